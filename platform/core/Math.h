@@ -12,4 +12,10 @@ int64_t Trunc(double AValue);
 // ADigits decimals (ADigits may be negative).
 double RoundHalfAwayFromZero(double AValue, int32_t ADigits = 0);
 
+// AValue * AMultiplier / ADivisor with the product held exactly, rounded half to even (the same
+// rule as RoundHalfEven), saturated to 32 bits. A zero divisor raises ArgumentException.
+int32_t MulDiv(int64_t AValue, int64_t AMultiplier, int64_t ADivisor);
+// The same product divided with truncation toward zero.
+int32_t MulDivTrunc(int64_t AValue, int64_t AMultiplier, int64_t ADivisor);
+
 }  // namespace platform

@@ -9,7 +9,7 @@
 #include "platform/core/Math.h"
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/CoreTexts.h"
-#include "spreadsheet/model/TryFinally.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
@@ -459,7 +459,7 @@ void TdxSpreadSheetCell::SetText(const String& AText, bool AFormulaChecking) {
     throw EdxSpreadSheetCannotChangePartOfArrayError(
         platform::GetResourceString(sdxErrorCannotChangePartOfArray));
   sheet.BeginUpdate();
-  dxTryFinally([&] { SetTextCore(AText, AFormulaChecking); }, [&sheet] { sheet.EndUpdate(); });
+  platform::TryFinally([&] { SetTextCore(AText, AFormulaChecking); }, [&sheet] { sheet.EndUpdate(); });
 }
 
 void TdxSpreadSheetCell::SetTextCore(const String& AText, bool AFormulaChecking) {
@@ -594,7 +594,7 @@ void TdxSpreadSheetCell::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHa
       TdxSpreadSheetCellBorder& border = neighbour->Style().GetBorder(kOpposite[i]);
       TdxSpreadSheetCellStyle& style = neighbour->Style();
       style.BeginUpdate();
-      dxTryFinally(
+      platform::TryFinally(
           [&] {
             border.SetStyle(next.BorderStyle[i]);
             border.SetColor(next.BorderColor[i]);

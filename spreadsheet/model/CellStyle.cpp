@@ -1,13 +1,13 @@
 #include "spreadsheet/model/CellStyle.h"
 
-#include "spreadsheet/model/TryFinally.h"
+#include "platform/core/TryFinally.h"
 
 namespace {
 // Runs ABody inside the style's edit bracket, closed on every way out.
 template <typename TBody>
 void dxStyleUpdate(TdxSpreadSheetCellStyle& AStyle, TBody&& ABody) {
   AStyle.BeginUpdate();
-  dxTryFinally(std::forward<TBody>(ABody), [&AStyle] { AStyle.EndUpdate(); });
+  platform::TryFinally(std::forward<TBody>(ABody), [&AStyle] { AStyle.EndUpdate(); });
 }
 
 // Holds one reference on a component handle for the duration of a change.

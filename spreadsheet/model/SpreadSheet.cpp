@@ -7,7 +7,7 @@
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
-#include "spreadsheet/model/TryFinally.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
@@ -658,18 +658,18 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
     throw EdxSpreadSheetFormatError(platform::GetResourceString(sdxErrorUnsupportedDocumentFormat));
 
   BeginUpdate(TcxLockedStateImageShowingMode::lsimImmediate);
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         FHistory->Lock();
         FState.Include(TdxSpreadSheetState::sssReading);
-        dxTryFinally([&] { LoadWithFormatSettings(AStream, AFormat, AProgress); },
+        platform::TryFinally([&] { LoadWithFormatSettings(AStream, AFormat, AProgress); },
                      [this] {
                        FState.Exclude(TdxSpreadSheetState::sssReading);
                        FHistory->Unlock();  // the last unlock clears the history
                      });
       },
       // Also after a failed load: the workbook shown is the one the user had, and it counts as saved.
-      [this] { dxTryFinally([this] { EndUpdate(); }, [this] { SetModified(false); }); });
+      [this] { platform::TryFinally([this] { EndUpdate(); }, [this] { SetModified(false); }); });
 }
 
 void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
@@ -684,7 +684,7 @@ void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
     FFormatSettings->Assign(*formatSettings);
   }
   FFormulaController->FormatSettingsChanged();
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         TdxSpreadSheetLoadBackup backup(this);
         DetachWorkbook(backup);
@@ -722,10 +722,10 @@ void TdxCustomSpreadSheet::InternalSaveToStream(platform::Stream& AStream,
     throw EdxSpreadSheetFormatError(platform::GetResourceString(sdxErrorUnsupportedDocumentFormat));
 
   BeginUpdate(TcxLockedStateImageShowingMode::lsimImmediate);
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         FState.Include(TdxSpreadSheetState::sssWriting);
-        dxTryFinally([&] { SaveWithFormatSettings(AStream, AFormat, AProgress); },
+        platform::TryFinally([&] { SaveWithFormatSettings(AStream, AFormat, AProgress); },
                      [this] { FState.Exclude(TdxSpreadSheetState::sssWriting); });
       },
       [this] { EndUpdate(); });
@@ -743,7 +743,7 @@ void TdxCustomSpreadSheet::SaveWithFormatSettings(platform::Stream& AStream,
     FFormatSettings->Assign(*formatSettings);
     FFormulaController->FormatSettingsChanged();
   }
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         std::unique_ptr<TdxSpreadSheetCustomWriter> writer = AFormat->CreateWriter(this, AStream);
         writer->OnProgress = AProgress;

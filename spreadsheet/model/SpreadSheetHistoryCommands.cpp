@@ -4,7 +4,7 @@
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
-#include "spreadsheet/model/TryFinally.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -176,7 +176,7 @@ void TdxSpreadSheetHistoryChangeItemCommand::Release(TState& AState) {
 void TdxSpreadSheetHistoryChangeItemCommand::Apply(const TState& AState) {
   TdxSpreadSheetTableItem* item = FItems->CreateItem(FIndex);
   FItems->Sheet().BeginUpdate();
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         item->SetSize(AState.Size);
         item->SetDefaultSize((AState.Flags & 2) != 0);
@@ -255,7 +255,7 @@ void TdxSpreadSheetHistoryChangeGroupRangeCommand::Exchange() {
   const int32_t finish = group->FinishIndex();
   group->BeginUpdate();
   {
-    dxTryFinally(
+    platform::TryFinally(
         [&] {
           // The start first: it only ever widens the finish, which is set right after.
           group->SetStartIndex(FStartIndex);

@@ -5,7 +5,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "spreadsheet/model/CoreTexts.h"
-#include "spreadsheet/model/TryFinally.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/TableItems.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 template <typename TBody>
 decltype(auto) dxGroupUpdate(TdxSpreadSheetTableItemGroup& AGroup, TBody&& ABody) {
   AGroup.BeginUpdate();
-  return dxTryFinally(std::forward<TBody>(ABody), [&AGroup] { AGroup.EndUpdate(); });
+  return platform::TryFinally(std::forward<TBody>(ABody), [&AGroup] { AGroup.EndUpdate(); });
 }
 }  // namespace
 
@@ -260,10 +260,10 @@ void TdxSpreadSheetTableItemGroup::SetExpanded(bool AValue) {
   if (AValue == current || !CanChangeExpandedState()) return;
   IdxSpreadSheetTableItemsView& sheet = FOwner->Sheet();
   sheet.BeginUpdate();
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         FOwner->BeforeResize();
-        dxTryFinally(
+        platform::TryFinally(
             [&] {
               if (AValue)
                 ExpandOwnItems();

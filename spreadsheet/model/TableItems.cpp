@@ -5,7 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "spreadsheet/model/CoreTexts.h"
-#include "spreadsheet/model/TryFinally.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/TableItemGroups.h"
 
 namespace {
@@ -148,7 +148,7 @@ void TdxSpreadSheetTableItem::SetSize(int32_t AValue) {
 
 void TdxSpreadSheetTableItem::SetVisible(bool AValue) {
   FOwner->BeforeResize();
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         if (AValue != FVisible || (AValue && !FDefaultSize && FSize == 0)) {
           if (AValue && !FDefaultSize && FSize == 0) SetDefaultSize(true);
@@ -229,7 +229,7 @@ void TdxSpreadSheetTableItem::CellStyleChanged(TdxSpreadSheetCellStyleHandle* AP
   IdxSpreadSheetTableItemsView& sheet = Sheet();
   if (sheet.GetMergeCellStylesLockCount() > 0) return;
   sheet.BeginUpdate();
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         const TdxSpreadSheetCellStyleMergeHelper helper(APrevHandle, ANewHandle);
         const bool isRow = dynamic_cast<TdxSpreadSheetTableRow*>(this) != nullptr;

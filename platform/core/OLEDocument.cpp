@@ -80,13 +80,19 @@ int64_t TOLEDocumentStreamReader::Read(void* ABuffer, int64_t ACount) {
   while (done < ACount && FPosition < FSize) {
     const size_t index = static_cast<size_t>(FPosition / FSectorSize);
     const int64_t offset = FPosition % FSectorSize;
-    const int64_t want = std::min({ACount - done, FSectorSize - offset, FSize - FPosition});
+    // Sectors that follow each other in the file are read in one call.
+    size_t last = index;
+    const int64_t wanted = std::min(ACount - done, FSize - FPosition);
+    while (last + 1 < FChain.size() && FChain[last + 1] == FChain[last] + 1 &&
+           static_cast<int64_t>(last + 1 - index) * FSectorSize - offset < wanted)
+      ++last;
+    const int64_t want = std::min(wanted, static_cast<int64_t>(last + 1 - index) * FSectorSize - offset);
     FSource->Seek(static_cast<int64_t>(FChain[index]) * FSectorSize + offset, SeekOrigin::Begin);
     const int64_t got = FSource->Read(target + done, want);
     if (got <= 0) break;
     done += got;
     FPosition += got;
-    if (got < want) break;  // the file ends inside the sector
+    if (got < want) break;  // a short read: the file ends, or the caller asks again
   }
   return done;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -184,6 +185,30 @@ TEST(TdxOLEDocument, ViewsReadWithinTheStreamAndSeekClamped) {
   EXPECT_EQ(stream->Seek(-10, platform::SeekOrigin::End), 90);
   EXPECT_EQ(stream->Read(buffer, 512), 10);
   EXPECT_THROW(stream->Write(buffer, 1), platform::IOException);
+}
+
+TEST(TdxOLEDocument, RandomReadsAndSeeksMatchTheContent) {
+  // "Big" lies in consecutive sectors, read in runs; "Small" in the mini stream.
+  const Bytes big = Pattern(300000, 11), small = Pattern(3000, 12);
+  const Bytes file = WriteFile([&](TdxOLEDocument& ADocument) {
+    Put(ADocument, nullptr, u"Big", big);
+    Put(ADocument, nullptr, u"Small", small);
+  });
+  MemoryStream source(file);
+  TdxOLEDocument document(&source, TdxOLEDocumentMode::dmReading);
+  std::mt19937 random(3);
+  for (const auto& [name, content] : {std::pair<String, const Bytes*>{u"Big", &big}, {u"Small", &small}}) {
+    platform::Stream* stream = document.StreamByName(name);
+    for (int i = 0; i < 200; ++i) {
+      const int64_t at = static_cast<int64_t>(random() % content->size());
+      const int64_t count = static_cast<int64_t>(random() % 5000);
+      ASSERT_EQ(stream->Seek(at, platform::SeekOrigin::Begin), at);
+      Bytes buffer(static_cast<size_t>(count));
+      const int64_t got = stream->Read(buffer.data(), count);
+      ASSERT_EQ(got, std::min<int64_t>(count, static_cast<int64_t>(content->size()) - at));
+      ASSERT_TRUE(std::equal(buffer.begin(), buffer.begin() + got, content->begin() + at));
+    }
+  }
 }
 
 TEST(TdxOLEDocument, NamesAreCutTo31CharactersAndTheRootFoundInAnyCase) {

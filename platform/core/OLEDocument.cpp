@@ -180,6 +180,11 @@ bool TdxOLEDocument::IsOLEDocumentStream(platform::Stream& AStream) {
   return got == 8 && std::memcmp(signature, kSignature, 8) == 0;
 }
 
+TdxOLEDocumentDirectoryEntry* TdxOLEDocument::Items(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) throw platform::ArgumentOutOfRangeException(u"Index out of range");
+  return FEntries[static_cast<size_t>(AIndex)].get();
+}
+
 int32_t TdxOLEDocument::IndexOf(const TdxOLEDocumentDirectoryEntry* AEntry) const {
   for (size_t i = 0; i < FEntries.size(); ++i)
     if (FEntries[i].get() == AEntry) return static_cast<int32_t>(i);

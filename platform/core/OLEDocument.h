@@ -153,9 +153,7 @@ class TdxOLEDocument {
   int32_t SectorSize() const { return 1 << FSectorShift; }
 
   int32_t Count() const { return static_cast<int32_t>(FEntries.size()); }
-  TdxOLEDocumentDirectoryEntry* Items(int32_t AIndex) const {
-    return FEntries[static_cast<size_t>(AIndex)].get();
-  }
+  TdxOLEDocumentDirectoryEntry* Items(int32_t AIndex) const;  // raises for an index outside 0..Count - 1
   TdxOLEDocumentDirectoryEntry* Root() const { return FRoot; }
   int32_t IndexOf(const TdxOLEDocumentDirectoryEntry* AEntry) const;
 

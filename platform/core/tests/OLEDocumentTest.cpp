@@ -222,6 +222,7 @@ TEST(TdxOLEDocument, NamesAreCutTo31CharactersAndTheRootFoundInAnyCase) {
   EXPECT_EQ(document.FindByName(u"ROOT ENTRY"), document.Root());
   EXPECT_EQ(document.Root()->ChildByName(longName.substr(0, 31)), document.Items(1));
   EXPECT_EQ(document.Root()->ChildByName(u""), nullptr);
+  EXPECT_THROW(document.Items(document.Count()), platform::ArgumentOutOfRangeException);
 }
 
 TEST(TdxOLEDocument, DocWriterOrderGivesTheTableStreamAtTheTop) {

@@ -371,6 +371,10 @@ TEST(TdxOLECryptoContainerHostile, DescriptorLimitsAreCheckedBeforeAnyWork) {
   std::string text(info.begin(), info.end());
   text.replace(text.find("saltValue=\"") + 11, 1, "*");
   EXPECT_EQ(DecryptWith(Package(Bytes(text.begin(), text.end()), package), u"pw").Error, kInternalError);
+  // A descriptor far beyond any real one is not parsed at all.
+  Bytes huge = info;
+  huge.insert(huge.end() - 1, size_t{2} << 20, ' ');
+  EXPECT_EQ(DecryptWith(Package(huge, package), u"pw").Error, kInternalError);
 }
 
 TEST(TdxOLECryptoContainerHostile, StandardHeaderLimits) {

@@ -4,6 +4,7 @@
 #include <libxml/xmlreader.h>
 
 #include <climits>
+#include <mutex>
 
 namespace platform {
 
@@ -12,6 +13,12 @@ namespace {
 // Network off, no DTD loading, no entity substitution, and the parser's own messages go to the
 // error handler below instead of standard error.
 constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// The parser's global tables must be set up once before any thread uses it.
+void InitializeParser() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
 
 xmlTextReaderPtr Handle(void* AReader) { return static_cast<xmlTextReaderPtr>(AReader); }
 
@@ -48,12 +55,14 @@ struct XmlReader::Input {
 
 XmlReader::XmlReader(const uint8_t* AData, size_t ASize) {
   if (ASize > static_cast<size_t>(INT_MAX)) throw XmlException(u"The XML document is too large");
+  InitializeParser();
   Open(xmlReaderForMemory(reinterpret_cast<const char*>(AData), static_cast<int>(ASize), nullptr, nullptr,
                           kOptions));
 }
 
 XmlReader::XmlReader(Stream& AStream) : FInput(std::make_unique<Input>()) {
   FInput->Source = &AStream;
+  InitializeParser();
   Open(xmlReaderForIO(&Input::ReadCallback, &Input::CloseCallback, FInput.get(), nullptr, nullptr, kOptions));
 }
 

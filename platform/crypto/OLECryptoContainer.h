@@ -84,7 +84,7 @@ class TdxOLECryptoContainerEncryptorStandard : public TdxOLECryptoContainerEncry
   virtual void GenerateKey(const String& APassword);
 
  private:
-  uint32_t FFlags = 0x24;  // CryptoAPI and AES
+  uint32_t FFlags = 0x24;  // AES (0x20) under the standard key derivation (0x04)
   String FProviderName = u"Microsoft Enhanced RSA and AES Cryptographic Provider (Prototype)";
   platform::crypto::Bytes FEncryptedVerifier;
   uint32_t FVerifierHashSize = 20;

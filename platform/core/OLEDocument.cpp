@@ -604,7 +604,11 @@ void TdxOLEDocument::Commit() {
 
   // 4. Start sectors.
   FRoot->FSectorID = R > 0 ? static_cast<uint32_t>(firstMini) : ENDOFCHAIN;
-  for (size_t i = 1; i < count; ++i) FEntries[i]->FSectorID = start[i];
+  // An empty stream has no chain, and readers expect it to say so; storages keep 0.
+  for (size_t i = 1; i < count; ++i)
+    FEntries[i]->FSectorID = hasContent(*FEntries[i])                ? start[i]
+                             : IsStreamLike(FEntries[i]->FEntryType) ? ENDOFCHAIN
+                                                                     : 0;
 
   // 5. Output.
   SectorWriter out(*FStream);

@@ -154,6 +154,9 @@ TEST(TdxOLEDocument, RoundTripOfNestedStoragesAndEveryStreamSize) {
     EXPECT_EQ(ReadAll(document.StreamByName(name, outer)), Pattern(sizes[i], static_cast<uint32_t>(i + 10)));
     EXPECT_EQ(ReadAll(document.StreamByName(name, inner)), Pattern(sizes[i], static_cast<uint32_t>(i + 20)));
     EXPECT_EQ(document.FindByName(name, inner)->Size(), static_cast<int64_t>(sizes[i]));
+    if (sizes[i] == 0) {
+      EXPECT_EQ(document.FindByName(name)->SectorID(), TdxOLEDocument::ENDOFCHAIN);
+    }
   }
 }
 

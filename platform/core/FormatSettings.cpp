@@ -338,7 +338,7 @@ double StrToFloat(StringView AText, const FormatSettings& ASettings) {
 
 namespace {
 
-// Delphi's Val: leading blanks, a sign, then decimal digits or '$'/'0x' hex digits. Hex may use
+// Integer text: leading blanks, a sign, then decimal digits or '$'/'0x' hex digits. Hex may use
 // the whole unsigned range of the type (so "$FFFFFFFF" is -1 for a 32-bit value); decimal must
 // fit the signed range.
 bool ParseInteger(StringView AText, int32_t ABits, int64_t& AValue) {
@@ -466,10 +466,10 @@ Char FirstUnit(const icu::UnicodeString& AText, Char ADefault) {
   return AText.length() > 0 ? static_cast<Char>(AText.charAt(0)) : ADefault;
 }
 
-// An ICU date/time pattern in Delphi's format letters. Runs of 'y' become "yyyy" (Delphi's
-// two-digit years are a trap for input), "EEEE"/"EEE" become day names, 'a' becomes "AMPM";
+// An ICU date/time pattern in the letters of our display patterns. Runs of 'y' become "yyyy"
+// (two-digit years are a trap for input), "EEEE"/"EEE" become day names, 'a' becomes "AMPM";
 // quoted literals stay quoted.
-String IcuPatternToDelphi(const String& APattern) {
+String IcuPatternToDisplay(const String& APattern) {
   String result;
   size_t i = 0;
   while (i < APattern.size()) {
@@ -512,7 +512,7 @@ String IcuPatternToDelphi(const String& APattern) {
       case u'G':
       case u'B':
       case u'b':
-        break;  // eras and day periods have no Delphi letter
+        break;  // eras and day periods have no letter in our patterns
       default:
         result += APattern.substr(i, count);
         break;
@@ -593,24 +593,24 @@ FormatSettings FromIcuLocale(const char* AName, uint32_t AId) {
       icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
   const String shortPattern = PatternOf(shortDate.get());
   if (!shortPattern.empty()) {
-    s.ShortDateFormat = IcuPatternToDelphi(shortPattern);
+    s.ShortDateFormat = IcuPatternToDisplay(shortPattern);
     s.DateSeparator = FirstSeparator(shortPattern, u'/');
   }
   std::unique_ptr<icu::DateFormat> longDate(
       icu::DateFormat::createDateInstance(icu::DateFormat::kFull, locale));
   const String longPattern = PatternOf(longDate.get());
-  if (!longPattern.empty()) s.LongDateFormat = IcuPatternToDelphi(longPattern);
+  if (!longPattern.empty()) s.LongDateFormat = IcuPatternToDisplay(longPattern);
   std::unique_ptr<icu::DateFormat> shortTime(
       icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
   const String shortTimePattern = PatternOf(shortTime.get());
   if (!shortTimePattern.empty()) {
-    s.ShortTimeFormat = IcuPatternToDelphi(shortTimePattern);
+    s.ShortTimeFormat = IcuPatternToDisplay(shortTimePattern);
     s.TimeSeparator = FirstSeparator(shortTimePattern, u':');
   }
   std::unique_ptr<icu::DateFormat> longTime(
       icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));
   const String longTimePattern = PatternOf(longTime.get());
-  if (!longTimePattern.empty()) s.LongTimeFormat = IcuPatternToDelphi(longTimePattern);
+  if (!longTimePattern.empty()) s.LongTimeFormat = IcuPatternToDisplay(longTimePattern);
 
   status = U_ZERO_ERROR;
   icu::DateFormatSymbols dateSymbols(locale, status);
@@ -665,9 +665,16 @@ FormatSettings MakeFromEnvironment() {
       if (std::string_view(entry.Name).substr(0, std::string_view(entry.Name).find('_')) == name)
         return FromIcuLocale(entry.Name, entry.Id);
   // No locale or one we have no id for: the invariant rules under the en-US id, so that a bare
-  // environment (CI, containers) behaves the same everywhere.
+  // environment (CI, containers) behaves the same everywhere. Settings under a locale id carry
+  // that locale's currency, so the symbol and its layouts are US English ("$", not the
+  // invariant "¤").
   FormatSettings s = MakeInvariant();
   s.LocaleId = 1033;
+  const FormatSettings& us = FormatSettings::ForLocale(1033);
+  s.CurrencyString = us.CurrencyString;
+  s.CurrencyFormat = us.CurrencyFormat;
+  s.NegCurrFormat = us.NegCurrFormat;
+  s.CurrencyDecimals = us.CurrencyDecimals;
   return s;
 }
 

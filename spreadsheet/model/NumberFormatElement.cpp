@@ -14,19 +14,6 @@ namespace {
 constexpr double kMaxDateSerial = 2958465.99999;
 constexpr int64_t kMSecsPerDay = 86400000;
 
-double ValueAsDouble(const platform::Variant& AValue) {
-  switch (AValue.Type()) {
-    case platform::VariantType::Double:
-      return AValue.AsDouble();
-    case platform::VariantType::Int64:
-      return static_cast<double>(AValue.AsInt64());
-    case platform::VariantType::Date:
-      return AValue.AsDate().Value;
-    default:
-      return AValue.ToDouble();
-  }
-}
-
 void AppendPadded(TdxNumberFormatResult& AResult, int64_t AValue, int32_t ADigits) {
   String digits = platform::IntToStr(AValue < 0 ? -AValue : AValue);
   if (AValue < 0) AResult.Append(u'-');
@@ -219,7 +206,7 @@ void TdxNumberFormatElementTimeSeparator::Format(
 }
 
 TdxNumberFormatDateParts dxNumberFormatDecodeDate(double ASerial) {
-  const int64_t serialDays = static_cast<int64_t>(std::floor(ASerial));
+  const int64_t serialDays = platform::DayNumberOf(ASerial);
   const platform::CivilDate date = platform::CivilFromDays(serialDays);
   TdxNumberFormatDateParts parts;
   parts.Day = date.Day;
@@ -239,7 +226,7 @@ void TdxNumberFormatElementDateBase::Format(const platform::Variant& AValue, Tdx
                                             const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const {
   double value;
   try {
-    value = AdjustDateValue(ValueAsDouble(AValue), AFormatSettings);
+    value = AdjustDateValue(AValue.ToDouble(), AFormatSettings);
   } catch (const platform::Exception&) {
     AResult.IsError = true;
     return;
@@ -343,7 +330,7 @@ void TdxNumberFormatElementTimeBase::Format(const platform::Variant& AValue, Tdx
                                             const TdxSpreadSheetCustomFormatSettings&) const {
   double value;
   try {
-    value = ValueAsDouble(AValue);
+    value = AValue.ToDouble();
   } catch (const platform::Exception&) {
     AResult.IsError = true;
     return;

@@ -566,6 +566,12 @@ TEST(TdxSpreadSheetNumberFormat, SystemLongDateAndOverlongCodes) {
   data.LongDateFormat = u"dddd, d mmmm yyyy";
   const TestFormatSettings settings(data);
   EXPECT_EQ(Utf8(Show(u"[$-F800]dddd, mmmm dd, yyyy", 45000.0, settings)), "Wednesday, 15 March 2023");
+  // The long time of the locale, whatever the rest of the section says.
+  data.LongTimeFormat = u"HH.mm.ss";
+  const TestFormatSettings dotted(data);
+  EXPECT_EQ(Utf8(Show(u"[$-F400]h:mm:ss AM/PM", 0.75 + 5 * kSecond, dotted)), "18.00.05");
+  EXPECT_TRUE(TdxSpreadSheetNumberFormat(u"[$-F400]h:mm:ss AM/PM").IsTime());
+  EXPECT_EQ(Utf8(Show(u"[$-F800]dddd, mmmm dd, yyyy", 45000.0, dotted)), "Wednesday, 15 March 2023");
   EXPECT_FALSE(TdxSpreadSheetNumberFormat(String(5000, u'0')).IsValid());
   EXPECT_TRUE(TdxSpreadSheetNumberFormat(String(200, u'0')).IsValid());
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kMaxDateSerial = 2958465.99999;
-
 bool IsNumericType(TdxSpreadSheetCellDataType AType) {
   return AType > TdxSpreadSheetCellDataType::cdtError && AType < TdxSpreadSheetCellDataType::cdtString;
 }
@@ -773,7 +771,7 @@ void TdxDateTimeNumberFormatBase::Format(const platform::Variant& AValue,
   // system shows a negative value as "-" and the time of its absolute value.
   const bool negative = value < 0;
   if ((negative && AFormatSettings.DateTimeSystem != TdxSpreadSheetDateTimeSystem::dts1904) ||
-      std::fabs(value) >= kMaxDateSerial) {
+      std::fabs(value) >= dxNumberFormatMaxDateSerial) {
     AResult.Append(u'#');
     AResult.IsError = true;
     return;

@@ -10,8 +10,6 @@
 
 namespace {
 
-// The last serial a date part can show (31 December 9999 with its last second).
-constexpr double kMaxDateSerial = 2958465.99999;
 constexpr int64_t kMSecsPerDay = 86400000;
 
 void AppendPadded(TdxNumberFormatResult& AResult, int64_t AValue, int32_t ADigits) {
@@ -231,7 +229,7 @@ void TdxNumberFormatElementDateBase::Format(const platform::Variant& AValue, Tdx
     AResult.IsError = true;
     return;
   }
-  if (!(value >= 0 && value < kMaxDateSerial)) {
+  if (!(value >= 0 && value < dxNumberFormatMaxDateSerial)) {
     AResult.Append(u'#');
     AResult.IsError = true;
     return;

@@ -14,7 +14,7 @@ using platform::FloatToStr;
 using platform::FloatToStrF;
 using platform::FormatSettings;
 
-TEST(FloatToStr, DelphiGeneralFormatTable) {
+TEST(FloatToStr, GeneralFormatTable) {
   const FormatSettings& inv = FormatSettings::Invariant();
   const std::pair<double, String> cases[] = {
       {0.0, u"0"},

@@ -145,7 +145,7 @@ bool dxTryEncodeDate(int32_t AYear, int32_t AMonth, int32_t ADay, double& AValue
 }
 
 void dxDecodeDate(double ADateTime, int32_t& AYear, int32_t& AMonth, int32_t& ADay) {
-  const platform::CivilDate date = platform::CivilFromDays(static_cast<int64_t>(std::floor(ADateTime)));
+  const platform::CivilDate date = platform::CivilFromDateTime(ADateTime);
   AYear = static_cast<int32_t>(date.Year);
   AMonth = date.Month;
   ADay = date.Day;

@@ -14,7 +14,7 @@ using platform::FloatToStr;
 using platform::FloatToStrF;
 using platform::FormatSettings;
 
-TEST(FloatToStr, DelphiGeneralFormatTable) {
+TEST(FloatToStr, GeneralFormatTable) {
   const FormatSettings& inv = FormatSettings::Invariant();
   const std::pair<double, String> cases[] = {
       {0.0, u"0"},
@@ -218,8 +218,14 @@ TEST(FormatSettings, FromEnvironmentTakesTheFirstSetVariable) {
     for (int i = 0; i < 3; ++i) values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
     const FormatSettings s = FormatSettings::FromEnvironment();
     EXPECT_EQ(s.LocaleId, c.Expected) << (c.Lang ? c.Lang : "-");
+    // Settings under a locale id carry that locale's currency symbol, also as a fallback.
+    EXPECT_EQ(s.CurrencyString, FormatSettings::ForLocale(c.Expected).CurrencyString)
+        << (c.Lang ? c.Lang : "-");
     if (c.Expected == 1033) {
       EXPECT_EQ(s.DecimalSeparator, u'.');
+      EXPECT_EQ(s.CurrencyString, u"$");
+      EXPECT_EQ(s.CurrencyFormat, FormatSettings::ForLocale(1033).CurrencyFormat);
+      EXPECT_EQ(s.NegCurrFormat, FormatSettings::ForLocale(1033).NegCurrFormat);
     }
   }
   for (int i = 0; i < 3; ++i) had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);

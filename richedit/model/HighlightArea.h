@@ -10,7 +10,7 @@
 struct TdxHighlightArea {
   TRect FBounds;
   TdxAlphaColor FColor = 0;
-  bool FIsNull = true;
+  bool FIsNull = false;
 
   TdxHighlightArea() = default;
   TdxHighlightArea(TdxAlphaColor AColor, const TRect& ABounds)
@@ -19,7 +19,12 @@ struct TdxHighlightArea {
   const TRect& GetBounds() const { return FBounds; }
   TdxAlphaColor Color() const { return FColor; }
   bool IsNull() const { return FIsNull; }
-  static TdxHighlightArea Null() { return TdxHighlightArea(); }
+  // An area that is not painted.
+  static TdxHighlightArea Null() {
+    TdxHighlightArea result;
+    result.FIsNull = true;
+    return result;
+  }
   void MoveVertically(int32_t ADeltaY) {
     FBounds.Top += ADeltaY;
     FBounds.Bottom += ADeltaY;

@@ -189,3 +189,17 @@ TEST_F(TdxBoxCollectionTest, ParagraphBoxesFollowTheirParagraphWhileValid) {
   EXPECT_EQ(paragraph.Count(), 0);
   EXPECT_EQ(paragraph.ParagraphStartRunIndex(), -1);
 }
+
+TEST(TdxHighlightArea, AreasMoveInPlaceAndANullAreaIsMarked) {
+  const TdxHighlightArea area(0xFFFFFF00, TRect{0, 5, 10, 15});
+  EXPECT_FALSE(area.IsNull());
+  EXPECT_EQ(area.Color(), 0xFFFFFF00u);
+  EXPECT_TRUE(TdxHighlightArea::Null().IsNull());
+  TdxHighlightAreaCollection areas;
+  areas.Add(area);
+  areas.Add(TdxHighlightArea(0xFF0000FF, TRect{10, 5, 20, 15}));
+  areas.MoveVertically(-5);
+  EXPECT_EQ(areas.GetItem(0).GetBounds(), (TRect{0, 0, 10, 10}));
+  EXPECT_EQ(areas.GetItem(1).GetBounds(), (TRect{10, 0, 20, 10}));
+  EXPECT_EQ(areas.GetItem(1).Color(), 0xFF0000FFu);
+}

@@ -26,8 +26,9 @@ struct CharacterExtent {
 
 // A font as the system's text engine draws it: a family as documents name it (the font
 // configuration substitutes a metric-compatible face where the named one is missing), a size
-// in points, bold and italic, measured at a resolution in dots per inch. Usable on any thread
-// once a GUI application object exists (see EnsureGuiApplication).
+// in points, bold and italic, measured at a resolution in dots per inch. Needs a GUI
+// application object (see EnsureGuiApplication); reentrant: different fonts may measure on
+// different threads at once, one font on one thread at a time.
 class Font {
  public:
   Font(const String& AFamily, double APointSize, bool ABold, bool AItalic, double ADpi = 96);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -226,4 +228,52 @@ TEST_F(TdxAlignmentTest, ARowSplitByFloatingObjectsIsAlignedRangeByRange) {
   Row.BoxRanges().Add(std::make_unique<TdxRowBoxRange>(2, 4, TRect{200, 0, 300, 20}));
   Align(TdxRichEditParagraphAlignment::Right);
   EXPECT_EQ(Edges(), (Edges_t{{130, 140}, {140, 150}, {275, 280}, {280, 290}, {290, 300}}));
+}
+
+// Random rows of words and spaces that fit their bounds: justified, the boxes follow one another
+// without gaps, every space keeps at least its minimum width, spaces of equal minimum width
+// differ by at most one unit, and the last word ends exactly at the right edge.
+TEST(TdxParagraphJustifyAlignmentCalculator, RandomRowsFillTheirWidthExactly) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    TdxRow row;
+    int32_t total = 0;
+    const int32_t words = 2 + static_cast<int32_t>(random() % 12);
+    for (int32_t w = 0; w < words; ++w) {
+      if (w > 0) {
+        auto* space = new TdxSingleSpaceBox();
+        space->SetMinWidth(random() % 2 ? 6 : 1 + static_cast<int32_t>(random() % 30));
+        total += space->MinWidth();
+        row.Boxes().Add(space);
+      }
+      const int32_t width = 1 + static_cast<int32_t>(random() % 50);
+      row.Boxes().Add(MakeBox<TdxTextBox>(0, w, w, TRect{0, 0, width, 10}));
+      total += width;
+    }
+    const int32_t left = static_cast<int32_t>(random() % 100) - 50;
+    row.SetBounds(TRect{left, 0, left + total + static_cast<int32_t>(random() % 500), 10});
+    TdxParagraphAlignmentCalculatorBase::GetAlignmentCalculator(TdxRichEditParagraphAlignment::Justify)
+        .AlignRow(row);
+    const TdxBoxCollection& boxes = row.Boxes();
+    EXPECT_EQ(boxes[0]->Bounds().Left, left);
+    EXPECT_EQ(boxes.Last()->Bounds().Right, row.Bounds().Right);
+    int32_t sixMin = INT32_MAX;
+    int32_t sixMax = INT32_MIN;
+    for (int32_t i = 0; i < boxes.Count(); ++i) {
+      if (i > 0) {
+        ASSERT_EQ(boxes[i]->Bounds().Left, boxes[i - 1]->Bounds().Right) << i;
+      }
+      if (auto* space = dynamic_cast<TdxSingleSpaceBox*>(boxes[i])) {
+        ASSERT_GE(space->Bounds().Width(), space->MinWidth()) << i;
+        if (space->MinWidth() == 6) {
+          sixMin = std::min(sixMin, space->Bounds().Width());
+          sixMax = std::max(sixMax, space->Bounds().Width());
+        }
+      }
+    }
+    if (sixMin <= sixMax) {
+      EXPECT_LE(sixMax - sixMin, 1);
+    }
+  }
 }

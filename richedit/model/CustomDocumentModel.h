@@ -19,6 +19,7 @@ class TdxCustomSection;
 class TdxCustomSectionCollection;
 class TdxDocumentCapabilitiesOptions;
 class TdxDocumentModelUnitConverter;
+class TdxFontCache;
 
 enum class TdxResetFormattingCacheType : uint8_t { Character = 0, Paragraph = 1, All = 2 };
 
@@ -101,6 +102,11 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
     if (FServiceManager) FServiceManager->RemoveService<I>(APromote);
   }
 
+  // The fonts that the layout measures with; shared, as documents of one layout unit use the
+  // same fonts. None until the measuring side provides it.
+  TdxFontCache* FontCache() const { return FFontCache.get(); }
+  void SetFontCache(std::shared_ptr<TdxFontCache> AValue) { FFontCache = std::move(AValue); }
+
   // Layout unit.
   TdxDocumentLayoutUnit LayoutUnit() const { return FLayoutUnit; }
   void SetLayoutUnit(TdxDocumentLayoutUnit AValue);
@@ -158,4 +164,5 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
   TdxDocumentLayoutUnit FLayoutUnit = TdxDocumentLayoutUnit::Document;
   std::unique_ptr<TdxCustomSectionCollection> FSections;
   int32_t FSuppressPerformLayoutCount = 0;
+  std::shared_ptr<TdxFontCache> FFontCache;
 };

@@ -296,43 +296,63 @@ class SortedItemList {
 
   // The first item whose key is at least AKey; {BlockCount(), 0} when there is none.
   Cursor SeekKey(int32_t AKey) const {
-    const int32_t blocks = BlockCount();
-    if (blocks == 0) return {0, 0};
-    int32_t block = 0;
-    if (Form() == kIndex) {
-      Index& index = *AsIndex();
-      auto lastKey = [&](int32_t ABlock) {
-        const Block* b = index.Blocks[static_cast<size_t>(ABlock)];
-        return KeyOf(const_cast<Block*>(b)->Items()[b->Count - 1]);
-      };
-      const int32_t hint = index.Hint;
-      if (hint < blocks && (hint == 0 || lastKey(hint - 1) < AKey) &&
-          (hint == blocks - 1 || AKey <= lastKey(hint))) {
-        block = hint;
-      } else {
-        int32_t low = 0, high = blocks;
-        while (low < high) {
-          const int32_t middle = low + (high - low) / 2;
-          if (lastKey(middle) < AKey)
-            low = middle + 1;
-          else
-            high = middle;
-        }
-        if (low == blocks) return {blocks, 0};
-        block = low;
+    switch (Form()) {
+      case kSingle:
+        return FRoot == 0 || KeyOf(AsSingle()) < AKey ? Cursor{BlockCount(), 0} : Cursor{0, 0};
+      case kBlock: {
+        const int32_t offset = LowerBoundIn(AsBlock(), AKey);
+        return offset == AsBlock()->Count ? Cursor{1, 0} : Cursor{0, offset};
       }
-      index.Hint = block;
+      default:
+        break;
     }
-    int32_t low = 0, high = BlockSize(block);
+    Index& index = *AsIndex();
+    const auto blocks = static_cast<int32_t>(index.Blocks.size());
+    Block* const* list = index.Blocks.data();
+    // The block found last answers most lookups: walks, runs of edits in one place, and fills
+    // at either end.
+    if (index.Hint < blocks) {
+      const int32_t hint = index.Hint;
+      T* const* items = list[hint]->Items();
+      if (AKey <= KeyOf(items[list[hint]->Count - 1])) {
+        if (hint == 0 || KeyOf(items[0]) <= AKey) return {hint, LowerBoundIn(list[hint], AKey)};
+      } else if (hint == blocks - 1) {
+        return {blocks, 0};
+      }
+    }
+    int32_t low = 0, high = blocks;  // the first block whose last key is at least AKey
     while (low < high) {
       const int32_t middle = low + (high - low) / 2;
-      if (KeyOf(At(block, middle)) < AKey)
+      Block* block = list[middle];
+      if (KeyOf(block->Items()[block->Count - 1]) < AKey)
         low = middle + 1;
       else
         high = middle;
     }
-    if (low == BlockSize(block)) return {block + 1, 0};
-    return {block, low};
+    if (low == blocks) return {blocks, 0};
+    index.Hint = low;
+    return {low, LowerBoundIn(list[low], AKey)};
+  }
+
+  // The first offset in ABlock whose key is at least AKey; the block's count when there is none.
+  static int32_t LowerBoundIn(Block* ABlock, int32_t AKey) {
+    T* const* items = ABlock->Items();
+    const int32_t count = ABlock->Count;
+    // Keys in a sheet often run without gaps (rows 0, 1, 2...), so the first guess is where AKey
+    // would sit in such a run; appends are recognised at once.
+    const int64_t guess = static_cast<int64_t>(AKey) - KeyOf(items[0]);
+    if (guess <= 0) return 0;
+    if (guess < count && KeyOf(items[guess]) == AKey) return static_cast<int32_t>(guess);
+    if (KeyOf(items[count - 1]) < AKey) return count;
+    int32_t low = 0, high = count - 1;
+    while (low < high) {
+      const int32_t middle = low + (high - low) / 2;
+      if (KeyOf(items[middle]) < AKey)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    return low;
   }
 
   // Brings the start positions up to date through ABlock.

@@ -560,7 +560,14 @@ TdxSpreadSheetTableItems& TdxSpreadSheetTableColumns::GetOppositeItems() const {
 void TdxSpreadSheetTableColumns::ShiftIndexes(int32_t AStartIndex, int32_t ADelta) {
   if (ADelta == 0) return;
   TdxSpreadSheetTableRows& rows = Sheet().GetRows();
-  // Every row is checked before any of them changes, so a refused shift changes nothing.
+  // The column items and every row are checked before any of them changes, so a refused shift
+  // changes nothing.
+  const TdxSpreadSheetTableItem* first = FindNearest(AStartIndex, true);
+  const TdxSpreadSheetTableItem* before = AStartIndex > 0 ? FindNearest(AStartIndex - 1, false) : nullptr;
+  if (ADelta < 0 && first != nullptr &&
+      (static_cast<int64_t>(AStartIndex) + ADelta < 0 ||
+       (before != nullptr && before->Index() >= AStartIndex + ADelta)))
+    throw platform::InvalidOperationException(u"Items would overlap after the shift");
   for (int32_t i = 0; i < rows.Count(); ++i)
     if (!static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))
              ->RowCells()

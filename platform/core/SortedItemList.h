@@ -31,7 +31,8 @@ namespace platform {
 //
 // Keys may change only while the order stays right (a uniform shift of a tail, or a change of an
 // item that is out of the list). The const lookups update the remembered block and the start
-// positions: one list is used by one thread at a time. An item is deleted by the list (Delete,
+// positions: one list is used by one thread at a time. An insert or a removal invalidates every
+// iterator of the list. An item is deleted by the list (Delete,
 // Clear, destructor) unless Extract hands it out; every item leaves the list before its
 // destructor runs.
 template <typename T, typename TKeyOf>
@@ -45,7 +46,7 @@ class SortedItemList {
   };
   struct Index {
     std::vector<Block*> Blocks;
-    std::vector<int32_t> Starts;  // the position of each block's first item, see FValidStarts
+    std::vector<int32_t> Starts;  // the position of each block's first item, see ValidStarts
     int32_t Count = 0;
     int32_t ValidStarts = 0;  // Starts[0 .. ValidStarts) are right
     int32_t Hint = 0;         // the block found last
@@ -202,6 +203,7 @@ class SortedItemList {
       throw InvalidOperationException(Format(u"The item with key %d is not listed", {KeyOf(AItem)}));
     return std::unique_ptr<T>(RemoveAt(cursor));
   }
+  // Takes out the item an iterator of this list points at (not end()).
   std::unique_ptr<T> Extract(const const_iterator& AIterator) {
     return std::unique_ptr<T>(RemoveAt(Cursor{AIterator.FBlock, AIterator.FOffset}));
   }

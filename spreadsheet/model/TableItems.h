@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/SortedItemList.h"
 #include "platform/core/String.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -86,11 +87,11 @@ class TdxSpreadSheetTableRowCells {
   TdxSpreadSheetTableRowCells& operator=(const TdxSpreadSheetTableRowCells&) = delete;
 
   TdxSpreadSheetTableRow* Row() const { return FRow; }
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  TdxSpreadSheetCell* ItemAt(int32_t APosition) const { return FItems[static_cast<size_t>(APosition)].get(); }
+  int32_t Count() const { return FItems.Count(); }
+  TdxSpreadSheetCell* ItemAt(int32_t APosition) const { return FItems.ItemAt(APosition); }
   TdxSpreadSheetCell* GetItem(int32_t AIndex) const;
-  TdxSpreadSheetCell* First() const { return FItems.empty() ? nullptr : FItems.front().get(); }
-  TdxSpreadSheetCell* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
+  TdxSpreadSheetCell* First() const { return FItems.First(); }
+  TdxSpreadSheetCell* Last() const { return FItems.Last(); }
   TdxSpreadSheetCell* Next(const TdxSpreadSheetCell* ACell) const;
   TdxSpreadSheetCell* Prev(const TdxSpreadSheetCell* ACell) const;
   // The first cell at AIndex or after it (before it when not AForward); none when there is none.
@@ -107,14 +108,17 @@ class TdxSpreadSheetTableRowCells {
   friend class TdxSpreadSheetTableRow;
   friend class TdxSpreadSheetTableItem;
   friend class TdxSpreadSheetCell;
-  size_t LowerBound(int32_t AIndex) const;
+  struct TCellKey {
+    int32_t operator()(const TdxSpreadSheetCell* ACell) const { return ACell->ColumnIndex(); }
+  };
   TdxSpreadSheetCell* Insert(std::unique_ptr<TdxSpreadSheetCell> ACell);
   // A new cell at a free column index, without any style merging.
   TdxSpreadSheetCell* CreateCellCore(int32_t AIndex);
   std::unique_ptr<TdxSpreadSheetCell> Extract(TdxSpreadSheetCell* ACell);
 
   TdxSpreadSheetTableRow* FRow;  // not owned
-  std::vector<std::unique_ptr<TdxSpreadSheetCell>> FItems;
+  // One word while the row has at most one cell.
+  platform::SortedItemList<TdxSpreadSheetCell, TCellKey> FItems;
 };
 
 // A row or column: size, visibility and style. Missing items count as visible items of the
@@ -234,16 +238,14 @@ class TdxSpreadSheetTableItems {
   TdxSpreadSheetTableView* View() const { return FView->GetTableView(); }
   TdxSpreadSheetTableItemGroups& Groups() { return *FGroups; }
 
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  TdxSpreadSheetTableItem* ItemAt(int32_t APosition) const {
-    return FItems[static_cast<size_t>(APosition)].get();
-  }
+  int32_t Count() const { return FItems.Count(); }
+  TdxSpreadSheetTableItem* ItemAt(int32_t APosition) const { return FItems.ItemAt(APosition); }
   TdxSpreadSheetTableItem* GetItem(int32_t AIndex) const;
   TdxSpreadSheetTableItem* Items(int32_t AIndex) const { return GetItem(AIndex); }
   TdxSpreadSheetTableItem* CreateItem(int32_t AIndex);
   void SetItem(int32_t AIndex, const TdxSpreadSheetTableItem& AValue) { CreateItem(AIndex)->Assign(AValue); }
-  TdxSpreadSheetTableItem* First() const { return FItems.empty() ? nullptr : FItems.front().get(); }
-  TdxSpreadSheetTableItem* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
+  TdxSpreadSheetTableItem* First() const { return FItems.First(); }
+  TdxSpreadSheetTableItem* Last() const { return FItems.Last(); }
   TdxSpreadSheetTableItem* Next(const TdxSpreadSheetTableItem* AItem) const;
   TdxSpreadSheetTableItem* Prev(const TdxSpreadSheetTableItem* AItem) const;
   // The first item at AIndex or after it (before it when not AForward); none when there is none.
@@ -288,10 +290,12 @@ class TdxSpreadSheetTableItems {
 
  private:
   friend class TdxSpreadSheetTableItem;
-  size_t LowerBound(int32_t AIndex) const;
+  struct TItemKey {
+    int32_t operator()(const TdxSpreadSheetTableItem* AItem) const { return AItem->Index(); }
+  };
 
   IdxSpreadSheetTableItemsView* FView;  // not owned
-  std::vector<std::unique_ptr<TdxSpreadSheetTableItem>> FItems;
+  platform::SortedItemList<TdxSpreadSheetTableItem, TItemKey> FItems;
   std::unique_ptr<TdxSpreadSheetTableItemGroups> FGroups;
   int32_t FPrevIndex = -1;
   int32_t FPrevSize = 0;

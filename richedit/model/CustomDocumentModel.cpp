@@ -1,5 +1,6 @@
 #include "richedit/model/CustomDocumentModel.h"
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/DocumentCache.h"
@@ -96,6 +97,16 @@ void TdxCustomDocumentModel::SwitchToNormalHistory(bool ADisposeHistory) {
   SubscribeHistoryEvents();
 }
 
+TdxHistoryItem* TdxCustomDocumentModel::AddAndExecuteHistoryItem(std::unique_ptr<TdxHistoryItem> AItem) {
+  TdxHistoryItem* item = AddHistoryItem(std::move(AItem));
+  if (!item) return nullptr;
+  TdxDocumentHistory* history = FHistory.get();
+  platform::ScopeExit withdraw([history, item] { history->Withdraw(item); });
+  item->Execute();
+  withdraw.Dismiss();
+  return item;
+}
+
 void TdxCustomDocumentModel::Undo() { FHistory->Undo(); }
 void TdxCustomDocumentModel::Redo() { FHistory->Redo(); }
 
@@ -115,6 +126,5 @@ void TdxCustomDocumentModel::OnEndUpdate() { FHistory->EndTransaction(); }
 void TdxCustomDocumentModel::OnCancelUpdate() { FHistory->EndTransaction(); }
 
 void TdxCustomDocumentModel::OnLastEndUpdateCore() {
-  FHistory->EndTransaction();
-  FDeferredChanges.reset();
+  platform::TryFinally([this] { FHistory->EndTransaction(); }, [this] { FDeferredChanges.reset(); });
 }

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Events.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/model/BatchUpdateHelper.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModelChangeAction.h"
@@ -39,6 +41,13 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
   void CancelUpdate() override { FBatchUpdateHelper->CancelUpdate(); }
   bool IsUpdateLocked() const override { return FBatchUpdateHelper->IsUpdateLocked(); }
   TdxBatchUpdateHelper<>* BatchUpdateHelper() const override { return FBatchUpdateHelper.get(); }
+  // Runs ABody inside an update bracket that is closed on every way out; an error of ABody wins
+  // over one raised while the bracket closes.
+  template <typename TBody>
+  decltype(auto) RunInUpdate(TBody&& ABody) {
+    BeginUpdate();
+    return platform::TryFinally(std::forward<TBody>(ABody), [this] { EndUpdate(); });
+  }
   bool IsUpdateLockedOrOverlapped() const {
     return FBatchUpdateHelper->IsUpdateLocked() || FBatchUpdateHelper->OverlappedTransaction();
   }
@@ -52,6 +61,9 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
   TdxDocumentHistory* History() const { return FHistory.get(); }
   // The history takes ownership; the returned item stays valid while the history keeps it.
   virtual TdxHistoryItem* AddHistoryItem(std::unique_ptr<TdxHistoryItem> AItem) = 0;
+  // Adds the item and runs it. When the first run fails the item is taken out of the history
+  // again before the error passes on: an undo step holds only what was applied.
+  TdxHistoryItem* AddAndExecuteHistoryItem(std::unique_ptr<TdxHistoryItem> AItem);
   virtual void Undo();
   virtual void Redo();
   void SwitchToEmptyHistory(bool ADisposeHistory);

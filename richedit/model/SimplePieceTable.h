@@ -155,6 +155,8 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   void ApplyRunModifier(const TdxRunInfo& ARunInfo, TdxRunPropertyModifierBase& AModifier);
   void JoinEqualRuns(const TdxRunInfo& ARunInfo);
   void SplitTextRunByCharset(int32_t ARunIndex);
+  // Whether ASecond's text starts in the buffer right where AFirst's ends: only such runs join.
+  static bool AreAdjacentInBuffer(const TdxRunBase& AFirst, const TdxRunBase& ASecond);
 
   // IdxDocumentModelStructureChangedListener: brings this piece table up to date, then tells
   // the document model.
@@ -215,6 +217,8 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   virtual std::unique_ptr<TdxObjectInserter> CreateTextInserter();
 
  private:
+  // The paragraph that holds the input position's log position, written back into the position.
+  int32_t InputPositionParagraphIndex(TdxInputPosition& APos) const;
   void ShiftParagraphsAfterChange(int32_t AParagraphIndex, int32_t ADeltaLength, int32_t ADeltaRunIndex);
   void DeleteRunsInParagraph(int32_t AParagraphIndex, int32_t AFirstRunIndex, int32_t ACount);
 

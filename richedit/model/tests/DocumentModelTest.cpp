@@ -201,7 +201,7 @@ TEST(TdxDocumentModel, LoadersFillTheDocumentWithoutHistory) {
 TEST(TdxDocumentModel, NestedSetContentIsAnInternalError) {
   TdxDocumentModel model;
   model.BeginSetContent();
-  EXPECT_MODEL_THROW(model.BeginSetContent(), platform::Exception, u"An internal error occurred");
+  EXPECT_THROW_MESSAGE(model.BeginSetContent(), platform::Exception, u"An internal error occurred");
   model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
   EXPECT_FALSE(model.IsUpdateLocked());
 }
@@ -220,8 +220,8 @@ TEST(TdxDocumentModel, SwitchingUndoOffAndOnReplacesTheHistory) {
 
 TEST(TdxDocumentModel, ActivePieceTableRejectsASectionForTheMainPart) {
   TdxDocumentModel model;
-  EXPECT_MODEL_THROW(model.SetActivePieceTable(model.MainPieceTable(), model.GetSection(0)),
-                     EdxRichEditException, u"'TdxSection' is not a valid value for 'section'");
+  EXPECT_THROW_MESSAGE(model.SetActivePieceTable(model.MainPieceTable(), model.GetSection(0)),
+                       EdxRichEditException, u"'TdxSection' is not a valid value for 'section'");
   EXPECT_FALSE(model.IsUpdateLocked());
   EXPECT_EQ(model.ActivePieceTable(), model.MainPieceTable());
 }

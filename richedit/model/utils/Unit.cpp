@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Math.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/NumberParsing.h"
 #include "richedit/model/utils/Types.h"
@@ -157,7 +158,7 @@ String TdxVmlUnit::GetSuffix() const {
 String TdxVmlUnit::ToString() const {
   String number;
   if (UnitType() == TdxUnitType::Pixel || UnitType() == TdxUnitType::Vml)
-    number = platform::IntToStr(static_cast<int64_t>(std::trunc(Value())));
+    number = platform::IntToStr(platform::Trunc(Value()));  // range-checked: Value() may be huge
   else
     number = SingleToStr(Value(), platform::FormatSettings::Invariant());
   return number + GetSuffix();

@@ -6,13 +6,25 @@
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
-#include "richedit/model/utils/UnitConverter.h"
 
-TdxCustomDocumentModel::TdxCustomDocumentModel() {
+TdxCustomDocumentModel::TdxCustomDocumentModel() : TdxCustomDocumentModel(GetScreenDpiX(), GetScreenDpiY()) {}
+
+TdxCustomDocumentModel::TdxCustomDocumentModel(float ADpiX, float ADpiY) : TdxDpiSupport(ADpiX, ADpiY) {
   FBatchUpdateHelper =
       std::make_unique<TdxBatchUpdateHelper<>>(this, TdxBatchUpdateHelper<>::TLifetimeStrategy::Persistent);
   FServiceManager = std::make_unique<TdxServiceManager>();
-  FUnitConverter = std::make_unique<TdxDocumentModelUnitTwipsConverter>();
+  FUnitConverter = std::make_unique<TdxDocumentModelUnitTwipsConverter>(ScreenDpiX(), ScreenDpiY());
+  CreateLayoutConverters();
+}
+
+void TdxCustomDocumentModel::CreateLayoutConverters() {
+  FToDocumentLayoutUnitConverter = FUnitConverter->CreateConverterToLayoutUnits(FLayoutUnit, ScreenDpi());
+  FLayoutUnitConverter = TdxDocumentLayoutUnitConverter::CreateConverter(FLayoutUnit, ScreenDpi());
+}
+
+void TdxCustomDocumentModel::OnLayoutUnitChanged() {
+  CreateLayoutConverters();
+  LayoutUnitChanged.Invoke();
 }
 
 TdxCustomDocumentModel::~TdxCustomDocumentModel() { DestroyCustomState(); }

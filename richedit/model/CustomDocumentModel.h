@@ -11,7 +11,9 @@
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModelChangeAction.h"
 #include "richedit/model/ServiceManager.h"
+#include "richedit/model/utils/DpiSupport.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 class TdxContentTypeBase;
 class TdxCustomDocumentCache;
@@ -20,7 +22,6 @@ class TdxCustomPieceTable;
 class TdxCustomSection;
 class TdxCustomSectionCollection;
 class TdxDocumentCapabilitiesOptions;
-class TdxDocumentModelUnitConverter;
 
 enum class TdxResetFormattingCacheType : uint8_t { Character = 0, Paragraph = 1, All = 2 };
 
@@ -28,9 +29,11 @@ enum class TdxResetFormattingCacheType : uint8_t { Character = 0, Paragraph = 1,
 // the history and its switching, the content parts, the sections and the formatting cache.
 // Construction is two-phase: the most derived constructor calls InitializeDocument, because the
 // factories it calls are virtual.
-class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpdatable {
+class TdxCustomDocumentModel : public TdxDpiSupport, public IdxBatchUpdateHandler, public IdxBatchUpdatable {
  public:
+  // A document for the screen DPI, or for an explicit horizontal and vertical DPI.
   TdxCustomDocumentModel();
+  TdxCustomDocumentModel(float ADpiX, float ADpiY);
   ~TdxCustomDocumentModel() override;
   TdxCustomDocumentModel(const TdxCustomDocumentModel&) = delete;
   TdxCustomDocumentModel& operator=(const TdxCustomDocumentModel&) = delete;
@@ -78,6 +81,12 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
   bool IsDestroying() const { return FIsDestroying; }
   TdxDocumentCapabilitiesOptions* DocumentCapabilities() const { return FDocumentCapabilities.get(); }
   TdxDocumentModelUnitConverter* UnitConverter() const { return FUnitConverter.get(); }
+  // Model units to the current layout unit, and the conversions of the layout unit itself; both
+  // are replaced when the layout unit changes, so callers must not keep them across that.
+  TdxDocumentModelUnitToLayoutUnitConverter* ToDocumentLayoutUnitConverter() const {
+    return FToDocumentLayoutUnitConverter.get();
+  }
+  TdxDocumentLayoutUnitConverter* LayoutUnitConverter() const { return FLayoutUnitConverter.get(); }
   virtual std::unique_ptr<TdxCustomPieceTable> CreatePieceTable(TdxContentTypeBase* AContentType) = 0;
   virtual std::vector<TdxCustomPieceTable*> GetPieceTables(bool AIncludeUnreferenced) const;
   virtual TdxCustomPieceTable* GetActivePieceTableCore() const { return MainPart(); }
@@ -137,7 +146,8 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
   virtual void ClearDocumentContent();
   virtual void AfterClearDocument() {}
   virtual void OnLastEndUpdateCore();
-  virtual void OnLayoutUnitChanged() { LayoutUnitChanged.Invoke(); }
+  // Rebuilds both layout converters, then raises LayoutUnitChanged.
+  virtual void OnLayoutUnitChanged();
   virtual std::unique_ptr<TdxCustomDocumentModelDeferredChanges> CreateDeferredChanges() = 0;
   virtual std::unique_ptr<TdxCustomSectionCollection> CreateSectionCollection() = 0;
   virtual std::unique_ptr<TdxCustomDocumentCache> CreateDocumentCache() = 0;
@@ -158,7 +168,11 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
  private:
   std::unique_ptr<TdxBatchUpdateHelper<>> FBatchUpdateHelper;
   std::unique_ptr<TdxServiceManager> FServiceManager;
+  void CreateLayoutConverters();
+
   std::unique_ptr<TdxDocumentModelUnitConverter> FUnitConverter;
+  std::unique_ptr<TdxDocumentModelUnitToLayoutUnitConverter> FToDocumentLayoutUnitConverter;
+  std::unique_ptr<TdxDocumentLayoutUnitConverter> FLayoutUnitConverter;
   std::unique_ptr<TdxCustomDocumentCache> FCache;
   std::vector<TdxContentTypeBase*> FContentTypes;  // the parts remove themselves when freed
   std::unique_ptr<TdxCustomDocumentModelDeferredChanges> FDeferredChanges;

@@ -9,6 +9,10 @@ using A = TdxDocumentModelChangeAction;
 
 TdxDocumentModel::TdxDocumentModel() { InitializeDocument(); }
 
+TdxDocumentModel::TdxDocumentModel(float ADpiX, float ADpiY) : TdxSimpleDocumentModel(ADpiX, ADpiY) {
+  InitializeDocument();
+}
+
 TdxDocumentModel::~TdxDocumentModel() {
   SetIsDestroying();
   FreeDeferredChanges();
@@ -214,15 +218,33 @@ void TdxDocumentModel::BeginSetContent() {
   DocumentCleared.Invoke();
 }
 
-void TdxDocumentModel::EndSetContent(TdxDocumentModelChangeType AChangeType, bool AUpdateFields) {
+void TdxDocumentModel::EndSetContent(TdxDocumentModelChangeType AChangeType, bool AUpdateFields,
+                                     const TdxFieldUpdateOnLoadOptions* AUpdateOptions) {
+  EndSetContent(AChangeType, AUpdateFields, nullptr, AUpdateOptions, false);
+}
+
+void TdxDocumentModel::EndSetContent(
+    TdxDocumentModelChangeType AChangeType, bool AUpdateFields,
+    const TdxAfterPieceTablesEndSetContentAction& AAfterPieceTablesEndSetContentAction,
+    const TdxFieldUpdateOnLoadOptions* AUpdateOptions, bool APasteFromIe) {
   // Without an open content setting the switch to a new history below would throw away the
   // undo steps of the document, and the closing EndUpdate would belong to somebody else.
   if (!IsSetContentMode()) TdxRichEditExceptions::RaiseInternalError();
-  // Field updating after a load belongs to the field engine; this model holds no fields yet, so
-  // AUpdateFields has nothing to act on.
-  (void)AUpdateFields;
+  // Numbering-list style cycles, the piece tables' own end of content setting and the tables'
+  // cached formatting belong to lists, fields and tables, which this model does not hold yet.
   platform::TryFinally(
       [&] {
+        if (AAfterPieceTablesEndSetContentAction) AAfterPieceTablesEndSetContentAction();
+        if (AUpdateFields) {
+          BeginFieldsUpdate();
+          platform::TryFinally(
+              [&] {
+                UpdateFields(APasteFromIe ? TdxUpdateFieldOperationType::PasteFromIE
+                                          : TdxUpdateFieldOperationType::Load,
+                             AUpdateOptions);
+              },
+              [this] { EndFieldsUpdate(); });
+        }
         SwitchToNormalHistory(true);
         SwitchToNormalSelection();
         ApplyChanges(MainPieceTable(), AChangeType, 0, MainPieceTable()->Runs()->Count() - 1);
@@ -234,6 +256,17 @@ void TdxDocumentModel::EndSetContent(TdxDocumentModelChangeType AChangeType, boo
         EndUpdate();
       });
 }
+
+void TdxDocumentModel::BeginSetContentForExport() {
+  SetModelForExport(true);
+  BeginSetContent();
+}
+
+void TdxDocumentModel::EndSetContentForExport(TdxDocumentModelChangeType AChangeType, bool AUpdateFields) {
+  EndSetContent(AChangeType, AUpdateFields, nullptr);
+}
+
+void TdxDocumentModel::UpdateFields(TdxUpdateFieldOperationType, const TdxFieldUpdateOnLoadOptions*) {}
 
 void TdxDocumentModel::BeginFieldsUpdate() {
   if (DeferredChanges()) DeferredChanges()->SetIsSetContentMode(false);
@@ -297,6 +330,15 @@ void TdxDocumentModel::ForceSyntaxHighlight() {
     actions.Include(A::ForceSyntaxHighlight);
     changes->SetChangeActions(actions);
   });
+}
+
+void TdxDocumentModel::OnLayoutUnitChanged() {
+  TdxSimpleDocumentModel::OnLayoutUnitChanged();
+  for (TdxCustomPieceTable* pieceTable : GetPieceTables(true)) {
+    const TdxRunCollection& runs = *pieceTable->Runs();
+    for (int32_t i = 0; i < runs.Count(); ++i) runs.GetItem(i)->ResetFontCacheIndex();
+  }
+  ResetParagraphs();
 }
 
 void TdxDocumentModel::ResetParagraphs() {

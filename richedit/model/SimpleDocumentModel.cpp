@@ -87,6 +87,9 @@ void TdxUnsafeDocumentModelEditor::ReplaceSectionRunWithParagraphRun(TdxSimplePi
 
 TdxSimpleDocumentModel::TdxSimpleDocumentModel() = default;
 
+TdxSimpleDocumentModel::TdxSimpleDocumentModel(float ADpiX, float ADpiY)
+    : TdxCustomDocumentModel(ADpiX, ADpiY) {}
+
 TdxSimpleDocumentModel::~TdxSimpleDocumentModel() { DestroySimpleState(); }
 
 void TdxSimpleDocumentModel::DestroySimpleState() {

@@ -55,6 +55,10 @@ std::unique_ptr<TdxSimpleParagraph> TdxSimplePieceTable::CreateParagraph() {
   return std::make_unique<TdxSimpleParagraph>(this);
 }
 
+std::unique_ptr<TdxDeleteContentOperationBase> TdxSimplePieceTable::CreateDeleteContentOperation() {
+  TdxRichEditExceptions::RaiseNotImplemented();
+}
+
 std::unique_ptr<TdxSimpleTextRunsDeletedHistoryItem> TdxSimplePieceTable::CreateTextRunsDeletedHistoryItem() {
   return std::make_unique<TdxSimpleTextRunsDeletedHistoryItem>(this);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/DeleteContentOperation.h"
 #include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/DocumentModelStructureChangedListener.h"
 #include "richedit/model/SimpleParagraph.h"
@@ -105,6 +106,9 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   virtual void InitializeUncheckedInterval() {}
   virtual std::unique_ptr<TdxSimpleParagraph> CreateParagraph();
   virtual std::unique_ptr<TdxSimpleTextRunsDeletedHistoryItem> CreateTextRunsDeletedHistoryItem();
+  // The delete operation that repairs fields, bookmarks and tables belongs to the full piece
+  // table; this layer raises "Not implemented".
+  virtual std::unique_ptr<TdxDeleteContentOperationBase> CreateDeleteContentOperation();
 
   // Text queries.
   String GetRunText(int32_t ARunIndex) const;

@@ -493,25 +493,6 @@ void TdxSimplePieceTable::JoinEqualRuns(const TdxRunInfo& ARunInfo) {
   }
 }
 
-namespace {
-// Lets fonts be set on runs while a run is split by character set, whatever the document allows
-// its user, and restores the setting afterwards.
-class TdxCharacterFormattingAllowedScope {
- public:
-  explicit TdxCharacterFormattingAllowedScope(TdxDocumentCapabilitiesOptions* AOptions)
-      : FOptions(AOptions), FOldValue(AOptions->CharacterFormatting()) {
-    FOptions->SetCharacterFormatting(TdxDocumentCapability::Default);
-  }
-  ~TdxCharacterFormattingAllowedScope() { FOptions->SetCharacterFormatting(FOldValue); }
-  TdxCharacterFormattingAllowedScope(const TdxCharacterFormattingAllowedScope&) = delete;
-  TdxCharacterFormattingAllowedScope& operator=(const TdxCharacterFormattingAllowedScope&) = delete;
-
- private:
-  TdxDocumentCapabilitiesOptions* FOptions;
-  TdxDocumentCapability FOldValue;
-};
-}  // namespace
-
 void TdxSimplePieceTable::SplitTextRunByCharset(int32_t ARunIndex) {
   TdxSimpleDocumentModel* model = SimpleDocumentModel();
   if (!model->GetUseFontSubstitution()) return;
@@ -531,23 +512,32 @@ void TdxSimplePieceTable::SplitTextRunByCharset(int32_t ARunIndex) {
     SplitTextRun(paragraphIndex, runIndex, static_cast<int32_t>(firstMissing));
     ++runIndex;
   }
-  TdxCharacterFormattingAllowedScope allowFonts(model->DocumentCapabilities());
-  String currentFont = runFont;
-  size_t segmentStart = firstMissing;
-  for (size_t i = firstMissing; i < text.size(); ++i) {
-    const String font =
-        testSet->ContainsChar(text[i]) ? runFont : provider->FindSubstituteFont(runFont, text[i], testSet);
-    if (font == currentFont) continue;
-    if (i > segmentStart) {
-      SplitTextRun(paragraphIndex, runIndex, static_cast<int32_t>(i - segmentStart));
-      if (currentFont != runFont) Runs()->GetItem(runIndex)->SetFontName(currentFont);
-      ++runIndex;
-      segmentStart = i;
-    }
-    currentFont = font;
-  }
-  if (segmentStart < text.size() && currentFont != runFont)
-    Runs()->GetItem(runIndex)->SetFontName(currentFont);
+  // Fonts are set on the runs whatever the document allows its user; the setting comes back
+  // afterwards (its change notification may fail, so not from a destructor).
+  TdxDocumentCapabilitiesOptions* capabilities = model->DocumentCapabilities();
+  const TdxDocumentCapability characterFormatting = capabilities->CharacterFormatting();
+  capabilities->SetCharacterFormatting(TdxDocumentCapability::Default);
+  platform::TryFinally(
+      [&] {
+        String currentFont = runFont;
+        size_t segmentStart = firstMissing;
+        for (size_t i = firstMissing; i < text.size(); ++i) {
+          const String font = testSet->ContainsChar(text[i])
+                                  ? runFont
+                                  : provider->FindSubstituteFont(runFont, text[i], testSet);
+          if (font == currentFont) continue;
+          if (i > segmentStart) {
+            SplitTextRun(paragraphIndex, runIndex, static_cast<int32_t>(i - segmentStart));
+            if (currentFont != runFont) Runs()->GetItem(runIndex)->SetFontName(currentFont);
+            ++runIndex;
+            segmentStart = i;
+          }
+          currentFont = font;
+        }
+        if (segmentStart < text.size() && currentFont != runFont)
+          Runs()->GetItem(runIndex)->SetFontName(currentFont);
+      },
+      [&] { capabilities->SetCharacterFormatting(characterFormatting); });
 }
 
 // Structure handlers

@@ -1,5 +1,6 @@
 #include "richedit/model/TextRunBase.h"
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/RichEditHistoryItem.h"

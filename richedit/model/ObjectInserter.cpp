@@ -44,6 +44,10 @@ void TdxSimpleTextInserter::Merge(int32_t ALogPosition, int32_t) {
   platform::ScopeExit withdraw([history, raw] { history->Withdraw(raw); });
   raw->Execute();
   withdraw.Dismiss();
+  // Typed text that folds into the run adds no undo step, so nothing else tells the listeners
+  // that the content changed. Raised once the change is complete: a listener that fails then
+  // finds the document consistent (undo and redo raise it through the history).
+  history->RaiseOperationCompleted();
 }
 
 void TdxSimpleTextInserter::PerformInsert(TdxSimpleParagraph* AParagraph, int32_t ARunIndex,

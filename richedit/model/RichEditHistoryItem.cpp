@@ -76,7 +76,6 @@ void TdxTextRunAppendTextHistoryItem::RedoCore() {
   TdxTextRunBase* run = pieceTable->Runs()->GetItem(FRunIndex);
   run->SetLength(run->Length() + FTextLength);
   FHistoryItem->SetNewLength(FHistoryItem->NewLength() + FTextLength);
-  DocumentModel()->History()->RaiseOperationCompleted();
   pieceTable->OnRunMerged(pieceTable, FParagraphIndex, FRunIndex, FTextLength);
 }
 
@@ -90,7 +89,6 @@ void TdxTextRunAppendTextHistoryItem::UndoCore() {
   info.SetLogPosition(FLogPosition);
   run->SetLength(run->Length() - FTextLength);
   if (FHistoryItem) FHistoryItem->SetNewLength(FHistoryItem->NewLength() - FTextLength);
-  DocumentModel()->History()->RaiseOperationCompleted();
   pieceTable->OnRunUnmerged(pieceTable, FParagraphIndex, FRunIndex, -FTextLength);
 }
 

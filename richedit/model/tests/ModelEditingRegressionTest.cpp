@@ -125,6 +125,22 @@ TEST_F(TdxModelEditingRegressionTest, TheFirstErrorWinsOverAThrowingListener) {
   EXPECT_EQ(PlainText(Main()), "a\r");
 }
 
+TEST_F(TdxModelEditingRegressionTest,
+       AContentListenerThatThrowsWhileTypingMergesLeavesTheDocumentConsistent) {
+  TdxInputPosition position(&Main());
+  Main().InsertPlainText(0, u"x\ry");
+  position.SetLogPosition(0);
+  Main().InsertText(position, u"a");
+  const auto token = Model.InnerContentChanged.Subscribe([] { throw std::runtime_error("listener"); });
+  EXPECT_THROW(Main().InsertText(position, u"b"), std::runtime_error);
+  Model.InnerContentChanged.Unsubscribe(token);
+  EXPECT_EQ(PlainText(Main()), "abx\ry\r");
+  ExpectConsistent(Main());
+  Model.Undo();
+  EXPECT_EQ(PlainText(Main()), "x\ry\r");
+  ExpectConsistent(Main());
+}
+
 TEST_F(TdxModelEditingRegressionTest, JoiningRunsThatLieApartInTheBufferIsRefused) {
   Main().InsertText(0, u"a");
   Model.ResetMerging();

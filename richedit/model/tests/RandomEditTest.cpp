@@ -71,6 +71,7 @@ class TdxRandomEditRun {
     if (kind < 13 && !FInBracket) return UndoOrRedo(false);
     if (kind < 17) return FInBracket ? CloseBracket() : OpenBracket();
     if (kind < 19 && FInBracket) return RefusedUndo();
+    if (kind >= 97 && !FInBracket) return MarkSaved(Chance(80));
     const bool throwing = !FInBracket && Chance(10);
     const int32_t listener = Pick(0, 3);
     Edit(kind, throwing ? listener : -1);
@@ -176,12 +177,20 @@ class TdxRandomEditRun {
     if (after > ABefore) {
       FSteps.resize(current);
       FSteps.push_back(FText);
+      if (FSaved > ABefore) FSaved = -2;  // the saved state was among the discarded redo steps
     } else if (FText != APrevious) {
       // Typed text folded into the step that inserted its run.
       ASSERT_GE(after, 0);
       FSteps.resize(current + 1);
       FSteps[current] = FText;
+      if (FSaved >= after) FSaved = -2;  // that step now differs from the saved state
     }
+  }
+
+  // A save (the document is unmodified now), or a mark that it is modified until the next save.
+  void MarkSaved(bool ASaved) {
+    FModel.SetModified(!ASaved);
+    FSaved = ASaved ? FModel.History()->CurrentIndex() : -2;
   }
 
   void OpenBracket() {
@@ -233,6 +242,7 @@ class TdxRandomEditRun {
     ASSERT_EQ(FModel.IsUpdateLocked(), FInBracket);
     if (FInBracket) return;
     ASSERT_EQ(FModel.History()->TransactionLevel(), 0);
+    ASSERT_EQ(FModel.Modified(), FSaved == -2 || FModel.History()->CurrentIndex() != FSaved);
     ASSERT_EQ(FModel.History()->CanRedo(),
               static_cast<size_t>(FModel.History()->CurrentIndex() + 2) < FSteps.size());
   }
@@ -264,6 +274,7 @@ class TdxRandomEditRun {
   String FText;
   std::vector<String> FSteps{String()};  // FSteps[i + 1]: the text after undo step i
   std::unique_ptr<TdxInputPosition> FTyping;
+  int32_t FSaved = -1;  // the undo step of the saved state; -2 when it can no longer be reached
   bool FInBracket = false;
   int32_t FBracketStart = -1;
   String FBracketText;

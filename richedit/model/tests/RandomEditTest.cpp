@@ -88,6 +88,8 @@ class TdxRandomEditRun {
         FTyping = std::make_unique<TdxInputPosition>(&Main());
         FTyping->SetLogPosition(Position());
       }
+      // A change of the position's formatting makes the next typed text a run of its own.
+      if (Chance(10)) FTyping->CharacterFormatting().SetFontBold(Chance(50));
       const int32_t at = FTyping->LogPosition();
       const String text = Letters(3);
       expected.insert(static_cast<size_t>(at), text);

@@ -216,8 +216,10 @@ bool TdxDocumentHistory::ContainsItem(const TdxHistoryItem& AStep, const TdxHist
   if (&AStep == AItem) return true;
   const auto* composite = dynamic_cast<const TdxCompositeHistoryItem*>(&AStep);
   if (!composite) return false;
-  for (const auto& item : composite->Items())
-    if (ContainsItem(*item, AItem)) return true;
+  // From the last item: the run that typing lengthens was usually inserted last.
+  const auto& items = composite->Items();
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (ContainsItem(**it, AItem)) return true;
   return false;
 }
 

@@ -61,7 +61,7 @@ TdxSpreadSheetCell::~TdxSpreadSheetCell() {
   IdxSpreadSheetTableItemsView& sheet = Sheet();
   sheet.CellRemoving(this);
   // A cell freed on its own can come back on undo; one that goes with its whole list cannot.
-  if (!IsEmpty() && !Row()->Owner()->IsDeletion()) dxSpreadSheetRecordCellChange(this);
+  if (!Row()->Owner()->IsDeletion()) dxSpreadSheetRecordCellDeletion(this);
   ReleaseValue();
   if (IsStyleFacade())
     delete StyleFacade();
@@ -101,10 +101,12 @@ void TdxSpreadSheetCell::MoveTo(TdxSpreadSheetTableRow* ARow, TdxSpreadSheetTabl
   if (ARow->GetCell(column) != nullptr)
     throw EdxSpreadSheetError(
         platform::Format(platform::GetResourceString(sdxErrorCellAlreadyExists), {column}));
+  const int32_t oldRow = RowIndex(), oldColumn = ColumnIndex();
   std::unique_ptr<TdxSpreadSheetCell> self = FOwner->Extract(this);
   FOwner = &ARow->RowCells();
   FIndex = static_cast<uint16_t>(column);
   FOwner->Insert(std::move(self));
+  dxSpreadSheetRecordCellMove(this, oldRow, oldColumn);
   if (IsFormula() && FData.Formula != nullptr) FData.Formula->UpdateArrayFormulaArea();
   Changed({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension,
            TdxSpreadSheetChange::sscModified});
@@ -579,6 +581,7 @@ void TdxSpreadSheetCell::StyleChanging() {
   if (DataType() == DT::cdtString &&
       dynamic_cast<TdxSpreadSheetFormattedSharedString*>(FData.SharedString) != nullptr)
     dxSpreadSheetRecordCellChange(this);
+  dxSpreadSheetRecordCellStyleChange(this);
 }
 
 void TdxSpreadSheetCell::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHandle,

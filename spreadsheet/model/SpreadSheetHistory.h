@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Localizer.h"
 #include "platform/core/String.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SpreadSheetPersistentObject.h"
 
 class TdxSpreadSheetHistory;
@@ -204,25 +206,15 @@ class TdxSpreadSheetHistory : public TdxSpreadSheetPersistentObject {
   int32_t FMaxActionCount = 0;
 };
 
-// Opens an action for the lifetime of a scope. Close it with End() on the normal path; the
-// destructor only cancels (it never throws), so an exception leaves no half-recorded action.
-class TdxSpreadSheetHistoryActionScope {
- public:
-  TdxSpreadSheetHistoryActionScope(TdxSpreadSheetHistory& AHistory, TdxSpreadSheetHistoryActionClass AClass)
-      : FHistory(&AHistory) {
-    FHistory->BeginAction(AClass);
+// Runs ABody inside an action bracket of AHistory (with none, just ABody). The bracket closes on
+// every way out and is never canceled: what was recorded before a failure stays undoable.
+template <typename TBody>
+void dxSpreadSheetHistoryActionBracket(TdxSpreadSheetHistory* AHistory, TdxSpreadSheetHistoryActionClass AClass,
+                                       TBody&& ABody) {
+  if (AHistory == nullptr) {
+    ABody();
+    return;
   }
-  ~TdxSpreadSheetHistoryActionScope() {
-    if (FHistory) FHistory->EndAction(true);
-  }
-  TdxSpreadSheetHistoryActionScope(const TdxSpreadSheetHistoryActionScope&) = delete;
-  TdxSpreadSheetHistoryActionScope& operator=(const TdxSpreadSheetHistoryActionScope&) = delete;
-  void End() {
-    TdxSpreadSheetHistory* history = FHistory;
-    FHistory = nullptr;
-    history->EndAction(false);
-  }
-
- private:
-  TdxSpreadSheetHistory* FHistory;
-};
+  AHistory->BeginAction(AClass);
+  platform::TryFinally(std::forward<TBody>(ABody), [AHistory] { AHistory->EndAction(false); });
+}

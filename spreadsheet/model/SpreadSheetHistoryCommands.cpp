@@ -1,5 +1,8 @@
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/core/Stream.h"
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/Cell.h"
@@ -178,10 +181,8 @@ void TdxSpreadSheetHistoryChangeItemCommand::Apply(const TState& AState) {
   FItems->Sheet().BeginUpdate();
   platform::TryFinally(
       [&] {
-        item->SetSize(AState.Size);
-        item->SetDefaultSize((AState.Flags & 2) != 0);
-        item->SetCustomSize((AState.Flags & 1) != 0);
-        item->SetVisible((AState.Flags & 4) != 0);
+        item->RestoreState(AState.Size, (AState.Flags & 2) != 0, (AState.Flags & 1) != 0,
+                           (AState.Flags & 4) != 0);
         item->Style().SetHandle(AState.StyleHandle);
       },
       [this] { FItems->Sheet().EndUpdate(); });
@@ -283,9 +284,118 @@ void TdxSpreadSheetHistoryFormulaChangedCommand::Undo() {
   FView->CreateCell(FAnchorRow, FAnchorColumn)->SetText(FText, true);
 }
 
+// --- shifts and moves --------------------------------------------------------------------------
+
+TdxSpreadSheetHistoryShiftIndexesCommand::TdxSpreadSheetHistoryShiftIndexesCommand(
+    TdxSpreadSheetTableRowCells* ACells, int32_t AStartIndex, int32_t ADelta)
+    : FItems(ACells->Row()->Owner()),
+      FRowIndex(ACells->Row()->Index()),
+      FStartIndex(AStartIndex),
+      FDelta(ADelta) {}
+
+void TdxSpreadSheetHistoryShiftIndexesCommand::Undo() {
+  const int64_t start = static_cast<int64_t>(FStartIndex) + FDelta;
+  Shift(static_cast<int32_t>(std::clamp<int64_t>(start, 0, INT32_MAX)), -FDelta);
+}
+
+void TdxSpreadSheetHistoryShiftIndexesCommand::Shift(int32_t AStartIndex, int32_t ADelta) {
+  if (FRowIndex < 0) {
+    // The list's own items only: the cells of shifted columns move through the row commands
+    // recorded with the shift.
+    FItems->TdxSpreadSheetTableItems::ShiftIndexes(AStartIndex, ADelta);
+    return;
+  }
+  if (auto* row = static_cast<TdxSpreadSheetTableRow*>(FItems->GetItem(FRowIndex)))
+    row->RowCells().ShiftIndexes(AStartIndex, ADelta);
+}
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryMoveCellCommand::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>;
+}
+
+void TdxSpreadSheetHistoryMoveCellCommand::Move(int32_t AFromRow, int32_t AFromColumn, int32_t AToRow,
+                                                int32_t AToColumn) {
+  auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->GetItem(AFromRow));
+  TdxSpreadSheetCell* cell = row != nullptr ? row->GetCell(AFromColumn) : nullptr;
+  if (cell == nullptr) return;
+  IdxSpreadSheetTableItemsView& sheet = FRows->Sheet();
+  cell->MoveTo(sheet.GetRows().CreateItem(AToRow), sheet.GetColumns().CreateItem(AToColumn));
+}
+
+void TdxSpreadSheetHistoryMoveItemCommand::Move(int32_t AFrom, int32_t ATo) {
+  if (TdxSpreadSheetTableItem* item = FItems->GetItem(AFrom)) FItems->MoveItem(item, ATo);
+}
+
+// --- outline groups, whole ---------------------------------------------------------------------
+
+void TdxSpreadSheetHistoryChangeGroupsCommand::Exchange() {
+  TdxSpreadSheetTableItemGroupState current = FGroups->SaveState();
+  FGroups->RestoreState(FState);
+  FState = std::move(current);
+}
+
+// --- recording -----------------------------------------------------------------------------------
+
+namespace {
+// Builds the command only when the history takes it.
+template <typename TMake>
+void dxRecord(TdxSpreadSheetHistory* AHistory, TMake&& AMake) {
+  if (AHistory != nullptr && AHistory->CanAddCommand()) AHistory->AddCommand(AMake());
+}
+
+// A private clone that a style edit works on is no state to go back to: the shared handle it
+// came from was recorded when the edit began.
+bool IsSharedHandle(const TdxSpreadSheetCellStyleHandle* AHandle) {
+  return AHandle != nullptr && AHandle->Owner() != nullptr;
+}
+}  // namespace
+
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell) {
-  if (ACell == nullptr || ACell->View() == nullptr) return;
-  TdxSpreadSheetHistory& history = ACell->View()->SpreadSheet()->History();
-  if (history.CanAddCommand())
-    history.AddCommand(std::make_unique<TdxSpreadSheetHistoryChangeCellCommand>(ACell));
+  if (ACell == nullptr) return;
+  dxRecord(ACell->Sheet().GetHistory(), [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellCommand>(ACell); });
+}
+
+void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell) {
+  if (ACell == nullptr || !IsSharedHandle(ACell->StyleHandle())) return;
+  dxRecord(ACell->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellStyleCommand>(ACell); });
+}
+
+void dxSpreadSheetRecordCellDeletion(TdxSpreadSheetCell* ACell) {
+  TdxSpreadSheetHistory* history = ACell->Sheet().GetHistory();
+  if (history == nullptr || !history->CanAddCommand()) return;
+  if (!ACell->IsEmpty()) dxSpreadSheetRecordCellChange(ACell);
+  dxRecord(history, [&] { return std::make_unique<TdxSpreadSheetHistoryDeleteCellCommand>(ACell); });
+}
+
+void dxSpreadSheetRecordItemChange(TdxSpreadSheetTableItem* AItem) {
+  dxRecord(AItem->Sheet().GetHistory(), [&] { return std::make_unique<TdxSpreadSheetHistoryChangeItemCommand>(AItem); });
+}
+
+void dxSpreadSheetRecordItemStyleChange(TdxSpreadSheetTableItem* AItem) {
+  if (!IsSharedHandle(AItem->StyleHandle())) return;
+  dxRecord(AItem->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellStyleCommand>(AItem); });
+}
+
+void dxSpreadSheetRecordItemDeletion(TdxSpreadSheetTableItem* AItem) {
+  dxRecord(AItem->Sheet().GetHistory(), [&] { return std::make_unique<TdxSpreadSheetHistoryDeleteItemCommand>(AItem); });
+}
+
+void dxSpreadSheetRecordDefaultSizeChange(TdxSpreadSheetTableItems* AItems) {
+  dxRecord(AItems->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeDefaultSizeCommand>(AItems); });
+}
+
+void dxSpreadSheetRecordCellMove(TdxSpreadSheetCell* ACell, int32_t AOldRow, int32_t AOldColumn) {
+  dxRecord(ACell->Sheet().GetHistory(), [&] {
+    return std::make_unique<TdxSpreadSheetHistoryMoveCellCommand>(&ACell->Sheet().GetRows(), AOldRow, AOldColumn,
+                                                                  ACell->RowIndex(), ACell->ColumnIndex());
+  });
+}
+
+void dxSpreadSheetRecordItemMove(TdxSpreadSheetTableItem* AItem, int32_t AOldIndex) {
+  dxRecord(AItem->Sheet().GetHistory(), [&] {
+    return std::make_unique<TdxSpreadSheetHistoryMoveItemCommand>(AItem->Owner(), AOldIndex, AItem->Index());
+  });
 }

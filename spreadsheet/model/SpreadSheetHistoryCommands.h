@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/TableItemGroups.h"
 
 class TdxSpreadSheetCell;
 class TdxSpreadSheetCellStyleHandle;
@@ -149,8 +151,6 @@ class TdxSpreadSheetHistoryChangeDefaultSizeCommand : public TdxSpreadSheetHisto
   int32_t FSize;
 };
 
-class TdxSpreadSheetTableItemGroup;
-class TdxSpreadSheetTableItemGroups;
 
 // A command about one outline group, found again through the child indexes from the root.
 class TdxSpreadSheetHistoryCustomGroupCommand : public TdxSpreadSheetHistoryCustomCommand {
@@ -197,5 +197,84 @@ class TdxSpreadSheetHistoryFormulaChangedCommand : public TdxSpreadSheetHistoryC
   String FText;
 };
 
-// Records a command when the history accepts one; the command is built only then.
+class TdxSpreadSheetTableRowCells;
+
+// Records a shift of indexes: of the items of a row or column list themselves, or of the cells of
+// one row. Undo shifts back; what the shift pushed off the grid comes back through the commands
+// its destruction recorded before this one.
+class TdxSpreadSheetHistoryShiftIndexesCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryShiftIndexesCommand(TdxSpreadSheetTableItems* AItems, int32_t AStartIndex, int32_t ADelta)
+      : FItems(AItems), FRowIndex(-1), FStartIndex(AStartIndex), FDelta(ADelta) {}
+  TdxSpreadSheetHistoryShiftIndexesCommand(TdxSpreadSheetTableRowCells* ACells, int32_t AStartIndex,
+                                           int32_t ADelta);
+  void Undo() override;
+  void Redo() override { Shift(FStartIndex, FDelta); }
+
+ private:
+  void Shift(int32_t AStartIndex, int32_t ADelta);
+  TdxSpreadSheetTableItems* FItems;  // not owned; the rows for a row's cells
+  int32_t FRowIndex;                 // -1: the items themselves
+  int32_t FStartIndex;
+  int32_t FDelta;
+};
+
+// Records a cell's move to another position; undo moves it back.
+class TdxSpreadSheetHistoryMoveCellCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryMoveCellCommand(TdxSpreadSheetTableItems* ARows, int32_t ASourceRow, int32_t ASourceColumn,
+                                       int32_t ATargetRow, int32_t ATargetColumn)
+      : FRows(ARows), FSourceRow(ASourceRow), FSourceColumn(ASourceColumn), FTargetRow(ATargetRow),
+        FTargetColumn(ATargetColumn) {}
+  TdxSpreadSheetHistoryActionClass ActionClass() const override;
+  void Undo() override { Move(FTargetRow, FTargetColumn, FSourceRow, FSourceColumn); }
+  void Redo() override { Move(FSourceRow, FSourceColumn, FTargetRow, FTargetColumn); }
+
+ private:
+  void Move(int32_t AFromRow, int32_t AFromColumn, int32_t AToRow, int32_t AToColumn);
+  TdxSpreadSheetTableItems* FRows;  // not owned
+  int32_t FSourceRow, FSourceColumn, FTargetRow, FTargetColumn;
+};
+
+// Records a row's or column's move to another index; undo moves it back.
+class TdxSpreadSheetHistoryMoveItemCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryMoveItemCommand(TdxSpreadSheetTableItems* AItems, int32_t AOldIndex, int32_t ANewIndex)
+      : FItems(AItems), FOldIndex(AOldIndex), FNewIndex(ANewIndex) {}
+  void Undo() override { Move(FNewIndex, FOldIndex); }
+  void Redo() override { Move(FOldIndex, FNewIndex); }
+
+ private:
+  void Move(int32_t AFrom, int32_t ATo);
+  TdxSpreadSheetTableItems* FItems;  // not owned
+  int32_t FOldIndex, FNewIndex;
+};
+
+// Keeps the whole outline tree of a row or column list; undo and redo exchange it with the
+// current tree. One snapshot per operation brings back whatever the operation merged, split or
+// clipped, which single-group steps cannot replay while group validation is off during undo.
+class TdxSpreadSheetHistoryChangeGroupsCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryChangeGroupsCommand(TdxSpreadSheetTableItemGroups* AGroups,
+                                           TdxSpreadSheetTableItemGroupState AState)
+      : FGroups(AGroups), FState(std::move(AState)) {}
+  void Undo() override { Exchange(); }
+  void Redo() override { Exchange(); }
+
+ private:
+  void Exchange();
+  TdxSpreadSheetTableItemGroups* FGroups;  // not owned
+  TdxSpreadSheetTableItemGroupState FState;
+};
+
+// Recording helpers: each builds its command only when the history accepts one.
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell);
+void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell);
+// The content and then the style of a cell about to be freed.
+void dxSpreadSheetRecordCellDeletion(TdxSpreadSheetCell* ACell);
+void dxSpreadSheetRecordItemChange(TdxSpreadSheetTableItem* AItem);
+void dxSpreadSheetRecordItemStyleChange(TdxSpreadSheetTableItem* AItem);
+void dxSpreadSheetRecordItemDeletion(TdxSpreadSheetTableItem* AItem);
+void dxSpreadSheetRecordDefaultSizeChange(TdxSpreadSheetTableItems* AItems);
+void dxSpreadSheetRecordCellMove(TdxSpreadSheetCell* ACell, int32_t AOldRow, int32_t AOldColumn);
+void dxSpreadSheetRecordItemMove(TdxSpreadSheetTableItem* AItem, int32_t AOldIndex);

@@ -299,39 +299,34 @@ void TdxSpreadSheetTableView::ClearCellValues() {
     if (!CanModifyDataInArrayFormulaArea(FSelection->Items(i), TdxSpreadSheetCellsModificationMode::cmmClear))
       throw EdxSpreadSheetCannotChangePartOfArrayError(
           platform::GetResourceString(sdxErrorCannotChangePartOfArray));
-  TdxSpreadSheetUpdateScope bracket(*FSpreadSheet);
-  TdxSpreadSheetHistoryActionScope action(FSpreadSheet->History(),
-                                          &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>);
-  for (int32_t i = 0; i < FSelection->Count(); ++i) ClearCells(FSelection->Items(i), true, false);
-  action.End();
-  bracket.Close();
+  dxSpreadSheetUpdate(*FSpreadSheet, [&] {
+    dxSpreadSheetHistoryActionBracket(&FSpreadSheet->History(),
+                                      &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>, [&] {
+                                        for (int32_t i = 0; i < FSelection->Count(); ++i)
+                                          ClearCells(FSelection->Items(i), true, false);
+                                      });
+  });
 }
 
 void TdxSpreadSheetTableView::DeleteAllCells() {
   if (FRows->Count() == 0 || !CanDelete()) return;
-  TdxSpreadSheetUpdateScope bracket(*FSpreadSheet);
-  TdxSpreadSheetHistoryActionScope action(FSpreadSheet->History(),
-                                          &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteCellsAction>);
-  TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    for (int32_t i = 0; i < FRows->Count(); ++i) {
-      TdxSpreadSheetTableRowCells& cells = static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i))->RowCells();
-      // The content goes into the undo action before the cells are freed.
-      for (int32_t j = 0; j < cells.Count(); ++j)
-        if (!cells.ItemAt(j)->IsEmpty()) dxSpreadSheetRecordCellChange(cells.ItemAt(j));
-      cells.Clear();
-    }
-    FColumns->Groups().DeleteAll();
-    FRows->Groups().DeleteAll();
-    AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscDimension,
-                TdxSpreadSheetChange::sscModified});
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
-  action.End();
-  bracket.Close();
+  dxSpreadSheetUpdate(*FSpreadSheet, [&] {
+    dxSpreadSheetHistoryActionBracket(
+        &FSpreadSheet->History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteCellsAction>, [&] {
+          TdxSpreadSheetCustomView::BeginUpdate();
+          platform::TryFinally(
+              [&] {
+                // Each freed cell records its content and style itself.
+                for (int32_t i = 0; i < FRows->Count(); ++i)
+                  static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i))->RowCells().Clear();
+                FColumns->Groups().DeleteAll();
+                FRows->Groups().DeleteAll();
+                AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscDimension,
+                            TdxSpreadSheetChange::sscModified});
+              },
+              [this] { TdxSpreadSheetCustomView::EndUpdate(); });
+        });
+  });
 }
 
 bool TdxSpreadSheetTableView::CanDelete(TdxSpreadSheetCellsModification AModification) const {
@@ -517,38 +512,38 @@ void TdxSpreadSheetTableView::ClearCells(const TRect& AArea,
                                          const TdxSpreadSheetTableViewClearCellsOptions& AOptions) {
   if (AOptions.Empty() || !CanClearCells(AArea)) return;
   const TRect area = ClampToGrid(AArea);
-  TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    if (!CanModifyDataInArrayFormulaArea(area, TdxSpreadSheetCellsModificationMode::cmmClear))
-      throw EdxSpreadSheetCannotChangePartOfArrayError(
-          platform::GetResourceString(sdxErrorCannotChangePartOfArray));
-    if (AOptions.Contains(Option::ccoValues) || AOptions.Contains(Option::ccoStyles) ||
-        AOptions.Contains(Option::ccoFreeCellInstances)) {
-      const bool isProtected = IsProtected();
-      std::vector<TdxSpreadSheetCell*> cells;
-      FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) { cells.push_back(ACell); });
-      TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
-      for (TdxSpreadSheetCell* cell : cells) {
-        if (isProtected && IsLockedStyle(cell->StyleHandle())) continue;
-        if (AOptions.Contains(Option::ccoStyles)) {
-          cell->SetStyleHandle(defaultHandle);
-          // A cleared cell of a protected sheet stays editable.
-          if (isProtected) cell->Style().SetLocked(false);
-        }
-        if (AOptions.Contains(Option::ccoValues) && !cell->IsEmpty()) {
-          dxSpreadSheetRecordCellChange(cell);
-          cell->SetIsEmpty(true);
-        }
-        if (AOptions.Contains(Option::ccoFreeCellInstances))
-          cell->Row()->RowCells().Delete(cell->ColumnIndex());
+  // One clear is one undo step, also when no caller opened an action for it (inside an open
+  // action the bracket only joins it).
+  dxSpreadSheetHistoryActionBracket(
+      &FSpreadSheet->History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>, [&] {
+        TdxSpreadSheetCustomView::BeginUpdate();
+        platform::TryFinally([&] { ClearCellsCore(area, AOptions); },
+                             [this] { TdxSpreadSheetCustomView::EndUpdate(); });
+      });
+}
+
+void TdxSpreadSheetTableView::ClearCellsCore(const TRect& AArea,
+                                             const TdxSpreadSheetTableViewClearCellsOptions& AOptions) {
+  if (!CanModifyDataInArrayFormulaArea(AArea, TdxSpreadSheetCellsModificationMode::cmmClear))
+    throw EdxSpreadSheetCannotChangePartOfArrayError(platform::GetResourceString(sdxErrorCannotChangePartOfArray));
+  if (AOptions.Contains(Option::ccoValues) || AOptions.Contains(Option::ccoStyles) ||
+      AOptions.Contains(Option::ccoFreeCellInstances)) {
+    const bool isProtected = IsProtected();
+    std::vector<TdxSpreadSheetCell*> cells;
+    FRows->ForEachCell(AArea, [&](TdxSpreadSheetCell* ACell) { cells.push_back(ACell); });
+    TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
+    for (TdxSpreadSheetCell* cell : cells) {
+      if (isProtected && IsLockedStyle(cell->StyleHandle())) continue;
+      if (AOptions.Contains(Option::ccoStyles)) {
+        cell->SetStyleHandle(defaultHandle);
+        // A cleared cell of a protected sheet stays editable.
+        if (isProtected) cell->Style().SetLocked(false);
       }
+      if (AOptions.Contains(Option::ccoValues)) cell->SetIsEmpty(true);
+      if (AOptions.Contains(Option::ccoFreeCellInstances)) cell->Row()->RowCells().Delete(cell->ColumnIndex());
     }
-    Pack();
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
   }
-  TdxSpreadSheetCustomView::EndUpdate();
+  Pack();
 }
 
 void TdxSpreadSheetTableView::CheckCanModifyArea(TdxSpreadSheetCellsModificationMode AMode,
@@ -736,6 +731,8 @@ bool TdxSpreadSheetTableView::IsReadingCells() {
   return FSpreadSheet->State().Contains(TdxSpreadSheetState::sssReadingCells);
 }
 bool TdxSpreadSheetTableView::IsUndoRedoInProgress() { return FSpreadSheet->History().InProcess(); }
+
+TdxSpreadSheetHistory* TdxSpreadSheetTableView::GetHistory() { return &FSpreadSheet->History(); }
 
 int32_t TdxSpreadSheetTableView::GetArrayFormulaAtCell(int32_t ARow, int32_t AColumn) {
   TdxSpreadSheetCustomFormula* formula = nullptr;

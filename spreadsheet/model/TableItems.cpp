@@ -6,6 +6,7 @@
 #include "platform/core/Format.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "platform/core/TryFinally.h"
+#include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/TableItemGroups.h"
 
 namespace {
@@ -17,7 +18,63 @@ void CheckIndex(int32_t AIndex, int32_t AMaxIndex) {
 int32_t ClampToInt32(int64_t AValue) {
   return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
 }
+
+// Runs a change of a row's or column's size or visibility as one "Change Row/Column" step, the
+// item's state recorded before it changes.
+template <typename TBody>
+void dxItemChange(TdxSpreadSheetTableItem* AItem, TBody&& ABody) {
+  TdxSpreadSheetHistory* history = AItem->Sheet().GetHistory();
+  dxSpreadSheetHistoryActionBracket(history, &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeRowColumnItemAction>,
+                                    [&] {
+                                      dxSpreadSheetRecordItemChange(AItem);
+                                      ABody();
+                                    });
+}
+
+// A shift moves cells between positions and may push some off the grid: one step of its own.
+template <typename TBody>
+void dxShiftChange(IdxSpreadSheetTableItemsView& ASheet, TBody&& ABody) {
+  dxSpreadSheetHistoryActionBracket(ASheet.GetHistory(), &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>,
+                                    std::forward<TBody>(ABody));
+}
+
+bool CanRecord(IdxSpreadSheetTableItemsView& ASheet) {
+  TdxSpreadSheetHistory* history = ASheet.GetHistory();
+  return history != nullptr && history->CanAddCommand();
+}
 }  // namespace
+
+// The style of a row or column. One edit of it reaches the cells of the crossing rows or
+// columns as well; all of it is one undo step.
+class TdxSpreadSheetTableItemStyle : public TdxSpreadSheetCellStyle {
+ public:
+  TdxSpreadSheetTableItemStyle(TdxSpreadSheetTableItem* AItem, TdxSpreadSheetCellStyleHandle* AHandle)
+      : TdxSpreadSheetCellStyle(AItem, AHandle), FItem(AItem) {}
+
+ protected:
+  void CloneHandle() override {
+    FHistory = FItem->Sheet().GetHistory();
+    if (FHistory != nullptr) FHistory->BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryFormatCellAction>);
+    try {
+      TdxSpreadSheetCellStyle::CloneHandle();
+    } catch (...) {
+      EndAction();
+      throw;
+    }
+  }
+  void ShareHandle() override {
+    platform::TryFinally([&] { TdxSpreadSheetCellStyle::ShareHandle(); }, [&] { EndAction(); });
+  }
+
+ private:
+  void EndAction() {
+    TdxSpreadSheetHistory* history = FHistory;
+    FHistory = nullptr;
+    if (history != nullptr) history->EndAction(false);
+  }
+  TdxSpreadSheetTableItem* FItem;            // not owned
+  TdxSpreadSheetHistory* FHistory = nullptr;  // not owned; set while an edit is open
+};
 
 // Row cells
 
@@ -91,6 +148,18 @@ void TdxSpreadSheetTableRowCells::ShiftIndexes(int32_t AStartIndex, int32_t ADel
   if (ADelta == 0) return;
   if (!CanShiftIndexes(AStartIndex, ADelta))
     throw platform::InvalidOperationException(u"Cells would overlap after the shift");
+  IdxSpreadSheetTableItemsView& sheet = FRow->Sheet();
+  // The cells pushed off the grid record themselves as they go; the shift comes after them, so
+  // that undo shifts back before it brings them back.
+  dxShiftChange(sheet, [&] {
+    ShiftIndexesCore(AStartIndex, ADelta);
+    if (CanRecord(sheet))
+      sheet.GetHistory()->AddCommand(
+          std::make_unique<TdxSpreadSheetHistoryShiftIndexesCommand>(this, AStartIndex, ADelta));
+  });
+}
+
+void TdxSpreadSheetTableRowCells::ShiftIndexesCore(int32_t AStartIndex, int32_t ADelta) {
   while (!FItems.empty() && FItems.back()->ColumnIndex() >= AStartIndex &&
          static_cast<int64_t>(FItems.back()->ColumnIndex()) + ADelta > dxSpreadSheetMaxColumnIndex) {
     std::unique_ptr<TdxSpreadSheetCell> cell = std::move(FItems.back());
@@ -117,6 +186,8 @@ TdxSpreadSheetTableItem::TdxSpreadSheetTableItem(TdxSpreadSheetTableItems* AOwne
     : FOwner(AOwner), FIndex(AIndex) {}
 
 TdxSpreadSheetTableItem::~TdxSpreadSheetTableItem() {
+  // A row has let its cells go already (each recorded itself), so undo re-creates the row first.
+  if (!FOwner->IsDeletion()) dxSpreadSheetRecordItemDeletion(this);
   FStyle.reset();
   if (FStyleHandle != nullptr) FStyleHandle->Release();
 }
@@ -135,37 +206,57 @@ void TdxSpreadSheetTableItem::SetSize(int32_t AValue) {
   AValue = std::max(AValue, 0);
   if (!FDefaultSize && AValue == Size()) return;
   const bool reading = Sheet().IsReading();
-  if (!reading) FOwner->BeforeResize();
-  FSize = AValue;
-  FDefaultSize = false;
-  FIsCustomSize = true;
-  FVisible = true;  // setting a size shows a hidden item
-  if (!reading) {
+  if (reading) {
+    FSize = AValue;
+    FDefaultSize = false;
+    FIsCustomSize = true;
+    FVisible = true;
+    FOwner->ResetPositionCache();
+    return;
+  }
+  dxItemChange(this, [&] {
+    FOwner->BeforeResize();
+    FSize = AValue;
+    FDefaultSize = false;
+    FIsCustomSize = true;
+    FVisible = true;  // setting a size shows a hidden item
     FOwner->AfterResize();
     Changed();
-  }
+  });
+}
+
+void TdxSpreadSheetTableItem::RestoreState(int32_t ASize, bool ADefaultSize, bool ACustomSize, bool AVisible) {
+  FSize = ASize;
+  FDefaultSize = ADefaultSize;
+  FIsCustomSize = ACustomSize;
+  FVisible = AVisible;
+  Changed();
 }
 
 void TdxSpreadSheetTableItem::SetVisible(bool AValue) {
-  FOwner->BeforeResize();
-  platform::TryFinally(
-      [&] {
-        if (AValue != FVisible || (AValue && !FDefaultSize && FSize == 0)) {
-          if (AValue && !FDefaultSize && FSize == 0) SetDefaultSize(true);
-          FVisible = AValue;
-          Changed();
-        }
-      },
-      [this] { FOwner->AfterResize(); });
+  dxItemChange(this, [&] {
+    FOwner->BeforeResize();
+    platform::TryFinally(
+        [&] {
+          if (AValue != FVisible || (AValue && !FDefaultSize && FSize == 0)) {
+            if (AValue && !FDefaultSize && FSize == 0) SetDefaultSize(true);
+            FVisible = AValue;
+            Changed();
+          }
+        },
+        [this] { FOwner->AfterResize(); });
+  });
 }
 
 void TdxSpreadSheetTableItem::SetDefaultSize(bool AValue) {
   if (AValue == FDefaultSize) return;
-  FOwner->BeforeResize();
-  FDefaultSize = AValue;
-  FIsCustomSize = !AValue;
-  FOwner->AfterResize();
-  Changed();
+  dxItemChange(this, [&] {
+    FOwner->BeforeResize();
+    FDefaultSize = AValue;
+    FIsCustomSize = !AValue;
+    FOwner->AfterResize();
+    Changed();
+  });
 }
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableItem::StyleHandle() const {
@@ -175,7 +266,7 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableItem::StyleHandle() const {
 
 TdxSpreadSheetCellStyle& TdxSpreadSheetTableItem::Style() {
   if (!FStyle) {
-    FStyle = std::make_unique<TdxSpreadSheetCellStyle>(this, StyleHandle());
+    FStyle = std::make_unique<TdxSpreadSheetTableItemStyle>(this, StyleHandle());
     if (FStyleHandle != nullptr) {
       FStyleHandle->Release();
       FStyleHandle = nullptr;
@@ -222,6 +313,7 @@ const TdxSpreadSheetFormatSettings& TdxSpreadSheetTableItem::GetFormatSettings()
   return Sheet().GetFormatSettings();
 }
 void TdxSpreadSheetTableItem::StyleChanged() { Changed(); }
+void TdxSpreadSheetTableItem::StyleChanging() { dxSpreadSheetRecordItemStyleChange(this); }
 TdxSpreadSheetCellStyles& TdxSpreadSheetTableItem::GetCellStyles() { return Sheet().GetCellStyles(); }
 
 void TdxSpreadSheetTableItem::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHandle,
@@ -432,9 +524,11 @@ void TdxSpreadSheetTableItems::MoveItem(TdxSpreadSheetTableItem* AItem, int32_t 
   const size_t pos = LowerBound(AItem->Index());
   std::unique_ptr<TdxSpreadSheetTableItem> item = std::move(FItems[pos]);
   FItems.erase(FItems.begin() + static_cast<ptrdiff_t>(pos));
+  const int32_t oldIndex = item->FIndex;
   item->FIndex = ANewIndex;
   const size_t target = LowerBound(ANewIndex);
-  FItems.insert(FItems.begin() + static_cast<ptrdiff_t>(target), std::move(item));
+  TdxSpreadSheetTableItem* moved = FItems.insert(FItems.begin() + static_cast<ptrdiff_t>(target), std::move(item))->get();
+  dxSpreadSheetRecordItemMove(moved, oldIndex);
   Changed();
 }
 
@@ -446,6 +540,18 @@ void TdxSpreadSheetTableItems::ShiftIndexes(int32_t AStartIndex, int32_t ADelta)
         (start > 0 && FItems[start - 1]->Index() >= AStartIndex + ADelta))
       throw platform::InvalidOperationException(u"Items would overlap after the shift");
   }
+  // Items pushed off the grid record themselves as they go (a row its cells first); the shift
+  // comes after them, so that undo shifts back before it brings them back.
+  dxShiftChange(Sheet(), [&] {
+    ShiftItemsCore(start, AStartIndex, ADelta);
+    if (CanRecord(Sheet()))
+      Sheet().GetHistory()->AddCommand(
+          std::make_unique<TdxSpreadSheetHistoryShiftIndexesCommand>(this, AStartIndex, ADelta));
+  });
+}
+
+void TdxSpreadSheetTableItems::ShiftItemsCore(size_t AStart, int32_t AStartIndex, int32_t ADelta) {
+  const size_t start = AStart;
   const int32_t maxIndex = GetMaxItemIndex();
   while (!FItems.empty() && FItems.back()->Index() >= AStartIndex &&
          static_cast<int64_t>(FItems.back()->Index()) + ADelta > maxIndex) {
@@ -465,9 +571,21 @@ void TdxSpreadSheetTableItems::AfterResize() {
   if (!FView->IsUndoRedoInProgress()) FView->ItemsAfterResize(this);
 }
 
-void TdxSpreadSheetTableItems::Changed() {
+void TdxSpreadSheetTableItems::SetDefaultSize(int32_t AValue) {
+  if (AValue == GetDefaultSize()) return;
+  dxSpreadSheetRecordDefaultSizeChange(this);
+  DoSetDefaultSize(AValue);
+  // Every position after the first index depends on the default size.
+  Changed();
+}
+
+void TdxSpreadSheetTableItems::ResetPositionCache() {
   FPrevIndex = -1;
   FPrevSize = 0;
+}
+
+void TdxSpreadSheetTableItems::Changed() {
+  ResetPositionCache();
   FView->AddChanges(
       {TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
 }
@@ -628,9 +746,11 @@ void TdxSpreadSheetTableColumns::ShiftIndexes(int32_t AStartIndex, int32_t ADelt
              ->RowCells()
              .CanShiftIndexes(AStartIndex, ADelta))
       throw platform::InvalidOperationException(u"Cells would overlap after the shift");
-  for (int32_t i = 0; i < rows.Count(); ++i)
-    static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))->RowCells().ShiftIndexes(AStartIndex, ADelta);
-  TdxSpreadSheetTableItems::ShiftIndexes(AStartIndex, ADelta);
+  dxShiftChange(Sheet(), [&] {
+    for (int32_t i = 0; i < rows.Count(); ++i)
+      static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))->RowCells().ShiftIndexes(AStartIndex, ADelta);
+    TdxSpreadSheetTableItems::ShiftIndexes(AStartIndex, ADelta);
+  });
 }
 
 TdxSpreadSheetTableColumn* TdxSpreadSheetTableColumns::CreateItem(const String& AName) {

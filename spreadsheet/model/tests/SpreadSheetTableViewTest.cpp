@@ -280,12 +280,7 @@ TEST_F(TdxWorksheetFixture, UndoOfClearCellsBringsTheValuesBack) {
   Sheet.CreateCell(0, 1)->SetAsString(u"text");
   Sheet.CreateCell(0, 2)->SetText(u"=B1", true);
   SpreadSheet.OptionsBehavior().SetHistory(true);
-  {
-    TdxSpreadSheetHistoryActionScope action(SpreadSheet.History(),
-                                            &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>);
-    Sheet.ClearCells(TRect{0, 0, 2, 0});
-    action.End();
-  }
+  Sheet.ClearCells(TRect{0, 0, 2, 0});
   EXPECT_EQ(Sheet.GetCell(0, 0), nullptr);
   ASSERT_EQ(SpreadSheet.History().UndoActionCount(), 1);
   SpreadSheet.History().Undo();

@@ -7,9 +7,9 @@
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Math.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/CoreTexts.h"
-#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
@@ -22,6 +22,11 @@ using DT = TdxSpreadSheetCellDataType;
 namespace {
 const TdxSpreadSheetChanges kValueChanged{TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscModified};
 const TdxSpreadSheetChanges kStyleChanged{TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscStyle};
+
+// Currency values are stored as value x 10000 in 64 bits.
+bool IsCurrencyInRange(double AValue) {
+  return std::isfinite(AValue) && std::fabs(AValue * 10000.0) < 9.2e18;
+}
 
 void CheckFinite(double AValue) {
   if (!std::isfinite(AValue))
@@ -265,7 +270,12 @@ TdxSpreadSheetFormulaErrorCode TdxSpreadSheetCell::AsError() const {
   if (DataType() == DT::cdtFormula && FData.Formula != nullptr &&
       FData.Formula->ErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone)
     return FData.Formula->ErrorCode();
-  return static_cast<TdxSpreadSheetFormulaErrorCode>(static_cast<uint8_t>(AsInteger() & 0xFF));
+  // The low byte of a number names an error only inside the enumeration; callers index tables
+  // of error texts with the code, so anything else reads as no error.
+  const int32_t code = AsInteger() & 0xFF;
+  if (code > static_cast<int32_t>(TdxSpreadSheetFormulaErrorCode::ecNA))
+    return TdxSpreadSheetFormulaErrorCode::ecNone;
+  return static_cast<TdxSpreadSheetFormulaErrorCode>(code);
 }
 
 TdxSpreadSheetFormula* TdxSpreadSheetCell::AsFormula() const {
@@ -341,7 +351,7 @@ void TdxSpreadSheetCell::SetAsBoolean(bool AValue) {
 void TdxSpreadSheetCell::SetAsCurrency(double AValue) {
   CheckFinite(AValue);
   const double scaled = AValue * 10000.0;
-  if (!(std::fabs(scaled) < 9.2e18))
+  if (!IsCurrencyInRange(AValue))
     throw EdxSpreadSheetError(u"'" + platform::FloatToStr(AValue) + u"' is not a valid currency value");
   const int64_t stored = platform::RoundHalfEven(scaled);
   if (DataType() == DT::cdtCurrency && FData.Currency == stored) return;
@@ -490,9 +500,18 @@ void TdxSpreadSheetCell::SetTextCore(const String& AText, bool AFormulaChecking)
   Variant value;
   DT type = DT::cdtBlank;
   if (TryTextToCellValue(AText, value, Sheet().GetFormatSettings(), &type)) {
+    // Typing never raises over a value: an amount too large for the currency kind stays a
+    // number, a number too large for a double stays the text that was typed.
+    if (value.IsNumeric() && !std::isfinite(value.AsDouble())) {
+      SetAsString(AText);
+      return;
+    }
     switch (type) {
       case DT::cdtCurrency:
-        SetAsCurrency(value.AsDouble());
+        if (IsCurrencyInRange(value.AsDouble()))
+          SetAsCurrency(value.AsDouble());
+        else
+          SetAsFloat(value.AsDouble());
         break;
       case DT::cdtFloat:
         SetAsFloat(value.AsDouble());

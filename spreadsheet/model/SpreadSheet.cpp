@@ -4,10 +4,10 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
-#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
@@ -657,19 +657,28 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
   if (AFormat == nullptr || AFormat->GetReader() == nullptr)
     throw EdxSpreadSheetFormatError(platform::GetResourceString(sdxErrorUnsupportedDocumentFormat));
 
+  const bool modifiedBefore = Modified();
+  bool loaded = false;
   BeginUpdate(TcxLockedStateImageShowingMode::lsimImmediate);
   platform::TryFinally(
       [&] {
         FHistory->Lock();
         FState.Include(TdxSpreadSheetState::sssReading);
-        platform::TryFinally([&] { LoadWithFormatSettings(AStream, AFormat, AProgress); },
-                     [this] {
-                       FState.Exclude(TdxSpreadSheetState::sssReading);
-                       FHistory->Unlock();  // the last unlock clears the history
-                     });
+        platform::TryFinally(
+            [&] {
+              LoadWithFormatSettings(AStream, AFormat, AProgress);
+              loaded = true;
+            },
+            [this] {
+              FState.Exclude(TdxSpreadSheetState::sssReading);
+              FHistory->Unlock();  // the last unlock clears the history
+            });
       },
-      // Also after a failed load: the workbook shown is the one the user had, and it counts as saved.
-      [this] { platform::TryFinally([this] { EndUpdate(); }, [this] { SetModified(false); }); });
+      // A loaded workbook counts as saved. After a failed load the workbook shown is the one the
+      // user had, with its unsaved changes still unsaved, so closing it must still ask.
+      [&] {
+        platform::TryFinally([this] { EndUpdate(); }, [&] { SetModified(loaded ? false : modifiedBefore); });
+      });
 }
 
 void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
@@ -726,7 +735,7 @@ void TdxCustomSpreadSheet::InternalSaveToStream(platform::Stream& AStream,
       [&] {
         FState.Include(TdxSpreadSheetState::sssWriting);
         platform::TryFinally([&] { SaveWithFormatSettings(AStream, AFormat, AProgress); },
-                     [this] { FState.Exclude(TdxSpreadSheetState::sssWriting); });
+                             [this] { FState.Exclude(TdxSpreadSheetState::sssWriting); });
       },
       [this] { EndUpdate(); });
 }

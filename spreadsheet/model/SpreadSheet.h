@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/core/TryFinally.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +8,7 @@
 #include "platform/core/Events.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "platform/core/TryFinally.h"
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/SpreadSheetChanges.h"
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
@@ -249,8 +248,9 @@ class TdxCustomSpreadSheet {
 // Runs ABody inside an update bracket of the control, closed on every way out: when ABody
 // raises, that failure reaches the caller; otherwise a failure of applying the changes does.
 template <typename TBody>
-decltype(auto) dxSpreadSheetUpdate(TdxCustomSpreadSheet& ASpreadSheet, TBody&& ABody,
-                                   TcxLockedStateImageShowingMode AMode = TcxLockedStateImageShowingMode::lsimNever) {
+decltype(auto) dxSpreadSheetUpdate(
+    TdxCustomSpreadSheet& ASpreadSheet, TBody&& ABody,
+    TcxLockedStateImageShowingMode AMode = TcxLockedStateImageShowingMode::lsimNever) {
   ASpreadSheet.BeginUpdate(AMode);
   return platform::TryFinally(std::forward<TBody>(ABody), [&ASpreadSheet] { ASpreadSheet.EndUpdate(); });
 }

@@ -209,8 +209,8 @@ class TdxSpreadSheetHistory : public TdxSpreadSheetPersistentObject {
 // Runs ABody inside an action bracket of AHistory (with none, just ABody). The bracket closes on
 // every way out and is never canceled: what was recorded before a failure stays undoable.
 template <typename TBody>
-void dxSpreadSheetHistoryActionBracket(TdxSpreadSheetHistory* AHistory, TdxSpreadSheetHistoryActionClass AClass,
-                                       TBody&& ABody) {
+void dxSpreadSheetHistoryActionBracket(TdxSpreadSheetHistory* AHistory,
+                                       TdxSpreadSheetHistoryActionClass AClass, TBody&& ABody) {
   if (AHistory == nullptr) {
     ABody();
     return;

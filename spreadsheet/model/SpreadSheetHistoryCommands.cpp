@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "platform/core/Stream.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
-#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -352,7 +352,8 @@ bool IsSharedHandle(const TdxSpreadSheetCellStyleHandle* AHandle) {
 
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell) {
   if (ACell == nullptr) return;
-  dxRecord(ACell->Sheet().GetHistory(), [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellCommand>(ACell); });
+  dxRecord(ACell->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellCommand>(ACell); });
 }
 
 void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell) {
@@ -369,7 +370,8 @@ void dxSpreadSheetRecordCellDeletion(TdxSpreadSheetCell* ACell) {
 }
 
 void dxSpreadSheetRecordItemChange(TdxSpreadSheetTableItem* AItem) {
-  dxRecord(AItem->Sheet().GetHistory(), [&] { return std::make_unique<TdxSpreadSheetHistoryChangeItemCommand>(AItem); });
+  dxRecord(AItem->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeItemCommand>(AItem); });
 }
 
 void dxSpreadSheetRecordItemStyleChange(TdxSpreadSheetTableItem* AItem) {
@@ -379,7 +381,8 @@ void dxSpreadSheetRecordItemStyleChange(TdxSpreadSheetTableItem* AItem) {
 }
 
 void dxSpreadSheetRecordItemDeletion(TdxSpreadSheetTableItem* AItem) {
-  dxRecord(AItem->Sheet().GetHistory(), [&] { return std::make_unique<TdxSpreadSheetHistoryDeleteItemCommand>(AItem); });
+  dxRecord(AItem->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryDeleteItemCommand>(AItem); });
 }
 
 void dxSpreadSheetRecordDefaultSizeChange(TdxSpreadSheetTableItems* AItems) {
@@ -389,8 +392,8 @@ void dxSpreadSheetRecordDefaultSizeChange(TdxSpreadSheetTableItems* AItems) {
 
 void dxSpreadSheetRecordCellMove(TdxSpreadSheetCell* ACell, int32_t AOldRow, int32_t AOldColumn) {
   dxRecord(ACell->Sheet().GetHistory(), [&] {
-    return std::make_unique<TdxSpreadSheetHistoryMoveCellCommand>(&ACell->Sheet().GetRows(), AOldRow, AOldColumn,
-                                                                  ACell->RowIndex(), ACell->ColumnIndex());
+    return std::make_unique<TdxSpreadSheetHistoryMoveCellCommand>(
+        &ACell->Sheet().GetRows(), AOldRow, AOldColumn, ACell->RowIndex(), ACell->ColumnIndex());
   });
 }
 

@@ -151,7 +151,6 @@ class TdxSpreadSheetHistoryChangeDefaultSizeCommand : public TdxSpreadSheetHisto
   int32_t FSize;
 };
 
-
 // A command about one outline group, found again through the child indexes from the root.
 class TdxSpreadSheetHistoryCustomGroupCommand : public TdxSpreadSheetHistoryCustomCommand {
  public:
@@ -204,7 +203,8 @@ class TdxSpreadSheetTableRowCells;
 // its destruction recorded before this one.
 class TdxSpreadSheetHistoryShiftIndexesCommand : public TdxSpreadSheetHistoryCustomCommand {
  public:
-  TdxSpreadSheetHistoryShiftIndexesCommand(TdxSpreadSheetTableItems* AItems, int32_t AStartIndex, int32_t ADelta)
+  TdxSpreadSheetHistoryShiftIndexesCommand(TdxSpreadSheetTableItems* AItems, int32_t AStartIndex,
+                                           int32_t ADelta)
       : FItems(AItems), FRowIndex(-1), FStartIndex(AStartIndex), FDelta(ADelta) {}
   TdxSpreadSheetHistoryShiftIndexesCommand(TdxSpreadSheetTableRowCells* ACells, int32_t AStartIndex,
                                            int32_t ADelta);
@@ -222,9 +222,12 @@ class TdxSpreadSheetHistoryShiftIndexesCommand : public TdxSpreadSheetHistoryCus
 // Records a cell's move to another position; undo moves it back.
 class TdxSpreadSheetHistoryMoveCellCommand : public TdxSpreadSheetHistoryCustomCommand {
  public:
-  TdxSpreadSheetHistoryMoveCellCommand(TdxSpreadSheetTableItems* ARows, int32_t ASourceRow, int32_t ASourceColumn,
-                                       int32_t ATargetRow, int32_t ATargetColumn)
-      : FRows(ARows), FSourceRow(ASourceRow), FSourceColumn(ASourceColumn), FTargetRow(ATargetRow),
+  TdxSpreadSheetHistoryMoveCellCommand(TdxSpreadSheetTableItems* ARows, int32_t ASourceRow,
+                                       int32_t ASourceColumn, int32_t ATargetRow, int32_t ATargetColumn)
+      : FRows(ARows),
+        FSourceRow(ASourceRow),
+        FSourceColumn(ASourceColumn),
+        FTargetRow(ATargetRow),
         FTargetColumn(ATargetColumn) {}
   TdxSpreadSheetHistoryActionClass ActionClass() const override;
   void Undo() override { Move(FTargetRow, FTargetColumn, FSourceRow, FSourceColumn); }

@@ -514,18 +514,19 @@ void TdxSpreadSheetTableView::ClearCells(const TRect& AArea,
   const TRect area = ClampToGrid(AArea);
   // One clear is one undo step, also when no caller opened an action for it (inside an open
   // action the bracket only joins it).
-  dxSpreadSheetHistoryActionBracket(
-      &FSpreadSheet->History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>, [&] {
-        TdxSpreadSheetCustomView::BeginUpdate();
-        platform::TryFinally([&] { ClearCellsCore(area, AOptions); },
-                             [this] { TdxSpreadSheetCustomView::EndUpdate(); });
-      });
+  dxSpreadSheetHistoryActionBracket(&FSpreadSheet->History(),
+                                    &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>, [&] {
+                                      TdxSpreadSheetCustomView::BeginUpdate();
+                                      platform::TryFinally([&] { ClearCellsCore(area, AOptions); },
+                                                           [this] { TdxSpreadSheetCustomView::EndUpdate(); });
+                                    });
 }
 
 void TdxSpreadSheetTableView::ClearCellsCore(const TRect& AArea,
                                              const TdxSpreadSheetTableViewClearCellsOptions& AOptions) {
   if (!CanModifyDataInArrayFormulaArea(AArea, TdxSpreadSheetCellsModificationMode::cmmClear))
-    throw EdxSpreadSheetCannotChangePartOfArrayError(platform::GetResourceString(sdxErrorCannotChangePartOfArray));
+    throw EdxSpreadSheetCannotChangePartOfArrayError(
+        platform::GetResourceString(sdxErrorCannotChangePartOfArray));
   if (AOptions.Contains(Option::ccoValues) || AOptions.Contains(Option::ccoStyles) ||
       AOptions.Contains(Option::ccoFreeCellInstances)) {
     const bool isProtected = IsProtected();
@@ -540,7 +541,8 @@ void TdxSpreadSheetTableView::ClearCellsCore(const TRect& AArea,
         if (isProtected) cell->Style().SetLocked(false);
       }
       if (AOptions.Contains(Option::ccoValues)) cell->SetIsEmpty(true);
-      if (AOptions.Contains(Option::ccoFreeCellInstances)) cell->Row()->RowCells().Delete(cell->ColumnIndex());
+      if (AOptions.Contains(Option::ccoFreeCellInstances))
+        cell->Row()->RowCells().Delete(cell->ColumnIndex());
     }
   }
   Pack();

@@ -4,14 +4,15 @@
 #include <functional>
 
 #include "platform/core/Exceptions.h"
-#include "spreadsheet/model/CoreTexts.h"
 #include "platform/core/TryFinally.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/TableItems.h"
 
 namespace {
 using TdxChangeGroupAction = TdxSpreadSheetHistoryChangeGroupAction;
-const TdxSpreadSheetHistoryActionClass kAddGroup = &dxHistoryActionFactory<TdxSpreadSheetHistoryAddGroupAction>;
+const TdxSpreadSheetHistoryActionClass kAddGroup =
+    &dxHistoryActionFactory<TdxSpreadSheetHistoryAddGroupAction>;
 const TdxSpreadSheetHistoryActionClass kChangeGroup = &dxHistoryActionFactory<TdxChangeGroupAction>;
 const TdxSpreadSheetHistoryActionClass kDeleteGroup =
     &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteGroupAction>;
@@ -440,7 +441,9 @@ void TdxSpreadSheetTableItemGroup::RestoreChildren(const TdxSpreadSheetTableItem
   }
 }
 
-TdxSpreadSheetTableItemGroupState TdxSpreadSheetTableItemGroups::SaveState() const { return FRoot->SaveState(); }
+TdxSpreadSheetTableItemGroupState TdxSpreadSheetTableItemGroups::SaveState() const {
+  return FRoot->SaveState();
+}
 
 void TdxSpreadSheetTableItemGroups::RestoreState(const TdxSpreadSheetTableItemGroupState& AState) {
   // The new tree is complete before the old one goes, so that a failed allocation keeps the old.
@@ -475,7 +478,8 @@ void TdxSpreadSheetTableItemGroups::Change(TdxSpreadSheetHistoryActionClass AAct
         }
         succeeded = true;
         if (history != nullptr && history->CanAddCommand())
-          history->AddCommand(std::make_unique<TdxSpreadSheetHistoryChangeGroupsCommand>(this, std::move(before)));
+          history->AddCommand(
+              std::make_unique<TdxSpreadSheetHistoryChangeGroupsCommand>(this, std::move(before)));
       },
       [&] {
         --FChangeDepth;

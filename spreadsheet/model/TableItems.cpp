@@ -4,8 +4,8 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
-#include "spreadsheet/model/CoreTexts.h"
 #include "platform/core/TryFinally.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/TableItemGroups.h"
 
@@ -24,17 +24,18 @@ int32_t ClampToInt32(int64_t AValue) {
 template <typename TBody>
 void dxItemChange(TdxSpreadSheetTableItem* AItem, TBody&& ABody) {
   TdxSpreadSheetHistory* history = AItem->Sheet().GetHistory();
-  dxSpreadSheetHistoryActionBracket(history, &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeRowColumnItemAction>,
-                                    [&] {
-                                      dxSpreadSheetRecordItemChange(AItem);
-                                      ABody();
-                                    });
+  dxSpreadSheetHistoryActionBracket(
+      history, &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeRowColumnItemAction>, [&] {
+        dxSpreadSheetRecordItemChange(AItem);
+        ABody();
+      });
 }
 
 // A shift moves cells between positions and may push some off the grid: one step of its own.
 template <typename TBody>
 void dxShiftChange(IdxSpreadSheetTableItemsView& ASheet, TBody&& ABody) {
-  dxSpreadSheetHistoryActionBracket(ASheet.GetHistory(), &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>,
+  dxSpreadSheetHistoryActionBracket(ASheet.GetHistory(),
+                                    &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>,
                                     std::forward<TBody>(ABody));
 }
 
@@ -54,7 +55,8 @@ class TdxSpreadSheetTableItemStyle : public TdxSpreadSheetCellStyle {
  protected:
   void CloneHandle() override {
     FHistory = FItem->Sheet().GetHistory();
-    if (FHistory != nullptr) FHistory->BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryFormatCellAction>);
+    if (FHistory != nullptr)
+      FHistory->BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryFormatCellAction>);
     try {
       TdxSpreadSheetCellStyle::CloneHandle();
     } catch (...) {
@@ -72,7 +74,7 @@ class TdxSpreadSheetTableItemStyle : public TdxSpreadSheetCellStyle {
     FHistory = nullptr;
     if (history != nullptr) history->EndAction(false);
   }
-  TdxSpreadSheetTableItem* FItem;            // not owned
+  TdxSpreadSheetTableItem* FItem;             // not owned
   TdxSpreadSheetHistory* FHistory = nullptr;  // not owned; set while an edit is open
 };
 
@@ -225,7 +227,8 @@ void TdxSpreadSheetTableItem::SetSize(int32_t AValue) {
   });
 }
 
-void TdxSpreadSheetTableItem::RestoreState(int32_t ASize, bool ADefaultSize, bool ACustomSize, bool AVisible) {
+void TdxSpreadSheetTableItem::RestoreState(int32_t ASize, bool ADefaultSize, bool ACustomSize,
+                                           bool AVisible) {
   FSize = ASize;
   FDefaultSize = ADefaultSize;
   FIsCustomSize = ACustomSize;
@@ -527,7 +530,8 @@ void TdxSpreadSheetTableItems::MoveItem(TdxSpreadSheetTableItem* AItem, int32_t 
   const int32_t oldIndex = item->FIndex;
   item->FIndex = ANewIndex;
   const size_t target = LowerBound(ANewIndex);
-  TdxSpreadSheetTableItem* moved = FItems.insert(FItems.begin() + static_cast<ptrdiff_t>(target), std::move(item))->get();
+  TdxSpreadSheetTableItem* moved =
+      FItems.insert(FItems.begin() + static_cast<ptrdiff_t>(target), std::move(item))->get();
   dxSpreadSheetRecordItemMove(moved, oldIndex);
   Changed();
 }

@@ -420,7 +420,7 @@ TEST_F(TdxSpreadSheetFormatsTest, AFailedReadLeavesThePreviousWorkbook) {
   FillWorkbook(sheet);
   sheet.OptionsView().SetR1C1Reference(true);
   sheet.SetPassword(u"secret");
-  std::vector<int32_t> dataChanges;
+  ASSERT_TRUE(sheet.Modified());  // unsaved work
   try {
     sheet.LoadFromFile(Path("broken.grid"));
     ADD_FAILURE() << "no exception";
@@ -431,7 +431,7 @@ TEST_F(TdxSpreadSheetFormatsTest, AFailedReadLeavesThePreviousWorkbook) {
   EXPECT_EQ(sheet.GetSheetByName(u"Data"), nullptr);
   EXPECT_TRUE(sheet.OptionsView().R1C1Reference());
   EXPECT_EQ(sheet.Password(), u"secret");
-  EXPECT_FALSE(sheet.Modified());
+  EXPECT_TRUE(sheet.Modified()) << "the unsaved work is still unsaved; closing must still ask";
   EXPECT_EQ(sheet.History().UndoActionCount(), 0);
   EXPECT_FALSE(sheet.IsLoading());
 

@@ -230,7 +230,8 @@ TEST(TdxCustomSpreadSheet, UpdateBracketRaisesWhatApplyingRaisesAndKeepsTheFirst
   spreadSheet.OnDataChanged.Subscribe(
       [](TdxCustomSpreadSheet&) { throw EdxSpreadSheetError(u"listener failed"); });
   EXPECT_THROW_MESSAGE(
-      dxSpreadSheetUpdate(spreadSheet, [&] { spreadSheet.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsFloat(1); }),
+      dxSpreadSheetUpdate(spreadSheet,
+                          [&] { spreadSheet.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsFloat(1); }),
       EdxSpreadSheetError, u"listener failed");
   EXPECT_EQ(spreadSheet.LockCount(), 0);
   EXPECT_FALSE(spreadSheet.ProcessingChanges());

@@ -299,14 +299,22 @@ void TdxSpreadSheetHistoryShiftIndexesCommand::Undo() {
 }
 
 void TdxSpreadSheetHistoryShiftIndexesCommand::Shift(int32_t AStartIndex, int32_t ADelta) {
+  // A shift back moves into indexes that were free when the shift was made. Steps undone since
+  // then may have left an empty item or blank cell there (made on demand, then given back its
+  // first state): such leftovers look like nothing and give way.
+  const int64_t firstFree = std::max<int64_t>(static_cast<int64_t>(AStartIndex) + std::min(ADelta, 0), 0);
+  const int32_t lastFree = ADelta < 0 ? AStartIndex - 1 : -1;
   if (FRowIndex < 0) {
+    for (int64_t i = firstFree; i <= lastFree; ++i) FItems->Delete(static_cast<int32_t>(i));
     // The list's own items only: the cells of shifted columns move through the row commands
     // recorded with the shift.
     FItems->TdxSpreadSheetTableItems::ShiftIndexes(AStartIndex, ADelta);
     return;
   }
-  if (auto* row = static_cast<TdxSpreadSheetTableRow*>(FItems->GetItem(FRowIndex)))
+  if (auto* row = static_cast<TdxSpreadSheetTableRow*>(FItems->GetItem(FRowIndex))) {
+    for (int64_t i = firstFree; i <= lastFree; ++i) row->RowCells().Delete(static_cast<int32_t>(i));
     row->RowCells().ShiftIndexes(AStartIndex, ADelta);
+  }
 }
 
 TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryMoveCellCommand::ActionClass() const {
@@ -319,7 +327,10 @@ void TdxSpreadSheetHistoryMoveCellCommand::Move(int32_t AFromRow, int32_t AFromC
   TdxSpreadSheetCell* cell = row != nullptr ? row->GetCell(AFromColumn) : nullptr;
   if (cell == nullptr) return;
   IdxSpreadSheetTableItemsView& sheet = FRows->Sheet();
-  cell->MoveTo(sheet.GetRows().CreateItem(AToRow), sheet.GetColumns().CreateItem(AToColumn));
+  TdxSpreadSheetTableRow* target = sheet.GetRows().CreateItem(AToRow);
+  // The position was free when the cell moved; a blank cell that undone steps left there gives way.
+  target->RowCells().Delete(AToColumn);
+  cell->MoveTo(target, sheet.GetColumns().CreateItem(AToColumn));
 }
 
 void TdxSpreadSheetHistoryMoveItemCommand::Move(int32_t AFrom, int32_t ATo) {

@@ -548,24 +548,33 @@ void TdxSpreadSheetTableView::ClearCellsCore(const TRect& AArea,
   Pack();
 }
 
-void TdxSpreadSheetTableView::CheckCanModifyArea(TdxSpreadSheetCellsModificationMode AMode,
-                                                 const TRect& AArea) {
+TdxSpreadSheetTableView::TModifyCheck TdxSpreadSheetTableView::GetModifyCheck(
+    TdxSpreadSheetCellsModificationMode AMode, const TRect& AArea) {
   if (!FSpreadSheet->OptionsBehavior().Editing ||
       (IsProtected() && GetLockedStateOfCellsInArea(AArea) != TcxCheckBoxState::cbsUnchecked))
-    throw EdxSpreadSheetProtectionError(platform::GetResourceString(sdxErrorCellProtected));
-  if (!CanModifyDataInArrayFormulaArea(AArea, AMode))
-    throw EdxSpreadSheetCannotChangePartOfArrayError(
-        platform::GetResourceString(sdxErrorCannotChangePartOfArray));
+    return TModifyCheck::Protected;
+  if (!CanModifyDataInArrayFormulaArea(AArea, AMode)) return TModifyCheck::PartOfArray;
+  return TModifyCheck::Allowed;
 }
 
+void TdxSpreadSheetTableView::CheckCanModifyArea(TdxSpreadSheetCellsModificationMode AMode,
+                                                 const TRect& AArea) {
+  switch (GetModifyCheck(AMode, AArea)) {
+    case TModifyCheck::Protected:
+      throw EdxSpreadSheetProtectionError(platform::GetResourceString(sdxErrorCellProtected));
+    case TModifyCheck::PartOfArray:
+      throw EdxSpreadSheetCannotChangePartOfArrayError(
+          platform::GetResourceString(sdxErrorCannotChangePartOfArray));
+    case TModifyCheck::Allowed:
+      break;
+  }
+}
+
+// A query: failures of the check itself (no memory, a broken formula list) reach the caller
+// instead of reading as "not allowed".
 bool TdxSpreadSheetTableView::CanModifyDataInArea(const TRect& AArea,
                                                   TdxSpreadSheetCellsModificationMode AMode) {
-  try {
-    CheckCanModifyArea(AMode, AArea);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  return GetModifyCheck(AMode, AArea) == TModifyCheck::Allowed;
 }
 
 bool TdxSpreadSheetTableView::CanModifyDataInArrayFormulaArea(const TRect& AArea,

@@ -174,6 +174,9 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   void DestroySubClasses() override;
   void ValidateDimension();
   void ClearCellsCore(const TRect& AArea, const TdxSpreadSheetTableViewClearCellsOptions& AOptions);
+  // What the modify check finds; CheckCanModifyArea raises it, CanModifyDataInArea asks it.
+  enum class TModifyCheck : uint8_t { Allowed, Protected, PartOfArray };
+  TModifyCheck GetModifyCheck(TdxSpreadSheetCellsModificationMode AMode, const TRect& AArea);
 
  private:
   std::unique_ptr<TdxSpreadSheetSheetProtectionOptions> FOptionsProtection;

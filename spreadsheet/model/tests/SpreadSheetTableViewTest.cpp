@@ -158,6 +158,8 @@ TEST_F(TdxWorksheetFixture, ProtectedSheetClearsOnlyUnlockedCells) {
   EXPECT_FALSE(Sheet.CanClearCells(TRect{1, 0, 1, 0}));
   EXPECT_THROW(Sheet.CheckCanModifyArea(TdxSpreadSheetCellsModificationMode::cmmReplace, TRect{1, 0, 1, 0}),
                EdxSpreadSheetProtectionError);
+  EXPECT_FALSE(Sheet.CanModifyDataInArea(TRect{1, 0, 1, 0}, TdxSpreadSheetCellsModificationMode::cmmReplace));
+  EXPECT_TRUE(Sheet.CanModifyDataInArea(TRect{0, 0, 0, 0}, TdxSpreadSheetCellsModificationMode::cmmReplace));
 }
 
 TEST(TdxSpreadSheetTableView, NextVisibleViewSkipsHiddenSheets) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/Math.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
 
@@ -657,17 +658,9 @@ void TdxSpreadSheetCustomFont::SetStyle(const TFontStyles& AValue) {
   ChangeFont(h->Name, h->Charset, AValue, h->Pitch, h->Size, h->Color);
 }
 
-namespace {
-// Delphi's MulDiv: A * B / C rounded half away from zero.
-int32_t MulDiv(int32_t A, int32_t B, int32_t C) {
-  const int64_t product = static_cast<int64_t>(A) * B;
-  const int64_t half = C / 2;
-  return static_cast<int32_t>(product >= 0 ? (product + half) / C : (product - half) / C);
-}
-}  // namespace
-
-int32_t TdxSpreadSheetCustomFont::Height() const { return -MulDiv(Size(), 96, 72); }
-void TdxSpreadSheetCustomFont::SetHeight(int32_t AValue) { SetSize(-MulDiv(AValue, 72, 96)); }
+// Points at 96 pixels per inch; the height in pixels is negative, as a character height.
+int32_t TdxSpreadSheetCustomFont::Height() const { return -platform::MulDiv(Size(), 96, 72); }
+void TdxSpreadSheetCustomFont::SetHeight(int32_t AValue) { SetSize(-platform::MulDiv(AValue, 72, 96)); }
 
 void TdxSpreadSheetCustomFont::Assign(const TdxSpreadSheetCustomFont& AFont) {
   const TdxSpreadSheetFontHandle* h = AFont.GetHandle();

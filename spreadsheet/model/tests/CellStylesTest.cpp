@@ -49,6 +49,12 @@ TEST(TdxSpreadSheetFontHandle, SettingTheSameSizeCreatesNoHandle) {
   EXPECT_EQ(font.Size(), 14);
   EXPECT_EQ(font.ChangedCount, 1);
   EXPECT_EQ(font.Height(), -19);  // -MulDiv(14, 96, 72)
+  // Pixels to points rounds halves to the even neighbour: -6 px is 4.5 pt, -14 px 10.5 pt.
+  for (auto [pixels, points] :
+       {std::pair{-6, 4}, std::pair{-14, 10}, std::pair{-10, 8}, std::pair{-16, 12}}) {
+    font.SetHeight(pixels);
+    EXPECT_EQ(font.Size(), points) << pixels;
+  }
   font.SetSize(11);
   EXPECT_EQ(font.Handle(), before) << "an equal font comes back as the existing handle";
   EXPECT_TRUE(font.IsDefault());

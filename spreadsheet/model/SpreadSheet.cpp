@@ -22,24 +22,6 @@ namespace {
 
 constexpr int32_t kMaxCaptionLength = 31;
 
-// Locks the history for a scope; Unlock clears it when the last lock goes, which may report a
-// history change, so the destructor swallows what a listener might throw.
-class HistoryLock {
- public:
-  explicit HistoryLock(TdxSpreadSheetHistory& AHistory) : FHistory(AHistory) { FHistory.Lock(); }
-  ~HistoryLock() {
-    try {
-      FHistory.Unlock();
-    } catch (...) {
-    }
-  }
-  HistoryLock(const HistoryLock&) = delete;
-  HistoryLock& operator=(const HistoryLock&) = delete;
-
- private:
-  TdxSpreadSheetHistory& FHistory;
-};
-
 }  // namespace
 
 // --- TdxSpreadSheetViewList ---------------------------------------------------------------
@@ -163,27 +145,32 @@ bool TdxCustomSpreadSheet::CreateSheet(const String& ACaption, TdxSpreadSheetVie
   if (ASheet != nullptr && !ACaption.empty()) return false;
   ASheet = nullptr;
   const String caption = MakeUniqueCaption(dxSpreadSheetMakeValidSheetCaption(ACaption));
-  HistoryLock lock(*FHistory);
-  std::unique_ptr<TdxSpreadSheetCustomView> sheet =
-      AViewClass != nullptr ? AViewClass(this) : std::make_unique<TdxSpreadSheetTableView>(this);
-  TdxSpreadSheetCustomView* result = sheet.get();
-  FSheets.FItems.push_back(std::move(sheet));
-  try {
-    result->Initialize();
-    result->SetCaptionCore(caption);
-  } catch (...) {
-    FSheets.FItems.pop_back();
-    throw;
-  }
-  RebuildVisibleSheets();
-  ASheet = result;
+  dxSpreadSheetHistoryLocked(*FHistory, [&] {
+    std::unique_ptr<TdxSpreadSheetCustomView> sheet =
+        AViewClass != nullptr ? AViewClass(this) : std::make_unique<TdxSpreadSheetTableView>(this);
+    TdxSpreadSheetCustomView* result = sheet.get();
+    FSheets.FItems.push_back(std::move(sheet));
+    try {
+      result->Initialize();
+      result->SetCaptionCore(caption);
+    } catch (...) {
+      FSheets.FItems.pop_back();
+      throw;
+    }
+    RebuildVisibleSheets();
+    ASheet = result;
+  });
   return true;
 }
 
 void TdxCustomSpreadSheet::DeleteSheet(TdxSpreadSheetCustomView* AView) {
   const int32_t index = FSheets.IndexOf(AView);
   if (index < 0) return;
-  HistoryLock lock(*FHistory);
+  dxSpreadSheetHistoryLocked(*FHistory, [&] { DeleteSheetCore(AView, index); });
+}
+
+void TdxCustomSpreadSheet::DeleteSheetCore(TdxSpreadSheetCustomView* AView, int32_t AIndex) {
+  const int32_t index = AIndex;
   ViewRemoving(AView);
   AView->FIsDestroying = true;
   if (AView->FReferenceLinkHost) AView->FReferenceLinkHost->ReleaseObject();
@@ -249,20 +236,17 @@ String TdxCustomSpreadSheet::MakeUniqueCaption(const String& ACaption) const {
 }
 
 void TdxCustomSpreadSheet::ClearAll() {
-  {
-    HistoryLock lock(*FHistory);
+  dxSpreadSheetHistoryLocked(*FHistory, [&] {
     FClipboardArea->Reset();
     BeginUpdate();
-    try {
-      while (!FSheets.FItems.empty()) DeleteSheet(FSheets.FItems.back().get());
-      FDefaultCellStyle->Reset();
-      FActiveSheetIndex = -1;
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
-  }
+    platform::TryFinally(
+        [&] {
+          while (!FSheets.FItems.empty()) DeleteSheet(FSheets.FItems.back().get());
+          FDefaultCellStyle->Reset();
+          FActiveSheetIndex = -1;
+        },
+        [this] { EndUpdate(); });
+  });
   FHistory->Clear();
 }
 
@@ -512,10 +496,6 @@ void TdxCustomSpreadSheet::OptionsViewChanged() {
 struct TdxSpreadSheetLoadBackup {
   explicit TdxSpreadSheetLoadBackup(TdxCustomSpreadSheet* ASpreadSheet)
       : SpreadSheet(ASpreadSheet), OptionsView(nullptr), OptionsBehavior(nullptr) {}
-  ~TdxSpreadSheetLoadBackup() {
-    SpreadSheet->FreeDetachedSheets(*this);
-    if (DefaultStyle != nullptr) DefaultStyle->Release();
-  }
   TdxSpreadSheetLoadBackup(const TdxSpreadSheetLoadBackup&) = delete;
   TdxSpreadSheetLoadBackup& operator=(const TdxSpreadSheetLoadBackup&) = delete;
 
@@ -568,15 +548,17 @@ void TdxCustomSpreadSheet::RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
 }
 
 void TdxCustomSpreadSheet::FreeDetachedSheets(TdxSpreadSheetLoadBackup& ABackup) {
-  HistoryLock lock(*FHistory);
-  while (!ABackup.Sheets.empty()) {
-    std::unique_ptr<TdxSpreadSheetCustomView> sheet = std::move(ABackup.Sheets.back());
-    ABackup.Sheets.pop_back();
-    if (ABackup.ClipboardView == sheet.get()) ABackup.ClipboardView = nullptr;
-    sheet->FIsDestroying = true;
-    if (sheet->FReferenceLinkHost) sheet->FReferenceLinkHost->ReleaseObject();
-    FFormulaController->RemoveView(sheet.get());
-  }
+  if (ABackup.Sheets.empty()) return;
+  dxSpreadSheetHistoryLocked(*FHistory, [&] {
+    while (!ABackup.Sheets.empty()) {
+      std::unique_ptr<TdxSpreadSheetCustomView> sheet = std::move(ABackup.Sheets.back());
+      ABackup.Sheets.pop_back();
+      if (ABackup.ClipboardView == sheet.get()) ABackup.ClipboardView = nullptr;
+      sheet->FIsDestroying = true;
+      if (sheet->FReferenceLinkHost) sheet->FReferenceLinkHost->ReleaseObject();
+      FFormulaController->RemoveView(sheet.get());
+    }
+  });
 }
 
 namespace {
@@ -696,25 +678,36 @@ void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
   platform::TryFinally(
       [&] {
         TdxSpreadSheetLoadBackup backup(this);
-        DetachWorkbook(backup);
-        try {
-          ClearAll();
-          {
-            std::unique_ptr<TdxSpreadSheetCustomReader> reader = AFormat->CreateReader(this, AStream);
-            reader->OnProgress = AProgress;
-            reader->ReadData();
-          }
-          if (SheetCount() == 0) AddSheet(String());
-          for (int32_t i = 0; i < SheetCount(); ++i) GetSheet(i)->Pack();
-        } catch (...) {
-          try {
-            ClearAll();  // what the reader made so far
-          } catch (...) {
-          }
-          RestoreWorkbook(backup);
-          throw;
-        }
-        FreeDetachedSheets(backup);
+        platform::TryFinally(
+            [&] {
+              DetachWorkbook(backup);
+              try {
+                ClearAll();
+                {
+                  std::unique_ptr<TdxSpreadSheetCustomReader> reader = AFormat->CreateReader(this, AStream);
+                  reader->OnProgress = AProgress;
+                  reader->ReadData();
+                }
+                if (SheetCount() == 0) AddSheet(String());
+                for (int32_t i = 0; i < SheetCount(); ++i) GetSheet(i)->Pack();
+              } catch (...) {
+                try {
+                  ClearAll();  // what the reader made so far
+                } catch (...) {
+                }
+                RestoreWorkbook(backup);
+                throw;
+              }
+            },
+            // What the load replaced goes; after a failure nothing is left to free but the copy
+            // of the default style.
+            [&] {
+              platform::TryFinally([&] { FreeDetachedSheets(backup); },
+                                   [&] {
+                                     if (backup.DefaultStyle != nullptr) backup.DefaultStyle->Release();
+                                     backup.DefaultStyle = nullptr;
+                                   });
+            });
         AfterLoad();
       },
       [&] {

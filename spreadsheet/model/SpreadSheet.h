@@ -211,6 +211,7 @@ class TdxCustomSpreadSheet {
   // The workbook as it was before a load, taken aside so that a failed read can put it back.
   void DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup);
   void RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup);
+  void DeleteSheetCore(TdxSpreadSheetCustomView* AView, int32_t AIndex);
   void FreeDetachedSheets(TdxSpreadSheetLoadBackup& ABackup);
 
   void CreateSubObjects();

@@ -206,6 +206,11 @@ class TdxSpreadSheetHistory : public TdxSpreadSheetPersistentObject {
   int32_t FMaxActionCount = 0;
 };
 
+// Runs ABody with AHistory locked: nothing is recorded, and the last unlock clears the history
+// (which reports a change, so the unlock can fail and closes through try/finally).
+template <typename TBody>
+decltype(auto) dxSpreadSheetHistoryLocked(TdxSpreadSheetHistory& AHistory, TBody&& ABody);
+
 // Runs ABody inside an action bracket of AHistory (with none, just ABody). The bracket closes on
 // every way out and is never canceled: what was recorded before a failure stays undoable.
 template <typename TBody>
@@ -217,4 +222,10 @@ void dxSpreadSheetHistoryActionBracket(TdxSpreadSheetHistory* AHistory,
   }
   AHistory->BeginAction(AClass);
   platform::TryFinally(std::forward<TBody>(ABody), [AHistory] { AHistory->EndAction(false); });
+}
+
+template <typename TBody>
+decltype(auto) dxSpreadSheetHistoryLocked(TdxSpreadSheetHistory& AHistory, TBody&& ABody) {
+  AHistory.Lock();
+  return platform::TryFinally(std::forward<TBody>(ABody), [&AHistory] { AHistory.Unlock(); });
 }

@@ -507,10 +507,7 @@ void TdxSpreadSheetTableItems::Delete(int32_t AIndex) {
 void TdxSpreadSheetTableItems::Clear() {
   if (FItems.empty()) return;
   FIsDeletion = true;
-  struct Reset {
-    bool& Flag;
-    ~Reset() { Flag = false; }
-  } reset{FIsDeletion};
+  platform::ScopeExit reset([this] { FIsDeletion = false; });
   while (!FItems.empty()) {
     std::unique_ptr<TdxSpreadSheetTableItem> item = std::move(FItems.back());
     FItems.pop_back();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/CountedHandle.h"
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Math.h"
@@ -420,10 +421,14 @@ void TdxSpreadSheetCell::SetAsSharedString(TdxSpreadSheetSharedString* AValue) {
     return;
   }
   if (DataType() == DT::cdtString && FData.SharedString == AValue) return;
-  AValue->AddRef();  // before the old value goes: it may be the same text's last holder
-  TData data{};
-  data.SharedString = AValue;
-  AssignValue(DT::cdtString, data);
+  // Referenced before the old value goes (it may be the same text's last holder); the cell's
+  // compact value block takes the reference over once the value is stored.
+  platform::CountedHandle<TdxSpreadSheetSharedString> hold(AValue);
+  dxSpreadSheetRecordCellChange(this);
+  ReleaseValue();
+  FData.SharedString = hold.Detach();
+  FDataType = static_cast<uint8_t>(DT::cdtString);
+  Changed(kValueChanged);
 }
 
 void TdxSpreadSheetCell::SetAsString(const String& AValue) {

@@ -502,7 +502,7 @@ struct TdxSpreadSheetLoadBackup {
   TdxCustomSpreadSheet* SpreadSheet;  // not owned
   std::vector<std::unique_ptr<TdxSpreadSheetCustomView>> Sheets;
   int32_t ActiveSheetIndex = -1;
-  TdxSpreadSheetCellStyleHandle* DefaultStyle = nullptr;  // one reference; an unshared copy
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> DefaultStyle;  // an unshared copy
   TdxSpreadSheetOptionsView OptionsView;
   TdxSpreadSheetOptionsBehavior OptionsBehavior;
   int32_t HistoryMaxActionCount = 0;
@@ -518,8 +518,7 @@ void TdxCustomSpreadSheet::DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   FVisibleSheets.clear();
   ABackup.ActiveSheetIndex = FActiveSheetIndex;
   FActiveSheetIndex = -1;
-  ABackup.DefaultStyle = FCellStyles->DefaultStyle()->Clone();
-  ABackup.DefaultStyle->AddRef();
+  ABackup.DefaultStyle.Reset(FCellStyles->DefaultStyle()->Clone());
   ABackup.OptionsView.Assign(*FOptionsView);
   ABackup.OptionsBehavior.Assign(*FOptionsBehavior);
   ABackup.HistoryMaxActionCount = FHistory->MaxActionCount();
@@ -534,7 +533,7 @@ void TdxCustomSpreadSheet::RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   ABackup.Sheets.clear();
   RebuildVisibleSheets();
   FActiveSheetIndex = ABackup.ActiveSheetIndex;
-  FDefaultCellStyle->SetHandle(ABackup.DefaultStyle);
+  FDefaultCellStyle->SetHandle(ABackup.DefaultStyle.Get());
   FOptionsView->Assign(ABackup.OptionsView);
   FOptionsBehavior->Assign(ABackup.OptionsBehavior);
   FHistory->SetMaxActionCount(ABackup.HistoryMaxActionCount);
@@ -699,15 +698,9 @@ void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
                 throw;
               }
             },
-            // What the load replaced goes; after a failure nothing is left to free but the copy
-            // of the default style.
-            [&] {
-              platform::TryFinally([&] { FreeDetachedSheets(backup); },
-                                   [&] {
-                                     if (backup.DefaultStyle != nullptr) backup.DefaultStyle->Release();
-                                     backup.DefaultStyle = nullptr;
-                                   });
-            });
+            // What the load replaced goes; after a failure the sheets are back in place and
+            // nothing is left to free.
+            [&] { FreeDetachedSheets(backup); });
         AfterLoad();
       },
       [&] {

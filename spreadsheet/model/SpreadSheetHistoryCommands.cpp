@@ -101,22 +101,14 @@ TdxSpreadSheetHistoryChangeCellStyleCommand::TdxSpreadSheetHistoryChangeCellStyl
     : FView(ACell->View()),
       FColumn(ACell->ColumnIndex()),
       FRow(ACell->RowIndex()),
-      FStyleHandle(ACell->StyleHandle()) {
-  FStyleHandle->AddRef();
-}
+      FStyleHandle(ACell->StyleHandle()) {}
 
 TdxSpreadSheetHistoryChangeCellStyleCommand::TdxSpreadSheetHistoryChangeCellStyleCommand(
     TdxSpreadSheetTableItem* AItem)
     : FView(AItem->View()),
       FItems(AItem->Owner()),
       FItemIndex(AItem->Index()),
-      FStyleHandle(AItem->StyleHandle()) {
-  FStyleHandle->AddRef();
-}
-
-TdxSpreadSheetHistoryChangeCellStyleCommand::~TdxSpreadSheetHistoryChangeCellStyleCommand() {
-  FStyleHandle->Release();
-}
+      FStyleHandle(AItem->StyleHandle()) {}
 
 TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryChangeCellStyleCommand::ActionClass() const {
   return &dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>;
@@ -133,19 +125,16 @@ bool TdxSpreadSheetHistoryChangeCellStyleCommand::CompatibleWith(
 }
 
 void TdxSpreadSheetHistoryChangeCellStyleCommand::Exchange() {
-  TdxSpreadSheetCellStyleHandle* stored = FStyleHandle;
+  const platform::CountedHandle<TdxSpreadSheetCellStyleHandle> stored = std::move(FStyleHandle);
   if (FItems != nullptr) {
     TdxSpreadSheetTableItem* item = FItems->CreateItem(FItemIndex);
-    FStyleHandle = item->StyleHandle();
-    FStyleHandle->AddRef();
-    item->Style().SetHandle(stored);
+    FStyleHandle.Reset(item->StyleHandle());
+    item->Style().SetHandle(stored.Get());
   } else {
     TdxSpreadSheetCell* cell = FView->CreateCell(FRow, FColumn);
-    FStyleHandle = cell->StyleHandle();
-    FStyleHandle->AddRef();
-    cell->SetStyleHandle(stored);
+    FStyleHandle.Reset(cell->StyleHandle());
+    cell->SetStyleHandle(stored.Get());
   }
-  stored->Release();
 }
 
 void TdxSpreadSheetHistoryDeleteCellCommand::Redo() {
@@ -158,22 +147,14 @@ void TdxSpreadSheetHistoryDeleteCellCommand::Redo() {
 TdxSpreadSheetHistoryChangeItemCommand::TdxSpreadSheetHistoryChangeItemCommand(TdxSpreadSheetTableItem* AItem)
     : FItems(AItem->Owner()), FIndex(AItem->Index()), FState(Capture(*AItem)) {}
 
-TdxSpreadSheetHistoryChangeItemCommand::~TdxSpreadSheetHistoryChangeItemCommand() { Release(FState); }
-
 TdxSpreadSheetHistoryChangeItemCommand::TState TdxSpreadSheetHistoryChangeItemCommand::Capture(
     TdxSpreadSheetTableItem& AItem) {
   TState state;
-  state.StyleHandle = AItem.StyleHandle();
-  state.StyleHandle->AddRef();
+  state.StyleHandle.Reset(AItem.StyleHandle());
   state.Size = AItem.OwnSize();
   state.Flags = static_cast<uint8_t>((AItem.CustomSize() ? 1 : 0) | (AItem.DefaultSize() ? 2 : 0) |
                                      (AItem.Visible() ? 4 : 0));
   return state;
-}
-
-void TdxSpreadSheetHistoryChangeItemCommand::Release(TState& AState) {
-  if (AState.StyleHandle != nullptr) AState.StyleHandle->Release();
-  AState.StyleHandle = nullptr;
 }
 
 void TdxSpreadSheetHistoryChangeItemCommand::Apply(const TState& AState) {
@@ -183,27 +164,16 @@ void TdxSpreadSheetHistoryChangeItemCommand::Apply(const TState& AState) {
       [&] {
         item->RestoreState(AState.Size, (AState.Flags & 2) != 0, (AState.Flags & 1) != 0,
                            (AState.Flags & 4) != 0);
-        item->Style().SetHandle(AState.StyleHandle);
+        item->Style().SetHandle(AState.StyleHandle.Get());
       },
       [this] { FItems->Sheet().EndUpdate(); });
 }
 
 void TdxSpreadSheetHistoryChangeItemCommand::Exchange() {
-  TState current;
-  if (TdxSpreadSheetTableItem* item = FItems->GetItem(FIndex)) {
-    current = Capture(*item);
-  } else {
-    TdxSpreadSheetTableItem* created = FItems->CreateItem(FIndex);  // a missing item reads as a fresh one
-    current = Capture(*created);
-  }
-  try {
-    Apply(FState);
-  } catch (...) {
-    Release(current);
-    throw;
-  }
-  Release(FState);
-  FState = current;
+  // A missing item reads as a fresh one.
+  TState current = Capture(*FItems->CreateItem(FIndex));
+  Apply(FState);
+  FState = std::move(current);
 }
 
 void TdxSpreadSheetHistoryDeleteItemCommand::Redo() { FItems->Delete(FIndex); }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/CountedHandle.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/TableItemGroups.h"
 
@@ -68,10 +69,6 @@ class TdxSpreadSheetHistoryChangeCellStyleCommand : public TdxSpreadSheetHistory
  public:
   explicit TdxSpreadSheetHistoryChangeCellStyleCommand(TdxSpreadSheetCell* ACell);
   explicit TdxSpreadSheetHistoryChangeCellStyleCommand(TdxSpreadSheetTableItem* AItem);
-  ~TdxSpreadSheetHistoryChangeCellStyleCommand() override;
-  TdxSpreadSheetHistoryChangeCellStyleCommand(const TdxSpreadSheetHistoryChangeCellStyleCommand&) = delete;
-  TdxSpreadSheetHistoryChangeCellStyleCommand& operator=(const TdxSpreadSheetHistoryChangeCellStyleCommand&) =
-      delete;
 
   bool IsCellTarget(const TdxSpreadSheetTableView* AView, int32_t AColumn, int32_t ARow) const {
     return FItems == nullptr && FView == AView && FColumn == AColumn && FRow == ARow;
@@ -90,7 +87,7 @@ class TdxSpreadSheetHistoryChangeCellStyleCommand : public TdxSpreadSheetHistory
   int32_t FRow = -1;
   TdxSpreadSheetTableItems* FItems = nullptr;  // not owned; set for an item target
   int32_t FItemIndex = -1;
-  TdxSpreadSheetCellStyleHandle* FStyleHandle;  // one reference
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> FStyleHandle;
 };
 
 // Recorded before a cell is freed: undo brings its style back (its content comes back through a
@@ -106,21 +103,17 @@ class TdxSpreadSheetHistoryDeleteCellCommand : public TdxSpreadSheetHistoryChang
 class TdxSpreadSheetHistoryChangeItemCommand : public TdxSpreadSheetHistoryCustomCommand {
  public:
   explicit TdxSpreadSheetHistoryChangeItemCommand(TdxSpreadSheetTableItem* AItem);
-  ~TdxSpreadSheetHistoryChangeItemCommand() override;
-  TdxSpreadSheetHistoryChangeItemCommand(const TdxSpreadSheetHistoryChangeItemCommand&) = delete;
-  TdxSpreadSheetHistoryChangeItemCommand& operator=(const TdxSpreadSheetHistoryChangeItemCommand&) = delete;
 
   void Undo() override { Exchange(); }
   void Redo() override { Exchange(); }
 
  protected:
   struct TState {
-    TdxSpreadSheetCellStyleHandle* StyleHandle = nullptr;  // one reference
+    platform::CountedHandle<TdxSpreadSheetCellStyleHandle> StyleHandle;
     int32_t Size = 0;
     uint8_t Flags = 0;  // bit 0 custom size, bit 1 default size, bit 2 visible
   };
   static TState Capture(TdxSpreadSheetTableItem& AItem);
-  static void Release(TState& AState);
   // Creates the item when missing and gives it AState.
   void Apply(const TState& AState);
   void Exchange();

@@ -191,7 +191,7 @@ TdxSpreadSheetTableItem::~TdxSpreadSheetTableItem() {
   // A row has let its cells go already (each recorded itself), so undo re-creates the row first.
   if (!FOwner->IsDeletion()) dxSpreadSheetRecordItemDeletion(this);
   FStyle.reset();
-  if (FStyleHandle != nullptr) FStyleHandle->Release();
+  FStyleHandle.Reset();
 }
 
 IdxSpreadSheetTableItemsView& TdxSpreadSheetTableItem::Sheet() const { return FOwner->Sheet(); }
@@ -264,16 +264,13 @@ void TdxSpreadSheetTableItem::SetDefaultSize(bool AValue) {
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableItem::StyleHandle() const {
   if (FStyle) return FStyle->Handle();
-  return FStyleHandle != nullptr ? FStyleHandle : FOwner->Sheet().GetCellStyles().DefaultStyle();
+  return FStyleHandle ? FStyleHandle.Get() : FOwner->Sheet().GetCellStyles().DefaultStyle();
 }
 
 TdxSpreadSheetCellStyle& TdxSpreadSheetTableItem::Style() {
   if (!FStyle) {
     FStyle = std::make_unique<TdxSpreadSheetTableItemStyle>(this, StyleHandle());
-    if (FStyleHandle != nullptr) {
-      FStyleHandle->Release();
-      FStyleHandle = nullptr;
-    }
+    FStyleHandle.Reset();  // the facade holds the reference now
   }
   return *FStyle;
 }

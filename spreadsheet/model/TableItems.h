@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/CountedHandle.h"
 #include "platform/core/String.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -184,7 +185,7 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   bool FDefaultSize = true;
   bool FIsCustomSize = false;
   // The style: a counted handle until somebody asks for Style(), then the owned facade.
-  TdxSpreadSheetCellStyleHandle* FStyleHandle = nullptr;
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> FStyleHandle;
   std::unique_ptr<TdxSpreadSheetCellStyle> FStyle;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
 
@@ -92,12 +93,8 @@ TEST(TdxSpreadSheetFormats, UnknownFormatCodeIDIsRefusedAndNothingChanges) {
   TdxSpreadSheetFormatHandle* before = format.GetHandle();
   for (int32_t bad : {30, 23, 36, 50, -1}) {
     SCOPED_TRACE(bad);
-    try {
-      format.SetFormatCodeID(bad);
-      ADD_FAILURE() << "no exception";
-    } catch (const EdxSpreadSheetError& e) {
-      EXPECT_EQ(e.Message(), u"The \"" + platform::IntToStr(bad) + u"\" format code ID is invalid");
-    }
+    EXPECT_THROW_MESSAGE(format.SetFormatCodeID(bad), EdxSpreadSheetError,
+                         u"The \"" + platform::IntToStr(bad) + u"\" format code ID is invalid");
     EXPECT_EQ(format.GetHandle(), before);
   }
 }

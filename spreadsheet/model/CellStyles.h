@@ -84,7 +84,7 @@ enum class TcxBorder : uint8_t { bLeft = 0, bTop = 1, bRight = 2, bBottom = 3 };
 inline constexpr std::array<TcxBorder, 4> dxAllBorders{TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight,
                                                        TcxBorder::bBottom};
 
-// The bit pattern of a one-byte Delphi set (bit n = member n).
+// A set of up to eight members stored as one byte: bit n stands for member n.
 uint8_t dxFontStylesToByte(const TFontStyles& AStyles);
 TFontStyles dxByteToFontStyles(uint8_t AValue);
 uint8_t dxCellStatesToByte(const TdxSpreadSheetCellStates& AStates);

@@ -125,17 +125,15 @@ TdxSpreadSheetCustomView* TdxCustomSpreadSheet::InsertSheet(int32_t AIndex, cons
   TdxSpreadSheetCustomView* sheet = nullptr;
   if (!CreateSheet(ACaption, AViewClass, sheet)) return sheet;
   BeginUpdate();
-  try {
-    if (ActiveSheet() == nullptr) SetActiveSheetIndex(0);
-    AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
-    MoveSheet(sheet, std::clamp(AIndex, 0, SheetCount() - 1));
-    SetActiveSheet(sheet);
-    LayoutChanged();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  platform::TryFinally(
+      [&] {
+        if (ActiveSheet() == nullptr) SetActiveSheetIndex(0);
+        AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
+        MoveSheet(sheet, std::clamp(AIndex, 0, SheetCount() - 1));
+        SetActiveSheet(sheet);
+        LayoutChanged();
+      },
+      [&] { EndUpdate(); });
   return sheet;
 }
 
@@ -178,24 +176,23 @@ void TdxCustomSpreadSheet::DeleteSheetCore(TdxSpreadSheetCustomView* AView, int3
   FSheets.FItems.erase(FSheets.FItems.begin() + index);
   FFormulaController->RemoveView(AView);
   BeginUpdate();
-  try {
-    // The sheet that stays active keeps its place; when the active sheet itself goes, the one now
-    // at its position (or the last) is activated and announced.
-    const bool wasActive = FActiveSheetIndex == index;
-    if (index < FActiveSheetIndex) --FActiveSheetIndex;
-    RebuildVisibleSheets();
-    const int32_t current = FActiveSheetIndex;
-    if (wasActive) FActiveSheetIndex = -2;
-    SetActiveSheetIndex(current);
-    AddChanges(
-        {TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
-  } catch (...) {
-    sheet.reset();
-    EndUpdate();
-    throw;
-  }
-  sheet.reset();
-  EndUpdate();
+  platform::TryFinally(
+      [&] {
+        // The sheet that stays active keeps its place; when the active sheet itself goes, the one now
+        // at its position (or the last) is activated and announced.
+        const bool wasActive = FActiveSheetIndex == index;
+        if (index < FActiveSheetIndex) --FActiveSheetIndex;
+        RebuildVisibleSheets();
+        const int32_t current = FActiveSheetIndex;
+        if (wasActive) FActiveSheetIndex = -2;
+        SetActiveSheetIndex(current);
+        AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout,
+                    TdxSpreadSheetChange::sscModified});
+      },
+      [&] {
+        sheet.reset();
+        EndUpdate();
+      });
 }
 
 TdxSpreadSheetCustomView* TdxCustomSpreadSheet::GetSheetByName(StringView ACaption) const {
@@ -272,15 +269,13 @@ void TdxCustomSpreadSheet::RebuildVisibleSheets() {
 
 void TdxCustomSpreadSheet::SheetVisibilityChanged(TdxSpreadSheetCustomView* /*AView*/) {
   BeginUpdate();
-  try {
-    RebuildVisibleSheets();
-    SetActiveSheetIndex(FActiveSheetIndex);
-    AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  platform::TryFinally(
+      [&] {
+        RebuildVisibleSheets();
+        SetActiveSheetIndex(FActiveSheetIndex);
+        AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
+      },
+      [&] { EndUpdate(); });
 }
 
 void TdxCustomSpreadSheet::ViewRemoving(TdxSpreadSheetCustomView* AView) {
@@ -348,52 +343,47 @@ void TdxCustomSpreadSheet::CheckChanges() {
   if (IsLocked() || FProcessingChanges) return;
   bool dataChanged = false;
   FProcessingChanges = true;
-  try {
-    FSheets.CheckChanges();
-    while (!FChanges.Empty()) {
-      if (FChanges.Contains(TdxSpreadSheetChange::sscData) ||
-          FChanges.Contains(TdxSpreadSheetChange::sscStyle))
-        dataChanged = true;
-      if (FChanges.Contains(TdxSpreadSheetChange::sscBiDiMode)) {
-        ApplyBiDiMode();
-        FChanges.Include(TdxSpreadSheetChange::sscLayout);
-        FChanges.Exclude(TdxSpreadSheetChange::sscBiDiMode);
-      }
-      if (FChanges.Contains(TdxSpreadSheetChange::sscData)) {
-        FSheets.DataChanged();
-        if (FOptionsBehavior->AutomaticCalculation) {
-          BeginUpdate();
-          try {
-            FFormulaController->Calculate();
-          } catch (...) {
-            --FLockCount;  // closing this inner bracket must not re-enter the running loop
-            throw;
+  platform::TryFinally(
+      [&] {
+        FSheets.CheckChanges();
+        while (!FChanges.Empty()) {
+          if (FChanges.Contains(TdxSpreadSheetChange::sscData) ||
+              FChanges.Contains(TdxSpreadSheetChange::sscStyle))
+            dataChanged = true;
+          if (FChanges.Contains(TdxSpreadSheetChange::sscBiDiMode)) {
+            ApplyBiDiMode();
+            FChanges.Include(TdxSpreadSheetChange::sscLayout);
+            FChanges.Exclude(TdxSpreadSheetChange::sscBiDiMode);
           }
-          --FLockCount;
+          if (FChanges.Contains(TdxSpreadSheetChange::sscData)) {
+            FSheets.DataChanged();
+            if (FOptionsBehavior->AutomaticCalculation) {
+              BeginUpdate();
+              // Closing this inner bracket must not re-enter the running loop: the count only drops.
+              const platform::ScopeExit unlock([this] { --FLockCount; });
+              FFormulaController->Calculate();
+            }
+            FChanges.Include(TdxSpreadSheetChange::sscLayout);
+            FChanges.Exclude(TdxSpreadSheetChange::sscData);
+            DoDataChanged();
+          }
+          if (FChanges.Contains(TdxSpreadSheetChange::sscLayout)) {
+            FChanges.Exclude(TdxSpreadSheetChange::sscLayout);
+            FSheets.AddChanges({TdxSpreadSheetChange::sscLayout});
+            DoLayoutChanged();
+          }
+          if (FChanges.Contains(TdxSpreadSheetChange::sscModified)) {
+            FChanges.Exclude(TdxSpreadSheetChange::sscModified);
+            if (!IsLoading()) SetModified(true);
+          }
+          FChanges.Exclude(TdxSpreadSheetChange::sscStyle);
+          FSheets.CheckChanges();
         }
-        FChanges.Include(TdxSpreadSheetChange::sscLayout);
-        FChanges.Exclude(TdxSpreadSheetChange::sscData);
-        DoDataChanged();
-      }
-      if (FChanges.Contains(TdxSpreadSheetChange::sscLayout)) {
-        FChanges.Exclude(TdxSpreadSheetChange::sscLayout);
-        FSheets.AddChanges({TdxSpreadSheetChange::sscLayout});
-        DoLayoutChanged();
-      }
-      if (FChanges.Contains(TdxSpreadSheetChange::sscModified)) {
-        FChanges.Exclude(TdxSpreadSheetChange::sscModified);
-        if (!IsLoading()) SetModified(true);
-      }
-      FChanges.Exclude(TdxSpreadSheetChange::sscStyle);
-      FSheets.CheckChanges();
-    }
-  } catch (...) {
-    FProcessingChanges = false;
-    FSheets.CheckChanges();
-    throw;
-  }
-  FProcessingChanges = false;
-  FSheets.CheckChanges();
+      },
+      [&] {
+        FProcessingChanges = false;
+        FSheets.CheckChanges();
+      });
   if (FFormulaController->HasCircularReferences()) {
     if (!FCircularReferencesReported) {
       FCircularReferencesReported = true;
@@ -472,14 +462,12 @@ void TdxCustomSpreadSheet::DefinedNamesChanged() {
 
 void TdxCustomSpreadSheet::DefaultCellStyleChanged() {
   BeginUpdate();
-  try {
-    if (TdxSpreadSheetCustomView* sheet = ActiveSheet()) sheet->RecalculateBestFit();
-    AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  platform::TryFinally(
+      [&] {
+        if (TdxSpreadSheetCustomView* sheet = ActiveSheet()) sheet->RecalculateBestFit();
+        AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
+      },
+      [&] { EndUpdate(); });
 }
 
 void TdxCustomSpreadSheet::OptionsViewChanged() {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/core/Format.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -234,14 +235,12 @@ void TdxSpreadSheetTableView::SetFrozenRow(int32_t AValue) {
 
 void TdxSpreadSheetTableView::FreezePanes(int32_t ARow, int32_t AColumn) {
   TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    SetFrozenRow(ARow);
-    SetFrozenColumn(AColumn);
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
+  platform::TryFinally(
+      [&] {
+        SetFrozenRow(ARow);
+        SetFrozenColumn(AColumn);
+      },
+      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
 }
 
 // --- permissions and editing ----------------------------------------------------------------------
@@ -438,31 +437,30 @@ void TdxSpreadSheetTableView::AddArrayFormula(const String& AText, const TRect& 
         platform::GetResourceString(sdxErrorCannotChangePartOfArray));
   TdxSpreadSheetFormulaController& controller = FSpreadSheet->FormulaController();
   TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    TRect area = AArea;
-    TdxSpreadSheetCustomFormula* existing = nullptr;
-    if (controller.GetArrayFormulaAtCell(this, AArea.Top, AArea.Left, existing) != 0 && existing != nullptr &&
-        (existing->ArrayFormulaArea().Right > area.Right ||
-         existing->ArrayFormulaArea().Bottom > area.Bottom))
-      area = existing->ArrayFormulaArea();
-    const TSize size{area.Right - area.Left + 1, area.Bottom - area.Top + 1};
-    TdxSpreadSheetCell* anchor = CreateCell(area.Top, area.Left);
-    if (anchor->IsFormula()) anchor->Clear();  // frees the old formula and its array entry
-    anchor->SetText(AText, true);
-    if (TdxSpreadSheetFormula* formula = anchor->AsFormula()) {
-      formula->SetIsArrayFormula(true);
-      formula->SetArrayFormulaSize(size);
-      controller.AddArrayFormula(formula);
-    } else {
-      for (int32_t row = area.Top; row <= area.Bottom; ++row)
-        for (int32_t column = area.Left; column <= area.Right; ++column)
-          CreateCell(row, column)->SetText(AText);
-    }
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
+  platform::TryFinally(
+      [&] {
+        TRect area = AArea;
+        TdxSpreadSheetCustomFormula* existing = nullptr;
+        if (controller.GetArrayFormulaAtCell(this, AArea.Top, AArea.Left, existing) != 0 &&
+            existing != nullptr &&
+            (existing->ArrayFormulaArea().Right > area.Right ||
+             existing->ArrayFormulaArea().Bottom > area.Bottom))
+          area = existing->ArrayFormulaArea();
+        const TSize size{area.Right - area.Left + 1, area.Bottom - area.Top + 1};
+        TdxSpreadSheetCell* anchor = CreateCell(area.Top, area.Left);
+        if (anchor->IsFormula()) anchor->Clear();  // frees the old formula and its array entry
+        anchor->SetText(AText, true);
+        if (TdxSpreadSheetFormula* formula = anchor->AsFormula()) {
+          formula->SetIsArrayFormula(true);
+          formula->SetArrayFormulaSize(size);
+          controller.AddArrayFormula(formula);
+        } else {
+          for (int32_t row = area.Top; row <= area.Bottom; ++row)
+            for (int32_t column = area.Left; column <= area.Right; ++column)
+              CreateCell(row, column)->SetText(AText);
+        }
+      },
+      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
 }
 
 void TdxSpreadSheetTableView::ClearCellsExceptArea(const TRect& AArea, const TRect& AKeepArea,
@@ -479,18 +477,16 @@ void TdxSpreadSheetTableView::ClearCellsExceptArea(const TRect& AArea, const TRe
   const int32_t rows[3][2] = {
       {AArea.Top, keep.Top - 1}, {keep.Top, keep.Bottom}, {keep.Bottom + 1, AArea.Bottom}};
   TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    for (int band = 0; band < 3; ++band)
-      for (int part = 0; part < 3; ++part) {
-        if (band == 1 && part == 1) continue;
-        const TRect piece{columns[part][0], rows[band][0], columns[part][1], rows[band][1]};
-        if (dxSpreadSheetIsValidArea(piece)) ClearCells(piece, AOptions);
-      }
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
+  platform::TryFinally(
+      [&] {
+        for (int band = 0; band < 3; ++band)
+          for (int part = 0; part < 3; ++part) {
+            if (band == 1 && part == 1) continue;
+            const TRect piece{columns[part][0], rows[band][0], columns[part][1], rows[band][1]};
+            if (dxSpreadSheetIsValidArea(piece)) ClearCells(piece, AOptions);
+          }
+      },
+      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
 }
 
 bool TdxSpreadSheetTableView::CanClearCells(const TRect& AArea) {
@@ -637,14 +633,12 @@ bool TdxSpreadSheetTableView::IsRightToLeftLayout() const { return Options().Act
 
 void TdxSpreadSheetTableView::RecalculateBestFit() {
   TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    FRows->SetBestFitDirty();
-    FRows->CheckBestFit();
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
+  platform::TryFinally(
+      [&] {
+        FRows->SetBestFitDirty();
+        FRows->CheckBestFit();
+      },
+      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
 }
 
 int32_t TdxSpreadSheetTableView::GetZoomFactor() const { return Options().ZoomFactor(); }
@@ -658,51 +652,51 @@ void TdxSpreadSheetTableView::Pack() {
   // Inside an open undo action the freed cells join that action by themselves; the bracket
   // keeps change checks from running while the lists are being thinned out.
   TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    FChanges.Include(TdxSpreadSheetChange::sscDimension);
-    const TRect area = Dimensions();
-    TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
-    bool cellFreed = false;
-    std::vector<TdxSpreadSheetCell*> unused;
-    FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
-      if (!ACell->IsEmpty()) return;
-      TdxSpreadSheetCellStyleHandle* handle = ACell->StyleHandle();
-      TdxSpreadSheetCellStyleHandle* rowHandle = ACell->Row()->StyleHandle();
-      TdxSpreadSheetTableColumn* column = FColumns->GetItem(ACell->ColumnIndex());
-      TdxSpreadSheetCellStyleHandle* columnHandle = column != nullptr ? column->StyleHandle() : defaultHandle;
-      const bool rowIsDefault = rowHandle == defaultHandle;
-      const bool addsNothing = (handle == rowHandle && !(rowIsDefault && columnHandle != defaultHandle)) ||
-                               (handle == columnHandle && rowIsDefault);
-      if (addsNothing) unused.push_back(ACell);
-    });
-    for (TdxSpreadSheetCell* cell : unused) {
-      cell->Row()->RowCells().Delete(cell->ColumnIndex());
-      cellFreed = true;
-    }
-    auto isUnusedItem = [&](TdxSpreadSheetTableItem* AItem) {
-      return AItem->DefaultSize() && AItem->Visible() && AItem->StyleHandle() == defaultHandle;
-    };
-    for (int32_t i = FRows->Count() - 1; i >= 0; --i) {
-      auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i));
-      if (isUnusedItem(row) && row->RowCells().Count() == 0) FRows->Delete(row->Index());
-    }
-    for (int32_t i = FColumns->Count() - 1; i >= 0; --i) {
-      TdxSpreadSheetTableItem* column = FColumns->ItemAt(i);
-      if (!isUnusedItem(column)) continue;
-      bool hasCells = false;
-      for (int32_t r = 0; r < FRows->Count() && !hasCells; ++r)
-        hasCells =
-            static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(r))->GetCell(column->Index()) != nullptr;
-      if (!hasCells) FColumns->Delete(column->Index());
-    }
-    TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension};
-    if (cellFreed) changes.Include(TdxSpreadSheetChange::sscData);
-    AddChanges(changes);
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
+  platform::TryFinally(
+      [&] {
+        FChanges.Include(TdxSpreadSheetChange::sscDimension);
+        const TRect area = Dimensions();
+        TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
+        bool cellFreed = false;
+        std::vector<TdxSpreadSheetCell*> unused;
+        FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
+          if (!ACell->IsEmpty()) return;
+          TdxSpreadSheetCellStyleHandle* handle = ACell->StyleHandle();
+          TdxSpreadSheetCellStyleHandle* rowHandle = ACell->Row()->StyleHandle();
+          TdxSpreadSheetTableColumn* column = FColumns->GetItem(ACell->ColumnIndex());
+          TdxSpreadSheetCellStyleHandle* columnHandle =
+              column != nullptr ? column->StyleHandle() : defaultHandle;
+          const bool rowIsDefault = rowHandle == defaultHandle;
+          const bool addsNothing =
+              (handle == rowHandle && !(rowIsDefault && columnHandle != defaultHandle)) ||
+              (handle == columnHandle && rowIsDefault);
+          if (addsNothing) unused.push_back(ACell);
+        });
+        for (TdxSpreadSheetCell* cell : unused) {
+          cell->Row()->RowCells().Delete(cell->ColumnIndex());
+          cellFreed = true;
+        }
+        auto isUnusedItem = [&](TdxSpreadSheetTableItem* AItem) {
+          return AItem->DefaultSize() && AItem->Visible() && AItem->StyleHandle() == defaultHandle;
+        };
+        for (int32_t i = FRows->Count() - 1; i >= 0; --i) {
+          auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i));
+          if (isUnusedItem(row) && row->RowCells().Count() == 0) FRows->Delete(row->Index());
+        }
+        for (int32_t i = FColumns->Count() - 1; i >= 0; --i) {
+          TdxSpreadSheetTableItem* column = FColumns->ItemAt(i);
+          if (!isUnusedItem(column)) continue;
+          bool hasCells = false;
+          for (int32_t r = 0; r < FRows->Count() && !hasCells; ++r)
+            hasCells =
+                static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(r))->GetCell(column->Index()) != nullptr;
+          if (!hasCells) FColumns->Delete(column->Index());
+        }
+        TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension};
+        if (cellFreed) changes.Include(TdxSpreadSheetChange::sscData);
+        AddChanges(changes);
+      },
+      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
 }
 
 // --- IdxSpreadSheetTableItemsView -------------------------------------------------------------------

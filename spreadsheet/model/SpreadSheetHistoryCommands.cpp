@@ -304,7 +304,18 @@ void TdxSpreadSheetHistoryMoveCellCommand::Move(int32_t AFromRow, int32_t AFromC
 }
 
 void TdxSpreadSheetHistoryMoveItemCommand::Move(int32_t AFrom, int32_t ATo) {
-  if (TdxSpreadSheetTableItem* item = FItems->GetItem(AFrom)) FItems->MoveItem(item, ATo);
+  TdxSpreadSheetTableItem* item = FItems->GetItem(AFrom);
+  if (item == nullptr) return;
+  // The index was free when the item moved; an empty default item that undone steps made there
+  // on demand (a cell moving back needs its column) gives way.
+  if (TdxSpreadSheetTableItem* leftover = FItems->GetItem(ATo)) {
+    const bool empty = leftover->DefaultSize() && leftover->Visible() &&
+                       leftover->StyleHandle()->IsDefault() &&
+                       (dynamic_cast<TdxSpreadSheetTableRow*>(leftover) == nullptr ||
+                        static_cast<TdxSpreadSheetTableRow*>(leftover)->RowCells().Count() == 0);
+    if (empty) FItems->Delete(ATo);
+  }
+  FItems->MoveItem(item, ATo);
 }
 
 // --- outline groups, whole ---------------------------------------------------------------------

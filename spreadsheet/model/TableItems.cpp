@@ -153,9 +153,11 @@ void TdxSpreadSheetTableRowCells::ShiftIndexes(int32_t AStartIndex, int32_t ADel
   IdxSpreadSheetTableItemsView& sheet = FRow->Sheet();
   // The cells pushed off the grid record themselves as they go; the shift comes after them, so
   // that undo shifts back before it brings them back.
+  // A shift that moves nothing is no step: shifting back could move cells that never moved.
+  const bool moves = FindNearest(AStartIndex, true) != nullptr;
   dxShiftChange(sheet, [&] {
     ShiftIndexesCore(AStartIndex, ADelta);
-    if (CanRecord(sheet))
+    if (moves && CanRecord(sheet))
       sheet.GetHistory()->AddCommand(
           std::make_unique<TdxSpreadSheetHistoryShiftIndexesCommand>(this, AStartIndex, ADelta));
   });
@@ -305,7 +307,9 @@ void TdxSpreadSheetTableItem::ApplyBestFit() {
 
 void TdxSpreadSheetTableItem::BestFitChanged() { Changed(); }
 
-void TdxSpreadSheetTableItem::ShiftIndex(int32_t ADelta) { FOwner->MoveItem(this, FIndex + ADelta); }
+void TdxSpreadSheetTableItem::ShiftIndex(int32_t ADelta) {
+  dxShiftChange(Sheet(), [&] { FOwner->MoveItem(this, FIndex + ADelta); });
+}
 
 void TdxSpreadSheetTableItem::Changed() { FOwner->Changed(); }
 
@@ -428,12 +432,17 @@ void TdxSpreadSheetTableColumn::EnumCells(const std::function<void(TdxSpreadShee
 void TdxSpreadSheetTableColumn::ShiftIndex(int32_t ADelta) {
   const int32_t target = Index() + ADelta;
   CheckIndex(target, dxSpreadSheetMaxColumnIndex);
-  TdxSpreadSheetTableRows& rows = Sheet().GetRows();
-  for (int32_t i = 0; i < rows.Count(); ++i) {
-    auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i));
-    if (TdxSpreadSheetCell* cell = row->GetCell(Index())) cell->SetColumnIndex(target);
-  }
-  TdxSpreadSheetTableItem::ShiftIndex(ADelta);
+  const int32_t source = Index();
+  // The column and its cells move as one step; the column first, so that its cells find it at the
+  // target instead of making a second column there.
+  dxShiftChange(Sheet(), [&] {
+    TdxSpreadSheetTableItem::ShiftIndex(ADelta);
+    TdxSpreadSheetTableRows& rows = Sheet().GetRows();
+    for (int32_t i = 0; i < rows.Count(); ++i) {
+      auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i));
+      if (TdxSpreadSheetCell* cell = row->GetCell(source)) cell->SetColumnIndex(target);
+    }
+  });
 }
 
 void TdxSpreadSheetTableColumn::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHandle,
@@ -540,9 +549,11 @@ void TdxSpreadSheetTableItems::ShiftIndexes(int32_t AStartIndex, int32_t ADelta)
   }
   // Items pushed off the grid record themselves as they go (a row its cells first); the shift
   // comes after them, so that undo shifts back before it brings them back.
+  // A shift that moves nothing is no step: shifting back could move items that never moved.
+  const bool moves = FindNearest(AStartIndex, true) != nullptr;
   dxShiftChange(Sheet(), [&] {
     ShiftItemsCore(start, AStartIndex, ADelta);
-    if (CanRecord(Sheet()))
+    if (moves && CanRecord(Sheet()))
       Sheet().GetHistory()->AddCommand(
           std::make_unique<TdxSpreadSheetHistoryShiftIndexesCommand>(this, AStartIndex, ADelta));
   });

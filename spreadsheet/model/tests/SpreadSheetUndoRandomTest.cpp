@@ -99,6 +99,29 @@ TSnapshot TakeSnapshot(TdxSpreadSheetTableView& ASheet) {
   return result;
 }
 
+// The first difference, for the failure message.
+std::string Difference(const TSnapshot& A, const TSnapshot& B) {
+  auto maps = [](const auto& AMap, const auto& BMap, const std::string& AName) -> std::string {
+    for (const auto& [key, value] : AMap) {
+      auto it = BMap.find(key);
+      if (it == BMap.end()) return AName + " only in the first: " + value;
+      if (it->second != value) return AName + ": " + value + " against " + it->second;
+    }
+    for (const auto& [key, value] : BMap)
+      if (AMap.find(key) == AMap.end()) return AName + " only in the second: " + value;
+    return std::string();
+  };
+  std::string result = maps(A.Cells, B.Cells, "cell");
+  if (result.empty()) result = maps(A.Rows, B.Rows, "row");
+  if (result.empty()) result = maps(A.Columns, B.Columns, "column");
+  if (result.empty() && A.RowGroups != B.RowGroups)
+    result = "row groups " + A.RowGroups + " against " + B.RowGroups;
+  if (result.empty() && A.ColumnGroups != B.ColumnGroups)
+    result = "column groups " + A.ColumnGroups + " against " + B.ColumnGroups;
+  if (result.empty() && !(A == B)) result = "default sizes";
+  return result;
+}
+
 void CheckGroups(const TdxSpreadSheetTableItemGroup& AGroup, bool AIsRoot) {
   int64_t previousFinish = -2;
   for (int32_t i = 0; i < AGroup.Count(); ++i) {
@@ -144,7 +167,7 @@ class TEditor {
   TEditor(TdxSpreadSheetTableView& ASheet, uint32_t ASeed) : FSheet(ASheet), FRandom(ASeed) {}
 
   void Edit() {
-    switch (Next(16)) {
+    switch (Next(17)) {
       case 0:
       case 1:
         CellAt()->SetAsFloat(static_cast<double>(Next(2000)) / 4 - 100);
@@ -221,6 +244,17 @@ class TEditor {
       case 15:
         Items().SetDefaultSize(static_cast<int32_t>(Next(10)) + 15);
         break;
+      case 16: {
+        // A column moved with its cells to a free place.
+        TdxSpreadSheetTableColumn* column = FSheet.Columns().GetItem(Column());
+        const int32_t target = static_cast<int32_t>(Next(kColumns + 2));
+        if (column == nullptr || FSheet.Columns().GetItem(target) != nullptr) break;
+        for (int32_t r = 0; r < FSheet.Rows().Count(); ++r)
+          if (static_cast<TdxSpreadSheetTableRow*>(FSheet.Rows().ItemAt(r))->GetCell(target) != nullptr)
+            return;
+        column->ShiftIndex(target - column->Index());
+        break;
+      }
     }
   }
 
@@ -297,10 +331,10 @@ TEST(TdxSpreadSheetUndoRandom, UndoAllGivesTheFirstStateAndRedoAllTheLast) {
     history.Undo(history.UndoActionCount());
     CheckInvariants(sheet);
     EXPECT_EQ(history.UndoActionCount(), 0);
-    EXPECT_TRUE(TakeSnapshot(sheet) == first) << "undo of everything";
+    EXPECT_EQ(Difference(first, TakeSnapshot(sheet)), "") << "undo of everything";
 
     history.Redo(history.RedoActionCount());
     CheckInvariants(sheet);
-    EXPECT_TRUE(TakeSnapshot(sheet) == last) << "redo of everything";
+    EXPECT_EQ(Difference(last, TakeSnapshot(sheet)), "") << "redo of everything";
   }
 }

@@ -236,3 +236,26 @@ TEST_F(TdxUndoFixture, ErrorCodesOfOtherKindsStayInTheEnumeration) {
   cell->SetAsFloat(3.7);
   EXPECT_EQ(cell->AsError(), TdxSpreadSheetFormulaErrorCode::ecValue);
 }
+
+TEST_F(TdxUndoFixture, MovingAColumnWithItsCellsIsOneStep) {
+  Sheet.CreateCell(0, 1)->SetAsFloat(1);
+  Sheet.CreateCell(3, 1)->SetAsString(u"b4");
+  TdxSpreadSheetTableColumn* column = Sheet.Columns().CreateItem(1);
+  column->SetSize(70);
+  const int32_t steps = History.UndoActionCount();
+
+  column->ShiftIndex(3);
+  EXPECT_EQ(Cell(3, 4)->AsString(), u"b4");
+  EXPECT_EQ(Sheet.Columns().GetItemSize(4), 70);
+  ASSERT_EQ(History.UndoActionCount(), steps + 1);
+
+  History.Undo();
+  EXPECT_EQ(Cell(0, 1)->AsFloat(), 1);
+  EXPECT_EQ(Cell(3, 1)->AsString(), u"b4");
+  EXPECT_EQ(Cell(3, 4), nullptr);
+  EXPECT_EQ(Sheet.Columns().GetItemSize(1), 70);
+  EXPECT_EQ(Sheet.Columns().GetItem(4), nullptr);
+  History.Redo();
+  EXPECT_EQ(Cell(0, 4)->AsFloat(), 1);
+  EXPECT_EQ(Sheet.Columns().GetItemSize(4), 70);
+}

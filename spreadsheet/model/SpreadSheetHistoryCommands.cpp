@@ -394,3 +394,29 @@ void dxSpreadSheetRecordItemMove(TdxSpreadSheetTableItem* AItem, int32_t AOldInd
     return std::make_unique<TdxSpreadSheetHistoryMoveItemCommand>(AItem->Owner(), AOldIndex, AItem->Index());
   });
 }
+
+void dxSpreadSheetRecordShift(TdxSpreadSheetTableItems* AItems, int32_t AStartIndex, int32_t ADelta) {
+  dxRecord(AItems->Sheet().GetHistory(), [&] {
+    return std::make_unique<TdxSpreadSheetHistoryShiftIndexesCommand>(AItems, AStartIndex, ADelta);
+  });
+}
+
+void dxSpreadSheetRecordShift(TdxSpreadSheetTableRowCells* ACells, int32_t AStartIndex, int32_t ADelta) {
+  dxRecord(ACells->Row()->Sheet().GetHistory(), [&] {
+    return std::make_unique<TdxSpreadSheetHistoryShiftIndexesCommand>(ACells, AStartIndex, ADelta);
+  });
+}
+
+void dxSpreadSheetItemChange(TdxSpreadSheetTableItem* AItem, const std::function<void()>& ABody) {
+  dxSpreadSheetHistoryActionBracket(AItem->Sheet().GetHistory(),
+                                    &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeRowColumnItemAction>,
+                                    [&] {
+                                      dxSpreadSheetRecordItemChange(AItem);
+                                      ABody();
+                                    });
+}
+
+void dxSpreadSheetShiftChange(IdxSpreadSheetTableItemsView& ASheet, const std::function<void()>& ABody) {
+  dxSpreadSheetHistoryActionBracket(ASheet.GetHistory(),
+                                    &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>, ABody);
+}

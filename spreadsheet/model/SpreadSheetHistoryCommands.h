@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -274,3 +275,14 @@ void dxSpreadSheetRecordItemDeletion(TdxSpreadSheetTableItem* AItem);
 void dxSpreadSheetRecordDefaultSizeChange(TdxSpreadSheetTableItems* AItems);
 void dxSpreadSheetRecordCellMove(TdxSpreadSheetCell* ACell, int32_t AOldRow, int32_t AOldColumn);
 void dxSpreadSheetRecordItemMove(TdxSpreadSheetTableItem* AItem, int32_t AOldIndex);
+// A shift of a list's own items, or of the cells of one row.
+void dxSpreadSheetRecordShift(TdxSpreadSheetTableItems* AItems, int32_t AStartIndex, int32_t ADelta);
+void dxSpreadSheetRecordShift(TdxSpreadSheetTableRowCells* ACells, int32_t AStartIndex, int32_t ADelta);
+
+class IdxSpreadSheetTableItemsView;
+// Runs a change of a row's or column's size or visibility as one "Change Row/Column" step, the
+// item's state recorded before it changes.
+void dxSpreadSheetItemChange(TdxSpreadSheetTableItem* AItem, const std::function<void()>& ABody);
+// Runs a shift or move of cells, rows or columns as one step of its own: what it pushes off the
+// grid belongs to it, not to the step before.
+void dxSpreadSheetShiftChange(IdxSpreadSheetTableItemsView& ASheet, const std::function<void()>& ABody);

@@ -8,6 +8,7 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItemStyle.h"
 
 namespace {
 void CheckIndex(int32_t AIndex, int32_t AMaxIndex) {
@@ -18,65 +19,7 @@ void CheckIndex(int32_t AIndex, int32_t AMaxIndex) {
 int32_t ClampToInt32(int64_t AValue) {
   return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
 }
-
-// Runs a change of a row's or column's size or visibility as one "Change Row/Column" step, the
-// item's state recorded before it changes.
-template <typename TBody>
-void dxItemChange(TdxSpreadSheetTableItem* AItem, TBody&& ABody) {
-  TdxSpreadSheetHistory* history = AItem->Sheet().GetHistory();
-  dxSpreadSheetHistoryActionBracket(
-      history, &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeRowColumnItemAction>, [&] {
-        dxSpreadSheetRecordItemChange(AItem);
-        ABody();
-      });
-}
-
-// A shift moves cells between positions and may push some off the grid: one step of its own.
-template <typename TBody>
-void dxShiftChange(IdxSpreadSheetTableItemsView& ASheet, TBody&& ABody) {
-  dxSpreadSheetHistoryActionBracket(ASheet.GetHistory(),
-                                    &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>,
-                                    std::forward<TBody>(ABody));
-}
-
-bool CanRecord(IdxSpreadSheetTableItemsView& ASheet) {
-  TdxSpreadSheetHistory* history = ASheet.GetHistory();
-  return history != nullptr && history->CanAddCommand();
-}
 }  // namespace
-
-// The style of a row or column. One edit of it reaches the cells of the crossing rows or
-// columns as well; all of it is one undo step.
-class TdxSpreadSheetTableItemStyle : public TdxSpreadSheetCellStyle {
- public:
-  TdxSpreadSheetTableItemStyle(TdxSpreadSheetTableItem* AItem, TdxSpreadSheetCellStyleHandle* AHandle)
-      : TdxSpreadSheetCellStyle(AItem, AHandle), FItem(AItem) {}
-
- protected:
-  void CloneHandle() override {
-    FHistory = FItem->Sheet().GetHistory();
-    if (FHistory != nullptr)
-      FHistory->BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryFormatCellAction>);
-    try {
-      TdxSpreadSheetCellStyle::CloneHandle();
-    } catch (...) {
-      EndAction();
-      throw;
-    }
-  }
-  void ShareHandle() override {
-    platform::TryFinally([&] { TdxSpreadSheetCellStyle::ShareHandle(); }, [&] { EndAction(); });
-  }
-
- private:
-  void EndAction() {
-    TdxSpreadSheetHistory* history = FHistory;
-    FHistory = nullptr;
-    if (history != nullptr) history->EndAction(false);
-  }
-  TdxSpreadSheetTableItem* FItem;             // not owned
-  TdxSpreadSheetHistory* FHistory = nullptr;  // not owned; set while an edit is open
-};
 
 // Row cells
 
@@ -155,11 +98,9 @@ void TdxSpreadSheetTableRowCells::ShiftIndexes(int32_t AStartIndex, int32_t ADel
   // that undo shifts back before it brings them back.
   // A shift that moves nothing is no step: shifting back could move cells that never moved.
   const bool moves = FindNearest(AStartIndex, true) != nullptr;
-  dxShiftChange(sheet, [&] {
+  dxSpreadSheetShiftChange(sheet, [&] {
     ShiftIndexesCore(AStartIndex, ADelta);
-    if (moves && CanRecord(sheet))
-      sheet.GetHistory()->AddCommand(
-          std::make_unique<TdxSpreadSheetHistoryShiftIndexesCommand>(this, AStartIndex, ADelta));
+    if (moves) dxSpreadSheetRecordShift(this, AStartIndex, ADelta);
   });
 }
 
@@ -218,7 +159,7 @@ void TdxSpreadSheetTableItem::SetSize(int32_t AValue) {
     FOwner->ResetPositionCache();
     return;
   }
-  dxItemChange(this, [&] {
+  dxSpreadSheetItemChange(this, [&] {
     FOwner->BeforeResize();
     FSize = AValue;
     FDefaultSize = false;
@@ -239,7 +180,7 @@ void TdxSpreadSheetTableItem::RestoreState(int32_t ASize, bool ADefaultSize, boo
 }
 
 void TdxSpreadSheetTableItem::SetVisible(bool AValue) {
-  dxItemChange(this, [&] {
+  dxSpreadSheetItemChange(this, [&] {
     FOwner->BeforeResize();
     platform::TryFinally(
         [&] {
@@ -255,7 +196,7 @@ void TdxSpreadSheetTableItem::SetVisible(bool AValue) {
 
 void TdxSpreadSheetTableItem::SetDefaultSize(bool AValue) {
   if (AValue == FDefaultSize) return;
-  dxItemChange(this, [&] {
+  dxSpreadSheetItemChange(this, [&] {
     FOwner->BeforeResize();
     FDefaultSize = AValue;
     FIsCustomSize = !AValue;
@@ -308,7 +249,7 @@ void TdxSpreadSheetTableItem::ApplyBestFit() {
 void TdxSpreadSheetTableItem::BestFitChanged() { Changed(); }
 
 void TdxSpreadSheetTableItem::ShiftIndex(int32_t ADelta) {
-  dxShiftChange(Sheet(), [&] { FOwner->MoveItem(this, FIndex + ADelta); });
+  dxSpreadSheetShiftChange(Sheet(), [&] { FOwner->MoveItem(this, FIndex + ADelta); });
 }
 
 void TdxSpreadSheetTableItem::Changed() { FOwner->Changed(); }
@@ -435,7 +376,7 @@ void TdxSpreadSheetTableColumn::ShiftIndex(int32_t ADelta) {
   const int32_t source = Index();
   // The column and its cells move as one step; the column first, so that its cells find it at the
   // target instead of making a second column there.
-  dxShiftChange(Sheet(), [&] {
+  dxSpreadSheetShiftChange(Sheet(), [&] {
     TdxSpreadSheetTableItem::ShiftIndex(ADelta);
     TdxSpreadSheetTableRows& rows = Sheet().GetRows();
     for (int32_t i = 0; i < rows.Count(); ++i) {
@@ -551,11 +492,9 @@ void TdxSpreadSheetTableItems::ShiftIndexes(int32_t AStartIndex, int32_t ADelta)
   // comes after them, so that undo shifts back before it brings them back.
   // A shift that moves nothing is no step: shifting back could move items that never moved.
   const bool moves = FindNearest(AStartIndex, true) != nullptr;
-  dxShiftChange(Sheet(), [&] {
+  dxSpreadSheetShiftChange(Sheet(), [&] {
     ShiftItemsCore(start, AStartIndex, ADelta);
-    if (moves && CanRecord(Sheet()))
-      Sheet().GetHistory()->AddCommand(
-          std::make_unique<TdxSpreadSheetHistoryShiftIndexesCommand>(this, AStartIndex, ADelta));
+    if (moves) dxSpreadSheetRecordShift(this, AStartIndex, ADelta);
   });
 }
 
@@ -755,7 +694,7 @@ void TdxSpreadSheetTableColumns::ShiftIndexes(int32_t AStartIndex, int32_t ADelt
              ->RowCells()
              .CanShiftIndexes(AStartIndex, ADelta))
       throw platform::InvalidOperationException(u"Cells would overlap after the shift");
-  dxShiftChange(Sheet(), [&] {
+  dxSpreadSheetShiftChange(Sheet(), [&] {
     for (int32_t i = 0; i < rows.Count(); ++i)
       static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))->RowCells().ShiftIndexes(AStartIndex, ADelta);
     TdxSpreadSheetTableItems::ShiftIndexes(AStartIndex, ADelta);

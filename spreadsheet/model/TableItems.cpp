@@ -180,6 +180,8 @@ void TdxSpreadSheetTableItem::RestoreState(int32_t ASize, bool ADefaultSize, boo
 }
 
 void TdxSpreadSheetTableItem::SetVisible(bool AValue) {
+  // Showing an item whose own size is 0 gives it the default size, so it is a change too.
+  if (AValue == FVisible && !(AValue && !FDefaultSize && FSize == 0)) return;
   dxSpreadSheetItemChange(this, [&] {
     FOwner->BeforeResize();
     platform::TryFinally(

@@ -259,3 +259,14 @@ TEST_F(TdxUndoFixture, MovingAColumnWithItsCellsIsOneStep) {
   EXPECT_EQ(Cell(0, 4)->AsFloat(), 1);
   EXPECT_EQ(Sheet.Columns().GetItemSize(4), 70);
 }
+
+TEST_F(TdxUndoFixture, SettingsThatChangeNothingLeaveNoStep) {
+  TdxSpreadSheetTableItem* row = Sheet.Rows().CreateItem(2);
+  row->SetSize(30);
+  const int32_t steps = History.UndoActionCount();
+  row->SetVisible(true);
+  row->SetSize(30);
+  Sheet.Rows().SetDefaultSize(Sheet.Rows().DefaultSize());
+  Sheet.CreateCell(0, 0)->Style().SetAlignHorzIndent(0);
+  EXPECT_EQ(History.UndoActionCount(), steps + 1) << "only the cell that was created";
+}

@@ -476,17 +476,21 @@ void TdxSpreadSheetTableView::ClearCellsExceptArea(const TRect& AArea, const TRe
       {AArea.Left, keep.Left - 1}, {keep.Left, keep.Right}, {keep.Right + 1, AArea.Right}};
   const int32_t rows[3][2] = {
       {AArea.Top, keep.Top - 1}, {keep.Top, keep.Bottom}, {keep.Bottom + 1, AArea.Bottom}};
-  TdxSpreadSheetCustomView::BeginUpdate();
-  platform::TryFinally(
-      [&] {
-        for (int band = 0; band < 3; ++band)
-          for (int part = 0; part < 3; ++part) {
-            if (band == 1 && part == 1) continue;
-            const TRect piece{columns[part][0], rows[band][0], columns[part][1], rows[band][1]};
-            if (dxSpreadSheetIsValidArea(piece)) ClearCells(piece, AOptions);
-          }
-      },
-      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
+  // The pieces are one clear, so one undo step.
+  dxSpreadSheetHistoryActionBracket(
+      &FSpreadSheet->History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>, [&] {
+        TdxSpreadSheetCustomView::BeginUpdate();
+        platform::TryFinally(
+            [&] {
+              for (int band = 0; band < 3; ++band)
+                for (int part = 0; part < 3; ++part) {
+                  if (band == 1 && part == 1) continue;
+                  const TRect piece{columns[part][0], rows[band][0], columns[part][1], rows[band][1]};
+                  if (dxSpreadSheetIsValidArea(piece)) ClearCells(piece, AOptions);
+                }
+            },
+            [&] { TdxSpreadSheetCustomView::EndUpdate(); });
+      });
 }
 
 bool TdxSpreadSheetTableView::CanClearCells(const TRect& AArea) {

@@ -247,6 +247,7 @@ TEST_F(TdxWorksheetFixture, ClearCellsExceptAreaKeepsOnlyTheKeptPart) {
   for (int32_t row = 0; row < 4; ++row)
     for (int32_t column = 0; column < 4; ++column)
       Sheet.CreateCell(row, column)->SetAsFloat(row * 10 + column);
+  SpreadSheet.OptionsBehavior().SetHistory(true);
   Sheet.ClearCellsExceptArea(
       TRect{0, 0, 3, 3}, TRect{1, 1, 2, 2},
       TdxSpreadSheetTableViewClearCellsOptions{TdxSpreadSheetTableViewClearCellsOption::ccoValues});
@@ -262,6 +263,11 @@ TEST_F(TdxWorksheetFixture, ClearCellsExceptAreaKeepsOnlyTheKeptPart) {
         EXPECT_TRUE(cell == nullptr || cell->IsEmpty());
       }
     }
+  ASSERT_EQ(SpreadSheet.History().UndoActionCount(), 1) << "the eight pieces are one step";
+  SpreadSheet.History().Undo();
+  for (int32_t row = 0; row < 4; ++row)
+    for (int32_t column = 0; column < 4; ++column)
+      EXPECT_EQ(Sheet.GetCell(row, column)->AsFloat(), row * 10 + column);
 }
 
 TEST_F(TdxWorksheetFixture, UndoOfCreateCellRemovesTheCellAndItsNewRow) {

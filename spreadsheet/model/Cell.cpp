@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/core/CountedHandle.h"
 #include "platform/core/Format.h"
@@ -605,6 +606,9 @@ void TdxSpreadSheetCell::StyleChanging() {
   if (DataType() == DT::cdtString &&
       dynamic_cast<TdxSpreadSheetFormattedSharedString*>(FData.SharedString) != nullptr)
     dxSpreadSheetRecordCellChange(this);
+  // An edit of the cell's own style is recorded when it ends (CellStyleChanged), together with
+  // what it does to the neighbours.
+  if (IsStyleFacade() && StyleFacade()->IsUpdateLocked()) return;
   dxSpreadSheetRecordCellStyleChange(this);
 }
 
@@ -614,10 +618,17 @@ void TdxSpreadSheetCell::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHa
                                             TcxBorder::bTop};
   const TdxSpreadSheetBordersHandle& prev = *APrevHandle->Borders();
   const TdxSpreadSheetBordersHandle& next = *ANewHandle->Borders();
+  std::vector<TcxBorder> sides;
   for (TcxBorder side : dxAllBorders) {
     const size_t i = static_cast<size_t>(side);
     if (prev.BorderColor[i] == next.BorderColor[i] && prev.BorderStyle[i] == next.BorderStyle[i]) continue;
-    if (TdxSpreadSheetCell* neighbour = Neighbour(side)) {
+    if (Neighbour(side) != nullptr) sides.push_back(side);
+  }
+  auto apply = [&] {
+    dxSpreadSheetRecordCellStyleChange(this, APrevHandle);
+    for (TcxBorder side : sides) {
+      const size_t i = static_cast<size_t>(side);
+      TdxSpreadSheetCell* neighbour = Neighbour(side);
       TdxSpreadSheetCellBorder& border = neighbour->Style().GetBorder(kOpposite[i]);
       TdxSpreadSheetCellStyle& style = neighbour->Style();
       style.BeginUpdate();
@@ -628,12 +639,19 @@ void TdxSpreadSheetCell::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHa
           },
           [&style] { style.EndUpdate(); });
     }
-  }
-  if (APrevHandle->Font() != ANewHandle->Font() && DataType() == DT::cdtString) {
-    if (auto* rich = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(FData.SharedString))
-      SetAsSharedString(
-          ApplyFontChangeToRuns(Sheet().GetStringTable(), *rich, *APrevHandle->Font(), *ANewHandle->Font()));
-  }
+    if (APrevHandle->Font() != ANewHandle->Font() && DataType() == DT::cdtString) {
+      if (auto* rich = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(FData.SharedString))
+        SetAsSharedString(ApplyFontChangeToRuns(Sheet().GetStringTable(), *rich, *APrevHandle->Font(),
+                                                *ANewHandle->Font()));
+    }
+  };
+  // A border that the neighbours take over makes their change part of this one: one step. Without
+  // them the style change joins the cell's other changes by the history's own rules.
+  if (sides.empty())
+    apply();
+  else
+    dxSpreadSheetHistoryActionBracket(Sheet().GetHistory(),
+                                      &dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>, apply);
 }
 
 void TdxSpreadSheetCell::SetShowFormula(TdxDefaultBoolean AValue) {

@@ -104,6 +104,13 @@ TdxSpreadSheetHistoryChangeCellStyleCommand::TdxSpreadSheetHistoryChangeCellStyl
       FStyleHandle(ACell->StyleHandle()) {}
 
 TdxSpreadSheetHistoryChangeCellStyleCommand::TdxSpreadSheetHistoryChangeCellStyleCommand(
+    TdxSpreadSheetCell* ACell, TdxSpreadSheetCellStyleHandle* AStyleHandle)
+    : FView(ACell->View()),
+      FColumn(ACell->ColumnIndex()),
+      FRow(ACell->RowIndex()),
+      FStyleHandle(AStyleHandle) {}
+
+TdxSpreadSheetHistoryChangeCellStyleCommand::TdxSpreadSheetHistoryChangeCellStyleCommand(
     TdxSpreadSheetTableItem* AItem)
     : FView(AItem->View()),
       FItems(AItem->Owner()),
@@ -352,6 +359,13 @@ void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell) {
   if (ACell == nullptr || !IsSharedHandle(ACell->StyleHandle())) return;
   dxRecord(ACell->Sheet().GetHistory(),
            [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellStyleCommand>(ACell); });
+}
+
+void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell,
+                                        TdxSpreadSheetCellStyleHandle* APrevHandle) {
+  if (!IsSharedHandle(APrevHandle)) return;
+  dxRecord(ACell->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellStyleCommand>(ACell, APrevHandle); });
 }
 
 void dxSpreadSheetRecordCellDeletion(TdxSpreadSheetCell* ACell) {

@@ -69,6 +69,9 @@ class TdxSpreadSheetHistoryChangeCellCommand : public TdxSpreadSheetHistoryCellC
 class TdxSpreadSheetHistoryChangeCellStyleCommand : public TdxSpreadSheetHistoryCustomCommand {
  public:
   explicit TdxSpreadSheetHistoryChangeCellStyleCommand(TdxSpreadSheetCell* ACell);
+  // The cell's style before an edit that has already ended.
+  TdxSpreadSheetHistoryChangeCellStyleCommand(TdxSpreadSheetCell* ACell,
+                                              TdxSpreadSheetCellStyleHandle* AStyleHandle);
   explicit TdxSpreadSheetHistoryChangeCellStyleCommand(TdxSpreadSheetTableItem* AItem);
 
   bool IsCellTarget(const TdxSpreadSheetTableView* AView, int32_t AColumn, int32_t ARow) const {
@@ -267,6 +270,8 @@ class TdxSpreadSheetHistoryChangeGroupsCommand : public TdxSpreadSheetHistoryCus
 // Recording helpers: each builds its command only when the history accepts one.
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell);
 void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell);
+void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell,
+                                        TdxSpreadSheetCellStyleHandle* APrevHandle);
 // The content and then the style of a cell about to be freed.
 void dxSpreadSheetRecordCellDeletion(TdxSpreadSheetCell* ACell);
 void dxSpreadSheetRecordItemChange(TdxSpreadSheetTableItem* AItem);

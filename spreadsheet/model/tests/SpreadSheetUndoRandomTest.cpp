@@ -45,8 +45,12 @@ struct TSnapshot {
 };
 
 std::string StyleText(const TdxSpreadSheetCellStyleHandle* AStyle) {
+  std::string borders;
+  for (size_t side = 0; side < 4; ++side)
+    borders += std::to_string(static_cast<int>(AStyle->Borders()->BorderStyle[side]));
   return platform::ToUtf8(AStyle->DataFormat()->FormatCode()) + "|" +
-         std::to_string(AStyle->Brush()->BackgroundColor) + "|" + std::to_string(AStyle->AlignHorzIndent());
+         std::to_string(AStyle->Brush()->BackgroundColor) + "|" + std::to_string(AStyle->AlignHorzIndent()) +
+         "|" + borders;
 }
 
 std::string GroupsText(const TdxSpreadSheetTableItemGroup& AGroup) {
@@ -167,7 +171,7 @@ class TEditor {
   TEditor(TdxSpreadSheetTableView& ASheet, uint32_t ASeed) : FSheet(ASheet), FRandom(ASeed) {}
 
   void Edit() {
-    switch (Next(17)) {
+    switch (Next(18)) {
       case 0:
       case 1:
         CellAt()->SetAsFloat(static_cast<double>(Next(2000)) / 4 - 100);
@@ -244,6 +248,15 @@ class TEditor {
       case 15:
         Items().SetDefaultSize(static_cast<int32_t>(Next(10)) + 15);
         break;
+      case 17: {
+        static const TcxBorder kSides[] = {TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight,
+                                           TcxBorder::bBottom};
+        CellAt()
+            ->Style()
+            .GetBorder(kSides[Next(4)])
+            .SetStyle(static_cast<TdxSpreadSheetCellBorderStyle>(Next(4)));
+        break;
+      }
       case 16: {
         // A column moved with its cells to a free place.
         TdxSpreadSheetTableColumn* column = FSheet.Columns().GetItem(Column());

@@ -270,3 +270,21 @@ TEST_F(TdxUndoFixture, SettingsThatChangeNothingLeaveNoStep) {
   Sheet.CreateCell(0, 0)->Style().SetAlignHorzIndent(0);
   EXPECT_EQ(History.UndoActionCount(), steps + 1) << "only the cell that was created";
 }
+
+TEST_F(TdxUndoFixture, ABorderThatTheNeighbourTakesOverIsOneStep) {
+  Sheet.CreateCell(0, 0);
+  TdxSpreadSheetCell* cell = Sheet.CreateCell(0, 1);
+  const int32_t steps = History.UndoActionCount();
+  cell->Style().GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThick);
+  auto rightOfA1 = [&] {
+    return Cell(0, 0)->StyleHandle()->Borders()->BorderStyle[static_cast<size_t>(TcxBorder::bRight)];
+  };
+  EXPECT_EQ(rightOfA1(), TdxSpreadSheetCellBorderStyle::sscbsThick);
+  ASSERT_EQ(History.UndoActionCount(), steps + 1);
+  History.Undo();
+  EXPECT_EQ(rightOfA1(), TdxSpreadSheetCellBorderStyle::sscbsDefault);
+  EXPECT_EQ(Cell(0, 1)->StyleHandle()->Borders()->BorderStyle[static_cast<size_t>(TcxBorder::bLeft)],
+            TdxSpreadSheetCellBorderStyle::sscbsDefault);
+  History.Redo();
+  EXPECT_EQ(rightOfA1(), TdxSpreadSheetCellBorderStyle::sscbsThick);
+}

@@ -8,11 +8,13 @@
 
 namespace {
 
-Char AsciiLower(Char AChar) { return AChar >= u'A' && AChar <= u'Z' ? static_cast<Char>(AChar + 32) : AChar; }
+Char LowerAsciiChar(Char AChar) {
+  return AChar >= u'A' && AChar <= u'Z' ? static_cast<Char>(AChar + 32) : AChar;
+}
 
 String AsciiLowerCase(StringView AText) {
   String result(AText);
-  for (Char& c : result) c = AsciiLower(c);
+  for (Char& c : result) c = LowerAsciiChar(c);
   return result;
 }
 

@@ -5,7 +5,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
 
 packages=(
-  cmake ninja-build ccache g++ pkg-config clang-format
+  cmake ninja-build ccache g++ pkg-config clang-format lld
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   libicu-dev libxml2-dev libzip-dev nettle-dev libpcre2-dev
@@ -74,7 +74,7 @@ run_program() {
 
 bench() {
   deps
-  configure build/bench Release -DOFFICE_BENCH=ON -DCMAKE_CXX_FLAGS_RELEASE=-O2
+  configure build/bench Release -DOFFICE_BENCH=ON -DOFFICE_TESTS=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O2
   cmake --build build/bench -j "$jobs"
   local found=0
   for b in build/bench/bench/*_bench; do
@@ -86,11 +86,52 @@ bench() {
   [ $found -eq 1 ] || echo "no benchmarks built"
 }
 
+# The tracked C++ sources, or every one under the root outside a git checkout.
+cxx_sources() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z -- '*.h' '*.cpp'
+  else
+    find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0
+  fi
+}
+
+# Fails, naming each file and line, when a source differs from what .clang-format makes of it.
+check_format() {
+  if cxx_sources | xargs -0 -r clang-format --dry-run --Werror; then
+    echo "formatting: every source matches .clang-format"
+  else
+    echo "formatting: the files above differ from .clang-format (fix with: clang-format -i FILE)" >&2
+    return 1
+  fi
+}
+
+# The slowest build steps of the last build in DIR (build/debug by default), from ninja's log;
+# a unity batch is listed with the sources it compiles.
+slowest() {
+  local count="${1:-20}" dir="${2:-build/debug}"
+  local log="$dir/.ninja_log"
+  [ -f "$log" ] || { echo "no $log: build first (./build.sh build)" >&2; exit 1; }
+  # The log gains a line per step and build; an output's last line holds its latest time.
+  local steps
+  steps="$(awk -F '\t' '!/^#/ { ms[$4] = $2 - $1 } END { for (o in ms) printf "%d\t%s\n", ms[o], o }' "$log" |
+    sort -rn)"
+  head -n "$count" <<<"$steps" | while IFS=$'\t' read -r ms output; do
+    awk -v ms="$ms" -v o="$output" 'BEGIN { printf "%7.1f s  %s\n", ms / 1000, o }'
+    if [[ "$output" == */Unity/*.o && -f "$dir/${output%.o}" ]]; then
+      sed -n 's|^#include "'"$root"'/\(.*\)"$|             \1|p' "$dir/${output%.o}"
+    fi
+  done
+  awk -F '\t' '{ t += $1 } END { printf "all %d steps: %.1f s\n", NR, t / 1000 }' <<<"$steps"
+}
+
 case "${1:-}" in
   deps) deps ;;
   build) deps; build ;;
   test) run_tests ;;
   run) shift; run_program "$@" ;;
   bench) shift; bench "$@" ;;
-  *) echo "usage: build.sh deps|build|test|run vellumo|tabulara [file]|bench" >&2; exit 2 ;;
+  check-format) check_format ;;
+  slowest) shift; slowest "$@" ;;
+  *) echo "usage: build.sh deps|build|test|run vellumo|tabulara [file]|bench|check-format|slowest [N [DIR]]" >&2
+     exit 2 ;;
 esac

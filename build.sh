@@ -15,6 +15,19 @@ packages=(
   xvfb
 )
 
+# Cold `./build.sh test` (CCACHE_DISABLE=1, fresh build/debug: configure, build, ctest), seconds
+# per 1,000 lines of C++ (.h, .cpp and the .def lists). Measured on a shared 8-core machine while
+# other builds ran, so wall times are noisy (load average in brackets); CPU is user + system.
+#
+#                          lines    2 cores (JOBS=2)          8 cores (JOBS=8)
+#   before (file by file)  47,771   wall 6.27-7.20 [3-8]     wall 2.16 [7], 3.98-5.67 [9-15]
+#                                   CPU 12.3-13.8            CPU 13.3-14.5
+#   after                  47,272   wall 2.37 [5-10],        wall 0.86 [9], 1.90-2.46 [14-15]
+#                                   3.84 [15]; CPU 4.5-4.8   CPU 4.8-5.1
+#
+# Back to back at like load: 2 cores 299.5 s -> 111.9 s, 8 cores 189.9 s -> 40.8 s; CPU per line
+# fell from about 13.5 to 4.8 s. Unity batches with the shared test header and lld took CPU per
+# line to 9.1; batches of 8 with line tables only (-g1) to 7.6; test drivers at -O0 to 4.8.
 jobs="${JOBS:-$(nproc)}"
 
 deps() {

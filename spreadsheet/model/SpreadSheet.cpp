@@ -18,12 +18,6 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
-namespace {
-
-constexpr int32_t kMaxCaptionLength = 31;
-
-}  // namespace
-
 // --- TdxSpreadSheetViewList ---------------------------------------------------------------
 
 int32_t TdxSpreadSheetViewList::IndexOf(const TdxSpreadSheetCustomView* AView) const {
@@ -218,14 +212,14 @@ String TdxCustomSpreadSheet::MakeUniqueCaption(const String& ACaption) const {
     }
     return platform::Format(pattern, {limit});
   }
-  String caption = ACaption.size() > kMaxCaptionLength ? ACaption.substr(0, kMaxCaptionLength) : ACaption;
+  String caption = ACaption.size() > dxSpreadSheetMaxCaptionLength ? ACaption.substr(0, dxSpreadSheetMaxCaptionLength) : ACaption;
   if (GetSheetByName(caption) == nullptr) return caption;
   // The number is appended to the user's text, not formatted into it: a caption may hold "%".
-  for (size_t k = 1; k < static_cast<size_t>(kMaxCaptionLength); ++k) {
-    const String stem = caption.substr(0, static_cast<size_t>(kMaxCaptionLength) - k);
+  for (size_t k = 1; k < static_cast<size_t>(dxSpreadSheetMaxCaptionLength); ++k) {
+    const String stem = caption.substr(0, static_cast<size_t>(dxSpreadSheetMaxCaptionLength) - k);
     for (int32_t n = 1; n <= limit; ++n) {
       String candidate = stem + platform::IntToStr(n);
-      if (candidate.size() > static_cast<size_t>(kMaxCaptionLength)) break;
+      if (candidate.size() > static_cast<size_t>(dxSpreadSheetMaxCaptionLength)) break;
       if (GetSheetByName(candidate) == nullptr) return candidate;
     }
   }

@@ -9,12 +9,6 @@
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 
-namespace {
-
-constexpr size_t kMaxCaptionLength = 31;
-
-}  // namespace
-
 String dxSpreadSheetMakeValidSheetCaption(const String& ACaption) {
   String result = ACaption;
   for (Char& c : result) switch (c) {
@@ -32,7 +26,7 @@ String dxSpreadSheetMakeValidSheetCaption(const String& ACaption) {
       default:
         break;
     }
-  if (result.size() > kMaxCaptionLength) result.resize(kMaxCaptionLength);
+  if (result.size() > static_cast<size_t>(dxSpreadSheetMaxCaptionLength)) result.resize(static_cast<size_t>(dxSpreadSheetMaxCaptionLength));
   size_t first = 0;
   while (first < result.size() && result[first] == u'\'') ++first;
   size_t last = result.size();

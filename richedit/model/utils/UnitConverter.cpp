@@ -10,7 +10,7 @@ namespace {
 
 // The metric factors are single-precision constants; using their exact float values keeps
 // round trips such as 2.54 cm -> 1440 twips exact.
-constexpr double kMillimetersPerInch = static_cast<double>(25.4f);
+constexpr double kMmPerInch = static_cast<double>(25.4f);
 constexpr double kCentimetersPerInch = static_cast<double>(2.54f);
 
 TSize MulDivTrunc(const TSize& AValue, int64_t AMultiplier, int64_t ADivisor) {
@@ -83,7 +83,7 @@ TdxDocumentModelUnitTwipsConverter::CreateConverterToLayoutUnits(TdxDocumentLayo
 }
 
 float TdxDocumentModelUnitTwipsConverter::MillimetersToModelUnitsF(float AValue) const {
-  return static_cast<float>(AValue * 1440.0 / kMillimetersPerInch);
+  return static_cast<float>(AValue * 1440.0 / kMmPerInch);
 }
 
 int32_t TdxDocumentModelUnitTwipsConverter::PointsToModelUnits(int32_t AValue) const {
@@ -204,7 +204,7 @@ float TdxDocumentModelUnitTwipsConverter::ModelUnitsToInchesF(float AValue) cons
 }
 
 float TdxDocumentModelUnitTwipsConverter::ModelUnitsToMillimetersF(float AValue) const {
-  return static_cast<float>(AValue * kMillimetersPerInch / 1440.0);
+  return static_cast<float>(AValue * kMmPerInch / 1440.0);
 }
 
 float TdxDocumentModelUnitTwipsConverter::ModelUnitsToDocumentsF(float AValue) const {

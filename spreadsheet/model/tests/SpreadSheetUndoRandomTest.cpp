@@ -22,6 +22,7 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/tests/OutlineText.h"
 #include "spreadsheet/model/TableItems.h"
 
 namespace {
@@ -51,16 +52,6 @@ std::string StyleText(const TdxSpreadSheetCellStyleHandle* AStyle) {
   return platform::ToUtf8(AStyle->DataFormat()->FormatCode()) + "|" +
          std::to_string(AStyle->Brush()->BackgroundColor) + "|" + std::to_string(AStyle->AlignHorzIndent()) +
          "|" + borders;
-}
-
-std::string GroupsText(const TdxSpreadSheetTableItemGroup& AGroup) {
-  std::string result;
-  for (int32_t i = 0; i < AGroup.Count(); ++i) {
-    const TdxSpreadSheetTableItemGroup& child = *AGroup.GetItem(i);
-    result += "(" + std::to_string(child.StartIndex()) + "-" + std::to_string(child.FinishIndex()) +
-              GroupsText(child) + ")";
-  }
-  return result;
 }
 
 std::string ItemText(TdxSpreadSheetTableItems& AItems, int32_t AIndex, const std::string& ADefaultStyle) {
@@ -96,8 +87,8 @@ TSnapshot TakeSnapshot(TdxSpreadSheetTableView& ASheet) {
   };
   items(ASheet.Rows(), result.Rows);
   items(ASheet.Columns(), result.Columns);
-  result.RowGroups = GroupsText(ASheet.Rows().Groups().Root());
-  result.ColumnGroups = GroupsText(ASheet.Columns().Groups().Root());
+  result.RowGroups = platform::ToUtf8(GroupsText(ASheet.Rows().Groups().Root()));
+  result.ColumnGroups = platform::ToUtf8(GroupsText(ASheet.Columns().Groups().Root()));
   result.DefaultRowHeight = ASheet.Rows().DefaultSize();
   result.DefaultColumnWidth = ASheet.Columns().DefaultSize();
   return result;

@@ -17,6 +17,7 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/tests/OutlineText.h"
 #include "spreadsheet/model/TableItems.h"
 
 namespace {
@@ -45,17 +46,6 @@ class TdxUndoFixture : public ::testing::Test {
   TdxSpreadSheetTableView& Sheet = *SpreadSheet.ActiveSheetAsTable();
   TdxSpreadSheetHistory& History = SpreadSheet.History();
 };
-
-// Outline ranges, nested, as text: "(2-9(3-4))(12-12)".
-String GroupsText(const TdxSpreadSheetTableItemGroup& AGroup) {
-  String result;
-  for (int32_t i = 0; i < AGroup.Count(); ++i) {
-    const TdxSpreadSheetTableItemGroup& child = *AGroup.GetItem(i);
-    result += u"(" + platform::IntToStr(child.StartIndex()) + u"-" + platform::IntToStr(child.FinishIndex()) +
-              GroupsText(child) + u")";
-  }
-  return result;
-}
 
 }  // namespace
 

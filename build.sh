@@ -66,6 +66,26 @@ run_tests() {
   ctest --test-dir build/debug --output-on-failure -j "$jobs"
 }
 
+# Interoperability with LibreOffice: installs its headless writer and calc, builds, and runs the
+# tests labelled "interop" (our files opened and re-saved by soffice, its files opened by us).
+# Without soffice those tests skip with a message, so `test` runs them only where it is present.
+interop() {
+  deps
+  local missing=()
+  for p in libreoffice-writer-nogui libreoffice-calc-nogui; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+  build
+  export QT_QPA_PLATFORM=offscreen
+  ctest --test-dir build/debug --output-on-failure -L interop
+}
+
 run_program() {
   local which="${1:-}"
   shift || true
@@ -141,10 +161,11 @@ case "${1:-}" in
   deps) deps ;;
   build) deps; build ;;
   test) run_tests ;;
+  interop) interop ;;
   run) shift; run_program "$@" ;;
   bench) shift; bench "$@" ;;
   check-format) check_format ;;
   slowest) shift; slowest "$@" ;;
-  *) echo "usage: build.sh deps|build|test|run vellumo|tabulara [file]|bench|check-format|slowest [N [DIR]]" >&2
+  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|slowest [N [DIR]]" >&2
      exit 2 ;;
 esac

@@ -7,7 +7,6 @@ namespace platform {
 namespace {
 
 bool IsAlpha(Char AChar) { return (AChar >= u'a' && AChar <= u'z') || (AChar >= u'A' && AChar <= u'Z'); }
-bool IsAsciiDigit(Char AChar) { return AChar >= u'0' && AChar <= u'9'; }
 
 int32_t HexValue(Char AChar) {
   if (IsAsciiDigit(AChar)) return AChar - u'0';

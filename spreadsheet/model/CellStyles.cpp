@@ -5,6 +5,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Math.h"
+#include "platform/text/Case.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
 
@@ -35,17 +36,6 @@ TdxSpreadSheetCellStates dxByteToCellStates(uint8_t AValue) {
   for (uint8_t i = 0; i < 4; ++i)
     if (AValue & (1u << i)) result.Include(static_cast<TdxSpreadSheetCellState>(i));
   return result;
-}
-
-bool dxSameTextASCII(StringView A, StringView B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i) {
-    Char a = A[i], b = B[i];
-    if (a >= u'a' && a <= u'z') a = static_cast<Char>(a - 32);
-    if (b >= u'a' && b <= u'z') b = static_cast<Char>(b - 32);
-    if (a != b) return false;
-  }
-  return true;
 }
 
 // Borders
@@ -170,7 +160,7 @@ bool TdxSpreadSheetFontHandle::DoIsEqual(const TdxHashTableItem* AItem) const {
   auto* other = dynamic_cast<const TdxSpreadSheetFontHandle*>(AItem);
   return other != nullptr && Charset == other->Charset && Color == other->Color && Size == other->Size &&
          Pitch == other->Pitch && Style == other->Style && Script == other->Script &&
-         dxSameTextASCII(Name, other->Name);
+         platform::text::SameText(Name, other->Name);
 }
 
 void TdxSpreadSheetFontHandle::LoadFromStream(TcxReader& AReader) {

@@ -146,7 +146,6 @@ class TdxSpreadSheetFontHandle : public TdxHashTableItem {
 };
 
 // ASCII-only case-insensitive comparison (font names).
-bool dxSameTextASCII(StringView A, StringView B);
 
 // Number format: a format code and its built-in id (-1 for custom codes).
 class TdxSpreadSheetFormatHandle : public TdxHashTableItem {

@@ -1,6 +1,7 @@
 #include "spreadsheet/model/SharedStrings.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/text/Case.h"
 
 // Plain strings
 
@@ -162,7 +163,8 @@ TdxSpreadSheetSharedString* ApplyFontChangeToRuns(TdxSpreadSheetSharedStringTabl
                                                   const TdxSpreadSheetFontHandle& AOldFont,
                                                   const TdxSpreadSheetFontHandle& ANewFont) {
   TdxSpreadSheetFonts& fonts = *ATable.FontTable();
-  const bool namesDiffer = &AOldFont.Name != &ANewFont.Name && !dxSameTextASCII(AOldFont.Name, ANewFont.Name);
+  const bool namesDiffer =
+      &AOldFont.Name != &ANewFont.Name && !platform::text::SameText(AOldFont.Name, ANewFont.Name);
   std::unique_ptr<TdxSpreadSheetFormattedSharedString> result(
       TdxSpreadSheetFormattedSharedString::CreateObject(AString.Value()));
   const TdxSpreadSheetFormattedSharedStringRuns& runs = AString.Runs();

@@ -168,6 +168,7 @@ void TdxSpreadSheetCell::Changed(const TdxSpreadSheetChanges& AChanges) {
   IdxSpreadSheetTableItemsView& sheet = Sheet();
   if (sheet.GetArrayFormulaAtCell(row->Index(), ColumnIndex()) != 2) sheet.AddChanges(AChanges);
   ReleaseDisplayValue();
+  if (AChanges.Contains(TdxSpreadSheetChange::sscData)) dxSpreadSheetCellValueChanged(this, AChanges);
 }
 
 void TdxSpreadSheetCell::ReleaseValue() {
@@ -261,8 +262,8 @@ int32_t TdxSpreadSheetCell::AsInteger() const {
 TdxSpreadSheetFormulaErrorCode TdxSpreadSheetCell::AsError() const {
   if (DataType() == DT::cdtError) return static_cast<TdxSpreadSheetFormulaErrorCode>(FData.Error);
   if (DataType() == DT::cdtFormula && FData.Formula != nullptr &&
-      FData.Formula->ErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone)
-    return FData.Formula->ErrorCode();
+      FData.Formula->GetActualErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone)
+    return FData.Formula->GetActualErrorCode();
   return static_cast<TdxSpreadSheetFormulaErrorCode>(static_cast<uint8_t>(AsInteger() & 0xFF));
 }
 
@@ -808,7 +809,7 @@ TdxSpreadSheetCellDataType TdxSpreadSheetCell::GetActualDataType() {
     TdxSpreadSheetFormula* formula = FData.Formula;
     if (formula == nullptr) {
       result = DT::cdtBlank;
-    } else if (formula->ErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone) {
+    } else if (formula->GetActualErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone) {
       result = DT::cdtError;
     } else {
       const Variant value = formula->ActualValue();

@@ -166,9 +166,10 @@ void TdxSpreadSheetCell::Changed(const TdxSpreadSheetChanges& AChanges) {
   TdxSpreadSheetTableRow* row = Row();
   if (!row->CustomSize()) row->SetBestFitIsDirty(true);
   IdxSpreadSheetTableItemsView& sheet = Sheet();
+  // Told before the change set, whose processing may recalculate at once.
+  if (AChanges.Contains(TdxSpreadSheetChange::sscData)) dxSpreadSheetCellValueChanged(this, AChanges);
   if (sheet.GetArrayFormulaAtCell(row->Index(), ColumnIndex()) != 2) sheet.AddChanges(AChanges);
   ReleaseDisplayValue();
-  if (AChanges.Contains(TdxSpreadSheetChange::sscData)) dxSpreadSheetCellValueChanged(this, AChanges);
 }
 
 void TdxSpreadSheetCell::ReleaseValue() {

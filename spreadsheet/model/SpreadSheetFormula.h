@@ -170,7 +170,8 @@ class TdxSpreadSheetFormula : public TdxSpreadSheetCustomFormula {
 
   // The cell's cached display text was made from the old result.
   void ClearResult() override;
-  bool HasOwnerCell() const override { return FOwner != nullptr; }
+  // A formula being made for a cell (pending) belongs to that cell already.
+  bool HasOwnerCell() const override { return FOwner != nullptr || FPendingCell != nullptr; }
   TdxSpreadSheetCustomFormulaController* Controller() const override;
   int32_t GetMaxIterationCount() const override;
   TdxSpreadSheetCustomView* View() const override;

@@ -751,7 +751,8 @@ std::unique_ptr<TdxSpreadSheetFormula> TdxSpreadSheetTableView::ParseFormula(con
   auto formula = std::make_unique<TdxSpreadSheetFormula>(nullptr);
   formula->SetPendingCell(ACell);  // relative references are read for that cell
   TdxSpreadSheetFormulaParser parser(FSpreadSheet);
-  if (!parser.ParseFormula(AText, *formula)) return nullptr;
+  // A text with a syntax error is no formula: the cell keeps it as text.
+  if (!parser.ParseFormula(AText, *formula) || formula->ErrorIndex() != 0) return nullptr;
   return formula;
 }
 

@@ -45,8 +45,13 @@ platform::Variant TdxSpreadSheetCustomFormula::Value() {
 bool TdxSpreadSheetCustomFormula::UpdateReferences(TdxSpreadSheetCustomView* AView, const TRect& AArea,
                                                    const TPoint& ATargetOrigin,
                                                    TdxSpreadSheetFormulaUpdateReferencesMode AMode) {
-  return gFormulaEngine != nullptr && FTokens != nullptr &&
-         gFormulaEngine->UpdateReferences(*this, AView, AArea, ATargetOrigin, AMode);
+  if (gFormulaEngine == nullptr || FTokens == nullptr ||
+      !gFormulaEngine->UpdateReferences(*this, AView, AArea, ATargetOrigin, AMode))
+    return false;
+  // The text the cell shows changed with the references; typing the old text again is a change.
+  FSourceText = AsText().substr(1);
+  ClearResult();
+  return true;
 }
 
 void TdxSpreadSheetCustomFormula::UpdateArrayFormulaArea() {
@@ -95,8 +100,9 @@ platform::Variant TdxSpreadSheetCustomFormula::ActualValue() {
 }
 
 void TdxSpreadSheetCustomFormula::OffsetReferences(int32_t ARowDelta, int32_t AColumnDelta) {
-  if (gFormulaEngine != nullptr && FTokens != nullptr)
-    gFormulaEngine->OffsetReferences(*this, ARowDelta, AColumnDelta);
+  if (gFormulaEngine == nullptr || FTokens == nullptr) return;
+  gFormulaEngine->OffsetReferences(*this, ARowDelta, AColumnDelta);
+  FSourceText = AsText().substr(1);
 }
 
 void TdxSpreadSheetCustomFormula::Validate() {

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "spreadsheet/formulas/tests/FormulaTestBook.h"
+
+namespace {
+
+constexpr int32_t kRows = 6;
+constexpr int32_t kColumns = 5;
+
+// One cell of the model kept beside the workbook: a number, a formula (terms added with signs
+// and factors), or nothing.
+struct TTerm {
+  bool IsReference;
+  int32_t Cell;    // row * kColumns + column, only below the formula's own cell (no cycles)
+  int32_t Number;  // constant, or the factor of the reference
+  Char Sign;       // '+' or '-'
+};
+struct TModelCell {
+  enum { Empty, Number, Formula } Kind = Empty;
+  int32_t Value = 0;
+  std::vector<TTerm> Terms;
+};
+
+String CellName(int32_t ACell) {
+  return String(1, static_cast<Char>(u'A' + ACell % kColumns)) + platform::IntToStr(ACell / kColumns + 1);
+}
+
+double Evaluate(const std::vector<TModelCell>& AModel, int32_t ACell) {
+  const TModelCell& cell = AModel[static_cast<size_t>(ACell)];
+  if (cell.Kind == TModelCell::Empty) return 0;
+  if (cell.Kind == TModelCell::Number) return cell.Value;
+  double result = 0;
+  for (const TTerm& term : cell.Terms) {
+    const double value = term.IsReference ? Evaluate(AModel, term.Cell) * term.Number : term.Number;
+    result += term.Sign == u'+' ? value : -value;
+  }
+  return result;
+}
+
+}  // namespace
+
+// Random edits of values and formulas; after every step each formula's value equals the direct
+// evaluation of the model, whichever formulas the incremental recalculation chose to revisit.
+TEST(TdxSpreadSheetFormulaController, RandomEditsKeepEveryValueRight) {
+  for (uint32_t seed : {7u, 11u, 23u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    TFormulaTestBook book;
+    std::vector<TModelCell> model(kRows * kColumns);
+    for (int32_t step = 0; step < 250; ++step) {
+      const int32_t cell = static_cast<int32_t>(random() % model.size());
+      const uint32_t action = random() % 10;
+      TModelCell& target = model[static_cast<size_t>(cell)];
+      if (action < 4) {
+        target = TModelCell{TModelCell::Number, static_cast<int32_t>(random() % 100) - 50, {}};
+        book.Set(CellName(cell), platform::IntToStr(target.Value));
+      } else if (action < 8 && cell > 0) {
+        target = TModelCell{TModelCell::Formula, 0, {}};
+        String text = u"=";
+        const int32_t terms = static_cast<int32_t>(random() % 3) + 1;
+        for (int32_t i = 0; i < terms; ++i) {
+          TTerm term{random() % 4 != 0, static_cast<int32_t>(random() % static_cast<uint32_t>(cell)),
+                     static_cast<int32_t>(random() % 5) + 1, random() % 3 == 0 ? u'-' : u'+'};
+          if (i > 0 || term.Sign == u'-') text += term.Sign;
+          text += term.IsReference ? CellName(term.Cell) + u"*" + platform::IntToStr(term.Number)
+                                   : platform::IntToStr(term.Number);
+          target.Terms.push_back(term);
+        }
+        book.Set(CellName(cell), text);
+      } else {
+        target = TModelCell{};
+        book.Cell(CellName(cell))->Clear();
+      }
+      for (int32_t i = 0; i < static_cast<int32_t>(model.size()); ++i) {
+        if (model[static_cast<size_t>(i)].Kind != TModelCell::Formula) continue;
+        SCOPED_TRACE(step * 100 + i);
+        ASSERT_EQ(book.Error(CellName(i)), TdxSpreadSheetFormulaErrorCode::ecNone)
+            << Utf8(book.Text(CellName(i)));
+        ASSERT_DOUBLE_EQ(book.Number(CellName(i)), Evaluate(model, i)) << Utf8(book.Text(CellName(i)));
+      }
+    }
+    // A full recalculation agrees with what the incremental ones left.
+    book.Recalculate();
+    for (int32_t i = 0; i < static_cast<int32_t>(model.size()); ++i)
+      if (model[static_cast<size_t>(i)].Kind == TModelCell::Formula) {
+        ASSERT_DOUBLE_EQ(book.Number(CellName(i)), Evaluate(model, i));
+      }
+  }
+}

@@ -142,6 +142,9 @@ TdxSpreadSheetFormula::TdxSpreadSheetFormula(TdxSpreadSheetCell* AOwner) : FOwne
 
 TdxSpreadSheetFormula::~TdxSpreadSheetFormula() {
   if (FOwner != nullptr) FOwner->FormulaDestroyed(this);
+  // A workbook being destroyed drops its controller with every formula at once.
+  TdxSpreadSheetTableView* view = FOwner != nullptr ? FOwner->View() : nullptr;
+  if (view != nullptr && view->SpreadSheet() != nullptr && view->SpreadSheet()->IsDestroying()) return;
   if (TdxSpreadSheetCustomFormulaController* controller = Controller()) controller->Remove(this);
 }
 
@@ -218,6 +221,7 @@ TdxSpreadSheetCustomFormulaController::~TdxSpreadSheetCustomFormulaController() 
 
 void TdxSpreadSheetCustomFormulaController::Add(TdxSpreadSheetCustomFormula* AFormula) {
   if (AFormula == nullptr) return;
+  AFormula->SetControllerIndex(static_cast<int32_t>(FFormulas.size()));
   FFormulas.push_back(AFormula);
   if (gFormulaEngine != nullptr) gFormulaEngine->FormulaAdded(*this, AFormula);
 }
@@ -230,9 +234,15 @@ void TdxSpreadSheetCustomFormulaController::Remove(TdxSpreadSheetCustomFormula* 
       it = it->second.empty() ? FArrayFormulas.erase(it) : std::next(it);
     }
   }
-  // Formulas mostly go in the order they came, from the end: search from the back.
-  auto it = std::find(FFormulas.rbegin(), FFormulas.rend(), AFormula);
-  if (it != FFormulas.rend()) FFormulas.erase(std::next(it).base());
+  // The last formula takes the place of the removed one, so that a sheet of a million formulas
+  // goes away in linear time.
+  const int32_t index = AFormula->ControllerIndex();
+  if (index < 0 || index >= Count() || FFormulas[static_cast<size_t>(index)] != AFormula) return;
+  TdxSpreadSheetCustomFormula* last = FFormulas.back();
+  FFormulas[static_cast<size_t>(index)] = last;
+  last->SetControllerIndex(index);
+  FFormulas.pop_back();
+  AFormula->SetControllerIndex(-1);
 }
 
 void TdxSpreadSheetCustomFormulaController::AddArrayFormula(TdxSpreadSheetCustomFormula* AFormula) {

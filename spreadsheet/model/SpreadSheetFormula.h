@@ -131,6 +131,8 @@ class TdxSpreadSheetCustomFormula {
   // The calculation mark of the controller's recalculation (the pass that last evaluated it).
   uint32_t CalculationMark() const { return FCalculationMark; }
   void SetCalculationMark(uint32_t AValue) { FCalculationMark = AValue; }
+  int32_t ControllerIndex() const { return FControllerIndex; }
+  void SetControllerIndex(int32_t AValue) { FControllerIndex = AValue; }
 
  protected:
   TdxSpreadSheetFormulaResult* FCalculatingSubResult = nullptr;  // not owned
@@ -145,6 +147,7 @@ class TdxSpreadSheetCustomFormula {
   TSize FArrayFormulaSize{1, 1};
   int32_t FIteration = 0;
   uint32_t FCalculationMark = 0;
+  int32_t FControllerIndex = -1;  // position in the controller's list, for removal in constant time
   platform::Variant FResult;
   TdxSpreadSheetFormulaResult* FResultValue = nullptr;  // owned, freed by the engine
   TdxSpreadSheetFormulaToken* FTokens = nullptr;        // owned, freed by the engine

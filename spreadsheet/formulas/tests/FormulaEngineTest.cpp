@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "spreadsheet/formulas/FormulaParser.h"
+#include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 
@@ -317,4 +318,40 @@ TEST(TdxSpreadSheetFormulaResult, CurrencyTextTakesAMinusOnlyAsASign) {
       EXPECT_DOUBLE_EQ(value, c.Value);
     }
   }
+}
+
+namespace {
+const platform::ResourceString sfnTestThrower{"sfnTestThrower", u"TESTTHROWER"};
+void ThrowingProc(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken*) {
+  Sender.AddValue(int32_t{42});  // an operand left behind must not become the result
+  throw platform::Exception(u"failure inside a function");
+}
+}  // namespace
+
+TEST(TdxSpreadSheetFormula, AnExceptionInsideATokenEndsWithAnError) {
+  TFormulaTestBook book;
+  GetSpreadSheetFunctionsRepository().Add(&sfnTestThrower, ThrowingProc, dxSpreadSheetParamInfo(""),
+                                          TdxSpreadSheetFunctionResultKind::frkValue, 255,
+                                          TdxSpreadSheetFunctionType::ftCommon);
+  book.Set(u"A1", u"=TESTTHROWER()");
+  EXPECT_EQ(book.Error(u"A1"), EC::ecValue);
+  book.Set(u"A2", u"=1+TESTTHROWER()");
+  EXPECT_EQ(book.Error(u"A2"), EC::ecValue);
+  EXPECT_EQ(book.Value(u"A2"), Variant(u"#VALUE!"));
+}
+
+TEST(TdxSpreadSheetFormula, UnionOperatorIsARealUnion) {
+  // With ";" between arguments the comma is the union operator.
+  TFormulaTestBook book;
+  book.Book.FormatSettings().SetListSeparator(u';');
+  book.Book.FormatSettings().ArraySeparator = u':';
+  book.Book.FormatSettings().UpdateBreakChars();
+  book.Set(u"A1", u"1");
+  book.Set(u"B1", u"10");
+  book.Set(u"C1", u"100");
+  book.Set(u"D1", u"=SUM((A1,C1))");
+  EXPECT_DOUBLE_EQ(book.Number(u"D1"), 101);
+  EXPECT_EQ(book.Text(u"D1"), u"=SUM((A1,C1))");
+  book.Set(u"D2", u"=SUM(A1;C1)");
+  EXPECT_DOUBLE_EQ(book.Number(u"D2"), 101);
 }

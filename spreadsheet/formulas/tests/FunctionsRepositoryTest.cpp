@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
@@ -18,7 +19,9 @@ TEST(TdxSpreadSheetFunctionsRepository, HoldsEveryRegisteredName) {
   std::set<int32_t> numbers;
   for (int32_t i = 0; i < repository.Count(); ++i) {
     const TdxSpreadSheetFunctionInfo* info = repository.GetItem(i);
-    if (info->NamePtr == nullptr) continue;  // names added for unknown functions
+    // Names added for unknown functions, and the tests' own entries, are not of the library.
+    if (info->NamePtr == nullptr || std::string_view(info->NamePtr->Identifier).starts_with("sfnTest"))
+      continue;
     ++registered;
     if (info->Token != 255) {
       ++withNumber;

@@ -988,6 +988,13 @@ bool TdxSpreadSheetCustomFormulaParser::ReadWholeReference(const TPiece& APiece,
 TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateReference(
     const TdxSpreadSheetReference& ARow, const TdxSpreadSheetReference& AColumn,
     std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink) {
+  // A whole row or column written alone (R5, C[1], $7) is an area over that row or column.
+  if (ARow.IsAllItems() || AColumn.IsAllItems()) {
+    if (ALink)
+      return new TdxSpreadSheetFormula3DAreaReferenceToken(std::move(ALink), nullptr, ARow, AColumn, ARow,
+                                                           AColumn);
+    return new TdxSpreadSheetFormulaAreaReferenceToken(ARow, AColumn, ARow, AColumn);
+  }
   if (ALink) return new TdxSpreadSheetFormula3DReferenceToken(std::move(ALink), ARow, AColumn);
   return new TdxSpreadSheetFormulaReferenceToken(ARow, AColumn);
 }

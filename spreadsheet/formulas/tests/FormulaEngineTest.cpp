@@ -355,3 +355,25 @@ TEST(TdxSpreadSheetFormula, UnionOperatorIsARealUnion) {
   book.Set(u"D2", u"=SUM(A1;C1)");
   EXPECT_DOUBLE_EQ(book.Number(u"D2"), 101);
 }
+
+TEST(TdxSpreadSheetFormulaParser, R1C1StyleAndLocalSeparators) {
+  TFormulaTestBook book;
+  book.Book.FormatSettings().R1C1Reference = true;
+  book.Book.FormatSettings().UpdateBreakChars();
+  book.Set(u"A1", u"4");
+  book.Set(u"B2", u"=R[-1]C[-1]+R1C1*2+SUM(C1)");
+  EXPECT_EQ(book.Text(u"B2"), u"=R[-1]C[-1]+R1C1*2+SUM(C1)");
+  EXPECT_DOUBLE_EQ(book.Number(u"B2"), 16);
+  // The same tokens written in A1 style.
+  book.Book.FormatSettings().R1C1Reference = false;
+  book.Book.FormatSettings().UpdateBreakChars();
+  EXPECT_EQ(book.Text(u"B2"), u"=A1+$A$1*2+SUM($A:$A)");
+  // Decimal comma, arguments separated by semicolons.
+  book.Book.FormatSettings().SetDecimalSeparator(u',');
+  book.Book.FormatSettings().SetListSeparator(u';');
+  book.Book.FormatSettings().ArraySeparator = u':';
+  book.Book.FormatSettings().UpdateBreakChars();
+  book.Set(u"C3", u"=SUM(1,5;2)");
+  EXPECT_EQ(book.Text(u"C3"), u"=SUM(1,5;2)");
+  EXPECT_DOUBLE_EQ(book.Number(u"C3"), 3.5);
+}

@@ -4,6 +4,8 @@
 #include <random>
 
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
 
 namespace {
 
@@ -89,4 +91,45 @@ TEST(TdxSpreadSheetFormulaController, RandomEditsKeepEveryValueRight) {
         ASSERT_DOUBLE_EQ(book.Number(CellName(i)), Evaluate(model, i));
       }
   }
+}
+
+// The same random edits as undoable actions: undoing all of them gives the empty sheet back,
+// redoing all of them the final cells with their values.
+TEST(TdxSpreadSheetFormulaController, RandomEditsUndoAndRedoWithTheirValues) {
+  std::mt19937 random(5);
+  TFormulaTestBook book;
+  book.Book.OptionsBehavior().SetHistory(true);
+  auto snapshot = [&]() {
+    std::map<int32_t, std::pair<String, double>> result;
+    for (int32_t i = 0; i < kRows * kColumns; ++i) {
+      TdxSpreadSheetCell* cell = book.Sheet->GetCell(i / kColumns, i % kColumns);
+      if (cell == nullptr || cell->IsEmpty()) continue;
+      const String text = cell->IsFormula() ? cell->AsFormula()->AsText() : cell->AsString();
+      result[i] = {text, book.Number(CellName(i))};
+    }
+    return result;
+  };
+  int32_t actions = 0;
+  for (int32_t step = 0; step < 80; ++step) {
+    const int32_t cell = static_cast<int32_t>(random() % (kRows * kColumns));
+    String text;
+    if (random() % 2 == 0 || cell == 0)
+      text = platform::IntToStr(static_cast<int32_t>(random() % 100));
+    else
+      text = u"=" + CellName(static_cast<int32_t>(random() % static_cast<uint32_t>(cell))) + u"+1";
+    book.Book.History().BeginAction(dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+    book.Set(CellName(cell), text);
+    book.Book.History().EndAction(false);
+    ++actions;
+  }
+  const auto final = snapshot();
+  // Edits that changed nothing (the same text again) leave no action.
+  actions = book.Book.History().UndoActionCount();
+  ASSERT_GT(actions, 60);
+  book.Book.History().Undo(actions);
+  book.Recalculate();
+  EXPECT_TRUE(snapshot().empty());
+  book.Book.History().Redo(actions);
+  book.Recalculate();
+  EXPECT_EQ(snapshot(), final);
 }

@@ -377,3 +377,44 @@ TEST(TdxSpreadSheetFormulaParser, R1C1StyleAndLocalSeparators) {
   EXPECT_EQ(book.Text(u"C3"), u"=SUM(1,5;2)");
   EXPECT_DOUBLE_EQ(book.Number(u"C3"), 3.5);
 }
+
+TEST(TdxSpreadSheetFormulaParser, ReadsTheSpecialForms) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"2");
+  book.Set(u"B1", u"3");
+  // A blank between two references is the intersection; elsewhere blanks are nothing.
+  book.Set(u"C1", u"=A1:B1 B1:B2");
+  EXPECT_DOUBLE_EQ(book.Number(u"C1"), 3);
+  book.Set(u"C2", u"= 1 + 2 ");
+  EXPECT_DOUBLE_EQ(book.Number(u"C2"), 3);
+  // A quoted text that names no sheet is a string; a number with two decimal points is none.
+  book.Set(u"C3", u"='abc'");
+  EXPECT_EQ(book.Value(u"C3"), Variant(u"abc"));
+  book.Set(u"C4", u"=1.2.3");
+  EXPECT_EQ(book.Error(u"C4"), EC::ecName);
+  // Rows written alone are relative to the formula's row in A1 style.
+  book.Set(u"A5", u"=SUM(1:1)");
+  EXPECT_DOUBLE_EQ(book.Number(u"A5"), 8);  // A1, B1 and the intersection in C1
+  EXPECT_EQ(book.Text(u"A5"), u"=SUM(1:1)");
+  book.Set(u"C5", u"=#REF!A1");
+  EXPECT_EQ(book.Error(u"C5"), EC::ecRefErr);
+  book.Set(u"C6", u"=#N/A");
+  EXPECT_EQ(book.Error(u"C6"), EC::ecNA);
+  // Unknown functions and names are written back as typed, in any letter case.
+  book.Set(u"C7", u"=myFunc(1,A1)+someName");
+  EXPECT_EQ(book.Text(u"C7"), u"=myFunc(1,A1)+someName");
+  EXPECT_EQ(book.Error(u"C7"), EC::ecName);
+  book.Set(u"C8", u"=sum(a1,b1)");
+  EXPECT_EQ(book.Text(u"C8"), u"=SUM(A1,B1)");
+}
+
+TEST(TdxSpreadSheetFormula, CopiedFormulasMoveTheirRelativeReferences) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"1");
+  book.Set(u"A2", u"2");
+  book.Set(u"B1", u"=A1*10+$A$1");
+  book.Cell(u"B2")->Assign(*book.Cell(u"B1"));
+  book.Recalculate();
+  EXPECT_EQ(book.Text(u"B2"), u"=A2*10+$A$1");
+  EXPECT_DOUBLE_EQ(book.Number(u"B2"), 21);
+}

@@ -458,6 +458,10 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
     for (TdxSpreadSheetFormulaToken* token = AFormula.Tokens(); token != nullptr; token = token->Next())
       token->ForEachToken(
           [&](TdxSpreadSheetFormulaToken* AToken) { AToken->OffsetReference(ARowDelta, AColumnDelta); });
+    if (TdxSpreadSheetCustomFormulaController* controller = AFormula.Controller()) {
+      Data(*controller).IndexValid = false;
+      Data(*controller).Dirty.insert(&AFormula);
+    }
   }
 
   void FormulaAdded(TdxSpreadSheetCustomFormulaController& AController,
@@ -505,7 +509,9 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
     // While chains exist every recalculation starts from scratch, so that the chains are found
     // again (or found gone) exactly as a full recalculation finds them.
     const bool full = AFullRecalculation || !data.CircularReferencePaths.empty();
-    if (!data.IndexValid) RebuildIndex(AController, data);
+    // A full recalculation follows edits of structure (references or anchors changed), after
+    // which the index of who reads what is rebuilt.
+    if (!data.IndexValid || AFullRecalculation) RebuildIndex(AController, data);
     data.Mark += 3;
     const uint32_t mark = data.Mark;
     std::vector<TdxSpreadSheetCustomFormula*> formulas;

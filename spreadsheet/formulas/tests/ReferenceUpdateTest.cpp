@@ -189,3 +189,14 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, RandomRowEditsMatchASimpleModel) {
     }
   }
 }
+
+TEST(TdxSpreadSheetFormulaReferenceUpdate, DependentsFollowTheNewReferences) {
+  TFormulaTestBook book;
+  book.Set(u"B1", u"=A5");
+  InsertRows(book, book.Sheet, 2, 3);
+  EXPECT_EQ(book.Text(u"B1"), u"=A7");
+  book.Set(u"A7", u"10");
+  EXPECT_DOUBLE_EQ(book.Number(u"B1"), 10);
+  book.Set(u"A5", u"20");  // no longer read
+  EXPECT_DOUBLE_EQ(book.Number(u"B1"), 10);
+}

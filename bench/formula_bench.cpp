@@ -155,6 +155,22 @@ void BM_IndependentRecalculationAfterOneChange(benchmark::State& AState) {
   AState.counters["formulas"] = Independent().Formulas;
 }
 
+void BM_IndependentRecalculationAfterTypingOneFormula(benchmark::State& AState) {
+  TdxSpreadSheet& book = *Independent().Book;
+  TdxSpreadSheetCell* cell = book.ActiveSheetAsTable()->CreateCell(0, 2);
+  book.FormulaController().CalculateAll();
+  int32_t row = 0;
+  // The new formula joins the index of who reads what; nothing else is revisited.
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    book.OptionsBehavior().AutomaticCalculation = false;
+    cell->SetText(u"=A" + platform::IntToStr(++row % 1000 + 1) + u"*3", true);
+    book.OptionsBehavior().AutomaticCalculation = true;
+    AState.ResumeTiming();
+    book.FormulaController().TdxSpreadSheetCustomFormulaController::Calculate();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ChainParse)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -163,5 +179,6 @@ BENCHMARK(BM_ChainRecalculationAfterOneChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndependentParse)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndependentFullRecalculation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndependentRecalculationAfterOneChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndependentRecalculationAfterTypingOneFormula)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -50,6 +50,10 @@ class TdxFormulaControllerData : public IdxSpreadSheetFormulaControllerData {
 
   bool IndexValid = false;
   std::vector<std::pair<TCellKey, TdxSpreadSheetCustomFormula*>> CellDependents;  // sorted by key
+  // Formulas added since the index was built (merged into CellDependents in batches) and
+  // formulas gone since then (their entries are skipped until the next rebuild).
+  std::vector<std::pair<TCellKey, TdxSpreadSheetCustomFormula*>> PendingCellDependents;
+  std::unordered_set<TdxSpreadSheetCustomFormula*> Removed;
   std::vector<TAreaDependent> AreaDependents;
   std::unordered_set<TdxSpreadSheetCustomFormula*> Volatile;
   std::unordered_set<TdxSpreadSheetCustomFormula*> Dirty;
@@ -101,41 +105,67 @@ void CollectReferences(TdxSpreadSheetCustomFormula& AFormula,
   }
 }
 
+bool KeyLess(const std::pair<TCellKey, TdxSpreadSheetCustomFormula*>& A,
+             const std::pair<TCellKey, TdxSpreadSheetCustomFormula*>& B) {
+  return A.first < B.first;
+}
+
+void IndexFormula(TdxFormulaControllerData& AData, TdxSpreadSheetCustomFormula* AFormula,
+                  std::vector<std::pair<TCellKey, TdxSpreadSheetCustomFormula*>>& ACells) {
+  bool isVolatile = false;
+  CollectReferences(
+      *AFormula,
+      [&](const TdxSpreadSheetCustomView* AView, const TRect& AArea) {
+        if (AArea.Left == AArea.Right && AArea.Top == AArea.Bottom)
+          ACells.emplace_back(MakeKey(AView, AArea.Top, AArea.Left), AFormula);
+        else
+          AData.AreaDependents.push_back(TAreaDependent{AView, AArea, AFormula});
+      },
+      isVolatile);
+  if (isVolatile) AData.Volatile.insert(AFormula);
+}
+
 void RebuildIndex(TdxSpreadSheetCustomFormulaController& AController, TdxFormulaControllerData& AData) {
   AData.CellDependents.clear();
+  AData.PendingCellDependents.clear();
+  AData.Removed.clear();
   AData.AreaDependents.clear();
   AData.Volatile.clear();
-  for (int32_t i = 0; i < AController.Count(); ++i) {
-    TdxSpreadSheetCustomFormula* formula = AController.Items(i);
-    bool isVolatile = false;
-    CollectReferences(
-        *formula,
-        [&](const TdxSpreadSheetCustomView* AView, const TRect& AArea) {
-          if (AArea.Left == AArea.Right && AArea.Top == AArea.Bottom)
-            AData.CellDependents.emplace_back(MakeKey(AView, AArea.Top, AArea.Left), formula);
-          else
-            AData.AreaDependents.push_back(TAreaDependent{AView, AArea, formula});
-        },
-        isVolatile);
-    if (isVolatile) AData.Volatile.insert(formula);
-  }
-  std::sort(AData.CellDependents.begin(), AData.CellDependents.end(),
-            [](const auto& A, const auto& B) { return A.first < B.first; });
+  for (int32_t i = 0; i < AController.Count(); ++i)
+    IndexFormula(AData, AController.Items(i), AData.CellDependents);
+  std::sort(AData.CellDependents.begin(), AData.CellDependents.end(), KeyLess);
   AData.IndexValid = true;
+}
+
+// Merges the formulas added since the index was built into its sorted part.
+void MergePending(TdxFormulaControllerData& AData) {
+  std::sort(AData.PendingCellDependents.begin(), AData.PendingCellDependents.end(), KeyLess);
+  const size_t middle = AData.CellDependents.size();
+  AData.CellDependents.insert(AData.CellDependents.end(), AData.PendingCellDependents.begin(),
+                              AData.PendingCellDependents.end());
+  std::inplace_merge(AData.CellDependents.begin(),
+                     AData.CellDependents.begin() + static_cast<ptrdiff_t>(middle),
+                     AData.CellDependents.end(), KeyLess);
+  AData.PendingCellDependents.clear();
 }
 
 // The formulas that read the cell.
 template <typename TProc>
 void ForEachDependent(const TdxFormulaControllerData& AData, const TCellKey& AKey, TProc&& AProc) {
-  auto range = std::equal_range(AData.CellDependents.begin(), AData.CellDependents.end(),
-                                std::make_pair(AKey, static_cast<TdxSpreadSheetCustomFormula*>(nullptr)),
-                                [](const auto& A, const auto& B) { return A.first < B.first; });
-  for (auto it = range.first; it != range.second; ++it) AProc(it->second);
+  auto visit = [&](TdxSpreadSheetCustomFormula* AFormula) {
+    if (AData.Removed.empty() || AData.Removed.count(AFormula) == 0) AProc(AFormula);
+  };
+  auto range =
+      std::equal_range(AData.CellDependents.begin(), AData.CellDependents.end(),
+                       std::make_pair(AKey, static_cast<TdxSpreadSheetCustomFormula*>(nullptr)), KeyLess);
+  for (auto it = range.first; it != range.second; ++it) visit(it->second);
+  for (const auto& [key, formula] : AData.PendingCellDependents)
+    if (key == AKey) visit(formula);
   const int32_t row = static_cast<int32_t>(AKey.Position >> 16);
   const int32_t column = static_cast<int32_t>(AKey.Position & 0xFFFF);
   for (const TAreaDependent& dependent : AData.AreaDependents)
     if (dependent.View == AKey.View && dxSpreadSheetContains(dependent.Area, row, column))
-      AProc(dependent.Formula);
+      visit(dependent.Formula);
 }
 
 // The cells a formula's value reaches: its cell, or the area of an array formula.
@@ -467,16 +497,23 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
   void FormulaAdded(TdxSpreadSheetCustomFormulaController& AController,
                     TdxSpreadSheetCustomFormula* AFormula) override {
     TdxFormulaControllerData& data = Data(AController);
-    data.IndexValid = false;
     data.Dirty.insert(AFormula);
+    if (!data.IndexValid) return;
+    // Typing one formula into a large workbook adds to the index instead of rebuilding it.
+    data.Removed.erase(AFormula);
+    IndexFormula(data, AFormula, data.PendingCellDependents);
+    if (data.PendingCellDependents.size() > 1024) MergePending(data);
   }
 
   void FormulaRemoved(TdxSpreadSheetCustomFormulaController& AController,
                       TdxSpreadSheetCustomFormula* AFormula) override {
     TdxFormulaControllerData& data = Data(AController);
-    data.IndexValid = false;
     data.Dirty.erase(AFormula);
     data.Volatile.erase(AFormula);
+    if (data.IndexValid) {
+      data.Removed.insert(AFormula);
+      if (data.Removed.size() > 1024 + data.CellDependents.size() / 4) data.IndexValid = false;
+    }
     // The cells it filled change too.
     ForEachOwnCell(*AFormula, [&](const TCellKey& AKey) { data.ChangedCells.push_back(AKey); });
   }

@@ -21,7 +21,7 @@ namespace {
 // Evaluation nested deeper than this (formulas reading formulas that the dependency order did
 // not reach first, such as long cycles) is cut off like a circular reference rather than
 // exhausting the stack.
-constexpr int32_t kMaxEvaluationDepth = 1000;
+constexpr int32_t kMaxEvaluationDepth = 256;
 
 struct TCellKey {
   const TdxSpreadSheetCustomView* View;

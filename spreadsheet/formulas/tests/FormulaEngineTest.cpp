@@ -418,3 +418,19 @@ TEST(TdxSpreadSheetFormula, CopiedFormulasMoveTheirRelativeReferences) {
   EXPECT_EQ(book.Text(u"B2"), u"=A2*10+$A$1");
   EXPECT_DOUBLE_EQ(book.Number(u"B2"), 21);
 }
+
+TEST(TdxSpreadSheetFormulaController, ALongCycleEndsWithoutExhaustingTheStack) {
+  TFormulaTestBook book;
+  constexpr int32_t kLength = 5000;
+  book.Book.BeginUpdate();
+  for (int32_t row = 0; row < kLength; ++row)
+    book.Sheet->CreateCell(row, 0)->SetText(u"=A" + platform::IntToStr((row + 1) % kLength + 1) + u"+1",
+                                            true);
+  try {
+    book.Book.EndUpdate();
+  } catch (const EdxSpreadSheetCircularReferencesError&) {
+    ++book.CircularWarnings;
+  }
+  EXPECT_EQ(book.CircularWarnings, 1);
+  EXPECT_TRUE(book.Book.FormulaController().HasCircularReferences());
+}

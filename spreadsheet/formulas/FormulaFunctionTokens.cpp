@@ -44,6 +44,11 @@ class TdxSpreadSheetFormulaProxyToken : public TdxSpreadSheetFormulaToken {
 
 void TdxSpreadSheetListToken::BuildListText(String& ABuilder) {
   const TdxSpreadSheetFormatSettings& settings = FormatSettings();
+  // An empty last item is written with a separator of its own, so that it reads back.
+  TdxSpreadSheetFormulaToken* last = FChildLast;
+  const bool emptyLast = last != nullptr && last != FChildFirst && last->FirstChild() != nullptr &&
+                         last->FirstChild()->Next() == nullptr &&
+                         dynamic_cast<TdxSpreadSheetFormulaNullToken*>(last->FirstChild()) != nullptr;
   for (TdxSpreadSheetFormulaToken* child = FChildFirst; child != nullptr; child = child->Next()) {
     if (child->HasChildren() || !IsRowSeparator(child)) {
       ABuilder += ChainText(child->FirstChild());
@@ -52,6 +57,7 @@ void TdxSpreadSheetListToken::BuildListText(String& ABuilder) {
       ABuilder += settings.ArraySeparator;
     }
   }
+  if (emptyLast) ABuilder += settings.ListSeparator();
 }
 
 void TdxSpreadSheetListToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {

@@ -293,12 +293,40 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSubExpressio
     output.push_back(stack.back());
     stack.pop_back();
   }
-  if (!ValidatePostfix(output)) {
+  if (!ValidateInfix(infix) || !ValidatePostfix(output)) {
     DestroyVector(output);
     SetError(start, PEC::pecInvalidExpression);
     return nullptr;
   }
   return LinkChain(output);
+}
+
+bool TdxSpreadSheetCustomFormulaParser::ValidateInfix(
+    const std::vector<TdxSpreadSheetFormulaToken*>& ATokens) {
+  // Operands and operators must alternate as written: "x A" or ": x" is no expression even when
+  // the counts of operands and operators would fit.
+  bool expectOperand = true;
+  for (const TdxSpreadSheetFormulaToken* token : ATokens) {
+    auto* operation = dynamic_cast<const TdxSpreadSheetFormulaOperationToken*>(token);
+    if (operation == nullptr) {
+      if (!expectOperand) return false;
+      expectOperand = false;
+      continue;
+    }
+    switch (operation->Operation()) {
+      case Op::opUplus:
+      case Op::opUminus:
+        if (!expectOperand) return false;
+        break;
+      case Op::opPercent:
+        if (expectOperand) return false;
+        break;
+      default:
+        if (expectOperand) return false;
+        expectOperand = true;
+    }
+  }
+  return !expectOperand;
 }
 
 bool TdxSpreadSheetCustomFormulaParser::ValidatePostfix(
@@ -658,7 +686,14 @@ bool TdxSpreadSheetCustomFormulaParser::TokenToReferenceParts(
     TdxSpreadSheetFormulaToken* AToken, TdxSpreadSheetReference& ARow, TdxSpreadSheetReference& AColumn,
     TdxSpreadSheet3DReferenceCustomLink*& ALink) const {
   ALink = nullptr;
-  if (dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken) != nullptr) return false;
+  if (auto* area = dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken)) {
+    // Only a row or column written alone (one part over the whole other axis) takes part.
+    if (!(area->Row() == area->Row2() && area->Column() == area->Column2())) return false;
+    ARow = area->Row();
+    AColumn = area->Column();
+    ALink = area->Link();
+    return true;
+  }
   if (auto* reference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken)) {
     ARow = reference->Row();
     AColumn = reference->Column();

@@ -85,6 +85,7 @@ class TdxSpreadSheetCustomFormulaParser {
   TdxSpreadSheetFormulaToken* ParseSingleToken(int32_t& APos, int32_t AFinish);
   bool ProcessUnaryOperations(std::vector<TdxSpreadSheetFormulaToken*>& ATokens);
   static bool ValidatePostfix(const std::vector<TdxSpreadSheetFormulaToken*>& ATokens);
+  static bool ValidateInfix(const std::vector<TdxSpreadSheetFormulaToken*>& ATokens);
 
   bool CheckListSeparator(int32_t APos) const;
   bool CheckArgumentSeparator(int32_t APos) const;

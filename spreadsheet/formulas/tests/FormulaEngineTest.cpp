@@ -434,3 +434,18 @@ TEST(TdxSpreadSheetFormulaController, ALongCycleEndsWithoutExhaustingTheStack) {
   EXPECT_EQ(book.CircularWarnings, 1);
   EXPECT_TRUE(book.Book.FormulaController().HasCircularReferences());
 }
+
+TEST(TdxSpreadSheetFormulaController, FormulasInsideAnArrayAreaGiveWay) {
+  TFormulaTestBook book;
+  book.Set(u"B1", u"=1+1");
+  book.Sheet->AddArrayFormula(u"={5,6,7}", TRect{0, 0, 2, 0});
+  book.Recalculate();
+  EXPECT_FALSE(book.Cell(u"B1")->IsFormula());
+  EXPECT_DOUBLE_EQ(book.Cell(u"B1")->AsVariant().ToDouble(), 6);
+  // A formula reading the array's cells sees its values.
+  book.Set(u"A3", u"=SUM(A1:C1)");
+  EXPECT_DOUBLE_EQ(book.Number(u"A3"), 18);
+  // Areas that do not meet give #NULL! to the function that walks them.
+  book.Set(u"A4", u"=SUM(A1:B2 C3:D4)");
+  EXPECT_EQ(book.Error(u"A4"), EC::ecNull);
+}

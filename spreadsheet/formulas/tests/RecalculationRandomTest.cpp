@@ -16,9 +16,10 @@ constexpr int32_t kColumns = 5;
 // and factors), or nothing.
 struct TTerm {
   bool IsReference;
-  int32_t Cell;    // row * kColumns + column, only below the formula's own cell (no cycles)
-  int32_t Number;  // constant, or the factor of the reference
-  Char Sign;       // '+' or '-'
+  int32_t Cell;                // row * kColumns + column, only below the formula's own cell (no cycles)
+  int32_t Number;              // constant, or the factor of the reference
+  Char Sign;                   // '+' or '-'
+  TRect Area{-1, -1, -1, -1};  // a SUM over rows above the formula's row instead, when set
 };
 struct TModelCell {
   enum { Empty, Number, Formula } Kind = Empty;
@@ -36,7 +37,13 @@ double Evaluate(const std::vector<TModelCell>& AModel, int32_t ACell) {
   if (cell.Kind == TModelCell::Number) return cell.Value;
   double result = 0;
   for (const TTerm& term : cell.Terms) {
-    const double value = term.IsReference ? Evaluate(AModel, term.Cell) * term.Number : term.Number;
+    double value = term.IsReference ? Evaluate(AModel, term.Cell) * term.Number : term.Number;
+    if (term.Area.Left >= 0) {
+      value = 0;
+      for (int32_t row = term.Area.Top; row <= term.Area.Bottom; ++row)
+        for (int32_t column = term.Area.Left; column <= term.Area.Right; ++column)
+          value += Evaluate(AModel, row * kColumns + column);
+    }
     result += term.Sign == u'+' ? value : -value;
   }
   return result;
@@ -66,9 +73,22 @@ TEST(TdxSpreadSheetFormulaController, RandomEditsKeepEveryValueRight) {
         for (int32_t i = 0; i < terms; ++i) {
           TTerm term{random() % 4 != 0, static_cast<int32_t>(random() % static_cast<uint32_t>(cell)),
                      static_cast<int32_t>(random() % 5) + 1, random() % 3 == 0 ? u'-' : u'+'};
+          const int32_t row = cell / kColumns;
+          if (row > 0 && random() % 4 == 0) {
+            const int32_t top = static_cast<int32_t>(random() % static_cast<uint32_t>(row));
+            const int32_t bottom = top + static_cast<int32_t>(random() % static_cast<uint32_t>(row - top));
+            const int32_t left = static_cast<int32_t>(random() % kColumns);
+            const int32_t right =
+                left + static_cast<int32_t>(random() % static_cast<uint32_t>(kColumns - left));
+            term.Area = TRect{left, top, right, bottom};
+          }
           if (i > 0 || term.Sign == u'-') text += term.Sign;
-          text += term.IsReference ? CellName(term.Cell) + u"*" + platform::IntToStr(term.Number)
-                                   : platform::IntToStr(term.Number);
+          if (term.Area.Left >= 0)
+            text += u"SUM(" + CellName(term.Area.Top * kColumns + term.Area.Left) + u":" +
+                    CellName(term.Area.Bottom * kColumns + term.Area.Right) + u")";
+          else
+            text += term.IsReference ? CellName(term.Cell) + u"*" + platform::IntToStr(term.Number)
+                                     : platform::IntToStr(term.Number);
           target.Terms.push_back(term);
         }
         book.Set(CellName(cell), text);

@@ -55,3 +55,28 @@ TEST(TdxSpreadSheetEnumValues, LogicalChecksAndSortedLists) {
   values.SortNumericList();
   EXPECT_EQ(values.NumericList(), (std::vector<double>{9, 4, 2}));
 }
+
+#include "spreadsheet/formulas/tests/FormulaTestBook.h"
+
+namespace {
+bool CountCall(const Variant&, bool, TdxSpreadSheetFormulaErrorCode&, TdxSpreadSheetForEachData* AData,
+               const TdxSpreadSheetCellPositionInfo*) {
+  auto& values = *static_cast<TdxSpreadSheetEnumValues*>(AData);
+  values.SetIndex(values.Index() + 1);
+  return true;
+}
+}  // namespace
+
+TEST(TdxSpreadSheetEnumValues, WholeColumnsSkipRunsOfEmptyCells) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"1");
+  book.Set(u"A1000", u"2");
+  book.Set(u"C1", u"=A:A");
+  TdxSpreadSheetFormulaToken* area = book.Cell(u"C1")->AsFormula()->Tokens();
+  TdxSpreadSheetEnumValuesProcessingInfo info;
+  TdxSpreadSheetEnumValues values(book.Book.FormatSettings(), info);
+  TdxSpreadSheetFormulaErrorCode errorCode = TdxSpreadSheetFormulaErrorCode::ecNone;
+  area->ForEachValue(CountCall, &values, errorCode);
+  EXPECT_EQ(values.Index(), 2);         // A1 and A1000 only
+  EXPECT_EQ(values.EmptyCount(), 998);  // the cells between, counted in bulk
+}

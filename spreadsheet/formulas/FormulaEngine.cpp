@@ -542,6 +542,7 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
   }
 
   void Calculate(TdxSpreadSheetCustomFormulaController& AController, bool AFullRecalculation) override {
+    if (AController.CalculationInProcess()) return;  // not re-entrant
     TdxFormulaControllerData& data = Data(AController);
     // While chains exist every recalculation starts from scratch, so that the chains are found
     // again (or found gone) exactly as a full recalculation finds them.

@@ -351,8 +351,13 @@ void TdxSpreadSheetCustomFormulaController::ParseFormulaText(
 TdxSpreadSheetFormulaController::~TdxSpreadSheetFormulaController() = default;
 
 void TdxSpreadSheetFormulaController::Calculate() {
+  // Not re-entrant: values written into the cells of array formulas report changes, which the
+  // update bracket holds until the recalculation is over.
+  if (CalculationInProcess()) return;
+  TdxSpreadSheetUpdateScope scope(*FOwner);
   TdxSpreadSheetCustomFormulaController::Calculate();
   if (!FFormulas.empty()) FOwner->AddChanges({TdxSpreadSheetChange::sscData});
+  scope.Close();
 }
 
 const TdxSpreadSheetFormatSettings& TdxSpreadSheetFormulaController::FormatSettings() const {

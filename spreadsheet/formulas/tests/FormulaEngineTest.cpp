@@ -198,6 +198,9 @@ TEST(TdxSpreadSheetFormula, ArrayConstantsBroadcast) {
   EXPECT_DOUBLE_EQ(book.Number(u"F1"), 1);
   EXPECT_DOUBLE_EQ(book.Cell(u"F2")->AsVariant().ToDouble(), 2);
   EXPECT_DOUBLE_EQ(book.Cell(u"F3")->AsVariant().ToDouble(), 3);
+  // In a normal formula the same function reads the area's implicit intersection.
+  book.Set(u"G2", u"=ABS(E1:E3)");
+  EXPECT_DOUBLE_EQ(book.Number(u"G2"), 2);
   // An array constant with rows of different lengths is #VALUE!.
   book.Set(u"H1", u"={1,2;3}+0");
   EXPECT_EQ(book.Error(u"H1"), EC::ecValue);

@@ -160,10 +160,9 @@ bool dxSpreadSheetTryFormulaTextToDate(const String& AText, double& AValue,
 
 // --- TdxSpreadSheetFormulaResult ---------------------------------------------------------------
 
+// No room is reserved: a formula keeps its result stack, mostly of one item, while it is cached.
 TdxSpreadSheetFormulaResult::TdxSpreadSheetFormulaResult(TdxSpreadSheetCustomFormula* AOwner)
-    : FOwner(AOwner) {
-  FValues.reserve(4);
-}
+    : FOwner(AOwner) {}
 
 TdxSpreadSheetFormulaResult::~TdxSpreadSheetFormulaResult() {
   if (FOwner != nullptr) FOwner->ForgetResultValueCache(this);

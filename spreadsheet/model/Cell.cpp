@@ -175,6 +175,8 @@ void TdxSpreadSheetCell::Changed(const TdxSpreadSheetChanges& AChanges) {
   TdxSpreadSheetTableRow* row = Row();
   if (!row->CustomSize()) row->SetBestFitIsDirty(true);
   IdxSpreadSheetTableItemsView& sheet = Sheet();
+  // Told before the change set, whose processing may recalculate at once.
+  if (AChanges.Contains(TdxSpreadSheetChange::sscData)) dxSpreadSheetCellValueChanged(this, AChanges);
   if (sheet.GetArrayFormulaAtCell(row->Index(), ColumnIndex()) != 2) sheet.AddChanges(AChanges);
   ReleaseDisplayValue();
 }
@@ -270,8 +272,8 @@ int32_t TdxSpreadSheetCell::AsInteger() const {
 TdxSpreadSheetFormulaErrorCode TdxSpreadSheetCell::AsError() const {
   if (DataType() == DT::cdtError) return static_cast<TdxSpreadSheetFormulaErrorCode>(FData.Error);
   if (DataType() == DT::cdtFormula && FData.Formula != nullptr &&
-      FData.Formula->ErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone)
-    return FData.Formula->ErrorCode();
+      FData.Formula->GetActualErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone)
+    return FData.Formula->GetActualErrorCode();
   // The low byte of a number names an error only inside the enumeration; callers index tables
   // of error texts with the code, so anything else reads as no error.
   const int32_t code = AsInteger() & 0xFF;
@@ -853,7 +855,7 @@ TdxSpreadSheetCellDataType TdxSpreadSheetCell::GetActualDataType() {
     TdxSpreadSheetFormula* formula = FData.Formula;
     if (formula == nullptr) {
       result = DT::cdtBlank;
-    } else if (formula->ErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone) {
+    } else if (formula->GetActualErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone) {
       result = DT::cdtError;
     } else {
       const Variant value = formula->ActualValue();

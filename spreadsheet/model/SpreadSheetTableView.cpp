@@ -145,7 +145,7 @@ void TdxSpreadSheetTableView::GetCellValue(int32_t ARow, int32_t AColumn, platfo
   TdxSpreadSheetCell* cell = GetCell(ARow, AColumn);
   if (cell == nullptr) return;
   if (TdxSpreadSheetFormula* formula = cell->AsFormula()) {
-    AErrorCode = formula->ErrorCode();
+    AErrorCode = formula->GetActualErrorCode();
     if (AErrorCode == TdxSpreadSheetFormulaErrorCode::ecNone) AValue = formula->Value();
     return;
   }
@@ -753,14 +753,18 @@ bool TdxSpreadSheetTableView::IsUpdatingArrayFormulaCells() {
 }
 
 std::unique_ptr<TdxSpreadSheetFormula> TdxSpreadSheetTableView::ParseFormula(const String& AText,
-                                                                             TdxSpreadSheetCell* /*ACell*/) {
+                                                                             TdxSpreadSheetCell* ACell) {
   auto formula = std::make_unique<TdxSpreadSheetFormula>(nullptr);
+  formula->SetPendingCell(ACell);  // relative references are read for that cell
   TdxSpreadSheetFormulaParser parser(FSpreadSheet);
-  if (!parser.ParseFormula(AText, *formula)) return nullptr;
+  // A text with a syntax error is no formula: the cell keeps it as text.
+  if (!parser.ParseFormula(AText, *formula) || formula->ErrorIndex() != 0) return nullptr;
   return formula;
 }
 
-void TdxSpreadSheetTableView::CellRemoving(TdxSpreadSheetCell* /*ACell*/) {
+void TdxSpreadSheetTableView::CellRemoving(TdxSpreadSheetCell* ACell) {
+  if (!ACell->IsEmpty())
+    FSpreadSheet->FormulaController().CellChanged(this, ACell->RowIndex(), ACell->ColumnIndex());
   AddChanges({TdxSpreadSheetChange::sscDimension});
 }
 void TdxSpreadSheetTableView::ItemsBeforeResize(TdxSpreadSheetTableItems* /*AItems*/) {}

@@ -7,9 +7,9 @@
 
 namespace {
 
-TdxSelectorList ParseSelectors(const String& AText) { return TdxSelectorParser(AText).Parse(); }
+TdxSelectorList CssParseSelectors(const String& AText) { return TdxSelectorParser(AText).Parse(); }
 
-std::string Utf8(const String& AText) { return platform::ToUtf8(AText); }
+std::string CssSelectorUtf8(const String& AText) { return platform::ToUtf8(AText); }
 
 }  // namespace
 
@@ -37,13 +37,13 @@ TEST(TdxSelectorParser, NamesCombinatorsAndSpecificity) {
       {u"p.a.b", {"P"}, {TdxCombinator::None}, 513},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Utf8(c.Text));
-    TdxSelectorList selectors = ParseSelectors(c.Text);
+    SCOPED_TRACE(CssSelectorUtf8(c.Text));
+    TdxSelectorList selectors = CssParseSelectors(c.Text);
     ASSERT_EQ(selectors.size(), 1u);
     const TdxSelector& selector = *selectors[0];
     ASSERT_EQ(selector.Elements.size(), c.Names.size());
     for (size_t i = 0; i < c.Names.size(); ++i) {
-      EXPECT_EQ(Utf8(selector.Elements[i]->SimpleSelector->Name), c.Names[i]);
+      EXPECT_EQ(CssSelectorUtf8(selector.Elements[i]->SimpleSelector->Name), c.Names[i]);
       EXPECT_EQ(selector.Elements[i]->Combinator, c.Combinators[i]);
     }
     EXPECT_EQ(selectors[0]->Specificity(), c.Specificity);
@@ -51,38 +51,38 @@ TEST(TdxSelectorParser, NamesCombinatorsAndSpecificity) {
 }
 
 TEST(TdxSelectorParser, CommasSeparateSelectorsAndATrailingOneAddsNothing) {
-  TdxSelectorList two = ParseSelectors(u"h1, h2");
+  TdxSelectorList two = CssParseSelectors(u"h1, h2");
   ASSERT_EQ(two.size(), 2u);
-  EXPECT_EQ(Utf8(two[0]->Elements[0]->SimpleSelector->Name), "H1");
-  EXPECT_EQ(Utf8(two[1]->Elements[0]->SimpleSelector->Name), "H2");
+  EXPECT_EQ(CssSelectorUtf8(two[0]->Elements[0]->SimpleSelector->Name), "H1");
+  EXPECT_EQ(CssSelectorUtf8(two[1]->Elements[0]->SimpleSelector->Name), "H2");
 
-  TdxSelectorList one = ParseSelectors(u"p,");
+  TdxSelectorList one = CssParseSelectors(u"p,");
   ASSERT_EQ(one.size(), 1u);
-  EXPECT_EQ(Utf8(one[0]->Elements[0]->SimpleSelector->Name), "P");
+  EXPECT_EQ(CssSelectorUtf8(one[0]->Elements[0]->SimpleSelector->Name), "P");
 
   // A class or id ends at a comma and does not leak into the next selector.
-  TdxSelectorList classes = ParseSelectors(u".a,#b,c");
+  TdxSelectorList classes = CssParseSelectors(u".a,#b,c");
   ASSERT_EQ(classes.size(), 3u);
   EXPECT_EQ(classes[0]->Elements[0]->SimpleSelector->Classes, std::vector<String>{u"a"});
-  EXPECT_EQ(Utf8(classes[1]->Elements[0]->SimpleSelector->Id), "B");
+  EXPECT_EQ(CssSelectorUtf8(classes[1]->Elements[0]->SimpleSelector->Id), "B");
   EXPECT_TRUE(classes[1]->Elements[0]->SimpleSelector->Classes.empty());
   EXPECT_TRUE(classes[2]->Elements[0]->SimpleSelector->Id.empty());
 }
 
 TEST(TdxSelectorParser, IdsClassesAndPseudoClasses) {
-  TdxSelectorList main = ParseSelectors(u"#main");
-  EXPECT_EQ(Utf8(main[0]->Elements[0]->SimpleSelector->Id), "MAIN");
+  TdxSelectorList main = CssParseSelectors(u"#main");
+  EXPECT_EQ(CssSelectorUtf8(main[0]->Elements[0]->SimpleSelector->Id), "MAIN");
 
-  TdxSelectorList classes = ParseSelectors(u"p.a.b");
+  TdxSelectorList classes = CssParseSelectors(u"p.a.b");
   EXPECT_EQ(classes[0]->Elements[0]->SimpleSelector->Classes, (std::vector<String>{u"a", u"b"}));
 
-  TdxSelectorList pseudo = ParseSelectors(u"a:link:hover");
+  TdxSelectorList pseudo = CssParseSelectors(u"a:link:hover");
   EXPECT_EQ(pseudo[0]->Elements[0]->SimpleSelector->PseudoClasses, (std::vector<String>{u"link", u"hover"}));
   EXPECT_EQ(pseudo[0]->Specificity(), 2 * 256 + 1);
 
   // An id or class takes every character up to the next blank or comma.
-  EXPECT_EQ(Utf8(ParseSelectors(u"#a.b")[0]->Elements[0]->SimpleSelector->Id), "A.B");
-  EXPECT_EQ(ParseSelectors(u".x:hover")[0]->Elements[0]->SimpleSelector->Classes,
+  EXPECT_EQ(CssSelectorUtf8(CssParseSelectors(u"#a.b")[0]->Elements[0]->SimpleSelector->Id), "A.B");
+  EXPECT_EQ(CssParseSelectors(u".x:hover")[0]->Elements[0]->SimpleSelector->Classes,
             std::vector<String>{u"x:hover"});
 }
 
@@ -101,20 +101,20 @@ TEST(TdxSelectorParser, AttributeConditions) {
       {u"a[title]", "TITLE", "", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Utf8(c.Text));
-    TdxSelectorList selectors = ParseSelectors(c.Text);
+    SCOPED_TRACE(CssSelectorUtf8(c.Text));
+    TdxSelectorList selectors = CssParseSelectors(c.Text);
     ASSERT_EQ(selectors.size(), 1u);
     const TdxSimpleSelector& simple = *selectors[0]->Elements[0]->SimpleSelector;
     ASSERT_EQ(simple.SelectorAttributes.size(), 1u);
-    EXPECT_EQ(Utf8(simple.SelectorAttributes[0]->AttributeName), c.Name);
-    EXPECT_EQ(Utf8(simple.SelectorAttributes[0]->AttributeConnector), c.Connector);
-    EXPECT_EQ(Utf8(simple.SelectorAttributes[0]->AttributeValue), c.Value);
+    EXPECT_EQ(CssSelectorUtf8(simple.SelectorAttributes[0]->AttributeName), c.Name);
+    EXPECT_EQ(CssSelectorUtf8(simple.SelectorAttributes[0]->AttributeConnector), c.Connector);
+    EXPECT_EQ(CssSelectorUtf8(simple.SelectorAttributes[0]->AttributeValue), c.Value);
     EXPECT_EQ(selectors[0]->Specificity(), 256 + 1);
   }
 }
 
 TEST(TdxSelectorParser, SpecificityIsComputedAgainAfterInvalidation) {
-  TdxSelectorList selectors = ParseSelectors(u"p.a");
+  TdxSelectorList selectors = CssParseSelectors(u"p.a");
   TdxSelector& selector = *selectors[0];
   EXPECT_EQ(selector.Specificity(), 257);
   selector.Elements[0]->SimpleSelector->Id = u"X";
@@ -126,7 +126,7 @@ TEST(TdxSelectorParser, SpecificityIsComputedAgainAfterInvalidation) {
 TEST(TdxSelectorParser, SpecificityCountsAreCappedAt255) {
   String text;
   for (int i = 0; i < 300; ++i) text += u"p.c ";
-  TdxSelectorList selectors = ParseSelectors(text);
+  TdxSelectorList selectors = CssParseSelectors(text);
   ASSERT_EQ(selectors.size(), 1u);
   EXPECT_EQ(selectors[0]->Specificity(), 255 * 256 + 255);
 }
@@ -143,25 +143,25 @@ TEST(TdxSelectorParser, AnAttributeMatchThatHitsTheLimitGivesAnEmptyAttribute) {
 
 TEST(TdxSelectorParser, HostileSelectorsParseWithoutFailing) {
   // An unclosed "[" swallows the rest of the text and is dropped.
-  TdxSelectorList brackets = ParseSelectors(u"p" + String(100'000, u'['));
+  TdxSelectorList brackets = CssParseSelectors(u"p" + String(100'000, u'['));
   ASSERT_EQ(brackets.size(), 1u);
-  EXPECT_EQ(Utf8(brackets[0]->Elements[0]->SimpleSelector->Name), "P");
+  EXPECT_EQ(CssSelectorUtf8(brackets[0]->Elements[0]->SimpleSelector->Name), "P");
   EXPECT_TRUE(brackets[0]->Elements[0]->SimpleSelector->SelectorAttributes.empty());
 
   // Many closed conditions, and one huge one.
   String conditions;
   for (int i = 0; i < 20'000; ++i) conditions += u"[a=\"b]";
-  TdxSelectorList many = ParseSelectors(u"p" + conditions);
+  TdxSelectorList many = CssParseSelectors(u"p" + conditions);
   ASSERT_EQ(many.size(), 1u);
   EXPECT_EQ(many[0]->Elements[0]->SimpleSelector->SelectorAttributes.size(), 20'000u);
   TdxSelectorList huge =
-      ParseSelectors(u"p[" + String(1'000'000, u'a') + u"=" + String(1'000'000, u' ') + u"]");
+      CssParseSelectors(u"p[" + String(1'000'000, u'a') + u"=" + String(1'000'000, u' ') + u"]");
   ASSERT_EQ(huge.size(), 1u);
 
   // A megabyte of name, of words and of combinators.
-  EXPECT_EQ(ParseSelectors(String(1'000'000, u'a')).size(), 1u);
+  EXPECT_EQ(CssParseSelectors(String(1'000'000, u'a')).size(), 1u);
   String words;
   while (words.size() < 1'000'000) words += u"div ";
-  EXPECT_EQ(ParseSelectors(words)[0]->Elements.size(), 250'000u);
-  EXPECT_EQ(ParseSelectors(String(1'000'000, u',')).size(), 0u);
+  EXPECT_EQ(CssParseSelectors(words)[0]->Elements.size(), 250'000u);
+  EXPECT_EQ(CssParseSelectors(String(1'000'000, u',')).size(), 0u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -341,4 +342,38 @@ TEST_F(CssParserTest, HostileStyleSheetsParseInLinearTime) {
   CssTestParser commas(&FDocument);
   commas.ParseAttribute(u"margin: " + String(200'000, u','));
   ASSERT_EQ(commas.Calls.size(), 1u);
+}
+
+TEST_F(CssParserTest, RandomTextNeverBreaksTheParser) {
+  const String alphabet = u"pa{}:;/*!'\"(),[]=#. \n-";
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    int32_t made = 0;
+    // A stray quote or comment opener swallows the rest of a parser's input, so the parser is
+    // replaced every few texts; within a run the state carries over from text to text.
+    for (int run = 0; run < 60; ++run) {
+      CssTestParser parser(&FDocument);
+      int32_t nextIndex = 0;
+      for (int step = 0; step < 5; ++step) {
+        String text;
+        const size_t length = random() % 40;
+        for (size_t i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+        if (random() % 2 == 0) text += u"p{color:red}";
+        std::optional<TdxCssElementList> elements =
+            random() % 4 == 0 ? parser.ParseAttribute(text) : parser.Parse(text);
+        ASSERT_EQ(elements.has_value(), !text.empty());
+        if (!elements) continue;
+        for (const auto& element : *elements) {
+          ASSERT_NE(element->Selector(), nullptr);
+          EXPECT_EQ(element->Index(), nextIndex++);  // numbered in the order made, across calls
+          EXPECT_FALSE(element->Properties().IsDefaultProperties());
+        }
+        for (const CssTestCall& call : parser.Calls) EXPECT_FALSE(call.Values.empty());
+        parser.Calls.clear();
+      }
+      made += nextIndex;
+    }
+    EXPECT_GT(made, 30);
+  }
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <random>
 #include <string>
 
 #include "richedit/formats/CssSelectorParser.h"
@@ -164,4 +164,32 @@ TEST(TdxSelectorParser, HostileSelectorsParseWithoutFailing) {
   while (words.size() < 1'000'000) words += u"div ";
   EXPECT_EQ(CssParseSelectors(words)[0]->Elements.size(), 250'000u);
   EXPECT_EQ(CssParseSelectors(String(1'000'000, u',')).size(), 0u);
+}
+
+TEST(TdxSelectorParser, RandomTextGivesWellFormedSelectors) {
+  const String alphabet = u"aP1*@#.:[]=\"'|^$~+>, \t";
+  for (uint32_t seed : {11u, 12u, 13u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    for (int step = 0; step < 2000; ++step) {
+      String text;
+      const size_t length = random() % 40;
+      for (size_t i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+      for (const auto& selector : CssParseSelectors(text)) {
+        ASSERT_FALSE(selector->Elements.empty());
+        EXPECT_EQ(selector->Elements[0]->Combinator, TdxCombinator::None);
+        const int32_t specificity = selector->Specificity();
+        EXPECT_GE(specificity, 0);
+        EXPECT_LE(specificity, 255 * 65536 + 255 * 256 + 255);
+        for (const auto& element : selector->Elements) {
+          for (Char c : element->SimpleSelector->Name) EXPECT_FALSE(c >= u'a' && c <= u'z');
+          for (const auto& attribute : element->SimpleSelector->SelectorAttributes) {
+            if (attribute->AttributeConnector.empty()) {
+              EXPECT_TRUE(attribute->AttributeValue.empty());
+            }
+          }
+        }
+      }
+    }
+  }
 }

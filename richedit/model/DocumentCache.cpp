@@ -11,6 +11,7 @@ TdxSimpleDocumentCache& SimpleDocumentCacheOf(TdxCustomDocumentModel* ADocumentM
 
 TdxSimpleDocumentCache::~TdxSimpleDocumentCache() {
   // The formatting caches hold pointers to their info caches' default items.
+  FTabFormattingInfoCache.reset();
   FBorderInfoCache.reset();
   FParagraphFormattingCache.reset();
   FMergedParagraphFormattingInfoCache.reset();
@@ -31,6 +32,7 @@ void TdxSimpleDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
   FMergedParagraphFormattingInfoCache = CreateParagraphFormattingInfoCache(AUnitConverter);
   FParagraphFormattingCache = CreateParagraphFormattingCache(ADocumentModel, AUnitConverter, AMainPieceTable);
   FBorderInfoCache = std::make_unique<TdxBorderInfoCache>(AUnitConverter);
+  FTabFormattingInfoCache = std::make_unique<TdxTabFormattingInfoCache>(AUnitConverter);
 }
 
 std::unique_ptr<TdxParagraphFormattingInfoCache> TdxSimpleDocumentCache::CreateParagraphFormattingInfoCache(

@@ -5,6 +5,7 @@
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/TabFormattingInfo.h"
 
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;
@@ -54,6 +55,7 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   }
   TdxParagraphFormattingCache* ParagraphFormattingCache() const { return FParagraphFormattingCache.get(); }
   TdxBorderInfoCache* BorderInfoCache() const { return FBorderInfoCache.get(); }
+  TdxTabFormattingInfoCache* TabFormattingInfoCache() const { return FTabFormattingInfoCache.get(); }
 
  protected:
   virtual std::unique_ptr<TdxParagraphFormattingInfoCache> CreateParagraphFormattingInfoCache(
@@ -71,6 +73,7 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   std::unique_ptr<TdxParagraphFormattingInfoCache> FMergedParagraphFormattingInfoCache;
   std::unique_ptr<TdxParagraphFormattingCache> FParagraphFormattingCache;
   std::unique_ptr<TdxBorderInfoCache> FBorderInfoCache;
+  std::unique_ptr<TdxTabFormattingInfoCache> FTabFormattingInfoCache;
 };
 
 // The cache set of the full document; the families of sections, tables, lists and floating

@@ -214,6 +214,8 @@ const platform::ResourceString sdxRichEditExceptionOutOfRange{
     u"Index was out of range. Must be non-negative and less than the size of the selection collection."};
 const platform::ResourceString sdxRichEditExceptionCannotRemoveCaret{"sdxRichEditExceptionCannotRemoveCaret",
                                                                      u"Cannot remove caret."};
+const platform::ResourceString sdxRichEditExceptionDeleteDefaultStyle{
+    "sdxRichEditExceptionDeleteDefaultStyle", u"Error: cannot delete the default style"};
 
 const Char* const dxRichEditProductName = u"dxRichEditControl";
 
@@ -322,6 +324,7 @@ void RegisterRichEditResourceStrings() {
                                  &sdxRichEditExceptionRangeCannotBeEmpty,
                                  &sdxRichEditExceptionOutOfRange,
                                  &sdxRichEditExceptionCannotRemoveCaret,
+                                 &sdxRichEditExceptionDeleteDefaultStyle,
                              });
 }
 

@@ -110,6 +110,7 @@ extern const platform::ResourceString sdxRichEditExceptionSpecifiedSelectionsInt
 extern const platform::ResourceString sdxRichEditExceptionRangeCannotBeEmpty;
 extern const platform::ResourceString sdxRichEditExceptionOutOfRange;
 extern const platform::ResourceString sdxRichEditExceptionCannotRemoveCaret;
+extern const platform::ResourceString sdxRichEditExceptionDeleteDefaultStyle;
 
 // The product name under which the engine registers its strings with the localizer.
 extern const Char* const dxRichEditProductName;

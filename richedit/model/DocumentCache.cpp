@@ -11,6 +11,8 @@ TdxSimpleDocumentCache& SimpleDocumentCacheOf(TdxCustomDocumentModel* ADocumentM
 
 TdxSimpleDocumentCache::~TdxSimpleDocumentCache() {
   // The formatting caches hold pointers to their info caches' default items.
+  FHeightUnitInfoCache.reset();
+  FUnitInfoCache.reset();
   FTabFormattingInfoCache.reset();
   FBorderInfoCache.reset();
   FParagraphFormattingCache.reset();
@@ -33,6 +35,8 @@ void TdxSimpleDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
   FParagraphFormattingCache = CreateParagraphFormattingCache(ADocumentModel, AUnitConverter, AMainPieceTable);
   FBorderInfoCache = std::make_unique<TdxBorderInfoCache>(AUnitConverter);
   FTabFormattingInfoCache = std::make_unique<TdxTabFormattingInfoCache>(AUnitConverter);
+  FUnitInfoCache = std::make_unique<TdxWidthUnitInfoCache>(AUnitConverter);
+  FHeightUnitInfoCache = std::make_unique<TdxHeightUnitInfoCache>(AUnitConverter);
 }
 
 std::unique_ptr<TdxParagraphFormattingInfoCache> TdxSimpleDocumentCache::CreateParagraphFormattingInfoCache(

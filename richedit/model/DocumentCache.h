@@ -6,6 +6,7 @@
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/WidthUnit.h"
 
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;
@@ -56,6 +57,8 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   TdxParagraphFormattingCache* ParagraphFormattingCache() const { return FParagraphFormattingCache.get(); }
   TdxBorderInfoCache* BorderInfoCache() const { return FBorderInfoCache.get(); }
   TdxTabFormattingInfoCache* TabFormattingInfoCache() const { return FTabFormattingInfoCache.get(); }
+  TdxWidthUnitInfoCache* UnitInfoCache() const { return FUnitInfoCache.get(); }
+  TdxHeightUnitInfoCache* HeightUnitInfoCache() const { return FHeightUnitInfoCache.get(); }
 
  protected:
   virtual std::unique_ptr<TdxParagraphFormattingInfoCache> CreateParagraphFormattingInfoCache(
@@ -74,6 +77,8 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   std::unique_ptr<TdxParagraphFormattingCache> FParagraphFormattingCache;
   std::unique_ptr<TdxBorderInfoCache> FBorderInfoCache;
   std::unique_ptr<TdxTabFormattingInfoCache> FTabFormattingInfoCache;
+  std::unique_ptr<TdxWidthUnitInfoCache> FUnitInfoCache;
+  std::unique_ptr<TdxHeightUnitInfoCache> FHeightUnitInfoCache;
 };
 
 // The cache set of the full document; the families of sections, tables, lists and floating

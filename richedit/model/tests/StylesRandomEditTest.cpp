@@ -132,11 +132,23 @@ class TdxStyleRandomEditRun {
       Paragraphs().GetHeadingParagraphStyle(Pick(1, 3));
     } else if (AKind < 88) {
       LiveParagraphStyle()->SetStyleName(NewName());
-    } else if (AKind < 95) {
+    } else if (AKind < 91) {
       TdxSimpleParagraph* paragraph = Main().Paragraphs()->GetItem(Pick(0, Main().Paragraphs()->Count() - 1));
       paragraph->SetParagraphStyleIndex(Paragraphs().IndexOf(LiveParagraphStyle()));
+    } else if (AKind < 93) {
+      Characters().Add(std::make_unique<TdxCharacterStyle>(&FModel, NewName(), LiveCharacterStyle()));
+    } else if (AKind < 95) {
+      TdxCharacterStyle* style = LiveCharacterStyle();
+      if (style == Characters().DefaultItem()) {
+        EXPECT_THROW(Characters().Delete(style), platform::InvalidOperationException);
+        return;
+      }
+      Characters().Delete(style);
+    } else if (AKind < 97) {
+      TdxTextRunBase* run = Main().Runs()->GetItem(Pick(0, Main().Runs()->Count() - 1));
+      run->SetCharacterStyleIndex(Characters().IndexOf(LiveCharacterStyle()));
     } else {
-      Main().InsertParagraph(0);
+      Main().InsertText(0, u"ab");
     }
   }
 
@@ -166,6 +178,23 @@ class TdxStyleRandomEditRun {
       }
     }
     EXPECT_FALSE(Paragraphs().DefaultItem()->Deleted());
+    for (int32_t i = 0; i < Characters().Count(); ++i) {
+      const TdxCharacterStyle* style = Characters().GetItem(i);
+      int32_t depth = 0;
+      for (const TdxStyleBase* p = style->Parent(); p != nullptr; p = p->Parent())
+        ASSERT_LE(++depth, Characters().Count()) << "the parent chain of character style " << i << " loops";
+      if (!style->Deleted() && style->Parent()) {
+        EXPECT_FALSE(style->Parent()->Deleted());
+      }
+      if (TdxParagraphStyle* linked = style->LinkedStyle()) {
+        EXPECT_EQ(linked->LinkedStyle(), style);
+      }
+    }
+    for (int32_t i = 0; i < Main().Runs()->Count(); ++i) {
+      const int32_t index = Main().Runs()->GetItem(i)->CharacterStyleIndex();
+      ASSERT_TRUE(index >= 0 && index < Characters().Count());
+      EXPECT_FALSE(Characters().GetItem(index)->Deleted()) << "run " << i << " uses a deleted style";
+    }
     const TdxSimpleParagraphCollection& paragraphs = *Main().Paragraphs();
     for (int32_t i = 0; i < paragraphs.Count(); ++i) {
       TdxSimpleParagraph* paragraph = paragraphs.GetItem(i);
@@ -196,8 +225,14 @@ class TdxStyleRandomEditRun {
     result += "|";
     for (int32_t i = 0; i < Characters().Count(); ++i) {
       const TdxCharacterStyle* s = Characters().GetItem(i);
-      result += platform::ToUtf8(s->StyleName()) + (s->Deleted() ? "(x)" : "") + " c" +
+      result += platform::ToUtf8(s->StyleName()) + (s->Deleted() ? "(x)" : "") + " p" +
+                std::to_string(s->Parent() ? Characters().IndexOf(s->Parent()) : -1) + " c" +
                 std::to_string(s->CharacterProperties()->Index()) + ";";
+    }
+    result += "|";
+    for (int32_t i = 0; i < Main().Runs()->Count(); ++i) {
+      TdxTextRunBase* run = Main().Runs()->GetItem(i);
+      result += std::to_string(run->CharacterStyleIndex()) + ":" + std::to_string(run->FontItalic()) + ",";
     }
     result += "|";
     for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) {

@@ -124,6 +124,7 @@ TdxStyleBase* TdxStyleCollectionBase::GetItem(int32_t AIndex) const {
 }
 
 int32_t TdxStyleCollectionBase::Add(TdxStyleBase* AItem) {
+  if (AItem == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"item", nullptr);
   TdxCustomDocumentModel* model = DocumentModel();
   return TdxHistoryTransaction::Run(model->History(), [&]() -> int32_t {
     TdxStyleBase* parent = AItem->Parent();
@@ -149,7 +150,8 @@ int32_t TdxStyleCollectionBase::AddNewStyle(TdxStyleBase* AItem) {
 
 void TdxStyleCollectionBase::Delete(TdxStyleBase* AStyle) {
   const int32_t index = IndexOf(AStyle);
-  if (index < 0) return;
+  // A second deletion would record an undo that undeletes the style deleted before it.
+  if (index < 0 || AStyle->Deleted()) return;
   if (index == DefaultItemIndex)
     TdxRichEditExceptions::RaiseInvalidOperation(
         platform::GetResourceString(sdxRichEditExceptionDeleteDefaultStyle));

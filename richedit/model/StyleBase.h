@@ -163,7 +163,8 @@ class TdxStyleCollectionBase : public TdxCustomStyleObject {
   int32_t AddNewStyle(TdxStyleBase* AItem);
   // Marks the style deleted, undoably: its children take its properties and its parent, and text
   // that uses it moves to the default style. The default style is refused with the
-  // invalid-operation error, as text must always have a style to fall back to.
+  // invalid-operation error, as text must always have a style to fall back to; a style that is
+  // deleted already stays as it is.
   void Delete(TdxStyleBase* AStyle);
   // Empties the list, freeing the styles; no history.
   void Clear();

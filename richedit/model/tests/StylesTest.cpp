@@ -235,6 +235,16 @@ TEST_F(TdxStylesTest, DeletingACharacterStyleMovesItsRunsToTheDefault) {
             TdxCharacterStyleCollection::HyperlinkStyleIndex);
 }
 
+TEST_F(TdxStylesTest, DeletingADeletedStyleRecordsNothing) {
+  TdxParagraphStyle* quote = AddParagraphStyle(u"Quote");
+  Paragraphs().Delete(quote);
+  const int32_t undoCount = UndoCount();
+  Paragraphs().Delete(quote);
+  EXPECT_EQ(UndoCount(), undoCount);
+  EXPECT_TRUE(quote->Deleted());
+  EXPECT_THROW(Paragraphs().Add(static_cast<TdxStyleBase*>(nullptr)), EdxRichEditException);
+}
+
 TEST_F(TdxStylesTest, TheDefaultStyleCannotBeDeleted) {
   const int32_t undoCount = UndoCount();
   EXPECT_THROW_MESSAGE(Paragraphs().Delete(Paragraphs().DefaultItem()), platform::InvalidOperationException,

@@ -209,7 +209,7 @@ TEST_F(TdxBorderTest, StandardBordersAndTheirLines) {
   EXPECT_NE(dynamic_cast<TdxUnderlineWave*>(TdxBorderInfoRepository::GetUnderlineByBorderLineStyle(B::Wave)),
             nullptr);
   TdxUnderline* single = TdxBorderInfoRepository::GetUnderlineByBorderLineStyle(B::Single);
-  for (B style : {B::Triple, B::Thick, static_cast<B>(100), B::Disabled})
+  for (B style : {B::Triple, B::Thick, B::Apples, B::ZigZagStitch, B::Disabled})
     EXPECT_EQ(TdxBorderInfoRepository::GetUnderlineByBorderLineStyle(style), single);
 }
 

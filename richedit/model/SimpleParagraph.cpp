@@ -70,6 +70,27 @@ std::unique_ptr<TdxMergedCharacterProperties> TdxSimpleParagraph::GetMergedChara
   return result;
 }
 
+void TdxSimpleParagraph::ResetRunsCharacterFormatting() {
+  const TdxParagraphStyle* style = ParagraphStyle();
+  if (style == nullptr || !InTree()) return;
+  using O = TdxRichEditUsedCharacterFormattingOption;
+  TdxUsedCharacterFormattingOptions mask = 0;
+  for (O option :
+       {O::UseAllCaps, O::UseHidden, O::UseFontBold, O::UseFontItalic, O::UseFontName, O::UseDoubleFontSize,
+        O::UseFontUnderlineType, O::UseForeColor, O::UseBackColor, O::UseScript, O::UseStrikeoutColor,
+        O::UseFontStrikeoutType, O::UseStrikeoutWordsOnly, O::UseUnderlineColor, O::UseUnderlineWordsOnly})
+    mask = static_cast<TdxUsedCharacterFormattingOptions>(mask | (1u << static_cast<uint32_t>(option)));
+  mask = static_cast<TdxUsedCharacterFormattingOptions>(
+      mask & style->GetMergedCharacterProperties()->Options().Value());
+  const TdxTextRunCollection& runs = *SimplePieceTable()->Runs();
+  for (int32_t i = FirstRunIndex(); i <= LastRunIndex(); ++i) {
+    TdxCharacterProperties& properties = *runs.GetItem(i)->CharacterProperties();
+    const auto used =
+        static_cast<TdxUsedCharacterFormattingOptions>(properties.Info().Options().Value() & mask);
+    if (used != 0) properties.ResetUse(used);
+  }
+}
+
 std::unique_ptr<TdxTabFormattingInfo> TdxSimpleParagraph::GetTabs() const {
   const TdxParagraphStyle* style = ParagraphStyle();
   return style ? style->GetTabs() : std::make_unique<TdxTabFormattingInfo>();

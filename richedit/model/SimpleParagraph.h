@@ -44,6 +44,9 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const;
   // The paragraph style's stops; the caller owns the result.
   std::unique_ptr<TdxTabFormattingInfo> GetTabs() const;
+  // Clears on every run of the paragraph the own character settings that the paragraph style
+  // also makes (all but NoProof), undoably, so that the style's values show.
+  void ResetRunsCharacterFormatting();
   // The document's paragraph style at the paragraph's index; none when the index names no style.
   TdxParagraphStyle* ParagraphStyle() const;
   TdxRichEditParagraphAlignment Alignment() { return MergedParagraphFormatting().Alignment(); }

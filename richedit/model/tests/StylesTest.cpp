@@ -364,6 +364,46 @@ TEST_F(TdxStylesTest, RunsAndParagraphsMergeTheirStylesOverTheDefaults) {
   EXPECT_EQ(Main().Paragraphs()->GetItem(0)->LeftIndent(), 720);
 }
 
+TEST_F(TdxStylesTest, ResettingRunsLetsTheParagraphStyleShowButKeepsNoProof) {
+  Main().InsertText(0, u"text");
+  TdxParagraphStyle* quote = AddParagraphStyle(u"Quote");
+  quote->CharacterProperties()->SetFontItalic(true);
+  quote->CharacterProperties()->SetNoProof(true);
+  TdxSimpleParagraph* paragraph = Main().Paragraphs()->GetItem(0);
+  paragraph->SetParagraphStyleIndex(1);
+  TdxTextRunBase* run = Main().Runs()->GetItem(0);
+  run->CharacterProperties()->SetFontItalic(false);
+  run->CharacterProperties()->SetNoProof(false);
+  run->CharacterProperties()->SetFontBold(true);
+  EXPECT_FALSE(run->FontItalic());
+  paragraph->ResetRunsCharacterFormatting();
+  EXPECT_TRUE(Main().Runs()->GetItem(0)->FontItalic());
+  EXPECT_TRUE(Main().Runs()->GetItem(0)->CharacterProperties()->UseNoProof());
+  EXPECT_TRUE(Main().Runs()->GetItem(0)->FontBold());  // the style does not set it
+}
+
+TEST_F(TdxStylesTest, CopyingACharacterStyleBringsItsParent) {
+  auto base = std::make_unique<TdxCharacterStyle>(&Model, u"Base");
+  base->CharacterProperties()->SetFontBold(true);
+  auto strong = std::make_unique<TdxCharacterStyle>(&Model, u"Strong", base.get());
+  strong->CharacterProperties()->SetFontItalic(true);
+  TdxCharacterStyle* raw = strong.get();
+  base.release();
+  Characters().Add(std::move(strong));
+
+  TdxDocumentModel target(96, 96);
+  TdxCharacterStyleCollection& styles = *target.CharacterStyles();
+  TdxCharacterStyle* copy = styles.GetItem(raw->Copy(&target));
+  EXPECT_EQ(copy->StyleName(), u"Strong");
+  ASSERT_NE(copy->Parent(), nullptr);
+  EXPECT_EQ(copy->Parent()->StyleName(), u"Base");
+  EXPECT_TRUE(copy->GetMergedWithDefaultCharacterProperties()->Info().FontBold());
+  EXPECT_TRUE(copy->CharacterProperties()->FontItalic());
+  EXPECT_EQ(Characters().GetItem(TdxCharacterStyleCollection::HyperlinkStyleIndex)->Copy(&target),
+            TdxCharacterStyleCollection::HyperlinkStyleIndex);  // found by name
+  EXPECT_EQ(styles.Count(), 5);
+}
+
 TEST_F(TdxStylesTest, CopyingAStyleIntoAnotherDocument) {
   TdxParagraphStyle* base = AddParagraphStyle(u"Base");
   base->ParagraphProperties()->SetLeftIndent(300);

@@ -11,6 +11,9 @@ TdxSimpleDocumentCache& SimpleDocumentCacheOf(TdxCustomDocumentModel* ADocumentM
 
 TdxSimpleDocumentCache::~TdxSimpleDocumentCache() {
   // The formatting caches hold pointers to their info caches' default items.
+  FHeightUnitInfoCache.reset();
+  FUnitInfoCache.reset();
+  FTabFormattingInfoCache.reset();
   FBorderInfoCache.reset();
   FParagraphFormattingCache.reset();
   FMergedParagraphFormattingInfoCache.reset();
@@ -31,6 +34,9 @@ void TdxSimpleDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
   FMergedParagraphFormattingInfoCache = CreateParagraphFormattingInfoCache(AUnitConverter);
   FParagraphFormattingCache = CreateParagraphFormattingCache(ADocumentModel, AUnitConverter, AMainPieceTable);
   FBorderInfoCache = std::make_unique<TdxBorderInfoCache>(AUnitConverter);
+  FTabFormattingInfoCache = std::make_unique<TdxTabFormattingInfoCache>(AUnitConverter);
+  FUnitInfoCache = std::make_unique<TdxWidthUnitInfoCache>(AUnitConverter);
+  FHeightUnitInfoCache = std::make_unique<TdxHeightUnitInfoCache>(AUnitConverter);
 }
 
 std::unique_ptr<TdxParagraphFormattingInfoCache> TdxSimpleDocumentCache::CreateParagraphFormattingInfoCache(

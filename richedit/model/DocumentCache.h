@@ -5,6 +5,8 @@
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/WidthUnit.h"
 
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;
@@ -54,6 +56,9 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   }
   TdxParagraphFormattingCache* ParagraphFormattingCache() const { return FParagraphFormattingCache.get(); }
   TdxBorderInfoCache* BorderInfoCache() const { return FBorderInfoCache.get(); }
+  TdxTabFormattingInfoCache* TabFormattingInfoCache() const { return FTabFormattingInfoCache.get(); }
+  TdxWidthUnitInfoCache* UnitInfoCache() const { return FUnitInfoCache.get(); }
+  TdxHeightUnitInfoCache* HeightUnitInfoCache() const { return FHeightUnitInfoCache.get(); }
 
  protected:
   virtual std::unique_ptr<TdxParagraphFormattingInfoCache> CreateParagraphFormattingInfoCache(
@@ -71,6 +76,9 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   std::unique_ptr<TdxParagraphFormattingInfoCache> FMergedParagraphFormattingInfoCache;
   std::unique_ptr<TdxParagraphFormattingCache> FParagraphFormattingCache;
   std::unique_ptr<TdxBorderInfoCache> FBorderInfoCache;
+  std::unique_ptr<TdxTabFormattingInfoCache> FTabFormattingInfoCache;
+  std::unique_ptr<TdxWidthUnitInfoCache> FUnitInfoCache;
+  std::unique_ptr<TdxHeightUnitInfoCache> FHeightUnitInfoCache;
 };
 
 // The cache set of the full document; the families of sections, tables, lists and floating

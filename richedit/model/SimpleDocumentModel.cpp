@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -99,7 +101,10 @@ void TdxSimpleDocumentModel::DestroySimpleState() {
   UnsubscribeDefaultPropertiesEvents();
   if (FSelection) FSelection->Changed.Unsubscribe(FSelectionToken);
   FSelection.reset();
-  // Runs and paragraphs go before the caches and default properties they refer to.
+  // Styles and runs go before the caches and default properties they refer to.
+  FParagraphStyles.reset();
+  FCharacterStyles.reset();
+  FStyleLinkManager.reset();
   FContentType.reset();
   FDefaultCharacterProperties.reset();
   FDefaultParagraphProperties.reset();
@@ -221,6 +226,16 @@ void TdxSimpleDocumentModel::ClearDocumentCore() {
   TdxCustomDocumentModel::ClearDocumentCore();
   CreateDefaultProperties();
   InitializeDefaultProperties();
+  CreateStyles();
+}
+
+void TdxSimpleDocumentModel::CreateStyles() {
+  FParagraphStyles.reset();
+  FCharacterStyles.reset();
+  FStyleLinkManager.reset();
+  FCharacterStyles = std::make_unique<TdxCharacterStyleCollection>(this);
+  FParagraphStyles = std::make_unique<TdxParagraphStyleCollection>(this);
+  FStyleLinkManager = std::make_unique<TdxStyleLinkManager>(this);
 }
 
 void TdxSimpleDocumentModel::CreateDefaultProperties() {

@@ -15,8 +15,11 @@
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/Selection.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/StyleLinkManager.h"
 
+class TdxCharacterStyleCollection;
 class TdxDocumentModelUnitConverter;
+class TdxParagraphStyleCollection;
 class TdxSimpleDocumentCache;
 class TdxSimpleDocumentModel;
 class TdxSimpleDocumentModelDeferredChanges;
@@ -60,6 +63,7 @@ class TdxUnsafeDocumentModelEditor {
 // selection and the last-inserted-run infos that let typing lengthen the run inserted last.
 class TdxSimpleDocumentModel : public TdxCustomDocumentModel,
                                public IdxDocumentModelStructureChangedListener,
+                               public IdxStylesContainer,
                                public IdxCharacterPropertiesContainer,
                                public IdxParagraphPropertiesContainer {
  public:
@@ -72,8 +76,16 @@ class TdxSimpleDocumentModel : public TdxCustomDocumentModel,
   TdxSimpleDocumentCache* Cache() const;
   TdxSimpleDocumentModelDeferredChanges* DeferredChanges() const;
   TdxUnsafeDocumentModelEditor* UnsafeEditor() const { return FUnsafeEditor.get(); }
-  TdxCharacterProperties* DefaultCharacterProperties() const { return FDefaultCharacterProperties.get(); }
-  TdxParagraphProperties* DefaultParagraphProperties() const { return FDefaultParagraphProperties.get(); }
+  // IdxStylesContainer
+  TdxCharacterStyleCollection* CharacterStyles() const override { return FCharacterStyles.get(); }
+  TdxCharacterProperties* DefaultCharacterProperties() const override {
+    return FDefaultCharacterProperties.get();
+  }
+  TdxParagraphProperties* DefaultParagraphProperties() const override {
+    return FDefaultParagraphProperties.get();
+  }
+  TdxParagraphStyleCollection* ParagraphStyles() const override { return FParagraphStyles.get(); }
+  TdxStyleLinkManager* StyleLinkManager() const override { return FStyleLinkManager.get(); }
   TdxSimpleSelection* Selection() const { return FSelection.get(); }
   bool ForceNotifyStructureChanged() const { return FForceNotifyStructureChanged; }
   void SetForceNotifyStructureChanged(bool AValue) { FForceNotifyStructureChanged = AValue; }
@@ -141,6 +153,8 @@ class TdxSimpleDocumentModel : public TdxCustomDocumentModel,
   virtual std::unique_ptr<TdxContentTypeBase> CreateMainContentType();
   virtual void CreateDefaultProperties();
   virtual void InitializeDefaultProperties();
+  // Frees and recreates the character styles, the paragraph styles and the link manager.
+  virtual void CreateStyles();
   virtual void OnSelectionChanged();
   // Frees this layer's objects; the most derived destructor calls it.
   void DestroySimpleState();
@@ -157,6 +171,9 @@ class TdxSimpleDocumentModel : public TdxCustomDocumentModel,
   std::unique_ptr<TdxUnsafeDocumentModelEditor> FUnsafeEditor;
   std::unique_ptr<TdxCharacterProperties> FDefaultCharacterProperties;
   std::unique_ptr<TdxParagraphProperties> FDefaultParagraphProperties;
+  std::unique_ptr<TdxCharacterStyleCollection> FCharacterStyles;
+  std::unique_ptr<TdxParagraphStyleCollection> FParagraphStyles;
+  std::unique_ptr<TdxStyleLinkManager> FStyleLinkManager;
   TdxObtainAffectedRangeEvent::Token FCharacterRangeToken = 0;
   TdxObtainAffectedRangeEvent::Token FParagraphRangeToken = 0;
   std::unique_ptr<TdxSimpleSelection> FSelection;

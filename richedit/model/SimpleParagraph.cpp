@@ -1,6 +1,7 @@
 #include "richedit/model/SimpleParagraph.h"
 
 #include "richedit/model/DocumentCache.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -38,10 +39,61 @@ void TdxSimpleParagraph::SetParagraphStyleIndexCore(int32_t ANewStyleIndex) {
 
 std::unique_ptr<TdxMergedParagraphProperties> TdxSimpleParagraph::GetMergedParagraphProperties() const {
   auto result = std::make_unique<TdxMergedParagraphProperties>(*FParagraphProperties);
-  // Paragraph styles are not kept by this model yet: the parent level is the document's defaults.
+  result->Merge(*GetParentMergedParagraphProperties());
+  return result;
+}
+
+TdxParagraphStyle* TdxSimpleParagraph::ParagraphStyle() const {
+  auto* model = dynamic_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  const TdxParagraphStyleCollection* styles = model ? model->ParagraphStyles() : nullptr;
+  // A style index from outside the collection (no styles yet) merges no style level.
+  if (styles == nullptr || FParagraphStyleIndex < 0 || FParagraphStyleIndex >= styles->Count())
+    return nullptr;
+  return styles->GetItem(FParagraphStyleIndex);
+}
+
+std::unique_ptr<TdxMergedParagraphProperties> TdxSimpleParagraph::GetParentMergedParagraphProperties() const {
+  const TdxParagraphStyle* style = ParagraphStyle();
+  auto result =
+      style ? style->GetMergedParagraphProperties() : std::make_unique<TdxMergedParagraphProperties>();
   auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
   if (model && model->DefaultParagraphProperties()) result->Merge(*model->DefaultParagraphProperties());
   return result;
+}
+
+std::unique_ptr<TdxMergedCharacterProperties> TdxSimpleParagraph::GetMergedCharacterProperties() const {
+  const TdxParagraphStyle* style = ParagraphStyle();
+  auto result =
+      style ? style->GetMergedCharacterProperties() : std::make_unique<TdxMergedCharacterProperties>();
+  auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  if (model && model->DefaultCharacterProperties()) result->Merge(*model->DefaultCharacterProperties());
+  return result;
+}
+
+void TdxSimpleParagraph::ResetRunsCharacterFormatting() {
+  const TdxParagraphStyle* style = ParagraphStyle();
+  if (style == nullptr || !InTree()) return;
+  using O = TdxRichEditUsedCharacterFormattingOption;
+  TdxUsedCharacterFormattingOptions mask = 0;
+  for (O option :
+       {O::UseAllCaps, O::UseHidden, O::UseFontBold, O::UseFontItalic, O::UseFontName, O::UseDoubleFontSize,
+        O::UseFontUnderlineType, O::UseForeColor, O::UseBackColor, O::UseScript, O::UseStrikeoutColor,
+        O::UseFontStrikeoutType, O::UseStrikeoutWordsOnly, O::UseUnderlineColor, O::UseUnderlineWordsOnly})
+    mask = static_cast<TdxUsedCharacterFormattingOptions>(mask | (1u << static_cast<uint32_t>(option)));
+  mask = static_cast<TdxUsedCharacterFormattingOptions>(
+      mask & style->GetMergedCharacterProperties()->Options().Value());
+  const TdxTextRunCollection& runs = *SimplePieceTable()->Runs();
+  for (int32_t i = FirstRunIndex(); i <= LastRunIndex(); ++i) {
+    TdxCharacterProperties& properties = *runs.GetItem(i)->CharacterProperties();
+    const auto used =
+        static_cast<TdxUsedCharacterFormattingOptions>(properties.Info().Options().Value() & mask);
+    if (used != 0) properties.ResetUse(used);
+  }
+}
+
+std::unique_ptr<TdxTabFormattingInfo> TdxSimpleParagraph::GetTabs() const {
+  const TdxParagraphStyle* style = ParagraphStyle();
+  return style ? style->GetTabs() : std::make_unique<TdxTabFormattingInfo>();
 }
 
 const TdxParagraphFormattingInfo& TdxSimpleParagraph::MergedParagraphFormatting() {

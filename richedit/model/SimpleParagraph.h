@@ -7,7 +7,10 @@
 #include "richedit/model/ParagraphIndexedTree.h"
 #include "richedit/model/ParagraphProperties.h"
 
+class TdxMergedCharacterProperties;
+class TdxParagraphStyle;
 class TdxSimplePieceTable;
+class TdxTabFormattingInfo;
 class TdxTextRunBase;
 
 // The paragraph of the simple document: its own paragraph properties, style, list membership and
@@ -34,7 +37,18 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
 
   const TdxParagraphFormattingInfo& MergedParagraphFormatting();
   int32_t MergedParagraphFormattingCacheIndex() const { return FMergedParagraphFormattingCacheIndex; }
+  // The own properties over the paragraph style's, over the document's defaults.
   std::unique_ptr<TdxMergedParagraphProperties> GetMergedParagraphProperties() const;
+  std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedParagraphProperties() const;
+  // The character level that the paragraph gives its runs: its style's, over the defaults.
+  std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const;
+  // The paragraph style's stops; the caller owns the result.
+  std::unique_ptr<TdxTabFormattingInfo> GetTabs() const;
+  // Clears on every run of the paragraph the own character settings that the paragraph style
+  // also makes (all but NoProof), undoably, so that the style's values show.
+  void ResetRunsCharacterFormatting();
+  // The document's paragraph style at the paragraph's index; none when the index names no style.
+  TdxParagraphStyle* ParagraphStyle() const;
   TdxRichEditParagraphAlignment Alignment() { return MergedParagraphFormatting().Alignment(); }
   int32_t LeftIndent() { return MergedParagraphFormatting().LeftIndent(); }
   int32_t FirstLineIndent() { return MergedParagraphFormatting().FirstLineIndent(); }

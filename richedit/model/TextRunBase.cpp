@@ -1,6 +1,7 @@
 #include "richedit/model/TextRunBase.h"
 
 #include "platform/core/TryFinally.h"
+#include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/RichEditHistoryItem.h"
@@ -49,10 +50,24 @@ void TdxTextRunBase::SetCharacterStyleIndexCore(int32_t AValue) {
 
 std::unique_ptr<TdxMergedCharacterProperties> TdxTextRunBase::GetMergedCharacterProperties() const {
   auto result = std::make_unique<TdxMergedCharacterProperties>(*FCharacterProperties);
-  // Character styles are not kept by this model yet: the parent level is the document's defaults.
-  auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
-  if (model && model->DefaultCharacterProperties()) result->Merge(*model->DefaultCharacterProperties());
+  if (const TdxCharacterStyle* style = CharacterStyle())
+    result->Merge(*style->GetMergedCharacterProperties());
+  if (const TdxSimpleParagraph* paragraph = SimpleParagraph()) {
+    result->Merge(*paragraph->GetMergedCharacterProperties());
+  } else {
+    auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
+    if (model && model->DefaultCharacterProperties()) result->Merge(*model->DefaultCharacterProperties());
+  }
   return result;
+}
+
+TdxCharacterStyle* TdxTextRunBase::CharacterStyle() const {
+  auto* model = dynamic_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  const TdxCharacterStyleCollection* styles = model ? model->CharacterStyles() : nullptr;
+  // A style index from outside the collection (no styles yet) merges no style level.
+  if (styles == nullptr || FCharacterStyleIndex < 0 || FCharacterStyleIndex >= styles->Count())
+    return nullptr;
+  return styles->GetItem(FCharacterStyleIndex);
 }
 
 void TdxTextRunBase::EnsureMergedCharacterFormattingCacheIndexCalculated() {

@@ -9,6 +9,7 @@
 #include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/IndexChangedHistoryItem.h"
 
+class TdxCharacterStyle;
 class TdxChunkedStringBuilder;
 class TdxInputPosition;
 class TdxSimpleParagraph;
@@ -44,11 +45,14 @@ class TdxTextRunBase : public TdxRunBase,
   TdxCharacterProperties* CharacterProperties() const { return FCharacterProperties.get(); }
 
   int32_t CharacterStyleIndex() const { return FCharacterStyleIndex; }
+  // The document's character style at the run's index; none when the index names no style.
+  TdxCharacterStyle* CharacterStyle() const;
   // Undoable: recorded as a style-index change of this run.
   void SetCharacterStyleIndex(int32_t AValue);
   void SetCharacterStyleIndexCore(int32_t AValue);
 
-  // The merged (effective) formatting, computed and interned on first read.
+  // The merged (effective) formatting, computed and interned on first read: the run's own
+  // properties over its character style's, over the paragraph's character formatting.
   const TdxCharacterFormattingInfo& MergedCharacterFormatting();
   int32_t MergedCharacterFormattingCacheIndex() const { return FMergedCharacterFormattingCacheIndex; }
   void EnsureMergedCharacterFormattingCacheIndexCalculated();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "richedit/model/BatchUpdateHelper.h"
+#include "richedit/model/DocumentCache.h"
 #include "richedit/model/PropertyObjects.h"
 #include "richedit/model/UniqueItemsCache.h"
 #include "richedit/model/tests/PropertyTestSupport.h"
@@ -306,10 +307,12 @@ class TdxPropertyObjectTest : public ::testing::Test {
 TEST_F(TdxPropertyObjectTest, AWriteInternsAClonedValueAndRecordsOneMove) {
   ASSERT_EQ(Props.Index(), 0);
   const int32_t undoBefore = Model.UndoCount();
+  const int32_t cachedBefore = Model.Cache()->CharacterFormattingCache()->Count();
 
   Props.SetFontBold(true);
   const int32_t boldIndex = Props.Index();
-  EXPECT_EQ(boldIndex, 2);  // the first value after the two fixed items
+  // A new value, appended after the fixed items and the built-in styles' values.
+  EXPECT_EQ(boldIndex, cachedBefore);
   EXPECT_TRUE(Props.FontBold());
   EXPECT_TRUE(Props.UseFontBold());
   EXPECT_EQ(Model.UndoCount(), undoBefore + 1);

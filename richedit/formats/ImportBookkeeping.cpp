@@ -105,22 +105,15 @@ int32_t TdxImportedRowGrid::GridColumnCount() const {
   return static_cast<int32_t>(std::clamp<int64_t>(count, 0, INT32_MAX));
 }
 
-void FixBrokenCells(std::vector<TdxImportedRowGrid>& ARows) {
-  std::set<int32_t> positions;
-  for (const TdxImportedRowGrid& row : ARows) {
-    int64_t position = row.GridBefore;
-    positions.insert(static_cast<int32_t>(position));
-    for (int32_t span : row.CellColumnSpans) {
-      position += span;
-      positions.insert(static_cast<int32_t>(std::min<int64_t>(position, INT32_MAX)));
-    }
-  }
-  if (positions.empty()) return;
-  const int32_t fullWidth = *positions.rbegin();
+void FixBrokenCells(std::vector<TdxImportedRowGrid>& ARows,
+                    const std::vector<int32_t>& AValidColumnPositions) {
+  if (AValidColumnPositions.empty()) return;
+  const int32_t fullWidth = AValidColumnPositions.back();
   for (TdxImportedRowGrid& row : ARows) {
     const int32_t count = row.GridColumnCount();
     if (count >= fullWidth || row.CellColumnSpans.empty()) continue;
-    const int32_t next = *positions.lower_bound(count);
+    const auto found = std::lower_bound(AValidColumnPositions.begin(), AValidColumnPositions.end(), count);
+    const int32_t next = found == AValidColumnPositions.end() ? fullWidth : *found;
     if (next != count) row.CellColumnSpans.back() += next - count;
     if (next != fullWidth) row.GridAfter += fullWidth - next;
   }

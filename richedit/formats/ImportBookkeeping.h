@@ -146,8 +146,10 @@ struct TdxImportedRowGrid {
 };
 
 // Widens every row that is shorter than the table: its last cell grows to the next valid column
-// position and grid-after covers the rest. Valid positions are where a cell of some row ends.
-void FixBrokenCells(std::vector<TdxImportedRowGrid>& ARows);
+// position and grid-after covers the rest. The valid positions (sorted grid positions, the last
+// being the table's width) come from the table's grid, which the table model computes.
+void FixBrokenCells(std::vector<TdxImportedRowGrid>& ARows,
+                    const std::vector<int32_t>& AValidColumnPositions);
 
 // The one colour a shading pattern blends to.
 TdxAlphaColor CalculateShadingColor(TdxAlphaColor AFillColor, TdxAlphaColor APatternColor,

@@ -66,6 +66,8 @@ class TdxPlainTextDocumentImporterOptions : public TdxDocumentImporterOptions {
   bool FAutoDetectEncoding = true;
 };
 
+enum class TdxExportFinalParagraphMark : uint8_t { Always, Never, SelectedOnly };
+
 class TdxPlainTextDocumentExporterOptions : public TdxDocumentExporterOptions {
  public:
   void CopyFrom(const IdxExporterOptions& ASource) override;
@@ -74,6 +76,8 @@ class TdxPlainTextDocumentExporterOptions : public TdxDocumentExporterOptions {
   void SetWriteEncodingPreamble(bool AValue) { FWriteEncodingPreamble = AValue; }
   bool ExportBulletsAndNumbering() const { return FExportBulletsAndNumbering; }
   void SetExportBulletsAndNumbering(bool AValue) { FExportBulletsAndNumbering = AValue; }
+  TdxExportFinalParagraphMark ExportFinalParagraphMark() const { return FExportFinalParagraphMark; }
+  void SetExportFinalParagraphMark(TdxExportFinalParagraphMark AValue) { FExportFinalParagraphMark = AValue; }
   bool ExportHiddenText() const { return FExportHiddenText; }
   void SetExportHiddenText(bool AValue) { FExportHiddenText = AValue; }
   const String& FieldCodeStartMarker() const { return FFieldCodeStartMarker; }
@@ -103,6 +107,7 @@ class TdxPlainTextDocumentExporterOptions : public TdxDocumentExporterOptions {
 
   bool FWriteEncodingPreamble = true;
   bool FExportBulletsAndNumbering = true;
+  TdxExportFinalParagraphMark FExportFinalParagraphMark = TdxExportFinalParagraphMark::Never;
   bool FExportHiddenText = false;
   String FFieldCodeStartMarker;
   String FFieldCodeEndMarker;

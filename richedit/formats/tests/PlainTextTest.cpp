@@ -207,3 +207,39 @@ TEST(TdxPlainTextDocumentExporterOptions, DefaultsAndTheirActualValues) {
   EXPECT_TRUE(importer.AutoDetectEncoding());
   EXPECT_TRUE(importer.IsDefaultEncoding());
 }
+
+// Random texts of lines (breaks of every kind, no-break spaces, group separators, the odd zero,
+// any BMP character): the document holds the lines the load rules give, the writer writes them
+// joined by CR LF, and that text loads back to its own lines. Random bytes load without a crash.
+TEST_F(PlainTextTest, RandomTextsSurviveLoadAndSave) {
+  const std::vector<Char> alphabet{u'a', u'Z', u' ', u'\t', u'\r', u'\n', 0xA0, 29, 0x436, 0x20AC, 0xFFFD};
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    String text;
+    const int32_t length = static_cast<int32_t>(random() % 300);
+    for (int32_t i = 0; i < length; ++i)
+      text += random() % 100 == 0 ? Char(0) : alphabet[random() % alphabet.size()];
+    SetDocumentPlainTextContent(Model(), text);
+    ExpectConsistent(*Model().MainPieceTable());
+    const std::vector<String> lines = SplitPlainTextLines(text);
+    std::vector<std::string> expected;
+    String joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      expected.push_back(ToText(lines[i]));
+      joined += (i > 0 ? u"\r\n" : u"") + lines[i];
+    }
+    EXPECT_EQ(Paragraphs(), expected);
+    const std::vector<uint8_t> saved = Save(platform::text::CP_UTF16LE, false);
+    EXPECT_EQ(saved, platform::text::StringToBytes(platform::text::CP_UTF16LE, joined));
+    Load(Save(platform::text::CP_UTF8, true));
+    std::vector<std::string> reloaded;
+    for (const String& line : SplitPlainTextLines(joined)) reloaded.push_back(ToText(line));
+    EXPECT_EQ(Paragraphs(), reloaded);
+
+    std::vector<uint8_t> bytes(random() % 300);
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
+    Load(bytes);
+    ExpectConsistent(*Model().MainPieceTable());
+  }
+}

@@ -98,3 +98,51 @@ void SaveDocumentToFile(TdxDocumentModel& ADocumentModel, const String& AFileNam
   saveOptions.SetCurrentFileName(AFileName);
   saveOptions.SetCurrentFormat(AFormat);
 }
+
+void SaveDocumentToFile(TdxDocumentModel& ADocumentModel, const String& AFileName) {
+  const size_t slash = AFileName.find_last_of(u'/');
+  const size_t dot = AFileName.find_last_of(u'.');
+  const bool hasDot = dot != String::npos && (slash == String::npos || dot > slash);
+  const size_t extensionLength = hasDot ? AFileName.size() - dot : 0;  // with its dot
+  if (extensionLength < 2) {
+    const TdxRichEditDocumentFormat format =
+        TdxDocumentFormatSettings::Of(ADocumentModel).DocumentSaveOptions().DefaultFormat();
+    const String extension = TdxExportFileFormats::GetFileExtension(format);
+    if (extension.empty()) TdxRichEditExceptions::RaiseUnsupportedFormat();
+    const String stem = hasDot ? AFileName.substr(0, dot) : AFileName;
+    SaveDocumentToFile(ADocumentModel, stem + u"." + extension, format);
+    return;
+  }
+  const TdxRichEditDocumentFormat format = AutodetectDocumentFormat(ADocumentModel, AFileName, false);
+  SaveDocumentToFile(ADocumentModel, AFileName, format);
+}
+
+bool LoadDocument(TdxDocumentModel& ADocumentModel, TdxWindowHandle AParent) {
+  const std::shared_ptr<IdxDocumentImportManagerService> service =
+      ADocumentModel.GetService<IdxDocumentImportManagerService>();
+  const std::unique_ptr<TdxImportSource<TdxRichEditDocumentFormat, bool>> source =
+      CreateDocumentImportHelper(ADocumentModel)->InvokeImportDialog(AParent, service.get());
+  if (!source) return false;
+  LoadDocumentFromFile(ADocumentModel, source->FileName(), source->Importer()->Format());
+  return true;
+}
+
+bool SaveDocument(TdxDocumentModel& ADocumentModel, TdxWindowHandle AParent) {
+  const TdxDocumentSaveOptions& options = TdxDocumentFormatSettings::Of(ADocumentModel).DocumentSaveOptions();
+  if (options.CanSaveToCurrentFileName() && !options.CurrentFileName().empty() &&
+      options.CurrentFormat() != TdxRichEditDocumentFormat::Undefined) {
+    SaveDocumentToFile(ADocumentModel, options.CurrentFileName(), options.CurrentFormat());
+    return true;
+  }
+  return SaveDocumentAs(ADocumentModel, AParent);
+}
+
+bool SaveDocumentAs(TdxDocumentModel& ADocumentModel, TdxWindowHandle AParent) {
+  const std::shared_ptr<IdxDocumentExportManagerService> service =
+      ADocumentModel.GetService<IdxDocumentExportManagerService>();
+  const std::unique_ptr<TdxExportTarget> target =
+      CreateDocumentExportHelper(ADocumentModel)->InvokeExportDialog(AParent, service.get());
+  if (!target) return false;
+  SaveDocumentToFile(ADocumentModel, target->FileName(), target->Exporter()->Format());
+  return true;
+}

@@ -44,3 +44,15 @@ void LoadDocumentFromFile(TdxDocumentModel& ADocumentModel, const String& AFileN
 // options name the new file and format only after that.
 void SaveDocumentToFile(TdxDocumentModel& ADocumentModel, const String& AFileName,
                         TdxRichEditDocumentFormat AFormat);
+// The format chosen by the name: a name without an extension (or with a lone dot) gets the
+// extension of the save options' default format and is saved in it; otherwise the format of the
+// importer that lists the extension, and "File format is not supported" when none does.
+void SaveDocumentToFile(TdxDocumentModel& ADocumentModel, const String& AFileName);
+
+// The open and save commands of an editor over the document. Each shows its dialog through the
+// user interface over AParent; a cancelled dialog gives false and changes nothing.
+bool LoadDocument(TdxDocumentModel& ADocumentModel, TdxWindowHandle AParent);
+// Saves to the current file in the current format when the save options allow it, else as
+// SaveDocumentAs does.
+bool SaveDocument(TdxDocumentModel& ADocumentModel, TdxWindowHandle AParent);
+bool SaveDocumentAs(TdxDocumentModel& ADocumentModel, TdxWindowHandle AParent);

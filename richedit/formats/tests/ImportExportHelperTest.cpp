@@ -254,6 +254,50 @@ TEST_F(FormatsTest, AFailedFileLoadRestoresTheNameFormatAndPassword) {
   EXPECT_TRUE(settings.EncryptionProperties().Password().empty());
 }
 
+TEST_F(FormatsTest, ANameWithoutExtensionIsSavedInTheDefaultFormat) {
+  TTemporaryFolder folder;
+  SaveDocumentToFile(Model(), folder.Name("letter"));
+  EXPECT_EQ(TTemporaryFolder::Read(folder.Name("letter.docx")), "saved as 4");
+  TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().SetDefaultFormat(F::Html);
+  SaveDocumentToFile(Model(), folder.Name("page."));
+  EXPECT_EQ(TTemporaryFolder::Read(folder.Name("page.htm")), "saved as 3");
+  SaveDocumentToFile(Model(), folder.Name("notes.TXT"));
+  EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().CurrentFormat(), F::PlainText);
+  EXPECT_THROW_MESSAGE(SaveDocumentToFile(Model(), folder.Name("notes.xyz")), EdxRichEditException,
+                       u"File format is not supported");
+  EXPECT_FALSE(std::filesystem::exists(platform::ToUtf8(folder.Name("notes.xyz"))));
+}
+
+TEST_F(FormatsTest, SaveGoesToTheCurrentFileElseThroughTheSaveDialog) {
+  TTemporaryFolder folder;
+  UserInterface().Accept = false;
+  EXPECT_FALSE(SaveDocument(Model(), nullptr));  // no current file: the dialog, cancelled
+
+  UserInterface().Accept = true;
+  UserInterface().FileName = folder.Name("chosen.rtf");
+  EXPECT_TRUE(SaveDocument(Model(), nullptr));
+  EXPECT_EQ(TTemporaryFolder::Read(folder.Name("chosen.rtf")), "saved as 2");
+
+  UserInterface().FileName = folder.Name("unused.doc");
+  EXPECT_TRUE(SaveDocument(Model(), nullptr));  // now to the current file, no dialog
+  EXPECT_FALSE(std::filesystem::exists(platform::ToUtf8(folder.Name("unused.doc"))));
+  EXPECT_TRUE(SaveDocumentAs(Model(), nullptr));
+  EXPECT_EQ(TTemporaryFolder::Read(folder.Name("unused.doc")), "saved as 5");
+}
+
+TEST_F(FormatsTest, OpeningThroughTheDialogLoadsTheChosenFile) {
+  TTemporaryFolder folder;
+  UserInterface().Accept = false;
+  EXPECT_FALSE(LoadDocument(Model(), nullptr));
+  UserInterface().Accept = true;
+  UserInterface().FileName = folder.File("readme", "first\nsecond");
+  EXPECT_TRUE(LoadDocument(Model(), nullptr));
+  EXPECT_EQ(Model().MainPieceTable()->Paragraphs()->Count(), 2);
+  UserInterface().FileName = folder.File("readme.rtf", "{\\rtf1}");
+  EXPECT_TRUE(LoadDocument(Model(), nullptr));
+  EXPECT_EQ(TFormatDoubleLog::Loaded, std::vector<F>{F::Rtf});
+}
+
 TEST(TdxCustomDocumentModelExporter, NeedsAModelAndSaysWhenItCannotWriteToMemory) {
   EXPECT_THROW_MESSAGE(TdxPlainTextExporter(nullptr, nullptr), EdxRichEditException,
                        u"'nil' is not a valid value for 'ADocumentModel'");

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
+
+TdxImportInputPosition::TdxImportInputPosition(TdxSimplePieceTable* APieceTable)
+    : TdxInputPosition(APieceTable),
+      FParagraphMarkCharacterFormatting(APieceTable->SimpleDocumentModel()->CreateEmptyCharacterFormatting()),
+      FParagraphFormatting(APieceTable->SimpleDocumentModel()->CreateEmptyParagraphFormatting()) {}
 
 bool TdxImportBookmarkInfoCore::Validate(const TdxSimplePieceTable& APieceTable) {
   return ValidateInterval(APieceTable.DocumentEndLogPosition());

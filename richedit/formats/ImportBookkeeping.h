@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/core/String.h"
+#include "richedit/model/ObjectInserter.h"
+#include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ShadingPattern.h"
 #include "richedit/model/utils/Types.h"
 
@@ -62,6 +64,35 @@ class TdxImportRangePermissionInfo : public TdxImportBookmarkInfoCore {
  private:
   String FUserName;
   String FGroup;
+};
+
+// The input position of a reader: besides the character formatting of the text, what the next
+// paragraph mark will receive. Frame formatting and tabs join it with the paragraph frames and
+// tab stops of the model.
+class TdxImportInputPosition : public TdxInputPosition {
+ public:
+  explicit TdxImportInputPosition(TdxSimplePieceTable* APieceTable);
+
+  TdxCharacterFormattingBase& ParagraphMarkCharacterFormatting() const {
+    return *FParagraphMarkCharacterFormatting;
+  }
+  TdxParagraphFormattingBase& ParagraphFormatting() const { return *FParagraphFormatting; }
+  int32_t ParagraphStyleIndex() const { return FParagraphStyleIndex; }
+  void SetParagraphStyleIndex(int32_t AValue) { FParagraphStyleIndex = AValue; }
+  int32_t ParagraphMarkCharacterStyleIndex() const { return FParagraphMarkCharacterStyleIndex; }
+  void SetParagraphMarkCharacterStyleIndex(int32_t AValue) { FParagraphMarkCharacterStyleIndex = AValue; }
+  int32_t TableCellStyleIndex() const { return FTableCellStyleIndex; }
+  void SetTableCellStyleIndex(int32_t AValue) { FTableCellStyleIndex = AValue; }
+  bool IsContainsParagraphFrame() const { return FIsContainsParagraphFrame; }
+  void SetIsContainsParagraphFrame(bool AValue) { FIsContainsParagraphFrame = AValue; }
+
+ private:
+  std::unique_ptr<TdxCharacterFormattingBase> FParagraphMarkCharacterFormatting;
+  std::unique_ptr<TdxParagraphFormattingBase> FParagraphFormatting;
+  int32_t FParagraphStyleIndex = 0;
+  int32_t FParagraphMarkCharacterStyleIndex = 0;
+  int32_t FTableCellStyleIndex = 0;
+  bool FIsContainsParagraphFrame = false;
 };
 
 // A dictionary by name that owns its records and keeps the order they were read in. A second

@@ -118,8 +118,7 @@ std::vector<String> SplitPlainTextLines(StringView AText, bool AParagraphsAllowe
   std::vector<String> lines;
   String line;
   for (size_t i = 0; i < AText.size(); ++i) {
-    Char c = AText[i];
-    if (c == GroupSeparator) c = u'\r';
+    const Char c = AText[i];
     if (c == u'\r' || c == u'\n') {
       if (i + 1 < AText.size()) {
         const Char next = AText[i + 1];
@@ -129,6 +128,9 @@ std::vector<String> SplitPlainTextLines(StringView AText, bool AParagraphsAllowe
         line += u' ';
         continue;
       }
+    }
+    // A group separator breaks the line even where other breaks became spaces.
+    if (c == u'\r' || c == u'\n' || c == GroupSeparator) {
       lines.push_back(std::move(line));
       line.clear();
       continue;

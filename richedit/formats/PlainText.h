@@ -83,7 +83,8 @@ class TdxPlainTextExporter : public TdxDocumentModelExporter {
 // The lines of a text as a plain-text load splits them: at CR, LF, CR LF and LF CR (a pair once);
 // character 29 breaks a line too, a no-break space becomes a space, the text ends at its first
 // character 0, a final break adds no empty line and an empty text gives one empty line. With
-// AParagraphsAllowed false every break becomes one space instead.
+// AParagraphsAllowed false every CR, LF or pair becomes one space instead (character 29 still
+// breaks the line).
 std::vector<String> SplitPlainTextLines(StringView AText, bool AParagraphsAllowed = true);
 
 // Inserts the lines into the piece table at its start, with the formatting of its first run:

@@ -72,8 +72,11 @@ TEST(SplitPlainTextLines, BreaksGroupSeparatorsNoBreakSpacesAndZeros) {
     EXPECT_EQ(actual, lines) << ToText(text);
   }
   std::vector<std::string> spaced;
-  for (const String& line : SplitPlainTextLines(u"a\r\nb\nc", false)) spaced.push_back(ToText(line));
-  EXPECT_EQ(spaced, (std::vector<std::string>{"a b c"}));
+  for (const String& line : SplitPlainTextLines(u"a\r\nb\nc\x1D"
+                                                u"d",
+                                                false))
+    spaced.push_back(ToText(line));
+  EXPECT_EQ(spaced, (std::vector<std::string>{"a b c", "d"}));
 }
 
 TEST_F(PlainTextTest, EncodingsAreDetectedAndFilesSaveBackByteForByte) {

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+
+#include "platform/core/Events.h"
+#include "platform/core/String.h"
+#include "richedit/formats/DocumentFormat.h"
+#include "richedit/formats/ImportExportOptions.h"
+
+class TdxDocumentModel;
+
+// Where a document was loaded from and is saved to.
+class TdxDocumentSaveOptions {
+ public:
+  TdxRichEditDocumentFormat CurrentFormat() const { return FCurrentFormat; }
+  void SetCurrentFormat(TdxRichEditDocumentFormat AValue) { FCurrentFormat = AValue; }
+  TdxRichEditDocumentFormat DefaultFormat() const { return FDefaultFormat; }
+  void SetDefaultFormat(TdxRichEditDocumentFormat AValue) { FDefaultFormat = AValue; }
+  const String& CurrentFileName() const { return FCurrentFileName; }
+  void SetCurrentFileName(const String& AValue) { FCurrentFileName = AValue; }
+  const String& DefaultFileName() const { return FDefaultFileName; }
+  void SetDefaultFileName(const String& AValue) { FDefaultFileName = AValue; }
+  bool CanSaveToCurrentFileName() const { return FCanSaveToCurrentFileName; }
+  void SetCanSaveToCurrentFileName(bool AValue) { FCanSaveToCurrentFileName = AValue; }
+
+ private:
+  TdxRichEditDocumentFormat FCurrentFormat = TdxRichEditDocumentFormat::Undefined;
+  TdxRichEditDocumentFormat FDefaultFormat = TdxRichEditDocumentFormat::OpenXml;
+  String FCurrentFileName;
+  String FDefaultFileName;
+  bool FCanSaveToCurrentFileName = true;
+};
+
+// The password a document is encrypted with; empty when it is not.
+class TdxDocumentEncryptionProperties {
+ public:
+  const String& Password() const { return FPassword; }
+  void SetPassword(const String& AValue) { FPassword = AValue; }
+  int32_t TryCount() const { return FTryCount; }
+  void SetTryCount(int32_t AValue) { FTryCount = AValue; }
+  bool IsEncrypted() const { return !FPassword.empty(); }
+
+ private:
+  String FPassword;
+  int32_t FTryCount = 1;
+};
+
+// The document's predefined options per format, copied into the options of every load or save.
+template <typename TOptions>
+class TdxPredefinedFormatOptions {
+ public:
+  TOptions* GetOptions(TdxRichEditDocumentFormat AFormat) const {
+    auto found = FOptions.find(AFormat);
+    return found == FOptions.end() ? nullptr : found->second.get();
+  }
+  void SetOptions(TdxRichEditDocumentFormat AFormat, std::unique_ptr<TOptions> AOptions) {
+    FOptions[AFormat] = std::move(AOptions);
+  }
+
+ private:
+  std::map<TdxRichEditDocumentFormat, std::unique_ptr<TOptions>> FOptions;
+};
+
+struct TdxBeforeImportEventArgs {
+  TdxRichEditDocumentFormat DocumentFormat = TdxRichEditDocumentFormat::Undefined;
+  IdxImporterOptions* Options = nullptr;  // not owned
+};
+
+struct TdxBeforeExportEventArgs {
+  TdxRichEditDocumentFormat Format = TdxRichEditDocumentFormat::Undefined;
+  IdxExporterOptions* Options = nullptr;  // not owned
+};
+
+// What a document keeps for loading and saving: its save options, predefined format options,
+// encryption password and the import and export notifications. One per document, kept in the
+// document's service manager, so that the document model itself needs no format types.
+class TdxDocumentFormatSettings {
+ public:
+  // The document's settings, made on first use.
+  static TdxDocumentFormatSettings& Of(TdxDocumentModel& ADocumentModel);
+
+  TdxDocumentSaveOptions& DocumentSaveOptions() { return FDocumentSaveOptions; }
+  TdxPredefinedFormatOptions<IdxImporterOptions>& DocumentImportOptions() { return FDocumentImportOptions; }
+  TdxPredefinedFormatOptions<IdxExporterOptions>& DocumentExportOptions() { return FDocumentExportOptions; }
+  TdxDocumentEncryptionProperties& EncryptionProperties() { return FEncryptionProperties; }
+
+  platform::MulticastEvent<const TdxBeforeImportEventArgs&> BeforeImport;
+  platform::MulticastEvent<const TdxBeforeExportEventArgs&> BeforeExport;
+  platform::MulticastEvent<> AfterExport;
+  // Raised with the error of a load that failed; the document is then as it was before the load.
+  platform::MulticastEvent<const std::exception&> InvalidFormatException;
+
+ private:
+  TdxDocumentSaveOptions FDocumentSaveOptions;
+  TdxPredefinedFormatOptions<IdxImporterOptions> FDocumentImportOptions;
+  TdxPredefinedFormatOptions<IdxExporterOptions> FDocumentExportOptions;
+  TdxDocumentEncryptionProperties FEncryptionProperties;
+};

@@ -1,0 +1,26 @@
+#include "richedit/formats/DocumentFormatsStartup.h"
+
+#include "richedit/formats/FileFormats.h"
+#include "richedit/formats/PlainText.h"
+
+namespace {
+bool GInitialized = false;
+}
+
+void InitializeDocumentFormats() {
+  if (GInitialized) return;
+  GInitialized = true;
+  CreatePictureFileDialogFilters();
+  CreatePlainTextFileDialogFilter();
+  TdxImportFileFormats::RegisterFileFormat<TdxImportPlainTextFormat>();
+  TdxExportFileFormats::RegisterFileFormat<TdxExportPlainTextFormat>();
+}
+
+void FinalizeDocumentFormats() {
+  if (!GInitialized) return;
+  GInitialized = false;
+  TdxExportFileFormats::UnRegisterFileFormat<TdxExportPlainTextFormat>();
+  TdxImportFileFormats::UnRegisterFileFormat<TdxImportPlainTextFormat>();
+  DestroyPlainTextFileDialogFilter();
+  DestroyPictureFileDialogFilters();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "richedit/formats/ImportExportOptions.h"
+
+class TdxDocumentModel;
+class TdxDocumentModelUnitConverter;
+class TdxParagraphRun;
+class TdxSectionRun;
+class TdxSimplePieceTable;
+class TdxSimpleParagraph;
+class TdxTextRun;
+class TdxTextRunBase;
+
+// The base of every document reader.
+class TdxDocumentModelImporter {
+ public:
+  TdxDocumentModelImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
+  virtual ~TdxDocumentModelImporter() = default;
+
+  TdxDocumentModel* DocumentModel() const { return FDocumentModel; }
+  IdxImporterOptions* Options() const { return FOptions; }
+
+  // A nil stream raises "'nil' is not a valid value for 'stream'".
+  virtual void Import(platform::Stream* AStream);
+  // The whole file is read into memory first, so a reader never sees it change underneath.
+  virtual void Import(const String& AFileName);
+
+ protected:
+  virtual void ImportCore(platform::Stream& AStream) = 0;
+  // Each reader raises its own invalid-file error.
+  [[noreturn]] virtual void ThrowInvalidFile() = 0;
+
+ private:
+  TdxDocumentModel* FDocumentModel;  // not owned
+  IdxImporterOptions* FOptions;      // not owned
+};
+
+// The base of every document writer.
+class TdxCustomDocumentModelExporter {
+ public:
+  // A nil model raises "'nil' is not a valid value for 'ADocumentModel'".
+  TdxCustomDocumentModelExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions);
+  virtual ~TdxCustomDocumentModelExporter() = default;
+
+  TdxDocumentModel* DocumentModel() const { return FDocumentModel; }
+  IdxExporterOptions* Options() const { return FOptions; }
+  bool LastParagraphRunNotSelected() const { return FLastParagraphRunNotSelected; }
+  void SetLastParagraphRunNotSelected(bool AValue) { FLastParagraphRunNotSelected = AValue; }
+  bool KeepFieldCodeViewState() const { return FKeepFieldCodeViewState; }
+  void SetKeepFieldCodeViewState(bool AValue) { FKeepFieldCodeViewState = AValue; }
+
+  // The written text; writers that cannot produce text in memory raise
+  // "<class> doesn't implement ExportSaveMemory".
+  virtual String ExportSaveMemory();
+  virtual void Export(platform::Stream& AStream) = 0;
+
+ private:
+  TdxDocumentModel* FDocumentModel;  // not owned
+  IdxExporterOptions* FOptions;      // not owned
+  bool FLastParagraphRunNotSelected = false;
+  bool FKeepFieldCodeViewState = false;
+};
+
+// The walk over a document that the text writers share: sections, their paragraphs, each
+// paragraph's runs dispatched by class. Hidden runs are left out unless ShouldExportHiddenText.
+// The model holds no tables, fields, notes, headers, footers or lists yet, so the walk reaches
+// only text, paragraph and section runs; the hooks for the rest wait for those parts.
+class TdxDocumentModelExporter : public TdxCustomDocumentModelExporter {
+ public:
+  using TdxCustomDocumentModelExporter::TdxCustomDocumentModelExporter;
+
+  // Exports the main piece table.
+  void Export();
+  void Export(platform::Stream&) override {}
+
+ protected:
+  virtual void ExportDocument();
+  virtual void ExportPieceTable(TdxSimplePieceTable& APieceTable);
+  // Exports the paragraph's runs and returns the paragraph's index.
+  virtual int32_t ExportParagraph(TdxSimpleParagraph& AParagraph);
+  virtual void ExportRun(TdxTextRunBase& ARun);
+  virtual void ExportTextRun(TdxTextRun&) {}
+  virtual void ExportParagraphRun(TdxParagraphRun&) {}
+  virtual void ExportSectionRun(TdxSectionRun&) {}
+  virtual bool ShouldExportHiddenText() const { return false; }
+  TdxSimplePieceTable& PieceTable() const { return *FPieceTable; }
+
+ private:
+  TdxSimplePieceTable* FPieceTable = nullptr;  // not owned; the part being walked
+};

@@ -1,0 +1,246 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "richedit/formats/DocumentFormat.h"
+#include "richedit/formats/ImportExportOptions.h"
+
+class TdxDocumentModel;
+class TdxDocumentModelImporter;
+class TdxCustomDocumentModelExporter;
+class TdxOfficeImageReference;  // the picture model is not built yet; no importer can make one
+
+// What every importer of a format offers the front ends.
+template <typename TFormat>
+class IdxCustomImporter {
+ public:
+  virtual ~IdxCustomImporter() = default;
+  // Owned by the format; callers never free it.
+  virtual const TdxFileDialogFilter* Filter() const = 0;
+  // A new options object, owned by the caller.
+  virtual std::unique_ptr<IdxImporterOptions> SetupLoading() const = 0;
+  virtual TFormat Format() const = 0;
+};
+
+template <typename TFormat, typename TResult>
+class IdxImporter : public IdxCustomImporter<TFormat> {
+ public:
+  virtual TResult LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
+                               IdxImporterOptions* AOptions) = 0;
+};
+
+using IdxDocumentImporter = IdxImporter<TdxRichEditDocumentFormat, bool>;
+using TdxPictureImportResult = std::shared_ptr<TdxOfficeImageReference>;
+using IdxPictureImporter = IdxImporter<TdxOfficeImageFormat, TdxPictureImportResult>;
+
+class IdxExporter {
+ public:
+  virtual ~IdxExporter() = default;
+  virtual const TdxFileDialogFilter* Filter() const = 0;
+  virtual TdxRichEditDocumentFormat Format() const = 0;
+  bool FormatEquals(TdxRichEditDocumentFormat AValue) const { return Format() == AValue; }
+  // Whether the format can carry the document's encryption password.
+  virtual bool SupportsEncryption() const = 0;
+  virtual std::unique_ptr<IdxExporterOptions> SetupSaving() const = 0;
+  virtual bool SaveDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
+                            IdxExporterOptions* AOptions) = 0;
+};
+
+// The reading half of a format. Each class also has a static constexpr ClassDocumentFormat, the
+// identifier by which the registry finds it without an instance.
+class TdxImportFileFormat {
+ public:
+  virtual ~TdxImportFileFormat() = default;
+  virtual TdxRichEditDocumentFormat GetDocumentFormat() const = 0;
+  // A new reader object, or nothing for a format that is read only through its importer.
+  virtual std::unique_ptr<TdxDocumentModelImporter> GetImporter(TdxDocumentModel* ADocumentModel,
+                                                                IdxImporterOptions* AOptions) const = 0;
+  virtual std::shared_ptr<IdxDocumentImporter> GetDocumentImporter() const = 0;
+};
+
+class TdxExportFileFormat {
+ public:
+  virtual ~TdxExportFileFormat() = default;
+  virtual TdxRichEditDocumentFormat GetDocumentFormat() const = 0;
+  virtual std::unique_ptr<TdxCustomDocumentModelExporter> GetExporter(TdxDocumentModel* ADocumentModel,
+                                                                      IdxExporterOptions* AOptions) const = 0;
+  virtual std::shared_ptr<IdxExporter> GetDocumentExporter() const = 0;
+};
+
+template <typename TFormat, typename TResult>
+class TdxImportManagerService;
+class TdxExportManagerService;
+using IdxDocumentImportManagerService = TdxImportManagerService<TdxRichEditDocumentFormat, bool>;
+using IdxDocumentExportManagerService = TdxExportManagerService;
+
+// The process-wide list of import formats, in registration order (the start-up order). The list
+// exists from the first registration to the last unregistration. Filled at start-up and only read
+// afterwards: no lock.
+class TdxImportFileFormats {
+ public:
+  template <typename TFormatClass>
+  static void RegisterFileFormat() {
+    RegisterFileFormatCore(TFormatClass::ClassDocumentFormat, []() -> std::unique_ptr<TdxImportFileFormat> {
+      return std::make_unique<TFormatClass>();
+    });
+  }
+  template <typename TFormatClass>
+  static void UnRegisterFileFormat() {
+    UnRegisterFileFormatCore(TFormatClass::ClassDocumentFormat);
+  }
+  static bool IsFormatSupported(TdxRichEditDocumentFormat AFormat);
+  static std::unique_ptr<TdxDocumentModelImporter> GetImporter(TdxRichEditDocumentFormat AFormat,
+                                                               TdxDocumentModel* ADocumentModel,
+                                                               IdxImporterOptions* AOptions);
+  static void RegisterDocumentImportFormats(IdxDocumentImportManagerService& AService);
+  static bool HasList() { return FFormats != nullptr; }
+
+ private:
+  static void RegisterFileFormatCore(TdxRichEditDocumentFormat AFormat,
+                                     std::unique_ptr<TdxImportFileFormat> (*ACreate)());
+  static void UnRegisterFileFormatCore(TdxRichEditDocumentFormat AFormat);
+  static const TdxImportFileFormat* Find(TdxRichEditDocumentFormat AFormat);
+
+  static std::unique_ptr<std::vector<std::unique_ptr<TdxImportFileFormat>>> FFormats;
+};
+
+class TdxExportFileFormats {
+ public:
+  template <typename TFormatClass>
+  static void RegisterFileFormat() {
+    RegisterFileFormatCore(TFormatClass::ClassDocumentFormat, []() -> std::unique_ptr<TdxExportFileFormat> {
+      return std::make_unique<TFormatClass>();
+    });
+  }
+  template <typename TFormatClass>
+  static void UnRegisterFileFormat() {
+    UnRegisterFileFormatCore(TFormatClass::ClassDocumentFormat);
+  }
+  static bool IsFormatSupported(TdxRichEditDocumentFormat AFormat);
+  static std::unique_ptr<TdxCustomDocumentModelExporter> GetExporter(TdxRichEditDocumentFormat AFormat,
+                                                                     TdxDocumentModel* ADocumentModel,
+                                                                     IdxExporterOptions* AOptions);
+  // The first extension of the format's filter, without the dot; empty when there is none.
+  static String GetFileExtension(TdxRichEditDocumentFormat AFormat);
+  static void RegisterDocumentExportFormats(IdxDocumentExportManagerService& AService);
+  static bool HasList() { return FFormats != nullptr; }
+
+ private:
+  static void RegisterFileFormatCore(TdxRichEditDocumentFormat AFormat,
+                                     std::unique_ptr<TdxExportFileFormat> (*ACreate)());
+  static void UnRegisterFileFormatCore(TdxRichEditDocumentFormat AFormat);
+  static const TdxExportFileFormat* Find(TdxRichEditDocumentFormat AFormat);
+
+  static std::unique_ptr<std::vector<std::unique_ptr<TdxExportFileFormat>>> FFormats;
+};
+
+// The place of a key in the services' enumeration: the order every list and dialog built from
+// a manager shows (OpenXml, PlainText, Rtf, Doc, Html; Png, Gif, Wmf, Jpeg, Bmp, Emf, Tiff).
+int32_t EnumerationRank(TdxRichEditDocumentFormat AFormat);
+int32_t EnumerationRank(TdxOfficeImageFormat AFormat);
+
+// The table of importers of one document or one picture dialog, by format key.
+template <typename TFormat, typename TResult>
+class TdxImportManagerService {
+ public:
+  using TImporter = IdxImporter<TFormat, TResult>;
+  virtual ~TdxImportManagerService() = default;
+
+  // A second importer with a key already present raises "Duplicates not allowed"; the first stays.
+  void RegisterImporter(std::shared_ptr<TImporter> AImporter);
+  void UnregisterImporter(const std::shared_ptr<TImporter>& AImporter);
+  void UnregisterAllImporters() { FImporters.clear(); }
+  std::shared_ptr<TImporter> GetImporter(TFormat AFormat) const;
+  // Every importer, in the enumeration order.
+  std::vector<std::shared_ptr<TImporter>> GetImporters() const;
+
+ private:
+  std::vector<std::shared_ptr<TImporter>> FImporters;  // kept in enumeration order
+};
+
+// The document one, filled from the import registry when it is made.
+class TdxDocumentImportManagerService : public IdxDocumentImportManagerService {
+ public:
+  TdxDocumentImportManagerService() { RegisterNativeFormats(); }
+
+ protected:
+  void RegisterNativeFormats() { TdxImportFileFormats::RegisterDocumentImportFormats(*this); }
+};
+
+using TdxExporterList = std::vector<std::shared_ptr<IdxExporter>>;
+
+class TdxExportManagerService {
+ public:
+  virtual ~TdxExportManagerService() = default;
+  void RegisterExporter(std::shared_ptr<IdxExporter> AExporter);
+  void UnregisterExporter(const std::shared_ptr<IdxExporter>& AExporter);
+  void UnregisterAllExporters() { FExporters.clear(); }
+  std::shared_ptr<IdxExporter> GetExporter(TdxRichEditDocumentFormat AFormat) const;
+  TdxExporterList GetExporters() const { return FExporters; }
+
+ private:
+  TdxExporterList FExporters;  // kept in enumeration order
+};
+
+class TdxDocumentExportManagerService : public TdxExportManagerService {
+ public:
+  TdxDocumentExportManagerService() { RegisterNativeFormats(); }
+
+ protected:
+  void RegisterNativeFormats() { TdxExportFileFormats::RegisterDocumentExportFormats(*this); }
+};
+
+// Picture importers: the options carry only the source.
+class TdxPictureImporterOptions : public IdxImporterOptions {
+ public:
+  void CopyFrom(const IdxImporterOptions&) override {}  // copies nothing
+  String SourceUri() const override { return FSourceUri; }
+  void SetSourceUri(const String& AValue) override { FSourceUri = AValue; }
+
+ private:
+  String FSourceUri;
+};
+
+class TdxPictureImporter : public IdxPictureImporter {
+ public:
+  TdxPictureImporter(TdxOfficeImageFormat AFormat, const TdxFileDialogFilter* AFilter)
+      : FFormat(AFormat), FFilter(AFilter) {}
+  const TdxFileDialogFilter* Filter() const override { return FFilter; }
+  TdxOfficeImageFormat Format() const override { return FFormat; }
+  std::unique_ptr<IdxImporterOptions> SetupLoading() const override {
+    return std::make_unique<TdxPictureImporterOptions>();
+  }
+  // The image is made from the whole stream by the picture decoder, whichever importer was
+  // chosen. The document model holds no pictures yet, so this raises "Not implemented".
+  TdxPictureImportResult LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
+                                      IdxImporterOptions* AOptions) override;
+
+ private:
+  TdxOfficeImageFormat FFormat;
+  const TdxFileDialogFilter* FFilter;  // not owned: one of the start-up filters
+};
+
+using IdxPictureFormatsManagerService = TdxImportManagerService<TdxOfficeImageFormat, TdxPictureImportResult>;
+
+// Filled with the seven picture importers; made afresh for each insert-picture dialog.
+class TdxPictureFormatsManagerService : public IdxPictureFormatsManagerService {
+ public:
+  TdxPictureFormatsManagerService() { RegisterNativeFormats(); }
+
+ protected:
+  void RegisterNativeFormats();
+};
+
+// The picture filters built at start-up (nothing before it), by format.
+const TdxFileDialogFilter* PictureFileDialogFilter(TdxOfficeImageFormat AFormat);
+
+extern template class TdxImportManagerService<TdxRichEditDocumentFormat, bool>;
+extern template class TdxImportManagerService<TdxOfficeImageFormat, TdxPictureImportResult>;
+
+// Start-up and shutdown of the picture filters (see DocumentFormatsStartup.h): a second build
+// changes nothing.
+void CreatePictureFileDialogFilters();
+void DestroyPictureFileDialogFilters();

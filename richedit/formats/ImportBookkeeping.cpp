@@ -1,0 +1,177 @@
+#include "richedit/formats/ImportBookkeeping.h"
+
+#include <algorithm>
+#include <array>
+
+#include "richedit/model/SimpleDocumentModel.h"
+#include "richedit/model/SimplePieceTable.h"
+
+TdxImportInputPosition::TdxImportInputPosition(TdxSimplePieceTable* APieceTable)
+    : TdxInputPosition(APieceTable),
+      FParagraphMarkCharacterFormatting(APieceTable->SimpleDocumentModel()->CreateEmptyCharacterFormatting()),
+      FParagraphFormatting(APieceTable->SimpleDocumentModel()->CreateEmptyParagraphFormatting()) {}
+
+bool TdxImportBookmarkInfoCore::Validate(const TdxSimplePieceTable& APieceTable) {
+  return ValidateInterval(APieceTable.DocumentEndLogPosition());
+}
+
+bool TdxImportBookmarkInfoCore::ValidateInterval(int32_t ADocumentEndLogPosition) {
+  if (FStart < 0 || FEnd < 0) return false;
+  if (FEnd < FStart) std::swap(FStart, FEnd);
+  const int32_t limit = ADocumentEndLogPosition + 1;
+  FStart = std::min(FStart, limit);
+  FEnd = std::min(FEnd, limit);
+  return true;
+}
+
+bool TdxImportBookmarkInfo::Validate(const TdxSimplePieceTable& APieceTable,
+                                     const std::set<String>& AExistingNames) {
+  if (FName.empty() || AExistingNames.count(FName) > 0) return false;
+  return TdxImportBookmarkInfoCore::Validate(APieceTable);
+}
+
+bool TdxImportRangePermissionInfo::Validate(const TdxSimplePieceTable& APieceTable) {
+  if (FUserName.empty() && FGroup.empty()) return false;
+  if (static_cast<int64_t>(End()) - Start() <= 0) return false;
+  return TdxImportBookmarkInfoCore::Validate(APieceTable);
+}
+
+std::vector<const TdxImportBookmarkInfo*> TdxImportPieceTableInfoBase::ValidBookmarks(
+    std::set<String> AExistingNames) {
+  std::vector<const TdxImportBookmarkInfo*> result;
+  for (int32_t i = 0; i < FBookmarks.Count(); ++i) {
+    TdxImportBookmarkInfo& bookmark = FBookmarks.Items(i);
+    if (!bookmark.Validate(*FPieceTable, AExistingNames)) continue;
+    AExistingNames.insert(bookmark.Name());
+    result.push_back(&bookmark);
+  }
+  return result;
+}
+
+std::vector<const TdxImportRangePermissionInfo*> TdxImportPieceTableInfoBase::ValidRangePermissions() {
+  std::vector<const TdxImportRangePermissionInfo*> result;
+  for (int32_t i = 0; i < FRangePermissions.Count(); ++i) {
+    TdxImportRangePermissionInfo& permission = FRangePermissions.Items(i);
+    if (permission.Validate(*FPieceTable)) result.push_back(&permission);
+  }
+  return result;
+}
+
+int32_t TdxImportedTableInfo::AddCellToSpanCollectionCore(int32_t AColumnIndex, int32_t ARowSpan,
+                                                          int32_t AColumnSpan) {
+  FCellsRowSpanCollection.push_back(ARowSpan);
+  for (int32_t i = 1; i < AColumnSpan; ++i) FCellsRowSpanCollection.push_back(0);
+  return AColumnIndex + std::max(AColumnSpan, 1) - 1;
+}
+
+void TdxImportedTableInfo::AddCellToSpanCollection(int32_t ARowSpan, int32_t AColumnSpan) {
+  AddCellToSpanCollectionCore(FColumnIndex, ARowSpan, AColumnSpan);
+}
+
+void TdxImportedTableInfo::ExpandSpanCollection(int32_t ARowSpan, int32_t AColumnSpan) {
+  if (FColumnIndex >= static_cast<int32_t>(FCellsRowSpanCollection.size()))
+    FCellsRowSpanCollection.push_back(ARowSpan);
+  const int64_t wanted = int64_t{FColumnIndex} + std::max(AColumnSpan, 1);
+  while (static_cast<int64_t>(FCellsRowSpanCollection.size()) < wanted) FCellsRowSpanCollection.push_back(0);
+}
+
+int32_t TdxImportedTableInfo::ProcessLastCellInRow(int32_t ARowSpan, int32_t AColumnSpan) {
+  const auto column = static_cast<size_t>(FColumnIndex);
+  if (column >= FCellsRowSpanCollection.size()) FCellsRowSpanCollection.resize(column + 1, 1);
+  FCellsRowSpanCollection[column] = std::max(ARowSpan, 1);
+  FCellsRowSpanCollection.resize(column + 1);
+  for (int32_t i = 1; i < AColumnSpan; ++i) FCellsRowSpanCollection.push_back(0);
+  return static_cast<int32_t>(FCellsRowSpanCollection.size());
+}
+
+int32_t TdxImportedTableInfo::ConsumeCoveredColumn(int32_t AColumn) {
+  const auto size = static_cast<int32_t>(FCellsRowSpanCollection.size());
+  if (AColumn < 0 || AColumn >= size) return AColumn;
+  --FCellsRowSpanCollection[static_cast<size_t>(AColumn)];
+  int32_t next = AColumn + 1;
+  while (next < size && FCellsRowSpanCollection[static_cast<size_t>(next)] == 0) ++next;
+  return next;
+}
+
+std::vector<int32_t> TdxImportedTableInfo::CoverNextRow() {
+  std::vector<int32_t> covered;
+  const auto size = static_cast<int32_t>(FCellsRowSpanCollection.size());
+  int32_t column = FColumnIndex;
+  while (column >= 0 && column < size && FCellsRowSpanCollection[static_cast<size_t>(column)] > 1) {
+    covered.push_back(column);
+    column = ConsumeCoveredColumn(column);
+  }
+  FColumnIndex = std::min(std::max(column, 0), size);
+  return covered;
+}
+
+int32_t TdxImportedRowGrid::GridColumnCount() const {
+  int64_t count = GridBefore;
+  for (int32_t span : CellColumnSpans) count += span;
+  return static_cast<int32_t>(std::clamp<int64_t>(count, 0, INT32_MAX));
+}
+
+void FixBrokenCells(std::vector<TdxImportedRowGrid>& ARows,
+                    const std::vector<int32_t>& AValidColumnPositions) {
+  if (AValidColumnPositions.empty()) return;
+  const int32_t fullWidth = AValidColumnPositions.back();
+  for (TdxImportedRowGrid& row : ARows) {
+    const int32_t count = row.GridColumnCount();
+    if (count >= fullWidth || row.CellColumnSpans.empty()) continue;
+    const auto found = std::lower_bound(AValidColumnPositions.begin(), AValidColumnPositions.end(), count);
+    const int32_t next = found == AValidColumnPositions.end() ? fullWidth : *found;
+    if (next != count) row.CellColumnSpans.back() += next - count;
+    if (next != fullWidth) row.GridAfter += fullWidth - next;
+  }
+}
+
+namespace {
+
+struct TPatternShare {
+  TdxShadingPattern Pattern;
+  int32_t PerMille;
+};
+
+constexpr std::array<TPatternShare, 25> PatternShares{{
+    {TdxShadingPattern::Clear, 0},    {TdxShadingPattern::Pct5, 50},   {TdxShadingPattern::Pct10, 100},
+    {TdxShadingPattern::Pct12, 125},  {TdxShadingPattern::Pct15, 150}, {TdxShadingPattern::Pct20, 200},
+    {TdxShadingPattern::Pct25, 250},  {TdxShadingPattern::Pct30, 300}, {TdxShadingPattern::Pct35, 350},
+    {TdxShadingPattern::Pct37, 375},  {TdxShadingPattern::Pct40, 400}, {TdxShadingPattern::Pct45, 450},
+    {TdxShadingPattern::Pct50, 500},  {TdxShadingPattern::Pct55, 550}, {TdxShadingPattern::Pct60, 600},
+    {TdxShadingPattern::Pct62, 625},  {TdxShadingPattern::Pct65, 650}, {TdxShadingPattern::Pct70, 700},
+    {TdxShadingPattern::Pct75, 750},  {TdxShadingPattern::Pct80, 800}, {TdxShadingPattern::Pct85, 850},
+    {TdxShadingPattern::Pct87, 875},  {TdxShadingPattern::Pct90, 900}, {TdxShadingPattern::Pct95, 950},
+    {TdxShadingPattern::Solid, 1000},
+}};
+
+constexpr TdxAlphaColor WhiteOpaque = 0xFFFFFFFF;
+constexpr TdxAlphaColor WhiteTransparent = 0x00FFFFFF;
+
+}  // namespace
+
+std::optional<int32_t> ShadingPatternPerMille(TdxShadingPattern APattern) {
+  for (const TPatternShare& share : PatternShares)
+    if (share.Pattern == APattern) return share.PerMille;
+  return std::nullopt;
+}
+
+TdxAlphaColor CalculateShadingColor(TdxAlphaColor AFillColor, TdxAlphaColor APatternColor,
+                                    TdxShadingPattern APattern) {
+  if (APattern == TdxShadingPattern::Clear || APattern == TdxShadingPattern::Nil) return AFillColor;
+  const bool autoFill = AFillColor == 0 || AFillColor == WhiteTransparent || AFillColor == WhiteOpaque;
+  const bool autoPattern = APatternColor == 0 || APatternColor == WhiteTransparent;
+  const std::optional<int32_t> perMille = ShadingPatternPerMille(APattern);
+  if (autoFill && autoPattern && perMille) {
+    const auto grey = static_cast<TdxAlphaColor>((1000 - *perMille) * 255 / 1000);
+    return 0xFF000000u | (grey << 16) | (grey << 8) | grey;
+  }
+  return APattern == TdxShadingPattern::Solid ? APatternColor : AFillColor;
+}
+
+String RemoveControlCharacters(StringView AText) {
+  String result;
+  result.reserve(AText.size());
+  for (Char c : AText)
+    if (c > 31) result += c;
+  return result;
+}

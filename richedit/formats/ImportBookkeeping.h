@@ -1,0 +1,192 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/model/ObjectInserter.h"
+#include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/ShadingPattern.h"
+#include "richedit/model/utils/Types.h"
+
+class TdxSimplePieceTable;
+
+// What the readers have seen but not yet turned into model objects. The model holds no
+// bookmarks, range permissions, fields or tables yet: the records below are complete and
+// validated here, and the readers turn the valid ones into model objects once those exist.
+
+// An interval read from a file, in log positions of the piece table being read; -1 until read.
+class TdxImportBookmarkInfoCore {
+ public:
+  virtual ~TdxImportBookmarkInfoCore() = default;
+  int32_t Start() const { return FStart; }
+  void SetStart(int32_t AValue) { FStart = AValue; }
+  int32_t End() const { return FEnd; }
+  void SetEnd(int32_t AValue) { FEnd = AValue; }
+  // False for a negative end or start; otherwise puts them in order, clamps both to at most one
+  // past the piece table's end position, and is true.
+  virtual bool Validate(const TdxSimplePieceTable& APieceTable);
+
+ protected:
+  bool ValidateInterval(int32_t ADocumentEndLogPosition);
+
+ private:
+  int32_t FStart = -1;
+  int32_t FEnd = -1;
+};
+
+class TdxImportBookmarkInfo : public TdxImportBookmarkInfoCore {
+ public:
+  const String& Name() const { return FName; }
+  void SetName(const String& AValue) { FName = AValue; }
+  // Also false for no name or a name among AExistingNames (the piece table's bookmarks).
+  bool Validate(const TdxSimplePieceTable& APieceTable, const std::set<String>& AExistingNames);
+  bool Validate(const TdxSimplePieceTable& APieceTable) override { return Validate(APieceTable, {}); }
+
+ private:
+  String FName;
+};
+
+class TdxImportRangePermissionInfo : public TdxImportBookmarkInfoCore {
+ public:
+  const String& UserName() const { return FUserName; }
+  void SetUserName(const String& AValue) { FUserName = AValue; }
+  const String& Group() const { return FGroup; }
+  void SetGroup(const String& AValue) { FGroup = AValue; }
+  // False without user and group, and for an interval that is empty or ends before it starts
+  // (a permission is not put in order, unlike a bookmark).
+  bool Validate(const TdxSimplePieceTable& APieceTable) override;
+
+ private:
+  String FUserName;
+  String FGroup;
+};
+
+// The input position of a reader: besides the character formatting of the text, what the next
+// paragraph mark will receive. Frame formatting and tabs join it with the paragraph frames and
+// tab stops of the model.
+class TdxImportInputPosition : public TdxInputPosition {
+ public:
+  explicit TdxImportInputPosition(TdxSimplePieceTable* APieceTable);
+
+  TdxCharacterFormattingBase& ParagraphMarkCharacterFormatting() const {
+    return *FParagraphMarkCharacterFormatting;
+  }
+  TdxParagraphFormattingBase& ParagraphFormatting() const { return *FParagraphFormatting; }
+  int32_t ParagraphStyleIndex() const { return FParagraphStyleIndex; }
+  void SetParagraphStyleIndex(int32_t AValue) { FParagraphStyleIndex = AValue; }
+  int32_t ParagraphMarkCharacterStyleIndex() const { return FParagraphMarkCharacterStyleIndex; }
+  void SetParagraphMarkCharacterStyleIndex(int32_t AValue) { FParagraphMarkCharacterStyleIndex = AValue; }
+  int32_t TableCellStyleIndex() const { return FTableCellStyleIndex; }
+  void SetTableCellStyleIndex(int32_t AValue) { FTableCellStyleIndex = AValue; }
+  bool IsContainsParagraphFrame() const { return FIsContainsParagraphFrame; }
+  void SetIsContainsParagraphFrame(bool AValue) { FIsContainsParagraphFrame = AValue; }
+
+ private:
+  std::unique_ptr<TdxCharacterFormattingBase> FParagraphMarkCharacterFormatting;
+  std::unique_ptr<TdxParagraphFormattingBase> FParagraphFormatting;
+  int32_t FParagraphStyleIndex = 0;
+  int32_t FParagraphMarkCharacterStyleIndex = 0;
+  int32_t FTableCellStyleIndex = 0;
+  bool FIsContainsParagraphFrame = false;
+};
+
+// A dictionary by name that owns its records and keeps the order they were read in. A second
+// record with a name already present is refused, so a repeated bookmark start in a file cannot
+// replace the first one.
+template <typename TInfo>
+class TdxImportNamedInfos {
+ public:
+  // The record for the name, made when there is none.
+  TInfo& GetOrAdd(const String& AName) {
+    if (TInfo* found = Find(AName)) return *found;
+    FItems.emplace_back(AName, std::make_unique<TInfo>());
+    return *FItems.back().second;
+  }
+  TInfo* Find(const String& AName) const {
+    for (const auto& [name, info] : FItems)
+      if (name == AName) return info.get();
+    return nullptr;
+  }
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  TInfo& Items(int32_t AIndex) const { return *FItems.at(static_cast<size_t>(AIndex)).second; }
+
+ private:
+  std::vector<std::pair<String, std::unique_ptr<TInfo>>> FItems;
+};
+
+class TdxImportPieceTableInfoBase {
+ public:
+  explicit TdxImportPieceTableInfoBase(TdxSimplePieceTable* APieceTable) : FPieceTable(APieceTable) {}
+  virtual ~TdxImportPieceTableInfoBase() = default;
+  TdxSimplePieceTable* PieceTable() const { return FPieceTable; }
+  TdxImportNamedInfos<TdxImportBookmarkInfo>& Bookmarks() { return FBookmarks; }
+  TdxImportNamedInfos<TdxImportRangePermissionInfo>& RangePermissions() { return FRangePermissions; }
+
+  // The bookmarks that validate, in reading order: nameless ones, names among AExistingNames and
+  // repeated names are dropped.
+  std::vector<const TdxImportBookmarkInfo*> ValidBookmarks(std::set<String> AExistingNames = {});
+  std::vector<const TdxImportRangePermissionInfo*> ValidRangePermissions();
+
+ private:
+  TdxSimplePieceTable* FPieceTable;  // not owned
+  TdxImportNamedInfos<TdxImportBookmarkInfo> FBookmarks;
+  TdxImportNamedInfos<TdxImportRangePermissionInfo> FRangePermissions;
+};
+
+// The grid bookkeeping of a table being read: for every grid column the number of rows the cell
+// starting there still covers, 0 for columns inside a column span.
+class TdxImportedTableInfo {
+ public:
+  std::vector<int32_t>& CellsRowSpanCollection() { return FCellsRowSpanCollection; }
+  const std::vector<int32_t>& CellsRowSpanCollection() const { return FCellsRowSpanCollection; }
+  int32_t ColumnIndex() const { return FColumnIndex; }
+  void SetColumnIndex(int32_t AValue) { FColumnIndex = AValue; }
+
+  // Appends the row span and a 0 for each further column; the column index after the cell's last.
+  virtual int32_t AddCellToSpanCollectionCore(int32_t AColumnIndex, int32_t ARowSpan, int32_t AColumnSpan);
+  virtual void AddCellToSpanCollection(int32_t ARowSpan, int32_t AColumnSpan);
+  virtual void ExpandSpanCollection(int32_t ARowSpan, int32_t AColumnSpan);
+  // A cell of a later row starting at the last column of the collection and spanning several
+  // columns: it keeps its row span, so the rows below get their covered cells under it; the
+  // columns of its span join the collection. Returns the new column index (the length).
+  int32_t ProcessLastCellInRow(int32_t ARowSpan, int32_t AColumnSpan);
+  // A covered cell at the column takes one row of the span above it; returns the next column
+  // not inside that cell's span.
+  int32_t ConsumeCoveredColumn(int32_t AColumn);
+  // The columns where a new row gets covered cells, from ColumnIndex on, consuming their spans;
+  // ColumnIndex becomes the first column not covered. Nothing for an empty collection.
+  std::vector<int32_t> CoverNextRow();
+
+ private:
+  std::vector<int32_t> FCellsRowSpanCollection;
+  int32_t FColumnIndex = 0;
+};
+
+// One row of a table as the reader built it: grid columns before it, the column span of each
+// cell, grid columns after it.
+struct TdxImportedRowGrid {
+  int32_t GridBefore = 0;
+  std::vector<int32_t> CellColumnSpans;
+  int32_t GridAfter = 0;
+  int32_t GridColumnCount() const;  // grid-before plus the cells' spans
+};
+
+// Widens every row that is shorter than the table: its last cell grows to the next valid column
+// position and grid-after covers the rest. The valid positions (sorted grid positions, the last
+// being the table's width) come from the table's grid, which the table model computes.
+void FixBrokenCells(std::vector<TdxImportedRowGrid>& ARows,
+                    const std::vector<int32_t>& AValidColumnPositions);
+
+// The one colour a shading pattern blends to.
+TdxAlphaColor CalculateShadingColor(TdxAlphaColor AFillColor, TdxAlphaColor APatternColor,
+                                    TdxShadingPattern APattern);
+// The pattern's share of the foreground colour in per mille; none for striped and crossed ones.
+std::optional<int32_t> ShadingPatternPerMille(TdxShadingPattern APattern);
+
+// The text without its characters of code 0 to 31.
+String RemoveControlCharacters(StringView AText);

@@ -1,0 +1,147 @@
+#include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/tests/FormatsTestSupport.h"
+
+namespace {
+
+// A main piece table whose end position is 10 ("0123456789" and the final mark).
+class ImportBookkeepingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Model().MainPieceTable()->InsertText(0, u"0123456789"); }
+  TdxDocumentModel& Model() { return FModel; }
+  TdxSimplePieceTable& PieceTable() { return *FModel.MainPieceTable(); }
+
+ private:
+  TdxDocumentModel FModel;
+};
+
+}  // namespace
+
+TEST_F(ImportBookkeepingTest, BookmarksAreOrderedClampedAndDroppedWithoutAUsableName) {
+  ASSERT_EQ(PieceTable().DocumentEndLogPosition(), 10);
+  TdxImportPieceTableInfoBase info(&PieceTable());
+  auto add = [&](const String& AName, int32_t AStart, int32_t AEnd) {
+    TdxImportBookmarkInfo& bookmark = info.Bookmarks().GetOrAdd(AName);
+    bookmark.SetName(AName);
+    bookmark.SetStart(AStart);
+    bookmark.SetEnd(AEnd);
+  };
+  add(u"reversed", 10, 4);
+  add(u"beyond", 3, 500);
+  add(u"", 1, 2);
+  add(u"existing", 1, 2);
+  add(u"unfinished", 2, -1);
+  const std::vector<const TdxImportBookmarkInfo*> valid = info.ValidBookmarks({u"existing"});
+  ASSERT_EQ(valid.size(), 2u);
+  EXPECT_EQ(ToText(valid[0]->Name()), "reversed");
+  EXPECT_EQ(valid[0]->Start(), 4);
+  EXPECT_EQ(valid[0]->End(), 10);
+  EXPECT_EQ(ToText(valid[1]->Name()), "beyond");
+  EXPECT_EQ(valid[1]->Start(), 3);
+  EXPECT_EQ(valid[1]->End(), 11);  // one past the end position
+}
+
+TEST_F(ImportBookkeepingTest, ARepeatedBookmarkStartKeepsTheFirstRecord) {
+  TdxImportPieceTableInfoBase info(&PieceTable());
+  TdxImportBookmarkInfo& first = info.Bookmarks().GetOrAdd(u"twice");
+  first.SetStart(1);
+  EXPECT_EQ(&info.Bookmarks().GetOrAdd(u"twice"), &first);
+  EXPECT_EQ(info.Bookmarks().Count(), 1);
+  // A name the piece table already has, given twice among the existing names, is dropped once.
+  TdxImportBookmarkInfo again;
+  again.SetName(u"kept");
+  again.SetStart(0);
+  again.SetEnd(0);
+  EXPECT_TRUE(again.Validate(PieceTable()));
+  EXPECT_FALSE(again.Validate(PieceTable(), {u"kept"}));
+}
+
+TEST_F(ImportBookkeepingTest, RangePermissionsNeedAnOwnerAndAForwardInterval) {
+  struct TCase {
+    const char* Name;
+    String User, Group;
+    int32_t Start, End;
+    bool Valid;
+  };
+  const std::vector<TCase> cases{
+      {"user", u"anna", u"", 2, 5, true},       {"group", u"", u"Everyone", 2, 5, true},
+      {"nobody", u"", u"", 2, 5, false},        {"empty", u"anna", u"", 3, 3, false},
+      {"backwards", u"anna", u"", 5, 2, false}, {"unread end", u"anna", u"", 2, -1, false},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TdxImportRangePermissionInfo permission;
+    permission.SetUserName(test.User);
+    permission.SetGroup(test.Group);
+    permission.SetStart(test.Start);
+    permission.SetEnd(test.End);
+    EXPECT_EQ(permission.Validate(PieceTable()), test.Valid);
+  }
+}
+
+TEST(CalculateShadingColor, AutomaticColoursBlendToGreyByThePatternsShare) {
+  constexpr TdxAlphaColor Auto = 0;
+  constexpr TdxAlphaColor Red = 0xFFFF0000;
+  constexpr TdxAlphaColor HexWhite = 0xFFFFFFFF;  // "FFFFFF" as the DOCX reader reads it
+  EXPECT_EQ(CalculateShadingColor(Auto, Auto, TdxShadingPattern::Pct25), 0xFFBFBFBFu);  // (191, 191, 191)
+  EXPECT_EQ(CalculateShadingColor(Auto, Red, TdxShadingPattern::Solid), Red);
+  EXPECT_EQ(CalculateShadingColor(Auto, HexWhite, TdxShadingPattern::Pct25), Auto);
+  EXPECT_EQ(CalculateShadingColor(HexWhite, Auto, TdxShadingPattern::Solid), 0xFF000000u);  // black
+  EXPECT_EQ(CalculateShadingColor(Red, Auto, TdxShadingPattern::Clear), Red);
+  EXPECT_EQ(CalculateShadingColor(Red, Auto, TdxShadingPattern::Pct50), Red);        // a real fill is kept
+  EXPECT_EQ(CalculateShadingColor(Auto, Auto, TdxShadingPattern::DiagCross), Auto);  // no share
+  EXPECT_EQ(ShadingPatternPerMille(TdxShadingPattern::Pct87), 875);
+  EXPECT_FALSE(ShadingPatternPerMille(TdxShadingPattern::VertStripe).has_value());
+}
+
+TEST(FixBrokenCells, AShortRowIsWidenedToTheTable) {
+  // The table's grid has boundaries at 0, 1, 3 and 4; rows 1 and 2 are short.
+  std::vector<TdxImportedRowGrid> rows{{0, {1, 2, 1}, 0}, {0, {2}, 0}, {0, {1}, 0}, {1, {}, 0}};
+  FixBrokenCells(rows, {0, 1, 3, 4});
+  // Count 2 is no boundary: the last cell grows to 3, grid-after covers the last column.
+  EXPECT_EQ(rows[1].CellColumnSpans, std::vector<int32_t>{3});
+  EXPECT_EQ(rows[1].GridAfter, 1);
+  // Count 1 is a boundary: only grid-after grows.
+  EXPECT_EQ(rows[2].CellColumnSpans, std::vector<int32_t>{1});
+  EXPECT_EQ(rows[2].GridAfter, 3);
+  EXPECT_EQ(rows[0].GridAfter, 0);
+  EXPECT_EQ(rows[3].GridAfter, 0);  // a row without cells has nothing to widen
+}
+
+TEST(TdxImportedTableInfo, SpansOfCellsAndTheCoveredCellsOfTheNextRow) {
+  TdxImportedTableInfo info;
+  // First row: a cell spanning two rows and two columns, then a plain cell.
+  EXPECT_EQ(info.AddCellToSpanCollectionCore(0, 2, 2), 1);
+  info.SetColumnIndex(2);
+  info.AddCellToSpanCollection(1, 1);
+  EXPECT_EQ(info.CellsRowSpanCollection(), (std::vector<int32_t>{2, 0, 1}));
+  info.SetColumnIndex(0);
+  EXPECT_EQ(info.CoverNextRow(), std::vector<int32_t>{0});
+  EXPECT_EQ(info.ColumnIndex(), 2);  // past the covered cell and its span
+  EXPECT_EQ(info.CellsRowSpanCollection(), (std::vector<int32_t>{1, 0, 1}));
+
+  info.SetColumnIndex(3);
+  info.ExpandSpanCollection(4, 2);
+  EXPECT_EQ(info.CellsRowSpanCollection(), (std::vector<int32_t>{1, 0, 1, 4, 0}));
+}
+
+TEST(TdxImportedTableInfo, ACellAtTheLastColumnSpanningRowsAndColumnsKeepsItsRowSpan) {
+  TdxImportedTableInfo info;
+  info.AddCellToSpanCollectionCore(0, 1, 1);
+  info.AddCellToSpanCollectionCore(1, 1, 1);
+  // A later row's cell starts at the last column, spans three rows and two columns.
+  info.SetColumnIndex(1);
+  EXPECT_EQ(info.ProcessLastCellInRow(3, 2), 3);
+  EXPECT_EQ(info.CellsRowSpanCollection(), (std::vector<int32_t>{1, 3, 0}));
+  // The two rows below get a covered cell under it.
+  for (int32_t row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    info.SetColumnIndex(1);
+    EXPECT_EQ(info.CoverNextRow(), std::vector<int32_t>{1});
+  }
+  info.SetColumnIndex(1);
+  EXPECT_TRUE(info.CoverNextRow().empty());
+}
+
+TEST(RemoveControlCharacters, KeepsEverythingFromTheSpaceOn) {
+  EXPECT_EQ(ToText(RemoveControlCharacters(String(u"a\0b\tc\x1F d\u00E9", 10))), "abc d\xC3\xA9");
+}

@@ -1,0 +1,248 @@
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/tests/FormatsTestSupport.h"
+#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/tests/DocumentModelTestSupport.h"
+
+namespace {
+
+using F = TdxRichEditDocumentFormat;
+
+class PlainTextTest : public FormatsTest {
+ protected:
+  void TearDown() override {
+    platform::text::ResetSystemCodePages();
+    FormatsTest::TearDown();
+  }
+
+  // Loads the bytes through the front end as a file of the given encoding would be opened.
+  void Load(const std::vector<uint8_t>& ABytes, std::optional<int32_t> AEncoding = std::nullopt) {
+    platform::MemoryStream stream(ABytes);
+    ASSERT_TRUE(LoadDocument(Model(), stream, F::PlainText, AEncoding));
+  }
+  std::vector<uint8_t> Save(int32_t AEncoding, bool APreamble) {
+    auto options = std::make_unique<TdxPlainTextDocumentExporterOptions>();
+    options->SetWriteEncodingPreamble(APreamble);
+    TdxDocumentFormatSettings::Of(Model()).DocumentExportOptions().SetOptions(F::PlainText,
+                                                                              std::move(options));
+    platform::MemoryStream stream;
+    EXPECT_TRUE(SaveDocument(Model(), stream, F::PlainText, AEncoding));
+    return stream.Data();
+  }
+  // The paragraphs' texts, without their marks.
+  std::vector<std::string> Paragraphs() {
+    std::vector<std::string> result;
+    const TdxSimplePieceTable& pieceTable = *Model().MainPieceTable();
+    for (int32_t i = 0; i < pieceTable.Paragraphs()->Count(); ++i) {
+      const TdxSimpleParagraph* paragraph = pieceTable.Paragraphs()->GetItem(i);
+      result.push_back(ToText(pieceTable.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1)));
+    }
+    return result;
+  }
+};
+
+}  // namespace
+
+TEST_F(PlainTextTest, TwoLinesLoadAsTwoParagraphsAndSaveWithoutTheFinalBreak) {
+  Load(Bytes("one\r\ntwo\r\n"));
+  EXPECT_EQ(Paragraphs(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(Save(1252, true), Bytes("one\r\ntwo"));  // a single-byte page has no mark
+  EXPECT_EQ(Save(platform::text::CP_UTF8, true), Bytes("\xEF\xBB\xBFone\r\ntwo"));
+}
+
+TEST(SplitPlainTextLines, BreaksGroupSeparatorsNoBreakSpacesAndZeros) {
+  const std::vector<std::pair<String, std::vector<std::string>>> cases{
+      {u"", {""}},
+      {u"a\r\nb", {"a", "b"}},
+      {u"a\n\rb", {"a", "b"}},
+      {u"a\r\rb", {"a", "", "b"}},
+      {u"a\r\n\rb", {"a", "", "b"}},
+      {u"a\nb\n", {"a", "b"}},
+      {u"\r\n", {""}},
+      {u"a\x1D"
+       u"b",
+       {"a", "b"}},
+      {u"a\u00A0b", {"a b"}},
+      {String(u"ab\0cd\r\nef", 9), {"ab"}},
+      {String(u"\0", 1), {""}},
+  };
+  for (const auto& [text, lines] : cases) {
+    std::vector<std::string> actual;
+    for (const String& line : SplitPlainTextLines(text)) actual.push_back(ToText(line));
+    EXPECT_EQ(actual, lines) << ToText(text);
+  }
+  std::vector<std::string> spaced;
+  for (const String& line : SplitPlainTextLines(u"a\r\nb\nc\x1D"
+                                                u"d",
+                                                false))
+    spaced.push_back(ToText(line));
+  EXPECT_EQ(spaced, (std::vector<std::string>{"a b c", "d"}));
+}
+
+TEST_F(PlainTextTest, EncodingsAreDetectedAndFilesSaveBackByteForByte) {
+  platform::text::SetSystemCodePages(1251, 866);
+  struct TCase {
+    const char* Name;
+    std::vector<uint8_t> File;
+    int32_t SaveEncoding;
+    bool Preamble;
+    std::string Text;  // UTF-8
+  };
+  const std::vector<TCase> cases{
+      {"UTF-8 with mark", Bytes("\xEF\xBB\xBF\xD0\xB4\xD0\xB0\r\nda"), platform::text::CP_UTF8, true, "да"},
+      {"UTF-8 without mark", Bytes("\xD0\xB4\xD0\xB0\r\nda"), platform::text::CP_UTF8, false, "да"},
+      {"UTF-16LE with mark", Bytes(std::string("\xFF\xFE\x34\x04\x30\x04\r\0\n\0d\0a\0", 14)),
+       platform::text::CP_UTF16LE, true, "да"},
+      {"cp1251", Bytes("\xE4\xE0\r\nda"), 1251, true, "да"},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Load(test.File);
+    EXPECT_EQ(Paragraphs(), (std::vector<std::string>{test.Text, "da"}));
+    EXPECT_EQ(Save(test.SaveEncoding, test.Preamble), test.File);
+  }
+}
+
+TEST_F(PlainTextTest, AnExplicitEncodingIsUsedAndAnyMarkIsSkipped) {
+  Load(Bytes("\xEF\xBB\xBF\xE4"), 1251);  // the options' page is not the default: no detection
+  EXPECT_EQ(Paragraphs(), std::vector<std::string>{"д"});
+}
+
+TEST_F(PlainTextTest, HostileTextLoadsWithoutACrash) {
+  const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases{
+      {"empty", {}},
+      {"invalid UTF-8", Bytes("\xC3\x28\xA0\xA1\xF0\x28\x8C\xBC")},
+      {"odd-length UTF-16", Bytes(std::string("\xFF\xFE"
+                                              "a\0b",
+                                              5))},
+      {"NULs", Bytes(std::string("\0\0\0\0x\0", 6))},
+      {"lone UTF-8 mark", Bytes("\xEF\xBB\xBF")},
+      {"lone UTF-16 mark", Bytes("\xFF\xFE")},
+      {"half a mark", Bytes("\xEF\xBB")},
+      {"breaks only", Bytes("\r\n\n\r\r\r")},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    Load(bytes);
+    ExpectConsistent(*Model().MainPieceTable());
+    ASSERT_GE(Model().MainPieceTable()->Paragraphs()->Count(), 1);
+  }
+  Load({});
+  EXPECT_EQ(Paragraphs(), std::vector<std::string>{""});
+  Load(Bytes("\xFF\xFE"));
+  EXPECT_EQ(Paragraphs(), std::vector<std::string>{""});
+}
+
+TEST_F(PlainTextTest, AFailedLoadReportsTheErrorAndKeepsTheDocument) {
+  Load(Bytes("kept\r\ntext"));
+  int32_t reported = 0;
+  TdxDocumentFormatSettings::Of(Model()).InvalidFormatException.Subscribe(
+      [&](const std::exception&) { ++reported; });
+  platform::MemoryStream stream(Bytes("new"));
+  EXPECT_THROW(LoadDocument(Model(), stream, F::PlainText, 12345),
+               platform::ArgumentException);  // no such page
+  EXPECT_EQ(reported, 1);
+  EXPECT_EQ(Paragraphs(), (std::vector<std::string>{"kept", "text"}));
+}
+
+TEST_F(PlainTextTest, LoadingRaisesBeforeImportAndUsesTheFirstRunsFormatting) {
+  std::vector<F> formats;
+  TdxDocumentFormatSettings::Of(Model()).BeforeImport.Subscribe(
+      [&](const TdxBeforeImportEventArgs& AArgs) { formats.push_back(AArgs.DocumentFormat); });
+  Load(Bytes("a\r\nb"));
+  EXPECT_EQ(formats, std::vector<F>{F::PlainText});
+  const TdxTextRunCollection& runs = *Model().MainPieceTable()->Runs();
+  for (int32_t i = 1; i < runs.Count(); ++i)
+    EXPECT_EQ(runs.GetItem(i)->MergedCharacterFormatting().FontName(),
+              runs.GetItem(0)->MergedCharacterFormatting().FontName());
+}
+
+TEST_F(PlainTextTest, TheWriterSkipsHiddenTextUpperCasesAllCapsAndReplacesNoBreakSpaces) {
+  SetDocumentPlainTextContent(Model(), u"shown\r\ncaps\r\nhidden");
+  TdxSimplePieceTable& pieceTable = *Model().MainPieceTable();
+  pieceTable.InsertText(5, u"\u00A0x");
+  for (int32_t i = 0; i < pieceTable.Runs()->Count(); ++i) {
+    TdxTextRunBase* run = pieceTable.Runs()->GetItem(i);
+    const String text = pieceTable.GetRunText(i);
+    if (text == u"caps") run->CharacterProperties()->SetAllCaps(true);
+    if (text == u"hidden") run->SetHidden(true);
+  }
+  TdxPlainTextDocumentExporterOptions options;
+  TdxPlainTextExporter writer(&Model(), &options);
+  EXPECT_EQ(ToText(writer.ExportSaveMemory()), "shown x\r\nCAPS\r\n");
+  options.SetExportHiddenText(true);
+  EXPECT_EQ(ToText(writer.ExportSaveMemory()), "shown x\r\nCAPS\r\nhidden");
+}
+
+TEST_F(PlainTextTest, ExportToAStreamWritesTheTextInTheOptionsEncoding) {
+  SetDocumentPlainTextContent(Model(), u"\u0436\r\nz");
+  TdxPlainTextDocumentExporterOptions options;
+  options.SetEncoding(platform::text::CP_UTF16LE);
+  TdxPlainTextExporter writer(&Model(), &options);
+  platform::MemoryStream stream;
+  writer.Export(stream);
+  EXPECT_EQ(stream.Data(), Bytes(std::string("\xFF\xFE\x36\x04\r\0\n\0z\0", 10)));
+}
+
+TEST_F(PlainTextTest, OptionsOfAnotherClassAreRefused) {
+  TdxDocumentExporterOptions other;
+  EXPECT_THROW(TdxPlainTextExporter(&Model(), &other), std::bad_cast);
+  TdxPlainTextDocumentImporter importer;
+  TdxPictureImporterOptions pictureOptions;
+  platform::MemoryStream stream;
+  EXPECT_THROW(importer.LoadDocument(&Model(), stream, &pictureOptions), std::bad_cast);
+}
+
+TEST(TdxPlainTextDocumentExporterOptions, DefaultsAndTheirActualValues) {
+  TdxPlainTextDocumentExporterOptions options;
+  EXPECT_TRUE(options.WriteEncodingPreamble());
+  EXPECT_TRUE(options.ExportBulletsAndNumbering());
+  EXPECT_FALSE(options.ExportHiddenText());
+  EXPECT_EQ(ToText(options.ActualFootNoteNumberStringFormat()), "[%d]");
+  EXPECT_EQ(ToText(options.ActualEndNoteSeparator()), std::string(60, '-'));
+  options.SetFootNoteSeparator(u"***");
+  EXPECT_EQ(ToText(options.ActualFootNoteSeparator()), "***");
+
+  TdxPlainTextDocumentExporterOptions copy;
+  copy.CopyFrom(options);
+  EXPECT_EQ(ToText(copy.FootNoteSeparator()), "***");
+  TdxPlainTextDocumentImporterOptions importer;
+  EXPECT_TRUE(importer.AutoDetectEncoding());
+  EXPECT_TRUE(importer.IsDefaultEncoding());
+}
+
+// Random texts of lines (breaks of every kind, no-break spaces, group separators, the odd zero,
+// any BMP character): the document holds the lines the load rules give, the writer writes them
+// joined by CR LF, and that text loads back to its own lines. Random bytes load without a crash.
+TEST_F(PlainTextTest, RandomTextsSurviveLoadAndSave) {
+  const std::vector<Char> alphabet{u'a', u'Z', u' ', u'\t', u'\r', u'\n', 0xA0, 29, 0x436, 0x20AC, 0xFFFD};
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    String text;
+    const int32_t length = static_cast<int32_t>(random() % 300);
+    for (int32_t i = 0; i < length; ++i)
+      text += random() % 100 == 0 ? Char(0) : alphabet[random() % alphabet.size()];
+    SetDocumentPlainTextContent(Model(), text);
+    ExpectConsistent(*Model().MainPieceTable());
+    const std::vector<String> lines = SplitPlainTextLines(text);
+    std::vector<std::string> expected;
+    String joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      expected.push_back(ToText(lines[i]));
+      joined += (i > 0 ? u"\r\n" : u"") + lines[i];
+    }
+    EXPECT_EQ(Paragraphs(), expected);
+    const std::vector<uint8_t> saved = Save(platform::text::CP_UTF16LE, false);
+    EXPECT_EQ(saved, platform::text::StringToBytes(platform::text::CP_UTF16LE, joined));
+    Load(Save(platform::text::CP_UTF8, true));
+    std::vector<std::string> reloaded;
+    for (const String& line : SplitPlainTextLines(joined)) reloaded.push_back(ToText(line));
+    EXPECT_EQ(Paragraphs(), reloaded);
+
+    std::vector<uint8_t> bytes(random() % 300);
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
+    Load(bytes);
+    ExpectConsistent(*Model().MainPieceTable());
+  }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+// The pattern of a cell or paragraph shading, ordinals as stored.
+enum class TdxShadingPattern : uint8_t {
+  Clear,
+  DiagCross,
+  DiagStripe,
+  HorzCross,
+  HorzStripe,
+  Nil,
+  Pct5,
+  Pct10,
+  Pct12,
+  Pct15,
+  Pct20,
+  Pct25,
+  Pct30,
+  Pct35,
+  Pct37,
+  Pct40,
+  Pct45,
+  Pct50,
+  Pct55,
+  Pct60,
+  Pct62,
+  Pct65,
+  Pct70,
+  Pct75,
+  Pct80,
+  Pct85,
+  Pct87,
+  Pct90,
+  Pct95,
+  ReverseDiagStripe,
+  Solid,
+  ThinDiagCross,
+  ThinDiagStripe,
+  ThinHorzCross,
+  ThinHorzStripe,
+  ThinReverseDiagStripe,
+  ThinVertStripe,
+  VertStripe
+};

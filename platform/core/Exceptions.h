@@ -38,6 +38,12 @@ class OutOfRangeException : public Exception {
 class ConvertException : public Exception {
   using Exception::Exception;
 };
+// The silent end of an operation the user cancelled (a password prompt, a question answered
+// "No"): callers that show messages pass it over. Each engine's abort derives from it.
+class AbortException : public Exception {
+ public:
+  AbortException() : Exception(u"Operation aborted") {}
+};
 // File and stream errors.
 class IOException : public Exception {
   using Exception::Exception;

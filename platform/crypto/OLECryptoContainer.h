@@ -19,10 +19,7 @@ class EdxOLECryptoContainerError : public platform::Exception {
 };
 
 // The user cancelled the password entry: the operation ends without a message.
-class EdxOLECryptoContainerAbort : public platform::Exception {
- public:
-  EdxOLECryptoContainerAbort() : platform::Exception(u"Operation aborted") {}
-};
+class EdxOLECryptoContainerAbort : public platform::AbortException {};
 
 // One encryption scheme, chosen by the version at the start of "EncryptionInfo".
 class TdxOLECryptoContainerEncryptor {

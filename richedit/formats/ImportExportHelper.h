@@ -63,10 +63,7 @@ void SetImportExportUserInterface(IdxImportExportUserInterface* AValue);
 IdxImportExportUserInterface* ImportExportUserInterface();
 
 // The silent abort: callers pass it on and show no message.
-class EdxAbort : public platform::Exception {
- public:
-  EdxAbort() : platform::Exception(u"Operation aborted") {}
-};
+using EdxAbort = platform::AbortException;
 
 class TdxImportExportHelper {
  public:

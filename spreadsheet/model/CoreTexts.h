@@ -73,7 +73,4 @@ class EdxSpreadSheetHyperlinkExecuteError : public EdxSpreadSheetError {
 
 // The silent abort of a user-cancelled operation (a rename onto an existing sheet name): callers
 // that show messages skip it.
-class EdxSpreadSheetAbort : public platform::Exception {
- public:
-  EdxSpreadSheetAbort() : platform::Exception(u"Operation aborted") {}
-};
+class EdxSpreadSheetAbort : public platform::AbortException {};

@@ -1,5 +1,6 @@
 #include "richedit/model/utils/FileDialogFilter.h"
 
+#include "platform/text/Case.h"
 #include "richedit/model/utils/ResourceStrings.h"
 
 TdxFileDialogFilter::TdxFileDialogFilter(const String& ADescription, const String& AExtension)
@@ -51,4 +52,10 @@ String TdxFileDialogFilterCollection::CreateFilterString() const {
     result += FItems[i]->ToString();
   }
   return result;
+}
+
+bool TdxFileDialogFilter::HasExtension(StringView AExtension) const {
+  for (const String& extension : FExtensions)
+    if (platform::text::SameText(extension, AExtension)) return true;
+  return false;
 }

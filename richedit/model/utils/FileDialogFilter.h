@@ -18,6 +18,9 @@ class TdxFileDialogFilter {
   void SetDescription(const String& AValue) { FDescription = AValue; }
   std::vector<String>& Extensions() { return FExtensions; }
   const std::vector<String>& Extensions() const { return FExtensions; }
+  void AddExtension(const String& AExtension) { FExtensions.push_back(AExtension); }
+  // Whether the filter lists the extension (given without the dot), ignoring ASCII case.
+  bool HasExtension(StringView AExtension) const;
 
   // None for none.
   static std::unique_ptr<TdxFileDialogFilter> Clone(const TdxFileDialogFilter* AFilter);

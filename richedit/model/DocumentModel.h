@@ -7,16 +7,10 @@
 #include "platform/core/Events.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/SimpleDocumentModel.h"
 
 class TdxDocumentModel;
-
-// A section of the full document. Headers, footers and section formatting belong to the section
-// formatting family and are not kept here yet.
-class TdxSection : public TdxSimpleSection {
- public:
-  using TdxSimpleSection::TdxSimpleSection;
-};
 
 class TdxSectionCollection : public TdxSimpleSectionCollection {};
 

@@ -15,6 +15,7 @@ TdxDocumentModel::~TdxDocumentModel() {
   if (History()) DisposeHistory();
   if (DocumentCapabilities()) DocumentCapabilities()->Changed.Unsubscribe(FCapabilitiesToken);
   FActivePieceTable = nullptr;
+  FreeNumberingAndProtection();
   DestroySimpleState();
 }
 
@@ -48,6 +49,7 @@ void TdxDocumentModel::ClearDocument() {
 }
 
 void TdxDocumentModel::AfterClearDocument() {
+  CreateNumberingAndProtection();
   UnsafeEditor()->InsertFirstParagraph(MainPieceTable());
   UnsafeEditor()->InsertFirstSection();
   TdxSimpleDocumentModel::AfterClearDocument();

@@ -4,7 +4,9 @@
 
 #include "richedit/model/DocumentCache.h"
 
-String FormatDisplayFormatString(const String& AFormat, const std::vector<String>& AArguments) {
+String FormatDisplayFormatString(const String& AFormat, const std::vector<String>& AArguments,
+                                 bool* AMissingArgument) {
+  if (AMissingArgument != nullptr) *AMissingArgument = false;
   String result;
   result.reserve(AFormat.size());
   const size_t length = AFormat.size();
@@ -18,7 +20,10 @@ String FormatDisplayFormatString(const String& AFormat, const std::vector<String
     if (c == u'%' && i + 3 < length && AFormat[i + 1] >= u'0' && AFormat[i + 1] <= u'9' &&
         AFormat[i + 2] == u':' && (AFormat[i + 3] == u's' || AFormat[i + 3] == u'S')) {
       const size_t index = static_cast<size_t>(AFormat[i + 1] - u'0');
-      if (index < AArguments.size()) result += AArguments[index];
+      if (index < AArguments.size())
+        result += AArguments[index];
+      else if (AMissingArgument != nullptr)
+        *AMissingArgument = true;
       i += 3;
       continue;
     }

@@ -17,7 +17,9 @@ enum class TdxListNumberAlignment : uint8_t { Left = 0, Center = 1, Right = 2 };
 // empty text where there is no such argument), "%%" becomes "%", and everything else, a
 // malformed placeholder included, is copied literally. Patterns come from files, so they never
 // reach a general formatter.
-String FormatDisplayFormatString(const String& AFormat, const std::vector<String>& AArguments);
+// AMissingArgument, when given, is set when a placeholder names an argument that is not there.
+String FormatDisplayFormatString(const String& AFormat, const std::vector<String>& AArguments,
+                                 bool* AMissingArgument = nullptr);
 // The same with the one argument for every placeholder.
 String FormatDisplayFormatString(const String& AFormat, const String& AArgument);
 

@@ -138,6 +138,26 @@ TdxAbstractNumberingList* TdxNumberingListHelper::GetAbstractListByType(
   return AListCollection.GetItem(GetAbstractListIndexByType(AListCollection, AType));
 }
 
+String TdxNumberingListHelper::FormatNumberText(const String& AFormatString,
+                                                const TdxNumberingListCounters& ACounters,
+                                                const TdxListLevelCollection& ALevels,
+                                                bool ADisplayAllLevelsUsingArabicNumerals,
+                                                int32_t ALanguageId) {
+  using F = TdxRichEditNumberingFormat;
+  std::vector<String> texts;
+  for (size_t i = 0; i < ACounters.size() && static_cast<int32_t>(i) < ALevels.Count(); ++i) {
+    F format = ALevels.GetItem(static_cast<int32_t>(i))->ListLevelProperties()->Format();
+    if (ADisplayAllLevelsUsingArabicNumerals && format != F::Decimal && format != F::DecimalZero)
+      format = F::Decimal;
+    texts.push_back(
+        TdxOrdinalBasedNumberConverter::CreateConverter(format, ALanguageId)->ConvertNumber(ACounters[i]));
+  }
+  bool missing = false;
+  String result = FormatDisplayFormatString(AFormatString, texts, &missing);
+  if (missing) return texts.empty() ? String() : texts.front();
+  return result;
+}
+
 // TdxNumberingListIndexCalculator
 
 int32_t TdxNumberingListIndexCalculator::MatchingListIndex(int32_t AParagraphIndex) {

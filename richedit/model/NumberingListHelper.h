@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListCountersCalculator.h"
 
 class TdxDocumentModel;
 class TdxDocumentModelUnitConverter;
@@ -24,6 +25,12 @@ class TdxNumberingListHelper {
                                             TdxRichEditNumberingType AType);
   static TdxAbstractNumberingList* GetAbstractListByType(
       const TdxAbstractNumberingListCollection& AListCollection, TdxRichEditNumberingType AType);
+  // The number text of a paragraph: each counter in its level's style (legal numbering writes
+  // every style but the decimal ones in decimal) put into the display format. A format that
+  // names a level without a counter gives the first level's text.
+  static String FormatNumberText(const String& AFormatString, const TdxNumberingListCounters& ACounters,
+                                 const TdxListLevelCollection& ALevels,
+                                 bool ADisplayAllLevelsUsingArabicNumerals, int32_t ALanguageId = 1033);
 };
 
 // Finds the list that a list command continues, or creates a new one for it.

@@ -325,3 +325,17 @@ TEST_F(TdxListsTest, IndexCalculatorContinuesTheListOfTheSameType) {
   EXPECT_EQ(Model.NumberingLists()->GetItem(created)->AbstractNumberingListIndex(), 3);
   EXPECT_NE(Abstract(3).GetId(), Abstract(2).GetId());
 }
+
+TEST_F(TdxListsTest, NumberTextsFormatEachLevelInItsStyle) {
+  const TdxListLevelCollection& levels = Abstract(2).OwnLevels();
+  EXPECT_EQ(TdxNumberingListHelper::FormatNumberText(u"%0:s.%1:s", {2, 3}, levels, false), u"2.3");
+  Level(2, 0).ListLevelProperties()->SetFormat(TdxRichEditNumberingFormat::UpperRoman);
+  Level(2, 1).ListLevelProperties()->SetFormat(TdxRichEditNumberingFormat::LowerLetter);
+  EXPECT_EQ(TdxNumberingListHelper::FormatNumberText(u"%0:s.%1:s", {2, 3}, levels, false), u"II.c");
+  EXPECT_EQ(TdxNumberingListHelper::FormatNumberText(u"%0:s.%1:s", {2, 3}, levels, true), u"2.3");
+  // A third level without a counter: the first level's text.
+  EXPECT_EQ(TdxNumberingListHelper::FormatNumberText(u"%0:s.%1:s.%2:s", {2, 3}, levels, false), u"II");
+  EXPECT_EQ(TdxNumberingListHelper::FormatNumberText(u"%0:s", {}, levels, false), u"");
+  // Printf-style specifiers from a file stay text.
+  EXPECT_EQ(TdxNumberingListHelper::FormatNumberText(u"%s%n%0:s", {4}, levels, false), u"%s%nIV");
+}

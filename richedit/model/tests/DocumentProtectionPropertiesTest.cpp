@@ -3,6 +3,7 @@
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/RangePermission.h"
 #include "richedit/model/tests/PropertyTestSupport.h"
 
 TEST(TdxDocumentProtectionProperties, ByteArraysCompareByContent) {
@@ -72,4 +73,17 @@ TEST(TdxRangePermissionProperties, EqualPermissionsShareAnInfoAndCaseMatters) {
   third.SetUserName(u"Anna");
   third.SetGroup(u"editors");
   EXPECT_NE(third.Index(), first.Index());
+}
+
+TEST(TdxRangePermission, ReadsAndWritesItsPropertiesAndTakesAGivenIndex) {
+  TdxDocumentModel model;
+  TdxRangePermission permission(model.MainPart());
+  permission.SetUserName(u"ivan");
+  EXPECT_EQ(model.History()->Count(), 1);
+  TdxRangePermission copy(model.MainPart(), permission.Properties().Index());
+  EXPECT_EQ(copy.UserName(), u"ivan");
+  EXPECT_EQ(model.History()->Count(), 1);
+  model.Undo();
+  EXPECT_EQ(permission.UserName(), u"");
+  EXPECT_EQ(model.ProtectionProperties()->Index(), 0);
 }

@@ -44,6 +44,11 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   TdxNumberingListIdProvider* NumberingListIdProvider() const { return FNumberingListIdProvider.get(); }
   TdxNumberingListStyleCollection* NumberingListStyles() const { return FNumberingListStyles.get(); }
   TdxDocumentProtectionProperties* ProtectionProperties() const { return FProtectionProperties.get(); }
+  // Protection limits editing only when it is enforced and of the read-only type.
+  bool IsDocumentProtectionEnabled() const override {
+    return FProtectionProperties && FProtectionProperties->EnforceProtection() &&
+           FProtectionProperties->ProtectionType() == TdxDocumentProtectionType::ReadOnly;
+  }
   // Undoable additions; the collections own the lists.
   void AddAbstractNumberingListUsingHistory(std::unique_ptr<TdxAbstractNumberingList> AList);
   void AddNumberingListUsingHistory(std::unique_ptr<TdxNumberingList> AList);

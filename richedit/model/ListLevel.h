@@ -72,11 +72,60 @@ class TdxListLevel : public TdxAbstractListLevel,
   const TdxCharacterFormattingInfo& MergedCharacterFormatting();
   const TdxParagraphFormattingInfo& MergedParagraphFormatting();
 
-  // Formatting properties read from the merged values and written to the level's own.
+  // Formatting properties: read from the merged values, written to the level's own properties
+  // (undoably); the container notifications then forget the merged values.
+  int32_t DoubleFontSize() { return MergedCharacterFormatting().DoubleFontSize(); }
+  void SetDoubleFontSize(int32_t AValue) { FCharacterProperties->SetDoubleFontSize(AValue); }
   String FontName() { return MergedCharacterFormatting().FontName(); }
   void SetFontName(const String& AValue) { FCharacterProperties->SetFontName(AValue); }
+  bool FontBold() { return MergedCharacterFormatting().FontBold(); }
+  void SetFontBold(bool AValue) { FCharacterProperties->SetFontBold(AValue); }
+  bool FontItalic() { return MergedCharacterFormatting().FontItalic(); }
+  void SetFontItalic(bool AValue) { FCharacterProperties->SetFontItalic(AValue); }
+  TdxCharacterFormattingScript Script() { return MergedCharacterFormatting().Script(); }
+  void SetScript(TdxCharacterFormattingScript AValue) { FCharacterProperties->SetScript(AValue); }
+  TdxRichEditStrikeoutType FontStrikeoutType() { return MergedCharacterFormatting().FontStrikeoutType(); }
+  void SetFontStrikeoutType(TdxRichEditStrikeoutType AValue) {
+    FCharacterProperties->SetFontStrikeoutType(AValue);
+  }
+  TdxRichEditUnderlineType FontUnderlineType() { return MergedCharacterFormatting().FontUnderlineType(); }
+  void SetFontUnderlineType(TdxRichEditUnderlineType AValue) {
+    FCharacterProperties->SetFontUnderlineType(AValue);
+  }
+  bool AllCaps() { return MergedCharacterFormatting().AllCaps(); }
+  void SetAllCaps(bool AValue) { FCharacterProperties->SetAllCaps(AValue); }
+  bool UnderlineWordsOnly() { return MergedCharacterFormatting().UnderlineWordsOnly(); }
+  void SetUnderlineWordsOnly(bool AValue) { FCharacterProperties->SetUnderlineWordsOnly(AValue); }
+  bool StrikeoutWordsOnly() { return MergedCharacterFormatting().StrikeoutWordsOnly(); }
+  void SetStrikeoutWordsOnly(bool AValue) { FCharacterProperties->SetStrikeoutWordsOnly(AValue); }
+  TdxAlphaColor ForeColor() { return MergedCharacterFormatting().ForeColor(); }
+  void SetForeColor(TdxAlphaColor AValue) { FCharacterProperties->SetForeColor(AValue); }
+  TdxAlphaColor BackColor() { return MergedCharacterFormatting().BackColor(); }
+  void SetBackColor(TdxAlphaColor AValue) { FCharacterProperties->SetBackColor(AValue); }
+  TdxAlphaColor UnderlineColor() { return MergedCharacterFormatting().UnderlineColor(); }
+  void SetUnderlineColor(TdxAlphaColor AValue) { FCharacterProperties->SetUnderlineColor(AValue); }
+  TdxAlphaColor StrikeoutColor() { return MergedCharacterFormatting().StrikeoutColor(); }
+  void SetStrikeoutColor(TdxAlphaColor AValue) { FCharacterProperties->SetStrikeoutColor(AValue); }
+  bool Hidden() { return MergedCharacterFormatting().Hidden(); }
+  void SetHidden(bool AValue) { FCharacterProperties->SetHidden(AValue); }
+  bool NoProof() { return MergedCharacterFormatting().NoProof(); }
+  void SetNoProof(bool AValue) { FCharacterProperties->SetNoProof(AValue); }
+  TdxRichEditParagraphAlignment Alignment() { return MergedParagraphFormatting().Alignment(); }
+  void SetAlignment(TdxRichEditParagraphAlignment AValue) { FParagraphProperties->SetAlignment(AValue); }
   int32_t LeftIndent() { return MergedParagraphFormatting().LeftIndent(); }
   void SetLeftIndent(int32_t AValue) { FParagraphProperties->SetLeftIndent(AValue); }
+  int32_t RightIndent() { return MergedParagraphFormatting().RightIndent(); }
+  void SetRightIndent(int32_t AValue) { FParagraphProperties->SetRightIndent(AValue); }
+  int32_t SpacingBefore() { return MergedParagraphFormatting().SpacingBefore(); }
+  void SetSpacingBefore(int32_t AValue) { FParagraphProperties->SetSpacingBefore(AValue); }
+  int32_t SpacingAfter() { return MergedParagraphFormatting().SpacingAfter(); }
+  void SetSpacingAfter(int32_t AValue) { FParagraphProperties->SetSpacingAfter(AValue); }
+  TdxRichEditParagraphLineSpacing LineSpacingType() { return MergedParagraphFormatting().LineSpacingType(); }
+  void SetLineSpacingType(TdxRichEditParagraphLineSpacing AValue) {
+    FParagraphProperties->SetLineSpacingType(AValue);
+  }
+  float LineSpacing() { return MergedParagraphFormatting().LineSpacing(); }
+  void SetLineSpacing(float AValue) { FParagraphProperties->SetLineSpacing(AValue); }
   TdxRichEditParagraphFirstLineIndent FirstLineIndentType() {
     return MergedParagraphFormatting().FirstLineIndentType();
   }
@@ -85,6 +134,34 @@ class TdxListLevel : public TdxAbstractListLevel,
   }
   int32_t FirstLineIndent() { return MergedParagraphFormatting().FirstLineIndent(); }
   void SetFirstLineIndent(int32_t AValue) { FParagraphProperties->SetFirstLineIndent(AValue); }
+  bool SuppressHyphenation() { return MergedParagraphFormatting().SuppressHyphenation(); }
+  void SetSuppressHyphenation(bool AValue) { FParagraphProperties->SetSuppressHyphenation(AValue); }
+  bool SuppressLineNumbers() { return MergedParagraphFormatting().SuppressLineNumbers(); }
+  void SetSuppressLineNumbers(bool AValue) { FParagraphProperties->SetSuppressLineNumbers(AValue); }
+  bool ContextualSpacing() { return MergedParagraphFormatting().ContextualSpacing(); }
+  void SetContextualSpacing(bool AValue) { FParagraphProperties->SetContextualSpacing(AValue); }
+  bool PageBreakBefore() { return MergedParagraphFormatting().PageBreakBefore(); }
+  void SetPageBreakBefore(bool AValue) { FParagraphProperties->SetPageBreakBefore(AValue); }
+  bool BeforeAutoSpacing() { return MergedParagraphFormatting().BeforeAutoSpacing(); }
+  void SetBeforeAutoSpacing(bool AValue) { FParagraphProperties->SetBeforeAutoSpacing(AValue); }
+  bool AfterAutoSpacing() { return MergedParagraphFormatting().AfterAutoSpacing(); }
+  void SetAfterAutoSpacing(bool AValue) { FParagraphProperties->SetAfterAutoSpacing(AValue); }
+  bool KeepWithNext() { return MergedParagraphFormatting().KeepWithNext(); }
+  void SetKeepWithNext(bool AValue) { FParagraphProperties->SetKeepWithNext(AValue); }
+  bool KeepLinesTogether() { return MergedParagraphFormatting().KeepLinesTogether(); }
+  void SetKeepLinesTogether(bool AValue) { FParagraphProperties->SetKeepLinesTogether(AValue); }
+  bool WidowOrphanControl() { return MergedParagraphFormatting().WidowOrphanControl(); }
+  void SetWidowOrphanControl(bool AValue) { FParagraphProperties->SetWidowOrphanControl(AValue); }
+  int32_t OutlineLevel() { return MergedParagraphFormatting().OutlineLevel(); }
+  void SetOutlineLevel(int32_t AValue) { FParagraphProperties->SetOutlineLevel(AValue); }
+  const TdxBorderInfo& LeftBorder() { return MergedParagraphFormatting().LeftBorder(); }
+  void SetLeftBorder(const TdxBorderInfo& AValue) { FParagraphProperties->SetLeftBorder(AValue); }
+  const TdxBorderInfo& RightBorder() { return MergedParagraphFormatting().RightBorder(); }
+  void SetRightBorder(const TdxBorderInfo& AValue) { FParagraphProperties->SetRightBorder(AValue); }
+  const TdxBorderInfo& TopBorder() { return MergedParagraphFormatting().TopBorder(); }
+  void SetTopBorder(const TdxBorderInfo& AValue) { FParagraphProperties->SetTopBorder(AValue); }
+  const TdxBorderInfo& BottomBorder() { return MergedParagraphFormatting().BottomBorder(); }
+  void SetBottomBorder(const TdxBorderInfo& AValue) { FParagraphProperties->SetBottomBorder(AValue); }
 
   // IdxCharacterPropertiesContainer and IdxParagraphPropertiesContainer: the main piece table.
   TdxCustomPieceTable* PieceTable() const override;

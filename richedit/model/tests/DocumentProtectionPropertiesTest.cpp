@@ -87,3 +87,16 @@ TEST(TdxRangePermission, ReadsAndWritesItsPropertiesAndTakesAGivenIndex) {
   EXPECT_EQ(permission.UserName(), u"");
   EXPECT_EQ(model.ProtectionProperties()->Index(), 0);
 }
+
+TEST(TdxDocumentProtectionProperties, ProtectionNeedsBothEnforcementAndTheReadOnlyType) {
+  TdxDocumentModel model;
+  TdxDocumentProtectionProperties& protection = *model.ProtectionProperties();
+  protection.SetEnforceProtection(true);
+  EXPECT_FALSE(model.IsDocumentProtectionEnabled());
+  protection.SetProtectionType(TdxDocumentProtectionType::ReadOnly);
+  EXPECT_TRUE(model.IsDocumentProtectionEnabled());
+  model.Undo();
+  EXPECT_FALSE(model.IsDocumentProtectionEnabled());
+  model.ClearDocument();
+  EXPECT_EQ(model.ProtectionProperties()->Index(), 0);
+}

@@ -339,3 +339,17 @@ TEST_F(TdxListsTest, NumberTextsFormatEachLevelInItsStyle) {
   // Printf-style specifiers from a file stay text.
   EXPECT_EQ(TdxNumberingListHelper::FormatNumberText(u"%s%n%0:s", {4}, levels, false), u"%s%nIV");
 }
+
+TEST_F(TdxListsTest, LevelFormattingWritesAreUndoableAndRefreshTheMergedValues) {
+  TdxListLevel& level = Level(2, 4);
+  const int32_t indent = level.LeftIndent();
+  EXPECT_FALSE(level.FontBold());
+  level.SetFontBold(true);
+  level.SetLeftIndent(indent + 100);
+  EXPECT_TRUE(level.FontBold());
+  EXPECT_EQ(level.LeftIndent(), indent + 100);
+  Model.Undo();
+  Model.Undo();
+  EXPECT_FALSE(level.FontBold());
+  EXPECT_EQ(level.LeftIndent(), indent);
+}

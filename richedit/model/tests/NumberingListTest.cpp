@@ -353,3 +353,16 @@ TEST_F(TdxListsTest, LevelFormattingWritesAreUndoableAndRefreshTheMergedValues) 
   EXPECT_FALSE(level.FontBold());
   EXPECT_EQ(level.LeftIndent(), indent);
 }
+
+TEST_F(TdxListsTest, ReferringParagraphsKeepAListAndNewDocumentsHaveNoListStyles) {
+  TdxNumberingList& list = *Model.NumberingLists()->GetItem(0);
+  EXPECT_TRUE(list.CanRemove());
+  list.OnParagraphAdded();
+  EXPECT_FALSE(list.CanRemove());
+  list.OnParagraphRemoved();
+  EXPECT_TRUE(list.CanRemove());
+  EXPECT_EQ(Model.NumberingListStyles()->Count(), 0);
+  TdxDocumentModel fresh;
+  EXPECT_EQ(fresh.AbstractNumberingLists()->Count(), 0);
+  EXPECT_EQ(fresh.NumberingListStyles()->Count(), 0);
+}

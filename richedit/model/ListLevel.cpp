@@ -4,6 +4,7 @@
 
 #include "platform/core/Format.h"
 #include "richedit/model/DocumentCache.h"
+#include "richedit/model/FontInfo.h"
 #include "richedit/model/IndexChangedHistoryItem.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/SimpleDocumentModel.h"
@@ -118,6 +119,17 @@ const TdxParagraphFormattingInfo& TdxListLevel::MergedParagraphFormatting() {
   return TdxDocumentCache::Of(FDocumentModel).MergedParagraphFormattingInfoCache()->GetItem(index);
 }
 
+int32_t TdxListLevel::FontCacheIndex() {
+  if (FFontCacheIndex < 0 && FDocumentModel->FontCache() != nullptr) {
+    const TdxCharacterFormattingInfo& formatting = MergedCharacterFormatting();
+    const uint32_t style =
+        (formatting.FontBold() ? FontStyleBold : 0u) | (formatting.FontItalic() ? FontStyleItalic : 0u);
+    FFontCacheIndex = FDocumentModel->FontCache()->CalcFontIndex(
+        formatting.FontName(), formatting.DoubleFontSize(), style, formatting.Script());
+  }
+  return FFontCacheIndex;
+}
+
 TdxCustomPieceTable* TdxListLevel::PieceTable() const { return FDocumentModel->MainPart(); }
 
 std::unique_ptr<TdxIndexChangedHistoryItemCore> TdxListLevel::CreateCharacterPropertiesChangedHistoryItem() {
@@ -126,6 +138,7 @@ std::unique_ptr<TdxIndexChangedHistoryItemCore> TdxListLevel::CreateCharacterPro
 
 void TdxListLevel::OnCharacterPropertiesChanged() {
   FMergedCharacterFormattingCacheIndex = -1;
+  FFontCacheIndex = -1;
   FDocumentModel->ResetDocumentFormattingCaches(TdxResetFormattingCacheType::Character);
 }
 

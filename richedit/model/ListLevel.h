@@ -69,6 +69,9 @@ class TdxListLevel : public TdxAbstractListLevel,
   std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const;
   int32_t MergedCharacterFormattingCacheIndex();
   int32_t MergedParagraphFormattingCacheIndex();
+  // The font of the level's number in the document's font cache; -1 while the document has no
+  // font cache (no layout yet).
+  int32_t FontCacheIndex();
   const TdxCharacterFormattingInfo& MergedCharacterFormatting();
   const TdxParagraphFormattingInfo& MergedParagraphFormatting();
 
@@ -181,6 +184,7 @@ class TdxListLevel : public TdxAbstractListLevel,
   TdxCustomDocumentModel* FDocumentModel;  // not owned
   int32_t FMergedCharacterFormattingCacheIndex = -1;
   int32_t FMergedParagraphFormattingCacheIndex = -1;
+  int32_t FFontCacheIndex = -1;
 };
 
 // A level definition that a numbering list holds in place of its abstract list's level.

@@ -7,6 +7,7 @@
 #include "richedit/model/NumberingListCountersCalculator.h"
 #include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
+#include "richedit/model/tests/LayoutTestSupport.h"
 
 namespace {
 
@@ -365,4 +366,18 @@ TEST_F(TdxListsTest, ReferringParagraphsKeepAListAndNewDocumentsHaveNoListStyles
   TdxDocumentModel fresh;
   EXPECT_EQ(fresh.AbstractNumberingLists()->Count(), 0);
   EXPECT_EQ(fresh.NumberingListStyles()->Count(), 0);
+}
+
+TEST_F(TdxListsTest, LevelFontFollowsItsCharacterFormatting) {
+  TdxListLevel& level = Level(1, 0);
+  EXPECT_EQ(level.FontCacheIndex(), -1);  // no layout, no font cache
+  auto fonts = std::make_shared<TdxTestFontCache>();
+  Model.SetFontCache(fonts);
+  const int32_t plain = level.FontCacheIndex();
+  ASSERT_GE(plain, 0);
+  EXPECT_EQ(fonts->Items(plain).Name(), u"Symbol");
+  level.SetFontBold(true);
+  const int32_t bold = level.FontCacheIndex();
+  EXPECT_NE(bold, plain);
+  EXPECT_TRUE(fonts->Items(bold).Bold());
 }

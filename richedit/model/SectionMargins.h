@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "richedit/model/SectionPropertyObject.h"
 #include "richedit/model/UniqueItemsCache.h"
@@ -216,6 +217,9 @@ enum class TdxRichEditPaperKind : uint8_t {
   PrcEnvelopeNumber9Rotated,
   PrcEnvelopeNumber10Rotated,
 };
+
+// The paper kinds a paper-size command offers, in order.
+using TdxPaperKindList = std::vector<TdxRichEditPaperKind>;
 
 // The page of a section: its laid-out size (already swapped for landscape) and paper kind.
 // Compared by identity, like the margins.

@@ -16,7 +16,6 @@ constexpr int64_t kMaxWidth = 1 << 20;
   throw ConvertException(u"Format '" + String(AFormat) + u"' invalid or incompatible with argument");
 }
 
-bool IsDigit(Char AChar) { return AChar >= u'0' && AChar <= u'9'; }
 
 class Formatter {
  public:
@@ -54,9 +53,9 @@ class Formatter {
       if (value == nullptr || *value > kMaxWidth || *value < -kMaxWidth) ThrowInvalid(FFormat);
       return *value;
     }
-    if (APos >= FFormat.size() || !IsDigit(FFormat[APos])) return std::nullopt;
+    if (APos >= FFormat.size() || !IsAsciiDigit(FFormat[APos])) return std::nullopt;
     int64_t value = 0;
-    while (APos < FFormat.size() && IsDigit(FFormat[APos])) {
+    while (APos < FFormat.size() && IsAsciiDigit(FFormat[APos])) {
       value = value * 10 + (FFormat[APos] - u'0');
       if (value > kMaxWidth) ThrowInvalid(FFormat);
       ++APos;
@@ -83,9 +82,9 @@ class Formatter {
       APos += 2;
     } else {
       size_t pos = APos;
-      if (pos < size && IsDigit(FFormat[pos])) {
+      if (pos < size && IsAsciiDigit(FFormat[pos])) {
         int64_t value = 0;
-        while (pos < size && IsDigit(FFormat[pos])) {
+        while (pos < size && IsAsciiDigit(FFormat[pos])) {
           value = value * 10 + (FFormat[pos] - u'0');
           if (value > kMaxWidth) ThrowInvalid(FFormat);
           ++pos;

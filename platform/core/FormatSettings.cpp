@@ -277,7 +277,6 @@ String FloatToStr(double AValue, const FormatSettings& ASettings) {
 
 namespace {
 
-bool IsDigit(Char AChar) { return AChar >= u'0' && AChar <= u'9'; }
 
 locale_t CLocale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -295,14 +294,14 @@ bool TryStrToFloat(StringView AText, double& AValue, const FormatSettings& ASett
   std::string ascii;
   if (i < end && (AText[i] == u'+' || AText[i] == u'-')) ascii.push_back(static_cast<char>(AText[i++]));
   size_t mantissaDigits = 0;
-  while (i < end && IsDigit(AText[i])) {
+  while (i < end && IsAsciiDigit(AText[i])) {
     ascii.push_back(static_cast<char>(AText[i++]));
     ++mantissaDigits;
   }
   if (i < end && AText[i] == ASettings.DecimalSeparator) {
     ascii.push_back('.');
     ++i;
-    while (i < end && IsDigit(AText[i])) {
+    while (i < end && IsAsciiDigit(AText[i])) {
       ascii.push_back(static_cast<char>(AText[i++]));
       ++mantissaDigits;
     }
@@ -313,7 +312,7 @@ bool TryStrToFloat(StringView AText, double& AValue, const FormatSettings& ASett
     ++i;
     if (i < end && (AText[i] == u'+' || AText[i] == u'-')) ascii.push_back(static_cast<char>(AText[i++]));
     size_t expDigits = 0;
-    while (i < end && IsDigit(AText[i])) {
+    while (i < end && IsAsciiDigit(AText[i])) {
       ascii.push_back(static_cast<char>(AText[i++]));
       ++expDigits;
     }
@@ -361,7 +360,7 @@ bool ParseInteger(StringView AText, int32_t ABits, int64_t& AValue) {
   for (; i < end; ++i) {
     const Char c = AText[i];
     uint32_t digit;
-    if (IsDigit(c))
+    if (IsAsciiDigit(c))
       digit = c - u'0';
     else if (hex && c >= u'a' && c <= u'f')
       digit = c - u'a' + 10;

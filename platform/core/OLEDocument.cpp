@@ -45,19 +45,6 @@ void Put32(uint8_t* AData, uint32_t AValue) {
 
 int64_t CeilDiv(int64_t AValue, int64_t ADivisor) { return (AValue + ADivisor - 1) / ADivisor; }
 
-// Entry names are compared as the stream names of DOC, XLS and encrypted packages need: ASCII
-// letters without regard to case (the core library has no locale tables).
-bool SameName(StringView A, StringView B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i) {
-    Char a = A[i], b = B[i];
-    if (a >= u'a' && a <= u'z') a = static_cast<Char>(a - 32);
-    if (b >= u'a' && b <= u'z') b = static_cast<Char>(b - 32);
-    if (a != b) return false;
-  }
-  return true;
-}
-
 bool IsStreamLike(EntryType AType) {
   return AType == EntryType::ET_STREAM || AType == EntryType::ET_PROPERTY || AType == EntryType::ET_LOCKBYTES;
 }
@@ -138,7 +125,7 @@ TdxOLEDocumentDirectoryEntry* TdxOLEDocumentDirectoryEntry::ChildByName(const St
     Entry* node = pending.back();
     pending.pop_back();
     if (!node || !seen.insert(node).second) continue;
-    if (SameName(node->FName, AName)) return node;
+    if (platform::SameTextAscii(node->FName, AName)) return node;
     pending.push_back(node->FRight);
     pending.push_back(node->FLeft);
   }
@@ -454,11 +441,11 @@ platform::Stream* TdxOLEDocument::CreateStream(TdxOLEDocumentDirectoryEntry* APa
 
 TdxOLEDocumentDirectoryEntry* TdxOLEDocument::FindByName(const String& AName,
                                                          TdxOLEDocumentDirectoryEntry* AParent) const {
-  if (SameName(AName, u"Root Entry")) return FRoot;
+  if (platform::SameTextAscii(AName, u"Root Entry")) return FRoot;
   const Entry* parent = AParent ? AParent : FRoot;
   if (!parent) return nullptr;
   for (Entry* child : parent->FChildren)
-    if (SameName(child->FName, AName)) return child;
+    if (platform::SameTextAscii(child->FName, AName)) return child;
   return nullptr;
 }
 

@@ -154,6 +154,18 @@ String AsciiToString(std::string_view AText) {
   return result;
 }
 
+int32_t CompareTextAscii(StringView A, StringView B) {
+  const size_t common = std::min(A.size(), B.size());
+  for (size_t i = 0; i < common; ++i) {
+    const Char a = AsciiUpperCase(A[i]);
+    const Char b = AsciiUpperCase(B[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  return A.size() == B.size() ? 0 : A.size() < B.size() ? -1 : 1;
+}
+
+bool SameTextAscii(StringView A, StringView B) { return A.size() == B.size() && CompareTextAscii(A, B) == 0; }
+
 std::string StringToAscii(StringView AText) {
   std::string result;
   result.reserve(AText.size());

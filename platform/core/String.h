@@ -23,6 +23,16 @@ String IntToHex(uint64_t AValue, int32_t ADigits);
 // Plain-ASCII helpers for file syntax (keywords, element names); no locale involved.
 String AsciiToString(std::string_view AText);
 std::string StringToAscii(StringView AText);  // non-ASCII units become '?'
+inline bool IsAsciiDigit(Char AChar) { return AChar >= u'0' && AChar <= u'9'; }
+inline Char AsciiUpperCase(Char AChar) {
+  return AChar >= u'a' && AChar <= u'z' ? static_cast<Char>(AChar - 32) : AChar;
+}
+inline Char AsciiLowerCase(Char AChar) {
+  return AChar >= u'A' && AChar <= u'Z' ? static_cast<Char>(AChar + 32) : AChar;
+}
+// Ordinal comparison after mapping a-z to A-Z (so "a" sorts before "_": 'A' is below '_').
+int32_t CompareTextAscii(StringView A, StringView B);
+bool SameTextAscii(StringView A, StringView B);
 
 String Trim(StringView AText);  // removes units <= ' ' (controls and blanks) at both ends
 String TrimLeft(StringView AText);

@@ -92,13 +92,6 @@ int32_t CheckedLength(StringView AText) {
 
 }  // namespace
 
-Char AsciiUpperCase(Char AChar) {
-  return AChar >= u'a' && AChar <= u'z' ? static_cast<Char>(AChar - 32) : AChar;
-}
-Char AsciiLowerCase(Char AChar) {
-  return AChar >= u'A' && AChar <= u'Z' ? static_cast<Char>(AChar + 32) : AChar;
-}
-
 String UpperCase(StringView AText) {
   String result(AText);
   for (Char& c : result) c = AsciiUpperCase(c);
@@ -111,17 +104,9 @@ String LowerCase(StringView AText) {
   return result;
 }
 
-int32_t CompareText(StringView A, StringView B) {
-  const size_t common = std::min(A.size(), B.size());
-  for (size_t i = 0; i < common; ++i) {
-    const Char a = AsciiUpperCase(A[i]);
-    const Char b = AsciiUpperCase(B[i]);
-    if (a != b) return a < b ? -1 : 1;
-  }
-  return A.size() == B.size() ? 0 : A.size() < B.size() ? -1 : 1;
-}
+int32_t CompareText(StringView A, StringView B) { return CompareTextAscii(A, B); }
 
-bool SameText(StringView A, StringView B) { return A.size() == B.size() && CompareText(A, B) == 0; }
+bool SameText(StringView A, StringView B) { return SameTextAscii(A, B); }
 
 int32_t CompareStr(StringView A, StringView B) { return OrdinalCompare(A, B); }
 

@@ -15,8 +15,8 @@
 namespace platform::text {
 
 // --- ASCII only ----------------------------------------------------------------------------
-Char AsciiUpperCase(Char AChar);
-Char AsciiLowerCase(Char AChar);
+using platform::AsciiLowerCase;
+using platform::AsciiUpperCase;
 String UpperCase(StringView AText);
 String LowerCase(StringView AText);
 // Ordinal comparison after mapping a-z to A-Z (so "a" sorts before "_": 'A' is below '_').

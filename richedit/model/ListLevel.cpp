@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "platform/core/Format.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/FontInfo.h"
 #include "richedit/model/IndexChangedHistoryItem.h"
@@ -161,22 +160,4 @@ TdxListLevel* TdxNumberingListReferenceLevel::ReferencedLevel() const {
   auto* level = dynamic_cast<TdxListLevel*>(FOwner->AbstractNumberingList()->Levels().GetItem(FLevel));
   if (level == nullptr) throw platform::InvalidOperationException(u"Invalid class typecast");
   return level;
-}
-
-// TdxListLevelCollection
-
-TdxAbstractListLevel* TdxListLevelCollection::GetItem(int32_t AIndex) const {
-  if (AIndex < 0 || AIndex >= Count())
-    throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
-  return FItems[static_cast<size_t>(AIndex)].get();
-}
-
-void TdxListLevelCollection::SetItem(int32_t AIndex, std::unique_ptr<TdxAbstractListLevel> ALevel) {
-  if (AIndex < 0 || AIndex >= Count())
-    throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
-  if (FItems[static_cast<size_t>(AIndex)].get() == ALevel.get()) {
-    ALevel.release();  // already in place; the collection keeps owning it
-    return;
-  }
-  FItems[static_cast<size_t>(AIndex)] = std::move(ALevel);
 }

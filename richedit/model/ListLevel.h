@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/OwningPtrList.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/ParagraphProperties.h"
@@ -239,13 +240,15 @@ class TdxNumberingListReferenceLevel : public TdxAbstractListLevel {
 // The owning list of the levels of one list.
 class TdxListLevelCollection {
  public:
-  TdxListLevelCollection() { FItems.reserve(16); }
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  void Add(std::unique_ptr<TdxAbstractListLevel> ALevel) { FItems.push_back(std::move(ALevel)); }
-  // Both raise the list error outside 0..Count-1.
-  TdxAbstractListLevel* GetItem(int32_t AIndex) const;
-  void SetItem(int32_t AIndex, std::unique_ptr<TdxAbstractListLevel> ALevel);
+  TdxListLevelCollection() { FItems.Reserve(16); }
+  int32_t Count() const { return FItems.Count(); }
+  void Add(std::unique_ptr<TdxAbstractListLevel> ALevel) { FItems.Add(std::move(ALevel)); }
+  // Both raise the list error outside 0..Count-1; SetItem frees the level it replaces.
+  TdxAbstractListLevel* GetItem(int32_t AIndex) const { return FItems.Get(AIndex); }
+  void SetItem(int32_t AIndex, std::unique_ptr<TdxAbstractListLevel> ALevel) {
+    FItems.Set(AIndex, std::move(ALevel));
+  }
 
  private:
-  std::vector<std::unique_ptr<TdxAbstractListLevel>> FItems;
+  platform::OwningPtrList<TdxAbstractListLevel> FItems;
 };

@@ -2,18 +2,9 @@
 
 #include <unordered_set>
 
-#include "platform/core/Format.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/utils/Exceptions.h"
-
-namespace {
-
-[[noreturn]] void RaiseListIndexOutOfBounds(int32_t AIndex) {
-  throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
-}
-
-}  // namespace
 
 // TdxNumberingListBaseImpl
 
@@ -169,23 +160,6 @@ void TdxNumberingList::CopyLevelsFrom(const TdxListLevelCollection& ASourceLevel
 }
 
 // Collections
-
-template <typename T>
-T* TdxNumberingListCollectionBase<T>::GetItem(int32_t AIndex) const {
-  if (!IsIndexValid(AIndex)) RaiseListIndexOutOfBounds(AIndex);
-  return FItems[static_cast<size_t>(AIndex)].get();
-}
-
-template <typename T>
-std::unique_ptr<T> TdxNumberingListCollectionBase<T>::ExtractLast() {
-  if (FItems.empty()) TdxRichEditExceptions::RaiseInternalError();
-  std::unique_ptr<T> result = std::move(FItems.back());
-  FItems.pop_back();
-  return result;
-}
-
-template class TdxNumberingListCollectionBase<TdxAbstractNumberingList>;
-template class TdxNumberingListCollectionBase<TdxNumberingList>;
 
 bool TdxAbstractNumberingListCollection::HasListOfType(TdxRichEditNumberingType ANumberingType) const {
   for (int32_t i = Count() - 1; i >= 0; --i)

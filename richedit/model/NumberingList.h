@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/OwningPtrList.h"
 #include "richedit/model/HistoryItem.h"
 #include "richedit/model/ListLevel.h"
 
@@ -117,18 +118,18 @@ class TdxNumberingList : public TdxNumberingListBaseImpl {
 template <typename T>
 class TdxNumberingListCollectionBase {
  public:
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  int32_t Count() const { return FItems.Count(); }
   // Raises the list error outside 0..Count-1.
-  T* GetItem(int32_t AIndex) const;
-  T* First() const { return FItems.empty() ? nullptr : FItems.front().get(); }
-  T* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
+  T* GetItem(int32_t AIndex) const { return FItems.Get(AIndex); }
+  T* First() const { return FItems.First(); }
+  T* Last() const { return FItems.Last(); }
   bool IsIndexValid(int32_t AIndex) const { return AIndex >= 0 && AIndex < Count(); }
-  void Add(std::unique_ptr<T> AItem) { FItems.push_back(std::move(AItem)); }
-  std::unique_ptr<T> ExtractLast();
-  void Clear() { FItems.clear(); }
+  void Add(std::unique_ptr<T> AItem) { FItems.Add(std::move(AItem)); }
+  std::unique_ptr<T> ExtractLast() { return FItems.Extract(Count() - 1); }
+  void Clear() { FItems.Clear(); }
 
  private:
-  std::vector<std::unique_ptr<T>> FItems;
+  platform::OwningPtrList<T> FItems;
 };
 
 class TdxAbstractNumberingListCollection : public TdxNumberingListCollectionBase<TdxAbstractNumberingList> {

@@ -10,7 +10,7 @@ const IdxReadOnlyListLevelProperties& AbstractLevel(const TdxAbstractNumberingLi
   return *AList.Levels().GetItem(AIndex)->ListLevelProperties();
 }
 
-[[noreturn]] void RaiseListIndexOutOfBounds(int32_t AIndex) {
+[[noreturn]] void RaiseCounterLevelOutOfBounds(int32_t AIndex) {
   throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
 }
 
@@ -51,7 +51,7 @@ void TdxNumberingListCountersCalculator::AdvanceListLevelCounters(const TdxSimpl
 void TdxNumberingListCountersCalculator::AdvanceListLevelCounters(int32_t ANumberingListIndex,
                                                                   int32_t AListLevelIndex) {
   const int32_t count = CounterCount();
-  if (AListLevelIndex < 0 || AListLevelIndex >= count) RaiseListIndexOutOfBounds(AListLevelIndex);
+  if (AListLevelIndex < 0 || AListLevelIndex >= count) RaiseCounterLevelOutOfBounds(AListLevelIndex);
   if (static_cast<int32_t>(FCounters.size()) != count) BeginCalculateCounters();
   TdxNumberingList* list = FList->DocumentModel()->NumberingLists()->GetItem(ANumberingListIndex);
   const TdxAbstractListLevel* level = list->Levels().GetItem(AListLevelIndex);
@@ -84,7 +84,7 @@ void TdxNumberingListCountersCalculator::AdvanceListLevelCounters(int32_t ANumbe
 TdxNumberingListCounters TdxNumberingListCountersCalculator::GetActualRangeCounters(
     int32_t AListLevelIndex) const {
   if (AListLevelIndex < 0 || AListLevelIndex >= static_cast<int32_t>(FCounters.size()))
-    RaiseListIndexOutOfBounds(AListLevelIndex);
+    RaiseCounterLevelOutOfBounds(AListLevelIndex);
   return TdxNumberingListCounters(FCounters.begin(), FCounters.begin() + AListLevelIndex + 1);
 }
 

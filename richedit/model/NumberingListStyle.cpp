@@ -39,21 +39,15 @@ std::unique_ptr<TdxNumberingListStyle> TdxNumberingListStyle::CreateTargetStyle(
   return std::make_unique<TdxNumberingListStyle>(ATargetModel, listIndex, FStyleName);
 }
 
-TdxNumberingListStyle* TdxNumberingListStyleCollection::GetItem(int32_t AIndex) const {
-  if (!IsIndexValid(AIndex))
-    throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
-  return FItems[static_cast<size_t>(AIndex)].get();
-}
-
 int32_t TdxNumberingListStyleCollection::AddNewStyle(std::unique_ptr<TdxNumberingListStyle> AStyle) {
-  FItems.push_back(std::move(AStyle));
+  FItems.Add(std::move(AStyle));
   return Count() - 1;
 }
 
 int32_t TdxNumberingListStyleCollection::GetStyleIndexByName(const String& AStyleName,
                                                              bool AIgnoreCase) const {
   for (int32_t i = 0; i < Count(); ++i) {
-    const String& name = FItems[static_cast<size_t>(i)]->StyleName();
+    const String& name = FItems.Get(i)->StyleName();
     if (AIgnoreCase ? platform::text::SameText(name, AStyleName) : name == AStyleName) return i;
   }
   return -1;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/OwningPtrList.h"
 #include "platform/core/String.h"
 #include "richedit/model/DocumentModelChangeAction.h"
 
@@ -56,16 +57,16 @@ class TdxNumberingListStyle {
 // The document's numbering list styles; it starts empty and has no default style.
 class TdxNumberingListStyleCollection {
  public:
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  int32_t Count() const { return FItems.Count(); }
   // Raises the list error outside 0..Count-1.
-  TdxNumberingListStyle* GetItem(int32_t AIndex) const;
+  TdxNumberingListStyle* GetItem(int32_t AIndex) const { return FItems.Get(AIndex); }
   bool IsIndexValid(int32_t AIndex) const { return AIndex >= 0 && AIndex < Count(); }
   int32_t AddNewStyle(std::unique_ptr<TdxNumberingListStyle> AStyle);
   // The first index with that name, -1 when there is none.
   int32_t GetStyleIndexByName(const String& AStyleName, bool AIgnoreCase = false) const;
 
  private:
-  std::vector<std::unique_ptr<TdxNumberingListStyle>> FItems;
+  platform::OwningPtrList<TdxNumberingListStyle> FItems;
 };
 
 // The index of a numbering list in ATarget equal to ASource's list (same levels), copying the

@@ -2,19 +2,56 @@
 
 #include <algorithm>
 
+#include "platform/core/Format.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetHistoryCommands.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+
+namespace {
+IdxSpreadSheetFormulaEngine* gFormulaEngine = nullptr;
+}  // namespace
+
+void dxSpreadSheetSetFormulaEngine(IdxSpreadSheetFormulaEngine* AEngine) { gFormulaEngine = AEngine; }
+IdxSpreadSheetFormulaEngine* dxSpreadSheetFormulaEngine() { return gFormulaEngine; }
 
 // --- TdxSpreadSheetCustomFormula ----------------------------------------------------------
 
-TdxSpreadSheetCustomFormula::~TdxSpreadSheetCustomFormula() = default;
+TdxSpreadSheetCustomFormula::~TdxSpreadSheetCustomFormula() {
+  if (gFormulaEngine != nullptr) {
+    gFormulaEngine->DestroyResult(FResultValue);
+    gFormulaEngine->DestroyTokens(FTokens);
+  }
+}
 
 void TdxSpreadSheetCustomFormula::ClearResult() {
   FResultValid = false;
-  FValue = platform::Variant();
+  FIteration = 0;
+  FResult = platform::Variant();
+  if (FResultValue != nullptr && gFormulaEngine != nullptr) gFormulaEngine->DestroyResult(FResultValue);
+}
+
+platform::Variant TdxSpreadSheetCustomFormula::Value() {
+  if (FResultValid) return FResult;
+  if (gFormulaEngine == nullptr) return platform::Variant();
+  TdxSpreadSheetFormulaErrorCode errorCode = TdxSpreadSheetFormulaErrorCode::ecNone;
+  return gFormulaEngine->GetValue(*this, errorCode);
+}
+
+bool TdxSpreadSheetCustomFormula::UpdateReferences(TdxSpreadSheetCustomView* AView, const TRect& AArea,
+                                                   const TPoint& ATargetOrigin,
+                                                   TdxSpreadSheetFormulaUpdateReferencesMode AMode) {
+  if (gFormulaEngine == nullptr || FTokens == nullptr ||
+      !gFormulaEngine->UpdateReferences(*this, AView, AArea, ATargetOrigin, AMode))
+    return false;
+  // The text the cell shows changed with the references; typing the old text again is a change.
+  FSourceText = AsText().substr(1);
+  ClearResult();
+  return true;
 }
 
 void TdxSpreadSheetCustomFormula::UpdateArrayFormulaArea() {
@@ -23,14 +60,25 @@ void TdxSpreadSheetCustomFormula::UpdateArrayFormulaArea() {
 }
 
 String TdxSpreadSheetCustomFormula::AsText() const {
-  if (FSourceText.empty()) return u"=";
-  if (FSourceText.front() == u'=') return FSourceText;
-  return u"=" + FSourceText;
+  if (gFormulaEngine == nullptr) {
+    // Kept as typed: the text may carry its prefix already.
+    if (FSourceText.empty()) return u"=";
+    return FSourceText.front() == u'=' ? FSourceText : u"=" + FSourceText;
+  }
+  if (FErrorIndex != 0 || FTokens == nullptr) return u"=" + FSourceText;
+  return u"=" + gFormulaEngine->GetTokensText(*this);
 }
 
 void TdxSpreadSheetCustomFormula::SetErrorInfo(TdxSpreadSheetFormulaErrorCode ACode, int32_t AIndex) {
   FErrorCode = ACode;
   FErrorIndex = AIndex;
+}
+
+TdxSpreadSheetFormulaErrorCode TdxSpreadSheetCustomFormula::GetActualErrorCode() {
+  if (FErrorCode != TdxSpreadSheetFormulaErrorCode::ecNone || gFormulaEngine == nullptr) return FErrorCode;
+  TdxSpreadSheetFormulaErrorCode errorCode = TdxSpreadSheetFormulaErrorCode::ecNone;
+  gFormulaEngine->GetValue(*this, errorCode);
+  return errorCode;
 }
 
 void TdxSpreadSheetCustomFormula::SetIsArrayFormula(bool AValue) {
@@ -41,18 +89,49 @@ void TdxSpreadSheetCustomFormula::SetIsArrayFormula(bool AValue) {
 
 void TdxSpreadSheetCustomFormula::SetArrayFormulaSize(const TSize& AValue) {
   FArrayFormulaSize = TSize{std::max(AValue.cx, 1), std::max(AValue.cy, 1)};
+  FIsArrayFormula = true;
   UpdateArrayFormulaArea();
 }
 
-platform::Variant TdxSpreadSheetCustomFormula::ActualValue() const {
-  if (FValue.IsEmpty() || FValue.IsNull()) return platform::Variant(int32_t{0});
-  return FValue;
+platform::Variant TdxSpreadSheetCustomFormula::ActualValue() {
+  platform::Variant value = Value();
+  if (value.IsEmpty() || value.IsNull()) return platform::Variant(int32_t{0});
+  return value;
+}
+
+void TdxSpreadSheetCustomFormula::OffsetReferences(int32_t ARowDelta, int32_t AColumnDelta) {
+  if (gFormulaEngine == nullptr || FTokens == nullptr) return;
+  gFormulaEngine->OffsetReferences(*this, ARowDelta, AColumnDelta);
+  FSourceText = AsText().substr(1);
 }
 
 void TdxSpreadSheetCustomFormula::Validate() {
   if (FSourceText.empty()) FSourceText = AsText();
-  if (static_cast<int64_t>(FSourceText.size()) > dxSpreadSheetMaxFormulaLength)
+  if (static_cast<int64_t>(FSourceText.size()) > dxSpreadSheetMaxFormulaLength ||
+      (gFormulaEngine != nullptr && FTokens != nullptr && !gFormulaEngine->CheckLimits(*this)))
     throw EdxSpreadSheetFormulaIsTooLongError(FSourceText);
+}
+
+void TdxSpreadSheetCustomFormula::SetTokens(TdxSpreadSheetFormulaToken* ATokens) {
+  if (FTokens == ATokens) return;
+  if (FTokens != nullptr && gFormulaEngine != nullptr) gFormulaEngine->DestroyTokens(FTokens);
+  FTokens = ATokens;
+}
+
+void TdxSpreadSheetCustomFormula::SetResultValueCache(TdxSpreadSheetFormulaResult* AResult) {
+  if (FResultValue == AResult) return;
+  if (FResultValue != nullptr && gFormulaEngine != nullptr) gFormulaEngine->DestroyResult(FResultValue);
+  FResultValue = AResult;
+}
+
+void TdxSpreadSheetCustomFormula::ForgetResultValueCache(const TdxSpreadSheetFormulaResult* AResult) {
+  if (FResultValue == AResult) FResultValue = nullptr;
+  if (FCalculatingSubResult == AResult) FCalculatingSubResult = nullptr;
+}
+
+void TdxSpreadSheetCustomFormula::SetResultCache(const platform::Variant& AValue) {
+  FResult = AValue;
+  FResultValid = true;
 }
 
 // --- TdxSpreadSheetFormula ----------------------------------------------------------------
@@ -62,6 +141,10 @@ TdxSpreadSheetFormula::TdxSpreadSheetFormula(TdxSpreadSheetCell* AOwner) : FOwne
 }
 
 TdxSpreadSheetFormula::~TdxSpreadSheetFormula() {
+  if (FOwner != nullptr) FOwner->FormulaDestroyed(this);
+  // A workbook being destroyed drops its controller with every formula at once.
+  TdxSpreadSheetTableView* view = FOwner != nullptr ? FOwner->View() : nullptr;
+  if (view != nullptr && view->SpreadSheet() != nullptr && view->SpreadSheet()->IsDestroying()) return;
   if (TdxSpreadSheetCustomFormulaController* controller = Controller()) controller->Remove(this);
 }
 
@@ -69,13 +152,30 @@ void TdxSpreadSheetFormula::SetOwner(TdxSpreadSheetCell* AOwner) {
   if (AOwner == FOwner) return;
   if (TdxSpreadSheetCustomFormulaController* controller = Controller()) controller->Remove(this);
   FOwner = AOwner;
+  FPendingCell = nullptr;
   UpdateArrayFormulaArea();
   if (TdxSpreadSheetCustomFormulaController* controller = Controller()) controller->Add(this);
 }
 
+void TdxSpreadSheetFormula::SetPendingCell(TdxSpreadSheetCell* ACell) {
+  if (FOwner != nullptr) return;
+  FPendingCell = ACell;
+  UpdateArrayFormulaArea();
+}
+
 std::unique_ptr<TdxSpreadSheetFormula> TdxSpreadSheetFormula::Clone() const {
   auto result = std::make_unique<TdxSpreadSheetFormula>(nullptr);
-  result->FSourceText = FSourceText;
+  TdxSpreadSheetCell* source = FOwner != nullptr ? FOwner : FPendingCell;
+  TdxSpreadSheetTableView* view = source != nullptr ? source->View() : nullptr;
+  if (gFormulaEngine != nullptr && view != nullptr && view->SpreadSheet() != nullptr && FErrorIndex == 0 &&
+      FTokens != nullptr) {
+    // Parsed for this formula's cell, then detached: relative references keep their offsets.
+    result->SetPendingCell(source);
+    gFormulaEngine->ParseFormula(view->SpreadSheet(), AsText(), *result);
+    result->SetPendingCell(nullptr);
+  } else {
+    result->FSourceText = FSourceText;
+  }
   result->FErrorCode = FErrorCode;
   result->FErrorIndex = FErrorIndex;
   result->FIsArrayFormula = FIsArrayFormula;
@@ -95,13 +195,23 @@ TdxSpreadSheetCustomFormulaController* TdxSpreadSheetFormula::Controller() const
                                                            : nullptr;
 }
 
+int32_t TdxSpreadSheetFormula::GetMaxIterationCount() const {
+  TdxSpreadSheetCell* cell = FOwner != nullptr ? FOwner : FPendingCell;
+  TdxSpreadSheetTableView* view = cell != nullptr ? cell->View() : nullptr;
+  if (view == nullptr || view->SpreadSheet() == nullptr) return 1;
+  TdxSpreadSheetOptionsBehavior& options = view->SpreadSheet()->OptionsBehavior();
+  return options.IterativeCalculation ? options.IterativeCalculationMaxCount() + 1 : 1;
+}
+
 TdxSpreadSheetCustomView* TdxSpreadSheetFormula::View() const {
-  return FOwner != nullptr ? FOwner->View() : nullptr;
+  TdxSpreadSheetCell* cell = FOwner != nullptr ? FOwner : FPendingCell;
+  return cell != nullptr ? cell->View() : nullptr;
 }
 
 void TdxSpreadSheetFormula::UpdateArrayFormulaArea() {
-  FAnchorColumn = FOwner != nullptr ? FOwner->ColumnIndex() : 0;
-  FAnchorRow = FOwner != nullptr ? FOwner->RowIndex() : 0;
+  TdxSpreadSheetCell* cell = FOwner != nullptr ? FOwner : FPendingCell;
+  FAnchorColumn = cell != nullptr ? cell->ColumnIndex() : 0;
+  FAnchorRow = cell != nullptr ? cell->RowIndex() : 0;
   TdxSpreadSheetCustomFormula::UpdateArrayFormulaArea();
 }
 
@@ -110,24 +220,36 @@ void TdxSpreadSheetFormula::UpdateArrayFormulaArea() {
 TdxSpreadSheetCustomFormulaController::~TdxSpreadSheetCustomFormulaController() = default;
 
 void TdxSpreadSheetCustomFormulaController::Add(TdxSpreadSheetCustomFormula* AFormula) {
-  if (AFormula != nullptr) FFormulas.push_back(AFormula);
+  if (AFormula == nullptr) return;
+  AFormula->SetControllerIndex(static_cast<int32_t>(FFormulas.size()));
+  FFormulas.push_back(AFormula);
+  if (gFormulaEngine != nullptr) gFormulaEngine->FormulaAdded(*this, AFormula);
 }
 
 void TdxSpreadSheetCustomFormulaController::Remove(TdxSpreadSheetCustomFormula* AFormula) {
+  if (gFormulaEngine != nullptr) gFormulaEngine->FormulaRemoved(*this, AFormula);
   if (AFormula->IsArrayFormula() || !FArrayFormulas.empty()) {
     for (auto it = FArrayFormulas.begin(); it != FArrayFormulas.end();) {
       std::erase(it->second, AFormula);
       it = it->second.empty() ? FArrayFormulas.erase(it) : std::next(it);
     }
   }
-  auto it = std::find(FFormulas.rbegin(), FFormulas.rend(), AFormula);
-  if (it != FFormulas.rend()) FFormulas.erase(std::next(it).base());
+  // The last formula takes the place of the removed one, so that a sheet of a million formulas
+  // goes away in linear time.
+  const int32_t index = AFormula->ControllerIndex();
+  if (index < 0 || index >= Count() || FFormulas[static_cast<size_t>(index)] != AFormula) return;
+  TdxSpreadSheetCustomFormula* last = FFormulas.back();
+  FFormulas[static_cast<size_t>(index)] = last;
+  last->SetControllerIndex(index);
+  FFormulas.pop_back();
+  AFormula->SetControllerIndex(-1);
 }
 
 void TdxSpreadSheetCustomFormulaController::AddArrayFormula(TdxSpreadSheetCustomFormula* AFormula) {
   if (AFormula == nullptr) return;
   auto& list = FArrayFormulas[AFormula->View()];
   if (std::find(list.begin(), list.end(), AFormula) == list.end()) list.push_back(AFormula);
+  SetFullRecalculationNeeded();
 }
 
 int32_t TdxSpreadSheetCustomFormulaController::GetArrayFormulaAtCell(
@@ -155,6 +277,7 @@ void TdxSpreadSheetCustomFormulaController::EnumArrayFormulas(
 
 void TdxSpreadSheetCustomFormulaController::RemoveView(const TdxSpreadSheetCustomView* AView) {
   FArrayFormulas.erase(AView);
+  SetFullRecalculationNeeded();
 }
 
 void TdxSpreadSheetCustomFormulaController::ClearResults() {
@@ -166,7 +289,11 @@ void TdxSpreadSheetCustomFormulaController::UpdateAnchorsAndBounds() {
 }
 
 void TdxSpreadSheetCustomFormulaController::Calculate() {
-  // Evaluation belongs to the formula engine; the workbook side refreshes anchors and results.
+  if (gFormulaEngine != nullptr) {
+    gFormulaEngine->Calculate(*this, FFullRecalculationNeeded);
+    return;
+  }
+  // Without an engine the workbook side only refreshes anchors and results.
   FCalculationInProcess = true;
   try {
     ClearResults();
@@ -178,11 +305,59 @@ void TdxSpreadSheetCustomFormulaController::Calculate() {
   FCalculationInProcess = false;
 }
 
+void TdxSpreadSheetCustomFormulaController::CalculateAll() {
+  SetFullRecalculationNeeded();
+  Calculate();
+}
+
+void TdxSpreadSheetCustomFormulaController::CellChanged(const TdxSpreadSheetCustomView* AView, int32_t ARow,
+                                                        int32_t AColumn) {
+  if (gFormulaEngine != nullptr && !FCalculationInProcess && !FUpdatingSlaveCells)
+    gFormulaEngine->CellChanged(*this, AView, ARow, AColumn);
+}
+
+void TdxSpreadSheetCustomFormulaController::CheckCircularReferences() {
+  if (!FHasCircularReferences) {
+    FCircularReferencesReported = false;
+    return;
+  }
+  if (FCircularReferencesReported) return;
+  FCircularReferencesReported = true;
+  throw EdxSpreadSheetCircularReferencesError(platform::GetResourceString(sdxErrorCircularMessage));
+}
+
+String TdxSpreadSheetCustomFormulaController::CircularReferencePathsAsString() const {
+  return gFormulaEngine != nullptr ? gFormulaEngine->CircularReferencePathsAsString(*this) : String();
+}
+
+void TdxSpreadSheetCustomFormulaController::ParseFormulaText(
+    const String& AText, std::unique_ptr<TdxSpreadSheetCustomFormula>& AFormula) {
+  String text = platform::Trim(AText);
+  if (text.empty() || text.front() != u'=') text.insert(text.begin(), u'=');
+  bool parsed = false;
+  if (AFormula && gFormulaEngine != nullptr && SpreadSheet() != nullptr)
+    parsed = gFormulaEngine->ParseFormula(SpreadSheet(), text, *AFormula);
+  // A text that is refused or does not parse raises: "=1+" is never taken silently.
+  if (!parsed || AFormula->ErrorIndex() != 0) {
+    const int32_t position = AFormula ? AFormula->ErrorIndex() : 0;
+    AFormula.reset();
+    throw EdxSpreadSheetError(
+        platform::Format(platform::GetResourceString(sdxErrorInvalidReference), {text, position}));
+  }
+}
+
 // --- TdxSpreadSheetFormulaController --------------------------------------------------------
 
+TdxSpreadSheetFormulaController::~TdxSpreadSheetFormulaController() = default;
+
 void TdxSpreadSheetFormulaController::Calculate() {
-  TdxSpreadSheetCustomFormulaController::Calculate();
-  if (!FFormulas.empty()) FOwner->AddChanges({TdxSpreadSheetChange::sscData});
+  // Not re-entrant: values written into the cells of array formulas report changes, which the
+  // update bracket holds until the recalculation is over.
+  if (CalculationInProcess()) return;
+  dxSpreadSheetUpdate(*FOwner, [this] {
+    TdxSpreadSheetCustomFormulaController::Calculate();
+    if (!FFormulas.empty()) FOwner->AddChanges({TdxSpreadSheetChange::sscData});
+  });
 }
 
 const TdxSpreadSheetFormatSettings& TdxSpreadSheetFormulaController::FormatSettings() const {
@@ -193,6 +368,41 @@ bool TdxSpreadSheetFormulaController::IsWriting() const {
   return FOwner->State().Contains(TdxSpreadSheetState::sssWriting);
 }
 
+void TdxSpreadSheetFormulaController::UpdateReferences(TdxSpreadSheetCustomView* AView, const TRect& AArea,
+                                                       const TPoint& ATargetOrigin,
+                                                       TdxSpreadSheetFormulaUpdateReferencesMode AMode) {
+  // The list may change while commands are recorded; walk a copy.
+  const std::vector<TdxSpreadSheetCustomFormula*> formulas = FFormulas;
+  for (TdxSpreadSheetCustomFormula* formula : formulas)
+    UpdateReferences(formula, AView, AArea, ATargetOrigin, AMode);
+  SetFullRecalculationNeeded();
+}
+
+void TdxSpreadSheetFormulaController::UpdateReferences(TdxSpreadSheetCustomFormula* AFormula,
+                                                       TdxSpreadSheetCustomView* AView, const TRect& AArea,
+                                                       const TPoint& ATargetOrigin,
+                                                       TdxSpreadSheetFormulaUpdateReferencesMode AMode) {
+  if (AFormula == nullptr) return;
+  TdxSpreadSheetHistory& history = FOwner->History();
+  if (AMode != TdxSpreadSheetFormulaUpdateReferencesMode::urmInsert && history.CanAddCommand()) {
+    const String text = AFormula->AsText();
+    if (AFormula->UpdateReferences(AView, AArea, ATargetOrigin, AMode))
+      history.AddCommand(std::make_unique<TdxSpreadSheetHistoryFormulaChangedCommand>(*AFormula, text));
+    return;
+  }
+  AFormula->UpdateReferences(AView, AArea, ATargetOrigin, AMode);
+}
+
+void dxSpreadSheetCellValueChanged(TdxSpreadSheetCell* ACell, const TdxSpreadSheetChanges& AChanges) {
+  TdxSpreadSheetTableView* view = ACell->View();
+  if (view == nullptr || view->SpreadSheet() == nullptr || view->SpreadSheet()->IsDestroying()) return;
+  TdxSpreadSheetFormulaController& controller = view->SpreadSheet()->FormulaController();
+  if (AChanges.Contains(TdxSpreadSheetChange::sscDimension))
+    controller.SetFullRecalculationNeeded();
+  else
+    controller.CellChanged(view, ACell->RowIndex(), ACell->ColumnIndex());
+}
+
 // --- TdxSpreadSheetFormulaParser ------------------------------------------------------------
 
 TdxSpreadSheetFormulaParser::TdxSpreadSheetFormulaParser(TdxCustomSpreadSheet* ASpreadSheet)
@@ -200,6 +410,8 @@ TdxSpreadSheetFormulaParser::TdxSpreadSheetFormulaParser(TdxCustomSpreadSheet* A
 
 bool TdxSpreadSheetFormulaParser::ParseFormula(const String& AText, TdxSpreadSheetCustomFormula& AFormula) {
   if (AText.empty() || AText.front() != FFormulaPrefix) return false;
+  if (IdxSpreadSheetFormulaEngine* engine = dxSpreadSheetFormulaEngine())
+    return engine->ParseFormula(FSpreadSheet, AText, AFormula);
   AFormula.ClearResult();
   AFormula.SetSourceText(AText);
   AFormula.SetErrorInfo(TdxSpreadSheetFormulaErrorCode::ecNone, 0);
@@ -208,6 +420,7 @@ bool TdxSpreadSheetFormulaParser::ParseFormula(const String& AText, TdxSpreadShe
 
 bool TdxSpreadSheetFormulaParser::ParseFormula(const String& AText, TdxSpreadSheetCell* ACell) {
   auto formula = std::make_unique<TdxSpreadSheetFormula>(nullptr);
+  formula->SetPendingCell(ACell);
   if (!ParseFormula(AText, *formula)) return false;
   // Validated while it belongs to nobody: a refused formula never reaches the cell or the
   // undo history.

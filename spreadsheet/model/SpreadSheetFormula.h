@@ -9,6 +9,7 @@
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/Rect.h"
+#include "spreadsheet/model/SpreadSheetChanges.h"
 #include "spreadsheet/model/Types.h"
 
 class TdxCustomSpreadSheet;
@@ -16,14 +17,56 @@ class TdxSpreadSheetCell;
 class TdxSpreadSheetCustomView;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetFormatSettings;
+class TdxSpreadSheetCustomFormula;
 class TdxSpreadSheetCustomFormulaController;
+// The formula engine's own types (spreadsheet/formulas); the model holds them only by pointer
+// and frees them through the installed engine.
+class TdxSpreadSheetFormulaToken;
+class TdxSpreadSheetFormulaResult;
 
 // Limits a formula must stay within.
 inline constexpr int32_t dxSpreadSheetMaxFormulaLength = 8192;
 
-// A formula as the workbook model sees it: its source text, the error position and code of a
-// failed parse, its anchor and its array area. The token tree and evaluation are the formula
-// engine's; until it is linked in, a formula keeps its text and evaluates to nothing.
+// What the workbook model needs of the formula engine. The engine library sits above the model,
+// so the model reaches it through this interface, which the engine installs once at program
+// start (dxSpreadSheetFormulaEngineInitialize in spreadsheet/formulas). Without an engine a
+// formula keeps its text and evaluates to nothing.
+class IdxSpreadSheetFormulaEngine {
+ public:
+  virtual ~IdxSpreadSheetFormulaEngine() = default;
+
+  // Parses AText (with its "=" prefix) into AFormula for the workbook; false when the text does
+  // not begin with the prefix. A syntax error is kept in the formula (ErrorCode, ErrorIndex).
+  virtual bool ParseFormula(TdxCustomSpreadSheet* ASpreadSheet, const String& AText,
+                            TdxSpreadSheetCustomFormula& AFormula) = 0;
+  virtual void DestroyTokens(TdxSpreadSheetFormulaToken*& ATokens) = 0;
+  virtual void DestroyResult(TdxSpreadSheetFormulaResult*& AResult) = 0;
+  // The value and error of the formula's result, evaluating it when needed.
+  virtual platform::Variant GetValue(TdxSpreadSheetCustomFormula& AFormula,
+                                     TdxSpreadSheetFormulaErrorCode& AErrorCode) = 0;
+  virtual String GetTokensText(const TdxSpreadSheetCustomFormula& AFormula) = 0;
+  // False when the token tree is beyond the size limits.
+  virtual bool CheckLimits(const TdxSpreadSheetCustomFormula& AFormula) = 0;
+  virtual bool UpdateReferences(TdxSpreadSheetCustomFormula& AFormula, TdxSpreadSheetCustomView* AView,
+                                const TRect& AArea, const TPoint& ATargetOrigin,
+                                TdxSpreadSheetFormulaUpdateReferencesMode AMode) = 0;
+  virtual void OffsetReferences(TdxSpreadSheetCustomFormula& AFormula, int32_t ARowDelta,
+                                int32_t AColumnDelta) = 0;
+  virtual void Calculate(TdxSpreadSheetCustomFormulaController& AController, bool AFullRecalculation) = 0;
+  virtual void FormulaAdded(TdxSpreadSheetCustomFormulaController& AController,
+                            TdxSpreadSheetCustomFormula* AFormula) = 0;
+  virtual void FormulaRemoved(TdxSpreadSheetCustomFormulaController& AController,
+                              TdxSpreadSheetCustomFormula* AFormula) = 0;
+  virtual void CellChanged(TdxSpreadSheetCustomFormulaController& AController,
+                           const TdxSpreadSheetCustomView* AView, int32_t ARow, int32_t AColumn) = 0;
+  virtual String CircularReferencePathsAsString(const TdxSpreadSheetCustomFormulaController& AController) = 0;
+};
+
+void dxSpreadSheetSetFormulaEngine(IdxSpreadSheetFormulaEngine* AEngine);
+IdxSpreadSheetFormulaEngine* dxSpreadSheetFormulaEngine();
+
+// A formula: its postfix token chain, anchor cell, cached result and, for array formulas, the
+// area its values fill. The token tree and evaluation are the engine's.
 class TdxSpreadSheetCustomFormula {
  public:
   TdxSpreadSheetCustomFormula() = default;
@@ -32,43 +75,82 @@ class TdxSpreadSheetCustomFormula {
   TdxSpreadSheetCustomFormula& operator=(const TdxSpreadSheetCustomFormula&) = delete;
 
   virtual void ClearResult();
-  virtual TdxSpreadSheetCustomFormulaController* Controller() const { return nullptr; }
-  virtual TdxSpreadSheetCustomView* View() const { return nullptr; }
+  // The value of the result: the cached value when valid, else the result's value (evaluated on
+  // demand during a recalculation); a failed evaluation gives the error's text.
+  virtual platform::Variant Value();
+  virtual bool HasOwnerCell() const { return false; }
   virtual void UpdateArrayFormulaArea();
+  virtual TdxSpreadSheetCustomFormulaController* Controller() const { return nullptr; }
+  virtual int32_t GetMaxIterationCount() const { return 1; }
+  virtual TdxSpreadSheetCustomView* View() const { return nullptr; }
+  virtual bool UpdateReferences(TdxSpreadSheetCustomView* AView, const TRect& AArea,
+                                const TPoint& ATargetOrigin, TdxSpreadSheetFormulaUpdateReferencesMode AMode);
 
   const String& SourceText() const { return FSourceText; }
   void SetSourceText(const String& AValue) { FSourceText = AValue; }
-  // The text with the formula prefix.
+  // The text with the formula prefix, rebuilt from the tokens (a formula that failed to parse
+  // gives its source text).
   String AsText() const;
   TdxSpreadSheetFormulaErrorCode ErrorCode() const { return FErrorCode; }
   int32_t ErrorIndex() const { return FErrorIndex; }
   void SetErrorInfo(TdxSpreadSheetFormulaErrorCode ACode, int32_t AIndex);
+  // ErrorCode when the formula failed to parse, else the error of its result.
+  TdxSpreadSheetFormulaErrorCode GetActualErrorCode();
   bool IsArrayFormula() const { return FIsArrayFormula; }
   void SetIsArrayFormula(bool AValue);
   int32_t AnchorColumn() const { return FAnchorColumn; }
   int32_t AnchorRow() const { return FAnchorRow; }
+  TPoint Anchor() const { return TPoint{FAnchorColumn, FAnchorRow}; }
   const TRect& ArrayFormulaArea() const { return FArrayFormulaArea; }
   const TSize& ArrayFormulaSize() const { return FArrayFormulaSize; }
   void SetArrayFormulaSize(const TSize& AValue);
   // The value; Empty and Null are given as the integer 0.
-  platform::Variant ActualValue() const;
-  const platform::Variant& Value() const { return FValue; }
+  platform::Variant ActualValue();
+  void OffsetReferences(int32_t ARowDelta, int32_t AColumnDelta);
 
   // Raises EdxSpreadSheetFormulaIsTooLongError (the source text as message) when the formula
   // exceeds the limits; changes nothing either way, so callers run it before they assign.
   void Validate();
 
+  // The engine's state of the formula.
+  TdxSpreadSheetFormulaToken* Tokens() const { return FTokens; }
+  // Frees the current tokens and takes ATokens (owned from now on).
+  void SetTokens(TdxSpreadSheetFormulaToken* ATokens);
+  TdxSpreadSheetFormulaResult* ResultValueCache() const { return FResultValue; }
+  // Frees the cached result stack and takes AResult.
+  void SetResultValueCache(TdxSpreadSheetFormulaResult* AResult);
+  // Forgets the cached result stack without freeing it (the stack is being freed).
+  void ForgetResultValueCache(const TdxSpreadSheetFormulaResult* AResult);
+  TdxSpreadSheetFormulaResult* CalculatingSubResult() const { return FCalculatingSubResult; }
+  void SetCalculatingSubResult(TdxSpreadSheetFormulaResult* AResult) { FCalculatingSubResult = AResult; }
+  int32_t Iteration() const { return FIteration; }
+  void SetIteration(int32_t AValue) { FIteration = AValue; }
+  bool ResultValid() const { return FResultValid; }
+  const platform::Variant& CachedResult() const { return FResult; }
+  void SetResultCache(const platform::Variant& AValue);
+  // The calculation mark of the controller's recalculation (the pass that last evaluated it).
+  uint32_t CalculationMark() const { return FCalculationMark; }
+  void SetCalculationMark(uint32_t AValue) { FCalculationMark = AValue; }
+  int32_t ControllerIndex() const { return FControllerIndex; }
+  void SetControllerIndex(int32_t AValue) { FControllerIndex = AValue; }
+
  protected:
+  TdxSpreadSheetFormulaResult* FCalculatingSubResult = nullptr;  // not owned
   String FSourceText;
   TdxSpreadSheetFormulaErrorCode FErrorCode = TdxSpreadSheetFormulaErrorCode::ecNone;
   int32_t FErrorIndex = 0;
   bool FIsArrayFormula = false;
+  bool FResultValid = false;
   int32_t FAnchorColumn = 0;
   int32_t FAnchorRow = 0;
   TRect FArrayFormulaArea{0, 0, 0, 0};
   TSize FArrayFormulaSize{1, 1};
-  platform::Variant FValue;
-  bool FResultValid = false;
+  int32_t FIteration = 0;
+  uint32_t FCalculationMark = 0;
+  int32_t FControllerIndex = -1;  // position in the controller's list, for removal in constant time
+  platform::Variant FResult;
+  TdxSpreadSheetFormulaResult* FResultValue = nullptr;  // owned, freed by the engine
+  TdxSpreadSheetFormulaToken* FTokens = nullptr;        // owned, freed by the engine
 };
 
 // The formula of one cell.
@@ -81,16 +163,33 @@ class TdxSpreadSheetFormula : public TdxSpreadSheetCustomFormula {
   TdxSpreadSheetCell* Cell() const { return FOwner; }
   // Attaches a formula made without an owner to its cell.
   void SetOwner(TdxSpreadSheetCell* AOwner);
+  // The cell a formula without owner is being made for: it gives the anchor and the sheet while
+  // the text is parsed, so relative references are read for that cell; SetOwner replaces it.
+  TdxSpreadSheetCell* PendingCell() const { return FPendingCell; }
+  void SetPendingCell(TdxSpreadSheetCell* ACell);
+  // A new formula of the same meaning, attached to no cell; relative references keep their
+  // offsets, so the cell that takes the clone moves them with it.
   std::unique_ptr<TdxSpreadSheetFormula> Clone() const;
 
   // The cell's cached display text was made from the old result.
   void ClearResult() override;
+  // A formula being made for a cell (pending) belongs to that cell already.
+  bool HasOwnerCell() const override { return FOwner != nullptr || FPendingCell != nullptr; }
   TdxSpreadSheetCustomFormulaController* Controller() const override;
+  int32_t GetMaxIterationCount() const override;
   TdxSpreadSheetCustomView* View() const override;
   void UpdateArrayFormulaArea() override;
 
  private:
-  TdxSpreadSheetCell* FOwner;  // not owned; the cell owns the formula
+  TdxSpreadSheetCell* FOwner;                  // not owned; the cell owns the formula
+  TdxSpreadSheetCell* FPendingCell = nullptr;  // not owned
+};
+
+// The engine's per-controller data (dependency index, circular-reference chains); freed with
+// the controller.
+class IdxSpreadSheetFormulaControllerData {
+ public:
+  virtual ~IdxSpreadSheetFormulaControllerData() = default;
 };
 
 // All formulas of a workbook and the per-sheet index of array formulas.
@@ -105,54 +204,105 @@ class TdxSpreadSheetCustomFormulaController {
   void Remove(TdxSpreadSheetCustomFormula* AFormula);
   void AddArrayFormula(TdxSpreadSheetCustomFormula* AFormula);
   int32_t Count() const { return static_cast<int32_t>(FFormulas.size()); }
+  TdxSpreadSheetCustomFormula* Items(int32_t AIndex) const { return FFormulas[static_cast<size_t>(AIndex)]; }
   // 1: the position is the anchor of an array formula, 2: another cell of its area, 0: none.
   int32_t GetArrayFormulaAtCell(const TdxSpreadSheetCustomView* AView, int32_t ARow, int32_t AColumn,
                                 TdxSpreadSheetCustomFormula*& AFormula) const;
   // Calls AProc for each array formula of the sheet until it returns false.
   void EnumArrayFormulas(const TdxSpreadSheetCustomView* AView,
                          const std::function<bool(TdxSpreadSheetCustomFormula*)>& AProc) const;
+  bool HasArrayFormulas() const { return !FArrayFormulas.empty(); }
   // Drops the array formulas of a sheet that goes away.
   void RemoveView(const TdxSpreadSheetCustomView* AView);
 
+  // Recalculates what changed since the last calculation (and every formula after a change of
+  // structure or settings); the values equal those of a full recalculation.
   virtual void Calculate();
+  // Recalculates every formula.
+  void CalculateAll();
   virtual void ClearResults();
   void UpdateAnchorsAndBounds();
+  // A cell of AView changed its value: the formulas that depend on it are recalculated next.
+  void CellChanged(const TdxSpreadSheetCustomView* AView, int32_t ARow, int32_t AColumn);
+  // The next Calculate recalculates every formula.
+  void SetFullRecalculationNeeded() { FFullRecalculationNeeded = true; }
+  bool FullRecalculationNeeded() const { return FFullRecalculationNeeded; }
+  void ClearFullRecalculationNeeded() { FFullRecalculationNeeded = false; }
+
   bool CalculationInProcess() const { return FCalculationInProcess; }
+  void SetCalculationInProcess(bool AValue) { FCalculationInProcess = AValue; }
   bool UpdatingSlaveCells() const { return FUpdatingSlaveCells; }
+  void SetUpdatingSlaveCells(bool AValue) { FUpdatingSlaveCells = AValue; }
+  // Circular-reference chains were recorded by the last recalculation.
   bool HasCircularReferences() const { return FHasCircularReferences; }
+  void SetHasCircularReferences(bool AValue) { FHasCircularReferences = AValue; }
+  // Raises EdxSpreadSheetCircularReferencesError once when chains appear; again only after a
+  // recalculation without chains.
+  void CheckCircularReferences();
+  // "The " and the cells of each chain joined by " -> ", chains separated by CR LF.
+  String CircularReferencePathsAsString() const;
   virtual const TdxSpreadSheetFormatSettings& FormatSettings() const = 0;
+  // Function names carry their file prefix ("_xlfn.") while this is true.
+  virtual bool UseFunctionNamePrefix() const { return false; }
+  // The workbook the controller's parser is bound to; none for other owners.
+  virtual TdxCustomSpreadSheet* SpreadSheet() const { return nullptr; }
+  // Parses AText (trimmed, "=" added when missing) into a new formula; raises EdxSpreadSheetError
+  // "The "%s" reference at position %d is invalid" when the text does not parse.
+  void ParseFormulaText(const String& AText, std::unique_ptr<TdxSpreadSheetCustomFormula>& AFormula);
+
+  IdxSpreadSheetFormulaControllerData* EngineData() const { return FEngineData.get(); }
+  void SetEngineData(std::unique_ptr<IdxSpreadSheetFormulaControllerData> AData) {
+    FEngineData = std::move(AData);
+  }
 
  protected:
   std::vector<TdxSpreadSheetCustomFormula*> FFormulas;  // not owned
   std::map<const TdxSpreadSheetCustomView*, std::vector<TdxSpreadSheetCustomFormula*>> FArrayFormulas;
+  std::unique_ptr<IdxSpreadSheetFormulaControllerData> FEngineData;
   bool FCalculationInProcess = false;
   bool FUpdatingSlaveCells = false;
   bool FHasCircularReferences = false;
+  bool FCircularReferencesReported = false;
+  bool FFullRecalculationNeeded = true;
 };
 
 // The workbook's controller.
 class TdxSpreadSheetFormulaController : public TdxSpreadSheetCustomFormulaController {
  public:
   explicit TdxSpreadSheetFormulaController(TdxCustomSpreadSheet* AOwner) : FOwner(AOwner) {}
+  ~TdxSpreadSheetFormulaController() override;
 
   TdxCustomSpreadSheet* Owner() const { return FOwner; }
+  TdxCustomSpreadSheet* SpreadSheet() const override { return FOwner; }
   void Calculate() override;
   const TdxSpreadSheetFormatSettings& FormatSettings() const override;
   bool IsWriting() const;
-  // Told after the format settings were set up or exchanged.
-  void FormatSettingsChanged() {}
+  bool UseFunctionNamePrefix() const override { return IsWriting(); }
+  // Told after the format settings were set up or exchanged: every value is recalculated.
+  void FormatSettingsChanged() { SetFullRecalculationNeeded(); }
+  // Lets every formula follow an insert, delete or move of cells of AView; for deletions and
+  // moves the old text of each formula that changes is kept for undo.
+  void UpdateReferences(TdxSpreadSheetCustomView* AView, const TRect& AArea, const TPoint& ATargetOrigin,
+                        TdxSpreadSheetFormulaUpdateReferencesMode AMode);
+  void UpdateReferences(TdxSpreadSheetCustomFormula* AFormula, TdxSpreadSheetCustomView* AView,
+                        const TRect& AArea, const TPoint& ATargetOrigin,
+                        TdxSpreadSheetFormulaUpdateReferencesMode AMode);
 
  private:
   TdxCustomSpreadSheet* FOwner;  // not owned
 };
 
-// Turns a typed text into a cell formula. The text must begin with the formula prefix "=";
-// until the formula engine is linked in, the text after the prefix is kept as it stands.
+// Tells the workbook's formula controller that a cell's value changed (a change of position makes
+// the next calculation a full one).
+void dxSpreadSheetCellValueChanged(TdxSpreadSheetCell* ACell, const TdxSpreadSheetChanges& AChanges);
+
+// Turns a typed text into a cell formula through the formula engine, bound to one workbook.
 class TdxSpreadSheetFormulaParser {
  public:
   explicit TdxSpreadSheetFormulaParser(TdxCustomSpreadSheet* ASpreadSheet);
 
-  // False when AText is no formula (the formula is untouched).
+  // False when AText is no formula (the formula is untouched). A syntax error is kept in the
+  // formula; without an engine the text is kept as it stands.
   bool ParseFormula(const String& AText, TdxSpreadSheetCustomFormula& AFormula);
   // Parses AText into a new formula for ACell, validates it and, only when it passed, gives it
   // to the cell. Returns false (cell untouched) when AText is no formula; a formula over the

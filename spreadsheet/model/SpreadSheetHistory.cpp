@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "spreadsheet/model/BinaryStream.h"
 #include "platform/core/TryFinally.h"
+#include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -363,32 +363,29 @@ void TdxSpreadSheetHistory::Undo(int32_t ACount) {
   const bool modifiedBefore = spreadSheet.Modified();
   ++FInProcessRefCount;
   spreadSheet.BeginUpdate(TcxLockedStateImageShowingMode::lsimNever);
-  try {
-    spreadSheet.AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout});
-    const int32_t last = std::max(0, UndoActionCount() - ACount);
-    while (UndoActionCount() > last) {
-      const int32_t before = UndoActionCount();
-      FUndoActions.back()->Undo();
-      if (UndoActionCount() == before) break;  // an action that did not move would loop forever
-    }
-  } catch (...) {
-    --FLockCount;
-    platform::TryFinally([&] { spreadSheet.EndUpdate(); },
-                 [&] {
-                   spreadSheet.SetModified(modifiedBefore);
-                   FInProcessRefCount = 0;
-                 });
-    throw;
-  }
-  --FLockCount;
-  // The value the last undone action restored; applying the changes of the undo must not
-  // overwrite it.
-  const bool modified = spreadSheet.Modified();
-  platform::TryFinally([&] { spreadSheet.EndUpdate(); },
-               [&] {
-                 spreadSheet.SetModified(modified);
-                 FInProcessRefCount = 0;
-               });
+  bool undone = false;
+  platform::TryFinally(
+      [&] {
+        spreadSheet.AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout});
+        const int32_t last = std::max(0, UndoActionCount() - ACount);
+        while (UndoActionCount() > last) {
+          const int32_t before = UndoActionCount();
+          FUndoActions.back()->Undo();
+          if (UndoActionCount() == before) break;  // an action that did not move would loop forever
+        }
+        undone = true;
+      },
+      [&] {
+        --FLockCount;
+        // After the undo: the value the last undone action restored, which applying the changes
+        // of the undo must not overwrite. After a failure: the value from before.
+        const bool modified = undone ? spreadSheet.Modified() : modifiedBefore;
+        platform::TryFinally([&] { spreadSheet.EndUpdate(); },
+                             [&] {
+                               spreadSheet.SetModified(modified);
+                               FInProcessRefCount = 0;
+                             });
+      });
   Changed();
 }
 

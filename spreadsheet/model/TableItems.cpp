@@ -6,7 +6,9 @@
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItemStyle.h"
 
 namespace {
 void CheckIndex(int32_t AIndex, int32_t AMaxIndex) {
@@ -69,6 +71,18 @@ void TdxSpreadSheetTableRowCells::ShiftIndexes(int32_t AStartIndex, int32_t ADel
   if (ADelta == 0) return;
   if (!CanShiftIndexes(AStartIndex, ADelta))
     throw platform::InvalidOperationException(u"Cells would overlap after the shift");
+  IdxSpreadSheetTableItemsView& sheet = FRow->Sheet();
+  // The cells pushed off the grid record themselves as they go; the shift comes after them, so
+  // that undo shifts back before it brings them back.
+  // A shift that moves nothing is no step: shifting back could move cells that never moved.
+  const bool moves = FindNearest(AStartIndex, true) != nullptr;
+  dxSpreadSheetShiftChange(sheet, [&] {
+    ShiftIndexesCore(AStartIndex, ADelta);
+    if (moves) dxSpreadSheetRecordShift(this, AStartIndex, ADelta);
+  });
+}
+
+void TdxSpreadSheetTableRowCells::ShiftIndexesCore(int32_t AStartIndex, int32_t ADelta) {
   while (!FItems.Empty() && FItems.Last()->ColumnIndex() >= AStartIndex &&
          static_cast<int64_t>(FItems.Last()->ColumnIndex()) + ADelta > dxSpreadSheetMaxColumnIndex)
     FItems.ExtractLast().reset();
@@ -88,8 +102,10 @@ TdxSpreadSheetTableItem::TdxSpreadSheetTableItem(TdxSpreadSheetTableItems* AOwne
     : FOwner(AOwner), FIndex(AIndex) {}
 
 TdxSpreadSheetTableItem::~TdxSpreadSheetTableItem() {
+  // A row has let its cells go already (each recorded itself), so undo re-creates the row first.
+  if (!FOwner->IsDeletion()) dxSpreadSheetRecordItemDeletion(this);
   FStyle.reset();
-  if (FStyleHandle != nullptr) FStyleHandle->Release();
+  FStyleHandle.Reset();
 }
 
 IdxSpreadSheetTableItemsView& TdxSpreadSheetTableItem::Sheet() const { return FOwner->Sheet(); }
@@ -106,51 +122,71 @@ void TdxSpreadSheetTableItem::SetSize(int32_t AValue) {
   AValue = std::max(AValue, 0);
   if (!FDefaultSize && AValue == Size()) return;
   const bool reading = Sheet().IsReading();
-  if (!reading) FOwner->BeforeResize();
-  FSize = AValue;
-  FDefaultSize = false;
-  FIsCustomSize = true;
-  FVisible = true;  // setting a size shows a hidden item
-  if (!reading) {
+  if (reading) {
+    FSize = AValue;
+    FDefaultSize = false;
+    FIsCustomSize = true;
+    FVisible = true;
+    FOwner->ResetPositionCache();
+    return;
+  }
+  dxSpreadSheetItemChange(this, [&] {
+    FOwner->BeforeResize();
+    FSize = AValue;
+    FDefaultSize = false;
+    FIsCustomSize = true;
+    FVisible = true;  // setting a size shows a hidden item
     FOwner->AfterResize();
     Changed();
-  }
+  });
+}
+
+void TdxSpreadSheetTableItem::RestoreState(int32_t ASize, bool ADefaultSize, bool ACustomSize,
+                                           bool AVisible) {
+  FSize = ASize;
+  FDefaultSize = ADefaultSize;
+  FIsCustomSize = ACustomSize;
+  FVisible = AVisible;
+  Changed();
 }
 
 void TdxSpreadSheetTableItem::SetVisible(bool AValue) {
-  FOwner->BeforeResize();
-  platform::TryFinally(
-      [&] {
-        if (AValue != FVisible || (AValue && !FDefaultSize && FSize == 0)) {
-          if (AValue && !FDefaultSize && FSize == 0) SetDefaultSize(true);
-          FVisible = AValue;
-          Changed();
-        }
-      },
-      [this] { FOwner->AfterResize(); });
+  // Showing an item whose own size is 0 gives it the default size, so it is a change too.
+  if (AValue == FVisible && !(AValue && !FDefaultSize && FSize == 0)) return;
+  dxSpreadSheetItemChange(this, [&] {
+    FOwner->BeforeResize();
+    platform::TryFinally(
+        [&] {
+          if (AValue != FVisible || (AValue && !FDefaultSize && FSize == 0)) {
+            if (AValue && !FDefaultSize && FSize == 0) SetDefaultSize(true);
+            FVisible = AValue;
+            Changed();
+          }
+        },
+        [this] { FOwner->AfterResize(); });
+  });
 }
 
 void TdxSpreadSheetTableItem::SetDefaultSize(bool AValue) {
   if (AValue == FDefaultSize) return;
-  FOwner->BeforeResize();
-  FDefaultSize = AValue;
-  FIsCustomSize = !AValue;
-  FOwner->AfterResize();
-  Changed();
+  dxSpreadSheetItemChange(this, [&] {
+    FOwner->BeforeResize();
+    FDefaultSize = AValue;
+    FIsCustomSize = !AValue;
+    FOwner->AfterResize();
+    Changed();
+  });
 }
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableItem::StyleHandle() const {
   if (FStyle) return FStyle->Handle();
-  return FStyleHandle != nullptr ? FStyleHandle : FOwner->Sheet().GetCellStyles().DefaultStyle();
+  return FStyleHandle ? FStyleHandle.Get() : FOwner->Sheet().GetCellStyles().DefaultStyle();
 }
 
 TdxSpreadSheetCellStyle& TdxSpreadSheetTableItem::Style() {
   if (!FStyle) {
-    FStyle = std::make_unique<TdxSpreadSheetCellStyle>(this, StyleHandle());
-    if (FStyleHandle != nullptr) {
-      FStyleHandle->Release();
-      FStyleHandle = nullptr;
-    }
+    FStyle = std::make_unique<TdxSpreadSheetTableItemStyle>(this, StyleHandle());
+    FStyleHandle.Reset();  // the facade holds the reference now
   }
   return *FStyle;
 }
@@ -185,7 +221,9 @@ void TdxSpreadSheetTableItem::ApplyBestFit() {
 
 void TdxSpreadSheetTableItem::BestFitChanged() { Changed(); }
 
-void TdxSpreadSheetTableItem::ShiftIndex(int32_t ADelta) { FOwner->MoveItem(this, FIndex + ADelta); }
+void TdxSpreadSheetTableItem::ShiftIndex(int32_t ADelta) {
+  dxSpreadSheetShiftChange(Sheet(), [&] { FOwner->MoveItem(this, FIndex + ADelta); });
+}
 
 void TdxSpreadSheetTableItem::Changed() { FOwner->Changed(); }
 
@@ -193,6 +231,7 @@ const TdxSpreadSheetFormatSettings& TdxSpreadSheetTableItem::GetFormatSettings()
   return Sheet().GetFormatSettings();
 }
 void TdxSpreadSheetTableItem::StyleChanged() { Changed(); }
+void TdxSpreadSheetTableItem::StyleChanging() { dxSpreadSheetRecordItemStyleChange(this); }
 TdxSpreadSheetCellStyles& TdxSpreadSheetTableItem::GetCellStyles() { return Sheet().GetCellStyles(); }
 
 void TdxSpreadSheetTableItem::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHandle,
@@ -307,12 +346,17 @@ void TdxSpreadSheetTableColumn::EnumCells(const std::function<void(TdxSpreadShee
 void TdxSpreadSheetTableColumn::ShiftIndex(int32_t ADelta) {
   const int32_t target = Index() + ADelta;
   CheckIndex(target, dxSpreadSheetMaxColumnIndex);
-  TdxSpreadSheetTableRows& rows = Sheet().GetRows();
-  for (int32_t i = 0; i < rows.Count(); ++i) {
-    auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i));
-    if (TdxSpreadSheetCell* cell = row->GetCell(Index())) cell->SetColumnIndex(target);
-  }
-  TdxSpreadSheetTableItem::ShiftIndex(ADelta);
+  const int32_t source = Index();
+  // The column and its cells move as one step; the column first, so that its cells find it at the
+  // target instead of making a second column there.
+  dxSpreadSheetShiftChange(Sheet(), [&] {
+    TdxSpreadSheetTableItem::ShiftIndex(ADelta);
+    TdxSpreadSheetTableRows& rows = Sheet().GetRows();
+    for (int32_t i = 0; i < rows.Count(); ++i) {
+      auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i));
+      if (TdxSpreadSheetCell* cell = row->GetCell(source)) cell->SetColumnIndex(target);
+    }
+  });
 }
 
 void TdxSpreadSheetTableColumn::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHandle,
@@ -361,10 +405,7 @@ void TdxSpreadSheetTableItems::Delete(int32_t AIndex) {
 void TdxSpreadSheetTableItems::Clear() {
   if (FItems.Empty()) return;
   FIsDeletion = true;
-  struct Reset {
-    bool& Flag;
-    ~Reset() { Flag = false; }
-  } reset{FIsDeletion};
+  platform::ScopeExit reset([this] { FIsDeletion = false; });
   FItems.Clear();
   Changed();
 }
@@ -375,8 +416,9 @@ void TdxSpreadSheetTableItems::MoveItem(TdxSpreadSheetTableItem* AItem, int32_t 
   if (GetItem(ANewIndex) != nullptr)
     throw platform::InvalidOperationException(u"Index " + platform::IntToStr(ANewIndex) + u" is taken");
   std::unique_ptr<TdxSpreadSheetTableItem> item = FItems.Extract(AItem);
+  const int32_t oldIndex = item->FIndex;
   item->FIndex = ANewIndex;
-  FItems.Insert(std::move(item));
+  dxSpreadSheetRecordItemMove(FItems.Insert(std::move(item)), oldIndex);
   Changed();
 }
 
@@ -388,6 +430,17 @@ void TdxSpreadSheetTableItems::ShiftIndexes(int32_t AStartIndex, int32_t ADelta)
         (start != FItems.begin() && (*std::prev(start))->Index() >= AStartIndex + ADelta))
       throw platform::InvalidOperationException(u"Items would overlap after the shift");
   }
+  // Items pushed off the grid record themselves as they go (a row its cells first); the shift
+  // comes after them, so that undo shifts back before it brings them back.
+  // A shift that moves nothing is no step: shifting back could move items that never moved.
+  const bool moves = FindNearest(AStartIndex, true) != nullptr;
+  dxSpreadSheetShiftChange(Sheet(), [&] {
+    ShiftItemsCore(AStartIndex, ADelta);
+    if (moves) dxSpreadSheetRecordShift(this, AStartIndex, ADelta);
+  });
+}
+
+void TdxSpreadSheetTableItems::ShiftItemsCore(int32_t AStartIndex, int32_t ADelta) {
   const int32_t maxIndex = GetMaxItemIndex();
   while (!FItems.Empty() && FItems.Last()->Index() >= AStartIndex &&
          static_cast<int64_t>(FItems.Last()->Index()) + ADelta > maxIndex)
@@ -404,9 +457,21 @@ void TdxSpreadSheetTableItems::AfterResize() {
   if (!FView->IsUndoRedoInProgress()) FView->ItemsAfterResize(this);
 }
 
-void TdxSpreadSheetTableItems::Changed() {
+void TdxSpreadSheetTableItems::SetDefaultSize(int32_t AValue) {
+  if (AValue == GetDefaultSize()) return;
+  dxSpreadSheetRecordDefaultSizeChange(this);
+  DoSetDefaultSize(AValue);
+  // Every position after the first index depends on the default size.
+  Changed();
+}
+
+void TdxSpreadSheetTableItems::ResetPositionCache() {
   FPrevIndex = -1;
   FPrevSize = 0;
+}
+
+void TdxSpreadSheetTableItems::Changed() {
+  ResetPositionCache();
   FView->AddChanges(
       {TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
 }
@@ -573,9 +638,11 @@ void TdxSpreadSheetTableColumns::ShiftIndexes(int32_t AStartIndex, int32_t ADelt
              ->RowCells()
              .CanShiftIndexes(AStartIndex, ADelta))
       throw platform::InvalidOperationException(u"Cells would overlap after the shift");
-  for (int32_t i = 0; i < rows.Count(); ++i)
-    static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))->RowCells().ShiftIndexes(AStartIndex, ADelta);
-  TdxSpreadSheetTableItems::ShiftIndexes(AStartIndex, ADelta);
+  dxSpreadSheetShiftChange(Sheet(), [&] {
+    for (int32_t i = 0; i < rows.Count(); ++i)
+      static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))->RowCells().ShiftIndexes(AStartIndex, ADelta);
+    TdxSpreadSheetTableItems::ShiftIndexes(AStartIndex, ADelta);
+  });
 }
 
 TdxSpreadSheetTableColumn* TdxSpreadSheetTableColumns::CreateItem(const String& AName) {

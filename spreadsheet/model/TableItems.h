@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/CountedHandle.h"
 #include "platform/core/SortedItemList.h"
 #include "platform/core/String.h"
 #include "spreadsheet/model/Cell.h"
@@ -18,6 +19,7 @@ class TdxSpreadSheetTableRows;
 class TdxSpreadSheetTableColumns;
 class TdxSpreadSheetTableItemGroups;
 class TdxSpreadSheetFormatSettings;
+class TdxSpreadSheetHistory;
 
 // What rows, columns and cells need of their worksheet. The worksheet implements it and hands
 // itself to its row and column lists; tests can stand in a small sheet of their own.
@@ -59,6 +61,8 @@ class IdxSpreadSheetTableItemsView {
   virtual bool IsReading() = 0;       // a document is being loaded
   virtual bool IsReadingCells() = 0;  // a reader creates cells
   virtual bool IsUndoRedoInProgress() = 0;
+  // The workbook's undo history; none for a stand-in sheet, which records nothing.
+  virtual TdxSpreadSheetHistory* GetHistory() { return nullptr; }
 
   // Formulas: 0 outside array formulas, 1 at an array formula's anchor, 2 elsewhere in its area.
   virtual int32_t GetArrayFormulaAtCell(int32_t ARow, int32_t AColumn) = 0;
@@ -105,6 +109,7 @@ class TdxSpreadSheetTableRowCells {
   void Clear();
 
  private:
+  void ShiftIndexesCore(int32_t AStartIndex, int32_t ADelta);
   friend class TdxSpreadSheetTableRow;
   friend class TdxSpreadSheetTableItem;
   friend class TdxSpreadSheetCell;
@@ -145,6 +150,9 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   bool CustomSize() const { return FIsCustomSize; }
   void SetCustomSize(bool AValue) { FIsCustomSize = AValue; }
   int32_t OwnSize() const { return FSize; }
+  // Puts back a recorded size and flags as they were, with no rule of the setters in between
+  // (undo and redo of row and column changes).
+  void RestoreState(int32_t ASize, bool ADefaultSize, bool ACustomSize, bool AVisible);
   TdxSpreadSheetCellStyle& Style();
   TdxSpreadSheetCellStyleHandle* StyleHandle() const;
   String DisplayText() const;
@@ -163,7 +171,7 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   // IdxSpreadSheetCellStyleOwner
   const TdxSpreadSheetFormatSettings& GetFormatSettings() override;
   void StyleChanged() override;
-  void StyleChanging() override {}
+  void StyleChanging() override;
   void CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHandle,
                         TdxSpreadSheetCellStyleHandle* ANewHandle) override;
   TdxSpreadSheetCellStyles& GetCellStyles() override;
@@ -181,7 +189,7 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   bool FDefaultSize = true;
   bool FIsCustomSize = false;
   // The style: a counted handle until somebody asks for Style(), then the owned facade.
-  TdxSpreadSheetCellStyleHandle* FStyleHandle = nullptr;
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> FStyleHandle;
   std::unique_ptr<TdxSpreadSheetCellStyle> FStyle;
 };
 
@@ -255,7 +263,7 @@ class TdxSpreadSheetTableItems {
   bool IsDeletion() const { return FIsDeletion; }
 
   int32_t DefaultSize() const { return GetDefaultSize(); }
-  void SetDefaultSize(int32_t AValue) { DoSetDefaultSize(AValue); }
+  void SetDefaultSize(int32_t AValue);
 
   int32_t GetDistance(int32_t AStartIndex, int32_t AFinishIndex);
   int32_t GetItemIndexFromDistance(int32_t AStartIndex, int32_t ADistance);
@@ -284,6 +292,8 @@ class TdxSpreadSheetTableItems {
   // into to be free (the caller deletes them first) and otherwise raises
   // platform::InvalidOperationException before anything changes.
   virtual void ShiftIndexes(int32_t AStartIndex, int32_t ADelta);
+  // Forgets the cached position; every change of sizes calls it.
+  void ResetPositionCache();
 
  protected:
   virtual std::unique_ptr<TdxSpreadSheetTableItem> CreateItemObject(int32_t AIndex) = 0;
@@ -293,6 +303,7 @@ class TdxSpreadSheetTableItems {
   struct TItemKey {
     int32_t operator()(const TdxSpreadSheetTableItem* AItem) const { return AItem->Index(); }
   };
+  void ShiftItemsCore(int32_t AStartIndex, int32_t ADelta);
 
   IdxSpreadSheetTableItemsView* FView;  // not owned
   platform::SortedItemList<TdxSpreadSheetTableItem, TItemKey> FItems;

@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/testing/TestSupport.h"
 
 using platform::ConvertException;
 using platform::Format;
@@ -139,12 +140,8 @@ TEST(Format, BadSpecifierOrArgumentRaisesWithTheFormatText) {
   };
   for (const auto& [text, call] : cases) {
     SCOPED_TRACE(platform::ToUtf8(text));
-    try {
-      call();
-      ADD_FAILURE() << "no exception";
-    } catch (const ConvertException& e) {
-      EXPECT_EQ(e.Message(), u"Format '" + text + u"' invalid or incompatible with argument");
-    }
+    EXPECT_THROW_MESSAGE(call(), ConvertException,
+                         u"Format '" + text + u"' invalid or incompatible with argument");
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
 
 using platform::FileMode;
 using platform::FileStream;
@@ -99,12 +100,8 @@ TEST_F(TempFolder, FileStreamReadsWritesAndNamesTheFileInErrors) {
   EXPECT_THROW(file.Write("x", 1), IOException);
 
   const String missing = Path("missing.bin");
-  try {
-    FileStream none(missing, FileMode::OpenRead);
-    FAIL();
-  } catch (const IOException& e) {
-    EXPECT_EQ(e.Message(), u"Cannot open file \"" + missing + u"\". No such file or directory");
-  }
+  EXPECT_THROW_MESSAGE(FileStream(missing, FileMode::OpenRead), IOException,
+                       u"Cannot open file \"" + missing + u"\". No such file or directory");
   EXPECT_THROW(FileStream(platform::FromUtf8(FFolder), FileMode::OpenRead), IOException);
   EXPECT_THROW(FileStream(Path("a.bin") + String(1, u'\0') + u"x", FileMode::Create), IOException);
   EXPECT_THROW(FileStream(u"", FileMode::OpenRead), IOException);

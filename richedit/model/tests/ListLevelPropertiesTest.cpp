@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/TestSupport.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/ListLevelProperties.h"
@@ -51,9 +52,9 @@ TEST(TdxListLevelProperties, ArgumentChecksAndEqualValues) {
   level.SetStart(1);
   level.SetDisplayFormatString(u"%0:s.");
   EXPECT_EQ(model.History()->Count(), 0);
-  EXPECT_MODEL_THROW(level.SetStart(-1), EdxRichEditException, u"'-1' is not a valid value for 'Start'");
-  EXPECT_MODEL_THROW(level.SetRelativeRestartLevel(-2), EdxRichEditException,
-                     u"'-2' is not a valid value for 'RestartLevel'");
+  EXPECT_THROW_MESSAGE(level.SetStart(-1), EdxRichEditException, u"'-1' is not a valid value for 'Start'");
+  EXPECT_THROW_MESSAGE(level.SetRelativeRestartLevel(-2), EdxRichEditException,
+                       u"'-2' is not a valid value for 'RestartLevel'");
   EXPECT_EQ(level.Index(), 0);
   EXPECT_EQ(model.History()->Count(), 0);
 }

@@ -6,7 +6,7 @@ using F = TdxRichEditNumberingFormat;
 
 namespace {
 
-String Convert(F AFormat, int64_t AValue) {
+String ConvertWith(F AFormat, int64_t AValue) {
   return TdxOrdinalBasedNumberConverter::CreateConverter(AFormat, 1033)->ConvertNumber(AValue);
 }
 
@@ -63,14 +63,14 @@ TEST(TdxOrdinalBasedNumberConverter, WritesEveryStyle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << static_cast<int>(c.Format) << " " << c.Value);
-    EXPECT_EQ(Convert(c.Format, c.Value), c.Text);
+    EXPECT_EQ(ConvertWith(c.Format, c.Value), c.Text);
   }
 }
 
 TEST(TdxOrdinalBasedNumberConverter, HugeRomanNumbersFallBackToDecimal) {
-  EXPECT_EQ(Convert(F::UpperRoman, 32767).substr(0, 32), String(32, u'M'));
-  EXPECT_EQ(Convert(F::UpperRoman, 32768), u"32768");
-  EXPECT_EQ(Convert(F::LowerRoman, INT64_MAX), u"9223372036854775807");
+  EXPECT_EQ(ConvertWith(F::UpperRoman, 32767).substr(0, 32), String(32, u'M'));
+  EXPECT_EQ(ConvertWith(F::UpperRoman, 32768), u"32768");
+  EXPECT_EQ(ConvertWith(F::LowerRoman, INT64_MAX), u"9223372036854775807");
 }
 
 TEST(TdxOrdinalBasedNumberConverter, ConvertersReportTheirFormat) {

@@ -11,7 +11,7 @@
 namespace {
 
 // The lists, their first levels and the numbers of every paragraph, as text.
-std::string Snapshot(TdxDocumentModel& AModel) {
+std::string ListSnapshot(TdxDocumentModel& AModel) {
   std::string result = std::to_string(AModel.AbstractNumberingLists()->Count()) + "/" +
                        std::to_string(AModel.NumberingLists()->Count()) + ":";
   for (int32_t i = 0; i < AModel.AbstractNumberingLists()->Count(); ++i) {
@@ -44,7 +44,7 @@ std::string Snapshot(TdxDocumentModel& AModel) {
   return result;
 }
 
-void RandomEdit(TdxDocumentModel& AModel, std::mt19937& ARandom) {
+void RandomListEdit(TdxDocumentModel& AModel, std::mt19937& ARandom) {
   auto value = [&ARandom](int32_t AMin, int32_t AMax) {
     return std::uniform_int_distribution<int32_t>(AMin, AMax)(ARandom);
   };
@@ -102,23 +102,23 @@ TEST(TdxNumberingListRandomEdits, UndoAllAndRedoAllRestoreListsAndNumbers) {
     }
     model.History()->Clear();
     std::mt19937 random(seed);
-    std::vector<std::string> snapshots{Snapshot(model)};
+    std::vector<std::string> snapshots{ListSnapshot(model)};
     for (int32_t step = 0; step < 150; ++step) {
       const int32_t before = model.History()->Count();
-      RandomEdit(model, random);
+      RandomListEdit(model, random);
       ASSERT_LE(model.History()->Count(), before + 1) << "step " << step;
       if (model.History()->Count() == before + 1)
-        snapshots.push_back(Snapshot(model));
+        snapshots.push_back(ListSnapshot(model));
       else
-        ASSERT_EQ(Snapshot(model), snapshots.back()) << "step " << step;
+        ASSERT_EQ(ListSnapshot(model), snapshots.back()) << "step " << step;
     }
     for (size_t i = snapshots.size() - 1; i > 0; --i) {
       model.Undo();
-      ASSERT_EQ(Snapshot(model), snapshots[i - 1]) << "undo to " << i - 1;
+      ASSERT_EQ(ListSnapshot(model), snapshots[i - 1]) << "undo to " << i - 1;
     }
     for (size_t i = 1; i < snapshots.size(); ++i) {
       model.Redo();
-      ASSERT_EQ(Snapshot(model), snapshots[i]) << "redo to " << i;
+      ASSERT_EQ(ListSnapshot(model), snapshots[i]) << "redo to " << i;
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/testing/TestSupport.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/NumberingListCountersCalculator.h"
@@ -113,8 +114,8 @@ TEST_F(TdxListsTest, AddingListsIsUndoable) {
 }
 
 TEST_F(TdxListsTest, NumberingListForAMissingAbstractListIsRefused) {
-  EXPECT_MODEL_THROW(TdxNumberingList(&Model, 3), EdxRichEditException,
-                     u"'3' is not a valid value for 'abstractNumberingListIndex'");
+  EXPECT_THROW_MESSAGE(TdxNumberingList(&Model, 3), EdxRichEditException,
+                       u"'3' is not a valid value for 'abstractNumberingListIndex'");
   EXPECT_THROW(TdxNumberingList(&Model, -1), EdxRichEditException);
   EXPECT_THROW(Model.NumberingLists()->GetItem(7), platform::OutOfRangeException);
 }
@@ -186,7 +187,7 @@ TEST_F(TdxListsTest, ListTypeConversions) {
   for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(Level(0, i).ListLevelProperties()->TemplateCode(), 0);
   EXPECT_EQ(TdxNumberingListHelper::GetListType(Abstract(0)), T::MultiLevel);
   TdxDocumentModel empty;
-  EXPECT_MODEL_THROW(
+  EXPECT_THROW_MESSAGE(
       TdxNumberingListHelper::GetAbstractListIndexByType(*empty.AbstractNumberingLists(), T::Bullet),
       EdxRichEditException, u"'2' is not a valid value for 'type'");
 }
@@ -305,8 +306,8 @@ TEST_F(TdxListsTest, CopyingAStyleIntoAnotherDocument) {
   // A second copy finds the style by name and copies nothing.
   EXPECT_EQ(Model.NumberingListStyles()->GetItem(1)->Copy(&target), 1);
   EXPECT_EQ(target.NumberingLists()->Count(), 1);
-  EXPECT_MODEL_THROW(TdxNumberingListStyle(&Model, -1, u"x"), EdxRichEditException,
-                     u"'-1' is not a valid value for 'ANumberingListIndex'");
+  EXPECT_THROW_MESSAGE(TdxNumberingListStyle(&Model, -1, u"x"), EdxRichEditException,
+                       u"'-1' is not a valid value for 'ANumberingListIndex'");
   EXPECT_THROW(Model.NumberingListStyles()->GetItem(0)->NumberingList(), platform::OutOfRangeException);
 }
 

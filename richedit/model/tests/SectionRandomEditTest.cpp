@@ -10,7 +10,7 @@
 namespace {
 
 // Every formatting value a section, a list level and the protection carry, as text.
-std::string Snapshot(TdxDocumentModel& AModel) {
+std::string SectionSnapshot(TdxDocumentModel& AModel) {
   std::string result;
   auto add = [&result](int64_t AValue) { result += std::to_string(AValue) + ","; };
   TdxSection& s = *AModel.GetSection(0);
@@ -45,7 +45,7 @@ std::string Snapshot(TdxDocumentModel& AModel) {
 }
 
 // One random change, possibly refused by its argument check.
-void RandomEdit(TdxDocumentModel& AModel, std::mt19937& ARandom) {
+void RandomSectionEdit(TdxDocumentModel& AModel, std::mt19937& ARandom) {
   TdxSection& s = *AModel.GetSection(0);
   TdxListLevelProperties& level =
       *AModel.AbstractNumberingLists()->GetItem(0)->OwnLevels().GetItem(1)->ListLevelProperties();
@@ -126,12 +126,12 @@ TEST(TdxSectionRandomEdits, UndoAllAndRedoAllRestoreEverySnapshot) {
     TdxDefaultNumberingListHelper::InsertNumberingLists(&model, *model.UnitConverter(), 720);
     model.History()->Clear();
     std::mt19937 random(seed);
-    std::vector<std::string> snapshots{Snapshot(model)};
+    std::vector<std::string> snapshots{SectionSnapshot(model)};
     for (int32_t step = 0; step < 300; ++step) {
       const int32_t before = model.History()->Count();
-      RandomEdit(model, random);
+      RandomSectionEdit(model, random);
       // A step that changed a value recorded exactly one item; a refused or equal one none.
-      const std::string now = Snapshot(model);
+      const std::string now = SectionSnapshot(model);
       if (now != snapshots.back()) {
         ASSERT_EQ(model.History()->Count(), before + 1) << "step " << step;
         snapshots.push_back(now);
@@ -142,12 +142,12 @@ TEST(TdxSectionRandomEdits, UndoAllAndRedoAllRestoreEverySnapshot) {
     }
     for (size_t i = snapshots.size() - 1; i > 0; --i) {
       model.Undo();
-      ASSERT_EQ(Snapshot(model), snapshots[i - 1]) << "undo to " << i - 1;
+      ASSERT_EQ(SectionSnapshot(model), snapshots[i - 1]) << "undo to " << i - 1;
     }
     EXPECT_FALSE(model.History()->CanUndo());
     for (size_t i = 1; i < snapshots.size(); ++i) {
       model.Redo();
-      ASSERT_EQ(Snapshot(model), snapshots[i]) << "redo to " << i;
+      ASSERT_EQ(SectionSnapshot(model), snapshots[i]) << "redo to " << i;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/TestSupport.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Section.h"
@@ -13,10 +14,12 @@ namespace {
 
 TdxSection& FirstSection(TdxDocumentModel& AModel) { return *AModel.GetSection(0); }
 
-TdxDocumentModelChangeActions L() {
+TdxDocumentModelChangeActions SectionLayoutActions() {
   return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout};
 }
-TdxDocumentModelChangeActions P() { return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout}; }
+TdxDocumentModelChangeActions SectionPrimaryActions() {
+  return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout};
+}
 
 }  // namespace
 
@@ -93,9 +96,9 @@ TEST(TdxSection, ArgumentChecksRefuseAndChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_MODEL_THROW(c.Set(), EdxRichEditException,
-                       u"'" + platform::IntToStr(c.Value) + u"' is not a valid value for '" +
-                           platform::FromUtf8(c.Name) + u"'");
+    EXPECT_THROW_MESSAGE(c.Set(), EdxRichEditException,
+                         u"'" + platform::IntToStr(c.Value) + u"' is not a valid value for '" +
+                             platform::FromUtf8(c.Name) + u"'");
   }
   EXPECT_FALSE(model.History()->CanUndo());
   EXPECT_EQ(s.Margins()->Left(), 1700);
@@ -191,7 +194,8 @@ TEST(TdxSection, BatchUpdateOfColumnsIsOneStepWithTheBatchActions) {
   s.Columns()->EndUpdate();
   EXPECT_EQ(model.History()->Count(), 1);
   ASSERT_EQ(model.Reports.size(), 1u);
-  EXPECT_EQ(model.Reports[0].Actions, L() + TdxDocumentModelChangeActions{A::ForceResetHorizontalRuler});
+  EXPECT_EQ(model.Reports[0].Actions,
+            SectionLayoutActions() + TdxDocumentModelChangeActions{A::ForceResetHorizontalRuler});
   EXPECT_EQ(s.Columns()->Space(), 300);
   model.Undo();
   EXPECT_EQ(s.Columns()->Index(), 0);
@@ -206,7 +210,7 @@ TEST(TdxSection, ChangesApplyTheirActionsToTheSectionRuns) {
     TdxDocumentModelChangeActions Actions;
   };
   const TdxDocumentModelChangeActions horizontal =
-      L() + TdxDocumentModelChangeActions{A::ForceResize, A::ForceResetHorizontalRuler};
+      SectionLayoutActions() + TdxDocumentModelChangeActions{A::ForceResize, A::ForceResetHorizontalRuler};
   const TdxDocumentModelChangeActions both =
       horizontal + TdxDocumentModelChangeActions{A::ForceResetVerticalRuler};
   const std::vector<Case> cases = {
@@ -215,13 +219,15 @@ TEST(TdxSection, ChangesApplyTheirActionsToTheSectionRuns) {
       {"Width", [&] { s.Page()->SetWidth(100); }, horizontal},
       {"Landscape", [&] { s.Page()->SetLandscape(true); }, both},
       {"DrawVerticalSeparator", [&] { s.Columns()->SetDrawVerticalSeparator(true); },
-       L() + TdxDocumentModelChangeActions{A::ResetRuler}},
+       SectionLayoutActions() + TdxDocumentModelChangeActions{A::ResetRuler}},
       {"VerticalTextAlignment",
        [&] { s.GeneralSettings()->SetVerticalTextAlignment(TdxVerticalAlignment::Center); },
        {A::Redraw, A::ResetSecondaryLayout}},
-      {"StartType", [&] { s.GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous); }, P()},
-      {"Step", [&] { s.LineNumbering()->SetStep(5); }, L()},
-      {"EndNotePosition", [&] { s.EndNote()->SetPosition(TdxFootNotePosition::EndOfSection); }, L()},
+      {"StartType", [&] { s.GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous); },
+       SectionPrimaryActions()},
+      {"Step", [&] { s.LineNumbering()->SetStep(5); }, SectionLayoutActions()},
+      {"EndNotePosition", [&] { s.EndNote()->SetPosition(TdxFootNotePosition::EndOfSection); },
+       SectionLayoutActions()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -1,0 +1,658 @@
+#include "spreadsheet/formulas/FormulaEngine.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/Localizer.h"
+#include "spreadsheet/formulas/FormulaFunctionTokens.h"
+#include "spreadsheet/formulas/FormulaParser.h"
+#include "spreadsheet/formulas/FormulaReferenceTokens.h"
+#include "spreadsheet/formulas/FunctionsRepository.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+
+using platform::Variant;
+using EC = TdxSpreadSheetFormulaErrorCode;
+
+namespace {
+
+// Evaluation nested deeper than this (formulas reading formulas that the dependency order did
+// not reach first, such as long cycles) is cut off like a circular reference rather than
+// exhausting the stack.
+constexpr int32_t kMaxEvaluationDepth = 256;
+
+struct TCellKey {
+  const TdxSpreadSheetCustomView* View;
+  int64_t Position;  // row << 16 | column
+  auto operator<=>(const TCellKey&) const = default;
+};
+
+TCellKey MakeKey(const TdxSpreadSheetCustomView* AView, int32_t ARow, int32_t AColumn) {
+  return TCellKey{AView, (static_cast<int64_t>(ARow) << 16) | AColumn};
+}
+
+struct TAreaDependent {
+  const TdxSpreadSheetCustomView* View;
+  TRect Area;
+  TdxSpreadSheetCustomFormula* Formula;
+};
+
+// The engine's state of one controller: circular-reference chains and the dependency index that
+// lets a recalculation visit only what depends on the changed cells.
+class TdxFormulaControllerData : public IdxSpreadSheetFormulaControllerData {
+ public:
+  bool CircularReference = false;
+  std::unique_ptr<TdxSpreadSheetReferencePath> CircularPath;
+  std::vector<std::unique_ptr<TdxSpreadSheetReferencePath>> CircularReferencePaths;
+  int32_t EvaluationDepth = 0;
+
+  bool IndexValid = false;
+  std::vector<std::pair<TCellKey, TdxSpreadSheetCustomFormula*>> CellDependents;  // sorted by key
+  // Formulas added since the index was built (merged into CellDependents in batches) and
+  // formulas gone since then (their entries are skipped until the next rebuild).
+  std::vector<std::pair<TCellKey, TdxSpreadSheetCustomFormula*>> PendingCellDependents;
+  std::unordered_set<TdxSpreadSheetCustomFormula*> Removed;
+  std::vector<TAreaDependent> AreaDependents;
+  std::unordered_set<TdxSpreadSheetCustomFormula*> Volatile;
+  std::unordered_set<TdxSpreadSheetCustomFormula*> Dirty;
+  std::vector<TCellKey> ChangedCells;
+  uint32_t Mark = 0;
+};
+
+TdxFormulaControllerData& Data(TdxSpreadSheetCustomFormulaController& AController) {
+  auto* data = static_cast<TdxFormulaControllerData*>(AController.EngineData());
+  if (data == nullptr) {
+    AController.SetEngineData(std::make_unique<TdxFormulaControllerData>());
+    data = static_cast<TdxFormulaControllerData*>(AController.EngineData());
+  }
+  return *data;
+}
+
+TdxFormulaControllerData* DataOf(const TdxSpreadSheetCustomFormulaController* AController) {
+  return AController != nullptr ? static_cast<TdxFormulaControllerData*>(AController->EngineData()) : nullptr;
+}
+
+bool IsVolatileFunction(const TdxSpreadSheetFunctionInfo* AInfo) {
+  static const char16_t* const kNames[] = {u"RAND",   u"RANDBETWEEN", u"NOW",  u"TODAY",
+                                           u"OFFSET", u"INDIRECT",    u"CELL", u"INFO"};
+  if (AInfo == nullptr) return false;
+  return std::any_of(std::begin(kNames), std::end(kNames),
+                     [&](const char16_t* AName) { return AInfo->Name == AName; });
+}
+
+// Every reference of a formula as (sheet, area), the sheet resolved; and whether its value may
+// change without a referenced cell changing.
+void CollectReferences(TdxSpreadSheetCustomFormula& AFormula,
+                       const std::function<void(const TdxSpreadSheetCustomView*, const TRect&)>& AProc,
+                       bool& AVolatile) {
+  AVolatile = false;
+  TdxSpreadSheetFormulaToken* tokens = AFormula.Tokens();
+  if (tokens == nullptr) return;
+  TdxSpreadSheetCustomView* own = AFormula.View();
+  for (TdxSpreadSheetFormulaToken* token = tokens; token != nullptr; token = token->Next()) {
+    token->ForEachToken([&](TdxSpreadSheetFormulaToken* AToken) {
+      if (auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken))
+        if (IsVolatileFunction(function->Information())) AVolatile = true;
+      auto* reference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken);
+      if (reference == nullptr) return;
+      TdxSpreadSheetCustomView* view = nullptr;
+      TRect area;
+      if (!reference->GetReferenceArea(view, area)) return;
+      AProc(view != nullptr ? view : own, dxSpreadSheetReferences::ClampAreaToSheet(area));
+    });
+  }
+}
+
+bool KeyLess(const std::pair<TCellKey, TdxSpreadSheetCustomFormula*>& A,
+             const std::pair<TCellKey, TdxSpreadSheetCustomFormula*>& B) {
+  return A.first < B.first;
+}
+
+void IndexFormula(TdxFormulaControllerData& AData, TdxSpreadSheetCustomFormula* AFormula,
+                  std::vector<std::pair<TCellKey, TdxSpreadSheetCustomFormula*>>& ACells) {
+  bool isVolatile = false;
+  CollectReferences(
+      *AFormula,
+      [&](const TdxSpreadSheetCustomView* AView, const TRect& AArea) {
+        if (AArea.Left == AArea.Right && AArea.Top == AArea.Bottom)
+          ACells.emplace_back(MakeKey(AView, AArea.Top, AArea.Left), AFormula);
+        else
+          AData.AreaDependents.push_back(TAreaDependent{AView, AArea, AFormula});
+      },
+      isVolatile);
+  if (isVolatile) AData.Volatile.insert(AFormula);
+}
+
+void RebuildIndex(TdxSpreadSheetCustomFormulaController& AController, TdxFormulaControllerData& AData) {
+  AData.CellDependents.clear();
+  AData.PendingCellDependents.clear();
+  AData.Removed.clear();
+  AData.AreaDependents.clear();
+  AData.Volatile.clear();
+  for (int32_t i = 0; i < AController.Count(); ++i)
+    IndexFormula(AData, AController.Items(i), AData.CellDependents);
+  std::sort(AData.CellDependents.begin(), AData.CellDependents.end(), KeyLess);
+  AData.IndexValid = true;
+}
+
+// Merges the formulas added since the index was built into its sorted part.
+void MergePending(TdxFormulaControllerData& AData) {
+  std::sort(AData.PendingCellDependents.begin(), AData.PendingCellDependents.end(), KeyLess);
+  const size_t middle = AData.CellDependents.size();
+  AData.CellDependents.insert(AData.CellDependents.end(), AData.PendingCellDependents.begin(),
+                              AData.PendingCellDependents.end());
+  std::inplace_merge(AData.CellDependents.begin(),
+                     AData.CellDependents.begin() + static_cast<ptrdiff_t>(middle),
+                     AData.CellDependents.end(), KeyLess);
+  AData.PendingCellDependents.clear();
+}
+
+// The formulas that read the cell.
+template <typename TProc>
+void ForEachDependent(const TdxFormulaControllerData& AData, const TCellKey& AKey, TProc&& AProc) {
+  auto visit = [&](TdxSpreadSheetCustomFormula* AFormula) {
+    if (AData.Removed.empty() || AData.Removed.count(AFormula) == 0) AProc(AFormula);
+  };
+  auto range =
+      std::equal_range(AData.CellDependents.begin(), AData.CellDependents.end(),
+                       std::make_pair(AKey, static_cast<TdxSpreadSheetCustomFormula*>(nullptr)), KeyLess);
+  for (auto it = range.first; it != range.second; ++it) visit(it->second);
+  for (const auto& [key, formula] : AData.PendingCellDependents)
+    if (key == AKey) visit(formula);
+  const int32_t row = static_cast<int32_t>(AKey.Position >> 16);
+  const int32_t column = static_cast<int32_t>(AKey.Position & 0xFFFF);
+  for (const TAreaDependent& dependent : AData.AreaDependents)
+    if (dependent.View == AKey.View && dxSpreadSheetContains(dependent.Area, row, column))
+      visit(dependent.Formula);
+}
+
+// The cells a formula's value reaches: its cell, or the area of an array formula.
+template <typename TProc>
+void ForEachOwnCell(TdxSpreadSheetCustomFormula& AFormula, TProc&& AProc) {
+  const TdxSpreadSheetCustomView* view = AFormula.View();
+  if (view == nullptr) return;
+  if (!AFormula.IsArrayFormula()) {
+    AProc(MakeKey(view, AFormula.AnchorRow(), AFormula.AnchorColumn()));
+    return;
+  }
+  const TRect area = AFormula.ArrayFormulaArea();
+  for (int32_t row = area.Top; row <= area.Bottom; ++row)
+    for (int32_t column = area.Left; column <= area.Right; ++column) AProc(MakeKey(view, row, column));
+}
+
+// The formulas among the marked ones that AFormula reads (its precedents).
+void ForEachPrecedent(TdxSpreadSheetCustomFormulaController& AController,
+                      TdxSpreadSheetCustomFormula& AFormula, uint32_t AMark,
+                      const std::function<void(TdxSpreadSheetCustomFormula*)>& AProc) {
+  bool isVolatile = false;
+  CollectReferences(
+      AFormula,
+      [&](const TdxSpreadSheetCustomView* AView, const TRect& AArea) {
+        auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(const_cast<TdxSpreadSheetCustomView*>(AView));
+        if (sheet == nullptr) return;
+        auto visit = [&](TdxSpreadSheetCustomFormula* AFormula) {
+          if (AFormula != nullptr && AFormula->CalculationMark() >= AMark) AProc(AFormula);
+        };
+        if (AController.HasArrayFormulas())
+          AController.EnumArrayFormulas(sheet, [&](TdxSpreadSheetCustomFormula* AArray) {
+            TRect overlap;
+            if (dxSpreadSheetIntersects(AArray->ArrayFormulaArea(), AArea, overlap)) visit(AArray);
+            return true;
+          });
+        if (AArea.Left == AArea.Right && AArea.Top == AArea.Bottom) {
+          if (TdxSpreadSheetCell* cell = sheet->GetCell(AArea.Top, AArea.Left)) visit(cell->AsFormula());
+          return;
+        }
+        sheet->ForEachCell(AArea, [&](TdxSpreadSheetCell* ACell) { visit(ACell->AsFormula()); });
+      },
+      isVolatile);
+}
+
+// Orders the formulas to calculate so that each comes after the formulas it reads; formulas in a
+// cycle keep some order among themselves (their evaluation finds the cycle).
+std::vector<TdxSpreadSheetCustomFormula*> DependencyOrder(
+    TdxSpreadSheetCustomFormulaController& AController,
+    const std::vector<TdxSpreadSheetCustomFormula*>& AFormulas, uint32_t AMark) {
+  // Marks: AMark = to calculate, AMark + 1 = being visited, AMark + 2 = placed.
+  std::vector<TdxSpreadSheetCustomFormula*> order;
+  order.reserve(AFormulas.size());
+  struct TFrame {
+    TdxSpreadSheetCustomFormula* Formula;
+    std::vector<TdxSpreadSheetCustomFormula*> Precedents;
+    size_t Next = 0;
+  };
+  std::vector<TFrame> stack;
+  for (TdxSpreadSheetCustomFormula* root : AFormulas) {
+    if (root->CalculationMark() != AMark) continue;
+    root->SetCalculationMark(AMark + 1);
+    stack.push_back(TFrame{root, {}, 0});
+    ForEachPrecedent(AController, *root, AMark,
+                     [&](TdxSpreadSheetCustomFormula* F) { stack.back().Precedents.push_back(F); });
+    while (!stack.empty()) {
+      TFrame& frame = stack.back();
+      if (frame.Next < frame.Precedents.size()) {
+        TdxSpreadSheetCustomFormula* next = frame.Precedents[frame.Next++];
+        if (next->CalculationMark() != AMark) continue;  // placed, or on the stack (a cycle)
+        next->SetCalculationMark(AMark + 1);
+        stack.push_back(TFrame{next, {}, 0});
+        ForEachPrecedent(AController, *next, AMark,
+                         [&](TdxSpreadSheetCustomFormula* F) { stack.back().Precedents.push_back(F); });
+        continue;
+      }
+      frame.Formula->SetCalculationMark(AMark + 2);
+      order.push_back(frame.Formula);
+      stack.pop_back();
+    }
+  }
+  return order;
+}
+
+void ResetTokensState(TdxSpreadSheetCustomFormula& AFormula) {
+  for (TdxSpreadSheetFormulaToken* token = AFormula.Tokens(); token != nullptr; token = token->Next())
+    token->ResetCalculatedState();
+}
+
+void UpdateArrayFormulaCells(TdxSpreadSheetCustomFormula& AFormula, TdxSpreadSheetFormulaResult& AResult) {
+  auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(AFormula.View());
+  if (sheet == nullptr) throw EdxSpreadSheetError(u"The IdxSpreadSheetViewData was not supported");
+  TdxSpreadSheetCustomFormulaController* controller = AFormula.Controller();
+  if (controller == nullptr) return;
+  const bool previous = controller->UpdatingSlaveCells();
+  controller->SetUpdatingSlaveCells(true);
+  try {
+    const TRect area = AFormula.ArrayFormulaArea();
+    TdxSpreadSheetFormulaToken* top = AResult.LastItem();
+    for (int32_t row = area.Top; row <= area.Bottom; ++row)
+      for (int32_t column = area.Left; column <= area.Right; ++column) {
+        if (row == AFormula.AnchorRow() && column == AFormula.AnchorColumn()) continue;
+        EC errorCode = AResult.ErrorCode();
+        Variant value;
+        if (errorCode == EC::ecNone && top != nullptr)
+          value =
+              top->GetValueFromArray(row - AFormula.AnchorRow(), column - AFormula.AnchorColumn(), errorCode);
+        TdxSpreadSheetCell* cell = sheet->CreateCell(row, column);
+        if (errorCode != EC::ecNone)
+          cell->SetAsError(errorCode);
+        else
+          cell->SetAsVariant(value.IsEmpty() || value.IsNull() ? Variant(int32_t{0}) : value);
+      }
+  } catch (...) {
+    controller->SetUpdatingSlaveCells(previous);
+    throw;
+  }
+  controller->SetUpdatingSlaveCells(previous);
+}
+
+}  // namespace
+
+// --- evaluation -------------------------------------------------------------------------------
+
+std::unique_ptr<TdxSpreadSheetFormulaResult> dxSpreadSheetEvaluateTokens(
+    TdxSpreadSheetCustomFormula* AFormula, const TdxSpreadSheetFormulaToken* ATokens) {
+  auto result = std::make_unique<TdxSpreadSheetFormulaResult>(AFormula);
+  if (ATokens == nullptr) {
+    if (AFormula != nullptr && AFormula->ErrorCode() != EC::ecNone) result->SetError(AFormula->ErrorCode());
+    return result;
+  }
+  const bool outermostArray =
+      AFormula != nullptr && AFormula->IsArrayFormula() && AFormula->CalculatingSubResult() == nullptr;
+  if (outermostArray) AFormula->SetCalculatingSubResult(result.get());
+  try {
+    for (const TdxSpreadSheetFormulaToken* token = ATokens; token != nullptr && result->Validate();
+         token = token->Next())
+      const_cast<TdxSpreadSheetFormulaToken*>(token)->Evaluate(*result);
+    result->CheckValue();
+  } catch (const EdxSpreadSheetFormulaIsTooLongError&) {
+    if (outermostArray) AFormula->SetCalculatingSubResult(nullptr);
+    throw;
+  } catch (...) {
+    // A token that fails ends the formula with an error value, not with a stale operand.
+    result->ClearValues();
+    result->SetError(EC::ecValue);
+  }
+  if (outermostArray) AFormula->SetCalculatingSubResult(nullptr);
+  return result;
+}
+
+TdxSpreadSheetFormulaResult* dxSpreadSheetFormulaResultValue(TdxSpreadSheetCustomFormula& AFormula) {
+  TdxSpreadSheetCustomFormulaController* controller = AFormula.Controller();
+  if (controller == nullptr || !controller->CalculationInProcess() ||
+      AFormula.ResultValueCache() != nullptr) {
+    if (AFormula.ResultValueCache() == nullptr) {
+      auto result = std::make_unique<TdxSpreadSheetFormulaResult>(&AFormula);
+      if (controller == nullptr && AFormula.Tokens() != nullptr) {
+        // A formula outside any workbook (or not yet attached) evaluates on its own.
+        result = dxSpreadSheetEvaluateTokens(&AFormula, AFormula.Tokens());
+      } else if (AFormula.Tokens() == nullptr && AFormula.ErrorCode() != EC::ecNone) {
+        result->SetError(AFormula.ErrorCode());
+      } else {
+        result->AddValue(int32_t{0});
+      }
+      AFormula.SetResultValueCache(result.release());
+    }
+    return AFormula.ResultValueCache();
+  }
+  TdxFormulaControllerData& data = Data(*controller);
+  const int32_t depth = AFormula.Iteration();
+  AFormula.SetIteration(depth + 1);
+  const int32_t limit = AFormula.GetMaxIterationCount();
+  std::unique_ptr<TdxSpreadSheetFormulaResult> result;
+  if ((depth + 1 < 2 || depth + 1 < limit) && data.EvaluationDepth < kMaxEvaluationDepth) {
+    ++data.EvaluationDepth;
+    try {
+      result = dxSpreadSheetEvaluateTokens(&AFormula, AFormula.Tokens());
+    } catch (...) {
+      --data.EvaluationDepth;
+      throw;
+    }
+    --data.EvaluationDepth;
+  } else {
+    result = std::make_unique<TdxSpreadSheetFormulaResult>(&AFormula);
+    result->AddValue(int32_t{0});
+    if (limit == 1 || data.EvaluationDepth >= kMaxEvaluationDepth) data.CircularReference = true;
+  }
+  if (data.CircularReference) {
+    result->Clear();
+    result->SetHasCircularReferences(true);
+    result->AddValue(int32_t{0});
+  }
+  if (depth == 0 && limit > 1) AFormula.SetResultCache(result->Value());
+  TdxSpreadSheetFormulaResult* cached = result.get();
+  AFormula.SetResultValueCache(result.release());
+  if (depth == 0) {
+    AFormula.SetIteration(0);
+    if (AFormula.IsArrayFormula() && (!data.CircularReference || data.CircularPath))
+      UpdateArrayFormulaCells(AFormula, *cached);
+  }
+  return AFormula.ResultValueCache();
+}
+
+TdxSpreadSheetFormulaResult* dxSpreadSheetFormulaCurrentResult(TdxSpreadSheetCustomFormula& AFormula) {
+  TdxSpreadSheetFormulaResult* sub = AFormula.CalculatingSubResult();
+  if (sub != nullptr && sub->Count() > 0) return sub;
+  return dxSpreadSheetFormulaResultValue(AFormula);
+}
+
+void dxSpreadSheetGetArrayFormulaCellValue(TdxSpreadSheetCustomFormula& AFormula, int32_t ARow,
+                                           int32_t AColumn, Variant& AValue,
+                                           TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  TdxSpreadSheetFormulaResult* result = dxSpreadSheetFormulaCurrentResult(AFormula);
+  if (result->Validate() && result->Count() > 0) {
+    TdxSpreadSheetFormulaToken* top = result->LastItem();
+    EC errorCode = EC::ecNone;
+    if (top->GetDimension(errorCode).Count() == 0) top->SetIsDirty(true);
+    AValue =
+        top->GetValueFromArray(ARow - AFormula.AnchorRow(), AColumn - AFormula.AnchorColumn(), AErrorCode);
+    return;
+  }
+  AErrorCode = result->Validate() ? EC::ecValue : result->ErrorCode();
+  AValue = Variant(dxSpreadSheetErrorCodeToString(AErrorCode));
+}
+
+bool dxSpreadSheetHasPendingCircularReference(const TdxSpreadSheetCustomFormulaController* AController) {
+  const TdxFormulaControllerData* data = DataOf(AController);
+  return data != nullptr && data->CircularReference;
+}
+
+void dxSpreadSheetSetPendingCircularReference(TdxSpreadSheetCustomFormulaController* AController) {
+  if (AController != nullptr) Data(*AController).CircularReference = true;
+}
+
+void dxSpreadSheetCircularPathAdd(TdxSpreadSheetCustomFormulaController* AController,
+                                  const TdxSpreadSheetCustomView* AView, int32_t ARow, int32_t AColumn) {
+  TdxFormulaControllerData* data = DataOf(AController);
+  if (data != nullptr && data->CircularPath) data->CircularPath->Add(ARow, AColumn, AView);
+}
+
+void dxSpreadSheetCircularPathRemove(TdxSpreadSheetCustomFormulaController* AController,
+                                     const TdxSpreadSheetCustomView* AView, int32_t ARow, int32_t AColumn) {
+  TdxFormulaControllerData* data = DataOf(AController);
+  if (data != nullptr && data->CircularPath) data->CircularPath->Remove(ARow, AColumn, AView);
+}
+
+bool dxSpreadSheetCheckTokenLimits(TdxSpreadSheetFormulaToken* ATokens) {
+  int32_t references = 0;
+  bool ok = true;
+  std::function<void(TdxSpreadSheetFormulaToken*, int32_t)> walk = [&](TdxSpreadSheetFormulaToken* AChain,
+                                                                       int32_t ADepth) {
+    if (ADepth > 64) ok = false;
+    int32_t siblings = 0;
+    for (TdxSpreadSheetFormulaToken* token = AChain; token != nullptr && ok; token = token->Next()) {
+      // The sibling limit is the argument limit of a function (255 arguments); a long top-level
+      // expression such as 1+2+...+300 is no such chain.
+      if (ADepth > 0 && ++siblings > 254) ok = false;
+      if (dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(token) != nullptr && ++references > 2048)
+        ok = false;
+      if (token->FirstChild() != nullptr) walk(token->FirstChild(), ADepth + 1);
+    }
+  };
+  walk(ATokens, 0);
+  return ok;
+}
+
+// --- the engine ---------------------------------------------------------------------------------
+
+namespace {
+
+class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
+ public:
+  bool ParseFormula(TdxCustomSpreadSheet* ASpreadSheet, const String& AText,
+                    TdxSpreadSheetCustomFormula& AFormula) override {
+    if (ASpreadSheet == nullptr) {
+      TdxSpreadSheetCustomFormulaParser parser(dxSpreadSheetDefaultFormulaFormatSettings());
+      return parser.ParseFormula(AText, AFormula);
+    }
+    TdxSpreadSheetBoundFormulaParser parser(ASpreadSheet);
+    return parser.ParseFormula(AText, AFormula);
+  }
+
+  void DestroyTokens(TdxSpreadSheetFormulaToken*& ATokens) override {
+    TdxSpreadSheetFormulaToken::DestroyTokens(ATokens);
+  }
+
+  void DestroyResult(TdxSpreadSheetFormulaResult*& AResult) override {
+    TdxSpreadSheetFormulaResult* result = AResult;
+    AResult = nullptr;
+    delete result;
+  }
+
+  Variant GetValue(TdxSpreadSheetCustomFormula& AFormula,
+                   TdxSpreadSheetFormulaErrorCode& AErrorCode) override {
+    TdxSpreadSheetFormulaResult* result = dxSpreadSheetFormulaResultValue(AFormula);
+    Variant value = AFormula.ResultValid() ? AFormula.CachedResult() : result->Value();
+    AErrorCode = result->ErrorCode();
+    return value;
+  }
+
+  String GetTokensText(const TdxSpreadSheetCustomFormula& AFormula) override {
+    return TdxSpreadSheetFormulaToken::ChainText(AFormula.Tokens());
+  }
+
+  bool CheckLimits(const TdxSpreadSheetCustomFormula& AFormula) override {
+    return dxSpreadSheetCheckTokenLimits(AFormula.Tokens());
+  }
+
+  bool UpdateReferences(TdxSpreadSheetCustomFormula& AFormula, TdxSpreadSheetCustomView* AView,
+                        const TRect& AArea, const TPoint& ATargetOrigin,
+                        TdxSpreadSheetFormulaUpdateReferencesMode AMode) override {
+    bool modified = false;
+    for (TdxSpreadSheetFormulaToken* token = AFormula.Tokens(); token != nullptr; token = token->Next())
+      token->UpdateReferences(AView, AArea, ATargetOrigin, AMode, modified);
+    return modified;
+  }
+
+  void OffsetReferences(TdxSpreadSheetCustomFormula& AFormula, int32_t ARowDelta,
+                        int32_t AColumnDelta) override {
+    for (TdxSpreadSheetFormulaToken* token = AFormula.Tokens(); token != nullptr; token = token->Next())
+      token->ForEachToken(
+          [&](TdxSpreadSheetFormulaToken* AToken) { AToken->OffsetReference(ARowDelta, AColumnDelta); });
+    if (TdxSpreadSheetCustomFormulaController* controller = AFormula.Controller()) {
+      Data(*controller).IndexValid = false;
+      Data(*controller).Dirty.insert(&AFormula);
+    }
+  }
+
+  void FormulaAdded(TdxSpreadSheetCustomFormulaController& AController,
+                    TdxSpreadSheetCustomFormula* AFormula) override {
+    TdxFormulaControllerData& data = Data(AController);
+    data.Dirty.insert(AFormula);
+    if (!data.IndexValid) return;
+    // Typing one formula into a large workbook adds to the index instead of rebuilding it.
+    data.Removed.erase(AFormula);
+    IndexFormula(data, AFormula, data.PendingCellDependents);
+    if (data.PendingCellDependents.size() > 1024) MergePending(data);
+  }
+
+  void FormulaRemoved(TdxSpreadSheetCustomFormulaController& AController,
+                      TdxSpreadSheetCustomFormula* AFormula) override {
+    TdxFormulaControllerData& data = Data(AController);
+    data.Dirty.erase(AFormula);
+    data.Volatile.erase(AFormula);
+    if (data.IndexValid) {
+      data.Removed.insert(AFormula);
+      if (data.Removed.size() > 1024 + data.CellDependents.size() / 4) data.IndexValid = false;
+    }
+    // The cells it filled change too.
+    ForEachOwnCell(*AFormula, [&](const TCellKey& AKey) { data.ChangedCells.push_back(AKey); });
+  }
+
+  void CellChanged(TdxSpreadSheetCustomFormulaController& AController, const TdxSpreadSheetCustomView* AView,
+                   int32_t ARow, int32_t AColumn) override {
+    TdxFormulaControllerData& data = Data(AController);
+    if (!AController.FullRecalculationNeeded()) data.ChangedCells.push_back(MakeKey(AView, ARow, AColumn));
+  }
+
+  String CircularReferencePathsAsString(const TdxSpreadSheetCustomFormulaController& AController) override {
+    const TdxFormulaControllerData* data = DataOf(&AController);
+    String result;
+    if (data == nullptr) return result;
+    for (const auto& path : data->CircularReferencePaths) {
+      if (!result.empty()) result += u"\r\n";
+      result += platform::GetResourceString(sdxErrorCircularPathPrefix);
+      bool first = true;
+      for (const TdxSpreadSheetReferencePath* item = path.get(); item != nullptr; item = item->Next.get()) {
+        if (!first) result += u" -> ";
+        result += item->ToString();
+        first = false;
+      }
+    }
+    return result;
+  }
+
+  void Calculate(TdxSpreadSheetCustomFormulaController& AController, bool AFullRecalculation) override {
+    if (AController.CalculationInProcess()) return;  // not re-entrant
+    TdxFormulaControllerData& data = Data(AController);
+    // While chains exist every recalculation starts from scratch, so that the chains are found
+    // again (or found gone) exactly as a full recalculation finds them.
+    const bool full = AFullRecalculation || !data.CircularReferencePaths.empty();
+    // A full recalculation follows edits of structure (references or anchors changed), after
+    // which the index of who reads what is rebuilt.
+    if (!data.IndexValid || AFullRecalculation) RebuildIndex(AController, data);
+    data.Mark += 3;
+    const uint32_t mark = data.Mark;
+    std::vector<TdxSpreadSheetCustomFormula*> formulas;
+    if (full) {
+      for (int32_t i = 0; i < AController.Count(); ++i) {
+        AController.Items(i)->SetCalculationMark(mark);
+        formulas.push_back(AController.Items(i));
+      }
+    } else {
+      // What changed, and everything that reads it, transitively.
+      auto add = [&](TdxSpreadSheetCustomFormula* AFormula) {
+        if (AFormula->CalculationMark() == mark) return;
+        AFormula->SetCalculationMark(mark);
+        formulas.push_back(AFormula);
+      };
+      for (TdxSpreadSheetCustomFormula* formula : data.Dirty) add(formula);
+      for (TdxSpreadSheetCustomFormula* formula : data.Volatile) add(formula);
+      std::vector<TCellKey> frontier = data.ChangedCells;
+      size_t processed = 0;
+      while (!frontier.empty() || processed < formulas.size()) {
+        while (!frontier.empty()) {
+          const TCellKey key = frontier.back();
+          frontier.pop_back();
+          ForEachDependent(data, key, add);
+        }
+        while (processed < formulas.size())
+          ForEachOwnCell(*formulas[processed++], [&](const TCellKey& AKey) { frontier.push_back(AKey); });
+      }
+    }
+    data.Dirty.clear();
+    data.ChangedCells.clear();
+    AController.ClearFullRecalculationNeeded();
+    if (!AController.HasArrayFormulas()) {
+      // nothing to drop
+    } else {
+      // Leftovers of an array formula's area are freed first (never while the order is walked).
+      std::vector<TdxSpreadSheetCustomFormula*> kept;
+      for (TdxSpreadSheetCustomFormula* formula : formulas) {
+        TdxSpreadSheetCustomFormula* array = nullptr;
+        if (!formula->IsArrayFormula() &&
+            AController.GetArrayFormulaAtCell(formula->View(), formula->AnchorRow(), formula->AnchorColumn(),
+                                              array) == 2 &&
+            array != formula) {
+          formula->SetCalculationMark(0);
+          delete formula;
+          continue;
+        }
+        kept.push_back(formula);
+      }
+      formulas.swap(kept);
+      data.Dirty.clear();
+      data.ChangedCells.clear();
+    }
+    AController.SetCalculationInProcess(true);
+    data.CircularReferencePaths.clear();
+    data.CircularPath.reset();
+    data.CircularReference = false;
+    data.EvaluationDepth = 0;
+    try {
+      if (full) {
+        AController.ClearResults();
+        AController.UpdateAnchorsAndBounds();
+      } else {
+        for (TdxSpreadSheetCustomFormula* formula : formulas) {
+          formula->ClearResult();
+          formula->UpdateArrayFormulaArea();
+        }
+      }
+      const std::vector<TdxSpreadSheetCustomFormula*> order = DependencyOrder(AController, formulas, mark);
+      for (TdxSpreadSheetCustomFormula* formula : order) {
+        data.CircularReference = false;
+        dxSpreadSheetFormulaResultValue(*formula);
+        if (data.CircularReference) {
+          formula->ClearResult();
+          ResetTokensState(*formula);
+          data.CircularReference = false;
+          data.CircularPath = std::make_unique<TdxSpreadSheetReferencePath>(
+              formula->AnchorRow(), formula->AnchorColumn(), formula->View());
+          dxSpreadSheetFormulaResultValue(*formula);
+          if (data.CircularReference) data.CircularReferencePaths.push_back(std::move(data.CircularPath));
+          data.CircularPath.reset();
+          data.CircularReference = false;
+        }
+      }
+    } catch (...) {
+      for (TdxSpreadSheetCustomFormula* formula : formulas) ResetTokensState(*formula);
+      AController.SetCalculationInProcess(false);
+      data.CircularPath.reset();
+      throw;
+    }
+    for (TdxSpreadSheetCustomFormula* formula : formulas) ResetTokensState(*formula);
+    AController.SetCalculationInProcess(false);
+    data.CircularReference = false;
+    AController.SetHasCircularReferences(!data.CircularReferencePaths.empty());
+    // Writing array values into cells reported nothing; their dependents were part of this pass.
+    data.ChangedCells.clear();
+  }
+};
+
+}  // namespace
+
+void dxSpreadSheetFormulaEngineInitialize() {
+  static TdxSpreadSheetFormulaEngineImpl engine;
+  dxSpreadSheetRegisterFunctions();
+  dxSpreadSheetSetFormulaEngine(&engine);
+}

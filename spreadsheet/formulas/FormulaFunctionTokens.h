@@ -1,0 +1,136 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "spreadsheet/formulas/FormulaReferenceTokens.h"
+#include "spreadsheet/formulas/FormulaTokens.h"
+#include "spreadsheet/formulas/FunctionsRepository.h"
+
+// A list of items (argument or element containers, row separators).
+class TdxSpreadSheetListToken : public TdxSpreadSheetFormulaToken {
+ public:
+  virtual void BuildListText(String& ABuilder);
+  void AppendText(TdxSpreadSheetFormulaTextStack& AStack) override;
+  bool IsEnumeration() const override { return true; }
+  // A list of references is their union: every item is walked in turn.
+  bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
+                    TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  // The value of the last item.
+  void GetValue(platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValueRelatedWithCell(const TPoint& ACell, platform::Variant& AValue,
+                               TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  bool CanConvertStrToNumber() const override { return false; }
+};
+
+class TdxSpreadSheetFormulaArrayRowSeparator : public TdxSpreadSheetFormulaToken {};
+
+// An array constant: element containers in rows, row separators between the rows.
+class TdxSpreadSheetFormulaArrayToken : public TdxSpreadSheetListToken {
+ public:
+  const TdxSpreadSheetFormulaTokenDimension& Size() { return FSize; }
+  void AppendText(TdxSpreadSheetFormulaTextStack& AStack) override;
+  void ComputeDimension(TdxSpreadSheetFormulaTokenDimension& ADimension,
+                        TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValueAsArrayItem(int32_t ARow, int32_t AColumn, platform::Variant& AValue,
+                           TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValue(platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValueRelatedWithCell(const TPoint& ACell, platform::Variant& AValue,
+                               TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  std::unique_ptr<TdxSpreadSheetVector> ExtractColumn(int32_t AIndex,
+                                                      TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  std::unique_ptr<TdxSpreadSheetVector> ExtractRow(int32_t AIndex,
+                                                   TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  TdxSpreadSheetFormulaArrayToken* ExtractColumnAsArray(int32_t AIndex,
+                                                        TdxSpreadSheetFormulaErrorCode& AErrorCode);
+  TdxSpreadSheetFormulaArrayToken* ExtractRowAsArray(int32_t AIndex,
+                                                     TdxSpreadSheetFormulaErrorCode& AErrorCode);
+  bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
+                    TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  // Appends one element (an error or a value) as a container; ANewRow puts a row separator first.
+  void AddElement(const platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode AErrorCode, bool ANewRow);
+
+ private:
+  void BuildIndex();
+  std::vector<TdxSpreadSheetFormulaToken*> FIndex;  // not owned: the element containers
+  TdxSpreadSheetFormulaTokenDimension FSize;
+};
+
+// A function call; its children are the argument containers.
+class TdxSpreadSheetFormulaFunctionToken : public TdxSpreadSheetListToken {
+ public:
+  explicit TdxSpreadSheetFormulaFunctionToken(TdxSpreadSheetFunctionInfo* AInformation);
+  TdxSpreadSheetFunctionInfo* Information() const { return FInformation; }
+  void InitializeParamInfo();
+  int32_t MaxParamCount();
+  const TdxSpreadSheetFunctionParamKindInfo& ParamKind();
+
+  void AppendText(TdxSpreadSheetFormulaTextStack& AStack) override;
+  void Evaluate(TdxSpreadSheetFormulaResult& AResult) override;
+  void ComputeDimension(TdxSpreadSheetFormulaTokenDimension& ADimension,
+                        TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
+                    TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValue(platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValueRelatedWithCell(const TPoint& ACell, platform::Variant& AValue,
+                               TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void ResetCalculatedState() override;
+  bool IsEnumeration() const override;
+  bool HasVolatileDimension() const override { return true; }
+  bool CanConvertStrToNumber() const override { return true; }
+
+ private:
+  // Whether the argument at AIndex takes a single value.
+  bool IsSingleValueParameter(int32_t AIndex);
+  bool NeedsElementwiseEvaluation();
+  void EvaluateElementwise(TdxSpreadSheetFormulaResult& AResult);
+  void CallProcedure(TdxSpreadSheetFormulaResult& AResult, const TdxSpreadSheetFormulaToken* AParams);
+
+  TdxSpreadSheetFormulaErrorCode FCachedResultErrorCode = TdxSpreadSheetFormulaErrorCode::ecNone;
+  platform::Variant FCachedResultValue;
+  TdxSpreadSheetFunctionInfo* FInformation;  // not owned: the repository's entry
+  bool FIsCachedResultPresent = false;
+  bool FIsDirtyParamInfo = true;
+  int32_t FMaxParamCount = 0;
+  TdxSpreadSheetFunctionParamKindInfo FParamKind;
+};
+
+class TdxSpreadSheetFormulaParenthesesToken : public TdxSpreadSheetFormulaToken {
+ public:
+  void AppendText(TdxSpreadSheetFormulaTextStack& AStack) override;
+  void Evaluate(TdxSpreadSheetFormulaResult& AResult) override;
+};
+
+// A name or function the parser did not find; kept so that the formula is written back as typed.
+class TdxSpreadSheetFormulaUnknownToken : public TdxSpreadSheetListToken {
+ public:
+  TdxSpreadSheetFormulaUnknownToken(const String& AName,
+                                    std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink)
+      : FLink(std::move(ALink)), FName(AName) {}
+  const String& Name() const { return FName; }
+  TdxSpreadSheet3DReferenceCustomLink* Link() const { return FLink.get(); }
+  void Evaluate(TdxSpreadSheetFormulaResult& AResult) override;
+  bool IsEnumeration() const override { return false; }
+  bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
+                    TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValue(platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValueRelatedWithCell(const TPoint& ACell, platform::Variant& AValue,
+                               TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+
+ protected:
+  String LinkPrefix() const;
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> FLink;
+  String FName;
+};
+
+class TdxSpreadSheetFormulaUnknownNameToken : public TdxSpreadSheetFormulaUnknownToken {
+ public:
+  using TdxSpreadSheetFormulaUnknownToken::TdxSpreadSheetFormulaUnknownToken;
+  void AppendText(TdxSpreadSheetFormulaTextStack& AStack) override;
+};
+
+class TdxSpreadSheetFormulaUnknownFunctionToken : public TdxSpreadSheetFormulaUnknownToken {
+ public:
+  using TdxSpreadSheetFormulaUnknownToken::TdxSpreadSheetFormulaUnknownToken;
+  void AppendText(TdxSpreadSheetFormulaTextStack& AStack) override;
+};

@@ -1,0 +1,706 @@
+#include "spreadsheet/formulas/FormulaReferenceTokens.h"
+
+#include <algorithm>
+
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/formulas/FormulaResult.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+
+using platform::Variant;
+using EC = TdxSpreadSheetFormulaErrorCode;
+using Mode = TdxSpreadSheetFormulaUpdateReferencesMode;
+
+namespace {
+
+bool InBand(int32_t AIndex, int32_t AFirst, int32_t ALast, int32_t AMaxIndex) {
+  // A whole row or column lies in the band only when the band spans the whole grid.
+  if (AIndex == dxSpreadSheetMaxInt) return AFirst == 0 && ALast >= AMaxIndex;
+  return AIndex >= AFirst && AIndex <= ALast;
+}
+
+bool Contains(const TRect& AArea, int32_t ARow, int32_t AColumn) {
+  return AColumn >= AArea.Left && AColumn <= AArea.Right && ARow >= AArea.Top && ARow <= AArea.Bottom;
+}
+
+}  // namespace
+
+// --- links -----------------------------------------------------------------------------------
+
+TdxSpreadSheet3DReferenceCustomLink::TdxSpreadSheet3DReferenceCustomLink(
+    const TdxSpreadSheetCustomView* AData)
+    : FLink(AData != nullptr ? AData->ReferenceLinkHost() : IdxSpreadSheetObjectLink()) {}
+
+TdxSpreadSheetCustomView* TdxSpreadSheet3DReferenceCustomLink::ActualData() const {
+  if (!FLink) return nullptr;
+  void* object = FLink->GetObject();
+  return TdxSpreadSheetInvalidObject::IsLive(object) ? static_cast<TdxSpreadSheetCustomView*>(object)
+                                                     : nullptr;
+}
+
+std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheet3DReferenceLink::Clone() const {
+  return std::make_unique<TdxSpreadSheet3DReferenceLink>(FLink);
+}
+
+String TdxSpreadSheet3DReferenceLink::ToText(const TdxSpreadSheetFormatSettings&) const {
+  TdxSpreadSheetCustomView* view = ActualData();
+  if (view == nullptr) return platform::GetResourceString(serRefError);
+  String text = TdxSpreadSheetReferenceAsString::BuildViewReference(view);
+  return text.empty() ? platform::GetResourceString(serRefError) : text;
+}
+
+std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheet3DReferenceAutoLink::Clone() const {
+  return std::make_unique<TdxSpreadSheet3DReferenceAutoLink>(FLink);
+}
+
+std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheet3DExternalReferenceLink::Clone() const {
+  return std::make_unique<TdxSpreadSheet3DExternalReferenceLink>(FIndex, FName);
+}
+
+String TdxSpreadSheet3DExternalReferenceLink::BookText() const {
+  String text = u"[" + platform::IntToStr(FIndex) + u"]";
+  return text + FName;
+}
+
+String TdxSpreadSheet3DExternalReferenceLink::ToText(const TdxSpreadSheetFormatSettings&) const {
+  String text = BookText();
+  if (!FName.empty() || text.empty()) text += u'!';
+  return text;
+}
+
+// --- cell reference ------------------------------------------------------------------------------
+
+void TdxSpreadSheetFormulaReferenceToken::SetIsError(bool AValue) {
+  FRow.SetIsError(AValue);
+  FColumn.SetIsError(AValue);
+}
+
+bool TdxSpreadSheetFormulaReferenceToken::IsOnFormulaSheet(const TdxSpreadSheetCustomView* AView) const {
+  return FOwner != nullptr && AView == FOwner->View();
+}
+
+bool TdxSpreadSheetFormulaReferenceToken::GetReferenceArea(TdxSpreadSheetCustomView*& AView, TRect& AArea) {
+  AView = nullptr;
+  const int32_t row = ActualRow(), column = ActualColumn();
+  if (row < 0 || column < 0) return false;
+  AArea = TRect{column, row, column, row};
+  if (FRow.IsAllItems()) AArea.Top = 0;
+  if (FColumn.IsAllItems()) AArea.Left = 0;
+  return true;
+}
+
+bool TdxSpreadSheetFormulaReferenceToken::IsReferenceValid() {
+  const int32_t row = ActualRow(), column = ActualColumn();
+  return (FRow.IsAllItems() || (row >= 0 && row <= dxSpreadSheetMaxRowIndex)) &&
+         (FColumn.IsAllItems() || (column >= 0 && column <= dxSpreadSheetMaxColumnIndex));
+}
+
+void TdxSpreadSheetFormulaReferenceToken::ReferenceToText(String& AText) {
+  String prefix = Link() != nullptr ? Link()->ToText(FormatSettings()) : String();
+  TdxSpreadSheetReferenceAsString::Build(AText, prefix, FRow, FColumn, AnchorRow(), AnchorColumn(),
+                                         FormatSettings().R1C1Reference);
+}
+
+void TdxSpreadSheetFormulaReferenceToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  String text;
+  ReferenceToText(text);
+  AStack.push_back(std::move(text));
+}
+
+TdxSpreadSheetFormulaReferenceToken* TdxSpreadSheetFormulaReferenceToken::CloneReference() const {
+  // Operators' results carry absolute indexes linked to the sheet, so they mean the same cells
+  // whatever formula owns them.
+  TdxSpreadSheetCustomView* view = View();
+  auto part = [](const TdxSpreadSheetReference& APart, int32_t AOrigin) {
+    if (APart.IsError() || APart.IsAllItems()) return APart;
+    return TdxSpreadSheetReference::Create(APart.ActualValue(AOrigin), true);
+  };
+  return new TdxSpreadSheetFormula3DReferenceToken(std::make_unique<TdxSpreadSheet3DReferenceLink>(view),
+                                                   part(FRow, AnchorRow()), part(FColumn, AnchorColumn()));
+}
+
+bool TdxSpreadSheetFormulaReferenceToken::ForEachValue(TdxSpreadSheetForEachCallBack AProc,
+                                                       TdxSpreadSheetForEachData* AData,
+                                                       TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  Variant value;
+  const int32_t row = ActualRow(), column = ActualColumn();
+  GetCellValue(View(), row, column, value, AErrorCode);
+  const TdxSpreadSheetCellPositionInfo info{View(), row, column};
+  return AProc(value, false, AErrorCode, AData, &info) && AErrorCode == EC::ecNone;
+}
+
+void TdxSpreadSheetFormulaReferenceToken::OffsetReference(int32_t ARowDelta, int32_t AColumnDelta) {
+  FRow.Move(ARowDelta);
+  FColumn.Move(AColumnDelta);
+  InvalidateDimension();
+}
+
+void TdxSpreadSheetFormulaReferenceToken::UpdateReferences(TdxSpreadSheetCustomView* AView,
+                                                           const TRect& AArea, const TPoint& ATargetOrigin,
+                                                           Mode AMode, bool& AModified) {
+  TdxSpreadSheetCustomView* formulaView = FOwner != nullptr ? FOwner->View() : nullptr;
+  if (AView != formulaView && AView != View()) return;
+  UpdateReferencesCore(AView, AArea, ATargetOrigin, AMode, AModified);
+  if (!AModified && AMode == Mode::urmMove) {
+    TdxSpreadSheetCustomView* view = nullptr;
+    TRect area;
+    if (GetReferenceArea(view, area) && (view == nullptr ? formulaView : view) == AView) {
+      const TRect destination{ATargetOrigin.X, ATargetOrigin.Y, ATargetOrigin.X + (AArea.Right - AArea.Left),
+                              ATargetOrigin.Y + (AArea.Bottom - AArea.Top)};
+      TRect overlap;
+      if (dxSpreadSheetReferences::IntersectAreas(area, destination, overlap)) AModified = true;
+    }
+  }
+  if (AModified) InvalidateDimension();
+}
+
+void TdxSpreadSheetFormulaReferenceToken::UpdateReferencesCore(TdxSpreadSheetCustomView* AView,
+                                                               const TRect& AArea,
+                                                               const TPoint& ATargetOrigin, Mode AMode,
+                                                               bool& AModified) {
+  TdxSpreadSheetCustomView* formulaView = FOwner != nullptr ? FOwner->View() : nullptr;
+  const int32_t anchorRow = AnchorRow(), anchorColumn = AnchorColumn();
+  const int32_t row = ActualRow(), column = ActualColumn();
+  const bool onFormulaSheet = AView == formulaView;
+  const bool onTokenSheet = AView == View();
+  bool changed = false;
+  if (AMode == Mode::urmMove) {
+    const bool moveOrigin = onFormulaSheet && Contains(AArea, anchorRow, anchorColumn);
+    const bool moveReference = onTokenSheet && Contains(AArea, row, column);
+    if (moveOrigin || moveReference) {
+      changed = FRow.UpdateReference(anchorRow, AArea.Top, AArea.Bottom, ATargetOrigin.Y, moveReference,
+                                     moveOrigin);
+      changed = FColumn.UpdateReference(anchorColumn, AArea.Left, AArea.Right, ATargetOrigin.X, moveReference,
+                                        moveOrigin) ||
+                changed;
+    }
+  } else {
+    // Rows shift only in the band of columns Left..Right and columns only in Top..Bottom; the
+    // formula moves when its cell is in that band, the reference when the referenced cell is.
+    const bool originRows =
+        onFormulaSheet && InBand(anchorColumn, AArea.Left, AArea.Right, dxSpreadSheetMaxColumnIndex);
+    const bool referenceRows =
+        onTokenSheet && InBand(column, AArea.Left, AArea.Right, dxSpreadSheetMaxColumnIndex);
+    if (originRows || referenceRows)
+      changed = FRow.UpdateReference(anchorRow, AArea.Top, AArea.Bottom, ATargetOrigin.Y, referenceRows,
+                                     originRows);
+    const bool originColumns =
+        onFormulaSheet && InBand(anchorRow, AArea.Top, AArea.Bottom, dxSpreadSheetMaxRowIndex);
+    const bool referenceColumns =
+        onTokenSheet && InBand(row, AArea.Top, AArea.Bottom, dxSpreadSheetMaxRowIndex);
+    if (originColumns || referenceColumns)
+      changed = FColumn.UpdateReference(anchorColumn, AArea.Left, AArea.Right, ATargetOrigin.X,
+                                        referenceColumns, originColumns) ||
+                changed;
+  }
+  if (changed) AModified = true;
+}
+
+void TdxSpreadSheetFormulaReferenceToken::EnumReferences(
+    const TdxSpreadSheetFormulaEnumReferenceTokensProc& AProc, bool AProcessDefinedNames) {
+  TdxSpreadSheetFormulaToken::EnumReferences(AProc, AProcessDefinedNames);
+  TdxSpreadSheetCustomView* view = nullptr;
+  TRect area;
+  if (GetReferenceArea(view, area)) AProc(dxSpreadSheetReferences::ClampAreaToSheet(area), view, this);
+}
+
+void TdxSpreadSheetFormulaReferenceToken::GetValue(Variant& AValue,
+                                                   TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AErrorCode = EC::ecNone;
+  GetCellValue(View(), ActualRow(), ActualColumn(), AValue, AErrorCode);
+}
+
+std::unique_ptr<TdxSpreadSheetVector> TdxSpreadSheetFormulaReferenceToken::ExtractVector(int32_t ALength,
+                                                                                         bool AIsVertical) {
+  const int32_t row = ActualRow(), column = ActualColumn();
+  if (AIsVertical) {
+    if (FRow.IsAllItems())
+      return std::make_unique<TdxSpreadSheetReferenceVector>(View(), false, column, 0,
+                                                             dxSpreadSheetMaxRowCount);
+    return std::make_unique<TdxSpreadSheetReferenceVector>(View(), false, column, row, ALength);
+  }
+  if (FColumn.IsAllItems())
+    return std::make_unique<TdxSpreadSheetReferenceVector>(View(), true, row, 0, dxSpreadSheetMaxColumnCount);
+  return std::make_unique<TdxSpreadSheetReferenceVector>(View(), true, row, column, ALength);
+}
+
+// --- area reference ------------------------------------------------------------------------------
+
+bool TdxSpreadSheetFormulaAreaReferenceToken::IsError() const {
+  return TdxSpreadSheetFormulaReferenceToken::IsError() || FRow2.IsError() || FColumn2.IsError();
+}
+
+void TdxSpreadSheetFormulaAreaReferenceToken::SetIsError(bool AValue) {
+  TdxSpreadSheetFormulaReferenceToken::SetIsError(AValue);
+  FRow2.SetIsError(AValue);
+  FColumn2.SetIsError(AValue);
+}
+
+void TdxSpreadSheetFormulaAreaReferenceToken::Check() {
+  auto order = [](TdxSpreadSheetReference& A, TdxSpreadSheetReference& B, int32_t AAnchor) {
+    if (A.IsError() || B.IsError() || A.IsAllItems() || B.IsAllItems()) return;
+    if (B.ActualValue(AAnchor) < A.ActualValue(AAnchor)) std::swap(A, B);
+  };
+  order(FRow, FRow2, AnchorRow());
+  order(FColumn, FColumn2, AnchorColumn());
+}
+
+bool TdxSpreadSheetFormulaAreaReferenceToken::GetActualArea(TRect& AArea) const {
+  AArea = TRect{FColumn.IsAllItems() ? 0 : ActualColumn(), FRow.IsAllItems() ? 0 : ActualRow(),
+                FColumn2.IsAllItems() ? dxSpreadSheetMaxColumnIndex : ActualColumn2(),
+                FRow2.IsAllItems() ? dxSpreadSheetMaxRowIndex : ActualRow2()};
+  return AArea.Left >= 0 && AArea.Top >= 0 && AArea.Right >= 0 && AArea.Bottom >= 0 &&
+         AArea.Right <= dxSpreadSheetMaxColumnIndex && AArea.Bottom <= dxSpreadSheetMaxRowIndex;
+}
+
+bool TdxSpreadSheetFormulaAreaReferenceToken::GetReferenceArea(TdxSpreadSheetCustomView*& AView,
+                                                               TRect& AArea) {
+  AView = nullptr;
+  const int32_t row = ActualRow(), column = ActualColumn(), row2 = ActualRow2(), column2 = ActualColumn2();
+  if (row < 0 || column < 0 || row2 < 0 || column2 < 0) return false;
+  AArea = TRect{FColumn.IsAllItems() ? 0 : column, FRow.IsAllItems() ? 0 : row, column2, row2};
+  return true;
+}
+
+bool TdxSpreadSheetFormulaAreaReferenceToken::IsReferenceValid() {
+  TRect area;
+  return GetActualArea(area);
+}
+
+void TdxSpreadSheetFormulaAreaReferenceToken::ReferenceToText(String& AText) {
+  const bool r1c1 = FormatSettings().R1C1Reference;
+  if ((FRow.IsError() || FColumn.IsError()) && (FRow2.IsError() || FColumn2.IsError())) {
+    if (Link() != nullptr) AText += Link()->ToText(FormatSettings());
+    AText += platform::GetResourceString(serRefError);
+    return;
+  }
+  const String prefix = Link() != nullptr ? Link()->ToText(FormatSettings()) : String();
+  TdxSpreadSheetReferenceAsString::BuildArea(AText, prefix, FRow, FColumn, StringView(), FRow2, FColumn2,
+                                             AnchorRow(), AnchorColumn(), r1c1);
+}
+
+TdxSpreadSheetFormulaReferenceToken* TdxSpreadSheetFormulaAreaReferenceToken::CloneReference() const {
+  auto part = [](const TdxSpreadSheetReference& APart, int32_t AOrigin) {
+    if (APart.IsError() || APart.IsAllItems()) return APart;
+    return TdxSpreadSheetReference::Create(APart.ActualValue(AOrigin), true);
+  };
+  return new TdxSpreadSheetFormula3DAreaReferenceToken(
+      std::make_unique<TdxSpreadSheet3DReferenceLink>(View()), nullptr, part(FRow, AnchorRow()),
+      part(FColumn, AnchorColumn()), part(FRow2, AnchorRow()), part(FColumn2, AnchorColumn()));
+}
+
+void TdxSpreadSheetFormulaAreaReferenceToken::UpdateReferencesCore(TdxSpreadSheetCustomView* AView,
+                                                                   const TRect& AArea,
+                                                                   const TPoint& ATargetOrigin, Mode AMode,
+                                                                   bool& AModified) {
+  TdxSpreadSheetCustomView* formulaView = FOwner != nullptr ? FOwner->View() : nullptr;
+  const int32_t anchorRow = AnchorRow(), anchorColumn = AnchorColumn();
+  const bool onFormulaSheet = AView == formulaView;
+  const bool onTokenSheet = AView == View();
+  TRect area;
+  const bool hasArea = GetActualArea(area);
+  bool changed = false;
+  if (AMode == Mode::urmMove) {
+    const bool moveOrigin = onFormulaSheet && Contains(AArea, anchorRow, anchorColumn);
+    // An area wholly inside the moved block follows it, as a cell reference does.
+    const bool moveReference = onTokenSheet && hasArea && Contains(AArea, area.Top, area.Left) &&
+                               Contains(AArea, area.Bottom, area.Right);
+    if (moveOrigin || moveReference) {
+      if (ATargetOrigin.Y != AArea.Top)
+        changed = FRow.UpdateAreaReference(anchorRow, AArea.Top, AArea.Bottom, ATargetOrigin.Y, FRow2,
+                                           moveReference, moveOrigin);
+      if (ATargetOrigin.X != AArea.Left)
+        changed = FColumn.UpdateAreaReference(anchorColumn, AArea.Left, AArea.Right, ATargetOrigin.X,
+                                              FColumn2, moveReference, moveOrigin) ||
+                  changed;
+    }
+  } else {
+    if (ATargetOrigin.Y != AArea.Top) {
+      const bool moveOrigin =
+          onFormulaSheet && InBand(anchorColumn, AArea.Left, AArea.Right, dxSpreadSheetMaxColumnIndex);
+      const bool moveReference =
+          onTokenSheet && hasArea && AArea.Left <= area.Left && area.Right <= AArea.Right;
+      if (moveOrigin || moveReference)
+        changed = FRow.UpdateAreaReference(anchorRow, AArea.Top, AArea.Bottom, ATargetOrigin.Y, FRow2,
+                                           moveReference, moveOrigin);
+    }
+    if (ATargetOrigin.X != AArea.Left) {
+      const bool moveOrigin =
+          onFormulaSheet && InBand(anchorRow, AArea.Top, AArea.Bottom, dxSpreadSheetMaxRowIndex);
+      const bool moveReference =
+          onTokenSheet && hasArea && AArea.Top <= area.Top && area.Bottom <= AArea.Bottom;
+      if (moveOrigin || moveReference)
+        changed = FColumn.UpdateAreaReference(anchorColumn, AArea.Left, AArea.Right, ATargetOrigin.X,
+                                              FColumn2, moveReference, moveOrigin) ||
+                  changed;
+    }
+  }
+  if (changed) AModified = true;
+}
+
+void TdxSpreadSheetFormulaAreaReferenceToken::ComputeDimension(
+    TdxSpreadSheetFormulaTokenDimension& ADimension, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  TRect area;
+  if (!GetActualArea(area)) {
+    ADimension.SetDimension(0, 0);
+    AErrorCode = EC::ecRefErr;
+    return;
+  }
+  ADimension.SetDimension(std::abs(area.Bottom - area.Top) + 1, std::abs(area.Right - area.Left) + 1);
+  AErrorCode = EC::ecNone;
+}
+
+void TdxSpreadSheetFormulaAreaReferenceToken::GetValueAsArrayItem(
+    int32_t ARow, int32_t AColumn, Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  TRect area;
+  if (!GetActualArea(area)) {
+    AErrorCode = EC::ecRefErr;
+    return;
+  }
+  GetCellValue(View(), std::min(area.Top, area.Bottom) + ARow, std::min(area.Left, area.Right) + AColumn,
+               AValue, AErrorCode);
+}
+
+std::unique_ptr<TdxSpreadSheetVector> TdxSpreadSheetFormulaAreaReferenceToken::ExtractColumn(
+    int32_t AIndex, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  TRect area;
+  if (!GetActualArea(area)) {
+    AErrorCode = EC::ecRefErr;
+    return std::make_unique<TdxSpreadSheetSimpleVector>();
+  }
+  return std::make_unique<TdxSpreadSheetReferenceVector>(View(), false, area.Left + AIndex, area.Top,
+                                                         area.Bottom - area.Top + 1);
+}
+
+std::unique_ptr<TdxSpreadSheetVector> TdxSpreadSheetFormulaAreaReferenceToken::ExtractRow(
+    int32_t AIndex, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  TRect area;
+  if (!GetActualArea(area)) {
+    AErrorCode = EC::ecRefErr;
+    return std::make_unique<TdxSpreadSheetSimpleVector>();
+  }
+  return std::make_unique<TdxSpreadSheetReferenceVector>(View(), true, area.Top + AIndex, area.Left,
+                                                         area.Right - area.Left + 1);
+}
+
+bool TdxSpreadSheetFormulaAreaReferenceToken::ForEachValue(TdxSpreadSheetForEachCallBack AProc,
+                                                           TdxSpreadSheetForEachData* AData,
+                                                           TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  TRect area;
+  if (!GetActualArea(area)) {
+    AErrorCode = EC::ecRefErr;
+    return false;
+  }
+  auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(View());
+  if (sheet == nullptr) {
+    AErrorCode = EC::ecNA;
+    return false;
+  }
+  const TRect used = sheet->Dimensions();
+  area.Right = std::min(area.Right, std::max(used.Right, area.Left));
+  area.Bottom = std::min(area.Bottom, std::max(used.Bottom, area.Top));
+  TdxSpreadSheetCustomFormulaController* controller = &sheet->SpreadSheet()->FormulaController();
+  bool result = true;
+  for (int32_t column = area.Left; column <= area.Right; ++column) {
+    // The occupied rows of this column inside the area, then the first row always.
+    std::vector<int32_t> rows;
+    sheet->ForEachCell(TRect{column, area.Top, column, area.Bottom},
+                       [&](TdxSpreadSheetCell* ACell) { rows.push_back(ACell->RowIndex()); });
+    if (rows.empty() || rows.front() != area.Top) rows.insert(rows.begin(), area.Top);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (dxSpreadSheetHasPendingCircularReference(controller)) return result;
+      const int32_t row = rows[i];
+      Variant value;
+      AErrorCode = EC::ecNone;
+      GetCellValueAsOrdinal(sheet, row, column, value, AErrorCode);
+      if (dxSpreadSheetHasPendingCircularReference(controller)) return result;
+      const TdxSpreadSheetCellPositionInfo info{sheet, row, column};
+      result = AProc(value, false, AErrorCode, AData, &info);
+      if (!result || AErrorCode != EC::ecNone) return false;
+      const int32_t next = i + 1 < rows.size() ? rows[i + 1] : area.Bottom + 1;
+      if (next > row + 1 && AData != nullptr) {
+        const TdxSpreadSheetCellPositionInfo first{sheet, row + 1, column};
+        AData->SkipEmptyCells(static_cast<int64_t>(next) - row - 1, first);
+      }
+    }
+  }
+  return result;
+}
+
+void TdxSpreadSheetFormulaAreaReferenceToken::GetValue(Variant& AValue,
+                                                       TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  TRect area;
+  if (!GetActualArea(area)) {
+    AErrorCode = EC::ecRefErr;
+    return;
+  }
+  GetCellValue(View(), area.Top, area.Left, AValue, AErrorCode);
+}
+
+void TdxSpreadSheetFormulaAreaReferenceToken::GetValueRelatedWithCell(
+    const TPoint& ACell, Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  TRect area;
+  AValue = Variant();
+  if (!GetActualArea(area)) {
+    AErrorCode = EC::ecRefErr;
+    return;
+  }
+  const bool oneColumn = area.Left == area.Right, oneRow = area.Top == area.Bottom;
+  if (!oneColumn && !oneRow) {
+    AErrorCode = EC::ecValue;
+    return;
+  }
+  int32_t row = area.Top, column = area.Left;
+  bool matched = false;
+  if (oneColumn && ACell.Y >= area.Top && ACell.Y <= area.Bottom) {
+    row = ACell.Y;
+    matched = true;
+  }
+  if (oneRow && ACell.X >= area.Left && ACell.X <= area.Right) {
+    column = ACell.X;
+    matched = true;
+  }
+  if (oneColumn && oneRow) matched = true;
+  if (!matched) {
+    bool inArray = false;
+    if (FOwner != nullptr && FOwner->View() != nullptr && FOwner->View()->SpreadSheet() != nullptr) {
+      TdxSpreadSheetCustomFormula* formula = nullptr;
+      inArray = FOwner->View()->SpreadSheet()->FormulaController().GetArrayFormulaAtCell(
+                    FOwner->View(), ACell.Y, ACell.X, formula) != 0;
+    }
+    if (!inArray) {
+      AErrorCode = EC::ecValue;
+      return;
+    }
+  }
+  GetCellValue(View(), row, column, AValue, AErrorCode);
+}
+
+void TdxSpreadSheetFormulaAreaReferenceToken::OffsetReference(int32_t ARowDelta, int32_t AColumnDelta) {
+  TdxSpreadSheetFormulaReferenceToken::OffsetReference(ARowDelta, AColumnDelta);
+  FRow2.Move(ARowDelta);
+  FColumn2.Move(AColumnDelta);
+}
+
+// --- 3-D references ------------------------------------------------------------------------------
+
+TdxSpreadSheetFormula3DReferenceToken::TdxSpreadSheetFormula3DReferenceToken(
+    std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink, const TdxSpreadSheetReference& ARow,
+    const TdxSpreadSheetReference& AColumn)
+    : TdxSpreadSheetFormulaReferenceToken(ARow, AColumn), FLink(std::move(ALink)) {
+  if (FLink) FLink->SetOwner(this);
+}
+
+TdxSpreadSheetCustomView* TdxSpreadSheetFormula3DReferenceToken::View() const {
+  return FLink ? FLink->ActualData() : nullptr;
+}
+
+bool TdxSpreadSheetFormula3DReferenceToken::GetReferenceArea(TdxSpreadSheetCustomView*& AView, TRect& AArea) {
+  if (!TdxSpreadSheetFormulaReferenceToken::GetReferenceArea(AView, AArea)) return false;
+  AView = View();
+  return AView != nullptr;
+}
+
+bool TdxSpreadSheetFormula3DReferenceToken::IsReferenceValid() {
+  return View() != nullptr && TdxSpreadSheetFormulaReferenceToken::IsReferenceValid();
+}
+
+void TdxSpreadSheetFormula3DReferenceToken::ReferenceToText(String& AText) {
+  TdxSpreadSheetFormulaReferenceToken::ReferenceToText(AText);
+}
+
+TdxSpreadSheetFormulaReferenceToken* TdxSpreadSheetFormula3DReferenceToken::CloneReference() const {
+  auto* result = static_cast<TdxSpreadSheetFormula3DReferenceToken*>(
+      TdxSpreadSheetFormulaReferenceToken::CloneReference());
+  result->FLink = FLink ? FLink->Clone() : nullptr;
+  if (result->FLink) result->FLink->SetOwner(result);
+  return result;
+}
+
+void TdxSpreadSheetFormula3DReferenceToken::GetValue(Variant& AValue,
+                                                     TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  if (View() == nullptr) {
+    AValue = Variant();
+    AErrorCode = EC::ecRefErr;
+    return;
+  }
+  TdxSpreadSheetFormulaReferenceToken::GetValue(AValue, AErrorCode);
+}
+
+TdxSpreadSheetFormula3DAreaReferenceToken::TdxSpreadSheetFormula3DAreaReferenceToken(
+    std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink,
+    std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink2, const TdxSpreadSheetReference& ARow,
+    const TdxSpreadSheetReference& AColumn, const TdxSpreadSheetReference& ARow2,
+    const TdxSpreadSheetReference& AColumn2)
+    : TdxSpreadSheetFormulaAreaReferenceToken(ARow, AColumn, ARow2, AColumn2),
+      FLink(std::move(ALink)),
+      FLink2(std::move(ALink2)) {
+  if (FLink) FLink->SetOwner(this);
+  if (FLink2) FLink2->SetOwner(this);
+}
+
+TdxSpreadSheetCustomView* TdxSpreadSheetFormula3DAreaReferenceToken::View() const {
+  TdxSpreadSheet3DReferenceCustomLink* link = Link();
+  return link != nullptr ? link->ActualData() : nullptr;
+}
+
+bool TdxSpreadSheetFormula3DAreaReferenceToken::GetReferenceArea(TdxSpreadSheetCustomView*& AView,
+                                                                 TRect& AArea) {
+  if (!TdxSpreadSheetFormulaAreaReferenceToken::GetReferenceArea(AView, AArea)) return false;
+  AView = View();
+  return AView != nullptr;
+}
+
+bool TdxSpreadSheetFormula3DAreaReferenceToken::IsReferenceValid() {
+  return View() != nullptr && TdxSpreadSheetFormulaAreaReferenceToken::IsReferenceValid();
+}
+
+void TdxSpreadSheetFormula3DAreaReferenceToken::ReferenceToText(String& AText) {
+  TdxSpreadSheetFormulaAreaReferenceToken::ReferenceToText(AText);
+}
+
+TdxSpreadSheetFormulaReferenceToken* TdxSpreadSheetFormula3DAreaReferenceToken::CloneReference() const {
+  auto* result = static_cast<TdxSpreadSheetFormula3DAreaReferenceToken*>(
+      TdxSpreadSheetFormulaAreaReferenceToken::CloneReference());
+  result->FLink = Link() != nullptr ? Link()->Clone() : nullptr;
+  if (result->FLink) result->FLink->SetOwner(result);
+  return result;
+}
+
+void TdxSpreadSheetFormula3DAreaReferenceToken::GetValue(Variant& AValue,
+                                                         TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  if (View() == nullptr) {
+    AValue = Variant();
+    AErrorCode = EC::ecRefErr;
+    return;
+  }
+  TdxSpreadSheetFormulaAreaReferenceToken::GetValue(AValue, AErrorCode);
+}
+
+bool TdxSpreadSheetFormula3DAreaReferenceToken::ForEachValue(TdxSpreadSheetForEachCallBack AProc,
+                                                             TdxSpreadSheetForEachData* AData,
+                                                             TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  if (View() == nullptr) {
+    AErrorCode = EC::ecRefErr;
+    return false;
+  }
+  return TdxSpreadSheetFormulaAreaReferenceToken::ForEachValue(AProc, AData, AErrorCode);
+}
+
+// --- reference vector ----------------------------------------------------------------------------
+
+TdxSpreadSheetReferenceVector::TdxSpreadSheetReferenceVector(TdxSpreadSheetCustomView* AView, bool AIsRow,
+                                                             int32_t ATableItemIndex,
+                                                             int32_t AAnchorItemsIndex, int32_t ALength)
+    : FViewData(dynamic_cast<TdxSpreadSheetTableView*>(AView)),
+      FIsRow(AIsRow),
+      FLength(std::max(ALength, 0)),
+      FTableItemIndex(ATableItemIndex) {
+  if (AView != nullptr && FViewData == nullptr)
+    throw EdxSpreadSheetError(u"The IdxSpreadSheetViewData was not supported");
+  FAnchorItemsIndex = AAnchorItemsIndex;
+  FIsAllItems =
+      AAnchorItemsIndex == 0 && FLength == (AIsRow ? dxSpreadSheetMaxColumnCount : dxSpreadSheetMaxRowCount);
+}
+
+TdxSpreadSheetVectorValue TdxSpreadSheetReferenceVector::GetItem(int32_t AIndex) const {
+  TdxSpreadSheetVectorValue result;
+  if (FViewData == nullptr) {
+    result.ErrorCode = EC::ecRefErr;
+    result.Value = Variant(platform::GetResourceString(serRefError));
+    return result;
+  }
+  const int64_t position = static_cast<int64_t>(FAnchorItemsIndex) + AIndex;
+  const int64_t row = FIsRow ? FTableItemIndex : position;
+  const int64_t column = FIsRow ? position : FTableItemIndex;
+  if (row < 0 || row > dxSpreadSheetMaxRowIndex || column < 0 || column > dxSpreadSheetMaxColumnIndex) {
+    result.ErrorCode = EC::ecRefErr;
+    return result;
+  }
+  dxSpreadSheetResolveCellValue(nullptr, FViewData, static_cast<int32_t>(row), static_cast<int32_t>(column),
+                                result.Value, result.ErrorCode);
+  return result;
+}
+
+int32_t TdxSpreadSheetReferenceVector::GetNextItemIndex(int32_t AIndex, bool AForward) const {
+  if (FViewData == nullptr) return -1;
+  const int32_t position = FAnchorItemsIndex + AIndex;
+  int32_t found = -1;
+  if (FIsRow) {
+    const TRect area =
+        AForward ? TRect{position + 1, FTableItemIndex, dxSpreadSheetMaxColumnIndex, FTableItemIndex}
+                 : TRect{0, FTableItemIndex, position - 1, FTableItemIndex};
+    if (area.Left <= area.Right)
+      FViewData->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
+        if (AForward ? found < 0 : true) found = ACell->ColumnIndex();
+      });
+  } else {
+    const TRect area = AForward
+                           ? TRect{FTableItemIndex, position + 1, FTableItemIndex, dxSpreadSheetMaxRowIndex}
+                           : TRect{FTableItemIndex, 0, FTableItemIndex, position - 1};
+    if (area.Top <= area.Bottom)
+      FViewData->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
+        if (AForward ? found < 0 : true) found = ACell->RowIndex();
+      });
+  }
+  if (found < 0) return AForward ? FLength : -1;
+  const int32_t result = found - FAnchorItemsIndex;
+  if (result == AIndex) return AForward ? AIndex + 1 : AIndex - 1;
+  return result;
+}
+
+// --- the cell rule ---------------------------------------------------------------------------------
+
+void dxSpreadSheetResolveCellValue(TdxSpreadSheetCustomFormula* /*AOwner*/, TdxSpreadSheetCustomView* AView,
+                                   int32_t ARow, int32_t AColumn, Variant& AValue,
+                                   TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant();
+  auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(AView);
+  if (sheet == nullptr || sheet->SpreadSheet() == nullptr) {
+    AErrorCode = EC::ecRefErr;
+    return;
+  }
+  TdxSpreadSheetFormulaController& controller = sheet->SpreadSheet()->FormulaController();
+  if (controller.HasArrayFormulas()) {
+    TdxSpreadSheetCustomFormula* arrayFormula = nullptr;
+    if (controller.GetArrayFormulaAtCell(sheet, ARow, AColumn, arrayFormula) != 0 &&
+        arrayFormula != nullptr) {
+      dxSpreadSheetCircularPathAdd(&controller, sheet, ARow, AColumn);
+      dxSpreadSheetGetArrayFormulaCellValue(*arrayFormula, ARow, AColumn, AValue, AErrorCode);
+      if (!dxSpreadSheetHasPendingCircularReference(&controller))
+        dxSpreadSheetCircularPathRemove(&controller, sheet, ARow, AColumn);
+      return;
+    }
+  }
+  TdxSpreadSheetCell* cell = sheet->GetCell(ARow, AColumn);
+  if (cell == nullptr) return;
+  switch (cell->DataType()) {
+    case TdxSpreadSheetCellDataType::cdtBlank:
+      return;
+    case TdxSpreadSheetCellDataType::cdtError:
+      AErrorCode = cell->AsError();
+      AValue = Variant(dxSpreadSheetErrorCodeToString(AErrorCode));
+      return;
+    case TdxSpreadSheetCellDataType::cdtDateTime:
+      AValue = Variant(cell->AsDateTime());
+      return;
+    case TdxSpreadSheetCellDataType::cdtFormula: {
+      TdxSpreadSheetFormula* formula = cell->AsFormula();
+      if (formula == nullptr) return;
+      dxSpreadSheetCircularPathAdd(&controller, sheet, ARow, AColumn);
+      TdxSpreadSheetFormulaResult* result = dxSpreadSheetFormulaCurrentResult(*formula);
+      if (result->HasCircularReferences()) dxSpreadSheetSetPendingCircularReference(&controller);
+      AValue = formula->ResultValid() ? formula->CachedResult() : result->Value();
+      if (AValue.IsEmpty() || AValue.IsNull()) AValue = Variant(int32_t{0});
+      AErrorCode = formula->ErrorCode() != EC::ecNone ? formula->ErrorCode() : result->ErrorCode();
+      if (!dxSpreadSheetHasPendingCircularReference(&controller))
+        dxSpreadSheetCircularPathRemove(&controller, sheet, ARow, AColumn);
+      return;
+    }
+    default:
+      AValue = cell->AsVariant();
+      return;
+  }
+}

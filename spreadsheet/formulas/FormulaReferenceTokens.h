@@ -1,0 +1,228 @@
+#pragma once
+
+#include <memory>
+
+#include "spreadsheet/formulas/FormulaTokens.h"
+#include "spreadsheet/model/SpreadSheetPersistentObject.h"
+
+// The sheet (or the invalid object: a deleted or missing sheet) a 3-D reference points into.
+class TdxSpreadSheet3DReferenceCustomLink {
+ public:
+  // A link to the sheet; none gives a link to the invalid object.
+  explicit TdxSpreadSheet3DReferenceCustomLink(const TdxSpreadSheetCustomView* AData);
+  explicit TdxSpreadSheet3DReferenceCustomLink(IdxSpreadSheetObjectLink ALink) : FLink(std::move(ALink)) {}
+  virtual ~TdxSpreadSheet3DReferenceCustomLink() = default;
+
+  // The linked sheet; none for the invalid object (a deleted or missing sheet).
+  TdxSpreadSheetCustomView* ActualData() const;
+  bool IsInvalid() const { return ActualData() == nullptr; }
+  TdxSpreadSheetFormulaToken* Owner() const { return FOwner; }
+  void SetOwner(TdxSpreadSheetFormulaToken* AOwner) { FOwner = AOwner; }
+  virtual std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> Clone() const = 0;
+  // The prefix written before the reference ("Sheet1!", "'My sheet'!", "#REF!").
+  virtual String ToText(const TdxSpreadSheetFormatSettings& AFormatSettings) const = 0;
+  virtual bool IsAutoLink() const { return false; }
+
+ protected:
+  // The sheet's own counted link: it turns into the invalid object when the sheet goes away.
+  IdxSpreadSheetObjectLink FLink;
+  TdxSpreadSheetFormulaToken* FOwner = nullptr;  // not owned
+};
+
+class TdxSpreadSheet3DReferenceLink : public TdxSpreadSheet3DReferenceCustomLink {
+ public:
+  using TdxSpreadSheet3DReferenceCustomLink::TdxSpreadSheet3DReferenceCustomLink;
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> Clone() const override;
+  String ToText(const TdxSpreadSheetFormatSettings& AFormatSettings) const override;
+};
+
+// Added by the parser for a plain reference of a formula without a cell (its sheet or the
+// active one); written like a sheet link.
+class TdxSpreadSheet3DReferenceAutoLink : public TdxSpreadSheet3DReferenceLink {
+ public:
+  using TdxSpreadSheet3DReferenceLink::TdxSpreadSheet3DReferenceLink;
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> Clone() const override;
+  bool IsAutoLink() const override { return true; }
+};
+
+// A reference into another workbook: its 1-based number among the workbook's external links and
+// the sheet name inside it. The workbook keeps no external links yet, so such references are
+// kept for their text and evaluate to "#REF!".
+class TdxSpreadSheet3DExternalReferenceLink : public TdxSpreadSheet3DReferenceCustomLink {
+ public:
+  TdxSpreadSheet3DExternalReferenceLink(int32_t AIndex, const String& AName)
+      : TdxSpreadSheet3DReferenceCustomLink(IdxSpreadSheetObjectLink()), FIndex(AIndex), FName(AName) {}
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> Clone() const override;
+  String ToText(const TdxSpreadSheetFormatSettings& AFormatSettings) const override;
+  // The text without the "!" (the book prefix of unresolved names and functions).
+  String BookText() const;
+
+ private:
+  int32_t FIndex;
+  String FName;
+};
+
+// A cell reference: a row part and a column part, relative to the owner formula's anchor.
+class TdxSpreadSheetFormulaReferenceToken : public TdxSpreadSheetFormulaToken {
+ public:
+  TdxSpreadSheetFormulaReferenceToken(const TdxSpreadSheetReference& ARow,
+                                      const TdxSpreadSheetReference& AColumn)
+      : FColumn(AColumn), FRow(ARow) {}
+
+  const TdxSpreadSheetReference& Row() const { return FRow; }
+  const TdxSpreadSheetReference& Column() const { return FColumn; }
+  bool AbsoluteColumn() const { return FColumn.IsAbsolute(); }
+  bool AbsoluteRow() const { return FRow.IsAbsolute(); }
+  int32_t AnchorColumn() const { return FOwner != nullptr ? FOwner->AnchorColumn() : 0; }
+  int32_t AnchorRow() const { return FOwner != nullptr ? FOwner->AnchorRow() : 0; }
+  int32_t ActualColumn() const { return FColumn.ActualValue(AnchorColumn()); }
+  int32_t ActualRow() const { return FRow.ActualValue(AnchorRow()); }
+  virtual bool IsError() const { return FRow.IsError() || FColumn.IsError(); }
+  virtual void SetIsError(bool AValue);
+  // The sheet's link of a 3-D reference; none for a plain one.
+  virtual TdxSpreadSheet3DReferenceCustomLink* Link() const { return nullptr; }
+
+  virtual bool GetReferenceArea(TdxSpreadSheetCustomView*& AView, TRect& AArea);
+  virtual bool IsReferenceValid();
+  virtual void ReferenceToText(String& AText);
+  virtual void UpdateReferencesCore(TdxSpreadSheetCustomView* AView, const TRect& AArea,
+                                    const TPoint& ATargetOrigin,
+                                    TdxSpreadSheetFormulaUpdateReferencesMode AMode, bool& AModified);
+  // A copy linked to the same sheet (the operators' results); the formula's own sheet gives a
+  // plain copy.
+  virtual TdxSpreadSheetFormulaReferenceToken* CloneReference() const;
+
+  void AppendText(TdxSpreadSheetFormulaTextStack& AStack) override;
+  bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
+                    TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void OffsetReference(int32_t ARowDelta, int32_t AColumnDelta) override;
+  void UpdateReferences(TdxSpreadSheetCustomView* AView, const TRect& AArea, const TPoint& ATargetOrigin,
+                        TdxSpreadSheetFormulaUpdateReferencesMode AMode, bool& AModified) override;
+  bool CanConvertStrToNumber() const override { return false; }
+  void EnumReferences(const TdxSpreadSheetFormulaEnumReferenceTokensProc& AProc,
+                      bool AProcessDefinedNames) override;
+  void GetValue(platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  std::unique_ptr<TdxSpreadSheetVector> ExtractVector(int32_t ALength, bool AIsVertical);
+
+ protected:
+  // The sheet the reference points into is the formula's own (plain tokens).
+  bool IsOnFormulaSheet(const TdxSpreadSheetCustomView* AView) const;
+
+  TdxSpreadSheetReference FColumn;
+  TdxSpreadSheetReference FRow;
+};
+
+// An area: the first corner in the base parts, the second in FRow2 and FColumn2.
+class TdxSpreadSheetFormulaAreaReferenceToken : public TdxSpreadSheetFormulaReferenceToken {
+ public:
+  TdxSpreadSheetFormulaAreaReferenceToken(const TdxSpreadSheetReference& ARow,
+                                          const TdxSpreadSheetReference& AColumn,
+                                          const TdxSpreadSheetReference& ARow2,
+                                          const TdxSpreadSheetReference& AColumn2)
+      : TdxSpreadSheetFormulaReferenceToken(ARow, AColumn), FColumn2(AColumn2), FRow2(ARow2) {}
+
+  const TdxSpreadSheetReference& Row2() const { return FRow2; }
+  const TdxSpreadSheetReference& Column2() const { return FColumn2; }
+  bool AbsoluteColumn2() const { return FColumn2.IsAbsolute(); }
+  bool AbsoluteRow2() const { return FRow2.IsAbsolute(); }
+  int32_t ActualColumn2() const { return FColumn2.ActualValue(AnchorColumn()); }
+  int32_t ActualRow2() const { return FRow2.ActualValue(AnchorRow()); }
+  bool IsError() const override;
+  void SetIsError(bool AValue) override;
+  // Puts each pair of parts in order.
+  void Check();
+  // The area's corners as indexes, whole columns and rows spanning the grid.
+  bool GetActualArea(TRect& AArea) const;
+
+  bool GetReferenceArea(TdxSpreadSheetCustomView*& AView, TRect& AArea) override;
+  bool IsReferenceValid() override;
+  void ReferenceToText(String& AText) override;
+  void UpdateReferencesCore(TdxSpreadSheetCustomView* AView, const TRect& AArea, const TPoint& ATargetOrigin,
+                            TdxSpreadSheetFormulaUpdateReferencesMode AMode, bool& AModified) override;
+  TdxSpreadSheetFormulaReferenceToken* CloneReference() const override;
+
+  void ComputeDimension(TdxSpreadSheetFormulaTokenDimension& ADimension,
+                        TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  bool IsEnumeration() const override { return true; }
+  void GetValueAsArrayItem(int32_t ARow, int32_t AColumn, platform::Variant& AValue,
+                           TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  std::unique_ptr<TdxSpreadSheetVector> ExtractColumn(int32_t AIndex,
+                                                      TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  std::unique_ptr<TdxSpreadSheetVector> ExtractRow(int32_t AIndex,
+                                                   TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
+                    TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValue(platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValueRelatedWithCell(const TPoint& ACell, platform::Variant& AValue,
+                               TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void OffsetReference(int32_t ARowDelta, int32_t AColumnDelta) override;
+
+ protected:
+  TdxSpreadSheetReference FColumn2;
+  TdxSpreadSheetReference FRow2;
+};
+
+class TdxSpreadSheetFormula3DReferenceToken : public TdxSpreadSheetFormulaReferenceToken {
+ public:
+  TdxSpreadSheetFormula3DReferenceToken(std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink,
+                                        const TdxSpreadSheetReference& ARow,
+                                        const TdxSpreadSheetReference& AColumn);
+  TdxSpreadSheet3DReferenceCustomLink* Link() const override { return FLink.get(); }
+  TdxSpreadSheetCustomView* View() const override;
+  bool GetReferenceArea(TdxSpreadSheetCustomView*& AView, TRect& AArea) override;
+  bool IsReferenceValid() override;
+  void ReferenceToText(String& AText) override;
+  TdxSpreadSheetFormulaReferenceToken* CloneReference() const override;
+  void GetValue(platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+
+ private:
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> FLink;
+};
+
+class TdxSpreadSheetFormula3DAreaReferenceToken : public TdxSpreadSheetFormulaAreaReferenceToken {
+ public:
+  TdxSpreadSheetFormula3DAreaReferenceToken(std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink,
+                                            std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink2,
+                                            const TdxSpreadSheetReference& ARow,
+                                            const TdxSpreadSheetReference& AColumn,
+                                            const TdxSpreadSheetReference& ARow2,
+                                            const TdxSpreadSheetReference& AColumn2);
+  TdxSpreadSheet3DReferenceCustomLink* Link() const override { return FLink ? FLink.get() : FLink2.get(); }
+  TdxSpreadSheet3DReferenceCustomLink* Link2() const { return FLink2.get(); }
+  TdxSpreadSheetCustomView* View() const override;
+  bool GetReferenceArea(TdxSpreadSheetCustomView*& AView, TRect& AArea) override;
+  bool IsReferenceValid() override;
+  void ReferenceToText(String& AText) override;
+  TdxSpreadSheetFormulaReferenceToken* CloneReference() const override;
+  void GetValue(platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
+                    TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+
+ private:
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> FLink;
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> FLink2;
+};
+
+// A row or column of a sheet presented as a vector of cell values.
+class TdxSpreadSheetReferenceVector : public TdxSpreadSheetVector {
+ public:
+  TdxSpreadSheetReferenceVector(TdxSpreadSheetCustomView* AView, bool AIsRow, int32_t ATableItemIndex,
+                                int32_t AAnchorItemsIndex, int32_t ALength);
+  bool IsRow() const { return FIsRow; }
+  int32_t TableItemIndex() const { return FTableItemIndex; }
+  TdxSpreadSheetVectorValue GetItem(int32_t AIndex) const override;
+  int32_t GetLength() const override { return FLength; }
+  int32_t GetNextItemIndex(int32_t AIndex, bool AForward) const override;
+
+ private:
+  TdxSpreadSheetTableView* FViewData;  // not owned; none for no sheet
+  bool FIsRow;
+  int32_t FLength;
+  int32_t FTableItemIndex;
+};
+
+// Reads a cell for a formula by the controller's cell rule: formulas evaluate on demand, the
+// chain of a circular reference is recorded, array-formula cells give their element.
+void dxSpreadSheetResolveCellValue(TdxSpreadSheetCustomFormula* AOwner, TdxSpreadSheetCustomView* AView,
+                                   int32_t ARow, int32_t AColumn, platform::Variant& AValue,
+                                   TdxSpreadSheetFormulaErrorCode& AErrorCode);

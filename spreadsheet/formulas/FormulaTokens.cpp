@@ -1,0 +1,538 @@
+#include "spreadsheet/formulas/FormulaTokens.h"
+
+#include <cmath>
+
+#include "platform/core/Localizer.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/formulas/FormulaReferenceTokens.h"
+#include "spreadsheet/formulas/FormulaResult.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellValueUtils.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetNumberFormat.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+
+using platform::Variant;
+using EC = TdxSpreadSheetFormulaErrorCode;
+
+String dxSpreadSheetErrorCodeToString(TdxSpreadSheetFormulaErrorCode ACode) {
+  static const platform::ResourceString* const kTexts[] = {nullptr,        &serNullError, &serDivZeroError,
+                                                           &serValueError, &serRefError,  &serNameError,
+                                                           &serNumError,   &serNAError};
+  const size_t index = static_cast<size_t>(ACode);
+  if (index == 0 || index >= std::size(kTexts)) return String();
+  return platform::GetResourceString(*kTexts[index]);
+}
+
+const TdxSpreadSheetFormatSettings& dxSpreadSheetDefaultFormulaFormatSettings() {
+  static const TdxSpreadSheetFormatSettings settings;
+  return settings;
+}
+
+String dxSpreadSheetQuoteText(StringView AText) {
+  String result(1, u'"');
+  for (Char c : AText) {
+    if (c == u'"') result += u'"';
+    result += c;
+  }
+  result += u'"';
+  return result;
+}
+
+String dxSpreadSheetFloatToFormulaText(double AValue, const TdxSpreadSheetFormatSettings& AFormatSettings) {
+  String text;
+  dxSpreadSheetNumberFormat::FormatNumberAsGeneral(AFormatSettings, text, AValue);
+  return text;
+}
+
+// --- TdxSpreadSheetFormulaToken: tree -----------------------------------------------------
+
+TdxSpreadSheetFormulaToken::~TdxSpreadSheetFormulaToken() {
+  DestroyTokens(FChildFirst);
+  if (FIsDestroyingByParent) return;
+  if (FPrev != nullptr)
+    FPrev->FNext = FNext;
+  else if (FParent != nullptr)
+    FParent->FChildFirst = FNext;
+  if (FNext != nullptr)
+    FNext->FPrev = FPrev;
+  else if (FParent != nullptr)
+    FParent->FChildLast = FPrev;
+}
+
+int32_t TdxSpreadSheetFormulaToken::ChildCount() const {
+  int32_t count = 0;
+  for (TdxSpreadSheetFormulaToken* child = FChildFirst; child != nullptr; child = child->FNext) ++count;
+  return count;
+}
+
+TdxSpreadSheetFormulaToken* TdxSpreadSheetFormulaToken::FirstSibling() const {
+  const TdxSpreadSheetFormulaToken* token = this;
+  while (token->FPrev != nullptr) token = token->FPrev;
+  return const_cast<TdxSpreadSheetFormulaToken*>(token);
+}
+
+TdxSpreadSheetFormulaToken* TdxSpreadSheetFormulaToken::LastSibling() const {
+  if (FParent != nullptr) return FParent->FChildLast;
+  const TdxSpreadSheetFormulaToken* token = this;
+  while (token->FNext != nullptr) token = token->FNext;
+  return const_cast<TdxSpreadSheetFormulaToken*>(token);
+}
+
+int32_t TdxSpreadSheetFormulaToken::SiblingCount() const {
+  int32_t count = 0;
+  for (const TdxSpreadSheetFormulaToken* token = FirstSibling(); token != nullptr; token = token->FNext)
+    ++count;
+  return count;
+}
+
+TdxSpreadSheetFormulaToken* TdxSpreadSheetFormulaToken::GetItem(int32_t AIndex) const {
+  if (AIndex < 0) return nullptr;
+  TdxSpreadSheetFormulaToken* child = FChildFirst;
+  while (child != nullptr && AIndex-- > 0) child = child->FNext;
+  return child;
+}
+
+void TdxSpreadSheetFormulaToken::SetOwner(TdxSpreadSheetCustomFormula* AOwner) {
+  for (TdxSpreadSheetFormulaToken* token = this; token != nullptr; token = token->FNext) {
+    token->FOwner = AOwner;
+    if (token->FChildFirst != nullptr) token->FChildFirst->SetOwner(AOwner);
+  }
+}
+
+void TdxSpreadSheetFormulaToken::SetSourceRange(int32_t AStart, int32_t AFinish) {
+  FSourceStart = static_cast<uint16_t>(std::clamp(AStart, 0, 0xFFFF));
+  FSourceFinish = static_cast<uint16_t>(std::clamp(AFinish, 0, 0xFFFF));
+}
+
+const TdxSpreadSheetFormatSettings& TdxSpreadSheetFormulaToken::FormatSettings() const {
+  if (FOwner != nullptr) {
+    if (TdxSpreadSheetCustomFormulaController* controller = FOwner->Controller())
+      return controller->FormatSettings();
+    if (TdxSpreadSheetCustomView* view = FOwner->View())
+      if (view->SpreadSheet() != nullptr) return view->SpreadSheet()->FormatSettings();
+  }
+  return dxSpreadSheetDefaultFormulaFormatSettings();
+}
+
+TdxSpreadSheetCustomView* TdxSpreadSheetFormulaToken::View() const {
+  return FOwner != nullptr ? FOwner->View() : nullptr;
+}
+
+TdxSpreadSheetFormulaToken* TdxSpreadSheetFormulaToken::ExtractFromList() {
+  if (FPrev != nullptr)
+    FPrev->FNext = FNext;
+  else if (FParent != nullptr)
+    FParent->FChildFirst = FNext;
+  if (FNext != nullptr)
+    FNext->FPrev = FPrev;
+  else if (FParent != nullptr)
+    FParent->FChildLast = FPrev;
+  FPrev = FNext = FParent = nullptr;
+  return this;
+}
+
+TdxSpreadSheetFormulaToken* TdxSpreadSheetFormulaToken::Add(TdxSpreadSheetFormulaToken* APrev,
+                                                            TdxSpreadSheetFormulaToken* AToken) {
+  if (APrev == nullptr || AToken == nullptr) return AToken;
+  if (APrev->FNext != nullptr) {
+    AToken->FNext = APrev->FNext;
+    APrev->FNext->FPrev = AToken;
+    AToken->FPrev = APrev;
+    APrev->FNext = AToken;
+    AToken->FParent = APrev->FParent;
+  } else if (APrev->FParent != nullptr) {
+    AddChild(APrev->FParent, AToken);
+  } else {
+    APrev->FNext = AToken;
+    AToken->FPrev = APrev;
+    for (TdxSpreadSheetFormulaToken* token = AToken; token != nullptr; token = token->FNext)
+      token->FParent = nullptr;
+  }
+  return AToken;
+}
+
+void TdxSpreadSheetFormulaToken::AddChild(TdxSpreadSheetFormulaToken* AParent,
+                                          TdxSpreadSheetFormulaToken* AToken) {
+  if (AParent == nullptr || AToken == nullptr) return;
+  AToken->FPrev = AParent->FChildLast;
+  if (AParent->FChildLast != nullptr)
+    AParent->FChildLast->FNext = AToken;
+  else
+    AParent->FChildFirst = AToken;
+  TdxSpreadSheetFormulaToken* last = AToken;
+  for (TdxSpreadSheetFormulaToken* token = AToken; token != nullptr; token = token->FNext) {
+    token->FParent = AParent;
+    last = token;
+  }
+  AParent->FChildLast = last;
+}
+
+TdxSpreadSheetFormulaToken* TdxSpreadSheetFormulaToken::Append(TdxSpreadSheetFormulaToken* APrev,
+                                                               TdxSpreadSheetFormulaToken* AToken) {
+  if (APrev == nullptr) return AToken;
+  Add(APrev->LastSibling(), AToken);
+  return APrev;
+}
+
+void TdxSpreadSheetFormulaToken::DestroyTokens(TdxSpreadSheetFormulaToken*& ATokens) {
+  TdxSpreadSheetFormulaToken* token = ATokens;
+  ATokens = nullptr;
+  if (token == nullptr) return;
+  TdxSpreadSheetFormulaToken* parent = token->FParent;
+  while (token != nullptr) {
+    TdxSpreadSheetFormulaToken* next = token->FNext;
+    token->FIsDestroyingByParent = true;
+    delete token;
+    token = next;
+  }
+  if (parent != nullptr) parent->FChildFirst = parent->FChildLast = nullptr;
+}
+
+TdxSpreadSheetFormulaToken* TdxSpreadSheetFormulaToken::FindToken(int32_t ASourcePosition,
+                                                                  TdxSpreadSheetFormulaToken* ATokens) {
+  for (TdxSpreadSheetFormulaToken* token = ATokens; token != nullptr; token = token->FNext) {
+    const bool inside =
+        (ASourcePosition >= token->FSourceStart && ASourcePosition <= token->FSourceFinish) ||
+        (token->FSourceFinish < token->FSourceStart && token->FSourceStart == ASourcePosition);
+    if (!inside) continue;
+    if (TdxSpreadSheetFormulaToken* deeper = FindToken(ASourcePosition, token->FChildFirst)) return deeper;
+    return token;
+  }
+  return nullptr;
+}
+
+void TdxSpreadSheetFormulaToken::Remove(TdxSpreadSheetFormulaToken*& AList,
+                                        TdxSpreadSheetFormulaToken* AToken) {
+  if (AToken == nullptr) return;
+  if (AList == AToken) AList = AToken->FPrev != nullptr ? AToken->FPrev : AToken->FNext;
+  AToken->ExtractFromList();
+  delete AToken;
+}
+
+void TdxSpreadSheetFormulaToken::Replace(TdxSpreadSheetFormulaToken*& ASource,
+                                         TdxSpreadSheetFormulaToken* ADest) {
+  TdxSpreadSheetFormulaToken* source = ASource;
+  ADest->FParent = source->FParent;
+  ADest->FPrev = source->FPrev;
+  ADest->FNext = source->FNext;
+  if (source->FPrev != nullptr)
+    source->FPrev->FNext = ADest;
+  else if (source->FParent != nullptr)
+    source->FParent->FChildFirst = ADest;
+  if (source->FNext != nullptr)
+    source->FNext->FPrev = ADest;
+  else if (source->FParent != nullptr)
+    source->FParent->FChildLast = ADest;
+  ADest->FOwner = source->FOwner;
+  if (ADest->FChildFirst != nullptr) ADest->FChildFirst->SetOwner(source->FOwner);
+  source->FPrev = source->FNext = source->FParent = nullptr;
+  delete source;
+  ASource = ADest;
+}
+
+void TdxSpreadSheetFormulaToken::Replace(TdxSpreadSheetFormulaToken*& AList,
+                                         TdxSpreadSheetFormulaToken*& ASource,
+                                         TdxSpreadSheetFormulaToken* ADest) {
+  const bool head = AList == ASource;
+  Replace(ASource, ADest);
+  if (head) AList = ADest;
+}
+
+String TdxSpreadSheetFormulaToken::ChainText(TdxSpreadSheetFormulaToken* AChain) {
+  TdxSpreadSheetFormulaTextStack stack;
+  for (TdxSpreadSheetFormulaToken* token = AChain; token != nullptr; token = token->FNext)
+    token->AppendText(stack);
+  String result;
+  for (const String& text : stack) result += text;
+  return result;
+}
+
+// --- TdxSpreadSheetFormulaToken: default behaviour -------------------------------------------
+
+void TdxSpreadSheetFormulaToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  AStack.push_back(ChainText(FChildFirst));
+}
+
+void TdxSpreadSheetFormulaToken::Evaluate(TdxSpreadSheetFormulaResult& AResult) { AResult.Add(this); }
+
+void TdxSpreadSheetFormulaToken::ComputeDimension(TdxSpreadSheetFormulaTokenDimension& ADimension,
+                                                  TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  ADimension.SetDimension(1, 1);
+  AErrorCode = EC::ecNone;
+}
+
+void TdxSpreadSheetFormulaToken::ResetCalculatedState() {
+  for (TdxSpreadSheetFormulaToken* child = FChildFirst; child != nullptr; child = child->FNext)
+    child->ResetCalculatedState();
+}
+
+std::unique_ptr<TdxSpreadSheetVector> TdxSpreadSheetFormulaToken::ExtractColumn(
+    int32_t, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  return ExtractAsVector(AErrorCode);
+}
+
+std::unique_ptr<TdxSpreadSheetVector> TdxSpreadSheetFormulaToken::ExtractRow(
+    int32_t, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  return ExtractAsVector(AErrorCode);
+}
+
+std::unique_ptr<TdxSpreadSheetVector> TdxSpreadSheetFormulaToken::ExtractAsVector(
+    TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  auto result = std::make_unique<TdxSpreadSheetSimpleVector>(1);
+  Variant value;
+  GetValue(value, AErrorCode);
+  result->Add(value, AErrorCode);
+  return result;
+}
+
+bool TdxSpreadSheetFormulaToken::ForEachValue(TdxSpreadSheetForEachCallBack AProc,
+                                              TdxSpreadSheetForEachData* AData,
+                                              TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  Variant value;
+  GetValue(value, AErrorCode);
+  return AProc(value, CanConvertStrToNumber(), AErrorCode, AData, nullptr) && AErrorCode == EC::ecNone;
+}
+
+void TdxSpreadSheetFormulaToken::OffsetReference(int32_t, int32_t) {}
+
+void TdxSpreadSheetFormulaToken::UpdateReferences(TdxSpreadSheetCustomView* AView, const TRect& AArea,
+                                                  const TPoint& ATargetOrigin,
+                                                  TdxSpreadSheetFormulaUpdateReferencesMode AMode,
+                                                  bool& AModified) {
+  for (TdxSpreadSheetFormulaToken* child = FChildFirst; child != nullptr; child = child->FNext)
+    child->UpdateReferences(AView, AArea, ATargetOrigin, AMode, AModified);
+}
+
+void TdxSpreadSheetFormulaToken::EnumReferences(const TdxSpreadSheetFormulaEnumReferenceTokensProc& AProc,
+                                                bool AProcessDefinedNames) {
+  for (TdxSpreadSheetFormulaToken* child = FChildFirst; child != nullptr; child = child->FNext)
+    child->EnumReferences(AProc, AProcessDefinedNames);
+}
+
+void TdxSpreadSheetFormulaToken::GetCellValue(TdxSpreadSheetCustomView* AView, int32_t ARow, int32_t AColumn,
+                                              Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant();
+  if (ARow < 0 || ARow > dxSpreadSheetMaxRowIndex || AColumn < 0 || AColumn > dxSpreadSheetMaxColumnIndex ||
+      dynamic_cast<TdxSpreadSheetTableView*>(AView) == nullptr) {
+    AErrorCode = EC::ecRefErr;
+    return;
+  }
+  dxSpreadSheetResolveCellValue(FOwner, AView, ARow, AColumn, AValue, AErrorCode);
+}
+
+void TdxSpreadSheetFormulaToken::GetValueAsArrayItem(int32_t, int32_t, Variant& AValue,
+                                                     TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  GetValue(AValue, AErrorCode);
+}
+
+void TdxSpreadSheetFormulaToken::GetValue(Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  std::unique_ptr<TdxSpreadSheetFormulaResult> result = EvaluateChildren();
+  if (!result) {
+    AValue = Variant();
+    AErrorCode = EC::ecValue;
+    return;
+  }
+  AValue = result->Value();
+  AErrorCode = result->ErrorCode();
+}
+
+void TdxSpreadSheetFormulaToken::GetValueRelatedWithCell(const TPoint&, Variant& AValue,
+                                                         TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  GetValue(AValue, AErrorCode);
+}
+
+std::unique_ptr<TdxSpreadSheetFormulaResult> TdxSpreadSheetFormulaToken::EvaluateChildren() const {
+  if (FOwner == nullptr) return nullptr;
+  return dxSpreadSheetEvaluateTokens(FOwner, FChildFirst);
+}
+
+TdxSpreadSheetFormulaTokenDimension TdxSpreadSheetFormulaToken::GetDimension(
+    TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AErrorCode = EC::ecNone;
+  if (!FIsDimensionCalculated || HasVolatileDimension()) ComputeDimension(FDimension, AErrorCode);
+  FIsDimensionCalculated = true;
+  if (FDimension.RowCount == 0 && AErrorCode == EC::ecNone) AErrorCode = EC::ecValue;
+  return FDimension;
+}
+
+Variant TdxSpreadSheetFormulaToken::GetValueFromArray(int32_t ARowIndex, int32_t AColumnIndex,
+                                                      TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  TdxSpreadSheetFormulaTokenDimension dimension = GetDimension(AErrorCode);
+  if (AErrorCode != EC::ecNone) return Variant(platform::VariantNull{});
+  auto fit = [&](int32_t AIndex, int32_t ACount, int32_t& AResult) {
+    if (AIndex >= 0 && AIndex < ACount) {
+      AResult = AIndex;
+      return true;
+    }
+    if (ACount == 1) {
+      AResult = 0;
+      return true;
+    }
+    return false;
+  };
+  int32_t row = 0, column = 0;
+  if (!fit(ARowIndex, dimension.RowCount, row) || !fit(AColumnIndex, dimension.ColumnCount, column)) {
+    AErrorCode = EC::ecNA;
+    return Variant(platform::VariantNull{});
+  }
+  Variant value;
+  GetValueAsArrayItem(row, column, value, AErrorCode);
+  return value;
+}
+
+void TdxSpreadSheetFormulaToken::GetCellValueAsOrdinal(TdxSpreadSheetCustomView* AView, int32_t ARow,
+                                                       int32_t AColumn, Variant& AValue,
+                                                       TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(AView);
+  if (AView != nullptr && sheet == nullptr)
+    throw EdxSpreadSheetError(u"The IdxSpreadSheetViewData was not supported");
+  GetCellValue(AView, ARow, AColumn, AValue, AErrorCode);
+  if (AErrorCode != EC::ecNone || AValue.Type() != platform::VariantType::String || sheet == nullptr) return;
+  TdxSpreadSheetCell* cell = sheet->GetCell(ARow, AColumn);
+  if (cell != nullptr && cell->DataType() == TdxSpreadSheetCellDataType::cdtString) return;
+  Variant converted;
+  if (TryTextToCellValue(AValue.AsString(), converted, FormatSettings()) && !converted.IsNull())
+    AValue = converted;
+}
+
+// --- constants --------------------------------------------------------------------------------
+
+void TdxSpreadSheetFormulaNullToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  AStack.push_back(String());
+}
+
+void TdxSpreadSheetFormulaNullToken::Evaluate(TdxSpreadSheetFormulaResult& AResult) {
+  AResult.AddValue(Variant(platform::VariantNull{}));
+}
+
+void TdxSpreadSheetFormulaNullToken::GetValue(Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant(int32_t{0});
+  AErrorCode = EC::ecNone;
+}
+
+void TdxSpreadSheetFormulaStringValueToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  AStack.push_back(dxSpreadSheetQuoteText(FValue));
+}
+
+void TdxSpreadSheetFormulaStringValueToken::GetValue(Variant& AValue,
+                                                     TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant(FValue);
+  AErrorCode = EC::ecNone;
+}
+
+void TdxSpreadSheetFormulaTextValueToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  AStack.push_back(FValue);
+}
+
+void TdxSpreadSheetFormulaVariantToken::ConvertNullValueToZero() {
+  if (FValue.IsEmpty() || FValue.IsNull()) FValue = Variant(int32_t{0});
+}
+
+void TdxSpreadSheetFormulaVariantToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  TdxSpreadSheetFormulaToken::AppendText(AStack);
+}
+
+void TdxSpreadSheetFormulaVariantToken::GetValue(Variant& AValue,
+                                                 TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = FValue;
+  AErrorCode = EC::ecNone;
+}
+
+void TdxSpreadSheetFormulaBooleanValueToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  AStack.push_back(FValue ? dxSpreadSheetFormulaSyntax::dxBoolTrue : dxSpreadSheetFormulaSyntax::dxBoolFalse);
+}
+
+void TdxSpreadSheetFormulaBooleanValueToken::GetValue(Variant& AValue,
+                                                      TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant(FValue);
+  AErrorCode = EC::ecNone;
+}
+
+bool TdxSpreadSheetFormulaNumericValueToken::CombineWithUnaryOperation(
+    TdxSpreadSheetFormulaOperation AOperation) {
+  if (AOperation == TdxSpreadSheetFormulaOperation::opUplus) return SetSign(1);
+  if (AOperation == TdxSpreadSheetFormulaOperation::opUminus) return SetSign(-1);
+  return false;
+}
+
+namespace {
+template <typename T>
+int32_t SignOf(T AValue) {
+  return AValue < 0 ? -1 : (AValue > 0 ? 1 : 0);
+}
+}  // namespace
+
+bool TdxSpreadSheetFormulaIntegerValueToken::SetSign(int32_t ASign) {
+  if (ASign == SignOf(FValue)) return false;
+  if (FValue == std::numeric_limits<int32_t>::min()) return false;
+  FValue = -FValue;
+  return true;
+}
+
+void TdxSpreadSheetFormulaIntegerValueToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  AStack.push_back(platform::IntToStr(FValue));
+}
+
+void TdxSpreadSheetFormulaIntegerValueToken::GetValue(Variant& AValue,
+                                                      TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant(FValue);
+  AErrorCode = EC::ecNone;
+}
+
+bool TdxSpreadSheetFormulaFloatValueToken::SetSign(int32_t ASign) {
+  if (ASign == SignOf(FValue)) return false;
+  FValue = -FValue;
+  return true;
+}
+
+void TdxSpreadSheetFormulaFloatValueToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  AStack.push_back(dxSpreadSheetFloatToFormulaText(FValue, FormatSettings()));
+}
+
+void TdxSpreadSheetFormulaFloatValueToken::GetValue(Variant& AValue,
+                                                    TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant(FValue);
+  AErrorCode = EC::ecNone;
+}
+
+bool TdxSpreadSheetFormulaCurrencyValueToken::SetSign(int32_t ASign) {
+  if (ASign == SignOf(static_cast<double>(FValue) / 10000.0)) return false;
+  FValue = -FValue;
+  return true;
+}
+
+void TdxSpreadSheetFormulaCurrencyValueToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  AStack.push_back(dxSpreadSheetFloatToFormulaText(static_cast<double>(FValue) / 10000.0, FormatSettings()));
+}
+
+void TdxSpreadSheetFormulaCurrencyValueToken::GetValue(Variant& AValue,
+                                                       TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant(static_cast<double>(FValue) / 10000.0);
+  AErrorCode = EC::ecNone;
+}
+
+void TdxSpreadSheetFormulaDateTimeValueToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  AStack.push_back(dxDateTimeToStr(FValue, platform::FormatSettings::Default()));
+}
+
+void TdxSpreadSheetFormulaDateTimeValueToken::Evaluate(TdxSpreadSheetFormulaResult& AResult) {
+  AResult.AddDateTimeValue(FValue);
+}
+
+void TdxSpreadSheetFormulaDateTimeValueToken::GetValue(Variant& AValue,
+                                                       TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant(platform::VariantDate{FValue});
+  AErrorCode = EC::ecNone;
+}
+
+void TdxSpreadSheetFormulaErrorValueToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  AStack.push_back(dxSpreadSheetErrorCodeToString(FErrorCode));
+}
+
+void TdxSpreadSheetFormulaErrorValueToken::GetValue(Variant& AValue,
+                                                    TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant(dxSpreadSheetErrorCodeToString(FErrorCode));
+  AErrorCode = FErrorCode;
+}

@@ -1,0 +1,239 @@
+#include "spreadsheet/formulas/FunctionsRepository.h"
+
+#include <algorithm>
+
+#include "platform/text/Case.h"
+#include "spreadsheet/model/SpreadSheetFormatSettings.h"
+
+namespace {
+
+int32_t CompareNames(StringView A, StringView B) { return platform::text::AnsiCompareText(A, B); }
+
+const platform::ResourceString sfnCategoryCommon{"sfnCategoryCommon", u"Common"};
+const platform::ResourceString sfnCategoryCompatibility{"sfnCategoryCompatibility", u"Compatibility"};
+const platform::ResourceString sfnCategoryDateTime{"sfnCategoryDateTime", u"Date & Time"};
+const platform::ResourceString sfnCategoryMath{"sfnCategoryMath", u"Math & Trig"};
+const platform::ResourceString sfnCategoryFinancial{"sfnCategoryFinancial", u"Financial"};
+const platform::ResourceString sfnCategoryInformation{"sfnCategoryInformation", u"Information"};
+const platform::ResourceString sfnCategoryLookupAndReference{"sfnCategoryLookupAndReference",
+                                                             u"Lookup & Reference"};
+const platform::ResourceString sfnCategoryLogical{"sfnCategoryLogical", u"Logical"};
+const platform::ResourceString sfnCategoryStatistical{"sfnCategoryStatistical", u"Statistical"};
+const platform::ResourceString sfnCategoryText{"sfnCategoryText", u"Text"};
+const platform::ResourceString sfnCategoryCube{"sfnCategoryCube", u"Cube"};
+const platform::ResourceString sfnCategoryDatabase{"sfnCategoryDatabase", u"Database"};
+const platform::ResourceString sfnCategoryEngineering{"sfnCategoryEngineering", u"Engineering"};
+const platform::ResourceString sfnParamArray{"sfnParamArray", u"array"};
+const platform::ResourceString sfnParamValue{"sfnParamValue", u"value"};
+
+void RegisterCategoryTexts() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  platform::Localizer& localizer = platform::Localizer::Instance();
+  localizer.RegisterProduct(
+      u"SpreadSheetFunctionCategories",
+      {&sfnCategoryCommon, &sfnCategoryCompatibility, &sfnCategoryDateTime, &sfnCategoryMath,
+       &sfnCategoryFinancial, &sfnCategoryInformation, &sfnCategoryLookupAndReference, &sfnCategoryLogical,
+       &sfnCategoryStatistical, &sfnCategoryText, &sfnCategoryCube, &sfnCategoryDatabase,
+       &sfnCategoryEngineering, &sfnParamArray, &sfnParamValue});
+  const std::pair<const platform::ResourceString*, const char16_t*> russian[] = {
+      {&sfnCategoryCommon, u"Общие"},
+      {&sfnCategoryCompatibility, u"Совместимость"},
+      {&sfnCategoryDateTime, u"Дата и время"},
+      {&sfnCategoryMath, u"Математические"},
+      {&sfnCategoryFinancial, u"Финансовые"},
+      {&sfnCategoryInformation, u"Проверка значений"},
+      {&sfnCategoryLookupAndReference, u"Ссылки и массивы"},
+      {&sfnCategoryLogical, u"Логические"},
+      {&sfnCategoryStatistical, u"Статистические"},
+      {&sfnCategoryText, u"Текстовые"},
+      {&sfnCategoryCube, u"Аналитические"},
+      {&sfnCategoryDatabase, u"Работа с базой данных"},
+      {&sfnCategoryEngineering, u"Инженерные"}};
+  for (const auto& [resource, text] : russian) localizer.AddTranslation(1049, resource->Identifier, text);
+}
+
+}  // namespace
+
+void SetParamKindCount(int32_t ACount, int32_t& AParamCount,
+                       TdxSpreadSheetFunctionParamKindInfo& AParamKind) {
+  AParamCount = ACount;
+  AParamKind.resize(static_cast<size_t>(std::max(ACount, 0)));
+}
+
+TdxSpreadSheetFunctionParamInfo dxSpreadSheetParamInfo(const char* AKinds) {
+  TdxSpreadSheetFunctionParamKindInfo kinds;
+  for (const char* c = AKinds; *c != 0; ++c) {
+    switch (*c) {
+      case 'V':
+        kinds.push_back(TdxSpreadSheetFunctionParamKind::fpkValue);
+        break;
+      case 'A':
+        kinds.push_back(TdxSpreadSheetFunctionParamKind::fpkArray);
+        break;
+      case 'U':
+        kinds.push_back(TdxSpreadSheetFunctionParamKind::fpkUnlimited);
+        break;
+      case 'v':
+        kinds.push_back(TdxSpreadSheetFunctionParamKind::fpkNonRequiredValue);
+        break;
+      case 'a':
+        kinds.push_back(TdxSpreadSheetFunctionParamKind::fpkNonRequiredArray);
+        break;
+      case 'u':
+        kinds.push_back(TdxSpreadSheetFunctionParamKind::fpkNonRequiredUnlimited);
+        break;
+      default:
+        break;
+    }
+  }
+  return [kinds](int32_t& AParamCount, TdxSpreadSheetFunctionParamKindInfo& AParamKind) {
+    SetParamKindCount(static_cast<int32_t>(kinds.size()), AParamCount, AParamKind);
+    std::copy(kinds.begin(), kinds.end(), AParamKind.begin());
+  };
+}
+
+// --- TdxSpreadSheetFunctionInfo ---------------------------------------------------------------
+
+String TdxSpreadSheetFunctionInfo::GetPrefix() const { return PrefixID == 1 ? u"_xlfn." : String(); }
+
+void TdxSpreadSheetFunctionInfo::UpdateInfo(const TdxSpreadSheetFormatSettings* AFormatSettings) {
+  if (NamePtr == nullptr) return;
+  Name = AFormatSettings != nullptr ? AFormatSettings->GetFunctionName(*NamePtr)
+                                    : platform::text::AnsiUpperCase(platform::GetResourceString(*NamePtr));
+}
+
+String TdxSpreadSheetFunctionInfo::ToString() const {
+  if (!ParamInfo) return Name + u"(?)";
+  int32_t count = 0;
+  TdxSpreadSheetFunctionParamKindInfo kinds;
+  ParamInfo(count, kinds);
+  String result = Name + u"(";
+  for (int32_t i = 0; i < count; ++i) {
+    using K = TdxSpreadSheetFunctionParamKind;
+    const K kind = kinds[static_cast<size_t>(i)];
+    const bool optional = kind == K::fpkNonRequiredValue || kind == K::fpkNonRequiredArray ||
+                          kind == K::fpkNonRequiredUnlimited;
+    const bool array = kind == K::fpkArray || kind == K::fpkNonRequiredArray;
+    if (optional) result += u'[';
+    result += platform::GetResourceString(array ? sfnParamArray : sfnParamValue);
+    result += platform::IntToStr(i + 1);
+    if (optional) result += u']';
+    if (kind == K::fpkUnlimited || kind == K::fpkNonRequiredUnlimited)
+      result += u", ...";
+    else if (i + 1 < count)
+      result += u", ";
+  }
+  return result + u")";
+}
+
+// --- TdxSpreadSheetFunctionsRepository -------------------------------------------------------------
+
+void TdxSpreadSheetFunctionsRepository::Add(const platform::ResourceString* AName,
+                                            TdxSpreadSheetFunction AProc,
+                                            TdxSpreadSheetFunctionParamInfo AParamInfo,
+                                            TdxSpreadSheetFunctionResultKind AResultKind, uint16_t AToken,
+                                            TdxSpreadSheetFunctionType AType,
+                                            const platform::ResourceString* ADescription, int32_t APrefixID,
+                                            bool AAvailableInContainerControls) {
+  TdxSpreadSheetFunctionInfo* info = GetInfoByName(platform::GetResourceString(*AName));
+  uint16_t token = AToken;
+  if (info != nullptr) {
+    token = info->Token;
+  } else {
+    FItems.push_back(std::make_unique<TdxSpreadSheetFunctionInfo>());
+    info = FItems.back().get();
+  }
+  info->NamePtr = AName;
+  info->DescriptionPtr = ADescription;
+  info->PrefixID = APrefixID;
+  info->Proc = AProc;
+  info->ParamInfo = std::move(AParamInfo);
+  info->ResultKind = AResultKind;
+  info->Token = token;
+  info->TypeID = AType;
+  info->AvailableInContainerControls = AAvailableInContainerControls;
+  info->UpdateInfo(nullptr);
+  FSorted = false;
+}
+
+TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::AddUnknown(const String& AName,
+                                                                          TdxSpreadSheetFunctionType AType) {
+  auto info = std::make_unique<TdxSpreadSheetFunctionInfo>();
+  info->Name = AName;
+  info->TypeID = AType;
+  info->Token = 255;
+  FItems.push_back(std::move(info));
+  FSorted = false;
+  return FItems.back().get();
+}
+
+void TdxSpreadSheetFunctionsRepository::Sort() {
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [](const auto& A, const auto& B) { return CompareNames(A->Name, B->Name) < 0; });
+  FSorted = true;
+}
+
+TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::GetInfoByName(StringView AName) {
+  if (AName.size() > 6 && CompareNames(AName.substr(0, 6), u"_xlfn.") == 0) AName = AName.substr(6);
+  if (!FSorted) Sort();
+  size_t low = 0, high = FItems.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    const int32_t c = CompareNames(FItems[middle]->Name, AName);
+    if (c == 0) return FItems[middle].get();
+    if (c < 0)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return nullptr;
+}
+
+TdxSpreadSheetFunctionInfo* TdxSpreadSheetFunctionsRepository::GetInfoByID(int32_t AID) const {
+  for (const auto& item : FItems)
+    if (item->Token == AID) return item.get();
+  return nullptr;
+}
+
+void TdxSpreadSheetFunctionsRepository::Remove(const platform::ResourceString* AName) {
+  TdxSpreadSheetFunctionInfo* info = GetInfoByName(platform::GetResourceString(*AName));
+  if (info == nullptr) return;
+  std::erase_if(FItems, [info](const auto& AItem) { return AItem.get() == info; });
+}
+
+void TdxSpreadSheetFunctionsRepository::TranslationChanged(
+    const TdxSpreadSheetFormatSettings* AFormatSettings) {
+  for (auto& item : FItems) item->UpdateInfo(AFormatSettings);
+  Sort();
+}
+
+bool TdxSpreadSheetFunctionsRepository::HasFunctions(TdxSpreadSheetFunctionType AFunctionType) const {
+  return std::any_of(FItems.begin(), FItems.end(),
+                     [&](const auto& AItem) { return AItem->TypeID == AFunctionType && AItem->IsValid(); });
+}
+
+TdxSpreadSheetFunctionsRepository& GetSpreadSheetFunctionsRepository() {
+  static TdxSpreadSheetFunctionsRepository repository;
+  return repository;
+}
+
+String GetFunctionTypeDisplayName(TdxSpreadSheetFunctionType AType) {
+  RegisterCategoryTexts();
+  static const platform::ResourceString* const kTexts[] = {&sfnCategoryCommon,
+                                                           &sfnCategoryCompatibility,
+                                                           &sfnCategoryDateTime,
+                                                           &sfnCategoryMath,
+                                                           &sfnCategoryFinancial,
+                                                           &sfnCategoryInformation,
+                                                           &sfnCategoryLookupAndReference,
+                                                           &sfnCategoryLogical,
+                                                           &sfnCategoryStatistical,
+                                                           &sfnCategoryText,
+                                                           &sfnCategoryCube,
+                                                           &sfnCategoryDatabase,
+                                                           &sfnCategoryEngineering};
+  const size_t index = static_cast<size_t>(AType);
+  return platform::GetResourceString(index >= 1 && index <= 12 ? *kTexts[index] : sfnCategoryCommon);
+}

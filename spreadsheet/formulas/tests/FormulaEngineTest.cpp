@@ -1,0 +1,471 @@
+#include <gtest/gtest.h>
+
+#include "spreadsheet/formulas/FormulaParser.h"
+#include "spreadsheet/formulas/FunctionsRepository.h"
+#include "spreadsheet/formulas/tests/FormulaTestBook.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+
+using platform::Variant;
+using EC = TdxSpreadSheetFormulaErrorCode;
+
+TEST(TdxSpreadSheetFormulaParser, TextsReadBackUnchanged) {
+  TFormulaTestBook book;
+  book.Book.AddSheet(u"My sheet");
+  book.Book.AddSheet(u"Bob's");
+  const char16_t* const texts[] = {
+      u"=1+2*3",         u"=(1+2)*3",     u"=SUM(1,,2)",     u"=FOO(1)",    u"=A1+B2",
+      u"=$A$1-A$2",      u"=A:C",         u"=1:3",           u"=-A1",       u"=\"a\"\"b\"",
+      u"={1,2;3,4}",     u"=50%",         u"=SUM(A1:B2,C3)", u"=#N/A",      u"=TRUE",
+      u"='My sheet'!A1", u"='Bob''s'!B2", u"=A1:B2 B2:C3",   u"=Unknown+1", u"=2^-1",
+      u"=1.5E+20",       u"=A1&\"x\"",    u"=A1<>B1",        u"=A1>=2",     u"=SUM(A:A)",
+  };
+  for (const char16_t* text : texts) {
+    SCOPED_TRACE(Utf8(text));
+    book.Set(u"D10", text);
+    EXPECT_EQ(book.Cell(u"D10")->AsFormula() != nullptr ? Utf8(book.Text(u"D10")) : "<text>", Utf8(text));
+  }
+}
+
+TEST(TdxSpreadSheetFormulaParser, SyntaxErrorsKeepTheirPosition) {
+  TFormulaTestBook book;
+  struct Case {
+    const char16_t* Text;
+    TdxSpreadSheetFormulaParserErrorCode Code;
+    int32_t Index;
+  };
+  const Case cases[] = {
+      {u"=1+", TdxSpreadSheetFormulaParserErrorCode::pecInvalidExpression, 1},
+      {u"=+", TdxSpreadSheetFormulaParserErrorCode::pecInvalidExpression, 1},
+      {u"=\"abc", TdxSpreadSheetFormulaParserErrorCode::pecUnexpectedEndOfString, 1},
+      {u"=SUM(1", TdxSpreadSheetFormulaParserErrorCode::pecUnexpectedEndOfExpression, 4},
+      {u"={1,2", TdxSpreadSheetFormulaParserErrorCode::pecUnexpectedEndOfArray, 1},
+      {u"=1)", TdxSpreadSheetFormulaParserErrorCode::pecUnknownIdentifier, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.Text));
+    TdxSpreadSheetBoundFormulaParser parser(&book.Book);
+    TdxSpreadSheetFormula formula(nullptr);
+    ASSERT_TRUE(parser.ParseFormula(c.Text, formula));
+    EXPECT_EQ(parser.ErrorCode(), c.Code);
+    EXPECT_EQ(formula.ErrorIndex(), c.Index);
+    EXPECT_EQ(formula.Tokens(), nullptr);
+    EXPECT_EQ(formula.AsText(), c.Text);  // the text as typed
+  }
+}
+
+TEST(TdxSpreadSheetFormulaController, ParseFormulaTextRaisesOnSyntaxErrors) {
+  TFormulaTestBook book;
+  std::unique_ptr<TdxSpreadSheetCustomFormula> formula = std::make_unique<TdxSpreadSheetFormula>(nullptr);
+  EXPECT_THROW(book.Book.FormulaController().ParseFormulaText(u"=1+", formula), EdxSpreadSheetError);
+  EXPECT_EQ(formula, nullptr);
+  formula = std::make_unique<TdxSpreadSheetFormula>(nullptr);
+  book.Book.FormulaController().ParseFormulaText(u" 1+2 ", formula);
+  ASSERT_NE(formula, nullptr);
+  EXPECT_EQ(formula->AsText(), u"=1+2");
+  // Typed into a cell, a text that does not parse stays text.
+  book.Set(u"A1", u"=1+");
+  EXPECT_FALSE(book.Cell(u"A1")->IsFormula());
+  EXPECT_EQ(book.Cell(u"A1")->AsString(), u"=1+");
+}
+
+TEST(TdxSpreadSheetFormulaParser, ChainsArePostfixAndSignsFold) {
+  TFormulaTestBook book;
+  TdxSpreadSheetBoundFormulaParser parser(&book.Book);
+  TdxSpreadSheetFormula formula(nullptr);
+  ASSERT_TRUE(parser.ParseFormula(u"=-5", formula));
+  ASSERT_NE(formula.Tokens(), nullptr);
+  EXPECT_EQ(formula.Tokens()->Next(), nullptr);  // one constant, no operator
+  ASSERT_TRUE(parser.ParseFormula(u"=SUM(1,)", formula));
+  EXPECT_EQ(formula.Tokens()->ChildCount(), 1);
+  ASSERT_TRUE(parser.ParseFormula(u"=SUM(1,,2)", formula));
+  EXPECT_EQ(formula.Tokens()->ChildCount(), 3);
+  ASSERT_TRUE(parser.ParseFormula(u"=1 +2", formula));
+  EXPECT_EQ(formula.AsText(), u"=1+2");
+  EXPECT_FALSE(parser.ParseFormula(u"1+2", formula));
+}
+
+TEST(TdxSpreadSheetFormula, OperatorsFollowPrecedenceAndConversions) {
+  TFormulaTestBook book;
+  book.Cell(u"B1")->SetAsString(u"10");
+  struct Case {
+    const char16_t* Text;
+    double Number;
+    EC Error;
+  };
+  const Case cases[] = {
+      {u"=1+2*3", 7, EC::ecNone},
+      {u"=(1+2)*3", 9, EC::ecNone},
+      {u"=-2^2", 4, EC::ecNone},
+      {u"=2^-1", 0.5, EC::ecNone},
+      {u"=2^3^2", 64, EC::ecNone},
+      {u"=\"10\"+5", 15, EC::ecNone},
+      {u"=B1+5", 15, EC::ecNone},
+      {u"=50%", 0.5, EC::ecNone},
+      {u"=TRUE+1", 2, EC::ecNone},
+      {u"=1/0", 0, EC::ecDivByZero},
+      {u"=1/1E-320", 0, EC::ecDivByZero},
+      {u"=0^0", 0, EC::ecNUM},
+      {u"=\"a\"+1", 0, EC::ecValue},
+      {u"=FOO(1)", 0, EC::ecName},
+      {u"=A1:B2 C3:D4", 0, EC::ecNull},
+      {u"=SUM(1,2,3)", 6, EC::ecNone},
+      {u"=SUM(\"3\",1)", 4, EC::ecNone},
+      {u"=SUM(B1,1)", 1, EC::ecNone},
+      {u"=ABS(-3)", 3, EC::ecNone},
+      {u"=CUBEVALUE(1)", 0, EC::ecName},
+      {u"=\"(1,234)\"+0", -1234, EC::ecNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.Text));
+    book.Set(u"D1", c.Text);
+    EXPECT_EQ(book.Error(u"D1"), c.Error);
+    if (c.Error == EC::ecNone) {
+      EXPECT_DOUBLE_EQ(book.Number(u"D1"), c.Number);
+    } else {
+      EXPECT_EQ(book.Value(u"D1"), Variant(dxSpreadSheetErrorCodeToString(c.Error)));
+    }
+  }
+}
+
+TEST(TdxSpreadSheetFormula, ComparisonsOfMixedValues) {
+  TFormulaTestBook book;
+  const std::pair<const char16_t*, bool> cases[] = {
+      {u"=A9=0", true},       {u"=A9&\"\"=\"\"", true}, {u"=\"b\">\"A\"", true},     {u"=\"1\"<1", false},
+      {u"=\"x\"<TRUE", true}, {u"=1<2", true},          {u"=\"abc\"=\"ABC\"", true},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(Utf8(text));
+    book.Set(u"D1", text);
+    EXPECT_EQ(book.Value(u"D1"), Variant(expected));
+  }
+}
+
+TEST(TdxSpreadSheetFormula, ReferencesAndImplicitIntersection) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"1");
+  book.Set(u"A2", u"2");
+  book.Set(u"A3", u"3");
+  book.Set(u"B2", u"=A1:A3*2");
+  book.Set(u"B5", u"=A1:A3*2");
+  EXPECT_DOUBLE_EQ(book.Number(u"B2"), 4);
+  EXPECT_EQ(book.Error(u"B5"), EC::ecValue);
+  book.Set(u"C1", u"=SUM(A1:A3)");
+  EXPECT_DOUBLE_EQ(book.Number(u"C1"), 6);
+  book.Set(u"C2", u"=SUM(A:A)");
+  EXPECT_DOUBLE_EQ(book.Number(u"C2"), 6);
+  // A list in parentheses is a real union: B2 between A1 and C1 is not added.
+  book.Set(u"E1", u"100");
+  book.Set(u"G1", u"=SUM((A1,A3))");
+  EXPECT_DOUBLE_EQ(book.Number(u"G1"), 4);
+  book.Set(u"C3", u"=Sheet9!A1");
+  EXPECT_EQ(book.Error(u"C3"), EC::ecRefErr);
+  EXPECT_EQ(book.Text(u"C3"), u"=#REF!A1");
+  book.Set(u"C4", u"=A1048576+A1");
+  EXPECT_DOUBLE_EQ(book.Number(u"C4"), 1);
+}
+
+TEST(TdxSpreadSheetFormula, ReferencesToAnotherSheetAndItsDeletion) {
+  TFormulaTestBook book;
+  auto* other = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Data sheet"));
+  book.Set(u"B2", u"7", other);
+  book.Set(u"A1", u"='Data sheet'!B2*2");
+  EXPECT_DOUBLE_EQ(book.Number(u"A1"), 14);
+  book.Book.DeleteSheet(other);
+  book.Recalculate();
+  EXPECT_EQ(book.Error(u"A1"), EC::ecRefErr);
+  EXPECT_EQ(book.Text(u"A1"), u"=#REF!B2*2");
+}
+
+TEST(TdxSpreadSheetFormula, ArrayConstantsBroadcast) {
+  TFormulaTestBook book;
+  book.Sheet->AddArrayFormula(u"={1,2,3}*2", TRect{0, 0, 2, 0});
+  book.Recalculate();
+  EXPECT_DOUBLE_EQ(book.Number(u"A1"), 2);
+  EXPECT_DOUBLE_EQ(book.Cell(u"B1")->AsVariant().ToDouble(), 4);
+  EXPECT_DOUBLE_EQ(book.Cell(u"C1")->AsVariant().ToDouble(), 6);
+  book.Sheet->AddArrayFormula(u"={1,2}+{10;20}", TRect{0, 3, 1, 4});
+  book.Recalculate();
+  EXPECT_DOUBLE_EQ(book.Number(u"A4"), 11);
+  EXPECT_DOUBLE_EQ(book.Cell(u"B4")->AsVariant().ToDouble(), 12);
+  EXPECT_DOUBLE_EQ(book.Cell(u"A5")->AsVariant().ToDouble(), 21);
+  EXPECT_DOUBLE_EQ(book.Cell(u"B5")->AsVariant().ToDouble(), 22);
+  // An element function over an area in an array formula gives an array.
+  book.Set(u"E1", u"-1");
+  book.Set(u"E2", u"-2");
+  book.Set(u"E3", u"3");
+  book.Sheet->AddArrayFormula(u"=ABS(E1:E3)", TRect{5, 0, 5, 2});
+  book.Recalculate();
+  EXPECT_DOUBLE_EQ(book.Number(u"F1"), 1);
+  EXPECT_DOUBLE_EQ(book.Cell(u"F2")->AsVariant().ToDouble(), 2);
+  EXPECT_DOUBLE_EQ(book.Cell(u"F3")->AsVariant().ToDouble(), 3);
+  // In a normal formula the same function reads the area's implicit intersection.
+  book.Set(u"G2", u"=ABS(E1:E3)");
+  EXPECT_DOUBLE_EQ(book.Number(u"G2"), 2);
+  // An array constant with rows of different lengths is #VALUE!.
+  book.Set(u"H1", u"={1,2;3}+0");
+  EXPECT_EQ(book.Error(u"H1"), EC::ecValue);
+}
+
+TEST(TdxSpreadSheetFormula, LimitsRaiseTooLong) {
+  TFormulaTestBook book;
+  auto repeat = [](const String& APart, int32_t ACount) {
+    String result;
+    for (int32_t i = 0; i < ACount; ++i) result += APart;
+    return result;
+  };
+  // 8192 characters after the prefix pass, 8193 do not.
+  String text = u"=" + repeat(u"1+", 4095) + u"11";
+  ASSERT_EQ(text.size(), 8193u);
+  book.Set(u"A1", text);
+  EXPECT_TRUE(book.Cell(u"A1")->IsFormula());
+  EXPECT_THROW(book.Cell(u"A2")->SetText(text + u"1", true), EdxSpreadSheetFormulaIsTooLongError);
+  EXPECT_TRUE(book.Cell(u"A2")->IsEmpty());
+  // 255 arguments in one function, and 65 nested levels.
+  EXPECT_THROW(book.Cell(u"A3")->SetText(u"=SUM(" + repeat(u"1,", 254) + u"1)", true),
+               EdxSpreadSheetFormulaIsTooLongError);
+  book.Set(u"A4", u"=SUM(" + repeat(u"1,", 253) + u"1)");
+  EXPECT_DOUBLE_EQ(book.Number(u"A4"), 254);
+  EXPECT_THROW(book.Cell(u"A5")->SetText(u"=" + repeat(u"(", 65) + u"1" + repeat(u")", 65), true),
+               EdxSpreadSheetFormulaIsTooLongError);
+  // Absurd nesting is refused before it can exhaust the stack.
+  EXPECT_THROW(book.Cell(u"A6")->SetText(u"=" + repeat(u"(", 4000) + u"1" + repeat(u")", 4000), true),
+               EdxSpreadSheetFormulaIsTooLongError);
+}
+
+TEST(TdxSpreadSheetFormulaController, CircularReferenceWarnsOnce) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"=A1+1");
+  EXPECT_DOUBLE_EQ(book.Number(u"A1"), 0);
+  EXPECT_EQ(book.CircularWarnings, 1);
+  EXPECT_EQ(book.Book.FormulaController().CircularReferencePathsAsString(), u"The Sheet1!A1 -> Sheet1!A1");
+  book.Set(u"B1", u"5");  // another change while the cycle exists: no second warning
+  EXPECT_EQ(book.CircularWarnings, 1);
+  book.Set(u"C1", u"=D1");
+  book.Set(u"D1", u"=C1");
+  EXPECT_DOUBLE_EQ(book.Number(u"C1"), 0);
+  EXPECT_DOUBLE_EQ(book.Number(u"D1"), 0);
+  book.Set(u"A1", u"1");
+  book.Set(u"D1", u"2");
+  EXPECT_FALSE(book.Book.FormulaController().HasCircularReferences());
+  EXPECT_DOUBLE_EQ(book.Number(u"C1"), 2);
+  book.Set(u"A1", u"=A1+1");  // a new cycle warns again
+  EXPECT_EQ(book.CircularWarnings, 2);
+}
+
+TEST(TdxSpreadSheetFormulaController, IterativeCalculationBuildsUpValues) {
+  TFormulaTestBook book;
+  book.Book.OptionsBehavior().IterativeCalculation = true;
+  book.Book.OptionsBehavior().SetIterativeCalculationMaxCount(100);
+  book.Set(u"A1", u"=A1+1");
+  book.Recalculate();
+  EXPECT_EQ(book.CircularWarnings, 0);
+  EXPECT_DOUBLE_EQ(book.Number(u"A1"), 100);
+}
+
+TEST(TdxSpreadSheetFormulaController, RecalculatesOnlyWhatDependsOnAChange) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"1");
+  book.Set(u"B1", u"=A1*2");
+  book.Set(u"C1", u"=B1+1");
+  book.Set(u"A2", u"5");
+  book.Set(u"B2", u"=A2*2");
+  const TdxSpreadSheetFormulaResult* unrelated = book.Cell(u"B2")->AsFormula()->ResultValueCache();
+  ASSERT_NE(unrelated, nullptr);
+  book.Set(u"A1", u"10");
+  EXPECT_DOUBLE_EQ(book.Number(u"C1"), 21);
+  // B2 was not evaluated again: its result is the same object.
+  EXPECT_EQ(book.Cell(u"B2")->AsFormula()->ResultValueCache(), unrelated);
+  EXPECT_DOUBLE_EQ(book.Number(u"B2"), 10);
+}
+
+TEST(TdxSpreadSheetFormulaController, LongChainsCalculateInDependencyOrder) {
+  TFormulaTestBook book;
+  constexpr int32_t kCount = 3000;
+  book.Book.BeginUpdate();
+  // Written from the end, so that list order is the reverse of dependency order.
+  for (int32_t row = kCount - 1; row >= 1; --row)
+    book.Sheet->CreateCell(row, 0)->SetText(u"=A" + platform::IntToStr(row) + u"+1", true);
+  book.Sheet->CreateCell(0, 0)->SetAsInteger(1);
+  book.Book.EndUpdate();
+  EXPECT_DOUBLE_EQ(book.Sheet->GetCell(kCount - 1, 0)->AsFormula()->Value().ToDouble(), kCount);
+  book.Sheet->GetCell(0, 0)->SetAsInteger(5);
+  EXPECT_DOUBLE_EQ(book.Sheet->GetCell(kCount - 1, 0)->AsFormula()->Value().ToDouble(), kCount + 4);
+}
+
+TEST(TdxSpreadSheetFormulaResult, CurrencyTextTakesAMinusOnlyAsASign) {
+  TdxSpreadSheetFormatSettings settings;
+  settings.Data.ThousandSeparator = u',';
+  settings.Data.DecimalSeparator = u'.';
+  settings.CurrencyFormat = u"$";
+  struct Case {
+    const char16_t* Text;
+    bool Ok;
+    double Value;
+  };
+  const Case cases[] = {{u"(1,234.50)", true, -1234.5},
+                        {u"-12", true, -12},
+                        {u"12-", true, -12},
+                        {u"$-5", true, -5},
+                        {u"-$5", true, -5},
+                        {u"12-5", false, 0},
+                        {u"1-2-", false, 0},
+                        {u"12,34", false, 0},
+                        {u"1,234", true, 1234},
+                        {u"$5$", false, 0},
+                        {u"", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.Text));
+    double value = 0;
+    ASSERT_EQ(dxSpreadSheetTryCurrencyTextToFloat(c.Text, value, settings), c.Ok);
+    if (c.Ok) {
+      EXPECT_DOUBLE_EQ(value, c.Value);
+    }
+  }
+}
+
+namespace {
+const platform::ResourceString sfnTestThrower{"sfnTestThrower", u"TESTTHROWER"};
+void ThrowingProc(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken*) {
+  Sender.AddValue(int32_t{42});  // an operand left behind must not become the result
+  throw platform::Exception(u"failure inside a function");
+}
+}  // namespace
+
+TEST(TdxSpreadSheetFormula, AnExceptionInsideATokenEndsWithAnError) {
+  TFormulaTestBook book;
+  GetSpreadSheetFunctionsRepository().Add(&sfnTestThrower, ThrowingProc, dxSpreadSheetParamInfo(""),
+                                          TdxSpreadSheetFunctionResultKind::frkValue, 255,
+                                          TdxSpreadSheetFunctionType::ftCommon);
+  book.Set(u"A1", u"=TESTTHROWER()");
+  EXPECT_EQ(book.Error(u"A1"), EC::ecValue);
+  book.Set(u"A2", u"=1+TESTTHROWER()");
+  EXPECT_EQ(book.Error(u"A2"), EC::ecValue);
+  EXPECT_EQ(book.Value(u"A2"), Variant(u"#VALUE!"));
+}
+
+TEST(TdxSpreadSheetFormula, UnionOperatorIsARealUnion) {
+  // With ";" between arguments the comma is the union operator.
+  TFormulaTestBook book;
+  book.Book.FormatSettings().SetListSeparator(u';');
+  book.Book.FormatSettings().ArraySeparator = u':';
+  book.Book.FormatSettings().UpdateBreakChars();
+  book.Set(u"A1", u"1");
+  book.Set(u"B1", u"10");
+  book.Set(u"C1", u"100");
+  book.Set(u"D1", u"=SUM((A1,C1))");
+  EXPECT_DOUBLE_EQ(book.Number(u"D1"), 101);
+  EXPECT_EQ(book.Text(u"D1"), u"=SUM((A1,C1))");
+  book.Set(u"D2", u"=SUM(A1;C1)");
+  EXPECT_DOUBLE_EQ(book.Number(u"D2"), 101);
+}
+
+TEST(TdxSpreadSheetFormulaParser, R1C1StyleAndLocalSeparators) {
+  TFormulaTestBook book;
+  book.Book.FormatSettings().R1C1Reference = true;
+  book.Book.FormatSettings().UpdateBreakChars();
+  book.Set(u"A1", u"4");
+  book.Set(u"B2", u"=R[-1]C[-1]+R1C1*2+SUM(C1)");
+  EXPECT_EQ(book.Text(u"B2"), u"=R[-1]C[-1]+R1C1*2+SUM(C1)");
+  EXPECT_DOUBLE_EQ(book.Number(u"B2"), 16);
+  // The same tokens written in A1 style.
+  book.Book.FormatSettings().R1C1Reference = false;
+  book.Book.FormatSettings().UpdateBreakChars();
+  EXPECT_EQ(book.Text(u"B2"), u"=A1+$A$1*2+SUM($A:$A)");
+  // Decimal comma, arguments separated by semicolons.
+  book.Book.FormatSettings().SetDecimalSeparator(u',');
+  book.Book.FormatSettings().SetListSeparator(u';');
+  book.Book.FormatSettings().ArraySeparator = u':';
+  book.Book.FormatSettings().UpdateBreakChars();
+  book.Set(u"C3", u"=SUM(1,5;2)");
+  EXPECT_EQ(book.Text(u"C3"), u"=SUM(1,5;2)");
+  EXPECT_DOUBLE_EQ(book.Number(u"C3"), 3.5);
+}
+
+TEST(TdxSpreadSheetFormulaParser, ReadsTheSpecialForms) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"2");
+  book.Set(u"B1", u"3");
+  // A blank between two references is the intersection; elsewhere blanks are nothing.
+  book.Set(u"C1", u"=A1:B1 B1:B2");
+  EXPECT_DOUBLE_EQ(book.Number(u"C1"), 3);
+  book.Set(u"C2", u"= 1 + 2 ");
+  EXPECT_DOUBLE_EQ(book.Number(u"C2"), 3);
+  // A quoted text that names no sheet is a string; a number with two decimal points is none.
+  book.Set(u"C3", u"='abc'");
+  EXPECT_EQ(book.Value(u"C3"), Variant(u"abc"));
+  book.Set(u"C4", u"=1.2.3");
+  EXPECT_EQ(book.Error(u"C4"), EC::ecName);
+  // Rows written alone are relative to the formula's row in A1 style.
+  book.Set(u"A5", u"=SUM(1:1)");
+  EXPECT_DOUBLE_EQ(book.Number(u"A5"), 8);  // A1, B1 and the intersection in C1
+  EXPECT_EQ(book.Text(u"A5"), u"=SUM(1:1)");
+  book.Set(u"C5", u"=#REF!A1");
+  EXPECT_EQ(book.Error(u"C5"), EC::ecRefErr);
+  book.Set(u"C6", u"=#N/A");
+  EXPECT_EQ(book.Error(u"C6"), EC::ecNA);
+  // Unknown functions and names are written back as typed, in any letter case.
+  book.Set(u"C7", u"=myFunc(1,A1)+someName");
+  EXPECT_EQ(book.Text(u"C7"), u"=myFunc(1,A1)+someName");
+  EXPECT_EQ(book.Error(u"C7"), EC::ecName);
+  book.Set(u"C8", u"=sum(a1,b1)");
+  EXPECT_EQ(book.Text(u"C8"), u"=SUM(A1,B1)");
+}
+
+TEST(TdxSpreadSheetFormula, CopiedFormulasMoveTheirRelativeReferences) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"1");
+  book.Set(u"A2", u"2");
+  book.Set(u"B1", u"=A1*10+$A$1");
+  book.Cell(u"B2")->Assign(*book.Cell(u"B1"));
+  book.Recalculate();
+  EXPECT_EQ(book.Text(u"B2"), u"=A2*10+$A$1");
+  EXPECT_DOUBLE_EQ(book.Number(u"B2"), 21);
+}
+
+TEST(TdxSpreadSheetFormulaController, ALongCycleEndsWithoutExhaustingTheStack) {
+  TFormulaTestBook book;
+  constexpr int32_t kLength = 5000;
+  book.Book.BeginUpdate();
+  for (int32_t row = 0; row < kLength; ++row)
+    book.Sheet->CreateCell(row, 0)->SetText(u"=A" + platform::IntToStr((row + 1) % kLength + 1) + u"+1",
+                                            true);
+  try {
+    book.Book.EndUpdate();
+  } catch (const EdxSpreadSheetCircularReferencesError&) {
+    ++book.CircularWarnings;
+  }
+  EXPECT_EQ(book.CircularWarnings, 1);
+  EXPECT_TRUE(book.Book.FormulaController().HasCircularReferences());
+}
+
+TEST(TdxSpreadSheetFormulaController, FormulasInsideAnArrayAreaGiveWay) {
+  TFormulaTestBook book;
+  book.Set(u"B1", u"=1+1");
+  book.Sheet->AddArrayFormula(u"={5,6,7}", TRect{0, 0, 2, 0});
+  book.Recalculate();
+  EXPECT_FALSE(book.Cell(u"B1")->IsFormula());
+  EXPECT_DOUBLE_EQ(book.Cell(u"B1")->AsVariant().ToDouble(), 6);
+  // A formula reading the array's cells sees its values.
+  book.Set(u"A3", u"=SUM(A1:C1)");
+  EXPECT_DOUBLE_EQ(book.Number(u"A3"), 18);
+  // Areas that do not meet give #NULL! to the function that walks them.
+  book.Set(u"A4", u"=SUM(A1:B2 C3:D4)");
+  EXPECT_EQ(book.Error(u"A4"), EC::ecNull);
+}
+
+TEST(TdxSpreadSheetFormulaReferences, FindsTheReferencesOfATypedFormula) {
+  TFormulaTestBook book;
+  book.Book.AddSheet(u"Other");
+  TdxSpreadSheetFormulaReferences references;
+  // Incomplete, with an unclosed call: the references are found all the same.
+  references.Initialize(book.Cell(u"E5"), u"=SUM(A1:B2)+C3*Other!D4+$F$6+SUM(G7");
+  ASSERT_EQ(references.Count(), 4);
+  EXPECT_EQ(references.GetItem(0).Area, (TRect{0, 0, 1, 1}));
+  EXPECT_EQ(references.GetItem(0).PositionInText, 6);
+  EXPECT_EQ(references.GetItem(0).Length, 5);
+  EXPECT_EQ(references.GetItem(1).Area, (TRect{2, 2, 2, 2}));
+  EXPECT_EQ(references.GetItem(1).PositionInText, 13);
+  EXPECT_EQ(references.GetItem(2).Area, (TRect{5, 5, 5, 5}));
+  EXPECT_EQ(references.GetItem(2).Length, 4);
+  EXPECT_EQ(references.GetItem(3).Area, (TRect{6, 6, 6, 6}));
+}

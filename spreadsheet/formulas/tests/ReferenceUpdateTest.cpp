@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "spreadsheet/formulas/tests/FormulaTestBook.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+
+using Mode = TdxSpreadSheetFormulaUpdateReferencesMode;
+
+namespace {
+
+constexpr int32_t kAllColumns = dxSpreadSheetMaxColumnIndex;
+
+// Rows AFirst..ALast (0-based) inserted: the rows from AFirst on move down.
+void InsertRows(TFormulaTestBook& ABook, TdxSpreadSheetTableView* ASheet, int32_t AFirst, int32_t ALast) {
+  ABook.Book.FormulaController().UpdateReferences(ASheet, TRect{0, AFirst, kAllColumns, ALast},
+                                                  TPoint{0, ALast + 1}, Mode::urmInsert);
+}
+
+void DeleteRows(TFormulaTestBook& ABook, TdxSpreadSheetTableView* ASheet, int32_t AFirst, int32_t ALast) {
+  ABook.Book.FormulaController().UpdateReferences(ASheet, TRect{0, AFirst, kAllColumns, ALast}, TPoint{0, -1},
+                                                  Mode::urmDelete);
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetFormulaReferenceUpdate, RowsInsertedAndDeleted) {
+  TFormulaTestBook book;
+  struct Case {
+    const char16_t* Formula;
+    bool Insert;
+    int32_t First, Last;
+    const char16_t* Expected;
+  };
+  const Case cases[] = {
+      // Two rows inserted at row 3 move references at or below it; an area grows.
+      {u"=A3+A2+$A$3", true, 2, 3, u"=A5+A2+$A$5"},
+      {u"=SUM(A1:A5)", true, 2, 3, u"=SUM(A1:A7)"},
+      {u"=SUM(A1:A2)", true, 2, 3, u"=SUM(A1:A2)"},
+      {u"=SUM(A3:A4)", true, 2, 3, u"=SUM(A5:A6)"},
+      {u"=SUM(A:A)", true, 2, 3, u"=SUM(A:A)"},
+      // Rows 3 to 5 deleted.
+      {u"=A3", false, 2, 4, u"=#REF!"},
+      {u"=A7+A2", false, 2, 4, u"=A4+A2"},
+      {u"=SUM(A1:A4)", false, 2, 4, u"=SUM(A1:A2)"},
+      {u"=SUM(A2:A8)", false, 2, 4, u"=SUM(A2:A5)"},
+      {u"=SUM(A3:A5)", false, 2, 4, u"=SUM(#REF!)"},
+      {u"=SUM(4:6)", false, 2, 4, u"=SUM(3:3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.Formula));
+    book.Set(u"B1", c.Formula);
+    if (c.Insert)
+      InsertRows(book, book.Sheet, c.First, c.Last);
+    else
+      DeleteRows(book, book.Sheet, c.First, c.Last);
+    EXPECT_EQ(Utf8(book.Text(u"B1")), Utf8(c.Expected));
+  }
+}
+
+TEST(TdxSpreadSheetFormulaReferenceUpdate, PartialInsertFollowsTheReferencedCell) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"=D5+A5");
+  // C3:E4 inserted, the cells below it moving down.
+  book.Book.FormulaController().UpdateReferences(book.Sheet, TRect{2, 2, 4, 3}, TPoint{2, 4},
+                                                 Mode::urmInsert);
+  EXPECT_EQ(book.Text(u"A1"), u"=D7+A5");
+  // Deleting C3:E4 brings D7 back and leaves A5 alone.
+  book.Book.FormulaController().UpdateReferences(book.Sheet, TRect{2, 2, 4, 3}, TPoint{2, -1},
+                                                 Mode::urmDelete);
+  EXPECT_EQ(book.Text(u"A1"), u"=D5+A5");
+}
+
+TEST(TdxSpreadSheetFormulaReferenceUpdate, MovedBlockTakesItsReferencesAlong) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"=B2+SUM(B2:C3)+B5+SUM(B2:B9)");
+  // B2:C3 moved to E5.
+  book.Book.FormulaController().UpdateReferences(book.Sheet, TRect{1, 1, 2, 2}, TPoint{4, 4}, Mode::urmMove);
+  EXPECT_EQ(book.Text(u"A1"), u"=E5+SUM(E5:F6)+B5+SUM(B2:B9)");
+}
+
+TEST(TdxSpreadSheetFormulaReferenceUpdate, OtherSheetsMoveOnlyTheirReferences) {
+  TFormulaTestBook book;
+  auto* other = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Other"));
+  book.Set(u"A1", u"=A5+Other!A5");
+  InsertRows(book, other, 1, 1);
+  EXPECT_EQ(book.Text(u"A1"), u"=A5+Other!A6");
+}
+
+TEST(TdxSpreadSheetFormulaReferenceUpdate, OffsetMovesRelativePartsOnly) {
+  TFormulaTestBook book;
+  book.Set(u"C5", u"=A1+$A$1+A:A");
+  book.Cell(u"C5")->AsFormula()->OffsetReferences(2, 1);
+  EXPECT_EQ(book.Text(u"C5"), u"=B3+$A$1+B:B");
+}
+
+TEST(TdxSpreadSheetFormulaReferenceUpdate, DeletionsRecordTheOldTextForUndo) {
+  TFormulaTestBook book;
+  book.Set(u"B1", u"=A5");
+  book.Set(u"B2", u"=A1");
+  book.Book.OptionsBehavior().SetHistory(true);
+  book.Book.History().BeginAction(dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteCellsAction>);
+  DeleteRows(book, book.Sheet, 2, 2);
+  book.Book.History().EndAction(false);
+  EXPECT_EQ(book.Text(u"B1"), u"=A4");
+  EXPECT_EQ(book.Text(u"B2"), u"=A1");
+  // One command: only the formula whose text changed.
+  ASSERT_EQ(book.Book.History().UndoActionCount(), 1);
+  book.Book.History().Undo(1);
+  EXPECT_EQ(book.Text(u"B1"), u"=A5");
+  EXPECT_EQ(book.Text(u"B2"), u"=A1");
+}
+
+// Random inserts and deletes of rows on one sheet, with formulas on another sheet pointing at it;
+// a plain list of the referenced rows, updated by hand, says what every formula must read.
+TEST(TdxSpreadSheetFormulaReferenceUpdate, RandomRowEditsMatchASimpleModel) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    TFormulaTestBook book;
+    auto* data = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Data"));
+    struct Ref {
+      int32_t Top, Bottom;  // Bottom == Top: a cell reference; -1: deleted
+    };
+    std::vector<Ref> model;
+    for (int32_t i = 0; i < 12; ++i) {
+      const int32_t top = static_cast<int32_t>(random() % 30);
+      const bool area = i % 2 == 1;
+      const int32_t bottom = area ? top + static_cast<int32_t>(random() % 6) + 1 : top;
+      model.push_back(Ref{top, bottom});
+      const String text =
+          area ? u"=SUM(Data!A" + platform::IntToStr(top + 1) + u":A" + platform::IntToStr(bottom + 1) + u")"
+               : u"=Data!B" + platform::IntToStr(top + 1);
+      book.Sheet->CreateCell(i, 0)->SetText(text, true);
+    }
+    auto expected = [&](size_t AIndex) -> String {
+      const Ref& ref = model[AIndex];
+      if (AIndex % 2 == 1) {
+        if (ref.Top < 0) return u"=SUM(Data!#REF!)";
+        return u"=SUM(Data!A" + platform::IntToStr(ref.Top + 1) + u":A" + platform::IntToStr(ref.Bottom + 1) +
+               u")";
+      }
+      if (ref.Top < 0) return u"=Data!#REF!";
+      return u"=Data!B" + platform::IntToStr(ref.Top + 1);
+    };
+    for (int32_t step = 0; step < 60; ++step) {
+      const int32_t first = static_cast<int32_t>(random() % 35);
+      const int32_t count = static_cast<int32_t>(random() % 3) + 1;
+      const int32_t last = first + count - 1;
+      const bool insert = random() % 2 == 0;
+      if (insert)
+        InsertRows(book, data, first, last);
+      else
+        DeleteRows(book, data, first, last);
+      for (size_t i = 0; i < model.size(); ++i) {
+        Ref& ref = model[i];
+        if (ref.Top < 0) continue;
+        const bool area = i % 2 == 1;
+        if (insert) {
+          if (ref.Top >= first) ref.Top += count;
+          if (ref.Bottom >= first) ref.Bottom += count;
+        } else if (!area) {
+          if (ref.Top >= first && ref.Top <= last)
+            ref.Top = ref.Bottom = -1;
+          else if (ref.Top > last)
+            ref.Top = ref.Bottom -= count;
+        } else {
+          if (ref.Top >= first && ref.Bottom <= last) {
+            ref.Top = ref.Bottom = -1;
+            continue;
+          }
+          if (ref.Top > last)
+            ref.Top -= count;
+          else if (ref.Top >= first)
+            ref.Top = first;
+          if (ref.Bottom >= last)
+            ref.Bottom -= count;
+          else if (ref.Bottom >= first)
+            ref.Bottom = first - 1;
+        }
+        if (ref.Top > dxSpreadSheetMaxRowIndex || ref.Bottom > dxSpreadSheetMaxRowIndex)
+          ref.Top = ref.Bottom = -1;
+      }
+      for (size_t i = 0; i < model.size(); ++i) {
+        SCOPED_TRACE(step * 100 + static_cast<int32_t>(i));
+        ASSERT_EQ(Utf8(book.Sheet->GetCell(static_cast<int32_t>(i), 0)->AsFormula()->AsText()),
+                  Utf8(expected(i)));
+      }
+    }
+  }
+}
+
+TEST(TdxSpreadSheetFormulaReferenceUpdate, DependentsFollowTheNewReferences) {
+  TFormulaTestBook book;
+  book.Set(u"B1", u"=A5");
+  InsertRows(book, book.Sheet, 2, 3);
+  EXPECT_EQ(book.Text(u"B1"), u"=A7");
+  book.Set(u"A7", u"10");
+  EXPECT_DOUBLE_EQ(book.Number(u"B1"), 10);
+  book.Set(u"A5", u"20");  // no longer read
+  EXPECT_DOUBLE_EQ(book.Number(u"B1"), 10);
+}
+
+TEST(TdxSpreadSheetFormulaReferenceUpdate, ColumnsInsertedAndDeleted) {
+  TFormulaTestBook book;
+  constexpr int32_t kAllRows = dxSpreadSheetMaxRowIndex;
+  book.Set(u"A10", u"=D1+A1+SUM(B1:E1)+SUM(3:3)");
+  // Columns B and C inserted: D moves to F, B:E grows to B:G, a whole row stays.
+  book.Book.FormulaController().UpdateReferences(book.Sheet, TRect{1, 0, 2, kAllRows}, TPoint{3, 0},
+                                                 Mode::urmInsert);
+  EXPECT_EQ(book.Text(u"A10"), u"=F1+A1+SUM(D1:G1)+SUM(3:3)");
+  // Column F deleted.
+  book.Book.FormulaController().UpdateReferences(book.Sheet, TRect{5, 0, 5, kAllRows}, TPoint{-1, 0},
+                                                 Mode::urmDelete);
+  EXPECT_EQ(book.Text(u"A10"), u"=#REF!+A1+SUM(D1:F1)+SUM(3:3)");
+}

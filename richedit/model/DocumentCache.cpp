@@ -46,7 +46,8 @@ std::unique_ptr<TdxParagraphFormattingCache> TdxSimpleDocumentCache::CreateParag
 }
 
 TdxDocumentCache& TdxDocumentCache::Of(const TdxCustomDocumentModel* ADocumentModel) {
-  auto* cache = ADocumentModel != nullptr ? dynamic_cast<TdxDocumentCache*>(ADocumentModel->Cache()) : nullptr;
+  auto* cache =
+      ADocumentModel != nullptr ? dynamic_cast<TdxDocumentCache*>(ADocumentModel->Cache()) : nullptr;
   if (cache == nullptr) TdxRichEditExceptions::RaiseInternalError();
   return *cache;
 }

@@ -97,7 +97,9 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   TdxLineNumberingInfoCache* LineNumberingInfoCache() const { return FLineNumberingInfoCache.get(); }
   TdxFootNoteInfoCache* FootNoteInfoCache() const { return FFootNoteInfoCache.get(); }
   TdxListLevelInfoCache* ListLevelInfoCache() const { return FListLevelInfoCache.get(); }
-  TdxDocumentProtectionInfoCache* DocumentProtectionInfoCache() const { return FDocumentProtectionInfoCache.get(); }
+  TdxDocumentProtectionInfoCache* DocumentProtectionInfoCache() const {
+    return FDocumentProtectionInfoCache.get();
+  }
   TdxRangePermissionInfoCache* RangePermissionInfoCache() const { return FRangePermissionInfoCache.get(); }
 
  private:

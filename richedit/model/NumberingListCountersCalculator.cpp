@@ -16,7 +16,9 @@ const IdxReadOnlyListLevelProperties& AbstractLevel(const TdxAbstractNumberingLi
 
 }  // namespace
 
-int32_t TdxNumberingListCountersCalculator::CounterCount() const { return FList->Levels().Count(); }
+int32_t TdxNumberingListCountersCalculator::CounterCount() const {
+  return FList != nullptr ? FList->Levels().Count() : 0;
+}
 
 void TdxNumberingListCountersCalculator::BeginCalculateCounters() {
   const int32_t count = CounterCount();

@@ -382,3 +382,10 @@ TEST_F(TdxListsTest, LevelFontFollowsItsCharacterFormatting) {
   EXPECT_NE(bold, plain);
   EXPECT_TRUE(fonts->Items(bold).Bold());
 }
+
+TEST_F(TdxListsTest, ACalculatorWithoutAListRaisesTheListError) {
+  MakeParagraphs({{2, 0}});
+  TdxNumberingListCountersCalculator calculator(nullptr);
+  EXPECT_THROW(calculator.CalculateCounters(*Model.MainPieceTable()->Paragraphs()->GetItem(0)),
+               platform::OutOfRangeException);
+}

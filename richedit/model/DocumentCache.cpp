@@ -50,3 +50,26 @@ std::unique_ptr<TdxParagraphFormattingCache> TdxSimpleDocumentCache::CreateParag
   return std::make_unique<TdxParagraphFormattingCache>(ADocumentModel, AUnitConverter, AMainPieceTable,
                                                        *FParagraphFormattingInfoCache);
 }
+
+TdxDocumentCache& TdxDocumentCache::Of(const TdxCustomDocumentModel* ADocumentModel) {
+  auto* cache =
+      ADocumentModel != nullptr ? dynamic_cast<TdxDocumentCache*>(ADocumentModel->Cache()) : nullptr;
+  if (cache == nullptr) TdxRichEditExceptions::RaiseInternalError();
+  return *cache;
+}
+
+void TdxDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
+                                  TdxDocumentModelUnitConverter* AUnitConverter,
+                                  TdxCustomPieceTable* AMainPieceTable) {
+  TdxSimpleDocumentCache::Initialize(ADocumentModel, AUnitConverter, AMainPieceTable);
+  FMarginsInfoCache = std::make_unique<TdxMarginsInfoCache>(AUnitConverter);
+  FPageInfoCache = std::make_unique<TdxPageInfoCache>(AUnitConverter);
+  FColumnsInfoCache = std::make_unique<TdxColumnsInfoCache>(AUnitConverter);
+  FGeneralSectionInfoCache = std::make_unique<TdxGeneralSectionInfoCache>(AUnitConverter);
+  FPageNumberingInfoCache = std::make_unique<TdxPageNumberingInfoCache>(AUnitConverter);
+  FLineNumberingInfoCache = std::make_unique<TdxLineNumberingInfoCache>(AUnitConverter);
+  FFootNoteInfoCache = std::make_unique<TdxFootNoteInfoCache>(AUnitConverter);
+  FListLevelInfoCache = std::make_unique<TdxListLevelInfoCache>(AUnitConverter);
+  FDocumentProtectionInfoCache = std::make_unique<TdxDocumentProtectionInfoCache>(AUnitConverter);
+  FRangePermissionInfoCache = std::make_unique<TdxRangePermissionInfoCache>(AUnitConverter);
+}

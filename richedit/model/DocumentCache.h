@@ -4,7 +4,13 @@
 
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/SectionColumns.h"
+#include "richedit/model/SectionFootNote.h"
+#include "richedit/model/SectionGeneralSettings.h"
+#include "richedit/model/SectionMargins.h"
 #include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/WidthUnit.h"
 
@@ -83,4 +89,36 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
 
 // The cache set of the full document; the families of sections, tables, lists and floating
 // objects add theirs here.
-class TdxDocumentCache : public TdxSimpleDocumentCache {};
+class TdxDocumentCache : public TdxSimpleDocumentCache {
+ public:
+  // The cache set of a full document; raises when the document keeps a simple cache set only.
+  static TdxDocumentCache& Of(const TdxCustomDocumentModel* ADocumentModel);
+
+  void Initialize(TdxCustomDocumentModel* ADocumentModel, TdxDocumentModelUnitConverter* AUnitConverter,
+                  TdxCustomPieceTable* AMainPieceTable) override;
+
+  TdxMarginsInfoCache* MarginsInfoCache() const { return FMarginsInfoCache.get(); }
+  TdxPageInfoCache* PageInfoCache() const { return FPageInfoCache.get(); }
+  TdxColumnsInfoCache* ColumnsInfoCache() const { return FColumnsInfoCache.get(); }
+  TdxGeneralSectionInfoCache* GeneralSectionInfoCache() const { return FGeneralSectionInfoCache.get(); }
+  TdxPageNumberingInfoCache* PageNumberingInfoCache() const { return FPageNumberingInfoCache.get(); }
+  TdxLineNumberingInfoCache* LineNumberingInfoCache() const { return FLineNumberingInfoCache.get(); }
+  TdxFootNoteInfoCache* FootNoteInfoCache() const { return FFootNoteInfoCache.get(); }
+  TdxListLevelInfoCache* ListLevelInfoCache() const { return FListLevelInfoCache.get(); }
+  TdxDocumentProtectionInfoCache* DocumentProtectionInfoCache() const {
+    return FDocumentProtectionInfoCache.get();
+  }
+  TdxRangePermissionInfoCache* RangePermissionInfoCache() const { return FRangePermissionInfoCache.get(); }
+
+ private:
+  std::unique_ptr<TdxMarginsInfoCache> FMarginsInfoCache;
+  std::unique_ptr<TdxPageInfoCache> FPageInfoCache;
+  std::unique_ptr<TdxColumnsInfoCache> FColumnsInfoCache;
+  std::unique_ptr<TdxGeneralSectionInfoCache> FGeneralSectionInfoCache;
+  std::unique_ptr<TdxPageNumberingInfoCache> FPageNumberingInfoCache;
+  std::unique_ptr<TdxLineNumberingInfoCache> FLineNumberingInfoCache;
+  std::unique_ptr<TdxFootNoteInfoCache> FFootNoteInfoCache;
+  std::unique_ptr<TdxListLevelInfoCache> FListLevelInfoCache;
+  std::unique_ptr<TdxDocumentProtectionInfoCache> FDocumentProtectionInfoCache;
+  std::unique_ptr<TdxRangePermissionInfoCache> FRangePermissionInfoCache;
+};

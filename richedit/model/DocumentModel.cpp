@@ -19,6 +19,7 @@ TdxDocumentModel::~TdxDocumentModel() {
   if (History()) DisposeHistory();
   if (DocumentCapabilities()) DocumentCapabilities()->Changed.Unsubscribe(FCapabilitiesToken);
   FActivePieceTable = nullptr;
+  FreeNumberingAndProtection();
   DestroySimpleState();
 }
 
@@ -52,6 +53,7 @@ void TdxDocumentModel::ClearDocument() {
 }
 
 void TdxDocumentModel::AfterClearDocument() {
+  CreateNumberingAndProtection();
   UnsafeEditor()->InsertFirstParagraph(MainPieceTable());
   UnsafeEditor()->InsertFirstSection();
   TdxSimpleDocumentModel::AfterClearDocument();

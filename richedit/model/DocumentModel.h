@@ -8,6 +8,11 @@
 #include "platform/core/Events.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
+#include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/ListIdProvider.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListStyle.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/SimpleDocumentModel.h"
 
 class TdxDocumentModel;
@@ -36,13 +41,6 @@ class TdxFieldUpdateOnLoadOptions {
 // Work an importer runs after every piece table has been told that content setting ended.
 using TdxAfterPieceTablesEndSetContentAction = std::function<void()>;
 
-// A section of the full document. Headers, footers and section formatting belong to the section
-// formatting family and are not kept here yet.
-class TdxSection : public TdxSimpleSection {
- public:
-  using TdxSimpleSection::TdxSimpleSection;
-};
-
 class TdxSectionCollection : public TdxSimpleSectionCollection {};
 
 // What the three end-of-update events carry: the deferred changes of the closing bracket.
@@ -63,6 +61,24 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   TdxSection* GetSection(int32_t AIndex) const;
 
   TdxHistoryItem* AddHistoryItem(std::unique_ptr<TdxHistoryItem> AItem) override;
+
+  // Lists, list styles and protection; replaced with the caches when the document is cleared.
+  TdxAbstractNumberingListCollection* AbstractNumberingLists() const { return FAbstractNumberingLists.get(); }
+  TdxNumberingListCollection* NumberingLists() const { return FNumberingLists.get(); }
+  TdxAbstractNumberingListIdProvider* AbstractNumberingListIdProvider() const {
+    return FAbstractNumberingListIdProvider.get();
+  }
+  TdxNumberingListIdProvider* NumberingListIdProvider() const { return FNumberingListIdProvider.get(); }
+  TdxNumberingListStyleCollection* NumberingListStyles() const { return FNumberingListStyles.get(); }
+  TdxDocumentProtectionProperties* ProtectionProperties() const { return FProtectionProperties.get(); }
+  // Protection limits editing only when it is enforced and of the read-only type.
+  bool IsDocumentProtectionEnabled() const override {
+    return FProtectionProperties && FProtectionProperties->EnforceProtection() &&
+           FProtectionProperties->ProtectionType() == TdxDocumentProtectionType::ReadOnly;
+  }
+  // Undoable additions; the collections own the lists.
+  void AddAbstractNumberingListUsingHistory(std::unique_ptr<TdxAbstractNumberingList> AList);
+  void AddNumberingListUsingHistory(std::unique_ptr<TdxNumberingList> AList);
   bool Modified() const { return History()->Modified(); }
   void SetModified(bool AValue) { History()->SetModified(AValue); }
 
@@ -190,6 +206,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
  private:
   template <typename TNotify>
   void NotifyStructureListeners(TNotify ANotify);
+  // The lists and protection of the new cache set; defined with the numbering lists.
+  void CreateNumberingAndProtection();
+  void FreeNumberingAndProtection();
   void SwitchToNormalSelection();
   void SwitchToEmptySelection();
   bool IsSetContentMode() const;
@@ -202,4 +221,10 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   bool FIsLastSelectionInEmptySpecialParagraph = false;
   int32_t FSpecialEmptyParagraphRunIndex = -1;
   platform::MulticastEvent<const TdxDocumentCapabilitiesChangeActions&>::Token FCapabilitiesToken = 0;
+  std::unique_ptr<TdxAbstractNumberingListCollection> FAbstractNumberingLists;
+  std::unique_ptr<TdxNumberingListCollection> FNumberingLists;
+  std::unique_ptr<TdxAbstractNumberingListIdProvider> FAbstractNumberingListIdProvider;
+  std::unique_ptr<TdxNumberingListIdProvider> FNumberingListIdProvider;
+  std::unique_ptr<TdxNumberingListStyleCollection> FNumberingListStyles;
+  std::unique_ptr<TdxDocumentProtectionProperties> FProtectionProperties;
 };

@@ -34,6 +34,12 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   int32_t GetListLevelIndex() const override { return FListLevelIndex; }
   int32_t NumberingListIndex() const { return FNumberingListIndex; }
   bool IsInList() const override { return FNumberingListIndex >= 0; }
+  // List membership as readers set it at load time: stored, cached indices reset, no history.
+  void SetNumberingListIndexCore(int32_t AValue) {
+    FNumberingListIndex = AValue;
+    ResetCachedIndices(TdxResetFormattingCacheType::All);
+  }
+  void SetListLevelIndexCore(int32_t AValue) { FListLevelIndex = AValue; }
 
   const TdxParagraphFormattingInfo& MergedParagraphFormatting();
   int32_t MergedParagraphFormattingCacheIndex() const { return FMergedParagraphFormattingCacheIndex; }

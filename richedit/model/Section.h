@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "richedit/model/SectionColumns.h"
+#include "richedit/model/SectionFootNote.h"
+#include "richedit/model/SectionGeneralSettings.h"
+#include "richedit/model/SectionMargins.h"
+#include "richedit/model/SimpleDocumentModel.h"
+
+// A section of the full document with its eight formatting objects. A change of any of them
+// applies its change actions to the runs of the section's paragraphs in the main text.
+// Headers and footers are not kept here yet.
+class TdxSection : public TdxSimpleSection {
+ public:
+  explicit TdxSection(TdxCustomDocumentModel* ADocumentModel);
+  ~TdxSection() override;
+
+  TdxSectionMargins* Margins() const { return FMargins.get(); }
+  TdxSectionPage* Page() const { return FPage.get(); }
+  TdxSectionColumns* Columns() const { return FColumns.get(); }
+  TdxSectionGeneralSettings* GeneralSettings() const { return FGeneralSettings.get(); }
+  TdxSectionPageNumbering* PageNumbering() const { return FPageNumbering.get(); }
+  TdxSectionLineNumbering* LineNumbering() const { return FLineNumbering.get(); }
+  TdxSectionFootNote* FootNote() const { return FFootNote.get(); }
+  TdxSectionFootNote* EndNote() const { return FEndNote.get(); }
+
+  // Back to the defaults of the caches, each object as one undoable change.
+  void Reset();
+
+ private:
+  void OnObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) const;
+  template <typename T>
+  void Subscribe(T& AProperties);
+
+  std::unique_ptr<TdxSectionMargins> FMargins;
+  std::unique_ptr<TdxSectionPage> FPage;
+  std::unique_ptr<TdxSectionColumns> FColumns;
+  std::unique_ptr<TdxSectionGeneralSettings> FGeneralSettings;
+  std::unique_ptr<TdxSectionPageNumbering> FPageNumbering;
+  std::unique_ptr<TdxSectionLineNumbering> FLineNumbering;
+  std::unique_ptr<TdxSectionFootNote> FFootNote;
+  std::unique_ptr<TdxSectionFootNote> FEndNote;
+};

@@ -4,6 +4,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
@@ -57,6 +59,14 @@ class XmlReader {
   String Value() const;  // text of text nodes, attributes, comments and instructions
   int32_t Depth() const;
   bool IsEmptyElement() const;  // <a/>: no end element follows
+
+  // The same as UTF-8, without conversion; valid until the next move of the reader. Readers of
+  // large parts use these to avoid one allocation per node.
+  std::string_view LocalNameUtf8() const;
+  std::string_view NameUtf8() const;
+  std::string_view ValueUtf8() const;
+  // False when the current element has no attribute of that qualified name.
+  bool GetAttributeUtf8(const char* AName, std::string& AValue) const;
 
   int32_t AttributeCount() const;
   // An attribute of the current element by qualified name, or by local name and namespace.

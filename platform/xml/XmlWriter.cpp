@@ -1,0 +1,144 @@
+#include "platform/xml/XmlWriter.h"
+
+#include <libxml/xmlwriter.h>
+
+#include <exception>
+#include <string>
+
+#include "platform/xml/XmlReader.h"
+
+namespace platform {
+
+namespace {
+
+xmlTextWriterPtr Handle(void* AWriter) { return static_cast<xmlTextWriterPtr>(AWriter); }
+
+const xmlChar* X(const std::string& AText) { return reinterpret_cast<const xmlChar*>(AText.c_str()); }
+
+bool IsXmlChar(char32_t C) {
+  return C == 0x9 || C == 0xA || C == 0xD || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD) ||
+         (C >= 0x10000 && C <= 0x10FFFF);
+}
+
+// Decodes one UTF-8 sequence at AAt; a malformed one gives U+FFFE (not an XML character) and a
+// length of one byte.
+char32_t DecodeUtf8(std::string_view AText, size_t AAt, size_t& ALength) {
+  const auto b = [&](size_t i) { return static_cast<uint8_t>(AText[AAt + i]); };
+  const uint8_t lead = b(0);
+  ALength = 1;
+  if (lead < 0x80) return lead;
+  size_t count = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  if (count == 0 || AAt + count > AText.size()) return 0xFFFE;
+  char32_t value = lead & (count == 2 ? 0x1F : count == 3 ? 0x0F : 0x07);
+  for (size_t i = 1; i < count; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return 0xFFFE;
+    value = (value << 6) | (b(i) & 0x3F);
+  }
+  if ((count == 3 && value < 0x800) || (count == 4 && value < 0x10000)) return 0xFFFE;
+  ALength = count;
+  return value;
+}
+
+}  // namespace
+
+struct XmlWriter::Output {
+  Stream* Target = nullptr;
+  std::exception_ptr Error;
+
+  static int WriteCallback(void* AContext, const char* ABuffer, int ALength) {
+    auto* output = static_cast<Output*>(AContext);
+    try {
+      output->Target->WriteBuffer(ABuffer, ALength);
+      return ALength;
+    } catch (...) {
+      output->Error = std::current_exception();
+      return -1;
+    }
+  }
+  static int CloseCallback(void*) { return 0; }
+};
+
+XmlWriter::XmlWriter(Stream& ATarget) : FOutput(std::make_unique<Output>()) {
+  FOutput->Target = &ATarget;
+  xmlOutputBufferPtr buffer =
+      xmlOutputBufferCreateIO(&Output::WriteCallback, &Output::CloseCallback, FOutput.get(), nullptr);
+  if (!buffer) throw XmlException(u"The XML writer could not be created");
+  FWriter = xmlNewTextWriter(buffer);
+  if (!FWriter) {
+    xmlOutputBufferClose(buffer);
+    throw XmlException(u"The XML writer could not be created");
+  }
+}
+
+XmlWriter::~XmlWriter() {
+  if (FWriter) xmlFreeTextWriter(Handle(FWriter));  // flushes what is left; errors are dropped here
+}
+
+void XmlWriter::Check(int AResult) {
+  if (FOutput->Error) {
+    std::exception_ptr error = FOutput->Error;
+    FOutput->Error = nullptr;
+    std::rethrow_exception(error);
+  }
+  if (AResult < 0) throw XmlException(u"The XML document could not be written");
+}
+
+std::string XmlWriter::Clean(std::string_view ATextUtf8) const {
+  std::string result;
+  result.reserve(ATextUtf8.size());
+  for (size_t at = 0; at < ATextUtf8.size();) {
+    size_t length;
+    const char32_t c = DecodeUtf8(ATextUtf8, at, length);
+    if (IsXmlChar(c)) {
+      result.append(ATextUtf8.substr(at, length));
+    } else if (EncodeInvalidXmlCharAsUCS2) {
+      result += "_x" + ToUtf8(IntToHex(c > 0xFFFF ? 0xFFFD : c, 4)) + "_";
+    }
+    at += length;
+  }
+  return result;
+}
+
+void XmlWriter::StartDocument(bool AStandalone) {
+  Check(xmlTextWriterStartDocument(Handle(FWriter), "1.0", "UTF-8", AStandalone ? "yes" : nullptr));
+}
+
+void XmlWriter::EndDocument() {
+  Check(xmlTextWriterEndDocument(Handle(FWriter)));
+  Flush();
+}
+
+void XmlWriter::StartElement(std::string_view AName) {
+  Check(xmlTextWriterStartElement(Handle(FWriter), X(std::string(AName))));
+}
+
+void XmlWriter::EndElement() { Check(xmlTextWriterEndElement(Handle(FWriter))); }
+
+void XmlWriter::WriteAttribute(std::string_view AName, std::string_view AValueUtf8) {
+  Check(xmlTextWriterWriteAttribute(Handle(FWriter), X(std::string(AName)), X(Clean(AValueUtf8))));
+}
+
+void XmlWriter::WriteAttribute(std::string_view AName, const String& AValue) {
+  WriteAttribute(AName, std::string_view(ToUtf8(AValue)));
+}
+
+void XmlWriter::WriteAttribute(std::string_view AName, int64_t AValue) {
+  const std::string text = std::to_string(AValue);
+  Check(xmlTextWriterWriteAttribute(Handle(FWriter), X(std::string(AName)), X(text)));
+}
+
+void XmlWriter::WriteString(std::string_view ATextUtf8) {
+  Check(xmlTextWriterWriteString(Handle(FWriter), X(Clean(ATextUtf8))));
+}
+
+void XmlWriter::WriteString(const String& AText) { WriteString(std::string_view(ToUtf8(AText))); }
+
+void XmlWriter::WriteElementString(std::string_view AName, const String& AText) {
+  StartElement(AName);
+  if (!AText.empty()) WriteString(AText);
+  EndElement();
+}
+
+void XmlWriter::Flush() { Check(xmlTextWriterFlush(Handle(FWriter))); }
+
+}  // namespace platform

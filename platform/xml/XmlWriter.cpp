@@ -13,8 +13,6 @@ namespace {
 
 xmlTextWriterPtr Handle(void* AWriter) { return static_cast<xmlTextWriterPtr>(AWriter); }
 
-const xmlChar* X(const std::string& AText) { return reinterpret_cast<const xmlChar*>(AText.c_str()); }
-
 bool IsXmlChar(char32_t C) {
   return C == 0x9 || C == 0xA || C == 0xD || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD) ||
          (C >= 0x10000 && C <= 0x10FFFF);
@@ -83,10 +81,15 @@ void XmlWriter::Check(int AResult) {
   if (AResult < 0) throw XmlException(u"The XML document could not be written");
 }
 
-std::string XmlWriter::Clean(std::string_view ATextUtf8) const {
-  std::string result;
-  result.reserve(ATextUtf8.size());
-  for (size_t at = 0; at < ATextUtf8.size();) {
+const unsigned char* XmlWriter::Clean(std::string_view ATextUtf8) {
+  std::string& result = FScratch;
+  result.clear();
+  size_t valid = 0;  // plain ASCII text needs no decoding: the common case of numbers and names
+  while (valid < ATextUtf8.size() && static_cast<uint8_t>(ATextUtf8[valid]) >= 0x20 &&
+         static_cast<uint8_t>(ATextUtf8[valid]) < 0x80)
+    ++valid;
+  result.append(ATextUtf8.substr(0, valid));
+  for (size_t at = valid; at < ATextUtf8.size();) {
     size_t length;
     const char32_t c = DecodeUtf8(ATextUtf8, at, length);
     if (IsXmlChar(c)) {
@@ -96,7 +99,7 @@ std::string XmlWriter::Clean(std::string_view ATextUtf8) const {
     }
     at += length;
   }
-  return result;
+  return reinterpret_cast<const unsigned char*>(result.c_str());
 }
 
 void XmlWriter::StartDocument(bool AStandalone) {
@@ -108,32 +111,34 @@ void XmlWriter::EndDocument() {
   Flush();
 }
 
-void XmlWriter::StartElement(std::string_view AName) {
-  Check(xmlTextWriterStartElement(Handle(FWriter), X(std::string(AName))));
+void XmlWriter::StartElement(const char* AName) {
+  Check(xmlTextWriterStartElement(Handle(FWriter), reinterpret_cast<const xmlChar*>(AName)));
 }
 
 void XmlWriter::EndElement() { Check(xmlTextWriterEndElement(Handle(FWriter))); }
 
-void XmlWriter::WriteAttribute(std::string_view AName, std::string_view AValueUtf8) {
-  Check(xmlTextWriterWriteAttribute(Handle(FWriter), X(std::string(AName)), X(Clean(AValueUtf8))));
+void XmlWriter::WriteAttribute(const char* AName, std::string_view AValueUtf8) {
+  Check(xmlTextWriterWriteAttribute(Handle(FWriter), reinterpret_cast<const xmlChar*>(AName),
+                                    Clean(AValueUtf8)));
 }
 
-void XmlWriter::WriteAttribute(std::string_view AName, const String& AValue) {
+void XmlWriter::WriteAttribute(const char* AName, const String& AValue) {
   WriteAttribute(AName, std::string_view(ToUtf8(AValue)));
 }
 
-void XmlWriter::WriteAttribute(std::string_view AName, int64_t AValue) {
+void XmlWriter::WriteAttribute(const char* AName, int64_t AValue) {
   const std::string text = std::to_string(AValue);
-  Check(xmlTextWriterWriteAttribute(Handle(FWriter), X(std::string(AName)), X(text)));
+  Check(xmlTextWriterWriteAttribute(Handle(FWriter), reinterpret_cast<const xmlChar*>(AName),
+                                    reinterpret_cast<const xmlChar*>(text.c_str())));
 }
 
 void XmlWriter::WriteString(std::string_view ATextUtf8) {
-  Check(xmlTextWriterWriteString(Handle(FWriter), X(Clean(ATextUtf8))));
+  Check(xmlTextWriterWriteString(Handle(FWriter), Clean(ATextUtf8)));
 }
 
 void XmlWriter::WriteString(const String& AText) { WriteString(std::string_view(ToUtf8(AText))); }
 
-void XmlWriter::WriteElementString(std::string_view AName, const String& AText) {
+void XmlWriter::WriteElementString(const char* AName, const String& AText) {
   StartElement(AName);
   if (!AText.empty()) WriteString(AText);
   EndElement();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Exceptions.h"
@@ -26,21 +28,24 @@ class XmlWriter {
   // The declaration with version 1.0, encoding UTF-8 and, when asked, standalone="yes".
   void StartDocument(bool AStandalone = true);
   void EndDocument();  // closes every open element and flushes
-  void StartElement(std::string_view AName);
+  void StartElement(const char* AName);
   void EndElement();  // <a/> when nothing was written inside
-  void WriteAttribute(std::string_view AName, std::string_view AValueUtf8);
-  void WriteAttribute(std::string_view AName, const String& AValue);
-  void WriteAttribute(std::string_view AName, int64_t AValue);
+  void WriteAttribute(const char* AName, std::string_view AValueUtf8);
+  void WriteAttribute(const char* AName, const String& AValue);
+  void WriteAttribute(const char* AName, int64_t AValue);
   void WriteString(std::string_view ATextUtf8);
   void WriteString(const String& AText);
   // <name>text</name>, or <name/> for an empty text.
-  void WriteElementString(std::string_view AName, const String& AText);
+  void WriteElementString(const char* AName, const String& AText);
   void Flush();
 
  private:
   struct Output;
   void Check(int AResult);
-  std::string Clean(std::string_view ATextUtf8) const;
+  // The text NUL-terminated in FScratch, with forbidden characters encoded or dropped.
+  const unsigned char* Clean(std::string_view ATextUtf8);
+
+  std::string FScratch;
 
   std::unique_ptr<Output> FOutput;
   void* FWriter = nullptr;  // the library's writer handle

@@ -98,6 +98,9 @@ bool XmlReader::Read() {
   const int result = xmlTextReaderRead(Handle(FReader));
   if (result < 0 || !FError.empty()) ThrowError();
   RethrowInputError();
+  if (result == 1 && ProhibitDocumentType &&
+      xmlTextReaderNodeType(Handle(FReader)) == XML_READER_TYPE_DOCUMENT_TYPE)
+    throw XmlException(u"Invalid XML: a document type declaration is not allowed here");
   return result == 1;
 }
 

@@ -47,6 +47,10 @@ class XmlReader {
   XmlReader(const XmlReader&) = delete;
   XmlReader& operator=(const XmlReader&) = delete;
 
+  // When set, a document type declaration raises XmlException: formats whose documents may not
+  // carry one (the workbook and document packages) refuse it before any of it is used.
+  bool ProhibitDocumentType = false;
+
   // Moves to the next node; false at the end of the document. Raises XmlException for malformed
   // input, and passes on an exception of the underlying stream.
   bool Read();

@@ -107,6 +107,7 @@ std::unique_ptr<TdxSpreadSheetXMLNode> TdxSpreadSheetXMLNode::ReadElement(platfo
 
 void TdxSpreadSheetXMLDocument::LoadFromStream(platform::Stream& AStream) {
   platform::XmlReader reader(AStream);
+  reader.ProhibitDocumentType = true;
   int64_t budget = MaxNodeCount;
   FRoot.reset();
   while (reader.Read())
@@ -124,13 +125,18 @@ TdxSpreadSheetCustomPackedReader::TdxSpreadSheetCustomPackedReader(TdxCustomSpre
                                                                    platform::Stream& AStream)
     : TdxSpreadSheetCustomReader(ASpreadSheet, AStream) {
   try {
-    FPackageReader = std::make_unique<platform::ZipReader>(AStream);
+    FPackageReader = std::make_unique<platform::ZipReader>(AStream, PackageLimits());
   } catch (const platform::ZipException&) {
     throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidDocumentType));
   }
 }
 
 TdxSpreadSheetCustomPackedReader::~TdxSpreadSheetCustomPackedReader() = default;
+
+platform::ZipLimits& TdxSpreadSheetCustomPackedReader::PackageLimits() {
+  static platform::ZipLimits limits;
+  return limits;
+}
 
 String TdxSpreadSheetCustomPackedReader::CheckFileName(const String& AFileName) {
   if (!AFileName.empty() && AFileName.front() == u'.') return AFileName.substr(1);

@@ -79,6 +79,8 @@ class TdxSpreadSheetCustomPackedReader : public TdxSpreadSheetCustomReader {
   ~TdxSpreadSheetCustomPackedReader() override;
 
   platform::ZipReader& PackageReader() { return *FPackageReader; }
+  // What one package may inflate to; process-wide, read when a reader is made.
+  static platform::ZipLimits& PackageLimits();
   // A leading "." goes; every other name is used as it is.
   static String CheckFileName(const String& AFileName);
   bool FileExists(const String& AFileName) const;

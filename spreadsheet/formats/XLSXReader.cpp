@@ -591,6 +591,7 @@ class TdxSpreadSheetXLSXReaderSharedStringParser : public TdxSpreadSheetXLSXRead
     std::unique_ptr<platform::Stream> stream = FReader->ReadFile(FFileName);
     if (stream->Size() == 0) return;
     XmlReader reader(*stream);
+    reader.ProhibitDocumentType = true;
     int64_t budget = TdxSpreadSheetXMLDocument::MaxNodeCount;
     while (reader.Read()) {
       if (reader.NodeType() != XmlNodeType::Element) continue;
@@ -619,6 +620,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     std::unique_ptr<platform::Stream> stream = FReader->ReadFile(FFileName);
     if (stream->Size() == 0) return;
     XmlReader reader(*stream);
+    reader.ProhibitDocumentType = true;
     while (reader.Read() && reader.NodeType() != XmlNodeType::Element) {
     }
     if (reader.NodeType() != XmlNodeType::Element || reader.IsEmptyElement()) return;

@@ -88,3 +88,20 @@ TEST(PlatformXmlReader, DeepNestingIsRefusedWithAnError) {
       },
       XmlException);
 }
+
+TEST(PlatformXmlReader, ADocumentTypeCanBeProhibited) {
+  const std::string text = "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>";
+  XmlReader allowed(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  EXPECT_NO_THROW({
+    while (allowed.Read()) {
+    }
+  });
+  XmlReader strict(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  strict.ProhibitDocumentType = true;
+  EXPECT_THROW(
+      {
+        while (strict.Read()) {
+        }
+      },
+      XmlException);
+}

@@ -708,9 +708,10 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     }
   }
 
+  // One bad style index costs that cell, row or column its style, not the whole load.
   TdxSpreadSheetCellStyleHandle* CellStyle(int64_t AIndex) {
     if (AIndex < 0 || AIndex >= static_cast<int64_t>(FReader->FStyles.size())) {
-      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidStyleIndex), {AIndex}, MT::ssmtError);
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidStyleIndex), {AIndex}, MT::ssmtWarning);
       return nullptr;
     }
     return FReader->FStyles[static_cast<size_t>(AIndex)];

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/testing/TestSupport.h"
@@ -224,4 +226,80 @@ TEST(TdxSpreadSheetXLSXReader, RelationshipTargetsResolveAgainstTheirPart) {
   String name;
   EXPECT_FALSE(reader.GetWorkbookFileName(name));
   EXPECT_EQ(TdxSpreadSheetCustomPackedReader::CheckFileName(u"./xl/workbook.xml"), u"/xl/workbook.xml");
+}
+
+TEST(TdxSpreadSheetXLSXReader, ABadStyleIndexCostsOnlyThatStyle) {
+  TdxSpreadSheet book;
+  Load(
+      book,
+      SheetPackage(
+          R"(<sheetData><row r="1"><c r="A1" s="99"><v>1</v></c><c r="B1" s="x"><v>2</v></c></row></sheetData>)"));
+  EXPECT_EQ(Sheet(book)->GetCell(0, 0)->AsFloat(), 1);
+  EXPECT_EQ(Sheet(book)->GetCell(0, 1)->AsFloat(), 2);
+}
+
+TEST(TdxSpreadSheetXLSXReader, ThemeColoursWithTints) {
+  const std::string theme =
+      R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:themeElements><a:clrScheme name="t">)"
+      R"(<a:dk1><a:sysClr val="windowText" lastClr="000000"/></a:dk1><a:lt1><a:sysClr val="window" lastClr="FFFFFF"/></a:lt1>)"
+      R"(<a:dk2><a:srgbClr val="1F497D"/></a:dk2><a:lt2><a:srgbClr val="EEECE1"/></a:lt2><a:accent1><a:srgbClr val="4F81BD"/></a:accent1>)"
+      R"(<a:accent2><a:srgbClr val="C0504D"/></a:accent2><a:hlink><a:srgbClr val="0000FF"/></a:hlink></a:clrScheme></a:themeElements></a:theme>)";
+  const std::string styles =
+      R"(<fonts><font><sz val="11"/><name val="Calibri"/></font><font><color theme="1" tint="0.5"/><sz val="11"/><name val="Calibri"/></font>)"
+      R"(<font><color theme="0" tint="-0.5"/><sz val="11"/><name val="Calibri"/></font><font><color theme="10"/><sz val="11"/><name val="Calibri"/></font>)"
+      R"(<font><color theme="6"/><sz val="11"/><name val="Calibri"/></font></fonts>)"
+      R"(<cellXfs><xf fontId="0"/><xf fontId="1"/><xf fontId="2"/><xf fontId="3"/><xf fontId="4"/></cellXfs>)";
+  std::vector<uint8_t> package = SheetPackage(
+      R"(<sheetData><row r="1"><c r="A1" s="1"><v>1</v></c><c r="B1" s="2"><v>1</v></c><c r="C1" s="3"><v>1</v></c><c r="D1" s="4"><v>1</v></c></row></sheetData>)",
+      {}, styles);
+  // Add the theme part and its relationship to the package.
+  platform::ZipReader zip(package);
+  std::vector<std::pair<std::string, std::string>> parts;
+  for (int32_t i = 0; i < zip.Count(); ++i) {
+    const std::vector<uint8_t> data = zip.Extract(zip.Name(i));
+    std::string text(data.begin(), data.end());
+    if (zip.Name(i) == u"xl/_rels/workbook.xml.rels")
+      text.insert(
+          text.rfind("</Relationships>"),
+          R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme" Target="theme/theme1.xml"/>)");
+    parts.emplace_back(Utf8(zip.Name(i)), text);
+  }
+  parts.emplace_back("xl/theme/theme1.xml", theme);
+  TdxSpreadSheet book;
+  Load(book, Package(parts));
+  TdxSpreadSheetTableView* view = Sheet(book);
+  EXPECT_EQ(view->GetCell(0, 0)->StyleHandle()->Font()->Color, 0x808080);   // black half-way to white
+  EXPECT_EQ(view->GetCell(0, 1)->StyleHandle()->Font()->Color, 0x808080);   // white half-way to black
+  EXPECT_EQ(view->GetCell(0, 2)->StyleHandle()->Font()->Color, 0xFF0000);   // hlink, blue
+  EXPECT_EQ(view->GetCell(0, 3)->StyleHandle()->Font()->Color, clDefault);  // accent3 is missing
+}
+
+TEST(TdxSpreadSheetXLSXReader, AnEncryptedPackageIsRefusedAndTheWorkbookStays) {
+  std::vector<uint8_t> compound{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  compound.resize(4096, 0);
+  platform::MemoryStream stream(compound);
+  EXPECT_TRUE(XLSX()->CanReadFromStream(stream));
+  TdxSpreadSheet book;
+  FillSample(book);
+  const std::string before = Describe(book);
+  EXPECT_THROW_MESSAGE(Load(book, compound), EdxSpreadSheetReaderError, u"Unsupported document type");
+  EXPECT_EQ(Describe(book), before);
+}
+
+TEST(TdxSpreadSheetXLSXReader, AFailedSaveLeavesTheFileOnDiskAsItWas) {
+  char folder[] = "/tmp/xlsx-save-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const String file = platform::FromUtf8(std::string(folder) + "/book.xlsx");
+  TdxSpreadSheet book;
+  FillSample(book);
+  XLSX();
+  book.SaveToFile(file);
+  book.SetPassword(u"needs encryption");  // refused by this writer
+  Sheet(book)->CreateCell(0, 0)->SetAsString(u"changed");
+  EXPECT_THROW(book.SaveToFile(file), EdxSpreadSheetError);
+  TdxSpreadSheet loaded;
+  loaded.LoadFromFile(file);
+  EXPECT_EQ(Sheet(loaded)->GetCell(0, 0)->AsString(), u"keep me");
+  std::remove(platform::ToUtf8(file).c_str());
+  rmdir(folder);
 }

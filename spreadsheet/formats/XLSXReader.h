@@ -43,6 +43,10 @@ struct TdxSpreadSheetXLSXFormulaAsTextInfo {
   String Formula;                      // with its leading "="
   bool IsArray = false;
   TRect Reference = cxInvalidRect;
+  // A shared formula: the master carries the text, the other cells only its index.
+  bool IsShared = false;
+  int64_t SharedIndex = 0;
+  const TdxSpreadSheetTableView* View = nullptr;  // not owned
 };
 
 // Reads a workbook package (an XLSX workbook or an XLTX template) into the control.
@@ -75,12 +79,18 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
 
  private:
   void ResolveFormulas();
+  void CompileFormula(TdxSpreadSheetXLSXFormulaAsTextInfo& AItem, class TdxSpreadSheetFormulaParser& AParser);
   void ReleaseHandles();
 
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
   std::map<String, std::string> FContentIndex;  // part name (lower case) to content type
   bool FContentIndexLoaded = false;
 };
+
+// A formula text of one cell as another cell sees it: every relative cell reference moves by the
+// offset between the two cells (absolute parts stay); a reference pushed off the sheet becomes
+// #REF!. Texts in quotes, sheet names, function names and numbers are left alone.
+String dxXLSXShiftFormulaReferences(const String& AFormula, int32_t ARowOffset, int32_t AColumnOffset);
 
 // Text of a text element: "_xHHHH_" escapes decoded, cut to the cell-text limit.
 String dxXLSXDecodeText(std::string_view ATextUtf8);

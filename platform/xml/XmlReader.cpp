@@ -151,6 +151,9 @@ std::string_view XmlReader::LocalNameUtf8() const {
 }
 std::string_view XmlReader::NameUtf8() const { return View(xmlTextReaderConstName(Handle(FReader))); }
 std::string_view XmlReader::ValueUtf8() const { return View(xmlTextReaderConstValue(Handle(FReader))); }
+std::string_view XmlReader::NamespaceURIUtf8() const {
+  return View(xmlTextReaderConstNamespaceUri(Handle(FReader)));
+}
 
 bool XmlReader::GetAttributeUtf8(const char* AName, std::string& AValue) const {
   xmlChar* value = xmlTextReaderGetAttribute(Handle(FReader), reinterpret_cast<const xmlChar*>(AName));

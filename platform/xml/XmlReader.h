@@ -69,6 +69,7 @@ class XmlReader {
   std::string_view LocalNameUtf8() const;
   std::string_view NameUtf8() const;
   std::string_view ValueUtf8() const;
+  std::string_view NamespaceURIUtf8() const;
   // False when the current element has no attribute of that qualified name.
   bool GetAttributeUtf8(const char* AName, std::string& AValue) const;
 

@@ -22,8 +22,31 @@ TdxSpreadSheetXMLNode* TdxSpreadSheetXMLNode::FindChild(std::string_view AName) 
 }
 
 const std::string* TdxSpreadSheetXMLNode::FindAttr(std::string_view AName) const {
-  for (const auto& [name, value] : FAttributes)
-    if (dxSameTextUtf8(name, AName)) return &value;
+  for (const TAttribute& attribute : FAttributes)
+    if (dxSameTextUtf8(attribute.Name, AName)) return &attribute.Value;
+  return nullptr;
+}
+
+bool TdxSpreadSheetXMLNode::Is(std::string_view ALocalName, std::string_view ANamespaceURI) const {
+  return FNamespaceURI == ANamespaceURI && dxSameTextUtf8(LocalName(), ALocalName);
+}
+
+TdxSpreadSheetXMLNode* TdxSpreadSheetXMLNode::FindChildNs(std::string_view ALocalName,
+                                                          std::string_view ANamespaceURI) const {
+  for (const auto& child : FChildren)
+    if (child->Is(ALocalName, ANamespaceURI)) return child.get();
+  return nullptr;
+}
+
+const std::string* TdxSpreadSheetXMLNode::FindAttrNs(std::string_view ALocalName,
+                                                     std::string_view ANamespaceURI) const {
+  for (const TAttribute& attribute : FAttributes) {
+    const size_t colon = attribute.Name.find(':');
+    const std::string_view local = colon == std::string::npos
+                                       ? std::string_view(attribute.Name)
+                                       : std::string_view(attribute.Name).substr(colon + 1);
+    if (attribute.NamespaceURI == ANamespaceURI && local == ALocalName) return &attribute.Value;
+  }
   return nullptr;
 }
 
@@ -66,9 +89,11 @@ std::unique_ptr<TdxSpreadSheetXMLNode> TdxSpreadSheetXMLNode::ReadElement(platfo
     if (--ANodeBudget < 0) throw platform::XmlException(u"The XML part holds too many elements");
     auto node = std::make_unique<TdxSpreadSheetXMLNode>();
     node->FName = std::string(r.NameUtf8());
+    node->FNamespaceURI = std::string(r.NamespaceURIUtf8());
     if (r.MoveToFirstAttribute()) {
       do {
-        node->FAttributes.emplace_back(std::string(r.NameUtf8()), std::string(r.ValueUtf8()));
+        node->FAttributes.push_back(
+            {std::string(r.NameUtf8()), std::string(r.NamespaceURIUtf8()), std::string(r.ValueUtf8())});
       } while (r.MoveToNextAttribute());
       r.MoveToElement();
     }

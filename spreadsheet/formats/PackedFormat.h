@@ -18,6 +18,7 @@
 class TdxSpreadSheetXMLNode {
  public:
   const std::string& Name() const { return FName; }
+  const std::string& NamespaceURI() const { return FNamespaceURI; }
   const std::string& Text() const { return FText; }
   String TextAsString() const { return platform::FromUtf8(FText); }
   int32_t Count() const { return static_cast<int32_t>(FChildren.size()); }
@@ -29,6 +30,11 @@ class TdxSpreadSheetXMLNode {
   // A child by name, ignoring letter case; a name without prefix also finds a prefixed child
   // ("row" finds "x:row").
   TdxSpreadSheetXMLNode* FindChild(std::string_view AName) const;
+  // A child by namespace and local name, whatever prefix the document gave that namespace.
+  TdxSpreadSheetXMLNode* FindChildNs(std::string_view ALocalName, std::string_view ANamespaceURI) const;
+  bool Is(std::string_view ALocalName, std::string_view ANamespaceURI) const;
+  // An attribute by namespace and local name.
+  const std::string* FindAttrNs(std::string_view ALocalName, std::string_view ANamespaceURI) const;
   // An attribute by its full name, ignoring letter case.
   const std::string* FindAttr(std::string_view AName) const;
   std::string Attr(std::string_view AName, std::string_view ADefault = {}) const;
@@ -47,9 +53,15 @@ class TdxSpreadSheetXMLNode {
                                                             int64_t& ANodeBudget);
 
  private:
+  struct TAttribute {
+    std::string Name;  // qualified
+    std::string NamespaceURI;
+    std::string Value;
+  };
   std::string FName;
+  std::string FNamespaceURI;
   std::string FText;
-  std::vector<std::pair<std::string, std::string>> FAttributes;
+  std::vector<TAttribute> FAttributes;
   std::vector<std::unique_ptr<TdxSpreadSheetXMLNode>> FChildren;
 };
 

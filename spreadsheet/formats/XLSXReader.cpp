@@ -28,6 +28,8 @@ using MT = TdxSpreadSheetMessageType;
 
 namespace {
 
+constexpr std::string_view kDrawingNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
+
 bool ParseDouble(std::string_view AText, double& AValue) {
   size_t begin = 0, end = AText.size();
   while (begin < end && static_cast<uint8_t>(AText[begin]) <= ' ') ++begin;
@@ -374,17 +376,17 @@ class TdxSpreadSheetXLSXReaderThemeParser : public TdxSpreadSheetXLSXReaderCusto
   void Execute() override {
     std::unique_ptr<TdxSpreadSheetXMLDocument> document = FReader->ReadXML(FFileName);
     const Node* root = document->Root();
-    const Node* elements = root ? root->FindChild("a:themeElements") : nullptr;
-    const Node* scheme = elements ? elements->FindChild("a:clrScheme") : nullptr;
+    const Node* elements = root ? root->FindChildNs("themeElements", kDrawingNamespace) : nullptr;
+    const Node* scheme = elements ? elements->FindChildNs("clrScheme", kDrawingNamespace) : nullptr;
     if (scheme == nullptr) return;
     for (std::string_view name : dxXLSX::XLSXThemeColorNames) {
-      const Node* entry = scheme->FindChild("a:" + std::string(name));
+      const Node* entry = scheme->FindChildNs(name, kDrawingNamespace);
       TColor color = clDefault;
       if (entry != nullptr && entry->First() != nullptr) {
         const Node& value = *entry->First();
-        if (dxSameTextUtf8(value.Name(), "a:srgbClr")) {
+        if (value.Is("srgbClr", kDrawingNamespace)) {
           color = DecodeColor(value.Attr("val"));
-        } else if (dxSameTextUtf8(value.Name(), "a:sysClr")) {
+        } else if (value.Is("sysClr", kDrawingNamespace)) {
           // The system colours a theme names are those of a default desktop.
           const std::string system = value.Attr("val");
           color = dxSameTextUtf8(system, "windowText") ? 0x000000
@@ -1178,7 +1180,8 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
   }
 
   void ReadSheet(const Node& ANode) {
-    const String id = ANode.AttrAsString("r:id");
+    const std::string* idText = ANode.FindAttrNs("id", dxXLSX::sdxXLSXRelsNamespace);
+    const String id = idText ? platform::FromUtf8(*idText) : String();
     const TdxSpreadSheetXLSXReaderRels::TItem* item = FRels.Find(id);
     if (item == nullptr) {
       DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRelationshipId), {id}, MT::ssmtError);
@@ -1186,7 +1189,14 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
     }
     if (!dxSameTextUtf8(item->FileType, dxXLSX::sdxXLSXWorksheetRelationship))
       return;  // chart sheets and the like
-    TdxSpreadSheetTableView* view = FReader->AddTableView(ANode.AttrAsString("name"));
+    // Two sheets of one name would otherwise land in one sheet.
+    String caption = ANode.AttrAsString("name");
+    if (!caption.empty() && SpreadSheet()->GetSheetByName(caption) != nullptr) {
+      const String base = caption.substr(0, 25);
+      for (int32_t k = 2; SpreadSheet()->GetSheetByName(caption) != nullptr; ++k)
+        caption = base + u" (" + platform::IntToStr(k) + u")";
+    }
+    TdxSpreadSheetTableView* view = FReader->AddTableView(caption);
     if (view == nullptr) return;
     if (dxSameTextUtf8(ANode.Attr("state"), "hidden")) view->SetVisible(false);
     ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderWorksheetParser>(FReader, item->FileName, view));

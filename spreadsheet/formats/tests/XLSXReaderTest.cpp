@@ -327,3 +327,22 @@ TEST(TdxSpreadSheetXLSXReader, ShiftedReferencesLeaveNamesNumbersAndFunctionsAlo
     EXPECT_EQ(Utf8(dxXLSXShiftFormulaReferences(text, rows, columns)), Utf8(expected));
   }
 }
+
+TEST(TdxSpreadSheetXLSXReader, PartsAreMatchedByNamespaceNotByPrefix) {
+  std::vector<std::pair<std::string, std::string>> parts{
+      {"_rels/.rels", RootRels()},
+      {"xl/workbook.xml",
+       R"(<m:workbook xmlns:m="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:rel="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><m:sheets><m:sheet name="Same" sheetId="1" rel:id="rId1"/><m:sheet name="same" sheetId="2" rel:id="rId2"/></m:sheets></m:workbook>)"},
+      {"xl/_rels/workbook.xml.rels",
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/></Relationships>)"},
+      {"xl/worksheets/sheet1.xml",
+       R"(<m:worksheet xmlns:m="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><m:sheetData><m:row r="1"><m:c r="A1"><m:v>1</m:v></m:c></m:row></m:sheetData></m:worksheet>)"},
+      {"xl/worksheets/sheet2.xml",
+       R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1"><v>2</v></c></row></sheetData></worksheet>)"}};
+  TdxSpreadSheet book;
+  Load(book, Package(parts));
+  ASSERT_EQ(book.SheetCount(), 2);  // the second sheet of the same name gets a name of its own
+  EXPECT_EQ(Sheet(book, 0)->GetCell(0, 0)->AsFloat(), 1);
+  EXPECT_EQ(Sheet(book, 1)->GetCell(0, 0)->AsFloat(), 2);
+  EXPECT_EQ(Sheet(book, 1)->Caption(), u"same (2)");
+}

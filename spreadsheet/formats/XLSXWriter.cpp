@@ -778,10 +778,13 @@ class TdxSpreadSheetXLSXWriterWorkbookBuilder : public TdxSpreadSheetXLSXWriterC
     std::vector<String> sheetParts;
     for (int32_t i = 0; i < book.SheetCount(); ++i) {
       auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(i));
-      if (view == nullptr)
+      if (view == nullptr) {
         FWriter->DoErrorFmt(platform::GetResourceString(sdxErrorInternal),
                             {String(u"export of this sheet kind is not supported")},
                             TdxSpreadSheetMessageType::ssmtError);
+        sheetParts.emplace_back();  // ignored: the sheet is left out
+        continue;
+      }
       const String part = u"xl/worksheets/sheet" + platform::IntToStr(i + 1) + u".xml";
       FWriter->ExecuteSubTask(
           std::make_unique<TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder>(FWriter, view, part, &FRels));
@@ -819,6 +822,7 @@ class TdxSpreadSheetXLSXWriterWorkbookBuilder : public TdxSpreadSheetXLSXWriterC
     w.StartElement("sheets");
     for (int32_t i = 0; i < book.SheetCount(); ++i) {
       TdxSpreadSheetCustomView* view = book.GetSheet(i);
+      if (sheetParts[static_cast<size_t>(i)].empty()) continue;
       w.StartElement("sheet");
       w.WriteAttribute("name", view->Caption());
       w.WriteAttribute("sheetId", int64_t{i} + 1);

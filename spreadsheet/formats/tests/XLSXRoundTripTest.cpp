@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Stream.h"
+#include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formats/XLSXWriter.h"
@@ -233,4 +234,22 @@ TEST(TdxSpreadSheetXLSXHelper, VocabularyMapsBothWays) {
     EXPECT_EQ(TdxSpreadSheetXLSXHelper::StringToBorderStyle(TdxSpreadSheetXLSXHelper::BorderStyleToString(
                   static_cast<TdxSpreadSheetCellBorderStyle>(i))),
               static_cast<TdxSpreadSheetCellBorderStyle>(i));
+}
+
+TEST(TdxValueUnitsHelper, UnitsConvertToPixels) {
+  for (auto [text, pixels] : {std::pair{u"2.54cm", 96.0}, std::pair{u"72pt", 96.0}, std::pair{u"1in", 96.0},
+                              std::pair{u"25.4mm", 96.0}, std::pair{u"10", 0.0}, std::pair{u"5PT", 0.0}}) {
+    SCOPED_TRACE(Utf8(text));
+    EXPECT_NEAR(TdxValueUnitsHelper::ValueToPixelsF(text), pixels, 1e-9);
+  }
+  EXPECT_THROW(TdxValueUnitsHelper::ValueToPixelsF(u"1x2in"), platform::ConvertException);
+  EXPECT_EQ(TdxValueUnitsHelper::PointsToPixels(7.5), 10);
+  EXPECT_EQ(TdxValueUnitsHelper::PixelsToPoints(96), 72);
+}
+
+TEST(TdxSpreadSheetColorHelper, TintMovesLightnessOnly) {
+  EXPECT_EQ(TdxSpreadSheetColorHelper::ApplyTint(0x000000, 0.5), 0x808080);
+  EXPECT_EQ(TdxSpreadSheetColorHelper::ApplyTint(0xFFFFFF, -0.5), 0x808080);
+  EXPECT_EQ(TdxSpreadSheetColorHelper::ApplyTint(0x123456, 0), 0x123456);
+  EXPECT_EQ(TdxSpreadSheetColorHelper::ApplyTint(0x0000FF, 1), 0xFFFFFF);
 }

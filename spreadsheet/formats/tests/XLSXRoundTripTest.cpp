@@ -8,6 +8,7 @@
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 
@@ -122,6 +123,8 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
   third->Options().SetDefaultColumnWidth(100);
   third->Options().SetDefaultRowHeight(24);
 
+  ABook.DefaultCellStyle().Font().SetName(u"Arial");
+  ABook.DefaultCellStyle().Font().SetSize(10);
   ABook.OptionsView().SetDateTimeSystem(TdxSpreadSheetDateTimeSystem::dts1904);
   ABook.OptionsProtection().SetAllowChangeStructure(false);
   ABook.OptionsProtection().SetProtected(true);
@@ -142,6 +145,8 @@ TEST(TdxSpreadSheetXLSXFormat, AWorkbookSavedAndOpenedAgainIsEqualCellByCell) {
   TdxSpreadSheet loaded;
   Load(loaded, package);
   EXPECT_EQ(Describe(loaded), before);
+  EXPECT_EQ(loaded.DefaultCellStyle().Font().Name(), u"Arial");
+  EXPECT_EQ(loaded.DefaultCellStyle().Font().Size(), 10);
 
   // And once more: what we read, we write the same way.
   TdxSpreadSheet again;

@@ -975,8 +975,10 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     }
     for (int32_t i = 0; i < view->Count(); ++i) {
       const Node& selection = *view->Items(i);
-      if (dxSameTextUtf8(selection.LocalName(), "selection") &&
-          dxSameTextUtf8(selection.Attr("pane"), activePane))
+      if (!dxSameTextUtf8(selection.LocalName(), "selection")) continue;
+      // Without panes the one pane there is is the top-left one, whichever way it is written.
+      const std::string pane = selection.Attr("pane");
+      if (dxSameTextUtf8(pane, activePane) || (activePane.empty() && dxSameTextUtf8(pane, "topLeft")))
         ReadSelection(selection);
     }
   }
@@ -1166,11 +1168,14 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
       protection.SetProtected(false);
       protection.SetProtectionInfo(nullptr);
       if (const Node* node = ARoot.FindChild("workbookProtection")) {
-        protection.SetAllowChangeStructure(!node->AttrAsBoolean("lockStructure", false));
-        protection.SetProtectionInfo(TdxSpreadSheetXLSXReaderWorksheetParser::ReadProtectionInfo(
+        const bool locked = node->AttrAsBoolean("lockStructure", false);
+        protection.SetAllowChangeStructure(!locked);
+        TdxSpreadSheetProtectionInfoRef info = TdxSpreadSheetXLSXReaderWorksheetParser::ReadProtectionInfo(
             *node, "workbookPassword", "workbookAlgorithmName", "workbookHashValue", "workbookSaltValue",
-            "workbookSpinCount"));
-        protection.SetProtected(true);
+            "workbookSpinCount");
+        protection.SetProtectionInfo(info);
+        // An empty element, which some programs write into every file, protects nothing.
+        protection.SetProtected(locked || node->AttrAsBoolean("lockWindows", false) || info != nullptr);
       }
     } catch (...) {
       protection.EndUpdate();

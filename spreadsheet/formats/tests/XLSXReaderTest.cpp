@@ -346,3 +346,26 @@ TEST(TdxSpreadSheetXLSXReader, PartsAreMatchedByNamespaceNotByPrefix) {
   EXPECT_EQ(Sheet(book, 1)->GetCell(0, 0)->AsFloat(), 2);
   EXPECT_EQ(Sheet(book, 1)->Caption(), u"same (2)");
 }
+
+TEST(TdxSpreadSheetXLSXReader, AnEmptyWorkbookProtectionProtectsNothing) {
+  for (auto [element, isProtected] : {std::pair{"<workbookProtection/>", false},
+                                      std::pair{R"(<workbookProtection lockStructure="true"/>)", true},
+                                      std::pair{R"(<workbookProtection workbookPassword="CC1A"/>)", true}}) {
+    SCOPED_TRACE(element);
+    std::vector<std::pair<std::string, std::string>> parts{
+        {"_rels/.rels", RootRels()},
+        {"xl/workbook.xml",
+         std::string(
+             R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)") +
+             element + R"(<sheets><sheet name="A" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml",
+         R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetViews><sheetView workbookViewId="0"><selection pane="topLeft" activeCell="B2" sqref="B2:C3"/></sheetView></sheetViews><sheetData/></worksheet>)"}};
+    TdxSpreadSheet book;
+    Load(book, Package(parts));
+    EXPECT_EQ(book.OptionsProtection().Protected(), isProtected);
+    ASSERT_EQ(Sheet(book)->Selection().Count(), 1);
+    EXPECT_EQ(Utf8(dxSpreadSheetAreaToA1(Sheet(book)->Selection().Items(0))), "B2:C3");
+  }
+}

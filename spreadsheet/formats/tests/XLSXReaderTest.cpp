@@ -369,3 +369,56 @@ TEST(TdxSpreadSheetXLSXReader, AnEmptyWorkbookProtectionProtectsNothing) {
     EXPECT_EQ(Utf8(dxSpreadSheetAreaToA1(Sheet(book)->Selection().Items(0))), "B2:C3");
   }
 }
+
+// Damaged parts of a real package, with fixed seeds: every load either succeeds or raises the
+// reader's error, and a failed load leaves the workbook as it was.
+TEST(TdxSpreadSheetXLSXReader, DamagedPartsNeverCrashTheReader) {
+  TdxSpreadSheet source;
+  auto* view = Sheet(source);
+  for (int32_t row = 0; row < 6; ++row) {
+    view->CreateCell(row, 0)->SetAsFloat(row * 1.5);
+    view->CreateCell(row, 1)->SetAsString(u"text " + platform::IntToStr(row));
+    view->CreateCell(row, 2)->Style().Font().SetSize(9 + row);
+  }
+  view->Rows().Groups().Add(1, 3);
+  view->FreezePanes(1, 1);
+  platform::ZipReader zip(Save(source));
+  std::vector<std::pair<std::string, std::string>> parts;
+  for (int32_t i = 0; i < zip.Count(); ++i) {
+    const std::vector<uint8_t> data = zip.Extract(zip.Name(i));
+    parts.emplace_back(Utf8(zip.Name(i)), std::string(data.begin(), data.end()));
+  }
+  const char replacements[] = {'<', '>', '"', '/', '0', '9', '-', 'x', ' ', '&', '='};
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 600; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::pair<std::string, std::string>> damaged = parts;
+    auto& [name, text] = damaged[next() % damaged.size()];
+    for (uint32_t k = 0, count = 1 + next() % 4; k < count && !text.empty(); ++k) {
+      const size_t at = next() % text.size();
+      switch (next() % 3) {
+        case 0:
+          text[at] = replacements[next() % sizeof replacements];
+          break;
+        case 1:
+          text.erase(at, 1 + next() % 8);
+          break;
+        default:
+          text.insert(at, std::string(1 + next() % 3, replacements[next() % sizeof replacements]));
+          break;
+      }
+    }
+    TdxSpreadSheet book;
+    FillSample(book);
+    const std::string before = Describe(book);
+    try {
+      Load(book, Package(damaged));
+    } catch (const EdxSpreadSheetError&) {
+      EXPECT_EQ(Describe(book), before);
+    }
+  }
+}

@@ -422,3 +422,29 @@ TEST(TdxSpreadSheetXLSXReader, DamagedPartsNeverCrashTheReader) {
     }
   }
 }
+
+TEST(TdxSpreadSheetXLSXReader, DamagedArchiveBytesNeverCrashTheReader) {
+  TdxSpreadSheet source;
+  for (int32_t row = 0; row < 20; ++row)
+    Sheet(source)->CreateCell(row, 0)->SetAsString(u"row " + platform::IntToStr(row));
+  const std::vector<uint8_t> package = Save(source);
+  uint32_t seed = 777;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<uint8_t> damaged = package;
+    for (uint32_t k = 0, count = 1 + next() % 6; k < count; ++k)
+      damaged[next() % damaged.size()] ^= static_cast<uint8_t>(1 + next() % 255);
+    TdxSpreadSheet book;
+    FillSample(book);
+    const std::string before = Describe(book);
+    try {
+      Load(book, damaged);
+    } catch (const EdxSpreadSheetError&) {
+      EXPECT_EQ(Describe(book), before);
+    }
+  }
+}

@@ -9,8 +9,8 @@
 
 const platform::ResourceString sdxErrorInvalidRowIndex{"sdxErrorInvalidRowIndex",
                                                        u"The \"%s\" row index is invalid"};
-const platform::ResourceString sdxXLSXFormatDescription{"sdxXLSXFormatDescription", u"Excel Workbook"};
-const platform::ResourceString sdxXLTXFormatDescription{"sdxXLTXFormatDescription", u"Excel Template"};
+const platform::ResourceString sdxXLSXFormatDescription{"sdxXLSXFormatDescription", u"Workbook"};
+const platform::ResourceString sdxXLTXFormatDescription{"sdxXLTXFormatDescription", u"Workbook Template"};
 
 void RegisterSpreadSheetXLSXTexts() {
   static std::once_flag once;
@@ -19,8 +19,8 @@ void RegisterSpreadSheetXLSXTexts() {
     localizer.RegisterProduct(u"dxSpreadSheetXLSX", {&sdxErrorInvalidRowIndex, &sdxXLSXFormatDescription,
                                                      &sdxXLTXFormatDescription});
     localizer.AddTranslation(1049, sdxErrorInvalidRowIndex.Identifier, u"Недопустимый индекс строки \"%s\"");
-    localizer.AddTranslation(1049, sdxXLSXFormatDescription.Identifier, u"Книга Excel");
-    localizer.AddTranslation(1049, sdxXLTXFormatDescription.Identifier, u"Шаблон Excel");
+    localizer.AddTranslation(1049, sdxXLSXFormatDescription.Identifier, u"Книга");
+    localizer.AddTranslation(1049, sdxXLTXFormatDescription.Identifier, u"Шаблон книги");
   });
 }
 

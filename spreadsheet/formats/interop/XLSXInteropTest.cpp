@@ -160,7 +160,7 @@ TEST(TdxSpreadSheetXLSXInterop, LibreOfficesPackageOpensHereWithTheSameValues) {
   FillWorkbook(book);
   const fs::path ours = scratch.Folder / "ours.xlsx";
   book.SaveToFile(platform::FromUtf8(ours.string()));
-  ASSERT_TRUE(Convert(scratch, ours, "xlsx:Calc MS Excel 2007 XML", scratch.Folder / "theirs"));
+  ASSERT_TRUE(Convert(scratch, ours, "xlsx", scratch.Folder / "theirs"));
   TdxSpreadSheet theirs;
   theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.xlsx").string()));
   auto* a = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));

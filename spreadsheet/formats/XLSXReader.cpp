@@ -1332,27 +1332,41 @@ void TdxSpreadSheetXLSXReader::ResolveFormulas() {
 void TdxSpreadSheetXLSXReader::CompileFormula(TdxSpreadSheetXLSXFormulaAsTextInfo& AItem,
                                               TdxSpreadSheetFormulaParser& AParser) {
   // One formula that cannot be used leaves its cell with the cached value the file gave and
-  // the load goes on.
+  // the load goes on. The parse runs on the cell itself, so that references are read from
+  // where the formula stands.
+  TdxSpreadSheetCell& cell = *AItem.Cell;
+  struct TRelease {
+    void operator()(TdxSpreadSheetSharedString* AString) const { AString->Release(); }
+  };
+  std::unique_ptr<TdxSpreadSheetSharedString, TRelease> cachedText;
+  if (cell.DataType() == TdxSpreadSheetCellDataType::cdtString) {
+    cell.AsSharedString()->AddRef();
+    cachedText.reset(cell.AsSharedString());
+  }
+  const platform::Variant cachedValue = cachedText ? platform::Variant() : cell.AsVariant();
+  bool usable = false;
   try {
-    auto formula = std::make_unique<TdxSpreadSheetFormula>(nullptr);
-    if (!AParser.ParseFormula(AItem.Formula, *formula) ||
-        formula->ErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone) {
-      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula), {AItem.Formula}, MT::ssmtWarning);
-      return;
-    }
-    if (AItem.IsArray && dxSpreadSheetIsValidArea(AItem.Reference)) {
-      formula->SetIsArrayFormula(true);
-      formula->SetArrayFormulaSize(TSize{AItem.Reference.Right - AItem.Reference.Left + 1,
-                                         AItem.Reference.Bottom - AItem.Reference.Top + 1});
-    }
-    formula->Validate();
-    TdxSpreadSheetFormula* raw = formula.get();
-    AItem.Cell->SetAsFormula(std::move(formula));
-    if (raw->IsArrayFormula()) SpreadSheet()->FormulaController().AddArrayFormula(raw);
+    usable = AParser.ParseFormula(AItem.Formula, &cell) && cell.IsFormula() &&
+             cell.AsFormula()->ErrorCode() == TdxSpreadSheetFormulaErrorCode::ecNone;
   } catch (const EdxSpreadSheetReaderError&) {
     throw;
   } catch (const platform::Exception&) {
+    usable = false;  // over the limits: the cell is as it was
+  }
+  if (!usable) {
+    if (cachedText)
+      cell.SetAsSharedString(cachedText.get());
+    else
+      cell.SetAsVariant(cachedValue);
     DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula), {AItem.Formula}, MT::ssmtWarning);
+    return;
+  }
+  if (AItem.IsArray && dxSpreadSheetIsValidArea(AItem.Reference)) {
+    TdxSpreadSheetFormula* formula = cell.AsFormula();
+    formula->SetIsArrayFormula(true);
+    formula->SetArrayFormulaSize(TSize{AItem.Reference.Right - AItem.Reference.Left + 1,
+                                       AItem.Reference.Bottom - AItem.Reference.Top + 1});
+    SpreadSheet()->FormulaController().AddArrayFormula(formula);
   }
 }
 

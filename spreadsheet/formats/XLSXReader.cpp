@@ -77,6 +77,29 @@ int32_t ParseCellReference(std::string_view AText, int32_t* ARow = nullptr) {
   return static_cast<int32_t>(column - 1);
 }
 
+// A well-formed cell reference whose column or row lies beyond the sheet ("XFE1", "A1048577").
+bool IsPastTheGrid(std::string_view AText) {
+  size_t at = 0;
+  if (at < AText.size() && AText[at] == '$') ++at;
+  int64_t column = 0;
+  const size_t letters = at;
+  while (at < AText.size() &&
+         ((AText[at] >= 'A' && AText[at] <= 'Z') || (AText[at] >= 'a' && AText[at] <= 'z'))) {
+    if (column <= dxSpreadSheetMaxColumnCount) column = column * 26 + ((AText[at] | 0x20) - 'a' + 1);
+    ++at;
+  }
+  if (at == letters) return false;
+  if (at < AText.size() && AText[at] == '$') ++at;
+  int64_t row = 0;
+  const size_t digits = at;
+  while (at < AText.size() && AText[at] >= '0' && AText[at] <= '9') {
+    if (row <= dxSpreadSheetMaxRowCount) row = row * 10 + (AText[at] - '0');
+    ++at;
+  }
+  if (at != AText.size() || at == digits) return false;
+  return column > dxSpreadSheetMaxColumnCount || row > dxSpreadSheetMaxRowCount || row == 0;
+}
+
 bool ParseArea(std::string_view AText, TRect& AArea) {
   const size_t colon = AText.find(':');
   int32_t top = -1, bottom = -1;
@@ -774,13 +797,18 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     int64_t index = FLastRow + 1;
     if (AReader.GetAttributeUtf8("r", AScratch)) {
       int64_t r = 0;
-      if (!ParseInteger(AScratch, r) || r < 1 || r > dxSpreadSheetMaxRowCount) {
+      if (!ParseInteger(AScratch, r)) {
+        // A value that is no number costs only itself: the row follows the previous one.
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {platform::FromUtf8(AScratch)},
+                   MT::ssmtWarning);
+      } else if (r < 1 || r > dxSpreadSheetMaxRowCount) {
         DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {platform::FromUtf8(AScratch)},
                    MT::ssmtError);
         SkipElement(AReader);
         return;
+      } else {
+        index = r - 1;
       }
-      index = r - 1;
     }
     if (index > dxSpreadSheetMaxRowIndex) {
       DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {index + 1}, MT::ssmtError);
@@ -822,11 +850,18 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
                 std::string& AScratch) {
     int32_t column = ALastColumn + 1;
     if (AReader.GetAttributeUtf8("r", AScratch)) {
-      column = ParseCellReference(AScratch);
-      if (column < 0) {
+      const int32_t parsed = ParseCellReference(AScratch);
+      if (parsed >= 0) {
+        column = parsed;
+      } else if (IsPastTheGrid(AScratch)) {
         DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(AScratch)},
                    MT::ssmtError);
-        column = 0;
+        SkipElement(AReader);
+        return;
+      } else {
+        // Text that is no reference at all costs only itself: the cell follows the previous one.
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(AScratch)},
+                   MT::ssmtWarning);
       }
     }
     if (column > dxSpreadSheetMaxColumnIndex) {

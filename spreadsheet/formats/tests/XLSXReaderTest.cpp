@@ -448,3 +448,11 @@ TEST(TdxSpreadSheetXLSXReader, DamagedArchiveBytesNeverCrashTheReader) {
     }
   }
 }
+
+TEST(TdxSpreadSheetXLSXReader, AMalformedReferenceCostsOnlyItself) {
+  TdxSpreadSheet book;
+  Load(book, SheetPackage(R"(<sheetData><row r="1"><c r="A1"><v>1</v></c><c r="oops"><v>2</v></c></row>)"
+                          R"(<row r="x"><c><v>3</v></c></row></sheetData>)"));
+  EXPECT_EQ(Sheet(book)->GetCell(0, 1)->AsFloat(), 2);  // after A1
+  EXPECT_EQ(Sheet(book)->GetCell(1, 0)->AsFloat(), 3);  // after row 1
+}

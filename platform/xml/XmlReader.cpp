@@ -98,6 +98,9 @@ bool XmlReader::Read() {
   const int result = xmlTextReaderRead(Handle(FReader));
   if (result < 0 || !FError.empty()) ThrowError();
   RethrowInputError();
+  if (result == 1 && ProhibitDocumentType &&
+      xmlTextReaderNodeType(Handle(FReader)) == XML_READER_TYPE_DOCUMENT_TYPE)
+    throw XmlException(u"Invalid XML: a document type declaration is not allowed here");
   return result == 1;
 }
 
@@ -137,6 +140,29 @@ String XmlReader::LocalName() const { return Text(xmlTextReaderConstLocalName(Ha
 String XmlReader::NamespaceURI() const { return Text(xmlTextReaderConstNamespaceUri(Handle(FReader))); }
 String XmlReader::Prefix() const { return Text(xmlTextReaderConstPrefix(Handle(FReader))); }
 String XmlReader::Value() const { return Text(xmlTextReaderConstValue(Handle(FReader))); }
+namespace {
+std::string_view View(const xmlChar* AText) {
+  return AText ? std::string_view(reinterpret_cast<const char*>(AText)) : std::string_view();
+}
+}  // namespace
+
+std::string_view XmlReader::LocalNameUtf8() const {
+  return View(xmlTextReaderConstLocalName(Handle(FReader)));
+}
+std::string_view XmlReader::NameUtf8() const { return View(xmlTextReaderConstName(Handle(FReader))); }
+std::string_view XmlReader::ValueUtf8() const { return View(xmlTextReaderConstValue(Handle(FReader))); }
+std::string_view XmlReader::NamespaceURIUtf8() const {
+  return View(xmlTextReaderConstNamespaceUri(Handle(FReader)));
+}
+
+bool XmlReader::GetAttributeUtf8(const char* AName, std::string& AValue) const {
+  xmlChar* value = xmlTextReaderGetAttribute(Handle(FReader), reinterpret_cast<const xmlChar*>(AName));
+  if (!value) return false;
+  AValue.assign(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return true;
+}
+
 int32_t XmlReader::Depth() const { return xmlTextReaderDepth(Handle(FReader)); }
 bool XmlReader::IsEmptyElement() const { return xmlTextReaderIsEmptyElement(Handle(FReader)) == 1; }
 int32_t XmlReader::AttributeCount() const { return xmlTextReaderAttributeCount(Handle(FReader)); }

@@ -4,6 +4,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
@@ -45,6 +47,10 @@ class XmlReader {
   XmlReader(const XmlReader&) = delete;
   XmlReader& operator=(const XmlReader&) = delete;
 
+  // When set, a document type declaration raises XmlException: formats whose documents may not
+  // carry one (the workbook and document packages) refuse it before any of it is used.
+  bool ProhibitDocumentType = false;
+
   // Moves to the next node; false at the end of the document. Raises XmlException for malformed
   // input, and passes on an exception of the underlying stream.
   bool Read();
@@ -57,6 +63,15 @@ class XmlReader {
   String Value() const;  // text of text nodes, attributes, comments and instructions
   int32_t Depth() const;
   bool IsEmptyElement() const;  // <a/>: no end element follows
+
+  // The same as UTF-8, without conversion; valid until the next move of the reader. Readers of
+  // large parts use these to avoid one allocation per node.
+  std::string_view LocalNameUtf8() const;
+  std::string_view NameUtf8() const;
+  std::string_view ValueUtf8() const;
+  std::string_view NamespaceURIUtf8() const;
+  // False when the current element has no attribute of that qualified name.
+  bool GetAttributeUtf8(const char* AName, std::string& AValue) const;
 
   int32_t AttributeCount() const;
   // An attribute of the current element by qualified name, or by local name and namespace.

@@ -1,0 +1,236 @@
+#include "platform/zip/Zip.h"
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+zip_t* Archive(void* AHandle) { return static_cast<zip_t*>(AHandle); }
+
+String ErrorText(zip_error_t* AError) { return FromUtf8(zip_error_strerror(AError)); }
+
+}  // namespace
+
+// --- ZipEntryStream -----------------------------------------------------------------------
+
+// Inflates one entry while it is read. Every byte produced is counted against the entry's
+// declared size, the per-entry cap and the archive's total cap, so a lying header cannot make
+// it produce more than the limits allow.
+class ZipEntryStream : public Stream {
+ public:
+  ZipEntryStream(ZipReader* AOwner, zip_file_t* AFile, int64_t ADeclaredSize, String AName)
+      : FOwner(AOwner), FFile(AFile), FDeclaredSize(ADeclaredSize), FName(std::move(AName)) {}
+  ~ZipEntryStream() override {
+    if (FFile) zip_fclose(FFile);
+  }
+
+  int64_t Read(void* ABuffer, int64_t ACount) override {
+    if (ACount <= 0 || FFile == nullptr) return 0;
+    const zip_int64_t got = zip_fread(FFile, ABuffer, static_cast<zip_uint64_t>(ACount));
+    if (got < 0)
+      throw ZipException(u"The package entry \"" + FName + u"\" is damaged: " +
+                         ErrorText(zip_file_get_error(FFile)));
+    FPosition += got;
+    if (FPosition > FDeclaredSize || FPosition > FOwner->FLimits.MaxEntrySize)
+      throw ZipException(u"The package entry \"" + FName + u"\" is larger than it may be");
+    FOwner->Charge(got);
+    return got;
+  }
+  int64_t Write(const void*, int64_t) override { throw IOException(u"The package entry is read-only"); }
+  int64_t Seek(int64_t AOffset, SeekOrigin AOrigin) override {
+    if (AOffset == 0 && AOrigin == SeekOrigin::Current) return FPosition;
+    throw IOException(u"The package entry can only be read forward");
+  }
+  int64_t Size() const override { return FDeclaredSize; }
+  void SetSize(int64_t) override { throw IOException(u"The package entry is read-only"); }
+
+ private:
+  ZipReader* FOwner;  // not owned
+  zip_file_t* FFile;
+  int64_t FDeclaredSize;
+  int64_t FPosition = 0;
+  String FName;
+};
+
+// --- ZipReader ----------------------------------------------------------------------------
+
+ZipReader::ZipReader(std::vector<uint8_t> AData, const ZipLimits& ALimits)
+    : FData(std::move(AData)), FLimits(ALimits) {
+  // Shorter than an end record is no archive, although the library would open it as an empty one.
+  if (FData.size() < 22) throw ZipException(u"The package is not a valid ZIP archive");
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(FData.data(), FData.size(), 0, &error);
+  if (source == nullptr) {
+    const String text = ErrorText(&error);
+    zip_error_fini(&error);
+    throw ZipException(u"The package cannot be opened: " + text);
+  }
+  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (archive == nullptr) {
+    zip_source_free(source);
+    const String text = ErrorText(&error);
+    zip_error_fini(&error);
+    throw ZipException(u"The package is not a valid ZIP archive: " + text);
+  }
+  zip_error_fini(&error);
+  FArchive = archive;
+  if (zip_get_num_entries(archive, 0) > FLimits.MaxEntryCount) {
+    zip_discard(archive);
+    FArchive = nullptr;
+    throw ZipException(u"The package holds too many entries");
+  }
+}
+
+ZipReader::ZipReader(Stream& AStream, const ZipLimits& ALimits) : ZipReader(AStream.ReadAll(), ALimits) {}
+
+ZipReader::~ZipReader() {
+  if (FArchive) zip_discard(Archive(FArchive));
+}
+
+int32_t ZipReader::Count() const { return static_cast<int32_t>(zip_get_num_entries(Archive(FArchive), 0)); }
+
+String ZipReader::Name(int32_t AIndex) const {
+  const char* name = zip_get_name(Archive(FArchive), static_cast<zip_uint64_t>(AIndex), ZIP_FL_ENC_GUESS);
+  return name ? FromUtf8(name) : String();
+}
+
+int64_t ZipReader::Locate(const String& AName) const {
+  return zip_name_locate(Archive(FArchive), ToUtf8(AName).c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+}
+
+bool ZipReader::Exists(const String& AName) const { return Locate(AName) >= 0; }
+
+int64_t ZipReader::EntrySize(const String& AName) const {
+  const int64_t index = Locate(AName);
+  if (index < 0) return -1;
+  zip_stat_t stat;
+  if (zip_stat_index(Archive(FArchive), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      (stat.valid & ZIP_STAT_SIZE) == 0)
+    return -1;
+  return static_cast<int64_t>(stat.size);
+}
+
+void ZipReader::Charge(int64_t ABytes) {
+  FTotalRead += ABytes;
+  if (FTotalRead > FLimits.MaxTotalSize) throw ZipException(u"The package inflates to more data than it may");
+}
+
+std::unique_ptr<Stream> ZipReader::Open(const String& AName) {
+  const int64_t index = Locate(AName);
+  if (index < 0) throw ZipException(u"The package has no entry \"" + AName + u"\"");
+  zip_stat_t stat;
+  if (zip_stat_index(Archive(FArchive), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      (stat.valid & ZIP_STAT_SIZE) == 0)
+    throw ZipException(u"The package entry \"" + AName + u"\" is damaged");
+  // Declared sizes first: nothing is inflated for an entry that says it is too large.
+  if (stat.size > static_cast<zip_uint64_t>(FLimits.MaxEntrySize) ||
+      static_cast<int64_t>(stat.size) > FLimits.MaxTotalSize - FTotalRead)
+    throw ZipException(u"The package entry \"" + AName + u"\" is larger than it may be");
+  zip_file_t* file = zip_fopen_index(Archive(FArchive), static_cast<zip_uint64_t>(index), 0);
+  if (file == nullptr)
+    throw ZipException(u"The package entry \"" + AName + u"\" cannot be read: " +
+                       ErrorText(zip_get_error(Archive(FArchive))));
+  return std::make_unique<ZipEntryStream>(this, file, static_cast<int64_t>(stat.size), AName);
+}
+
+std::vector<uint8_t> ZipReader::Extract(const String& AName) {
+  std::unique_ptr<Stream> stream = Open(AName);
+  std::vector<uint8_t> result(static_cast<size_t>(stream->Size()));
+  int64_t done = 0;
+  while (done < static_cast<int64_t>(result.size())) {
+    const int64_t got = stream->Read(result.data() + done, static_cast<int64_t>(result.size()) - done);
+    if (got == 0) break;
+    done += got;
+  }
+  uint8_t extra;
+  if (done != static_cast<int64_t>(result.size()) || stream->Read(&extra, 1) != 0)
+    throw ZipException(u"The package entry \"" + AName + u"\" is damaged");
+  return result;
+}
+
+// --- ZipWriter ----------------------------------------------------------------------------
+
+ZipWriter::ZipWriter(Stream& ATarget) : FTarget(&ATarget) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (source == nullptr) {
+    zip_error_fini(&error);
+    throw ZipException(u"The package cannot be created");
+  }
+  zip_source_keep(source);  // the archive's close releases one reference; the copy-out needs it after
+  zip_t* archive = zip_open_from_source(source, ZIP_TRUNCATE, &error);
+  if (archive == nullptr) {
+    zip_source_free(source);
+    zip_source_free(source);
+    const String text = ErrorText(&error);
+    zip_error_fini(&error);
+    throw ZipException(u"The package cannot be created: " + text);
+  }
+  zip_error_fini(&error);
+  FSource = source;
+  FArchive = archive;
+}
+
+ZipWriter::~ZipWriter() {
+  if (FArchive) zip_discard(Archive(FArchive));
+  if (FSource) zip_source_free(static_cast<zip_source_t*>(FSource));
+}
+
+void ZipWriter::ThrowError(const char* AWhat) {
+  throw ZipException(FromUtf8(AWhat) + u": " + ErrorText(zip_get_error(Archive(FArchive))));
+}
+
+void ZipWriter::Add(const String& AName, const uint8_t* AData, size_t ASize) {
+  if (FFinished || FArchive == nullptr) throw ZipException(u"The package is already complete");
+  // The archive compresses when it is closed, so it keeps its own copy until then.
+  void* copy = nullptr;
+  if (ASize > 0) {
+    copy = std::malloc(ASize);
+    if (copy == nullptr) throw ZipException(u"Not enough memory for the package entry");
+    std::memcpy(copy, AData, ASize);
+  }
+  zip_source_t* entry = zip_source_buffer(Archive(FArchive), copy, ASize, copy != nullptr ? 1 : 0);
+  if (entry == nullptr) {
+    std::free(copy);
+    ThrowError("The package entry cannot be added");
+  }
+  const zip_int64_t index =
+      zip_file_add(Archive(FArchive), ToUtf8(AName).c_str(), entry, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  if (index < 0) {
+    zip_source_free(entry);
+    ThrowError("The package entry cannot be added");
+  }
+  const zip_uint64_t at = static_cast<zip_uint64_t>(index);
+  if (zip_set_file_compression(Archive(FArchive), at, ZIP_CM_DEFLATE, 6) != 0)
+    ThrowError("The package entry cannot be compressed");
+  zip_file_set_mtime(Archive(FArchive), at, std::time(nullptr), 0);
+}
+
+void ZipWriter::Finish() {
+  if (FFinished) return;
+  zip_source_t* source = static_cast<zip_source_t*>(FSource);
+  if (zip_close(Archive(FArchive)) != 0) ThrowError("The package cannot be completed");
+  FArchive = nullptr;
+  if (zip_source_open(source) != 0) throw ZipException(u"The package cannot be completed");
+  std::vector<uint8_t> buffer(1 << 16);
+  for (;;) {
+    const zip_int64_t got = zip_source_read(source, buffer.data(), buffer.size());
+    if (got < 0) {
+      zip_source_close(source);
+      throw ZipException(u"The package cannot be completed");
+    }
+    if (got == 0) break;
+    FTarget->WriteBuffer(buffer.data(), got);
+  }
+  zip_source_close(source);
+  FFinished = true;
+}
+
+}  // namespace platform

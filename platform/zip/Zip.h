@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+
+namespace platform {
+
+// A damaged archive, a missing entry, or an entry that inflates past the limits.
+class ZipException : public Exception {
+  using Exception::Exception;
+};
+
+// What one archive may make us allocate. An entry's declared size is checked before it is
+// inflated and the bytes actually produced are counted while it inflates, so an entry whose
+// header lies still stops at the cap.
+struct ZipLimits {
+  int64_t MaxEntrySize = int64_t{512} << 20;  // uncompressed bytes of one entry
+  int64_t MaxTotalSize = int64_t{2} << 30;    // uncompressed bytes of all entries read
+  int64_t MaxEntryCount = 200000;
+};
+
+// Reads the entries of a ZIP archive held in memory. Entry names are compared without regard
+// to letter case (package part names are case-insensitive).
+class ZipReader {
+ public:
+  explicit ZipReader(std::vector<uint8_t> AData, const ZipLimits& ALimits = ZipLimits());
+  // Reads the stream from its position to the end first.
+  explicit ZipReader(Stream& AStream, const ZipLimits& ALimits = ZipLimits());
+  ~ZipReader();
+  ZipReader(const ZipReader&) = delete;
+  ZipReader& operator=(const ZipReader&) = delete;
+
+  int32_t Count() const;
+  String Name(int32_t AIndex) const;
+  bool Exists(const String& AName) const;
+  // The declared uncompressed size; -1 when there is no such entry.
+  int64_t EntrySize(const String& AName) const;
+  // The whole entry; raises ZipException when it is missing, damaged or over the limits.
+  std::vector<uint8_t> Extract(const String& AName);
+  // A forward-only stream that inflates the entry as it is read, within the same limits; the
+  // reader must outlive it.
+  std::unique_ptr<Stream> Open(const String& AName);
+
+ private:
+  friend class ZipEntryStream;
+  int64_t Locate(const String& AName) const;
+  void Charge(int64_t ABytes);  // counts inflated bytes against the total cap
+
+  std::vector<uint8_t> FData;
+  ZipLimits FLimits;
+  void* FArchive = nullptr;  // the library's archive handle
+  int64_t FTotalRead = 0;
+};
+
+// Builds a ZIP archive and writes it to the target stream on Finish. Entries are deflated and
+// stored in the order they are added.
+class ZipWriter {
+ public:
+  explicit ZipWriter(Stream& ATarget);
+  ~ZipWriter();
+  ZipWriter(const ZipWriter&) = delete;
+  ZipWriter& operator=(const ZipWriter&) = delete;
+
+  void Add(const String& AName, const uint8_t* AData, size_t ASize);
+  void Add(const String& AName, const std::vector<uint8_t>& AData) { Add(AName, AData.data(), AData.size()); }
+  // Completes the archive (central directory and end record) and copies it to the target.
+  void Finish();
+  bool Finished() const { return FFinished; }
+
+ private:
+  [[noreturn]] void ThrowError(const char* AWhat);
+
+  Stream* FTarget;           // not owned
+  void* FSource = nullptr;   // the in-memory buffer the archive is built in
+  void* FArchive = nullptr;  // the library's archive handle
+  bool FFinished = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/Stream.h"
+#include "platform/zip/Zip.h"
+
+using platform::MemoryStream;
+using platform::ZipException;
+using platform::ZipLimits;
+using platform::ZipReader;
+using platform::ZipWriter;
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& AText) {
+  return std::vector<uint8_t>(AText.begin(), AText.end());
+}
+
+std::vector<uint8_t> MakeArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& AEntries) {
+  MemoryStream target;
+  ZipWriter writer(target);
+  for (const auto& [name, data] : AEntries) writer.Add(platform::FromUtf8(name), data);
+  writer.Finish();
+  return target.Data();
+}
+
+uint32_t Read32(const std::vector<uint8_t>& AData, size_t AAt) {
+  uint32_t value;
+  std::memcpy(&value, AData.data() + AAt, 4);
+  return value;
+}
+
+void Write32(std::vector<uint8_t>& AData, size_t AAt, uint32_t AValue) {
+  std::memcpy(AData.data() + AAt, &AValue, 4);
+}
+
+}  // namespace
+
+TEST(PlatformZip, EntriesRoundTripInOrderAndAreFoundInAnyCase) {
+  std::vector<uint8_t> big(300000);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7 % 251);
+  const std::vector<uint8_t> archive =
+      MakeArchive({{"[Content_Types].xml", Bytes("<Types/>")}, {"xl/workbook.xml", big}, {"empty", {}}});
+  ASSERT_GE(archive.size(), 4u);
+  EXPECT_EQ(archive[0], 'P');
+  EXPECT_EQ(archive[1], 'K');
+
+  ZipReader reader(archive);
+  ASSERT_EQ(reader.Count(), 3);
+  EXPECT_EQ(reader.Name(0), u"[Content_Types].xml");
+  EXPECT_EQ(reader.Name(1), u"xl/workbook.xml");
+  EXPECT_TRUE(reader.Exists(u"XL/Workbook.XML"));
+  EXPECT_FALSE(reader.Exists(u"xl/styles.xml"));
+  EXPECT_EQ(reader.EntrySize(u"xl/workbook.xml"), 300000);
+  EXPECT_EQ(reader.Extract(u"xl/workbook.xml"), big);
+  EXPECT_EQ(reader.Extract(u"[Content_Types].xml"), Bytes("<Types/>"));
+  EXPECT_TRUE(reader.Extract(u"empty").empty());
+  EXPECT_THROW(reader.Extract(u"missing"), ZipException);
+
+  // The streaming form gives the same bytes piecewise.
+  auto stream = reader.Open(u"xl/workbook.xml");
+  std::vector<uint8_t> pieces;
+  uint8_t buffer[1000];
+  while (int64_t got = stream->Read(buffer, sizeof buffer)) pieces.insert(pieces.end(), buffer, buffer + got);
+  EXPECT_EQ(pieces, big);
+}
+
+TEST(PlatformZip, DamagedArchivesAreRefused) {
+  const std::vector<uint8_t> archive = MakeArchive({{"a.xml", Bytes(std::string(5000, 'x'))}});
+  for (size_t keep : {size_t{0}, size_t{10}, archive.size() / 2, archive.size() - 5}) {
+    SCOPED_TRACE(keep);
+    std::vector<uint8_t> truncated(archive.begin(), archive.begin() + static_cast<std::ptrdiff_t>(keep));
+    EXPECT_THROW(ZipReader{truncated}, ZipException);
+  }
+  EXPECT_THROW(ZipReader{Bytes("not a zip archive at all, just some text")}, ZipException);
+}
+
+TEST(PlatformZip, AnEntryOverTheCapIsRefusedBeforeInflating) {
+  // 64 MiB of zeros deflate to a few tens of kilobytes.
+  const std::vector<uint8_t> archive = MakeArchive({{"bomb.xml", std::vector<uint8_t>(64u << 20, 0)}});
+  ASSERT_LT(archive.size(), 1u << 20);
+  ZipLimits limits;
+  limits.MaxEntrySize = 1 << 20;
+  ZipReader reader(archive, limits);
+  EXPECT_THROW(reader.Extract(u"bomb.xml"), ZipException);
+  EXPECT_THROW(reader.Open(u"bomb.xml"), ZipException);
+
+  ZipLimits total;
+  total.MaxTotalSize = 100 << 20;
+  ZipReader twice(archive, total);
+  EXPECT_EQ(twice.Extract(u"bomb.xml").size(), 64u << 20);
+  EXPECT_THROW(twice.Extract(u"bomb.xml"), ZipException);  // the second copy passes the total
+}
+
+TEST(PlatformZip, AnEntryWhoseHeaderUnderstatesItsSizeStopsAtTheDeclaredSize) {
+  std::vector<uint8_t> archive = MakeArchive({{"a.xml", std::vector<uint8_t>(1 << 20, 'a')}});
+  // Claim 100 bytes in the local header and in the central directory.
+  ASSERT_EQ(Read32(archive, 0), 0x04034b50u);
+  ASSERT_EQ(Read32(archive, 22), 1u << 20);
+  Write32(archive, 22, 100);
+  bool patched = false;
+  for (size_t at = 0; at + 46 <= archive.size(); ++at)
+    if (Read32(archive, at) == 0x02014b50u && Read32(archive, at + 24) == (1u << 20)) {
+      Write32(archive, at + 24, 100);
+      patched = true;
+    }
+  ASSERT_TRUE(patched);
+  std::vector<uint8_t> read;
+  try {
+    ZipReader reader(archive);
+    read = reader.Extract(u"a.xml");
+    ADD_FAILURE() << "the understated entry was accepted";
+  } catch (const ZipException&) {
+  }
+  EXPECT_TRUE(read.empty());
+}
+
+TEST(PlatformZip, FailedTargetWritesRaise) {
+  class FullDisk : public MemoryStream {
+   public:
+    int64_t Write(const void*, int64_t) override { throw platform::IOException(u"disk full"); }
+  } target;
+  ZipWriter writer(target);
+  writer.Add(u"a", Bytes("abc"));
+  EXPECT_THROW(writer.Finish(), platform::IOException);
+}

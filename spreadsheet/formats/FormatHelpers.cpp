@@ -1,0 +1,107 @@
+#include "spreadsheet/formats/FormatHelpers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
+
+int32_t TdxValueUnitsHelper::InchesToPixelsF(double AInches) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(platform::RoundHalfEven(AInches * 96), INT32_MIN, INT32_MAX));
+}
+
+int32_t TdxValueUnitsHelper::PointsToPixels(double APoints) {
+  if (!std::isfinite(APoints)) return 0;
+  return static_cast<int32_t>(std::clamp<int64_t>(
+      platform::RoundHalfEven(std::clamp(APoints / 0.75, -1e9, 1e9)), INT32_MIN, INT32_MAX));
+}
+
+double TdxValueUnitsHelper::ValueToPixelsF(const String& AText) {
+  const size_t last = AText.find_last_of(u"0123456789.");
+  if (last == String::npos) return 0;
+  const std::string number = platform::StringToAscii(StringView(AText).substr(0, last + 1));
+  const String unit = AText.substr(last + 1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size())
+    throw platform::ConvertException(u"'" + AText + u"' is not a valid floating point value");
+  if (unit == u"mm") return value / 25.4 * 96;
+  if (unit == u"cm") return value / 2.54 * 96;
+  if (unit == u"pt") return value / 72 * 96;
+  if (unit == u"in") return value * 96;
+  return 0;
+}
+
+namespace {
+
+double HueToRgb(double P, double Q, double T) {
+  if (T < 0) T += 1;
+  if (T > 1) T -= 1;
+  if (T < 1.0 / 6) return P + (Q - P) * 6 * T;
+  if (T < 0.5) return Q;
+  if (T < 2.0 / 3) return P + (Q - P) * (2.0 / 3 - T) * 6;
+  return P;
+}
+
+int32_t ToByte(double AValue) {
+  return static_cast<int32_t>(std::clamp<int64_t>(platform::RoundHalfEven(AValue * 255), 0, 255));
+}
+
+}  // namespace
+
+TColor TdxSpreadSheetColorHelper::ApplyTint(TColor AColor, double ATint) {
+  if (ATint == 0 || AColor == clNone || AColor == clDefault || AColor < 0) return AColor;
+  const double r = (AColor & 0xFF) / 255.0, g = ((AColor >> 8) & 0xFF) / 255.0,
+               b = ((AColor >> 16) & 0xFF) / 255.0;
+  const double maximum = std::max({r, g, b}), minimum = std::min({r, g, b});
+  double h = 0, s = 0, l = (maximum + minimum) / 2;
+  if (maximum != minimum) {
+    const double d = maximum - minimum;
+    s = l > 0.5 ? d / (2 - maximum - minimum) : d / (maximum + minimum);
+    if (maximum == r)
+      h = (g - b) / d + (g < b ? 6 : 0);
+    else if (maximum == g)
+      h = (b - r) / d + 2;
+    else
+      h = (r - g) / d + 4;
+    h /= 6;
+  }
+  l = ATint < 0 ? l * (1 + ATint) : l * (1 - ATint) + ATint;
+  l = std::clamp(l, 0.0, 1.0);
+  double nr = l, ng = l, nb = l;
+  if (s != 0) {
+    const double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
+    const double p = 2 * l - q;
+    nr = HueToRgb(p, q, h + 1.0 / 3);
+    ng = HueToRgb(p, q, h);
+    nb = HueToRgb(p, q, h - 1.0 / 3);
+  }
+  return ToByte(nr) | (ToByte(ng) << 8) | (ToByte(nb) << 16);
+}
+
+namespace {
+
+// Digit width and line height of a font in proportion to its size, as the default sans-serif
+// fonts of workbooks measure them.
+class TdxProportionalFontMetrics : public IdxSpreadSheetFontMetrics {
+ public:
+  int32_t MaxDigitWidth(const TdxSpreadSheetColumnWidthFont& AFont, int32_t APixelsPerInch) override {
+    return std::max<int32_t>(1, static_cast<int32_t>(AFont.Size * APixelsPerInch / 72.0 * 0.5 + 0.5));
+  }
+  int32_t TextHeight(const TdxSpreadSheetColumnWidthFont& AFont, int32_t APixelsPerInch) override {
+    return std::max<int32_t>(1, static_cast<int32_t>(AFont.Size * APixelsPerInch / 72.0 * 1.25 + 0.5));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> dxCreateColumnWidthHelper(
+    const TdxSpreadSheetColumnWidthFont& AFont) {
+  std::shared_ptr<IdxSpreadSheetFontMetrics> metrics = dxSpreadSheetFontMetrics();
+  if (!metrics) metrics = std::make_shared<TdxProportionalFontMetrics>();
+  auto helper = std::make_unique<TdxSpreadSheetExcelColumnWidthHelper>(std::move(metrics));
+  helper->SetFont(AFont);
+  return helper;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/String.h"
+#include "spreadsheet/model/ExcelColumnWidthHelper.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+
+// Conversions between pixels (96 per inch) and physical units. Integer results are rounded
+// with halves to the even neighbour.
+class TdxValueUnitsHelper {
+ public:
+  static double PixelsToInchesF(double APixels) { return APixels / 96; }
+  static int32_t InchesToPixelsF(double AInches);
+  static double PixelsToPoints(double APixels) { return APixels * 0.75; }
+  static int32_t PointsToPixels(double APoints);
+  // A number with the unit "mm", "cm", "pt" or "in" (case-sensitive) in pixels; another or no
+  // unit gives 0. Raises platform::ConvertException when the number part is no number.
+  static double ValueToPixelsF(const String& AText);
+  static double ValueToInchesF(const String& AText) { return PixelsToInchesF(ValueToPixelsF(AText)); }
+};
+
+class TdxSpreadSheetColorHelper {
+ public:
+  // The tint rule of workbook colours: the lightness moves towards white (tint > 0) or black
+  // (tint < 0); hue and saturation stay.
+  static TColor ApplyTint(TColor AColor, double ATint);
+};
+
+// The column-width converter of a read or write: measures with the installed font metrics and,
+// where the program runs without a graphics layer (batch conversion, tests), with the standard
+// proportions of the default font so that widths still convert.
+std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> dxCreateColumnWidthHelper(
+    const TdxSpreadSheetColumnWidthFont& AFont);

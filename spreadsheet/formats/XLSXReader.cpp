@@ -1,0 +1,1494 @@
+#include "spreadsheet/formats/XLSXReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/core/Format.h"
+#include "platform/core/Math.h"
+#include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/XLSXHelper.h"
+#include "spreadsheet/formats/XLSXTexts.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SharedStrings.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetUtils.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
+
+using platform::XmlNodeType;
+using platform::XmlReader;
+using Node = TdxSpreadSheetXMLNode;
+using MT = TdxSpreadSheetMessageType;
+
+namespace {
+
+constexpr std::string_view kDrawingNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
+
+bool ParseDouble(std::string_view AText, double& AValue) {
+  size_t begin = 0, end = AText.size();
+  while (begin < end && static_cast<uint8_t>(AText[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<uint8_t>(AText[end - 1]) <= ' ') --end;
+  if (begin < end && AText[begin] == '+') ++begin;
+  if (begin == end) return false;
+  const auto [ptr, error] = std::from_chars(AText.data() + begin, AText.data() + end, AValue);
+  return error == std::errc() && ptr == AText.data() + end && std::isfinite(AValue);
+}
+
+bool ParseInteger(std::string_view AText, int64_t& AValue) {
+  if (!AText.empty() && AText.front() == '+') AText.remove_prefix(1);
+  const auto [ptr, error] = std::from_chars(AText.data(), AText.data() + AText.size(), AValue);
+  return error == std::errc() && ptr == AText.data() + AText.size() && !AText.empty();
+}
+
+bool ParseBoolean(std::string_view AText) {
+  int64_t number = 0;
+  if (ParseInteger(AText, number)) return number != 0;
+  return dxSameTextUtf8(AText, "true");
+}
+
+// The column of an A1 reference ("$" marks allowed); -1 when it is none or off the grid. The
+// row, when present, goes to ARow (-1 when absent or off the grid).
+int32_t ParseCellReference(std::string_view AText, int32_t* ARow = nullptr) {
+  size_t at = 0;
+  if (at < AText.size() && AText[at] == '$') ++at;
+  int64_t column = 0;
+  const size_t letters = at;
+  while (at < AText.size() && at - letters < 4) {
+    char c = AText[at];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c < 'A' || c > 'Z') break;
+    column = column * 26 + (c - 'A' + 1);
+    ++at;
+  }
+  if (at == letters || column - 1 > dxSpreadSheetMaxColumnIndex) return -1;
+  if (at < AText.size() && AText[at] == '$') ++at;
+  int64_t row = 0;
+  const size_t digits = at;
+  while (at < AText.size() && AText[at] >= '0' && AText[at] <= '9' && at - digits < 9)
+    row = row * 10 + (AText[at++] - '0');
+  if (at != AText.size() || at == digits) return -1;
+  if (ARow) *ARow = row >= 1 && row <= dxSpreadSheetMaxRowCount ? static_cast<int32_t>(row - 1) : -1;
+  return static_cast<int32_t>(column - 1);
+}
+
+// A well-formed cell reference whose column or row lies beyond the sheet ("XFE1", "A1048577").
+bool IsPastTheGrid(std::string_view AText) {
+  size_t at = 0;
+  if (at < AText.size() && AText[at] == '$') ++at;
+  int64_t column = 0;
+  const size_t letters = at;
+  while (at < AText.size() &&
+         ((AText[at] >= 'A' && AText[at] <= 'Z') || (AText[at] >= 'a' && AText[at] <= 'z'))) {
+    if (column <= dxSpreadSheetMaxColumnCount) column = column * 26 + ((AText[at] | 0x20) - 'a' + 1);
+    ++at;
+  }
+  if (at == letters) return false;
+  if (at < AText.size() && AText[at] == '$') ++at;
+  int64_t row = 0;
+  const size_t digits = at;
+  while (at < AText.size() && AText[at] >= '0' && AText[at] <= '9') {
+    if (row <= dxSpreadSheetMaxRowCount) row = row * 10 + (AText[at] - '0');
+    ++at;
+  }
+  if (at != AText.size() || at == digits) return false;
+  return column > dxSpreadSheetMaxColumnCount || row > dxSpreadSheetMaxRowCount || row == 0;
+}
+
+bool ParseArea(std::string_view AText, TRect& AArea) {
+  const size_t colon = AText.find(':');
+  int32_t top = -1, bottom = -1;
+  const int32_t left = ParseCellReference(AText.substr(0, colon), &top);
+  if (left < 0 || top < 0) return false;
+  int32_t right = left;
+  bottom = top;
+  if (colon != std::string_view::npos) {
+    right = ParseCellReference(AText.substr(colon + 1), &bottom);
+    if (right < 0 || bottom < 0) return false;
+  }
+  AArea = TRect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+  return true;
+}
+
+TColor DecodeColor(std::string AText) {
+  if (AText.size() < 6) AText.append(6 - AText.size(), '0');
+  if (AText.size() == 6) AText = "FF" + AText;
+  if (AText.size() == 7) AText = "0" + AText;
+  uint32_t value = 0;
+  const auto [ptr, error] =
+      std::from_chars(AText.data(), AText.data() + std::min<size_t>(AText.size(), 8), value, 16);
+  if (error != std::errc() || ptr != AText.data() + std::min<size_t>(AText.size(), 8)) return clDefault;
+  if (value == 0) return clNone;
+  return static_cast<TColor>(((value >> 16) & 0xFF) | (value & 0xFF00) | ((value & 0xFF) << 16));
+}
+
+TdxSpreadSheetFormulaErrorCode ErrorCodeFromText(const String& AText) {
+  for (int32_t code = 1; code <= 7; ++code) {
+    const auto error = static_cast<TdxSpreadSheetFormulaErrorCode>(code);
+    if (dxSpreadSheetUtils::ErrorCodeToString(error) == AText) return error;
+  }
+  return TdxSpreadSheetFormulaErrorCode::ecNone;
+}
+
+// Leaves the reader on the end of the element it stands on (or on the element when empty).
+void SkipElement(XmlReader& AReader) {
+  if (AReader.IsEmptyElement()) return;
+  const int32_t depth = AReader.Depth();
+  while (AReader.Read())
+    if (AReader.NodeType() == XmlNodeType::EndElement && AReader.Depth() == depth) return;
+}
+
+// The text inside the element the reader stands on, as UTF-8.
+std::string ReadElementTextUtf8(XmlReader& AReader) {
+  std::string result;
+  if (AReader.IsEmptyElement()) return result;
+  const int32_t depth = AReader.Depth();
+  while (AReader.Read()) {
+    const XmlNodeType type = AReader.NodeType();
+    if (type == XmlNodeType::EndElement && AReader.Depth() == depth) break;
+    if (type == XmlNodeType::Text || type == XmlNodeType::CData || type == XmlNodeType::Whitespace ||
+        type == XmlNodeType::SignificantWhitespace)
+      result.append(AReader.ValueUtf8());
+  }
+  return result;
+}
+
+std::string_view LocalPart(std::string_view AName) {
+  const size_t colon = AName.find(':');
+  return colon == std::string_view::npos ? AName : AName.substr(colon + 1);
+}
+
+}  // namespace
+
+String LowerAscii(String AText) {
+  for (Char& c : AText)
+    if (c >= u'A' && c <= u'Z') c = static_cast<Char>(c + 32);
+  return AText;
+}
+
+bool SameTextAscii(const String& A, const String& B) { return LowerAscii(A) == LowerAscii(B); }
+
+String dxXLSXDecodeText(std::string_view ATextUtf8) {
+  String text = platform::FromUtf8(ATextUtf8);
+  if (text.find(u"_x") != String::npos) {
+    String result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+        uint32_t code = 0;
+        bool hex = true;
+        for (size_t k = i + 2; k < i + 6 && hex; ++k) {
+          const Char c = text[k];
+          const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                            : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                            : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                     : -1;
+          hex = digit >= 0;
+          code = code * 16 + static_cast<uint32_t>(std::max(digit, 0));
+        }
+        if (hex) {
+          result += static_cast<Char>(code);
+          i += 6;
+          continue;
+        }
+      }
+      result += text[i];
+    }
+    text = std::move(result);
+  }
+  return dxSpreadSheetLimitCellText(std::move(text));
+}
+
+String dxXLSXEncodeText(const String& AText) {
+  if (AText.find(u"_x") == String::npos) return AText;
+  String result;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    if (AText[i] == u'_' && i + 6 < AText.size() && AText[i + 1] == u'x' && AText[i + 6] == u'_' &&
+        std::all_of(AText.begin() + static_cast<std::ptrdiff_t>(i) + 2,
+                    AText.begin() + static_cast<std::ptrdiff_t>(i) + 6, [](Char c) {
+                      return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+                    }))
+      result += u"_x005F";
+    result += AText[i];
+  }
+  return result;
+}
+
+// --- TdxSpreadSheetXLSXReaderRels ---------------------------------------------------------
+
+String TdxSpreadSheetXLSXReaderRels::GetRelsFileNameForFile(const String& AFileName) {
+  String name = AFileName;
+  std::replace(name.begin(), name.end(), u'\\', u'/');
+  const size_t slash = name.rfind(u'/');
+  const String folder = slash == String::npos ? String() : name.substr(0, slash + 1);
+  return folder + u"_rels/" + name.substr(slash == String::npos ? 0 : slash + 1) + u".rels";
+}
+
+void TdxSpreadSheetXLSXReaderRels::Load(TdxSpreadSheetXLSXReader& AReader, const String& AOwnerFileName) {
+  FItems.clear();
+  const String relsName = GetRelsFileNameForFile(AOwnerFileName);
+  if (!AReader.FileExists(relsName)) return;
+  std::unique_ptr<TdxSpreadSheetXMLDocument> document = AReader.ReadXML(relsName);
+  if (!document || !document->Root()) return;
+  const size_t slash = AOwnerFileName.find_last_of(u"/:");
+  const String folder = slash == String::npos ? String() : AOwnerFileName.substr(0, slash + 1);
+  const Node& root = *document->Root();
+  for (int32_t i = 0; i < root.Count(); ++i) {
+    const Node& item = *root.Items(i);
+    String target = item.AttrAsString("Target");
+    std::replace(target.begin(), target.end(), u'\\', u'/');
+    const std::string type = item.Attr("Type");
+    const bool external = dxSameTextUtf8(item.Attr("TargetMode"), "External");
+    if (!external && type != dxXLSX::sdxXLSXHyperlinkRelationship) {
+      if (!target.empty() && target.front() == u'/')
+        target.erase(0, 1);
+      else
+        target = folder + target;
+      for (size_t at = target.find(u"/../", 1); at != String::npos && at > 0; at = target.find(u"/../", 1)) {
+        const size_t start = target.rfind(u'/', at - 1);
+        target.erase(start == String::npos ? 0 : start + 1, at + 4 - (start == String::npos ? 0 : start + 1));
+      }
+    }
+    const String id = item.AttrAsString("Id");
+    auto it = std::find_if(FItems.begin(), FItems.end(),
+                           [&](const TItem& AItem) { return SameTextAscii(AItem.ID, id); });
+    if (it == FItems.end()) it = FItems.insert(FItems.end(), TItem{id, {}, {}, false});
+    it->FileName = target;
+    it->FileType = type;
+    it->External = external;
+  }
+}
+
+const TdxSpreadSheetXLSXReaderRels::TItem* TdxSpreadSheetXLSXReaderRels::Find(const String& AID) const {
+  for (const TItem& item : FItems)
+    if (SameTextAscii(item.ID, AID)) return &item;
+  return nullptr;
+}
+
+const TdxSpreadSheetXLSXReaderRels::TItem* TdxSpreadSheetXLSXReaderRels::FindByType(
+    std::string_view AType) const {
+  for (const TItem& item : FItems)
+    if (dxSameTextUtf8(item.FileType, AType)) return &item;
+  return nullptr;
+}
+
+// --- parsers ------------------------------------------------------------------------------
+
+class TdxSpreadSheetXLSXReaderCustomParser : public TdxSpreadSheetCustomPackedReaderParser {
+ public:
+  explicit TdxSpreadSheetXLSXReaderCustomParser(TdxSpreadSheetXLSXReader* AOwner)
+      : TdxSpreadSheetCustomPackedReaderParser(AOwner), FReader(AOwner) {}
+
+  // A SpreadsheetML colour element.
+  TColor ReadColor(const Node* ANode) {
+    if (ANode == nullptr) return clNone;
+    if (const std::string* rgb = ANode->FindAttr("rgb")) return DecodeColor(*rgb);
+    if (ANode->HasAttr("theme")) {
+      const int64_t index = ANode->AttrAsInteger("theme", -1);
+      if (index < 0 || index >= static_cast<int64_t>(FReader->FThemedColors.size())) {
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColorIndex), {index}, MT::ssmtWarning);
+        return clDefault;
+      }
+      return TdxSpreadSheetColorHelper::ApplyTint(FReader->FThemedColors[static_cast<size_t>(index)],
+                                                  std::clamp(ANode->AttrAsFloat("tint", 0), -1.0, 1.0));
+    }
+    if (ANode->HasAttr("indexed")) {
+      int64_t index = ANode->AttrAsInteger("indexed", -1);
+      if (!FReader->FIndexedColors.empty())
+        return index >= 0 && index < static_cast<int64_t>(FReader->FIndexedColors.size())
+                   ? FReader->FIndexedColors[static_cast<size_t>(index)]
+                   : clDefault;
+      if (index > 7) index -= 8;
+      if (index >= 0 && index < dxSpreadSheetDefaultPaletteSize) return dxSpreadSheetDefaultPalette[index];
+      if (index == 56 || index == 57) return clDefault;
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColorIndex), {index}, MT::ssmtWarning);
+      return clDefault;
+    }
+    return ANode->AttrAsBoolean("auto", false) ? clDefault : clNone;
+  }
+
+  // Fills a new font from a "font" or "rPr" element and interns it (one reference for the caller).
+  TdxSpreadSheetFontHandle* ReadFont(const Node& ANode) {
+    TdxSpreadSheetFontHandle* font = FReader->CreateFont();
+    for (int32_t i = 0; i < ANode.Count(); ++i) {
+      const Node& child = *ANode.Items(i);
+      const std::string_view name = child.LocalName();
+      if (dxSameTextUtf8(name, "vertAlign")) {
+        const std::string value = child.Attr("val");
+        if (dxSameTextUtf8(value, "superscript")) font->Script = TdxSpreadSheetFontScript::fsSuperscript;
+        if (dxSameTextUtf8(value, "subscript")) font->Script = TdxSpreadSheetFontScript::fsSubscript;
+      } else if (dxSameTextUtf8(name, "sz")) {
+        font->Size = static_cast<int32_t>(std::clamp<int64_t>(
+            platform::RoundHalfEven(std::clamp(child.AttrAsFloat("val", 11), 1.0, 409.0)), 1, 409));
+      } else if (dxSameTextUtf8(name, "name") || dxSameTextUtf8(name, "rFont")) {
+        font->Name = child.AttrAsString("val");
+      } else if (dxSameTextUtf8(name, "charset")) {
+        font->Charset = static_cast<TFontCharset>(std::clamp<int64_t>(child.AttrAsInteger("val", 0), 0, 255));
+      } else if (dxSameTextUtf8(name, "color")) {
+        font->Color = ReadColor(&child);
+      } else if (dxSameTextUtf8(name, "b") || dxSameTextUtf8(name, "i") || dxSameTextUtf8(name, "strike")) {
+        if (child.AttrAsBoolean("val", true))
+          font->Style.Include(dxSameTextUtf8(name, "b")   ? TFontStyle::fsBold
+                              : dxSameTextUtf8(name, "i") ? TFontStyle::fsItalic
+                                                          : TFontStyle::fsStrikeOut);
+      } else if (dxSameTextUtf8(name, "u")) {
+        if (!child.HasAttr("val") || child.Attr("val") != "none")
+          font->Style.Include(TFontStyle::fsUnderline);
+      }
+    }
+    font->CalculateHash();
+    TdxSpreadSheetFontHandle* shared = FReader->AddFont(font);
+    shared->AddRef();
+    return shared;
+  }
+
+  // A shared string from an "si" or "is" element (one reference for the caller).
+  TdxSpreadSheetSharedString* ParseString(const Node& ANode) {
+    TdxSpreadSheetSharedString* result = nullptr;
+    if (const Node* t = ANode.FindChild("t"); t != nullptr && ANode.FindChild("r") == nullptr) {
+      result = FReader->AddSharedString(dxXLSXDecodeText(t->Text()));
+    } else {
+      String text;
+      std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> runs;
+      TdxSpreadSheetFontHandle* defaultFont = SpreadSheet()->CellStyles().Fonts().DefaultFont();
+      for (int32_t i = 0; i < ANode.Count(); ++i) {
+        const Node& run = *ANode.Items(i);
+        if (!dxSameTextUtf8(run.LocalName(), "r")) continue;
+        const Node* t = run.FindChild("t");
+        if (t == nullptr) continue;
+        TdxSpreadSheetFontHandle* font = nullptr;
+        if (const Node* properties = run.FindChild("rPr")) font = ReadFont(*properties);
+        if (!text.empty() || (font != nullptr && font != defaultFont))
+          runs.emplace_back(static_cast<int32_t>(text.size()) + 1, font);
+        else if (font != nullptr)
+          font->Release();
+        text += dxXLSXDecodeText(t->Text());
+      }
+      text = dxSpreadSheetLimitCellText(std::move(text));
+      if (runs.empty()) {
+        result = FReader->AddSharedString(text);
+      } else {
+        TdxSpreadSheetFormattedSharedString* formatted = FReader->CreateFormattedSharedString(text);
+        for (auto& [start, font] : runs) {
+          if (start <= static_cast<int32_t>(text.size())) formatted->Runs().Add(start, font);
+          if (font != nullptr) font->Release();
+        }
+        formatted->CalculateHash();
+        result = FReader->AddFormattedSharedString(formatted);
+      }
+    }
+    result->AddRef();
+    return result;
+  }
+
+ protected:
+  TdxSpreadSheetXLSXReader* FReader;  // not owned
+};
+
+// The twelve scheme colours of the theme.
+class TdxSpreadSheetXLSXReaderThemeParser : public TdxSpreadSheetXLSXReaderCustomParser {
+ public:
+  TdxSpreadSheetXLSXReaderThemeParser(TdxSpreadSheetXLSXReader* AOwner, String AFileName)
+      : TdxSpreadSheetXLSXReaderCustomParser(AOwner), FFileName(std::move(AFileName)) {}
+
+  void Execute() override {
+    std::unique_ptr<TdxSpreadSheetXMLDocument> document = FReader->ReadXML(FFileName);
+    const Node* root = document->Root();
+    const Node* elements = root ? root->FindChildNs("themeElements", kDrawingNamespace) : nullptr;
+    const Node* scheme = elements ? elements->FindChildNs("clrScheme", kDrawingNamespace) : nullptr;
+    if (scheme == nullptr) return;
+    for (std::string_view name : dxXLSX::XLSXThemeColorNames) {
+      const Node* entry = scheme->FindChildNs(name, kDrawingNamespace);
+      TColor color = clDefault;
+      if (entry != nullptr && entry->First() != nullptr) {
+        const Node& value = *entry->First();
+        if (value.Is("srgbClr", kDrawingNamespace)) {
+          color = DecodeColor(value.Attr("val"));
+        } else if (value.Is("sysClr", kDrawingNamespace)) {
+          // The system colours a theme names are those of a default desktop.
+          const std::string system = value.Attr("val");
+          color = dxSameTextUtf8(system, "windowText") ? 0x000000
+                  : dxSameTextUtf8(system, "window")   ? 0xFFFFFF
+                  : value.HasAttr("lastClr")           ? DecodeColor(value.Attr("lastClr"))
+                                                       : clDefault;
+        } else {
+          DoError(platform::GetResourceString(sdxErrorColorValueIsNotSpecified), MT::ssmtWarning);
+        }
+      } else {
+        DoError(platform::GetResourceString(sdxErrorColorValueIsNotSpecified), MT::ssmtWarning);
+      }
+      FReader->FThemedColors.push_back(color);
+    }
+  }
+
+ private:
+  String FFileName;
+};
+
+class TdxSpreadSheetXLSXReaderStyleParser : public TdxSpreadSheetXLSXReaderCustomParser {
+ public:
+  TdxSpreadSheetXLSXReaderStyleParser(TdxSpreadSheetXLSXReader* AOwner, String AFileName)
+      : TdxSpreadSheetXLSXReaderCustomParser(AOwner), FFileName(std::move(AFileName)) {}
+
+  void Execute() override {
+    std::unique_ptr<TdxSpreadSheetXMLDocument> document = FReader->ReadXML(FFileName);
+    const Node* root = document->Root();
+    if (root == nullptr) return;
+    if (const Node* colors = root->FindChild("colors"))
+      if (const Node* indexed = colors->FindChild("indexedColors"))
+        for (int32_t i = 0; i < indexed->Count(); ++i)
+          FReader->FIndexedColors.push_back(DecodeColor(indexed->Items(i)->Attr("rgb")));
+    FCellStyleXfs = root->FindChild("cellStyleXfs");
+    TdxSpreadSheetCustomFilerProgressHelper& progress = FReader->ProgressHelper();
+    progress.BeginStage(root->Count());
+    for (int32_t i = 0; i < root->Count(); ++i) {
+      const Node& collection = *root->Items(i);
+      const std::string_view name = collection.LocalName();
+      for (int32_t k = 0; k < collection.Count(); ++k) {
+        const Node& item = *collection.Items(k);
+        if (dxSameTextUtf8(name, "numFmts"))
+          ReadNumberFormat(item);
+        else if (dxSameTextUtf8(name, "fonts"))
+          ReadFontItem(item);
+        else if (dxSameTextUtf8(name, "fills"))
+          ReadFill(item);
+        else if (dxSameTextUtf8(name, "borders"))
+          ReadBorder(item);
+        else if (dxSameTextUtf8(name, "cellXfs"))
+          ReadCellXf(item);
+      }
+      progress.NextTask();
+    }
+    progress.EndStage();
+  }
+
+ private:
+  void ReadNumberFormat(const Node& ANode) {
+    const int64_t id = ANode.AttrAsInteger("numFmtId", -1);
+    TdxSpreadSheetFormatHandle* format = FReader->AddNumberFormat(
+        ANode.AttrAsString("formatCode"), static_cast<int32_t>(std::clamp<int64_t>(id, -1, INT32_MAX)));
+    format->AddRef();
+    FReader->FFormats.push_back(format);
+    FFormatIds.push_back(id);
+  }
+
+  void ReadFontItem(const Node& ANode) {
+    TdxSpreadSheetFontHandle* font = ReadFont(ANode);
+    if (FReader->FFonts.empty()) {
+      // The first font of the part is the workbook's default font.
+      TdxSpreadSheetDefaultCellStyle& style = SpreadSheet()->DefaultCellStyle();
+      style.Font().ChangeFont(font->Name, font->Charset, font->Style, font->Pitch, font->Size, font->Color);
+    }
+    FReader->FFonts.push_back(font);
+  }
+
+  void ReadFill(const Node& ANode) {
+    TdxSpreadSheetBrushHandle* brush = FReader->CreateBrush();
+    if (const Node* pattern = ANode.FindChild("patternFill")) ReadPatternFill(*pattern, *brush);
+    brush->CalculateHash();
+    TdxSpreadSheetBrushHandle* shared = FReader->AddBrush(brush);
+    shared->AddRef();
+    FReader->FFills.push_back(shared);
+  }
+
+  void ReadPatternFill(const Node& ANode, TdxSpreadSheetBrushHandle& ABrush) {
+    const std::string type = ANode.Attr("patternType", "none");
+    if (type == "none") return;
+    ABrush.Style = TdxSpreadSheetXLSXHelper::StringToFillStyle(type);
+    if (const Node* background = ANode.FindChild("bgColor")) ABrush.BackgroundColor = ReadColor(background);
+    if (const Node* foreground = ANode.FindChild("fgColor")) {
+      ABrush.ForegroundColor = ReadColor(foreground);
+      if (ABrush.Style == TdxSpreadSheetCellFillStyle::sscfsSolid && ABrush.ForegroundColor != clNone)
+        ABrush.BackgroundColor = ABrush.ForegroundColor;
+    }
+  }
+
+  void ReadBorder(const Node& ANode) {
+    TdxSpreadSheetBordersHandle* borders = FReader->CreateBorders();
+    for (size_t side = 0; side < 4; ++side)
+      if (const Node* child = ANode.FindChild(dxXLSX::XLSXBorderSideNames[side])) {
+        borders->BorderStyle[side] = TdxSpreadSheetXLSXHelper::StringToBorderStyle(child->Attr("style"));
+        if (const Node* color = child->FindChild("color")) borders->BorderColor[side] = ReadColor(color);
+      }
+    borders->CalculateHash();
+    TdxSpreadSheetBordersHandle* shared = FReader->AddBorders(borders);
+    shared->AddRef();
+    FReader->FBorders.push_back(shared);
+  }
+
+  template <typename T>
+  static T* Resource(const Node& AXf, const char* AId, const char* AApply, const std::vector<T*>& AList) {
+    if (AXf.AttrAsInteger(AApply, 1) == 0) return nullptr;
+    const int64_t index = AXf.AttrAsInteger(AId, -1);
+    return index >= 0 && index < static_cast<int64_t>(AList.size()) ? AList[static_cast<size_t>(index)]
+                                                                    : nullptr;
+  }
+
+  void ReadCellXf(const Node& AXf) {
+    const Node* parent = nullptr;
+    if (FCellStyleXfs != nullptr) {
+      const int64_t xfId = AXf.AttrAsInteger("xfId", -1);
+      if (xfId >= 0 && xfId < FCellStyleXfs->Count())
+        parent = FCellStyleXfs->Items(static_cast<int32_t>(xfId));
+    }
+    auto alignmentOf = [](const Node* AOwner) -> const Node* {
+      if (AOwner == nullptr ||
+          (AOwner->HasAttr("applyAlignment") && !AOwner->AttrAsBoolean("applyAlignment", true)))
+        return nullptr;
+      return AOwner->FindChild("alignment");
+    };
+    auto protectionOf = [](const Node* AOwner) -> const Node* {
+      if (AOwner == nullptr || !AOwner->AttrAsBoolean("applyProtection", false)) return nullptr;
+      return AOwner->FindChild("protection");
+    };
+    const Node* alignment = alignmentOf(&AXf);
+    const Node* parentAlignment = alignmentOf(parent);
+    const Node* protection = protectionOf(&AXf);
+    const Node* parentProtection = protectionOf(parent);
+    auto find = [](const Node* AFirst, const Node* ASecond, const char* AName) -> const Node* {
+      if (AFirst != nullptr && AFirst->HasAttr(AName)) return AFirst;
+      if (ASecond != nullptr && ASecond->HasAttr(AName)) return ASecond;
+      return nullptr;
+    };
+
+    TdxSpreadSheetFormatHandle* format = nullptr;
+    if (AXf.AttrAsInteger("applyNumberFormat", 1) != 0 && AXf.HasAttr("numFmtId")) {
+      const int64_t id = AXf.AttrAsInteger("numFmtId", 0);
+      for (size_t i = 0; i < FFormatIds.size() && format == nullptr; ++i)
+        if (FFormatIds[i] == id) format = FReader->FFormats[i];
+      if (format == nullptr && id >= 0 && id < 164)
+        format = SpreadSheet()->CellStyles().Formats().PredefinedFormats().GetFormatHandleByID(
+            static_cast<int32_t>(id));
+    }
+    TdxSpreadSheetCellStyleHandle* style =
+        FReader->CreateCellStyle(Resource(AXf, "fontId", "applyFont", FReader->FFonts), format,
+                                 Resource(AXf, "borderId", "applyBorder", FReader->FBorders),
+                                 Resource(AXf, "fillId", "applyFill", FReader->FFills));
+    if (const Node* n = find(alignment, parentAlignment, "horizontal"))
+      style->SetAlignHorz(TdxSpreadSheetXLSXHelper::StringToAlignHorz(n->Attr("horizontal")));
+    if (const Node* n = find(alignment, parentAlignment, "vertical"))
+      style->SetAlignVert(TdxSpreadSheetXLSXHelper::StringToAlignVert(n->Attr("vertical")));
+    if (const Node* n = find(alignment, parentAlignment, "indent")) {
+      const int64_t indent = std::clamp<int64_t>(n->AttrAsInteger("indent", 0), 0, 250);
+      if (indent != 0)
+        style->SetAlignHorzIndent(
+            FReader->ColumnWidthHelper().SpacesNumberToPixels(static_cast<int32_t>(indent)));
+    }
+    if (const Node* n = find(alignment, parentAlignment, "textRotation"))
+      style->SetRotation(
+          static_cast<int32_t>(std::clamp<int64_t>(n->AttrAsInteger("textRotation", 0), 0, 255)));
+    TdxSpreadSheetCellStates states;
+    if (const Node* n = find(alignment, parentAlignment, "shrinkToFit");
+        n && n->AttrAsBoolean("shrinkToFit", false))
+      states.Include(TdxSpreadSheetCellState::csShrinkToFit);
+    if (const Node* n = find(alignment, parentAlignment, "wrapText");
+        n && n->AttrAsBoolean("wrapText", false))
+      states.Include(TdxSpreadSheetCellState::csWordWrap);
+    const Node* locked = find(protection, parentProtection, "locked");
+    if (locked == nullptr || locked->AttrAsBoolean("locked", true))
+      states.Include(TdxSpreadSheetCellState::csLocked);
+    if (const Node* n = find(protection, parentProtection, "hidden"); n && n->AttrAsBoolean("hidden", false))
+      states.Include(TdxSpreadSheetCellState::csHidden);
+    style->SetStates(states);
+    style->CalculateHash();
+    TdxSpreadSheetCellStyleHandle* shared = FReader->AddCellStyle(style);
+    shared->AddRef();
+    FReader->FStyles.push_back(shared);
+  }
+
+  String FFileName;
+  const Node* FCellStyleXfs = nullptr;  // not owned: inside the parsed part
+  std::vector<int64_t> FFormatIds;
+};
+
+// The shared strings, one "si" element at a time: the part can hold millions.
+class TdxSpreadSheetXLSXReaderSharedStringParser : public TdxSpreadSheetXLSXReaderCustomParser {
+ public:
+  TdxSpreadSheetXLSXReaderSharedStringParser(TdxSpreadSheetXLSXReader* AOwner, String AFileName)
+      : TdxSpreadSheetXLSXReaderCustomParser(AOwner), FFileName(std::move(AFileName)) {}
+
+  void Execute() override {
+    std::unique_ptr<platform::Stream> stream = FReader->ReadFile(FFileName);
+    if (stream->Size() == 0) return;
+    XmlReader reader(*stream);
+    reader.ProhibitDocumentType = true;
+    int64_t budget = TdxSpreadSheetXMLDocument::MaxNodeCount;
+    while (reader.Read()) {
+      if (reader.NodeType() != XmlNodeType::Element) continue;
+      if (reader.Depth() == 1) {
+        std::unique_ptr<Node> item = Node::ReadElement(reader, budget);
+        budget = TdxSpreadSheetXMLDocument::MaxNodeCount;  // the budget is per string
+        FReader->FSharedStrings.push_back(ParseString(*item));
+      } else if (reader.Depth() > 1) {
+        SkipElement(reader);
+      }
+    }
+  }
+
+ private:
+  String FFileName;
+};
+
+// One worksheet part, read with the pull reader: memory does not grow with the part.
+class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderCustomParser {
+ public:
+  TdxSpreadSheetXLSXReaderWorksheetParser(TdxSpreadSheetXLSXReader* AOwner, String AFileName,
+                                          TdxSpreadSheetTableView* AView)
+      : TdxSpreadSheetXLSXReaderCustomParser(AOwner), FFileName(std::move(AFileName)), FView(AView) {}
+
+  void Execute() override {
+    std::unique_ptr<platform::Stream> stream = FReader->ReadFile(FFileName);
+    if (stream->Size() == 0) return;
+    XmlReader reader(*stream);
+    reader.ProhibitDocumentType = true;
+    while (reader.Read() && reader.NodeType() != XmlNodeType::Element) {
+    }
+    if (reader.NodeType() != XmlNodeType::Element || reader.IsEmptyElement()) return;
+    FView->BeginUpdate();
+    SpreadSheet()->State().Include(TdxSpreadSheetState::sssReadingCells);
+    try {
+      ReadParts(reader);
+      ApplyOutline(FView->Rows(), FRowLevels);
+      ApplyOutline(FView->Columns(), FColumnLevels);
+    } catch (...) {
+      SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssReadingCells);
+      FView->EndUpdate();
+      throw;
+    }
+    SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssReadingCells);
+    FView->EndUpdate();
+  }
+
+ private:
+  void ReadParts(XmlReader& AReader) {
+    int64_t budget = TdxSpreadSheetXMLDocument::MaxNodeCount;
+    while (AReader.Read()) {
+      if (AReader.NodeType() == XmlNodeType::EndElement && AReader.Depth() == 0) break;
+      if (AReader.NodeType() != XmlNodeType::Element || AReader.Depth() != 1) continue;
+      const std::string_view name = LocalPart(AReader.NameUtf8());
+      if (dxSameTextUtf8(name, "sheetData")) {
+        ReadSheetData(AReader);
+      } else if (dxSameTextUtf8(name, "sheetFormatPr") || dxSameTextUtf8(name, "cols") ||
+                 dxSameTextUtf8(name, "sheetPr") || dxSameTextUtf8(name, "sheetViews") ||
+                 dxSameTextUtf8(name, "sheetProtection") || dxSameTextUtf8(name, "dimension")) {
+        const std::string element(name);
+        std::unique_ptr<Node> node = Node::ReadElement(AReader, budget);
+        if (dxSameTextUtf8(element, "sheetFormatPr"))
+          ReadSheetFormatProperties(*node);
+        else if (dxSameTextUtf8(element, "cols"))
+          for (int32_t i = 0; i < node->Count(); ++i) ReadColumn(*node->Items(i));
+        else if (dxSameTextUtf8(element, "sheetPr"))
+          ReadSheetProperties(*node);
+        else if (dxSameTextUtf8(element, "sheetViews"))
+          ReadViewProperties(*node);
+        else if (dxSameTextUtf8(element, "sheetProtection"))
+          ReadProtection(*node);
+        else
+          CheckDimension(*node);
+      } else {
+        SkipElement(AReader);
+      }
+    }
+  }
+
+  // The used area the part declares must lie on the sheet: a file that claims more is damaged
+  // or hostile, and nothing it says about its cells can be trusted.
+  void CheckDimension(const Node& ANode) {
+    const std::string ref = ANode.Attr("ref");
+    if (ref.empty()) return;
+    TRect area;
+    if (!ParseArea(ref, area))
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidCellsReference), {platform::FromUtf8(ref)},
+                 MT::ssmtError);
+  }
+
+  void ReadSheetFormatProperties(const Node& ANode) {
+    TdxSpreadSheetTableViewOptions& options = FView->Options();
+    if (ANode.HasAttr("defaultColWidth")) {
+      const double width = std::clamp(ANode.AttrAsFloat("defaultColWidth", 8), 0.0, 255.0);
+      options.SetDefaultColumnWidth(FReader->ColumnWidthHelper().WidthToPixels(width));
+    } else {
+      const double base =
+          std::clamp<double>(static_cast<double>(ANode.AttrAsInteger("baseColWidth", 8)), 0, 255);
+      options.SetDefaultColumnWidth(FReader->ColumnWidthHelper().CharsNumberToPixels(base) + 3);
+    }
+    if (ANode.AttrAsBoolean("customHeight", true) && ANode.HasAttr("defaultRowHeight"))
+      options.SetDefaultRowHeight(TdxValueUnitsHelper::PointsToPixels(
+          std::clamp(ANode.AttrAsFloat("defaultRowHeight", 15), 0.0, 409.5)));
+  }
+
+  void ReadSheetProperties(const Node& ANode) {
+    if (const Node* outline = ANode.FindChild("outlinePr")) {
+      if (!outline->AttrAsBoolean("summaryRight", true))
+        FView->Columns().Groups().SetExpandButtonPosition(
+            TdxSpreadSheetTableItemGroupExpandButtonPosition::gebpGroupStart);
+      if (!outline->AttrAsBoolean("summaryBelow", true))
+        FView->Rows().Groups().SetExpandButtonPosition(
+            TdxSpreadSheetTableItemGroupExpandButtonPosition::gebpGroupStart);
+    }
+  }
+
+  // One bad style index costs that cell, row or column its style, not the whole load.
+  TdxSpreadSheetCellStyleHandle* CellStyle(int64_t AIndex) {
+    if (AIndex < 0 || AIndex >= static_cast<int64_t>(FReader->FStyles.size())) {
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidStyleIndex), {AIndex}, MT::ssmtWarning);
+      return nullptr;
+    }
+    return FReader->FStyles[static_cast<size_t>(AIndex)];
+  }
+
+  void ReadColumn(const Node& ANode) {
+    int64_t first = ANode.AttrAsInteger("min", 0) - 1, last = ANode.AttrAsInteger("max", 0) - 1;
+    last = std::min<int64_t>(last, dxSpreadSheetMaxColumnIndex);
+    if (last < 0 || first < 0 || first > last) return;
+    const int64_t level = ANode.AttrAsInteger("outlineLevel", 0);
+    if (level > 0)
+      for (int64_t i = first; i <= last; ++i)
+        FColumnLevels.emplace_back(static_cast<int32_t>(i),
+                                   static_cast<int32_t>(std::min<int64_t>(level, 8)));
+    const bool hasWidth = ANode.HasAttr("width");
+    const int32_t width = hasWidth ? FReader->ColumnWidthHelper().WidthToPixels(
+                                         std::clamp(ANode.AttrAsFloat("width", 0), 0.0, 255.0))
+                                   : 0;
+    TdxSpreadSheetCellStyleHandle* style = nullptr;
+    if (const int64_t index = ANode.AttrAsInteger("style", -1); index >= 0) style = CellStyle(index);
+    TdxSpreadSheetTableColumns& columns = FView->Columns();
+    if (last == dxSpreadSheetMaxColumnIndex && (first == 0 || first == columns.Count()) && level == 0) {
+      // The rest of the sheet: the defaults, not 16384 column objects.
+      if (hasWidth) FView->Options().SetDefaultColumnWidth(width);
+      if (style != nullptr) SpreadSheet()->DefaultCellStyle().SetHandle(style);
+      return;
+    }
+    const bool custom = ANode.AttrAsBoolean("customWidth", false);
+    const bool hidden = ANode.AttrAsBoolean("hidden", false);
+    for (int64_t index = first; index <= last; ++index) {
+      TdxSpreadSheetTableColumn* column = columns.CreateItem(static_cast<int32_t>(index));
+      if (style != nullptr) column->Style().SetHandle(style);
+      if (hasWidth && (custom || width != columns.DefaultSize())) {
+        column->SetSize(width);
+        column->SetCustomSize(custom);
+      }
+      if (hidden) column->SetVisible(false);
+    }
+  }
+
+  void ReadSheetData(XmlReader& AReader) {
+    if (AReader.IsEmptyElement()) return;
+    const int32_t depth = AReader.Depth();
+    std::string value;
+    while (AReader.Read()) {
+      const XmlNodeType type = AReader.NodeType();
+      if (type == XmlNodeType::EndElement && AReader.Depth() == depth) return;
+      if (type != XmlNodeType::Element) continue;
+      if (AReader.Depth() != depth + 1) {
+        SkipElement(AReader);
+        continue;
+      }
+      ProcessRow(AReader, value);
+    }
+  }
+
+  void ProcessRow(XmlReader& AReader, std::string& AScratch) {
+    int64_t index = FLastRow + 1;
+    if (AReader.GetAttributeUtf8("r", AScratch)) {
+      int64_t r = 0;
+      if (!ParseInteger(AScratch, r)) {
+        // A value that is no number costs only itself: the row follows the previous one.
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {platform::FromUtf8(AScratch)},
+                   MT::ssmtWarning);
+      } else if (r < 1 || r > dxSpreadSheetMaxRowCount) {
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {platform::FromUtf8(AScratch)},
+                   MT::ssmtError);
+        SkipElement(AReader);
+        return;
+      } else {
+        index = r - 1;
+      }
+    }
+    if (index > dxSpreadSheetMaxRowIndex) {
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {index + 1}, MT::ssmtError);
+      SkipElement(AReader);
+      return;
+    }
+    FLastRow = static_cast<int32_t>(index);
+    TdxSpreadSheetTableRow* row = FView->Rows().CreateItem(FLastRow);
+    if (AReader.GetAttributeUtf8("outlineLevel", AScratch)) {
+      int64_t level = 0;
+      if (ParseInteger(AScratch, level) && level > 0)
+        FRowLevels.emplace_back(FLastRow, static_cast<int32_t>(std::min<int64_t>(level, 8)));
+    }
+    if (AReader.GetAttributeUtf8("ht", AScratch)) {
+      double points = 0;
+      if (ParseDouble(AScratch, points)) {
+        row->SetSize(TdxValueUnitsHelper::PointsToPixels(std::clamp(points, 0.0, 409.5)));
+        row->SetCustomSize(AReader.GetAttributeUtf8("customHeight", AScratch) && ParseBoolean(AScratch));
+      }
+    }
+    if (AReader.GetAttributeUtf8("hidden", AScratch) && ParseBoolean(AScratch)) row->SetVisible(false);
+    if (AReader.GetAttributeUtf8("customFormat", AScratch) && ParseBoolean(AScratch)) {
+      int64_t s = 0;
+      if (AReader.GetAttributeUtf8("s", AScratch) && !ParseInteger(AScratch, s)) s = -1;
+      if (TdxSpreadSheetCellStyleHandle* style = CellStyle(s)) row->Style().SetHandle(style);
+    }
+    if (AReader.IsEmptyElement()) return;
+    const int32_t depth = AReader.Depth();
+    int32_t lastColumn = -1;
+    while (AReader.Read()) {
+      const XmlNodeType type = AReader.NodeType();
+      if (type == XmlNodeType::EndElement && AReader.Depth() == depth) return;
+      if (type == XmlNodeType::Element && AReader.Depth() == depth + 1)
+        ReadCell(AReader, *row, lastColumn, AScratch);
+    }
+  }
+
+  void ReadCell(XmlReader& AReader, TdxSpreadSheetTableRow& ARow, int32_t& ALastColumn,
+                std::string& AScratch) {
+    int32_t column = ALastColumn + 1;
+    if (AReader.GetAttributeUtf8("r", AScratch)) {
+      const int32_t parsed = ParseCellReference(AScratch);
+      if (parsed >= 0) {
+        column = parsed;
+      } else if (IsPastTheGrid(AScratch)) {
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(AScratch)},
+                   MT::ssmtError);
+        SkipElement(AReader);
+        return;
+      } else {
+        // Text that is no reference at all costs only itself: the cell follows the previous one.
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(AScratch)},
+                   MT::ssmtWarning);
+      }
+    }
+    if (column > dxSpreadSheetMaxColumnIndex) {
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {int64_t{column}}, MT::ssmtError);
+      SkipElement(AReader);
+      return;
+    }
+    ALastColumn = column;
+    TdxSpreadSheetCell* cell = ARow.CreateCell(column);
+    if (AReader.GetAttributeUtf8("s", AScratch)) {
+      int64_t s = -1;
+      if (!ParseInteger(AScratch, s)) s = -1;
+      if (TdxSpreadSheetCellStyleHandle* style = CellStyle(s)) cell->SetStyleHandle(style);
+    }
+    std::string typeText;
+    AReader.GetAttributeUtf8("t", typeText);
+    const TdxSpreadSheetXLSXCellType cellType = TdxSpreadSheetXLSXHelper::StringToCellType(typeText);
+    std::string value;
+    bool hasValue = false;
+    bool hasFormula = false;
+    std::unique_ptr<Node> inlineString;
+    TdxSpreadSheetXLSXFormulaAsTextInfo formula;
+    if (!AReader.IsEmptyElement()) {
+      const int32_t depth = AReader.Depth();
+      int64_t budget = TdxSpreadSheetXMLDocument::MaxNodeCount;
+      while (AReader.Read()) {
+        const XmlNodeType type = AReader.NodeType();
+        if (type == XmlNodeType::EndElement && AReader.Depth() == depth) break;
+        if (type != XmlNodeType::Element || AReader.Depth() != depth + 1) continue;
+        const std::string_view name = LocalPart(AReader.NameUtf8());
+        if (dxSameTextUtf8(name, "v")) {
+          value = ReadElementTextUtf8(AReader);
+          hasValue = true;
+        } else if (dxSameTextUtf8(name, "f")) {
+          std::string t, ref;
+          AReader.GetAttributeUtf8("t", t);
+          AReader.GetAttributeUtf8("ref", ref);
+          const std::string text = ReadElementTextUtf8(AReader);
+          hasFormula = true;
+          const bool shared = dxSameTextUtf8(t, "shared");
+          std::string si;
+          int64_t sharedIndex = 0;
+          if (shared && !(AReader.GetAttributeUtf8("si", si) && ParseInteger(si, sharedIndex)))
+            sharedIndex = 0;
+          formula.Cell = cell;
+          formula.View = FView;
+          formula.IsShared = shared;
+          formula.SharedIndex = sharedIndex;
+          if (!text.empty()) {
+            formula.Formula = platform::FromUtf8(text);
+            if (formula.Formula.front() != u'=') formula.Formula.insert(formula.Formula.begin(), u'=');
+            formula.IsArray = dxSameTextUtf8(t, "array");
+            if (!ParseArea(ref, formula.Reference)) formula.Reference = cxInvalidRect;
+          } else if (!shared) {
+            formula.Cell = nullptr;  // no text and nothing to share: the cached value stays
+          }
+        } else if (dxSameTextUtf8(name, "is")) {
+          inlineString = Node::ReadElement(AReader, budget);
+        } else {
+          SkipElement(AReader);
+        }
+      }
+    }
+    // The cached value first: it stays when the formula cannot be used.
+    SetCellValue(*cell, cellType, value, hasValue, inlineString.get());
+    if (hasFormula && formula.Cell != nullptr) FReader->FFormulasRefs.push_back(std::move(formula));
+  }
+
+  void SetCellValue(TdxSpreadSheetCell& ACell, TdxSpreadSheetXLSXCellType AType, const std::string& AValue,
+                    bool AHasValue, const Node* AInlineString) {
+    using CT = TdxSpreadSheetXLSXCellType;
+    if (AType == CT::sxctRichText) {
+      if (AInlineString != nullptr) {
+        TdxSpreadSheetSharedString* text = ParseString(*AInlineString);
+        ACell.SetAsSharedString(text);
+        text->Release();
+      }
+      return;
+    }
+    if (!AHasValue) return;
+    double number = 0;
+    switch (AType) {
+      case CT::sxctString:
+      case CT::sxctFloat:
+        if (ParseDouble(AValue, number))
+          ACell.SetAsFloat(number);
+        else
+          SetText(ACell, AValue);
+        break;
+      case CT::sxctBoolean:
+        ACell.SetAsBoolean(ParseBoolean(AValue));
+        break;
+      case CT::sxctError: {
+        const String text = platform::FromUtf8(AValue);
+        const TdxSpreadSheetFormulaErrorCode code = ErrorCodeFromText(text);
+        if (code != TdxSpreadSheetFormulaErrorCode::ecNone)
+          ACell.SetAsError(code);
+        else
+          SetText(ACell, AValue);
+        break;
+      }
+      case CT::sxctSharedString: {
+        int64_t index = -1;
+        if (!ParseInteger(AValue, index)) index = -1;
+        if (index < 0 || index >= static_cast<int64_t>(FReader->FSharedStrings.size())) {
+          DoErrorFmt(platform::GetResourceString(sdxErrorInvalidSharedStringIndex), {index}, MT::ssmtError);
+          return;
+        }
+        ACell.SetAsSharedString(FReader->FSharedStrings[static_cast<size_t>(index)]);
+        break;
+      }
+      case CT::sxctFormula:
+        SetText(ACell, AValue);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void SetText(TdxSpreadSheetCell& ACell, const std::string& AValue) {
+    TdxSpreadSheetSharedString* text = FReader->AddSharedString(dxXLSXDecodeText(AValue));
+    ACell.SetAsSharedString(text);
+  }
+
+  void ReadViewProperties(const Node& ANode) {
+    const Node* view = ANode.FindChild("sheetView");
+    if (view == nullptr) return;
+    TdxSpreadSheetTableViewOptions& options = FView->Options();
+    const int64_t zoom = view->AttrAsInteger("zoomScaleNormal", view->AttrAsInteger("zoomScale", 100));
+    options.SetZoomFactor(static_cast<int32_t>(std::clamp<int64_t>(zoom == 0 ? 100 : zoom, 10, 400)));
+    if (view->AttrAsBoolean("tabSelected", false)) FView->SetActive(true);
+    auto option = [&](const char* AName, void (TdxSpreadSheetTableViewOptions::*ASetter)(TdxDefaultBoolean)) {
+      if (view->HasAttr(AName))
+        (options.*ASetter)(view->AttrAsBoolean(AName, false) ? TdxDefaultBoolean::bTrue
+                                                             : TdxDefaultBoolean::bFalse);
+    };
+    option("showZeros", &TdxSpreadSheetTableViewOptions::SetZeroValues);
+    option("showFormulas", &TdxSpreadSheetTableViewOptions::SetShowFormulas);
+    option("showGridLines", &TdxSpreadSheetTableViewOptions::SetGridLines);
+    option("showRowColHeaders", &TdxSpreadSheetTableViewOptions::SetHeaders);
+    option("rightToLeft", &TdxSpreadSheetTableViewOptions::SetRightToLeftLayout);
+    std::string activePane;
+    if (const Node* pane = view->FindChild("pane")) {
+      activePane = pane->Attr("activePane");
+      ReadPane(*pane, *view);
+    }
+    for (int32_t i = 0; i < view->Count(); ++i) {
+      const Node& selection = *view->Items(i);
+      if (!dxSameTextUtf8(selection.LocalName(), "selection")) continue;
+      // Without panes the one pane there is is the top-left one, whichever way it is written.
+      const std::string pane = selection.Attr("pane");
+      if (dxSameTextUtf8(pane, activePane) || (activePane.empty() && dxSameTextUtf8(pane, "topLeft")))
+        ReadSelection(selection);
+    }
+  }
+
+  void ReadPane(const Node& APane, const Node& AView) {
+    // Only a frozen pane counts panes in cells; a split pane measures in twips and would read
+    // as thousands of frozen rows.
+    const std::string state = APane.Attr("state");
+    if (!dxSameTextUtf8(state, "frozen") && !dxSameTextUtf8(state, "frozenSplit")) return;
+    int64_t column = APane.AttrAsInteger("xSplit", 0) - 1, row = APane.AttrAsInteger("ySplit", 0) - 1;
+    int32_t topRow = -1;
+    const int32_t topColumn = ParseCellReference(AView.Attr("topLeftCell"), &topRow);
+    if (topColumn >= 0 && topRow >= 0) {
+      if (column >= 0) column += topColumn;
+      if (row >= 0) row += topRow;
+    }
+    FView->FreezePanes(static_cast<int32_t>(std::clamp<int64_t>(row, -1, dxSpreadSheetMaxRowIndex)),
+                       static_cast<int32_t>(std::clamp<int64_t>(column, -1, dxSpreadSheetMaxColumnIndex)));
+  }
+
+  void ReadSelection(const Node& ANode) {
+    TdxSpreadSheetTableViewSelection& selection = FView->Selection();
+    selection.Clear();
+    TRect active = cxInvalidRect;
+    if (!ParseArea(ANode.Attr("activeCell"), active)) active = cxInvalidRect;
+    const std::string sqref = ANode.Attr("sqref");
+    size_t start = 0;
+    while (start <= sqref.size()) {
+      size_t end = sqref.find(' ', start);
+      if (end == std::string::npos) end = sqref.size();
+      TRect area;
+      if (end > start && ParseArea(std::string_view(sqref).substr(start, end - start), area))
+        selection.Add(area, true, active.Left, active.Top);
+      start = end + 1;
+    }
+  }
+
+  void ReadProtection(const Node& ANode) {
+    TdxSpreadSheetSheetProtectionOptions& p = FView->OptionsProtection();
+    p.BeginUpdate();
+    try {
+      p.SetAllowDeleteColumns(!ANode.AttrAsBoolean("deleteColumns", true));
+      p.SetAllowDeleteRows(!ANode.AttrAsBoolean("deleteRows", true));
+      p.SetAllowFormatCells(!ANode.AttrAsBoolean("formatCells", true));
+      p.SetAllowResizeColumns(!ANode.AttrAsBoolean("formatColumns", true));
+      p.SetAllowResizeRows(!ANode.AttrAsBoolean("formatRows", true));
+      p.SetAllowInsertColumns(!ANode.AttrAsBoolean("insertColumns", true));
+      p.SetAllowInsertRows(!ANode.AttrAsBoolean("insertRows", true));
+      p.SetAllowEditHyperlinks(!ANode.AttrAsBoolean("insertHyperlinks", true));
+      p.SetAllowEditContainers(!ANode.AttrAsBoolean("objects", false));
+      p.SetAllowSelectLockedCells(!ANode.AttrAsBoolean("selectLockedCells", false));
+      p.SetAllowSelectUnlockedCells(
+          !ANode.AttrAsBoolean("selectUnlockedCells", ANode.AttrAsBoolean("selectUnlockedCell", false)));
+      p.SetAllowSort(!ANode.AttrAsBoolean("sort", false));
+      p.SetProtectionInfo(
+          ReadProtectionInfo(ANode, "password", "algorithmName", "hashValue", "saltValue", "spinCount"));
+      p.SetProtected(ANode.AttrAsBoolean("sheet", false));
+    } catch (...) {
+      p.EndUpdate();
+      throw;
+    }
+    p.EndUpdate();
+  }
+
+ public:
+  // A password verifier as the file stores it; none when it names none. A value that does not
+  // decode is dropped with a warning: protection stays on, without a password.
+  static TdxSpreadSheetProtectionInfoRef ReadProtectionInfo(const Node& ANode, const char* APassword,
+                                                            const char* AAlgorithm, const char* AHash,
+                                                            const char* ASalt, const char* ASpinCount) {
+    try {
+      if (ANode.HasAttr(AAlgorithm)) {
+        auto info = std::make_shared<TdxSpreadSheetStrongProtectionInfo>();
+        info->SetHashAlgorithm(TdxSpreadSheetXLSXHelper::StringToHashAlgorithm(ANode.Attr(AAlgorithm)));
+        info->SetHashValueAsString(ANode.AttrAsString(AHash));
+        info->SetSaltValueAsString(ANode.AttrAsString(ASalt));
+        info->SetSpinCount(static_cast<int32_t>(std::clamp<int64_t>(
+            ANode.AttrAsInteger(ASpinCount, 0), 0, TdxSpreadSheetStrongProtectionInfo::MaxSpinCount)));
+        return info;
+      }
+      if (ANode.HasAttr(APassword)) {
+        auto info = std::make_shared<TdxSpreadSheetStandardProtectionInfo>();
+        info->SetKeyWordAsString(ANode.AttrAsString(APassword));
+        return info;
+      }
+    } catch (const platform::ConvertException&) {
+    }
+    return nullptr;
+  }
+
+ private:
+  static void ApplyOutline(TdxSpreadSheetTableItems& AItems,
+                           std::vector<std::pair<int32_t, int32_t>>& ALevels) {
+    if (ALevels.empty()) return;
+    std::sort(ALevels.begin(), ALevels.end());
+    TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
+    groups.BeginUpdate();
+    try {
+      // Outer levels first, so that every deeper run nests inside the group around it.
+      for (int32_t level = 1; level <= TdxSpreadSheetTableItemGroup::MaxOutlineLevelCount; ++level) {
+        size_t at = 0;
+        while (at < ALevels.size()) {
+          if (ALevels[at].second < level) {
+            ++at;
+            continue;
+          }
+          size_t end = at + 1;
+          while (end < ALevels.size() && ALevels[end].second >= level &&
+                 ALevels[end].first <= ALevels[end - 1].first + 1)
+            ++end;
+          groups.Add(ALevels[at].first, ALevels[end - 1].first);
+          at = end;
+        }
+      }
+    } catch (...) {
+      groups.EndUpdate();
+      throw;
+    }
+    groups.EndUpdate();
+  }
+
+  String FFileName;
+  TdxSpreadSheetTableView* FView;  // not owned
+  int32_t FLastRow = -1;
+  std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;  // index, outline level
+};
+
+class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCustomParser {
+ public:
+  TdxSpreadSheetXLSXReaderWorkbookParser(TdxSpreadSheetXLSXReader* AOwner, String AFileName)
+      : TdxSpreadSheetXLSXReaderCustomParser(AOwner), FFileName(std::move(AFileName)) {
+    FRels.Load(*AOwner, FFileName);
+  }
+
+  void Execute() override {
+    if (const auto* theme = FRels.FindByType(dxXLSX::sdxXLSXThemeRelationship))
+      ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderThemeParser>(FReader, theme->FileName));
+    if (const auto* styles = FRels.FindByType(dxXLSX::sdxXLSXStylesRelationship))
+      ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderStyleParser>(FReader, styles->FileName));
+    if (const auto* strings = FRels.FindByType(dxXLSX::sdxXLSXSharedStringsRelationship))
+      ExecuteSubTask(
+          std::make_unique<TdxSpreadSheetXLSXReaderSharedStringParser>(FReader, strings->FileName));
+
+    std::unique_ptr<TdxSpreadSheetXMLDocument> document = FReader->ReadXML(FFileName);
+    const Node* root = document->Root();
+    if (root == nullptr) return;
+    ReadWorkbookProperties(*root);
+    if (const Node* sheets = root->FindChild("sheets")) {
+      TdxSpreadSheetCustomFilerProgressHelper& progress = FReader->ProgressHelper();
+      progress.BeginStage(sheets->Count());
+      for (int32_t i = 0; i < sheets->Count(); ++i) {
+        ReadSheet(*sheets->Items(i));
+        progress.NextTask();
+      }
+      progress.EndStage();
+    }
+    if (const Node* views = root->FindChild("bookViews"))
+      if (const Node* view = views->FindChild("workbookView")) {
+        TdxCustomSpreadSheet& book = *SpreadSheet();
+        const int64_t active = view->AttrAsInteger("activeTab", book.ActiveSheetIndex());
+        if (active >= 0 && active < book.SheetCount()) book.SetActiveSheetIndex(static_cast<int32_t>(active));
+        book.OptionsView().SetHorizontalScrollBar(view->AttrAsBoolean("showHorizontalScroll", true));
+        book.OptionsView().SetVerticalScrollBar(view->AttrAsBoolean("showVerticalScroll", true));
+      }
+  }
+
+ private:
+  void ReadWorkbookProperties(const Node& ARoot) {
+    TdxCustomSpreadSheet& book = *SpreadSheet();
+    if (const Node* calc = ARoot.FindChild("calcPr")) {
+      book.OptionsBehavior().SetIterativeCalculationMaxCount(
+          static_cast<int32_t>(std::clamp<int64_t>(calc->AttrAsInteger("iterateCount", 100), 0, 32767)));
+      book.OptionsBehavior().IterativeCalculation = calc->AttrAsBoolean("iterate", false);
+      book.OptionsView().SetR1C1Reference(dxSameTextUtf8(calc->Attr("refMode"), "R1C1"));
+    } else {
+      book.OptionsBehavior().IterativeCalculation = false;
+      book.OptionsBehavior().SetIterativeCalculationMaxCount(100);
+      book.OptionsView().SetR1C1Reference(false);
+    }
+    const Node* properties = ARoot.FindChild("workbookPr");
+    book.OptionsView().SetDateTimeSystem(properties != nullptr && properties->AttrAsBoolean("date1904", false)
+                                             ? TdxSpreadSheetDateTimeSystem::dts1904
+                                             : TdxSpreadSheetDateTimeSystem::dts1900);
+    TdxSpreadSheetWorkbookProtectionOptions& protection = book.OptionsProtection();
+    protection.BeginUpdate();
+    try {
+      protection.SetProtected(false);
+      protection.SetProtectionInfo(nullptr);
+      if (const Node* node = ARoot.FindChild("workbookProtection")) {
+        const bool locked = node->AttrAsBoolean("lockStructure", false);
+        protection.SetAllowChangeStructure(!locked);
+        TdxSpreadSheetProtectionInfoRef info = TdxSpreadSheetXLSXReaderWorksheetParser::ReadProtectionInfo(
+            *node, "workbookPassword", "workbookAlgorithmName", "workbookHashValue", "workbookSaltValue",
+            "workbookSpinCount");
+        protection.SetProtectionInfo(info);
+        // An empty element, which some programs write into every file, protects nothing.
+        protection.SetProtected(locked || node->AttrAsBoolean("lockWindows", false) || info != nullptr);
+      }
+    } catch (...) {
+      protection.EndUpdate();
+      throw;
+    }
+    protection.EndUpdate();
+  }
+
+  void ReadSheet(const Node& ANode) {
+    const std::string* idText = ANode.FindAttrNs("id", dxXLSX::sdxXLSXRelsNamespace);
+    const String id = idText ? platform::FromUtf8(*idText) : String();
+    const TdxSpreadSheetXLSXReaderRels::TItem* item = FRels.Find(id);
+    if (item == nullptr) {
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRelationshipId), {id}, MT::ssmtError);
+      return;
+    }
+    if (!dxSameTextUtf8(item->FileType, dxXLSX::sdxXLSXWorksheetRelationship))
+      return;  // chart sheets and the like
+    // Two sheets of one name would otherwise land in one sheet.
+    String caption = ANode.AttrAsString("name");
+    if (!caption.empty() && SpreadSheet()->GetSheetByName(caption) != nullptr) {
+      const String base = caption.substr(0, 25);
+      for (int32_t k = 2; SpreadSheet()->GetSheetByName(caption) != nullptr; ++k)
+        caption = base + u" (" + platform::IntToStr(k) + u")";
+    }
+    TdxSpreadSheetTableView* view = FReader->AddTableView(caption);
+    if (view == nullptr) return;
+    if (dxSameTextUtf8(ANode.Attr("state"), "hidden")) view->SetVisible(false);
+    ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderWorksheetParser>(FReader, item->FileName, view));
+  }
+
+  String FFileName;
+  TdxSpreadSheetXLSXReaderRels FRels;
+};
+
+// --- TdxSpreadSheetXLSXReader -------------------------------------------------------------
+
+TdxSpreadSheetXLSXReader::TdxSpreadSheetXLSXReader(TdxCustomSpreadSheet* ASpreadSheet,
+                                                   platform::Stream& AStream)
+    : TdxSpreadSheetCustomPackedReader(ASpreadSheet, AStream) {
+  RegisterSpreadSheetXLSXTexts();
+}
+
+TdxSpreadSheetXLSXReader::~TdxSpreadSheetXLSXReader() { ReleaseHandles(); }
+
+void TdxSpreadSheetXLSXReader::ReleaseHandles() {
+  auto release = [](auto& AList) {
+    for (auto* item : AList) item->Release();
+    AList.clear();
+  };
+  release(FBorders);
+  release(FFills);
+  release(FFonts);
+  release(FFormats);
+  release(FStyles);
+  release(FSharedStrings);
+}
+
+std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> TdxSpreadSheetXLSXReader::CreateProgressHelper() {
+  return std::make_unique<TdxSpreadSheetCustomFilerProgressHelper>(this, 5);
+}
+
+TdxSpreadSheetExcelColumnWidthHelper& TdxSpreadSheetXLSXReader::ColumnWidthHelper() {
+  if (!FColumnWidthHelper) {
+    TdxSpreadSheetColumnWidthFont font;
+    if (TdxSpreadSheetFontHandle* defaultFont = SpreadSheet()->DefaultCellStyle().Font().GetHandle()) {
+      font.Name = defaultFont->Name;
+      font.Size = defaultFont->Size > 0 ? defaultFont->Size : 11;
+    }
+    FColumnWidthHelper = dxCreateColumnWidthHelper(font);
+  }
+  return *FColumnWidthHelper;
+}
+
+std::string TdxSpreadSheetXLSXReader::ContentType(const String& APartName) {
+  if (!FContentIndexLoaded) {
+    FContentIndexLoaded = true;
+    if (FileExists(u"[Content_Types].xml")) {
+      std::unique_ptr<TdxSpreadSheetXMLDocument> document = ReadXML(u"[Content_Types].xml");
+      if (const Node* root = document->Root())
+        for (int32_t i = 0; i < root->Count(); ++i) {
+          const Node& item = *root->Items(i);
+          if (dxSameTextUtf8(item.LocalName(), "Override"))
+            FContentIndex[LowerAscii(item.AttrAsString("PartName"))] = item.Attr("ContentType");
+        }
+    }
+  }
+  auto it = FContentIndex.find(LowerAscii(APartName));
+  return it == FContentIndex.end() ? std::string() : it->second;
+}
+
+bool TdxSpreadSheetXLSXReader::GetWorkbookFileName(String& AFileName) {
+  TdxSpreadSheetXLSXReaderRels rels;
+  rels.Load(*this, String());
+  const TdxSpreadSheetXLSXReaderRels::TItem* item =
+      rels.FindByType(dxXLSX::sdxXLSXOfficeDocumentRelationship);
+  if (item == nullptr) return false;
+  std::string type = ContentType(u"/" + item->FileName);
+  std::transform(type.begin(), type.end(), type.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+  if (!type.empty() && type.find("spreadsheetml.sheet.main") == std::string::npos &&
+      type.find("spreadsheetml.template.main") == std::string::npos)
+    return false;
+  AFileName = item->FileName;
+  return true;
+}
+
+void TdxSpreadSheetXLSXReader::ReadData() {
+  try {
+    String workbook;
+    if (!GetWorkbookFileName(workbook)) {
+      DoError(platform::GetResourceString(sdxErrorInvalidDocumentType), MT::ssmtError);
+      return;
+    }
+    ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderWorkbookParser>(this, workbook));
+    ResolveFormulas();
+  } catch (const EdxSpreadSheetError&) {
+    throw;
+  } catch (const platform::Exception& e) {
+    // A damaged part (malformed XML, an entry over the size limits, a broken archive) ends the
+    // read with the reader's own error, so callers see one kind of failure.
+    throw EdxSpreadSheetReaderError(e.Message());
+  }
+}
+
+void TdxSpreadSheetXLSXReader::ResolveFormulas() {
+  TdxSpreadSheetFormulaParser parser(SpreadSheet());
+  // Masters first, wherever their cells stand, then the cells that share them.
+  std::map<std::pair<const TdxSpreadSheetTableView*, int64_t>, const TdxSpreadSheetXLSXFormulaAsTextInfo*>
+      masters;
+  for (TdxSpreadSheetXLSXFormulaAsTextInfo& item : FFormulasRefs) {
+    if (item.Cell == nullptr || item.Formula.empty()) continue;
+    if (item.IsShared) masters[{item.View, item.SharedIndex}] = &item;
+    CompileFormula(item, parser);
+  }
+  for (TdxSpreadSheetXLSXFormulaAsTextInfo& item : FFormulasRefs) {
+    if (item.Cell == nullptr || !item.Formula.empty() || !item.IsShared) continue;
+    auto it = masters.find({item.View, item.SharedIndex});
+    if (it == masters.end() || it->second->Cell == nullptr) {
+      // A shared formula whose master is missing: the cell keeps the value the file gave.
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula),
+                 {String(u"#" + platform::IntToStr(item.SharedIndex))}, MT::ssmtWarning);
+      continue;
+    }
+    const TdxSpreadSheetXLSXFormulaAsTextInfo& master = *it->second;
+    item.Formula =
+        dxXLSXShiftFormulaReferences(master.Formula, item.Cell->RowIndex() - master.Cell->RowIndex(),
+                                     item.Cell->ColumnIndex() - master.Cell->ColumnIndex());
+    CompileFormula(item, parser);
+  }
+  FFormulasRefs.clear();
+}
+
+void TdxSpreadSheetXLSXReader::CompileFormula(TdxSpreadSheetXLSXFormulaAsTextInfo& AItem,
+                                              TdxSpreadSheetFormulaParser& AParser) {
+  // One formula that cannot be used leaves its cell with the cached value the file gave and
+  // the load goes on. The parse runs on the cell itself, so that references are read from
+  // where the formula stands.
+  TdxSpreadSheetCell& cell = *AItem.Cell;
+  struct TRelease {
+    void operator()(TdxSpreadSheetSharedString* AString) const { AString->Release(); }
+  };
+  std::unique_ptr<TdxSpreadSheetSharedString, TRelease> cachedText;
+  if (cell.DataType() == TdxSpreadSheetCellDataType::cdtString) {
+    cell.AsSharedString()->AddRef();
+    cachedText.reset(cell.AsSharedString());
+  }
+  const platform::Variant cachedValue = cachedText ? platform::Variant() : cell.AsVariant();
+  bool usable = false;
+  try {
+    usable = AParser.ParseFormula(AItem.Formula, &cell) && cell.IsFormula() &&
+             cell.AsFormula()->ErrorCode() == TdxSpreadSheetFormulaErrorCode::ecNone;
+  } catch (const EdxSpreadSheetReaderError&) {
+    throw;
+  } catch (const platform::Exception&) {
+    usable = false;  // over the limits: the cell is as it was
+  }
+  if (!usable) {
+    if (cachedText)
+      cell.SetAsSharedString(cachedText.get());
+    else
+      cell.SetAsVariant(cachedValue);
+    DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula), {AItem.Formula}, MT::ssmtWarning);
+    return;
+  }
+  if (AItem.IsArray && dxSpreadSheetIsValidArea(AItem.Reference)) {
+    TdxSpreadSheetFormula* formula = cell.AsFormula();
+    formula->SetIsArrayFormula(true);
+    formula->SetArrayFormulaSize(TSize{AItem.Reference.Right - AItem.Reference.Left + 1,
+                                       AItem.Reference.Bottom - AItem.Reference.Top + 1});
+    SpreadSheet()->FormulaController().AddArrayFormula(formula);
+  }
+}
+
+namespace {
+
+bool IsLetter(Char C) { return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z'); }
+bool IsDigit(Char C) { return C >= u'0' && C <= u'9'; }
+bool IsNameChar(Char C) {
+  return IsLetter(C) || IsDigit(C) || C == u'_' || C == u'.' || C == u'$' || C == u'\\' || C > 0x7F;
+}
+
+// A cell reference ("B3", "$B$3") moved by the offset; false when AText is no cell reference.
+bool ShiftReference(StringView AText, int32_t ARowOffset, int32_t AColumnOffset, String& AResult) {
+  size_t at = 0;
+  const bool absoluteColumn = at < AText.size() && AText[at] == u'$';
+  if (absoluteColumn) ++at;
+  const size_t letters = at;
+  while (at < AText.size() && IsLetter(AText[at])) ++at;
+  if (at == letters || at - letters > 3) return false;
+  const int32_t column = dxSpreadSheetColumnIndexByName(AText.substr(letters, at - letters));
+  const bool absoluteRow = at < AText.size() && AText[at] == u'$';
+  if (absoluteRow) ++at;
+  const size_t digits = at;
+  int64_t row = 0;
+  while (at < AText.size() && IsDigit(AText[at]) && at - digits < 8) row = row * 10 + (AText[at++] - u'0');
+  if (at != AText.size() || at == digits || column < 0 || row < 1 || row > dxSpreadSheetMaxRowCount)
+    return false;
+  const int64_t newColumn = absoluteColumn ? column : int64_t{column} + AColumnOffset;
+  const int64_t newRow = absoluteRow ? row - 1 : row - 1 + ARowOffset;
+  if (newColumn < 0 || newColumn > dxSpreadSheetMaxColumnIndex || newRow < 0 ||
+      newRow > dxSpreadSheetMaxRowIndex) {
+    AResult = u"#REF!";
+    return true;
+  }
+  AResult = (absoluteColumn ? u"$" : u"") + dxSpreadSheetColumnName(static_cast<int32_t>(newColumn)) +
+            (absoluteRow ? u"$" : u"") + platform::IntToStr(newRow + 1);
+  return true;
+}
+
+}  // namespace
+
+String dxXLSXShiftFormulaReferences(const String& AFormula, int32_t ARowOffset, int32_t AColumnOffset) {
+  String result;
+  result.reserve(AFormula.size() + 8);
+  size_t at = 0;
+  while (at < AFormula.size()) {
+    const Char c = AFormula[at];
+    if (c == u'"' || c == u'\'') {  // a text or a quoted sheet name, doubled marks inside
+      size_t end = at + 1;
+      while (end < AFormula.size()) {
+        if (AFormula[end] == c) {
+          if (end + 1 < AFormula.size() && AFormula[end + 1] == c) {
+            end += 2;
+            continue;
+          }
+          break;
+        }
+        ++end;
+      }
+      end = std::min(end + 1, AFormula.size());
+      result.append(AFormula, at, end - at);
+      at = end;
+      continue;
+    }
+    if (c == u'[') {  // a structured or external reference stays as written
+      const size_t end = AFormula.find(u']', at);
+      const size_t stop = end == String::npos ? AFormula.size() : end + 1;
+      result.append(AFormula, at, stop - at);
+      at = stop;
+      continue;
+    }
+    if (IsNameChar(c)) {
+      size_t end = at;
+      while (end < AFormula.size() && IsNameChar(AFormula[end])) ++end;
+      const StringView token = StringView(AFormula).substr(at, end - at);
+      const bool call = end < AFormula.size() && AFormula[end] == u'(';
+      const bool sheet = end < AFormula.size() && AFormula[end] == u'!';
+      String shifted;
+      if (!IsDigit(c) && !call && !sheet && ShiftReference(token, ARowOffset, AColumnOffset, shifted))
+        result += shifted;
+      else
+        result.append(token);
+      at = end;
+      continue;
+    }
+    result += c;
+    ++at;
+  }
+  return result;
+}

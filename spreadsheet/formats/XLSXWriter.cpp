@@ -1,0 +1,953 @@
+#include "spreadsheet/formats/XLSXWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+#include "platform/core/Format.h"
+#include "platform/core/Math.h"
+#include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/XLSXHelper.h"
+#include "spreadsheet/formats/XLSXReader.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SharedStrings.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetUtils.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
+
+using platform::XmlWriter;
+
+std::string dxXLSXFloatToString(double AValue) {
+  if (!std::isfinite(AValue)) return "0";  // no file form exists; the model does not hold them
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, AValue);
+  return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+namespace {
+
+std::string CellReference(int32_t AColumn, int32_t ARow) {
+  return platform::ToUtf8(dxSpreadSheetColumnName(AColumn)) + std::to_string(static_cast<int64_t>(ARow) + 1);
+}
+
+TRect ClampArea(TRect AArea) {
+  AArea.Right = std::min(AArea.Right, dxSpreadSheetMaxColumnIndex);
+  AArea.Bottom = std::min(AArea.Bottom, dxSpreadSheetMaxRowIndex);
+  return AArea;
+}
+
+std::string AreaReference(const TRect& AArea) {
+  return platform::ToUtf8(dxSpreadSheetAreaToA1(ClampArea(AArea)));
+}
+
+// A part written with the streaming writer into memory.
+struct TPartBuffer {
+  platform::MemoryStream Stream;
+  XmlWriter Writer{Stream};
+  TPartBuffer() { Writer.StartDocument(); }
+  std::vector<uint8_t> Finish() {
+    Writer.EndDocument();
+    return std::move(Stream.Data());
+  }
+};
+
+void WriteBooleanAttr(XmlWriter& AWriter, const char* AName, bool AValue) {
+  AWriter.WriteAttribute(AName, std::string_view(AValue ? "1" : "0"));
+}
+
+// The attributes of a password verifier, under the names of the element that holds it.
+void WriteProtectionInfo(XmlWriter& AWriter, const TdxSpreadSheetProtectionInfoRef& AInfo,
+                         const char* APassword, const char* AAlgorithm, const char* AHash, const char* ASalt,
+                         const char* ASpinCount) {
+  if (auto* standard = dynamic_cast<TdxSpreadSheetStandardProtectionInfo*>(AInfo.get())) {
+    AWriter.WriteAttribute(APassword, standard->KeyWordAsString());
+  } else if (auto* strong = dynamic_cast<TdxSpreadSheetStrongProtectionInfo*>(AInfo.get())) {
+    AWriter.WriteAttribute(AAlgorithm,
+                           TdxSpreadSheetXLSXHelper::HashAlgorithmToString(strong->HashAlgorithm()));
+    AWriter.WriteAttribute(AHash, strong->HashValueAsString());
+    AWriter.WriteAttribute(ASalt, strong->SaltValueAsString());
+    AWriter.WriteAttribute(ASpinCount, int64_t{strong->SpinCount()});
+  }
+}
+
+}  // namespace
+
+// --- TdxSpreadSheetXLSXWriterRels ---------------------------------------------------------
+
+String TdxSpreadSheetXLSXWriterRels::AddRelationship(std::string_view AType, const String& ATarget) {
+  FItems.push_back({u"rId" + platform::IntToStr(static_cast<int64_t>(FItems.size()) + 1), std::string(AType),
+                    ATarget, false});
+  return FItems.back().Id;
+}
+
+String TdxSpreadSheetXLSXWriterRels::AddExternalRelationship(std::string_view AType, const String& ATarget) {
+  FItems.push_back({u"rId" + platform::IntToStr(static_cast<int64_t>(FItems.size()) + 1), std::string(AType),
+                    ATarget, true});
+  return FItems.back().Id;
+}
+
+String TdxSpreadSheetXLSXWriterRels::GetRelationshipId(const String& ATarget) const {
+  for (const TItem& item : FItems)
+    if (item.Target == ATarget) return item.Id;
+  return String();
+}
+
+std::vector<uint8_t> TdxSpreadSheetXLSXWriterRels::Save() const {
+  TPartBuffer part;
+  part.Writer.StartElement("Relationships");
+  part.Writer.WriteAttribute("xmlns", std::string_view(dxXLSX::sdxXLSXPackageRelsNamespace));
+  for (const TItem& item : FItems) {
+    part.Writer.StartElement("Relationship");
+    part.Writer.WriteAttribute("Id", item.Id);
+    part.Writer.WriteAttribute("Type", std::string_view(item.Type));
+    part.Writer.WriteAttribute("Target", item.Target);
+    if (item.External) part.Writer.WriteAttribute("TargetMode", std::string_view("External"));
+    part.Writer.EndElement();
+  }
+  part.Writer.EndElement();
+  return part.Finish();
+}
+
+// --- builders -----------------------------------------------------------------------------
+
+class TdxSpreadSheetXLSXWriterCustomBuilder : public TdxSpreadSheetCustomPackedWriterBuilder {
+ public:
+  TdxSpreadSheetXLSXWriterCustomBuilder(TdxSpreadSheetXLSXWriter* AOwner, String ATargetFileName,
+                                        TdxSpreadSheetXLSXWriterRels* AOwnerRels)
+      : TdxSpreadSheetCustomPackedWriterBuilder(AOwner),
+        FWriter(AOwner),
+        FTargetFileName(std::move(ATargetFileName)),
+        FOwnerRels(AOwnerRels) {}
+
+ protected:
+  TdxSpreadSheetXLSXWriter* FWriter;  // not owned
+  String FTargetFileName;
+  TdxSpreadSheetXLSXWriterRels* FOwnerRels;  // not owned
+};
+
+// One worksheet part and its relationships.
+class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetXLSXWriterCustomBuilder {
+ public:
+  TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder(TdxSpreadSheetXLSXWriter* AOwner,
+                                                    TdxSpreadSheetTableView* AView, String ATargetFileName,
+                                                    TdxSpreadSheetXLSXWriterRels* AOwnerRels)
+      : TdxSpreadSheetXLSXWriterCustomBuilder(AOwner, std::move(ATargetFileName), AOwnerRels), FView(AView) {}
+
+  void Execute() override {
+    TPartBuffer part;
+    XmlWriter& w = part.Writer;
+    w.StartElement("worksheet");
+    w.WriteAttribute("xmlns", std::string_view(dxXLSX::sdxXLSXMainNamespace));
+    w.WriteAttribute("xmlns:r", std::string_view(dxXLSX::sdxXLSXRelsNamespace));
+    WriteContent(w);
+    w.EndElement();
+    FWriter->WriteRels(RelsFileName(FTargetFileName), FRels);
+    FWriter->WriteFile(FTargetFileName, part.Finish());
+    FWriter->RegisterFile(FTargetFileName, dxXLSX::sdxXLSXWorksheetContentType,
+                          dxXLSX::sdxXLSXWorksheetRelationship, FOwnerRels);
+  }
+
+  static String RelsFileName(const String& AFileName) {
+    const size_t slash = AFileName.rfind(u'/');
+    const String folder = slash == String::npos ? String() : AFileName.substr(0, slash + 1);
+    return folder + u"_rels/" + AFileName.substr(slash == String::npos ? 0 : slash + 1) + u".rels";
+  }
+
+ private:
+  using TGroup = TdxSpreadSheetTableItemGroup;
+
+  void WriteContent(XmlWriter& w) {
+    TdxSpreadSheetTableViewOptions& options = FView->Options();
+    w.StartElement("sheetPr");
+    w.StartElement("outlinePr");
+    w.WriteAttribute(
+        "summaryBelow",
+        std::string_view(FView->Rows().Groups().ExpandButtonPosition() ==
+                                 TdxSpreadSheetTableItemGroupExpandButtonPosition::gebpGroupFinish
+                             ? "1"
+                             : "0"));
+    w.WriteAttribute(
+        "summaryRight",
+        std::string_view(FView->Columns().Groups().ExpandButtonPosition() ==
+                                 TdxSpreadSheetTableItemGroupExpandButtonPosition::gebpGroupFinish
+                             ? "1"
+                             : "0"));
+    w.EndElement();
+    w.EndElement();
+
+    w.StartElement("dimension");
+    w.WriteAttribute("ref", std::string_view(AreaReference(FView->Dimensions())));
+    w.EndElement();
+
+    WriteSheetViews(w, options);
+
+    w.StartElement("sheetFormatPr");
+    w.WriteAttribute("defaultColWidth",
+                     std::string_view(dxXLSXFloatToString(
+                         FWriter->ColumnWidthHelper().PixelsToWidth(options.DefaultColumnWidth()))));
+    w.WriteAttribute("customHeight", std::string_view("1"));
+    w.WriteAttribute("defaultRowHeight",
+                     std::string_view(dxXLSXFloatToString(RowHeightToPoints(options.DefaultRowHeight()))));
+    w.EndElement();
+
+    WriteColumns(w);
+    WriteRows(w);
+    if (FView->OptionsProtection().Protected()) WriteProtection(w);
+  }
+
+  static double RowHeightToPoints(int32_t APixels) {
+    return TdxValueUnitsHelper::PixelsToPoints(std::max(APixels, 1));
+  }
+
+  std::string_view ActivePane() const {
+    const bool columns = FView->FrozenColumn() >= 0, rows = FView->FrozenRow() >= 0;
+    return columns && rows ? "bottomRight" : columns ? "topRight" : "bottomLeft";
+  }
+
+  void WriteSheetViews(XmlWriter& w, TdxSpreadSheetTableViewOptions& AOptions) {
+    w.StartElement("sheetViews");
+    w.StartElement("sheetView");
+    const int32_t zoom = std::clamp(AOptions.ZoomFactor(), 10, 400);
+    if (zoom != 100) {
+      w.WriteAttribute("zoomScale", int64_t{zoom});
+      w.WriteAttribute("zoomScaleNormal", int64_t{zoom});
+    }
+    if (FView->Active()) w.WriteAttribute("tabSelected", std::string_view("1"));
+    WriteBooleanAttr(w, "showZeros", AOptions.ActualZeroValues());
+    WriteBooleanAttr(w, "showFormulas", AOptions.ActualShowFormulas());
+    WriteBooleanAttr(w, "showGridLines", AOptions.ActualGridLines());
+    WriteBooleanAttr(w, "showRowColHeaders", AOptions.ActualHeaders());
+    if (FView->IsRightToLeftLayout()) w.WriteAttribute("rightToLeft", std::string_view("1"));
+    w.WriteAttribute("workbookViewId", int64_t{0});
+    const bool frozen = FView->FrozenColumn() >= 0 || FView->FrozenRow() >= 0;
+    if (frozen) {
+      w.StartElement("pane");
+      if (FView->FrozenColumn() >= 0) w.WriteAttribute("xSplit", int64_t{FView->FrozenColumn()} + 1);
+      if (FView->FrozenRow() >= 0) w.WriteAttribute("ySplit", int64_t{FView->FrozenRow()} + 1);
+      w.WriteAttribute("topLeftCell", std::string_view(CellReference(
+                                          std::min(FView->FrozenColumn() + 1, dxSpreadSheetMaxColumnIndex),
+                                          std::min(FView->FrozenRow() + 1, dxSpreadSheetMaxRowIndex))));
+      w.WriteAttribute("activePane", ActivePane());
+      w.WriteAttribute("state", std::string_view("frozen"));
+      w.EndElement();
+    }
+    TdxSpreadSheetTableViewSelection& selection = FView->Selection();
+    if (selection.Count() > 0) {
+      std::vector<String> areas;
+      for (int32_t i = 0; i < selection.Count(); ++i)
+        areas.push_back(dxSpreadSheetAreaToA1(ClampArea(selection.Items(i))));
+      std::sort(areas.begin(), areas.end(), [](const String& A, const String& B) {
+        return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(), [](Char x, Char y) {
+          auto lower = [](Char c) { return c >= u'A' && c <= u'Z' ? static_cast<Char>(c + 32) : c; };
+          return lower(x) < lower(y);
+        });
+      });
+      areas.erase(std::unique(areas.begin(), areas.end()), areas.end());
+      String sqref;
+      for (const String& area : areas) sqref += (sqref.empty() ? u"" : u" ") + area;
+      w.StartElement("selection");
+      if (frozen) w.WriteAttribute("pane", ActivePane());
+      if (selection.FocusedRow() <= dxSpreadSheetMaxRowIndex &&
+          selection.FocusedColumn() <= dxSpreadSheetMaxColumnIndex && selection.FocusedRow() >= 0 &&
+          selection.FocusedColumn() >= 0)
+        w.WriteAttribute("activeCell",
+                         std::string_view(CellReference(selection.FocusedColumn(), selection.FocusedRow())));
+      w.WriteAttribute("sqref", sqref);
+      w.EndElement();
+    }
+    w.EndElement();
+    w.EndElement();
+  }
+
+  // Indexes to write: every item object and every index inside an outline group.
+  static std::vector<int32_t> ItemIndexes(TdxSpreadSheetTableItems& AItems) {
+    std::set<int32_t> indexes;
+    for (int32_t i = 0; i < AItems.Count(); ++i) indexes.insert(AItems.ItemAt(i)->Index());
+    TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
+    for (int32_t i = 0; i < groups.Count(); ++i) {
+      TGroup* group = groups.Items(i);
+      for (int32_t index = std::max(group->StartIndex(), 0);
+           index <= std::min(group->FinishIndex(), AItems.GetMaxItemIndex()); ++index)
+        indexes.insert(index);
+    }
+    return std::vector<int32_t>(indexes.begin(), indexes.end());
+  }
+
+  int32_t StyleIndex(TdxSpreadSheetCellStyleHandle* AStyle) {
+    return FWriter->CellStyles().Add(AStyle != nullptr ? AStyle : FWriter->CellStyleDefault());
+  }
+
+  void WriteColumns(XmlWriter& w) {
+    TdxSpreadSheetTableColumns& columns = FView->Columns();
+    const std::vector<int32_t> indexes = ItemIndexes(columns);
+    TdxSpreadSheetTableItemGroups& groups = columns.Groups();
+    bool open = false;
+    const TGroup* previousGroup = nullptr;
+    size_t at = 0;
+    while (at < indexes.size()) {
+      const int32_t first = indexes[at];
+      TdxSpreadSheetTableItem* item = columns.GetItem(first);
+      TGroup* group = groups.Find(first);
+      size_t next = at + 1;
+      auto same = [&](int32_t AIndex) {
+        TdxSpreadSheetTableItem* other = columns.GetItem(AIndex);
+        if (groups.Find(AIndex) != group || (other == nullptr) != (item == nullptr)) return false;
+        return item == nullptr ||
+               (other->StyleHandle() == item->StyleHandle() && other->OwnSize() == item->OwnSize() &&
+                other->DefaultSize() == item->DefaultSize() && other->Visible() == item->Visible() &&
+                other->CustomSize() == item->CustomSize());
+      };
+      while (next < indexes.size() && indexes[next] == indexes[next - 1] + 1 && same(indexes[next])) ++next;
+      const int32_t last = indexes[next - 1];
+      const bool collapsedBefore =
+          previousGroup != nullptr && previousGroup != group && previousGroup->CollapsedByUser();
+      if (item != nullptr || group != nullptr || collapsedBefore) {
+        if (!open) {
+          w.StartElement("cols");
+          open = true;
+        }
+        w.StartElement("col");
+        w.WriteAttribute("min", int64_t{first} + 1);
+        w.WriteAttribute("max", int64_t{last} + 1);
+        const bool ownWidth = item != nullptr && !item->DefaultSize();
+        const int32_t width = ownWidth ? item->OwnSize() : columns.DefaultSize();
+        w.WriteAttribute(
+            "width",
+            std::string_view(dxXLSXFloatToString(FWriter->ColumnWidthHelper().PixelsToWidth(width))));
+        w.WriteAttribute("style", int64_t{StyleIndex(item != nullptr ? item->StyleHandle()
+                                                                     : FWriter->CellStyleDefault())});
+        if (group != nullptr) w.WriteAttribute("outlineLevel", int64_t{group->Level()} + 1);
+        if (collapsedBefore) w.WriteAttribute("collapsed", std::string_view("1"));
+        if (ownWidth) {
+          w.WriteAttribute("customWidth", std::string_view("1"));
+          if (!item->CustomSize()) w.WriteAttribute("bestFit", std::string_view("1"));
+        }
+        if (item != nullptr && !item->Visible()) w.WriteAttribute("hidden", std::string_view("1"));
+        w.EndElement();
+      }
+      previousGroup = group;
+      at = next;
+    }
+    if (open) w.EndElement();
+  }
+
+  void WriteRows(XmlWriter& w) {
+    TdxSpreadSheetTableRows& rows = FView->Rows();
+    TdxSpreadSheetTableItemGroups& groups = rows.Groups();
+    const std::vector<int32_t> indexes = ItemIndexes(rows);
+    TdxSpreadSheetCustomFilerProgressHelper& progress = FWriter->ProgressHelper();
+    progress.BeginStage(static_cast<int64_t>(indexes.size()));
+    w.StartElement("sheetData");
+    const TGroup* previousGroup = nullptr;
+    const bool anyGroups = groups.Count() > 0;
+    for (int32_t index : indexes) {
+      TdxSpreadSheetTableRow* row = rows.GetItem(index);
+      TGroup* group = anyGroups ? groups.Find(index) : nullptr;
+      w.StartElement("row");
+      w.WriteAttribute("r", int64_t{index} + 1);
+      if (previousGroup != nullptr && previousGroup != group && previousGroup->CollapsedByUser())
+        w.WriteAttribute("collapsed", std::string_view("1"));
+      if (group != nullptr) w.WriteAttribute("outlineLevel", int64_t{group->Level()} + 1);
+      if (row != nullptr) {
+        if (!row->Visible()) w.WriteAttribute("hidden", std::string_view("1"));
+        if (!row->DefaultSize()) {
+          if (row->CustomSize()) w.WriteAttribute("customHeight", std::string_view("1"));
+          w.WriteAttribute("ht", std::string_view(dxXLSXFloatToString(RowHeightToPoints(row->OwnSize()))));
+        }
+        TdxSpreadSheetCellStyleHandle* style = row->StyleHandle();
+        if (style != nullptr && style != FWriter->CellStyleDefault()) {
+          w.WriteAttribute("s", int64_t{StyleIndex(style)});
+          w.WriteAttribute("customFormat", std::string_view("1"));
+        }
+        TdxSpreadSheetTableRowCells& cells = row->RowCells();
+        for (int32_t i = 0; i < cells.Count(); ++i) WriteCell(w, *cells.ItemAt(i), index);
+      }
+      w.EndElement();
+      previousGroup = group;
+      progress.NextTask();
+    }
+    w.EndElement();
+    progress.EndStage();
+  }
+
+  void WriteValue(XmlWriter& w, std::string_view AText) {
+    w.StartElement("v");
+    w.WriteString(AText);
+    w.EndElement();
+  }
+
+  void WriteCell(XmlWriter& w, TdxSpreadSheetCell& ACell, int32_t ARow) {
+    using DT = TdxSpreadSheetCellDataType;
+    w.StartElement("c");
+    w.WriteAttribute("r", std::string_view(CellReference(ACell.ColumnIndex(), ARow)));
+    w.WriteAttribute("s", int64_t{StyleIndex(ACell.StyleHandle())});
+    switch (ACell.DataType()) {
+      case DT::cdtBlank:
+        break;
+      case DT::cdtBoolean:
+        // "1" and "0": every reader of the format takes them, not every one takes "true".
+        w.WriteAttribute("t", std::string_view("b"));
+        WriteValue(w, ACell.AsBoolean() ? "1" : "0");
+        break;
+      case DT::cdtError:
+        w.WriteAttribute("t", std::string_view("e"));
+        WriteValue(w, platform::ToUtf8(dxSpreadSheetUtils::ErrorCodeToString(ACell.AsError())));
+        break;
+      case DT::cdtCurrency:
+      case DT::cdtFloat:
+      case DT::cdtDateTime:
+      case DT::cdtInteger:
+        WriteValue(w, dxXLSXFloatToString(ACell.DataType() == DT::cdtCurrency   ? ACell.AsCurrency()
+                                          : ACell.DataType() == DT::cdtDateTime ? ACell.AsDateTime()
+                                          : ACell.DataType() == DT::cdtInteger  ? ACell.AsInteger()
+                                                                                : ACell.AsFloat()));
+        break;
+      case DT::cdtString:
+        w.WriteAttribute("t", std::string_view("s"));
+        WriteValue(w, std::to_string(FWriter->SharedStrings().Add(ACell.AsSharedString())));
+        break;
+      case DT::cdtFormula:
+        WriteFormula(w, ACell);
+        break;
+      default:
+        FWriter->DoErrorFmt(platform::GetResourceString(sdxErrorInternal), {String(u"wrong data type")},
+                            TdxSpreadSheetMessageType::ssmtError);
+    }
+    w.EndElement();
+  }
+
+  // The formula text and, so that programs which do not recalculate see the values, the cached
+  // result with its own value type.
+  void WriteFormula(XmlWriter& w, TdxSpreadSheetCell& ACell) {
+    TdxSpreadSheetFormula* formula = ACell.AsFormula();
+    const platform::Variant& value = formula->Value();
+    std::string text;
+    switch (value.Type()) {
+      case platform::VariantType::Boolean:
+        w.WriteAttribute("t", std::string_view("b"));
+        text = value.AsBoolean() ? "1" : "0";
+        break;
+      case platform::VariantType::Int64:
+        text = std::to_string(value.AsInt64());
+        break;
+      case platform::VariantType::Double:
+        text = dxXLSXFloatToString(value.AsDouble());
+        break;
+      case platform::VariantType::Date:
+        text = dxXLSXFloatToString(value.AsDate().Value);
+        break;
+      case platform::VariantType::String:
+        w.WriteAttribute("t", std::string_view("str"));
+        text = platform::ToUtf8(dxXLSXEncodeText(dxSpreadSheetLimitCellText(value.AsString())));
+        break;
+      case platform::VariantType::Error:
+        if (value.AsError().Code > 0 && value.AsError().Code <= 7) {
+          w.WriteAttribute("t", std::string_view("e"));
+          text = platform::ToUtf8(dxSpreadSheetUtils::ErrorCodeToString(
+              static_cast<TdxSpreadSheetFormulaErrorCode>(value.AsError().Code)));
+        }
+        break;
+      default:
+        break;
+    }
+    if (formula->ErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone && text.empty()) {
+      w.WriteAttribute("t", std::string_view("e"));
+      text = platform::ToUtf8(dxSpreadSheetUtils::ErrorCodeToString(formula->ErrorCode()));
+    }
+    w.StartElement("f");
+    if (formula->IsArrayFormula()) {
+      w.WriteAttribute("t", std::string_view("array"));
+      const TSize size = formula->ArrayFormulaSize();
+      w.WriteAttribute("ref", std::string_view(AreaReference(TRect{ACell.ColumnIndex(), ACell.RowIndex(),
+                                                                   ACell.ColumnIndex() + size.cx - 1,
+                                                                   ACell.RowIndex() + size.cy - 1})));
+    }
+    const String source = formula->AsText();
+    w.WriteString(source.substr(1));
+    w.EndElement();
+    if (!text.empty()) WriteValue(w, text);
+  }
+
+  void WriteProtection(XmlWriter& w) {
+    TdxSpreadSheetSheetProtectionOptions& p = FView->OptionsProtection();
+    w.StartElement("sheetProtection");
+    WriteBooleanAttr(w, "sheet", p.Protected());
+    WriteBooleanAttr(w, "deleteColumns", !p.AllowDeleteColumns());
+    WriteBooleanAttr(w, "deleteRows", !p.AllowDeleteRows());
+    WriteBooleanAttr(w, "formatCells", !p.AllowFormatCells());
+    WriteBooleanAttr(w, "formatColumns", !p.AllowResizeColumns());
+    WriteBooleanAttr(w, "formatRows", !p.AllowResizeRows());
+    WriteBooleanAttr(w, "insertColumns", !p.AllowInsertColumns());
+    WriteBooleanAttr(w, "insertRows", !p.AllowInsertRows());
+    WriteBooleanAttr(w, "insertHyperlinks", !p.AllowEditHyperlinks());
+    WriteBooleanAttr(w, "objects", !p.AllowEditContainers());
+    WriteBooleanAttr(w, "selectLockedCells", !p.AllowSelectLockedCells());
+    // The standard's name ends in "s"; both spellings are read.
+    WriteBooleanAttr(w, "selectUnlockedCells", !p.AllowSelectUnlockedCells());
+    WriteBooleanAttr(w, "sort", !p.AllowSort());
+    WriteProtectionInfo(w, p.ProtectionInfo(), "password", "algorithmName", "hashValue", "saltValue",
+                        "spinCount");
+    w.EndElement();
+  }
+
+  TdxSpreadSheetTableView* FView;  // not owned
+  TdxSpreadSheetXLSXWriterRels FRels;
+};
+
+class TdxSpreadSheetXLSXWriterSharedStringsBuilder : public TdxSpreadSheetXLSXWriterCustomBuilder {
+ public:
+  using TdxSpreadSheetXLSXWriterCustomBuilder::TdxSpreadSheetXLSXWriterCustomBuilder;
+
+  void Execute() override {
+    TPartBuffer part;
+    XmlWriter& w = part.Writer;
+    auto& strings = FWriter->SharedStrings();
+    w.StartElement("sst");
+    w.WriteAttribute("xmlns", std::string_view(dxXLSX::sdxXLSXMainNamespace));
+    w.WriteAttribute("count", int64_t{strings.Count()});
+    w.WriteAttribute("uniqueCount", int64_t{strings.Count()});
+    TdxSpreadSheetCustomFilerProgressHelper& progress = FWriter->ProgressHelper();
+    progress.BeginStage(strings.Count());
+    for (int32_t i = 0; i < strings.Count(); ++i) {
+      TdxSpreadSheetSharedString* item = strings.Items(i);
+      w.StartElement("si");
+      const String text = dxSpreadSheetLimitCellText(item->Value());
+      auto* formatted = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(item);
+      if (formatted != nullptr && formatted->Runs().Count() > 0)
+        WriteRuns(w, *formatted, text);
+      else
+        WriteText(w, text);
+      w.EndElement();
+      progress.NextTask();
+    }
+    progress.EndStage();
+    w.EndElement();
+    FWriter->WriteFile(FTargetFileName, part.Finish());
+    FWriter->RegisterFile(FTargetFileName, dxXLSX::sdxXLSXSharedStringsContentType,
+                          dxXLSX::sdxXLSXSharedStringsRelationship, FOwnerRels);
+  }
+
+  static void WriteText(XmlWriter& w, const String& AText) {
+    w.StartElement("t");
+    if (!AText.empty() &&
+        (AText.front() <= u' ' || AText.back() <= u' ' || AText.find_first_of(u"\r\n") != String::npos))
+      w.WriteAttribute("xml:space", std::string_view("preserve"));
+    if (!AText.empty()) w.WriteString(dxXLSXEncodeText(AText));
+    w.EndElement();
+  }
+
+ private:
+  void WriteRuns(XmlWriter& w, const TdxSpreadSheetFormattedSharedString& AString, const String& AText);
+};
+
+class TdxSpreadSheetXLSXWriterStylesBuilder : public TdxSpreadSheetXLSXWriterCustomBuilder {
+ public:
+  using TdxSpreadSheetXLSXWriterCustomBuilder::TdxSpreadSheetXLSXWriterCustomBuilder;
+
+  static void WriteColor(XmlWriter& w, const char* AName, TColor AColor) {
+    if (AColor == clNone || AColor == clDefault) return;
+    const uint32_t rgb = static_cast<uint32_t>(AColor);
+    const uint32_t argb = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    w.StartElement(AName);
+    w.WriteAttribute("rgb", platform::IntToHex(argb, 8));
+    w.EndElement();
+  }
+
+  static void WriteFont(XmlWriter& w, const char* AName, const TdxSpreadSheetFontHandle& AFont,
+                        const char* ANameElement) {
+    w.StartElement(AName);
+    if (AFont.Style.Contains(TFontStyle::fsBold)) EmptyElement(w, "b");
+    if (AFont.Style.Contains(TFontStyle::fsItalic)) EmptyElement(w, "i");
+    if (AFont.Style.Contains(TFontStyle::fsStrikeOut)) EmptyElement(w, "strike");
+    if (AFont.Style.Contains(TFontStyle::fsUnderline)) EmptyElement(w, "u");
+    if (AFont.Script != TdxSpreadSheetFontScript::fsNone) {
+      w.StartElement("vertAlign");
+      w.WriteAttribute(
+          "val", std::string_view(AFont.Script == TdxSpreadSheetFontScript::fsSuperscript ? "superscript"
+                                                                                          : "subscript"));
+      w.EndElement();
+    }
+    w.StartElement("sz");
+    w.WriteAttribute("val", int64_t{AFont.Size});
+    w.EndElement();
+    WriteColor(w, "color", AFont.Color);
+    w.StartElement(ANameElement);
+    w.WriteAttribute("val", AFont.Name);
+    w.EndElement();
+    w.StartElement("charset");
+    w.WriteAttribute("val", int64_t{AFont.Charset});
+    w.EndElement();
+    w.EndElement();
+  }
+
+  void Execute() override {
+    CollectResources();
+    TPartBuffer part;
+    XmlWriter& w = part.Writer;
+    w.StartElement("styleSheet");
+    w.WriteAttribute("xmlns", std::string_view(dxXLSX::sdxXLSXMainNamespace));
+
+    w.StartElement("numFmts");
+    w.WriteAttribute("count", int64_t{FFormats.Count()});
+    for (int32_t i = 0; i < FFormats.Count(); ++i) {
+      w.StartElement("numFmt");
+      w.WriteAttribute("numFmtId", int64_t{FWriter->GetFormatID(FFormats.Items(i))});
+      w.WriteAttribute("formatCode", FFormats.Items(i)->FormatCode());
+      w.EndElement();
+    }
+    w.EndElement();
+
+    auto& fonts = FWriter->Fonts();
+    w.StartElement("fonts");
+    w.WriteAttribute("count", int64_t{fonts.Count()});
+    for (int32_t i = 0; i < fonts.Count(); ++i) WriteFont(w, "font", *fonts.Items(i), "name");
+    w.EndElement();
+
+    auto& fills = FWriter->Fills();
+    w.StartElement("fills");
+    w.WriteAttribute("count", int64_t{fills.Count()});
+    for (int32_t i = 0; i < fills.Count(); ++i) {
+      const TdxSpreadSheetBrushHandle& brush = *fills.Items(i);
+      const std::string_view pattern = TdxSpreadSheetXLSXHelper::FillStyleToString(brush);
+      w.StartElement("fill");
+      w.StartElement("patternFill");
+      w.WriteAttribute("patternType", pattern);
+      if (pattern != "none") {
+        WriteColor(w, "fgColor",
+                   brush.Style == TdxSpreadSheetCellFillStyle::sscfsSolid ? brush.BackgroundColor
+                                                                          : brush.ForegroundColor);
+        WriteColor(w, "bgColor", brush.BackgroundColor);
+      }
+      w.EndElement();
+      w.EndElement();
+    }
+    w.EndElement();
+
+    auto& borders = FWriter->Borders();
+    w.StartElement("borders");
+    w.WriteAttribute("count", int64_t{borders.Count()});
+    for (int32_t i = 0; i < borders.Count(); ++i) {
+      const TdxSpreadSheetBordersHandle& border = *borders.Items(i);
+      w.StartElement("border");
+      for (TcxBorder side : {TcxBorder::bLeft, TcxBorder::bRight, TcxBorder::bTop, TcxBorder::bBottom}) {
+        w.StartElement(dxXLSX::XLSXBorderSideNames[static_cast<size_t>(side)].data());
+        const std::string_view style =
+            TdxSpreadSheetXLSXHelper::BorderStyleToString(border.BorderStyle[static_cast<size_t>(side)]);
+        if (!style.empty()) w.WriteAttribute("style", style);
+        WriteColor(w, "color", border.BorderColor[static_cast<size_t>(side)]);
+        w.EndElement();
+      }
+      EmptyElement(w, "diagonal");
+      w.EndElement();
+    }
+    w.EndElement();
+
+    w.StartElement("cellStyleXfs");
+    w.WriteAttribute("count", int64_t{1});
+    w.StartElement("xf");
+    w.WriteAttribute("numFmtId", int64_t{0});
+    w.WriteAttribute("fontId", int64_t{0});
+    w.WriteAttribute("fillId", int64_t{0});
+    w.WriteAttribute("borderId", int64_t{0});
+    w.EndElement();
+    w.EndElement();
+
+    auto& styles = FWriter->CellStyles();
+    w.StartElement("cellXfs");
+    w.WriteAttribute("count", int64_t{styles.Count()});
+    for (int32_t i = 0; i < styles.Count(); ++i) WriteCellXf(w, *styles.Items(i));
+    w.EndElement();
+
+    w.StartElement("cellStyles");
+    w.WriteAttribute("count", int64_t{1});
+    w.StartElement("cellStyle");
+    w.WriteAttribute("name", std::string_view("Normal"));
+    w.WriteAttribute("xfId", int64_t{0});
+    w.WriteAttribute("builtinId", int64_t{0});
+    w.EndElement();
+    w.EndElement();
+
+    w.StartElement("dxfs");
+    w.WriteAttribute("count", int64_t{0});
+    w.EndElement();
+    w.EndElement();
+    FWriter->WriteFile(FTargetFileName, part.Finish());
+    FWriter->RegisterFile(FTargetFileName, dxXLSX::sdxXLSXStylesContentType,
+                          dxXLSX::sdxXLSXStylesRelationship, FOwnerRels);
+  }
+
+ private:
+  static void EmptyElement(XmlWriter& w, const char* AName) {
+    w.StartElement(AName);
+    w.EndElement();
+  }
+
+  TdxSpreadSheetFontHandle* FontOf(const TdxSpreadSheetCellStyleHandle& AStyle) {
+    return AStyle.Font() != nullptr ? AStyle.Font() : SpreadSheet()->CellStyles().Fonts().DefaultFont();
+  }
+  TdxSpreadSheetBrushHandle* BrushOf(const TdxSpreadSheetCellStyleHandle& AStyle) {
+    return AStyle.Brush() != nullptr ? AStyle.Brush() : SpreadSheet()->CellStyles().Brushes().DefaultBrush();
+  }
+  TdxSpreadSheetBordersHandle* BordersOf(const TdxSpreadSheetCellStyleHandle& AStyle) {
+    return AStyle.Borders() != nullptr ? AStyle.Borders()
+                                       : SpreadSheet()->CellStyles().Borders().DefaultBorders();
+  }
+  TdxSpreadSheetFormatHandle* FormatOf(const TdxSpreadSheetCellStyleHandle& AStyle) {
+    return AStyle.DataFormat() != nullptr ? AStyle.DataFormat()
+                                          : SpreadSheet()->CellStyles().Formats().DefaultFormat();
+  }
+
+  void CollectResources() {
+    auto& styles = FWriter->CellStyles();
+    for (int32_t i = 0; i < styles.Count(); ++i) {
+      const TdxSpreadSheetCellStyleHandle& style = *styles.Items(i);
+      FWriter->Borders().Add(BordersOf(style));
+      FWriter->Fills().Add(BrushOf(style));
+      FWriter->Fonts().Add(FontOf(style));
+      if (TdxSpreadSheetFormatHandle* format = FormatOf(style);
+          format != nullptr && FWriter->GetFormatID(format) >= 164)
+        FFormats.Add(format);
+    }
+  }
+
+  void WriteCellXf(XmlWriter& w, const TdxSpreadSheetCellStyleHandle& AStyle) {
+    w.StartElement("xf");
+    TdxSpreadSheetFormatHandle* format = FormatOf(AStyle);
+    w.WriteAttribute("numFmtId", int64_t{format != nullptr ? std::max(FWriter->GetFormatID(format), 0) : 0});
+    w.WriteAttribute("fontId", int64_t{FWriter->Fonts().IndexOf(FontOf(AStyle))});
+    w.WriteAttribute("fillId", int64_t{FWriter->Fills().IndexOf(BrushOf(AStyle))});
+    w.WriteAttribute("borderId", int64_t{FWriter->Borders().IndexOf(BordersOf(AStyle))});
+    w.WriteAttribute("xfId", int64_t{0});
+    for (const char* apply :
+         {"applyNumberFormat", "applyFont", "applyFill", "applyBorder", "applyAlignment", "applyProtection"})
+      w.WriteAttribute(apply, std::string_view("1"));
+    w.StartElement("alignment");
+    w.WriteAttribute("horizontal", TdxSpreadSheetXLSXHelper::AlignHorzToString(AStyle.AlignHorz()));
+    w.WriteAttribute("vertical", TdxSpreadSheetXLSXHelper::AlignVertToString(AStyle.AlignVert()));
+    if (AStyle.AlignHorzIndent() != 0)
+      w.WriteAttribute("indent",
+                       int64_t{FWriter->ColumnWidthHelper().PixelsToSpacesNumber(AStyle.AlignHorzIndent())});
+    w.WriteAttribute("textRotation", int64_t{AStyle.Rotation()});
+    WriteBooleanAttr(w, "wrapText", AStyle.States().Contains(TdxSpreadSheetCellState::csWordWrap));
+    WriteBooleanAttr(w, "shrinkToFit", AStyle.States().Contains(TdxSpreadSheetCellState::csShrinkToFit));
+    w.EndElement();
+    w.StartElement("protection");
+    WriteBooleanAttr(w, "locked", AStyle.States().Contains(TdxSpreadSheetCellState::csLocked));
+    WriteBooleanAttr(w, "hidden", AStyle.States().Contains(TdxSpreadSheetCellState::csHidden));
+    w.EndElement();
+    w.EndElement();
+  }
+
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFormatHandle> FFormats;
+};
+
+void TdxSpreadSheetXLSXWriterSharedStringsBuilder::WriteRuns(
+    XmlWriter& w, const TdxSpreadSheetFormattedSharedString& AString, const String& AText) {
+  const TdxSpreadSheetFormattedSharedStringRuns& runs = AString.Runs();
+  // Run starts count from 1.
+  auto start = [&](int32_t AIndex) {
+    return std::clamp<int64_t>(int64_t{runs.Items(AIndex).StartIndex()} - 1, 0,
+                               static_cast<int64_t>(AText.size()));
+  };
+  auto run = [&](int64_t AFrom, int64_t ATo, TdxSpreadSheetFontHandle* AFont) {
+    if (ATo <= AFrom) return;
+    w.StartElement("r");
+    if (AFont != nullptr) TdxSpreadSheetXLSXWriterStylesBuilder::WriteFont(w, "rPr", *AFont, "rFont");
+    WriteText(w, AText.substr(static_cast<size_t>(AFrom), static_cast<size_t>(ATo - AFrom)));
+    w.EndElement();
+  };
+  run(0, start(0), nullptr);
+  for (int32_t i = 0; i < runs.Count(); ++i)
+    run(start(i), i + 1 < runs.Count() ? start(i + 1) : static_cast<int64_t>(AText.size()),
+        runs.Items(i).FontHandle());
+}
+
+class TdxSpreadSheetXLSXWriterWorkbookBuilder : public TdxSpreadSheetXLSXWriterCustomBuilder {
+ public:
+  using TdxSpreadSheetXLSXWriterCustomBuilder::TdxSpreadSheetXLSXWriterCustomBuilder;
+
+  void Execute() override {
+    TdxCustomSpreadSheet& book = *SpreadSheet();
+    // Sheets first: they fill the style and string lists that the later parts write.
+    std::vector<String> sheetParts;
+    for (int32_t i = 0; i < book.SheetCount(); ++i) {
+      auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(i));
+      if (view == nullptr) {
+        FWriter->DoErrorFmt(platform::GetResourceString(sdxErrorInternal),
+                            {String(u"export of this sheet kind is not supported")},
+                            TdxSpreadSheetMessageType::ssmtError);
+        sheetParts.emplace_back();  // ignored: the sheet is left out
+        continue;
+      }
+      const String part = u"xl/worksheets/sheet" + platform::IntToStr(i + 1) + u".xml";
+      FWriter->ExecuteSubTask(
+          std::make_unique<TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder>(FWriter, view, part, &FRels));
+      sheetParts.push_back(part);
+    }
+    FWriter->ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXWriterSharedStringsBuilder>(
+        FWriter, u"xl/sharedStrings.xml", &FRels));
+    FWriter->ExecuteSubTask(
+        std::make_unique<TdxSpreadSheetXLSXWriterStylesBuilder>(FWriter, u"xl/styles.xml", &FRels));
+
+    TPartBuffer part;
+    XmlWriter& w = part.Writer;
+    w.StartElement("workbook");
+    w.WriteAttribute("xmlns", std::string_view(dxXLSX::sdxXLSXMainNamespace));
+    w.WriteAttribute("xmlns:r", std::string_view(dxXLSX::sdxXLSXRelsNamespace));
+    w.StartElement("workbookPr");
+    WriteBooleanAttr(w, "date1904",
+                     book.OptionsView().ActualDateTimeSystem() == TdxSpreadSheetDateTimeSystem::dts1904);
+    w.EndElement();
+    TdxSpreadSheetWorkbookProtectionOptions& protection = book.OptionsProtection();
+    if (protection.Protected()) {
+      w.StartElement("workbookProtection");
+      WriteBooleanAttr(w, "lockStructure", !protection.AllowChangeStructure());
+      WriteProtectionInfo(w, protection.ProtectionInfo(), "workbookPassword", "workbookAlgorithmName",
+                          "workbookHashValue", "workbookSaltValue", "workbookSpinCount");
+      w.EndElement();
+    }
+    w.StartElement("bookViews");
+    w.StartElement("workbookView");
+    w.WriteAttribute("activeTab", int64_t{std::max(book.ActiveSheetIndex(), 0)});
+    WriteBooleanAttr(w, "showHorizontalScroll", book.OptionsView().HorizontalScrollBar());
+    WriteBooleanAttr(w, "showVerticalScroll", book.OptionsView().VerticalScrollBar());
+    w.EndElement();
+    w.EndElement();
+    w.StartElement("sheets");
+    for (int32_t i = 0; i < book.SheetCount(); ++i) {
+      TdxSpreadSheetCustomView* view = book.GetSheet(i);
+      if (sheetParts[static_cast<size_t>(i)].empty()) continue;
+      w.StartElement("sheet");
+      w.WriteAttribute("name", view->Caption());
+      w.WriteAttribute("sheetId", int64_t{i} + 1);
+      if (!view->Visible()) w.WriteAttribute("state", std::string_view("hidden"));
+      w.WriteAttribute("r:id", FRels.GetRelationshipId(u"/" + sheetParts[static_cast<size_t>(i)]));
+      w.EndElement();
+    }
+    w.EndElement();
+    w.StartElement("calcPr");
+    w.WriteAttribute("refMode", std::string_view(book.OptionsView().R1C1Reference() ? "R1C1" : "A1"));
+    if (book.OptionsBehavior().IterativeCalculation) {
+      w.WriteAttribute("iterate", std::string_view("1"));
+      if (book.OptionsBehavior().IterativeCalculationMaxCount() != 100)
+        w.WriteAttribute("iterateCount", int64_t{book.OptionsBehavior().IterativeCalculationMaxCount()});
+    }
+    w.EndElement();
+    w.EndElement();
+
+    FWriter->WriteRels(TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder::RelsFileName(FTargetFileName),
+                       FRels);
+    FWriter->WriteFile(FTargetFileName, part.Finish());
+    FWriter->RegisterFile(FTargetFileName, FWriter->GetWorkbookContentType(),
+                          dxXLSX::sdxXLSXOfficeDocumentRelationship, FOwnerRels);
+  }
+
+ private:
+  TdxSpreadSheetXLSXWriterRels FRels;
+};
+
+// --- TdxSpreadSheetXLSXWriter -------------------------------------------------------------
+
+TdxSpreadSheetXLSXWriter::TdxSpreadSheetXLSXWriter(TdxCustomSpreadSheet* ASpreadSheet,
+                                                   platform::Stream& AStream)
+    : TdxSpreadSheetCustomPackedWriter(ASpreadSheet, AStream) {
+  // Without the encryption of packages a password cannot be honoured: writing the workbook in
+  // the clear would give away what the password was meant to protect.
+  if (!ASpreadSheet->Password().empty())
+    throw EdxSpreadSheetFormatError(platform::Format(platform::GetResourceString(sdxErrorInternal),
+                                                     {String(u"saving with a password is not supported")}));
+  TdxSpreadSheetCellStyles& styles = ASpreadSheet->CellStyles();
+  FCellStyleDefault = styles.DefaultStyle();
+  FCellStyleDefault->AddRef();
+  FFills.Add(styles.Brushes().DefaultBrush());
+  TdxSpreadSheetBrushHandle* gray = styles.Brushes().CreateBrush();
+  gray->Style = TdxSpreadSheetCellFillStyle::sscfsGray12;
+  FGray125Brush = styles.Brushes().AddBrush(gray);
+  FGray125Brush->AddRef();
+  FFills.Add(FGray125Brush);
+  FCellStyles.Add(FCellStyleDefault);
+  TdxSpreadSheetColumnWidthFont font;
+  if (TdxSpreadSheetFontHandle* defaultFont = styles.Fonts().DefaultFont()) {
+    font.Name = defaultFont->Name;
+    font.Size = defaultFont->Size > 0 ? defaultFont->Size : 11;
+  }
+  FColumnWidthHelper = dxCreateColumnWidthHelper(font);
+}
+
+TdxSpreadSheetXLSXWriter::~TdxSpreadSheetXLSXWriter() {
+  if (FGray125Brush) FGray125Brush->Release();
+  if (FCellStyleDefault) FCellStyleDefault->Release();
+}
+
+std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> TdxSpreadSheetXLSXWriter::CreateProgressHelper() {
+  return std::make_unique<TdxSpreadSheetCustomFilerProgressHelper>(this, SpreadSheet()->SheetCount() + 2);
+}
+
+std::string_view TdxSpreadSheetXLSXWriter::GetWorkbookContentType() const {
+  return dxXLSX::sdxXLSXWorkbookContentType;
+}
+
+std::string_view TdxSpreadSheetXLTXWriter::GetWorkbookContentType() const {
+  return dxXLSX::sdxXLTXWorkbookContentType;
+}
+
+void TdxSpreadSheetXLSXWriter::RegisterFile(const String& AFileName, std::string_view AContentType,
+                                            std::string_view ARelationshipType,
+                                            TdxSpreadSheetXLSXWriterRels* AOwnerRels) {
+  if (AOwnerRels != nullptr) AOwnerRels->AddRelationship(ARelationshipType, u"/" + AFileName);
+  if (!AContentType.empty()) FContentTypeOverrides.emplace_back(u"/" + AFileName, std::string(AContentType));
+}
+
+void TdxSpreadSheetXLSXWriter::WriteRels(const String& AFileName, const TdxSpreadSheetXLSXWriterRels& ARels) {
+  WriteFile(AFileName, ARels.Save());
+}
+
+int32_t TdxSpreadSheetXLSXWriter::GetFormatID(TdxSpreadSheetFormatHandle* AFormat) {
+  TdxSpreadSheetFormats& formats = SpreadSheet()->CellStyles().Formats();
+  if (formats.IsCustom(AFormat) || AFormat->FormatCodeID() < 0) return 164 + FCustomFormats.Add(AFormat);
+  return AFormat->FormatCodeID();
+}
+
+void TdxSpreadSheetXLSXWriter::WriteData() {
+  SpreadSheet()->State().Include(TdxSpreadSheetState::sssWriting);
+  try {
+    TdxSpreadSheetXLSXWriterRels packageRels;
+    ExecuteSubTask(
+        std::make_unique<TdxSpreadSheetXLSXWriterWorkbookBuilder>(this, u"xl/workbook.xml", &packageRels));
+    WriteRels(u"_rels/.rels", packageRels);
+
+    TPartBuffer types;
+    XmlWriter& w = types.Writer;
+    w.StartElement("Types");
+    w.WriteAttribute("xmlns", std::string_view(dxXLSX::sdxXLSXContentTypesNamespace));
+    for (auto [extension, type] : {std::pair<const char*, std::string_view>{"png", "image/png"},
+                                   {"jpeg", "image/jpeg"},
+                                   {"rels", dxXLSX::sdxXLSXRelsContentType},
+                                   {"xml", "application/xml"},
+                                   {"vml", "application/vnd.openxmlformats-officedocument.vmlDrawing"}}) {
+      w.StartElement("Default");
+      w.WriteAttribute("Extension", std::string_view(extension));
+      w.WriteAttribute("ContentType", type);
+      w.EndElement();
+    }
+    for (const auto& [part, type] : FContentTypeOverrides) {
+      w.StartElement("Override");
+      w.WriteAttribute("PartName", part);
+      w.WriteAttribute("ContentType", std::string_view(type));
+      w.EndElement();
+    }
+    w.EndElement();
+    WriteFile(u"[Content_Types].xml", types.Finish());
+    FinishPackage();
+  } catch (...) {
+    SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssWriting);
+    throw;
+  }
+  SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssWriting);
+}

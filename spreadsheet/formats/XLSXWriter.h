@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/xml/XmlWriter.h"
+#include "spreadsheet/formats/PackedFormat.h"
+#include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/ExcelColumnWidthHelper.h"
+
+class TdxSpreadSheetSharedString;
+class TdxSpreadSheetTableView;
+
+// Shared model items in the order of their first use, with their positions. Equal styles are
+// one shared handle in the model's caches, so identity is equality.
+template <typename T>
+class TdxSpreadSheetXLSXWriterResourceList {
+ public:
+  int32_t Add(T* AItem) {
+    auto [it, added] = FIndex.try_emplace(AItem, static_cast<int32_t>(FData.size()));
+    if (added) FData.push_back(AItem);
+    return it->second;
+  }
+  // The position of an item that was added before.
+  int32_t IndexOf(T* AItem) const {
+    auto it = FIndex.find(AItem);
+    return it == FIndex.end() ? -1 : it->second;
+  }
+  int32_t Count() const { return static_cast<int32_t>(FData.size()); }
+  T* Items(int32_t AIndex) const { return FData[static_cast<size_t>(AIndex)]; }
+
+ private:
+  std::vector<T*> FData;  // not owned: the model's caches hold them while the save runs
+  std::unordered_map<T*, int32_t> FIndex;
+};
+
+// The relationships of one part being written.
+class TdxSpreadSheetXLSXWriterRels {
+ public:
+  struct TItem {
+    String Id;
+    std::string Type;
+    String Target;
+    bool External = false;
+  };
+  String AddRelationship(std::string_view AType, const String& ATarget);
+  String AddExternalRelationship(std::string_view AType, const String& ATarget);
+  String GetRelationshipId(const String& ATarget) const;
+  bool Empty() const { return FItems.empty(); }
+  std::vector<uint8_t> Save() const;
+
+ private:
+  std::vector<TItem> FItems;
+};
+
+// Saves a workbook as a workbook package; the template writer differs only in the workbook
+// part's content type.
+class TdxSpreadSheetXLSXWriter : public TdxSpreadSheetCustomPackedWriter {
+ public:
+  TdxSpreadSheetXLSXWriter(TdxCustomSpreadSheet* ASpreadSheet, platform::Stream& AStream);
+  ~TdxSpreadSheetXLSXWriter() override;
+
+  void WriteData() override;
+
+  virtual std::string_view GetWorkbookContentType() const;
+  // Adds the relationship (target "/" + part name) and the content-type override of a part.
+  void RegisterFile(const String& AFileName, std::string_view AContentType,
+                    std::string_view ARelationshipType, TdxSpreadSheetXLSXWriterRels* AOwnerRels);
+  void WriteRels(const String& AFileName, const TdxSpreadSheetXLSXWriterRels& ARels);
+  // 164 and up for custom formats, in the order of first use; the built-in id otherwise.
+  int32_t GetFormatID(TdxSpreadSheetFormatHandle* AFormat);
+
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetBordersHandle>& Borders() { return FBorders; }
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetCellStyleHandle>& CellStyles() { return FCellStyles; }
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFormatHandle>& CustomFormats() { return FCustomFormats; }
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetBrushHandle>& Fills() { return FFills; }
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFontHandle>& Fonts() { return FFonts; }
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetSharedString>& SharedStrings() { return FSharedStrings; }
+  TdxSpreadSheetCellStyleHandle* CellStyleDefault() const { return FCellStyleDefault; }
+  TdxSpreadSheetExcelColumnWidthHelper& ColumnWidthHelper() { return *FColumnWidthHelper; }
+
+ protected:
+  std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> CreateProgressHelper() override;
+
+ private:
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetBordersHandle> FBorders;
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetCellStyleHandle> FCellStyles;
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFormatHandle> FCustomFormats;
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetBrushHandle> FFills;
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetFontHandle> FFonts;
+  TdxSpreadSheetXLSXWriterResourceList<TdxSpreadSheetSharedString> FSharedStrings;
+  TdxSpreadSheetCellStyleHandle* FCellStyleDefault = nullptr;  // one reference
+  TdxSpreadSheetBrushHandle* FGray125Brush = nullptr;          // one reference
+  std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
+  std::vector<std::pair<String, std::string>> FContentTypeOverrides;
+};
+
+class TdxSpreadSheetXLTXWriter : public TdxSpreadSheetXLSXWriter {
+ public:
+  using TdxSpreadSheetXLSXWriter::TdxSpreadSheetXLSXWriter;
+  std::string_view GetWorkbookContentType() const override;
+};
+
+// The shortest text that reads back as the same double, with "." as decimal separator.
+std::string dxXLSXFloatToString(double AValue);

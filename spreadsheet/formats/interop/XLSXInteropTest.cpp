@@ -1,0 +1,190 @@
+// Our packages opened by LibreOffice, and LibreOffice's packages opened by us, compared by value.
+// Runs `soffice --headless --convert-to`; without soffice on the PATH every test is skipped with
+// a message.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HaveOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+
+// A private folder for one test, removed at the end.
+struct TScratch {
+  fs::path Folder;
+  TScratch() {
+    std::string pattern = (fs::temp_directory_path() / "xlsx-interop-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    Folder = pattern;
+  }
+  ~TScratch() {
+    std::error_code error;
+    fs::remove_all(Folder, error);
+  }
+};
+
+// Converts AFile into AFilter's format in AOutFolder. The paths are ours (a private temporary
+// folder), quoted for the shell; nothing from a document reaches the command.
+bool Convert(const TScratch& AScratch, const fs::path& AFile, const std::string& AFilter,
+             const fs::path& AOutFolder) {
+  fs::create_directories(AOutFolder);
+  const std::string command = "soffice -env:UserInstallation=file://'" +
+                              (AScratch.Folder / "profile").string() + "' --headless --convert-to '" +
+                              AFilter + "' --outdir '" + AOutFolder.string() + "' '" + AFile.string() +
+                              "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+std::vector<std::vector<std::string>> ReadCsv(const fs::path& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (quoted) {
+        if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else if (c == '"') {
+          quoted = false;
+        } else {
+          field += c;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == ',') {
+        fields.push_back(field);
+        field.clear();
+      } else {
+        field += c;
+      }
+    }
+    fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+const TdxSpreadSheetCustomFormat* XLSX() {
+  dxSpreadSheetRegisterXLSXFormats();
+  return dxSpreadSheetFormat<TdxSpreadSheetXLSXFormat>();
+}
+
+// Every value kind, a few number formats and one formula of each family built so far, with
+// what LibreOffice shows for each cell (column A label, column B value).
+struct TExpected {
+  int32_t Row;
+  std::string Shown;
+};
+
+std::vector<TExpected> FillWorkbook(TdxSpreadSheet& ABook) {
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
+  TdxSpreadSheetFormulaParser parser(&ABook);
+  std::vector<TExpected> expected;
+  int32_t row = 0;
+  auto add = [&](const char* ALabel, const std::string& AShown) {
+    view->CreateCell(row, 0)->SetAsString(platform::FromUtf8(ALabel));
+    expected.push_back({row, AShown});
+    return view->CreateCell(row++, 1);
+  };
+  add("number", "1.5")->SetAsFloat(1.5);
+  add("integer", "-42")->SetAsInteger(-42);
+  add("true", "TRUE")->SetAsBoolean(true);
+  add("false", "FALSE")->SetAsBoolean(false);
+  add("error", "#DIV/0!")->SetAsError(TdxSpreadSheetFormulaErrorCode::ecDivByZero);
+  add("text", "plain text")->SetAsString(u"plain text");
+  add("unicode", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")->SetAsString(u"Привет");
+  TdxSpreadSheetCell* percent = add("percent", "25.00%");
+  percent->SetAsFloat(0.25);
+  percent->Style().DataFormat().SetFormatCodeID(10);
+  TdxSpreadSheetCell* fixed = add("fixed", "1234.50");
+  fixed->SetAsFloat(1234.5);
+  fixed->Style().DataFormat().SetFormatCodeID(2);
+  TdxSpreadSheetCell* date = add("date", "2023-03-15");
+  date->SetAsDateTime(45000);
+  date->Style().DataFormat().SetFormatCode(u"yyyy-mm-dd");
+  parser.ParseFormula(u"=B1*2", add("arithmetic", "3"));
+  parser.ParseFormula(u"=SUM(B1:B2)", add("aggregate", "-40.5"));
+  parser.ParseFormula(u"=IF(B3,\"yes\",\"no\")", add("logical", "yes"));
+  parser.ParseFormula(u"=\"a\"&\"b\"", add("text formula", "ab"));
+  return expected;
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetXLSXInterop, OurPackageOpensInLibreOfficeWithTheSameValues) {
+  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  ASSERT_NE(XLSX(), nullptr);  // registers the package formats for the file operations
+  TScratch scratch;
+  TdxSpreadSheet book;
+  const std::vector<TExpected> expected = FillWorkbook(book);
+  const fs::path ours = scratch.Folder / "ours.xlsx";
+  book.SaveToFile(platform::FromUtf8(ours.string()));
+  ASSERT_TRUE(Convert(scratch, ours, "csv:Text - txt - csv (StarCalc):44,34,76,1", scratch.Folder / "csv"));
+  const auto rows = ReadCsv(scratch.Folder / "csv" / "ours.csv");
+  for (const TExpected& item : expected) {
+    SCOPED_TRACE(item.Row + 1);
+    ASSERT_LT(static_cast<size_t>(item.Row), rows.size());
+    ASSERT_GE(rows[static_cast<size_t>(item.Row)].size(), 2u);
+    EXPECT_EQ(rows[static_cast<size_t>(item.Row)][1], item.Shown);
+  }
+}
+
+TEST(TdxSpreadSheetXLSXInterop, LibreOfficesPackageOpensHereWithTheSameValues) {
+  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  ASSERT_NE(XLSX(), nullptr);  // registers the package formats for the file operations
+  TScratch scratch;
+  TdxSpreadSheet book;
+  FillWorkbook(book);
+  const fs::path ours = scratch.Folder / "ours.xlsx";
+  book.SaveToFile(platform::FromUtf8(ours.string()));
+  ASSERT_TRUE(Convert(scratch, ours, "xlsx", scratch.Folder / "theirs"));
+  TdxSpreadSheet theirs;
+  theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.xlsx").string()));
+  auto* a = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  auto* b = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
+  ASSERT_NE(b, nullptr);
+  for (int32_t row = 0; row < a->Rows().Count(); ++row)
+    for (int32_t column = 0; column < 2; ++column) {
+      SCOPED_TRACE(std::to_string(row + 1) + ":" + std::to_string(column + 1));
+      TdxSpreadSheetCell* mine = a->GetCell(row, column);
+      TdxSpreadSheetCell* read = b->GetCell(row, column);
+      ASSERT_NE(read, nullptr);
+      if (mine->IsFormula()) {
+        ASSERT_TRUE(read->IsFormula());
+        EXPECT_EQ(platform::ToUtf8(read->AsFormula()->AsText()),
+                  platform::ToUtf8(mine->AsFormula()->AsText()));
+      } else if (mine->IsNumericValue()) {
+        EXPECT_DOUBLE_EQ(read->AsFloat(), mine->AsFloat());
+        if (mine->StyleHandle() && mine->StyleHandle()->DataFormat() && read->StyleHandle() &&
+            read->StyleHandle()->DataFormat()) {
+          EXPECT_EQ(platform::ToUtf8(read->DisplayText()), platform::ToUtf8(mine->DisplayText()));
+        }
+      } else {
+        EXPECT_EQ(static_cast<int>(read->DataType()), static_cast<int>(mine->DataType()));
+        EXPECT_EQ(platform::ToUtf8(read->AsString()), platform::ToUtf8(mine->AsString()));
+      }
+    }
+}

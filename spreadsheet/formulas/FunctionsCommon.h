@@ -115,3 +115,22 @@ bool IsCellFilteredOut(const TdxSpreadSheetCellPositionInfo* AInfo, bool AIgnore
                        bool AForSubTotal);
 
 }  // namespace dxFunctions
+
+namespace dxFunctions {
+
+// ROUND's rounding: half away from zero with a tolerance relative to the magnitude; false when
+// 10 to the digits overflows.
+bool RoundToDigits(double AValue, double ADigits, double& AResult);
+
+}  // namespace dxFunctions
+
+// Wildcard masks: "*" any run of characters, "?" one character, "~" before either makes it
+// literal. Letter case is ignored. Without ASearch the mask must cover the whole text (criteria
+// and exact lookups); with it the first match at or after AStart (1-based) is found and what
+// follows the match does not matter (SEARCH). The result is the 1-based position, 0 for none.
+int32_t WildcardSearch(const String& AMask, const String& AText, int32_t AStart, bool ASearch);
+// 0 unless both values are texts; else WildcardSearch of the first (the mask) in the second.
+int32_t WildcardCompareValues(const platform::Variant& AMask, const platform::Variant& AText, int32_t AStart,
+                              bool ASearch);
+// Whether a text holds a "*" or "?" that no "~" escapes.
+bool HasWildcards(const String& AText);

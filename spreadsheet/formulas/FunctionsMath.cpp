@@ -94,6 +94,26 @@ void RoundCore(TdxSpreadSheetFormulaResult& Sender, double x, double ADigits, TR
   PushFloat(Sender, static_cast<double>(result));
 }
 
+}  // namespace
+
+namespace dxFunctions {
+bool RoundToDigits(double AValue, double ADigits, double& AResult) {
+  long double p = 1;
+  if (!ScaleFactor(std::clamp<int64_t>(DigitsArgument(ADigits), -100000, 100000), p)) return false;
+  const long double sign = Sign(AValue);
+  const long double a = static_cast<long double>(AValue) * p;
+  long double b = std::trunc(a);
+  const long double h = std::fabs(b + sign * 0.5L);
+  const long double m = std::min(std::fabs(a), h);
+  const long double e = std::max(m * 1e-12L, 1e-12L);
+  if (std::fabs(a) >= h - e) b += sign;
+  AResult = static_cast<double>(b / p);
+  return true;
+}
+}  // namespace dxFunctions
+
+namespace {
+
 void RoundFunction(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
                    TRounding AMode) {
   double x = 0;

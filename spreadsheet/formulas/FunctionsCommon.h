@@ -134,3 +134,8 @@ int32_t WildcardCompareValues(const platform::Variant& AMask, const platform::Va
                               bool ASearch);
 // Whether a text holds a "*" or "?" that no "~" escapes.
 bool HasWildcards(const String& AText);
+
+// The per-cell test of the criteria functions: AValue (a text upper-cased) against a criterion
+// split by the criteria parser.
+bool MatchCriterion(const platform::Variant& AValue, const platform::Variant& ACriterionValue,
+                    TdxSpreadSheetFormulaOperation AOperation);

@@ -260,4 +260,35 @@ TdxSpreadSheetFormulaToken* ResolveArgument(TdxSpreadSheetFormulaResult& Sender,
   return Sender.LastItem();
 }
 
+void TArrayArgument::Item(int32_t ARow, int32_t AColumn, platform::Variant& AValue, EC& AError) const {
+  AValue = platform::Variant();
+  AError = Error;
+  if (AError != EC::ecNone || Token == nullptr) return;
+  int32_t row = ARow;
+  int32_t column = AColumn;
+  if (Dimension.RowCount <= 1) row = 0;
+  if (Dimension.ColumnCount <= 1) column = 0;
+  if (row >= Dimension.RowCount || column >= Dimension.ColumnCount) {
+    AError = EC::ecNA;
+    return;
+  }
+  Token->GetValueAsArrayItem(row, column, AValue, AError);
+}
+
+void EvaluateArrayArgument(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParameter,
+                           const platform::Variant& AMissing, TArrayArgument& AArgument) {
+  if (AParameter == nullptr || AParameter->FirstChild() == nullptr) {
+    AArgument.Stack = std::make_unique<TdxSpreadSheetFormulaResult>(Sender.Owner());
+    AArgument.Stack->AddValue(AMissing);
+  } else {
+    AArgument.Stack = EvaluateParameter(Sender, AParameter);
+  }
+  if (!AArgument.Stack->Validate() || AArgument.Stack->Count() == 0) {
+    AArgument.Error = AArgument.Stack->Validate() ? EC::ecValue : AArgument.Stack->ErrorCode();
+    return;
+  }
+  AArgument.Token = AArgument.Stack->LastItem();
+  AArgument.Dimension = AArgument.Token->GetDimension(AArgument.Error);
+}
+
 }  // namespace dxFunctions

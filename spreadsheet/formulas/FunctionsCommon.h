@@ -139,3 +139,28 @@ bool HasWildcards(const String& AText);
 // split by the criteria parser.
 bool MatchCriterion(const platform::Variant& AValue, const platform::Variant& ACriterionValue,
                     TdxSpreadSheetFormulaOperation AOperation);
+
+namespace dxFunctions {
+
+// Whether the call belongs to an array formula (the functions that build arrays themselves).
+inline bool IsArrayCall(TdxSpreadSheetFormulaResult& Sender) {
+  return Sender.Owner() != nullptr && Sender.Owner()->IsArrayFormula();
+}
+
+// An argument evaluated as a whole for element-by-element use in an array formula.
+struct TArrayArgument {
+  std::unique_ptr<TdxSpreadSheetFormulaResult> Stack;
+  TdxSpreadSheetFormulaToken* Token = nullptr;  // not owned: the top of Stack
+  TdxSpreadSheetFormulaTokenDimension Dimension;
+  EC Error = EC::ecNone;
+
+  // Element (ARow, AColumn) by the broadcast rule: one element stands everywhere, one column
+  // for every column, one row for every row; outside the argument's size "#N/A".
+  void Item(int32_t ARow, int32_t AColumn, platform::Variant& AValue, EC& AError) const;
+};
+
+// A missing argument (AParameter none) is AMissing.
+void EvaluateArrayArgument(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParameter,
+                           const platform::Variant& AMissing, TArrayArgument& AArgument);
+
+}  // namespace dxFunctions

@@ -5,11 +5,14 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/text/Case.h"
 #include "spreadsheet/formulas/ArgumentEnumeration.h"
+#include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FormulaReferenceTokens.h"
 #include "spreadsheet/formulas/FunctionProcs.h"
 #include "spreadsheet/formulas/FunctionsCommon.h"
 #include "spreadsheet/model/CellValueUtils.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetUtils.h"
 
 using platform::Variant;
 using platform::VariantType;
@@ -236,6 +239,64 @@ void WalkCriteria(TdxSpreadSheetFormulaResult& Sender, TConditionalData& AData) 
     AData.Count += total - AData.CellsSeen;
 }
 
+// The result of one walk: the count, the sum or the average.
+void Finish(const TConditionalData& AData, bool AAverage, Variant& AValue, EC& AError) {
+  AError = EC::ecNone;
+  if (AData.CountOnly) {
+    AValue = Variant(AData.Count);
+  } else if (AAverage) {
+    if (AData.Count == 0)
+      AError = EC::ecDivByZero;
+    else
+      AValue = Variant(static_cast<double>(AData.Sum / static_cast<long double>(AData.Count)));
+  } else if (AData.SumIsInteger && AData.Sum >= INT32_MIN && AData.Sum <= INT32_MAX) {
+    AValue = Variant(static_cast<int64_t>(AData.Sum));
+  } else {
+    AValue = Variant(static_cast<double>(AData.Sum));
+  }
+}
+
+// In an array formula a criterion argument of several elements gives an array of results of
+// its size, one walk per element. False when the call is not of that form.
+bool WalkCriteriaArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                       int32_t ACriterionIndex, const TConditionalData& AData, bool AAverage) {
+  if (!IsArrayCall(Sender)) return false;
+  TArrayArgument criteria;
+  EvaluateArrayArgument(Sender, Parameter(AParams, ACriterionIndex), Variant(), criteria);
+  if (criteria.Error != EC::ecNone || criteria.Dimension.Count() < 2) return false;
+  auto array = std::make_unique<TdxSpreadSheetFormulaArrayToken>();
+  for (int32_t i = 0; i < criteria.Dimension.RowCount; ++i)
+    for (int32_t j = 0; j < criteria.Dimension.ColumnCount; ++j) {
+      Variant element;
+      EC error = EC::ecNone;
+      criteria.Item(i, j, element, error);
+      Variant value;
+      if (error == EC::ecNone) {
+        if (IsEmptyOrNullValue(element)) element = Variant(int32_t{0});
+        String text;
+        if (element.Type() == VariantType::Double)
+          text = dxSpreadSheetFloatToFormulaText(element.AsDouble(), Sender.FormatSettings());
+        else if (element.Type() == VariantType::Boolean)
+          text = element.AsBoolean() ? dxSpreadSheetFormulaSyntax::dxBoolTrue
+                                     : dxSpreadSheetFormulaSyntax::dxBoolFalse;
+        else
+          text = element.ToString();
+        TConditionalData data = AData;
+        data.Operation = Op::opEQ;
+        dxSpreadSheetUtils::ParseCriteria(text, Sender.FormatSettings(), data.ConditionValue, data.Operation);
+        TdxSpreadSheetFormulaResult walk(Sender.Owner());
+        WalkCriteria(walk, data);
+        if (!walk.Validate())
+          error = walk.ErrorCode();
+        else
+          Finish(data, AAverage, value, error);
+      }
+      array->AddElement(value, error, i > 0 && j == 0);
+    }
+  Sender.AddTemporary(array.release());
+  return true;
+}
+
 void ConditionalCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
                       bool AMultiple) {
   TConditionalData data;
@@ -247,6 +308,7 @@ void ConditionalCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetF
     return;
   }
   if (AMultiple && !ReadAdditionalConditions(Sender, AParams, 2, data)) return;
+  if (WalkCriteriaArray(Sender, AParams, 1, data, false)) return;
   WalkCriteria(Sender, data);
   if (Sender.Validate()) PushInteger(Sender, data.Count);
 }
@@ -288,6 +350,7 @@ void ConditionalAggregate(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSh
     data.Result = &result;
     if (!ReadAdditionalConditions(Sender, AParams, 3, data)) return;
   }
+  if (WalkCriteriaArray(Sender, AParams, AMultiple ? 2 : 1, data, AAverage)) return;
   WalkCriteria(Sender, data);
   if (!Sender.Validate()) return;
   if (AAverage) {

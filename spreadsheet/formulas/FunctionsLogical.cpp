@@ -1,6 +1,7 @@
 // Logical functions (AND, OR, XOR, NOT, IF, IFERROR, IFNA, TRUE, FALSE) and the information
 // functions that test the kind of a value.
 
+#include <algorithm>
 #include <cmath>
 
 #include "spreadsheet/formulas/ArgumentEnumeration.h"
@@ -8,6 +9,7 @@
 #include "spreadsheet/formulas/FormulaReferenceTokens.h"
 #include "spreadsheet/formulas/FunctionProcs.h"
 #include "spreadsheet/formulas/FunctionsCommon.h"
+#include "spreadsheet/model/CellValueUtils.h"
 
 using platform::Variant;
 using platform::VariantType;
@@ -78,8 +80,12 @@ void LogicalCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormul
 
 // IFERROR and IFNA: the value, or the alternative when the value ends in an error that AOnError
 // accepts.
+bool IfErrorOverArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                      bool AOnlyNA);
+
 void IfErrorCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
                  bool AOnlyNA) {
+  if (IsArrayCall(Sender) && IfErrorOverArray(Sender, AParams, AOnlyNA)) return;
   Variant value;
   Sender.ExtractParameterDef(value, Variant(int32_t{0}), AParams, 0);
   const EC error = Sender.ErrorCode();
@@ -130,7 +136,78 @@ void fnNot(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken
   PushBoolean(Sender, !logical.AsBoolean());
 }
 
+namespace {
+
+// The size that covers every argument not in error.
+TdxSpreadSheetFormulaTokenDimension CoveringSize(std::initializer_list<const TArrayArgument*> AArguments) {
+  TdxSpreadSheetFormulaTokenDimension size{1, 1};
+  for (const TArrayArgument* argument : AArguments)
+    if (argument->Error == EC::ecNone) {
+      size.RowCount = std::max(size.RowCount, argument->Dimension.RowCount);
+      size.ColumnCount = std::max(size.ColumnCount, argument->Dimension.ColumnCount);
+    }
+  return size;
+}
+
+bool IfOverArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  TArrayArgument condition;
+  EvaluateArrayArgument(Sender, AParams, Variant(), condition);
+  if (condition.Error != EC::ecNone) {
+    Sender.SetError(condition.Error);
+    return true;
+  }
+  if (condition.Dimension.Count() < 2) return false;
+  TArrayArgument whenTrue;
+  TArrayArgument whenFalse;
+  EvaluateArrayArgument(Sender, Parameter(AParams, 1), Variant(true), whenTrue);
+  EvaluateArrayArgument(Sender, Parameter(AParams, 2), Variant(false), whenFalse);
+  const TdxSpreadSheetFormulaTokenDimension size = CoveringSize({&condition, &whenTrue, &whenFalse});
+  auto array = std::make_unique<TdxSpreadSheetFormulaArrayToken>();
+  for (int32_t i = 0; i < size.RowCount; ++i)
+    for (int32_t j = 0; j < size.ColumnCount; ++j) {
+      Variant value;
+      EC error = EC::ecNone;
+      condition.Item(i, j, value, error);
+      if (error == EC::ecNone) {
+        if (value.Type() == VariantType::String) {
+          error = EC::ecValue;
+        } else {
+          (AsNumber(value) != 0 ? whenTrue : whenFalse).Item(i, j, value, error);
+          if (IsEmptyOrNullValue(value)) value = Variant(int32_t{0});
+        }
+      }
+      array->AddElement(value, error, i > 0 && j == 0);
+    }
+  Sender.AddTemporary(array.release());
+  return true;
+}
+
+bool IfErrorOverArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                      bool AOnlyNA) {
+  TArrayArgument value;
+  EvaluateArrayArgument(Sender, AParams, Variant(int32_t{0}), value);
+  if (value.Error != EC::ecNone || value.Dimension.Count() < 2) return false;
+  TArrayArgument alternative;
+  EvaluateArrayArgument(Sender, Parameter(AParams, 1), Variant(int32_t{0}), alternative);
+  const TdxSpreadSheetFormulaTokenDimension size = CoveringSize({&value, &alternative});
+  auto array = std::make_unique<TdxSpreadSheetFormulaArrayToken>();
+  for (int32_t i = 0; i < size.RowCount; ++i)
+    for (int32_t j = 0; j < size.ColumnCount; ++j) {
+      Variant item;
+      EC error = EC::ecNone;
+      value.Item(i, j, item, error);
+      if (error != EC::ecNone && (!AOnlyNA || error == EC::ecNA)) alternative.Item(i, j, item, error);
+      if (IsEmptyOrNullValue(item)) item = Variant(int32_t{0});
+      array->AddElement(item, error, i > 0 && j == 0);
+    }
+  Sender.AddTemporary(array.release());
+  return true;
+}
+
+}  // namespace
+
 void fnIf(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  if (IsArrayCall(Sender) && IfOverArray(Sender, AParams)) return;
   double condition = 0;
   if (!ReadNumber(Sender, AParams, 0, condition)) return;
   const TdxSpreadSheetFormulaToken* branch = Parameter(AParams, condition != 0 ? 1 : 2);

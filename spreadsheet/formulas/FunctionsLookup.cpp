@@ -589,7 +589,49 @@ void fnAreas(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTok
     Sender.AddValue(static_cast<int32_t>(members.size()));
 }
 
+namespace {
+bool ChooseOverArray(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  TArrayArgument index;
+  EvaluateArrayArgument(Sender, AParams, Variant(), index);
+  if (index.Error != EC::ecNone || index.Dimension.Count() < 2) return false;
+  std::vector<TArrayArgument> values;
+  TdxSpreadSheetFormulaTokenDimension size = index.Dimension;
+  for (const TdxSpreadSheetFormulaToken* parameter = AParams->Next(); parameter != nullptr;
+       parameter = parameter->Next()) {
+    TArrayArgument& value = values.emplace_back();
+    EvaluateArrayArgument(Sender, parameter, Variant(int32_t{0}), value);
+    if (value.Error == EC::ecNone) {
+      size.RowCount = std::max(size.RowCount, value.Dimension.RowCount);
+      size.ColumnCount = std::max(size.ColumnCount, value.Dimension.ColumnCount);
+    }
+  }
+  auto array = std::make_unique<TdxSpreadSheetFormulaArrayToken>();
+  for (int32_t i = 0; i < size.RowCount; ++i)
+    for (int32_t j = 0; j < size.ColumnCount; ++j) {
+      Variant item;
+      EC error = EC::ecNone;
+      index.Item(i, j, item, error);
+      if (error == EC::ecNone) {
+        if (!(item.IsNumeric() || item.Type() == VariantType::Boolean || item.Type() == VariantType::Date)) {
+          error = EC::ecValue;
+        } else {
+          const double chosen = Trunc(AsNumber(item));
+          if (chosen < 1 || chosen > 254 || chosen > static_cast<double>(values.size()))
+            error = EC::ecValue;
+          else
+            values[static_cast<size_t>(chosen) - 1].Item(i, j, item, error);
+        }
+      }
+      if (IsEmptyOrNullValue(item)) item = Variant(int32_t{0});
+      array->AddElement(item, error, i > 0 && j == 0);
+    }
+  Sender.AddTemporary(array.release());
+  return true;
+}
+}  // namespace
+
 void fnChoose(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  if (IsArrayCall(Sender) && ChooseOverArray(Sender, AParams)) return;
   double indexValue = 0;
   if (!ReadNumber(Sender, AParams, 0, indexValue)) return;
   const double index = Trunc(indexValue);

@@ -73,3 +73,15 @@ TEST(TdxConditionalFunctions, SumsAndAverages) {
   };
   CheckFunctionTable(book, cases);
 }
+
+TEST(TdxConditionalFunctions, ArrayCriteriaGiveArraysOfResults) {
+  TCriteriaBook book;
+  book.Sheet->AddArrayFormula(u"=COUNTIF(B1:B8,{\">4\",\"<3\"})", TRect{5, 0, 6, 0});  // F1:G1
+  EXPECT_EQ(ShowFormulaValue(book, u"F1"), "4");
+  EXPECT_EQ(ShowFormulaValue(book, u"G1"), "2");
+  book.Sheet->AddArrayFormula(u"=SUMIF(B1:B8,{\">4\";\"<3\"})", TRect{7, 0, 7, 1});  // H1:H2
+  EXPECT_EQ(ShowFormulaValue(book, u"H1"), "26");
+  EXPECT_EQ(ShowFormulaValue(book, u"H2"), "3");
+  book.Sheet->AddArrayFormula(u"=SUM(COUNTIF(A1:A8,{\"abc\",\"abd\"}))", TRect{8, 0, 8, 0});  // I1
+  EXPECT_EQ(ShowFormulaValue(book, u"I1"), "2");
+}

@@ -83,3 +83,25 @@ TEST(TdxInformationFunctions, KindTests) {
   };
   CheckFunctionTable(book, cases);
 }
+
+TEST(TdxLogicalFunctions, ArrayFormulasBuildArraysOfBranches) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"1");
+  book.Set(u"A2", u"5");
+  book.Set(u"A3", u"3");
+  book.Sheet->AddArrayFormula(u"=IF(A1:A3>2,\"big\",\"small\")", TRect{1, 0, 1, 2});  // B1:B3
+  EXPECT_EQ(ShowFormulaValue(book, u"B1"), "\"small\"");
+  EXPECT_EQ(ShowFormulaValue(book, u"B2"), "\"big\"");
+  EXPECT_EQ(ShowFormulaValue(book, u"B3"), "\"big\"");
+  book.Sheet->AddArrayFormula(u"=SUM(IF(A1:A3>2,A1:A3))", TRect{2, 0, 2, 0});  // C1
+  EXPECT_EQ(ShowFormulaValue(book, u"C1"), "8");
+  book.Sheet->AddArrayFormula(u"=IFERROR(1/(A1:A3-5),\"x\")", TRect{3, 0, 3, 2});  // D1:D3
+  EXPECT_EQ(ShowFormulaValue(book, u"D1"), "-0.25");
+  EXPECT_EQ(ShowFormulaValue(book, u"D2"), "\"x\"");
+  book.Sheet->AddArrayFormula(u"=IFNA(MATCH({5,7},A1:A3,0),0)", TRect{4, 0, 5, 0});  // E1:F1
+  EXPECT_EQ(ShowFormulaValue(book, u"E1"), "2");
+  EXPECT_EQ(ShowFormulaValue(book, u"F1"), "0");
+  book.Sheet->AddArrayFormula(u"=CHOOSE({1,2},\"a\",\"b\")", TRect{6, 0, 7, 0});  // G1:H1
+  EXPECT_EQ(ShowFormulaValue(book, u"G1"), "\"a\"");
+  EXPECT_EQ(ShowFormulaValue(book, u"H1"), "\"b\"");
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "spreadsheet/formulas/ArgumentEnumeration.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
@@ -428,15 +429,20 @@ bool FindModes(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaT
   std::vector<double> numbers;
   if (!CollectNumbersUnsorted(Sender, AParams, numbers)) return false;
   std::vector<TdxOccurrence> occurrences;
+  // The occurrences by number, so that each number finds its neighbours within the tolerance
+  // without a scan of all occurrences; among several, the one found first in the list wins.
+  std::multimap<double, size_t> byNumber;
   int32_t highest = 1;
   for (double number : numbers) {
-    auto it = std::find_if(occurrences.begin(), occurrences.end(), [number](const TdxOccurrence& AItem) {
-      return std::fabs(AItem.Number - number) < 1e-10;
-    });
-    if (it == occurrences.end()) {
+    size_t found = occurrences.size();
+    for (auto it = byNumber.lower_bound(number - 1e-10); it != byNumber.end() && it->first <= number + 1e-10;
+         ++it)
+      if (std::fabs(it->first - number) < 1e-10 && it->second < found) found = it->second;
+    if (found == occurrences.size()) {
+      byNumber.emplace(number, occurrences.size());
       occurrences.emplace_back(number, 1);
     } else {
-      highest = std::max(highest, ++it->Count);
+      highest = std::max(highest, ++occurrences[found].Count);
     }
   }
   if (highest == 1) {

@@ -115,6 +115,7 @@ TEST(TdxAggregateFunctions, OrderStatistics) {
       {u"=MODE.SNGL(1,2,3)", "#N/A"},
       {u"=MODE.SNGL(1,\"2\")", "#VALUE!"},
       {u"=MODE.SNGL(0.1+0.2,0.3)", "0.3"},
+      {u"=MODE.SNGL(3,1,1+5E-11,3)", "3"},  // 1 and 1+5E-11 are one number, but 3 came first
   };
   CheckFunctionTable(book, cases);
 }

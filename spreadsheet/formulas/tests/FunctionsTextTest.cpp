@@ -95,6 +95,21 @@ TEST(TdxTextFunctions, NumbersAsTexts) {
   CheckFunctionTable(book, cases);
 }
 
+TEST(TdxTextFunctions, DollarPlacesTheCurrencySymbolByTheLocale) {
+  TFormulaTestBook book;
+  book.Book.FormatSettings().CurrencyFormat = u"$";
+  book.Book.FormatSettings().Data.CurrencyFormat = 0;  // $1
+  book.Book.FormatSettings().Data.NegCurrFormat = 0;   // ($1)
+  const TFunctionCase cases[] = {
+      {u"=DOLLAR(1234.567)", "\"$1,234.57\""},
+      {u"=DOLLAR(-1234.567,1)", "\"($1,234.6)\""},
+      {u"=DOLLAR(1234.567,-2)", "\"$1,200\""},
+      {u"=DOLLAR(1.5,A1)", "\"$2\""},  // an empty decimals argument is 0
+      {u"=DOLLAR(\"x\")", "#VALUE!"},
+  };
+  CheckFunctionTable(book, cases);
+}
+
 TEST(WildcardSearch, WholeTextUnlessSearching) {
   struct Case {
     const char16_t* Mask;

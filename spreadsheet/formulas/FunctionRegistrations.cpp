@@ -977,6 +977,7 @@ void dxSpreadSheetRegisterFunctions() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  dxSpreadSheetInstallMaskMatcher();
   const std::initializer_list<const platform::ResourceString*> names = {&sfnAvedev,
                                                                         &sfnAverage,
                                                                         &sfnAveragea,

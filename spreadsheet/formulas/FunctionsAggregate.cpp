@@ -1,0 +1,717 @@
+// Aggregates over all values of all arguments: sums, counts, extremes, means and deviations,
+// order statistics, MODE, GEOMEAN and SUBTOTAL.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "spreadsheet/formulas/ArgumentEnumeration.h"
+#include "spreadsheet/formulas/FormulaFunctionTokens.h"
+#include "spreadsheet/formulas/FunctionProcs.h"
+#include "spreadsheet/formulas/FunctionsCommon.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+
+using platform::Variant;
+using platform::VariantType;
+using namespace dxFunctions;
+
+namespace {
+
+enum class TAccumulateMode : uint8_t { amSum, amSumOfSquares, amProduct, amCount };
+
+// The accumulator of one aggregate call with the options its callback needs.
+class TAggregateData : public TdxSpreadSheetEnumValues {
+ public:
+  TAggregateData(const TdxSpreadSheetFormatSettings& AFormatSettings, const Variant& AInitial,
+                 const TdxSpreadSheetEnumValuesProcessingInfo& AInfo, TAccumulateMode AMode, bool AAllValues)
+      : TdxSpreadSheetEnumValues(AFormatSettings, AInitial, AInfo), Mode(AMode), AllValues(AAllValues) {}
+  TAccumulateMode Mode;
+  bool AllValues;
+  bool Maximum = false;
+  bool HasExtreme = false;
+  double Extreme = 0;
+};
+
+TdxSpreadSheetEnumValuesProcessingInfo MakeInfo(bool APopulate, bool AIgnoreHiddenRows, bool AForSubTotal,
+                                                bool AErrorIfNonReferenceToken) {
+  TdxSpreadSheetEnumValuesProcessingInfo info;
+  info.Init(true, APopulate, AErrorIfNonReferenceToken, AIgnoreHiddenRows, AForSubTotal);
+  return info;
+}
+
+// Variant arithmetic of the running result: integers stay integers while they fit 32 bits.
+Variant AddVariants(const Variant& A, const Variant& B) {
+  if (A.Type() == VariantType::Int64 && B.Type() == VariantType::Int64) {
+    const int64_t sum = A.AsInt64() + B.AsInt64();
+    if (sum >= INT32_MIN && sum <= INT32_MAX) return Variant(sum);
+  }
+  return Variant(AsNumber(A) + AsNumber(B));
+}
+
+Variant MultiplyVariants(const Variant& A, const Variant& B) {
+  if (A.Type() == VariantType::Int64 && B.Type() == VariantType::Int64) {
+    const int64_t a = A.AsInt64();
+    const int64_t b = B.AsInt64();
+    if (std::llabs(a) < (int64_t{1} << 31) && std::llabs(b) < (int64_t{1} << 31)) {
+      const int64_t product = a * b;
+      if (product >= INT32_MIN && product <= INT32_MAX) return Variant(product);
+    }
+  }
+  return Variant(AsNumber(A) * AsNumber(B));
+}
+
+bool AccumulateValue(const Variant& AValue, bool ACanConvertStrToNumber, EC& AErrorCode,
+                     TdxSpreadSheetForEachData* AData, const TdxSpreadSheetCellPositionInfo* AInfo) {
+  auto& data = *static_cast<TAggregateData*>(AData);
+  const TdxSpreadSheetEnumValuesProcessingInfo& options = data.ProcessingInfo();
+  if (IsCellFilteredOut(AInfo, options.IgnoreHiddenRows, options.ForSubTotal)) {
+    AErrorCode = EC::ecNone;
+    return true;
+  }
+  if (data.Mode == TAccumulateMode::amCount) {
+    AErrorCode = EC::ecNone;
+  } else if (AErrorCode != EC::ecNone) {
+    data.SetErrorCode(AErrorCode);
+    return false;
+  }
+  Variant number;
+  if (!data.CheckValueOnNumeric(AValue, ACanConvertStrToNumber, !data.AllValues, number)) {
+    if (data.Mode == TAccumulateMode::amCount) return true;
+    if (ACanConvertStrToNumber && !AValue.IsEmpty()) {
+      data.SetErrorCode(EC::ecValue);
+      AErrorCode = EC::ecValue;
+      return false;
+    }
+    if (data.AllValues && options.PopulateNumericListWhenAccumulateResult && !AValue.IsEmpty() &&
+        !AValue.IsNull())
+      data.AddToNumericList(Variant(0.0), true);
+    return true;
+  }
+  if (options.PopulateNumericListWhenAccumulateResult) data.AddToNumericList(number, true);
+  Variant& result = data.ResultValue();
+  switch (data.Mode) {
+    case TAccumulateMode::amSum:
+    case TAccumulateMode::amCount:
+      result = AddVariants(result, number);
+      break;
+    case TAccumulateMode::amSumOfSquares:
+      result = AddVariants(result, MultiplyVariants(number, number));
+      break;
+    case TAccumulateMode::amProduct:
+      result = MultiplyVariants(result, number);
+      break;
+  }
+  return true;
+}
+
+bool AccumulateExtreme(const Variant& AValue, bool ACanConvertStrToNumber, EC& AErrorCode,
+                       TdxSpreadSheetForEachData* AData, const TdxSpreadSheetCellPositionInfo* AInfo) {
+  auto& data = *static_cast<TAggregateData*>(AData);
+  const TdxSpreadSheetEnumValuesProcessingInfo& options = data.ProcessingInfo();
+  if (IsCellFilteredOut(AInfo, options.IgnoreHiddenRows, options.ForSubTotal)) {
+    AErrorCode = EC::ecNone;
+    return true;
+  }
+  if (AErrorCode != EC::ecNone) {
+    data.SetErrorCode(AErrorCode);
+    return false;
+  }
+  Variant number;
+  double value = 0;
+  if (data.CheckValueOnNumeric(AValue, ACanConvertStrToNumber, !data.AllValues, number)) {
+    value = AsNumber(number);
+  } else if (ACanConvertStrToNumber && !AValue.IsEmpty()) {
+    data.SetErrorCode(EC::ecValue);
+    AErrorCode = EC::ecValue;
+    return false;
+  } else if (data.AllValues && !AValue.IsEmpty() && !AValue.IsNull()) {
+    value = 0;  // text by reference takes part as 0 in MAXA and MINA
+  } else {
+    return true;
+  }
+  if (!data.HasExtreme || (data.Maximum ? value > data.Extreme : !(value > data.Extreme))) {
+    data.Extreme = value;
+    data.HasExtreme = true;
+  }
+  return true;
+}
+
+// Walks all arguments; false (with the error set on Sender) when the walk failed.
+bool Walk(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+          TAggregateData& AData, TdxSpreadSheetForEachCallBack AProc) {
+  EnumFunctionArguments(Sender, AParams, AData, AProc);
+  if (!AData.Validate()) {
+    Sender.SetError(AData.ErrorCode());
+    return false;
+  }
+  return Sender.Validate();
+}
+
+void PushVariantResult(TdxSpreadSheetFormulaResult& Sender, const Variant& AValue) {
+  if (AValue.Type() == VariantType::Double && !std::isfinite(AValue.AsDouble())) {
+    Sender.SetError(EC::ecNUM);
+    return;
+  }
+  Sender.AddValue(AValue);
+}
+
+struct TMeanAndCount {
+  int64_t Count = 0;
+  long double Mean = 0;
+  std::vector<double> Values;
+};
+
+bool AggregateMeanAndCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                           bool AAllValues, bool AIgnoreHiddenRows, bool AForSubTotal,
+                           TMeanAndCount& AResult) {
+  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}),
+                      MakeInfo(true, AIgnoreHiddenRows, AForSubTotal, AForSubTotal), TAccumulateMode::amSum,
+                      AAllValues);
+  if (!Walk(Sender, AParams, data, AccumulateValue)) return false;
+  AResult.Count = AAllValues ? data.Count() - data.EmptyCount() - data.NullCount() : data.NumericCount();
+  AResult.Values = data.NumericList();
+  long double sum = 0;
+  for (double value : AResult.Values) sum += value;
+  AResult.Mean = AResult.Count > 0 ? sum / static_cast<long double>(AResult.Count) : 0;
+  return true;
+}
+
+long double SumOfSquaredDeviations(const TMeanAndCount& AData) {
+  long double sum = 0;
+  for (double value : AData.Values) sum += (value - AData.Mean) * (value - AData.Mean);
+  return sum;
+}
+
+void AggregateVariance(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                       bool ASample, bool AAllValues, bool ASquareRoot, bool AForSubTotal = false,
+                       bool AIgnoreHiddenRows = false) {
+  TMeanAndCount data;
+  if (!AggregateMeanAndCount(Sender, AParams, AAllValues, AIgnoreHiddenRows, AForSubTotal, data)) return;
+  const int64_t divisor = ASample ? data.Count - 1 : data.Count;
+  if (divisor < 1) {
+    Sender.SetError(EC::ecDivByZero);
+    return;
+  }
+  const long double variance = SumOfSquaredDeviations(data) / static_cast<long double>(divisor);
+  PushFloat(Sender, static_cast<double>(ASquareRoot ? std::sqrt(variance) : variance));
+}
+
+void AggregateSum(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                  TAccumulateMode AMode, bool AForSubTotal = false, bool AIgnoreHiddenRows = false) {
+  const Variant initial = AMode == TAccumulateMode::amProduct ? Variant(int32_t{1}) : Variant(int32_t{0});
+  TAggregateData data(Sender.FormatSettings(), initial,
+                      MakeInfo(false, AIgnoreHiddenRows, AForSubTotal, AForSubTotal), AMode, false);
+  if (!Walk(Sender, AParams, data, AccumulateValue)) return;
+  if (AMode == TAccumulateMode::amProduct && data.NumericCount() == 0) {
+    Sender.AddValue(Variant(int32_t{0}));
+    return;
+  }
+  PushVariantResult(Sender, data.ResultValue());
+}
+
+void AggregateCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                    bool AAllValues, bool ABlanks, bool AForSubTotal = false,
+                    bool AIgnoreHiddenRows = false) {
+  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}),
+                      MakeInfo(false, AIgnoreHiddenRows, AForSubTotal, AForSubTotal),
+                      TAccumulateMode::amCount, AAllValues);
+  EnumFunctionArguments(Sender, AParams, data, AccumulateValue);
+  if (data.ErrorCode() == EC::ecNA && (AParams == nullptr || AParams->FirstChild() == nullptr)) {
+    Sender.SetError(EC::ecNA);
+    return;
+  }
+  if (!Sender.Validate()) return;
+  int64_t count = 0;
+  if (ABlanks)
+    count = data.EmptyCount() + data.NullCount();
+  else if (AAllValues)
+    count = data.Count() - data.EmptyCount() - data.NullCount();
+  else
+    count = data.NumericCount();
+  PushInteger(Sender, count);
+}
+
+void AggregateAverage(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                      bool AAllValues, bool AForSubTotal = false, bool AIgnoreHiddenRows = false) {
+  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}),
+                      MakeInfo(false, AIgnoreHiddenRows, AForSubTotal, AForSubTotal), TAccumulateMode::amSum,
+                      AAllValues);
+  if (!Walk(Sender, AParams, data, AccumulateValue)) return;
+  const int64_t count =
+      AAllValues ? data.Count() - data.EmptyCount() - data.NullCount() : data.NumericCount();
+  if (count < 1) {
+    Sender.SetError(EC::ecDivByZero);
+    return;
+  }
+  PushFloat(Sender, AsNumber(data.ResultValue()) / static_cast<double>(count));
+}
+
+void AggregateExtreme(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                      bool AMaximum, bool AAllValues, bool AForSubTotal = false,
+                      bool AIgnoreHiddenRows = false) {
+  TAggregateData data(Sender.FormatSettings(), Variant(int32_t{0}),
+                      MakeInfo(false, AIgnoreHiddenRows, AForSubTotal, AForSubTotal), TAccumulateMode::amSum,
+                      AAllValues);
+  data.Maximum = AMaximum;
+  if (!Walk(Sender, AParams, data, AccumulateExtreme)) return;
+  if (!data.HasExtreme) {
+    Sender.AddValue(Variant(int32_t{0}));
+    return;
+  }
+  Sender.AddValue(data.Extreme);
+}
+
+// The numbers of the first argument (all arguments with AAll) under the numbers policy.
+bool CollectNumbers(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams, bool AAll,
+                    bool AAscending, std::vector<double>& ANumbers) {
+  TdxSpreadSheetEnumValuesProcessingInfo info;
+  info.Init(AAscending, false, false, false, false);
+  TdxSpreadSheetEnumValues data(Sender.FormatSettings(), info);
+  if (AParams == nullptr || AParams->FirstChild() == nullptr) {
+    Sender.SetError(EC::ecNA);
+    return false;
+  }
+  const EC error = data.PopulateNumericList(Sender, AParams, AAll);
+  if (error != EC::ecNone) {
+    Sender.SetError(error);
+    return false;
+  }
+  if (!Sender.Validate()) return false;
+  data.SortNumericList();
+  ANumbers = data.NumericList();
+  return true;
+}
+
+bool CollectNumbersUnsorted(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                            std::vector<double>& ANumbers) {
+  TdxSpreadSheetEnumValuesProcessingInfo info;
+  info.Init(true, false, false, false, false);
+  TdxSpreadSheetEnumValues data(Sender.FormatSettings(), info);
+  if (AParams == nullptr || AParams->FirstChild() == nullptr) {
+    Sender.SetError(EC::ecNA);
+    return false;
+  }
+  const EC error = data.PopulateNumericList(Sender, AParams, true);
+  if (error != EC::ecNone) {
+    Sender.SetError(error);
+    return false;
+  }
+  if (!Sender.Validate()) return false;
+  ANumbers = data.NumericList();
+  return true;
+}
+
+bool PercentileInc(const std::vector<double>& ASorted, double AK, double& AResult) {
+  if (ASorted.empty() || AK < 0 || AK > 1) return false;
+  const size_t n = ASorted.size();
+  if (AK == 0 || n == 1) {
+    AResult = ASorted.front();
+  } else if (AK == 1) {
+    AResult = ASorted.back();
+  } else {
+    const double x = AK * static_cast<double>(n - 1);
+    const size_t i = static_cast<size_t>(std::floor(x));
+    const double f = x - static_cast<double>(i);
+    AResult = i + 1 < n ? (1 - f) * ASorted[i] + f * ASorted[i + 1] : ASorted[i];
+  }
+  return true;
+}
+
+bool PercentileExc(const std::vector<double>& ASorted, double AK, double& AResult) {
+  if (ASorted.empty() || AK <= 0 || AK >= 1) return false;
+  const size_t n = ASorted.size();
+  const double count = static_cast<double>(n);
+  if (AK < 1 / (count + 1) || AK > count / (count + 1)) return false;
+  std::vector<double> padded;
+  padded.reserve(n + 2);
+  padded.push_back(ASorted.front() - 1);
+  padded.insert(padded.end(), ASorted.begin(), ASorted.end());
+  padded.push_back(ASorted.back() + 1);
+  const double x = AK * (count + 1);
+  const size_t i = static_cast<size_t>(std::floor(x));
+  const double f = x - static_cast<double>(i);
+  AResult = (1 - f) * padded[i] + f * padded[std::min(i + 1, padded.size() - 1)];
+  return true;
+}
+
+void PercentileCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+                    bool AExclusive, bool AQuartile) {
+  std::vector<double> numbers;
+  if (!CollectNumbers(Sender, AParams, false, true, numbers)) return;
+  double k = 0;
+  if (!ReadNumber(Sender, AParams, 1, k)) return;
+  if (numbers.empty()) {
+    Sender.SetError(EC::ecNUM);
+    return;
+  }
+  if (AQuartile) {
+    if (AExclusive ? k < 1 : k < 0) {
+      Sender.SetError(EC::ecNUM);
+      return;
+    }
+    const double t = Trunc(k);
+    if (t > 4 || (AExclusive && t == 4)) {
+      Sender.SetError(EC::ecNUM);
+      return;
+    }
+    k = t / 4;
+  }
+  double result = 0;
+  if (!(AExclusive ? PercentileExc(numbers, k, result) : PercentileInc(numbers, k, result))) {
+    Sender.SetError(EC::ecNUM);
+    return;
+  }
+  PushFloat(Sender, result);
+}
+
+void LargeSmall(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams, bool ALarge) {
+  std::vector<double> numbers;
+  if (!CollectNumbers(Sender, AParams, false, !ALarge, numbers)) return;
+  double k = 0;
+  if (!ReadNumber(Sender, AParams, 1, k)) return;
+  k = Trunc(k);
+  if (k < 1 || k > static_cast<double>(numbers.size())) {
+    Sender.SetError(EC::ecNUM);
+    return;
+  }
+  Sender.AddValue(numbers[static_cast<size_t>(k) - 1]);
+}
+
+void RankCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams, bool AAverage) {
+  double number = 0;
+  double order = 0;
+  if (!ReadNumber(Sender, AParams, 0, number) || !ReadNumberDef(Sender, AParams, 2, 0, 0, order)) return;
+  std::vector<double> numbers;
+  if (!CollectNumbers(Sender, Parameter(AParams, 1), false, order != 0, numbers)) return;
+  const auto first = std::find(numbers.begin(), numbers.end(), number);
+  if (first == numbers.end()) {
+    Sender.SetError(EC::ecNA);
+    return;
+  }
+  const int64_t rank = (first - numbers.begin()) + 1;
+  if (!AAverage) {
+    PushInteger(Sender, rank);
+    return;
+  }
+  int64_t last = rank;
+  while (last < static_cast<int64_t>(numbers.size()) && numbers[static_cast<size_t>(last)] == number) ++last;
+  Sender.AddValue(static_cast<double>(rank + last) / 2);
+}
+
+struct TdxOccurrence {
+  TdxOccurrence(double ANumber, int32_t ACount) : Number(ANumber), Count(ACount) {}
+  double Number;
+  int32_t Count;
+};
+
+// The occurrences of the most frequent numbers in order of first appearance; false with the
+// error set when there are none.
+bool FindModes(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+               std::vector<double>& AModes) {
+  for (const TdxSpreadSheetFormulaToken* parameter = AParams; parameter != nullptr;
+       parameter = parameter->Next()) {
+    const TdxSpreadSheetFormulaToken* first = parameter->FirstChild();
+    if (first == nullptr || (first->IsEnumeration() && first->Next() == nullptr)) continue;
+    std::unique_ptr<TdxSpreadSheetFormulaResult> nested = EvaluateParameter(Sender, parameter);
+    if (nested->Count() == 1 && nested->FirstItem()->IsEnumeration()) continue;
+    const Variant value = nested->Value();
+    if (!nested->Validate()) {
+      Sender.SetError(nested->ErrorCode());
+      return false;
+    }
+    if (!value.IsNumeric() && value.Type() != VariantType::Date) {
+      Sender.SetError(EC::ecValue);
+      return false;
+    }
+  }
+  std::vector<double> numbers;
+  if (!CollectNumbersUnsorted(Sender, AParams, numbers)) return false;
+  std::vector<TdxOccurrence> occurrences;
+  // The occurrences by number, so that each number finds its neighbours within the tolerance
+  // without a scan of all occurrences; among several, the one found first in the list wins.
+  std::multimap<double, size_t> byNumber;
+  int32_t highest = 1;
+  for (double number : numbers) {
+    size_t found = occurrences.size();
+    for (auto it = byNumber.lower_bound(number - 1e-10); it != byNumber.end() && it->first <= number + 1e-10;
+         ++it)
+      if (std::fabs(it->first - number) < 1e-10 && it->second < found) found = it->second;
+    if (found == occurrences.size()) {
+      byNumber.emplace(number, occurrences.size());
+      occurrences.emplace_back(number, 1);
+    } else {
+      highest = std::max(highest, ++occurrences[found].Count);
+    }
+  }
+  if (highest == 1) {
+    Sender.SetError(EC::ecNA);
+    return false;
+  }
+  for (const TdxOccurrence& occurrence : occurrences)
+    if (occurrence.Count == highest) AModes.push_back(occurrence.Number);
+  return true;
+}
+
+}  // namespace
+
+namespace dxFunctions {
+
+bool IsCellFilteredOut(const TdxSpreadSheetCellPositionInfo* AInfo, bool AIgnoreHiddenRows,
+                       bool AForSubTotal) {
+  if (AInfo == nullptr || AInfo->Sheet == nullptr || (!AIgnoreHiddenRows && !AForSubTotal)) return false;
+  const auto* sheet = dynamic_cast<const TdxSpreadSheetTableView*>(AInfo->Sheet);
+  if (sheet == nullptr) return false;
+  if (AIgnoreHiddenRows && !sheet->Rows().IsItemVisible(AInfo->Row)) return true;
+  if (AForSubTotal) {
+    TdxSpreadSheetCell* cell = sheet->GetCell(AInfo->Row, AInfo->Column);
+    TdxSpreadSheetFormula* formula = cell != nullptr ? cell->AsFormula() : nullptr;
+    if (formula == nullptr || formula->Tokens() == nullptr) return false;
+    bool callsSubTotal = false;
+    for (TdxSpreadSheetFormulaToken* token = formula->Tokens(); token != nullptr; token = token->Next())
+      token->ForEachToken([&callsSubTotal](TdxSpreadSheetFormulaToken* AToken) {
+        if (auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken))
+          if (function->Information() != nullptr && function->Information()->Token == 344)
+            callsSubTotal = true;
+      });
+    return callsSubTotal;
+  }
+  return false;
+}
+
+}  // namespace dxFunctions
+
+void fnSum(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateSum(Sender, AParams, TAccumulateMode::amSum);
+}
+void fnSumSq(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateSum(Sender, AParams, TAccumulateMode::amSumOfSquares);
+}
+void fnProduct(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateSum(Sender, AParams, TAccumulateMode::amProduct);
+}
+void fnCount(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateCount(Sender, AParams, false, false);
+}
+void fnCountA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateCount(Sender, AParams, true, false);
+}
+void fnCountBlank(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateCount(Sender, AParams, true, true);
+}
+void fnAverage(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateAverage(Sender, AParams, false);
+}
+void fnAverageA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateAverage(Sender, AParams, true);
+}
+void fnMax(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateExtreme(Sender, AParams, true, false);
+}
+void fnMaxA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateExtreme(Sender, AParams, true, true);
+}
+void fnMin(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateExtreme(Sender, AParams, false, false);
+}
+void fnMinA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateExtreme(Sender, AParams, false, true);
+}
+void fnVar_S(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateVariance(Sender, AParams, true, false, false);
+}
+void fnVar_P(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateVariance(Sender, AParams, false, false, false);
+}
+void fnVarA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateVariance(Sender, AParams, true, true, false);
+}
+void fnVarPA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateVariance(Sender, AParams, false, true, false);
+}
+void fnStDev_S(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateVariance(Sender, AParams, true, false, true);
+}
+void fnStDev_P(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateVariance(Sender, AParams, false, false, true);
+}
+void fnStDevA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateVariance(Sender, AParams, true, true, true);
+}
+void fnStDevPA(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  AggregateVariance(Sender, AParams, false, true, true);
+}
+
+void fnAveDev(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  TMeanAndCount data;
+  if (!AggregateMeanAndCount(Sender, AParams, false, false, false, data)) return;
+  if (data.Count < 1) {
+    Sender.SetError(EC::ecNUM);
+    return;
+  }
+  long double sum = 0;
+  for (double value : data.Values) sum += std::fabs(value - data.Mean);
+  PushFloat(Sender, static_cast<double>(sum / static_cast<long double>(data.Count)));
+}
+
+void fnDevSq(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  TMeanAndCount data;
+  if (!AggregateMeanAndCount(Sender, AParams, false, false, false, data)) return;
+  PushFloat(Sender, static_cast<double>(SumOfSquaredDeviations(data)));
+}
+
+namespace {
+void SkewCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
+              bool APopulation) {
+  TMeanAndCount data;
+  if (!AggregateMeanAndCount(Sender, AParams, false, true, false, data)) return;
+  if (data.Count < 3) {
+    Sender.SetError(EC::ecDivByZero);
+    return;
+  }
+  const double n = static_cast<double>(data.Count);
+  double squares = 0;
+  double cubes = 0;
+  for (double value : data.Values) {
+    const double deviation = static_cast<double>(value - data.Mean);
+    squares += deviation * deviation;
+    cubes += deviation * deviation * deviation;
+  }
+  const double s = std::sqrt(squares / (APopulation ? n : n - 1));
+  if (s == 0) {
+    Sender.SetError(EC::ecDivByZero);
+    return;
+  }
+  PushFloat(Sender, APopulation ? cubes / n / s / s / s : n * cubes / (n - 1) / (n - 2) / s / s / s);
+}
+}  // namespace
+
+void fnSkew(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  SkewCore(Sender, AParams, false);
+}
+void fnSkew_P(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  SkewCore(Sender, AParams, true);
+}
+
+void fnMedian(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  std::vector<double> numbers;
+  if (!CollectNumbers(Sender, AParams, true, true, numbers)) return;
+  if (numbers.empty()) {
+    Sender.SetError(EC::ecNUM);
+    return;
+  }
+  const size_t n = numbers.size();
+  Sender.AddValue(n % 2 == 1 ? numbers[n / 2] : (numbers[n / 2 - 1] + numbers[n / 2]) / 2);
+}
+
+void fnLarge(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  LargeSmall(Sender, AParams, true);
+}
+void fnSmall(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  LargeSmall(Sender, AParams, false);
+}
+void fnPercentile_Inc(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  PercentileCore(Sender, AParams, false, false);
+}
+void fnPercentile_Exc(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  PercentileCore(Sender, AParams, true, false);
+}
+void fnQuartile_Inc(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  PercentileCore(Sender, AParams, false, true);
+}
+void fnQuartile_Exc(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  PercentileCore(Sender, AParams, true, true);
+}
+void fnRank_Eq(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  RankCore(Sender, AParams, false);
+}
+void fnRank_Avg(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  RankCore(Sender, AParams, true);
+}
+
+void fnMode_Sngl(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  std::vector<double> modes;
+  if (FindModes(Sender, AParams, modes)) Sender.AddValue(modes.front());
+}
+
+void fnMode_Mult(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  std::vector<double> modes;
+  if (!FindModes(Sender, AParams, modes)) return;
+  auto* array = new TdxSpreadSheetFormulaArrayToken();
+  for (size_t i = 0; i < modes.size(); ++i) array->AddElement(Variant(modes[i]), EC::ecNone, i > 0);
+  Sender.AddTemporary(array);
+}
+
+void fnGeoMean(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  std::vector<double> numbers;
+  if (!CollectNumbersUnsorted(Sender, AParams, numbers)) return;
+  if (numbers.empty() ||
+      std::any_of(numbers.begin(), numbers.end(), [](double AValue) { return AValue <= 0; })) {
+    Sender.SetError(EC::ecNUM);
+    return;
+  }
+  const long double n = static_cast<long double>(numbers.size());
+  long double product = 1;
+  for (double value : numbers) product *= value;
+  long double result = 0;
+  if (std::isfinite(product) && product > 0) {
+    result = std::pow(product, 1 / n);
+  } else {
+    result = 1;
+    for (double value : numbers) result *= std::pow(static_cast<long double>(value), 1 / n);
+  }
+  if (!(result > 0)) {
+    Sender.SetError(EC::ecNUM);
+    return;
+  }
+  PushFloat(Sender, static_cast<double>(result));
+}
+
+void fnSubTotal(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  double code = 0;
+  if (!ReadNumber(Sender, AParams, 0, code)) return;
+  int32_t function = static_cast<int32_t>(Trunc(code));
+  const bool ignoreHidden = function > 100;
+  if (ignoreHidden) function -= 100;
+  if (function < 1 || function > 11 || (code < 0)) {
+    Sender.SetError(EC::ecValue);
+    return;
+  }
+  const TdxSpreadSheetFormulaToken* references = AParams->Next();
+  switch (function) {
+    case 1:
+      AggregateAverage(Sender, references, false, true, ignoreHidden);
+      break;
+    case 2:
+      AggregateCount(Sender, references, false, false, true, ignoreHidden);
+      break;
+    case 3:
+      AggregateCount(Sender, references, true, false, true, ignoreHidden);
+      break;
+    case 4:
+      AggregateExtreme(Sender, references, true, false, true, ignoreHidden);
+      break;
+    case 5:
+      AggregateExtreme(Sender, references, false, false, true, ignoreHidden);
+      break;
+    case 6:
+      AggregateSum(Sender, references, TAccumulateMode::amProduct, true, ignoreHidden);
+      break;
+    case 7:
+      AggregateVariance(Sender, references, true, false, true, true, ignoreHidden);
+      break;
+    case 8:
+      AggregateVariance(Sender, references, false, false, true, true, ignoreHidden);
+      break;
+    case 9:
+      AggregateSum(Sender, references, TAccumulateMode::amSum, true, ignoreHidden);
+      break;
+    case 10:
+      AggregateVariance(Sender, references, true, false, false, true, ignoreHidden);
+      break;
+    default:
+      AggregateVariance(Sender, references, false, false, false, true, ignoreHidden);
+      break;
+  }
+}

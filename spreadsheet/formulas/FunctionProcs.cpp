@@ -70,6 +70,9 @@ void fnAbs(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken
 }
 
 TdxSpreadSheetFunction dxSpreadSheetFindFunctionProc(StringView AName) {
+  for (auto find : {dxSpreadSheetFindDistributionFunctionProc, dxSpreadSheetFindPairedArrayFunctionProc,
+                    dxSpreadSheetFindCompatibilityFunctionProc, dxSpreadSheetFindFinancialFunctionProc})
+    if (TdxSpreadSheetFunction proc = find(AName)) return proc;
   if (AName == u"SUM") return fnSum;
   if (AName == u"ABS") return fnAbs;
   return nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 
 #include "spreadsheet/formulas/FormulaResult.h"
 
@@ -57,35 +58,60 @@ constexpr int64_t kExactCountLimit = 1000;
 // A sum of terms longer than this is refused rather than left to run for minutes.
 constexpr int64_t kMaxSumTerms = 10000000;
 
-Real LogBinomial(int64_t N, int64_t K) {
-  return LogGamma(static_cast<Real>(N) + 1) - LogGamma(static_cast<Real>(K) + 1) -
-         LogGamma(static_cast<Real>(N - K) + 1);
+// ln k! - ln(sqrt(2 pi k) (k / e)^k) for large k: the remainder of Stirling's formula.
+Real StirlingRemainder(Real K) {
+  return 1 / (12 * K) - 1 / (360 * K * K * K) + 1 / (1260 * K * K * K * K * K);
 }
 
-Real Binomial(int64_t N, int64_t K) {
-  if (N < K || K < 0) return 0;
-  if (N == K) return 1;
-  if (N <= kExactCountLimit) return BinomialCoefficient(N, K);
-  return std::exp(LogBinomial(N, K));
-}
-
-// C(K, D) C(N - K, AN - D) / C(N, AN): one term of the hypergeometric distribution.
-Real HypergeometricTerm(int64_t D, int64_t AN, int64_t K, int64_t N) {
-  if (K < D || D < 0 || N - K < AN - D || AN - D < 0) return 0;
-  if (N <= kExactCountLimit) return Binomial(K, D) * Binomial(N - K, AN - D) / Binomial(N, AN);
-  return std::exp(LogBinomial(K, D) + LogBinomial(N - K, AN - D) - LogBinomial(N, AN));
+// K ln(K / M) + M - K without the cancellation of its terms when K is close to M.
+Real Deviance(Real K, Real M) {
+  if (std::fabs(K - M) < 0.1L * (K + M)) {
+    const Real v = (K - M) / (K + M);
+    Real sum = (K - M) * v;
+    Real term = 2 * K * v;
+    for (int32_t j = 1; j < 1000; ++j) {
+      term *= v * v;
+      const Real next = sum + term / (2 * j + 1);
+      if (next == sum) break;
+      sum = next;
+    }
+    return sum;
+  }
+  return K * std::log(K / M) + M - K;
 }
 
 Real BinomialTerm(int64_t N, int64_t I, Real P) {
   if (N <= kExactCountLimit)
     return std::pow(P, static_cast<Real>(I)) * BinomialCoefficient(N, I) *
            std::pow(1 - P, static_cast<Real>(N - I));
-  if ((P == 0 && I == 0) || (P == 1 && I == N)) return 1;
-  if (P == 0 || P == 1) return 0;
+  if (I < 0 || I > N) return 0;
+  if (P == 0) return I == 0 ? 1 : 0;
+  if (P == 1) return I == N ? 1 : 0;
   const Real n = static_cast<Real>(N);
+  if (I == 0) return std::exp(n * std::log1p(-P));
+  if (I == N) return std::exp(n * std::log(P));
+  // The saddle-point form: each logarithm of the factorials stays small, so large counts keep
+  // their digits.
   const Real i = static_cast<Real>(I);
-  return std::exp(LogGamma(n + 1) - LogGamma(i + 1) - LogGamma(n - i + 1) + i * std::log(P) +
-                  (n - i) * std::log(1 - P));
+  const Real lc = StirlingRemainder(n) - StirlingRemainder(i) - StirlingRemainder(n - i) -
+                  Deviance(i, n * P) - Deviance(n - i, n * (1 - P));
+  return std::exp(lc) * std::sqrt(n / (2 * std::numbers::pi_v<Real> * i * (n - i)));
+}
+
+Real Binomial(int64_t N, int64_t K) {
+  if (N < K || K < 0) return 0;
+  if (N == K) return 1;
+  return BinomialCoefficient(N, K);
+}
+
+// C(K, D) C(N - K, AN - D) / C(N, AN): one term of the hypergeometric distribution.
+Real HypergeometricTerm(int64_t D, int64_t AN, int64_t K, int64_t N) {
+  if (K < D || D < 0 || N - K < AN - D || AN - D < 0) return 0;
+  if (N <= kExactCountLimit) return Binomial(K, D) * Binomial(N - K, AN - D) / Binomial(N, AN);
+  // The same ratio written with binomial probabilities of any one success rate cancels the rate;
+  // AN / N keeps all three terms near their peaks.
+  const Real p = static_cast<Real>(AN) / static_cast<Real>(N);
+  return BinomialTerm(K, D, p) * BinomialTerm(N - K, AN - D, p) / BinomialTerm(N, AN, p);
 }
 
 // P(X <= S) of the binomial distribution.
@@ -102,10 +128,13 @@ Real BinomialCumulative(int64_t N, int64_t S, Real P) {
 }
 
 Real PoissonTerm(int64_t K, Real AMean) {
-  if (K <= kExactCountLimit) return std::exp(-AMean) * std::pow(AMean, static_cast<Real>(K)) / Factorial(K);
-  if (AMean == 0) return 0;
+  if (K <= kExactCountLimit) {
+    const Real term = std::exp(-AMean) * std::pow(AMean, static_cast<Real>(K)) / Factorial(K);
+    if (std::isfinite(term)) return term;  // else a large mean overflowed its power: use logarithms
+  }
+  if (AMean == 0) return K == 0 ? 1 : 0;
   const Real k = static_cast<Real>(K);
-  return std::exp(-AMean + k * std::log(AMean) - LogGamma(k + 1));
+  return std::exp(-StirlingRemainder(k) - Deviance(k, AMean)) / std::sqrt(2 * std::numbers::pi_v<Real> * k);
 }
 
 Real GammaDistribution(bool ACumulative, Real ABeta, Real AAlpha, Real X) {
@@ -115,7 +144,9 @@ Real GammaDistribution(bool ACumulative, Real ABeta, Real AAlpha, Real X) {
 }
 
 Real GammaInverse(Real ABeta, Real AAlpha, Real P) {
-  if (P == 0) return 0;
+  // A probability too small to change 1 - P has the quantile 0 to within the precision of the
+  // arithmetic; the solver would start from the normal quantile of 1, which does not exist.
+  if (P == 0 || 1 - P == 1) return 0;
   TdxGammaInvSolver solver;
   return ABeta * solver.Solve(1 - P, AAlpha);
 }
@@ -274,7 +305,9 @@ void fnGamma_Inv(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   Real v[3];
   if (!ReadAll(Sender, AParams, v)) return;
   const Real p = v[0];
-  if (v[1] <= 0 || v[2] <= 0 || p < 0 || p >= 1) return void(Fail(Sender));
+  // The same limit as the chi-square functions (alpha = k / 2): beyond it the series of the
+  // incomplete gamma function no longer converges within its bounded number of passes.
+  if (v[1] <= 0 || v[2] <= 0 || p < 0 || p >= 1 || v[1] > 5e9L) return void(Fail(Sender));
   PushResult(Sender, GammaInverse(v[2], v[1], p));
 }
 
@@ -486,9 +519,19 @@ bool HypergeometricDistribution(int64_t S, int64_t N, int64_t K, int64_t APopula
       AResult = 1;
       return true;
     }
-    if (S > kMaxSumTerms) return false;
+    const int64_t first = std::max<int64_t>(0, N + K - APopulation);
+    if (S - first > kMaxSumTerms) return false;
+    // The terms below the support are 0; from its first term on each follows from the one before.
+    Real term = HypergeometricTerm(first, N, K, APopulation);
     Real sum = 0;
-    for (int64_t d = 0; d <= S; ++d) sum += HypergeometricTerm(d, N, K, APopulation);
+    for (int64_t d = first; d <= S && d <= std::min(N, K); ++d) {
+      // Far below the mean the terms underflow or keep too few digits to carry the chain; they
+      // are taken from their logarithms until they are of normal size.
+      if (term < 1e-300L) term = HypergeometricTerm(d, N, K, APopulation);
+      sum += term;
+      term *= static_cast<Real>(K - d) * static_cast<Real>(N - d) /
+              (static_cast<Real>(d + 1) * static_cast<Real>(APopulation - K - N + d + 1));
+    }
     AResult = std::min<Real>(1, sum);
     return true;
   }

@@ -94,7 +94,9 @@ void fnNPer(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   if (r == 0) return PushResult(Sender, -(pv + fv) / pmt);
   const Real f = (c - (pv + fv) * r) / c;
   if (f <= 0) return Fail(Sender, EC::ecNUM);
-  PushResult(Sender, std::log10(f) / std::log10(1 + r));
+  // log f / log(1 + r), with both logarithms taken of 1 + their small part: a rate close to 0
+  // keeps its digits.
+  PushResult(Sender, std::log1p(-(pv + fv) * r / c) / std::log1p(r));
 }
 
 // IPMT and PPMT: the interest and the principal part of the payment of one period.

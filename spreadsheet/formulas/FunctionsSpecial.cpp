@@ -1,5 +1,6 @@
 #include "spreadsheet/formulas/FunctionsSpecial.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -265,7 +266,19 @@ Real GammaFunction(Real X) {
   return PI / (std::sin(PI * X) * GammaFunction(1 - X));
 }
 
-Real LogInvBeta(Real A, Real B) { return LogGamma(A + B) - LogGamma(A) - LogGamma(B); }
+Real LogInvBeta(Real A, Real B) {
+  const Real big = std::max(A, B);
+  const Real small = std::min(A, B);
+  if (big >= 1e6L && small > 0) {
+    // ln G(big + small) - ln G(big) from the difference of the two Stirling series: the two
+    // logarithms are each near big ln big, and subtracting them would cancel most digits.
+    const auto series = [](Real AX) { return 1 / (12 * AX) - 1 / (360 * AX * AX * AX); };
+    const Real ratio = (big - 0.5L) * std::log1p(small / big) + small * std::log(big + small) - small +
+                       series(big + small) - series(big);
+    return ratio - LogGamma(small);
+  }
+  return LogGamma(A + B) - LogGamma(A) - LogGamma(B);
+}
 
 Real InvBeta(Real A, Real B) { return std::exp(LogInvBeta(A, B)); }
 
@@ -329,17 +342,21 @@ Real InverseNormal(Real P) {
 }
 
 Real IncompleteGamma(Real A, Real X) {
+  // Not a number would keep the continued fraction's convergence test from ever passing.
+  if (std::isnan(A) || std::isnan(X)) return A + X;
   if (X <= 1 || X <= A) return IncompleteGammaFactor(A, X) * IncompleteGammaSeries(A, X);
   return 1 - IncompleteGammaFactor(A, X) * IncompleteGammaFraction(A, X);
 }
 
 Real IncompleteGammaComplement(Real A, Real X) {
+  if (std::isnan(A) || std::isnan(X)) return A + X;
   if (X < 1 || X < A) return 1 - IncompleteGammaFactor(A, X) * IncompleteGammaSeries(A, X);
   return IncompleteGammaFactor(A, X) * IncompleteGammaFraction(A, X);
 }
 
 Real IncompleteBeta(Real A, Real B, Real X) {
   // The ends are exact; the series below would take the logarithm of 0 there.
+  if (std::isnan(A) || std::isnan(B) || std::isnan(X)) return A + B + X;
   if (X <= 0) return 0;
   if (X >= 1) return 1;
   if (B * X <= 1 && X <= 0.95L) return IncompleteBetaPowerSeries(A, B, X);
@@ -371,6 +388,9 @@ Real IncompleteBeta(Real A, Real B, Real X) {
 }
 
 // --- inverse of the incomplete beta function -------------------------------------------------
+
+// The tests for the lower end compare with 0 itself, not with the machine epsilon: quantiles far
+// below 1e-16 (the lower tail of Student's t with few degrees of freedom) are ordinary results.
 
 void TdxBetaInvSolver::Reflect() {
   ResultFlag = !ResultFlag;
@@ -431,10 +451,10 @@ void TdxBetaInvSolver::IntervalHalvingCycle() {
   if (IterationCount > 0) {
     x = BeginX + Dichotomy * (EndX - BeginX);
     if (IsZero(x - 1, MACHEP)) x = ONE_MINUS_MACHEP;
-    if (IsZero(x, MACHEP)) {
+    if (x == 0) {
       Dichotomy = 0.5L;
       x = BeginX + 0.5L * (EndX - BeginX);
-      if (IsZero(x, MACHEP)) {
+      if (x == 0) {
         State = S::bissReady;
         return;
       }
@@ -518,7 +538,7 @@ void TdxBetaInvSolver::NewtonIterationsCycle() {
     EndX = x;
     CurrentY = y;
   }
-  if (IsZero(x - 1, MACHEP) || IsZero(x, MACHEP)) {
+  if (IsZero(x - 1, MACHEP) || x == 0) {
     State = S::bissNewtonIterationsCycleBreak;
     return;
   }
@@ -536,7 +556,7 @@ void TdxBetaInvSolver::NewtonIterationsCycle() {
   if (CurrentX <= BeginX) {
     const Real r = (x - BeginX) / (EndX - BeginX);
     CurrentX = BeginX + 0.5L * r * (x - BeginX);
-    if (CurrentX <= MACHEP) {
+    if (CurrentX <= 0) {
       State = S::bissNewtonIterationsCycleBreak;
       return;
     }
@@ -585,7 +605,7 @@ Real TdxBetaInvSolver::Solve(Real AProbability, Real AAlpha, Real ABeta) {
         if (BeginX >= 1) {
           PreResult = ONE_MINUS_MACHEP;
           State = S::bissReady;
-        } else if (PreResult <= MACHEP) {
+        } else if (PreResult <= 0) {
           PreResult = 0;
           State = S::bissReady;
         } else {
@@ -737,6 +757,10 @@ Real TdxGammaInvSolver::Solve(Real AProbability, Real AAlpha) {
 
 // --- Student's t distribution -----------------------------------------------------------------
 
+namespace {
+Real InverseStudentTBySolver(int64_t K, Real P);
+}
+
 Real StudentT(int64_t K, Real T) {
   if (T == 0) return 0.5L;
   const Real rk = static_cast<Real>(K);
@@ -745,7 +769,12 @@ Real StudentT(int64_t K, Real T) {
   // The series below runs up to K / 2 terms; for many degrees of freedom the incomplete beta
   // function gives the same value in a bounded number of steps.
   if (K > 10000) {
-    const Real tail = 0.5L * IncompleteBeta(rk / 2, 0.5L, rk / (rk + x * x));
+    // P(|T| < x) = I_w(1/2, k/2) with w = x^2 / (k + x^2), taken directly while it is not close
+    // to 1: the tail form below would lose the digits of 1 - w near the centre.
+    const Real w = x * x / (rk + x * x);
+    const Real central = IncompleteBeta(0.5L, rk / 2, w);
+    const Real tail =
+        central < 0.9L ? 0.5L * (1 - central) : 0.5L * IncompleteBeta(rk / 2, 0.5L, rk / (rk + x * x));
     return T < 0 ? tail : 1 - tail;
   }
   const Real z = 1 + x * x / rk;
@@ -775,7 +804,54 @@ Real StudentTDensity(Real K, Real T) {
   return std::exp(LogInvBeta(0.5L, K / 2) - std::log(std::sqrt(K)) - ((K + 1) / 2) * std::log(1 + T * T / K));
 }
 
+namespace {
+
+// The tail quantile by bisection on the distribution itself, with geometric midpoints so that a
+// bracket spanning many orders of magnitude narrows as fast as a short one. Used where the beta
+// inversion misses (the far tails with many degrees of freedom).
+Real BisectInverseStudentT(int64_t K, Real P) {
+  const bool upper = P > 0.5L;
+  const Real target = upper ? 1 - P : P;  // the lower-tail probability of -|t|
+  Real inner = -1;                        // StudentT above the target
+  Real outer = -1;                        // StudentT at or below the target
+  if (StudentT(K, inner) > target) {
+    for (int32_t pass = 0; pass < 2100 && StudentT(K, outer) > target; ++pass) {
+      inner = outer;
+      outer *= 2;
+      if (!std::isfinite(outer)) return upper ? outer * -1 : outer;
+    }
+  } else {
+    for (int32_t pass = 0; pass < 2100 && StudentT(K, inner) <= target; ++pass) {
+      outer = inner;
+      inner /= 2;
+    }
+  }
+  for (int32_t pass = 0; pass < 400 && (inner - outer) > 1e-17L * -inner; ++pass) {
+    const Real middle = -std::sqrt(inner * outer);
+    if (StudentT(K, middle) > target)
+      inner = middle;
+    else
+      outer = middle;
+  }
+  const Real t = (inner + outer) / 2;
+  return upper ? -t : t;
+}
+
+}  // namespace
+
 Real InverseStudentT(int64_t K, Real P) {
+  const Real t = InverseStudentTBySolver(K, P);
+  // The beta inversion loses the far tails once the degrees of freedom grow; a result that does
+  // not reproduce its probability is found again on the distribution itself.
+  const Real check = P < 0.5L ? StudentT(K, t) - P : (1 - StudentT(K, t)) - (1 - P);
+  const Real scale = P < 0.5L ? P : 1 - P;
+  if (std::isfinite(t) && std::fabs(check) <= 1e-12L * scale) return t;
+  return BisectInverseStudentT(K, P);
+}
+
+namespace {
+
+Real InverseStudentTBySolver(int64_t K, Real P) {
   if (P == 0.5L) return 0;
   const Real rk = static_cast<Real>(K);
   if (P > 0.25L && P < 0.75L) {
@@ -792,5 +868,7 @@ Real InverseStudentT(int64_t K, Real P) {
   if (rk > z * kMaxDouble) t = kMaxDouble;
   return P < 0.75L ? -t : t;
 }
+
+}  // namespace
 
 }  // namespace dxSpecial

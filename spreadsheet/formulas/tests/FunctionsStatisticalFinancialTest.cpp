@@ -426,3 +426,33 @@ TEST(CompatibilityFunctions, AliasesRunTheProcedureOfTheCurrentName) {
     EXPECT_EQ(legacy->TypeID, TdxSpreadSheetFunctionType::ftCompatibility);
   }
 }
+
+TEST(DistributionFunctions, ExtremeArgumentsGiveANumberOrAnErrorPromptly) {
+  TFormulaTestBook book;
+  // Reference values: the normal limit where the degrees of freedom are huge, closed forms for
+  // one degree of freedom.
+  const TNumberCase cases[] = {
+      {u"=T.INV(1E-10,1)", -3183098861.837907, 1e-3},
+      {u"=T.INV(1E-300,1E10)", -37.0470975714, 1e-8},
+      {u"=T.INV(0.3,1E10)", -0.5244005127, 1e-9},
+      {u"=TINV(1E-10,1E9)", 6.466951156, 1e-8},
+      {u"=T.DIST(0.001,1E10,TRUE)", 0.500398942213911, 1e-13},
+      {u"=T.DIST(1,1E10,TRUE)", 0.8413447460685429, 1e-10},
+      {u"=T.DIST(-37,1E10,TRUE)", 5.72557122252458e-300, 1e-303},
+      {u"=POISSON.DIST(100,1E300,TRUE)", 0, 0},
+      {u"=POISSON.DIST(1E12,1E12,FALSE)", 3.989422804e-7, 1e-15},
+      {u"=BINOM.DIST(5E8,1E9,0.5,FALSE)", 2.5231325220201604e-5, 1e-12},
+      {u"=HYPGEOM.DIST(1E5,1E7,1E7,1E9,TRUE)", 0.50084, 1e-5},
+      {u"=CHISQ.INV(1E-300,1)", 0, 0},
+      {u"=GAMMA.INV(1E-300,2,1)", 0, 0},
+      {u"=NPER(1E-300,-1,1)", 1, 1e-15},
+  };
+  CheckNumbers(book, cases);
+  const TErrorCase errors[] = {
+      {u"=GAMMA.INV(0.5,1E300,1)", EC::ecNUM},
+      {u"=PERMUT(1E300,1E300)", EC::ecValue},
+      {u"=FV(1E300,1E300,1)", EC::ecValue},
+      {u"=WEIBULL.DIST(1E300,1E300,1E-300,FALSE)", EC::ecValue},
+  };
+  CheckErrors(book, errors);
+}

@@ -143,12 +143,44 @@ Real GammaDistribution(bool ACumulative, Real ABeta, Real AAlpha, Real X) {
   return std::exp(-LogGamma(AAlpha) - AAlpha * std::log(ABeta) + (AAlpha - 1) * std::log(X) - X / ABeta);
 }
 
+// x with Q(AAlpha, x) = AUpper: the solver, checked against the function it inverts. Where it
+// misses (a target in the far upper tail, where its interval steps degenerate) the quantile is
+// found again by bisection on the function, geometric once the bracket is away from 0.
+Real GammaComplementInverse(Real AUpper, Real AAlpha) {
+  TdxGammaInvSolver solver;
+  const Real x = solver.Solve(AUpper, AAlpha);
+  const bool lowerSide = AUpper > 0.5L;    // compare the smaller of the two tails: it has the digits
+  const auto aboveTarget = [&](Real AX) {  // Q(AX) >= AUpper: AX lies at or below the quantile
+    return lowerSide ? IncompleteGamma(AAlpha, AX) <= 1 - AUpper
+                     : IncompleteGammaComplement(AAlpha, AX) >= AUpper;
+  };
+  if (std::isfinite(x) && x > 0) {
+    const Real check =
+        lowerSide ? IncompleteGamma(AAlpha, x) - (1 - AUpper) : IncompleteGammaComplement(AAlpha, x) - AUpper;
+    if (std::fabs(check) <= 1e-12L * (lowerSide ? 1 - AUpper : AUpper)) return x;
+  }
+  Real low = 0;
+  Real high = std::max<Real>(1, AAlpha);
+  for (int32_t pass = 0; pass < 20000 && aboveTarget(high); ++pass) {
+    low = high;
+    high *= 2;
+    if (!std::isfinite(high)) return high;
+  }
+  for (int32_t pass = 0; pass < 2000 && high - low > 1e-18L * high; ++pass) {
+    const Real middle = low > 0 ? std::sqrt(low * high) : high / 2;
+    if (aboveTarget(middle))
+      low = middle;
+    else
+      high = middle;
+  }
+  return (low + high) / 2;
+}
+
 Real GammaInverse(Real ABeta, Real AAlpha, Real P) {
   // A probability too small to change 1 - P has the quantile 0 to within the precision of the
   // arithmetic; the solver would start from the normal quantile of 1, which does not exist.
   if (P == 0 || 1 - P == 1) return 0;
-  TdxGammaInvSolver solver;
-  return ABeta * solver.Solve(1 - P, AAlpha);
+  return ABeta * GammaComplementInverse(1 - P, AAlpha);
 }
 
 Real ChiSquareDistribution(Real K, bool ACumulative, Real X) {
@@ -273,7 +305,10 @@ void fnChisq_Inv_Rt(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   // The upper limit of the other chi-square functions applies here too: the solver is not
   // meant for more degrees of freedom.
   if (p <= 0 || p > 1 || v[1] < 1 || v[1] > 1e10L) return void(Fail(Sender));
-  PushResult(Sender, 2 * GammaInverse(1, std::trunc(v[1]) / 2, 1 - p));
+  // The upper-tail probability goes to the solver as it is (the solver inverts the upper tail):
+  // passing 1 - p to GammaInverse, which takes 1 - that again, would lose a small p entirely.
+  if (p == 1) return PushResult(Sender, 0);
+  PushResult(Sender, 2 * GammaComplementInverse(p, std::trunc(v[1]) / 2));
 }
 
 void fnExpon_Dist(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
@@ -380,7 +415,10 @@ void fnPermut(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   const Real kt = std::trunc(k);
   Real product = 1;
   // The product leaves the range of the arithmetic long before a large count is done.
-  for (Real i = nt - kt + 1; i <= nt && std::isfinite(product); i += 1) product = std::trunc(product * i);
+  // The factors are counted rather than stepped through: beyond 2^64 adding 1 to a factor would
+  // not change it.
+  for (Real j = 0; j < kt && std::isfinite(product); j += 1)
+    product = std::trunc(product * (nt - kt + 1 + j));
   PushResult(Sender, product);
 }
 

@@ -446,6 +446,8 @@ TEST(DistributionFunctions, ExtremeArgumentsGiveANumberOrAnErrorPromptly) {
       {u"=CHISQ.INV(1E-300,1)", 0, 0},
       {u"=GAMMA.INV(1E-300,2,1)", 0, 0},
       {u"=NPER(1E-300,-1,1)", 1, 1e-15},
+      {u"=PERMUT(1E20,1)", 1e20, 0},
+      {u"=CHISQ.INV.RT(1E-300,1)", 1373.8726312223941, 1e-8},
   };
   CheckNumbers(book, cases);
   const TErrorCase errors[] = {

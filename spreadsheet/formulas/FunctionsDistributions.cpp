@@ -176,6 +176,30 @@ Real GammaComplementInverse(Real AUpper, Real AAlpha) {
   return (low + high) / 2;
 }
 
+// x with I_x(AAlpha, ABeta) = P: the solver, checked against the function it inverts, and where
+// it misses (very small probabilities with a large first shape) bisection on the function.
+Real BetaInverse(Real P, Real AAlpha, Real ABeta) {
+  TdxBetaInvSolver solver;
+  const Real x = solver.Solve(P, AAlpha, ABeta);
+  if (std::isfinite(x) &&
+      std::fabs(IncompleteBeta(AAlpha, ABeta, x) - P) <= 1e-12L * std::min<Real>(P, 1 - P))
+    return x;
+  Real low = 0;
+  Real high = 1;
+  for (int32_t pass = 0; pass < 20000 && high - low > 1e-19L * high; ++pass) {
+    // Halve towards 0 until the bracket leaves it, then narrow geometrically while the ends
+    // differ by orders of magnitude, arithmetically once they are close.
+    if (low == 0 && high < 1e-330L) return 0;  // below the smallest double
+    const Real middle = low == 0 ? high / 2 : low < high / 2 ? std::sqrt(low * high) : (low + high) / 2;
+    if (middle <= low || middle >= high) break;
+    if (IncompleteBeta(AAlpha, ABeta, middle) < P)
+      low = middle;
+    else
+      high = middle;
+  }
+  return (low + high) / 2;
+}
+
 Real GammaInverse(Real ABeta, Real AAlpha, Real P) {
   // A probability too small to change 1 - P has the quantile 0 to within the precision of the
   // arithmetic; the solver would start from the normal quantile of 1, which does not exist.
@@ -233,8 +257,7 @@ void fnBeta_Inv(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
     return;
   const Real p = v[0];
   if (v[1] <= 0 || v[2] <= 0 || p <= 0 || p >= 1 || a >= b) return void(Fail(Sender));
-  TdxBetaInvSolver solver;
-  PushResult(Sender, a + solver.Solve(p, v[1], v[2]) * (b - a));
+  PushResult(Sender, a + BetaInverse(p, v[1], v[2]) * (b - a));
 }
 
 void fnBinom_Dist(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {

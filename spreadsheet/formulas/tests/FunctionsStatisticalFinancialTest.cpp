@@ -447,6 +447,9 @@ TEST(DistributionFunctions, ExtremeArgumentsGiveANumberOrAnErrorPromptly) {
       {u"=GAMMA.INV(1E-300,2,1)", 0, 0},
       {u"=NPER(1E-300,-1,1)", 1, 1e-15},
       {u"=PERMUT(1E20,1)", 1e20, 0},
+      {u"=BETA.DIST(BETA.INV(1E-12,200,3),200,3,TRUE)", 1e-12, 1e-22},
+      {u"=BETA.DIST(BETA.INV(1E-300,1E6,2),1E6,2,TRUE)", 1e-300, 1e-309},
+      {u"=BETA.INV(1E-300,0.01,5)", 0, 0},
       {u"=CHISQ.INV.RT(1E-300,1)", 1373.8726312223941, 1e-8},
   };
   CheckNumbers(book, cases);

@@ -56,7 +56,7 @@ bool IsNumber(const Variant& AValue) {
 struct TValueGrid {
   int32_t RowCount = 0;
   int32_t ColumnCount = 0;
-  std::vector<Real> Values;
+  std::vector<double> Values;  // as read; the kernels accumulate in extended precision
   std::vector<bool> HasValue;
 };
 

@@ -210,6 +210,9 @@ const TProcEntry kProcs[] = {
 }  // namespace
 
 TdxSpreadSheetFunction dxSpreadSheetFindFunctionProc(StringView AName) {
+  for (auto find : {dxSpreadSheetFindDistributionFunctionProc, dxSpreadSheetFindPairedArrayFunctionProc,
+                    dxSpreadSheetFindCompatibilityFunctionProc, dxSpreadSheetFindFinancialFunctionProc})
+    if (TdxSpreadSheetFunction proc = find(AName)) return proc;
   const auto it = std::lower_bound(
       std::begin(kProcs), std::end(kProcs), AName,
       [](const TProcEntry& AEntry, StringView AKey) { return StringView(AEntry.Name) < AKey; });

@@ -12,9 +12,7 @@ TEST(TdxSpreadSheetFunctionsRepository, FamiliesWithProceduresAreComplete) {
       u"CELL", u"ERROR.TYPE", u"INFO", u"ISFORMULA", u"SHEET", u"SHEETS", u"TYPE", u"GETPIVOTDATA",
       u"HYPERLINK", u"RTD", u"ASC", u"BAHTTEXT", u"DBCS", u"FINDB", u"LEFTB", u"LENB", u"MIDB",
       u"NUMBERVALUE", u"PHONETIC", u"REPLACEB", u"RIGHTB", u"SEARCHB", u"UNICHAR", u"UNICODE", u"AGGREGATE",
-      u"ARABIC", u"GCD", u"LCM", u"MDETERM", u"MINVERSE", u"MULTINOMIAL", u"MUNIT", u"ROMAN", u"SERIESSUM",
-      // sums of products over paired arrays come with the paired statistics
-      u"SUMPRODUCT", u"SUMX2MY2", u"SUMX2PY2", u"SUMXMY2"};
+      u"ARABIC", u"GCD", u"LCM", u"MDETERM", u"MINVERSE", u"MULTINOMIAL", u"MUNIT", u"ROMAN", u"SERIESSUM"};
   using T = TdxSpreadSheetFunctionType;
   const std::set<T> families = {T::ftDateTime,           T::ftInformation, T::ftLogical,
                                 T::ftLookupAndReference, T::ftText,        T::ftMath};
@@ -32,7 +30,7 @@ TEST(TdxSpreadSheetFunctionsRepository, FamiliesWithProceduresAreComplete) {
   EXPECT_EQ(computing[T::ftLogical], 9);
   EXPECT_EQ(computing[T::ftLookupAndReference], 16);
   EXPECT_EQ(computing[T::ftText], 23);
-  EXPECT_EQ(computing[T::ftMath], 65);
+  EXPECT_EQ(computing[T::ftMath], 69);  // with the sums of products over paired arrays
   // The aggregates of the statistical category.
   for (const char16_t* name : {u"AVERAGE",        u"AVERAGEA",     u"AVEDEV",       u"DEVSQ",
                                u"COUNT",          u"COUNTA",       u"COUNTBLANK",   u"COUNTIF",

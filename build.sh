@@ -55,7 +55,8 @@ configure() {  # configure DIR BUILD_TYPE EXTRA...
 }
 
 build() {
-  configure build/debug Debug -DOFFICE_SANITIZE=ON
+  # The benchmarks build here too (not run), so that a change that breaks one shows at once.
+  configure build/debug Debug -DOFFICE_SANITIZE=ON -DOFFICE_BENCH=ON
   cmake --build build/debug -j "$jobs"
 }
 

@@ -31,8 +31,13 @@ const TdxSpreadSheetCustomFormat* Format() {
   return dxSpreadSheetFormat<TdxSpreadSheetXLSXFormat>();
 }
 
+void FillCells(TdxSpreadSheet& ABook);
+
 void Fill(TdxSpreadSheet& ABook) {
-  TdxSpreadSheetUpdateScope scope(ABook);  // one change report for the whole fill
+  dxSpreadSheetUpdate(ABook, [&] { FillCells(ABook); });  // one change report for the whole fill
+}
+
+void FillCells(TdxSpreadSheet& ABook) {
   auto* view = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
   std::vector<String> texts;
   for (int32_t i = 0; i < kDistinctStrings; ++i) texts.push_back(u"text " + platform::IntToStr(i));
@@ -44,7 +49,6 @@ void Fill(TdxSpreadSheet& ABook) {
       else
         cell->SetAsString(texts[static_cast<size_t>((row * kColumns + column) % kDistinctStrings)]);
     }
-  scope.Close();
 }
 
 const std::vector<uint8_t>& Package() {

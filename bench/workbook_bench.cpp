@@ -236,8 +236,9 @@ void BM_UndoClearColumn(benchmark::State& AState) {
     TdxSpreadSheetTableView& sheet = *spreadSheet->ActiveSheetAsTable();
     const auto start = std::chrono::steady_clock::now();
     dxSpreadSheetHistoryActionBracket(&spreadSheet->History(),
-                                      &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>,
-                                      [&] { sheet.ClearCells(TRect{0, 0, 0, rows - 1}, true, true); });
+                                      &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>, [&] {
+                                        sheet.ClearCells(TRect{0, 0, 0, rows - 1}, true, true);
+                                      });
     clearSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (sheet.Rows().Count() != 0) AState.SkipWithError("the clear left rows behind");
     AState.ResumeTiming();

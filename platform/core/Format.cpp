@@ -16,7 +16,6 @@ constexpr int64_t kMaxWidth = 1 << 20;
   throw ConvertException(u"Format '" + String(AFormat) + u"' invalid or incompatible with argument");
 }
 
-
 class Formatter {
  public:
   Formatter(StringView AFormat, std::initializer_list<FormatArg> AArgs, const FormatSettings& ASettings)

@@ -277,7 +277,6 @@ String FloatToStr(double AValue, const FormatSettings& ASettings) {
 
 namespace {
 
-
 locale_t CLocale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return locale;

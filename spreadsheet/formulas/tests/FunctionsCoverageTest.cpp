@@ -9,10 +9,11 @@
 TEST(TdxSpreadSheetFunctionsRepository, FamiliesWithProceduresAreComplete) {
   TFormulaTestBook book;  // registers the functions
   const std::set<String> namesOnly = {
-      u"CELL", u"ERROR.TYPE", u"INFO", u"ISFORMULA", u"SHEET", u"SHEETS", u"TYPE", u"GETPIVOTDATA",
-      u"HYPERLINK", u"RTD", u"ASC", u"BAHTTEXT", u"DBCS", u"FINDB", u"LEFTB", u"LENB", u"MIDB",
-      u"NUMBERVALUE", u"PHONETIC", u"REPLACEB", u"RIGHTB", u"SEARCHB", u"UNICHAR", u"UNICODE", u"AGGREGATE",
-      u"ARABIC", u"GCD", u"LCM", u"MDETERM", u"MINVERSE", u"MULTINOMIAL", u"MUNIT", u"ROMAN", u"SERIESSUM"};
+      u"CELL",         u"ERROR.TYPE", u"INFO",        u"ISFORMULA",   u"SHEET",    u"SHEETS",   u"TYPE",
+      u"GETPIVOTDATA", u"HYPERLINK",  u"RTD",         u"ASC",         u"BAHTTEXT", u"DBCS",     u"FINDB",
+      u"LEFTB",        u"LENB",       u"MIDB",        u"NUMBERVALUE", u"PHONETIC", u"REPLACEB", u"RIGHTB",
+      u"SEARCHB",      u"UNICHAR",    u"UNICODE",     u"AGGREGATE",   u"ARABIC",   u"GCD",      u"LCM",
+      u"MDETERM",      u"MINVERSE",   u"MULTINOMIAL", u"MUNIT",       u"ROMAN",    u"SERIESSUM"};
   using T = TdxSpreadSheetFunctionType;
   const std::set<T> families = {T::ftDateTime,           T::ftInformation, T::ftLogical,
                                 T::ftLookupAndReference, T::ftText,        T::ftMath};

@@ -22,8 +22,8 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItemGroups.h"
-#include "spreadsheet/model/tests/OutlineText.h"
 #include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/model/tests/OutlineText.h"
 
 namespace {
 

@@ -248,6 +248,15 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, KeptTextsResolveForTheirAnchorAndCopyShare
     EXPECT_EQ(Value(view, row, 1), 10.0 * (row + 1));
   }
 
+  // An info made from a formula carries its text, value, cell and array flag.
+  const TdxSpreadSheetFormulaAsTextInfo info(view->GetCell(3, 1)->AsFormula());
+  EXPECT_EQ(Utf8(info.Formula), "=A4*10");
+  EXPECT_EQ(info.FormulaResult.AsDouble(), 40.0);
+  EXPECT_EQ(info.Anchor.X, 1);
+  EXPECT_EQ(info.Anchor.Y, 3);
+  EXPECT_FALSE(info.IsArray);
+  EXPECT_TRUE(TdxSpreadSheetFormulaAsTextInfo(nullptr).Formula.empty());
+
   // A text that does not parse ends the resolution with the specified error; the cell stays.
   TdxSpreadSheetCell* target = view->CreateCell(0, 4);
   target->SetAsFloat(3);

@@ -248,6 +248,16 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, KeptTextsResolveForTheirAnchorAndCopyShare
     EXPECT_EQ(Value(view, row, 1), 10.0 * (row + 1));
   }
 
+  // In R1C1 style the text is relative already: the anchor moves nothing.
+  book.FormatSettings().R1C1Reference = true;
+  book.FormatSettings().UpdateBreakChars();
+  TdxSpreadSheetFormulaAsTextInfoList relative(&book);
+  relative.Add(view->CreateCell(5, 3), TPoint{1, 1}, u"=R[-1]C[-3]", false, false, cxInvalidRect);
+  relative.ResolveReferences();
+  book.FormatSettings().R1C1Reference = false;
+  book.FormatSettings().UpdateBreakChars();
+  EXPECT_EQ(Utf8(FormulaText(view, 5, 3)), "=A5");
+
   // An info made from a formula carries its text, value, cell and array flag.
   const TdxSpreadSheetFormulaAsTextInfo info(view->GetCell(3, 1)->AsFormula());
   EXPECT_EQ(Utf8(info.Formula), "=A4*10");

@@ -883,7 +883,11 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     bool hasValue = false;
     bool hasFormula = false;
     std::unique_ptr<Node> inlineString;
-    TdxSpreadSheetXLSXFormulaAsTextInfo formula;
+    String formulaText;
+    bool formulaIsArray = false;
+    bool formulaInSharedGroup = false;
+    int64_t sharedIndex = 0;
+    TRect formulaReference = cxInvalidRect;
     if (!AReader.IsEmptyElement()) {
       const int32_t depth = AReader.Depth();
       int64_t budget = TdxSpreadSheetXMLDocument::MaxNodeCount;
@@ -903,20 +907,17 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
           hasFormula = true;
           const bool shared = dxSameTextUtf8(t, "shared");
           std::string si;
-          int64_t sharedIndex = 0;
           if (shared && !(AReader.GetAttributeUtf8("si", si) && ParseInteger(si, sharedIndex)))
             sharedIndex = 0;
-          formula.Cell = cell;
-          formula.View = FView;
-          formula.IsShared = shared;
-          formula.SharedIndex = sharedIndex;
+          formulaInSharedGroup = shared;
+          formulaText.clear();
           if (!text.empty()) {
-            formula.Formula = platform::FromUtf8(text);
-            if (formula.Formula.front() != u'=') formula.Formula.insert(formula.Formula.begin(), u'=');
-            formula.IsArray = dxSameTextUtf8(t, "array");
-            if (!ParseArea(ref, formula.Reference)) formula.Reference = cxInvalidRect;
+            formulaText = platform::FromUtf8(text);
+            if (formulaText.front() != u'=') formulaText.insert(formulaText.begin(), u'=');
+            formulaIsArray = dxSameTextUtf8(t, "array");
+            if (!ParseArea(ref, formulaReference)) formulaReference = cxInvalidRect;
           } else if (!shared) {
-            formula.Cell = nullptr;  // no text and nothing to share: the cached value stays
+            hasFormula = false;  // no text and nothing to share: the cached value stays
           }
         } else if (dxSameTextUtf8(name, "is")) {
           inlineString = Node::ReadElement(AReader, budget);
@@ -927,7 +928,15 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     }
     // The cached value first: it stays when the formula cannot be used.
     SetCellValue(*cell, cellType, value, hasValue, inlineString.get());
-    if (hasFormula && formula.Cell != nullptr) FReader->FFormulasRefs.push_back(std::move(formula));
+    if (hasFormula) {
+      TdxSpreadSheetXLSXFormulaAsTextInfo& formula = FReader->FFormulasRefs.AddXLSX(cell);
+      formula.Formula = formulaText;
+      formula.IsArray = formulaIsArray;
+      formula.Reference = formulaReference;
+      formula.InSharedGroup = formulaInSharedGroup;
+      formula.SharedIndex = sharedIndex;
+      formula.View = FView;
+    }
   }
 
   void SetCellValue(TdxSpreadSheetCell& ACell, TdxSpreadSheetXLSXCellType AType, const std::string& AValue,
@@ -1250,7 +1259,7 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
 
 TdxSpreadSheetXLSXReader::TdxSpreadSheetXLSXReader(TdxCustomSpreadSheet* ASpreadSheet,
                                                    platform::Stream& AStream)
-    : TdxSpreadSheetCustomPackedReader(ASpreadSheet, AStream) {
+    : TdxSpreadSheetCustomPackedReader(ASpreadSheet, AStream), FFormulasRefs(this, ASpreadSheet) {
   RegisterSpreadSheetXLSXTexts();
 }
 
@@ -1326,7 +1335,7 @@ void TdxSpreadSheetXLSXReader::ReadData() {
       return;
     }
     ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderWorkbookParser>(this, workbook));
-    ResolveFormulas();
+    FFormulasRefs.ResolveReferences();
   } catch (const EdxSpreadSheetError&) {
     throw;
   } catch (const platform::Exception& e) {
@@ -1336,159 +1345,42 @@ void TdxSpreadSheetXLSXReader::ReadData() {
   }
 }
 
-void TdxSpreadSheetXLSXReader::ResolveFormulas() {
-  TdxSpreadSheetFormulaParser parser(SpreadSheet());
-  // Masters first, wherever their cells stand, then the cells that share them.
+void TdxSpreadSheetXLSXFormulaAsTextInfoList::ResolveReferences() {
+  // The cells of a shared group take their master's text, written for the master's cell; the
+  // master may stand anywhere in the sheet, so all masters are known first.
   std::map<std::pair<const TdxSpreadSheetTableView*, int64_t>, const TdxSpreadSheetXLSXFormulaAsTextInfo*>
       masters;
-  for (TdxSpreadSheetXLSXFormulaAsTextInfo& item : FFormulasRefs) {
-    if (item.Cell == nullptr || item.Formula.empty()) continue;
-    if (item.IsShared) masters[{item.View, item.SharedIndex}] = &item;
-    CompileFormula(item, parser);
+  for (const std::unique_ptr<TdxSpreadSheetFormulaAsTextInfo>& item : FItems) {
+    const auto& info = static_cast<const TdxSpreadSheetXLSXFormulaAsTextInfo&>(*item);
+    if (info.InSharedGroup && !info.Formula.empty()) masters[{info.View, info.SharedIndex}] = &info;
   }
-  for (TdxSpreadSheetXLSXFormulaAsTextInfo& item : FFormulasRefs) {
-    if (item.Cell == nullptr || !item.Formula.empty() || !item.IsShared) continue;
-    auto it = masters.find({item.View, item.SharedIndex});
-    if (it == masters.end() || it->second->Cell == nullptr) {
+  for (const std::unique_ptr<TdxSpreadSheetFormulaAsTextInfo>& item : FItems) {
+    auto& info = static_cast<TdxSpreadSheetXLSXFormulaAsTextInfo&>(*item);
+    if (!info.InSharedGroup || !info.Formula.empty() || info.Cell == nullptr) continue;
+    auto it = masters.find({info.View, info.SharedIndex});
+    if (it == masters.end()) {
       // A shared formula whose master is missing: the cell keeps the value the file gave.
-      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula),
-                 {String(u"#" + platform::IntToStr(item.SharedIndex))}, MT::ssmtWarning);
+      FReader->DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula),
+                          {String(u"#" + platform::IntToStr(info.SharedIndex))}, MT::ssmtWarning);
       continue;
     }
-    const TdxSpreadSheetXLSXFormulaAsTextInfo& master = *it->second;
-    item.Formula =
-        dxXLSXShiftFormulaReferences(master.Formula, item.Cell->RowIndex() - master.Cell->RowIndex(),
-                                     item.Cell->ColumnIndex() - master.Cell->ColumnIndex());
-    CompileFormula(item, parser);
+    info.Formula = it->second->Formula;
+    info.Anchor = it->second->Anchor;
   }
-  FFormulasRefs.clear();
+  TdxSpreadSheetFormulaAsTextInfoList::ResolveReferences();
+  Clear();
 }
 
-void TdxSpreadSheetXLSXReader::CompileFormula(TdxSpreadSheetXLSXFormulaAsTextInfo& AItem,
-                                              TdxSpreadSheetFormulaParser& AParser) {
-  // One formula that cannot be used leaves its cell with the cached value the file gave and
-  // the load goes on. The parse runs on the cell itself, so that references are read from
-  // where the formula stands.
-  TdxSpreadSheetCell& cell = *AItem.Cell;
-  struct TRelease {
-    void operator()(TdxSpreadSheetSharedString* AString) const { AString->Release(); }
-  };
-  std::unique_ptr<TdxSpreadSheetSharedString, TRelease> cachedText;
-  if (cell.DataType() == TdxSpreadSheetCellDataType::cdtString) {
-    cell.AsSharedString()->AddRef();
-    cachedText.reset(cell.AsSharedString());
-  }
-  const platform::Variant cachedValue = cachedText ? platform::Variant() : cell.AsVariant();
-  bool usable = false;
+void TdxSpreadSheetXLSXFormulaAsTextInfoList::ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo,
+                                                          TdxSpreadSheetFormulaParser& AParser) {
   try {
-    usable = AParser.ParseFormula(AItem.Formula, &cell) && cell.IsFormula() &&
-             cell.AsFormula()->ErrorCode() == TdxSpreadSheetFormulaErrorCode::ecNone;
+    AInfo.ResolveReferences(AParser);
   } catch (const EdxSpreadSheetReaderError&) {
     throw;
   } catch (const platform::Exception&) {
-    usable = false;  // over the limits: the cell is as it was
+    // The cell is as the file left it; with no value there, the text is kept so nothing is lost.
+    if (AInfo.Cell->IsEmpty()) AInfo.Cell->SetAsString(AInfo.Formula);
+    FReader->DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula), {AInfo.Formula},
+                        MT::ssmtWarning);
   }
-  if (!usable) {
-    if (cachedText)
-      cell.SetAsSharedString(cachedText.get());
-    else
-      cell.SetAsVariant(cachedValue);
-    DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula), {AItem.Formula}, MT::ssmtWarning);
-    return;
-  }
-  if (AItem.IsArray && dxSpreadSheetIsValidArea(AItem.Reference)) {
-    TdxSpreadSheetFormula* formula = cell.AsFormula();
-    formula->SetIsArrayFormula(true);
-    formula->SetArrayFormulaSize(TSize{AItem.Reference.Right - AItem.Reference.Left + 1,
-                                       AItem.Reference.Bottom - AItem.Reference.Top + 1});
-    SpreadSheet()->FormulaController().AddArrayFormula(formula);
-  }
-}
-
-namespace {
-
-bool IsLetter(Char C) { return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z'); }
-bool IsDigit(Char C) { return C >= u'0' && C <= u'9'; }
-bool IsNameChar(Char C) {
-  return IsLetter(C) || IsDigit(C) || C == u'_' || C == u'.' || C == u'$' || C == u'\\' || C > 0x7F;
-}
-
-// A cell reference ("B3", "$B$3") moved by the offset; false when AText is no cell reference.
-bool ShiftReference(StringView AText, int32_t ARowOffset, int32_t AColumnOffset, String& AResult) {
-  size_t at = 0;
-  const bool absoluteColumn = at < AText.size() && AText[at] == u'$';
-  if (absoluteColumn) ++at;
-  const size_t letters = at;
-  while (at < AText.size() && IsLetter(AText[at])) ++at;
-  if (at == letters || at - letters > 3) return false;
-  const int32_t column = dxSpreadSheetColumnIndexByName(AText.substr(letters, at - letters));
-  const bool absoluteRow = at < AText.size() && AText[at] == u'$';
-  if (absoluteRow) ++at;
-  const size_t digits = at;
-  int64_t row = 0;
-  while (at < AText.size() && IsDigit(AText[at]) && at - digits < 8) row = row * 10 + (AText[at++] - u'0');
-  if (at != AText.size() || at == digits || column < 0 || row < 1 || row > dxSpreadSheetMaxRowCount)
-    return false;
-  const int64_t newColumn = absoluteColumn ? column : int64_t{column} + AColumnOffset;
-  const int64_t newRow = absoluteRow ? row - 1 : row - 1 + ARowOffset;
-  if (newColumn < 0 || newColumn > dxSpreadSheetMaxColumnIndex || newRow < 0 ||
-      newRow > dxSpreadSheetMaxRowIndex) {
-    AResult = u"#REF!";
-    return true;
-  }
-  AResult = (absoluteColumn ? u"$" : u"") + dxSpreadSheetColumnName(static_cast<int32_t>(newColumn)) +
-            (absoluteRow ? u"$" : u"") + platform::IntToStr(newRow + 1);
-  return true;
-}
-
-}  // namespace
-
-String dxXLSXShiftFormulaReferences(const String& AFormula, int32_t ARowOffset, int32_t AColumnOffset) {
-  String result;
-  result.reserve(AFormula.size() + 8);
-  size_t at = 0;
-  while (at < AFormula.size()) {
-    const Char c = AFormula[at];
-    if (c == u'"' || c == u'\'') {  // a text or a quoted sheet name, doubled marks inside
-      size_t end = at + 1;
-      while (end < AFormula.size()) {
-        if (AFormula[end] == c) {
-          if (end + 1 < AFormula.size() && AFormula[end + 1] == c) {
-            end += 2;
-            continue;
-          }
-          break;
-        }
-        ++end;
-      }
-      end = std::min(end + 1, AFormula.size());
-      result.append(AFormula, at, end - at);
-      at = end;
-      continue;
-    }
-    if (c == u'[') {  // a structured or external reference stays as written
-      const size_t end = AFormula.find(u']', at);
-      const size_t stop = end == String::npos ? AFormula.size() : end + 1;
-      result.append(AFormula, at, stop - at);
-      at = stop;
-      continue;
-    }
-    if (IsNameChar(c)) {
-      size_t end = at;
-      while (end < AFormula.size() && IsNameChar(AFormula[end])) ++end;
-      const StringView token = StringView(AFormula).substr(at, end - at);
-      const bool call = end < AFormula.size() && AFormula[end] == u'(';
-      const bool sheet = end < AFormula.size() && AFormula[end] == u'!';
-      String shifted;
-      if (!IsDigit(c) && !call && !sheet && ShiftReference(token, ARowOffset, AColumnOffset, shifted))
-        result += shifted;
-      else
-        result.append(token);
-      at = end;
-      continue;
-    }
-    result += c;
-    ++at;
-  }
-  return result;
 }

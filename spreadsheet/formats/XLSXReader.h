@@ -9,6 +9,7 @@
 #include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/ExcelColumnWidthHelper.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 
 class TdxSpreadSheetCell;
 class TdxSpreadSheetSharedString;
@@ -37,16 +38,39 @@ class TdxSpreadSheetXLSXReaderRels {
   std::vector<TItem> FItems;
 };
 
-// A cell formula held as text until every sheet exists, with the cached result the file gave.
-struct TdxSpreadSheetXLSXFormulaAsTextInfo {
-  TdxSpreadSheetCell* Cell = nullptr;  // not owned
-  String Formula;                      // with its leading "="
-  bool IsArray = false;
-  TRect Reference = cxInvalidRect;
-  // A shared formula: the master carries the text, the other cells only its index.
-  bool IsShared = false;
+// A cell formula held as text until every sheet exists. In a shared group the master carries
+// the text; every other cell of the group carries only the group's index and takes the
+// master's text and anchor when the list is resolved.
+class TdxSpreadSheetXLSXFormulaAsTextInfo : public TdxSpreadSheetFormulaAsTextInfo {
+ public:
+  bool InSharedGroup = false;
   int64_t SharedIndex = 0;
   const TdxSpreadSheetTableView* View = nullptr;  // not owned
+};
+
+// The formulas of one reading. One that cannot be used (a text that does not parse, a formula
+// over the limits, a shared formula whose master is missing) costs only itself: its cell keeps
+// the value the file gave (or, without one, the formula text), a warning is reported and the
+// load goes on.
+class TdxSpreadSheetXLSXFormulaAsTextInfoList : public TdxSpreadSheetFormulaAsTextInfoList {
+ public:
+  TdxSpreadSheetXLSXFormulaAsTextInfoList(class TdxSpreadSheetXLSXReader* AReader,
+                                          TdxCustomSpreadSheet* ASpreadSheet)
+      : TdxSpreadSheetFormulaAsTextInfoList(ASpreadSheet), FReader(AReader) {}
+  TdxSpreadSheetXLSXFormulaAsTextInfo& AddXLSX(TdxSpreadSheetCell* ACell) {
+    return static_cast<TdxSpreadSheetXLSXFormulaAsTextInfo&>(
+        Add(ACell, String(), false, false, cxInvalidRect));
+  }
+  void ResolveReferences() override;
+
+ protected:
+  std::unique_ptr<TdxSpreadSheetFormulaAsTextInfo> CreateInfo() override {
+    return std::make_unique<TdxSpreadSheetXLSXFormulaAsTextInfo>();
+  }
+  void ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo, TdxSpreadSheetFormulaParser& AParser) override;
+
+ private:
+  class TdxSpreadSheetXLSXReader* FReader;  // not owned
 };
 
 // Reads a workbook package (an XLSX workbook or an XLTX template) into the control.
@@ -69,7 +93,7 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   std::vector<TdxSpreadSheetSharedString*> FSharedStrings;
   std::vector<TColor> FIndexedColors;
   std::vector<TColor> FThemedColors;
-  std::vector<TdxSpreadSheetXLSXFormulaAsTextInfo> FFormulasRefs;
+  TdxSpreadSheetXLSXFormulaAsTextInfoList FFormulasRefs;
 
   TdxSpreadSheetExcelColumnWidthHelper& ColumnWidthHelper();
   std::string ContentType(const String& APartName);
@@ -78,19 +102,12 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> CreateProgressHelper() override;
 
  private:
-  void ResolveFormulas();
-  void CompileFormula(TdxSpreadSheetXLSXFormulaAsTextInfo& AItem, class TdxSpreadSheetFormulaParser& AParser);
   void ReleaseHandles();
 
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
   std::map<String, std::string> FContentIndex;  // part name (lower case) to content type
   bool FContentIndexLoaded = false;
 };
-
-// A formula text of one cell as another cell sees it: every relative cell reference moves by the
-// offset between the two cells (absolute parts stay); a reference pushed off the sheet becomes
-// #REF!. Texts in quotes, sheet names, function names and numbers are left alone.
-String dxXLSXShiftFormulaReferences(const String& AFormula, int32_t ARowOffset, int32_t AColumnOffset);
 
 // Text of a text element: "_xHHHH_" escapes decoded, cut to the cell-text limit.
 String dxXLSXDecodeText(std::string_view ATextUtf8);

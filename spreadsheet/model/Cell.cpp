@@ -775,8 +775,7 @@ void TdxSpreadSheetCell::LoadFromStream(TcxReader& AReader, TdxSpreadSheetFormul
   ReleaseValue();
   FData = data;
   FDataType = kind;
-  if (type == DT::cdtFormula)
-    AFormulas.push_back(TdxSpreadSheetFormulaAsTextInfo{this, formulaText, false, cxInvalidRect});
+  if (type == DT::cdtFormula) AFormulas.Add(this, formulaText, false, false, cxInvalidRect);
   Changed({TdxSpreadSheetChange::sscData});
 }
 

@@ -58,15 +58,6 @@ class TdxSpreadSheetCellDataReader : public IdxSpreadSheetCellData {
   const TdxSpreadSheetCell* FCell;  // not owned; may be none
 };
 
-// A formula kept as text while a stream is read; compiled once every sheet is there.
-struct TdxSpreadSheetFormulaAsTextInfo {
-  TdxSpreadSheetCell* Cell = nullptr;  // not owned
-  String Formula;
-  bool IsArray = false;
-  TRect ArrayArea = cxInvalidRect;
-};
-using TdxSpreadSheetFormulaAsTextInfoList = std::vector<TdxSpreadSheetFormulaAsTextInfo>;
-
 // One cell of a row. Kept small: the value sits inline (a number, a flag, an error code, or a
 // counted reference to a shared string or the owned formula), the style is one counted handle
 // (or the cell's own facade once somebody asks for Style()), the column index is 16 bits.

@@ -428,3 +428,106 @@ bool TdxSpreadSheetFormulaParser::ParseFormula(const String& AText, TdxSpreadShe
   ACell->SetAsFormula(std::move(formula));
   return true;
 }
+
+// --- formulas kept as text ------------------------------------------------------------------
+
+TdxSpreadSheetFormulaAsTextInfo::TdxSpreadSheetFormulaAsTextInfo(TdxSpreadSheetFormula* AFormula) {
+  if (AFormula == nullptr) return;
+  Formula = AFormula->AsText();
+  FormulaResult = AFormula->Value();
+  if (TdxSpreadSheetCell* cell = AFormula->Cell()) Anchor = TPoint{cell->ColumnIndex(), cell->RowIndex()};
+  IsArray = AFormula->IsArrayFormula();
+}
+
+void TdxSpreadSheetFormulaAsTextInfo::ResolveReferences(TdxSpreadSheetFormulaParser& AParser) {
+  TdxSpreadSheetTableView* view = Cell->View();
+  TdxCustomSpreadSheet* book = view != nullptr ? view->SpreadSheet() : nullptr;
+  // Made and checked while it belongs to nobody, so a text that cannot be used leaves the cell
+  // with the value it had.
+  auto formula = std::make_unique<TdxSpreadSheetFormula>(nullptr);
+  formula->SetPendingCell(Cell);
+  if (!AParser.ParseFormula(Formula, *formula) || formula->ErrorIndex() != 0 ||
+      formula->ErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone)
+    throw EdxSpreadSheetError(
+        platform::Format(platform::GetResourceString(sdxErrorInvalidFormula), {Formula}));
+  const int32_t rowDelta = Cell->RowIndex() - Anchor.Y;
+  const int32_t columnDelta = Cell->ColumnIndex() - Anchor.X;
+  if ((rowDelta != 0 || columnDelta != 0) && (book == nullptr || !book->FormatSettings().R1C1Reference))
+    formula->OffsetReferences(rowDelta, columnDelta);
+  const bool array = IsArray;
+  if (array) {
+    if (dxSpreadSheetIsValidArea(Reference))
+      formula->SetArrayFormulaSize(
+          TSize{Reference.Right - Reference.Left + 1, Reference.Bottom - Reference.Top + 1});
+    else
+      formula->SetIsArrayFormula(true);
+  }
+  formula->SetSourceText(formula->AsText().substr(1));
+  formula->Validate();
+  formula->SetPendingCell(nullptr);
+  TdxSpreadSheetCell* cell = Cell;
+  cell->SetAsFormula(std::move(formula));
+  TdxSpreadSheetFormula* master = cell->AsFormula();
+  if (master == nullptr) return;
+  if (array && book != nullptr) book->FormulaController().AddArrayFormula(master);
+  if (!IsShared || array || view == nullptr || !dxSpreadSheetIsValidArea(Reference)) return;
+  // Each copy is a clone: its relative references keep their offsets and so follow its cell.
+  for (int32_t row = Reference.Top; row <= Reference.Bottom; ++row)
+    for (int32_t column = Reference.Left; column <= Reference.Right; ++column) {
+      if (row == cell->RowIndex() && column == cell->ColumnIndex()) continue;
+      view->CreateCell(row, column)->SetAsFormula(master->Clone());
+    }
+}
+
+TdxSpreadSheetFormulaAsTextInfo& TdxSpreadSheetFormulaAsTextInfoList::Add(TdxSpreadSheetCell* ACell,
+                                                                          const String& AFormula,
+                                                                          bool AIsArray, bool AIsShared,
+                                                                          const TRect& AReference) {
+  const TPoint anchor = ACell != nullptr ? TPoint{ACell->ColumnIndex(), ACell->RowIndex()} : TPoint{0, 0};
+  return Add(ACell, anchor, AFormula, AIsArray, AIsShared, AReference);
+}
+
+TdxSpreadSheetFormulaAsTextInfo& TdxSpreadSheetFormulaAsTextInfoList::Add(TdxSpreadSheetCell* ACell,
+                                                                          const TPoint& AAnchor,
+                                                                          const String& AFormula,
+                                                                          bool AIsArray, bool AIsShared,
+                                                                          const TRect& AReference) {
+  std::unique_ptr<TdxSpreadSheetFormulaAsTextInfo> info = CreateInfo();
+  info->Cell = ACell;
+  info->Anchor = AAnchor;
+  info->Formula = AFormula;
+  info->IsArray = AIsArray;
+  info->IsShared = AIsShared;
+  info->Reference = AReference;
+  FItems.push_back(std::move(info));
+  return *FItems.back();
+}
+
+bool TdxSpreadSheetFormulaAsTextInfoList::HasCell(const TdxSpreadSheetCell* ACell) const {
+  return std::any_of(FItems.begin(), FItems.end(),
+                     [ACell](const auto& AInfo) { return AInfo->Cell == ACell; });
+}
+
+void TdxSpreadSheetFormulaAsTextInfoList::ResolveReferences() {
+  TdxCustomSpreadSheet* book = FSpreadSheet;
+  for (size_t i = 0; book == nullptr && i < FItems.size(); ++i)
+    if (FItems[i]->Cell != nullptr && FItems[i]->Cell->View() != nullptr)
+      book = FItems[i]->Cell->View()->SpreadSheet();
+  const std::unique_ptr<TdxSpreadSheetFormulaParser> parser = CreateParser(book);
+  for (const std::unique_ptr<TdxSpreadSheetFormulaAsTextInfo>& info : FItems)
+    if (info->Cell != nullptr && !info->Formula.empty()) ResolveInfo(*info, *parser);
+}
+
+std::unique_ptr<TdxSpreadSheetFormulaAsTextInfo> TdxSpreadSheetFormulaAsTextInfoList::CreateInfo() {
+  return std::make_unique<TdxSpreadSheetFormulaAsTextInfo>();
+}
+
+std::unique_ptr<TdxSpreadSheetFormulaParser> TdxSpreadSheetFormulaAsTextInfoList::CreateParser(
+    TdxCustomSpreadSheet* ASpreadSheet) {
+  return std::make_unique<TdxSpreadSheetFormulaParser>(ASpreadSheet);
+}
+
+void TdxSpreadSheetFormulaAsTextInfoList::ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo,
+                                                      TdxSpreadSheetFormulaParser& AParser) {
+  AInfo.ResolveReferences(AParser);
+}

@@ -313,3 +313,81 @@ class TdxSpreadSheetFormulaParser {
   TdxCustomSpreadSheet* FSpreadSheet;  // not owned
   Char FFormulaPrefix = u'=';
 };
+
+// A formula kept as text while a file is read. Readers do not parse while they read: the text
+// is compiled once every sheet exists, so that references to sheets read later resolve.
+class TdxSpreadSheetFormulaAsTextInfo {
+ public:
+  TdxSpreadSheetFormulaAsTextInfo() = default;
+  // The text, current value, cell position and array flag of AFormula; an empty info without.
+  explicit TdxSpreadSheetFormulaAsTextInfo(TdxSpreadSheetFormula* AFormula);
+  virtual ~TdxSpreadSheetFormulaAsTextInfo() = default;
+
+  // Parses Formula for Cell, moves its relative references by the distance from Anchor to the
+  // cell (not in R1C1 style, whose references are relative already) and gives the cell the
+  // formula; a shared formula is then copied into every other cell of Reference. A text that
+  // does not parse raises EdxSpreadSheetError "The "%s" formula is invalid" with the cell as it
+  // was.
+  virtual void ResolveReferences(TdxSpreadSheetFormulaParser& AParser);
+
+  TPoint Anchor{0, 0};                 // X = column, Y = row of the cell the text was written for
+  TdxSpreadSheetCell* Cell = nullptr;  // not owned
+  String Formula;                      // with its "=" prefix
+  platform::Variant FormulaResult;     // the value saved with the formula; not used to resolve
+  bool IsArray = false;
+  bool IsShared = false;
+  TRect Reference = cxInvalidRect;  // the array formula's area, or the area a shared formula covers
+};
+
+// The formulas kept as text during one reading, compiled together at its end.
+class TdxSpreadSheetFormulaAsTextInfoList {
+ public:
+  explicit TdxSpreadSheetFormulaAsTextInfoList(TdxCustomSpreadSheet* ASpreadSheet = nullptr)
+      : FSpreadSheet(ASpreadSheet) {}
+  virtual ~TdxSpreadSheetFormulaAsTextInfoList() = default;
+  TdxSpreadSheetFormulaAsTextInfoList(const TdxSpreadSheetFormulaAsTextInfoList&) = delete;
+  TdxSpreadSheetFormulaAsTextInfoList& operator=(const TdxSpreadSheetFormulaAsTextInfoList&) = delete;
+
+  // With the cell as anchor.
+  TdxSpreadSheetFormulaAsTextInfo& Add(TdxSpreadSheetCell* ACell, const String& AFormula, bool AIsArray,
+                                       bool AIsShared, const TRect& AReference);
+  TdxSpreadSheetFormulaAsTextInfo& Add(TdxSpreadSheetCell* ACell, const TPoint& AAnchor,
+                                       const String& AFormula, bool AIsArray, bool AIsShared,
+                                       const TRect& AReference);
+  bool HasCell(const TdxSpreadSheetCell* ACell) const;
+  // Resolves every info that has a text and a cell, in list order, with one parser for the
+  // workbook (the list's, else the first cell's).
+  virtual void ResolveReferences();
+  void Clear() { FItems.clear(); }
+
+  size_t size() const { return FItems.size(); }
+  bool empty() const { return FItems.empty(); }
+  TdxSpreadSheetFormulaAsTextInfo& operator[](size_t AIndex) const { return *FItems[AIndex]; }
+
+  class const_iterator {
+   public:
+    explicit const_iterator(std::vector<std::unique_ptr<TdxSpreadSheetFormulaAsTextInfo>>::const_iterator AAt)
+        : FAt(AAt) {}
+    TdxSpreadSheetFormulaAsTextInfo& operator*() const { return **FAt; }
+    const_iterator& operator++() {
+      ++FAt;
+      return *this;
+    }
+    bool operator!=(const const_iterator& AOther) const { return FAt != AOther.FAt; }
+
+   private:
+    std::vector<std::unique_ptr<TdxSpreadSheetFormulaAsTextInfo>>::const_iterator FAt;
+  };
+  const_iterator begin() const { return const_iterator(FItems.begin()); }
+  const_iterator end() const { return const_iterator(FItems.end()); }
+
+ protected:
+  // Factory of one info; file formats make their own kinds.
+  virtual std::unique_ptr<TdxSpreadSheetFormulaAsTextInfo> CreateInfo();
+  virtual std::unique_ptr<TdxSpreadSheetFormulaParser> CreateParser(TdxCustomSpreadSheet* ASpreadSheet);
+  // Resolves one info; here its error ends the reading.
+  virtual void ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo, TdxSpreadSheetFormulaParser& AParser);
+
+  TdxCustomSpreadSheet* FSpreadSheet;  // not owned; may be none
+  std::vector<std::unique_ptr<TdxSpreadSheetFormulaAsTextInfo>> FItems;
+};

@@ -305,29 +305,6 @@ TEST(TdxSpreadSheetXLSXReader, AFailedSaveLeavesTheFileOnDiskAsItWas) {
   rmdir(folder);
 }
 
-TEST(TdxSpreadSheetXLSXReader, SharedFormulasGiveEachCellItsOwnReferences) {
-  const std::string sheet =
-      R"(<sheetData><row r="2"><c r="B2"><v>1</v></c><c r="C2"><f t="shared" ref="C2:D3" si="3">B2*2+$A$1+SUM(B2:B3)+'My Sheet'!B2&amp;"B2"</f><v>0</v></c>)"
-      R"(<c r="D2"><f t="shared" si="3"/><v>5</v></c></row><row r="3"><c r="C3"><f t="shared" si="3"/><v>6</v></c></row></sheetData>)";
-  TdxSpreadSheet book;
-  Load(book, SheetPackage(sheet));
-  TdxSpreadSheetTableView* view = Sheet(book);
-  ASSERT_TRUE(view->GetCell(1, 3)->IsFormula());
-  EXPECT_EQ(view->GetCell(1, 3)->AsFormula()->AsText(), u"=C2*2+$A$1+SUM(C2:C3)+'My Sheet'!C2&\"B2\"");
-  ASSERT_TRUE(view->GetCell(2, 2)->IsFormula());
-  EXPECT_EQ(view->GetCell(2, 2)->AsFormula()->AsText(), u"=B3*2+$A$1+SUM(B3:B4)+'My Sheet'!B3&\"B2\"");
-}
-
-TEST(TdxSpreadSheetXLSXReader, ShiftedReferencesLeaveNamesNumbersAndFunctionsAlone) {
-  for (auto [text, rows, columns, expected] :
-       {std::tuple{u"=A1+LOG10(2)+1E5+TRUE", 1, 1, u"=B2+LOG10(2)+1E5+TRUE"},
-        std::tuple{u"=A1", -1, 0, u"=#REF!"}, std::tuple{u"=XFD1+A$1+$A2", 0, 1, u"=#REF!+B$1+$A2"},
-        std::tuple{u"=Sheet1!A1*[1]Book!A1", 2, 0, u"=Sheet1!A3*[1]Book!A3"}}) {
-    SCOPED_TRACE(Utf8(text));
-    EXPECT_EQ(Utf8(dxXLSXShiftFormulaReferences(text, rows, columns)), Utf8(expected));
-  }
-}
-
 TEST(TdxSpreadSheetXLSXReader, PartsAreMatchedByNamespaceNotByPrefix) {
   std::vector<std::pair<std::string, std::string>> parts{
       {"_rels/.rels", RootRels()},

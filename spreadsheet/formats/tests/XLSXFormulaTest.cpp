@@ -1,0 +1,283 @@
+// Formulas read from and written to packages with the formula engine installed: texts are
+// compiled once every sheet exists, recalculated, and written back with their cached values.
+
+#include <gtest/gtest.h>
+
+#include "spreadsheet/formats/XLSXReader.h"
+#include "spreadsheet/formats/tests/XLSXTestSupport.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/model/CoreTexts.h"
+
+using namespace xlsxtest;
+
+namespace {
+
+// The other tests of this binary run without an engine; this one is installed for a test and
+// the previous state comes back after it, once its workbooks are gone.
+class TEngineInstalled {
+ public:
+  TEngineInstalled() : FPrevious(dxSpreadSheetFormulaEngine()) {
+    static IdxSpreadSheetFormulaEngine* const engine = [] {
+      IdxSpreadSheetFormulaEngine* previous = dxSpreadSheetFormulaEngine();
+      dxSpreadSheetFormulaEngineInitialize();
+      IdxSpreadSheetFormulaEngine* installed = dxSpreadSheetFormulaEngine();
+      dxSpreadSheetSetFormulaEngine(previous);
+      return installed;
+    }();
+    dxSpreadSheetSetFormulaEngine(engine);
+  }
+  ~TEngineInstalled() { dxSpreadSheetSetFormulaEngine(FPrevious); }
+  TEngineInstalled(const TEngineInstalled&) = delete;
+  TEngineInstalled& operator=(const TEngineInstalled&) = delete;
+
+ private:
+  IdxSpreadSheetFormulaEngine* FPrevious;
+};
+
+// The engine is a base, so it outlives the workbooks of the fixture.
+class TdxSpreadSheetXLSXFormulaTest : public ::testing::Test, private TEngineInstalled {};
+
+const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// A package of several sheets, each given by its name and the children of its "worksheet".
+std::vector<uint8_t> BookPackage(const std::vector<std::pair<std::string, std::string>>& ASheets) {
+  std::string sheets, rels;
+  std::vector<std::pair<std::string, std::string>> parts{{"_rels/.rels", RootRels()}};
+  for (size_t i = 0; i < ASheets.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    sheets += "<sheet name=\"" + ASheets[i].first + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+    rels += "<Relationship Id=\"rId" + n +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+            "Target=\"worksheets/sheet" +
+            n + ".xml\"/>";
+    parts.emplace_back("xl/worksheets/sheet" + n + ".xml", std::string("<worksheet xmlns=\"") + kMain +
+                                                               "\">" + ASheets[i].second + "</worksheet>");
+  }
+  parts.emplace_back(
+      "xl/workbook.xml",
+      std::string("<workbook xmlns=\"") + kMain +
+          "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" +
+          sheets + "</sheets></workbook>");
+  parts.emplace_back(
+      "xl/_rels/workbook.xml.rels",
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
+          "</Relationships>");
+  return Package(parts);
+}
+
+// The worksheet part of the saved package that holds the sheet of the given position.
+std::string SavedSheetXml(const std::vector<uint8_t>& APackage, int32_t AIndex) {
+  platform::ZipReader zip(APackage);
+  const std::vector<uint8_t> data =
+      zip.Extract(u"xl/worksheets/sheet" + platform::IntToStr(AIndex + 1) + u".xml");
+  return std::string(data.begin(), data.end());
+}
+
+String FormulaText(TdxSpreadSheetTableView* AView, int32_t ARow, int32_t AColumn) {
+  TdxSpreadSheetCell* cell = AView->GetCell(ARow, AColumn);
+  if (cell == nullptr || !cell->IsFormula()) return u"(no formula)";
+  return cell->AsFormula()->AsText();
+}
+
+double Value(TdxSpreadSheetTableView* AView, int32_t ARow, int32_t AColumn) {
+  TdxSpreadSheetCell* cell = AView->GetCell(ARow, AColumn);
+  if (cell == nullptr) return -1;
+  return cell->IsFormula() ? cell->AsFormula()->Value().AsDouble() : cell->AsFloat();
+}
+
+// Cached values in the file are stale on purpose: what the tests see is calculated anew.
+const std::string kFirstSheet = R"(<sheetData><row r="1">)"
+                                R"(<c r="A1"><f>'Bob''s'!A1*2</f><v>0</v></c>)"
+                                R"(<c r="B1"><f>SUM(Second!A1:A3)+Second!$B$1</f><v>0</v></c>)"
+                                R"(<c r="C1" t="e"><f>NOSUCHFUNCTION(1)</f><v>#NAME?</v></c>)"
+                                R"(<c r="D1"><f>1+</f><v>5</v></c>)"
+                                R"(<c r="E1" t="str"><f>"a"&amp;(</f><v>kept text</v></c>)"
+                                R"(<c r="F1"><f>SUM(1,</f></c>)"
+                                R"(<c r="G1"><f>A1+1</f><v>0</v></c>)"
+                                R"(</row></sheetData>)";
+const std::string kBobSheet = R"(<sheetData><row r="1"><c r="A1"><v>21</v></c></row></sheetData>)";
+const std::string kSecondSheet =
+    R"(<sheetData>)"
+    R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>100</v></c>)"
+    R"(<c r="C1"><f t="shared" ref="C1:C3" si="0">A1*2+$B$1+SUM(A1:A2)+'Bob''s'!A1</f><v>0</v></c>)"
+    R"(<c r="E1"><f t="array" ref="E1:E3">A1:A3*10</f><v>0</v></c></row>)"
+    R"(<row r="2"><c r="A2"><v>2</v></c><c r="C2"><f t="shared" si="0"/><v>0</v></c><c r="E2"><v>0</v></c></row>)"
+    R"(<row r="3"><c r="A3"><v>3</v></c><c r="C3"><f t="shared" si="0"/><v>0</v></c><c r="E3"><v>0</v></c>)"
+    R"(<c r="F3"><f t="shared" si="7"/><v>9</v></c></row>)"
+    R"(</sheetData>)";
+
+std::vector<uint8_t> FormulaBook() {
+  return BookPackage({{"First", kFirstSheet}, {"Bob's", kBobSheet}, {"Second", kSecondSheet}});
+}
+
+}  // namespace
+
+TEST_F(TdxSpreadSheetXLSXFormulaTest, FormulasAcrossSheetsResolveAndRecalculate) {
+  TdxSpreadSheet book;
+  Load(book, FormulaBook());
+  book.FormulaController().CalculateAll();
+  TdxSpreadSheetTableView* first = Sheet(book, 0);
+  // References to sheets that come later in the file resolve; a quoted name keeps its doubled mark.
+  EXPECT_EQ(Utf8(FormulaText(first, 0, 0)), "='Bob''s'!A1*2");
+  EXPECT_EQ(Value(first, 0, 0), 42);
+  EXPECT_EQ(Utf8(FormulaText(first, 0, 1)), "=SUM(Second!A1:A3)+Second!$B$1");
+  EXPECT_EQ(Value(first, 0, 1), 106);
+  EXPECT_EQ(Utf8(FormulaText(first, 0, 6)), "=A1+1");
+  EXPECT_EQ(Value(first, 0, 6), 43);
+  // An unknown function is kept as written and gives #NAME?.
+  EXPECT_EQ(Utf8(FormulaText(first, 0, 2)), "=NOSUCHFUNCTION(1)");
+  first->GetCell(0, 2)->AsFormula()->Value();
+  EXPECT_EQ(first->GetCell(0, 2)->AsFormula()->GetActualErrorCode(), TdxSpreadSheetFormulaErrorCode::ecName);
+}
+
+TEST_F(TdxSpreadSheetXLSXFormulaTest, SharedAndArrayFormulasFollowTheirCells) {
+  TdxSpreadSheet book;
+  Load(book, FormulaBook());
+  book.FormulaController().CalculateAll();
+  TdxSpreadSheetTableView* second = Sheet(book, 2);
+  // Each cell of the shared group reads the master's text from where it stands.
+  EXPECT_EQ(Utf8(FormulaText(second, 0, 2)), "=A1*2+$B$1+SUM(A1:A2)+'Bob''s'!A1");
+  EXPECT_EQ(Utf8(FormulaText(second, 1, 2)), "=A2*2+$B$1+SUM(A2:A3)+'Bob''s'!A2");
+  EXPECT_EQ(Utf8(FormulaText(second, 2, 2)), "=A3*2+$B$1+SUM(A3:A4)+'Bob''s'!A3");
+  EXPECT_EQ(Value(second, 0, 2), 2 + 100 + 3 + 21);
+  EXPECT_EQ(Value(second, 1, 2), 4 + 100 + 5 + 0);
+  EXPECT_EQ(Value(second, 2, 2), 6 + 100 + 3 + 0);
+  // A member of a group whose master is missing keeps its cached value.
+  EXPECT_FALSE(second->GetCell(2, 5)->IsFormula());
+  EXPECT_EQ(second->GetCell(2, 5)->AsFloat(), 9);
+  // The array formula fills its area.
+  ASSERT_TRUE(second->GetCell(0, 4)->IsFormula());
+  TdxSpreadSheetFormula* array = second->GetCell(0, 4)->AsFormula();
+  EXPECT_TRUE(array->IsArrayFormula());
+  EXPECT_EQ(array->ArrayFormulaSize().cy, 3);
+  EXPECT_EQ(Utf8(FormulaText(second, 0, 4)), "=A1:A3*10");
+  platform::Variant value;
+  TdxSpreadSheetFormulaErrorCode error = TdxSpreadSheetFormulaErrorCode::ecNone;
+  for (int32_t row = 0; row < 3; ++row) {
+    dxSpreadSheetGetArrayFormulaCellValue(*array, row, 4, value, error);
+    EXPECT_EQ(value.AsDouble(), 10.0 * (row + 1)) << row;
+  }
+  // A change of an input reaches the shared cell and the array.
+  second->GetCell(1, 0)->SetAsFloat(5);
+  book.FormulaController().Calculate();
+  EXPECT_EQ(Value(second, 1, 2), 10 + 100 + 8 + 0);
+  dxSpreadSheetGetArrayFormulaCellValue(*array, 1, 4, value, error);
+  EXPECT_EQ(value.AsDouble(), 50.0);
+}
+
+TEST_F(TdxSpreadSheetXLSXFormulaTest, AFormulaThatDoesNotParseKeepsItsValueAndTheLoadGoesOn) {
+  TdxSpreadSheet book;
+  Load(book, FormulaBook());
+  TdxSpreadSheetTableView* first = Sheet(book, 0);
+  TdxSpreadSheetCell* number = first->GetCell(0, 3);
+  EXPECT_FALSE(number->IsFormula());
+  EXPECT_EQ(number->AsFloat(), 5);
+  EXPECT_FALSE(first->GetCell(0, 4)->IsFormula());
+  EXPECT_EQ(Utf8(first->GetCell(0, 4)->AsString()), "kept text");
+  // Without a cached value the text stays, so nothing the file held is lost.
+  EXPECT_FALSE(first->GetCell(0, 5)->IsFormula());
+  EXPECT_EQ(Utf8(first->GetCell(0, 5)->AsString()), "=SUM(1,");
+  // The cells after it were read and compiled.
+  EXPECT_EQ(Utf8(FormulaText(first, 0, 6)), "=A1+1");
+
+  // With warnings reported, the reading names the formula that failed.
+  TdxSpreadSheet strict;
+  platform::MemoryStream stream(
+      SheetPackage(R"(<sheetData><row r="1"><c r="A1"><f>1+</f><v>5</v></c></row></sheetData>)"));
+  TdxSpreadSheetXLSXReader reader(&strict, stream);
+  reader.IgnoreMessages = {};
+  try {
+    reader.ReadData();
+    ADD_FAILURE() << "a warning was expected";
+  } catch (const EdxSpreadSheetError& e) {
+    EXPECT_EQ(Utf8(e.Message()), "The \"=1+\" formula is invalid");
+  }
+}
+
+TEST_F(TdxSpreadSheetXLSXFormulaTest, FormulasAreWrittenBackWithTheirTextsAndCachedValues) {
+  TdxSpreadSheet book;
+  Load(book, FormulaBook());
+  book.FormulaController().CalculateAll();
+  const std::vector<uint8_t> saved = Save(book);
+  const std::string first = SavedSheetXml(saved, 0);
+  EXPECT_NE(first.find("<f>'Bob''s'!A1*2</f><v>42</v>"), std::string::npos) << first;
+  EXPECT_NE(first.find("<f>SUM(Second!A1:A3)+Second!$B$1</f><v>106</v>"), std::string::npos) << first;
+  EXPECT_NE(first.find("<f>NOSUCHFUNCTION(1)</f><v>#NAME?</v>"), std::string::npos) << first;
+  EXPECT_NE(first.find("<f>A1+1</f><v>43</v>"), std::string::npos) << first;
+  const std::string second = SavedSheetXml(saved, 2);
+  EXPECT_NE(second.find("<f>A3*2+$B$1+SUM(A3:A4)+'Bob''s'!A3</f><v>109</v>"), std::string::npos) << second;
+  EXPECT_NE(second.find(R"(<f t="array" ref="E1:E3">A1:A3*10</f><v>10</v>)"), std::string::npos) << second;
+
+  // Read again: the same texts and, recalculated, the same values.
+  TdxSpreadSheet loaded;
+  Load(loaded, saved);
+  loaded.FormulaController().CalculateAll();
+  for (int32_t sheet : {0, 2})
+    for (int32_t row = 0; row < 3; ++row)
+      for (int32_t column = 0; column < 7; ++column) {
+        TdxSpreadSheetCell* cell = Sheet(book, sheet)->GetCell(row, column);
+        if (cell == nullptr) continue;
+        SCOPED_TRACE(testing::Message() << sheet << ":" << row << ":" << column);
+        EXPECT_EQ(Utf8(FormulaText(Sheet(loaded, sheet), row, column)),
+                  Utf8(FormulaText(Sheet(book, sheet), row, column)));
+        if (cell->IsFormula() && !cell->AsFormula()->IsArrayFormula() &&
+            cell->AsFormula()->GetActualErrorCode() == TdxSpreadSheetFormulaErrorCode::ecNone) {
+          EXPECT_EQ(Value(Sheet(loaded, sheet), row, column), Value(Sheet(book, sheet), row, column));
+        }
+      }
+}
+
+// The kept-as-text list itself, as every file reader uses it.
+TEST_F(TdxSpreadSheetXLSXFormulaTest, KeptTextsResolveForTheirAnchorAndCopySharedFormulas) {
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = Sheet(book, book.AddSheet(u"Data")->Index());
+  for (int32_t row = 0; row < 6; ++row) view->CreateCell(row, 0)->SetAsFloat(row + 1);
+  TdxSpreadSheetFormulaAsTextInfoList list(&book);
+  // Written for B2, kept for C3: the references move one row and one column.
+  list.Add(view->CreateCell(2, 2), TPoint{1, 1}, u"=A1+$A$1", false, false, cxInvalidRect);
+  // Written for B2 and shared over B2:B5.
+  list.Add(view->CreateCell(1, 1), u"=A2*10", false, true, TRect{1, 1, 1, 4});
+  EXPECT_TRUE(list.HasCell(view->GetCell(2, 2)));
+  EXPECT_FALSE(list.HasCell(view->GetCell(0, 0)));
+  list.ResolveReferences();
+  book.FormulaController().CalculateAll();
+  EXPECT_EQ(Utf8(FormulaText(view, 2, 2)), "=B2+$A$1");
+  for (int32_t row = 1; row <= 4; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Utf8(FormulaText(view, row, 1)), "=A" + std::to_string(row + 1) + "*10");
+    EXPECT_EQ(Value(view, row, 1), 10.0 * (row + 1));
+  }
+
+  // In R1C1 style the text is relative already: the anchor moves nothing.
+  book.FormatSettings().R1C1Reference = true;
+  book.FormatSettings().UpdateBreakChars();
+  TdxSpreadSheetFormulaAsTextInfoList relative(&book);
+  relative.Add(view->CreateCell(5, 3), TPoint{1, 1}, u"=R[-1]C[-3]", false, false, cxInvalidRect);
+  relative.ResolveReferences();
+  book.FormatSettings().R1C1Reference = false;
+  book.FormatSettings().UpdateBreakChars();
+  EXPECT_EQ(Utf8(FormulaText(view, 5, 3)), "=A5");
+
+  // An info made from a formula carries its text, value, cell and array flag.
+  const TdxSpreadSheetFormulaAsTextInfo info(view->GetCell(3, 1)->AsFormula());
+  EXPECT_EQ(Utf8(info.Formula), "=A4*10");
+  EXPECT_EQ(info.FormulaResult.AsDouble(), 40.0);
+  EXPECT_EQ(info.Anchor.X, 1);
+  EXPECT_EQ(info.Anchor.Y, 3);
+  EXPECT_FALSE(info.IsArray);
+  EXPECT_TRUE(TdxSpreadSheetFormulaAsTextInfo(nullptr).Formula.empty());
+
+  // A text that does not parse ends the resolution with the specified error; the cell stays.
+  TdxSpreadSheetCell* target = view->CreateCell(0, 4);
+  target->SetAsFloat(3);
+  TdxSpreadSheetFormulaAsTextInfoList bad(&book);
+  bad.Add(target, u"=1+", false, false, cxInvalidRect);
+  try {
+    bad.ResolveReferences();
+    ADD_FAILURE() << "an error was expected";
+  } catch (const EdxSpreadSheetError& e) {
+    EXPECT_EQ(Utf8(e.Message()), "The \"=1+\" formula is invalid");
+  }
+  EXPECT_FALSE(target->IsFormula());
+  EXPECT_EQ(target->AsFloat(), 3);
+}

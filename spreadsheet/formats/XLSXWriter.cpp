@@ -915,6 +915,9 @@ int32_t TdxSpreadSheetXLSXWriter::GetFormatID(TdxSpreadSheetFormatHandle* AForma
 }
 
 void TdxSpreadSheetXLSXWriter::WriteData() {
+  // Formulas entered since the last recalculation get their values first: the file carries the
+  // cached results for programs that do not recalculate.
+  SpreadSheet()->FormulaController().Calculate();
   SpreadSheet()->State().Include(TdxSpreadSheetState::sssWriting);
   try {
     TdxSpreadSheetXLSXWriterRels packageRels;

@@ -14,6 +14,7 @@
 
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -25,6 +26,16 @@ namespace fs = std::filesystem;
 namespace {
 
 bool HaveOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+
+// The programs install the formula engine at start-up; so does this comparison, since the other
+// program writes some constants as formulas with cached values (an error cell, for one).
+void InstallFormulaEngine() {
+  static const bool installed = [] {
+    dxSpreadSheetFormulaEngineInitialize();
+    return true;
+  }();
+  (void)installed;
+}
 
 // A private folder for one test, removed at the end.
 struct TScratch {
@@ -136,6 +147,7 @@ std::vector<TExpected> FillWorkbook(TdxSpreadSheet& ABook) {
 
 TEST(TdxSpreadSheetXLSXInterop, OurPackageOpensInLibreOfficeWithTheSameValues) {
   if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);  // registers the package formats for the file operations
   TScratch scratch;
   TdxSpreadSheet book;
@@ -154,6 +166,7 @@ TEST(TdxSpreadSheetXLSXInterop, OurPackageOpensInLibreOfficeWithTheSameValues) {
 
 TEST(TdxSpreadSheetXLSXInterop, LibreOfficesPackageOpensHereWithTheSameValues) {
   if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);  // registers the package formats for the file operations
   TScratch scratch;
   TdxSpreadSheet book;
@@ -172,7 +185,10 @@ TEST(TdxSpreadSheetXLSXInterop, LibreOfficesPackageOpensHereWithTheSameValues) {
       TdxSpreadSheetCell* mine = a->GetCell(row, column);
       TdxSpreadSheetCell* read = b->GetCell(row, column);
       ASSERT_NE(read, nullptr);
-      if (mine->IsFormula()) {
+      if (read->IsFormula() && !mine->IsFormula()) {
+        // A constant that came back as a formula must still show the same value.
+        EXPECT_EQ(platform::ToUtf8(read->DisplayText()), platform::ToUtf8(mine->DisplayText()));
+      } else if (mine->IsFormula()) {
         ASSERT_TRUE(read->IsFormula());
         EXPECT_EQ(platform::ToUtf8(read->AsFormula()->AsText()),
                   platform::ToUtf8(mine->AsFormula()->AsText()));

@@ -281,3 +281,16 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, KeptTextsResolveForTheirAnchorAndCopyShare
   EXPECT_FALSE(target->IsFormula());
   EXPECT_EQ(target->AsFloat(), 3);
 }
+
+// A formula entered last (nothing recalculated since) is saved with its value and its type.
+TEST_F(TdxSpreadSheetXLSXFormulaTest, AFormulaEnteredLastIsSavedWithItsValue) {
+  TdxSpreadSheet book;
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  TdxSpreadSheetFormulaParser parser(&book);
+  ASSERT_TRUE(parser.ParseFormula(u"=\"a\"&\"b\"", view->CreateCell(0, 0)));
+  ASSERT_TRUE(parser.ParseFormula(u"=1+2", view->CreateCell(1, 0)));
+  const std::string sheet = SavedSheetXml(Save(book), 0);
+  EXPECT_NE(sheet.find("t=\"str\"><f>&quot;a&quot;&amp;&quot;b&quot;</f><v>ab</v>"), std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find("<f>1+2</f><v>3</v>"), std::string::npos) << sheet;
+}

@@ -314,18 +314,27 @@ void TdxSpreadSheetCSVReader::ReadData() {
   String text = platform::text::BytesToString(codePage, body);
   std::vector<uint8_t>().swap(bytes);
 
-  TdxSpreadSheetTableView* view = AddTableView(String());
-  TdxSpreadSheetCSVReaderCustomParser parser(view, static_cast<int64_t>(text.size()), text.data());
-  TdxSpreadSheetCustomFilerProgressHelper& progress = ProgressHelper();
-  progress.BeginStage(static_cast<int64_t>(text.size()));
-  platform::TryFinally([&] { parser.Parse(); }, [&] { progress.EndStage(); });
-  if (parser.RowsDropped())
+  // One update bracket for the whole text: the sheet's caches are refreshed once, not per cell.
+  bool rowsDropped = false;
+  bool columnsDropped = false;
+  bool textsCut = false;
+  dxSpreadSheetUpdate(*SpreadSheet(), [&] {
+    TdxSpreadSheetTableView* view = AddTableView(String());
+    TdxSpreadSheetCSVReaderCustomParser parser(view, static_cast<int64_t>(text.size()), text.data());
+    TdxSpreadSheetCustomFilerProgressHelper& progress = ProgressHelper();
+    progress.BeginStage(static_cast<int64_t>(text.size()));
+    platform::TryFinally([&] { parser.Parse(); }, [&] { progress.EndStage(); });
+    rowsDropped = parser.RowsDropped();
+    columnsDropped = parser.ColumnsDropped();
+    textsCut = parser.TextsCut();
+  });
+  if (rowsDropped)
     DoError(platform::Format(CsvText(sdxWarningCSVTooManyRows), {dxSpreadSheetMaxRowCount}),
             TdxSpreadSheetMessageType::ssmtWarning);
-  if (parser.ColumnsDropped())
+  if (columnsDropped)
     DoError(platform::Format(CsvText(sdxWarningCSVTooManyColumns), {dxSpreadSheetMaxColumnCount}),
             TdxSpreadSheetMessageType::ssmtWarning);
-  if (parser.TextsCut())
+  if (textsCut)
     DoError(platform::Format(CsvText(sdxWarningCSVTextCut), {CMaxCellTextLength}),
             TdxSpreadSheetMessageType::ssmtWarning);
 }

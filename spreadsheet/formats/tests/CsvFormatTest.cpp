@@ -166,7 +166,7 @@ TEST(CsvReadTest, BadUtf8AfterMarkFailsAndKeepsTheWorkbook) {
                EdxSpreadSheetReaderError);  // odd UTF-16
 }
 
-TEST(CsvReadTest, HostileInputStaysWithinTheSheetLimits) {
+TEST(CsvReadTest, HugeUnterminatedQuoteIsCutWithAWarning) {
   CsvSettingsGuard guard;
   // A 50 MB field whose quote never closes: one cell, cut to the text limit.
   std::vector<uint8_t> huge(50u << 20, 'a');
@@ -186,6 +186,10 @@ TEST(CsvReadTest, HostileInputStaysWithinTheSheetLimits) {
       EXPECT_NE(platform::ToUtf8(e.Message()).find("32767"), std::string::npos);
     }
   }
+}
+
+TEST(CsvReadTest, TooManyFieldsAreDroppedWithAWarning) {
+  CsvSettingsGuard guard;
   // 20,000 fields on one line: the columns past the last one are dropped.
   {
     std::string line;
@@ -199,6 +203,10 @@ TEST(CsvReadTest, HostileInputStaysWithinTheSheetLimits) {
     reader.IgnoreMessages = {};
     EXPECT_THROW(reader.ReadData(), EdxSpreadSheetReaderError);
   }
+}
+
+TEST(CsvReadTest, TooManyRowsAreDroppedWithAWarning) {
+  CsvSettingsGuard guard;
   // A value past the last row is dropped.
   {
     std::string text(1048576, '\n');

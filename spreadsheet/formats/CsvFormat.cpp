@@ -10,6 +10,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/core/Variant.h"
 #include "platform/text/CodePages.h"
+#include "spreadsheet/formats/TextFormatTxt.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CellValueUtils.h"
@@ -411,5 +412,8 @@ TdxSpreadSheetCustomWriterClass TdxSpreadSheetCSVFormat::GetWriter() const {
 
 void dxSpreadSheetRegisterTextFormats() {
   static std::once_flag once;
-  std::call_once(once, [] { dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>()->Register(); });
+  std::call_once(once, [] {
+    dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>()->Register();
+    dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>()->Register();
+  });
 }

@@ -285,6 +285,12 @@ void TdxSpreadSheetCSVReaderCustomParser::DoValue(const String& AText, bool AQuo
     cell->SetAsString(AText);
 }
 
+void TdxSpreadSheetCSVReaderParser::DoRowEnd() {
+  TdxSpreadSheetCSVReaderCustomParser::DoRowEnd();
+  FProgress.NextTask(FRowStartCount - FCount);
+  FRowStartCount = FCount;
+}
+
 // Reader
 
 std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> TdxSpreadSheetCSVReader::CreateProgressHelper() {
@@ -321,8 +327,8 @@ void TdxSpreadSheetCSVReader::ReadData() {
   bool textsCut = false;
   dxSpreadSheetUpdate(*SpreadSheet(), [&] {
     TdxSpreadSheetTableView* view = AddTableView(String());
-    TdxSpreadSheetCSVReaderCustomParser parser(view, static_cast<int64_t>(text.size()), text.data());
     TdxSpreadSheetCustomFilerProgressHelper& progress = ProgressHelper();
+    TdxSpreadSheetCSVReaderParser parser(view, static_cast<int64_t>(text.size()), text.data(), progress);
     progress.BeginStage(static_cast<int64_t>(text.size()));
     platform::TryFinally([&] { parser.Parse(); }, [&] { progress.EndStage(); });
     rowsDropped = parser.RowsDropped();

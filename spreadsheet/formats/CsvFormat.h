@@ -126,12 +126,29 @@ class TdxSpreadSheetCSVReaderCustomParser : public TdxSpreadSheetCSVCustomParser
   bool FTextsCut = false;
 };
 
+// The file reader's parser: advances its filer's progress stage by the characters of every row.
+class TdxSpreadSheetCSVReaderParser : public TdxSpreadSheetCSVReaderCustomParser {
+ public:
+  TdxSpreadSheetCSVReaderParser(TdxSpreadSheetTableView* AView, int64_t ACount, const Char* AChars,
+                                TdxSpreadSheetCustomFilerProgressHelper& AProgress)
+      : TdxSpreadSheetCSVReaderCustomParser(AView, ACount, AChars),
+        FProgress(AProgress),
+        FRowStartCount(ACount) {}
+
+ protected:
+  void DoRowEnd() override;
+
+ private:
+  TdxSpreadSheetCustomFilerProgressHelper& FProgress;
+  int64_t FRowStartCount;
+};
+
 class TdxSpreadSheetCSVReader : public TdxSpreadSheetCustomReader {
  public:
   using TdxSpreadSheetCustomReader::TdxSpreadSheetCustomReader;
 
   // Files above this size are refused before anything is decoded.
-  static constexpr int64_t MaxFileSize = int64_t{256} << 20;
+  static constexpr int64_t MaxFileSize = int64_t{255} << 20;
 
   void ReadData() override;
 

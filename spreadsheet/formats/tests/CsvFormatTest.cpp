@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -291,4 +292,19 @@ TEST(CsvFormatTest, RegisteredByExtension) {
   EXPECT_EQ(format, CSV());
   EXPECT_FALSE(format->CanCheckByContent());
   EXPECT_EQ(format->GetDescription(), u"Comma delimited");
+}
+
+TEST(CsvReadTest, ProgressFollowsTheRows) {
+  CsvSettingsGuard guard;
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += std::to_string(i) + ",x\r\n";
+  TdxSpreadSheet book;
+  platform::MemoryStream stream(CsvBytes(text));
+  TdxSpreadSheetCSVReader reader(&book, stream);
+  std::vector<int32_t> percents;
+  reader.OnProgress = [&](TdxCustomSpreadSheet&, int32_t APercent) { percents.push_back(APercent); };
+  reader.ReadData();
+  ASSERT_GE(percents.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(percents.back(), 100);
 }

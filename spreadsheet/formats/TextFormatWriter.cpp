@@ -1,5 +1,6 @@
 #include "spreadsheet/formats/TextFormatWriter.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/core/TryFinally.h"
@@ -32,6 +33,13 @@ TdxSpreadSheetStreamWriter::TdxSpreadSheetStreamWriter(platform::Stream& AStream
       FUnicode(IsUnicodeCodePage(FCodePage)) {
   if (!platform::text::IsCodePageSupported(FCodePage))
     throw EdxSpreadSheetError(u"The text encoding is not supported");
+  String ascii(0x80, u'\0');
+  for (size_t i = 0; i < ascii.size(); ++i) ascii[i] = static_cast<Char>(i);
+  const std::vector<uint8_t> bytes = platform::text::StringToBytes(FCodePage, ascii);
+  if (FCodePage == platform::text::CP_UTF16LE)
+    FAsciiLayout = TAsciiLayout::TwoBytesLE;
+  else if (std::equal(bytes.begin(), bytes.end(), ascii.begin(), ascii.end()))
+    FAsciiLayout = TAsciiLayout::OneByte;
   if (AWritePreamble && FStream.Position() == 0) FBuffer = platform::text::ByteOrderMarkBytes(FCodePage);
 }
 
@@ -51,10 +59,22 @@ bool TdxSpreadSheetStreamWriter::CanEncode(StringView AText) const {
 
 void TdxSpreadSheetStreamWriter::Write(StringView AText) {
   if (AText.empty()) return;
-  if (!CanEncode(AText))
-    throw EdxSpreadSheetError(u"The text holds characters that its encoding cannot represent");
-  const std::vector<uint8_t> bytes = platform::text::StringToBytes(FCodePage, AText);
-  FBuffer.insert(FBuffer.end(), bytes.begin(), bytes.end());
+  // Separators, numbers and most texts are ASCII, which the usual encodings keep byte for
+  // character: they skip the converter.
+  const bool ascii = std::all_of(AText.begin(), AText.end(), [](Char c) { return c < 0x80; });
+  if (ascii && FAsciiLayout == TAsciiLayout::OneByte) {
+    for (Char c : AText) FBuffer.push_back(static_cast<uint8_t>(c));
+  } else if (ascii && FAsciiLayout == TAsciiLayout::TwoBytesLE) {
+    for (Char c : AText) {
+      FBuffer.push_back(static_cast<uint8_t>(c));
+      FBuffer.push_back(0);
+    }
+  } else {
+    if (!CanEncode(AText))
+      throw EdxSpreadSheetError(u"The text holds characters that its encoding cannot represent");
+    const std::vector<uint8_t> bytes = platform::text::StringToBytes(FCodePage, AText);
+    FBuffer.insert(FBuffer.end(), bytes.begin(), bytes.end());
+  }
   if (FBuffer.size() >= CFlushSize) Flush();
 }
 

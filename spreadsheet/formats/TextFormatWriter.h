@@ -42,6 +42,9 @@ class TdxSpreadSheetStreamWriter {
   platform::Stream& FStream;
   int32_t FCodePage;
   bool FUnicode;
+  // How the encoding writes ASCII characters, for the converter's fast path.
+  enum class TAsciiLayout : uint8_t { Converted, OneByte, TwoBytesLE };
+  TAsciiLayout FAsciiLayout = TAsciiLayout::Converted;
   std::vector<uint8_t> FBuffer;
 };
 

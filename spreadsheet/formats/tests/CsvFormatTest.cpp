@@ -110,6 +110,7 @@ TEST(CsvReadTest, SeparatorsServeReadingAndWriting) {
   EXPECT_EQ(CsvRead("a; b;1,5"), "A1=t:a\nB1=t:b\nC1=t:1,5\n");
   dxSpreadSheetCSVFormatDefaultSettings().SetValueSeparator(u'\t');
   EXPECT_EQ(CsvRead("a\t b\tc,d"), "A1=t:a\nB1=t:b\nC1=t:c,d\n");
+  EXPECT_EQ(CsvRead("a\t\t b"), "A1=t:a\nC1=t:b\n");
   EXPECT_THROW(dxSpreadSheetCSVFormatDefaultSettings().SetValueSeparator(u'"'), platform::ArgumentException);
   EXPECT_THROW(dxSpreadSheetCSVFormatDefaultSettings().SetEncoding(932), platform::ArgumentException);
 }

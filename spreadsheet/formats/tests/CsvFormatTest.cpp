@@ -7,6 +7,7 @@
 #include "platform/core/Stream.h"
 #include "platform/text/CodePages.h"
 #include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -308,4 +309,17 @@ TEST(CsvReadTest, ProgressFollowsTheRows) {
   ASSERT_GE(percents.size(), 10u);
   EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
   EXPECT_EQ(percents.back(), 100);
+}
+
+TEST(CsvWriteTest, FormulaCellsCountAsStringsOnlyByTheirDisplayedText) {
+  CsvSettingsGuard guard;
+  dxSpreadSheetFormulaEngineInitialize();
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetText(u"=1+2", true);
+  view->CreateCell(0, 1)->SetText(u"=\"a\"&\"b\"", true);
+  book.FormulaController().CalculateAll();
+  EXPECT_EQ(CsvSave(book), CsvBom8 + "3,\"ab\"");
+  dxSpreadSheetCSVFormatDefaultSettings().Export().UseDisplayValues = false;
+  EXPECT_EQ(CsvSave(book), CsvBom8 + "3,ab");
 }

@@ -1,0 +1,108 @@
+#include "spreadsheet/formats/TextFormatTxt.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/text/CodePages.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/TableItems.h"
+
+const platform::ResourceString sdxTXTFormatDescription{"sdxTXTFormatDescription", u"Text Document"};
+
+namespace {
+
+void RegisterSpreadSheetTXTTexts() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    auto& localizer = platform::Localizer::Instance();
+    localizer.RegisterProduct(u"dxSpreadSheetTXT", {&sdxTXTFormatDescription});
+    localizer.AddTranslation(1049, sdxTXTFormatDescription.Identifier, u"Текстовый документ");
+  });
+}
+
+constexpr int32_t CColumnGap = 2;
+
+}  // namespace
+
+TdxSpreadSheetTXTFormatSettings& dxSpreadSheetTXTFormatSettings() {
+  static TdxSpreadSheetTXTFormatSettings settings;
+  return settings;
+}
+
+int32_t TdxSpreadSheetTXTWriter::Encoding() const {
+  const int32_t encoding = dxSpreadSheetTXTFormatSettings().Encoding;
+  return encoding != 0 ? encoding : platform::text::CP_UTF16LE;
+}
+
+std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter> TdxSpreadSheetTXTWriter::CreateTableViewWriter(
+    TdxSpreadSheetTableView* AView, const TRect& AArea) {
+  return std::make_unique<TdxSpreadSheetTXTTableViewWriter>(this, AView, AArea);
+}
+
+TdxSpreadSheetTXTTableViewWriter::TdxSpreadSheetTXTTableViewWriter(TdxSpreadSheetTXTWriter* AOwner,
+                                                                   TdxSpreadSheetTableView* AView,
+                                                                   const TRect& AArea)
+    : TdxSpreadSheetCustomTextFormatTableViewWriter(AOwner, AView, AArea),
+      FSettings(dxSpreadSheetTXTFormatSettings()) {
+  FEnumBlankCellsInTheEndOfLine = true;
+}
+
+void TdxSpreadSheetTXTTableViewWriter::Execute() {
+  CalculateColumnWidths();
+  TdxSpreadSheetCustomTextFormatTableViewWriter::Execute();
+}
+
+void TdxSpreadSheetTXTTableViewWriter::CalculateColumnWidths() {
+  const TRect& used = View()->Dimensions();
+  FColumnWidths.assign(static_cast<size_t>(std::max(used.Right, 0)) + 1, 0);
+  const bool memorySaving = SpreadSheet()->State().Contains(TdxSpreadSheetState::sssExporting);
+  TdxSpreadSheetTableRows& rows = View()->Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(r));
+    if (row->Index() < used.Top) continue;
+    if (row->Index() > used.Bottom) break;
+    TdxSpreadSheetTableRowCells& cells = row->RowCells();
+    for (int32_t c = 0; c < cells.Count(); ++c) {
+      TdxSpreadSheetCell* cell = cells.ItemAt(c);
+      const int32_t column = cell->ColumnIndex();
+      if (column < used.Left) continue;
+      if (column > used.Right) break;
+      int32_t& width = FColumnWidths[static_cast<size_t>(column)];
+      width = std::max(width, static_cast<int32_t>(cell->DisplayText().size()));
+      if (memorySaving) {
+        cell->ReleaseDisplayValue();
+        cell->ReleaseStyleObject();
+      }
+    }
+  }
+}
+
+void TdxSpreadSheetTXTTableViewWriter::WriteCell(int32_t /*ARowIndex*/, int32_t AColumnIndex,
+                                                 TdxSpreadSheetCell* ACell) {
+  TdxSpreadSheetStreamWriter& writer = StreamWriter();
+  writer.Write(FSettings.BeginString);
+  int32_t length = 0;
+  if (ACell != nullptr) {
+    const String text = ACell->DisplayText();
+    length = static_cast<int32_t>(text.size());
+    writer.Write(text);
+  }
+  writer.Write(FSettings.EndString);
+  if (AColumnIndex < Area().Right) writer.Write(FSettings.Separator);
+  if (FSettings.Separator.empty()) {
+    const int32_t width = AColumnIndex >= 0 && static_cast<size_t>(AColumnIndex) < FColumnWidths.size()
+                              ? FColumnWidths[static_cast<size_t>(AColumnIndex)]
+                              : 0;
+    writer.Write(String(static_cast<size_t>(std::max(width - length, 0) + CColumnGap), u' '));
+  }
+}
+
+String TdxSpreadSheetTXTFormat::GetDescription() const {
+  RegisterSpreadSheetTXTTexts();
+  return platform::GetResourceString(sdxTXTFormatDescription);
+}
+
+TdxSpreadSheetCustomWriterClass TdxSpreadSheetTXTFormat::GetWriter() const {
+  return &dxSpreadSheetWriterFactory<TdxSpreadSheetTXTWriter>;
+}

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/text/CodePages.h"
+#include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/TableItems.h"
+
+namespace {
+
+const TdxSpreadSheetCustomFormat* CSV() {
+  dxSpreadSheetRegisterTextFormats();
+  return dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>();
+}
+
+std::vector<uint8_t> CsvBytes(const std::string& AText) { return {AText.begin(), AText.end()}; }
+
+// Every cell of a sheet as "A1=t:text" or "A1=n:number", one per line, in row order.
+std::string CsvDescribe(TdxSpreadSheetTableView* AView) {
+  std::string out;
+  for (int32_t r = 0; r < AView->Rows().Count(); ++r) {
+    auto* row = static_cast<TdxSpreadSheetTableRow*>(AView->Rows().ItemAt(r));
+    for (int32_t c = 0; c < row->RowCells().Count(); ++c) {
+      TdxSpreadSheetCell* cell = row->RowCells().ItemAt(c);
+      out += platform::ToUtf8(dxSpreadSheetColumnName(cell->ColumnIndex())) +
+             std::to_string(row->Index() + 1) + "=";
+      switch (cell->DataType()) {
+        case TdxSpreadSheetCellDataType::cdtString:
+          out += "t:" + platform::ToUtf8(cell->AsString());
+          break;
+        case TdxSpreadSheetCellDataType::cdtBoolean:
+          out += cell->AsBoolean() ? "b:1" : "b:0";
+          break;
+        default: {
+          std::string number = std::to_string(cell->AsFloat());
+          number.erase(number.find_last_not_of('0') + 1);
+          if (number.back() == '.') number.pop_back();
+          out += "n:" + number;
+        }
+      }
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+TdxSpreadSheetTableView* CsvLoad(TdxSpreadSheet& ABook, const std::vector<uint8_t>& AData) {
+  platform::MemoryStream stream(AData);
+  ABook.LoadFromStream(stream, CSV());
+  return ABook.ActiveSheetAsTable();
+}
+
+std::string CsvRead(const std::string& AText) {
+  TdxSpreadSheet book;
+  return CsvDescribe(CsvLoad(book, CsvBytes(AText)));
+}
+
+std::string CsvSave(TdxSpreadSheet& ABook) {
+  platform::MemoryStream stream;
+  ABook.SaveToStream(stream, CSV());
+  return std::string(stream.Data().begin(), stream.Data().end());
+}
+
+const std::string CsvBom8 = "\xEF\xBB\xBF";
+
+// Restores the process-wide CSV settings after a test that changes them.
+struct CsvSettingsGuard {
+  CsvSettingsGuard() { dxSpreadSheetCSVFormatDefaultSettings().Reset(); }
+  ~CsvSettingsGuard() { dxSpreadSheetCSVFormatDefaultSettings().Reset(); }
+};
+
+}  // namespace
+
+TEST(CsvReadTest, ValuesQuotesAndLineEnds) {
+  CsvSettingsGuard guard;
+  struct Case {
+    std::string input;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      {"a, b ,c", "A1=t:a\nB1=t:b\nC1=t:c\n"},
+      {" a,b ", "A1=t: a\nB1=t:b \n"},
+      {"\"x,y\",z", "A1=t:x,y\nB1=t:z\n"},
+      {"\"ab\"\"c\"", "A1=t:ab\"c\n"},
+      {"ab\"\"c", "A1=t:ab\"c\n"},
+      {"\"12\",12", "A1=t:12\nB1=n:12\n"},
+      {"a,,c", "A1=t:a\nC1=t:c\n"},
+      {"\"\",b", "B1=t:b\n"},
+      {"a\r\nb", "A1=t:a\nA2=t:b\n"},
+      {"a\rb", "A1=t:a\nA2=t:b\n"},
+      {"a\nb", "A1=t:a\nA2=t:b\n"},
+      {"a\n\nb\r\n", "A1=t:a\nA3=t:b\n"},
+      {"\"line\r\nbreak\",x", "A1=t:line\r\nbreak\nB1=t:x\n"},
+      // An unterminated quote runs to the end and keeps its opening quote.
+      {"a,\"open,\nrest", "A1=t:a\nB1=t:\"open,\nrest\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CsvRead(c.input), c.expected) << c.input;
+}
+
+TEST(CsvReadTest, SeparatorsServeReadingAndWriting) {
+  CsvSettingsGuard guard;
+  dxSpreadSheetCSVFormatDefaultSettings().SetValueSeparator(u';');
+  EXPECT_EQ(CsvRead("a; b;1,5"), "A1=t:a\nB1=t:b\nC1=t:1,5\n");
+  dxSpreadSheetCSVFormatDefaultSettings().SetValueSeparator(u'\t');
+  EXPECT_EQ(CsvRead("a\t b\tc,d"), "A1=t:a\nB1=t:b\nC1=t:c,d\n");
+  EXPECT_EQ(CsvRead("a\t\t b"), "A1=t:a\nC1=t:b\n");
+  EXPECT_THROW(dxSpreadSheetCSVFormatDefaultSettings().SetValueSeparator(u'"'), platform::ArgumentException);
+  EXPECT_THROW(dxSpreadSheetCSVFormatDefaultSettings().SetEncoding(932), platform::ArgumentException);
+}
+
+TEST(CsvReadTest, EncodingsByMarkOrContent) {
+  CsvSettingsGuard guard;
+  EXPECT_EQ(CsvRead(CsvBom8 + "\xC3\xA9,\xD0\xB6"), "A1=t:\xC3\xA9\nB1=t:\xD0\xB6\n");
+  EXPECT_EQ(CsvRead("\xC3\xA9,x"), "A1=t:\xC3\xA9\nB1=t:x\n");  // valid UTF-8 without a mark
+  EXPECT_EQ(CsvRead(std::string("\xFF\xFE"
+                                "a\0,\0\x16\x04",
+                                8)),
+            "A1=t:a\nB1=t:\xD0\x96\n");
+  EXPECT_EQ(CsvRead(std::string("\xFE\xFF\0a\0,\x04\x16", 8)), "A1=t:a\nB1=t:\xD0\x96\n");
+
+  // Neither marked nor UTF-8: the legacy code page of the locale.
+  platform::text::SetSystemCodePages(1251, 866);
+  EXPECT_EQ(CsvRead("\xC6\xE8,1"), "A1=t:\xD0\x96\xD0\xB8\nB1=n:1\n");
+  platform::text::SetSystemCodePages(1252, 850);
+  EXPECT_EQ(CsvRead("\xC6\xE8"), "A1=t:\xC3\x86\xC3\xA8\n");
+  platform::text::ResetSystemCodePages();
+}
+
+TEST(CsvReadTest, EmptyStreamAddsNoSheetAndMarkOnlyOneEmptySheet) {
+  CsvSettingsGuard guard;
+  TdxSpreadSheet book;
+  const int32_t before = book.SheetCount();
+  {
+    platform::MemoryStream empty;
+    TdxSpreadSheetCSVReader reader(&book, empty);
+    reader.ReadData();
+  }
+  EXPECT_EQ(book.SheetCount(), before);
+  {
+    platform::MemoryStream markOnly(CsvBytes(CsvBom8));
+    TdxSpreadSheetCSVReader reader(&book, markOnly);
+    reader.ReadData();
+  }
+  ASSERT_EQ(book.SheetCount(), before + 1);
+  EXPECT_EQ(CsvDescribe(static_cast<TdxSpreadSheetTableView*>(book.GetSheet(before))), "");
+}
+
+TEST(CsvReadTest, BadUtf8AfterMarkFailsAndKeepsTheWorkbook) {
+  CsvSettingsGuard guard;
+  TdxSpreadSheet book;
+  CsvLoad(book, CsvBytes("kept"));
+  try {
+    CsvLoad(book, CsvBytes(CsvBom8 + "a,\xFF\xFE,b"));
+    FAIL() << "bad UTF-8 was accepted";
+  } catch (const EdxSpreadSheetReaderError& e) {
+    EXPECT_NE(platform::ToUtf8(e.Message()).find("UTF-8"), std::string::npos);
+  }
+  EXPECT_EQ(CsvDescribe(book.ActiveSheetAsTable()), "A1=t:kept\n");
+  EXPECT_THROW(CsvLoad(book, CsvBytes("\xFF\xFE"
+                                      "a")),
+               EdxSpreadSheetReaderError);  // odd UTF-16
+}
+
+TEST(CsvReadTest, HugeUnterminatedQuoteIsCutWithAWarning) {
+  CsvSettingsGuard guard;
+  // A 50 MB field whose quote never closes: one cell, cut to the text limit.
+  std::vector<uint8_t> huge(50u << 20, 'a');
+  huge[0] = '"';
+  {
+    TdxSpreadSheet book;
+    TdxSpreadSheetCell* cell = CsvLoad(book, huge)->GetCell(0, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->AsString().size(), 32767u);
+    platform::MemoryStream stream(huge);
+    TdxSpreadSheetCSVReader reader(&book, stream);
+    reader.IgnoreMessages = {};
+    try {
+      reader.ReadData();
+      FAIL() << "no warning";
+    } catch (const EdxSpreadSheetReaderError& e) {
+      EXPECT_NE(platform::ToUtf8(e.Message()).find("32767"), std::string::npos);
+    }
+  }
+}
+
+TEST(CsvReadTest, TooManyFieldsAreDroppedWithAWarning) {
+  CsvSettingsGuard guard;
+  // 20,000 fields on one line: the columns past the last one are dropped.
+  {
+    std::string line;
+    for (int i = 0; i < 20000; ++i) line += (i ? ",x" : "x");
+    TdxSpreadSheet book;
+    TdxSpreadSheetTableView* view = CsvLoad(book, CsvBytes(line));
+    auto* row = static_cast<TdxSpreadSheetTableRow*>(view->Rows().ItemAt(0));
+    EXPECT_EQ(row->RowCells().Count(), 16384);
+    platform::MemoryStream stream(CsvBytes(line));
+    TdxSpreadSheetCSVReader reader(&book, stream);
+    reader.IgnoreMessages = {};
+    EXPECT_THROW(reader.ReadData(), EdxSpreadSheetReaderError);
+  }
+}
+
+TEST(CsvReadTest, TooManyRowsAreDroppedWithAWarning) {
+  CsvSettingsGuard guard;
+  // A value past the last row is dropped.
+  {
+    std::string text(1048576, '\n');
+    text = "top" + text + "x";
+    TdxSpreadSheet book;
+    TdxSpreadSheetTableView* view = CsvLoad(book, CsvBytes(text));
+    EXPECT_EQ(view->Rows().Count(), 1);
+    platform::MemoryStream stream(CsvBytes(text));
+    TdxSpreadSheetCSVReader reader(&book, stream);
+    reader.IgnoreMessages = {};
+    EXPECT_THROW(reader.ReadData(), EdxSpreadSheetReaderError);
+  }
+}
+
+TEST(CsvWriteTest, QuotesSeparatorsAndNoFinalBreak) {
+  CsvSettingsGuard guard;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetAsString(u"a");
+  view->CreateCell(0, 2)->SetAsString(u"x,y");
+  view->CreateCell(1, 0)->SetAsFloat(5);
+  EXPECT_EQ(CsvSave(book), CsvBom8 + "\"a\",,\"x,y\"\r\n5");
+
+  // Absent rows inside the used range are written as empty lines.
+  view->CreateCell(4, 1)->SetAsString(u"q\"r");
+  EXPECT_EQ(CsvSave(book), CsvBom8 + "\"a\",,\"x,y\"\r\n5\r\n\r\n\r\n,\"q\"\"r\"");
+
+  dxSpreadSheetCSVFormatDefaultSettings().Export().QuoteStringValues = false;
+  dxSpreadSheetCSVFormatDefaultSettings().SetValueSeparator(u';');
+  EXPECT_EQ(CsvSave(book), CsvBom8 + "a;;x,y\r\n5\r\n\r\n\r\n;q\"\"r");
+  TdxSpreadSheet back;
+  CsvLoad(back, CsvBytes(CsvSave(book)));
+  EXPECT_EQ(CsvDescribe(back.ActiveSheetAsTable()), "A1=t:a\nC1=t:x,y\nA2=n:5\nB5=t:q\"r\n");
+}
+
+TEST(CsvWriteTest, EncodingsAndCharactersTheCodePageLacks) {
+  CsvSettingsGuard guard;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetAsString(u"\u0416");
+  auto& settings = dxSpreadSheetCSVFormatDefaultSettings();
+  settings.SetEncoding(platform::text::CP_UTF16LE);
+  EXPECT_EQ(CsvSave(book), std::string("\xFF\xFE\"\0\x16\x04\"\0", 8));
+  settings.SetEncoding(1251);
+  EXPECT_EQ(CsvSave(book), "\"\xC6\"");
+  settings.SetEncoding(1252);
+  view->CreateCell(1, 1)->SetAsString(u"\u00E9");
+  view->CreateCell(0, 0)->SetAsString(u"ok");
+  view->CreateCell(2, 3)->SetAsString(u"x\u0416");
+  try {
+    CsvSave(book);
+    FAIL() << "a character outside code page 1252 was saved";
+  } catch (const EdxSpreadSheetError& e) {
+    EXPECT_NE(platform::ToUtf8(e.Message()).find("D3"), std::string::npos) << platform::ToUtf8(e.Message());
+  }
+}
+
+TEST(CsvWriteTest, TestBuiltSheetsRoundTrip) {
+  CsvSettingsGuard guard;
+  const std::vector<String> texts{u"plain",    u"with,comma",  u"with\"quote", u"line\r\nbreak",
+                                  u"lf\nonly", u" lead",       u"trail ",      u"\"",
+                                  u"12",       u"\u0416\u00E9"};
+  for (Char separator : {u',', u';', u'\t'}) {
+    dxSpreadSheetCSVFormatDefaultSettings().SetValueSeparator(separator);
+    TdxSpreadSheet book;
+    TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+    for (size_t i = 0; i < texts.size(); ++i) {
+      view->CreateCell(static_cast<int32_t>(i), 0)->SetAsString(texts[i]);
+      view->CreateCell(static_cast<int32_t>(i), 2)->SetAsFloat(static_cast<double>(i) * 1.25 - 3);
+      if (i % 3 == 0) view->CreateCell(static_cast<int32_t>(i) + 1, 3)->SetAsBoolean(i % 2 == 0);
+    }
+    TdxSpreadSheet back;
+    CsvLoad(back, CsvBytes(CsvSave(book)));
+    EXPECT_EQ(CsvDescribe(back.ActiveSheetAsTable()), CsvDescribe(view)) << int(separator);
+  }
+}
+
+TEST(CsvFormatTest, RegisteredByExtension) {
+  CSV();
+  TdxSpreadSheetCustomFormatClass format = nullptr;
+  ASSERT_TRUE(dxSpreadSheetFormatsRepository().Find(u"data.CSV", format));
+  EXPECT_EQ(format, CSV());
+  EXPECT_FALSE(format->CanCheckByContent());
+  EXPECT_EQ(format->GetDescription(), u"Comma delimited");
+}
+
+TEST(CsvReadTest, ProgressFollowsTheRows) {
+  CsvSettingsGuard guard;
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += std::to_string(i) + ",x\r\n";
+  TdxSpreadSheet book;
+  platform::MemoryStream stream(CsvBytes(text));
+  TdxSpreadSheetCSVReader reader(&book, stream);
+  std::vector<int32_t> percents;
+  reader.OnProgress = [&](TdxCustomSpreadSheet&, int32_t APercent) { percents.push_back(APercent); };
+  reader.ReadData();
+  ASSERT_GE(percents.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(percents.back(), 100);
+}
+
+TEST(CsvWriteTest, FormulaCellsCountAsStringsOnlyByTheirDisplayedText) {
+  CsvSettingsGuard guard;
+  dxSpreadSheetFormulaEngineInitialize();
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetText(u"=1+2", true);
+  view->CreateCell(0, 1)->SetText(u"=\"a\"&\"b\"", true);
+  book.FormulaController().CalculateAll();
+  EXPECT_EQ(CsvSave(book), CsvBom8 + "3,\"ab\"");
+  dxSpreadSheetCSVFormatDefaultSettings().Export().UseDisplayValues = false;
+  EXPECT_EQ(CsvSave(book), CsvBom8 + "3,ab");
+}

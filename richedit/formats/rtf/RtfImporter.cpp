@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/text/CodePages.h"
+#include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -88,7 +89,18 @@ TdxRtfImporter::TdxRtfImporter(TdxDocumentModel* ADocumentModel, IdxImporterOpti
 TdxRtfImporter::~TdxRtfImporter() {
   FStates.clear();
   FDestination.reset();
+  FReplacedDefaultDestination.reset();
   FSuperfluousDestinations.clear();
+}
+
+std::unique_ptr<TdxRichEditRtfDestinationBase> TdxRtfImporter::CreateDefaultDestination() {
+  return std::make_unique<TdxDefaultDestination>(this);
+}
+
+void TdxRtfImporter::FinalizeImport(TdxRichEditRtfDestinationBase& ADefaultDestination) {
+  auto* body = dynamic_cast<TdxDefaultDestination*>(&ADefaultDestination);
+  if (body == nullptr) TdxRichEditExceptions::RaiseInternalError();
+  body->FinalizePieceTableCreation();
 }
 
 void TdxRtfImporter::ThrowInvalidRtfFile() { throw EdxRichEditArgumentException(u"Invalid RTF file"); }
@@ -107,7 +119,10 @@ int32_t TdxRtfImporter::CodePageFromCharset(int32_t ACharset) {
 void TdxRtfImporter::SetDestination(std::unique_ptr<TdxRichEditRtfDestinationBase> ADestination) {
   if (ADestination.get() == FDestination.get()) return;
   // The replaced destination may be the one whose handler is running right now.
-  if (FDestination) FSuperfluousDestinations.push_back(std::move(FDestination));
+  if (FDestination.get() == FDefaultDestination)
+    FReplacedDefaultDestination = std::move(FDestination);
+  else if (FDestination)
+    FSuperfluousDestinations.push_back(std::move(FDestination));
   FDestination = std::move(ADestination);
 }
 
@@ -192,6 +207,8 @@ void TdxRtfImporter::ParseRtfStream(platform::Stream& AStream) {
 
   FPosition = std::make_unique<TdxRtfInputPosition>(DefaultAnsiCodePage());
   FDestination = CreateDefaultDestination();
+  FDefaultDestination = FDestination.get();
+  FReplacedDefaultDestination.reset();
   FStates.clear();
   FStates.push_back(StateItem{});  // the outermost group: its brace is not pushed
   uint8_t ch = 0;
@@ -244,6 +261,8 @@ void TdxRtfImporter::ParseRtfStream(platform::Stream& AStream) {
   while (!FStates.empty()) PopRtfState();
   if (FParsingState == TdxRichEditRtfParsingState::BinData) ThrowUnexpectedEndOfFile();
   FStream = nullptr;
+  if (FDestination.get() != FDefaultDestination) TdxRichEditExceptions::RaiseInternalError();
+  FinalizeImport(*FDestination);
 }
 
 int TdxRtfImporter::ParseControlWord() {
@@ -350,8 +369,12 @@ bool TdxRtfImporter::PopRtfState() {
     FDestination->NestedGroupFinished(closing.get());
     if (item.FInputPositionState) FPosition->SetState(*item.FInputPositionState);
   } else {
-    // The outermost group: its destination stays current.
+    // The outermost group: its own destination returns when a keyword had replaced it.
     FDestination->BeforePopRtfState();
+    if (FReplacedDefaultDestination) {
+      closing = std::move(FDestination);
+      FDestination = std::move(FReplacedDefaultDestination);
+    }
   }
   if (GroupCount() >= FOptionalGroupLevel) SetDestination(std::make_unique<TdxSkipDestination>(this));
   if (closing) closing->AfterPopRtfState();

@@ -141,9 +141,12 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
  protected:
   void ImportCore(platform::Stream& AStream) override;
   [[noreturn]] void ThrowInvalidFile() override { ThrowInvalidRtfFile(); }
-  // The destination of the outermost group.
-  virtual std::unique_ptr<TdxRichEditRtfDestinationBase> CreateDefaultDestination() = 0;
+  // The destination of the outermost group: the body of the main piece table.
+  virtual std::unique_ptr<TdxRichEditRtfDestinationBase> CreateDefaultDestination();
   virtual void ParseRtfStream(platform::Stream& AStream);
+  // Puts what the default destination collected into the document; the only step that
+  // changes the model, so a file that fails to parse leaves the document as it was.
+  virtual void FinalizeImport(TdxRichEditRtfDestinationBase& ADefaultDestination);
 
  private:
   struct StateItem {
@@ -171,6 +174,10 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   TdxRichEditRtfParsingState FParsingState = TdxRichEditRtfParsingState::Normal;
   std::unique_ptr<TdxRtfInputPosition> FPosition;
   std::unique_ptr<TdxRichEditRtfDestinationBase> FDestination;
+  // The outermost group's destination, and where it waits while a keyword of the outermost
+  // group has replaced it.
+  TdxRichEditRtfDestinationBase* FDefaultDestination = nullptr;
+  std::unique_ptr<TdxRichEditRtfDestinationBase> FReplacedDefaultDestination;
   std::vector<StateItem> FStates;
   std::vector<std::unique_ptr<TdxRichEditRtfDestinationBase>> FSuperfluousDestinations;
 

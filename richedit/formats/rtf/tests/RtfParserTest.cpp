@@ -52,6 +52,7 @@ class TRecordingImporter : public TdxRtfImporter {
   std::unique_ptr<TdxRichEditRtfDestinationBase> CreateDefaultDestination() override {
     return std::make_unique<TRecordingDestination>(this);
   }
+  void FinalizeImport(TdxRichEditRtfDestinationBase&) override {}
 };
 
 TRecordingDestination::TRecordingDestination(TdxRtfImporter* AImporter)

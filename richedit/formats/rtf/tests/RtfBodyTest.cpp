@@ -76,4 +76,20 @@ TEST_F(RtfBodyTest, AFailedLoadReportsTheErrorAndKeepsTheDocument) {
   EXPECT_EQ(reported, 6);
 }
 
+TEST_F(RtfBodyTest, EveryCutOfAFileLoadsOrRaisesAReaderError) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1 \\'d2\\'e5;}}"
+      "{\\colortbl;\\red255\\green0\\blue0;}{\\*\\generator x;}\\uc1 "
+      "\\'c0\\'e1\\u8364?\\par{\\b b}\\bin3 {}\\tail\\par\\emdash\\~\\{\\}}";
+  for (size_t length = 0; length <= rtf.size(); ++length) {
+    SCOPED_TRACE(length);
+    try {
+      Load(std::string_view(rtf).substr(0, length));
+    } catch (const EdxRichEditException&) {
+    }
+    ASSERT_GE(FModel.MainPieceTable()->Paragraphs()->Count(), 1);
+  }
+  EXPECT_EQ(Paragraphs(), (Lines{"\u0410\u0431\u20AC", "btail", "\u2014\u00A0{}"}));
+}
+
 }  // namespace

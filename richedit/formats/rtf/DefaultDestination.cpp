@@ -1,7 +1,6 @@
 #include "richedit/formats/rtf/DefaultDestination.h"
 
 #include "platform/core/TryFinally.h"
-#include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/PlainText.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/model/DocumentModel.h"
@@ -108,16 +107,4 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
   model->BeginSetContent();
   platform::TryFinally([&] { InsertPlainTextLines(*model->MainPieceTable(), *FParagraphs); },
                        [&] { model->EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false); });
-}
-
-void LoadDocumentRtfContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream) {
-  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ADocumentModel);
-  settings.BeforeImport.Invoke(TdxBeforeImportEventArgs{TdxRichEditDocumentFormat::Rtf, nullptr});
-  try {
-    TdxRtfImporter importer(&ADocumentModel, nullptr);
-    importer.Import(&AStream);
-  } catch (const std::exception& E) {
-    settings.InvalidFormatException.Invoke(E);
-    throw;
-  }
 }

@@ -36,8 +36,3 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
  private:
   std::shared_ptr<std::vector<String>> FParagraphs;  // never empty: the last is the open one
 };
-
-// Loads RTF into the document: raises the before-import notification, reads, and on failure
-// reports the error through the invalid-format notification and raises it again, with the
-// document unchanged.
-void LoadDocumentRtfContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream);

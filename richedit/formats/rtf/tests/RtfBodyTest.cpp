@@ -7,8 +7,9 @@
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/PlainText.h"
-#include "richedit/formats/rtf/DefaultDestination.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -90,6 +91,23 @@ TEST_F(RtfBodyTest, EveryCutOfAFileLoadsOrRaisesAReaderError) {
     ASSERT_GE(FModel.MainPieceTable()->Paragraphs()->Count(), 1);
   }
   EXPECT_EQ(Paragraphs(), (Lines{"\u0410\u0431\u20AC", "btail", "\u2014\u00A0{}"}));
+}
+
+TEST_F(RtfBodyTest, TheRegistryReadsRtf) {
+  InitializeDocumentFormats();
+  InitializeRtfFormat();
+  ASSERT_TRUE(TdxImportFileFormats::IsFormatSupported(TdxRichEditDocumentFormat::Rtf));
+  TdxImportRtfFormat format;
+  std::shared_ptr<IdxDocumentImporter> importer = format.GetDocumentImporter();
+  EXPECT_EQ(platform::ToUtf8(importer->Filter()->Description()), "Rich Text Format");
+  std::unique_ptr<IdxImporterOptions> options = importer->SetupLoading();
+  std::string rtf = "{\\rtf1 via\\par registry}";
+  platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  EXPECT_TRUE(importer->LoadDocument(&FModel, stream, options.get()));
+  EXPECT_EQ(Paragraphs(), (Lines{"via", "registry"}));
+  FinalizeRtfFormat();
+  EXPECT_FALSE(TdxImportFileFormats::IsFormatSupported(TdxRichEditDocumentFormat::Rtf));
+  FinalizeDocumentFormats();
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ void TdxRtfImporter::ImportCore(platform::Stream& AStream) {
 }
 
 int64_t TdxRtfImporter::BytesLeft() const {
-  return static_cast<int64_t>(FBuffer.size() - FBufferPos) + FStreamLeft;
+  return static_cast<int64_t>(FBuffer.size() - FBufferPos) + FStreamLeft + (FHasPendingByte ? 1 : 0);
 }
 
 bool TdxRtfImporter::ReadByte(uint8_t& AByte) {
@@ -296,7 +296,10 @@ int TdxRtfImporter::ParseControlWord() {
   }
   if (negative) value = -value;
   value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
+  // A delimiter other than a space is read next, so it is the first byte of binary data.
+  FHasPendingByte = more && ch != ' ';
   TranslateKeyword(FKeyword, hasParameter ? static_cast<int32_t>(value) : 0, hasParameter);
+  FHasPendingByte = false;
   return more ? ch : -1;
 }
 

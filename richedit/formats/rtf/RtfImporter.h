@@ -185,5 +185,6 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   platform::Stream* FStream = nullptr;
   std::vector<uint8_t> FBuffer;
   size_t FBufferPos = 0;
-  int64_t FStreamLeft = 0;  // bytes of the stream behind the buffer
+  int64_t FStreamLeft = 0;       // bytes of the stream behind the buffer
+  bool FHasPendingByte = false;  // the byte that ended the current control word is still to come
 };

@@ -190,6 +190,7 @@ TEST(RtfParserTest, BinaryData) {
   EXPECT_EQ(read.Importer.Binary, "{}\\x\\");
   EXPECT_EQ(read.Importer.Text, u"ab");
   EXPECT_EQ(TRead("{\\rtf1 \\bin b}").Importer.Text, u"b");
+  EXPECT_EQ(TRead("{\\rtf1\\bin4abcd").Importer.Binary, "abcd");  // the delimiter is data
 
   platform::MemoryStream negative(Bytes("{\\rtf1 \\bin-5 abcdefgh}"));
   TRecordingImporter importer;

@@ -37,6 +37,10 @@ void DefaultFontKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValu
   AImporter.DocumentProperties().FDefaultFontNumber = AParameterValue;
 }
 
+void FontKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool) {
+  AImporter.SetFont(AImporter.DocumentProperties().FFonts.GetRtfFontInfoById(AParameterValue));
+}
+
 TdxKeywordTranslatorTable CreateKeywordHT() {
   TdxKeywordTranslatorTable result;
   result.Add("u", TdxRtfSharedHandlers::UnicodeKeywordHandler);
@@ -44,6 +48,7 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("par", ParagraphKeywordHandler);
   result.Add("sect", ParagraphKeywordHandler);
   result.Add("deff", DefaultFontKeywordHandler);
+  result.Add("f", FontKeywordHandler);
   result.Add("tab", SpecialCharKeywordHandler<u'\t'>);
   result.Add("emdash", SpecialCharKeywordHandler<0x2014>);
   result.Add("endash", SpecialCharKeywordHandler<0x2013>);

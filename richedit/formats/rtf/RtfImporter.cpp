@@ -135,6 +135,11 @@ void TdxRtfImporter::SetBinCharCount(int32_t AValue) {
 
 void TdxRtfImporter::SetCodePage(int32_t ACodePage) { FPosition->RtfFormattingInfo().SetCodePage(ACodePage); }
 
+void TdxRtfImporter::SetFont(const TdxRtfFontInfo& AFontInfo) {
+  FPosition->SetFontName(AFontInfo.Name());
+  SetCodePage(AFontInfo.Charset() >= 0 ? CodePageFromCharset(AFontInfo.Charset()) : DefaultAnsiCodePage());
+}
+
 void TdxRtfImporter::FlushDecoder() { FPosition->RtfFormattingInfo().Decoder().Flush(*this); }
 
 void TdxRtfImporter::DeliverText(const String& AText) {

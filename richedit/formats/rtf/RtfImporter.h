@@ -126,6 +126,9 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   String DefaultFontName() const { return u"Times New Roman"; }
 
   void SetCodePage(int32_t ACodePage);
+  // Selects a font-table entry for the text that follows: its name becomes the run font and its
+  // charset the code page (the default ANSI page for an entry without one).
+  void SetFont(const TdxRtfFontInfo& AFontInfo);
   // The code page of a font charset; the default ANSI page for one the platform does not know.
   static int32_t CodePageFromCharset(int32_t ACharset);
   static int32_t DefaultAnsiCodePage();

@@ -51,6 +51,13 @@ TEST_F(RtfBodyTest, TextAndParagraphsReachTheDocument) {
   EXPECT_EQ(Paragraphs(), (Lines{"caf\u00E9", "bold\tx\u2014", "\u0416 end\\{}"}));
 }
 
+TEST_F(RtfBodyTest, AFontSelectsTheCodePageOfItsCharset) {
+  Load(
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}{\\f2\\fcharset128 Gothic;}}"
+      "\\f1 \\'c6{\\f2 \\'82\\'a0}\\'c6\\f0 \\'c6\\f9 \\'e9}");
+  EXPECT_EQ(Paragraphs(), (Lines{"\u0416\u3042\u0416\u00C6\u00E9"}));
+}
+
 TEST_F(RtfBodyTest, UnclosedDocumentKeepsItsLastText) {
   Load("{\\rtf1 one\\par two");
   EXPECT_EQ(Paragraphs(), (Lines{"one", "two"}));

@@ -305,3 +305,53 @@ TEST(RtfFontTableTest, EntriesAndCodePages) {
 }
 
 }  // namespace
+
+namespace {
+
+void NoOpKeyword(TdxRtfImporter&, int32_t, bool) {}
+
+TEST(RtfKeywordTableTest, ExactCaseSensitiveMatchesAndNoDuplicates) {
+  TdxKeywordTranslatorTable table;
+  table.Add("b", NoOpKeyword);
+  EXPECT_EQ(table.Find("b"), &NoOpKeyword);
+  EXPECT_EQ(table.Find("B"), nullptr);
+  EXPECT_EQ(table.Find("bb"), nullptr);
+  EXPECT_THROW_MESSAGE(table.Add("b", NoOpKeyword), platform::Exception, u"Duplicates not allowed");
+  EXPECT_EQ(TdxRichEditRtfDestinationBase::DefaultKeywordHT().Count(), 8u);
+}
+
+// A keyword of a class table wins over the default table's: the recording destination's
+// "ansicpg" does nothing, so the code page stays.
+class TOverridingDestination : public TRecordingDestination {
+ public:
+  using TRecordingDestination::TRecordingDestination;
+
+ protected:
+  const TdxKeywordTranslatorTable* GetKeywordHT() const override {
+    static const TdxKeywordTranslatorTable table = [] {
+      TdxKeywordTranslatorTable result;
+      result.Add("ansicpg", NoOpKeyword);
+      return result;
+    }();
+    return &table;
+  }
+};
+
+class TOverridingImporter : public TRecordingImporter {
+ protected:
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateDefaultDestination() override {
+    return std::make_unique<TOverridingDestination>(this);
+  }
+};
+
+TEST(RtfKeywordTableTest, TheClassTableComesFirst) {
+  platform::text::SetSystemCodePages(1252, 437);
+  TOverridingImporter importer;
+  std::string rtf = "{\\rtf1\\ansicpg1251 \\'c6}";
+  platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  importer.Import(&stream);
+  EXPECT_EQ(importer.Text, u"\u00C6");
+  EXPECT_EQ(importer.DocumentProperties().FDefaultCodePage, 1252);
+}
+
+}  // namespace

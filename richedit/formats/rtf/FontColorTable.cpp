@@ -1,0 +1,148 @@
+#include "richedit/formats/rtf/FontColorTable.h"
+
+#include "richedit/formats/rtf/RtfImporter.h"
+
+namespace {
+constexpr uint32_t Opaque(uint32_t ARed, uint32_t AGreen, uint32_t ABlue) {
+  return 0xFF000000u | (ARed << 16) | (AGreen << 8) | ABlue;
+}
+}  // namespace
+
+const uint32_t TdxRtfColorCollection::DefaultPalette[18] = {
+    0,
+    Opaque(0, 0, 0),
+    Opaque(0, 0, 255),
+    Opaque(0, 255, 255),
+    Opaque(0, 255, 0),
+    Opaque(255, 0, 255),
+    Opaque(255, 0, 0),
+    Opaque(255, 255, 0),
+    Opaque(255, 255, 255),
+    Opaque(0, 0, 128),
+    Opaque(0, 128, 128),
+    Opaque(0, 128, 0),
+    Opaque(128, 0, 128),
+    Opaque(128, 0, 0),
+    Opaque(128, 128, 0),
+    Opaque(128, 128, 128),
+    Opaque(192, 192, 192),
+    0,
+};
+
+uint32_t TdxRtfColorCollection::GetRtfColorById(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) return 0;
+  return FItems[static_cast<size_t>(AIndex)];
+}
+
+TdxRtfFontInfoCollection::TdxRtfFontInfoCollection() {
+  FDefaultRtfFontInfo.SetName(u"Times New Roman");
+  FDefaultRtfFontInfo.SetID(INT32_MAX);
+}
+
+const TdxRtfFontInfo& TdxRtfFontInfoCollection::GetRtfFontInfoById(int32_t AId) const {
+  for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+    if ((*it)->ID() == AId) return **it;
+  return FDefaultRtfFontInfo;
+}
+
+// --- font table ---------------------------------------------------------------------------
+
+TdxFontTableDestination::TdxFontTableDestination(TdxRtfImporter* AImporter, bool ANestedState)
+    : TdxRichEditRtfDestinationBase(AImporter),
+      FFontInfo(std::make_unique<TdxRtfFontInfo>()),
+      FNestedState(ANestedState) {}
+
+std::unique_ptr<TdxRichEditRtfDestinationBase> TdxFontTableDestination::CreateClone() {
+  return std::make_unique<TdxFontTableDestination>(Importer(), true);
+}
+
+bool TdxFontTableDestination::ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue,
+                                                 bool AHasParameter) {
+  FEmptyFontInfo = false;
+  if (AKeyword == "f") {
+    FFontInfo->SetID(AParameterValue);
+    return true;
+  }
+  if (AKeyword == "fcharset") {
+    FFontInfo->SetCharset(AParameterValue);
+    // The name that follows is written in the charset's code page.
+    if (AParameterValue >= 0) Importer()->SetCodePage(TdxRtfImporter::CodePageFromCharset(AParameterValue));
+    return true;
+  }
+  if (AKeyword == "bin")
+    return TdxRichEditRtfDestinationBase::ProcessKeywordCore(AKeyword, AParameterValue, AHasParameter);
+  return false;
+}
+
+void TdxFontTableDestination::ProcessCharCore(Char ACh) {
+  if (ACh == u';') {
+    AddFontInfo();
+    Importer()->SetCodePage(Importer()->DocumentProperties().FDefaultCodePage);
+    return;
+  }
+  FFontInfo->NameRef().push_back(ACh);
+  FEmptyFontInfo = false;
+}
+
+void TdxFontTableDestination::AddFontInfo() {
+  if (FNestedState && FEmptyFontInfo) return;
+  String& name = FFontInfo->NameRef();
+  std::erase_if(name, [](Char ACh) {
+    return (ACh < 32 && ACh != u'\t' && ACh != u'\n' && ACh != u'\r') || ACh == 0xFFFF;
+  });
+  if (name.empty()) FFontInfo->SetName(Importer()->DefaultFontName());
+  Importer()->DocumentProperties().FFonts.Add(std::move(FFontInfo));
+  FFontInfo = std::make_unique<TdxRtfFontInfo>();
+  FEmptyFontInfo = true;
+}
+
+void TdxFontTableDestination::BeforePopRtfState() {
+  // An entry in its own group needs no semicolon.
+  if (FNestedState && !FEmptyFontInfo) AddFontInfo();
+}
+
+void TdxFontTableDestination::AfterPopRtfState() {
+  TdxRtfImporter& importer = *Importer();
+  TdxRtfDocumentProperties& properties = importer.DocumentProperties();
+  const TdxRtfFontInfo& info = properties.FFonts.GetRtfFontInfoById(properties.FDefaultFontNumber);
+  importer.Position().SetFontName(info.Name());
+  if (&info != &properties.FFonts.DefaultRtfFontInfo() && info.Charset() >= 0)
+    properties.FDefaultCodePage = TdxRtfImporter::CodePageFromCharset(info.Charset());
+  importer.SetCodePage(properties.FDefaultCodePage);
+}
+
+// --- colour table -------------------------------------------------------------------------
+
+std::unique_ptr<TdxRichEditRtfDestinationBase> TdxColorTableDestination::CreateClone() {
+  return std::make_unique<TdxColorTableDestination>(Importer());
+}
+
+bool TdxColorTableDestination::ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue,
+                                                  bool AHasParameter) {
+  if (AKeyword == "red") {
+    R = AParameterValue;
+  } else if (AKeyword == "green") {
+    G = AParameterValue;
+  } else if (AKeyword == "blue") {
+    B = AParameterValue;
+  } else if (AKeyword == "bin") {
+    return TdxRichEditRtfDestinationBase::ProcessKeywordCore(AKeyword, AParameterValue, AHasParameter);
+  } else {
+    return false;
+  }
+  FWasColor = true;
+  return true;
+}
+
+void TdxColorTableDestination::ProcessCharCore(Char ACh) {
+  if (ACh != u';') return;
+  TdxRtfColorCollection& colors = Importer()->DocumentProperties().FColors;
+  if (FWasColor) {
+    auto valid = [](int32_t AValue) { return AValue >= 0 && AValue <= 255; };
+    if (!valid(R) || !valid(G) || !valid(B)) TdxRtfImporter::ThrowInvalidRtfFile();
+    colors.Add(Opaque(static_cast<uint32_t>(R), static_cast<uint32_t>(G), static_cast<uint32_t>(B)));
+  } else if (colors.Count() < 18) {
+    colors.Add(TdxRtfColorCollection::DefaultPalette[colors.Count()]);
+  }
+  FWasColor = false;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/formats/rtf/RtfDestinationBase.h"
+
+// One font-table entry.
+class TdxRtfFontInfo {
+ public:
+  int32_t Charset() const { return FCharset; }
+  void SetCharset(int32_t AValue) { FCharset = AValue; }
+  int32_t ID() const { return FID; }
+  void SetID(int32_t AValue) { FID = AValue; }
+  const String& Name() const { return FName; }
+  void SetName(const String& AValue) { FName = AValue; }
+  String& NameRef() { return FName; }
+
+ private:
+  int32_t FCharset = -1;  // -1: no "fcharset"
+  int32_t FID = 0;
+  String FName;
+};
+
+class TdxRtfFontInfoCollection {
+ public:
+  TdxRtfFontInfoCollection();
+  void Add(std::unique_ptr<TdxRtfFontInfo> AInfo) { FItems.push_back(std::move(AInfo)); }
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  const TdxRtfFontInfo& operator[](int32_t AIndex) const { return *FItems[static_cast<size_t>(AIndex)]; }
+  // The last entry with that number wins; the fallback entry when none has it.
+  const TdxRtfFontInfo& GetRtfFontInfoById(int32_t AId) const;
+  const TdxRtfFontInfo& DefaultRtfFontInfo() const { return FDefaultRtfFontInfo; }
+
+ private:
+  std::vector<std::unique_ptr<TdxRtfFontInfo>> FItems;
+  TdxRtfFontInfo FDefaultRtfFontInfo;  // "Times New Roman", number 2147483647, no charset
+};
+
+// Colours by index, alpha in the top byte; 0 is the empty (automatic) colour.
+class TdxRtfColorCollection {
+ public:
+  void Add(uint32_t AColor) { FItems.push_back(AColor); }
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  uint32_t GetRtfColorById(int32_t AIndex) const;
+
+  // The 18 colours an entry without components takes by its index.
+  static const uint32_t DefaultPalette[18];
+
+ private:
+  std::vector<uint32_t> FItems;
+};
+
+class TdxFontTableDestination : public TdxRichEditRtfDestinationBase {
+ public:
+  TdxFontTableDestination(TdxRtfImporter* AImporter, bool ANestedState);
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
+  void AfterPopRtfState() override;
+  void BeforePopRtfState() override;
+
+ protected:
+  void ProcessCharCore(Char ACh) override;
+  bool ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue, bool AHasParameter) override;
+
+ private:
+  void AddFontInfo();
+
+  bool FEmptyFontInfo = true;
+  std::unique_ptr<TdxRtfFontInfo> FFontInfo;
+  bool FNestedState;
+};
+
+class TdxColorTableDestination : public TdxRichEditRtfDestinationBase {
+ public:
+  using TdxRichEditRtfDestinationBase::TdxRichEditRtfDestinationBase;
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
+
+ protected:
+  void ProcessCharCore(Char ACh) override;
+  bool ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue, bool AHasParameter) override;
+
+ private:
+  int32_t R = 0;
+  int32_t G = 0;
+  int32_t B = 0;
+  bool FWasColor = false;
+};

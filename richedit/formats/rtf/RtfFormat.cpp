@@ -1,0 +1,68 @@
+#include "richedit/formats/rtf/RtfFormat.h"
+
+#include "platform/core/Localizer.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/FileDialogFilter.h"
+#include "richedit/model/utils/ResourceStrings.h"
+
+namespace {
+std::unique_ptr<TdxFileDialogFilter> GRtfFilter;
+}  // namespace
+
+void TdxRtfDocumentImporterOptions::CopyFrom(const IdxImporterOptions& ASource) {
+  TdxDocumentImporterOptions::CopyFrom(ASource);
+  if (const auto* source = dynamic_cast<const TdxRtfDocumentImporterOptions*>(&ASource)) {
+    FIgnoreDeletedText = source->FIgnoreDeletedText;
+    FPasteFromIE = source->FPasteFromIE;
+    FSuppressLastParagraphDelete = source->FSuppressLastParagraphDelete;
+    FCopySingleCellAsText = source->FCopySingleCellAsText;
+  }
+}
+
+std::unique_ptr<TdxDocumentModelImporter> TdxImportRtfFormat::GetImporter(
+    TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions) const {
+  return std::make_unique<TdxRtfImporter>(ADocumentModel, AOptions);
+}
+
+std::shared_ptr<IdxDocumentImporter> TdxImportRtfFormat::GetDocumentImporter() const {
+  return std::make_shared<TdxRtfDocumentImporter>();
+}
+
+const TdxFileDialogFilter* TdxRtfDocumentImporter::Filter() const { return GRtfFilter.get(); }
+
+bool TdxRtfDocumentImporter::LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
+                                          IdxImporterOptions* AOptions) {
+  if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADocumentModel", nullptr);
+  LoadDocumentRtfContent(*ADocumentModel, AStream,
+                         AOptions ? &dynamic_cast<TdxRtfDocumentImporterOptions&>(*AOptions) : nullptr);
+  return true;
+}
+
+void LoadDocumentRtfContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
+                            TdxRtfDocumentImporterOptions* AOptions) {
+  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ADocumentModel);
+  settings.BeforeImport.Invoke(TdxBeforeImportEventArgs{TdxRichEditDocumentFormat::Rtf, AOptions});
+  try {
+    TdxRtfImporter importer(&ADocumentModel, AOptions);
+    importer.Import(&AStream);
+  } catch (const std::exception& E) {
+    settings.InvalidFormatException.Invoke(E);
+    throw;
+  }
+}
+
+void InitializeRtfFormat() {
+  if (GRtfFilter) return;
+  GRtfFilter = std::make_unique<TdxFileDialogFilter>(
+      platform::GetResourceString(sdxRichEditFileFilterDescription_RtfFiles), u"rtf");
+  TdxImportFileFormats::RegisterFileFormat<TdxImportRtfFormat>();
+}
+
+void FinalizeRtfFormat() {
+  if (!GRtfFilter) return;
+  TdxImportFileFormats::UnRegisterFileFormat<TdxImportRtfFormat>();
+  GRtfFilter.reset();
+}

@@ -1,0 +1,391 @@
+#include "richedit/formats/rtf/RtfImporter.h"
+
+#include <algorithm>
+#include <span>
+
+#include "platform/text/CodePages.h"
+#include "richedit/formats/rtf/DefaultDestination.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+constexpr size_t ReadBlockSize = 65536;
+
+bool IsLetter(uint8_t AByte) { return (AByte >= 'a' && AByte <= 'z') || (AByte >= 'A' && AByte <= 'Z'); }
+bool IsDigit(uint8_t AByte) { return AByte >= '0' && AByte <= '9'; }
+
+int32_t HexDigitValue(uint8_t AByte) {
+  if (IsDigit(AByte)) return AByte - '0';
+  if (AByte >= 'a' && AByte <= 'z') return AByte - 'a' + 10;
+  if (AByte >= 'A' && AByte <= 'Z') return AByte - 'A' + 10;
+  return 0;
+}
+}  // namespace
+
+// --- decoder -------------------------------------------------------------------------------
+
+void TdxCodePageCharacterDecoder::ProcessChar(TdxRtfImporter& AImporter, uint8_t AByte) {
+  if (FBytes.size() >= BufferSize) Flush(AImporter);
+  FBytes.push_back(AByte);
+}
+
+void TdxCodePageCharacterDecoder::Flush(TdxRtfImporter& AImporter) {
+  if (FBytes.empty()) return;
+  String text = platform::text::BytesToString(FCodePage, std::span<const uint8_t>(FBytes));
+  // Emptied before delivery: a destination reached by the text may replace this decoder.
+  FBytes.clear();
+  AImporter.DeliverText(text);
+}
+
+// --- formatting state -----------------------------------------------------------------------
+
+TdxRtfFormattingInfo::TdxRtfFormattingInfo(int32_t ACodePage)
+    : FCodePage(ACodePage), FDecoder(std::make_unique<TdxCodePageCharacterDecoder>(ACodePage)) {}
+
+std::shared_ptr<TdxRtfFormattingInfo> TdxRtfFormattingInfo::Clone() const {
+  auto result = std::make_shared<TdxRtfFormattingInfo>(FCodePage);
+  result->FDeleted = FDeleted;
+  result->FParentStyleIndex = FParentStyleIndex;
+  result->FUnicodeCharacterByteCount = FUnicodeCharacterByteCount;
+  return result;
+}
+
+void TdxRtfFormattingInfo::SetCodePage(int32_t AValue) {
+  if (AValue == FCodePage) return;
+  // Checked here so that a page the platform does not offer fails where the file names it.
+  if (!platform::text::IsCodePageSupported(AValue)) TdxRtfImporter::ThrowInvalidRtfFile();
+  FCodePage = AValue;
+  FDecoder = std::make_unique<TdxCodePageCharacterDecoder>(AValue);
+}
+
+void TdxRtfFormattingInfo::SetUnicodeCharacterByteCount(int32_t AValue) {
+  if (AValue < 0) TdxRtfImporter::ThrowInvalidRtfFile();
+  FUnicodeCharacterByteCount = AValue;
+}
+
+TdxRtfInputPosition::TdxRtfInputPosition(int32_t ACodePage)
+    : FRtfFormattingInfo(std::make_shared<TdxRtfFormattingInfo>(ACodePage)) {}
+
+std::unique_ptr<TdxRtfInputPositionState> TdxRtfInputPosition::GetState() const {
+  auto result = std::make_unique<TdxRtfInputPositionState>();
+  result->FRtfFormattingInfo = FRtfFormattingInfo->Clone();
+  result->FFontName = FFontName;
+  return result;
+}
+
+void TdxRtfInputPosition::SetState(const TdxRtfInputPositionState& AState) {
+  FRtfFormattingInfo = AState.FRtfFormattingInfo;
+  FFontName = AState.FFontName;
+}
+
+// --- importer -------------------------------------------------------------------------------
+
+TdxRtfImporter::TdxRtfImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions)
+    : TdxDocumentModelImporter(ADocumentModel, AOptions) {
+  FKeyword.reserve(MaxKeywordLength);
+  FDocumentProperties.FDefaultCodePage = DefaultAnsiCodePage();
+}
+
+// Destinations are freed before the position and the tables they may still refer to.
+TdxRtfImporter::~TdxRtfImporter() {
+  FStates.clear();
+  FDestination.reset();
+  FReplacedDefaultDestination.reset();
+  FSuperfluousDestinations.clear();
+}
+
+std::unique_ptr<TdxRichEditRtfDestinationBase> TdxRtfImporter::CreateDefaultDestination() {
+  return std::make_unique<TdxDefaultDestination>(this);
+}
+
+void TdxRtfImporter::FinalizeImport(TdxRichEditRtfDestinationBase& ADefaultDestination) {
+  auto* body = dynamic_cast<TdxDefaultDestination*>(&ADefaultDestination);
+  if (body == nullptr) TdxRichEditExceptions::RaiseInternalError();
+  body->FinalizePieceTableCreation();
+}
+
+void TdxRtfImporter::ThrowInvalidRtfFile() { throw EdxRichEditArgumentException(u"Invalid RTF file"); }
+
+void TdxRtfImporter::ThrowUnexpectedEndOfFile() {
+  throw EdxRichEditArgumentException(u"Unexpected end of file");
+}
+
+int32_t TdxRtfImporter::DefaultAnsiCodePage() { return platform::text::SystemAnsiCodePage(); }
+
+int32_t TdxRtfImporter::CodePageFromCharset(int32_t ACharset) {
+  int32_t result = platform::text::CharsetToCodePage(ACharset);
+  return result < 0 ? DefaultAnsiCodePage() : result;
+}
+
+void TdxRtfImporter::SetDestination(std::unique_ptr<TdxRichEditRtfDestinationBase> ADestination) {
+  if (ADestination.get() == FDestination.get()) return;
+  // The replaced destination may be the one whose handler is running right now.
+  if (FDestination.get() == FDefaultDestination)
+    FReplacedDefaultDestination = std::move(FDestination);
+  else if (FDestination)
+    FSuperfluousDestinations.push_back(std::move(FDestination));
+  FDestination = std::move(ADestination);
+}
+
+void TdxRtfImporter::SetBinCharCount(int32_t AValue) {
+  if (AValue < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"BinCharCount", AValue);
+  // Checked before anything is read or kept for the data: the count comes from the file.
+  if (AValue > BytesLeft()) ThrowUnexpectedEndOfFile();
+  FBinCharCount = AValue;
+}
+
+void TdxRtfImporter::SetCodePage(int32_t ACodePage) { FPosition->RtfFormattingInfo().SetCodePage(ACodePage); }
+
+void TdxRtfImporter::SetFont(const TdxRtfFontInfo& AFontInfo) {
+  FPosition->SetFontName(AFontInfo.Name());
+  SetCodePage(AFontInfo.Charset() >= 0 ? CodePageFromCharset(AFontInfo.Charset()) : DefaultAnsiCodePage());
+}
+
+void TdxRtfImporter::FlushDecoder() { FPosition->RtfFormattingInfo().Decoder().Flush(*this); }
+
+void TdxRtfImporter::DeliverText(const String& AText) {
+  if (AText.size() > 1 && FDestination->CanProcessTextBlock()) {
+    FDestination->ProcessText(AText);
+    return;
+  }
+  for (Char ch : AText) FDestination->ProcessChar(ch);
+}
+
+void TdxRtfImporter::ParseUnicodeChar(Char ACh) {
+  FlushDecoder();
+  FDestination->ProcessChar(ACh);
+  FSkipCount = FPosition->RtfFormattingInfo().UnicodeCharacterByteCount();
+}
+
+void TdxRtfImporter::ParseCharWithoutDecoding(Char ACh) {
+  FlushDecoder();
+  if (FSkipCount == 0)
+    FDestination->ProcessChar(ACh);
+  else
+    --FSkipCount;
+}
+
+void TdxRtfImporter::ImportCore(platform::Stream& AStream) {
+  FStream = &AStream;
+  try {
+    ParseRtfStream(AStream);
+  } catch (...) {
+    FStream = nullptr;
+    throw;
+  }
+  FStream = nullptr;
+}
+
+int64_t TdxRtfImporter::BytesLeft() const {
+  return static_cast<int64_t>(FBuffer.size() - FBufferPos) + FStreamLeft + (FHasPendingByte ? 1 : 0);
+}
+
+bool TdxRtfImporter::ReadByte(uint8_t& AByte) {
+  if (FBufferPos == FBuffer.size()) {
+    if (FStreamLeft <= 0) return false;
+    FBuffer.resize(static_cast<size_t>(std::min<int64_t>(FStreamLeft, ReadBlockSize)));
+    int64_t count = FStream->Read(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
+    if (count <= 0) {
+      FBuffer.clear();
+      FBufferPos = 0;
+      FStreamLeft = 0;
+      return false;
+    }
+    FBuffer.resize(static_cast<size_t>(count));
+    FBufferPos = 0;
+    FStreamLeft -= count;
+  }
+  AByte = FBuffer[FBufferPos++];
+  return true;
+}
+
+void TdxRtfImporter::ParseRtfStream(platform::Stream& AStream) {
+  FStream = &AStream;
+  AStream.Seek(0, platform::SeekOrigin::Begin);
+  uint8_t signature[5] = {};
+  int64_t read = AStream.Read(signature, 5);
+  if (read != 5 || std::string_view(reinterpret_cast<const char*>(signature), 5) != "{\\rtf")
+    ThrowInvalidRtfFile();
+  AStream.Seek(0, platform::SeekOrigin::Begin);
+  FStreamLeft = std::max<int64_t>(0, AStream.Size());
+  FBuffer.clear();
+  FBufferPos = 0;
+
+  FPosition = std::make_unique<TdxRtfInputPosition>(DefaultAnsiCodePage());
+  FDestination = CreateDefaultDestination();
+  FDefaultDestination = FDestination.get();
+  FReplacedDefaultDestination.reset();
+  FStates.clear();
+  FStates.push_back(StateItem{});  // the outermost group: its brace is not pushed
+  uint8_t ch = 0;
+  ReadByte(ch);
+
+  int pending = -1;
+  for (;;) {
+    if (pending >= 0) {
+      ch = static_cast<uint8_t>(pending);
+      pending = -1;
+    } else if (!ReadByte(ch)) {
+      break;
+    }
+    ReleaseSuperfluousDestinations();
+    if (FParsingState == TdxRichEditRtfParsingState::BinData) {
+      ParseBinChar(ch);
+      continue;
+    }
+    switch (ch) {
+      case '\n':
+      case '\r':
+        break;
+      case '\\': {
+        int delimiter = ParseControlWord();
+        if (delimiter >= 0 && delimiter != ' ') pending = delimiter;
+        break;
+      }
+      case '{':
+        FlushDecoder();
+        PushRtfState();
+        break;
+      case '}':
+        FlushDecoder();
+        if (PopRtfState()) {
+          FStreamLeft = 0;  // anything behind the final brace is ignored
+          FBufferPos = FBuffer.size();
+        }
+        break;
+      default:
+        if (FParsingState == TdxRichEditRtfParsingState::HexData)
+          ParseHexChar(ch);
+        else
+          ParseChar(ch);
+        break;
+    }
+  }
+  // A document whose outermost group is never closed keeps the text read after its last
+  // control word: the decoder is flushed before the open groups close.
+  if (!FStates.empty()) FlushDecoder();
+  while (!FStates.empty()) PopRtfState();
+  if (FParsingState == TdxRichEditRtfParsingState::BinData) ThrowUnexpectedEndOfFile();
+  FStream = nullptr;
+  if (FDestination.get() != FDefaultDestination) TdxRichEditExceptions::RaiseInternalError();
+  FinalizeImport(*FDestination);
+}
+
+int TdxRtfImporter::ParseControlWord() {
+  uint8_t ch = 0;
+  if (!ReadByte(ch)) return -1;
+  if (!IsLetter(ch)) {
+    ParseControlChar(static_cast<Char>(ch));
+    return -1;
+  }
+  FlushDecoder();
+  FKeyword.clear();
+  bool more = true;
+  while (more && IsLetter(ch)) {
+    // Letters beyond the longest keyword are read but not kept: the file cannot make the word
+    // buffer grow.
+    if (FKeyword.size() < MaxKeywordLength) FKeyword.push_back(static_cast<char>(ch));
+    more = ReadByte(ch);
+  }
+  bool hasParameter = false;
+  int64_t value = 0;
+  bool negative = false;
+  if (more && ch == '-') {
+    negative = true;
+    more = ReadByte(ch);
+  }
+  while (more && IsDigit(ch)) {
+    hasParameter = true;
+    // Clamped to 32 bits: a longer number keeps the limit instead of failing the import.
+    if (value <= static_cast<int64_t>(INT32_MAX) + 1) value = value * 10 + (ch - '0');
+    more = ReadByte(ch);
+  }
+  if (negative) value = -value;
+  value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
+  // A delimiter other than a space is read next, so it is the first byte of binary data.
+  FHasPendingByte = more && ch != ' ';
+  TranslateKeyword(FKeyword, hasParameter ? static_cast<int32_t>(value) : 0, hasParameter);
+  FHasPendingByte = false;
+  return more ? ch : -1;
+}
+
+void TdxRtfImporter::TranslateKeyword(std::string_view AKeyword, int32_t AParameterValue,
+                                      bool AHasParameter) {
+  if (FSkipCount > 0 && AKeyword != "bin") {
+    --FSkipCount;
+    return;
+  }
+  if (FDestination->ProcessKeyword(AKeyword, AParameterValue, AHasParameter)) {
+    if (!FDestination->IsSkipDestination()) FOptionalGroupLevel = INT32_MAX;
+  } else if (FOptionalGroupLevel < INT32_MAX) {
+    SetDestination(std::make_unique<TdxSkipDestination>(this));
+  }
+}
+
+void TdxRtfImporter::ParseControlChar(Char ACh) {
+  if (FSkipCount > 0 && ACh != u'\'') {
+    --FSkipCount;
+    return;
+  }
+  FDestination->ProcessControlChar(ACh);
+}
+
+void TdxRtfImporter::ParseChar(uint8_t AByte) {
+  if (FSkipCount > 0) {
+    --FSkipCount;
+    return;
+  }
+  FPosition->RtfFormattingInfo().Decoder().ProcessChar(*this, AByte);
+}
+
+void TdxRtfImporter::ParseHexChar(uint8_t AFirstDigit) {
+  uint8_t second = 0;
+  if (!ReadByte(second)) second = 0;
+  FParsingState = TdxRichEditRtfParsingState::Normal;
+  ParseChar(static_cast<uint8_t>((HexDigitValue(AFirstDigit) * 16 + HexDigitValue(second)) & 0xFF));
+}
+
+void TdxRtfImporter::ParseBinChar(uint8_t AByte) {
+  FDestination->ProcessBinChar(AByte);
+  if (--FBinCharCount <= 0) {
+    FParsingState = TdxRichEditRtfParsingState::Normal;
+    DecrementSkipCount();
+  }
+}
+
+void TdxRtfImporter::PushRtfState() {
+  // Each open group holds a destination and a snapshot: the depth a file may reach is bounded.
+  if (FStates.size() >= MaxGroupDepth) ThrowInvalidRtfFile();
+  StateItem item;
+  item.FInputPositionState = FPosition->GetState();
+  std::unique_ptr<TdxRichEditRtfDestinationBase> clone = FDestination->CreateClone();
+  item.FDestination = std::move(FDestination);
+  FStates.push_back(std::move(item));
+  FDestination = std::move(clone);
+  FDestination->IncreaseGroupLevel();
+}
+
+bool TdxRtfImporter::PopRtfState() {
+  if (GroupCount() == FOptionalGroupLevel) FOptionalGroupLevel = INT32_MAX;
+  StateItem item = std::move(FStates.back());
+  FStates.pop_back();
+  std::unique_ptr<TdxRichEditRtfDestinationBase> closing;
+  if (item.FDestination) {
+    item.FDestination->BeforeNestedGroupFinished(FDestination.get());
+    FDestination->BeforePopRtfState();
+    closing = std::move(FDestination);
+    FDestination = std::move(item.FDestination);
+    FDestination->NestedGroupFinished(closing.get());
+    if (item.FInputPositionState) FPosition->SetState(*item.FInputPositionState);
+  } else {
+    // The outermost group: its own destination returns when a keyword had replaced it.
+    FDestination->BeforePopRtfState();
+    if (FReplacedDefaultDestination) {
+      closing = std::move(FDestination);
+      FDestination = std::move(FReplacedDefaultDestination);
+    }
+  }
+  if (GroupCount() >= FOptionalGroupLevel) SetDestination(std::make_unique<TdxSkipDestination>(this));
+  if (closing) closing->AfterPopRtfState();
+  FSkipCount = 0;
+  return FStates.empty();
+}

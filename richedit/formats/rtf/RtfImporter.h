@@ -1,0 +1,193 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "richedit/formats/DocumentModelImporter.h"
+#include "richedit/formats/rtf/FontColorTable.h"
+#include "richedit/formats/rtf/RtfDestinationBase.h"
+
+class TdxRtfImporter;
+
+// Collects text bytes of one code page and converts them in one call when flushed, so that a
+// double-byte character given as two hexadecimal bytes decodes whole.
+class TdxCodePageCharacterDecoder {
+ public:
+  static constexpr size_t BufferSize = 4096;
+  explicit TdxCodePageCharacterDecoder(int32_t ACodePage) : FCodePage(ACodePage) {}
+  virtual ~TdxCodePageCharacterDecoder() = default;
+  int32_t CodePage() const { return FCodePage; }
+  virtual void ProcessChar(TdxRtfImporter& AImporter, uint8_t AByte);
+  virtual void Flush(TdxRtfImporter& AImporter);
+
+ private:
+  int32_t FCodePage;
+  std::vector<uint8_t> FBytes;  // grows on demand: a group that holds no text costs nothing
+};
+
+// The group-scoped reading state: code page with its decoder, Unicode fallback count, deleted
+// flag and parent style. Shared by reference between the input position and saved states.
+class TdxRtfFormattingInfo {
+ public:
+  explicit TdxRtfFormattingInfo(int32_t ACodePage);
+  std::shared_ptr<TdxRtfFormattingInfo> Clone() const;
+
+  int32_t CodePage() const { return FCodePage; }
+  void SetCodePage(int32_t AValue);
+  TdxCodePageCharacterDecoder& Decoder() const { return *FDecoder; }
+  bool Deleted() const { return FDeleted; }
+  void SetDeleted(bool AValue) { FDeleted = AValue; }
+  int32_t ParentStyleIndex() const { return FParentStyleIndex; }
+  void SetParentStyleIndex(int32_t AValue) { FParentStyleIndex = AValue; }
+  int32_t UnicodeCharacterByteCount() const { return FUnicodeCharacterByteCount; }
+  // A negative count raises "Invalid RTF file".
+  void SetUnicodeCharacterByteCount(int32_t AValue);
+
+ private:
+  int32_t FCodePage;
+  std::unique_ptr<TdxCodePageCharacterDecoder> FDecoder;
+  bool FDeleted = false;
+  int32_t FParentStyleIndex = -1;
+  int32_t FUnicodeCharacterByteCount = 1;
+};
+
+// The formatting snapshot saved when a group opens.
+struct TdxRtfInputPositionState {
+  std::shared_ptr<TdxRtfFormattingInfo> FRtfFormattingInfo;
+  String FFontName;
+};
+
+// The reader's current formatting. For now it holds the group-scoped reading state and the run
+// font name; the character and paragraph formatting join it with the body destination.
+class TdxRtfInputPosition {
+ public:
+  explicit TdxRtfInputPosition(int32_t ACodePage);
+  TdxRtfFormattingInfo& RtfFormattingInfo() const { return *FRtfFormattingInfo; }
+  void SetRtfFormattingInfo(std::shared_ptr<TdxRtfFormattingInfo> AValue) {
+    FRtfFormattingInfo = std::move(AValue);
+  }
+  const String& FontName() const { return FFontName; }
+  void SetFontName(const String& AValue) { FFontName = AValue; }
+  std::unique_ptr<TdxRtfInputPositionState> GetState() const;
+  void SetState(const TdxRtfInputPositionState& AState);
+
+ private:
+  std::shared_ptr<TdxRtfFormattingInfo> FRtfFormattingInfo;
+  String FFontName = u"Times New Roman";
+};
+
+struct TdxRtfDocumentProperties {
+  TdxRtfColorCollection FColors;
+  int32_t FDefaultCodePage = 0;
+  int32_t FDefaultFontNumber = 0;
+  TdxRtfFontInfoCollection FFonts;
+};
+
+enum class TdxRichEditRtfParsingState : uint8_t { Normal, BinData, HexData };
+
+// The RTF reader: the byte loop with groups, control words and symbols, binary and hexadecimal
+// data, Unicode characters and code pages, and the group stack of destinations.
+//
+// Everything the file controls is bounded: at most MaxGroupDepth groups may be open, a control
+// word keeps at most MaxKeywordLength letters, a parameter is clamped to 32 bits, and binary data
+// longer than what is left of the input fails at once.
+class TdxRtfImporter : public TdxDocumentModelImporter {
+ public:
+  static constexpr size_t MaxGroupDepth = 10000;
+  static constexpr size_t MaxKeywordLength = 32;
+
+  TdxRtfImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
+  ~TdxRtfImporter() override;
+
+  TdxRtfDocumentProperties& DocumentProperties() { return FDocumentProperties; }
+  TdxRtfInputPosition& Position() { return *FPosition; }
+  TdxRichEditRtfDestinationBase* Destination() const { return FDestination.get(); }
+  // Opens ADestination for the rest of the current group; the replaced one lives on until it
+  // can no longer be running.
+  void SetDestination(std::unique_ptr<TdxRichEditRtfDestinationBase> ADestination);
+  int32_t BinCharCount() const { return FBinCharCount; }
+  // Raises the not-a-valid-value error for a negative count and "Unexpected end of file" when
+  // the input holds fewer bytes than announced.
+  void SetBinCharCount(int32_t AValue);
+  TdxRichEditRtfParsingState ParsingState() const { return FParsingState; }
+  void SetParsingState(TdxRichEditRtfParsingState AValue) { FParsingState = AValue; }
+  int32_t SkipCount() const { return FSkipCount; }
+  void DecrementSkipCount() {
+    if (FSkipCount > 0) --FSkipCount;
+  }
+  int32_t OptionalGroupLevel() const { return FOptionalGroupLevel; }
+  void SetOptionalGroupLevel(int32_t AValue) { FOptionalGroupLevel = AValue; }
+  int32_t GroupCount() const { return static_cast<int32_t>(FStates.size()); }
+  // The name an entry without one gets: the model's default font name.
+  String DefaultFontName() const { return u"Times New Roman"; }
+
+  void SetCodePage(int32_t ACodePage);
+  // Selects a font-table entry for the text that follows: its name becomes the run font and its
+  // charset the code page (the default ANSI page for an entry without one).
+  void SetFont(const TdxRtfFontInfo& AFontInfo);
+  // The code page of a font charset; the default ANSI page for one the platform does not know.
+  static int32_t CodePageFromCharset(int32_t ACharset);
+  static int32_t DefaultAnsiCodePage();
+  void FlushDecoder();
+  void ParseUnicodeChar(Char ACh);
+  void ParseCharWithoutDecoding(Char ACh);
+  // Hands decoded text to the current destination.
+  void DeliverText(const String& AText);
+
+  [[noreturn]] static void ThrowInvalidRtfFile();
+  [[noreturn]] static void ThrowUnexpectedEndOfFile();
+
+ protected:
+  void ImportCore(platform::Stream& AStream) override;
+  [[noreturn]] void ThrowInvalidFile() override { ThrowInvalidRtfFile(); }
+  // The destination of the outermost group: the body of the main piece table.
+  virtual std::unique_ptr<TdxRichEditRtfDestinationBase> CreateDefaultDestination();
+  virtual void ParseRtfStream(platform::Stream& AStream);
+  // Puts what the default destination collected into the document; the only step that
+  // changes the model, so a file that fails to parse leaves the document as it was.
+  virtual void FinalizeImport(TdxRichEditRtfDestinationBase& ADefaultDestination);
+
+ private:
+  struct StateItem {
+    std::unique_ptr<TdxRichEditRtfDestinationBase> FDestination;
+    std::unique_ptr<TdxRtfInputPositionState> FInputPositionState;
+  };
+
+  bool ReadByte(uint8_t& AByte);
+  int64_t BytesLeft() const;
+  int ParseControlWord();  // the byte that ended the word, or -1 when nothing is pending
+  void TranslateKeyword(std::string_view AKeyword, int32_t AParameterValue, bool AHasParameter);
+  void ParseControlChar(Char ACh);
+  void ParseChar(uint8_t AByte);
+  void ParseHexChar(uint8_t AFirstDigit);
+  void ParseBinChar(uint8_t AByte);
+  void PushRtfState();
+  bool PopRtfState();
+  void ReleaseSuperfluousDestinations() { FSuperfluousDestinations.clear(); }
+
+  int32_t FBinCharCount = 0;
+  TdxRtfDocumentProperties FDocumentProperties;
+  std::string FKeyword;
+  int32_t FOptionalGroupLevel = INT32_MAX;
+  int32_t FSkipCount = 0;
+  TdxRichEditRtfParsingState FParsingState = TdxRichEditRtfParsingState::Normal;
+  std::unique_ptr<TdxRtfInputPosition> FPosition;
+  std::unique_ptr<TdxRichEditRtfDestinationBase> FDestination;
+  // The outermost group's destination, and where it waits while a keyword of the outermost
+  // group has replaced it.
+  TdxRichEditRtfDestinationBase* FDefaultDestination = nullptr;
+  std::unique_ptr<TdxRichEditRtfDestinationBase> FReplacedDefaultDestination;
+  std::vector<StateItem> FStates;
+  std::vector<std::unique_ptr<TdxRichEditRtfDestinationBase>> FSuperfluousDestinations;
+
+  // The input, read in blocks; set only while parsing.
+  platform::Stream* FStream = nullptr;
+  std::vector<uint8_t> FBuffer;
+  size_t FBufferPos = 0;
+  int64_t FStreamLeft = 0;       // bytes of the stream behind the buffer
+  bool FHasPendingByte = false;  // the byte that ended the current control word is still to come
+};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/CharClass.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/VisibleTextFilter.h"
@@ -13,6 +14,9 @@ constexpr std::u16string_view IteratorSpaces = u"\u0020\u00A0\u2002\u2003\u2005"
 constexpr std::u16string_view IteratorSpecialSymbols = u"\u000C\u000B\u000E\u001D\u000D\u0009";
 constexpr std::u16string_view IteratorWordsDelimiters =
     u".,!@#$%^&*()-\u2014\u2013\u001F_=+[]{}\\|;:'\"<>/?`~\u2122\u00A9\u00AE\u2026\u201C\u2018\u201D\u2019";
+
+constexpr std::u16string_view IteratorWordsSeparators =
+    u"\u0020\u0009\u000A\u000D()[]{}<>/\\\uFFFC\u00A0\u2002\u2003\u2005\u000B\u000E\u001D\u000C";
 
 bool InCharacterSet(std::u16string_view ASet, Char AChar) {
   return ASet.find(AChar) != std::u16string_view::npos;
@@ -223,4 +227,180 @@ void TdxVisibleWordsIterator::SkipBackward(TdxPieceTableIterator& AIterator, Tdx
     if (!APredicate(GetCharacter(APos)) && Filter->IsRunVisible(APos.RunIndex())) break;
     APos = AIterator.MoveBack(APos);
   }
+}
+
+TdxSpellCheckerWordIterator::TdxSpellCheckerWordIterator(TdxSimplePieceTable* APieceTable)
+    : TdxPieceTableIterator(APieceTable), Filter(APieceTable->VisibleTextFilter()) {}
+
+Char TdxSpellCheckerWordIterator::GetCharacter(const TdxDocumentModelPosition& APos) {
+  if (APos.RunIndex() < 0 || APos.RunIndex() >= PieceTable()->Runs()->Count()) return 0;
+  if (APos.RunIndex() != CachedRunIndex) {
+    CachedRunIndex = APos.RunIndex();
+    FCachedRunText = PieceTable()->GetRunNonEmptyText(CachedRunIndex);
+  }
+  const int32_t offset = APos.LogPosition() - APos.RunStartLogPosition();
+  // A position that does not lie in its run reads as no character: no letter, no separator.
+  if (offset < 0 || offset >= static_cast<int32_t>(FCachedRunText.size())) return 0;
+  return FCachedRunText[static_cast<size_t>(offset)];
+}
+
+bool TdxSpellCheckerWordIterator::IsWordsSeparators(Char AChar) {
+  return InCharacterSet(IteratorWordsSeparators, AChar);
+}
+
+bool TdxSpellCheckerWordIterator::IsLetterOrDigit(Char AChar) {
+  return platform::text::IsLetterOrDigit(AChar);
+}
+
+bool TdxSpellCheckerWordIterator::IsRunVisible(int32_t ARunIndex) const {
+  return Filter->IsRunVisible(ARunIndex);
+}
+
+bool TdxSpellCheckerWordIterator::MoveToNextRun(TdxDocumentModelPosition& APos, int32_t ARunStartPos) const {
+  const TdxTextRunCollection& runs = *PieceTable()->Runs();
+  if (APos.RunIndex() + 1 >= runs.Count()) return false;
+  APos.SetRunIndex(APos.RunIndex() + 1);
+  APos.SetParagraphIndex(runs.GetItem(APos.RunIndex())->Paragraph()->Index());
+  APos.SetRunStartLogPosition(ARunStartPos);
+  return true;
+}
+
+void TdxSpellCheckerWordIterator::MoveToPrevRun(TdxDocumentModelPosition& APos, int32_t ARunEndPos) const {
+  const TdxTextRunBase& run = *PieceTable()->Runs()->GetItem(APos.RunIndex() - 1);
+  APos.SetRunIndex(APos.RunIndex() - 1);
+  APos.SetParagraphIndex(run.Paragraph()->Index());
+  APos.SetRunStartLogPosition(ARunEndPos - run.Length() + 1);
+}
+
+void TdxSpellCheckerWordIterator::MoveToNextChar(TdxDocumentModelPosition& APos) {
+  if (IsEndOfDocument(APos)) return;
+  const TdxTextRunCollection& runs = *PieceTable()->Runs();
+  APos.SetLogPosition(APos.LogPosition() + 1);
+  if (APos.LogPosition() <= APos.GetRunEndLogPosition()) return;
+  while (MoveToNextRun(APos, APos.LogPosition())) {
+    // The last run (the final paragraph mark) is taken whether visible or not.
+    if (APos.RunIndex() == runs.Count() - 1 || IsRunVisible(APos.RunIndex())) return;
+    APos.SetLogPosition(APos.LogPosition() + runs.GetItem(APos.RunIndex())->Length());
+  }
+}
+
+void TdxSpellCheckerWordIterator::MoveToPrevChar(TdxDocumentModelPosition& APos) {
+  // The document start has no character before it, even when its run is hidden.
+  if (IsStartOfDocument(APos)) return;
+  APos.SetLogPosition(APos.LogPosition() - 1);
+  if (APos.LogPosition() >= APos.RunStartLogPosition()) return;
+  MoveToPrevRun(APos, APos.LogPosition());
+  while (APos.RunIndex() > 0 && !IsRunVisible(APos.RunIndex())) {
+    APos.SetLogPosition(APos.RunStartLogPosition() - 1);
+    MoveToPrevRun(APos, APos.LogPosition());
+  }
+}
+
+void TdxSpellCheckerWordIterator::SkipInvisibleForward(TdxDocumentModelPosition& APos) {
+  if (!IsRunVisible(APos.RunIndex())) MoveToNextChar(APos);
+}
+
+void TdxSpellCheckerWordIterator::SkipInvisibleBackward(TdxDocumentModelPosition& APos) {
+  if (!IsRunVisible(APos.RunIndex())) MoveToPrevChar(APos);
+}
+
+void TdxSpellCheckerWordIterator::SkipForward(TdxDocumentModelPosition& APos,
+                                              const TdxCharPredicate& APredicate) {
+  while (!IsEndOfDocument(APos) && APredicate(GetCharacter(APos))) MoveToNextChar(APos);
+}
+
+void TdxSpellCheckerWordIterator::SkipBackward(TdxDocumentModelPosition& APos,
+                                               const TdxCharPredicate& APredicate) {
+  while (!IsStartOfDocument(APos) && APredicate(GetCharacter(APos))) MoveToPrevChar(APos);
+}
+
+void TdxSpellCheckerWordIterator::MoveToWordEndCore(TdxDocumentModelPosition& APos, bool AWordWithDots) {
+  for (;;) {
+    SkipForward(APos, IsLetterOrDigit);
+    const Char c = GetCharacter(APos);
+    if (IsWordsSeparators(c) || IsEndOfDocument(APos)) return;
+    TdxDocumentModelPosition next = APos;
+    MoveToNextChar(next);
+    if (!IsLetterOrDigit(GetCharacter(next))) {
+      // A word that already holds a dot takes its final dot too.
+      if (AWordWithDots && c == u'.' && !IsEndOfDocument(next)) APos = next;
+      return;
+    }
+    APos = next;
+    AWordWithDots = AWordWithDots || c == u'.';
+  }
+}
+
+void TdxSpellCheckerWordIterator::MoveToWordStartCore(TdxDocumentModelPosition& APos) {
+  for (;;) {
+    SkipBackward(APos, IsLetterOrDigit);
+    if (IsWordsSeparators(GetCharacter(APos))) {
+      MoveToNextChar(APos);
+      return;
+    }
+    if (IsStartOfDocument(APos)) return;
+    TdxDocumentModelPosition previous = APos;
+    MoveToPrevChar(previous);
+    if (!IsLetterOrDigit(GetCharacter(previous))) {
+      MoveToNextChar(APos);
+      return;
+    }
+    APos = previous;
+  }
+}
+
+TdxDocumentModelPosition TdxSpellCheckerWordIterator::MoveToWordStart(const TdxDocumentModelPosition& APos,
+                                                                      bool ASkipNotLetterOrDigitChar) {
+  TdxDocumentModelPosition result = APos;
+  SkipInvisibleBackward(result);
+  if (!IsLetterOrDigit(GetCharacter(result))) {
+    if (!ASkipNotLetterOrDigitChar) return result;
+    SkipBackward(result, IsNotLetterOrDigit);
+  }
+  MoveToWordStartCore(result);
+  return result;
+}
+
+TdxDocumentModelPosition TdxSpellCheckerWordIterator::MoveToWordEnd(const TdxDocumentModelPosition& APos) {
+  TdxDocumentModelPosition result = APos;
+  SkipInvisibleForward(result);
+  if (!IsEndOfDocument(result)) MoveToWordEndCore(result, false);
+  return result;
+}
+
+void TdxSpellCheckerWordIterator::MoveToNextWordEnd(TdxDocumentModelPosition& APos) {
+  SkipInvisibleForward(APos);
+  if (IsEndOfDocument(APos)) return;
+  if (!IsLetterOrDigit(GetCharacter(APos))) SkipForward(APos, IsNotLetterOrDigit);
+  SkipForward(APos, IsNotWordsSeparators);
+  SkipForward(APos, IsNotLetterOrDigit);
+  MoveToWordEndCore(APos, false);
+}
+
+void TdxSpellCheckerWordIterator::MoveToPrevWordStart(TdxDocumentModelPosition& APos) {
+  SkipInvisibleBackward(APos);
+  if (IsStartOfDocument(APos)) return;
+  if (!IsLetterOrDigit(GetCharacter(APos))) SkipBackward(APos, IsNotLetterOrDigit);
+  SkipBackward(APos, IsNotWordsSeparators);
+  SkipBackward(APos, IsNotLetterOrDigit);
+  MoveToWordStartCore(APos);
+}
+
+void TdxSpellCheckerWordIterator::MoveForwardCore(TdxDocumentModelPosition& APos) {
+  TdxDocumentModelPosition next = APos;
+  SkipInvisibleForward(next);
+  if (!IsLetterOrDigit(GetCharacter(next))) SkipForward(next, IsNotLetterOrDigit);
+  if (IsEndOfDocument(next)) return;
+  APos = next;
+  MoveToWordEndCore(APos, false);
+}
+
+void TdxSpellCheckerWordIterator::MoveBackCore(TdxDocumentModelPosition& APos) {
+  SkipInvisibleBackward(APos);
+  if (!IsLetterOrDigit(GetCharacter(APos))) SkipBackward(APos, IsNotLetterOrDigit);
+  SkipBackward(APos, IsNotWordsSeparators);
+  SkipBackward(APos, IsNotLetterOrDigit);
+  if (IsStartOfDocument(APos)) return;
+  MoveToWordStartCore(APos);
+  MoveToWordEndCore(APos, false);
 }

@@ -112,3 +112,47 @@ class TdxVisibleWordsIterator : public TdxWordsDocumentModelIterator {
  private:
   const TdxVisibleTextFilterBase* Filter;  // the piece table's; not owned
 };
+
+// Words as the spell checker sees them: letters and digits, joined across one character that is
+// no separator (don't, e.g., 3.14). Hidden runs are stepped over.
+class TdxSpellCheckerWordIterator : public TdxPieceTableIterator {
+ public:
+  explicit TdxSpellCheckerWordIterator(TdxSimplePieceTable* APieceTable);
+
+  // The character at the position, read in its run.
+  Char GetCharacter(const TdxDocumentModelPosition& APos);
+  static bool IsWordsSeparators(Char AChar);
+  static bool IsNotWordsSeparators(Char AChar) { return !IsWordsSeparators(AChar); }
+  static bool IsLetterOrDigit(Char AChar);
+  static bool IsNotLetterOrDigit(Char AChar) { return !IsLetterOrDigit(AChar); }
+
+  void MoveToNextChar(TdxDocumentModelPosition& APos);
+  void MoveToPrevChar(TdxDocumentModelPosition& APos);
+  void SkipForward(TdxDocumentModelPosition& APos, const TdxCharPredicate& APredicate);
+  void SkipBackward(TdxDocumentModelPosition& APos, const TdxCharPredicate& APredicate);
+  TdxDocumentModelPosition MoveToWordStart(const TdxDocumentModelPosition& APos,
+                                           bool ASkipNotLetterOrDigitChar);
+  TdxDocumentModelPosition MoveToWordEnd(const TdxDocumentModelPosition& APos);
+  void MoveToWordEndCore(TdxDocumentModelPosition& APos, bool AWordWithDots);
+  void MoveToWordStartCore(TdxDocumentModelPosition& APos);
+  void MoveToNextWordEnd(TdxDocumentModelPosition& APos);
+  void MoveToPrevWordStart(TdxDocumentModelPosition& APos);
+
+ protected:
+  // To the end of the current or next word; no move when no word follows.
+  void MoveForwardCore(TdxDocumentModelPosition& APos) override;
+  // To the end of the previous word.
+  void MoveBackCore(TdxDocumentModelPosition& APos) override;
+
+  int32_t CachedRunIndex = -1;
+
+ private:
+  bool MoveToNextRun(TdxDocumentModelPosition& APos, int32_t ARunStartPos) const;
+  void MoveToPrevRun(TdxDocumentModelPosition& APos, int32_t ARunEndPos) const;
+  void SkipInvisibleForward(TdxDocumentModelPosition& APos);
+  void SkipInvisibleBackward(TdxDocumentModelPosition& APos);
+  bool IsRunVisible(int32_t ARunIndex) const;
+
+  const TdxVisibleTextFilterBase* Filter;  // the piece table's; not owned
+  String FCachedRunText;
+};

@@ -99,6 +99,57 @@ TEST_F(TdxDocumentModelIteratorsTest, ParagraphStepsEndPastTheLastRunAndStopTher
   EXPECT_FALSE(paragraphs.IsNewElement(At(4)));
 }
 
+TEST_F(TdxDocumentModelIteratorsTest, SpellCheckerWordsJoinAcrossOneInnerCharacter) {
+  // d0 o1 n2 '3 t4 _5 e6 .7 g8 .9 _10 3 11 .12 1 13 4 14 _15 a16 /17 b18 mark19
+  InsertRuns({u"don't e.g. 3.14 a/b"});
+  TdxSpellCheckerWordIterator spell(&Main());
+  struct Case {
+    int32_t Start, End;
+  };
+  for (const Case& c : {Case{0, 5}, Case{2, 5}, Case{6, 10}, Case{11, 15}, Case{16, 17}, Case{18, 19}}) {
+    SCOPED_TRACE(c.Start);
+    EXPECT_EQ(spell.MoveToWordEnd(At(c.Start)).LogPosition(), c.End);
+  }
+  EXPECT_EQ(Walk(spell, 0, true, 6), (std::vector<int32_t>{5, 10, 15, 17, 19, 19}));
+  EXPECT_EQ(spell.MoveToWordStart(At(4), false).LogPosition(), 0);
+  EXPECT_EQ(spell.MoveToWordStart(At(8), false).LogPosition(), 6);
+  EXPECT_EQ(spell.MoveToWordStart(At(13), false).LogPosition(), 11);
+  EXPECT_EQ(spell.MoveToWordStart(At(18), false).LogPosition(), 18);
+  EXPECT_EQ(spell.MoveToWordStart(At(10), false).LogPosition(), 10);  // a space: no word
+  EXPECT_EQ(spell.MoveToWordStart(At(10), true).LogPosition(), 6);
+  TdxDocumentModelPosition pos = At(0);
+  spell.MoveToNextWordEnd(pos);
+  EXPECT_EQ(pos.LogPosition(), 10);
+  // A position in the gap before a word counts as in that word: the next end is the one after.
+  spell.MoveToNextWordEnd(pos);
+  EXPECT_EQ(pos.LogPosition(), 17);
+  spell.MoveToPrevWordStart(pos);
+  EXPECT_EQ(pos.LogPosition(), 11);
+  pos = At(10);
+  spell.MoveToPrevWordStart(pos);
+  EXPECT_EQ(pos.LogPosition(), 0);
+  // A backward step ends at the end of the previous word.
+  EXPECT_EQ(Walk(spell, 16, false, 1), (std::vector<int32_t>{15}));
+}
+
+TEST_F(TdxDocumentModelIteratorsTest, SpellCheckerStepsOverHiddenRunsAndStopsAtTheEnds) {
+  InsertRuns({u"ab", u" xy ", u"cd"});  // "ab" 0..1, hidden " xy " 2..5, "cd" 6..7, mark 8
+  Main().Runs()->GetItem(0)->SetHidden(true);
+  Main().Runs()->GetItem(1)->SetHidden(true);
+  TdxSpellCheckerWordIterator spell(&Main());
+  // A hidden first run at the document start keeps the position there.
+  EXPECT_EQ(spell.MoveToWordStart(At(0), true).LogPosition(), 0);
+  EXPECT_EQ(spell.MoveBack(At(0)).LogPosition(), 0);
+  TdxDocumentModelPosition pos = At(1);
+  spell.MoveToNextChar(pos);
+  EXPECT_TRUE(TdxPieceTableIterator::SamePosition(pos, At(6)));
+  spell.MoveToPrevChar(pos);
+  EXPECT_EQ(pos.RunIndex(), 0);  // the first run is taken back into even when hidden
+  EXPECT_EQ(pos.LogPosition(), 1);
+  // From inside the last word a forward step ends at its end; at the end it stays.
+  EXPECT_EQ(Walk(spell, 7, true, 2), (std::vector<int32_t>{8, 8}));
+}
+
 // Random texts of many runs and paragraphs: the character iterator visits every position with
 // the paragraph, run and run start that a lookup gives; word steps always progress and land on
 // unit starts.
@@ -143,5 +194,17 @@ TEST_F(TdxDocumentModelIteratorsTest, RandomTextsKeepPositionsConsistent) {
       ASSERT_LT(previous.LogPosition(), pos.LogPosition());
       pos = previous;
     }
+    // The spell checker's steps never go back on a forward step, and end.
+    TdxSpellCheckerWordIterator spell(&Main());
+    pos = At(0);
+    for (int32_t guard = 0; guard <= end; ++guard) {
+      const TdxDocumentModelPosition next = spell.MoveForward(pos);
+      ASSERT_GE(next.LogPosition(), pos.LogPosition());
+      ASSERT_TRUE(TdxPieceTableIterator::SamePosition(next, At(next.LogPosition())) ||
+                  next.LogPosition() == end);
+      if (next.LogPosition() == pos.LogPosition()) break;
+      pos = next;
+    }
+    ASSERT_EQ(spell.MoveForward(pos).LogPosition(), pos.LogPosition());
   }
 }

@@ -76,6 +76,32 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
     return FProtectionProperties && FProtectionProperties->EnforceProtection() &&
            FProtectionProperties->ProtectionType() == TdxDocumentProtectionType::ReadOnly;
   }
+  // Switches read-only protection on. A password is kept only as its salted, iterated hash;
+  // with ALegacyHashes the weak legacy key and the unsalted hash are stored too, for the
+  // formats that carry nothing else. One undo step.
+  void EnforceDocumentProtection(const String& APassword, bool ALegacyHashes = false);
+  void ForceRemoveDocumentProtection();
+  // Removes the protection when the password matches; false (and the protection stays) when not.
+  bool RemoveDocumentProtection(const String& APassword);
+  // Tests the password against the strongest hash the document carries: the salted, iterated
+  // hash, then the legacy key, then the unsalted hash. A document that carries none has no
+  // password, so every password matches.
+  virtual bool CheckDocumentProtectionPassword(const String& APassword) const;
+  bool CheckDocumentProtectionPasswordCore(const TdxPasswordHashCodeCalculator& ACalculator,
+                                           const String& APassword) const;
+  bool CheckRtfDocumentProtectionPassword(const TdxPasswordHashCodeCalculator& ACalculator,
+                                          const String& APassword) const;
+  bool CheckOpenXmlDocumentProtectionPassword(const TdxPasswordHashCodeCalculator& ACalculator,
+                                              const String& APassword) const;
+  bool CheckOpenOfficeDocumentProtectionPassword(const TdxPasswordHashCodeCalculator& ACalculator,
+                                                 const String& APassword) const;
+  bool CheckLegacyDocumentProtectionPassword(const TdxPasswordHashCodeCalculator& ACalculator,
+                                             const String& APassword) const;
+  // Equal bytes; an empty expected hash matches only when the document stores no hash at all.
+  virtual bool CheckPasswordHash(const TdxProtectionBytes& AHash,
+                                 const TdxProtectionBytes& AExpectedHash) const;
+  // Whether the section's text, from its first paragraph to the end of its last, may be edited.
+  bool CanEditSection(const TdxSection* ASection) const;
   // Undoable additions; the collections own the lists.
   void AddAbstractNumberingListUsingHistory(std::unique_ptr<TdxAbstractNumberingList> AList);
   void AddNumberingListUsingHistory(std::unique_ptr<TdxNumberingList> AList);

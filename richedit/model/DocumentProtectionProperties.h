@@ -5,29 +5,13 @@
 #include <vector>
 
 #include "platform/core/String.h"
+#include "platform/crypto/PasswordHashCodeCalculator.h"
 #include "richedit/model/SectionPropertyObject.h"
 #include "richedit/model/UniqueItemsCache.h"
 
 class TdxDocumentModelUnitConverter;
 
 enum class TdxDocumentProtectionType : uint8_t { None = 0, ReadOnly = 1 };
-enum class TdxHashAlgorithmType : uint8_t {
-  None = 0,
-  MD2 = 1,
-  MD4 = 2,
-  MD5 = 3,
-  SHA1 = 4,
-  MAC = 5,
-  Ripemd = 6,
-  Ripemd160 = 7,
-  Reserved1 = 8,
-  HMAC = 9,
-  Reserved2 = 10,
-  Reserved3 = 11,
-  SHA256 = 12,
-  SHA384 = 13,
-  SHA512 = 14,
-};
 
 using TdxProtectionBytes = std::vector<uint8_t>;
 

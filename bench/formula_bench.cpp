@@ -12,33 +12,12 @@
 #include <memory>
 #include <new>
 
+#include "bench/LiveHeap.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
-
-namespace {
-// Live heap bytes, counted by the replaced global allocation functions below.
-std::atomic<int64_t> gLiveBytes{0};
-}  // namespace
-
-void* operator new(size_t ASize) {
-  void* result = std::malloc(ASize == 0 ? 1 : ASize);
-  if (!result) throw std::bad_alloc();
-  gLiveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(result)), std::memory_order_relaxed);
-  return result;
-}
-// GCC sees the replaced operator new as a mismatched allocator for std::free; they pair here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* APointer) noexcept {
-  if (!APointer) return;
-  gLiveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(APointer)), std::memory_order_relaxed);
-  std::free(APointer);
-}
-#pragma GCC diagnostic pop
-void operator delete(void* APointer, size_t) noexcept { operator delete(APointer); }
 
 namespace {
 

@@ -4,14 +4,18 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/DateTime.h"
+#include "platform/core/Math.h"
 #include "platform/xml/XmlReader.h"
+#include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -27,6 +31,7 @@ namespace dxods {
 constexpr std::string_view kOfficeNamespace = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr std::string_view kTableNamespace = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 constexpr std::string_view kTextNamespace = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::string_view kStyleNamespace = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 
 constexpr std::string_view kSpreadSheetMimeType = "application/vnd.oasis.opendocument.spreadsheet";
 constexpr std::string_view kTemplateMimeType = "application/vnd.oasis.opendocument.spreadsheet-template";
@@ -39,6 +44,8 @@ constexpr size_t kMaxCellTextBytes = dxSpreadSheetMaxCellTextLength * 4;
 
 const platform::ResourceString sdxODSErrorInvalidValue{"sdxODSErrorInvalidValue",
                                                        u"The cell value \"%s\" is invalid"};
+const platform::ResourceString sdxODSErrorInvalidLength{"sdxODSErrorInvalidLength",
+                                                        u"The length \"%s\" is invalid"};
 const platform::ResourceString sdxODSErrorTooManyRows{
     "sdxODSErrorTooManyRows", u"The sheet \"%s\" has more rows or columns than a sheet holds"};
 const platform::ResourceString sdxODSErrorTooManyRepeats{
@@ -123,6 +130,14 @@ bool ReadDigits(std::string_view AText, size_t& AAt, size_t ADigits, int64_t& AV
   }
   return true;
 }
+
+// What a row or column style says of the size of its items, in pixels.
+struct TItemStyle {
+  int32_t Size = 0;
+  bool AutoSize = false;
+  // The items keep the sheet's default size.
+  bool IsDefault() const { return AutoSize || Size == 0; }
+};
 
 enum class TValueKind : uint8_t { None, Float, Currency, DateTime, Boolean, String };
 
@@ -277,7 +292,9 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     }
     if (reader.NodeType() != XmlNodeType::Element) return;
     ForEachChild(reader, [&] {
-      if (Is(reader, "body", kOfficeNamespace))
+      if (Is(reader, "automatic-styles", kOfficeNamespace))
+        ReadAutomaticStyles(reader);
+      else if (Is(reader, "body", kOfficeNamespace))
         ForEachChild(reader, [&] {
           if (Is(reader, "spreadsheet", kOfficeNamespace))
             ReadSpreadSheet(reader);
@@ -292,6 +309,68 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   }
 
  private:
+  // The row, column and sheet styles; cell styles are not applied yet. A later style of a name
+  // replaces an earlier one.
+  void ReadAutomaticStyles(XmlReader& AReader) {
+    ForEachChild(AReader, [&] {
+      if (!Is(AReader, "style", kStyleNamespace)) {
+        SkipElement(AReader);
+        return;
+      }
+      int64_t budget = TdxSpreadSheetXMLDocument::MaxNodeCount;
+      const std::unique_ptr<TdxSpreadSheetXMLNode> node = TdxSpreadSheetXMLNode::ReadElement(AReader, budget);
+      const std::string* name = node->FindAttrNs("name", kStyleNamespace);
+      const std::string* family = node->FindAttrNs("family", kStyleNamespace);
+      if (name == nullptr || family == nullptr) return;
+      if (*family == "table-column") {
+        TItemStyle style;
+        if (const TdxSpreadSheetXMLNode* properties =
+                node->FindChildNs("table-column-properties", kStyleNamespace))
+          if (const std::string* width = properties->FindAttrNs("column-width", kStyleNamespace))
+            style.Size = LengthToPixels(*width, kMaxColumnWidth);
+        FColumnStyles[*name] = style;
+      } else if (*family == "table-row") {
+        TItemStyle style;
+        if (const TdxSpreadSheetXMLNode* properties =
+                node->FindChildNs("table-row-properties", kStyleNamespace)) {
+          if (const std::string* height = properties->FindAttrNs("row-height", kStyleNamespace))
+            style.Size = LengthToPixels(*height, kMaxRowHeight);
+          if (const std::string* optimal = properties->FindAttrNs("use-optimal-row-height", kStyleNamespace))
+            style.AutoSize = ParseBooleanValue(*optimal);
+        }
+        FRowStyles[*name] = style;
+      } else if (*family == "table") {
+        bool visible = true;
+        if (const TdxSpreadSheetXMLNode* properties = node->FindChildNs("table-properties", kStyleNamespace))
+          if (const std::string* display = properties->FindAttrNs("display", kTableNamespace))
+            visible = ParseBooleanValue(*display);
+        FTableStyles[*name] = visible;
+      }
+    });
+  }
+
+  // A length with its unit in whole pixels, within the sheet's bounds; a malformed one costs
+  // only itself (a warning, and the item keeps the default size).
+  int32_t LengthToPixels(const std::string& AText, int32_t AMaximum) {
+    double pixels = 0;
+    try {
+      pixels = TdxValueUnitsHelper::ValueToPixelsF(platform::FromUtf8(Trim(AText)));
+    } catch (const platform::Exception&) {
+      DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidLength), {platform::FromUtf8(AText)},
+                 MT::ssmtWarning);
+      return 0;
+    }
+    if (!std::isfinite(pixels)) return 0;
+    return static_cast<int32_t>(
+        platform::RoundHalfEven(std::clamp(pixels, 0.0, static_cast<double>(AMaximum))));
+  }
+
+  const TItemStyle* FindStyle(const std::unordered_map<std::string, TItemStyle>& AStyles,
+                              const std::string& AName) const {
+    auto it = AStyles.find(AName);
+    return it == AStyles.end() ? nullptr : &it->second;
+  }
+
   struct TTable {
     String Caption;
     TdxSpreadSheetTableView* View = nullptr;
@@ -299,6 +378,8 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     int64_t ColumnIndex = 0;
     bool Linked = false;
     bool OverflowReported = false;
+    bool Protected = false;
+    std::string StyleName;
   };
 
   void ReadSpreadSheet(XmlReader& AReader) {
@@ -330,7 +411,12 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   void ReadTable(XmlReader& AReader) {
     TTable table;
     ForEachAttribute(AReader, kTableNamespace, [&](std::string_view AName, std::string_view AValue) {
-      if (AName == "name") table.Caption = platform::FromUtf8(AValue);
+      if (AName == "name")
+        table.Caption = platform::FromUtf8(AValue);
+      else if (AName == "protected")
+        table.Protected = ParseBooleanValue(AValue);
+      else if (AName == "style-name")
+        table.StyleName = AValue;
     });
     try {
       ForEachChild(AReader, [&] {
@@ -370,6 +456,9 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       }
       ATable.View->BeginUpdate();
       SpreadSheet()->State().Include(TdxSpreadSheetState::sssReadingCells);
+      if (ATable.Protected) ATable.View->OptionsProtection().SetProtected(true);
+      if (auto it = FTableStyles.find(ATable.StyleName); it != FTableStyles.end() && !it->second)
+        ATable.View->SetVisible(false);
     }
     return ATable.View;
   }
@@ -415,11 +504,14 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   void ReadColumn(XmlReader& AReader, TTable& ATable) {
     int64_t count = 1;
     bool hidden = false;
+    const TItemStyle* style = nullptr;
     ForEachAttribute(AReader, kTableNamespace, [&](std::string_view AName, std::string_view AValue) {
       if (AName == "number-columns-repeated")
         count = ParseCount(AValue);
       else if (AName == "visibility")
         hidden = Trim(AValue) == "collapse";
+      else if (AName == "style-name")
+        style = FindStyle(FColumnStyles, std::string(AValue));
     });
     SkipElement(AReader);
     const int64_t room = int64_t{dxSpreadSheetMaxColumnCount} - ATable.ColumnIndex;
@@ -427,21 +519,33 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       ReportOverflow(ATable);
       count = std::max<int64_t>(room, 0);
     }
-    if (hidden && count > 0 && View(ATable) != nullptr)
-      for (int64_t i = 0; i < count; ++i)
-        ATable.View->Columns().CreateItem(static_cast<int32_t>(ATable.ColumnIndex + i))->SetVisible(false);
+    const bool sized = style != nullptr && !style->IsDefault();
+    if ((hidden || sized) && count > 0 && View(ATable) != nullptr)
+      for (int64_t i = 0; i < count; ++i) {
+        TdxSpreadSheetTableColumn* column =
+            ATable.View->Columns().CreateItem(static_cast<int32_t>(ATable.ColumnIndex + i));
+        if (sized) {
+          column->SetSize(style->Size);
+          column->SetCustomSize(true);
+        }
+        if (hidden) column->SetVisible(false);
+      }
     ATable.ColumnIndex += count;
   }
 
   void ReadRow(XmlReader& AReader, TTable& ATable) {
     int64_t count = 1;
     bool hidden = false;
+    const TItemStyle* style = nullptr;
     ForEachAttribute(AReader, kTableNamespace, [&](std::string_view AName, std::string_view AValue) {
       if (AName == "number-rows-repeated")
         count = ParseCount(AValue);
       else if (AName == "visibility")
         hidden = Trim(AValue) == "collapse";
+      else if (AName == "style-name")
+        style = FindStyle(FRowStyles, std::string(AValue));
     });
+    const bool sized = style != nullptr && !style->IsDefault();
     const int64_t room = int64_t{dxSpreadSheetMaxRowCount} - ATable.RowIndex;
     if (room <= 0) {
       ReportOverflow(ATable);
@@ -458,14 +562,14 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     ForEachChild(AReader, [&] { ReadCell(AReader, ATable, column, columnsReported); });
     int64_t cellsPerRow = 0;
     for (const TCellData& cell : FCells) cellsPerRow += cell.Count;
-    if ((hidden || cellsPerRow > 0) && View(ATable) != nullptr) {
+    if ((hidden || sized || cellsPerRow > 0) && View(ATable) != nullptr) {
       for (int64_t i = 0; i < count; ++i) {
         if (i > 0 && cellsPerRow > 0) {
           if (FRepeatBudget < cellsPerRow) {
             DoErrorFmt(platform::GetResourceString(sdxODSErrorTooManyRepeats), {ATable.Caption},
                        MT::ssmtWarning);
-            if (!hidden) break;
-            cellsPerRow = 0;  // the remaining repeats only hide their rows
+            if (!hidden && !sized) break;
+            cellsPerRow = 0;  // the remaining repeats keep only their size and visibility
             FCells.clear();
           } else {
             FRepeatBudget -= cellsPerRow;
@@ -473,6 +577,10 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         }
         TdxSpreadSheetTableRow* row =
             ATable.View->Rows().CreateItem(static_cast<int32_t>(ATable.RowIndex + i));
+        if (sized) {
+          row->SetSize(style->Size);
+          row->SetCustomSize(true);
+        }
         if (hidden) row->SetVisible(false);
         for (const TCellData& cell : FCells) ApplyCell(*row, cell);
       }
@@ -656,8 +764,16 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     }
   }
 
+  // Row heights stop where the sheet's rows do (409.5 points); column widths at a generous
+  // bound of their own.
+  static constexpr int32_t kMaxRowHeight = 546;
+  static constexpr int32_t kMaxColumnWidth = 4096;
+
   TdxSpreadSheetODSReader* FReader;  // not owned
-  std::vector<TCellData> FCells;     // the row being read
+  std::unordered_map<std::string, TItemStyle> FColumnStyles;
+  std::unordered_map<std::string, TItemStyle> FRowStyles;
+  std::unordered_map<std::string, bool> FTableStyles;  // name to visible
+  std::vector<TCellData> FCells;                       // the row being read
   int64_t FRepeatBudget = TdxSpreadSheetODSReader::RepeatedCellLimit();
 };
 
@@ -669,8 +785,8 @@ TdxSpreadSheetODSReader::TdxSpreadSheetODSReader(TdxCustomSpreadSheet* ASpreadSh
                                                  platform::Stream& AStream)
     : TdxSpreadSheetCustomPackedReader(ASpreadSheet, AStream) {
   platform::Localizer::Instance().RegisterProduct(
-      u"dxSpreadSheetODSReader",
-      {&dxods::sdxODSErrorInvalidValue, &dxods::sdxODSErrorTooManyRows, &dxods::sdxODSErrorTooManyRepeats});
+      u"dxSpreadSheetODSReader", {&dxods::sdxODSErrorInvalidValue, &dxods::sdxODSErrorInvalidLength,
+                                  &dxods::sdxODSErrorTooManyRows, &dxods::sdxODSErrorTooManyRepeats});
 }
 
 TdxSpreadSheetODSReader::~TdxSpreadSheetODSReader() = default;

@@ -368,6 +368,63 @@ TEST(TdxSpreadSheetODSReader, HostilePackagesGiveAClearErrorAndLeaveTheWorkbookA
   }
 }
 
+// Content with automatic styles ahead of the body, the way the files carry them.
+std::string StyledContent(const std::string& AStyles, const std::string& ASpreadSheet) {
+  std::string result = Content(ASpreadSheet);
+  const std::string empty = "<office:automatic-styles/>";
+  result.replace(result.find(empty), empty.size(),
+                 R"(<office:automatic-styles xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )"
+                 R"(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0">)" +
+                     AStyles + "</office:automatic-styles>");
+  return result;
+}
+
+TEST(TdxSpreadSheetODSReader, RowColumnAndSheetStylesSizeHideAndProtect) {
+  const std::string styles =
+      R"(<style:style style:name="co1" style:family="table-column"><style:table-column-properties style:column-width="2.5cm"/></style:style>)"
+      R"(<style:style style:name="co2" style:family="table-column"><style:table-column-properties style:column-width="wide"/></style:style>)"
+      R"(<style:style style:name="ro1" style:family="table-row"><style:table-row-properties style:row-height="0.178in" style:use-optimal-row-height="false"/></style:style>)"
+      R"(<style:style style:name="ro2" style:family="table-row"><style:table-row-properties style:row-height="1cm"/></style:style>)"
+      R"(<style:style style:name="ro3" style:family="table-row"><style:table-row-properties style:row-height="0.5in" style:use-optimal-row-height="true"/></style:style>)"
+      // A later style of a name replaces the earlier one.
+      R"(<style:style style:name="ro4" style:family="table-row"><style:table-row-properties style:row-height="5cm"/></style:style>)"
+      R"(<style:style style:name="ro4" style:family="table-row"><style:table-row-properties style:row-height="2in"/></style:style>)"
+      R"(<style:style style:name="ta1" style:family="table"><style:table-properties table:display="true"/></style:style>)"
+      R"(<style:style style:name="ta2" style:family="table"><style:table-properties table:display="false"/></style:style>)";
+  const std::string body =
+      R"(<table:table table:name="Shown" table:style-name="ta1" table:protected="true">)"
+      R"(<table:table-column table:style-name="co2"/><table:table-column table:style-name="co1" table:number-columns-repeated="2"/>)"
+      R"(<table:table-row table:style-name="ro1"><table:table-cell office:value-type="float" office:value="1"/></table:table-row>)"
+      R"(<table:table-row table:style-name="ro2" table:number-rows-repeated="2"/>)"
+      R"(<table:table-row table:style-name="ro3" table:number-rows-repeated="1048000"/>)"
+      R"(<table:table-row table:style-name="ro4"/>)"
+      R"(</table:table><table:table table:name="Hidden" table:style-name="ta2"/>)";
+  TdxSpreadSheet book;
+  Load(book, OdsPackage(StyledContent(styles, body)));
+  ASSERT_EQ(book.SheetCount(), 2);
+  TdxSpreadSheetTableView* view = Sheet(book);
+  EXPECT_TRUE(view->Visible());
+  EXPECT_TRUE(view->OptionsProtection().Protected());
+  EXPECT_FALSE(Sheet(book, 1)->Visible());
+  EXPECT_FALSE(Sheet(book, 1)->OptionsProtection().Protected());
+  // A malformed width keeps the default (the cell in the column may have made its object).
+  if (TdxSpreadSheetTableItem* first = view->Columns().GetItem(0)) {
+    EXPECT_EQ(first->Size(), view->Columns().DefaultSize());
+  }
+  ASSERT_NE(view->Columns().GetItem(2), nullptr);
+  EXPECT_EQ(view->Columns().GetItem(1)->Size(), 94);
+  EXPECT_EQ(view->Columns().GetItem(2)->Size(), 94);
+  EXPECT_EQ(view->Rows().GetItem(0)->Size(), 17);
+  EXPECT_EQ(view->GetCell(0, 0)->AsFloat(), 1);
+  EXPECT_EQ(view->Rows().GetItem(1)->Size(), 38);
+  EXPECT_EQ(view->Rows().GetItem(2)->Size(), 38);
+  // Optimal heights are the default: no row objects for the long block.
+  EXPECT_EQ(view->Rows().GetItem(3), nullptr);
+  EXPECT_EQ(view->Rows().GetItem(1048002), nullptr);
+  ASSERT_NE(view->Rows().GetItem(1048003), nullptr);
+  EXPECT_EQ(view->Rows().GetItem(1048003)->Size(), 192);
+}
+
 TEST(TdxSpreadSheetODSReader, AZipBombStopsAtTheSizeCap) {
   platform::ZipLimits& limits = TdxSpreadSheetCustomPackedReader::PackageLimits();
   const platform::ZipLimits saved = limits;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
+#include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 
 using platform::XmlNodeType;
@@ -380,10 +382,27 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     bool OverflowReported = false;
     bool Protected = false;
     std::string StyleName;
+    int32_t RowGroupLevel = 0, ColumnGroupLevel = 0;
+    struct TGroup {
+      int32_t Level, Start, Finish;
+      bool operator<(const TGroup& AOther) const {
+        return std::tie(Level, Start) < std::tie(AOther.Level, AOther.Start);
+      }
+    };
+    std::vector<TGroup> RowGroups, ColumnGroups;
   };
 
   void ReadSpreadSheet(XmlReader& AReader) {
     SpreadSheet()->OptionsView().SetDateTimeSystem(TdxSpreadSheetDateTimeSystem::dts1900);
+    bool structureProtected = false;
+    ForEachAttribute(AReader, kTableNamespace, [&](std::string_view AName, std::string_view AValue) {
+      if (AName == "structure-protected") structureProtected = ParseBooleanValue(AValue);
+    });
+    if (structureProtected) {
+      TdxSpreadSheetWorkbookProtectionOptions& protection = SpreadSheet()->OptionsProtection();
+      protection.SetAllowChangeStructure(false);
+      protection.SetProtected(true);
+    }
     ForEachChild(AReader, [&] {
       if (Is(AReader, "table", kTableNamespace))
         ReadTable(AReader);
@@ -467,9 +486,32 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     const bool open = ATable.View != nullptr;
     if (!open) View(ATable);  // an empty table is still a sheet
     if (ATable.View != nullptr) {
+      try {
+        AddGroups(ATable.View->Rows().Groups(), ATable.RowGroups);
+        AddGroups(ATable.View->Columns().Groups(), ATable.ColumnGroups);
+      } catch (...) {
+        SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssReadingCells);
+        ATable.View->EndUpdate();
+        throw;
+      }
       SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssReadingCells);
       ATable.View->EndUpdate();
     }
+  }
+
+  // Outer groups first, so that every inner one nests inside the group around it. The rows and
+  // columns of a collapsed group come hidden from the file, which is what makes it collapsed.
+  static void AddGroups(TdxSpreadSheetTableItemGroups& AGroups, std::vector<TTable::TGroup>& AList) {
+    if (AList.empty()) return;
+    std::stable_sort(AList.begin(), AList.end());
+    AGroups.BeginUpdate();
+    try {
+      for (const TTable::TGroup& group : AList) AGroups.Add(group.Start, group.Finish);
+    } catch (...) {
+      AGroups.EndUpdate();
+      throw;
+    }
+    AGroups.EndUpdate();
   }
 
   // A child of a table, or of a group or wrapper of its rows or columns.
@@ -489,7 +531,24 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         SkipElement(AReader);
         return;
       }
+      const bool rows = name.substr(0, 9) == "table-row";
+      const bool group = name.size() > 6 && name.substr(name.size() - 6) == "-group";
+      int32_t& level = rows ? ATable.RowGroupLevel : ATable.ColumnGroupLevel;
+      const int64_t start = rows ? ATable.RowIndex : ATable.ColumnIndex;
+      if (group) ++level;
+      const int32_t groupLevel = level;
       ForEachChild(AReader, [&] { ProcessSubNode(AReader, ATable, ANesting + 1); });
+      if (!group) return;
+      --level;
+      // A group of the items read inside it; one that holds nothing is dropped. Beyond the
+      // outline levels a sheet can show, the items are read without the group.
+      const int64_t finish = (rows ? ATable.RowIndex : ATable.ColumnIndex) - 1;
+      const int64_t last = rows ? dxSpreadSheetMaxRowIndex : dxSpreadSheetMaxColumnIndex;
+      if (finish >= start && start <= last &&
+          groupLevel <= TdxSpreadSheetTableItemGroup::MaxOutlineLevelCount)
+        (rows ? ATable.RowGroups : ATable.ColumnGroups)
+            .push_back(
+                {groupLevel, static_cast<int32_t>(start), static_cast<int32_t>(std::min(finish, last))});
     } else {
       SkipElement(AReader);
     }

@@ -10,6 +10,7 @@
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/TableItemGroups.h"
 
 namespace odstest {
 
@@ -423,6 +424,38 @@ TEST(TdxSpreadSheetODSReader, RowColumnAndSheetStylesSizeHideAndProtect) {
   EXPECT_EQ(view->Rows().GetItem(1048002), nullptr);
   ASSERT_NE(view->Rows().GetItem(1048003), nullptr);
   EXPECT_EQ(view->Rows().GetItem(1048003)->Size(), 192);
+}
+
+TEST(TdxSpreadSheetODSReader, RowAndColumnGroupsCoverWhatWasReadInsideThem) {
+  const std::string row = R"(<table:table-row><table:table-cell/></table:table-row>)";
+  const std::string body =
+      R"(<table:table table:name="G"><table:table-column/>)"
+      R"(<table:table-column-group><table:table-column table:number-columns-repeated="3"/></table:table-column-group>)"
+      R"(<table:table-column-group/>)" +
+      row + R"(<table:table-row-group>)" + row + R"(<table:table-row-group>)" + row + row +
+      R"(</table:table-row-group><table:table-header-rows>)" + row +
+      R"(</table:table-header-rows></table:table-row-group>)" + row + "</table:table>";
+  TdxSpreadSheet book;
+  Load(book, OdsPackage(Content(body)));
+  EXPECT_FALSE(book.OptionsProtection().Protected());
+  TdxSpreadSheetTableView* view = Sheet(book);
+  TdxSpreadSheetTableItemGroups& columns = view->Columns().Groups();
+  ASSERT_EQ(columns.Count(), 1);  // the empty group is dropped
+  EXPECT_EQ(columns.Items(0)->StartIndex(), 1);
+  EXPECT_EQ(columns.Items(0)->FinishIndex(), 3);
+  TdxSpreadSheetTableItemGroups& rows = view->Rows().Groups();
+  ASSERT_EQ(rows.Count(), 1);
+  EXPECT_EQ(rows.Items(0)->StartIndex(), 1);
+  EXPECT_EQ(rows.Items(0)->FinishIndex(), 4);
+  ASSERT_EQ(rows.Items(0)->Count(), 1);
+  EXPECT_EQ(rows.Items(0)->Items(0)->StartIndex(), 2);
+  EXPECT_EQ(rows.Items(0)->Items(0)->FinishIndex(), 3);
+
+  TdxSpreadSheet locked;
+  Load(locked, OdsPackage(Content("").replace(Content("").find("<office:spreadsheet>"), 20,
+                                              R"(<office:spreadsheet table:structure-protected="true">)")));
+  EXPECT_TRUE(locked.OptionsProtection().Protected());
+  EXPECT_FALSE(locked.OptionsProtection().ActualAllowChangeStructure());
 }
 
 TEST(TdxSpreadSheetODSReader, AZipBombStopsAtTheSizeCap) {

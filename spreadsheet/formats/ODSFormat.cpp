@@ -1,0 +1,57 @@
+#include "spreadsheet/formats/ODSFormat.h"
+
+#include <mutex>
+
+#include "spreadsheet/formats/ODSReader.h"
+
+namespace dxods {
+
+const platform::ResourceString sdxODSFormatDescription{"sdxODSFormatDescription",
+                                                       u"OpenDocument SpreadSheet"};
+const platform::ResourceString sdxOTSFormatDescription{"sdxOTSFormatDescription",
+                                                       u"OpenDocument SpreadSheet Template"};
+
+void RegisterSpreadSheetODSTexts() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    platform::Localizer::Instance().RegisterProduct(u"dxSpreadSheetODS",
+                                                    {&sdxODSFormatDescription, &sdxOTSFormatDescription});
+  });
+}
+
+}  // namespace dxods
+
+bool TdxSpreadSheetODSFormat::CanReadFromStream(platform::Stream& AStream) const {
+  const int64_t position = AStream.Position();
+  bool result = false;
+  try {
+    TdxSpreadSheetODSReader reader(nullptr, AStream);
+    result = reader.CheckMimeType();
+  } catch (const std::exception&) {
+    result = false;
+  }
+  AStream.SetPosition(position);
+  return result;
+}
+
+String TdxSpreadSheetODSFormat::GetDescription() const {
+  dxods::RegisterSpreadSheetODSTexts();
+  return platform::GetResourceString(dxods::sdxODSFormatDescription);
+}
+
+String TdxSpreadSheetOTSFormat::GetDescription() const {
+  dxods::RegisterSpreadSheetODSTexts();
+  return platform::GetResourceString(dxods::sdxOTSFormatDescription);
+}
+
+TdxSpreadSheetCustomReaderClass TdxSpreadSheetODSFormat::GetReader() const {
+  return &dxSpreadSheetReaderFactory<TdxSpreadSheetODSReader>;
+}
+
+void dxSpreadSheetRegisterODSFormats() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    dxSpreadSheetFormat<TdxSpreadSheetODSFormat>()->Register();
+    dxSpreadSheetFormat<TdxSpreadSheetOTSFormat>()->Register();
+  });
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "spreadsheet/formats/PackedFormat.h"
+
+// Reads an OpenDocument spreadsheet package into the control. The content part is pulled one
+// row at a time, so memory follows the largest row, not the part.
+class TdxSpreadSheetODSReader : public TdxSpreadSheetCustomPackedReader {
+ public:
+  TdxSpreadSheetODSReader(TdxCustomSpreadSheet* ASpreadSheet, platform::Stream& AStream);
+  ~TdxSpreadSheetODSReader() override;
+
+  // True when the package's "mimetype" entry names a spreadsheet or a spreadsheet template,
+  // byte for byte.
+  bool CheckMimeType();
+  void ReadData() override;
+
+  // Cells that the repeats of rows may create beyond the first row of each: a repeat count is
+  // a multiplier, and a hostile one must not turn a small file into millions of cells.
+  // Process-wide, read when a load starts.
+  static int64_t& RepeatedCellLimit();
+
+ protected:
+  std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> CreateProgressHelper() override;
+};
+
+// "PnYnMnDTnHnMnS" as days; years and months, which have no fixed length, are not counted.
+// False for text that is no duration.
+bool dxODSStringToTime(std::string_view AText, double& ADays);
+// An ISO 8601 date or date-time ("2020-02-29", "2020-02-29T13:45:00.5", an optional "Z" or
+// zone offset, which is taken out) as a date-time value (days since 1899-12-30). False for
+// text that is no such date.
+bool dxODSStringToDate(std::string_view AText, double& ADateTime);

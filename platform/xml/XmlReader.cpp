@@ -165,6 +165,13 @@ bool XmlReader::GetAttributeUtf8(const char* AName, std::string& AValue) const {
 
 int32_t XmlReader::Depth() const { return xmlTextReaderDepth(Handle(FReader)); }
 bool XmlReader::IsEmptyElement() const { return xmlTextReaderIsEmptyElement(Handle(FReader)) == 1; }
+void XmlReader::SkipElement() {
+  if (IsEmptyElement()) return;
+  const int32_t depth = Depth();
+  while (Read())
+    if (NodeType() == XmlNodeType::EndElement && Depth() == depth) return;
+}
+
 int32_t XmlReader::AttributeCount() const { return xmlTextReaderAttributeCount(Handle(FReader)); }
 
 std::optional<String> XmlReader::GetAttribute(const String& AName) const {

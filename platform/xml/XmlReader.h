@@ -63,6 +63,8 @@ class XmlReader {
   String Value() const;  // text of text nodes, attributes, comments and instructions
   int32_t Depth() const;
   bool IsEmptyElement() const;  // <a/>: no end element follows
+  // Leaves the reader on the end of the element it stands on (or on the element when empty).
+  void SkipElement();
 
   // The same as UTF-8, without conversion; valid until the next move of the reader. Readers of
   // large parts use these to avoid one allocation per node.

@@ -58,14 +58,6 @@ bool Is(const XmlReader& AReader, std::string_view ALocalName, std::string_view 
   return AReader.LocalNameUtf8() == ALocalName && AReader.NamespaceURIUtf8() == ANamespaceURI;
 }
 
-// Leaves the reader on the end of the element it stands on (or on the element when empty).
-void SkipElement(XmlReader& AReader) {
-  if (AReader.IsEmptyElement()) return;
-  const int32_t depth = AReader.Depth();
-  while (AReader.Read())
-    if (AReader.NodeType() == XmlNodeType::EndElement && AReader.Depth() == depth) return;
-}
-
 // Calls AProc on every child element of the element the reader stands on; AProc must leave the
 // reader on the end of that child (or on the child when it is empty).
 template <typename TProc>
@@ -301,10 +293,10 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
           if (Is(reader, "spreadsheet", kOfficeNamespace))
             ReadSpreadSheet(reader);
           else
-            SkipElement(reader);
+            reader.SkipElement();
         });
       else
-        SkipElement(reader);
+        reader.SkipElement();
     });
     while (reader.Read()) {  // the rest must still be well-formed
     }
@@ -316,7 +308,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   void ReadAutomaticStyles(XmlReader& AReader) {
     ForEachChild(AReader, [&] {
       if (!Is(AReader, "style", kStyleNamespace)) {
-        SkipElement(AReader);
+        AReader.SkipElement();
         return;
       }
       int64_t budget = TdxSpreadSheetXMLDocument::MaxNodeCount;
@@ -409,7 +401,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       else if (Is(AReader, "calculation-settings", kTableNamespace))
         ReadCalculationSettings(AReader);
       else
-        SkipElement(AReader);
+        AReader.SkipElement();
     });
   }
 
@@ -423,7 +415,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         SpreadSheet()->OptionsView().SetDateTimeSystem(is1904 ? TdxSpreadSheetDateTimeSystem::dts1904
                                                               : TdxSpreadSheetDateTimeSystem::dts1900);
       }
-      SkipElement(AReader);
+      AReader.SkipElement();
     });
   }
 
@@ -440,11 +432,11 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     try {
       ForEachChild(AReader, [&] {
         if (table.Linked) {
-          SkipElement(AReader);
+          AReader.SkipElement();
         } else if (Is(AReader, "table-source", kTableNamespace)) {
           // A linked table shows another file's data: it is not read, and makes no sheet.
           table.Linked = true;
-          SkipElement(AReader);
+          AReader.SkipElement();
         } else {
           ProcessSubNode(AReader, table, 0);
         }
@@ -517,7 +509,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   // A child of a table, or of a group or wrapper of its rows or columns.
   void ProcessSubNode(XmlReader& AReader, TTable& ATable, int32_t ANesting) {
     if (AReader.NamespaceURIUtf8() != kTableNamespace) {
-      SkipElement(AReader);
+      AReader.SkipElement();
       return;
     }
     const std::string_view name = AReader.LocalNameUtf8();
@@ -528,7 +520,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     } else if (name == "table-column-group" || name == "table-header-columns" || name == "table-columns" ||
                name == "table-row-group" || name == "table-header-rows" || name == "table-rows") {
       if (ANesting >= kMaxGroupNesting) {
-        SkipElement(AReader);
+        AReader.SkipElement();
         return;
       }
       const bool rows = name.substr(0, 9) == "table-row";
@@ -550,7 +542,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
             .push_back(
                 {groupLevel, static_cast<int32_t>(start), static_cast<int32_t>(std::min(finish, last))});
     } else {
-      SkipElement(AReader);
+      AReader.SkipElement();
     }
   }
 
@@ -572,7 +564,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       else if (AName == "style-name")
         style = FindStyle(FColumnStyles, std::string(AValue));
     });
-    SkipElement(AReader);
+    AReader.SkipElement();
     const int64_t room = int64_t{dxSpreadSheetMaxColumnCount} - ATable.ColumnIndex;
     if (count > room) {
       ReportOverflow(ATable);
@@ -608,7 +600,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     const int64_t room = int64_t{dxSpreadSheetMaxRowCount} - ATable.RowIndex;
     if (room <= 0) {
       ReportOverflow(ATable);
-      SkipElement(AReader);
+      AReader.SkipElement();
       return;
     }
     if (count > room) {
@@ -677,7 +669,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   void ReadCell(XmlReader& AReader, TTable& ATable, int64_t& AColumn, bool& AColumnsReported) {
     const bool covered = Is(AReader, "covered-table-cell", kTableNamespace);
     if (!covered && !Is(AReader, "table-cell", kTableNamespace)) {
-      SkipElement(AReader);
+      AReader.SkipElement();
       return;
     }
     TCellAttributes a;
@@ -698,7 +690,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     // A covered cell holds the place of a cell that a spanning cell hides: it moves the column
     // on like any cell, but its content is not shown.
     if (covered || a.Repeat == 0) {
-      SkipElement(AReader);
+      AReader.SkipElement();
       AColumn += a.Repeat;
       return;
     }
@@ -730,7 +722,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         hasText = true;
         ReadParagraph(AReader, text);
       } else {
-        SkipElement(AReader);
+        AReader.SkipElement();
       }
     });
     TCellData data;
@@ -765,18 +757,18 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
           const size_t spaces = static_cast<size_t>(std::min<int64_t>(count, kMaxCellTextBytes));
           append(std::string(std::min(spaces, kMaxCellTextBytes - std::min(AText.size(), kMaxCellTextBytes)),
                              ' '));
-          SkipElement(AReader);
+          AReader.SkipElement();
         } else if (name == "tab") {
           append("\t");
-          SkipElement(AReader);
+          AReader.SkipElement();
         } else if (name == "line-break") {
           append("\r\n");
-          SkipElement(AReader);
+          AReader.SkipElement();
         } else if (name == "note") {
-          SkipElement(AReader);  // a footnote's text is not the cell's
+          AReader.SkipElement();  // a footnote's text is not the cell's
         }
       } else if (type == XmlNodeType::Element && AReader.NamespaceURIUtf8() == kOfficeNamespace) {
-        SkipElement(AReader);  // annotations
+        AReader.SkipElement();  // annotations
       }
     }
   }

@@ -135,14 +135,6 @@ TdxSpreadSheetFormulaErrorCode ErrorCodeFromText(const String& AText) {
   return TdxSpreadSheetFormulaErrorCode::ecNone;
 }
 
-// Leaves the reader on the end of the element it stands on (or on the element when empty).
-void SkipElement(XmlReader& AReader) {
-  if (AReader.IsEmptyElement()) return;
-  const int32_t depth = AReader.Depth();
-  while (AReader.Read())
-    if (AReader.NodeType() == XmlNodeType::EndElement && AReader.Depth() == depth) return;
-}
-
 // The text inside the element the reader stands on, as UTF-8.
 std::string ReadElementTextUtf8(XmlReader& AReader) {
   std::string result;
@@ -625,7 +617,7 @@ class TdxSpreadSheetXLSXReaderSharedStringParser : public TdxSpreadSheetXLSXRead
         budget = TdxSpreadSheetXMLDocument::MaxNodeCount;  // the budget is per string
         FReader->FSharedStrings.push_back(ParseString(*item));
       } else if (reader.Depth() > 1) {
-        SkipElement(reader);
+        reader.SkipElement();
       }
     }
   }
@@ -691,7 +683,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         else
           CheckDimension(*node);
       } else {
-        SkipElement(AReader);
+        AReader.SkipElement();
       }
     }
   }
@@ -786,7 +778,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       if (type == XmlNodeType::EndElement && AReader.Depth() == depth) return;
       if (type != XmlNodeType::Element) continue;
       if (AReader.Depth() != depth + 1) {
-        SkipElement(AReader);
+        AReader.SkipElement();
         continue;
       }
       ProcessRow(AReader, value);
@@ -804,7 +796,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       } else if (r < 1 || r > dxSpreadSheetMaxRowCount) {
         DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {platform::FromUtf8(AScratch)},
                    MT::ssmtError);
-        SkipElement(AReader);
+        AReader.SkipElement();
         return;
       } else {
         index = r - 1;
@@ -812,7 +804,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     }
     if (index > dxSpreadSheetMaxRowIndex) {
       DoErrorFmt(platform::GetResourceString(sdxErrorInvalidRowIndex), {index + 1}, MT::ssmtError);
-      SkipElement(AReader);
+      AReader.SkipElement();
       return;
     }
     FLastRow = static_cast<int32_t>(index);
@@ -856,7 +848,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       } else if (IsPastTheGrid(AScratch)) {
         DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {platform::FromUtf8(AScratch)},
                    MT::ssmtError);
-        SkipElement(AReader);
+        AReader.SkipElement();
         return;
       } else {
         // Text that is no reference at all costs only itself: the cell follows the previous one.
@@ -866,7 +858,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     }
     if (column > dxSpreadSheetMaxColumnIndex) {
       DoErrorFmt(platform::GetResourceString(sdxErrorInvalidColumnIndex), {int64_t{column}}, MT::ssmtError);
-      SkipElement(AReader);
+      AReader.SkipElement();
       return;
     }
     ALastColumn = column;
@@ -922,7 +914,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         } else if (dxSameTextUtf8(name, "is")) {
           inlineString = Node::ReadElement(AReader, budget);
         } else {
-          SkipElement(AReader);
+          AReader.SkipElement();
         }
       }
     }

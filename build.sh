@@ -5,7 +5,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
 
 packages=(
-  cmake ninja-build ccache g++ pkg-config clang-format
+  cmake ninja-build ccache g++ pkg-config clang-format lld
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   libicu-dev libxml2-dev libzip-dev nettle-dev libpcre2-dev
@@ -15,6 +15,19 @@ packages=(
   xvfb
 )
 
+# Cold `./build.sh test` (CCACHE_DISABLE=1, fresh build/debug: configure, build, ctest), seconds
+# per 1,000 lines of C++ (.h, .cpp and the .def lists). Measured on a shared 8-core machine while
+# other builds ran, so wall times are noisy (load average in brackets); CPU is user + system.
+#
+#                          lines    2 cores (JOBS=2)          8 cores (JOBS=8)
+#   before (file by file)  47,771   wall 6.27-7.20 [3-8]     wall 2.16 [7], 3.98-5.67 [9-15]
+#                                   CPU 12.3-13.8            CPU 13.3-14.5
+#   after                  47,272   wall 2.37 [5-10],        wall 0.86 [9], 1.90-2.46 [14-15]
+#                                   3.84 [15]; CPU 4.5-4.8   CPU 4.8-5.1
+#
+# Back to back at like load: 2 cores 299.5 s -> 111.9 s, 8 cores 189.9 s -> 40.8 s; CPU per line
+# fell from about 13.5 to 4.8 s. Unity batches with the shared test header and lld took CPU per
+# line to 9.1; batches of 8 with line tables only (-g1) to 7.6; test drivers at -O0 to 4.8.
 jobs="${JOBS:-$(nproc)}"
 
 deps() {
@@ -74,7 +87,7 @@ run_program() {
 
 bench() {
   deps
-  configure build/bench Release -DOFFICE_BENCH=ON -DCMAKE_CXX_FLAGS_RELEASE=-O2
+  configure build/bench Release -DOFFICE_BENCH=ON -DOFFICE_TESTS=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O2
   cmake --build build/bench -j "$jobs"
   local found=0
   for b in build/bench/bench/*_bench; do
@@ -86,11 +99,52 @@ bench() {
   [ $found -eq 1 ] || echo "no benchmarks built"
 }
 
+# The tracked C++ sources, or every one under the root outside a git checkout.
+cxx_sources() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z -- '*.h' '*.cpp'
+  else
+    find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0
+  fi
+}
+
+# Fails, naming each file and line, when a source differs from what .clang-format makes of it.
+check_format() {
+  if cxx_sources | xargs -0 -r clang-format --dry-run --Werror; then
+    echo "formatting: every source matches .clang-format"
+  else
+    echo "formatting: the files above differ from .clang-format (fix with: clang-format -i FILE)" >&2
+    return 1
+  fi
+}
+
+# The slowest build steps of the last build in DIR (build/debug by default), from ninja's log;
+# a unity batch is listed with the sources it compiles.
+slowest() {
+  local count="${1:-20}" dir="${2:-build/debug}"
+  local log="$dir/.ninja_log"
+  [ -f "$log" ] || { echo "no $log: build first (./build.sh build)" >&2; exit 1; }
+  # The log gains a line per step and build; an output's last line holds its latest time.
+  local steps
+  steps="$(awk -F '\t' '!/^#/ { ms[$4] = $2 - $1 } END { for (o in ms) printf "%d\t%s\n", ms[o], o }' "$log" |
+    sort -rn)"
+  head -n "$count" <<<"$steps" | while IFS=$'\t' read -r ms output; do
+    awk -v ms="$ms" -v o="$output" 'BEGIN { printf "%7.1f s  %s\n", ms / 1000, o }'
+    if [[ "$output" == */Unity/*.o && -f "$dir/${output%.o}" ]]; then
+      sed -n 's|^#include "'"$root"'/\(.*\)"$|             \1|p' "$dir/${output%.o}"
+    fi
+  done
+  awk -F '\t' '{ t += $1 } END { printf "all %d steps: %.1f s\n", NR, t / 1000 }' <<<"$steps"
+}
+
 case "${1:-}" in
   deps) deps ;;
   build) deps; build ;;
   test) run_tests ;;
   run) shift; run_program "$@" ;;
   bench) shift; bench "$@" ;;
-  *) echo "usage: build.sh deps|build|test|run vellumo|tabulara [file]|bench" >&2; exit 2 ;;
+  check-format) check_format ;;
+  slowest) shift; slowest "$@" ;;
+  *) echo "usage: build.sh deps|build|test|run vellumo|tabulara [file]|bench|check-format|slowest [N [DIR]]" >&2
+     exit 2 ;;
 esac

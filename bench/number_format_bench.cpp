@@ -71,5 +71,9 @@ BENCHMARK_CAPTURE(FormatAll, Number, u"#,##0.00")->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(FormatAll, Percent, u"0%")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FormatAll, Date, u"dd.mm.yyyy")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FormatAll, ElapsedTime, u"[h]:mm:ss")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FormatAll, FractionOfOneDigit, u"# ?/?")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FormatAll, FractionOfThreeDigits, u"# ?\?\?/?\?\?")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FormatAll, Engineering, u"##0.0E+0")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FormatAll, Hundredths, u"hh:mm:ss.00")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,11 +1,15 @@
 // Filling and reading a workbook of 1,000,000 cells: time per cell set, per cell read, and the heap
 // each cell costs. Half of the cells hold numbers, half short texts drawn from 1,000 distinct
 // strings, and the cells share a few hundred distinct styles, so that the figures show whether
-// strings and styles are interned rather than copied per cell.
+// strings and styles are interned rather than copied per cell. Then the same with undo recording
+// on, and one long column: filled top-down and bottom-up (inserting in front of every existing
+// row must cost no more than appending), its heap per cell, and the undo of clearing it, which
+// puts the rows back last to first.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -14,6 +18,8 @@
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
 namespace {
@@ -162,6 +168,92 @@ void BM_FillDistinctTexts(benchmark::State& AState) {
   AState.counters["distinct_strings"] = strings;
 }
 
+// Numbers only, with undo recording on: every set is a step of its own, as when a user types.
+void BM_FillNumbersWithHistory(benchmark::State& AState) {
+  double bytes = 0;
+  double steps = 0;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    const size_t before = HeapInUse();
+    auto spreadSheet = std::make_unique<TdxSpreadSheet>();
+    spreadSheet->OptionsBehavior().SetHistory(true);
+    AState.ResumeTiming();
+    Fill(*spreadSheet, {}, {}, true);
+    AState.PauseTiming();
+    bytes = static_cast<double>(HeapInUse() - before);
+    steps = spreadSheet->History().UndoActionCount();
+    spreadSheet.reset();
+    AState.ResumeTiming();
+  }
+  SetCounters(AState, bytes);
+  AState.counters["undo_steps"] = steps;
+}
+
+// One column of AState.range(0) rows, one number per row.
+void FillColumn(TdxCustomSpreadSheet& ASpreadSheet, int32_t ARows, bool ABottomUp) {
+  TdxSpreadSheetTableView& sheet = *ASpreadSheet.ActiveSheetAsTable();
+  ASpreadSheet.BeginUpdate();
+  for (int32_t i = 0; i < ARows; ++i) {
+    const int32_t row = ABottomUp ? ARows - 1 - i : i;
+    sheet.CreateCell(row, 0)->SetAsFloat(row * 0.5);
+  }
+  ASpreadSheet.EndUpdate();
+}
+
+void FillColumn(benchmark::State& AState, bool ABottomUp) {
+  const auto rows = static_cast<int32_t>(AState.range(0));
+  double bytes = 0;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    const size_t before = HeapInUse();
+    auto spreadSheet = std::make_unique<TdxSpreadSheet>();
+    AState.ResumeTiming();
+    FillColumn(*spreadSheet, rows, ABottomUp);
+    AState.PauseTiming();
+    bytes = static_cast<double>(HeapInUse() - before);
+    spreadSheet.reset();
+    AState.ResumeTiming();
+  }
+  AState.counters["cells"] = rows;
+  AState.counters["time_per_cell_set"] =
+      benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  AState.counters["bytes_per_cell"] = bytes / rows;
+}
+
+void BM_FillColumnTopDown(benchmark::State& AState) { FillColumn(AState, false); }
+void BM_FillColumnBottomUp(benchmark::State& AState) { FillColumn(AState, true); }
+
+// Clearing the column (values and formats, so that the emptied rows go too) in one undo step,
+// then undoing it: timed is the undo alone.
+void BM_UndoClearColumn(benchmark::State& AState) {
+  const auto rows = static_cast<int32_t>(AState.range(0));
+  double clearSeconds = 0;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    auto spreadSheet = std::make_unique<TdxSpreadSheet>();
+    FillColumn(*spreadSheet, rows, false);
+    spreadSheet->OptionsBehavior().SetHistory(true);
+    TdxSpreadSheetTableView& sheet = *spreadSheet->ActiveSheetAsTable();
+    const auto start = std::chrono::steady_clock::now();
+    {
+      TdxSpreadSheetHistoryActionScope action(spreadSheet->History(),
+                                              &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>);
+      sheet.ClearCells(TRect{0, 0, 0, rows - 1}, true, true);
+      action.End();
+    }
+    clearSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (sheet.Rows().Count() != 0) AState.SkipWithError("the clear left rows behind");
+    AState.ResumeTiming();
+    spreadSheet->History().Undo();
+    AState.PauseTiming();
+    if (sheet.Rows().Count() != rows) AState.SkipWithError("the undo did not bring every row back");
+    spreadSheet.reset();
+    AState.ResumeTiming();
+  }
+  AState.counters["cells"] = rows;
+  AState.counters["clear_seconds"] = clearSeconds;
+}
+
 // Reading every cell of the mixed workbook back: numbers as floats, texts as strings.
 void BM_ReadMixed(benchmark::State& AState) {
   const std::vector<String> texts = MakeTexts();
@@ -195,5 +287,9 @@ BENCHMARK(BM_FillNumbers)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FillMixed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FillDistinctTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillNumbersWithHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FillColumnTopDown)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(200000)->Arg(1000000);
+BENCHMARK(BM_FillColumnBottomUp)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(200000)->Arg(1000000);
+BENCHMARK(BM_UndoClearColumn)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(100000)->Arg(1000000);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,8 @@
 #include "platform/core/DateTime.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -8,6 +11,9 @@ constexpr int64_t kEpochShift = 693899;
 }  // namespace
 
 int64_t DaysFromCivil(int64_t AYear, int32_t AMonth, int32_t ADay) {
+  // Years past the served range would overflow the day count; they take the range's bound.
+  constexpr int64_t kMaxYear = MaxDayNumber / 365;
+  AYear = std::clamp(AYear, -kMaxYear, kMaxYear);
   const int64_t y = AYear - (AMonth <= 2 ? 1 : 0);
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const int64_t yoe = y - era * 400;
@@ -18,7 +24,7 @@ int64_t DaysFromCivil(int64_t AYear, int32_t AMonth, int32_t ADay) {
 }
 
 CivilDate CivilFromDays(int64_t ADays) {
-  const int64_t z = ADays + kEpochShift;
+  const int64_t z = std::clamp(ADays, -MaxDayNumber, MaxDayNumber) + kEpochShift;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const int64_t doe = z - era * 146097;
   const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -30,6 +36,17 @@ CivilDate CivilFromDays(int64_t ADays) {
   result.Year = yoe + era * 400 + (result.Month <= 2 ? 1 : 0);
   return result;
 }
+
+int64_t DayNumberOf(double ADateTime) {
+  if (std::isnan(ADateTime)) return 0;
+  const double day = std::floor(ADateTime);
+  // Compared as doubles before the conversion: the bound is exact in a double.
+  if (day >= static_cast<double>(MaxDayNumber)) return MaxDayNumber;
+  if (day <= -static_cast<double>(MaxDayNumber)) return -MaxDayNumber;
+  return static_cast<int64_t>(day);
+}
+
+CivilDate CivilFromDateTime(double ADateTime) { return CivilFromDays(DayNumberOf(ADateTime)); }
 
 bool IsLeapYear(int64_t AYear) { return (AYear % 4 == 0 && AYear % 100 != 0) || AYear % 400 == 0; }
 

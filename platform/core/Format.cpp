@@ -102,14 +102,14 @@ class Formatter {
     }
     if (const auto value = Number(APos)) {
       width = *value;
-      if (width < 0) {  // a negative width from '*' justifies left, as in C
+      if (width < 0) {  // a negative width from '*' justifies left
         left = true;
         width = -width;
       }
     }
     if (APos < size && FFormat[APos] == u'.') {
       ++APos;
-      // "%.d" means precision 0 and a negative one from '*' means none, as in C.
+      // "%.d" means precision 0 and a negative one from '*' means none.
       const auto value = Number(APos);
       precision = value ? (*value < 0 ? -1 : *value) : 0;
     }

@@ -22,7 +22,7 @@ class FormatArg {
   FormatArg(StringView AValue) : FValue(String(AValue)) {}
   FormatArg(const Char* AValue) : FValue(String(AValue)) {}
   FormatArg(const void* AValue) : FValue(AValue) {}
-  // A character formats with %s, as a Delphi Char does.
+  // A character formats with %s, as a one-character text.
   FormatArg(Char AValue) : FValue(String(1, AValue)) {}
   // long long where int64_t is long, so that 1LL and friends are not ambiguous.
   template <typename T>
@@ -34,7 +34,7 @@ class FormatArg {
       : FValue(static_cast<int64_t>(AValue)) {}
 
   const std::variant<int64_t, double, String, const void*>& Value() const { return FValue; }
-  // True for 32-bit integers: %x and %u then show the value in 32 bits, as Delphi's Integer.
+  // True for 32-bit integers: %x and %u then show the value in 32 bits.
   bool Is32Bit() const { return F32Bit; }
 
  private:
@@ -42,7 +42,7 @@ class FormatArg {
   bool F32Bit = false;
 };
 
-// Delphi's Format: "%" ["index:"] ["-"] [width] ["." precision] type, with type one of
+// Formats arguments into a text: "%" ["index:"] ["-"] [width] ["." precision] type, with type one of
 // d u x e f g n m p s (upper or lower case), "*" for width or precision taken from the
 // arguments, and "%%" for a percent sign. A specifier that does not fit its argument, or a
 // missing argument, raises ConvertException ("Format '%s' invalid or incompatible with argument").

@@ -28,10 +28,10 @@
 namespace platform {
 
 // ---------------------------------------------------------------------------------------------
-// Decimal digits of a double, as Delphi's FloatToDecimal gives them: the value is taken to 17
-// significant digits (enough to identify any double) and then rounded half away from zero to
-// the requested precision, which is what makes Format('%.2f', 0.125) give "0.13".
-
+// Decimal digits of a double. Up to 17 significant digits (enough to identify any double) the
+// value is first taken to 17 digits and then rounded half away from zero to the requested
+// precision, so that Format('%.2f', 0.125) gives "0.13". More digits
+// than 17 come from the exact binary value, rounded once: those digits are true, never padding.
 namespace {
 
 struct FloatRec {
@@ -42,38 +42,49 @@ struct FloatRec {
 
 constexpr int32_t kMaxDigits = 17;
 constexpr int32_t kMaxPrecision = 18;
+// The digits of a fixed-point text: the integer part (at most the precision) and the decimals.
+constexpr int32_t kMaxFixedDigits = kMaxPrecision + kMaxPrecision;
 
+// ACount significant digits of |AValue|, correctly rounded; returns the decimal exponent.
+int32_t SignificantDigits(double AValue, int32_t ACount, std::string& ADigits) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", ACount - 1, std::fabs(AValue));
+  // buffer: d.ddd...e[+-]xx
+  ADigits.clear();
+  const char* p = buffer;
+  for (; *p && *p != 'e'; ++p)
+    if (*p != '.') ADigits.push_back(*p);
+  return (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
+}
+
+// APrecision caps the significant digits; ADecimals the digits after the decimal point.
 FloatRec FloatToDecimal(double AValue, int32_t APrecision, int32_t ADecimals) {
   FloatRec rec;
   if (AValue == 0) return rec;
   rec.Negative = AValue < 0;
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.*e", kMaxDigits - 1, std::fabs(AValue));
-  // buffer: d.dddddddddddddddde[+-]xx
   std::string digits;
-  const char* p = buffer;
-  for (; *p && *p != 'e'; ++p)
-    if (*p != '.') digits.push_back(*p);
-  const int32_t exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
-  rec.Exponent = exp10 + 1;
-
-  int64_t keep =
-      std::min<int64_t>(std::min(APrecision, kMaxDigits), static_cast<int64_t>(rec.Exponent) + ADecimals);
-  if (keep < 0) return FloatRec{};
-  if (keep < static_cast<int64_t>(digits.size())) {
-    const bool roundUp = digits[static_cast<size_t>(keep)] >= '5';
-    digits.resize(static_cast<size_t>(keep));
-    if (roundUp) {
-      int64_t i = keep - 1;
-      while (i >= 0 && digits[static_cast<size_t>(i)] == '9') {
-        digits[static_cast<size_t>(i)] = '0';
-        --i;
-      }
-      if (i >= 0) {
-        ++digits[static_cast<size_t>(i)];
-      } else {
-        digits.insert(digits.begin(), '1');
-        ++rec.Exponent;
+  rec.Exponent = SignificantDigits(AValue, kMaxDigits, digits);
+  const int64_t wanted = std::min<int64_t>(APrecision, static_cast<int64_t>(rec.Exponent) + ADecimals);
+  if (wanted > kMaxDigits) {
+    rec.Exponent = SignificantDigits(AValue, static_cast<int32_t>(wanted), digits);
+  } else {
+    const int64_t keep = wanted;
+    if (keep < 0) return FloatRec{};
+    if (keep < static_cast<int64_t>(digits.size())) {
+      const bool roundUp = digits[static_cast<size_t>(keep)] >= '5';
+      digits.resize(static_cast<size_t>(keep));
+      if (roundUp) {
+        int64_t i = keep - 1;
+        while (i >= 0 && digits[static_cast<size_t>(i)] == '9') {
+          digits[static_cast<size_t>(i)] = '0';
+          --i;
+        }
+        if (i >= 0) {
+          ++digits[static_cast<size_t>(i)];
+        } else {
+          digits.insert(digits.begin(), '1');
+          ++rec.Exponent;
+        }
       }
     }
   }
@@ -243,8 +254,10 @@ String FloatToStrF(double AValue, FloatFormat AFormat, int32_t APrecision, int32
     case FloatFormat::Fixed:
     case FloatFormat::Number:
     case FloatFormat::Currency: {
-      const FloatRec rec = FloatToDecimal(AValue, APrecision, ADigits);
-      // Too many integer digits for the precision: Delphi falls back to the general format.
+      // The precision bounds the integer digits; every decimal asked for is a true digit of the
+      // value, not a zero put where the precision ran out.
+      const FloatRec rec = FloatToDecimal(AValue, kMaxFixedDigits, ADigits);
+      // Too many integer digits for the precision: the general format shows the value instead.
       if (!rec.Digits.empty() && rec.Exponent > APrecision)
         return FormatGeneral(FloatToDecimal(AValue, APrecision, 9999), APrecision, 0, ASettings);
       String digits = FormatFixedDigits(rec, ADigits, AFormat != FloatFormat::Fixed, ASettings);
@@ -264,7 +277,7 @@ String FloatToStr(double AValue, const FormatSettings& ASettings) {
 
 namespace {
 
-bool IsDigit(Char AChar) { return AChar >= u'0' && AChar <= u'9'; }
+bool IsDecimalDigit(Char AChar) { return AChar >= u'0' && AChar <= u'9'; }
 
 locale_t CLocale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -282,14 +295,14 @@ bool TryStrToFloat(StringView AText, double& AValue, const FormatSettings& ASett
   std::string ascii;
   if (i < end && (AText[i] == u'+' || AText[i] == u'-')) ascii.push_back(static_cast<char>(AText[i++]));
   size_t mantissaDigits = 0;
-  while (i < end && IsDigit(AText[i])) {
+  while (i < end && IsDecimalDigit(AText[i])) {
     ascii.push_back(static_cast<char>(AText[i++]));
     ++mantissaDigits;
   }
   if (i < end && AText[i] == ASettings.DecimalSeparator) {
     ascii.push_back('.');
     ++i;
-    while (i < end && IsDigit(AText[i])) {
+    while (i < end && IsDecimalDigit(AText[i])) {
       ascii.push_back(static_cast<char>(AText[i++]));
       ++mantissaDigits;
     }
@@ -300,7 +313,7 @@ bool TryStrToFloat(StringView AText, double& AValue, const FormatSettings& ASett
     ++i;
     if (i < end && (AText[i] == u'+' || AText[i] == u'-')) ascii.push_back(static_cast<char>(AText[i++]));
     size_t expDigits = 0;
-    while (i < end && IsDigit(AText[i])) {
+    while (i < end && IsDecimalDigit(AText[i])) {
       ascii.push_back(static_cast<char>(AText[i++]));
       ++expDigits;
     }
@@ -325,7 +338,7 @@ double StrToFloat(StringView AText, const FormatSettings& ASettings) {
 
 namespace {
 
-// Delphi's Val: leading blanks, a sign, then decimal digits or '$'/'0x' hex digits. Hex may use
+// Integer text: leading blanks, a sign, then decimal digits or '$'/'0x' hex digits. Hex may use
 // the whole unsigned range of the type (so "$FFFFFFFF" is -1 for a 32-bit value); decimal must
 // fit the signed range.
 bool ParseInteger(StringView AText, int32_t ABits, int64_t& AValue) {
@@ -348,7 +361,7 @@ bool ParseInteger(StringView AText, int32_t ABits, int64_t& AValue) {
   for (; i < end; ++i) {
     const Char c = AText[i];
     uint32_t digit;
-    if (IsDigit(c))
+    if (IsDecimalDigit(c))
       digit = c - u'0';
     else if (hex && c >= u'a' && c <= u'f')
       digit = c - u'a' + 10;
@@ -453,10 +466,10 @@ Char FirstUnit(const icu::UnicodeString& AText, Char ADefault) {
   return AText.length() > 0 ? static_cast<Char>(AText.charAt(0)) : ADefault;
 }
 
-// An ICU date/time pattern in Delphi's format letters. Runs of 'y' become "yyyy" (Delphi's
-// two-digit years are a trap for input), "EEEE"/"EEE" become day names, 'a' becomes "AMPM";
+// An ICU date/time pattern in the letters of our display patterns. Runs of 'y' become "yyyy"
+// (two-digit years are a trap for input), "EEEE"/"EEE" become day names, 'a' becomes "AMPM";
 // quoted literals stay quoted.
-String IcuPatternToDelphi(const String& APattern) {
+String IcuPatternToDisplay(const String& APattern) {
   String result;
   size_t i = 0;
   while (i < APattern.size()) {
@@ -499,7 +512,7 @@ String IcuPatternToDelphi(const String& APattern) {
       case u'G':
       case u'B':
       case u'b':
-        break;  // eras and day periods have no Delphi letter
+        break;  // eras and day periods have no letter in our patterns
       default:
         result += APattern.substr(i, count);
         break;
@@ -580,24 +593,24 @@ FormatSettings FromIcuLocale(const char* AName, uint32_t AId) {
       icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
   const String shortPattern = PatternOf(shortDate.get());
   if (!shortPattern.empty()) {
-    s.ShortDateFormat = IcuPatternToDelphi(shortPattern);
+    s.ShortDateFormat = IcuPatternToDisplay(shortPattern);
     s.DateSeparator = FirstSeparator(shortPattern, u'/');
   }
   std::unique_ptr<icu::DateFormat> longDate(
       icu::DateFormat::createDateInstance(icu::DateFormat::kFull, locale));
   const String longPattern = PatternOf(longDate.get());
-  if (!longPattern.empty()) s.LongDateFormat = IcuPatternToDelphi(longPattern);
+  if (!longPattern.empty()) s.LongDateFormat = IcuPatternToDisplay(longPattern);
   std::unique_ptr<icu::DateFormat> shortTime(
       icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
   const String shortTimePattern = PatternOf(shortTime.get());
   if (!shortTimePattern.empty()) {
-    s.ShortTimeFormat = IcuPatternToDelphi(shortTimePattern);
+    s.ShortTimeFormat = IcuPatternToDisplay(shortTimePattern);
     s.TimeSeparator = FirstSeparator(shortTimePattern, u':');
   }
   std::unique_ptr<icu::DateFormat> longTime(
       icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));
   const String longTimePattern = PatternOf(longTime.get());
-  if (!longTimePattern.empty()) s.LongTimeFormat = IcuPatternToDelphi(longTimePattern);
+  if (!longTimePattern.empty()) s.LongTimeFormat = IcuPatternToDisplay(longTimePattern);
 
   status = U_ZERO_ERROR;
   icu::DateFormatSymbols dateSymbols(locale, status);
@@ -652,9 +665,16 @@ FormatSettings MakeFromEnvironment() {
       if (std::string_view(entry.Name).substr(0, std::string_view(entry.Name).find('_')) == name)
         return FromIcuLocale(entry.Name, entry.Id);
   // No locale or one we have no id for: the invariant rules under the en-US id, so that a bare
-  // environment (CI, containers) behaves the same everywhere.
+  // environment (CI, containers) behaves the same everywhere. Settings under a locale id carry
+  // that locale's currency, so the symbol and its layouts are US English ("$", not the
+  // invariant "¤").
   FormatSettings s = MakeInvariant();
   s.LocaleId = 1033;
+  const FormatSettings& us = FormatSettings::ForLocale(1033);
+  s.CurrencyString = us.CurrencyString;
+  s.CurrencyFormat = us.CurrencyFormat;
+  s.NegCurrFormat = us.NegCurrFormat;
+  s.CurrencyDecimals = us.CurrencyDecimals;
   return s;
 }
 

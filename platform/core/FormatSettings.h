@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// The Delphi TFormatSettings: separators, date/time order and names, currency. File syntax
-// always uses Invariant(); what the user sees and types uses the settings of a locale.
+// The values of a locale that texts of numbers and dates follow: separators, date/time order and
+// names, currency. File syntax always uses Invariant(); what the user sees and types uses the
+// settings of a locale. Settings under a locale id carry that locale's currency symbol.
 struct FormatSettings {
   Char DecimalSeparator = u'.';
   Char ThousandSeparator = u',';
@@ -22,12 +23,12 @@ struct FormatSettings {
   String TimeAMString = u"AM";
   String TimePMString = u"PM";
   String CurrencyString = u"\u00A4";
-  uint8_t CurrencyFormat = 0;  // Delphi's positive currency format 0..3
-  uint8_t NegCurrFormat = 0;   // Delphi's negative currency format 0..15
+  uint8_t CurrencyFormat = 0;  // layout of positive amounts 0..3 (PositiveCurrencyLayout)
+  uint8_t NegCurrFormat = 0;   // layout of negative amounts 0..15 (NegativeCurrencyLayout)
   uint8_t CurrencyDecimals = 2;
   std::array<String, 12> ShortMonthNames;
   std::array<String, 12> LongMonthNames;
-  std::array<String, 7> ShortDayNames;  // Sunday first, as Delphi
+  std::array<String, 7> ShortDayNames;  // Sunday first
   std::array<String, 7> LongDayNames;
   uint32_t LocaleId = 0x007F;  // LCID; 0x007F is the invariant locale
 
@@ -44,10 +45,13 @@ struct FormatSettings {
   static void SetDefault(const FormatSettings& ASettings);
 };
 
-// Float <-> text with the Delphi default rules: FloatToStr gives up to 15 significant digits and
-// switches to exponent form ("1.5E20", "1E-5") where Delphi's ffGeneral does.
+// Float <-> text: FloatToStr gives up to 15 significant digits and switches to exponent form
+// ("1.5E20", "1E-5") when the exponent is below -4 or reaches the precision.
 String FloatToStr(double AValue, const FormatSettings& ASettings = FormatSettings::Default());
-// Delphi FloatToStrF's ffGeneral/ffExponent/ffFixed/ffNumber with precision and digits.
+// General: up to APrecision significant digits, exponent form as FloatToStr, at least ADigits
+// exponent digits. Exponent: APrecision digits and an exponent of at least ADigits digits.
+// Fixed, Number (grouped) and Currency: ADigits decimals; more integer digits than APrecision
+// fall back to General.
 enum class FloatFormat : uint8_t { General, Exponent, Fixed, Number, Currency };
 String FloatToStrF(double AValue, FloatFormat AFormat, int32_t APrecision, int32_t ADigits,
                    const FormatSettings& ASettings = FormatSettings::Default());
@@ -61,7 +65,7 @@ String NegativeCurrencyLayout(const String& ANumber, const String& ASymbol, int3
 double StrToFloat(StringView AText, const FormatSettings& ASettings = FormatSettings::Default());
 bool TryStrToFloat(StringView AText, double& AValue,
                    const FormatSettings& ASettings = FormatSettings::Default());
-// Integer parsing as Delphi StrToInt (decimal, '$' or '0x' hex); raises ConvertException
+// Integer parsing (decimal, '$' or '0x' hex); raises ConvertException
 // ("'abc' is not a valid integer value").
 int64_t StrToInt64(StringView AText);
 bool TryStrToInt64(StringView AText, int64_t& AValue);

@@ -9,10 +9,10 @@
 
 namespace platform {
 
-// A resource string: an identifier and its English default, compiled in. Declare one per text:
-//   extern const ResourceString sdxFoo;  /  const ResourceString sdxFoo{"sdxFoo", u"Foo"};
-// and read it at the moment of use with GetResourceString(sdxFoo), so that a change of language
-// takes effect at the next read.
+// A resource string: an identifier and its English default, compiled in. A library lists its
+// texts once, in a list file that its header and source include to declare, define and register
+// them (richedit/model/utils/ResourceStrings.def), and reads each at the moment of use with
+// GetResourceString(sdxFoo), so that a change of language takes effect at the next read.
 struct ResourceString {
   const char* Identifier;
   const Char* DefaultText;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Exceptions.h"
+
 namespace platform {
 
 namespace {
@@ -15,7 +17,37 @@ int64_t ToInt64Saturated(double AValue) {
   return static_cast<int64_t>(AValue);
 }
 
+using int128 = __int128;
+
+int32_t SaturateToInt32(int128 AValue) {
+  if (AValue > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (AValue < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(AValue);
+}
+
+void CheckDivisor(int64_t ADivisor) {
+  if (ADivisor == 0) throw ArgumentException(u"MulDiv: the divisor is zero");
+}
+
 }  // namespace
+
+int32_t MulDiv(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
+  CheckDivisor(ADivisor);
+  const int128 product = static_cast<int128>(AValue) * AMultiplier;
+  int128 quotient = product / ADivisor;
+  const int128 remainder = product % ADivisor;
+  const int128 twiceRemainder = remainder < 0 ? -2 * remainder : 2 * remainder;
+  const int128 divisor = ADivisor < 0 ? -static_cast<int128>(ADivisor) : ADivisor;
+  // The exact quotient lies beyond the truncated one, on the side of the product's sign.
+  const int128 away = (product < 0) != (ADivisor < 0) ? -1 : 1;
+  if (twiceRemainder > divisor || (twiceRemainder == divisor && quotient % 2 != 0)) quotient += away;
+  return SaturateToInt32(quotient);
+}
+
+int32_t MulDivTrunc(int64_t AValue, int64_t AMultiplier, int64_t ADivisor) {
+  CheckDivisor(ADivisor);
+  return SaturateToInt32(static_cast<int128>(AValue) * AMultiplier / ADivisor);
+}
 
 int64_t RoundHalfEven(double AValue) {
   // nearbyint under the default rounding mode is exact round-half-even on doubles; floor/+0.5

@@ -4,12 +4,19 @@
 
 namespace platform {
 
-// Delphi's Round: halves go to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+// Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+// Values beyond the int64 range give its bound, NaN gives 0.
 int64_t RoundHalfEven(double AValue);
-// Delphi's Trunc: toward zero.
+// Cuts toward zero; values beyond the int64 range give its bound, NaN gives 0.
 int64_t Trunc(double AValue);
-// Delphi's SimpleRoundTo / RoundTo helpers used by formatting: round half away from zero at
-// ADigits decimals (ADigits may be negative).
+// Rounds half away from zero at ADigits decimals (ADigits may be negative: tens, hundreds...);
+// the rounding formatting uses where a shown digit decides.
 double RoundHalfAwayFromZero(double AValue, int32_t ADigits = 0);
+
+// AValue * AMultiplier / ADivisor with the product held exactly, rounded half to even (the same
+// rule as RoundHalfEven), saturated to 32 bits. A zero divisor raises ArgumentException.
+int32_t MulDiv(int64_t AValue, int64_t AMultiplier, int64_t ADivisor);
+// The same product divided with truncation toward zero.
+int32_t MulDivTrunc(int64_t AValue, int64_t AMultiplier, int64_t ADivisor);
 
 }  // namespace platform

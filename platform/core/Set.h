@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// A Delphi "set of" an enumeration: a bitset indexed by the member's ordinal (0..N-1).
+// A set of members of an enumeration: a bitset indexed by the member's ordinal (0..N-1).
 template <typename E, size_t N = 256>
 class Set {
  public:

@@ -91,8 +91,7 @@ int64_t MemoryStream::Read(void* ABuffer, int64_t ACount) {
 int64_t MemoryStream::Write(const void* ABuffer, int64_t ACount) {
   if (ACount < 0) throw IOException(u"Stream write error");
   if (ACount == 0) return 0;
-  if (FPosition > INT64_MAX - ACount || FPosition + ACount > static_cast<int64_t>(FData.max_size()))
-    throw IOException(u"Stream write error");
+  if (FPosition > MaxSize - ACount || ACount > MaxSize) throw IOException(u"Stream write error");
   const int64_t end = FPosition + ACount;
   if (end > Size()) FData.resize(static_cast<size_t>(end));
   std::memcpy(FData.data() + FPosition, ABuffer, static_cast<size_t>(ACount));
@@ -115,13 +114,14 @@ int64_t MemoryStream::Seek(int64_t AOffset, SeekOrigin AOrigin) {
   }
   if ((AOffset > 0 && base > INT64_MAX - AOffset) || base + AOffset < 0)
     throw IOException(u"Invalid stream position");
-  // Seeking past the end is allowed, as in Delphi; a later write fills the gap with zeros.
+  // Seeking past the end is allowed; a later write fills the gap with zeros (or is refused when
+  // it would take the stream past MaxSize).
   FPosition = base + AOffset;
   return FPosition;
 }
 
 void MemoryStream::SetSize(int64_t ASize) {
-  if (ASize < 0 || ASize > static_cast<int64_t>(FData.max_size())) throw IOException(u"Invalid stream size");
+  if (ASize < 0 || ASize > MaxSize) throw IOException(u"Invalid stream size");
   FData.resize(static_cast<size_t>(ASize));
   if (FPosition > ASize) FPosition = ASize;
 }
@@ -214,7 +214,7 @@ void FileStream::SetSize(int64_t ASize) {
   if (ASize < 0) throw IOException(u"Invalid stream size");
   if (::ftruncate(FHandle, static_cast<off_t>(ASize)) != 0)
     ThrowFileError(u"Cannot write file", FFileName, errno);
-  // Like Delphi's TFileStream, the position ends up no further than the new end.
+  // The position ends up no further than the new end, as on a memory stream.
   if (::lseek(FHandle, 0, SEEK_CUR) > ASize) ::lseek(FHandle, static_cast<off_t>(ASize), SEEK_SET);
 }
 
@@ -236,22 +236,54 @@ String NameOf(const String& AFileName) {
   return slash == String::npos ? AFileName : AFileName.substr(slash + 1);
 }
 
+// The file a path names once its symbolic links are followed, also when the last link points to
+// a file that does not exist yet (a save then creates that file, not a file in the link's place).
+String ResolveLinks(const String& AFileName) {
+  String path = AFileName;
+  // As many hops as the system allows before it reports a loop.
+  for (int32_t hop = 0; hop < 40; ++hop) {
+    const std::string native = ToUtf8(path);
+    struct stat info;
+    if (::lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string link(static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 256, '\0');
+    const ssize_t length = ::readlink(native.c_str(), link.data(), link.size());
+    if (length < 0) ThrowFileError(u"Cannot create file", AFileName, errno);
+    if (static_cast<size_t>(length) >= link.size())
+      ThrowFileError(u"Cannot create file", AFileName, ENAMETOOLONG);
+    link.resize(static_cast<size_t>(length));
+    const String next = FromUtf8(link);
+    path = !next.empty() && next[0] == u'/' ? next : FolderOf(path) + next;
+  }
+  ThrowFileError(u"Cannot create file", AFileName, ELOOP);
+}
+
 }  // namespace
 
-SafeFileWriter::SafeFileWriter(const String& ATargetFileName) : FTarget(ATargetFileName) {
+SafeFileWriter::SafeFileWriter(const String& ATargetFileName) {
   if (NameOf(ATargetFileName).empty())
     throw IOException(u"Cannot create file \"" + ATargetFileName + u"\". Is a directory");
   NativePath(u"Cannot create file", ATargetFileName);
+  FTarget = ResolveLinks(ATargetFileName);
+  if (NameOf(FTarget).empty()) ThrowFileError(u"Cannot create file", ATargetFileName, EISDIR);
+  struct stat existing;
+  if (::stat(ToUtf8(FTarget).c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) ThrowFileError(u"Cannot create file", ATargetFileName, EISDIR);
+    // Renaming over a read-only file would succeed (the folder is writable), so it is checked
+    // here; the write bits count also for a process that may write anything.
+    if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+        ::access(ToUtf8(FTarget).c_str(), W_OK) != 0)
+      ThrowFileError(u"Cannot create file", ATargetFileName, EACCES);
+  }
+  const String folder = FolderOf(FTarget);
+  const String name = NameOf(FTarget).substr(0, 64);
   static std::atomic<uint32_t> counter{0};
   // A long target name must not push the temporary's name past the file system's limit.
-  const String name = NameOf(ATargetFileName).substr(0, 64);
   std::random_device random;
   // O_EXCL makes a name clash an error, never a write into someone else's file; retry a few
   // names before giving up.
   for (int32_t attempt = 0;; ++attempt) {
-    const String candidate = FolderOf(ATargetFileName) + u"." + name + u"." +
-                             IntToHex(static_cast<uint64_t>(::getpid()), 1) + u"-" +
-                             IntToHex(counter.fetch_add(1) ^ (uint64_t{random()} << 16), 1) + u".tmp";
+    const String candidate = folder + u"." + name + u"." + IntToHex(static_cast<uint64_t>(::getpid()), 1) +
+                             u"-" + IntToHex(counter.fetch_add(1) ^ (uint64_t{random()} << 16), 1) + u".tmp";
     const std::string path = ToUtf8(candidate);
     const int handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (handle >= 0) {
@@ -284,11 +316,19 @@ void SafeFileWriter::Commit() {
   if (!FStream) throw InvalidOperationException(u"The file has already been committed");
   FStream->Flush();
   FStream.reset();
-  // Keep the permissions of the file being replaced, so a save does not widen or narrow them.
+  // Keep the owner, group and permissions of the file being replaced, so a save does not hand
+  // the file to someone else or widen or narrow its access. Changing the owner needs privileges
+  // the process may lack; the group alone may still be kept. The mode comes last because a
+  // change of owner clears the set-id bits.
   const std::string target = ToUtf8(FTarget);
   const std::string temporary = ToUtf8(FTemporary);
   struct stat info;
-  if (::stat(target.c_str(), &info) == 0) ::chmod(temporary.c_str(), info.st_mode & 07777);
+  if (::stat(target.c_str(), &info) == 0) {
+    if (::chown(temporary.c_str(), info.st_uid, info.st_gid) != 0) {
+      [[maybe_unused]] const int ignored = ::chown(temporary.c_str(), static_cast<uid_t>(-1), info.st_gid);
+    }
+    ::chmod(temporary.c_str(), info.st_mode & 07777);
+  }
   if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowFileError(u"Cannot create file", FTarget, errno);
   FCommitted = true;
   // Make the rename itself durable.

@@ -11,8 +11,8 @@ namespace platform {
 
 enum class SeekOrigin : uint8_t { Begin, Current, End };
 
-// The byte stream behind every reader and writer (Delphi's TStream). Read returns the bytes it
-// could read (0 at the end); Write writes all or raises IOException.
+// The byte stream behind every reader and writer. Read returns the bytes it could read (0 at the
+// end); Write writes all or raises IOException.
 class Stream {
  public:
   virtual ~Stream() = default;
@@ -33,9 +33,12 @@ class Stream {
   std::vector<uint8_t> ReadAll();
 };
 
-// A growable in-memory stream.
+// A growable in-memory stream. It never grows past MaxSize: a write or SetSize beyond it (a far
+// Seek followed by a write, a size read from a file) raises IOException before any allocation.
 class MemoryStream : public Stream {
  public:
+  static constexpr int64_t MaxSize = int64_t{1} << 32;
+
   MemoryStream() = default;
   explicit MemoryStream(std::vector<uint8_t> AData) : FData(std::move(AData)) {}
   int64_t Read(void* ABuffer, int64_t ACount) override;
@@ -74,7 +77,10 @@ class FileStream : public Stream {
 };
 
 // Writes a file safely: the content goes to a temporary file beside the target, which replaces
-// the target only on Commit(); without Commit (a failure) the target stays as it was.
+// the target only on Commit(); without Commit (a failure) the target stays as it was. A target
+// that is a symbolic link is followed: the file it names is replaced and the link stays. The
+// replacement keeps the file's permissions and, where the process may, its owner and group. A
+// target that exists but is read-only is refused when the writer is made.
 class SafeFileWriter {
  public:
   explicit SafeFileWriter(const String& ATargetFileName);
@@ -83,7 +89,7 @@ class SafeFileWriter {
   void Commit();               // flushes, closes and renames over the target; raises IOException
 
  private:
-  String FTarget;
+  String FTarget;  // the file itself, symbolic links resolved
   String FTemporary;
   std::unique_ptr<FileStream> FStream;
   bool FCommitted = false;

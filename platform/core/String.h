@@ -24,7 +24,7 @@ String IntToHex(uint64_t AValue, int32_t ADigits);
 String AsciiToString(std::string_view AText);
 std::string StringToAscii(StringView AText);  // non-ASCII units become '?'
 
-String Trim(StringView AText);  // removes units <= ' ' at both ends, as Delphi's Trim
+String Trim(StringView AText);  // removes units <= ' ' (controls and blanks) at both ends
 String TrimLeft(StringView AText);
 String TrimRight(StringView AText);
 

@@ -7,17 +7,18 @@ namespace platform {
 namespace {
 
 bool IsAlpha(Char AChar) { return (AChar >= u'a' && AChar <= u'z') || (AChar >= u'A' && AChar <= u'Z'); }
-bool IsDigit(Char AChar) { return AChar >= u'0' && AChar <= u'9'; }
+bool IsAsciiDigit(Char AChar) { return AChar >= u'0' && AChar <= u'9'; }
 
 int32_t HexValue(Char AChar) {
-  if (IsDigit(AChar)) return AChar - u'0';
+  if (IsAsciiDigit(AChar)) return AChar - u'0';
   if (AChar >= u'a' && AChar <= u'f') return AChar - u'a' + 10;
   if (AChar >= u'A' && AChar <= u'F') return AChar - u'A' + 10;
   return -1;
 }
 
 bool IsUnreserved(Char AChar) {
-  return IsAlpha(AChar) || IsDigit(AChar) || AChar == u'-' || AChar == u'.' || AChar == u'_' || AChar == u'~';
+  return IsAlpha(AChar) || IsAsciiDigit(AChar) || AChar == u'-' || AChar == u'.' || AChar == u'_' ||
+         AChar == u'~';
 }
 
 // A scheme is a letter followed by letters, digits, '+', '-', '.', ending in ':'. One letter
@@ -25,8 +26,8 @@ bool IsUnreserved(Char AChar) {
 size_t SchemeLength(StringView AText) {
   if (AText.empty() || !IsAlpha(AText[0])) return 0;
   size_t i = 1;
-  while (i < AText.size() &&
-         (IsAlpha(AText[i]) || IsDigit(AText[i]) || AText[i] == u'+' || AText[i] == u'-' || AText[i] == u'.'))
+  while (i < AText.size() && (IsAlpha(AText[i]) || IsAsciiDigit(AText[i]) || AText[i] == u'+' ||
+                              AText[i] == u'-' || AText[i] == u'.'))
     ++i;
   if (i >= AText.size() || AText[i] != u':' || i == 1) return 0;
   return i;
@@ -73,7 +74,7 @@ Uri Uri::Parse(StringView AText) {
       int64_t value = 0;
       bool valid = !port.empty() && port.size() <= 5;
       for (Char c : port) {
-        if (!IsDigit(c)) {
+        if (!IsAsciiDigit(c)) {
           valid = false;
           break;
         }

@@ -78,7 +78,7 @@ String TwoDigits(int64_t AValue) {
 // The invariant DateTimeToStr: "MM/dd/yyyy" and " HH:mm:ss" when there is a time of day.
 String DateToString(double AValue) {
   if (!std::isfinite(AValue) || std::fabs(AValue) > 1e8) ThrowCannotConvert(VariantType::Date, u"String");
-  // Delphi's negative dates count the day backwards but the time forwards from midnight.
+  // A negative date counts the day backwards from the epoch but its time forwards from midnight.
   const double days = std::trunc(AValue);
   const double fraction = std::fabs(AValue - days);
   int64_t milliseconds = RoundHalfEven(fraction * 86400000.0);
@@ -107,7 +107,7 @@ double Variant::ToDouble() const {
     case VariantType::Empty:
       return 0;
     case VariantType::Boolean:
-      return AsBoolean() ? -1 : 0;  // Delphi's True is -1
+      return AsBoolean() ? -1 : 0;  // True is -1 as a number
     case VariantType::Int64:
       return static_cast<double>(AsInt64());
     case VariantType::Double:

@@ -51,8 +51,8 @@ class Variant {
   VariantDate AsDate() const { return std::get<VariantDate>(FValue); }
   VariantError AsError() const { return std::get<VariantError>(FValue); }
 
-  // Conversions with the Delphi Variant rules; text converts with the invariant settings.
-  // Raise ConvertException when the value cannot convert. As in Delphi, True is -1 as a number,
+  // Conversions between the kinds; text converts with the invariant settings. Raise
+  // ConvertException when the value cannot convert. True is -1 as a number,
   // a double converts to an integer by Round (halves to even), Empty is 0 / False / "", and Null
   // converts to nothing.
   double ToDouble() const;

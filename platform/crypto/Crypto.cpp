@@ -3,6 +3,9 @@
 #include <nettle/aes.h>
 #include <nettle/arcfour.h>
 #include <nettle/cbc.h>
+#include <nettle/cfb.h>
+#include <nettle/md2.h>
+#include <nettle/md4.h>
 #include <nettle/md5.h>
 #include <nettle/sha1.h>
 #include <nettle/sha2.h>
@@ -22,6 +25,8 @@ struct Hash::State {
     sha256_ctx Sha256;
     sha384_ctx Sha384;
     sha512_ctx Sha512;
+    md2_ctx Md2;
+    md4_ctx Md4;
   };
 };
 
@@ -37,6 +42,30 @@ size_t Hash::DigestSize(HashAlgorithm AAlgorithm) {
       return SHA384_DIGEST_SIZE;
     case HashAlgorithm::SHA512:
       return SHA512_DIGEST_SIZE;
+    case HashAlgorithm::MD2:
+      return MD2_DIGEST_SIZE;
+    case HashAlgorithm::MD4:
+      return MD4_DIGEST_SIZE;
+  }
+  throw ArgumentException(u"Unknown hash algorithm");
+}
+
+size_t Hash::BlockSize(HashAlgorithm AAlgorithm) {
+  switch (AAlgorithm) {
+    case HashAlgorithm::MD5:
+      return MD5_BLOCK_SIZE;
+    case HashAlgorithm::SHA1:
+      return SHA1_BLOCK_SIZE;
+    case HashAlgorithm::SHA256:
+      return SHA256_BLOCK_SIZE;
+    case HashAlgorithm::SHA384:
+      return SHA384_BLOCK_SIZE;
+    case HashAlgorithm::SHA512:
+      return SHA512_BLOCK_SIZE;
+    case HashAlgorithm::MD2:
+      return MD2_BLOCK_SIZE;
+    case HashAlgorithm::MD4:
+      return MD4_BLOCK_SIZE;
   }
   throw ArgumentException(u"Unknown hash algorithm");
 }
@@ -58,6 +87,12 @@ Hash::Hash(HashAlgorithm AAlgorithm) : FAlgorithm(AAlgorithm), FState(std::make_
       break;
     case HashAlgorithm::SHA512:
       sha512_init(&FState->Sha512);
+      break;
+    case HashAlgorithm::MD2:
+      md2_init(&FState->Md2);
+      break;
+    case HashAlgorithm::MD4:
+      md4_init(&FState->Md4);
       break;
   }
 }
@@ -85,6 +120,12 @@ void Hash::Update(const void* AData, size_t ASize) {
     case HashAlgorithm::SHA512:
       sha512_update(&FState->Sha512, ASize, data);
       break;
+    case HashAlgorithm::MD2:
+      md2_update(&FState->Md2, ASize, data);
+      break;
+    case HashAlgorithm::MD4:
+      md4_update(&FState->Md4, ASize, data);
+      break;
   }
 }
 
@@ -106,6 +147,12 @@ Bytes Hash::Final() {
       break;
     case HashAlgorithm::SHA512:
       sha512_digest(&FState->Sha512, digest.size(), digest.data());
+      break;
+    case HashAlgorithm::MD2:
+      md2_digest(&FState->Md2, digest.size(), digest.data());
+      break;
+    case HashAlgorithm::MD4:
+      md4_digest(&FState->Md4, digest.size(), digest.data());
       break;
   }
   return digest;
@@ -234,6 +281,53 @@ Bytes AesCbcDecrypt(const Bytes& AKey, const Bytes& AIv, const Bytes& AData) {
   if (!AData.empty())
     cbc_decrypt(&aes, DecryptCallback, kAesBlock, iv.data(), AData.size(), result.data(), AData.data());
   return result;
+}
+
+Bytes AesCfb8Encrypt(const Bytes& AKey, const Bytes& AIv, const Bytes& AData) {
+  CheckAesInput(AKey, Bytes());
+  CheckIv(AIv);
+  AesContext aes(AKey, true);
+  Bytes iv = AIv;
+  Bytes result(AData.size());
+  if (!AData.empty())
+    cfb8_encrypt(&aes, EncryptCallback, kAesBlock, iv.data(), AData.size(), result.data(), AData.data());
+  return result;
+}
+
+Bytes AesCfb8Decrypt(const Bytes& AKey, const Bytes& AIv, const Bytes& AData) {
+  CheckAesInput(AKey, Bytes());
+  CheckIv(AIv);
+  AesContext aes(AKey, true);  // feedback modes run the block cipher forwards both ways
+  Bytes iv = AIv;
+  Bytes result(AData.size());
+  if (!AData.empty())
+    cfb8_decrypt(&aes, EncryptCallback, kAesBlock, iv.data(), AData.size(), result.data(), AData.data());
+  return result;
+}
+
+Hmac::Hmac(HashAlgorithm AAlgorithm, const Bytes& AKey) : FInner(AAlgorithm) {
+  const size_t block = Hash::BlockSize(AAlgorithm);
+  Bytes key = AKey.size() > block ? Hash::Compute(AAlgorithm, AKey) : AKey;
+  key.resize(block, 0);
+  Bytes innerPad(block);
+  FOuterPad.resize(block);
+  for (size_t i = 0; i < block; ++i) {
+    innerPad[i] = key[i] ^ 0x36;
+    FOuterPad[i] = key[i] ^ 0x5C;
+  }
+  std::fill(key.begin(), key.end(), 0);
+  FInner.Update(innerPad);
+  std::fill(innerPad.begin(), innerPad.end(), 0);
+}
+
+Hmac::~Hmac() { std::fill(FOuterPad.begin(), FOuterPad.end(), 0); }
+
+Bytes Hmac::Final() {
+  const Bytes inner = FInner.Final();
+  Hash outer(FInner.Algorithm());
+  outer.Update(FOuterPad);
+  outer.Update(inner);
+  return outer.Final();
 }
 
 struct Rc4::State {

@@ -10,7 +10,7 @@ namespace platform::crypto {
 using Bytes = std::vector<uint8_t>;
 
 // The digests that protection and document encryption need.
-enum class HashAlgorithm : uint8_t { MD5, SHA1, SHA256, SHA384, SHA512 };
+enum class HashAlgorithm : uint8_t { MD5, SHA1, SHA256, SHA384, SHA512, MD2, MD4 };
 
 // An incremental hash: Update any number of times, then Final, which returns the digest and
 // leaves the object ready for a new message.
@@ -32,6 +32,8 @@ class Hash {
     return Compute(AAlgorithm, AData.data(), AData.size());
   }
   static size_t DigestSize(HashAlgorithm AAlgorithm);
+  // The block length that HMAC pads its key to.
+  static size_t BlockSize(HashAlgorithm AAlgorithm);
 
  private:
   struct State;
@@ -45,6 +47,25 @@ Bytes AesEcbEncrypt(const Bytes& AKey, const Bytes& AData);
 Bytes AesEcbDecrypt(const Bytes& AKey, const Bytes& AData);
 Bytes AesCbcEncrypt(const Bytes& AKey, const Bytes& AIv, const Bytes& AData);
 Bytes AesCbcDecrypt(const Bytes& AKey, const Bytes& AIv, const Bytes& AData);
+// AES in cipher feedback mode with an 8-bit window; any data length.
+Bytes AesCfb8Encrypt(const Bytes& AKey, const Bytes& AIv, const Bytes& AData);
+Bytes AesCfb8Decrypt(const Bytes& AKey, const Bytes& AIv, const Bytes& AData);
+
+// A keyed hash (HMAC) over data given in pieces.
+class Hmac {
+ public:
+  Hmac(HashAlgorithm AAlgorithm, const Bytes& AKey);
+  ~Hmac();
+  Hmac(const Hmac&) = delete;
+  Hmac& operator=(const Hmac&) = delete;
+
+  void Update(const void* AData, size_t ASize) { FInner.Update(AData, ASize); }
+  Bytes Final();
+
+ private:
+  Hash FInner;
+  Bytes FOuterPad;  // the key xor 0x5C, kept for the outer hash
+};
 
 // The RC4 stream cipher; encryption and decryption are the same operation. The key stream
 // continues across calls of Process.

@@ -27,24 +27,39 @@ uint16_t LegacyPasswordKey(const Bytes& APasswordBytes) {
   return static_cast<uint16_t>(hash);
 }
 
-Bytes IteratedPasswordHash(StringView APassword, const Bytes& ASalt, HashAlgorithm AAlgorithm,
-                           uint32_t ASpinCount, bool AIteratorFirst) {
-  Hash hash(AAlgorithm);
-  hash.Update(ASalt);
-  for (Char c : APassword) {
-    const uint8_t unit[2] = {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>(c >> 8)};
-    hash.Update(unit, 2);
+Bytes Utf16LEBytes(StringView AText) {
+  Bytes result;
+  result.reserve(AText.size() * 2);
+  for (Char c : AText) {
+    result.push_back(static_cast<uint8_t>(c & 0xFF));
+    result.push_back(static_cast<uint8_t>(c >> 8));
   }
-  Bytes value = hash.Final();
+  return result;
+}
+
+Bytes IteratedPasswordHash(const Bytes& AInput, const Bytes& ASalt, Hash& AHash, uint32_t ASpinCount,
+                           bool AIteratorFirst) {
+  AHash.Update(ASalt);
+  AHash.Update(AInput);
+  Bytes value = AHash.Final();
   for (uint32_t i = 0; i < ASpinCount; ++i) {
     const uint8_t counter[4] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8),
                                 static_cast<uint8_t>(i >> 16), static_cast<uint8_t>(i >> 24)};
-    if (AIteratorFirst) hash.Update(counter, 4);
-    hash.Update(value);
-    if (!AIteratorFirst) hash.Update(counter, 4);
-    value = hash.Final();
+    if (AIteratorFirst) AHash.Update(counter, 4);
+    AHash.Update(value);
+    if (!AIteratorFirst) AHash.Update(counter, 4);
+    value = AHash.Final();
   }
   return value;
+}
+
+Bytes IteratedPasswordHash(StringView APassword, const Bytes& ASalt, HashAlgorithm AAlgorithm,
+                           uint32_t ASpinCount, bool AIteratorFirst) {
+  Hash hash(AAlgorithm);
+  Bytes input = Utf16LEBytes(APassword);
+  Bytes result = IteratedPasswordHash(input, ASalt, hash, ASpinCount, AIteratorFirst);
+  std::fill(input.begin(), input.end(), 0);
+  return result;
 }
 
 Bytes GenerateSaltBytes(size_t ACount) {

@@ -20,6 +20,11 @@ uint16_t LegacyPasswordKey(const Bytes& APasswordBytes);
 // 32-bit little-endian counter starting at 0.
 Bytes IteratedPasswordHash(StringView APassword, const Bytes& ASalt, HashAlgorithm AAlgorithm,
                            uint32_t ASpinCount, bool AIteratorFirst = false);
+// The same over input bytes, in a caller's hash object (reused across the iterations).
+Bytes IteratedPasswordHash(const Bytes& AInput, const Bytes& ASalt, Hash& AHash, uint32_t ASpinCount,
+                           bool AIteratorFirst);
+// A text as UTF-16LE bytes, the form every password hash takes its password in.
+Bytes Utf16LEBytes(StringView AText);
 
 // Salt bytes from the system's random source, each in 1..255 (a zero byte would end the salt
 // for readers that treat it as a C string).

@@ -180,10 +180,15 @@ String FoldCaseFor(StringView AText, bool ATurkic) {
   return result;
 }
 
+// The collation orders the case-folded texts, and folded texts it finds equal are ordered by
+// code points: so comparison answers 0 exactly when the folded texts are the same, which is
+// the equality of SameTextFor ("ß" and "ss" are the same text and compare equal).
 int32_t CompareTextFor(StringView A, StringView B, const std::string& ALocale, bool ATurkic) {
-  const int32_t result = CachedCollator(ALocale, true).Compare(A, B);
+  const String foldedA = FoldCaseFor(A, ATurkic);
+  const String foldedB = FoldCaseFor(B, ATurkic);
+  const int32_t result = CachedCollator(ALocale, true).Compare(foldedA, foldedB);
   if (result != 0) return result;
-  return OrdinalCompare(FoldCaseFor(A, ATurkic), FoldCaseFor(B, ATurkic));
+  return OrdinalCompare(foldedA, foldedB);
 }
 
 int32_t CompareStrFor(StringView A, StringView B, const std::string& ALocale) {

@@ -19,7 +19,7 @@ Char AsciiUpperCase(Char AChar);
 Char AsciiLowerCase(Char AChar);
 String UpperCase(StringView AText);
 String LowerCase(StringView AText);
-// Ordinal comparison after mapping a-z to A-Z (so "a" sorts before "_", as in Delphi).
+// Ordinal comparison after mapping a-z to A-Z (so "a" sorts before "_": 'A' is below '_').
 int32_t CompareText(StringView A, StringView B);
 bool SameText(StringView A, StringView B);
 // Plain ordinal comparison of UTF-16 code units.
@@ -36,13 +36,14 @@ String AnsiUpperCase(StringView AText);
 String AnsiLowerCase(StringView AText);
 // The user locale's collation; with case ignored for *Text, with case for *Str. Texts that
 // collate equal but differ otherwise are ordered by their case-folded (Text) or raw (Str) code
-// points, so 0 means "the same text" and sorting is deterministic.
+// points, so 0 means "the same text" and sorting is deterministic. AnsiCompareText answers 0
+// exactly when AnsiSameText finds the texts equal: *Text collates the case-folded texts.
 int32_t AnsiCompareText(StringView A, StringView B);
 int32_t AnsiCompareStr(StringView A, StringView B);
 // Equality with case ignored by Unicode case folding: "Привет" equals "ПРИВЕТ" (and, in Turkish
 // and Azeri, "İ" equals "i" but "I" does not).
 bool AnsiSameText(StringView A, StringView B);
-bool AnsiSameStr(StringView A, StringView B);  // equal code units, as Delphi's
+bool AnsiSameStr(StringView A, StringView B);  // equal code units
 
 // The same under a given locale (an ICU identifier such as "tr_TR"; LocaleFromLcid turns a Windows
 // language identifier into one) instead of the user locale.

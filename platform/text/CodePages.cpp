@@ -111,7 +111,8 @@ struct TSystemCodePages {
   int32_t Oem;
 };
 
-// Windows' choice of ANSI and OEM page for a locale's language (and, for Chinese, its script).
+// The ANSI and OEM code pages of a locale's language (and, for Chinese, its script): the pages
+// that documents written under that locale use.
 TSystemCodePages CodePagesForLocale(const std::string& ALocale) {
   char language[16] = {};
   char country[8] = {};

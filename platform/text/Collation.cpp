@@ -12,7 +12,7 @@ namespace platform::text {
 
 namespace {
 
-int32_t CheckedLength(StringView AText) {
+int32_t CheckedCompareLength(StringView AText) {
   if (AText.size() > static_cast<size_t>(INT32_MAX))
     throw ArgumentOutOfRangeException(u"Text is too long to compare");
   return static_cast<int32_t>(AText.size());
@@ -53,13 +53,13 @@ Collator& Collator::operator=(Collator&& AOther) noexcept {
 int32_t Collator::Compare(StringView A, StringView B) const {
   if (FCollator == nullptr) throw InvalidOperationException(u"The collator was moved from");
   const UCollationResult result =
-      ucol_strcoll(FCollator, A.data(), CheckedLength(A), B.data(), CheckedLength(B));
+      ucol_strcoll(FCollator, A.data(), CheckedCompareLength(A), B.data(), CheckedCompareLength(B));
   return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
 std::vector<uint8_t> Collator::SortKey(StringView AText) const {
   if (FCollator == nullptr) throw InvalidOperationException(u"The collator was moved from");
-  const int32_t length = CheckedLength(AText);
+  const int32_t length = CheckedCompareLength(AText);
   std::vector<uint8_t> key(AText.size() * 4 + 16);
   int32_t needed =
       ucol_getSortKey(FCollator, AText.data(), length, key.data(), static_cast<int32_t>(key.size()));

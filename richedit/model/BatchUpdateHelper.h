@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/TryFinally.h"
+
 // Update and init brackets shared by the document model and every formatting property object.
 //
 // `TdxBatchUpdateHelper<>` is the plain nesting counter; `TdxBatchUpdateHelper<T>` adds the batch
@@ -78,13 +80,8 @@ class TdxBatchUpdateHelper<> {
     if (FOverlappedTransaction) return;
     if (!IsUpdateLocked()) {
       FOverlappedTransaction = true;
-      try {
-        FBatchUpdateHandler->OnFirstBeginUpdate();
-      } catch (...) {
-        FOverlappedTransaction = false;
-        throw;
-      }
-      FOverlappedTransaction = false;
+      const platform::ScopeExit leave([this] { FOverlappedTransaction = false; });
+      FBatchUpdateHandler->OnFirstBeginUpdate();
     }
     FBatchUpdateHandler->OnBeginUpdate();
     ++FSuspendUpdateCount;
@@ -94,29 +91,33 @@ class TdxBatchUpdateHelper<> {
   void CancelUpdate() { Close(true); }
 
  private:
-  // With FreeAfterTransaction the last hook may destroy this helper: nothing of it is touched
-  // after that hook returns.
+  // The level is counted down and, at the outermost one, the last hook runs even when the hook
+  // of the level fails, so that a failure never leaves the bracket open.
   void Close(bool ACancel) {
     if (FOverlappedTransaction || !IsUpdateLocked()) return;
-    if (ACancel)
-      FBatchUpdateHandler->OnCancelUpdate();
-    else
-      FBatchUpdateHandler->OnEndUpdate();
-    if (--FSuspendUpdateCount > 0) return;
-    const TLifetimeStrategy strategy = FLifetimeStrategy;
+    platform::TryFinally(
+        [&] {
+          if (ACancel)
+            FBatchUpdateHandler->OnCancelUpdate();
+          else
+            FBatchUpdateHandler->OnEndUpdate();
+        },
+        [&] {
+          if (--FSuspendUpdateCount == 0) CloseLast(ACancel);
+        });
+  }
+
+  // With FreeAfterTransaction the last hook may destroy this helper: nothing of it is touched
+  // after that hook returns.
+  void CloseLast(bool ACancel) {
     IdxBatchUpdateHandler* handler = FBatchUpdateHandler;
     FOverlappedTransaction = true;
-    if (strategy == TLifetimeStrategy::Persistent) {
-      try {
-        if (ACancel)
-          handler->OnLastCancelUpdate();
-        else
-          handler->OnLastEndUpdate();
-      } catch (...) {
-        FOverlappedTransaction = false;  // keeps later brackets working
-        throw;
-      }
-      FOverlappedTransaction = false;
+    if (FLifetimeStrategy == TLifetimeStrategy::Persistent) {
+      const platform::ScopeExit leave([this] { FOverlappedTransaction = false; });
+      if (ACancel)
+        handler->OnLastCancelUpdate();
+      else
+        handler->OnLastEndUpdate();
     } else if (ACancel) {
       handler->OnLastCancelUpdate();
     } else {

@@ -4,6 +4,7 @@
 #include "platform/text/Case.h"
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/utils/DpiSupport.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TdxDocumentModelChangeActions CalculateCharacterFormattingChangeActions(
 }
 
 int32_t TdxRichEditControlCompatibility::DefaultDoubleFontSize() {
-  return static_cast<int32_t>(platform::Trunc(static_cast<double>(FDefaultFontSize) * 2));
+  return dxUnits::TruncToInt32(static_cast<double>(FDefaultFontSize) * 2);  // saturated, never wrapped
 }
 
 // --- TdxCharacterFormattingInfo -------------------------------------------------------------

@@ -7,12 +7,6 @@
 
 namespace {
 
-TdxSimpleDocumentCache& DocumentCacheOf(TdxCustomDocumentModel* ADocumentModel) {
-  auto* cache = dynamic_cast<TdxSimpleDocumentCache*>(ADocumentModel->Cache());
-  if (cache == nullptr) TdxRichEditExceptions::RaiseInternalError();
-  return *cache;
-}
-
 uint16_t OptionBit(TdxRichEditUsedCharacterFormattingOption AOption) {
   const uint32_t bit = static_cast<uint32_t>(AOption);
   return bit > 15 ? 0 : static_cast<uint16_t>(1u << bit);
@@ -140,7 +134,7 @@ std::unique_ptr<TdxIndexChangedHistoryItemCore> TdxCharacterProperties::CreateIn
 
 TdxUniqueItemsCache<TdxCharacterFormattingBase>& TdxCharacterProperties::GetCache(
     TdxCustomDocumentModel* ADocumentModel) const {
-  return *DocumentCacheOf(ADocumentModel).CharacterFormattingCache();
+  return *SimpleDocumentCacheOf(ADocumentModel).CharacterFormattingCache();
 }
 
 void TdxCharacterProperties::OnAfterSetIndex() {

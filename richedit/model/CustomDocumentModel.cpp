@@ -1,17 +1,30 @@
 #include "richedit/model/CustomDocumentModel.h"
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
-#include "richedit/model/utils/UnitConverter.h"
 
-TdxCustomDocumentModel::TdxCustomDocumentModel() {
+TdxCustomDocumentModel::TdxCustomDocumentModel() : TdxCustomDocumentModel(GetScreenDpiX(), GetScreenDpiY()) {}
+
+TdxCustomDocumentModel::TdxCustomDocumentModel(float ADpiX, float ADpiY) : TdxDpiSupport(ADpiX, ADpiY) {
   FBatchUpdateHelper =
       std::make_unique<TdxBatchUpdateHelper<>>(this, TdxBatchUpdateHelper<>::TLifetimeStrategy::Persistent);
   FServiceManager = std::make_unique<TdxServiceManager>();
-  FUnitConverter = std::make_unique<TdxDocumentModelUnitTwipsConverter>();
+  FUnitConverter = std::make_unique<TdxDocumentModelUnitTwipsConverter>(ScreenDpiX(), ScreenDpiY());
+  CreateLayoutConverters();
+}
+
+void TdxCustomDocumentModel::CreateLayoutConverters() {
+  FToDocumentLayoutUnitConverter = FUnitConverter->CreateConverterToLayoutUnits(FLayoutUnit, ScreenDpi());
+  FLayoutUnitConverter = TdxDocumentLayoutUnitConverter::CreateConverter(FLayoutUnit, ScreenDpi());
+}
+
+void TdxCustomDocumentModel::OnLayoutUnitChanged() {
+  CreateLayoutConverters();
+  LayoutUnitChanged.Invoke();
 }
 
 TdxCustomDocumentModel::~TdxCustomDocumentModel() { DestroyCustomState(); }
@@ -96,6 +109,16 @@ void TdxCustomDocumentModel::SwitchToNormalHistory(bool ADisposeHistory) {
   SubscribeHistoryEvents();
 }
 
+TdxHistoryItem* TdxCustomDocumentModel::AddAndExecuteHistoryItem(std::unique_ptr<TdxHistoryItem> AItem) {
+  TdxHistoryItem* item = AddHistoryItem(std::move(AItem));
+  if (!item) return nullptr;
+  TdxDocumentHistory* history = FHistory.get();
+  platform::ScopeExit withdraw([history, item] { history->Withdraw(item); });
+  item->Execute();
+  withdraw.Dismiss();
+  return item;
+}
+
 void TdxCustomDocumentModel::Undo() { FHistory->Undo(); }
 void TdxCustomDocumentModel::Redo() { FHistory->Redo(); }
 
@@ -115,6 +138,5 @@ void TdxCustomDocumentModel::OnEndUpdate() { FHistory->EndTransaction(); }
 void TdxCustomDocumentModel::OnCancelUpdate() { FHistory->EndTransaction(); }
 
 void TdxCustomDocumentModel::OnLastEndUpdateCore() {
-  FHistory->EndTransaction();
-  FDeferredChanges.reset();
+  platform::TryFinally([this] { FHistory->EndTransaction(); }, [this] { FDeferredChanges.reset(); });
 }

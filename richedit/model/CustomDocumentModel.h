@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Events.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/model/BatchUpdateHelper.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModelChangeAction.h"
 #include "richedit/model/ServiceManager.h"
+#include "richedit/model/utils/DpiSupport.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 class TdxContentTypeBase;
 class TdxCustomDocumentCache;
@@ -18,7 +22,7 @@ class TdxCustomPieceTable;
 class TdxCustomSection;
 class TdxCustomSectionCollection;
 class TdxDocumentCapabilitiesOptions;
-class TdxDocumentModelUnitConverter;
+class TdxFontCache;
 
 enum class TdxResetFormattingCacheType : uint8_t { Character = 0, Paragraph = 1, All = 2 };
 
@@ -26,9 +30,11 @@ enum class TdxResetFormattingCacheType : uint8_t { Character = 0, Paragraph = 1,
 // the history and its switching, the content parts, the sections and the formatting cache.
 // Construction is two-phase: the most derived constructor calls InitializeDocument, because the
 // factories it calls are virtual.
-class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpdatable {
+class TdxCustomDocumentModel : public TdxDpiSupport, public IdxBatchUpdateHandler, public IdxBatchUpdatable {
  public:
+  // A document for the screen DPI, or for an explicit horizontal and vertical DPI.
   TdxCustomDocumentModel();
+  TdxCustomDocumentModel(float ADpiX, float ADpiY);
   ~TdxCustomDocumentModel() override;
   TdxCustomDocumentModel(const TdxCustomDocumentModel&) = delete;
   TdxCustomDocumentModel& operator=(const TdxCustomDocumentModel&) = delete;
@@ -39,6 +45,13 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
   void CancelUpdate() override { FBatchUpdateHelper->CancelUpdate(); }
   bool IsUpdateLocked() const override { return FBatchUpdateHelper->IsUpdateLocked(); }
   TdxBatchUpdateHelper<>* BatchUpdateHelper() const override { return FBatchUpdateHelper.get(); }
+  // Runs ABody inside an update bracket that is closed on every way out; an error of ABody wins
+  // over one raised while the bracket closes.
+  template <typename TBody>
+  decltype(auto) RunInUpdate(TBody&& ABody) {
+    BeginUpdate();
+    return platform::TryFinally(std::forward<TBody>(ABody), [this] { EndUpdate(); });
+  }
   bool IsUpdateLockedOrOverlapped() const {
     return FBatchUpdateHelper->IsUpdateLocked() || FBatchUpdateHelper->OverlappedTransaction();
   }
@@ -52,6 +65,9 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
   TdxDocumentHistory* History() const { return FHistory.get(); }
   // The history takes ownership; the returned item stays valid while the history keeps it.
   virtual TdxHistoryItem* AddHistoryItem(std::unique_ptr<TdxHistoryItem> AItem) = 0;
+  // Adds the item and runs it. When the first run fails the item is taken out of the history
+  // again before the error passes on: an undo step holds only what was applied.
+  TdxHistoryItem* AddAndExecuteHistoryItem(std::unique_ptr<TdxHistoryItem> AItem);
   virtual void Undo();
   virtual void Redo();
   void SwitchToEmptyHistory(bool ADisposeHistory);
@@ -66,6 +82,12 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
   bool IsDestroying() const { return FIsDestroying; }
   TdxDocumentCapabilitiesOptions* DocumentCapabilities() const { return FDocumentCapabilities.get(); }
   TdxDocumentModelUnitConverter* UnitConverter() const { return FUnitConverter.get(); }
+  // Model units to the current layout unit, and the conversions of the layout unit itself; both
+  // are replaced when the layout unit changes, so callers must not keep them across that.
+  TdxDocumentModelUnitToLayoutUnitConverter* ToDocumentLayoutUnitConverter() const {
+    return FToDocumentLayoutUnitConverter.get();
+  }
+  TdxDocumentLayoutUnitConverter* LayoutUnitConverter() const { return FLayoutUnitConverter.get(); }
   virtual std::unique_ptr<TdxCustomPieceTable> CreatePieceTable(TdxContentTypeBase* AContentType) = 0;
   virtual std::vector<TdxCustomPieceTable*> GetPieceTables(bool AIncludeUnreferenced) const;
   virtual TdxCustomPieceTable* GetActivePieceTableCore() const { return MainPart(); }
@@ -101,6 +123,11 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
     if (FServiceManager) FServiceManager->RemoveService<I>(APromote);
   }
 
+  // The fonts that the layout measures with; shared, as documents of one layout unit use the
+  // same fonts. None until the measuring side provides it.
+  TdxFontCache* FontCache() const { return FFontCache.get(); }
+  void SetFontCache(std::shared_ptr<TdxFontCache> AValue) { FFontCache = std::move(AValue); }
+
   // Layout unit.
   TdxDocumentLayoutUnit LayoutUnit() const { return FLayoutUnit; }
   void SetLayoutUnit(TdxDocumentLayoutUnit AValue);
@@ -125,7 +152,8 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
   virtual void ClearDocumentContent();
   virtual void AfterClearDocument() {}
   virtual void OnLastEndUpdateCore();
-  virtual void OnLayoutUnitChanged() { LayoutUnitChanged.Invoke(); }
+  // Rebuilds both layout converters, then raises LayoutUnitChanged.
+  virtual void OnLayoutUnitChanged();
   virtual std::unique_ptr<TdxCustomDocumentModelDeferredChanges> CreateDeferredChanges() = 0;
   virtual std::unique_ptr<TdxCustomSectionCollection> CreateSectionCollection() = 0;
   virtual std::unique_ptr<TdxCustomDocumentCache> CreateDocumentCache() = 0;
@@ -146,7 +174,11 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
  private:
   std::unique_ptr<TdxBatchUpdateHelper<>> FBatchUpdateHelper;
   std::unique_ptr<TdxServiceManager> FServiceManager;
+  void CreateLayoutConverters();
+
   std::unique_ptr<TdxDocumentModelUnitConverter> FUnitConverter;
+  std::unique_ptr<TdxDocumentModelUnitToLayoutUnitConverter> FToDocumentLayoutUnitConverter;
+  std::unique_ptr<TdxDocumentLayoutUnitConverter> FLayoutUnitConverter;
   std::unique_ptr<TdxCustomDocumentCache> FCache;
   std::vector<TdxContentTypeBase*> FContentTypes;  // the parts remove themselves when freed
   std::unique_ptr<TdxCustomDocumentModelDeferredChanges> FDeferredChanges;
@@ -158,4 +190,5 @@ class TdxCustomDocumentModel : public IdxBatchUpdateHandler, public IdxBatchUpda
   TdxDocumentLayoutUnit FLayoutUnit = TdxDocumentLayoutUnit::Document;
   std::unique_ptr<TdxCustomSectionCollection> FSections;
   int32_t FSuppressPerformLayoutCount = 0;
+  std::shared_ptr<TdxFontCache> FFontCache;
 };

@@ -44,63 +44,6 @@ int32_t TdxRunBase::GetRunIndex() const {
   TdxRichEditExceptions::RaiseInternalError();
 }
 
-void TdxRunCollection::CheckIndex(int32_t AIndex, int32_t ACount) const {
-  if (AIndex < 0 || AIndex >= ACount) RaiseListIndexError(AIndex);
-}
-
-TdxRunBase* TdxRunCollection::GetItem(int32_t AIndex) const {
-  CheckIndex(AIndex, Count());
-  return FItems[static_cast<size_t>(AIndex)];
-}
-
-void TdxRunCollection::SetItem(int32_t AIndex, std::unique_ptr<TdxRunBase> AValue) {
-  CheckIndex(AIndex, Count());
-  TdxRunBase*& slot = FItems[static_cast<size_t>(AIndex)];
-  if (slot == AValue.get()) {
-    (void)AValue.release();  // the same run: nothing to free
-    return;
-  }
-  std::unique_ptr<TdxRunBase> old(slot);
-  slot = AValue.release();
-}
-
-int32_t TdxRunCollection::Add(std::unique_ptr<TdxRunBase> AItem) {
-  FItems.push_back(AItem.get());  // may throw; the run stays with the caller then
-  (void)AItem.release();
-  return Count() - 1;
-}
-
-void TdxRunCollection::Insert(int32_t AIndex, std::unique_ptr<TdxRunBase> AItem) {
-  CheckIndex(AIndex, Count() + 1);
-  FItems.insert(FItems.begin() + AIndex, AItem.get());
-  (void)AItem.release();
-}
-
-void TdxRunCollection::Delete(int32_t AIndex) {
-  // Out of the list first, so that the run's destructor never sees itself listed.
-  std::unique_ptr<TdxRunBase> run = Extract(AIndex);
-}
-
-std::unique_ptr<TdxRunBase> TdxRunCollection::Extract(int32_t AIndex) {
-  CheckIndex(AIndex, Count());
-  std::unique_ptr<TdxRunBase> result(FItems[static_cast<size_t>(AIndex)]);
-  FItems.erase(FItems.begin() + AIndex);
-  return result;
-}
-
-void TdxRunCollection::Clear() {
-  std::vector<TdxRunBase*> items;
-  items.swap(FItems);
-  FItems.reserve(items.capacity());
-  for (TdxRunBase* run : items) delete run;
-}
-
-int32_t TdxRunCollection::IndexOf(const TdxRunBase* AItem) const {
-  for (int32_t i = Count() - 1; i >= 0; --i)
-    if (FItems[static_cast<size_t>(i)] == AItem) return i;
-  return -1;
-}
-
 // Paragraph base
 
 bool TdxParagraphBase::IsLast() const { return Index() == FPieceTable->Paragraphs()->Count() - 1; }
@@ -216,7 +159,10 @@ std::unique_ptr<TdxRunInfo> TdxCustomPieceTable::FindRunInfo(int32_t ALogPositio
                                                              int32_t ALength) const {
   auto result = std::make_unique<TdxRunInfo>(const_cast<TdxCustomPieceTable*>(this));
   CalculateRunInfoStart(ALogPositionStart, *result);
-  CalculateRunInfoEnd(ALogPositionStart + ALength - 1, *result);
+  // In 64 bits, kept to the 32-bit range: a length near the maximal integer must not wrap. The
+  // end's paragraph and run are clipped to the document anyway.
+  const int64_t end = static_cast<int64_t>(ALogPositionStart) + ALength - 1;
+  CalculateRunInfoEnd(static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX)), *result);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/OwningPtrList.h"
 #include "richedit/model/DocumentModelChangeAction.h"
 
 class TdxCustomDocumentModel;
@@ -49,35 +50,36 @@ class TdxRunBase {
   int32_t FLength;
 };
 
-// The owning run list of a piece table; a run's index is its position in it.
+// The owning run list of a piece table; a run's index is its position in it. Every run is deleted
+// by the list (Delete, SetItem, Clear, destructor) unless Extract hands it out. Out-of-range
+// indices raise "List index out of bounds (%d)".
 class TdxRunCollection {
  public:
-  TdxRunCollection() { FItems.reserve(16384); }
-  virtual ~TdxRunCollection() { Clear(); }
+  TdxRunCollection() = default;
+  virtual ~TdxRunCollection() = default;
   TdxRunCollection(const TdxRunCollection&) = delete;
   TdxRunCollection& operator=(const TdxRunCollection&) = delete;
 
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  TdxRunBase* First() const { return FItems.empty() ? nullptr : FItems.front(); }
-  TdxRunBase* Last() const { return FItems.empty() ? nullptr : FItems.back(); }
-  // Out-of-range indices raise "List index out of bounds (%d)".
-  TdxRunBase* GetItem(int32_t AIndex) const;
-  void SetItem(int32_t AIndex, std::unique_ptr<TdxRunBase> AValue);
-  int32_t Add(std::unique_ptr<TdxRunBase> AItem);
-  void Insert(int32_t AIndex, std::unique_ptr<TdxRunBase> AItem);
-  void Delete(int32_t AIndex);
-  std::unique_ptr<TdxRunBase> Extract(int32_t AIndex);
-  void Clear();
+  int32_t Count() const { return FItems.Count(); }
+  TdxRunBase* First() const { return FItems.First(); }
+  TdxRunBase* Last() const { return FItems.Last(); }
+  TdxRunBase* GetItem(int32_t AIndex) const { return FItems.Get(AIndex); }
+  // Frees the run it replaces unless it is the same run.
+  void SetItem(int32_t AIndex, std::unique_ptr<TdxRunBase> AValue) { FItems.Set(AIndex, std::move(AValue)); }
+  // Returns the new run's index.
+  int32_t Add(std::unique_ptr<TdxRunBase> AItem) {
+    FItems.Add(std::move(AItem));
+    return Count() - 1;
+  }
+  void Insert(int32_t AIndex, std::unique_ptr<TdxRunBase> AItem) { FItems.Insert(AIndex, std::move(AItem)); }
+  void Delete(int32_t AIndex) { FItems.Delete(AIndex); }
+  std::unique_ptr<TdxRunBase> Extract(int32_t AIndex) { return FItems.Extract(AIndex); }
+  void Clear() { FItems.Clear(); }
   // Searches from the end, where edits usually happen.
-  int32_t IndexOf(const TdxRunBase* AItem) const;
+  int32_t IndexOf(const TdxRunBase* AItem) const { return FItems.IndexOf(AItem); }
 
  private:
-  void CheckIndex(int32_t AIndex, int32_t ACount) const;
-  // Owned: every entry is deleted by this collection (Delete, SetItem, Clear, destructor) unless
-  // Extract hands it out. Plain pointers rather than unique_ptr so that inserting or removing a
-  // run near the start of a long document moves the tail with one memmove instead of a
-  // move-and-null per element.
-  std::vector<TdxRunBase*> FItems;
+  platform::OwningPtrList<TdxRunBase> FItems;
 };
 
 // The base of a paragraph; the indexed tree fills its position getters.

@@ -1,5 +1,14 @@
 #include "richedit/model/DocumentCache.h"
 
+#include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/utils/Exceptions.h"
+
+TdxSimpleDocumentCache& SimpleDocumentCacheOf(TdxCustomDocumentModel* ADocumentModel) {
+  auto* cache = dynamic_cast<TdxSimpleDocumentCache*>(ADocumentModel->Cache());
+  if (cache == nullptr) TdxRichEditExceptions::RaiseInternalError();
+  return *cache;
+}
+
 TdxSimpleDocumentCache::~TdxSimpleDocumentCache() {
   // The formatting caches hold pointers to their info caches' default items.
   FBorderInfoCache.reset();

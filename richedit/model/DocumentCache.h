@@ -25,6 +25,11 @@ class TdxCustomDocumentCache {
                           TdxCustomPieceTable* AMainPieceTable) = 0;
 };
 
+class TdxSimpleDocumentCache;
+
+// The simple cache of a document model; a model without one is an internal error.
+TdxSimpleDocumentCache& SimpleDocumentCacheOf(TdxCustomDocumentModel* ADocumentModel);
+
 class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
  public:
   ~TdxSimpleDocumentCache() override;

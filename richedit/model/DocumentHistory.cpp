@@ -1,5 +1,6 @@
 #include "richedit/model/DocumentHistory.h"
 
+#include "platform/core/Exceptions.h"
 #include "richedit/model/CustomDocumentModel.h"
 
 int32_t TdxNotificationIdGenerator::GenerateId() {
@@ -149,32 +150,33 @@ template <typename F>
 void RunHistoryStep(TdxDocumentHistory& AHistory, TdxCustomDocumentModel* ADocumentModel, F AStep,
                     void (TdxDocumentHistory::*ABegin)(), void (TdxDocumentHistory::*AEnd)()) {
   AHistory.DisableHistory();
-  try {
-    if (ADocumentModel) ADocumentModel->BeginUpdate();
-    try {
-      (AHistory.*ABegin)();
-      try {
-        AStep();
-      } catch (...) {
-        (AHistory.*AEnd)();
-        throw;
-      }
-      (AHistory.*AEnd)();
-    } catch (...) {
-      if (ADocumentModel) ADocumentModel->EndUpdate();
-      throw;
-    }
-    if (ADocumentModel) ADocumentModel->EndUpdate();
-  } catch (...) {
-    AHistory.EnableHistory();
-    throw;
-  }
-  AHistory.EnableHistory();
+  platform::TryFinally(
+      [&] {
+        if (ADocumentModel) ADocumentModel->BeginUpdate();
+        platform::TryFinally(
+            [&] {
+              (AHistory.*ABegin)();
+              platform::TryFinally(AStep, [&] { (AHistory.*AEnd)(); });
+            },
+            [&] {
+              if (ADocumentModel) ADocumentModel->EndUpdate();
+            });
+      },
+      [&] { AHistory.EnableHistory(); });
 }
 }  // namespace
 
+void TdxDocumentHistory::CheckNoPendingChanges() const {
+  // The items of an open transaction were recorded against the document as it is now; undoing
+  // or redoing an older step under them would apply both to a document neither expects.
+  if (HasChangesInCurrentTransaction())
+    throw platform::InvalidOperationException(
+        u"Undo and redo are not possible while an open transaction holds changes");
+}
+
 void TdxDocumentHistory::Undo() {
   if (!CanUndo()) return;
+  CheckNoPendingChanges();
   RunHistoryStep(
       *this, FDocumentModel, [this] { UndoCore(); }, &TdxDocumentHistory::BeginTrackModifiedChanged,
       &TdxDocumentHistory::EndTrackModifiedChanged);
@@ -182,9 +184,52 @@ void TdxDocumentHistory::Undo() {
 
 void TdxDocumentHistory::Redo() {
   if (!CanRedo()) return;
+  CheckNoPendingChanges();
   RunHistoryStep(
       *this, FDocumentModel, [this] { RedoCore(); }, &TdxDocumentHistory::BeginTrackModifiedChanged,
       &TdxDocumentHistory::EndTrackModifiedChanged);
+}
+
+bool TdxDocumentHistory::Withdraw(TdxHistoryItem* AItem) {
+  if (!AItem) return false;
+  if (FTransactionLevel > 0 && FTransaction) return FTransaction->ExtractItem(AItem) != nullptr;
+  if (FLastDisabledHistoryItem.get() == AItem) {
+    FLastDisabledHistoryItem.reset();
+    return true;
+  }
+  if (FItems.empty() || FItems.back().get() != AItem || FCurrentIndex != Count() - 1) return false;
+  BeginTrackModifiedChanged();
+  FItems.pop_back();
+  --FCurrentIndex;
+  if (FUnmodifiedIndex > FCurrentIndex) FUnmodifiedIndex = -2;
+  EndTrackModifiedChanged();
+  return true;
+}
+
+int32_t TdxDocumentHistory::FindStepIndex(const TdxHistoryItem* AItem, int32_t AFrom) const {
+  for (int32_t i = FCurrentIndex; i >= AFrom && i >= 0; --i)
+    if (ContainsItem(*GetItem(i), AItem)) return i;
+  return -1;
+}
+
+bool TdxDocumentHistory::ContainsItem(const TdxHistoryItem& AStep, const TdxHistoryItem* AItem) {
+  if (&AStep == AItem) return true;
+  const auto* composite = dynamic_cast<const TdxCompositeHistoryItem*>(&AStep);
+  if (!composite) return false;
+  // From the last item: the run that typing lengthens was usually inserted last.
+  const auto& items = composite->Items();
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (ContainsItem(**it, AItem)) return true;
+  return false;
+}
+
+void TdxDocumentHistory::FoldIntoAppliedStep(const TdxHistoryItem* ATarget) {
+  BeginTrackModifiedChanged();
+  // A fold is a new edit: the undone steps can no longer be redone over it.
+  DiscardRedoItems();
+  // The saved state is reachable only when it lies before the step that has just grown.
+  if (FUnmodifiedIndex >= 0 && FindStepIndex(ATarget, FUnmodifiedIndex + 1) < 0) FUnmodifiedIndex = -2;
+  EndTrackModifiedChanged();
 }
 
 void TdxDocumentHistory::EnableHistory() {
@@ -193,7 +238,9 @@ void TdxDocumentHistory::EnableHistory() {
 }
 
 void TdxDocumentHistory::Clear() {
-  FTransaction.reset();
+  // An open transaction stays open, emptied, so that the items still to come are collected in it
+  // rather than added to the list one by one.
+  if (FTransaction) FTransaction = CreateTransactionItem();
   FItems.clear();
   BeginTrackModifiedChanged();
   FCurrentIndex = -1;
@@ -235,6 +282,21 @@ bool TdxEmptyHistory::HasChangesInCurrentTransaction() const {
   return TdxDocumentHistory::HasChangesInCurrentTransaction();
 }
 
+bool TdxEmptyHistory::RemoveKept(TdxHistoryItem* AItem) {
+  for (auto it = FKeptItems.rbegin(); it != FKeptItems.rend(); ++it)
+    if (it->get() == AItem) {
+      FKeptItems.erase(std::next(it).base());
+      return true;
+    }
+  return false;
+}
+
+bool TdxEmptyHistory::Withdraw(TdxHistoryItem* AItem) {
+  if (!RemoveKept(AItem)) return false;
+  if (FTransactionItemCount > 0) --FTransactionItemCount;
+  return true;
+}
+
 // Disabled history
 
 TdxHistoryItem* TdxDisabledHistory::Add(std::unique_ptr<TdxHistoryItem> AItem) {
@@ -254,6 +316,12 @@ TdxHistoryItem* TdxDisabledHistory::EndTransaction() {
   return TdxEmptyHistory::EndTransaction();
 }
 
+bool TdxDisabledHistory::Withdraw(TdxHistoryItem* AItem) {
+  if (!RemoveKept(AItem)) return false;
+  if (TransactionLevel() > 0 && FTransactionCount > 0) --FTransactionCount;
+  return true;
+}
+
 bool TdxDisabledHistory::HasChangesInCurrentTransaction() const {
   return TransactionLevel() > 0 && FTransactionCount > 0;
 }
@@ -269,23 +337,19 @@ TdxHistoryTransaction::TdxHistoryTransaction(TdxDocumentHistory* AHistory) : FHi
 }
 
 TdxHistoryTransaction::~TdxHistoryTransaction() {
+  if (FHistory) FHistory->Destroying.Unsubscribe(FToken);
+}
+
+void TdxHistoryTransaction::Close() {
   if (!FHistory) return;
-  FHistory->Destroying.Unsubscribe(FToken);
-  try {
-    if (FHistory->TransactionLevel() == 1 && FSuppressRaiseOperationComplete) {
-      FHistory->SetSuppressRaiseOperationComplete(true);
-      try {
-        FHistory->EndTransaction();
-      } catch (...) {
-        FHistory->SetSuppressRaiseOperationComplete(false);
-        throw;
-      }
-      FHistory->SetSuppressRaiseOperationComplete(false);
-    } else {
-      FHistory->EndTransaction();
-    }
-  } catch (...) {
-    // A destructor must not throw; the commit's own failure has already left the history
-    // consistent (the transaction is gone).
+  TdxDocumentHistory* history = FHistory;
+  history->Destroying.Unsubscribe(FToken);
+  FHistory = nullptr;
+  if (history->TransactionLevel() == 1 && FSuppressRaiseOperationComplete) {
+    history->SetSuppressRaiseOperationComplete(true);
+    const platform::ScopeExit restore([history] { history->SetSuppressRaiseOperationComplete(false); });
+    history->EndTransaction();
+  } else {
+    history->EndTransaction();
   }
 }

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Events.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/model/HistoryItem.h"
 
 class TdxCustomDocumentModel;
@@ -67,8 +69,15 @@ class TdxDocumentHistory {
   virtual void EndSyntaxHighlight() {}
   virtual void MarkModified(bool AValue = true);
 
+  // Both refuse, with an invalid-operation error, while an open transaction holds items.
   void Undo();
   void Redo();
+  // Takes back an item that was just added and whose first run failed, so that no undo step
+  // holds a change that was never applied. False when the item is not where Add put it.
+  virtual bool Withdraw(TdxHistoryItem* AItem);
+  // Typed text has lengthened an applied item (ATarget) instead of adding one: the redo items
+  // go, and the saved state becomes unreachable when it lies at or after the step holding ATarget.
+  void FoldIntoAppliedStep(const TdxHistoryItem* ATarget);
   void Clear();
   void SmartClear();
   void DisableHistory() { ++FDisableCount; }
@@ -100,6 +109,10 @@ class TdxDocumentHistory {
   // Adds an item to the undo list outside any transaction.
   TdxHistoryItem* AddToList(std::unique_ptr<TdxHistoryItem> AItem);
   void DiscardRedoItems();
+  void CheckNoPendingChanges() const;
+  // The index of the applied step (from AFrom to CurrentIndex) that is or holds AItem; -1 when none.
+  int32_t FindStepIndex(const TdxHistoryItem* AItem, int32_t AFrom) const;
+  static bool ContainsItem(const TdxHistoryItem& AStep, const TdxHistoryItem* AItem);
   void InitializeIdGenerator() { FIdGenerator = CreateIdGenerator(); }
   std::unique_ptr<TdxCompositeHistoryItem>& TransactionField() { return FTransaction; }
   void SetTransactionLevel(int32_t AValue) { FTransactionLevel = AValue; }
@@ -128,10 +141,12 @@ class TdxEmptyHistory : public TdxDocumentHistory {
   TdxHistoryItem* Add(std::unique_ptr<TdxHistoryItem> AItem) override;
   TdxCompositeHistoryItem* BeginTransaction() override;
   bool HasChangesInCurrentTransaction() const override;
+  bool Withdraw(TdxHistoryItem* AItem) override;
 
  protected:
   std::unique_ptr<TdxNotificationIdGenerator> CreateIdGenerator() override;
   void AppendKept(std::unique_ptr<TdxHistoryItem> AItem) { FKeptItems.push_back(std::move(AItem)); }
+  bool RemoveKept(TdxHistoryItem* AItem);
 
  private:
   int32_t FTransactionItemCount = 0;
@@ -147,25 +162,35 @@ class TdxDisabledHistory : public TdxEmptyHistory {
   TdxCompositeHistoryItem* BeginTransaction() override;
   TdxHistoryItem* EndTransaction() override;
   bool HasChangesInCurrentTransaction() const override;
+  bool Withdraw(TdxHistoryItem* AItem) override;
 
  private:
   int32_t FTransactionCount = 0;
 };
 
-// Scope of one transaction: opens it when created, closes it when destroyed. Forgets a history
-// that is destroyed while the scope lives.
+// One transaction of a history, used only through Run: the work runs inside the transaction and
+// the transaction is closed on every way out of it. Closing the outermost level commits the
+// collected items; an error of that commit reaches the caller (after an error of the work itself,
+// which wins). A history destroyed while the work runs is forgotten and not touched again.
 class TdxHistoryTransaction {
  public:
-  explicit TdxHistoryTransaction(TdxDocumentHistory* AHistory);
+  template <typename TBody>
+  static decltype(auto) Run(TdxDocumentHistory* AHistory, TBody&& ABody,
+                            bool ASuppressRaiseOperationComplete = false) {
+    TdxHistoryTransaction transaction(AHistory);
+    transaction.FSuppressRaiseOperationComplete = ASuppressRaiseOperationComplete;
+    return platform::TryFinally(std::forward<TBody>(ABody), [&transaction] { transaction.Close(); });
+  }
+
   ~TdxHistoryTransaction();
   TdxHistoryTransaction(const TdxHistoryTransaction&) = delete;
   TdxHistoryTransaction& operator=(const TdxHistoryTransaction&) = delete;
 
-  bool SuppressRaiseOperationComplete() const { return FSuppressRaiseOperationComplete; }
-  void SetSuppressRaiseOperationComplete(bool AValue) { FSuppressRaiseOperationComplete = AValue; }
-
  private:
-  TdxDocumentHistory* FHistory;  // not owned; none after the history was destroyed
+  explicit TdxHistoryTransaction(TdxDocumentHistory* AHistory);
+  void Close();
+
+  TdxDocumentHistory* FHistory;  // not owned; none after the history was destroyed or once closed
   platform::MulticastEvent<TdxDocumentHistory*>::Token FToken = 0;
   bool FSuppressRaiseOperationComplete = false;
 };

@@ -9,6 +9,10 @@ using A = TdxDocumentModelChangeAction;
 
 TdxDocumentModel::TdxDocumentModel() { InitializeDocument(); }
 
+TdxDocumentModel::TdxDocumentModel(float ADpiX, float ADpiY) : TdxSimpleDocumentModel(ADpiX, ADpiY) {
+  InitializeDocument();
+}
+
 TdxDocumentModel::~TdxDocumentModel() {
   SetIsDestroying();
   FreeDeferredChanges();
@@ -114,8 +118,7 @@ void TdxDocumentModel::SwitchToEmptySelection() {
 // Active piece table and sections
 
 void TdxDocumentModel::SetActivePieceTable(TdxSimplePieceTable* APieceTable, TdxSection* ASection) {
-  BeginUpdate();
-  try {
+  RunInUpdate([&] {
     if (APieceTable == MainPieceTable() && ASection)
       TdxRichEditExceptions::RaiseInvalidObjectValue(u"section", ASection);
     if (!APieceTable || APieceTable->DocumentModel() != this)
@@ -128,11 +131,7 @@ void TdxDocumentModel::SetActivePieceTable(TdxSimplePieceTable* APieceTable, Tdx
                       A::RaiseSelectionChanged, A::ValidateSelectionInterval, A::ActivePieceTableChanged,
                       A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
                      0, INT32_MAX);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 TdxSection* TdxDocumentModel::GetActiveSection() const {
@@ -219,27 +218,55 @@ void TdxDocumentModel::BeginSetContent() {
   DocumentCleared.Invoke();
 }
 
-void TdxDocumentModel::EndSetContent(TdxDocumentModelChangeType AChangeType, bool AUpdateFields) {
+void TdxDocumentModel::EndSetContent(TdxDocumentModelChangeType AChangeType, bool AUpdateFields,
+                                     const TdxFieldUpdateOnLoadOptions* AUpdateOptions) {
+  EndSetContent(AChangeType, AUpdateFields, nullptr, AUpdateOptions, false);
+}
+
+void TdxDocumentModel::EndSetContent(
+    TdxDocumentModelChangeType AChangeType, bool AUpdateFields,
+    const TdxAfterPieceTablesEndSetContentAction& AAfterPieceTablesEndSetContentAction,
+    const TdxFieldUpdateOnLoadOptions* AUpdateOptions, bool APasteFromIe) {
   // Without an open content setting the switch to a new history below would throw away the
   // undo steps of the document, and the closing EndUpdate would belong to somebody else.
   if (!IsSetContentMode()) TdxRichEditExceptions::RaiseInternalError();
-  // Field updating after a load belongs to the field engine; this model holds no fields yet, so
-  // AUpdateFields has nothing to act on.
-  (void)AUpdateFields;
-  try {
-    SwitchToNormalHistory(true);
-    SwitchToNormalSelection();
-    ApplyChanges(MainPieceTable(), AChangeType, 0, MainPieceTable()->Runs()->Count() - 1);
-    Selection()->SetEnd(0);
-    Selection()->SetStart(0);
-  } catch (...) {
-    if (DeferredChanges()) DeferredChanges()->SetIsSetContentMode(false);
-    EndUpdate();
-    throw;
-  }
-  if (DeferredChanges()) DeferredChanges()->SetIsSetContentMode(false);
-  EndUpdate();
+  // Numbering-list style cycles, the piece tables' own end of content setting and the tables'
+  // cached formatting belong to lists, fields and tables, which this model does not hold yet.
+  platform::TryFinally(
+      [&] {
+        if (AAfterPieceTablesEndSetContentAction) AAfterPieceTablesEndSetContentAction();
+        if (AUpdateFields) {
+          BeginFieldsUpdate();
+          platform::TryFinally(
+              [&] {
+                UpdateFields(APasteFromIe ? TdxUpdateFieldOperationType::PasteFromIE
+                                          : TdxUpdateFieldOperationType::Load,
+                             AUpdateOptions);
+              },
+              [this] { EndFieldsUpdate(); });
+        }
+        SwitchToNormalHistory(true);
+        SwitchToNormalSelection();
+        ApplyChanges(MainPieceTable(), AChangeType, 0, MainPieceTable()->Runs()->Count() - 1);
+        Selection()->SetEnd(0);
+        Selection()->SetStart(0);
+      },
+      [this] {
+        if (DeferredChanges()) DeferredChanges()->SetIsSetContentMode(false);
+        EndUpdate();
+      });
 }
+
+void TdxDocumentModel::BeginSetContentForExport() {
+  SetModelForExport(true);
+  BeginSetContent();
+}
+
+void TdxDocumentModel::EndSetContentForExport(TdxDocumentModelChangeType AChangeType, bool AUpdateFields) {
+  EndSetContent(AChangeType, AUpdateFields, nullptr);
+}
+
+void TdxDocumentModel::UpdateFields(TdxUpdateFieldOperationType, const TdxFieldUpdateOnLoadOptions*) {}
 
 void TdxDocumentModel::BeginFieldsUpdate() {
   if (DeferredChanges()) DeferredChanges()->SetIsSetContentMode(false);
@@ -269,48 +296,49 @@ void TdxDocumentModel::ApplyChangesCore(TdxCustomPieceTable* APieceTable,
   }
   // A report made outside any bracket gets a bracket of its own, so that it is not lost.
   if (BatchUpdateHelper()->OverlappedTransaction()) return;
-  BeginUpdate();
-  try {
-    DeferredChanges()->ApplyChanges(APieceTable, AActions, AStartRunIndex, AEndRunIndex);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  RunInUpdate([&] { DeferredChanges()->ApplyChanges(APieceTable, AActions, AStartRunIndex, AEndRunIndex); });
 }
 
 void TdxDocumentModel::InvalidateDocumentLayout() {
-  BeginUpdate();
-  ApplyChangesCore(
-      FActivePieceTable,
-      {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
-       A::ResetCaretInputPositionFormatting, A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
-      0, INT32_MAX);
-  EndUpdate();
+  RunInUpdate([this] {
+    ApplyChangesCore(
+        FActivePieceTable,
+        {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
+         A::ResetCaretInputPositionFormatting, A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
+        0, INT32_MAX);
+  });
 }
 
 void TdxDocumentModel::InvalidateDocumentLayoutFrom(int32_t ARunIndex) {
-  BeginUpdate();
-  ApplyChangesCore(
-      FActivePieceTable,
-      {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
-       A::ResetCaretInputPositionFormatting, A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
-      ARunIndex, INT32_MAX);
-  EndUpdate();
+  RunInUpdate([&] {
+    ApplyChangesCore(
+        FActivePieceTable,
+        {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
+         A::ResetCaretInputPositionFormatting, A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
+        ARunIndex, INT32_MAX);
+  });
 }
 
 void TdxDocumentModel::ForceSyntaxHighlight() {
-  BeginUpdate();
-  TdxDocumentModelDeferredChanges* changes = DeferredChanges();
-  if (changes) {
+  RunInUpdate([this] {
+    TdxDocumentModelDeferredChanges* changes = DeferredChanges();
+    if (!changes) return;
     TdxDocumentModelChangeActions actions = changes->ChangeActions();
     // Colouring alone must not make the bracket look like an edit of the content.
     if (!actions.Contains(A::RaiseContentChanged))
       actions.Include(A::SuppressRaiseContentChangedCalculationByCurrentTransactionChanges);
     actions.Include(A::ForceSyntaxHighlight);
     changes->SetChangeActions(actions);
+  });
+}
+
+void TdxDocumentModel::OnLayoutUnitChanged() {
+  TdxSimpleDocumentModel::OnLayoutUnitChanged();
+  for (TdxCustomPieceTable* pieceTable : GetPieceTables(true)) {
+    const TdxRunCollection& runs = *pieceTable->Runs();
+    for (int32_t i = 0; i < runs.Count(); ++i) runs.GetItem(i)->ResetFontCacheIndex();
   }
-  EndUpdate();
+  ResetParagraphs();
 }
 
 void TdxDocumentModel::ResetParagraphs() {
@@ -400,33 +428,36 @@ void TdxDocumentModel::FormatSpecialEmptyParagraph(TdxDocumentModelDeferredChang
 
 void TdxDocumentModel::OnLastEndUpdateCore() {
   TdxDocumentModelDeferredChanges* changes = DeferredChanges();
-  try {
-    FormatSpecialEmptyParagraph(*changes);
-    for (const auto& indices : changes->RunIndicesForSplit()) {
-      auto* pieceTable = static_cast<TdxSimplePieceTable*>(indices->PieceTable());
-      for (int32_t i = indices->Count() - 1; i >= 0; --i)
-        pieceTable->SplitTextRunByCharset(indices->GetItem(i));
-    }
-    if (History()->HasChangesInCurrentTransaction() &&
-        !changes->ChangeActions().Contains(
-            A::SuppressRaiseContentChangedCalculationByCurrentTransactionChanges)) {
-      TdxDocumentModelChangeActions actions = changes->ChangeActions();
-      actions.Include(A::RaiseContentChanged);
-      changes->SetChangeActions(actions);
-    }
-    const TdxDocumentUpdateCompleteEventArgs args{changes};
-    BeforeEndDocumentUpdate.Invoke(args);
-    History()->EndTransaction();
-    ResetParagraphsOnLastEndUpdate(*changes);
-    NotifyContentChanged();
-    EndDocumentUpdate.Invoke(args);
-    AfterEndDocumentUpdate.Invoke(args);
-    if (!changes->SuppressClearOutdatedSelectionItems() && Selection()) Selection()->ClearOutdatedItems();
-  } catch (...) {
-    FreeDeferredChanges();
-    throw;
-  }
-  FreeDeferredChanges();
+  const TdxDocumentUpdateCompleteEventArgs args{changes};
+  platform::TryFinally(
+      [&] {
+        // The transaction is committed on every way out of the steps before it, so that a
+        // failing step or listener never leaves the history inside an open transaction.
+        platform::TryFinally(
+            [&] {
+              FormatSpecialEmptyParagraph(*changes);
+              for (const auto& indices : changes->RunIndicesForSplit()) {
+                auto* pieceTable = static_cast<TdxSimplePieceTable*>(indices->PieceTable());
+                for (int32_t i = indices->Count() - 1; i >= 0; --i)
+                  pieceTable->SplitTextRunByCharset(indices->GetItem(i));
+              }
+              if (History()->HasChangesInCurrentTransaction() &&
+                  !changes->ChangeActions().Contains(
+                      A::SuppressRaiseContentChangedCalculationByCurrentTransactionChanges)) {
+                TdxDocumentModelChangeActions actions = changes->ChangeActions();
+                actions.Include(A::RaiseContentChanged);
+                changes->SetChangeActions(actions);
+              }
+              BeforeEndDocumentUpdate.Invoke(args);
+            },
+            [this] { History()->EndTransaction(); });
+        ResetParagraphsOnLastEndUpdate(*changes);
+        NotifyContentChanged();
+        EndDocumentUpdate.Invoke(args);
+        AfterEndDocumentUpdate.Invoke(args);
+        if (!changes->SuppressClearOutdatedSelectionItems() && Selection()) Selection()->ClearOutdatedItems();
+      },
+      [this] { FreeDeferredChanges(); });
 }
 
 // Structure notifications

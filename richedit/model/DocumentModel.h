@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,30 @@
 #include "richedit/model/SimpleDocumentModel.h"
 
 class TdxDocumentModel;
+
+enum class TdxUpdateFieldOperationType : uint8_t {
+  Load = 0,
+  Copy = 1,
+  Normal = 2,
+  PasteFromIE = 3,
+  CreateModelForExport = 4
+};
+
+// Which date and time fields a reader updates in a document it has loaded.
+class TdxFieldUpdateOnLoadOptions {
+ public:
+  TdxFieldUpdateOnLoadOptions(bool AUpdateDateField, bool AUpdateTimeField)
+      : FUpdateDateField(AUpdateDateField), FUpdateTimeField(AUpdateTimeField) {}
+  bool UpdateDateField() const { return FUpdateDateField; }
+  bool UpdateTimeField() const { return FUpdateTimeField; }
+
+ private:
+  bool FUpdateDateField;
+  bool FUpdateTimeField;
+};
+
+// Work an importer runs after every piece table has been told that content setting ended.
+using TdxAfterPieceTablesEndSetContentAction = std::function<void()>;
 
 // A section of the full document. Headers, footers and section formatting belong to the section
 // formatting family and are not kept here yet.
@@ -28,7 +53,9 @@ struct TdxDocumentUpdateCompleteEventArgs {
 // The full word-processing document.
 class TdxDocumentModel : public TdxSimpleDocumentModel {
  public:
+  // A complete empty document for the screen DPI, or for an explicit horizontal and vertical DPI.
   TdxDocumentModel();
+  TdxDocumentModel(float ADpiX, float ADpiY);
   ~TdxDocumentModel() override;
 
   TdxDocumentModelDeferredChanges* DeferredChanges() const;
@@ -57,8 +84,17 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
 
   // Loading: importers fill the document between these two with no history.
   void BeginSetContent();
-  // Raises "An internal error occurred" when no content setting is open.
-  void EndSetContent(TdxDocumentModelChangeType AChangeType, bool AUpdateFields);
+  // Raises "An internal error occurred" when no content setting is open. With AUpdateFields the
+  // fields are updated (operation Load, or PasteFromIE) between BeginFieldsUpdate and
+  // EndFieldsUpdate; the field flags and the bracket are restored also when that fails.
+  void EndSetContent(TdxDocumentModelChangeType AChangeType, bool AUpdateFields,
+                     const TdxFieldUpdateOnLoadOptions* AUpdateOptions = nullptr);
+  void EndSetContent(TdxDocumentModelChangeType AChangeType, bool AUpdateFields,
+                     const TdxAfterPieceTablesEndSetContentAction& AAfterPieceTablesEndSetContentAction,
+                     const TdxFieldUpdateOnLoadOptions* AUpdateOptions, bool APasteFromIe);
+  // The same bracket for a model made only for export: it is marked so first.
+  void BeginSetContentForExport();
+  void EndSetContentForExport(TdxDocumentModelChangeType AChangeType, bool AUpdateFields);
   // The field update after a load: structure notifications reach the listeners again, field
   // notifications stay off.
   void BeginFieldsUpdate();
@@ -128,6 +164,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   void CreateContent() override;
   void AfterClearDocument() override;
   void OnLastEndUpdateCore() override;
+  // Runs measured for the old unit are measured again: their font-cache indices go and every
+  // paragraph is laid out anew.
+  void OnLayoutUnitChanged() override;
   std::unique_ptr<TdxCustomDocumentModelDeferredChanges> CreateDeferredChanges() override;
   std::unique_ptr<TdxCustomSectionCollection> CreateSectionCollection() override;
   std::unique_ptr<TdxCustomDocumentCache> CreateDocumentCache() override;
@@ -140,6 +179,11 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   // lies in a table cell, so none is.
   virtual bool IsSpecialEmptyParagraphAfterInnerTable(const TdxSimpleParagraph*) const { return false; }
   bool ShouldFormatSpecialEmptyParagraph() const;
+  // Updates the fields of every piece table inside one update bracket. The simple piece tables
+  // of this model hold no fields, so there is nothing to update at this layer; the field engine
+  // overrides it.
+  virtual void UpdateFields(TdxUpdateFieldOperationType AUpdateType,
+                            const TdxFieldUpdateOnLoadOptions* AOptions);
   // Called once the changes of an outermost bracket are in and before the views hear of them.
   virtual void NotifyContentChanged() {}
 

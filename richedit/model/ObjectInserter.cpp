@@ -1,5 +1,6 @@
 #include "richedit/model/ObjectInserter.h"
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/SimpleDocumentModel.h"
@@ -15,22 +16,38 @@ void TdxSimplePieceTableObjectInserter::Merge(int32_t, int32_t) {
 // Text
 
 bool TdxSimpleTextInserter::CanMerge(int32_t ALogPosition) const {
-  return ALogPosition == PieceTable()->LastInsertedRunInfo().LogPosition();
+  const TdxLastInsertedRunInfo& info = PieceTable()->LastInsertedRunInfo();
+  if (ALogPosition != info.LogPosition() || !info.Run()) return false;
+  // The run grows over the buffer characters that follow its own, so they must be the ones just
+  // appended: after an undo the run may end anywhere before the buffer's end.
+  const TdxTextRunBase* run = info.Run();
+  return static_cast<int64_t>(run->StartIndex()) + run->Length() ==
+         static_cast<int64_t>(PieceTable()->TextBuffer().Length()) - FTextLength;
 }
 
-void TdxSimpleTextInserter::Merge(int32_t ALogPosition, int32_t AParagraphIndex) {
+void TdxSimpleTextInserter::Merge(int32_t ALogPosition, int32_t) {
   TdxSimplePieceTable* pieceTable = PieceTable();
+  const TdxLastInsertedRunInfo& info = pieceTable->LastInsertedRunInfo();
   auto item = std::make_unique<TdxTextRunAppendTextHistoryItem>(pieceTable);
-  item->SetParagraphIndex(AParagraphIndex);
-  item->SetRunIndex(pieceTable->LastInsertedRunInfo().RunIndex());
+  // The paragraph is the run's own: the run ends at ALogPosition, which a caller's paragraph
+  // index might not match.
+  item->SetParagraphIndex(info.Run()->Paragraph()->Index());
+  item->SetRunIndex(info.RunIndex());
   item->SetLogPosition(ALogPosition);
   item->SetTextLength(FTextLength);
-  TdxTextRunAppendTextHistoryItem* raw = item.get();
-  if (auto* history = dynamic_cast<TdxRichEditDocumentHistory*>(DocumentModel()->History()))
-    history->AddRangeTextAppendedHistoryItem(std::move(item));
-  else
-    DocumentModel()->AddHistoryItem(std::move(item));
+  auto* history = dynamic_cast<TdxRichEditDocumentHistory*>(DocumentModel()->History());
+  if (!history) {
+    DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+    return;
+  }
+  TdxTextRunAppendTextHistoryItem* raw = history->AddRangeTextAppendedHistoryItem(std::move(item));
+  platform::ScopeExit withdraw([history, raw] { history->Withdraw(raw); });
   raw->Execute();
+  withdraw.Dismiss();
+  // Typed text that folds into the run adds no undo step, so nothing else tells the listeners
+  // that the content changed. Raised once the change is complete: a listener that fails then
+  // finds the document consistent (undo and redo raise it through the history).
+  history->RaiseOperationCompleted();
 }
 
 void TdxSimpleTextInserter::PerformInsert(TdxSimpleParagraph* AParagraph, int32_t ARunIndex,
@@ -42,7 +59,7 @@ void TdxSimpleTextInserter::PerformInsert(TdxSimpleParagraph* AParagraph, int32_
   item->SetStartIndex(pieceTable->TextBuffer().Length() - FTextLength);
   item->SetNewLength(FTextLength);
   item->SetParagraphIndex(AParagraph->Index());
-  DocumentModel()->AddHistoryItem(std::move(item))->Execute();
+  DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
   pieceTable->LastInsertedRunInfo().SetLogPosition(ALogPosition + FTextLength);
 }
 
@@ -57,12 +74,12 @@ void TdxParagraphInserter::PerformInsert(TdxSimpleParagraph* AParagraph, int32_t
   run->SetRunIndex(ARunIndex);
   run->SetStartIndex(pieceTable->TextBuffer().Length() - 1);
   run->SetParagraphIndex(paragraphIndex);
-  DocumentModel()->AddHistoryItem(std::move(run))->Execute();
+  DocumentModel()->AddAndExecuteHistoryItem(std::move(run));
   auto split = std::make_unique<TdxParagraphInsertedBaseHistoryItem>(pieceTable);
   split->SetParagraphIndex(paragraphIndex);
   split->SetLogPosition(ALogPosition);
   split->SetParagraphMarkRunIndex(ARunIndex);
-  DocumentModel()->AddHistoryItem(std::move(split))->Execute();
+  DocumentModel()->AddAndExecuteHistoryItem(std::move(split));
 }
 
 void TdxSeparatorTextRunInserter::PerformInsert(TdxSimpleParagraph* AParagraph, int32_t ARunIndex, int32_t,
@@ -73,7 +90,7 @@ void TdxSeparatorTextRunInserter::PerformInsert(TdxSimpleParagraph* AParagraph, 
   item->SetRunIndex(ARunIndex);
   item->SetStartIndex(pieceTable->TextBuffer().Length() - 1);
   item->SetParagraphIndex(AParagraph->Index());
-  DocumentModel()->AddHistoryItem(std::move(item))->Execute();
+  DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
 }
 
 // Input position
@@ -151,9 +168,10 @@ bool TdxRunPropertyModifier::ObtainRunsPropertyValue(TdxSimplePieceTable* APiece
 }
 
 void TdxRunCharacterStyleModifier::ModifyTextRun(TdxTextRunBase* ARun, int32_t) {
-  TdxHistoryTransaction transaction(ARun->DocumentModel()->History());
-  if (FResetProperties) ARun->ResetCharacterProperties();
-  ARun->SetCharacterStyleIndex(NewValue());
+  TdxHistoryTransaction::Run(ARun->DocumentModel()->History(), [&] {
+    if (FResetProperties) ARun->ResetCharacterProperties();
+    ARun->SetCharacterStyleIndex(NewValue());
+  });
 }
 
 int32_t TdxRunCharacterStyleModifier::GetRunPropertyValue(TdxTextRunBase* ARun) const {

@@ -8,12 +8,6 @@
 
 namespace {
 
-TdxSimpleDocumentCache& DocumentCacheOf(TdxCustomDocumentModel* ADocumentModel) {
-  auto* cache = dynamic_cast<TdxSimpleDocumentCache*>(ADocumentModel->Cache());
-  if (cache == nullptr) TdxRichEditExceptions::RaiseInternalError();
-  return *cache;
-}
-
 // The change kind of each value property, in the order of the options.
 constexpr int32_t kAlignment = 1, kLeftIndent = 2, kRightIndent = 3, kSpacingBefore = 4, kSpacingAfter = 5,
                   kLineSpacingType = 6, kLineSpacing = 7, kFirstLineIndentType = 8, kFirstLineIndent = 9,
@@ -170,7 +164,7 @@ std::unique_ptr<TdxIndexChangedHistoryItemCore> TdxParagraphProperties::CreateIn
 
 TdxUniqueItemsCache<TdxParagraphFormattingBase>& TdxParagraphProperties::GetCache(
     TdxCustomDocumentModel* ADocumentModel) const {
-  return *DocumentCacheOf(ADocumentModel).ParagraphFormattingCache();
+  return *SimpleDocumentCacheOf(ADocumentModel).ParagraphFormattingCache();
 }
 
 void TdxParagraphProperties::OnAfterSetIndex() {

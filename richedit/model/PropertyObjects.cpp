@@ -31,39 +31,26 @@ TdxUndoableIndexBasedObjectCore::CreateIndexChangedHistoryItem() {
 void TdxUndoableIndexBasedObjectCore::ChangeIndexCore(int32_t ANewIndex,
                                                       const TdxDocumentModelChangeActions& AChangeActions) {
   TdxCustomDocumentModel* documentModel = DocumentModel();
-  documentModel->BeginUpdate();
-  try {
+  documentModel->RunInUpdate([&] {
     OnIndexChanging();
-    try {
-      std::unique_ptr<TdxIndexChangedHistoryItemCore> item = CreateIndexChangedHistoryItem();
-      item->SetOldIndex(FIndex);
-      item->SetNewIndex(ANewIndex);
-      item->SetChangeActions(AChangeActions);
-      TdxHistoryItem* added = documentModel->AddHistoryItem(std::move(item));
-      if (added != nullptr) added->Execute();
-    } catch (...) {
-      OnIndexChanged();
-      throw;
-    }
-    OnIndexChanged();
-  } catch (...) {
-    documentModel->EndUpdate();
-    throw;
-  }
-  documentModel->EndUpdate();
+    platform::TryFinally(
+        [&] {
+          std::unique_ptr<TdxIndexChangedHistoryItemCore> item = CreateIndexChangedHistoryItem();
+          item->SetOldIndex(FIndex);
+          item->SetNewIndex(ANewIndex);
+          item->SetChangeActions(AChangeActions);
+          documentModel->AddAndExecuteHistoryItem(std::move(item));
+        },
+        [this] { OnIndexChanged(); });
+  });
 }
 
 void TdxUndoableIndexBasedObjectCore::RunFakeAssignHooks() {
   TdxCustomDocumentModel* documentModel = DocumentModel();
-  documentModel->BeginUpdate();
-  try {
+  documentModel->RunInUpdate([this] {
     OnIndexChanging();
     OnIndexChanged();
-  } catch (...) {
-    documentModel->EndUpdate();
-    throw;
-  }
-  documentModel->EndUpdate();
+  });
 }
 
 void TdxUndoableIndexBasedObjectCore::ApplyChangesToRange(const TdxDocumentModelChangeActions& AChangeActions,

@@ -6,6 +6,7 @@
 
 #include "platform/core/Events.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/model/BatchUpdateHelper.h"
 #include "richedit/model/DocumentModelChangeAction.h"
 #include "richedit/model/UniqueItemsCache.h"
@@ -380,12 +381,12 @@ class TdxUndoableIndexBasedObject : public TdxUndoableIndexBasedObjectCore,
   }
   void OpenBracket() {
     TdxBatchUpdateHelper<T>* helper = FBatchUpdateHelper.get();
-    try {
-      helper->BeginUpdate();
-    } catch (...) {
+    // A bracket that failed to open leaves no helper behind.
+    platform::ScopeExit rollback([this, helper] {
       if (FBatchUpdateHelper.get() == helper && !helper->IsUpdateLocked()) FBatchUpdateHelper.reset();
-      throw;
-    }
+    });
+    helper->BeginUpdate();
+    rollback.Dismiss();
   }
   void CloseBracket(bool ACancel) {
     if (!FBatchUpdateHelper) return;

@@ -73,24 +73,34 @@ std::unique_ptr<TdxCompositeHistoryItem> TdxRichEditDocumentHistory::CreateTrans
 TdxHistoryItem* TdxRichEditDocumentHistory::CommitSingleItemTransaction(
     TdxCompositeHistoryItem* ATransaction) {
   TdxHistoryItem* item = ATransaction->GetItem(0);
-  if (dynamic_cast<TdxTextRunAppendTextHistoryItem*>(item)) {
+  if (auto* append = dynamic_cast<TdxTextRunAppendTextHistoryItem*>(item)) {
     // The typed text already lengthened the entry that inserted the run.
-    MarkModified();
+    FoldIntoAppliedStep(append->HistoryItem());
     return nullptr;
   }
   if (item->NeedStoreSelection()) return AddToList(std::move(TransactionField()));
   return TdxDocumentHistory::CommitSingleItemTransaction(ATransaction);
 }
 
-void TdxRichEditDocumentHistory::AddRangeTextAppendedHistoryItem(
+TdxTextRunAppendTextHistoryItem* TdxRichEditDocumentHistory::AddRangeTextAppendedHistoryItem(
     std::unique_ptr<TdxTextRunAppendTextHistoryItem> AItem) {
+  TdxTextRunAppendTextHistoryItem* result = AItem.get();
   if (TransactionLevel() > 0 && Transaction()) {
     Transaction()->AddItem(std::move(AItem));
-    return;
+    return result;
   }
-  MarkModified();
+  FoldIntoAppliedStep(result->PieceTable()->LastInsertedRunInfo().HistoryItem());
   // Not recorded, but alive until the next one, since the caller still executes it.
   FDroppedAppendItem = std::move(AItem);
+  return result;
+}
+
+bool TdxRichEditDocumentHistory::Withdraw(TdxHistoryItem* AItem) {
+  if (AItem && FDroppedAppendItem.get() == AItem) {
+    FDroppedAppendItem.reset();
+    return true;
+  }
+  return TdxDocumentHistory::Withdraw(AItem);
 }
 
 void TdxRichEditDocumentHistory::SuppressSyntaxHighlight() {

@@ -50,9 +50,11 @@ class TdxRichEditDocumentHistory : public TdxDocumentHistory {
   explicit TdxRichEditDocumentHistory(TdxCustomDocumentModel* ADocumentModel)
       : TdxDocumentHistory(ADocumentModel) {}
 
-  // Inside a transaction the item joins it; outside one only the modified state changes. The
-  // caller executes the item either way.
-  void AddRangeTextAppendedHistoryItem(std::unique_ptr<TdxTextRunAppendTextHistoryItem> AItem);
+  // Inside a transaction the item joins it; outside one the text folds into the applied item
+  // that inserted the run (FoldIntoAppliedStep). The caller executes the returned item either way.
+  TdxTextRunAppendTextHistoryItem* AddRangeTextAppendedHistoryItem(
+      std::unique_ptr<TdxTextRunAppendTextHistoryItem> AItem);
+  bool Withdraw(TdxHistoryItem* AItem) override;
 
  protected:
   std::unique_ptr<TdxCompositeHistoryItem> CreateTransactionItem() override;

@@ -76,7 +76,6 @@ void TdxTextRunAppendTextHistoryItem::RedoCore() {
   TdxTextRunBase* run = pieceTable->Runs()->GetItem(FRunIndex);
   run->SetLength(run->Length() + FTextLength);
   FHistoryItem->SetNewLength(FHistoryItem->NewLength() + FTextLength);
-  DocumentModel()->History()->RaiseOperationCompleted();
   pieceTable->OnRunMerged(pieceTable, FParagraphIndex, FRunIndex, FTextLength);
 }
 
@@ -90,7 +89,6 @@ void TdxTextRunAppendTextHistoryItem::UndoCore() {
   info.SetLogPosition(FLogPosition);
   run->SetLength(run->Length() - FTextLength);
   if (FHistoryItem) FHistoryItem->SetNewLength(FHistoryItem->NewLength() - FTextLength);
-  DocumentModel()->History()->RaiseOperationCompleted();
   pieceTable->OnRunUnmerged(pieceTable, FParagraphIndex, FRunIndex, -FTextLength);
 }
 
@@ -172,6 +170,8 @@ void TdxTextRunsJoinedHistoryItem::RedoCore() {
   // Undo brings the tail back as a plain text run, so only plain text runs may be joined: a
   // separator or mark joined here would come back as text.
   if (typeid(*first) != typeid(TdxTextRun) || typeid(*second) != typeid(TdxTextRun)) throw std::bad_cast();
+  // The joined run names one stretch of the buffer, so the tail must follow the head there.
+  if (!TdxSimplePieceTable::AreAdjacentInBuffer(*first, *second)) TdxRichEditExceptions::RaiseInternalError();
   FSplitOffset = first->Length();
   const int32_t tailLength = second->Length();
   runs.Delete(FRunIndex + 1);

@@ -95,6 +95,8 @@ class TdxTextRunAppendTextHistoryItem : public TdxTextRunBaseHistoryItem {
   void SetTextLength(int32_t AValue) { FTextLength = AValue; }
   int32_t LogPosition() const { return FLogPosition; }
   void SetLogPosition(int32_t AValue) { FLogPosition = AValue; }
+  // The item that inserted the run, known once this item has run.
+  TdxTextRunInsertedHistoryItem* HistoryItem() const { return FHistoryItem; }
 
  protected:
   void RedoCore() override;

@@ -34,7 +34,7 @@ void TdxUnsafeDocumentModelEditor::DeleteRuns(TdxSimplePieceTable* APieceTable, 
   item->SetParagraphIndex(APieceTable->Runs()->GetItem(AStartRunIndex)->Paragraph()->Index());
   item->SetRunIndex(AStartRunIndex);
   item->SetDeletedRunCount(ACount);
-  FDocumentModel->AddHistoryItem(std::move(item))->Execute();
+  FDocumentModel->AddAndExecuteHistoryItem(std::move(item));
 }
 
 void TdxUnsafeDocumentModelEditor::DeleteAllRunsInParagraph(TdxSimplePieceTable* APieceTable,
@@ -60,7 +60,7 @@ void TdxUnsafeDocumentModelEditor::MergeParagraphs(TdxSimplePieceTable* APieceTa
                                                    bool AUseFirstParagraphStyle) {
   auto item = std::make_unique<TdxMergeParagraphsHistoryItem>(APieceTable, AFirstParagraph, ASecondParagraph,
                                                               AUseFirstParagraphStyle);
-  FDocumentModel->AddHistoryItem(std::move(item))->Execute();
+  FDocumentModel->AddAndExecuteHistoryItem(std::move(item));
 }
 
 void TdxUnsafeDocumentModelEditor::ReplaceParagraphRunWithSectionRun(
@@ -86,6 +86,9 @@ void TdxUnsafeDocumentModelEditor::ReplaceSectionRunWithParagraphRun(TdxSimplePi
 // Simple document model
 
 TdxSimpleDocumentModel::TdxSimpleDocumentModel() = default;
+
+TdxSimpleDocumentModel::TdxSimpleDocumentModel(float ADpiX, float ADpiY)
+    : TdxCustomDocumentModel(ADpiX, ADpiY) {}
 
 TdxSimpleDocumentModel::~TdxSimpleDocumentModel() { DestroySimpleState(); }
 
@@ -129,31 +132,18 @@ void TdxSimpleDocumentModel::SubscribeOptionsEvents() {
       });
 }
 
-namespace {
-// An update bracket closed also when the work inside fails.
-class TdxUpdateScope {
- public:
-  explicit TdxUpdateScope(TdxCustomDocumentModel* AModel) : FModel(AModel) { FModel->BeginUpdate(); }
-  ~TdxUpdateScope() { FModel->EndUpdate(); }
-  TdxUpdateScope(const TdxUpdateScope&) = delete;
-  TdxUpdateScope& operator=(const TdxUpdateScope&) = delete;
-
- private:
-  TdxCustomDocumentModel* FModel;
-};
-}  // namespace
-
 void TdxSimpleDocumentModel::RefreshShowHiddenText() {
   using A = TdxDocumentModelChangeAction;
-  TdxUpdateScope scope(this);
-  const bool show = FFormattingMarkVisibilityOptions->ShowHiddenText();
-  for (TdxCustomPieceTable* pieceTable : GetPieceTables(true))
-    if (auto* simple = dynamic_cast<TdxSimplePieceTable*>(pieceTable)) simple->SetShowHiddenText(show);
-  ApplyChangesCore(
-      MainPieceTable(),
-      {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout, A::ResetCaretInputPositionFormatting,
-       A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
-      0, INT32_MAX);
+  RunInUpdate([this] {
+    const bool show = FFormattingMarkVisibilityOptions->ShowHiddenText();
+    for (TdxCustomPieceTable* pieceTable : GetPieceTables(true))
+      if (auto* simple = dynamic_cast<TdxSimplePieceTable*>(pieceTable)) simple->SetShowHiddenText(show);
+    ApplyChangesCore(
+        MainPieceTable(),
+        {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout, A::ResetCaretInputPositionFormatting,
+         A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
+        0, INT32_MAX);
+  });
 }
 
 void TdxSimpleDocumentModel::ResetUncheckedSpellIntervals() {
@@ -164,10 +154,11 @@ void TdxSimpleDocumentModel::ResetUncheckedSpellIntervals() {
 void TdxSimpleDocumentModel::ResetSpellCheck(TdxCustomPieceTable* APieceTable, int32_t AStartRunIndex,
                                              int32_t AEndRunIndex, bool AFormattingOnly) {
   using A = TdxDocumentModelChangeAction;
-  TdxUpdateScope scope(this);
-  TdxDocumentModelChangeActions actions{A::Redraw, A::ResetSecondaryLayout, A::ResetSelectionLayout};
-  if (!AFormattingOnly) actions.Include(A::ResetUncheckedIntervals);
-  ApplyChangesCore(APieceTable, actions, AStartRunIndex, AEndRunIndex);
+  RunInUpdate([&] {
+    TdxDocumentModelChangeActions actions{A::Redraw, A::ResetSecondaryLayout, A::ResetSelectionLayout};
+    if (!AFormattingOnly) actions.Include(A::ResetUncheckedIntervals);
+    ApplyChangesCore(APieceTable, actions, AStartRunIndex, AEndRunIndex);
+  });
 }
 
 void TdxSimpleDocumentModel::ResetSpellCheck(int32_t AStartRunIndex, int32_t AEndRunIndex,

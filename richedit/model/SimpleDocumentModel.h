@@ -64,6 +64,7 @@ class TdxSimpleDocumentModel : public TdxCustomDocumentModel,
                                public IdxParagraphPropertiesContainer {
  public:
   TdxSimpleDocumentModel();
+  TdxSimpleDocumentModel(float ADpiX, float ADpiY);
   ~TdxSimpleDocumentModel() override;
 
   TdxSimplePieceTable* MainPieceTable() const;

@@ -20,16 +20,10 @@ TdxCustomDocumentModel* TdxSimpleParagraph::DocumentModel() const { return Piece
 void TdxSimpleParagraph::SetParagraphStyleIndex(int32_t AValue) {
   if (AValue == FParagraphStyleIndex) return;
   TdxCustomDocumentModel* model = DocumentModel();
-  model->BeginUpdate();
-  try {
-    auto item = std::make_unique<TdxChangeParagraphStyleIndexHistoryItem>(SimplePieceTable(), Index(),
-                                                                          FParagraphStyleIndex, AValue);
-    model->AddHistoryItem(std::move(item))->Execute();
-  } catch (...) {
-    model->EndUpdate();
-    throw;
-  }
-  model->EndUpdate();
+  model->RunInUpdate([&] {
+    model->AddAndExecuteHistoryItem(std::make_unique<TdxChangeParagraphStyleIndexHistoryItem>(
+        SimplePieceTable(), Index(), FParagraphStyleIndex, AValue));
+  });
 }
 
 void TdxSimpleParagraph::SetParagraphStyleIndexCore(int32_t ANewStyleIndex) {

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "platform/core/Format.h"
+#include "platform/core/TryFinally.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/RichEditHistoryItem.h"
@@ -52,6 +53,10 @@ std::unique_ptr<TdxObjectInserter> TdxSimplePieceTable::CreateTextInserter() {
 
 std::unique_ptr<TdxSimpleParagraph> TdxSimplePieceTable::CreateParagraph() {
   return std::make_unique<TdxSimpleParagraph>(this);
+}
+
+std::unique_ptr<TdxDeleteContentOperationBase> TdxSimplePieceTable::CreateDeleteContentOperation() {
+  TdxRichEditExceptions::RaiseNotImplemented();
 }
 
 std::unique_ptr<TdxSimpleTextRunsDeletedHistoryItem> TdxSimplePieceTable::CreateTextRunsDeletedHistoryItem() {
@@ -119,7 +124,9 @@ String TdxSimplePieceTable::GetTextFromSingleRun(const TdxFormatterPosition& ASt
 String TdxSimplePieceTable::GetPlainText(int32_t ALogPosition, int32_t ALength) const {
   String result;
   if (ALength <= 0) return result;
-  const int32_t end = std::min(ALogPosition + ALength, DocumentEndLogPosition() + 1);
+  // In 64 bits: a length near the maximal integer must clip, not wrap.
+  const int32_t end = static_cast<int32_t>(
+      std::min<int64_t>(static_cast<int64_t>(ALogPosition) + ALength, DocumentEndLogPosition() + 1));
   TdxDocumentModelPosition pos = TdxDocumentModelPosition::LogPositionToModelPosition(
       const_cast<TdxSimplePieceTable*>(this), ALogPosition);
   int32_t runIndex = pos.RunIndex();
@@ -139,24 +146,13 @@ String TdxSimplePieceTable::GetPlainText(int32_t ALogPosition, int32_t ALength) 
 // Insertion commands
 
 namespace {
-// The update bracket and history transaction of one command, closed also on failure.
-class TdxCommandScope {
- public:
-  explicit TdxCommandScope(TdxCustomDocumentModel* ADocumentModel) : FDocumentModel(ADocumentModel) {
-    FDocumentModel->BeginUpdate();
-    FTransaction = std::make_unique<TdxHistoryTransaction>(FDocumentModel->History());
-  }
-  ~TdxCommandScope() {
-    FTransaction.reset();
-    FDocumentModel->EndUpdate();
-  }
-  TdxCommandScope(const TdxCommandScope&) = delete;
-  TdxCommandScope& operator=(const TdxCommandScope&) = delete;
-
- private:
-  TdxCustomDocumentModel* FDocumentModel;
-  std::unique_ptr<TdxHistoryTransaction> FTransaction;
-};
+// A command runs in the document's update bracket and one history transaction, both closed on
+// every way out; the first error reaches the caller.
+template <typename TBody>
+decltype(auto) RunCommand(TdxCustomDocumentModel* ADocumentModel, TBody&& ABody) {
+  return ADocumentModel->RunInUpdate(
+      [&]() -> decltype(auto) { return TdxHistoryTransaction::Run(ADocumentModel->History(), ABody); });
+}
 
 void CheckText(const String& AText) {
   if (AText.empty()) TdxRichEditExceptions::RaiseInvalidValue(u"text", u"");
@@ -172,78 +168,82 @@ void CheckInsertPosition(const TdxSimplePieceTable& APieceTable, int32_t ALogPos
 void TdxSimplePieceTable::InsertText(int32_t ALogPosition, const String& AText, bool AForceVisible) {
   CheckText(AText);
   CheckInsertPosition(*this, ALogPosition);
-  TdxCommandScope scope(DocumentModel());
-  const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
-  InsertTextCore(paragraphIndex, ALogPosition, AText, AForceVisible);
+  RunCommand(DocumentModel(), [&] {
+    const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
+    InsertTextCore(paragraphIndex, ALogPosition, AText, AForceVisible);
+  });
 }
 
 void TdxSimplePieceTable::InsertText(TdxInputPosition& APosition, const String& AText, bool AForceVisible) {
   CheckText(AText);
   CheckInsertPosition(*this, APosition.LogPosition());
-  TdxCommandScope scope(DocumentModel());
-  InsertTextCore(APosition, AText, AForceVisible);
+  RunCommand(DocumentModel(), [&] { InsertTextCore(APosition, AText, AForceVisible); });
 }
 
 void TdxSimplePieceTable::InsertPlainText(int32_t ALogPosition, const String& AText, bool AForceVisible) {
   CheckText(AText);
   CheckInsertPosition(*this, ALogPosition);
-  TdxCommandScope scope(DocumentModel());
-  // Plain text breaks into paragraphs at CR, LF or CR LF.
-  int32_t position = ALogPosition;
-  size_t start = 0;
-  for (size_t i = 0; i <= AText.size(); ++i) {
-    const bool atEnd = i == AText.size();
-    const Char c = atEnd ? 0 : AText[i];
-    if (!atEnd && c != u'\r' && c != u'\n') continue;
-    if (i > start) {
-      const String part = AText.substr(start, i - start);
-      InsertTextCore(FindParagraphIndex(position), position, part, AForceVisible);
-      position += static_cast<int32_t>(part.size());
+  RunCommand(DocumentModel(), [&] {
+    // Plain text breaks into paragraphs at CR, LF or CR LF.
+    int32_t position = ALogPosition;
+    size_t start = 0;
+    for (size_t i = 0; i <= AText.size(); ++i) {
+      const bool atEnd = i == AText.size();
+      const Char c = atEnd ? 0 : AText[i];
+      if (!atEnd && c != u'\r' && c != u'\n') continue;
+      if (i > start) {
+        const String part = AText.substr(start, i - start);
+        InsertTextCore(FindParagraphIndex(position), position, part, AForceVisible);
+        position += static_cast<int32_t>(part.size());
+      }
+      if (atEnd) break;
+      InsertParagraphCore(FindParagraphIndex(position), position, AForceVisible);
+      ++position;
+      if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
+      start = i + 1;
     }
-    if (atEnd) break;
-    InsertParagraphCore(FindParagraphIndex(position), position, AForceVisible);
-    ++position;
-    if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
-    start = i + 1;
-  }
+  });
 }
 
 void TdxSimplePieceTable::InsertPlainText(TdxInputPosition& APosition, const String& AText) {
   CheckText(AText);
   CheckInsertPosition(*this, APosition.LogPosition());
-  TdxCommandScope scope(DocumentModel());
-  size_t start = 0;
-  for (size_t i = 0; i <= AText.size(); ++i) {
-    const bool atEnd = i == AText.size();
-    const Char c = atEnd ? 0 : AText[i];
-    if (!atEnd && c != u'\r' && c != u'\n') continue;
-    if (i > start) InsertTextCore(APosition, AText.substr(start, i - start), false);
-    if (atEnd) break;
-    const int32_t markRun = InsertParagraphCore(APosition);
-    Runs()->GetItem(markRun)->ApplyFormatting(APosition, false);
-    // The text after the mark now belongs to the new next paragraph.
-    APosition.SetLogPosition(APosition.LogPosition() + 1);
-    APosition.SetParagraphIndex(APosition.ParagraphIndex() + 1);
-    if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
-    start = i + 1;
-  }
+  RunCommand(DocumentModel(), [&] {
+    size_t start = 0;
+    for (size_t i = 0; i <= AText.size(); ++i) {
+      const bool atEnd = i == AText.size();
+      const Char c = atEnd ? 0 : AText[i];
+      if (!atEnd && c != u'\r' && c != u'\n') continue;
+      if (i > start) InsertTextCore(APosition, AText.substr(start, i - start), false);
+      if (atEnd) break;
+      const int32_t markRun = InsertParagraphCore(APosition);
+      Runs()->GetItem(markRun)->ApplyFormatting(APosition, false);
+      // The text after the mark now belongs to the new next paragraph.
+      APosition.SetLogPosition(APosition.LogPosition() + 1);
+      APosition.SetParagraphIndex(APosition.ParagraphIndex() + 1);
+      if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
+      start = i + 1;
+    }
+  });
 }
 
 TdxSimpleParagraph* TdxSimplePieceTable::InsertParagraph(int32_t ALogPosition, bool AForceVisible) {
   CheckInsertPosition(*this, ALogPosition);
-  TdxCommandScope scope(DocumentModel());
-  const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
-  InsertParagraphCore(paragraphIndex, ALogPosition, AForceVisible);
-  return Paragraphs()->GetItem(paragraphIndex);
+  return RunCommand(DocumentModel(), [&] {
+    const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
+    InsertParagraphCore(paragraphIndex, ALogPosition, AForceVisible);
+    return Paragraphs()->GetItem(paragraphIndex);
+  });
 }
 
 TdxSimpleParagraph* TdxSimplePieceTable::InsertParagraph(TdxInputPosition& AInputPosition,
                                                          int32_t ALogPosition, bool AForceVisible) {
-  TdxCommandScope scope(DocumentModel());
-  const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
-  const int32_t runIndex = InsertParagraphCore(paragraphIndex, ALogPosition, AForceVisible);
-  Runs()->GetItem(runIndex)->ApplyFormatting(AInputPosition, AForceVisible);
-  return Paragraphs()->GetItem(paragraphIndex);
+  return RunCommand(DocumentModel(), [&] {
+    const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
+    const int32_t runIndex = InsertParagraphCore(paragraphIndex, ALogPosition, AForceVisible);
+    Runs()->GetItem(runIndex)->ApplyFormatting(AInputPosition, AForceVisible);
+    return Paragraphs()->GetItem(paragraphIndex);
+  });
 }
 
 // Core insertion
@@ -273,7 +273,18 @@ void TdxSimplePieceTable::InsertTextCoreWithoutSplit(int32_t AParagraphIndex, in
   InsertObjectCore(*FTextInserter, AParagraphIndex, ALogPosition, AForceVisible);
 }
 
+int32_t TdxSimplePieceTable::InputPositionParagraphIndex(TdxInputPosition& APos) const {
+  // The log position decides; a paragraph index that disagrees with it would make the edit
+  // shift the lengths of the wrong paragraph.
+  const int32_t paragraphIndex = FindParagraphIndex(APos.LogPosition());
+  APos.SetParagraphIndex(paragraphIndex);
+  return paragraphIndex;
+}
+
 void TdxSimplePieceTable::InsertTextCore(TdxInputPosition& APos, const String& AText, bool AForceVisible) {
+  InputPositionParagraphIndex(APos);
+  // Asked before the text is appended: nothing is pending in the buffer yet.
+  FTextInserter->SetTextLength(0);
   if (FTextInserter->CanMerge(APos.LogPosition())) {
     TdxTextRunBase* last = LastInsertedRunInfo().Run();
     if (!last ||
@@ -315,7 +326,7 @@ int32_t TdxSimplePieceTable::InsertParagraphCore(int32_t AParagraphIndex, int32_
 }
 
 int32_t TdxSimplePieceTable::InsertParagraphCore(TdxInputPosition& APos) {
-  return InsertParagraphCore(APos.ParagraphIndex(), APos.LogPosition(), false);
+  return InsertParagraphCore(InputPositionParagraphIndex(APos), APos.LogPosition(), false);
 }
 
 int32_t TdxSimplePieceTable::InsertSeparatorTextRunCore(int32_t AParagraphIndex, int32_t ALogPosition) {
@@ -325,7 +336,7 @@ int32_t TdxSimplePieceTable::InsertSeparatorTextRunCore(int32_t AParagraphIndex,
 }
 
 int32_t TdxSimplePieceTable::InsertSeparatorTextRunCore(TdxInputPosition& APos) {
-  const int32_t runIndex = InsertSeparatorTextRunCore(APos.ParagraphIndex(), APos.LogPosition());
+  const int32_t runIndex = InsertSeparatorTextRunCore(InputPositionParagraphIndex(APos), APos.LogPosition());
   TdxTextRunBase* run = LastInsertedSeparatorRunInfo().Run();
   if (run) run->ApplyFormatting(APos, false);
   APos.SetLogPosition(APos.LogPosition() + 1);
@@ -338,8 +349,7 @@ void TdxSimplePieceTable::DeleteContent(int32_t ALogPosition, int32_t ALength) {
   if (ALogPosition < 0 || ALogPosition > DocumentEndLogPosition())
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ALogPosition);
   if (ALength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", ALength);
-  TdxCommandScope scope(DocumentModel());
-  DeleteContentCore(ALogPosition, ALength);
+  RunCommand(DocumentModel(), [&] { DeleteContentCore(ALogPosition, ALength); });
 }
 
 void TdxSimplePieceTable::ReplaceText(int32_t APosition, int32_t ALength, const String& AText) {
@@ -347,10 +357,12 @@ void TdxSimplePieceTable::ReplaceText(int32_t APosition, int32_t ALength, const 
   if (ALength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", ALength);
   if (APosition > DocumentEndLogPosition())
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", APosition);
-  TdxCommandScope scope(DocumentModel());
-  const int32_t insertAt = std::min(APosition + ALength, DocumentEndLogPosition());
-  if (!AText.empty()) InsertPlainText(insertAt, AText, false);
-  DeleteContentCore(APosition, insertAt - APosition);
+  RunCommand(DocumentModel(), [&] {
+    const int32_t insertAt = static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(APosition) + ALength, DocumentEndLogPosition()));
+    if (!AText.empty()) InsertPlainText(insertAt, AText, false);
+    DeleteContentCore(APosition, insertAt - APosition);
+  });
 }
 
 void TdxSimplePieceTable::DeleteRunsInParagraph(int32_t AParagraphIndex, int32_t AFirstRunIndex,
@@ -360,7 +372,7 @@ void TdxSimplePieceTable::DeleteRunsInParagraph(int32_t AParagraphIndex, int32_t
   item->SetParagraphIndex(AParagraphIndex);
   item->SetRunIndex(AFirstRunIndex);
   item->SetDeletedRunCount(ACount);
-  DocumentModel()->AddHistoryItem(std::move(item))->Execute();
+  DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
 }
 
 void TdxSimplePieceTable::DeleteContentCore(int32_t ALogPosition, int32_t ALength) {
@@ -401,17 +413,22 @@ void CheckRunParagraph(const TdxRunBase& ARun, int32_t AParagraphIndex) {
 }
 }  // namespace
 
+bool TdxSimplePieceTable::AreAdjacentInBuffer(const TdxRunBase& AFirst, const TdxRunBase& ASecond) {
+  return static_cast<int64_t>(AFirst.StartIndex()) + AFirst.Length() == ASecond.StartIndex();
+}
+
 void TdxSimplePieceTable::SplitTextRun(int32_t AParagraphIndex, int32_t ARunIndex, int32_t AOffset) {
   const TdxTextRunBase* run = Runs()->GetItem(ARunIndex);
   CheckRunParagraph(*run, AParagraphIndex);
   if (AOffset <= 0 || AOffset >= run->Length())
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"offset", AOffset);
-  TdxHistoryTransaction transaction(DocumentModel()->History());
-  auto item = std::make_unique<TdxTextRunSplitHistoryItem>(this);
-  item->SetParagraphIndex(AParagraphIndex);
-  item->SetRunIndex(ARunIndex);
-  item->SetSplitOffset(AOffset);
-  DocumentModel()->AddHistoryItem(std::move(item))->Execute();
+  TdxHistoryTransaction::Run(DocumentModel()->History(), [&] {
+    auto item = std::make_unique<TdxTextRunSplitHistoryItem>(this);
+    item->SetParagraphIndex(AParagraphIndex);
+    item->SetRunIndex(ARunIndex);
+    item->SetSplitOffset(AOffset);
+    DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+  });
 }
 
 void TdxSimplePieceTable::JoinTextRuns(int32_t AParagraphIndex, int32_t AFirstRunIndex) {
@@ -421,11 +438,14 @@ void TdxSimplePieceTable::JoinTextRuns(int32_t AParagraphIndex, int32_t AFirstRu
   CheckRunParagraph(*second, AParagraphIndex);
   // Checked here as well as by the item, so that a refused join leaves no item in the history.
   if (typeid(*first) != typeid(TdxTextRun) || typeid(*second) != typeid(TdxTextRun)) throw std::bad_cast();
-  TdxHistoryTransaction transaction(DocumentModel()->History());
-  auto item = std::make_unique<TdxTextRunsJoinedHistoryItem>(this);
-  item->SetParagraphIndex(AParagraphIndex);
-  item->SetRunIndex(AFirstRunIndex);
-  DocumentModel()->AddHistoryItem(std::move(item))->Execute();
+  if (!AreAdjacentInBuffer(*first, *second))
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"firstRunIndex", AFirstRunIndex);
+  TdxHistoryTransaction::Run(DocumentModel()->History(), [&] {
+    auto item = std::make_unique<TdxTextRunsJoinedHistoryItem>(this);
+    item->SetParagraphIndex(AParagraphIndex);
+    item->SetRunIndex(AFirstRunIndex);
+    DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+  });
 }
 
 std::unique_ptr<TdxRunInfo> TdxSimplePieceTable::ObtainAffectedRunInfo(int32_t ALogPositionStart,
@@ -464,29 +484,14 @@ void TdxSimplePieceTable::JoinEqualRuns(const TdxRunInfo& ARunInfo) {
     const int32_t first = std::max(ARunInfo.Start().RunIndex(), paragraph->FirstRunIndex());
     // The paragraph mark is never joined.
     const int32_t last = std::min(ARunInfo.End().RunIndex(), paragraph->LastRunIndex() - 1);
-    for (int32_t k = last; k > first; --k)
-      if (Runs()->GetItem(k - 1)->CanJoinWith(Runs()->GetItem(k))) JoinTextRuns(p, k - 1);
+    for (int32_t k = last; k > first; --k) {
+      TdxTextRunBase* previous = Runs()->GetItem(k - 1);
+      TdxTextRunBase* run = Runs()->GetItem(k);
+      // Runs whose texts lie apart in the buffer stay two runs, however alike they look.
+      if (previous->CanJoinWith(run) && AreAdjacentInBuffer(*previous, *run)) JoinTextRuns(p, k - 1);
+    }
   }
 }
-
-namespace {
-// Lets fonts be set on runs while a run is split by character set, whatever the document allows
-// its user, and restores the setting afterwards.
-class TdxCharacterFormattingAllowedScope {
- public:
-  explicit TdxCharacterFormattingAllowedScope(TdxDocumentCapabilitiesOptions* AOptions)
-      : FOptions(AOptions), FOldValue(AOptions->CharacterFormatting()) {
-    FOptions->SetCharacterFormatting(TdxDocumentCapability::Default);
-  }
-  ~TdxCharacterFormattingAllowedScope() { FOptions->SetCharacterFormatting(FOldValue); }
-  TdxCharacterFormattingAllowedScope(const TdxCharacterFormattingAllowedScope&) = delete;
-  TdxCharacterFormattingAllowedScope& operator=(const TdxCharacterFormattingAllowedScope&) = delete;
-
- private:
-  TdxDocumentCapabilitiesOptions* FOptions;
-  TdxDocumentCapability FOldValue;
-};
-}  // namespace
 
 void TdxSimplePieceTable::SplitTextRunByCharset(int32_t ARunIndex) {
   TdxSimpleDocumentModel* model = SimpleDocumentModel();
@@ -507,23 +512,32 @@ void TdxSimplePieceTable::SplitTextRunByCharset(int32_t ARunIndex) {
     SplitTextRun(paragraphIndex, runIndex, static_cast<int32_t>(firstMissing));
     ++runIndex;
   }
-  TdxCharacterFormattingAllowedScope allowFonts(model->DocumentCapabilities());
-  String currentFont = runFont;
-  size_t segmentStart = firstMissing;
-  for (size_t i = firstMissing; i < text.size(); ++i) {
-    const String font =
-        testSet->ContainsChar(text[i]) ? runFont : provider->FindSubstituteFont(runFont, text[i], testSet);
-    if (font == currentFont) continue;
-    if (i > segmentStart) {
-      SplitTextRun(paragraphIndex, runIndex, static_cast<int32_t>(i - segmentStart));
-      if (currentFont != runFont) Runs()->GetItem(runIndex)->SetFontName(currentFont);
-      ++runIndex;
-      segmentStart = i;
-    }
-    currentFont = font;
-  }
-  if (segmentStart < text.size() && currentFont != runFont)
-    Runs()->GetItem(runIndex)->SetFontName(currentFont);
+  // Fonts are set on the runs whatever the document allows its user; the setting comes back
+  // afterwards (its change notification may fail, so not from a destructor).
+  TdxDocumentCapabilitiesOptions* capabilities = model->DocumentCapabilities();
+  const TdxDocumentCapability characterFormatting = capabilities->CharacterFormatting();
+  capabilities->SetCharacterFormatting(TdxDocumentCapability::Default);
+  platform::TryFinally(
+      [&] {
+        String currentFont = runFont;
+        size_t segmentStart = firstMissing;
+        for (size_t i = firstMissing; i < text.size(); ++i) {
+          const String font = testSet->ContainsChar(text[i])
+                                  ? runFont
+                                  : provider->FindSubstituteFont(runFont, text[i], testSet);
+          if (font == currentFont) continue;
+          if (i > segmentStart) {
+            SplitTextRun(paragraphIndex, runIndex, static_cast<int32_t>(i - segmentStart));
+            if (currentFont != runFont) Runs()->GetItem(runIndex)->SetFontName(currentFont);
+            ++runIndex;
+            segmentStart = i;
+          }
+          currentFont = font;
+        }
+        if (segmentStart < text.size() && currentFont != runFont)
+          Runs()->GetItem(runIndex)->SetFontName(currentFont);
+      },
+      [&] { capabilities->SetCharacterFormatting(characterFormatting); });
 }
 
 // Structure handlers

@@ -5,6 +5,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/DeleteContentOperation.h"
 #include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/DocumentModelStructureChangedListener.h"
 #include "richedit/model/SimpleParagraph.h"
@@ -105,6 +106,9 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   virtual void InitializeUncheckedInterval() {}
   virtual std::unique_ptr<TdxSimpleParagraph> CreateParagraph();
   virtual std::unique_ptr<TdxSimpleTextRunsDeletedHistoryItem> CreateTextRunsDeletedHistoryItem();
+  // The delete operation that repairs fields, bookmarks and tables belongs to the full piece
+  // table; this layer raises "Not implemented".
+  virtual std::unique_ptr<TdxDeleteContentOperationBase> CreateDeleteContentOperation();
 
   // Text queries.
   String GetRunText(int32_t ARunIndex) const;
@@ -155,6 +159,8 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   void ApplyRunModifier(const TdxRunInfo& ARunInfo, TdxRunPropertyModifierBase& AModifier);
   void JoinEqualRuns(const TdxRunInfo& ARunInfo);
   void SplitTextRunByCharset(int32_t ARunIndex);
+  // Whether ASecond's text starts in the buffer right where AFirst's ends: only such runs join.
+  static bool AreAdjacentInBuffer(const TdxRunBase& AFirst, const TdxRunBase& ASecond);
 
   // IdxDocumentModelStructureChangedListener: brings this piece table up to date, then tells
   // the document model.
@@ -215,6 +221,8 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   virtual std::unique_ptr<TdxObjectInserter> CreateTextInserter();
 
  private:
+  // The paragraph that holds the input position's log position, written back into the position.
+  int32_t InputPositionParagraphIndex(TdxInputPosition& APos) const;
   void ShiftParagraphsAfterChange(int32_t AParagraphIndex, int32_t ADeltaLength, int32_t ADeltaRunIndex);
   void DeleteRunsInParagraph(int32_t AParagraphIndex, int32_t AFirstRunIndex, int32_t ACount);
 

@@ -1,5 +1,6 @@
 #include "richedit/model/TextRunBase.h"
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/RichEditHistoryItem.h"
@@ -28,16 +29,10 @@ TdxCustomDocumentModel* TdxTextRunBase::DocumentModel() const {
 void TdxTextRunBase::SetCharacterStyleIndex(int32_t AValue) {
   if (AValue == FCharacterStyleIndex) return;
   TdxCustomDocumentModel* model = DocumentModel();
-  model->BeginUpdate();
-  try {
-    auto item = std::make_unique<TdxChangeCharacterStyleIndexHistoryItem>(SimplePieceTable(), GetRunIndex(),
-                                                                          FCharacterStyleIndex, AValue);
-    model->AddHistoryItem(std::move(item))->Execute();
-  } catch (...) {
-    model->EndUpdate();
-    throw;
-  }
-  model->EndUpdate();
+  model->RunInUpdate([&] {
+    model->AddAndExecuteHistoryItem(std::make_unique<TdxChangeCharacterStyleIndexHistoryItem>(
+        SimplePieceTable(), GetRunIndex(), FCharacterStyleIndex, AValue));
+  });
 }
 
 void TdxTextRunBase::SetCharacterStyleIndexCore(int32_t AValue) {
@@ -114,15 +109,13 @@ void TdxTextRunBase::ApplyFormatting(const TdxCharacterFormattingInfo& AInfo,
   TdxCharacterFormattingBase formatting(PieceTable(), AOptions, &AInfo, model);
   if (hideForced || FCharacterProperties->IsUpdateLocked()) {
     FCharacterProperties->BeginUpdate();
-    try {
-      FCharacterProperties->CopyFrom(formatting);
-      SetCharacterStyleIndex(AStyleIndex);
-      if (hideForced) FCharacterProperties->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseHidden);
-    } catch (...) {
-      FCharacterProperties->EndUpdate();
-      throw;
-    }
-    FCharacterProperties->EndUpdate();
+    platform::TryFinally(
+        [&] {
+          FCharacterProperties->CopyFrom(formatting);
+          SetCharacterStyleIndex(AStyleIndex);
+          if (hideForced) FCharacterProperties->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseHidden);
+        },
+        [this] { FCharacterProperties->EndUpdate(); });
   } else {
     FCharacterProperties->ReplaceInfo(formatting, FCharacterProperties->BatchUpdateChangeActions());
     SetCharacterStyleIndex(AStyleIndex);

@@ -3,13 +3,15 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
+#include "platform/core/CountedHandle.h"
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Math.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/CoreTexts.h"
-#include "spreadsheet/model/TryFinally.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
@@ -22,6 +24,11 @@ using DT = TdxSpreadSheetCellDataType;
 namespace {
 const TdxSpreadSheetChanges kValueChanged{TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscModified};
 const TdxSpreadSheetChanges kStyleChanged{TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscStyle};
+
+// Currency values are stored as value x 10000 in 64 bits.
+bool IsCurrencyInRange(double AValue) {
+  return std::isfinite(AValue) && std::fabs(AValue * 10000.0) < 9.2e18;
+}
 
 void CheckFinite(double AValue) {
   if (!std::isfinite(AValue))
@@ -61,7 +68,7 @@ TdxSpreadSheetCell::~TdxSpreadSheetCell() {
   IdxSpreadSheetTableItemsView& sheet = Sheet();
   sheet.CellRemoving(this);
   // A cell freed on its own can come back on undo; one that goes with its whole list cannot.
-  if (!IsEmpty() && !Row()->Owner()->IsDeletion()) dxSpreadSheetRecordCellChange(this);
+  if (!Row()->Owner()->IsDeletion()) dxSpreadSheetRecordCellDeletion(this);
   ReleaseValue();
   if (IsStyleFacade())
     delete StyleFacade();
@@ -101,10 +108,12 @@ void TdxSpreadSheetCell::MoveTo(TdxSpreadSheetTableRow* ARow, TdxSpreadSheetTabl
   if (ARow->GetCell(column) != nullptr)
     throw EdxSpreadSheetError(
         platform::Format(platform::GetResourceString(sdxErrorCellAlreadyExists), {column}));
+  const int32_t oldRow = RowIndex(), oldColumn = ColumnIndex();
   std::unique_ptr<TdxSpreadSheetCell> self = FOwner->Extract(this);
   FOwner = &ARow->RowCells();
   FIndex = static_cast<uint16_t>(column);
   FOwner->Insert(std::move(self));
+  dxSpreadSheetRecordCellMove(this, oldRow, oldColumn);
   if (IsFormula() && FData.Formula != nullptr) FData.Formula->UpdateArrayFormulaArea();
   Changed({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension,
            TdxSpreadSheetChange::sscModified});
@@ -265,7 +274,12 @@ TdxSpreadSheetFormulaErrorCode TdxSpreadSheetCell::AsError() const {
   if (DataType() == DT::cdtFormula && FData.Formula != nullptr &&
       FData.Formula->GetActualErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone)
     return FData.Formula->GetActualErrorCode();
-  return static_cast<TdxSpreadSheetFormulaErrorCode>(static_cast<uint8_t>(AsInteger() & 0xFF));
+  // The low byte of a number names an error only inside the enumeration; callers index tables
+  // of error texts with the code, so anything else reads as no error.
+  const int32_t code = AsInteger() & 0xFF;
+  if (code > static_cast<int32_t>(TdxSpreadSheetFormulaErrorCode::ecNA))
+    return TdxSpreadSheetFormulaErrorCode::ecNone;
+  return static_cast<TdxSpreadSheetFormulaErrorCode>(code);
 }
 
 TdxSpreadSheetFormula* TdxSpreadSheetCell::AsFormula() const {
@@ -341,7 +355,7 @@ void TdxSpreadSheetCell::SetAsBoolean(bool AValue) {
 void TdxSpreadSheetCell::SetAsCurrency(double AValue) {
   CheckFinite(AValue);
   const double scaled = AValue * 10000.0;
-  if (!(std::fabs(scaled) < 9.2e18))
+  if (!IsCurrencyInRange(AValue))
     throw EdxSpreadSheetError(u"'" + platform::FloatToStr(AValue) + u"' is not a valid currency value");
   const int64_t stored = platform::RoundHalfEven(scaled);
   if (DataType() == DT::cdtCurrency && FData.Currency == stored) return;
@@ -410,10 +424,14 @@ void TdxSpreadSheetCell::SetAsSharedString(TdxSpreadSheetSharedString* AValue) {
     return;
   }
   if (DataType() == DT::cdtString && FData.SharedString == AValue) return;
-  AValue->AddRef();  // before the old value goes: it may be the same text's last holder
-  TData data{};
-  data.SharedString = AValue;
-  AssignValue(DT::cdtString, data);
+  // Referenced before the old value goes (it may be the same text's last holder); the cell's
+  // compact value block takes the reference over once the value is stored.
+  platform::CountedHandle<TdxSpreadSheetSharedString> hold(AValue);
+  dxSpreadSheetRecordCellChange(this);
+  ReleaseValue();
+  FData.SharedString = hold.Detach();
+  FDataType = static_cast<uint8_t>(DT::cdtString);
+  Changed(kValueChanged);
 }
 
 void TdxSpreadSheetCell::SetAsString(const String& AValue) {
@@ -461,7 +479,7 @@ void TdxSpreadSheetCell::SetText(const String& AText, bool AFormulaChecking) {
     throw EdxSpreadSheetCannotChangePartOfArrayError(
         platform::GetResourceString(sdxErrorCannotChangePartOfArray));
   sheet.BeginUpdate();
-  dxTryFinally([&] { SetTextCore(AText, AFormulaChecking); }, [&sheet] { sheet.EndUpdate(); });
+  platform::TryFinally([&] { SetTextCore(AText, AFormulaChecking); }, [&sheet] { sheet.EndUpdate(); });
 }
 
 void TdxSpreadSheetCell::SetTextCore(const String& AText, bool AFormulaChecking) {
@@ -490,9 +508,18 @@ void TdxSpreadSheetCell::SetTextCore(const String& AText, bool AFormulaChecking)
   Variant value;
   DT type = DT::cdtBlank;
   if (TryTextToCellValue(AText, value, Sheet().GetFormatSettings(), &type)) {
+    // Typing never raises over a value: an amount too large for the currency kind stays a
+    // number, a number too large for a double stays the text that was typed.
+    if (value.IsNumeric() && !std::isfinite(value.AsDouble())) {
+      SetAsString(AText);
+      return;
+    }
     switch (type) {
       case DT::cdtCurrency:
-        SetAsCurrency(value.AsDouble());
+        if (IsCurrencyInRange(value.AsDouble()))
+          SetAsCurrency(value.AsDouble());
+        else
+          SetAsFloat(value.AsDouble());
         break;
       case DT::cdtFloat:
         SetAsFloat(value.AsDouble());
@@ -581,6 +608,10 @@ void TdxSpreadSheetCell::StyleChanging() {
   if (DataType() == DT::cdtString &&
       dynamic_cast<TdxSpreadSheetFormattedSharedString*>(FData.SharedString) != nullptr)
     dxSpreadSheetRecordCellChange(this);
+  // An edit of the cell's own style is recorded when it ends (CellStyleChanged), together with
+  // what it does to the neighbours.
+  if (IsStyleFacade() && StyleFacade()->IsUpdateLocked()) return;
+  dxSpreadSheetRecordCellStyleChange(this);
 }
 
 void TdxSpreadSheetCell::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHandle,
@@ -589,26 +620,40 @@ void TdxSpreadSheetCell::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHa
                                             TcxBorder::bTop};
   const TdxSpreadSheetBordersHandle& prev = *APrevHandle->Borders();
   const TdxSpreadSheetBordersHandle& next = *ANewHandle->Borders();
+  std::vector<TcxBorder> sides;
   for (TcxBorder side : dxAllBorders) {
     const size_t i = static_cast<size_t>(side);
     if (prev.BorderColor[i] == next.BorderColor[i] && prev.BorderStyle[i] == next.BorderStyle[i]) continue;
-    if (TdxSpreadSheetCell* neighbour = Neighbour(side)) {
+    if (Neighbour(side) != nullptr) sides.push_back(side);
+  }
+  auto apply = [&] {
+    dxSpreadSheetRecordCellStyleChange(this, APrevHandle);
+    for (TcxBorder side : sides) {
+      const size_t i = static_cast<size_t>(side);
+      TdxSpreadSheetCell* neighbour = Neighbour(side);
       TdxSpreadSheetCellBorder& border = neighbour->Style().GetBorder(kOpposite[i]);
       TdxSpreadSheetCellStyle& style = neighbour->Style();
       style.BeginUpdate();
-      dxTryFinally(
+      platform::TryFinally(
           [&] {
             border.SetStyle(next.BorderStyle[i]);
             border.SetColor(next.BorderColor[i]);
           },
           [&style] { style.EndUpdate(); });
     }
-  }
-  if (APrevHandle->Font() != ANewHandle->Font() && DataType() == DT::cdtString) {
-    if (auto* rich = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(FData.SharedString))
-      SetAsSharedString(
-          ApplyFontChangeToRuns(Sheet().GetStringTable(), *rich, *APrevHandle->Font(), *ANewHandle->Font()));
-  }
+    if (APrevHandle->Font() != ANewHandle->Font() && DataType() == DT::cdtString) {
+      if (auto* rich = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(FData.SharedString))
+        SetAsSharedString(ApplyFontChangeToRuns(Sheet().GetStringTable(), *rich, *APrevHandle->Font(),
+                                                *ANewHandle->Font()));
+    }
+  };
+  // A border that the neighbours take over makes their change part of this one: one step. Without
+  // them the style change joins the cell's other changes by the history's own rules.
+  if (sides.empty())
+    apply();
+  else
+    dxSpreadSheetHistoryActionBracket(Sheet().GetHistory(),
+                                      &dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>, apply);
 }
 
 void TdxSpreadSheetCell::SetShowFormula(TdxDefaultBoolean AValue) {

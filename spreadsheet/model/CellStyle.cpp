@@ -1,31 +1,16 @@
 #include "spreadsheet/model/CellStyle.h"
 
-#include "spreadsheet/model/TryFinally.h"
+#include "platform/core/CountedHandle.h"
+#include "platform/core/TryFinally.h"
 
 namespace {
 // Runs ABody inside the style's edit bracket, closed on every way out.
 template <typename TBody>
 void dxStyleUpdate(TdxSpreadSheetCellStyle& AStyle, TBody&& ABody) {
   AStyle.BeginUpdate();
-  dxTryFinally(std::forward<TBody>(ABody), [&AStyle] { AStyle.EndUpdate(); });
+  platform::TryFinally(std::forward<TBody>(ABody), [&AStyle] { AStyle.EndUpdate(); });
 }
 
-// Holds one reference on a component handle for the duration of a change.
-template <typename T>
-class TdxHandleHold {
- public:
-  explicit TdxHandleHold(T* AHandle) : FHandle(AHandle) {
-    if (FHandle) FHandle->AddRef();
-  }
-  ~TdxHandleHold() {
-    if (FHandle) FHandle->Release();
-  }
-  TdxHandleHold(const TdxHandleHold&) = delete;
-  TdxHandleHold& operator=(const TdxHandleHold&) = delete;
-
- private:
-  T* FHandle;
-};
 }  // namespace
 
 // Border facade
@@ -59,7 +44,7 @@ void TdxSpreadSheetCellBorder::ChangeBorder(TdxSpreadSheetCellBorderStyle AStyle
   clone->BorderStyle[side] = AStyle;
   clone->BorderColor[side] = AColor;
   TdxSpreadSheetBordersHandle* shared = FOwner->CellStyles().Borders().AddBorders(clone);
-  TdxHandleHold<TdxSpreadSheetBordersHandle> hold(shared);
+  const platform::CountedHandle<TdxSpreadSheetBordersHandle> hold(shared);
   dxStyleUpdate(*FOwner, [&] { FOwner->Handle()->SetBorders(shared); });
 }
 
@@ -72,7 +57,7 @@ TdxSpreadSheetBrushHandle* TdxSpreadSheetCellBrush::GetHandle() const { return F
 
 void TdxSpreadSheetCellBrush::SetHandle(TdxSpreadSheetBrushHandle* AValue) {
   if (AValue == GetHandle()) return;
-  TdxHandleHold<TdxSpreadSheetBrushHandle> hold(AValue);
+  const platform::CountedHandle<TdxSpreadSheetBrushHandle> hold(AValue);
   dxStyleUpdate(*FOwner, [&] { FOwner->Handle()->SetBrush(AValue); });
 }
 
@@ -83,7 +68,7 @@ TdxSpreadSheetFontHandle* TdxSpreadSheetCellFont::GetHandle() const { return FOw
 
 void TdxSpreadSheetCellFont::SetHandle(TdxSpreadSheetFontHandle* AValue) {
   if (AValue == GetHandle()) return;
-  TdxHandleHold<TdxSpreadSheetFontHandle> hold(AValue);
+  const platform::CountedHandle<TdxSpreadSheetFontHandle> hold(AValue);
   dxStyleUpdate(*FOwner, [&] { FOwner->Handle()->SetFont(AValue); });
 }
 
@@ -96,7 +81,7 @@ TdxSpreadSheetFormatHandle* TdxSpreadSheetCellDataFormat::GetHandle() const {
 
 void TdxSpreadSheetCellDataFormat::SetHandle(TdxSpreadSheetFormatHandle* AValue) {
   if (AValue == GetHandle()) return;
-  TdxHandleHold<TdxSpreadSheetFormatHandle> hold(AValue);
+  const platform::CountedHandle<TdxSpreadSheetFormatHandle> hold(AValue);
   dxStyleUpdate(*FOwner, [&] { FOwner->Handle()->SetDataFormat(AValue); });
 }
 
@@ -123,10 +108,7 @@ TdxSpreadSheetCellStyle::TdxSpreadSheetCellStyle(IdxSpreadSheetCellStyleOwner* A
   --FUpdateLockCount;
 }
 
-TdxSpreadSheetCellStyle::~TdxSpreadSheetCellStyle() {
-  ReleaseHandle();
-  if (FPrevHandle != nullptr) FPrevHandle->Release();
-}
+TdxSpreadSheetCellStyle::~TdxSpreadSheetCellStyle() { ReleaseHandle(); }
 
 void TdxSpreadSheetCellStyle::ReleaseHandle() {
   ReplaceSharedHandle(FHandle, static_cast<TdxSpreadSheetCellStyleHandle*>(nullptr));
@@ -154,20 +136,14 @@ void TdxSpreadSheetCellStyle::EndUpdate() {
 }
 
 void TdxSpreadSheetCellStyle::CloneHandle() {
-  FPrevHandle = FHandle;
-  FPrevHandle->AddRef();
+  FPrevHandle.Reset(FHandle);
   SetHandle(FHandle->Clone());
 }
 
 void TdxSpreadSheetCellStyle::ShareHandle() {
-  TdxSpreadSheetCellStyleHandle* prev = FPrevHandle;
-  FPrevHandle = nullptr;
-  struct ReleasePrev {
-    TdxSpreadSheetCellStyleHandle* Handle;
-    ~ReleasePrev() {
-      if (Handle) Handle->Release();
-    }
-  } release{prev};
+  // The previous handle is let go on every way out of the share step.
+  const platform::CountedHandle<TdxSpreadSheetCellStyleHandle> hold = std::move(FPrevHandle);
+  TdxSpreadSheetCellStyleHandle* prev = hold.Get();
   if (FHandle->IsEqual(prev)) {
     SetHandle(prev);
     return;

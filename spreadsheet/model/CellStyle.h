@@ -161,8 +161,8 @@ class TdxSpreadSheetCellStyle {
   std::unique_ptr<TdxSpreadSheetCellBrush> FBrush;
   std::unique_ptr<TdxSpreadSheetCellDataFormat> FDataFormat;
   std::unique_ptr<TdxSpreadSheetCellFont> FFont;
-  IdxSpreadSheetCellStyleOwner* FOwner;                  // not owned
-  TdxSpreadSheetCellStyleHandle* FPrevHandle = nullptr;  // one reference during an edit bracket
+  IdxSpreadSheetCellStyleOwner* FOwner;                                // not owned
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> FPrevHandle;  // held during an edit bracket
   int32_t FUpdateLockCount = 0;
   TdxSpreadSheetCellStyleHandle* FHandle = nullptr;  // one reference
 };

@@ -4,6 +4,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/Math.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
 
@@ -302,12 +303,11 @@ void TdxSpreadSheetCellStyleHandle::SaveToStream(TcxWriter& AWriter) const {
 // Component caches
 
 TdxSpreadSheetBorders::TdxSpreadSheetBorders(TdxSpreadSheetCellStyles* AStyles) : FStyles(AStyles) {
-  FDefaultBorders = AddBorders(new TdxSpreadSheetBordersHandle());
-  FDefaultBorders->AddRef();
+  FDefaultBorders.Reset(AddBorders(new TdxSpreadSheetBordersHandle()));
 }
 
 TdxSpreadSheetBorders::~TdxSpreadSheetBorders() {
-  if (FDefaultBorders != nullptr) FDefaultBorders->Release();
+  FDefaultBorders.Reset();
   Clear();
 }
 
@@ -332,12 +332,11 @@ TdxSpreadSheetBordersHandle* TdxSpreadSheetBorders::CreateFromStream(TcxReader& 
 }
 
 TdxSpreadSheetBrushes::TdxSpreadSheetBrushes(TdxSpreadSheetCellStyles* AStyles) : FStyles(AStyles) {
-  FDefaultBrush = AddBrush(new TdxSpreadSheetBrushHandle());
-  FDefaultBrush->AddRef();
+  FDefaultBrush.Reset(AddBrush(new TdxSpreadSheetBrushHandle()));
 }
 
 TdxSpreadSheetBrushes::~TdxSpreadSheetBrushes() {
-  if (FDefaultBrush != nullptr) FDefaultBrush->Release();
+  FDefaultBrush.Reset();
   Clear();
 }
 
@@ -366,12 +365,11 @@ TdxSpreadSheetFonts::TdxSpreadSheetFonts(TdxSpreadSheetCellStyles* AStyles) : FS
   font->Name = u"Calibri";
   font->Size = 11;
   font->Charset = DEFAULT_CHARSET;
-  FDefaultFont = AddFont(font);
-  FDefaultFont->AddRef();
+  FDefaultFont.Reset(AddFont(font));
 }
 
 TdxSpreadSheetFonts::~TdxSpreadSheetFonts() {
-  if (FDefaultFont != nullptr) FDefaultFont->Release();
+  FDefaultFont.Reset();
   Clear();
 }
 
@@ -401,29 +399,26 @@ TdxSpreadSheetFontHandle* TdxSpreadSheetFonts::CreateFromStream(TcxReader& ARead
 
 // Predefined formats
 
-TdxSpreadSheetPredefinedFormats::~TdxSpreadSheetPredefinedFormats() {
-  for (TdxSpreadSheetFormatHandle* handle : FItems) handle->Release();
-}
+TdxSpreadSheetPredefinedFormats::~TdxSpreadSheetPredefinedFormats() = default;
 
 void TdxSpreadSheetPredefinedFormats::Add(TdxSpreadSheetFormatHandle* AHandle) {
-  AHandle->AddRef();
-  FItems.push_back(AHandle);
+  FItems.emplace_back(AHandle);
 }
 
 TdxSpreadSheetFormatHandle* TdxSpreadSheetPredefinedFormats::GetFormatHandleByID(int32_t AID) const {
-  for (TdxSpreadSheetFormatHandle* handle : FItems)
-    if (handle->FormatCodeID() == AID) return handle;
+  for (const auto& handle : FItems)
+    if (handle->FormatCodeID() == AID) return handle.Get();
   return nullptr;
 }
 
 int32_t TdxSpreadSheetPredefinedFormats::GetIDByFormatCode(const String& AFormatCode) const {
-  for (TdxSpreadSheetFormatHandle* handle : FItems)
+  for (const auto& handle : FItems)
     if (handle->FormatCode() == AFormatCode) return handle->FormatCodeID();
   return -1;
 }
 
 bool TdxSpreadSheetPredefinedFormats::Contains(const TdxSpreadSheetFormatHandle* AHandle) const {
-  return std::find(FItems.begin(), FItems.end(), AHandle) != FItems.end();
+  return std::any_of(FItems.begin(), FItems.end(), [&](const auto& AItem) { return AItem.Get() == AHandle; });
 }
 
 String dxSpreadSheetBuiltInCurrencyFormatCode(int32_t AFormatCodeID) {
@@ -459,12 +454,11 @@ String dxSpreadSheetBuiltInCurrencyFormatCode(int32_t AFormatCodeID) {
 TdxSpreadSheetFormats::TdxSpreadSheetFormats(TdxSpreadSheetCellStyles* AStyles)
     : FPredefinedFormats(std::make_unique<TdxSpreadSheetPredefinedFormats>()), FStyles(AStyles) {
   CreatePredefinedFormats();
-  FDefaultFormat = FPredefinedFormats->Items(0);
-  FDefaultFormat->AddRef();
+  FDefaultFormat.Reset(FPredefinedFormats->Items(0));
 }
 
 TdxSpreadSheetFormats::~TdxSpreadSheetFormats() {
-  if (FDefaultFormat != nullptr) FDefaultFormat->Release();
+  FDefaultFormat.Reset();
   FPredefinedFormats.reset();
   Clear();
 }
@@ -531,15 +525,15 @@ TdxSpreadSheetCellStyles::TdxSpreadSheetCellStyles() {
   FBrushes = std::make_unique<TdxSpreadSheetBrushes>(this);
   FFormats = std::make_unique<TdxSpreadSheetFormats>(this);
   FBorders = std::make_unique<TdxSpreadSheetBorders>(this);
-  FDefaultStyle = CreateStyle();
-  FDefaultStyle->FIsDefault = true;
-  FDefaultStyle->CalculateHash();
-  Adopt(FDefaultStyle);
-  FDefaultStyle->AddRef();
+  TdxSpreadSheetCellStyleHandle* style = CreateStyle();
+  style->FIsDefault = true;
+  style->CalculateHash();
+  Adopt(style);
+  FDefaultStyle.Reset(style);
 }
 
 TdxSpreadSheetCellStyles::~TdxSpreadSheetCellStyles() {
-  if (FDefaultStyle != nullptr) FDefaultStyle->Release();
+  FDefaultStyle.Reset();
   Clear();
   FBorders.reset();
   FBrushes.reset();
@@ -561,10 +555,10 @@ TdxSpreadSheetCellStyleHandle* TdxSpreadSheetCellStyles::CreateStyle(TdxSpreadSh
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetCellStyles::AddStyle(TdxSpreadSheetCellStyleHandle* AStyle) {
   AStyle->CalculateHash();
-  if (FDefaultStyle != nullptr && AStyle != FDefaultStyle && AStyle->Key() == FDefaultStyle->Key() &&
+  if (FDefaultStyle && AStyle != FDefaultStyle.Get() && AStyle->Key() == FDefaultStyle->Key() &&
       FDefaultStyle->IsEqual(AStyle)) {
     delete AStyle;
-    return FDefaultStyle;
+    return FDefaultStyle.Get();
   }
   return static_cast<TdxSpreadSheetCellStyleHandle*>(Add(AStyle));
 }
@@ -607,9 +601,9 @@ void TdxSpreadSheetCellStyles::SaveStyleToStream(const TdxSpreadSheetCellStyleHa
 }
 
 void TdxSpreadSheetCellStyles::DoItemRemoved(TdxHashTableItem* AItem) {
-  if (AItem == FDefaultStyle) {
+  if (AItem == FDefaultStyle.Get()) {
     DecCount();
-    FDefaultStyle = nullptr;
+    (void)FDefaultStyle.Detach();  // it is being freed: its last reference is gone already
   }
 }
 
@@ -657,17 +651,9 @@ void TdxSpreadSheetCustomFont::SetStyle(const TFontStyles& AValue) {
   ChangeFont(h->Name, h->Charset, AValue, h->Pitch, h->Size, h->Color);
 }
 
-namespace {
-// Delphi's MulDiv: A * B / C rounded half away from zero.
-int32_t MulDiv(int32_t A, int32_t B, int32_t C) {
-  const int64_t product = static_cast<int64_t>(A) * B;
-  const int64_t half = C / 2;
-  return static_cast<int32_t>(product >= 0 ? (product + half) / C : (product - half) / C);
-}
-}  // namespace
-
-int32_t TdxSpreadSheetCustomFont::Height() const { return -MulDiv(Size(), 96, 72); }
-void TdxSpreadSheetCustomFont::SetHeight(int32_t AValue) { SetSize(-MulDiv(AValue, 72, 96)); }
+// Points at 96 pixels per inch; the height in pixels is negative, as a character height.
+int32_t TdxSpreadSheetCustomFont::Height() const { return -platform::MulDiv(Size(), 96, 72); }
+void TdxSpreadSheetCustomFont::SetHeight(int32_t AValue) { SetSize(-platform::MulDiv(AValue, 72, 96)); }
 
 void TdxSpreadSheetCustomFont::Assign(const TdxSpreadSheetCustomFont& AFont) {
   const TdxSpreadSheetFontHandle* h = AFont.GetHandle();

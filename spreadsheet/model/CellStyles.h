@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/CountedHandle.h"
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/BinaryStream.h"
@@ -83,7 +84,7 @@ enum class TcxBorder : uint8_t { bLeft = 0, bTop = 1, bRight = 2, bBottom = 3 };
 inline constexpr std::array<TcxBorder, 4> dxAllBorders{TcxBorder::bLeft, TcxBorder::bTop, TcxBorder::bRight,
                                                        TcxBorder::bBottom};
 
-// The bit pattern of a one-byte Delphi set (bit n = member n).
+// A set of up to eight members stored as one byte: bit n stands for member n.
 uint8_t dxFontStylesToByte(const TFontStyles& AStyles);
 TFontStyles dxByteToFontStyles(uint8_t AValue);
 uint8_t dxCellStatesToByte(const TdxSpreadSheetCellStates& AStates);
@@ -238,7 +239,7 @@ class TdxSpreadSheetBorders : public TdxHashTable {
  public:
   explicit TdxSpreadSheetBorders(TdxSpreadSheetCellStyles* AStyles);
   ~TdxSpreadSheetBorders() override;
-  TdxSpreadSheetBordersHandle* DefaultBorders() const { return FDefaultBorders; }
+  TdxSpreadSheetBordersHandle* DefaultBorders() const { return FDefaultBorders.Get(); }
   TdxSpreadSheetCellStyles* Styles() const { return FStyles; }
   TdxSpreadSheetBordersHandle* AddBorders(TdxSpreadSheetBordersHandle* AHandle);
   TdxSpreadSheetBordersHandle* AddClone(const TdxSpreadSheetBordersHandle* AHandle);
@@ -246,7 +247,7 @@ class TdxSpreadSheetBorders : public TdxHashTable {
   TdxSpreadSheetBordersHandle* CreateFromStream(TcxReader& AReader);
 
  private:
-  TdxSpreadSheetBordersHandle* FDefaultBorders = nullptr;
+  platform::CountedHandle<TdxSpreadSheetBordersHandle> FDefaultBorders;
   TdxSpreadSheetCellStyles* FStyles;  // not owned
 };
 
@@ -254,7 +255,7 @@ class TdxSpreadSheetBrushes : public TdxHashTable {
  public:
   explicit TdxSpreadSheetBrushes(TdxSpreadSheetCellStyles* AStyles);
   ~TdxSpreadSheetBrushes() override;
-  TdxSpreadSheetBrushHandle* DefaultBrush() const { return FDefaultBrush; }
+  TdxSpreadSheetBrushHandle* DefaultBrush() const { return FDefaultBrush.Get(); }
   TdxSpreadSheetCellStyles* Styles() const { return FStyles; }
   TdxSpreadSheetBrushHandle* AddBrush(TdxSpreadSheetBrushHandle* AHandle);
   TdxSpreadSheetBrushHandle* AddClone(const TdxSpreadSheetBrushHandle* AHandle);
@@ -262,7 +263,7 @@ class TdxSpreadSheetBrushes : public TdxHashTable {
   TdxSpreadSheetBrushHandle* CreateFromStream(TcxReader& AReader);
 
  private:
-  TdxSpreadSheetBrushHandle* FDefaultBrush = nullptr;
+  platform::CountedHandle<TdxSpreadSheetBrushHandle> FDefaultBrush;
   TdxSpreadSheetCellStyles* FStyles;  // not owned
 };
 
@@ -270,7 +271,7 @@ class TdxSpreadSheetFonts : public TdxHashTable {
  public:
   explicit TdxSpreadSheetFonts(TdxSpreadSheetCellStyles* AStyles);
   ~TdxSpreadSheetFonts() override;
-  TdxSpreadSheetFontHandle* DefaultFont() const { return FDefaultFont; }
+  TdxSpreadSheetFontHandle* DefaultFont() const { return FDefaultFont.Get(); }
   TdxSpreadSheetCellStyles* Styles() const { return FStyles; }
   TdxSpreadSheetFontHandle* AddFont(TdxSpreadSheetFontHandle* AHandle);
   TdxSpreadSheetFontHandle* AddClone(const TdxSpreadSheetFontHandle* AHandle);
@@ -278,7 +279,7 @@ class TdxSpreadSheetFonts : public TdxHashTable {
   TdxSpreadSheetFontHandle* CreateFromStream(TcxReader& AReader);
 
  private:
-  TdxSpreadSheetFontHandle* FDefaultFont = nullptr;
+  platform::CountedHandle<TdxSpreadSheetFontHandle> FDefaultFont;
   TdxSpreadSheetCellStyles* FStyles;  // not owned
 };
 
@@ -288,20 +289,22 @@ class TdxSpreadSheetPredefinedFormats {
   ~TdxSpreadSheetPredefinedFormats();
   void Add(TdxSpreadSheetFormatHandle* AHandle);
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  TdxSpreadSheetFormatHandle* Items(int32_t AIndex) const { return FItems.at(static_cast<size_t>(AIndex)); }
+  TdxSpreadSheetFormatHandle* Items(int32_t AIndex) const {
+    return FItems.at(static_cast<size_t>(AIndex)).Get();
+  }
   TdxSpreadSheetFormatHandle* GetFormatHandleByID(int32_t AID) const;
   int32_t GetIDByFormatCode(const String& AFormatCode) const;
   bool Contains(const TdxSpreadSheetFormatHandle* AHandle) const;
 
  private:
-  std::vector<TdxSpreadSheetFormatHandle*> FItems;
+  std::vector<platform::CountedHandle<TdxSpreadSheetFormatHandle>> FItems;
 };
 
 class TdxSpreadSheetFormats : public TdxHashTable {
  public:
   explicit TdxSpreadSheetFormats(TdxSpreadSheetCellStyles* AStyles);
   ~TdxSpreadSheetFormats() override;
-  TdxSpreadSheetFormatHandle* DefaultFormat() const { return FDefaultFormat; }
+  TdxSpreadSheetFormatHandle* DefaultFormat() const { return FDefaultFormat.Get(); }
   TdxSpreadSheetPredefinedFormats& PredefinedFormats() { return *FPredefinedFormats; }
   TdxSpreadSheetCellStyles* Styles() const { return FStyles; }
   TdxSpreadSheetFormatHandle* AddFormat(const String& AFormatCode, int32_t AFormatCodeID);
@@ -313,7 +316,7 @@ class TdxSpreadSheetFormats : public TdxHashTable {
   virtual void CreatePredefinedFormats();
 
  private:
-  TdxSpreadSheetFormatHandle* FDefaultFormat = nullptr;
+  platform::CountedHandle<TdxSpreadSheetFormatHandle> FDefaultFormat;
   std::unique_ptr<TdxSpreadSheetPredefinedFormats> FPredefinedFormats;
   TdxSpreadSheetCellStyles* FStyles;  // not owned
 };
@@ -332,7 +335,7 @@ class TdxSpreadSheetCellStyles : public TdxHashTable {
   TdxSpreadSheetBrushes& Brushes() { return *FBrushes; }
   TdxSpreadSheetFonts& Fonts() { return *FFonts; }
   TdxSpreadSheetFormats& Formats() { return *FFormats; }
-  TdxSpreadSheetCellStyleHandle* DefaultStyle() const { return FDefaultStyle; }
+  TdxSpreadSheetCellStyleHandle* DefaultStyle() const { return FDefaultStyle.Get(); }
   std::vector<TColor> Palette;
 
   TdxSpreadSheetCellStyleHandle* CreateStyle(TdxSpreadSheetFontHandle* AFont = nullptr,
@@ -353,7 +356,7 @@ class TdxSpreadSheetCellStyles : public TdxHashTable {
   std::unique_ptr<TdxSpreadSheetBrushes> FBrushes;
   std::unique_ptr<TdxSpreadSheetFormats> FFormats;
   std::unique_ptr<TdxSpreadSheetBorders> FBorders;
-  TdxSpreadSheetCellStyleHandle* FDefaultStyle = nullptr;
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> FDefaultStyle;
 };
 
 // Value facades: one handle shown as properties, changed by clone, change, intern.

@@ -6,6 +6,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Math.h"
+#include "platform/text/Case.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 
@@ -145,7 +146,7 @@ bool dxTryEncodeDate(int32_t AYear, int32_t AMonth, int32_t ADay, double& AValue
 }
 
 void dxDecodeDate(double ADateTime, int32_t& AYear, int32_t& AMonth, int32_t& ADay) {
-  const platform::CivilDate date = platform::CivilFromDays(static_cast<int64_t>(std::floor(ADateTime)));
+  const platform::CivilDate date = platform::CivilFromDateTime(ADateTime);
   AYear = static_cast<int32_t>(date.Year);
   AMonth = date.Month;
   ADay = date.Day;
@@ -293,7 +294,19 @@ bool IsNumericOrDateValue(const Variant& AValue) {
 
 bool IsEmptyOrNullValue(const Variant& AValue) { return AValue.IsEmpty() || AValue.IsNull(); }
 
-bool SameTextIgnoreCase(const String& A, const String& B) { return dxSpreadSheetSameText(A, B); }
+namespace {
+// Cell values compare with case ignored code unit by code unit, through Unicode's simple case
+// mapping and without any locale: the order of texts never depends on the user's language.
+String CaseKey(const String& AText) {
+  String result(AText);
+  for (Char& c : result) c = platform::text::ToUpper(c);
+  return result;
+}
+}  // namespace
+
+bool SameTextIgnoreCase(const String& A, const String& B) {
+  return A.size() == B.size() && CaseKey(A) == CaseKey(B);
+}
 
 namespace {
 double NumericValue(const Variant& AValue) {
@@ -350,8 +363,8 @@ int32_t CompareFormulaValues(const Variant& V1, const Variant& V2, bool ACaseSen
     if (blank2 || V2.IsNumeric() || V2.Type() == VariantType::Date) return 1;
     if (V2.Type() == VariantType::Boolean) return -1;
     if (ACaseSensitive) return dxVariantCompare(V1, V2);
-    if (text2) return Sign(dxSpreadSheetUpperCase(V1.AsString()), dxSpreadSheetUpperCase(V2.AsString()));
-    return dxVariantCompare(Variant(dxSpreadSheetUpperCase(V1.AsString())), V2);
+    if (text2) return Sign(CaseKey(V1.AsString()), CaseKey(V2.AsString()));
+    return dxVariantCompare(Variant(CaseKey(V1.AsString())), V2);
   }
   if (text2) return -CompareFormulaValues(V2, V1, ACaseSensitive);
   if (!blank1 && !blank2) return dxVariantCompare(V1, V2);

@@ -43,7 +43,15 @@ TdxHashTableItem* TdxHashTable::Add(TdxHashTableItem* AItem) {
         item->FOwner = this;
         return item;
       }
-  if (FItemCount + 1 > FBuckets.size()) Grow();
+  if (FItemCount + 1 > FBuckets.size()) {
+    // The table takes the item in every case: one it cannot keep is freed, never leaked.
+    try {
+      Grow();
+    } catch (...) {
+      delete AItem;
+      throw;
+    }
+  }
   TdxHashTableItem*& head = FBuckets[BucketOf(AItem->Key())];
   AItem->FNext = head;
   head = AItem;

@@ -16,28 +16,20 @@
 
 namespace {
 
-constexpr double kMaxDateSerial = 2958465.99999;
-
 bool IsNumericType(TdxSpreadSheetCellDataType AType) {
   return AType > TdxSpreadSheetCellDataType::cdtError && AType < TdxSpreadSheetCellDataType::cdtString;
-}
-
-double ValueAsDouble(const platform::Variant& AValue) {
-  switch (AValue.Type()) {
-    case platform::VariantType::Double:
-      return AValue.AsDouble();
-    case platform::VariantType::Int64:
-      return static_cast<double>(AValue.AsInt64());
-    case platform::VariantType::Date:
-      return AValue.AsDate().Value;
-    default:
-      return AValue.ToDouble();
-  }
 }
 
 // Non-finite numbers have no digits to show; they read as the error a calculation gives.
 void FormatNonFinite(TdxNumberFormatResult& AResult) {
   AResult.Append(GetResourceString(serNumError));
+  AResult.IsError = true;
+}
+
+// A finite value whose scaled form has no digits to show (1e308 as a percentage): the mark of a
+// value that cannot be shown.
+void FormatUnshowable(TdxNumberFormatResult& AResult) {
+  AResult.Append(u'#');
   AResult.IsError = true;
 }
 
@@ -170,7 +162,7 @@ void dxNumberFormatDefaultText(const platform::Variant& AValue, TdxSpreadSheetCe
     case T::cdtDateTime:
     case T::cdtInteger: {
       String text;
-      const double value = ValueAsDouble(AValue);
+      const double value = AValue.ToDouble();
       if (!std::isfinite(value)) AResult.IsError = true;
       dxSpreadSheetNumberFormat::FormatNumberAsGeneral(AFormatSettings, text, value);
       AResult.Append(text);
@@ -297,17 +289,21 @@ int32_t TdxConditionalNumberFormat::ChooseSection(double AValue, bool AIsNumeric
   ANegate = false;
   const int32_t count = Count();
   if (count == 0) return -1;
+  // A text section is always the last one; before a fourth section it takes the place of the
+  // sections left out ("0.00;(0.00);@": zero takes the first section, text the third).
+  const bool textLast = count <= 3 && FParts.back()->GetValueType() == TdxNumberFormatType::nftText;
   if (!AIsNumeric) {
-    if (count == 1) return FParts[0]->GetValueType() == TdxNumberFormatType::nftText ? 0 : -1;
+    if (textLast) return count - 1;
     return count >= 4 ? 3 : -1;
   }
   int32_t index = -1;
   if (!HasConditions()) {
-    if (count == 1)
+    const int32_t numberSections = textLast ? count - 1 : count;
+    if (numberSections <= 1)
       index = 0;
     else if (AValue < 0)
       index = 1;
-    else if (count >= 3 && AValue == 0)
+    else if (numberSections >= 3 && AValue == 0)
       index = 2;
     else
       index = 0;
@@ -335,7 +331,7 @@ void TdxConditionalNumberFormat::Format(const platform::Variant& AValue,
                                         TdxSpreadSheetCellDataType AValueType, TdxNumberFormatResult& AResult,
                                         const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const {
   const bool numeric = IsNumericType(AValueType);
-  const double value = numeric ? ValueAsDouble(AValue) : 0;
+  const double value = numeric ? AValue.ToDouble() : 0;
   bool negate = false;
   const int32_t index = ChooseSection(value, numeric, negate);
   if (index < 0) {
@@ -394,19 +390,33 @@ void TdxSimpleNumericNumberFormat::PrintIntegerPart(
     ++taken;
     leftmost = i;
   }
+  // Placeholders left of the digits count on from them: a zero shown there keeps the separator
+  // of its place (12 under "00,000" shows 00,012).
+  int32_t position = taken;
   const int32_t overflow = AAllowOverflow ? n - taken : 0;
   auto appendDigit = [&](int32_t AIndex) {
     AResult.Append(ADigits[static_cast<size_t>(AIndex)]);
     const int32_t fromRight = n - 1 - AIndex;
     if (AGrouping && fromRight > 0 && fromRight % 3 == 0) AResult.Append(separator);
   };
+  int32_t emptyPlaceholders = 0;
+  for (int32_t i = AFrom; i < (leftmost < 0 ? ATo : leftmost); ++i)
+    if (FList.Items(i)->IsDigit()) ++emptyPlaceholders;
+  position += emptyPlaceholders;
   for (int32_t i = AFrom; i < ATo; ++i) {
     if (i == leftmost)
       for (int32_t d = 0; d < overflow; ++d) appendDigit(d);
-    if (slot[i - AFrom] >= 0)
+    const TdxNumberFormatElement* element = FList.Items(i);
+    if (slot[i - AFrom] >= 0) {
       appendDigit(slot[i - AFrom]);
-    else
-      FList.Items(i)->FormatEmpty(AFormatSettings, AResult);
+      continue;
+    }
+    element->FormatEmpty(AFormatSettings, AResult);
+    if (!element->IsDigit()) continue;
+    --position;
+    if (AGrouping && element->Designator() == dxNumberFormatDesignator::DigitZero && position > 0 &&
+        position % 3 == 0)
+      AResult.Append(separator);
   }
   if (leftmost < 0)
     for (int32_t d = 0; d < overflow; ++d) appendDigit(d);
@@ -434,20 +444,24 @@ void TdxSimpleNumericNumberFormat::Format(const platform::Variant& AValue,
     dxNumberFormatDefaultText(AValue, AValueType, AResult, AFormatSettings);
     return;
   }
-  const double value = ValueAsDouble(AValue);
+  const double value = AValue.ToDouble();
   if (!std::isfinite(value)) return FormatNonFinite(AResult);
+  const int32_t integerEnd = FDecimalSeparatorIndex >= 0 ? FDecimalSeparatorIndex : FList.Count();
   if (std::fabs(value) <= 1e-16) {
-    for (int32_t i = 0; i < FList.Count(); ++i) FList.Items(i)->FormatEmpty(AFormatSettings, AResult);
+    // Zero: every element in its empty form, no sign; zeros keep their group separators.
+    PrintIntegerPart(0, integerEnd, StringView(), FGrouping, false, AResult, AFormatSettings);
+    for (int32_t i = integerEnd; i < FList.Count(); ++i)
+      FList.Items(i)->FormatEmpty(AFormatSettings, AResult);
     return;
   }
   double x = value;
   if (FPercentCount > 0) x *= 100;
   if (FDisplayFactor > 1) x /= FDisplayFactor;
+  if (!std::isfinite(x)) return FormatUnshowable(AResult);
   TdxNumberFormatDigits digits = TdxNumberFormatDigits::Expand(x);
   digits.Round(FDecimalCount);
 
   const int32_t start = AResult.Length();
-  const int32_t integerEnd = FDecimalSeparatorIndex >= 0 ? FDecimalSeparatorIndex : FList.Count();
   const bool allowOverflow = FDecimalSeparatorIndex >= 0 || HasIntegerPlaceholders(0, integerEnd);
   PrintIntegerPart(0, integerEnd, digits.IntegerDigits(), FGrouping, allowOverflow, AResult, AFormatSettings);
   if (FDecimalSeparatorIndex >= 0)
@@ -468,7 +482,17 @@ TdxNumericNumberFormatExponent::TdxNumericNumberFormatExponent(TdxNumberFormatEl
                                    AIntegerCount, 0),
       FExpCount(AExpCount),
       FExpIndex(std::clamp(AExpIndex, 0, FList.Count())),
-      FExplicitSign(AExplicitSign) {}
+      FExplicitSign(AExplicitSign) {
+  // Optional placeholders ("#", "?") before the separator make the notation an engineering one;
+  // zeros alone fix the count of digits there.
+  const int32_t integerEnd =
+      FDecimalSeparatorIndex >= 0 && FDecimalSeparatorIndex < FExpIndex ? FDecimalSeparatorIndex : FExpIndex;
+  bool optional = false;
+  for (int32_t i = 0; i < integerEnd; ++i)
+    if (FList.Items(i)->IsDigit() && FList.Items(i)->Designator() != dxNumberFormatDesignator::DigitZero)
+      optional = true;
+  FEngineering = optional && FIntegerCount > 1;
+}
 
 void TdxNumericNumberFormatExponent::Format(const platform::Variant& AValue,
                                             TdxSpreadSheetCellDataType AValueType,
@@ -478,22 +502,40 @@ void TdxNumericNumberFormatExponent::Format(const platform::Variant& AValue,
     TdxGeneralNumberFormat::Shared().Format(AValue, AValueType, AResult, AFormatSettings);
     return;
   }
-  const double value = ValueAsDouble(AValue);
+  const double value = AValue.ToDouble();
   if (!std::isfinite(value)) return FormatNonFinite(AResult);
   const double magnitude = std::fabs(value);
   TdxNumberFormatDigits digits = TdxNumberFormatDigits::Expand(magnitude);
-  const bool belowOne = magnitude < 1;
-  // Below 1 one significant digit stands before the separator; otherwise the integer
-  // placeholders take as many digits as they are.
-  const int32_t target = belowOne ? 1 : FIntegerCount;
-  int32_t exponent = digits.IsZero() ? 0 : digits.Exponent - target;
-  digits.Exponent -= exponent;
-  digits.Round(FDecimalCount);
-  // 9.999 with "0.00E+00" rounds up to 10.00: the carry belongs to the exponent (1.00E+01).
-  if (!digits.IsZero() && digits.Exponent > std::max(target, 1)) {
-    const int32_t shift = digits.Exponent - std::max(target, 1);
-    exponent += shift;
-    digits.Exponent -= shift;
+  int32_t exponent = 0;
+  if (FEngineering) {
+    // Engineering notation ("##0.0E+0"): the exponent is a multiple of the integer
+    // placeholders, which then hold one to that many digits (12345 shows 12.3E+3).
+    const int32_t step = FIntegerCount;
+    if (!digits.IsZero()) {
+      const int32_t leading = digits.Exponent - 1;  // the exponent of the first digit
+      exponent = (leading >= 0 ? leading / step : -((-leading + step - 1) / step)) * step;
+    }
+    digits.Exponent -= exponent;
+    digits.Round(FDecimalCount);
+    // 999.96 rounds up to 1000.0: the carry moves the exponent a step on (1.0E+3).
+    if (!digits.IsZero() && digits.Exponent > step) {
+      exponent += step;
+      digits.Exponent -= step;
+    }
+  } else {
+    const bool belowOne = magnitude < 1;
+    // Below 1 one significant digit stands before the separator; otherwise the integer
+    // placeholders take as many digits as they are.
+    const int32_t target = belowOne ? 1 : FIntegerCount;
+    exponent = digits.IsZero() ? 0 : digits.Exponent - target;
+    digits.Exponent -= exponent;
+    digits.Round(FDecimalCount);
+    // 9.999 with "0.00E+00" rounds up to 10.00: the carry belongs to the exponent (1.00E+01).
+    if (!digits.IsZero() && digits.Exponent > std::max(target, 1)) {
+      const int32_t shift = digits.Exponent - std::max(target, 1);
+      exponent += shift;
+      digits.Exponent -= shift;
+    }
   }
 
   const int32_t start = AResult.Length();
@@ -534,63 +576,66 @@ TdxNumericFractionNumberFormat::TdxNumericFractionNumberFormat(TdxNumberFormatEl
   FDivisorIndex = std::clamp(FDivisorIndex, FDecimalCount, count);
 }
 
+namespace {
+
+using UInt128 = unsigned __int128;
+
+// |AValue - AN / AD| scaled by AD * AOtherD * AQ, so that two candidates compare exactly: the
+// value is AP / AQ and every product stays below 2^125 (AP < 2^53, AQ <= 2^77, denominators and
+// numerators below 2^24).
+UInt128 ScaledDistance(UInt128 AP, UInt128 AQ, UInt128 AN, UInt128 AD, UInt128 AOtherD) {
+  const UInt128 value = AP * AD, candidate = AN * AQ;
+  return (value > candidate ? value - candidate : candidate - value) * AOtherD;
+}
+
+}  // namespace
+
 void TdxNumericFractionNumberFormat::CalculateFraction(double AValue, int64_t& ANumerator,
                                                        int64_t& ADenominator) const {
   // AValue is below 1 here: the caller splits off the integer part.
-  const double f = AValue;
   ANumerator = 0;
   ADenominator = 1;
-  if (f <= 0 || f < 0.0000001) return;
-  const int64_t limit = static_cast<int64_t>(std::pow(10.0, std::clamp(FDivisorCount, 1, 7)));
-  int64_t bestN = f > 0.5 ? 1 : 0, bestD = 1;
-  int64_t lowN = 0, lowD = 1, highN = 1, highD = 1;
-  auto consider = [&](int64_t AN, int64_t AD) {
-    if (std::fabs(static_cast<double>(AN) / static_cast<double>(AD) - f) <
-        std::fabs(static_cast<double>(bestN) / static_cast<double>(bestD) - f)) {
-      bestN = AN, bestD = AD;
+  if (!(AValue >= 0.0000001) || !(AValue < 1)) return;
+  const auto maxDenominator = static_cast<UInt128>(std::pow(10.0, std::clamp(FDivisorCount, 1, 7)) - 1);
+  // The double exactly as a fraction AP / AQ: a 53-bit mantissa over a power of two. From
+  // 1e-7 up to 1 the power is at most 2^77.
+  int exponent = 0;
+  const double mantissa = std::frexp(AValue, &exponent);
+  auto p = static_cast<UInt128>(static_cast<uint64_t>(std::ldexp(mantissa, 53)));
+  int32_t shift = 53 - exponent;
+  while (shift > 0 && (p & 1) == 0) p >>= 1, --shift;
+  const UInt128 q = UInt128{1} << shift;
+  // The continued fraction's convergents up to the largest denominator allowed; the nearest
+  // fraction with a bounded denominator is the last convergent or the best intermediate
+  // fraction after it (Stern-Brocot bounds), so nothing nearer is skipped. Exact integers: no
+  // rounding decides between two candidates.
+  UInt128 p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+  UInt128 num = p, den = q;
+  bool exact = false;
+  for (;;) {
+    const UInt128 a = num / den;
+    const UInt128 q2 = q0 + a * q1;
+    if (q2 > maxDenominator) break;
+    const UInt128 p2 = p0 + a * p1;
+    p0 = p1, q0 = q1, p1 = p2, q1 = q2;
+    const UInt128 rest = num - a * den;
+    num = den, den = rest;
+    if (den == 0) {
+      exact = true;
+      break;
     }
-  };
-  // Mediants walk the Stern-Brocot tree towards f; the denominator limit bounds the walk. Long
-  // runs of steps to the same side (f near 0 or 1 with a large limit would take millions) are
-  // taken at once: their mediants approach f monotonically, so only the last of a run can be
-  // the best. Two steps of the run are left to the plain walk as a margin for rounding.
-  while (lowD + highD < limit) {
-    const int64_t n = lowN + highN, d = lowD + highD;
-    const bool above = static_cast<double>(n) / static_cast<double>(d) > f;
-    double run = 0;
-    if (above) {
-      const double room = static_cast<double>(limit - 1 - highD) / static_cast<double>(lowD);
-      const double gap = f * static_cast<double>(lowD) - static_cast<double>(lowN);
-      run = gap > 0 ? std::min(room, (static_cast<double>(highN) - f * static_cast<double>(highD)) / gap)
-                    : room;
-    } else {
-      const double room = static_cast<double>(limit - 1 - lowD) / static_cast<double>(highD);
-      const double gap = static_cast<double>(highN) - f * static_cast<double>(highD);
-      run =
-          gap > 0 ? std::min(room, (f * static_cast<double>(lowD) - static_cast<double>(lowN)) / gap) : room;
-    }
-    const int64_t jump = static_cast<int64_t>(std::floor(std::min(run, 1e12))) - 2;
-    if (jump > 1) {
-      if (above) {
-        highN += jump * lowN, highD += jump * lowD;
-        consider(highN, highD);
-      } else {
-        lowN += jump * highN, lowD += jump * highD;
-        consider(lowN, lowD);
-      }
-      continue;
-    }
-    const double mediant = static_cast<double>(n) / static_cast<double>(d);
-    if (mediant > f) {
-      highN = n, highD = d;
-    } else {
-      lowN = n, lowD = d;
-    }
-    consider(n, d);
-    if (mediant == f) break;
   }
-  ANumerator = bestN;
-  ADenominator = bestD;
+  UInt128 bestN = p1, bestD = q1;
+  if (!exact) {
+    const UInt128 k = (maxDenominator - q0) / q1;
+    const UInt128 otherN = p0 + k * p1, otherD = q0 + k * q1;
+    const UInt128 toBest = ScaledDistance(p, q, bestN, bestD, otherD);
+    const UInt128 toOther = ScaledDistance(p, q, otherN, otherD, bestD);
+    // Equally near: the smaller denominator.
+    if (toOther < toBest || (toOther == toBest && otherD < bestD)) bestN = otherN, bestD = otherD;
+  }
+  ANumerator = static_cast<int64_t>(bestN);
+  ADenominator = static_cast<int64_t>(bestD);
 }
 
 void TdxNumericFractionNumberFormat::FormatDivisor(
@@ -630,12 +675,12 @@ void TdxNumericFractionNumberFormat::Format(const platform::Variant& AValue,
     TdxGeneralNumberFormat::Shared().Format(AValue, AValueType, AResult, AFormatSettings);
     return;
   }
-  const double value = ValueAsDouble(AValue);
+  const double value = AValue.ToDouble();
   if (!std::isfinite(value)) return FormatNonFinite(AResult);
   double x = std::fabs(value);
   for (int32_t i = 0; i < FPercentCount && std::isfinite(x); ++i) x *= 100;
-  if (!std::isfinite(x)) return FormatNonFinite(AResult);
-  const double whole = std::floor(x);
+  if (!std::isfinite(x)) return FormatUnshowable(AResult);
+  double whole = std::floor(x);
   const int32_t preFraction = FDecimalSeparatorIndex;  // last element before the numerator
   const int32_t bar = FDecimalCount;                   // first element of the denominator
   const int32_t start = AResult.Length();
@@ -645,6 +690,15 @@ void TdxNumericFractionNumberFormat::Format(const platform::Variant& AValue,
   double wholeNumerator = 0;
   const bool hasInteger = FIntegerCount > 0;
   CalculateFraction(x - whole, numerator, denominator);
+  // A fraction that rounds to a whole number belongs to the integer part: 1.999999 with
+  // "# ?/?" shows "2", never "1 1/1".
+  if (hasInteger && numerator != 0 && numerator == denominator) {
+    whole += 1;
+    numerator = 0;
+  }
+  if (!hasInteger &&
+      !std::isfinite(whole * static_cast<double>(denominator) + static_cast<double>(numerator)))
+    return FormatUnshowable(AResult);
   if (hasInteger) {
     wholeNumerator = static_cast<double>(numerator);
     int32_t first = 0;
@@ -707,28 +761,36 @@ void TdxDateTimeNumberFormatBase::Format(const platform::Variant& AValue,
     dxNumberFormatDefaultText(AValue, AValueType, AResult, AFormatSettings);
     return;
   }
-  double value = ValueAsDouble(AValue);
+  double value = AValue.ToDouble();
   if (std::isnan(value)) {
     AResult.Append(u'#');
     AResult.IsError = true;
     return;
   }
-  if (value < 0) {
-    if (AFormatSettings.DateTimeSystem != TdxSpreadSheetDateTimeSystem::dts1904) {
-      AResult.Append(u'#');
-      AResult.IsError = true;
-      return;
-    }
-    AResult.Append(u'-');
-    value = -value;
-  }
-  if (value >= kMaxDateSerial) {
+  // Negative values and values past the calendar's last day show the mark alone; the 1904
+  // system shows a negative value as "-" and the time of its absolute value.
+  const bool negative = value < 0;
+  if ((negative && AFormatSettings.DateTimeSystem != TdxSpreadSheetDateTimeSystem::dts1904) ||
+      std::fabs(value) >= dxNumberFormatMaxDateSerial) {
     AResult.Append(u'#');
     AResult.IsError = true;
     return;
   }
-  // Without a milliseconds part whole seconds are shown rounded, not cut.
-  if (!HasMilliseconds()) value += 499.0 / 86400000.0;
+  if (negative) {
+    AResult.Append(u'-');
+    value = -value;
+  }
+  // Seconds are shown rounded to the digits the section shows, not cut; the carry reaches the
+  // seconds, minutes, hours and the date (10:59:59.996 under "hh:mm:ss.00" is 11:00:00.00).
+  // Without a fraction of a second the rule adds 499 milliseconds; with one the value itself is
+  // rounded to that fraction, so that the milliseconds read from it are exact.
+  if (!HasMilliseconds()) {
+    value += 499.0 / 86400000.0;
+  } else {
+    const int32_t digits = std::clamp(MillisecondDigits(), 1, 3);
+    const double units = 86400.0 * std::pow(10.0, digits);
+    value = std::floor(value * units + 0.5) / units;
+  }
   FormatElements(value, AResult, AFormatSettings);
   AResult.IsText = TdxDefaultBoolean::bFalse;
 }
@@ -746,7 +808,11 @@ TdxDateTimeNumberFormat::TdxDateTimeNumberFormat(TdxNumberFormatElementList&& AE
                                                  const TdxNumberFormatElementDisplayLocale* ALocale)
     : TdxDateTimeNumberFormatBase(std::move(AElements)),
       FHasMilliseconds(AHasMilliseconds),
-      FLocale(ALocale) {}
+      FLocale(ALocale) {
+  for (int32_t i = 0; i < FList.Count(); ++i)
+    if (const auto* element = dynamic_cast<const TdxNumberFormatElementMilliseconds*>(FList.Items(i)))
+      FMillisecondDigits = std::max(FMillisecondDigits, std::clamp(element->Count(), 1, 3));
+}
 
 void TdxDateTimeNumberFormat::FormatElements(
     double AValue, TdxNumberFormatResult& AResult,

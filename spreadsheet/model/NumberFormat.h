@@ -148,6 +148,7 @@ class TdxNumericNumberFormatExponent : public TdxSimpleNumericNumberFormat {
   int32_t FExpCount;
   int32_t FExpIndex;
   bool FExplicitSign;
+  bool FEngineering = false;  // the exponent steps by the count of integer placeholders
 };
 
 class TdxNumericFractionNumberFormat : public TdxSimpleNumericNumberFormat {
@@ -198,6 +199,8 @@ class TdxDateTimeNumberFormatBase : public TdxSimpleNumberFormat {
   virtual void FormatElements(double AValue, TdxNumberFormatResult& AResult,
                               const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const;
   virtual bool HasMilliseconds() const { return false; }
+  // The most digits of a second's fraction that the section shows (1 to 3), 0 for none.
+  virtual int32_t MillisecondDigits() const { return 0; }
 };
 
 class TdxDateTimeNumberFormat : public TdxDateTimeNumberFormatBase {
@@ -210,9 +213,11 @@ class TdxDateTimeNumberFormat : public TdxDateTimeNumberFormatBase {
   void FormatElements(double AValue, TdxNumberFormatResult& AResult,
                       const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const override;
   bool HasMilliseconds() const override { return FHasMilliseconds; }
+  int32_t MillisecondDigits() const override { return FMillisecondDigits; }
 
  private:
   bool FHasMilliseconds;
+  int32_t FMillisecondDigits = 0;
   const TdxNumberFormatElementDisplayLocale* FLocale;             // in FList
   mutable std::unique_ptr<platform::FormatSettings> FLocaleData;  // read once, on first use
   mutable bool FLocaleFailed = false;

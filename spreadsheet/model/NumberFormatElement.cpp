@@ -10,22 +10,7 @@
 
 namespace {
 
-// The last serial a date part can show (31 December 9999 with its last second).
-constexpr double kMaxDateSerial = 2958465.99999;
 constexpr int64_t kMSecsPerDay = 86400000;
-
-double ValueAsDouble(const platform::Variant& AValue) {
-  switch (AValue.Type()) {
-    case platform::VariantType::Double:
-      return AValue.AsDouble();
-    case platform::VariantType::Int64:
-      return static_cast<double>(AValue.AsInt64());
-    case platform::VariantType::Date:
-      return AValue.AsDate().Value;
-    default:
-      return AValue.ToDouble();
-  }
-}
 
 void AppendPadded(TdxNumberFormatResult& AResult, int64_t AValue, int32_t ADigits) {
   String digits = platform::IntToStr(AValue < 0 ? -AValue : AValue);
@@ -219,7 +204,7 @@ void TdxNumberFormatElementTimeSeparator::Format(
 }
 
 TdxNumberFormatDateParts dxNumberFormatDecodeDate(double ASerial) {
-  const int64_t serialDays = static_cast<int64_t>(std::floor(ASerial));
+  const int64_t serialDays = platform::DayNumberOf(ASerial);
   const platform::CivilDate date = platform::CivilFromDays(serialDays);
   TdxNumberFormatDateParts parts;
   parts.Day = date.Day;
@@ -239,12 +224,12 @@ void TdxNumberFormatElementDateBase::Format(const platform::Variant& AValue, Tdx
                                             const TdxSpreadSheetCustomFormatSettings& AFormatSettings) const {
   double value;
   try {
-    value = AdjustDateValue(ValueAsDouble(AValue), AFormatSettings);
+    value = AdjustDateValue(AValue.ToDouble(), AFormatSettings);
   } catch (const platform::Exception&) {
     AResult.IsError = true;
     return;
   }
-  if (!(value >= 0 && value < kMaxDateSerial)) {
+  if (!(value >= 0 && value < dxNumberFormatMaxDateSerial)) {
     AResult.Append(u'#');
     AResult.IsError = true;
     return;
@@ -343,7 +328,7 @@ void TdxNumberFormatElementTimeBase::Format(const platform::Variant& AValue, Tdx
                                             const TdxSpreadSheetCustomFormatSettings&) const {
   double value;
   try {
-    value = ValueAsDouble(AValue);
+    value = AValue.ToDouble();
   } catch (const platform::Exception&) {
     AResult.IsError = true;
     return;

@@ -209,6 +209,14 @@ class TdxNumberFormatElementColor : public TdxNumberFormatElementCondition {
   TColor FColor;
 };
 
+// The last serial a date can show: 31 December 9999 with its last second.
+inline constexpr double dxNumberFormatMaxDateSerial = 2958465.99999;
+
+// Locale ids of a date section's "[$-id]" item that stand for a pattern of the user's locale
+// rather than a language: the long date ("[$-F800]dddd, mmmm dd, yyyy") and the long time.
+inline constexpr int32_t dxNumberFormatSystemLongDateLocaleId = 0xF800;
+inline constexpr int32_t dxNumberFormatSystemLongTimeLocaleId = 0xF400;
+
 // "[$currency-id]": prints the currency text; the id selects the locale of a date section.
 class TdxNumberFormatElementDisplayLocale : public TdxNumberFormatElementCondition {
  public:

@@ -486,115 +486,26 @@ bool TdxNumberFormatParser::HandleStart() {
 
 bool TdxNumberFormatParser::HandleDateTime() {
   const Char c = FCurrentSymbol;
-  const Char lower = AsciiLower(c);
-  const int32_t run = RunLength(FCurrentIndex);
-  switch (lower) {
+  switch (AsciiLower(c)) {
     case u'd':
-      FElements.Add(std::make_unique<TdxNumberFormatElementDay>(std::min(run, 4)));
-      FCurrentIndex += run - 1;
-      return true;
-    case u'm': {
-      if (run >= 3) {
-        FElements.Add(std::make_unique<TdxNumberFormatElementMonth>(run >= 6 ? 4 : run));
-      } else {
-        const auto* previous = PrecedingDateElement(true);
-        if (previous && previous->IsTime())
-          FElements.Add(std::make_unique<TdxNumberFormatElementMinutes>(run, false));
-        else
-          FElements.Add(std::make_unique<TdxNumberFormatElementMonth>(run));
-      }
-      FCurrentIndex += run - 1;
-      return true;
-    }
+    case u'm':
     case u'y':
-      FElements.Add(std::make_unique<TdxNumberFormatElementYear>(run <= 2 ? 2 : 4));
-      FCurrentIndex += run - 1;
-      return true;
     case u'e':
-      if (c == u'E') return Fail();
-      FElements.Add(std::make_unique<TdxNumberFormatElementInvariantYear>());
-      FCurrentIndex += run - 1;
-      return true;
-    case u'b': {
-      const Char next = At(FCurrentIndex + run);
-      if (next == u'1' || next == u'2') return Fail();  // calendar switches we do not show
-      FElements.Add(std::make_unique<TdxNumberFormatElementThaiYear>(run <= 2 ? 2 : 4));
-      FCurrentIndex += run - 1;
-      return true;
-    }
+    case u'b':
     case u'g':
-      if (MatchesText(FCurrentIndex, FLocalizer->GeneralDesignator())) return Fail();
-      FElements.Add(std::make_unique<TdxNumberFormatElementJapaneseEra>(std::min(run, 3)));
-      FCurrentIndex += run - 1;
-      return true;
-    case u'h': {
-      bool twelveHour = false;
-      for (int32_t i = FElements.Count() - 1; i >= 0; --i) {
-        const auto* element = dynamic_cast<const TdxNumberFormatElementDateBase*>(FElements.Items(i));
-        if (!element) continue;
-        if (dynamic_cast<const TdxNumberFormatElementAmPm*>(element)) {
-          twelveHour = true;
-          break;
-        }
-        if (dynamic_cast<const TdxNumberFormatElementHours*>(element) || !element->IsTime()) break;
-      }
-      FElements.Add(std::make_unique<TdxNumberFormatElementHours>(run == 1 ? 1 : 2, twelveHour, false));
-      FCurrentIndex += run - 1;
-      return true;
-    }
-    case u's': {
-      // "mm:ss": the month before seconds was meant as minutes.
-      for (int32_t i = FElements.Count() - 1; i >= 0; --i) {
-        const auto* element = dynamic_cast<const TdxNumberFormatElementDateBase*>(FElements.Items(i));
-        if (!element || dynamic_cast<const TdxNumberFormatElementAmPm*>(element)) continue;
-        if (dynamic_cast<const TdxNumberFormatElementMonth*>(element) && element->Count() <= 2)
-          FElements.Replace(i, std::make_unique<TdxNumberFormatElementMinutes>(element->Count(), false));
-        break;
-      }
-      FElements.Add(std::make_unique<TdxNumberFormatElementSeconds>(run == 1 ? 1 : 2, false));
-      FCurrentIndex += run - 1;
-      return true;
-    }
-    case u'a': {
-      if (MatchesText(FCurrentIndex, u"am/pm")) {
-        if (FElapsed) return Fail();
-        FElements.Add(std::make_unique<TdxNumberFormatElementAmPm>());
-        FCurrentIndex += 4;
-        MakePrecedingHoursTwelveHour();
-        return true;
-      }
-      if (MatchesText(FCurrentIndex, u"a/p")) {
-        if (FElapsed) return Fail();
-        FElements.Add(TdxNumberFormatElementAmPm::CreateEx(c == u'a', At(FCurrentIndex + 2) == u'p'));
-        FCurrentIndex += 2;
-        MakePrecedingHoursTwelveHour();
-        return true;
-      }
-      if (run >= 3) {
-        FElements.Add(std::make_unique<TdxNumberFormatElementDayOfWeek>(run == 3 ? 3 : 4));
-        FCurrentIndex += run - 1;
-        return true;
-      }
-      AddLiteral(c);
-      return true;
-    }
+      return AddDatePart();
+    case u'h':
+      return AddHours();
+    case u's':
+      return AddSeconds();
+    case u'a':
+      return AddAmPmOrDayOfWeek();
     default:
       break;
   }
   switch (c) {
-    case u'.': {
-      int32_t zeros = 0;
-      while (At(FCurrentIndex + 1 + zeros) == u'0') ++zeros;
-      if (zeros == 0) {
-        AddLiteral(c);
-        return true;
-      }
-      if (zeros > 3) return Fail();
-      FElements.Add(std::make_unique<TdxNumberFormatElementMilliseconds>(zeros));
-      FHasMilliseconds = true;
-      FCurrentIndex += zeros;
-      return true;
-    }
+    case u'.':
+      return AddMilliseconds();
     case u'/':
       FElements.Add(std::make_unique<TdxNumberFormatElementDateSeparator>());
       return true;
@@ -604,50 +515,11 @@ bool TdxNumberFormatParser::HandleDateTime() {
     case u',':
       AddLiteral(c);
       return true;
-    case u'[': {
-      int32_t end = 0;
-      if (!FindBracketEnd(end) || end == FCurrentIndex + 1) {
-        AddLiteral(u'[');
-        return true;
-      }
-      const String content = FFormatString.substr(static_cast<size_t>(FCurrentIndex) + 1,
-                                                  static_cast<size_t>(end - FCurrentIndex - 1));
-      TColor color = 0;
-      if (TryNamedColor(content, color)) {
-        InsertFirst(std::make_unique<TdxNumberFormatElementColor>(color));
-      } else if (content[0] == u'$') {
-        for (int32_t i = 0; i < FElements.Count(); ++i)
-          if (dynamic_cast<const TdxNumberFormatElementDisplayLocale*>(FElements.Items(i))) return Fail();
-        FElements.Add(MakeLocale(content));
-      } else if (IsElapsedItem(content)) {
-        if (FElapsed) return Fail();
-        FElapsed = true;
-        const int32_t count = static_cast<int32_t>(content.size());
-        const Char letter = AsciiLower(content[0]);
-        if (letter == u'h')
-          FElements.Add(std::make_unique<TdxNumberFormatElementHours>(count, false, true));
-        else if (letter == u'm')
-          FElements.Add(std::make_unique<TdxNumberFormatElementMinutes>(count, true));
-        else
-          FElements.Add(std::make_unique<TdxNumberFormatElementSeconds>(count, true));
-      } else {
-        FElements.Add(std::make_unique<TdxNumberFormatElementExprCondition>(content));
-      }
-      FCurrentIndex = end;
+    case u'[':
+      return HandleDateTimeBracket();
+    case u';':
+      FinishDateTimeSection();
       return true;
-    }
-    case u';': {
-      const TdxNumberFormatElementDisplayLocale* locale = nullptr;
-      for (int32_t i = 0; i < FElements.Count() && !locale; ++i)
-        locale = dynamic_cast<const TdxNumberFormatElementDisplayLocale*>(FElements.Items(i));
-      if (locale && locale->LocaleId() == 0xF800)
-        FPart = std::make_unique<TdxDateTimeSystemLongDateNumberFormat>();
-      else if (locale && locale->LocaleId() == 0xF400)
-        FPart = std::make_unique<TdxDateTimeSystemLongTimeNumberFormat>();
-      else
-        FPart = std::make_unique<TdxDateTimeNumberFormat>(std::move(FElements), FHasMilliseconds, locale);
-      return true;
-    }
     case u'0':
     case u'#':
     case u'?':
@@ -660,6 +532,168 @@ bool TdxNumberFormatParser::HandleDateTime() {
   if (HandleCommon()) return !FErrorState;
   AddLiteral(c);
   return true;
+}
+
+bool TdxNumberFormatParser::AddDatePart() {
+  const Char c = FCurrentSymbol;
+  const int32_t run = RunLength(FCurrentIndex);
+  switch (AsciiLower(c)) {
+    case u'd':
+      FElements.Add(std::make_unique<TdxNumberFormatElementDay>(std::min(run, 4)));
+      break;
+    case u'm':
+      if (run >= 3) {
+        FElements.Add(std::make_unique<TdxNumberFormatElementMonth>(run >= 6 ? 4 : run));
+      } else {
+        // One or two: minutes right after a time part ("h:mm"), else the month.
+        const auto* previous = PrecedingDateElement(true);
+        if (previous && previous->IsTime())
+          FElements.Add(std::make_unique<TdxNumberFormatElementMinutes>(run, false));
+        else
+          FElements.Add(std::make_unique<TdxNumberFormatElementMonth>(run));
+      }
+      break;
+    case u'y':
+      FElements.Add(std::make_unique<TdxNumberFormatElementYear>(run <= 2 ? 2 : 4));
+      break;
+    case u'e':
+      if (c == u'E') return Fail();
+      FElements.Add(std::make_unique<TdxNumberFormatElementInvariantYear>());
+      break;
+    case u'b': {
+      const Char next = At(FCurrentIndex + run);
+      if (next == u'1' || next == u'2') return Fail();  // calendar switches we do not show
+      FElements.Add(std::make_unique<TdxNumberFormatElementThaiYear>(run <= 2 ? 2 : 4));
+      break;
+    }
+    default:  // g
+      if (MatchesText(FCurrentIndex, FLocalizer->GeneralDesignator())) return Fail();
+      FElements.Add(std::make_unique<TdxNumberFormatElementJapaneseEra>(std::min(run, 3)));
+      break;
+  }
+  FCurrentIndex += run - 1;
+  return true;
+}
+
+bool TdxNumberFormatParser::AddHours() {
+  const int32_t run = RunLength(FCurrentIndex);
+  // Twelve-hour when an AM/PM part comes before with no hours or date part between.
+  bool twelveHour = false;
+  for (int32_t i = FElements.Count() - 1; i >= 0; --i) {
+    const auto* element = dynamic_cast<const TdxNumberFormatElementDateBase*>(FElements.Items(i));
+    if (!element) continue;
+    if (dynamic_cast<const TdxNumberFormatElementAmPm*>(element)) {
+      twelveHour = true;
+      break;
+    }
+    if (dynamic_cast<const TdxNumberFormatElementHours*>(element) || !element->IsTime()) break;
+  }
+  FElements.Add(std::make_unique<TdxNumberFormatElementHours>(run == 1 ? 1 : 2, twelveHour, false));
+  FCurrentIndex += run - 1;
+  return true;
+}
+
+bool TdxNumberFormatParser::AddSeconds() {
+  const int32_t run = RunLength(FCurrentIndex);
+  // "mm:ss": the month before seconds was meant as minutes.
+  for (int32_t i = FElements.Count() - 1; i >= 0; --i) {
+    const auto* element = dynamic_cast<const TdxNumberFormatElementDateBase*>(FElements.Items(i));
+    if (!element || dynamic_cast<const TdxNumberFormatElementAmPm*>(element)) continue;
+    if (dynamic_cast<const TdxNumberFormatElementMonth*>(element) && element->Count() <= 2)
+      FElements.Replace(i, std::make_unique<TdxNumberFormatElementMinutes>(element->Count(), false));
+    break;
+  }
+  FElements.Add(std::make_unique<TdxNumberFormatElementSeconds>(run == 1 ? 1 : 2, false));
+  FCurrentIndex += run - 1;
+  return true;
+}
+
+bool TdxNumberFormatParser::AddAmPmOrDayOfWeek() {
+  const Char c = FCurrentSymbol;
+  if (MatchesText(FCurrentIndex, u"am/pm")) {
+    if (FElapsed) return Fail();
+    FElements.Add(std::make_unique<TdxNumberFormatElementAmPm>());
+    FCurrentIndex += 4;
+    MakePrecedingHoursTwelveHour();
+    return true;
+  }
+  if (MatchesText(FCurrentIndex, u"a/p")) {
+    if (FElapsed) return Fail();
+    FElements.Add(TdxNumberFormatElementAmPm::CreateEx(c == u'a', At(FCurrentIndex + 2) == u'p'));
+    FCurrentIndex += 2;
+    MakePrecedingHoursTwelveHour();
+    return true;
+  }
+  const int32_t run = RunLength(FCurrentIndex);
+  if (run >= 3) {
+    FElements.Add(std::make_unique<TdxNumberFormatElementDayOfWeek>(run == 3 ? 3 : 4));
+    FCurrentIndex += run - 1;
+    return true;
+  }
+  AddLiteral(c);
+  return true;
+}
+
+bool TdxNumberFormatParser::AddMilliseconds() {
+  int32_t zeros = 0;
+  while (At(FCurrentIndex + 1 + zeros) == u'0') ++zeros;
+  if (zeros == 0) {
+    AddLiteral(FCurrentSymbol);  // a "." without zeros after it is a literal
+    return true;
+  }
+  if (zeros > 3) return Fail();
+  FElements.Add(std::make_unique<TdxNumberFormatElementMilliseconds>(zeros));
+  FHasMilliseconds = true;
+  FCurrentIndex += zeros;
+  return true;
+}
+
+bool TdxNumberFormatParser::HandleDateTimeBracket() {
+  int32_t end = 0;
+  if (!FindBracketEnd(end) || end == FCurrentIndex + 1) {
+    AddLiteral(u'[');
+    return true;
+  }
+  const String content = FFormatString.substr(static_cast<size_t>(FCurrentIndex) + 1,
+                                              static_cast<size_t>(end - FCurrentIndex - 1));
+  TColor color = 0;
+  if (TryNamedColor(content, color)) {
+    InsertFirst(std::make_unique<TdxNumberFormatElementColor>(color));
+  } else if (content[0] == u'$') {
+    // One locale item per section.
+    for (int32_t i = 0; i < FElements.Count(); ++i)
+      if (dynamic_cast<const TdxNumberFormatElementDisplayLocale*>(FElements.Items(i))) return Fail();
+    FElements.Add(MakeLocale(content));
+  } else if (IsElapsedItem(content)) {
+    // One elapsed item per section ("[h]:mm"): hours, minutes or seconds counted from zero.
+    if (FElapsed) return Fail();
+    FElapsed = true;
+    const int32_t count = static_cast<int32_t>(content.size());
+    const Char letter = AsciiLower(content[0]);
+    if (letter == u'h')
+      FElements.Add(std::make_unique<TdxNumberFormatElementHours>(count, false, true));
+    else if (letter == u'm')
+      FElements.Add(std::make_unique<TdxNumberFormatElementMinutes>(count, true));
+    else
+      FElements.Add(std::make_unique<TdxNumberFormatElementSeconds>(count, true));
+  } else {
+    FElements.Add(std::make_unique<TdxNumberFormatElementExprCondition>(content));
+  }
+  FCurrentIndex = end;
+  return true;
+}
+
+void TdxNumberFormatParser::FinishDateTimeSection() {
+  const TdxNumberFormatElementDisplayLocale* locale = nullptr;
+  for (int32_t i = 0; i < FElements.Count() && !locale; ++i)
+    locale = dynamic_cast<const TdxNumberFormatElementDisplayLocale*>(FElements.Items(i));
+  const int32_t localeId = locale ? locale->LocaleId() : -1;
+  if (localeId == dxNumberFormatSystemLongDateLocaleId)
+    FPart = std::make_unique<TdxDateTimeSystemLongDateNumberFormat>();
+  else if (localeId == dxNumberFormatSystemLongTimeLocaleId)
+    FPart = std::make_unique<TdxDateTimeSystemLongTimeNumberFormat>();
+  else
+    FPart = std::make_unique<TdxDateTimeNumberFormat>(std::move(FElements), FHasMilliseconds, locale);
 }
 
 bool TdxNumberFormatParser::HandleNumber() {

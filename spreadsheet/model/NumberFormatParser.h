@@ -71,6 +71,15 @@ class TdxNumberFormatParser {
   bool RunSection(TState AState);
   bool HandleStart();
   bool HandleDateTime();
+  // The steps of a date-time section, each for the character at FCurrentIndex and the run of it
+  // that it consumes.
+  bool AddDatePart();  // d, m (month or minutes), y, e, b, g
+  bool AddHours();
+  bool AddSeconds();
+  bool AddAmPmOrDayOfWeek();
+  bool AddMilliseconds();
+  bool HandleDateTimeBracket();  // colour, locale, elapsed time or condition
+  void FinishDateTimeSection();
   bool HandleNumber();
   bool HandleExponent();
   bool HandleDivisor();

@@ -170,7 +170,9 @@ TdxSpreadSheetSharedString* ApplyFontChangeToRuns(TdxSpreadSheetSharedStringTabl
     const TdxSpreadSheetFormattedSharedStringRun& run = runs.Items(i);
     const TdxSpreadSheetFontHandle* source =
         run.FontHandle() != nullptr ? run.FontHandle() : fonts.DefaultFont();
-    TdxSpreadSheetFontHandle* clone = source->Clone();
+    // The clone belongs to this step until the font table takes it: a failure before that (a
+    // name copy, a full table) frees it instead of leaking it.
+    std::unique_ptr<TdxSpreadSheetFontHandle> clone(source->Clone());
     if (AOldFont.Charset != ANewFont.Charset) clone->Charset = ANewFont.Charset;
     if (AOldFont.Color != ANewFont.Color) clone->Color = ANewFont.Color;
     if (namesDiffer) clone->Name = ANewFont.Name;
@@ -179,7 +181,7 @@ TdxSpreadSheetSharedString* ApplyFontChangeToRuns(TdxSpreadSheetSharedStringTabl
     if (AOldFont.Size != ANewFont.Size) clone->Size = ANewFont.Size;
     clone->Style += ANewFont.Style - AOldFont.Style;
     clone->Style -= AOldFont.Style - ANewFont.Style;
-    result->Runs().Add(run.StartIndex(), fonts.AddFont(clone), run.Tag());
+    result->Runs().Add(run.StartIndex(), fonts.AddFont(clone.release()), run.Tag());
   }
   return ATable.Add(result.release());
 }
@@ -192,7 +194,7 @@ bool TdxSpreadSheetFormattedSharedStringCache::TryGetRender(
     const TdxSpreadSheetSharedString* AString, const TdxSpreadSheetFontHandle* ADefaultFontHandle,
     TdxSpreadSheetFormattedSharedStringRender*& ARender) const {
   for (const TEntry& entry : FList)
-    if (entry.Key.FString == AString && entry.Key.FDefaultFontHandle == ADefaultFontHandle) {
+    if (entry.Key.FString.Get() == AString && entry.Key.FDefaultFontHandle.Get() == ADefaultFontHandle) {
       ARender = entry.Render.get();
       return true;
     }
@@ -204,9 +206,8 @@ void TdxSpreadSheetFormattedSharedStringCache::AddRender(
     std::unique_ptr<TdxSpreadSheetFormattedSharedStringRender> ARender) {
   TdxSpreadSheetFormattedSharedStringRender* existing = nullptr;
   if (TryGetRender(AString, ADefaultFontHandle, existing)) return;  // ARender is freed on return
-  if (AString != nullptr) AString->AddRef();
-  if (ADefaultFontHandle != nullptr) ADefaultFontHandle->AddRef();
-  FList.push_back(TEntry{TKey{AString, ADefaultFontHandle}, std::move(ARender)});
+  FList.push_back(TEntry{TKey{platform::CountedHandle(AString), platform::CountedHandle(ADefaultFontHandle)},
+                         std::move(ARender)});
   if (Count() > MaxItemCount) {
     Free(FList.front());
     FList.erase(FList.begin());
@@ -215,9 +216,8 @@ void TdxSpreadSheetFormattedSharedStringCache::AddRender(
 
 void TdxSpreadSheetFormattedSharedStringCache::Free(TEntry& AEntry) {
   AEntry.Render.reset();
-  if (AEntry.Key.FString != nullptr) AEntry.Key.FString->Release();
-  if (AEntry.Key.FDefaultFontHandle != nullptr) AEntry.Key.FDefaultFontHandle->Release();
-  AEntry.Key = TKey{nullptr, nullptr};
+  AEntry.Key.FString.Reset();
+  AEntry.Key.FDefaultFontHandle.Reset();
 }
 
 template <typename TPredicate>
@@ -233,12 +233,12 @@ void TdxSpreadSheetFormattedSharedStringCache::RemoveIf(TPredicate APredicate) {
 }
 
 void TdxSpreadSheetFormattedSharedStringCache::RemoveItems(const TdxSpreadSheetSharedString* AString) {
-  RemoveIf([&](const TKey& AKey) { return AKey.FString == AString; });
+  RemoveIf([&](const TKey& AKey) { return AKey.FString.Get() == AString; });
 }
 
 void TdxSpreadSheetFormattedSharedStringCache::RemoveItems(
     const TdxSpreadSheetFontHandle* ADefaultFontHandle) {
-  RemoveIf([&](const TKey& AKey) { return AKey.FDefaultFontHandle == ADefaultFontHandle; });
+  RemoveIf([&](const TKey& AKey) { return AKey.FDefaultFontHandle.Get() == ADefaultFontHandle; });
 }
 
 void TdxSpreadSheetFormattedSharedStringCache::Clear() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/CountedHandle.h"
 #include "platform/core/String.h"
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/CellStyles.h"
@@ -154,8 +155,8 @@ class TdxSpreadSheetFormattedSharedStringCache {
  private:
   // One reference on both the string and the font for as long as the entry lives.
   struct TKey {
-    TdxSpreadSheetSharedString* FString;
-    TdxSpreadSheetFontHandle* FDefaultFontHandle;
+    platform::CountedHandle<TdxSpreadSheetSharedString> FString;
+    platform::CountedHandle<TdxSpreadSheetFontHandle> FDefaultFontHandle;
   };
   struct TEntry {
     TKey Key;

@@ -4,10 +4,10 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
-#include "spreadsheet/model/TryFinally.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
@@ -17,30 +17,6 @@
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
-
-namespace {
-
-constexpr int32_t kMaxCaptionLength = 31;
-
-// Locks the history for a scope; Unlock clears it when the last lock goes, which may report a
-// history change, so the destructor swallows what a listener might throw.
-class HistoryLock {
- public:
-  explicit HistoryLock(TdxSpreadSheetHistory& AHistory) : FHistory(AHistory) { FHistory.Lock(); }
-  ~HistoryLock() {
-    try {
-      FHistory.Unlock();
-    } catch (...) {
-    }
-  }
-  HistoryLock(const HistoryLock&) = delete;
-  HistoryLock& operator=(const HistoryLock&) = delete;
-
- private:
-  TdxSpreadSheetHistory& FHistory;
-};
-
-}  // namespace
 
 // --- TdxSpreadSheetViewList ---------------------------------------------------------------
 
@@ -143,17 +119,15 @@ TdxSpreadSheetCustomView* TdxCustomSpreadSheet::InsertSheet(int32_t AIndex, cons
   TdxSpreadSheetCustomView* sheet = nullptr;
   if (!CreateSheet(ACaption, AViewClass, sheet)) return sheet;
   BeginUpdate();
-  try {
-    if (ActiveSheet() == nullptr) SetActiveSheetIndex(0);
-    AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
-    MoveSheet(sheet, std::clamp(AIndex, 0, SheetCount() - 1));
-    SetActiveSheet(sheet);
-    LayoutChanged();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  platform::TryFinally(
+      [&] {
+        if (ActiveSheet() == nullptr) SetActiveSheetIndex(0);
+        AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
+        MoveSheet(sheet, std::clamp(AIndex, 0, SheetCount() - 1));
+        SetActiveSheet(sheet);
+        LayoutChanged();
+      },
+      [&] { EndUpdate(); });
   return sheet;
 }
 
@@ -163,27 +137,32 @@ bool TdxCustomSpreadSheet::CreateSheet(const String& ACaption, TdxSpreadSheetVie
   if (ASheet != nullptr && !ACaption.empty()) return false;
   ASheet = nullptr;
   const String caption = MakeUniqueCaption(dxSpreadSheetMakeValidSheetCaption(ACaption));
-  HistoryLock lock(*FHistory);
-  std::unique_ptr<TdxSpreadSheetCustomView> sheet =
-      AViewClass != nullptr ? AViewClass(this) : std::make_unique<TdxSpreadSheetTableView>(this);
-  TdxSpreadSheetCustomView* result = sheet.get();
-  FSheets.FItems.push_back(std::move(sheet));
-  try {
-    result->Initialize();
-    result->SetCaptionCore(caption);
-  } catch (...) {
-    FSheets.FItems.pop_back();
-    throw;
-  }
-  RebuildVisibleSheets();
-  ASheet = result;
+  dxSpreadSheetHistoryLocked(*FHistory, [&] {
+    std::unique_ptr<TdxSpreadSheetCustomView> sheet =
+        AViewClass != nullptr ? AViewClass(this) : std::make_unique<TdxSpreadSheetTableView>(this);
+    TdxSpreadSheetCustomView* result = sheet.get();
+    FSheets.FItems.push_back(std::move(sheet));
+    try {
+      result->Initialize();
+      result->SetCaptionCore(caption);
+    } catch (...) {
+      FSheets.FItems.pop_back();
+      throw;
+    }
+    RebuildVisibleSheets();
+    ASheet = result;
+  });
   return true;
 }
 
 void TdxCustomSpreadSheet::DeleteSheet(TdxSpreadSheetCustomView* AView) {
   const int32_t index = FSheets.IndexOf(AView);
   if (index < 0) return;
-  HistoryLock lock(*FHistory);
+  dxSpreadSheetHistoryLocked(*FHistory, [&] { DeleteSheetCore(AView, index); });
+}
+
+void TdxCustomSpreadSheet::DeleteSheetCore(TdxSpreadSheetCustomView* AView, int32_t AIndex) {
+  const int32_t index = AIndex;
   ViewRemoving(AView);
   AView->FIsDestroying = true;
   if (AView->FReferenceLinkHost) AView->FReferenceLinkHost->ReleaseObject();
@@ -191,24 +170,23 @@ void TdxCustomSpreadSheet::DeleteSheet(TdxSpreadSheetCustomView* AView) {
   FSheets.FItems.erase(FSheets.FItems.begin() + index);
   FFormulaController->RemoveView(AView);
   BeginUpdate();
-  try {
-    // The sheet that stays active keeps its place; when the active sheet itself goes, the one now
-    // at its position (or the last) is activated and announced.
-    const bool wasActive = FActiveSheetIndex == index;
-    if (index < FActiveSheetIndex) --FActiveSheetIndex;
-    RebuildVisibleSheets();
-    const int32_t current = FActiveSheetIndex;
-    if (wasActive) FActiveSheetIndex = -2;
-    SetActiveSheetIndex(current);
-    AddChanges(
-        {TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
-  } catch (...) {
-    sheet.reset();
-    EndUpdate();
-    throw;
-  }
-  sheet.reset();
-  EndUpdate();
+  platform::TryFinally(
+      [&] {
+        // The sheet that stays active keeps its place; when the active sheet itself goes, the one now
+        // at its position (or the last) is activated and announced.
+        const bool wasActive = FActiveSheetIndex == index;
+        if (index < FActiveSheetIndex) --FActiveSheetIndex;
+        RebuildVisibleSheets();
+        const int32_t current = FActiveSheetIndex;
+        if (wasActive) FActiveSheetIndex = -2;
+        SetActiveSheetIndex(current);
+        AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout,
+                    TdxSpreadSheetChange::sscModified});
+      },
+      [&] {
+        sheet.reset();
+        EndUpdate();
+      });
 }
 
 TdxSpreadSheetCustomView* TdxCustomSpreadSheet::GetSheetByName(StringView ACaption) const {
@@ -234,14 +212,14 @@ String TdxCustomSpreadSheet::MakeUniqueCaption(const String& ACaption) const {
     }
     return platform::Format(pattern, {limit});
   }
-  String caption = ACaption.size() > kMaxCaptionLength ? ACaption.substr(0, kMaxCaptionLength) : ACaption;
+  String caption = ACaption.size() > dxSpreadSheetMaxCaptionLength ? ACaption.substr(0, dxSpreadSheetMaxCaptionLength) : ACaption;
   if (GetSheetByName(caption) == nullptr) return caption;
   // The number is appended to the user's text, not formatted into it: a caption may hold "%".
-  for (size_t k = 1; k < static_cast<size_t>(kMaxCaptionLength); ++k) {
-    const String stem = caption.substr(0, static_cast<size_t>(kMaxCaptionLength) - k);
+  for (size_t k = 1; k < static_cast<size_t>(dxSpreadSheetMaxCaptionLength); ++k) {
+    const String stem = caption.substr(0, static_cast<size_t>(dxSpreadSheetMaxCaptionLength) - k);
     for (int32_t n = 1; n <= limit; ++n) {
       String candidate = stem + platform::IntToStr(n);
-      if (candidate.size() > static_cast<size_t>(kMaxCaptionLength)) break;
+      if (candidate.size() > static_cast<size_t>(dxSpreadSheetMaxCaptionLength)) break;
       if (GetSheetByName(candidate) == nullptr) return candidate;
     }
   }
@@ -249,20 +227,17 @@ String TdxCustomSpreadSheet::MakeUniqueCaption(const String& ACaption) const {
 }
 
 void TdxCustomSpreadSheet::ClearAll() {
-  {
-    HistoryLock lock(*FHistory);
+  dxSpreadSheetHistoryLocked(*FHistory, [&] {
     FClipboardArea->Reset();
     BeginUpdate();
-    try {
-      while (!FSheets.FItems.empty()) DeleteSheet(FSheets.FItems.back().get());
-      FDefaultCellStyle->Reset();
-      FActiveSheetIndex = -1;
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
-  }
+    platform::TryFinally(
+        [&] {
+          while (!FSheets.FItems.empty()) DeleteSheet(FSheets.FItems.back().get());
+          FDefaultCellStyle->Reset();
+          FActiveSheetIndex = -1;
+        },
+        [this] { EndUpdate(); });
+  });
   FHistory->Clear();
 }
 
@@ -288,15 +263,13 @@ void TdxCustomSpreadSheet::RebuildVisibleSheets() {
 
 void TdxCustomSpreadSheet::SheetVisibilityChanged(TdxSpreadSheetCustomView* /*AView*/) {
   BeginUpdate();
-  try {
-    RebuildVisibleSheets();
-    SetActiveSheetIndex(FActiveSheetIndex);
-    AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  platform::TryFinally(
+      [&] {
+        RebuildVisibleSheets();
+        SetActiveSheetIndex(FActiveSheetIndex);
+        AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
+      },
+      [&] { EndUpdate(); });
 }
 
 void TdxCustomSpreadSheet::ViewRemoving(TdxSpreadSheetCustomView* AView) {
@@ -364,52 +337,47 @@ void TdxCustomSpreadSheet::CheckChanges() {
   if (IsLocked() || FProcessingChanges) return;
   bool dataChanged = false;
   FProcessingChanges = true;
-  try {
-    FSheets.CheckChanges();
-    while (!FChanges.Empty()) {
-      if (FChanges.Contains(TdxSpreadSheetChange::sscData) ||
-          FChanges.Contains(TdxSpreadSheetChange::sscStyle))
-        dataChanged = true;
-      if (FChanges.Contains(TdxSpreadSheetChange::sscBiDiMode)) {
-        ApplyBiDiMode();
-        FChanges.Include(TdxSpreadSheetChange::sscLayout);
-        FChanges.Exclude(TdxSpreadSheetChange::sscBiDiMode);
-      }
-      if (FChanges.Contains(TdxSpreadSheetChange::sscData)) {
-        FSheets.DataChanged();
-        if (FOptionsBehavior->AutomaticCalculation) {
-          BeginUpdate();
-          try {
-            FFormulaController->Calculate();
-          } catch (...) {
-            --FLockCount;  // closing this inner bracket must not re-enter the running loop
-            throw;
+  platform::TryFinally(
+      [&] {
+        FSheets.CheckChanges();
+        while (!FChanges.Empty()) {
+          if (FChanges.Contains(TdxSpreadSheetChange::sscData) ||
+              FChanges.Contains(TdxSpreadSheetChange::sscStyle))
+            dataChanged = true;
+          if (FChanges.Contains(TdxSpreadSheetChange::sscBiDiMode)) {
+            ApplyBiDiMode();
+            FChanges.Include(TdxSpreadSheetChange::sscLayout);
+            FChanges.Exclude(TdxSpreadSheetChange::sscBiDiMode);
           }
-          --FLockCount;
+          if (FChanges.Contains(TdxSpreadSheetChange::sscData)) {
+            FSheets.DataChanged();
+            if (FOptionsBehavior->AutomaticCalculation) {
+              BeginUpdate();
+              // Closing this inner bracket must not re-enter the running loop: the count only drops.
+              const platform::ScopeExit unlock([this] { --FLockCount; });
+              FFormulaController->Calculate();
+            }
+            FChanges.Include(TdxSpreadSheetChange::sscLayout);
+            FChanges.Exclude(TdxSpreadSheetChange::sscData);
+            DoDataChanged();
+          }
+          if (FChanges.Contains(TdxSpreadSheetChange::sscLayout)) {
+            FChanges.Exclude(TdxSpreadSheetChange::sscLayout);
+            FSheets.AddChanges({TdxSpreadSheetChange::sscLayout});
+            DoLayoutChanged();
+          }
+          if (FChanges.Contains(TdxSpreadSheetChange::sscModified)) {
+            FChanges.Exclude(TdxSpreadSheetChange::sscModified);
+            if (!IsLoading()) SetModified(true);
+          }
+          FChanges.Exclude(TdxSpreadSheetChange::sscStyle);
+          FSheets.CheckChanges();
         }
-        FChanges.Include(TdxSpreadSheetChange::sscLayout);
-        FChanges.Exclude(TdxSpreadSheetChange::sscData);
-        DoDataChanged();
-      }
-      if (FChanges.Contains(TdxSpreadSheetChange::sscLayout)) {
-        FChanges.Exclude(TdxSpreadSheetChange::sscLayout);
-        FSheets.AddChanges({TdxSpreadSheetChange::sscLayout});
-        DoLayoutChanged();
-      }
-      if (FChanges.Contains(TdxSpreadSheetChange::sscModified)) {
-        FChanges.Exclude(TdxSpreadSheetChange::sscModified);
-        if (!IsLoading()) SetModified(true);
-      }
-      FChanges.Exclude(TdxSpreadSheetChange::sscStyle);
-      FSheets.CheckChanges();
-    }
-  } catch (...) {
-    FProcessingChanges = false;
-    FSheets.CheckChanges();
-    throw;
-  }
-  FProcessingChanges = false;
-  FSheets.CheckChanges();
+      },
+      [&] {
+        FProcessingChanges = false;
+        FSheets.CheckChanges();
+      });
   if (FFormulaController->HasCircularReferences()) {
     if (!FCircularReferencesReported) {
       FCircularReferencesReported = true;
@@ -488,14 +456,12 @@ void TdxCustomSpreadSheet::DefinedNamesChanged() {
 
 void TdxCustomSpreadSheet::DefaultCellStyleChanged() {
   BeginUpdate();
-  try {
-    if (TdxSpreadSheetCustomView* sheet = ActiveSheet()) sheet->RecalculateBestFit();
-    AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  platform::TryFinally(
+      [&] {
+        if (TdxSpreadSheetCustomView* sheet = ActiveSheet()) sheet->RecalculateBestFit();
+        AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
+      },
+      [&] { EndUpdate(); });
 }
 
 void TdxCustomSpreadSheet::OptionsViewChanged() {
@@ -512,17 +478,13 @@ void TdxCustomSpreadSheet::OptionsViewChanged() {
 struct TdxSpreadSheetLoadBackup {
   explicit TdxSpreadSheetLoadBackup(TdxCustomSpreadSheet* ASpreadSheet)
       : SpreadSheet(ASpreadSheet), OptionsView(nullptr), OptionsBehavior(nullptr) {}
-  ~TdxSpreadSheetLoadBackup() {
-    SpreadSheet->FreeDetachedSheets(*this);
-    if (DefaultStyle != nullptr) DefaultStyle->Release();
-  }
   TdxSpreadSheetLoadBackup(const TdxSpreadSheetLoadBackup&) = delete;
   TdxSpreadSheetLoadBackup& operator=(const TdxSpreadSheetLoadBackup&) = delete;
 
   TdxCustomSpreadSheet* SpreadSheet;  // not owned
   std::vector<std::unique_ptr<TdxSpreadSheetCustomView>> Sheets;
   int32_t ActiveSheetIndex = -1;
-  TdxSpreadSheetCellStyleHandle* DefaultStyle = nullptr;  // one reference; an unshared copy
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> DefaultStyle;  // an unshared copy
   TdxSpreadSheetOptionsView OptionsView;
   TdxSpreadSheetOptionsBehavior OptionsBehavior;
   int32_t HistoryMaxActionCount = 0;
@@ -538,8 +500,7 @@ void TdxCustomSpreadSheet::DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   FVisibleSheets.clear();
   ABackup.ActiveSheetIndex = FActiveSheetIndex;
   FActiveSheetIndex = -1;
-  ABackup.DefaultStyle = FCellStyles->DefaultStyle()->Clone();
-  ABackup.DefaultStyle->AddRef();
+  ABackup.DefaultStyle.Reset(FCellStyles->DefaultStyle()->Clone());
   ABackup.OptionsView.Assign(*FOptionsView);
   ABackup.OptionsBehavior.Assign(*FOptionsBehavior);
   ABackup.HistoryMaxActionCount = FHistory->MaxActionCount();
@@ -554,7 +515,7 @@ void TdxCustomSpreadSheet::RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   ABackup.Sheets.clear();
   RebuildVisibleSheets();
   FActiveSheetIndex = ABackup.ActiveSheetIndex;
-  FDefaultCellStyle->SetHandle(ABackup.DefaultStyle);
+  FDefaultCellStyle->SetHandle(ABackup.DefaultStyle.Get());
   FOptionsView->Assign(ABackup.OptionsView);
   FOptionsBehavior->Assign(ABackup.OptionsBehavior);
   FHistory->SetMaxActionCount(ABackup.HistoryMaxActionCount);
@@ -568,15 +529,17 @@ void TdxCustomSpreadSheet::RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
 }
 
 void TdxCustomSpreadSheet::FreeDetachedSheets(TdxSpreadSheetLoadBackup& ABackup) {
-  HistoryLock lock(*FHistory);
-  while (!ABackup.Sheets.empty()) {
-    std::unique_ptr<TdxSpreadSheetCustomView> sheet = std::move(ABackup.Sheets.back());
-    ABackup.Sheets.pop_back();
-    if (ABackup.ClipboardView == sheet.get()) ABackup.ClipboardView = nullptr;
-    sheet->FIsDestroying = true;
-    if (sheet->FReferenceLinkHost) sheet->FReferenceLinkHost->ReleaseObject();
-    FFormulaController->RemoveView(sheet.get());
-  }
+  if (ABackup.Sheets.empty()) return;
+  dxSpreadSheetHistoryLocked(*FHistory, [&] {
+    while (!ABackup.Sheets.empty()) {
+      std::unique_ptr<TdxSpreadSheetCustomView> sheet = std::move(ABackup.Sheets.back());
+      ABackup.Sheets.pop_back();
+      if (ABackup.ClipboardView == sheet.get()) ABackup.ClipboardView = nullptr;
+      sheet->FIsDestroying = true;
+      if (sheet->FReferenceLinkHost) sheet->FReferenceLinkHost->ReleaseObject();
+      FFormulaController->RemoveView(sheet.get());
+    }
+  });
 }
 
 namespace {
@@ -657,19 +620,28 @@ void TdxCustomSpreadSheet::InternalLoadFromStream(platform::Stream& AStream,
   if (AFormat == nullptr || AFormat->GetReader() == nullptr)
     throw EdxSpreadSheetFormatError(platform::GetResourceString(sdxErrorUnsupportedDocumentFormat));
 
+  const bool modifiedBefore = Modified();
+  bool loaded = false;
   BeginUpdate(TcxLockedStateImageShowingMode::lsimImmediate);
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         FHistory->Lock();
         FState.Include(TdxSpreadSheetState::sssReading);
-        dxTryFinally([&] { LoadWithFormatSettings(AStream, AFormat, AProgress); },
-                     [this] {
-                       FState.Exclude(TdxSpreadSheetState::sssReading);
-                       FHistory->Unlock();  // the last unlock clears the history
-                     });
+        platform::TryFinally(
+            [&] {
+              LoadWithFormatSettings(AStream, AFormat, AProgress);
+              loaded = true;
+            },
+            [this] {
+              FState.Exclude(TdxSpreadSheetState::sssReading);
+              FHistory->Unlock();  // the last unlock clears the history
+            });
       },
-      // Also after a failed load: the workbook shown is the one the user had, and it counts as saved.
-      [this] { dxTryFinally([this] { EndUpdate(); }, [this] { SetModified(false); }); });
+      // A loaded workbook counts as saved. After a failed load the workbook shown is the one the
+      // user had, with its unsaved changes still unsaved, so closing it must still ask.
+      [&] {
+        platform::TryFinally([this] { EndUpdate(); }, [&] { SetModified(loaded ? false : modifiedBefore); });
+      });
 }
 
 void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
@@ -684,28 +656,33 @@ void TdxCustomSpreadSheet::LoadWithFormatSettings(platform::Stream& AStream,
     FFormatSettings->Assign(*formatSettings);
   }
   FFormulaController->FormatSettingsChanged();
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         TdxSpreadSheetLoadBackup backup(this);
-        DetachWorkbook(backup);
-        try {
-          ClearAll();
-          {
-            std::unique_ptr<TdxSpreadSheetCustomReader> reader = AFormat->CreateReader(this, AStream);
-            reader->OnProgress = AProgress;
-            reader->ReadData();
-          }
-          if (SheetCount() == 0) AddSheet(String());
-          for (int32_t i = 0; i < SheetCount(); ++i) GetSheet(i)->Pack();
-        } catch (...) {
-          try {
-            ClearAll();  // what the reader made so far
-          } catch (...) {
-          }
-          RestoreWorkbook(backup);
-          throw;
-        }
-        FreeDetachedSheets(backup);
+        platform::TryFinally(
+            [&] {
+              DetachWorkbook(backup);
+              try {
+                ClearAll();
+                {
+                  std::unique_ptr<TdxSpreadSheetCustomReader> reader = AFormat->CreateReader(this, AStream);
+                  reader->OnProgress = AProgress;
+                  reader->ReadData();
+                }
+                if (SheetCount() == 0) AddSheet(String());
+                for (int32_t i = 0; i < SheetCount(); ++i) GetSheet(i)->Pack();
+              } catch (...) {
+                try {
+                  ClearAll();  // what the reader made so far
+                } catch (...) {
+                }
+                RestoreWorkbook(backup);
+                throw;
+              }
+            },
+            // What the load replaced goes; after a failure the sheets are back in place and
+            // nothing is left to free.
+            [&] { FreeDetachedSheets(backup); });
         AfterLoad();
       },
       [&] {
@@ -722,11 +699,11 @@ void TdxCustomSpreadSheet::InternalSaveToStream(platform::Stream& AStream,
     throw EdxSpreadSheetFormatError(platform::GetResourceString(sdxErrorUnsupportedDocumentFormat));
 
   BeginUpdate(TcxLockedStateImageShowingMode::lsimImmediate);
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         FState.Include(TdxSpreadSheetState::sssWriting);
-        dxTryFinally([&] { SaveWithFormatSettings(AStream, AFormat, AProgress); },
-                     [this] { FState.Exclude(TdxSpreadSheetState::sssWriting); });
+        platform::TryFinally([&] { SaveWithFormatSettings(AStream, AFormat, AProgress); },
+                             [this] { FState.Exclude(TdxSpreadSheetState::sssWriting); });
       },
       [this] { EndUpdate(); });
 }
@@ -743,7 +720,7 @@ void TdxCustomSpreadSheet::SaveWithFormatSettings(platform::Stream& AStream,
     FFormatSettings->Assign(*formatSettings);
     FFormulaController->FormatSettingsChanged();
   }
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         std::unique_ptr<TdxSpreadSheetCustomWriter> writer = AFormat->CreateWriter(this, AStream);
         writer->OnProgress = AProgress;

@@ -8,6 +8,7 @@
 #include "platform/core/Events.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "platform/core/TryFinally.h"
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/SpreadSheetChanges.h"
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
@@ -210,6 +211,7 @@ class TdxCustomSpreadSheet {
   // The workbook as it was before a load, taken aside so that a failed read can put it back.
   void DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup);
   void RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup);
+  void DeleteSheetCore(TdxSpreadSheetCustomView* AView, int32_t AIndex);
   void FreeDetachedSheets(TdxSpreadSheetLoadBackup& ABackup);
 
   void CreateSubObjects();
@@ -244,37 +246,15 @@ class TdxCustomSpreadSheet {
   bool FCircularReferencesReported = false;
 };
 
-// An update bracket of the control for one operation. Close() ends it and lets the applied
-// changes raise; a scope left by an exception ends the bracket without raising again, so that the
-// first failure is the one that reaches the caller and no destructor ever throws.
-class TdxSpreadSheetUpdateScope {
- public:
-  explicit TdxSpreadSheetUpdateScope(
-      TdxCustomSpreadSheet& ASpreadSheet,
-      TcxLockedStateImageShowingMode AMode = TcxLockedStateImageShowingMode::lsimNever)
-      : FSpreadSheet(&ASpreadSheet) {
-    FSpreadSheet->BeginUpdate(AMode);
-  }
-  ~TdxSpreadSheetUpdateScope() {
-    if (FSpreadSheet == nullptr) return;
-    try {
-      FSpreadSheet->EndUpdate();
-    } catch (...) {
-      // Only reached while another exception unwinds or after a missing Close(): that one wins.
-    }
-  }
-  TdxSpreadSheetUpdateScope(const TdxSpreadSheetUpdateScope&) = delete;
-  TdxSpreadSheetUpdateScope& operator=(const TdxSpreadSheetUpdateScope&) = delete;
-
-  void Close() {
-    TdxCustomSpreadSheet* spreadSheet = FSpreadSheet;
-    FSpreadSheet = nullptr;
-    if (spreadSheet != nullptr) spreadSheet->EndUpdate();
-  }
-
- private:
-  TdxCustomSpreadSheet* FSpreadSheet;
-};
+// Runs ABody inside an update bracket of the control, closed on every way out: when ABody
+// raises, that failure reaches the caller; otherwise a failure of applying the changes does.
+template <typename TBody>
+decltype(auto) dxSpreadSheetUpdate(
+    TdxCustomSpreadSheet& ASpreadSheet, TBody&& ABody,
+    TcxLockedStateImageShowingMode AMode = TcxLockedStateImageShowingMode::lsimNever) {
+  ASpreadSheet.BeginUpdate(AMode);
+  return platform::TryFinally(std::forward<TBody>(ABody), [&ASpreadSheet] { ASpreadSheet.EndUpdate(); });
+}
 
 // The published control; it adds nothing to the workbook model.
 class TdxSpreadSheet : public TdxCustomSpreadSheet {

@@ -2,25 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/Math.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
-
-namespace {
-
-constexpr size_t kMaxCaptionLength = 31;
-
-int32_t MulDiv(int32_t AValue, int32_t M, int32_t D) {
-  if (D == 0) return AValue;
-  const int64_t product = static_cast<int64_t>(AValue) * M;
-  // Rounded like the platform's multiply-divide: half away from zero.
-  const int64_t half = (product >= 0) == (D > 0) ? D / 2 : -D / 2;
-  return static_cast<int32_t>((product + half) / D);
-}
-
-}  // namespace
 
 String dxSpreadSheetMakeValidSheetCaption(const String& ACaption) {
   String result = ACaption;
@@ -39,7 +26,7 @@ String dxSpreadSheetMakeValidSheetCaption(const String& ACaption) {
       default:
         break;
     }
-  if (result.size() > kMaxCaptionLength) result.resize(kMaxCaptionLength);
+  if (result.size() > static_cast<size_t>(dxSpreadSheetMaxCaptionLength)) result.resize(static_cast<size_t>(dxSpreadSheetMaxCaptionLength));
   size_t first = 0;
   while (first < result.size() && result[first] == u'\'') ++first;
   size_t last = result.size();
@@ -84,8 +71,8 @@ void TdxSpreadSheetTableViewOptions::Assign(const TdxSpreadSheetTableViewOptions
 }
 
 void TdxSpreadSheetTableViewOptions::ChangeScale(int32_t M, int32_t D) {
-  FDefaultRowHeight = MulDiv(FDefaultRowHeight, M, D);
-  FDefaultColumnWidth = MulDiv(FDefaultColumnWidth, M, D);
+  FDefaultRowHeight = platform::MulDiv(FDefaultRowHeight, M, D);
+  FDefaultColumnWidth = platform::MulDiv(FDefaultColumnWidth, M, D);
 }
 
 void TdxSpreadSheetTableViewOptions::SetDefaultColumnWidth(int32_t AValue) {

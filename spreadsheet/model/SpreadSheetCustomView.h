@@ -199,6 +199,8 @@ class TdxSpreadSheetClipboardArea {
 
 // Makes a text usable as a sheet caption: forbidden characters become blanks, at most 31
 // characters, apostrophes at both ends removed.
+// Sheet captions are kept to the 31 characters that workbook files allow.
+constexpr int32_t dxSpreadSheetMaxCaptionLength = 31;
 String dxSpreadSheetMakeValidSheetCaption(const String& ACaption);
 // Whether a caption must be quoted in references, judged against the break characters.
 bool dxSpreadSheetIsCaptionTextDelimited(const String& ACaption, StringView ABreakChars);

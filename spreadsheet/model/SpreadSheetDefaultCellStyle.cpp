@@ -1,5 +1,6 @@
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 
+#include "platform/core/CountedHandle.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 
@@ -10,10 +11,10 @@ void TdxSpreadSheetDefaultCellStyle::SetHandle(TdxSpreadSheetCellStyleHandle* AV
     return;
   }
   if (AValue == handle) return;
-  AValue->AddRef();  // AValue may be a fresh handle that only the assignment below keeps alive
+  // AValue may be a fresh handle that only the assignment below keeps alive.
+  const platform::CountedHandle<TdxSpreadSheetCellStyleHandle> hold(AValue);
   handle->Assign(*AValue);
   handle->CalculateHash();
-  AValue->Release();
   if (!IsUpdateLocked()) Changed();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Format.h"
+#include "platform/text/Case.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 
@@ -68,14 +69,6 @@ RepositoryHolder& Holder() {
   return holder;
 }
 
-bool SameTextAscii(StringView A, StringView B) {
-  if (A.size() != B.size()) return false;
-  auto lower = [](Char C) { return C >= u'A' && C <= u'Z' ? static_cast<Char>(C - u'A' + u'a') : C; };
-  for (size_t i = 0; i < A.size(); ++i)
-    if (lower(A[i]) != lower(B[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 TdxSpreadSheetFormatsRepository& dxSpreadSheetFormatsRepository() {
@@ -111,7 +104,7 @@ bool TdxSpreadSheetFormatsRepository::Find(const String& AFileName,
   const String ext = dxSpreadSheetExtractFileExt(AFileName);
   if (ext.empty()) return false;
   for (TdxSpreadSheetCustomFormatClass format : FList)
-    if (SameTextAscii(format->GetExt(), ext)) {
+    if (platform::text::SameText(format->GetExt(), ext)) {
       AFormat = format;
       return true;
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/BinaryStream.h"
-#include "spreadsheet/model/TryFinally.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -147,17 +147,17 @@ void TdxSpreadSheetHistoryAction::Undo() {
   TdxCustomSpreadSheet& spreadSheet = *history.SpreadSheet();
   spreadSheet.BeginUpdate(TcxLockedStateImageShowingMode::lsimNever);
   ++history.FInProcessRefCount;
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         std::vector<uint8_t> current = dxSpreadSheetSaveSelection(FView);
-        dxTryFinally([&] { DoUndo(); }, [&] { ExchangeSelection(current); });
+        platform::TryFinally([&] { DoUndo(); }, [&] { ExchangeSelection(current); });
         std::unique_ptr<TdxSpreadSheetHistoryAction> self = std::move(history.FUndoActions.back());
         history.FUndoActions.pop_back();
         history.FRedoActions.push_back(std::move(self));
       },
       [&] {
         --history.FInProcessRefCount;
-        dxTryFinally([&] { spreadSheet.SetModified(FModified); }, [&] { spreadSheet.EndUpdate(); });
+        platform::TryFinally([&] { spreadSheet.SetModified(FModified); }, [&] { spreadSheet.EndUpdate(); });
       });
 }
 
@@ -168,10 +168,10 @@ void TdxSpreadSheetHistoryAction::Redo() {
   TdxCustomSpreadSheet& spreadSheet = *history.SpreadSheet();
   spreadSheet.BeginUpdate(TcxLockedStateImageShowingMode::lsimNever);
   ++history.FInProcessRefCount;
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         std::vector<uint8_t> current = dxSpreadSheetSaveSelection(FView);
-        dxTryFinally([&] { DoRedo(); }, [&] { ExchangeSelection(current); });
+        platform::TryFinally([&] { DoRedo(); }, [&] { ExchangeSelection(current); });
         std::unique_ptr<TdxSpreadSheetHistoryAction> self = std::move(history.FRedoActions.back());
         history.FRedoActions.pop_back();
         history.FUndoActions.push_back(std::move(self));
@@ -363,32 +363,29 @@ void TdxSpreadSheetHistory::Undo(int32_t ACount) {
   const bool modifiedBefore = spreadSheet.Modified();
   ++FInProcessRefCount;
   spreadSheet.BeginUpdate(TcxLockedStateImageShowingMode::lsimNever);
-  try {
-    spreadSheet.AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout});
-    const int32_t last = std::max(0, UndoActionCount() - ACount);
-    while (UndoActionCount() > last) {
-      const int32_t before = UndoActionCount();
-      FUndoActions.back()->Undo();
-      if (UndoActionCount() == before) break;  // an action that did not move would loop forever
-    }
-  } catch (...) {
-    --FLockCount;
-    dxTryFinally([&] { spreadSheet.EndUpdate(); },
-                 [&] {
-                   spreadSheet.SetModified(modifiedBefore);
-                   FInProcessRefCount = 0;
-                 });
-    throw;
-  }
-  --FLockCount;
-  // The value the last undone action restored; applying the changes of the undo must not
-  // overwrite it.
-  const bool modified = spreadSheet.Modified();
-  dxTryFinally([&] { spreadSheet.EndUpdate(); },
-               [&] {
-                 spreadSheet.SetModified(modified);
-                 FInProcessRefCount = 0;
-               });
+  bool undone = false;
+  platform::TryFinally(
+      [&] {
+        spreadSheet.AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout});
+        const int32_t last = std::max(0, UndoActionCount() - ACount);
+        while (UndoActionCount() > last) {
+          const int32_t before = UndoActionCount();
+          FUndoActions.back()->Undo();
+          if (UndoActionCount() == before) break;  // an action that did not move would loop forever
+        }
+        undone = true;
+      },
+      [&] {
+        --FLockCount;
+        // After the undo: the value the last undone action restored, which applying the changes
+        // of the undo must not overwrite. After a failure: the value from before.
+        const bool modified = undone ? spreadSheet.Modified() : modifiedBefore;
+        platform::TryFinally([&] { spreadSheet.EndUpdate(); },
+                             [&] {
+                               spreadSheet.SetModified(modified);
+                               FInProcessRefCount = 0;
+                             });
+      });
   Changed();
 }
 
@@ -399,7 +396,7 @@ void TdxSpreadSheetHistory::Redo(int32_t ACount) {
   FCurrentAction = nullptr;
   ++FInProcessRefCount;
   spreadSheet.BeginUpdate(TcxLockedStateImageShowingMode::lsimNever);
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         spreadSheet.AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout});
         for (int32_t i = 0; i < ACount && !FRedoActions.empty(); ++i) {
@@ -410,7 +407,7 @@ void TdxSpreadSheetHistory::Redo(int32_t ACount) {
       },
       [&] {
         --FLockCount;
-        dxTryFinally([&] { spreadSheet.EndUpdate(); }, [&] { FInProcessRefCount = 0; });
+        platform::TryFinally([&] { spreadSheet.EndUpdate(); }, [&] { FInProcessRefCount = 0; });
       });
   Changed();
 }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Localizer.h"
 #include "platform/core/String.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/SpreadSheetPersistentObject.h"
 
 class TdxSpreadSheetHistory;
@@ -204,25 +206,26 @@ class TdxSpreadSheetHistory : public TdxSpreadSheetPersistentObject {
   int32_t FMaxActionCount = 0;
 };
 
-// Opens an action for the lifetime of a scope. Close it with End() on the normal path; the
-// destructor only cancels (it never throws), so an exception leaves no half-recorded action.
-class TdxSpreadSheetHistoryActionScope {
- public:
-  TdxSpreadSheetHistoryActionScope(TdxSpreadSheetHistory& AHistory, TdxSpreadSheetHistoryActionClass AClass)
-      : FHistory(&AHistory) {
-    FHistory->BeginAction(AClass);
-  }
-  ~TdxSpreadSheetHistoryActionScope() {
-    if (FHistory) FHistory->EndAction(true);
-  }
-  TdxSpreadSheetHistoryActionScope(const TdxSpreadSheetHistoryActionScope&) = delete;
-  TdxSpreadSheetHistoryActionScope& operator=(const TdxSpreadSheetHistoryActionScope&) = delete;
-  void End() {
-    TdxSpreadSheetHistory* history = FHistory;
-    FHistory = nullptr;
-    history->EndAction(false);
-  }
+// Runs ABody with AHistory locked: nothing is recorded, and the last unlock clears the history
+// (which reports a change, so the unlock can fail and closes through try/finally).
+template <typename TBody>
+decltype(auto) dxSpreadSheetHistoryLocked(TdxSpreadSheetHistory& AHistory, TBody&& ABody);
 
- private:
-  TdxSpreadSheetHistory* FHistory;
-};
+// Runs ABody inside an action bracket of AHistory (with none, just ABody). The bracket closes on
+// every way out and is never canceled: what was recorded before a failure stays undoable.
+template <typename TBody>
+void dxSpreadSheetHistoryActionBracket(TdxSpreadSheetHistory* AHistory,
+                                       TdxSpreadSheetHistoryActionClass AClass, TBody&& ABody) {
+  if (AHistory == nullptr) {
+    ABody();
+    return;
+  }
+  AHistory->BeginAction(AClass);
+  platform::TryFinally(std::forward<TBody>(ABody), [AHistory] { AHistory->EndAction(false); });
+}
+
+template <typename TBody>
+decltype(auto) dxSpreadSheetHistoryLocked(TdxSpreadSheetHistory& AHistory, TBody&& ABody) {
+  AHistory.Lock();
+  return platform::TryFinally(std::forward<TBody>(ABody), [&AHistory] { AHistory.Unlock(); });
+}

@@ -1,10 +1,13 @@
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/core/Stream.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
-#include "spreadsheet/model/TryFinally.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -98,22 +101,21 @@ TdxSpreadSheetHistoryChangeCellStyleCommand::TdxSpreadSheetHistoryChangeCellStyl
     : FView(ACell->View()),
       FColumn(ACell->ColumnIndex()),
       FRow(ACell->RowIndex()),
-      FStyleHandle(ACell->StyleHandle()) {
-  FStyleHandle->AddRef();
-}
+      FStyleHandle(ACell->StyleHandle()) {}
+
+TdxSpreadSheetHistoryChangeCellStyleCommand::TdxSpreadSheetHistoryChangeCellStyleCommand(
+    TdxSpreadSheetCell* ACell, TdxSpreadSheetCellStyleHandle* AStyleHandle)
+    : FView(ACell->View()),
+      FColumn(ACell->ColumnIndex()),
+      FRow(ACell->RowIndex()),
+      FStyleHandle(AStyleHandle) {}
 
 TdxSpreadSheetHistoryChangeCellStyleCommand::TdxSpreadSheetHistoryChangeCellStyleCommand(
     TdxSpreadSheetTableItem* AItem)
     : FView(AItem->View()),
       FItems(AItem->Owner()),
       FItemIndex(AItem->Index()),
-      FStyleHandle(AItem->StyleHandle()) {
-  FStyleHandle->AddRef();
-}
-
-TdxSpreadSheetHistoryChangeCellStyleCommand::~TdxSpreadSheetHistoryChangeCellStyleCommand() {
-  FStyleHandle->Release();
-}
+      FStyleHandle(AItem->StyleHandle()) {}
 
 TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryChangeCellStyleCommand::ActionClass() const {
   return &dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>;
@@ -130,19 +132,16 @@ bool TdxSpreadSheetHistoryChangeCellStyleCommand::CompatibleWith(
 }
 
 void TdxSpreadSheetHistoryChangeCellStyleCommand::Exchange() {
-  TdxSpreadSheetCellStyleHandle* stored = FStyleHandle;
+  const platform::CountedHandle<TdxSpreadSheetCellStyleHandle> stored = std::move(FStyleHandle);
   if (FItems != nullptr) {
     TdxSpreadSheetTableItem* item = FItems->CreateItem(FItemIndex);
-    FStyleHandle = item->StyleHandle();
-    FStyleHandle->AddRef();
-    item->Style().SetHandle(stored);
+    FStyleHandle.Reset(item->StyleHandle());
+    item->Style().SetHandle(stored.Get());
   } else {
     TdxSpreadSheetCell* cell = FView->CreateCell(FRow, FColumn);
-    FStyleHandle = cell->StyleHandle();
-    FStyleHandle->AddRef();
-    cell->SetStyleHandle(stored);
+    FStyleHandle.Reset(cell->StyleHandle());
+    cell->SetStyleHandle(stored.Get());
   }
-  stored->Release();
 }
 
 void TdxSpreadSheetHistoryDeleteCellCommand::Redo() {
@@ -155,54 +154,33 @@ void TdxSpreadSheetHistoryDeleteCellCommand::Redo() {
 TdxSpreadSheetHistoryChangeItemCommand::TdxSpreadSheetHistoryChangeItemCommand(TdxSpreadSheetTableItem* AItem)
     : FItems(AItem->Owner()), FIndex(AItem->Index()), FState(Capture(*AItem)) {}
 
-TdxSpreadSheetHistoryChangeItemCommand::~TdxSpreadSheetHistoryChangeItemCommand() { Release(FState); }
-
 TdxSpreadSheetHistoryChangeItemCommand::TState TdxSpreadSheetHistoryChangeItemCommand::Capture(
     TdxSpreadSheetTableItem& AItem) {
   TState state;
-  state.StyleHandle = AItem.StyleHandle();
-  state.StyleHandle->AddRef();
+  state.StyleHandle.Reset(AItem.StyleHandle());
   state.Size = AItem.OwnSize();
   state.Flags = static_cast<uint8_t>((AItem.CustomSize() ? 1 : 0) | (AItem.DefaultSize() ? 2 : 0) |
                                      (AItem.Visible() ? 4 : 0));
   return state;
 }
 
-void TdxSpreadSheetHistoryChangeItemCommand::Release(TState& AState) {
-  if (AState.StyleHandle != nullptr) AState.StyleHandle->Release();
-  AState.StyleHandle = nullptr;
-}
-
 void TdxSpreadSheetHistoryChangeItemCommand::Apply(const TState& AState) {
   TdxSpreadSheetTableItem* item = FItems->CreateItem(FIndex);
   FItems->Sheet().BeginUpdate();
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
-        item->SetSize(AState.Size);
-        item->SetDefaultSize((AState.Flags & 2) != 0);
-        item->SetCustomSize((AState.Flags & 1) != 0);
-        item->SetVisible((AState.Flags & 4) != 0);
-        item->Style().SetHandle(AState.StyleHandle);
+        item->RestoreState(AState.Size, (AState.Flags & 2) != 0, (AState.Flags & 1) != 0,
+                           (AState.Flags & 4) != 0);
+        item->Style().SetHandle(AState.StyleHandle.Get());
       },
       [this] { FItems->Sheet().EndUpdate(); });
 }
 
 void TdxSpreadSheetHistoryChangeItemCommand::Exchange() {
-  TState current;
-  if (TdxSpreadSheetTableItem* item = FItems->GetItem(FIndex)) {
-    current = Capture(*item);
-  } else {
-    TdxSpreadSheetTableItem* created = FItems->CreateItem(FIndex);  // a missing item reads as a fresh one
-    current = Capture(*created);
-  }
-  try {
-    Apply(FState);
-  } catch (...) {
-    Release(current);
-    throw;
-  }
-  Release(FState);
-  FState = current;
+  // A missing item reads as a fresh one.
+  TState current = Capture(*FItems->CreateItem(FIndex));
+  Apply(FState);
+  FState = std::move(current);
 }
 
 void TdxSpreadSheetHistoryDeleteItemCommand::Redo() { FItems->Delete(FIndex); }
@@ -255,7 +233,7 @@ void TdxSpreadSheetHistoryChangeGroupRangeCommand::Exchange() {
   const int32_t finish = group->FinishIndex();
   group->BeginUpdate();
   {
-    dxTryFinally(
+    platform::TryFinally(
         [&] {
           // The start first: it only ever widens the finish, which is set right after.
           group->SetStartIndex(FStartIndex);
@@ -283,9 +261,176 @@ void TdxSpreadSheetHistoryFormulaChangedCommand::Undo() {
   FView->CreateCell(FAnchorRow, FAnchorColumn)->SetText(FText, true);
 }
 
+// --- shifts and moves --------------------------------------------------------------------------
+
+TdxSpreadSheetHistoryShiftIndexesCommand::TdxSpreadSheetHistoryShiftIndexesCommand(
+    TdxSpreadSheetTableRowCells* ACells, int32_t AStartIndex, int32_t ADelta)
+    : FItems(ACells->Row()->Owner()),
+      FRowIndex(ACells->Row()->Index()),
+      FStartIndex(AStartIndex),
+      FDelta(ADelta) {}
+
+void TdxSpreadSheetHistoryShiftIndexesCommand::Undo() {
+  const int64_t start = static_cast<int64_t>(FStartIndex) + FDelta;
+  Shift(static_cast<int32_t>(std::clamp<int64_t>(start, 0, INT32_MAX)), -FDelta);
+}
+
+void TdxSpreadSheetHistoryShiftIndexesCommand::Shift(int32_t AStartIndex, int32_t ADelta) {
+  // A shift back moves into indexes that were free when the shift was made. Steps undone since
+  // then may have left an empty item or blank cell there (made on demand, then given back its
+  // first state): such leftovers look like nothing and give way.
+  const int64_t firstFree = std::max<int64_t>(static_cast<int64_t>(AStartIndex) + std::min(ADelta, 0), 0);
+  const int32_t lastFree = ADelta < 0 ? AStartIndex - 1 : -1;
+  if (FRowIndex < 0) {
+    for (int64_t i = firstFree; i <= lastFree; ++i) FItems->Delete(static_cast<int32_t>(i));
+    // The list's own items only: the cells of shifted columns move through the row commands
+    // recorded with the shift.
+    FItems->TdxSpreadSheetTableItems::ShiftIndexes(AStartIndex, ADelta);
+    return;
+  }
+  if (auto* row = static_cast<TdxSpreadSheetTableRow*>(FItems->GetItem(FRowIndex))) {
+    for (int64_t i = firstFree; i <= lastFree; ++i) row->RowCells().Delete(static_cast<int32_t>(i));
+    row->RowCells().ShiftIndexes(AStartIndex, ADelta);
+  }
+}
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryMoveCellCommand::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>;
+}
+
+void TdxSpreadSheetHistoryMoveCellCommand::Move(int32_t AFromRow, int32_t AFromColumn, int32_t AToRow,
+                                                int32_t AToColumn) {
+  auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->GetItem(AFromRow));
+  TdxSpreadSheetCell* cell = row != nullptr ? row->GetCell(AFromColumn) : nullptr;
+  if (cell == nullptr) return;
+  IdxSpreadSheetTableItemsView& sheet = FRows->Sheet();
+  TdxSpreadSheetTableRow* target = sheet.GetRows().CreateItem(AToRow);
+  // The position was free when the cell moved; a blank cell that undone steps left there gives way.
+  target->RowCells().Delete(AToColumn);
+  cell->MoveTo(target, sheet.GetColumns().CreateItem(AToColumn));
+}
+
+void TdxSpreadSheetHistoryMoveItemCommand::Move(int32_t AFrom, int32_t ATo) {
+  TdxSpreadSheetTableItem* item = FItems->GetItem(AFrom);
+  if (item == nullptr) return;
+  // The index was free when the item moved; an empty default item that undone steps made there
+  // on demand (a cell moving back needs its column) gives way.
+  if (TdxSpreadSheetTableItem* leftover = FItems->GetItem(ATo)) {
+    const bool empty = leftover->DefaultSize() && leftover->Visible() &&
+                       leftover->StyleHandle()->IsDefault() &&
+                       (dynamic_cast<TdxSpreadSheetTableRow*>(leftover) == nullptr ||
+                        static_cast<TdxSpreadSheetTableRow*>(leftover)->RowCells().Count() == 0);
+    if (empty) FItems->Delete(ATo);
+  }
+  FItems->MoveItem(item, ATo);
+}
+
+// --- outline groups, whole ---------------------------------------------------------------------
+
+void TdxSpreadSheetHistoryChangeGroupsCommand::Exchange() {
+  TdxSpreadSheetTableItemGroupState current = FGroups->SaveState();
+  FGroups->RestoreState(FState);
+  FState = std::move(current);
+}
+
+// --- recording -----------------------------------------------------------------------------------
+
+namespace {
+// Builds the command only when the history takes it.
+template <typename TMake>
+void dxRecord(TdxSpreadSheetHistory* AHistory, TMake&& AMake) {
+  if (AHistory != nullptr && AHistory->CanAddCommand()) AHistory->AddCommand(AMake());
+}
+
+// A private clone that a style edit works on is no state to go back to: the shared handle it
+// came from was recorded when the edit began.
+bool IsSharedHandle(const TdxSpreadSheetCellStyleHandle* AHandle) {
+  return AHandle != nullptr && AHandle->Owner() != nullptr;
+}
+}  // namespace
+
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell) {
-  if (ACell == nullptr || ACell->View() == nullptr) return;
-  TdxSpreadSheetHistory& history = ACell->View()->SpreadSheet()->History();
-  if (history.CanAddCommand())
-    history.AddCommand(std::make_unique<TdxSpreadSheetHistoryChangeCellCommand>(ACell));
+  if (ACell == nullptr) return;
+  dxRecord(ACell->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellCommand>(ACell); });
+}
+
+void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell) {
+  if (ACell == nullptr || !IsSharedHandle(ACell->StyleHandle())) return;
+  dxRecord(ACell->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellStyleCommand>(ACell); });
+}
+
+void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell,
+                                        TdxSpreadSheetCellStyleHandle* APrevHandle) {
+  if (!IsSharedHandle(APrevHandle)) return;
+  dxRecord(ACell->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellStyleCommand>(ACell, APrevHandle); });
+}
+
+void dxSpreadSheetRecordCellDeletion(TdxSpreadSheetCell* ACell) {
+  TdxSpreadSheetHistory* history = ACell->Sheet().GetHistory();
+  if (history == nullptr || !history->CanAddCommand()) return;
+  if (!ACell->IsEmpty()) dxSpreadSheetRecordCellChange(ACell);
+  dxRecord(history, [&] { return std::make_unique<TdxSpreadSheetHistoryDeleteCellCommand>(ACell); });
+}
+
+void dxSpreadSheetRecordItemChange(TdxSpreadSheetTableItem* AItem) {
+  dxRecord(AItem->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeItemCommand>(AItem); });
+}
+
+void dxSpreadSheetRecordItemStyleChange(TdxSpreadSheetTableItem* AItem) {
+  if (!IsSharedHandle(AItem->StyleHandle())) return;
+  dxRecord(AItem->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellStyleCommand>(AItem); });
+}
+
+void dxSpreadSheetRecordItemDeletion(TdxSpreadSheetTableItem* AItem) {
+  dxRecord(AItem->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryDeleteItemCommand>(AItem); });
+}
+
+void dxSpreadSheetRecordDefaultSizeChange(TdxSpreadSheetTableItems* AItems) {
+  dxRecord(AItems->Sheet().GetHistory(),
+           [&] { return std::make_unique<TdxSpreadSheetHistoryChangeDefaultSizeCommand>(AItems); });
+}
+
+void dxSpreadSheetRecordCellMove(TdxSpreadSheetCell* ACell, int32_t AOldRow, int32_t AOldColumn) {
+  dxRecord(ACell->Sheet().GetHistory(), [&] {
+    return std::make_unique<TdxSpreadSheetHistoryMoveCellCommand>(
+        &ACell->Sheet().GetRows(), AOldRow, AOldColumn, ACell->RowIndex(), ACell->ColumnIndex());
+  });
+}
+
+void dxSpreadSheetRecordItemMove(TdxSpreadSheetTableItem* AItem, int32_t AOldIndex) {
+  dxRecord(AItem->Sheet().GetHistory(), [&] {
+    return std::make_unique<TdxSpreadSheetHistoryMoveItemCommand>(AItem->Owner(), AOldIndex, AItem->Index());
+  });
+}
+
+void dxSpreadSheetRecordShift(TdxSpreadSheetTableItems* AItems, int32_t AStartIndex, int32_t ADelta) {
+  dxRecord(AItems->Sheet().GetHistory(), [&] {
+    return std::make_unique<TdxSpreadSheetHistoryShiftIndexesCommand>(AItems, AStartIndex, ADelta);
+  });
+}
+
+void dxSpreadSheetRecordShift(TdxSpreadSheetTableRowCells* ACells, int32_t AStartIndex, int32_t ADelta) {
+  dxRecord(ACells->Row()->Sheet().GetHistory(), [&] {
+    return std::make_unique<TdxSpreadSheetHistoryShiftIndexesCommand>(ACells, AStartIndex, ADelta);
+  });
+}
+
+void dxSpreadSheetItemChange(TdxSpreadSheetTableItem* AItem, const std::function<void()>& ABody) {
+  dxSpreadSheetHistoryActionBracket(AItem->Sheet().GetHistory(),
+                                    &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeRowColumnItemAction>,
+                                    [&] {
+                                      dxSpreadSheetRecordItemChange(AItem);
+                                      ABody();
+                                    });
+}
+
+void dxSpreadSheetShiftChange(IdxSpreadSheetTableItemsView& ASheet, const std::function<void()>& ABody) {
+  dxSpreadSheetHistoryActionBracket(ASheet.GetHistory(),
+                                    &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>, ABody);
 }

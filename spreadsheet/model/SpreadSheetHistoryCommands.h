@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/core/CountedHandle.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/TableItemGroups.h"
 
 class TdxSpreadSheetCell;
 class TdxSpreadSheetCellStyleHandle;
@@ -65,11 +69,10 @@ class TdxSpreadSheetHistoryChangeCellCommand : public TdxSpreadSheetHistoryCellC
 class TdxSpreadSheetHistoryChangeCellStyleCommand : public TdxSpreadSheetHistoryCustomCommand {
  public:
   explicit TdxSpreadSheetHistoryChangeCellStyleCommand(TdxSpreadSheetCell* ACell);
+  // The cell's style before an edit that has already ended.
+  TdxSpreadSheetHistoryChangeCellStyleCommand(TdxSpreadSheetCell* ACell,
+                                              TdxSpreadSheetCellStyleHandle* AStyleHandle);
   explicit TdxSpreadSheetHistoryChangeCellStyleCommand(TdxSpreadSheetTableItem* AItem);
-  ~TdxSpreadSheetHistoryChangeCellStyleCommand() override;
-  TdxSpreadSheetHistoryChangeCellStyleCommand(const TdxSpreadSheetHistoryChangeCellStyleCommand&) = delete;
-  TdxSpreadSheetHistoryChangeCellStyleCommand& operator=(const TdxSpreadSheetHistoryChangeCellStyleCommand&) =
-      delete;
 
   bool IsCellTarget(const TdxSpreadSheetTableView* AView, int32_t AColumn, int32_t ARow) const {
     return FItems == nullptr && FView == AView && FColumn == AColumn && FRow == ARow;
@@ -88,7 +91,7 @@ class TdxSpreadSheetHistoryChangeCellStyleCommand : public TdxSpreadSheetHistory
   int32_t FRow = -1;
   TdxSpreadSheetTableItems* FItems = nullptr;  // not owned; set for an item target
   int32_t FItemIndex = -1;
-  TdxSpreadSheetCellStyleHandle* FStyleHandle;  // one reference
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> FStyleHandle;
 };
 
 // Recorded before a cell is freed: undo brings its style back (its content comes back through a
@@ -104,21 +107,17 @@ class TdxSpreadSheetHistoryDeleteCellCommand : public TdxSpreadSheetHistoryChang
 class TdxSpreadSheetHistoryChangeItemCommand : public TdxSpreadSheetHistoryCustomCommand {
  public:
   explicit TdxSpreadSheetHistoryChangeItemCommand(TdxSpreadSheetTableItem* AItem);
-  ~TdxSpreadSheetHistoryChangeItemCommand() override;
-  TdxSpreadSheetHistoryChangeItemCommand(const TdxSpreadSheetHistoryChangeItemCommand&) = delete;
-  TdxSpreadSheetHistoryChangeItemCommand& operator=(const TdxSpreadSheetHistoryChangeItemCommand&) = delete;
 
   void Undo() override { Exchange(); }
   void Redo() override { Exchange(); }
 
  protected:
   struct TState {
-    TdxSpreadSheetCellStyleHandle* StyleHandle = nullptr;  // one reference
+    platform::CountedHandle<TdxSpreadSheetCellStyleHandle> StyleHandle;
     int32_t Size = 0;
     uint8_t Flags = 0;  // bit 0 custom size, bit 1 default size, bit 2 visible
   };
   static TState Capture(TdxSpreadSheetTableItem& AItem);
-  static void Release(TState& AState);
   // Creates the item when missing and gives it AState.
   void Apply(const TState& AState);
   void Exchange();
@@ -148,9 +147,6 @@ class TdxSpreadSheetHistoryChangeDefaultSizeCommand : public TdxSpreadSheetHisto
   TdxSpreadSheetTableItems* FItems;  // not owned
   int32_t FSize;
 };
-
-class TdxSpreadSheetTableItemGroup;
-class TdxSpreadSheetTableItemGroups;
 
 // A command about one outline group, found again through the child indexes from the root.
 class TdxSpreadSheetHistoryCustomGroupCommand : public TdxSpreadSheetHistoryCustomCommand {
@@ -197,5 +193,101 @@ class TdxSpreadSheetHistoryFormulaChangedCommand : public TdxSpreadSheetHistoryC
   String FText;
 };
 
-// Records a command when the history accepts one; the command is built only then.
+class TdxSpreadSheetTableRowCells;
+
+// Records a shift of indexes: of the items of a row or column list themselves, or of the cells of
+// one row. Undo shifts back; what the shift pushed off the grid comes back through the commands
+// its destruction recorded before this one.
+class TdxSpreadSheetHistoryShiftIndexesCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryShiftIndexesCommand(TdxSpreadSheetTableItems* AItems, int32_t AStartIndex,
+                                           int32_t ADelta)
+      : FItems(AItems), FRowIndex(-1), FStartIndex(AStartIndex), FDelta(ADelta) {}
+  TdxSpreadSheetHistoryShiftIndexesCommand(TdxSpreadSheetTableRowCells* ACells, int32_t AStartIndex,
+                                           int32_t ADelta);
+  void Undo() override;
+  void Redo() override { Shift(FStartIndex, FDelta); }
+
+ private:
+  void Shift(int32_t AStartIndex, int32_t ADelta);
+  TdxSpreadSheetTableItems* FItems;  // not owned; the rows for a row's cells
+  int32_t FRowIndex;                 // -1: the items themselves
+  int32_t FStartIndex;
+  int32_t FDelta;
+};
+
+// Records a cell's move to another position; undo moves it back.
+class TdxSpreadSheetHistoryMoveCellCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryMoveCellCommand(TdxSpreadSheetTableItems* ARows, int32_t ASourceRow,
+                                       int32_t ASourceColumn, int32_t ATargetRow, int32_t ATargetColumn)
+      : FRows(ARows),
+        FSourceRow(ASourceRow),
+        FSourceColumn(ASourceColumn),
+        FTargetRow(ATargetRow),
+        FTargetColumn(ATargetColumn) {}
+  TdxSpreadSheetHistoryActionClass ActionClass() const override;
+  void Undo() override { Move(FTargetRow, FTargetColumn, FSourceRow, FSourceColumn); }
+  void Redo() override { Move(FSourceRow, FSourceColumn, FTargetRow, FTargetColumn); }
+
+ private:
+  void Move(int32_t AFromRow, int32_t AFromColumn, int32_t AToRow, int32_t AToColumn);
+  TdxSpreadSheetTableItems* FRows;  // not owned
+  int32_t FSourceRow, FSourceColumn, FTargetRow, FTargetColumn;
+};
+
+// Records a row's or column's move to another index; undo moves it back.
+class TdxSpreadSheetHistoryMoveItemCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryMoveItemCommand(TdxSpreadSheetTableItems* AItems, int32_t AOldIndex, int32_t ANewIndex)
+      : FItems(AItems), FOldIndex(AOldIndex), FNewIndex(ANewIndex) {}
+  void Undo() override { Move(FNewIndex, FOldIndex); }
+  void Redo() override { Move(FOldIndex, FNewIndex); }
+
+ private:
+  void Move(int32_t AFrom, int32_t ATo);
+  TdxSpreadSheetTableItems* FItems;  // not owned
+  int32_t FOldIndex, FNewIndex;
+};
+
+// Keeps the whole outline tree of a row or column list; undo and redo exchange it with the
+// current tree. One snapshot per operation brings back whatever the operation merged, split or
+// clipped, which single-group steps cannot replay while group validation is off during undo.
+class TdxSpreadSheetHistoryChangeGroupsCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryChangeGroupsCommand(TdxSpreadSheetTableItemGroups* AGroups,
+                                           TdxSpreadSheetTableItemGroupState AState)
+      : FGroups(AGroups), FState(std::move(AState)) {}
+  void Undo() override { Exchange(); }
+  void Redo() override { Exchange(); }
+
+ private:
+  void Exchange();
+  TdxSpreadSheetTableItemGroups* FGroups;  // not owned
+  TdxSpreadSheetTableItemGroupState FState;
+};
+
+// Recording helpers: each builds its command only when the history accepts one.
 void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell);
+void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell);
+void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell,
+                                        TdxSpreadSheetCellStyleHandle* APrevHandle);
+// The content and then the style of a cell about to be freed.
+void dxSpreadSheetRecordCellDeletion(TdxSpreadSheetCell* ACell);
+void dxSpreadSheetRecordItemChange(TdxSpreadSheetTableItem* AItem);
+void dxSpreadSheetRecordItemStyleChange(TdxSpreadSheetTableItem* AItem);
+void dxSpreadSheetRecordItemDeletion(TdxSpreadSheetTableItem* AItem);
+void dxSpreadSheetRecordDefaultSizeChange(TdxSpreadSheetTableItems* AItems);
+void dxSpreadSheetRecordCellMove(TdxSpreadSheetCell* ACell, int32_t AOldRow, int32_t AOldColumn);
+void dxSpreadSheetRecordItemMove(TdxSpreadSheetTableItem* AItem, int32_t AOldIndex);
+// A shift of a list's own items, or of the cells of one row.
+void dxSpreadSheetRecordShift(TdxSpreadSheetTableItems* AItems, int32_t AStartIndex, int32_t ADelta);
+void dxSpreadSheetRecordShift(TdxSpreadSheetTableRowCells* ACells, int32_t AStartIndex, int32_t ADelta);
+
+class IdxSpreadSheetTableItemsView;
+// Runs a change of a row's or column's size or visibility as one "Change Row/Column" step, the
+// item's state recorded before it changes.
+void dxSpreadSheetItemChange(TdxSpreadSheetTableItem* AItem, const std::function<void()>& ABody);
+// Runs a shift or move of cells, rows or columns as one step of its own: what it pushes off the
+// grid belongs to it, not to the step before.
+void dxSpreadSheetShiftChange(IdxSpreadSheetTableItemsView& ASheet, const std::function<void()>& ABody);

@@ -35,10 +35,7 @@ TdxSpreadSheetObjectListItem::~TdxSpreadSheetObjectListItem() {
 }
 
 int32_t TdxSpreadSheetObjectListItem::Index() const {
-  if (FOwner == nullptr) return -1;
-  auto& items = FOwner->FItems;
-  auto it = std::find(items.begin(), items.end(), this);
-  return it == items.end() ? -1 : static_cast<int32_t>(it - items.begin());
+  return FOwner != nullptr ? FOwner->FItems.IndexOf(this) : -1;
 }
 
 void TdxSpreadSheetObjectListItem::Changed() {
@@ -60,44 +57,38 @@ TdxSpreadSheetObjectList::~TdxSpreadSheetObjectList() {
 }
 
 TdxSpreadSheetObjectListItem* TdxSpreadSheetObjectList::GetItem(int32_t AIndex) const {
-  if (AIndex < 0 || AIndex >= Count())
-    return reinterpret_cast<TdxSpreadSheetObjectListItem*>(TdxSpreadSheetInvalidObject::Instance());
-  return FItems[static_cast<size_t>(AIndex)];
+  return AIndex >= 0 && AIndex < Count() ? FItems[AIndex] : nullptr;
 }
 
 void TdxSpreadSheetObjectList::Delete(int32_t AIndex) {
   if (AIndex < 0 || AIndex >= Count()) return;
-  delete FItems[static_cast<size_t>(AIndex)];
+  delete FItems[AIndex];  // the item takes itself out of the list
 }
 
 void TdxSpreadSheetObjectList::Clear() {
-  if (FItems.empty()) return;
+  if (FItems.Empty()) return;
   if (FSpreadSheet == nullptr) {
     FreeItems();
     return;
   }
-  FSpreadSheet->BeginUpdate(TcxLockedStateImageShowingMode::lsimNever);
-  try {
-    FreeItems();
-  } catch (...) {
-    FSpreadSheet->EndUpdate();
-    throw;
-  }
-  FSpreadSheet->EndUpdate();
+  dxSpreadSheetUpdate(*FSpreadSheet, [this] { FreeItems(); });
 }
 
 void TdxSpreadSheetObjectList::FreeItems() {
-  while (!FItems.empty()) delete FItems.back();  // each item removes itself
+  while (!FItems.Empty()) delete FItems.Last();  // each item removes itself
 }
 
 void TdxSpreadSheetObjectList::Remove(TdxSpreadSheetObjectListItem* AItem) {
-  auto it = std::find(FItems.begin(), FItems.end(), AItem);
-  if (it == FItems.end()) return;
-  FItems.erase(it);
+  const int32_t index = FItems.IndexOf(AItem);
+  if (index < 0) return;
+  // Only taken out: whoever destroys or keeps the item owns it now.
+  (void)FItems.Extract(index).release();
   Changed();
 }
 
-void TdxSpreadSheetObjectList::Attach(TdxSpreadSheetObjectListItem* AItem) { FItems.push_back(AItem); }
+void TdxSpreadSheetObjectList::Attach(TdxSpreadSheetObjectListItem* AItem) {
+  FItems.Add(std::unique_ptr<TdxSpreadSheetObjectListItem>(AItem));
+}
 
 void TdxSpreadSheetObjectList::Changed() {
   if (FSpreadSheet != nullptr && !FSpreadSheet->IsDestroying())

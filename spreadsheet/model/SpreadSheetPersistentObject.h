@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/OwningPtrList.h"
 #include "spreadsheet/model/SpreadSheetChanges.h"
 
 class TdxCustomSpreadSheet;
@@ -96,8 +97,8 @@ class TdxSpreadSheetObjectList : public TdxSpreadSheetPersistentObject {
   explicit TdxSpreadSheetObjectList(TdxCustomSpreadSheet* ASpreadSheet);
   ~TdxSpreadSheetObjectList() override;
 
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  // An index outside 0..Count-1 gives the invalid-object placeholder, never an exception.
+  int32_t Count() const { return FItems.Count(); }
+  // None for an index outside 0..Count-1, never an exception.
   TdxSpreadSheetObjectListItem* GetItem(int32_t AIndex) const;
   void Delete(int32_t AIndex);
   // Frees every item, the last first, inside one update bracket of the control.
@@ -112,9 +113,9 @@ class TdxSpreadSheetObjectList : public TdxSpreadSheetPersistentObject {
   virtual void FreeItems();
   void Attach(TdxSpreadSheetObjectListItem* AItem);
 
-  // Owned. Raw pointers because an item removes itself from the list when it is destroyed,
-  // whoever destroys it; the list deletes what is left.
-  std::vector<TdxSpreadSheetObjectListItem*> FItems;
+  // Owned. An item removes itself from the list when it is destroyed, whoever destroys it; the
+  // list deletes what is left.
+  platform::OwningPtrList<TdxSpreadSheetObjectListItem> FItems;
   bool FFreeing = false;
 };
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/core/Format.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -234,14 +235,12 @@ void TdxSpreadSheetTableView::SetFrozenRow(int32_t AValue) {
 
 void TdxSpreadSheetTableView::FreezePanes(int32_t ARow, int32_t AColumn) {
   TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    SetFrozenRow(ARow);
-    SetFrozenColumn(AColumn);
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
+  platform::TryFinally(
+      [&] {
+        SetFrozenRow(ARow);
+        SetFrozenColumn(AColumn);
+      },
+      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
 }
 
 // --- permissions and editing ----------------------------------------------------------------------
@@ -299,39 +298,34 @@ void TdxSpreadSheetTableView::ClearCellValues() {
     if (!CanModifyDataInArrayFormulaArea(FSelection->Items(i), TdxSpreadSheetCellsModificationMode::cmmClear))
       throw EdxSpreadSheetCannotChangePartOfArrayError(
           platform::GetResourceString(sdxErrorCannotChangePartOfArray));
-  TdxSpreadSheetUpdateScope bracket(*FSpreadSheet);
-  TdxSpreadSheetHistoryActionScope action(FSpreadSheet->History(),
-                                          &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>);
-  for (int32_t i = 0; i < FSelection->Count(); ++i) ClearCells(FSelection->Items(i), true, false);
-  action.End();
-  bracket.Close();
+  dxSpreadSheetUpdate(*FSpreadSheet, [&] {
+    dxSpreadSheetHistoryActionBracket(&FSpreadSheet->History(),
+                                      &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>, [&] {
+                                        for (int32_t i = 0; i < FSelection->Count(); ++i)
+                                          ClearCells(FSelection->Items(i), true, false);
+                                      });
+  });
 }
 
 void TdxSpreadSheetTableView::DeleteAllCells() {
   if (FRows->Count() == 0 || !CanDelete()) return;
-  TdxSpreadSheetUpdateScope bracket(*FSpreadSheet);
-  TdxSpreadSheetHistoryActionScope action(FSpreadSheet->History(),
-                                          &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteCellsAction>);
-  TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    for (int32_t i = 0; i < FRows->Count(); ++i) {
-      TdxSpreadSheetTableRowCells& cells = static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i))->RowCells();
-      // The content goes into the undo action before the cells are freed.
-      for (int32_t j = 0; j < cells.Count(); ++j)
-        if (!cells.ItemAt(j)->IsEmpty()) dxSpreadSheetRecordCellChange(cells.ItemAt(j));
-      cells.Clear();
-    }
-    FColumns->Groups().DeleteAll();
-    FRows->Groups().DeleteAll();
-    AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscDimension,
-                TdxSpreadSheetChange::sscModified});
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
-  action.End();
-  bracket.Close();
+  dxSpreadSheetUpdate(*FSpreadSheet, [&] {
+    dxSpreadSheetHistoryActionBracket(
+        &FSpreadSheet->History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteCellsAction>, [&] {
+          TdxSpreadSheetCustomView::BeginUpdate();
+          platform::TryFinally(
+              [&] {
+                // Each freed cell records its content and style itself.
+                for (int32_t i = 0; i < FRows->Count(); ++i)
+                  static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i))->RowCells().Clear();
+                FColumns->Groups().DeleteAll();
+                FRows->Groups().DeleteAll();
+                AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscDimension,
+                            TdxSpreadSheetChange::sscModified});
+              },
+              [this] { TdxSpreadSheetCustomView::EndUpdate(); });
+        });
+  });
 }
 
 bool TdxSpreadSheetTableView::CanDelete(TdxSpreadSheetCellsModification AModification) const {
@@ -443,31 +437,30 @@ void TdxSpreadSheetTableView::AddArrayFormula(const String& AText, const TRect& 
         platform::GetResourceString(sdxErrorCannotChangePartOfArray));
   TdxSpreadSheetFormulaController& controller = FSpreadSheet->FormulaController();
   TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    TRect area = AArea;
-    TdxSpreadSheetCustomFormula* existing = nullptr;
-    if (controller.GetArrayFormulaAtCell(this, AArea.Top, AArea.Left, existing) != 0 && existing != nullptr &&
-        (existing->ArrayFormulaArea().Right > area.Right ||
-         existing->ArrayFormulaArea().Bottom > area.Bottom))
-      area = existing->ArrayFormulaArea();
-    const TSize size{area.Right - area.Left + 1, area.Bottom - area.Top + 1};
-    TdxSpreadSheetCell* anchor = CreateCell(area.Top, area.Left);
-    if (anchor->IsFormula()) anchor->Clear();  // frees the old formula and its array entry
-    anchor->SetText(AText, true);
-    if (TdxSpreadSheetFormula* formula = anchor->AsFormula()) {
-      formula->SetIsArrayFormula(true);
-      formula->SetArrayFormulaSize(size);
-      controller.AddArrayFormula(formula);
-    } else {
-      for (int32_t row = area.Top; row <= area.Bottom; ++row)
-        for (int32_t column = area.Left; column <= area.Right; ++column)
-          CreateCell(row, column)->SetText(AText);
-    }
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
+  platform::TryFinally(
+      [&] {
+        TRect area = AArea;
+        TdxSpreadSheetCustomFormula* existing = nullptr;
+        if (controller.GetArrayFormulaAtCell(this, AArea.Top, AArea.Left, existing) != 0 &&
+            existing != nullptr &&
+            (existing->ArrayFormulaArea().Right > area.Right ||
+             existing->ArrayFormulaArea().Bottom > area.Bottom))
+          area = existing->ArrayFormulaArea();
+        const TSize size{area.Right - area.Left + 1, area.Bottom - area.Top + 1};
+        TdxSpreadSheetCell* anchor = CreateCell(area.Top, area.Left);
+        if (anchor->IsFormula()) anchor->Clear();  // frees the old formula and its array entry
+        anchor->SetText(AText, true);
+        if (TdxSpreadSheetFormula* formula = anchor->AsFormula()) {
+          formula->SetIsArrayFormula(true);
+          formula->SetArrayFormulaSize(size);
+          controller.AddArrayFormula(formula);
+        } else {
+          for (int32_t row = area.Top; row <= area.Bottom; ++row)
+            for (int32_t column = area.Left; column <= area.Right; ++column)
+              CreateCell(row, column)->SetText(AText);
+        }
+      },
+      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
 }
 
 void TdxSpreadSheetTableView::ClearCellsExceptArea(const TRect& AArea, const TRect& AKeepArea,
@@ -483,19 +476,21 @@ void TdxSpreadSheetTableView::ClearCellsExceptArea(const TRect& AArea, const TRe
       {AArea.Left, keep.Left - 1}, {keep.Left, keep.Right}, {keep.Right + 1, AArea.Right}};
   const int32_t rows[3][2] = {
       {AArea.Top, keep.Top - 1}, {keep.Top, keep.Bottom}, {keep.Bottom + 1, AArea.Bottom}};
-  TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    for (int band = 0; band < 3; ++band)
-      for (int part = 0; part < 3; ++part) {
-        if (band == 1 && part == 1) continue;
-        const TRect piece{columns[part][0], rows[band][0], columns[part][1], rows[band][1]};
-        if (dxSpreadSheetIsValidArea(piece)) ClearCells(piece, AOptions);
-      }
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
+  // The pieces are one clear, so one undo step.
+  dxSpreadSheetHistoryActionBracket(
+      &FSpreadSheet->History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>, [&] {
+        TdxSpreadSheetCustomView::BeginUpdate();
+        platform::TryFinally(
+            [&] {
+              for (int band = 0; band < 3; ++band)
+                for (int part = 0; part < 3; ++part) {
+                  if (band == 1 && part == 1) continue;
+                  const TRect piece{columns[part][0], rows[band][0], columns[part][1], rows[band][1]};
+                  if (dxSpreadSheetIsValidArea(piece)) ClearCells(piece, AOptions);
+                }
+            },
+            [&] { TdxSpreadSheetCustomView::EndUpdate(); });
+      });
 }
 
 bool TdxSpreadSheetTableView::CanClearCells(const TRect& AArea) {
@@ -517,58 +512,69 @@ void TdxSpreadSheetTableView::ClearCells(const TRect& AArea,
                                          const TdxSpreadSheetTableViewClearCellsOptions& AOptions) {
   if (AOptions.Empty() || !CanClearCells(AArea)) return;
   const TRect area = ClampToGrid(AArea);
-  TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    if (!CanModifyDataInArrayFormulaArea(area, TdxSpreadSheetCellsModificationMode::cmmClear))
-      throw EdxSpreadSheetCannotChangePartOfArrayError(
-          platform::GetResourceString(sdxErrorCannotChangePartOfArray));
-    if (AOptions.Contains(Option::ccoValues) || AOptions.Contains(Option::ccoStyles) ||
-        AOptions.Contains(Option::ccoFreeCellInstances)) {
-      const bool isProtected = IsProtected();
-      std::vector<TdxSpreadSheetCell*> cells;
-      FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) { cells.push_back(ACell); });
-      TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
-      for (TdxSpreadSheetCell* cell : cells) {
-        if (isProtected && IsLockedStyle(cell->StyleHandle())) continue;
-        if (AOptions.Contains(Option::ccoStyles)) {
-          cell->SetStyleHandle(defaultHandle);
-          // A cleared cell of a protected sheet stays editable.
-          if (isProtected) cell->Style().SetLocked(false);
-        }
-        if (AOptions.Contains(Option::ccoValues) && !cell->IsEmpty()) {
-          dxSpreadSheetRecordCellChange(cell);
-          cell->SetIsEmpty(true);
-        }
-        if (AOptions.Contains(Option::ccoFreeCellInstances))
-          cell->Row()->RowCells().Delete(cell->ColumnIndex());
+  // One clear is one undo step, also when no caller opened an action for it (inside an open
+  // action the bracket only joins it).
+  dxSpreadSheetHistoryActionBracket(&FSpreadSheet->History(),
+                                    &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>, [&] {
+                                      TdxSpreadSheetCustomView::BeginUpdate();
+                                      platform::TryFinally([&] { ClearCellsCore(area, AOptions); },
+                                                           [this] { TdxSpreadSheetCustomView::EndUpdate(); });
+                                    });
+}
+
+void TdxSpreadSheetTableView::ClearCellsCore(const TRect& AArea,
+                                             const TdxSpreadSheetTableViewClearCellsOptions& AOptions) {
+  if (!CanModifyDataInArrayFormulaArea(AArea, TdxSpreadSheetCellsModificationMode::cmmClear))
+    throw EdxSpreadSheetCannotChangePartOfArrayError(
+        platform::GetResourceString(sdxErrorCannotChangePartOfArray));
+  if (AOptions.Contains(Option::ccoValues) || AOptions.Contains(Option::ccoStyles) ||
+      AOptions.Contains(Option::ccoFreeCellInstances)) {
+    const bool isProtected = IsProtected();
+    std::vector<TdxSpreadSheetCell*> cells;
+    FRows->ForEachCell(AArea, [&](TdxSpreadSheetCell* ACell) { cells.push_back(ACell); });
+    TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
+    for (TdxSpreadSheetCell* cell : cells) {
+      if (isProtected && IsLockedStyle(cell->StyleHandle())) continue;
+      if (AOptions.Contains(Option::ccoStyles)) {
+        cell->SetStyleHandle(defaultHandle);
+        // A cleared cell of a protected sheet stays editable.
+        if (isProtected) cell->Style().SetLocked(false);
       }
+      if (AOptions.Contains(Option::ccoValues)) cell->SetIsEmpty(true);
+      if (AOptions.Contains(Option::ccoFreeCellInstances))
+        cell->Row()->RowCells().Delete(cell->ColumnIndex());
     }
-    Pack();
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
   }
-  TdxSpreadSheetCustomView::EndUpdate();
+  Pack();
+}
+
+TdxSpreadSheetTableView::TModifyCheck TdxSpreadSheetTableView::GetModifyCheck(
+    TdxSpreadSheetCellsModificationMode AMode, const TRect& AArea) {
+  if (!FSpreadSheet->OptionsBehavior().Editing ||
+      (IsProtected() && GetLockedStateOfCellsInArea(AArea) != TcxCheckBoxState::cbsUnchecked))
+    return TModifyCheck::Protected;
+  if (!CanModifyDataInArrayFormulaArea(AArea, AMode)) return TModifyCheck::PartOfArray;
+  return TModifyCheck::Allowed;
 }
 
 void TdxSpreadSheetTableView::CheckCanModifyArea(TdxSpreadSheetCellsModificationMode AMode,
                                                  const TRect& AArea) {
-  if (!FSpreadSheet->OptionsBehavior().Editing ||
-      (IsProtected() && GetLockedStateOfCellsInArea(AArea) != TcxCheckBoxState::cbsUnchecked))
-    throw EdxSpreadSheetProtectionError(platform::GetResourceString(sdxErrorCellProtected));
-  if (!CanModifyDataInArrayFormulaArea(AArea, AMode))
-    throw EdxSpreadSheetCannotChangePartOfArrayError(
-        platform::GetResourceString(sdxErrorCannotChangePartOfArray));
+  switch (GetModifyCheck(AMode, AArea)) {
+    case TModifyCheck::Protected:
+      throw EdxSpreadSheetProtectionError(platform::GetResourceString(sdxErrorCellProtected));
+    case TModifyCheck::PartOfArray:
+      throw EdxSpreadSheetCannotChangePartOfArrayError(
+          platform::GetResourceString(sdxErrorCannotChangePartOfArray));
+    case TModifyCheck::Allowed:
+      break;
+  }
 }
 
+// A query: failures of the check itself (no memory, a broken formula list) reach the caller
+// instead of reading as "not allowed".
 bool TdxSpreadSheetTableView::CanModifyDataInArea(const TRect& AArea,
                                                   TdxSpreadSheetCellsModificationMode AMode) {
-  try {
-    CheckCanModifyArea(AMode, AArea);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  return GetModifyCheck(AMode, AArea) == TModifyCheck::Allowed;
 }
 
 bool TdxSpreadSheetTableView::CanModifyDataInArrayFormulaArea(const TRect& AArea,
@@ -631,14 +637,12 @@ bool TdxSpreadSheetTableView::IsRightToLeftLayout() const { return Options().Act
 
 void TdxSpreadSheetTableView::RecalculateBestFit() {
   TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    FRows->SetBestFitDirty();
-    FRows->CheckBestFit();
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
+  platform::TryFinally(
+      [&] {
+        FRows->SetBestFitDirty();
+        FRows->CheckBestFit();
+      },
+      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
 }
 
 int32_t TdxSpreadSheetTableView::GetZoomFactor() const { return Options().ZoomFactor(); }
@@ -652,51 +656,51 @@ void TdxSpreadSheetTableView::Pack() {
   // Inside an open undo action the freed cells join that action by themselves; the bracket
   // keeps change checks from running while the lists are being thinned out.
   TdxSpreadSheetCustomView::BeginUpdate();
-  try {
-    FChanges.Include(TdxSpreadSheetChange::sscDimension);
-    const TRect area = Dimensions();
-    TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
-    bool cellFreed = false;
-    std::vector<TdxSpreadSheetCell*> unused;
-    FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
-      if (!ACell->IsEmpty()) return;
-      TdxSpreadSheetCellStyleHandle* handle = ACell->StyleHandle();
-      TdxSpreadSheetCellStyleHandle* rowHandle = ACell->Row()->StyleHandle();
-      TdxSpreadSheetTableColumn* column = FColumns->GetItem(ACell->ColumnIndex());
-      TdxSpreadSheetCellStyleHandle* columnHandle = column != nullptr ? column->StyleHandle() : defaultHandle;
-      const bool rowIsDefault = rowHandle == defaultHandle;
-      const bool addsNothing = (handle == rowHandle && !(rowIsDefault && columnHandle != defaultHandle)) ||
-                               (handle == columnHandle && rowIsDefault);
-      if (addsNothing) unused.push_back(ACell);
-    });
-    for (TdxSpreadSheetCell* cell : unused) {
-      cell->Row()->RowCells().Delete(cell->ColumnIndex());
-      cellFreed = true;
-    }
-    auto isUnusedItem = [&](TdxSpreadSheetTableItem* AItem) {
-      return AItem->DefaultSize() && AItem->Visible() && AItem->StyleHandle() == defaultHandle;
-    };
-    for (int32_t i = FRows->Count() - 1; i >= 0; --i) {
-      auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i));
-      if (isUnusedItem(row) && row->RowCells().Count() == 0) FRows->Delete(row->Index());
-    }
-    for (int32_t i = FColumns->Count() - 1; i >= 0; --i) {
-      TdxSpreadSheetTableItem* column = FColumns->ItemAt(i);
-      if (!isUnusedItem(column)) continue;
-      bool hasCells = false;
-      for (int32_t r = 0; r < FRows->Count() && !hasCells; ++r)
-        hasCells =
-            static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(r))->GetCell(column->Index()) != nullptr;
-      if (!hasCells) FColumns->Delete(column->Index());
-    }
-    TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension};
-    if (cellFreed) changes.Include(TdxSpreadSheetChange::sscData);
-    AddChanges(changes);
-  } catch (...) {
-    TdxSpreadSheetCustomView::EndUpdate();
-    throw;
-  }
-  TdxSpreadSheetCustomView::EndUpdate();
+  platform::TryFinally(
+      [&] {
+        FChanges.Include(TdxSpreadSheetChange::sscDimension);
+        const TRect area = Dimensions();
+        TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
+        bool cellFreed = false;
+        std::vector<TdxSpreadSheetCell*> unused;
+        FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
+          if (!ACell->IsEmpty()) return;
+          TdxSpreadSheetCellStyleHandle* handle = ACell->StyleHandle();
+          TdxSpreadSheetCellStyleHandle* rowHandle = ACell->Row()->StyleHandle();
+          TdxSpreadSheetTableColumn* column = FColumns->GetItem(ACell->ColumnIndex());
+          TdxSpreadSheetCellStyleHandle* columnHandle =
+              column != nullptr ? column->StyleHandle() : defaultHandle;
+          const bool rowIsDefault = rowHandle == defaultHandle;
+          const bool addsNothing =
+              (handle == rowHandle && !(rowIsDefault && columnHandle != defaultHandle)) ||
+              (handle == columnHandle && rowIsDefault);
+          if (addsNothing) unused.push_back(ACell);
+        });
+        for (TdxSpreadSheetCell* cell : unused) {
+          cell->Row()->RowCells().Delete(cell->ColumnIndex());
+          cellFreed = true;
+        }
+        auto isUnusedItem = [&](TdxSpreadSheetTableItem* AItem) {
+          return AItem->DefaultSize() && AItem->Visible() && AItem->StyleHandle() == defaultHandle;
+        };
+        for (int32_t i = FRows->Count() - 1; i >= 0; --i) {
+          auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i));
+          if (isUnusedItem(row) && row->RowCells().Count() == 0) FRows->Delete(row->Index());
+        }
+        for (int32_t i = FColumns->Count() - 1; i >= 0; --i) {
+          TdxSpreadSheetTableItem* column = FColumns->ItemAt(i);
+          if (!isUnusedItem(column)) continue;
+          bool hasCells = false;
+          for (int32_t r = 0; r < FRows->Count() && !hasCells; ++r)
+            hasCells =
+                static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(r))->GetCell(column->Index()) != nullptr;
+          if (!hasCells) FColumns->Delete(column->Index());
+        }
+        TdxSpreadSheetChanges changes{TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscDimension};
+        if (cellFreed) changes.Include(TdxSpreadSheetChange::sscData);
+        AddChanges(changes);
+      },
+      [&] { TdxSpreadSheetCustomView::EndUpdate(); });
 }
 
 // --- IdxSpreadSheetTableItemsView -------------------------------------------------------------------
@@ -736,6 +740,8 @@ bool TdxSpreadSheetTableView::IsReadingCells() {
   return FSpreadSheet->State().Contains(TdxSpreadSheetState::sssReadingCells);
 }
 bool TdxSpreadSheetTableView::IsUndoRedoInProgress() { return FSpreadSheet->History().InProcess(); }
+
+TdxSpreadSheetHistory* TdxSpreadSheetTableView::GetHistory() { return &FSpreadSheet->History(); }
 
 int32_t TdxSpreadSheetTableView::GetArrayFormulaAtCell(int32_t ARow, int32_t AColumn) {
   TdxSpreadSheetCustomFormula* formula = nullptr;

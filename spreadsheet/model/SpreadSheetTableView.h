@@ -158,6 +158,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   bool IsReading() override;
   bool IsReadingCells() override;
   bool IsUndoRedoInProgress() override;
+  TdxSpreadSheetHistory* GetHistory() override;
   int32_t GetArrayFormulaAtCell(int32_t ARow, int32_t AColumn) override;
   bool IsUpdatingArrayFormulaCells() override;
   std::unique_ptr<TdxSpreadSheetFormula> ParseFormula(const String& AText,
@@ -172,6 +173,10 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   void CreateSubClasses() override;
   void DestroySubClasses() override;
   void ValidateDimension();
+  void ClearCellsCore(const TRect& AArea, const TdxSpreadSheetTableViewClearCellsOptions& AOptions);
+  // What the modify check finds; CheckCanModifyArea raises it, CanModifyDataInArea asks it.
+  enum class TModifyCheck : uint8_t { Allowed, Protected, PartOfArray };
+  TModifyCheck GetModifyCheck(TdxSpreadSheetCellsModificationMode AMode, const TRect& AArea);
 
  private:
   std::unique_ptr<TdxSpreadSheetSheetProtectionOptions> FOptionsProtection;

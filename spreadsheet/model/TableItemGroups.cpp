@@ -4,16 +4,26 @@
 #include <functional>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CoreTexts.h"
-#include "spreadsheet/model/TryFinally.h"
+#include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/TableItems.h"
 
 namespace {
+using TdxChangeGroupAction = TdxSpreadSheetHistoryChangeGroupAction;
+const TdxSpreadSheetHistoryActionClass kAddGroup =
+    &dxHistoryActionFactory<TdxSpreadSheetHistoryAddGroupAction>;
+const TdxSpreadSheetHistoryActionClass kChangeGroup = &dxHistoryActionFactory<TdxChangeGroupAction>;
+const TdxSpreadSheetHistoryActionClass kDeleteGroup =
+    &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteGroupAction>;
+const TdxSpreadSheetHistoryActionClass kExpandGroup =
+    &dxHistoryActionFactory<TdxSpreadSheetHistoryExpandGroupAction>;
+
 // Runs ABody inside the group's update bracket, closed on every way out.
 template <typename TBody>
 decltype(auto) dxGroupUpdate(TdxSpreadSheetTableItemGroup& AGroup, TBody&& ABody) {
   AGroup.BeginUpdate();
-  return dxTryFinally(std::forward<TBody>(ABody), [&AGroup] { AGroup.EndUpdate(); });
+  return platform::TryFinally(std::forward<TBody>(ABody), [&AGroup] { AGroup.EndUpdate(); });
 }
 }  // namespace
 
@@ -63,24 +73,30 @@ bool TdxSpreadSheetTableItemGroup::HasOwnItems() const {
   return static_cast<int64_t>(FFinishIndex) - FStartIndex + 1 > covered;
 }
 
+TdxSpreadSheetTableItemGroups& TdxSpreadSheetTableItemGroup::Groups() const { return FOwner->Groups(); }
+
 void TdxSpreadSheetTableItemGroup::SetStartIndex(int32_t AValue) {
   AValue = std::clamp(AValue, 0, MaxIndex());
   if (AValue == FStartIndex) return;
-  FStartIndex = AValue;
-  FFinishIndex = std::max(FFinishIndex, AValue);
-  if (FParent != nullptr) FParent->SortChildren();
-  Changed();
+  Groups().Change(kChangeGroup, [&] {
+    FStartIndex = AValue;
+    FFinishIndex = std::max(FFinishIndex, AValue);
+    if (FParent != nullptr) FParent->SortChildren();
+    Changed();
+  });
 }
 
 void TdxSpreadSheetTableItemGroup::SetFinishIndex(int32_t AValue) {
   AValue = std::clamp(AValue, 0, MaxIndex());
   if (AValue == FFinishIndex) return;
-  FFinishIndex = AValue;
-  if (FStartIndex > AValue) {
-    FStartIndex = AValue;
-    if (FParent != nullptr) FParent->SortChildren();
-  }
-  Changed();
+  Groups().Change(kChangeGroup, [&] {
+    FFinishIndex = AValue;
+    if (FStartIndex > AValue) {
+      FStartIndex = AValue;
+      if (FParent != nullptr) FParent->SortChildren();
+    }
+    Changed();
+  });
 }
 
 void TdxSpreadSheetTableItemGroup::Changed() {
@@ -193,8 +209,10 @@ void TdxSpreadSheetTableItemGroup::SetParent(TdxSpreadSheetTableItemGroup* APare
     if (g == this) throw platform::InvalidOperationException(u"A group cannot be moved under itself");
   if (AParent->Level() + GetDepth() + 2 > MaxOutlineLevelCount)
     throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorMaxOutlineLevel));
-  std::unique_ptr<TdxSpreadSheetTableItemGroup> self = FParent->DetachChild(this);
-  AParent->AttachChild(std::move(self));
+  Groups().Change(kChangeGroup, [&] {
+    std::unique_ptr<TdxSpreadSheetTableItemGroup> self = FParent->DetachChild(this);
+    AParent->AttachChild(std::move(self));
+  });
 }
 
 TdxSpreadSheetTableItemGroup* TdxSpreadSheetTableItemGroup::Find(int32_t AIndex, bool ARecursive) {
@@ -207,8 +225,10 @@ TdxSpreadSheetTableItemGroup* TdxSpreadSheetTableItemGroup::Find(int32_t AIndex,
 
 void TdxSpreadSheetTableItemGroup::DeleteAll() {
   if (FChildren.empty()) return;
-  while (!FChildren.empty()) FChildren.pop_back();
-  Changed();
+  Groups().Change(kDeleteGroup, [&] {
+    while (!FChildren.empty()) FChildren.pop_back();
+    Changed();
+  });
 }
 
 bool TdxSpreadSheetTableItemGroup::Expanded() {
@@ -255,24 +275,26 @@ void TdxSpreadSheetTableItemGroup::ExpandOwnItems() {
 }
 
 void TdxSpreadSheetTableItemGroup::SetExpanded(bool AValue) {
-  const bool current = Expanded();
-  FCollapsedByUser = !AValue;
-  if (AValue == current || !CanChangeExpandedState()) return;
-  IdxSpreadSheetTableItemsView& sheet = FOwner->Sheet();
-  sheet.BeginUpdate();
-  dxTryFinally(
-      [&] {
-        FOwner->BeforeResize();
-        dxTryFinally(
-            [&] {
-              if (AValue)
-                ExpandOwnItems();
-              else
-                Collapse();
-            },
-            [this] { FOwner->AfterResize(); });
-      },
-      [&sheet] { sheet.EndUpdate(); });
+  Groups().Change(kExpandGroup, [&] {
+    const bool current = Expanded();
+    FCollapsedByUser = !AValue;
+    if (AValue == current || !CanChangeExpandedState()) return;
+    IdxSpreadSheetTableItemsView& sheet = FOwner->Sheet();
+    sheet.BeginUpdate();
+    platform::TryFinally(
+        [&] {
+          FOwner->BeforeResize();
+          platform::TryFinally(
+              [&] {
+                if (AValue)
+                  ExpandOwnItems();
+                else
+                  Collapse();
+              },
+              [this] { FOwner->AfterResize(); });
+        },
+        [&sheet] { sheet.EndUpdate(); });
+  });
 }
 
 // Groups
@@ -288,12 +310,16 @@ TdxSpreadSheetTableItemGroup* TdxSpreadSheetTableItemGroups::Add(int32_t AIndex)
   std::unique_ptr<TdxSpreadSheetTableItemGroup> group =
       TdxSpreadSheetTableItemGroup::CreateChild(parent, AIndex, AIndex);
   TdxSpreadSheetTableItemGroup* result = group.get();
-  dxGroupUpdate(*parent, [&] { parent->AttachChild(std::move(group)); });
+  Change(kAddGroup, [&] { dxGroupUpdate(*parent, [&] { parent->AttachChild(std::move(group)); }); });
   return result;
 }
 
 void TdxSpreadSheetTableItemGroups::Add(int32_t AStartIndex, int32_t AFinishIndex) {
   FRoot->ClampRange(AStartIndex, AFinishIndex);
+  Change(kAddGroup, [&] { AddCore(AStartIndex, AFinishIndex); });
+}
+
+void TdxSpreadSheetTableItemGroups::AddCore(int32_t AStartIndex, int32_t AFinishIndex) {
   dxGroupUpdate(*FRoot, [&] {
     int32_t from = AStartIndex;
     while (from <= AFinishIndex) {
@@ -319,6 +345,10 @@ void TdxSpreadSheetTableItemGroups::Add(int32_t AStartIndex, int32_t AFinishInde
 
 void TdxSpreadSheetTableItemGroups::Delete(int32_t AStartIndex, int32_t AFinishIndex) {
   FRoot->ClampRange(AStartIndex, AFinishIndex);
+  Change(kDeleteGroup, [&] { DeleteCore(AStartIndex, AFinishIndex); });
+}
+
+void TdxSpreadSheetTableItemGroups::DeleteCore(int32_t AStartIndex, int32_t AFinishIndex) {
   dxGroupUpdate(*FRoot, [&] {
     for (int32_t index = AStartIndex; index <= AFinishIndex; ++index) {
       TdxSpreadSheetTableItemGroup* group = FRoot->Find(index, true);
@@ -351,6 +381,10 @@ void TdxSpreadSheetTableItemGroups::Delete(int32_t AStartIndex, int32_t AFinishI
 }
 
 void TdxSpreadSheetTableItemGroups::ExpandToLevel(int32_t ALevel) {
+  Change(kExpandGroup, [&] { ExpandToLevelCore(ALevel); });
+}
+
+void TdxSpreadSheetTableItemGroups::ExpandToLevelCore(int32_t ALevel) {
   dxGroupUpdate(*FRoot, [&] {
     if (ALevel < 0) {
       for (int32_t i = 0; i < FRoot->Count(); ++i) FRoot->GetItem(i)->SetExpanded(false);
@@ -383,3 +417,73 @@ void TdxSpreadSheetTableItemGroups::SetExpandButtonPosition(
 }
 
 int32_t TdxSpreadSheetTableItemGroups::GetMaxLevel() const { return FRoot->GetDepth() - 1; }
+
+TdxSpreadSheetTableItemGroupState TdxSpreadSheetTableItemGroup::SaveState() const {
+  TdxSpreadSheetTableItemGroupState state;
+  state.StartIndex = FStartIndex;
+  state.FinishIndex = FFinishIndex;
+  state.CollapsedByUser = FCollapsedByUser;
+  state.Children.reserve(FChildren.size());
+  for (const auto& child : FChildren) state.Children.push_back(child->SaveState());
+  return state;
+}
+
+void TdxSpreadSheetTableItemGroup::RestoreChildren(const TdxSpreadSheetTableItemGroupState& AState) {
+  FStartIndex = AState.StartIndex;
+  FFinishIndex = AState.FinishIndex;
+  FCollapsedByUser = AState.CollapsedByUser;
+  FHasChanges = false;
+  for (const TdxSpreadSheetTableItemGroupState& childState : AState.Children) {
+    std::unique_ptr<TdxSpreadSheetTableItemGroup> child(
+        new TdxSpreadSheetTableItemGroup(FOwner, this, childState.StartIndex, childState.FinishIndex));
+    child->RestoreChildren(childState);
+    FChildren.push_back(std::move(child));
+  }
+}
+
+TdxSpreadSheetTableItemGroupState TdxSpreadSheetTableItemGroups::SaveState() const {
+  return FRoot->SaveState();
+}
+
+void TdxSpreadSheetTableItemGroups::RestoreState(const TdxSpreadSheetTableItemGroupState& AState) {
+  // The new tree is complete before the old one goes, so that a failed allocation keeps the old.
+  std::unique_ptr<TdxSpreadSheetTableItemGroup> root(new TdxSpreadSheetTableItemGroup(FOwner, nullptr, 0, 0));
+  root->RestoreChildren(AState);
+  root->FLockCount = FRoot->FLockCount;
+  root->FChildrenLockCount = FRoot->FChildrenLockCount;
+  FRoot.swap(root);
+  root.reset();
+  FOwner->Changed();
+}
+
+void TdxSpreadSheetTableItemGroups::Change(TdxSpreadSheetHistoryActionClass AActionClass,
+                                           const std::function<void()>& ABody) {
+  TdxSpreadSheetHistory* history = FOwner->Sheet().GetHistory();
+  // Nested changes and the changes that undo itself makes are covered by the outer record.
+  if (FChangeDepth > 0 || (history != nullptr && history->InProcess())) {
+    ABody();
+    return;
+  }
+  TdxSpreadSheetTableItemGroupState before = SaveState();
+  ++FChangeDepth;
+  bool succeeded = false;
+  if (history != nullptr) history->BeginAction(AActionClass);
+  platform::TryFinally(
+      [&] {
+        try {
+          ABody();
+        } catch (...) {
+          RestoreState(before);
+          throw;
+        }
+        succeeded = true;
+        if (history != nullptr && history->CanAddCommand())
+          history->AddCommand(
+              std::make_unique<TdxSpreadSheetHistoryChangeGroupsCommand>(this, std::move(before)));
+      },
+      [&] {
+        --FChangeDepth;
+        // A refused change left nothing behind, so its action has nothing to undo.
+        if (history != nullptr) history->EndAction(!succeeded);
+      });
+}

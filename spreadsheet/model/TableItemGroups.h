@@ -1,11 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "spreadsheet/model/SpreadSheetHistory.h"
+
 class TdxSpreadSheetTableItems;
 class TdxSpreadSheetTableItemGroups;
+
+// A group and its subtree as plain values: what undo puts back and a refused change restores.
+struct TdxSpreadSheetTableItemGroupState {
+  int32_t StartIndex = 0;
+  int32_t FinishIndex = 0;
+  bool CollapsedByUser = false;
+  std::vector<TdxSpreadSheetTableItemGroupState> Children;
+};
 
 enum class TdxSpreadSheetTableItemGroupExpandButtonPosition : uint8_t { gebpGroupStart, gebpGroupFinish };
 
@@ -50,6 +61,9 @@ class TdxSpreadSheetTableItemGroup {
  private:
   friend class TdxSpreadSheetTableItemGroups;
   friend class TdxSpreadSheetTableItems;
+  TdxSpreadSheetTableItemGroupState SaveState() const;
+  void RestoreChildren(const TdxSpreadSheetTableItemGroupState& AState);
+  TdxSpreadSheetTableItemGroups& Groups() const;
   TdxSpreadSheetTableItemGroup(TdxSpreadSheetTableItems* AOwner, TdxSpreadSheetTableItemGroup* AParent,
                                int32_t AStartIndex, int32_t AFinishIndex);
   static std::unique_ptr<TdxSpreadSheetTableItemGroup> CreateChild(TdxSpreadSheetTableItemGroup* AParent,
@@ -104,9 +118,22 @@ class TdxSpreadSheetTableItemGroups {
   // The deepest level in use (0 without groups).
   int32_t GetMaxLevel() const;
 
+  // The whole tree as values, and back (the root's range included).
+  TdxSpreadSheetTableItemGroupState SaveState() const;
+  void RestoreState(const TdxSpreadSheetTableItemGroupState& AState);
+  // Runs one change of the tree as an undo step of AActionClass, the tree recorded first; a
+  // change that fails puts the tree back as it was and raises on. Nested changes join the
+  // outermost one.
+  void Change(TdxSpreadSheetHistoryActionClass AActionClass, const std::function<void()>& ABody);
+
  private:
+  void AddCore(int32_t AStartIndex, int32_t AFinishIndex);
+  void DeleteCore(int32_t AStartIndex, int32_t AFinishIndex);
+  void ExpandToLevelCore(int32_t ALevel);
+
   TdxSpreadSheetTableItems* FOwner;  // not owned
   TdxSpreadSheetTableItemGroupExpandButtonPosition FExpandButtonPosition =
       TdxSpreadSheetTableItemGroupExpandButtonPosition::gebpGroupFinish;
   std::unique_ptr<TdxSpreadSheetTableItemGroup> FRoot;
+  int32_t FChangeDepth = 0;
 };

@@ -4,9 +4,11 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/CoreTexts.h"
-#include "spreadsheet/model/TryFinally.h"
+#include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItemStyle.h"
 
 namespace {
 void CheckIndex(int32_t AIndex, int32_t AMaxIndex) {
@@ -23,47 +25,28 @@ int32_t ClampToInt32(int64_t AValue) {
 
 TdxSpreadSheetTableRowCells::~TdxSpreadSheetTableRowCells() { Clear(); }
 
-size_t TdxSpreadSheetTableRowCells::LowerBound(int32_t AIndex) const {
-  return static_cast<size_t>(std::lower_bound(FItems.begin(), FItems.end(), AIndex,
-                                              [](const std::unique_ptr<TdxSpreadSheetCell>& ACell,
-                                                 int32_t AValue) { return ACell->ColumnIndex() < AValue; }) -
-                             FItems.begin());
-}
-
-TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::GetItem(int32_t AIndex) const {
-  const size_t pos = LowerBound(AIndex);
-  return pos < FItems.size() && FItems[pos]->ColumnIndex() == AIndex ? FItems[pos].get() : nullptr;
-}
+TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::GetItem(int32_t AIndex) const { return FItems.Find(AIndex); }
 
 TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::Next(const TdxSpreadSheetCell* ACell) const {
-  const size_t pos = LowerBound(ACell->ColumnIndex());
-  return pos + 1 < FItems.size() ? FItems[pos + 1].get() : nullptr;
+  return FItems.Next(ACell);
 }
 
 TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::Prev(const TdxSpreadSheetCell* ACell) const {
-  const size_t pos = LowerBound(ACell->ColumnIndex());
-  return pos > 0 && pos <= FItems.size() ? FItems[pos - 1].get() : nullptr;
+  return FItems.Prev(ACell);
 }
 
 TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::FindNearest(int32_t AIndex, bool AForward) const {
-  const size_t pos = LowerBound(AIndex);
-  if (AForward) return pos < FItems.size() ? FItems[pos].get() : nullptr;
-  if (pos < FItems.size() && FItems[pos]->ColumnIndex() == AIndex) return FItems[pos].get();
-  return pos > 0 ? FItems[pos - 1].get() : nullptr;
+  return FItems.FindNearest(AIndex, AForward);
 }
 
 TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::Insert(std::unique_ptr<TdxSpreadSheetCell> ACell) {
-  const size_t pos = LowerBound(ACell->ColumnIndex());
-  return FItems.insert(FItems.begin() + static_cast<ptrdiff_t>(pos), std::move(ACell))->get();
+  return FItems.Insert(std::move(ACell));
 }
 
 std::unique_ptr<TdxSpreadSheetCell> TdxSpreadSheetTableRowCells::Extract(TdxSpreadSheetCell* ACell) {
-  const size_t pos = LowerBound(ACell->ColumnIndex());
-  if (pos >= FItems.size() || FItems[pos].get() != ACell)
+  if (FItems.Find(ACell->ColumnIndex()) != ACell)
     throw platform::InvalidOperationException(u"Cell is not in its row");
-  std::unique_ptr<TdxSpreadSheetCell> result = std::move(FItems[pos]);
-  FItems.erase(FItems.begin() + static_cast<ptrdiff_t>(pos));
-  return result;
+  return FItems.Extract(ACell);
 }
 
 TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::CreateCellCore(int32_t AIndex) {
@@ -74,41 +57,43 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::CreateCellCore(int32_t AIndex) 
   return result;
 }
 
-void TdxSpreadSheetTableRowCells::Delete(int32_t AIndex) {
-  TdxSpreadSheetCell* cell = GetItem(AIndex);
-  if (cell != nullptr) Extract(cell).reset();
-}
+void TdxSpreadSheetTableRowCells::Delete(int32_t AIndex) { FItems.Delete(AIndex); }
 
 bool TdxSpreadSheetTableRowCells::CanShiftIndexes(int32_t AStartIndex, int32_t ADelta) const {
   if (ADelta >= 0) return true;
-  const size_t pos = LowerBound(AStartIndex);
-  if (pos == FItems.size()) return true;
+  const auto start = FItems.Seek(AStartIndex);
+  if (start == FItems.end()) return true;
   if (static_cast<int64_t>(AStartIndex) + ADelta < 0) return false;
-  return pos == 0 || FItems[pos - 1]->ColumnIndex() < AStartIndex + ADelta;
+  return start == FItems.begin() || (*std::prev(start))->ColumnIndex() < AStartIndex + ADelta;
 }
 
 void TdxSpreadSheetTableRowCells::ShiftIndexes(int32_t AStartIndex, int32_t ADelta) {
   if (ADelta == 0) return;
   if (!CanShiftIndexes(AStartIndex, ADelta))
     throw platform::InvalidOperationException(u"Cells would overlap after the shift");
-  while (!FItems.empty() && FItems.back()->ColumnIndex() >= AStartIndex &&
-         static_cast<int64_t>(FItems.back()->ColumnIndex()) + ADelta > dxSpreadSheetMaxColumnIndex) {
-    std::unique_ptr<TdxSpreadSheetCell> cell = std::move(FItems.back());
-    FItems.pop_back();
-    cell.reset();
-  }
-  for (size_t pos = LowerBound(AStartIndex); pos < FItems.size(); ++pos)
-    FItems[pos]->FIndex = static_cast<uint16_t>(FItems[pos]->FIndex + ADelta);
+  IdxSpreadSheetTableItemsView& sheet = FRow->Sheet();
+  // The cells pushed off the grid record themselves as they go; the shift comes after them, so
+  // that undo shifts back before it brings them back.
+  // A shift that moves nothing is no step: shifting back could move cells that never moved.
+  const bool moves = FindNearest(AStartIndex, true) != nullptr;
+  dxSpreadSheetShiftChange(sheet, [&] {
+    ShiftIndexesCore(AStartIndex, ADelta);
+    if (moves) dxSpreadSheetRecordShift(this, AStartIndex, ADelta);
+  });
+}
+
+void TdxSpreadSheetTableRowCells::ShiftIndexesCore(int32_t AStartIndex, int32_t ADelta) {
+  while (!FItems.Empty() && FItems.Last()->ColumnIndex() >= AStartIndex &&
+         static_cast<int64_t>(FItems.Last()->ColumnIndex()) + ADelta > dxSpreadSheetMaxColumnIndex)
+    FItems.ExtractLast().reset();
+  for (auto it = FItems.Seek(AStartIndex); it != FItems.end(); ++it)
+    (*it)->FIndex = static_cast<uint16_t>((*it)->FIndex + ADelta);
 }
 
 void TdxSpreadSheetTableRowCells::Clear() {
   // Last first, and each cell leaves the list before it is destroyed, so that whatever the
   // destructor tells the sheet sees a consistent row.
-  while (!FItems.empty()) {
-    std::unique_ptr<TdxSpreadSheetCell> cell = std::move(FItems.back());
-    FItems.pop_back();
-    cell.reset();
-  }
+  FItems.Clear();
 }
 
 // Items
@@ -117,8 +102,10 @@ TdxSpreadSheetTableItem::TdxSpreadSheetTableItem(TdxSpreadSheetTableItems* AOwne
     : FOwner(AOwner), FIndex(AIndex) {}
 
 TdxSpreadSheetTableItem::~TdxSpreadSheetTableItem() {
+  // A row has let its cells go already (each recorded itself), so undo re-creates the row first.
+  if (!FOwner->IsDeletion()) dxSpreadSheetRecordItemDeletion(this);
   FStyle.reset();
-  if (FStyleHandle != nullptr) FStyleHandle->Release();
+  FStyleHandle.Reset();
 }
 
 IdxSpreadSheetTableItemsView& TdxSpreadSheetTableItem::Sheet() const { return FOwner->Sheet(); }
@@ -135,51 +122,71 @@ void TdxSpreadSheetTableItem::SetSize(int32_t AValue) {
   AValue = std::max(AValue, 0);
   if (!FDefaultSize && AValue == Size()) return;
   const bool reading = Sheet().IsReading();
-  if (!reading) FOwner->BeforeResize();
-  FSize = AValue;
-  FDefaultSize = false;
-  FIsCustomSize = true;
-  FVisible = true;  // setting a size shows a hidden item
-  if (!reading) {
+  if (reading) {
+    FSize = AValue;
+    FDefaultSize = false;
+    FIsCustomSize = true;
+    FVisible = true;
+    FOwner->ResetPositionCache();
+    return;
+  }
+  dxSpreadSheetItemChange(this, [&] {
+    FOwner->BeforeResize();
+    FSize = AValue;
+    FDefaultSize = false;
+    FIsCustomSize = true;
+    FVisible = true;  // setting a size shows a hidden item
     FOwner->AfterResize();
     Changed();
-  }
+  });
+}
+
+void TdxSpreadSheetTableItem::RestoreState(int32_t ASize, bool ADefaultSize, bool ACustomSize,
+                                           bool AVisible) {
+  FSize = ASize;
+  FDefaultSize = ADefaultSize;
+  FIsCustomSize = ACustomSize;
+  FVisible = AVisible;
+  Changed();
 }
 
 void TdxSpreadSheetTableItem::SetVisible(bool AValue) {
-  FOwner->BeforeResize();
-  dxTryFinally(
-      [&] {
-        if (AValue != FVisible || (AValue && !FDefaultSize && FSize == 0)) {
-          if (AValue && !FDefaultSize && FSize == 0) SetDefaultSize(true);
-          FVisible = AValue;
-          Changed();
-        }
-      },
-      [this] { FOwner->AfterResize(); });
+  // Showing an item whose own size is 0 gives it the default size, so it is a change too.
+  if (AValue == FVisible && !(AValue && !FDefaultSize && FSize == 0)) return;
+  dxSpreadSheetItemChange(this, [&] {
+    FOwner->BeforeResize();
+    platform::TryFinally(
+        [&] {
+          if (AValue != FVisible || (AValue && !FDefaultSize && FSize == 0)) {
+            if (AValue && !FDefaultSize && FSize == 0) SetDefaultSize(true);
+            FVisible = AValue;
+            Changed();
+          }
+        },
+        [this] { FOwner->AfterResize(); });
+  });
 }
 
 void TdxSpreadSheetTableItem::SetDefaultSize(bool AValue) {
   if (AValue == FDefaultSize) return;
-  FOwner->BeforeResize();
-  FDefaultSize = AValue;
-  FIsCustomSize = !AValue;
-  FOwner->AfterResize();
-  Changed();
+  dxSpreadSheetItemChange(this, [&] {
+    FOwner->BeforeResize();
+    FDefaultSize = AValue;
+    FIsCustomSize = !AValue;
+    FOwner->AfterResize();
+    Changed();
+  });
 }
 
 TdxSpreadSheetCellStyleHandle* TdxSpreadSheetTableItem::StyleHandle() const {
   if (FStyle) return FStyle->Handle();
-  return FStyleHandle != nullptr ? FStyleHandle : FOwner->Sheet().GetCellStyles().DefaultStyle();
+  return FStyleHandle ? FStyleHandle.Get() : FOwner->Sheet().GetCellStyles().DefaultStyle();
 }
 
 TdxSpreadSheetCellStyle& TdxSpreadSheetTableItem::Style() {
   if (!FStyle) {
-    FStyle = std::make_unique<TdxSpreadSheetCellStyle>(this, StyleHandle());
-    if (FStyleHandle != nullptr) {
-      FStyleHandle->Release();
-      FStyleHandle = nullptr;
-    }
+    FStyle = std::make_unique<TdxSpreadSheetTableItemStyle>(this, StyleHandle());
+    FStyleHandle.Reset();  // the facade holds the reference now
   }
   return *FStyle;
 }
@@ -214,7 +221,9 @@ void TdxSpreadSheetTableItem::ApplyBestFit() {
 
 void TdxSpreadSheetTableItem::BestFitChanged() { Changed(); }
 
-void TdxSpreadSheetTableItem::ShiftIndex(int32_t ADelta) { FOwner->MoveItem(this, FIndex + ADelta); }
+void TdxSpreadSheetTableItem::ShiftIndex(int32_t ADelta) {
+  dxSpreadSheetShiftChange(Sheet(), [&] { FOwner->MoveItem(this, FIndex + ADelta); });
+}
 
 void TdxSpreadSheetTableItem::Changed() { FOwner->Changed(); }
 
@@ -222,6 +231,7 @@ const TdxSpreadSheetFormatSettings& TdxSpreadSheetTableItem::GetFormatSettings()
   return Sheet().GetFormatSettings();
 }
 void TdxSpreadSheetTableItem::StyleChanged() { Changed(); }
+void TdxSpreadSheetTableItem::StyleChanging() { dxSpreadSheetRecordItemStyleChange(this); }
 TdxSpreadSheetCellStyles& TdxSpreadSheetTableItem::GetCellStyles() { return Sheet().GetCellStyles(); }
 
 void TdxSpreadSheetTableItem::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHandle,
@@ -229,7 +239,7 @@ void TdxSpreadSheetTableItem::CellStyleChanged(TdxSpreadSheetCellStyleHandle* AP
   IdxSpreadSheetTableItemsView& sheet = Sheet();
   if (sheet.GetMergeCellStylesLockCount() > 0) return;
   sheet.BeginUpdate();
-  dxTryFinally(
+  platform::TryFinally(
       [&] {
         const TdxSpreadSheetCellStyleMergeHelper helper(APrevHandle, ANewHandle);
         const bool isRow = dynamic_cast<TdxSpreadSheetTableRow*>(this) != nullptr;
@@ -336,12 +346,17 @@ void TdxSpreadSheetTableColumn::EnumCells(const std::function<void(TdxSpreadShee
 void TdxSpreadSheetTableColumn::ShiftIndex(int32_t ADelta) {
   const int32_t target = Index() + ADelta;
   CheckIndex(target, dxSpreadSheetMaxColumnIndex);
-  TdxSpreadSheetTableRows& rows = Sheet().GetRows();
-  for (int32_t i = 0; i < rows.Count(); ++i) {
-    auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i));
-    if (TdxSpreadSheetCell* cell = row->GetCell(Index())) cell->SetColumnIndex(target);
-  }
-  TdxSpreadSheetTableItem::ShiftIndex(ADelta);
+  const int32_t source = Index();
+  // The column and its cells move as one step; the column first, so that its cells find it at the
+  // target instead of making a second column there.
+  dxSpreadSheetShiftChange(Sheet(), [&] {
+    TdxSpreadSheetTableItem::ShiftIndex(ADelta);
+    TdxSpreadSheetTableRows& rows = Sheet().GetRows();
+    for (int32_t i = 0; i < rows.Count(); ++i) {
+      auto* row = static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i));
+      if (TdxSpreadSheetCell* cell = row->GetCell(source)) cell->SetColumnIndex(target);
+    }
+  });
 }
 
 void TdxSpreadSheetTableColumn::CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHandle,
@@ -357,70 +372,41 @@ TdxSpreadSheetTableItems::TdxSpreadSheetTableItems(IdxSpreadSheetTableItemsView*
 TdxSpreadSheetTableItems::~TdxSpreadSheetTableItems() {
   FGroups.reset();
   FIsDeletion = true;
-  while (!FItems.empty()) {
-    std::unique_ptr<TdxSpreadSheetTableItem> item = std::move(FItems.back());
-    FItems.pop_back();
-    item.reset();
-  }
-}
-
-size_t TdxSpreadSheetTableItems::LowerBound(int32_t AIndex) const {
-  return static_cast<size_t>(std::lower_bound(FItems.begin(), FItems.end(), AIndex,
-                                              [](const std::unique_ptr<TdxSpreadSheetTableItem>& AItem,
-                                                 int32_t AValue) { return AItem->Index() < AValue; }) -
-                             FItems.begin());
+  FItems.Clear();
 }
 
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::GetItem(int32_t AIndex) const {
-  const size_t pos = LowerBound(AIndex);
-  return pos < FItems.size() && FItems[pos]->Index() == AIndex ? FItems[pos].get() : nullptr;
+  return FItems.Find(AIndex);
 }
 
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::CreateItem(int32_t AIndex) {
-  const size_t pos = LowerBound(AIndex);
-  if (pos < FItems.size() && FItems[pos]->Index() == AIndex) return FItems[pos].get();
+  if (TdxSpreadSheetTableItem* item = FItems.Find(AIndex)) return item;
   CheckIndex(AIndex, GetMaxItemIndex());
-  return FItems.insert(FItems.begin() + static_cast<ptrdiff_t>(pos), CreateItemObject(AIndex))->get();
+  return FItems.Insert(CreateItemObject(AIndex));
 }
 
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::Next(const TdxSpreadSheetTableItem* AItem) const {
-  const size_t pos = LowerBound(AItem->Index());
-  return pos + 1 < FItems.size() ? FItems[pos + 1].get() : nullptr;
+  return FItems.Next(AItem);
 }
 
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::Prev(const TdxSpreadSheetTableItem* AItem) const {
-  const size_t pos = LowerBound(AItem->Index());
-  return pos > 0 && pos <= FItems.size() ? FItems[pos - 1].get() : nullptr;
+  return FItems.Prev(AItem);
 }
 
 TdxSpreadSheetTableItem* TdxSpreadSheetTableItems::FindNearest(int32_t AIndex, bool AForward) const {
-  const size_t pos = LowerBound(AIndex);
-  if (AForward) return pos < FItems.size() ? FItems[pos].get() : nullptr;
-  if (pos < FItems.size() && FItems[pos]->Index() == AIndex) return FItems[pos].get();
-  return pos > 0 ? FItems[pos - 1].get() : nullptr;
+  return FItems.FindNearest(AIndex, AForward);
 }
 
 void TdxSpreadSheetTableItems::Delete(int32_t AIndex) {
-  const size_t pos = LowerBound(AIndex);
-  if (pos >= FItems.size() || FItems[pos]->Index() != AIndex) return;
-  std::unique_ptr<TdxSpreadSheetTableItem> item = std::move(FItems[pos]);
-  FItems.erase(FItems.begin() + static_cast<ptrdiff_t>(pos));
-  item.reset();
+  if (!FItems.Delete(AIndex)) return;
   Changed();
 }
 
 void TdxSpreadSheetTableItems::Clear() {
-  if (FItems.empty()) return;
+  if (FItems.Empty()) return;
   FIsDeletion = true;
-  struct Reset {
-    bool& Flag;
-    ~Reset() { Flag = false; }
-  } reset{FIsDeletion};
-  while (!FItems.empty()) {
-    std::unique_ptr<TdxSpreadSheetTableItem> item = std::move(FItems.back());
-    FItems.pop_back();
-    item.reset();
-  }
+  platform::ScopeExit reset([this] { FIsDeletion = false; });
+  FItems.Clear();
   Changed();
 }
 
@@ -429,31 +415,37 @@ void TdxSpreadSheetTableItems::MoveItem(TdxSpreadSheetTableItem* AItem, int32_t 
   CheckIndex(ANewIndex, GetMaxItemIndex());
   if (GetItem(ANewIndex) != nullptr)
     throw platform::InvalidOperationException(u"Index " + platform::IntToStr(ANewIndex) + u" is taken");
-  const size_t pos = LowerBound(AItem->Index());
-  std::unique_ptr<TdxSpreadSheetTableItem> item = std::move(FItems[pos]);
-  FItems.erase(FItems.begin() + static_cast<ptrdiff_t>(pos));
+  std::unique_ptr<TdxSpreadSheetTableItem> item = FItems.Extract(AItem);
+  const int32_t oldIndex = item->FIndex;
   item->FIndex = ANewIndex;
-  const size_t target = LowerBound(ANewIndex);
-  FItems.insert(FItems.begin() + static_cast<ptrdiff_t>(target), std::move(item));
+  dxSpreadSheetRecordItemMove(FItems.Insert(std::move(item)), oldIndex);
   Changed();
 }
 
 void TdxSpreadSheetTableItems::ShiftIndexes(int32_t AStartIndex, int32_t ADelta) {
   if (ADelta == 0) return;
-  const size_t start = LowerBound(AStartIndex);
-  if (ADelta < 0 && start < FItems.size()) {
+  const auto start = FItems.Seek(AStartIndex);
+  if (ADelta < 0 && start != FItems.end()) {
     if (static_cast<int64_t>(AStartIndex) + ADelta < 0 ||
-        (start > 0 && FItems[start - 1]->Index() >= AStartIndex + ADelta))
+        (start != FItems.begin() && (*std::prev(start))->Index() >= AStartIndex + ADelta))
       throw platform::InvalidOperationException(u"Items would overlap after the shift");
   }
+  // Items pushed off the grid record themselves as they go (a row its cells first); the shift
+  // comes after them, so that undo shifts back before it brings them back.
+  // A shift that moves nothing is no step: shifting back could move items that never moved.
+  const bool moves = FindNearest(AStartIndex, true) != nullptr;
+  dxSpreadSheetShiftChange(Sheet(), [&] {
+    ShiftItemsCore(AStartIndex, ADelta);
+    if (moves) dxSpreadSheetRecordShift(this, AStartIndex, ADelta);
+  });
+}
+
+void TdxSpreadSheetTableItems::ShiftItemsCore(int32_t AStartIndex, int32_t ADelta) {
   const int32_t maxIndex = GetMaxItemIndex();
-  while (!FItems.empty() && FItems.back()->Index() >= AStartIndex &&
-         static_cast<int64_t>(FItems.back()->Index()) + ADelta > maxIndex) {
-    std::unique_ptr<TdxSpreadSheetTableItem> item = std::move(FItems.back());
-    FItems.pop_back();
-    item.reset();
-  }
-  for (size_t pos = start; pos < FItems.size(); ++pos) FItems[pos]->FIndex += ADelta;
+  while (!FItems.Empty() && FItems.Last()->Index() >= AStartIndex &&
+         static_cast<int64_t>(FItems.Last()->Index()) + ADelta > maxIndex)
+    FItems.ExtractLast().reset();
+  for (auto it = FItems.Seek(AStartIndex); it != FItems.end(); ++it) (*it)->FIndex += ADelta;
   Changed();
 }
 
@@ -465,9 +457,21 @@ void TdxSpreadSheetTableItems::AfterResize() {
   if (!FView->IsUndoRedoInProgress()) FView->ItemsAfterResize(this);
 }
 
-void TdxSpreadSheetTableItems::Changed() {
+void TdxSpreadSheetTableItems::SetDefaultSize(int32_t AValue) {
+  if (AValue == GetDefaultSize()) return;
+  dxSpreadSheetRecordDefaultSizeChange(this);
+  DoSetDefaultSize(AValue);
+  // Every position after the first index depends on the default size.
+  Changed();
+}
+
+void TdxSpreadSheetTableItems::ResetPositionCache() {
   FPrevIndex = -1;
   FPrevSize = 0;
+}
+
+void TdxSpreadSheetTableItems::Changed() {
+  ResetPositionCache();
   FView->AddChanges(
       {TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
 }
@@ -496,9 +500,8 @@ int32_t TdxSpreadSheetTableItems::GetDistance(int32_t AStartIndex, int32_t AFini
   AFinishIndex = std::min(AFinishIndex, limit);
   if (AFinishIndex < AStartIndex) return 0;
   int64_t sum = 0, withItem = 0;
-  for (size_t pos = LowerBound(AStartIndex); pos < FItems.size() && FItems[pos]->Index() <= AFinishIndex;
-       ++pos) {
-    sum += FItems[pos]->Size();
+  for (auto it = FItems.Seek(AStartIndex); it != FItems.end() && (*it)->Index() <= AFinishIndex; ++it) {
+    sum += (*it)->Size();
     ++withItem;
   }
   const int64_t count = static_cast<int64_t>(AFinishIndex) - AStartIndex + 1;
@@ -622,15 +625,24 @@ TdxSpreadSheetTableItems& TdxSpreadSheetTableColumns::GetOppositeItems() const {
 void TdxSpreadSheetTableColumns::ShiftIndexes(int32_t AStartIndex, int32_t ADelta) {
   if (ADelta == 0) return;
   TdxSpreadSheetTableRows& rows = Sheet().GetRows();
-  // Every row is checked before any of them changes, so a refused shift changes nothing.
+  // The column items and every row are checked before any of them changes, so a refused shift
+  // changes nothing.
+  const TdxSpreadSheetTableItem* first = FindNearest(AStartIndex, true);
+  const TdxSpreadSheetTableItem* before = AStartIndex > 0 ? FindNearest(AStartIndex - 1, false) : nullptr;
+  if (ADelta < 0 && first != nullptr &&
+      (static_cast<int64_t>(AStartIndex) + ADelta < 0 ||
+       (before != nullptr && before->Index() >= AStartIndex + ADelta)))
+    throw platform::InvalidOperationException(u"Items would overlap after the shift");
   for (int32_t i = 0; i < rows.Count(); ++i)
     if (!static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))
              ->RowCells()
              .CanShiftIndexes(AStartIndex, ADelta))
       throw platform::InvalidOperationException(u"Cells would overlap after the shift");
-  for (int32_t i = 0; i < rows.Count(); ++i)
-    static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))->RowCells().ShiftIndexes(AStartIndex, ADelta);
-  TdxSpreadSheetTableItems::ShiftIndexes(AStartIndex, ADelta);
+  dxSpreadSheetShiftChange(Sheet(), [&] {
+    for (int32_t i = 0; i < rows.Count(); ++i)
+      static_cast<TdxSpreadSheetTableRow*>(rows.ItemAt(i))->RowCells().ShiftIndexes(AStartIndex, ADelta);
+    TdxSpreadSheetTableItems::ShiftIndexes(AStartIndex, ADelta);
+  });
 }
 
 TdxSpreadSheetTableColumn* TdxSpreadSheetTableColumns::CreateItem(const String& AName) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/CountedHandle.h"
+#include "platform/core/SortedItemList.h"
 #include "platform/core/String.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -17,6 +19,7 @@ class TdxSpreadSheetTableRows;
 class TdxSpreadSheetTableColumns;
 class TdxSpreadSheetTableItemGroups;
 class TdxSpreadSheetFormatSettings;
+class TdxSpreadSheetHistory;
 
 // What rows, columns and cells need of their worksheet. The worksheet implements it and hands
 // itself to its row and column lists; tests can stand in a small sheet of their own.
@@ -58,6 +61,8 @@ class IdxSpreadSheetTableItemsView {
   virtual bool IsReading() = 0;       // a document is being loaded
   virtual bool IsReadingCells() = 0;  // a reader creates cells
   virtual bool IsUndoRedoInProgress() = 0;
+  // The workbook's undo history; none for a stand-in sheet, which records nothing.
+  virtual TdxSpreadSheetHistory* GetHistory() { return nullptr; }
 
   // Formulas: 0 outside array formulas, 1 at an array formula's anchor, 2 elsewhere in its area.
   virtual int32_t GetArrayFormulaAtCell(int32_t ARow, int32_t AColumn) = 0;
@@ -86,11 +91,11 @@ class TdxSpreadSheetTableRowCells {
   TdxSpreadSheetTableRowCells& operator=(const TdxSpreadSheetTableRowCells&) = delete;
 
   TdxSpreadSheetTableRow* Row() const { return FRow; }
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  TdxSpreadSheetCell* ItemAt(int32_t APosition) const { return FItems[static_cast<size_t>(APosition)].get(); }
+  int32_t Count() const { return FItems.Count(); }
+  TdxSpreadSheetCell* ItemAt(int32_t APosition) const { return FItems.ItemAt(APosition); }
   TdxSpreadSheetCell* GetItem(int32_t AIndex) const;
-  TdxSpreadSheetCell* First() const { return FItems.empty() ? nullptr : FItems.front().get(); }
-  TdxSpreadSheetCell* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
+  TdxSpreadSheetCell* First() const { return FItems.First(); }
+  TdxSpreadSheetCell* Last() const { return FItems.Last(); }
   TdxSpreadSheetCell* Next(const TdxSpreadSheetCell* ACell) const;
   TdxSpreadSheetCell* Prev(const TdxSpreadSheetCell* ACell) const;
   // The first cell at AIndex or after it (before it when not AForward); none when there is none.
@@ -104,17 +109,21 @@ class TdxSpreadSheetTableRowCells {
   void Clear();
 
  private:
+  void ShiftIndexesCore(int32_t AStartIndex, int32_t ADelta);
   friend class TdxSpreadSheetTableRow;
   friend class TdxSpreadSheetTableItem;
   friend class TdxSpreadSheetCell;
-  size_t LowerBound(int32_t AIndex) const;
+  struct TCellKey {
+    int32_t operator()(const TdxSpreadSheetCell* ACell) const { return ACell->ColumnIndex(); }
+  };
   TdxSpreadSheetCell* Insert(std::unique_ptr<TdxSpreadSheetCell> ACell);
   // A new cell at a free column index, without any style merging.
   TdxSpreadSheetCell* CreateCellCore(int32_t AIndex);
   std::unique_ptr<TdxSpreadSheetCell> Extract(TdxSpreadSheetCell* ACell);
 
   TdxSpreadSheetTableRow* FRow;  // not owned
-  std::vector<std::unique_ptr<TdxSpreadSheetCell>> FItems;
+  // One word while the row has at most one cell.
+  platform::SortedItemList<TdxSpreadSheetCell, TCellKey> FItems;
 };
 
 // A row or column: size, visibility and style. Missing items count as visible items of the
@@ -141,6 +150,9 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   bool CustomSize() const { return FIsCustomSize; }
   void SetCustomSize(bool AValue) { FIsCustomSize = AValue; }
   int32_t OwnSize() const { return FSize; }
+  // Puts back a recorded size and flags as they were, with no rule of the setters in between
+  // (undo and redo of row and column changes).
+  void RestoreState(int32_t ASize, bool ADefaultSize, bool ACustomSize, bool AVisible);
   TdxSpreadSheetCellStyle& Style();
   TdxSpreadSheetCellStyleHandle* StyleHandle() const;
   String DisplayText() const;
@@ -159,7 +171,7 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   // IdxSpreadSheetCellStyleOwner
   const TdxSpreadSheetFormatSettings& GetFormatSettings() override;
   void StyleChanged() override;
-  void StyleChanging() override {}
+  void StyleChanging() override;
   void CellStyleChanged(TdxSpreadSheetCellStyleHandle* APrevHandle,
                         TdxSpreadSheetCellStyleHandle* ANewHandle) override;
   TdxSpreadSheetCellStyles& GetCellStyles() override;
@@ -177,7 +189,7 @@ class TdxSpreadSheetTableItem : public IdxSpreadSheetCellStyleOwner {
   bool FDefaultSize = true;
   bool FIsCustomSize = false;
   // The style: a counted handle until somebody asks for Style(), then the owned facade.
-  TdxSpreadSheetCellStyleHandle* FStyleHandle = nullptr;
+  platform::CountedHandle<TdxSpreadSheetCellStyleHandle> FStyleHandle;
   std::unique_ptr<TdxSpreadSheetCellStyle> FStyle;
 };
 
@@ -234,16 +246,14 @@ class TdxSpreadSheetTableItems {
   TdxSpreadSheetTableView* View() const { return FView->GetTableView(); }
   TdxSpreadSheetTableItemGroups& Groups() { return *FGroups; }
 
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  TdxSpreadSheetTableItem* ItemAt(int32_t APosition) const {
-    return FItems[static_cast<size_t>(APosition)].get();
-  }
+  int32_t Count() const { return FItems.Count(); }
+  TdxSpreadSheetTableItem* ItemAt(int32_t APosition) const { return FItems.ItemAt(APosition); }
   TdxSpreadSheetTableItem* GetItem(int32_t AIndex) const;
   TdxSpreadSheetTableItem* Items(int32_t AIndex) const { return GetItem(AIndex); }
   TdxSpreadSheetTableItem* CreateItem(int32_t AIndex);
   void SetItem(int32_t AIndex, const TdxSpreadSheetTableItem& AValue) { CreateItem(AIndex)->Assign(AValue); }
-  TdxSpreadSheetTableItem* First() const { return FItems.empty() ? nullptr : FItems.front().get(); }
-  TdxSpreadSheetTableItem* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
+  TdxSpreadSheetTableItem* First() const { return FItems.First(); }
+  TdxSpreadSheetTableItem* Last() const { return FItems.Last(); }
   TdxSpreadSheetTableItem* Next(const TdxSpreadSheetTableItem* AItem) const;
   TdxSpreadSheetTableItem* Prev(const TdxSpreadSheetTableItem* AItem) const;
   // The first item at AIndex or after it (before it when not AForward); none when there is none.
@@ -253,7 +263,7 @@ class TdxSpreadSheetTableItems {
   bool IsDeletion() const { return FIsDeletion; }
 
   int32_t DefaultSize() const { return GetDefaultSize(); }
-  void SetDefaultSize(int32_t AValue) { DoSetDefaultSize(AValue); }
+  void SetDefaultSize(int32_t AValue);
 
   int32_t GetDistance(int32_t AStartIndex, int32_t AFinishIndex);
   int32_t GetItemIndexFromDistance(int32_t AStartIndex, int32_t ADistance);
@@ -282,16 +292,21 @@ class TdxSpreadSheetTableItems {
   // into to be free (the caller deletes them first) and otherwise raises
   // platform::InvalidOperationException before anything changes.
   virtual void ShiftIndexes(int32_t AStartIndex, int32_t ADelta);
+  // Forgets the cached position; every change of sizes calls it.
+  void ResetPositionCache();
 
  protected:
   virtual std::unique_ptr<TdxSpreadSheetTableItem> CreateItemObject(int32_t AIndex) = 0;
 
  private:
   friend class TdxSpreadSheetTableItem;
-  size_t LowerBound(int32_t AIndex) const;
+  struct TItemKey {
+    int32_t operator()(const TdxSpreadSheetTableItem* AItem) const { return AItem->Index(); }
+  };
+  void ShiftItemsCore(int32_t AStartIndex, int32_t ADelta);
 
   IdxSpreadSheetTableItemsView* FView;  // not owned
-  std::vector<std::unique_ptr<TdxSpreadSheetTableItem>> FItems;
+  platform::SortedItemList<TdxSpreadSheetTableItem, TItemKey> FItems;
   std::unique_ptr<TdxSpreadSheetTableItemGroups> FGroups;
   int32_t FPrevIndex = -1;
   int32_t FPrevSize = 0;

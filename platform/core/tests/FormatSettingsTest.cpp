@@ -7,6 +7,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/testing/TestSupport.h"
 
 using platform::ConvertException;
 using platform::FloatFormat;
@@ -14,7 +15,7 @@ using platform::FloatToStr;
 using platform::FloatToStrF;
 using platform::FormatSettings;
 
-TEST(FloatToStr, DelphiGeneralFormatTable) {
+TEST(FloatToStr, GeneralFormatTable) {
   const FormatSettings& inv = FormatSettings::Invariant();
   const std::pair<double, String> cases[] = {
       {0.0, u"0"},
@@ -105,12 +106,8 @@ TEST(StrToFloat, AcceptsTheSettingsDecimalSeparatorOnly) {
     EXPECT_FALSE(platform::TryStrToFloat(text, parsed, ru)) << platform::ToUtf8(text);
     EXPECT_EQ(parsed, 42) << "a failed parse leaves the output alone";
   }
-  try {
-    platform::StrToFloat(u"12abc", ru);
-    FAIL();
-  } catch (const ConvertException& e) {
-    EXPECT_EQ(e.Message(), u"'12abc' is not a valid floating point value");
-  }
+  EXPECT_THROW_MESSAGE(platform::StrToFloat(u"12abc", ru), ConvertException,
+                       u"'12abc' is not a valid floating point value");
   EXPECT_DOUBLE_EQ(platform::StrToFloat(u"1.5", FormatSettings::Invariant()), 1.5);
 }
 
@@ -140,12 +137,7 @@ TEST(StrToInt, DecimalHexSignAndOverflow) {
   int32_t value = 0;
   EXPECT_FALSE(platform::TryStrToInt(u"2147483648", value));
   EXPECT_FALSE(platform::TryStrToInt(u"$100000000", value));
-  try {
-    platform::StrToInt(u"x1");
-    FAIL();
-  } catch (const ConvertException& e) {
-    EXPECT_EQ(e.Message(), u"'x1' is not a valid integer value");
-  }
+  EXPECT_THROW_MESSAGE(platform::StrToInt(u"x1"), ConvertException, u"'x1' is not a valid integer value");
 }
 
 TEST(FormatSettings, LocalesFromIcu) {
@@ -218,8 +210,14 @@ TEST(FormatSettings, FromEnvironmentTakesTheFirstSetVariable) {
     for (int i = 0; i < 3; ++i) values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
     const FormatSettings s = FormatSettings::FromEnvironment();
     EXPECT_EQ(s.LocaleId, c.Expected) << (c.Lang ? c.Lang : "-");
+    // Settings under a locale id carry that locale's currency symbol, also as a fallback.
+    EXPECT_EQ(s.CurrencyString, FormatSettings::ForLocale(c.Expected).CurrencyString)
+        << (c.Lang ? c.Lang : "-");
     if (c.Expected == 1033) {
       EXPECT_EQ(s.DecimalSeparator, u'.');
+      EXPECT_EQ(s.CurrencyString, u"$");
+      EXPECT_EQ(s.CurrencyFormat, FormatSettings::ForLocale(1033).CurrencyFormat);
+      EXPECT_EQ(s.NegCurrFormat, FormatSettings::ForLocale(1033).NegCurrFormat);
     }
   }
   for (int i = 0; i < 3; ++i) had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);

@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/testing/TestSupport.h"
 
 using platform::ConvertException;
 using platform::Format;
@@ -139,11 +140,35 @@ TEST(Format, BadSpecifierOrArgumentRaisesWithTheFormatText) {
   };
   for (const auto& [text, call] : cases) {
     SCOPED_TRACE(platform::ToUtf8(text));
-    try {
-      call();
-      ADD_FAILURE() << "no exception";
-    } catch (const ConvertException& e) {
-      EXPECT_EQ(e.Message(), u"Format '" + text + u"' invalid or incompatible with argument");
-    }
+    EXPECT_THROW_MESSAGE(call(), ConvertException,
+                         u"Format '" + text + u"' invalid or incompatible with argument");
+  }
+}
+
+TEST(Format, ManyDigitsAreTheTrueDigitsOfTheDouble) {
+  const FormatSettings& inv = FormatSettings::Invariant();
+  struct Case {
+    const char16_t* Format;
+    double Value;
+    const char16_t* Expected;
+  };
+  const Case table[] = {
+      {u"%.18e", 0.1, u"1.00000000000000006E-001"},
+      {u"%.18e", 2.0 / 3.0, u"6.66666666666666630E-001"},
+      {u"%.18e", 123456.789, u"1.23456789000000004E+005"},
+      {u"%.18e", 1e22, u"1.00000000000000000E+022"},  // exact: its zeros are true
+      {u"%.18f", 0.1, u"0.100000000000000006"},
+      {u"%.18f", 1.0 / 3.0, u"0.333333333333333315"},
+      {u"%.18f", 12345.678, u"12345.677999999999883585"},
+      {u"%.18f", -123456.789, u"-123456.789000000004307367"},
+      {u"%.18n", 12345.678, u"12,345.677999999999883585"},
+      // Up to 17 digits the value reads as typed and halves round away from zero.
+      {u"%.2f", 0.125, u"0.13"},
+      {u"%.2f", 0.145, u"0.14"},
+      {u"%.17e", 0.1, u"1.0000000000000001E-001"},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(platform::ToUtf8(c.Format));
+    EXPECT_EQ(platform::ToUtf8(Format(c.Format, {c.Value}, inv)), platform::ToUtf8(c.Expected)) << c.Value;
   }
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
 
 using platform::FileMode;
 using platform::FileStream;
@@ -97,12 +100,8 @@ TEST_F(TempFolder, FileStreamReadsWritesAndNamesTheFileInErrors) {
   EXPECT_THROW(file.Write("x", 1), IOException);
 
   const String missing = Path("missing.bin");
-  try {
-    FileStream none(missing, FileMode::OpenRead);
-    FAIL();
-  } catch (const IOException& e) {
-    EXPECT_EQ(e.Message(), u"Cannot open file \"" + missing + u"\". No such file or directory");
-  }
+  EXPECT_THROW_MESSAGE(FileStream(missing, FileMode::OpenRead), IOException,
+                       u"Cannot open file \"" + missing + u"\". No such file or directory");
   EXPECT_THROW(FileStream(platform::FromUtf8(FFolder), FileMode::OpenRead), IOException);
   EXPECT_THROW(FileStream(Path("a.bin") + String(1, u'\0') + u"x", FileMode::Create), IOException);
   EXPECT_THROW(FileStream(u"", FileMode::OpenRead), IOException);
@@ -154,4 +153,95 @@ TEST_F(TempFolder, SafeFileWritersDoNotShareTemporaries) {
   first.Commit();
   EXPECT_EQ(ReadText("doc.txt"), "1");
   EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST(MemoryStream, SizesPastTheLimitAreRefusedBeforeAnyAllocation) {
+  MemoryStream stream;
+  stream.WriteBuffer("abc", 3);
+  for (int64_t size : {int64_t{1} << 50, MemoryStream::MaxSize + 1, INT64_MAX}) {
+    SCOPED_TRACE(size);
+    EXPECT_THROW(stream.SetSize(size), IOException);
+    stream.Seek(size - 1, SeekOrigin::Begin);  // a far seek itself is allowed
+    EXPECT_THROW(stream.WriteBuffer("x", 1), IOException);
+    EXPECT_EQ(stream.Size(), 3);
+  }
+  stream.SetPosition(0);
+  EXPECT_THROW(stream.Write("x", MemoryStream::MaxSize + 1), IOException);
+  EXPECT_EQ(stream.Size(), 3);
+  EXPECT_EQ(stream.ReadAll(), (std::vector<uint8_t>{'a', 'b', 'c'}));
+}
+
+TEST_F(TempFolder, SafeFileWriterFollowsSymbolicLinksAndKeepsThem) {
+  std::filesystem::create_directory(FFolder + "/real");
+  WriteText("real/doc.txt", "old");
+  struct Case {
+    const char* Link;
+    std::string Target;
+  };
+  const Case cases[] = {
+      {"absolute.txt", FFolder + "/real/doc.txt"},
+      {"relative.txt", "real/doc.txt"},
+      {"chained.txt", "absolute.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Link);
+    std::filesystem::create_symlink(c.Target, FFolder + "/" + c.Link);
+    {
+      SafeFileWriter writer(Path(c.Link));
+      writer.Stream().WriteBuffer(c.Link, static_cast<int64_t>(std::strlen(c.Link)));
+      writer.Commit();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(FFolder + "/" + c.Link));
+    EXPECT_EQ(ReadText("real/doc.txt"), c.Link);
+  }
+  // A link to a file that does not exist yet: the save creates that file.
+  std::filesystem::create_symlink("real/later.txt", FFolder + "/dangling.txt");
+  {
+    SafeFileWriter writer(Path("dangling.txt"));
+    writer.Stream().WriteBuffer("made", 4);
+    writer.Commit();
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(FFolder + "/dangling.txt"));
+  EXPECT_EQ(ReadText("real/later.txt"), "made");
+  EXPECT_EQ(EntryCount(), 5u);  // no temporary left beside the links
+  std::filesystem::create_symlink("loop-b.txt", FFolder + "/loop-a.txt");
+  std::filesystem::create_symlink("loop-a.txt", FFolder + "/loop-b.txt");
+  EXPECT_THROW(SafeFileWriter(Path("loop-a.txt")), IOException);
+}
+
+TEST_F(TempFolder, SafeFileWriterRefusesAReadOnlyFileAndKeepsOwnerAndMode) {
+  WriteText("locked.txt", "keep me");
+  ::chmod((FFolder + "/locked.txt").c_str(), 0444);
+  try {
+    SafeFileWriter writer(Path("locked.txt"));
+    ADD_FAILURE() << "a read-only file was opened for replacing";
+  } catch (const IOException& e) {
+    EXPECT_NE(platform::ToUtf8(e.Message()).find("locked.txt"), std::string::npos);
+  }
+  EXPECT_EQ(ReadText("locked.txt"), "keep me");
+  EXPECT_EQ(EntryCount(), 1u);
+
+  WriteText("shared.txt", "old");
+  const std::string shared = FFolder + "/shared.txt";
+  ::chmod(shared.c_str(), 0640);
+  struct stat before;
+  ASSERT_EQ(::stat(shared.c_str(), &before), 0);
+  // A process with the privilege hands the file to another owner first; the save must keep it.
+  const bool privileged = ::geteuid() == 0;
+  const uid_t owner = privileged ? 4321 : before.st_uid;
+  const gid_t group = privileged ? 4321 : before.st_gid;
+  if (privileged) {
+    ASSERT_EQ(::chown(shared.c_str(), owner, group), 0);
+  }
+  {
+    SafeFileWriter writer(Path("shared.txt"));
+    writer.Stream().WriteBuffer("new", 3);
+    writer.Commit();
+  }
+  struct stat after;
+  ASSERT_EQ(::stat(shared.c_str(), &after), 0);
+  EXPECT_EQ(ReadText("shared.txt"), "new");
+  EXPECT_EQ(after.st_uid, owner);
+  EXPECT_EQ(after.st_gid, group);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
 }

@@ -15,7 +15,7 @@ TEST(Variant, NumericConversions) {
   EXPECT_EQ(Variant(u"42").ToInt64(), 42);
   EXPECT_EQ(Variant(2.5).ToInt64(), 2);  // Round, halves to even
   EXPECT_EQ(Variant(u"3.5").ToInt64(), 4);
-  EXPECT_EQ(Variant(true).ToInt64(), -1);  // Delphi's True
+  EXPECT_EQ(Variant(true).ToInt64(), -1);  // True is -1 as a number
   EXPECT_EQ(Variant(int64_t{7}).ToDouble(), 7.0);
   EXPECT_THROW(Variant(u"1,5").ToDouble(), ConvertException);  // text converts invariantly
   EXPECT_THROW(Variant(u"abc").ToInt64(), ConvertException);

@@ -149,9 +149,102 @@ TEST(TdxPasswordHashCodeCalculator, AlgorithmsByFileNumber) {
                                                                    TdxHashAlgorithmType::SHA512, 3));
   EXPECT_EQ(hash, IteratedPasswordHash(u"pw", {1, 2, 3, 4}, HashAlgorithm::SHA512, 3));
   EXPECT_FALSE(TdxPasswordHashCodeCalculator::CalculatePasswordHash(u"pw", {}, hash, false,
-                                                                    TdxHashAlgorithmType::MD2, 1));
+                                                                    TdxHashAlgorithmType::MAC, 1));
   EXPECT_TRUE(hash.empty());
   EXPECT_EQ(TdxPasswordHashCodeCalculator::CalculateKeyLowWord(
                 TdxPasswordHashCodeCalculator::CalculatePasswordBytes(u"password")),
             0x83AF);
+}
+
+TEST(PlatformCryptoHash, LegacyDigestsAndHmacMatchPublishedVectors) {
+  EXPECT_EQ(Hex(Hash::Compute(HashAlgorithm::MD2, Ascii("abc"))), "da853b0d3f88d99b30283a69e6ded6bb");
+  EXPECT_EQ(Hex(Hash::Compute(HashAlgorithm::MD4, Ascii("abc"))), "a448017aaf21d8525fc10ae87aa6729d");
+  Hmac sha1(HashAlgorithm::SHA1, Bytes(20, 0x0b));
+  sha1.Update("Hi ", 3);
+  sha1.Update("There", 5);
+  EXPECT_EQ(Hex(sha1.Final()), "b617318655057264e28bc0b6fb378c8ef146be00");
+  Hmac sha256(HashAlgorithm::SHA256, Bytes(20, 0x0b));
+  sha256.Update("Hi There", 8);
+  EXPECT_EQ(Hex(sha256.Final()), "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+  // A key longer than the block is hashed first.
+  Hmac longKey(HashAlgorithm::SHA1, Bytes(80, 0xaa));
+  const std::string text = "Test Using Larger Than Block-Size Key - Hash Key First";
+  longKey.Update(text.data(), text.size());
+  EXPECT_EQ(Hex(longKey.Final()), "aa4ae5e15272d00e95705637ce8a3b55ed402112");
+}
+
+TEST(PlatformCryptoAes, Cfb8PublishedVectorAndRoundTrip) {
+  const Bytes key = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
+  const Bytes iv = FromHex("000102030405060708090a0b0c0d0e0f");
+  const Bytes plain = FromHex("6bc1bee22e409f96e93d7e117393172aae2d");
+  const Bytes cipher = AesCfb8Encrypt(key, iv, plain);
+  EXPECT_EQ(Hex(cipher), "3b79424c9c0dd436bace9e0ed4586a4f32b9");
+  EXPECT_EQ(AesCfb8Decrypt(key, iv, cipher), plain);
+}
+
+namespace {
+
+String PasswordHashError(TdxHashAlgorithmType AType) {
+  try {
+    TdxPasswordHashCodeCalculator::CalculatePasswordHash(u"pw", {1, 2}, AType, 1);
+  } catch (const platform::Exception& e) {
+    return e.Message();
+  }
+  return u"no error";
+}
+
+}  // namespace
+
+TEST(TdxPasswordHashCodeCalculator, LegacyKeyOfThePublishedExample) {
+  EXPECT_EQ(TdxPasswordHashCodeCalculator::CalculateLegacyKey(u"Example"), 0x64CEED7Eu);
+  EXPECT_EQ(TdxPasswordHashCodeCalculator::CalculateLegacyPasswordHash(u"Example"),
+            (Bytes{0x64, 0xCE, 0xED, 0x7E}));
+  EXPECT_TRUE(TdxPasswordHashCodeCalculator::CalculateLegacyPasswordHash(u"").empty());
+  EXPECT_EQ(TdxPasswordHashCodeCalculator::CalculateLegacyKey(u""), 0u);
+}
+
+TEST(TdxPasswordHashCodeCalculator, LegacyKeyTakesFifteenCaseSensitiveBytes) {
+  using C = TdxPasswordHashCodeCalculator;
+  EXPECT_EQ(C::CalculateLegacyKey(u"abcdefghijklmno"), C::CalculateLegacyKey(u"abcdefghijklmnop"));
+  EXPECT_NE(C::CalculateLegacyKey(u"abcdefghijklmn"), C::CalculateLegacyKey(u"abcdefghijklmno"));
+  EXPECT_NE(C::CalculateLegacyKey(u"a"), C::CalculateLegacyKey(u"A"));
+  // U+0100 has a zero low byte and counts as its high byte 01; U+0141 counts as 41 ("A").
+  EXPECT_EQ(C::CalculateLegacyKey(u"\u0100"), C::CalculateLegacyKey(u"\u0001"));
+  EXPECT_EQ(C::CalculateLegacyKey(u"\u0141"), C::CalculateLegacyKey(u"A"));
+}
+
+TEST(TdxPasswordHashCodeCalculator, IteratedHashesAndTheirAlgorithms) {
+  using C = TdxPasswordHashCodeCalculator;
+  const Bytes salt = {9, 8, 7, 6};
+  // Spin count 0: just the hash of salt and input.
+  EXPECT_EQ(C::CalculatePasswordHash(u"pw", salt, TdxHashAlgorithmType::SHA1, 0),
+            Hash::Compute(HashAlgorithm::SHA1, Bytes{9, 8, 7, 6, 'p', 0, 'w', 0}));
+  EXPECT_EQ(C::CalculatePasswordHash(u"pw", salt, TdxHashAlgorithmType::SHA256, 5),
+            IteratedPasswordHash(u"pw", salt, HashAlgorithm::SHA256, 5));
+  Hash hash(HashAlgorithm::SHA512);
+  EXPECT_EQ(C::CalculatePasswordHash(u"pw", salt, true, hash, 5),
+            IteratedPasswordHash(u"pw", salt, HashAlgorithm::SHA512, 5, true));
+  EXPECT_EQ(C::CalculatePasswordHash(u"pw", salt, TdxHashAlgorithmType::MD2, 1).size(), 16u);
+  EXPECT_EQ(PasswordHashError(TdxHashAlgorithmType::MAC), u"Unsupported hash algorithm (Code: 5).");
+  EXPECT_EQ(PasswordHashError(TdxHashAlgorithmType::Ripemd160), u"Unsupported hash algorithm (Code: 7).");
+  EXPECT_EQ(PasswordHashError(TdxHashAlgorithmType::None), u"Unsupported hash algorithm (Code: 0).");
+  EXPECT_FALSE(C::GetHashAlgorithm(TdxHashAlgorithmType::None).has_value());
+  EXPECT_EQ(C::GetHashAlgorithm(TdxHashAlgorithmType::SHA384), HashAlgorithm::SHA384);
+  EXPECT_THROW(C::GetHashAlgorithm(TdxHashAlgorithmType::HMAC), platform::ArgumentException);
+  EXPECT_EQ(C::CalculateOpenOfficePasswordHash(u"pw"),
+            Hash::Compute(HashAlgorithm::SHA1, Bytes{'p', 0, 'w', 0}));
+}
+
+TEST(TdxPasswordHashCodeCalculator, RichEditHashRunsOverTheReversedHexOfTheLegacyKey) {
+  using C = TdxPasswordHashCodeCalculator;
+  const Bytes salt = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  // "Example" has the key 64CEED7E, so the hashed text is its bytes from the least significant.
+  EXPECT_EQ(C::CalculateRichEditPasswordHash(u"Example", salt, TdxHashAlgorithmType::SHA1, 100),
+            IteratedPasswordHash(u"7EEDCE64", salt, HashAlgorithm::SHA1, 100));
+  EXPECT_EQ(C::CalculateRichEditPasswordHash(u"", salt, TdxHashAlgorithmType::SHA512, 3),
+            IteratedPasswordHash(u"00000000", salt, HashAlgorithm::SHA512, 3));
+  EXPECT_EQ(C::CalculateRichEditPasswordHash(u"Example", salt, TdxHashAlgorithmType::None, 100000),
+            C::CalculateLegacyPasswordHash(u"Example"));
+  EXPECT_THROW(C::CalculateRichEditPasswordHash(u"x", salt, TdxHashAlgorithmType::MAC, 1),
+               platform::ArgumentException);
 }

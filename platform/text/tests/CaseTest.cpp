@@ -97,3 +97,41 @@ TEST(Case, FoldCaseAgreesWithAnsiSameText) {
     }
   }
 }
+
+TEST(Case, EqualityIsComparisonEqualToZero) {
+  const std::pair<const Char*, const Char*> pairs[] = {
+      {u"ß", u"ss"},
+      {u"Straße", u"STRASSE"},
+      {u"straße", u"strasse"},
+      {u"ﬁ", u"fi"},
+      {u"Привет", u"ПРИВЕТ"},
+      {u"ёж", u"еж"},
+      {u"é", u"e\u0301"},
+      {u"a\u00ADb", u"ab"},
+      {u"I", u"ı"},
+      {u"İ", u"i"},
+      {u"I", u"i"},
+      {u"ǅ", u"ǆ"},
+      {u"Σ", u"ς"},
+      {u"a", u"b"},
+      {u"", u""},
+      {u"abc", u"ABD"},
+  };
+  for (const char* locale : {"ru_RU", "de_DE", "tr_TR", "en_US"}) {
+    UserLocaleScope scope(locale);
+    for (const auto& [a, b] : pairs) {
+      SCOPED_TRACE(testing::Message() << locale << " " << platform::ToUtf8(a) << " " << platform::ToUtf8(b));
+      const bool same = AnsiSameText(a, b);
+      EXPECT_EQ(AnsiCompareText(a, b) == 0, same);
+      EXPECT_EQ(AnsiCompareText(b, a) == 0, same);
+      EXPECT_EQ(AnsiCompareText(a, b, locale) == 0, AnsiSameText(a, b, locale));
+      EXPECT_EQ(FoldCase(a) == FoldCase(b), same);
+    }
+    // Equal texts still sort against others as the collation says.
+    EXPECT_LT(AnsiCompareText(u"ß", u"st"), 0);
+    EXPECT_GT(AnsiCompareText(u"ss", u"sr"), 0);
+  }
+  UserLocaleScope scope("de_DE");
+  EXPECT_TRUE(AnsiSameText(u"ß", u"ss"));
+  EXPECT_EQ(AnsiCompareText(u"Straße", u"STRASSE"), 0);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/TestSupport.h"
 #include "platform/text/Regex.h"
 
 using namespace platform::text;
@@ -134,12 +135,8 @@ TEST(Regex, ReplacementCaseModes) {
 }
 
 TEST(Regex, CompileErrorsCarryOffsetAndMessage) {
-  try {
-    Regex regex(u"ab(cd");
-    FAIL() << "compiled";
-  } catch (const platform::ArgumentException& error) {
-    EXPECT_EQ(error.Message(), u"Error in regular expression at offset 5: missing closing parenthesis");
-  }
+  EXPECT_THROW_MESSAGE(Regex(u"ab(cd"), platform::ArgumentException,
+                       u"Error in regular expression at offset 5: missing closing parenthesis");
   EXPECT_THROW(Regex(u"a{2,1}"), platform::ArgumentException);
   EXPECT_THROW(Regex(u"(?<n>a)(?<n>b)"), platform::ArgumentException);
   EXPECT_THROW(Regex(u"\\"), platform::ArgumentException);

@@ -212,12 +212,13 @@ TEST(TdxHistoryTransaction, ClosesItsTransactionAndCanSuppressTheNotification) {
   int completed = 0;
   history.OperationCompleted.Subscribe([&] { ++completed; });
   int value = 0;
-  {
-    TdxHistoryTransaction transaction(&history);
-    transaction.SetSuppressRaiseOperationComplete(true);
-    AddExecuted(history, value);
-    AddExecuted(history, value);
-  }
+  TdxHistoryTransaction::Run(
+      &history,
+      [&] {
+        AddExecuted(history, value);
+        AddExecuted(history, value);
+      },
+      true);
   EXPECT_EQ(history.TransactionLevel(), 0);
   EXPECT_EQ(history.Count(), 1);
   EXPECT_EQ(completed, 0);
@@ -226,8 +227,11 @@ TEST(TdxHistoryTransaction, ClosesItsTransactionAndCanSuppressTheNotification) {
 
 TEST(TdxHistoryTransaction, ForgetsAHistoryDestroyedBeforeIt) {
   auto history = std::make_unique<TdxDocumentHistory>(nullptr);
-  auto transaction = std::make_unique<TdxHistoryTransaction>(history.get());
-  history.reset();
-  transaction.reset();  // must not touch the freed history
-  SUCCEED();
+  bool ran = false;
+  // Closing must not touch the freed history.
+  TdxHistoryTransaction::Run(history.get(), [&] {
+    history.reset();
+    ran = true;
+  });
+  EXPECT_TRUE(ran);
 }

@@ -186,8 +186,8 @@ TEST(TdxDocumentModelStructureNotifications, PieceTableHooksRunBeforeTheModelAnd
 TEST(TdxDocumentModel, EndSetContentWithoutBeginIsAnInternalErrorAndKeepsTheHistory) {
   TdxDocumentModel model;
   model.MainPieceTable()->InsertText(0, u"a");
-  EXPECT_MODEL_THROW(model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false),
-                     platform::Exception, u"An internal error occurred");
+  EXPECT_THROW_MESSAGE(model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false),
+                       platform::Exception, u"An internal error occurred");
   EXPECT_TRUE(model.History()->CanUndo());
   EXPECT_FALSE(model.IsUpdateLocked());
 }

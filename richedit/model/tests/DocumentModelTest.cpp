@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
@@ -201,7 +204,7 @@ TEST(TdxDocumentModel, LoadersFillTheDocumentWithoutHistory) {
 TEST(TdxDocumentModel, NestedSetContentIsAnInternalError) {
   TdxDocumentModel model;
   model.BeginSetContent();
-  EXPECT_MODEL_THROW(model.BeginSetContent(), platform::Exception, u"An internal error occurred");
+  EXPECT_THROW_MESSAGE(model.BeginSetContent(), platform::Exception, u"An internal error occurred");
   model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
   EXPECT_FALSE(model.IsUpdateLocked());
 }
@@ -220,8 +223,8 @@ TEST(TdxDocumentModel, SwitchingUndoOffAndOnReplacesTheHistory) {
 
 TEST(TdxDocumentModel, ActivePieceTableRejectsASectionForTheMainPart) {
   TdxDocumentModel model;
-  EXPECT_MODEL_THROW(model.SetActivePieceTable(model.MainPieceTable(), model.GetSection(0)),
-                     EdxRichEditException, u"'TdxSection' is not a valid value for 'section'");
+  EXPECT_THROW_MESSAGE(model.SetActivePieceTable(model.MainPieceTable(), model.GetSection(0)),
+                       EdxRichEditException, u"'TdxSection' is not a valid value for 'section'");
   EXPECT_FALSE(model.IsUpdateLocked());
   EXPECT_EQ(model.ActivePieceTable(), model.MainPieceTable());
 }
@@ -400,4 +403,119 @@ TEST(TdxDocumentModel, ChangesOfAnotherPieceTableAreListedOnce) {
   model.ApplyChanges(model.MainPieceTable(), TdxDocumentModelChangeType::InsertText, 0, 0);
   model.EndUpdate();
   EXPECT_EQ(listed, (std::vector<TdxCustomPieceTable*>{extra.PieceTable()}));
+}
+
+TEST(TdxDocumentModel, TheLayoutConvertersFollowTheLayoutUnitAndTheModelsDpi) {
+  TdxDocumentModel model(120, 120);
+  EXPECT_EQ(model.ScreenDpiX(), 120);
+  EXPECT_EQ(model.UnitConverter()->ScreenDpi(), 120);
+  EXPECT_EQ(model.UnitConverter()->PixelsToModelUnits(120), 1440);
+  // Document units are 1/300 inch.
+  EXPECT_EQ(model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(1440), 300);
+  EXPECT_NE(dynamic_cast<TdxDocumentLayoutUnitDocumentConverter*>(model.LayoutUnitConverter()), nullptr);
+  int changed = 0;
+  model.LayoutUnitChanged.Subscribe([&] { ++changed; });
+  const TdxDocumentLayoutUnitConverter* before = model.LayoutUnitConverter();
+  model.SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(model.LayoutUnitConverter(), before);
+  model.SetLayoutUnit(TdxDocumentLayoutUnit::Pixel);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(1440), 120);
+  ASSERT_NE(dynamic_cast<TdxDocumentLayoutUnitPixelsConverter*>(model.LayoutUnitConverter()), nullptr);
+  EXPECT_EQ(model.LayoutUnitConverter()->Dpi(), 120);
+  model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+  EXPECT_EQ(changed, 2);
+  EXPECT_EQ(model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(1440), 1440);
+}
+
+namespace {
+// Records the field updates that the end of a content setting asks for.
+class TdxFieldRecordingModel : public TdxDocumentModel {
+ public:
+  struct TCall {
+    TdxUpdateFieldOperationType Type;
+    const TdxFieldUpdateOnLoadOptions* Options;
+    bool Suppressed;
+    bool SetContentMode;
+  };
+  std::vector<TCall> Calls;
+  bool Throw = false;
+
+ protected:
+  void UpdateFields(TdxUpdateFieldOperationType AUpdateType,
+                    const TdxFieldUpdateOnLoadOptions* AOptions) override {
+    Calls.push_back(
+        {AUpdateType, AOptions, SuppressFieldsChangeNotification(), DeferredChanges()->IsSetContentMode()});
+    if (Throw) throw std::runtime_error("field update");
+  }
+};
+}  // namespace
+
+TEST(TdxDocumentModel, EndSetContentUpdatesFieldsOnlyWhenAskedAndRunsTheAfterAction) {
+  TdxFieldRecordingModel model;
+  model.BeginSetContent();
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
+  EXPECT_TRUE(model.Calls.empty());
+
+  const TdxFieldUpdateOnLoadOptions options(true, false);
+  int afterActions = 0;
+  for (bool pasteFromIe : {false, true}) {
+    SCOPED_TRACE(pasteFromIe);
+    model.Calls.clear();
+    model.BeginSetContent();
+    model.MainPieceTable()->InsertText(0, u"x");
+    model.EndSetContent(
+        TdxDocumentModelChangeType::LoadNewDocument, true,
+        [&] {
+          ++afterActions;
+          EXPECT_TRUE(model.DeferredChanges()->IsSetContentMode());
+          EXPECT_TRUE(model.Calls.empty());  // before the fields are updated
+        },
+        &options, pasteFromIe);
+    ASSERT_EQ(model.Calls.size(), 1u);
+    EXPECT_EQ(model.Calls[0].Type,
+              pasteFromIe ? TdxUpdateFieldOperationType::PasteFromIE : TdxUpdateFieldOperationType::Load);
+    EXPECT_EQ(model.Calls[0].Options, &options);
+    EXPECT_TRUE(model.Calls[0].Suppressed);
+    EXPECT_FALSE(model.Calls[0].SetContentMode);  // structure notifications reach the listeners again
+    EXPECT_FALSE(model.SuppressFieldsChangeNotification());
+    EXPECT_EQ(PlainText(*model.MainPieceTable()), "x\r");
+  }
+  EXPECT_EQ(afterActions, 2);
+}
+
+TEST(TdxDocumentModel, AFailedFieldUpdateStillClosesTheContentSetting) {
+  TdxFieldRecordingModel model;
+  model.Throw = true;
+  model.BeginSetContent();
+  EXPECT_THROW(model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true), std::runtime_error);
+  EXPECT_FALSE(model.IsUpdateLocked());
+  EXPECT_FALSE(model.SuppressFieldsChangeNotification());
+  model.Throw = false;
+  model.BeginSetContent();  // not taken for a nested one
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
+  EXPECT_FALSE(model.IsUpdateLocked());
+}
+
+TEST(TdxDocumentModel, ContentSetForExportMarksTheModelAndLeavesNoUndo) {
+  TdxDocumentModel model;
+  TdxDocumentModelChangeActions endActions;
+  model.EndDocumentUpdate.Subscribe([&](const TdxDocumentUpdateCompleteEventArgs& AArgs) {
+    endActions = AArgs.DeferredChanges->ChangeActions();
+  });
+  model.BeginSetContentForExport();
+  EXPECT_TRUE(model.ModelForExport());
+  model.MainPieceTable()->InsertText(0, u"copy");
+  model.EndSetContentForExport(TdxDocumentModelChangeType::LoadNewDocument, false);
+  EXPECT_EQ(PlainText(*model.MainPieceTable()), "copy\r");
+  EXPECT_FALSE(model.History()->CanUndo());
+  EXPECT_FALSE(model.IsUpdateLocked());
+  EXPECT_TRUE(endActions.Contains(A::RaiseDocumentLoaded));
+}
+
+TEST(TdxSimplePieceTable, TheSimpleLayerHasNoDeleteContentOperation) {
+  TdxDocumentModel model;
+  EXPECT_THROW_MESSAGE(model.MainPieceTable()->CreateDeleteContentOperation(),
+                       platform::NotImplementedException, u"Not implemented");
 }

@@ -7,21 +7,9 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
+#include "platform/testing/TestSupport.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/ObjectInserter.h"
-
-// Checks the type and the exact message of an exception.
-#define EXPECT_MODEL_THROW(statement, exception_type, message)                      \
-  do {                                                                              \
-    bool caught_ = false;                                                           \
-    try {                                                                           \
-      statement;                                                                    \
-    } catch (const exception_type& e_) {                                            \
-      caught_ = true;                                                               \
-      EXPECT_EQ(platform::ToUtf8(e_.Message()), platform::ToUtf8(String(message))); \
-    }                                                                               \
-    EXPECT_TRUE(caught_) << "expected " #exception_type;                            \
-  } while (0)
 
 // The text of every run of a piece table, joined with "|", paragraph marks as "¶".
 inline std::string RunTexts(const TdxSimplePieceTable& APieceTable) {

@@ -16,7 +16,7 @@
 namespace {
 
 using TAction = TdxDocumentModelChangeAction;
-using TOption = TdxRichEditUsedParagraphFormattingOption;
+using TParagraphOption = TdxRichEditUsedParagraphFormattingOption;
 using TSpacing = TdxRichEditParagraphLineSpacing;
 
 const TdxDocumentModelChangeActions kAlignmentSet{TAction::Redraw, TAction::ResetPrimaryLayout,
@@ -150,7 +150,7 @@ TEST(TdxParagraphFormattingBase, BordersCompareByValue) {
   TdxParagraphFormattingInfo info;
   TdxParagraphFormattingBase base = NewBase(info);
   base.SetLeftBorder(TdxBorderInfo());  // equal to the current border, bit clear: written
-  EXPECT_TRUE(base.Options().GetValue(TOption::UseLeftBorder));
+  EXPECT_TRUE(base.Options().GetValue(TParagraphOption::UseLeftBorder));
   TdxBorderInfo thick;
   thick.SetStyle(TdxBorderLineStyle::Thick);
   base.SetLeftBorder(thick);
@@ -187,7 +187,7 @@ TEST(TdxMergedParagraphProperties, OwnValuesWinAndTypesTravelWithTheirValues) {
   TdxParagraphFormattingInfo ownInfo;
   ownInfo.SetAlignment(TdxRichEditParagraphAlignment::Center);
   TdxParagraphFormattingOptions ownOptions;
-  ownOptions.SetValue(TOption::UseAlignment, true);
+  ownOptions.SetValue(TParagraphOption::UseAlignment, true);
   TdxMergedParagraphProperties merged(ownInfo, ownOptions);
 
   TdxParagraphFormattingInfo styleInfo;
@@ -206,7 +206,7 @@ TEST(TdxMergedParagraphProperties, OwnValuesWinAndTypesTravelWithTheirValues) {
   EXPECT_EQ(merged.Info().LineSpacingType(), TSpacing::Exactly);
   EXPECT_EQ(merged.Info().LineSpacing(), 240.0f);
   EXPECT_EQ(merged.Info().SpacingBefore(), 0);
-  EXPECT_FALSE(merged.Options().GetValue(TOption::UseSpacingBefore));
+  EXPECT_FALSE(merged.Options().GetValue(TParagraphOption::UseSpacingBefore));
 }
 
 // --- paragraph properties on a document -------------------------------------------------------
@@ -229,12 +229,12 @@ TEST_F(TdxParagraphPropertiesTest, NewPropertiesSetNothingAndTheDocumentDefaults
   EXPECT_EQ(Props.LineSpacingType(), TSpacing::Multiple);
   EXPECT_EQ(Props.LineSpacing(), 1.15f);
   EXPECT_TRUE(Props.WidowOrphanControl());
-  for (int bit = 0; bit < 22; ++bit) EXPECT_FALSE(Props.UseVal(static_cast<TOption>(bit))) << bit;
+  for (int bit = 0; bit < 22; ++bit) EXPECT_FALSE(Props.UseVal(static_cast<TParagraphOption>(bit))) << bit;
 
   TdxParagraphProperties* defaults = Model.DefaultParagraphProperties();
   ASSERT_NE(defaults, nullptr);
   EXPECT_EQ(defaults->Index(), TdxParagraphFormattingCache::DefaultParagraphFormattingOptionsItem);
-  for (int bit = 0; bit < 22; ++bit) EXPECT_TRUE(defaults->UseVal(static_cast<TOption>(bit))) << bit;
+  for (int bit = 0; bit < 22; ++bit) EXPECT_TRUE(defaults->UseVal(static_cast<TParagraphOption>(bit))) << bit;
   EXPECT_EQ(defaults->SpacingAfter(), 200);
 }
 

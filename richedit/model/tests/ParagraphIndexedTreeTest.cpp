@@ -115,19 +115,19 @@ TEST(TdxParagraphIndexedTree, IndexOutsideTheTreeIsRefused) {
   TdxTreeFixture fixture(3);
   for (int32_t bad : {-1, 3}) {
     SCOPED_TRACE(bad);
-    EXPECT_MODEL_THROW(fixture.FTree.GetItem(bad), EdxRichEditException,
-                       platform::Format(u"'%d' is not a valid value for 'Index'", {bad}));
+    EXPECT_THROW_MESSAGE(fixture.FTree.GetItem(bad), EdxRichEditException,
+                         platform::Format(u"'%d' is not a valid value for 'Index'", {bad}));
   }
 }
 
 TEST(TdxParagraphIndexedTree, ParagraphSettersCheckTheirValues) {
   TdxTreeFixture fixture(2);
   TdxCustomParagraph outside(nullptr);
-  EXPECT_MODEL_THROW(outside.SetRelativeLogPosition(0), platform::Exception, u"An internal error occurred");
-  EXPECT_MODEL_THROW(fixture.FTree.GetItem(1)->SetRelativeLogPosition(-1), EdxRichEditException,
-                     u"'-1' is not a valid value for 'logPosition'");
-  EXPECT_MODEL_THROW(fixture.FTree.GetItem(1)->SetRelativeLastRunIndex(-1), EdxRichEditException,
-                     u"'-1' is not a valid value for 'runIndex'");
+  EXPECT_THROW_MESSAGE(outside.SetRelativeLogPosition(0), platform::Exception, u"An internal error occurred");
+  EXPECT_THROW_MESSAGE(fixture.FTree.GetItem(1)->SetRelativeLogPosition(-1), EdxRichEditException,
+                       u"'-1' is not a valid value for 'logPosition'");
+  EXPECT_THROW_MESSAGE(fixture.FTree.GetItem(1)->SetRelativeLastRunIndex(-1), EdxRichEditException,
+                       u"'-1' is not a valid value for 'runIndex'");
   EXPECT_EQ(outside.LogPosition(), -1);
 }
 

@@ -108,12 +108,13 @@ TEST_F(TdxSimplePieceTableTest, ChangedFormattingOrAMergeResetStartsANewRun) {
 }
 
 TEST_F(TdxSimplePieceTableTest, EmptyTextAndPositionsOutsideThePieceTableAreRefused) {
-  EXPECT_MODEL_THROW(Main().InsertText(0, u""), EdxRichEditException, u"'' is not a valid value for 'text'");
+  EXPECT_THROW_MESSAGE(Main().InsertText(0, u""), EdxRichEditException,
+                       u"'' is not a valid value for 'text'");
   for (int32_t bad : {-1, 2}) {
     SCOPED_TRACE(bad);
     const String message = platform::Format(u"'%d' is not a valid value for 'logPosition'", {bad});
-    EXPECT_MODEL_THROW(Main().InsertText(bad, u"x"), EdxRichEditException, message);
-    EXPECT_MODEL_THROW(Main().InsertParagraph(bad), EdxRichEditException, message);
+    EXPECT_THROW_MESSAGE(Main().InsertText(bad, u"x"), EdxRichEditException, message);
+    EXPECT_THROW_MESSAGE(Main().InsertParagraph(bad), EdxRichEditException, message);
   }
   EXPECT_FALSE(Model.IsUpdateLocked());
   EXPECT_EQ(PlainText(Main()), "\r");
@@ -175,10 +176,10 @@ TEST_F(TdxSimplePieceTableTest, DeleteInsideARunAndAcrossParagraphsIsUndoable) {
 }
 
 TEST_F(TdxSimplePieceTableTest, DeleteContentChecksItsArguments) {
-  EXPECT_MODEL_THROW(Main().DeleteContent(-1, 1), EdxRichEditException,
-                     u"'-1' is not a valid value for 'logPosition'");
-  EXPECT_MODEL_THROW(Main().DeleteContent(0, -2), EdxRichEditException,
-                     u"'-2' is not a valid value for 'length'");
+  EXPECT_THROW_MESSAGE(Main().DeleteContent(-1, 1), EdxRichEditException,
+                       u"'-1' is not a valid value for 'logPosition'");
+  EXPECT_THROW_MESSAGE(Main().DeleteContent(0, -2), EdxRichEditException,
+                       u"'-2' is not a valid value for 'length'");
 }
 
 TEST_F(TdxSimplePieceTableTest, SplitAndJoinRunsAreUndoable) {
@@ -212,7 +213,7 @@ TEST_F(TdxSimplePieceTableTest, SplitAndJoinRefuseWhatWouldBreakTheRuns) {
   };
   for (const auto& c : splits) {
     SCOPED_TRACE(c.Offset);
-    EXPECT_MODEL_THROW(Main().SplitTextRun(c.Paragraph, c.Run, c.Offset), EdxRichEditException, c.Message);
+    EXPECT_THROW_MESSAGE(Main().SplitTextRun(c.Paragraph, c.Run, c.Offset), EdxRichEditException, c.Message);
   }
   // A separator is no plain text: joined, its undo would bring it back as text.
   EXPECT_THROW(Main().JoinTextRuns(0, 0), std::bad_cast);
@@ -257,8 +258,8 @@ TEST_F(TdxSimplePieceTableTest, LogPositionSearches) {
   EXPECT_EQ(Main().FindParagraphIndex(5), 1);
   EXPECT_EQ(Main().FindParagraphIndex(6), 1);  // one past the end: the last paragraph
   EXPECT_EQ(Main().FindParagraphIndex(60), 1);
-  EXPECT_MODEL_THROW(Main().FindParagraphIndex(-1), EdxRichEditException,
-                     u"'-1' is not a valid value for 'logPosition'");
+  EXPECT_THROW_MESSAGE(Main().FindParagraphIndex(-1), EdxRichEditException,
+                       u"'-1' is not a valid value for 'logPosition'");
 
   int32_t runIndex = -1;
   EXPECT_EQ(Main().FindRunStartLogPosition(Main().Paragraphs()->GetItem(0), 4, runIndex), 4);
@@ -275,9 +276,9 @@ TEST_F(TdxSimplePieceTableTest, LogPositionSearches) {
 }
 
 TEST_F(TdxSimplePieceTableTest, RunListAndRunIndexErrors) {
-  EXPECT_MODEL_THROW(Main().Runs()->GetItem(5), platform::Exception, u"List index out of bounds (5)");
+  EXPECT_THROW_MESSAGE(Main().Runs()->GetItem(5), platform::Exception, u"List index out of bounds (5)");
   TdxTextRun orphan(Main().Paragraphs()->GetItem(0), 0, 1);
-  EXPECT_MODEL_THROW(orphan.GetRunIndex(), platform::Exception, u"An internal error occurred");
+  EXPECT_THROW_MESSAGE(orphan.GetRunIndex(), platform::Exception, u"An internal error occurred");
 }
 
 TEST_F(TdxSimplePieceTableTest, RunFormattingIsInternedUndoableAndReported) {
@@ -355,11 +356,11 @@ TEST_F(TdxSimplePieceTableTest, InputPositionChecksItsValues) {
   TdxInputPosition position(&Main());
   position.SetLogPosition(3);  // the final paragraph mark is a valid position
   EXPECT_EQ(position.LogPosition(), 3);
-  EXPECT_MODEL_THROW(position.SetLogPosition(4), platform::Exception, u"Bad LogPosition");
-  EXPECT_MODEL_THROW(position.SetLogPosition(-1), platform::Exception, u"Bad LogPosition");
+  EXPECT_THROW_MESSAGE(position.SetLogPosition(4), platform::Exception, u"Bad LogPosition");
+  EXPECT_THROW_MESSAGE(position.SetLogPosition(-1), platform::Exception, u"Bad LogPosition");
   EXPECT_EQ(position.LogPosition(), 3);
   position.SetLogPosition(3);  // the current value never raises
-  EXPECT_MODEL_THROW(position.SetParagraphIndex(1), platform::Exception, u"Bad ParagraphIndex");
+  EXPECT_THROW_MESSAGE(position.SetParagraphIndex(1), platform::Exception, u"Bad ParagraphIndex");
   std::unique_ptr<TdxInputPosition> copy = position.Clone();
   EXPECT_EQ(copy->LogPosition(), 3);
 }
@@ -475,7 +476,7 @@ TEST_F(TdxSimplePieceTableTest, ReplaceTextIsOneUndoStep) {
   Model.Undo();
   Model.Undo();
   EXPECT_EQ(PlainText(Main()), "hello world\r");
-  EXPECT_MODEL_THROW(Main().ReplaceText(-3, 1, u"x"), platform::Exception, u"position -3");
+  EXPECT_THROW_MESSAGE(Main().ReplaceText(-3, 1, u"x"), platform::Exception, u"position -3");
 }
 
 TEST_F(TdxSimplePieceTableTest, EmptiedParagraphsAreDeletedAndComeBackOnUndo) {

@@ -138,6 +138,13 @@ void TdxChunkedStringBuilder::CheckRange(int32_t AStartIndex, int32_t ALength) c
     throw platform::ArgumentOutOfRangeException(u"The text position lies outside the text buffer");
 }
 
+const TdxChunkedStringBuilder::TChunk& TdxChunkedStringBuilder::Chunks(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= ChunkCount())
+    throw platform::ArgumentOutOfRangeException(u"Chunk index " + platform::IntToStr(AIndex) +
+                                                u" is out of range");
+  return *FChunks[static_cast<size_t>(AIndex)];
+}
+
 Char TdxChunkedStringBuilder::GetChar(int32_t AIndex) const {
   CheckRange(AIndex, 1);
   const auto [chunk, offset] = Locate(AIndex);

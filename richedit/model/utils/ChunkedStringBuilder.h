@@ -45,7 +45,8 @@ class TdxChunkedStringBuilder {
   int32_t Length() const { return FTotalLength; }
   int32_t MaxChunkSize() const { return FMaxChunkSize; }
   int32_t ChunkCount() const { return static_cast<int32_t>(FChunks.size()); }
-  const TChunk& Chunks(int32_t AIndex) const { return *FChunks.at(AIndex); }
+  // An index outside [0, ChunkCount()) raises platform::ArgumentOutOfRangeException.
+  const TChunk& Chunks(int32_t AIndex) const;
 
   TdxChunkedStringBuilder& Append(StringView AValue);
   // ACount characters from AStartIndex; a stretch outside AValue raises

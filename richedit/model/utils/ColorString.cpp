@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "platform/text/Case.h"
 #include "richedit/model/utils/NumberParsing.h"
 
 namespace {
@@ -181,15 +182,6 @@ const TdxColorNameEntry kColorNames[] = {
     {u"windowtext", 0xFF000000u},
 };
 
-Char AsciiLower(Char AChar) { return AChar >= u'A' && AChar <= u'Z' ? static_cast<Char>(AChar + 32) : AChar; }
-
-bool SameTextAscii(StringView A, const Char* B) {
-  size_t i = 0;
-  for (; i < A.size(); ++i)
-    if (B[i] == 0 || AsciiLower(A[i]) != B[i]) return false;
-  return B[i] == 0;
-}
-
 constexpr TdxAlphaColor MakeArgb(uint32_t A, uint32_t R, uint32_t G, uint32_t B) {
   return (A << 24) | (R << 16) | (G << 8) | B;
 }
@@ -249,7 +241,7 @@ const TdxColorNameEntry* ColorNameTable(int32_t& ACount) {
 
 TdxAlphaColor ColorFromName(StringView AName) {
   for (const auto& entry : kColorNames)
-    if (SameTextAscii(AName, entry.Name)) return entry.Color;
+    if (platform::text::SameText(AName, entry.Name)) return entry.Color;
   return 0;
 }
 
@@ -268,7 +260,7 @@ TdxAlphaColor ParseColorString(StringView AText) {
     const TdxAlphaColor color = ParseHexDigits(AText);
     if (color != 0) return color;
   }
-  if (AText.size() >= 4 && SameTextAscii(AText.substr(0, 4), u"rgb(")) {
+  if (AText.size() >= 4 && platform::text::SameText(AText.substr(0, 4), u"rgb(")) {
     const TdxAlphaColor color = ParseRgbFunction(AText.substr(4));
     if (color != 0) return color;
   }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+
+#include "platform/core/Math.h"
 
 // The screen resolution the engine assumes everywhere: the screen's logical (vertical) DPI,
 // read on first use, which the UI layer arranges to be after it has set the real value and
@@ -30,32 +32,24 @@ class TdxDpiSupport {
   float FScreenDpi;
 };
 
-// Arithmetic shared by the unit converters. Results outside the 32-bit range are undefined by
-// contract; they saturate here so that no conversion can invoke undefined behaviour.
+// Arithmetic shared by the unit converters. Results outside the 32-bit range saturate, so that
+// no conversion can invoke undefined behaviour; every float-to-integer cast is range-checked here
+// rather than left to the compiler.
 namespace dxUnits {
 
-inline int64_t TruncToInt64(double AValue) {
-  if (std::isnan(AValue)) return 0;
-  if (AValue >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
-  if (AValue <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(AValue);
+// Toward zero, saturated to 64 bits.
+inline int64_t TruncToInt64(double AValue) { return platform::Trunc(AValue); }
+
+inline int32_t SaturateToInt32(int64_t AValue) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-inline int32_t TruncToInt32(double AValue) {
-  if (std::isnan(AValue)) return 0;
-  if (AValue >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (AValue <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(AValue);
-}
+// Toward zero, saturated to 32 bits.
+inline int32_t TruncToInt32(double AValue) { return SaturateToInt32(platform::Trunc(AValue)); }
 
-// Round half to even, saturated to 32 bits.
-inline int32_t RoundToInt32(double AValue) { return TruncToInt32(std::nearbyint(AValue)); }
-
-// v * a div b: a 64-bit product divided with truncation toward zero, kept to 32 bits as the
-// stored values are.
-inline int32_t MulDiv(int32_t AValue, int64_t AMultiplier, int64_t ADivisor) {
-  return static_cast<int32_t>(static_cast<int64_t>(AValue) * AMultiplier / ADivisor);
-}
+// Halves to the even neighbour, saturated to 32 bits.
+inline int32_t RoundToInt32(double AValue) { return SaturateToInt32(platform::RoundHalfEven(AValue)); }
 
 // The pixel rule: +0.99 for v >= 0, -0.99 for v < 0, then truncation; every result whose
 // fraction exceeds 0.01 moves away from zero.

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <typeinfo>
 
-using dxUnits::MulDiv;
 using dxUnits::RoundToInt32;
 using dxUnits::TruncAwayFromZero;
 using dxUnits::TruncToInt32;
 using dxUnits::TruncToInt64;
+using platform::MulDivTrunc;
 
 namespace {
 
@@ -104,7 +104,7 @@ int64_t TdxDocumentLayoutUnitDocumentConverter::LayoutUnitsToTwips(int64_t AValu
 }
 
 int32_t TdxDocumentLayoutUnitDocumentConverter::LayoutUnitsToTwips(int32_t AValue) const {
-  return MulDiv(AValue, 24, 5);
+  return MulDivTrunc(AValue, 24, 5);
 }
 
 float TdxDocumentLayoutUnitDocumentConverter::MillimetersToFontUnitsF(float AValue) const {
@@ -122,7 +122,7 @@ float TdxDocumentLayoutUnitDocumentConverter::PixelsToLayoutUnitsF(float AValue,
 }
 
 int32_t TdxDocumentLayoutUnitDocumentConverter::PointsToFontUnits(int32_t AValue) const {
-  return MulDiv(AValue, 25, 6);
+  return MulDivTrunc(AValue, 25, 6);
 }
 
 float TdxDocumentLayoutUnitDocumentConverter::PointsToFontUnitsF(float AValue) const {
@@ -130,7 +130,7 @@ float TdxDocumentLayoutUnitDocumentConverter::PointsToFontUnitsF(float AValue) c
 }
 
 int32_t TdxDocumentLayoutUnitDocumentConverter::PointsToLayoutUnits(int32_t AValue) const {
-  return MulDiv(AValue, 25, 6);
+  return MulDivTrunc(AValue, 25, 6);
 }
 
 float TdxDocumentLayoutUnitDocumentConverter::PointsToLayoutUnitsF(float AValue) const {
@@ -142,7 +142,7 @@ int64_t TdxDocumentLayoutUnitDocumentConverter::TwipsToLayoutUnits(int64_t AValu
 }
 
 int32_t TdxDocumentLayoutUnitDocumentConverter::TwipsToLayoutUnits(int32_t AValue) const {
-  return MulDiv(AValue, 5, 24);
+  return MulDivTrunc(AValue, 5, 24);
 }
 
 // TdxDocumentLayoutUnitTwipsConverter
@@ -152,7 +152,7 @@ float TdxDocumentLayoutUnitTwipsConverter::DocumentsToFontUnitsF(float AValue) c
 }
 
 int32_t TdxDocumentLayoutUnitTwipsConverter::DocumentsToLayoutUnits(int32_t AValue) const {
-  return MulDiv(AValue, 24, 5);
+  return MulDivTrunc(AValue, 24, 5);
 }
 
 TdxRectF TdxDocumentLayoutUnitTwipsConverter::DocumentsToLayoutUnits(const TdxRectF& AValue) const {
@@ -170,12 +170,12 @@ TdxRectF TdxDocumentLayoutUnitTwipsConverter::LayoutUnitsToDocuments(const TdxRe
 }
 
 TRect TdxDocumentLayoutUnitTwipsConverter::LayoutUnitsToDocuments(const TRect& AValue) const {
-  return {MulDiv(AValue.Left, 5, 24), MulDiv(AValue.Top, 5, 24), MulDiv(AValue.Right, 5, 24),
-          MulDiv(AValue.Bottom, 5, 24)};
+  return {MulDivTrunc(AValue.Left, 5, 24), MulDivTrunc(AValue.Top, 5, 24), MulDivTrunc(AValue.Right, 5, 24),
+          MulDivTrunc(AValue.Bottom, 5, 24)};
 }
 
 int32_t TdxDocumentLayoutUnitTwipsConverter::LayoutUnitsToHundredthsOfInch(int32_t AValue) const {
-  return MulDiv(AValue, 5, 72);
+  return MulDivTrunc(AValue, 5, 72);
 }
 
 int32_t TdxDocumentLayoutUnitTwipsConverter::LayoutUnitsToPixels(int32_t AValue, float ADpi) const {
@@ -206,7 +206,7 @@ float TdxDocumentLayoutUnitTwipsConverter::PixelsToLayoutUnitsF(float AValue, fl
 }
 
 int32_t TdxDocumentLayoutUnitTwipsConverter::PointsToLayoutUnits(int32_t AValue) const {
-  return static_cast<int32_t>(static_cast<int64_t>(AValue) * 20);
+  return MulDivTrunc(AValue, 20, 1);
 }
 
 float TdxDocumentLayoutUnitTwipsConverter::PointsToLayoutUnitsF(float AValue) const {
@@ -215,7 +215,8 @@ float TdxDocumentLayoutUnitTwipsConverter::PointsToLayoutUnitsF(float AValue) co
 
 int32_t TdxDocumentLayoutUnitTwipsConverter::SnapToPixels(int32_t AValue, float ADpi) const {
   if (ADpi == 0) return AValue;  // no pixel grid to snap to
-  const double pixels = std::nearbyint(AValue * static_cast<double>(ADpi) / 1440.0);
+  const double pixels =
+      static_cast<double>(platform::RoundHalfEven(AValue * static_cast<double>(ADpi) / 1440.0));
   return RoundToInt32(pixels * 1440.0 / ADpi);
 }
 

@@ -71,7 +71,15 @@ bool TryParseExtended(StringView AText, double& AValue) {
 bool TryParseSingle(StringView AText, float& AValue, const platform::FormatSettings& ASettings) {
   double value = 0;
   if (!platform::TryStrToFloat(AText, value, ASettings)) return false;
-  if (std::isfinite(value) && std::abs(value) > std::numeric_limits<float>::max()) return false;
-  AValue = static_cast<float>(value);
+  // The range is that of the value once rounded to single precision: the shortest text of the
+  // largest float ("3.4028235E38") lies a little above it and must read back as that float.
+  // Half a unit in the last place above the largest float rounds to infinity.
+  constexpr double kFirstInfinite = 0x1.ffffffp127;
+  const float largest = std::numeric_limits<float>::max();
+  if (std::isfinite(value) && std::abs(value) >= kFirstInfinite) return false;
+  if (std::abs(value) > static_cast<double>(largest))
+    AValue = std::signbit(value) ? -largest : largest;
+  else
+    AValue = static_cast<float>(value);
   return true;
 }

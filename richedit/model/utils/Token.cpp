@@ -2,6 +2,23 @@
 
 #include "platform/core/Exceptions.h"
 
+TdxToken::~TdxToken() {
+  std::shared_ptr<IdxToken> next = std::move(FNext);
+  // Only a successor that nobody else holds dies with this token; unlink it before it goes, so
+  // that its own destructor has no chain left to free.
+  while (next && next.use_count() == 1) {
+    std::shared_ptr<IdxToken> after = next->Next();
+    next->SetNext(nullptr);
+    next = std::move(after);
+  }
+}
+
+void TdxToken::SetNext(std::shared_ptr<IdxToken> AValue) {
+  for (const IdxToken* token = AValue.get(); token != nullptr; token = token->Next().get())
+    if (token == this) throw platform::ArgumentException(u"A token cannot follow itself in its chain");
+  FNext = std::move(AValue);
+}
+
 void TdxTokenList::Add(std::shared_ptr<IdxToken> AToken) {
   std::lock_guard lock(FLock);
   FItems.push_back(std::move(AToken));

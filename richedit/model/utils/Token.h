@@ -25,6 +25,9 @@ class TdxToken : public IdxToken {
  public:
   TdxToken(uint8_t AKind, int32_t APosition, int32_t ALength, const String& AValue)
       : FKind(AKind), FPosition(APosition), FLength(ALength), FValue(AValue) {}
+  // Frees the rest of the chain one token at a time: a long chain would overflow the stack if
+  // each token freed its successor from its own destructor.
+  ~TdxToken() override;
 
   uint8_t Kind() const override { return FKind; }
   int32_t Position() const override { return FPosition; }
@@ -33,7 +36,9 @@ class TdxToken : public IdxToken {
   const String& Value() const override { return FValue; }
   void SetValue(const String& AValue) override { FValue = AValue; }
   std::shared_ptr<IdxToken> Next() const override { return FNext; }
-  void SetNext(std::shared_ptr<IdxToken> AValue) override { FNext = std::move(AValue); }
+  // A link that would close a cycle raises platform::ArgumentException: a cycle of shared
+  // tokens could never be freed.
+  void SetNext(std::shared_ptr<IdxToken> AValue) override;
 
  private:
   uint8_t FKind;

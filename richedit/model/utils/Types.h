@@ -49,6 +49,11 @@ class TdxReferencedObject {
   static void AddReference(TdxReferencedObject* AObject) {
     if (AObject) AObject->FReferenceCount.fetch_add(1, std::memory_order_relaxed);
   }
+  // Drops one reference and never destroys the object, for lists that hand an item out or hold
+  // items without owning them.
+  static void ReleaseWithoutFree(TdxReferencedObject* AObject) {
+    if (AObject) AObject->FReferenceCount.fetch_sub(1, std::memory_order_acq_rel);
+  }
   // Drops one reference; the last one clears AObject before the object is destroyed, so that a
   // destructor reaching back through the variable finds it empty.
   template <typename T>

@@ -2,26 +2,13 @@
 
 #include <cmath>
 
+#include "platform/core/Math.h"
+#include "platform/text/Case.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/NumberParsing.h"
 #include "richedit/model/utils/Types.h"
 
 namespace {
-
-Char AsciiLower(Char AChar) { return AChar >= u'A' && AChar <= u'Z' ? static_cast<Char>(AChar + 32) : AChar; }
-
-String AsciiLowerCase(StringView AText) {
-  String result(AText);
-  for (Char& c : result) c = AsciiLower(c);
-  return result;
-}
-
-String AsciiUpperCase(StringView AText) {
-  String result(AText);
-  for (Char& c : result)
-    if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
-  return result;
-}
 
 [[noreturn]] void RaiseInvalidUnitType(StringView AUnitText) {
   TdxRichEditExceptions::RaiseInvalidValue(u"UnitType", String(AUnitText));
@@ -30,8 +17,8 @@ String AsciiUpperCase(StringView AText) {
 }  // namespace
 
 bool TdxValueInfo::operator==(const TdxValueInfo& AOther) const {
-  return AsciiLowerCase(FUnit) == AsciiLowerCase(AOther.FUnit) && FValue == AOther.FValue &&
-         FIsValidNumber == AOther.FIsValidNumber;
+  return platform::text::LowerCase(FUnit) == platform::text::LowerCase(AOther.FUnit) &&
+         FValue == AOther.FValue && FIsValidNumber == AOther.FIsValidNumber;
 }
 
 TdxStringValueParser::TSplitResult TdxStringValueParser::Split(StringView AText) {
@@ -59,7 +46,7 @@ void StringToValueInfo(StringView AText, TdxValueInfo& AInfo) {
 }
 
 float ValueInfoToModelUnits(const TdxDocumentModelUnitConverter& AConverter, const TdxValueInfo& AInfo) {
-  const String unit = AsciiLowerCase(AInfo.FUnit);
+  const String unit = platform::text::LowerCase(AInfo.FUnit);
   const float v = AInfo.FValue;
   if (unit == u"km") return AConverter.CentimetersToModelUnitsF(v * 100000.0f);
   if (unit == u"m") return AConverter.CentimetersToModelUnitsF(v * 100.0f);
@@ -157,7 +144,7 @@ String TdxVmlUnit::GetSuffix() const {
 String TdxVmlUnit::ToString() const {
   String number;
   if (UnitType() == TdxUnitType::Pixel || UnitType() == TdxUnitType::Vml)
-    number = platform::IntToStr(static_cast<int64_t>(std::trunc(Value())));
+    number = platform::IntToStr(platform::Trunc(Value()));  // range-checked: Value() may be huge
   else
     number = SingleToStr(Value(), platform::FormatSettings::Invariant());
   return number + GetSuffix();
@@ -167,7 +154,7 @@ String TdxVmlUnit::ToString() const {
 
 TdxUnitType TdxStringUnitValueParser::GetTypeFromString(StringView AUnitText) {
   if (AUnitText.empty()) return TdxUnitType::Pixel;
-  const String unit = AsciiUpperCase(AUnitText);
+  const String unit = platform::text::UpperCase(AUnitText);
   if (unit == u"PX") return TdxUnitType::Pixel;
   if (unit == u"PT") return TdxUnitType::Point;
   if (unit == u"%") return TdxUnitType::Percentage;
@@ -182,13 +169,13 @@ TdxUnitType TdxStringUnitValueParser::GetTypeFromString(StringView AUnitText) {
 
 TdxUnitType TdxStringUnitValueParser::GetRotationUnitTypeFromString(StringView AUnitText) {
   if (AUnitText.empty()) return TdxUnitType::Deg;
-  if (AsciiUpperCase(AUnitText) == u"FD") return TdxUnitType::Fd;
+  if (platform::text::UpperCase(AUnitText) == u"FD") return TdxUnitType::Fd;
   RaiseInvalidUnitType(AUnitText);
 }
 
 TdxUnitType TdxStringUnitValueParser::GetVmlUnitTypeFromString(StringView AUnitText) {
   if (AUnitText.empty()) return TdxUnitType::Vml;
-  const String unit = AsciiUpperCase(AUnitText);
+  const String unit = platform::text::UpperCase(AUnitText);
   if (unit == u"PX") return TdxUnitType::Pixel;
   if (unit == u"PT") return TdxUnitType::Point;
   if (unit == u"PC") return TdxUnitType::Pica;

@@ -2,20 +2,20 @@
 
 #include <numbers>
 
-using dxUnits::MulDiv;
 using dxUnits::RoundToInt32;
 using dxUnits::TruncToInt32;
+using platform::MulDivTrunc;
 
 namespace {
 
 // The metric factors are single-precision constants; using their exact float values keeps
 // round trips such as 2.54 cm -> 1440 twips exact.
-constexpr double kMillimetersPerInch = static_cast<double>(25.4f);
+constexpr double kMmPerInch = static_cast<double>(25.4f);
 constexpr double kCentimetersPerInch = static_cast<double>(2.54f);
 
-TSize MulDiv(const TSize& AValue, int64_t AMultiplier, int64_t ADivisor) {
-  return {dxUnits::MulDiv(AValue.cx, AMultiplier, ADivisor),
-          dxUnits::MulDiv(AValue.cy, AMultiplier, ADivisor)};
+TSize MulDivTrunc(const TSize& AValue, int64_t AMultiplier, int64_t ADivisor) {
+  return {platform::MulDivTrunc(AValue.cx, AMultiplier, ADivisor),
+          platform::MulDivTrunc(AValue.cy, AMultiplier, ADivisor)};
 }
 
 }  // namespace
@@ -23,13 +23,13 @@ TSize MulDiv(const TSize& AValue, int64_t AMultiplier, int64_t ADivisor) {
 // Model-to-layout converters
 
 int32_t TdxDocumentModelTwipsToLayoutDocumentsConverter::ToLayoutUnits(int32_t AValue) const {
-  return MulDiv(AValue, 5, 24);
+  return MulDivTrunc(AValue, 5, 24);
 }
 float TdxDocumentModelTwipsToLayoutDocumentsConverter::ToLayoutUnits(float AValue) const {
   return static_cast<float>(AValue * 5.0 / 24.0);
 }
 int32_t TdxDocumentModelTwipsToLayoutDocumentsConverter::ToModelUnits(int32_t AValue) const {
-  return MulDiv(AValue, 24, 5);
+  return MulDivTrunc(AValue, 24, 5);
 }
 float TdxDocumentModelTwipsToLayoutDocumentsConverter::ToModelUnits(float AValue) const {
   return static_cast<float>(AValue * 24.0 / 5.0);
@@ -83,11 +83,11 @@ TdxDocumentModelUnitTwipsConverter::CreateConverterToLayoutUnits(TdxDocumentLayo
 }
 
 float TdxDocumentModelUnitTwipsConverter::MillimetersToModelUnitsF(float AValue) const {
-  return static_cast<float>(AValue * 1440.0 / kMillimetersPerInch);
+  return static_cast<float>(AValue * 1440.0 / kMmPerInch);
 }
 
 int32_t TdxDocumentModelUnitTwipsConverter::PointsToModelUnits(int32_t AValue) const {
-  return static_cast<int32_t>(static_cast<int64_t>(AValue) * 20);
+  return MulDivTrunc(AValue, 20, 1);
 }
 
 float TdxDocumentModelUnitTwipsConverter::PointsToModelUnitsF(float AValue) const {
@@ -111,7 +111,7 @@ float TdxDocumentModelUnitTwipsConverter::EmuToModelUnitsF(int32_t AValue) const
 }
 
 int32_t TdxDocumentModelUnitTwipsConverter::ModelUnitsToEmu(int32_t AValue) const {
-  return static_cast<int32_t>(static_cast<int64_t>(AValue) * 635);
+  return MulDivTrunc(AValue, 635, 1);
 }
 
 int64_t TdxDocumentModelUnitTwipsConverter::ModelUnitsToEmuL(int64_t AValue) const {
@@ -126,19 +126,19 @@ int32_t TdxDocumentModelUnitTwipsConverter::ModelUnitsToEmuF(float AValue) const
 }
 
 int32_t TdxDocumentModelUnitTwipsConverter::HundredthsOfInchToModelUnits(int32_t AValue) const {
-  return MulDiv(AValue, 72, 5);
+  return MulDivTrunc(AValue, 72, 5);
 }
 
 TSize TdxDocumentModelUnitTwipsConverter::HundredthsOfInchToModelUnits(const TSize& AValue) const {
-  return MulDiv(AValue, 72, 5);
+  return MulDivTrunc(AValue, 72, 5);
 }
 
 int32_t TdxDocumentModelUnitTwipsConverter::HundredthsOfMillimeterToModelUnits(int32_t AValue) const {
-  return MulDiv(AValue, 72, 127);
+  return MulDivTrunc(AValue, 72, 127);
 }
 
 TSize TdxDocumentModelUnitTwipsConverter::HundredthsOfMillimeterToModelUnits(const TSize& AValue) const {
-  return MulDiv(AValue, 72, 127);
+  return MulDivTrunc(AValue, 72, 127);
 }
 
 int32_t TdxDocumentModelUnitTwipsConverter::HundredthsOfMillimeterToModelUnitsRound(int32_t AValue) const {
@@ -158,11 +158,11 @@ float TdxDocumentModelUnitTwipsConverter::PicasToModelUnitsF(float AValue) const
 }
 
 int32_t TdxDocumentModelUnitTwipsConverter::DocumentsToModelUnits(int32_t AValue) const {
-  return MulDiv(AValue, 24, 5);
+  return MulDivTrunc(AValue, 24, 5);
 }
 
 TSize TdxDocumentModelUnitTwipsConverter::DocumentsToModelUnits(const TSize& AValue) const {
-  return MulDiv(AValue, 24, 5);
+  return MulDivTrunc(AValue, 24, 5);
 }
 
 float TdxDocumentModelUnitTwipsConverter::DocumentsToModelUnitsF(float AValue) const {
@@ -175,7 +175,7 @@ int32_t TdxDocumentModelUnitTwipsConverter::FDToModelUnits(int32_t AValue) const
 }
 
 TSize TdxDocumentModelUnitTwipsConverter::ModelUnitsToHundredthsOfMillimeter(const TSize& AValue) const {
-  return MulDiv(AValue, 127, 72);
+  return MulDivTrunc(AValue, 127, 72);
 }
 
 float TdxDocumentModelUnitTwipsConverter::ModelUnitsToPointsF(float AValue) const {
@@ -183,7 +183,7 @@ float TdxDocumentModelUnitTwipsConverter::ModelUnitsToPointsF(float AValue) cons
 }
 
 float TdxDocumentModelUnitTwipsConverter::ModelUnitsToPointsFRound(float AValue) const {
-  return static_cast<float>(std::nearbyint(AValue / 20.0));
+  return static_cast<float>(platform::RoundHalfEven(AValue / 20.0));
 }
 
 int32_t TdxDocumentModelUnitTwipsConverter::ModelUnitsToPixels(int32_t AValue, float ADpi) const {
@@ -204,7 +204,7 @@ float TdxDocumentModelUnitTwipsConverter::ModelUnitsToInchesF(float AValue) cons
 }
 
 float TdxDocumentModelUnitTwipsConverter::ModelUnitsToMillimetersF(float AValue) const {
-  return static_cast<float>(AValue * kMillimetersPerInch / 1440.0);
+  return static_cast<float>(AValue * kMmPerInch / 1440.0);
 }
 
 float TdxDocumentModelUnitTwipsConverter::ModelUnitsToDocumentsF(float AValue) const {
@@ -212,11 +212,11 @@ float TdxDocumentModelUnitTwipsConverter::ModelUnitsToDocumentsF(float AValue) c
 }
 
 int32_t TdxDocumentModelUnitTwipsConverter::ModelUnitsToHundredthsOfInch(int32_t AValue) const {
-  return MulDiv(AValue, 5, 72);
+  return MulDivTrunc(AValue, 5, 72);
 }
 
 TSize TdxDocumentModelUnitTwipsConverter::ModelUnitsToHundredthsOfInch(const TSize& AValue) const {
-  return MulDiv(AValue, 5, 72);
+  return MulDivTrunc(AValue, 5, 72);
 }
 
 int32_t TdxDocumentModelUnitTwipsConverter::ModelUnitsToFD(int32_t AValue) const {

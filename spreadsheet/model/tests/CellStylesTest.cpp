@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
 
@@ -49,6 +50,12 @@ TEST(TdxSpreadSheetFontHandle, SettingTheSameSizeCreatesNoHandle) {
   EXPECT_EQ(font.Size(), 14);
   EXPECT_EQ(font.ChangedCount, 1);
   EXPECT_EQ(font.Height(), -19);  // -MulDiv(14, 96, 72)
+  // Pixels to points rounds halves to the even neighbour: -6 px is 4.5 pt, -14 px 10.5 pt.
+  for (auto [pixels, points] :
+       {std::pair{-6, 4}, std::pair{-14, 10}, std::pair{-10, 8}, std::pair{-16, 12}}) {
+    font.SetHeight(pixels);
+    EXPECT_EQ(font.Size(), points) << pixels;
+  }
   font.SetSize(11);
   EXPECT_EQ(font.Handle(), before) << "an equal font comes back as the existing handle";
   EXPECT_TRUE(font.IsDefault());
@@ -86,12 +93,8 @@ TEST(TdxSpreadSheetFormats, UnknownFormatCodeIDIsRefusedAndNothingChanges) {
   TdxSpreadSheetFormatHandle* before = format.GetHandle();
   for (int32_t bad : {30, 23, 36, 50, -1}) {
     SCOPED_TRACE(bad);
-    try {
-      format.SetFormatCodeID(bad);
-      ADD_FAILURE() << "no exception";
-    } catch (const EdxSpreadSheetError& e) {
-      EXPECT_EQ(e.Message(), u"The \"" + platform::IntToStr(bad) + u"\" format code ID is invalid");
-    }
+    EXPECT_THROW_MESSAGE(format.SetFormatCodeID(bad), EdxSpreadSheetError,
+                         u"The \"" + platform::IntToStr(bad) + u"\" format code ID is invalid");
     EXPECT_EQ(format.GetHandle(), before);
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetNumberFormat.h"
@@ -184,12 +185,8 @@ TEST_F(TdxSpreadSheetCellTest, CellsOfAnArrayFormulaRefuseTypedText) {
   Sheet.ArrayArea = TRect{0, 0, 1, 1};
   A1->SetAsFloat(1);
   for (TdxSpreadSheetCell* cell : {A1, Sheet.Cell(1, 1)}) {
-    try {
-      cell->SetText(u"5");
-      ADD_FAILURE();
-    } catch (const EdxSpreadSheetCannotChangePartOfArrayError& e) {
-      EXPECT_EQ(e.Message(), u"You cannot change part of an array.");
-    }
+    EXPECT_THROW_MESSAGE(cell->SetText(u"5"), EdxSpreadSheetCannotChangePartOfArrayError,
+                         u"You cannot change part of an array.");
   }
   EXPECT_EQ(A1->AsFloat(), 1.0);
 }
@@ -209,12 +206,7 @@ TEST_F(TdxSpreadSheetCellTest, MovingOntoAnOccupiedPositionRaisesAndKeepsBoth) {
   TdxSpreadSheetCell* b1 = Sheet.Cell(0, 1);
   A1->SetAsFloat(1);
   b1->SetAsFloat(2);
-  try {
-    A1->SetColumnIndex(1);
-    ADD_FAILURE();
-  } catch (const EdxSpreadSheetError& e) {
-    EXPECT_EQ(e.Message(), u"Cell with \"1\" index already exists");
-  }
+  EXPECT_THROW_MESSAGE(A1->SetColumnIndex(1), EdxSpreadSheetError, u"Cell with \"1\" index already exists");
   EXPECT_EQ(A1->ColumnIndex(), 0);
   A1->SetRowIndex(5);
   EXPECT_EQ(A1->RowIndex(), 5);

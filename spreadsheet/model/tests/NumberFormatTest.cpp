@@ -566,6 +566,12 @@ TEST(TdxSpreadSheetNumberFormat, SystemLongDateAndOverlongCodes) {
   data.LongDateFormat = u"dddd, d mmmm yyyy";
   const TestFormatSettings settings(data);
   EXPECT_EQ(Utf8(Show(u"[$-F800]dddd, mmmm dd, yyyy", 45000.0, settings)), "Wednesday, 15 March 2023");
+  // The long time of the locale, whatever the rest of the section says.
+  data.LongTimeFormat = u"HH.mm.ss";
+  const TestFormatSettings dotted(data);
+  EXPECT_EQ(Utf8(Show(u"[$-F400]h:mm:ss AM/PM", 0.75 + 5 * kSecond, dotted)), "18.00.05");
+  EXPECT_TRUE(TdxSpreadSheetNumberFormat(u"[$-F400]h:mm:ss AM/PM").IsTime());
+  EXPECT_EQ(Utf8(Show(u"[$-F800]dddd, mmmm dd, yyyy", 45000.0, dotted)), "Wednesday, 15 March 2023");
   EXPECT_FALSE(TdxSpreadSheetNumberFormat(String(5000, u'0')).IsValid());
   EXPECT_TRUE(TdxSpreadSheetNumberFormat(String(200, u'0')).IsValid());
 }
@@ -609,6 +615,212 @@ TEST(TdxSpreadSheetNumberFormat, ArbitraryCodesNeverBreakFormatting) {
       ASSERT_NO_THROW(
           format.Format(value, dxSpreadSheetNumberFormat::GetDataTypeFromVariant(value), result, English()));
       ASSERT_LT(result.Text.size(), 2000u);
+    }
+  }
+}
+
+// The nearest fraction among all whose denominator has at most the code's digits (ties to the
+// smaller denominator); a fraction that rounds to a whole number goes into the integer part.
+TEST(TdxSpreadSheetNumberFormat, FractionsAreTheNearestAndCarryIntoTheInteger) {
+  CheckTable(
+      {
+          {u"# ?/?", 0.3, u"  2/7"},
+          {u"# ?/?", 0.11, u"  1/9"},
+          {u"# ?/?", 0.7, u"  5/7"},
+          {u"# ?/?", 0.9, u"  8/9"},
+          {u"# ?/?", 0.4, u"  2/5"},
+          {u"# ?/?", 0.45, u"  4/9"},
+          {u"# ?/?", 0.6180339887, u"  5/8"},
+          {u"# ?/?", 7.12, u"7 1/8"},
+          {u"# ?\?/?\?", 0.3, u"   3/10"},
+          {u"# ?\?/?\?", 0.123, u"   8/65"},
+          {u"# ?\?/?\?", 0.618, u"  55/89"},
+          {u"# ?\?/?\?", 0.77, u"  67/87"},
+          {u"# ?\?/?\?", 12.345, u"12 10/29"},
+          {u"# ?\?\?/?\?\?", 0.123, u"  100/813"},
+          {u"# ?\?\?/?\?\?", 3.141592653589793, u"3  16/113"},
+          {u"# ?\?\?/?\?\?", 0.618, u"  309/500"},
+          {u"# ?\?\?/?\?\?", 2.718281828, u"2 385/536"},
+          {u"# ?\?\?/?\?\?", 0.333333, u"    1/3  "},
+          {u"?/?", 0.3, u"2/7"},
+          {u"?/?", 3.14159, u"22/7"},
+          {u"?\?/?\?", 3.141592653589793, u"311/99"},
+          {u"?\?/?\?", 0.3, u" 3/10"},
+          {u"?\?\?/?\?\?", 3.141592653589793, u"355/113"},
+          // Carries: the fraction rounds to a whole number.
+          {u"# ?/?", 1.999999, u"2    "},
+          {u"# ?/?", -1.999999, u"-2    "},
+          {u"# ?/?", 0.95, u"1    "},
+          {u"# ?/?", 2.95, u"3    "},
+          {u"# ?/?", 0.999, u"1    "},
+          {u"# ?/?", 0.05, u"0    "},
+          {u"# ?\?/?\?", 0.995, u"1      "},
+          {u"# ?\?/?\?", 0.005, u"0      "},
+          {u"# ?\?\?/?\?\?", 0.9995, u"1        "},
+          {u"# ?\?\?/?\?\?", 0.0004, u"0        "},
+          {u"# ?/4", 1.9, u"2    "},
+          {u"# ?/8", 3.97, u"4    "},
+          {u"?/?", 1.999999, u"2/1"},
+          {u"?/4", 1.9, u"8/4"},
+      },
+      English());
+}
+
+TEST(TdxSpreadSheetNumberFormat, EngineeringNotationUsesMultiplesOfTheIntegerPlaceholders) {
+  CheckTable(
+      {
+          {u"##0.0E+0", 12345.0, u"12.3E+3"},
+          {u"##0.0E+0", 123456.0, u"123.5E+3"},
+          {u"##0.0E+0", 1234567.0, u"1.2E+6"},
+          {u"##0.0E+0", 1.0, u"1.0E+0"},
+          {u"##0.0E+0", 999.96, u"1.0E+3"},
+          {u"##0.0E+0", 0.5, u"500.0E-3"},
+          {u"##0.0E+0", 0.01234, u"12.3E-3"},
+          {u"##0.0E+0", 0.001234, u"1.2E-3"},
+          {u"##0.0E+0", 0.0, u"0.0E+0"},
+          {u"##0.0E+0", -12345.0, u"-12.3E+3"},
+          {u"##0.00E+00", 1.5e15, u"1.50E+15"},
+          {u"##0.00E+00", 2.5e16, u"25.00E+15"},
+          {u"#0.00E+00", 12345.0, u"1.23E+04"},
+          {u"#0.00E+00", 123456.0, u"12.35E+04"},
+          {u"###.0E+0", 12345.0, u"12.3E+3"},
+          {u"###.0E+0", 1000.0, u"1.0E+3"},
+          // Only zeros fix the digits before the separator instead.
+          {u"00.0E+0", 12345.0, u"12.3E+3"},
+          {u"000.0E+0", 12345.0, u"123.5E+2"},
+          {u"0.00E+00", 12345.0, u"1.23E+04"},
+      },
+      English());
+}
+
+TEST(TdxSpreadSheetNumberFormat, FractionalSecondsRoundToTheShownDigitsAndCarry) {
+  const double tenOClock = 10.0 / 24;
+  CheckTable(
+      {
+          {u"hh:mm:ss.00", tenOClock + 0.456 * kSecond, u"10:00:00.46"},
+          {u"hh:mm:ss.00", tenOClock + 0.454 * kSecond, u"10:00:00.45"},
+          {u"hh:mm:ss.0", tenOClock + 0.96 * kSecond, u"10:00:01.0"},
+          {u"hh:mm:ss.000", tenOClock + 0.4566 * kSecond, u"10:00:00.457"},
+          {u"hh:mm:ss.00", 11.0 / 24 - 0.004 * kSecond, u"11:00:00.00"},
+          {u"mm:ss.0", 59.96 * kSecond, u"01:00.0"},
+          {u"ss.00", 1.234 * kSecond, u"01.23"},
+          {u"yyyy-mm-dd hh:mm:ss.0", 45001 - 0.04 * kSecond, u"2023-03-16 00:00:00.0"},
+          {u"[h]:mm:ss.0", 26.0 / 24 - 0.03 * kSecond, u"26:00:00.0"},
+          {u"[ss].00", 1.996 * kSecond, u"02.00"},
+      },
+      English());
+}
+
+TEST(TdxSpreadSheetNumberFormat, ZeroPaddingKeepsItsGroupSeparators) {
+  CheckTable(
+      {
+          {u"00,000", 12.0, u"00,012"},
+          {u"000,000", 1234.0, u"001,234"},
+          {u"00,000,000", 1234.0, u"00,001,234"},
+          {u"0,000.00", 5.5, u"0,005.50"},
+          {u"00,000", 0.0, u"00,000"},
+          {u"00,000", -12.0, u"-00,012"},
+          {u"#,##0", 12.0, u"12"},
+          {u"#,##0", 0.0, u"0"},
+          {u"#,000", 5.0, u"005"},
+          {u"#,##0.00", 1234.5, u"1,234.50"},
+          {u"00,000", 1234567.0, u"1,234,567"},
+      },
+      English());
+  EXPECT_EQ(Utf8(Show(u"00,000", 12.0, Russian())), "00\u00A0012");
+}
+
+TEST(TdxSpreadSheetNumberFormat, TheNegativeSectionOwnsTheSign) {
+  CheckTable(
+      {
+          {u"[Red]General;[Blue]General", -25.0, u"25"},
+          {u"[Red]General;[Blue]General", 25.0, u"25"},
+          {u"General;General", -3.5, u"3.5"},
+          {u"General;\"minus \"General", -0.125, u"minus 0.125"},
+          {u"General;General;\"zero\"", -7.0, u"7"},
+          {u"0.0;General", -1234567.0, u"1234567"},
+          {u"[Red]General;[Blue]General", int64_t{-25}, u"25"},
+          {u"General;General", int64_t{-9007199254740993}, u"9.0072E+15"},
+      },
+      English());
+  const auto blue = FormatWith(u"[Red]General;[Blue]General", -25.0);
+  EXPECT_EQ(blue.Color, 0xFF0000);
+  EXPECT_EQ(FormatWith(u"[Red]General;[Blue]General", 25.0).Color, 0x0000FF);
+}
+
+TEST(TdxSpreadSheetNumberFormat, ATextSectionAfterTwoNumberSectionsLeavesZeroToTheFirst) {
+  CheckTable(
+      {
+          {u"0.00;(0.00);@", 0.0, u"0.00"},
+          {u"0.00;(0.00);@", -1.0, u"(1.00)"},
+          {u"0.00;(0.00);@", 2.0, u"2.00"},
+          {u"0.00;(0.00);@", u"abc", u"abc"},
+          {u"0;-0;\"text:\"@", u"x", u"text:x"},
+          {u"0;-0;\"text:\"@", 0.0, u"0"},
+          {u"#,##0;[Red]-#,##0;@", 0.0, u"0"},
+          {u"General;General;@", 0.0, u"0"},
+          {u"0.0;@", -2.0, u"-2.0"},
+          {u"0.0;@", 0.0, u"0.0"},
+          {u"0.0;\"<\"@\">\"", u"t", u"<t>"},
+          // A third number section still takes zero.
+          {u"0.00;(0.00);\"zero\"", 0.0, u"zero"},
+          {u"0;-0;\"zero\";@", 0.0, u"zero"},
+      },
+      English());
+}
+
+TEST(TdxSpreadSheetNumberFormat, ValuesThatCannotBeShownShowTheMark) {
+  const struct {
+    const Char* Code;
+    double Value;
+  } marks[] = {
+      {u"0%", 1e308},         {u"0.00%", 1e307},       {u"0%", -1e308},      {u"# ?/?%", 1e308},
+      {u"dd/mm/yyyy", 1e300}, {u"dd/mm/yyyy", -1e300}, {u"[h]:mm", 1e300},   {u"hh:mm:ss.00", -1e300},
+      {u"yyyy", 3e6},         {u"[ss]", 1e300},        {u"mmmm", 2958466.0}, {u"h AM/PM", -1e-300},
+  };
+  for (const auto& m : marks) {
+    SCOPED_TRACE(Utf8(m.Code) + " with " + std::to_string(m.Value));
+    const auto result = FormatWith(m.Code, m.Value);
+    EXPECT_EQ(Utf8(result.Text), "#");
+    EXPECT_TRUE(result.IsError);
+  }
+  const TestFormatSettings system1904(EnglishData(), TdxSpreadSheetDateTimeSystem::dts1904);
+  for (double value : {1e300, -1e300}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(Utf8(Show(u"dd/mm/yyyy hh:mm", value, system1904)), "#");
+  }
+  // What can be shown still is.
+  EXPECT_EQ(Utf8(Show(u"0%", 1e300)).size(), 304u);
+  EXPECT_EQ(Utf8(Show(u"General", 1e300)), "1E+300");
+  EXPECT_EQ(Utf8(Show(u"0.0E+0", 1e300)), "1.0E+300");
+}
+
+TEST(TdxSpreadSheetNumberFormat, FractionsMatchAnExhaustiveSearch) {
+  uint64_t state = 987654321;
+  for (int32_t digits = 1; digits <= 3; ++digits) {
+    const String code =
+        String(static_cast<size_t>(digits), u'?') + u"/" + String(static_cast<size_t>(digits), u'?');
+    const int64_t limit = digits == 1 ? 9 : digits == 2 ? 99 : 999;
+    for (int32_t i = 0; i < 400; ++i) {
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      double f = static_cast<double>(state >> 11) / 9007199254740992.0;
+      if (i % 4 == 1) f *= 1e-2;
+      if (i % 4 == 2) f = 1 - f * 1e-2;
+      if (f < 0.001 || f > 0.999) continue;
+      // The nearest of all fractions n/d with d up to the limit; ties keep the smaller d.
+      int64_t bestN = 0, bestD = 1;
+      long double bestError = f;
+      for (int64_t d = 1; d <= limit; ++d) {
+        const auto n = static_cast<int64_t>(std::llround(f * static_cast<double>(d)));
+        const long double error = std::fabs(static_cast<long double>(n) / d - f);
+        if (error < bestError) bestN = n, bestD = d, bestError = error;
+      }
+      if (bestN == 0 || bestN == bestD) continue;  // whole numbers show no fraction
+      String shown = Show(code, f);
+      shown.erase(0, shown.find_first_not_of(u' '));
+      while (!shown.empty() && shown.back() == u' ') shown.pop_back();
+      ASSERT_EQ(Utf8(shown), Utf8(platform::IntToStr(bestN) + u"/" + platform::IntToStr(bestD)))
+          << Utf8(code) << " " << f;
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
+#include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -174,15 +175,12 @@ TEST(dxSpreadSheetUnprotectOptions, PasswordChecksAndCancel) {
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(options.Protected());
 
-  try {
-    dxSpreadSheetUnprotectOptions(options, [](String& APassword) {
-      APassword = u"wrong";
-      return true;
-    });
-    FAIL() << "a wrong password was accepted";
-  } catch (const EdxSpreadSheetInvalidPasswordError& e) {
-    EXPECT_EQ(e.Message(), u"The password you supplied is not correct.");
-  }
+  EXPECT_THROW_MESSAGE(dxSpreadSheetUnprotectOptions(options,
+                                                     [](String& APassword) {
+                                                       APassword = u"wrong";
+                                                       return true;
+                                                     }),
+                       EdxSpreadSheetInvalidPasswordError, u"The password you supplied is not correct.");
   EXPECT_TRUE(options.Protected());
   EXPECT_NE(options.ProtectionInfo(), nullptr);
 
@@ -206,12 +204,8 @@ TEST(dxSpreadSheetUnprotectOptions, WrongPasswordMessageIsLocalized) {
   options.SetProtectionInfo(std::make_shared<TdxSpreadSheetStandardProtectionInfo>(u"x"));
   EXPECT_THROW(dxSpreadSheetUnprotectOptions(options, String(u"y")), EdxSpreadSheetInvalidPasswordError);
   platform::Localizer::Instance().SetLocale(1049);
-  try {
-    dxSpreadSheetUnprotectOptions(options, String(u"y"));
-    ADD_FAILURE() << "a wrong password was accepted";
-  } catch (const EdxSpreadSheetInvalidPasswordError& e) {
-    EXPECT_EQ(platform::ToUtf8(e.Message()), "Пароль, который вы указали, неверен.");
-  }
+  EXPECT_THROW_MESSAGE(dxSpreadSheetUnprotectOptions(options, String(u"y")),
+                       EdxSpreadSheetInvalidPasswordError, u"Пароль, который вы указали, неверен.");
   platform::Localizer::Instance().SetLocale(0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
+#include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -394,12 +395,8 @@ TEST_F(TdxSpreadSheetFormatsTest, UnrecognisedContentRaisesAndKeepsTheWorkbook) 
     SCOPED_TRACE(name);
     TdxSpreadSheet sheet;
     FillWorkbook(sheet);
-    try {
-      sheet.LoadFromFile(Path(name));
-      ADD_FAILURE() << "no exception";
-    } catch (const EdxSpreadSheetFormatError& e) {
-      EXPECT_EQ(e.Message(), u"Unsupported document format");
-    }
+    EXPECT_THROW_MESSAGE(sheet.LoadFromFile(Path(name)), EdxSpreadSheetFormatError,
+                         u"Unsupported document format");
     ExpectWorkbookKept(sheet);
     EXPECT_TRUE(sheet.Modified());  // nothing was loaded, nothing was touched
   }
@@ -420,18 +417,13 @@ TEST_F(TdxSpreadSheetFormatsTest, AFailedReadLeavesThePreviousWorkbook) {
   FillWorkbook(sheet);
   sheet.OptionsView().SetR1C1Reference(true);
   sheet.SetPassword(u"secret");
-  std::vector<int32_t> dataChanges;
-  try {
-    sheet.LoadFromFile(Path("broken.grid"));
-    ADD_FAILURE() << "no exception";
-  } catch (const EdxSpreadSheetReaderError& e) {
-    EXPECT_EQ(e.Message(), u"broken line");
-  }
+  ASSERT_TRUE(sheet.Modified());  // unsaved work
+  EXPECT_THROW_MESSAGE(sheet.LoadFromFile(Path("broken.grid")), EdxSpreadSheetReaderError, u"broken line");
   ExpectWorkbookKept(sheet);
   EXPECT_EQ(sheet.GetSheetByName(u"Data"), nullptr);
   EXPECT_TRUE(sheet.OptionsView().R1C1Reference());
   EXPECT_EQ(sheet.Password(), u"secret");
-  EXPECT_FALSE(sheet.Modified());
+  EXPECT_TRUE(sheet.Modified()) << "the unsaved work is still unsaved; closing must still ask";
   EXPECT_EQ(sheet.History().UndoActionCount(), 0);
   EXPECT_FALSE(sheet.IsLoading());
 
@@ -515,12 +507,8 @@ TEST_F(TdxSpreadSheetFormatsTest, UnsupportedSaveTargetsRaiseAndLeaveTheFileAlon
   for (const char* name : {"old.unknown", "old.ro", "old"}) {
     SCOPED_TRACE(name);
     WriteFile(name, "previous content");
-    try {
-      sheet.SaveToFile(Path(name));
-      ADD_FAILURE() << "no exception";
-    } catch (const EdxSpreadSheetFormatError& e) {
-      EXPECT_EQ(e.Message(), u"Unsupported document format");
-    }
+    EXPECT_THROW_MESSAGE(sheet.SaveToFile(Path(name)), EdxSpreadSheetFormatError,
+                         u"Unsupported document format");
     EXPECT_EQ(ReadFile(name), "previous content");
   }
   EXPECT_FALSE(fs::exists(Folder / "never.unknown"));
@@ -562,12 +550,9 @@ TEST(TdxSpreadSheetCustomFiler, ErrorsRaiseUnlessTheirTypeIsIgnored) {
   EXPECT_THROW(reader.DoError(u"h", TdxSpreadSheetMessageType::ssmtHint), EdxSpreadSheetReaderError);
   reader.IgnoreMessages.Include(TdxSpreadSheetMessageType::ssmtHint);
   EXPECT_NO_THROW(reader.DoError(u"h", TdxSpreadSheetMessageType::ssmtHint));
-  try {
-    reader.DoErrorFmt(u"Bad index %d in %s", {7, String(u"styles")}, TdxSpreadSheetMessageType::ssmtError);
-    ADD_FAILURE() << "no exception";
-  } catch (const EdxSpreadSheetReaderError& e) {
-    EXPECT_EQ(e.Message(), u"Bad index 7 in styles");
-  }
+  EXPECT_THROW_MESSAGE(
+      reader.DoErrorFmt(u"Bad index %d in %s", {7, String(u"styles")}, TdxSpreadSheetMessageType::ssmtError),
+      EdxSpreadSheetReaderError, u"Bad index 7 in styles");
   EXPECT_NO_THROW(reader.Check(true, u"x", TdxSpreadSheetMessageType::ssmtError));
   EXPECT_THROW(reader.Check(false, u"x", TdxSpreadSheetMessageType::ssmtError), EdxSpreadSheetReaderError);
   EXPECT_FALSE(reader.StreamAutoFree());

@@ -315,13 +315,9 @@ TEST_F(TdxSpreadSheetHistoryCellsTest, InsertCellsActionDiscardsRealStyleCommand
 TEST_F(TdxSpreadSheetHistoryCellsTest, RowAndColumnChangesUndoAndRedo) {
   TdxSpreadSheetTableRows& rows = Sheet().Rows();
   const int32_t defaultHeight = rows.DefaultSize();
-  TdxSpreadSheetTableItem* row = rows.CreateItem(3);
-  History.AddCommand(std::make_unique<TdxSpreadSheetHistoryChangeItemCommand>(row));
-  row->SetSize(40);
-  TdxSpreadSheetTableItem* column = Sheet().Columns().CreateItem(2);
-  History.AddCommand(std::make_unique<TdxSpreadSheetHistoryChangeItemCommand>(column));
-  column->SetVisible(false);
-  History.AddCommand(std::make_unique<TdxSpreadSheetHistoryChangeDefaultSizeCommand>(&rows));
+  // The model records each change itself, one undo step apiece.
+  rows.CreateItem(3)->SetSize(40);
+  Sheet().Columns().CreateItem(2)->SetVisible(false);
   rows.SetDefaultSize(defaultHeight + 7);
   ASSERT_EQ(History.UndoActionCount(), 3);
 
@@ -384,22 +380,25 @@ TEST_F(TdxSpreadSheetHistoryCellsTest, AGroupsRangeChangeUndoesAndRedoes) {
   groups.Add(2, 4);
   ASSERT_EQ(groups.Count(), 1);
   TdxSpreadSheetTableItemGroup* group = groups.Items(0);
-  History.AddCommand(std::make_unique<TdxSpreadSheetHistoryChangeGroupRangeCommand>(group));
   group->BeginUpdate();
   group->SetStartIndex(6);
   group->SetFinishIndex(9);
   group->EndUpdate();
   ASSERT_EQ(groups.Items(0)->StartIndex(), 6);
+  ASSERT_EQ(History.UndoActionCount(), 3);  // the add and the two range changes
 
-  History.Undo();
+  History.Undo(2);
   ASSERT_EQ(groups.Count(), 1);
   EXPECT_EQ(groups.Items(0)->StartIndex(), 2);
   EXPECT_EQ(groups.Items(0)->FinishIndex(), 4);
-  History.Redo();
+  History.Redo(2);
   EXPECT_EQ(groups.Items(0)->StartIndex(), 6);
   EXPECT_EQ(groups.Items(0)->FinishIndex(), 9);
-  // A group that is gone meanwhile leaves the command with nothing to do.
   groups.DeleteAll();
+  EXPECT_EQ(groups.Count(), 0);
   History.Undo();
+  ASSERT_EQ(groups.Count(), 1);
+  EXPECT_EQ(groups.Items(0)->FinishIndex(), 9);
+  History.Undo(3);
   EXPECT_EQ(groups.Count(), 0);
 }

@@ -113,20 +113,20 @@ TEST_F(TdxHistoryFixture, UndoRestoresTheModifiedFlagOfTheAction) {
   EXPECT_FALSE(History.InProcess());
 }
 
-TEST_F(TdxHistoryFixture, ScopeCancelsWhenLeftByAnException) {
+TEST_F(TdxHistoryFixture, BracketLeftByAnExceptionKeepsWhatWasRecorded) {
   try {
-    TdxSpreadSheetHistoryActionScope scope(History, &dxHistoryActionFactory<TdxSpreadSheetHistoryAction>);
-    Add(u"a");
-    throw std::runtime_error("failed");
+    dxSpreadSheetHistoryActionBracket(&History, &dxHistoryActionFactory<TdxSpreadSheetHistoryAction>, [&] {
+      Add(u"a");
+      throw std::runtime_error("failed");
+    });
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ(History.UndoActionCount(), 0);
-  {
-    TdxSpreadSheetHistoryActionScope scope(History, &dxHistoryActionFactory<TdxSpreadSheetHistoryAction>);
+  EXPECT_EQ(History.UndoActionCount(), 1);  // the change that happened can still be undone
+  dxSpreadSheetHistoryActionBracket(&History, &dxHistoryActionFactory<TdxSpreadSheetHistoryAction>, [&] {
     Add(u"b");
-    scope.End();
-  }
-  EXPECT_EQ(History.UndoActionCount(), 1);
+    Add(u"c");
+  });
+  EXPECT_EQ(History.UndoActionCount(), 2);
 }
 
 TEST_F(TdxHistoryFixture, ActionDescriptionsAreLocalized) {

@@ -37,14 +37,12 @@ struct TdxDataOnlyListener : IdxSpreadSheetListener {
 
 }  // namespace
 
-TEST(TdxSpreadSheetObjectList, IndexOutsideTheListGivesTheInvalidObject) {
+TEST(TdxSpreadSheetObjectList, IndexOutsideTheListGivesNone) {
   TdxSpreadSheet spreadSheet;
   TdxTestList list(&spreadSheet);
   new TdxTestItem(&list, 1);
   for (int32_t index : {-1, 1}) {
-    TdxSpreadSheetObjectListItem* item = list.GetItem(index);
-    EXPECT_TRUE(TdxSpreadSheetInvalidObject::IsInvalid(item));
-    EXPECT_FALSE(TdxSpreadSheetInvalidObject::IsLive(item));
+    EXPECT_EQ(list.GetItem(index), nullptr);
   }
   EXPECT_TRUE(TdxSpreadSheetInvalidObject::IsLive(list.GetItem(0)));
   EXPECT_FALSE(TdxSpreadSheetInvalidObject::IsLive(nullptr));

@@ -158,6 +158,8 @@ TEST_F(TdxWorksheetFixture, ProtectedSheetClearsOnlyUnlockedCells) {
   EXPECT_FALSE(Sheet.CanClearCells(TRect{1, 0, 1, 0}));
   EXPECT_THROW(Sheet.CheckCanModifyArea(TdxSpreadSheetCellsModificationMode::cmmReplace, TRect{1, 0, 1, 0}),
                EdxSpreadSheetProtectionError);
+  EXPECT_FALSE(Sheet.CanModifyDataInArea(TRect{1, 0, 1, 0}, TdxSpreadSheetCellsModificationMode::cmmReplace));
+  EXPECT_TRUE(Sheet.CanModifyDataInArea(TRect{0, 0, 0, 0}, TdxSpreadSheetCellsModificationMode::cmmReplace));
 }
 
 TEST(TdxSpreadSheetTableView, NextVisibleViewSkipsHiddenSheets) {
@@ -245,6 +247,7 @@ TEST_F(TdxWorksheetFixture, ClearCellsExceptAreaKeepsOnlyTheKeptPart) {
   for (int32_t row = 0; row < 4; ++row)
     for (int32_t column = 0; column < 4; ++column)
       Sheet.CreateCell(row, column)->SetAsFloat(row * 10 + column);
+  SpreadSheet.OptionsBehavior().SetHistory(true);
   Sheet.ClearCellsExceptArea(
       TRect{0, 0, 3, 3}, TRect{1, 1, 2, 2},
       TdxSpreadSheetTableViewClearCellsOptions{TdxSpreadSheetTableViewClearCellsOption::ccoValues});
@@ -260,6 +263,11 @@ TEST_F(TdxWorksheetFixture, ClearCellsExceptAreaKeepsOnlyTheKeptPart) {
         EXPECT_TRUE(cell == nullptr || cell->IsEmpty());
       }
     }
+  ASSERT_EQ(SpreadSheet.History().UndoActionCount(), 1) << "the eight pieces are one step";
+  SpreadSheet.History().Undo();
+  for (int32_t row = 0; row < 4; ++row)
+    for (int32_t column = 0; column < 4; ++column)
+      EXPECT_EQ(Sheet.GetCell(row, column)->AsFloat(), row * 10 + column);
 }
 
 TEST_F(TdxWorksheetFixture, UndoOfCreateCellRemovesTheCellAndItsNewRow) {
@@ -280,12 +288,7 @@ TEST_F(TdxWorksheetFixture, UndoOfClearCellsBringsTheValuesBack) {
   Sheet.CreateCell(0, 1)->SetAsString(u"text");
   Sheet.CreateCell(0, 2)->SetText(u"=B1", true);
   SpreadSheet.OptionsBehavior().SetHistory(true);
-  {
-    TdxSpreadSheetHistoryActionScope action(SpreadSheet.History(),
-                                            &dxHistoryActionFactory<TdxSpreadSheetHistoryClearCellsAction>);
-    Sheet.ClearCells(TRect{0, 0, 2, 0});
-    action.End();
-  }
+  Sheet.ClearCells(TRect{0, 0, 2, 0});
   EXPECT_EQ(Sheet.GetCell(0, 0), nullptr);
   ASSERT_EQ(SpreadSheet.History().UndoActionCount(), 1);
   SpreadSheet.History().Undo();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
+#include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
@@ -224,24 +225,24 @@ TEST(TdxCustomSpreadSheet, ViewOptionsReachTheFormatSettings) {
   EXPECT_EQ(spreadSheet.OptionsView().FrozenPaneSeparatorWidth(), 10);
 }
 
-TEST(TdxSpreadSheetUpdateScope, CloseRaisesWhatApplyingRaisesAndUnwindingNeverThrows) {
+TEST(TdxCustomSpreadSheet, UpdateBracketRaisesWhatApplyingRaisesAndKeepsTheFirstFailure) {
   TdxSpreadSheet spreadSheet;
   spreadSheet.OnDataChanged.Subscribe(
       [](TdxCustomSpreadSheet&) { throw EdxSpreadSheetError(u"listener failed"); });
-  {
-    TdxSpreadSheetUpdateScope scope(spreadSheet);
-    spreadSheet.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsFloat(1);
-    EXPECT_THROW(scope.Close(), EdxSpreadSheetError);
-  }
+  EXPECT_THROW_MESSAGE(
+      dxSpreadSheetUpdate(spreadSheet,
+                          [&] { spreadSheet.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsFloat(1); }),
+      EdxSpreadSheetError, u"listener failed");
   EXPECT_EQ(spreadSheet.LockCount(), 0);
   EXPECT_FALSE(spreadSheet.ProcessingChanges());
 
-  // The operation's own failure reaches the caller; the one raised while the bracket closes
-  // during unwinding is dropped instead of terminating the program.
+  // The operation's own failure reaches the caller; the one raised while the bracket closes is
+  // dropped.
   try {
-    TdxSpreadSheetUpdateScope scope(spreadSheet);
-    spreadSheet.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsFloat(2);
-    throw std::runtime_error("operation failed");
+    dxSpreadSheetUpdate(spreadSheet, [&] {
+      spreadSheet.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsFloat(2);
+      throw std::runtime_error("operation failed");
+    });
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "operation failed");
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exceptions.h"
+#include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/tests/TestSheet.h"
@@ -57,12 +58,8 @@ TEST_F(TdxSpreadSheetTableItemGroupsTest, OutlineDepthIsLimitedToEightLevels) {
   TdxSpreadSheetTableItemGroup* innermost = nullptr;
   for (int32_t level = 0; level < 7; ++level) innermost = Groups.Add(10);
   EXPECT_EQ(innermost->Level(), 6);
-  try {
-    Groups.Add(10);
-    ADD_FAILURE();
-  } catch (const EdxSpreadSheetError& e) {
-    EXPECT_EQ(e.Message(), u"The number of outline levels for both rows and columns cannot be more than 8.");
-  }
+  EXPECT_THROW_MESSAGE(Groups.Add(10), EdxSpreadSheetError,
+                       u"The number of outline levels for both rows and columns cannot be more than 8.");
   EXPECT_EQ(innermost->Count(), 0);
 
   TdxSpreadSheetTableItemGroup* other = Groups.Add(40);

@@ -80,6 +80,10 @@ TEST(TdxChunkedStringBuilder, PositionsOutsideTheTextAreRefused) {
   EXPECT_THROW(builder.ToString(1, INT32_MAX), platform::ArgumentOutOfRangeException);
   EXPECT_THROW(builder.Append(u"xyz", 2, 2), platform::ArgumentOutOfRangeException);
   EXPECT_THROW(builder.Append(u"xyz", -1, 1), platform::ArgumentOutOfRangeException);
+  for (int32_t chunk : {-1, builder.ChunkCount(), INT32_MIN})
+    EXPECT_THROW_MESSAGE(builder.Chunks(chunk), platform::ArgumentOutOfRangeException,
+                         u"Chunk index " + platform::IntToStr(chunk) + u" is out of range");
+  EXPECT_EQ(builder.Chunks(0).Length(), 3);
   EXPECT_EQ(builder.ToString(), u"abc");  // nothing changed
   builder.Append(u"xyz", 1, 2).Append(u"q", 0, 0);
   EXPECT_EQ(builder.ToString(), u"abcyz");

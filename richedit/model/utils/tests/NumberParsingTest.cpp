@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "richedit/model/utils/NumberParsing.h"
+#include "richedit/model/utils/Types.h"
 #include "richedit/model/utils/tests/TestSupport.h"
 
 TEST(TryParseInt32WithStyles, StylesTrimAndSelectHexadecimal) {
@@ -60,4 +64,29 @@ TEST(TryParseSingle, FileSyntaxByDefaultUserSettingsOnRequest) {
   EXPECT_TRUE(TryParseSingle(u"2,5", value, platform::FormatSettings::Default()));
   EXPECT_EQ(value, 2.5f);
   EXPECT_FALSE(TryParseSingle(u"1e300", value));  // beyond single precision
+}
+
+TEST(TryParseSingle, TheRangeIsThatOfTheRoundedValue) {
+  const float largest = std::numeric_limits<float>::max();
+  const float smallest = std::numeric_limits<float>::denorm_min();
+  for (float written : {largest, -largest, smallest, 1.0f / 3.0f}) {
+    const String text = SingleToStr(written, platform::FormatSettings::Invariant());
+    SCOPED_TRACE(platform::ToUtf8(text));
+    float read = 0;
+    EXPECT_TRUE(TryParseSingle(text, read));
+    EXPECT_EQ(read, written);
+  }
+  const struct {
+    const char16_t* Text;
+    bool Ok;
+  } cases[] = {{u"3.4028235E38", true},  {u"-3.4028235E38", true}, {u"3.40282356E38", true},
+               {u"3.4028236E38", false}, {u"3.5E38", false},       {u"-1e39", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    float read = 0;
+    EXPECT_EQ(TryParseSingle(c.Text, read), c.Ok);
+    if (c.Ok) {
+      EXPECT_EQ(std::abs(read), largest);
+    }
+  }
 }

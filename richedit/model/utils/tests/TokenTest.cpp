@@ -30,3 +30,51 @@ TEST(TdxTokenList, HoldsAChainOfTokens) {
   EXPECT_EQ(second->Kind(), 2);
   EXPECT_THROW(TdxArgument(nullptr), platform::ArgumentException);
 }
+
+TEST(TdxToken, ALongChainIsFreedWithoutDeepRecursion) {
+  auto head = std::make_shared<TdxToken>(1, 0, 1, u"a");
+  std::weak_ptr<IdxToken> last;
+  {
+    std::shared_ptr<IdxToken> tail = head;
+    for (int32_t i = 1; i < 200000; ++i) {
+      auto next = std::make_shared<TdxToken>(1, i, 1, u"a");
+      tail->SetNext(next);
+      tail = next;
+    }
+    last = tail;
+  }
+  EXPECT_FALSE(last.expired());
+  head.reset();
+  EXPECT_TRUE(last.expired());
+}
+
+TEST(TdxToken, ATokenHeldElsewhereOutlivesTheChainItWasIn) {
+  auto first = std::make_shared<TdxToken>(1, 0, 1, u"a");
+  auto second = std::make_shared<TdxToken>(1, 1, 1, u"b");
+  auto third = std::make_shared<TdxToken>(1, 2, 1, u"c");
+  first->SetNext(second);
+  second->SetNext(third);
+  std::weak_ptr<IdxToken> watchThird = third;
+  third.reset();
+  first.reset();
+  ASSERT_EQ(second->Next(), watchThird.lock());
+  second.reset();
+  EXPECT_TRUE(watchThird.expired());
+}
+
+TEST(TdxToken, ALinkThatClosesACycleIsRefusedAndNothingLeaks) {
+  std::weak_ptr<IdxToken> watchFirst, watchSecond;
+  {
+    auto first = std::make_shared<TdxToken>(1, 0, 1, u"a");
+    auto second = std::make_shared<TdxToken>(1, 1, 1, u"b");
+    watchFirst = first;
+    watchSecond = second;
+    first->SetNext(second);
+    EXPECT_THROW(second->SetNext(first), platform::ArgumentException);
+    EXPECT_THROW(first->SetNext(first), platform::ArgumentException);
+    EXPECT_EQ(second->Next(), nullptr);
+    EXPECT_EQ(first->Next(), second);
+  }
+  EXPECT_TRUE(watchFirst.expired());
+  EXPECT_TRUE(watchSecond.expired());
+}

@@ -120,6 +120,9 @@ TEST(TdxDocumentModelUnitTwipsConverter, ValuesBeyondTheIntegerRangeDoNotOverflo
   EXPECT_EQ(c.ModelUnitsToPixels(INT32_MAX, 1e9f), INT32_MAX);  // saturates
   EXPECT_EQ(c.ModelUnitsToEmuL(INT64_MAX / 2), INT64_MAX);
   EXPECT_EQ(c.PixelsToModelUnits(INT32_MIN, 0.001f), INT32_MIN);
+  EXPECT_EQ(c.PointsToModelUnits(INT32_MAX / 10), INT32_MAX);
+  EXPECT_EQ(c.ModelUnitsToEmu(INT32_MIN / 100), INT32_MIN);
+  EXPECT_EQ(c.ModelUnitsToPointsFRound(1e30f), static_cast<float>(INT64_MAX));
 }
 
 TEST(TdxDocumentModelUnitToLayoutUnitConverter, EachLayoutUnitConvertsBothWays) {

@@ -1,0 +1,128 @@
+#include "platform/graphics/Font.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+QString ToQString(const String& AText) {
+  return QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
+}
+
+String FromQString(const QString& AText) {
+  return String(reinterpret_cast<const char16_t*>(AText.utf16()), static_cast<size_t>(AText.size()));
+}
+
+// A paint device of the wanted resolution, so that points turn into pixels at that resolution.
+QImage DeviceAt(double ADpi) {
+  QImage device(1, 1, QImage::Format_ARGB32);
+  const int dotsPerMeter = static_cast<int>(std::lround(ADpi / 0.0254));
+  device.setDotsPerMeterX(dotsPerMeter);
+  device.setDotsPerMeterY(dotsPerMeter);
+  return device;
+}
+
+}  // namespace
+
+struct Font::Impl {
+  Impl(const String& AFamily, double APointSize, bool ABold, bool AItalic, double ADpi)
+      : Family(AFamily),
+        PointSize(APointSize),
+        Dpi(ADpi),
+        Device(DeviceAt(ADpi)),
+        QtFont(ToQString(AFamily)) {
+    QtFont.setPointSizeF(APointSize > 0 ? APointSize : 1);
+    QtFont.setBold(ABold);
+    QtFont.setItalic(AItalic);
+    // Layout wants the outlines' own widths at any size, not widths snapped to screen pixels.
+    QtFont.setHintingPreference(QFont::PreferNoHinting);
+    QtFont.setKerning(true);
+    Measures = std::make_unique<QFontMetricsF>(QtFont, &Device);
+    Metrics.Ascent = Measures->ascent();
+    Metrics.Descent = Measures->descent();
+    Metrics.Leading = Measures->leading();
+    Metrics.LineSpacing = Measures->lineSpacing();
+    Metrics.UnderlinePosition = Measures->underlinePos();
+    Metrics.LineWidth = Measures->lineWidth();
+    Metrics.AverageCharWidth = Measures->averageCharWidth();
+  }
+
+  String Family;
+  double PointSize;
+  double Dpi;
+  QImage Device;
+  QFont QtFont;
+  std::unique_ptr<QFontMetricsF> Measures;
+  FontMetrics Metrics;
+};
+
+Font::Font(const String& AFamily, double APointSize, bool ABold, bool AItalic, double ADpi)
+    : FImpl(std::make_unique<Impl>(AFamily, APointSize, ABold, AItalic, ADpi > 0 ? ADpi : 96)) {}
+
+Font::~Font() = default;
+Font::Font(Font&&) noexcept = default;
+Font& Font::operator=(Font&&) noexcept = default;
+
+const String& Font::Family() const { return FImpl->Family; }
+
+String Font::ActualFamily() const { return FromQString(QFontInfo(FImpl->QtFont).family()); }
+
+double Font::PointSize() const { return FImpl->PointSize; }
+
+double Font::Dpi() const { return FImpl->Dpi; }
+
+const FontMetrics& Font::Metrics() const { return FImpl->Metrics; }
+
+double Font::TextWidth(const String& AText) const {
+  if (AText.empty()) return 0;
+  return FImpl->Measures->horizontalAdvance(ToQString(AText));
+}
+
+std::vector<CharacterExtent> Font::CharacterExtents(const String& AText) const {
+  std::vector<CharacterExtent> result(AText.size());
+  const QString text = ToQString(AText);
+  double left = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    // The advance of the prefix keeps kerning and shaping between the characters.
+    const double right = FImpl->Measures->horizontalAdvance(text, static_cast<int>(i + length));
+    for (qsizetype k = i; k < i + length; ++k) result[static_cast<size_t>(k)] = CharacterExtent{left, right};
+    left = right;
+    i += length;
+  }
+  return result;
+}
+
+bool Font::CanDrawCharacter(char32_t ACharacter) const { return FImpl->Measures->inFontUcs4(ACharacter); }
+
+namespace {
+QGuiApplication* OwnApplication = nullptr;  // the application object this library made, if any
+}  // namespace
+
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  static int argc = 1;
+  static char name[] = "office";
+  static char* argv[] = {name, nullptr};
+  OwnApplication = new QGuiApplication(argc, argv);
+}
+
+void ReleaseGuiApplication() {
+  delete OwnApplication;
+  OwnApplication = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/String.h"
+
+namespace platform {
+
+// The vertical measures of a font in pixels at the font's resolution.
+struct FontMetrics {
+  double Ascent = 0;
+  double Descent = 0;
+  double Leading = 0;  // the gap the font asks for between lines
+  double LineSpacing = 0;
+  double UnderlinePosition = 0;  // below the base line
+  double LineWidth = 0;          // of underlines and strikeouts
+  double AverageCharWidth = 0;
+};
+
+// The horizontal extent of one UTF-16 unit of a measured text, from the text's start.
+struct CharacterExtent {
+  double Left = 0;
+  double Right = 0;
+};
+
+// A font as the system's text engine draws it: a family as documents name it (the font
+// configuration substitutes a metric-compatible face where the named one is missing), a size
+// in points, bold and italic, measured at a resolution in dots per inch. Needs a GUI
+// application object (see EnsureGuiApplication); reentrant: different fonts may measure on
+// different threads at once, one font on one thread at a time.
+class Font {
+ public:
+  Font(const String& AFamily, double APointSize, bool ABold, bool AItalic, double ADpi = 96);
+  ~Font();
+  Font(Font&&) noexcept;
+  Font& operator=(Font&&) noexcept;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const String& Family() const;
+  // The face actually used for drawing.
+  String ActualFamily() const;
+  double PointSize() const;
+  double Dpi() const;
+  const FontMetrics& Metrics() const;
+  // The advance of the whole text, with the shaping the text engine applies.
+  double TextWidth(const String& AText) const;
+  // Where each UTF-16 unit of the text lies; both halves of a surrogate pair share one extent.
+  std::vector<CharacterExtent> CharacterExtents(const String& AText) const;
+  bool CanDrawCharacter(char32_t ACharacter) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> FImpl;
+};
+
+// Fonts need the GUI application object of the text engine. Programs create it themselves;
+// batch tools and tests call this, which creates one (headless when no display is configured)
+// only when the process has none yet.
+void EnsureGuiApplication();
+// Frees the application object that EnsureGuiApplication made, with the text engine's font
+// database; no Font may be used afterwards.
+void ReleaseGuiApplication();
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+
+namespace platform {
+
+// Malformed XML, with the parser's description and line.
+class XmlException : public Exception {
+  using Exception::Exception;
+};
+
+enum class XmlNodeType : uint8_t {
+  None,
+  Element,
+  Attribute,
+  Text,
+  CData,
+  EntityReference,
+  ProcessingInstruction,
+  Comment,
+  DocumentType,
+  Whitespace,
+  SignificantWhitespace,
+  EndElement,
+  XmlDeclaration
+};
+
+// A forward-only pull reader over one XML document. The input is untrusted: no DTD is loaded, no
+// external entity is resolved and nothing is fetched from the network; entity references stay
+// references instead of being expanded. Names and values come as UTF-16 text.
+class XmlReader {
+ public:
+  // Over bytes that the caller keeps alive as long as the reader.
+  XmlReader(const uint8_t* AData, size_t ASize);
+  // Over a stream, read piecewise as the parse advances (not owned).
+  explicit XmlReader(Stream& AStream);
+  ~XmlReader();
+  XmlReader(const XmlReader&) = delete;
+  XmlReader& operator=(const XmlReader&) = delete;
+
+  // Moves to the next node; false at the end of the document. Raises XmlException for malformed
+  // input, and passes on an exception of the underlying stream.
+  bool Read();
+
+  XmlNodeType NodeType() const;
+  String Name() const;  // the qualified name, prefix included
+  String LocalName() const;
+  String NamespaceURI() const;
+  String Prefix() const;
+  String Value() const;  // text of text nodes, attributes, comments and instructions
+  int32_t Depth() const;
+  bool IsEmptyElement() const;  // <a/>: no end element follows
+
+  int32_t AttributeCount() const;
+  // An attribute of the current element by qualified name, or by local name and namespace.
+  std::optional<String> GetAttribute(const String& AName) const;
+  std::optional<String> GetAttribute(const String& ALocalName, const String& ANamespaceURI) const;
+  // Walk the attributes of the current element; MoveToElement returns to the element.
+  bool MoveToFirstAttribute();
+  bool MoveToNextAttribute();
+  bool MoveToElement();
+
+  // On an element: moves past its end, skipping everything inside. Elsewhere: Read.
+  bool Skip();
+  // On an element: the concatenated text inside it (nested elements' text included), leaving
+  // the reader on its end element (or on the element itself when it is empty).
+  String ReadElementText();
+
+ private:
+  struct Input;
+  void Open(void* AReader);
+  [[noreturn]] void ThrowError() const;
+  void RethrowInputError() const;
+
+  std::unique_ptr<Input> FInput;
+  void* FReader = nullptr;  // the parser's reader handle
+  String FError;
+};
+
+}  // namespace platform

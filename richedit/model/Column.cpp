@@ -1,0 +1,59 @@
+#include "richedit/model/Column.h"
+
+#include "richedit/model/utils/Exceptions.h"
+
+TdxColumn::~TdxColumn() {
+  FRows.Clear();
+  FChildren.Clear();
+}
+
+TdxFormatterPosition TdxColumn::GetFirstFormatterPosition() const {
+  const TdxRowCollection& rows = Rows();
+  return rows.Empty() ? TdxFormatterPosition::MaxValue() : rows.First()->GetFirstFormatterPosition();
+}
+
+TdxFormatterPosition TdxColumn::GetLastFormatterPosition() const {
+  const TdxRowCollection& rows = Rows();
+  return rows.Empty() ? TdxFormatterPosition::MaxValue() : rows.Last()->GetLastFormatterPosition();
+}
+
+TdxDocumentModelPosition TdxColumn::GetFirstPosition(TdxCustomPieceTable* APieceTable) const {
+  const TdxRowCollection& rows = Rows();
+  return rows.Empty() ? TdxDocumentModelPosition::MaxValue() : rows.First()->GetFirstPosition(APieceTable);
+}
+
+TdxDocumentModelPosition TdxColumn::GetLastPosition(TdxCustomPieceTable* APieceTable) const {
+  const TdxRowCollection& rows = Rows();
+  return rows.Empty() ? TdxDocumentModelPosition::MaxValue() : rows.Last()->GetLastPosition(APieceTable);
+}
+
+void TdxColumn::MoveVertically(int32_t ADeltaY) {
+  TdxNoPositionBox::MoveVertically(ADeltaY);
+  Rows().MoveVertically(ADeltaY);
+}
+
+TdxRunBase* TdxColumn::GetRun(TdxCustomPieceTable*) const { TdxRichEditExceptions::RaiseInternalError(); }
+
+String TdxColumn::GetText(TdxCustomPieceTable*) const { TdxRichEditExceptions::RaiseInternalError(); }
+
+TdxBox* TdxColumn::CreateBox() const { TdxRichEditExceptions::RaiseInternalError(); }
+
+void TdxColumn::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
+  FullExporterOf(AExporter).ExportColumn(this);
+}
+
+std::unique_ptr<TdxBoxHitTestCustomManager> TdxColumn::CreateHitTestManager(
+    IdxBoxHitTestCustomCalculator& ACalculator) {
+  return FullCalculatorOf(ACalculator).CreateColumnHitTestManager(this);
+}
+
+void TdxColumnCollection::RegisterSuccessfulItemHitTest(TdxBoxHitTestCustomCalculator& ACalculator,
+                                                        TdxBoxBase* AItem) {
+  TdxRichEditHitTestResult& result = HitTestResultOf(ACalculator);
+  result.SetColumn(static_cast<TdxColumn*>(AItem));
+  result.IncreaseDetailsLevel(TdxLayoutDetailsLevel::Column);
+}
+
+void TdxColumnCollection::RegisterFailedItemHitTest(TdxBoxHitTestCustomCalculator& ACalculator) {
+  HitTestResultOf(ACalculator).SetColumn(nullptr);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "richedit/model/Row.h"
+
+// One text column of a page area: its rows from top to bottom and the columns of the tables
+// nested in cells of the tables laid out in it.
+class TdxColumn : public TdxNoPositionBox {
+ public:
+  TdxColumn() = default;
+  ~TdxColumn() override;
+
+  TdxBoxList& Children() { return FChildren; }
+  // The rows from top to bottom; a table cell's column answers its parent's rows.
+  virtual TdxRowCollection& Rows() { return FRows; }
+  virtual const TdxRowCollection& Rows() const { return FRows; }
+  // The outermost column of a nested cell's column; a text column is its own.
+  virtual TdxColumn* TopLevelColumn() { return this; }
+  virtual TdxRowCollection& GetOwnRows() { return Rows(); }
+  bool IsEmpty() const { return Rows().Empty(); }
+
+  TdxLayoutDetailsLevel GetDetailsLevel() const override { return TdxLayoutDetailsLevel::Column; }
+  TdxHitTestAccuracy HitTestAccuracy() const override { return TdxHitTestAccuracyFlags::ExactColumn; }
+  // An empty column reports the largest positions, so that searches pass over it.
+  TdxFormatterPosition GetFirstFormatterPosition() const override;
+  TdxFormatterPosition GetLastFormatterPosition() const override;
+  TdxDocumentModelPosition GetFirstPosition(TdxCustomPieceTable* APieceTable) const override;
+  TdxDocumentModelPosition GetLastPosition(TdxCustomPieceTable* APieceTable) const override;
+  void MoveVertically(int32_t ADeltaY) override;
+  TdxRunBase* GetRun(TdxCustomPieceTable* APieceTable) const override;
+  String GetText(TdxCustomPieceTable* ATable) const override;
+  TdxBox* CreateBox() const override;
+  bool IsLineBreak() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return true; }
+  void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
+  std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
+      IdxBoxHitTestCustomCalculator& ACalculator) override;
+
+ private:
+  TdxBoxList FChildren;
+  TdxRowCollection FRows;
+};
+
+// The columns of a page area from left to right.
+class TdxColumnCollection : public TdxBoxCollectionBase<TdxColumn> {
+ public:
+  void RegisterSuccessfulItemHitTest(TdxBoxHitTestCustomCalculator& ACalculator, TdxBoxBase* AItem) override;
+  void RegisterFailedItemHitTest(TdxBoxHitTestCustomCalculator& ACalculator) override;
+};

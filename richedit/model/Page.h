@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "richedit/model/BoxComparable.h"
+#include "richedit/model/PageArea.h"
+
+class TdxCommentViewInfo;
+
+// A page of the formatted document: its main areas from top to bottom, an optional header and
+// footer, the areas of its foot notes, and its numbering.
+class TdxPage : public TdxNoPositionBox {
+ public:
+  explicit TdxPage(TdxPage* APageNumberSource = nullptr) : FPageNumberSource(APageNumberSource) {}
+  ~TdxPage() override;
+
+  TdxPageAreaCollection& Areas() { return FAreas; }
+  const TdxPageAreaCollection& Areas() const { return FAreas; }
+  const TRect& ClientBounds() const { return FClientBounds; }
+  void SetClientBounds(const TRect& AValue) { FClientBounds = AValue; }
+  const TRect& CommentBounds() const { return FCommentBounds; }
+  void SetCommentBounds(const TRect& AValue) { FCommentBounds = AValue; }
+  int32_t PageIndex() const { return FPageIndex; }
+  void SetPageIndex(int32_t AValue) { FPageIndex = AValue; }
+  bool PrimaryFormattingComplete() const { return FPrimaryFormattingComplete; }
+  void SetPrimaryFormattingComplete(bool AValue) { FPrimaryFormattingComplete = AValue; }
+  bool SecondaryFormattingComplete() const { return FSecondaryFormattingComplete; }
+  void SetSecondaryFormattingComplete(bool AValue) { FSecondaryFormattingComplete = AValue; }
+  bool CheckSpellingComplete() const { return FCheckSpellingComplete; }
+  void SetCheckSpellingComplete(bool AValue) { FCheckSpellingComplete = AValue; }
+  // The page keeps one reference to its header and footer; a new one releases the old.
+  TdxHeaderPageArea* Header() const { return FHeader; }
+  void SetHeader(TdxHeaderPageArea* AValue);
+  TdxFooterPageArea* Footer() const { return FFooter; }
+  void SetFooter(TdxFooterPageArea* AValue);
+  int32_t PageOrdinal() const { return FPageOrdinal; }
+  void SetPageOrdinal(int32_t AValue) { FPageOrdinal = AValue; }
+  int32_t NumPages() const { return FNumPages; }
+  void SetNumPages(int32_t AValue) { FNumPages = AValue; }
+  int32_t NumSkippedPages() const { return FNumSkippedPages; }
+  void SetNumSkippedPages(int32_t AValue) { FNumSkippedPages = AValue; }
+  TdxFootNotePageAreaList* InnerFootNotes() const { return FInnerFootNotes.get(); }
+  void SetInnerFootNotes(std::unique_ptr<TdxFootNotePageAreaList> AValue) {
+    FInnerFootNotes = std::move(AValue);
+  }
+  // Comments are not laid out by this system: always nil.
+  TdxCommentViewInfo* InnerComments() const { return nullptr; }
+  // The page whose numbering this page shows: itself unless another was given.
+  TdxPage* PageNumberSource() { return FPageNumberSource ? FPageNumberSource : this; }
+
+  bool IsEmpty() const { return FAreas.Empty() || FAreas.First()->IsEmpty(); }
+  bool IsEven() const { return FPageOrdinal % 2 == 0; }
+  // The area that shows the piece table first (last): its header or footer, else for the main
+  // piece table the first (last) main area; nil otherwise.
+  TdxPageArea* GetActiveFirstArea(TdxCustomPieceTable* APieceTable) const;
+  TdxPageArea* GetActiveLastArea(TdxCustomPieceTable* APieceTable) const;
+  TdxColumn* GetLastColumn() const;
+  // Drops what was placed from the run on: the foot notes whose reference lies there.
+  void ClearInvalidatedContent(int32_t ARunIndex, TdxCustomPieceTable* APieceTable);
+  void ClearFootNotes(int32_t ARunIndex);
+
+  TdxLayoutDetailsLevel GetDetailsLevel() const override { return TdxLayoutDetailsLevel::Page; }
+  TdxHitTestAccuracy HitTestAccuracy() const override { return TdxHitTestAccuracyFlags::ExactPage; }
+  TdxFormatterPosition GetFirstFormatterPosition() const override;
+  TdxFormatterPosition GetLastFormatterPosition() const override;
+  TdxDocumentModelPosition GetFirstPosition(TdxCustomPieceTable* APieceTable) const override;
+  TdxDocumentModelPosition GetLastPosition(TdxCustomPieceTable* APieceTable) const override;
+  void MoveVertically(int32_t ADeltaY) override;
+  TdxRunBase* GetRun(TdxCustomPieceTable* APieceTable) const override;
+  String GetText(TdxCustomPieceTable* ATable) const override;
+  TdxBox* CreateBox() const override;
+  bool IsLineBreak() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return true; }
+  void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
+  std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
+      IdxBoxHitTestCustomCalculator& ACalculator) override;
+
+ private:
+  TRect FClientBounds;
+  TRect FCommentBounds;
+  TdxPageAreaCollection FAreas;
+  int32_t FPageIndex = -1;
+  bool FPrimaryFormattingComplete = false;
+  bool FSecondaryFormattingComplete = false;
+  bool FCheckSpellingComplete = false;
+  TdxHeaderPageArea* FHeader = nullptr;  // counted
+  TdxFooterPageArea* FFooter = nullptr;  // counted
+  int32_t FPageOrdinal = -1;
+  int32_t FNumPages = -1;
+  int32_t FNumSkippedPages = 0;
+  std::unique_ptr<TdxFootNotePageAreaList> FInnerFootNotes;
+  TdxPage* FPageNumberSource;  // not owned
+};
+
+// The pages of the document layout.
+class TdxPageCollection : public TdxBoxCollectionBase<TdxPage> {
+ public:
+  void RegisterSuccessfulItemHitTest(TdxBoxHitTestCustomCalculator& ACalculator, TdxBoxBase* AItem) override;
+  void RegisterFailedItemHitTest(TdxBoxHitTestCustomCalculator& ACalculator) override;
+};
+
+// Exact searches of the layout position: the page, page area or column that holds a log
+// position, judged by the first and last child where the container's own span does not decide.
+class TdxExactColumnAndLogPositionComparable : public TdxBoxLogPositionComparable {
+ public:
+  using TdxBoxLogPositionComparable::TdxBoxLogPositionComparable;
+  int32_t CompareTo(const TdxBoxBase* AValue) const override;
+};
+
+class TdxExactPageAreaAndLogPositionComparable : public TdxBoxLogPositionComparable {
+ public:
+  using TdxBoxLogPositionComparable::TdxBoxLogPositionComparable;
+  int32_t CompareTo(const TdxBoxBase* AValue) const override;
+};
+
+class TdxExactPageAndLogPositionComparable : public TdxBoxLogPositionComparable {
+ public:
+  using TdxBoxLogPositionComparable::TdxBoxLogPositionComparable;
+  int32_t CompareTo(const TdxBoxBase* AValue) const override;
+};

@@ -7,9 +7,11 @@
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FormulaOperations.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
+#include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
 
 using PEC = TdxSpreadSheetFormulaParserErrorCode;
 using EC = TdxSpreadSheetFormulaErrorCode;
@@ -140,7 +142,7 @@ void TdxSpreadSheetCustomFormulaParser::InitializeParser() {
 
 void TdxSpreadSheetCustomFormulaParser::SetError(int32_t APosition,
                                                  TdxSpreadSheetFormulaParserErrorCode ACode) {
-  if (HasError()) return;
+  if (HasError() || FLenient) return;
   FErrorCode = ACode;
   FErrorIndex = APosition + 1;
 }
@@ -269,6 +271,20 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSubExpressio
                                                                                   TCheck ACheck) {
   const int32_t start = APos;
   std::vector<TdxSpreadSheetFormulaToken*> infix;
+  if (FLenient) {
+    // Every token to the end, in source order.
+    try {
+      while (APos < AFinish) {
+        TdxSpreadSheetFormulaToken* token = ParseToken(APos, AFinish);
+        if (token == nullptr) break;
+        infix.push_back(token);
+      }
+    } catch (...) {
+      DestroyVector(infix);
+      throw;
+    }
+    return LinkChain(infix);
+  }
   if (!ParseInfixTokens(APos, AFinish, ACheck, infix)) {
     DestroyVector(infix);
     return nullptr;
@@ -816,6 +832,19 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSingleToken(
     return nullptr;
   };
   const Char c = FFormulaText[APos];
+  // The lenient reading: one delimiter character or a run of other characters, as text.
+  auto textPiece = [&]() -> TdxSpreadSheetFormulaToken* {
+    static constexpr StringView kDelimiters = u"\t\n\v\r .,<>=!*^&%#@?:;\"()[]{}+|-/\\\u201C\u201D";
+    auto isDelimiter = [&](Char AChar) { return AChar == 0 || kDelimiters.find(AChar) != StringView::npos; };
+    int32_t end = APos + 1;
+    if (!isDelimiter(FFormulaText[APos]))
+      while (end < AFinish && !isDelimiter(FFormulaText[end])) ++end;
+    auto* token = new TdxSpreadSheetFormulaTextValueToken(
+        FFormulaSourceText.substr(static_cast<size_t>(APos), static_cast<size_t>(end - APos)));
+    APos = end;
+    return finish(token, start, end - 1);
+  };
+  if (FLenient && (c == u'{' || c == u'(' || c == u')' || c == u'}')) return textPiece();
   if (c == u'{') {
     ReadBracketed(APos, AFinish, u'{', u'}', piece, PEC::pecUnexpectedEndOfArray);
     if (HasError()) return nullptr;
@@ -896,7 +925,7 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSingleToken(
     SetError(APos < AFinish ? APos : start, PEC::pecUnknownIdentifier);
     return nullptr;
   }
-  if (ReadOperator(APos, AFinish, piece))
+  if (!FLenient && ReadOperator(APos, AFinish, piece))
     return finish(new TdxSpreadSheetFormulaOperationToken(static_cast<Op>(piece.Data)), start, APos - 1);
   if (ReadCellReference(APos, AFinish, piece)) {
     if (piece.ID == idColumnRange)
@@ -917,6 +946,7 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSingleToken(
     }
     return finish(CreateIdentifierToken(piece), start, APos - 1);
   }
+  if (FLenient) return textPiece();
   SetError(start, PEC::pecUnknownIdentifier);
   return nullptr;
 }
@@ -1098,4 +1128,28 @@ bool TdxSpreadSheetBoundFormulaParser::FindSheetByName(const String& AName,
   }
   AView = nullptr;
   return false;
+}
+
+// --- references of a typed formula ---------------------------------------------------------------
+
+void TdxSpreadSheetFormulaReferences::Initialize(TdxSpreadSheetCell* ACell, const String& AFormulaText) {
+  FItems.clear();
+  TdxSpreadSheetTableView* view = ACell != nullptr ? ACell->View() : nullptr;
+  if (view == nullptr || view->SpreadSheet() == nullptr) return;
+  TdxSpreadSheetFormula formula(nullptr);
+  formula.SetPendingCell(ACell);
+  TdxSpreadSheetFormulaReferencesParser parser(view->SpreadSheet());
+  if (!parser.ParseFormula(AFormulaText, formula)) return;
+  for (TdxSpreadSheetFormulaToken* token = formula.Tokens(); token != nullptr; token = token->Next())
+    token->EnumReferences(
+        [&](const TRect& AArea, TdxSpreadSheetCustomView* AView,
+            TdxSpreadSheetFormulaReferenceToken* AToken) {
+          if (AView != nullptr && AView != view) return;
+          TdxSpreadSheetFormulaReferenceInfo info;
+          info.Area = AArea;
+          info.PositionInText = AToken->SourceStart();
+          info.Length = AToken->SourceFinish() - AToken->SourceStart() + 1;
+          FItems.push_back(info);
+        },
+        false);
 }

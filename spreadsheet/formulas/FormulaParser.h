@@ -59,6 +59,9 @@ class TdxSpreadSheetCustomFormulaParser {
   }
 
   TdxSpreadSheetCustomFormula* FFormula = nullptr;  // not owned: the formula being parsed
+  // The lenient reading of a formula being typed: no errors, no operators, groups or arrays of
+  // its own, every token in source order; references stay references and the rest is text.
+  bool FLenient = false;
 
  private:
   using TCheck = bool (TdxSpreadSheetCustomFormulaParser::*)(int32_t) const;
@@ -162,6 +165,38 @@ class TdxSpreadSheetBoundFormulaParser : public TdxSpreadSheetCustomFormulaParse
 
  private:
   TdxCustomSpreadSheet* FSpreadSheet;  // not owned
+};
+
+// The lenient parser that finds the references of a formula being typed.
+class TdxSpreadSheetFormulaReferencesParser : public TdxSpreadSheetBoundFormulaParser {
+ public:
+  explicit TdxSpreadSheetFormulaReferencesParser(TdxCustomSpreadSheet* ASpreadSheet)
+      : TdxSpreadSheetBoundFormulaParser(ASpreadSheet) {
+    FLenient = true;
+  }
+};
+
+// One reference of a typed formula: the cells and where the reference stands in the text
+// (1-based, the "=" counted).
+struct TdxSpreadSheetFormulaReferenceInfo {
+  TRect Area;
+  int32_t PositionInText = 0;
+  int32_t Length = 0;
+  TRect DisplayBounds{0, 0, 0, 0};  // left to the view
+};
+
+// The references of a formula text typed into a cell that lie on the cell's sheet, in text
+// order; the text need not be complete.
+class TdxSpreadSheetFormulaReferences {
+ public:
+  void Initialize(TdxSpreadSheetCell* ACell, const String& AFormulaText);
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  const TdxSpreadSheetFormulaReferenceInfo& GetItem(int32_t AIndex) const {
+    return FItems[static_cast<size_t>(AIndex)];
+  }
+
+ private:
+  std::vector<TdxSpreadSheetFormulaReferenceInfo> FItems;
 };
 
 String RemoveFormulaEqualSign(const String& AText);

@@ -763,7 +763,8 @@ std::unique_ptr<TdxSpreadSheetFormula> TdxSpreadSheetTableView::ParseFormula(con
 }
 
 void TdxSpreadSheetTableView::CellRemoving(TdxSpreadSheetCell* ACell) {
-  if (!ACell->IsEmpty()) FSpreadSheet->FormulaController().CellChanged(this, ACell->RowIndex(), ACell->ColumnIndex());
+  if (!ACell->IsEmpty())
+    FSpreadSheet->FormulaController().CellChanged(this, ACell->RowIndex(), ACell->ColumnIndex());
   AddChanges({TdxSpreadSheetChange::sscDimension});
 }
 void TdxSpreadSheetTableView::ItemsBeforeResize(TdxSpreadSheetTableItems* /*AItems*/) {}

@@ -449,3 +449,20 @@ TEST(TdxSpreadSheetFormulaController, FormulasInsideAnArrayAreaGiveWay) {
   book.Set(u"A4", u"=SUM(A1:B2 C3:D4)");
   EXPECT_EQ(book.Error(u"A4"), EC::ecNull);
 }
+
+TEST(TdxSpreadSheetFormulaReferences, FindsTheReferencesOfATypedFormula) {
+  TFormulaTestBook book;
+  book.Book.AddSheet(u"Other");
+  TdxSpreadSheetFormulaReferences references;
+  // Incomplete, with an unclosed call: the references are found all the same.
+  references.Initialize(book.Cell(u"E5"), u"=SUM(A1:B2)+C3*Other!D4+$F$6+SUM(G7");
+  ASSERT_EQ(references.Count(), 4);
+  EXPECT_EQ(references.GetItem(0).Area, (TRect{0, 0, 1, 1}));
+  EXPECT_EQ(references.GetItem(0).PositionInText, 6);
+  EXPECT_EQ(references.GetItem(0).Length, 5);
+  EXPECT_EQ(references.GetItem(1).Area, (TRect{2, 2, 2, 2}));
+  EXPECT_EQ(references.GetItem(1).PositionInText, 13);
+  EXPECT_EQ(references.GetItem(2).Area, (TRect{5, 5, 5, 5}));
+  EXPECT_EQ(references.GetItem(2).Length, 4);
+  EXPECT_EQ(references.GetItem(3).Area, (TRect{6, 6, 6, 6}));
+}

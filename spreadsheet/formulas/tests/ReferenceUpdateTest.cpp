@@ -200,3 +200,17 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, DependentsFollowTheNewReferences) {
   book.Set(u"A5", u"20");  // no longer read
   EXPECT_DOUBLE_EQ(book.Number(u"B1"), 10);
 }
+
+TEST(TdxSpreadSheetFormulaReferenceUpdate, ColumnsInsertedAndDeleted) {
+  TFormulaTestBook book;
+  constexpr int32_t kAllRows = dxSpreadSheetMaxRowIndex;
+  book.Set(u"A10", u"=D1+A1+SUM(B1:E1)+SUM(3:3)");
+  // Columns B and C inserted: D moves to F, B:E grows to B:G, a whole row stays.
+  book.Book.FormulaController().UpdateReferences(book.Sheet, TRect{1, 0, 2, kAllRows}, TPoint{3, 0},
+                                                 Mode::urmInsert);
+  EXPECT_EQ(book.Text(u"A10"), u"=F1+A1+SUM(D1:G1)+SUM(3:3)");
+  // Column F deleted.
+  book.Book.FormulaController().UpdateReferences(book.Sheet, TRect{5, 0, 5, kAllRows}, TPoint{-1, 0},
+                                                 Mode::urmDelete);
+  EXPECT_EQ(book.Text(u"A10"), u"=#REF!+A1+SUM(D1:F1)+SUM(3:3)");
+}

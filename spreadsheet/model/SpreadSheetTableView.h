@@ -13,6 +13,7 @@
 #include "spreadsheet/model/Types.h"
 
 class TdxSpreadSheetSheetProtectionOptions;
+class TdxSpreadSheetMergedCellList;
 
 enum class TdxSpreadSheetTableViewClearCellsOption : uint8_t {
   ccoValues,
@@ -43,6 +44,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   TdxSpreadSheetTableViewOptions& Options() const;
   TdxSpreadSheetSheetProtectionOptions& OptionsProtection() const { return *FOptionsProtection; }
   TdxSpreadSheetTableViewSelection& Selection() const { return *FSelection; }
+  TdxSpreadSheetMergedCellList& MergedCells() const { return *FMergedCells; }
   const String& GUID() const { return FGUID; }
 
   // Cells.
@@ -183,6 +185,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   std::unique_ptr<TdxSpreadSheetTableViewSelection> FSelection;
   std::unique_ptr<TdxSpreadSheetTableRows> FRows;
   std::unique_ptr<TdxSpreadSheetTableColumns> FColumns;
+  std::unique_ptr<TdxSpreadSheetMergedCellList> FMergedCells;
   TRect FDimensions{0, 0, 0, 0};
   int32_t FFrozenColumn = -1;
   int32_t FFrozenRow = -1;

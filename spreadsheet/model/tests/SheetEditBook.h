@@ -19,6 +19,13 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
+// An A1 range as an area.
+inline TRect SheetArea(const char16_t* AText) {
+  TRect area;
+  dxSpreadSheetTryParseA1Area(AText, area);
+  return area;
+}
+
 // A workbook with the formula engine, invariant separators and the history on, for tests of
 // sheet edits. The engine is taken away again at the end, as the other tests of this binary
 // expect a model without one.

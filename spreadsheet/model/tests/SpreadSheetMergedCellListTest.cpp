@@ -7,16 +7,6 @@
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/model/tests/SheetEditBook.h"
 
-namespace {
-
-TRect Area(const char16_t* AText) {
-  TRect area;
-  dxSpreadSheetTryParseA1Area(AText, area);
-  return area;
-}
-
-}  // namespace
-
 TEST(TdxSpreadSheetMergedCellList, SingleCellsAndReversedAreasAreIgnored) {
   TSheetEditBook book;
   TdxSpreadSheetMergedCellList& list = book.Sheet->MergedCells();
@@ -50,17 +40,17 @@ TEST(TdxSpreadSheetMergedCellList, LookupsFollowEveryChange) {
   EXPECT_EQ(list.FindCell(3, 3), nullptr);  // cached as none
   TdxSpreadSheetMergedCell* cell = list.Add(String(u"C3:E5"));
   EXPECT_EQ(list.FindCell(3, 3), cell);
-  EXPECT_EQ(list.CheckCell(4, 4), Area(u"C3:E5"));
-  EXPECT_EQ(list.ExpandArea(0, 0), Area(u"A1"));
+  EXPECT_EQ(list.CheckCell(4, 4), SheetArea(u"C3:E5"));
+  EXPECT_EQ(list.ExpandArea(0, 0), SheetArea(u"A1"));
   // A tall range lives outside the row index and is found all the same.
   TdxSpreadSheetMergedCell* column = list.Add(String(u"H1:H100000"));
   EXPECT_EQ(list.FindCell(99998, 7), column);
-  EXPECT_EQ(list.ExpandArea(Area(u"A4:D4")), Area(u"A3:E5"));
-  EXPECT_EQ(list.ExpandArea(Area(u"E5:H5")), Area(u"C1:H100000"));
-  EXPECT_TRUE(list.HasItemsInArea(Area(u"E5:F9")));
-  EXPECT_FALSE(list.HasItemsInArea(Area(u"F1:G9")));
+  EXPECT_EQ(list.ExpandArea(SheetArea(u"A4:D4")), SheetArea(u"A3:E5"));
+  EXPECT_EQ(list.ExpandArea(SheetArea(u"E5:H5")), SheetArea(u"C1:H100000"));
+  EXPECT_TRUE(list.HasItemsInArea(SheetArea(u"E5:F9")));
+  EXPECT_FALSE(list.HasItemsInArea(SheetArea(u"F1:G9")));
   std::vector<TdxSpreadSheetMergedCell*> found;
-  list.Extract(Area(u"A3:Z5"), found);
+  list.Extract(SheetArea(u"A3:Z5"), found);
   EXPECT_EQ(found.size(), 2u);  // each once, though both span three rows of the area
   list.Clear();
   EXPECT_EQ(list.Count(), 0);

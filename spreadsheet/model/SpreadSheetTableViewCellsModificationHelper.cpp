@@ -1,0 +1,396 @@
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Localizer.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/TableItems.h"
+
+using Mode = TdxSpreadSheetFormulaUpdateReferencesMode;
+using Resolution = TdxSpreadSheetTableViewMergedCellsConflictResolution;
+using CM = TdxSpreadSheetCellsModification;
+
+namespace {
+
+constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+
+TdxSpreadSheetConfirmationHandler& ConfirmationHandler() {
+  static TdxSpreadSheetConfirmationHandler handler;
+  return handler;
+}
+
+// One formula-reference update of an insert or delete, replayed by the history. The model's
+// moves of cells and items record their own commands, and the references must change while the
+// cells stand where they stood when the operation made the change. So an operation records two
+// of these: one before its moves, replayed by redo, and the inverse update after its moves,
+// replayed by undo (undo runs the commands backwards). What the inverse cannot bring back (a
+// reference that became #REF!) comes back through the old texts the controller records.
+class TdxSpreadSheetHistoryUpdateReferencesCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryUpdateReferencesCommand(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                                               const TPoint& AOrigin, Mode AMode, bool AOnRedo)
+      : FView(AView), FArea(AArea), FOrigin(AOrigin), FMode(AMode), FOnRedo(AOnRedo) {}
+  void Redo() override {
+    if (FOnRedo) Update();
+  }
+  void Undo() override {
+    if (!FOnRedo) Update();
+  }
+
+ private:
+  void Update() {
+    TdxSpreadSheetFormulaController& controller = FView->SpreadSheet()->FormulaController();
+    controller.UpdateReferences(FView, FArea, FOrigin, FMode);
+    controller.UpdateAnchorsAndBounds();
+  }
+  TdxSpreadSheetTableView* FView;  // not owned
+  TRect FArea;
+  TPoint FOrigin;
+  Mode FMode;
+  bool FOnRedo;
+};
+
+TRect NormalizeAndClamp(const TRect& AArea) {
+  TRect r{std::min(AArea.Left, AArea.Right), std::min(AArea.Top, AArea.Bottom),
+          std::max(AArea.Left, AArea.Right), std::max(AArea.Top, AArea.Bottom)};
+  r.Left = std::max(r.Left, 0);
+  r.Top = std::max(r.Top, 0);
+  r.Right = std::min(r.Right, dxSpreadSheetMaxColumnIndex);
+  r.Bottom = std::min(r.Bottom, dxSpreadSheetMaxRowIndex);
+  return r;
+}
+
+// An index along the shift axis after the insert (ACount > 0) or delete (ACount < 0) of the
+// indexes AFirst..AFirst+|ACount|-1; AIsEnd tells an area's far edge from its near edge.
+int64_t MapIndex(int64_t AIndex, int32_t AFirst, int32_t ACount, bool AIsEnd) {
+  if (AIndex < AFirst) return AIndex;
+  if (ACount > 0) return AIndex + ACount;
+  const int64_t last = static_cast<int64_t>(AFirst) - ACount - 1;
+  if (AIndex > last) return AIndex + ACount;
+  return AIsEnd ? AFirst - 1 : AFirst;
+}
+
+bool IsDefaultItemStyle(TdxSpreadSheetTableView* AView, TdxSpreadSheetTableItem* AItem) {
+  return AItem->StyleHandle() == AView->GetCellStyles().DefaultStyle();
+}
+
+}  // namespace
+
+void dxSpreadSheetSetConfirmationHandler(TdxSpreadSheetConfirmationHandler AHandler) {
+  ConfirmationHandler() = std::move(AHandler);
+}
+
+bool dxSpreadSheetConfirm(const String& AMessage) {
+  const TdxSpreadSheetConfirmationHandler& handler = ConfirmationHandler();
+  return handler ? handler(AMessage) : false;
+}
+
+// --- TdxSpreadSheetTableViewCellsModificationHelper --------------------------------------------
+
+TdxSpreadSheetTableViewCellsModificationHelper::TdxSpreadSheetTableViewCellsModificationHelper(
+    TdxSpreadSheetTableView* AView, TdxSpreadSheetCellsModification AModification,
+    TdxSpreadSheetTableViewMergedCellsConflictResolution AResolution)
+    : TdxSpreadSheetCustomTableViewHelper(AView),
+      FModification(AModification),
+      FMergedCellsConflictResolution(AResolution) {}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::PrepareArea(const TRect& AArea) {
+  TRect a = AArea;
+  const bool wholeRows = a.Left <= 0 && a.Right > dxSpreadSheetMaxColumnIndex - 1;
+  const bool wholeColumns = a.Top <= 0 && a.Bottom > dxSpreadSheetMaxRowIndex - 1;
+  if (wholeRows && FModification == CM::cmShiftCellsVertically) FModification = CM::cmShiftRows;
+  if (wholeColumns && FModification == CM::cmShiftCellsHorizontally) FModification = CM::cmShiftColumns;
+  if (FModification == CM::cmShiftColumns) a = TRect{a.Left, 0, a.Right, kMaxInt};
+  if (FModification == CM::cmShiftRows) a = TRect{0, a.Top, kMaxInt, a.Bottom};
+  FArea = NormalizeAndClamp(a);
+  FIsHorizontalShifting =
+      FModification == CM::cmShiftCellsHorizontally || FModification == CM::cmShiftColumns;
+  FMovableArea = FIsHorizontalShifting ? TRect{FArea.Left, FArea.Top, kMaxInt, FArea.Bottom}
+                                       : TRect{FArea.Left, FArea.Top, FArea.Right, kMaxInt};
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::Process(const TRect& AArea) {
+  if (!dxSpreadSheetIsValidArea(NormalizeAndClamp(AArea))) return;
+  PrepareArea(AArea);
+  try {
+    Run([&] {
+      ProcessPreparedArea();
+      SpreadSheet()->FormulaController().UpdateAnchorsAndBounds();
+      FView->AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscData,
+                         TdxSpreadSheetChange::sscModified, TdxSpreadSheetChange::sscDimension});
+    });
+  } catch (const EdxSpreadSheetAbort&) {
+    // the user refused the confirmation: nothing was changed
+  }
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::CheckDataLoss(bool ARows, int32_t AFirst,
+                                                                   int32_t ACrossFirst, int32_t ACrossLast) {
+  if (IsHistoryAction()) return;
+  auto fail = [] { throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorPossibleDataLoss)); };
+  TdxSpreadSheetTableItems& walked = ARows ? static_cast<TdxSpreadSheetTableItems&>(Rows())
+                                           : static_cast<TdxSpreadSheetTableItems&>(Columns());
+  const bool wholeItems = ACrossFirst <= 0 && ACrossLast >= walked.GetOppositeItems().GetMaxItemIndex();
+  if (wholeItems)
+    for (TdxSpreadSheetTableItem* item = walked.Last(); item != nullptr && item->Index() >= AFirst;
+         item = item->Prev())
+      if (!IsDefaultItemStyle(FView, item)) fail();
+  if (ARows) {
+    for (TdxSpreadSheetTableItem* item = Rows().Last(); item != nullptr && item->Index() >= AFirst;
+         item = item->Prev()) {
+      TdxSpreadSheetCell* cell =
+          static_cast<TdxSpreadSheetTableRow*>(item)->RowCells().FindNearest(ACrossFirst, true);
+      if (cell != nullptr && cell->ColumnIndex() <= ACrossLast) fail();
+    }
+  } else {
+    for (int32_t i = 0; i < Rows().Count(); ++i) {
+      auto* row = static_cast<TdxSpreadSheetTableRow*>(Rows().ItemAt(i));
+      if (row->Index() < ACrossFirst || row->Index() > ACrossLast) continue;
+      if (row->RowCells().FindNearest(AFirst, true) != nullptr) fail();
+    }
+  }
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::CheckMergedCells() {
+  if (FModification == CM::cmShiftColumns || FModification == CM::cmShiftRows) return;
+  TdxSpreadSheetMergedCellList& list = FView->MergedCells();
+  std::vector<TdxSpreadSheetMergedCell*> conflicts;
+  list.Extract(FMovableArea, conflicts);
+  std::erase_if(conflicts, [&](TdxSpreadSheetMergedCell* ACell) {
+    const TRect& r = ACell->Area();
+    return r.Left >= FMovableArea.Left && r.Top >= FMovableArea.Top && r.Right <= FMovableArea.Right &&
+           r.Bottom <= FMovableArea.Bottom;
+  });
+  if (conflicts.empty()) return;
+  switch (FMergedCellsConflictResolution) {
+    case Resolution::mccrShowConfirmation:
+      if (!dxSpreadSheetConfirm(platform::GetResourceString(sdxUnmergeCellsConfirmation)))
+        throw EdxSpreadSheetAbort();
+      break;
+    case Resolution::mccrUnmergeAllAffectedCells:
+      break;
+    case Resolution::mccrRaiseException:
+      throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorCannotMoveBecauseOfMergedCells));
+  }
+  for (auto it = conflicts.rbegin(); it != conflicts.rend(); ++it) list.Delete(*it);
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::UpdateFormulaReferences() {
+  // The forward update now (redo replays it) and its inverse for undo, recorded after the moves.
+  const TRect& a = FArea;
+  const TPoint insertOrigin =
+      FIsHorizontalShifting ? TPoint{a.Right + 1, a.Top} : TPoint{a.Left, a.Bottom + 1};
+  const TPoint deleteOrigin = FIsHorizontalShifting ? TPoint{-1, a.Top} : TPoint{a.Left, -1};
+  TdxSpreadSheetFormulaController& controller = SpreadSheet()->FormulaController();
+  if (IsInsert())
+    controller.UpdateReferences(FView, a, insertOrigin, Mode::urmInsert);
+  else
+    controller.UpdateReferences(FView, a, deleteOrigin, Mode::urmDelete);
+  TdxSpreadSheetHistory& history = History();
+  if (history.CanAddCommand())
+    history.AddCommand(std::make_unique<TdxSpreadSheetHistoryUpdateReferencesCommand>(
+        FView, a, IsInsert() ? insertOrigin : deleteOrigin, IsInsert() ? Mode::urmInsert : Mode::urmDelete,
+        true));
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::AdjustMergedCells(int32_t ADelta) {
+  if (IsHistoryAction()) return;
+  TdxSpreadSheetMergedCellList& list = FView->MergedCells();
+  std::vector<TdxSpreadSheetMergedCell*> cells;
+  list.Extract(FMovableArea, cells);
+  const int32_t first = FIsHorizontalShifting ? FArea.Left : FArea.Top;
+  for (TdxSpreadSheetMergedCell* cell : cells) {
+    TRect r = cell->Area();
+    int64_t nearEdge = MapIndex(FIsHorizontalShifting ? r.Left : r.Top, first, ADelta, false);
+    int64_t farEdge = MapIndex(FIsHorizontalShifting ? r.Right : r.Bottom, first, ADelta, true);
+    const int32_t maxIndex = FIsHorizontalShifting ? dxSpreadSheetMaxColumnIndex : dxSpreadSheetMaxRowIndex;
+    if (nearEdge > maxIndex) {
+      list.Delete(cell);
+      continue;
+    }
+    farEdge = std::min<int64_t>(farEdge, maxIndex);
+    if (FIsHorizontalShifting) {
+      r.Left = static_cast<int32_t>(nearEdge);
+      r.Right = static_cast<int32_t>(farEdge);
+    } else {
+      r.Top = static_cast<int32_t>(nearEdge);
+      r.Bottom = static_cast<int32_t>(farEdge);
+    }
+    list.ChangeArea(cell, r);
+  }
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::ShiftCells(int32_t ADelta) {
+  const TRect& a = FArea;
+  switch (FModification) {
+    case CM::cmShiftRows:
+      if (ADelta > 0) CheckDataLoss(true, dxSpreadSheetMaxRowCount - ADelta, 0, dxSpreadSheetMaxColumnIndex);
+      UpdateFormulaReferences();
+      Rows().ShiftIndexes(a.Top, ADelta);
+      if (FView->FrozenRow() >= a.Top) FView->SetFrozenRow(FView->FrozenRow() + ADelta);
+      break;
+    case CM::cmShiftColumns:
+      if (ADelta > 0) CheckDataLoss(false, dxSpreadSheetMaxColumnCount - ADelta, 0, dxSpreadSheetMaxRowIndex);
+      UpdateFormulaReferences();
+      Columns().ShiftIndexes(a.Left, ADelta);
+      if (FView->FrozenColumn() >= a.Left) FView->SetFrozenColumn(FView->FrozenColumn() + ADelta);
+      break;
+    case CM::cmShiftCellsHorizontally:
+      if (ADelta > 0) CheckDataLoss(false, dxSpreadSheetMaxColumnCount - ADelta, a.Top, a.Bottom);
+      CheckMergedCells();
+      UpdateFormulaReferences();
+      for (int32_t i = 0; i < Rows().Count(); ++i) {
+        auto* row = static_cast<TdxSpreadSheetTableRow*>(Rows().ItemAt(i));
+        if (row->Index() < a.Top) continue;
+        if (row->Index() > a.Bottom) break;
+        row->RowCells().ShiftIndexes(a.Left, ADelta);
+      }
+      break;
+    case CM::cmShiftCellsVertically: {
+      if (ADelta > 0) CheckDataLoss(true, dxSpreadSheetMaxRowCount - ADelta, a.Left, a.Right);
+      CheckMergedCells();
+      UpdateFormulaReferences();
+      std::vector<TdxSpreadSheetCell*> cells;
+      for (TdxSpreadSheetTableItem* item = Rows().FindNearest(a.Top, true); item != nullptr;
+           item = item->Next()) {
+        const TdxSpreadSheetTableRowCells& rowCells = static_cast<TdxSpreadSheetTableRow*>(item)->RowCells();
+        for (TdxSpreadSheetCell* cell = rowCells.FindNearest(a.Left, true);
+             cell != nullptr && cell->ColumnIndex() <= a.Right; cell = rowCells.Next(cell))
+          cells.push_back(cell);
+      }
+      // Walked so that no cell lands on one that has not moved yet.
+      if (ADelta > 0) std::reverse(cells.begin(), cells.end());
+      dxSpreadSheetShiftChange(*FView, [&] {
+        for (TdxSpreadSheetCell* cell : cells) {
+          if (static_cast<int64_t>(cell->RowIndex()) + ADelta > dxSpreadSheetMaxRowIndex) {
+            cell->Row()->RowCells().Delete(cell->ColumnIndex());
+            continue;
+          }
+          cell->SetRowIndex(cell->RowIndex() + ADelta);
+        }
+      });
+      break;
+    }
+  }
+  AdjustMergedCells(ADelta);
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::ProcessPreparedArea() {
+  const TRect& a = FArea;
+  const int32_t size = FIsHorizontalShifting ? a.Right - a.Left + 1 : a.Bottom - a.Top + 1;
+  if (IsInsert()) {
+    ShiftCells(size);
+  } else {
+    if (FModification == CM::cmShiftCellsHorizontally || FModification == CM::cmShiftCellsVertically)
+      CheckMergedCells();
+    if (!IsHistoryAction()) FView->MergedCells().DeleteItemsInArea(a, true);
+    // The delete's own reference update; the shift below finds nothing more to update.
+    UpdateFormulaReferences();
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    FView->ForEachCell(
+        a, [&](TdxSpreadSheetCell* ACell) { cells.emplace_back(ACell->RowIndex(), ACell->ColumnIndex()); });
+    for (auto it = cells.rbegin(); it != cells.rend(); ++it)
+      Rows().GetItem(it->first)->RowCells().Delete(it->second);
+    const int32_t delta = -size;
+    switch (FModification) {
+      case CM::cmShiftRows:
+        for (int32_t i = a.Bottom; i >= a.Top; --i) Rows().Delete(i);
+        Rows().ShiftIndexes(a.Top, delta);
+        if (FView->FrozenRow() >= a.Top) FView->SetFrozenRow(FView->FrozenRow() + delta);
+        break;
+      case CM::cmShiftColumns:
+        for (int32_t i = a.Right; i >= a.Left; --i) Columns().Delete(i);
+        Columns().ShiftIndexes(a.Left, delta);
+        if (FView->FrozenColumn() >= a.Left) FView->SetFrozenColumn(FView->FrozenColumn() + delta);
+        break;
+      case CM::cmShiftCellsHorizontally:
+        for (int32_t i = 0; i < Rows().Count(); ++i) {
+          auto* row = static_cast<TdxSpreadSheetTableRow*>(Rows().ItemAt(i));
+          if (row->Index() < a.Top) continue;
+          if (row->Index() > a.Bottom) break;
+          row->RowCells().ShiftIndexes(a.Right + 1, delta);
+        }
+        break;
+      case CM::cmShiftCellsVertically: {
+        std::vector<TdxSpreadSheetCell*> moved;
+        for (TdxSpreadSheetTableItem* item = Rows().FindNearest(a.Bottom + 1, true); item != nullptr;
+             item = item->Next()) {
+          const TdxSpreadSheetTableRowCells& rowCells =
+              static_cast<TdxSpreadSheetTableRow*>(item)->RowCells();
+          for (TdxSpreadSheetCell* cell = rowCells.FindNearest(a.Left, true);
+               cell != nullptr && cell->ColumnIndex() <= a.Right; cell = rowCells.Next(cell))
+            moved.push_back(cell);
+        }
+        dxSpreadSheetShiftChange(*FView, [&] {
+          for (TdxSpreadSheetCell* cell : moved) cell->SetRowIndex(cell->RowIndex() + delta);
+        });
+        break;
+      }
+    }
+    AdjustMergedCells(delta);
+  }
+  // The inverse reference update, replayed by undo before the moves are taken back.
+  TdxSpreadSheetHistory& history = History();
+  if (history.CanAddCommand()) {
+    const TPoint insertOrigin =
+        FIsHorizontalShifting ? TPoint{a.Right + 1, a.Top} : TPoint{a.Left, a.Bottom + 1};
+    const TPoint deleteOrigin = FIsHorizontalShifting ? TPoint{-1, a.Top} : TPoint{a.Left, -1};
+    history.AddCommand(std::make_unique<TdxSpreadSheetHistoryUpdateReferencesCommand>(
+        FView, a, IsInsert() ? deleteOrigin : insertOrigin, IsInsert() ? Mode::urmDelete : Mode::urmInsert,
+        false));
+  }
+}
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetTableViewInsertCellsHelper::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryInsertCellsAction>;
+}
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetTableViewDeleteCellsHelper::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteCellsAction>;
+}
+
+// --- entry points ------------------------------------------------------------------------------
+
+void dxSpreadSheetInsertCells(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                              TdxSpreadSheetCellsModification AModification,
+                              TdxSpreadSheetTableViewMergedCellsConflictResolution AResolution) {
+  TdxSpreadSheetTableViewInsertCellsHelper(AView, AModification, AResolution).Process(AArea);
+}
+
+void dxSpreadSheetDeleteCells(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                              TdxSpreadSheetCellsModification AModification,
+                              TdxSpreadSheetTableViewMergedCellsConflictResolution AResolution) {
+  TdxSpreadSheetTableViewDeleteCellsHelper(AView, AModification, AResolution).Process(AArea);
+}
+
+void dxSpreadSheetInsertRows(TdxSpreadSheetTableView* AView, int32_t AStartRow, int32_t ACount) {
+  if (ACount <= 0) return;
+  dxSpreadSheetInsertCells(AView, TRect{0, AStartRow, dxSpreadSheetMaxColumnIndex, AStartRow + ACount - 1},
+                           CM::cmShiftRows, Resolution::mccrRaiseException);
+}
+
+void dxSpreadSheetDeleteRows(TdxSpreadSheetTableView* AView, int32_t AStartRow, int32_t ACount) {
+  if (ACount <= 0) return;
+  dxSpreadSheetDeleteCells(AView, TRect{0, AStartRow, dxSpreadSheetMaxColumnIndex, AStartRow + ACount - 1},
+                           CM::cmShiftRows, Resolution::mccrRaiseException);
+}
+
+void dxSpreadSheetInsertColumns(TdxSpreadSheetTableView* AView, int32_t AStartColumn, int32_t ACount) {
+  if (ACount <= 0) return;
+  dxSpreadSheetInsertCells(AView, TRect{AStartColumn, 0, AStartColumn + ACount - 1, dxSpreadSheetMaxRowIndex},
+                           CM::cmShiftColumns, Resolution::mccrRaiseException);
+}
+
+void dxSpreadSheetDeleteColumns(TdxSpreadSheetTableView* AView, int32_t AStartColumn, int32_t ACount) {
+  if (ACount <= 0) return;
+  dxSpreadSheetDeleteCells(AView, TRect{AStartColumn, 0, AStartColumn + ACount - 1, dxSpreadSheetMaxRowIndex},
+                           CM::cmShiftColumns, Resolution::mccrRaiseException);
+}

@@ -357,6 +357,79 @@ TdxSpreadSheetHistoryActionClass TdxSpreadSheetTableViewDeleteCellsHelper::Actio
   return &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteCellsAction>;
 }
 
+// --- TdxSpreadSheetTableViewMoveCellsModificationHelper ---------------------------------------
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetTableViewMoveCellsModificationHelper::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>;
+}
+
+void TdxSpreadSheetTableViewMoveCellsModificationHelper::Process(const TRect& AArea,
+                                                                 const TPoint& ATargetPoint) {
+  FSourceArea = NormalizeAndClamp(AArea);
+  if (!dxSpreadSheetIsValidArea(FSourceArea)) return;
+  const int32_t width = FSourceArea.Right - FSourceArea.Left, height = FSourceArea.Bottom - FSourceArea.Top;
+  if (ATargetPoint.X < 0 || ATargetPoint.Y < 0 || ATargetPoint.X + width > dxSpreadSheetMaxColumnIndex ||
+      ATargetPoint.Y + height > dxSpreadSheetMaxRowIndex)
+    return;  // a block that would leave the grid does not move
+  FTargetArea = TRect{ATargetPoint.X, ATargetPoint.Y, ATargetPoint.X + width, ATargetPoint.Y + height};
+  if (FTargetArea == FSourceArea) return;
+  Run([&] {
+    ProcessCore();
+    SpreadSheet()->FormulaController().UpdateAnchorsAndBounds();
+    FView->AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscData,
+                       TdxSpreadSheetChange::sscModified, TdxSpreadSheetChange::sscDimension});
+  });
+}
+
+void TdxSpreadSheetTableViewMoveCellsModificationHelper::ProcessCore() {
+  const TRect& s = FSourceArea;
+  const TRect& t = FTargetArea;
+  const int32_t dx = t.Left - s.Left, dy = t.Top - s.Top;
+  TdxSpreadSheetMergedCellList& merged = FView->MergedCells();
+  std::vector<TRect> moving;
+  if (!IsHistoryAction()) {
+    FView->CheckCanModifyArea(TdxSpreadSheetCellsModificationMode::cmmClear, s);
+    FView->CheckCanModifyArea(TdxSpreadSheetCellsModificationMode::cmmClear, t);
+    merged.EnumCells(s, [&](TdxSpreadSheetMergedCell* ACell) {
+      const TRect& r = ACell->Area();
+      if (r.Left >= s.Left && r.Top >= s.Top && r.Right <= s.Right && r.Bottom <= s.Bottom)
+        moving.push_back(r);
+    });
+  }
+  TdxSpreadSheetFormulaController& controller = SpreadSheet()->FormulaController();
+  controller.UpdateReferences(FView, s, TPoint{t.Left, t.Top}, Mode::urmMove);
+  TdxSpreadSheetHistory& history = History();
+  if (history.CanAddCommand())
+    history.AddCommand(std::make_unique<TdxSpreadSheetHistoryUpdateReferencesCommand>(
+        FView, s, TPoint{t.Left, t.Top}, Mode::urmMove, true));
+  merged.DeleteItemsInArea(s, false);
+  merged.DeleteItemsInArea(t, false);
+  TdxSpreadSheetTableViewClearCellsOptions options;
+  for (auto option : {TdxSpreadSheetTableViewClearCellsOption::ccoValues,
+                      TdxSpreadSheetTableViewClearCellsOption::ccoHyperlinks,
+                      TdxSpreadSheetTableViewClearCellsOption::ccoComments,
+                      TdxSpreadSheetTableViewClearCellsOption::ccoStyles,
+                      TdxSpreadSheetTableViewClearCellsOption::ccoFreeCellInstances})
+    options.Include(option);
+  FView->ClearCellsExceptArea(t, s, options);
+  // Walked so that every cell lands on a place already vacated.
+  std::vector<TdxSpreadSheetCell*> cells;
+  FView->ForEachCell(s, [&](TdxSpreadSheetCell* ACell) { cells.push_back(ACell); });
+  std::stable_sort(cells.begin(), cells.end(), [&](TdxSpreadSheetCell* A, TdxSpreadSheetCell* B) {
+    if (A->RowIndex() != B->RowIndex())
+      return dy <= 0 ? A->RowIndex() < B->RowIndex() : A->RowIndex() > B->RowIndex();
+    return dx <= 0 ? A->ColumnIndex() < B->ColumnIndex() : A->ColumnIndex() > B->ColumnIndex();
+  });
+  dxSpreadSheetShiftChange(*FView, [&] {
+    for (TdxSpreadSheetCell* cell : cells)
+      cell->MoveTo(Rows().CreateItem(cell->RowIndex() + dy), Columns().CreateItem(cell->ColumnIndex() + dx));
+  });
+  for (const TRect& r : moving) merged.Add(TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
+  if (history.CanAddCommand())
+    history.AddCommand(std::make_unique<TdxSpreadSheetHistoryUpdateReferencesCommand>(
+        FView, t, TPoint{s.Left, s.Top}, Mode::urmMove, false));
+}
+
 // --- entry points ------------------------------------------------------------------------------
 
 void dxSpreadSheetInsertCells(TdxSpreadSheetTableView* AView, const TRect& AArea,
@@ -369,6 +442,10 @@ void dxSpreadSheetDeleteCells(TdxSpreadSheetTableView* AView, const TRect& AArea
                               TdxSpreadSheetCellsModification AModification,
                               TdxSpreadSheetTableViewMergedCellsConflictResolution AResolution) {
   TdxSpreadSheetTableViewDeleteCellsHelper(AView, AModification, AResolution).Process(AArea);
+}
+
+void dxSpreadSheetMoveCells(TdxSpreadSheetTableView* AView, const TRect& AArea, const TPoint& ATargetPoint) {
+  TdxSpreadSheetTableViewMoveCellsModificationHelper(AView).Process(AArea, ATargetPoint);
 }
 
 void dxSpreadSheetInsertRows(TdxSpreadSheetTableView* AView, int32_t AStartRow, int32_t ACount) {

@@ -71,6 +71,24 @@ class TdxSpreadSheetTableViewDeleteCellsHelper : public TdxSpreadSheetTableViewC
   TdxSpreadSheetHistoryActionClass ActionClass() const override;
 };
 
+// Moves a block of cells to another place of the same sheet: what stood at the target is
+// cleared, formulas that read the block read it at its new place, merged areas inside the block
+// go along and those the block or the target cut are removed. One undo step.
+class TdxSpreadSheetTableViewMoveCellsModificationHelper : public TdxSpreadSheetCustomTableViewHelper {
+ public:
+  using TdxSpreadSheetCustomTableViewHelper::TdxSpreadSheetCustomTableViewHelper;
+  // ATargetPoint: the target's top-left cell (column, row). Raises the sheet's protection or
+  // array error when the source or target may not change.
+  void Process(const TRect& AArea, const TPoint& ATargetPoint);
+
+ protected:
+  TdxSpreadSheetHistoryActionClass ActionClass() const override;
+  void ProcessCore();
+
+  TRect FSourceArea = cxInvalidRect;
+  TRect FTargetArea = cxInvalidRect;
+};
+
 // The worksheet's entry points. The user's commands ask before they unmerge; the programmatic
 // row and column forms raise instead.
 void dxSpreadSheetInsertCells(TdxSpreadSheetTableView* AView, const TRect& AArea,
@@ -81,6 +99,7 @@ void dxSpreadSheetDeleteCells(TdxSpreadSheetTableView* AView, const TRect& AArea
                               TdxSpreadSheetCellsModification AModification,
                               TdxSpreadSheetTableViewMergedCellsConflictResolution AResolution =
                                   TdxSpreadSheetTableViewMergedCellsConflictResolution::mccrShowConfirmation);
+void dxSpreadSheetMoveCells(TdxSpreadSheetTableView* AView, const TRect& AArea, const TPoint& ATargetPoint);
 void dxSpreadSheetInsertRows(TdxSpreadSheetTableView* AView, int32_t AStartRow, int32_t ACount);
 void dxSpreadSheetDeleteRows(TdxSpreadSheetTableView* AView, int32_t AStartRow, int32_t ACount);
 void dxSpreadSheetInsertColumns(TdxSpreadSheetTableView* AView, int32_t AStartColumn, int32_t ACount);

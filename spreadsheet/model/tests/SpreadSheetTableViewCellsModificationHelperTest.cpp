@@ -160,3 +160,30 @@ TEST(TdxSpreadSheetTableViewInsertCellsHelper, CellShiftsMoveOnlyTheirBand) {
   EXPECT_EQ(book.Text(u"B2"), "1");
   EXPECT_EQ(book.Text(u"B5"), "3");
 }
+
+TEST(TdxSpreadSheetTableViewMoveCellsModificationHelper, ABlockMovesWithItsReferencesAndMergedAreas) {
+  TSheetEditBook book;
+  book.Set(u"A1", u"1");
+  book.Set(u"B2", u"2");
+  book.Set(u"E5", u"old");
+  book.Set(u"H1", u"=A1+B2+E5");
+  book.Sheet->MergedCells().Add(String(u"A2:B2"));  // inside the block: goes along
+  book.Sheet->MergedCells().Add(String(u"E5:F5"));  // meets the target: removed
+  book.Set(u"A2", u"2");
+  dxSpreadSheetMoveCells(book.Sheet, SheetArea(u"A1:B2"), TPoint{3, 3});
+  auto moved = [&] {
+    EXPECT_EQ(book.Text(u"D4"), "1");
+    EXPECT_EQ(book.Text(u"D5"), "2");
+    EXPECT_EQ(book.Text(u"A1"), "");
+    EXPECT_EQ(book.Text(u"H1"), "=D4+E5+E5");  // what stood at E5 is gone
+    EXPECT_EQ(book.Merged(), "D5:E5");
+  };
+  moved();
+  book.Book.History().Undo(1);
+  EXPECT_EQ(book.Text(u"A1"), "1");
+  EXPECT_EQ(book.Text(u"E5"), "old");
+  EXPECT_EQ(book.Text(u"H1"), "=A1+B2+E5");
+  EXPECT_EQ(book.Merged(), "A2:B2 E5:F5");
+  book.Book.History().Redo(1);
+  moved();
+}

@@ -183,8 +183,7 @@ void TdxSpreadSheetCell::Changed(const TdxSpreadSheetChanges& AChanges) {
 
 void TdxSpreadSheetCell::ExchangeValues(TdxSpreadSheetCell& AOther) {
   if (&AOther == this) return;
-  dxSpreadSheetRecordCellChange(this);
-  dxSpreadSheetRecordCellChange(&AOther);
+  dxSpreadSheetRecordCellExchange(this, &AOther);
   std::swap(FData, AOther.FData);
   std::swap(FDataType, AOther.FDataType);
   if (DataType() == DT::cdtFormula && FData.Formula != nullptr) FData.Formula->SetOwner(this);

@@ -48,6 +48,9 @@ class TdxSpreadSheetHistoryUpdateReferencesCommand : public TdxSpreadSheetHistor
  private:
   void Update() {
     TdxSpreadSheetFormulaController& controller = FView->SpreadSheet()->FormulaController();
+    // The commands undone or redone before this one moved cells; their formulas' anchors are
+    // brought up to date before references are read against them.
+    controller.UpdateAnchorsAndBounds();
     controller.UpdateReferences(FView, FArea, FOrigin, FMode);
     controller.UpdateAnchorsAndBounds();
   }
@@ -190,6 +193,8 @@ void TdxSpreadSheetTableViewCellsModificationHelper::UpdateFormulaReferences() {
       FIsHorizontalShifting ? TPoint{a.Right + 1, a.Top} : TPoint{a.Left, a.Bottom + 1};
   const TPoint deleteOrigin = FIsHorizontalShifting ? TPoint{-1, a.Top} : TPoint{a.Left, -1};
   TdxSpreadSheetFormulaController& controller = SpreadSheet()->FormulaController();
+  // Anchors are refreshed when changes are applied; an enclosing bracket may still hold them.
+  controller.UpdateAnchorsAndBounds();
   if (IsInsert())
     controller.UpdateReferences(FView, a, insertOrigin, Mode::urmInsert);
   else
@@ -303,12 +308,12 @@ void TdxSpreadSheetTableViewCellsModificationHelper::ProcessPreparedArea() {
     switch (FModification) {
       case CM::cmShiftRows:
         for (int32_t i = a.Bottom; i >= a.Top; --i) Rows().Delete(i);
-        Rows().ShiftIndexes(a.Top, delta);
+        Rows().ShiftIndexes(a.Bottom + 1, delta);
         if (FView->FrozenRow() >= a.Top) FView->SetFrozenRow(FView->FrozenRow() + delta);
         break;
       case CM::cmShiftColumns:
         for (int32_t i = a.Right; i >= a.Left; --i) Columns().Delete(i);
-        Columns().ShiftIndexes(a.Left, delta);
+        Columns().ShiftIndexes(a.Right + 1, delta);
         if (FView->FrozenColumn() >= a.Left) FView->SetFrozenColumn(FView->FrozenColumn() + delta);
         break;
       case CM::cmShiftCellsHorizontally:
@@ -397,6 +402,7 @@ void TdxSpreadSheetTableViewMoveCellsModificationHelper::ProcessCore() {
     });
   }
   TdxSpreadSheetFormulaController& controller = SpreadSheet()->FormulaController();
+  controller.UpdateAnchorsAndBounds();
   controller.UpdateReferences(FView, s, TPoint{t.Left, t.Top}, Mode::urmMove);
   TdxSpreadSheetHistory& history = History();
   if (history.CanAddCommand())

@@ -16,6 +16,7 @@
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/TableItemGroups.h"
@@ -75,11 +76,13 @@ void TdxSpreadSheetTableView::CreateSubClasses() {
   FRows = std::make_unique<TdxSpreadSheetTableRows>(this);
   FColumns = std::make_unique<TdxSpreadSheetTableColumns>(this);
   FMergedCells = std::make_unique<TdxSpreadSheetMergedCellList>(this);
+  FHyperlinks = std::make_unique<TdxSpreadSheetHyperlinks>(this);
 }
 
 void TdxSpreadSheetTableView::DestroySubClasses() {
   // Each field is emptied before its object goes, so that callbacks made while cells are freed
   // see a sheet without rows rather than a half-destroyed list.
+  FHyperlinks.reset();
   FMergedCells.reset();
   std::unique_ptr<TdxSpreadSheetTableColumns> columns = std::move(FColumns);
   std::unique_ptr<TdxSpreadSheetTableRows> rows = std::move(FRows);

@@ -14,6 +14,7 @@
 
 class TdxSpreadSheetSheetProtectionOptions;
 class TdxSpreadSheetMergedCellList;
+class TdxSpreadSheetHyperlinks;
 
 enum class TdxSpreadSheetTableViewClearCellsOption : uint8_t {
   ccoValues,
@@ -45,6 +46,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   TdxSpreadSheetSheetProtectionOptions& OptionsProtection() const { return *FOptionsProtection; }
   TdxSpreadSheetTableViewSelection& Selection() const { return *FSelection; }
   TdxSpreadSheetMergedCellList& MergedCells() const { return *FMergedCells; }
+  TdxSpreadSheetHyperlinks& Hyperlinks() const { return *FHyperlinks; }
   const String& GUID() const { return FGUID; }
 
   // Cells.
@@ -186,6 +188,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   std::unique_ptr<TdxSpreadSheetTableRows> FRows;
   std::unique_ptr<TdxSpreadSheetTableColumns> FColumns;
   std::unique_ptr<TdxSpreadSheetMergedCellList> FMergedCells;
+  std::unique_ptr<TdxSpreadSheetHyperlinks> FHyperlinks;
   TRect FDimensions{0, 0, 0, 0};
   int32_t FFrozenColumn = -1;
   int32_t FFrozenRow = -1;

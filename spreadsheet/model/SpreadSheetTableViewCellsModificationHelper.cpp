@@ -11,6 +11,7 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/TableItems.h"
 
@@ -230,6 +231,34 @@ void TdxSpreadSheetTableViewCellsModificationHelper::AdjustMergedCells(int32_t A
       r.Bottom = static_cast<int32_t>(farEdge);
     }
     list.ChangeArea(cell, r);
+  }
+  // Hyperlinks follow the same way; one cell is a hyperlink area too.
+  TdxSpreadSheetHyperlinks& hyperlinks = FView->Hyperlinks();
+  std::vector<TdxSpreadSheetHyperlink*> links;
+  for (int32_t i = 0; i < hyperlinks.Count(); ++i)
+    if (TdxSpreadSheetHyperlink* link = hyperlinks.Items(i);
+        link->Area().Right >= FMovableArea.Left && link->Area().Bottom >= FMovableArea.Top &&
+        link->Area().Left <= FMovableArea.Right && link->Area().Top <= FMovableArea.Bottom)
+      links.push_back(link);
+  for (TdxSpreadSheetHyperlink* link : links) {
+    TRect r = link->Area();
+    const int64_t nearEdge = MapIndex(FIsHorizontalShifting ? r.Left : r.Top, first, ADelta, false);
+    const int64_t farEdge = MapIndex(FIsHorizontalShifting ? r.Right : r.Bottom, first, ADelta, true);
+    const int32_t maxIndex = FIsHorizontalShifting ? dxSpreadSheetMaxColumnIndex : dxSpreadSheetMaxRowIndex;
+    if (nearEdge > maxIndex || farEdge < nearEdge) {
+      hyperlinks.Delete(link);
+      continue;
+    }
+    const int32_t a = static_cast<int32_t>(nearEdge),
+                  b = static_cast<int32_t>(std::min<int64_t>(farEdge, maxIndex));
+    if (FIsHorizontalShifting) {
+      r.Left = a;
+      r.Right = b;
+    } else {
+      r.Top = a;
+      r.Bottom = b;
+    }
+    link->ChangeArea(r);
   }
 }
 

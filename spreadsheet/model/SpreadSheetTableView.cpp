@@ -19,6 +19,7 @@
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/TableItemGroups.h"
 
 namespace {
@@ -77,11 +78,15 @@ void TdxSpreadSheetTableView::CreateSubClasses() {
   FColumns = std::make_unique<TdxSpreadSheetTableColumns>(this);
   FMergedCells = std::make_unique<TdxSpreadSheetMergedCellList>(this);
   FHyperlinks = std::make_unique<TdxSpreadSheetHyperlinks>(this);
+  FOptionsPrint = std::make_unique<TdxSpreadSheetTableViewOptionsPrint>([this] {
+    AddChanges({TdxSpreadSheetChange::sscOptionsPrint, TdxSpreadSheetChange::sscModified});
+  });
 }
 
 void TdxSpreadSheetTableView::DestroySubClasses() {
   // Each field is emptied before its object goes, so that callbacks made while cells are freed
   // see a sheet without rows rather than a half-destroyed list.
+  FOptionsPrint.reset();
   FHyperlinks.reset();
   FMergedCells.reset();
   std::unique_ptr<TdxSpreadSheetTableColumns> columns = std::move(FColumns);

@@ -15,6 +15,7 @@
 class TdxSpreadSheetSheetProtectionOptions;
 class TdxSpreadSheetMergedCellList;
 class TdxSpreadSheetHyperlinks;
+class TdxSpreadSheetTableViewOptionsPrint;
 
 enum class TdxSpreadSheetTableViewClearCellsOption : uint8_t {
   ccoValues,
@@ -47,6 +48,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   TdxSpreadSheetTableViewSelection& Selection() const { return *FSelection; }
   TdxSpreadSheetMergedCellList& MergedCells() const { return *FMergedCells; }
   TdxSpreadSheetHyperlinks& Hyperlinks() const { return *FHyperlinks; }
+  TdxSpreadSheetTableViewOptionsPrint& OptionsPrint() const { return *FOptionsPrint; }
   const String& GUID() const { return FGUID; }
 
   // Cells.
@@ -189,6 +191,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   std::unique_ptr<TdxSpreadSheetTableColumns> FColumns;
   std::unique_ptr<TdxSpreadSheetMergedCellList> FMergedCells;
   std::unique_ptr<TdxSpreadSheetHyperlinks> FHyperlinks;
+  std::unique_ptr<TdxSpreadSheetTableViewOptionsPrint> FOptionsPrint;
   TRect FDimensions{0, 0, 0, 0};
   int32_t FFrozenColumn = -1;
   int32_t FFrozenRow = -1;

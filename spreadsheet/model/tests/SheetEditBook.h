@@ -31,8 +31,7 @@ inline TRect SheetArea(const char16_t* AText) {
 // expect a model without one.
 class TSheetEditBook {
  public:
-  TSheetEditBook()
-      : FBook((dxSpreadSheetFormulaEngineInitialize(), std::make_unique<TdxSpreadSheet>())), Book(*FBook) {
+  TSheetEditBook() : FBook((Install(), std::make_unique<TdxSpreadSheet>())), Book(*FBook) {
     Book.FormatSettings().SetLocaleID(0x007F);
     Book.FormatSettings().SetListSeparator(u',');
     Book.FormatSettings().SetDecimalSeparator(u'.');
@@ -42,7 +41,8 @@ class TSheetEditBook {
   }
   ~TSheetEditBook() {
     FBook.reset();  // its formulas are freed through the engine
-    dxSpreadSheetSetFormulaEngine(nullptr);
+    // Several books may live at once: the engine goes with the last of them.
+    if (--InstallCount() == 0) dxSpreadSheetSetFormulaEngine(nullptr);
   }
 
   TdxSpreadSheetCell* Cell(const String& AReference) { return Sheet->CreateCell(AReference); }
@@ -70,6 +70,14 @@ class TSheetEditBook {
                 platform::ToUtf8(dxSpreadSheetColumnName(r.Right)) + std::to_string(r.Bottom + 1);
     }
     return result;
+  }
+
+  static int32_t& InstallCount() {
+    static int32_t count = 0;
+    return count;
+  }
+  static void Install() {
+    if (InstallCount()++ == 0) dxSpreadSheetFormulaEngineInitialize();
   }
 
   std::unique_ptr<TdxSpreadSheet> FBook;

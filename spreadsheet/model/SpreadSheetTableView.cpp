@@ -538,6 +538,8 @@ void TdxSpreadSheetTableView::ClearCellsCore(const TRect& AArea,
   if (!CanModifyDataInArrayFormulaArea(AArea, TdxSpreadSheetCellsModificationMode::cmmClear))
     throw EdxSpreadSheetCannotChangePartOfArrayError(
         platform::GetResourceString(sdxErrorCannotChangePartOfArray));
+  // Before the cells: a hyperlink that goes gives its cells their plain font back.
+  if (AOptions.Contains(Option::ccoHyperlinks)) FHyperlinks->DeleteItems(AArea);
   if (AOptions.Contains(Option::ccoValues) || AOptions.Contains(Option::ccoStyles) ||
       AOptions.Contains(Option::ccoFreeCellInstances)) {
     const bool isProtected = IsProtected();

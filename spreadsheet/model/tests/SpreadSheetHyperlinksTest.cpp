@@ -182,3 +182,15 @@ TEST(TdxSpreadSheetHyperlinks, InsertedAndDeletedRowsMoveThem) {
   ASSERT_EQ(links.Count(), 2);
   EXPECT_EQ(links.First()->Area(), SheetArea(u"B5"));
 }
+
+TEST(TdxSpreadSheetHyperlinks, ClearingValuesRemovesTheHyperlinksThatStartThere) {
+  TSheetEditBook book;
+  TdxSpreadSheetHyperlinks& links = book.Sheet->Hyperlinks();
+  links.Add(u"B2:C2")->SetValue(u"http://a.example");
+  links.Add(u"E5")->SetValue(u"http://b.example");
+  book.Sheet->ClearCells(SheetArea(u"A1:B3"));
+  ASSERT_EQ(links.Count(), 1);
+  EXPECT_EQ(links.First()->Area(), SheetArea(u"E5"));
+  book.Book.History().Undo(1);
+  EXPECT_EQ(links.Count(), 2);
+}

@@ -17,16 +17,6 @@ namespace {
 // Ranges taller than this are kept out of the row index.
 constexpr int32_t kMaxIndexedRows = 256;
 
-TRect NormalizedOnGrid(const TRect& AArea) {
-  TRect r{std::min(AArea.Left, AArea.Right), std::min(AArea.Top, AArea.Bottom),
-          std::max(AArea.Left, AArea.Right), std::max(AArea.Top, AArea.Bottom)};
-  r.Left = std::clamp(r.Left, 0, dxSpreadSheetMaxColumnIndex);
-  r.Right = std::clamp(r.Right, 0, dxSpreadSheetMaxColumnIndex);
-  r.Top = std::clamp(r.Top, 0, dxSpreadSheetMaxRowIndex);
-  r.Bottom = std::clamp(r.Bottom, 0, dxSpreadSheetMaxRowIndex);
-  return r;
-}
-
 bool IsMergeableArea(const TRect& AArea) {
   return dxSpreadSheetIsValidArea(AArea) && (AArea.Left != AArea.Right || AArea.Top != AArea.Bottom);
 }
@@ -112,8 +102,8 @@ TdxSpreadSheetMergedCell* TdxSpreadSheetMergedCellList::Add(const String& AArea)
 }
 
 TdxSpreadSheetMergedCell* TdxSpreadSheetMergedCellList::AddCore(const TRect& AArea) {
-  auto& item = FItems.emplace_back(
-      std::unique_ptr<TdxSpreadSheetMergedCell>(new TdxSpreadSheetMergedCell(this, NormalizedOnGrid(AArea))));
+  auto& item = FItems.emplace_back(std::unique_ptr<TdxSpreadSheetMergedCell>(
+      new TdxSpreadSheetMergedCell(this, dxSpreadSheetNormalizeAndClampArea(AArea))));
   item->FPosition = std::prev(FItems.end());
   ++FCount;
   IndexAdd(item.get());
@@ -172,7 +162,7 @@ void TdxSpreadSheetMergedCellList::ChangeArea(TdxSpreadSheetMergedCell* ACell, c
     Delete(ACell);
     return;
   }
-  const TRect area = NormalizedOnGrid(AArea);
+  const TRect area = dxSpreadSheetNormalizeAndClampArea(AArea);
   if (area == ACell->Area()) return;
   RecordChange(ACell->Area(), area);
   SetAreaCore(ACell, area);
@@ -180,7 +170,7 @@ void TdxSpreadSheetMergedCellList::ChangeArea(TdxSpreadSheetMergedCell* ACell, c
 
 void TdxSpreadSheetMergedCellList::SetAreaCore(TdxSpreadSheetMergedCell* ACell, const TRect& AArea) {
   IndexRemove(ACell);
-  ACell->FArea = NormalizedOnGrid(AArea);
+  ACell->FArea = dxSpreadSheetNormalizeAndClampArea(AArea);
   IndexAdd(ACell);
   Changed();
 }

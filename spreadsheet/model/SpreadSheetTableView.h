@@ -161,6 +161,9 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   int32_t GetFrozenPaneSeparatorWidth() override;
   int32_t GetDimensionsBottom() override;
   int32_t GetMergeCellStylesLockCount() override { return FMergeCellStylesLockCount; }
+  // While raised, row and column style edits are not passed on to their cells.
+  void BeginMergeCellStylesLock() { ++FMergeCellStylesLockCount; }
+  void EndMergeCellStylesLock() { --FMergeCellStylesLockCount; }
   bool IsReading() override;
   bool IsReadingCells() override;
   bool IsUndoRedoInProgress() override;

@@ -62,16 +62,6 @@ class TdxSpreadSheetHistoryUpdateReferencesCommand : public TdxSpreadSheetHistor
   bool FOnRedo;
 };
 
-TRect NormalizeAndClamp(const TRect& AArea) {
-  TRect r{std::min(AArea.Left, AArea.Right), std::min(AArea.Top, AArea.Bottom),
-          std::max(AArea.Left, AArea.Right), std::max(AArea.Top, AArea.Bottom)};
-  r.Left = std::max(r.Left, 0);
-  r.Top = std::max(r.Top, 0);
-  r.Right = std::min(r.Right, dxSpreadSheetMaxColumnIndex);
-  r.Bottom = std::min(r.Bottom, dxSpreadSheetMaxRowIndex);
-  return r;
-}
-
 // An index along the shift axis after the insert (ACount > 0) or delete (ACount < 0) of the
 // indexes AFirst..AFirst+|ACount|-1; AIsEnd tells an area's far edge from its near edge.
 int64_t MapIndex(int64_t AIndex, int32_t AFirst, int32_t ACount, bool AIsEnd) {
@@ -114,7 +104,7 @@ void TdxSpreadSheetTableViewCellsModificationHelper::PrepareArea(const TRect& AA
   if (wholeColumns && FModification == CM::cmShiftCellsHorizontally) FModification = CM::cmShiftColumns;
   if (FModification == CM::cmShiftColumns) a = TRect{a.Left, 0, a.Right, kMaxInt};
   if (FModification == CM::cmShiftRows) a = TRect{0, a.Top, kMaxInt, a.Bottom};
-  FArea = NormalizeAndClamp(a);
+  FArea = dxSpreadSheetNormalizeAndClampArea(a);
   FIsHorizontalShifting =
       FModification == CM::cmShiftCellsHorizontally || FModification == CM::cmShiftColumns;
   FMovableArea = FIsHorizontalShifting ? TRect{FArea.Left, FArea.Top, kMaxInt, FArea.Bottom}
@@ -122,7 +112,7 @@ void TdxSpreadSheetTableViewCellsModificationHelper::PrepareArea(const TRect& AA
 }
 
 void TdxSpreadSheetTableViewCellsModificationHelper::Process(const TRect& AArea) {
-  if (!dxSpreadSheetIsValidArea(NormalizeAndClamp(AArea))) return;
+  if (!dxSpreadSheetIsValidArea(dxSpreadSheetNormalizeAndClampArea(AArea))) return;
   PrepareArea(AArea);
   try {
     Run([&] {
@@ -399,7 +389,7 @@ TdxSpreadSheetHistoryActionClass TdxSpreadSheetTableViewMoveCellsModificationHel
 
 void TdxSpreadSheetTableViewMoveCellsModificationHelper::Process(const TRect& AArea,
                                                                  const TPoint& ATargetPoint) {
-  FSourceArea = NormalizeAndClamp(AArea);
+  FSourceArea = dxSpreadSheetNormalizeAndClampArea(AArea);
   if (!dxSpreadSheetIsValidArea(FSourceArea)) return;
   const int32_t width = FSourceArea.Right - FSourceArea.Left, height = FSourceArea.Bottom - FSourceArea.Top;
   if (ATargetPoint.X < 0 || ATargetPoint.Y < 0 || ATargetPoint.X + width > dxSpreadSheetMaxColumnIndex ||

@@ -1,6 +1,7 @@
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
@@ -58,6 +59,26 @@ String SheetPrefix(const TdxSpreadSheetCustomView* ASheet) {
 
 bool HistoryAccepts(TdxSpreadSheetTableView* AView) {
   return AView != nullptr && AView->GetHistory() != nullptr && AView->GetHistory()->CanAddCommand();
+}
+
+// Areas up to this many cells get every cell made, so that typing into any of them shows the
+// link's font; a larger area (whole rows or columns, or an area read from a file) would make
+// millions of cells, so there only the cells that exist are changed.
+constexpr int64_t kMaxCreatedCells = 65536;
+
+template <typename TProc>
+void ForEachAreaCell(TdxSpreadSheetTableView* AView, const TRect& AArea, TProc&& AProc) {
+  const int64_t count = (static_cast<int64_t>(AArea.Right) - AArea.Left + 1) *
+                        (static_cast<int64_t>(AArea.Bottom) - AArea.Top + 1);
+  if (count <= kMaxCreatedCells) {
+    for (int32_t row = AArea.Top; row <= AArea.Bottom; ++row)
+      for (int32_t column = AArea.Left; column <= AArea.Right; ++column)
+        AProc(AView->CreateCell(row, column));
+    return;
+  }
+  std::vector<TdxSpreadSheetCell*> cells;
+  AView->ForEachCell(AArea, [&](TdxSpreadSheetCell* ACell) { cells.push_back(ACell); });
+  for (TdxSpreadSheetCell* cell : cells) AProc(cell);
 }
 
 // Runs a change of a hyperlink as one "Change Hyperlink" step (or inside the step already open):
@@ -438,13 +459,12 @@ void TdxSpreadSheetHyperlink::ApplyToCells() {
         } else if (anchor->AsString().empty() && !display.empty()) {
           anchor->SetText(display);
         }
-        for (int32_t row = area.Top; row <= area.Bottom; ++row)
-          for (int32_t column = area.Left; column <= area.Right; ++column) {
-            TdxSpreadSheetCustomFont& font = view->CreateCell(row, column)->Style().Font();
-            TFontStyles style = font.Style();
-            style.Include(TFontStyle::fsUnderline);
-            font.ChangeFont(font.Name(), font.Charset(), style, font.Pitch(), font.Size(), kHyperlinkColor);
-          }
+        ForEachAreaCell(view, area, [](TdxSpreadSheetCell* ACell) {
+          TdxSpreadSheetCustomFont& font = ACell->Style().Font();
+          TFontStyles style = font.Style();
+          style.Include(TFontStyle::fsUnderline);
+          font.ChangeFont(font.Name(), font.Charset(), style, font.Pitch(), font.Size(), kHyperlinkColor);
+        });
       },
       [&] { view->EndUpdate(); });
 }
@@ -459,9 +479,8 @@ void TdxSpreadSheetHyperlink::RestoreCellsFont() {
   platform::TryFinally(
       [&] {
         const TRect area = Area();
-        for (int32_t row = area.Top; row <= area.Bottom; ++row)
-          for (int32_t column = area.Left; column <= area.Right; ++column)
-            view->CreateCell(row, column)->Style().Font().SetHandle(font);
+        ForEachAreaCell(view, area,
+                        [font](TdxSpreadSheetCell* ACell) { ACell->Style().Font().SetHandle(font); });
       },
       [&] { view->EndUpdate(); });
 }

@@ -194,3 +194,12 @@ TEST(TdxSpreadSheetHyperlinks, ClearingValuesRemovesTheHyperlinksThatStartThere)
   book.Book.History().Undo(1);
   EXPECT_EQ(links.Count(), 2);
 }
+
+TEST(TdxSpreadSheetHyperlinks, AWholeColumnLinkChangesOnlyTheCellsThatExist) {
+  TSheetEditBook book;
+  book.Set(u"C7", u"x");
+  TdxSpreadSheetHyperlink* link = book.Sheet->Hyperlinks().Add(TRect{2, 0, 3, dxSpreadSheetMaxRowIndex});
+  link->SetValue(u"http://a.example");
+  EXPECT_TRUE(book.Cell(u"C7")->StyleHandle()->Font()->Style.Contains(TFontStyle::fsUnderline));
+  EXPECT_LE(book.Sheet->Rows().Count(), 2);  // rows 1 and 7, not a million
+}

@@ -10,6 +10,7 @@
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
@@ -26,6 +27,44 @@ constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
 TdxSpreadSheetConfirmationHandler& ConfirmationHandler() {
   static TdxSpreadSheetConfirmationHandler handler;
   return handler;
+}
+
+// Keeps a defined name's reference text from before an update that changed it; undo gives the name
+// that text again (redo needs nothing: redoing the update rewrites it).
+class TdxSpreadSheetHistoryDefinedNameChangedCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryDefinedNameChangedCommand(TdxSpreadSheetDefinedName* AName, const String& AText)
+      : FNames(AName->Names()), FCaption(AName->Caption()), FScope(AName->Scope()), FText(AText) {}
+  void Undo() override {
+    if (TdxSpreadSheetDefinedName* name = FNames->GetItemByName(FCaption, FScope)) name->SetReference(FText);
+  }
+
+ private:
+  TdxSpreadSheetDefinedNames* FNames;  // not owned
+  String FCaption;
+  TdxSpreadSheetCustomView* FScope;  // not owned
+  String FText;
+};
+
+// Every formula of the workbook and every defined name's reference follow an insert, delete or
+// move of cells of AView. With ARecord, the old texts of what a delete or move changed are kept.
+void UpdateAllReferences(TdxSpreadSheetTableView* AView, const TRect& AArea, const TPoint& AOrigin,
+                         Mode AMode, bool ARecord) {
+  TdxSpreadSheetFormulaController& controller = AView->SpreadSheet()->FormulaController();
+  // Anchors are refreshed when changes are applied; an enclosing bracket or the commands undone
+  // before this one may have moved cells since.
+  controller.UpdateAnchorsAndBounds();
+  controller.UpdateReferences(AView, AArea, AOrigin, AMode);
+  TdxSpreadSheetDefinedNames& names = AView->SpreadSheet()->DefinedNames();
+  TdxSpreadSheetHistory* history = AView->GetHistory();
+  for (int32_t i = 0; i < names.Count(); ++i) {
+    TdxSpreadSheetDefinedName* name = names.GetName(i);
+    if (name->Formula() == nullptr) continue;
+    const String text = name->Reference();
+    if (name->Formula()->UpdateReferences(AView, AArea, AOrigin, AMode) && ARecord &&
+        AMode != Mode::urmInsert && history != nullptr && history->CanAddCommand())
+      history->AddCommand(std::make_unique<TdxSpreadSheetHistoryDefinedNameChangedCommand>(name, text));
+  }
 }
 
 // One formula-reference update of an insert or delete, replayed by the history. The model's
@@ -48,12 +87,8 @@ class TdxSpreadSheetHistoryUpdateReferencesCommand : public TdxSpreadSheetHistor
 
  private:
   void Update() {
-    TdxSpreadSheetFormulaController& controller = FView->SpreadSheet()->FormulaController();
-    // The commands undone or redone before this one moved cells; their formulas' anchors are
-    // brought up to date before references are read against them.
-    controller.UpdateAnchorsAndBounds();
-    controller.UpdateReferences(FView, FArea, FOrigin, FMode);
-    controller.UpdateAnchorsAndBounds();
+    UpdateAllReferences(FView, FArea, FOrigin, FMode, false);
+    FView->SpreadSheet()->FormulaController().UpdateAnchorsAndBounds();
   }
   TdxSpreadSheetTableView* FView;  // not owned
   TRect FArea;
@@ -183,13 +218,10 @@ void TdxSpreadSheetTableViewCellsModificationHelper::UpdateFormulaReferences() {
   const TPoint insertOrigin =
       FIsHorizontalShifting ? TPoint{a.Right + 1, a.Top} : TPoint{a.Left, a.Bottom + 1};
   const TPoint deleteOrigin = FIsHorizontalShifting ? TPoint{-1, a.Top} : TPoint{a.Left, -1};
-  TdxSpreadSheetFormulaController& controller = SpreadSheet()->FormulaController();
-  // Anchors are refreshed when changes are applied; an enclosing bracket may still hold them.
-  controller.UpdateAnchorsAndBounds();
   if (IsInsert())
-    controller.UpdateReferences(FView, a, insertOrigin, Mode::urmInsert);
+    UpdateAllReferences(FView, a, insertOrigin, Mode::urmInsert, true);
   else
-    controller.UpdateReferences(FView, a, deleteOrigin, Mode::urmDelete);
+    UpdateAllReferences(FView, a, deleteOrigin, Mode::urmDelete, true);
   TdxSpreadSheetHistory& history = History();
   if (history.CanAddCommand())
     history.AddCommand(std::make_unique<TdxSpreadSheetHistoryUpdateReferencesCommand>(
@@ -420,9 +452,7 @@ void TdxSpreadSheetTableViewMoveCellsModificationHelper::ProcessCore() {
         moving.push_back(r);
     });
   }
-  TdxSpreadSheetFormulaController& controller = SpreadSheet()->FormulaController();
-  controller.UpdateAnchorsAndBounds();
-  controller.UpdateReferences(FView, s, TPoint{t.Left, t.Top}, Mode::urmMove);
+  UpdateAllReferences(FView, s, TPoint{t.Left, t.Top}, Mode::urmMove, true);
   TdxSpreadSheetHistory& history = History();
   if (history.CanAddCommand())
     history.AddCommand(std::make_unique<TdxSpreadSheetHistoryUpdateReferencesCommand>(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestSupport.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/model/tests/SheetEditBook.h"
@@ -186,4 +187,23 @@ TEST(TdxSpreadSheetTableViewMoveCellsModificationHelper, ABlockMovesWithItsRefer
   EXPECT_EQ(book.Merged(), "A2:B2 E5:F5");
   book.Book.History().Redo(1);
   moved();
+}
+
+TEST(TdxSpreadSheetTableViewInsertCellsHelper, DefinedNamesFollowAndUndoTakesThemBack) {
+  TSheetEditBook book;
+  TdxSpreadSheetDefinedName* name = book.Book.DefinedNames().Add(u"Rate", u"=Sheet1!$A$5");
+  TdxSpreadSheetDefinedName* block = book.Book.DefinedNames().Add(u"Block", u"=Sheet1!$B$2:$B$9");
+  dxSpreadSheetInsertRows(book.Sheet, 1, 2);
+  EXPECT_EQ(platform::ToUtf8(name->Reference()), "=Sheet1!$A$7");
+  EXPECT_EQ(platform::ToUtf8(block->Reference()), "=Sheet1!$B$4:$B$11");  // row 2 is where rows go in
+  dxSpreadSheetDeleteRows(book.Sheet, 6, 1);
+  EXPECT_EQ(platform::ToUtf8(name->Reference()), "=Sheet1!#REF!");
+  EXPECT_EQ(platform::ToUtf8(block->Reference()), "=Sheet1!$B$4:$B$10");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(platform::ToUtf8(name->Reference()), "=Sheet1!$A$7");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(platform::ToUtf8(name->Reference()), "=Sheet1!$A$5");
+  EXPECT_EQ(platform::ToUtf8(block->Reference()), "=Sheet1!$B$2:$B$9");
+  book.Book.History().Redo(2);
+  EXPECT_EQ(platform::ToUtf8(name->Reference()), "=Sheet1!#REF!");
 }

@@ -181,6 +181,18 @@ void TdxSpreadSheetCell::Changed(const TdxSpreadSheetChanges& AChanges) {
   ReleaseDisplayValue();
 }
 
+void TdxSpreadSheetCell::ExchangeValues(TdxSpreadSheetCell& AOther) {
+  if (&AOther == this) return;
+  dxSpreadSheetRecordCellExchange(this, &AOther);
+  std::swap(FData, AOther.FData);
+  std::swap(FDataType, AOther.FDataType);
+  if (DataType() == DT::cdtFormula && FData.Formula != nullptr) FData.Formula->SetOwner(this);
+  if (AOther.DataType() == DT::cdtFormula && AOther.FData.Formula != nullptr)
+    AOther.FData.Formula->SetOwner(&AOther);
+  Changed(kValueChanged);
+  AOther.Changed(kValueChanged);
+}
+
 void TdxSpreadSheetCell::ReleaseValue() {
   const DT type = DataType();
   TData data = FData;

@@ -82,6 +82,9 @@ class TdxSpreadSheetCell {
   IdxSpreadSheetTableItemsView& Sheet() const;
 
   void Assign(const TdxSpreadSheetCell& ASource);
+  // Exchanges the values (a formula goes with its value and reads relative to its new place)
+  // with another cell of the same sheet; styles stay. Both changes are recorded for undo.
+  void ExchangeValues(TdxSpreadSheetCell& AOther);
 
   // Value kind and tests.
   TdxSpreadSheetCellDataType DataType() const { return static_cast<TdxSpreadSheetCellDataType>(FDataType); }

@@ -11,6 +11,7 @@
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetFormats.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
@@ -61,6 +62,7 @@ TdxCustomSpreadSheet::~TdxCustomSpreadSheet() {
 void TdxCustomSpreadSheet::CreateSubObjects() {
   FListeners = std::make_unique<TdxSpreadSheetListeners>();
   FFormulaController = std::make_unique<TdxSpreadSheetFormulaController>(this);
+  FDefinedNames = std::make_unique<TdxSpreadSheetDefinedNames>(this);
   FOptionsBehavior = std::make_unique<TdxSpreadSheetOptionsBehavior>(this);
   FOptionsProtection = std::make_unique<TdxSpreadSheetWorkbookProtectionOptions>(
       [this](TdxSpreadSheetCustomProtectionOptions&) { ProtectionChanged(); });
@@ -86,6 +88,7 @@ void TdxCustomSpreadSheet::DestroySubObjects() {
     sheet.reset();
   }
   FVisibleSheets.clear();
+  FDefinedNames.reset();
   FFormulaController.reset();
   FStringTable.reset();
   FDefaultCellStyle.reset();
@@ -164,6 +167,7 @@ void TdxCustomSpreadSheet::DeleteSheet(TdxSpreadSheetCustomView* AView) {
 void TdxCustomSpreadSheet::DeleteSheetCore(TdxSpreadSheetCustomView* AView, int32_t AIndex) {
   const int32_t index = AIndex;
   ViewRemoving(AView);
+  FDefinedNames->SheetRemoving(AView);
   AView->FIsDestroying = true;
   if (AView->FReferenceLinkHost) AView->FReferenceLinkHost->ReleaseObject();
   std::unique_ptr<TdxSpreadSheetCustomView> sheet = std::move(FSheets.FItems[static_cast<size_t>(index)]);
@@ -232,6 +236,7 @@ void TdxCustomSpreadSheet::ClearAll() {
     BeginUpdate();
     platform::TryFinally(
         [&] {
+          FDefinedNames->Clear();
           while (!FSheets.FItems.empty()) DeleteSheet(FSheets.FItems.back().get());
           FDefaultCellStyle->Reset();
           FActiveSheetIndex = -1;

@@ -19,6 +19,7 @@ class TdxSpreadSheetTableView;
 class TdxSpreadSheetCellStyles;
 class TdxSpreadSheetCellStyleHandle;
 class TdxSpreadSheetDefaultCellStyle;
+class TdxSpreadSheetDefinedNames;
 class TdxSpreadSheetDefaultCellStyleOwner;
 class TdxSpreadSheetSharedStringTable;
 class TdxSpreadSheetControlFormatSettings;
@@ -126,6 +127,7 @@ class TdxCustomSpreadSheet {
   TdxSpreadSheetControlFormatSettings& FormatSettings() { return *FFormatSettings; }
   TdxSpreadSheetFormulaController& FormulaController() { return *FFormulaController; }
   TdxSpreadSheetHistory& History() { return *FHistory; }
+  TdxSpreadSheetDefinedNames& DefinedNames() { return *FDefinedNames; }
   TdxSpreadSheetOptionsBehavior& OptionsBehavior() { return *FOptionsBehavior; }
   TdxSpreadSheetOptionsView& OptionsView() { return *FOptionsView; }
   TdxSpreadSheetWorkbookProtectionOptions& OptionsProtection() { return *FOptionsProtection; }
@@ -219,6 +221,7 @@ class TdxCustomSpreadSheet {
 
   std::unique_ptr<TdxSpreadSheetListeners> FListeners;
   std::unique_ptr<TdxSpreadSheetFormulaController> FFormulaController;
+  std::unique_ptr<TdxSpreadSheetDefinedNames> FDefinedNames;
   std::unique_ptr<TdxSpreadSheetOptionsBehavior> FOptionsBehavior;
   std::unique_ptr<TdxSpreadSheetWorkbookProtectionOptions> FOptionsProtection;
   std::unique_ptr<TdxSpreadSheetOptionsView> FOptionsView;

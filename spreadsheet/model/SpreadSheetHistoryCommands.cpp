@@ -19,10 +19,14 @@ namespace {
 std::vector<uint8_t> SaveCell(const TdxSpreadSheetCell* ACell) {
   platform::MemoryStream stream;
   TcxWriter writer(stream);
-  if (ACell != nullptr)
+  if (ACell != nullptr) {
+    // A formula's text is read against its anchor, which follows a moved cell only when changes
+    // are applied; inside a long undo or an edit bracket the cell may have moved since.
+    if (TdxSpreadSheetFormula* formula = ACell->AsFormula()) formula->UpdateArrayFormulaArea();
     ACell->SaveToStream(writer);
-  else
+  } else {
     writer.WriteByte(static_cast<uint8_t>(TdxSpreadSheetCellDataType::cdtBlank));
+  }
   return stream.Data();
 }
 
@@ -298,6 +302,16 @@ TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryMoveCellCommand::ActionCla
   return &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>;
 }
 
+void TdxSpreadSheetHistoryExchangeCellValuesCommand::Exchange() {
+  auto cellAt = [&](int32_t ARow, int32_t AColumn) -> TdxSpreadSheetCell* {
+    auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->GetItem(ARow));
+    return row != nullptr ? row->GetCell(AColumn) : nullptr;
+  };
+  TdxSpreadSheetCell* cell1 = cellAt(FRow1, FColumn1);
+  TdxSpreadSheetCell* cell2 = cellAt(FRow2, FColumn2);
+  if (cell1 != nullptr && cell2 != nullptr) cell1->ExchangeValues(*cell2);
+}
+
 void TdxSpreadSheetHistoryMoveCellCommand::Move(int32_t AFromRow, int32_t AFromColumn, int32_t AToRow,
                                                 int32_t AToColumn) {
   auto* row = static_cast<TdxSpreadSheetTableRow*>(FRows->GetItem(AFromRow));
@@ -353,6 +367,14 @@ void dxSpreadSheetRecordCellChange(TdxSpreadSheetCell* ACell) {
   if (ACell == nullptr) return;
   dxRecord(ACell->Sheet().GetHistory(),
            [&] { return std::make_unique<TdxSpreadSheetHistoryChangeCellCommand>(ACell); });
+}
+
+void dxSpreadSheetRecordCellExchange(TdxSpreadSheetCell* ACell1, TdxSpreadSheetCell* ACell2) {
+  dxRecord(ACell1->Sheet().GetHistory(), [&] {
+    return std::make_unique<TdxSpreadSheetHistoryExchangeCellValuesCommand>(
+        ACell1->Row()->Owner(), ACell1->RowIndex(), ACell1->ColumnIndex(), ACell2->RowIndex(),
+        ACell2->ColumnIndex());
+  });
 }
 
 void dxSpreadSheetRecordCellStyleChange(TdxSpreadSheetCell* ACell) {

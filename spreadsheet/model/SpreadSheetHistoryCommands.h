@@ -236,6 +236,23 @@ class TdxSpreadSheetHistoryMoveCellCommand : public TdxSpreadSheetHistoryCustomC
   int32_t FSourceRow, FSourceColumn, FTargetRow, FTargetColumn;
 };
 
+// Records an exchange of two cells' values (sorting); undo and redo exchange them again, so a
+// formula goes back and forth as the same formula, not as its text read at a place where its
+// relative references may fall off the grid.
+class TdxSpreadSheetHistoryExchangeCellValuesCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryExchangeCellValuesCommand(TdxSpreadSheetTableItems* ARows, int32_t ARow1,
+                                                 int32_t AColumn1, int32_t ARow2, int32_t AColumn2)
+      : FRows(ARows), FRow1(ARow1), FColumn1(AColumn1), FRow2(ARow2), FColumn2(AColumn2) {}
+  void Undo() override { Exchange(); }
+  void Redo() override { Exchange(); }
+
+ private:
+  void Exchange();
+  TdxSpreadSheetTableItems* FRows;  // not owned
+  int32_t FRow1, FColumn1, FRow2, FColumn2;
+};
+
 // Records a row's or column's move to another index; undo moves it back.
 class TdxSpreadSheetHistoryMoveItemCommand : public TdxSpreadSheetHistoryCustomCommand {
  public:
@@ -279,6 +296,7 @@ void dxSpreadSheetRecordItemStyleChange(TdxSpreadSheetTableItem* AItem);
 void dxSpreadSheetRecordItemDeletion(TdxSpreadSheetTableItem* AItem);
 void dxSpreadSheetRecordDefaultSizeChange(TdxSpreadSheetTableItems* AItems);
 void dxSpreadSheetRecordCellMove(TdxSpreadSheetCell* ACell, int32_t AOldRow, int32_t AOldColumn);
+void dxSpreadSheetRecordCellExchange(TdxSpreadSheetCell* ACell1, TdxSpreadSheetCell* ACell2);
 void dxSpreadSheetRecordItemMove(TdxSpreadSheetTableItem* AItem, int32_t AOldIndex);
 // A shift of a list's own items, or of the cells of one row.
 void dxSpreadSheetRecordShift(TdxSpreadSheetTableItems* AItems, int32_t AStartIndex, int32_t ADelta);

@@ -16,7 +16,10 @@
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/TableItemGroups.h"
 
 namespace {
@@ -73,11 +76,19 @@ void TdxSpreadSheetTableView::CreateSubClasses() {
   FSelection = std::make_unique<TdxSpreadSheetTableViewSelection>(this);
   FRows = std::make_unique<TdxSpreadSheetTableRows>(this);
   FColumns = std::make_unique<TdxSpreadSheetTableColumns>(this);
+  FMergedCells = std::make_unique<TdxSpreadSheetMergedCellList>(this);
+  FHyperlinks = std::make_unique<TdxSpreadSheetHyperlinks>(this);
+  FOptionsPrint = std::make_unique<TdxSpreadSheetTableViewOptionsPrint>([this] {
+    AddChanges({TdxSpreadSheetChange::sscOptionsPrint, TdxSpreadSheetChange::sscModified});
+  });
 }
 
 void TdxSpreadSheetTableView::DestroySubClasses() {
   // Each field is emptied before its object goes, so that callbacks made while cells are freed
   // see a sheet without rows rather than a half-destroyed list.
+  FOptionsPrint.reset();
+  FHyperlinks.reset();
+  FMergedCells.reset();
   std::unique_ptr<TdxSpreadSheetTableColumns> columns = std::move(FColumns);
   std::unique_ptr<TdxSpreadSheetTableRows> rows = std::move(FRows);
   if (rows) rows->Clear();
@@ -527,6 +538,8 @@ void TdxSpreadSheetTableView::ClearCellsCore(const TRect& AArea,
   if (!CanModifyDataInArrayFormulaArea(AArea, TdxSpreadSheetCellsModificationMode::cmmClear))
     throw EdxSpreadSheetCannotChangePartOfArrayError(
         platform::GetResourceString(sdxErrorCannotChangePartOfArray));
+  // Before the cells: a hyperlink that goes gives its cells their plain font back.
+  if (AOptions.Contains(Option::ccoHyperlinks)) FHyperlinks->DeleteItems(AArea);
   if (AOptions.Contains(Option::ccoValues) || AOptions.Contains(Option::ccoStyles) ||
       AOptions.Contains(Option::ccoFreeCellInstances)) {
     const bool isProtected = IsProtected();

@@ -13,6 +13,9 @@
 #include "spreadsheet/model/Types.h"
 
 class TdxSpreadSheetSheetProtectionOptions;
+class TdxSpreadSheetMergedCellList;
+class TdxSpreadSheetHyperlinks;
+class TdxSpreadSheetTableViewOptionsPrint;
 
 enum class TdxSpreadSheetTableViewClearCellsOption : uint8_t {
   ccoValues,
@@ -43,6 +46,9 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   TdxSpreadSheetTableViewOptions& Options() const;
   TdxSpreadSheetSheetProtectionOptions& OptionsProtection() const { return *FOptionsProtection; }
   TdxSpreadSheetTableViewSelection& Selection() const { return *FSelection; }
+  TdxSpreadSheetMergedCellList& MergedCells() const { return *FMergedCells; }
+  TdxSpreadSheetHyperlinks& Hyperlinks() const { return *FHyperlinks; }
+  TdxSpreadSheetTableViewOptionsPrint& OptionsPrint() const { return *FOptionsPrint; }
   const String& GUID() const { return FGUID; }
 
   // Cells.
@@ -155,6 +161,9 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   int32_t GetFrozenPaneSeparatorWidth() override;
   int32_t GetDimensionsBottom() override;
   int32_t GetMergeCellStylesLockCount() override { return FMergeCellStylesLockCount; }
+  // While raised, row and column style edits are not passed on to their cells.
+  void BeginMergeCellStylesLock() { ++FMergeCellStylesLockCount; }
+  void EndMergeCellStylesLock() { --FMergeCellStylesLockCount; }
   bool IsReading() override;
   bool IsReadingCells() override;
   bool IsUndoRedoInProgress() override;
@@ -183,6 +192,9 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   std::unique_ptr<TdxSpreadSheetTableViewSelection> FSelection;
   std::unique_ptr<TdxSpreadSheetTableRows> FRows;
   std::unique_ptr<TdxSpreadSheetTableColumns> FColumns;
+  std::unique_ptr<TdxSpreadSheetMergedCellList> FMergedCells;
+  std::unique_ptr<TdxSpreadSheetHyperlinks> FHyperlinks;
+  std::unique_ptr<TdxSpreadSheetTableViewOptionsPrint> FOptionsPrint;
   TRect FDimensions{0, 0, 0, 0};
   int32_t FFrozenColumn = -1;
   int32_t FFrozenRow = -1;

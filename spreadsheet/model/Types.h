@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,14 @@ inline constexpr int32_t dxSpreadSheetMaxRowIndex = 1048575;
 inline constexpr int32_t dxSpreadSheetMaxColumnIndex = 16383;
 inline constexpr int32_t dxSpreadSheetMaxRowCount = dxSpreadSheetMaxRowIndex + 1;
 inline constexpr int32_t dxSpreadSheetMaxColumnCount = dxSpreadSheetMaxColumnIndex + 1;
+
+// An area with reversed edges swapped, then clamped to the grid (left and top at least 0, right
+// and bottom at most the last column and row).
+inline TRect dxSpreadSheetNormalizeAndClampArea(const TRect& AArea) {
+  return TRect{std::max(std::min(AArea.Left, AArea.Right), 0), std::max(std::min(AArea.Top, AArea.Bottom), 0),
+               std::min(std::max(AArea.Left, AArea.Right), dxSpreadSheetMaxColumnIndex),
+               std::min(std::max(AArea.Top, AArea.Bottom), dxSpreadSheetMaxRowIndex)};
+}
 
 // TdxSpreadSheetMessageType, the kinds of messages of readers and writers, comes with the filer.
 

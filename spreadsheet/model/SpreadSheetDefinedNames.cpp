@@ -1,0 +1,223 @@
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+
+#include <algorithm>
+
+#include "platform/core/Format.h"
+#include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
+#include "platform/text/Case.h"
+#include "spreadsheet/model/BinaryStream.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetCustomView.h"
+
+// --- TdxSpreadSheetDefinedNameFormula ---------------------------------------------------------
+
+TdxSpreadSheetCustomView* TdxSpreadSheetDefinedNameFormula::View() const {
+  if (FOwner->Scope() != nullptr) return FOwner->Scope();
+  TdxCustomSpreadSheet* book = FOwner->Names()->SpreadSheet();
+  return book != nullptr && book->SheetCount() > 0 ? book->GetSheet(0) : nullptr;
+}
+
+// --- TdxSpreadSheetDefinedName ----------------------------------------------------------------
+
+TdxSpreadSheetDefinedName::TdxSpreadSheetDefinedName(TdxSpreadSheetDefinedNames* AOwner)
+    : TdxSpreadSheetObjectListItem(AOwner) {}
+
+TdxSpreadSheetDefinedName::~TdxSpreadSheetDefinedName() {
+  if (TdxSpreadSheetDefinedNames* names = Names()) {
+    names->IndexRemove(this);
+    if (names->SpreadSheet() != nullptr && !names->SpreadSheet()->IsDestroying())
+      names->SpreadSheet()->FormulaController().ClearResults();
+  }
+  FFormula.reset();
+}
+
+TdxSpreadSheetDefinedNames* TdxSpreadSheetDefinedName::Names() const {
+  return static_cast<TdxSpreadSheetDefinedNames*>(Owner());
+}
+
+void TdxSpreadSheetDefinedName::SetCaption(const String& AValue) {
+  if (TdxSpreadSheetDefinedNames::Key(AValue) == TdxSpreadSheetDefinedNames::Key(FCaption)) return;
+  TdxSpreadSheetDefinedNames* names = Names();
+  // Two names of one caption in one scope could never be told apart by a formula.
+  if (names != nullptr && names->GetItemByName(AValue, FScope) != nullptr)
+    throw EdxSpreadSheetError(
+        platform::Format(platform::GetResourceString(sdxErrorDefinedNameAlreadyExists), {AValue}));
+  if (names != nullptr) names->IndexRemove(this);
+  FCaption = AValue;
+  if (names != nullptr) {
+    names->IndexAdd(this);
+    if (names->SpreadSheet() != nullptr) names->SpreadSheet()->FormulaController().ClearResults();
+  }
+}
+
+String TdxSpreadSheetDefinedName::Reference() const { return FFormula ? FFormula->AsText() : String(); }
+
+void TdxSpreadSheetDefinedName::SetReference(const String& AValue) {
+  if (FFormula && TdxSpreadSheetDefinedNames::Key(AValue) == TdxSpreadSheetDefinedNames::Key(Reference()))
+    return;
+  if (!FFormula && AValue.empty()) return;
+  TdxCustomSpreadSheet* book = Names() != nullptr ? Names()->SpreadSheet() : nullptr;
+  if (AValue.empty()) {
+    FFormula.reset();
+  } else {
+    std::unique_ptr<TdxSpreadSheetCustomFormula> formula =
+        std::make_unique<TdxSpreadSheetDefinedNameFormula>(this);
+    if (book == nullptr)
+      throw EdxSpreadSheetError(
+          platform::Format(platform::GetResourceString(sdxErrorInvalidReference), {AValue, 0}));
+    book->FormulaController().ParseFormulaText(AValue, formula);
+    FFormula.reset(static_cast<TdxSpreadSheetDefinedNameFormula*>(formula.release()));
+  }
+  if (book != nullptr) book->DefinedNamesChanged();
+}
+
+String TdxSpreadSheetDefinedName::ValueAsText() const {
+  if (!FFormula) return String();
+  return FFormula->Value().ToString();
+}
+
+String TdxSpreadSheetDefinedName::ToString() const {
+  String result = FScope != nullptr ? FScope->Caption() + u"!" + FCaption : FCaption;
+  if (result.find(u' ') != String::npos) result = u"'" + result + u"'";
+  return result;
+}
+
+void TdxSpreadSheetDefinedName::SaveToStream(TcxWriter& AWriter) const {
+  AWriter.WriteWideString(FCaption);
+  AWriter.WriteInteger(FScope != nullptr ? FScope->Index() : -1);
+  AWriter.WriteBoolean(FFormula != nullptr);
+  if (FFormula) AWriter.WriteWideString(Reference());
+}
+
+// --- TdxSpreadSheetDefinedNames ---------------------------------------------------------------
+
+TdxSpreadSheetDefinedNames::TdxSpreadSheetDefinedNames(TdxCustomSpreadSheet* ASpreadSheet)
+    : TdxSpreadSheetObjectList(ASpreadSheet) {}
+
+TdxSpreadSheetDefinedNames::~TdxSpreadSheetDefinedNames() { FreeItems(); }
+
+String TdxSpreadSheetDefinedNames::Key(const String& ACaption) {
+  return platform::text::AnsiLowerCase(ACaption);
+}
+
+void TdxSpreadSheetDefinedNames::IndexAdd(TdxSpreadSheetDefinedName* AName) {
+  FIndex[Key(AName->FCaption)].push_back(AName);
+}
+
+void TdxSpreadSheetDefinedNames::IndexRemove(TdxSpreadSheetDefinedName* AName) {
+  auto it = FIndex.find(Key(AName->FCaption));
+  if (it == FIndex.end()) return;
+  std::erase(it->second, AName);
+  if (it->second.empty()) FIndex.erase(it);
+}
+
+TdxSpreadSheetDefinedName* TdxSpreadSheetDefinedNames::Add(const String& ACaption, const String& AReference,
+                                                           TdxSpreadSheetCustomView* AScope) {
+  if (GetItemByName(ACaption, AScope) != nullptr)
+    throw EdxSpreadSheetError(
+        platform::Format(platform::GetResourceString(sdxErrorDefinedNameAlreadyExists), {ACaption}));
+  auto* name = new TdxSpreadSheetDefinedName(this);  // the list owns it from here
+  name->FCaption = ACaption;
+  name->FScope = AScope;
+  try {
+    name->SetReference(AReference);
+  } catch (...) {
+    delete name;  // a reference that does not parse adds no name
+    throw;
+  }
+  IndexAdd(name);
+  return name;
+}
+
+TdxSpreadSheetDefinedName* TdxSpreadSheetDefinedNames::AddOrSet(const String& ACaption,
+                                                                const String& AReference,
+                                                                TdxSpreadSheetCustomView* AScope) {
+  if (TdxSpreadSheetDefinedName* name = GetItemByName(ACaption, AScope)) {
+    name->SetReference(AReference);
+    return name;
+  }
+  return Add(ACaption, AReference, AScope);
+}
+
+TdxSpreadSheetDefinedName* TdxSpreadSheetDefinedNames::AddFromStream(TcxReader& AReader) {
+  const String caption = AReader.ReadWideString();
+  const int32_t scopeIndex = AReader.ReadInteger();
+  TdxSpreadSheetCustomView* scope = nullptr;
+  if (scopeIndex >= 0) {
+    if (SpreadSheet() == nullptr || scopeIndex >= SpreadSheet()->SheetCount())
+      throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidDocumentType));
+    scope = SpreadSheet()->GetSheet(scopeIndex);
+  }
+  const bool hasFormula = AReader.ReadBoolean();
+  if (hasFormula && AReader.Version() < 4) throw EdxSpreadSheetFormatError(u"TdxSpreadSheetDefinedName");
+  const String reference = hasFormula ? AReader.ReadWideString() : String();
+  return Add(caption, reference, scope);
+}
+
+TdxSpreadSheetDefinedName* TdxSpreadSheetDefinedNames::GetItemByName(const String& ACaption,
+                                                                     TdxSpreadSheetCustomView* AScope) const {
+  auto it = FIndex.find(Key(ACaption));
+  if (it == FIndex.end()) return nullptr;
+  for (TdxSpreadSheetDefinedName* name : it->second)
+    if (name->FScope == AScope) return name;
+  return nullptr;
+}
+
+int32_t TdxSpreadSheetDefinedNames::IndexOf(const String& ACaption) const {
+  auto it = FIndex.find(Key(ACaption));
+  if (it == FIndex.end() || it->second.empty()) return -1;
+  for (TdxSpreadSheetDefinedName* name : it->second)
+    if (name->FScope == nullptr) return name->Index();
+  return it->second.front()->Index();
+}
+
+int32_t TdxSpreadSheetDefinedNames::IndexOf(const String& ACaption, TdxSpreadSheetCustomView* AScope) const {
+  TdxSpreadSheetDefinedName* name = GetItemByName(ACaption, AScope);
+  return name != nullptr ? name->Index() : -1;
+}
+
+void TdxSpreadSheetDefinedNames::Remove(TdxSpreadSheetObjectListItem* AItem) {
+  // Found by address: a name being destroyed is no longer a whole name (and has left the index
+  // in its own destructor already).
+  for (auto it = FIndex.begin(); it != FIndex.end();) {
+    std::erase_if(it->second, [&](TdxSpreadSheetDefinedName* AName) {
+      return static_cast<TdxSpreadSheetObjectListItem*>(AName) == AItem;
+    });
+    it = it->second.empty() ? FIndex.erase(it) : std::next(it);
+  }
+  TdxSpreadSheetObjectList::Remove(AItem);
+}
+
+void TdxSpreadSheetDefinedNames::SheetRemoving(TdxSpreadSheetCustomView* AView) {
+  std::vector<TdxSpreadSheetDefinedName*> scoped;
+  for (int32_t i = 0; i < Count(); ++i)
+    if (GetName(i)->FScope == AView) scoped.push_back(GetName(i));
+  for (TdxSpreadSheetDefinedName* name : scoped) {
+    if (GetItemByName(name->FCaption, nullptr) != nullptr) {
+      delete name;
+      continue;
+    }
+    name->FScope = nullptr;
+  }
+}
+
+void TdxSpreadSheetDefinedNames::ReparseAll() {
+  for (int32_t i = 0; i < Count(); ++i) {
+    TdxSpreadSheetDefinedName* name = GetName(i);
+    if (!name->FFormula) continue;
+    const String text = name->Reference();
+    name->FFormula.reset();
+    name->SetReference(text);
+  }
+}
+
+void TdxSpreadSheetDefinedNames::Changed() {
+  if (SpreadSheet() != nullptr && !SpreadSheet()->IsDestroying()) SpreadSheet()->DefinedNamesChanged();
+}
+
+void TdxSpreadSheetDefinedNames::FreeItems() {
+  FIndex.clear();
+  TdxSpreadSheetObjectList::FreeItems();
+}

@@ -1,0 +1,528 @@
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Localizer.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/TableItems.h"
+
+using Mode = TdxSpreadSheetFormulaUpdateReferencesMode;
+using Resolution = TdxSpreadSheetTableViewMergedCellsConflictResolution;
+using CM = TdxSpreadSheetCellsModification;
+
+namespace {
+
+constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+
+TdxSpreadSheetConfirmationHandler& ConfirmationHandler() {
+  static TdxSpreadSheetConfirmationHandler handler;
+  return handler;
+}
+
+// Keeps a defined name's reference text from before an update that changed it; undo gives the name
+// that text again (redo needs nothing: redoing the update rewrites it).
+class TdxSpreadSheetHistoryDefinedNameChangedCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryDefinedNameChangedCommand(TdxSpreadSheetDefinedName* AName, const String& AText)
+      : FNames(AName->Names()), FCaption(AName->Caption()), FScope(AName->Scope()), FText(AText) {}
+  void Undo() override {
+    if (TdxSpreadSheetDefinedName* name = FNames->GetItemByName(FCaption, FScope)) name->SetReference(FText);
+  }
+
+ private:
+  TdxSpreadSheetDefinedNames* FNames;  // not owned
+  String FCaption;
+  TdxSpreadSheetCustomView* FScope;  // not owned
+  String FText;
+};
+
+// Every formula of the workbook and every defined name's reference follow an insert, delete or
+// move of cells of AView. With ARecord, the old texts of what a delete or move changed are kept.
+void UpdateAllReferences(TdxSpreadSheetTableView* AView, const TRect& AArea, const TPoint& AOrigin,
+                         Mode AMode, bool ARecord) {
+  TdxSpreadSheetFormulaController& controller = AView->SpreadSheet()->FormulaController();
+  // Anchors are refreshed when changes are applied; an enclosing bracket or the commands undone
+  // before this one may have moved cells since.
+  controller.UpdateAnchorsAndBounds();
+  controller.UpdateReferences(AView, AArea, AOrigin, AMode);
+  TdxSpreadSheetDefinedNames& names = AView->SpreadSheet()->DefinedNames();
+  TdxSpreadSheetHistory* history = AView->GetHistory();
+  for (int32_t i = 0; i < names.Count(); ++i) {
+    TdxSpreadSheetDefinedName* name = names.GetName(i);
+    if (name->Formula() == nullptr) continue;
+    const String text = name->Reference();
+    if (name->Formula()->UpdateReferences(AView, AArea, AOrigin, AMode) && ARecord &&
+        AMode != Mode::urmInsert && history != nullptr && history->CanAddCommand())
+      history->AddCommand(std::make_unique<TdxSpreadSheetHistoryDefinedNameChangedCommand>(name, text));
+  }
+}
+
+// One formula-reference update of an insert or delete, replayed by the history. The model's
+// moves of cells and items record their own commands, and the references must change while the
+// cells stand where they stood when the operation made the change. So an operation records two
+// of these: one before its moves, replayed by redo, and the inverse update after its moves,
+// replayed by undo (undo runs the commands backwards). What the inverse cannot bring back (a
+// reference that became #REF!) comes back through the old texts the controller records.
+class TdxSpreadSheetHistoryUpdateReferencesCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  TdxSpreadSheetHistoryUpdateReferencesCommand(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                                               const TPoint& AOrigin, Mode AMode, bool AOnRedo)
+      : FView(AView), FArea(AArea), FOrigin(AOrigin), FMode(AMode), FOnRedo(AOnRedo) {}
+  void Redo() override {
+    if (FOnRedo) Update();
+  }
+  void Undo() override {
+    if (!FOnRedo) Update();
+  }
+
+ private:
+  void Update() {
+    UpdateAllReferences(FView, FArea, FOrigin, FMode, false);
+    FView->SpreadSheet()->FormulaController().UpdateAnchorsAndBounds();
+  }
+  TdxSpreadSheetTableView* FView;  // not owned
+  TRect FArea;
+  TPoint FOrigin;
+  Mode FMode;
+  bool FOnRedo;
+};
+
+// An index along the shift axis after the insert (ACount > 0) or delete (ACount < 0) of the
+// indexes AFirst..AFirst+|ACount|-1; AIsEnd tells an area's far edge from its near edge.
+int64_t MapIndex(int64_t AIndex, int32_t AFirst, int32_t ACount, bool AIsEnd) {
+  if (AIndex < AFirst) return AIndex;
+  if (ACount > 0) return AIndex + ACount;
+  const int64_t last = static_cast<int64_t>(AFirst) - ACount - 1;
+  if (AIndex > last) return AIndex + ACount;
+  return AIsEnd ? AFirst - 1 : AFirst;
+}
+
+bool IsDefaultItemStyle(TdxSpreadSheetTableView* AView, TdxSpreadSheetTableItem* AItem) {
+  return AItem->StyleHandle() == AView->GetCellStyles().DefaultStyle();
+}
+
+}  // namespace
+
+void dxSpreadSheetSetConfirmationHandler(TdxSpreadSheetConfirmationHandler AHandler) {
+  ConfirmationHandler() = std::move(AHandler);
+}
+
+bool dxSpreadSheetConfirm(const String& AMessage) {
+  const TdxSpreadSheetConfirmationHandler& handler = ConfirmationHandler();
+  return handler ? handler(AMessage) : false;
+}
+
+// --- TdxSpreadSheetTableViewCellsModificationHelper --------------------------------------------
+
+TdxSpreadSheetTableViewCellsModificationHelper::TdxSpreadSheetTableViewCellsModificationHelper(
+    TdxSpreadSheetTableView* AView, TdxSpreadSheetCellsModification AModification,
+    TdxSpreadSheetTableViewMergedCellsConflictResolution AResolution)
+    : TdxSpreadSheetCustomTableViewHelper(AView),
+      FModification(AModification),
+      FMergedCellsConflictResolution(AResolution) {}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::PrepareArea(const TRect& AArea) {
+  TRect a = AArea;
+  const bool wholeRows = a.Left <= 0 && a.Right > dxSpreadSheetMaxColumnIndex - 1;
+  const bool wholeColumns = a.Top <= 0 && a.Bottom > dxSpreadSheetMaxRowIndex - 1;
+  if (wholeRows && FModification == CM::cmShiftCellsVertically) FModification = CM::cmShiftRows;
+  if (wholeColumns && FModification == CM::cmShiftCellsHorizontally) FModification = CM::cmShiftColumns;
+  if (FModification == CM::cmShiftColumns) a = TRect{a.Left, 0, a.Right, kMaxInt};
+  if (FModification == CM::cmShiftRows) a = TRect{0, a.Top, kMaxInt, a.Bottom};
+  FArea = dxSpreadSheetNormalizeAndClampArea(a);
+  FIsHorizontalShifting =
+      FModification == CM::cmShiftCellsHorizontally || FModification == CM::cmShiftColumns;
+  FMovableArea = FIsHorizontalShifting ? TRect{FArea.Left, FArea.Top, kMaxInt, FArea.Bottom}
+                                       : TRect{FArea.Left, FArea.Top, FArea.Right, kMaxInt};
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::Process(const TRect& AArea) {
+  if (!dxSpreadSheetIsValidArea(dxSpreadSheetNormalizeAndClampArea(AArea))) return;
+  PrepareArea(AArea);
+  try {
+    Run([&] {
+      ProcessPreparedArea();
+      SpreadSheet()->FormulaController().UpdateAnchorsAndBounds();
+      FView->AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscData,
+                         TdxSpreadSheetChange::sscModified, TdxSpreadSheetChange::sscDimension});
+    });
+  } catch (const EdxSpreadSheetAbort&) {
+    // the user refused the confirmation: nothing was changed
+  }
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::CheckDataLoss(bool ARows, int32_t AFirst,
+                                                                   int32_t ACrossFirst, int32_t ACrossLast) {
+  if (IsHistoryAction()) return;
+  auto fail = [] { throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorPossibleDataLoss)); };
+  TdxSpreadSheetTableItems& walked = ARows ? static_cast<TdxSpreadSheetTableItems&>(Rows())
+                                           : static_cast<TdxSpreadSheetTableItems&>(Columns());
+  const bool wholeItems = ACrossFirst <= 0 && ACrossLast >= walked.GetOppositeItems().GetMaxItemIndex();
+  if (wholeItems)
+    for (TdxSpreadSheetTableItem* item = walked.Last(); item != nullptr && item->Index() >= AFirst;
+         item = item->Prev())
+      if (!IsDefaultItemStyle(FView, item)) fail();
+  if (ARows) {
+    for (TdxSpreadSheetTableItem* item = Rows().Last(); item != nullptr && item->Index() >= AFirst;
+         item = item->Prev()) {
+      TdxSpreadSheetCell* cell =
+          static_cast<TdxSpreadSheetTableRow*>(item)->RowCells().FindNearest(ACrossFirst, true);
+      if (cell != nullptr && cell->ColumnIndex() <= ACrossLast) fail();
+    }
+  } else {
+    for (int32_t i = 0; i < Rows().Count(); ++i) {
+      auto* row = static_cast<TdxSpreadSheetTableRow*>(Rows().ItemAt(i));
+      if (row->Index() < ACrossFirst || row->Index() > ACrossLast) continue;
+      if (row->RowCells().FindNearest(AFirst, true) != nullptr) fail();
+    }
+  }
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::CheckMergedCells() {
+  if (FModification == CM::cmShiftColumns || FModification == CM::cmShiftRows) return;
+  TdxSpreadSheetMergedCellList& list = FView->MergedCells();
+  std::vector<TdxSpreadSheetMergedCell*> conflicts;
+  list.Extract(FMovableArea, conflicts);
+  std::erase_if(conflicts, [&](TdxSpreadSheetMergedCell* ACell) {
+    const TRect& r = ACell->Area();
+    return r.Left >= FMovableArea.Left && r.Top >= FMovableArea.Top && r.Right <= FMovableArea.Right &&
+           r.Bottom <= FMovableArea.Bottom;
+  });
+  if (conflicts.empty()) return;
+  switch (FMergedCellsConflictResolution) {
+    case Resolution::mccrShowConfirmation:
+      if (!dxSpreadSheetConfirm(platform::GetResourceString(sdxUnmergeCellsConfirmation)))
+        throw EdxSpreadSheetAbort();
+      break;
+    case Resolution::mccrUnmergeAllAffectedCells:
+      break;
+    case Resolution::mccrRaiseException:
+      throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorCannotMoveBecauseOfMergedCells));
+  }
+  for (auto it = conflicts.rbegin(); it != conflicts.rend(); ++it) list.Delete(*it);
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::UpdateFormulaReferences() {
+  // The forward update now (redo replays it) and its inverse for undo, recorded after the moves.
+  const TRect& a = FArea;
+  const TPoint insertOrigin =
+      FIsHorizontalShifting ? TPoint{a.Right + 1, a.Top} : TPoint{a.Left, a.Bottom + 1};
+  const TPoint deleteOrigin = FIsHorizontalShifting ? TPoint{-1, a.Top} : TPoint{a.Left, -1};
+  if (IsInsert())
+    UpdateAllReferences(FView, a, insertOrigin, Mode::urmInsert, true);
+  else
+    UpdateAllReferences(FView, a, deleteOrigin, Mode::urmDelete, true);
+  TdxSpreadSheetHistory& history = History();
+  if (history.CanAddCommand())
+    history.AddCommand(std::make_unique<TdxSpreadSheetHistoryUpdateReferencesCommand>(
+        FView, a, IsInsert() ? insertOrigin : deleteOrigin, IsInsert() ? Mode::urmInsert : Mode::urmDelete,
+        true));
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::AdjustMergedCells(int32_t ADelta) {
+  if (IsHistoryAction()) return;
+  TdxSpreadSheetMergedCellList& list = FView->MergedCells();
+  std::vector<TdxSpreadSheetMergedCell*> cells;
+  list.Extract(FMovableArea, cells);
+  const int32_t first = FIsHorizontalShifting ? FArea.Left : FArea.Top;
+  for (TdxSpreadSheetMergedCell* cell : cells) {
+    TRect r = cell->Area();
+    int64_t nearEdge = MapIndex(FIsHorizontalShifting ? r.Left : r.Top, first, ADelta, false);
+    int64_t farEdge = MapIndex(FIsHorizontalShifting ? r.Right : r.Bottom, first, ADelta, true);
+    const int32_t maxIndex = FIsHorizontalShifting ? dxSpreadSheetMaxColumnIndex : dxSpreadSheetMaxRowIndex;
+    if (nearEdge > maxIndex) {
+      list.Delete(cell);
+      continue;
+    }
+    farEdge = std::min<int64_t>(farEdge, maxIndex);
+    if (FIsHorizontalShifting) {
+      r.Left = static_cast<int32_t>(nearEdge);
+      r.Right = static_cast<int32_t>(farEdge);
+    } else {
+      r.Top = static_cast<int32_t>(nearEdge);
+      r.Bottom = static_cast<int32_t>(farEdge);
+    }
+    list.ChangeArea(cell, r);
+  }
+  // Hyperlinks follow the same way; one cell is a hyperlink area too.
+  TdxSpreadSheetHyperlinks& hyperlinks = FView->Hyperlinks();
+  std::vector<TdxSpreadSheetHyperlink*> links;
+  for (int32_t i = 0; i < hyperlinks.Count(); ++i)
+    if (TdxSpreadSheetHyperlink* link = hyperlinks.Items(i);
+        link->Area().Right >= FMovableArea.Left && link->Area().Bottom >= FMovableArea.Top &&
+        link->Area().Left <= FMovableArea.Right && link->Area().Top <= FMovableArea.Bottom)
+      links.push_back(link);
+  for (TdxSpreadSheetHyperlink* link : links) {
+    TRect r = link->Area();
+    const int64_t nearEdge = MapIndex(FIsHorizontalShifting ? r.Left : r.Top, first, ADelta, false);
+    const int64_t farEdge = MapIndex(FIsHorizontalShifting ? r.Right : r.Bottom, first, ADelta, true);
+    const int32_t maxIndex = FIsHorizontalShifting ? dxSpreadSheetMaxColumnIndex : dxSpreadSheetMaxRowIndex;
+    if (nearEdge > maxIndex || farEdge < nearEdge) {
+      hyperlinks.Delete(link);
+      continue;
+    }
+    const int32_t a = static_cast<int32_t>(nearEdge),
+                  b = static_cast<int32_t>(std::min<int64_t>(farEdge, maxIndex));
+    if (FIsHorizontalShifting) {
+      r.Left = a;
+      r.Right = b;
+    } else {
+      r.Top = a;
+      r.Bottom = b;
+    }
+    link->ChangeArea(r);
+  }
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::ShiftCells(int32_t ADelta) {
+  const TRect& a = FArea;
+  switch (FModification) {
+    case CM::cmShiftRows:
+      if (ADelta > 0) CheckDataLoss(true, dxSpreadSheetMaxRowCount - ADelta, 0, dxSpreadSheetMaxColumnIndex);
+      UpdateFormulaReferences();
+      Rows().ShiftIndexes(a.Top, ADelta);
+      if (FView->FrozenRow() >= a.Top) FView->SetFrozenRow(FView->FrozenRow() + ADelta);
+      break;
+    case CM::cmShiftColumns:
+      if (ADelta > 0) CheckDataLoss(false, dxSpreadSheetMaxColumnCount - ADelta, 0, dxSpreadSheetMaxRowIndex);
+      UpdateFormulaReferences();
+      Columns().ShiftIndexes(a.Left, ADelta);
+      if (FView->FrozenColumn() >= a.Left) FView->SetFrozenColumn(FView->FrozenColumn() + ADelta);
+      break;
+    case CM::cmShiftCellsHorizontally:
+      if (ADelta > 0) CheckDataLoss(false, dxSpreadSheetMaxColumnCount - ADelta, a.Top, a.Bottom);
+      CheckMergedCells();
+      UpdateFormulaReferences();
+      for (int32_t i = 0; i < Rows().Count(); ++i) {
+        auto* row = static_cast<TdxSpreadSheetTableRow*>(Rows().ItemAt(i));
+        if (row->Index() < a.Top) continue;
+        if (row->Index() > a.Bottom) break;
+        row->RowCells().ShiftIndexes(a.Left, ADelta);
+      }
+      break;
+    case CM::cmShiftCellsVertically: {
+      if (ADelta > 0) CheckDataLoss(true, dxSpreadSheetMaxRowCount - ADelta, a.Left, a.Right);
+      CheckMergedCells();
+      UpdateFormulaReferences();
+      std::vector<TdxSpreadSheetCell*> cells;
+      for (TdxSpreadSheetTableItem* item = Rows().FindNearest(a.Top, true); item != nullptr;
+           item = item->Next()) {
+        const TdxSpreadSheetTableRowCells& rowCells = static_cast<TdxSpreadSheetTableRow*>(item)->RowCells();
+        for (TdxSpreadSheetCell* cell = rowCells.FindNearest(a.Left, true);
+             cell != nullptr && cell->ColumnIndex() <= a.Right; cell = rowCells.Next(cell))
+          cells.push_back(cell);
+      }
+      // Walked so that no cell lands on one that has not moved yet.
+      if (ADelta > 0) std::reverse(cells.begin(), cells.end());
+      dxSpreadSheetShiftChange(*FView, [&] {
+        for (TdxSpreadSheetCell* cell : cells) {
+          if (static_cast<int64_t>(cell->RowIndex()) + ADelta > dxSpreadSheetMaxRowIndex) {
+            cell->Row()->RowCells().Delete(cell->ColumnIndex());
+            continue;
+          }
+          cell->SetRowIndex(cell->RowIndex() + ADelta);
+        }
+      });
+      break;
+    }
+  }
+  AdjustMergedCells(ADelta);
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::ProcessPreparedArea() {
+  const TRect& a = FArea;
+  const int32_t size = FIsHorizontalShifting ? a.Right - a.Left + 1 : a.Bottom - a.Top + 1;
+  if (IsInsert()) {
+    ShiftCells(size);
+  } else {
+    if (FModification == CM::cmShiftCellsHorizontally || FModification == CM::cmShiftCellsVertically)
+      CheckMergedCells();
+    if (!IsHistoryAction()) FView->MergedCells().DeleteItemsInArea(a, true);
+    // The delete's own reference update; the shift below finds nothing more to update.
+    UpdateFormulaReferences();
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    FView->ForEachCell(
+        a, [&](TdxSpreadSheetCell* ACell) { cells.emplace_back(ACell->RowIndex(), ACell->ColumnIndex()); });
+    for (auto it = cells.rbegin(); it != cells.rend(); ++it)
+      Rows().GetItem(it->first)->RowCells().Delete(it->second);
+    const int32_t delta = -size;
+    switch (FModification) {
+      case CM::cmShiftRows:
+        for (int32_t i = a.Bottom; i >= a.Top; --i) Rows().Delete(i);
+        Rows().ShiftIndexes(a.Bottom + 1, delta);
+        if (FView->FrozenRow() >= a.Top) FView->SetFrozenRow(FView->FrozenRow() + delta);
+        break;
+      case CM::cmShiftColumns:
+        for (int32_t i = a.Right; i >= a.Left; --i) Columns().Delete(i);
+        Columns().ShiftIndexes(a.Right + 1, delta);
+        if (FView->FrozenColumn() >= a.Left) FView->SetFrozenColumn(FView->FrozenColumn() + delta);
+        break;
+      case CM::cmShiftCellsHorizontally:
+        for (int32_t i = 0; i < Rows().Count(); ++i) {
+          auto* row = static_cast<TdxSpreadSheetTableRow*>(Rows().ItemAt(i));
+          if (row->Index() < a.Top) continue;
+          if (row->Index() > a.Bottom) break;
+          row->RowCells().ShiftIndexes(a.Right + 1, delta);
+        }
+        break;
+      case CM::cmShiftCellsVertically: {
+        std::vector<TdxSpreadSheetCell*> moved;
+        for (TdxSpreadSheetTableItem* item = Rows().FindNearest(a.Bottom + 1, true); item != nullptr;
+             item = item->Next()) {
+          const TdxSpreadSheetTableRowCells& rowCells =
+              static_cast<TdxSpreadSheetTableRow*>(item)->RowCells();
+          for (TdxSpreadSheetCell* cell = rowCells.FindNearest(a.Left, true);
+               cell != nullptr && cell->ColumnIndex() <= a.Right; cell = rowCells.Next(cell))
+            moved.push_back(cell);
+        }
+        dxSpreadSheetShiftChange(*FView, [&] {
+          for (TdxSpreadSheetCell* cell : moved) cell->SetRowIndex(cell->RowIndex() + delta);
+        });
+        break;
+      }
+    }
+    AdjustMergedCells(delta);
+  }
+  // The inverse reference update, replayed by undo before the moves are taken back.
+  TdxSpreadSheetHistory& history = History();
+  if (history.CanAddCommand()) {
+    const TPoint insertOrigin =
+        FIsHorizontalShifting ? TPoint{a.Right + 1, a.Top} : TPoint{a.Left, a.Bottom + 1};
+    const TPoint deleteOrigin = FIsHorizontalShifting ? TPoint{-1, a.Top} : TPoint{a.Left, -1};
+    history.AddCommand(std::make_unique<TdxSpreadSheetHistoryUpdateReferencesCommand>(
+        FView, a, IsInsert() ? deleteOrigin : insertOrigin, IsInsert() ? Mode::urmDelete : Mode::urmInsert,
+        false));
+  }
+}
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetTableViewInsertCellsHelper::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryInsertCellsAction>;
+}
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetTableViewDeleteCellsHelper::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteCellsAction>;
+}
+
+// --- TdxSpreadSheetTableViewMoveCellsModificationHelper ---------------------------------------
+
+TdxSpreadSheetHistoryActionClass TdxSpreadSheetTableViewMoveCellsModificationHelper::ActionClass() const {
+  return &dxHistoryActionFactory<TdxSpreadSheetHistoryMoveCellsAction>;
+}
+
+void TdxSpreadSheetTableViewMoveCellsModificationHelper::Process(const TRect& AArea,
+                                                                 const TPoint& ATargetPoint) {
+  FSourceArea = dxSpreadSheetNormalizeAndClampArea(AArea);
+  if (!dxSpreadSheetIsValidArea(FSourceArea)) return;
+  const int32_t width = FSourceArea.Right - FSourceArea.Left, height = FSourceArea.Bottom - FSourceArea.Top;
+  if (ATargetPoint.X < 0 || ATargetPoint.Y < 0 || ATargetPoint.X + width > dxSpreadSheetMaxColumnIndex ||
+      ATargetPoint.Y + height > dxSpreadSheetMaxRowIndex)
+    return;  // a block that would leave the grid does not move
+  FTargetArea = TRect{ATargetPoint.X, ATargetPoint.Y, ATargetPoint.X + width, ATargetPoint.Y + height};
+  if (FTargetArea == FSourceArea) return;
+  Run([&] {
+    ProcessCore();
+    SpreadSheet()->FormulaController().UpdateAnchorsAndBounds();
+    FView->AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscData,
+                       TdxSpreadSheetChange::sscModified, TdxSpreadSheetChange::sscDimension});
+  });
+}
+
+void TdxSpreadSheetTableViewMoveCellsModificationHelper::ProcessCore() {
+  const TRect& s = FSourceArea;
+  const TRect& t = FTargetArea;
+  const int32_t dx = t.Left - s.Left, dy = t.Top - s.Top;
+  TdxSpreadSheetMergedCellList& merged = FView->MergedCells();
+  std::vector<TRect> moving;
+  if (!IsHistoryAction()) {
+    FView->CheckCanModifyArea(TdxSpreadSheetCellsModificationMode::cmmClear, s);
+    FView->CheckCanModifyArea(TdxSpreadSheetCellsModificationMode::cmmClear, t);
+    merged.EnumCells(s, [&](TdxSpreadSheetMergedCell* ACell) {
+      const TRect& r = ACell->Area();
+      if (r.Left >= s.Left && r.Top >= s.Top && r.Right <= s.Right && r.Bottom <= s.Bottom)
+        moving.push_back(r);
+    });
+  }
+  UpdateAllReferences(FView, s, TPoint{t.Left, t.Top}, Mode::urmMove, true);
+  TdxSpreadSheetHistory& history = History();
+  if (history.CanAddCommand())
+    history.AddCommand(std::make_unique<TdxSpreadSheetHistoryUpdateReferencesCommand>(
+        FView, s, TPoint{t.Left, t.Top}, Mode::urmMove, true));
+  merged.DeleteItemsInArea(s, false);
+  merged.DeleteItemsInArea(t, false);
+  TdxSpreadSheetTableViewClearCellsOptions options;
+  for (auto option : {TdxSpreadSheetTableViewClearCellsOption::ccoValues,
+                      TdxSpreadSheetTableViewClearCellsOption::ccoHyperlinks,
+                      TdxSpreadSheetTableViewClearCellsOption::ccoComments,
+                      TdxSpreadSheetTableViewClearCellsOption::ccoStyles,
+                      TdxSpreadSheetTableViewClearCellsOption::ccoFreeCellInstances})
+    options.Include(option);
+  FView->ClearCellsExceptArea(t, s, options);
+  // Walked so that every cell lands on a place already vacated.
+  std::vector<TdxSpreadSheetCell*> cells;
+  FView->ForEachCell(s, [&](TdxSpreadSheetCell* ACell) { cells.push_back(ACell); });
+  std::stable_sort(cells.begin(), cells.end(), [&](TdxSpreadSheetCell* A, TdxSpreadSheetCell* B) {
+    if (A->RowIndex() != B->RowIndex())
+      return dy <= 0 ? A->RowIndex() < B->RowIndex() : A->RowIndex() > B->RowIndex();
+    return dx <= 0 ? A->ColumnIndex() < B->ColumnIndex() : A->ColumnIndex() > B->ColumnIndex();
+  });
+  dxSpreadSheetShiftChange(*FView, [&] {
+    for (TdxSpreadSheetCell* cell : cells)
+      cell->MoveTo(Rows().CreateItem(cell->RowIndex() + dy), Columns().CreateItem(cell->ColumnIndex() + dx));
+  });
+  for (const TRect& r : moving) merged.Add(TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
+  if (history.CanAddCommand())
+    history.AddCommand(std::make_unique<TdxSpreadSheetHistoryUpdateReferencesCommand>(
+        FView, t, TPoint{s.Left, s.Top}, Mode::urmMove, false));
+}
+
+// --- entry points ------------------------------------------------------------------------------
+
+void dxSpreadSheetInsertCells(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                              TdxSpreadSheetCellsModification AModification,
+                              TdxSpreadSheetTableViewMergedCellsConflictResolution AResolution) {
+  TdxSpreadSheetTableViewInsertCellsHelper(AView, AModification, AResolution).Process(AArea);
+}
+
+void dxSpreadSheetDeleteCells(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                              TdxSpreadSheetCellsModification AModification,
+                              TdxSpreadSheetTableViewMergedCellsConflictResolution AResolution) {
+  TdxSpreadSheetTableViewDeleteCellsHelper(AView, AModification, AResolution).Process(AArea);
+}
+
+void dxSpreadSheetMoveCells(TdxSpreadSheetTableView* AView, const TRect& AArea, const TPoint& ATargetPoint) {
+  TdxSpreadSheetTableViewMoveCellsModificationHelper(AView).Process(AArea, ATargetPoint);
+}
+
+void dxSpreadSheetInsertRows(TdxSpreadSheetTableView* AView, int32_t AStartRow, int32_t ACount) {
+  if (ACount <= 0) return;
+  dxSpreadSheetInsertCells(AView, TRect{0, AStartRow, dxSpreadSheetMaxColumnIndex, AStartRow + ACount - 1},
+                           CM::cmShiftRows, Resolution::mccrRaiseException);
+}
+
+void dxSpreadSheetDeleteRows(TdxSpreadSheetTableView* AView, int32_t AStartRow, int32_t ACount) {
+  if (ACount <= 0) return;
+  dxSpreadSheetDeleteCells(AView, TRect{0, AStartRow, dxSpreadSheetMaxColumnIndex, AStartRow + ACount - 1},
+                           CM::cmShiftRows, Resolution::mccrRaiseException);
+}
+
+void dxSpreadSheetInsertColumns(TdxSpreadSheetTableView* AView, int32_t AStartColumn, int32_t ACount) {
+  if (ACount <= 0) return;
+  dxSpreadSheetInsertCells(AView, TRect{AStartColumn, 0, AStartColumn + ACount - 1, dxSpreadSheetMaxRowIndex},
+                           CM::cmShiftColumns, Resolution::mccrRaiseException);
+}
+
+void dxSpreadSheetDeleteColumns(TdxSpreadSheetTableView* AView, int32_t AStartColumn, int32_t ACount) {
+  if (ACount <= 0) return;
+  dxSpreadSheetDeleteCells(AView, TRect{AStartColumn, 0, AStartColumn + ACount - 1, dxSpreadSheetMaxRowIndex},
+                           CM::cmShiftColumns, Resolution::mccrRaiseException);
+}

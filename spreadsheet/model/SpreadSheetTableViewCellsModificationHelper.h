@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "spreadsheet/model/SpreadSheetCustomTableViewHelper.h"
+#include "spreadsheet/model/Types.h"
+
+enum class TdxSpreadSheetTableViewMergedCellsConflictResolution : uint8_t {
+  mccrShowConfirmation,
+  mccrUnmergeAllAffectedCells,
+  mccrRaiseException
+};
+
+// Asks the user a yes-or-no question (OK and Cancel). The user interface installs it; without
+// one every confirmation counts as refused, so nothing changes behind the user's back.
+using TdxSpreadSheetConfirmationHandler = std::function<bool(const String& AMessage)>;
+void dxSpreadSheetSetConfirmationHandler(TdxSpreadSheetConfirmationHandler AHandler);
+bool dxSpreadSheetConfirm(const String& AMessage);
+
+// Inserts or deletes cells, whole rows or whole columns: the cells and items move, merged areas
+// and formula references follow, and the whole operation is one undo step. Moves of cells,
+// rows and columns record their own commands; the reference updates are recorded around them
+// (see the two reference commands in the source).
+class TdxSpreadSheetTableViewCellsModificationHelper : public TdxSpreadSheetCustomTableViewHelper {
+ public:
+  TdxSpreadSheetTableViewCellsModificationHelper(
+      TdxSpreadSheetTableView* AView, TdxSpreadSheetCellsModification AModification,
+      TdxSpreadSheetTableViewMergedCellsConflictResolution AResolution);
+
+  // A refused confirmation ends the operation silently; other failures reach the caller.
+  void Process(const TRect& AArea);
+
+  const TRect& Area() const { return FArea; }
+  const TRect& MovableArea() const { return FMovableArea; }
+  TdxSpreadSheetCellsModification Modification() const { return FModification; }
+
+ protected:
+  virtual bool IsInsert() const = 0;
+  void PrepareArea(const TRect& AArea);
+  void ProcessPreparedArea();
+  // Raises the data-loss error when non-blank cells or styled items would be pushed off the grid.
+  void CheckDataLoss(bool ARows, int32_t AFirst, int32_t ACrossFirst, int32_t ACrossLast);
+  void CheckMergedCells();
+  void UpdateFormulaReferences();
+  void AdjustMergedCells(int32_t ADelta);
+  void ShiftCells(int32_t ADelta);
+
+  TRect FArea = cxInvalidRect;
+  TRect FMovableArea = cxInvalidRect;
+  TdxSpreadSheetCellsModification FModification;
+  bool FIsHorizontalShifting = false;
+  TdxSpreadSheetTableViewMergedCellsConflictResolution FMergedCellsConflictResolution;
+};
+
+class TdxSpreadSheetTableViewInsertCellsHelper : public TdxSpreadSheetTableViewCellsModificationHelper {
+ public:
+  using TdxSpreadSheetTableViewCellsModificationHelper::TdxSpreadSheetTableViewCellsModificationHelper;
+
+ protected:
+  bool IsInsert() const override { return true; }
+  TdxSpreadSheetHistoryActionClass ActionClass() const override;
+};
+
+class TdxSpreadSheetTableViewDeleteCellsHelper : public TdxSpreadSheetTableViewCellsModificationHelper {
+ public:
+  using TdxSpreadSheetTableViewCellsModificationHelper::TdxSpreadSheetTableViewCellsModificationHelper;
+
+ protected:
+  bool IsInsert() const override { return false; }
+  TdxSpreadSheetHistoryActionClass ActionClass() const override;
+};
+
+// Moves a block of cells to another place of the same sheet: what stood at the target is
+// cleared, formulas that read the block read it at its new place, merged areas inside the block
+// go along and those the block or the target cut are removed. One undo step.
+class TdxSpreadSheetTableViewMoveCellsModificationHelper : public TdxSpreadSheetCustomTableViewHelper {
+ public:
+  using TdxSpreadSheetCustomTableViewHelper::TdxSpreadSheetCustomTableViewHelper;
+  // ATargetPoint: the target's top-left cell (column, row). Raises the sheet's protection or
+  // array error when the source or target may not change.
+  void Process(const TRect& AArea, const TPoint& ATargetPoint);
+
+ protected:
+  TdxSpreadSheetHistoryActionClass ActionClass() const override;
+  void ProcessCore();
+
+  TRect FSourceArea = cxInvalidRect;
+  TRect FTargetArea = cxInvalidRect;
+};
+
+// The worksheet's entry points. The user's commands ask before they unmerge; the programmatic
+// row and column forms raise instead.
+void dxSpreadSheetInsertCells(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                              TdxSpreadSheetCellsModification AModification,
+                              TdxSpreadSheetTableViewMergedCellsConflictResolution AResolution =
+                                  TdxSpreadSheetTableViewMergedCellsConflictResolution::mccrShowConfirmation);
+void dxSpreadSheetDeleteCells(TdxSpreadSheetTableView* AView, const TRect& AArea,
+                              TdxSpreadSheetCellsModification AModification,
+                              TdxSpreadSheetTableViewMergedCellsConflictResolution AResolution =
+                                  TdxSpreadSheetTableViewMergedCellsConflictResolution::mccrShowConfirmation);
+void dxSpreadSheetMoveCells(TdxSpreadSheetTableView* AView, const TRect& AArea, const TPoint& ATargetPoint);
+void dxSpreadSheetInsertRows(TdxSpreadSheetTableView* AView, int32_t AStartRow, int32_t ACount);
+void dxSpreadSheetDeleteRows(TdxSpreadSheetTableView* AView, int32_t AStartRow, int32_t ACount);
+void dxSpreadSheetInsertColumns(TdxSpreadSheetTableView* AView, int32_t AStartColumn, int32_t ACount);
+void dxSpreadSheetDeleteColumns(TdxSpreadSheetTableView* AView, int32_t AStartColumn, int32_t ACount);

@@ -1,0 +1,296 @@
+// Random merges, inserts, deletes, moves and sorts with the history on. After every step merged
+// areas do not overlap and the formulas of a second sheet read the cells a plain model of their
+// references says; undoing everything gives back the first state and redoing everything the last.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+#include "spreadsheet/model/SpreadSheetTableViewSortingHelper.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/model/tests/SheetEditBook.h"
+
+namespace {
+
+constexpr int32_t kEditRows = 14;
+constexpr int32_t kEditColumns = 7;
+using CM = TdxSpreadSheetCellsModification;
+using Resolution = TdxSpreadSheetTableViewMergedCellsConflictResolution;
+
+struct TSheetState {
+  std::map<std::pair<int32_t, int32_t>, std::string> Cells;
+  std::string Merged;
+  bool operator==(const TSheetState&) const = default;
+};
+
+std::string Difference(const TSheetState& A, const TSheetState& B) {
+  if (A.Merged != B.Merged) return "merged " + A.Merged + " against " + B.Merged;
+  for (const auto& [key, value] : A.Cells) {
+    auto it = B.Cells.find(key);
+    const std::string where =
+        platform::ToUtf8(dxSpreadSheetColumnName(key.second)) + std::to_string(key.first + 1);
+    if (it == B.Cells.end()) return where + " only in the first: " + value;
+    if (it->second != value) return where + ": " + value + " against " + it->second;
+  }
+  for (const auto& [key, value] : B.Cells)
+    if (A.Cells.find(key) == A.Cells.end())
+      return platform::ToUtf8(dxSpreadSheetColumnName(key.second)) + std::to_string(key.first + 1) +
+             " only in the second: " + value;
+  return std::string();
+}
+
+TSheetState State(TSheetEditBook& ABook, TdxSpreadSheetTableView* ASheet) {
+  TSheetState result;
+  const TdxSpreadSheetCellStyleHandle* defaultStyle = ASheet->GetCellStyles().DefaultStyle();
+  for (int32_t i = 0; i < ASheet->Rows().Count(); ++i) {
+    const auto* row = static_cast<TdxSpreadSheetTableRow*>(ASheet->Rows().ItemAt(i));
+    for (int32_t j = 0; j < row->RowCells().Count(); ++j) {
+      TdxSpreadSheetCell* cell = row->RowCells().ItemAt(j);
+      const TdxSpreadSheetFormula* formula = cell->AsFormula();
+      std::string text =
+          formula != nullptr ? platform::ToUtf8(formula->AsText()) : platform::ToUtf8(cell->AsString());
+      if (cell->StyleHandle() != defaultStyle)
+        text += "|" + std::to_string(cell->StyleHandle()->Brush()->BackgroundColor);
+      if (!text.empty()) result.Cells[{cell->RowIndex(), cell->ColumnIndex()}] = text;
+    }
+  }
+  TdxSpreadSheetTableView* saved = ABook.Sheet;
+  ABook.Sheet = ASheet;
+  result.Merged = ABook.Merged();
+  ABook.Sheet = saved;
+  return result;
+}
+
+// A reference of the plain model: a cell of the data sheet, or none once it was deleted.
+struct TModelRef {
+  int32_t Row = 0, Column = 0;
+  bool Deleted = false;
+  bool Unknown = false;  // its cell was overwritten by a move: no longer checked
+};
+
+class TSheetEditor {
+ public:
+  TSheetEditor(TSheetEditBook& ABook, TdxSpreadSheetTableView* AData, TdxSpreadSheetTableView* ARefs,
+               uint32_t ASeed)
+      : FBook(ABook), FData(AData), FRefs(ARefs), FRandom(ASeed) {}
+
+  void AddFormulas() {
+    for (int32_t i = 0; i < 16; ++i) {
+      TModelRef ref{static_cast<int32_t>(Next(kEditRows)), static_cast<int32_t>(Next(kEditColumns))};
+      FModel.push_back(ref);
+      FRefs->CreateCell(i, 0)->SetText(u"=" + Expected(ref).substr(1), true);
+    }
+    for (int32_t i = 0; i < kEditRows; ++i) FRefs->CreateCell(i, 2)->SetAsFloat(i * 10);
+  }
+
+  String Expected(const TModelRef& ARef) const {
+    if (ARef.Deleted) return u"=Data!#REF!";
+    return u"=Data!" + dxSpreadSheetColumnName(ARef.Column) + platform::IntToStr(ARef.Row + 1);
+  }
+
+  void CheckFormulas() {
+    for (size_t i = 0; i < FModel.size(); ++i) {
+      if (FModel[i].Unknown) continue;
+      SCOPED_TRACE(i);
+      TdxSpreadSheetCell* cell = FRefs->GetCell(static_cast<int32_t>(i), 0);
+      ASSERT_NE(cell, nullptr);
+      ASSERT_NE(cell->AsFormula(), nullptr);
+      ASSERT_EQ(platform::ToUtf8(cell->AsFormula()->AsText()), platform::ToUtf8(Expected(FModel[i])));
+    }
+  }
+
+  const std::string& LastEdit() const { return FLastEdit; }
+
+  void Edit() {
+    const int32_t top = Index(kEditRows), left = Index(kEditColumns);
+    const int32_t height = static_cast<int32_t>(Next(3)) + 1, width = static_cast<int32_t>(Next(3)) + 1;
+    const TRect area{left, top, left + width - 1, top + height - 1};
+    const uint32_t kind = Next(11);
+    FLastEdit = std::to_string(kind) + " at " + std::to_string(left) + "," + std::to_string(top) + " size " +
+                std::to_string(width) + "x" + std::to_string(height);
+    switch (kind) {
+      case 0:
+      case 1:
+        FData->CreateCell(top, left)->SetText(Value(), true);
+        break;
+      case 2:
+        FData->CreateCell(top, left)->Style().Brush().SetBackgroundColor(
+            static_cast<TColor>(Next(3) * 0x404040));
+        break;
+      case 3:
+        FData->MergedCells().Add(area);
+        break;
+      case 4:
+        if (TdxSpreadSheetMergedCell* cell = FData->MergedCells().GetItem(static_cast<int32_t>(Next(4))))
+          FData->MergedCells().Delete(cell);
+        break;
+      case 5: {
+        const bool rows = Next(2) == 0;
+        if (rows)
+          dxSpreadSheetInsertRows(FData, top, height);
+        else
+          dxSpreadSheetInsertColumns(FData, left, width);
+        Shift(rows, rows ? top : left, rows ? height : width, true);
+        break;
+      }
+      case 6: {
+        const bool rows = Next(2) == 0;
+        if (rows)
+          dxSpreadSheetDeleteRows(FData, top, height);
+        else
+          dxSpreadSheetDeleteColumns(FData, left, width);
+        Shift(rows, rows ? top : left, rows ? height : width, false);
+        break;
+      }
+      case 7: {
+        const bool vertical = Next(2) == 0;
+        const bool insert = Next(2) == 0;
+        const CM modification = vertical ? CM::cmShiftCellsVertically : CM::cmShiftCellsHorizontally;
+        if (insert)
+          dxSpreadSheetInsertCells(FData, area, modification, Resolution::mccrUnmergeAllAffectedCells);
+        else
+          dxSpreadSheetDeleteCells(FData, area, modification, Resolution::mccrUnmergeAllAffectedCells);
+        for (TModelRef& ref : FModel) {
+          if (ref.Deleted || ref.Unknown) continue;
+          int32_t& along = vertical ? ref.Row : ref.Column;
+          const int32_t cross = vertical ? ref.Column : ref.Row;
+          const int32_t crossFirst = vertical ? area.Left : area.Top,
+                        crossLast = vertical ? area.Right : area.Bottom;
+          if (cross < crossFirst || cross > crossLast) continue;
+          ApplyShift(ref, along, vertical ? area.Top : area.Left, vertical ? height : width, insert);
+        }
+        break;
+      }
+      case 8: {
+        const TPoint target{Index(kEditColumns), Index(kEditRows)};
+        dxSpreadSheetMoveCells(FData, area, target);
+        const TRect moved{target.X, target.Y, target.X + width - 1, target.Y + height - 1};
+        for (TModelRef& ref : FModel) {
+          if (ref.Deleted || ref.Unknown) continue;
+          if (dxSpreadSheetContains(area, ref.Row, ref.Column)) {
+            ref.Row += target.Y - area.Top;
+            ref.Column += target.X - area.Left;
+          } else if (dxSpreadSheetContains(moved, ref.Row, ref.Column)) {
+            ref.Unknown = true;
+          }
+        }
+        break;
+      }
+      case 9:
+      case 10: {
+        const std::vector<TdxSortOrder> orders{Next(2) == 0 ? TdxSortOrder::soAscending
+                                                            : TdxSortOrder::soDescending};
+        const TRect range{left, top, left + width + 1, top + height + 2};
+        if (Next(2) == 0)
+          dxSpreadSheetSortByColumnValues(FData, range, orders, {left + static_cast<int32_t>(Next(2))});
+        else
+          dxSpreadSheetSortByRowValues(FData, range, orders, {});
+        break;
+      }
+    }
+  }
+
+ private:
+  uint32_t Next(size_t ALimit) { return static_cast<uint32_t>(FRandom() % ALimit); }
+  int32_t Index(int32_t ALimit) { return static_cast<int32_t>(Next(static_cast<size_t>(ALimit))); }
+  String Value() {
+    switch (Next(4)) {
+      case 0:
+        return platform::IntToStr(static_cast<int32_t>(Next(50)));
+      case 1:
+        return String(1, static_cast<Char>(u'a' + Next(5)));
+      case 2:
+        // Formulas of the data sheet read constants of the other sheet: no circular references.
+        return u"=Refs!C" + platform::IntToStr(Index(kEditRows) + 1) + u"+1";
+      default:
+        return String();
+    }
+  }
+  static void ApplyShift(TModelRef& ARef, int32_t& AIndex, int32_t AFirst, int32_t ACount, bool AInsert) {
+    if (AInsert) {
+      if (AIndex >= AFirst) AIndex += ACount;
+    } else if (AIndex >= AFirst && AIndex < AFirst + ACount) {
+      ARef.Deleted = true;
+    } else if (AIndex >= AFirst + ACount) {
+      AIndex -= ACount;
+    }
+  }
+  void Shift(bool ARows, int32_t AFirst, int32_t ACount, bool AInsert) {
+    for (TModelRef& ref : FModel)
+      if (!ref.Deleted && !ref.Unknown)
+        ApplyShift(ref, ARows ? ref.Row : ref.Column, AFirst, ACount, AInsert);
+  }
+
+  TSheetEditBook& FBook;
+  TdxSpreadSheetTableView* FData;
+  TdxSpreadSheetTableView* FRefs;
+  std::mt19937 FRandom;
+  std::vector<TModelRef> FModel;
+  std::string FLastEdit;
+};
+
+void CheckMergedAreas(TdxSpreadSheetTableView* ASheet) {
+  std::vector<TRect> areas;
+  ASheet->MergedCells().EnumCells([&](TdxSpreadSheetMergedCell* ACell) { areas.push_back(ACell->Area()); });
+  for (size_t i = 0; i < areas.size(); ++i) {
+    ASSERT_TRUE(dxSpreadSheetIsValidArea(areas[i]));
+    ASSERT_FALSE(areas[i].Left == areas[i].Right && areas[i].Top == areas[i].Bottom) << "a one-cell merge";
+    for (size_t j = i + 1; j < areas.size(); ++j) {
+      TRect overlap;
+      ASSERT_FALSE(dxSpreadSheetIntersects(areas[i], areas[j], overlap)) << "merged areas overlap";
+    }
+    // The row index finds the area at its corners.
+    ASSERT_NE(ASheet->MergedCells().FindCell(areas[i].Bottom, areas[i].Right), nullptr);
+  }
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetSheetEditRandom, UndoAllAndRedoAllGiveTheSnapshotsBack) {
+  for (uint32_t seed : {3u, 11u, 2026u}) {
+    SCOPED_TRACE(seed);
+    TSheetEditBook book;
+    TdxSpreadSheetTableView* data = book.Sheet;
+    data->SetCaption(u"Data");
+    auto* refs = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Refs"));
+    TSheetEditor editor(book, data, refs, seed);
+    editor.AddFormulas();
+    for (int32_t i = 0; i < 30; ++i) editor.Edit();
+    book.Book.History().Clear();
+    const TSheetState firstData = State(book, data), firstRefs = State(book, refs);
+    for (int32_t step = 0; step < 150; ++step) {
+      SCOPED_TRACE(step);
+      const TSheetState before = State(book, data);
+      const int32_t actions = book.Book.History().UndoActionCount();
+      editor.Edit();
+      CheckMergedAreas(data);
+      // A step of its own is undone and redone at once, against the states around it.
+      if (book.Book.History().UndoActionCount() == actions + 1 && book.Book.History().UndoActionCount() > 0) {
+        const TSheetState after = State(book, data);
+        book.Book.History().Undo(1);
+        ASSERT_EQ(Difference(State(book, data), before), "") << editor.LastEdit();
+        book.Book.History().Redo(1);
+        ASSERT_EQ(Difference(State(book, data), after), "") << editor.LastEdit();
+      }
+      editor.CheckFormulas();
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    const TSheetState lastData = State(book, data), lastRefs = State(book, refs);
+    TdxSpreadSheetHistory& history = book.Book.History();
+    // All at once, as one call: the cells' anchors are refreshed only when the call ends.
+    history.Undo(history.UndoActionCount());
+    EXPECT_EQ(Difference(State(book, data), firstData), "");
+    EXPECT_EQ(Difference(State(book, refs), firstRefs), "");
+    CheckMergedAreas(data);
+    history.Redo(history.RedoActionCount());
+    EXPECT_EQ(Difference(State(book, data), lastData), "");
+    EXPECT_EQ(Difference(State(book, refs), lastRefs), "");
+    CheckMergedAreas(data);
+  }
+}

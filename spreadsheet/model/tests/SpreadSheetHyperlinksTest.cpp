@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
+#include "spreadsheet/model/BinaryStream.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+#include "spreadsheet/model/tests/SheetEditBook.h"
+
+using HTK = TdxSpreadSheetHyperlinkTargetKind;
+
+namespace {
+
+// Records what following a hyperlink asked of the desktop.
+class TRecordingHandler : public IdxSpreadSheetHyperlinkHandler {
+ public:
+  bool OpenAddress(const String& AAddress) override {
+    Opened.push_back(platform::ToUtf8(AAddress));
+    return OpenResult;
+  }
+  bool ConfirmOpen(const String& ATarget) override {
+    Confirmed.push_back(platform::ToUtf8(ATarget));
+    return ConfirmResult;
+  }
+  std::vector<std::string> Opened, Confirmed;
+  bool OpenResult = true, ConfirmResult = false;
+};
+
+}  // namespace
+
+TEST(TdxSpreadSheetHyperlinks, TheValueDecidesTheKind) {
+  TSheetEditBook book;
+  book.Book.AddSheet(u"Data");
+  TdxSpreadSheetHyperlink* link = book.Sheet->Hyperlinks().Add(u"B2");
+  link->SetValue(u"MAILTO:someone@example.com?subject=Q1 & Q2?cc=x");
+  EXPECT_EQ(link->ValueType(), TdxSpreadSheetHyperlinkValueType::hvtEMail);
+  // The subject is percent-encoded: it cannot add fields to the message.
+  EXPECT_EQ(platform::ToUtf8(link->Value()), "mailto:someone@example.com?subject=Q1%20%26%20Q2%3Fcc%3Dx");
+  link->SetValue(u"=Data!B3");
+  EXPECT_EQ(link->ValueType(), TdxSpreadSheetHyperlinkValueType::hvtReference);
+  EXPECT_EQ(platform::ToUtf8(link->Value()), "=Data!B3");
+  // The cell took the first value as its text and keeps it.
+  EXPECT_EQ(platform::ToUtf8(link->DisplayText()),
+            "mailto:someone@example.com?subject=Q1%20%26%20Q2%3Fcc%3Dx");
+  link->SetValue(u"https://example.com/");
+  EXPECT_EQ(link->ValueType(), TdxSpreadSheetHyperlinkValueType::hvtFileOrWebPage);
+}
+
+TEST(TdxSpreadSheetHyperlinks, FollowingOpensOnlyWhatIsSafeWithoutAsking) {
+  TSheetEditBook book;
+  auto* data = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Data"));
+  book.Book.SetActiveSheet(book.Sheet);
+  struct Case {
+    const char16_t* Value;
+    HTK Kind;
+    bool Asks;
+    bool Opens;  // with the user refusing every confirmation
+  };
+  const Case cases[] = {
+      {u"http://example.com", HTK::htkWeb, false, true},
+      {u"HTTPS://example.com/a", HTK::htkWeb, false, true},
+      {u"mailto:a@example.com", HTK::htkEMail, false, true},
+      {u"file:///etc/passwd", HTK::htkOther, true, false},
+      {u"\\\\server\\share\\run.exe", HTK::htkOther, true, false},
+      {u"javascript:alert(1)", HTK::htkOther, true, false},
+      {u"C:\\report.xlsx", HTK::htkOther, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Value));
+    TdxSpreadSheetHyperlink* link = book.Sheet->Hyperlinks().Add(0, 0);
+    link->SetValue(c.Value);
+    EXPECT_EQ(link->TargetKind(), c.Kind);
+    TRecordingHandler handler;
+    link->Execute(handler);
+    EXPECT_EQ(handler.Confirmed.size(), c.Asks ? 1u : 0u);
+    EXPECT_EQ(handler.Opened.size(), c.Opens ? 1u : 0u);
+    EXPECT_EQ(link->AssignedValues().Contains(TdxSpreadSheetHyperlinkAssignedValue::havExecuted), c.Opens);
+    // Confirmed, the other targets open too.
+    TRecordingHandler yes;
+    yes.ConfirmResult = true;
+    link->Execute(yes);
+    EXPECT_EQ(yes.Opened.size(), 1u);
+    book.Sheet->Hyperlinks().Delete(link);
+  }
+  // An address the desktop cannot open is reported.
+  TdxSpreadSheetHyperlink* web = book.Sheet->Hyperlinks().Add(0, 0);
+  web->SetValue(u"http://example.com");
+  TRecordingHandler failing;
+  failing.OpenResult = false;
+  EXPECT_THROW_MESSAGE(web->Execute(failing), EdxSpreadSheetHyperlinkExecuteError,
+                       u"\"http://example.com\" cannot be opened.");
+  // A place in the workbook is shown without the desktop.
+  TdxSpreadSheetHyperlink* place = book.Sheet->Hyperlinks().Add(1, 0);
+  place->SetValue(u"=Data!C4");
+  TRecordingHandler none;
+  place->Execute(none);
+  EXPECT_TRUE(none.Opened.empty());
+  EXPECT_EQ(book.Book.ActiveSheet(), data);
+}
+
+TEST(TdxSpreadSheetHyperlinks, CellsShowTheLinkAndUndoBringsItBackInPlace) {
+  TSheetEditBook book;
+  TdxSpreadSheetHyperlinks& links = book.Sheet->Hyperlinks();
+  links.Add(u"A1")->SetValue(u"http://one.example");
+  TdxSpreadSheetHyperlink* b2 = links.Add(u"B2:C3");
+  b2->SetValue(u"http://two.example");
+  links.Add(u"C3")->SetValue(u"http://three.example");
+  EXPECT_EQ(platform::ToUtf8(links.FindItem(2, 2)->Value()), "http://three.example");  // the later one
+  EXPECT_EQ(book.Text(u"B2"), "http://two.example");
+  EXPECT_EQ(book.Text(u"C2"), "");
+  EXPECT_TRUE(book.Cell(u"C2")->StyleHandle()->Font()->Style.Contains(TFontStyle::fsUnderline));
+  // Deleting the first of three and undoing it puts it back first.
+  links.Delete(links.First());
+  EXPECT_EQ(links.Count(), 2);
+  book.Book.History().Undo(1);
+  ASSERT_EQ(links.Count(), 3);
+  EXPECT_EQ(platform::ToUtf8(links.First()->Value()), "http://one.example");
+  // Undo of a change acts on that hyperlink, not on the last one.
+  links.Items(1)->SetValue(u"http://changed.example");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(platform::ToUtf8(links.Items(1)->Value()), "http://two.example");
+  EXPECT_EQ(platform::ToUtf8(links.Items(2)->Value()), "http://three.example");
+  book.Book.History().Redo(1);
+  EXPECT_EQ(platform::ToUtf8(links.Items(1)->Value()), "http://changed.example");
+  // Removing it gives its cells the default font again.
+  links.Delete(links.Items(1));
+  EXPECT_FALSE(book.Cell(u"C2")->StyleHandle()->Font()->Style.Contains(TFontStyle::fsUnderline));
+}
+
+TEST(TdxSpreadSheetHyperlinks, TheListIsWrittenAndReadBack) {
+  TSheetEditBook book;
+  TdxSpreadSheetHyperlinks& links = book.Sheet->Hyperlinks();
+  TdxSpreadSheetHyperlink* mail = links.Add(u"A1:B1");
+  mail->SetValue(u"mailto:a@example.com?subject=Hi");
+  mail->SetScreenTip(u"Write");
+  links.Add(u"C5")->SetValue(u"=Sheet1!D9");
+  platform::MemoryStream stream;
+  TcxWriter writer(stream);
+  links.SaveToStream(writer);
+  const std::vector<uint8_t> bytes = stream.Data();
+
+  TSheetEditBook other;
+  platform::MemoryStream input(bytes);
+  TcxReader reader(input);
+  other.Sheet->Hyperlinks().LoadFromStream(reader);
+  ASSERT_EQ(other.Sheet->Hyperlinks().Count(), 2);
+  EXPECT_EQ(platform::ToUtf8(other.Sheet->Hyperlinks().First()->Value()), "mailto:a@example.com?subject=Hi");
+  EXPECT_EQ(platform::ToUtf8(other.Sheet->Hyperlinks().First()->ScreenTip()), "Write");
+  EXPECT_EQ(other.Sheet->Hyperlinks().Last()->Area(), SheetArea(u"C5"));
+  // A stream cut anywhere, or with a count larger than its data, changes nothing.
+  for (size_t cut : {size_t{2}, size_t{9}, bytes.size() - 3}) {
+    SCOPED_TRACE(cut);
+    platform::MemoryStream shortInput(
+        std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(cut)));
+    TcxReader shortReader(shortInput);
+    EXPECT_ANY_THROW(other.Sheet->Hyperlinks().LoadFromStream(shortReader));
+    EXPECT_EQ(other.Sheet->Hyperlinks().Count(), 2);
+  }
+  std::vector<uint8_t> huge = bytes;
+  huge[0] = 0xFF;
+  huge[1] = 0xFF;
+  huge[2] = 0xFF;
+  huge[3] = 0x7F;
+  platform::MemoryStream hugeInput(huge);
+  TcxReader hugeReader(hugeInput);
+  EXPECT_ANY_THROW(other.Sheet->Hyperlinks().LoadFromStream(hugeReader));
+}
+
+TEST(TdxSpreadSheetHyperlinks, InsertedAndDeletedRowsMoveThem) {
+  TSheetEditBook book;
+  TdxSpreadSheetHyperlinks& links = book.Sheet->Hyperlinks();
+  links.Add(u"B5")->SetValue(u"http://a.example");
+  links.Add(u"C3")->SetValue(u"http://b.example");
+  dxSpreadSheetInsertRows(book.Sheet, 3, 2);
+  EXPECT_EQ(links.First()->Area(), SheetArea(u"B7"));
+  EXPECT_EQ(links.Last()->Area(), SheetArea(u"C3"));
+  dxSpreadSheetDeleteRows(book.Sheet, 6, 1);
+  EXPECT_EQ(links.Count(), 1);
+  book.Book.History().Undo(2);
+  ASSERT_EQ(links.Count(), 2);
+  EXPECT_EQ(links.First()->Area(), SheetArea(u"B5"));
+}
+
+TEST(TdxSpreadSheetHyperlinks, ClearingValuesRemovesTheHyperlinksThatStartThere) {
+  TSheetEditBook book;
+  TdxSpreadSheetHyperlinks& links = book.Sheet->Hyperlinks();
+  links.Add(u"B2:C2")->SetValue(u"http://a.example");
+  links.Add(u"E5")->SetValue(u"http://b.example");
+  book.Sheet->ClearCells(SheetArea(u"A1:B3"));
+  ASSERT_EQ(links.Count(), 1);
+  EXPECT_EQ(links.First()->Area(), SheetArea(u"E5"));
+  book.Book.History().Undo(1);
+  EXPECT_EQ(links.Count(), 2);
+}
+
+TEST(TdxSpreadSheetHyperlinks, AWholeColumnLinkChangesOnlyTheCellsThatExist) {
+  TSheetEditBook book;
+  book.Set(u"C7", u"x");
+  TdxSpreadSheetHyperlink* link = book.Sheet->Hyperlinks().Add(TRect{2, 0, 3, dxSpreadSheetMaxRowIndex});
+  link->SetValue(u"http://a.example");
+  EXPECT_TRUE(book.Cell(u"C7")->StyleHandle()->Font()->Style.Contains(TFontStyle::fsUnderline));
+  EXPECT_LE(book.Sheet->Rows().Count(), 2);  // rows 1 and 7, not a million
+}

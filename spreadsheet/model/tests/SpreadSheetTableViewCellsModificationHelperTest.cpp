@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "platform/testing/TestSupport.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+#include "spreadsheet/model/TableItems.h"
+#include "spreadsheet/model/tests/SheetEditBook.h"
+
+using CM = TdxSpreadSheetCellsModification;
+
+namespace {
+
+// Confirmations answered by the test; the handler is taken away again at the end.
+class TConfirmations {
+ public:
+  explicit TConfirmations(bool AAnswer) {
+    dxSpreadSheetSetConfirmationHandler([this, AAnswer](const String& AMessage) {
+      Messages.push_back(platform::ToUtf8(AMessage));
+      return AAnswer;
+    });
+  }
+  ~TConfirmations() { dxSpreadSheetSetConfirmationHandler(nullptr); }
+  std::vector<std::string> Messages;
+};
+
+}  // namespace
+
+TEST(TdxSpreadSheetTableViewInsertCellsHelper, RowsTakeFormulasAndMergedAreasAlong) {
+  TSheetEditBook book;
+  book.Set(u"A5", u"3");
+  book.Set(u"A10", u"=A5+SUM(A1:A8)");
+  book.Sheet->MergedCells().Add(String(u"C5:D6"));
+  book.Sheet->MergedCells().Add(String(u"F1:F4"));  // across the inserted rows: grows
+  const int32_t steps = book.Book.History().UndoActionCount();
+  dxSpreadSheetInsertRows(book.Sheet, 2, 2);
+  EXPECT_EQ(book.Book.History().UndoActionCount(), steps + 1);
+  auto inserted = [&] {
+    EXPECT_EQ(book.Text(u"A12"), "=A7+SUM(A1:A10)");
+    EXPECT_EQ(book.Text(u"A7"), "3");
+    EXPECT_EQ(book.Text(u"A5"), "");
+    EXPECT_EQ(book.Merged(), "F1:F6 C7:D8");
+  };
+  inserted();
+  book.Book.History().Undo(1);
+  EXPECT_EQ(book.Text(u"A10"), "=A5+SUM(A1:A8)");
+  EXPECT_EQ(book.Text(u"A5"), "3");
+  EXPECT_EQ(book.Merged(), "F1:F4 C5:D6");
+  book.Book.History().Redo(1);
+  inserted();
+}
+
+TEST(TdxSpreadSheetTableViewDeleteCellsHelper, DeletedRowsLeaveReferenceErrorsThatUndoTakesBack) {
+  TSheetEditBook book;
+  book.Set(u"A8", u"5");
+  book.Set(u"A10", u"=A4+A8+SUM(A3:A6)");
+  book.Set(u"B4", u"=A1");                          // in the deleted rows
+  book.Set(u"B20", u"=$A$1");                       // its place moves, its text stays
+  book.Sheet->MergedCells().Add(String(u"C4:D5"));  // wholly deleted
+  book.Sheet->MergedCells().Add(String(u"E2:E9"));  // shrinks
+  dxSpreadSheetDeleteRows(book.Sheet, 3, 2);
+  auto deleted = [&] {
+    EXPECT_EQ(book.Text(u"A8"), "=#REF!+A6+SUM(A3:A4)");
+    EXPECT_EQ(book.Text(u"A6"), "5");
+    EXPECT_EQ(book.Text(u"B18"), "=$A$1");
+    EXPECT_EQ(book.Text(u"B4"), "");
+    EXPECT_EQ(book.Merged(), "E2:E7");
+  };
+  deleted();
+  book.Book.History().Undo(1);
+  EXPECT_EQ(book.Text(u"A10"), "=A4+A8+SUM(A3:A6)");
+  EXPECT_EQ(book.Text(u"B4"), "=A1");
+  EXPECT_EQ(book.Text(u"B20"), "=$A$1");
+  EXPECT_EQ(book.Merged(), "E2:E9 C4:D5");
+  book.Book.History().Redo(1);
+  deleted();
+}
+
+TEST(TdxSpreadSheetTableViewInsertCellsHelper, DataPushedOffTheSheetIsRefused) {
+  const std::string message =
+      "To prevent possible loss of data, shifting non-blank cells off the worksheet has been canceled. "
+      "Select "
+      "another location in which to insert new cells, or delete data from the end of your worksheet.";
+  TSheetEditBook book;
+  book.Sheet->CreateCell(0, dxSpreadSheetMaxColumnIndex)->SetAsFloat(1);
+  book.Set(u"A1", u"2");
+  const int32_t steps = book.Book.History().UndoActionCount();
+  EXPECT_THROW_MESSAGE(dxSpreadSheetInsertColumns(book.Sheet, 0, 1), EdxSpreadSheetError,
+                       platform::FromUtf8(message));
+  EXPECT_EQ(book.Text(u"A1"), "2");  // nothing moved
+  EXPECT_EQ(book.Book.History().UndoActionCount(), steps);
+  // A custom width alone is no data: the insert proceeds and the column leaves the grid.
+  TSheetEditBook sized;
+  sized.Sheet->Columns().CreateItem(dxSpreadSheetMaxColumnIndex)->SetSize(120);
+  sized.Set(u"A1", u"2");
+  dxSpreadSheetInsertColumns(sized.Sheet, 0, 1);
+  EXPECT_EQ(sized.Text(u"B1"), "2");
+  EXPECT_EQ(sized.Sheet->Columns().GetItem(dxSpreadSheetMaxColumnIndex), nullptr);
+  // The same for rows and a vertical shift of a few columns.
+  TSheetEditBook rows;
+  rows.Sheet->CreateCell(dxSpreadSheetMaxRowIndex, 2)->SetAsFloat(1);
+  EXPECT_THROW(dxSpreadSheetInsertCells(rows.Sheet, SheetArea(u"B1:C1"), CM::cmShiftCellsVertically),
+               EdxSpreadSheetError);
+  dxSpreadSheetInsertCells(rows.Sheet, SheetArea(u"A1:B1"),
+                           CM::cmShiftCellsVertically);  // column C not in the way
+}
+
+TEST(TdxSpreadSheetTableViewDeleteCellsHelper, MergedAreasCutByACellShiftNeedConsent) {
+  for (bool answer : {false, true}) {
+    SCOPED_TRACE(answer);
+    TSheetEditBook book;
+    book.Set(u"F2", u"x");
+    book.Sheet->MergedCells().Add(String(u"D2:E2"));  // inside the moving region: moves along
+    book.Sheet->MergedCells().Add(String(u"C3:D4"));  // cut by the region's lower edge
+    const int32_t steps = book.Book.History().UndoActionCount();
+    TConfirmations confirmations(answer);
+    dxSpreadSheetDeleteCells(book.Sheet, SheetArea(u"B2:C3"), CM::cmShiftCellsHorizontally);
+    ASSERT_EQ(confirmations.Messages.size(), 1u);
+    EXPECT_EQ(confirmations.Messages[0],
+              "This operation will cause some merged cells to unmerge. Do you wish to continue?");
+    if (!answer) {
+      EXPECT_EQ(book.Merged(), "D2:E2 C3:D4");
+      EXPECT_EQ(book.Text(u"F2"), "x");
+      EXPECT_EQ(book.Book.History().UndoActionCount(), steps);
+      continue;
+    }
+    EXPECT_EQ(book.Merged(), "B2:C2");
+    EXPECT_EQ(book.Text(u"D2"), "x");
+    book.Book.History().Undo(1);
+    EXPECT_EQ(book.Merged(), "D2:E2 C3:D4");
+    EXPECT_EQ(book.Text(u"F2"), "x");
+  }
+  // The programmatic forms raise instead of asking.
+  TSheetEditBook book;
+  book.Sheet->MergedCells().Add(String(u"A2:B3"));
+  EXPECT_THROW_MESSAGE(
+      dxSpreadSheetDeleteCells(book.Sheet, SheetArea(u"B1:B2"), CM::cmShiftCellsVertically,
+                               TdxSpreadSheetTableViewMergedCellsConflictResolution::mccrRaiseException),
+      EdxSpreadSheetError, u"This operation will cause some merged cells to unmerge.");
+  EXPECT_EQ(book.Merged(), "A2:B3");
+}
+
+TEST(TdxSpreadSheetTableViewInsertCellsHelper, CellShiftsMoveOnlyTheirBand) {
+  TSheetEditBook book;
+  book.Set(u"B2", u"1");
+  book.Set(u"C2", u"2");
+  book.Set(u"B5", u"3");
+  book.Set(u"E1", u"=B2+C2+B5");
+  dxSpreadSheetInsertCells(book.Sheet, SheetArea(u"B2:B3"), CM::cmShiftCellsVertically);
+  EXPECT_EQ(book.Text(u"B4"), "1");
+  EXPECT_EQ(book.Text(u"B7"), "3");
+  EXPECT_EQ(book.Text(u"C2"), "2");
+  EXPECT_EQ(book.Text(u"E1"), "=B4+C2+B7");
+  dxSpreadSheetInsertCells(book.Sheet, SheetArea(u"A2:B2"), CM::cmShiftCellsHorizontally);
+  EXPECT_EQ(book.Text(u"E2"), "2");
+  EXPECT_EQ(book.Text(u"E1"), "=B4+E2+B7");  // row 1 stays
+  dxSpreadSheetDeleteCells(book.Sheet, SheetArea(u"A2:B2"), CM::cmShiftCellsHorizontally);
+  dxSpreadSheetDeleteCells(book.Sheet, SheetArea(u"B2:B3"), CM::cmShiftCellsVertically);
+  EXPECT_EQ(book.Text(u"E1"), "=B2+C2+B5");
+  book.Book.History().Undo(4);
+  EXPECT_EQ(book.Text(u"E1"), "=B2+C2+B5");
+  EXPECT_EQ(book.Text(u"B2"), "1");
+  EXPECT_EQ(book.Text(u"B5"), "3");
+}
+
+TEST(TdxSpreadSheetTableViewMoveCellsModificationHelper, ABlockMovesWithItsReferencesAndMergedAreas) {
+  TSheetEditBook book;
+  book.Set(u"A1", u"1");
+  book.Set(u"B2", u"2");
+  book.Set(u"E5", u"old");
+  book.Set(u"H1", u"=A1+B2+E5");
+  book.Sheet->MergedCells().Add(String(u"A2:B2"));  // inside the block: goes along
+  book.Sheet->MergedCells().Add(String(u"E5:F5"));  // meets the target: removed
+  book.Set(u"A2", u"2");
+  dxSpreadSheetMoveCells(book.Sheet, SheetArea(u"A1:B2"), TPoint{3, 3});
+  auto moved = [&] {
+    EXPECT_EQ(book.Text(u"D4"), "1");
+    EXPECT_EQ(book.Text(u"D5"), "2");
+    EXPECT_EQ(book.Text(u"A1"), "");
+    EXPECT_EQ(book.Text(u"H1"), "=D4+E5+E5");  // what stood at E5 is gone
+    EXPECT_EQ(book.Merged(), "D5:E5");
+  };
+  moved();
+  book.Book.History().Undo(1);
+  EXPECT_EQ(book.Text(u"A1"), "1");
+  EXPECT_EQ(book.Text(u"E5"), "old");
+  EXPECT_EQ(book.Text(u"H1"), "=A1+B2+E5");
+  EXPECT_EQ(book.Merged(), "A2:B2 E5:F5");
+  book.Book.History().Redo(1);
+  moved();
+}
+
+TEST(TdxSpreadSheetTableViewInsertCellsHelper, DefinedNamesFollowAndUndoTakesThemBack) {
+  TSheetEditBook book;
+  TdxSpreadSheetDefinedName* name = book.Book.DefinedNames().Add(u"Rate", u"=Sheet1!$A$5");
+  TdxSpreadSheetDefinedName* block = book.Book.DefinedNames().Add(u"Block", u"=Sheet1!$B$2:$B$9");
+  dxSpreadSheetInsertRows(book.Sheet, 1, 2);
+  EXPECT_EQ(platform::ToUtf8(name->Reference()), "=Sheet1!$A$7");
+  EXPECT_EQ(platform::ToUtf8(block->Reference()), "=Sheet1!$B$4:$B$11");  // row 2 is where rows go in
+  dxSpreadSheetDeleteRows(book.Sheet, 6, 1);
+  EXPECT_EQ(platform::ToUtf8(name->Reference()), "=Sheet1!#REF!");
+  EXPECT_EQ(platform::ToUtf8(block->Reference()), "=Sheet1!$B$4:$B$10");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(platform::ToUtf8(name->Reference()), "=Sheet1!$A$7");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(platform::ToUtf8(name->Reference()), "=Sheet1!$A$5");
+  EXPECT_EQ(platform::ToUtf8(block->Reference()), "=Sheet1!$B$2:$B$9");
+  book.Book.History().Redo(2);
+  EXPECT_EQ(platform::ToUtf8(name->Reference()), "=Sheet1!#REF!");
+}

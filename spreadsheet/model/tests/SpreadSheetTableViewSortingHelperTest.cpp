@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheetTableViewSortingHelper.h"
+#include "spreadsheet/model/tests/SheetEditBook.h"
+
+using SO = TdxSortOrder;
+
+namespace {
+
+std::string Column(TSheetEditBook& ABook, Char AColumn, int32_t ACount) {
+  std::string result;
+  for (int32_t row = 1; row <= ACount; ++row) {
+    if (row > 1) result += ",";
+    result += ABook.Text(String(1, AColumn) + platform::IntToStr(row));
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetTableViewSortingHelper, EmptyRowsGoToTheEndAndTheRestIsSorted) {
+  TSheetEditBook book;
+  book.Set(u"A1", u"3");
+  book.Set(u"A3", u"1");
+  book.Set(u"B5", u"x");  // a row with a value only in B still takes part
+  book.Set(u"A6", u"9");  // outside the range
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A1:B5"), {SO::soAscending}, {0});
+  EXPECT_EQ(Column(book, u'A', 6), ",1,3,,,9");
+  EXPECT_EQ(Column(book, u'B', 5), "x,,,,");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(Column(book, u'A', 6), "3,,1,,,9");
+  EXPECT_EQ(Column(book, u'B', 5), ",,,,x");
+  // A range of empty rows changes nothing and leaves no undo step.
+  const int32_t steps = book.Book.History().UndoActionCount();
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"D1:E5"), {}, {});
+  EXPECT_EQ(book.Book.History().UndoActionCount(), steps);
+}
+
+TEST(TdxSpreadSheetTableViewSortingHelper, ValuesOfEveryKindHaveOneOrder) {
+  TSheetEditBook book;
+  const char16_t* values[] = {u"cherry", u"TRUE", u"10", u"Banana", u"", u"=1/0", u"apple", u"2"};
+  for (int32_t i = 0; i < 8; ++i) {
+    book.Set(u"A" + platform::IntToStr(i + 1), values[i]);
+    book.Set(u"B" + platform::IntToStr(i + 1), platform::IntToStr(i));  // keeps every row non-empty
+  }
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A1:B8"), {SO::soAscending}, {0});
+  // Empty first; numbers with the error among them by its code (2, a tie with 2 that keeps the
+  // rows' order); texts by the locale's order without regard to case; Booleans last.
+  EXPECT_EQ(Column(book, u'A', 8), ",=1/0,2,10,apple,Banana,cherry,TRUE");
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A1:B8"), {SO::soDescending}, {0});
+  EXPECT_EQ(Column(book, u'A', 8), "TRUE,cherry,Banana,apple,10,=1/0,2,");
+}
+
+TEST(TdxSpreadSheetTableViewSortingHelper, LaterKeysOrderTiesAndEqualRowsKeepTheirOrder) {
+  TSheetEditBook book;
+  const char16_t* rows[][3] = {{u"1", u"b", u"r1"},
+                               {u"2", u"a", u"r2"},
+                               {u"1", u"a", u"r3"},
+                               {u"1", u"b", u"r4"},
+                               {u"2", u"a", u"r5"}};
+  for (int32_t i = 0; i < 5; ++i)
+    for (int32_t j = 0; j < 3; ++j) book.Sheet->CreateCell(i, j)->SetText(rows[i][j]);
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A1:C5"), {SO::soAscending, SO::soAscending},
+                                  {0, 1});
+  EXPECT_EQ(Column(book, u'C', 5), "r3,r1,r4,r2,r5");
+  // A key column outside the range is skipped; the next key still counts.
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A1:C5"), {SO::soAscending, SO::soDescending},
+                                  {7, 2});
+  EXPECT_EQ(Column(book, u'C', 5), "r5,r4,r3,r2,r1");
+  // Empty orders: every column a key, ascending, left to right, whatever the columns say.
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A1:C5"), {}, {2});
+  EXPECT_EQ(Column(book, u'C', 5), "r3,r1,r4,r2,r5");
+  // One descending order and no columns: the first column descending, the others ascending.
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A1:C5"), {SO::soDescending}, {});
+  EXPECT_EQ(Column(book, u'C', 5), "r2,r5,r3,r1,r4");
+}
+
+TEST(TdxSpreadSheetTableViewSortingHelper, FormulasReadFromTheirNewPlaceAndBordersStay) {
+  TSheetEditBook book;
+  book.Set(u"A1", u"5");
+  book.Set(u"B1", u"=A1*2");
+  book.Set(u"A2", u"1");
+  book.Set(u"B2", u"=A2*2");
+  book.Cell(u"A1")->Style().Brush().SetBackgroundColor(0x0000FF);
+  book.Cell(u"A1")->Style().GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThick);
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A1:B2"), {SO::soAscending}, {0});
+  EXPECT_EQ(book.Text(u"B1"), "=A1*2");
+  EXPECT_EQ(book.Text(u"A1"), "1");
+  EXPECT_EQ(book.Cell(u"B2")->AsFormula()->Value().ToDouble(), 10);
+  // The fill went with the value, the border stayed where it was drawn.
+  EXPECT_EQ(book.Cell(u"A2")->StyleHandle()->Brush()->BackgroundColor, 0x0000FF);
+  EXPECT_EQ(book.Cell(u"A1")->StyleHandle()->Borders()->BorderStyle[0],
+            TdxSpreadSheetCellBorderStyle::sscbsThick);
+  EXPECT_EQ(book.Cell(u"A2")->StyleHandle()->Borders()->BorderStyle[0],
+            TdxSpreadSheetCellBorderStyle::sscbsDefault);
+}
+
+TEST(TdxSpreadSheetTableViewSortingHelper, ColumnsSortByRowValues) {
+  TSheetEditBook book;
+  book.Set(u"A1", u"c");
+  book.Set(u"B1", u"a");
+  book.Set(u"C1", u"b");
+  book.Set(u"A2", u"3");
+  book.Set(u"B2", u"1");
+  book.Set(u"C2", u"2");
+  dxSpreadSheetSortByRowValues(book.Sheet, SheetArea(u"A1:C2"), {SO::soAscending}, {0});
+  EXPECT_EQ(book.Text(u"A1") + book.Text(u"B1") + book.Text(u"C1"), "abc");
+  EXPECT_EQ(book.Text(u"A2") + book.Text(u"B2") + book.Text(u"C2"), "123");
+}

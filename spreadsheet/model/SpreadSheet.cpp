@@ -216,7 +216,9 @@ String TdxCustomSpreadSheet::MakeUniqueCaption(const String& ACaption) const {
     }
     return platform::Format(pattern, {limit});
   }
-  String caption = ACaption.size() > dxSpreadSheetMaxCaptionLength ? ACaption.substr(0, dxSpreadSheetMaxCaptionLength) : ACaption;
+  String caption = ACaption.size() > dxSpreadSheetMaxCaptionLength
+                       ? ACaption.substr(0, dxSpreadSheetMaxCaptionLength)
+                       : ACaption;
   if (GetSheetByName(caption) == nullptr) return caption;
   // The number is appended to the user's text, not formatted into it: a caption may hold "%".
   for (size_t k = 1; k < static_cast<size_t>(dxSpreadSheetMaxCaptionLength); ++k) {

@@ -26,7 +26,8 @@ String dxSpreadSheetMakeValidSheetCaption(const String& ACaption) {
       default:
         break;
     }
-  if (result.size() > static_cast<size_t>(dxSpreadSheetMaxCaptionLength)) result.resize(static_cast<size_t>(dxSpreadSheetMaxCaptionLength));
+  if (result.size() > static_cast<size_t>(dxSpreadSheetMaxCaptionLength))
+    result.resize(static_cast<size_t>(dxSpreadSheetMaxCaptionLength));
   size_t first = 0;
   while (first < result.size() && result[first] == u'\'') ++first;
   size_t last = result.size();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/OLEDocument.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "platform/testing/TestSupport.h"
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
@@ -210,6 +211,29 @@ TEST(TdxSpreadSheetXLSXEncryption, DamagedEncryptedPackagesGiveAClearError) {
     }
     open.ExpectUnchanged();
   }
+}
+
+TEST(TdxSpreadSheetXLSXEncryption, AnUnknownEncryptionSchemeIsNamedByItsVersion) {
+  // A sound compound file whose "EncryptionInfo" declares version 3.2, which nothing reads.
+  platform::MemoryStream file;
+  {
+    TdxOLEDocument document(&file, TdxOLEDocumentMode::dmWriting);
+    TdxOLEDocumentDirectoryEntry* root =
+        document.CreateDirEntry(u"Root Entry", TdxOLEDocumentDirectoryEntryType::ET_ROOT, false);
+    const std::vector<uint8_t> info{0x03, 0x00, 0x02, 0x00, 0x24, 0x00, 0x00, 0x00};
+    document.CreateStream(root, u"EncryptionInfo")->Write(info.data(), static_cast<int64_t>(info.size()));
+    const std::vector<uint8_t> package(5000, 0x11);
+    document.CreateStream(root, u"EncryptedPackage")
+        ->Write(package.data(), static_cast<int64_t>(package.size()));
+    document.Commit();
+  }
+  TOpenWorkbook open;
+  TPasswordDouble dialog;
+  dialog.Install(open.Book);
+  EXPECT_THROW_MESSAGE(Load(open.Book, file.Data()), EdxOLECryptoContainerError,
+                       u"Unsupported encryptor (Code: 131075).");
+  EXPECT_EQ(dialog.Asked, 0);
+  open.ExpectUnchanged();
 }
 
 }  // namespace xlsxencryption

@@ -1,7 +1,10 @@
 #include "spreadsheet/formats/XLSXFormat.h"
 
+#include <algorithm>
 #include <mutex>
 
+#include "platform/core/OLEDocument.h"
+#include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formats/XLSXTexts.h"
 #include "spreadsheet/formats/XLSXWriter.h"
@@ -26,23 +29,43 @@ void RegisterSpreadSheetXLSXTexts() {
 
 namespace {
 
-// An encrypted package is a compound file; its signature.
-bool IsCompoundFile(platform::Stream& AStream) {
-  const uint8_t signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-  uint8_t head[8] = {};
-  const int64_t position = AStream.Position();
-  const int64_t got = AStream.Read(head, sizeof head);
-  AStream.SetPosition(position);
-  return got == 8 && std::equal(std::begin(head), std::end(head), std::begin(signature));
+// How many passwords the user may give for an encrypted package before the open fails.
+constexpr int32_t kUserPasswordAttempts = 3;
+
+// The reader of a decrypted package, which it owns. The holder is the first base, so the
+// package exists before the reader is created on it and outlives it.
+struct TDecryptedPackageHolder {
+  explicit TDecryptedPackageHolder(std::unique_ptr<platform::MemoryStream> APackage)
+      : FPackage(std::move(APackage)) {}
+  // The plain package is what the password protects: it leaves no copy in freed memory.
+  ~TDecryptedPackageHolder() { std::fill(FPackage->Data().begin(), FPackage->Data().end(), uint8_t{0}); }
+  std::unique_ptr<platform::MemoryStream> FPackage;
+};
+
+class TdxSpreadSheetXLSXDecryptedReader : private TDecryptedPackageHolder, public TdxSpreadSheetXLSXReader {
+ public:
+  TdxSpreadSheetXLSXDecryptedReader(TdxCustomSpreadSheet* ASpreadSheet,
+                                    std::unique_ptr<platform::MemoryStream> APackage)
+      : TDecryptedPackageHolder(std::move(APackage)), TdxSpreadSheetXLSXReader(ASpreadSheet, *FPackage) {}
+};
+
+void WipePassword(String& APassword) {
+  std::fill(APassword.begin(), APassword.end(), Char(0));
+  APassword.clear();
 }
 
 }  // namespace
+
+String& TdxSpreadSheetXLSXFormat::DefaultEncryptionPassword() {
+  static String password = u"VelvetSweatshop";
+  return password;
+}
 
 bool TdxSpreadSheetXLSXFormat::CanReadFromStream(platform::Stream& AStream) const {
   const int64_t position = AStream.Position();
   bool result = false;
   try {
-    if (IsCompoundFile(AStream)) {
+    if (TdxOLECryptoContainer::IsOurStream(AStream)) {
       result = true;
     } else {
       TdxSpreadSheetXLSXReader reader(nullptr, AStream);
@@ -60,11 +83,40 @@ bool TdxSpreadSheetXLSXFormat::CanReadFromStream(platform::Stream& AStream) cons
 
 std::unique_ptr<TdxSpreadSheetCustomReader> TdxSpreadSheetXLSXFormat::CreateReader(
     TdxCustomSpreadSheet* ASpreadSheet, platform::Stream& AStream) const {
-  // Encrypted packages need the package decryption, which this reader does not have yet: the
-  // file is refused, and the open workbook stays as it was.
-  if (IsCompoundFile(AStream))
+  // The passwords tried, in order: the workbook's own (when set), the default password that
+  // packages encrypted without a user password carry, then up to three from the user.
+  String password = ASpreadSheet != nullptr ? ASpreadSheet->Password() : String();
+  const String& defaultPassword = DefaultEncryptionPassword();
+  bool defaultTried = defaultPassword.empty() || password == defaultPassword;
+  const int32_t attempts = kUserPasswordAttempts + (defaultTried ? 0 : 1);
+  auto askPassword = [&](String& APassword) {
+    WipePassword(APassword);
+    if (!defaultTried) {
+      defaultTried = true;
+      APassword = defaultPassword;
+      return true;
+    }
+    return ASpreadSheet != nullptr && ASpreadSheet->OnGetPassword &&
+           ASpreadSheet->OnGetPassword(*ASpreadSheet, APassword);
+  };
+  std::unique_ptr<platform::MemoryStream> package;
+  bool decrypted = false;
+  try {
+    decrypted = TdxOLECryptoContainer::Decrypt(AStream, package, attempts, askPassword, password);
+  } catch (const EdxOLEDocument&) {
+    // A compound file whose structure does not hold together is no package this format reads.
+    WipePassword(password);
     throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidDocumentType));
-  return std::make_unique<TdxSpreadSheetXLSXReader>(ASpreadSheet, AStream);
+  } catch (...) {
+    WipePassword(password);
+    throw;
+  }
+  if (!decrypted) return std::make_unique<TdxSpreadSheetXLSXReader>(ASpreadSheet, AStream);
+  // The workbook keeps the password that opened it, so saving it again encrypts it again; a
+  // failed load puts the workbook's earlier password back with the rest of it.
+  if (ASpreadSheet != nullptr && password != defaultPassword) ASpreadSheet->SetPassword(password);
+  WipePassword(password);
+  return std::make_unique<TdxSpreadSheetXLSXDecryptedReader>(ASpreadSheet, std::move(package));
 }
 
 String TdxSpreadSheetXLSXFormat::GetDescription() const {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
+#include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/formats/XLSXReader.h"
@@ -854,14 +855,18 @@ class TdxSpreadSheetXLSXWriterWorkbookBuilder : public TdxSpreadSheetXLSXWriterC
 
 // --- TdxSpreadSheetXLSXWriter -------------------------------------------------------------
 
+TdxSpreadSheetXLSXWriterPackageBuffer::TdxSpreadSheetXLSXWriterPackageBuffer(bool AEncrypted)
+    : FPackage(AEncrypted ? std::make_unique<platform::MemoryStream>() : nullptr) {}
+
+TdxSpreadSheetXLSXWriterPackageBuffer::~TdxSpreadSheetXLSXWriterPackageBuffer() {
+  if (FPackage) std::fill(FPackage->Data().begin(), FPackage->Data().end(), uint8_t{0});
+}
+
 TdxSpreadSheetXLSXWriter::TdxSpreadSheetXLSXWriter(TdxCustomSpreadSheet* ASpreadSheet,
                                                    platform::Stream& AStream)
-    : TdxSpreadSheetCustomPackedWriter(ASpreadSheet, AStream) {
-  // Without the encryption of packages a password cannot be honoured: writing the workbook in
-  // the clear would give away what the password was meant to protect.
-  if (!ASpreadSheet->Password().empty())
-    throw EdxSpreadSheetFormatError(platform::Format(platform::GetResourceString(sdxErrorInternal),
-                                                     {String(u"saving with a password is not supported")}));
+    : TdxSpreadSheetXLSXWriterPackageBuffer(!ASpreadSheet->Password().empty()),
+      TdxSpreadSheetCustomPackedWriter(ASpreadSheet, FPackage ? *FPackage : AStream),
+      FTargetStream(FPackage ? &AStream : nullptr) {
   TdxSpreadSheetCellStyles& styles = ASpreadSheet->CellStyles();
   FCellStyleDefault = styles.DefaultStyle();
   FCellStyleDefault->AddRef();
@@ -948,6 +953,12 @@ void TdxSpreadSheetXLSXWriter::WriteData() {
     w.EndElement();
     WriteFile(u"[Content_Types].xml", types.Finish());
     FinishPackage();
+    // Only a complete package is encrypted, so a failed save never leaves a target that looks
+    // like an encrypted workbook but holds part of one.
+    if (FTargetStream != nullptr)
+      TdxOLECryptoContainer::Encrypt(*FPackage, *FTargetStream,
+                                     &TdxOLECryptoContainerEncryptorStandard::Create,
+                                     SpreadSheet()->Password());
   } catch (...) {
     SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssWriting);
     throw;

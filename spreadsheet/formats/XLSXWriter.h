@@ -56,9 +56,20 @@ class TdxSpreadSheetXLSXWriterRels {
   std::vector<TItem> FItems;
 };
 
+// Where the package of a workbook with a password is built before it is encrypted: a base of
+// the writer, so that it exists before the packed writer is created on it.
+struct TdxSpreadSheetXLSXWriterPackageBuffer {
+  explicit TdxSpreadSheetXLSXWriterPackageBuffer(bool AEncrypted);
+  // The plain package is the secret the password protects: it leaves no copy in freed memory.
+  ~TdxSpreadSheetXLSXWriterPackageBuffer();
+  std::unique_ptr<platform::MemoryStream> FPackage;  // none when the workbook has no password
+};
+
 // Saves a workbook as a workbook package; the template writer differs only in the workbook
-// part's content type.
-class TdxSpreadSheetXLSXWriter : public TdxSpreadSheetCustomPackedWriter {
+// part's content type. With a password the package is built in memory and written to the
+// target as a Standard-encrypted compound file once it is complete.
+class TdxSpreadSheetXLSXWriter : private TdxSpreadSheetXLSXWriterPackageBuffer,
+                                 public TdxSpreadSheetCustomPackedWriter {
  public:
   TdxSpreadSheetXLSXWriter(TdxCustomSpreadSheet* ASpreadSheet, platform::Stream& AStream);
   ~TdxSpreadSheetXLSXWriter() override;
@@ -96,6 +107,7 @@ class TdxSpreadSheetXLSXWriter : public TdxSpreadSheetCustomPackedWriter {
   TdxSpreadSheetBrushHandle* FGray125Brush = nullptr;          // one reference
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
   std::vector<std::pair<String, std::string>> FContentTypeOverrides;
+  platform::Stream* FTargetStream = nullptr;  // the caller's stream when the package is encrypted
 };
 
 class TdxSpreadSheetXLTXWriter : public TdxSpreadSheetXLSXWriter {

@@ -275,11 +275,11 @@ TEST(TdxSpreadSheetXLSXReader, ThemeColoursWithTints) {
   EXPECT_EQ(view->GetCell(0, 3)->StyleHandle()->Font()->Color, clDefault);  // accent3 is missing
 }
 
-TEST(TdxSpreadSheetXLSXReader, AnEncryptedPackageIsRefusedAndTheWorkbookStays) {
+TEST(TdxSpreadSheetXLSXReader, ADamagedCompoundFileIsRefusedAndTheWorkbookStays) {
   std::vector<uint8_t> compound{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
   compound.resize(4096, 0);
   platform::MemoryStream stream(compound);
-  EXPECT_TRUE(XLSX()->CanReadFromStream(stream));
+  EXPECT_FALSE(XLSX()->CanReadFromStream(stream));
   TdxSpreadSheet book;
   FillSample(book);
   const std::string before = Describe(book);
@@ -295,7 +295,9 @@ TEST(TdxSpreadSheetXLSXReader, AFailedSaveLeavesTheFileOnDiskAsItWas) {
   FillSample(book);
   XLSX();
   book.SaveToFile(file);
-  book.SetPassword(u"needs encryption");  // refused by this writer
+  book.OnProgress = [](TdxCustomSpreadSheet&, int32_t APercent) {
+    if (APercent > 0) throw EdxSpreadSheetError(u"stopped half-way");
+  };
   Sheet(book)->CreateCell(0, 0)->SetAsString(u"changed");
   EXPECT_THROW(book.SaveToFile(file), EdxSpreadSheetError);
   TdxSpreadSheet loaded;

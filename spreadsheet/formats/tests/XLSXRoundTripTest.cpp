@@ -211,14 +211,6 @@ TEST(TdxSpreadSheetXLSXFormat, FormulaCellsCarryTheirCachedValue) {
   EXPECT_NE(text.find("<f>1+1</f>"), std::string::npos);
 }
 
-TEST(TdxSpreadSheetXLSXFormat, ASaveWithAPasswordIsRefusedAndWritesNothing) {
-  TdxSpreadSheet book;
-  book.SetPassword(u"secret");
-  platform::MemoryStream stream;
-  EXPECT_THROW(book.SaveToStream(stream, XLSX()), EdxSpreadSheetError);
-  EXPECT_EQ(stream.Size(), 0);
-}
-
 TEST(TdxSpreadSheetXLSXHelper, VocabularyMapsBothWays) {
   EXPECT_EQ(TdxSpreadSheetXLSXHelper::StringToAlignHorz("Center"), TdxSpreadSheetDataAlignHorz::ssahCenter);
   EXPECT_EQ(TdxSpreadSheetXLSXHelper::StringToAlignHorz("centerContinuous"),

@@ -16,7 +16,9 @@
 template <typename T>
 class TdxMLDictionary {
   static_assert(std::is_enum_v<T>, "Unsupported enumeration type");
-  static_assert(std::is_unsigned_v<std::underlying_type_t<T>>, "Unsupported enumeration type");
+  // Members are stored by ordinal, so the ordinals must be small and not negative.
+  static_assert(std::is_unsigned_v<std::underlying_type_t<T>> && sizeof(T) <= 2,
+                "Unsupported enumeration type");
 
  public:
   void Add(T AKey, const TdxWordProcessingMLValue& AValue) {

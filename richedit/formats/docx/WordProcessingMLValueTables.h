@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+
+#include "platform/core/String.h"
+#include "richedit/formats/docx/MLDictionary.h"
+#include "richedit/formats/docx/WordProcessingMLValue.h"
+#include "richedit/model/BorderInfo.h"
+#include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/NumberConverter.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/SectionFootNote.h"
+#include "richedit/model/SectionGeneralSettings.h"
+#include "richedit/model/ShadingPattern.h"
+#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/WidthUnit.h"
+#include "richedit/model/utils/Types.h"
+
+// The WordprocessingML words of the model's enumerated values, shared by the DOCX writer and
+// reader. Each table is built on its first use (thread-safe) and never changed afterwards, so
+// the writer and the reader on any thread read them without locks.
+
+using TdxCharValueTable = std::map<Char, TdxWordProcessingMLValue>;
+using TdxColorValueTable = std::map<TdxAlphaColor, TdxWordProcessingMLValue>;
+using TdxStringToColorTable = std::map<String, TdxAlphaColor, std::less<>>;
+using TdxStringToStringTable = std::map<String, String, std::less<>>;
+
+const TdxMLDictionary<TdxBorderLineStyle>& BorderLineStyleTable();                    // default None
+const TdxMLDictionary<TdxRichEditNumberingFormat>& NumberingFormatTable();            // default Decimal
+const TdxMLDictionary<TdxFootNotePosition>& FootNotePositionTable();                  // default BottomOfPage
+const TdxMLDictionary<TdxHeightUnitType>& HeightUnitTypeTable();                      // default Auto
+const TdxMLDictionary<TdxRichEditLineNumberingRestart>& LineNumberingRestartTable();  // default NewPage
+const TdxMLDictionary<TdxListNumberAlignment>& ListNumberAlignmentTable();            // default Left
+const TdxMLDictionary<TdxRichEditNumberingType>& NumberingTypeTable();                // default Bullet
+const TdxMLDictionary<TdxRichEditParagraphAlignment>& ParagraphAlignmentTable();      // default Left
+const TdxMLDictionary<TdxRichEditParagraphLineSpacing>& LineSpacingTable();           // default Single
+const TdxMLDictionary<TdxRichEditSectionStartType>& SectionStartTypeTable();          // default NextPage
+const TdxMLDictionary<TdxShadingPattern>& ShadingPatternTable();                      // default Clear
+const TdxMLDictionary<TdxRichEditTabAlignmentType>& TabAlignmentTable();              // default Left
+const TdxMLDictionary<TdxRichEditTabLeaderType>& TabLeaderTable();                    // default None
+const TdxMLDictionary<TdxVerticalAlignment>& DrawingVerticalAlignmentTable();         // no default
+const TdxMLDictionary<TdxTextDirection>& TextDirectionTable();          // default LeftToRightTopToBottom
+const TdxMLDictionary<TdxRichEditUnderlineType>& UnderlineTypeTable();  // default Single
+const TdxMLDictionary<TdxVerticalAlignment>& VerticalAlignmentTable();  // default Top
+const TdxMLDictionary<TdxWidthUnitType>& WidthUnitTypeTable();          // default ModelUnits
+
+// `chapSep` of page numbering; a character without a row is written as ".".
+const TdxCharValueTable& ChapterSeparatorTable();
+// `suff` of list levels; a character without a row is written "nothing".
+const TdxCharValueTable& ListLevelSeparatorTable();
+// `type` of `br`: text wrapping (11), page (12) and column (14) breaks.
+const TdxCharValueTable& BreakCharacterTable();
+// The highlight colour names; 0 (no colour) is "none", every other key an opaque colour.
+const TdxColorValueTable& HighlightColorTable();
+// DrawingML preset colour names, as opaque colours.
+const TdxStringToColorTable& PresetColorTable();
+// Editor group names of range permissions to the words of `edGrp`; other names pass unchanged.
+const TdxStringToStringTable& PermissionGroupTable();

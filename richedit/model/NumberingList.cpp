@@ -237,7 +237,7 @@ void TdxDocumentModel::CreateNumberingAndProtection() {
   FNumberingLists = std::make_unique<TdxNumberingListCollection>();
   FAbstractNumberingListIdProvider = std::make_unique<TdxAbstractNumberingListIdProvider>(this);
   FNumberingListIdProvider = std::make_unique<TdxNumberingListIdProvider>(this);
-  FNumberingListStyles = std::make_unique<TdxNumberingListStyleCollection>();
+  FNumberingListStyles = std::make_unique<TdxNumberingListStyleCollection>(this);
   FProtectionProperties = std::make_unique<TdxDocumentProtectionProperties>(this);
 }
 

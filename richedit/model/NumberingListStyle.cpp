@@ -1,13 +1,12 @@
 #include "richedit/model/NumberingListStyle.h"
 
-#include "platform/core/Format.h"
-#include "platform/text/Case.h"
+#include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 
 TdxNumberingListStyle::TdxNumberingListStyle(TdxDocumentModel* ADocumentModel, int32_t ANumberingListIndex,
                                              const String& AStyleName)
-    : FDocumentModel(ADocumentModel), FStyleName(AStyleName), FNumberingListIndex(ANumberingListIndex) {
+    : TdxStyleBase(ADocumentModel, AStyleName, nullptr), FNumberingListIndex(ANumberingListIndex) {
   if (ANumberingListIndex < 0 && ANumberingListIndex != NoListIndex)
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"ANumberingListIndex", ANumberingListIndex);
 }
@@ -15,43 +14,46 @@ TdxNumberingListStyle::TdxNumberingListStyle(TdxDocumentModel* ADocumentModel, i
 TdxNumberingListStyle::TdxNumberingListStyle(TdxDocumentModel* ADocumentModel, const String& AStyleName)
     : TdxNumberingListStyle(ADocumentModel, NoListIndex, AStyleName) {}
 
-TdxNumberingList* TdxNumberingListStyle::NumberingList() const {
-  return FDocumentModel->NumberingLists()->GetItem(FNumberingListIndex);
+// The constructors take only a full document model, so the cast cannot fail.
+TdxDocumentModel* TdxNumberingListStyle::DocumentModel() const {
+  return static_cast<TdxDocumentModel*>(TdxStyleBase::DocumentModel());
 }
 
-TdxDocumentModelChangeActions TdxNumberingListStyle::ChangeActions() {
+TdxNumberingList* TdxNumberingListStyle::NumberingList() const {
+  return DocumentModel()->NumberingLists()->GetItem(FNumberingListIndex);
+}
+
+TdxDocumentModelChangeActions TdxNumberingListStyle::StyleChangeActions() const {
   using A = TdxDocumentModelChangeAction;
   return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout, A::ResetRuler};
 }
 
-int32_t TdxNumberingListStyle::Copy(TdxDocumentModel* ATargetModel) const {
-  TdxNumberingListStyleCollection& styles = *ATargetModel->NumberingListStyles();
-  const int32_t existing = styles.GetStyleIndexByName(FStyleName);
+void TdxNumberingListStyle::CopyProperties(const TdxStyleBase& ASource) {
+  FNumberingListIndex = dynamic_cast<const TdxNumberingListStyle&>(ASource).FNumberingListIndex;
+}
+
+int32_t TdxNumberingListStyle::Copy(TdxCustomDocumentModel* ATargetModel) {
+  // Only a full document keeps numbering lists and their styles.
+  auto* target = dynamic_cast<TdxDocumentModel*>(ATargetModel);
+  if (target == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ATargetModel", ATargetModel);
+  TdxNumberingListStyleCollection& styles = *target->NumberingListStyles();
+  const int32_t existing = styles.GetStyleIndexByName(StyleName());
   if (existing >= 0) return existing;
-  return styles.AddNewStyle(CreateTargetStyle(ATargetModel));
+  // The list and the style are one undo step of the target.
+  return TdxHistoryTransaction::Run(target->History(),
+                                    [&] { return styles.AddNewStyle(CreateTargetStyle(target)); });
 }
 
 std::unique_ptr<TdxNumberingListStyle> TdxNumberingListStyle::CreateTargetStyle(
     TdxDocumentModel* ATargetModel) const {
   const int32_t listIndex = FNumberingListIndex == NoListIndex
                                 ? NoListIndex
-                                : GetNumberingListIndex(FDocumentModel, ATargetModel, FNumberingListIndex);
-  return std::make_unique<TdxNumberingListStyle>(ATargetModel, listIndex, FStyleName);
+                                : GetNumberingListIndex(DocumentModel(), ATargetModel, FNumberingListIndex);
+  return std::make_unique<TdxNumberingListStyle>(ATargetModel, listIndex, StyleName());
 }
 
-int32_t TdxNumberingListStyleCollection::AddNewStyle(std::unique_ptr<TdxNumberingListStyle> AStyle) {
-  FItems.Add(std::move(AStyle));
-  return Count() - 1;
-}
-
-int32_t TdxNumberingListStyleCollection::GetStyleIndexByName(const String& AStyleName,
-                                                             bool AIgnoreCase) const {
-  for (int32_t i = 0; i < Count(); ++i) {
-    const String& name = FItems.Get(i)->StyleName();
-    if (AIgnoreCase ? platform::text::SameText(name, AStyleName) : name == AStyleName) return i;
-  }
-  return -1;
-}
+TdxNumberingListStyleCollection::TdxNumberingListStyleCollection(TdxDocumentModel* ADocumentModel)
+    : TdxStyleCollectionBase(ADocumentModel) {}
 
 int32_t GetNumberingListIndex(TdxDocumentModel* ASourceModel, TdxDocumentModel* ATargetModel,
                               int32_t ASourceListIndex) {

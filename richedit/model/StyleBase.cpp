@@ -114,7 +114,9 @@ TdxStyleCollectionBase::~TdxStyleCollectionBase() = default;
 
 void TdxStyleCollectionBase::AddDefaultStyle() {
   std::unique_ptr<TdxStyleBase> style = CreateDefaultStyle();
-  if (style) FItems.push_back(std::move(style));
+  if (!style) return;
+  FItems.push_back(std::move(style));
+  FHasDefaultStyle = true;
 }
 
 TdxStyleBase* TdxStyleCollectionBase::GetItem(int32_t AIndex) const {
@@ -152,7 +154,7 @@ void TdxStyleCollectionBase::Delete(TdxStyleBase* AStyle) {
   const int32_t index = IndexOf(AStyle);
   // A second deletion would record an undo that undeletes the style deleted before it.
   if (index < 0 || AStyle->Deleted()) return;
-  if (index == DefaultItemIndex)
+  if (index == DefaultItemIndex && FHasDefaultStyle)
     TdxRichEditExceptions::RaiseInvalidOperation(
         platform::GetResourceString(sdxRichEditExceptionDeleteDefaultStyle));
   TdxCustomDocumentModel* model = DocumentModel();

@@ -152,7 +152,7 @@ class TdxStyleCollectionBase : public TdxCustomStyleObject {
   TdxStyleBase* DefaultItem() const { return FItems.empty() ? nullptr : FItems.front().get(); }
   // An index outside the list raises the list-index error.
   TdxStyleBase* GetItem(int32_t AIndex) const;
-  bool IsNotDefaultStyle(const TdxStyleBase* AStyle) const { return AStyle != DefaultItem(); }
+  virtual bool IsNotDefaultStyle(const TdxStyleBase* AStyle) const { return AStyle != DefaultItem(); }
 
   // Adds the style (and, first, every parent on its chain that is missing or deleted), all in one
   // history transaction; the collection takes over each style that was not yet in its list. The
@@ -163,8 +163,8 @@ class TdxStyleCollectionBase : public TdxCustomStyleObject {
   int32_t AddNewStyle(TdxStyleBase* AItem);
   // Marks the style deleted, undoably: its children take its properties and its parent, and text
   // that uses it moves to the default style. The default style is refused with the
-  // invalid-operation error, as text must always have a style to fall back to; a style that is
-  // deleted already stays as it is.
+  // invalid-operation error, as text must always have a style to fall back to (a collection
+  // without one lets every style go); a style that is deleted already stays as it is.
   void Delete(TdxStyleBase* AStyle);
   // Empties the list, freeing the styles; no history.
   void Clear();
@@ -197,6 +197,7 @@ class TdxStyleCollectionBase : public TdxCustomStyleObject {
 
  private:
   std::vector<std::unique_ptr<TdxStyleBase>> FItems;  // owned
+  bool FHasDefaultStyle = false;                      // false for a collection that starts empty
 };
 
 // History items of styles; all on the main piece table of the style's document.

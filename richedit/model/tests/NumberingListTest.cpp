@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/core/Exceptions.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
@@ -309,6 +310,65 @@ TEST_F(TdxListsTest, CopyingAStyleIntoAnotherDocument) {
   EXPECT_THROW_MESSAGE(TdxNumberingListStyle(&Model, -1, u"x"), EdxRichEditException,
                        u"'-1' is not a valid value for 'ANumberingListIndex'");
   EXPECT_THROW(Model.NumberingListStyles()->GetItem(0)->NumberingList(), platform::OutOfRangeException);
+}
+
+TEST_F(TdxListsTest, ListStylesHaveUndoableParentsRefuseLoopsAndAnyCanBeDeleted) {
+  TdxNumberingListStyleCollection& styles = *Model.NumberingListStyles();
+  auto* a = new TdxNumberingListStyle(&Model, 0, u"A");
+  auto* b = new TdxNumberingListStyle(&Model, 1, u"B");
+  auto* c = new TdxNumberingListStyle(&Model, u"C");
+  b->SetParent(a);
+  c->SetParent(b);
+  EXPECT_EQ(styles.Add(c), 2);  // A and B come first, root first
+  EXPECT_EQ(styles.IndexOf(a), 0);
+  EXPECT_EQ(c->StyleType(), TdxStyleType::NumberingListStyle);
+  EXPECT_FALSE(styles.IsNotDefaultStyle(a));
+  auto undoCount = [&] { return Model.History()->CurrentIndex() + 1; };
+  const int32_t added = undoCount();
+
+  const char16_t* const circular = u"Error: invalid parent style assignment caused circular reference";
+  EXPECT_THROW_MESSAGE(a->SetParent(c), platform::InvalidOperationException, circular);
+  EXPECT_THROW_MESSAGE(b->SetParent(b), platform::InvalidOperationException, circular);
+  EXPECT_EQ(a->Parent(), nullptr);
+  EXPECT_EQ(c->Parent(), b);
+  EXPECT_EQ(undoCount(), added);
+
+  c->SetParent(a);
+  c->SetStyleName(u"C2");
+  Model.Undo();
+  Model.Undo();
+  EXPECT_EQ(c->Parent(), b);
+  EXPECT_EQ(c->StyleName(), u"C");
+
+  // A collection without a default style lets its first style go; the children take its parent.
+  styles.Delete(a);
+  EXPECT_EQ(undoCount(), added + 1);
+  EXPECT_TRUE(a->Deleted());
+  EXPECT_EQ(styles.IndexOf(a), 0);
+  EXPECT_EQ(b->Parent(), nullptr);
+  EXPECT_EQ(a->NumberingListIndex(), 0);
+  Model.Undo();
+  EXPECT_FALSE(a->Deleted());
+  EXPECT_EQ(b->Parent(), a);
+  Model.Redo();
+  EXPECT_TRUE(a->Deleted());
+  EXPECT_EQ(b->Parent(), nullptr);
+  // Adding it again undeletes it in place.
+  EXPECT_EQ(styles.Add(a), 0);
+  EXPECT_FALSE(a->Deleted());
+}
+
+TEST_F(TdxListsTest, CopyingAListStyleIsOneUndoStepOfTheTarget) {
+  TdxDocumentModel target;
+  Model.NumberingListStyles()->AddNewStyle(std::make_unique<TdxNumberingListStyle>(&Model, 1, u"Bullets"));
+  TdxNumberingListStyle& source = *Model.NumberingListStyles()->GetItem(0);
+  ASSERT_EQ(source.Copy(&target), 0);
+  EXPECT_EQ(target.NumberingLists()->Count(), 1);
+  target.Undo();
+  EXPECT_EQ(target.NumberingListStyles()->Count(), 0);
+  EXPECT_EQ(target.NumberingLists()->Count(), 0);
+  target.Redo();
+  EXPECT_EQ(target.NumberingListStyles()->GetItem(0)->NumberingListIndex(), 0);
 }
 
 TEST_F(TdxListsTest, IndexCalculatorContinuesTheListOfTheSameType) {

@@ -11,6 +11,7 @@
 
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formats/interop/OfficeInterop.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -18,39 +19,15 @@
 namespace odsinterop {
 
 namespace fs = std::filesystem;
-
-bool HaveOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
-
-struct TScratch {
-  fs::path Folder;
-  TScratch() {
-    std::string pattern = (fs::temp_directory_path() / "ods-interop-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    Folder = pattern;
-  }
-  ~TScratch() {
-    std::error_code error;
-    fs::remove_all(Folder, error);
-  }
-};
-
-// The paths are ours (a private temporary folder), quoted for the shell; nothing from a
-// document reaches the command.
-bool Convert(const TScratch& AScratch, const fs::path& AFile, const std::string& AFilter,
-             const fs::path& AOutFolder) {
-  fs::create_directories(AOutFolder);
-  const std::string command = "soffice -env:UserInstallation=file://'" +
-                              (AScratch.Folder / "profile").string() + "' --headless --convert-to '" +
-                              AFilter + "' --outdir '" + AOutFolder.string() + "' '" + AFile.string() +
-                              "' >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
+using officeinterop::Convert;
+using officeinterop::HaveOffice;
+using officeinterop::TScratch;
 
 TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentOpensHereWithTheSameValues) {
   if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
   dxSpreadSheetRegisterXLSXFormats();
   dxSpreadSheetRegisterODSFormats();
-  TScratch scratch;
+  TScratch scratch("ods-interop");
   TdxSpreadSheet book;
   auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
   const double numbers[] = {0, 1.5, -2.25, 1e15, 0.1, 123456789.125};

@@ -14,6 +14,7 @@
 
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formats/interop/OfficeInterop.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -22,10 +23,11 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
 namespace fs = std::filesystem;
+using officeinterop::Convert;
+using officeinterop::HaveOffice;
+using officeinterop::TScratch;
 
 namespace {
-
-bool HaveOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
 
 // The programs install the formula engine at start-up; so does this comparison, since the other
 // program writes some constants as formulas with cached values (an error cell, for one).
@@ -35,32 +37,6 @@ void InstallFormulaEngine() {
     return true;
   }();
   (void)installed;
-}
-
-// A private folder for one test, removed at the end.
-struct TScratch {
-  fs::path Folder;
-  TScratch() {
-    std::string pattern = (fs::temp_directory_path() / "xlsx-interop-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    Folder = pattern;
-  }
-  ~TScratch() {
-    std::error_code error;
-    fs::remove_all(Folder, error);
-  }
-};
-
-// Converts AFile into AFilter's format in AOutFolder. The paths are ours (a private temporary
-// folder), quoted for the shell; nothing from a document reaches the command.
-bool Convert(const TScratch& AScratch, const fs::path& AFile, const std::string& AFilter,
-             const fs::path& AOutFolder) {
-  fs::create_directories(AOutFolder);
-  const std::string command = "soffice -env:UserInstallation=file://'" +
-                              (AScratch.Folder / "profile").string() + "' --headless --convert-to '" +
-                              AFilter + "' --outdir '" + AOutFolder.string() + "' '" + AFile.string() +
-                              "' >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
 }
 
 std::vector<std::vector<std::string>> ReadCsv(const fs::path& AFile) {
@@ -149,7 +125,7 @@ TEST(TdxSpreadSheetXLSXInterop, OurPackageOpensInLibreOfficeWithTheSameValues) {
   if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);  // registers the package formats for the file operations
-  TScratch scratch;
+  TScratch scratch("xlsx-interop");
   TdxSpreadSheet book;
   const std::vector<TExpected> expected = FillWorkbook(book);
   const fs::path ours = scratch.Folder / "ours.xlsx";
@@ -168,7 +144,7 @@ TEST(TdxSpreadSheetXLSXInterop, LibreOfficesPackageOpensHereWithTheSameValues) {
   if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLSX(), nullptr);  // registers the package formats for the file operations
-  TScratch scratch;
+  TScratch scratch("xlsx-interop");
   TdxSpreadSheet book;
   FillWorkbook(book);
   const fs::path ours = scratch.Folder / "ours.xlsx";

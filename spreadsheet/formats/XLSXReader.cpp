@@ -16,6 +16,7 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
 #include "spreadsheet/model/TableItemGroups.h"
@@ -667,7 +668,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         ReadSheetData(AReader);
       } else if (dxSameTextUtf8(name, "sheetFormatPr") || dxSameTextUtf8(name, "cols") ||
                  dxSameTextUtf8(name, "sheetPr") || dxSameTextUtf8(name, "sheetViews") ||
-                 dxSameTextUtf8(name, "sheetProtection") || dxSameTextUtf8(name, "dimension")) {
+                 dxSameTextUtf8(name, "sheetProtection") || dxSameTextUtf8(name, "dimension") ||
+                 dxSameTextUtf8(name, "mergeCells")) {
         const std::string element(name);
         std::unique_ptr<Node> node = Node::ReadElement(AReader, budget);
         if (dxSameTextUtf8(element, "sheetFormatPr"))
@@ -680,6 +682,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
           ReadViewProperties(*node);
         else if (dxSameTextUtf8(element, "sheetProtection"))
           ReadProtection(*node);
+        else if (dxSameTextUtf8(element, "mergeCells"))
+          for (int32_t i = 0; i < node->Count(); ++i) ReadMergedCell(*node->Items(i));
         else
           CheckDimension(*node);
       } else {
@@ -697,6 +701,20 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     if (!ParseArea(ref, area))
       DoErrorFmt(platform::GetResourceString(sdxErrorInvalidCellsReference), {platform::FromUtf8(ref)},
                  MT::ssmtError);
+  }
+
+  // A damaged merge costs only itself. Reading bypasses the list's own removal of what a new
+  // area meets, so an area that overlaps an earlier one is refused here: two merges over one
+  // cell would leave the sheet unable to say which one the cell belongs to.
+  void ReadMergedCell(const Node& ANode) {
+    const std::string ref = ANode.Attr("ref");
+    TRect area;
+    if (!ParseArea(ref, area) || FView->MergedCells().HasItemsInArea(area)) {
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidCellsReference), {platform::FromUtf8(ref)},
+                 MT::ssmtWarning);
+      return;
+    }
+    FView->MergedCells().Add(area);
   }
 
   void ReadSheetFormatProperties(const Node& ANode) {

@@ -17,6 +17,7 @@
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
 #include "spreadsheet/model/TableItemGroups.h"
@@ -200,6 +201,19 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
     WriteColumns(w);
     WriteRows(w);
     if (FView->OptionsProtection().Protected()) WriteProtection(w);
+    WriteMergedCells(w);
+  }
+
+  void WriteMergedCells(XmlWriter& w) {
+    const TdxSpreadSheetMergedCellList& list = FView->MergedCells();
+    if (list.Count() == 0) return;
+    w.StartElement("mergeCells");
+    for (TdxSpreadSheetMergedCell* item = list.First(); item != nullptr; item = item->Next()) {
+      w.StartElement("mergeCell");
+      w.WriteAttribute("ref", std::string_view(AreaReference(item->Area())));
+      w.EndElement();
+    }
+    w.EndElement();
   }
 
   static double RowHeightToPoints(int32_t APixels) {

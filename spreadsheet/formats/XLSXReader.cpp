@@ -15,6 +15,7 @@
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -1184,7 +1185,17 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
       TdxSpreadSheetCustomFilerProgressHelper& progress = FReader->ProgressHelper();
       progress.BeginStage(sheets->Count());
       for (int32_t i = 0; i < sheets->Count(); ++i) {
+        FLocalSheets.push_back(nullptr);  // a skipped sheet keeps its position
         ReadSheet(*sheets->Items(i));
+        progress.NextTask();
+      }
+      progress.EndStage();
+    }
+    if (const Node* names = root->FindChild("definedNames")) {
+      TdxSpreadSheetCustomFilerProgressHelper& progress = FReader->ProgressHelper();
+      progress.BeginStage(names->Count());
+      for (int32_t i = 0; i < names->Count(); ++i) {
+        ReadDefinedName(*names->Items(i));
         progress.NextTask();
       }
       progress.EndStage();
@@ -1257,12 +1268,40 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
     }
     TdxSpreadSheetTableView* view = FReader->AddTableView(caption);
     if (view == nullptr) return;
+    FLocalSheets.back() = view;
     if (dxSameTextUtf8(ANode.Attr("state"), "hidden")) view->SetVisible(false);
     ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderWorksheetParser>(FReader, item->FileName, view));
   }
 
+  // A name bound to a sheet the file does not have still keeps its reference, workbook-wide. A
+  // name the model refuses (a caption that is no name, a reference that does not parse) costs
+  // only itself.
+  void ReadDefinedName(const Node& ANode) {
+    TdxSpreadSheetTableView* scope = nullptr;
+    if (ANode.HasAttr("localSheetId")) {
+      const std::string id = ANode.Attr("localSheetId");
+      const int64_t index = ANode.AttrAsInteger("localSheetId", -1);
+      if (index >= 0 && index < static_cast<int64_t>(FLocalSheets.size()))
+        scope = FLocalSheets[static_cast<size_t>(index)];
+      if (scope == nullptr)
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidSheetId), {platform::FromUtf8(id)},
+                   MT::ssmtWarning);
+    }
+    const String caption = ANode.AttrAsString("name");
+    if (caption.empty()) return;  // nothing could ever refer to it
+    const String reference = platform::FromUtf8(ANode.Text());
+    try {
+      SpreadSheet()->DefinedNames().AddOrSet(caption, reference, scope);
+    } catch (const EdxSpreadSheetReaderError&) {
+      throw;
+    } catch (const EdxSpreadSheetError& e) {
+      DoError(e.Message(), MT::ssmtWarning);
+    }
+  }
+
   String FFileName;
   TdxSpreadSheetXLSXReaderRels FRels;
+  std::vector<TdxSpreadSheetTableView*> FLocalSheets;  // by position among "sheets"; not owned
 };
 
 // --- TdxSpreadSheetXLSXReader -------------------------------------------------------------

@@ -5,6 +5,9 @@
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
 
@@ -17,6 +20,60 @@ std::string DescribeMerges(TdxSpreadSheetTableView& AView) {
   for (TdxSpreadSheetMergedCell* item = AView.MergedCells().First(); item != nullptr; item = item->Next())
     result += (result.empty() ? "" : " ") + Utf8(dxSpreadSheetAreaToA1(item->Area()));
   return result;
+}
+
+// Names are formulas: they need the engine, which the rest of this binary runs without. It is
+// installed for each test and the previous state comes back once the test's workbooks are gone.
+class XLSXDefinedNamesTest : public ::testing::Test {
+ protected:
+  XLSXDefinedNamesTest() : FPrevious(dxSpreadSheetFormulaEngine()) {
+    static IdxSpreadSheetFormulaEngine* const engine = [] {
+      IdxSpreadSheetFormulaEngine* previous = dxSpreadSheetFormulaEngine();
+      dxSpreadSheetFormulaEngineInitialize();
+      IdxSpreadSheetFormulaEngine* installed = dxSpreadSheetFormulaEngine();
+      dxSpreadSheetSetFormulaEngine(previous);
+      return installed;
+    }();
+    dxSpreadSheetSetFormulaEngine(engine);
+  }
+  ~XLSXDefinedNamesTest() override { dxSpreadSheetSetFormulaEngine(FPrevious); }
+
+ private:
+  IdxSpreadSheetFormulaEngine* FPrevious;
+};
+
+std::string DescribeNames(TdxSpreadSheet& ABook) {
+  std::string result;
+  TdxSpreadSheetDefinedNames& names = ABook.DefinedNames();
+  for (int32_t i = 0; i < names.Count(); ++i) {
+    const TdxSpreadSheetDefinedName* name = names.GetName(i);
+    result += Utf8(name->Caption()) + "@" + (name->Scope() ? Utf8(name->Scope()->Caption()) : "book") + "=" +
+              Utf8(name->Reference()) + "\n";
+  }
+  return result;
+}
+
+// A workbook part with these sheets (each pointing at one shared worksheet part) and this
+// definedNames body.
+std::vector<uint8_t> NamesPackage(const std::vector<std::string>& ASheets, const std::string& ANames) {
+  std::string sheets,
+      rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+  for (size_t i = 0; i < ASheets.size(); ++i) {
+    const std::string id = "rId" + std::to_string(i + 1);
+    sheets += R"(<sheet name=")" + ASheets[i] + R"(" sheetId="1" r:id=")" + id + R"("/>)";
+    rels +=
+        R"(<Relationship Id=")" + id +
+        R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)";
+  }
+  rels += "</Relationships>";
+  return Package(
+      {{"_rels/.rels", RootRels()},
+       {"xl/workbook.xml",
+        R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)" +
+            sheets + "</sheets><definedNames>" + ANames + "</definedNames></workbook>"},
+       {"xl/_rels/workbook.xml.rels", rels},
+       {"xl/worksheets/sheet1.xml",
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)"}});
 }
 
 // The first message a reading raises when warnings are not ignored, or "" when there is none.
@@ -102,6 +159,89 @@ TEST(XLSXMergedCellsTest, ReadsAnyChildNameAndLowerCaseReferences) {
   EXPECT_EQ(DescribeMerges(*Sheet(book)), "B2:C4 E1:E2");
   EXPECT_EQ(FirstWarning(SheetPackage(R"(<sheetData/><mergeCells><mergeCell ref="B2:C4"/></mergeCells>)")),
             "");
+}
+
+TEST_F(XLSXDefinedNamesTest, RoundTripKeepsWorkbookAndSheetNames) {
+  TdxSpreadSheet book;
+  book.ClearAll();
+  auto* first = dynamic_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"First"));
+  auto* second = dynamic_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Second sheet"));
+  first->CreateCell(0, 0)->SetAsFloat(2);
+  second->CreateCell(1, 1)->SetAsFloat(5);
+  TdxSpreadSheetDefinedNames& names = book.DefinedNames();
+  names.Add(u"Rate", u"=First!$A$1");
+  names.Add(u"Rate", u"='Second sheet'!$B$2", second);  // the same caption, local to a sheet
+  names.Add(u"Block", u"=First!$A$1:$C$3", first);
+  names.Add(u"Twice", u"=First!$A$1*2");
+  // A cell formula that uses the names parses again once they exist.
+  TdxSpreadSheetFormulaParser parser(&book);
+  ASSERT_TRUE(parser.ParseFormula(u"=Rate+Twice", second->CreateCell(2, 0)));
+  const std::string before = DescribeNames(book);
+  ASSERT_EQ(before,
+            "Rate@book==First!$A$1\nRate@Second sheet=='Second sheet'!$B$2\nBlock@First==First!$A$1:$C$3\n"
+            "Twice@book==First!$A$1*2\n");
+
+  TdxSpreadSheet loaded;
+  Load(loaded, Save(book));
+  EXPECT_EQ(DescribeNames(loaded), before);
+  EXPECT_EQ(Describe(loaded), Describe(book));
+  TdxSpreadSheetCell* cell = Sheet(loaded, 1)->GetCell(2, 0);
+  ASSERT_TRUE(cell != nullptr && cell->IsFormula());
+  EXPECT_EQ(Utf8(cell->AsFormula()->AsText()), "=Rate+Twice");
+  EXPECT_EQ(loaded.History().UndoActionCount(), 0);
+}
+
+TEST_F(XLSXDefinedNamesTest, LocalSheetIdCountsSkippedSheetsAndBadNamesCostOnlyThemselves) {
+  // The second "sheets" entry is a chart sheet, which is skipped but keeps its position.
+  std::string rels =
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+      R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="chartsheets/sheet1.xml"/>)"
+      R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+      "</Relationships>";
+  const std::string names =
+      R"(<definedName name="OnThird" localSheetId="2">Third!$A$1</definedName>)"
+      R"(<definedName name="OnChart" localSheetId="1">Third!$B$1</definedName>)"
+      R"(<definedName name="Nowhere" localSheetId="7">Third!$C$1</definedName>)"
+      R"(<definedName name="Broken">Third!$A$1+</definedName>)"
+      R"(<definedName name="">Third!$A$1</definedName>)"
+      R"(<x:definedName xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" name="Last">Third!$D$4</x:definedName>)";
+  const std::vector<uint8_t> package = Package(
+      {{"_rels/.rels", RootRels()},
+       {"xl/workbook.xml",
+        R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+        R"(<sheet name="First" sheetId="1" r:id="rId1"/><sheet name="Chart" sheetId="2" r:id="rId2"/>)"
+        R"(<sheet name="Third" sheetId="3" r:id="rId3"/></sheets><definedNames>)" +
+            names + "</definedNames></workbook>"},
+       {"xl/_rels/workbook.xml.rels", rels},
+       {"xl/worksheets/sheet1.xml",
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)"}});
+  TdxSpreadSheet book;
+  Load(book, package);
+  ASSERT_EQ(book.SheetCount(), 2);
+  // A name on a sheet that is not there (a skipped one, or an id past the end) stays, workbook-wide.
+  EXPECT_EQ(DescribeNames(book),
+            "OnThird@Third==Third!$A$1\nOnChart@book==Third!$B$1\nNowhere@book==Third!$C$1\n"
+            "Last@book==Third!$D$4\n");
+  EXPECT_NE(FirstWarning(package).find("ID=\"1\""), std::string::npos);
+  EXPECT_EQ(
+      FirstWarning(NamesPackage({"A"}, R"(<definedName name="Ok" localSheetId="0">A!$A$1</definedName>)")),
+      "");
+  EXPECT_NE(FirstWarning(NamesPackage({"A"}, R"(<definedName name="Bad">A!$A$1+</definedName>)")), "");
+}
+
+TEST_F(XLSXDefinedNamesTest, LocalNamesStayOnTheirSheetsOverTwoRoundTrips) {
+  // Sheet positions in the file are those of the written sheets: a name local to the last of
+  // three sheets comes back on it after a second round trip as well.
+  TdxSpreadSheet book;
+  Load(book,
+       NamesPackage({"A", "B", "C"}, R"(<definedName name="Here" localSheetId="2">C!$A$1</definedName>)"
+                                     R"(<definedName name="Here" localSheetId="0">A!$A$1</definedName>)"));
+  ASSERT_EQ(DescribeNames(book), "Here@C==C!$A$1\nHere@A==A!$A$1\n");
+  TdxSpreadSheet once, twice;
+  Load(once, Save(book));
+  Load(twice, Save(once));
+  EXPECT_EQ(DescribeNames(twice), DescribeNames(book));
 }
 
 }  // namespace

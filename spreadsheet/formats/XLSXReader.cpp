@@ -17,6 +17,7 @@
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
@@ -670,7 +671,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       } else if (dxSameTextUtf8(name, "sheetFormatPr") || dxSameTextUtf8(name, "cols") ||
                  dxSameTextUtf8(name, "sheetPr") || dxSameTextUtf8(name, "sheetViews") ||
                  dxSameTextUtf8(name, "sheetProtection") || dxSameTextUtf8(name, "dimension") ||
-                 dxSameTextUtf8(name, "mergeCells")) {
+                 dxSameTextUtf8(name, "mergeCells") || dxSameTextUtf8(name, "hyperlinks")) {
         const std::string element(name);
         std::unique_ptr<Node> node = Node::ReadElement(AReader, budget);
         if (dxSameTextUtf8(element, "sheetFormatPr"))
@@ -685,6 +686,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
           ReadProtection(*node);
         else if (dxSameTextUtf8(element, "mergeCells"))
           for (int32_t i = 0; i < node->Count(); ++i) ReadMergedCell(*node->Items(i));
+        else if (dxSameTextUtf8(element, "hyperlinks"))
+          for (int32_t i = 0; i < node->Count(); ++i) ReadHyperlink(*node->Items(i));
         else
           CheckDimension(*node);
       } else {
@@ -716,6 +719,35 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       return;
     }
     FView->MergedCells().Add(area);
+  }
+
+  // A link to a place in the workbook keeps its reference; any other link's target is its
+  // relationship's target, as written. A link over no valid area is skipped with a warning.
+  void ReadHyperlink(const Node& ANode) {
+    const std::string ref = ANode.Attr("ref");
+    TRect area;
+    if (!ParseArea(ref, area)) {
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidCellsReference), {platform::FromUtf8(ref)},
+                 MT::ssmtWarning);
+      return;
+    }
+    String target;
+    if (ANode.HasAttr("location")) {
+      target = ANode.AttrAsString("location");
+      if (target.empty() || target.front() != u'=') target.insert(target.begin(), u'=');
+    } else if (const std::string* id = ANode.FindAttrNs("id", dxXLSX::sdxXLSXRelsNamespace)) {
+      if (!FRelsLoaded) {
+        FRels.Load(*FReader, FFileName);
+        FRelsLoaded = true;
+      }
+      if (const TdxSpreadSheetXLSXReaderRels::TItem* item = FRels.Find(platform::FromUtf8(*id)))
+        target = item->FileName;
+    }
+    TdxSpreadSheetHyperlink* link = FView->Hyperlinks().Add(area);
+    if (link == nullptr) return;
+    if (ANode.HasAttr("display")) link->SetDisplayText(ANode.AttrAsString("display"));
+    if (ANode.HasAttr("tooltip")) link->SetScreenTip(ANode.AttrAsString("tooltip"));
+    FReader->FHyperlinks.emplace_back(std::move(target), link);
   }
 
   void ReadSheetFormatProperties(const Node& ANode) {
@@ -1156,7 +1188,9 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   }
 
   String FFileName;
-  TdxSpreadSheetTableView* FView;  // not owned
+  TdxSpreadSheetTableView* FView;      // not owned
+  TdxSpreadSheetXLSXReaderRels FRels;  // loaded when a hyperlink needs them
+  bool FRelsLoaded = false;
   int32_t FLastRow = -1;
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;  // index, outline level
 };
@@ -1384,6 +1418,14 @@ void TdxSpreadSheetXLSXReader::ReadData() {
       return;
     }
     ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderWorkbookParser>(this, workbook));
+    for (auto& [target, link] : FHyperlinks) {
+      try {
+        link->SetValue(target);
+      } catch (const EdxSpreadSheetError& e) {
+        DoError(e.Message(), MT::ssmtWarning);
+      }
+    }
+    FHyperlinks.clear();
     FFormulasRefs.ResolveReferences();
   } catch (const EdxSpreadSheetError&) {
     throw;

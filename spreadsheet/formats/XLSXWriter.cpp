@@ -18,6 +18,7 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
@@ -203,6 +204,34 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
     WriteRows(w);
     if (FView->OptionsProtection().Protected()) WriteProtection(w);
     WriteMergedCells(w);
+    WriteHyperlinks(w);
+  }
+
+  void WriteHyperlinks(XmlWriter& w) {
+    const TdxSpreadSheetHyperlinks& links = FView->Hyperlinks();
+    bool started = false;
+    for (int32_t i = 0; i < links.Count(); ++i) {
+      TdxSpreadSheetHyperlink* link = links.Items(i);
+      const TRect area = link->Area();
+      if (!dxSpreadSheetIsValidArea(area)) continue;
+      if (!started) w.StartElement("hyperlinks");
+      started = true;
+      w.StartElement("hyperlink");
+      w.WriteAttribute("ref", std::string_view(AreaReference(area)));
+      const TdxSpreadSheetHyperlinkAssignedValues& assigned = link->AssignedValues();
+      if (assigned.Contains(TdxSpreadSheetHyperlinkAssignedValue::havDisplayText))
+        w.WriteAttribute("display", link->DisplayText());
+      if (assigned.Contains(TdxSpreadSheetHyperlinkAssignedValue::havScreenTip))
+        w.WriteAttribute("tooltip", link->ScreenTip());
+      const String value = link->Value();
+      if (link->ValueType() == TdxSpreadSheetHyperlinkValueType::hvtReference) {
+        w.WriteAttribute("location", !value.empty() && value.front() == u'=' ? value.substr(1) : value);
+      } else if (!value.empty()) {
+        w.WriteAttribute("r:id", FRels.AddExternalRelationship(dxXLSX::sdxXLSXHyperlinkRelationship, value));
+      }
+      w.EndElement();
+    }
+    if (started) w.EndElement();
   }
 
   void WriteMergedCells(XmlWriter& w) {

@@ -8,6 +8,7 @@
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
 
@@ -74,6 +75,22 @@ std::vector<uint8_t> NamesPackage(const std::vector<std::string>& ASheets, const
        {"xl/_rels/workbook.xml.rels", rels},
        {"xl/worksheets/sheet1.xml",
         R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)"}});
+}
+
+std::string DescribeLinks(TdxSpreadSheetTableView& AView) {
+  std::string result;
+  TdxSpreadSheetHyperlinks& links = AView.Hyperlinks();
+  for (int32_t i = 0; i < links.Count(); ++i) {
+    TdxSpreadSheetHyperlink* link = links.Items(i);
+    result += Utf8(dxSpreadSheetAreaToA1(link->Area())) + " " + std::to_string(int(link->ValueType())) + " " +
+              Utf8(link->Value());
+    if (link->AssignedValues().Contains(TdxSpreadSheetHyperlinkAssignedValue::havDisplayText))
+      result += " display:" + Utf8(link->DisplayText());
+    if (link->AssignedValues().Contains(TdxSpreadSheetHyperlinkAssignedValue::havScreenTip))
+      result += " tip:" + Utf8(link->ScreenTip());
+    result += "\n";
+  }
+  return result;
 }
 
 // The first message a reading raises when warnings are not ignored, or "" when there is none.
@@ -242,6 +259,73 @@ TEST_F(XLSXDefinedNamesTest, LocalNamesStayOnTheirSheetsOverTwoRoundTrips) {
   Load(once, Save(book));
   Load(twice, Save(once));
   EXPECT_EQ(DescribeNames(twice), DescribeNames(book));
+}
+
+// Hyperlinks to places name sheets, which the engine parses.
+using XLSXHyperlinksTest = XLSXDefinedNamesTest;
+
+TEST_F(XLSXHyperlinksTest, RoundTripKeepsWebMailAndPlaceLinks) {
+  TdxSpreadSheet book;
+  book.ClearAll();
+  auto* first = dynamic_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"First"));
+  book.AddSheet(u"Later sheet");
+  first->CreateCell(0, 0)->SetAsString(u"site");
+  TdxSpreadSheetHyperlink* web = first->Hyperlinks().Add(0, 0);
+  web->SetValue(u"https://example.com/a?b=1&c=\u00E9");
+  web->SetDisplayText(u"site");
+  web->SetScreenTip(u"Opens <the> site");
+  first->Hyperlinks().Add(TRect{1, 2, 3, 4})->SetValue(u"mailto:someone@example.com");
+  // A place on a sheet that comes later in the file.
+  first->Hyperlinks().Add(5, 0)->SetValue(u"='Later sheet'!B2:C3");
+  const std::string before = DescribeLinks(*first);
+  ASSERT_EQ(before,
+            "A1 0 https://example.com/a?b=1&c=\u00E9 display:site tip:Opens <the> site\n"
+            "B3:D5 2 mailto:someone@example.com\n"
+            "A6 1 ='Later sheet'!B2:C3\n");
+
+  const std::vector<uint8_t> package = Save(book);
+  TdxSpreadSheet loaded;
+  Load(loaded, package);
+  EXPECT_EQ(DescribeLinks(*Sheet(loaded, 0)), before);
+  EXPECT_EQ(Sheet(loaded, 1)->Hyperlinks().Count(), 0);
+  EXPECT_EQ(loaded.History().UndoActionCount(), 0);
+  // Outside targets are relationships of the sheet, marked external.
+  platform::MemoryStream stream(package);
+  platform::ZipReader zip(stream);
+  const std::vector<uint8_t> relsData = zip.Extract(u"xl/worksheets/_rels/sheet1.xml.rels");
+  const std::string rels(relsData.begin(), relsData.end());
+  EXPECT_NE(rels.find(R"(TargetMode="External")"), std::string::npos) << rels;
+  EXPECT_NE(rels.find("mailto:someone@example.com"), std::string::npos) << rels;
+}
+
+TEST_F(XLSXHyperlinksTest, DamagedLinksCostOnlyThemselves) {
+  const std::string body = R"(<sheetData/><hyperlinks>)"
+                           R"(<hyperlink ref="A1" r:id="rIdWeb"/>)"
+                           R"(<hyperlink ref="nonsense" location="Data!A1"/>)"
+                           R"(<hyperlink ref="B2" r:id="rIdMissing" display="gone"/>)"
+                           R"(<hyperlink ref="C3" location="Data!$D$4"/>)"
+                           R"(</hyperlinks>)";
+  const std::string sheetRels =
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rIdWeb" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="http://example.com/x" TargetMode="External"/>)"
+      "</Relationships>";
+  std::vector<uint8_t> base = SheetPackage(body);
+  // The same package with the sheet's relationships added.
+  platform::MemoryStream in(base);
+  platform::ZipReader zip(in);
+  std::vector<std::pair<std::string, std::string>> parts;
+  for (int32_t i = 0; i < zip.Count(); ++i) {
+    const std::vector<uint8_t> data = zip.Extract(zip.Name(i));
+    parts.emplace_back(Utf8(zip.Name(i)), std::string(data.begin(), data.end()));
+  }
+  parts.emplace_back("xl/worksheets/_rels/sheet1.xml.rels", sheetRels);
+  const std::vector<uint8_t> package = Package(parts);
+  TdxSpreadSheet book;
+  Load(book, package);
+  EXPECT_EQ(DescribeLinks(*Sheet(book)),
+            "A1 0 http://example.com/x\nB2 0  display:gone\nC3 1 =D4\n");  // a place on its own sheet, as the
+                                                                           // model words it
+  EXPECT_NE(FirstWarning(package).find("nonsense"), std::string::npos);
 }
 
 }  // namespace

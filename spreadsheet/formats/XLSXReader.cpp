@@ -15,7 +15,10 @@
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
 #include "spreadsheet/model/TableItemGroups.h"
@@ -667,7 +670,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         ReadSheetData(AReader);
       } else if (dxSameTextUtf8(name, "sheetFormatPr") || dxSameTextUtf8(name, "cols") ||
                  dxSameTextUtf8(name, "sheetPr") || dxSameTextUtf8(name, "sheetViews") ||
-                 dxSameTextUtf8(name, "sheetProtection") || dxSameTextUtf8(name, "dimension")) {
+                 dxSameTextUtf8(name, "sheetProtection") || dxSameTextUtf8(name, "dimension") ||
+                 dxSameTextUtf8(name, "mergeCells") || dxSameTextUtf8(name, "hyperlinks")) {
         const std::string element(name);
         std::unique_ptr<Node> node = Node::ReadElement(AReader, budget);
         if (dxSameTextUtf8(element, "sheetFormatPr"))
@@ -680,6 +684,10 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
           ReadViewProperties(*node);
         else if (dxSameTextUtf8(element, "sheetProtection"))
           ReadProtection(*node);
+        else if (dxSameTextUtf8(element, "mergeCells"))
+          for (int32_t i = 0; i < node->Count(); ++i) ReadMergedCell(*node->Items(i));
+        else if (dxSameTextUtf8(element, "hyperlinks"))
+          for (int32_t i = 0; i < node->Count(); ++i) ReadHyperlink(*node->Items(i));
         else
           CheckDimension(*node);
       } else {
@@ -697,6 +705,49 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     if (!ParseArea(ref, area))
       DoErrorFmt(platform::GetResourceString(sdxErrorInvalidCellsReference), {platform::FromUtf8(ref)},
                  MT::ssmtError);
+  }
+
+  // A damaged merge costs only itself. Reading bypasses the list's own removal of what a new
+  // area meets, so an area that overlaps an earlier one is refused here: two merges over one
+  // cell would leave the sheet unable to say which one the cell belongs to.
+  void ReadMergedCell(const Node& ANode) {
+    const std::string ref = ANode.Attr("ref");
+    TRect area;
+    if (!ParseArea(ref, area) || FView->MergedCells().HasItemsInArea(area)) {
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidCellsReference), {platform::FromUtf8(ref)},
+                 MT::ssmtWarning);
+      return;
+    }
+    FView->MergedCells().Add(area);
+  }
+
+  // A link to a place in the workbook keeps its reference; any other link's target is its
+  // relationship's target, as written. A link over no valid area is skipped with a warning.
+  void ReadHyperlink(const Node& ANode) {
+    const std::string ref = ANode.Attr("ref");
+    TRect area;
+    if (!ParseArea(ref, area)) {
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidCellsReference), {platform::FromUtf8(ref)},
+                 MT::ssmtWarning);
+      return;
+    }
+    String target;
+    if (ANode.HasAttr("location")) {
+      target = ANode.AttrAsString("location");
+      if (target.empty() || target.front() != u'=') target.insert(target.begin(), u'=');
+    } else if (const std::string* id = ANode.FindAttrNs("id", dxXLSX::sdxXLSXRelsNamespace)) {
+      if (!FRelsLoaded) {
+        FRels.Load(*FReader, FFileName);
+        FRelsLoaded = true;
+      }
+      if (const TdxSpreadSheetXLSXReaderRels::TItem* item = FRels.Find(platform::FromUtf8(*id)))
+        target = item->FileName;
+    }
+    TdxSpreadSheetHyperlink* link = FView->Hyperlinks().Add(area);
+    if (link == nullptr) return;
+    if (ANode.HasAttr("display")) link->SetDisplayText(ANode.AttrAsString("display"));
+    if (ANode.HasAttr("tooltip")) link->SetScreenTip(ANode.AttrAsString("tooltip"));
+    FReader->FHyperlinks.emplace_back(std::move(target), link);
   }
 
   void ReadSheetFormatProperties(const Node& ANode) {
@@ -1137,7 +1188,9 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   }
 
   String FFileName;
-  TdxSpreadSheetTableView* FView;  // not owned
+  TdxSpreadSheetTableView* FView;      // not owned
+  TdxSpreadSheetXLSXReaderRels FRels;  // loaded when a hyperlink needs them
+  bool FRelsLoaded = false;
   int32_t FLastRow = -1;
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;  // index, outline level
 };
@@ -1166,7 +1219,17 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
       TdxSpreadSheetCustomFilerProgressHelper& progress = FReader->ProgressHelper();
       progress.BeginStage(sheets->Count());
       for (int32_t i = 0; i < sheets->Count(); ++i) {
+        FLocalSheets.push_back(nullptr);  // a skipped sheet keeps its position
         ReadSheet(*sheets->Items(i));
+        progress.NextTask();
+      }
+      progress.EndStage();
+    }
+    if (const Node* names = root->FindChild("definedNames")) {
+      TdxSpreadSheetCustomFilerProgressHelper& progress = FReader->ProgressHelper();
+      progress.BeginStage(names->Count());
+      for (int32_t i = 0; i < names->Count(); ++i) {
+        ReadDefinedName(*names->Items(i));
         progress.NextTask();
       }
       progress.EndStage();
@@ -1239,12 +1302,40 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
     }
     TdxSpreadSheetTableView* view = FReader->AddTableView(caption);
     if (view == nullptr) return;
+    FLocalSheets.back() = view;
     if (dxSameTextUtf8(ANode.Attr("state"), "hidden")) view->SetVisible(false);
     ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderWorksheetParser>(FReader, item->FileName, view));
   }
 
+  // A name bound to a sheet the file does not have still keeps its reference, workbook-wide. A
+  // name the model refuses (a caption that is no name, a reference that does not parse) costs
+  // only itself.
+  void ReadDefinedName(const Node& ANode) {
+    TdxSpreadSheetTableView* scope = nullptr;
+    if (ANode.HasAttr("localSheetId")) {
+      const std::string id = ANode.Attr("localSheetId");
+      const int64_t index = ANode.AttrAsInteger("localSheetId", -1);
+      if (index >= 0 && index < static_cast<int64_t>(FLocalSheets.size()))
+        scope = FLocalSheets[static_cast<size_t>(index)];
+      if (scope == nullptr)
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidSheetId), {platform::FromUtf8(id)},
+                   MT::ssmtWarning);
+    }
+    const String caption = ANode.AttrAsString("name");
+    if (caption.empty()) return;  // nothing could ever refer to it
+    const String reference = platform::FromUtf8(ANode.Text());
+    try {
+      SpreadSheet()->DefinedNames().AddOrSet(caption, reference, scope);
+    } catch (const EdxSpreadSheetReaderError&) {
+      throw;
+    } catch (const EdxSpreadSheetError& e) {
+      DoError(e.Message(), MT::ssmtWarning);
+    }
+  }
+
   String FFileName;
   TdxSpreadSheetXLSXReaderRels FRels;
+  std::vector<TdxSpreadSheetTableView*> FLocalSheets;  // by position among "sheets"; not owned
 };
 
 // --- TdxSpreadSheetXLSXReader -------------------------------------------------------------
@@ -1327,6 +1418,14 @@ void TdxSpreadSheetXLSXReader::ReadData() {
       return;
     }
     ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderWorkbookParser>(this, workbook));
+    for (auto& [target, link] : FHyperlinks) {
+      try {
+        link->SetValue(target);
+      } catch (const EdxSpreadSheetError& e) {
+        DoError(e.Message(), MT::ssmtWarning);
+      }
+    }
+    FHyperlinks.clear();
     FFormulasRefs.ResolveReferences();
   } catch (const EdxSpreadSheetError&) {
     throw;

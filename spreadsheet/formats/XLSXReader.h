@@ -94,6 +94,9 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   std::vector<TColor> FIndexedColors;
   std::vector<TColor> FThemedColors;
   TdxSpreadSheetXLSXFormulaAsTextInfoList FFormulasRefs;
+  // Hyperlinks with the target text they take once every sheet exists, so that a link to a
+  // sheet that comes later in the file finds it.
+  std::vector<std::pair<String, class TdxSpreadSheetHyperlink*>> FHyperlinks;  // not owned
 
   TdxSpreadSheetExcelColumnWidthHelper& ColumnWidthHelper();
   std::string ContentType(const String& APartName);

@@ -17,6 +17,9 @@
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
 #include "spreadsheet/model/TableItemGroups.h"
@@ -200,6 +203,47 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
     WriteColumns(w);
     WriteRows(w);
     if (FView->OptionsProtection().Protected()) WriteProtection(w);
+    WriteMergedCells(w);
+    WriteHyperlinks(w);
+  }
+
+  void WriteHyperlinks(XmlWriter& w) {
+    const TdxSpreadSheetHyperlinks& links = FView->Hyperlinks();
+    bool started = false;
+    for (int32_t i = 0; i < links.Count(); ++i) {
+      TdxSpreadSheetHyperlink* link = links.Items(i);
+      const TRect area = link->Area();
+      if (!dxSpreadSheetIsValidArea(area)) continue;
+      if (!started) w.StartElement("hyperlinks");
+      started = true;
+      w.StartElement("hyperlink");
+      w.WriteAttribute("ref", std::string_view(AreaReference(area)));
+      const TdxSpreadSheetHyperlinkAssignedValues& assigned = link->AssignedValues();
+      if (assigned.Contains(TdxSpreadSheetHyperlinkAssignedValue::havDisplayText))
+        w.WriteAttribute("display", link->DisplayText());
+      if (assigned.Contains(TdxSpreadSheetHyperlinkAssignedValue::havScreenTip))
+        w.WriteAttribute("tooltip", link->ScreenTip());
+      const String value = link->Value();
+      if (link->ValueType() == TdxSpreadSheetHyperlinkValueType::hvtReference) {
+        w.WriteAttribute("location", !value.empty() && value.front() == u'=' ? value.substr(1) : value);
+      } else if (!value.empty()) {
+        w.WriteAttribute("r:id", FRels.AddExternalRelationship(dxXLSX::sdxXLSXHyperlinkRelationship, value));
+      }
+      w.EndElement();
+    }
+    if (started) w.EndElement();
+  }
+
+  void WriteMergedCells(XmlWriter& w) {
+    const TdxSpreadSheetMergedCellList& list = FView->MergedCells();
+    if (list.Count() == 0) return;
+    w.StartElement("mergeCells");
+    for (TdxSpreadSheetMergedCell* item = list.First(); item != nullptr; item = item->Next()) {
+      w.StartElement("mergeCell");
+      w.WriteAttribute("ref", std::string_view(AreaReference(item->Area())));
+      w.EndElement();
+    }
+    w.EndElement();
   }
 
   static double RowHeightToPoints(int32_t APixels) {
@@ -832,6 +876,7 @@ class TdxSpreadSheetXLSXWriterWorkbookBuilder : public TdxSpreadSheetXLSXWriterC
       w.EndElement();
     }
     w.EndElement();
+    WriteDefinedNames(w, sheetParts);
     w.StartElement("calcPr");
     w.WriteAttribute("refMode", std::string_view(book.OptionsView().R1C1Reference() ? "R1C1" : "A1"));
     if (book.OptionsBehavior().IterativeCalculation) {
@@ -850,6 +895,36 @@ class TdxSpreadSheetXLSXWriterWorkbookBuilder : public TdxSpreadSheetXLSXWriterC
   }
 
  private:
+  // A sheet-local name refers to its sheet by the sheet's position among the written sheets. A
+  // name whose sheet is not written would land on another sheet or on none: it is left out.
+  void WriteDefinedNames(XmlWriter& w, const std::vector<String>& ASheetParts) {
+    TdxCustomSpreadSheet& book = *SpreadSheet();
+    TdxSpreadSheetDefinedNames& names = book.DefinedNames();
+    if (names.Count() == 0) return;
+    std::unordered_map<const TdxSpreadSheetCustomView*, int64_t> positions;
+    int64_t written = 0;
+    for (int32_t i = 0; i < book.SheetCount(); ++i)
+      if (!ASheetParts[static_cast<size_t>(i)].empty()) positions.emplace(book.GetSheet(i), written++);
+    w.StartElement("definedNames");
+    for (int32_t i = 0; i < names.Count(); ++i) {
+      const TdxSpreadSheetDefinedName* name = names.GetName(i);
+      const String reference = name->Reference();
+      if (name->Caption().empty() || reference.empty()) continue;
+      int64_t position = -1;
+      if (name->Scope() != nullptr) {
+        auto it = positions.find(name->Scope());
+        if (it == positions.end()) continue;
+        position = it->second;
+      }
+      w.StartElement("definedName");
+      w.WriteAttribute("name", name->Caption());
+      if (position >= 0) w.WriteAttribute("localSheetId", position);
+      w.WriteString(reference.front() == u'=' ? reference.substr(1) : reference);
+      w.EndElement();
+    }
+    w.EndElement();
+  }
+
   TdxSpreadSheetXLSXWriterRels FRels;
 };
 

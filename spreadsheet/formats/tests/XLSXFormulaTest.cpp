@@ -12,28 +12,6 @@ using namespace xlsxtest;
 
 namespace {
 
-// The other tests of this binary run without an engine; this one is installed for a test and
-// the previous state comes back after it, once its workbooks are gone.
-class TEngineInstalled {
- public:
-  TEngineInstalled() : FPrevious(dxSpreadSheetFormulaEngine()) {
-    static IdxSpreadSheetFormulaEngine* const engine = [] {
-      IdxSpreadSheetFormulaEngine* previous = dxSpreadSheetFormulaEngine();
-      dxSpreadSheetFormulaEngineInitialize();
-      IdxSpreadSheetFormulaEngine* installed = dxSpreadSheetFormulaEngine();
-      dxSpreadSheetSetFormulaEngine(previous);
-      return installed;
-    }();
-    dxSpreadSheetSetFormulaEngine(engine);
-  }
-  ~TEngineInstalled() { dxSpreadSheetSetFormulaEngine(FPrevious); }
-  TEngineInstalled(const TEngineInstalled&) = delete;
-  TEngineInstalled& operator=(const TEngineInstalled&) = delete;
-
- private:
-  IdxSpreadSheetFormulaEngine* FPrevious;
-};
-
 // The engine is a base, so it outlives the workbooks of the fixture.
 class TdxSpreadSheetXLSXFormulaTest : public ::testing::Test, private TEngineInstalled {};
 

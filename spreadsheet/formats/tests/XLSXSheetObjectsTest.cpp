@@ -25,23 +25,7 @@ std::string DescribeMerges(TdxSpreadSheetTableView& AView) {
 
 // Names are formulas: they need the engine, which the rest of this binary runs without. It is
 // installed for each test and the previous state comes back once the test's workbooks are gone.
-class XLSXDefinedNamesTest : public ::testing::Test {
- protected:
-  XLSXDefinedNamesTest() : FPrevious(dxSpreadSheetFormulaEngine()) {
-    static IdxSpreadSheetFormulaEngine* const engine = [] {
-      IdxSpreadSheetFormulaEngine* previous = dxSpreadSheetFormulaEngine();
-      dxSpreadSheetFormulaEngineInitialize();
-      IdxSpreadSheetFormulaEngine* installed = dxSpreadSheetFormulaEngine();
-      dxSpreadSheetSetFormulaEngine(previous);
-      return installed;
-    }();
-    dxSpreadSheetSetFormulaEngine(engine);
-  }
-  ~XLSXDefinedNamesTest() override { dxSpreadSheetSetFormulaEngine(FPrevious); }
-
- private:
-  IdxSpreadSheetFormulaEngine* FPrevious;
-};
+class XLSXDefinedNamesTest : public ::testing::Test, private TEngineInstalled {};
 
 std::string DescribeNames(TdxSpreadSheet& ABook) {
   std::string result;

@@ -9,6 +9,7 @@
 #include "platform/core/Stream.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
@@ -18,6 +19,29 @@
 #include "spreadsheet/model/TableItems.h"
 
 namespace xlsxtest {
+
+// Most tests of this binary run without a formula engine; a fixture that needs one (formulas,
+// defined names) holds this: the engine is installed for the test and the previous state comes
+// back after it, once its workbooks are gone.
+class TEngineInstalled {
+ public:
+  TEngineInstalled() : FPrevious(dxSpreadSheetFormulaEngine()) {
+    static IdxSpreadSheetFormulaEngine* const engine = [] {
+      IdxSpreadSheetFormulaEngine* previous = dxSpreadSheetFormulaEngine();
+      dxSpreadSheetFormulaEngineInitialize();
+      IdxSpreadSheetFormulaEngine* installed = dxSpreadSheetFormulaEngine();
+      dxSpreadSheetSetFormulaEngine(previous);
+      return installed;
+    }();
+    dxSpreadSheetSetFormulaEngine(engine);
+  }
+  ~TEngineInstalled() { dxSpreadSheetSetFormulaEngine(FPrevious); }
+  TEngineInstalled(const TEngineInstalled&) = delete;
+  TEngineInstalled& operator=(const TEngineInstalled&) = delete;
+
+ private:
+  IdxSpreadSheetFormulaEngine* FPrevious;
+};
 
 inline const TdxSpreadSheetCustomFormat* XLSX() {
   dxSpreadSheetRegisterXLSXFormats();

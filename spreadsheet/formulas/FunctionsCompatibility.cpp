@@ -12,7 +12,7 @@ using TParams = const TdxSpreadSheetFormulaToken*;
 namespace dxCompatibility {
 
 using namespace dxDistributions;
-using dxSpecial::Real;
+using dxMathKernels::Real;
 
 namespace {
 
@@ -42,7 +42,7 @@ void fnHypGeomDist(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
 
 void fnNormSDist(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   Real z = 0;
-  if (ReadNumber(Sender, AParams, 0, z)) PushResult(Sender, dxSpecial::NormalCdf(z));
+  if (ReadNumber(Sender, AParams, 0, z)) PushResult(Sender, dxMathKernels::NormalCdf(z));
 }
 
 void fnTDist(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
@@ -51,7 +51,7 @@ void fnTDist(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
     if (!ReadNumber(Sender, AParams, i, v[i])) return;
   const Real tails = std::trunc(v[2]);
   if (v[0] < 0 || v[1] < 1 || v[1] > 1e10L || (tails != 1 && tails != 2)) return Sender.SetError(EC::ecNUM);
-  PushResult(Sender, (1 - dxSpecial::StudentT(static_cast<int64_t>(v[1]), v[0])) * tails);
+  PushResult(Sender, (1 - dxMathKernels::StudentT(static_cast<int64_t>(v[1]), v[0])) * tails);
 }
 
 void fnTInv(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
@@ -62,7 +62,7 @@ void fnTInv(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   const Real k = v[1];
   if (p == 0 && k == 1) return Sender.SetError(EC::ecDivByZero);
   if (p <= 0 || p >= 2 || k < 1 || k > 1e10L) return Sender.SetError(EC::ecNUM);
-  PushResult(Sender, dxSpecial::InverseStudentT(static_cast<int64_t>(k), 1 - p / 2));
+  PushResult(Sender, dxMathKernels::InverseStudentT(static_cast<int64_t>(k), 1 - p / 2));
 }
 
 struct TProcEntry {

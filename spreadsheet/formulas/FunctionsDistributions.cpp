@@ -13,7 +13,7 @@ using TParams = const TdxSpreadSheetFormulaToken*;
 
 namespace dxDistributions {
 
-using namespace dxSpecial;
+using namespace dxMathKernels;
 
 bool ReadNumber(TdxSpreadSheetFormulaResult& Sender, TParams AParams, int32_t AIndex, Real& AValue) {
   Variant value;

@@ -4,12 +4,12 @@
 
 #include "platform/core/String.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
-#include "spreadsheet/formulas/FunctionsSpecial.h"
+#include "spreadsheet/formulas/MathKernels.h"
 
 // The probability distribution functions and the distribution cores the legacy names share.
 namespace dxDistributions {
 
-using dxSpecial::Real;
+using dxMathKernels::Real;
 
 // Reads argument AIndex as a number (logical values 1/0, empty 0); false with the error set.
 bool ReadNumber(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,

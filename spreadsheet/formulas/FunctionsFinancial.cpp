@@ -14,7 +14,7 @@ namespace dxFinancial {
 using dxDistributions::PushResult;
 using dxDistributions::ReadNumber;
 using dxDistributions::ReadNumberDef;
-using dxSpecial::Real;
+using dxMathKernels::Real;
 
 namespace {
 

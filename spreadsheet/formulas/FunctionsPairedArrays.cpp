@@ -18,7 +18,7 @@ namespace dxPairedArrays {
 
 using dxDistributions::PushResult;
 using dxDistributions::ReadNumber;
-using dxSpecial::Real;
+using dxMathKernels::Real;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/tests/RandomEditRun.h"
 
 namespace {
 
@@ -23,18 +24,9 @@ class TdxStyleRandomEditRun {
   explicit TdxStyleRandomEditRun(uint32_t ASeed) : FRandom(ASeed) { FSnapshots.push_back(Snapshot()); }
 
   void Run(int32_t ASteps) {
-    for (int32_t step = 0; step < ASteps && !::testing::Test::HasFatalFailure(); ++step) {
-      SCOPED_TRACE("step " + std::to_string(step));
-      OneStep();
-      CheckInvariants();
-    }
-    if (::testing::Test::HasFatalFailure()) return;
-    while (FModel.History()->CanUndo()) FModel.Undo();
-    CheckInvariants();
-    EXPECT_EQ(Snapshot(), FSnapshots.front()) << "after undoing everything";
-    while (FModel.History()->CanRedo()) FModel.Redo();
-    CheckInvariants();
-    EXPECT_EQ(Snapshot(), FSnapshots.back()) << "after redoing everything";
+    RunRandomEdits(
+        FModel, FSnapshots, ASteps, [this] { OneStep(); }, [this] { CheckInvariants(); },
+        [this] { return Snapshot(); });
   }
 
  private:

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "spreadsheet/formulas/FunctionsRepository.h"
-#include "spreadsheet/formulas/FunctionsSpecial.h"
+#include "spreadsheet/formulas/MathKernels.h"
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
 
 using EC = TdxSpreadSheetFormulaErrorCode;
@@ -56,7 +56,7 @@ void CheckErrors(TFormulaTestBook& ABook, const TErrorCase (&ACases)[N]) {
 }  // namespace
 
 TEST(SpecialFunctions, KernelsAtTheirKnownValues) {
-  using namespace dxSpecial;
+  using namespace dxMathKernels;
   EXPECT_EQ(Factorial(0), 1);
   EXPECT_EQ(Factorial(20), 2432902008176640000.0L);
   EXPECT_EQ(BinomialCoefficient(5, 2), 10);
@@ -83,7 +83,7 @@ TEST(SpecialFunctions, KernelsAtTheirKnownValues) {
 }
 
 TEST(SpecialFunctions, SolversInvertTheirFunctions) {
-  using namespace dxSpecial;
+  using namespace dxMathKernels;
   const Real shapes[][2] = {{0.5L, 0.5L}, {0.5L, 30}, {2, 5}, {8, 10}, {200, 3}};
   for (const auto& shape : shapes) {
     for (const Real p : {1e-6L, 0.05L, 0.5L, 0.9L, 0.999L}) {

@@ -7,7 +7,7 @@
 // They take plain numbers, assume arguments the worksheet functions have checked, compute in
 // extended precision and bound every iteration. A result may be infinite or not a number when
 // the arguments leave the range of the arithmetic; the callers check before they push it.
-namespace dxSpecial {
+namespace dxMathKernels {
 
 using Real = long double;
 
@@ -110,4 +110,4 @@ class TdxGammaInvSolver {
   Real Threshhold = 5e-15L;
 };
 
-}  // namespace dxSpecial
+}  // namespace dxMathKernels

@@ -1,10 +1,10 @@
-#include "spreadsheet/formulas/FunctionsSpecial.h"
+#include "spreadsheet/formulas/MathKernels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace dxSpecial {
+namespace dxMathKernels {
 
 namespace {
 
@@ -871,4 +871,4 @@ Real InverseStudentTBySolver(int64_t K, Real P) {
 
 }  // namespace
 
-}  // namespace dxSpecial
+}  // namespace dxMathKernels

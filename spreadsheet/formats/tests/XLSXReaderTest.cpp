@@ -10,6 +10,8 @@
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 
 using namespace xlsxtest;
 
@@ -361,6 +363,11 @@ TEST(TdxSpreadSheetXLSXReader, DamagedPartsNeverCrashTheReader) {
   }
   view->Rows().Groups().Add(1, 3);
   view->FreezePanes(1, 1);
+  // The sheet's merged areas and hyperlinks (web and place), so damage reaches their readers.
+  view->MergedCells().Add(u"D1:E2");
+  view->MergedCells().Add(u"D4:D6");
+  view->Hyperlinks().Add(0, 1)->SetValue(u"https://example.com/x");
+  view->Hyperlinks().Add(2, 1)->SetValue(u"=A1");
   platform::ZipReader zip(Save(source));
   std::vector<std::pair<std::string, std::string>> parts;
   for (int32_t i = 0; i < zip.Count(); ++i) {

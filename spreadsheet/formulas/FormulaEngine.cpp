@@ -1,6 +1,7 @@
 #include "spreadsheet/formulas/FormulaEngine.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "platform/core/Localizer.h"
@@ -11,6 +12,7 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
 using platform::Variant;
@@ -82,12 +84,11 @@ bool IsVolatileFunction(const TdxSpreadSheetFunctionInfo* AInfo) {
                      [&](const char16_t* AName) { return AInfo->Name == AName; });
 }
 
-// Every reference of a formula as (sheet, area), the sheet resolved; and whether its value may
-// change without a referenced cell changing.
-void CollectReferences(TdxSpreadSheetCustomFormula& AFormula,
-                       const std::function<void(const TdxSpreadSheetCustomView*, const TRect&)>& AProc,
-                       bool& AVolatile) {
-  AVolatile = false;
+// Every reference of a formula as (sheet, area), the sheet resolved, the references of the defined
+// names it uses included; and whether its value may change without a referenced cell changing.
+void CollectReferencesCore(TdxSpreadSheetCustomFormula& AFormula,
+                           const std::function<void(const TdxSpreadSheetCustomView*, const TRect&)>& AProc,
+                           bool& AVolatile, std::vector<const TdxSpreadSheetCustomFormula*>& ANames) {
   TdxSpreadSheetFormulaToken* tokens = AFormula.Tokens();
   if (tokens == nullptr) return;
   TdxSpreadSheetCustomView* own = AFormula.View();
@@ -95,6 +96,16 @@ void CollectReferences(TdxSpreadSheetCustomFormula& AFormula,
     token->ForEachToken([&](TdxSpreadSheetFormulaToken* AToken) {
       if (auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken))
         if (IsVolatileFunction(function->Information())) AVolatile = true;
+      if (auto* nameToken = dynamic_cast<TdxSpreadSheetFormulaDefinedNameToken*>(AToken)) {
+        TdxSpreadSheetDefinedName* name = nameToken->DefinedName();
+        TdxSpreadSheetCustomFormula* nameFormula = name != nullptr ? name->Formula() : nullptr;
+        // Each name once: names that use each other stay a finite walk.
+        if (nameFormula != nullptr && std::find(ANames.begin(), ANames.end(), nameFormula) == ANames.end()) {
+          ANames.push_back(nameFormula);
+          CollectReferencesCore(*nameFormula, AProc, AVolatile, ANames);
+        }
+        return;
+      }
       auto* reference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken);
       if (reference == nullptr) return;
       TdxSpreadSheetCustomView* view = nullptr;
@@ -103,6 +114,14 @@ void CollectReferences(TdxSpreadSheetCustomFormula& AFormula,
       AProc(view != nullptr ? view : own, dxSpreadSheetReferences::ClampAreaToSheet(area));
     });
   }
+}
+
+void CollectReferences(TdxSpreadSheetCustomFormula& AFormula,
+                       const std::function<void(const TdxSpreadSheetCustomView*, const TRect&)>& AProc,
+                       bool& AVolatile) {
+  AVolatile = false;
+  std::vector<const TdxSpreadSheetCustomFormula*> names;
+  CollectReferencesCore(AFormula, AProc, AVolatile, names);
 }
 
 bool KeyLess(const std::pair<TCellKey, TdxSpreadSheetCustomFormula*>& A,
@@ -539,6 +558,54 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
       }
     }
     return result;
+  }
+
+  bool RenameDefinedName(TdxSpreadSheetCustomFormula& AFormula, const TdxSpreadSheetDefinedName* AName,
+                         const String& ANewName) override {
+    bool changed = false;
+    for (TdxSpreadSheetFormulaToken* token = AFormula.Tokens(); token != nullptr; token = token->Next())
+      token->ForEachToken([&](TdxSpreadSheetFormulaToken* AToken) {
+        if (auto* nameToken = dynamic_cast<TdxSpreadSheetFormulaDefinedNameToken*>(AToken))
+          if (nameToken->UpdateValue(AName, ANewName)) changed = true;
+      });
+    return changed;
+  }
+
+  bool ResolveDefinedNames(TdxSpreadSheetCustomFormula& AFormula) override {
+    TdxCustomSpreadSheet* book = nullptr;
+    if (TdxSpreadSheetCustomView* view = AFormula.View()) book = view->SpreadSheet();
+    if (book == nullptr) return false;
+    std::vector<TdxSpreadSheetFormulaUnknownToken*> unknown;
+    for (TdxSpreadSheetFormulaToken* token = AFormula.Tokens(); token != nullptr; token = token->Next())
+      token->ForEachToken([&](TdxSpreadSheetFormulaToken* AToken) {
+        // Only names: an unknown function stays one, whatever names appear.
+        if (typeid(*AToken) == typeid(TdxSpreadSheetFormulaUnknownNameToken))
+          unknown.push_back(static_cast<TdxSpreadSheetFormulaUnknownToken*>(AToken));
+      });
+    bool changed = false;
+    for (TdxSpreadSheetFormulaUnknownToken* token : unknown) {
+      TdxSpreadSheet3DReferenceCustomLink* link = token->Link();
+      if (link != nullptr && (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(link) != nullptr ||
+                              link->ActualData() == nullptr))
+        continue;
+      auto name = std::make_unique<TdxSpreadSheetFormulaDefinedNameToken>(
+          token->Name(), &book->DefinedNames(), link != nullptr ? link->Clone() : nullptr);
+      name->SetOwner(&AFormula);
+      // The token looks itself up (the formula's scope first, as the parser would).
+      if (name->DefinedName() == nullptr) continue;
+      name->SetSourceRange(token->SourceStart(), token->SourceFinish());
+      TdxSpreadSheetFormulaToken* head = AFormula.Tokens();
+      TdxSpreadSheetFormulaToken* source = token;
+      TdxSpreadSheetFormulaToken::Replace(head, source, name.release());
+      AFormula.SetTokensHead(head);
+      changed = true;
+    }
+    if (changed) {
+      AFormula.ClearResult();
+      if (TdxSpreadSheetCustomFormulaController* controller = AFormula.Controller())
+        Data(*controller).IndexValid = false;
+    }
+    return changed;
   }
 
   void Calculate(TdxSpreadSheetCustomFormulaController& AController, bool AFullRecalculation) override {

@@ -11,6 +11,7 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
 using PEC = TdxSpreadSheetFormulaParserErrorCode;
@@ -1071,6 +1072,8 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateIdentifierT
     return new TdxSpreadSheetFormulaBooleanValueToken(true);
   if (upper == dxSpreadSheetFormulaSyntax::dxBoolFalse)
     return new TdxSpreadSheetFormulaBooleanValueToken(false);
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> noLink;
+  if (TdxSpreadSheetFormulaToken* name = TryCreateDefinedNameToken(SourcePiece(APiece), noLink)) return name;
   TdxSpreadSheetReference row, column;
   if (ReadWholeReference(APiece, row, column)) return CreateReference(row, column, CreateDefaultLink());
   return new TdxSpreadSheetFormulaUnknownNameToken(SourcePiece(APiece), nullptr);
@@ -1078,6 +1081,7 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateIdentifierT
 
 TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateReferenceOrName(
     const TPiece& APiece, std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink) {
+  if (TdxSpreadSheetFormulaToken* name = TryCreateDefinedNameToken(SourcePiece(APiece), ALink)) return name;
   TdxSpreadSheetReference row, column;
   if (ReadWholeReference(APiece, row, column)) return CreateReference(row, column, std::move(ALink));
   return new TdxSpreadSheetFormulaUnknownNameToken(SourcePiece(APiece), std::move(ALink));
@@ -1115,6 +1119,23 @@ std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheetBoundFormulaP
 std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheetBoundFormulaParser::CreateExternalLink(
     int32_t AIndex, const String& AName) {
   return std::make_unique<TdxSpreadSheet3DExternalReferenceLink>(AIndex, AName);
+}
+
+TdxSpreadSheetFormulaToken* TdxSpreadSheetBoundFormulaParser::TryCreateDefinedNameToken(
+    const String& AName, std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink>& ALink) {
+  TdxSpreadSheetDefinedNames& names = FSpreadSheet->DefinedNames();
+  if (ALink) {
+    // Names of another workbook are kept as typed (unresolved); a missing sheet has no names.
+    if (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(ALink.get()) != nullptr) return nullptr;
+    TdxSpreadSheetCustomView* sheet = ALink->ActualData();
+    if (sheet == nullptr || names.GetItemByName(AName, sheet) == nullptr) return nullptr;
+  } else {
+    TdxSpreadSheetCustomView* scope = dxSpreadSheetFormulaNameScope(FFormula);
+    if ((scope == nullptr || names.GetItemByName(AName, scope) == nullptr) &&
+        names.GetItemByName(AName, nullptr) == nullptr)
+      return nullptr;
+  }
+  return new TdxSpreadSheetFormulaDefinedNameToken(AName, &names, std::move(ALink));
 }
 
 bool TdxSpreadSheetBoundFormulaParser::FindSheetByName(const String& AName,

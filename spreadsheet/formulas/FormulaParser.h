@@ -51,6 +51,13 @@ class TdxSpreadSheetCustomFormulaParser {
                                                                                   const String& /*AName*/) {
     return nullptr;
   }
+  // A defined-name token for AName when the workbook has such a name: with a sheet link in that
+  // sheet's scope only (the token takes the link), without one in the formula's scope or the
+  // workbook's. None otherwise, the link left to the caller.
+  virtual TdxSpreadSheetFormulaToken* TryCreateDefinedNameToken(
+      const String& /*AName*/, std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink>& /*ALink*/) {
+    return nullptr;
+  }
   // The sheet whose caption is ALength characters at APos (-1: the caption's length).
   virtual bool FindSheetByName(const String& AName, TdxSpreadSheetCustomView*& AView) {
     AView = nullptr;
@@ -161,6 +168,8 @@ class TdxSpreadSheetBoundFormulaParser : public TdxSpreadSheetCustomFormulaParse
   std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> CreateDefaultLink() override;
   std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> CreateExternalLink(int32_t AIndex,
                                                                           const String& AName) override;
+  TdxSpreadSheetFormulaToken* TryCreateDefinedNameToken(
+      const String& AName, std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink>& ALink) override;
   bool FindSheetByName(const String& AName, TdxSpreadSheetCustomView*& AView) override;
 
  private:

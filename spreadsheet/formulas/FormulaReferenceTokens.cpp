@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FormulaResult.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
 using platform::Variant;
@@ -703,4 +705,242 @@ void dxSpreadSheetResolveCellValue(TdxSpreadSheetCustomFormula* /*AOwner*/, TdxS
       AValue = cell->AsVariant();
       return;
   }
+}
+
+// --- defined names ------------------------------------------------------------------------------
+
+namespace {
+
+// The names' formulas being evaluated, innermost last: a name met again inside its own
+// evaluation is a circular name, and a chain of names inside names is cut off at a fixed depth
+// rather than exhausting the stack.
+thread_local std::vector<const TdxSpreadSheetCustomFormula*> gNamesInEvaluation;
+constexpr size_t kMaxNameNesting = 64;
+
+// A copy of a value the name's own tree holds, so that a result never points into a name's
+// formula, which may be redefined or deleted while the result is kept.
+TdxSpreadSheetFormulaToken* OwnedCopy(TdxSpreadSheetFormulaToken* AToken) {
+  if (auto* reference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken))
+    return reference->CloneReference();
+  EC errorCode = EC::ecNone;
+  if (AToken->IsEnumeration()) {
+    const TdxSpreadSheetFormulaTokenDimension size = AToken->GetDimension(errorCode);
+    if (errorCode == EC::ecNone) {
+      auto* array = new TdxSpreadSheetFormulaArrayToken();
+      for (int32_t row = 0; row < size.RowCount; ++row)
+        for (int32_t column = 0; column < size.ColumnCount; ++column) {
+          EC elementError = EC::ecNone;
+          Variant value;
+          AToken->GetValueAsArrayItem(row, column, value, elementError);
+          array->AddElement(value, elementError, row > 0 && column == 0);
+        }
+      return array;
+    }
+    return new TdxSpreadSheetFormulaErrorValueToken(errorCode);
+  }
+  Variant value;
+  AToken->GetValue(value, errorCode);
+  if (errorCode != EC::ecNone) return new TdxSpreadSheetFormulaErrorValueToken(errorCode);
+  return new TdxSpreadSheetFormulaVariantToken(value);
+}
+
+}  // namespace
+
+TdxSpreadSheetCustomView* dxSpreadSheetFormulaNameScope(const TdxSpreadSheetCustomFormula* AFormula) {
+  if (AFormula == nullptr) return nullptr;
+  if (auto* nameFormula = dynamic_cast<const TdxSpreadSheetDefinedNameFormula*>(AFormula))
+    return nameFormula->Owner() != nullptr ? nameFormula->Owner()->Scope() : nullptr;
+  return AFormula->View();
+}
+
+TdxSpreadSheetFormulaDefinedNameToken::TdxSpreadSheetFormulaDefinedNameToken(
+    const String& AValue, TdxSpreadSheetDefinedNames* ADefinedNames,
+    std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink)
+    : TdxSpreadSheetFormulaCustomDefinedNameToken(AValue),
+      FDefinedNames(ADefinedNames),
+      FLink(std::move(ALink)) {
+  if (FLink) FLink->SetOwner(this);
+}
+
+TdxSpreadSheetDefinedName* TdxSpreadSheetFormulaDefinedNameToken::DefinedName() const {
+  if (FDefinedNames == nullptr) return nullptr;
+  if (FLink) {
+    TdxSpreadSheetCustomView* sheet = FLink->ActualData();
+    return sheet != nullptr ? FDefinedNames->GetItemByName(FValue, sheet) : nullptr;
+  }
+  if (TdxSpreadSheetCustomView* scope = dxSpreadSheetFormulaNameScope(FOwner))
+    if (TdxSpreadSheetDefinedName* local = FDefinedNames->GetItemByName(FValue, scope)) return local;
+  return FDefinedNames->GetItemByName(FValue, nullptr);
+}
+
+bool TdxSpreadSheetFormulaDefinedNameToken::UpdateValue(const TdxSpreadSheetDefinedName* ADefinedName,
+                                                        const String& ANewName) {
+  if (ADefinedName == nullptr || DefinedName() != ADefinedName) return false;
+  FValue = ANewName;
+  return true;
+}
+
+void TdxSpreadSheetFormulaDefinedNameToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
+  AStack.push_back(FLink ? FLink->ToText(FormatSettings()) + FValue : FValue);
+}
+
+std::unique_ptr<TdxSpreadSheetFormulaResult> TdxSpreadSheetFormulaDefinedNameToken::EvaluateName(
+    TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AErrorCode = EC::ecNone;
+  TdxSpreadSheetDefinedName* name = DefinedName();
+  TdxSpreadSheetCustomFormula* formula = name != nullptr ? name->Formula() : nullptr;
+  // A name whose text did not parse is no name a formula can use.
+  if (formula == nullptr || formula->ErrorIndex() != 0) {
+    AErrorCode = formula == nullptr && name != nullptr ? EC::ecValue : EC::ecName;
+    return nullptr;
+  }
+  if (formula->Tokens() == nullptr) {
+    AErrorCode = formula->ErrorCode() != EC::ecNone ? formula->ErrorCode() : EC::ecValue;
+    return nullptr;
+  }
+  auto result = std::make_unique<TdxSpreadSheetFormulaResult>(FOwner);
+  if (formula == FOwner ||
+      std::find(gNamesInEvaluation.begin(), gNamesInEvaluation.end(), formula) != gNamesInEvaluation.end()) {
+    // A name that stands for itself: cut off as a circular reference is (0, and the warning when
+    // a recalculation runs).
+    if (TdxCustomSpreadSheet* book = FDefinedNames->SpreadSheet())
+      if (book->FormulaController().CalculationInProcess())
+        dxSpreadSheetSetPendingCircularReference(&book->FormulaController());
+    result->AddValue(int32_t{0});
+    return result;
+  }
+  if (gNamesInEvaluation.size() >= kMaxNameNesting) {
+    AErrorCode = EC::ecValue;
+    return nullptr;
+  }
+  gNamesInEvaluation.push_back(formula);
+  std::unique_ptr<TdxSpreadSheetFormulaResult> nested;
+  try {
+    nested = dxSpreadSheetEvaluateTokens(formula, formula->Tokens());
+  } catch (...) {
+    gNamesInEvaluation.pop_back();
+    throw;
+  }
+  gNamesInEvaluation.pop_back();
+  if (!nested->Validate()) {
+    AErrorCode = nested->ErrorCode();
+    return nullptr;
+  }
+  for (int32_t i = 0; i < nested->Count(); ++i)
+    if (!nested->IsOwnedItem(i)) nested->ReplaceItem(i, OwnedCopy(nested->Items(i)));
+  result->AddResultValue(std::move(nested));
+  return result;
+}
+
+void TdxSpreadSheetFormulaDefinedNameToken::Evaluate(TdxSpreadSheetFormulaResult& AResult) {
+  EC errorCode = EC::ecNone;
+  std::unique_ptr<TdxSpreadSheetFormulaResult> result = EvaluateName(errorCode);
+  if (!result) {
+    AResult.SetError(errorCode);
+    return;
+  }
+  AResult.AddResultValue(std::move(result));
+}
+
+void TdxSpreadSheetFormulaDefinedNameToken::ComputeDimension(TdxSpreadSheetFormulaTokenDimension& ADimension,
+                                                             TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  ADimension.SetDimension(0, 0);
+  std::unique_ptr<TdxSpreadSheetFormulaResult> result = EvaluateName(AErrorCode);
+  if (!result) return;
+  if (result->Count() == 0) {
+    AErrorCode = EC::ecValue;
+    return;
+  }
+  ADimension = result->FirstItem()->GetDimension(AErrorCode);
+}
+
+std::unique_ptr<TdxSpreadSheetVector> TdxSpreadSheetFormulaDefinedNameToken::ExtractColumn(
+    int32_t AIndex, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  std::unique_ptr<TdxSpreadSheetFormulaResult> result = EvaluateName(AErrorCode);
+  if (!result || result->Count() == 0) {
+    if (AErrorCode == EC::ecNone) AErrorCode = EC::ecValue;
+    return std::make_unique<TdxSpreadSheetSimpleVector>(0);
+  }
+  return result->FirstItem()->ExtractColumn(AIndex, AErrorCode);
+}
+
+std::unique_ptr<TdxSpreadSheetVector> TdxSpreadSheetFormulaDefinedNameToken::ExtractRow(
+    int32_t AIndex, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  std::unique_ptr<TdxSpreadSheetFormulaResult> result = EvaluateName(AErrorCode);
+  if (!result || result->Count() == 0) {
+    if (AErrorCode == EC::ecNone) AErrorCode = EC::ecValue;
+    return std::make_unique<TdxSpreadSheetSimpleVector>(0);
+  }
+  return result->FirstItem()->ExtractRow(AIndex, AErrorCode);
+}
+
+bool TdxSpreadSheetFormulaDefinedNameToken::ForEachValue(TdxSpreadSheetForEachCallBack AProc,
+                                                         TdxSpreadSheetForEachData* AData,
+                                                         TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  std::unique_ptr<TdxSpreadSheetFormulaResult> result = EvaluateName(AErrorCode);
+  if (!result) {
+    AProc(Variant(), false, AErrorCode, AData, nullptr);
+    return false;
+  }
+  bool answer = true;
+  for (int32_t i = 0; i < result->Count() && answer && AErrorCode == EC::ecNone; ++i)
+    answer = result->Items(i)->ForEachValue(AProc, AData, AErrorCode);
+  return answer && AErrorCode == EC::ecNone;
+}
+
+void TdxSpreadSheetFormulaDefinedNameToken::GetValue(Variant& AValue,
+                                                     TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant();
+  std::unique_ptr<TdxSpreadSheetFormulaResult> result = EvaluateName(AErrorCode);
+  if (!result) return;
+  if (result->Count() == 0) {
+    AErrorCode = EC::ecValue;
+    return;
+  }
+  result->FirstItem()->GetValue(AValue, AErrorCode);
+}
+
+void TdxSpreadSheetFormulaDefinedNameToken::GetValueAsArrayItem(int32_t ARow, int32_t AColumn,
+                                                                Variant& AValue,
+                                                                TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant();
+  std::unique_ptr<TdxSpreadSheetFormulaResult> result = EvaluateName(AErrorCode);
+  if (!result) return;
+  if (result->Count() == 0) {
+    AErrorCode = EC::ecValue;
+    return;
+  }
+  result->FirstItem()->GetValueAsArrayItem(ARow, AColumn, AValue, AErrorCode);
+}
+
+void TdxSpreadSheetFormulaDefinedNameToken::GetValueRelatedWithCell(
+    const TPoint& ACell, Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  AValue = Variant();
+  std::unique_ptr<TdxSpreadSheetFormulaResult> result = EvaluateName(AErrorCode);
+  if (!result) return;
+  if (result->Count() == 0) {
+    AErrorCode = EC::ecValue;
+    return;
+  }
+  result->FirstItem()->GetValueRelatedWithCell(ACell, AValue, AErrorCode);
+}
+
+void TdxSpreadSheetFormulaDefinedNameToken::EnumReferences(
+    const TdxSpreadSheetFormulaEnumReferenceTokensProc& AProc, bool AProcessDefinedNames) {
+  if (!AProcessDefinedNames) return;
+  TdxSpreadSheetDefinedName* name = DefinedName();
+  TdxSpreadSheetCustomFormula* formula = name != nullptr ? name->Formula() : nullptr;
+  if (formula == nullptr) return;
+  if (std::find(gNamesInEvaluation.begin(), gNamesInEvaluation.end(), formula) != gNamesInEvaluation.end() ||
+      gNamesInEvaluation.size() >= kMaxNameNesting)
+    return;
+  gNamesInEvaluation.push_back(formula);
+  try {
+    for (TdxSpreadSheetFormulaToken* token = formula->Tokens(); token != nullptr; token = token->Next())
+      token->EnumReferences(AProc, true);
+  } catch (...) {
+    gNamesInEvaluation.pop_back();
+    throw;
+  }
+  gNamesInEvaluation.pop_back();
 }

@@ -226,3 +226,61 @@ class TdxSpreadSheetReferenceVector : public TdxSpreadSheetVector {
 void dxSpreadSheetResolveCellValue(TdxSpreadSheetCustomFormula* AOwner, TdxSpreadSheetCustomView* AView,
                                    int32_t ARow, int32_t AColumn, platform::Variant& AValue,
                                    TdxSpreadSheetFormulaErrorCode& AErrorCode);
+
+class TdxSpreadSheetDefinedName;
+class TdxSpreadSheetDefinedNames;
+
+// A name standing for a value; the name, as typed, is the string value.
+class TdxSpreadSheetFormulaCustomDefinedNameToken : public TdxSpreadSheetFormulaStringValueToken {
+ public:
+  using TdxSpreadSheetFormulaStringValueToken::TdxSpreadSheetFormulaStringValueToken;
+  bool CanConvertStrToNumber() const override { return false; }
+};
+
+// A defined name of the workbook. The name is looked up again whenever it is used, so a formula
+// follows a name that is redefined, and gives "#NAME?" while no name of that caption exists.
+class TdxSpreadSheetFormulaDefinedNameToken : public TdxSpreadSheetFormulaCustomDefinedNameToken {
+ public:
+  TdxSpreadSheetFormulaDefinedNameToken(const String& AValue, TdxSpreadSheetDefinedNames* ADefinedNames,
+                                        std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> ALink);
+
+  TdxSpreadSheetDefinedNames* DefinedNames() const { return FDefinedNames; }
+  TdxSpreadSheet3DReferenceCustomLink* Link() const { return FLink.get(); }
+  // With a link, the name of the link's sheet scope; without, the name of the formula's sheet
+  // scope, else the workbook's. None when no such name exists.
+  TdxSpreadSheetDefinedName* DefinedName() const;
+  // Takes ANewName as text when the token stands for ADefinedName.
+  bool UpdateValue(const TdxSpreadSheetDefinedName* ADefinedName, const String& ANewName);
+
+  void AppendText(TdxSpreadSheetFormulaTextStack& AStack) override;
+  // The items of the name's own result move onto the stack (a name of an area pushes the area).
+  void Evaluate(TdxSpreadSheetFormulaResult& AResult) override;
+  void ComputeDimension(TdxSpreadSheetFormulaTokenDimension& ADimension,
+                        TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  bool HasVolatileDimension() const override { return true; }
+  std::unique_ptr<TdxSpreadSheetVector> ExtractColumn(int32_t AIndex,
+                                                      TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  std::unique_ptr<TdxSpreadSheetVector> ExtractRow(int32_t AIndex,
+                                                   TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
+                    TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValue(platform::Variant& AValue, TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValueAsArrayItem(int32_t ARow, int32_t AColumn, platform::Variant& AValue,
+                           TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void GetValueRelatedWithCell(const TPoint& ACell, platform::Variant& AValue,
+                               TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
+  void EnumReferences(const TdxSpreadSheetFormulaEnumReferenceTokensProc& AProc,
+                      bool AProcessDefinedNames) override;
+
+ private:
+  // The name's result in a new stack of the owner formula, its items owned by the stack; none
+  // with AErrorCode set when the name is missing, did not parse or cannot be evaluated here.
+  std::unique_ptr<TdxSpreadSheetFormulaResult> EvaluateName(TdxSpreadSheetFormulaErrorCode& AErrorCode);
+
+  TdxSpreadSheetDefinedNames* FDefinedNames;  // not owned: the workbook's
+  std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> FLink;
+};
+
+// The scope a formula's names are looked up in first: a defined name's own scope (none for a
+// workbook name), else the formula's sheet.
+TdxSpreadSheetCustomView* dxSpreadSheetFormulaNameScope(const TdxSpreadSheetCustomFormula* AFormula);

@@ -240,6 +240,12 @@ void TdxSpreadSheetFormulaResult::Delete(int32_t AIndex) {
   if (item.Owned) delete item.Token;
 }
 
+void TdxSpreadSheetFormulaResult::ReplaceItem(int32_t AIndex, TdxSpreadSheetFormulaToken* AToken) {
+  TItem& item = FValues[static_cast<size_t>(AIndex)];
+  if (item.Owned) delete item.Token;
+  item = TItem{AToken, true};
+}
+
 bool TdxSpreadSheetFormulaResult::ExtractToken(TdxSpreadSheetFormulaToken* AToken) {
   for (size_t i = FValues.size(); i-- > 0;)
     if (FValues[i].Token == AToken) {

@@ -42,6 +42,9 @@ class TdxSpreadSheetFormulaResult {
   void AddValue(const platform::Variant& AValue);
   void AddResultValue(std::unique_ptr<TdxSpreadSheetFormulaResult> AValue);
   void Delete(int32_t AIndex);
+  bool IsOwnedItem(int32_t AIndex) const { return FValues[static_cast<size_t>(AIndex)].Owned; }
+  // Puts AToken (owned from now on) in place of the item at AIndex, freeing an owned item.
+  void ReplaceItem(int32_t AIndex, TdxSpreadSheetFormulaToken* AToken);
   // Removes the token; true when the stack owned it (the caller must free it then).
   bool ExtractToken(TdxSpreadSheetFormulaToken* AToken);
   // Pops the top token: none with an error, a new owned Null token when empty.

@@ -27,8 +27,11 @@ TdxSpreadSheetDefinedName::TdxSpreadSheetDefinedName(TdxSpreadSheetDefinedNames*
 TdxSpreadSheetDefinedName::~TdxSpreadSheetDefinedName() {
   if (TdxSpreadSheetDefinedNames* names = Names()) {
     names->IndexRemove(this);
-    if (names->SpreadSheet() != nullptr && !names->SpreadSheet()->IsDestroying())
+    if (names->SpreadSheet() != nullptr && !names->SpreadSheet()->IsDestroying()) {
+      // Formulas that used the name give "#NAME?" from now on.
       names->SpreadSheet()->FormulaController().ClearResults();
+      names->SpreadSheet()->FormulaController().SetFullRecalculationNeeded();
+    }
   }
   FFormula.reset();
 }
@@ -44,12 +47,14 @@ void TdxSpreadSheetDefinedName::SetCaption(const String& AValue) {
   if (names != nullptr && names->GetItemByName(AValue, FScope) != nullptr)
     throw EdxSpreadSheetError(
         platform::Format(platform::GetResourceString(sdxErrorDefinedNameAlreadyExists), {AValue}));
+  TdxCustomSpreadSheet* book = names != nullptr ? names->SpreadSheet() : nullptr;
+  // The formulas that use the name are told while it can still be found by its old caption.
+  if (book != nullptr) book->FormulaController().DefinedNameRenaming(this, AValue);
   if (names != nullptr) names->IndexRemove(this);
   FCaption = AValue;
-  if (names != nullptr) {
-    names->IndexAdd(this);
-    if (names->SpreadSheet() != nullptr) names->SpreadSheet()->FormulaController().ClearResults();
-  }
+  if (names != nullptr) names->IndexAdd(this);
+  // Formulas that wrote the new caption before it was a name now use this one.
+  if (book != nullptr && book->FormulaController().DefinedNameAdded()) book->DefinedNamesChanged();
 }
 
 String TdxSpreadSheetDefinedName::Reference() const { return FFormula ? FFormula->AsText() : String(); }
@@ -70,7 +75,11 @@ void TdxSpreadSheetDefinedName::SetReference(const String& AValue) {
     book->FormulaController().ParseFormulaText(AValue, formula);
     FFormula.reset(static_cast<TdxSpreadSheetDefinedNameFormula*>(formula.release()));
   }
-  if (book != nullptr) book->DefinedNamesChanged();
+  if (book != nullptr) {
+    // Every formula that uses the name reads its new meaning.
+    book->FormulaController().SetFullRecalculationNeeded();
+    book->DefinedNamesChanged();
+  }
 }
 
 String TdxSpreadSheetDefinedName::ValueAsText() const {
@@ -118,17 +127,24 @@ TdxSpreadSheetDefinedName* TdxSpreadSheetDefinedNames::Add(const String& ACaptio
   if (GetItemByName(ACaption, AScope) != nullptr)
     throw EdxSpreadSheetError(
         platform::Format(platform::GetResourceString(sdxErrorDefinedNameAlreadyExists), {ACaption}));
-  auto* name = new TdxSpreadSheetDefinedName(this);  // the list owns it from here
-  name->FCaption = ACaption;
-  name->FScope = AScope;
-  try {
-    name->SetReference(AReference);
-  } catch (...) {
-    delete name;  // a reference that does not parse adds no name
-    throw;
-  }
-  IndexAdd(name);
-  return name;
+  auto add = [&] {
+    auto* name = new TdxSpreadSheetDefinedName(this);  // the list owns it from here
+    name->FCaption = ACaption;
+    name->FScope = AScope;
+    try {
+      name->SetReference(AReference);
+    } catch (...) {
+      delete name;  // a reference that does not parse adds no name
+      throw;
+    }
+    IndexAdd(name);
+    // Formulas (the name's own too) that wrote the caption before it was a name now use it.
+    if (SpreadSheet() != nullptr) SpreadSheet()->FormulaController().DefinedNameAdded();
+    return name;
+  };
+  // One recalculation when the name and everything that now uses it are in place.
+  if (SpreadSheet() == nullptr) return add();
+  return dxSpreadSheetUpdate(*SpreadSheet(), add);
 }
 
 TdxSpreadSheetDefinedName* TdxSpreadSheetDefinedNames::AddOrSet(const String& ACaption,
@@ -194,6 +210,8 @@ void TdxSpreadSheetDefinedNames::SheetRemoving(TdxSpreadSheetCustomView* AView) 
   std::vector<TdxSpreadSheetDefinedName*> scoped;
   for (int32_t i = 0; i < Count(); ++i)
     if (GetName(i)->FScope == AView) scoped.push_back(GetName(i));
+  if (!scoped.empty() && SpreadSheet() != nullptr)
+    SpreadSheet()->FormulaController().SetFullRecalculationNeeded();
   for (TdxSpreadSheetDefinedName* name : scoped) {
     if (GetItemByName(name->FCaption, nullptr) != nullptr) {
       delete name;

@@ -6,6 +6,7 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
@@ -376,6 +377,46 @@ void TdxSpreadSheetFormulaController::UpdateReferences(TdxSpreadSheetCustomView*
   for (TdxSpreadSheetCustomFormula* formula : formulas)
     UpdateReferences(formula, AView, AArea, ATargetOrigin, AMode);
   SetFullRecalculationNeeded();
+}
+
+void TdxSpreadSheetFormulaController::ClearResults() {
+  TdxSpreadSheetDefinedNames& names = FOwner->DefinedNames();
+  for (int32_t i = 0; i < names.Count(); ++i)
+    if (TdxSpreadSheetDefinedNameFormula* formula = names.GetName(i)->Formula()) formula->ClearResult();
+  TdxSpreadSheetCustomFormulaController::ClearResults();
+}
+
+void TdxSpreadSheetFormulaController::ForEachFormula(
+    const std::function<void(TdxSpreadSheetCustomFormula*)>& AProc) const {
+  for (TdxSpreadSheetCustomFormula* formula : FFormulas) AProc(formula);
+  TdxSpreadSheetDefinedNames& names = FOwner->DefinedNames();
+  for (int32_t i = 0; i < names.Count(); ++i)
+    if (TdxSpreadSheetDefinedNameFormula* formula = names.GetName(i)->Formula()) AProc(formula);
+}
+
+void TdxSpreadSheetFormulaController::DefinedNameRenaming(const TdxSpreadSheetDefinedName* AName,
+                                                          const String& ANewName) {
+  IdxSpreadSheetFormulaEngine* engine = dxSpreadSheetFormulaEngine();
+  if (engine == nullptr) return;
+  ForEachFormula([&](TdxSpreadSheetCustomFormula* AFormula) {
+    if (AFormula->Tokens() == nullptr || !engine->RenameDefinedName(*AFormula, AName, ANewName)) return;
+    AFormula->SetSourceText(AFormula->AsText().substr(1));
+    // The text shown changed; the value did not.
+    if (auto* cellFormula = dynamic_cast<TdxSpreadSheetFormula*>(AFormula))
+      if (TdxSpreadSheetCell* cell = cellFormula->Cell())
+        if (cell->HasDisplayValue()) cell->SetDisplayValueDirty();
+  });
+}
+
+bool TdxSpreadSheetFormulaController::DefinedNameAdded() {
+  IdxSpreadSheetFormulaEngine* engine = dxSpreadSheetFormulaEngine();
+  if (engine == nullptr) return false;
+  bool changed = false;
+  ForEachFormula([&](TdxSpreadSheetCustomFormula* AFormula) {
+    if (AFormula->Tokens() != nullptr && engine->ResolveDefinedNames(*AFormula)) changed = true;
+  });
+  SetFullRecalculationNeeded();
+  return changed;
 }
 
 void TdxSpreadSheetFormulaController::UpdateReferences(TdxSpreadSheetCustomFormula* AFormula,

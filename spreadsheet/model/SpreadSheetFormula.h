@@ -19,6 +19,7 @@ class TdxSpreadSheetTableView;
 class TdxSpreadSheetFormatSettings;
 class TdxSpreadSheetCustomFormula;
 class TdxSpreadSheetCustomFormulaController;
+class TdxSpreadSheetDefinedName;
 // The formula engine's own types (spreadsheet/formulas); the model holds them only by pointer
 // and frees them through the installed engine.
 class TdxSpreadSheetFormulaToken;
@@ -60,6 +61,12 @@ class IdxSpreadSheetFormulaEngine {
   virtual void CellChanged(TdxSpreadSheetCustomFormulaController& AController,
                            const TdxSpreadSheetCustomView* AView, int32_t ARow, int32_t AColumn) = 0;
   virtual String CircularReferencePathsAsString(const TdxSpreadSheetCustomFormulaController& AController) = 0;
+  // Gives every token of the formula that stands for AName the text ANewName; true when any did.
+  virtual bool RenameDefinedName(TdxSpreadSheetCustomFormula& AFormula,
+                                 const TdxSpreadSheetDefinedName* AName, const String& ANewName) = 0;
+  // Names of the formula that were unknown when it was parsed and are defined names now become
+  // defined-name tokens; true when any did.
+  virtual bool ResolveDefinedNames(TdxSpreadSheetCustomFormula& AFormula) = 0;
 };
 
 void dxSpreadSheetSetFormulaEngine(IdxSpreadSheetFormulaEngine* AEngine);
@@ -116,6 +123,9 @@ class TdxSpreadSheetCustomFormula {
   TdxSpreadSheetFormulaToken* Tokens() const { return FTokens; }
   // Frees the current tokens and takes ATokens (owned from now on).
   void SetTokens(TdxSpreadSheetFormulaToken* ATokens);
+  // The chain's first token after the engine replaced the old first token in place (the old one
+  // is gone already, so nothing is freed).
+  void SetTokensHead(TdxSpreadSheetFormulaToken* ATokens) { FTokens = ATokens; }
   TdxSpreadSheetFormulaResult* ResultValueCache() const { return FResultValue; }
   // Frees the cached result stack and takes AResult.
   void SetResultValueCache(TdxSpreadSheetFormulaResult* AResult);
@@ -287,6 +297,15 @@ class TdxSpreadSheetFormulaController : public TdxSpreadSheetCustomFormulaContro
   void UpdateReferences(TdxSpreadSheetCustomFormula* AFormula, TdxSpreadSheetCustomView* AView,
                         const TRect& AArea, const TPoint& ATargetOrigin,
                         TdxSpreadSheetFormulaUpdateReferencesMode AMode);
+  // The names' formulas first, then the cells'.
+  void ClearResults() override;
+  // A defined name is renamed: the formulas that use it (cells' and names') take the new text.
+  void DefinedNameRenaming(const TdxSpreadSheetDefinedName* AName, const String& ANewName);
+  // A defined name appeared: formulas that wrote its caption before it existed now use it; true
+  // when any formula changed.
+  bool DefinedNameAdded();
+  // Calls AProc for every formula of the workbook: the cells', then the defined names'.
+  void ForEachFormula(const std::function<void(TdxSpreadSheetCustomFormula*)>& AProc) const;
 
  private:
   TdxCustomSpreadSheet* FOwner;  // not owned

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 
@@ -152,4 +154,144 @@ TEST(TdxSpreadSheetFormulaController, RandomEditsUndoAndRedoWithTheirValues) {
   book.Book.History().Redo(actions);
   book.Recalculate();
   EXPECT_EQ(snapshot(), final);
+}
+
+namespace {
+
+// A defined name of the model: a constant, a cell of A1:D6, the SUM of a block of it, or another
+// name of a higher index (so names never form a cycle).
+struct TModelName {
+  bool Exists = false;
+  String Caption;
+  int32_t Version = 0;
+  enum { Constant, Cell, Sum, Name } Kind = Constant;
+  int32_t Value = 0;  // the constant, the cell (row * 4 + column) or the other name's index
+  TRect Area{0, 0, 0, 0};
+};
+
+constexpr int32_t kNameColumns = 4;
+constexpr int32_t kNameRows = 6;
+constexpr int32_t kNames = 5;
+constexpr int32_t kNameFormulas = 6;
+
+String NameCell(int32_t ACell, bool AAbsolute) {
+  const String column(1, static_cast<Char>(u'A' + ACell % kNameColumns));
+  const String row = platform::IntToStr(ACell / kNameColumns + 1);
+  return AAbsolute ? u"$" + column + u"$" + row : column + row;
+}
+
+}  // namespace
+
+// Random edits of cells and of defined names (redefined, renamed, deleted, defined again) under
+// formulas that use the names: after every step each formula's text names the current captions
+// and its value is the direct evaluation of the model, or "#NAME?" while a name it uses is gone.
+TEST(TdxSpreadSheetFormulaController, RandomEditsOfDefinedNamesKeepEveryValueRight) {
+  for (uint32_t seed : {3u, 17u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    TFormulaTestBook book;
+    std::vector<int32_t> cells(kNameRows * kNameColumns, 0);
+    std::vector<TModelName> names(kNames);
+    std::vector<std::pair<int32_t, int32_t>> formulas(kNameFormulas, {-1, -1});
+    for (int32_t i = 0; i < kNames; ++i)
+      names[static_cast<size_t>(i)].Caption = u"Rate" + platform::IntToStr(i);
+    auto reference = [&](const TModelName& AName) -> String {
+      switch (AName.Kind) {
+        case TModelName::Constant:
+          return u"=" + platform::IntToStr(AName.Value);
+        case TModelName::Cell:
+          return u"=Sheet1!" + NameCell(AName.Value, true);
+        case TModelName::Sum:
+          return u"=SUM(Sheet1!" + NameCell(AName.Area.Top * kNameColumns + AName.Area.Left, true) + u":" +
+                 NameCell(AName.Area.Bottom * kNameColumns + AName.Area.Right, true) + u")";
+        default:
+          return u"=" + names[static_cast<size_t>(AName.Value)].Caption + u"*3";
+      }
+    };
+    // The value of a name; false while it, or a name it uses, does not exist.
+    std::function<bool(int32_t, double&)> value = [&](int32_t AIndex, double& AValue) {
+      const TModelName& name = names[static_cast<size_t>(AIndex)];
+      if (!name.Exists) return false;
+      switch (name.Kind) {
+        case TModelName::Constant:
+          AValue = name.Value;
+          return true;
+        case TModelName::Cell:
+          AValue = cells[static_cast<size_t>(name.Value)];
+          return true;
+        case TModelName::Sum:
+          AValue = 0;
+          for (int32_t row = name.Area.Top; row <= name.Area.Bottom; ++row)
+            for (int32_t column = name.Area.Left; column <= name.Area.Right; ++column)
+              AValue += cells[static_cast<size_t>(row * kNameColumns + column)];
+          return true;
+        default:
+          if (!value(name.Value, AValue)) return false;
+          AValue *= 3;
+          return true;
+      }
+    };
+    auto randomDefinition = [&](int32_t AIndex, TModelName& AName) {
+      const uint32_t kind = random() % (AIndex + 1 < kNames ? 4 : 3);
+      AName.Kind = static_cast<decltype(AName.Kind)>(kind);
+      if (kind == TModelName::Constant) AName.Value = static_cast<int32_t>(random() % 20);
+      if (kind == TModelName::Cell) AName.Value = static_cast<int32_t>(random() % cells.size());
+      if (kind == TModelName::Sum) {
+        const int32_t top = static_cast<int32_t>(random() % kNameRows);
+        const int32_t left = static_cast<int32_t>(random() % kNameColumns);
+        AName.Area = TRect{left, top, left + static_cast<int32_t>(random() % (kNameColumns - left)),
+                           top + static_cast<int32_t>(random() % (kNameRows - top))};
+      }
+      if (kind == TModelName::Name)
+        AName.Value =
+            AIndex + 1 + static_cast<int32_t>(random() % static_cast<uint32_t>(kNames - AIndex - 1));
+    };
+    for (int32_t step = 0; step < 200; ++step) {
+      const uint32_t action = random() % 10;
+      const int32_t index = static_cast<int32_t>(random() % kNames);
+      TModelName& name = names[static_cast<size_t>(index)];
+      TdxSpreadSheetDefinedName* defined = book.Book.DefinedNames().GetItemByName(name.Caption);
+      ASSERT_EQ(defined != nullptr, name.Exists);
+      if (action < 3) {
+        const int32_t cell = static_cast<int32_t>(random() % cells.size());
+        cells[static_cast<size_t>(cell)] = static_cast<int32_t>(random() % 50) - 10;
+        book.Set(NameCell(cell, false), platform::IntToStr(cells[static_cast<size_t>(cell)]));
+      } else if (action < 5) {
+        randomDefinition(index, name);
+        if (name.Exists)
+          defined->SetReference(reference(name));
+        else
+          book.Book.DefinedNames().Add(name.Caption, reference(name));
+        name.Exists = true;
+      } else if (action < 6 && name.Exists) {
+        name.Caption = u"Rate" + platform::IntToStr(index) + u"_" + platform::IntToStr(++name.Version);
+        defined->SetCaption(name.Caption);
+      } else if (action < 7 && name.Exists) {
+        delete defined;
+        name.Exists = false;
+      } else {
+        const int32_t formula = static_cast<int32_t>(random() % kNameFormulas);
+        formulas[static_cast<size_t>(formula)] = {static_cast<int32_t>(random() % kNames),
+                                                  static_cast<int32_t>(random() % kNames)};
+        const auto [a, b] = formulas[static_cast<size_t>(formula)];
+        book.Set(u"F" + platform::IntToStr(formula + 1), u"=" + names[static_cast<size_t>(a)].Caption + u"+" +
+                                                             names[static_cast<size_t>(b)].Caption + u"*2");
+      }
+      for (int32_t i = 0; i < kNameFormulas; ++i) {
+        const auto [a, b] = formulas[static_cast<size_t>(i)];
+        if (a < 0) continue;
+        SCOPED_TRACE(step * 100 + i);
+        const String cell = u"F" + platform::IntToStr(i + 1);
+        ASSERT_EQ(Utf8(book.Text(cell)), Utf8(u"=" + names[static_cast<size_t>(a)].Caption + u"+" +
+                                              names[static_cast<size_t>(b)].Caption + u"*2"));
+        double valueA = 0, valueB = 0;
+        if (!value(a, valueA) || !value(b, valueB)) {
+          ASSERT_EQ(book.Error(cell), TdxSpreadSheetFormulaErrorCode::ecName);
+          continue;
+        }
+        ASSERT_EQ(book.Error(cell), TdxSpreadSheetFormulaErrorCode::ecNone);
+        ASSERT_DOUBLE_EQ(book.Number(cell), valueA + valueB * 2);
+      }
+    }
+  }
 }

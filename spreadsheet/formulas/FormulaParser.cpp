@@ -908,6 +908,8 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSingleToken(
       ++APos;
       std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> link = CreateExternalLink(index, sheetName);
       if (!link) link = std::make_unique<TdxSpreadSheet3DExternalReferenceLink>(index, sheetName);
+      // "[1]Sheet!A1" is a reference into a sheet of the other book; "[1]!Name" a name of the book.
+      if (!sheetName.empty()) return afterSheet(std::move(link));
       TPiece identifier;
       pos = APos;
       if (!ReadIdentifier(pos, AFinish, identifier)) {

@@ -66,10 +66,14 @@ String TdxSpreadSheet3DExternalReferenceLink::BookText() const {
   return text + FName;
 }
 
-String TdxSpreadSheet3DExternalReferenceLink::ToText(const TdxSpreadSheetFormatSettings&) const {
+String TdxSpreadSheet3DExternalReferenceLink::ToText(
+    const TdxSpreadSheetFormatSettings& AFormatSettings) const {
   String text = BookText();
-  if (!FName.empty() || text.empty()) text += u'!';
-  return text;
+  // A sheet name that the parser would not read alone is quoted with its book ("'[1]My sheet'!").
+  if (!FName.empty() &&
+      TdxSpreadSheetReferenceAsString::CheckIfViewNameMustBeEscaped(FName, AFormatSettings.BreakChars + u" "))
+    text = dxQuoteSheetName(text);
+  return text + u'!';
 }
 
 // --- cell reference ------------------------------------------------------------------------------

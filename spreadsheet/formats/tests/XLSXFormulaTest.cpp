@@ -18,7 +18,9 @@ class TdxSpreadSheetXLSXFormulaTest : public ::testing::Test, private TEngineIns
 const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 // A package of several sheets, each given by its name and the children of its "worksheet".
-std::vector<uint8_t> BookPackage(const std::vector<std::pair<std::string, std::string>>& ASheets) {
+// AWorkbookTail follows the "sheets" of the workbook part (defined names, external references).
+std::vector<uint8_t> BookPackage(const std::vector<std::pair<std::string, std::string>>& ASheets,
+                                 const std::string& AWorkbookTail = std::string()) {
   std::string sheets, rels;
   std::vector<std::pair<std::string, std::string>> parts{{"_rels/.rels", RootRels()}};
   for (size_t i = 0; i < ASheets.size(); ++i) {
@@ -35,7 +37,7 @@ std::vector<uint8_t> BookPackage(const std::vector<std::pair<std::string, std::s
       "xl/workbook.xml",
       std::string("<workbook xmlns=\"") + kMain +
           "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" +
-          sheets + "</sheets></workbook>");
+          sheets + "</sheets>" + AWorkbookTail + "</workbook>");
   parts.emplace_back(
       "xl/_rels/workbook.xml.rels",
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
@@ -271,4 +273,40 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, AFormulaEnteredLastIsSavedWithItsValue) {
   EXPECT_NE(sheet.find("t=\"str\"><f>&quot;a&quot;&amp;&quot;b&quot;</f><v>ab</v>"), std::string::npos)
       << sheet;
   EXPECT_NE(sheet.find("<f>1+2</f><v>3</v>"), std::string::npos) << sheet;
+}
+
+// The workbook's defined names are read before the cells' formulas are compiled, so cells that use
+// them calculate; a name that refers to another name does too, whatever their order in the file.
+// A reference into another workbook is kept and written back as it was, and gives "#REF!".
+TEST_F(TdxSpreadSheetXLSXFormulaTest, CellsThatUseDefinedNamesCalculate) {
+  const std::string sheet =
+      R"(<sheetData>)"
+      R"(<row r="1"><c r="A1"><v>4</v></c><c r="B1"><f>Rate*SUM(Block)</f><v>0</v></c></row>)"
+      R"(<row r="2"><c r="A2"><v>6</v></c><c r="B2"><f>Total+Local</f><v>0</v></c></row>)"
+      R"(<row r="3"><c r="B3"><f>[1]Other!A1+1</f><v>7</v></c></row>)"
+      R"(</sheetData>)";
+  const std::string names = R"(<definedNames>)"
+                            R"(<definedName name="Total">SUM(Block)*Rate</definedName>)"
+                            R"(<definedName name="Rate">0.5</definedName>)"
+                            R"(<definedName name="Block">Data!$A$1:$A$2</definedName>)"
+                            R"(<definedName name="Local" localSheetId="0">Data!$A$2</definedName>)"
+                            R"(</definedNames>)";
+  TdxSpreadSheet book;
+  Load(book, BookPackage({{"Data", sheet}}, names));
+  book.FormulaController().CalculateAll();
+  TdxSpreadSheetTableView* data = Sheet(book, 0);
+  EXPECT_EQ(Utf8(FormulaText(data, 0, 1)), "=Rate*SUM(Block)");
+  EXPECT_EQ(Value(data, 0, 1), 5);
+  EXPECT_EQ(Value(data, 1, 1), 11);
+  EXPECT_EQ(Utf8(FormulaText(data, 2, 1)), "=[1]Other!A1+1");
+  EXPECT_EQ(data->GetCell(2, 1)->AsFormula()->GetActualErrorCode(), TdxSpreadSheetFormulaErrorCode::ecRefErr);
+
+  const std::vector<uint8_t> saved = Save(book);
+  const std::string xml = SavedSheetXml(saved, 0);
+  EXPECT_NE(xml.find("<f>Rate*SUM(Block)</f><v>5</v>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<f>[1]Other!A1+1</f>"), std::string::npos) << xml;
+  TdxSpreadSheet loaded;
+  Load(loaded, saved);
+  loaded.FormulaController().CalculateAll();
+  EXPECT_EQ(Value(Sheet(loaded, 0), 1, 1), 11);
 }

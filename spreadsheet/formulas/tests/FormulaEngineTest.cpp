@@ -469,3 +469,33 @@ TEST(TdxSpreadSheetFormulaReferences, FindsTheReferencesOfATypedFormula) {
   EXPECT_EQ(references.GetItem(2).Length, 4);
   EXPECT_EQ(references.GetItem(3).Area, (TRect{6, 6, 6, 6}));
 }
+
+// References into other workbooks are kept for their text and written back so that they read
+// again the same; the workbook holds no other books, so they give "#REF!" (names of another book
+// stay unresolved, "#NAME?").
+TEST(TdxSpreadSheetFormulaParser, ExternalReferencesAreKeptAndGiveRefErrors) {
+  TFormulaTestBook book;
+  struct Case {
+    const char16_t* Formula;
+    const char16_t* Text;
+    TdxSpreadSheetFormulaErrorCode Error;
+  };
+  using EC = TdxSpreadSheetFormulaErrorCode;
+  const Case cases[] = {
+      {u"=[1]Other!A1+1", u"=[1]Other!A1+1", EC::ecRefErr},
+      {u"=[2]Other!$B$2", u"=[2]Other!$B$2", EC::ecRefErr},
+      {u"='[2]My sheet'!B2", u"='[2]My sheet'!B2", EC::ecRefErr},
+      {u"=SUM([1]Other!A1:B2)", u"=SUM([1]Other!A1:B2)", EC::ecRefErr},
+      {u"=[1]Other!Price", u"='[1]Other'!Price", EC::ecName},
+      {u"=[1]!Rate*2", u"='[1]'!Rate*2", EC::ecName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.Formula));
+    book.Set(u"A1", c.Formula);
+    EXPECT_EQ(Utf8(book.Text(u"A1")), Utf8(c.Text));
+    EXPECT_EQ(book.Error(u"A1"), c.Error);
+    // Written text reads back to itself.
+    book.Set(u"A2", c.Text);
+    EXPECT_EQ(Utf8(book.Text(u"A2")), Utf8(c.Text));
+  }
+}

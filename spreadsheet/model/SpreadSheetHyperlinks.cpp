@@ -525,6 +525,17 @@ TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Items(int32_t AIndex) const {
   return it->get();
 }
 
+TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Next(const TdxSpreadSheetHyperlink* AItem) const {
+  if (AItem == nullptr || AItem->FOwner != this) return nullptr;
+  const auto next = std::next(AItem->FPosition);
+  return next == FItems.end() ? nullptr : next->get();
+}
+
+TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Prev(const TdxSpreadSheetHyperlink* AItem) const {
+  if (AItem == nullptr || AItem->FOwner != this || AItem->FPosition == FItems.begin()) return nullptr;
+  return std::prev(AItem->FPosition)->get();
+}
+
 TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::CreateItem() {
   auto& item = FItems.emplace_back(std::make_unique<TdxSpreadSheetHyperlink>(this));
   item->FPosition = std::prev(FItems.end());

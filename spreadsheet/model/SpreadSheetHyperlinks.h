@@ -163,7 +163,30 @@ class TdxSpreadSheetHyperlinks {
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   TdxSpreadSheetHyperlink* First() const { return FItems.empty() ? nullptr : FItems.front().get(); }
   TdxSpreadSheetHyperlink* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
+  // By position: walks the list from its start, so loops over every hyperlink use the
+  // iteration below or Next instead.
   TdxSpreadSheetHyperlink* Items(int32_t AIndex) const;
+
+  // Walks the hyperlinks in list order; each step is constant time.
+  class TIterator {
+   public:
+    using Base = std::list<std::unique_ptr<TdxSpreadSheetHyperlink>>::const_iterator;
+    explicit TIterator(Base APosition) : FPosition(APosition) {}
+    TdxSpreadSheetHyperlink* operator*() const { return FPosition->get(); }
+    TIterator& operator++() {
+      ++FPosition;
+      return *this;
+    }
+    bool operator==(const TIterator& AOther) const = default;
+
+   private:
+    Base FPosition;
+  };
+  TIterator begin() const { return TIterator(FItems.begin()); }
+  TIterator end() const { return TIterator(FItems.end()); }
+  // The hyperlink after (before) AItem in list order; none at the end.
+  TdxSpreadSheetHyperlink* Next(const TdxSpreadSheetHyperlink* AItem) const;
+  TdxSpreadSheetHyperlink* Prev(const TdxSpreadSheetHyperlink* AItem) const;
 
   TdxSpreadSheetHyperlink* Add(const TRect& AArea);
   // An A1 area; an invalid text raises "The "%s" cells reference is invalid".

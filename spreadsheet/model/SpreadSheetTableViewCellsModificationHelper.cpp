@@ -12,8 +12,11 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 
 using Mode = TdxSpreadSheetFormulaUpdateReferencesMode;
@@ -109,6 +112,311 @@ int64_t MapIndex(int64_t AIndex, int32_t AFirst, int32_t ACount, bool AIsEnd) {
 
 bool IsDefaultItemStyle(TdxSpreadSheetTableView* AView, TdxSpreadSheetTableItem* AItem) {
   return AItem->StyleHandle() == AView->GetCellStyles().DefaultStyle();
+}
+
+// Keeps a sheet's whole print options; undo and redo exchange them with the live ones.
+class TdxSpreadSheetHistoryChangePrintingOptionsCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  explicit TdxSpreadSheetHistoryChangePrintingOptionsCommand(TdxSpreadSheetTableView* AView)
+      : FView(AView), FSaved(nullptr) {
+    FSaved.Assign(AView->OptionsPrint());
+  }
+  void Undo() override { Exchange(); }
+  void Redo() override { Exchange(); }
+
+ private:
+  void Exchange() {
+    TdxSpreadSheetTableViewOptionsPrint current(nullptr);
+    current.Assign(FView->OptionsPrint());
+    FView->OptionsPrint().Assign(FSaved);
+    FSaved.Assign(current);
+  }
+  TdxSpreadSheetTableView* FView;  // not owned
+  TdxSpreadSheetTableViewOptionsPrint FSaved;
+};
+
+bool IsWholeRowsArea(const TRect& A) { return A.Left <= 0 && A.Right > dxSpreadSheetMaxColumnIndex - 1; }
+bool IsWholeColumnsArea(const TRect& A) { return A.Top <= 0 && A.Bottom > dxSpreadSheetMaxRowIndex - 1; }
+
+// Shifts a rectangle that meets the moving region M: the edges inside M move by the delta, a
+// near edge on M's own edge only when the start is not kept (an insert). Computed wide, since
+// open edges stand at the largest integer. False when nothing is left of it.
+bool ShiftArea(TRect& G, const TRect& M, int32_t DX, int32_t DY, bool AKeepStart) {
+  TRect overlap;
+  if (!dxSpreadSheetIntersects(G, M, overlap)) return dxSpreadSheetIsValidArea(G);
+  int64_t left = G.Left, top = G.Top, right = G.Right, bottom = G.Bottom;
+  if (!IsWholeRowsArea(G) && G.Top >= M.Top && G.Bottom <= M.Bottom && DX != 0) {
+    right += DX;
+    if (M.Left < G.Left || (G.Left == M.Left && !AKeepStart)) left = std::max<int64_t>(0, left + DX);
+  }
+  if (!IsWholeColumnsArea(G) && G.Left >= M.Left && G.Right <= M.Right && DY != 0) {
+    bottom += DY;
+    if (M.Top < G.Top || (G.Top == M.Top && !AKeepStart)) top = std::max<int64_t>(0, top + DY);
+  }
+  if (left > right || top > bottom) return false;
+  auto clamp = [](int64_t AValue) { return static_cast<int32_t>(std::clamp<int64_t>(AValue, 0, kMaxInt)); };
+  G = dxSpreadSheetNormalizeAndClampArea(TRect{clamp(left), clamp(top), clamp(right), clamp(bottom)});
+  return dxSpreadSheetIsValidArea(G);
+}
+
+// The print area, titles and page breaks follow the cells; recorded as one snapshot.
+void AdjustPrintOptions(TdxSpreadSheetTableView* AView, const TRect& M, int32_t DX, int32_t DY,
+                        bool AKeepStart) {
+  TdxSpreadSheetTableViewOptionsPrint& options = AView->OptionsPrint();
+  TdxSpreadSheetTableViewOptionsPrintSource& source = options.Source();
+  TdxSpreadSheetTableViewOptionsPrintPagination& pagination = options.Pagination();
+  if (!source.Area().Assigned() && !source.ColumnsToRepeat().Assigned() &&
+      !source.RowsToRepeat().Assigned() && pagination.ColumnPageBreaks().empty() &&
+      pagination.RowPageBreaks().empty())
+    return;
+  TdxSpreadSheetHistory* history = AView->GetHistory();
+  if (history != nullptr && history->CanAddCommand())
+    history->AddCommand(std::make_unique<TdxSpreadSheetHistoryChangePrintingOptionsCommand>(AView));
+  const TRect printArea = source.Area().Assigned()
+                              ? source.Area().Rect()
+                              : TRect{0, 0, dxSpreadSheetMaxColumnIndex, dxSpreadSheetMaxRowIndex};
+  auto shiftBreaks = [&](const std::vector<uint32_t>& ABreaks, bool AColumns) {
+    std::vector<uint32_t> result;
+    for (uint32_t value : ABreaks) {
+      if (value > static_cast<uint32_t>(kMaxInt)) continue;
+      const int32_t p = static_cast<int32_t>(value);
+      TRect r = AColumns ? TRect{p, 0, p, kMaxInt} : TRect{0, p, kMaxInt, p};
+      if (!dxSpreadSheetIntersects(r, printArea, r)) continue;
+      if (!ShiftArea(r, M, DX, DY, AKeepStart)) continue;
+      const uint32_t shifted = static_cast<uint32_t>(AColumns ? r.Right : r.Bottom);
+      if (std::find(result.begin(), result.end(), shifted) == result.end()) result.push_back(shifted);
+    }
+    return result;
+  };
+  std::vector<uint32_t> columnBreaks =
+      DX != 0 ? shiftBreaks(pagination.ColumnPageBreaks(), true) : pagination.ColumnPageBreaks();
+  std::vector<uint32_t> rowBreaks =
+      DY != 0 ? shiftBreaks(pagination.RowPageBreaks(), false) : pagination.RowPageBreaks();
+  auto shiftRect = [&](TdxSpreadSheetTableViewOptionsPrintRect& ARect) {
+    if (!ARect.Assigned()) return false;
+    TRect r = ARect.Rect();
+    if (ShiftArea(r, M, DX, DY, AKeepStart)) {
+      ARect.SetRect(r);
+      return false;
+    }
+    ARect.Reset();
+    return true;
+  };
+  shiftRect(source.Area());
+  if (shiftRect(source.ColumnsToRepeat())) source.RowsToRepeat().Reset();
+  if (shiftRect(source.RowsToRepeat())) source.ColumnsToRepeat().Reset();
+  if (source.Area().Assigned()) {
+    const TRect& area = source.Area().Rect();
+    std::erase(columnBreaks, static_cast<uint32_t>(area.Left));
+    std::erase(rowBreaks, static_cast<uint32_t>(area.Top));
+  }
+  pagination.SetColumnPageBreaks(columnBreaks);
+  pagination.SetRowPageBreaks(rowBreaks);
+}
+
+// Outline groups after an insert (ADelta > 0) or delete of items at AStart. Works on the tree's
+// values; a group that ends right before an insertion point grows with it, one that loses all its
+// items goes.
+bool AdjustGroupChildren(std::vector<TdxSpreadSheetTableItemGroupState>& AChildren, int32_t S, int32_t D) {
+  bool changed = false;
+  for (size_t k = AChildren.size(); k-- > 0;) {
+    TdxSpreadSheetTableItemGroupState& child = AChildren[k];
+    const int64_t F = child.StartIndex, L = child.FinishIndex;
+    int64_t start = F < S ? F : (D < 0 && F - S < -D ? S : F + D);
+    int64_t finish;
+    if (D > 0)
+      finish = L + 1 < S ? L : L + D;
+    else
+      finish = L < S ? L : (L - S < -D ? S - 1 : L + D);
+    if (finish < start) {
+      AChildren.erase(AChildren.begin() + static_cast<std::ptrdiff_t>(k));
+      changed = true;
+      continue;
+    }
+    if (start == F && finish == L) continue;
+    AdjustGroupChildren(child.Children, S, D);
+    child.StartIndex = static_cast<int32_t>(start);
+    child.FinishIndex = static_cast<int32_t>(std::min<int64_t>(finish, kMaxInt));
+    changed = true;
+  }
+  return changed;
+}
+
+void AdjustOutlineGroups(TdxSpreadSheetTableItems& AItems, int32_t AStart, int32_t ADelta) {
+  TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
+  if (groups.Count() == 0) return;
+  TdxSpreadSheetTableItemGroupState before = groups.SaveState();
+  TdxSpreadSheetTableItemGroupState after = before;
+  if (!AdjustGroupChildren(after.Children, AStart, ADelta)) return;
+  const int32_t maxIndex = AItems.GetMaxItemIndex();
+  std::function<void(std::vector<TdxSpreadSheetTableItemGroupState>&)> clip =
+      [&](std::vector<TdxSpreadSheetTableItemGroupState>& AChildren) {
+        std::erase_if(AChildren,
+                      [&](const TdxSpreadSheetTableItemGroupState& A) { return A.StartIndex > maxIndex; });
+        for (auto& child : AChildren) {
+          child.FinishIndex = std::min(child.FinishIndex, maxIndex);
+          clip(child.Children);
+        }
+      };
+  clip(after.Children);
+  groups.RestoreState(after);
+  TdxSpreadSheetHistory* history = AItems.Sheet().GetHistory();
+  if (history != nullptr && history->CanAddCommand())
+    history->AddCommand(
+        std::make_unique<TdxSpreadSheetHistoryChangeGroupsCommand>(&groups, std::move(before)));
+}
+
+bool HasBorder(const TdxSpreadSheetCellStyleHandle* AStyle, size_t AIndex) {
+  if (AStyle == nullptr || AStyle->Borders() == nullptr) return false;
+  const TdxSpreadSheetCellBorderStyle style = AStyle->Borders()->BorderStyle[AIndex];
+  return style != TdxSpreadSheetCellBorderStyle::sscbsDefault &&
+         style != TdxSpreadSheetCellBorderStyle::sscbsNone;
+}
+
+}  // namespace
+
+// The style of an inserted cell or item from its neighbours before (B) and after (F): B's style,
+// and a border between B and F only where one of them drew it towards the new cells.
+TdxSpreadSheetCellStyleHandle* dxSpreadSheetCalculateInsertedStyle(
+    TdxSpreadSheetCellStyles& AStyles, const TdxSpreadSheetCellStyleHandle* ATarget,
+    const TdxSpreadSheetCellStyleHandle* B, const TdxSpreadSheetCellStyleHandle* F, bool AIsFirst,
+    bool AIsLast, bool AHorizontal) {
+  const size_t farIndex = static_cast<size_t>(AHorizontal ? TcxBorder::bRight : TcxBorder::bBottom);
+  const size_t nearIndex = static_cast<size_t>(AHorizontal ? TcxBorder::bLeft : TcxBorder::bTop);
+  const bool b = HasBorder(B, farIndex), f = HasBorder(F, nearIndex);
+  std::unique_ptr<TdxSpreadSheetCellStyleHandle> style((B != nullptr ? B : ATarget)->Clone());
+  std::unique_ptr<TdxSpreadSheetBordersHandle> borders(
+      (b && f ? style->Borders() : AStyles.DefaultStyle()->Borders())->Clone());
+  if (AIsFirst && b) {
+    borders->BorderStyle[nearIndex] = B->Borders()->BorderStyle[farIndex];
+    borders->BorderColor[nearIndex] = B->Borders()->BorderColor[farIndex];
+  }
+  if (AIsLast && f) {
+    borders->BorderStyle[farIndex] = F->Borders()->BorderStyle[nearIndex];
+    borders->BorderColor[farIndex] = F->Borders()->BorderColor[nearIndex];
+  }
+  style->SetBorders(AStyles.Borders().AddBorders(borders.release()));
+  return AStyles.AddStyle(style.release());
+}
+
+namespace {
+
+// The styles that an insert gave its new cells and items. The insert's undo action takes no
+// style commands (its own moves would record style changes that mean nothing), so redo puts
+// these styles back from here; undo needs nothing, as taking the inserted block away takes
+// them along.
+class TdxSpreadSheetHistoryInsertedStylesCommand : public TdxSpreadSheetHistoryCustomCommand {
+ public:
+  struct TEntry {
+    bool Item;  // the walked item itself, else the cell (Row, Column)
+    int32_t Row, Column;
+    platform::CountedHandle<TdxSpreadSheetCellStyleHandle> Style;
+  };
+  TdxSpreadSheetHistoryInsertedStylesCommand(TdxSpreadSheetTableView* AView, bool AColumns,
+                                             std::vector<TEntry> AEntries)
+      : FView(AView), FColumns(AColumns), FEntries(std::move(AEntries)) {}
+  void Undo() override {}
+  void Redo() override {
+    for (const TEntry& entry : FEntries) {
+      if (entry.Item) {
+        TdxSpreadSheetTableItems& items = FColumns ? static_cast<TdxSpreadSheetTableItems&>(FView->Columns())
+                                                   : static_cast<TdxSpreadSheetTableItems&>(FView->Rows());
+        items.CreateItem(FColumns ? entry.Column : entry.Row)->Style().SetHandle(entry.Style.Get());
+      } else {
+        FView->CreateCell(entry.Row, entry.Column)->SetStyleHandle(entry.Style.Get());
+      }
+    }
+  }
+
+ private:
+  TdxSpreadSheetTableView* FView;  // not owned
+  bool FColumns;
+  std::vector<TEntry> FEntries;
+};
+
+// Gives the inserted items AFirst..ALast of the walked list (columns when AHorizontal, rows
+// otherwise) and their cells in ACrossFirst..ACrossLast the styles of their neighbours. With
+// AItems the items themselves take the style (and the size) of the one before them; cells are
+// made only where the computed style differs from what their row or column gives them anyway.
+void ApplyInsertedStyles(TdxSpreadSheetTableView* AView, bool AHorizontal, int32_t AFirst, int32_t ALast,
+                         int32_t ACrossFirst, int32_t ACrossLast, bool AItems) {
+  if (AFirst <= 0) return;
+  TdxSpreadSheetTableItems& walked = AHorizontal ? static_cast<TdxSpreadSheetTableItems&>(AView->Columns())
+                                                 : static_cast<TdxSpreadSheetTableItems&>(AView->Rows());
+  TdxSpreadSheetTableItems& crossing = walked.GetOppositeItems();
+  TdxSpreadSheetCellStyles& styles = AView->GetCellStyles();
+  TdxSpreadSheetCellStyleHandle* defaultStyle = styles.DefaultStyle();
+  TdxSpreadSheetTableItem* before = walked.GetItem(AFirst - 1);
+  TdxSpreadSheetTableItem* after = walked.GetItem(ALast + 1);
+  if (AItems && before == nullptr && after == nullptr) return;
+  // The look of a neighbour position whose cell may be missing.
+  auto neighbour = [&](TdxSpreadSheetTableItem* AItem, int32_t ACross) -> TdxSpreadSheetCellStyleHandle* {
+    if (AItem != nullptr)
+      if (TdxSpreadSheetCell* cell = AItem->GetCell(ACross)) return cell->StyleHandle();
+    TdxSpreadSheetTableItem* cross = crossing.GetItem(ACross);
+    if (AHorizontal) {
+      if (cross != nullptr && cross->StyleHandle() != defaultStyle) return cross->StyleHandle();
+      return AItem != nullptr ? AItem->StyleHandle() : nullptr;
+    }
+    if (AItem != nullptr && AItem->StyleHandle() != defaultStyle) return AItem->StyleHandle();
+    return cross != nullptr ? cross->StyleHandle() : nullptr;
+  };
+  std::vector<TdxSpreadSheetHistoryInsertedStylesCommand::TEntry> entries;
+  for (int32_t i = AFirst; i <= ALast; ++i) {
+    TdxSpreadSheetTableItem* item = AItems ? walked.CreateItem(i) : walked.GetItem(i);
+    if (AItems) {
+      TdxSpreadSheetCellStyleHandle* style = dxSpreadSheetCalculateInsertedStyle(
+          styles, item->StyleHandle(), before != nullptr ? before->StyleHandle() : nullptr,
+          after != nullptr ? after->StyleHandle() : nullptr, i == AFirst, i == ALast, AHorizontal);
+      if (style != item->StyleHandle()) {
+        item->Style().SetHandle(style);
+        entries.push_back({true, AHorizontal ? 0 : i, AHorizontal ? i : 0,
+                           platform::CountedHandle<TdxSpreadSheetCellStyleHandle>(style)});
+      }
+      if (before != nullptr && !before->DefaultSize() && before->OwnSize() != item->OwnSize())
+        item->SetSize(before->OwnSize());
+    }
+    const int32_t lastCross =
+        std::min(ACrossLast, crossing.Last() != nullptr ? crossing.Last()->Index() : -1);
+    auto visit = [&](int32_t d) {
+      TdxSpreadSheetCellStyleHandle* b = neighbour(before, d);
+      TdxSpreadSheetCellStyleHandle* f = neighbour(after, d);
+      if (b == nullptr && f == nullptr) return;
+      TdxSpreadSheetTableItem* cross = crossing.GetItem(d);
+      TdxSpreadSheetCellStyleHandle* inherited = item != nullptr && item->StyleHandle() != defaultStyle
+                                                     ? item->StyleHandle()
+                                                 : cross != nullptr ? cross->StyleHandle()
+                                                                    : defaultStyle;
+      TdxSpreadSheetCell* cell = item != nullptr ? item->GetCell(d) : nullptr;
+      TdxSpreadSheetCellStyleHandle* style =
+          dxSpreadSheetCalculateInsertedStyle(styles, cell != nullptr ? cell->StyleHandle() : inherited, b, f,
+                                              i == AFirst, i == ALast, AHorizontal);
+      if (cell == nullptr && style == inherited) return;
+      if (cell == nullptr) {
+        // Through the sheet, which records the new cell for undo.
+        cell = AHorizontal ? AView->CreateCell(d, i) : AView->CreateCell(i, d);
+        item = walked.GetItem(i);
+      }
+      cell->SetStyleHandle(style);
+      entries.push_back({false, cell->RowIndex(), cell->ColumnIndex(),
+                         platform::CountedHandle<TdxSpreadSheetCellStyleHandle>(style)});
+    };
+    if (AItems) {
+      // Every cell has its column and row items, and a position whose neighbours have neither
+      // looks like the new item already: only the existing crossing items need a look.
+      std::vector<int32_t> candidates;
+      for (TdxSpreadSheetTableItem* x = crossing.FindNearest(ACrossFirst, true);
+           x != nullptr && x->Index() <= lastCross; x = x->Next())
+        candidates.push_back(x->Index());
+      for (int32_t d : candidates) visit(d);
+    } else {
+      for (int32_t d = ACrossFirst; d <= lastCross; ++d) visit(d);
+    }
+  }
+  TdxSpreadSheetHistory* history = AView->GetHistory();
+  if (!entries.empty() && history != nullptr && history->CanAddCommand())
+    history->AddCommand(
+        std::make_unique<TdxSpreadSheetHistoryInsertedStylesCommand>(AView, AHorizontal, std::move(entries)));
 }
 
 }  // namespace
@@ -257,9 +565,8 @@ void TdxSpreadSheetTableViewCellsModificationHelper::AdjustMergedCells(int32_t A
   // Hyperlinks follow the same way; one cell is a hyperlink area too.
   TdxSpreadSheetHyperlinks& hyperlinks = FView->Hyperlinks();
   std::vector<TdxSpreadSheetHyperlink*> links;
-  for (int32_t i = 0; i < hyperlinks.Count(); ++i)
-    if (TdxSpreadSheetHyperlink* link = hyperlinks.Items(i);
-        link->Area().Right >= FMovableArea.Left && link->Area().Bottom >= FMovableArea.Top &&
+  for (TdxSpreadSheetHyperlink* link : hyperlinks)
+    if (link->Area().Right >= FMovableArea.Left && link->Area().Bottom >= FMovableArea.Top &&
         link->Area().Left <= FMovableArea.Right && link->Area().Top <= FMovableArea.Bottom)
       links.push_back(link);
   for (TdxSpreadSheetHyperlink* link : links) {
@@ -337,6 +644,31 @@ void TdxSpreadSheetTableViewCellsModificationHelper::ShiftCells(int32_t ADelta) 
     }
   }
   AdjustMergedCells(ADelta);
+  AdjustSheetObjects(ADelta);
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::AdjustSheetObjects(int32_t ADelta) {
+  if (IsHistoryAction()) return;  // the recorded commands bring these back
+  const TRect& a = FArea;
+  const bool insert = ADelta > 0;
+  const int32_t dx = FIsHorizontalShifting ? ADelta : 0, dy = FIsHorizontalShifting ? 0 : ADelta;
+  AdjustPrintOptions(FView, FMovableArea, dx, dy, !insert);
+  switch (FModification) {
+    case CM::cmShiftRows:
+      AdjustOutlineGroups(Rows(), a.Top, ADelta);
+      if (insert) ApplyInsertedStyles(FView, false, a.Top, a.Bottom, 0, dxSpreadSheetMaxColumnIndex, true);
+      break;
+    case CM::cmShiftColumns:
+      AdjustOutlineGroups(Columns(), a.Left, ADelta);
+      if (insert) ApplyInsertedStyles(FView, true, a.Left, a.Right, 0, dxSpreadSheetMaxRowIndex, true);
+      break;
+    case CM::cmShiftCellsHorizontally:
+      if (insert) ApplyInsertedStyles(FView, true, a.Left, a.Right, a.Top, a.Bottom, false);
+      break;
+    case CM::cmShiftCellsVertically:
+      if (insert) ApplyInsertedStyles(FView, false, a.Top, a.Bottom, a.Left, a.Right, false);
+      break;
+  }
 }
 
 void TdxSpreadSheetTableViewCellsModificationHelper::ProcessPreparedArea() {
@@ -392,6 +724,7 @@ void TdxSpreadSheetTableViewCellsModificationHelper::ProcessPreparedArea() {
       }
     }
     AdjustMergedCells(delta);
+    AdjustSheetObjects(delta);
   }
   // The inverse reference update, replayed by undo before the moves are taken back.
   TdxSpreadSheetHistory& history = History();

@@ -18,6 +18,18 @@ using TdxSpreadSheetConfirmationHandler = std::function<bool(const String& AMess
 void dxSpreadSheetSetConfirmationHandler(TdxSpreadSheetConfirmationHandler AHandler);
 bool dxSpreadSheetConfirm(const String& AMessage);
 
+class TdxSpreadSheetCellStyles;
+class TdxSpreadSheetCellStyleHandle;
+
+// The style of a cell or item inserted between B and F (either may be none) whose own style is
+// ATarget: B's style, with B's far border as its near border on the first inserted index and F's
+// near border as its far border on the last; other borders of B stay only when both B and F draw
+// one towards the inserted block.
+TdxSpreadSheetCellStyleHandle* dxSpreadSheetCalculateInsertedStyle(
+    TdxSpreadSheetCellStyles& AStyles, const TdxSpreadSheetCellStyleHandle* ATarget,
+    const TdxSpreadSheetCellStyleHandle* B, const TdxSpreadSheetCellStyleHandle* F, bool AIsFirst,
+    bool AIsLast, bool AHorizontal);
+
 // Inserts or deletes cells, whole rows or whole columns: the cells and items move, merged areas
 // and formula references follow, and the whole operation is one undo step. Moves of cells,
 // rows and columns record their own commands; the reference updates are recorded around them
@@ -45,6 +57,8 @@ class TdxSpreadSheetTableViewCellsModificationHelper : public TdxSpreadSheetCust
   void UpdateFormulaReferences();
   void AdjustMergedCells(int32_t ADelta);
   void ShiftCells(int32_t ADelta);
+  // Outline groups, print options and the styles of inserted cells follow the shift.
+  void AdjustSheetObjects(int32_t ADelta);
 
   TRect FArea = cxInvalidRect;
   TRect FMovableArea = cxInvalidRect;

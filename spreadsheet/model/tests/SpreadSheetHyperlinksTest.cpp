@@ -203,3 +203,23 @@ TEST(TdxSpreadSheetHyperlinks, AWholeColumnLinkChangesOnlyTheCellsThatExist) {
   EXPECT_TRUE(book.Cell(u"C7")->StyleHandle()->Font()->Style.Contains(TFontStyle::fsUnderline));
   EXPECT_LE(book.Sheet->Rows().Count(), 2);  // rows 1 and 7, not a million
 }
+
+TEST(TdxSpreadSheetHyperlinks, IterationWalksTheListInOrderAndSurvivesDeletes) {
+  TSheetEditBook book;
+  TdxSpreadSheetHyperlinks& links = book.Sheet->Hyperlinks();
+  std::vector<TdxSpreadSheetHyperlink*> added;
+  for (int32_t i = 0; i < 5; ++i) added.push_back(links.Add(i, 0));
+  links.Delete(added[2]);
+  std::vector<TdxSpreadSheetHyperlink*> walked;
+  for (TdxSpreadSheetHyperlink* link : links) walked.push_back(link);
+  EXPECT_EQ(walked, (std::vector<TdxSpreadSheetHyperlink*>{added[0], added[1], added[3], added[4]}));
+  std::vector<TdxSpreadSheetHyperlink*> backwards;
+  for (TdxSpreadSheetHyperlink* link = links.Last(); link != nullptr; link = links.Prev(link))
+    backwards.push_back(link);
+  EXPECT_EQ(backwards, (std::vector<TdxSpreadSheetHyperlink*>{added[4], added[3], added[1], added[0]}));
+  EXPECT_EQ(links.Next(added[1]), added[3]);
+  EXPECT_EQ(links.Next(added[4]), nullptr);
+  EXPECT_EQ(links.Prev(links.First()), nullptr);
+  // The old positional entry point still answers the same.
+  for (int32_t i = 0; i < links.Count(); ++i) EXPECT_EQ(links.Items(i), walked[static_cast<size_t>(i)]);
+}

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestSupport.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/model/tests/SheetEditBook.h"
 
@@ -206,4 +210,113 @@ TEST(TdxSpreadSheetTableViewInsertCellsHelper, DefinedNamesFollowAndUndoTakesThe
   EXPECT_EQ(platform::ToUtf8(block->Reference()), "=Sheet1!$B$2:$B$9");
   book.Book.History().Redo(2);
   EXPECT_EQ(platform::ToUtf8(name->Reference()), "=Sheet1!#REF!");
+}
+
+namespace {
+
+std::string Groups(TdxSpreadSheetTableItemGroups& AGroups) {
+  std::string result;
+  std::function<void(const TdxSpreadSheetTableItemGroupState&)> walk = [&](const auto& AState) {
+    for (const auto& child : AState.Children) {
+      if (!result.empty()) result += " ";
+      result += std::to_string(child.StartIndex + 1) + ".." + std::to_string(child.FinishIndex + 1);
+      walk(child);
+    }
+  };
+  walk(AGroups.SaveState());
+  return result;
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetTableViewCellsModificationHelper, OutlineGroupsGrowShrinkAndGoWithTheirRows) {
+  struct TCase {
+    bool Insert;
+    int32_t Row, Count;  // 1-based first row
+    const char* Expected;
+  } cases[] = {
+      {true, 6, 1, "3..6 4..4"},   // right below the group: it grows
+      {true, 3, 1, "4..6 5..5"},   // at its start: it moves
+      {true, 5, 2, "3..7 4..6"},   // inside the outer, right below the inner: both grow
+      {false, 4, 2, "3..3"},       // part of it: it shrinks, the inner group goes
+      {false, 3, 4, ""},           // all of it: it goes
+      {false, 1, 1, "2..4 3..3"},  // above: it moves up
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Row) + (c.Insert ? " insert" : " delete"));
+    TSheetEditBook book;
+    TdxSpreadSheetTableItemGroups& groups = book.Sheet->Rows().Groups();
+    groups.Add(2, 4);  // rows 3..5
+    groups.Add(3, 3);  // row 4, inside
+    const std::string before = Groups(groups);
+    if (c.Insert)
+      dxSpreadSheetInsertRows(book.Sheet, c.Row - 1, c.Count);
+    else
+      dxSpreadSheetDeleteRows(book.Sheet, c.Row - 1, c.Count);
+    EXPECT_EQ(Groups(groups), c.Expected);
+    book.Book.History().Undo(1);
+    EXPECT_EQ(Groups(groups), before);
+    book.Book.History().Redo(1);
+    EXPECT_EQ(Groups(groups), c.Expected);
+  }
+}
+
+TEST(TdxSpreadSheetTableViewInsertCellsHelper, InsertedColumnTakesItsNeighboursStyleAndFacingBorders) {
+  TSheetEditBook book;
+  TdxSpreadSheetTableColumns& columns = book.Sheet->Columns();
+  TdxSpreadSheetCellStyle& b = columns.CreateItem(1)->Style();
+  b.Brush().SetBackgroundColor(0x00FF00);
+  b.GetBorder(TcxBorder::bRight).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThick);
+  b.GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsDotted);
+  columns.CreateItem(2)
+      ->Style()
+      .GetBorder(TcxBorder::bLeft)
+      .SetStyle(TdxSpreadSheetCellBorderStyle::sscbsDouble);
+  columns.GetItem(1)->SetSize(120);
+  book.Set(u"B3", u"x");
+  book.Cell(u"B3")->Style().GetBorder(TcxBorder::bRight).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
+  dxSpreadSheetInsertColumns(book.Sheet, 2, 1);
+  TdxSpreadSheetTableItem* inserted = columns.GetItem(2);
+  ASSERT_NE(inserted, nullptr);
+  const TdxSpreadSheetCellStyleHandle* style = inserted->StyleHandle();
+  EXPECT_EQ(style->Brush()->BackgroundColor, static_cast<TColor>(0x00FF00));
+  const auto& borders = *style->Borders();
+  EXPECT_EQ(borders.BorderStyle[0], TdxSpreadSheetCellBorderStyle::sscbsThick);   // B's right as its left
+  EXPECT_EQ(borders.BorderStyle[2], TdxSpreadSheetCellBorderStyle::sscbsDouble);  // the old C's left
+  EXPECT_EQ(inserted->OwnSize(), 120);
+  // The cell beside B3 takes the cell's look: B3 draws a right border, the column after none
+  // at row 3 but its left border, so the pair keeps both.
+  TdxSpreadSheetCell* beside = book.Sheet->GetCell(2, 2);
+  ASSERT_NE(beside, nullptr);
+  EXPECT_EQ(beside->StyleHandle()->Borders()->BorderStyle[0], TdxSpreadSheetCellBorderStyle::sscbsThin);
+  EXPECT_EQ(book.Text(u"C3"), "");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(book.Sheet->GetCell(2, 2), nullptr);
+  EXPECT_EQ(columns.GetItem(2)->StyleHandle()->Borders()->BorderStyle[0],
+            TdxSpreadSheetCellBorderStyle::sscbsDouble);
+  book.Book.History().Redo(1);
+  ASSERT_NE(book.Sheet->GetCell(2, 2), nullptr);
+  EXPECT_EQ(book.Sheet->GetCell(2, 2)->StyleHandle()->Borders()->BorderStyle[0],
+            TdxSpreadSheetCellBorderStyle::sscbsThin);
+  EXPECT_EQ(columns.GetItem(2)->StyleHandle()->Brush()->BackgroundColor, static_cast<TColor>(0x00FF00));
+}
+
+TEST(TdxSpreadSheetTableViewCellsModificationHelper, PrintAreaTitlesAndPageBreaksFollowRows) {
+  TSheetEditBook book;
+  TdxSpreadSheetTableViewOptionsPrint& print = book.Sheet->OptionsPrint();
+  print.Source().Area().SetRect(SheetArea(u"A1:H40"));
+  print.Source().RowsToRepeat().SetRect(SheetArea(u"A2:XFD3"));
+  print.Pagination().SetRowPageBreaks({19, 50});  // the second lies outside the print area
+  dxSpreadSheetInsertRows(book.Sheet, 4, 3);
+  EXPECT_EQ(print.Source().Area().Rect(), SheetArea(u"A1:H43"));
+  EXPECT_EQ(print.Source().RowsToRepeat().Rect(), SheetArea(u"A2:XFD3"));
+  EXPECT_EQ(print.Pagination().RowPageBreaks(), (std::vector<uint32_t>{22}));
+  dxSpreadSheetDeleteRows(book.Sheet, 0, 3);  // takes the titles with it
+  EXPECT_EQ(print.Source().Area().Rect(), SheetArea(u"A1:H40"));
+  EXPECT_FALSE(print.Source().RowsToRepeat().Assigned());
+  EXPECT_EQ(print.Pagination().RowPageBreaks(), (std::vector<uint32_t>{19}));
+  book.Book.History().Undo(2);
+  EXPECT_EQ(print.Source().Area().Rect(), SheetArea(u"A1:H40"));
+  EXPECT_EQ(print.Source().RowsToRepeat().Rect(), SheetArea(u"A2:XFD3"));
+  EXPECT_EQ(print.Pagination().RowPageBreaks(), (std::vector<uint32_t>{19, 50}));
 }

@@ -9,7 +9,10 @@
 #include "spreadsheet/formats/XLSXTexts.h"
 #include "spreadsheet/formats/XLSXWriter.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheet.h"
 
+const platform::ResourceString sdxErrorInvalidAttributeValue{"sdxErrorInvalidAttributeValue",
+                                                             u"The \"%s\" value of \"%s\" is invalid"};
 const platform::ResourceString sdxErrorInvalidRowIndex{"sdxErrorInvalidRowIndex",
                                                        u"The \"%s\" row index is invalid"};
 const platform::ResourceString sdxXLSXFormatDescription{"sdxXLSXFormatDescription", u"Workbook"};
@@ -19,8 +22,10 @@ void RegisterSpreadSheetXLSXTexts() {
   static std::once_flag once;
   std::call_once(once, [] {
     auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"dxSpreadSheetXLSX", {&sdxErrorInvalidRowIndex, &sdxXLSXFormatDescription,
-                                                     &sdxXLTXFormatDescription});
+    localizer.RegisterProduct(u"dxSpreadSheetXLSX", {&sdxErrorInvalidAttributeValue, &sdxErrorInvalidRowIndex,
+                                                     &sdxXLSXFormatDescription, &sdxXLTXFormatDescription});
+    localizer.AddTranslation(1049, sdxErrorInvalidAttributeValue.Identifier,
+                             u"Недопустимое значение \"%s\" атрибута \"%s\"");
     localizer.AddTranslation(1049, sdxErrorInvalidRowIndex.Identifier, u"Недопустимый индекс строки \"%s\"");
     localizer.AddTranslation(1049, sdxXLSXFormatDescription.Identifier, u"Книга");
     localizer.AddTranslation(1049, sdxXLTXFormatDescription.Identifier, u"Шаблон книги");

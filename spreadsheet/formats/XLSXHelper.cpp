@@ -81,3 +81,47 @@ TdxHashAlgorithmType TdxSpreadSheetXLSXHelper::StringToHashAlgorithm(std::string
   const int32_t index = IndexOf(dxXLSX::XLSXHashAlgorithmNames, AText, false);
   return index < 0 ? TdxHashAlgorithmType::None : static_cast<TdxHashAlgorithmType>(index);
 }
+
+std::string_view TdxSpreadSheetXLSXHelper::PrintCellCommentsToString(
+    TdxSpreadSheetTableViewOptionsPrintSourceCellComments AValue) {
+  return Entry(dxXLSX::XLSXPrintCellCommentsNames, static_cast<size_t>(AValue));
+}
+
+std::string_view TdxSpreadSheetXLSXHelper::PrintErrorIndicationToString(
+    TdxSpreadSheetTableViewOptionsPrintSourceErrorIndication AValue) {
+  return Entry(dxXLSX::XLSXPrintErrorIndicationNames, static_cast<size_t>(AValue));
+}
+
+std::string_view TdxSpreadSheetXLSXHelper::PrintPageOrientationToString(
+    TdxSpreadSheetTableViewOptionsPrintPageOrientation AValue) {
+  return Entry(dxXLSX::XLSXPrintPageOrientationNames, static_cast<size_t>(AValue));
+}
+
+std::string_view TdxSpreadSheetXLSXHelper::PrintPageOrderToString(
+    TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder AValue) {
+  return Entry(dxXLSX::XLSXPrintPageOrderNames, static_cast<size_t>(AValue));
+}
+
+TdxSpreadSheetTableViewOptionsPrintSourceCellComments TdxSpreadSheetXLSXHelper::StringToPrintCellComments(
+    std::string_view AText) {
+  return Lookup(dxXLSX::XLSXPrintCellCommentsNames, AText,
+                TdxSpreadSheetTableViewOptionsPrintSourceCellComments::psccNone);
+}
+
+TdxSpreadSheetTableViewOptionsPrintSourceErrorIndication
+TdxSpreadSheetXLSXHelper::StringToPrintErrorIndication(std::string_view AText) {
+  return Lookup(dxXLSX::XLSXPrintErrorIndicationNames, AText,
+                TdxSpreadSheetTableViewOptionsPrintSourceErrorIndication::pseiDefault);
+}
+
+TdxSpreadSheetTableViewOptionsPrintPageOrientation TdxSpreadSheetXLSXHelper::StringToPrintPageOrientation(
+    std::string_view AText) {
+  return Lookup(dxXLSX::XLSXPrintPageOrientationNames, AText,
+                TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoDefault);
+}
+
+TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder TdxSpreadSheetXLSXHelper::StringToPrintPageOrder(
+    std::string_view AText) {
+  return Lookup(dxXLSX::XLSXPrintPageOrderNames, AText,
+                TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppDefault);
+}

@@ -7,6 +7,7 @@
 #include "platform/core/String.h"
 #include "platform/crypto/PasswordHashCodeCalculator.h"
 #include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 
 // The kinds of cell value a worksheet part names in the "t" attribute of a cell.
 enum class TdxSpreadSheetXLSXCellType : uint8_t {
@@ -55,6 +56,12 @@ inline constexpr std::array<std::string_view, 4> XLSXFontStyleNames{"b", "i", "u
 inline constexpr std::array<std::string_view, 15> XLSXHashAlgorithmNames{
     "", "MD2", "MD4", "MD5", "SHA-1",   "",        "RIPEMD-128", "RIPEMD-160",
     "", "",    "",    "",    "SHA-256", "SHA-384", "SHA-512"};
+inline constexpr std::array<std::string_view, 3> XLSXPrintCellCommentsNames{"asDisplayed", "atEnd", "none"};
+inline constexpr std::array<std::string_view, 5> XLSXPrintErrorIndicationNames{"", "blank", "dash",
+                                                                               "displayed", "NA"};
+inline constexpr std::array<std::string_view, 3> XLSXPrintPageOrientationNames{"default", "landscape",
+                                                                               "portrait"};
+inline constexpr std::array<std::string_view, 3> XLSXPrintPageOrderNames{"", "downThenOver", "overThenDown"};
 inline constexpr std::array<std::string_view, 12> XLSXThemeColorNames{
     "lt1",     "dk1",     "lt2",     "dk2",     "accent1", "accent2",
     "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
@@ -104,6 +111,13 @@ class TdxSpreadSheetXLSXHelper {
   // "none" for a solid brush without a background colour, else the pattern's name.
   static std::string_view FillStyleToString(const TdxSpreadSheetBrushHandle& ABrush);
   static std::string_view HashAlgorithmToString(TdxHashAlgorithmType AValue);
+  static std::string_view PrintCellCommentsToString(
+      TdxSpreadSheetTableViewOptionsPrintSourceCellComments AValue);
+  static std::string_view PrintErrorIndicationToString(
+      TdxSpreadSheetTableViewOptionsPrintSourceErrorIndication AValue);
+  static std::string_view PrintPageOrientationToString(
+      TdxSpreadSheetTableViewOptionsPrintPageOrientation AValue);
+  static std::string_view PrintPageOrderToString(TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder AValue);
 
   static TdxSpreadSheetDataAlignHorz StringToAlignHorz(std::string_view AText);
   static TdxSpreadSheetDataAlignVert StringToAlignVert(std::string_view AText);
@@ -111,6 +125,13 @@ class TdxSpreadSheetXLSXHelper {
   static TdxSpreadSheetXLSXCellType StringToCellType(std::string_view AText);
   static TdxSpreadSheetCellFillStyle StringToFillStyle(std::string_view AText);
   static TdxHashAlgorithmType StringToHashAlgorithm(std::string_view AText);
+  static TdxSpreadSheetTableViewOptionsPrintSourceCellComments StringToPrintCellComments(
+      std::string_view AText);
+  static TdxSpreadSheetTableViewOptionsPrintSourceErrorIndication StringToPrintErrorIndication(
+      std::string_view AText);
+  static TdxSpreadSheetTableViewOptionsPrintPageOrientation StringToPrintPageOrientation(
+      std::string_view AText);
+  static TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder StringToPrintPageOrder(std::string_view AText);
 };
 
 // ASCII comparison without regard to letter case.

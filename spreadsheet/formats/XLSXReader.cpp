@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/formats/XLSXTexts.h"
 #include "spreadsheet/model/Cell.h"
@@ -16,10 +17,12 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
@@ -32,6 +35,8 @@ using MT = TdxSpreadSheetMessageType;
 namespace {
 
 constexpr std::string_view kDrawingNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
+// Wider than any paper a printer takes; a margin beyond it is damage.
+constexpr double kMaxMarginInches = 100;
 
 bool ParseDouble(std::string_view AText, double& AValue) {
   size_t begin = 0, end = AText.size();
@@ -648,6 +653,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     SpreadSheet()->State().Include(TdxSpreadSheetState::sssReadingCells);
     try {
       ReadParts(reader);
+      ReadPageSetupProperties();
       ApplyOutline(FView->Rows(), FRowLevels);
       ApplyOutline(FView->Columns(), FColumnLevels);
     } catch (...) {
@@ -671,7 +677,10 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       } else if (dxSameTextUtf8(name, "sheetFormatPr") || dxSameTextUtf8(name, "cols") ||
                  dxSameTextUtf8(name, "sheetPr") || dxSameTextUtf8(name, "sheetViews") ||
                  dxSameTextUtf8(name, "sheetProtection") || dxSameTextUtf8(name, "dimension") ||
-                 dxSameTextUtf8(name, "mergeCells") || dxSameTextUtf8(name, "hyperlinks")) {
+                 dxSameTextUtf8(name, "mergeCells") || dxSameTextUtf8(name, "hyperlinks") ||
+                 dxSameTextUtf8(name, "printOptions") || dxSameTextUtf8(name, "pageMargins") ||
+                 dxSameTextUtf8(name, "pageSetup") || dxSameTextUtf8(name, "headerFooter") ||
+                 dxSameTextUtf8(name, "rowBreaks") || dxSameTextUtf8(name, "colBreaks")) {
         const std::string element(name);
         std::unique_ptr<Node> node = Node::ReadElement(AReader, budget);
         if (dxSameTextUtf8(element, "sheetFormatPr"))
@@ -688,6 +697,18 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
           for (int32_t i = 0; i < node->Count(); ++i) ReadMergedCell(*node->Items(i));
         else if (dxSameTextUtf8(element, "hyperlinks"))
           for (int32_t i = 0; i < node->Count(); ++i) ReadHyperlink(*node->Items(i));
+        else if (dxSameTextUtf8(element, "printOptions"))
+          ReadPrintOptions(*node);
+        else if (dxSameTextUtf8(element, "pageMargins"))
+          ReadPageMargins(*node);
+        else if (dxSameTextUtf8(element, "pageSetup"))
+          ReadPageSetup(*node);
+        else if (dxSameTextUtf8(element, "headerFooter"))
+          ReadHeaderFooter(*node);
+        else if (dxSameTextUtf8(element, "rowBreaks"))
+          ReadPageBreaks(*node, false);
+        else if (dxSameTextUtf8(element, "colBreaks"))
+          ReadPageBreaks(*node, true);
         else
           CheckDimension(*node);
       } else {
@@ -766,6 +787,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   }
 
   void ReadSheetProperties(const Node& ANode) {
+    if (const Node* setup = ANode.FindChild("pageSetUpPr"); setup != nullptr && setup->HasAttr("fitToPage"))
+      FFitToPage = setup->AttrAsBoolean("fitToPage", false) ? 1 : 0;
     if (const Node* outline = ANode.FindChild("outlinePr")) {
       if (!outline->AttrAsBoolean("summaryRight", true))
         FView->Columns().Groups().SetExpandButtonPosition(
@@ -774,6 +797,132 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
         FView->Rows().Groups().SetExpandButtonPosition(
             TdxSpreadSheetTableItemGroupExpandButtonPosition::gebpGroupStart);
     }
+  }
+
+  // --- print settings ---
+
+  // A number attribute of a print setting. A value that is no number, or one outside what a
+  // printer can do, costs only itself: a warning, and the default.
+  double NumberAttr(const Node& ANode, const char* AName, double ADefault, double AMin, double AMax) {
+    const std::string* text = ANode.FindAttr(AName);
+    if (text == nullptr) return ADefault;
+    double value = 0;
+    if (!ParseDouble(*text, value) || value < AMin || value > AMax) {
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidAttributeValue),
+                 {platform::FromUtf8(*text), platform::FromUtf8(AName)}, MT::ssmtWarning);
+      return ADefault;
+    }
+    return value;
+  }
+
+  static TdxDefaultBoolean DefaultBooleanAttr(const Node& ANode, const char* AName) {
+    if (!ANode.HasAttr(AName)) return TdxDefaultBoolean::bDefault;
+    return ANode.AttrAsBoolean(AName, false) ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse;
+  }
+
+  void ReadPrintOptions(const Node& ANode) {
+    TdxSpreadSheetTableViewOptionsPrint& print = FView->OptionsPrint();
+    print.Printing().HorizontalCentered = DefaultBooleanAttr(ANode, "horizontalCentered");
+    print.Printing().VerticalCentered = DefaultBooleanAttr(ANode, "verticalCentered");
+    print.Source().SetHeaders(DefaultBooleanAttr(ANode, "headings"));
+    print.Source().SetGridLines(DefaultBooleanAttr(ANode, "gridLines"));
+  }
+
+  void ReadPageMargins(const Node& ANode) {
+    using TMargin = TdxSpreadSheetTableViewOptionsPrintPage::TMargin;
+    TdxSpreadSheetTableViewOptionsPrintPage& page = FView->OptionsPrint().Page();
+    for (auto [name, margin] : {std::pair<const char*, TMargin>{"left", TMargin::mLeft},
+                                {"top", TMargin::mTop},
+                                {"right", TMargin::mRight},
+                                {"bottom", TMargin::mBottom},
+                                {"header", TMargin::mHeader},
+                                {"footer", TMargin::mFooter}})
+      page.SetMargin(margin, NumberAttr(ANode, name, 0, 0, kMaxMarginInches));
+  }
+
+  void ReadPageSetup(const Node& ANode) {
+    TdxSpreadSheetTableViewOptionsPrint& print = FView->OptionsPrint();
+    TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
+    auto count = [&](const char* AName, double ADefault) {
+      return static_cast<uint32_t>(NumberAttr(ANode, AName, ADefault, 0, 32767));
+    };
+    page.SetFitToHeight(count("fitToHeight", 1));
+    page.SetFitToWidth(count("fitToWidth", 1));
+    page.SetOrientation(TdxSpreadSheetXLSXHelper::StringToPrintPageOrientation(ANode.Attr("orientation")));
+    page.SetScale(static_cast<int32_t>(NumberAttr(ANode, "scale", 100, 10, 400)));
+    if (ANode.AttrAsBoolean("useFirstPageNumber", false))
+      page.SetFirstPageNumber(static_cast<uint32_t>(NumberAttr(ANode, "firstPageNumber", 0, 0, 32767)));
+    if (const int32_t paper = static_cast<int32_t>(NumberAttr(ANode, "paperSize", 0, 0, 256)); paper > 0)
+      page.SetPaperSizeID(paper);
+    TdxSpreadSheetTableViewOptionsPrintPrinting& printing = print.Printing();
+    printing.Draft = DefaultBooleanAttr(ANode, "draft");
+    printing.BlackAndWhite = DefaultBooleanAttr(ANode, "blackAndWhite");
+    printing.Copies = count("copies", 0);
+    printing.PageOrder = TdxSpreadSheetXLSXHelper::StringToPrintPageOrder(ANode.Attr("pageOrder"));
+    print.Source().SetErrorIndication(
+        TdxSpreadSheetXLSXHelper::StringToPrintErrorIndication(ANode.Attr("errors")));
+    print.Source().SetCellComments(
+        TdxSpreadSheetXLSXHelper::StringToPrintCellComments(ANode.Attr("cellComments")));
+    FHasPageSetup = true;
+  }
+
+  // The scale mode: "fitToPage" of the sheet properties decides. Without it a page at its own
+  // scale adjusts to that scale and one at 100% keeps the default mode, so that a sheet saved
+  // with the default mode opens with it again.
+  void ReadPageSetupProperties() {
+    TdxSpreadSheetTableViewOptionsPrintPage& page = FView->OptionsPrint().Page();
+    if (FFitToPage >= 0)
+      page.SetScaleMode(FFitToPage ? TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmFitToPage
+                                   : TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmAdjustToScale);
+    else if (FHasPageSetup)
+      page.SetScaleMode(page.Scale() != 100
+                            ? TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmAdjustToScale
+                            : TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmDefault);
+  }
+
+  void ReadHeaderFooter(const Node& ANode) {
+    TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter = FView->OptionsPrint().HeaderFooter();
+    headerFooter.SetAlignWithMargins(DefaultBooleanAttr(ANode, "alignWithMargins"));
+    headerFooter.SetScaleWithDocument(DefaultBooleanAttr(ANode, "scaleWithDoc"));
+    auto text = [&](const char* AName, TdxSpreadSheetTableViewOptionsPrintHeaderFooterText& ATarget) {
+      if (const Node* node = ANode.FindChild(AName))
+        TdxSpreadSheetHeaderFooterHelper::Parse(ATarget, dxXLSXDecodeText(node->Text()));
+    };
+    text("oddHeader", headerFooter.CommonHeader());
+    text("oddFooter", headerFooter.CommonFooter());
+    if (ANode.AttrAsBoolean("differentOddEven", false)) {
+      text("evenHeader", headerFooter.EvenPagesHeader());
+      text("evenFooter", headerFooter.EvenPagesFooter());
+    }
+    if (ANode.AttrAsBoolean("differentFirst", false)) {
+      text("firstHeader", headerFooter.FirstPageHeader());
+      text("firstFooter", headerFooter.FirstPageFooter());
+    }
+  }
+
+  // Manual breaks only; automatic ones are the printer's to find again. A break off the sheet
+  // costs only itself.
+  void ReadPageBreaks(const Node& ANode, bool AColumns) {
+    const int64_t last = AColumns ? dxSpreadSheetMaxColumnIndex : dxSpreadSheetMaxRowIndex;
+    std::vector<uint32_t> breaks;
+    for (int32_t i = 0; i < ANode.Count(); ++i) {
+      const Node& item = *ANode.Items(i);
+      if (!item.AttrAsBoolean("man", false)) continue;
+      const int64_t id = item.AttrAsInteger("id", 0);
+      if (id < 0 || id > last) {
+        DoErrorFmt(platform::GetResourceString(sdxErrorInvalidAttributeValue),
+                   {platform::FromUtf8(item.Attr("id")), String(u"id")}, MT::ssmtWarning);
+        continue;
+      }
+      breaks.push_back(static_cast<uint32_t>(id));
+    }
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    TdxSpreadSheetTableViewOptionsPrintPagination& pagination = FView->OptionsPrint().Pagination();
+    if (AColumns)
+      pagination.SetColumnPageBreaks(breaks);
+    else
+      pagination.SetRowPageBreaks(breaks);
   }
 
   // One bad style index costs that cell, row or column its style, not the whole load.
@@ -1193,6 +1342,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   bool FRelsLoaded = false;
   int32_t FLastRow = -1;
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;  // index, outline level
+  int32_t FFitToPage = -1;  // "fitToPage" of the sheet properties: -1 absent, else 0 or 1
+  bool FHasPageSetup = false;
 };
 
 class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCustomParser {
@@ -1226,6 +1377,7 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
       progress.EndStage();
     }
     if (const Node* names = root->FindChild("definedNames")) {
+      FReader->UseFileFormulaSyntax();  // the options read above brought the user's back
       TdxSpreadSheetCustomFilerProgressHelper& progress = FReader->ProgressHelper();
       progress.BeginStage(names->Count());
       for (int32_t i = 0; i < names->Count(); ++i) {
@@ -1324,6 +1476,15 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
     const String caption = ANode.AttrAsString("name");
     if (caption.empty()) return;  // nothing could ever refer to it
     const String reference = platform::FromUtf8(ANode.Text());
+    // The print area and titles belong to the sheet's print settings; one that is no list of
+    // areas (a formula, a deleted reference) stays an ordinary name, so nothing is lost.
+    auto* scopeView = dynamic_cast<TdxSpreadSheetTableView*>(scope);
+    if (SameTextAscii(caption, u"_xlnm.Print_Area") &&
+        TdxSpreadSheetPrintAreasHelper::ImportPrintArea(*SpreadSheet(), scopeView, reference))
+      return;
+    if (SameTextAscii(caption, u"_xlnm.Print_Titles") &&
+        TdxSpreadSheetPrintAreasHelper::ImportPrintTitles(*SpreadSheet(), scopeView, reference))
+      return;
     try {
       SpreadSheet()->DefinedNames().AddOrSet(caption, reference, scope);
     } catch (const EdxSpreadSheetReaderError&) {
@@ -1410,7 +1571,20 @@ bool TdxSpreadSheetXLSXReader::GetWorkbookFileName(String& AFileName) {
   return true;
 }
 
+void TdxSpreadSheetXLSXReader::UseFileFormulaSyntax() {
+  TdxSpreadSheetControlFormatSettings& settings = SpreadSheet()->FormatSettings();
+  TdxSpreadSheetFormatSettings file;
+  file.DateTimeSystem = settings.DateTimeSystem;
+  settings.Assign(file);
+}
+
 void TdxSpreadSheetXLSXReader::ReadData() {
+  // Whatever happens, the workbook ends with the settings of its user and its own options.
+  struct TRestoreSettings {
+    TdxCustomSpreadSheet* Book;
+    ~TRestoreSettings() { Book->FormatSettings().UpdateSettings(); }
+  } restore{SpreadSheet()};
+  UseFileFormulaSyntax();
   try {
     String workbook;
     if (!GetWorkbookFileName(workbook)) {
@@ -1418,6 +1592,7 @@ void TdxSpreadSheetXLSXReader::ReadData() {
       return;
     }
     ExecuteSubTask(std::make_unique<TdxSpreadSheetXLSXReaderWorkbookParser>(this, workbook));
+    UseFileFormulaSyntax();
     for (auto& [target, link] : FHyperlinks) {
       try {
         link->SetValue(target);

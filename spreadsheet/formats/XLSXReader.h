@@ -98,6 +98,12 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
   // sheet that comes later in the file finds it.
   std::vector<std::pair<String, class TdxSpreadSheetHyperlink*>> FHyperlinks;  // not owned
 
+  // Formulas, names and link targets in a package are in the file's own syntax (A1 references,
+  // "." and ",", the built-in function names), whatever the user's locale and reference style.
+  // Changes of the workbook's options bring the user's settings back, so parsers call this
+  // again before they parse.
+  void UseFileFormulaSyntax();
+
   TdxSpreadSheetExcelColumnWidthHelper& ColumnWidthHelper();
   std::string ContentType(const String& APartName);
 

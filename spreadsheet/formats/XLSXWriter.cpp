@@ -4,11 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/model/Cell.h"
@@ -18,9 +20,11 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
@@ -35,6 +39,9 @@ std::string dxXLSXFloatToString(double AValue) {
 }
 
 namespace {
+
+const String kPrintAreaName = u"_xlnm.Print_Area";
+const String kPrintTitlesName = u"_xlnm.Print_Titles";
 
 std::string CellReference(int32_t AColumn, int32_t ARow) {
   return platform::ToUtf8(dxSpreadSheetColumnName(AColumn)) + std::to_string(static_cast<int64_t>(ARow) + 1);
@@ -183,6 +190,14 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
                              ? "1"
                              : "0"));
     w.EndElement();
+    const TdxSpreadSheetTableViewOptionsPrintPageScaleMode scaleMode =
+        FView->OptionsPrint().Page().ScaleMode();
+    if (scaleMode != TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmDefault) {
+      w.StartElement("pageSetUpPr");
+      WriteBooleanAttr(w, "fitToPage",
+                       scaleMode == TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmFitToPage);
+      w.EndElement();
+    }
     w.EndElement();
 
     w.StartElement("dimension");
@@ -205,6 +220,131 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
     if (FView->OptionsProtection().Protected()) WriteProtection(w);
     WriteMergedCells(w);
     WriteHyperlinks(w);
+    WritePrintOptions(w);
+    WritePageMargins(w);
+    WritePageSetup(w);
+    WriteHeaderFooter(w);
+    WriteBreaks(w, "rowBreaks", FView->OptionsPrint().Pagination().RowPageBreaks(),
+                dxSpreadSheetMaxColumnIndex);
+    WriteBreaks(w, "colBreaks", FView->OptionsPrint().Pagination().ColumnPageBreaks(),
+                dxSpreadSheetMaxRowIndex);
+  }
+
+  // --- print settings ---
+
+  static bool IsSet(TdxDefaultBoolean AValue) { return AValue != TdxDefaultBoolean::bDefault; }
+
+  static void WriteDefaultBooleanAttr(XmlWriter& w, const char* AName, TdxDefaultBoolean AValue) {
+    if (IsSet(AValue)) WriteBooleanAttr(w, AName, AValue == TdxDefaultBoolean::bTrue);
+  }
+
+  void WritePrintOptions(XmlWriter& w) {
+    TdxSpreadSheetTableViewOptionsPrint& print = FView->OptionsPrint();
+    const TdxSpreadSheetTableViewOptionsPrintPrinting& printing = print.Printing();
+    TdxSpreadSheetTableViewOptionsPrintSource& source = print.Source();
+    if (!IsSet(source.Headers()) && !IsSet(source.GridLines()) && !IsSet(printing.HorizontalCentered) &&
+        !IsSet(printing.VerticalCentered))
+      return;
+    w.StartElement("printOptions");
+    WriteDefaultBooleanAttr(w, "horizontalCentered", printing.HorizontalCentered);
+    WriteDefaultBooleanAttr(w, "verticalCentered", printing.VerticalCentered);
+    WriteDefaultBooleanAttr(w, "headings", source.Headers());
+    if (IsSet(source.GridLines())) {
+      WriteDefaultBooleanAttr(w, "gridLines", source.GridLines());
+      WriteBooleanAttr(w, "gridLinesSet", true);
+    }
+    w.EndElement();
+  }
+
+  void WritePageMargins(XmlWriter& w) {
+    using TMargin = TdxSpreadSheetTableViewOptionsPrintPage::TMargin;
+    TdxSpreadSheetTableViewOptionsPrintPage& page = FView->OptionsPrint().Page();
+    if (!page.MarginsAssigned()) return;
+    w.StartElement("pageMargins");
+    for (auto [name, margin] : {std::pair<const char*, TMargin>{"left", TMargin::mLeft},
+                                {"right", TMargin::mRight},
+                                {"top", TMargin::mTop},
+                                {"bottom", TMargin::mBottom},
+                                {"header", TMargin::mHeader},
+                                {"footer", TMargin::mFooter}})
+      w.WriteAttribute(name, std::string_view(dxXLSXFloatToString(page.Margin(margin))));
+    w.EndElement();
+  }
+
+  void WritePageSetup(XmlWriter& w) {
+    TdxSpreadSheetTableViewOptionsPrint& print = FView->OptionsPrint();
+    TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
+    const TdxSpreadSheetTableViewOptionsPrintPrinting& printing = print.Printing();
+    w.StartElement("pageSetup");
+    if (page.PaperAssigned() && page.PaperSizeID() > 0)
+      w.WriteAttribute("paperSize", int64_t{page.PaperSizeID()});
+    if (page.Scale() != 100) w.WriteAttribute("scale", int64_t{page.Scale()});
+    if (page.FirstPageNumber() != 0) w.WriteAttribute("firstPageNumber", int64_t{page.FirstPageNumber()});
+    w.WriteAttribute("fitToWidth", int64_t{page.FitToWidth()});
+    w.WriteAttribute("fitToHeight", int64_t{page.FitToHeight()});
+    if (printing.PageOrder != TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppDefault)
+      w.WriteAttribute("pageOrder", TdxSpreadSheetXLSXHelper::PrintPageOrderToString(printing.PageOrder));
+    w.WriteAttribute("orientation",
+                     TdxSpreadSheetXLSXHelper::PrintPageOrientationToString(page.Orientation()));
+    WriteDefaultBooleanAttr(w, "blackAndWhite", printing.BlackAndWhite);
+    WriteDefaultBooleanAttr(w, "draft", printing.Draft);
+    w.WriteAttribute("cellComments",
+                     TdxSpreadSheetXLSXHelper::PrintCellCommentsToString(print.Source().CellComments()));
+    if (page.FirstPageNumber() != 0) WriteBooleanAttr(w, "useFirstPageNumber", true);
+    if (print.Source().ErrorIndication() !=
+        TdxSpreadSheetTableViewOptionsPrintSourceErrorIndication::pseiDefault)
+      w.WriteAttribute(
+          "errors", TdxSpreadSheetXLSXHelper::PrintErrorIndicationToString(print.Source().ErrorIndication()));
+    if (printing.Copies != 0) w.WriteAttribute("copies", int64_t{std::min<uint32_t>(printing.Copies, 32767)});
+    w.EndElement();
+  }
+
+  void WriteHeaderFooter(XmlWriter& w) {
+    TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter = FView->OptionsPrint().HeaderFooter();
+    if (!headerFooter.Assigned()) return;
+    const bool oddEven =
+        headerFooter.EvenPagesHeader().Assigned() || headerFooter.EvenPagesFooter().Assigned();
+    const bool first = headerFooter.FirstPageHeader().Assigned() || headerFooter.FirstPageFooter().Assigned();
+    w.StartElement("headerFooter");
+    if (oddEven) WriteBooleanAttr(w, "differentOddEven", true);
+    if (first) WriteBooleanAttr(w, "differentFirst", true);
+    WriteDefaultBooleanAttr(w, "scaleWithDoc", headerFooter.ScaleWithDocument());
+    WriteDefaultBooleanAttr(w, "alignWithMargins", headerFooter.AlignWithMargins());
+    auto text = [&](const char* AName, const TdxSpreadSheetTableViewOptionsPrintHeaderFooterText& AText) {
+      w.StartElement(AName);
+      const String coded = TdxSpreadSheetHeaderFooterHelper::Build(AText);
+      if (!coded.empty()) w.WriteString(dxXLSXEncodeText(coded));
+      w.EndElement();
+    };
+    text("oddHeader", headerFooter.CommonHeader());
+    text("oddFooter", headerFooter.CommonFooter());
+    if (oddEven) {
+      text("evenHeader", headerFooter.EvenPagesHeader());
+      text("evenFooter", headerFooter.EvenPagesFooter());
+    }
+    if (first) {
+      text("firstHeader", headerFooter.FirstPageHeader());
+      text("firstFooter", headerFooter.FirstPageFooter());
+    }
+    w.EndElement();
+  }
+
+  // A break runs across the whole sheet, so that it holds however far the data grows.
+  static void WriteBreaks(XmlWriter& w, const char* AName, std::vector<uint32_t> ABreaks, int32_t AMaximum) {
+    if (ABreaks.empty()) return;
+    std::sort(ABreaks.begin(), ABreaks.end());
+    ABreaks.erase(std::unique(ABreaks.begin(), ABreaks.end()), ABreaks.end());
+    w.StartElement(AName);
+    w.WriteAttribute("count", static_cast<int64_t>(ABreaks.size()));
+    w.WriteAttribute("manualBreakCount", static_cast<int64_t>(ABreaks.size()));
+    for (uint32_t id : ABreaks) {
+      w.StartElement("brk");
+      w.WriteAttribute("id", int64_t{id});
+      w.WriteAttribute("max", int64_t{AMaximum});
+      WriteBooleanAttr(w, "man", true);
+      w.EndElement();
+    }
+    w.EndElement();
   }
 
   void WriteHyperlinks(XmlWriter& w) {
@@ -900,12 +1040,35 @@ class TdxSpreadSheetXLSXWriterWorkbookBuilder : public TdxSpreadSheetXLSXWriterC
   void WriteDefinedNames(XmlWriter& w, const std::vector<String>& ASheetParts) {
     TdxCustomSpreadSheet& book = *SpreadSheet();
     TdxSpreadSheetDefinedNames& names = book.DefinedNames();
-    if (names.Count() == 0) return;
     std::unordered_map<const TdxSpreadSheetCustomView*, int64_t> positions;
+    // The print areas and titles of the written sheets, as the built-in names they are kept in.
+    std::vector<std::tuple<String, int64_t, String>> printNames;
     int64_t written = 0;
-    for (int32_t i = 0; i < book.SheetCount(); ++i)
-      if (!ASheetParts[static_cast<size_t>(i)].empty()) positions.emplace(book.GetSheet(i), written++);
+    for (int32_t i = 0; i < book.SheetCount(); ++i) {
+      if (ASheetParts[static_cast<size_t>(i)].empty()) continue;
+      auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(i));
+      positions.emplace(view, written);
+      if (const String area = TdxSpreadSheetPrintAreasHelper::BuildPrintAreaReference(*view); !area.empty())
+        printNames.emplace_back(kPrintAreaName, written, area);
+      if (const String titles = TdxSpreadSheetPrintAreasHelper::BuildPrintTitlesReference(*view);
+          !titles.empty())
+        printNames.emplace_back(kPrintTitlesName, written, titles);
+      ++written;
+    }
+    auto isPrintName = [&](const String& ACaption, int64_t APosition) {
+      return std::any_of(printNames.begin(), printNames.end(), [&](const auto& AName) {
+        return std::get<1>(AName) == APosition && dxSpreadSheetSameText(std::get<0>(AName), ACaption);
+      });
+    };
+    if (names.Count() == 0 && printNames.empty()) return;
     w.StartElement("definedNames");
+    auto write = [&](const String& ACaption, int64_t APosition, const String& AText) {
+      w.StartElement("definedName");
+      w.WriteAttribute("name", ACaption);
+      if (APosition >= 0) w.WriteAttribute("localSheetId", APosition);
+      w.WriteString(AText);
+      w.EndElement();
+    };
     for (int32_t i = 0; i < names.Count(); ++i) {
       const TdxSpreadSheetDefinedName* name = names.GetName(i);
       const String reference = name->Reference();
@@ -916,12 +1079,11 @@ class TdxSpreadSheetXLSXWriterWorkbookBuilder : public TdxSpreadSheetXLSXWriterC
         if (it == positions.end()) continue;
         position = it->second;
       }
-      w.StartElement("definedName");
-      w.WriteAttribute("name", name->Caption());
-      if (position >= 0) w.WriteAttribute("localSheetId", position);
-      w.WriteString(reference.front() == u'=' ? reference.substr(1) : reference);
-      w.EndElement();
+      // The sheet's own print settings win over a name of the same kind.
+      if (isPrintName(name->Caption(), position)) continue;
+      write(name->Caption(), position, reference.front() == u'=' ? reference.substr(1) : reference);
     }
+    for (const auto& [caption, position, text] : printNames) write(caption, position, text);
     w.EndElement();
   }
 
@@ -998,6 +1160,20 @@ void TdxSpreadSheetXLSXWriter::WriteData() {
   // Formulas entered since the last recalculation get their values first: the file carries the
   // cached results for programs that do not recalculate.
   SpreadSheet()->FormulaController().Calculate();
+  // Formulas and names go into the package in its own syntax (A1 references, "." and ",", the
+  // built-in function names), whatever the user's locale and reference style; the user's
+  // settings come back afterwards.
+  TdxSpreadSheetControlFormatSettings& settings = SpreadSheet()->FormatSettings();
+  TdxSpreadSheetFormatSettings saved;
+  saved.Assign(settings);
+  TdxSpreadSheetFormatSettings file;
+  file.DateTimeSystem = settings.DateTimeSystem;
+  settings.Assign(file);
+  struct TRestoreSettings {
+    TdxSpreadSheetControlFormatSettings& Settings;
+    const TdxSpreadSheetFormatSettings& Saved;
+    ~TRestoreSettings() { Settings.Assign(Saved); }
+  } restore{settings, saved};
   SpreadSheet()->State().Include(TdxSpreadSheetState::sssWriting);
   try {
     TdxSpreadSheetXLSXWriterRels packageRels;

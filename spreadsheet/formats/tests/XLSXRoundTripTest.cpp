@@ -123,6 +123,44 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
   third->Options().SetDefaultColumnWidth(100);
   third->Options().SetDefaultRowHeight(24);
 
+  // Print settings: every part of the page setup on one sheet, the print area and titles on two.
+  using TMargin = TdxSpreadSheetTableViewOptionsPrintPage::TMargin;
+  TdxSpreadSheetTableViewOptionsPrint& print = data->OptionsPrint();
+  print.Page().SetOrientation(TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+  print.Page().SetFitToWidth(1);
+  print.Page().SetFitToHeight(3);
+  print.Page().SetFirstPageNumber(5);
+  print.Page().SetPaperSizeID(9);
+  for (auto [margin, inches] : {std::pair{TMargin::mLeft, 0.5},
+                                {TMargin::mTop, 1.25},
+                                {TMargin::mRight, 0.7},
+                                {TMargin::mBottom, 0.1 + 0.2},
+                                {TMargin::mHeader, 0.3},
+                                {TMargin::mFooter, 0.0}})
+    print.Page().SetMargin(margin, inches);
+  print.Printing().BlackAndWhite = TdxDefaultBoolean::bTrue;
+  print.Printing().Draft = TdxDefaultBoolean::bFalse;
+  print.Printing().Copies = 3;
+  print.Printing().HorizontalCentered = TdxDefaultBoolean::bTrue;
+  print.Printing().PageOrder = TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppOverThenDown;
+  print.Source().SetCellComments(TdxSpreadSheetTableViewOptionsPrintSourceCellComments::psccAtEnd);
+  print.Source().SetErrorIndication(TdxSpreadSheetTableViewOptionsPrintSourceErrorIndication::pseiNA);
+  print.Source().SetGridLines(TdxDefaultBoolean::bTrue);
+  print.Source().SetHeaders(TdxDefaultBoolean::bFalse);
+  print.Source().Area().SetRect(TRect{0, 0, 4, 20});
+  print.Source().RowsToRepeat().SetRect(TRect{0, 0, dxSpreadSheetMaxColumnIndex, 1});
+  print.HeaderFooter().SetAlignWithMargins(TdxDefaultBoolean::bFalse);
+  print.HeaderFooter().CommonHeader().SetCenterSection(u"&A & \u041E\u0442\u0447\u0451\u0442");
+  print.HeaderFooter().CommonFooter().SetLeftSection(u"&D");
+  print.HeaderFooter().CommonFooter().SetRightSection(u"Page &P of &N");
+  print.HeaderFooter().EvenPagesFooter().SetRightSection(u"even &P");
+  print.HeaderFooter().FirstPageHeader().SetLeftSection(u"  first page  ");
+  print.Pagination().SetRowPageBreaks({10, 40});
+  print.Pagination().SetColumnPageBreaks({3});
+  third->OptionsPrint().Page().SetScale(75);
+  third->OptionsPrint().Source().ColumnsToRepeat().SetRect(TRect{1, 0, 2, dxSpreadSheetMaxRowIndex});
+  third->OptionsPrint().Source().Area().SetRect(TRect{2, 2, 2, 2});
+
   ABook.DefaultCellStyle().Font().SetName(u"Arial");
   ABook.DefaultCellStyle().Font().SetSize(10);
   ABook.OptionsView().SetDateTimeSystem(TdxSpreadSheetDateTimeSystem::dts1904);

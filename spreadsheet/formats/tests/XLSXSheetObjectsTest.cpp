@@ -6,6 +6,7 @@
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"

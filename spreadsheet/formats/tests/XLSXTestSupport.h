@@ -15,6 +15,8 @@
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/model/SpreadSheetUtils.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 
@@ -185,6 +187,49 @@ inline std::string DescribeGroups(const TdxSpreadSheetTableItemGroup& AGroup) {
   return result;
 }
 
+// A sheet's print settings, as text.
+inline std::string DescribePrint(TdxSpreadSheetTableView& AView) {
+  using TMargin = TdxSpreadSheetTableViewOptionsPrintPage::TMargin;
+  TdxSpreadSheetTableViewOptionsPrint& print = AView.OptionsPrint();
+  TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
+  std::ostringstream out;
+  out << " page o" << int(page.Orientation()) << " s" << page.Scale() << " m" << int(page.ScaleMode())
+      << " fit" << page.FitToWidth() << "x" << page.FitToHeight() << " first" << page.FirstPageNumber()
+      << " paper" << page.PaperAssigned() << ":" << page.PaperSizeID() << " margins"
+      << page.MarginsAssigned();
+  for (TMargin m :
+       {TMargin::mLeft, TMargin::mTop, TMargin::mRight, TMargin::mBottom, TMargin::mHeader, TMargin::mFooter})
+    out << " " << page.Margin(m);
+  const TdxSpreadSheetTableViewOptionsPrintPrinting& printing = print.Printing();
+  out << "\n printing bw" << int(printing.BlackAndWhite) << " copies" << printing.Copies << " draft"
+      << int(printing.Draft) << " hc" << int(printing.HorizontalCentered) << " vc"
+      << int(printing.VerticalCentered) << " order" << int(printing.PageOrder) << "\n";
+  TdxSpreadSheetTableViewOptionsPrintSource& source = print.Source();
+  auto rect = [&](TdxSpreadSheetTableViewOptionsPrintRect& ARect) {
+    return ARect.Assigned()
+               ? std::to_string(ARect.Rect().Left) + "," + std::to_string(ARect.Rect().Top) + "," +
+                     std::to_string(ARect.Rect().Right) + "," + std::to_string(ARect.Rect().Bottom)
+               : std::string("-");
+  };
+  out << " source area " << rect(source.Area()) << " columns " << rect(source.ColumnsToRepeat()) << " rows "
+      << rect(source.RowsToRepeat()) << " comments" << int(source.CellComments()) << " errors"
+      << int(source.ErrorIndication()) << " grid" << int(source.GridLines()) << " headings"
+      << int(source.Headers()) << "\n";
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& hf = print.HeaderFooter();
+  out << " header/footer align" << int(hf.AlignWithMargins()) << " scale" << int(hf.ScaleWithDocument());
+  for (TdxSpreadSheetTableViewOptionsPrintHeaderFooterText* text :
+       {&hf.CommonHeader(), &hf.CommonFooter(), &hf.EvenPagesHeader(), &hf.EvenPagesFooter(),
+        &hf.FirstPageHeader(), &hf.FirstPageFooter()})
+    out << " [" << text->Assigned() << "|" << Utf8(text->LeftSection()) << "|" << Utf8(text->CenterSection())
+        << "|" << Utf8(text->RightSection()) << "]";
+  out << "\n breaks rows";
+  for (uint32_t b : print.Pagination().RowPageBreaks()) out << " " << b;
+  out << " columns";
+  for (uint32_t b : print.Pagination().ColumnPageBreaks()) out << " " << b;
+  out << "\n";
+  return out.str();
+}
+
 // Everything the package keeps of a workbook, as text, so that two workbooks compare at once.
 inline std::string Describe(TdxSpreadSheet& ABook) {
   std::ostringstream out;
@@ -213,6 +258,7 @@ inline std::string Describe(TdxSpreadSheet& ABook) {
     for (int32_t i = 0; i < view->Selection().Count(); ++i)
       out << " " << Utf8(dxSpreadSheetAreaToA1(view->Selection().Items(i)));
     out << " focus " << view->Selection().FocusedRow() << "," << view->Selection().FocusedColumn() << "\n";
+    out << DescribePrint(*view);
     out << " row groups " << DescribeGroups(view->Rows().Groups().Root()) << " column groups "
         << DescribeGroups(view->Columns().Groups().Root()) << "\n";
     for (int32_t i = 0; i < view->Columns().Count(); ++i) {

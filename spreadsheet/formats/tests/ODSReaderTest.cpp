@@ -193,6 +193,7 @@ TEST(TdxSpreadSheetODSReader, BadValuesKeepTheStoredTextAndTheLoadGoesOn) {
       R"(<table:table-cell office:value-type="float"/>)"
       R"(<table:table-cell table:formula="of:=1+1" office:value-type="float" office:value="2"/>)"
       R"(</table:table-row>)";
+  xlsxtest::TEngineInstalled engine;
   TdxSpreadSheet book;
   Load(book, OneSheet(row));
   TdxSpreadSheetTableView* view = Sheet(book);
@@ -200,7 +201,6 @@ TEST(TdxSpreadSheetODSReader, BadValuesKeepTheStoredTextAndTheLoadGoesOn) {
   EXPECT_EQ(view->GetCell(0, 1)->AsString(), u"1,5");
   EXPECT_EQ(view->GetCell(0, 2), nullptr);
   EXPECT_EQ(view->GetCell(0, 3)->AsFloat(), 0);
-  // Formulas are kept as the value the file stored with them.
   EXPECT_EQ(view->GetCell(0, 4)->AsFloat(), 2);
 }
 

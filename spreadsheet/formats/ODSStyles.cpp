@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/text/CharClass.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/ODSHelper.h"
 #include "spreadsheet/formats/ODSReader.h"
@@ -325,9 +326,9 @@ void TdxSpreadSheetODSReaderMasterPageStyle::ApplyTo(TdxSpreadSheetTableViewOpti
 
 String TdxSpreadSheetODSReaderDataFormatConverter::QuoteLiteral(const String& AText) {
   bool quote = false;
-  for (Char c : AText)
-    if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c > 0x7F ||
-        String(u"\"#?@*_\\[];").find(c) != String::npos)
+  for (size_t i = 0; i < AText.size(); ++i)
+    if (platform::text::IsLetterOrDigit(StringView(AText), i) ||
+        String(u"\"#?@*_\\[];").find(AText[i]) != String::npos)
       quote = true;
   if (!quote) return AText;
   String result = u"\"";

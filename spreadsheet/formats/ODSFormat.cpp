@@ -21,6 +21,23 @@ void RegisterSpreadSheetODSTexts() {
 
 }  // namespace dxods
 
+TdxSpreadSheetODSFormatSettings::TdxSpreadSheetODSFormatSettings()
+    : TdxSpreadSheetFormatSettings(NoUpdate{}) {
+  UpdateSettings();
+}
+
+void TdxSpreadSheetODSFormatSettings::UpdateSettings() {
+  TdxSpreadSheetFormatSettings::UpdateSettings();
+  ArraySeparator = u':';
+  SetListSeparator(u';');
+  SetDecimalSeparator(u'.');
+  UpdateBreakChars();
+}
+
+std::unique_ptr<TdxSpreadSheetFormatSettings> TdxSpreadSheetODSFormat::CreateFormatSettings() const {
+  return std::make_unique<TdxSpreadSheetODSFormatSettings>();
+}
+
 bool TdxSpreadSheetODSFormat::CanReadFromStream(platform::Stream& AStream) const {
   const int64_t position = AStream.Position();
   bool result = false;

@@ -12,12 +12,17 @@
 #include "platform/core/Math.h"
 #include "platform/xml/XmlReader.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/ODSFormula.h"
+#include "spreadsheet/formats/ODSHelper.h"
+#include "spreadsheet/formats/ODSStyles.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
@@ -30,11 +35,6 @@ using MT = TdxSpreadSheetMessageType;
 
 namespace dxods {
 
-constexpr std::string_view kOfficeNamespace = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr std::string_view kTableNamespace = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr std::string_view kTextNamespace = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-constexpr std::string_view kStyleNamespace = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
-
 constexpr std::string_view kSpreadSheetMimeType = "application/vnd.oasis.opendocument.spreadsheet";
 constexpr std::string_view kTemplateMimeType = "application/vnd.oasis.opendocument.spreadsheet-template";
 
@@ -46,8 +46,6 @@ constexpr size_t kMaxCellTextBytes = dxSpreadSheetMaxCellTextLength * 4;
 
 const platform::ResourceString sdxODSErrorInvalidValue{"sdxODSErrorInvalidValue",
                                                        u"The cell value \"%s\" is invalid"};
-const platform::ResourceString sdxODSErrorInvalidLength{"sdxODSErrorInvalidLength",
-                                                        u"The length \"%s\" is invalid"};
 const platform::ResourceString sdxODSErrorTooManyRows{
     "sdxODSErrorTooManyRows", u"The sheet \"%s\" has more rows or columns than a sheet holds"};
 const platform::ResourceString sdxODSErrorTooManyRepeats{
@@ -125,13 +123,7 @@ bool ReadDigits(std::string_view AText, size_t& AAt, size_t ADigits, int64_t& AV
   return true;
 }
 
-// What a row or column style says of the size of its items, in pixels.
-struct TItemStyle {
-  int32_t Size = 0;
-  bool AutoSize = false;
-  // The items keep the sheet's default size.
-  bool IsDefault() const { return AutoSize || Size == 0; }
-};
+using TItemStyle = TdxSpreadSheetODSReaderTableItemStyle;
 
 enum class TValueKind : uint8_t { None, Float, Currency, DateTime, Boolean, String };
 
@@ -144,14 +136,20 @@ struct TCellData {
   double Number = 0;
   bool Boolean = false;
   String Text;
+  TdxSpreadSheetCellStyleHandle* Style = nullptr;  // none for the default style; not owned
+  String Formula;                                  // in the workbook's syntax; empty for none
+  int32_t ColumnSpan = 1, RowSpan = 1;             // a merged area from the cell
+  int32_t ArrayColumns = 0, ArrayRows = 0;         // the area of an array formula
+  bool HasContent() const { return Kind != TValueKind::None || !Formula.empty(); }
 };
 
 // The attributes of a table:table-cell that the reader uses, as UTF-8.
 struct TCellAttributes {
-  std::string ValueType, Value, DateValue, TimeValue, BooleanValue, StringValue;
+  std::string ValueType, Value, DateValue, TimeValue, BooleanValue, StringValue, StyleName, Formula;
   bool HasValue = false, HasDateValue = false, HasTimeValue = false, HasBooleanValue = false,
-       HasStringValue = false, HasRepeat = false;
+       HasStringValue = false, HasRepeat = false, HasStyle = false, HasFormula = false;
   int64_t Repeat = 1;
+  int64_t ColumnSpan = 1, RowSpan = 1, MatrixColumns = 0, MatrixRows = 0;
 };
 
 }  // namespace dxods
@@ -303,66 +301,20 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   }
 
  private:
-  // The row, column and sheet styles; cell styles are not applied yet. A later style of a name
-  // replaces an earlier one.
+  // The content's own styles join those of the styles part; a later style of a name wins.
   void ReadAutomaticStyles(XmlReader& AReader) {
     ForEachChild(AReader, [&] {
-      if (!Is(AReader, "style", kStyleNamespace)) {
-        AReader.SkipElement();
-        return;
-      }
       int64_t budget = TdxSpreadSheetXMLDocument::MaxNodeCount;
       const std::unique_ptr<TdxSpreadSheetXMLNode> node = TdxSpreadSheetXMLNode::ReadElement(AReader, budget);
-      const std::string* name = node->FindAttrNs("name", kStyleNamespace);
-      const std::string* family = node->FindAttrNs("family", kStyleNamespace);
-      if (name == nullptr || family == nullptr) return;
-      if (*family == "table-column") {
-        TItemStyle style;
-        if (const TdxSpreadSheetXMLNode* properties =
-                node->FindChildNs("table-column-properties", kStyleNamespace))
-          if (const std::string* width = properties->FindAttrNs("column-width", kStyleNamespace))
-            style.Size = LengthToPixels(*width, kMaxColumnWidth);
-        FColumnStyles[*name] = style;
-      } else if (*family == "table-row") {
-        TItemStyle style;
-        if (const TdxSpreadSheetXMLNode* properties =
-                node->FindChildNs("table-row-properties", kStyleNamespace)) {
-          if (const std::string* height = properties->FindAttrNs("row-height", kStyleNamespace))
-            style.Size = LengthToPixels(*height, kMaxRowHeight);
-          if (const std::string* optimal = properties->FindAttrNs("use-optimal-row-height", kStyleNamespace))
-            style.AutoSize = ParseBooleanValue(*optimal);
-        }
-        FRowStyles[*name] = style;
-      } else if (*family == "table") {
-        bool visible = true;
-        if (const TdxSpreadSheetXMLNode* properties = node->FindChildNs("table-properties", kStyleNamespace))
-          if (const std::string* display = properties->FindAttrNs("display", kTableNamespace))
-            visible = ParseBooleanValue(*display);
-        FTableStyles[*name] = visible;
-      }
+      FReader->Styles().ReadStyleElement(*node);
     });
   }
 
-  // A length with its unit in whole pixels, within the sheet's bounds; a malformed one costs
-  // only itself (a warning, and the item keeps the default size).
-  int32_t LengthToPixels(const std::string& AText, int32_t AMaximum) {
-    double pixels = 0;
-    try {
-      pixels = TdxValueUnitsHelper::ValueToPixelsF(platform::FromUtf8(Trim(AText)));
-    } catch (const platform::Exception&) {
-      DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidLength), {platform::FromUtf8(AText)},
-                 MT::ssmtWarning);
-      return 0;
-    }
-    if (!std::isfinite(pixels)) return 0;
-    return static_cast<int32_t>(
-        platform::RoundHalfEven(std::clamp(pixels, 0.0, static_cast<double>(AMaximum))));
-  }
-
-  const TItemStyle* FindStyle(const std::unordered_map<std::string, TItemStyle>& AStyles,
-                              const std::string& AName) const {
-    auto it = AStyles.find(AName);
-    return it == AStyles.end() ? nullptr : &it->second;
+  // The cell style a name gives; none for a name the styles do not know and for the
+  // workbook's default style, which cells have without one.
+  TdxSpreadSheetCellStyleHandle* FindCellStyle(const std::string& AName) {
+    TdxSpreadSheetCellStyleHandle* style = FReader->Styles().FindCellStyle(AName);
+    return style == SpreadSheet()->CellStyles().DefaultStyle() ? nullptr : style;
   }
 
   struct TTable {
@@ -373,7 +325,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     bool Linked = false;
     bool OverflowReported = false;
     bool Protected = false;
-    std::string StyleName;
+    std::string StyleName, PrintRanges;
     int32_t RowGroupLevel = 0, ColumnGroupLevel = 0;
     struct TGroup {
       int32_t Level, Start, Finish;
@@ -400,14 +352,82 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         ReadTable(AReader);
       else if (Is(AReader, "calculation-settings", kTableNamespace))
         ReadCalculationSettings(AReader);
+      else if (Is(AReader, "named-expressions", kTableNamespace) ||
+               Is(AReader, "database-ranges", kTableNamespace))
+        ReadNames(AReader, nullptr);
       else
         AReader.SkipElement();
     });
+    AddNames();
+  }
+
+  // A name waits until every sheet exists, so that it may refer to sheets read after it.
+  struct TName {
+    String Caption;
+    String Reference;  // in the workbook's syntax, without "="
+    TdxSpreadSheetTableView* Scope = nullptr;
+  };
+
+  void ReadNames(XmlReader& AReader, TdxSpreadSheetTableView* AScope) {
+    ForEachChild(AReader, [&] {
+      const bool range = Is(AReader, "named-range", kTableNamespace);
+      const bool expression = Is(AReader, "named-expression", kTableNamespace);
+      const bool database = Is(AReader, "database-range", kTableNamespace);
+      if (!range && !expression && !database) {
+        AReader.SkipElement();
+        return;
+      }
+      std::string caption, text;
+      ForEachAttribute(AReader, kTableNamespace, [&](std::string_view AName, std::string_view AValue) {
+        if (AName == "name")
+          caption = AValue;
+        else if ((range && AName == "cell-range-address") || (database && AName == "target-range-address") ||
+                 (expression && AName == "expression"))
+          text = AValue;
+      });
+      AReader.SkipElement();
+      // The unnamed ranges a producer keeps for its filters are no names of the user's.
+      if (caption.empty() || caption.rfind("__Anonymous_Sheet_DB__", 0) == 0) return;
+      const String source = platform::FromUtf8(text);
+      String reference;
+      if (!text.empty()) {
+        reference = TdxSpreadSheetODSFormula::Convert(expression ? source : u"of:=[" + source + u"]",
+                                                      SpreadSheet()->FormatSettings());
+        if (reference.empty()) {
+          DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidFormula), {source}, MT::ssmtWarning);
+          return;
+        }
+        reference.erase(0, 1);
+      }
+      FNames.push_back({platform::FromUtf8(caption), reference, AScope});
+    });
+  }
+
+  // A name the workbook refuses (a caption that is no name, a second name of a caption in one
+  // scope) costs only itself.
+  void AddNames() {
+    for (const TName& name : FNames) {
+      try {
+        SpreadSheet()->DefinedNames().Add(name.Caption, name.Reference, name.Scope);
+      } catch (const EdxSpreadSheetReaderError&) {
+        throw;
+      } catch (const EdxSpreadSheetError& e) {
+        DoError(e.Message(), MT::ssmtWarning);
+      }
+    }
+    FNames.clear();
   }
 
   void ReadCalculationSettings(XmlReader& AReader) {
+    bool iterative = false;
+    int64_t steps = 100;
     ForEachChild(AReader, [&] {
-      if (Is(AReader, "null-date", kTableNamespace)) {
+      if (Is(AReader, "iteration", kTableNamespace)) {
+        ForEachAttribute(AReader, kTableNamespace, [&](std::string_view AName, std::string_view AValue) {
+          if (AName == "status") iterative = Trim(AValue) == "enable";
+          if (AName == "steps") steps = std::clamp<int64_t>(ParseCount(AValue), 1, 32767);
+        });
+      } else if (Is(AReader, "null-date", kTableNamespace)) {
         bool is1904 = false;
         ForEachAttribute(AReader, kTableNamespace, [&](std::string_view AName, std::string_view AValue) {
           if (AName == "date-value") is1904 = Trim(AValue).substr(0, 10) == "1904-01-01";
@@ -417,6 +437,8 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       }
       AReader.SkipElement();
     });
+    SpreadSheet()->OptionsBehavior().IterativeCalculation = iterative;
+    SpreadSheet()->OptionsBehavior().SetIterativeCalculationMaxCount(static_cast<int32_t>(steps));
   }
 
   void ReadTable(XmlReader& AReader) {
@@ -428,6 +450,8 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         table.Protected = ParseBooleanValue(AValue);
       else if (AName == "style-name")
         table.StyleName = AValue;
+      else if (AName == "print-ranges")
+        table.PrintRanges = AValue;
     });
     try {
       ForEachChild(AReader, [&] {
@@ -437,6 +461,12 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
           // A linked table shows another file's data: it is not read, and makes no sheet.
           table.Linked = true;
           AReader.SkipElement();
+        } else if (Is(AReader, "named-expressions", kTableNamespace)) {
+          TdxSpreadSheetTableView* view = View(table);
+          if (view != nullptr)
+            ReadNames(AReader, view);
+          else
+            AReader.SkipElement();
         } else {
           ProcessSubNode(AReader, table, 0);
         }
@@ -468,8 +498,11 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       ATable.View->BeginUpdate();
       SpreadSheet()->State().Include(TdxSpreadSheetState::sssReadingCells);
       if (ATable.Protected) ATable.View->OptionsProtection().SetProtected(true);
-      if (auto it = FTableStyles.find(ATable.StyleName); it != FTableStyles.end() && !it->second)
-        ATable.View->SetVisible(false);
+      if (const TdxSpreadSheetODSReaderTableStyle* style =
+              FReader->Styles().FindTableStyle(ATable.StyleName)) {
+        if (style->PageStyle != nullptr) style->PageStyle->ApplyTo(ATable.View->OptionsPrint());
+        if (!style->Visible) ATable.View->SetVisible(false);
+      }
     }
     return ATable.View;
   }
@@ -478,6 +511,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     const bool open = ATable.View != nullptr;
     if (!open) View(ATable);  // an empty table is still a sheet
     if (ATable.View != nullptr) {
+      if (!ATable.PrintRanges.empty()) ReadPrintRanges(ATable);
       try {
         AddGroups(ATable.View->Rows().Groups(), ATable.RowGroups);
         AddGroups(ATable.View->Columns().Groups(), ATable.ColumnGroups);
@@ -489,6 +523,18 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssReadingCells);
       ATable.View->EndUpdate();
     }
+  }
+
+  // The first range of the list (ranges are separated by blanks) is the sheet's print area.
+  void ReadPrintRanges(TTable& ATable) {
+    const String text = platform::FromUtf8(Trim(ATable.PrintRanges));
+    String sheet;
+    TRect area;
+    if (!TdxSpreadSheetODSFormula::ParseArea(StringView(text).substr(0, text.find(u' ')), sheet, area)) {
+      DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidFormula), {text}, MT::ssmtWarning);
+      return;
+    }
+    ATable.View->OptionsPrint().Source().Area().SetRect(area);
   }
 
   // Outer groups first, so that every inner one nests inside the group around it. The rows and
@@ -556,13 +602,16 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     int64_t count = 1;
     bool hidden = false;
     const TItemStyle* style = nullptr;
+    TdxSpreadSheetCellStyleHandle* cellStyle = nullptr;
     ForEachAttribute(AReader, kTableNamespace, [&](std::string_view AName, std::string_view AValue) {
       if (AName == "number-columns-repeated")
         count = ParseCount(AValue);
       else if (AName == "visibility")
         hidden = Trim(AValue) == "collapse";
       else if (AName == "style-name")
-        style = FindStyle(FColumnStyles, std::string(AValue));
+        style = FReader->Styles().FindColumnStyle(AValue);
+      else if (AName == "default-cell-style-name")
+        cellStyle = FindCellStyle(std::string(AValue));
     });
     AReader.SkipElement();
     const int64_t room = int64_t{dxSpreadSheetMaxColumnCount} - ATable.ColumnIndex;
@@ -571,10 +620,11 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       count = std::max<int64_t>(room, 0);
     }
     const bool sized = style != nullptr && !style->IsDefault();
-    if ((hidden || sized) && count > 0 && View(ATable) != nullptr)
+    if ((hidden || sized || cellStyle != nullptr) && count > 0 && View(ATable) != nullptr)
       for (int64_t i = 0; i < count; ++i) {
         TdxSpreadSheetTableColumn* column =
             ATable.View->Columns().CreateItem(static_cast<int32_t>(ATable.ColumnIndex + i));
+        if (cellStyle != nullptr) column->Style().SetHandle(cellStyle);
         if (sized) {
           column->SetSize(style->Size);
           column->SetCustomSize(true);
@@ -588,13 +638,16 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     int64_t count = 1;
     bool hidden = false;
     const TItemStyle* style = nullptr;
+    TdxSpreadSheetCellStyleHandle* cellStyle = nullptr;
     ForEachAttribute(AReader, kTableNamespace, [&](std::string_view AName, std::string_view AValue) {
       if (AName == "number-rows-repeated")
         count = ParseCount(AValue);
       else if (AName == "visibility")
         hidden = Trim(AValue) == "collapse";
       else if (AName == "style-name")
-        style = FindStyle(FRowStyles, std::string(AValue));
+        style = FReader->Styles().FindRowStyle(AValue);
+      else if (AName == "default-cell-style-name")
+        cellStyle = FindCellStyle(std::string(AValue));
     });
     const bool sized = style != nullptr && !style->IsDefault();
     const int64_t room = int64_t{dxSpreadSheetMaxRowCount} - ATable.RowIndex;
@@ -608,42 +661,49 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       count = room;
     }
     FCells.clear();
+    FRowCellStyle = cellStyle;
     int64_t column = 0;
     bool columnsReported = false;
     ForEachChild(AReader, [&] { ReadCell(AReader, ATable, column, columnsReported); });
+    cellStyle = FRowCellStyle;
     int64_t cellsPerRow = 0;
     for (const TCellData& cell : FCells) cellsPerRow += cell.Count;
-    if ((hidden || sized || cellsPerRow > 0) && View(ATable) != nullptr) {
+    // A styled row costs one row object per repeat, like a cell.
+    const int64_t costPerRow = cellsPerRow + (cellStyle != nullptr ? 1 : 0);
+    if ((hidden || sized || costPerRow > 0) && View(ATable) != nullptr) {
       for (int64_t i = 0; i < count; ++i) {
-        if (i > 0 && cellsPerRow > 0) {
-          if (FRepeatBudget < cellsPerRow) {
+        if (i > 0 && costPerRow > 0) {
+          if (FRepeatBudget < costPerRow) {
             DoErrorFmt(platform::GetResourceString(sdxODSErrorTooManyRepeats), {ATable.Caption},
                        MT::ssmtWarning);
             if (!hidden && !sized) break;
             cellsPerRow = 0;  // the remaining repeats keep only their size and visibility
+            cellStyle = nullptr;
             FCells.clear();
           } else {
-            FRepeatBudget -= cellsPerRow;
+            FRepeatBudget -= costPerRow;
           }
         }
-        TdxSpreadSheetTableRow* row =
-            ATable.View->Rows().CreateItem(static_cast<int32_t>(ATable.RowIndex + i));
+        const int32_t rowIndex = static_cast<int32_t>(ATable.RowIndex + i);
+        TdxSpreadSheetTableRow* row = ATable.View->Rows().CreateItem(rowIndex);
         if (sized) {
           row->SetSize(style->Size);
           row->SetCustomSize(true);
         }
         if (hidden) row->SetVisible(false);
-        for (const TCellData& cell : FCells) ApplyCell(*row, cell);
+        if (cellStyle != nullptr) row->Style().SetHandle(cellStyle);
+        for (const TCellData& cell : FCells) ApplyCell(*ATable.View, *row, cell);
       }
     }
     ATable.RowIndex += count;
   }
 
-  void ApplyCell(TdxSpreadSheetTableRow& ARow, const TCellData& AData) {
+  void ApplyCell(TdxSpreadSheetTableView& AView, TdxSpreadSheetTableRow& ARow, const TCellData& AData) {
     TdxSpreadSheetSharedString* text = nullptr;
     if (AData.Kind == TValueKind::String) text = FReader->AddSharedString(AData.Text);
     for (int32_t i = 0; i < AData.Count; ++i) {
       TdxSpreadSheetCell* cell = ARow.CreateCell(AData.Column + i);
+      if (AData.Style != nullptr) cell->SetStyleHandle(AData.Style);
       switch (AData.Kind) {
         case TValueKind::Float:
           cell->SetAsFloat(AData.Number);
@@ -663,6 +723,24 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         case TValueKind::None:
           break;
       }
+      if (!AData.Formula.empty()) {
+        const bool array = AData.ArrayColumns > 0 || AData.ArrayRows > 0;
+        TRect area = cxInvalidRect;
+        if (array) {
+          const int32_t column = cell->ColumnIndex(), row = cell->RowIndex();
+          area = TRect{column, row,
+                       std::min(column + std::max(AData.ArrayColumns, 1) - 1, dxSpreadSheetMaxColumnIndex),
+                       std::min(row + std::max(AData.ArrayRows, 1) - 1, dxSpreadSheetMaxRowIndex)};
+        }
+        FReader->Formulas().Add(cell, AData.Formula, array, false, area);
+      }
+    }
+    if (AData.ColumnSpan > 1 || AData.RowSpan > 1) {
+      const int32_t column = AData.Column, row = ARow.Index();
+      const TRect area{column, row, std::min(column + AData.ColumnSpan - 1, dxSpreadSheetMaxColumnIndex),
+                       std::min(row + AData.RowSpan - 1, dxSpreadSheetMaxRowIndex)};
+      // Two merges over one cell would leave the sheet unable to say which one it belongs to.
+      if (!AView.MergedCells().HasItemsInArea(area)) AView.MergedCells().Add(area);
     }
   }
 
@@ -677,6 +755,20 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       if (AName == "number-columns-repeated") {
         a.Repeat = ParseCount(AValue);
         a.HasRepeat = true;
+      } else if (AName == "style-name") {
+        a.StyleName = AValue;
+        a.HasStyle = true;
+      } else if (AName == "formula") {
+        a.Formula = AValue;
+        a.HasFormula = true;
+      } else if (AName == "number-columns-spanned") {
+        a.ColumnSpan = ParseCount(AValue);
+      } else if (AName == "number-rows-spanned") {
+        a.RowSpan = ParseCount(AValue);
+      } else if (AName == "number-matrix-columns-spanned") {
+        a.MatrixColumns = ParseCount(AValue);
+      } else if (AName == "number-matrix-rows-spanned") {
+        a.MatrixRows = ParseCount(AValue);
       }
     });
     const int64_t room = int64_t{dxSpreadSheetMaxColumnCount} - AColumn;
@@ -716,7 +808,9 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     });
     std::string text;
     bool hasText = false;
+    bool hasChildren = false;
     ForEachChild(AReader, [&] {
+      hasChildren = true;
       if (Is(AReader, "p", kTextNamespace)) {
         if (hasText) text += "\r\n";
         hasText = true;
@@ -728,9 +822,37 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     TCellData data;
     data.Column = static_cast<int32_t>(AColumn);
     data.Count = static_cast<int32_t>(a.Repeat);
+    if (a.HasStyle) data.Style = FindCellStyle(a.StyleName);
     SetValue(data, a, text, hasText);
+    if (a.HasFormula) {
+      data.Formula =
+          TdxSpreadSheetODSFormula::Convert(platform::FromUtf8(a.Formula), SpreadSheet()->FormatSettings());
+      // A formula that does not convert costs only itself: the cell keeps its stored value.
+      if (data.Formula.empty())
+        DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidFormula), {platform::FromUtf8(a.Formula)},
+                   MT::ssmtWarning);
+    }
+    if (!a.HasRepeat || a.Repeat == 1) {
+      data.ColumnSpan = static_cast<int32_t>(std::min<int64_t>(a.ColumnSpan, dxSpreadSheetMaxColumnCount));
+      data.RowSpan = static_cast<int32_t>(std::min<int64_t>(a.RowSpan, dxSpreadSheetMaxRowCount));
+      data.ArrayColumns =
+          static_cast<int32_t>(std::min<int64_t>(a.MatrixColumns, dxSpreadSheetMaxColumnCount));
+      data.ArrayRows = static_cast<int32_t>(std::min<int64_t>(a.MatrixRows, dxSpreadSheetMaxRowCount));
+      // Only the first cell of a matrix holds its formula; a spanned count without one is none.
+      if (data.Formula.empty()) data.ArrayColumns = data.ArrayRows = 0;
+    }
     AColumn += a.Repeat;
-    if (data.Kind != TValueKind::None) FCells.push_back(std::move(data));
+    // A long run of empty styled cells that begins a row without a style of its own styles the
+    // row instead: producers write a formatted row that way.
+    if (!data.HasContent() && !hasChildren && data.Style != nullptr && data.Count > 100 && data.Column == 0 &&
+        FRowCellStyle == nullptr) {
+      FRowCellStyle = data.Style;
+      return;
+    }
+    if (!data.HasContent() && (data.Style == nullptr || data.Style == FRowCellStyle) &&
+        data.ColumnSpan <= 1 && data.RowSpan <= 1)
+      return;
+    FCells.push_back(std::move(data));
   }
 
   // The text of one paragraph, spans, links and spacing elements flattened; the walk is flat,
@@ -815,16 +937,10 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     }
   }
 
-  // Row heights stop where the sheet's rows do (409.5 points); column widths at a generous
-  // bound of their own.
-  static constexpr int32_t kMaxRowHeight = 546;
-  static constexpr int32_t kMaxColumnWidth = 4096;
-
-  TdxSpreadSheetODSReader* FReader;  // not owned
-  std::unordered_map<std::string, TItemStyle> FColumnStyles;
-  std::unordered_map<std::string, TItemStyle> FRowStyles;
-  std::unordered_map<std::string, bool> FTableStyles;  // name to visible
-  std::vector<TCellData> FCells;                       // the row being read
+  TdxSpreadSheetODSReader* FReader;                        // not owned
+  std::vector<TCellData> FCells;                           // the row being read
+  TdxSpreadSheetCellStyleHandle* FRowCellStyle = nullptr;  // the style of the row being read; not owned
+  std::vector<TName> FNames;
   int64_t FRepeatBudget = TdxSpreadSheetODSReader::RepeatedCellLimit();
 };
 
@@ -834,10 +950,13 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
 
 TdxSpreadSheetODSReader::TdxSpreadSheetODSReader(TdxCustomSpreadSheet* ASpreadSheet,
                                                  platform::Stream& AStream)
-    : TdxSpreadSheetCustomPackedReader(ASpreadSheet, AStream) {
+    : TdxSpreadSheetCustomPackedReader(ASpreadSheet, AStream),
+      FStyles(std::make_unique<TdxSpreadSheetODSReaderStyles>(*this)),
+      FFormulas(std::make_unique<TdxSpreadSheetODSFormulaAsTextInfoList>(this, ASpreadSheet)) {
   platform::Localizer::Instance().RegisterProduct(
-      u"dxSpreadSheetODSReader", {&dxods::sdxODSErrorInvalidValue, &dxods::sdxODSErrorInvalidLength,
-                                  &dxods::sdxODSErrorTooManyRows, &dxods::sdxODSErrorTooManyRepeats});
+      u"dxSpreadSheetODSReader",
+      {&dxods::sdxODSErrorInvalidValue, &dxods::sdxODSErrorInvalidLength, &dxods::sdxODSErrorTooManyRows,
+       &dxods::sdxODSErrorTooManyRepeats, &dxods::sdxODSErrorInvalidFormula});
 }
 
 TdxSpreadSheetODSReader::~TdxSpreadSheetODSReader() = default;
@@ -871,10 +990,10 @@ void TdxSpreadSheetODSReader::ReadData() {
       DoError(platform::GetResourceString(sdxErrorInvalidDocumentType), MT::ssmtError);
       return;
     }
-    // The styles are parsed so that a damaged part fails the load; what they say is not
-    // applied to the cells yet.
-    ReadXML(u"styles.xml");
+    ReadStylesFile();
     ExecuteSubTask(std::make_unique<dxods::TdxSpreadSheetODSReaderContentFileParser>(this));
+    if (FileExists(u"settings.xml")) ReadSettingsFile();
+    FFormulas->ResolveReferences();
   } catch (const EdxSpreadSheetError&) {
     throw;
   } catch (const platform::Exception& e) {
@@ -882,4 +1001,134 @@ void TdxSpreadSheetODSReader::ReadData() {
     // read with the reader's own error, so callers see one kind of failure.
     throw EdxSpreadSheetReaderError(e.Message());
   }
+}
+
+void TdxSpreadSheetODSReader::ReadStylesFile() {
+  const std::unique_ptr<TdxSpreadSheetXMLDocument> document = ReadXML(u"styles.xml");
+  const TdxSpreadSheetXMLNode* root = document != nullptr ? document->Root() : nullptr;
+  if (root == nullptr) return;
+  // Common styles first, then the automatic ones that may build on them, then the master pages
+  // that name the page layouts among the automatic styles.
+  for (std::string_view container : {"styles", "automatic-styles"})
+    if (const TdxSpreadSheetXMLNode* node = root->FindChildNs(container, dxods::kOfficeNamespace))
+      for (int32_t i = 0; i < node->Count(); ++i) FStyles->ReadStyleElement(*node->Items(i));
+  if (const TdxSpreadSheetXMLNode* master = root->FindChildNs("master-styles", dxods::kOfficeNamespace))
+    FStyles->ReadMasterStyles(*master);
+}
+
+namespace dxods {
+
+// The view settings of the first view: the workbook's items, and one entry per sheet.
+class TdxSpreadSheetODSReaderSettingsFileParser {
+ public:
+  explicit TdxSpreadSheetODSReaderSettingsFileParser(TdxCustomSpreadSheet& ASpreadSheet)
+      : FSpreadSheet(ASpreadSheet) {}
+
+  void Execute(const TdxSpreadSheetXMLNode& ARoot) {
+    const TdxSpreadSheetXMLNode* settings = ARoot.FindChildNs("settings", kOfficeNamespace);
+    if (settings == nullptr) return;
+    for (const TdxSpreadSheetXMLNode* set : Children(*settings, "config-item-set"))
+      if (ConfigName(*set) == "ooo:view-settings")
+        for (const TdxSpreadSheetXMLNode* views : Children(*set, "config-item-map-indexed"))
+          if (ConfigName(*views) == "Views" && views->Count() > 0) ProcessView(*views->Items(0));
+  }
+
+ private:
+  static std::vector<const TdxSpreadSheetXMLNode*> Children(const TdxSpreadSheetXMLNode& ANode,
+                                                            std::string_view ALocalName) {
+    std::vector<const TdxSpreadSheetXMLNode*> result;
+    for (int32_t i = 0; i < ANode.Count(); ++i)
+      if (ANode.Items(i)->Is(ALocalName, kConfigNamespace)) result.push_back(ANode.Items(i));
+    return result;
+  }
+
+  static std::string_view ConfigName(const TdxSpreadSheetXMLNode& ANode) {
+    const std::string* name = ANode.FindAttrNs("name", kConfigNamespace);
+    return name != nullptr ? std::string_view(*name) : std::string_view();
+  }
+
+  static int64_t Integer(const TdxSpreadSheetXMLNode& AItem, int64_t ADefault) {
+    const std::string_view text = Trim(AItem.Text());
+    int64_t value = 0;
+    const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && ptr == text.data() + text.size() && !text.empty() ? value : ADefault;
+  }
+
+  void ProcessView(const TdxSpreadSheetXMLNode& AView) {
+    // The sheets first: an item of the view names its active sheet among them.
+    for (int32_t i = 0; i < AView.Count(); ++i) {
+      const TdxSpreadSheetXMLNode& child = *AView.Items(i);
+      if (child.Is("config-item-map-named", kConfigNamespace) && ConfigName(child) == "Tables")
+        for (int32_t k = 0; k < child.Count(); ++k) ProcessTable(*child.Items(k));
+    }
+    for (int32_t i = 0; i < AView.Count(); ++i) {
+      const TdxSpreadSheetXMLNode& item = *AView.Items(i);
+      if (!item.Is("config-item", kConfigNamespace)) continue;
+      const std::string_view name = ConfigName(item);
+      TdxSpreadSheetOptionsView& options = FSpreadSheet.OptionsView();
+      const bool value = TdxSpreadSheetODSHelper::StringToBoolean(item.Text());
+      if (name == "ShowGrid") {
+        options.SetGridLines(value);
+      } else if (name == "ShowZeroValues") {
+        options.SetZeroValues(value);
+      } else if (name == "HasColumnRowHeaders") {
+        options.SetHeaders(value);
+      } else if (name == "ActiveTable") {
+        if (TdxSpreadSheetCustomView* sheet = FSpreadSheet.GetSheetByName(item.TextAsString()))
+          FSpreadSheet.SetActiveSheetIndex(sheet->Index());
+      }
+    }
+  }
+
+  void ProcessTable(const TdxSpreadSheetXMLNode& AEntry) {
+    auto* view = dynamic_cast<TdxSpreadSheetTableView*>(
+        FSpreadSheet.GetSheetByName(platform::FromUtf8(ConfigName(AEntry))));
+    if (view == nullptr) return;
+    int64_t cursorColumn = -1, cursorRow = -1, frozenColumns = 0, frozenRows = 0;
+    bool split = false;
+    for (int32_t i = 0; i < AEntry.Count(); ++i) {
+      const TdxSpreadSheetXMLNode& item = *AEntry.Items(i);
+      if (!item.Is("config-item", kConfigNamespace)) continue;
+      const std::string_view name = ConfigName(item);
+      if (name == "ShowGrid") {
+        view->Options().SetGridLines(TdxSpreadSheetODSHelper::StringToBoolean(item.Text())
+                                         ? TdxDefaultBoolean::bTrue
+                                         : TdxDefaultBoolean::bFalse);
+      } else if (name == "ZoomValue") {
+        view->Options().SetZoomFactor(static_cast<int32_t>(std::clamp<int64_t>(Integer(item, 100), 10, 400)));
+      } else if (name == "CursorPositionX") {
+        cursorColumn = Integer(item, 0);
+      } else if (name == "CursorPositionY") {
+        cursorRow = Integer(item, 0);
+      } else if (name == "HorizontalSplitPosition") {
+        frozenColumns = Integer(item, 0);
+      } else if (name == "VerticalSplitPosition") {
+        frozenRows = Integer(item, 0);
+      } else if (name == "HorizontalSplitMode" || name == "VerticalSplitMode") {
+        // A split that is not frozen measures in pixels, not in cells.
+        split = split || Integer(item, 0) == 1;
+      }
+    }
+    if (!split && (frozenColumns > 0 || frozenRows > 0))
+      view->FreezePanes(
+          static_cast<int32_t>(std::clamp<int64_t>(frozenRows - 1, -1, dxSpreadSheetMaxRowIndex)),
+          static_cast<int32_t>(std::clamp<int64_t>(frozenColumns - 1, -1, dxSpreadSheetMaxColumnIndex)));
+    if (cursorColumn >= 0 || cursorRow >= 0) {
+      const int32_t column =
+          static_cast<int32_t>(std::clamp<int64_t>(cursorColumn, 0, dxSpreadSheetMaxColumnIndex));
+      const int32_t row = static_cast<int32_t>(std::clamp<int64_t>(cursorRow, 0, dxSpreadSheetMaxRowIndex));
+      view->Selection().Clear();
+      view->Selection().Add(TRect{column, row, column, row}, false, column, row);
+    }
+  }
+
+  TdxCustomSpreadSheet& FSpreadSheet;
+};
+
+}  // namespace dxods
+
+void TdxSpreadSheetODSReader::ReadSettingsFile() {
+  const std::unique_ptr<TdxSpreadSheetXMLDocument> document = ReadXML(u"settings.xml");
+  if (document != nullptr && document->Root() != nullptr && SpreadSheet() != nullptr)
+    dxods::TdxSpreadSheetODSReaderSettingsFileParser(*SpreadSheet()).Execute(*document->Root());
 }

@@ -5,6 +5,9 @@
 
 #include "spreadsheet/formats/PackedFormat.h"
 
+class TdxSpreadSheetODSReaderStyles;
+class TdxSpreadSheetODSFormulaAsTextInfoList;
+
 // Reads an OpenDocument spreadsheet package into the control. The content part is pulled one
 // row at a time, so memory follows the largest row, not the part.
 class TdxSpreadSheetODSReader : public TdxSpreadSheetCustomPackedReader {
@@ -22,8 +25,18 @@ class TdxSpreadSheetODSReader : public TdxSpreadSheetCustomPackedReader {
   // Process-wide, read when a load starts.
   static int64_t& RepeatedCellLimit();
 
+  TdxSpreadSheetODSReaderStyles& Styles() { return *FStyles; }
+  TdxSpreadSheetODSFormulaAsTextInfoList& Formulas() { return *FFormulas; }
+
  protected:
   std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> CreateProgressHelper() override;
+
+ private:
+  void ReadStylesFile();
+  void ReadSettingsFile();
+
+  std::unique_ptr<TdxSpreadSheetODSReaderStyles> FStyles;
+  std::unique_ptr<TdxSpreadSheetODSFormulaAsTextInfoList> FFormulas;
 };
 
 // "PnYnMnDTnHnMnS" as days; years and months, which have no fixed length, are not counted.

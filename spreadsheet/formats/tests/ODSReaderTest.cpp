@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "spreadsheet/formats/ODSFormat.h"
+#include "spreadsheet/formats/ODSHelper.h"
 #include "spreadsheet/formats/ODSReader.h"
+#include "spreadsheet/formats/ODSStyles.h"
+#include "spreadsheet/formats/tests/ODSTestSupport.h"
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/TableItemGroups.h"
 
 namespace odstest {
@@ -193,6 +198,7 @@ TEST(TdxSpreadSheetODSReader, BadValuesKeepTheStoredTextAndTheLoadGoesOn) {
       R"(<table:table-cell office:value-type="float"/>)"
       R"(<table:table-cell table:formula="of:=1+1" office:value-type="float" office:value="2"/>)"
       R"(</table:table-row>)";
+  xlsxtest::TEngineInstalled engine;
   TdxSpreadSheet book;
   Load(book, OneSheet(row));
   TdxSpreadSheetTableView* view = Sheet(book);
@@ -200,7 +206,6 @@ TEST(TdxSpreadSheetODSReader, BadValuesKeepTheStoredTextAndTheLoadGoesOn) {
   EXPECT_EQ(view->GetCell(0, 1)->AsString(), u"1,5");
   EXPECT_EQ(view->GetCell(0, 2), nullptr);
   EXPECT_EQ(view->GetCell(0, 3)->AsFloat(), 0);
-  // Formulas are kept as the value the file stored with them.
   EXPECT_EQ(view->GetCell(0, 4)->AsFloat(), 2);
 }
 
@@ -519,3 +524,333 @@ TEST(TdxSpreadSheetODSReader, DurationsAndDates) {
 }
 
 }  // namespace odstest
+
+namespace odsstyletest {
+
+using namespace odssupport;
+using xlsxtest::Sheet;
+using xlsxtest::Utf8;
+
+constexpr TColor kRed = 0x0000FF;
+
+// One row of cells, each with the style of its name.
+std::string Cells(const std::vector<std::string>& AStyles) {
+  std::string row = "<table:table-row>";
+  for (const std::string& style : AStyles)
+    row += R"(<table:table-cell table:style-name=")" + style +
+           R"(" office:value-type="float" office:value="1"/>)";
+  return R"(<table:table table:name="S">)" + row + "</table:table-row></table:table>";
+}
+
+TdxSpreadSheetCellStyleHandle* StyleAt(TdxSpreadSheet& ABook, int32_t AColumn) {
+  TdxSpreadSheetCell* cell = Sheet(ABook)->GetCell(0, AColumn);
+  return cell != nullptr ? cell->StyleHandle() : nullptr;
+}
+
+TEST(TdxSpreadSheetODSHelper, ConversionsOfAttributeTexts) {
+  using H = TdxSpreadSheetODSHelper;
+  using B = TdxSpreadSheetCellBorderStyle;
+  EXPECT_EQ(H::StringToColor("#ff0000"), kRed);
+  EXPECT_EQ(H::StringToColor("00ff00"), 0x00FF00);
+  EXPECT_EQ(H::StringToColor("transparent"), clNone);
+  EXPECT_EQ(H::StringToColor(""), clDefault);
+  EXPECT_EQ(H::StringToColor("#red"), clDefault);
+  struct TSize {
+    const char* Text;
+    bool Valid;
+    int32_t Pixels;
+  };
+  for (const TSize& c : std::vector<TSize>{{"0.178in", true, 17},
+                                           {"1cm", true, 38},
+                                           {"10mm", true, 38},
+                                           {"12pt", true, 16},
+                                           {"3px", true, 0},
+                                           {"0.125in", true, 12},
+                                           {".cm", false, 0}}) {
+    int32_t pixels = -1;
+    EXPECT_EQ(H::StringToSize(c.Text, pixels), c.Valid) << c.Text;
+    EXPECT_EQ(pixels, c.Pixels) << c.Text;
+  }
+  EXPECT_EQ(H::StringToFontSize("10.5pt"), 10);
+  EXPECT_EQ(H::StringToFontSize("pt"), 8);
+  EXPECT_EQ(H::StringToPercents("85%"), 85);
+  EXPECT_FALSE(H::IsBoldFontStyle("600"));
+  EXPECT_TRUE(H::IsBoldFontStyle("700"));
+  EXPECT_TRUE(H::IsBoldFontStyle("bold"));
+  EXPECT_EQ(H::StringToAlignHorz("end"), TdxSpreadSheetDataAlignHorz::ssahRight);
+  EXPECT_EQ(H::StringToAlignHorz("sideways"), TdxSpreadSheetDataAlignHorz::ssahGeneral);
+  EXPECT_EQ(H::StringToAlignVert("middle"), TdxSpreadSheetDataAlignVert::ssavCenter);
+  EXPECT_EQ(H::StringToAlignVert("automatic"), TdxSpreadSheetDataAlignVert::ssavBottom);
+  EXPECT_EQ(H::StringToBorderStyle("0.74pt", "solid"), B::sscbsThin);
+  EXPECT_EQ(H::StringToBorderStyle("thick", "dotted"), B::sscbsThick);
+  EXPECT_EQ(H::StringToBorderStyle("medium", "dashed"), B::sscbsMediumDashed);
+  EXPECT_EQ(H::StringToBorderStyle("medium", "dotted"), B::sscbsMediumDashDotDot);
+  EXPECT_EQ(H::StringToBorderStyle("medium", "solid"), B::sscbsMedium);
+  EXPECT_EQ(H::StringToBorderStyle("none", ""), B::sscbsNone);
+  EXPECT_EQ(H::StringToBorderStyle("1pt", "double"), B::sscbsDouble);
+  EXPECT_TRUE(H::StringToBoolean("TRUE"));
+  EXPECT_TRUE(H::StringToBoolean("1"));
+  EXPECT_FALSE(H::StringToBoolean("yes"));
+}
+
+TEST(TdxSpreadSheetODSReader, CellStylesBecomeFontsFillsBordersAlignmentAndProtection) {
+  const std::string common =
+      R"(<style:style style:name="Base" style:display-name="Base Style" style:family="table-cell">)"
+      R"(<style:table-cell-properties fo:border="0.74pt solid #ff0000" fo:wrap-option="wrap" style:shrink-to-fit="true" )"
+      R"(style:cell-protect="hidden-and-protected" fo:background-color="#00ff00"/>)"
+      R"(<style:text-properties fo:font-family="Liberation Serif" fo:font-size="10.5pt" fo:font-style="italic" fo:color="#ff0000"/>)"
+      R"(</style:style>)";
+  const std::string automatic =
+      // Keeps everything of its parent and adds bold.
+      R"(<style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Base">)"
+      R"(<style:text-properties fo:font-weight="bold"/></style:style>)"
+      // Sets its own bottom border and unlocks; the rest of the parent stays.
+      R"(<style:style style:name="ce2" style:family="table-cell" style:parent-style-name="Base Style">)"
+      R"(<style:table-cell-properties fo:border-bottom="medium dashed #000000" style:cell-protect="none" )"
+      R"(fo:wrap-option="no-wrap" style:vertical-align="middle"/>)"
+      R"(<style:paragraph-properties fo:text-align="center" fo:margin-left="0.125in"/></style:style>)"
+      // No protection at all: locked, as every cell is until a style says otherwise.
+      R"(<style:style style:name="ce3" style:family="table-cell"><style:text-properties fo:font-weight="600" )"
+      R"(style:text-underline-style="solid" style:text-line-through-style="solid" style:font-name="DejaVu Sans"/></style:style>)"
+      R"(<style:style style:name="ce4" style:family="table-cell"><style:table-cell-properties )"
+      R"(style:cell-protect="protected formula-hidden" fo:background-color="transparent" style:rotation-angle="90"/></style:style>)";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart("", Cells({"ce1", "ce2", "ce3", "ce4", "Base Style", "missing"})),
+                    StylesPart(common, automatic)));
+  const TdxSpreadSheetFontHandle* defaultFont = book.CellStyles().Fonts().DefaultFont();
+
+  TdxSpreadSheetCellStyleHandle* bold = StyleAt(book, 0);
+  ASSERT_NE(bold, nullptr);
+  EXPECT_EQ(Utf8(bold->Font()->Name), "Liberation Serif");
+  EXPECT_EQ(bold->Font()->Size, 10);
+  EXPECT_EQ(bold->Font()->Color, kRed);
+  EXPECT_TRUE(bold->Font()->Style.Contains(TFontStyle::fsBold));
+  EXPECT_TRUE(bold->Font()->Style.Contains(TFontStyle::fsItalic));
+  EXPECT_EQ(bold->Brush()->BackgroundColor, 0x00FF00);
+  for (int side = 0; side < 4; ++side) {
+    EXPECT_EQ(bold->Borders()->BorderStyle[side], TdxSpreadSheetCellBorderStyle::sscbsThin) << side;
+    EXPECT_EQ(bold->Borders()->BorderColor[side], kRed) << side;
+  }
+  for (TdxSpreadSheetCellState state :
+       {TdxSpreadSheetCellState::csLocked, TdxSpreadSheetCellState::csHidden,
+        TdxSpreadSheetCellState::csWordWrap, TdxSpreadSheetCellState::csShrinkToFit})
+    EXPECT_TRUE(bold->States().Contains(state)) << int(state);
+
+  TdxSpreadSheetCellStyleHandle* own = StyleAt(book, 1);
+  EXPECT_EQ(own->Borders()->BorderStyle[3], TdxSpreadSheetCellBorderStyle::sscbsMediumDashed);
+  EXPECT_EQ(own->Borders()->BorderColor[3], 0);
+  EXPECT_EQ(own->Borders()->BorderStyle[0], TdxSpreadSheetCellBorderStyle::sscbsThin);
+  EXPECT_FALSE(own->States().Contains(TdxSpreadSheetCellState::csLocked));
+  EXPECT_FALSE(own->States().Contains(TdxSpreadSheetCellState::csHidden));
+  EXPECT_FALSE(own->States().Contains(TdxSpreadSheetCellState::csWordWrap));
+  EXPECT_TRUE(own->States().Contains(TdxSpreadSheetCellState::csShrinkToFit));
+  EXPECT_EQ(own->AlignHorz(), TdxSpreadSheetDataAlignHorz::ssahCenter);
+  EXPECT_EQ(own->AlignVert(), TdxSpreadSheetDataAlignVert::ssavCenter);
+  EXPECT_EQ(own->AlignHorzIndent(), 12);
+  EXPECT_EQ(own->Font(), StyleAt(book, 4)->Font());  // the font of "Base", found by display name
+
+  TdxSpreadSheetCellStyleHandle* plain = StyleAt(book, 2);
+  EXPECT_TRUE(plain->States().Contains(TdxSpreadSheetCellState::csLocked));
+  EXPECT_FALSE(plain->Font()->Style.Contains(TFontStyle::fsBold));
+  EXPECT_TRUE(plain->Font()->Style.Contains(TFontStyle::fsUnderline));
+  EXPECT_TRUE(plain->Font()->Style.Contains(TFontStyle::fsStrikeOut));
+  EXPECT_EQ(Utf8(plain->Font()->Name), "DejaVu Sans");
+  EXPECT_EQ(plain->Font()->Size, defaultFont->Size);
+
+  TdxSpreadSheetCellStyleHandle* hidden = StyleAt(book, 3);
+  EXPECT_TRUE(hidden->States().Contains(TdxSpreadSheetCellState::csLocked));
+  EXPECT_TRUE(hidden->States().Contains(TdxSpreadSheetCellState::csHidden));
+  EXPECT_EQ(hidden->Brush()->BackgroundColor, clDefault);
+  EXPECT_EQ(hidden->Rotation(), 90);
+  // A style the file does not have leaves the cell with the workbook's default.
+  EXPECT_EQ(StyleAt(book, 5), book.CellStyles().DefaultStyle());
+}
+
+TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {
+  struct TCase {
+    const char* Name;
+    std::string Style;  // the number style, named "N"
+    const char* Code;
+  };
+  const std::string n0 = R"(<number:number-style style:name="P0"><number:number number:decimal-places="2" )"
+                         R"(number:min-integer-digits="1"/></number:number-style>)";
+  const std::vector<TCase> cases{
+      {"grouping dropped",
+       R"(<number:number-style style:name="N"><number:number number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/></number:number-style>)",
+       "0.00"},
+      {"percentage",
+       R"(<number:percentage-style style:name="N"><number:number number:decimal-places="0" number:min-integer-digits="1"/><number:text>%</number:text></number:percentage-style>)",
+       "0%"},
+      {"long date",
+       R"(<number:date-style style:name="N"><number:day number:style="long"/><number:text>.</number:text><number:month number:style="long"/><number:text>.</number:text><number:year number:style="long"/></number:date-style>)",
+       "dd.mm.yyyy"},
+      {"short month stays numeric",
+       R"(<number:date-style style:name="N"><number:day/><number:text>/</number:text><number:month/><number:text>/</number:text><number:year/></number:date-style>)",
+       "d/mm/yy"},
+      {"textual month and weekday",
+       R"(<number:date-style style:name="N"><number:day-of-week number:style="long"/><number:text> </number:text><number:month number:textual="true"/></number:date-style>)",
+       "dddd mmm"},
+      {"time",
+       R"(<number:time-style style:name="N"><number:hours number:style="long"/><number:text>:</number:text><number:minutes number:style="long"/><number:text>:</number:text><number:seconds/></number:time-style>)",
+       "hh:mm:s"},
+      {"negative red",
+       n0 +
+           R"(<number:number-style style:name="N"><style:text-properties fo:color="#ff0000"/><number:text>-</number:text><number:number number:decimal-places="2" number:min-integer-digits="1"/><style:map style:condition="value()&gt;=0" style:apply-style-name="P0"/></number:number-style>)",
+       "0.00;[Color3]-0.00"},
+      {"positive, negative, own",
+       n0 +
+           R"(<number:number-style style:name="P1"><number:number number:min-integer-digits="1"/></number:number-style>)"
+           R"(<number:number-style style:name="N"><number:text>zero</number:text><style:map style:condition="value()&gt;0" style:apply-style-name="P0"/>)"
+           R"(<style:map style:condition="value()&lt;0" style:apply-style-name="P1"/></number:number-style>)",
+       "0.00;0;\"zero\""},
+      {"black adds no colour",
+       R"(<number:number-style style:name="N"><style:text-properties fo:color="#000000"/><number:number number:min-integer-digits="1"/></number:number-style>)",
+       "0"},
+      {"currency texts stay literal",
+       R"(<number:currency-style style:name="N"><number:number number:decimal-places="2" number:min-integer-digits="1"/><number:text> </number:text><number:currency-symbol>руб.</number:currency-symbol></number:currency-style>)",
+       "0.00 \"руб.\""},
+      {"a symbol without letters stands as it is",
+       R"(<number:currency-style style:name="N"><number:currency-symbol>€</number:currency-symbol><number:number number:min-integer-digits="1"/></number:currency-style>)",
+       "€0"},
+      {"a map to a style not read is skipped",
+       R"(<number:number-style style:name="N"><number:number number:min-integer-digits="1"/><style:map style:condition="value()&gt;=0" style:apply-style-name="Later"/></number:number-style>)",
+       "0"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string cellStyle =
+        R"(<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N"/>)";
+    TdxSpreadSheet book;
+    LoadOds(book, Ods(ContentPart(c.Style + cellStyle, Cells({"ce1"}))));
+    TdxSpreadSheetCellStyleHandle* style = StyleAt(book, 0);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(Utf8(style->DataFormat()->FormatCode()), c.Code);
+  }
+}
+
+TEST(TdxSpreadSheetODSReader, ContentStylesMayReuseNamesAndRepeatedCellsCarryTheirStyle) {
+  const std::string common =
+      R"(<style:style style:name="ce1" style:family="table-cell"><style:text-properties fo:font-size="20pt"/></style:style>)";
+  const std::string automatic =
+      R"(<style:style style:name="ce1" style:family="table-cell"><style:text-properties fo:font-size="30pt"/></style:style>)"
+      R"(<style:style style:name="co1" style:family="table-column"><style:table-column-properties style:column-width="1in"/></style:style>)";
+  const std::string body =
+      R"(<table:table table:name="S"><table:table-column table:style-name="co1" table:default-cell-style-name="ce1"/>)"
+      R"(<table:table-row><table:table-cell table:style-name="ce1" table:number-columns-repeated="2" )"
+      R"(office:value-type="float" office:value="4"/><table:table-cell table:number-columns-spanned="2" )"
+      R"(table:number-rows-spanned="2" office:value-type="string"><text:p>m</text:p></table:table-cell>)"
+      R"(<table:covered-table-cell/><table:table-cell office:value-type="float" office:value="5"/></table:table-row>)"
+      R"(<table:table-row><table:covered-table-cell table:number-columns-repeated="4"/>)"
+      R"(<table:table-cell office:value-type="float" office:value="6"/></table:table-row>)"
+      R"(<table:table-row table:number-rows-repeated="3"><table:table-cell table:style-name="ce1" )"
+      R"(table:number-columns-repeated="1000"/></table:table-row></table:table>)";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart(automatic, body), StylesPart(common)));
+  TdxSpreadSheetTableView* view = Sheet(book);
+  for (int32_t column : {0, 1}) {
+    ASSERT_NE(view->GetCell(0, column), nullptr) << column;
+    EXPECT_EQ(view->GetCell(0, column)->AsFloat(), 4);
+    EXPECT_EQ(view->GetCell(0, column)->StyleHandle()->Font()->Size, 30);
+  }
+  EXPECT_EQ(view->GetCell(0, 2)->AsString(), u"m");
+  ASSERT_EQ(view->MergedCells().Count(), 1);
+  EXPECT_EQ(view->MergedCells().First()->Area(), (TRect{2, 0, 3, 1}));
+  EXPECT_EQ(view->GetCell(0, 4)->AsFloat(), 5);
+  EXPECT_EQ(view->GetCell(1, 4)->AsFloat(), 6);
+  ASSERT_NE(view->Columns().GetItem(0), nullptr);
+  EXPECT_EQ(view->Columns().GetItem(0)->Size(), 96);
+  EXPECT_EQ(view->Columns().GetItem(0)->StyleHandle()->Font()->Size, 30);
+  // A long empty styled run styles its rows and makes no cells.
+  for (int32_t row = 2; row < 5; ++row) {
+    ASSERT_NE(view->Rows().GetItem(row), nullptr) << row;
+    EXPECT_EQ(view->Rows().GetItem(row)->StyleHandle()->Font()->Size, 30);
+    EXPECT_EQ(view->GetCell(row, 0), nullptr);
+  }
+}
+
+TEST(TdxSpreadSheetODSReader, PageLayoutsAndMasterPagesBecomePrintSettings) {
+  const std::string automatic =
+      R"(<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" )"
+      R"(style:print-orientation="landscape" fo:margin-top="1in" style:scale-to="85%" style:print="grid headers" )"
+      R"(style:table-centering="both" style:print-page-order="ltr" style:first-page-number="3"/>)"
+      R"(<style:header-style><style:header-footer-properties fo:min-height="0.5in"/></style:header-style></style:page-layout>)"
+      R"(<style:page-layout style:name="pm2"><style:page-layout-properties style:table-centering="vertical" style:print="charts"/></style:page-layout>)";
+  const std::string master =
+      R"(<style:master-page style:name="Default" style:page-layout-name="pm1">)"
+      R"(<style:header><style:region-left><text:p>Left</text:p></style:region-left><style:region-right><text:p>Page <text:page-number>1</text:page-number></text:p></style:region-right></style:header>)"
+      R"(<style:footer><text:p>Odd</text:p></style:footer><style:footer-left><text:p>Even</text:p></style:footer-left>)"
+      R"(</style:master-page><style:master-page style:name="Other" style:page-layout-name="pm2">)"
+      R"(<style:header style:display="false"><text:p>Hidden</text:p></style:header></style:master-page>)";
+  const std::string tableStyles =
+      R"(<style:style style:name="ta1" style:family="table" style:master-page-name="Default"><style:table-properties table:display="true"/></style:style>)"
+      R"(<style:style style:name="ta2" style:family="table" style:master-page-name="Other"><style:table-properties/></style:style>)";
+  const std::string body =
+      R"(<table:table table:name="A" table:style-name="ta1" table:print-ranges="A.A1:A.D10"/>)"
+      R"(<table:table table:name="B" table:style-name="ta2" table:print-ranges="$B.$B:.$C"/>)";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart(tableStyles, body), StylesPart("", automatic, master)));
+  using TPage = TdxSpreadSheetTableViewOptionsPrintPage;
+  TdxSpreadSheetTableViewOptionsPrint& a = Sheet(book, 0)->OptionsPrint();
+  EXPECT_EQ(a.Page().Orientation(), TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+  EXPECT_EQ(a.Page().PaperSizeID(), 9);
+  EXPECT_EQ(a.Page().Scale(), 85);
+  EXPECT_EQ(a.Page().FirstPageNumber(), 3u);
+  ASSERT_TRUE(a.Page().MarginsAssigned());
+  EXPECT_DOUBLE_EQ(a.Page().Margin(TPage::mTop), 1);
+  EXPECT_DOUBLE_EQ(a.Page().Margin(TPage::mLeft), 0);
+  EXPECT_DOUBLE_EQ(a.Page().Margin(TPage::mHeader), 0.5);
+  EXPECT_EQ(a.Source().GridLines(), TdxDefaultBoolean::bTrue);
+  EXPECT_EQ(a.Source().Headers(), TdxDefaultBoolean::bTrue);
+  EXPECT_EQ(a.Printing().HorizontalCentered, TdxDefaultBoolean::bTrue);
+  EXPECT_EQ(a.Printing().VerticalCentered, TdxDefaultBoolean::bTrue);
+  EXPECT_EQ(a.Printing().PageOrder, TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppOverThenDown);
+  EXPECT_EQ(Utf8(a.HeaderFooter().CommonHeader().LeftSection()), "Left");
+  EXPECT_EQ(Utf8(a.HeaderFooter().CommonHeader().RightSection()), "Page 1");
+  EXPECT_EQ(Utf8(a.HeaderFooter().CommonFooter().CenterSection()), "Odd");
+  EXPECT_EQ(Utf8(a.HeaderFooter().EvenPagesFooter().CenterSection()), "Even");
+  ASSERT_TRUE(a.Source().Area().Assigned());
+  EXPECT_EQ(a.Source().Area().Rect(), (TRect{0, 0, 3, 9}));
+
+  TdxSpreadSheetTableViewOptionsPrint& b = Sheet(book, 1)->OptionsPrint();
+  EXPECT_FALSE(b.HeaderFooter().CommonHeader().Assigned());
+  EXPECT_EQ(b.Printing().HorizontalCentered, TdxDefaultBoolean::bFalse);
+  EXPECT_EQ(b.Printing().VerticalCentered, TdxDefaultBoolean::bTrue);
+  EXPECT_EQ(b.Source().GridLines(), TdxDefaultBoolean::bFalse);
+  EXPECT_FALSE(b.Page().MarginsAssigned());
+  EXPECT_EQ(b.Page().Scale(), 100);
+  EXPECT_EQ(b.Source().Area().Rect(), (TRect{1, 0, 2, dxSpreadSheetMaxRowIndex}));
+}
+
+TEST(TdxSpreadSheetODSReader, ViewSettingsOfTheFirstView) {
+  const std::string body = R"(<table:table table:name="Sheet1"/><table:table table:name="Sheet2"/>)";
+  const std::string tables =
+      R"(<config:config-item-map-entry config:name="Sheet2">)" + Item("HorizontalSplitMode", "2") +
+      Item("VerticalSplitMode", "2") + Item("HorizontalSplitPosition", "2") +
+      Item("VerticalSplitPosition", "1") + Item("ZoomValue", "150") + Item("ShowGrid", "false") +
+      Item("CursorPositionX", "3") + Item("CursorPositionY", "7") + "</config:config-item-map-entry>" +
+      // A split that is not frozen measures in pixels: no frozen panes.
+      R"(<config:config-item-map-entry config:name="Sheet1">)" + Item("HorizontalSplitMode", "1") +
+      Item("HorizontalSplitPosition", "300") + Item("ZoomValue", "x") + "</config:config-item-map-entry>" +
+      R"(<config:config-item-map-entry config:name="Nowhere">)" + Item("ZoomValue", "50") +
+      "</config:config-item-map-entry>";
+  const std::string items = Item("ActiveTable", "sheet2") + Item("ShowZeroValues", "TRUE") +
+                            Item("HasColumnRowHeaders", "0") + Item("ZoomValue", "70");
+  TdxSpreadSheet book;
+  book.OptionsView().SetZeroValues(false);
+  LoadOds(book, Ods(ContentPart("", body), StylesPart(""), SettingsPart(tables, items)));
+  TdxSpreadSheetTableView* second = Sheet(book, 1);
+  EXPECT_EQ(book.ActiveSheetIndex(), 1);
+  EXPECT_EQ(second->FrozenColumn(), 1);
+  EXPECT_EQ(second->FrozenRow(), 0);
+  EXPECT_EQ(second->Options().ZoomFactor(), 150);
+  EXPECT_EQ(second->Options().GridLines(), TdxDefaultBoolean::bFalse);
+  EXPECT_EQ(second->Selection().FocusedColumn(), 3);
+  EXPECT_EQ(second->Selection().FocusedRow(), 7);
+  TdxSpreadSheetTableView* first = Sheet(book, 0);
+  EXPECT_EQ(first->FrozenColumn(), -1);
+  EXPECT_EQ(first->Options().ZoomFactor(), 100);
+  EXPECT_TRUE(book.OptionsView().ZeroValues());
+  EXPECT_FALSE(book.OptionsView().Headers());
+}
+
+}  // namespace odsstyletest

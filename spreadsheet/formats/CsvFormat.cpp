@@ -10,6 +10,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/core/Variant.h"
 #include "platform/text/CodePages.h"
+#include "spreadsheet/formats/TextFormatHtml.h"
 #include "spreadsheet/formats/TextFormatTxt.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
@@ -420,6 +421,8 @@ void dxSpreadSheetRegisterTextFormats() {
   static std::once_flag once;
   std::call_once(once, [] {
     dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>()->Register();
+    dxSpreadSheetFormat<TdxSpreadSheetHTMFormat>()->Register();
+    dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>()->Register();
     dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>()->Register();
   });
 }

@@ -12,6 +12,7 @@
 #include "platform/text/CodePages.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
 #include "spreadsheet/formats/TextFormatTxt.h"
+#include "spreadsheet/formats/TextFormatXml.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CellValueUtils.h"
@@ -424,5 +425,6 @@ void dxSpreadSheetRegisterTextFormats() {
     dxSpreadSheetFormat<TdxSpreadSheetHTMFormat>()->Register();
     dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>()->Register();
     dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>()->Register();
+    dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>()->Register();
   });
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
+#include "spreadsheet/formats/TextFormatXml.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -209,4 +212,74 @@ TEST(TdxSpreadSheetHTMLFormatWriter, RegisteredForSavingByBothExtensions) {
     EXPECT_EQ(format->GetReader(), nullptr);
     EXPECT_NE(format->GetWriter(), nullptr);
   }
+}
+
+TEST(TdxSpreadSheetXMLFormatWriter, EncodeXMLTextIsAllOrNothingByCodePoint) {
+  struct Case {
+    String text;
+    String expected;
+  };
+  const std::vector<Case> cases{
+      {u"Plain text (1-2); ok_!", u"Plain text (1-2); ok_!"},
+      {u"a&b", u"&#97;&#38;&#98;"},
+      {u"\"q\"", u"&#34;&#113;&#34;"},
+      {u"\u00E9t\u00E9", u"&#233;&#116;&#233;"},
+      // A pair of surrogates is one character; characters XML forbids are left out.
+      {u"\U0001F600", u"&#128512;"},
+      {u"a\u0001b\uFFFE", u"&#97;&#98;"},
+      {String(u"x\xD800y"), u"&#120;&#121;"},
+      {u"line\r\nbreak", u"&#108;&#105;&#110;&#101;&#13;&#10;&#98;&#114;&#101;&#97;&#107;"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::ToUtf8(EncodeXMLText(c.text)), platform::ToUtf8(c.expected));
+}
+
+TEST(TdxSpreadSheetXMLFormatWriter, LinesCellsAndSharedStyles) {
+  dxSpreadSheetRegisterTextFormats();
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->SetCaption(u"Q&A");
+  view->CreateCell(0, 0)->SetAsFloat(12);
+  view->CreateCell(0, 1)->SetAsString(u"<b>");
+  view->CreateCell(1, 0)->SetAsString(u"merged");
+  view->MergedCells().Add(u"A2:B2");
+  platform::MemoryStream stream;
+  book.SaveToStream(stream, dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>());
+  const std::string text(stream.Data().begin(), stream.Data().end());
+  EXPECT_EQ(
+      text.rfind(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CACHE>\r\n<TITLE>&#81;&#38;&#65;</TITLE>\r\n", 0),
+      0u)
+      << text;
+  EXPECT_EQ(HtmlCount(text, "xml-stylesheet"), 0u);
+  EXPECT_NE(text.find("<LINES ColCount=\"2\" RowCount=\"2\">"), std::string::npos);
+  EXPECT_NE(text.find("<CELL StyleClass=\"0\" Width=\"85\" Align=\"Right\">12</CELL>"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Align=\"Left\">&#60;&#98;&#62;</CELL>"), std::string::npos) << text;
+  EXPECT_NE(text.find("Align=\"Left\" ColSpan=\"2\">merged</CELL>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<STYLE Id=\"0\" AlignText=\"Left\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<BORDER_DOWN IsDefault=\"False\" Color=\"rgb(160,160,160)\" Width=\"1\"/>"),
+            std::string::npos);
+  // The number and the text have the same style; the merged cell's right neighbour differs.
+  EXPECT_EQ(HtmlCount(text, "<STYLE "), HtmlCount(text, "</STYLE>"));
+  EXPECT_LE(HtmlCount(text, "<STYLE "), 3u);
+  EXPECT_EQ(text.substr(text.size() - 10), "</CACHE>\r\n");
+}
+
+TEST(TdxSpreadSheetXMLFormatWriter, FileTargetGetsItsStyleSheetBesideIt) {
+  const std::string folder = ::testing::TempDir() + "xmlexport";
+  std::filesystem::create_directories(folder);
+  TdxSpreadSheet book;
+  book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"x");
+  platform::MemoryStream stream;
+  TdxSpreadSheetXMLFormatWriter writer(&book, stream);
+  writer.SetTargetFileName(platform::FromUtf8(folder + "/sheet.xml"));
+  writer.WriteData();
+  const std::string text(stream.Data().begin(), stream.Data().end());
+  EXPECT_NE(text.find("<?xml-stylesheet type=\"text/xsl\" href=\"sheet.xsl\"?>"), std::string::npos) << text;
+  std::ifstream xsl(folder + "/sheet.xsl", std::ios::binary);
+  const std::string sheet((std::istreambuf_iterator<char>(xsl)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(sheet.rfind("\xEF\xBB\xBF<?xml", 0), 0u);
+  EXPECT_NE(sheet.find("<xsl:template match=\"CELL\">"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }

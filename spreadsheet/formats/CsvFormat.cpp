@@ -10,7 +10,9 @@
 #include "platform/core/TryFinally.h"
 #include "platform/core/Variant.h"
 #include "platform/text/CodePages.h"
+#include "spreadsheet/formats/TextFormatHtml.h"
 #include "spreadsheet/formats/TextFormatTxt.h"
+#include "spreadsheet/formats/TextFormatXml.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CellValueUtils.h"
@@ -420,6 +422,9 @@ void dxSpreadSheetRegisterTextFormats() {
   static std::once_flag once;
   std::call_once(once, [] {
     dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>()->Register();
+    dxSpreadSheetFormat<TdxSpreadSheetHTMFormat>()->Register();
+    dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>()->Register();
     dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>()->Register();
+    dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>()->Register();
   });
 }

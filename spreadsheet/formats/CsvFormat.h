@@ -197,6 +197,6 @@ class TdxSpreadSheetCSVFormat : public TdxSpreadSheetCustomFormat {
   TdxSpreadSheetCustomWriterClass GetWriter() const override;
 };
 
-// Registers the text formats (CSV, then the TXT export) with the format registry once; later
-// calls do nothing.
+// Registers the text formats (CSV, then the HTM, HTML, TXT and XML exports) with the format
+// registry once; later calls do nothing.
 void dxSpreadSheetRegisterTextFormats();

@@ -5,6 +5,7 @@
 
 #include "platform/text/CodePages.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItems.h"
 
@@ -68,8 +69,21 @@ void TdxSpreadSheetTXTTableViewWriter::CalculateColumnWidths() {
       const int32_t column = cell->ColumnIndex();
       if (column < used.Left) continue;
       if (column > used.Right) break;
-      int32_t& width = FColumnWidths[static_cast<size_t>(column)];
-      width = std::max(width, static_cast<int32_t>(cell->DisplayText().size()));
+      const auto length = static_cast<int32_t>(cell->DisplayText().size());
+      TdxSpreadSheetMergedCell* merged =
+          View()->MergedCells().Count() > 0 ? View()->MergedCells().FindCell(row->Index(), column) : nullptr;
+      if (merged == nullptr) {
+        int32_t& width = FColumnWidths[static_cast<size_t>(column)];
+        width = std::max(width, length);
+      } else if (merged->Area().Top == row->Index() && merged->Area().Left == column) {
+        // A merged text shares its width among the columns it spans.
+        const TRect& area = merged->Area();
+        const int32_t share = length / (area.Right - area.Left + 1);
+        for (int32_t c = area.Left; c <= std::min(area.Right, used.Right); ++c) {
+          int32_t& width = FColumnWidths[static_cast<size_t>(c)];
+          width = std::max(width, share);
+        }
+      }
       if (memorySaving) {
         cell->ReleaseDisplayValue();
         cell->ReleaseStyleObject();

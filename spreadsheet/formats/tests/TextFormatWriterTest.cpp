@@ -8,6 +8,7 @@
 #include "spreadsheet/formats/TextFormatTxt.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
 namespace {
@@ -89,4 +90,22 @@ TEST(TextFormatWriterTest, TxtSeparatorReplacesPadding) {
   writer.WriteData();
   settings = TdxSpreadSheetTXTFormatSettings();
   EXPECT_EQ(TxtBytes(stream), "\xFF\xFE" + TxtUtf16("[long text];[];[b]"));
+}
+
+TEST(TextFormatWriterTest, TxtMergedTextSharesItsWidth) {
+  dxSpreadSheetRegisterTextFormats();
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetAsString(u"seven 7");
+  view->MergedCells().Add(u"A1:B1");
+  view->CreateCell(1, 2)->SetAsString(u"c");
+  platform::MemoryStream stream;
+  book.SaveToStream(stream, dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>());
+  // Both columns are 3 wide; the merged text is written whole and runs into the blanks after it.
+  EXPECT_EQ(TxtBytes(stream), "\xFF\xFE" + TxtUtf16("seven 7  "
+                                                    "     "
+                                                    "   \r\n"
+                                                    "     "
+                                                    "     "
+                                                    "c  "));
 }

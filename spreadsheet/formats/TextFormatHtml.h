@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/core/CountedHandle.h"
+#include "platform/core/Localizer.h"
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "spreadsheet/formats/TextFormatWriter.h"
+#include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheetFormats.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+
+class TdxSpreadSheetHyperlink;
+class TdxSpreadSheetFormattedSharedString;
+class TdxSpreadSheetMergedCell;
+
+extern const platform::ResourceString sdxHTMLFormatDescription;
+extern const platform::ResourceString sdxDefaultHyperlinkShortScreenTip;
+
+// A text for HTML content and double-quoted attributes: CR LF and LF become one break, blanks at
+// either end become non-breaking spaces, and the characters that start markup are escaped, so no
+// cell text can open a tag or leave an attribute.
+String EncodeHTMLText(StringView AText);
+// "#RRGGBB"; the none colour is "transparent".
+String ColorToHTMLColor(TColor AColor);
+// Only addresses whose scheme is http, https, mailto or file become links in exported pages; any
+// other text (a script address above all) stays plain text.
+bool dxSpreadSheetIsExportableLinkTarget(StringView AValue);
+
+// The line drawn between two neighbouring cells on ASide of the first: the heavier style wins; on
+// a tie the neighbour's, when this cell's colour is the default colour.
+void GetPrevailingBorder(TcxBorder ASide, const TdxSpreadSheetBordersHandle& AOwn,
+                         const TdxSpreadSheetBordersHandle& ANeighbour, TdxSpreadSheetCellBorderStyle& AStyle,
+                         TColor& AColor);
+
+class TdxSpreadSheetHTMLFormatTableViewWriter;
+
+// Saves the active sheet as an HTML 4.0 page: one table whose cells carry CSS classes made from
+// their styles, merged cells as spans, rich text as spans and hyperlinks as links. The CSS rules
+// are collected aside while the table is written and inserted into the page's head at the end.
+class TdxSpreadSheetHTMLFormatWriter : public TdxSpreadSheetCustomTextFormatWriter {
+ public:
+  TdxSpreadSheetHTMLFormatWriter(TdxCustomSpreadSheet* ASpreadSheet, platform::Stream& AStream);
+  ~TdxSpreadSheetHTMLFormatWriter() override;
+
+  void WriteData() override;
+  int32_t Encoding() const override;
+
+  // The file the page becomes. Pictures and other companion files are written beside it only
+  // when it is set; a page written to any other stream leaves them out.
+  const String& TargetFileName() const { return FTargetFileName; }
+  void SetTargetFileName(const String& AValue) { FTargetFileName = AValue; }
+  // The folder (with a trailing "/") and the relative name of the next picture file; false, and
+  // nothing counted, without a target file.
+  bool GetImageFileName(String& AFolder, String& AFileName);
+
+  virtual String GetFontStyleClassName(TdxSpreadSheetFontHandle* AFont);
+  virtual String GetCellStyleClassName(TdxSpreadSheetCellStyleHandle* AStyle);
+
+  // The colours that "default" stands for: the sheet's background and text.
+  TColor ContentColor() const { return FContentColor; }
+  TColor ContentTextColor() const { return FContentTextColor; }
+  // The grid line colour of the active sheet, or clNone when it shows no grid lines.
+  TColor GridLineColor() const;
+
+ protected:
+  std::unique_ptr<TdxSpreadSheetCustomTextFormatTableViewWriter> CreateTableViewWriter(
+      TdxSpreadSheetTableView* AView, const TRect& AArea) override;
+  void WriteDocumentHeader() override;
+  void WriteDocumentFooter() override;
+  virtual void WriteDefaultStyles();
+  // Takes the position in the page where the collected rules go.
+  void MarkStylesPosition();
+
+  TdxSpreadSheetStreamWriter& StylesWriter() const { return *FStylesWriter; }
+  int32_t StyleCount() const { return static_cast<int32_t>(FStyleMap.size()); }
+
+  std::map<TdxSpreadSheetCellStyleHandle*,
+           std::pair<platform::CountedHandle<TdxSpreadSheetCellStyleHandle>, String>>
+      FStyleMap;
+  std::map<TdxSpreadSheetFontHandle*, std::pair<platform::CountedHandle<TdxSpreadSheetFontHandle>, String>>
+      FFontMap;
+  int32_t FGraphicCount = 0;
+
+ private:
+  void InsertStreamData();
+
+  std::unique_ptr<platform::MemoryStream> FStylesStream;
+  std::unique_ptr<TdxSpreadSheetStreamWriter> FStylesWriter;
+  int64_t FStylesPositionInStream = -1;
+  String FTargetFileName;
+  TColor FContentColor = 0xFFFFFF;
+  TColor FContentTextColor = 0;
+};
+
+class TdxSpreadSheetHTMLFormatTableViewWriter : public TdxSpreadSheetCustomTextFormatTableViewWriter {
+ public:
+  TdxSpreadSheetHTMLFormatTableViewWriter(TdxSpreadSheetHTMLFormatWriter* AOwner,
+                                          TdxSpreadSheetTableView* AView, const TRect& AArea);
+  ~TdxSpreadSheetHTMLFormatTableViewWriter() override;
+
+  void Execute() override;
+
+ protected:
+  TdxSpreadSheetHTMLFormatWriter& Writer() const { return *FWriter; }
+
+  void WriteCell(int32_t ARowIndex, int32_t AColumnIndex, TdxSpreadSheetCell* ACell) override;
+  void WriteRow(int32_t ARowIndex, TdxSpreadSheetTableRow* ARow) override;
+  virtual void PrepareContainers() {}
+  virtual void PrepareHyperlinks();
+  virtual void WriteFloatContainers() {}
+  virtual void WriteRowFooter();
+  virtual void WriteRowHeader();
+  virtual void WriteTableFooter();
+  virtual void WriteTableHeader();
+
+  // The class of a position's style with the lines it shares with its right and lower
+  // neighbours decided, so that a page shows every line once.
+  String GetCellClassName(int32_t ARowIndex, int32_t AColumnIndex, TdxSpreadSheetCell* ACell);
+  // The merged area whose top-left is the position, none for an unmerged position; ACovered is
+  // set for a position inside a merged area that is not its top-left.
+  TdxSpreadSheetMergedCell* FindMergedCell(int32_t ARowIndex, int32_t AColumnIndex, bool& ACovered) const;
+  TdxSpreadSheetHyperlink* FindHyperlink(int32_t ARowIndex, int32_t AColumnIndex) const;
+  void WriteCellContent(TdxSpreadSheetCell* ACell, TdxSpreadSheetHyperlink* AHyperlink);
+  void WriteFormattedText(const TdxSpreadSheetFormattedSharedString& AString);
+  String WrapInHyperlink(TdxSpreadSheetHyperlink* AHyperlink, const String& AText) const;
+
+  int32_t FCurrentRowSize = 0;
+
+ private:
+  TdxSpreadSheetHTMLFormatWriter* FWriter;  // not owned
+  std::map<std::pair<int32_t, int32_t>, TdxSpreadSheetHyperlink*> FHyperlinkCells;
+  // The class of each combination of a style and its right and lower neighbours' styles met so
+  // far: the borders between cells are decided once per combination, not once per cell.
+  struct TClassKey {
+    TdxSpreadSheetCellStyleHandle* Own;
+    TdxSpreadSheetCellStyleHandle* Right;
+    TdxSpreadSheetCellStyleHandle* Bottom;
+    auto operator<=>(const TClassKey&) const = default;
+  };
+  struct TClassEntry {
+    platform::CountedHandle<TdxSpreadSheetCellStyleHandle> Own, Right, Bottom;
+    String Name;
+  };
+  std::map<TClassKey, TClassEntry> FClassCache;
+};
+
+// ".html" and, as its descendant, ".htm": for saving only.
+class TdxSpreadSheetHTMLFormat : public TdxSpreadSheetCustomFormat {
+ public:
+  String GetDescription() const override;
+  String GetExt() const override { return u".html"; }
+  TdxSpreadSheetCustomWriterClass GetWriter() const override;
+};
+
+class TdxSpreadSheetHTMFormat : public TdxSpreadSheetHTMLFormat {
+ public:
+  String GetExt() const override { return u".htm"; }
+};

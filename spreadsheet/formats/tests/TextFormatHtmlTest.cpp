@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/TextFormatHtml.h"
+#include "spreadsheet/formats/TextFormatXml.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SharedStrings.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+
+namespace {
+
+std::string HtmlPage(TdxSpreadSheet& ABook) {
+  dxSpreadSheetRegisterTextFormats();
+  platform::MemoryStream stream;
+  ABook.SaveToStream(stream, dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>());
+  return std::string(stream.Data().begin(), stream.Data().end());
+}
+
+size_t HtmlCount(const std::string& AText, const std::string& APart) {
+  size_t count = 0;
+  for (size_t at = AText.find(APart); at != std::string::npos; at = AText.find(APart, at + 1)) ++count;
+  return count;
+}
+
+// The td elements of the page, one per line as written.
+std::vector<std::string> HtmlCells(const std::string& APage) {
+  std::vector<std::string> cells;
+  for (size_t at = APage.find("<td "); at != std::string::npos; at = APage.find("<td ", at + 1))
+    cells.push_back(APage.substr(at, APage.find("</td>", at) + 5 - at));
+  return cells;
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetHTMLFormatWriter, TableCoversTheUsedRangeWithBlanks) {
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetAsString(u"a");
+  view->CreateCell(2, 2)->SetAsFloat(7);
+  const std::string page = HtmlPage(book);
+  EXPECT_EQ(page.rfind("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<html>\r\n", 0),
+            0u);
+  EXPECT_EQ(HtmlCount(page, "<col width="), 3u);
+  EXPECT_EQ(HtmlCount(page, "<tr height="), 3u);
+  EXPECT_EQ(HtmlCells(page).size(), 9u);
+  EXPECT_EQ(page.substr(page.size() - 18), "</body>\r\n</html>\r\n");
+  // The collected rules sit inside the style element of the head, before the table.
+  const size_t rule = page.find(".CellStyle_0\r\n{\r\n");
+  ASSERT_NE(rule, std::string::npos);
+  EXPECT_LT(page.find("body { margin: 8px; }"), rule);
+  EXPECT_LT(rule, page.find("--></style>"));
+  // A General-aligned number is right-aligned in its cell; a text is not.
+  const std::vector<std::string> cells = HtmlCells(page);
+  EXPECT_NE(cells[8].find("style=\"text-align: right;\""), std::string::npos) << cells[8];
+  EXPECT_EQ(cells[0].find("text-align"), std::string::npos) << cells[0];
+  // Equal styles share a class.
+  EXPECT_EQ(HtmlCount(page, ".CellStyle_"), HtmlCount(page, "\r\n}\r\n") - HtmlCount(page, ".Font_"));
+}
+
+TEST(TdxSpreadSheetHTMLFormatWriter, EveryTextIsEscapedForItsPlace) {
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->SetCaption(u"<script>\"&<");
+  struct Case {
+    String text;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      {u"  a<b\nc", "&nbsp;&nbsp;a&lt;b<br/>c"},
+      {u"x\r\ny ", "x<br/>y&nbsp;"},
+      {u"<script>alert(\"&\")</script>", "&lt;script&gt;alert(&quot;&amp;&quot;)&lt;/script&gt;"},
+      {u"\"><img src=x onerror=alert(1)>", "&quot;&gt;&lt;img src=x onerror=alert(1)&gt;"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i)
+    view->CreateCell(static_cast<int32_t>(i), 0)->SetAsString(cases[i].text);
+  view->CreateCell(0, 1)->Style().Font().SetName(u"Evil</style><script>x()</script>");
+  view->GetCell(0, 1)->SetAsString(u"f");
+  const std::string page = HtmlPage(book);
+  for (const Case& c : cases)
+    EXPECT_NE(page.find("<nobr>" + c.expected + "</nobr>"), std::string::npos) << c.expected;
+  EXPECT_NE(page.find("<title>&lt;script&gt;&quot;&amp;&lt;</title>"), std::string::npos);
+  // Nothing a document holds opens an element of its own.
+  EXPECT_EQ(HtmlCount(page, "<script"), 0u);
+  EXPECT_EQ(HtmlCount(page, "</style>"), 1u);
+  EXPECT_EQ(HtmlCount(page, "<img"), 0u);
+}
+
+TEST(TdxSpreadSheetHTMLFormatWriter, MergedAreasBecomeSpans) {
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetAsString(u"merged");
+  view->CreateCell(3, 2)->SetAsString(u"end");
+  view->MergedCells().Add(u"A1:B3");
+  const std::vector<std::string> cells = HtmlCells(HtmlPage(book));
+  // 4 rows x 3 columns, less the five covered positions.
+  ASSERT_EQ(cells.size(), 7u);
+  EXPECT_NE(cells[0].find("colspan=\"2\" rowspan=\"3\""), std::string::npos) << cells[0];
+  EXPECT_EQ(cells[0].find("max-height"), std::string::npos) << cells[0];
+  EXPECT_NE(cells[6].find("max-height: 20px; "), std::string::npos) << cells[6];
+}
+
+TEST(TdxSpreadSheetHTMLFormatWriter, StylesBordersAndRichText) {
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  TdxSpreadSheetCellStyle& style = view->CreateCell(0, 0)->Style();
+  style.Font().SetName(u"Arial");
+  style.Font().SetSize(12);
+  style.Font().SetStyle(TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline});
+  style.Font().SetColor(0x0000FF);
+  style.Brush().SetBackgroundColor(0x00FFFF);
+  style.GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThick);
+  style.GetBorder(TcxBorder::bLeft).SetColor(0x00FF00);
+  view->GetCell(0, 0)->SetAsString(u"styled");
+  // The neighbour's heavier left line is this cell's right line.
+  view->CreateCell(0, 1)
+      ->Style()
+      .GetBorder(TcxBorder::bLeft)
+      .SetStyle(TdxSpreadSheetCellBorderStyle::sscbsDouble);
+
+  TdxSpreadSheetFontHandle* italic = book.CellStyles().Fonts().CreateFont();
+  italic->Name = u"Courier New";
+  italic->Size = 9;
+  italic->Style.Include(TFontStyle::fsItalic);
+  italic = book.CellStyles().Fonts().AddFont(italic);
+  TdxSpreadSheetFormattedSharedString* rich = TdxSpreadSheetFormattedSharedString::CreateObject(u"one two<3");
+  rich->Runs().Add(1, book.CellStyles().Fonts().DefaultFont());
+  rich->Runs().Add(5, italic);
+  rich->CalculateHash();
+  view->CreateCell(1, 0)->SetAsSharedString(book.StringTable().Add(rich));
+
+  const std::string page = HtmlPage(book);
+  for (const char* part : {"color: #FF0000;", "font-family: \"Arial\";", "font-size: 12pt;",
+                           "font-weight: bold;", "text-decoration: underline;", "background-color: #FFFF00;",
+                           "border-left: 3px solid #00FF00;", "border-right: 3px double #000000;",
+                           "<span class=\"Font_0\">one&nbsp;</span><span class=\"Font_1\">two&lt;3</span>",
+                           "font-family: \"Courier New\";", "font-style: italic;"})
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+}
+
+TEST(TdxSpreadSheetHTMLFormatWriter, OnlyWebMailAndFileAddressesBecomeLinks) {
+  struct Case {
+    String value;
+    bool link;
+  };
+  const std::vector<Case> cases{{u"https://example.com/?a=1&b=\"2\"", true},
+                                {u"HTTP://example.com", true},
+                                {u"mailto:someone@example.com", true},
+                                {u"file:///tmp/x.txt", true},
+                                {u"javascript:alert(1)", false},
+                                {u" JavaScript:alert(1)", false},
+                                {u"data:text/html,<script>", false},
+                                {u"no scheme", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.value));
+    EXPECT_EQ(dxSpreadSheetIsExportableLinkTarget(c.value), c.link);
+  }
+
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->CreateCell(0, 0)->SetAsString(u"site");
+  TdxSpreadSheetHyperlink* web = view->Hyperlinks().Add(0, 0);
+  web->SetValue(u"https://example.com/?a=1&b=\"2\"");
+  web->SetDisplayText(u"site");
+  view->CreateCell(1, 0)->SetAsString(u"trap");
+  TdxSpreadSheetHyperlink* script = view->Hyperlinks().Add(1, 0);
+  script->SetValue(u"javascript:alert(1)");
+  script->SetDisplayText(u"trap");
+  script->SetScreenTip(u"\"><script>");
+  const std::string page = HtmlPage(book);
+  EXPECT_NE(
+      page.find("<a href=\"https://example.com/?a=1&amp;b=&quot;2&quot;\" target=\"_blank\" "
+                "title=\"https://example.com/?a=1&amp;b=&quot;2&quot; - Click once to follow.\">site</a>"),
+      std::string::npos)
+      << page;
+  EXPECT_EQ(HtmlCount(page, "<a "), 1u);
+  EXPECT_NE(page.find("<nobr>trap</nobr>"), std::string::npos);
+}
+
+TEST(TdxSpreadSheetHTMLFormatWriter, PicturesGoBesideAFileTargetOnly) {
+  TdxSpreadSheet book;
+  platform::MemoryStream stream;
+  TdxSpreadSheetHTMLFormatWriter writer(&book, stream);
+  String folder, name;
+  EXPECT_FALSE(writer.GetImageFileName(folder, name));
+  writer.SetTargetFileName(u"/tmp/out/x.html");
+  ASSERT_TRUE(writer.GetImageFileName(folder, name));
+  EXPECT_EQ(folder, u"/tmp/out/");
+  EXPECT_EQ(name, u"x.images/0.png");
+  ASSERT_TRUE(writer.GetImageFileName(folder, name));
+  EXPECT_EQ(name, u"x.images/1.png");
+  writer.SetTargetFileName(u"page.htm");
+  ASSERT_TRUE(writer.GetImageFileName(folder, name));
+  EXPECT_EQ(folder, u"./");
+  EXPECT_EQ(name, u"page.images/2.png");
+}
+
+TEST(TdxSpreadSheetHTMLFormatWriter, RegisteredForSavingByBothExtensions) {
+  dxSpreadSheetRegisterTextFormats();
+  for (const char16_t* file : {u"a.html", u"b.HTM"}) {
+    TdxSpreadSheetCustomFormatClass format = nullptr;
+    ASSERT_TRUE(dxSpreadSheetFormatsRepository().Find(file, format));
+    EXPECT_EQ(format->GetDescription(), u"Web Page");
+    EXPECT_EQ(format->GetReader(), nullptr);
+    EXPECT_NE(format->GetWriter(), nullptr);
+  }
+}
+
+TEST(TdxSpreadSheetXMLFormatWriter, EncodeXMLTextIsAllOrNothingByCodePoint) {
+  struct Case {
+    String text;
+    String expected;
+  };
+  const std::vector<Case> cases{
+      {u"Plain text (1-2); ok_!", u"Plain text (1-2); ok_!"},
+      {u"a&b", u"&#97;&#38;&#98;"},
+      {u"\"q\"", u"&#34;&#113;&#34;"},
+      {u"\u00E9t\u00E9", u"&#233;&#116;&#233;"},
+      // A pair of surrogates is one character; characters XML forbids are left out.
+      {u"\U0001F600", u"&#128512;"},
+      {u"a\u0001b\uFFFE", u"&#97;&#98;"},
+      {String(u"x\xD800y"), u"&#120;&#121;"},
+      {u"line\r\nbreak", u"&#108;&#105;&#110;&#101;&#13;&#10;&#98;&#114;&#101;&#97;&#107;"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::ToUtf8(EncodeXMLText(c.text)), platform::ToUtf8(c.expected));
+}
+
+TEST(TdxSpreadSheetXMLFormatWriter, LinesCellsAndSharedStyles) {
+  dxSpreadSheetRegisterTextFormats();
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* view = book.ActiveSheetAsTable();
+  view->SetCaption(u"Q&A");
+  view->CreateCell(0, 0)->SetAsFloat(12);
+  view->CreateCell(0, 1)->SetAsString(u"<b>");
+  view->CreateCell(1, 0)->SetAsString(u"merged");
+  view->MergedCells().Add(u"A2:B2");
+  platform::MemoryStream stream;
+  book.SaveToStream(stream, dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>());
+  const std::string text(stream.Data().begin(), stream.Data().end());
+  EXPECT_EQ(
+      text.rfind(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CACHE>\r\n<TITLE>&#81;&#38;&#65;</TITLE>\r\n", 0),
+      0u)
+      << text;
+  EXPECT_EQ(HtmlCount(text, "xml-stylesheet"), 0u);
+  EXPECT_NE(text.find("<LINES ColCount=\"2\" RowCount=\"2\">"), std::string::npos);
+  EXPECT_NE(text.find("<CELL StyleClass=\"0\" Width=\"85\" Align=\"Right\">12</CELL>"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Align=\"Left\">&#60;&#98;&#62;</CELL>"), std::string::npos) << text;
+  EXPECT_NE(text.find("Align=\"Left\" ColSpan=\"2\">merged</CELL>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<STYLE Id=\"0\" AlignText=\"Left\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<BORDER_DOWN IsDefault=\"False\" Color=\"rgb(160,160,160)\" Width=\"1\"/>"),
+            std::string::npos);
+  // The number and the text have the same style; the merged cell's right neighbour differs.
+  EXPECT_EQ(HtmlCount(text, "<STYLE "), HtmlCount(text, "</STYLE>"));
+  EXPECT_LE(HtmlCount(text, "<STYLE "), 3u);
+  EXPECT_EQ(text.substr(text.size() - 10), "</CACHE>\r\n");
+}
+
+TEST(TdxSpreadSheetXMLFormatWriter, FileTargetGetsItsStyleSheetBesideIt) {
+  const std::string folder = ::testing::TempDir() + "xmlexport";
+  std::filesystem::create_directories(folder);
+  TdxSpreadSheet book;
+  book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"x");
+  platform::MemoryStream stream;
+  TdxSpreadSheetXMLFormatWriter writer(&book, stream);
+  writer.SetTargetFileName(platform::FromUtf8(folder + "/sheet.xml"));
+  writer.WriteData();
+  const std::string text(stream.Data().begin(), stream.Data().end());
+  EXPECT_NE(text.find("<?xml-stylesheet type=\"text/xsl\" href=\"sheet.xsl\"?>"), std::string::npos) << text;
+  std::ifstream xsl(folder + "/sheet.xsl", std::ios::binary);
+  const std::string sheet((std::istreambuf_iterator<char>(xsl)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(sheet.rfind("\xEF\xBB\xBF<?xml", 0), 0u);
+  EXPECT_NE(sheet.find("<xsl:template match=\"CELL\">"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}

@@ -213,6 +213,34 @@ void CheckLogRange(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition,
 int32_t ClampedEnd(int64_t AEnd, int32_t ADocumentEnd) {
   return static_cast<int32_t>(std::min<int64_t>(AEnd, ADocumentEnd));
 }
+
+// Fields nest or stay apart: a new field whose marks go before the characters at ACodeStart,
+// ACodeEnd and AResultEnd must hold every field it meets whole (in its code or its result) or lie
+// whole in one part of it. Marks that would cross a field raise the invalid-value error.
+void CheckFieldPlacement(const TdxSimplePieceTable& APieceTable, int32_t ACodeStart, int32_t ACodeEnd,
+                         int32_t AResultEnd) {
+  const TdxFieldCollectionBase& fields = APieceTable.Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    const TdxField& field = *fields[i];
+    const int32_t start = APieceTable.GetRunLogPosition(field.FirstRunIndex());
+    const int32_t codeEnd = APieceTable.GetRunLogPosition(field.Code().End());
+    const int32_t end = APieceTable.GetRunLogPosition(field.LastRunIndex());
+    // 0 before the field, 1 in its code, 2 in its result, 3 after it.
+    const auto part = [&](int32_t APosition) {
+      if (APosition <= start) return 0;
+      if (APosition <= codeEnd) return 1;
+      return APosition <= end ? 2 : 3;
+    };
+    const int32_t a = part(ACodeStart);
+    const int32_t b = part(ACodeEnd);
+    const int32_t c = part(AResultEnd);
+    const bool apart = a == b && b == c;
+    const bool inCode = a == 0 && b == 3;
+    const bool inResult = b == 0 && c == 3;
+    if (!apart && !inCode && !inResult)
+      TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ACodeStart);
+  }
+}
 }  // namespace
 
 TdxField* TdxSimplePieceTable::AddFieldForMarks(int32_t ACodeStart, int32_t ACodeEnd, int32_t AResultEnd) {
@@ -227,9 +255,10 @@ TdxField* TdxSimplePieceTable::AddFieldForMarks(int32_t ACodeStart, int32_t ACod
 
 TdxField* TdxSimplePieceTable::CreateField(int32_t ALogPosition, int32_t ALength, bool AForceVisible) {
   CheckLogRange(*this, ALogPosition, ALength);
+  const int32_t end = ClampedEnd(static_cast<int64_t>(ALogPosition) + ALength, DocumentEndLogPosition());
+  CheckFieldPlacement(*this, ALogPosition, end, end);
   return RunCommand([&] {
     const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
-    const int32_t end = ClampedEnd(static_cast<int64_t>(ALogPosition) + ALength, DocumentEndLogPosition());
     const int32_t endParagraphIndex = FindParagraphIndex(end);
     const int32_t codeStart = InsertFieldCodeStartRunCore(paragraphIndex, ALogPosition, AForceVisible);
     const int32_t codeEnd = InsertFieldCodeEndRunCore(endParagraphIndex, end + 1, AForceVisible);
@@ -242,14 +271,17 @@ TdxField* TdxSimplePieceTable::CreateFieldWithResult(int32_t AStartCode, int32_t
                                                      int32_t AResultLength, bool AForceVisible) {
   CheckLogRange(*this, AStartCode, AResultLength);
   if (AEndCode < AStartCode) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"endCode", AEndCode);
+  const int32_t codeEnd = ClampedEnd(AEndCode, DocumentEndLogPosition());
+  CheckFieldPlacement(*this, AStartCode, codeEnd,
+                      ClampedEnd(static_cast<int64_t>(codeEnd) + AResultLength, DocumentEndLogPosition()));
   return RunCommand([&] {
     const int32_t codeStart =
         InsertFieldCodeStartRunCore(FindParagraphIndex(AStartCode), AStartCode, AForceVisible);
     const int32_t a = ClampedEnd(static_cast<int64_t>(AEndCode) + 1, DocumentEndLogPosition());
-    const int32_t codeEnd = InsertFieldCodeEndRunCore(FindParagraphIndex(a), a, AForceVisible);
+    const int32_t codeEndRun = InsertFieldCodeEndRunCore(FindParagraphIndex(a), a, AForceVisible);
     const int32_t b = ClampedEnd(static_cast<int64_t>(a) + AResultLength + 1, DocumentEndLogPosition());
     const int32_t resultEnd = InsertFieldResultEndRunCore(FindParagraphIndex(b), b, AForceVisible);
-    return AddFieldForMarks(codeStart, codeEnd, resultEnd);
+    return AddFieldForMarks(codeStart, codeEndRun, resultEnd);
   });
 }
 
@@ -340,6 +372,9 @@ TdxField* TdxSimplePieceTable::CreateHyperlink(int32_t APosition, int32_t ALengt
 TdxField* TdxSimplePieceTable::CreateHyperlinkField(int32_t AStart, int32_t ALength,
                                                     const TdxHyperlinkInfo& AInfo, bool AForceVisible) {
   CheckLogRange(*this, AStart, ALength);
+  // Checked before the code text goes in, so that a refused hyperlink leaves no text behind.
+  CheckFieldPlacement(*this, AStart, AStart,
+                      ClampedEnd(static_cast<int64_t>(AStart) + ALength, DocumentEndLogPosition()));
   const String instruction = TdxHyperlinkInstructionBuilder(AInfo).GetFieldInstruction();
   return TdxHistoryTransaction::Run(DocumentModel()->History(), [&] {
     InsertText(AStart, instruction, AForceVisible);

@@ -163,6 +163,14 @@ TEST_F(TdxFieldsTest, FieldsFromElsewhereAndBadIntervalsRaiseErrors) {
   EXPECT_THROW(Main().CreateField(-1, 1), EdxRichEditException);
   EXPECT_THROW(Main().CreateField(0, -1), EdxRichEditException);
   EXPECT_THROW(Main().InsertHyperlinkInfo(5, Link(u"x")), EdxRichEditException);
+  // Marks that would cross the field: from before it into its code, from its code into its result.
+  const std::string runs = RunTexts(Main());
+  EXPECT_THROW_MESSAGE(Main().CreateField(0, 4), EdxRichEditException,
+                       u"'0' is not a valid value for 'logPosition'");
+  EXPECT_THROW(Main().CreateFieldWithResult(3, 4, 3), EdxRichEditException);
+  EXPECT_THROW(Main().CreateHyperlink(4, 3, Link(u"x")), EdxRichEditException);
+  EXPECT_EQ(RunTexts(Main()), runs);
+  EXPECT_EQ(Fields().Count(), 1);
   EXPECT_THROW_MESSAGE(field->Code().SetInterval(-1, 2), EdxRichEditException,
                        u"'-1' is not a valid value for 'start'");
   EXPECT_THROW_MESSAGE(field->Code().SetInterval(3, 2), EdxRichEditException,

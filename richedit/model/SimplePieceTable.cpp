@@ -6,6 +6,8 @@
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/VisibleTextFilter.h"
@@ -15,7 +17,9 @@ TdxSimplePieceTable::TdxSimplePieceTable(TdxCustomDocumentModel* ADocumentModel,
                                          TdxContentTypeBase* AContentType)
     : TdxCustomPieceTable(ADocumentModel, AContentType) {
   InitializeCollections();
+  FFields = CreateFieldCollection();
   FTextInserter = CreateTextInserter();
+  FHyperlinkInfos = std::make_unique<TdxHyperlinkInfoCollection>();
   FParagraphInserter = std::make_unique<TdxParagraphInserter>(this);
   FVisibleTextFilter = std::make_unique<TdxVisibleTextFilter>(this);
 }
@@ -24,6 +28,8 @@ TdxSimplePieceTable::~TdxSimplePieceTable() {
   FParagraphInserter.reset();
   FTextInserter.reset();
   FVisibleTextFilter.reset();
+  FHyperlinkInfos.reset();
+  FFields.reset();
 }
 
 void TdxSimplePieceTable::SetShowHiddenText(bool AValue) {
@@ -49,6 +55,10 @@ std::unique_ptr<TdxRunCollection> TdxSimplePieceTable::CreateRunCollection() {
 
 std::unique_ptr<TdxObjectInserter> TdxSimplePieceTable::CreateTextInserter() {
   return std::make_unique<TdxSimpleTextInserter>(this);
+}
+
+std::unique_ptr<TdxFieldCollectionBase> TdxSimplePieceTable::CreateFieldCollection() {
+  return std::make_unique<TdxFieldCollectionBase>(this);
 }
 
 std::unique_ptr<TdxSimpleParagraph> TdxSimplePieceTable::CreateParagraph() {
@@ -94,6 +104,8 @@ void TdxSimplePieceTable::AddPieceTables(std::vector<TdxCustomPieceTable*>& ARes
 
 void TdxSimplePieceTable::Clear() {
   TdxCustomPieceTable::Clear();
+  FFields->Clear();
+  FHyperlinkInfos->Clear();
   FTextBuffer.Clear();
 }
 
@@ -146,14 +158,6 @@ String TdxSimplePieceTable::GetPlainText(int32_t ALogPosition, int32_t ALength) 
 // Insertion commands
 
 namespace {
-// A command runs in the document's update bracket and one history transaction, both closed on
-// every way out; the first error reaches the caller.
-template <typename TBody>
-decltype(auto) RunCommand(TdxCustomDocumentModel* ADocumentModel, TBody&& ABody) {
-  return ADocumentModel->RunInUpdate(
-      [&]() -> decltype(auto) { return TdxHistoryTransaction::Run(ADocumentModel->History(), ABody); });
-}
-
 void CheckText(const String& AText) {
   if (AText.empty()) TdxRichEditExceptions::RaiseInvalidValue(u"text", u"");
 }
@@ -168,7 +172,7 @@ void CheckInsertPosition(const TdxSimplePieceTable& APieceTable, int32_t ALogPos
 void TdxSimplePieceTable::InsertText(int32_t ALogPosition, const String& AText, bool AForceVisible) {
   CheckText(AText);
   CheckInsertPosition(*this, ALogPosition);
-  RunCommand(DocumentModel(), [&] {
+  RunCommand([&] {
     const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
     InsertTextCore(paragraphIndex, ALogPosition, AText, AForceVisible);
   });
@@ -177,13 +181,13 @@ void TdxSimplePieceTable::InsertText(int32_t ALogPosition, const String& AText, 
 void TdxSimplePieceTable::InsertText(TdxInputPosition& APosition, const String& AText, bool AForceVisible) {
   CheckText(AText);
   CheckInsertPosition(*this, APosition.LogPosition());
-  RunCommand(DocumentModel(), [&] { InsertTextCore(APosition, AText, AForceVisible); });
+  RunCommand([&] { InsertTextCore(APosition, AText, AForceVisible); });
 }
 
 void TdxSimplePieceTable::InsertPlainText(int32_t ALogPosition, const String& AText, bool AForceVisible) {
   CheckText(AText);
   CheckInsertPosition(*this, ALogPosition);
-  RunCommand(DocumentModel(), [&] {
+  RunCommand([&] {
     // Plain text breaks into paragraphs at CR, LF or CR LF.
     int32_t position = ALogPosition;
     size_t start = 0;
@@ -208,7 +212,7 @@ void TdxSimplePieceTable::InsertPlainText(int32_t ALogPosition, const String& AT
 void TdxSimplePieceTable::InsertPlainText(TdxInputPosition& APosition, const String& AText) {
   CheckText(AText);
   CheckInsertPosition(*this, APosition.LogPosition());
-  RunCommand(DocumentModel(), [&] {
+  RunCommand([&] {
     size_t start = 0;
     for (size_t i = 0; i <= AText.size(); ++i) {
       const bool atEnd = i == AText.size();
@@ -229,7 +233,7 @@ void TdxSimplePieceTable::InsertPlainText(TdxInputPosition& APosition, const Str
 
 TdxSimpleParagraph* TdxSimplePieceTable::InsertParagraph(int32_t ALogPosition, bool AForceVisible) {
   CheckInsertPosition(*this, ALogPosition);
-  return RunCommand(DocumentModel(), [&] {
+  return RunCommand([&] {
     const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
     InsertParagraphCore(paragraphIndex, ALogPosition, AForceVisible);
     return Paragraphs()->GetItem(paragraphIndex);
@@ -238,7 +242,7 @@ TdxSimpleParagraph* TdxSimplePieceTable::InsertParagraph(int32_t ALogPosition, b
 
 TdxSimpleParagraph* TdxSimplePieceTable::InsertParagraph(TdxInputPosition& AInputPosition,
                                                          int32_t ALogPosition, bool AForceVisible) {
-  return RunCommand(DocumentModel(), [&] {
+  return RunCommand([&] {
     const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
     const int32_t runIndex = InsertParagraphCore(paragraphIndex, ALogPosition, AForceVisible);
     Runs()->GetItem(runIndex)->ApplyFormatting(AInputPosition, AForceVisible);
@@ -349,7 +353,7 @@ void TdxSimplePieceTable::DeleteContent(int32_t ALogPosition, int32_t ALength) {
   if (ALogPosition < 0 || ALogPosition > DocumentEndLogPosition())
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ALogPosition);
   if (ALength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", ALength);
-  RunCommand(DocumentModel(), [&] { DeleteContentCore(ALogPosition, ALength); });
+  RunCommand([&] { DeleteContentCore(ALogPosition, ALength); });
 }
 
 void TdxSimplePieceTable::ReplaceText(int32_t APosition, int32_t ALength, const String& AText) {
@@ -357,7 +361,7 @@ void TdxSimplePieceTable::ReplaceText(int32_t APosition, int32_t ALength, const 
   if (ALength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", ALength);
   if (APosition > DocumentEndLogPosition())
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", APosition);
-  RunCommand(DocumentModel(), [&] {
+  RunCommand([&] {
     const int32_t insertAt = static_cast<int32_t>(
         std::min<int64_t>(static_cast<int64_t>(APosition) + ALength, DocumentEndLogPosition()));
     if (!AText.empty()) InsertPlainText(insertAt, AText, false);
@@ -382,6 +386,7 @@ void TdxSimplePieceTable::DeleteContentCore(int32_t ALogPosition, int32_t ALengt
   std::unique_ptr<TdxRunInfo> info = ObtainAffectedRunInfo(ALogPosition, length);
   const int32_t firstRun = info->Start().RunIndex();
   const int32_t lastRun = info->End().RunIndex();
+  RemoveFieldsWithMarksInRuns(firstRun, lastRun);
   const int32_t firstParagraph = info->Start().ParagraphIndex();
   const int32_t lastParagraph = info->End().ParagraphIndex();
   ApplyChanges(TdxDocumentModelChangeType::DeleteContent, firstRun, lastRun);
@@ -599,6 +604,7 @@ void TdxSimplePieceTable::OnParagraphMerged(TdxCustomPieceTable*, int32_t ASecti
 void TdxSimplePieceTable::OnRunInserted(TdxCustomPieceTable*, int32_t AParagraphIndex, int32_t ANewRunIndex,
                                         int32_t ALength, int32_t AHistoryNotificationId) {
   ShiftParagraphsAfterChange(AParagraphIndex, ALength, 1);
+  ShiftFieldRunIndices(ANewRunIndex, 1);
   if (ShouldNotifyIntervals())
     NotifyIntervalsRunInserted(AParagraphIndex, ANewRunIndex, ALength, AHistoryNotificationId);
   OnRunInsertedCore(AParagraphIndex, ANewRunIndex, ALength, AHistoryNotificationId);
@@ -608,6 +614,7 @@ void TdxSimplePieceTable::OnRunInserted(TdxCustomPieceTable*, int32_t AParagraph
 void TdxSimplePieceTable::OnRunRemoved(TdxCustomPieceTable*, int32_t AParagraphIndex, int32_t ARunIndex,
                                        int32_t ALength, int32_t AHistoryNotificationId) {
   ShiftParagraphsAfterChange(AParagraphIndex, -ALength, -1);
+  ShiftFieldRunIndices(ARunIndex, -1);
   if (ShouldNotifyIntervals())
     NotifyIntervalsRunRemoved(AParagraphIndex, ARunIndex, ALength, AHistoryNotificationId);
   OnRunRemovedCore(AParagraphIndex, ARunIndex, ALength, AHistoryNotificationId);
@@ -617,6 +624,7 @@ void TdxSimplePieceTable::OnRunRemoved(TdxCustomPieceTable*, int32_t AParagraphI
 void TdxSimplePieceTable::OnRunSplit(TdxCustomPieceTable*, int32_t AParagraphIndex, int32_t ARunIndex,
                                      int32_t ASplitOffset) {
   ShiftParagraphsAfterChange(AParagraphIndex, 0, 1);
+  ShiftFieldRunIndices(ARunIndex, 1);
   if (ShouldNotifyIntervals()) NotifyIntervalsRunSplit(AParagraphIndex, ARunIndex, ASplitOffset);
   OnRunSplitCore(AParagraphIndex, ARunIndex, ASplitOffset);
   SimpleDocumentModel()->OnRunSplit(this, AParagraphIndex, ARunIndex, ASplitOffset);
@@ -625,6 +633,7 @@ void TdxSimplePieceTable::OnRunSplit(TdxCustomPieceTable*, int32_t AParagraphInd
 void TdxSimplePieceTable::OnRunJoined(TdxCustomPieceTable*, int32_t AParagraphIndex, int32_t AJoinedRunIndex,
                                       int32_t ASplitOffset, int32_t ATailRunLength) {
   ShiftParagraphsAfterChange(AParagraphIndex, 0, -1);
+  ShiftFieldRunIndices(AJoinedRunIndex, -1);
   if (ShouldNotifyIntervals())
     NotifyIntervalsRunJoined(AParagraphIndex, AJoinedRunIndex, ASplitOffset, ATailRunLength);
   OnRunJoinedCore(AParagraphIndex, AJoinedRunIndex, ASplitOffset, ATailRunLength);
@@ -649,11 +658,15 @@ void TdxSimplePieceTable::OnRunUnmerged(TdxCustomPieceTable*, int32_t AParagraph
 }
 
 void TdxSimplePieceTable::OnFieldRemoved(TdxCustomPieceTable*, int32_t AFieldIndex) {
+  ShiftFieldIndices(AFieldIndex, -1);
+  FHyperlinkInfos->RecalcKeys(AFieldIndex, -1);
   OnFieldRemovedCore(AFieldIndex);
   SimpleDocumentModel()->OnFieldRemoved(this, AFieldIndex);
 }
 
 void TdxSimplePieceTable::OnFieldInserted(TdxCustomPieceTable*, int32_t AFieldIndex) {
+  ShiftFieldIndices(AFieldIndex + 1, 1);
+  FHyperlinkInfos->RecalcKeys(AFieldIndex, 1);
   OnFieldInsertedCore(AFieldIndex);
   SimpleDocumentModel()->OnFieldInserted(this, AFieldIndex);
 }

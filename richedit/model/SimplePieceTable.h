@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/String.h"
 #include "richedit/model/CustomPieceTable.h"
@@ -12,7 +14,12 @@
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/ChunkedStringBuilder.h"
 
+class TdxField;
+class TdxFieldCollectionBase;
 class TdxHistoryItem;
+class TdxHyperlinkInfo;
+class TdxHyperlinkInfoCollection;
+class TdxMergedCharacterProperties;
 class TdxInputPosition;
 class TdxObjectInserter;
 class TdxParagraphInserter;
@@ -74,6 +81,9 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   static constexpr Char ParagraphMark = 13;
   static constexpr Char SectionMark = 29;
   static constexpr Char SeparatorMark = u'|';
+  static constexpr Char FieldCodeStartMark = u'{';
+  static constexpr Char FieldCodeEndMark = u'}';
+  static constexpr Char FieldResultEndMark = 0x203A;
 
   TdxSimplePieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentTypeBase* AContentType);
   ~TdxSimplePieceTable() override;
@@ -90,6 +100,8 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   TdxLastInsertedRunInfo& LastInsertedRunInfo() const;
   TdxLastInsertedInlinePictureRunInfo& LastInsertedInlinePictureRunInfo() const;
   TdxLastInsertedSeparatorRunInfo& LastInsertedSeparatorRunInfo() const;
+  TdxFieldCollectionBase& Fields() const { return *FFields; }
+  TdxHyperlinkInfoCollection& HyperlinkInfos() const { return *FHyperlinkInfos; }
 
   int32_t DocumentStartLogPosition() const override { return 0; }
   int32_t DocumentEndLogPosition() const override;
@@ -151,6 +163,70 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   // behind it.
   int32_t InsertSeparatorTextRunCore(TdxInputPosition& APos);
   void DeleteContentCore(int32_t ALogPosition, int32_t ALength);
+
+  // Fields. Run indices and fields from outside are checked: a bad one raises the invalid-value
+  // error, never a read out of bounds.
+  using TdxFieldPredicate = std::function<bool(const TdxField&)>;
+  // The index of the first field whose last run is at or after ARunIndex when its last run is
+  // ARunIndex or it is not the last field; otherwise the complement of the field count.
+  int32_t FindFieldIndexByRunIndexCore(int32_t ARunIndex) const;
+  // The innermost field holding the run that APredicate accepts, or a negative value.
+  int32_t FindFieldIndexByRunIndex(int32_t ARunIndex, const TdxFieldPredicate& APredicate = nullptr) const;
+  TdxField* FindFieldByRunIndex(int32_t ARunIndex) const;
+  TdxField* GetHyperlinkField(int32_t ARunIndex) const;
+  bool IsHyperlinkField(const TdxField* AField) const;
+  const TdxHyperlinkInfo& GetHyperlinkInfo(const TdxField& AField) const;
+  std::vector<TdxField*> GetHyperlinkFields(int32_t AStart, int32_t AEnd) const;
+  std::vector<int32_t> GetChildFieldIndexes(const TdxField& AField) const;
+  int32_t GetInsertIndex(const TdxField& AField) const;
+  std::unique_ptr<TdxRunInfo> GetFieldResultRunInfo(const TdxField& AField) const;
+  std::unique_ptr<TdxRunInfo> GetFieldRunInfo(const TdxField& AField) const;
+
+  // The field marks: each returns the new run's index.
+  int32_t InsertFieldCodeStartRunCore(int32_t AParagraphIndex, int32_t ALogPosition, bool AForceVisible);
+  int32_t InsertFieldCodeEndRunCore(int32_t AParagraphIndex, int32_t ALogPosition, bool AForceVisible);
+  int32_t InsertFieldResultEndRunCore(int32_t AParagraphIndex, int32_t ALogPosition, bool AForceVisible);
+  int32_t InsertFieldCodeStartRunCore(TdxInputPosition& APos);
+  int32_t InsertFieldCodeEndRunCore(TdxInputPosition& APos);
+  int32_t InsertFieldResultEndRunCore(TdxInputPosition& APos);
+
+  // A field whose code is the ALength characters at ALogPosition, with an empty result.
+  TdxField* CreateField(int32_t ALogPosition, int32_t ALength, bool AForceVisible = false);
+  // A field whose code is the text from AStartCode to AEndCode (exclusive) and whose result is
+  // the AResultLength characters after it.
+  TdxField* CreateFieldWithResult(int32_t AStartCode, int32_t AEndCode, int32_t AResultLength,
+                                  bool AForceVisible = false);
+  // Removes the field with its code and marks; the result stays as plain text.
+  void DeleteFieldWithoutResult(TdxField* AField);
+  // Removes the field object (and its hyperlink info); the runs stay.
+  void RemoveField(TdxField* AField);
+  void ToggleFieldCodes(TdxField* AField);
+  void ToggleAllFieldCodes(bool AShowCodes);
+  void ToggleFieldLocked(TdxField* AField);
+  void ReplaceFieldCodeText(TdxField* AField, const String& AText);
+  void ReplaceFieldResultText(TdxField* AField, const String& AText);
+  virtual void InsertFieldSymbolResult(int32_t, Char) {}
+
+  // Hyperlinks: fields with an info under their index.
+  TdxField* CreateHyperlink(int32_t APosition, int32_t ALength, const TdxHyperlinkInfo& AInfo,
+                            bool AForceVisible = false);
+  TdxField* CreateHyperlinkField(int32_t AStart, int32_t ALength, const TdxHyperlinkInfo& AInfo,
+                                 bool AForceVisible = false);
+  TdxHyperlinkInfo* InsertHyperlinkInfo(int32_t AFieldIndex, const TdxHyperlinkInfo& AInfo);
+  void RemoveHyperlinkInfo(int32_t AFieldIndex);
+  void ReplaceHyperlinkInfo(int32_t AFieldIndex, const TdxHyperlinkInfo& ANewInfo);
+  void ModifyHyperlinkCode(TdxField* AField, const TdxHyperlinkInfo& AInfo);
+  void UpdateHyperlinkFieldCode(TdxField* AField);
+  void ModifyHyperlinkResult(TdxField* AField, const String& AResult);
+  void DeleteHyperlink(TdxField* AField);
+  void ApplyHyperlinkStyle(const TdxRunInfo* ARunInfo, bool AApplyDefaultHyperlinkStyle);
+  void ApplyHyperlinkStyle(TdxField* AHyperlink, bool AApplyDefaultHyperlinkStyle);
+  void ApplyEmptyStyle(const TdxMergedCharacterProperties& ASource, const TdxRunInfo& ARunInfo);
+
+  // Keeps the fields' run intervals in step with a run inserted (+1) or removed (-1) at ARunIndex.
+  void ShiftFieldRunIndices(int32_t ARunIndex, int32_t ADelta);
+  // Adds ADelta to the index of every field from AFrom on.
+  void ShiftFieldIndices(int32_t AFrom, int32_t ADelta);
 
   // Run surgery; each change is one history item in its own transaction.
   void SplitTextRun(int32_t AParagraphIndex, int32_t ARunIndex, int32_t AOffset);
@@ -219,18 +295,38 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   std::unique_ptr<TdxParagraphBaseCollection> CreateParagraphCollection() override;
   std::unique_ptr<TdxRunCollection> CreateRunCollection() override;
   virtual std::unique_ptr<TdxObjectInserter> CreateTextInserter();
+  virtual std::unique_ptr<TdxFieldCollectionBase> CreateFieldCollection();
 
  private:
+  // A command runs in the document's update bracket and one history transaction, both closed on
+  // every way out; the first error reaches the caller.
+  template <typename TBody>
+  decltype(auto) RunCommand(TBody&& ABody) {
+    TdxCustomDocumentModel* model = DocumentModel();
+    return model->RunInUpdate(
+        [&]() -> decltype(auto) { return TdxHistoryTransaction::Run(model->History(), ABody); });
+  }
   // The paragraph that holds the input position's log position, written back into the position.
   int32_t InputPositionParagraphIndex(TdxInputPosition& APos) const;
   void ShiftParagraphsAfterChange(int32_t AParagraphIndex, int32_t ADeltaLength, int32_t ADeltaRunIndex);
   void DeleteRunsInParagraph(int32_t AParagraphIndex, int32_t AFirstRunIndex, int32_t ACount);
+  // A field that loses one of its marks is no field any more.
+  void RemoveFieldsWithMarksInRuns(int32_t AFirstRunIndex, int32_t ALastRunIndex);
+  TdxField* CheckField(TdxField* AField) const;
+  template <typename TInserter>
+  int32_t InsertFieldMarkRunCore(Char AMark, int32_t AParagraphIndex, int32_t ALogPosition,
+                                 bool AForceVisible);
+  template <typename TInserter>
+  int32_t InsertFieldMarkRunCore(Char AMark, TdxInputPosition& APos);
+  TdxField* AddFieldForMarks(int32_t ACodeStart, int32_t ACodeEnd, int32_t AResultEnd);
 
   int32_t FLastDeltaLength = 0;
   int32_t FLastDeltaRunIndex = 0;
   int32_t FLastShiftedParagraphIndex = -1;
   int32_t FMultipleRunSplitCount = 0;
   TdxChunkedStringBuilder FTextBuffer;
+  std::unique_ptr<TdxFieldCollectionBase> FFields;
+  std::unique_ptr<TdxHyperlinkInfoCollection> FHyperlinkInfos;
   std::unique_ptr<TdxObjectInserter> FTextInserter;
   std::unique_ptr<TdxParagraphInserter> FParagraphInserter;
   std::unique_ptr<TdxVisibleTextFilterBase> FVisibleTextFilter;

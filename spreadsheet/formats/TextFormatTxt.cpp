@@ -5,6 +5,7 @@
 
 #include "platform/text/CodePages.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItems.h"

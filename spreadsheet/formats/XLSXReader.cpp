@@ -143,6 +143,23 @@ TdxSpreadSheetFormulaErrorCode ErrorCodeFromText(const String& AText) {
   return TdxSpreadSheetFormulaErrorCode::ecNone;
 }
 
+// Some programs write their own union operator "~" into packages. The file's syntax has no
+// operator of that name, so outside texts and quoted sheet names it can only mean the ","
+// that unites references.
+void UnionOperatorsAsCommas(String& AText) {
+  if (AText.find(u'~') == String::npos) return;
+  Char quote = 0;
+  for (Char& c : AText) {
+    if (quote != 0) {
+      if (c == quote) quote = 0;  // a doubled quote closes and opens again: nothing changes
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u'~') {
+      c = u',';
+    }
+  }
+}
+
 // The text inside the element the reader stands on, as UTF-8.
 std::string ReadElementTextUtf8(XmlReader& AReader) {
   std::string result;
@@ -1106,6 +1123,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
           if (!text.empty()) {
             formulaText = platform::FromUtf8(text);
             if (formulaText.front() != u'=') formulaText.insert(formulaText.begin(), u'=');
+            UnionOperatorsAsCommas(formulaText);
             formulaIsArray = dxSameTextUtf8(t, "array");
             if (!ParseArea(ref, formulaReference)) formulaReference = cxInvalidRect;
           } else if (!shared) {

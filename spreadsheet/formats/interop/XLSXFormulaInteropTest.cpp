@@ -23,6 +23,7 @@
 #include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
@@ -117,6 +118,7 @@ const char* const kFormulas[] = {
     "SUMXMY2(E1:E3,F1:F3)",
     "SUMX2PY2(E1:E3,F1:F3)",
     "SUM(E1:E6)+Other!A1",
+    "SUM(DataE)*Rate",
     "RAND()<1",
     "RANDBETWEEN(3,3)",
     // text
@@ -505,6 +507,7 @@ const char* const kFormulas[] = {
 const char* const kKnownEngineFaults[] = {
     "INDEX(TRANSPOSE(E1:E3),1,2)",  // an array argument of INDEX computed by a function
     "DATEVALUE(\"2024-03-15\")",    // a date text in ISO order
+    "SUM(DataE)*Rate",              // defined names in a formula
 };
 
 bool IsKnownEngineFault(const std::string& AFormula) {
@@ -544,6 +547,8 @@ void FillData(TdxSpreadSheet& ABook) {
   view->CreateCell(0, 15)->SetAsString(u"Name");
   view->CreateCell(1, 15)->SetAsString(u"bob");
 
+  ABook.DefinedNames().Add(u"DataE", u"=" + view->Caption() + u"!$E$1:$E$6");
+  ABook.DefinedNames().Add(u"Rate", u"=0.5");
   TdxSpreadSheetFormulaParser parser(&ABook);
   for (int32_t row = 0; row < kArrayRow; ++row) {
     view->CreateCell(row, 0)->SetAsString(platform::FromUtf8(kFormulas[row]));

@@ -1034,8 +1034,14 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     if (AReader.GetAttributeUtf8("ht", AScratch)) {
       double points = 0;
       if (ParseDouble(AScratch, points)) {
-        row->SetSize(TdxValueUnitsHelper::PointsToPixels(std::clamp(points, 0.0, 409.5)));
-        row->SetCustomSize(AReader.GetAttributeUtf8("customHeight", AScratch) && ParseBoolean(AScratch));
+        // A height that is only the default one, which programs write into every row, leaves the
+        // row at the default, so that it follows the sheet's default height as before.
+        const int32_t height = TdxValueUnitsHelper::PointsToPixels(std::clamp(points, 0.0, 409.5));
+        const bool custom = AReader.GetAttributeUtf8("customHeight", AScratch) && ParseBoolean(AScratch);
+        if (custom || height != FView->Rows().DefaultSize()) {
+          row->SetSize(height);
+          row->SetCustomSize(custom);
+        }
       }
     }
     if (AReader.GetAttributeUtf8("hidden", AScratch) && ParseBoolean(AScratch)) row->SetVisible(false);

@@ -20,9 +20,12 @@
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
+#include "spreadsheet/model/TableItems.h"
 
 namespace fs = std::filesystem;
 using officeinterop::Convert;
@@ -249,4 +252,63 @@ TEST(TdxSpreadSheetXLSXInterop, PageSetupSurvivesLibreOffice) {
   auto* readSecond = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(1));
   ASSERT_NE(readSecond, nullptr);
   EXPECT_EQ(DescribeHeadersAndFooters(*readSecond), expectedSecond);
+}
+
+namespace {
+
+// The layout of a sheet that both programs keep, as text. Frozen panes are not among it: the
+// other program keeps them only where it shows the sheet, and converting shows none.
+std::string DescribeLayout(TdxSpreadSheetTableView& AView) {
+  std::ostringstream out;
+  out << "merged";
+  for (TdxSpreadSheetMergedCell* item = AView.MergedCells().First(); item != nullptr; item = item->Next())
+    out << " " << platform::ToUtf8(dxSpreadSheetAreaToA1(item->Area()));
+  out << "\ncolumns";
+  for (int32_t i = 0; i < 6; ++i) {
+    TdxSpreadSheetTableItem* column = AView.Columns().GetItem(i);
+    out << " " << (column == nullptr || column->DefaultSize() ? -1 : column->OwnSize())
+        << (column != nullptr && !column->Visible() ? "h" : "");
+  }
+  out << "\nrows";
+  for (int32_t i = 0; i < 6; ++i) {
+    TdxSpreadSheetTableItem* row = AView.Rows().GetItem(i);
+    out << " " << (row == nullptr || row->DefaultSize() ? -1 : row->OwnSize())
+        << (row != nullptr && !row->Visible() ? "h" : "");
+  }
+  out << "\nlinks";
+  for (int32_t i = 0; i < AView.Hyperlinks().Count(); ++i) {
+    TdxSpreadSheetHyperlink* link = AView.Hyperlinks().Items(i);
+    out << " " << platform::ToUtf8(dxSpreadSheetAreaToA1(link->Area())) << "="
+        << platform::ToUtf8(link->Value());
+  }
+  return out.str();
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetXLSXInterop, SheetLayoutSurvivesLibreOffice) {
+  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
+  ASSERT_NE(XLSX(), nullptr);
+  TScratch scratch("xlsx-interop");
+  TdxSpreadSheet book;
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  for (int32_t row = 0; row < 8; ++row)
+    for (int32_t column = 0; column < 6; ++column) view->CreateCell(row, column)->SetAsFloat(row + column);
+  view->Columns().CreateItem(1)->SetSize(150);
+  view->Columns().CreateItem(3)->SetVisible(false);
+  view->Rows().CreateItem(2)->SetSize(40);
+  view->Rows().CreateItem(4)->SetVisible(false);
+  view->MergedCells().Add(TRect{0, 6, 2, 7});
+  view->Hyperlinks().Add(0, 5)->SetValue(u"https://example.com/a?b=1");
+  view->Hyperlinks().Add(1, 5)->SetValue(u"=" + view->Caption() + u"!A1");
+  const std::string expected = DescribeLayout(*view);
+  const fs::path ours = scratch.Folder / "ours.xlsx";
+  book.SaveToFile(platform::FromUtf8(ours.string()));
+  ASSERT_TRUE(Convert(scratch, ours, "xlsx", scratch.Folder / "theirs"));
+  TdxSpreadSheet theirs;
+  theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.xlsx").string()));
+  auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(DescribeLayout(*read), expected);
 }

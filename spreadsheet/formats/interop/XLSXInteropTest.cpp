@@ -18,6 +18,7 @@
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
@@ -311,4 +312,86 @@ TEST(TdxSpreadSheetXLSXInterop, SheetLayoutSurvivesLibreOffice) {
   auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(DescribeLayout(*read), expected);
+}
+
+namespace {
+
+// What a cell's style shows, as text: the parts both programs keep.
+std::string DescribeShownStyle(TdxSpreadSheetCell& ACell) {
+  const TdxSpreadSheetCellStyleHandle* style = ACell.StyleHandle();
+  std::ostringstream out;
+  if (style == nullptr) return "default";
+  if (const TdxSpreadSheetFontHandle* f = style->Font())
+    out << "font " << platform::ToUtf8(f->Name) << " " << f->Size << " " << int(dxFontStylesToByte(f->Style))
+        << " " << std::hex << f->Color << std::dec;
+  if (const TdxSpreadSheetBrushHandle* b = style->Brush()) {
+    if (b->Style == TdxSpreadSheetCellFillStyle::sscfsSolid)
+      out << " fill " << std::hex << b->BackgroundColor << std::dec;
+    else
+      out << " pattern " << int(b->Style) << " " << std::hex << b->ForegroundColor << " "
+          << b->BackgroundColor << std::dec;
+  }
+  if (const TdxSpreadSheetBordersHandle* b = style->Borders())
+    for (int side = 0; side < 4; ++side)
+      if (b->BorderStyle[side] != TdxSpreadSheetCellBorderStyle::sscbsDefault &&
+          b->BorderStyle[side] != TdxSpreadSheetCellBorderStyle::sscbsNone)
+        out << " border" << side << " " << int(b->BorderStyle[side]) << " " << std::hex
+            << b->BorderColor[side] << std::dec;
+  // The general format is one, however its code is spelled (and the other program gives it an id
+  // of its own).
+  if (const TdxSpreadSheetFormatHandle* f = style->DataFormat()) {
+    const std::string code = platform::ToUtf8(f->FormatCode());
+    out << " format " << (code == "General" || code == "GENERAL" ? std::string("general") : code);
+  }
+  out << " align " << int(style->AlignHorz()) << int(style->AlignVert()) << " rotation " << style->Rotation()
+      << " wrap " << style->States().Contains(TdxSpreadSheetCellState::csWordWrap);
+  return out.str();
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetXLSXInterop, CellStylesSurviveLibreOffice) {
+  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
+  ASSERT_NE(XLSX(), nullptr);
+  TScratch scratch("xlsx-interop");
+  TdxSpreadSheet book;
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  for (int32_t row = 0; row < 6; ++row) view->CreateCell(row, 0)->SetAsFloat(row + 0.5);
+  TdxSpreadSheetCellStyle& font = view->GetCell(0, 0)->Style();
+  font.Font().SetName(u"Courier New");
+  font.Font().SetSize(14);
+  font.Font().SetStyle(TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline});
+  font.Font().SetColor(0x0000FF);
+  TdxSpreadSheetCellStyle& fill = view->GetCell(1, 0)->Style();
+  fill.Brush().SetBackgroundColor(0x00FFFF);
+  // The other program has no pattern fills (it mixes their colours into a solid one): the third
+  // cell has a plain fill of another colour.
+  view->GetCell(2, 0)->Style().Brush().SetBackgroundColor(0x336699);
+  TdxSpreadSheetCellStyle& border = view->GetCell(3, 0)->Style();
+  border.GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
+  border.GetBorder(TcxBorder::bTop).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsDouble);
+  border.GetBorder(TcxBorder::bTop).SetColor(0x123456);
+  border.GetBorder(TcxBorder::bBottom).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsMediumDashed);
+  TdxSpreadSheetCellStyle& align = view->GetCell(4, 0)->Style();
+  align.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahRight);
+  align.SetAlignVert(TdxSpreadSheetDataAlignVert::ssavTop);
+  align.SetRotation(45);
+  align.SetWordWrap(true);
+  view->GetCell(5, 0)->Style().DataFormat().SetFormatCode(u"#,##0.000\" kg\"");
+  std::vector<std::string> expected;
+  for (int32_t row = 0; row < 6; ++row) expected.push_back(DescribeShownStyle(*view->GetCell(row, 0)));
+
+  const fs::path ours = scratch.Folder / "ours.xlsx";
+  book.SaveToFile(platform::FromUtf8(ours.string()));
+  ASSERT_TRUE(Convert(scratch, ours, "xlsx", scratch.Folder / "theirs"));
+  TdxSpreadSheet theirs;
+  theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.xlsx").string()));
+  auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
+  ASSERT_NE(read, nullptr);
+  for (int32_t row = 0; row < 6; ++row) {
+    SCOPED_TRACE(row + 1);
+    ASSERT_NE(read->GetCell(row, 0), nullptr);
+    EXPECT_EQ(DescribeShownStyle(*read->GetCell(row, 0)), expected[static_cast<size_t>(row)]);
+  }
 }

@@ -143,6 +143,23 @@ TdxSpreadSheetFormulaErrorCode ErrorCodeFromText(const String& AText) {
   return TdxSpreadSheetFormulaErrorCode::ecNone;
 }
 
+// Some programs write their own union operator "~" into packages. The file's syntax has no
+// operator of that name, so outside texts and quoted sheet names it can only mean the ","
+// that unites references.
+void UnionOperatorsAsCommas(String& AText) {
+  if (AText.find(u'~') == String::npos) return;
+  Char quote = 0;
+  for (Char& c : AText) {
+    if (quote != 0) {
+      if (c == quote) quote = 0;  // a doubled quote closes and opens again: nothing changes
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u'~') {
+      c = u',';
+    }
+  }
+}
+
 // The text inside the element the reader stands on, as UTF-8.
 std::string ReadElementTextUtf8(XmlReader& AReader) {
   std::string result;
@@ -1017,8 +1034,14 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     if (AReader.GetAttributeUtf8("ht", AScratch)) {
       double points = 0;
       if (ParseDouble(AScratch, points)) {
-        row->SetSize(TdxValueUnitsHelper::PointsToPixels(std::clamp(points, 0.0, 409.5)));
-        row->SetCustomSize(AReader.GetAttributeUtf8("customHeight", AScratch) && ParseBoolean(AScratch));
+        // A height that is only the default one, which programs write into every row, leaves the
+        // row at the default, so that it follows the sheet's default height as before.
+        const int32_t height = TdxValueUnitsHelper::PointsToPixels(std::clamp(points, 0.0, 409.5));
+        const bool custom = AReader.GetAttributeUtf8("customHeight", AScratch) && ParseBoolean(AScratch);
+        if (custom || height != FView->Rows().DefaultSize()) {
+          row->SetSize(height);
+          row->SetCustomSize(custom);
+        }
       }
     }
     if (AReader.GetAttributeUtf8("hidden", AScratch) && ParseBoolean(AScratch)) row->SetVisible(false);
@@ -1106,6 +1129,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
           if (!text.empty()) {
             formulaText = platform::FromUtf8(text);
             if (formulaText.front() != u'=') formulaText.insert(formulaText.begin(), u'=');
+            UnionOperatorsAsCommas(formulaText);
             formulaIsArray = dxSameTextUtf8(t, "array");
             if (!ParseArea(ref, formulaReference)) formulaReference = cxInvalidRect;
           } else if (!shared) {

@@ -8,8 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace officeinterop {
 
@@ -17,13 +19,22 @@ namespace fs = std::filesystem;
 
 inline bool HaveOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
 
-// A private folder for one test, removed at the end.
+// A private folder for one test, removed at the end. The office profile in it recalculates
+// every workbook package it opens: by default it would show the values the file caches, which
+// are ours, and compare our results with themselves.
 struct TScratch {
   fs::path Folder;
   explicit TScratch(const std::string& APrefix) {
     std::string pattern = (fs::temp_directory_path() / (APrefix + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
     Folder = pattern;
+    fs::create_directories(Folder / "profile" / "user");
+    std::ofstream settings(Folder / "profile" / "user" / "registrymodifications.xcu");
+    settings
+        << R"(<?xml version="1.0" encoding="UTF-8"?>)"
+           R"(<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)"
+           R"(<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>)"
+           "</oor:items>\n";
   }
   ~TScratch() {
     std::error_code error;
@@ -43,6 +54,42 @@ inline bool Convert(const TScratch& AScratch, const fs::path& AFile, const std::
                               AFilter + "' --outdir '" + AOutFolder.string() + "' '" + AFile.string() +
                               "' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
+}
+
+// The rows of a comma-separated file as the office writes it, quotes removed.
+inline std::vector<std::vector<std::string>> ReadCsv(const fs::path& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (quoted) {
+        if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else if (c == '"') {
+          quoted = false;
+        } else {
+          field += c;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == ',') {
+        fields.push_back(field);
+        field.clear();
+      } else {
+        field += c;
+      }
+    }
+    fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
 }
 
 }  // namespace officeinterop

@@ -284,15 +284,21 @@ TEST_F(XLSXPrintNamesTest, FormulasTravelInTheFileSyntaxWhateverTheUsersSettings
   EXPECT_DOUBLE_EQ(cell->AsFormula()->Value().ToDouble(), 6.5);
 
   TdxSpreadSheet plain;
-  Load(plain, TwoSheetPackage("<definedName name=\"Pair\">'My sheet'!$A$1:$B$1</definedName>",
-                              R"(<calcPr refMode="R1C1"/>)",
-                              R"(<sheetData><row r="1"><c r="A1"><v>2</v></c><c r="B1"><v>3</v></c>)"
-                              R"(<c r="C1"><f>SUM(A1:B1)*1.5</f></c></row></sheetData>)"));
+  Load(
+      plain,
+      TwoSheetPackage(
+          "<definedName name=\"Pair\">'My sheet'!$A$1:$B$1</definedName>", R"(<calcPr refMode="R1C1"/>)",
+          R"(<sheetData><row r="1"><c r="A1"><v>2</v></c><c r="B1"><v>3</v></c>)"
+          R"(<c r="C1"><f>SUM(A1:B1)*1.5</f></c><c r="D1"><f>SUM((A1~B1))&amp;"~'~"</f></c></row></sheetData>)"));
   EXPECT_TRUE(plain.OptionsView().R1C1Reference());
   TdxSpreadSheetCell* sum = Sheet(plain)->GetCell(0, 2);
   ASSERT_TRUE(sum != nullptr && sum->IsFormula());
   EXPECT_EQ(Utf8(sum->AsFormula()->AsText()), "=SUM(RC[-2]:RC[-1])*1.5");
   EXPECT_DOUBLE_EQ(sum->AsFormula()->Value().ToDouble(), 7.5);
+  // The union operator some programs write as "~" unites, outside texts.
+  TdxSpreadSheetCell* united = Sheet(plain)->GetCell(0, 3);
+  ASSERT_TRUE(united != nullptr && united->IsFormula());
+  EXPECT_EQ(Utf8(united->AsFormula()->Value().AsString()), "5~'~");
   ASSERT_EQ(plain.DefinedNames().Count(), 1);
   EXPECT_EQ(Utf8(plain.DefinedNames().GetName(0)->Reference()), "='My sheet'!R1C1:R1C2");
 }

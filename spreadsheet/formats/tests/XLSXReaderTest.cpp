@@ -442,3 +442,17 @@ TEST(TdxSpreadSheetXLSXReader, AMalformedReferenceCostsOnlyItself) {
   EXPECT_EQ(Sheet(book)->GetCell(0, 1)->AsFloat(), 2);  // after A1
   EXPECT_EQ(Sheet(book)->GetCell(1, 0)->AsFloat(), 3);  // after row 1
 }
+
+TEST(TdxSpreadSheetXLSXReader, RowsAtTheDefaultHeightFollowTheDefault) {
+  TdxSpreadSheet book;
+  Load(book, SheetPackage(R"(<sheetFormatPr defaultRowHeight="12.75"/><sheetData>)"
+                          R"(<row r="1" ht="12.75" customHeight="false"><c r="A1"><v>1</v></c></row>)"
+                          R"(<row r="2" ht="12.75" customHeight="1"/><row r="3" ht="30"/></sheetData>)"));
+  TdxSpreadSheetTableRows& rows = Sheet(book)->Rows();
+  ASSERT_EQ(rows.DefaultSize(), 17);
+  EXPECT_TRUE(rows.GetItem(0)->DefaultSize());   // the height every row carries
+  EXPECT_FALSE(rows.GetItem(1)->DefaultSize());  // set by the user, so it stays when the default moves
+  EXPECT_TRUE(rows.GetItem(1)->CustomSize());
+  EXPECT_EQ(rows.GetItem(2)->OwnSize(), 40);
+  EXPECT_FALSE(rows.GetItem(2)->CustomSize());
+}

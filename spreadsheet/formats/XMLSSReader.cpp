@@ -372,7 +372,8 @@ void TdxSpreadSheetXMLSSFormulaAsTextInfoList::ResolveInfo(TdxSpreadSheetFormula
     // The cell keeps the value the document gave; without one it keeps the text, so that nothing
     // of the document is lost.
     if (AInfo.Cell->IsEmpty()) AInfo.Cell->SetAsString(AInfo.Formula);
-    FReader->WarnOnce(sdxWarningXMLSSInvalidFormula);
+    FReader->DoError(platform::Format(XmlssText(sdxWarningXMLSSInvalidFormula), {AInfo.Formula}),
+                     TdxSpreadSheetMessageType::ssmtWarning);
   }
 }
 
@@ -401,9 +402,7 @@ void TdxSpreadSheetXMLSSReader::AddPendingName(const String& ACaption, const Str
 void TdxSpreadSheetXMLSSReader::WarnOnce(const platform::ResourceString& AText) {
   if (std::find(FWarned.begin(), FWarned.end(), &AText) != FWarned.end()) return;
   FWarned.push_back(&AText);
-  const String text = XmlssText(AText);
-  DoError(&AText == &sdxWarningXMLSSInvalidFormula ? platform::Format(text, {u"…"}) : text,
-          TdxSpreadSheetMessageType::ssmtWarning);
+  DoError(XmlssText(AText), TdxSpreadSheetMessageType::ssmtWarning);
 }
 
 void TdxSpreadSheetXMLSSReader::ReadData() {

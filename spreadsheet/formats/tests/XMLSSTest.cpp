@@ -367,3 +367,22 @@ TEST(TdxSpreadSheetXMLSSWriter, TestBuiltWorkbooksRoundTrip) {
   // The second save of what was read is the same document.
   EXPECT_EQ(XmlssSave(back), saved);
 }
+
+TEST(TdxSpreadSheetXMLSSReader, AFormulaThatDoesNotCompileKeepsWhatTheDocumentGave) {
+  dxSpreadSheetFormulaEngineInitialize();
+  const std::string text = XmlssHead() +
+                           R"x(<Worksheet ss:Name="S"><Table><Row>)x"
+                           R"x(<Cell ss:Formula="=SUM(("><Data ss:Type="Number">5</Data></Cell>)x"
+                           R"x(<Cell ss:Formula="=((("/></Row></Table></Worksheet></Workbook>)x";
+  TdxSpreadSheet book;
+  XmlssLoad(book, text);
+  EXPECT_EQ(XmlssCell(book, 0, 0)->AsFloat(), 5);
+  EXPECT_EQ(XmlssCell(book, 0, 1)->AsString(), u"=(((");
+
+  TdxSpreadSheet strict;
+  platform::MemoryStream stream(std::vector<uint8_t>(text.begin(), text.end()));
+  TdxSpreadSheetXMLSSReader reader(&strict, stream);
+  reader.IgnoreMessages = {};
+  EXPECT_THROW(reader.ReadData(), EdxSpreadSheetReaderError);
+  EXPECT_FALSE(strict.OptionsView().R1C1Reference());
+}

@@ -742,10 +742,7 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadRow(const TdxSpreadSheetXMLSSAttrib
     row->SetCustomSize(!AAttributes.Boolean("ss:AutoFitHeight", true));
     if (hidden) row->SetVisible(false);
   }
-  if (AReadCells)
-    ReadRowCells(AIndex);
-  else
-    return;
+  if (AReadCells) ReadRowCells(AIndex);
 }
 
 void TdxSpreadSheetXMLSSTableViewReader::ReadRowCells(int32_t ARowIndex) {

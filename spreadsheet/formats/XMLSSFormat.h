@@ -31,6 +31,7 @@ extern const platform::ResourceString sdxErrorXMLSSInvalidDocument;
 extern const platform::ResourceString sdxErrorXMLSSFileTooLarge;
 extern const platform::ResourceString sdxWarningXMLSSOutsideGrid;
 extern const platform::ResourceString sdxWarningXMLSSInvalidMerge;
+extern const platform::ResourceString sdxWarningXMLSSCommentsSkipped;
 extern const platform::ResourceString sdxWarningXMLSSInvalidFormula;
 
 // The namespaces of the vocabulary, by which names are matched whatever prefix a document

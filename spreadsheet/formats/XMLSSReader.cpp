@@ -33,6 +33,8 @@ const platform::ResourceString sdxWarningXMLSSOutsideGrid{
     "sdxWarningXMLSSOutsideGrid", u"Rows, columns or cells outside the sheet's grid were not loaded"};
 const platform::ResourceString sdxWarningXMLSSInvalidMerge{
     "sdxWarningXMLSSInvalidMerge", u"Merged areas that overlap others were not loaded"};
+const platform::ResourceString sdxWarningXMLSSCommentsSkipped{"sdxWarningXMLSSCommentsSkipped",
+                                                              u"Cell comments were not loaded"};
 const platform::ResourceString sdxWarningXMLSSInvalidFormula{"sdxWarningXMLSSInvalidFormula",
                                                              u"The \"%s\" formula is invalid"};
 
@@ -48,7 +50,7 @@ void RegisterXMLSSTexts() {
     localizer.RegisterProduct(
         u"dxSpreadSheetXMLSS",
         {&sdxErrorXMLSSInvalidDocument, &sdxErrorXMLSSFileTooLarge, &sdxWarningXMLSSOutsideGrid,
-         &sdxWarningXMLSSInvalidMerge, &sdxWarningXMLSSInvalidFormula});
+         &sdxWarningXMLSSInvalidMerge, &sdxWarningXMLSSCommentsSkipped, &sdxWarningXMLSSInvalidFormula});
     localizer.AddTranslation(1049, sdxErrorXMLSSInvalidDocument.Identifier,
                              u"Электронная таблица XML повреждена: %s");
     localizer.AddTranslation(1049, sdxErrorXMLSSFileTooLarge.Identifier,
@@ -57,6 +59,8 @@ void RegisterXMLSSTexts() {
                              u"Строки, столбцы или ячейки за пределами листа не загружены");
     localizer.AddTranslation(1049, sdxWarningXMLSSInvalidMerge.Identifier,
                              u"Объединённые области, пересекающие другие, не загружены");
+    localizer.AddTranslation(1049, sdxWarningXMLSSCommentsSkipped.Identifier,
+                             u"Примечания к ячейкам не загружены");
     localizer.AddTranslation(1049, sdxWarningXMLSSInvalidFormula.Identifier, u"Формула \"%s\" недопустима");
   });
 }
@@ -834,7 +838,9 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadCell(const TdxSpreadSheetXMLSSAttri
       data.Read(FNode);
       ReadCellValue(data, data.Text("ss:Type"), target());
     } else {
-      // Comments have no place in the workbook model yet; their element is passed over.
+      // Comments have no place in the workbook model yet: they are passed over, and said so.
+      if (AKey == "ss:Comment" && FOptions.Contains(PO::cpoComments))
+        FReader->WarnOnce(sdxWarningXMLSSCommentsSkipped);
       FNode.SkipElement();
     }
   });

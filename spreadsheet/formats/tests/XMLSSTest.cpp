@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
@@ -366,6 +367,18 @@ TEST(TdxSpreadSheetXMLSSWriter, TestBuiltWorkbooksRoundTrip) {
   EXPECT_EQ(XmlssDescribe(back), XmlssDescribe(book)) << saved;
   // The second save of what was read is the same document.
   EXPECT_EQ(XmlssSave(back), saved);
+}
+
+TEST(TdxSpreadSheetXMLSSReader, CommentsThatCannotBeKeptAreReported) {
+  const std::string text = XmlssHead() +
+                           R"x(<Worksheet ss:Name="S"><Table><Row><Cell><Data ss:Type="String">v</Data>)x"
+                           R"x(<Comment ss:Author="me"><ss:Data>note</ss:Data></Comment></Cell>)x"
+                           R"x(</Row></Table></Worksheet></Workbook>)x";
+  TdxSpreadSheet book;
+  platform::MemoryStream stream(std::vector<uint8_t>(text.begin(), text.end()));
+  TdxSpreadSheetXMLSSReader reader(&book, stream);
+  reader.IgnoreMessages = {};
+  EXPECT_THROW_MESSAGE(reader.ReadData(), EdxSpreadSheetReaderError, u"Cell comments were not loaded");
 }
 
 TEST(TdxSpreadSheetXMLSSReader, AFormulaThatDoesNotCompileKeepsWhatTheDocumentGave) {

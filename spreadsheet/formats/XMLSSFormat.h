@@ -46,7 +46,7 @@ TdxSpreadSheetClipboardPasteOptions dxSpreadSheetXMLSSAllPasteOptions();
 
 // The switch into and out of the document's notation: formulas and references in R1C1 style with
 // the invariant locale's separators while a document is read or written; the workbook's own
-// option and settings come back in every case.
+// settings come back in every case.
 class TdxSpreadSheetXMLSSNotationScope {
  public:
   explicit TdxSpreadSheetXMLSSNotationScope(TdxCustomSpreadSheet* ASpreadSheet);
@@ -56,7 +56,6 @@ class TdxSpreadSheetXMLSSNotationScope {
 
  private:
   TdxCustomSpreadSheet* FSpreadSheet;  // not owned
-  bool FR1C1Reference;
   std::unique_ptr<TdxSpreadSheetFormatSettings> FSavedSettings;
 };
 

@@ -283,11 +283,12 @@ TdxSpreadSheetClipboardPasteOptions dxSpreadSheetXMLSSAllPasteOptions() {
 
 // Notation
 
+// Only the settings the formula engine reads are switched: the view option stays, since changing
+// it would report the workbook changed by a mere copy or save.
 TdxSpreadSheetXMLSSNotationScope::TdxSpreadSheetXMLSSNotationScope(TdxCustomSpreadSheet* ASpreadSheet)
-    : FSpreadSheet(ASpreadSheet), FR1C1Reference(ASpreadSheet->OptionsView().R1C1Reference()) {
+    : FSpreadSheet(ASpreadSheet) {
   FSavedSettings = std::make_unique<TdxSpreadSheetFormatSettings>();
   FSavedSettings->Assign(ASpreadSheet->FormatSettings());
-  ASpreadSheet->OptionsView().SetR1C1Reference(true);
   TdxSpreadSheetFormatSettings invariant;
   invariant.R1C1Reference = true;
   invariant.DateTimeSystem = FSavedSettings->DateTimeSystem;
@@ -298,7 +299,6 @@ TdxSpreadSheetXMLSSNotationScope::TdxSpreadSheetXMLSSNotationScope(TdxCustomSpre
 
 TdxSpreadSheetXMLSSNotationScope::~TdxSpreadSheetXMLSSNotationScope() {
   try {
-    FSpreadSheet->OptionsView().SetR1C1Reference(FR1C1Reference);
     FSpreadSheet->FormatSettings().Assign(*FSavedSettings);
     FSpreadSheet->FormulaController().FormatSettingsChanged();
   } catch (...) {

@@ -359,8 +359,10 @@ TEST(TdxSpreadSheetXMLSSWriter, TestBuiltWorkbooksRoundTrip) {
   book.DefinedNames().Add(u"Total", u"='Data & more'!$A$1:$C$1");
   book.DefinedNames().Add(u"Local", u"=Second!$B$2", second);
   book.FormulaController().CalculateAll();
+  book.SetModified(false);
 
   const std::string saved = XmlssSave(book);
+  EXPECT_FALSE(book.Modified());  // writing a copy changes nothing
   TdxSpreadSheet back;
   XmlssLoad(back, saved);
   back.FormulaController().CalculateAll();

@@ -23,6 +23,7 @@ class XmlWriter;
 }  // namespace platform
 
 class TdxSpreadSheetFormatSettings;
+class TdxSpreadSheetHyperlink;
 class TdxSpreadSheetMergedCell;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetXMLSSReader;
@@ -173,6 +174,9 @@ class TdxSpreadSheetXMLSSTableViewReader : public TdxSpreadSheetCustomFilerSubTa
   TdxSpreadSheetTableView* FView;  // not owned
   TdxSpreadSheetClipboardPasteOptions FOptions;
   TPoint FAnchor{0, 0};
+  // Hyperlinks this reading added, by cell; a sheet that had hyperlinks before is searched too.
+  std::map<std::pair<int32_t, int32_t>, TdxSpreadSheetHyperlink*> FAddedHyperlinks;
+  bool FHadHyperlinks = false;
 };
 
 // Writes a workbook in the XML Spreadsheet 2003 vocabulary, streamed: the styles the cells use
@@ -205,6 +209,7 @@ class TdxSpreadSheetXMLSSWriter : public TdxSpreadSheetCustomWriter {
 
   std::vector<platform::CountedHandle<TdxSpreadSheetCellStyleHandle>> FStyles;
   std::map<TdxSpreadSheetCellStyleHandle*, int32_t> FStyleIndex;
+  std::map<std::pair<int32_t, int32_t>, TdxSpreadSheetHyperlink*> FHyperlinkCells;  // of the sheet written
 };
 
 // The vocabulary as a format class, for reading and writing streams and the clipboard. It is not

@@ -668,6 +668,7 @@ TdxSpreadSheetXMLSSTableViewReader::TdxSpreadSheetXMLSSTableViewReader(
       FAnchor(AAnchor) {}
 
 void TdxSpreadSheetXMLSSTableViewReader::Execute() {
+  FHadHyperlinks = FView->Hyperlinks().Count() > 0;
   TdxSpreadSheetXMLSSAttributes table;
   table.Read(FNode);
   ReadTableProperties(table);
@@ -818,9 +819,12 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadCell(const TdxSpreadSheetXMLSSAttri
     TdxSpreadSheetCell* c = target();
     c->Clear();
     if (const std::string* href = AAttributes.Find("ss:HRef")) {
-      TdxSpreadSheetHyperlink* link = FView->Hyperlinks().FindItem(ARow, AColumn);
-      if (link == nullptr || link->Area().Left != AColumn || link->Area().Top != ARow)
-        link = FView->Hyperlinks().Add(ARow, AColumn);
+      TdxSpreadSheetHyperlink*& link = FAddedHyperlinks[{ARow, AColumn}];
+      if (link == nullptr && FHadHyperlinks) {
+        link = FView->Hyperlinks().FindItem(ARow, AColumn);
+        if (link != nullptr && (link->Area().Left != AColumn || link->Area().Top != ARow)) link = nullptr;
+      }
+      if (link == nullptr) link = FView->Hyperlinks().Add(ARow, AColumn);
       link->SetValue(platform::FromUtf8(*href));
       if (AAttributes.Has("x:HRefScreenTip")) link->SetScreenTip(AAttributes.Text("x:HRefScreenTip"));
     }

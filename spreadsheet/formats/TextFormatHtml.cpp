@@ -420,9 +420,10 @@ String TdxSpreadSheetHTMLFormatWriter::GetCellStyleClassName(TdxSpreadSheetCellS
     w.WriteLine();
   }
   const TdxSpreadSheetBrushHandle& brush = *AStyle->Brush();
-  if (brush.Style == TdxSpreadSheetCellFillStyle::sscfsSolid && brush.BackgroundColor != clNone &&
-      brush.BackgroundColor != clDefault)
-    w.Write(u"background-color: " + ColorToHTMLColor(brush.BackgroundColor) + u";");
+  if (brush.Style == TdxSpreadSheetCellFillStyle::sscfsSolid)
+    w.Write(u"background-color: " +
+            ColorToHTMLColor(brush.BackgroundColor == clDefault ? FContentColor : brush.BackgroundColor) +
+            u";");
   const auto horz = AStyle->AlignHorz();
   w.Write(u"text-align: " + String(CTextAlign[static_cast<size_t>(horz)]) + u";");
   w.WriteLine();

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <tuple>
-#include <unordered_map>
 
 #include "platform/core/CountedHandle.h"
 #include "platform/core/Localizer.h"

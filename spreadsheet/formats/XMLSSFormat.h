@@ -23,6 +23,7 @@ class XmlWriter;
 }  // namespace platform
 
 class TdxSpreadSheetFormatSettings;
+class TdxSpreadSheetHyperlink;
 class TdxSpreadSheetMergedCell;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetXMLSSReader;
@@ -31,6 +32,7 @@ extern const platform::ResourceString sdxErrorXMLSSInvalidDocument;
 extern const platform::ResourceString sdxErrorXMLSSFileTooLarge;
 extern const platform::ResourceString sdxWarningXMLSSOutsideGrid;
 extern const platform::ResourceString sdxWarningXMLSSInvalidMerge;
+extern const platform::ResourceString sdxWarningXMLSSCommentsSkipped;
 extern const platform::ResourceString sdxWarningXMLSSInvalidFormula;
 
 // The namespaces of the vocabulary, by which names are matched whatever prefix a document
@@ -45,7 +47,7 @@ TdxSpreadSheetClipboardPasteOptions dxSpreadSheetXMLSSAllPasteOptions();
 
 // The switch into and out of the document's notation: formulas and references in R1C1 style with
 // the invariant locale's separators while a document is read or written; the workbook's own
-// option and settings come back in every case.
+// settings come back in every case.
 class TdxSpreadSheetXMLSSNotationScope {
  public:
   explicit TdxSpreadSheetXMLSSNotationScope(TdxCustomSpreadSheet* ASpreadSheet);
@@ -55,7 +57,6 @@ class TdxSpreadSheetXMLSSNotationScope {
 
  private:
   TdxCustomSpreadSheet* FSpreadSheet;  // not owned
-  bool FR1C1Reference;
   std::unique_ptr<TdxSpreadSheetFormatSettings> FSavedSettings;
 };
 
@@ -173,6 +174,9 @@ class TdxSpreadSheetXMLSSTableViewReader : public TdxSpreadSheetCustomFilerSubTa
   TdxSpreadSheetTableView* FView;  // not owned
   TdxSpreadSheetClipboardPasteOptions FOptions;
   TPoint FAnchor{0, 0};
+  // Hyperlinks this reading added, by cell; a sheet that had hyperlinks before is searched too.
+  std::map<std::pair<int32_t, int32_t>, TdxSpreadSheetHyperlink*> FAddedHyperlinks;
+  bool FHadHyperlinks = false;
 };
 
 // Writes a workbook in the XML Spreadsheet 2003 vocabulary, streamed: the styles the cells use
@@ -205,6 +209,7 @@ class TdxSpreadSheetXMLSSWriter : public TdxSpreadSheetCustomWriter {
 
   std::vector<platform::CountedHandle<TdxSpreadSheetCellStyleHandle>> FStyles;
   std::map<TdxSpreadSheetCellStyleHandle*, int32_t> FStyleIndex;
+  std::map<std::pair<int32_t, int32_t>, TdxSpreadSheetHyperlink*> FHyperlinkCells;  // of the sheet written
 };
 
 // The vocabulary as a format class, for reading and writing streams and the clipboard. It is not

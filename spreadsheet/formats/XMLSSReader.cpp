@@ -33,6 +33,8 @@ const platform::ResourceString sdxWarningXMLSSOutsideGrid{
     "sdxWarningXMLSSOutsideGrid", u"Rows, columns or cells outside the sheet's grid were not loaded"};
 const platform::ResourceString sdxWarningXMLSSInvalidMerge{
     "sdxWarningXMLSSInvalidMerge", u"Merged areas that overlap others were not loaded"};
+const platform::ResourceString sdxWarningXMLSSCommentsSkipped{"sdxWarningXMLSSCommentsSkipped",
+                                                              u"Cell comments were not loaded"};
 const platform::ResourceString sdxWarningXMLSSInvalidFormula{"sdxWarningXMLSSInvalidFormula",
                                                              u"The \"%s\" formula is invalid"};
 
@@ -48,7 +50,7 @@ void RegisterXMLSSTexts() {
     localizer.RegisterProduct(
         u"dxSpreadSheetXMLSS",
         {&sdxErrorXMLSSInvalidDocument, &sdxErrorXMLSSFileTooLarge, &sdxWarningXMLSSOutsideGrid,
-         &sdxWarningXMLSSInvalidMerge, &sdxWarningXMLSSInvalidFormula});
+         &sdxWarningXMLSSInvalidMerge, &sdxWarningXMLSSCommentsSkipped, &sdxWarningXMLSSInvalidFormula});
     localizer.AddTranslation(1049, sdxErrorXMLSSInvalidDocument.Identifier,
                              u"Электронная таблица XML повреждена: %s");
     localizer.AddTranslation(1049, sdxErrorXMLSSFileTooLarge.Identifier,
@@ -57,6 +59,8 @@ void RegisterXMLSSTexts() {
                              u"Строки, столбцы или ячейки за пределами листа не загружены");
     localizer.AddTranslation(1049, sdxWarningXMLSSInvalidMerge.Identifier,
                              u"Объединённые области, пересекающие другие, не загружены");
+    localizer.AddTranslation(1049, sdxWarningXMLSSCommentsSkipped.Identifier,
+                             u"Примечания к ячейкам не загружены");
     localizer.AddTranslation(1049, sdxWarningXMLSSInvalidFormula.Identifier, u"Формула \"%s\" недопустима");
   });
 }
@@ -279,11 +283,12 @@ TdxSpreadSheetClipboardPasteOptions dxSpreadSheetXMLSSAllPasteOptions() {
 
 // Notation
 
+// Only the settings the formula engine reads are switched: the view option stays, since changing
+// it would report the workbook changed by a mere copy or save.
 TdxSpreadSheetXMLSSNotationScope::TdxSpreadSheetXMLSSNotationScope(TdxCustomSpreadSheet* ASpreadSheet)
-    : FSpreadSheet(ASpreadSheet), FR1C1Reference(ASpreadSheet->OptionsView().R1C1Reference()) {
+    : FSpreadSheet(ASpreadSheet) {
   FSavedSettings = std::make_unique<TdxSpreadSheetFormatSettings>();
   FSavedSettings->Assign(ASpreadSheet->FormatSettings());
-  ASpreadSheet->OptionsView().SetR1C1Reference(true);
   TdxSpreadSheetFormatSettings invariant;
   invariant.R1C1Reference = true;
   invariant.DateTimeSystem = FSavedSettings->DateTimeSystem;
@@ -294,7 +299,6 @@ TdxSpreadSheetXMLSSNotationScope::TdxSpreadSheetXMLSSNotationScope(TdxCustomSpre
 
 TdxSpreadSheetXMLSSNotationScope::~TdxSpreadSheetXMLSSNotationScope() {
   try {
-    FSpreadSheet->OptionsView().SetR1C1Reference(FR1C1Reference);
     FSpreadSheet->FormatSettings().Assign(*FSavedSettings);
     FSpreadSheet->FormulaController().FormatSettingsChanged();
   } catch (...) {
@@ -372,7 +376,8 @@ void TdxSpreadSheetXMLSSFormulaAsTextInfoList::ResolveInfo(TdxSpreadSheetFormula
     // The cell keeps the value the document gave; without one it keeps the text, so that nothing
     // of the document is lost.
     if (AInfo.Cell->IsEmpty()) AInfo.Cell->SetAsString(AInfo.Formula);
-    FReader->WarnOnce(sdxWarningXMLSSInvalidFormula);
+    FReader->DoError(platform::Format(XmlssText(sdxWarningXMLSSInvalidFormula), {AInfo.Formula}),
+                     TdxSpreadSheetMessageType::ssmtWarning);
   }
 }
 
@@ -401,9 +406,7 @@ void TdxSpreadSheetXMLSSReader::AddPendingName(const String& ACaption, const Str
 void TdxSpreadSheetXMLSSReader::WarnOnce(const platform::ResourceString& AText) {
   if (std::find(FWarned.begin(), FWarned.end(), &AText) != FWarned.end()) return;
   FWarned.push_back(&AText);
-  const String text = XmlssText(AText);
-  DoError(&AText == &sdxWarningXMLSSInvalidFormula ? platform::Format(text, {u"…"}) : text,
-          TdxSpreadSheetMessageType::ssmtWarning);
+  DoError(XmlssText(AText), TdxSpreadSheetMessageType::ssmtWarning);
 }
 
 void TdxSpreadSheetXMLSSReader::ReadData() {
@@ -665,6 +668,7 @@ TdxSpreadSheetXMLSSTableViewReader::TdxSpreadSheetXMLSSTableViewReader(
       FAnchor(AAnchor) {}
 
 void TdxSpreadSheetXMLSSTableViewReader::Execute() {
+  FHadHyperlinks = FView->Hyperlinks().Count() > 0;
   TdxSpreadSheetXMLSSAttributes table;
   table.Read(FNode);
   ReadTableProperties(table);
@@ -743,10 +747,7 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadRow(const TdxSpreadSheetXMLSSAttrib
     row->SetCustomSize(!AAttributes.Boolean("ss:AutoFitHeight", true));
     if (hidden) row->SetVisible(false);
   }
-  if (AReadCells)
-    ReadRowCells(AIndex);
-  else
-    return;
+  if (AReadCells) ReadRowCells(AIndex);
 }
 
 void TdxSpreadSheetXMLSSTableViewReader::ReadRowCells(int32_t ARowIndex) {
@@ -818,9 +819,12 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadCell(const TdxSpreadSheetXMLSSAttri
     TdxSpreadSheetCell* c = target();
     c->Clear();
     if (const std::string* href = AAttributes.Find("ss:HRef")) {
-      TdxSpreadSheetHyperlink* link = FView->Hyperlinks().FindItem(ARow, AColumn);
-      if (link == nullptr || link->Area().Left != AColumn || link->Area().Top != ARow)
-        link = FView->Hyperlinks().Add(ARow, AColumn);
+      TdxSpreadSheetHyperlink*& link = FAddedHyperlinks[{ARow, AColumn}];
+      if (link == nullptr && FHadHyperlinks) {
+        link = FView->Hyperlinks().FindItem(ARow, AColumn);
+        if (link != nullptr && (link->Area().Left != AColumn || link->Area().Top != ARow)) link = nullptr;
+      }
+      if (link == nullptr) link = FView->Hyperlinks().Add(ARow, AColumn);
       link->SetValue(platform::FromUtf8(*href));
       if (AAttributes.Has("x:HRefScreenTip")) link->SetScreenTip(AAttributes.Text("x:HRefScreenTip"));
     }
@@ -838,7 +842,9 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadCell(const TdxSpreadSheetXMLSSAttri
       data.Read(FNode);
       ReadCellValue(data, data.Text("ss:Type"), target());
     } else {
-      // Comments have no place in the workbook model yet; their element is passed over.
+      // Comments have no place in the workbook model yet: they are passed over, and said so.
+      if (AKey == "ss:Comment" && FOptions.Contains(PO::cpoComments))
+        FReader->WarnOnce(sdxWarningXMLSSCommentsSkipped);
       FNode.SkipElement();
     }
   });

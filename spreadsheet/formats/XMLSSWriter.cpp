@@ -301,6 +301,15 @@ void TdxSpreadSheetXMLSSWriter::WriteStyle(platform::XmlWriter& w, int32_t AInde
 
 void TdxSpreadSheetXMLSSWriter::WriteWorksheet(platform::XmlWriter& w, TdxSpreadSheetTableView* AView,
                                                const TRect& AArea) {
+  // The hyperlinks by the cell at their top-left, found once instead of searched for each cell;
+  // the first one of a cell wins, as places in the workbook are not written.
+  FHyperlinkCells.clear();
+  TdxSpreadSheetHyperlinks& links = AView->Hyperlinks();
+  for (int32_t i = 0; i < links.Count(); ++i) {
+    TdxSpreadSheetHyperlink* link = links.Items(i);
+    if (link->ValueType() != TdxSpreadSheetHyperlinkValueType::hvtReference)
+      FHyperlinkCells.emplace(std::make_pair(link->Area().Top, link->Area().Left), link);
+  }
   w.StartElement("Worksheet");
   w.WriteAttribute("ss:Name", AView->Caption());
   WriteDefinedNames(w, AView);
@@ -377,13 +386,11 @@ void TdxSpreadSheetXMLSSWriter::WriteCell(platform::XmlWriter& w, TdxSpreadSheet
     }
     w.WriteAttribute("ss:Formula", formula->AsText());
   }
-  if (TdxSpreadSheetHyperlink* link = AView->Hyperlinks().FindItem(row, column)) {
-    if (link->ValueType() != TdxSpreadSheetHyperlinkValueType::hvtReference && link->Area().Top == row &&
-        link->Area().Left == column) {
-      w.WriteAttribute("ss:HRef", link->Value());
-      if (link->AssignedValues().Contains(TdxSpreadSheetHyperlinkAssignedValue::havScreenTip))
-        w.WriteAttribute("x:HRefScreenTip", link->ScreenTip());
-    }
+  if (auto it = FHyperlinkCells.find({row, column}); it != FHyperlinkCells.end()) {
+    TdxSpreadSheetHyperlink* link = it->second;
+    w.WriteAttribute("ss:HRef", link->Value());
+    if (link->AssignedValues().Contains(TdxSpreadSheetHyperlinkAssignedValue::havScreenTip))
+      w.WriteAttribute("x:HRefScreenTip", link->ScreenTip());
   }
   if (!ACell->IsEmpty()) {
     DT type = ACell->DataType();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
@@ -358,12 +359,45 @@ TEST(TdxSpreadSheetXMLSSWriter, TestBuiltWorkbooksRoundTrip) {
   book.DefinedNames().Add(u"Total", u"='Data & more'!$A$1:$C$1");
   book.DefinedNames().Add(u"Local", u"=Second!$B$2", second);
   book.FormulaController().CalculateAll();
+  book.SetModified(false);
 
   const std::string saved = XmlssSave(book);
+  EXPECT_FALSE(book.Modified());  // writing a copy changes nothing
   TdxSpreadSheet back;
   XmlssLoad(back, saved);
   back.FormulaController().CalculateAll();
   EXPECT_EQ(XmlssDescribe(back), XmlssDescribe(book)) << saved;
   // The second save of what was read is the same document.
   EXPECT_EQ(XmlssSave(back), saved);
+}
+
+TEST(TdxSpreadSheetXMLSSReader, CommentsThatCannotBeKeptAreReported) {
+  const std::string text = XmlssHead() +
+                           R"x(<Worksheet ss:Name="S"><Table><Row><Cell><Data ss:Type="String">v</Data>)x"
+                           R"x(<Comment ss:Author="me"><ss:Data>note</ss:Data></Comment></Cell>)x"
+                           R"x(</Row></Table></Worksheet></Workbook>)x";
+  TdxSpreadSheet book;
+  platform::MemoryStream stream(std::vector<uint8_t>(text.begin(), text.end()));
+  TdxSpreadSheetXMLSSReader reader(&book, stream);
+  reader.IgnoreMessages = {};
+  EXPECT_THROW_MESSAGE(reader.ReadData(), EdxSpreadSheetReaderError, u"Cell comments were not loaded");
+}
+
+TEST(TdxSpreadSheetXMLSSReader, AFormulaThatDoesNotCompileKeepsWhatTheDocumentGave) {
+  dxSpreadSheetFormulaEngineInitialize();
+  const std::string text = XmlssHead() +
+                           R"x(<Worksheet ss:Name="S"><Table><Row>)x"
+                           R"x(<Cell ss:Formula="=SUM(("><Data ss:Type="Number">5</Data></Cell>)x"
+                           R"x(<Cell ss:Formula="=((("/></Row></Table></Worksheet></Workbook>)x";
+  TdxSpreadSheet book;
+  XmlssLoad(book, text);
+  EXPECT_EQ(XmlssCell(book, 0, 0)->AsFloat(), 5);
+  EXPECT_EQ(XmlssCell(book, 0, 1)->AsString(), u"=(((");
+
+  TdxSpreadSheet strict;
+  platform::MemoryStream stream(std::vector<uint8_t>(text.begin(), text.end()));
+  TdxSpreadSheetXMLSSReader reader(&strict, stream);
+  reader.IgnoreMessages = {};
+  EXPECT_THROW(reader.ReadData(), EdxSpreadSheetReaderError);
+  EXPECT_FALSE(strict.OptionsView().R1C1Reference());
 }

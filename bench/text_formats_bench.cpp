@@ -1,0 +1,137 @@
+// Writing and reading a sheet of 100,000 and 1,000,000 cells (rows of 10 columns: numbers, texts
+// with separators and quotes, and a style every seventh cell) in the text exchange formats: CSV
+// and the XML Spreadsheet vocabulary are written and read back, TXT, HTML and the XML document
+// are written. It prints the seconds of one run, the bytes written, the heap a loaded workbook
+// keeps and the process's peak memory; all should grow linearly with the cells.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "spreadsheet/formats/CsvFormat.h"
+#include "spreadsheet/formats/TextFormatHtml.h"
+#include "spreadsheet/formats/TextFormatTxt.h"
+#include "spreadsheet/formats/TextFormatXml.h"
+#include "spreadsheet/formats/XMLSSFormat.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+
+namespace {
+
+constexpr int32_t kColumns = 10;
+
+void Fill(TdxSpreadSheet& ABook, int64_t ACells) {
+  dxSpreadSheetUpdate(ABook, [&] {
+    TdxSpreadSheetTableView* view = ABook.ActiveSheetAsTable();
+    const auto rows = static_cast<int32_t>(ACells / kColumns);
+    for (int32_t row = 0; row < rows; ++row)
+      for (int32_t column = 0; column < kColumns; ++column) {
+        TdxSpreadSheetCell* cell = view->CreateCell(row, column);
+        if (column % 2 == 0)
+          cell->SetAsFloat(row * 0.25 + column);
+        else
+          cell->SetAsString(u"text, \"" + platform::IntToStr((row * kColumns + column) % 5000) + u"\"");
+        if ((row * kColumns + column) % 7 == 0) cell->Style().Font().SetSize(8 + (row + column) % 6);
+      }
+  });
+}
+
+TdxSpreadSheet& Book(int64_t ACells) {
+  static std::map<int64_t, std::unique_ptr<TdxSpreadSheet>> books;
+  std::unique_ptr<TdxSpreadSheet>& book = books[ACells];
+  if (!book) {
+    book = std::make_unique<TdxSpreadSheet>();
+    Fill(*book, ACells);
+  }
+  return *book;
+}
+
+double PeakRssMB() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+}
+
+const std::vector<uint8_t>& Saved(const TdxSpreadSheetCustomFormat* AFormat, int64_t ACells) {
+  static std::map<std::pair<const TdxSpreadSheetCustomFormat*, int64_t>, std::vector<uint8_t>> files;
+  auto it = files.find({AFormat, ACells});
+  if (it != files.end()) return it->second;
+  platform::MemoryStream stream;
+  Book(ACells).SaveToStream(stream, AFormat);
+  return files.emplace(std::make_pair(AFormat, ACells), stream.Data()).first->second;
+}
+
+void Write(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat) {
+  dxSpreadSheetRegisterTextFormats();
+  const int64_t cells = AState.range(0);
+  TdxSpreadSheet& book = Book(cells);
+  size_t bytes = 0;
+  for (auto _ : AState) {
+    platform::MemoryStream stream;
+    book.SaveToStream(stream, AFormat);
+    bytes = stream.Data().size();
+  }
+  AState.counters["bytes"] = static_cast<double>(bytes);
+  AState.counters["cells"] = static_cast<double>(cells);
+  AState.counters["process_peak_rss_MB"] = PeakRssMB();
+}
+
+void Read(benchmark::State& AState, const TdxSpreadSheetCustomFormat* AFormat) {
+  dxSpreadSheetRegisterTextFormats();
+  const int64_t cells = AState.range(0);
+  const std::vector<uint8_t>& file = Saved(AFormat, cells);
+  size_t kept = 0;
+  for (auto _ : AState) {
+    const size_t before = mallinfo2().uordblks;
+    TdxSpreadSheet book;
+    platform::MemoryStream stream(file);
+    book.LoadFromStream(stream, AFormat);
+    kept = std::max(kept, mallinfo2().uordblks - before);
+  }
+  AState.counters["bytes"] = static_cast<double>(file.size());
+  AState.counters["cells"] = static_cast<double>(cells);
+  AState.counters["heap_after_load_MB"] = static_cast<double>(kept) / (1 << 20);
+  AState.counters["process_peak_rss_MB"] = PeakRssMB();
+}
+
+void BM_WriteCsv(benchmark::State& AState) { Write(AState, dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>()); }
+void BM_ReadCsv(benchmark::State& AState) { Read(AState, dxSpreadSheetFormat<TdxSpreadSheetCSVFormat>()); }
+void BM_WriteXmlSpreadsheet(benchmark::State& AState) {
+  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetXMLSSFormat>());
+}
+void BM_ReadXmlSpreadsheet(benchmark::State& AState) {
+  Read(AState, dxSpreadSheetFormat<TdxSpreadSheetXMLSSFormat>());
+}
+void BM_WriteTxt(benchmark::State& AState) { Write(AState, dxSpreadSheetFormat<TdxSpreadSheetTXTFormat>()); }
+void BM_WriteHtml(benchmark::State& AState) {
+  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetHTMLFormat>());
+}
+void BM_WriteXmlDocument(benchmark::State& AState) {
+  Write(AState, dxSpreadSheetFormat<TdxSpreadSheetXMLFormat>());
+}
+
+}  // namespace
+
+#define TEXT_FORMAT_BENCH(NAME) \
+  BENCHMARK(NAME)->Arg(100000)->Arg(1000000)->Unit(benchmark::kSecond)->Iterations(1)
+
+TEXT_FORMAT_BENCH(BM_WriteCsv);
+TEXT_FORMAT_BENCH(BM_ReadCsv);
+TEXT_FORMAT_BENCH(BM_WriteXmlSpreadsheet);
+TEXT_FORMAT_BENCH(BM_ReadXmlSpreadsheet);
+TEXT_FORMAT_BENCH(BM_WriteTxt);
+TEXT_FORMAT_BENCH(BM_WriteHtml);
+TEXT_FORMAT_BENCH(BM_WriteXmlDocument);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

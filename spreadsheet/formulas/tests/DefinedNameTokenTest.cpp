@@ -41,6 +41,14 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, NamesEvaluateThroughTheirOwnFormulas
       {u"=Twice", 14, u"=Twice"},
       {u"=COUNTIF(Data,\">1\")", 2, u"=COUNTIF(Data,\">1\")"},
       {u"=MAX(Data)*Rate", 2, u"=MAX(Data)*Rate"},
+      {u"=ROW(Data)+COLUMN(Data)", 2, u"=ROW(Data)+COLUMN(Data)"},
+      {u"=ISREF(Data)+ISREF(Rate)", 1, u"=ISREF(Data)+ISREF(Rate)"},
+      {u"=SUM(OFFSET(Data,1,0,2,1))", 6, u"=SUM(OFFSET(Data,1,0,2,1))"},
+      {u"=MATCH(4,Data,0)", 3, u"=MATCH(4,Data,0)"},
+      {u"=SUMIF(Data,\">1\")", 6, u"=SUMIF(Data,\">1\")"},
+      {u"=SUMPRODUCT(Data,Data)", 21, u"=SUMPRODUCT(Data,Data)"},
+      {u"=VLOOKUP(2,Data,1,FALSE)", 2, u"=VLOOKUP(2,Data,1,FALSE)"},
+      {u"=SUM(Data Sheet1!A2:B2)", 2, u"=SUM(Data Sheet1!A2:B2)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.Formula));
@@ -125,7 +133,12 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, CircularAndDeepNamesStayBounded) {
   book.Set(u"C2", u"=Ping");
   book.Set(u"C3", u"=Step70");
   book.Set(u"C4", u"=Step0");
+  // A cell that reaches itself through a name is a circular reference like any other.
+  book.Names().Add(u"Loop", u"=Sheet1!$C$5+1");
+  book.Set(u"C5", u"=Loop*2");
   book.Recalculate();
+  EXPECT_DOUBLE_EQ(book.Number(u"C5"), 0);
+  EXPECT_NE(book.Book.FormulaController().CircularReferencePathsAsString().find(u"Sheet1!C5"), String::npos);
   EXPECT_DOUBLE_EQ(book.Number(u"C1"), 0);
   EXPECT_DOUBLE_EQ(book.Number(u"C2"), 0);
   EXPECT_GT(book.CircularWarnings, 0);

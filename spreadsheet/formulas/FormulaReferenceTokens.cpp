@@ -1,6 +1,7 @@
 #include "spreadsheet/formulas/FormulaReferenceTokens.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
@@ -727,6 +728,24 @@ TdxSpreadSheetFormulaToken* OwnedCopy(TdxSpreadSheetFormulaToken* AToken) {
   if (auto* reference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken))
     return reference->CloneReference();
   EC errorCode = EC::ecNone;
+  if (typeid(*AToken) == typeid(TdxSpreadSheetListToken)) {
+    // A list (a union of references) keeps its items: each is evaluated and copied in turn.
+    auto* list = new TdxSpreadSheetListToken();
+    for (TdxSpreadSheetFormulaToken* child = AToken->FirstChild(); child != nullptr; child = child->Next()) {
+      auto* container = new TdxSpreadSheetFormulaToken();
+      TdxSpreadSheetFormulaToken::AddChild(list, container);
+      if (child->FirstChild() == nullptr) continue;
+      std::unique_ptr<TdxSpreadSheetFormulaResult> item =
+          dxSpreadSheetEvaluateTokens(AToken->Owner(), child->FirstChild());
+      TdxSpreadSheetFormulaToken* value = nullptr;
+      if (!item->Validate())
+        value = new TdxSpreadSheetFormulaErrorValueToken(item->ErrorCode());
+      else if (TdxSpreadSheetFormulaToken* last = item->LastItem())
+        value = item->ExtractToken(last) ? last : OwnedCopy(last);
+      if (value != nullptr) TdxSpreadSheetFormulaToken::AddChild(container, value);
+    }
+    return list;
+  }
   if (AToken->IsEnumeration()) {
     const TdxSpreadSheetFormulaTokenDimension size = AToken->GetDimension(errorCode);
     if (errorCode == EC::ecNone) {

@@ -19,6 +19,7 @@ class TNamedBook : public TFormulaTestBook {
     Names().Add(u"Rate", u"=0.5");
     Names().Add(u"Data", u"=Sheet1!$A$1:$A$3");
     Names().Add(u"Twice", u"=SUM(Data)*2");
+    Names().Add(u"Ends", u"=(Sheet1!$A$1,Sheet1!$A$3)");
   }
   TdxSpreadSheetDefinedNames& Names() { return Book.DefinedNames(); }
 };
@@ -49,6 +50,7 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, NamesEvaluateThroughTheirOwnFormulas
       {u"=SUMPRODUCT(Data,Data)", 21, u"=SUMPRODUCT(Data,Data)"},
       {u"=VLOOKUP(2,Data,1,FALSE)", 2, u"=VLOOKUP(2,Data,1,FALSE)"},
       {u"=SUM(Data Sheet1!A2:B2)", 2, u"=SUM(Data Sheet1!A2:B2)"},
+      {u"=SUM(Ends)+COUNT(Ends)", 7, u"=SUM(Ends)+COUNT(Ends)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.Formula));

@@ -74,8 +74,10 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, RecalculatesWhenTheNameOrItsCellsCha
   book.Set(u"C1", u"=SUM(Data)");
   book.Set(u"C2", u"=Twice+1");
   book.Set(u"C3", u"=Rate");
+  EXPECT_EQ(Utf8(book.Names().GetItemByName(u"Twice")->ValueAsText()), "14");
   book.Set(u"A2", u"10");  // a cell the names stand for
   EXPECT_DOUBLE_EQ(book.Number(u"C1"), 15);
+  EXPECT_EQ(Utf8(book.Names().GetItemByName(u"Twice")->ValueAsText()), "30");
   EXPECT_DOUBLE_EQ(book.Number(u"C2"), 31);
   book.Names().GetItemByName(u"Data")->SetReference(u"=Sheet1!$A$1:$A$2");
   EXPECT_DOUBLE_EQ(book.Number(u"C1"), 11);

@@ -370,8 +370,14 @@ bool TdxSpreadSheetFormulaFunctionToken::IsEnumeration() const {
 void TdxSpreadSheetFormulaFunctionToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
   String text;
   if (FInformation != nullptr) {
-    if (FOwner != nullptr && FOwner->Controller() != nullptr &&
-        FOwner->Controller()->UseFunctionNamePrefix() && FInformation->Token == 255 &&
+    // A defined name's formula has no controller of its own; it is written with the workbook's.
+    const TdxSpreadSheetCustomFormulaController* controller = nullptr;
+    if (FOwner != nullptr) {
+      controller = FOwner->Controller();
+      if (controller == nullptr && FOwner->View() != nullptr && FOwner->View()->SpreadSheet() != nullptr)
+        controller = &FOwner->View()->SpreadSheet()->FormulaController();
+    }
+    if (controller != nullptr && controller->UseFunctionNamePrefix() && FInformation->Token == 255 &&
         FInformation->PrefixID > 0)
       text += FInformation->GetPrefix();
     text += FInformation->NamePtr != nullptr ? FormatSettings().GetFunctionName(*FInformation->NamePtr)

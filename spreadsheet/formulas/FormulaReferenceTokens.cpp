@@ -24,6 +24,13 @@ bool InBand(int32_t AIndex, int32_t AFirst, int32_t ALast, int32_t AMaxIndex) {
   return AIndex >= AFirst && AIndex <= ALast;
 }
 
+// The sheet whose edits move the formula's anchor: its cell's sheet. A formula without a cell (a
+// defined name's) keeps its anchor whatever is inserted or deleted, so its relative references
+// follow the cells they point at like absolute ones.
+TdxSpreadSheetCustomView* OriginSheet(const TdxSpreadSheetCustomFormula* AFormula) {
+  return AFormula != nullptr && AFormula->HasOwnerCell() ? AFormula->View() : nullptr;
+}
+
 bool Contains(const TRect& AArea, int32_t ARow, int32_t AColumn) {
   return AColumn >= AArea.Left && AColumn <= AArea.Right && ARow >= AArea.Top && ARow <= AArea.Bottom;
 }
@@ -147,7 +154,7 @@ void TdxSpreadSheetFormulaReferenceToken::OffsetReference(int32_t ARowDelta, int
 void TdxSpreadSheetFormulaReferenceToken::UpdateReferences(TdxSpreadSheetCustomView* AView,
                                                            const TRect& AArea, const TPoint& ATargetOrigin,
                                                            Mode AMode, bool& AModified) {
-  TdxSpreadSheetCustomView* formulaView = FOwner != nullptr ? FOwner->View() : nullptr;
+  TdxSpreadSheetCustomView* formulaView = OriginSheet(FOwner);
   if (AView != formulaView && AView != View()) return;
   UpdateReferencesCore(AView, AArea, ATargetOrigin, AMode, AModified);
   if (!AModified && AMode == Mode::urmMove) {
@@ -167,7 +174,7 @@ void TdxSpreadSheetFormulaReferenceToken::UpdateReferencesCore(TdxSpreadSheetCus
                                                                const TRect& AArea,
                                                                const TPoint& ATargetOrigin, Mode AMode,
                                                                bool& AModified) {
-  TdxSpreadSheetCustomView* formulaView = FOwner != nullptr ? FOwner->View() : nullptr;
+  TdxSpreadSheetCustomView* formulaView = OriginSheet(FOwner);
   const int32_t anchorRow = AnchorRow(), anchorColumn = AnchorColumn();
   const int32_t row = ActualRow(), column = ActualColumn();
   const bool onFormulaSheet = AView == formulaView;
@@ -302,7 +309,7 @@ void TdxSpreadSheetFormulaAreaReferenceToken::UpdateReferencesCore(TdxSpreadShee
                                                                    const TRect& AArea,
                                                                    const TPoint& ATargetOrigin, Mode AMode,
                                                                    bool& AModified) {
-  TdxSpreadSheetCustomView* formulaView = FOwner != nullptr ? FOwner->View() : nullptr;
+  TdxSpreadSheetCustomView* formulaView = OriginSheet(FOwner);
   const int32_t anchorRow = AnchorRow(), anchorColumn = AnchorColumn();
   const bool onFormulaSheet = AView == formulaView;
   const bool onTokenSheet = AView == View();

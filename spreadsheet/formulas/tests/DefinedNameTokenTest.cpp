@@ -151,3 +151,18 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, CircularAndDeepNamesStayBounded) {
   // A name's own value is bounded too: the inner use of itself counts 0.
   EXPECT_EQ(Utf8(book.Names().GetItemByName(u"Self")->ValueAsText()), "1");
 }
+
+// A name has no cell, so inserting rows above its cells moves its relative references with the
+// cells as it moves absolute ones, on the first sheet too.
+TEST(TdxSpreadSheetFormulaDefinedNameToken, NamesFollowInsertedRows) {
+  TNamedBook book;
+  TdxSpreadSheetDefinedName* relative = book.Names().Add(u"Second", u"=Sheet1!A2");
+  book.Set(u"C1", u"=Second");
+  EXPECT_DOUBLE_EQ(book.Number(u"C1"), 2);
+  for (const char16_t* name : {u"Second", u"Data"})
+    book.Names().GetItemByName(name)->Formula()->UpdateReferences(
+        book.Sheet, TRect{0, 0, dxSpreadSheetMaxColumnIndex, 0}, TPoint{0, 1},
+        TdxSpreadSheetFormulaUpdateReferencesMode::urmInsert);
+  EXPECT_EQ(Utf8(relative->Reference()), "=Sheet1!A3");
+  EXPECT_EQ(Utf8(book.Names().GetItemByName(u"Data")->Reference()), "=Sheet1!$A$2:$A$4");
+}

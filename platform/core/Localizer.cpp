@@ -1,5 +1,6 @@
 #include "platform/core/Localizer.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,6 +17,8 @@ struct LocalizerState {
   std::unordered_map<std::string, int32_t> Registered;  // identifier -> number of products naming it
   std::unordered_map<uint32_t, std::unordered_map<std::string, String>> Tables;
   uint32_t Locale = 0;
+  std::map<int32_t, std::function<void()>> Listeners;
+  int32_t NextListenerId = 1;
 };
 
 LocalizerState& State() {
@@ -79,8 +82,29 @@ void Localizer::AddTranslation(uint32_t ALocaleId, const char* AIdentifier, cons
 
 void Localizer::SetLocale(uint32_t ALocaleId) {
   LocalizerState& state = State();
+  std::vector<std::function<void()>> listeners;
+  {
+    std::lock_guard<std::mutex> lock(state.Mutex);
+    if (state.Locale == ALocaleId) return;
+    state.Locale = ALocaleId;
+    for (const auto& [id, listener] : state.Listeners) listeners.push_back(listener);
+  }
+  // Outside the lock: a listener reads texts again.
+  for (const std::function<void()>& listener : listeners) listener();
+}
+
+int32_t Localizer::AddChangeListener(std::function<void()> AListener) {
+  LocalizerState& state = State();
   std::lock_guard<std::mutex> lock(state.Mutex);
-  state.Locale = ALocaleId;
+  const int32_t id = state.NextListenerId++;
+  state.Listeners[id] = std::move(AListener);
+  return id;
+}
+
+void Localizer::RemoveChangeListener(int32_t AId) {
+  LocalizerState& state = State();
+  std::lock_guard<std::mutex> lock(state.Mutex);
+  state.Listeners.erase(AId);
 }
 
 uint32_t Localizer::Locale() const {

@@ -39,6 +39,11 @@ class Localizer {
   uint32_t Locale() const;
 
   String GetText(const ResourceString& AString) const;
+
+  // AListener runs after the active locale changed (texts read from then on are the new
+  // language's), outside the localizer's lock; the id removes it again.
+  int32_t AddChangeListener(std::function<void()> AListener);
+  void RemoveChangeListener(int32_t AId);
 };
 
 inline String GetResourceString(const ResourceString& AString) {

@@ -721,5 +721,10 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
 void dxSpreadSheetFormulaEngineInitialize() {
   static TdxSpreadSheetFormulaEngineImpl engine;
   dxSpreadSheetRegisterFunctions();
+  // Function names are resource strings: a change of language renames the entries (and formulas
+  // show the new names, which they read when written).
+  static const int32_t translationListener = platform::Localizer::Instance().AddChangeListener(
+      [] { GetSpreadSheetFunctionsRepository().TranslationChanged(nullptr); });
+  (void)translationListener;
   dxSpreadSheetSetFormulaEngine(&engine);
 }

@@ -264,6 +264,32 @@ TdxSpreadSheetFormulaArrayToken* TdxSpreadSheetFormulaArrayToken::ExtractRowAsAr
   return result;
 }
 
+TdxSpreadSheetVariantArray TdxSpreadSheetFormulaArrayToken::GetArray(
+    TdxSpreadSheetFormulaErrorCode& AErrorCode) {
+  TdxSpreadSheetVariantArray result;
+  const TdxSpreadSheetFormulaTokenDimension size = GetDimension(AErrorCode);
+  if (AErrorCode != EC::ecNone) return result;
+  std::vector<Variant> values;
+  values.reserve(static_cast<size_t>(size.Count()));
+  for (TdxSpreadSheetFormulaToken* element : FIndex) {
+    TdxSpreadSheetFormulaToken* constant = element->FirstChild();
+    // An element is one constant: no reference, no expression, no nested list.
+    if (constant == nullptr || constant->Next() != nullptr || !constant->CanConvertStrToNumber() ||
+        constant->IsEnumeration() || constant->HasChildren()) {
+      AErrorCode = EC::ecValue;
+      return result;
+    }
+    Variant value;
+    constant->GetValue(value, AErrorCode);
+    if (AErrorCode != EC::ecNone) return result;
+    values.push_back(std::move(value));
+  }
+  result.RowCount = size.RowCount;
+  result.ColumnCount = size.ColumnCount;
+  result.Values = std::move(values);
+  return result;
+}
+
 bool TdxSpreadSheetFormulaArrayToken::ForEachValue(TdxSpreadSheetForEachCallBack AProc,
                                                    TdxSpreadSheetForEachData* AData,
                                                    TdxSpreadSheetFormulaErrorCode& AErrorCode) {
@@ -344,8 +370,14 @@ bool TdxSpreadSheetFormulaFunctionToken::IsEnumeration() const {
 void TdxSpreadSheetFormulaFunctionToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
   String text;
   if (FInformation != nullptr) {
-    if (FOwner != nullptr && FOwner->Controller() != nullptr &&
-        FOwner->Controller()->UseFunctionNamePrefix() && FInformation->Token == 255 &&
+    // A defined name's formula has no controller of its own; it is written with the workbook's.
+    const TdxSpreadSheetCustomFormulaController* controller = nullptr;
+    if (FOwner != nullptr) {
+      controller = FOwner->Controller();
+      if (controller == nullptr && FOwner->View() != nullptr && FOwner->View()->SpreadSheet() != nullptr)
+        controller = &FOwner->View()->SpreadSheet()->FormulaController();
+    }
+    if (controller != nullptr && controller->UseFunctionNamePrefix() && FInformation->Token == 255 &&
         FInformation->PrefixID > 0)
       text += FInformation->GetPrefix();
     text += FInformation->NamePtr != nullptr ? FormatSettings().GetFunctionName(*FInformation->NamePtr)

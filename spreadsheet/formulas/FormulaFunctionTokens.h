@@ -25,6 +25,20 @@ class TdxSpreadSheetListToken : public TdxSpreadSheetFormulaToken {
 
 class TdxSpreadSheetFormulaArrayRowSeparator : public TdxSpreadSheetFormulaToken {};
 
+// The values of an array constant as one block: rows of equal length, row by row. The engine's
+// own two-dimensional value, so that the cell values (platform::Variant) stay scalar.
+struct TdxSpreadSheetVariantArray {
+  int32_t RowCount = 0;
+  int32_t ColumnCount = 0;
+  std::vector<platform::Variant> Values;  // RowCount x ColumnCount, row-major
+
+  bool IsEmpty() const { return Values.empty(); }
+  const platform::Variant& Item(int32_t ARow, int32_t AColumn) const {
+    return Values[static_cast<size_t>(ARow) * static_cast<size_t>(ColumnCount) +
+                  static_cast<size_t>(AColumn)];
+  }
+};
+
 // An array constant: element containers in rows, row separators between the rows.
 class TdxSpreadSheetFormulaArrayToken : public TdxSpreadSheetListToken {
  public:
@@ -45,6 +59,10 @@ class TdxSpreadSheetFormulaArrayToken : public TdxSpreadSheetListToken {
                                                         TdxSpreadSheetFormulaErrorCode& AErrorCode);
   TdxSpreadSheetFormulaArrayToken* ExtractRowAsArray(int32_t AIndex,
                                                      TdxSpreadSheetFormulaErrorCode& AErrorCode);
+  // Every element's value, [0 .. rows - 1, 0 .. columns - 1]. A missing element or one that is no
+  // constant gives "#VALUE!", an element that is an error gives that error; the block is empty
+  // then.
+  TdxSpreadSheetVariantArray GetArray(TdxSpreadSheetFormulaErrorCode& AErrorCode);
   bool ForEachValue(TdxSpreadSheetForEachCallBack AProc, TdxSpreadSheetForEachData* AData,
                     TdxSpreadSheetFormulaErrorCode& AErrorCode) override;
   // Appends one element (an error or a value) as a container; ANewRow puts a row separator first.

@@ -402,8 +402,12 @@ bool TdxSpreadSheetCustomFormulaParser::ProcessUnaryOperations(
       continue;
     }
     if (operation->Operation() == Op::opIsect) {
-      const bool between = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(token->Prev()) != nullptr &&
-                           dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(next) != nullptr;
+      // A defined name may stand for a reference too ("=Data Sheet1!A2:B2").
+      auto isReference = [](TdxSpreadSheetFormulaToken* AToken) {
+        return dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken) != nullptr ||
+               dynamic_cast<TdxSpreadSheetFormulaDefinedNameToken*>(AToken) != nullptr;
+      };
+      const bool between = isReference(token->Prev()) && isReference(next);
       if (!between) TdxSpreadSheetFormulaToken::Remove(chain, token);
       token = next;
       continue;

@@ -1,6 +1,7 @@
 #include "spreadsheet/formulas/FormulaReferenceTokens.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
@@ -21,6 +22,13 @@ bool InBand(int32_t AIndex, int32_t AFirst, int32_t ALast, int32_t AMaxIndex) {
   // A whole row or column lies in the band only when the band spans the whole grid.
   if (AIndex == dxSpreadSheetMaxInt) return AFirst == 0 && ALast >= AMaxIndex;
   return AIndex >= AFirst && AIndex <= ALast;
+}
+
+// The sheet whose edits move the formula's anchor: its cell's sheet. A formula without a cell (a
+// defined name's) keeps its anchor whatever is inserted or deleted, so its relative references
+// follow the cells they point at like absolute ones.
+TdxSpreadSheetCustomView* OriginSheet(const TdxSpreadSheetCustomFormula* AFormula) {
+  return AFormula != nullptr && AFormula->HasOwnerCell() ? AFormula->View() : nullptr;
 }
 
 bool Contains(const TRect& AArea, int32_t ARow, int32_t AColumn) {
@@ -146,7 +154,7 @@ void TdxSpreadSheetFormulaReferenceToken::OffsetReference(int32_t ARowDelta, int
 void TdxSpreadSheetFormulaReferenceToken::UpdateReferences(TdxSpreadSheetCustomView* AView,
                                                            const TRect& AArea, const TPoint& ATargetOrigin,
                                                            Mode AMode, bool& AModified) {
-  TdxSpreadSheetCustomView* formulaView = FOwner != nullptr ? FOwner->View() : nullptr;
+  TdxSpreadSheetCustomView* formulaView = OriginSheet(FOwner);
   if (AView != formulaView && AView != View()) return;
   UpdateReferencesCore(AView, AArea, ATargetOrigin, AMode, AModified);
   if (!AModified && AMode == Mode::urmMove) {
@@ -166,7 +174,7 @@ void TdxSpreadSheetFormulaReferenceToken::UpdateReferencesCore(TdxSpreadSheetCus
                                                                const TRect& AArea,
                                                                const TPoint& ATargetOrigin, Mode AMode,
                                                                bool& AModified) {
-  TdxSpreadSheetCustomView* formulaView = FOwner != nullptr ? FOwner->View() : nullptr;
+  TdxSpreadSheetCustomView* formulaView = OriginSheet(FOwner);
   const int32_t anchorRow = AnchorRow(), anchorColumn = AnchorColumn();
   const int32_t row = ActualRow(), column = ActualColumn();
   const bool onFormulaSheet = AView == formulaView;
@@ -301,7 +309,7 @@ void TdxSpreadSheetFormulaAreaReferenceToken::UpdateReferencesCore(TdxSpreadShee
                                                                    const TRect& AArea,
                                                                    const TPoint& ATargetOrigin, Mode AMode,
                                                                    bool& AModified) {
-  TdxSpreadSheetCustomView* formulaView = FOwner != nullptr ? FOwner->View() : nullptr;
+  TdxSpreadSheetCustomView* formulaView = OriginSheet(FOwner);
   const int32_t anchorRow = AnchorRow(), anchorColumn = AnchorColumn();
   const bool onFormulaSheet = AView == formulaView;
   const bool onTokenSheet = AView == View();
@@ -727,6 +735,24 @@ TdxSpreadSheetFormulaToken* OwnedCopy(TdxSpreadSheetFormulaToken* AToken) {
   if (auto* reference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken))
     return reference->CloneReference();
   EC errorCode = EC::ecNone;
+  if (typeid(*AToken) == typeid(TdxSpreadSheetListToken)) {
+    // A list (a union of references) keeps its items: each is evaluated and copied in turn.
+    auto* list = new TdxSpreadSheetListToken();
+    for (TdxSpreadSheetFormulaToken* child = AToken->FirstChild(); child != nullptr; child = child->Next()) {
+      auto* container = new TdxSpreadSheetFormulaToken();
+      TdxSpreadSheetFormulaToken::AddChild(list, container);
+      if (child->FirstChild() == nullptr) continue;
+      std::unique_ptr<TdxSpreadSheetFormulaResult> item =
+          dxSpreadSheetEvaluateTokens(AToken->Owner(), child->FirstChild());
+      TdxSpreadSheetFormulaToken* value = nullptr;
+      if (!item->Validate())
+        value = new TdxSpreadSheetFormulaErrorValueToken(item->ErrorCode());
+      else if (TdxSpreadSheetFormulaToken* last = item->LastItem())
+        value = item->ExtractToken(last) ? last : OwnedCopy(last);
+      if (value != nullptr) TdxSpreadSheetFormulaToken::AddChild(container, value);
+    }
+    return list;
+  }
   if (AToken->IsEnumeration()) {
     const TdxSpreadSheetFormulaTokenDimension size = AToken->GetDimension(errorCode);
     if (errorCode == EC::ecNone) {

@@ -473,6 +473,8 @@ const platform::ResourceString sfnRightb{"sfnRightb", u"RIGHTB"};
 const platform::ResourceString sfnSearchb{"sfnSearchb", u"SEARCHB"};
 const platform::ResourceString sfnUnichar{"sfnUnichar", u"UNICHAR"};
 const platform::ResourceString sfnUnicode{"sfnUnicode", u"UNICODE"};
+// Translated with the others although no entry carries it (an older name of CONFIDENCE.NORM).
+const platform::ResourceString sfnConfidence{"sfnConfidence", u"CONFIDENCE"};
 
 const TEntry kStatistical[] = {
     {&sfnAvedev, 269, "U", true, TdxSpreadSheetFunctionResultKind::frkNonArrayValue, 0, true},
@@ -967,7 +969,8 @@ void RegisterFamily(TdxSpreadSheetFunctionsRepository& ARepository, const TEntry
     ARepository.Add(entry.Name, proc,
                     proc != nullptr ? dxSpreadSheetParamInfo(entry.Kinds) : TdxSpreadSheetFunctionParamInfo(),
                     proc != nullptr ? entry.ResultKind : TdxSpreadSheetFunctionResultKind::frkValue,
-                    entry.Token, AType, nullptr, entry.PrefixID, entry.Available);
+                    entry.Token, AType, dxSpreadSheetFunctionDescription(entry.Name->DefaultText),
+                    entry.PrefixID, entry.Available);
   }
 }
 
@@ -978,6 +981,7 @@ void dxSpreadSheetRegisterFunctions() {
   if (registered) return;
   registered = true;
   dxSpreadSheetInstallMaskMatcher();
+  dxSpreadSheetRegisterFunctionDescriptions();
   const std::initializer_list<const platform::ResourceString*> names = {&sfnAvedev,
                                                                         &sfnAverage,
                                                                         &sfnAveragea,
@@ -1434,7 +1438,8 @@ void dxSpreadSheetRegisterFunctions() {
                                                                         &sfnRightb,
                                                                         &sfnSearchb,
                                                                         &sfnUnichar,
-                                                                        &sfnUnicode};
+                                                                        &sfnUnicode,
+                                                                        &sfnConfidence};
   platform::Localizer::Instance().RegisterProduct(u"SpreadSheetFunctions", names);
   TdxSpreadSheetFunctionsRepository& repository = GetSpreadSheetFunctionsRepository();
   RegisterFamily(repository, kStatistical, std::size(kStatistical),

@@ -312,7 +312,8 @@ void fnIsRef(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTok
     if (auto* reference = dynamic_cast<const TdxSpreadSheetFormulaReferenceToken*>(first)) {
       result = !reference->IsError();
     } else if (first->HasChildren() ||
-               dynamic_cast<const TdxSpreadSheetFormulaFunctionToken*>(first) != nullptr) {
+               dynamic_cast<const TdxSpreadSheetFormulaFunctionToken*>(first) != nullptr ||
+               dynamic_cast<const TdxSpreadSheetFormulaDefinedNameToken*>(first) != nullptr) {
       // A name or a function that hands back a reference (INDIRECT, OFFSET, INDEX).
       std::unique_ptr<TdxSpreadSheetFormulaResult> nested = EvaluateParameter(Sender, AParams);
       if (nested->Validate() && nested->Count() > 0)

@@ -108,3 +108,9 @@ String GetFunctionTypeDisplayName(TdxSpreadSheetFunctionType AType);
 
 // Registers every function family, in the order of program start; repeated calls do nothing.
 void dxSpreadSheetRegisterFunctions();
+// The description resource of a registered function name (upper case, without prefix); none for
+// the entries known by name only in the cube, database and engineering families.
+const platform::ResourceString* dxSpreadSheetFunctionDescription(StringView AName);
+// Hands the localizer the description texts (with the function names, the texts a translation
+// may replace).
+void dxSpreadSheetRegisterFunctionDescriptions();

@@ -356,6 +356,10 @@ void TdxSpreadSheetFormulaController::Calculate() {
   // update bracket holds until the recalculation is over.
   if (CalculationInProcess()) return;
   dxSpreadSheetUpdate(*FOwner, [this] {
+    // A name's own value (ValueAsText) is read again after any change; names are few.
+    TdxSpreadSheetDefinedNames& names = FOwner->DefinedNames();
+    for (int32_t i = 0; i < names.Count(); ++i)
+      if (TdxSpreadSheetDefinedNameFormula* formula = names.GetName(i)->Formula()) formula->ClearResult();
     TdxSpreadSheetCustomFormulaController::Calculate();
     if (!FFormulas.empty()) FOwner->AddChanges({TdxSpreadSheetChange::sscData});
   });

@@ -42,6 +42,21 @@ TEST_F(LocalizerTest, FallsBackToTheEnglishDefault) {
   EXPECT_EQ(platform::GetResourceString(sdxTestHello), u"Hello");
 }
 
+// Listeners hear a change of language once, and read the new texts; a removed one hears nothing.
+TEST_F(LocalizerTest, ChangeListenersHearANewLocale) {
+  Localizer& localizer = Localizer::Instance();
+  localizer.AddTranslation(1049, "sdxTestBye", u"\u041F\u043E\u043A\u0430");
+  std::vector<String> heard;
+  const int32_t id =
+      localizer.AddChangeListener([&] { heard.push_back(platform::GetResourceString(sdxTestBye)); });
+  localizer.SetLocale(1049);
+  localizer.SetLocale(1049);  // no change
+  localizer.SetLocale(0);
+  localizer.RemoveChangeListener(id);
+  localizer.SetLocale(1049);
+  EXPECT_EQ(heard, (std::vector<String>{u"\u041F\u043E\u043A\u0430", u"Bye"}));
+}
+
 TEST_F(LocalizerTest, RegistrationIsPerProduct) {
   Localizer& localizer = Localizer::Instance();
   localizer.RegisterProduct(u"Test product", {&sdxTestHello});  // repeated: no-op

@@ -290,6 +290,7 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, CellsThatUseDefinedNamesCalculate) {
                             R"(<definedName name="Rate">0.5</definedName>)"
                             R"(<definedName name="Block">Data!$A$1:$A$2</definedName>)"
                             R"(<definedName name="Local" localSheetId="0">Data!$A$2</definedName>)"
+                            R"(<definedName name="Spread">_xlfn.STDEV.S(Block)</definedName>)"
                             R"(</definedNames>)";
   TdxSpreadSheet book;
   Load(book, BookPackage({{"Data", sheet}}, names));
@@ -305,6 +306,11 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, CellsThatUseDefinedNamesCalculate) {
   const std::string xml = SavedSheetXml(saved, 0);
   EXPECT_NE(xml.find("<f>Rate*SUM(Block)</f><v>5</v>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<f>[1]Other!A1+1</f>"), std::string::npos) << xml;
+  // A name's formula is written with the file's function prefixes, as cells' formulas are.
+  platform::ZipReader zip(saved);
+  const std::vector<uint8_t> workbook = zip.Extract(u"xl/workbook.xml");
+  const std::string workbookXml(workbook.begin(), workbook.end());
+  EXPECT_NE(workbookXml.find("_xlfn.STDEV.S(Block)"), std::string::npos) << workbookXml;
   TdxSpreadSheet loaded;
   Load(loaded, saved);
   loaded.FormulaController().CalculateAll();

@@ -19,6 +19,7 @@ class TNamedBook : public TFormulaTestBook {
     Names().Add(u"Rate", u"=0.5");
     Names().Add(u"Data", u"=Sheet1!$A$1:$A$3");
     Names().Add(u"Twice", u"=SUM(Data)*2");
+    Names().Add(u"Ends", u"=(Sheet1!$A$1,Sheet1!$A$3)");
   }
   TdxSpreadSheetDefinedNames& Names() { return Book.DefinedNames(); }
 };
@@ -41,6 +42,15 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, NamesEvaluateThroughTheirOwnFormulas
       {u"=Twice", 14, u"=Twice"},
       {u"=COUNTIF(Data,\">1\")", 2, u"=COUNTIF(Data,\">1\")"},
       {u"=MAX(Data)*Rate", 2, u"=MAX(Data)*Rate"},
+      {u"=ROW(Data)+COLUMN(Data)", 2, u"=ROW(Data)+COLUMN(Data)"},
+      {u"=ISREF(Data)+ISREF(Rate)", 1, u"=ISREF(Data)+ISREF(Rate)"},
+      {u"=SUM(OFFSET(Data,1,0,2,1))", 6, u"=SUM(OFFSET(Data,1,0,2,1))"},
+      {u"=MATCH(4,Data,0)", 3, u"=MATCH(4,Data,0)"},
+      {u"=SUMIF(Data,\">1\")", 6, u"=SUMIF(Data,\">1\")"},
+      {u"=SUMPRODUCT(Data,Data)", 21, u"=SUMPRODUCT(Data,Data)"},
+      {u"=VLOOKUP(2,Data,1,FALSE)", 2, u"=VLOOKUP(2,Data,1,FALSE)"},
+      {u"=SUM(Data Sheet1!A2:B2)", 2, u"=SUM(Data Sheet1!A2:B2)"},
+      {u"=SUM(Ends)+COUNT(Ends)", 7, u"=SUM(Ends)+COUNT(Ends)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.Formula));
@@ -64,8 +74,10 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, RecalculatesWhenTheNameOrItsCellsCha
   book.Set(u"C1", u"=SUM(Data)");
   book.Set(u"C2", u"=Twice+1");
   book.Set(u"C3", u"=Rate");
+  EXPECT_EQ(Utf8(book.Names().GetItemByName(u"Twice")->ValueAsText()), "14");
   book.Set(u"A2", u"10");  // a cell the names stand for
   EXPECT_DOUBLE_EQ(book.Number(u"C1"), 15);
+  EXPECT_EQ(Utf8(book.Names().GetItemByName(u"Twice")->ValueAsText()), "30");
   EXPECT_DOUBLE_EQ(book.Number(u"C2"), 31);
   book.Names().GetItemByName(u"Data")->SetReference(u"=Sheet1!$A$1:$A$2");
   EXPECT_DOUBLE_EQ(book.Number(u"C1"), 11);
@@ -125,7 +137,12 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, CircularAndDeepNamesStayBounded) {
   book.Set(u"C2", u"=Ping");
   book.Set(u"C3", u"=Step70");
   book.Set(u"C4", u"=Step0");
+  // A cell that reaches itself through a name is a circular reference like any other.
+  book.Names().Add(u"Loop", u"=Sheet1!$C$5+1");
+  book.Set(u"C5", u"=Loop*2");
   book.Recalculate();
+  EXPECT_DOUBLE_EQ(book.Number(u"C5"), 0);
+  EXPECT_NE(book.Book.FormulaController().CircularReferencePathsAsString().find(u"Sheet1!C5"), String::npos);
   EXPECT_DOUBLE_EQ(book.Number(u"C1"), 0);
   EXPECT_DOUBLE_EQ(book.Number(u"C2"), 0);
   EXPECT_GT(book.CircularWarnings, 0);
@@ -133,4 +150,19 @@ TEST(TdxSpreadSheetFormulaDefinedNameToken, CircularAndDeepNamesStayBounded) {
   EXPECT_EQ(book.Error(u"C4"), EC::ecValue);
   // A name's own value is bounded too: the inner use of itself counts 0.
   EXPECT_EQ(Utf8(book.Names().GetItemByName(u"Self")->ValueAsText()), "1");
+}
+
+// A name has no cell, so inserting rows above its cells moves its relative references with the
+// cells as it moves absolute ones, on the first sheet too.
+TEST(TdxSpreadSheetFormulaDefinedNameToken, NamesFollowInsertedRows) {
+  TNamedBook book;
+  TdxSpreadSheetDefinedName* relative = book.Names().Add(u"Second", u"=Sheet1!A2");
+  book.Set(u"C1", u"=Second");
+  EXPECT_DOUBLE_EQ(book.Number(u"C1"), 2);
+  for (const char16_t* name : {u"Second", u"Data"})
+    book.Names().GetItemByName(name)->Formula()->UpdateReferences(
+        book.Sheet, TRect{0, 0, dxSpreadSheetMaxColumnIndex, 0}, TPoint{0, 1},
+        TdxSpreadSheetFormulaUpdateReferencesMode::urmInsert);
+  EXPECT_EQ(Utf8(relative->Reference()), "=Sheet1!A3");
+  EXPECT_EQ(Utf8(book.Names().GetItemByName(u"Data")->Reference()), "=Sheet1!$A$2:$A$4");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
@@ -480,7 +481,6 @@ TEST(TdxSpreadSheetFormulaParser, ExternalReferencesAreKeptAndGiveRefErrors) {
     const char16_t* Text;
     TdxSpreadSheetFormulaErrorCode Error;
   };
-  using EC = TdxSpreadSheetFormulaErrorCode;
   const Case cases[] = {
       {u"=[1]Other!A1+1", u"=[1]Other!A1+1", EC::ecRefErr},
       {u"=[2]Other!$B$2", u"=[2]Other!$B$2", EC::ecRefErr},
@@ -497,5 +497,42 @@ TEST(TdxSpreadSheetFormulaParser, ExternalReferencesAreKeptAndGiveRefErrors) {
     // Written text reads back to itself.
     book.Set(u"A2", c.Text);
     EXPECT_EQ(Utf8(book.Text(u"A2")), Utf8(c.Text));
+  }
+}
+
+// An array constant gives its elements as one two-dimensional block of values.
+TEST(TdxSpreadSheetFormulaArrayToken, GetArrayGivesTheElementsRowByRow) {
+  TFormulaTestBook book;
+  struct Case {
+    const char16_t* Formula;
+    EC Error;
+    int32_t Rows, Columns;
+    std::vector<Variant> Values;
+  };
+  const Case cases[] = {
+      {u"={1,2;3,4}", EC::ecNone, 2, 2, {Variant(1), Variant(2), Variant(3), Variant(4)}},
+      {u"={\"a\",TRUE;-1.5,#N/A}", EC::ecNA, 0, 0, {}},
+      {u"={\"a\",TRUE,-1.5}", EC::ecNone, 1, 3, {Variant(u"a"), Variant(true), Variant(-1.5)}},
+      {u"={1;2;3}", EC::ecNone, 3, 1, {Variant(1), Variant(2), Variant(3)}},
+      {u"={1,2;3}", EC::ecValue, 0, 0, {}},  // a short row
+      {u"={1,A1}", EC::ecValue, 0, 0, {}},   // no constant
+      {u"={1,1+1}", EC::ecValue, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.Formula));
+    book.Set(u"A3", c.Formula);
+    TdxSpreadSheetFormula* formula = book.Cell(u"A3")->AsFormula();
+    ASSERT_NE(formula, nullptr);
+    auto* array = dynamic_cast<TdxSpreadSheetFormulaArrayToken*>(formula->Tokens());
+    ASSERT_NE(array, nullptr);
+    EC error = EC::ecNone;
+    const TdxSpreadSheetVariantArray values = array->GetArray(error);
+    EXPECT_EQ(error, c.Error);
+    EXPECT_EQ(values.RowCount, c.Rows);
+    EXPECT_EQ(values.ColumnCount, c.Columns);
+    EXPECT_EQ(values.Values, c.Values);
+    if (c.Rows > 1 && c.Columns > 1) {
+      EXPECT_EQ(values.Item(1, 0), c.Values[static_cast<size_t>(c.Columns)]);
+    }
   }
 }

@@ -3,8 +3,10 @@
 #include <set>
 #include <string_view>
 
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
+#include "spreadsheet/formulas/tests/FormulaTestBook.h"
 
 namespace {
 TdxSpreadSheetFunctionsRepository& Repository() {
@@ -71,7 +73,60 @@ TEST(TdxSpreadSheetFunctionsRepository, UnknownNamesAndReRegistration) {
   TdxSpreadSheetFunctionInfo* sum = repository.GetInfoByName(u"SUM");
   const int32_t count = repository.Count();
   repository.Add(sum->NamePtr, sum->Proc, dxSpreadSheetParamInfo("U"),
-                 TdxSpreadSheetFunctionResultKind::frkNonArrayValue, 999, TdxSpreadSheetFunctionType::ftMath);
+                 TdxSpreadSheetFunctionResultKind::frkNonArrayValue, 999, TdxSpreadSheetFunctionType::ftMath,
+                 sum->DescriptionPtr);
   EXPECT_EQ(repository.Count(), count);
   EXPECT_EQ(repository.GetInfoByName(u"SUM")->Token, 4);
+}
+
+// Every function of the first nine families has a one-sentence description, a resource string
+// registered for translation; the names-only cube, database and engineering entries have none.
+TEST(TdxSpreadSheetFunctionsRepository, DescriptionsOfTheFunctionFamilies) {
+  TdxSpreadSheetFunctionsRepository& repository = Repository();
+  for (int32_t i = 0; i < repository.Count(); ++i) {
+    const TdxSpreadSheetFunctionInfo* info = repository.GetItem(i);
+    if (info->NamePtr == nullptr || std::string_view(info->NamePtr->Identifier).starts_with("sfnTest"))
+      continue;
+    SCOPED_TRACE(platform::ToUtf8(info->Name));
+    using T = TdxSpreadSheetFunctionType;
+    const bool namesOnlyFamily =
+        info->TypeID == T::ftCube || info->TypeID == T::ftDatabase || info->TypeID == T::ftEngineering;
+    if (namesOnlyFamily) {
+      EXPECT_EQ(info->DescriptionPtr, nullptr);
+      continue;
+    }
+    ASSERT_NE(info->DescriptionPtr, nullptr);
+    EXPECT_EQ(std::string(info->DescriptionPtr->Identifier),
+              std::string(info->NamePtr->Identifier) + "Description");
+    EXPECT_TRUE(platform::Localizer::Instance().IsRegistered(info->DescriptionPtr->Identifier));
+    const String text = platform::GetResourceString(*info->DescriptionPtr);
+    EXPECT_TRUE(!text.empty() && text.back() == u'.');
+  }
+  EXPECT_EQ(platform::GetResourceString(*repository.GetInfoByName(u"VLOOKUP")->DescriptionPtr),
+            u"Looks a value up in the first column of a table and returns a value of the same row.");
+  EXPECT_TRUE(platform::Localizer::Instance().IsRegistered("sfnConfidence"));
+}
+
+// Function names are resource strings: in another language formulas are read and shown with the
+// translated names, and back in the first language with the first names again.
+TEST(TdxSpreadSheetFunctionsRepository, FunctionNamesFollowTheLanguage) {
+  TFormulaTestBook book;
+  TdxSpreadSheetFunctionsRepository& repository = GetSpreadSheetFunctionsRepository();
+  platform::Localizer& localizer = platform::Localizer::Instance();
+  constexpr uint32_t kTestLocale = 0x7777;  // a locale no product table uses
+  localizer.AddTranslation(kTestLocale, "sfnSum", u"Summe");
+  const uint32_t previous = localizer.Locale();
+  const platform::ScopeExit restore([&] { localizer.SetLocale(previous); });
+  book.Set(u"A1", u"=SUM(1,2)");
+  localizer.SetLocale(kTestLocale);
+  EXPECT_EQ(Utf8(book.Text(u"A1")), "=SUMME(1,2)");
+  EXPECT_EQ(repository.GetInfoByName(u"summe"), repository.GetInfoByName(u"SUMME"));
+  ASSERT_NE(repository.GetInfoByName(u"SUMME"), nullptr);
+  EXPECT_EQ(repository.GetInfoByName(u"SUM"), nullptr);
+  book.Set(u"A2", u"=summe(A1,4)");
+  EXPECT_EQ(book.Number(u"A2"), 7);
+  localizer.SetLocale(previous);
+  EXPECT_EQ(Utf8(book.Text(u"A2")), "=SUM(A1,4)");
+  EXPECT_NE(repository.GetInfoByName(u"SUM"), nullptr);
+  EXPECT_EQ(repository.GetInfoByName(u"SUMME"), nullptr);
 }

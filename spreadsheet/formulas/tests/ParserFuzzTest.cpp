@@ -4,6 +4,7 @@
 
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 
 // Random texts made of the characters of formulas: the parser never fails for them (no crash,
 // no exception but the length limit), and whatever it accepts writes back to a text that parses
@@ -11,6 +12,10 @@
 TEST(TdxSpreadSheetFormulaParser, RandomTextsParseSafelyAndReadBackStably) {
   TFormulaTestBook book;
   book.Book.AddSheet(u"S 2");
+  // Names made of the alphabet's letters: an area, a constant, a name that uses itself.
+  book.Book.DefinedNames().Add(u"AB", u"=Sheet1!$A$1:$B$2");
+  book.Book.DefinedNames().Add(u"x", u"=1");
+  book.Book.DefinedNames().Add(u"Ex", u"=Ex+x", book.Book.GetSheet(1));
   const String alphabet = u"AB1$:;,.()+-*/^&%<>= \"'!#{}[]SUMxRC0E";
   std::mt19937 random(42);
   for (int32_t i = 0; i < 5000; ++i) {

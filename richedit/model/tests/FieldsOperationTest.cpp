@@ -105,6 +105,12 @@ TEST_F(TdxCopyFieldsOperationTest, CopiedFieldsTakeTheirHyperlinksOrLoseThemWher
     }
     while (TargetModel.History()->CanUndo()) TargetModel.Undo();
     EXPECT_EQ(Target().Fields().Count(), 0);
+    while (TargetModel.History()->CanRedo()) TargetModel.Redo();
+    ASSERT_EQ(Target().Fields().Count(), allowed ? 1 : 0);
+    if (allowed) {
+      EXPECT_TRUE(Target().IsHyperlinkField(Target().Fields()[0]));
+    }
+    while (TargetModel.History()->CanUndo()) TargetModel.Undo();
   }
 }
 

@@ -203,6 +203,33 @@ TEST_F(TdxFieldsTest, TogglingCodesIsUndoableAndDoesNotModifyTheDocument) {
   EXPECT_FALSE(Model.History()->Modified());
 }
 
+TEST_F(TdxFieldsTest, MarksAtAnInputPositionMoveItOn) {
+  Main().InsertText(0, u"ab");
+  TdxInputPosition position(&Main());
+  position.SetLogPosition(1);
+  Model.RunInUpdate([&] {
+    EXPECT_EQ(Main().InsertFieldCodeStartRunCore(position), 1);
+    EXPECT_EQ(Main().InsertFieldCodeEndRunCore(position), 2);
+    EXPECT_EQ(Main().InsertFieldResultEndRunCore(position), 3);
+  });
+  EXPECT_EQ(position.LogPosition(), 4);
+  EXPECT_EQ(RunTexts(Main()), "a|{|}|\xE2\x80\xBA|b|\xC2\xB6");
+  EXPECT_EQ(Fields().Count(), 0);  // marks alone make no field
+  ExpectConsistent(Main());
+}
+
+TEST_F(TdxFieldsTest, DisablingUpdatesOfAFieldInTheDocumentIsUndoable) {
+  TdxField* field = FieldWithResult();
+  field->SetDisableUpdate(true);
+  EXPECT_TRUE(field->DisableUpdate());
+  Model.Undo();
+  EXPECT_FALSE(field->DisableUpdate());
+  TdxField loose(&Main());
+  loose.SetDisableUpdate(true);  // outside a collection: no history
+  EXPECT_TRUE(loose.DisableUpdate());
+  EXPECT_EQ(Fields()[0], field);
+}
+
 TEST_F(TdxFieldsTest, ReplacingCodeAndResultTextKeepsTheViewAndTheMarks) {
   TdxField* field = FieldWithResult();
   Main().ToggleFieldCodes(field);

@@ -245,6 +245,13 @@ TEST_F(TdxFieldsTest, ReplacingCodeAndResultTextKeepsTheViewAndTheMarks) {
 
 TEST_F(TdxFieldsTest, HyperlinksAreStyledFieldsWithTheirInfo) {
   Main().InsertText(0, u"see here");
+  std::vector<std::string> events;
+  Model.HyperlinkInfoInserted.Subscribe([&](const TdxHyperlinkInfoEventArgs& AArgs) {
+    events.push_back("+" + std::to_string(AArgs.FieldIndex));
+  });
+  Model.HyperlinkInfoDeleted.Subscribe([&](const TdxHyperlinkInfoEventArgs& AArgs) {
+    events.push_back("-" + std::to_string(AArgs.FieldIndex));
+  });
   TdxHyperlinkInfo info = Link(u"http://a\\b");
   info.SetToolTip(u"tip");
   TdxField* link = Main().CreateHyperlink(4, 4, info);
@@ -266,6 +273,7 @@ TEST_F(TdxFieldsTest, HyperlinksAreStyledFieldsWithTheirInfo) {
 
   Main().ModifyHyperlinkCode(link, Link(u"mailto:x"));
   EXPECT_EQ(platform::ToUtf8(link->Code().GetText(Main())), "\x13HYPERLINK \"mailto:x\"\x15");
+  EXPECT_EQ(events, (std::vector<std::string>{"+0"}));
   Main().DeleteHyperlink(link);
   EXPECT_EQ(PlainText(Main()), "see here\r");
   EXPECT_EQ(Main().Fields().Count(), 0);

@@ -5,6 +5,7 @@
 
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/FieldHistoryItems.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
@@ -181,6 +182,15 @@ TEST_F(TdxFieldsTest, FieldsFromElsewhereAndBadIntervalsRaiseErrors) {
                        u"'-2' is not a valid value for 'offset'");
   EXPECT_EQ(Intervals(*field), "1,3/4,5");
   EXPECT_THROW(Fields().GetItem(1), platform::Exception);
+  // Run indices from a reader that do not name the three marks build no field.
+  for (const int32_t resultEnd : {99, 4, -1}) {
+    auto item = std::make_unique<TdxAddFieldHistoryItem>(&Main());
+    item->SetCodeStartRunIndex(1);
+    item->SetCodeEndRunIndex(3);
+    item->SetResultEndRunIndex(resultEnd);
+    EXPECT_THROW(Model.AddAndExecuteHistoryItem(std::move(item)), EdxRichEditException);
+  }
+  EXPECT_EQ(Fields().Count(), 1);
 }
 
 TEST_F(TdxFieldsTest, TogglingCodesIsUndoableAndDoesNotModifyTheDocument) {

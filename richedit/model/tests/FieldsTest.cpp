@@ -297,6 +297,21 @@ TEST_F(TdxFieldsTest, HyperlinksAreStyledFieldsWithTheirInfo) {
   EXPECT_EQ(Main().GetHyperlinkInfo(*Main().Fields()[0]).NavigateUri(), u"http://a\\b");
 }
 
+TEST_F(TdxFieldsTest, WithoutAHyperlinkStyleHyperlinksKeepTheirFormatting) {
+  Main().InsertText(0, u"here");
+  TdxCharacterStyleCollection& styles = *Model.CharacterStyles();
+  styles.GetItem(TdxCharacterStyleCollection::HyperlinkStyleIndex)
+      ->SetStyleName(u"hyperlink");  // not the name
+  TdxField* link = Main().CreateHyperlink(0, 4, Link(u"http://x"));
+  EXPECT_EQ(Main().Runs()->GetItem(link->Result().Start())->CharacterStyleIndex(), 0);
+  Model.Undo();
+  styles.GetItem(TdxCharacterStyleCollection::HyperlinkStyleIndex)->SetStyleName(u"Hyperlink");
+  styles.Delete(styles.GetItem(TdxCharacterStyleCollection::HyperlinkStyleIndex));
+  link = Main().CreateHyperlink(0, 4, Link(u"http://x"));
+  EXPECT_EQ(Main().Runs()->GetItem(link->Result().Start())->CharacterStyleIndex(), 0);
+  EXPECT_TRUE(Main().IsHyperlinkField(link));
+}
+
 TEST_F(TdxFieldsTest, DeleteHyperlinkRefusesAPlainField) {
   TdxField* field = FieldWithResult();
   EXPECT_THROW_MESSAGE(Main().DeleteHyperlink(field), EdxRichEditException,

@@ -228,8 +228,19 @@ int32_t ClampedEnd(int64_t AEnd, int32_t ADocumentEnd) {
 void CheckFieldPlacement(const TdxSimplePieceTable& APieceTable, int32_t ACodeStart, int32_t ACodeEnd,
                          int32_t AResultEnd) {
   const TdxFieldCollectionBase& fields = APieceTable.Fields();
-  for (int32_t i = 0; i < fields.Count(); ++i) {
+  if (fields.Count() == 0) return;
+  // Only fields whose runs reach from the run at ACodeStart to the run at AResultEnd can be cut;
+  // the others are told apart by run indices alone.
+  auto* pieceTable = const_cast<TdxSimplePieceTable*>(&APieceTable);
+  const int32_t firstRun =
+      TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, ACodeStart).RunIndex();
+  const int32_t lastRun =
+      TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, AResultEnd).RunIndex();
+  int32_t from = fields.BinarySearch(firstRun);
+  if (from < 0) from = ~from;
+  for (int32_t i = from; i < fields.Count(); ++i) {
     const TdxField& field = *fields[i];
+    if (field.FirstRunIndex() > lastRun) continue;
     const int32_t start = APieceTable.GetRunLogPosition(field.FirstRunIndex());
     const int32_t codeEnd = APieceTable.GetRunLogPosition(field.Code().End());
     const int32_t end = APieceTable.GetRunLogPosition(field.LastRunIndex());

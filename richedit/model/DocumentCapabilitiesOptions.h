@@ -35,6 +35,10 @@ class TdxDocumentCapabilitiesOptions {
     Set(FParagraphFormatting, AValue, TdxDocumentCapabilitiesChangeAction::ParagraphFormatting);
   }
   bool ParagraphFormattingAllowed() const { return IsAllowed(FParagraphFormatting); }
+  // Hyperlinks change nothing that is laid out, so a change reports no action.
+  TdxDocumentCapability Hyperlinks() const { return FHyperlinks; }
+  void SetHyperlinks(TdxDocumentCapability AValue) { FHyperlinks = AValue; }
+  bool HyperlinksAllowed() const { return IsAllowed(FHyperlinks); }
 
   static bool IsAllowed(TdxDocumentCapability AValue) {
     return AValue == TdxDocumentCapability::Default || AValue == TdxDocumentCapability::Enabled;
@@ -53,4 +57,5 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FUndo = TdxDocumentCapability::Default;
   TdxDocumentCapability FCharacterFormatting = TdxDocumentCapability::Default;
   TdxDocumentCapability FParagraphFormatting = TdxDocumentCapability::Default;
+  TdxDocumentCapability FHyperlinks = TdxDocumentCapability::Default;
 };

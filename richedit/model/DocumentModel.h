@@ -44,6 +44,12 @@ using TdxAfterPieceTablesEndSetContentAction = std::function<void()>;
 class TdxSectionCollection : public TdxSimpleSectionCollection {};
 
 // What the three end-of-update events carry: the deferred changes of the closing bracket.
+// The piece table and field index of a hyperlink info that came or went.
+struct TdxHyperlinkInfoEventArgs {
+  TdxCustomPieceTable* PieceTable;  // not owned
+  int32_t FieldIndex;
+};
+
 struct TdxDocumentUpdateCompleteEventArgs {
   TdxDocumentModelDeferredChanges* DeferredChanges = nullptr;  // not owned; valid during the raise
 };
@@ -156,6 +162,12 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
 
   void OnSectionInserted(int32_t ASectionIndex) { SectionInserted.Invoke(ASectionIndex); }
   void OnSectionRemoved(int32_t ASectionIndex) { SectionRemoved.Invoke(ASectionIndex); }
+  void RaiseHyperlinkInfoInserted(TdxCustomPieceTable* APieceTable, int32_t AFieldIndex) override {
+    HyperlinkInfoInserted.Invoke(TdxHyperlinkInfoEventArgs{APieceTable, AFieldIndex});
+  }
+  void RaiseHyperlinkInfoDeleted(TdxCustomPieceTable* APieceTable, int32_t AFieldIndex) override {
+    HyperlinkInfoDeleted.Invoke(TdxHyperlinkInfoEventArgs{APieceTable, AFieldIndex});
+  }
 
   // Structure notifications from the piece tables.
   void OnParagraphInserted(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex, int32_t AParagraphIndex,
@@ -199,6 +211,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   platform::MulticastEvent<> DocumentCleared;
   platform::MulticastEvent<int32_t> SectionInserted;
   platform::MulticastEvent<int32_t> SectionRemoved;
+  platform::MulticastEvent<const TdxHyperlinkInfoEventArgs&> HyperlinkInfoInserted;
+  platform::MulticastEvent<const TdxHyperlinkInfoEventArgs&> HyperlinkInfoDeleted;
 
  protected:
   void InitializeDocument() override;

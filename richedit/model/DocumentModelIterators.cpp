@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text/CharClass.h"
+#include "richedit/model/FieldRuns.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/VisibleTextFilter.h"
@@ -92,6 +93,41 @@ void TdxCharactersDocumentModelIterator::MoveBackCore(TdxDocumentModelPosition& 
 void TdxCharactersDocumentModelIterator::MoveForwardCore(TdxDocumentModelPosition& APos) {
   StepForward(APos);
   UpdatePositionByLogPosition(APos);
+}
+
+TdxVisibleCharactersStopAtFieldsDocumentModelIterator::TdxVisibleCharactersStopAtFieldsDocumentModelIterator(
+    TdxSimplePieceTable* APieceTable)
+    : TdxCharactersDocumentModelIterator(APieceTable), Filter(APieceTable->VisibleTextFilter()) {}
+
+bool TdxVisibleCharactersStopAtFieldsDocumentModelIterator::IsFieldRun(
+    const TdxDocumentModelPosition& APos) const {
+  const TdxTextRunCollection& runs = *PieceTable()->Runs();
+  const int32_t runIndex = APos.RunIndex();
+  return runIndex >= 0 && runIndex < runs.Count() && IsFieldMarkRun(runs.GetItem(runIndex));
+}
+
+void TdxVisibleCharactersStopAtFieldsDocumentModelIterator::Step(TdxDocumentModelPosition& APos,
+                                                                 int32_t ADelta) {
+  if (IsFieldRun(APos)) return;
+  for (;;) {
+    const TdxDocumentModelPosition previous = APos;
+    APos.SetLogPosition(APos.LogPosition() + ADelta);
+    UpdatePositionByLogPosition(APos);
+    if (IsFieldRun(APos)) {
+      APos.CopyFrom(previous);
+      return;
+    }
+    if (ADelta > 0 ? IsEndOfDocument(APos) : IsStartOfDocument(APos)) return;
+    if (Filter->IsRunVisible(APos.RunIndex())) return;
+  }
+}
+
+void TdxVisibleCharactersStopAtFieldsDocumentModelIterator::StepForward(TdxDocumentModelPosition& APos) {
+  Step(APos, 1);
+}
+
+void TdxVisibleCharactersStopAtFieldsDocumentModelIterator::StepBackward(TdxDocumentModelPosition& APos) {
+  Step(APos, -1);
 }
 
 void TdxParagraphsDocumentModelIterator::MoveBackCore(TdxDocumentModelPosition& APos) {

@@ -49,6 +49,23 @@ class TdxCharactersDocumentModelIterator : public TdxPieceTableIterator {
   void MoveForwardCore(TdxDocumentModelPosition& APos) override;
 };
 
+// Characters of the visible text that never step onto a field mark: a position on a mark stays,
+// and a step that would reach one stays where it was.
+class TdxVisibleCharactersStopAtFieldsDocumentModelIterator : public TdxCharactersDocumentModelIterator {
+ public:
+  explicit TdxVisibleCharactersStopAtFieldsDocumentModelIterator(TdxSimplePieceTable* APieceTable);
+  bool IsFieldRun(const TdxDocumentModelPosition& APos) const;
+
+ protected:
+  void StepForward(TdxDocumentModelPosition& APos) override;
+  void StepBackward(TdxDocumentModelPosition& APos) override;
+
+ private:
+  void Step(TdxDocumentModelPosition& APos, int32_t ADelta);
+
+  const TdxVisibleTextFilterBase* Filter;  // the piece table's; not owned
+};
+
 class TdxParagraphsDocumentModelIterator : public TdxPieceTableIterator {
  public:
   using TdxPieceTableIterator::TdxPieceTableIterator;

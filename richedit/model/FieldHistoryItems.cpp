@@ -1,6 +1,27 @@
 #include "richedit/model/FieldHistoryItems.h"
 
+#include "richedit/model/FieldRuns.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+// A field stands on its three marks; indices from a reader or a copy are checked before a field
+// is built on them.
+template <typename TRun>
+void CheckMark(const TdxSimplePieceTable& APieceTable, const Char* AName, int32_t ARunIndex) {
+  const TdxTextRunCollection& runs = *APieceTable.Runs();
+  if (ARunIndex < 0 || ARunIndex >= runs.Count() || !dynamic_cast<const TRun*>(runs.GetItem(ARunIndex)))
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(AName, ARunIndex);
+}
+
+void CheckMarks(const TdxSimplePieceTable& APieceTable, const TdxField& AField) {
+  CheckMark<TdxFieldCodeStartRun>(APieceTable, u"codeStartRunIndex", AField.Code().Start());
+  CheckMark<TdxFieldCodeEndRun>(APieceTable, u"codeEndRunIndex", AField.Code().End());
+  CheckMark<TdxFieldResultEndRun>(APieceTable, u"resultEndRunIndex", AField.Result().End());
+  if (AField.Result().Start() != AField.Code().End() + 1)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"resultStartRunIndex", AField.Result().Start());
+}
+}  // namespace
 
 void TdxRichEditFieldHistoryItem::ReparentChildFields(TdxField& AField) {
   TdxFieldCollectionBase& fields = PieceTable()->Fields();
@@ -24,6 +45,11 @@ void TdxRichEditFieldHistoryItem::RestoreChildFieldsParent(const TdxField& AFiel
 void TdxAddFieldHistoryItem::RedoCore() {
   TdxSimplePieceTable* pieceTable = PieceTable();
   TdxFieldCollectionBase& fields = pieceTable->Fields();
+  CheckMark<TdxFieldCodeStartRun>(*pieceTable, u"codeStartRunIndex", FCodeStartRunIndex);
+  CheckMark<TdxFieldCodeEndRun>(*pieceTable, u"codeEndRunIndex", FCodeEndRunIndex);
+  CheckMark<TdxFieldResultEndRun>(*pieceTable, u"resultEndRunIndex", FResultEndRunIndex);
+  if (FCodeEndRunIndex <= FCodeStartRunIndex || FResultEndRunIndex <= FCodeEndRunIndex)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"codeEndRunIndex", FCodeEndRunIndex);
   auto field = std::make_unique<TdxField>(pieceTable, -1);
   field->SetIsCodeView(true);
   field->Code().SetInterval(FCodeStartRunIndex, FCodeEndRunIndex);
@@ -66,6 +92,10 @@ void TdxInsertFieldHistoryItem::SetInsertedField(std::unique_ptr<TdxField> AValu
 
 void TdxInsertFieldHistoryItem::InsertCore() {
   TdxSimplePieceTable* pieceTable = PieceTable();
+  if (!FInsertedField) TdxRichEditExceptions::RaiseInvalidObjectValue(u"insertedField", nullptr);
+  CheckMarks(*pieceTable, *FInsertedField);
+  if (FInsertedFieldIndex < 0 || FInsertedFieldIndex > pieceTable->Fields().Count())
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"insertedFieldIndex", FInsertedFieldIndex);
   FInsertedField->SetIndex(FInsertedFieldIndex);
   pieceTable->Fields().Insert(FInsertedFieldIndex, std::move(FOwnedField));
   pieceTable->ApplyChanges(TdxDocumentModelChangeType::Fields, FInsertedField->FirstRunIndex(),

@@ -1,6 +1,7 @@
 #include "richedit/model/HyperlinkInfo.h"
 
 #include "platform/core/Format.h"
+#include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -113,18 +114,22 @@ String TdxHyperlinkInstructionBuilder::GetSwitchPart() const {
 
 void TdxInsertHyperlinkInfoHistoryItem::RedoCore() {
   PieceTable()->HyperlinkInfos().Add(FFieldIndex, std::move(FHyperlinkInfo));
+  DocumentModel()->RaiseHyperlinkInfoInserted(PieceTable(), FFieldIndex);
 }
 
 void TdxInsertHyperlinkInfoHistoryItem::UndoCore() {
   FHyperlinkInfo = PieceTable()->HyperlinkInfos().Extract(FFieldIndex);
+  DocumentModel()->RaiseHyperlinkInfoDeleted(PieceTable(), FFieldIndex);
 }
 
 void TdxDeleteHyperlinkInfoHistoryItem::RedoCore() {
   FDeletedHyperlinkInfo = PieceTable()->HyperlinkInfos().Extract(FFieldIndex);
+  DocumentModel()->RaiseHyperlinkInfoDeleted(PieceTable(), FFieldIndex);
 }
 
 void TdxDeleteHyperlinkInfoHistoryItem::UndoCore() {
   PieceTable()->HyperlinkInfos().Add(FFieldIndex, std::move(FDeletedHyperlinkInfo));
+  DocumentModel()->RaiseHyperlinkInfoInserted(PieceTable(), FFieldIndex);
 }
 
 void TdxReplaceHyperlinkInfoHistoryItem::Swap() {

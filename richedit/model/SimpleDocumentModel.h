@@ -123,6 +123,9 @@ class TdxSimpleDocumentModel : public TdxCustomDocumentModel,
   // Whether the active piece table is still one of this document's piece tables.
   bool ValidateActivePieceTable() const;
   virtual bool IsDocumentProtectionEnabled() const { return false; }
+  // The hyperlink-info history items report here; the simple layer has no listeners for them.
+  virtual void RaiseHyperlinkInfoInserted(TdxCustomPieceTable*, int32_t) {}
+  virtual void RaiseHyperlinkInfoDeleted(TdxCustomPieceTable*, int32_t) {}
   std::unique_ptr<TdxCustomPieceTable> CreatePieceTable(TdxContentTypeBase* AContentType) override;
   std::vector<TdxCustomPieceTable*> GetPieceTables(bool AIncludeUnreferenced) const override;
   void ResetDocumentFormattingCaches(TdxResetFormattingCacheType AResetFormattingCacheType) override;

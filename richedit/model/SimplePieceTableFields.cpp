@@ -210,6 +210,14 @@ void CheckLogRange(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition,
   if (ALength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", ALength);
 }
 
+// The document's "Hyperlink" character style (the name is matched exactly); -1 when there is
+// none or it was deleted.
+int32_t HyperlinkStyleIndex(const TdxSimplePieceTable& APieceTable) {
+  const TdxCharacterStyleCollection& styles = *APieceTable.SimpleDocumentModel()->CharacterStyles();
+  const int32_t index = styles.GetStyleIndexByName(TdxCharacterStyleCollection::HyperlinkStyleName);
+  return index >= 0 && !styles.GetItem(index)->Deleted() ? index : -1;
+}
+
 int32_t ClampedEnd(int64_t AEnd, int32_t ADocumentEnd) {
   return static_cast<int32_t>(std::min<int64_t>(AEnd, ADocumentEnd));
 }
@@ -220,8 +228,19 @@ int32_t ClampedEnd(int64_t AEnd, int32_t ADocumentEnd) {
 void CheckFieldPlacement(const TdxSimplePieceTable& APieceTable, int32_t ACodeStart, int32_t ACodeEnd,
                          int32_t AResultEnd) {
   const TdxFieldCollectionBase& fields = APieceTable.Fields();
-  for (int32_t i = 0; i < fields.Count(); ++i) {
+  if (fields.Count() == 0) return;
+  // Only fields whose runs reach from the run at ACodeStart to the run at AResultEnd can be cut;
+  // the others are told apart by run indices alone.
+  auto* pieceTable = const_cast<TdxSimplePieceTable*>(&APieceTable);
+  const int32_t firstRun =
+      TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, ACodeStart).RunIndex();
+  const int32_t lastRun =
+      TdxDocumentModelPosition::LogPositionToModelPosition(pieceTable, AResultEnd).RunIndex();
+  int32_t from = fields.BinarySearch(firstRun);
+  if (from < 0) from = ~from;
+  for (int32_t i = from; i < fields.Count(); ++i) {
     const TdxField& field = *fields[i];
+    if (field.FirstRunIndex() > lastRun) continue;
     const int32_t start = APieceTable.GetRunLogPosition(field.FirstRunIndex());
     const int32_t codeEnd = APieceTable.GetRunLogPosition(field.Code().End());
     const int32_t end = APieceTable.GetRunLogPosition(field.LastRunIndex());
@@ -453,8 +472,7 @@ void TdxSimplePieceTable::DeleteHyperlink(TdxField* AField) {
 void TdxSimplePieceTable::ApplyHyperlinkStyle(const TdxRunInfo* ARunInfo, bool AApplyDefaultHyperlinkStyle) {
   if (!ARunInfo || ARunInfo->End().LogPosition() < ARunInfo->Start().LogPosition())
     TdxRichEditExceptions::RaiseInvalidObjectValue(u"runInfo", ARunInfo);
-  const int32_t styleIndex = SimpleDocumentModel()->CharacterStyles()->GetStyleIndexByName(
-      TdxCharacterStyleCollection::HyperlinkStyleName);
+  const int32_t styleIndex = HyperlinkStyleIndex(*this);
   if (styleIndex < 0) return;
   TdxRunCharacterStyleKeepOldStylePropertiesModifier modifier(styleIndex, AApplyDefaultHyperlinkStyle);
   ApplyRunModifier(*ARunInfo, modifier);
@@ -470,8 +488,7 @@ void TdxSimplePieceTable::ApplyEmptyStyle(const TdxMergedCharacterProperties& AS
                                           const TdxRunInfo& ARunInfo) {
   if (ARunInfo.Start().RunIndex() < 0 || ARunInfo.End().RunIndex() < ARunInfo.Start().RunIndex()) return;
   TdxHistoryTransaction::Run(DocumentModel()->History(), [&] {
-    const int32_t styleIndex = SimpleDocumentModel()->CharacterStyles()->GetStyleIndexByName(
-        TdxCharacterStyleCollection::HyperlinkStyleName);
+    const int32_t styleIndex = HyperlinkStyleIndex(*this);
     if (styleIndex >= 0) {
       TdxReplaceRunCharacterStylePropertiesModifier modifier(styleIndex, ASource);
       ApplyRunModifier(ARunInfo, modifier);

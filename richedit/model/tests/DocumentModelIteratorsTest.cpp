@@ -208,3 +208,24 @@ TEST_F(TdxDocumentModelIteratorsTest, RandomTextsKeepPositionsConsistent) {
     ASSERT_EQ(spell.MoveForward(pos).LogPosition(), pos.LogPosition());
   }
 }
+
+TEST_F(TdxDocumentModelIteratorsTest, CharactersThatStopAtFieldsNeverStepOntoAMark) {
+  Main().InsertText(0, u"abcdef");
+  Main().CreateField(2, 2);  // a b { c d } › e f
+  TdxVisibleCharactersStopAtFieldsDocumentModelIterator iterator(&Main());
+  EXPECT_EQ(Walk(iterator, 0, true, 3), (std::vector<int32_t>{1, 1, 1}));
+  EXPECT_EQ(Walk(iterator, 2, true, 1), std::vector<int32_t>{2});  // standing on a mark: no move
+  EXPECT_EQ(Walk(iterator, 2, false, 1), std::vector<int32_t>{2});
+  EXPECT_EQ(Walk(iterator, 8, false, 2), (std::vector<int32_t>{7, 7}));
+  EXPECT_TRUE(iterator.IsFieldRun(At(6)));
+  EXPECT_FALSE(iterator.IsFieldRun(At(3)));
+}
+
+TEST_F(TdxDocumentModelIteratorsTest, CharactersThatStopAtFieldsPassOverHiddenText) {
+  InsertRuns({u"ab", u"cd", u"ef"});
+  Main().Runs()->GetItem(1)->SetHidden(true);
+  TdxVisibleCharactersStopAtFieldsDocumentModelIterator iterator(&Main());
+  EXPECT_EQ(Walk(iterator, 1, true, 1), std::vector<int32_t>{4});
+  EXPECT_EQ(Walk(iterator, 4, false, 1), std::vector<int32_t>{1});
+  EXPECT_EQ(Walk(iterator, 5, true, 2), (std::vector<int32_t>{6, 6}));  // the document end
+}

@@ -95,10 +95,19 @@ class TdxFieldsRandomEditRun {
     } else if (AKind < 86) {
       if (TdxField* field = AnyField())
         Main().IsHyperlinkField(field) ? Main().DeleteHyperlink(field) : Main().RemoveField(field);
-    } else if (AKind < 92) {
-      if (TdxField* field = AnyField()) Main().ToggleFieldCodes(field);
+    } else if (AKind < 90) {
+      if (TdxField* field = AnyField())
+        Pick(0, 3) ? Main().ToggleFieldCodes(field) : Main().ToggleFieldLocked(field);
+    } else if (AKind < 95) {
+      TdxField* field = AnyField();
+      if (!field) return;
+      if (!Main().IsHyperlinkField(field)) return Main().ReplaceFieldResultText(field, Letters(3));
+      if (Pick(0, 1)) return Main().ModifyHyperlinkResult(field, Letters(3));
+      TdxHyperlinkInfo info;
+      info.SetNavigateUri(u"mailto:" + Letters(3));
+      Main().ModifyHyperlinkCode(field, info);
     } else {
-      if (TdxField* field = AnyField()) Main().ReplaceFieldResultText(field, Letters(3));
+      if (TdxField* field = AnyField()) Main().ReplaceFieldCodeText(field, Letters(5));
     }
   }
 
@@ -150,7 +159,7 @@ class TdxFieldsRandomEditRun {
       result.push_back(std::to_string(field.Code().Start()) + "," + std::to_string(field.Code().End()) + "/" +
                        std::to_string(field.Result().End()) + " p" +
                        std::to_string(field.Parent() ? field.Parent()->Index() : -1) +
-                       (field.IsCodeView() ? " c " : " r ") +
+                       (field.IsCodeView() ? " c" : " r") + (field.Locked() ? "l " : " ") +
                        platform::ToUtf8(Main().GetHyperlinkInfo(field).CreateUrl()));
     }
     return result;

@@ -5,6 +5,7 @@
 
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/FieldHistoryItems.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
@@ -181,6 +182,15 @@ TEST_F(TdxFieldsTest, FieldsFromElsewhereAndBadIntervalsRaiseErrors) {
                        u"'-2' is not a valid value for 'offset'");
   EXPECT_EQ(Intervals(*field), "1,3/4,5");
   EXPECT_THROW(Fields().GetItem(1), platform::Exception);
+  // Run indices from a reader that do not name the three marks build no field.
+  for (const int32_t resultEnd : {99, 4, -1}) {
+    auto item = std::make_unique<TdxAddFieldHistoryItem>(&Main());
+    item->SetCodeStartRunIndex(1);
+    item->SetCodeEndRunIndex(3);
+    item->SetResultEndRunIndex(resultEnd);
+    EXPECT_THROW(Model.AddAndExecuteHistoryItem(std::move(item)), EdxRichEditException);
+  }
+  EXPECT_EQ(Fields().Count(), 1);
 }
 
 TEST_F(TdxFieldsTest, TogglingCodesIsUndoableAndDoesNotModifyTheDocument) {
@@ -203,6 +213,33 @@ TEST_F(TdxFieldsTest, TogglingCodesIsUndoableAndDoesNotModifyTheDocument) {
   EXPECT_FALSE(Model.History()->Modified());
 }
 
+TEST_F(TdxFieldsTest, MarksAtAnInputPositionMoveItOn) {
+  Main().InsertText(0, u"ab");
+  TdxInputPosition position(&Main());
+  position.SetLogPosition(1);
+  Model.RunInUpdate([&] {
+    EXPECT_EQ(Main().InsertFieldCodeStartRunCore(position), 1);
+    EXPECT_EQ(Main().InsertFieldCodeEndRunCore(position), 2);
+    EXPECT_EQ(Main().InsertFieldResultEndRunCore(position), 3);
+  });
+  EXPECT_EQ(position.LogPosition(), 4);
+  EXPECT_EQ(RunTexts(Main()), "a|{|}|\xE2\x80\xBA|b|\xC2\xB6");
+  EXPECT_EQ(Fields().Count(), 0);  // marks alone make no field
+  ExpectConsistent(Main());
+}
+
+TEST_F(TdxFieldsTest, DisablingUpdatesOfAFieldInTheDocumentIsUndoable) {
+  TdxField* field = FieldWithResult();
+  field->SetDisableUpdate(true);
+  EXPECT_TRUE(field->DisableUpdate());
+  Model.Undo();
+  EXPECT_FALSE(field->DisableUpdate());
+  TdxField loose(&Main());
+  loose.SetDisableUpdate(true);  // outside a collection: no history
+  EXPECT_TRUE(loose.DisableUpdate());
+  EXPECT_EQ(Fields()[0], field);
+}
+
 TEST_F(TdxFieldsTest, ReplacingCodeAndResultTextKeepsTheViewAndTheMarks) {
   TdxField* field = FieldWithResult();
   Main().ToggleFieldCodes(field);
@@ -218,6 +255,13 @@ TEST_F(TdxFieldsTest, ReplacingCodeAndResultTextKeepsTheViewAndTheMarks) {
 
 TEST_F(TdxFieldsTest, HyperlinksAreStyledFieldsWithTheirInfo) {
   Main().InsertText(0, u"see here");
+  std::vector<std::string> events;
+  Model.HyperlinkInfoInserted.Subscribe([&](const TdxHyperlinkInfoEventArgs& AArgs) {
+    events.push_back("+" + std::to_string(AArgs.FieldIndex));
+  });
+  Model.HyperlinkInfoDeleted.Subscribe([&](const TdxHyperlinkInfoEventArgs& AArgs) {
+    events.push_back("-" + std::to_string(AArgs.FieldIndex));
+  });
   TdxHyperlinkInfo info = Link(u"http://a\\b");
   info.SetToolTip(u"tip");
   TdxField* link = Main().CreateHyperlink(4, 4, info);
@@ -239,6 +283,7 @@ TEST_F(TdxFieldsTest, HyperlinksAreStyledFieldsWithTheirInfo) {
 
   Main().ModifyHyperlinkCode(link, Link(u"mailto:x"));
   EXPECT_EQ(platform::ToUtf8(link->Code().GetText(Main())), "\x13HYPERLINK \"mailto:x\"\x15");
+  EXPECT_EQ(events, (std::vector<std::string>{"+0"}));
   Main().DeleteHyperlink(link);
   EXPECT_EQ(PlainText(Main()), "see here\r");
   EXPECT_EQ(Main().Fields().Count(), 0);
@@ -250,6 +295,21 @@ TEST_F(TdxFieldsTest, HyperlinksAreStyledFieldsWithTheirInfo) {
   EXPECT_EQ(Main().GetHyperlinkInfo(*Main().Fields()[0]).NavigateUri(), u"mailto:x");
   Model.Undo();
   EXPECT_EQ(Main().GetHyperlinkInfo(*Main().Fields()[0]).NavigateUri(), u"http://a\\b");
+}
+
+TEST_F(TdxFieldsTest, WithoutAHyperlinkStyleHyperlinksKeepTheirFormatting) {
+  Main().InsertText(0, u"here");
+  TdxCharacterStyleCollection& styles = *Model.CharacterStyles();
+  styles.GetItem(TdxCharacterStyleCollection::HyperlinkStyleIndex)
+      ->SetStyleName(u"hyperlink");  // not the name
+  TdxField* link = Main().CreateHyperlink(0, 4, Link(u"http://x"));
+  EXPECT_EQ(Main().Runs()->GetItem(link->Result().Start())->CharacterStyleIndex(), 0);
+  Model.Undo();
+  styles.GetItem(TdxCharacterStyleCollection::HyperlinkStyleIndex)->SetStyleName(u"Hyperlink");
+  styles.Delete(styles.GetItem(TdxCharacterStyleCollection::HyperlinkStyleIndex));
+  link = Main().CreateHyperlink(0, 4, Link(u"http://x"));
+  EXPECT_EQ(Main().Runs()->GetItem(link->Result().Start())->CharacterStyleIndex(), 0);
+  EXPECT_TRUE(Main().IsHyperlinkField(link));
 }
 
 TEST_F(TdxFieldsTest, DeleteHyperlinkRefusesAPlainField) {

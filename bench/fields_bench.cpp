@@ -1,0 +1,68 @@
+// Editing a document full of fields: every run inserted or removed moves the run intervals of
+// the fields after it, and a new field is checked against the fields it could cut.
+//
+// The document holds one field per paragraph of ten words; the sizes show how the cost of a
+// word typed at the start (every field moves), a word typed inside the last field (nothing
+// after it moves) and a new field grow with the number of fields.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+
+namespace {
+
+TdxDocumentModel& DocumentWithFields(int64_t AFields) {
+  static std::map<int64_t, std::unique_ptr<TdxDocumentModel>> documents;
+  auto& slot = documents[AFields];
+  if (slot) return *slot;
+  slot = std::make_unique<TdxDocumentModel>();
+  TdxSimplePieceTable& main = *slot->MainPieceTable();
+  const String words = u"one two three four five six seven eight nine ten";
+  for (int64_t i = 0; i < AFields; ++i) {
+    const int32_t start = main.DocumentEndLogPosition();
+    main.InsertText(start, words);
+    main.CreateField(start + 4, 3);  // "two" becomes the code
+    main.InsertParagraph(main.DocumentEndLogPosition());
+    slot->ResetMerging();
+  }
+  return *slot;
+}
+
+void BM_WordBeforeAllFields(benchmark::State& AState) {
+  TdxDocumentModel& model = DocumentWithFields(AState.range(0));
+  TdxSimplePieceTable& main = *model.MainPieceTable();
+  for (auto _ : AState) {
+    main.InsertText(0, u"word ");
+    model.ResetMerging();
+  }
+  AState.counters["fields"] = main.Fields().Count();
+}
+BENCHMARK(BM_WordBeforeAllFields)->Arg(1000)->Arg(10000)->Iterations(1000);
+
+void BM_WordInTheLastField(benchmark::State& AState) {
+  TdxDocumentModel& model = DocumentWithFields(AState.range(0));
+  TdxSimplePieceTable& main = *model.MainPieceTable();
+  const TdxField& last = *main.Fields().Last();
+  for (auto _ : AState) {
+    main.InsertText(main.GetRunLogPosition(last.Code().End()), u"x");
+    model.ResetMerging();
+  }
+}
+BENCHMARK(BM_WordInTheLastField)->Arg(1000)->Arg(10000)->Iterations(1000);
+
+void BM_FieldAtTheStart(benchmark::State& AState) {
+  TdxDocumentModel& model = DocumentWithFields(AState.range(0));
+  TdxSimplePieceTable& main = *model.MainPieceTable();
+  for (auto _ : AState) main.CreateField(0, 0);
+  AState.counters["fields"] = main.Fields().Count();
+}
+BENCHMARK(BM_FieldAtTheStart)->Arg(1000)->Arg(10000)->Iterations(200);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "spreadsheet/formats/ODSFormat.h"
+#include "spreadsheet/formats/ODSFormula.h"
 #include "spreadsheet/formats/ODSHelper.h"
 #include "spreadsheet/formats/ODSReader.h"
 #include "spreadsheet/formats/ODSStyles.h"
 #include "spreadsheet/formats/tests/ODSTestSupport.h"
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
@@ -854,3 +856,120 @@ TEST(TdxSpreadSheetODSReader, ViewSettingsOfTheFirstView) {
 }
 
 }  // namespace odsstyletest
+
+namespace odsformulatest {
+
+using namespace odssupport;
+using xlsxtest::Sheet;
+using xlsxtest::Utf8;
+
+TEST(TdxSpreadSheetODSFormula, ConvertsOpenFormulaTextToTheWorkbookSyntax) {
+  const TdxSpreadSheetODSFormatSettings settings;
+  struct TCase {
+    const char* Text;
+    const char* Result;  // empty: no formula
+  };
+  const TCase cases[] = {
+      {"of:=SUM([.A1:.B2])", "=SUM(A1:B2)"},
+      {"of:=SUM([.$A$1:.$B$2])", "=SUM($A$1:$B$2)"},
+      {"oooc:=[.A1]+1", "=A1+1"},
+      {"OF:=[.A1]", ""},
+      {"SUM([.A1])", ""},
+      {"of:=[$Sheet2.C3]", "='Sheet2'!C3"},
+      {"of:=['My Sheet'.A1]", "='My Sheet'!A1"},
+      {"of:=[$'It''s'.A1:.B2]", "='It''s'!A1:B2"},
+      {"of:=[.A$5]*[.$B7]", "=A$5*$B7"},
+      {"of:=SUM([.A:.A]) + SUM([.$3:.$4])", "=SUM(A:A)+SUM($3:$4)"},
+      {"of:=IF([.A1]>0.5;\"a;[b]\";{1;2|3;4})", "=IF(A1>0.5;\"a;[b]\";{1;2:3;4})"},
+      {"of:=IFERROR(1/0;#N/A)&#DIV/0!", "=IFERROR(1/0;#N/A)&#DIV/0!"},
+      {"of:=COM.MICROSOFT.IFS([.A1]>1;2)", "=IFS(A1>1;2)"},
+      {"of:=[.#REF!]+[$#REF!.A1]", "=#REF!+#REF!"},
+      {"of:=['other.ods'#$Sheet1.A1]", ""},
+      {"of:=[.A1", ""},
+      {"of:=[.A1048577]", ""},
+      {"of:=[.XFE1]", ""},
+      {"of:=[$S1.A1:$S2.B2]", ""},
+      {"of:=\"open", ""},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Utf8(TdxSpreadSheetODSFormula::Convert(platform::FromUtf8(c.Text), settings)), c.Result)
+        << c.Text;
+  String sheet;
+  TRect area;
+  ASSERT_TRUE(TdxSpreadSheetODSFormula::ParseArea(u"Sheet1.A1:Sheet1.D10", sheet, area));
+  EXPECT_EQ(sheet, u"Sheet1");
+  EXPECT_EQ(area, (TRect{0, 0, 3, 9}));
+  EXPECT_FALSE(TdxSpreadSheetODSFormula::ParseArea(u"nothing", sheet, area));
+}
+
+TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists) {
+  xlsxtest::TEngineInstalled engine;
+  const std::string body =
+      R"(<table:named-expressions><table:named-range table:name="Total" table:base-cell-address="$Data.$A$1" )"
+      R"(table:cell-range-address="$Data.$A$1:.$A$2"/><table:named-expression table:name="Twice" )"
+      R"(table:expression="of:=[$Later.$A$1]*2"/><table:named-range table:name="__Anonymous_Sheet_DB__0" )"
+      R"(table:cell-range-address="$Data.$A$1"/></table:named-expressions>)"
+      R"(<table:table table:name="Data"><table:named-expressions><table:named-range table:name="Local" )"
+      R"(table:cell-range-address="$Later.$A$1"/></table:named-expressions><table:table-row>)"
+      R"(<table:table-cell office:value-type="float" office:value="2"/>)"
+      R"(<table:table-cell table:formula="of:=[.A1]*3+[$Later.A1]" office:value-type="float" office:value="0"/>)"
+      R"~(<table:table-cell table:formula="of:=SUM(Total)" office:value-type="float" office:value="0"/>)~"
+      R"(<table:table-cell table:formula="of:=Twice" office:value-type="float" office:value="0"/>)"
+      R"(<table:table-cell table:formula="of:=Local" office:value-type="float" office:value="0"/>)"
+      // No prefix: the stored value stays, with a warning.
+      R"~(<table:table-cell table:formula="SUM(A1)" office:value-type="float" office:value="42"/>)~"
+      // A text the engine cannot read keeps its stored value too.
+      R"(<table:table-cell table:formula="of:=SUM(;" office:value-type="string" office:string-value="kept"/>)"
+      R"(<table:table-cell table:formula="of:=[.A1:.A1]*{1;2}" table:number-matrix-columns-spanned="2" )"
+      R"(table:number-matrix-rows-spanned="1" office:value-type="float" office:value="2"/>)"
+      R"(<table:table-cell office:value-type="float" office:value="4"/>)"
+      R"(</table:table-row></table:table><table:table table:name="Later"><table:table-row>)"
+      R"(<table:table-cell office:value-type="float" office:value="10"/></table:table-row></table:table>)";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart("", body)));
+  TdxSpreadSheetTableView* view = Sheet(book);
+  struct TCase {
+    const char* Caption;
+    TdxSpreadSheetTableView* Scope;
+    const char* Reference;
+  };
+  ASSERT_NE(view->GetCell(0, 1)->AsFormula(), nullptr);
+  EXPECT_EQ(Utf8(view->GetCell(0, 1)->AsFormula()->AsText()), "=A1*3+Later!A1");
+  EXPECT_EQ(view->GetCell(0, 1)->AsFloat(), 16);
+  ASSERT_NE(view->GetCell(0, 2)->AsFormula(), nullptr);
+  EXPECT_EQ(Utf8(view->GetCell(0, 2)->AsFormula()->AsText()), "=SUM(Total)");
+  // Names refer to sheets read before and after their own.
+  const TCase names[] = {{"Total", nullptr, "=Data!$A$1:$A$2"},
+                         {"Twice", nullptr, "=Later!$A$1*2"},
+                         {"Local", view, "=Later!$A$1"}};
+  for (const TCase& name : names) {
+    TdxSpreadSheetDefinedName* defined =
+        book.DefinedNames().GetItemByName(platform::FromUtf8(name.Caption), name.Scope);
+    ASSERT_NE(defined, nullptr) << name.Caption;
+    EXPECT_EQ(Utf8(defined->Reference()), name.Reference);
+  }
+  EXPECT_EQ(view->GetCell(0, 5)->AsFormula(), nullptr);
+  EXPECT_EQ(view->GetCell(0, 5)->AsFloat(), 42);
+  EXPECT_EQ(view->GetCell(0, 6)->AsFormula(), nullptr);
+  EXPECT_EQ(view->GetCell(0, 6)->AsString(), u"kept");
+  TdxSpreadSheetFormula* array = view->GetCell(0, 7)->AsFormula();
+  ASSERT_NE(array, nullptr);
+  EXPECT_TRUE(array->IsArrayFormula());
+  EXPECT_EQ(array->ArrayFormulaSize().cx, 2);
+  EXPECT_EQ(view->GetCell(0, 8)->AsFloat(), 4);
+  EXPECT_FALSE(book.DefinedNames().Contains(u"__Anonymous_Sheet_DB__0"));
+
+  // The same file with warnings reported: the formula without prefix is the first it meets.
+  TdxSpreadSheet strict;
+  platform::MemoryStream stream(Ods(ContentPart("", body)));
+  TdxSpreadSheetODSReader reader(&strict, stream);
+  reader.IgnoreMessages = {};
+  try {
+    reader.ReadData();
+    ADD_FAILURE() << "no warning";
+  } catch (const EdxSpreadSheetReaderError& e) {
+    EXPECT_NE(Utf8(e.Message()).find("SUM(A1)"), std::string::npos) << Utf8(e.Message());
+  }
+}
+
+}  // namespace odsformulatest

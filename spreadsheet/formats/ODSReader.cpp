@@ -20,6 +20,7 @@
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
@@ -140,6 +141,8 @@ struct TCellData {
   String Formula;                                  // in the workbook's syntax; empty for none
   int32_t ColumnSpan = 1, RowSpan = 1;             // a merged area from the cell
   int32_t ArrayColumns = 0, ArrayRows = 0;         // the area of an array formula
+  // Rich text: where each run starts (1-based) and its font (none: the cell's); not owned.
+  std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> Runs;
   bool HasContent() const { return Kind != TValueKind::None || !Formula.empty(); }
 };
 
@@ -700,7 +703,15 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
 
   void ApplyCell(TdxSpreadSheetTableView& AView, TdxSpreadSheetTableRow& ARow, const TCellData& AData) {
     TdxSpreadSheetSharedString* text = nullptr;
-    if (AData.Kind == TValueKind::String) text = FReader->AddSharedString(AData.Text);
+    if (AData.Kind == TValueKind::String && !AData.Runs.empty()) {
+      TdxSpreadSheetFormattedSharedString* formatted = FReader->CreateFormattedSharedString(AData.Text);
+      for (const auto& [start, font] : AData.Runs)
+        if (start <= static_cast<int32_t>(AData.Text.size())) formatted->Runs().Add(start, font);
+      formatted->CalculateHash();
+      text = FReader->AddFormattedSharedString(formatted);
+    } else if (AData.Kind == TValueKind::String) {
+      text = FReader->AddSharedString(AData.Text);
+    }
     for (int32_t i = 0; i < AData.Count; ++i) {
       TdxSpreadSheetCell* cell = ARow.CreateCell(AData.Column + i);
       if (AData.Style != nullptr) cell->SetStyleHandle(AData.Style);
@@ -809,10 +820,15 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     std::string text;
     bool hasText = false;
     bool hasChildren = false;
+    FRuns.clear();
+    FTextLength = 0;
     ForEachChild(AReader, [&] {
       hasChildren = true;
       if (Is(AReader, "p", kTextNamespace)) {
-        if (hasText) text += "\r\n";
+        if (hasText) {
+          text += "\r\n";
+          FTextLength += 2;
+        }
         hasText = true;
         ReadParagraph(AReader, text);
       } else {
@@ -824,6 +840,10 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     data.Count = static_cast<int32_t>(a.Repeat);
     if (a.HasStyle) data.Style = FindCellStyle(a.StyleName);
     SetValue(data, a, text, hasText);
+    // Runs belong to the cell's own text only, and only when one of them changes the font.
+    if (data.Kind == TValueKind::String && !a.HasStringValue &&
+        std::any_of(FRuns.begin(), FRuns.end(), [](const auto& ARun) { return ARun.second != nullptr; }))
+      data.Runs = FRuns;
     if (a.HasFormula) {
       data.Formula =
           TdxSpreadSheetODSFormula::Convert(platform::FromUtf8(a.Formula), SpreadSheet()->FormatSettings());
@@ -857,15 +877,53 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
 
   // The text of one paragraph, spans, links and spacing elements flattened; the walk is flat,
   // so nesting costs no stack.
+  // Spans with a style of their own become runs of their font; a run lasts until the next one.
   void ReadParagraph(XmlReader& AReader, std::string& AText) {
     if (AReader.IsEmptyElement()) return;
     const int32_t depth = AReader.Depth();
     auto append = [&](std::string_view APart) {
-      if (AText.size() < kMaxCellTextBytes) AText.append(APart.substr(0, kMaxCellTextBytes - AText.size()));
+      if (AText.size() >= kMaxCellTextBytes) return;
+      APart = APart.substr(0, kMaxCellTextBytes - AText.size());
+      AText.append(APart);
+      for (char c : APart) {
+        const auto byte = static_cast<uint8_t>(c);
+        if ((byte & 0xC0) != 0x80) ++FTextLength;  // a character starts here
+        if (byte >= 0xF0) ++FTextLength;           // and needs a surrogate pair
+      }
+    };
+    struct TSpan {
+      int32_t Depth;
+      TdxSpreadSheetFontHandle* Font;  // not owned
+    };
+    std::vector<TSpan> spans;
+    auto currentFont = [&]() { return spans.empty() ? nullptr : spans.back().Font; };
+    auto startRun = [&](TdxSpreadSheetFontHandle* AFont) {
+      const int32_t start = static_cast<int32_t>(std::min<int64_t>(FTextLength, INT32_MAX - 1)) + 1;
+      if (!FRuns.empty() && FRuns.back().first == start) FRuns.pop_back();
+      const TdxSpreadSheetFontHandle* previous = FRuns.empty() ? nullptr : FRuns.back().second;
+      if (AFont != previous) FRuns.emplace_back(start, AFont);
     };
     while (AReader.Read()) {
       const XmlNodeType type = AReader.NodeType();
       if (type == XmlNodeType::EndElement && AReader.Depth() == depth) return;
+      if (type == XmlNodeType::EndElement && !spans.empty() && spans.back().Depth == AReader.Depth()) {
+        spans.pop_back();
+        startRun(currentFont());
+        continue;
+      }
+      if (type == XmlNodeType::Element && AReader.NamespaceURIUtf8() == kTextNamespace &&
+          AReader.LocalNameUtf8() == "span") {
+        if (AReader.IsEmptyElement()) continue;
+        TdxSpreadSheetFontHandle* font = currentFont();
+        ForEachAttribute(AReader, kTextNamespace, [&](std::string_view AName, std::string_view AValue) {
+          if (AName == "style-name")
+            if (TdxSpreadSheetCellStyleHandle* style = FReader->Styles().FindCellStyle(AValue))
+              font = style->Font();
+        });
+        spans.push_back({AReader.Depth(), font});
+        startRun(font);
+        continue;
+      }
       if (type == XmlNodeType::Text || type == XmlNodeType::CData || type == XmlNodeType::Whitespace ||
           type == XmlNodeType::SignificantWhitespace) {
         append(AReader.ValueUtf8());
@@ -940,6 +998,8 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   TdxSpreadSheetODSReader* FReader;                        // not owned
   std::vector<TCellData> FCells;                           // the row being read
   TdxSpreadSheetCellStyleHandle* FRowCellStyle = nullptr;  // the style of the row being read; not owned
+  std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> FRuns;  // of the cell being read
+  int64_t FTextLength = 0;  // of the cell being read, in UTF-16 units
   std::vector<TName> FNames;
   int64_t FRepeatBudget = TdxSpreadSheetODSReader::RepeatedCellLimit();
 };

@@ -735,7 +735,8 @@ TEST(TdxSpreadSheetODSReader, ContentStylesMayReuseNamesAndRepeatedCellsCarryThe
       R"(<style:style style:name="ce1" style:family="table-cell"><style:text-properties fo:font-size="20pt"/></style:style>)";
   const std::string automatic =
       R"(<style:style style:name="ce1" style:family="table-cell"><style:text-properties fo:font-size="30pt"/></style:style>)"
-      R"(<style:style style:name="co1" style:family="table-column"><style:table-column-properties style:column-width="1in"/></style:style>)";
+      R"(<style:style style:name="co1" style:family="table-column"><style:table-column-properties style:column-width="1in"/></style:style>)"
+      R"(<style:style style:name="T1" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>)";
   const std::string body =
       R"(<table:table table:name="S"><table:table-column table:style-name="co1" table:default-cell-style-name="ce1"/>)"
       R"(<table:table-row><table:table-cell table:style-name="ce1" table:number-columns-repeated="2" )"
@@ -745,7 +746,9 @@ TEST(TdxSpreadSheetODSReader, ContentStylesMayReuseNamesAndRepeatedCellsCarryThe
       R"(<table:table-row><table:covered-table-cell table:number-columns-repeated="4"/>)"
       R"(<table:table-cell office:value-type="float" office:value="6"/></table:table-row>)"
       R"(<table:table-row table:number-rows-repeated="3"><table:table-cell table:style-name="ce1" )"
-      R"(table:number-columns-repeated="1000"/></table:table-row></table:table>)";
+      R"(table:number-columns-repeated="1000"/></table:table-row>)"
+      R"(<table:table-row><table:table-cell office:value-type="string"><text:p>a<text:span text:style-name="T1">B)"
+      R"(<text:span text:style-name="none">C</text:span></text:span>d</text:p></table:table-cell></table:table-row></table:table>)";
   TdxSpreadSheet book;
   LoadOds(book, Ods(ContentPart(automatic, body), StylesPart(common)));
   TdxSpreadSheetTableView* view = Sheet(book);
@@ -762,6 +765,15 @@ TEST(TdxSpreadSheetODSReader, ContentStylesMayReuseNamesAndRepeatedCellsCarryThe
   ASSERT_NE(view->Columns().GetItem(0), nullptr);
   EXPECT_EQ(view->Columns().GetItem(0)->Size(), 96);
   EXPECT_EQ(view->Columns().GetItem(0)->StyleHandle()->Font()->Size, 30);
+  // Spans of a style become runs of its font; a span of an unknown style keeps the font around it.
+  auto* rich = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(view->GetCell(5, 0)->AsSharedString());
+  ASSERT_NE(rich, nullptr);
+  EXPECT_EQ(rich->Value(), u"aBCd");
+  ASSERT_EQ(rich->Runs().Count(), 2);
+  EXPECT_EQ(rich->Runs().Items(0).StartIndex(), 2);
+  EXPECT_TRUE(rich->Runs().Items(0).FontHandle()->Style.Contains(TFontStyle::fsBold));
+  EXPECT_EQ(rich->Runs().Items(1).StartIndex(), 4);
+  EXPECT_EQ(rich->Runs().Items(1).FontHandle(), nullptr);
   // A long empty styled run styles its rows and makes no cells.
   for (int32_t row = 2; row < 5; ++row) {
     ASSERT_NE(view->Rows().GetItem(row), nullptr) << row;

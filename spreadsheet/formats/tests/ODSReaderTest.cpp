@@ -985,3 +985,138 @@ TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists)
 }
 
 }  // namespace odsformulatest
+
+namespace odsroundtriptest {
+
+using namespace odssupport;
+using xlsxtest::Describe;
+using xlsxtest::Utf8;
+
+// A workbook with what an OpenDocument spreadsheet carries.
+void FillWorkbook(TdxSpreadSheet& ABook) {
+  ABook.ClearAll();
+  auto* data = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Data"));
+  auto* other = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Other sheet"));
+  data->CreateCell(0, 0)->SetAsFloat(1.5);
+  data->CreateCell(0, 1)->SetAsFloat(0.1 + 0.2);
+  data->CreateCell(0, 2)->SetAsBoolean(true);
+  data->CreateCell(0, 3)->SetAsString(u"plain & <text> \u0416");
+  data->CreateCell(0, 4)->SetAsCurrency(12.3457);
+  TdxSpreadSheetCell* date = data->CreateCell(1, 0);
+  date->SetAsDateTime(45000);
+  date->Style().DataFormat().SetFormatCode(u"dd.mm.yyyy");
+  TdxSpreadSheetCell* fixed = data->CreateCell(1, 1);
+  fixed->SetAsFloat(2.5);
+  fixed->Style().DataFormat().SetFormatCode(u"0.00");
+
+  TdxSpreadSheetFontHandle* bold = ABook.CellStyles().Fonts().CreateFont();
+  bold->Name = u"Liberation Sans";
+  bold->Size = 12;
+  bold->Style.Include(TFontStyle::fsBold);
+  bold->CalculateHash();
+  bold = ABook.CellStyles().Fonts().AddFont(bold);
+  TdxSpreadSheetFormattedSharedString* rich =
+      TdxSpreadSheetFormattedSharedString::CreateObject(u"normal bold");
+  rich->Runs().Add(8, bold);
+  rich->CalculateHash();
+  data->CreateCell(2, 0)->SetAsSharedString(ABook.StringTable().Add(rich));
+
+  TdxSpreadSheetFormulaParser parser(&ABook);
+  parser.ParseFormula(u"=A1*2+SUM(A1:B1)", data->CreateCell(3, 0));
+  parser.ParseFormula(u"='Other sheet'!A1+1", data->CreateCell(3, 1));
+
+  TdxSpreadSheetCellStyle& style = data->CreateCell(4, 0)->Style();
+  data->GetCell(4, 0)->SetAsString(u"styled");
+  style.BeginUpdate();
+  style.Font().SetName(u"Liberation Serif");
+  style.Font().SetSize(14);
+  style.Font().SetStyle(TFontStyles{TFontStyle::fsItalic, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut});
+  style.Font().SetColor(0x0000FF);
+  style.Brush().SetBackgroundColor(0x00FFFF);
+  style.GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
+  style.GetBorder(TcxBorder::bTop).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsDouble);
+  style.GetBorder(TcxBorder::bTop).SetColor(0x123456);
+  style.GetBorder(TcxBorder::bBottom).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsMediumDashed);
+  style.GetBorder(TcxBorder::bRight).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThick);
+  style.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahCenter);
+  style.SetAlignVert(TdxSpreadSheetDataAlignVert::ssavTop);
+  style.SetRotation(45);
+  style.SetWordWrap(true);
+  style.SetLocked(false);
+  style.SetHidden(true);
+  style.EndUpdate();
+  TdxSpreadSheetCellStyle& indented = data->CreateCell(4, 1)->Style();
+  data->GetCell(4, 1)->SetAsFloat(3);
+  indented.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahLeft);
+  indented.SetAlignHorzIndent(12);
+  indented.SetShrinkToFit(true);
+  data->CreateCell(5, 1)->SetAsString(u"merged");
+  data->MergedCells().Add(TRect{1, 5, 2, 6});
+
+  data->Columns().CreateItem(1)->SetSize(120);
+  data->Columns().CreateItem(2)->SetVisible(false);
+  data->Columns().CreateItem(4)->Style().Brush().SetBackgroundColor(0xCCCCCC);
+  data->Rows().CreateItem(1)->SetSize(40);
+  data->Rows().CreateItem(8)->SetVisible(false);
+  data->FreezePanes(2, 1);
+  data->Selection().Add(TRect{2, 4, 2, 4}, false, 2, 4);
+  data->Options().SetZoomFactor(150);
+  data->Options().SetGridLines(TdxDefaultBoolean::bFalse);
+  TdxSpreadSheetTableViewOptionsPrint& print = data->OptionsPrint();
+  print.Page().SetOrientation(TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+  print.Page().SetScale(80);
+  for (auto margin :
+       {TdxSpreadSheetTableViewOptionsPrintPage::mLeft, TdxSpreadSheetTableViewOptionsPrintPage::mRight,
+        TdxSpreadSheetTableViewOptionsPrintPage::mTop, TdxSpreadSheetTableViewOptionsPrintPage::mBottom})
+    print.Page().SetMargin(margin, 0.75);
+  print.HeaderFooter().CommonHeader().SetLeftSection(u"left");
+  print.HeaderFooter().CommonHeader().SetCenterSection(u"center");
+  print.HeaderFooter().CommonHeader().SetRightSection(u"right");
+  print.Source().Area().SetRect(TRect{0, 0, 3, 9});
+
+  other->CreateCell(0, 0)->SetAsFloat(5);
+  other->OptionsProtection().SetProtected(true);
+  ABook.DefinedNames().Add(u"Total", u"=Data!$A$1:$B$1");
+  ABook.DefinedNames().Add(u"Local", u"='Other sheet'!$A$1", data);
+  ABook.OptionsView().SetDateTimeSystem(TdxSpreadSheetDateTimeSystem::dts1904);
+  ABook.OptionsProtection().SetAllowChangeStructure(false);
+  ABook.OptionsProtection().SetProtected(true);
+  ABook.SetActiveSheetIndex(1);
+}
+
+// What the description of a workbook leaves out: merged areas, names and print settings.
+std::string DescribeMore(TdxSpreadSheet& ABook) {
+  std::ostringstream out;
+  for (int32_t s = 0; s < ABook.SheetCount(); ++s) {
+    TdxSpreadSheetTableView* view = xlsxtest::Sheet(ABook, s);
+    for (TdxSpreadSheetMergedCell* merged = view->MergedCells().First(); merged != nullptr;
+         merged = merged->Next())
+      out << "merged " << Utf8(dxSpreadSheetAreaToA1(merged->Area())) << "\n";
+    TdxSpreadSheetTableViewOptionsPrint& print = view->OptionsPrint();
+    out << "print " << int(print.Page().Orientation()) << " " << print.Page().Scale() << " "
+        << print.Page().MarginsAssigned() << " "
+        << print.Page().Margin(TdxSpreadSheetTableViewOptionsPrintPage::mLeft) << " "
+        << Utf8(print.HeaderFooter().CommonHeader().LeftSection())
+        << Utf8(print.HeaderFooter().CommonHeader().CenterSection())
+        << Utf8(print.HeaderFooter().CommonHeader().RightSection()) << " " << print.Source().Area().Assigned()
+        << " " << Utf8(dxSpreadSheetAreaToA1(print.Source().Area().Rect())) << "\n";
+  }
+  for (int32_t i = 0; i < ABook.DefinedNames().Count(); ++i) {
+    TdxSpreadSheetDefinedName* name = ABook.DefinedNames().GetName(i);
+    out << "name " << Utf8(name->Caption()) << " " << Utf8(name->Reference()) << " "
+        << (name->Scope() != nullptr ? Utf8(name->Scope()->Caption()) : "-") << "\n";
+  }
+  return out.str();
+}
+
+TEST(TdxSpreadSheetODSReader, AWorkbookEmittedAndReadBackIsEqualModelToModel) {
+  xlsxtest::TEngineInstalled engine;
+  TdxSpreadSheet book;
+  FillWorkbook(book);
+  const std::string before = Describe(book) + DescribeMore(book);
+  TdxSpreadSheet loaded;
+  LoadOds(loaded, TOdsEmitter(book).Emit());
+  EXPECT_EQ(Describe(loaded) + DescribeMore(loaded), before);
+}
+
+}  // namespace odsroundtriptest

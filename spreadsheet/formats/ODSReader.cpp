@@ -844,6 +844,13 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     if (data.Kind == TValueKind::String && !a.HasStringValue &&
         std::any_of(FRuns.begin(), FRuns.end(), [](const auto& ARun) { return ARun.second != nullptr; }))
       data.Runs = FRuns;
+    // Producers write a logical constant as the formula TRUE() or FALSE() (typed as a number,
+    // or as a logical value): it is that value, and stays one.
+    if (a.HasFormula && (a.Formula == "of:=TRUE()" || a.Formula == "of:=FALSE()")) {
+      data.Kind = TValueKind::Boolean;
+      data.Boolean = a.Formula == "of:=TRUE()";
+      a.HasFormula = false;
+    }
     if (a.HasFormula) {
       data.Formula =
           TdxSpreadSheetODSFormula::Convert(platform::FromUtf8(a.Formula), SpreadSheet()->FormatSettings());

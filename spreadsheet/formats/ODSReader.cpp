@@ -23,6 +23,7 @@
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -143,6 +144,7 @@ struct TCellData {
   int32_t ArrayColumns = 0, ArrayRows = 0;         // the area of an array formula
   // Rich text: where each run starts (1-based) and its font (none: the cell's); not owned.
   std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> Runs;
+  String Hyperlink;  // the target of the first link in the text, as written
   bool HasContent() const { return Kind != TValueKind::None || !Formula.empty(); }
 };
 
@@ -301,6 +303,28 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     });
     while (reader.Read()) {  // the rest must still be well-formed
     }
+    ResolveHyperlinks();
+  }
+
+  // Once every sheet exists: a place in the workbook ("#Sheet2.A1") as its reference, any other
+  // target as written. A target the workbook refuses costs only its link's target.
+  void ResolveHyperlinks() {
+    for (auto& [target, link] : FHyperlinks) {
+      String value = target;
+      if (!target.empty() && target.front() == u'#') {
+        value = TdxSpreadSheetODSFormula::Convert(u"of:=[" + target.substr(1) + u"]",
+                                                  SpreadSheet()->FormatSettings());
+        if (value.empty()) value = u"=" + target.substr(1);  // a name, or a sheet without a cell
+      }
+      try {
+        link->SetValue(value);
+      } catch (const EdxSpreadSheetReaderError&) {
+        throw;
+      } catch (const EdxSpreadSheetError& e) {
+        DoError(e.Message(), MT::ssmtWarning);
+      }
+    }
+    FHyperlinks.clear();
   }
 
  private:
@@ -734,6 +758,9 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         case TValueKind::None:
           break;
       }
+      if (!AData.Hyperlink.empty())
+        if (TdxSpreadSheetHyperlink* link = AView.Hyperlinks().Add(cell->RowIndex(), cell->ColumnIndex()))
+          FHyperlinks.emplace_back(AData.Hyperlink, link);
       if (!AData.Formula.empty()) {
         const bool array = AData.ArrayColumns > 0 || AData.ArrayRows > 0;
         TRect area = cxInvalidRect;
@@ -822,6 +849,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     bool hasChildren = false;
     FRuns.clear();
     FTextLength = 0;
+    FHyperlink.clear();
     ForEachChild(AReader, [&] {
       hasChildren = true;
       if (Is(AReader, "p", kTextNamespace)) {
@@ -844,6 +872,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     if (data.Kind == TValueKind::String && !a.HasStringValue &&
         std::any_of(FRuns.begin(), FRuns.end(), [](const auto& ARun) { return ARun.second != nullptr; }))
       data.Runs = FRuns;
+    if (!FHyperlink.empty()) data.Hyperlink = platform::FromUtf8(FHyperlink);
     // Producers write a logical constant as the formula TRUE() or FALSE() (typed as a number,
     // or as a logical value): it is that value, and stays one.
     if (a.HasFormula && (a.Formula == "of:=TRUE()" || a.Formula == "of:=FALSE()")) {
@@ -916,6 +945,17 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       if (type == XmlNodeType::EndElement && !spans.empty() && spans.back().Depth == AReader.Depth()) {
         spans.pop_back();
         startRun(currentFont());
+        continue;
+      }
+      if (type == XmlNodeType::Element && AReader.NamespaceURIUtf8() == kTextNamespace &&
+          AReader.LocalNameUtf8() == "a" && FHyperlink.empty()) {
+        if (AReader.MoveToFirstAttribute()) {
+          do {
+            if (AReader.NamespaceURIUtf8() == kXLinkNamespace && AReader.LocalNameUtf8() == "href")
+              FHyperlink = AReader.ValueUtf8();
+          } while (AReader.MoveToNextAttribute());
+          AReader.MoveToElement();
+        }
         continue;
       }
       if (type == XmlNodeType::Element && AReader.NamespaceURIUtf8() == kTextNamespace &&
@@ -1005,7 +1045,9 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   TdxSpreadSheetODSReader* FReader;                        // not owned
   std::vector<TCellData> FCells;                           // the row being read
   TdxSpreadSheetCellStyleHandle* FRowCellStyle = nullptr;  // the style of the row being read; not owned
-  std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> FRuns;  // of the cell being read
+  std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> FRuns;      // of the cell being read
+  std::string FHyperlink;                                                // of the cell being read
+  std::vector<std::pair<String, TdxSpreadSheetHyperlink*>> FHyperlinks;  // links: not owned
   int64_t FTextLength = 0;  // of the cell being read, in UTF-16 units
   std::vector<TName> FNames;
   int64_t FRepeatBudget = TdxSpreadSheetODSReader::RepeatedCellLimit();

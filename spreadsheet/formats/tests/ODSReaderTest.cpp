@@ -14,6 +14,7 @@
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
@@ -935,6 +936,10 @@ TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists)
       R"(<table:table-cell table:formula="of:=[.A1:.A1]*{1;2}" table:number-matrix-columns-spanned="2" )"
       R"(table:number-matrix-rows-spanned="1" office:value-type="float" office:value="2"/>)"
       R"(<table:table-cell office:value-type="float" office:value="4"/>)"
+      R"(</table:table-row><table:table-row><table:table-cell office:value-type="string"><text:p>)"
+      R"(<text:a xlink:href="#Later.A1">go</text:a></text:p></table:table-cell><table:table-cell )"
+      R"(office:value-type="string"><text:p><text:a xlink:href="https://example.com/?a=1&amp;b=2">web</text:a>)"
+      R"(</text:p></table:table-cell>)"
       R"(</table:table-row></table:table><table:table table:name="Later"><table:table-row>)"
       R"(<table:table-cell office:value-type="float" office:value="10"/></table:table-row></table:table>)";
   TdxSpreadSheet book;
@@ -970,6 +975,12 @@ TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists)
   EXPECT_EQ(array->ArrayFormulaSize().cx, 2);
   EXPECT_EQ(view->GetCell(0, 8)->AsFloat(), 4);
   EXPECT_FALSE(book.DefinedNames().Contains(u"__Anonymous_Sheet_DB__0"));
+  // Links to places in the workbook resolve once the sheet they name exists.
+  ASSERT_EQ(view->Hyperlinks().Count(), 2);
+  EXPECT_EQ(Utf8(view->Hyperlinks().Items(0)->Value()), "=Later!A1");
+  EXPECT_EQ(view->Hyperlinks().Items(0)->Area(), (TRect{0, 1, 0, 1}));
+  EXPECT_EQ(Utf8(view->Hyperlinks().Items(1)->Value()), "https://example.com/?a=1&b=2");
+  EXPECT_EQ(view->GetCell(1, 0)->AsString(), u"go");
 
   // The same file with warnings reported: the formula without prefix is the first it meets.
   TdxSpreadSheet strict;

@@ -22,6 +22,7 @@
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
@@ -1118,9 +1119,17 @@ void TdxSpreadSheetODSReader::ReadStylesFile() {
   if (root == nullptr) return;
   // Common styles first, then the automatic ones that may build on them, then the master pages
   // that name the page layouts among the automatic styles.
-  for (std::string_view container : {"styles", "automatic-styles"})
+  for (std::string_view container : {"styles", "automatic-styles"}) {
     if (const TdxSpreadSheetXMLNode* node = root->FindChildNs(container, dxods::kOfficeNamespace))
       for (int32_t i = 0; i < node->Count(); ++i) FStyles->ReadStyleElement(*node->Items(i));
+    // The common style "Default" is what a cell without a style of its own shows: its font
+    // becomes the workbook's default font before the styles that build on it are read.
+    if (container == "styles" && SpreadSheet() != nullptr)
+      if (const TdxSpreadSheetCellStyleHandle* common = FStyles->FindCellStyle("Default"))
+        if (const TdxSpreadSheetFontHandle* font = common->Font())
+          SpreadSheet()->DefaultCellStyle().Font().ChangeFont(font->Name, font->Charset, font->Style,
+                                                              font->Pitch, font->Size, font->Color);
+  }
   if (const TdxSpreadSheetXMLNode* master = root->FindChildNs("master-styles", dxods::kOfficeNamespace))
     FStyles->ReadMasterStyles(*master);
 }

@@ -13,6 +13,7 @@
 #include "spreadsheet/formats/tests/ODSTestSupport.h"
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
@@ -667,6 +668,27 @@ TEST(TdxSpreadSheetODSReader, CellStylesBecomeFontsFillsBordersAlignmentAndProte
   EXPECT_EQ(hidden->Rotation(), 90);
   // A style the file does not have leaves the cell with the workbook's default.
   EXPECT_EQ(StyleAt(book, 5), book.CellStyles().DefaultStyle());
+}
+
+TEST(TdxSpreadSheetODSReader, TheCommonDefaultStyleGivesTheWorkbooksDefaultFont) {
+  const std::string common =
+      R"(<style:style style:name="Default" style:family="table-cell"><style:text-properties )"
+      R"(style:font-name="Liberation Sans" fo:font-size="10pt"/></style:style>)";
+  const std::string automatic =
+      R"(<style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default">)"
+      R"(<style:text-properties fo:font-weight="bold"/></style:style>)";
+  const std::string body =
+      R"(<table:table table:name="S"><table:table-row><table:table-cell office:value-type="float" office:value="1"/>)"
+      R"(<table:table-cell table:style-name="ce1" office:value-type="float" office:value="2"/></table:table-row></table:table>)";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart(automatic, body), StylesPart(common)));
+  EXPECT_EQ(Utf8(book.DefaultCellStyle().Font().Name()), "Liberation Sans");
+  EXPECT_EQ(book.DefaultCellStyle().Font().Size(), 10);
+  EXPECT_EQ(Utf8(Sheet(book)->GetCell(0, 0)->StyleHandle()->Font()->Name), "Liberation Sans");
+  const TdxSpreadSheetFontHandle* bold = StyleAt(book, 1)->Font();
+  EXPECT_EQ(Utf8(bold->Name), "Liberation Sans");
+  EXPECT_EQ(bold->Size, 10);
+  EXPECT_TRUE(bold->Style.Contains(TFontStyle::fsBold));
 }
 
 TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {

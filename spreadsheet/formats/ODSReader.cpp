@@ -289,19 +289,36 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     while (reader.Read() && reader.NodeType() != XmlNodeType::Element) {
     }
     if (reader.NodeType() != XmlNodeType::Element) return;
+    // The content is pulled, so its two stages count the bytes read so far.
+    TdxSpreadSheetCustomFilerProgressHelper& progress = FReader->ProgressHelper();
+    FStream = stream.get();
+    progress.BeginStage(stream->Size());
+    bool stylesDone = false;
+    auto finishStyles = [&] {
+      if (stylesDone) return;
+      stylesDone = true;
+      progress.EndStage();
+      progress.BeginStage(FStream->Size() - FStream->Position());
+      FProgressAt = FStream->Position();
+    };
     ForEachChild(reader, [&] {
-      if (Is(reader, "automatic-styles", kOfficeNamespace))
+      if (Is(reader, "automatic-styles", kOfficeNamespace)) {
         ReadAutomaticStyles(reader);
-      else if (Is(reader, "body", kOfficeNamespace))
+        finishStyles();
+      } else if (Is(reader, "body", kOfficeNamespace)) {
+        finishStyles();
         ForEachChild(reader, [&] {
           if (Is(reader, "spreadsheet", kOfficeNamespace))
             ReadSpreadSheet(reader);
           else
             reader.SkipElement();
         });
-      else
+      } else {
         reader.SkipElement();
+      }
     });
+    finishStyles();
+    progress.EndStage();
     while (reader.Read()) {  // the rest must still be well-formed
     }
     ResolveHyperlinks();
@@ -724,6 +741,14 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       }
     }
     ATable.RowIndex += count;
+    ReportProgress();
+  }
+
+  void ReportProgress() {
+    const int64_t position = FStream->Position();
+    if (position <= FProgressAt) return;
+    FReader->ProgressHelper().NextTask(position - FProgressAt);
+    FProgressAt = position;
   }
 
   void ApplyCell(TdxSpreadSheetTableView& AView, TdxSpreadSheetTableRow& ARow, const TCellData& AData) {
@@ -1046,6 +1071,8 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   TdxSpreadSheetODSReader* FReader;                        // not owned
   std::vector<TCellData> FCells;                           // the row being read
   TdxSpreadSheetCellStyleHandle* FRowCellStyle = nullptr;  // the style of the row being read; not owned
+  platform::Stream* FStream = nullptr;                     // the content part; not owned
+  int64_t FProgressAt = 0;                                 // the bytes of it that progress has counted
   std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> FRuns;      // of the cell being read
   std::string FHyperlink;                                                // of the cell being read
   std::vector<std::pair<String, TdxSpreadSheetHyperlink*>> FHyperlinks;  // links: not owned
@@ -1116,12 +1143,22 @@ void TdxSpreadSheetODSReader::ReadData() {
 void TdxSpreadSheetODSReader::ReadStylesFile() {
   const std::unique_ptr<TdxSpreadSheetXMLDocument> document = ReadXML(u"styles.xml");
   const TdxSpreadSheetXMLNode* root = document != nullptr ? document->Root() : nullptr;
-  if (root == nullptr) return;
+  if (root == nullptr) {
+    for (int stage = 0; stage < 2; ++stage) ProgressHelper().EndStage();
+    return;
+  }
   // Common styles first, then the automatic ones that may build on them, then the master pages
   // that name the page layouts among the automatic styles.
+  // One progress stage each; a missing container passes its stage at once.
   for (std::string_view container : {"styles", "automatic-styles"}) {
-    if (const TdxSpreadSheetXMLNode* node = root->FindChildNs(container, dxods::kOfficeNamespace))
-      for (int32_t i = 0; i < node->Count(); ++i) FStyles->ReadStyleElement(*node->Items(i));
+    const TdxSpreadSheetXMLNode* node = root->FindChildNs(container, dxods::kOfficeNamespace);
+    ProgressHelper().BeginStage(node != nullptr ? node->Count() : 0);
+    if (node != nullptr)
+      for (int32_t i = 0; i < node->Count(); ++i) {
+        FStyles->ReadStyleElement(*node->Items(i));
+        ProgressHelper().NextTask();
+      }
+    ProgressHelper().EndStage();
     // The common style "Default" is what a cell without a style of its own shows: its font
     // becomes the workbook's default font before the styles that build on it are read.
     if (container == "styles" && SpreadSheet() != nullptr)

@@ -1152,4 +1152,23 @@ TEST(TdxSpreadSheetODSReader, AWorkbookEmittedAndReadBackIsEqualModelToModel) {
   EXPECT_EQ(Describe(loaded) + DescribeMore(loaded), before);
 }
 
+TEST(TdxSpreadSheetODSReader, ProgressRisesToTheEndInFourStages) {
+  xlsxtest::TEngineInstalled engine;
+  TdxSpreadSheet book;
+  FillWorkbook(book);
+  for (int32_t row = 20; row < 2000; ++row) xlsxtest::Sheet(book)->CreateCell(row, 0)->SetAsFloat(row);
+  const std::vector<uint8_t> package = TOdsEmitter(book).Emit();
+  std::vector<int32_t> seen;
+  TdxSpreadSheet loaded;
+  loaded.OnProgress = [&](TdxCustomSpreadSheet&, int32_t APercent) { seen.push_back(APercent); };
+  LoadOds(loaded, package);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 100);
+  // The rows of the content move it on, not only the ends of the stages.
+  EXPECT_GT(std::count_if(seen.begin(), seen.end(),
+                          [](int32_t APercent) { return APercent > 75 && APercent < 100; }),
+            1);
+}
+
 }  // namespace odsroundtriptest

@@ -909,7 +909,9 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     if (a.HasFormula) {
       data.Formula =
           TdxSpreadSheetODSFormula::Convert(platform::FromUtf8(a.Formula), SpreadSheet()->FormatSettings());
-      // A formula that does not convert costs only itself: the cell keeps its stored value.
+      // A formula that does not convert, or is longer than a formula may be, costs only itself:
+      // the cell keeps its stored value.
+      if (data.Formula.size() > static_cast<size_t>(dxSpreadSheetMaxFormulaLength)) data.Formula.clear();
       if (data.Formula.empty())
         DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidFormula), {platform::FromUtf8(a.Formula)},
                    MT::ssmtWarning);

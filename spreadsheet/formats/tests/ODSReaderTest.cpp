@@ -1022,6 +1022,7 @@ TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists)
 namespace odsroundtriptest {
 
 using namespace odssupport;
+using odstest::Repeat;
 using xlsxtest::Describe;
 using xlsxtest::Utf8;
 
@@ -1150,6 +1151,52 @@ TEST(TdxSpreadSheetODSReader, AWorkbookEmittedAndReadBackIsEqualModelToModel) {
   TdxSpreadSheet loaded;
   LoadOds(loaded, TOdsEmitter(book).Emit());
   EXPECT_EQ(Describe(loaded) + DescribeMore(loaded), before);
+}
+
+TEST(TdxSpreadSheetODSReader, OneBadElementCostsOnlyItself) {
+  xlsxtest::TEngineInstalled engine;
+  const std::string automatic =
+      R"(<style:style style:name="ro1" style:family="table-row"><style:table-row-properties style:row-height=".cm"/></style:style>)"
+      R"(<number:number-style style:name="N1"><number:number number:min-integer-digits="99999999999"/>)"
+      R"(<style:map style:condition="value()&gt;=0" style:apply-style-name="Nowhere"/></number:number-style>)"
+      R"(<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N1" style:parent-style-name="ce1">)"
+      R"(<style:table-cell-properties fo:border="thick" style:rotation-angle="nan"/></style:style>)"
+      R"(<style:style style:name="ta1" style:family="table" style:master-page-name="Default"><style:table-properties/></style:style>)";
+  const std::string master =
+      R"(<style:master-page style:name="Default" style:page-layout-name="Missing"><style:header><text:p>)" +
+      Repeat("<text:span>", 200) + "deep" + Repeat("</text:span>", 200) +
+      "</text:p></style:header></style:master-page>";
+  const std::string body =
+      R"(<table:named-expressions><table:named-range table:name="Twice" table:cell-range-address="$S.$A$1"/>)"
+      R"(<table:named-range table:name="Twice" table:cell-range-address="$S.$A$2"/>)"
+      R"(<table:named-range table:name="1 bad name" table:cell-range-address="$S.$A$2"/>)"
+      R"(<table:named-expression table:name="Broken" table:expression="of:=[.A1"/></table:named-expressions>)"
+      R"(<table:table table:name="S" table:style-name="ta1" table:print-ranges="garbage"><table:table-row table:style-name="ro1">)"
+      R"(<table:table-cell table:style-name="ce1" table:formula="of:=)" +
+      Repeat("(", 10000) + "1" + Repeat(")", 10000) +
+      R"(" office:value-type="float" office:value="7"/><table:table-cell table:number-columns-spanned="99999999999" )"
+      R"(table:number-rows-spanned="-3" office:value-type="float" office:value="8"/>)"
+      R"(</table:table-row></table:table>)";
+  const std::string tables = R"(<config:config-item-map-entry config:name="S">)" +
+                             Item("ZoomValue", "99999") + Item("HorizontalSplitPosition", "-5") +
+                             Item("VerticalSplitPosition", "99999999999") + Item("CursorPositionX", "x") +
+                             Item("CursorPositionY", "-1") + "</config:config-item-map-entry>";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart(automatic, body), StylesPart("", "", master), SettingsPart(tables, "")));
+  TdxSpreadSheetTableView* view = xlsxtest::Sheet(book);
+  ASSERT_NE(view->GetCell(0, 0), nullptr);
+  EXPECT_EQ(view->GetCell(0, 0)->AsFormula(), nullptr);
+  EXPECT_EQ(view->GetCell(0, 0)->AsFloat(), 7);
+  EXPECT_EQ(view->GetCell(0, 1)->AsFloat(), 8);
+  EXPECT_EQ(view->Rows().GetItem(0)->Size(), view->Rows().DefaultSize());
+  EXPECT_EQ(view->Options().ZoomFactor(), 400);
+  EXPECT_EQ(view->FrozenColumn(), -1);
+  EXPECT_EQ(view->FrozenRow(), dxSpreadSheetMaxRowIndex);
+  EXPECT_FALSE(view->OptionsPrint().Source().Area().Assigned());
+  EXPECT_TRUE(book.DefinedNames().Contains(u"Twice"));
+  EXPECT_FALSE(book.DefinedNames().Contains(u"Broken"));
+  // Beyond the nesting any producer writes, a header's text is cut off.
+  EXPECT_EQ(Utf8(view->OptionsPrint().HeaderFooter().CommonHeader().CenterSection()), "");
 }
 
 TEST(TdxSpreadSheetODSReader, ProgressRisesToTheEndInFourStages) {

@@ -359,7 +359,13 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   // workbook's default style, which cells have without one.
   TdxSpreadSheetCellStyleHandle* FindCellStyle(const std::string& AName) {
     TdxSpreadSheetCellStyleHandle* style = FReader->Styles().FindCellStyle(AName);
-    return style == SpreadSheet()->CellStyles().DefaultStyle() ? nullptr : style;
+    // The common style the workbook's default was made from is that default, though it was
+    // interned as a style of its own before.
+    TdxSpreadSheetCellStyleHandle* defaultStyle = SpreadSheet()->CellStyles().DefaultStyle();
+    if (style == nullptr || style == defaultStyle ||
+        (style->Key() == defaultStyle->Key() && style->IsEqual(defaultStyle)))
+      return nullptr;
+    return style;
   }
 
   struct TTable {

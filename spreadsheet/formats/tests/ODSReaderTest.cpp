@@ -678,10 +678,13 @@ TEST(TdxSpreadSheetODSReader, TheCommonDefaultStyleGivesTheWorkbooksDefaultFont)
       R"(<style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default">)"
       R"(<style:text-properties fo:font-weight="bold"/></style:style>)";
   const std::string body =
-      R"(<table:table table:name="S"><table:table-row><table:table-cell office:value-type="float" office:value="1"/>)"
+      R"(<table:table table:name="S"><table:table-column table:number-columns-repeated="1024" )"
+      R"(table:default-cell-style-name="Default"/><table:table-row><table:table-cell office:value-type="float" office:value="1"/>)"
       R"(<table:table-cell table:style-name="ce1" office:value-type="float" office:value="2"/></table:table-row></table:table>)";
   TdxSpreadSheet book;
   LoadOds(book, Ods(ContentPart(automatic, body), StylesPart(common)));
+  // Columns whose cells have the default style need no objects of their own.
+  EXPECT_EQ(Sheet(book)->Columns().GetItem(5), nullptr);
   EXPECT_EQ(Utf8(book.DefaultCellStyle().Font().Name()), "Liberation Sans");
   EXPECT_EQ(book.DefaultCellStyle().Font().Size(), 10);
   EXPECT_EQ(Utf8(Sheet(book)->GetCell(0, 0)->StyleHandle()->Font()->Name), "Liberation Sans");

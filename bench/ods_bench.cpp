@@ -15,6 +15,7 @@
 #include "platform/core/Stream.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/ODSFormat.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/SpreadSheet.h"
 
 namespace {
@@ -112,6 +113,7 @@ void BM_LoadOds(benchmark::State& AState) {
 BENCHMARK(BM_LoadOds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
+  dxSpreadSheetFormulaEngineInitialize();  // the formulas of the files are compiled as they load
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

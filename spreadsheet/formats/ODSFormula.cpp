@@ -152,6 +152,11 @@ bool IsCell(const TPart& APart) { return APart.Column >= 0 && APart.Row >= 0; }
 }  // namespace
 
 bool TdxSpreadSheetODSFormula::ConvertReference(StringView AText, String& AResult) {
+  // The producer's mark of a reference whose cells were deleted, on either side.
+  if (AText.find(u"#REF!") != StringView::npos) {
+    AResult = u"#REF!";
+    return true;
+  }
   TPart first, second;
   bool area = false;
   if (!ReadParts(AText, first, second, area)) return false;

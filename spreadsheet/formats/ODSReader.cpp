@@ -20,8 +20,11 @@
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -140,6 +143,9 @@ struct TCellData {
   String Formula;                                  // in the workbook's syntax; empty for none
   int32_t ColumnSpan = 1, RowSpan = 1;             // a merged area from the cell
   int32_t ArrayColumns = 0, ArrayRows = 0;         // the area of an array formula
+  // Rich text: where each run starts (1-based) and its font (none: the cell's); not owned.
+  std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> Runs;
+  String Hyperlink;  // the target of the first link in the text, as written
   bool HasContent() const { return Kind != TValueKind::None || !Formula.empty(); }
 };
 
@@ -283,21 +289,60 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     while (reader.Read() && reader.NodeType() != XmlNodeType::Element) {
     }
     if (reader.NodeType() != XmlNodeType::Element) return;
+    // The content is pulled, so its two stages count the bytes read so far.
+    TdxSpreadSheetCustomFilerProgressHelper& progress = FReader->ProgressHelper();
+    FStream = stream.get();
+    progress.BeginStage(stream->Size());
+    bool stylesDone = false;
+    auto finishStyles = [&] {
+      if (stylesDone) return;
+      stylesDone = true;
+      progress.EndStage();
+      progress.BeginStage(FStream->Size() - FStream->Position());
+      FProgressAt = FStream->Position();
+    };
     ForEachChild(reader, [&] {
-      if (Is(reader, "automatic-styles", kOfficeNamespace))
+      if (Is(reader, "automatic-styles", kOfficeNamespace)) {
         ReadAutomaticStyles(reader);
-      else if (Is(reader, "body", kOfficeNamespace))
+        finishStyles();
+      } else if (Is(reader, "body", kOfficeNamespace)) {
+        finishStyles();
         ForEachChild(reader, [&] {
           if (Is(reader, "spreadsheet", kOfficeNamespace))
             ReadSpreadSheet(reader);
           else
             reader.SkipElement();
         });
-      else
+      } else {
         reader.SkipElement();
+      }
     });
+    finishStyles();
+    progress.EndStage();
     while (reader.Read()) {  // the rest must still be well-formed
     }
+    ResolveHyperlinks();
+  }
+
+  // Once every sheet exists: a place in the workbook ("#Sheet2.A1") as its reference, any other
+  // target as written. A target the workbook refuses costs only its link's target.
+  void ResolveHyperlinks() {
+    for (auto& [target, link] : FHyperlinks) {
+      String value = target;
+      if (!target.empty() && target.front() == u'#') {
+        value = TdxSpreadSheetODSFormula::Convert(u"of:=[" + target.substr(1) + u"]",
+                                                  SpreadSheet()->FormatSettings());
+        if (value.empty()) value = u"=" + target.substr(1);  // a name, or a sheet without a cell
+      }
+      try {
+        link->SetValue(value);
+      } catch (const EdxSpreadSheetReaderError&) {
+        throw;
+      } catch (const EdxSpreadSheetError& e) {
+        DoError(e.Message(), MT::ssmtWarning);
+      }
+    }
+    FHyperlinks.clear();
   }
 
  private:
@@ -314,7 +359,13 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   // workbook's default style, which cells have without one.
   TdxSpreadSheetCellStyleHandle* FindCellStyle(const std::string& AName) {
     TdxSpreadSheetCellStyleHandle* style = FReader->Styles().FindCellStyle(AName);
-    return style == SpreadSheet()->CellStyles().DefaultStyle() ? nullptr : style;
+    // The common style the workbook's default was made from is that default, though it was
+    // interned as a style of its own before.
+    TdxSpreadSheetCellStyleHandle* defaultStyle = SpreadSheet()->CellStyles().DefaultStyle();
+    if (style == nullptr || style == defaultStyle ||
+        (style->Key() == defaultStyle->Key() && style->IsEqual(defaultStyle)))
+      return nullptr;
+    return style;
   }
 
   struct TTable {
@@ -696,11 +747,27 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       }
     }
     ATable.RowIndex += count;
+    ReportProgress();
+  }
+
+  void ReportProgress() {
+    const int64_t position = FStream->Position();
+    if (position <= FProgressAt) return;
+    FReader->ProgressHelper().NextTask(position - FProgressAt);
+    FProgressAt = position;
   }
 
   void ApplyCell(TdxSpreadSheetTableView& AView, TdxSpreadSheetTableRow& ARow, const TCellData& AData) {
     TdxSpreadSheetSharedString* text = nullptr;
-    if (AData.Kind == TValueKind::String) text = FReader->AddSharedString(AData.Text);
+    if (AData.Kind == TValueKind::String && !AData.Runs.empty()) {
+      TdxSpreadSheetFormattedSharedString* formatted = FReader->CreateFormattedSharedString(AData.Text);
+      for (const auto& [start, font] : AData.Runs)
+        if (start <= static_cast<int32_t>(AData.Text.size())) formatted->Runs().Add(start, font);
+      formatted->CalculateHash();
+      text = FReader->AddFormattedSharedString(formatted);
+    } else if (AData.Kind == TValueKind::String) {
+      text = FReader->AddSharedString(AData.Text);
+    }
     for (int32_t i = 0; i < AData.Count; ++i) {
       TdxSpreadSheetCell* cell = ARow.CreateCell(AData.Column + i);
       if (AData.Style != nullptr) cell->SetStyleHandle(AData.Style);
@@ -723,6 +790,9 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
         case TValueKind::None:
           break;
       }
+      if (!AData.Hyperlink.empty())
+        if (TdxSpreadSheetHyperlink* link = AView.Hyperlinks().Add(cell->RowIndex(), cell->ColumnIndex()))
+          FHyperlinks.emplace_back(AData.Hyperlink, link);
       if (!AData.Formula.empty()) {
         const bool array = AData.ArrayColumns > 0 || AData.ArrayRows > 0;
         TRect area = cxInvalidRect;
@@ -809,10 +879,16 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     std::string text;
     bool hasText = false;
     bool hasChildren = false;
+    FRuns.clear();
+    FTextLength = 0;
+    FHyperlink.clear();
     ForEachChild(AReader, [&] {
       hasChildren = true;
       if (Is(AReader, "p", kTextNamespace)) {
-        if (hasText) text += "\r\n";
+        if (hasText) {
+          text += "\r\n";
+          FTextLength += 2;
+        }
         hasText = true;
         ReadParagraph(AReader, text);
       } else {
@@ -824,10 +900,24 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
     data.Count = static_cast<int32_t>(a.Repeat);
     if (a.HasStyle) data.Style = FindCellStyle(a.StyleName);
     SetValue(data, a, text, hasText);
+    // Runs belong to the cell's own text only, and only when one of them changes the font.
+    if (data.Kind == TValueKind::String && !a.HasStringValue &&
+        std::any_of(FRuns.begin(), FRuns.end(), [](const auto& ARun) { return ARun.second != nullptr; }))
+      data.Runs = FRuns;
+    if (!FHyperlink.empty()) data.Hyperlink = platform::FromUtf8(FHyperlink);
+    // Producers write a logical constant as the formula TRUE() or FALSE() (typed as a number,
+    // or as a logical value): it is that value, and stays one.
+    if (a.HasFormula && (a.Formula == "of:=TRUE()" || a.Formula == "of:=FALSE()")) {
+      data.Kind = TValueKind::Boolean;
+      data.Boolean = a.Formula == "of:=TRUE()";
+      a.HasFormula = false;
+    }
     if (a.HasFormula) {
       data.Formula =
           TdxSpreadSheetODSFormula::Convert(platform::FromUtf8(a.Formula), SpreadSheet()->FormatSettings());
-      // A formula that does not convert costs only itself: the cell keeps its stored value.
+      // A formula that does not convert, or is longer than a formula may be, costs only itself:
+      // the cell keeps its stored value.
+      if (data.Formula.size() > static_cast<size_t>(dxSpreadSheetMaxFormulaLength)) data.Formula.clear();
       if (data.Formula.empty())
         DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidFormula), {platform::FromUtf8(a.Formula)},
                    MT::ssmtWarning);
@@ -857,15 +947,64 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
 
   // The text of one paragraph, spans, links and spacing elements flattened; the walk is flat,
   // so nesting costs no stack.
+  // Spans with a style of their own become runs of their font; a run lasts until the next one.
   void ReadParagraph(XmlReader& AReader, std::string& AText) {
     if (AReader.IsEmptyElement()) return;
     const int32_t depth = AReader.Depth();
     auto append = [&](std::string_view APart) {
-      if (AText.size() < kMaxCellTextBytes) AText.append(APart.substr(0, kMaxCellTextBytes - AText.size()));
+      if (AText.size() >= kMaxCellTextBytes) return;
+      APart = APart.substr(0, kMaxCellTextBytes - AText.size());
+      AText.append(APart);
+      for (char c : APart) {
+        const auto byte = static_cast<uint8_t>(c);
+        if ((byte & 0xC0) != 0x80) ++FTextLength;  // a character starts here
+        if (byte >= 0xF0) ++FTextLength;           // and needs a surrogate pair
+      }
+    };
+    struct TSpan {
+      int32_t Depth;
+      TdxSpreadSheetFontHandle* Font;  // not owned
+    };
+    std::vector<TSpan> spans;
+    auto currentFont = [&]() { return spans.empty() ? nullptr : spans.back().Font; };
+    auto startRun = [&](TdxSpreadSheetFontHandle* AFont) {
+      const int32_t start = static_cast<int32_t>(std::min<int64_t>(FTextLength, INT32_MAX - 1)) + 1;
+      if (!FRuns.empty() && FRuns.back().first == start) FRuns.pop_back();
+      const TdxSpreadSheetFontHandle* previous = FRuns.empty() ? nullptr : FRuns.back().second;
+      if (AFont != previous) FRuns.emplace_back(start, AFont);
     };
     while (AReader.Read()) {
       const XmlNodeType type = AReader.NodeType();
       if (type == XmlNodeType::EndElement && AReader.Depth() == depth) return;
+      if (type == XmlNodeType::EndElement && !spans.empty() && spans.back().Depth == AReader.Depth()) {
+        spans.pop_back();
+        startRun(currentFont());
+        continue;
+      }
+      if (type == XmlNodeType::Element && AReader.NamespaceURIUtf8() == kTextNamespace &&
+          AReader.LocalNameUtf8() == "a" && FHyperlink.empty()) {
+        if (AReader.MoveToFirstAttribute()) {
+          do {
+            if (AReader.NamespaceURIUtf8() == kXLinkNamespace && AReader.LocalNameUtf8() == "href")
+              FHyperlink = AReader.ValueUtf8();
+          } while (AReader.MoveToNextAttribute());
+          AReader.MoveToElement();
+        }
+        continue;
+      }
+      if (type == XmlNodeType::Element && AReader.NamespaceURIUtf8() == kTextNamespace &&
+          AReader.LocalNameUtf8() == "span") {
+        if (AReader.IsEmptyElement()) continue;
+        TdxSpreadSheetFontHandle* font = currentFont();
+        ForEachAttribute(AReader, kTextNamespace, [&](std::string_view AName, std::string_view AValue) {
+          if (AName == "style-name")
+            if (TdxSpreadSheetCellStyleHandle* style = FReader->Styles().FindCellStyle(AValue))
+              font = style->Font();
+        });
+        spans.push_back({AReader.Depth(), font});
+        startRun(font);
+        continue;
+      }
       if (type == XmlNodeType::Text || type == XmlNodeType::CData || type == XmlNodeType::Whitespace ||
           type == XmlNodeType::SignificantWhitespace) {
         append(AReader.ValueUtf8());
@@ -940,6 +1079,12 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
   TdxSpreadSheetODSReader* FReader;                        // not owned
   std::vector<TCellData> FCells;                           // the row being read
   TdxSpreadSheetCellStyleHandle* FRowCellStyle = nullptr;  // the style of the row being read; not owned
+  platform::Stream* FStream = nullptr;                     // the content part; not owned
+  int64_t FProgressAt = 0;                                 // the bytes of it that progress has counted
+  std::vector<std::pair<int32_t, TdxSpreadSheetFontHandle*>> FRuns;      // of the cell being read
+  std::string FHyperlink;                                                // of the cell being read
+  std::vector<std::pair<String, TdxSpreadSheetHyperlink*>> FHyperlinks;  // links: not owned
+  int64_t FTextLength = 0;  // of the cell being read, in UTF-16 units
   std::vector<TName> FNames;
   int64_t FRepeatBudget = TdxSpreadSheetODSReader::RepeatedCellLimit();
 };
@@ -1006,12 +1151,30 @@ void TdxSpreadSheetODSReader::ReadData() {
 void TdxSpreadSheetODSReader::ReadStylesFile() {
   const std::unique_ptr<TdxSpreadSheetXMLDocument> document = ReadXML(u"styles.xml");
   const TdxSpreadSheetXMLNode* root = document != nullptr ? document->Root() : nullptr;
-  if (root == nullptr) return;
+  if (root == nullptr) {
+    for (int stage = 0; stage < 2; ++stage) ProgressHelper().EndStage();
+    return;
+  }
   // Common styles first, then the automatic ones that may build on them, then the master pages
   // that name the page layouts among the automatic styles.
-  for (std::string_view container : {"styles", "automatic-styles"})
-    if (const TdxSpreadSheetXMLNode* node = root->FindChildNs(container, dxods::kOfficeNamespace))
-      for (int32_t i = 0; i < node->Count(); ++i) FStyles->ReadStyleElement(*node->Items(i));
+  // One progress stage each; a missing container passes its stage at once.
+  for (std::string_view container : {"styles", "automatic-styles"}) {
+    const TdxSpreadSheetXMLNode* node = root->FindChildNs(container, dxods::kOfficeNamespace);
+    ProgressHelper().BeginStage(node != nullptr ? node->Count() : 0);
+    if (node != nullptr)
+      for (int32_t i = 0; i < node->Count(); ++i) {
+        FStyles->ReadStyleElement(*node->Items(i));
+        ProgressHelper().NextTask();
+      }
+    ProgressHelper().EndStage();
+    // The common style "Default" is what a cell without a style of its own shows: its font
+    // becomes the workbook's default font before the styles that build on it are read.
+    if (container == "styles" && SpreadSheet() != nullptr)
+      if (const TdxSpreadSheetCellStyleHandle* common = FStyles->FindCellStyle("Default"))
+        if (const TdxSpreadSheetFontHandle* font = common->Font())
+          SpreadSheet()->DefaultCellStyle().Font().ChangeFont(font->Name, font->Charset, font->Style,
+                                                              font->Pitch, font->Size, font->Color);
+  }
   if (const TdxSpreadSheetXMLNode* master = root->FindChildNs("master-styles", dxods::kOfficeNamespace))
     FStyles->ReadMasterStyles(*master);
 }

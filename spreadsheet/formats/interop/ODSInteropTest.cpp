@@ -12,9 +12,16 @@
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/interop/OfficeInterop.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetUtils.h"
+#include "spreadsheet/model/TableItems.h"
 
 namespace odsinterop {
 
@@ -23,8 +30,18 @@ using officeinterop::Convert;
 using officeinterop::HaveOffice;
 using officeinterop::TScratch;
 
+// Logical values come back as the formulas TRUE() and FALSE(): their results need the engine.
+void InstallEngine() {
+  static const bool installed = [] {
+    dxSpreadSheetFormulaEngineInitialize();
+    return true;
+  }();
+  (void)installed;
+}
+
 TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentOpensHereWithTheSameValues) {
   if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  InstallEngine();
   dxSpreadSheetRegisterXLSXFormats();
   dxSpreadSheetRegisterODSFormats();
   TScratch scratch("ods-interop");
@@ -59,9 +76,8 @@ TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentOpensHereWithTheSameValue
       if (mine->IsNumericValue()) {
         EXPECT_DOUBLE_EQ(other->AsFloat(), mine->AsFloat());
       } else if (mine->DataType() == TdxSpreadSheetCellDataType::cdtBoolean) {
-        // The converter writes a logical value as the formula TRUE() or FALSE() with the result
-        // 1 or 0; formulas are read as their stored results so far.
-        EXPECT_EQ(other->AsFloat(), mine->AsBoolean() ? 1 : 0);
+        EXPECT_EQ(static_cast<int>(other->DataType()), static_cast<int>(mine->DataType()));
+        EXPECT_EQ(other->AsBoolean(), mine->AsBoolean());
       } else {
         EXPECT_EQ(static_cast<int>(other->DataType()), static_cast<int>(mine->DataType()));
         // Paragraphs of a cell text are joined by CR LF.
@@ -71,6 +87,83 @@ TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentOpensHereWithTheSameValue
         EXPECT_EQ(platform::ToUtf8(other->AsString()), expected);
       }
     }
+}
+
+// One text per cell of what a sheet shows and holds: value, formula, font, fill, borders and
+// number format, then the merged areas, frozen panes and names. (A headless conversion writes
+// no view of its sheets, so the panes come back unfrozen from both files.)
+std::string DescribeSheet(TdxSpreadSheet& ABook) {
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
+  std::string result;
+  for (int32_t row = 0; row < 8; ++row)
+    for (int32_t column = 0; column < 6; ++column) {
+      TdxSpreadSheetCell* cell = view->GetCell(row, column);
+      if (cell == nullptr || cell->IsEmpty()) continue;
+      result += platform::ToUtf8(dxSpreadSheetColumnName(column)) + std::to_string(row + 1) + " " +
+                platform::ToUtf8(cell->DisplayText());
+      if (TdxSpreadSheetFormula* formula = cell->AsFormula())
+        result += " " + platform::ToUtf8(formula->AsText());
+      const TdxSpreadSheetCellStyleHandle* style = cell->StyleHandle();
+      result += " bold " + std::to_string(style->Font()->Style.Contains(TFontStyle::fsBold)) + " size " +
+                std::to_string(style->Font()->Size) + " fill " +
+                std::to_string(style->Brush()->BackgroundColor) +
+                // No line is no line, whether a file says so or says nothing.
+                " border " +
+                std::to_string(style->Borders()->BorderStyle[3] == TdxSpreadSheetCellBorderStyle::sscbsNone
+                                   ? 0
+                                   : int(style->Borders()->BorderStyle[3])) +
+                " align " + std::to_string(int(style->AlignHorz())) + "\n";
+    }
+  for (TdxSpreadSheetMergedCell* merged = view->MergedCells().First(); merged != nullptr;
+       merged = merged->Next())
+    result += "merged " + platform::ToUtf8(dxSpreadSheetAreaToA1(merged->Area())) + "\n";
+  result += "frozen " + std::to_string(view->FrozenRow()) + "," + std::to_string(view->FrozenColumn()) + "\n";
+  for (int32_t i = 0; i < ABook.DefinedNames().Count(); ++i)
+    result += "name " + platform::ToUtf8(ABook.DefinedNames().GetName(i)->Caption()) + " " +
+              platform::ToUtf8(ABook.DefinedNames().GetName(i)->Reference()) + "\n";
+  return result;
+}
+
+TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentAndWorkbookOfOneFileOpenHereAlike) {
+  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  InstallEngine();
+  dxSpreadSheetRegisterXLSXFormats();
+  dxSpreadSheetRegisterODSFormats();
+  TScratch scratch("ods-interop-styles");
+  TdxSpreadSheet book;
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  view->CreateCell(0, 0)->SetAsFloat(2);
+  view->CreateCell(0, 1)->SetAsFloat(3.25);
+  TdxSpreadSheetFormulaParser parser(&book);
+  parser.ParseFormula(u"=A1*B1+SUM(A1:B1)", view->CreateCell(0, 2));
+  parser.ParseFormula(u"=IF(A1>1,\"big\",\"small\")", view->CreateCell(0, 3));
+  TdxSpreadSheetCell* styled = view->CreateCell(1, 0);
+  styled->SetAsString(u"styled");
+  TdxSpreadSheetCellStyle& style = styled->Style();
+  style.BeginUpdate();
+  style.Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+  style.Font().SetSize(14);
+  style.Brush().SetBackgroundColor(0x00FFFF);
+  style.GetBorder(TcxBorder::bBottom).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
+  style.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahCenter);
+  style.EndUpdate();
+  TdxSpreadSheetCell* fixed = view->CreateCell(1, 1);
+  fixed->SetAsFloat(1234.5);
+  fixed->Style().DataFormat().SetFormatCode(u"0.00");
+  view->CreateCell(2, 0)->SetAsString(u"merged");
+  view->MergedCells().Add(TRect{0, 2, 1, 3});
+  book.DefinedNames().Add(u"Pair", u"=Sheet1!$A$1:$B$1");
+  const fs::path ours = scratch.Folder / "ours.xlsx";
+  book.SaveToFile(platform::FromUtf8(ours.string()));
+  ASSERT_TRUE(Convert(scratch, ours, "ods", scratch.Folder / "ods"));
+  ASSERT_TRUE(Convert(scratch, ours, "xlsx", scratch.Folder / "xlsx"));
+  TdxSpreadSheet fromOds, fromXlsx;
+  fromOds.LoadFromFile(platform::FromUtf8((scratch.Folder / "ods" / "ours.ods").string()));
+  fromXlsx.LoadFromFile(platform::FromUtf8((scratch.Folder / "xlsx" / "ours.xlsx").string()));
+  const std::string described = DescribeSheet(fromOds);
+  EXPECT_EQ(described, DescribeSheet(fromXlsx));
+  EXPECT_NE(described.find("C1 11.75 =A1*B1+SUM(A1:B1)"), std::string::npos) << described;
+  EXPECT_NE(described.find("merged A3:B4"), std::string::npos) << described;
 }
 
 }  // namespace odsinterop

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "spreadsheet/formats/ODSFormat.h"
+#include "spreadsheet/formats/ODSFormula.h"
 #include "spreadsheet/formats/ODSHelper.h"
 #include "spreadsheet/formats/ODSReader.h"
 #include "spreadsheet/formats/ODSStyles.h"
 #include "spreadsheet/formats/tests/ODSTestSupport.h"
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
@@ -666,6 +670,30 @@ TEST(TdxSpreadSheetODSReader, CellStylesBecomeFontsFillsBordersAlignmentAndProte
   EXPECT_EQ(StyleAt(book, 5), book.CellStyles().DefaultStyle());
 }
 
+TEST(TdxSpreadSheetODSReader, TheCommonDefaultStyleGivesTheWorkbooksDefaultFont) {
+  const std::string common =
+      R"(<style:style style:name="Default" style:family="table-cell"><style:text-properties )"
+      R"(style:font-name="Liberation Sans" fo:font-size="10pt"/></style:style>)";
+  const std::string automatic =
+      R"(<style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Default">)"
+      R"(<style:text-properties fo:font-weight="bold"/></style:style>)";
+  const std::string body =
+      R"(<table:table table:name="S"><table:table-column table:number-columns-repeated="1024" )"
+      R"(table:default-cell-style-name="Default"/><table:table-row><table:table-cell office:value-type="float" office:value="1"/>)"
+      R"(<table:table-cell table:style-name="ce1" office:value-type="float" office:value="2"/></table:table-row></table:table>)";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart(automatic, body), StylesPart(common)));
+  // Columns whose cells have the default style need no objects of their own.
+  EXPECT_EQ(Sheet(book)->Columns().GetItem(5), nullptr);
+  EXPECT_EQ(Utf8(book.DefaultCellStyle().Font().Name()), "Liberation Sans");
+  EXPECT_EQ(book.DefaultCellStyle().Font().Size(), 10);
+  EXPECT_EQ(Utf8(Sheet(book)->GetCell(0, 0)->StyleHandle()->Font()->Name), "Liberation Sans");
+  const TdxSpreadSheetFontHandle* bold = StyleAt(book, 1)->Font();
+  EXPECT_EQ(Utf8(bold->Name), "Liberation Sans");
+  EXPECT_EQ(bold->Size, 10);
+  EXPECT_TRUE(bold->Style.Contains(TFontStyle::fsBold));
+}
+
 TEST(TdxSpreadSheetODSReader, NumberStylesBecomeFormatCodes) {
   struct TCase {
     const char* Name;
@@ -733,7 +761,8 @@ TEST(TdxSpreadSheetODSReader, ContentStylesMayReuseNamesAndRepeatedCellsCarryThe
       R"(<style:style style:name="ce1" style:family="table-cell"><style:text-properties fo:font-size="20pt"/></style:style>)";
   const std::string automatic =
       R"(<style:style style:name="ce1" style:family="table-cell"><style:text-properties fo:font-size="30pt"/></style:style>)"
-      R"(<style:style style:name="co1" style:family="table-column"><style:table-column-properties style:column-width="1in"/></style:style>)";
+      R"(<style:style style:name="co1" style:family="table-column"><style:table-column-properties style:column-width="1in"/></style:style>)"
+      R"(<style:style style:name="T1" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>)";
   const std::string body =
       R"(<table:table table:name="S"><table:table-column table:style-name="co1" table:default-cell-style-name="ce1"/>)"
       R"(<table:table-row><table:table-cell table:style-name="ce1" table:number-columns-repeated="2" )"
@@ -743,7 +772,9 @@ TEST(TdxSpreadSheetODSReader, ContentStylesMayReuseNamesAndRepeatedCellsCarryThe
       R"(<table:table-row><table:covered-table-cell table:number-columns-repeated="4"/>)"
       R"(<table:table-cell office:value-type="float" office:value="6"/></table:table-row>)"
       R"(<table:table-row table:number-rows-repeated="3"><table:table-cell table:style-name="ce1" )"
-      R"(table:number-columns-repeated="1000"/></table:table-row></table:table>)";
+      R"(table:number-columns-repeated="1000"/></table:table-row>)"
+      R"(<table:table-row><table:table-cell office:value-type="string"><text:p>a<text:span text:style-name="T1">B)"
+      R"(<text:span text:style-name="none">C</text:span></text:span>d</text:p></table:table-cell></table:table-row></table:table>)";
   TdxSpreadSheet book;
   LoadOds(book, Ods(ContentPart(automatic, body), StylesPart(common)));
   TdxSpreadSheetTableView* view = Sheet(book);
@@ -760,6 +791,15 @@ TEST(TdxSpreadSheetODSReader, ContentStylesMayReuseNamesAndRepeatedCellsCarryThe
   ASSERT_NE(view->Columns().GetItem(0), nullptr);
   EXPECT_EQ(view->Columns().GetItem(0)->Size(), 96);
   EXPECT_EQ(view->Columns().GetItem(0)->StyleHandle()->Font()->Size, 30);
+  // Spans of a style become runs of its font; a span of an unknown style keeps the font around it.
+  auto* rich = dynamic_cast<TdxSpreadSheetFormattedSharedString*>(view->GetCell(5, 0)->AsSharedString());
+  ASSERT_NE(rich, nullptr);
+  EXPECT_EQ(rich->Value(), u"aBCd");
+  ASSERT_EQ(rich->Runs().Count(), 2);
+  EXPECT_EQ(rich->Runs().Items(0).StartIndex(), 2);
+  EXPECT_TRUE(rich->Runs().Items(0).FontHandle()->Style.Contains(TFontStyle::fsBold));
+  EXPECT_EQ(rich->Runs().Items(1).StartIndex(), 4);
+  EXPECT_EQ(rich->Runs().Items(1).FontHandle(), nullptr);
   // A long empty styled run styles its rows and makes no cells.
   for (int32_t row = 2; row < 5; ++row) {
     ASSERT_NE(view->Rows().GetItem(row), nullptr) << row;
@@ -854,3 +894,331 @@ TEST(TdxSpreadSheetODSReader, ViewSettingsOfTheFirstView) {
 }
 
 }  // namespace odsstyletest
+
+namespace odsformulatest {
+
+using namespace odssupport;
+using xlsxtest::Sheet;
+using xlsxtest::Utf8;
+
+TEST(TdxSpreadSheetODSFormula, ConvertsOpenFormulaTextToTheWorkbookSyntax) {
+  const TdxSpreadSheetODSFormatSettings settings;
+  struct TCase {
+    const char* Text;
+    const char* Result;  // empty: no formula
+  };
+  const TCase cases[] = {
+      {"of:=SUM([.A1:.B2])", "=SUM(A1:B2)"},
+      {"of:=SUM([.$A$1:.$B$2])", "=SUM($A$1:$B$2)"},
+      {"oooc:=[.A1]+1", "=A1+1"},
+      {"OF:=[.A1]", ""},
+      {"SUM([.A1])", ""},
+      {"of:=[$Sheet2.C3]", "='Sheet2'!C3"},
+      {"of:=['My Sheet'.A1]", "='My Sheet'!A1"},
+      {"of:=[$'It''s'.A1:.B2]", "='It''s'!A1:B2"},
+      {"of:=[.A$5]*[.$B7]", "=A$5*$B7"},
+      {"of:=SUM([.A:.A]) + SUM([.$3:.$4])", "=SUM(A:A)+SUM($3:$4)"},
+      {"of:=IF([.A1]>0.5;\"a;[b]\";{1;2|3;4})", "=IF(A1>0.5;\"a;[b]\";{1;2:3;4})"},
+      {"of:=IFERROR(1/0;#N/A)&#DIV/0!", "=IFERROR(1/0;#N/A)&#DIV/0!"},
+      {"of:=COM.MICROSOFT.IFS([.A1]>1;2)", "=IFS(A1>1;2)"},
+      {"of:=[.#REF!]+[$#REF!.A1]", "=#REF!+#REF!"},
+      {"of:=['other.ods'#$Sheet1.A1]", ""},
+      {"of:=[.A1", ""},
+      {"of:=[.A1048577]", ""},
+      {"of:=[.XFE1]", ""},
+      {"of:=[$S1.A1:$S2.B2]", ""},
+      {"of:=\"open", ""},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Utf8(TdxSpreadSheetODSFormula::Convert(platform::FromUtf8(c.Text), settings)), c.Result)
+        << c.Text;
+  String sheet;
+  TRect area;
+  ASSERT_TRUE(TdxSpreadSheetODSFormula::ParseArea(u"Sheet1.A1:Sheet1.D10", sheet, area));
+  EXPECT_EQ(sheet, u"Sheet1");
+  EXPECT_EQ(area, (TRect{0, 0, 3, 9}));
+  EXPECT_FALSE(TdxSpreadSheetODSFormula::ParseArea(u"nothing", sheet, area));
+}
+
+TEST(TdxSpreadSheetODSReader, FormulasNamesAndArraysResolveOnceEverySheetExists) {
+  xlsxtest::TEngineInstalled engine;
+  const std::string body =
+      R"(<table:named-expressions><table:named-range table:name="Total" table:base-cell-address="$Data.$A$1" )"
+      R"(table:cell-range-address="$Data.$A$1:.$A$2"/><table:named-expression table:name="Twice" )"
+      R"(table:expression="of:=[$Later.$A$1]*2"/><table:named-range table:name="__Anonymous_Sheet_DB__0" )"
+      R"(table:cell-range-address="$Data.$A$1"/></table:named-expressions>)"
+      R"(<table:table table:name="Data"><table:named-expressions><table:named-range table:name="Local" )"
+      R"(table:cell-range-address="$Later.$A$1"/></table:named-expressions><table:table-row>)"
+      R"(<table:table-cell office:value-type="float" office:value="2"/>)"
+      R"(<table:table-cell table:formula="of:=[.A1]*3+[$Later.A1]" office:value-type="float" office:value="0"/>)"
+      R"~(<table:table-cell table:formula="of:=SUM(Total)" office:value-type="float" office:value="0"/>)~"
+      R"(<table:table-cell table:formula="of:=Twice" office:value-type="float" office:value="0"/>)"
+      R"(<table:table-cell table:formula="of:=Local" office:value-type="float" office:value="0"/>)"
+      // No prefix: the stored value stays, with a warning.
+      R"~(<table:table-cell table:formula="SUM(A1)" office:value-type="float" office:value="42"/>)~"
+      // A text the engine cannot read keeps its stored value too.
+      R"(<table:table-cell table:formula="of:=SUM(;" office:value-type="string" office:string-value="kept"/>)"
+      R"(<table:table-cell table:formula="of:=[.A1:.A1]*{1;2}" table:number-matrix-columns-spanned="2" )"
+      R"(table:number-matrix-rows-spanned="1" office:value-type="float" office:value="2"/>)"
+      R"(<table:table-cell office:value-type="float" office:value="4"/>)"
+      R"(</table:table-row><table:table-row><table:table-cell office:value-type="string"><text:p>)"
+      R"(<text:a xlink:href="#Later.A1">go</text:a></text:p></table:table-cell><table:table-cell )"
+      R"(office:value-type="string"><text:p><text:a xlink:href="https://example.com/?a=1&amp;b=2">web</text:a>)"
+      R"(</text:p></table:table-cell>)"
+      R"(</table:table-row></table:table><table:table table:name="Later"><table:table-row>)"
+      R"(<table:table-cell office:value-type="float" office:value="10"/></table:table-row></table:table>)";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart("", body)));
+  TdxSpreadSheetTableView* view = Sheet(book);
+  struct TCase {
+    const char* Caption;
+    TdxSpreadSheetTableView* Scope;
+    const char* Reference;
+  };
+  ASSERT_NE(view->GetCell(0, 1)->AsFormula(), nullptr);
+  EXPECT_EQ(Utf8(view->GetCell(0, 1)->AsFormula()->AsText()), "=A1*3+Later!A1");
+  EXPECT_EQ(view->GetCell(0, 1)->AsFloat(), 16);
+  ASSERT_NE(view->GetCell(0, 2)->AsFormula(), nullptr);
+  EXPECT_EQ(Utf8(view->GetCell(0, 2)->AsFormula()->AsText()), "=SUM(Total)");
+  // Names refer to sheets read before and after their own.
+  const TCase names[] = {{"Total", nullptr, "=Data!$A$1:$A$2"},
+                         {"Twice", nullptr, "=Later!$A$1*2"},
+                         {"Local", view, "=Later!$A$1"}};
+  for (const TCase& name : names) {
+    TdxSpreadSheetDefinedName* defined =
+        book.DefinedNames().GetItemByName(platform::FromUtf8(name.Caption), name.Scope);
+    ASSERT_NE(defined, nullptr) << name.Caption;
+    EXPECT_EQ(Utf8(defined->Reference()), name.Reference);
+  }
+  EXPECT_EQ(view->GetCell(0, 5)->AsFormula(), nullptr);
+  EXPECT_EQ(view->GetCell(0, 5)->AsFloat(), 42);
+  EXPECT_EQ(view->GetCell(0, 6)->AsFormula(), nullptr);
+  EXPECT_EQ(view->GetCell(0, 6)->AsString(), u"kept");
+  TdxSpreadSheetFormula* array = view->GetCell(0, 7)->AsFormula();
+  ASSERT_NE(array, nullptr);
+  EXPECT_TRUE(array->IsArrayFormula());
+  EXPECT_EQ(array->ArrayFormulaSize().cx, 2);
+  EXPECT_EQ(view->GetCell(0, 8)->AsFloat(), 4);
+  EXPECT_FALSE(book.DefinedNames().Contains(u"__Anonymous_Sheet_DB__0"));
+  // Links to places in the workbook resolve once the sheet they name exists.
+  ASSERT_EQ(view->Hyperlinks().Count(), 2);
+  EXPECT_EQ(Utf8(view->Hyperlinks().Items(0)->Value()), "=Later!A1");
+  EXPECT_EQ(view->Hyperlinks().Items(0)->Area(), (TRect{0, 1, 0, 1}));
+  EXPECT_EQ(Utf8(view->Hyperlinks().Items(1)->Value()), "https://example.com/?a=1&b=2");
+  EXPECT_EQ(view->GetCell(1, 0)->AsString(), u"go");
+
+  // The same file with warnings reported: the formula without prefix is the first it meets.
+  TdxSpreadSheet strict;
+  platform::MemoryStream stream(Ods(ContentPart("", body)));
+  TdxSpreadSheetODSReader reader(&strict, stream);
+  reader.IgnoreMessages = {};
+  try {
+    reader.ReadData();
+    ADD_FAILURE() << "no warning";
+  } catch (const EdxSpreadSheetReaderError& e) {
+    EXPECT_NE(Utf8(e.Message()).find("SUM(A1)"), std::string::npos) << Utf8(e.Message());
+  }
+}
+
+}  // namespace odsformulatest
+
+namespace odsroundtriptest {
+
+using namespace odssupport;
+using odstest::Repeat;
+using xlsxtest::Describe;
+using xlsxtest::Utf8;
+
+// A workbook with what an OpenDocument spreadsheet carries.
+void FillWorkbook(TdxSpreadSheet& ABook) {
+  ABook.ClearAll();
+  auto* data = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Data"));
+  auto* other = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Other sheet"));
+  data->CreateCell(0, 0)->SetAsFloat(1.5);
+  data->CreateCell(0, 1)->SetAsFloat(0.1 + 0.2);
+  data->CreateCell(0, 2)->SetAsBoolean(true);
+  data->CreateCell(0, 3)->SetAsString(u"plain & <text> \u0416");
+  data->CreateCell(0, 4)->SetAsCurrency(12.3457);
+  TdxSpreadSheetCell* date = data->CreateCell(1, 0);
+  date->SetAsDateTime(45000);
+  date->Style().DataFormat().SetFormatCode(u"dd.mm.yyyy");
+  TdxSpreadSheetCell* fixed = data->CreateCell(1, 1);
+  fixed->SetAsFloat(2.5);
+  fixed->Style().DataFormat().SetFormatCode(u"0.00");
+
+  TdxSpreadSheetFontHandle* bold = ABook.CellStyles().Fonts().CreateFont();
+  bold->Name = u"Liberation Sans";
+  bold->Size = 12;
+  bold->Style.Include(TFontStyle::fsBold);
+  bold->CalculateHash();
+  bold = ABook.CellStyles().Fonts().AddFont(bold);
+  TdxSpreadSheetFormattedSharedString* rich =
+      TdxSpreadSheetFormattedSharedString::CreateObject(u"normal bold");
+  rich->Runs().Add(8, bold);
+  rich->CalculateHash();
+  data->CreateCell(2, 0)->SetAsSharedString(ABook.StringTable().Add(rich));
+
+  TdxSpreadSheetFormulaParser parser(&ABook);
+  parser.ParseFormula(u"=A1*2+SUM(A1:B1)", data->CreateCell(3, 0));
+  parser.ParseFormula(u"='Other sheet'!A1+1", data->CreateCell(3, 1));
+
+  TdxSpreadSheetCellStyle& style = data->CreateCell(4, 0)->Style();
+  data->GetCell(4, 0)->SetAsString(u"styled");
+  style.BeginUpdate();
+  style.Font().SetName(u"Liberation Serif");
+  style.Font().SetSize(14);
+  style.Font().SetStyle(TFontStyles{TFontStyle::fsItalic, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut});
+  style.Font().SetColor(0x0000FF);
+  style.Brush().SetBackgroundColor(0x00FFFF);
+  style.GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
+  style.GetBorder(TcxBorder::bTop).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsDouble);
+  style.GetBorder(TcxBorder::bTop).SetColor(0x123456);
+  style.GetBorder(TcxBorder::bBottom).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsMediumDashed);
+  style.GetBorder(TcxBorder::bRight).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThick);
+  style.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahCenter);
+  style.SetAlignVert(TdxSpreadSheetDataAlignVert::ssavTop);
+  style.SetRotation(45);
+  style.SetWordWrap(true);
+  style.SetLocked(false);
+  style.SetHidden(true);
+  style.EndUpdate();
+  TdxSpreadSheetCellStyle& indented = data->CreateCell(4, 1)->Style();
+  data->GetCell(4, 1)->SetAsFloat(3);
+  indented.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahLeft);
+  indented.SetAlignHorzIndent(12);
+  indented.SetShrinkToFit(true);
+  data->CreateCell(5, 1)->SetAsString(u"merged");
+  data->MergedCells().Add(TRect{1, 5, 2, 6});
+
+  data->Columns().CreateItem(1)->SetSize(120);
+  data->Columns().CreateItem(2)->SetVisible(false);
+  data->Columns().CreateItem(4)->Style().Brush().SetBackgroundColor(0xCCCCCC);
+  data->Rows().CreateItem(1)->SetSize(40);
+  data->Rows().CreateItem(8)->SetVisible(false);
+  data->FreezePanes(2, 1);
+  data->Selection().Add(TRect{2, 4, 2, 4}, false, 2, 4);
+  data->Options().SetZoomFactor(150);
+  data->Options().SetGridLines(TdxDefaultBoolean::bFalse);
+  TdxSpreadSheetTableViewOptionsPrint& print = data->OptionsPrint();
+  print.Page().SetOrientation(TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+  print.Page().SetScale(80);
+  for (auto margin :
+       {TdxSpreadSheetTableViewOptionsPrintPage::mLeft, TdxSpreadSheetTableViewOptionsPrintPage::mRight,
+        TdxSpreadSheetTableViewOptionsPrintPage::mTop, TdxSpreadSheetTableViewOptionsPrintPage::mBottom})
+    print.Page().SetMargin(margin, 0.75);
+  print.HeaderFooter().CommonHeader().SetLeftSection(u"left");
+  print.HeaderFooter().CommonHeader().SetCenterSection(u"center");
+  print.HeaderFooter().CommonHeader().SetRightSection(u"right");
+  print.Source().Area().SetRect(TRect{0, 0, 3, 9});
+
+  other->CreateCell(0, 0)->SetAsFloat(5);
+  other->OptionsProtection().SetProtected(true);
+  ABook.DefinedNames().Add(u"Total", u"=Data!$A$1:$B$1");
+  ABook.DefinedNames().Add(u"Local", u"='Other sheet'!$A$1", data);
+  ABook.OptionsView().SetDateTimeSystem(TdxSpreadSheetDateTimeSystem::dts1904);
+  ABook.OptionsProtection().SetAllowChangeStructure(false);
+  ABook.OptionsProtection().SetProtected(true);
+  ABook.SetActiveSheetIndex(1);
+}
+
+// What the description of a workbook leaves out: merged areas, names and print settings.
+std::string DescribeMore(TdxSpreadSheet& ABook) {
+  std::ostringstream out;
+  for (int32_t s = 0; s < ABook.SheetCount(); ++s) {
+    TdxSpreadSheetTableView* view = xlsxtest::Sheet(ABook, s);
+    for (TdxSpreadSheetMergedCell* merged = view->MergedCells().First(); merged != nullptr;
+         merged = merged->Next())
+      out << "merged " << Utf8(dxSpreadSheetAreaToA1(merged->Area())) << "\n";
+    TdxSpreadSheetTableViewOptionsPrint& print = view->OptionsPrint();
+    out << "print " << int(print.Page().Orientation()) << " " << print.Page().Scale() << " "
+        << print.Page().MarginsAssigned() << " "
+        << print.Page().Margin(TdxSpreadSheetTableViewOptionsPrintPage::mLeft) << " "
+        << Utf8(print.HeaderFooter().CommonHeader().LeftSection())
+        << Utf8(print.HeaderFooter().CommonHeader().CenterSection())
+        << Utf8(print.HeaderFooter().CommonHeader().RightSection()) << " " << print.Source().Area().Assigned()
+        << " " << Utf8(dxSpreadSheetAreaToA1(print.Source().Area().Rect())) << "\n";
+  }
+  for (int32_t i = 0; i < ABook.DefinedNames().Count(); ++i) {
+    TdxSpreadSheetDefinedName* name = ABook.DefinedNames().GetName(i);
+    out << "name " << Utf8(name->Caption()) << " " << Utf8(name->Reference()) << " "
+        << (name->Scope() != nullptr ? Utf8(name->Scope()->Caption()) : "-") << "\n";
+  }
+  return out.str();
+}
+
+TEST(TdxSpreadSheetODSReader, AWorkbookEmittedAndReadBackIsEqualModelToModel) {
+  xlsxtest::TEngineInstalled engine;
+  TdxSpreadSheet book;
+  FillWorkbook(book);
+  const std::string before = Describe(book) + DescribeMore(book);
+  TdxSpreadSheet loaded;
+  LoadOds(loaded, TOdsEmitter(book).Emit());
+  EXPECT_EQ(Describe(loaded) + DescribeMore(loaded), before);
+}
+
+TEST(TdxSpreadSheetODSReader, OneBadElementCostsOnlyItself) {
+  xlsxtest::TEngineInstalled engine;
+  const std::string automatic =
+      R"(<style:style style:name="ro1" style:family="table-row"><style:table-row-properties style:row-height=".cm"/></style:style>)"
+      R"(<number:number-style style:name="N1"><number:number number:min-integer-digits="99999999999"/>)"
+      R"(<style:map style:condition="value()&gt;=0" style:apply-style-name="Nowhere"/></number:number-style>)"
+      R"(<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N1" style:parent-style-name="ce1">)"
+      R"(<style:table-cell-properties fo:border="thick" style:rotation-angle="nan"/></style:style>)"
+      R"(<style:style style:name="ta1" style:family="table" style:master-page-name="Default"><style:table-properties/></style:style>)";
+  const std::string master =
+      R"(<style:master-page style:name="Default" style:page-layout-name="Missing"><style:header><text:p>)" +
+      Repeat("<text:span>", 200) + "deep" + Repeat("</text:span>", 200) +
+      "</text:p></style:header></style:master-page>";
+  const std::string body =
+      R"(<table:named-expressions><table:named-range table:name="Twice" table:cell-range-address="$S.$A$1"/>)"
+      R"(<table:named-range table:name="Twice" table:cell-range-address="$S.$A$2"/>)"
+      R"(<table:named-range table:name="1 bad name" table:cell-range-address="$S.$A$2"/>)"
+      R"(<table:named-expression table:name="Broken" table:expression="of:=[.A1"/></table:named-expressions>)"
+      R"(<table:table table:name="S" table:style-name="ta1" table:print-ranges="garbage"><table:table-row table:style-name="ro1">)"
+      R"(<table:table-cell table:style-name="ce1" table:formula="of:=)" +
+      Repeat("(", 10000) + "1" + Repeat(")", 10000) +
+      R"(" office:value-type="float" office:value="7"/><table:table-cell table:number-columns-spanned="99999999999" )"
+      R"(table:number-rows-spanned="-3" office:value-type="float" office:value="8"/>)"
+      R"(</table:table-row></table:table>)";
+  const std::string tables = R"(<config:config-item-map-entry config:name="S">)" +
+                             Item("ZoomValue", "99999") + Item("HorizontalSplitPosition", "-5") +
+                             Item("VerticalSplitPosition", "99999999999") + Item("CursorPositionX", "x") +
+                             Item("CursorPositionY", "-1") + "</config:config-item-map-entry>";
+  TdxSpreadSheet book;
+  LoadOds(book, Ods(ContentPart(automatic, body), StylesPart("", "", master), SettingsPart(tables, "")));
+  TdxSpreadSheetTableView* view = xlsxtest::Sheet(book);
+  ASSERT_NE(view->GetCell(0, 0), nullptr);
+  EXPECT_EQ(view->GetCell(0, 0)->AsFormula(), nullptr);
+  EXPECT_EQ(view->GetCell(0, 0)->AsFloat(), 7);
+  EXPECT_EQ(view->GetCell(0, 1)->AsFloat(), 8);
+  EXPECT_EQ(view->Rows().GetItem(0)->Size(), view->Rows().DefaultSize());
+  EXPECT_EQ(view->Options().ZoomFactor(), 400);
+  EXPECT_EQ(view->FrozenColumn(), -1);
+  EXPECT_EQ(view->FrozenRow(), dxSpreadSheetMaxRowIndex);
+  EXPECT_FALSE(view->OptionsPrint().Source().Area().Assigned());
+  EXPECT_TRUE(book.DefinedNames().Contains(u"Twice"));
+  EXPECT_FALSE(book.DefinedNames().Contains(u"Broken"));
+  // Beyond the nesting any producer writes, a header's text is cut off.
+  EXPECT_EQ(Utf8(view->OptionsPrint().HeaderFooter().CommonHeader().CenterSection()), "");
+}
+
+TEST(TdxSpreadSheetODSReader, ProgressRisesToTheEndInFourStages) {
+  xlsxtest::TEngineInstalled engine;
+  TdxSpreadSheet book;
+  FillWorkbook(book);
+  for (int32_t row = 20; row < 2000; ++row) xlsxtest::Sheet(book)->CreateCell(row, 0)->SetAsFloat(row);
+  const std::vector<uint8_t> package = TOdsEmitter(book).Emit();
+  std::vector<int32_t> seen;
+  TdxSpreadSheet loaded;
+  loaded.OnProgress = [&](TdxCustomSpreadSheet&, int32_t APercent) { seen.push_back(APercent); };
+  LoadOds(loaded, package);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 100);
+  // The rows of the content move it on, not only the ends of the stages.
+  EXPECT_GT(std::count_if(seen.begin(), seen.end(),
+                          [](int32_t APercent) { return APercent > 75 && APercent < 100; }),
+            1);
+}
+
+}  // namespace odsroundtriptest

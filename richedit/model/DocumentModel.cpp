@@ -2,6 +2,7 @@
 
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -29,6 +30,10 @@ void TdxDocumentModel::InitializeDocument() {
   SubscribeOptionsEvents();
   SwitchToNormalHistory(true);
   SwitchToNormalSelection();
+}
+
+std::unique_ptr<TdxCustomPieceTable> TdxDocumentModel::CreatePieceTable(TdxContentTypeBase* AContentType) {
+  return std::make_unique<TdxPieceTable>(this, AContentType);
 }
 
 void TdxDocumentModel::CreateContent() {

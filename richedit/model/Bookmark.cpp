@@ -7,16 +7,17 @@
 #include "richedit/model/PieceTable.h"
 
 namespace {
-bool ShouldChangeBound(const std::vector<int32_t>& AChangeIds, int32_t AId) {
-  return AId != 0 && std::binary_search(AChangeIds.begin(), AChangeIds.end(), AId);
-}
-
 void AddChangeNotificationId(std::vector<int32_t>& AChangeIds, int32_t AId) {
   if (AId == 0) return;
   const auto place = std::lower_bound(AChangeIds.begin(), AChangeIds.end(), AId);
   if (place == AChangeIds.end() || *place != AId) AChangeIds.insert(place, AId);
 }
 }  // namespace
+
+bool TdxBookmarkBase::ShouldChange(const std::vector<int32_t>& AChangeIds, int32_t AHistoryNotificationId) {
+  return AHistoryNotificationId != 0 &&
+         std::binary_search(AChangeIds.begin(), AChangeIds.end(), AHistoryNotificationId);
+}
 
 TdxBookmarkBase::TdxBookmarkBase(TdxCustomPieceTable* APieceTable, int32_t AStart, int32_t AEnd,
                                  bool AForceUpdateInterval)
@@ -57,9 +58,9 @@ bool TdxBookmarkBase::ShiftOnRunInserted(TdxDocumentModelPosition& APos, std::ve
                                          int32_t ANewRunIndex, int32_t ALength,
                                          int32_t AHistoryNotificationId) {
   const int32_t offset = APos.GetRunOffset();
-  const bool shift = ANewRunIndex < APos.RunIndex() || (ANewRunIndex == APos.RunIndex() && offset > 0) ||
-                     (ANewRunIndex == APos.RunIndex() && offset == 0 &&
-                      ShouldChangeBound(AChangeIds, AHistoryNotificationId));
+  const bool shift =
+      ANewRunIndex < APos.RunIndex() || (ANewRunIndex == APos.RunIndex() && offset > 0) ||
+      (ANewRunIndex == APos.RunIndex() && offset == 0 && ShouldChange(AChangeIds, AHistoryNotificationId));
   if (!shift) return false;
   APos.SetRunIndex(APos.RunIndex() + 1);
   APos.SetRunStartLogPosition(APos.RunStartLogPosition() + ALength);

@@ -31,6 +31,8 @@ class TdxBookmarkBase : public TdxVisitableDocumentInterval {
   // Deletes the item at AIndex of its piece table's collection, undoably.
   virtual void Delete(int32_t AIndex) = 0;
 
+  // Whether the change AHistoryNotificationId is one that moved the bound before (its list holds it).
+  static bool ShouldChange(const std::vector<int32_t>& AChangeIds, int32_t AHistoryNotificationId);
   // Moves one bound for an inserted or removed run by the rules of the change lists.
   static bool ShiftOnRunInserted(TdxDocumentModelPosition& APos, std::vector<int32_t>& AChangeIds,
                                  int32_t ANewRunIndex, int32_t ALength, int32_t AHistoryNotificationId);

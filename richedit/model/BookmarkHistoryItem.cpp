@@ -17,10 +17,13 @@ TdxDocumentModel* TdxBookmarkBaseHistoryItem::DocumentModel() const { return Pie
 // Bookmark deletion
 
 void TdxDeleteBookmarkBaseHistoryItem::RedoCore() {
+  // Typing after this step starts a run of its own, so that its undo step comes after this one.
+  DocumentModel()->ResetMerging();
   FDeletedBookmark = GetCollection().Delete(FDeletedBookmarkIndex, false);
 }
 
 void TdxDeleteBookmarkBaseHistoryItem::UndoCore() {
+  DocumentModel()->ResetMerging();
   GetCollection().Insert(FDeletedBookmarkIndex, std::move(FDeletedBookmark));
 }
 
@@ -51,11 +54,13 @@ void TdxInsertBookmarkBaseHistoryItem::PrepareBookmark() {
 }
 
 void TdxInsertBookmarkBaseHistoryItem::RedoCore() {
+  DocumentModel()->ResetMerging();
   FInserted = FBookmark.get();
   SetIndexToInsert(GetCollection().Add(std::move(FBookmark)));
 }
 
 void TdxInsertBookmarkBaseHistoryItem::UndoCore() {
+  DocumentModel()->ResetMerging();
   // Found by identity: a later sorted insert may have moved it from the index it got.
   TdxBookmarkBaseCollection& collection = GetCollection();
   const int32_t index = collection.IndexOf(FInserted);
@@ -85,6 +90,7 @@ void ApplyPermissionChanges(TdxPieceTable& APieceTable, const TdxRunInfo* AInter
 }  // namespace
 
 void TdxChangeRangePermissionHistoryItem::RedoCore() {
+  DocumentModel()->ResetMerging();
   const TdxRangePermissionCollection& permissions = *PieceTable()->RangePermissions();
   FPreviousRanges.clear();
   for (int32_t i = 0; i < permissions.Count(); ++i)
@@ -95,6 +101,7 @@ void TdxChangeRangePermissionHistoryItem::RedoCore() {
 }
 
 void TdxChangeRangePermissionHistoryItem::UndoCore() {
+  DocumentModel()->ResetMerging();
   TdxPieceTable& pieceTable = *PieceTable();
   std::unique_ptr<TdxRangePermissionMergedCollection> current =
       pieceTable.ExtractMergedRanges(IndexToInsert());
@@ -115,6 +122,7 @@ std::unique_ptr<TdxRunInfo> TdxRemoveRangePermissionHistoryItem::Change() {
 }
 
 void TdxDeleteRangePermissionHistoryItem::RedoCore() {
+  DocumentModel()->ResetMerging();
   TdxRangePermissionCollection& permissions = *PieceTable()->RangePermissions();
   const TdxRangePermission& kept = *FDeletedRangePermission;
   for (int32_t i = 0; i < permissions.Count(); ++i) {
@@ -130,6 +138,7 @@ void TdxDeleteRangePermissionHistoryItem::RedoCore() {
 }
 
 void TdxDeleteRangePermissionHistoryItem::UndoCore() {
+  DocumentModel()->ResetMerging();
   PieceTable()->RangePermissions()->Add(FDeletedRangePermission->Clone());
   ApplyPermissionChanges(*PieceTable(), &FDeletedRangePermission->Interval());
 }

@@ -98,10 +98,9 @@ bool TdxRangePermissionCollection::ShouldUpdate(const TdxRangePermissionBoundary
 }
 
 template <typename TIsAffected, typename TShift, typename TRemain>
-void TdxRangePermissionCollection::UpdateBoundaries(TIsAffected AIsAffected, TShift AShift, TRemain ARemain) {
-  // Built anew for every notification: the bounds move between notifications, and the number of
-  // permissions is small.
-  std::vector<TdxRangePermissionBoundary> boundaries = CreateBoundaries();
+void TdxRangePermissionCollection::UpdateBoundaries(std::vector<TdxRangePermissionBoundary> ABoundaries,
+                                                    TIsAffected AIsAffected, TShift AShift, TRemain ARemain) {
+  std::vector<TdxRangePermissionBoundary>& boundaries = ABoundaries;
   const auto orderLess = [](const TdxRangePermissionBoundary& A, const TdxRangePermissionBoundary& B) {
     const TdxRangePermission& x = *A.VisitableInterval();
     const TdxRangePermission& y = *B.VisitableInterval();
@@ -135,11 +134,27 @@ void TdxRangePermissionCollection::UpdateBoundaries(TIsAffected AIsAffected, TSh
 }
 
 void TdxRangePermissionCollection::OnRunInsertedCore(int32_t, int32_t ANewRunIndex, int32_t ALength,
-                                                     int32_t) {
+                                                     int32_t AHistoryNotificationId) {
+  const auto atInsertion = [&](const TdxDocumentModelPosition& APos) {
+    return APos.RunIndex() == ANewRunIndex && APos.GetRunOffset() == 0;
+  };
+  // Built anew for every notification: the bounds move between notifications, and the number of
+  // permissions is small.
+  std::vector<TdxRangePermissionBoundary> boundaries = CreateBoundaries();
+  // A run put back by undo goes in front of the bounds that stood right behind it before it was
+  // removed, whoever may edit there: undoing a deletion must not move permissions.
+  std::erase_if(boundaries, [&](TdxRangePermissionBoundary& ABoundary) {
+    TdxRangePermission& permission = *ABoundary.VisitableInterval();
+    const std::vector<int32_t>& ids = ABoundary.Order() == TdxBookmarkBoundaryOrder::Start
+                                          ? permission.StartChangeNotificationIds()
+                                          : permission.EndChangeNotificationIds();
+    if (!atInsertion(ABoundary.Position()) || !TdxBookmarkBase::ShouldChange(ids, AHistoryNotificationId))
+      return false;
+    ABoundary.ShiftOnRunInserted(ANewRunIndex, ALength);
+    return true;
+  });
   UpdateBoundaries(
-      [&](const TdxDocumentModelPosition& APos) {
-        return APos.RunIndex() == ANewRunIndex && APos.GetRunOffset() == 0;
-      },
+      std::move(boundaries), atInsertion,
       [&](TdxRangePermissionBoundary& ABoundary) { ABoundary.ShiftOnRunInserted(ANewRunIndex, ALength); },
       [](TdxRangePermissionBoundary&) {});
 }
@@ -147,6 +162,7 @@ void TdxRangePermissionCollection::OnRunInsertedCore(int32_t, int32_t ANewRunInd
 void TdxRangePermissionCollection::OnRunMergedCore(int32_t, int32_t ARunIndex, int32_t ADeltaRunLength) {
   const auto* pieceTable = static_cast<const TdxSimplePieceTable*>(PieceTable());
   UpdateBoundaries(
+      CreateBoundaries(),
       [&](const TdxDocumentModelPosition& APos) {
         return APos.RunIndex() == ARunIndex + 1 && APos.GetRunOffset() == 0;
       },

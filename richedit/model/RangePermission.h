@@ -92,7 +92,8 @@ class TdxRangePermissionCollection : public TdxBookmarkBaseCollection {
   // user holds (any, when the document is not protected) and every bound that sorts with or after
   // it take the new text into account; the others stay in front of it.
   template <typename TIsAffected, typename TShift, typename TRemain>
-  void UpdateBoundaries(TIsAffected AIsAffected, TShift AShift, TRemain ARemain);
+  void UpdateBoundaries(std::vector<TdxRangePermissionBoundary> ABoundaries, TIsAffected AIsAffected,
+                        TShift AShift, TRemain ARemain);
   bool ShouldUpdate(const TdxRangePermissionBoundary& ABoundary) const;
 };
 

@@ -261,4 +261,29 @@ TEST_F(TdxPieceTableTest, ApplyingACharacterStyleIsOneUndoStep) {
   EXPECT_EQ(RunTexts(Table()), "0123456789|\xC2\xB6");
 }
 
+TEST(TdxPieceTableUndo, UndoingADeletionAcrossParagraphsPutsPermissionsBack) {
+  TdxDocumentModel model;
+  auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  table.InsertPlainText(0, u"ab\r\rjx\rtooopf\rend");
+  auto ann = std::make_unique<TdxRangePermissionInfo>();
+  ann->SetUserName(u"ann");
+  auto bob = std::make_unique<TdxRangePermissionInfo>();
+  bob->SetUserName(u"bob");
+  table.ApplyDocumentPermission(3, 3, *ann);
+  table.ApplyDocumentPermission(8, 14, *ann);
+  table.ApplyDocumentPermission(7, 8, *bob);
+  const auto bounds = [&] {
+    std::string result;
+    for (int32_t i = 0; i < table.RangePermissions()->Count(); ++i)
+      result += std::to_string(table.RangePermissions()->GetItem(i)->Start()) + "," +
+                std::to_string(table.RangePermissions()->GetItem(i)->End()) + " ";
+    return result;
+  };
+  const std::string before = bounds();
+  table.DeleteContent(2, 8);  // from the first mark into "tooopf"
+  EXPECT_EQ(bounds(), "2,2 2,2 2,6 ");
+  model.Undo();
+  EXPECT_EQ(bounds(), before);
+}
+
 }  // namespace

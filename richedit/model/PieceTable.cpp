@@ -445,6 +445,13 @@ bool TdxPieceTable::CanEditRangeLength(int32_t AStart, int32_t ALength) const {
       AStart, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(AStart) + ALength, INT32_MAX)));
 }
 
+bool TdxPieceTable::CanEditSelection() const {
+  const TdxSimpleSelection* selection = DocumentModel()->Selection();
+  if (!selection || selection->PieceTable() != this) return false;
+  if (!DocumentModel()->IsDocumentProtectionEnabled()) return true;
+  return CanEditRange(selection->NormalizedStart(), selection->NormalizedEnd());
+}
+
 // Range formatting
 
 namespace {

@@ -73,6 +73,8 @@ class TdxPieceTable : public TdxSimplePieceTable {
   void Clear() override;
   bool CanEditRange(int32_t AStart, int32_t AEnd) const override;
   bool CanEditRangeLength(int32_t AStart, int32_t ALength) const;
+  // Whether the document's selection, which must lie in this piece table, may be edited.
+  bool CanEditSelection() const;
   void AddPieceTables(std::vector<TdxCustomPieceTable*>& AResult, bool AIncludeUnreferenced) override;
   std::unique_ptr<TdxSimpleParagraph> CreateParagraph() override;
   std::unique_ptr<TdxSimpleTextRunsDeletedHistoryItem> CreateTextRunsDeletedHistoryItem() override;

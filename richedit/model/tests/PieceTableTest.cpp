@@ -228,9 +228,35 @@ TEST_F(TdxPieceTableTest, UnderProtectionOnlyHeldRangesCanBeEdited) {
   EXPECT_TRUE(Table().CanEditRangeLength(2, 4));
   EXPECT_FALSE(Table().CanEditRange(1, 4));
   EXPECT_FALSE(Model.CanEditSection(Model.GetSection(0)));
+  Model.Selection()->SetStart(1);
+  Model.Selection()->SetEnd(4);
+  EXPECT_FALSE(Table().CanEditSelection());
   Table().ApplyDocumentPermission(0, 10, *Info(u"", u"Everyone"));
   EXPECT_TRUE(Table().CanEditRange(0, 10));
+  EXPECT_TRUE(Table().CanEditSelection());
   EXPECT_TRUE(Model.CanEditSection(Model.GetSection(0)));
+}
+
+std::string Bounds(const TdxCustomDocumentInterval& AInterval) {
+  return "[" + std::to_string(AInterval.Start()) + "," + std::to_string(AInterval.End()) + "]";
+}
+
+TEST(TdxPieceTableLoad, BookmarksMadeWhileLoadingGetTheirPositionsAtTheEnd) {
+  TdxDocumentModel model;
+  model.BeginSetContent();
+  auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  table.InsertText(0, u"hello ");
+  table.InsertParagraph(6);
+  table.InsertText(7, u"world");
+  TdxBookmark* bookmark = table.CreateBookmarkCore(7, 5, false, u"w");
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
+  const TdxDocumentModelPosition expected = TdxDocumentModelPosition::LogPositionToModelPosition(&table, 7);
+  EXPECT_EQ(bookmark->Interval().Start().ParagraphIndex(), 1);
+  EXPECT_EQ(bookmark->Interval().Start().RunIndex(), expected.RunIndex());
+  EXPECT_EQ(bookmark->End(), 12);
+  EXPECT_FALSE(table.ShouldForceUpdateIntervals());
+  table.InsertText(0, u">");
+  EXPECT_EQ(Bounds(*bookmark), "[8,13]");
 }
 
 TEST_F(TdxPieceTableTest, RangeOperationsCheckThePositionFirstThenTheLength) {

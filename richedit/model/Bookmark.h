@@ -22,7 +22,9 @@ class TdxBookmarkBase : public TdxVisitableDocumentInterval {
   bool CanExpand() const { return FCanExpand; }
   void SetCanExpand(bool AValue) { FCanExpand = AValue; }
   std::vector<int32_t>& StartChangeNotificationIds() { return FStartChangeNotificationIds; }
+  const std::vector<int32_t>& StartChangeNotificationIds() const { return FStartChangeNotificationIds; }
   std::vector<int32_t>& EndChangeNotificationIds() { return FEndChangeNotificationIds; }
+  const std::vector<int32_t>& EndChangeNotificationIds() const { return FEndChangeNotificationIds; }
 
   // Recomputes both bounds from their log positions, whatever the document is doing.
   virtual void UpdateInterval();

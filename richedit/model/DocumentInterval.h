@@ -56,7 +56,9 @@ class TdxCustomDocumentInterval : public IdxDocumentModelStructureChangedListene
   virtual void UpdateEndPosition();
 
   std::vector<int32_t>& NotChangedStartIds() { return FNotChangedStartIds; }
+  const std::vector<int32_t>& NotChangedStartIds() const { return FNotChangedStartIds; }
   std::vector<int32_t>& NotChangedEndIds() { return FNotChangedEndIds; }
+  const std::vector<int32_t>& NotChangedEndIds() const { return FNotChangedEndIds; }
 
   // IdxDocumentModelStructureChangedListener: only this interval's piece table is heeded.
   void OnParagraphInserted(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex, int32_t AParagraphIndex,

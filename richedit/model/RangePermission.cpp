@@ -16,8 +16,15 @@ TdxRangePermission::TdxRangePermission(TdxCustomPieceTable* APieceTable, int32_t
 }
 
 std::unique_ptr<TdxRangePermission> TdxRangePermission::Clone() const {
-  return std::make_unique<TdxRangePermission>(TdxCustomDocumentInterval::PieceTable(), Start(), End(),
-                                              FProperties->Index());
+  auto result = std::make_unique<TdxRangePermission>(TdxCustomDocumentInterval::PieceTable(), Start(), End(),
+                                                     FProperties->Index());
+  // A clone stands in for the permission when a change is undone, so it must meet the undo of
+  // earlier edits as the permission would have: with the same notification lists.
+  result->StartChangeNotificationIds() = StartChangeNotificationIds();
+  result->EndChangeNotificationIds() = EndChangeNotificationIds();
+  result->NotChangedStartIds() = NotChangedStartIds();
+  result->NotChangedEndIds() = NotChangedEndIds();
+  return result;
 }
 
 std::unique_ptr<TdxRangePermission> TdxRangePermission::Union(const TdxRangePermission& AInterval1,

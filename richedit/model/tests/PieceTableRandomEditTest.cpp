@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
@@ -23,6 +24,7 @@ class TdxPieceTableRandomEditRun {
   TdxPieceTableRandomEditRun(uint32_t ASeed, bool AProtected) : FRandom(ASeed) {
     Table().InsertText(0, u"The quick brown fox\rjumps over\rthe lazy dog");
     Model.BookmarkOptions()->SetAllowNameResolution(true);
+    FEmphasis = Model.CharacterStyles()->Add(std::make_unique<TdxCharacterStyle>(&Model, u"Emphasis"));
     if (AProtected) {
       Model.EnforceDocumentProtection(u"");
       Model.AuthenticationOptions()->SetUserName(u"ann");
@@ -67,6 +69,7 @@ class TdxPieceTableRandomEditRun {
       if (Model.History()->CanRedo()) Model.Redo();
       return CheckState();
     }
+    const int32_t before = Model.History()->CurrentIndex();
     if (kind < 40) {
       // Typing: often right behind the last typed text, so that the run grows.
       if (FTypingAt < 0 || FTypingAt > End() || Pick(0, 2) == 0) {
@@ -80,10 +83,18 @@ class TdxPieceTableRandomEditRun {
       const int32_t at = Pick(0, End());
       Table().DeleteContent(at, Pick(1, 8));
       FTypingAt = -1;
-    } else if (kind < 65) {
+    } else if (kind < 62) {
       Table().InsertParagraph(Pick(0, End()));
       FTypingAt = -1;
-    } else if (kind < 75) {
+    } else if (kind < 64) {
+      Table().InsertSeparator(Pick(0, End()));
+      FTypingAt = -1;
+    } else if (kind < 67) {
+      // Styles split runs at both ends and join equal neighbours again.
+      if (End() > 0)
+        Table().ApplyCharacterStyle(Pick(0, End() - 1), Pick(1, 6), Pick(0, 1) == 0 ? 0 : FEmphasis);
+      FTypingAt = -1;
+    } else if (kind < 76) {
       const int32_t at = Pick(0, End());
       Table().CreateBookmark(at, Pick(0, 6), Pick(0, 1) == 0 ? u"Mark" : u"Note");
     } else if (kind < 80) {
@@ -97,18 +108,24 @@ class TdxPieceTableRandomEditRun {
       const int32_t length = Pick(0, 6);
       Table().RemoveDocumentPermission(at, at + length, *User());
     }
-    RecordState();
+    RecordState(before);
   }
 
-  // After an edit: the state of the new undo step, or, when the edit recorded none, the old one.
-  void RecordState() {
-    const size_t index = static_cast<size_t>(Model.History()->CurrentIndex() + 1);
-    if (index < FStates.size() && !Model.History()->CanRedo() && FStates.size() == index + 1 &&
-        FStates[index] == Snapshot())
+  // After an edit: the state of the new undo step; typing that folded into the step that made its
+  // run changes that step's state; an edit that changed nothing leaves the states alone.
+  void RecordState(int32_t ABefore) {
+    const int32_t after = Model.History()->CurrentIndex();
+    const size_t index = static_cast<size_t>(after + 1);
+    ASSERT_LE(after - ABefore, 1);
+    ASSERT_GE(after - ABefore, 0);
+    if (after > ABefore) {
+      FStates.resize(index);
+      FStates.push_back(Snapshot());
       return;
-    FStates.resize(std::min(FStates.size(), index));
-    ASSERT_EQ(FStates.size(), index);
-    FStates.push_back(Snapshot());
+    }
+    ASSERT_LT(index, FStates.size());
+    FStates[index] = Snapshot();
+    FStates.resize(static_cast<size_t>(Model.History()->Count() + 1));
   }
 
   void CheckState() {
@@ -158,6 +175,13 @@ class TdxPieceTableRandomEditRun {
 
   std::string Snapshot() {
     std::string result = PlainText(Table()) + "\n";
+    // The character style of every character.
+    for (int32_t i = 0; i < Table().Runs()->Count(); ++i) {
+      const TdxTextRunBase& run = *Table().Runs()->GetItem(i);
+      result +=
+          std::string(static_cast<size_t>(run.Length()), static_cast<char>('0' + run.CharacterStyleIndex()));
+    }
+    result += "\n";
     const TdxBookmarkCollection& bookmarks = *Table().Bookmarks();
     for (int32_t i = 0; i < bookmarks.Count(); ++i)
       result += platform::ToUtf8(bookmarks.GetItem(i)->Name()) + "[" +
@@ -179,13 +203,14 @@ class TdxPieceTableRandomEditRun {
   std::mt19937 FRandom;
   std::vector<std::string> FStates;  // the state at each undo step, the first before any edit
   int32_t FTypingAt = -1;
+  int32_t FEmphasis = -1;
 };
 
 TEST(TdxPieceTableRandomEdits, BookmarksAndPermissionsFollowEveryEditAndEveryUndo) {
-  for (uint32_t seed = 1; seed <= 8; ++seed) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TdxPieceTableRandomEditRun run(seed, seed % 2 == 0);
-    run.Run(300);
+    run.Run(400);
     if (::testing::Test::HasFailure()) break;
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/testing/TestSupport.h"
+#include "richedit/model/CharacterStyle.h"
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/CustomDocumentModelCopyManager.h"
 #include "richedit/model/PieceTable.h"
@@ -132,6 +133,26 @@ TEST(TdxSpecialTextRun, AlwaysAsksForSpecialTextBoxes) {
   TdxCustomDocumentModelCopyManager copyManager(model.MainPieceTable(), model.MainPieceTable());
   EXPECT_THROW(lineNumber.Copy(copyManager), TdxNotImplementedException);
   EXPECT_FALSE(lineNumber.CanPlaceCaretBefore());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TdxTextRun, OnlyPlainTextRunsJoin) {
+  TdxDocumentModel model;
+  auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  table.InsertText(0, u"ab");
+  table.InsertSeparator(2);  // its character follows the text's in the buffer
+  const TdxTextRunBase& text = *table.Runs()->GetItem(0);
+  EXPECT_FALSE(text.CanJoinWith(table.Runs()->GetItem(1)));
+  const int32_t emphasis =
+      model.CharacterStyles()->Add(std::make_unique<TdxCharacterStyle>(&model, u"Emphasis"));
+  table.ApplyCharacterStyle(0, 3, emphasis);
+  EXPECT_EQ(RunTexts(table), "ab|||\xC2\xB6");
+  EXPECT_NE(dynamic_cast<TdxSeparatorTextRun*>(table.Runs()->GetItem(1)), nullptr);
+  EXPECT_THROW_MESSAGE(text.CanJoinWith(nullptr), EdxRichEditException,
+                       u"'nil' is not a valid value for 'nextRun'");
 }
 
 }  // namespace

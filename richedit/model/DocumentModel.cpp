@@ -2,6 +2,7 @@
 
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -29,6 +30,10 @@ void TdxDocumentModel::InitializeDocument() {
   SubscribeOptionsEvents();
   SwitchToNormalHistory(true);
   SwitchToNormalSelection();
+}
+
+std::unique_ptr<TdxCustomPieceTable> TdxDocumentModel::CreatePieceTable(TdxContentTypeBase* AContentType) {
+  return std::make_unique<TdxPieceTable>(this, AContentType);
 }
 
 void TdxDocumentModel::CreateContent() {
@@ -215,6 +220,8 @@ void TdxDocumentModel::BeginSetContent() {
   SwitchToEmptyHistory(true);
   ClearDocument();
   SetActivePieceTable(MainPieceTable(), nullptr);
+  for (TdxCustomPieceTable* pieceTable : GetPieceTables(true))
+    if (auto* full = dynamic_cast<TdxPieceTable*>(pieceTable)) full->OnBeginSetContent();
   SwitchToEmptySelection();
   InnerDocumentCleared.Invoke();
   DocumentCleared.Invoke();
@@ -232,10 +239,13 @@ void TdxDocumentModel::EndSetContent(
   // Without an open content setting the switch to a new history below would throw away the
   // undo steps of the document, and the closing EndUpdate would belong to somebody else.
   if (!IsSetContentMode()) TdxRichEditExceptions::RaiseInternalError();
-  // Numbering-list style cycles, the piece tables' own end of content setting and the tables'
-  // cached formatting belong to lists, fields and tables, which this model does not hold yet.
+  // Numbering-list style cycles and the tables' cached formatting belong to lists and tables,
+  // which this model does not hold yet.
   platform::TryFinally(
       [&] {
+        // Bookmarks and permissions that a reader made kept their log positions only.
+        for (TdxCustomPieceTable* pieceTable : GetPieceTables(true))
+          if (auto* full = dynamic_cast<TdxPieceTable*>(pieceTable)) full->OnEndSetContent();
         if (AAfterPieceTablesEndSetContentAction) AAfterPieceTablesEndSetContentAction();
         if (AUpdateFields) {
           BeginFieldsUpdate();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/core/Events.h"
+#include "richedit/model/AuthenticationOptions.h"
+#include "richedit/model/BookmarkOptions.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/DocumentProtectionProperties.h"
@@ -77,6 +79,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   TdxNumberingListIdProvider* NumberingListIdProvider() const { return FNumberingListIdProvider.get(); }
   TdxNumberingListStyleCollection* NumberingListStyles() const { return FNumberingListStyles.get(); }
   TdxDocumentProtectionProperties* ProtectionProperties() const { return FProtectionProperties.get(); }
+  // Who the user is, for the editing rights of protected ranges; how bookmark names are made.
+  TdxAuthenticationOptions* AuthenticationOptions() const { return FAuthenticationOptions.get(); }
+  TdxBookmarkOptions* BookmarkOptions() const { return FBookmarkOptions.get(); }
   // Protection limits editing only when it is enforced and of the read-only type.
   bool IsDocumentProtectionEnabled() const override {
     return FProtectionProperties && FProtectionProperties->EnforceProtection() &&
@@ -225,6 +230,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   void OnLayoutUnitChanged() override;
   std::unique_ptr<TdxCustomDocumentModelDeferredChanges> CreateDeferredChanges() override;
   std::unique_ptr<TdxCustomSectionCollection> CreateSectionCollection() override;
+  // Every part of this document keeps bookmarks and permissions beside its text.
+  std::unique_ptr<TdxCustomPieceTable> CreatePieceTable(TdxContentTypeBase* AContentType) override;
   std::unique_ptr<TdxCustomDocumentCache> CreateDocumentCache() override;
   std::unique_ptr<TdxDocumentHistory> CreateDocumentHistory() override;
   void OnHistoryOperationCompleted() override;
@@ -267,4 +274,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   std::unique_ptr<TdxNumberingListIdProvider> FNumberingListIdProvider;
   std::unique_ptr<TdxNumberingListStyleCollection> FNumberingListStyles;
   std::unique_ptr<TdxDocumentProtectionProperties> FProtectionProperties;
+  std::unique_ptr<TdxAuthenticationOptions> FAuthenticationOptions =
+      std::make_unique<TdxAuthenticationOptions>();
+  std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();
 };

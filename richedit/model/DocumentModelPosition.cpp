@@ -159,11 +159,13 @@ bool TdxDocumentModelPositionAnchor::Accepts(TdxCustomPieceTable* APieceTable) {
 }
 
 bool TdxDocumentModelPositionAnchor::IsRemembered(int32_t AId) const {
-  return AId != 0 && std::find(FRememberedIds.begin(), FRememberedIds.end(), AId) != FRememberedIds.end();
+  return AId != 0 && std::binary_search(FIds->begin(), FIds->end(), AId);
 }
 
 void TdxDocumentModelPositionAnchor::Remember(int32_t AId) {
-  if (AId != 0 && !IsRemembered(AId)) FRememberedIds.push_back(AId);
+  if (AId == 0) return;
+  const auto place = std::lower_bound(FIds->begin(), FIds->end(), AId);
+  if (place == FIds->end() || *place != AId) FIds->insert(place, AId);
 }
 
 void TdxDocumentModelPositionAnchor::OnRunInserted(TdxCustomPieceTable* APieceTable, int32_t ANewRunIndex,

@@ -140,6 +140,13 @@ class TdxRunInfo {
 class TdxDocumentModelPositionAnchor {
  public:
   explicit TdxDocumentModelPositionAnchor(TdxDocumentModelPosition* APos) : FPosition(APos) {}
+  // With the not-change list of the position's owner (not owned), which the anchor consults and
+  // extends instead of a list of its own: the owner keeps it from one notification to the next.
+  TdxDocumentModelPositionAnchor(TdxDocumentModelPosition* APos,
+                                 std::vector<int32_t>* ANotChangeNotificationIds)
+      : FPosition(APos), FIds(ANotChangeNotificationIds) {}
+  TdxDocumentModelPositionAnchor(const TdxDocumentModelPositionAnchor&) = delete;
+  TdxDocumentModelPositionAnchor& operator=(const TdxDocumentModelPositionAnchor&) = delete;
 
   TdxDocumentModelPosition* Position() const { return FPosition; }
   bool PositionChanged() const { return FPositionChanged; }
@@ -168,4 +175,5 @@ class TdxDocumentModelPositionAnchor {
   TdxDocumentModelPosition* FPosition;  // not owned
   bool FPositionChanged = false;
   std::vector<int32_t> FRememberedIds;
+  std::vector<int32_t>* FIds = &FRememberedIds;  // own list, or the owner's
 };

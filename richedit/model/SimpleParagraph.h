@@ -45,7 +45,7 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   int32_t MergedParagraphFormattingCacheIndex() const { return FMergedParagraphFormattingCacheIndex; }
   // The own properties over the paragraph style's, over the document's defaults.
   std::unique_ptr<TdxMergedParagraphProperties> GetMergedParagraphProperties() const;
-  std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedParagraphProperties() const;
+  virtual std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedParagraphProperties() const;
   // The character level that the paragraph gives its runs: its style's, over the defaults.
   std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const;
   // The paragraph style's stops; the caller owns the result.

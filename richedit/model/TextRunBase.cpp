@@ -1,5 +1,7 @@
 #include "richedit/model/TextRunBase.h"
 
+#include <typeinfo>
+
 #include "platform/core/TryFinally.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
@@ -185,6 +187,10 @@ bool TdxTextRun::CanJoinWith(const TdxTextRunBase* ANextRun) const {
   if (!ANextRun) TdxRichEditExceptions::RaiseInvalidObjectValue(u"nextRun", nullptr);
   const auto* next = dynamic_cast<const TdxTextRun*>(ANextRun);
   if (!next || next->IsFieldMarkRun()) return false;
+  // Runs join only as plain text: a join makes one plain run of the two, so a run of another
+  // kind (a separator typed right behind text, a special run) would lose what it is, and the
+  // join refuses it half way through a formatting change.
+  if (typeid(*this) != typeid(TdxTextRun) || typeid(*next) != typeid(TdxTextRun)) return false;
   return next->Paragraph() == Paragraph() && next->StartIndex() == StartIndex() + Length() &&
          next->CharacterStyleIndex() == CharacterStyleIndex() &&
          next->CharacterProperties()->Index() == CharacterProperties()->Index();

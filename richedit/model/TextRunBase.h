@@ -9,8 +9,11 @@
 #include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/IndexChangedHistoryItem.h"
 
+class IdxObjectMeasurer;
+class TdxBoxInfo;
 class TdxCharacterStyle;
 class TdxChunkedStringBuilder;
+class TdxCustomDocumentModelCopyManager;
 class TdxInputPosition;
 class TdxSimpleParagraph;
 class TdxSimplePieceTable;
@@ -57,7 +60,7 @@ class TdxTextRunBase : public TdxRunBase,
   int32_t MergedCharacterFormattingCacheIndex() const { return FMergedCharacterFormattingCacheIndex; }
   void EnsureMergedCharacterFormattingCacheIndexCalculated();
   std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const;
-  TdxRowProcessingFlags RowProcessingFlags() const { return FRowProcessingFlags; }
+  virtual TdxRowProcessingFlags RowProcessingFlags() const { return FRowProcessingFlags; }
 
   bool AllCaps() { return MergedCharacterFormatting().AllCaps(); }
   TdxAlphaColor BackColor() { return MergedCharacterFormatting().BackColor(); }
@@ -98,6 +101,14 @@ class TdxTextRunBase : public TdxRunBase,
                                                     int32_t ALength) const = 0;
   virtual void AfterRunInserted() {}
   virtual void BeforeRunRemoved() {}
+  // Puts a copy of the run at the copy manager's target position and returns the copy. The
+  // run kinds that can be copied say how; the others raise "Not implemented".
+  virtual TdxTextRunBase* Copy(TdxCustomDocumentModelCopyManager& ACopyManager);
+  // The size of the box's stretch of this run; the kinds that are laid out say how, the others
+  // raise "Not implemented".
+  virtual void Measure(TdxBoxInfo& ABoxInfo, IdxObjectMeasurer& AMeasurer);
+  // Moves the box's end so that its text fits into AMaxWidth; false when the run cannot be cut.
+  virtual bool TryAdjustEndPositionToFit(TdxBoxInfo&, int32_t, IdxObjectMeasurer&) { return false; }
 
   void ApplyFormatting(const TdxInputPosition& APos, bool AForceVisible);
   void ApplyFormatting(const TdxCharacterFormattingInfo& AInfo, const TdxCharacterFormattingOptions& AOptions,
@@ -140,6 +151,18 @@ class TdxTextRun : public TdxTextRunBase {
   std::unique_ptr<TdxTextRunBase> CreateRun(TdxParagraphBase* AParagraph, int32_t AStartIndex,
                                             int32_t ALength) const override;
   virtual bool IsFieldMarkRun() const { return false; }
+  virtual bool IsFieldSymbolRun() const { return false; }
+  // Upper-cased when the run's merged formatting has all caps.
+  String GetText(const TdxChunkedStringBuilder& ABuffer, int32_t AFrom, int32_t ATo) const override;
+  TdxTextRunBase* Copy(TdxCustomDocumentModelCopyManager& ACopyManager) override;
+  void Measure(TdxBoxInfo& ABoxInfo, IdxObjectMeasurer& AMeasurer) override;
+  bool TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, int32_t AMaxWidth,
+                                 IdxObjectMeasurer& AMeasurer) override;
+
+ protected:
+  // The run's text at the target position; outside the main body page breaks become line breaks.
+  virtual void CopyContentCore(TdxCustomDocumentModelCopyManager& ACopyManager);
+  virtual void CopyFormattingCore(TdxCustomDocumentModel* ATargetModel, TdxTextRunBase* ARun);
 };
 
 // The "|" separator; never joined and never merged into by typing.
@@ -153,6 +176,11 @@ class TdxSeparatorTextRun : public TdxTextRun {
   }
   std::unique_ptr<TdxTextRunBase> CreateRun(TdxParagraphBase* AParagraph, int32_t AStartIndex,
                                             int32_t ALength) const override;
+  // A separator at the target position; the inserted separator is the copy.
+  TdxTextRunBase* Copy(TdxCustomDocumentModelCopyManager& ACopyManager) override;
+  // No width; the height stays.
+  void Measure(TdxBoxInfo& ABoxInfo, IdxObjectMeasurer& AMeasurer) override;
+  bool TryAdjustEndPositionToFit(TdxBoxInfo&, int32_t, IdxObjectMeasurer&) override { return false; }
 };
 
 // The paragraph mark: the last run of every paragraph, always of length 1.
@@ -167,6 +195,11 @@ class TdxParagraphRun : public TdxTextRunBase {
   String GetPlainText(const TdxChunkedStringBuilder&) const override { return u"\r"; }
   std::unique_ptr<TdxTextRunBase> CreateRun(TdxParagraphBase* AParagraph, int32_t AStartIndex,
                                             int32_t ALength) const override;
+  // Paragraph marks are copied with their paragraphs and never measured through the run: both
+  // raise the internal error.
+  TdxTextRunBase* Copy(TdxCustomDocumentModelCopyManager& ACopyManager) override;
+  void Measure(TdxBoxInfo& ABoxInfo, IdxObjectMeasurer& AMeasurer) override;
+  bool TryAdjustEndPositionToFit(TdxBoxInfo&, int32_t, IdxObjectMeasurer&) override { return false; }
 };
 
 // The section mark, which ends the last paragraph of a section.
@@ -177,6 +210,8 @@ class TdxSectionRun : public TdxParagraphRun {
                                             int32_t ALength) const override;
   // The paragraph mark that replaces this run when its section is removed.
   std::unique_ptr<TdxParagraphRun> CreateParagraphRun() const;
+  // Raises the base error "TdxSectionRun.Measure".
+  void Measure(TdxBoxInfo& ABoxInfo, IdxObjectMeasurer& AMeasurer) override;
 };
 
 class TdxTextRunCollection : public TdxRunCollection {

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/model/DocumentInterval.h"
+
+class TdxPieceTable;
+
+// What bookmarks and range permissions share: the positions follow the edits like any interval,
+// except that text inserted exactly at a bound stays outside unless the bound was pushed there
+// by a change that is now being undone (the change lists).
+class TdxBookmarkBase : public TdxVisitableDocumentInterval {
+ public:
+  TdxBookmarkBase(TdxCustomPieceTable* APieceTable, int32_t AStart, int32_t AEnd, bool AForceUpdateInterval);
+
+  TdxPieceTable* PieceTable() const;
+  bool ForceUpdateInterval() const { return FForceUpdateInterval; }
+  // An empty bookmark made by the user does not grow with what is typed at it.
+  bool CanExpand() const { return FCanExpand; }
+  void SetCanExpand(bool AValue) { FCanExpand = AValue; }
+  std::vector<int32_t>& StartChangeNotificationIds() { return FStartChangeNotificationIds; }
+  const std::vector<int32_t>& StartChangeNotificationIds() const { return FStartChangeNotificationIds; }
+  std::vector<int32_t>& EndChangeNotificationIds() { return FEndChangeNotificationIds; }
+  const std::vector<int32_t>& EndChangeNotificationIds() const { return FEndChangeNotificationIds; }
+
+  // Recomputes both bounds from their log positions, whatever the document is doing.
+  virtual void UpdateInterval();
+  void UpdateStartPosition() override;
+  void UpdateEndPosition() override;
+  // Deletes the item at AIndex of its piece table's collection, undoably.
+  virtual void Delete(int32_t AIndex) = 0;
+
+  // Whether the change AHistoryNotificationId is one that moved the bound before (its list holds it).
+  static bool ShouldChange(const std::vector<int32_t>& AChangeIds, int32_t AHistoryNotificationId);
+  // Moves one bound for an inserted or removed run by the rules of the change lists.
+  static bool ShiftOnRunInserted(TdxDocumentModelPosition& APos, std::vector<int32_t>& AChangeIds,
+                                 int32_t ANewRunIndex, int32_t ALength, int32_t AHistoryNotificationId);
+  static bool ShiftOnRunRemoved(TdxDocumentModelPosition& APos, std::vector<int32_t>& AChangeIds,
+                                int32_t ARunIndex, int32_t ALength, int32_t AHistoryNotificationId);
+
+ protected:
+  void RunInserted(int32_t AParagraphIndex, int32_t ANewRunIndex, int32_t ALength,
+                   int32_t AHistoryNotificationId) override;
+  void RunRemoved(int32_t AParagraphIndex, int32_t ARunIndex, int32_t ALength,
+                  int32_t AHistoryNotificationId) override;
+  void OnChangedCore() override {}
+
+ private:
+  // While a reader fills the document only log positions are kept; UpdateInterval completes them.
+  bool ShouldUpdatePositions() const;
+
+  bool FForceUpdateInterval;
+  bool FCanExpand = true;
+  std::vector<int32_t> FStartChangeNotificationIds;
+  std::vector<int32_t> FEndChangeNotificationIds;
+};
+
+// A named range of text.
+class TdxBookmark : public TdxBookmarkBase {
+ public:
+  TdxBookmark(TdxCustomPieceTable* APieceTable, int32_t AStart, int32_t AEnd,
+              bool AForceUpdateInterval = false)
+      : TdxBookmarkBase(APieceTable, AStart, AEnd, AForceUpdateInterval) {}
+
+  const String& Name() const { return FName; }
+  void SetName(const String& AValue) { FName = AValue; }
+  // Hidden bookmarks (empty names or names starting with "_") are the document's own.
+  bool IsHidden() const { return FName.empty() || FName[0] == u'_'; }
+  // A letter first, then letters, digits and "_"; an empty name passes. Surrounding blanks are
+  // ignored.
+  static bool IsNameValid(const String& AName);
+
+  void Delete(int32_t AIndex) override;
+  void Visit(IdxDocumentIntervalVisitor& AVisitor) override { AVisitor.Visit(*this); }
+
+ private:
+  String FName;
+};
+
+// The saved bounds of a bookmark or permission whose start or end lay in deleted runs; a bound
+// that was not saved holds the invalid position.
+struct TdxBookmarkInfo {
+  TdxBookmarkBase* Bookmark = nullptr;  // not owned
+  TdxDocumentModelPosition StartPosition = TdxDocumentModelPosition::Null();
+  TdxDocumentModelPosition EndPosition = TdxDocumentModelPosition::Null();
+};
+
+using TdxBookmarkList = std::vector<TdxBookmark*>;  // not owning
+using TdxBookmarkBaseList = std::vector<TdxBookmarkBase*>;
+
+class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
+ public:
+  using TdxDocumentIntervalCollection::TdxDocumentIntervalCollection;
+  TdxBookmarkBase* GetItem(int32_t AIndex) const {
+    return static_cast<TdxBookmarkBase*>(TdxDocumentIntervalCollection::GetItem(AIndex));
+  }
+  virtual void UpdateIntervals();
+  // The items wholly inside [AStart, AStart + ALength], by their raw bounds, in collection order.
+  TdxBookmarkBaseList GetEntireBookmarksCore(int32_t AStart, int32_t ALength) const;
+};
+
+class TdxBookmarkCollection : public TdxBookmarkBaseCollection {
+ public:
+  using TdxBookmarkBaseCollection::TdxBookmarkBaseCollection;
+  TdxBookmark* GetItem(int32_t AIndex) const {
+    return static_cast<TdxBookmark*>(TdxDocumentIntervalCollection::GetItem(AIndex));
+  }
+  // The first bookmark of exactly that name (letter case counts), or none.
+  TdxBookmark* FindByName(const String& AName) const;
+};

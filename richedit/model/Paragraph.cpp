@@ -1,0 +1,175 @@
+#include "richedit/model/Paragraph.h"
+
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTable.h"
+
+namespace {
+TdxDocumentModel* FullModelOf(const TdxSimpleParagraph& AParagraph) {
+  return dynamic_cast<TdxDocumentModel*>(AParagraph.DocumentModel());
+}
+}  // namespace
+
+TdxPieceTable* TdxParagraph::PieceTableFull() const { return static_cast<TdxPieceTable*>(PieceTable()); }
+
+int32_t TdxParagraph::GetNumberingListIndex() const {
+  const int32_t own = NumberingListIndex();
+  if (own >= 0 || own == NumberingListIndexNoNumberingList) return own;
+  const TdxParagraphStyle* style = ParagraphStyle();
+  return style ? style->GetNumberingListIndex() : own;
+}
+
+int32_t TdxParagraph::GetListLevelIndex() const {
+  if (NumberingListIndex() < 0) {
+    const TdxParagraphStyle* style = ParagraphStyle();
+    return style ? style->GetListLevelIndex() : 0;
+  }
+  return TdxSimpleParagraph::GetListLevelIndex();
+}
+
+TdxNumberingList* TdxParagraph::GetNumberingList() const {
+  const TdxDocumentModel* model = FullModelOf(*this);
+  const int32_t index = GetNumberingListIndex();
+  if (!model || !model->NumberingLists()->IsIndexValid(index)) return nullptr;
+  return model->NumberingLists()->GetItem(index);
+}
+
+TdxAbstractListLevel* TdxParagraph::GetListLevel() const {
+  const TdxNumberingList* list = GetNumberingList();
+  if (!list) return nullptr;
+  const int32_t level = GetListLevelIndex();
+  const TdxListLevelCollection& levels = list->Levels();
+  if (level < 0 || level >= levels.Count()) return nullptr;
+  return levels.GetItem(level);
+}
+
+bool TdxParagraph::IsInList() const {
+  const TdxAbstractListLevel* level = GetListLevel();
+  return level && level->ListLevelProperties()->Format() != TdxRichEditNumberingFormat::None;
+}
+
+int32_t TdxParagraph::GetAbstractNumberingListIndex() const {
+  const TdxNumberingList* list = GetNumberingList();
+  return list ? list->AbstractNumberingListIndex() : -1;
+}
+
+TdxAbstractNumberingList* TdxParagraph::GetAbstractNumberingList() const {
+  const TdxNumberingList* list = GetNumberingList();
+  return list ? list->AbstractNumberingList() : nullptr;
+}
+
+void TdxParagraph::ApplyNumberingChangeActions() {
+  if (!InTree() || FirstRunIndex() < 0) return;
+  using A = TdxDocumentModelChangeAction;
+  PieceTable()->ApplyChangesCore({A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout,
+                                  A::ResetSelectionLayout, A::ForceResetHorizontalRuler},
+                                 FirstRunIndex(), INT32_MAX);
+}
+
+void TdxParagraph::SetNumberingListIndex(int32_t ANumberingListIndex) {
+  SetNumberingListIndexCore(ANumberingListIndex);
+  ApplyNumberingChangeActions();
+}
+
+void TdxParagraph::SetListLevelIndex(int32_t AListLevelIndex) {
+  SetListLevelIndexCore(AListLevelIndex);
+  ResetCachedIndices(TdxResetFormattingCacheType::All);
+  if (DocumentModel()->IsUpdateLocked()) ApplyNumberingChangeActions();
+}
+
+const TdxParagraphProperties* TdxParagraph::GetListLevelParagraphProperties() const {
+  if (!IsInList()) return nullptr;
+  return GetListLevel()->ParagraphProperties();
+}
+
+const TdxParagraphProperties* TdxParagraph::GetOwnListLevelParagraphProperties() const {
+  if (NumberingListIndex() < 0) return nullptr;
+  return GetListLevelParagraphProperties();
+}
+
+int32_t TdxParagraph::GetOwnListLevelParagraphPropertiesIndex() const {
+  const TdxParagraphProperties* properties = GetOwnListLevelParagraphProperties();
+  return properties ? properties->Index() : -1;
+}
+
+String TdxParagraph::GetListLevelSeparator() const {
+  const TdxAbstractListLevel* level = GetListLevel();
+  if (!level) return String();
+  const Char separator = level->ListLevelProperties()->Separator();
+  return separator == 0 ? String() : String(1, separator);
+}
+
+String TdxParagraph::GetNumberingListText() const {
+  const TdxPieceTable* pieceTable = PieceTableFull();
+  if (const TdxPreCalculatedNumberingListTexts* texts = pieceTable->PreCalculatedNumberingListTexts()) {
+    const auto found = texts->find(this);
+    if (found != texts->end()) return found->second;
+  }
+  return GetNumberingListText(pieceTable->GetRangeListCounters(*this));
+}
+
+String TdxParagraph::GetNumberingListText(const TdxNumberingListCounters& ACounters) const {
+  const TdxAbstractListLevel* level = GetListLevel();
+  if (!level) return String();
+  const TdxListLevelProperties& properties = *level->ListLevelProperties();
+  String result = TdxNumberingListHelper::FormatNumberText(
+      properties.DisplayFormatString(), ACounters, GetNumberingList()->Levels(),
+      properties.ConvertPreviousLevelNumberingToDecimal(), 1033);
+  if (level->BulletLevel() && result.size() > 1) result.resize(1);
+  return result;
+}
+
+std::unique_ptr<TdxMergedCharacterProperties> TdxParagraph::GetNumerationCharacterProperties() const {
+  const TdxAbstractListLevel* level = GetListLevel();
+  auto result = level ? std::make_unique<TdxMergedCharacterProperties>(*level->CharacterProperties())
+                      : std::make_unique<TdxMergedCharacterProperties>();
+  std::unique_ptr<TdxMergedCharacterProperties> mark =
+      SimplePieceTable()->Runs()->GetItem(LastRunIndex())->GetMergedCharacterProperties();
+  using O = TdxRichEditUsedCharacterFormattingOption;
+  mark->MutableOptions().SetValue(O::UseFontUnderlineType, false);
+  if (level && level->BulletLevel()) {
+    mark->MutableOptions().SetValue(O::UseFontBold, false);
+    mark->MutableOptions().SetValue(O::UseFontItalic, false);
+  }
+  result->Merge(*mark);
+  return result;
+}
+
+int32_t TdxParagraph::ContextualSpacingBefore() {
+  const TdxParagraphFormattingInfo& formatting = MergedParagraphFormatting();
+  const int32_t index = Index();
+  if (formatting.ContextualSpacing() && index > 0 &&
+      PieceTableFull()->Paragraphs()->GetItem(index - 1)->ParagraphStyleIndex() == ParagraphStyleIndex())
+    return 0;
+  return formatting.SpacingBefore();
+}
+
+int32_t TdxParagraph::ContextualSpacingAfter() {
+  const TdxParagraphFormattingInfo& formatting = MergedParagraphFormatting();
+  const int32_t index = Index();
+  const TdxParagraphCollection& paragraphs = *PieceTableFull()->Paragraphs();
+  if (formatting.ContextualSpacing() && index + 1 < paragraphs.Count() &&
+      paragraphs.GetItem(index + 1)->ParagraphStyleIndex() == ParagraphStyleIndex())
+    return 0;
+  return formatting.SpacingAfter();
+}
+
+std::unique_ptr<TdxMergedParagraphProperties> TdxParagraph::GetParentMergedParagraphProperties() const {
+  const TdxParagraphStyle* style = ParagraphStyle();
+  std::unique_ptr<TdxMergedParagraphProperties> result;
+  if (const TdxParagraphProperties* own = GetOwnListLevelParagraphProperties()) {
+    result = std::make_unique<TdxMergedParagraphProperties>(*own);
+    if (style) result->Merge(*style->GetMergedParagraphProperties());
+  } else {
+    result = style ? style->GetMergedParagraphProperties() : std::make_unique<TdxMergedParagraphProperties>();
+    if (const TdxParagraphProperties* fromStyle = GetListLevelParagraphProperties())
+      result->Merge(*fromStyle);
+  }
+  auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  if (model && model->DefaultParagraphProperties()) result->Merge(*model->DefaultParagraphProperties());
+  return result;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/model/NumberingListCountersCalculator.h"
+#include "richedit/model/SimpleParagraph.h"
+
+class TdxAbstractListLevel;
+class TdxAbstractNumberingList;
+class TdxListLevelCollection;
+class TdxMergedCharacterProperties;
+class TdxNumberingList;
+class TdxPieceTable;
+
+// The paragraph of the full piece table: list membership through its own list or its style's,
+// the list number text and its formatting, contextual spacing and the formatting merged from
+// its list level.
+class TdxParagraph : public TdxSimpleParagraph {
+ public:
+  // An own numbering list index of -1 means "the style's list"; -2 means "no list even when the
+  // style has one".
+  static constexpr int32_t NumberingListIndexListIndexNotSetted = -1;
+  static constexpr int32_t NumberingListIndexNoNumberingList = -2;
+
+  using TdxSimpleParagraph::TdxSimpleParagraph;
+
+  TdxPieceTable* PieceTableFull() const;
+
+  // The own index when it is a list or -2, otherwise the paragraph style's.
+  int32_t GetNumberingListIndex() const;
+  // The style's level while the own index is negative, otherwise the own level.
+  int32_t GetListLevelIndex() const override;
+  // In a list whose level at the paragraph's level shows a number or bullet.
+  bool IsInList() const override;
+  int32_t GetAbstractNumberingListIndex() const;
+  TdxAbstractNumberingList* GetAbstractNumberingList() const;
+  // Undoable in the sense of the layout: the runs from the paragraph's first to the end of the
+  // piece table are laid out again.
+  void SetNumberingListIndex(int32_t ANumberingListIndex);
+  void SetListLevelIndex(int32_t AListLevelIndex);
+  void ResetListLevelIndex() { SetListLevelIndex(-1); }
+
+  // The paragraph properties of the paragraph's level; none outside lists.
+  const TdxParagraphProperties* GetListLevelParagraphProperties() const;
+  // The same, only when the list is the paragraph's own.
+  const TdxParagraphProperties* GetOwnListLevelParagraphProperties() const;
+  int32_t GetOwnListLevelParagraphPropertiesIndex() const;
+  // The level's separator character, empty when it has none.
+  String GetListLevelSeparator() const;
+  String GetNumberingListText() const;
+  // The number text for the given counters of the paragraph's list, one per level; a bullet
+  // level shows its first character only.
+  String GetNumberingListText(const TdxNumberingListCounters& ACounters) const;
+  // The formatting of the list number: the level's own over the paragraph mark's, without the
+  // mark's underline (and, for bullets, without its bold and italic). The caller owns it.
+  std::unique_ptr<TdxMergedCharacterProperties> GetNumerationCharacterProperties() const;
+
+  int32_t ContextualSpacingBefore();
+  int32_t ContextualSpacingAfter();
+  // The style's properties with the list level's merged in (own list: the level first).
+  std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedParagraphProperties() const override;
+
+ private:
+  TdxNumberingList* GetNumberingList() const;
+  TdxAbstractListLevel* GetListLevel() const;
+  void ApplyNumberingChangeActions();
+};
+
+// The paragraph tree of a full piece table, typed to its paragraphs.
+class TdxParagraphCollection : public TdxSimpleParagraphCollection {
+ public:
+  TdxParagraph* GetItem(int32_t AIndex) const {
+    return static_cast<TdxParagraph*>(TdxSimpleParagraphCollection::GetItem(AIndex));
+  }
+  TdxParagraph* First() const { return static_cast<TdxParagraph*>(TdxSimpleParagraphCollection::First()); }
+  TdxParagraph* Last() const { return static_cast<TdxParagraph*>(TdxSimpleParagraphCollection::Last()); }
+};

@@ -1,0 +1,548 @@
+#include "richedit/model/PieceTable.h"
+
+#include <algorithm>
+#include <set>
+#include <typeinfo>
+
+#include "platform/core/Format.h"
+#include "platform/text/Collation.h"
+#include "richedit/model/BookmarkHistoryItem.h"
+#include "richedit/model/ContentTypeBase.h"
+#include "richedit/model/DocumentCache.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/NumberingListCountersCalculator.h"
+#include "richedit/model/ObjectInserter.h"
+#include "richedit/model/Selection.h"
+#include "richedit/model/utils/Exceptions.h"
+
+// Editable-range checks
+
+bool TdxRangeEditableChecker::CanEditRange(int32_t AStart, int32_t AEnd) const {
+  if (!FPieceTable->DocumentModel()->IsDocumentProtectionEnabled()) return true;
+  return CheckPermissionsForDocument(*FPieceTable->RangePermissions(), AStart, AEnd);
+}
+
+bool TdxRangeEditableChecker::CheckPermissionsForDocument(const TdxRangePermissionCollection& APermissions,
+                                                          int32_t AStart, int32_t AEnd) const {
+  return CheckPermissionsCore(APermissions, AStart, AEnd,
+                              [this](const TdxRangePermission& APermission, int32_t AFrom, int32_t ATo) {
+                                return CheckInsidePermission(APermission, AFrom, ATo);
+                              });
+}
+
+bool TdxRangeEditableChecker::CheckPermissionsCore(
+    const TdxRangePermissionCollection& APermissions, int32_t AStart, int32_t AEnd,
+    const std::function<bool(const TdxRangePermission&, int32_t, int32_t)>& ACheck) const {
+  for (int32_t i = 0; i < APermissions.Count(); ++i)
+    if (ACheck(*APermissions.GetItem(i), AStart, AEnd)) return true;
+  return false;
+}
+
+bool TdxRangeEditableChecker::CheckInsidePermission(const TdxRangePermission& ARangePermission,
+                                                    int32_t AStart, int32_t AEnd) const {
+  const int32_t end = std::min(AEnd, FPieceTable->DocumentEndLogPosition());
+  return ARangePermission.Contains(AStart, end) && FPieceTable->IsPermissionGranted(ARangePermission);
+}
+
+bool TdxRangeEditableChecker::CheckIntersectsWithPermission(const TdxRangePermission& ARangePermission,
+                                                            int32_t AStart, int32_t AEnd) const {
+  return ARangePermission.IntersectsWith(AStart, AEnd) && FPieceTable->IsPermissionGranted(ARangePermission);
+}
+
+// Construction
+
+TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentTypeBase* AContentType)
+    : TdxSimplePieceTable(ADocumentModel, AContentType) {
+  // The base made its own collections while it was being built; this table's paragraphs are of
+  // the full kind.
+  InitializeCollections();
+  FBookmarks = std::make_unique<TdxBookmarkCollection>(this);
+  FRangePermissions = std::make_unique<TdxRangePermissionCollection>(this);
+  FRangeEditableChecker = std::make_unique<TdxRangeEditableChecker>(this);
+}
+
+TdxPieceTable::~TdxPieceTable() {
+  FBookmarks.reset();
+  FRangePermissions.reset();
+}
+
+std::unique_ptr<TdxParagraphBaseCollection> TdxPieceTable::CreateParagraphCollection() {
+  return std::make_unique<TdxParagraphCollection>();
+}
+
+std::unique_ptr<TdxSimpleParagraph> TdxPieceTable::CreateParagraph() {
+  return std::make_unique<TdxParagraph>(this);
+}
+
+std::unique_ptr<TdxSimpleTextRunsDeletedHistoryItem> TdxPieceTable::CreateTextRunsDeletedHistoryItem() {
+  return std::make_unique<TdxTextRunsDeletedHistoryItem>(this);
+}
+
+TdxDocumentModel* TdxPieceTable::DocumentModel() const {
+  return static_cast<TdxDocumentModel*>(TdxCustomPieceTable::DocumentModel());
+}
+
+int32_t TdxPieceTable::DocumentEndLogPosition() const {
+  const TdxParagraph* last = Paragraphs()->Last();
+  return last ? last->LogPosition() + last->Length() - 1 : 0;
+}
+
+bool TdxPieceTable::IsEmpty() const { return DocumentEndLogPosition() - DocumentStartLogPosition() < 1; }
+
+void TdxPieceTable::Clear() {
+  TdxSimplePieceTable::Clear();
+  if (FBookmarks) FBookmarks->Clear();
+  if (FRangePermissions) FRangePermissions->Clear();
+}
+
+void TdxPieceTable::AddPieceTables(std::vector<TdxCustomPieceTable*>& AResult, bool AIncludeUnreferenced) {
+  if ((AIncludeUnreferenced || ContentType()->IsReferenced()) &&
+      std::find(AResult.begin(), AResult.end(), this) == AResult.end())
+    AResult.push_back(this);
+}
+
+bool TdxPieceTable::CanContainCompositeContent() const { return !ContentType()->IsComment(); }
+
+void TdxPieceTable::OnEndSetContent() {
+  UpdateIntervals();
+  FShouldForceUpdateIntervals = false;
+}
+
+void TdxPieceTable::UpdateIntervals() {
+  FBookmarks->UpdateIntervals();
+  FRangePermissions->UpdateIntervals();
+  FShouldForceUpdateIntervals = false;
+}
+
+// Notification fan-out: bookmarks first, then permissions.
+
+template <typename TNotify>
+void TdxPieceTable::NotifyIntervals(TNotify ANotify) {
+  ANotify(static_cast<IdxDocumentModelStructureChangedListener&>(*FBookmarks));
+  ANotify(static_cast<IdxDocumentModelStructureChangedListener&>(*FRangePermissions));
+}
+
+void TdxPieceTable::NotifyIntervalsParagraphInserted(int32_t ASectionIndex, int32_t AParagraphIndex,
+                                                     int32_t ARunIndex, const TdxTableCell* ACell,
+                                                     bool AIsParagraphMerged, int32_t AActualParagraphIndex,
+                                                     int32_t AHistoryNotificationId) {
+  NotifyIntervals([&](IdxDocumentModelStructureChangedListener& AListener) {
+    AListener.OnParagraphInserted(this, ASectionIndex, AParagraphIndex, ARunIndex, ACell, AIsParagraphMerged,
+                                  AActualParagraphIndex, AHistoryNotificationId);
+  });
+}
+
+void TdxPieceTable::NotifyIntervalsParagraphRemoved(int32_t ASectionIndex, int32_t AParagraphIndex,
+                                                    int32_t ARunIndex, int32_t AHistoryNotificationId) {
+  NotifyIntervals([&](IdxDocumentModelStructureChangedListener& AListener) {
+    AListener.OnParagraphRemoved(this, ASectionIndex, AParagraphIndex, ARunIndex, AHistoryNotificationId);
+  });
+}
+
+void TdxPieceTable::NotifyIntervalsParagraphMerged(int32_t ASectionIndex, int32_t AParagraphIndex,
+                                                   int32_t ARunIndex, int32_t AHistoryNotificationId) {
+  NotifyIntervals([&](IdxDocumentModelStructureChangedListener& AListener) {
+    AListener.OnParagraphMerged(this, ASectionIndex, AParagraphIndex, ARunIndex, AHistoryNotificationId);
+  });
+}
+
+void TdxPieceTable::NotifyIntervalsRunInserted(int32_t AParagraphIndex, int32_t ANewRunIndex, int32_t ALength,
+                                               int32_t AHistoryNotificationId) {
+  NotifyIntervals([&](IdxDocumentModelStructureChangedListener& AListener) {
+    AListener.OnRunInserted(this, AParagraphIndex, ANewRunIndex, ALength, AHistoryNotificationId);
+  });
+}
+
+void TdxPieceTable::NotifyIntervalsRunRemoved(int32_t AParagraphIndex, int32_t ARunIndex, int32_t ALength,
+                                              int32_t AHistoryNotificationId) {
+  NotifyIntervals([&](IdxDocumentModelStructureChangedListener& AListener) {
+    AListener.OnRunRemoved(this, AParagraphIndex, ARunIndex, ALength, AHistoryNotificationId);
+  });
+}
+
+void TdxPieceTable::NotifyIntervalsRunSplit(int32_t AParagraphIndex, int32_t ARunIndex,
+                                            int32_t ASplitOffset) {
+  NotifyIntervals([&](IdxDocumentModelStructureChangedListener& AListener) {
+    AListener.OnRunSplit(this, AParagraphIndex, ARunIndex, ASplitOffset);
+  });
+}
+
+void TdxPieceTable::NotifyIntervalsRunJoined(int32_t AParagraphIndex, int32_t AJoinedRunIndex,
+                                             int32_t ASplitOffset, int32_t ATailRunLength) {
+  NotifyIntervals([&](IdxDocumentModelStructureChangedListener& AListener) {
+    AListener.OnRunJoined(this, AParagraphIndex, AJoinedRunIndex, ASplitOffset, ATailRunLength);
+  });
+}
+
+void TdxPieceTable::NotifyIntervalsRunMerged(int32_t AParagraphIndex, int32_t ARunIndex,
+                                             int32_t ADeltaRunLength) {
+  NotifyIntervals([&](IdxDocumentModelStructureChangedListener& AListener) {
+    AListener.OnRunMerged(this, AParagraphIndex, ARunIndex, ADeltaRunLength);
+  });
+}
+
+void TdxPieceTable::NotifyIntervalsRunUnmerged(int32_t AParagraphIndex, int32_t ARunIndex,
+                                               int32_t ADeltaRunLength) {
+  NotifyIntervals([&](IdxDocumentModelStructureChangedListener& AListener) {
+    AListener.OnRunUnmerged(this, AParagraphIndex, ARunIndex, ADeltaRunLength);
+  });
+}
+
+// Queries
+
+TdxParagraph* TdxPieceTable::FindParagraph(int32_t ALogPosition) const {
+  return Paragraphs()->GetItem(FindParagraphIndex(ALogPosition, true));
+}
+
+TdxBookmarkList TdxPieceTable::GetBookmarks(bool AIncludeHiddenBookmarks) const {
+  TdxBookmarkList result;
+  for (int32_t i = 0; i < FBookmarks->Count(); ++i) {
+    TdxBookmark* bookmark = FBookmarks->GetItem(i);
+    if (AIncludeHiddenBookmarks || !bookmark->IsHidden()) result.push_back(bookmark);
+  }
+  return result;
+}
+
+TdxBookmarkBaseList TdxPieceTable::GetEntireBookmarks(int32_t AStart, int32_t ALength) const {
+  return FBookmarks->GetEntireBookmarksCore(AStart, ALength);
+}
+
+TdxBookmarkBaseList TdxPieceTable::GetEntireRangePermissions(int32_t AStart, int32_t ALength) const {
+  return FRangePermissions->GetEntireBookmarksCore(AStart, ALength);
+}
+
+bool TdxPieceTable::ShouldCheckWord(const TdxDocumentModelPosition& AStart,
+                                    const TdxDocumentModelPosition& AEnd) const {
+  if (!Runs()->GetItem(AStart.RunIndex())->NoProof()) return true;
+  if (AStart.RunIndex() == AEnd.RunIndex()) return false;
+  for (int32_t i = AStart.RunIndex() + 1; i < AEnd.RunIndex(); ++i)
+    if (!Runs()->GetItem(i)->NoProof()) return true;
+  return false;
+}
+
+TdxNumberingListCounters TdxPieceTable::GetRangeListCounters(const TdxParagraph& AParagraph) const {
+  TdxAbstractNumberingList* list = TdxNumberingListCountersCalculator::GetAbstractNumberingList(AParagraph);
+  if (!list) return {};
+  TdxNumberingListCountersCalculator calculator(list);
+  return calculator.CalculateCounters(AParagraph);
+}
+
+void TdxPieceTable::GetNumberingListText(int32_t ARunIndex, String& ASb) const {
+  const TdxTextRunBase* run = Runs()->GetItem(ARunIndex);
+  const auto* paragraph = static_cast<const TdxParagraph*>(run->Paragraph());
+  if (paragraph->IsInList() && paragraph->FirstRunIndex() == ARunIndex)
+    ASb += paragraph->GetNumberingListText();
+}
+
+String TdxPieceTable::GetPlainText(const TdxDocumentModelPosition& AStartPos,
+                                   const TdxDocumentModelPosition& AEndPos) const {
+  if (AEndPos.LogPosition() <= AStartPos.LogPosition()) return String();
+  const int32_t startOffset = AStartPos.GetRunOffset();
+  const int32_t endOffset = AEndPos.GetRunOffset();
+  const auto runText = [this](int32_t ARunIndex, int32_t AFrom, int32_t ATo) {
+    const String text = GetRunPlainText(ARunIndex);
+    const int32_t to = std::min(ATo, static_cast<int32_t>(text.size()));
+    return AFrom < to ? text.substr(static_cast<size_t>(AFrom), static_cast<size_t>(to - AFrom)) : String();
+  };
+  if (AStartPos.RunIndex() == AEndPos.RunIndex())
+    return runText(AStartPos.RunIndex(), startOffset, endOffset);
+  String result;
+  const TdxParagraph* startParagraph = Paragraphs()->GetItem(AStartPos.ParagraphIndex());
+  if (AStartPos.LogPosition() == startParagraph->LogPosition())
+    GetNumberingListText(AStartPos.RunIndex(), result);
+  result += runText(AStartPos.RunIndex(), startOffset, INT32_MAX);
+  for (int32_t i = AStartPos.RunIndex() + 1; i < AEndPos.RunIndex(); ++i) {
+    GetNumberingListText(i, result);
+    result += GetRunPlainText(i);
+  }
+  if (endOffset > 0) {
+    GetNumberingListText(AEndPos.RunIndex(), result);
+    result += runText(AEndPos.RunIndex(), 0, endOffset);
+  }
+  return result;
+}
+
+String TdxPieceTable::GetFilteredPlainText(const TdxDocumentModelPosition& AStart,
+                                           const TdxDocumentModelPosition& AEnd,
+                                           const std::function<bool(int32_t)>& APredicate) const {
+  if (AEnd.LogPosition() <= AStart.LogPosition()) return String();
+  const auto runText = [this](int32_t ARunIndex, int32_t AFrom, int32_t ATo) {
+    const String text = GetRunPlainText(ARunIndex);
+    const int32_t to = std::min(ATo, static_cast<int32_t>(text.size()));
+    return AFrom < to ? text.substr(static_cast<size_t>(AFrom), static_cast<size_t>(to - AFrom)) : String();
+  };
+  if (AStart.RunIndex() == AEnd.RunIndex())
+    return APredicate(AStart.RunIndex())
+               ? runText(AStart.RunIndex(), AStart.GetRunOffset(), AEnd.GetRunOffset())
+               : String();
+  String result;
+  if (APredicate(AStart.RunIndex())) result += runText(AStart.RunIndex(), AStart.GetRunOffset(), INT32_MAX);
+  for (int32_t i = AStart.RunIndex() + 1; i < AEnd.RunIndex(); ++i)
+    if (APredicate(i)) result += GetRunPlainText(i);
+  if (AEnd.GetRunOffset() > 0 && APredicate(AEnd.RunIndex()))
+    result += runText(AEnd.RunIndex(), 0, AEnd.GetRunOffset());
+  return result;
+}
+
+// Bookmarks
+
+namespace {
+// The document's update bracket, closed on every way out.
+template <typename TBody>
+decltype(auto) InPieceTableUpdate(TdxCustomDocumentModel* AModel, TBody&& ABody) {
+  return AModel->RunInUpdate(std::forward<TBody>(ABody));
+}
+
+template <typename TBody>
+decltype(auto) InPieceTableTransaction(TdxCustomDocumentModel* AModel, TBody&& ABody) {
+  return TdxHistoryTransaction::Run(AModel->History(), std::forward<TBody>(ABody));
+}
+}  // namespace
+
+void TdxPieceTable::ApplyIntervalChanges(const TdxRunInfo& AInterval) {
+  using A = TdxDocumentModelChangeAction;
+  ApplyChangesCore({A::Redraw, A::ResetSecondaryLayout}, AInterval.NormalizedStart().RunIndex(),
+                   AInterval.NormalizedEnd().RunIndex());
+}
+
+TdxBookmark* TdxPieceTable::CreateBookmark(int32_t APosition, int32_t ALength, const String& AName) {
+  return InPieceTableUpdate(DocumentModel(), [&] {
+    TdxBookmark* bookmark = CreateBookmarkCore(APosition, ALength, false, AName);
+    ApplyIntervalChanges(bookmark->Interval());
+    return bookmark;
+  });
+}
+
+TdxBookmark* TdxPieceTable::CreateBookmarkCore(int32_t APosition, int32_t ALength, bool AForceUpdateInterval,
+                                               const String& AName) {
+  auto item = std::make_unique<TdxInsertBookmarkHistoryItem>(this);
+  item->SetPosition(APosition);
+  item->SetLength(ALength);
+  item->SetBookmarkName(ValidateBookmarkName(AName));
+  item->SetForceUpdateInterval(AForceUpdateInterval);
+  TdxInsertBookmarkHistoryItem* added = item.get();
+  DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+  return FBookmarks->GetItem(added->IndexToInsert());
+}
+
+String TdxPieceTable::ValidateBookmarkName(const String& AName) const {
+  if (!DocumentModel()->BookmarkOptions()->AllowNameResolution()) return AName;
+  const platform::text::Collator collator(std::string(), true);
+  const auto less = [&collator](const String& A, const String& B) { return collator.Compare(A, B) < 0; };
+  std::set<String, decltype(less)> names(less);
+  for (int32_t i = 0; i < FBookmarks->Count(); ++i) names.insert(FBookmarks->GetItem(i)->Name());
+  if (names.find(AName) == names.end()) return AName;
+  for (int32_t counter = 1;; ++counter) {
+    String candidate = platform::Format(u"%s_%d", {AName, counter});
+    if (names.find(candidate) == names.end()) return candidate;
+  }
+}
+
+void TdxPieceTable::DeleteBookmark(int32_t ABookmarkIndex) {
+  InPieceTableUpdate(DocumentModel(), [&] {
+    const std::unique_ptr<TdxRunInfo> interval = FBookmarks->GetItem(ABookmarkIndex)->Interval().Clone();
+    DeleteBookmarkCore(ABookmarkIndex);
+    ApplyIntervalChanges(*interval);
+  });
+}
+
+void TdxPieceTable::DeleteBookmarkCore(int32_t ABookmarkIndex) {
+  FBookmarks->GetItem(ABookmarkIndex);  // an index outside the collection fails before any history
+  auto item = std::make_unique<TdxDeleteBookmarkHistoryItem>(this);
+  item->SetDeletedBookmarkIndex(ABookmarkIndex);
+  DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+}
+
+// Range permissions
+
+void TdxPieceTable::ApplyDocumentPermission(int32_t AStart, int32_t AEnd,
+                                            const TdxRangePermissionInfo& AInfo) {
+  if (AEnd < AStart) return;
+  InPieceTableUpdate(DocumentModel(), [&] {
+    auto item = std::make_unique<TdxInsertRangePermissionHistoryItem>(this);
+    item->SetPosition(AStart);
+    item->SetLength(AEnd - AStart);
+    item->SetIndexToInsert(
+        TdxDocumentCache::Of(DocumentModel()).RangePermissionInfoCache()->GetItemIndex(AInfo));
+    DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+  });
+}
+
+void TdxPieceTable::RemoveDocumentPermission(int32_t AStart, int32_t AEnd,
+                                             const TdxRangePermissionInfo& AInfo) {
+  if (AEnd < AStart) return;
+  InPieceTableUpdate(DocumentModel(), [&] {
+    auto item = std::make_unique<TdxRemoveRangePermissionHistoryItem>(this);
+    item->SetPosition(AStart);
+    item->SetLength(AEnd - AStart);
+    item->SetIndexToInsert(
+        TdxDocumentCache::Of(DocumentModel()).RangePermissionInfoCache()->GetItemIndex(AInfo));
+    DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+  });
+}
+
+std::unique_ptr<TdxRangePermissionMergedCollection> TdxPieceTable::ExtractMergedRanges(
+    int32_t ARangePermissionInfoIndex) {
+  auto result = std::make_unique<TdxRangePermissionMergedCollection>(this);
+  for (int32_t i = FRangePermissions->Count() - 1; i >= 0; --i) {
+    if (FRangePermissions->GetItem(i)->Properties().Index() != ARangePermissionInfoIndex) continue;
+    std::unique_ptr<TdxDocumentInterval> item = FRangePermissions->Delete(i, false);
+    result->AddCore(std::unique_ptr<TdxRangePermission>(static_cast<TdxRangePermission*>(item.release())));
+  }
+  return result;
+}
+
+void TdxPieceTable::AppendMergedRanges(TdxRangePermissionMergedCollection& AMergedRanges) {
+  while (AMergedRanges.Count() > 0) FRangePermissions->Add(AMergedRanges.Delete(0, false));
+}
+
+std::unique_ptr<TdxRangePermission> TdxPieceTable::CreateRangePermission(int32_t AStart, int32_t AEnd,
+                                                                         int32_t ARangePermissionInfoIndex) {
+  return std::make_unique<TdxRangePermission>(this, AStart, AEnd, ARangePermissionInfoIndex);
+}
+
+std::unique_ptr<TdxRunInfo> TdxPieceTable::ApplyDocumentPermissionCore(int32_t AStart, int32_t AEnd,
+                                                                       int32_t ARangePermissionInfoIndex) {
+  std::unique_ptr<TdxRangePermissionMergedCollection> merged = ExtractMergedRanges(ARangePermissionInfoIndex);
+  merged->Add(CreateRangePermission(AStart, AEnd, ARangePermissionInfoIndex));
+  std::unique_ptr<TdxRunInfo> result = merged->Count() > 0 ? merged->GetItem(0)->Interval().Clone() : nullptr;
+  AppendMergedRanges(*merged);
+  return result;
+}
+
+std::unique_ptr<TdxRunInfo> TdxPieceTable::RemoveDocumentPermissionCore(int32_t AStart, int32_t AEnd,
+                                                                        int32_t ARangePermissionInfoIndex) {
+  std::unique_ptr<TdxRangePermissionMergedCollection> merged = ExtractMergedRanges(ARangePermissionInfoIndex);
+  std::unique_ptr<TdxRunInfo> result = merged->Count() > 0 ? merged->GetItem(0)->Interval().Clone() : nullptr;
+  merged->Remove(CreateRangePermission(AStart, AEnd, ARangePermissionInfoIndex));
+  AppendMergedRanges(*merged);
+  return result;
+}
+
+void TdxPieceTable::DeleteRangePermission(const TdxRangePermission& APermission) {
+  auto item = std::make_unique<TdxDeleteRangePermissionHistoryItem>(this);
+  item->SetDeletedRangePermission(APermission.Clone());
+  DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+}
+
+bool TdxPieceTable::IsPermissionGranted(const TdxRangePermission& ARangePermission) const {
+  // Names are matched as other programs write them into files: letter case of A to Z only.
+  const TdxAuthenticationOptions& options = *DocumentModel()->AuthenticationOptions();
+  if (!options.UserName().empty() && platform::SameTextAscii(options.UserName(), ARangePermission.UserName()))
+    return true;
+  if (!options.EMail().empty() && platform::SameTextAscii(options.EMail(), ARangePermission.UserName()))
+    return true;
+  if (platform::SameTextAscii(ARangePermission.Group(), u"Everyone")) return true;
+  return !options.Group().empty() && platform::SameTextAscii(options.Group(), ARangePermission.Group());
+}
+
+bool TdxPieceTable::CanEditRange(int32_t AStart, int32_t AEnd) const {
+  return FRangeEditableChecker->CanEditRange(AStart, AEnd);
+}
+
+bool TdxPieceTable::CanEditRangeLength(int32_t AStart, int32_t ALength) const {
+  return CanEditRange(
+      AStart, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(AStart) + ALength, INT32_MAX)));
+}
+
+bool TdxPieceTable::CanEditSelection() const {
+  const TdxSimpleSelection* selection = DocumentModel()->Selection();
+  if (!selection || selection->PieceTable() != this) return false;
+  if (!DocumentModel()->IsDocumentProtectionEnabled()) return true;
+  return CanEditRange(selection->NormalizedStart(), selection->NormalizedEnd());
+}
+
+// Range formatting
+
+namespace {
+void CheckRangeArguments(int32_t ALogPositionStart, int32_t ALength) {
+  if (ALogPositionStart < 0)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPositionStart", ALogPositionStart);
+  if (ALength <= 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", ALength);
+}
+}  // namespace
+
+void TdxPieceTable::ApplyCharacterFormatting(int32_t ALogPositionStart, int32_t ALength,
+                                             TdxRunPropertyModifierBase& AModifier) {
+  CheckRangeArguments(ALogPositionStart, ALength);
+  ApplyCharacterStyleCore(ALogPositionStart, ALength, AModifier);
+}
+
+void TdxPieceTable::ApplyCharacterStyle(int32_t ALogPositionStart, int32_t ALength, bool AResetProperties,
+                                        int32_t AStyleIndex) {
+  CheckRangeArguments(ALogPositionStart, ALength);
+  TdxRunCharacterStyleModifier modifier(AStyleIndex, AResetProperties);
+  ApplyCharacterStyleCore(ALogPositionStart, ALength, modifier);
+}
+
+void TdxPieceTable::ApplyCharacterStyleCore(int32_t ALogPositionStart, int32_t ALength,
+                                            TdxRunPropertyModifierBase& AModifier) {
+  InPieceTableTransaction(DocumentModel(), [&] {
+    const std::unique_ptr<TdxRunInfo> info = ObtainAffectedRunInfo(ALogPositionStart, ALength);
+    if (info->Start().RunIndex() < 0 || info->End().RunIndex() < info->Start().RunIndex()) return;
+    ApplyRunModifier(*info, AModifier);
+    JoinEqualRuns(*info);
+  });
+}
+
+bool TdxPieceTable::ShouldApplyStyleToParagraphs(int32_t ALogPositionStart, int32_t ALength) const {
+  const std::unique_ptr<TdxRunInfo> info = FindRunInfo(ALogPositionStart, ALength);
+  const TdxDocumentModelPosition& start = info->Start();
+  const TdxDocumentModelPosition& end = info->End();
+  if (start.ParagraphIndex() != end.ParagraphIndex()) return true;
+  const bool atParagraphStart =
+      start.RunIndex() == 0 ||
+      dynamic_cast<const TdxParagraphRun*>(Runs()->GetItem(start.RunIndex() - 1)) != nullptr;
+  if (!atParagraphStart || ALogPositionStart != start.RunStartLogPosition()) return false;
+  if (dynamic_cast<const TdxParagraphRun*>(Runs()->GetItem(end.RunIndex()))) return true;
+  const int32_t endRunLast = end.RunStartLogPosition() + Runs()->GetItem(end.RunIndex())->Length() - 1;
+  if (end.LogPosition() != endRunLast) return false;
+  return end.RunIndex() + 1 < Runs()->Count() &&
+         dynamic_cast<const TdxParagraphRun*>(Runs()->GetItem(end.RunIndex() + 1)) != nullptr;
+}
+
+void TdxPieceTable::ApplyParagraphStyle(int32_t ALogPositionStart, int32_t ALength, int32_t AStyleIndex) {
+  CheckRangeArguments(ALogPositionStart, ALength);
+  if (!ShouldApplyStyleToParagraphs(ALogPositionStart, ALength)) {
+    TdxRunCharacterStyleModifier modifier(AStyleIndex, true);
+    ApplyCharacterStyleCore(ALogPositionStart, ALength, modifier);
+    return;
+  }
+  InPieceTableTransaction(DocumentModel(), [&] {
+    const std::unique_ptr<TdxRunInfo> info = FindRunInfo(ALogPositionStart, ALength);
+    for (int32_t p = info->Start().ParagraphIndex(); p <= info->End().ParagraphIndex(); ++p)
+      Paragraphs()->GetItem(p)->SetParagraphStyleIndex(AStyleIndex);
+  });
+}
+
+void TdxPieceTable::ResetCharacterStyle(TdxTextRunBase* ARun, int32_t ARunIndex) {
+  TdxRunCharacterStyleModifier modifier(-1, true);
+  modifier.ModifyTextRun(ARun, ARunIndex);
+}
+
+void TdxPieceTable::CopyCharacterPropertiesToParagraphMark(const TdxParagraph& ASourceParagraph,
+                                                           TdxParagraph& ATargetParagraph) {
+  const TdxTextRunBase* source = Runs()->GetItem(ASourceParagraph.LastRunIndex());
+  TdxTextRunBase* target = Runs()->GetItem(ATargetParagraph.LastRunIndex());
+  target->SetCharacterStyleIndex(source->CharacterStyleIndex());
+  target->CharacterProperties()->CopyFrom(*source->CharacterProperties());
+}
+
+// Content
+
+TdxParagraph* TdxPieceTable::InsertParagraph(int32_t ALogPosition, bool AForceVisible) {
+  return static_cast<TdxParagraph*>(TdxSimplePieceTable::InsertParagraph(ALogPosition, AForceVisible));
+}
+
+void TdxPieceTable::InsertParagraphs(int32_t ALogPosition, int32_t ACount, bool AForceVisible) {
+  for (int32_t i = 0; i < ACount; ++i) InsertParagraph(ALogPosition + i, AForceVisible);
+}
+
+void TdxPieceTable::InsertSeparator(int32_t ALogPosition) {
+  if (ALogPosition < 0 || ALogPosition > DocumentEndLogPosition())
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ALogPosition);
+  InPieceTableUpdate(DocumentModel(), [&] {
+    InPieceTableTransaction(
+        DocumentModel(), [&] { InsertSeparatorTextRunCore(FindParagraphIndex(ALogPosition), ALogPosition); });
+  });
+}

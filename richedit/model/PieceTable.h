@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/model/Bookmark.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/RangePermission.h"
+#include "richedit/model/SimplePieceTable.h"
+
+class TdxDocumentModel;
+class TdxPieceTable;
+class TdxRangePermissionInfo;
+class TdxRunPropertyModifierBase;
+
+// Decides whether a range may be edited while the document is protected: only inside a
+// permission that the current user holds.
+class TdxRangeEditableChecker {
+ public:
+  explicit TdxRangeEditableChecker(TdxPieceTable* APieceTable) : FPieceTable(APieceTable) {}
+  bool CanEditRange(int32_t AStart, int32_t AEnd) const;
+  bool CheckPermissionsForDocument(const TdxRangePermissionCollection& APermissions, int32_t AStart,
+                                   int32_t AEnd) const;
+  bool CheckPermissionsCore(
+      const TdxRangePermissionCollection& APermissions, int32_t AStart, int32_t AEnd,
+      const std::function<bool(const TdxRangePermission&, int32_t, int32_t)>& ACheck) const;
+  bool CheckInsidePermission(const TdxRangePermission& ARangePermission, int32_t AStart, int32_t AEnd) const;
+  bool CheckIntersectsWithPermission(const TdxRangePermission& ARangePermission, int32_t AStart,
+                                     int32_t AEnd) const;
+
+ private:
+  TdxPieceTable* FPieceTable;  // not owned
+};
+
+// Paragraph number texts kept from the source of a copy, so that the copy shows the numbers the
+// source showed.
+using TdxPreCalculatedNumberingListTexts = std::map<const TdxSimpleParagraph*, String>;
+
+// The full piece table of the word processor: the simple piece table's text store with the
+// bookmarks and range permissions that follow every edit, editing rights under protection, and
+// the range operations with their argument checks and undo shapes.
+class TdxPieceTable : public TdxSimplePieceTable {
+ public:
+  TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentTypeBase* AContentType);
+  ~TdxPieceTable() override;
+
+  TdxDocumentModel* DocumentModel() const;
+  TdxParagraphCollection* Paragraphs() const {
+    return static_cast<TdxParagraphCollection*>(TdxCustomPieceTable::Paragraphs());
+  }
+  TdxBookmarkCollection* Bookmarks() const { return FBookmarks.get(); }
+  TdxRangePermissionCollection* RangePermissions() const { return FRangePermissions.get(); }
+  TdxRangeEditableChecker* RangeEditableChecker() const { return FRangeEditableChecker.get(); }
+  TdxPreCalculatedNumberingListTexts* PreCalculatedNumberingListTexts() const {
+    return FPreCalculatedNumberingListTexts.get();
+  }
+  void SetPreCalculatedNumberingListTexts(std::unique_ptr<TdxPreCalculatedNumberingListTexts> AValue) {
+    FPreCalculatedNumberingListTexts = std::move(AValue);
+  }
+  bool SuppressTableIntegrityCheck() const { return FSuppressTableIntegrityCheck; }
+  void SetSuppressTableIntegrityCheck(bool AValue) { FSuppressTableIntegrityCheck = AValue; }
+  // Set while a reader fills the part: bookmarks and permissions have not followed the edits.
+  bool ShouldForceUpdateIntervals() const { return FShouldForceUpdateIntervals; }
+
+  // The log position of the final paragraph mark.
+  int32_t DocumentEndLogPosition() const override;
+  // Only the final paragraph mark is left.
+  bool IsEmpty() const override;
+  void Clear() override;
+  bool CanEditRange(int32_t AStart, int32_t AEnd) const override;
+  bool CanEditRangeLength(int32_t AStart, int32_t ALength) const;
+  // Whether the document's selection, which must lie in this piece table, may be edited.
+  bool CanEditSelection() const;
+  void AddPieceTables(std::vector<TdxCustomPieceTable*>& AResult, bool AIncludeUnreferenced) override;
+  std::unique_ptr<TdxSimpleParagraph> CreateParagraph() override;
+  std::unique_ptr<TdxSimpleTextRunsDeletedHistoryItem> CreateTextRunsDeletedHistoryItem() override;
+  bool CanContainCompositeContent() const;
+
+  // Reader brackets: positions are completed at the end.
+  void OnBeginSetContent() { FShouldForceUpdateIntervals = true; }
+  void OnEndSetContent();
+  void UpdateIntervals();
+
+  // Queries
+  TdxParagraph* FindParagraph(int32_t ALogPosition) const;
+  TdxBookmarkList GetBookmarks(bool AIncludeHiddenBookmarks) const;
+  TdxBookmarkBaseList GetEntireBookmarks(int32_t AStart, int32_t ALength) const;
+  TdxBookmarkBaseList GetEntireRangePermissions(int32_t AStart, int32_t ALength) const;
+  // Whether the word between the two positions is to be spell-checked: some run of it lacks the
+  // no-proof flag.
+  bool ShouldCheckWord(const TdxDocumentModelPosition& AStart, const TdxDocumentModelPosition& AEnd) const;
+  // Appends the list number of the run's paragraph when the run opens a paragraph in a list.
+  void GetNumberingListText(int32_t ARunIndex, String& ASb) const;
+  // Counters of the paragraph's list up to and including it, one per level.
+  TdxNumberingListCounters GetRangeListCounters(const TdxParagraph& AParagraph) const;
+  using TdxSimplePieceTable::GetPlainText;
+  // The text between two positions with the list numbers of the paragraphs it opens.
+  String GetPlainText(const TdxDocumentModelPosition& AStartPos,
+                      const TdxDocumentModelPosition& AEndPos) const;
+  String GetFilteredPlainText(const TdxDocumentModelPosition& AStart, const TdxDocumentModelPosition& AEnd,
+                              const std::function<bool(int32_t)>& APredicate) const;
+
+  // Bookmarks
+  TdxBookmark* CreateBookmark(int32_t APosition, int32_t ALength, const String& AName);
+  TdxBookmark* CreateBookmarkCore(int32_t APosition, int32_t ALength, bool AForceUpdateInterval,
+                                  const String& AName);
+  // The name unchanged, or, when name resolution is on and the name is taken (letter case
+  // ignored), the first free "name_N".
+  String ValidateBookmarkName(const String& AName) const;
+  void DeleteBookmark(int32_t ABookmarkIndex);
+  void DeleteBookmarkCore(int32_t ABookmarkIndex);
+
+  // Range permissions
+  void ApplyDocumentPermission(int32_t AStart, int32_t AEnd, const TdxRangePermissionInfo& AInfo);
+  void RemoveDocumentPermission(int32_t AStart, int32_t AEnd, const TdxRangePermissionInfo& AInfo);
+  // The interval of what the user or group now holds around the range; none when nothing.
+  std::unique_ptr<TdxRunInfo> ApplyDocumentPermissionCore(int32_t AStart, int32_t AEnd,
+                                                          int32_t ARangePermissionInfoIndex);
+  std::unique_ptr<TdxRunInfo> RemoveDocumentPermissionCore(int32_t AStart, int32_t AEnd,
+                                                           int32_t ARangePermissionInfoIndex);
+  std::unique_ptr<TdxRangePermission> CreateRangePermission(int32_t AStart, int32_t AEnd,
+                                                            int32_t ARangePermissionInfoIndex);
+  void DeleteRangePermission(const TdxRangePermission& APermission);
+  std::unique_ptr<TdxRangePermissionMergedCollection> ExtractMergedRanges(int32_t ARangePermissionInfoIndex);
+  void AppendMergedRanges(TdxRangePermissionMergedCollection& AMergedRanges);
+  bool IsPermissionGranted(const TdxRangePermission& ARangePermission) const;
+
+  // Range formatting: positions are checked first, then lengths, and nothing changes on a
+  // refusal. Each is one history transaction.
+  void ApplyCharacterFormatting(int32_t ALogPositionStart, int32_t ALength,
+                                TdxRunPropertyModifierBase& AModifier);
+  void ApplyCharacterStyle(int32_t ALogPositionStart, int32_t ALength, bool AResetProperties,
+                           int32_t AStyleIndex);
+  void ApplyCharacterStyle(int32_t ALogPositionStart, int32_t ALength, int32_t AStyleIndex) {
+    ApplyCharacterStyle(ALogPositionStart, ALength, true, AStyleIndex);
+  }
+  void ApplyCharacterStyleCore(int32_t ALogPositionStart, int32_t ALength,
+                               TdxRunPropertyModifierBase& AModifier);
+  void ApplyParagraphStyle(int32_t ALogPositionStart, int32_t ALength, int32_t AStyleIndex);
+  bool ShouldApplyStyleToParagraphs(int32_t ALogPositionStart, int32_t ALength) const;
+  void ResetCharacterStyle(TdxTextRunBase* ARun, int32_t ARunIndex);
+  void CopyCharacterPropertiesToParagraphMark(const TdxParagraph& ASourceParagraph,
+                                              TdxParagraph& ATargetParagraph);
+
+  // Content
+  TdxParagraph* InsertParagraph(int32_t ALogPosition, bool AForceVisible = false);
+  // ACount paragraph marks one after another from the position; nothing for ACount <= 0.
+  void InsertParagraphs(int32_t ALogPosition, int32_t ACount, bool AForceVisible = false);
+  // Inserts the separator mark "|" at the position, one undo step.
+  void InsertSeparator(int32_t ALogPosition);
+
+ protected:
+  std::unique_ptr<TdxParagraphBaseCollection> CreateParagraphCollection() override;
+
+  void NotifyIntervalsParagraphInserted(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
+                                        const TdxTableCell* ACell, bool AIsParagraphMerged,
+                                        int32_t AActualParagraphIndex,
+                                        int32_t AHistoryNotificationId) override;
+  void NotifyIntervalsParagraphRemoved(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
+                                       int32_t AHistoryNotificationId) override;
+  void NotifyIntervalsParagraphMerged(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
+                                      int32_t AHistoryNotificationId) override;
+  void NotifyIntervalsRunInserted(int32_t AParagraphIndex, int32_t ANewRunIndex, int32_t ALength,
+                                  int32_t AHistoryNotificationId) override;
+  void NotifyIntervalsRunRemoved(int32_t AParagraphIndex, int32_t ARunIndex, int32_t ALength,
+                                 int32_t AHistoryNotificationId) override;
+  void NotifyIntervalsRunSplit(int32_t AParagraphIndex, int32_t ARunIndex, int32_t ASplitOffset) override;
+  void NotifyIntervalsRunJoined(int32_t AParagraphIndex, int32_t AJoinedRunIndex, int32_t ASplitOffset,
+                                int32_t ATailRunLength) override;
+  void NotifyIntervalsRunMerged(int32_t AParagraphIndex, int32_t ARunIndex, int32_t ADeltaRunLength) override;
+  void NotifyIntervalsRunUnmerged(int32_t AParagraphIndex, int32_t ARunIndex,
+                                  int32_t ADeltaRunLength) override;
+
+ private:
+  template <typename TNotify>
+  void NotifyIntervals(TNotify ANotify);
+  // Redraw and re-layout of the runs under an interval.
+  void ApplyIntervalChanges(const TdxRunInfo& AInterval);
+
+  std::unique_ptr<TdxPreCalculatedNumberingListTexts> FPreCalculatedNumberingListTexts;
+  std::unique_ptr<TdxBookmarkCollection> FBookmarks;
+  std::unique_ptr<TdxRangeEditableChecker> FRangeEditableChecker;
+  std::unique_ptr<TdxRangePermissionCollection> FRangePermissions;
+  bool FSuppressTableIntegrityCheck = false;
+  bool FShouldForceUpdateIntervals = true;
+};

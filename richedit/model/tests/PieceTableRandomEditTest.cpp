@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "richedit/model/CharacterStyle.h"
+#include "richedit/model/DocumentCache.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/tests/DocumentModelTestSupport.h"
+#include "richedit/model/tests/RandomEditRun.h"
+
+namespace {
+
+// Random edits of a document that carries bookmarks and range permissions of two users: text
+// typed and inserted, deleted, paragraphs split and merged, bookmarks created and deleted,
+// permissions applied and removed, and undo and redo between them. After every step the runs
+// are consistent, every bound is a valid position of the text, and the state of every undo step
+// matches what it was when the step was made.
+class TdxPieceTableRandomEditRun {
+ public:
+  TdxPieceTableRandomEditRun(uint32_t ASeed, bool AProtected) : FRandom(ASeed) {
+    Table().InsertText(0, u"The quick brown fox\rjumps over\rthe lazy dog");
+    Model.BookmarkOptions()->SetAllowNameResolution(true);
+    FEmphasis = Model.CharacterStyles()->Add(std::make_unique<TdxCharacterStyle>(&Model, u"Emphasis"));
+    if (AProtected) {
+      Model.EnforceDocumentProtection(u"");
+      Model.AuthenticationOptions()->SetUserName(u"ann");
+    }
+    Model.History()->Clear();
+    FStates.push_back(Snapshot());
+  }
+
+  void Run(int32_t ASteps) {
+    // FStates ends with the state of the last step that redo reaches.
+    RunRandomEdits(
+        Model, FStates, ASteps, [this] { OneStep(); }, [this] { CheckInvariants(); },
+        [this] { return Snapshot(); });
+  }
+
+  TdxDocumentModel Model;
+
+ private:
+  TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
+  int32_t End() { return Table().DocumentEndLogPosition(); }
+  int32_t Pick(int32_t AFrom, int32_t ATo) {
+    return std::uniform_int_distribution<int32_t>(AFrom, ATo)(FRandom);
+  }
+  String Letters() {
+    String result;
+    for (int32_t i = Pick(1, 4); i > 0; --i) result += static_cast<Char>(u'a' + Pick(0, 25));
+    return result;
+  }
+  std::unique_ptr<TdxRangePermissionInfo> User() {
+    auto info = std::make_unique<TdxRangePermissionInfo>();
+    info->SetUserName(Pick(0, 1) == 0 ? u"ann" : u"bob");
+    return info;
+  }
+
+  void OneStep() {
+    const int32_t kind = Pick(0, 99);
+    if (kind < 10) {
+      if (Model.History()->CanUndo()) Model.Undo();
+      return CheckState();
+    }
+    if (kind < 16) {
+      if (Model.History()->CanRedo()) Model.Redo();
+      return CheckState();
+    }
+    const int32_t before = Model.History()->CurrentIndex();
+    if (kind < 40) {
+      // Typing: often right behind the last typed text, so that the run grows.
+      if (FTypingAt < 0 || FTypingAt > End() || Pick(0, 2) == 0) {
+        Model.ResetMerging();
+        FTypingAt = Pick(0, End());
+      }
+      const String text = Letters();
+      Table().InsertText(FTypingAt, text);
+      FTypingAt += static_cast<int32_t>(text.size());
+    } else if (kind < 55) {
+      const int32_t at = Pick(0, End());
+      Table().DeleteContent(at, Pick(1, 8));
+      FTypingAt = -1;
+    } else if (kind < 62) {
+      Table().InsertParagraph(Pick(0, End()));
+      FTypingAt = -1;
+    } else if (kind < 64) {
+      Table().InsertSeparator(Pick(0, End()));
+      FTypingAt = -1;
+    } else if (kind < 67) {
+      // Styles split runs at both ends and join equal neighbours again.
+      if (End() > 0)
+        Table().ApplyCharacterStyle(Pick(0, End() - 1), Pick(1, 6), Pick(0, 1) == 0 ? 0 : FEmphasis);
+      FTypingAt = -1;
+    } else if (kind < 76) {
+      const int32_t at = Pick(0, End());
+      Table().CreateBookmark(at, Pick(0, 6), Pick(0, 1) == 0 ? u"Mark" : u"Note");
+    } else if (kind < 80) {
+      if (Table().Bookmarks()->Count() > 0) Table().DeleteBookmark(Pick(0, Table().Bookmarks()->Count() - 1));
+    } else if (kind < 90) {
+      const int32_t at = Pick(0, End());
+      const int32_t length = Pick(0, 8);
+      Table().ApplyDocumentPermission(at, at + length, *User());
+    } else {
+      const int32_t at = Pick(0, End());
+      const int32_t length = Pick(0, 6);
+      Table().RemoveDocumentPermission(at, at + length, *User());
+    }
+    RecordState(before);
+  }
+
+  // After an edit: the state of the new undo step; typing that folded into the step that made its
+  // run changes that step's state; an edit that changed nothing leaves the states alone.
+  void RecordState(int32_t ABefore) {
+    const int32_t after = Model.History()->CurrentIndex();
+    const size_t index = static_cast<size_t>(after + 1);
+    ASSERT_LE(after - ABefore, 1);
+    ASSERT_GE(after - ABefore, 0);
+    if (after > ABefore) {
+      FStates.resize(index);
+      FStates.push_back(Snapshot());
+      return;
+    }
+    ASSERT_LT(index, FStates.size());
+    FStates[index] = Snapshot();
+    FStates.resize(static_cast<size_t>(Model.History()->Count() + 1));
+  }
+
+  void CheckState() {
+    const size_t index = static_cast<size_t>(Model.History()->CurrentIndex() + 1);
+    ASSERT_LT(index, FStates.size());
+    EXPECT_EQ(Snapshot(), FStates[index]);
+  }
+
+  void CheckBound(const TdxDocumentModelPosition& APos, const char* AWhat) {
+    SCOPED_TRACE(AWhat);
+    ASSERT_GE(APos.LogPosition(), 0);
+    ASSERT_LE(APos.LogPosition(), End());
+    const TdxDocumentModelPosition expected =
+        TdxDocumentModelPosition::LogPositionToModelPosition(&Table(), APos.LogPosition());
+    EXPECT_EQ(APos.ParagraphIndex(), expected.ParagraphIndex()) << "at " << APos.LogPosition();
+    EXPECT_EQ(APos.RunIndex(), expected.RunIndex()) << "at " << APos.LogPosition();
+    EXPECT_EQ(APos.RunStartLogPosition(), expected.RunStartLogPosition()) << "at " << APos.LogPosition();
+  }
+
+  void CheckInvariants() {
+    ExpectConsistent(Table());
+    if (::testing::Test::HasFatalFailure()) return;
+    const TdxBookmarkCollection& bookmarks = *Table().Bookmarks();
+    for (int32_t i = 0; i < bookmarks.Count(); ++i) {
+      CheckBound(bookmarks.GetItem(i)->Interval().Start(), "bookmark start");
+      CheckBound(bookmarks.GetItem(i)->Interval().End(), "bookmark end");
+      ASSERT_LE(bookmarks.GetItem(i)->Start(), bookmarks.GetItem(i)->End());
+    }
+    const TdxRangePermissionCollection& permissions = *Table().RangePermissions();
+    for (int32_t i = 0; i < permissions.Count(); ++i) {
+      const TdxRangePermission& permission = *permissions.GetItem(i);
+      CheckBound(permission.Interval().Start(), "permission start");
+      CheckBound(permission.Interval().End(), "permission end");
+      // Ranges of one user never overlap. A deletion can leave two of them empty at one place;
+      // text typed there then goes into both alike.
+      for (int32_t k = i + 1; k < permissions.Count(); ++k) {
+        const TdxRangePermission& other = *permissions.GetItem(k);
+        if (other.UserName() != permission.UserName() || other.Length() == 0 || permission.Length() == 0)
+          continue;
+        if (other.Start() == permission.Start() && other.End() == permission.End()) continue;
+        EXPECT_FALSE(permission.IntersectsWithExcludingBounds(&other))
+            << platform::ToUtf8(permission.UserName()) << " " << permission.Start() << "-" << permission.End()
+            << " and " << other.Start() << "-" << other.End();
+      }
+    }
+  }
+
+  std::string Snapshot() {
+    std::string result = PlainText(Table()) + "\n";
+    // The character style of every character.
+    for (int32_t i = 0; i < Table().Runs()->Count(); ++i) {
+      const TdxTextRunBase& run = *Table().Runs()->GetItem(i);
+      result +=
+          std::string(static_cast<size_t>(run.Length()), static_cast<char>('0' + run.CharacterStyleIndex()));
+    }
+    result += "\n";
+    const TdxBookmarkCollection& bookmarks = *Table().Bookmarks();
+    for (int32_t i = 0; i < bookmarks.Count(); ++i)
+      result += platform::ToUtf8(bookmarks.GetItem(i)->Name()) + "[" +
+                std::to_string(bookmarks.GetItem(i)->Start()) + "," +
+                std::to_string(bookmarks.GetItem(i)->End()) + "]";
+    std::vector<std::string> permissions;
+    for (int32_t i = 0; i < Table().RangePermissions()->Count(); ++i) {
+      const TdxRangePermission& permission = *Table().RangePermissions()->GetItem(i);
+      permissions.push_back(platform::ToUtf8(permission.UserName()) + "[" +
+                            std::to_string(permission.Start()) + "," + std::to_string(permission.End()) +
+                            "]");
+    }
+    std::sort(permissions.begin(), permissions.end());
+    result += "\n";
+    for (const std::string& permission : permissions) result += permission;
+    return result;
+  }
+
+  std::mt19937 FRandom;
+  std::vector<std::string> FStates;  // the state at each undo step, the first before any edit
+  int32_t FTypingAt = -1;
+  int32_t FEmphasis = -1;
+};
+
+TEST(TdxPieceTableRandomEdits, BookmarksAndPermissionsFollowEveryEditAndEveryUndo) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TdxPieceTableRandomEditRun run(seed, seed % 2 == 0);
+    run.Run(400);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+}  // namespace

@@ -16,6 +16,7 @@ class TdxSpreadSheetSheetProtectionOptions;
 class TdxSpreadSheetMergedCellList;
 class TdxSpreadSheetHyperlinks;
 class TdxSpreadSheetTableViewOptionsPrint;
+class TdxSpreadSheetContainers;
 
 enum class TdxSpreadSheetTableViewClearCellsOption : uint8_t {
   ccoValues,
@@ -49,6 +50,8 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   TdxSpreadSheetMergedCellList& MergedCells() const { return *FMergedCells; }
   TdxSpreadSheetHyperlinks& Hyperlinks() const { return *FHyperlinks; }
   TdxSpreadSheetTableViewOptionsPrint& OptionsPrint() const { return *FOptionsPrint; }
+  // The floating objects (pictures, shapes, comments) in drawing order.
+  TdxSpreadSheetContainers& Containers() const { return *FContainers; }
   const String& GUID() const { return FGUID; }
 
   // Cells.
@@ -195,6 +198,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   std::unique_ptr<TdxSpreadSheetMergedCellList> FMergedCells;
   std::unique_ptr<TdxSpreadSheetHyperlinks> FHyperlinks;
   std::unique_ptr<TdxSpreadSheetTableViewOptionsPrint> FOptionsPrint;
+  std::unique_ptr<TdxSpreadSheetContainers> FContainers;
   TRect FDimensions{0, 0, 0, 0};
   int32_t FFrozenColumn = -1;
   int32_t FFrozenRow = -1;

@@ -437,7 +437,9 @@ void TdxSpreadSheetContainer::BeginChanging() {
     FChangingAction = history != nullptr;
     if (FChangingAction) {
       history->BeginAction(&dxHistoryActionFactory<TdxSpreadSheetHistoryChangeContainerAction>);
-      history->AddCommand(std::make_unique<TdxSpreadSheetHistoryChangeContainerCommand>(this));
+      auto command = std::make_unique<TdxSpreadSheetHistoryChangeContainerCommand>(this);
+      FChangingCommand = command.get();
+      history->AddCommand(std::move(command));
     }
   }
   BeginUpdate();
@@ -449,6 +451,8 @@ void TdxSpreadSheetContainer::EndChanging() {
                        [&] {
                          if (--FChangingCount == 0 && FChangingAction) {
                            FChangingAction = false;
+                           if (FChangingCommand != nullptr) FChangingCommand->CaptureAfter(*this);
+                           FChangingCommand = nullptr;
                            if (FParent != nullptr && FParent->GetHistory() != nullptr)
                              FParent->GetHistory()->EndAction(false);
                          }
@@ -587,7 +591,7 @@ void TdxSpreadSheetCommentContainer::SetCell(TdxSpreadSheetCell* AValue) {
   if (AValue != nullptr) {
     if (AValue->View() != FParent) RaiseInvalidAnchorCell(AValue);
     if (TdxSpreadSheetCommentContainer* other = FParent->Containers().FindCommentContainer(AValue);
-        other != nullptr && other != this)
+        other != nullptr && other != this && other->Cell() == AValue)
       throw EdxSpreadSheetError(platform::Format(platform::GetResourceString(sdxErrorCommentAlreadyExists),
                                                  {TdxSpreadSheetCellHelper::EncodeRefAsString(AValue)}));
   }
@@ -826,7 +830,14 @@ TdxSpreadSheetCommentContainer* TdxSpreadSheetContainers::FindCommentContainer(i
       ARow = merged->Area().Top;
       AColumn = merged->Area().Left;
     }
-  auto it = FComments.find(TdxSpreadSheetCellHelper::EncodeRef(ARow, AColumn));
+  const int64_t key = TdxSpreadSheetCellHelper::EncodeRef(ARow, AColumn);
+  auto it = FComments.find(key);
+  if (it == FComments.end()) return nullptr;
+  if (TdxSpreadSheetCellHelper::EncodeRef(it->second->Cell()) == key) return it->second;
+  // Cells moved under the index (an undo that stepped over an operation of many cells): the
+  // index is put together again from the comments themselves.
+  const_cast<TdxSpreadSheetContainers*>(this)->RebuildCommentIndex();
+  it = FComments.find(key);
   return it != FComments.end() ? it->second : nullptr;
 }
 
@@ -899,7 +910,10 @@ std::vector<std::vector<uint8_t>> TdxSpreadSheetContainers::SaveStates() const {
 }
 
 void TdxSpreadSheetContainers::LoadStates(const std::vector<std::vector<uint8_t>>& AStates) {
-  if (AStates.size() != FItems.size()) return;  // the list no longer matches the record
+  if (AStates.size() != FItems.size()) {  // the list no longer matches the record
+    RebuildCommentIndex();
+    return;
+  }
   // Comments give up their cells first, so that none finds its cell still held by another.
   FComments.clear();
   for (const auto& item : FItems)
@@ -967,12 +981,15 @@ TdxSpreadSheetHistoryChangeContainerCommand::TdxSpreadSheetHistoryChangeContaine
     TdxSpreadSheetContainer* AContainer)
     : TdxSpreadSheetHistoryCustomContainerCommand(AContainer), FState(SaveState(*AContainer)) {}
 
-void TdxSpreadSheetHistoryChangeContainerCommand::Exchange() {
+void TdxSpreadSheetHistoryChangeContainerCommand::Undo() {
   TdxSpreadSheetContainer* target = Target();
   if (target == nullptr) return;
-  std::vector<uint8_t> current = SaveState(*target);
+  if (!FHasAfter) CaptureAfter(*target);
   LoadState(*target, FState);
-  FState = std::move(current);
+}
+
+void TdxSpreadSheetHistoryChangeContainerCommand::Redo() {
+  if (TdxSpreadSheetContainer* target = Target(); target != nullptr && FHasAfter) LoadState(*target, FAfter);
 }
 
 void TdxSpreadSheetHistoryDeleteContainerCommand::Undo() {

@@ -19,6 +19,7 @@ class TdxSpreadSheetCell;
 class TdxSpreadSheetContainer;
 class TdxSpreadSheetContainers;
 class TdxSpreadSheetCommentContainer;
+class TdxSpreadSheetHistoryChangeContainerCommand;
 class TdxSpreadSheetTableView;
 
 enum class TdxSpreadSheetContainerAnchorType : uint8_t { catAbsolute, catOneCell, catTwoCell };
@@ -242,6 +243,8 @@ class TdxSpreadSheetContainer {
   int32_t FUpdateCount = 0;
   int32_t FChangingCount = 0;
   bool FChangingAction = false;
+  // The command the open change recorded; owned by the history, known only inside the change.
+  TdxSpreadSheetHistoryChangeContainerCommand* FChangingCommand = nullptr;
   bool FVisible = true;
 };
 
@@ -377,16 +380,24 @@ class TdxSpreadSheetHistoryCreateContainerCommand : public TdxSpreadSheetHistory
   void Redo() override { Create(); }
 };
 
-// Keeps an object's state; undo and redo exchange it with the live object's.
+// Keeps an object's state from before a change and, once the change ends, from after it: undo
+// puts back the one, redo the other. Taking the live state at undo time instead would take an
+// object that the undone steps after it had already bent (an anchor cell taken away turns it
+// absolute).
 class TdxSpreadSheetHistoryChangeContainerCommand : public TdxSpreadSheetHistoryCustomContainerCommand {
  public:
   explicit TdxSpreadSheetHistoryChangeContainerCommand(TdxSpreadSheetContainer* AContainer);
-  void Undo() override { Exchange(); }
-  void Redo() override { Exchange(); }
+  void CaptureAfter(const TdxSpreadSheetContainer& AContainer) {
+    FAfter = SaveState(AContainer);
+    FHasAfter = true;
+  }
+  void Undo() override;
+  void Redo() override;
 
  protected:
-  void Exchange();
   std::vector<uint8_t> FState;
+  std::vector<uint8_t> FAfter;
+  bool FHasAfter = false;
 };
 
 class TdxSpreadSheetHistoryDeleteContainerCommand : public TdxSpreadSheetHistoryChangeContainerCommand {

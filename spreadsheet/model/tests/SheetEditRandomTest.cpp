@@ -383,11 +383,14 @@ void CheckObjects(TdxSpreadSheetTableView* ASheet) {
   for (int32_t i = 0; i < list.Count(); ++i) {
     TdxSpreadSheetContainer* object = list.Items(i);
     ASSERT_EQ(object->Parent(), ASheet);
-    for (TdxSpreadSheetCell* cell : {object->AnchorPoint1().Cell(), object->AnchorPoint2().Cell()})
-      if (cell != nullptr)
+    for (TdxSpreadSheetCell* cell : {object->AnchorPoint1().Cell(), object->AnchorPoint2().Cell()}) {
+      if (cell != nullptr) {
         ASSERT_EQ(ASheet->GetCell(cell->RowIndex(), cell->ColumnIndex()), cell) << "a dead anchor";
-    if (object->AnchorType() != TdxSpreadSheetContainerAnchorType::catAbsolute)
+      }
+    }
+    if (object->AnchorType() != TdxSpreadSheetContainerAnchorType::catAbsolute) {
       ASSERT_NE(object->AnchorPoint1().Cell(), nullptr);
+    }
     if (auto* comment = dynamic_cast<TdxSpreadSheetCommentContainer*>(object); comment && comment->Cell()) {
       ASSERT_EQ(ASheet->GetCell(comment->Cell()->RowIndex(), comment->Cell()->ColumnIndex()),
                 comment->Cell());

@@ -12,6 +12,7 @@
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
@@ -81,6 +82,7 @@ void TdxSpreadSheetTableView::CreateSubClasses() {
   FMergedCells = std::make_unique<TdxSpreadSheetMergedCellList>(this);
   FHyperlinks = std::make_unique<TdxSpreadSheetHyperlinks>(this);
   FContainers = std::make_unique<TdxSpreadSheetContainers>(this);
+  FConditionalFormatting = std::make_unique<TdxSpreadSheetCustomConditionalFormatting>(this);
   FOptionsPrint = std::make_unique<TdxSpreadSheetTableViewOptionsPrint>([this] {
     AddChanges({TdxSpreadSheetChange::sscOptionsPrint, TdxSpreadSheetChange::sscModified});
   });
@@ -91,6 +93,7 @@ void TdxSpreadSheetTableView::DestroySubClasses() {
   // see a sheet without rows rather than a half-destroyed list.
   // The objects go first: their anchors point at cells.
   FContainers.reset();
+  FConditionalFormatting.reset();
   FOptionsPrint.reset();
   FHyperlinks.reset();
   FMergedCells.reset();

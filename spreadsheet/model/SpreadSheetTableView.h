@@ -17,6 +17,7 @@ class TdxSpreadSheetMergedCellList;
 class TdxSpreadSheetHyperlinks;
 class TdxSpreadSheetTableViewOptionsPrint;
 class TdxSpreadSheetContainers;
+class TdxSpreadSheetCustomConditionalFormatting;
 
 enum class TdxSpreadSheetTableViewClearCellsOption : uint8_t {
   ccoValues,
@@ -52,6 +53,8 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   TdxSpreadSheetTableViewOptionsPrint& OptionsPrint() const { return *FOptionsPrint; }
   // The floating objects (pictures, shapes, comments) in drawing order.
   TdxSpreadSheetContainers& Containers() const { return *FContainers; }
+  // The areas of the conditional-formatting rules, in priority order.
+  TdxSpreadSheetCustomConditionalFormatting& ConditionalFormatting() const { return *FConditionalFormatting; }
   const String& GUID() const { return FGUID; }
 
   // Cells.
@@ -199,6 +202,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   std::unique_ptr<TdxSpreadSheetHyperlinks> FHyperlinks;
   std::unique_ptr<TdxSpreadSheetTableViewOptionsPrint> FOptionsPrint;
   std::unique_ptr<TdxSpreadSheetContainers> FContainers;
+  std::unique_ptr<TdxSpreadSheetCustomConditionalFormatting> FConditionalFormatting;
   TRect FDimensions{0, 0, 0, 0};
   int32_t FFrozenColumn = -1;
   int32_t FFrozenRow = -1;

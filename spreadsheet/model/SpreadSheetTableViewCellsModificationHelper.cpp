@@ -11,6 +11,7 @@
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
@@ -802,6 +803,12 @@ void TdxSpreadSheetTableViewCellsModificationHelper::AdjustSheetObjects(int32_t 
   const TRect& a = FArea;
   const bool insert = ADelta > 0;
   const int32_t dx = FIsHorizontalShifting ? ADelta : 0, dy = FIsHorizontalShifting ? 0 : ADelta;
+  TdxSpreadSheetCustomConditionalFormatting& rules = FView->ConditionalFormatting();
+  // Cell shifts cut the rules' areas at the border of what moves first; whole rows and columns
+  // never cut them.
+  if (FModification == CM::cmShiftCellsHorizontally || FModification == CM::cmShiftCellsVertically)
+    rules.SplitAreas(FMovableArea);
+  rules.ShiftAreas(FMovableArea, dx, dy, !insert);
   AdjustPrintOptions(FView, FMovableArea, dx, dy, !insert);
   switch (FModification) {
     case CM::cmShiftRows:
@@ -951,6 +958,10 @@ void TdxSpreadSheetTableViewMoveCellsModificationHelper::ProcessCore() {
         FView, s, TPoint{t.Left, t.Top}, Mode::urmMove, true));
   merged.DeleteItemsInArea(s, false);
   merged.DeleteItemsInArea(t, false);
+  if (!IsHistoryAction()) {
+    FView->ConditionalFormatting().SplitAreas(s);
+    FView->ConditionalFormatting().MoveAreas(s, dx, dy);
+  }
   TdxSpreadSheetTableViewClearCellsOptions options;
   for (auto option : {TdxSpreadSheetTableViewClearCellsOption::ccoValues,
                       TdxSpreadSheetTableViewClearCellsOption::ccoHyperlinks,

@@ -1,9 +1,9 @@
 // Random merges, inserts, deletes, moves and sorts, with hyperlinks, comments and floating objects
-// added, changed and removed between them, over a sheet whose defined names and print options
-// follow the edits; the history is on. After every step merged areas do not overlap, objects and
-// comments are anchored to live cells of the sheet and found by the comments index, and the
-// formulas of a second sheet read the cells a plain model of their references says; undoing
-// everything gives back the first state and redoing everything the last.
+// added, changed and removed between them, over a sheet whose defined names, print options and
+// conditional-formatting areas follow the edits; the history is on. After every step merged areas do not
+// overlap, objects and comments are anchored to live cells of the sheet and found by the comments index, and
+// the formulas of a second sheet read the cells a plain model of their references says; undoing everything
+// gives back the first state and redoing everything the last.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
@@ -33,7 +34,7 @@ using Resolution = TdxSpreadSheetTableViewMergedCellsConflictResolution;
 struct TSheetState {
   std::map<std::pair<int32_t, int32_t>, std::string> Cells;
   std::string Merged;
-  std::string Names, Hyperlinks, Print, Objects;
+  std::string Names, Hyperlinks, Print, Objects, Rules;
   bool operator==(const TSheetState&) const = default;
 };
 
@@ -53,6 +54,7 @@ std::string Difference(const TSheetState& A, const TSheetState& B) {
   if (A.Hyperlinks != B.Hyperlinks) return "hyperlinks " + A.Hyperlinks + " against " + B.Hyperlinks;
   if (A.Print != B.Print) return "print " + A.Print + " against " + B.Print;
   if (A.Objects != B.Objects) return "objects " + A.Objects + " against " + B.Objects;
+  if (A.Rules != B.Rules) return "rules " + A.Rules + " against " + B.Rules;
   for (const auto& [key, value] : A.Cells) {
     auto it = B.Cells.find(key);
     const std::string where =
@@ -99,6 +101,11 @@ TSheetState State(TSheetEditBook& ABook, TdxSpreadSheetTableView* ASheet) {
   for (uint32_t value : print.Pagination().RowPageBreaks()) result.Print += "r" + std::to_string(value) + " ";
   for (uint32_t value : print.Pagination().ColumnPageBreaks())
     result.Print += "c" + std::to_string(value) + " ";
+  TdxSpreadSheetCustomConditionalFormatting& rules = ASheet->ConditionalFormatting();
+  for (int32_t i = 0; i < rules.Count(); ++i) {
+    for (const TRect& area : rules.Rules(i)->Areas()) result.Rules += AreaText(area) + " ";
+    result.Rules += "| ";
+  }
   TdxSpreadSheetContainers& objects = ASheet->Containers();
   for (int32_t i = 0; i < objects.Count(); ++i) {
     TdxSpreadSheetContainer* object = objects.Items(i);
@@ -138,6 +145,8 @@ class TSheetEditor {
     print.Source().RowsToRepeat().SetRect(TRect{0, 1, dxSpreadSheetMaxColumnIndex, 2});
     print.Pagination().SetRowPageBreaks({4, 8});
     print.Pagination().SetColumnPageBreaks({3});
+    FData->ConditionalFormatting().Add({TRect{1, 1, 3, 8}, TRect{5, 0, 6, 3}});
+    FData->ConditionalFormatting().Add({TRect{0, 10, 6, 12}});
   }
 
   void AddFormulas() {

@@ -798,6 +798,65 @@ void TdxSpreadSheetTableViewCellsModificationHelper::ShiftCells(int32_t ADelta) 
   AdjustSheetObjects(ADelta);
 }
 
+namespace {
+
+// Cells moved across columns (rows) by a cell shift leave behind the look their old column's
+// (row's) style gave them: it is made into cell styles. Q is the region the shift moved along
+// the walked list (columns when AHorizontal), ADelta the shift.
+void CarryOverStyles(TdxSpreadSheetTableView* AView, bool AHorizontal, int32_t ADelta, const TRect& Q) {
+  TdxSpreadSheetTableItems& walked = AHorizontal ? static_cast<TdxSpreadSheetTableItems&>(AView->Columns())
+                                                 : static_cast<TdxSpreadSheetTableItems&>(AView->Rows());
+  TdxSpreadSheetTableItems& crossing = walked.GetOppositeItems();
+  TdxSpreadSheetCellStyleHandle* defaultStyle = AView->GetCellStyles().DefaultStyle();
+  const int64_t first = AHorizontal ? Q.Left : Q.Top, last = AHorizontal ? Q.Right : Q.Bottom;
+  const int32_t crossFirst = AHorizontal ? Q.Top : Q.Left;
+  const int32_t crossLast =
+      std::min(AHorizontal ? Q.Bottom : Q.Right, crossing.Last() != nullptr ? crossing.Last()->Index() : -1);
+  if (walked.Last() == nullptr || crossLast < crossFirst) return;
+  const int64_t lastExisting = walked.Last()->Index();
+  std::vector<int32_t> styled;  // the walked objects with a style of their own, last first
+  for (TdxSpreadSheetTableItem* item =
+           walked.FindNearest(static_cast<int32_t>(std::min<int64_t>(last, kMaxInt)), false);
+       item != nullptr && item->Index() >= first; item = item->Prev())
+    if (item->StyleHandle() != defaultStyle) styled.push_back(item->Index());
+  std::vector<TdxSpreadSheetHistoryInsertedStylesCommand::TEntry> entries;
+  auto visit = [&](int32_t ATarget, TdxSpreadSheetCellStyleHandle* ACarried) {
+    TdxSpreadSheetTableItem* target = walked.GetItem(ATarget);
+    for (int32_t x = crossFirst; x <= crossLast; ++x) {
+      if (target != nullptr && target->GetCell(x) != nullptr) continue;
+      TdxSpreadSheetTableItem* cross = crossing.GetItem(x);
+      if (AHorizontal && cross != nullptr && cross->StyleHandle() != defaultStyle) continue;
+      TdxSpreadSheetCellStyleHandle* style = nullptr;
+      if (ACarried != nullptr) {
+        if (target != nullptr && ACarried == target->StyleHandle()) continue;
+        style = ACarried;
+      } else if (cross != nullptr) {
+        style = cross->StyleHandle();
+      } else {
+        continue;
+      }
+      TdxSpreadSheetCell* cell = AHorizontal ? AView->CreateCell(x, ATarget) : AView->CreateCell(ATarget, x);
+      cell->SetStyleHandle(style);
+      target = walked.GetItem(ATarget);
+      entries.push_back({false, cell->RowIndex(), cell->ColumnIndex(),
+                         platform::CountedHandle<TdxSpreadSheetCellStyleHandle>(style)});
+    }
+  };
+  for (int32_t j : styled) {
+    const int64_t to = static_cast<int64_t>(j) + ADelta;
+    if (to < first || to > lastExisting) continue;
+    walked.CreateItem(static_cast<int32_t>(to));
+    visit(static_cast<int32_t>(to), walked.GetItem(j)->StyleHandle());
+  }
+  for (int32_t j : styled) visit(j, nullptr);
+  TdxSpreadSheetHistory* history = AView->GetHistory();
+  if (!entries.empty() && history != nullptr && history->CanAddCommand())
+    history->AddCommand(
+        std::make_unique<TdxSpreadSheetHistoryInsertedStylesCommand>(AView, AHorizontal, std::move(entries)));
+}
+
+}  // namespace
+
 void TdxSpreadSheetTableViewCellsModificationHelper::AdjustSheetObjects(int32_t ADelta) {
   if (IsHistoryAction()) return;  // the recorded commands bring these back
   const TRect& a = FArea;
@@ -820,9 +879,11 @@ void TdxSpreadSheetTableViewCellsModificationHelper::AdjustSheetObjects(int32_t 
       if (insert) ApplyInsertedStyles(FView, true, a.Left, a.Right, 0, dxSpreadSheetMaxRowIndex, true);
       break;
     case CM::cmShiftCellsHorizontally:
+      CarryOverStyles(FView, true, ADelta, insert ? TRect{a.Left, a.Top, kMaxInt, a.Bottom} : FMovableArea);
       if (insert) ApplyInsertedStyles(FView, true, a.Left, a.Right, a.Top, a.Bottom, false);
       break;
     case CM::cmShiftCellsVertically:
+      CarryOverStyles(FView, false, ADelta, insert ? TRect{a.Left, a.Top, a.Right, kMaxInt} : FMovableArea);
       if (insert) ApplyInsertedStyles(FView, false, a.Top, a.Bottom, a.Left, a.Right, false);
       break;
   }

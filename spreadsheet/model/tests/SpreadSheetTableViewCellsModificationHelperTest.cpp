@@ -356,3 +356,22 @@ TEST(TdxSpreadSheetTableViewCellsModificationHelper, ConditionalFormattingAreasF
   book.Book.History().Undo(1);
   EXPECT_EQ(RuleAreas(rules), "A1:C5  | B1:C10 ");
 }
+
+TEST(TdxSpreadSheetTableViewInsertCellsHelper, CellsShiftedOutOfAStyledColumnKeepTheirLook) {
+  TSheetEditBook book;
+  TdxSpreadSheetTableColumns& columns = book.Sheet->Columns();
+  columns.CreateItem(1)->Style().Brush().SetBackgroundColor(0x00FF00);  // column B is green
+  columns.CreateItem(3);
+  book.Set(u"A2", u"x");
+  dxSpreadSheetInsertCells(book.Sheet, SheetArea(u"B2"), CM::cmShiftCellsHorizontally);
+  // The empty green position B2 moved to C2, whose column has no style: it becomes a cell.
+  TdxSpreadSheetCell* moved = book.Sheet->GetCell(1, 2);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->StyleHandle()->Brush()->BackgroundColor, static_cast<TColor>(0x00FF00));
+  book.Book.History().Undo(1);
+  EXPECT_EQ(book.Sheet->GetCell(1, 2), nullptr);
+  book.Book.History().Redo(1);
+  ASSERT_NE(book.Sheet->GetCell(1, 2), nullptr);
+  EXPECT_EQ(book.Sheet->GetCell(1, 2)->StyleHandle()->Brush()->BackgroundColor,
+            static_cast<TColor>(0x00FF00));
+}

@@ -20,7 +20,9 @@ TEST(TdxSpreadSheetExpression, EvaluatesOnTheSheetWithoutTouchingItsFormulas) {
     SCOPED_TRACE(platform::ToUtf8(c.Text));
     TdxSpreadSheetExpression expression(book.Sheet);
     EXPECT_EQ(expression.Calculate(c.Text), c.Parses);
-    if (c.Parses) EXPECT_EQ(platform::ToUtf8(expression.Value().ToString()), c.Value);
+    if (c.Parses) {
+      EXPECT_EQ(platform::ToUtf8(expression.Value().ToString()), c.Value);
+    }
   }
   EXPECT_EQ(book.Book.FormulaController().Count(), 1);  // only B1's formula
   EXPECT_EQ(book.Text(u"B1"), "=A1*2");

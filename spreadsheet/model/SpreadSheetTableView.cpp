@@ -793,5 +793,23 @@ void TdxSpreadSheetTableView::CellRemoving(TdxSpreadSheetCell* ACell) {
     FSpreadSheet->FormulaController().CellChanged(this, ACell->RowIndex(), ACell->ColumnIndex());
   AddChanges({TdxSpreadSheetChange::sscDimension});
 }
-void TdxSpreadSheetTableView::ItemsBeforeResize(TdxSpreadSheetTableItems* /*AItems*/) {}
-void TdxSpreadSheetTableView::ItemsAfterResize(TdxSpreadSheetTableItems* /*AItems*/) {}
+// Floating objects keep or follow their place as their anchoring says while rows or columns
+// change size; what that does to their anchors is recorded around the change.
+void TdxSpreadSheetTableView::ItemsBeforeResize(TdxSpreadSheetTableItems* /*AItems*/) {
+  if (!FContainers || FContainers->Count() == 0) return;
+  TdxSpreadSheetHistory& history = FSpreadSheet->History();
+  if (history.CanAddCommand())
+    history.AddCommand(
+        std::make_unique<TdxSpreadSheetHistoryContainerStatesCommand>(FContainers.get(), false));
+  FContainers->StoreBounds();
+}
+
+void TdxSpreadSheetTableView::ItemsAfterResize(TdxSpreadSheetTableItems* /*AItems*/) {
+  if (!FContainers) return;
+  FContainers->RestoreBounds();
+  if (FContainers->Count() == 0) return;
+  TdxSpreadSheetHistory& history = FSpreadSheet->History();
+  if (history.CanAddCommand())
+    history.AddCommand(
+        std::make_unique<TdxSpreadSheetHistoryContainerStatesCommand>(FContainers.get(), true));
+}

@@ -221,3 +221,21 @@ TEST(TdxSpreadSheetContainers, CommentsAreFoundByCellAndFollowTheirCells) {
   EXPECT_EQ(CellName(list.FindCommentContainer(4, 3)->Cell()), "D5");
   EXPECT_EQ(list.FindCommentContainer(5, 0), a6);
 }
+
+TEST(TdxSpreadSheetContainers, ResizedRowsStretchTwoCellObjectsUnlessTheirEndIsFree) {
+  TSheetEditBook book;
+  const int32_t rowHeight = book.Sheet->Rows().DefaultSize();
+  const TRect place{20, rowHeight + 3, 120, 4 * rowHeight + 5};
+  TdxSpreadSheetContainer* stretching = AddObject(book.Sheet, AT::catTwoCell, place);
+  TdxSpreadSheetContainer* sized = AddObject(book.Sheet, AT::catTwoCell, place);
+  sized->AnchorPoint2().SetFixedToCell(false);
+  book.Sheet->Rows().CreateItem(2)->SetSize(rowHeight + 30);
+  EXPECT_EQ(Bounds(stretching), (TRect{place.Left, place.Top, place.Right, place.Bottom + 30}));
+  EXPECT_EQ(Bounds(sized), place);
+  book.Book.History().Undo(1);
+  EXPECT_EQ(Bounds(stretching), place);
+  EXPECT_EQ(Bounds(sized), place);
+  book.Book.History().Redo(1);
+  EXPECT_EQ(Bounds(stretching).Bottom, place.Bottom + 30);
+  EXPECT_EQ(Bounds(sized), place);
+}

@@ -674,6 +674,19 @@ void TdxSpreadSheetTableView::DoProtectionChanged() {
   if (IsProtected()) FSpreadSheet->History().Clear();
 }
 
+bool TdxSpreadSheetTableView::CanDeleteComments(const TRect& AArea) const {
+  return CanEditContainers() && FContainers->HasComments(AArea);
+}
+
+void TdxSpreadSheetTableView::DeleteComments(const TRect& AArea) {
+  if (!CanDeleteComments(AArea)) return;
+  dxSpreadSheetHistoryActionBracket(
+      &FSpreadSheet->History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteCommentsAction>, [&] {
+        BeginUpdate();
+        platform::TryFinally([&] { FContainers->DeleteComments(AArea); }, [&] { EndUpdate(); });
+      });
+}
+
 void TdxSpreadSheetTableView::Pack() {
   // Inside an open undo action the freed cells join that action by themselves; the bracket
   // keeps change checks from running while the lists are being thinned out.

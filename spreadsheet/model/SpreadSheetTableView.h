@@ -126,6 +126,11 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   bool CanModifyDataInArea(const TRect& AArea, TdxSpreadSheetCellsModificationMode AMode);
   bool CanModifyDataInArrayFormulaArea(const TRect& AArea, TdxSpreadSheetCellsModificationMode AMode);
 
+  // Comments: the area form of the permission test and of the deletion (one undo step, the
+  // comments whose cells lie in the area; nothing unless floating objects may be edited).
+  bool CanDeleteComments(const TRect& AArea) const;
+  void DeleteComments(const TRect& AArea);
+
   // Unprotects the sheet through the workbook's password prompt.
   void Unprotect();
 

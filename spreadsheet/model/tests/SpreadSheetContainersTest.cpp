@@ -239,3 +239,21 @@ TEST(TdxSpreadSheetContainers, ResizedRowsStretchTwoCellObjectsUnlessTheirEndIsF
   EXPECT_EQ(Bounds(stretching).Bottom, place.Bottom + 30);
   EXPECT_EQ(Bounds(sized), place);
 }
+
+TEST(TdxSpreadSheetContainers, DeletingTheCommentsOfAnAreaIsOneStep) {
+  TSheetEditBook book;
+  TdxSpreadSheetContainers& list = book.Sheet->Containers();
+  for (const char16_t* cell : {u"B2", u"C3", u"F9"}) list.AddCommentContainer(book.Cell(cell));
+  AddObject(book.Sheet, AT::catOneCell, TRect{0, 0, 30, 30});  // no comment: stays
+  EXPECT_FALSE(book.Sheet->CanDeleteComments(SheetArea(u"D1:E5")));
+  ASSERT_TRUE(book.Sheet->CanDeleteComments(SheetArea(u"A1:C4")));
+  const int32_t steps = book.Book.History().UndoActionCount();
+  book.Sheet->DeleteComments(SheetArea(u"A1:C4"));
+  EXPECT_EQ(book.Book.History().UndoActionCount(), steps + 1);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_NE(list.FindCommentContainer(8, 5), nullptr);
+  book.Book.History().Undo(1);
+  EXPECT_EQ(list.Count(), 4);
+  EXPECT_NE(list.FindCommentContainer(1, 1), nullptr);
+  EXPECT_NE(list.FindCommentContainer(2, 2), nullptr);
+}

@@ -31,6 +31,17 @@ class TdxSpreadSheetWorkbookProtectionOptions;
 class TdxSpreadSheetCustomProtectionOptions;
 class TdxSpreadSheetClipboardArea;
 class TdxSpreadSheetCustomFormat;
+
+// One entry of a sort comparison: the cell's row and column and its value (null for no cell).
+struct TdxSpreadSheetViewCompareValuesData {
+  int32_t Row = 0;
+  int32_t Column = 0;
+  platform::Variant Value;
+};
+// Told of every value comparison of a sort, with the result so far, which it may change.
+using TdxSpreadSheetViewCompareValuesEvent =
+    std::function<void(TdxSpreadSheetTableView& ASender, const TdxSpreadSheetViewCompareValuesData& AData1,
+                       const TdxSpreadSheetViewCompareValuesData& AData2, int32_t& ACompare)>;
 struct TdxSpreadSheetLoadBackup;
 
 // A sheet "class": the factory AddSheet and InsertSheet call to make a sheet of that kind.
@@ -159,6 +170,9 @@ class TdxCustomSpreadSheet {
   // Asked for a password; returns false when the user cancels. The user interface installs its
   // password dialog here.
   std::function<bool(TdxCustomSpreadSheet&, String&)> OnGetPassword;
+
+  // Sorting asks it about every comparison of two values (see the type).
+  TdxSpreadSheetViewCompareValuesEvent OnCompare;
 
   // Events. Sender is the control.
   platform::MulticastEvent<TdxCustomSpreadSheet&> OnActiveSheetChanged;

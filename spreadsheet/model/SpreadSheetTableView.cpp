@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <unordered_set>
 
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
@@ -11,6 +12,8 @@
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
@@ -78,6 +81,8 @@ void TdxSpreadSheetTableView::CreateSubClasses() {
   FColumns = std::make_unique<TdxSpreadSheetTableColumns>(this);
   FMergedCells = std::make_unique<TdxSpreadSheetMergedCellList>(this);
   FHyperlinks = std::make_unique<TdxSpreadSheetHyperlinks>(this);
+  FContainers = std::make_unique<TdxSpreadSheetContainers>(this);
+  FConditionalFormatting = std::make_unique<TdxSpreadSheetCustomConditionalFormatting>(this);
   FOptionsPrint = std::make_unique<TdxSpreadSheetTableViewOptionsPrint>([this] {
     AddChanges({TdxSpreadSheetChange::sscOptionsPrint, TdxSpreadSheetChange::sscModified});
   });
@@ -86,6 +91,9 @@ void TdxSpreadSheetTableView::CreateSubClasses() {
 void TdxSpreadSheetTableView::DestroySubClasses() {
   // Each field is emptied before its object goes, so that callbacks made while cells are freed
   // see a sheet without rows rather than a half-destroyed list.
+  // The objects go first: their anchors point at cells.
+  FContainers.reset();
+  FConditionalFormatting.reset();
   FOptionsPrint.reset();
   FHyperlinks.reset();
   FMergedCells.reset();
@@ -540,6 +548,7 @@ void TdxSpreadSheetTableView::ClearCellsCore(const TRect& AArea,
         platform::GetResourceString(sdxErrorCannotChangePartOfArray));
   // Before the cells: a hyperlink that goes gives its cells their plain font back.
   if (AOptions.Contains(Option::ccoHyperlinks)) FHyperlinks->DeleteItems(AArea);
+  if (AOptions.Contains(Option::ccoComments)) FContainers->DeleteComments(AArea);
   if (AOptions.Contains(Option::ccoValues) || AOptions.Contains(Option::ccoStyles) ||
       AOptions.Contains(Option::ccoFreeCellInstances)) {
     const bool isProtected = IsProtected();
@@ -665,6 +674,19 @@ void TdxSpreadSheetTableView::DoProtectionChanged() {
   if (IsProtected()) FSpreadSheet->History().Clear();
 }
 
+bool TdxSpreadSheetTableView::CanDeleteComments(const TRect& AArea) const {
+  return CanEditContainers() && FContainers->HasComments(AArea);
+}
+
+void TdxSpreadSheetTableView::DeleteComments(const TRect& AArea) {
+  if (!CanDeleteComments(AArea)) return;
+  dxSpreadSheetHistoryActionBracket(
+      &FSpreadSheet->History(), &dxHistoryActionFactory<TdxSpreadSheetHistoryDeleteCommentsAction>, [&] {
+        BeginUpdate();
+        platform::TryFinally([&] { FContainers->DeleteComments(AArea); }, [&] { EndUpdate(); });
+      });
+}
+
 void TdxSpreadSheetTableView::Pack() {
   // Inside an open undo action the freed cells join that action by themselves; the bracket
   // keeps change checks from running while the lists are being thinned out.
@@ -676,8 +698,11 @@ void TdxSpreadSheetTableView::Pack() {
         TdxSpreadSheetCellStyleHandle* defaultHandle = FSpreadSheet->CellStyles().DefaultStyle();
         bool cellFreed = false;
         std::vector<TdxSpreadSheetCell*> unused;
+        // Cells that floating objects are anchored to stay, empty or not.
+        std::unordered_set<const TdxSpreadSheetCell*> used;
+        FContainers->CollectUsedCells(used);
         FRows->ForEachCell(area, [&](TdxSpreadSheetCell* ACell) {
-          if (!ACell->IsEmpty()) return;
+          if (!ACell->IsEmpty() || used.count(ACell) != 0) return;
           TdxSpreadSheetCellStyleHandle* handle = ACell->StyleHandle();
           TdxSpreadSheetCellStyleHandle* rowHandle = ACell->Row()->StyleHandle();
           TdxSpreadSheetTableColumn* column = FColumns->GetItem(ACell->ColumnIndex());
@@ -776,9 +801,28 @@ std::unique_ptr<TdxSpreadSheetFormula> TdxSpreadSheetTableView::ParseFormula(con
 }
 
 void TdxSpreadSheetTableView::CellRemoving(TdxSpreadSheetCell* ACell) {
+  if (FContainers) FContainers->CellRemoving(ACell);
   if (!ACell->IsEmpty())
     FSpreadSheet->FormulaController().CellChanged(this, ACell->RowIndex(), ACell->ColumnIndex());
   AddChanges({TdxSpreadSheetChange::sscDimension});
 }
-void TdxSpreadSheetTableView::ItemsBeforeResize(TdxSpreadSheetTableItems* /*AItems*/) {}
-void TdxSpreadSheetTableView::ItemsAfterResize(TdxSpreadSheetTableItems* /*AItems*/) {}
+// Floating objects keep or follow their place as their anchoring says while rows or columns
+// change size; what that does to their anchors is recorded around the change.
+void TdxSpreadSheetTableView::ItemsBeforeResize(TdxSpreadSheetTableItems* /*AItems*/) {
+  if (!FContainers || FContainers->Count() == 0) return;
+  TdxSpreadSheetHistory& history = FSpreadSheet->History();
+  if (history.CanAddCommand())
+    history.AddCommand(
+        std::make_unique<TdxSpreadSheetHistoryContainerStatesCommand>(FContainers.get(), false));
+  FContainers->StoreBounds();
+}
+
+void TdxSpreadSheetTableView::ItemsAfterResize(TdxSpreadSheetTableItems* /*AItems*/) {
+  if (!FContainers) return;
+  FContainers->RestoreBounds();
+  if (FContainers->Count() == 0) return;
+  TdxSpreadSheetHistory& history = FSpreadSheet->History();
+  if (history.CanAddCommand())
+    history.AddCommand(
+        std::make_unique<TdxSpreadSheetHistoryContainerStatesCommand>(FContainers.get(), true));
+}

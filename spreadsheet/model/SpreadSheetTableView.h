@@ -16,6 +16,8 @@ class TdxSpreadSheetSheetProtectionOptions;
 class TdxSpreadSheetMergedCellList;
 class TdxSpreadSheetHyperlinks;
 class TdxSpreadSheetTableViewOptionsPrint;
+class TdxSpreadSheetContainers;
+class TdxSpreadSheetCustomConditionalFormatting;
 
 enum class TdxSpreadSheetTableViewClearCellsOption : uint8_t {
   ccoValues,
@@ -49,6 +51,10 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   TdxSpreadSheetMergedCellList& MergedCells() const { return *FMergedCells; }
   TdxSpreadSheetHyperlinks& Hyperlinks() const { return *FHyperlinks; }
   TdxSpreadSheetTableViewOptionsPrint& OptionsPrint() const { return *FOptionsPrint; }
+  // The floating objects (pictures, shapes, comments) in drawing order.
+  TdxSpreadSheetContainers& Containers() const { return *FContainers; }
+  // The areas of the conditional-formatting rules, in priority order.
+  TdxSpreadSheetCustomConditionalFormatting& ConditionalFormatting() const { return *FConditionalFormatting; }
   const String& GUID() const { return FGUID; }
 
   // Cells.
@@ -119,6 +125,11 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   void CheckCanModifyArea(TdxSpreadSheetCellsModificationMode AMode, const TRect& AArea);
   bool CanModifyDataInArea(const TRect& AArea, TdxSpreadSheetCellsModificationMode AMode);
   bool CanModifyDataInArrayFormulaArea(const TRect& AArea, TdxSpreadSheetCellsModificationMode AMode);
+
+  // Comments: the area form of the permission test and of the deletion (one undo step, the
+  // comments whose cells lie in the area; nothing unless floating objects may be edited).
+  bool CanDeleteComments(const TRect& AArea) const;
+  void DeleteComments(const TRect& AArea);
 
   // Unprotects the sheet through the workbook's password prompt.
   void Unprotect();
@@ -195,6 +206,8 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   std::unique_ptr<TdxSpreadSheetMergedCellList> FMergedCells;
   std::unique_ptr<TdxSpreadSheetHyperlinks> FHyperlinks;
   std::unique_ptr<TdxSpreadSheetTableViewOptionsPrint> FOptionsPrint;
+  std::unique_ptr<TdxSpreadSheetContainers> FContainers;
+  std::unique_ptr<TdxSpreadSheetCustomConditionalFormatting> FConditionalFormatting;
   TRect FDimensions{0, 0, 0, 0};
   int32_t FFrozenColumn = -1;
   int32_t FFrozenRow = -1;

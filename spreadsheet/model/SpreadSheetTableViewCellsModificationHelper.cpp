@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "platform/core/Localizer.h"
+#include "platform/core/TryFinally.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetHistoryCommands.h"
@@ -421,6 +423,151 @@ void ApplyInsertedStyles(TdxSpreadSheetTableView* AView, bool AHorizontal, int32
 
 }  // namespace
 
+namespace {
+
+// Before an operation on cells: the objects' states for undo, and the bounds of those that keep
+// their pixel place.
+template <typename TIsFixed>
+void RecordContainers(TdxSpreadSheetTableView* AView, bool AHistoryAction,
+                      std::vector<TdxSpreadSheetFixedContainer>& AFixed, TIsFixed&& AIsFixed) {
+  TdxSpreadSheetContainers& list = AView->Containers();
+  AFixed.clear();
+  if (list.Count() == 0 || AHistoryAction) return;
+  TdxSpreadSheetHistory* history = AView->GetHistory();
+  if (history != nullptr && history->CanAddCommand())
+    history->AddCommand(std::make_unique<TdxSpreadSheetHistoryContainerStatesCommand>(&list, false));
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    TdxSpreadSheetContainer* container = list.Items(i);
+    if (AIsFixed(container))
+      AFixed.push_back({container, container->Calculator().CalculateBounds(), container->AnchorType()});
+  }
+}
+
+// After it, also when it failed: the comments index under the cells' new places, the fixed
+// objects back at their bounds, and the states for redo.
+void RestoreContainers(TdxSpreadSheetTableView* AView, bool AHistoryAction,
+                       std::vector<TdxSpreadSheetFixedContainer>& AFixed, bool AResetAnchorType) {
+  TdxSpreadSheetContainers& list = AView->Containers();
+  list.RebuildCommentIndex();
+  if (AHistoryAction || list.Count() == 0) return;
+  for (const TdxSpreadSheetFixedContainer& fixed : AFixed) {
+    TdxSpreadSheetContainer* container = fixed.Container;
+    if (list.IndexOf(container) < 0) continue;  // freed by the operation
+    container->BeginUpdate();
+    platform::TryFinally(
+        [&] {
+          if (!AResetAnchorType && container->AnchorType() == fixed.AnchorType) {
+            container->Calculator().UpdateAnchorsAfterResize(fixed.Bounds, true);
+          } else {
+            container->SetAnchorType(fixed.AnchorType);
+            container->Calculator().UpdateAnchors(fixed.Bounds);
+          }
+        },
+        [&] { container->EndUpdate(); });
+  }
+  AFixed.clear();
+  TdxSpreadSheetHistory* history = AView->GetHistory();
+  if (history != nullptr && history->CanAddCommand())
+    history->AddCommand(std::make_unique<TdxSpreadSheetHistoryContainerStatesCommand>(&list, true));
+}
+
+bool IsCellIn(const TdxSpreadSheetCell* ACell, const TRect& AArea) {
+  return ACell != nullptr && dxSpreadSheetContains(AArea, ACell->RowIndex(), ACell->ColumnIndex());
+}
+
+bool IsFixedToCellIn(TdxSpreadSheetContainerAnchorPoint& APoint, const TRect& AArea) {
+  return APoint.FixedToCell() && IsCellIn(APoint.Cell(), AArea);
+}
+
+}  // namespace
+
+bool TdxSpreadSheetTableViewCellsModificationHelper::IsContainerFixed(
+    TdxSpreadSheetContainer* AContainer) const {
+  using AT = TdxSpreadSheetContainerAnchorType;
+  switch (AContainer->AnchorType()) {
+    case AT::catAbsolute:
+      return false;
+    case AT::catOneCell:
+      return !IsFixedToCellIn(AContainer->AnchorPoint1(), FMovableArea);
+    case AT::catTwoCell: {
+      TRect r = FMovableArea;
+      if (FIsHorizontalShifting)
+        r.Left = 0;
+      else
+        r.Top = 0;
+      return !(IsFixedToCellIn(AContainer->AnchorPoint1(), r) &&
+               IsFixedToCellIn(AContainer->AnchorPoint2(), r));
+    }
+  }
+  return false;
+}
+
+void TdxSpreadSheetTableViewCellsModificationHelper::AdjustContainersInDeletedArea() {
+  using AT = TdxSpreadSheetContainerAnchorType;
+  const TRect& a = FArea;
+  TdxSpreadSheetContainers& list = FView->Containers();
+  auto unfix = [&](TdxSpreadSheetContainer* AContainer) {
+    std::erase_if(FFixedContainers,
+                  [&](const TdxSpreadSheetFixedContainer& AFixed) { return AFixed.Container == AContainer; });
+  };
+  // The point goes to the cell right after the area (offset 0 along the shift) or right
+  // before it (on that cell's far edge).
+  auto movePoint = [&](TdxSpreadSheetContainerAnchorPoint& APoint, bool AAfter) {
+    TdxSpreadSheetCell* cell = APoint.Cell();
+    int32_t row = cell->RowIndex(), column = cell->ColumnIndex();
+    TPoint offset = APoint.Offset();
+    if (FIsHorizontalShifting) {
+      column =
+          std::clamp(AAfter ? a.Right + 1 : a.Left - 1, 0, static_cast<int32_t>(dxSpreadSheetMaxColumnIndex));
+      offset.X = AAfter ? 0 : Columns().GetItemSize(column);
+    } else {
+      row = std::clamp(AAfter ? a.Bottom + 1 : a.Top - 1, 0, static_cast<int32_t>(dxSpreadSheetMaxRowIndex));
+      offset.Y = AAfter ? 0 : Rows().GetItemSize(row);
+    }
+    APoint.SetCell(FView->CreateCell(row, column));
+    APoint.SetOffset(offset);
+  };
+  for (int32_t i = list.Count() - 1; i >= 0; --i) {
+    TdxSpreadSheetContainer* container = list.Items(i);
+    TdxSpreadSheetContainerAnchorPoint& a1 = container->AnchorPoint1();
+    TdxSpreadSheetContainerAnchorPoint& a2 = container->AnchorPoint2();
+    if (container->AnchorType() == AT::catOneCell) {
+      if (IsCellIn(a1.Cell(), a)) {
+        movePoint(a1, true);
+        unfix(container);
+      }
+    } else if (container->AnchorType() == AT::catTwoCell) {
+      if (IsFixedToCellIn(a1, a) && IsFixedToCellIn(a2, a)) {
+        unfix(container);
+        list.Delete(container);
+      } else if (IsFixedToCellIn(a1, a)) {
+        movePoint(a1, true);
+        if (a2.FixedToCell() && a2.Cell() != nullptr) unfix(container);
+      } else if (a1.FixedToCell() && a1.Cell() != nullptr && IsFixedToCellIn(a2, a)) {
+        movePoint(a2, false);
+        unfix(container);
+      }
+    }
+  }
+}
+
+bool TdxSpreadSheetTableViewMoveCellsModificationHelper::IsContainerFixed(
+    TdxSpreadSheetContainer* AContainer) const {
+  using AT = TdxSpreadSheetContainerAnchorType;
+  auto onBlock = [&](TdxSpreadSheetContainerAnchorPoint& APoint) {
+    return IsFixedToCellIn(APoint, FSourceArea) || IsFixedToCellIn(APoint, FTargetArea);
+  };
+  switch (AContainer->AnchorType()) {
+    case AT::catAbsolute:
+      return false;
+    case AT::catOneCell:
+      return onBlock(AContainer->AnchorPoint1());
+    case AT::catTwoCell:
+      return onBlock(AContainer->AnchorPoint1()) || onBlock(AContainer->AnchorPoint2());
+  }
+  return false;
+}
+
 void dxSpreadSheetSetConfirmationHandler(TdxSpreadSheetConfirmationHandler AHandler) {
   ConfirmationHandler() = std::move(AHandler);
 }
@@ -459,7 +606,11 @@ void TdxSpreadSheetTableViewCellsModificationHelper::Process(const TRect& AArea)
   PrepareArea(AArea);
   try {
     Run([&] {
-      ProcessPreparedArea();
+      const bool historyAction = IsHistoryAction();
+      RecordContainers(FView, historyAction, FFixedContainers,
+                       [&](TdxSpreadSheetContainer* AContainer) { return IsContainerFixed(AContainer); });
+      platform::TryFinally([&] { ProcessPreparedArea(); },
+                           [&] { RestoreContainers(FView, historyAction, FFixedContainers, false); });
       SpreadSheet()->FormulaController().UpdateAnchorsAndBounds();
       FView->AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscData,
                          TdxSpreadSheetChange::sscModified, TdxSpreadSheetChange::sscDimension});
@@ -647,11 +798,76 @@ void TdxSpreadSheetTableViewCellsModificationHelper::ShiftCells(int32_t ADelta) 
   AdjustSheetObjects(ADelta);
 }
 
+namespace {
+
+// Cells moved across columns (rows) by a cell shift leave behind the look their old column's
+// (row's) style gave them: it is made into cell styles. Q is the region the shift moved along
+// the walked list (columns when AHorizontal), ADelta the shift.
+void CarryOverStyles(TdxSpreadSheetTableView* AView, bool AHorizontal, int32_t ADelta, const TRect& Q) {
+  TdxSpreadSheetTableItems& walked = AHorizontal ? static_cast<TdxSpreadSheetTableItems&>(AView->Columns())
+                                                 : static_cast<TdxSpreadSheetTableItems&>(AView->Rows());
+  TdxSpreadSheetTableItems& crossing = walked.GetOppositeItems();
+  TdxSpreadSheetCellStyleHandle* defaultStyle = AView->GetCellStyles().DefaultStyle();
+  const int64_t first = AHorizontal ? Q.Left : Q.Top, last = AHorizontal ? Q.Right : Q.Bottom;
+  const int32_t crossFirst = AHorizontal ? Q.Top : Q.Left;
+  const int32_t crossLast =
+      std::min(AHorizontal ? Q.Bottom : Q.Right, crossing.Last() != nullptr ? crossing.Last()->Index() : -1);
+  if (walked.Last() == nullptr || crossLast < crossFirst) return;
+  const int64_t lastExisting = walked.Last()->Index();
+  std::vector<int32_t> styled;  // the walked objects with a style of their own, last first
+  for (TdxSpreadSheetTableItem* item =
+           walked.FindNearest(static_cast<int32_t>(std::min<int64_t>(last, kMaxInt)), false);
+       item != nullptr && item->Index() >= first; item = item->Prev())
+    if (item->StyleHandle() != defaultStyle) styled.push_back(item->Index());
+  std::vector<TdxSpreadSheetHistoryInsertedStylesCommand::TEntry> entries;
+  auto visit = [&](int32_t ATarget, TdxSpreadSheetCellStyleHandle* ACarried) {
+    TdxSpreadSheetTableItem* target = walked.GetItem(ATarget);
+    for (int32_t x = crossFirst; x <= crossLast; ++x) {
+      if (target != nullptr && target->GetCell(x) != nullptr) continue;
+      TdxSpreadSheetTableItem* cross = crossing.GetItem(x);
+      if (AHorizontal && cross != nullptr && cross->StyleHandle() != defaultStyle) continue;
+      TdxSpreadSheetCellStyleHandle* style = nullptr;
+      if (ACarried != nullptr) {
+        if (target != nullptr && ACarried == target->StyleHandle()) continue;
+        style = ACarried;
+      } else if (cross != nullptr) {
+        style = cross->StyleHandle();
+      } else {
+        continue;
+      }
+      TdxSpreadSheetCell* cell = AHorizontal ? AView->CreateCell(x, ATarget) : AView->CreateCell(ATarget, x);
+      cell->SetStyleHandle(style);
+      target = walked.GetItem(ATarget);
+      entries.push_back({false, cell->RowIndex(), cell->ColumnIndex(),
+                         platform::CountedHandle<TdxSpreadSheetCellStyleHandle>(style)});
+    }
+  };
+  for (int32_t j : styled) {
+    const int64_t to = static_cast<int64_t>(j) + ADelta;
+    if (to < first || to > lastExisting) continue;
+    walked.CreateItem(static_cast<int32_t>(to));
+    visit(static_cast<int32_t>(to), walked.GetItem(j)->StyleHandle());
+  }
+  for (int32_t j : styled) visit(j, nullptr);
+  TdxSpreadSheetHistory* history = AView->GetHistory();
+  if (!entries.empty() && history != nullptr && history->CanAddCommand())
+    history->AddCommand(
+        std::make_unique<TdxSpreadSheetHistoryInsertedStylesCommand>(AView, AHorizontal, std::move(entries)));
+}
+
+}  // namespace
+
 void TdxSpreadSheetTableViewCellsModificationHelper::AdjustSheetObjects(int32_t ADelta) {
   if (IsHistoryAction()) return;  // the recorded commands bring these back
   const TRect& a = FArea;
   const bool insert = ADelta > 0;
   const int32_t dx = FIsHorizontalShifting ? ADelta : 0, dy = FIsHorizontalShifting ? 0 : ADelta;
+  TdxSpreadSheetCustomConditionalFormatting& rules = FView->ConditionalFormatting();
+  // Cell shifts cut the rules' areas at the border of what moves first; whole rows and columns
+  // never cut them.
+  if (FModification == CM::cmShiftCellsHorizontally || FModification == CM::cmShiftCellsVertically)
+    rules.SplitAreas(FMovableArea);
+  rules.ShiftAreas(FMovableArea, dx, dy, !insert);
   AdjustPrintOptions(FView, FMovableArea, dx, dy, !insert);
   switch (FModification) {
     case CM::cmShiftRows:
@@ -663,9 +879,11 @@ void TdxSpreadSheetTableViewCellsModificationHelper::AdjustSheetObjects(int32_t 
       if (insert) ApplyInsertedStyles(FView, true, a.Left, a.Right, 0, dxSpreadSheetMaxRowIndex, true);
       break;
     case CM::cmShiftCellsHorizontally:
+      CarryOverStyles(FView, true, ADelta, insert ? TRect{a.Left, a.Top, kMaxInt, a.Bottom} : FMovableArea);
       if (insert) ApplyInsertedStyles(FView, true, a.Left, a.Right, a.Top, a.Bottom, false);
       break;
     case CM::cmShiftCellsVertically:
+      CarryOverStyles(FView, false, ADelta, insert ? TRect{a.Left, a.Top, a.Right, kMaxInt} : FMovableArea);
       if (insert) ApplyInsertedStyles(FView, false, a.Top, a.Bottom, a.Left, a.Right, false);
       break;
   }
@@ -679,9 +897,13 @@ void TdxSpreadSheetTableViewCellsModificationHelper::ProcessPreparedArea() {
   } else {
     if (FModification == CM::cmShiftCellsHorizontally || FModification == CM::cmShiftCellsVertically)
       CheckMergedCells();
-    if (!IsHistoryAction()) FView->MergedCells().DeleteItemsInArea(a, true);
+    if (!IsHistoryAction()) {
+      FView->Containers().DeleteComments(a);
+      FView->MergedCells().DeleteItemsInArea(a, true);
+    }
     // The delete's own reference update; the shift below finds nothing more to update.
     UpdateFormulaReferences();
+    if (!IsHistoryAction()) AdjustContainersInDeletedArea();
     std::vector<std::pair<int32_t, int32_t>> cells;
     FView->ForEachCell(
         a, [&](TdxSpreadSheetCell* ACell) { cells.emplace_back(ACell->RowIndex(), ACell->ColumnIndex()); });
@@ -763,7 +985,12 @@ void TdxSpreadSheetTableViewMoveCellsModificationHelper::Process(const TRect& AA
   FTargetArea = TRect{ATargetPoint.X, ATargetPoint.Y, ATargetPoint.X + width, ATargetPoint.Y + height};
   if (FTargetArea == FSourceArea) return;
   Run([&] {
-    ProcessCore();
+    const bool historyAction = IsHistoryAction();
+    std::vector<TdxSpreadSheetFixedContainer> fixed;
+    RecordContainers(FView, historyAction, fixed,
+                     [&](TdxSpreadSheetContainer* AContainer) { return IsContainerFixed(AContainer); });
+    platform::TryFinally([&] { ProcessCore(); },
+                         [&] { RestoreContainers(FView, historyAction, fixed, true); });
     SpreadSheet()->FormulaController().UpdateAnchorsAndBounds();
     FView->AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscData,
                        TdxSpreadSheetChange::sscModified, TdxSpreadSheetChange::sscDimension});
@@ -792,6 +1019,10 @@ void TdxSpreadSheetTableViewMoveCellsModificationHelper::ProcessCore() {
         FView, s, TPoint{t.Left, t.Top}, Mode::urmMove, true));
   merged.DeleteItemsInArea(s, false);
   merged.DeleteItemsInArea(t, false);
+  if (!IsHistoryAction()) {
+    FView->ConditionalFormatting().SplitAreas(s);
+    FView->ConditionalFormatting().MoveAreas(s, dx, dy);
+  }
   TdxSpreadSheetTableViewClearCellsOptions options;
   for (auto option : {TdxSpreadSheetTableViewClearCellsOption::ccoValues,
                       TdxSpreadSheetTableViewClearCellsOption::ccoHyperlinks,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetCustomTableViewHelper.h"
 #include "spreadsheet/model/Types.h"
 
@@ -29,6 +30,13 @@ TdxSpreadSheetCellStyleHandle* dxSpreadSheetCalculateInsertedStyle(
     TdxSpreadSheetCellStyles& AStyles, const TdxSpreadSheetCellStyleHandle* ATarget,
     const TdxSpreadSheetCellStyleHandle* B, const TdxSpreadSheetCellStyleHandle* F, bool AIsFirst,
     bool AIsLast, bool AHorizontal);
+
+// A floating object that keeps its pixel place through an operation on cells.
+struct TdxSpreadSheetFixedContainer {
+  TdxSpreadSheetContainer* Container;  // not owned
+  TRect Bounds;
+  TdxSpreadSheetContainerAnchorType AnchorType;
+};
 
 // Inserts or deletes cells, whole rows or whole columns: the cells and items move, merged areas
 // and formula references follow, and the whole operation is one undo step. Moves of cells,
@@ -59,12 +67,16 @@ class TdxSpreadSheetTableViewCellsModificationHelper : public TdxSpreadSheetCust
   void ShiftCells(int32_t ADelta);
   // Outline groups, print options and the styles of inserted cells follow the shift.
   void AdjustSheetObjects(int32_t ADelta);
+  bool IsContainerFixed(TdxSpreadSheetContainer* AContainer) const;
+  // Objects anchored in a deleted area move their anchors out of it, or go with it.
+  void AdjustContainersInDeletedArea();
 
   TRect FArea = cxInvalidRect;
   TRect FMovableArea = cxInvalidRect;
   TdxSpreadSheetCellsModification FModification;
   bool FIsHorizontalShifting = false;
   TdxSpreadSheetTableViewMergedCellsConflictResolution FMergedCellsConflictResolution;
+  std::vector<TdxSpreadSheetFixedContainer> FFixedContainers;
 };
 
 class TdxSpreadSheetTableViewInsertCellsHelper : public TdxSpreadSheetTableViewCellsModificationHelper {
@@ -98,6 +110,7 @@ class TdxSpreadSheetTableViewMoveCellsModificationHelper : public TdxSpreadSheet
  protected:
   TdxSpreadSheetHistoryActionClass ActionClass() const override;
   void ProcessCore();
+  bool IsContainerFixed(TdxSpreadSheetContainer* AContainer) const;
 
   TRect FSourceArea = cxInvalidRect;
   TRect FTargetArea = cxInvalidRect;

@@ -206,9 +206,24 @@ void TdxSpreadSheetTableViewSortingHelper::Sort(const TRect& AArea,
       for (int32_t key : SortIndexes) entry.Keys.push_back(KeyValue(p, key));
       entries.push_back(std::move(entry));
     }
+    const TdxSpreadSheetViewCompareValuesEvent& onCompare = SpreadSheet()->OnCompare;
+    // The workbook's handler has the last word on every value comparison. The sort merges, so a
+    // handler whose answers contradict each other still gives some order of the same entries.
+    auto compare = [&](const TEntry& A, const TEntry& B, size_t AKey) {
+      int32_t result = CompareValues(A.Keys[AKey], B.Keys[AKey]);
+      if (onCompare) {
+        const int32_t key = SortIndexes[AKey];
+        const TdxSpreadSheetViewCompareValuesData a{DefaultSorting ? A.Position : key,
+                                                    DefaultSorting ? key : A.Position, A.Keys[AKey]};
+        const TdxSpreadSheetViewCompareValuesData b{DefaultSorting ? B.Position : key,
+                                                    DefaultSorting ? key : B.Position, B.Keys[AKey]};
+        onCompare(*FView, a, b, result);
+      }
+      return result;
+    };
     std::stable_sort(entries.begin(), entries.end(), [&](const TEntry& A, const TEntry& B) {
       for (size_t k = 0; k < SortIndexes.size(); ++k) {
-        int32_t result = CompareValues(A.Keys[k], B.Keys[k]);
+        int32_t result = compare(A, B, k);
         if (SortOrders[k] == TdxSortOrder::soDescending) result = -result;
         if (result != 0) return result < 0;
       }

@@ -3,6 +3,7 @@
 #include "platform/testing/TestSupport.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
@@ -319,4 +320,58 @@ TEST(TdxSpreadSheetTableViewCellsModificationHelper, PrintAreaTitlesAndPageBreak
   EXPECT_EQ(print.Source().Area().Rect(), SheetArea(u"A1:H40"));
   EXPECT_EQ(print.Source().RowsToRepeat().Rect(), SheetArea(u"A2:XFD3"));
   EXPECT_EQ(print.Pagination().RowPageBreaks(), (std::vector<uint32_t>{19, 50}));
+}
+
+namespace {
+
+std::string RuleAreas(TdxSpreadSheetCustomConditionalFormatting& ARules) {
+  std::string result;
+  for (int32_t i = 0; i < ARules.Count(); ++i) {
+    if (i > 0) result += " | ";
+    for (const TRect& area : ARules.Rules(i)->Areas())
+      result += platform::ToUtf8(dxSpreadSheetAreaToA1(area)) + " ";
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetTableViewCellsModificationHelper, ConditionalFormattingAreasFollowAndAreCutByCellShifts) {
+  TSheetEditBook book;
+  TdxSpreadSheetCustomConditionalFormatting& rules = book.Sheet->ConditionalFormatting();
+  rules.Add({SheetArea(u"D1:F10")});
+  rules.Add({SheetArea(u"B1:C10")});
+  dxSpreadSheetDeleteColumns(book.Sheet, 1, 2);
+  EXPECT_EQ(RuleAreas(rules), "B1:D10 ");  // the second rule lost its only area and went
+  book.Book.History().Undo(1);
+  EXPECT_EQ(RuleAreas(rules), "D1:F10  | B1:C10 ");
+  book.Book.History().Redo(1);
+  EXPECT_EQ(RuleAreas(rules), "B1:D10 ");
+  book.Book.History().Undo(1);
+
+  // Cells pushed down in column B cut both rules' areas along the column.
+  rules.Rules(0)->SetAreas({SheetArea(u"A1:C5")});
+  dxSpreadSheetInsertCells(book.Sheet, SheetArea(u"B2:B3"), CM::cmShiftCellsVertically);
+  EXPECT_EQ(RuleAreas(rules), "B4:B7 A1:A5 C1:C5 B1  | B4:B12 C1:C10 B1 ");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(RuleAreas(rules), "A1:C5  | B1:C10 ");
+}
+
+TEST(TdxSpreadSheetTableViewInsertCellsHelper, CellsShiftedOutOfAStyledColumnKeepTheirLook) {
+  TSheetEditBook book;
+  TdxSpreadSheetTableColumns& columns = book.Sheet->Columns();
+  columns.CreateItem(1)->Style().Brush().SetBackgroundColor(0x00FF00);  // column B is green
+  columns.CreateItem(3);
+  book.Set(u"A2", u"x");
+  dxSpreadSheetInsertCells(book.Sheet, SheetArea(u"B2"), CM::cmShiftCellsHorizontally);
+  // The empty green position B2 moved to C2, whose column has no style: it becomes a cell.
+  TdxSpreadSheetCell* moved = book.Sheet->GetCell(1, 2);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->StyleHandle()->Brush()->BackgroundColor, static_cast<TColor>(0x00FF00));
+  book.Book.History().Undo(1);
+  EXPECT_EQ(book.Sheet->GetCell(1, 2), nullptr);
+  book.Book.History().Redo(1);
+  ASSERT_NE(book.Sheet->GetCell(1, 2), nullptr);
+  EXPECT_EQ(book.Sheet->GetCell(1, 2)->StyleHandle()->Brush()->BackgroundColor,
+            static_cast<TColor>(0x00FF00));
 }

@@ -109,3 +109,31 @@ TEST(TdxSpreadSheetTableViewSortingHelper, ColumnsSortByRowValues) {
   EXPECT_EQ(book.Text(u"A1") + book.Text(u"B1") + book.Text(u"C1"), "abc");
   EXPECT_EQ(book.Text(u"A2") + book.Text(u"B2") + book.Text(u"C2"), "123");
 }
+
+TEST(TdxSpreadSheetTableViewSortingHelper, TheWorkbookCompareHandlerHasTheLastWord) {
+  TSheetEditBook book;
+  for (auto [cell, text] : {std::pair{u"A1", u"b"}, {u"A2", u"C"}, {u"A3", u"a"}, {u"A4", u"B"}})
+    book.Set(cell, text);
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  // Case-sensitive ordering: capitals first, then by code unit.
+  book.Book.OnCompare = [&](TdxSpreadSheetTableView& ASender, const TdxSpreadSheetViewCompareValuesData& A,
+                            const TdxSpreadSheetViewCompareValuesData& B, int32_t& ACompare) {
+    EXPECT_EQ(&ASender, book.Sheet);
+    seen.emplace_back(A.Row, A.Column);
+    const String a = A.Value.ToString(), b = B.Value.ToString();
+    ACompare = a < b ? -1 : (b < a ? 1 : 0);
+  };
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A1:A4"), {SO::soAscending}, {0});
+  EXPECT_EQ(Column(book, u'A', 4), "B,C,a,b");
+  ASSERT_FALSE(seen.empty());
+  for (const auto& [row, column] : seen) {
+    EXPECT_EQ(column, 0);  // the key column
+    EXPECT_TRUE(row >= 0 && row <= 3);
+  }
+  // A handler that calls everything equal leaves the order as it stands.
+  book.Book.OnCompare = [](TdxSpreadSheetTableView&, const TdxSpreadSheetViewCompareValuesData&,
+                           const TdxSpreadSheetViewCompareValuesData&, int32_t& ACompare) { ACompare = 0; };
+  dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A1:A4"), {SO::soDescending}, {0});
+  EXPECT_EQ(Column(book, u'A', 4), "B,C,a,b");
+  book.Book.OnCompare = nullptr;
+}

@@ -573,7 +573,18 @@ void TdxSpreadSheetXLSReader::BuildCommonData() {
     FStyles[i].Handle = BuildStyle(FStyles[i]);
     FStyles[i].Handle->AddRef();
   }
-  if (FStyles.size() > 15) SpreadSheet()->DefaultCellStyle().SetHandle(FStyles[15].Handle);
+  if (FStyles.size() > 15) {
+    SpreadSheet()->DefaultCellStyle().SetHandle(FStyles[15].Handle);
+    // The workbook's default style takes the values of XF 15 into its own handle: every XF
+    // equal to it now stands for that handle, so that default cells, rows and columns stay so.
+    TdxSpreadSheetCellStyleHandle* defaultStyle = GetCellStyles().DefaultStyle();
+    for (TdxXLSCellStyle& style : FStyles)
+      if (style.Handle != defaultStyle && style.Handle->IsEqual(defaultStyle)) {
+        style.Handle->Release();
+        style.Handle = defaultStyle;
+        style.Handle->AddRef();
+      }
+  }
   FStrings.reserve(FRawStrings.size());
   for (const TRawString& raw : FRawStrings) {
     TdxSpreadSheetSharedString* text = BuildString(raw);
@@ -847,15 +858,18 @@ void TdxSpreadSheetXLSReader::ReadRow() {
   const uint16_t height = FReader->Words(3);
   const uint16_t flags = FReader->WordAt(12);
   const uint16_t xf = FReader->WordAt(14) & 0x0FFF;
-  TdxSpreadSheetTableRow* row = FCurrentSheet->Rows().CreateItem(index);
-  const bool hidden = (flags & 0x20) != 0;
   if (const int32_t level = flags & 7; level > 0) FRowLevels.emplace_back(index, level);
-  if (flags & 0x80)
+  const bool hidden = (flags & 0x20) != 0, custom = (flags & 0x40) != 0, styled = (flags & 0x80) != 0;
+  const int32_t pixels = TdxValueUnitsHelper::PointsToPixels((height & 0x7FFF) / 20.0);
+  TdxSpreadSheetTableRows& rows = FCurrentSheet->Rows();
+  // A row that only carries its outline level or the default height needs no row object.
+  if (!hidden && !styled && !custom && rows.GetItem(index) == nullptr) return;
+  TdxSpreadSheetTableRow* row = rows.CreateItem(index);
+  if (styled)
     if (TdxSpreadSheetCellStyleHandle* style = StyleOf(xf)) row->Style().SetHandle(style);
-  if ((flags & 0x40) != 0 || height != FCurrentSheet->Rows().DefaultSize()) {
-    const int32_t pixels = TdxValueUnitsHelper::PointsToPixels((height & 0x7FFF) / 20.0);
-    if (pixels > 0) row->SetSize(pixels);
-    row->SetCustomSize((flags & 0x40) != 0);
+  if (custom && pixels > 0) {
+    row->SetSize(pixels);
+    row->SetCustomSize(true);
   }
   row->SetVisible(!hidden);
 }
@@ -868,13 +882,17 @@ void TdxSpreadSheetXLSReader::ReadColInfo() {
   const int32_t pixels = static_cast<int32_t>(platform::MulDiv(width, digit, 256));
   TdxSpreadSheetCellStyleHandle* style = StyleOf(xf);
   const int32_t level = (flags >> 8) & 7;
+  const bool hidden = (flags & 1) != 0;
+  const bool ownStyle = style != nullptr && style != SpreadSheet()->CellStyles().DefaultStyle();
+  const bool ownWidth = pixels != FCurrentSheet->Options().DefaultColumnWidth();
   for (int32_t index = first; index <= last; ++index) {
-    TdxSpreadSheetTableColumn* column = FCurrentSheet->Columns().CreateItem(index);
-    if (pixels != FCurrentSheet->Columns().DefaultSize()) column->SetSize(pixels);
-    if (style != nullptr && style != SpreadSheet()->CellStyles().DefaultStyle())
-      column->Style().SetHandle(style);
-    column->SetVisible((flags & 1) == 0);
     if (level > 0) FColumnLevels.emplace_back(index, level);
+    // Columns that only carry their outline level need no column object.
+    if (!hidden && !ownStyle && !ownWidth && FCurrentSheet->Columns().GetItem(index) == nullptr) continue;
+    TdxSpreadSheetTableColumn* column = FCurrentSheet->Columns().CreateItem(index);
+    if (ownWidth) column->SetSize(pixels);
+    if (ownStyle) column->Style().SetHandle(style);
+    column->SetVisible(!hidden);
   }
 }
 
@@ -948,17 +966,28 @@ void TdxSpreadSheetXLSReader::ReadSelection() {
   FReader->ReadWord();
   const uint16_t count = FReader->ReadWord();
   FReader->Need(int64_t{count} * 6);
-  TdxSpreadSheetTableViewSelection& selection = FCurrentSheet->Selection();
-  selection.Clear();
+  std::vector<TRect> areas;
   for (uint16_t i = 0; i < count; ++i) {
     TRect area;
     area.Top = FReader->ReadWord();
     area.Bottom = FReader->ReadWord();
     area.Left = FReader->ReadByte();
     area.Right = FReader->ReadByte();
-    if (area.Bottom >= area.Top && area.Right >= area.Left) selection.Add(area, true, column, row);
+    if (area.Bottom >= area.Top && area.Right >= area.Left) areas.push_back(area);
   }
-  selection.SetFocused(row, column);
+  TdxSpreadSheetTableViewSelection& selection = FCurrentSheet->Selection();
+  // The area that holds the active cell comes last, so that the active cell stays focused.
+  std::stable_partition(areas.begin(), areas.end(), [&](const TRect& AArea) {
+    return !dxSpreadSheetReferences::AreaContainsCell(AArea, row, column);
+  });
+  if (areas.size() == 1 && areas[0].Left == column && areas[0].Right == column && areas[0].Top == row &&
+      areas[0].Bottom == row) {
+    // Only the active cell: the selection of a sheet that nobody touched.
+    if (row != 0 || column != 0) selection.SetFocused(row, column);
+    return;
+  }
+  selection.Clear();
+  for (size_t i = 0; i < areas.size(); ++i) selection.Add(areas[i], i > 0, column, row);
 }
 
 void TdxSpreadSheetXLSReader::ApplyOutlines() {

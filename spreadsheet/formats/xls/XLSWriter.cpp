@@ -895,7 +895,8 @@ void TdxSpreadSheetXLSWriter::WriteRows(TdxSpreadSheetTableView* ASheet) {
       TdxSpreadSheetCellStyleHandle* style = row != nullptr ? row->StyleHandle() : nullptr;
       const bool styled = style != nullptr && style != defaultStyle;
       if (styled) flags |= 0x0080;
-      if (row != nullptr && (!row->Visible() || row->OwnSize() == 0)) flags |= 0x0020;
+      if (row != nullptr && (!row->Visible() || (!row->DefaultSize() && row->OwnSize() == 0)))
+        flags |= 0x0020;
       if (group != nullptr) {
         flags |= static_cast<uint16_t>((group->Level() + 1) & 7);
         if (group->CollapsedByUser()) flags |= 0x0010;

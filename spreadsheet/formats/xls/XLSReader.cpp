@@ -10,6 +10,7 @@
 #include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
+#include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/formulas/References.h"
 #include "spreadsheet/model/Cell.h"
@@ -20,6 +21,7 @@
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
@@ -143,6 +145,15 @@ void TdxSpreadSheetXLSReader::ReadData() {
   progress.EndStage();
   if (!FCommonDataReady) BuildCommonData();
   ReadNameFormulas();
+  // Targets that name sheets resolve once every sheet exists.
+  for (auto& [target, link] : FHyperlinks) {
+    try {
+      link->SetValue(target);
+    } catch (const EdxSpreadSheetError& e) {
+      DoError(e.Message(), MT::ssmtWarning);
+    }
+  }
+  FHyperlinks.clear();
   FFormulas.ResolveReferences();
   FFormulas.Clear();
   if (FActiveTabIndex >= 0 && FActiveTabIndex < SpreadSheet()->SheetCount())
@@ -250,6 +261,10 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
       return ReadScl();
     case R::SELECTION:
       return ReadSelection();
+    case R::HLINK:
+      return ReadHyperlink();
+    case R::HLINKTOOLTIP:
+      return ReadHyperlinkTooltip();
     default:
       return;
   }
@@ -988,6 +1003,42 @@ void TdxSpreadSheetXLSReader::ReadSelection() {
   }
   selection.Clear();
   for (size_t i = 0; i < areas.size(); ++i) selection.Add(areas[i], i > 0, column, row);
+}
+
+void TdxSpreadSheetXLSReader::ReadHyperlink() {
+  TRect area;
+  area.Top = FReader->ReadWord();
+  area.Bottom = FReader->ReadWord();
+  area.Left = FReader->ReadWord();
+  area.Right = FReader->ReadWord();
+  TdxBIFFHyperlinkHelper helper;
+  helper.LoadFromStream(*FReader);
+  if (area.Bottom < area.Top || area.Right < area.Left || area.Right > dxXLS::MaxColumn) return;
+  TdxSpreadSheetHyperlink* link = FCurrentSheet->Hyperlinks().Add(area);
+  if (link == nullptr) return;
+  if (helper.HasDisplayText) link->SetDisplayText(helper.DisplayText);
+  FHyperlinks.emplace_back(helper.Value, link);
+}
+
+void TdxSpreadSheetXLSReader::ReadHyperlinkTooltip() {
+  FReader->SetPosition(2);
+  TRect area;
+  area.Top = FReader->ReadWord();
+  area.Bottom = FReader->ReadWord();
+  area.Left = FReader->ReadWord();
+  area.Right = FReader->ReadWord();
+  String tip;
+  while (FReader->Left() >= 2) {
+    const Char c = FReader->ReadWord();
+    if (c == 0) break;
+    tip.push_back(c);
+  }
+  // The tip belongs to the hyperlink over the same area, read just before it.
+  for (auto it = FHyperlinks.rbegin(); it != FHyperlinks.rend(); ++it)
+    if (it->second->View() == FCurrentSheet && it->second->Area() == area) {
+      it->second->SetScreenTip(tip);
+      break;
+    }
 }
 
 void TdxSpreadSheetXLSReader::ApplyOutlines() {

@@ -115,6 +115,8 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void AddFormula(TdxSpreadSheetCell* ACell, const String& AText, bool AIsArray, const TRect& AArea);
   void ApplyOutlines();
   void ReadNameFormulas();
+  void ReadHyperlink();
+  void ReadHyperlinkTooltip();
 
   TdxSpreadSheetCellStyleHandle* StyleOf(int64_t AXFIndex);
   TColor GetColor(int64_t AIndex) const;
@@ -156,4 +158,6 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   std::vector<int32_t> FCollapsedRows, FCollapsedColumns;
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
   int32_t FShortRecords = 0;
+  // Hyperlinks with the target they take once every sheet exists.
+  std::vector<std::pair<String, class TdxSpreadSheetHyperlink*>> FHyperlinks;  // not owned
 };

@@ -10,6 +10,7 @@
 #include "platform/text/Case.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
+#include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/model/Cell.h"
@@ -19,6 +20,7 @@
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
@@ -786,6 +788,7 @@ void TdxSpreadSheetXLSWriter::WriteSheet(TdxSpreadSheetTableView* ASheet, size_t
   WriteCells(ASheet);
   WritePane(ASheet);
   WriteSelection(ASheet);
+  WriteHyperlinks(ASheet);
   WriteMergedCells(ASheet);
   Record(dxXLS::EOFRECORD, [] {});
 }
@@ -1121,6 +1124,26 @@ void TdxSpreadSheetXLSWriter::WriteSelection(TdxSpreadSheetTableView* ASheet) {
     FWriter.WriteWord(static_cast<uint16_t>(areas.size()));
     for (const TRect& area : areas) FWriter.WriteSimpleRef(area);
   });
+}
+
+void TdxSpreadSheetXLSWriter::WriteHyperlinks(TdxSpreadSheetTableView* ASheet) {
+  const TdxSpreadSheetHyperlinks& links = ASheet->Hyperlinks();
+  for (int32_t i = 0; i < links.Count(); ++i) {
+    TdxSpreadSheetHyperlink* link = links.Items(i);
+    const TRect area = link->Area();
+    if (!dxSpreadSheetIsValidArea(area) || area.Left > dxXLS::MaxColumn || area.Top > dxXLS::MaxRow) continue;
+    Record(dxXLS::HLINK, [&] {
+      FWriter.WriteRef(area);
+      TdxBIFFHyperlinkHelper::SaveToStream(FWriter, *link);
+    });
+    if (link->AssignedValues().Contains(TdxSpreadSheetHyperlinkAssignedValue::havScreenTip))
+      Record(dxXLS::HLINKTOOLTIP, [&] {
+        FWriter.WriteWord(dxXLS::HLINKTOOLTIP);
+        FWriter.WriteRef(area);
+        for (Char c : link->ScreenTip()) FWriter.WriteWord(c);
+        FWriter.WriteWord(0);
+      });
+  }
 }
 
 void TdxSpreadSheetXLSWriter::WriteMergedCells(TdxSpreadSheetTableView* ASheet) {

@@ -77,6 +77,7 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
                          bool AAbsolute);
   void WritePane(TdxSpreadSheetTableView* ASheet);
   void WriteSelection(TdxSpreadSheetTableView* ASheet);
+  void WriteHyperlinks(TdxSpreadSheetTableView* ASheet);
   void WriteMergedCells(TdxSpreadSheetTableView* ASheet);
   void EncryptWorkbookStream();
 

@@ -2,11 +2,13 @@
 
 #include "platform/crypto/OLECryptoContainer.h"
 #include "platform/testing/TestSupport.h"
+#include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formats/xls/XLSWriter.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 
@@ -243,4 +245,46 @@ TEST(TdxSpreadSheetXLSWriter, AVerifierWithoutItsPasswordIsReportedLost) {
   ASSERT_NE(Sheet(copy)->OptionsProtection().ProtectionInfo(), nullptr);
   EXPECT_FALSE(Sheet(copy)->OptionsProtection().ProtectionInfo()->CheckPassword(u"other"));
   EXPECT_TRUE(Sheet(copy)->OptionsProtection().ProtectionInfo()->CheckPassword(u"pw"));
+}
+
+TEST(TdxSpreadSheetXLSFormat, HyperlinksKeepTheirTargetsTextsAndTips) {
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* sheet = FirstSheet(book);
+  book.AddSheet(u"Other sheet");
+  const struct {
+    const char16_t* Value;
+    const char16_t* Display;
+    const char16_t* Tip;
+  } cases[] = {{u"https://example.org/a?b=c", u"Example", u"a tip"},
+               {u"ftp://files.example.org/pub", nullptr, nullptr},
+               {u"mailto:me@example.org?subject=Hi", u"Mail me", nullptr},
+               {u"='Other sheet'!B2", u"There", u"inside"},
+               {u"C:\\Документы\\отчёт.xls", nullptr, u"a file"},
+               {u"..\\relative\\file.txt", nullptr, nullptr}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    TdxSpreadSheetHyperlink* link =
+        sheet->Hyperlinks().Add(TRect{1, static_cast<int32_t>(i), 2, static_cast<int32_t>(i)});
+    link->SetValue(cases[i].Value);
+    if (cases[i].Display) link->SetDisplayText(cases[i].Display);
+    if (cases[i].Tip) link->SetScreenTip(cases[i].Tip);
+  }
+  const std::vector<uint8_t> file = Save(book);
+  EXPECT_EQ(Bodies(WorkbookStream(file), 0x01B8).size(), std::size(cases));
+  EXPECT_EQ(Bodies(WorkbookStream(file), 0x0800).size(), 3u);
+  TdxSpreadSheet copy;
+  Load(copy, file);
+  const TdxSpreadSheetHyperlinks& links = Sheet(copy)->Hyperlinks();
+  ASSERT_EQ(links.Count(), static_cast<int32_t>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(Utf8(cases[i].Value));
+    TdxSpreadSheetHyperlink* link = links.Items(static_cast<int32_t>(i));
+    EXPECT_EQ(Utf8(link->Value()), Utf8(cases[i].Value));
+    EXPECT_EQ(link->Area(), (TRect{1, static_cast<int32_t>(i), 2, static_cast<int32_t>(i)}));
+    if (cases[i].Display) EXPECT_EQ(Utf8(link->DisplayText()), Utf8(cases[i].Display));
+    EXPECT_EQ(Utf8(link->ScreenTip()), cases[i].Tip ? Utf8(cases[i].Tip) : "");
+  }
+  EXPECT_EQ(links.Items(2)->ValueType(), TdxSpreadSheetHyperlinkValueType::hvtEMail);
+  EXPECT_EQ(links.Items(3)->ValueType(), TdxSpreadSheetHyperlinkValueType::hvtReference);
+  EXPECT_TRUE(dxXLSHasURLScheme(u"https://x"));
+  EXPECT_FALSE(dxXLSHasURLScheme(u"C:\\x"));
 }

@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "platform/crypto/Crypto.h"
 #include "platform/crypto/OLECryptoContainer.h"
+#include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
@@ -319,4 +321,156 @@ TEST(TdxSpreadSheetXLSReader, StylesComeFromTheirRecords) {
   EXPECT_EQ(style->Borders()->BorderColor[0], 0x0000FF);
   EXPECT_EQ(style->Brush()->Style, TdxSpreadSheetCellFillStyle::sscfsSolid);
   EXPECT_EQ(style->Brush()->BackgroundColor, dxSpreadSheetDefaultPalette[13 - 8]);
+}
+
+namespace {
+
+using platform::crypto::Bytes;
+using platform::crypto::Hash;
+using platform::crypto::HashAlgorithm;
+
+Bytes Utf16(const std::u16string& AText) {
+  Bytes result;
+  for (char16_t c : AText) {
+    result.push_back(static_cast<uint8_t>(c & 0xFF));
+    result.push_back(static_cast<uint8_t>(c >> 8));
+  }
+  return result;
+}
+
+// The RC4 key of one 1024-byte block under the CryptoAPI parameters (SHA-1, 128-bit keys).
+Bytes BlockKey(const Bytes& AHash, uint32_t ABlock) {
+  Bytes data = AHash;
+  for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(ABlock >> (8 * i)));
+  Bytes key = Hash::Compute(HashAlgorithm::SHA1, data);
+  key.resize(16);
+  return key;
+}
+
+// A workbook stream encrypted under RC4 through CryptoAPI parameters, made independently of the
+// reader: a key stream per 1024-byte block of the stream, XORed over every body but the BOF's,
+// the FILEPASS's and the first four bytes of the BOUNDSHEET's.
+std::vector<uint8_t> CryptoAPIFile(const std::u16string& APassword) {
+  const Bytes salt{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  Bytes passwordHash = salt;
+  const Bytes password = Utf16(APassword);
+  passwordHash.insert(passwordHash.end(), password.begin(), password.end());
+  passwordHash = Hash::Compute(HashAlgorithm::SHA1, passwordHash);
+  Bytes verifier(16, 0x5A);
+  Bytes verifierHash = Hash::Compute(HashAlgorithm::SHA1, verifier);
+  platform::crypto::Rc4 verifierKey(BlockKey(passwordHash, 0));
+  verifierKey.Process(verifier.data(), verifier.size());
+  verifierKey.Process(verifierHash.data(), verifierHash.size());
+  const std::u16string provider = u"Test Provider";
+  TBytes header;
+  header.U32(0x04).U32(0).U32(0x6801).U32(0x8004).U32(128).U32(1).U32(0).U32(0).Raw(Utf16(provider + u'\0'));
+  TBytes filePass;
+  filePass.U16(1).U16(4).U16(2).U32(0x04).U32(static_cast<uint32_t>(header.Data.size())).Raw(header.Data);
+  filePass.U32(16).Raw(salt).Raw(verifier).U32(20).Raw(verifierHash);
+
+  TStream stream;
+  stream.BOF(dxXLS::SubstreamGlobals).Record(dxXLS::FILEPASS, filePass);
+  const size_t boundSheetAt = stream.Size();
+  stream.Record(dxXLS::BOUNDSHEET, TBytes().U32(0).U8(0).U8(0).Text8("Hidden data")).EOFRecord();
+  const uint32_t offset = static_cast<uint32_t>(stream.Size());
+  std::memcpy(stream.Data.data() + boundSheetAt + 4, &offset, 4);
+  stream.BOF(dxXLS::SubstreamWorksheet);
+  stream.Record(dxXLS::NUMBER, Cell(0, 0).F64(12.5));
+  stream.Record(dxXLS::LABEL, Cell(0, 1).Text16(std::string(1500, 'k')));  // crosses a block
+  stream.EOFRecord();
+
+  std::vector<uint8_t> keyStream((stream.Size() / 1024 + 1) * 1024, 0);
+  for (size_t block = 0; block * 1024 < keyStream.size(); ++block) {
+    platform::crypto::Rc4 key(BlockKey(passwordHash, static_cast<uint32_t>(block)));
+    key.Process(keyStream.data() + block * 1024, 1024);
+  }
+  size_t at = 0;
+  for (const auto& [id, body] : Records(stream.Data)) {
+    size_t clear = id == dxXLS::BOF || id == dxXLS::FILEPASS ? body.size() : id == dxXLS::BOUNDSHEET ? 4 : 0;
+    for (size_t i = clear; i < body.size(); ++i) stream.Data[at + 4 + i] ^= keyStream[at + 4 + i];
+    at += 4 + body.size();
+  }
+  return CompoundFile(stream.Data);
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetXLSReader, RC4CryptoAPIFilesOpenWithTheirPassword) {
+  const std::vector<uint8_t> file = CryptoAPIFile(u"pw");
+  TdxSpreadSheet book;
+  book.OnGetPassword = [](TdxCustomSpreadSheet&, String& APassword) {
+    APassword = u"pw";
+    return true;
+  };
+  Load(book, file);
+  ASSERT_NE(Sheet(book)->GetCell(0, 0), nullptr);
+  EXPECT_DOUBLE_EQ(Sheet(book)->GetCell(0, 0)->AsFloat(), 12.5);
+  EXPECT_EQ(Utf8(Sheet(book)->GetCell(0, 1)->AsString()), std::string(1500, 'k'));
+  EXPECT_EQ(Utf8(book.GetSheet(0)->Caption()), "Hidden data");
+  EXPECT_EQ(Utf8(book.Password()), "pw");
+  // Saved again it is encrypted again, with the same password.
+  TdxSpreadSheet again;
+  again.SetPassword(u"pw");
+  Load(again, Save(book));
+  EXPECT_DOUBLE_EQ(Sheet(again)->GetCell(0, 0)->AsFloat(), 12.5);
+
+  TdxSpreadSheet wrong;
+  wrong.OnGetPassword = [](TdxCustomSpreadSheet&, String& APassword) {
+    APassword = u"PW";
+    return true;
+  };
+  EXPECT_THROW(Load(wrong, file), EdxOLECryptoContainerError);
+}
+
+TEST(TdxSpreadSheetXLSFormat, FilesAreRecognisedByContent) {
+  dxSpreadSheetRegisterXLSXFormats();
+  const TdxSpreadSheetCustomFormat* xls = XLS();
+  const TdxSpreadSheetCustomFormat* xlt = dxSpreadSheetFormat<TdxSpreadSheetXLTFormat>();
+  const TdxSpreadSheetCustomFormat* xlsx = dxSpreadSheetFormat<TdxSpreadSheetXLSXFormat>();
+  EXPECT_EQ(Utf8(xls->GetExt()), ".xls");
+  EXPECT_EQ(Utf8(xlt->GetExt()), ".xlt");
+  const std::vector<uint8_t> file = CompoundFile(OneSheetStream({{dxXLS::NUMBER, Cell(0, 0).F64(5).Data}}));
+  std::vector<uint8_t> exact(1024, 0);
+  std::memcpy(exact.data(), file.data(), 8);  // the signature alone, in a file of exactly 1024 bytes
+  const struct {
+    std::vector<uint8_t> Data;
+    bool Xls, Xlsx;
+  } cases[] = {
+      {file, true, false}, {exact, false, false}, {std::vector<uint8_t>{'P', 'K', 3, 4}, false, false}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    platform::MemoryStream stream(cases[i].Data);
+    stream.SetPosition(0);
+    EXPECT_EQ(xls->CanReadFromStream(stream), cases[i].Xls);
+    EXPECT_EQ(xlt->CanReadFromStream(stream), cases[i].Xls);
+    EXPECT_EQ(xlsx->CanReadFromStream(stream), cases[i].Xlsx);
+    EXPECT_EQ(stream.Position(), 0);
+  }
+  // Without a format named, the content decides.
+  TdxSpreadSheet book;
+  platform::MemoryStream stream(file);
+  book.LoadFromStream(stream);
+  EXPECT_DOUBLE_EQ(Sheet(book)->GetCell(0, 0)->AsFloat(), 5);
+}
+
+TEST(TdxSpreadSheetXLSReader, AChartBeforeEveryWorksheetHoldsItsPlaceToo) {
+  TStream stream;
+  stream.BOF(dxXLS::SubstreamGlobals);
+  const size_t first = stream.Size();
+  stream.Record(dxXLS::BOUNDSHEET, TBytes().U32(0).U8(0).U8(2).Text8("Chart"));
+  const size_t second = stream.Size();
+  stream.Record(dxXLS::BOUNDSHEET, TBytes().U32(0).U8(0).U8(0).Text8("Data"));
+  stream.EOFRecord();
+  const uint32_t chart = static_cast<uint32_t>(stream.Size());
+  std::memcpy(stream.Data.data() + first + 4, &chart, 4);
+  stream.BOF(0x0020).Record(dxXLS::NUMBER, Cell(0, 0).F64(2)).EOFRecord();
+  const uint32_t data = static_cast<uint32_t>(stream.Size());
+  std::memcpy(stream.Data.data() + second + 4, &data, 4);
+  stream.BOF(dxXLS::SubstreamWorksheet).Record(dxXLS::NUMBER, Cell(0, 0).F64(1)).EOFRecord();
+  TdxSpreadSheet book;
+  Load(book, CompoundFile(stream.Data));
+  ASSERT_EQ(book.SheetCount(), 2);
+  EXPECT_EQ(Utf8(book.GetSheet(0)->Caption()), "Data");
+  EXPECT_DOUBLE_EQ(Sheet(book, 0)->GetCell(0, 0)->AsFloat(), 1);
+  EXPECT_FALSE(book.GetSheet(1)->Visible());
 }

@@ -7,8 +7,12 @@
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
 
 using namespace xlstest;
 
@@ -473,4 +477,38 @@ TEST(TdxSpreadSheetXLSReader, AChartBeforeEveryWorksheetHoldsItsPlaceToo) {
   EXPECT_EQ(Utf8(book.GetSheet(0)->Caption()), "Data");
   EXPECT_DOUBLE_EQ(Sheet(book, 0)->GetCell(0, 0)->AsFloat(), 1);
   EXPECT_FALSE(book.GetSheet(1)->Visible());
+}
+
+TEST(TdxSpreadSheetXLSReader, DamagedCopiesOfAWorkbookFailCleanlyOrLoad) {
+  TEngineInstalled engine;
+  // A workbook with every kind of record the reader handles, saved by the writer.
+  TdxSpreadSheet source;
+  TdxSpreadSheetTableView* sheet = Sheet(source);
+  sheet->CreateCell(0, 0)->SetAsFloat(1.25);
+  sheet->CreateCell(0, 1)->SetAsString(u"text");
+  sheet->CreateCell(1, 0)->SetText(u"=SUM(A1:B1)*2", true);
+  sheet->CreateCell(1, 1)->SetAsBoolean(true);
+  sheet->CreateCell(2, 2)->Style().Font().SetSize(20);
+  sheet->MergedCells().Add(TRect{3, 3, 4, 4});
+  sheet->Rows().Groups().Add(5, 6);
+  sheet->FreezePanes(1, 1);
+  source.DefinedNames().Add(u"Name1", u"=Sheet1!$A$1");
+  const std::vector<uint8_t> stream = WorkbookStream(Save(source));
+  std::mt19937 random(20261216);
+  int32_t loaded = 0;
+  for (int32_t round = 0; round < 300; ++round) {
+    std::vector<uint8_t> damaged = stream;
+    const int32_t changes = 1 + static_cast<int32_t>(random() % 8);
+    for (int32_t i = 0; i < changes; ++i) damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+    if (round % 10 == 0) damaged.resize(random() % damaged.size());
+    TdxSpreadSheet book;
+    try {
+      Load(book, CompoundFile(damaged));
+      ++loaded;
+    } catch (const platform::Exception&) {
+      // A clear error is as good as a load; anything else (a crash, a foreign exception) is not.
+    }
+    EXPECT_GE(book.SheetCount(), 1) << round;
+  }
+  EXPECT_GT(loaded, 0);
 }

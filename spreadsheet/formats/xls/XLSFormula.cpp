@@ -702,7 +702,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     const bool byName = info->Token == 255;
     if (byName) {
       // A function without a classic number is called through a name of its own.
-      const int32_t index = FContext.FunctionNameIndex(info->GetPrefix() + info->Name);
+      const int32_t index = FContext.FunctionNameIndex(u"_xlfn." + info->Name);
       if (index <= 0) return false;
       Byte(0x23);
       Word(static_cast<uint16_t>(index));

@@ -50,7 +50,7 @@ void CollectFunctionNames(TdxSpreadSheetFormulaToken* AToken, std::vector<String
     CollectFunctionNames(AToken->FirstChild(), ANames);
     if (auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken)) {
       if (function->Information() != nullptr && function->Information()->Token == 255)
-        ANames.push_back(function->Information()->GetPrefix() + function->Information()->Name);
+        ANames.push_back(String(u"_xlfn.") + function->Information()->Name);
     } else if (auto* unknown = dynamic_cast<TdxSpreadSheetFormulaUnknownFunctionToken*>(AToken)) {
       if (unknown->Link() == nullptr) ANames.push_back(unknown->Name());
     }
@@ -657,7 +657,7 @@ void TdxSpreadSheetXLSWriter::WriteNames() {
       const size_t length = std::min<size_t>(caption.size(), 255);
       int32_t scope = 0;
       if (name != nullptr && name->Scope() != nullptr) scope = SheetIndex(name->Scope()) + 1;
-      FWriter.WriteWord(name == nullptr ? 0x0002 : 0);  // a function called by name
+      FWriter.WriteWord(name == nullptr ? 0x000E : 0);  // a function called by name (a macro function)
       FWriter.WriteByte(0);
       FWriter.WriteByte(static_cast<uint8_t>(length));
       const int64_t sizeAt = FWriter.Position();

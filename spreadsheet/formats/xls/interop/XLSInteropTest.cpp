@@ -116,6 +116,9 @@ std::vector<TExpected> FillWorkbook(TdxSpreadSheet& ABook) {
   parser.ParseFormula(u"=\"a\"&\"b\"", add("text formula", "ab"));
   parser.ParseFormula(u"='Other sheet'!A1+1", add("other sheet", "11"));
   parser.ParseFormula(u"=SUM({1,2;3,4})", add("array constant", "10"));
+  // Functions without a classic number, called through names of their own.
+  parser.ParseFormula(u"=AVERAGEIF(B1:B2,\">0\")", add("called by name", "1.5"));
+  parser.ParseFormula(u"=BETA.DIST(0.5,2,3,TRUE)", add("newer function", "0.6875"));
   std::string longText(9000, 'x');
   add("long text", longText)->SetAsString(String(9000, u'x'));
   for (int32_t i = 0; i < 8; ++i)

@@ -145,6 +145,37 @@ TEST(TdxSpreadSheetXLSWriter, FunctionsWithoutAClassicNumberAreCalledByName) {
   EXPECT_EQ(Utf8(Sheet(copy)->GetCell(0, 0)->AsFormula()->AsText()), "=NOSUCHFUNCTION(1,2)");
 }
 
+TEST(TdxSpreadSheetXLSWriter, NewerFunctionsAreCalledThroughTheirFileNames) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* sheet = FirstSheet(book);
+  sheet->CreateCell(0, 0)->SetAsFloat(2);
+  sheet->CreateCell(1, 0)->SetAsFloat(4);
+  sheet->CreateCell(0, 1)->SetText(u"=AVERAGEIF(A1:A2,\">0\")", true);
+  sheet->CreateCell(1, 1)->SetText(u"=BETA.DIST(0.5,2,3,TRUE)+AVERAGEIF(A1:A2,\">3\")", true);
+  book.FormulaController().Calculate();
+  const std::vector<uint8_t> file = Save(book);
+  // The characters are UTF-16: every other byte of the name.
+  std::vector<std::string> captions;
+  for (const auto& body : Bodies(WorkbookStream(file), dxXLS::NAME)) {
+    std::string caption;
+    for (size_t i = 0; i < body[3]; ++i) caption += static_cast<char>(body[15 + 2 * i]);
+    captions.push_back(caption);
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{"_xlfn.AVERAGEIF", "_xlfn.BETA.DIST"}));
+  TdxSpreadSheet copy;
+  Load(copy, file);
+  copy.FormulaController().Calculate();
+  for (int32_t row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    TdxSpreadSheetCell* mine = sheet->GetCell(row, 1);
+    TdxSpreadSheetCell* read = Sheet(copy)->GetCell(row, 1);
+    ASSERT_TRUE(read->IsFormula());
+    EXPECT_EQ(Utf8(read->AsFormula()->AsText()), Utf8(mine->AsFormula()->AsText()));
+    EXPECT_EQ(Utf8(read->DisplayText()), Utf8(mine->DisplayText()));
+  }
+}
+
 TEST(TdxSpreadSheetXLSWriter, CellsBeyondTheGridAreLeftOutAndReported) {
   TdxSpreadSheet book;
   TdxSpreadSheetTableView* sheet = FirstSheet(book);

@@ -24,6 +24,7 @@
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
@@ -143,6 +144,9 @@ void TdxSpreadSheetXLSReader::ReadData() {
     Corrupted();
   }
   progress.EndStage();
+  // A last sheet without its EOF still gets what its records said.
+  ApplyOutlines();
+  ApplyPageSetup();
   if (!FCommonDataReady) BuildCommonData();
   ReadNameFormulas();
   // Targets that name sheets resolve once every sheet exists.
@@ -261,6 +265,24 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
       return ReadScl();
     case R::SELECTION:
       return ReadSelection();
+    case R::SETUP:
+      return ReadSetup();
+    case R::HORIZONTALPAGEBREAKS:
+    case R::VERTICALPAGEBREAKS:
+      return ReadPageBreaks(AId == R::HORIZONTALPAGEBREAKS);
+    case R::LEFTMARGIN:
+    case R::RIGHTMARGIN:
+    case R::TOPMARGIN:
+    case R::BOTTOMMARGIN:
+      return ReadMargin(AId);
+    case R::PRINTHEADERS:
+    case R::PRINTGRIDLINES:
+    case R::HCENTER:
+    case R::VCENTER:
+      return ReadPrintSwitch(AId);
+    case R::WSBOOL:
+      FPageSetup.FitToPage = (FReader->Words(0) & 0x0100) != 0;
+      return;
     case R::HLINK:
       return ReadHyperlink();
     case R::HLINKTOOLTIP:
@@ -301,6 +323,7 @@ void TdxSpreadSheetXLSReader::ReadBOF() {
 
 void TdxSpreadSheetXLSReader::ReadEOF() {
   ApplyOutlines();
+  ApplyPageSetup();
   FCurrentSheet = nullptr;
   FSharedFormulas.clear();
   FPendingShared.clear();
@@ -1003,6 +1026,87 @@ void TdxSpreadSheetXLSReader::ReadSelection() {
   }
   selection.Clear();
   for (size_t i = 0; i < areas.size(); ++i) selection.Add(areas[i], i > 0, column, row);
+}
+
+void TdxSpreadSheetXLSReader::ReadSetup() {
+  FPageSetup.Setup.assign(FRecordReader->Body().begin(), FRecordReader->Body().end());
+  FReader->Need(34);
+}
+
+void TdxSpreadSheetXLSReader::ReadPageBreaks(bool ARows) {
+  const uint16_t count = FReader->ReadWord();
+  FReader->Need(int64_t{count} * 6);
+  std::vector<uint32_t> breaks;
+  for (uint16_t i = 0; i < count; ++i) {
+    breaks.push_back(FReader->ReadWord());
+    FReader->Skip(4);
+  }
+  TdxSpreadSheetTableViewOptionsPrintPagination& pagination = FCurrentSheet->OptionsPrint().Pagination();
+  if (ARows)
+    pagination.SetRowPageBreaks(breaks);
+  else
+    pagination.SetColumnPageBreaks(breaks);
+}
+
+void TdxSpreadSheetXLSReader::ReadMargin(uint16_t AId) {
+  FReader->Need(8);
+  const double value = FReader->ReadDouble();
+  if (!std::isfinite(value) || value < 0 || value > 100) return;
+  FPageSetup.Margins[AId - dxXLS::LEFTMARGIN] = value;
+  FPageSetup.HasMargins = true;
+}
+
+void TdxSpreadSheetXLSReader::ReadPrintSwitch(uint16_t AId) {
+  const TdxDefaultBoolean value =
+      FReader->Words(0) != 0 ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse;
+  TdxSpreadSheetTableViewOptionsPrint& print = FCurrentSheet->OptionsPrint();
+  if (AId == dxXLS::PRINTHEADERS) print.Source().SetHeaders(value);
+  if (AId == dxXLS::PRINTGRIDLINES) print.Source().SetGridLines(value);
+  if (AId == dxXLS::HCENTER) print.Printing().HorizontalCentered = value;
+  if (AId == dxXLS::VCENTER) print.Printing().VerticalCentered = value;
+}
+
+void TdxSpreadSheetXLSReader::ApplyPageSetup() {
+  // The page setup comes in several records, in any order; it is applied at the sheet's end.
+  if (FCurrentSheet == nullptr) return;
+  TdxSpreadSheetTableViewOptionsPrint& print = FCurrentSheet->OptionsPrint();
+  TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
+  using P = TdxSpreadSheetTableViewOptionsPrintPage;
+  const std::vector<uint8_t>& setup = FPageSetup.Setup;
+  double header = 0.5, footer = 0.5;
+  if (setup.size() >= 34) {
+    auto word = [&](size_t AOffset) {
+      return static_cast<uint16_t>(setup[AOffset] | (setup[AOffset + 1] << 8));
+    };
+    const uint16_t flags = word(10);
+    const bool noPrinterData = (flags & 0x0004) != 0;
+    if (!noPrinterData && word(0) > 0 && word(0) <= 118) page.SetPaperSizeID(word(0));
+    if (FPageSetup.FitToPage) {
+      page.SetFitToWidth(word(6));
+      page.SetFitToHeight(word(8));
+    } else if (!noPrinterData && word(2) != 100 && word(2) >= 10 && word(2) <= 400) {
+      page.SetScale(word(2));
+    }
+    if ((flags & 0x0080) != 0) page.SetFirstPageNumber(word(4));
+    if (!noPrinterData && (flags & 0x0040) == 0)
+      page.SetOrientation((flags & 0x0002) != 0
+                              ? TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoPortrait
+                              : TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+    if (flags & 0x0001)
+      print.Printing().PageOrder = TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppOverThenDown;
+    if (flags & 0x0008) print.Printing().BlackAndWhite = TdxDefaultBoolean::bTrue;
+    if (flags & 0x0010) print.Printing().Draft = TdxDefaultBoolean::bTrue;
+    if (!noPrinterData && word(32) > 1) print.Printing().Copies = word(32);
+    std::memcpy(&header, setup.data() + 16, 8);
+    std::memcpy(&footer, setup.data() + 24, 8);
+  }
+  if (FPageSetup.HasMargins) {
+    const P::TMargin order[4] = {P::mLeft, P::mRight, P::mTop, P::mBottom};  // record ids 0x26..0x29
+    for (size_t i = 0; i < 4; ++i) page.SetMargin(order[i], FPageSetup.Margins[i]);
+    if (std::isfinite(header) && header >= 0 && header < 100) page.SetMargin(P::mHeader, header);
+    if (std::isfinite(footer) && footer >= 0 && footer < 100) page.SetMargin(P::mFooter, footer);
+  }
+  FPageSetup = TPageSetup();
 }
 
 void TdxSpreadSheetXLSReader::ReadHyperlink() {

@@ -116,6 +116,11 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void ApplyOutlines();
   void ReadNameFormulas();
   void ReadHyperlink();
+  void ReadSetup();
+  void ReadPageBreaks(bool ARows);
+  void ReadMargin(uint16_t AId);
+  void ReadPrintSwitch(uint16_t AId);
+  void ApplyPageSetup();
   void ReadHyperlinkTooltip();
 
   TdxSpreadSheetCellStyleHandle* StyleOf(int64_t AXFIndex);
@@ -158,6 +163,13 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   std::vector<int32_t> FCollapsedRows, FCollapsedColumns;
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
   int32_t FShortRecords = 0;
+  // The current sheet's page setup records, applied at its end.
+  struct TPageSetup {
+    std::vector<uint8_t> Setup;
+    double Margins[4] = {0, 0, 0, 0};  // left, right, top, bottom
+    bool HasMargins = false;
+    bool FitToPage = false;
+  } FPageSetup;
   // Hyperlinks with the target they take once every sheet exists.
   std::vector<std::pair<String, class TdxSpreadSheetHyperlink*>> FHyperlinks;  // not owned
 };

@@ -26,7 +26,10 @@ inline constexpr uint16_t FORMULA = 0x0006, EOFRECORD = 0x000A, CALCCOUNT = 0x00
                           LABEL = 0x0204, BOOLERR = 0x0205, STRING = 0x0207, ROW = 0x0208, INDEX = 0x020B,
                           ARRAY = 0x0221, DEFAULTROWHEIGHT = 0x0225, WINDOW2 = 0x023E, RK = 0x027E,
                           STYLE = 0x0293, FORMAT = 0x041E, SHRFMLA = 0x04BC, BOF = 0x0809, XFCRC = 0x087C,
-                          XFEXT = 0x087D, HLINK = 0x01B8, HLINKTOOLTIP = 0x0800;
+                          XFEXT = 0x087D, HLINK = 0x01B8, HLINKTOOLTIP = 0x0800, SETUP = 0x00A1,
+                          HORIZONTALPAGEBREAKS = 0x001B, VERTICALPAGEBREAKS = 0x001A, PRINTHEADERS = 0x002A,
+                          PRINTGRIDLINES = 0x002B, LEFTMARGIN = 0x0026, RIGHTMARGIN = 0x0027,
+                          TOPMARGIN = 0x0028, BOTTOMMARGIN = 0x0029, HCENTER = 0x0083, VCENTER = 0x0084;
 
 // The version word of every substream this format reads and writes.
 inline constexpr uint16_t BIFF8 = 0x0600;

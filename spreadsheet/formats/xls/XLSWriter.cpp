@@ -23,6 +23,7 @@
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
@@ -760,9 +761,14 @@ void TdxSpreadSheetXLSWriter::WriteSheet(TdxSpreadSheetTableView* ASheet, size_t
     FWriter.WriteWord(0x0001);
     FWriter.WriteWord(Twips(ASheet->Options().DefaultRowHeight()));
   });
+  WritePageSetup(ASheet);
   WriteGuts(ASheet);
+  WriteMargins(ASheet);
   Record(dxXLS::WSBOOL, [&] {
     uint16_t flags = 0x0401;  // automatic page breaks, outline symbols
+    if (ASheet->OptionsPrint().Page().ScaleMode() ==
+        TdxSpreadSheetTableViewOptionsPrintPageScaleMode::oppsmFitToPage)
+      flags |= 0x0100;
     if (ASheet->Rows().Groups().ExpandButtonPosition() ==
         TdxSpreadSheetTableItemGroupExpandButtonPosition::gebpGroupFinish)
       flags |= 0x0040;
@@ -791,6 +797,85 @@ void TdxSpreadSheetXLSWriter::WriteSheet(TdxSpreadSheetTableView* ASheet, size_t
   WriteHyperlinks(ASheet);
   WriteMergedCells(ASheet);
   Record(dxXLS::EOFRECORD, [] {});
+}
+
+void TdxSpreadSheetXLSWriter::WritePageSetup(TdxSpreadSheetTableView* ASheet) {
+  TdxSpreadSheetTableViewOptionsPrint& print = ASheet->OptionsPrint();
+  TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
+  using Orientation = TdxSpreadSheetTableViewOptionsPrintPageOrientation;
+  Record(dxXLS::SETUP, [&] {
+    FWriter.WriteWord(
+        static_cast<uint16_t>(page.PaperAssigned() ? std::clamp(page.PaperSizeID(), 0, 0xFFFF) : 0));
+    FWriter.WriteWord(static_cast<uint16_t>(std::clamp(page.Scale(), 10, 400)));
+    FWriter.WriteWord(static_cast<uint16_t>(std::min<uint32_t>(page.FirstPageNumber(), 0x7FFF)));
+    FWriter.WriteWord(static_cast<uint16_t>(std::min<uint32_t>(page.FitToWidth(), 0x7FFF)));
+    FWriter.WriteWord(static_cast<uint16_t>(std::min<uint32_t>(page.FitToHeight(), 0x7FFF)));
+    uint16_t flags = 0;
+    if (print.Printing().PageOrder == TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppOverThenDown)
+      flags |= 0x0001;
+    if (page.Orientation() == Orientation::oppoPortrait) flags |= 0x0002;
+    // Without an orientation of its own the page takes the printer's; a first page number of 0
+    // means automatic numbering, so the number is used only when one is set.
+    if (page.Orientation() == Orientation::oppoDefault) flags |= 0x0040;
+    if (page.FirstPageNumber() > 0) flags |= 0x0080;
+    if (print.Printing().BlackAndWhite == TdxDefaultBoolean::bTrue) flags |= 0x0008;
+    if (print.Printing().Draft == TdxDefaultBoolean::bTrue) flags |= 0x0010;
+    FWriter.WriteWord(flags);
+    FWriter.WriteWord(0);
+    FWriter.WriteWord(0);
+    FWriter.WriteDouble(page.MarginsAssigned() ? page.Margin(TdxSpreadSheetTableViewOptionsPrintPage::mHeader)
+                                               : 0.5);
+    FWriter.WriteDouble(page.MarginsAssigned() ? page.Margin(TdxSpreadSheetTableViewOptionsPrintPage::mFooter)
+                                               : 0.5);
+    FWriter.WriteWord(static_cast<uint16_t>(std::clamp<uint32_t>(print.Printing().Copies, 1, 0x7FFF)));
+  });
+  const std::vector<uint32_t>& rowBreaks = print.Pagination().RowPageBreaks();
+  if (!rowBreaks.empty())
+    Record(dxXLS::HORIZONTALPAGEBREAKS, [&] {
+      const size_t count = std::min<size_t>(rowBreaks.size(), 1026);
+      FWriter.WriteWord(static_cast<uint16_t>(count));
+      for (size_t i = 0; i < count; ++i) {
+        FWriter.WriteWord(static_cast<uint16_t>(std::min<uint32_t>(rowBreaks[i], dxXLS::MaxRow)));
+        FWriter.WriteWord(0);
+        FWriter.WriteWord(dxXLS::MaxColumn);
+      }
+    });
+  const std::vector<uint32_t>& columnBreaks = print.Pagination().ColumnPageBreaks();
+  if (!columnBreaks.empty())
+    Record(dxXLS::VERTICALPAGEBREAKS, [&] {
+      const size_t count = std::min<size_t>(columnBreaks.size(), 1026);
+      FWriter.WriteWord(static_cast<uint16_t>(count));
+      for (size_t i = 0; i < count; ++i) {
+        FWriter.WriteWord(static_cast<uint16_t>(std::min<uint32_t>(columnBreaks[i], dxXLS::MaxColumn)));
+        FWriter.WriteWord(0);
+        FWriter.WriteWord(0xFFFF);
+      }
+    });
+  auto threeState = [&](uint16_t AId, TdxDefaultBoolean AValue) {
+    if (AValue == TdxDefaultBoolean::bDefault) return;
+    Record(AId, [&] { FWriter.WriteWord(AValue == TdxDefaultBoolean::bTrue ? 1 : 0); });
+  };
+  threeState(dxXLS::PRINTHEADERS, print.Source().Headers());
+  threeState(dxXLS::PRINTGRIDLINES, print.Source().GridLines());
+}
+
+void TdxSpreadSheetXLSWriter::WriteMargins(TdxSpreadSheetTableView* ASheet) {
+  TdxSpreadSheetTableViewOptionsPrint& print = ASheet->OptionsPrint();
+  TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
+  if (page.MarginsAssigned()) {
+    using P = TdxSpreadSheetTableViewOptionsPrintPage;
+    const std::pair<uint16_t, P::TMargin> margins[] = {{dxXLS::LEFTMARGIN, P::mLeft},
+                                                       {dxXLS::TOPMARGIN, P::mTop},
+                                                       {dxXLS::RIGHTMARGIN, P::mRight},
+                                                       {dxXLS::BOTTOMMARGIN, P::mBottom}};
+    for (const auto& [id, margin] : margins) Record(id, [&] { FWriter.WriteDouble(page.Margin(margin)); });
+  }
+  auto threeState = [&](uint16_t AId, TdxDefaultBoolean AValue) {
+    if (AValue == TdxDefaultBoolean::bDefault) return;
+    Record(AId, [&] { FWriter.WriteWord(AValue == TdxDefaultBoolean::bTrue ? 1 : 0); });
+  };
+  threeState(dxXLS::HCENTER, print.Printing().HorizontalCentered);
+  threeState(dxXLS::VCENTER, print.Printing().VerticalCentered);
 }
 
 void TdxSpreadSheetXLSWriter::WriteGuts(TdxSpreadSheetTableView* ASheet) {

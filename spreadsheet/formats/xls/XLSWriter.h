@@ -66,6 +66,8 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   void WriteProtection(const TdxSpreadSheetCustomProtectionOptions& AOptions, const String& AOwner);
   // A sheet.
   void WriteSheet(TdxSpreadSheetTableView* ASheet, size_t AIndex);
+  void WritePageSetup(TdxSpreadSheetTableView* ASheet);
+  void WriteMargins(TdxSpreadSheetTableView* ASheet);
   void WriteGuts(TdxSpreadSheetTableView* ASheet);
   void WriteWindow2(TdxSpreadSheetTableView* ASheet);
   void WriteColumns(TdxSpreadSheetTableView* ASheet);

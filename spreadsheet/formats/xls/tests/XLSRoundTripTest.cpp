@@ -10,6 +10,7 @@
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 
 using xlstest::Load;
@@ -119,6 +120,32 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
   third->CreateCell(3, 2)->SetAsFloat(4);
   third->Options().SetDefaultRowHeight(24);
 
+  TdxSpreadSheetTableViewOptionsPrint& print = data->OptionsPrint();
+  using P = TdxSpreadSheetTableViewOptionsPrintPage;
+  print.Page().SetOrientation(TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+  print.Page().SetPaperSizeID(9);
+  print.Page().SetScale(80);
+  print.Page().SetFirstPageNumber(3);
+  for (const auto& [margin, value] : std::vector<std::pair<P::TMargin, double>>{{P::mLeft, 0.7},
+                                                                                {P::mRight, 0.65},
+                                                                                {P::mTop, 1},
+                                                                                {P::mBottom, 1.25},
+                                                                                {P::mHeader, 0.3},
+                                                                                {P::mFooter, 0.35}})
+    print.Page().SetMargin(margin, value);
+  print.Printing().Copies = 2;
+  print.Printing().PageOrder = TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppOverThenDown;
+  print.Printing().HorizontalCentered = TdxDefaultBoolean::bTrue;
+  print.Printing().VerticalCentered = TdxDefaultBoolean::bFalse;
+  print.Source().SetGridLines(TdxDefaultBoolean::bTrue);
+  print.Source().SetHeaders(TdxDefaultBoolean::bFalse);
+  print.Pagination().SetRowPageBreaks({10, 20});
+  print.Pagination().SetColumnPageBreaks({3});
+  third->OptionsPrint().Page().SetFitToWidth(1);
+  third->OptionsPrint().Page().SetFitToHeight(2);
+  third->OptionsPrint().Page().SetOrientation(
+      TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoPortrait);
+
   ABook.DefinedNames().Add(u"Total", u"=Data!$A$1:$C$1");
   ABook.DefinedNames().Add(u"Local", u"=Протокол!$C$3", third);
   ABook.DefaultCellStyle().Font().SetName(u"Arial");
@@ -135,6 +162,23 @@ std::string DescribeExtras(TdxSpreadSheet& ABook) {
     TdxSpreadSheetDefinedName* name = ABook.DefinedNames().GetName(i);
     result += xlsxtest::Utf8(name->Caption()) + " " + xlsxtest::Utf8(name->Reference()) + " " +
               (name->Scope() != nullptr ? xlsxtest::Utf8(name->Scope()->Caption()) : std::string("-")) + "\n";
+  }
+  for (int32_t s = 0; s < ABook.SheetCount(); ++s) {
+    TdxSpreadSheetTableViewOptionsPrint& print = View(ABook, s)->OptionsPrint();
+    TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
+    std::ostringstream out;
+    out << "print " << int(page.Orientation()) << " paper " << page.PaperAssigned() << ","
+        << page.PaperSizeID() << " scale " << int(page.ScaleMode()) << "," << page.Scale() << " fit "
+        << page.FitToWidth() << "," << page.FitToHeight() << " first " << page.FirstPageNumber()
+        << " margins " << page.MarginsAssigned();
+    for (int m = 0; m < 6; ++m)
+      out << "," << page.Margin(static_cast<TdxSpreadSheetTableViewOptionsPrintPage::TMargin>(m));
+    out << " copies " << print.Printing().Copies << " order " << int(print.Printing().PageOrder)
+        << " centred " << int(print.Printing().HorizontalCentered) << int(print.Printing().VerticalCentered)
+        << " source " << int(print.Source().GridLines()) << int(print.Source().Headers()) << " breaks";
+    for (uint32_t b : print.Pagination().RowPageBreaks()) out << " r" << b;
+    for (uint32_t b : print.Pagination().ColumnPageBreaks()) out << " c" << b;
+    result += out.str() + "\n";
   }
   for (int32_t s = 0; s < ABook.SheetCount(); ++s)
     for (TdxSpreadSheetMergedCell* item = View(ABook, s)->MergedCells().First(); item != nullptr;

@@ -283,6 +283,8 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
     case R::WSBOOL:
       FPageSetup.FitToPage = (FReader->Words(0) & 0x0100) != 0;
       return;
+    case R::FEATHEADR:
+      return ReadFeatureHeader();
     case R::HLINK:
       return ReadHyperlink();
     case R::HLINKTOOLTIP:
@@ -1107,6 +1109,19 @@ void TdxSpreadSheetXLSReader::ApplyPageSetup() {
     if (std::isfinite(footer) && footer >= 0 && footer < 100) page.SetMargin(P::mFooter, footer);
   }
   FPageSetup = TPageSetup();
+}
+
+void TdxSpreadSheetXLSReader::ReadFeatureHeader() {
+  // Only the sheet-protection feature with its permission flags.
+  if (FReader->WordAt(12) != 2 || FReader->CardinalAt(15) != 0xFFFFFFFF) return;
+  const uint32_t flags = FReader->CardinalAt(19);
+  TdxSpreadSheetSheetProtectionOptions& protection = FCurrentSheet->OptionsProtection();
+  protection.BeginUpdate();
+  for (int32_t i = 0; i < TdxSpreadSheetSheetProtectionOptions::PermissionCount; ++i) {
+    const auto permission = static_cast<TdxSpreadSheetSheetPermission>(i);
+    protection.SetPermission(permission, (flags & dxXLSProtectionBit(permission)) != 0);
+  }
+  protection.EndUpdate();
 }
 
 void TdxSpreadSheetXLSReader::ReadHyperlink() {

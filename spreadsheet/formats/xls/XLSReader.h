@@ -116,6 +116,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void ApplyOutlines();
   void ReadNameFormulas();
   void ReadHyperlink();
+  void ReadFeatureHeader();
   void ReadSetup();
   void ReadPageBreaks(bool ARows);
   void ReadMargin(uint16_t AId);

@@ -53,6 +53,37 @@ void TdxMsoCrc32Compute::Add(const uint8_t* AData, size_t ACount) {
     crcValue = crcCache[((crcValue >> 24) ^ AData[i]) & 0xFF] ^ (crcValue << 8);
 }
 
+uint32_t dxXLSProtectionBit(TdxSpreadSheetSheetPermission APermission) {
+  using P = TdxSpreadSheetSheetPermission;
+  switch (APermission) {
+    case P::AllowEditContainers:
+      return 0x0001;
+    case P::AllowFormatCells:
+      return 0x0004;
+    case P::AllowResizeColumns:
+      return 0x0008;
+    case P::AllowResizeRows:
+      return 0x0010;
+    case P::AllowInsertColumns:
+      return 0x0020;
+    case P::AllowInsertRows:
+      return 0x0040;
+    case P::AllowEditHyperlinks:
+      return 0x0080;
+    case P::AllowDeleteColumns:
+      return 0x0100;
+    case P::AllowDeleteRows:
+      return 0x0200;
+    case P::AllowSelectLockedCells:
+      return 0x0400;
+    case P::AllowSort:
+      return 0x0800;
+    case P::AllowSelectUnlockedCells:
+      return 0x4000;
+  }
+  return 0;
+}
+
 TdxSpreadSheetFormulaErrorCode XLSErrorToErrorCode(uint8_t AValue) {
   using EC = TdxSpreadSheetFormulaErrorCode;
   switch (AValue) {

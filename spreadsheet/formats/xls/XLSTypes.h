@@ -8,6 +8,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
 #include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/Types.h"
 
@@ -29,7 +30,8 @@ inline constexpr uint16_t FORMULA = 0x0006, EOFRECORD = 0x000A, CALCCOUNT = 0x00
                           XFEXT = 0x087D, HLINK = 0x01B8, HLINKTOOLTIP = 0x0800, SETUP = 0x00A1,
                           HORIZONTALPAGEBREAKS = 0x001B, VERTICALPAGEBREAKS = 0x001A, PRINTHEADERS = 0x002A,
                           PRINTGRIDLINES = 0x002B, LEFTMARGIN = 0x0026, RIGHTMARGIN = 0x0027,
-                          TOPMARGIN = 0x0028, BOTTOMMARGIN = 0x0029, HCENTER = 0x0083, VCENTER = 0x0084;
+                          TOPMARGIN = 0x0028, BOTTOMMARGIN = 0x0029, HCENTER = 0x0083, VCENTER = 0x0084,
+                          FEATHEADR = 0x0867;
 
 // The version word of every substream this format reads and writes.
 inline constexpr uint16_t BIFF8 = 0x0600;
@@ -95,6 +97,9 @@ uint8_t ErrorCodeToXLSError(TdxSpreadSheetFormulaErrorCode ACode);
 
 inline int32_t ClampToByte(int64_t AValue) { return AValue >= 256 ? 255 : static_cast<int32_t>(AValue); }
 inline int32_t ClampToWord(int64_t AValue) { return AValue >= 65536 ? 65535 : static_cast<int32_t>(AValue); }
+
+// The enhanced-protection bit of each sheet permission, in the order of the permissions.
+uint32_t dxXLSProtectionBit(TdxSpreadSheetSheetPermission APermission);
 
 // Border line styles and fill patterns of the format and the model.
 TdxSpreadSheetCellBorderStyle dxXLSBorderStyleFromCode(uint32_t ACode);

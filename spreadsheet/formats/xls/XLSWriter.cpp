@@ -796,6 +796,20 @@ void TdxSpreadSheetXLSWriter::WriteSheet(TdxSpreadSheetTableView* ASheet, size_t
   WriteSelection(ASheet);
   WriteHyperlinks(ASheet);
   WriteMergedCells(ASheet);
+  Record(dxXLS::FEATHEADR, [&] {
+    FWriter.WriteWord(dxXLS::FEATHEADR);
+    FWriter.WriteZeros(10);
+    FWriter.WriteWord(2);  // sheet protection
+    FWriter.WriteByte(1);
+    FWriter.WriteCardinal(0xFFFFFFFF);
+    uint32_t flags = 0;
+    const TdxSpreadSheetSheetProtectionOptions& protection = ASheet->OptionsProtection();
+    for (int32_t i = 0; i < TdxSpreadSheetSheetProtectionOptions::PermissionCount; ++i) {
+      const auto permission = static_cast<TdxSpreadSheetSheetPermission>(i);
+      if (protection.Permission(permission)) flags |= dxXLSProtectionBit(permission);
+    }
+    FWriter.WriteCardinal(flags);
+  });
   Record(dxXLS::EOFRECORD, [] {});
 }
 

@@ -115,6 +115,9 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
   second->OptionsProtection().SetProtectionInfo(
       std::make_shared<TdxSpreadSheetStandardProtectionInfo>(u"secret"));
   second->OptionsProtection().SetProtected(true);
+  second->OptionsProtection().SetPermission(TdxSpreadSheetSheetPermission::AllowSort, true);
+  second->OptionsProtection().SetPermission(TdxSpreadSheetSheetPermission::AllowFormatCells, true);
+  second->OptionsProtection().SetPermission(TdxSpreadSheetSheetPermission::AllowSelectLockedCells, false);
 
   third->CreateCell(2, 2)->SetAsString(u"третий лист");
   third->CreateCell(3, 2)->SetAsFloat(4);

@@ -149,6 +149,7 @@ void TdxSpreadSheetXLSReader::ReadData() {
   ApplyPageSetup();
   if (!FCommonDataReady) BuildCommonData();
   ReadNameFormulas();
+  ReadPrintNames();
   // Targets that name sheets resolve once every sheet exists.
   for (auto& [target, link] : FHyperlinks) {
     try {
@@ -499,8 +500,13 @@ void TdxSpreadSheetXLSReader::ReadName() {
     const uint8_t code = FReader->ReadByte();
     if ((options & 1) != 0) FReader->ReadByte();
     name.Text = String(1, static_cast<Char>(code));
-    // Print areas and titles belong to page setup, which this reader does not keep.
-    FReader->Skip(std::min<int64_t>(size, FReader->Left()));
+    FReader->Need(size);
+    if (code == 6 || code == 7) {
+      FPrintNames.push_back(
+          {code, std::vector<uint8_t>(FRecordReader->Body().begin() + FReader->Position(),
+                                      FRecordReader->Body().begin() + FReader->Position() + size)});
+    }
+    FReader->Skip(size);
     FNames.push_back(std::move(name));
     return;
   }
@@ -1193,6 +1199,45 @@ void TdxSpreadSheetXLSReader::ApplyOutlines() {
   };
   apply(FCurrentSheet->Rows(), FRowLevels);
   apply(FCurrentSheet->Columns(), FColumnLevels);
+}
+
+void TdxSpreadSheetXLSReader::ReadPrintNames() {
+  // The 3-D areas of print areas and print titles name their sheets; other tokens are passed over.
+  for (const auto& [code, tokens] : FPrintNames) {
+    size_t at = 0;
+    while (at < tokens.size()) {
+      const uint8_t id = tokens[at];
+      const uint8_t base = id >= 0x20 ? static_cast<uint8_t>((id & 0x1F) | 0x20) : id;
+      if (base == 0x3B && at + 11 <= tokens.size()) {
+        auto word = [&](size_t AOffset) { return tokens[at + AOffset] | (tokens[at + AOffset + 1] << 8); };
+        int32_t index = word(1);
+        if (index < static_cast<int32_t>(FSheetIndexes.size()))
+          index = FSheetIndexes[static_cast<size_t>(index)];
+        const TRect area{word(7) & 0xFF, word(3), word(9) & 0xFF, word(5)};
+        at += 11;
+        if (index < 0 || index >= static_cast<int32_t>(FSheetOffset.size()) || area.Bottom < area.Top ||
+            area.Right < area.Left)
+          continue;
+        TdxSpreadSheetTableViewOptionsPrintSource& source =
+            FSheetOffset[static_cast<size_t>(index)].second->OptionsPrint().Source();
+        const bool allColumns = area.Left == 0 && area.Right == dxXLS::MaxColumn;
+        const bool allRows = area.Top == 0 && area.Bottom == dxXLS::MaxRow;
+        if (code == 6)
+          source.Area().SetRect(area);
+        else if (allColumns)
+          source.RowsToRepeat().SetRect(TRect{0, area.Top, dxSpreadSheetMaxColumnIndex, area.Bottom});
+        else if (allRows)
+          source.ColumnsToRepeat().SetRect(TRect{area.Left, 0, area.Right, dxSpreadSheetMaxRowIndex});
+      } else if (base == 0x29 && at + 3 <= tokens.size()) {
+        at += 3;  // the memory-function wrapper some writers put around the areas
+      } else if (id == 0x10 || id == 0x11) {
+        at += 1;
+      } else {
+        break;
+      }
+    }
+  }
+  FPrintNames.clear();
 }
 
 void TdxSpreadSheetXLSReader::ReadNameFormulas() {

@@ -115,6 +115,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void AddFormula(TdxSpreadSheetCell* ACell, const String& AText, bool AIsArray, const TRect& AArea);
   void ApplyOutlines();
   void ReadNameFormulas();
+  void ReadPrintNames();
   void ReadHyperlink();
   void ReadFeatureHeader();
   void ReadSetup();
@@ -150,6 +151,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   std::vector<TdxSpreadSheetSharedString*> FStrings;  // one reference each
   std::vector<TName> FNames, FExternalNames;
   std::vector<int32_t> FSheetIndexes;
+  std::vector<std::pair<uint8_t, std::vector<uint8_t>>> FPrintNames;  // built-in code, tokens
   std::vector<std::pair<int64_t, TdxSpreadSheetTableView*>> FSheetOffset;
   TdxSpreadSheetTableView* FCurrentSheet = nullptr;  // not owned
   bool FCommonDataReady = false;

@@ -306,6 +306,7 @@ void TdxSpreadSheetXLSWriter::WriteData() {
   });
   WriteExternSheet();
   WriteNames();
+  WritePrintNames();
   Record(dxXLS::RECALCID, [&] {
     const uint8_t body[8] = {0xC1, 0x01, 0x00, 0x00, 0x54, 0x8D, 0x01, 0x00};
     FWriter.WriteBlock(body, 8);
@@ -674,6 +675,58 @@ void TdxSpreadSheetXLSWriter::WriteNames() {
         FWriter.SetWord(sizeAt, static_cast<uint16_t>(FWriter.Position() - start));
       }
     });
+  }
+}
+
+void TdxSpreadSheetXLSWriter::WritePrintNames() {
+  // Print areas and print titles: built-in names of their sheet (character 6 and 7) whose
+  // formula is one or two absolute 3-D areas.
+  auto area3d = [&](std::vector<uint8_t>& ATokens, int32_t ASheet, const TRect& AArea) {
+    auto word = [&](int32_t AValue) {
+      ATokens.push_back(static_cast<uint8_t>(AValue & 0xFF));
+      ATokens.push_back(static_cast<uint8_t>((AValue >> 8) & 0xFF));
+    };
+    ATokens.push_back(0x3B);
+    word(ASheet);
+    word(std::clamp(AArea.Top, 0, dxXLS::MaxRow));
+    word(std::clamp(AArea.Bottom, 0, dxXLS::MaxRow));
+    word(std::clamp(AArea.Left, 0, dxXLS::MaxColumn));
+    word(std::clamp(AArea.Right, 0, dxXLS::MaxColumn));
+  };
+  auto name = [&](uint8_t ACode, int32_t ASheet, const std::vector<uint8_t>& ATokens) {
+    Record(dxXLS::NAME, [&] {
+      FWriter.WriteWord(0x0020);
+      FWriter.WriteByte(0);
+      FWriter.WriteByte(1);
+      FWriter.WriteWord(static_cast<uint16_t>(ATokens.size()));
+      FWriter.WriteWord(0);
+      FWriter.WriteWord(static_cast<uint16_t>(ASheet + 1));
+      FWriter.WriteZeros(4);
+      FWriter.WriteByte(0);  // 8-bit characters
+      FWriter.WriteByte(ACode);
+      FWriter.WriteBlock(ATokens.data(), static_cast<int64_t>(ATokens.size()));
+    });
+  };
+  for (size_t i = 0; i < FSheets.size(); ++i) {
+    TdxSpreadSheetTableViewOptionsPrintSource& source = FSheets[i]->OptionsPrint().Source();
+    const int32_t sheet = static_cast<int32_t>(i);
+    if (source.Area().Assigned() && dxSpreadSheetIsValidArea(source.Area().Rect())) {
+      std::vector<uint8_t> tokens;
+      area3d(tokens, sheet, source.Area().Rect());
+      name(0x06, sheet, tokens);
+    }
+    std::vector<uint8_t> titles;
+    if (source.RowsToRepeat().Assigned()) {
+      const TRect& rows = source.RowsToRepeat().Rect();
+      area3d(titles, sheet, TRect{0, rows.Top, dxXLS::MaxColumn, rows.Bottom});
+    }
+    if (source.ColumnsToRepeat().Assigned()) {
+      const TRect& columns = source.ColumnsToRepeat().Rect();
+      area3d(titles, sheet, TRect{columns.Left, 0, columns.Right, dxXLS::MaxRow});
+    }
+    if (source.RowsToRepeat().Assigned() && source.ColumnsToRepeat().Assigned())
+      titles.push_back(0x10);  // union
+    if (!titles.empty()) name(0x07, sheet, titles);
   }
 }
 

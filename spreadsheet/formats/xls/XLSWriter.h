@@ -62,6 +62,7 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   void WriteBoundSheets();
   void WriteExternSheet();
   void WriteNames();
+  void WritePrintNames();
   void WriteSharedStringTable();
   void WriteProtection(const TdxSpreadSheetCustomProtectionOptions& AOptions, const String& AOwner);
   // A sheet.

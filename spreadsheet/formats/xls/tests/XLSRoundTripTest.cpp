@@ -144,6 +144,9 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
   print.Source().SetHeaders(TdxDefaultBoolean::bFalse);
   print.Pagination().SetRowPageBreaks({10, 20});
   print.Pagination().SetColumnPageBreaks({3});
+  print.Source().Area().SetRect(TRect{0, 0, 5, 30});
+  print.Source().RowsToRepeat().SetRect(TRect{0, 0, dxSpreadSheetMaxColumnIndex, 1});
+  third->OptionsPrint().Source().ColumnsToRepeat().SetRect(TRect{1, 0, 2, dxSpreadSheetMaxRowIndex});
   third->OptionsPrint().Page().SetFitToWidth(1);
   third->OptionsPrint().Page().SetFitToHeight(2);
   third->OptionsPrint().Page().SetOrientation(
@@ -181,6 +184,10 @@ std::string DescribeExtras(TdxSpreadSheet& ABook) {
         << " source " << int(print.Source().GridLines()) << int(print.Source().Headers()) << " breaks";
     for (uint32_t b : print.Pagination().RowPageBreaks()) out << " r" << b;
     for (uint32_t b : print.Pagination().ColumnPageBreaks()) out << " c" << b;
+    for (auto* rect :
+         {&print.Source().Area(), &print.Source().RowsToRepeat(), &print.Source().ColumnsToRepeat()})
+      out << " rect " << rect->Assigned() << " " << rect->Rect().Left << "," << rect->Rect().Top << ","
+          << rect->Rect().Right << "," << rect->Rect().Bottom;
     result += out.str() + "\n";
   }
   for (int32_t s = 0; s < ABook.SheetCount(); ++s)

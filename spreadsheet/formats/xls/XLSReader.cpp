@@ -905,6 +905,7 @@ void TdxSpreadSheetXLSReader::ReadRow() {
   const uint16_t flags = FReader->WordAt(12);
   const uint16_t xf = FReader->WordAt(14) & 0x0FFF;
   if (const int32_t level = flags & 7; level > 0) FRowLevels.emplace_back(index, level);
+  if (flags & 0x10) FCollapsedRows.push_back(index);
   const bool hidden = (flags & 0x20) != 0, custom = (flags & 0x40) != 0, styled = (flags & 0x80) != 0;
   const int32_t pixels = TdxValueUnitsHelper::PointsToPixels((height & 0x7FFF) / 20.0);
   TdxSpreadSheetTableRows& rows = FCurrentSheet->Rows();
@@ -928,6 +929,7 @@ void TdxSpreadSheetXLSReader::ReadColInfo() {
   const int32_t pixels = static_cast<int32_t>(platform::MulDiv(width, digit, 256));
   TdxSpreadSheetCellStyleHandle* style = StyleOf(xf);
   const int32_t level = (flags >> 8) & 7;
+  if (flags & 0x1000) FCollapsedColumns.push_back(first);
   const bool hidden = (flags & 1) != 0;
   const bool ownStyle = style != nullptr && style != SpreadSheet()->CellStyles().DefaultStyle();
   const bool ownWidth = pixels != FCurrentSheet->Options().DefaultColumnWidth();
@@ -1199,6 +1201,23 @@ void TdxSpreadSheetXLSReader::ApplyOutlines() {
   };
   apply(FCurrentSheet->Rows(), FRowLevels);
   apply(FCurrentSheet->Columns(), FColumnLevels);
+  // An item marked collapsed follows the group it collapses: the innermost group ending just
+  // before it.
+  auto collapse = [](TdxSpreadSheetTableItems& AItems, std::vector<int32_t>& AIndexes) {
+    TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
+    for (int32_t index : AIndexes) {
+      if (index <= 0 || groups.Count() == 0) continue;
+      for (TdxSpreadSheetTableItemGroup* group = groups.Find(index - 1);
+           group != nullptr && group != &groups.Root(); group = group->Parent())
+        if (group->FinishIndex() == index - 1) {
+          group->SetExpanded(false);
+          break;
+        }
+    }
+    AIndexes.clear();
+  };
+  collapse(FCurrentSheet->Rows(), FCollapsedRows);
+  collapse(FCurrentSheet->Columns(), FCollapsedColumns);
 }
 
 void TdxSpreadSheetXLSReader::ReadPrintNames() {

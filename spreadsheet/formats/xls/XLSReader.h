@@ -163,7 +163,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   std::map<std::pair<int32_t, int32_t>, TSharedFormula> FSharedFormulas;  // by the area's first cell
   std::map<std::pair<int32_t, int32_t>, std::vector<TdxSpreadSheetCell*>> FPendingShared;  // not owned
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;                      // index, level
-  std::vector<int32_t> FCollapsedRows, FCollapsedColumns;
+  std::vector<int32_t> FCollapsedRows, FCollapsedColumns;  // items that follow a collapsed group
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
   int32_t FShortRecords = 0;
   // The current sheet's page setup records, applied at its end.

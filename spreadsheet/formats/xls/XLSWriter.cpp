@@ -183,8 +183,21 @@ std::vector<int32_t> TdxSpreadSheetXLSWriter::ItemIndexes(TdxSpreadSheetTableIte
       indexes.insert(index);
   };
   TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
-  for (int32_t i = 0; i < groups.Count(); ++i) addGroup(groups.Items(i));
+  for (int32_t i = 0; i < groups.Count(); ++i) {
+    addGroup(groups.Items(i));
+    // The item after a group carries the group's collapsed state.
+    if (groups.Items(i)->FinishIndex() < ALimit) indexes.insert(groups.Items(i)->FinishIndex() + 1);
+  }
   return std::vector<int32_t>(indexes.begin(), indexes.end());
+}
+
+bool TdxSpreadSheetXLSWriter::CollapsedBefore(TdxSpreadSheetTableItems& AItems, int32_t AIndex) {
+  if (AIndex <= 0 || AItems.Groups().Count() == 0) return false;
+  TdxSpreadSheetTableItemGroup* root = &AItems.Groups().Root();
+  for (TdxSpreadSheetTableItemGroup* group = AItems.Groups().Find(AIndex - 1);
+       group != nullptr && group != root; group = group->Parent())
+    if (group->FinishIndex() == AIndex - 1 && group->CollapsedByUser()) return true;
+  return false;
 }
 
 void TdxSpreadSheetXLSWriter::PrepareData() {
@@ -994,7 +1007,9 @@ void TdxSpreadSheetXLSWriter::WriteColumns(TdxSpreadSheetTableView* ASheet) {
     const int32_t first = indexes[at];
     TdxSpreadSheetTableItem* item = columns.GetItem(first);
     TdxSpreadSheetTableItemGroup* group = groups.Find(first);
+    const bool collapsed = CollapsedBefore(columns, first);
     auto same = [&](int32_t AIndex) {
+      if (collapsed || CollapsedBefore(columns, AIndex)) return false;
       TdxSpreadSheetTableItem* other = columns.GetItem(AIndex);
       if (groups.Find(AIndex) != group || (other == nullptr) != (item == nullptr)) return false;
       return item == nullptr ||
@@ -1014,10 +1029,8 @@ void TdxSpreadSheetXLSWriter::WriteColumns(TdxSpreadSheetTableView* ASheet) {
       FWriter.WriteWord(XFIndex(item != nullptr ? item->StyleHandle() : nullptr));
       uint16_t flags = 0;
       if (item != nullptr && !item->Visible()) flags |= 0x0001;
-      if (group != nullptr) {
-        flags |= static_cast<uint16_t>(((group->Level() + 1) & 7) << 8);
-        if (group->CollapsedByUser()) flags |= 0x1000;
-      }
+      if (group != nullptr) flags |= static_cast<uint16_t>(((group->Level() + 1) & 7) << 8);
+      if (collapsed) flags |= 0x1000;
       if (item != nullptr && !item->DefaultSize()) flags |= 0x0002;  // a width of its own
       FWriter.WriteWord(flags);
       FWriter.WriteWord(0);
@@ -1052,10 +1065,8 @@ void TdxSpreadSheetXLSWriter::WriteRows(TdxSpreadSheetTableView* ASheet) {
       if (styled) flags |= 0x0080;
       if (row != nullptr && (!row->Visible() || (!row->DefaultSize() && row->OwnSize() == 0)))
         flags |= 0x0020;
-      if (group != nullptr) {
-        flags |= static_cast<uint16_t>((group->Level() + 1) & 7);
-        if (group->CollapsedByUser()) flags |= 0x0010;
-      }
+      if (group != nullptr) flags |= static_cast<uint16_t>((group->Level() + 1) & 7);
+      if (CollapsedBefore(rows, index)) flags |= 0x0010;
       FWriter.WriteWord(flags);
       FWriter.WriteWord(static_cast<uint16_t>(styled ? XFIndex(style) & 0x0FFF : 15));
     });

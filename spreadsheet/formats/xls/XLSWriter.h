@@ -89,6 +89,8 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   TdxSpreadSheetFontHandle* FontOf(const TdxSpreadSheetCellStyleHandle& AStyle) const;
   TdxSpreadSheetFormatHandle* FormatOf(const TdxSpreadSheetCellStyleHandle& AStyle) const;
   TdxSpreadSheetExcelColumnWidthHelper& ColumnWidthHelper();
+  // True when a collapsed group ends right before the item (the item shows its button).
+  static bool CollapsedBefore(TdxSpreadSheetTableItems& AItems, int32_t AIndex);
   std::vector<int32_t> ItemIndexes(TdxSpreadSheetTableItems& AItems, int32_t ALimit) const;
 
   // IdxXLSFormulaWriterContext

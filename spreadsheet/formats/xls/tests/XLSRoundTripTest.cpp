@@ -12,6 +12,8 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
 
 using xlstest::Load;
 using xlstest::Save;
@@ -102,6 +104,8 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
   data->Rows().Groups().Add(9, 12);
   data->Rows().Groups().Add(10, 11);
   data->Columns().Groups().Add(6, 7);
+  data->Rows().Groups().Find(10)->SetExpanded(false);  // the inner group [10-11]
+  data->Columns().Groups().Find(6)->SetExpanded(false);
   data->FreezePanes(2, 1);
   data->Selection().Add(TRect{0, 3, 1, 4}, false, 1, 4);
   data->Selection().Add(TRect{3, 0, 3, 0}, true, 3, 0);
@@ -169,6 +173,18 @@ std::string DescribeExtras(TdxSpreadSheet& ABook) {
     result += xlsxtest::Utf8(name->Caption()) + " " + xlsxtest::Utf8(name->Reference()) + " " +
               (name->Scope() != nullptr ? xlsxtest::Utf8(name->Scope()->Caption()) : std::string("-")) + "\n";
   }
+  for (int32_t s = 0; s < ABook.SheetCount(); ++s)
+    for (TdxSpreadSheetTableItems* items :
+         {static_cast<TdxSpreadSheetTableItems*>(&View(ABook, s)->Rows()),
+          static_cast<TdxSpreadSheetTableItems*>(&View(ABook, s)->Columns())}) {
+      std::function<void(TdxSpreadSheetTableItemGroup*)> walk = [&](TdxSpreadSheetTableItemGroup* AGroup) {
+        result += "group " + std::to_string(AGroup->StartIndex()) + "-" +
+                  std::to_string(AGroup->FinishIndex()) + " collapsed " +
+                  std::to_string(AGroup->CollapsedByUser()) + "\n";
+        for (int32_t i = 0; i < AGroup->Count(); ++i) walk(AGroup->Items(i));
+      };
+      for (int32_t i = 0; i < items->Groups().Count(); ++i) walk(items->Groups().Items(i));
+    }
   for (int32_t s = 0; s < ABook.SheetCount(); ++s) {
     TdxSpreadSheetTableViewOptionsPrint& print = View(ABook, s)->OptionsPrint();
     TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();

@@ -105,7 +105,11 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
   const uint8_t* const end = ATokens + ASize;
   int32_t arrays = 0;
   auto need = [&](int64_t ACount) { return end - p >= ACount; };
+  // Text over the length limit can never make a formula: reading stops there, so a long token
+  // array costs no more than the limit.
+  bool tooLong = false;
   auto push = [&](String AText, int32_t APrecedence = kAtom, int32_t ADepth = 0) {
+    tooLong = tooLong || static_cast<int64_t>(AText.size()) > dxSpreadSheetMaxFormulaLength;
     FStack.push_back({std::move(AText), APrecedence, ADepth});
   };
   // A reference or name that stands for nothing valid.
@@ -135,6 +139,7 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
   };
 
   while (p < end) {
+    if (tooLong) return false;
     const uint8_t id = *p++;
     const uint8_t base = id >= 0x20 ? static_cast<uint8_t>((id & 0x1F) | 0x20) : id;
     switch (base) {
@@ -395,7 +400,7 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
         return false;
     }
   }
-  if (FStack.size() != 1) return false;
+  if (FStack.size() != 1 || tooLong) return false;
   String text = u"=" + FStack.back().Text;
   FStack.clear();
   if (arrays > 0) {

@@ -240,6 +240,12 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
       return ReadLabelSST();
     case R::BOOLERR:
       return ReadBoolErr();
+    case R::STRING:
+      if (FStringResultCell != nullptr) {
+        FStringResultCell->SetAsString(dxSpreadSheetLimitCellText(FReader->ReadUnicodeString()));
+        FStringResultCell = nullptr;
+      }
+      return;
     case R::FORMULA:
       return ReadFormula();
     case R::ARRAY:
@@ -325,6 +331,7 @@ void TdxSpreadSheetXLSReader::ReadBOF() {
 }
 
 void TdxSpreadSheetXLSReader::ReadEOF() {
+  FStringResultCell = nullptr;
   ApplyOutlines();
   ApplyPageSetup();
   FCurrentSheet = nullptr;
@@ -825,7 +832,9 @@ void TdxSpreadSheetXLSReader::ReadFormula() {
   // The cached result stays when the formula cannot be read.
   const std::vector<uint8_t>& body = FRecordReader->Body();
   FReader->Need(22);
+  FStringResultCell = nullptr;
   if (body[12] == 0xFF && body[13] == 0xFF) {
+    if (body[6] == 0) FStringResultCell = cell;  // the text follows in a STRING record
     if (body[6] == 1) cell->SetAsBoolean(body[8] != 0);
     if (body[6] == 2) cell->SetAsError(XLSErrorToErrorCode(body[8]));
   } else {

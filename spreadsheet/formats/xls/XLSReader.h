@@ -166,6 +166,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   std::vector<int32_t> FCollapsedRows, FCollapsedColumns;  // items that follow a collapsed group
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
   int32_t FShortRecords = 0;
+  TdxSpreadSheetCell* FStringResultCell = nullptr;  // not owned: a formula whose cached text is next
   // The current sheet's page setup records, applied at its end.
   struct TPageSetup {
     std::vector<uint8_t> Setup;

@@ -150,6 +150,19 @@ TEST(TdxSpreadSheetXLSReader, FormulaTokensBecomeFormulaText) {
   }
 }
 
+TEST(TdxSpreadSheetXLSReader, AnUnreadableFormulaKeepsItsCachedText) {
+  TEngineInstalled engine;
+  // A token this format does not define (0x18), a cached text result and its STRING record.
+  const std::vector<uint8_t> formula =
+      Cell(0, 0).U16(0).U16(0).U16(0).U16(0xFFFF).U16(0).U32(0).U16(1).U8(0x18).Data;
+  TdxSpreadSheet book;
+  Load(book, CompoundFile(OneSheetStream(
+                 {{dxXLS::FORMULA, formula}, {dxXLS::STRING, TBytes().Text16("cached").Data}})));
+  ASSERT_NE(Sheet(book)->GetCell(0, 0), nullptr);
+  EXPECT_FALSE(Sheet(book)->GetCell(0, 0)->IsFormula());
+  EXPECT_EQ(Utf8(Sheet(book)->GetCell(0, 0)->AsString()), "cached");
+}
+
 TEST(TdxSpreadSheetXLSReader, FormatFaultsAreNamed) {
   RegisterSpreadSheetCoreTexts();
   const std::vector<uint8_t> good = OneSheetStream({{dxXLS::NUMBER, Cell(0, 0).F64(1).Data}});

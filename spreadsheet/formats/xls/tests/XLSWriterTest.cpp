@@ -311,7 +311,9 @@ TEST(TdxSpreadSheetXLSFormat, HyperlinksKeepTheirTargetsTextsAndTips) {
     TdxSpreadSheetHyperlink* link = links.Items(static_cast<int32_t>(i));
     EXPECT_EQ(Utf8(link->Value()), Utf8(cases[i].Value));
     EXPECT_EQ(link->Area(), (TRect{1, static_cast<int32_t>(i), 2, static_cast<int32_t>(i)}));
-    if (cases[i].Display) EXPECT_EQ(Utf8(link->DisplayText()), Utf8(cases[i].Display));
+    if (cases[i].Display) {
+      EXPECT_EQ(Utf8(link->DisplayText()), Utf8(cases[i].Display));
+    }
     EXPECT_EQ(Utf8(link->ScreenTip()), cases[i].Tip ? Utf8(cases[i].Tip) : "");
   }
   EXPECT_EQ(links.Items(2)->ValueType(), TdxSpreadSheetHyperlinkValueType::hvtEMail);

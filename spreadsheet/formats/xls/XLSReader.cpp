@@ -1,0 +1,1316 @@
+#include "spreadsheet/formats/xls/XLSReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Format.h"
+#include "platform/core/Math.h"
+#include "platform/core/OLEDocument.h"
+#include "platform/crypto/CryptoTexts.h"
+#include "platform/crypto/OLECryptoContainer.h"
+#include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/xls/XLSEncryptor.h"
+#include "spreadsheet/formats/xls/XLSHyperlink.h"
+#include "spreadsheet/formulas/FunctionsRepository.h"
+#include "spreadsheet/formulas/References.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SharedStrings.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetCustomView.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
+
+namespace {
+
+using MT = TdxSpreadSheetMessageType;
+
+[[noreturn]] void Corrupted() {
+  RegisterSpreadSheetCoreTexts();
+  throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorDocumentIsCorrupted));
+}
+
+bool InGrid(int64_t ARow, int64_t AColumn) {
+  return ARow >= 0 && ARow <= dxXLS::MaxRow && AColumn >= 0 && AColumn <= dxXLS::MaxColumn;
+}
+
+}  // namespace
+
+void TdxXLSFormulaList::ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo,
+                                    TdxSpreadSheetFormulaParser& AParser) {
+  try {
+    AInfo.ResolveReferences(AParser);
+  } catch (const EdxSpreadSheetReaderError&) {
+    throw;
+  } catch (const platform::Exception&) {
+    FReader->DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula), {AInfo.Formula},
+                        MT::ssmtWarning);
+  }
+}
+
+TdxSpreadSheetXLSReader::TdxSpreadSheetXLSReader(TdxCustomSpreadSheet* ASpreadSheet,
+                                                 platform::Stream& AStream)
+    : TdxSpreadSheetCustomReader(ASpreadSheet, AStream), FFormulas(this, ASpreadSheet) {
+  RegisterSpreadSheetXLSTexts();
+  RegisterSpreadSheetCoreTexts();
+  Palette.assign(dxSpreadSheetDefaultPalette, dxSpreadSheetDefaultPalette + dxSpreadSheetDefaultPaletteSize);
+}
+
+TdxSpreadSheetXLSReader::~TdxSpreadSheetXLSReader() {
+  for (TdxXLSFont& font : FFonts)
+    if (font.Handle != nullptr) font.Handle->Release();
+  for (TdxXLSCellStyle& style : FStyles)
+    if (style.Handle != nullptr) style.Handle->Release();
+  for (auto& [id, format] : FNumberFormats) format->Release();
+  for (TdxSpreadSheetSharedString* text : FStrings) text->Release();
+  std::fill(FPassword.begin(), FPassword.end(), Char(0));
+}
+
+std::unique_ptr<TdxSpreadSheetCustomFilerProgressHelper> TdxSpreadSheetXLSReader::CreateProgressHelper() {
+  return std::make_unique<TdxSpreadSheetCustomFilerProgressHelper>(this, 1);
+}
+
+TdxSpreadSheetExcelColumnWidthHelper& TdxSpreadSheetXLSReader::ColumnWidthHelper() {
+  if (!FColumnWidthHelper) {
+    TdxSpreadSheetColumnWidthFont font;
+    if (!FFonts.empty()) {
+      font.Name = FFonts.front().Name;
+      font.Size = FFonts.front().Size > 0 ? FFonts.front().Size : 10;
+    } else if (TdxSpreadSheetFontHandle* defaultFont = SpreadSheet()->DefaultCellStyle().Font().GetHandle()) {
+      font.Name = defaultFont->Name;
+      font.Size = defaultFont->Size > 0 ? defaultFont->Size : 11;
+    }
+    FColumnWidthHelper = dxCreateColumnWidthHelper(font);
+  }
+  return *FColumnWidthHelper;
+}
+
+void TdxSpreadSheetXLSReader::WarnShortRecord() {
+  ++FShortRecords;
+  DoErrorFmt(platform::GetResourceString(sdxXLSShortRecord),
+             {platform::IntToHex(FRecordReader->RecordID(), 4), FRecordReader->StartPosition()},
+             MT::ssmtWarning);
+}
+
+void TdxSpreadSheetXLSReader::ReadData() {
+  try {
+    FDocument = std::make_unique<TdxOLEDocument>(&Stream(), TdxOLEDocumentMode::dmReading);
+  } catch (const EdxOLEDocument&) {
+    Corrupted();
+  }
+  FData = FDocument->StreamByName(u"Workbook");
+  Check(FData != nullptr, platform::GetResourceString(sdxXLSUnsupportedStreamFormat), MT::ssmtError);
+  if (FData == nullptr) return;  // the message type is ignored: nothing to read
+  FData->SetPosition(0);
+  FRecordReader = std::make_unique<TdxXLSRecordReader>(*FData);
+  FReader = std::make_unique<TdxXLSReader>(*FRecordReader);
+  TdxSpreadSheetCustomFilerProgressHelper& progress = ProgressHelper();
+  progress.BeginStage(std::max<int64_t>(FRecordReader->StreamSize() / 1024, 1));
+  int64_t reported = 0;
+  bool skip = false;
+  try {
+    while (FRecordReader->PrepareRecord()) {
+      const uint16_t id = FRecordReader->RecordID();
+      // Nothing before the first BOF, between an EOF and the next BOF, or after the last EOF.
+      if ((skip || !FSeenBOF) && id != dxXLS::BOF) {
+        if (!FSeenBOF) Corrupted();
+        FRecordReader->SkipRecord();
+        continue;
+      }
+      FRecordReader->Initialize(FEncryptor.get());
+      FReader->SetPosition(0);
+      try {
+        Dispatch(id);
+      } catch (const EdxXLSShortRecord&) {
+        WarnShortRecord();
+      }
+      if (id == dxXLS::BOF) skip = false;
+      if (id == dxXLS::EOFRECORD) skip = true;
+      const int64_t done = FRecordReader->StreamPosition() / 1024;
+      if (done > reported) {
+        progress.NextTask(done - reported);
+        reported = done;
+      }
+    }
+  } catch (const EdxOLEDocument&) {
+    Corrupted();
+  }
+  progress.EndStage();
+  // A last sheet without its EOF still gets what its records said.
+  ApplyOutlines();
+  ApplyPageSetup();
+  if (!FCommonDataReady) BuildCommonData();
+  ReadNameFormulas();
+  ReadPrintNames();
+  // Targets that name sheets resolve once every sheet exists.
+  for (auto& [target, link] : FHyperlinks) {
+    try {
+      link->SetValue(target);
+    } catch (const EdxSpreadSheetError& e) {
+      DoError(e.Message(), MT::ssmtWarning);
+    }
+  }
+  FHyperlinks.clear();
+  FFormulas.ResolveReferences();
+  FFormulas.Clear();
+  if (FActiveTabIndex >= 0 && FActiveTabIndex < SpreadSheet()->SheetCount())
+    SpreadSheet()->SetActiveSheetIndex(FActiveTabIndex);
+  // The workbook keeps the password that opened it (none for a plain file or the default one),
+  // so a save encrypts it again and no earlier password lingers.
+  SpreadSheet()->SetPassword(FPassword);
+}
+
+void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
+  namespace R = dxXLS;
+  const bool inSheet = FCurrentSheet != nullptr;
+  switch (AId) {
+    case R::BOF:
+      return ReadBOF();
+    case R::EOFRECORD:
+      return ReadEOF();
+    case R::FILEPASS:
+      return ReadFilePass();
+    case R::FONT:
+      return ReadFont();
+    case R::FORMAT:
+      return ReadFormat();
+    case R::XF:
+      return ReadXF();
+    case R::XFEXT:
+      return ReadXFExt();
+    case R::PALETTE:
+      return ReadPalette();
+    case R::SST:
+      return ReadSST();
+    case R::BOUNDSHEET:
+      return ReadBoundSheet();
+    case R::NAME:
+      return ReadName();
+    case R::EXTERNNAME:
+      return ReadExternName();
+    case R::EXTERNSHEET:
+      return ReadExternSheet();
+    case R::WINDOW1:
+      return ReadWindow1();
+    case R::DATE1904:
+      SpreadSheet()->OptionsView().SetDateTimeSystem(FReader->Words(0) == 1
+                                                         ? TdxSpreadSheetDateTimeSystem::dts1904
+                                                         : TdxSpreadSheetDateTimeSystem::dts1900);
+      return;
+    case R::CALCCOUNT:
+      SpreadSheet()->OptionsBehavior().SetIterativeCalculationMaxCount(FReader->Words(0));
+      return;
+    case R::CALCMODE:
+      SpreadSheet()->OptionsBehavior().AutomaticCalculation = FReader->Words(0) == 1;
+      return;
+    case R::ITERATION:
+      SpreadSheet()->OptionsBehavior().IterativeCalculation = FReader->Words(0) == 1;
+      return;
+    case R::PROTECT:
+      return ReadProtect();
+    case R::PASSWORD:
+      return ReadPassword();
+    default:
+      break;
+  }
+  if (!inSheet) return;
+  switch (AId) {
+    case R::BLANK:
+      return ReadBlank();
+    case R::MULBLANK:
+      return ReadMulBlank();
+    case R::NUMBER:
+      return ReadNumber();
+    case R::RK:
+      return ReadRK();
+    case R::MULRK:
+      return ReadMulRK();
+    case R::LABEL:
+    case R::RSTRING:
+      return ReadLabel();
+    case R::LABELSST:
+      return ReadLabelSST();
+    case R::BOOLERR:
+      return ReadBoolErr();
+    case R::STRING:
+      if (FStringResultCell != nullptr) {
+        FStringResultCell->SetAsString(dxSpreadSheetLimitCellText(FReader->ReadUnicodeString()));
+        FStringResultCell = nullptr;
+      }
+      return;
+    case R::FORMULA:
+      return ReadFormula();
+    case R::ARRAY:
+      return ReadArray();
+    case R::SHRFMLA:
+      return ReadSharedFormula();
+    case R::ROW:
+      return ReadRow();
+    case R::COLINFO:
+      return ReadColInfo();
+    case R::DEFCOLWIDTH:
+      return ReadDefColWidth();
+    case R::STANDARDWIDTH:
+      return ReadStandardWidth();
+    case R::DEFAULTROWHEIGHT:
+      return ReadDefaultRowHeight();
+    case R::MERGEDCELLS:
+      return ReadMergedCells();
+    case R::WINDOW2:
+      return ReadWindow2();
+    case R::PANE:
+      return ReadPane();
+    case R::SCL:
+      return ReadScl();
+    case R::SELECTION:
+      return ReadSelection();
+    case R::SETUP:
+      return ReadSetup();
+    case R::HORIZONTALPAGEBREAKS:
+    case R::VERTICALPAGEBREAKS:
+      return ReadPageBreaks(AId == R::HORIZONTALPAGEBREAKS);
+    case R::LEFTMARGIN:
+    case R::RIGHTMARGIN:
+    case R::TOPMARGIN:
+    case R::BOTTOMMARGIN:
+      return ReadMargin(AId);
+    case R::PRINTHEADERS:
+    case R::PRINTGRIDLINES:
+    case R::HCENTER:
+    case R::VCENTER:
+      return ReadPrintSwitch(AId);
+    case R::WSBOOL:
+      FPageSetup.FitToPage = (FReader->Words(0) & 0x0100) != 0;
+      return;
+    case R::FEATHEADR:
+      return ReadFeatureHeader();
+    case R::HLINK:
+      return ReadHyperlink();
+    case R::HLINKTOOLTIP:
+      return ReadHyperlinkTooltip();
+    default:
+      return;
+  }
+}
+
+// --- substreams -----------------------------------------------------------------------------
+
+void TdxSpreadSheetXLSReader::ReadBOF() {
+  const uint16_t version = FReader->Words(0);
+  if (version != dxXLS::BIFF8) {
+    DoError(platform::GetResourceString(sdxXLSUnsupportedStreamVersion), MT::ssmtError);
+    return;
+  }
+  const uint16_t type = FReader->Size() >= 4 ? FReader->Words(1) : 0;
+  ApplyOutlines();
+  FCurrentSheet = nullptr;
+  if (!FSeenBOF) {
+    FSeenBOF = true;
+    return;  // the globals
+  }
+  if (type == dxXLS::SubstreamWorksheet)
+    for (const auto& [offset, sheet] : FSheetOffset)
+      if (offset == FRecordReader->StartPosition()) FCurrentSheet = sheet;
+  if (FCurrentSheet == nullptr) {
+    // A chart, macro or unlisted substream still holds the place of a sheet: a hidden one keeps
+    // the sheet order of the file.
+    FCurrentSheet = AddTableView(String());
+    if (FCurrentSheet != nullptr) FCurrentSheet->SetVisible(false);
+  }
+  if (!FCommonDataReady) BuildCommonData();
+  FHasFrozenPanes = false;
+  FTopRow = FLeftColumn = 0;
+}
+
+void TdxSpreadSheetXLSReader::ReadEOF() {
+  FStringResultCell = nullptr;
+  ApplyOutlines();
+  ApplyPageSetup();
+  FCurrentSheet = nullptr;
+  FSharedFormulas.clear();
+  FPendingShared.clear();
+}
+
+void TdxSpreadSheetXLSReader::ReadFilePass() {
+  if (FEncryptor) return;
+  const std::vector<uint8_t>& body = FRecordReader->Body();
+  if (FReader->Words(0) != 1) {
+    DoError(platform::GetResourceString(sdxXLSUnsupportedEncryptionAlgorithm), MT::ssmtError);
+    return;
+  }
+  std::unique_ptr<TdxXLSAbstractEncryptor> encryptor = dxXLSCreateEncryptor(body.data() + 2, body.size() - 2);
+  // The passwords tried: the default of files encrypted without a user password, the one the
+  // caller gave for this load, then one from the user.
+  String password = dxXLSDefaultEncryptionPassword();
+  bool opened = encryptor->CheckPassword(password);
+  if (opened) password.clear();
+  if (!opened && !SpreadSheet()->Password().empty()) {
+    password = SpreadSheet()->Password();
+    opened = encryptor->CheckPassword(password);
+  }
+  if (!opened) {
+    password.clear();
+    TdxCustomSpreadSheet& book = *SpreadSheet();
+    if (!book.OnGetPassword || !book.OnGetPassword(book, password)) throw EdxOLECryptoContainerAbort();
+    opened = encryptor->CheckPassword(password);
+    if (!opened) {
+      std::fill(password.begin(), password.end(), Char(0));
+      throw EdxOLECryptoContainerError(platform::GetResourceString(sdxOleCryptoContainerInvalidPassword));
+    }
+  }
+  FPassword = password;
+  std::fill(password.begin(), password.end(), Char(0));
+  FEncryptor = std::move(encryptor);
+}
+
+// --- globals --------------------------------------------------------------------------------
+
+void TdxSpreadSheetXLSReader::ReadFont() {
+  TdxXLSFont font;
+  font.Size =
+      static_cast<int32_t>(std::clamp<int64_t>(platform::RoundHalfEven(FReader->Words(0) / 20.0), 1, 409));
+  const uint16_t flags = FReader->Words(1);
+  if (flags & 0x02) font.Style.Include(TFontStyle::fsItalic);
+  if (flags & 0x08) font.Style.Include(TFontStyle::fsStrikeOut);
+  font.ColorIndex = FReader->Words(2);
+  if (FReader->Words(3) != 400) font.Style.Include(TFontStyle::fsBold);
+  const uint16_t script = FReader->Words(4);
+  font.Script = script == 1   ? TdxSpreadSheetFontScript::fsSuperscript
+                : script == 2 ? TdxSpreadSheetFontScript::fsSubscript
+                              : TdxSpreadSheetFontScript::fsNone;
+  if (FReader->Bytes(10) != 0) font.Style.Include(TFontStyle::fsUnderline);
+  font.Charset = FReader->Bytes(12) == 0 ? DEFAULT_CHARSET : FReader->Bytes(12);
+  FReader->SetPosition(14);
+  font.Name = FReader->ReadShortString();
+  FFonts.push_back(std::move(font));
+}
+
+void TdxSpreadSheetXLSReader::ReadFormat() {
+  const uint16_t id = FReader->ReadWord();
+  const String code = FReader->ReadUnicodeString();
+  if (code.empty()) return;
+  TdxSpreadSheetFormatHandle* format = AddNumberFormat(code, id);
+  if (format == nullptr) return;
+  format->AddRef();
+  auto [it, added] = FNumberFormats.emplace(id, format);
+  if (!added) {
+    it->second->Release();
+    it->second = format;
+  }
+}
+
+void TdxSpreadSheetXLSReader::ReadXF() {
+  TdxXLSCellStyle style;
+  style.Font = FReader->ReadWord();
+  style.Format = FReader->ReadWord();
+  style.Flags = FReader->ReadWord();
+  style.Alignments = FReader->ReadWord();
+  style.Indents = FReader->ReadWord();
+  style.BordersStyle = FReader->ReadWord();
+  style.LeftRightBorders = FReader->ReadWord();
+  style.TopBottomBordersAndFill = FReader->ReadCardinal();
+  style.FillColors = FReader->ReadWord();
+  FStyles.push_back(style);
+}
+
+void TdxSpreadSheetXLSReader::ReadXFExt() {
+  const uint16_t index = FReader->WordAt(14);
+  if (index >= FStyles.size()) return;
+  TdxXLSCellStyle& style = FStyles[index];
+  const uint16_t count = FReader->WordAt(18);
+  int64_t offset = 20;
+  for (uint16_t i = 0; i < count; ++i) {
+    const uint16_t type = FReader->WordAt(offset), size = FReader->WordAt(offset + 2);
+    if (size < 4) throw EdxXLSShortRecord();
+    const bool isColor = type == 0 || type == 1 || type == 4 || type == 5 || type == 7 || type == 8 ||
+                         type == 9 || type == 10 || type == 13;
+    if (isColor && size >= 4 + 8) {
+      const uint16_t colorType = FReader->WordAt(offset + 4);
+      const uint32_t value = FReader->CardinalAt(offset + 8);
+      if (colorType == 1) style.ExtColors[type] = GetColor(value);
+      if (colorType == 2) style.ExtColors[type] = static_cast<TColor>(value & 0xFFFFFF);
+    } else if (type == dxXLSExt::Indent && size >= 6) {
+      style.ExtIndent = FReader->WordAt(offset + 4);
+    }
+    offset += size;
+  }
+}
+
+void TdxSpreadSheetXLSReader::ReadPalette() {
+  const uint16_t count = FReader->ReadWord();
+  FReader->Need(int64_t{count} * 4);
+  std::vector<TColor> palette;
+  palette.reserve(count);
+  for (uint16_t i = 0; i < count; ++i)
+    palette.push_back(static_cast<TColor>(FReader->ReadCardinal() & 0xFFFFFF));
+  Palette = palette;
+  GetCellStyles().Palette = std::move(palette);
+}
+
+void TdxSpreadSheetXLSReader::ReadSST() {
+  FReader->SetPosition(4);
+  const uint32_t count = FReader->ReadCardinal();
+  FRawStrings.clear();
+  // A count from the file reserves no more than the body can hold (each string takes 3 bytes).
+  FRawStrings.reserve(static_cast<size_t>(std::min<int64_t>(count, FReader->Left() / 3)));
+  for (uint32_t i = 0; i < count && FReader->Left() > 0; ++i) {
+    TRawString item;
+    const uint16_t characters = FReader->ReadWord();
+    const uint8_t options = FReader->ReadByte();
+    uint16_t runs = 0;
+    uint32_t extended = 0;
+    if (options & 0x08) runs = FReader->ReadWord();
+    if (options & 0x04) extended = FReader->ReadCardinal();
+    item.Text = FReader->ReadString(options, characters);
+    if (runs > 0) {
+      FReader->Need(int64_t{runs} * 4);
+      item.Runs.reserve(runs);
+      for (uint16_t r = 0; r < runs; ++r) {
+        const uint16_t at = FReader->ReadWord();
+        item.Runs.emplace_back(at, FReader->ReadWord());
+      }
+    }
+    if (extended > 0) FReader->Skip(std::min<int64_t>(extended, FReader->Left()));
+    FRawStrings.push_back(std::move(item));
+  }
+  if (FRawStrings.size() < count) WarnShortRecord();
+}
+
+void TdxSpreadSheetXLSReader::ReadBoundSheet() {
+  const uint32_t offset = FReader->ReadCardinal();
+  const uint8_t state = FReader->ReadByte();
+  const uint8_t type = FReader->ReadByte();
+  const String caption = FReader->ReadShortString();
+  if ((type & 0x02) != 0) return;  // chart sheets and modules: their substream adds a hidden sheet
+  TdxSpreadSheetTableView* sheet = AddTableView(caption);
+  if (sheet == nullptr) return;
+  if (state == 1 || state == 2) sheet->SetVisible(false);
+  FSheetOffset.emplace_back(offset, sheet);
+}
+
+void TdxSpreadSheetXLSReader::ReadName() {
+  const uint16_t flags = FReader->WordAt(0);
+  const uint8_t length = FReader->Bytes(3);
+  const uint16_t size = FReader->WordAt(4);
+  FReader->SetPosition(14);
+  const uint8_t options = FReader->ReadByte();
+  TName name;
+  if (flags & 0x20) {  // built-in: one character names it
+    const uint8_t code = FReader->ReadByte();
+    if ((options & 1) != 0) FReader->ReadByte();
+    name.Text = String(1, static_cast<Char>(code));
+    FReader->Need(size);
+    if (code == 6 || code == 7) {
+      FPrintNames.push_back(
+          {code, std::vector<uint8_t>(FRecordReader->Body().begin() + FReader->Position(),
+                                      FRecordReader->Body().begin() + FReader->Position() + size)});
+    }
+    FReader->Skip(size);
+    FNames.push_back(std::move(name));
+    return;
+  }
+  name.Text = FReader->ReadString(options, length);
+  FReader->Need(size);
+  const int64_t tokens = FReader->Position();
+  if (size > 4) {
+    const uint8_t kind = flags & 0xFF;
+    if (kind == 0 || kind == 2 || kind == 16) {
+      name.Formula.assign(FRecordReader->Body().begin() + tokens,
+                          FRecordReader->Body().begin() + tokens + size);
+      name.Scope = FReader->WordAt(8);
+    }
+  } else {
+    // A function called by name (an add-in's or a newer worksheet function).
+    TdxSpreadSheetFunctionsRepository& repository = GetSpreadSheetFunctionsRepository();
+    TdxSpreadSheetFunctionInfo* info = repository.GetInfoByName(name.Text);
+    if (info == nullptr && name.Text.size() > 6 && name.Text.compare(0, 6, u"_xlfn.") == 0) {
+      info = repository.GetInfoByName(StringView(name.Text).substr(6));
+      if (info != nullptr) name.Text = name.Text.substr(6);
+    }
+    name.IsFunction = true;
+  }
+  FNames.push_back(std::move(name));
+}
+
+void TdxSpreadSheetXLSReader::ReadExternName() {
+  const uint8_t length = FReader->Bytes(6);
+  FReader->SetPosition(7);
+  const uint8_t options = FReader->ReadByte();
+  TName name;
+  name.Text = FReader->ReadString(options, length);
+  if (name.Text.size() > 6 && name.Text.compare(0, 6, u"_xlfn.") == 0 &&
+      GetSpreadSheetFunctionsRepository().GetInfoByName(StringView(name.Text).substr(6)) != nullptr)
+    name.Text = name.Text.substr(6);
+  name.IsFunction = true;
+  FExternalNames.push_back(std::move(name));
+}
+
+void TdxSpreadSheetXLSReader::ReadExternSheet() {
+  const uint16_t count = FReader->ReadWord();
+  FReader->Need(int64_t{count} * 6);
+  FSheetIndexes.clear();
+  FSheetIndexes.reserve(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    FReader->ReadWord();
+    FSheetIndexes.push_back(FReader->ReadWord());
+    FReader->ReadWord();
+  }
+}
+
+void TdxSpreadSheetXLSReader::ReadWindow1() {
+  const uint16_t flags = FReader->WordAt(8);
+  TdxSpreadSheetOptionsView& view = SpreadSheet()->OptionsView();
+  view.SetHorizontalScrollBar((flags & 0x08) != 0);
+  view.SetVerticalScrollBar((flags & 0x10) != 0);
+  FActiveTabIndex = FReader->WordAt(10);
+}
+
+void TdxSpreadSheetXLSReader::ReadProtect() {
+  const bool value = FReader->Words(0) == 1;
+  if (FCurrentSheet != nullptr) {
+    FCurrentSheet->OptionsProtection().SetProtected(value);
+  } else {
+    TdxSpreadSheetWorkbookProtectionOptions& protection = SpreadSheet()->OptionsProtection();
+    protection.SetProtected(value);
+    protection.SetAllowChangeStructure(!value);
+  }
+}
+
+void TdxSpreadSheetXLSReader::ReadPassword() {
+  const uint16_t key = FReader->Words(0);
+  if (key == 0) return;
+  auto info = std::make_shared<TdxSpreadSheetStandardProtectionInfo>();
+  info->SetKeyWord(key);
+  if (FCurrentSheet != nullptr)
+    FCurrentSheet->OptionsProtection().SetProtectionInfo(info);
+  else
+    SpreadSheet()->OptionsProtection().SetProtectionInfo(info);
+}
+
+TColor TdxSpreadSheetXLSReader::GetColor(int64_t AIndex) const {
+  if (AIndex >= 8 && AIndex < 8 + static_cast<int64_t>(Palette.size()))
+    return Palette[static_cast<size_t>(AIndex - 8)];
+  return clDefault;
+}
+
+int32_t TdxSpreadSheetXLSReader::FontIndex(int64_t AIndex) const {
+  if (AIndex > dxXLS::SkippedFontIndex - 1) --AIndex;  // there is no font 4
+  return AIndex >= 0 && AIndex < static_cast<int64_t>(FFonts.size()) ? static_cast<int32_t>(AIndex) : 0;
+}
+
+void TdxSpreadSheetXLSReader::BuildCommonData() {
+  FCommonDataReady = true;
+  if (FFonts.empty()) FFonts.emplace_back();
+  for (TdxXLSFont& font : FFonts) {
+    TdxSpreadSheetFontHandle* handle = CreateFont();
+    handle->Charset = font.Charset;
+    handle->Color = font.ColorIndex == 0x7FFF ? clDefault : GetColor(font.ColorIndex);
+    if (!font.Name.empty()) handle->Name = font.Name;
+    handle->Size = font.Size;
+    handle->Style = font.Style;
+    handle->Script = font.Script;
+    handle->CalculateHash();
+    font.Handle = AddFont(handle);
+    font.Handle->AddRef();
+  }
+  FColumnWidthHelper.reset();  // measured with the first font from now on
+  for (size_t i = 0; i < FStyles.size(); ++i) {
+    FStyles[i].Handle = BuildStyle(FStyles[i]);
+    FStyles[i].Handle->AddRef();
+  }
+  if (FStyles.size() > 15) {
+    SpreadSheet()->DefaultCellStyle().SetHandle(FStyles[15].Handle);
+    // The workbook's default style takes the values of XF 15 into its own handle: every XF
+    // equal to it now stands for that handle, so that default cells, rows and columns stay so.
+    TdxSpreadSheetCellStyleHandle* defaultStyle = GetCellStyles().DefaultStyle();
+    for (TdxXLSCellStyle& style : FStyles)
+      if (style.Handle != defaultStyle && style.Handle->IsEqual(defaultStyle)) {
+        style.Handle->Release();
+        style.Handle = defaultStyle;
+        style.Handle->AddRef();
+      }
+  }
+  FStrings.reserve(FRawStrings.size());
+  for (const TRawString& raw : FRawStrings) {
+    TdxSpreadSheetSharedString* text = BuildString(raw);
+    text->AddRef();
+    FStrings.push_back(text);
+  }
+  FRawStrings.clear();
+  FRawStrings.shrink_to_fit();
+}
+
+TdxSpreadSheetSharedString* TdxSpreadSheetXLSReader::BuildString(const TRawString& AString) {
+  const String text = dxSpreadSheetLimitCellText(AString.Text);
+  if (AString.Runs.empty() || text.empty()) return AddSharedString(text);
+  TdxSpreadSheetFormattedSharedString* formatted = CreateFormattedSharedString(text);
+  for (const auto& [at, font] : AString.Runs)
+    if (at < text.size())
+      formatted->Runs().Add(int32_t{at} + 1, FFonts[static_cast<size_t>(FontIndex(font))].Handle);
+  formatted->CalculateHash();
+  return AddFormattedSharedString(formatted);
+}
+
+TdxSpreadSheetCellStyleHandle* TdxSpreadSheetXLSReader::BuildStyle(TdxXLSCellStyle& AStyle) {
+  TdxSpreadSheetFontHandle* font = FFonts[static_cast<size_t>(FontIndex(AStyle.Font))].Handle;
+  const TColor textColor = AStyle.ExtColors[dxXLSExt::TextColor];
+  if (textColor != clNone && textColor != font->Color) {
+    TdxSpreadSheetFontHandle* clone = font->Clone();
+    clone->Color = textColor;
+    clone->CalculateHash();
+    font = AddFont(clone);
+  }
+  TdxSpreadSheetFormatHandle* format = nullptr;
+  if (auto it = FNumberFormats.find(AStyle.Format); it != FNumberFormats.end()) format = it->second;
+  if (format == nullptr)
+    format = GetCellStyles().Formats().PredefinedFormats().GetFormatHandleByID(AStyle.Format);
+  if (format == nullptr) format = GetCellStyles().Formats().PredefinedFormats().GetFormatHandleByID(0);
+
+  TdxSpreadSheetBordersHandle* borders = CreateBorders();
+  const uint32_t lineStyles[4] = {AStyle.BordersStyle & 0xFu, (AStyle.BordersStyle >> 8) & 0xFu,
+                                  (AStyle.BordersStyle >> 4) & 0xFu, (AStyle.BordersStyle >> 12) & 0xFu};
+  const uint32_t colors[4] = {AStyle.LeftRightBorders & 0x7Fu, AStyle.TopBottomBordersAndFill & 0x7Fu,
+                              (AStyle.LeftRightBorders >> 7) & 0x7Fu,
+                              (AStyle.TopBottomBordersAndFill >> 7) & 0x7Fu};
+  const uint16_t extSides[4] = {dxXLSExt::BorderLeft, dxXLSExt::BorderTop, dxXLSExt::BorderRight,
+                                dxXLSExt::BorderBottom};
+  for (size_t side = 0; side < 4; ++side) {  // left, top, right, bottom
+    borders->BorderStyle[side] = dxXLSBorderStyleFromCode(lineStyles[side]);
+    borders->BorderColor[side] = GetColor(colors[side]);
+    if (AStyle.ExtColors[extSides[side]] != clNone)
+      borders->BorderColor[side] = AStyle.ExtColors[extSides[side]];
+  }
+  borders->CalculateHash();
+  borders = AddBorders(borders);
+
+  TdxSpreadSheetBrushHandle* brush = CreateBrush();
+  TdxSpreadSheetCellFillStyle fill;
+  if (dxXLSFillStyleFromCode(AStyle.TopBottomBordersAndFill >> 26, fill)) {
+    brush->Style = fill;
+    const uint32_t pattern = AStyle.FillColors & 0x7F, background = (AStyle.FillColors >> 7) & 0x7F;
+    brush->BackgroundColor = background > 64    ? clDefault
+                             : background == 64 ? clDefault
+                                                : GetColor(background);
+    brush->ForegroundColor = pattern == 64 ? TColor(0) : pattern == 65 ? clDefault : GetColor(pattern);
+    if (AStyle.ExtColors[dxXLSExt::ForeColor] != clNone)
+      brush->ForegroundColor = AStyle.ExtColors[dxXLSExt::ForeColor];
+    if (AStyle.ExtColors[dxXLSExt::BackColor] != clNone)
+      brush->BackgroundColor = AStyle.ExtColors[dxXLSExt::BackColor];
+    // A solid fill is painted in its pattern colour, which the model keeps as the background.
+    if (fill == TdxSpreadSheetCellFillStyle::sscfsSolid && brush->ForegroundColor != clDefault)
+      std::swap(brush->ForegroundColor, brush->BackgroundColor);
+  }
+  brush->CalculateHash();
+  brush = AddBrush(brush);
+
+  TdxSpreadSheetCellStyleHandle* style = CreateCellStyle(font, format, borders, brush);
+  TdxSpreadSheetCellStates states;
+  if (AStyle.Flags & 0x01) states.Include(TdxSpreadSheetCellState::csLocked);
+  if (AStyle.Flags & 0x02) states.Include(TdxSpreadSheetCellState::csHidden);
+  if (AStyle.Indents & 0x10) states.Include(TdxSpreadSheetCellState::csShrinkToFit);
+  if (AStyle.Alignments & 0x08) states.Include(TdxSpreadSheetCellState::csWordWrap);
+  style->SetStates(states);
+  const uint32_t vertical = (AStyle.Alignments >> 4) & 7;
+  style->SetAlignVert(static_cast<TdxSpreadSheetDataAlignVert>(std::min<uint32_t>(vertical, 4)));
+  const uint32_t horizontal = AStyle.Alignments & 7;
+  style->SetAlignHorz(horizontal < 6 ? static_cast<TdxSpreadSheetDataAlignHorz>(horizontal)
+                                     : TdxSpreadSheetDataAlignHorz::ssahCenter);
+  const int32_t indent = AStyle.ExtIndent >= 0 ? AStyle.ExtIndent : (AStyle.Indents & 0xF);
+  if (indent > 0) style->SetAlignHorzIndent(ColumnWidthHelper().SpacesNumberToPixels(indent));
+  const uint32_t rotation = AStyle.Alignments >> 8;
+  if (rotation != 0) style->SetRotation(static_cast<int32_t>(rotation));
+  style->CalculateHash();
+  return AddCellStyle(style);
+}
+
+// --- cells ----------------------------------------------------------------------------------
+
+TdxSpreadSheetCellStyleHandle* TdxSpreadSheetXLSReader::StyleOf(int64_t AXFIndex) {
+  if (FStyles.empty()) return nullptr;
+  if (AXFIndex < 0 || AXFIndex >= static_cast<int64_t>(FStyles.size())) AXFIndex = 0;
+  return FStyles[static_cast<size_t>(AXFIndex)].Handle;
+}
+
+TdxSpreadSheetCell* TdxSpreadSheetXLSReader::CreateCell(int64_t ARow, int64_t AColumn, int64_t AXFIndex,
+                                                        bool ASetStyle) {
+  if (!InGrid(ARow, AColumn)) return nullptr;
+  SpreadSheet()->State().Include(TdxSpreadSheetState::sssReadingCells);
+  TdxSpreadSheetCell* cell = nullptr;
+  try {
+    cell = FCurrentSheet->CreateCell(static_cast<int32_t>(ARow), static_cast<int32_t>(AColumn));
+    if (ASetStyle)
+      if (TdxSpreadSheetCellStyleHandle* style = StyleOf(AXFIndex)) cell->SetStyleHandle(style);
+  } catch (...) {
+    SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssReadingCells);
+    throw;
+  }
+  SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssReadingCells);
+  return cell;
+}
+
+void TdxSpreadSheetXLSReader::ReadBlank() {
+  if (TdxSpreadSheetCell* cell = CreateCell(FReader->Words(0), FReader->Words(1), FReader->Words(2)))
+    cell->Clear();
+}
+
+void TdxSpreadSheetXLSReader::ReadMulBlank() {
+  const uint16_t row = FReader->Words(0), first = FReader->Words(1);
+  const int64_t count = FReader->Size() / 2 - 3;
+  for (int64_t i = 0; i < count; ++i)
+    if (TdxSpreadSheetCell* cell = CreateCell(row, first + i, FReader->Words(2 + i))) cell->Clear();
+}
+
+void TdxSpreadSheetXLSReader::ReadNumber() {
+  FReader->SetPosition(6);
+  const double value = FReader->ReadDouble();
+  if (TdxSpreadSheetCell* cell = CreateCell(FReader->Words(0), FReader->Words(1), FReader->Words(2)))
+    cell->SetAsFloat(std::isfinite(value) ? value : 0);
+}
+
+void TdxSpreadSheetXLSReader::ReadRK() {
+  const double value = FReader->ReadRKValue(6);
+  if (TdxSpreadSheetCell* cell = CreateCell(FReader->Words(0), FReader->Words(1), FReader->Words(2)))
+    cell->SetAsFloat(value);
+}
+
+void TdxSpreadSheetXLSReader::ReadMulRK() {
+  const uint16_t row = FReader->Words(0), first = FReader->Words(1);
+  const int64_t count = (FReader->Size() - 6) / 6;
+  for (int64_t i = 0; i < count; ++i) {
+    const double value = FReader->ReadRKValue(6 + 6 * i);
+    if (TdxSpreadSheetCell* cell = CreateCell(row, first + i, FReader->WordAt(4 + 6 * i)))
+      cell->SetAsFloat(value);
+  }
+}
+
+void TdxSpreadSheetXLSReader::ReadLabel() {
+  FReader->SetPosition(6);
+  const String text = dxSpreadSheetLimitCellText(FReader->ReadUnicodeString());
+  if (TdxSpreadSheetCell* cell = CreateCell(FReader->Words(0), FReader->Words(1), FReader->Words(2)))
+    cell->SetAsSharedString(AddSharedString(text));
+}
+
+void TdxSpreadSheetXLSReader::ReadLabelSST() {
+  const uint32_t index = FReader->CardinalAt(6);
+  TdxSpreadSheetCell* cell = CreateCell(FReader->Words(0), FReader->Words(1), FReader->Words(2));
+  if (cell == nullptr) return;
+  if (index >= FStrings.size()) {
+    // A damaged index costs its cell only.
+    WarnShortRecord();
+    return;
+  }
+  cell->SetAsSharedString(FStrings[index]);
+}
+
+void TdxSpreadSheetXLSReader::ReadBoolErr() {
+  const uint8_t value = FReader->Bytes(6), isError = FReader->Bytes(7);
+  TdxSpreadSheetCell* cell = CreateCell(FReader->Words(0), FReader->Words(1), FReader->Words(2));
+  if (cell == nullptr) return;
+  if (isError != 0)
+    cell->SetAsError(XLSErrorToErrorCode(value));
+  else
+    cell->SetAsBoolean(value != 0);
+}
+
+void TdxSpreadSheetXLSReader::AddFormula(TdxSpreadSheetCell* ACell, const String& AText, bool AIsArray,
+                                         const TRect& AArea) {
+  FFormulas.Add(ACell, AText, AIsArray, false, AArea);
+}
+
+void TdxSpreadSheetXLSReader::ReadFormula() {
+  const uint16_t row = FReader->Words(0), column = FReader->Words(1);
+  TdxSpreadSheetCell* cell = CreateCell(row, column, FReader->Words(2));
+  if (cell == nullptr) return;
+  // The cached result stays when the formula cannot be read.
+  const std::vector<uint8_t>& body = FRecordReader->Body();
+  FReader->Need(22);
+  FStringResultCell = nullptr;
+  if (body[12] == 0xFF && body[13] == 0xFF) {
+    if (body[6] == 0) FStringResultCell = cell;  // the text follows in a STRING record
+    if (body[6] == 1) cell->SetAsBoolean(body[8] != 0);
+    if (body[6] == 2) cell->SetAsError(XLSErrorToErrorCode(body[8]));
+  } else {
+    FReader->SetPosition(6);
+    const double value = FReader->ReadDouble();
+    if (std::isfinite(value)) cell->SetAsFloat(value);
+  }
+  const uint16_t size = FReader->WordAt(20);
+  FReader->SetPosition(22);
+  FReader->Need(size);
+  const uint8_t* tokens = body.data() + 22;
+  if (size >= 5 && tokens[0] == 0x01) {
+    // Part of a shared or array formula whose first cell is given.
+    const std::pair<int32_t, int32_t> key{tokens[1] | (tokens[2] << 8), tokens[3] | (tokens[4] << 8)};
+    if (auto it = FSharedFormulas.find(key); it != FSharedFormulas.end())
+      ApplySharedFormula(it->second, cell);
+    else
+      FPendingShared[key].push_back(cell);
+    return;
+  }
+  String text;
+  TdxXLSFormulaReader reader(*this, row, column);
+  if (reader.Read(tokens, size, tokens + size, static_cast<int64_t>(body.size()) - 22 - size, text))
+    AddFormula(cell, text, false, cxInvalidRect);
+}
+
+void TdxSpreadSheetXLSReader::ApplySharedFormula(const TSharedFormula& AFormula, TdxSpreadSheetCell* ACell) {
+  if (!dxSpreadSheetReferences::AreaContainsCell(AFormula.Area, ACell->RowIndex(), ACell->ColumnIndex()))
+    return;
+  String text;
+  TdxXLSFormulaReader reader(*this, ACell->RowIndex(), ACell->ColumnIndex());
+  if (reader.Read(AFormula.Tokens.data(), static_cast<int64_t>(AFormula.Tokens.size()), AFormula.Extra.data(),
+                  static_cast<int64_t>(AFormula.Extra.size()), text))
+    AddFormula(ACell, text, false, cxInvalidRect);
+}
+
+void TdxSpreadSheetXLSReader::ReadArray() {
+  const TRect area{FReader->Bytes(4), FReader->Words(0), FReader->Bytes(5), FReader->Words(1)};
+  const uint16_t size = FReader->WordAt(12);
+  FReader->SetPosition(14);
+  FReader->Need(size);
+  if (!InGrid(area.Top, area.Left) || area.Bottom < area.Top || area.Right < area.Left) return;
+  TdxSpreadSheetCell* cell = CreateCell(area.Top, area.Left, 0, false);
+  const std::vector<uint8_t>& body = FRecordReader->Body();
+  const uint8_t* tokens = body.data() + 14;
+  String text;
+  TdxXLSFormulaReader reader(*this, area.Top, area.Left);
+  if (reader.Read(tokens, size, tokens + size, static_cast<int64_t>(body.size()) - 14 - size, text))
+    AddFormula(cell, text, true, area);
+  FPendingShared.erase({area.Top, area.Left});
+}
+
+void TdxSpreadSheetXLSReader::ReadSharedFormula() {
+  TSharedFormula formula;
+  formula.Area = TRect{FReader->Bytes(4), FReader->Words(0), FReader->Bytes(5), FReader->Words(1)};
+  const uint16_t size = FReader->WordAt(8);
+  FReader->SetPosition(10);
+  FReader->Need(size);
+  const std::vector<uint8_t>& body = FRecordReader->Body();
+  formula.Tokens.assign(body.begin() + 10, body.begin() + 10 + size);
+  formula.Extra.assign(body.begin() + 10 + size, body.end());
+  const std::pair<int32_t, int32_t> key{formula.Area.Top, formula.Area.Left};
+  // Only the cells whose FORMULA points to this one take it: a cell with a value of its own in
+  // the area keeps that value.
+  if (auto pending = FPendingShared.find(key); pending != FPendingShared.end()) {
+    for (TdxSpreadSheetCell* cell : pending->second) ApplySharedFormula(formula, cell);
+    FPendingShared.erase(pending);
+  }
+  FSharedFormulas[key] = std::move(formula);
+}
+
+// --- rows, columns, view --------------------------------------------------------------------
+
+void TdxSpreadSheetXLSReader::ReadRow() {
+  const uint16_t index = FReader->Words(0);
+  const uint16_t height = FReader->Words(3);
+  const uint16_t flags = FReader->WordAt(12);
+  const uint16_t xf = FReader->WordAt(14) & 0x0FFF;
+  if (const int32_t level = flags & 7; level > 0) FRowLevels.emplace_back(index, level);
+  if (flags & 0x10) FCollapsedRows.push_back(index);
+  const bool hidden = (flags & 0x20) != 0, custom = (flags & 0x40) != 0, styled = (flags & 0x80) != 0;
+  const int32_t pixels = TdxValueUnitsHelper::PointsToPixels((height & 0x7FFF) / 20.0);
+  TdxSpreadSheetTableRows& rows = FCurrentSheet->Rows();
+  // A row that only carries its outline level or the default height needs no row object.
+  if (!hidden && !styled && !custom && rows.GetItem(index) == nullptr) return;
+  TdxSpreadSheetTableRow* row = rows.CreateItem(index);
+  if (styled)
+    if (TdxSpreadSheetCellStyleHandle* style = StyleOf(xf)) row->Style().SetHandle(style);
+  if (custom && pixels > 0) {
+    row->SetSize(pixels);
+    row->SetCustomSize(true);
+  }
+  row->SetVisible(!hidden);
+}
+
+void TdxSpreadSheetXLSReader::ReadColInfo() {
+  const uint16_t first = FReader->Words(0), last = std::min<uint16_t>(FReader->Words(1), dxXLS::MaxColumn);
+  const uint16_t width = FReader->Words(2), xf = FReader->Words(3), flags = FReader->Words(4);
+  if (first > last) return;
+  const int32_t digit = ColumnWidthHelper().MaxDigitWidth();
+  const int32_t pixels = static_cast<int32_t>(platform::MulDiv(width, digit, 256));
+  TdxSpreadSheetCellStyleHandle* style = StyleOf(xf);
+  const int32_t level = (flags >> 8) & 7;
+  if (flags & 0x1000) FCollapsedColumns.push_back(first);
+  const bool hidden = (flags & 1) != 0;
+  const bool ownStyle = style != nullptr && style != SpreadSheet()->CellStyles().DefaultStyle();
+  const bool ownWidth = pixels != FCurrentSheet->Options().DefaultColumnWidth();
+  for (int32_t index = first; index <= last; ++index) {
+    if (level > 0) FColumnLevels.emplace_back(index, level);
+    // Columns that only carry their outline level need no column object.
+    if (!hidden && !ownStyle && !ownWidth && FCurrentSheet->Columns().GetItem(index) == nullptr) continue;
+    TdxSpreadSheetTableColumn* column = FCurrentSheet->Columns().CreateItem(index);
+    if (ownWidth) column->SetSize(pixels);
+    if (ownStyle) column->Style().SetHandle(style);
+    column->SetVisible(!hidden);
+  }
+}
+
+void TdxSpreadSheetXLSReader::ReadDefColWidth() {
+  const int32_t digit = ColumnWidthHelper().MaxDigitWidth();
+  FCurrentSheet->Options().SetDefaultColumnWidth(std::clamp(FReader->Words(0) * (digit + 1), 0, 4000));
+}
+
+void TdxSpreadSheetXLSReader::ReadStandardWidth() {
+  const int32_t digit = ColumnWidthHelper().MaxDigitWidth();
+  FCurrentSheet->Options().SetDefaultColumnWidth(
+      std::clamp(static_cast<int32_t>(platform::MulDiv(FReader->Words(0), digit, 256)), 0, 4000));
+}
+
+void TdxSpreadSheetXLSReader::ReadDefaultRowHeight() {
+  const int32_t pixels = TdxValueUnitsHelper::PointsToPixels((FReader->Words(1) & 0x7FFF) / 20.0);
+  if (pixels > 0) FCurrentSheet->Options().SetDefaultRowHeight(pixels);
+}
+
+void TdxSpreadSheetXLSReader::ReadMergedCells() {
+  const uint16_t count = FReader->ReadWord();
+  FReader->Need(int64_t{count} * 8);
+  TdxSpreadSheetMergedCellList& list = FCurrentSheet->MergedCells();
+  for (uint16_t i = 0; i < count; ++i) {
+    TRect area;
+    area.Top = FReader->ReadWord();
+    area.Bottom = FReader->ReadWord();
+    area.Left = FReader->ReadWord();
+    area.Right = FReader->ReadWord();
+    if (area.Bottom < area.Top || area.Right < area.Left || area.Right > dxXLS::MaxColumn) continue;
+    if ((area.Bottom > area.Top || area.Right > area.Left) && !list.HasItemsInArea(area)) list.Add(area);
+  }
+}
+
+void TdxSpreadSheetXLSReader::ReadWindow2() {
+  const uint16_t flags = FReader->Words(0);
+  auto flag = [&](uint16_t ABit) {
+    return (flags & ABit) != 0 ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse;
+  };
+  TdxSpreadSheetTableViewOptions& options = FCurrentSheet->Options();
+  options.SetShowFormulas(flag(0x01));
+  options.SetGridLines(flag(0x02));
+  options.SetHeaders(flag(0x04));
+  options.SetZeroValues(flag(0x10));
+  options.SetRightToLeftLayout(flag(0x40));
+  FHasFrozenPanes = (flags & 0x08) != 0;
+  FTopRow = FReader->Words(1);
+  FLeftColumn = FReader->Words(2);
+  const uint32_t color = FReader->Size() >= 10 ? FReader->CardinalAt(6) & 0xFFFF : 0;
+  if ((flags & 0x20) == 0 && color != 0 && color != 64 && color >= 8 && color < 8 + Palette.size())
+    SpreadSheet()->OptionsView().SetGridLineColor(GetColor(color));
+}
+
+void TdxSpreadSheetXLSReader::ReadPane() {
+  if (!FHasFrozenPanes) return;
+  const uint16_t x = FReader->Words(0), y = FReader->Words(1);
+  const int32_t column = x == 0 ? -1 : x - 1 + (FLeftColumn > 0 ? FLeftColumn : 0);
+  const int32_t row = y == 0 ? -1 : y - 1 + (FTopRow > 0 ? FTopRow : 0);
+  FCurrentSheet->FreezePanes(row, column);
+}
+
+void TdxSpreadSheetXLSReader::ReadScl() {
+  const uint16_t numerator = FReader->Words(0), denominator = FReader->Words(1);
+  if (denominator == 0) return;
+  FCurrentSheet->Options().SetZoomFactor(static_cast<int32_t>(platform::MulDiv(100, numerator, denominator)));
+}
+
+void TdxSpreadSheetXLSReader::ReadSelection() {
+  FReader->ReadByte();
+  const uint16_t row = FReader->ReadWord(), column = FReader->ReadWord();
+  FReader->ReadWord();
+  const uint16_t count = FReader->ReadWord();
+  FReader->Need(int64_t{count} * 6);
+  std::vector<TRect> areas;
+  for (uint16_t i = 0; i < count; ++i) {
+    TRect area;
+    area.Top = FReader->ReadWord();
+    area.Bottom = FReader->ReadWord();
+    area.Left = FReader->ReadByte();
+    area.Right = FReader->ReadByte();
+    if (area.Bottom >= area.Top && area.Right >= area.Left) areas.push_back(area);
+  }
+  TdxSpreadSheetTableViewSelection& selection = FCurrentSheet->Selection();
+  // The area that holds the active cell comes last, so that the active cell stays focused.
+  std::stable_partition(areas.begin(), areas.end(), [&](const TRect& AArea) {
+    return !dxSpreadSheetReferences::AreaContainsCell(AArea, row, column);
+  });
+  if (areas.size() == 1 && areas[0].Left == column && areas[0].Right == column && areas[0].Top == row &&
+      areas[0].Bottom == row) {
+    // Only the active cell: the selection of a sheet that nobody touched.
+    if (row != 0 || column != 0) selection.SetFocused(row, column);
+    return;
+  }
+  selection.Clear();
+  for (size_t i = 0; i < areas.size(); ++i) selection.Add(areas[i], i > 0, column, row);
+}
+
+void TdxSpreadSheetXLSReader::ReadSetup() {
+  FPageSetup.Setup.assign(FRecordReader->Body().begin(), FRecordReader->Body().end());
+  FReader->Need(34);
+}
+
+void TdxSpreadSheetXLSReader::ReadPageBreaks(bool ARows) {
+  const uint16_t count = FReader->ReadWord();
+  FReader->Need(int64_t{count} * 6);
+  std::vector<uint32_t> breaks;
+  for (uint16_t i = 0; i < count; ++i) {
+    breaks.push_back(FReader->ReadWord());
+    FReader->Skip(4);
+  }
+  TdxSpreadSheetTableViewOptionsPrintPagination& pagination = FCurrentSheet->OptionsPrint().Pagination();
+  if (ARows)
+    pagination.SetRowPageBreaks(breaks);
+  else
+    pagination.SetColumnPageBreaks(breaks);
+}
+
+void TdxSpreadSheetXLSReader::ReadMargin(uint16_t AId) {
+  FReader->Need(8);
+  const double value = FReader->ReadDouble();
+  if (!std::isfinite(value) || value < 0 || value > 100) return;
+  FPageSetup.Margins[AId - dxXLS::LEFTMARGIN] = value;
+  FPageSetup.HasMargins = true;
+}
+
+void TdxSpreadSheetXLSReader::ReadPrintSwitch(uint16_t AId) {
+  const TdxDefaultBoolean value =
+      FReader->Words(0) != 0 ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse;
+  TdxSpreadSheetTableViewOptionsPrint& print = FCurrentSheet->OptionsPrint();
+  if (AId == dxXLS::PRINTHEADERS) print.Source().SetHeaders(value);
+  if (AId == dxXLS::PRINTGRIDLINES) print.Source().SetGridLines(value);
+  if (AId == dxXLS::HCENTER) print.Printing().HorizontalCentered = value;
+  if (AId == dxXLS::VCENTER) print.Printing().VerticalCentered = value;
+}
+
+void TdxSpreadSheetXLSReader::ApplyPageSetup() {
+  // The page setup comes in several records, in any order; it is applied at the sheet's end.
+  if (FCurrentSheet == nullptr) return;
+  TdxSpreadSheetTableViewOptionsPrint& print = FCurrentSheet->OptionsPrint();
+  TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
+  using P = TdxSpreadSheetTableViewOptionsPrintPage;
+  const std::vector<uint8_t>& setup = FPageSetup.Setup;
+  double header = 0.5, footer = 0.5;
+  if (setup.size() >= 34) {
+    auto word = [&](size_t AOffset) {
+      return static_cast<uint16_t>(setup[AOffset] | (setup[AOffset + 1] << 8));
+    };
+    const uint16_t flags = word(10);
+    const bool noPrinterData = (flags & 0x0004) != 0;
+    if (!noPrinterData && word(0) > 0 && word(0) <= 118) page.SetPaperSizeID(word(0));
+    if (FPageSetup.FitToPage) {
+      page.SetFitToWidth(word(6));
+      page.SetFitToHeight(word(8));
+    } else if (!noPrinterData && word(2) != 100 && word(2) >= 10 && word(2) <= 400) {
+      page.SetScale(word(2));
+    }
+    if ((flags & 0x0080) != 0) page.SetFirstPageNumber(word(4));
+    if (!noPrinterData && (flags & 0x0040) == 0)
+      page.SetOrientation((flags & 0x0002) != 0
+                              ? TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoPortrait
+                              : TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+    if (flags & 0x0001)
+      print.Printing().PageOrder = TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppOverThenDown;
+    if (flags & 0x0008) print.Printing().BlackAndWhite = TdxDefaultBoolean::bTrue;
+    if (flags & 0x0010) print.Printing().Draft = TdxDefaultBoolean::bTrue;
+    if (!noPrinterData && word(32) > 1) print.Printing().Copies = word(32);
+    std::memcpy(&header, setup.data() + 16, 8);
+    std::memcpy(&footer, setup.data() + 24, 8);
+  }
+  if (FPageSetup.HasMargins) {
+    const P::TMargin order[4] = {P::mLeft, P::mRight, P::mTop, P::mBottom};  // record ids 0x26..0x29
+    for (size_t i = 0; i < 4; ++i) page.SetMargin(order[i], FPageSetup.Margins[i]);
+    if (std::isfinite(header) && header >= 0 && header < 100) page.SetMargin(P::mHeader, header);
+    if (std::isfinite(footer) && footer >= 0 && footer < 100) page.SetMargin(P::mFooter, footer);
+  }
+  FPageSetup = TPageSetup();
+}
+
+void TdxSpreadSheetXLSReader::ReadFeatureHeader() {
+  // Only the sheet-protection feature with its permission flags.
+  if (FReader->WordAt(12) != 2 || FReader->CardinalAt(15) != 0xFFFFFFFF) return;
+  const uint32_t flags = FReader->CardinalAt(19);
+  TdxSpreadSheetSheetProtectionOptions& protection = FCurrentSheet->OptionsProtection();
+  protection.BeginUpdate();
+  for (int32_t i = 0; i < TdxSpreadSheetSheetProtectionOptions::PermissionCount; ++i) {
+    const auto permission = static_cast<TdxSpreadSheetSheetPermission>(i);
+    protection.SetPermission(permission, (flags & dxXLSProtectionBit(permission)) != 0);
+  }
+  protection.EndUpdate();
+}
+
+void TdxSpreadSheetXLSReader::ReadHyperlink() {
+  TRect area;
+  area.Top = FReader->ReadWord();
+  area.Bottom = FReader->ReadWord();
+  area.Left = FReader->ReadWord();
+  area.Right = FReader->ReadWord();
+  TdxBIFFHyperlinkHelper helper;
+  helper.LoadFromStream(*FReader);
+  if (area.Bottom < area.Top || area.Right < area.Left || area.Right > dxXLS::MaxColumn) return;
+  TdxSpreadSheetHyperlink* link = FCurrentSheet->Hyperlinks().Add(area);
+  if (link == nullptr) return;
+  if (helper.HasDisplayText) link->SetDisplayText(helper.DisplayText);
+  FHyperlinks.emplace_back(helper.Value, link);
+}
+
+void TdxSpreadSheetXLSReader::ReadHyperlinkTooltip() {
+  FReader->SetPosition(2);
+  TRect area;
+  area.Top = FReader->ReadWord();
+  area.Bottom = FReader->ReadWord();
+  area.Left = FReader->ReadWord();
+  area.Right = FReader->ReadWord();
+  String tip;
+  while (FReader->Left() >= 2) {
+    const Char c = FReader->ReadWord();
+    if (c == 0) break;
+    tip.push_back(c);
+  }
+  // The tip belongs to the hyperlink over the same area, read just before it.
+  for (auto it = FHyperlinks.rbegin(); it != FHyperlinks.rend(); ++it)
+    if (it->second->View() == FCurrentSheet && it->second->Area() == area) {
+      it->second->SetScreenTip(tip);
+      break;
+    }
+}
+
+void TdxSpreadSheetXLSReader::ApplyOutlines() {
+  if (FCurrentSheet == nullptr) return;
+  auto apply = [](TdxSpreadSheetTableItems& AItems, std::vector<std::pair<int32_t, int32_t>>& ALevels) {
+    if (ALevels.empty()) return;
+    std::sort(ALevels.begin(), ALevels.end());
+    TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
+    groups.BeginUpdate();
+    try {
+      // Outer levels first, so that every deeper run nests inside the group around it.
+      for (int32_t level = 1; level <= 7; ++level) {
+        size_t at = 0;
+        while (at < ALevels.size()) {
+          if (ALevels[at].second < level) {
+            ++at;
+            continue;
+          }
+          size_t end = at + 1;
+          while (end < ALevels.size() && ALevels[end].second >= level &&
+                 ALevels[end].first <= ALevels[end - 1].first + 1)
+            ++end;
+          groups.Add(ALevels[at].first, ALevels[end - 1].first);
+          at = end;
+        }
+      }
+    } catch (...) {
+      groups.EndUpdate();
+      throw;
+    }
+    groups.EndUpdate();
+    ALevels.clear();
+  };
+  apply(FCurrentSheet->Rows(), FRowLevels);
+  apply(FCurrentSheet->Columns(), FColumnLevels);
+  // An item marked collapsed follows the group it collapses: the innermost group ending just
+  // before it.
+  auto collapse = [](TdxSpreadSheetTableItems& AItems, std::vector<int32_t>& AIndexes) {
+    TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
+    for (int32_t index : AIndexes) {
+      if (index <= 0 || groups.Count() == 0) continue;
+      for (TdxSpreadSheetTableItemGroup* group = groups.Find(index - 1);
+           group != nullptr && group != &groups.Root(); group = group->Parent())
+        if (group->FinishIndex() == index - 1) {
+          group->SetExpanded(false);
+          break;
+        }
+    }
+    AIndexes.clear();
+  };
+  collapse(FCurrentSheet->Rows(), FCollapsedRows);
+  collapse(FCurrentSheet->Columns(), FCollapsedColumns);
+}
+
+void TdxSpreadSheetXLSReader::ReadPrintNames() {
+  // The 3-D areas of print areas and print titles name their sheets; other tokens are passed over.
+  for (const auto& [code, tokens] : FPrintNames) {
+    size_t at = 0;
+    while (at < tokens.size()) {
+      const uint8_t id = tokens[at];
+      const uint8_t base = id >= 0x20 ? static_cast<uint8_t>((id & 0x1F) | 0x20) : id;
+      if (base == 0x3B && at + 11 <= tokens.size()) {
+        auto word = [&](size_t AOffset) { return tokens[at + AOffset] | (tokens[at + AOffset + 1] << 8); };
+        int32_t index = word(1);
+        if (index < static_cast<int32_t>(FSheetIndexes.size()))
+          index = FSheetIndexes[static_cast<size_t>(index)];
+        const TRect area{word(7) & 0xFF, word(3), word(9) & 0xFF, word(5)};
+        at += 11;
+        if (index < 0 || index >= static_cast<int32_t>(FSheetOffset.size()) || area.Bottom < area.Top ||
+            area.Right < area.Left)
+          continue;
+        TdxSpreadSheetTableViewOptionsPrintSource& source =
+            FSheetOffset[static_cast<size_t>(index)].second->OptionsPrint().Source();
+        const bool allColumns = area.Left == 0 && area.Right == dxXLS::MaxColumn;
+        const bool allRows = area.Top == 0 && area.Bottom == dxXLS::MaxRow;
+        if (code == 6)
+          source.Area().SetRect(area);
+        else if (allColumns)
+          source.RowsToRepeat().SetRect(TRect{0, area.Top, dxSpreadSheetMaxColumnIndex, area.Bottom});
+        else if (allRows)
+          source.ColumnsToRepeat().SetRect(TRect{area.Left, 0, area.Right, dxSpreadSheetMaxRowIndex});
+      } else if (base == 0x29 && at + 3 <= tokens.size()) {
+        at += 3;  // the memory-function wrapper some writers put around the areas
+      } else if (id == 0x10 || id == 0x11) {
+        at += 1;
+      } else {
+        break;
+      }
+    }
+  }
+  FPrintNames.clear();
+}
+
+void TdxSpreadSheetXLSReader::ReadNameFormulas() {
+  // Names are read once every sheet exists: their references may name any of them.
+  for (TName& name : FNames) {
+    if (name.Formula.empty()) continue;
+    String text;
+    TdxXLSFormulaReader reader(*this, 0, 0);
+    const bool ok =
+        reader.Read(name.Formula.data(), static_cast<int64_t>(name.Formula.size()), nullptr, 0, text);
+    name.Formula.clear();
+    if (!ok) {
+      DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula), {name.Text}, MT::ssmtWarning);
+      continue;
+    }
+    TdxSpreadSheetCustomView* scope = nullptr;
+    if (name.Scope > 0 && name.Scope <= FSheetOffset.size()) scope = FSheetOffset[name.Scope - 1].second;
+    try {
+      SpreadSheet()->DefinedNames().Add(name.Text, text, scope);
+    } catch (const EdxSpreadSheetError& e) {
+      // A duplicate or a reference that does not parse costs that name only.
+      DoError(e.Message(), MT::ssmtWarning);
+    }
+  }
+}
+
+// --- formula context ------------------------------------------------------------------------
+
+String TdxSpreadSheetXLSReader::SheetPrefix(int32_t AExternSheetIndex) {
+  int32_t index = AExternSheetIndex;
+  if (index >= 0 && index < static_cast<int32_t>(FSheetIndexes.size()))
+    index = FSheetIndexes[static_cast<size_t>(index)];
+  if (index < 0 || index >= static_cast<int32_t>(FSheetOffset.size())) return String();
+  return TdxSpreadSheetReferenceAsString::BuildViewReference(FSheetOffset[static_cast<size_t>(index)].second);
+}
+
+bool TdxSpreadSheetXLSReader::NameText(int32_t AIndex, bool AExternal, String& AText, bool& AIsFunction) {
+  const std::vector<TName>& names = AExternal ? FExternalNames : FNames;
+  if (AIndex < 1 || AIndex > static_cast<int32_t>(names.size())) return false;
+  const TName& name = names[static_cast<size_t>(AIndex - 1)];
+  AText = name.Text;
+  AIsFunction = name.IsFunction;
+  return true;
+}
+
+const TdxSpreadSheetFormatSettings& TdxSpreadSheetXLSReader::FormatSettings() {
+  return SpreadSheet()->FormulaController().FormatSettings();
+}

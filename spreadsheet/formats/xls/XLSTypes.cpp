@@ -1,0 +1,182 @@
+#include "spreadsheet/formats/xls/XLSTypes.h"
+
+#include <mutex>
+
+#include "platform/core/Localizer.h"
+
+const platform::ResourceString sdxXLSUnsupportedStreamFormat{"sdxXLSUnsupportedStreamFormat",
+                                                             u"Unsupported Stream Format"};
+const platform::ResourceString sdxXLSUnsupportedStreamVersion{"sdxXLSUnsupportedStreamVersion",
+                                                              u"Unsupported Stream Version"};
+const platform::ResourceString sdxXLSUnsupportedEncryptionAlgorithm{"sdxXLSUnsupportedEncryptionAlgorithm",
+                                                                    u"Unsupported Encryption Algorithm"};
+const platform::ResourceString sdxXLSShortRecord{
+    "sdxXLSShortRecord", u"The record 0x%s at offset %d is too short and was skipped"};
+const platform::ResourceString sdxXLSDataOutsideGrid{
+    "sdxXLSDataOutsideGrid", u"%d cells and %d merged areas beyond row 65536 or column 256 were not saved"};
+const platform::ResourceString sdxXLSProtectionLost{
+    "sdxXLSProtectionLost", u"The protection password of \"%s\" could not be kept: it is saved without one"};
+
+void RegisterSpreadSheetXLSTexts() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    auto& localizer = platform::Localizer::Instance();
+    // The three format errors stay English in every language, so they get no translation.
+    localizer.RegisterProduct(u"dxSpreadSheetXLS",
+                              {&sdxXLSUnsupportedStreamFormat, &sdxXLSUnsupportedStreamVersion,
+                               &sdxXLSUnsupportedEncryptionAlgorithm, &sdxXLSShortRecord,
+                               &sdxXLSDataOutsideGrid, &sdxXLSProtectionLost});
+    localizer.AddTranslation(1049, sdxXLSShortRecord.Identifier,
+                             u"Запись 0x%s по смещению %d слишком короткая и пропущена");
+    localizer.AddTranslation(
+        1049, sdxXLSDataOutsideGrid.Identifier,
+        u"Ячеек за строкой 65536 или столбцом 256: %d, объединённых областей: %d; они не сохранены");
+    localizer.AddTranslation(1049, sdxXLSProtectionLost.Identifier,
+                             u"Пароль защиты \"%s\" не удалось сохранить: защита сохранена без пароля");
+  });
+}
+
+TdxMsoCrc32Compute::TdxMsoCrc32Compute() {
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t value = i << 24;
+    for (int bit = 0; bit < 8; ++bit) {
+      const bool carry = (value & 0x80000000u) != 0;
+      value <<= 1;
+      if (carry) value ^= 0xAF;
+    }
+    crcCache[i] = value & 0xFFFF;
+  }
+}
+
+void TdxMsoCrc32Compute::Add(const uint8_t* AData, size_t ACount) {
+  for (size_t i = 0; i < ACount; ++i)
+    crcValue = crcCache[((crcValue >> 24) ^ AData[i]) & 0xFF] ^ (crcValue << 8);
+}
+
+uint32_t dxXLSProtectionBit(TdxSpreadSheetSheetPermission APermission) {
+  using P = TdxSpreadSheetSheetPermission;
+  switch (APermission) {
+    case P::AllowEditContainers:
+      return 0x0001;
+    case P::AllowFormatCells:
+      return 0x0004;
+    case P::AllowResizeColumns:
+      return 0x0008;
+    case P::AllowResizeRows:
+      return 0x0010;
+    case P::AllowInsertColumns:
+      return 0x0020;
+    case P::AllowInsertRows:
+      return 0x0040;
+    case P::AllowEditHyperlinks:
+      return 0x0080;
+    case P::AllowDeleteColumns:
+      return 0x0100;
+    case P::AllowDeleteRows:
+      return 0x0200;
+    case P::AllowSelectLockedCells:
+      return 0x0400;
+    case P::AllowSort:
+      return 0x0800;
+    case P::AllowSelectUnlockedCells:
+      return 0x4000;
+  }
+  return 0;
+}
+
+TdxSpreadSheetFormulaErrorCode XLSErrorToErrorCode(uint8_t AValue) {
+  using EC = TdxSpreadSheetFormulaErrorCode;
+  switch (AValue) {
+    case 0x00:
+      return EC::ecNull;
+    case 0x07:
+      return EC::ecDivByZero;
+    case 0x0F:
+      return EC::ecValue;
+    case 0x17:
+      return EC::ecRefErr;
+    case 0x1D:
+      return EC::ecName;
+    case 0x24:
+      return EC::ecNUM;
+    case 0x2A:
+      return EC::ecNA;
+    default:
+      return EC::ecNone;
+  }
+}
+
+uint8_t ErrorCodeToXLSError(TdxSpreadSheetFormulaErrorCode ACode) {
+  using EC = TdxSpreadSheetFormulaErrorCode;
+  switch (ACode) {
+    case EC::ecDivByZero:
+      return 0x07;
+    case EC::ecValue:
+      return 0x0F;
+    case EC::ecRefErr:
+      return 0x17;
+    case EC::ecName:
+      return 0x1D;
+    case EC::ecNUM:
+      return 0x24;
+    case EC::ecNA:
+      return 0x2A;
+    default:
+      return 0x00;
+  }
+}
+
+namespace {
+using BS = TdxSpreadSheetCellBorderStyle;
+using FS = TdxSpreadSheetCellFillStyle;
+constexpr BS kBorderStyles[16] = {
+    BS::sscbsDefault,          BS::sscbsThin,           BS::sscbsMedium,        BS::sscbsDashed,
+    BS::sscbsDotted,           BS::sscbsThick,          BS::sscbsDouble,        BS::sscbsHair,
+    BS::sscbsMediumDashed,     BS::sscbsDashDot,        BS::sscbsMediumDashDot, BS::sscbsDashDotDot,
+    BS::sscbsMediumDashDotDot, BS::sscbsSlantedDashDot, BS::sscbsDefault,       BS::sscbsDefault};
+struct TFillCode {
+  FS Style;
+  uint32_t Code;
+};
+constexpr TFillCode kFillCodes[] = {{FS::sscfsSolid, 1},
+                                    {FS::sscfsGray75, 3},
+                                    {FS::sscfsGray50, 2},
+                                    {FS::sscfsGray25, 4},
+                                    {FS::sscfsGray12, 17},
+                                    {FS::sscfsGray6, 18},
+                                    {FS::sscfsHorzStrip, 5},
+                                    {FS::sscfsVertStrip, 6},
+                                    {FS::sscfsRevDiagonalStrip, 7},
+                                    {FS::sscfsDiagonalStrip, 8},
+                                    {FS::sscfsDiagCrossHatch, 9},
+                                    {FS::sscfsThickCrossHatch, 10},
+                                    {FS::sscfsThinHorzStrip, 11},
+                                    {FS::sscfsThinVertStrip, 12},
+                                    {FS::sscfsThinRevDiagonalStrip, 13},
+                                    {FS::sscfsThinDiagonalStrip, 14},
+                                    {FS::sscfsThinDiagCrossHatch, 16},
+                                    {FS::sscfsThinThickCrossHatch, 15}};
+}  // namespace
+
+TdxSpreadSheetCellBorderStyle dxXLSBorderStyleFromCode(uint32_t ACode) { return kBorderStyles[ACode & 0xF]; }
+
+uint16_t dxXLSBorderStyleToCode(TdxSpreadSheetCellBorderStyle AStyle) {
+  for (uint16_t code = 1; code < 14; ++code)
+    if (kBorderStyles[code] == AStyle) return code;
+  return 0;  // the default and "none"
+}
+
+bool dxXLSFillStyleFromCode(uint32_t ACode, TdxSpreadSheetCellFillStyle& AStyle) {
+  for (const TFillCode& item : kFillCodes)
+    if (item.Code == ACode) {
+      AStyle = item.Style;
+      return true;
+    }
+  return false;
+}
+
+uint32_t dxXLSFillStyleToCode(TdxSpreadSheetCellFillStyle AStyle) {
+  for (const TFillCode& item : kFillCodes)
+    if (item.Style == AStyle) return item.Code;
+  return 1;
+}

@@ -1,0 +1,191 @@
+// Our binary workbooks opened by LibreOffice, and LibreOffice's binary workbooks opened by us,
+// compared by value. Runs `soffice --headless --convert-to`; without soffice on the PATH every
+// test is skipped with a message.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "spreadsheet/formats/interop/OfficeInterop.h"
+#include "spreadsheet/formats/xls/XLSFormat.h"
+#include "spreadsheet/formulas/FormulaEngine.h"
+#include "spreadsheet/formulas/FormulaParser.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetTableView.h"
+
+namespace fs = std::filesystem;
+using officeinterop::Convert;
+using officeinterop::HaveOffice;
+using officeinterop::TScratch;
+
+namespace {
+
+void InstallFormulaEngine() {
+  static const bool installed = [] {
+    dxSpreadSheetFormulaEngineInitialize();
+    return true;
+  }();
+  (void)installed;
+}
+
+// The fields of each line of a CSV file that LibreOffice wrote (comma separated, quoted).
+std::vector<std::vector<std::string>> ReadCsv(const fs::path& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (quoted) {
+        if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else if (c == '"') {
+          quoted = false;
+        } else {
+          field += c;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == ',') {
+        fields.push_back(field);
+        field.clear();
+      } else {
+        field += c;
+      }
+    }
+    fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+const TdxSpreadSheetCustomFormat* XLS() {
+  dxSpreadSheetRegisterXLSFormats();
+  return dxSpreadSheetFormat<TdxSpreadSheetXLSFormat>();
+}
+
+struct TExpected {
+  int32_t Row;
+  std::string Shown;
+};
+
+// Values, formats, formulas of several families, a text long enough to cross a CONTINUE record,
+// a column of formulas that LibreOffice writes back as one shared formula, and merged cells.
+std::vector<TExpected> FillWorkbook(TdxSpreadSheet& ABook) {
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
+  auto* other = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Other sheet"));
+  other->CreateCell(0, 0)->SetAsFloat(10);
+  TdxSpreadSheetFormulaParser parser(&ABook);
+  std::vector<TExpected> expected;
+  int32_t row = 0;
+  auto add = [&](const char* ALabel, const std::string& AShown) {
+    view->CreateCell(row, 0)->SetAsString(platform::FromUtf8(ALabel));
+    expected.push_back({row, AShown});
+    return view->CreateCell(row++, 1);
+  };
+  add("number", "1.5")->SetAsFloat(1.5);
+  add("integer", "-42")->SetAsInteger(-42);
+  // LibreOffice keeps Booleans as numbers: a Boolean cell of the format's own kind (BOOLERR)
+  // under the General number format shows as 1 or 0 there.
+  add("true", "1")->SetAsBoolean(true);
+  add("false", "0")->SetAsBoolean(false);
+  add("error", "#DIV/0!")->SetAsError(TdxSpreadSheetFormulaErrorCode::ecDivByZero);
+  add("text", "plain text")->SetAsString(u"plain text");
+  add("unicode", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")->SetAsString(u"Привет");
+  TdxSpreadSheetCell* percent = add("percent", "25.00%");
+  percent->SetAsFloat(0.25);
+  percent->Style().DataFormat().SetFormatCodeID(10);
+  TdxSpreadSheetCell* date = add("date", "2023-03-15");
+  date->SetAsDateTime(45000);
+  date->Style().DataFormat().SetFormatCode(u"yyyy-mm-dd");
+  parser.ParseFormula(u"=B1*2", add("arithmetic", "3"));
+  parser.ParseFormula(u"=SUM(B1:B2)", add("aggregate", "-40.5"));
+  parser.ParseFormula(u"=IF(B3,\"yes\",\"no\")", add("logical", "yes"));
+  parser.ParseFormula(u"=\"a\"&\"b\"", add("text formula", "ab"));
+  parser.ParseFormula(u"='Other sheet'!A1+1", add("other sheet", "11"));
+  parser.ParseFormula(u"=SUM({1,2;3,4})", add("array constant", "10"));
+  // Functions without a classic number, called through names of their own.
+  parser.ParseFormula(u"=AVERAGEIF(B1:B2,\">0\")", add("called by name", "1.5"));
+  parser.ParseFormula(u"=BETA.DIST(0.5,2,3,TRUE)", add("newer function", "0.6875"));
+  std::string longText(9000, 'x');
+  add("long text", longText)->SetAsString(String(9000, u'x'));
+  for (int32_t i = 0; i < 8; ++i)
+    parser.ParseFormula(u"=B1+" + platform::IntToStr(i), add("filled", std::to_string(1.5 + i).substr(0, 3)));
+  view->MergedCells().Add(TRect{3, 0, 4, 1});
+  return expected;
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetXLSInterop, OurWorkbookOpensInLibreOfficeWithTheSameValues) {
+  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
+  ASSERT_NE(XLS(), nullptr);
+  TScratch scratch("xls-interop");
+  TdxSpreadSheet book;
+  const std::vector<TExpected> expected = FillWorkbook(book);
+  const fs::path ours = scratch.Folder / "ours.xls";
+  book.SaveToFile(platform::FromUtf8(ours.string()));
+  ASSERT_TRUE(Convert(scratch, ours, "csv:Text - txt - csv (StarCalc):44,34,76,1", scratch.Folder / "csv"));
+  const auto rows = ReadCsv(scratch.Folder / "csv" / "ours.csv");
+  for (const TExpected& item : expected) {
+    SCOPED_TRACE(item.Row + 1);
+    ASSERT_LT(static_cast<size_t>(item.Row), rows.size());
+    ASSERT_GE(rows[static_cast<size_t>(item.Row)].size(), 2u);
+    EXPECT_EQ(rows[static_cast<size_t>(item.Row)][1], item.Shown);
+  }
+}
+
+TEST(TdxSpreadSheetXLSInterop, LibreOfficesWorkbookOpensHereWithTheSameValues) {
+  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
+  InstallFormulaEngine();
+  ASSERT_NE(XLS(), nullptr);
+  TScratch scratch("xls-interop");
+  TdxSpreadSheet book;
+  FillWorkbook(book);
+  const fs::path ours = scratch.Folder / "ours.xls";
+  book.SaveToFile(platform::FromUtf8(ours.string()));
+  ASSERT_TRUE(Convert(scratch, ours, "xls:MS Excel 97", scratch.Folder / "theirs"));
+  TdxSpreadSheet theirs;
+  theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.xls").string()));
+  auto* a = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  auto* b = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(theirs.SheetCount(), 2);
+  EXPECT_EQ(platform::ToUtf8(theirs.GetSheet(1)->Caption()), "Other sheet");
+  EXPECT_EQ(b->MergedCells().Count(), 1);
+  theirs.FormulaController().Calculate();
+  for (int32_t row = 0; row < a->Rows().Count(); ++row)
+    for (int32_t column = 0; column < 2; ++column) {
+      SCOPED_TRACE(std::to_string(row + 1) + ":" + std::to_string(column + 1));
+      TdxSpreadSheetCell* mine = a->GetCell(row, column);
+      TdxSpreadSheetCell* read = b->GetCell(row, column);
+      ASSERT_NE(read, nullptr);
+      if (mine->IsFormula()) {
+        ASSERT_TRUE(read->IsFormula());
+        EXPECT_EQ(platform::ToUtf8(read->AsFormula()->AsText()),
+                  platform::ToUtf8(mine->AsFormula()->AsText()));
+        EXPECT_EQ(platform::ToUtf8(read->DisplayText()), platform::ToUtf8(mine->DisplayText()));
+      } else if (read->IsFormula()) {
+        // A constant that came back as a formula must still show the same value.
+        EXPECT_EQ(platform::ToUtf8(read->DisplayText()), platform::ToUtf8(mine->DisplayText()));
+      } else if (mine->IsNumericValue()) {
+        EXPECT_DOUBLE_EQ(read->AsFloat(), mine->AsFloat());
+      } else {
+        EXPECT_EQ(static_cast<int>(read->DataType()), static_cast<int>(mine->DataType()));
+        EXPECT_EQ(platform::ToUtf8(read->AsString()), platform::ToUtf8(mine->AsString()));
+      }
+    }
+}

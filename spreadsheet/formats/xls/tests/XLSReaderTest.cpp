@@ -1,0 +1,527 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/crypto/Crypto.h"
+#include "platform/crypto/OLECryptoContainer.h"
+#include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetUtils.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
+
+using namespace xlstest;
+
+namespace {
+
+using TRecordList = std::vector<std::pair<uint16_t, std::vector<uint8_t>>>;
+
+TBytes Cell(uint16_t ARow, uint16_t AColumn) { return TBytes().U16(ARow).U16(AColumn).U16(0); }
+
+// A FORMULA record: the cell, a cached number, and the token bytes.
+std::vector<uint8_t> FormulaRecord(uint16_t ARow, uint16_t AColumn, double ACached,
+                                   const std::vector<uint8_t>& ATokens) {
+  return Cell(ARow, AColumn)
+      .F64(ACached)
+      .U16(0)
+      .U32(0)
+      .U16(static_cast<uint32_t>(ATokens.size()))
+      .Raw(ATokens)
+      .Data;
+}
+
+std::string FormulaText(TdxSpreadSheetTableView* ASheet, int32_t ARow, int32_t AColumn) {
+  TdxSpreadSheetCell* cell = ASheet->GetCell(ARow, AColumn);
+  if (cell == nullptr) return "(none)";
+  if (!cell->IsFormula()) return "(value)";
+  return Utf8(cell->AsFormula()->AsText());
+}
+
+std::string LoadError(const std::vector<uint8_t>& AFile) {
+  TdxSpreadSheet book;
+  try {
+    Load(book, AFile);
+  } catch (const platform::Exception& e) {
+    return Utf8(e.Message());
+  }
+  return "(loaded)";
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetXLSReader, MultipleCellRecordsHoldTheCellsTheirSizeGives) {
+  // A MULRK of 18 bytes holds two numbers, a MULBLANK of 10 bytes two blank cells.
+  const TRecordList sheet{
+      {dxXLS::MULRK, TBytes().U16(0).U16(1).U16(0).U32(0x00000006u).U16(0).U32(0x3FF00001u).U16(2).Data},
+      {dxXLS::MULBLANK, TBytes().U16(1).U16(3).U16(16).U16(16).U16(4).Data},
+      {dxXLS::RK, Cell(2, 0).U32(0xFFFFFFFEu).Data},
+      {dxXLS::NUMBER, Cell(2, 1).F64(2.5).Data},
+      {dxXLS::BOOLERR, Cell(3, 0).U8(0x17).U8(1).Data},
+      {dxXLS::BOOLERR, Cell(3, 1).U8(2).U8(0).Data},
+      {dxXLS::LABEL, Cell(3, 2).Text16("label").Data}};
+  // The blank cells carry a style of their own (XF 16: unlocked), so that they are kept.
+  TRecordList globals;
+  for (int i = 0; i < 17; ++i)
+    globals.emplace_back(
+        dxXLS::XF,
+        TBytes().U16(0).U16(0).U16(i == 16 ? 0 : 1).U16(0x20).U16(0).U16(0).U16(0).U32(0).U16(0x2041).Data);
+  TdxSpreadSheet book;
+  Load(book, CompoundFile(OneSheetStream(sheet, globals)));
+  TdxSpreadSheetTableView* s = Sheet(book);
+  ASSERT_NE(s, nullptr);
+  EXPECT_DOUBLE_EQ(s->GetCell(0, 1)->AsFloat(), 1);
+  EXPECT_DOUBLE_EQ(s->GetCell(0, 2)->AsFloat(), 0.01);
+  EXPECT_EQ(s->GetCell(0, 3), nullptr);
+  ASSERT_NE(s->GetCell(1, 3), nullptr);
+  ASSERT_NE(s->GetCell(1, 4), nullptr);
+  EXPECT_TRUE(s->GetCell(1, 4)->IsEmpty());
+  EXPECT_EQ(s->GetCell(1, 5), nullptr);
+  EXPECT_DOUBLE_EQ(s->GetCell(2, 0)->AsFloat(), -1);
+  EXPECT_DOUBLE_EQ(s->GetCell(2, 1)->AsFloat(), 2.5);
+  EXPECT_EQ(s->GetCell(3, 0)->AsError(), TdxSpreadSheetFormulaErrorCode::ecRefErr);
+  EXPECT_TRUE(s->GetCell(3, 1)->AsBoolean());
+  EXPECT_EQ(Utf8(s->GetCell(3, 2)->AsString()), "label");
+}
+
+TEST(TdxSpreadSheetXLSReader, ASharedFormulaGoesToTheCellsThatPointToIt) {
+  TEngineInstalled engine;
+  const std::vector<uint8_t> exp{0x01, 0x01, 0x00, 0x00, 0x00};  // the group starting at A2
+  // One relative reference one row up: A2 gets =A1, A3 =A2; A4 lies in the area with a value of
+  // its own and keeps it.
+  const std::vector<uint8_t> tokens{0x2C, 0xFF, 0xFF, 0x00, 0xC0};
+  const TRecordList sheet{
+      {dxXLS::NUMBER, Cell(0, 0).F64(5).Data},
+      {dxXLS::FORMULA, FormulaRecord(1, 0, 5, exp)},
+      {dxXLS::SHRFMLA, TBytes().U16(1).U16(3).U8(0).U8(0).U8(0).U8(3).U16(5).Raw(tokens).Data},
+      {dxXLS::FORMULA, FormulaRecord(2, 0, 5, exp)},
+      {dxXLS::NUMBER, Cell(3, 0).F64(7).Data}};
+  TdxSpreadSheet book;
+  Load(book, CompoundFile(OneSheetStream(sheet)));
+  TdxSpreadSheetTableView* s = Sheet(book);
+  EXPECT_EQ(FormulaText(s, 1, 0), "=A1");
+  EXPECT_EQ(FormulaText(s, 2, 0), "=A2");
+  EXPECT_EQ(FormulaText(s, 3, 0), "(value)");
+  EXPECT_DOUBLE_EQ(s->GetCell(3, 0)->AsFloat(), 7);
+}
+
+TEST(TdxSpreadSheetXLSReader, FormulaTokensBecomeFormulaText) {
+  TEngineInstalled engine;
+  const struct {
+    std::vector<uint8_t> Tokens;
+    std::string Expected;
+  } cases[] = {
+      // A1+B2 in C3, both relative.
+      {{0x44, 0x00, 0x00, 0x00, 0xC0, 0x44, 0x01, 0x00, 0x01, 0xC0, 0x03}, "=A1+B2"},
+      // Rows 32768 and up are rows, not whole columns.
+      {{0x44, 0x00, 0x90, 0x00, 0xC0}, "=A36865"},
+      // Absolute references, whole columns ($A:$A) and SUM through its attribute form.
+      {{0x25, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x19, 0x10, 0x00, 0x00}, "=SUM($A:$A)"},
+      // (1+2)*3, the grouping kept without a parentheses token.
+      {{0x1E, 0x01, 0x00, 0x1E, 0x02, 0x00, 0x03, 0x1E, 0x03, 0x00, 0x05}, "=(1+2)*3"},
+      // A string, a Boolean, an error and a number.
+      {{0x17, 0x02, 0x00, 'h', 'i', 0x1D, 0x01, 0x1C, 0x07, 0x1F, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}, "(bad)"},
+      // IF(TRUE,1,2) through the variable-argument function token, in the value class.
+      {{0x1D, 0x01, 0x1E, 0x01, 0x00, 0x1E, 0x02, 0x00, 0x42, 0x03, 0x01, 0x00}, "=IF(TRUE,1,2)"},
+      // An array constant {1,"a"} in the array class, its values after the tokens.
+      {{0x60, 0, 0, 0, 0, 0, 0, 0}, "={1,\"a\"}"},
+  };
+  TRecordList sheet;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<uint8_t> body = FormulaRecord(2, static_cast<uint16_t>(2 + i), 0, cases[i].Tokens);
+    if (i == 6) {
+      TBytes extra;
+      extra.U8(1).U16(0).U8(0x01).F64(1).U8(0x02).U16(1).U8(0).U8('a');
+      body.insert(body.end(), extra.Data.begin(), extra.Data.end());
+    }
+    sheet.emplace_back(dxXLS::FORMULA, body);
+  }
+  TdxSpreadSheet book;
+  Load(book, CompoundFile(OneSheetStream(sheet)));
+  TdxSpreadSheetTableView* s = Sheet(book);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    // Several operands left on the stack make no formula: the cell keeps its cached value.
+    EXPECT_EQ(FormulaText(s, 2, static_cast<int32_t>(2 + i)),
+              cases[i].Expected == "(bad)" ? "(value)" : cases[i].Expected);
+  }
+}
+
+TEST(TdxSpreadSheetXLSReader, AnUnreadableFormulaKeepsItsCachedText) {
+  TEngineInstalled engine;
+  // A token this format does not define (0x18), a cached text result and its STRING record.
+  const std::vector<uint8_t> formula =
+      Cell(0, 0).U16(0).U16(0).U16(0).U16(0xFFFF).U16(0).U32(0).U16(1).U8(0x18).Data;
+  TdxSpreadSheet book;
+  Load(book, CompoundFile(OneSheetStream(
+                 {{dxXLS::FORMULA, formula}, {dxXLS::STRING, TBytes().Text16("cached").Data}})));
+  ASSERT_NE(Sheet(book)->GetCell(0, 0), nullptr);
+  EXPECT_FALSE(Sheet(book)->GetCell(0, 0)->IsFormula());
+  EXPECT_EQ(Utf8(Sheet(book)->GetCell(0, 0)->AsString()), "cached");
+}
+
+TEST(TdxSpreadSheetXLSReader, FormatFaultsAreNamed) {
+  RegisterSpreadSheetCoreTexts();
+  const std::vector<uint8_t> good = OneSheetStream({{dxXLS::NUMBER, Cell(0, 0).F64(1).Data}});
+  TStream old;
+  old.BOF(dxXLS::SubstreamGlobals, 0x0500).EOFRecord();
+  TStream xor0;
+  xor0.BOF(dxXLS::SubstreamGlobals)
+      .Record(dxXLS::FILEPASS, TBytes().U16(0).U16(0x1234).U16(0x5678))
+      .EOFRecord();
+  TStream unknownScheme;
+  unknownScheme.BOF(dxXLS::SubstreamGlobals)
+      .Record(dxXLS::FILEPASS, TBytes().U16(1).U16(9).U16(1))
+      .EOFRecord();
+  std::vector<uint8_t> truncated = good;
+  truncated.resize(truncated.size() - 6);  // the last record's body is cut
+  std::vector<uint8_t> oversized = good;
+  oversized[oversized.size() - 20] = 0xFF;  // the NUMBER's length, far beyond the stream
+  oversized[oversized.size() - 19] = 0x7F;
+  const struct {
+    std::vector<uint8_t> File;
+    std::string Expected;
+  } cases[] = {
+      {CompoundFile(good, u"Book"), "Unsupported Stream Format"},
+      {CompoundFile(old.Data), "Unsupported Stream Version"},
+      {CompoundFile(xor0.Data), "Unsupported Encryption Algorithm"},
+      {CompoundFile(unknownScheme.Data), "Unsupported Encryption Algorithm"},
+      {CompoundFile(truncated), "Document is corrupted"},
+      {CompoundFile(oversized), "Document is corrupted"},
+      {std::vector<uint8_t>(4096, 0), "Document is corrupted"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(LoadError(cases[i].File), cases[i].Expected);
+  }
+}
+
+TEST(TdxSpreadSheetXLSReader, AFailedLoadLeavesTheWorkbookAsItWas) {
+  TdxSpreadSheet book;
+  Load(book, CompoundFile(OneSheetStream({{dxXLS::NUMBER, Cell(0, 0).F64(42).Data}})));
+  std::vector<uint8_t> damaged = OneSheetStream({{dxXLS::NUMBER, Cell(0, 0).F64(1).Data}});
+  damaged.resize(damaged.size() - 10);
+  EXPECT_THROW(Load(book, CompoundFile(damaged)), EdxSpreadSheetReaderError);
+  ASSERT_EQ(book.SheetCount(), 1);
+  EXPECT_DOUBLE_EQ(Sheet(book)->GetCell(0, 0)->AsFloat(), 42);
+}
+
+TEST(TdxSpreadSheetXLSReader, HostileInputEndsInBoundedTimeAndMemory) {
+  TEngineInstalled engine;
+  const auto start = std::chrono::steady_clock::now();
+  // An SST that claims 2^31 strings but holds one.
+  const TRecordList sst{{dxXLS::SST, TBytes().U32(0x80000000u).U32(0x80000000u).Text16("only").Data}};
+  TdxSpreadSheet book;
+  Load(book,
+       CompoundFile(OneSheetStream(
+           {{dxXLS::LABELSST, Cell(0, 0).U32(0).Data}, {dxXLS::LABELSST, Cell(0, 1).U32(5).Data}}, sst)));
+  EXPECT_EQ(Utf8(Sheet(book)->GetCell(0, 0)->AsString()), "only");
+  const TdxSpreadSheetCell* outside = Sheet(book)->GetCell(0, 1);
+  EXPECT_TRUE(outside == nullptr || outside->IsEmpty());
+
+  // 30,000 nested parentheses: the formula is refused, the cached value stays.
+  std::vector<uint8_t> tokens{0x1E, 0x01, 0x00};
+  tokens.insert(tokens.end(), 30000, 0x15);
+  std::vector<uint8_t> body = FormulaRecord(0, 0, 9, tokens);
+  TStream stream;
+  stream.BOF(dxXLS::SubstreamGlobals);
+  const size_t boundSheetAt = stream.Size();
+  stream.Record(dxXLS::BOUNDSHEET, TBytes().U32(0).U8(0).U8(0).Text8("S")).EOFRecord();
+  const uint32_t offset = static_cast<uint32_t>(stream.Size());
+  std::memcpy(stream.Data.data() + boundSheetAt + 4, &offset, 4);
+  stream.BOF(dxXLS::SubstreamWorksheet);
+  stream.Record(dxXLS::FORMULA, std::vector<uint8_t>(body.begin(), body.begin() + 8000));
+  for (size_t at = 8000; at < body.size(); at += 8000)
+    stream.Record(
+        dxXLS::CONTINUE,
+        std::vector<uint8_t>(body.begin() + static_cast<std::ptrdiff_t>(at),
+                             body.begin() + static_cast<std::ptrdiff_t>(std::min(at + 8000, body.size()))));
+  stream.EOFRecord();
+  TdxSpreadSheet nested;
+  Load(nested, CompoundFile(stream.Data));
+  EXPECT_FALSE(Sheet(nested)->GetCell(0, 0)->IsFormula());
+  EXPECT_DOUBLE_EQ(Sheet(nested)->GetCell(0, 0)->AsFloat(), 9);
+
+  // A compound file whose allocation table sends the directory's chain back to itself.
+  std::vector<uint8_t> looping = CompoundFile(OneSheetStream({}));
+  uint32_t fatSector, directorySector;
+  std::memcpy(&fatSector, looping.data() + 0x4C, 4);
+  std::memcpy(&directorySector, looping.data() + 0x30, 4);
+  std::memcpy(looping.data() + 512 * (fatSector + 1) + 4 * directorySector, &directorySector, 4);
+  EXPECT_EQ(LoadError(looping), "Document is corrupted");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST(TdxSpreadSheetXLSReader, ShortRecordsAreSkippedAndTheRestIsRead) {
+  // A NUMBER without its value and a FONT without its name: skipped, with the cells after them.
+  const TRecordList sheet{{dxXLS::NUMBER, Cell(0, 0).Data}, {dxXLS::NUMBER, Cell(0, 1).F64(3).Data}};
+  const TRecordList globals{{dxXLS::FONT, TBytes().U16(200).Data}};
+  std::vector<uint8_t> stream = OneSheetStream(sheet, globals);
+  stream.push_back(0x0A);  // stray bytes after the last record
+  stream.push_back(0x00);
+  TdxSpreadSheet book;
+  Load(book, CompoundFile(stream));
+  EXPECT_EQ(Sheet(book)->GetCell(0, 0), nullptr);
+  EXPECT_DOUBLE_EQ(Sheet(book)->GetCell(0, 1)->AsFloat(), 3);
+}
+
+TEST(TdxSpreadSheetXLSReader, ChartAndUnlistedSubstreamsHoldTheirPlaceAsHiddenSheets) {
+  TStream stream;
+  stream.BOF(dxXLS::SubstreamGlobals);
+  const size_t first = stream.Size();
+  stream.Record(dxXLS::BOUNDSHEET, TBytes().U32(0).U8(0).U8(0).Text8("Data"));
+  stream.Record(dxXLS::BOUNDSHEET, TBytes().U32(0).U8(0).U8(2).Text8("Chart"));  // a chart sheet
+  stream.EOFRecord();
+  stream.Record(0x1234, TBytes().U32(7));  // between substreams: skipped
+  const uint32_t offset = static_cast<uint32_t>(stream.Size());
+  std::memcpy(stream.Data.data() + first + 4, &offset, 4);
+  stream.BOF(dxXLS::SubstreamWorksheet).Record(dxXLS::NUMBER, Cell(0, 0).F64(1)).EOFRecord();
+  stream.BOF(0x0020).Record(dxXLS::NUMBER, Cell(0, 0).F64(2)).EOFRecord();
+  stream.Record(dxXLS::NUMBER, Cell(5, 5).F64(3));  // after the last EOF: skipped
+  TdxSpreadSheet book;
+  Load(book, CompoundFile(stream.Data));
+  ASSERT_EQ(book.SheetCount(), 2);
+  EXPECT_EQ(Utf8(book.GetSheet(0)->Caption()), "Data");
+  EXPECT_TRUE(book.GetSheet(0)->Visible());
+  EXPECT_FALSE(book.GetSheet(1)->Visible());
+  EXPECT_EQ(Sheet(book, 0)->GetCell(5, 5), nullptr);
+}
+
+TEST(TdxSpreadSheetXLSReader, StylesComeFromTheirRecords) {
+  // Five fonts: an XF with font index 5 uses the fifth FONT record. Without a palette icv 10 is
+  // red; a solid fill in colour 13 over background 64 paints colour 13.
+  TRecordList globals;
+  for (int i = 0; i < 5; ++i)
+    globals.emplace_back(dxXLS::FONT, TBytes()
+                                          .U16(200 + 20 * i)
+                                          .U16(0)
+                                          .U16(i == 4 ? 10 : 0x7FFF)
+                                          .U16(i == 4 ? 700 : 400)
+                                          .U16(0)
+                                          .U8(0)
+                                          .U8(0)
+                                          .U8(0)
+                                          .U8(0)
+                                          .Text8("F" + std::to_string(i))
+                                          .Data);
+  for (int i = 0; i < 16; ++i)
+    globals.emplace_back(
+        dxXLS::XF, TBytes().U16(0).U16(0).U16(1).U16(0x20).U16(0).U16(0).U16(0).U32(0).U16(0x2041).Data);
+  // XF 16: font 5, centre and top alignment, wrap, a thin left border in red, solid fill.
+  globals.emplace_back(dxXLS::XF, TBytes()
+                                      .U16(5)
+                                      .U16(0)
+                                      .U16(1)
+                                      .U16(0x0002 | 0x0008)
+                                      .U16(0)
+                                      .U16(0x0001)
+                                      .U16(10)
+                                      .U32(1u << 26)
+                                      .U16(13 | (64 << 7))
+                                      .Data);
+  TdxSpreadSheet book;
+  Load(book,
+       CompoundFile(OneSheetStream({{dxXLS::NUMBER, TBytes().U16(0).U16(0).U16(16).F64(1).Data}}, globals)));
+  const TdxSpreadSheetCellStyleHandle* style = Sheet(book)->GetCell(0, 0)->StyleHandle();
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(Utf8(style->Font()->Name), "F4");
+  EXPECT_EQ(style->Font()->Size, 14);
+  EXPECT_TRUE(style->Font()->Style.Contains(TFontStyle::fsBold));
+  EXPECT_EQ(style->Font()->Color, 0x0000FF);
+  EXPECT_EQ(style->AlignHorz(), TdxSpreadSheetDataAlignHorz::ssahCenter);
+  EXPECT_EQ(style->AlignVert(), TdxSpreadSheetDataAlignVert::ssavTop);
+  EXPECT_TRUE(style->States().Contains(TdxSpreadSheetCellState::csWordWrap));
+  EXPECT_EQ(style->Borders()->BorderStyle[0], TdxSpreadSheetCellBorderStyle::sscbsThin);
+  EXPECT_EQ(style->Borders()->BorderColor[0], 0x0000FF);
+  EXPECT_EQ(style->Brush()->Style, TdxSpreadSheetCellFillStyle::sscfsSolid);
+  EXPECT_EQ(style->Brush()->BackgroundColor, dxSpreadSheetDefaultPalette[13 - 8]);
+}
+
+namespace {
+
+using platform::crypto::Bytes;
+using platform::crypto::Hash;
+using platform::crypto::HashAlgorithm;
+
+Bytes Utf16(const std::u16string& AText) {
+  Bytes result;
+  for (char16_t c : AText) {
+    result.push_back(static_cast<uint8_t>(c & 0xFF));
+    result.push_back(static_cast<uint8_t>(c >> 8));
+  }
+  return result;
+}
+
+// The RC4 key of one 1024-byte block under the CryptoAPI parameters (SHA-1, 128-bit keys).
+Bytes BlockKey(const Bytes& AHash, uint32_t ABlock) {
+  Bytes data = AHash;
+  for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(ABlock >> (8 * i)));
+  Bytes key = Hash::Compute(HashAlgorithm::SHA1, data);
+  key.resize(16);
+  return key;
+}
+
+// A workbook stream encrypted under RC4 through CryptoAPI parameters, made independently of the
+// reader: a key stream per 1024-byte block of the stream, XORed over every body but the BOF's,
+// the FILEPASS's and the first four bytes of the BOUNDSHEET's.
+std::vector<uint8_t> CryptoAPIFile(const std::u16string& APassword) {
+  const Bytes salt{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  Bytes passwordHash = salt;
+  const Bytes password = Utf16(APassword);
+  passwordHash.insert(passwordHash.end(), password.begin(), password.end());
+  passwordHash = Hash::Compute(HashAlgorithm::SHA1, passwordHash);
+  Bytes verifier(16, 0x5A);
+  Bytes verifierHash = Hash::Compute(HashAlgorithm::SHA1, verifier);
+  platform::crypto::Rc4 verifierKey(BlockKey(passwordHash, 0));
+  verifierKey.Process(verifier.data(), verifier.size());
+  verifierKey.Process(verifierHash.data(), verifierHash.size());
+  const std::u16string provider = u"Test Provider";
+  TBytes header;
+  header.U32(0x04).U32(0).U32(0x6801).U32(0x8004).U32(128).U32(1).U32(0).U32(0).Raw(Utf16(provider + u'\0'));
+  TBytes filePass;
+  filePass.U16(1).U16(4).U16(2).U32(0x04).U32(static_cast<uint32_t>(header.Data.size())).Raw(header.Data);
+  filePass.U32(16).Raw(salt).Raw(verifier).U32(20).Raw(verifierHash);
+
+  TStream stream;
+  stream.BOF(dxXLS::SubstreamGlobals).Record(dxXLS::FILEPASS, filePass);
+  const size_t boundSheetAt = stream.Size();
+  stream.Record(dxXLS::BOUNDSHEET, TBytes().U32(0).U8(0).U8(0).Text8("Hidden data")).EOFRecord();
+  const uint32_t offset = static_cast<uint32_t>(stream.Size());
+  std::memcpy(stream.Data.data() + boundSheetAt + 4, &offset, 4);
+  stream.BOF(dxXLS::SubstreamWorksheet);
+  stream.Record(dxXLS::NUMBER, Cell(0, 0).F64(12.5));
+  stream.Record(dxXLS::LABEL, Cell(0, 1).Text16(std::string(1500, 'k')));  // crosses a block
+  stream.EOFRecord();
+
+  std::vector<uint8_t> keyStream((stream.Size() / 1024 + 1) * 1024, 0);
+  for (size_t block = 0; block * 1024 < keyStream.size(); ++block) {
+    platform::crypto::Rc4 key(BlockKey(passwordHash, static_cast<uint32_t>(block)));
+    key.Process(keyStream.data() + block * 1024, 1024);
+  }
+  size_t at = 0;
+  for (const auto& [id, body] : Records(stream.Data)) {
+    size_t clear = id == dxXLS::BOF || id == dxXLS::FILEPASS ? body.size() : id == dxXLS::BOUNDSHEET ? 4 : 0;
+    for (size_t i = clear; i < body.size(); ++i) stream.Data[at + 4 + i] ^= keyStream[at + 4 + i];
+    at += 4 + body.size();
+  }
+  return CompoundFile(stream.Data);
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetXLSReader, RC4CryptoAPIFilesOpenWithTheirPassword) {
+  const std::vector<uint8_t> file = CryptoAPIFile(u"pw");
+  TdxSpreadSheet book;
+  book.OnGetPassword = [](TdxCustomSpreadSheet&, String& APassword) {
+    APassword = u"pw";
+    return true;
+  };
+  Load(book, file);
+  ASSERT_NE(Sheet(book)->GetCell(0, 0), nullptr);
+  EXPECT_DOUBLE_EQ(Sheet(book)->GetCell(0, 0)->AsFloat(), 12.5);
+  EXPECT_EQ(Utf8(Sheet(book)->GetCell(0, 1)->AsString()), std::string(1500, 'k'));
+  EXPECT_EQ(Utf8(book.GetSheet(0)->Caption()), "Hidden data");
+  EXPECT_EQ(Utf8(book.Password()), "pw");
+  // Saved again it is encrypted again, with the same password.
+  TdxSpreadSheet again;
+  again.SetPassword(u"pw");
+  Load(again, Save(book));
+  EXPECT_DOUBLE_EQ(Sheet(again)->GetCell(0, 0)->AsFloat(), 12.5);
+
+  TdxSpreadSheet wrong;
+  wrong.OnGetPassword = [](TdxCustomSpreadSheet&, String& APassword) {
+    APassword = u"PW";
+    return true;
+  };
+  EXPECT_THROW(Load(wrong, file), EdxOLECryptoContainerError);
+}
+
+TEST(TdxSpreadSheetXLSFormat, FilesAreRecognisedByContent) {
+  dxSpreadSheetRegisterXLSXFormats();
+  const TdxSpreadSheetCustomFormat* xls = XLS();
+  const TdxSpreadSheetCustomFormat* xlt = dxSpreadSheetFormat<TdxSpreadSheetXLTFormat>();
+  const TdxSpreadSheetCustomFormat* xlsx = dxSpreadSheetFormat<TdxSpreadSheetXLSXFormat>();
+  EXPECT_EQ(Utf8(xls->GetExt()), ".xls");
+  EXPECT_EQ(Utf8(xlt->GetExt()), ".xlt");
+  const std::vector<uint8_t> file = CompoundFile(OneSheetStream({{dxXLS::NUMBER, Cell(0, 0).F64(5).Data}}));
+  std::vector<uint8_t> exact(1024, 0);
+  std::memcpy(exact.data(), file.data(), 8);  // the signature alone, in a file of exactly 1024 bytes
+  const struct {
+    std::vector<uint8_t> Data;
+    bool Xls, Xlsx;
+  } cases[] = {
+      {file, true, false}, {exact, false, false}, {std::vector<uint8_t>{'P', 'K', 3, 4}, false, false}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    platform::MemoryStream stream(cases[i].Data);
+    stream.SetPosition(0);
+    EXPECT_EQ(xls->CanReadFromStream(stream), cases[i].Xls);
+    EXPECT_EQ(xlt->CanReadFromStream(stream), cases[i].Xls);
+    EXPECT_EQ(xlsx->CanReadFromStream(stream), cases[i].Xlsx);
+    EXPECT_EQ(stream.Position(), 0);
+  }
+  // Without a format named, the content decides.
+  TdxSpreadSheet book;
+  platform::MemoryStream stream(file);
+  book.LoadFromStream(stream);
+  EXPECT_DOUBLE_EQ(Sheet(book)->GetCell(0, 0)->AsFloat(), 5);
+}
+
+TEST(TdxSpreadSheetXLSReader, AChartBeforeEveryWorksheetHoldsItsPlaceToo) {
+  TStream stream;
+  stream.BOF(dxXLS::SubstreamGlobals);
+  const size_t first = stream.Size();
+  stream.Record(dxXLS::BOUNDSHEET, TBytes().U32(0).U8(0).U8(2).Text8("Chart"));
+  const size_t second = stream.Size();
+  stream.Record(dxXLS::BOUNDSHEET, TBytes().U32(0).U8(0).U8(0).Text8("Data"));
+  stream.EOFRecord();
+  const uint32_t chart = static_cast<uint32_t>(stream.Size());
+  std::memcpy(stream.Data.data() + first + 4, &chart, 4);
+  stream.BOF(0x0020).Record(dxXLS::NUMBER, Cell(0, 0).F64(2)).EOFRecord();
+  const uint32_t data = static_cast<uint32_t>(stream.Size());
+  std::memcpy(stream.Data.data() + second + 4, &data, 4);
+  stream.BOF(dxXLS::SubstreamWorksheet).Record(dxXLS::NUMBER, Cell(0, 0).F64(1)).EOFRecord();
+  TdxSpreadSheet book;
+  Load(book, CompoundFile(stream.Data));
+  ASSERT_EQ(book.SheetCount(), 2);
+  EXPECT_EQ(Utf8(book.GetSheet(0)->Caption()), "Data");
+  EXPECT_DOUBLE_EQ(Sheet(book, 0)->GetCell(0, 0)->AsFloat(), 1);
+  EXPECT_FALSE(book.GetSheet(1)->Visible());
+}
+
+TEST(TdxSpreadSheetXLSReader, DamagedCopiesOfAWorkbookFailCleanlyOrLoad) {
+  TEngineInstalled engine;
+  // A workbook with every kind of record the reader handles, saved by the writer.
+  TdxSpreadSheet source;
+  TdxSpreadSheetTableView* sheet = Sheet(source);
+  sheet->CreateCell(0, 0)->SetAsFloat(1.25);
+  sheet->CreateCell(0, 1)->SetAsString(u"text");
+  sheet->CreateCell(1, 0)->SetText(u"=SUM(A1:B1)*2", true);
+  sheet->CreateCell(1, 1)->SetAsBoolean(true);
+  sheet->CreateCell(2, 2)->Style().Font().SetSize(20);
+  sheet->MergedCells().Add(TRect{3, 3, 4, 4});
+  sheet->Rows().Groups().Add(5, 6);
+  sheet->FreezePanes(1, 1);
+  source.DefinedNames().Add(u"Name1", u"=Sheet1!$A$1");
+  const std::vector<uint8_t> stream = WorkbookStream(Save(source));
+  std::mt19937 random(20261216);
+  int32_t loaded = 0;
+  for (int32_t round = 0; round < 300; ++round) {
+    std::vector<uint8_t> damaged = stream;
+    const int32_t changes = 1 + static_cast<int32_t>(random() % 8);
+    for (int32_t i = 0; i < changes; ++i) damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+    if (round % 10 == 0) damaged.resize(random() % damaged.size());
+    TdxSpreadSheet book;
+    try {
+      Load(book, CompoundFile(damaged));
+      ++loaded;
+    } catch (const platform::Exception&) {
+      // A clear error is as good as a load; anything else (a crash, a foreign exception) is not.
+    }
+    EXPECT_GE(book.SheetCount(), 1) << round;
+  }
+  EXPECT_GT(loaded, 0);
+}

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include "spreadsheet/formats/tests/XLSXTestSupport.h"
+#include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
+#include "spreadsheet/formulas/FormulaParser.h"
+#include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/SharedStrings.h"
+#include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
+
+using xlstest::Load;
+using xlstest::Save;
+using xlstest::TEngineInstalled;
+
+namespace {
+
+TdxSpreadSheetTableView* View(TdxSpreadSheet& ABook, int32_t AIndex) {
+  return dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(AIndex));
+}
+
+// A workbook with every kind of content the format keeps.
+void FillWorkbook(TdxSpreadSheet& ABook) {
+  ABook.ClearAll();
+  auto* data = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Data"));
+  auto* second = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Hidden sheet"));
+  auto* third = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Протокол"));
+
+  data->CreateCell(0, 0)->SetAsFloat(1.5);
+  data->CreateCell(0, 1)->SetAsFloat(0.1 + 0.2);
+  data->CreateCell(0, 2)->SetAsInteger(-42);
+  data->CreateCell(0, 3)->SetAsFloat(1e-300);
+  data->CreateCell(1, 0)->SetAsBoolean(true);
+  data->CreateCell(1, 1)->SetAsBoolean(false);
+  data->CreateCell(1, 2)->SetAsError(TdxSpreadSheetFormulaErrorCode::ecDivByZero);
+  data->CreateCell(1, 3)->SetAsError(TdxSpreadSheetFormulaErrorCode::ecNA);
+  data->CreateCell(2, 0)->SetAsString(u"plain text");
+  data->CreateCell(2, 1)->SetAsString(u"  blanks and \u00E9\u0416 \U0001F600  ");
+  data->CreateCell(2, 2)->SetAsString(String(9000, u'\u0436'));  // crosses a CONTINUE record
+  data->CreateCell(2, 4)->SetAsString(u"plain text");
+  TdxSpreadSheetCell* date = data->CreateCell(3, 0);
+  date->SetAsDateTime(45000.25);
+  date->Style().DataFormat().SetFormatCodeID(22);
+  TdxSpreadSheetCell* custom = data->CreateCell(3, 1);
+  custom->SetAsFloat(1234.5);
+  custom->Style().DataFormat().SetFormatCode(u"#,##0.000\" kg\"");
+
+  TdxSpreadSheetFontHandle* bold = ABook.CellStyles().Fonts().CreateFont();
+  bold->Name = u"Arial";
+  bold->Size = 12;
+  bold->Style.Include(TFontStyle::fsBold);
+  bold->CalculateHash();
+  bold = ABook.CellStyles().Fonts().AddFont(bold);
+  TdxSpreadSheetFormattedSharedString* rich =
+      TdxSpreadSheetFormattedSharedString::CreateObject(u"normal bold");
+  rich->Runs().Add(8, bold);
+  rich->CalculateHash();
+  data->CreateCell(4, 0)->SetAsSharedString(ABook.StringTable().Add(rich));
+
+  TdxSpreadSheetFormulaParser parser(&ABook);
+  parser.ParseFormula(u"=A1*2+SUM(A1:C1)", data->CreateCell(5, 0));
+  parser.ParseFormula(u"=\"text & \"\"quoted\"\"\"", data->CreateCell(5, 1));
+  parser.ParseFormula(u"=IF(B2,'Hidden sheet'!A1,Протокол!$C$3:C4)", data->CreateCell(5, 4));
+  parser.ParseFormula(u"=SUM(Total)*{1,2;3,4}", data->CreateCell(5, 5));
+  data->AddArrayFormula(u"=A1:B2*2", TRect{2, 5, 3, 6});
+
+  TdxSpreadSheetCellStyle& style = data->CreateCell(6, 0)->Style();
+  data->GetCell(6, 0)->SetAsString(u"styled");
+  style.BeginUpdate();
+  style.Font().SetName(u"Times New Roman");
+  style.Font().SetSize(14);
+  style.Font().SetStyle(TFontStyles{TFontStyle::fsItalic, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut});
+  style.Font().SetColor(0x0000FF);
+  style.Brush().SetBackgroundColor(0x00FFFF);
+  style.GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
+  style.GetBorder(TcxBorder::bTop).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsDouble);
+  style.GetBorder(TcxBorder::bTop).SetColor(0x123456);  // no palette colour: kept exactly
+  style.GetBorder(TcxBorder::bBottom).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsMediumDashDot);
+  style.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahCenter);
+  style.SetAlignVert(TdxSpreadSheetDataAlignVert::ssavTop);
+  style.SetRotation(45);
+  style.SetWordWrap(true);
+  style.SetLocked(false);
+  style.SetHidden(true);
+  style.EndUpdate();
+  TdxSpreadSheetCellStyle& pattern = data->CreateCell(6, 1)->Style();
+  pattern.Brush().SetStyle(TdxSpreadSheetCellFillStyle::sscfsThinDiagCrossHatch);
+  pattern.Brush().SetForegroundColor(0xFF0000);
+  pattern.Brush().SetBackgroundColor(0x00FF00);
+  pattern.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahLeft);
+  pattern.SetShrinkToFit(true);
+
+  data->Columns().CreateItem(1)->SetSize(120);
+  data->Columns().CreateItem(2)->SetVisible(false);
+  data->Columns().CreateItem(4)->Style().Brush().SetBackgroundColor(0xCCCCCC);
+  data->Rows().CreateItem(1)->SetSize(40);
+  data->Rows().CreateItem(8)->SetVisible(false);
+  data->Rows().Groups().Add(9, 12);
+  data->Rows().Groups().Add(10, 11);
+  data->Columns().Groups().Add(6, 7);
+  data->Rows().Groups().Find(10)->SetExpanded(false);  // the inner group [10-11]
+  data->Columns().Groups().Find(6)->SetExpanded(false);
+  data->FreezePanes(2, 1);
+  data->Selection().Add(TRect{0, 3, 1, 4}, false, 1, 4);
+  data->Selection().Add(TRect{3, 0, 3, 0}, true, 3, 0);
+  data->Options().SetZoomFactor(150);
+  data->Options().SetGridLines(TdxDefaultBoolean::bFalse);
+  data->MergedCells().Add(TRect{5, 10, 7, 11});
+  data->MergedCells().Add(TRect{0, 20, 0, 22});
+
+  second->CreateCell(0, 0)->SetAsString(u"in a hidden sheet");
+  second->SetVisible(false);
+  second->OptionsProtection().SetProtectionInfo(
+      std::make_shared<TdxSpreadSheetStandardProtectionInfo>(u"secret"));
+  second->OptionsProtection().SetProtected(true);
+  second->OptionsProtection().SetPermission(TdxSpreadSheetSheetPermission::AllowSort, true);
+  second->OptionsProtection().SetPermission(TdxSpreadSheetSheetPermission::AllowFormatCells, true);
+  second->OptionsProtection().SetPermission(TdxSpreadSheetSheetPermission::AllowSelectLockedCells, false);
+
+  third->CreateCell(2, 2)->SetAsString(u"третий лист");
+  third->CreateCell(3, 2)->SetAsFloat(4);
+  third->Options().SetDefaultRowHeight(24);
+
+  TdxSpreadSheetTableViewOptionsPrint& print = data->OptionsPrint();
+  using P = TdxSpreadSheetTableViewOptionsPrintPage;
+  print.Page().SetOrientation(TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoLandscape);
+  print.Page().SetPaperSizeID(9);
+  print.Page().SetScale(80);
+  print.Page().SetFirstPageNumber(3);
+  for (const auto& [margin, value] : std::vector<std::pair<P::TMargin, double>>{{P::mLeft, 0.7},
+                                                                                {P::mRight, 0.65},
+                                                                                {P::mTop, 1},
+                                                                                {P::mBottom, 1.25},
+                                                                                {P::mHeader, 0.3},
+                                                                                {P::mFooter, 0.35}})
+    print.Page().SetMargin(margin, value);
+  print.Printing().Copies = 2;
+  print.Printing().PageOrder = TdxSpreadSheetTableViewOptionsPrintPrintingPageOrder::opppOverThenDown;
+  print.Printing().HorizontalCentered = TdxDefaultBoolean::bTrue;
+  print.Printing().VerticalCentered = TdxDefaultBoolean::bFalse;
+  print.Source().SetGridLines(TdxDefaultBoolean::bTrue);
+  print.Source().SetHeaders(TdxDefaultBoolean::bFalse);
+  print.Pagination().SetRowPageBreaks({10, 20});
+  print.Pagination().SetColumnPageBreaks({3});
+  print.Source().Area().SetRect(TRect{0, 0, 5, 30});
+  print.Source().RowsToRepeat().SetRect(TRect{0, 0, dxSpreadSheetMaxColumnIndex, 1});
+  third->OptionsPrint().Source().ColumnsToRepeat().SetRect(TRect{1, 0, 2, dxSpreadSheetMaxRowIndex});
+  third->OptionsPrint().Page().SetFitToWidth(1);
+  third->OptionsPrint().Page().SetFitToHeight(2);
+  third->OptionsPrint().Page().SetOrientation(
+      TdxSpreadSheetTableViewOptionsPrintPageOrientation::oppoPortrait);
+
+  ABook.DefinedNames().Add(u"Total", u"=Data!$A$1:$C$1");
+  ABook.DefinedNames().Add(u"Local", u"=Протокол!$C$3", third);
+  ABook.DefaultCellStyle().Font().SetName(u"Arial");
+  ABook.DefaultCellStyle().Font().SetSize(10);
+  ABook.OptionsView().SetDateTimeSystem(TdxSpreadSheetDateTimeSystem::dts1904);
+  ABook.OptionsProtection().SetAllowChangeStructure(false);
+  ABook.OptionsProtection().SetProtected(true);
+  ABook.SetActiveSheetIndex(2);
+}
+
+std::string DescribeExtras(TdxSpreadSheet& ABook) {
+  std::string result;
+  for (int32_t i = 0; i < ABook.DefinedNames().Count(); ++i) {
+    TdxSpreadSheetDefinedName* name = ABook.DefinedNames().GetName(i);
+    result += xlsxtest::Utf8(name->Caption()) + " " + xlsxtest::Utf8(name->Reference()) + " " +
+              (name->Scope() != nullptr ? xlsxtest::Utf8(name->Scope()->Caption()) : std::string("-")) + "\n";
+  }
+  for (int32_t s = 0; s < ABook.SheetCount(); ++s)
+    for (TdxSpreadSheetTableItems* items :
+         {static_cast<TdxSpreadSheetTableItems*>(&View(ABook, s)->Rows()),
+          static_cast<TdxSpreadSheetTableItems*>(&View(ABook, s)->Columns())}) {
+      std::function<void(TdxSpreadSheetTableItemGroup*)> walk = [&](TdxSpreadSheetTableItemGroup* AGroup) {
+        result += "group " + std::to_string(AGroup->StartIndex()) + "-" +
+                  std::to_string(AGroup->FinishIndex()) + " collapsed " +
+                  std::to_string(AGroup->CollapsedByUser()) + "\n";
+        for (int32_t i = 0; i < AGroup->Count(); ++i) walk(AGroup->Items(i));
+      };
+      for (int32_t i = 0; i < items->Groups().Count(); ++i) walk(items->Groups().Items(i));
+    }
+  for (int32_t s = 0; s < ABook.SheetCount(); ++s) {
+    TdxSpreadSheetTableViewOptionsPrint& print = View(ABook, s)->OptionsPrint();
+    TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
+    std::ostringstream out;
+    out << "print " << int(page.Orientation()) << " paper " << page.PaperAssigned() << ","
+        << page.PaperSizeID() << " scale " << int(page.ScaleMode()) << "," << page.Scale() << " fit "
+        << page.FitToWidth() << "," << page.FitToHeight() << " first " << page.FirstPageNumber()
+        << " margins " << page.MarginsAssigned();
+    for (int m = 0; m < 6; ++m)
+      out << "," << page.Margin(static_cast<TdxSpreadSheetTableViewOptionsPrintPage::TMargin>(m));
+    out << " copies " << print.Printing().Copies << " order " << int(print.Printing().PageOrder)
+        << " centred " << int(print.Printing().HorizontalCentered) << int(print.Printing().VerticalCentered)
+        << " source " << int(print.Source().GridLines()) << int(print.Source().Headers()) << " breaks";
+    for (uint32_t b : print.Pagination().RowPageBreaks()) out << " r" << b;
+    for (uint32_t b : print.Pagination().ColumnPageBreaks()) out << " c" << b;
+    for (auto* rect :
+         {&print.Source().Area(), &print.Source().RowsToRepeat(), &print.Source().ColumnsToRepeat()})
+      out << " rect " << rect->Assigned() << " " << rect->Rect().Left << "," << rect->Rect().Top << ","
+          << rect->Rect().Right << "," << rect->Rect().Bottom;
+    result += out.str() + "\n";
+  }
+  for (int32_t s = 0; s < ABook.SheetCount(); ++s)
+    for (TdxSpreadSheetMergedCell* item = View(ABook, s)->MergedCells().First(); item != nullptr;
+         item = item->Next())
+      result += "merged " + xlsxtest::Utf8(dxSpreadSheetAreaToA1(item->Area())) + "\n";
+  return result;
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetXLSFormat, AWorkbookSavedAndOpenedAgainIsEqualModelToModel) {
+  TEngineInstalled engine;
+  for (const bool encrypted : {false, true}) {
+    SCOPED_TRACE(encrypted);
+    TdxSpreadSheet book;
+    FillWorkbook(book);
+    if (encrypted) book.SetPassword(u"round trip");
+    const std::string before = xlsxtest::Describe(book) + DescribeExtras(book);
+    const std::vector<uint8_t> file = Save(book);
+    TdxSpreadSheet loaded;
+    loaded.SetPassword(book.Password());
+    Load(loaded, file);
+    EXPECT_EQ(xlsxtest::Describe(loaded) + DescribeExtras(loaded), before);
+    EXPECT_EQ(loaded.DefaultCellStyle().Font().Name(), u"Arial");
+    EXPECT_EQ(loaded.Password(), book.Password());
+    // What was read saves and reads again to the same workbook.
+    TdxSpreadSheet again;
+    again.SetPassword(book.Password());
+    Load(again, Save(loaded));
+    EXPECT_EQ(xlsxtest::Describe(again) + DescribeExtras(again), before);
+  }
+}

@@ -762,6 +762,16 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     Word(0);
     return true;
   }
+  // A defined name keeps the string value it was typed with, so it is matched before strings.
+  if (auto* definedName = dynamic_cast<TdxSpreadSheetFormulaDefinedNameToken*>(AToken)) {
+    if (definedName->Link() != nullptr) return false;
+    const int32_t index = FContext.NameIndex(definedName->Value());
+    if (index <= 0) return false;
+    Byte(static_cast<uint8_t>(0x03 | tokenClass));
+    Word(static_cast<uint16_t>(index));
+    Word(0);
+    return true;
+  }
   if (auto* operation = dynamic_cast<TdxSpreadSheetFormulaOperationToken*>(AToken)) {
     Byte(static_cast<uint8_t>(static_cast<int32_t>(operation->Operation()) + 3));
     return true;

@@ -12,6 +12,8 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/NumberingListCountersCalculator.h"
 #include "richedit/model/ObjectInserter.h"
+#include "richedit/model/ParagraphListHistoryItem.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/Selection.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -526,6 +528,69 @@ void TdxPieceTable::CopyCharacterPropertiesToParagraphMark(const TdxParagraph& A
   TdxTextRunBase* target = Runs()->GetItem(ATargetParagraph.LastRunIndex());
   target->SetCharacterStyleIndex(source->CharacterStyleIndex());
   target->CharacterProperties()->CopyFrom(*source->CharacterProperties());
+}
+
+// Numbering
+
+void TdxPieceTable::AddParagraphToList(int32_t AParagraphIndex, int32_t ANumberingListIndex,
+                                       int32_t AListLevelIndex) {
+  Paragraphs()->GetItem(AParagraphIndex);  // an index outside the tree fails before any history
+  InPieceTableTransaction(DocumentModel(), [&] {
+    auto item = std::make_unique<TdxAddParagraphToListHistoryItem>(this);
+    item->SetParagraphIndex(AParagraphIndex);
+    item->SetNumberingListIndex(ANumberingListIndex);
+    item->SetListLevelIndex(AListLevelIndex);
+    DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+  });
+}
+
+void TdxPieceTable::AddNumberingListToParagraph(TdxParagraph& AParagraph, int32_t ANumberingListIndex,
+                                                int32_t AListLevelIndex) {
+  InPieceTableUpdate(DocumentModel(), [&] {
+    AddParagraphToList(AParagraph.Index(), ANumberingListIndex, AListLevelIndex);
+    DocumentModel()->InvalidateDocumentLayout();
+  });
+}
+
+void TdxPieceTable::RemoveParagraphFromList(int32_t AParagraphIndex) {
+  Paragraphs()->GetItem(AParagraphIndex);
+  InPieceTableTransaction(DocumentModel(), [&] {
+    auto item = std::make_unique<TdxRemoveParagraphFromListHistoryItem>(this);
+    item->SetParagraphIndex(AParagraphIndex);
+    DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+  });
+}
+
+void TdxPieceTable::RemoveNumberingFromParagraph(TdxParagraph& AParagraph) {
+  if (!AParagraph.IsInList()) TdxRichEditExceptions::RaiseInvalidObjectValue(u"paragraph", &AParagraph);
+  InPieceTableUpdate(DocumentModel(), [&] {
+    InPieceTableTransaction(DocumentModel(), [&] {
+      if (AParagraph.NumberingListIndex() >= 0) {
+        RemoveParagraphFromList(AParagraph.Index());
+        return;
+      }
+      // The style's list gave the paragraph its indent; the paragraph keeps it as its own.
+      if (AParagraph.NumberingListIndex() == TdxParagraph::NumberingListIndexListIndexNotSetted)
+        AParagraph.ParagraphProperties()->SetLeftIndent(AParagraph.LeftIndent());
+      AddNumberingListToParagraph(AParagraph, TdxParagraph::NumberingListIndexNoNumberingList, 0);
+    });
+    DocumentModel()->InvalidateDocumentLayout();
+  });
+}
+
+bool TdxPieceTable::IsNumberingListLevelIndexValid(const TdxParagraph& AParagraph,
+                                                   int32_t ANumberingListIndex,
+                                                   int32_t AListLevelIndex) const {
+  if (AListLevelIndex < 0) return false;
+  int32_t list = ANumberingListIndex;
+  if (list < 0) {
+    const TdxParagraphStyle* style = AParagraph.ParagraphStyle();
+    list = style ? style->GetNumberingListIndex() : -1;
+  }
+  const TdxNumberingListCollection& lists = *DocumentModel()->NumberingLists();
+  if (!lists.IsIndexValid(list))
+    return ANumberingListIndex == TdxParagraph::NumberingListIndexNoNumberingList;
+  return AListLevelIndex < lists.GetItem(list)->Levels().Count();
 }
 
 // Content

@@ -146,6 +146,21 @@ class TdxPieceTable : public TdxSimplePieceTable {
   void CopyCharacterPropertiesToParagraphMark(const TdxParagraph& ASourceParagraph,
                                               TdxParagraph& ATargetParagraph);
 
+  // Numbering. A paragraph's own list index -1 means "its style's list", -2 "no list even when
+  // its style has one".
+  void AddParagraphToList(int32_t AParagraphIndex, int32_t ANumberingListIndex, int32_t AListLevelIndex);
+  void AddNumberingListToParagraph(TdxParagraph& AParagraph, int32_t ANumberingListIndex,
+                                   int32_t AListLevelIndex);
+  void RemoveParagraphFromList(int32_t AParagraphIndex);
+  // A paragraph outside lists raises "'%s' is not a valid value for 'paragraph'". A list that
+  // comes from the style is switched off with -2, keeping the indent it gave the paragraph.
+  void RemoveNumberingFromParagraph(TdxParagraph& AParagraph);
+  bool IsNumberingListLevelIndexValid(const TdxParagraph& AParagraph, int32_t ANumberingListIndex,
+                                      int32_t AListLevelIndex) const;
+  static bool IsValidNumberingListIndex(int32_t ANumberingListIndex) {
+    return ANumberingListIndex >= 0 || ANumberingListIndex == TdxParagraph::NumberingListIndexNoNumberingList;
+  }
+
   // Content
   TdxParagraph* InsertParagraph(int32_t ALogPosition, bool AForceVisible = false);
   // ACount paragraph marks one after another from the position; nothing for ACount <= 0.

@@ -146,4 +146,59 @@ TEST_F(TdxParagraphTest, TheListLevelIndentsShowInTheMergedFormatting) {
   EXPECT_EQ(Paragraph(1).LeftIndent(), 0);
 }
 
+TEST_F(TdxParagraphTest, TakingParagraphsOutOfListsIsUndoable) {
+  Model.History()->Clear();
+  Table().AddNumberingListToParagraph(Paragraph(0), 2, 1);
+  EXPECT_TRUE(Paragraph(0).IsInList());
+  Table().RemoveNumberingFromParagraph(Paragraph(0));
+  EXPECT_EQ(Paragraph(0).NumberingListIndex(), -1);
+  EXPECT_FALSE(Paragraph(0).IsInList());
+  Model.Undo();
+  EXPECT_EQ(Paragraph(0).GetNumberingListIndex(), 2);
+  EXPECT_EQ(Paragraph(0).GetListLevelIndex(), 1);
+  // Moving to another list and back gives the former list its level again.
+  Table().AddParagraphToList(0, 0, 3);
+  Model.Undo();
+  EXPECT_EQ(Paragraph(0).GetNumberingListIndex(), 2);
+  EXPECT_EQ(Paragraph(0).GetListLevelIndex(), 1);
+  Model.Undo();
+  EXPECT_EQ(Paragraph(0).NumberingListIndex(), -1);
+  try {
+    Table().RemoveNumberingFromParagraph(Paragraph(1));
+    ADD_FAILURE() << "no error";
+  } catch (const EdxRichEditException& AError) {
+    EXPECT_TRUE(String(AError.Message()).ends_with(u" is not a valid value for 'paragraph'"));
+  }
+}
+
+TEST_F(TdxParagraphTest, SwitchingOffAStyleListKeepsItsIndent) {
+  Model.AbstractNumberingLists()->GetItem(2)->OwnLevels().GetItem(1)->ParagraphProperties()->SetLeftIndent(
+      720);
+  Paragraph(1).SetParagraphStyleIndexCore(StyleWithList(2, 1));
+  Paragraph(1).ResetCachedIndices(TdxResetFormattingCacheType::All);
+  ASSERT_TRUE(Paragraph(1).IsInList());
+  Table().RemoveNumberingFromParagraph(Paragraph(1));
+  EXPECT_EQ(Paragraph(1).NumberingListIndex(), -2);
+  EXPECT_FALSE(Paragraph(1).IsInList());
+  EXPECT_EQ(Paragraph(1).LeftIndent(), 720);
+}
+
+TEST_F(TdxParagraphTest, ListLevelsAreValidInsideTheListOfTheParagraphOrItsStyle) {
+  Paragraph(2).SetParagraphStyleIndexCore(StyleWithList(2, 0));
+  struct Case {
+    int32_t Paragraph;
+    int32_t List;
+    int32_t Level;
+    bool Valid;
+  };
+  for (const Case& c :
+       {Case{0, 2, 8, true}, Case{0, 2, 9, false}, Case{0, 2, -1, false}, Case{0, -1, 0, false},
+        Case{0, -2, 0, true}, Case{2, -1, 4, true}, Case{0, 7, 0, false}}) {
+    SCOPED_TRACE(c.List * 100 + c.Level);
+    EXPECT_EQ(Table().IsNumberingListLevelIndexValid(Paragraph(c.Paragraph), c.List, c.Level), c.Valid);
+  }
+  EXPECT_TRUE(TdxPieceTable::IsValidNumberingListIndex(-2));
+  EXPECT_FALSE(TdxPieceTable::IsValidNumberingListIndex(-1));
+}
+
 }  // namespace

@@ -578,6 +578,45 @@ void TdxPieceTable::RemoveNumberingFromParagraph(TdxParagraph& AParagraph) {
   });
 }
 
+void TdxPieceTable::DeleteNumerationFromParagraphAndChangeParagraphStyle(TdxParagraph& AParagraph,
+                                                                         int32_t AParagraphStyleIndex) {
+  for (int32_t i = AParagraph.FirstRunIndex(); i <= AParagraph.LastRunIndex(); ++i)
+    Runs()->GetItem(i)->CharacterProperties()->ResetAllUse();
+  AParagraph.SetParagraphStyleIndex(AParagraphStyleIndex);
+  if (AParagraph.IsInList()) RemoveNumberingFromParagraph(AParagraph);
+  if (AParagraph.NumberingListIndex() == TdxParagraph::NumberingListIndexNoNumberingList) {
+    AddParagraphToList(AParagraph.Index(), TdxParagraph::NumberingListIndexListIndexNotSetted, 0);
+    using O = TdxRichEditUsedParagraphFormattingOption;
+    AParagraph.ParagraphProperties()->ResetUse(
+        static_cast<TdxUsedParagraphFormattingOptions>((1u << static_cast<uint32_t>(O::UseLeftIndent)) |
+                                                       (1u << static_cast<uint32_t>(O::UseFirstLineIndent))));
+  }
+}
+
+void TdxPieceTable::ApplyNumberingToInsertedParagraph(int32_t AParagraphIndex) {
+  TdxParagraph& inserted = *Paragraphs()->GetItem(AParagraphIndex);
+  TdxParagraph& continuing = *Paragraphs()->GetItem(AParagraphIndex + 1);
+  const int32_t ownLevel = continuing.TdxSimpleParagraph::GetListLevelIndex();
+  if (!continuing.IsInList()) {
+    if (continuing.NumberingListIndex() == TdxParagraph::NumberingListIndexNoNumberingList)
+      AddParagraphToList(AParagraphIndex, TdxParagraph::NumberingListIndexNoNumberingList, ownLevel);
+    return;
+  }
+  const bool ownList = continuing.NumberingListIndex() >= 0;
+  AddParagraphToList(AParagraphIndex, continuing.NumberingListIndex(), ownLevel);
+  if (!inserted.IsEmpty() || !continuing.IsEmpty()) {
+    CopyCharacterPropertiesToParagraphMark(continuing, inserted);
+    return;
+  }
+  for (TdxParagraph* paragraph : {&inserted, &continuing}) {
+    if (ownList)
+      DeleteNumerationFromParagraphAndChangeParagraphStyle(
+          *paragraph, DocumentModel()->ParagraphStyles()->DefaultItemIndex);
+    else if (paragraph->IsInList())
+      RemoveParagraphFromList(paragraph->Index());
+  }
+}
+
 bool TdxPieceTable::IsNumberingListLevelIndexValid(const TdxParagraph& AParagraph,
                                                    int32_t ANumberingListIndex,
                                                    int32_t AListLevelIndex) const {

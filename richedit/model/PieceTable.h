@@ -155,6 +155,14 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // A paragraph outside lists raises "'%s' is not a valid value for 'paragraph'". A list that
   // comes from the style is switched off with -2, keeping the indent it gave the paragraph.
   void RemoveNumberingFromParagraph(TdxParagraph& AParagraph);
+  // The paragraph leaves its lists: its runs lose their own character formatting and it takes
+  // the given paragraph style.
+  void DeleteNumerationFromParagraphAndChangeParagraphStyle(TdxParagraph& AParagraph,
+                                                            int32_t AParagraphStyleIndex);
+  // After a paragraph was split: AParagraphIndex is the new first half, the next paragraph the
+  // continuing one. The new half joins the continuing paragraph's list; two empty list paragraphs
+  // (Enter in an empty numbered paragraph) end the list there.
+  void ApplyNumberingToInsertedParagraph(int32_t AParagraphIndex);
   bool IsNumberingListLevelIndexValid(const TdxParagraph& AParagraph, int32_t ANumberingListIndex,
                                       int32_t AListLevelIndex) const;
   static bool IsValidNumberingListIndex(int32_t ANumberingListIndex) {

@@ -201,4 +201,25 @@ TEST_F(TdxParagraphTest, ListLevelsAreValidInsideTheListOfTheParagraphOrItsStyle
   EXPECT_FALSE(TdxPieceTable::IsValidNumberingListIndex(-1));
 }
 
+TEST_F(TdxParagraphTest, EnterContinuesAListButEndsItInAnEmptyListParagraph) {
+  // Enter inside "one": both halves are in the list.
+  Table().AddNumberingListToParagraph(Paragraph(0), 0, 0);
+  Table().InsertParagraph(2);  // "on" | "e" | "two" | "three"
+  Table().ApplyNumberingToInsertedParagraph(0);
+  EXPECT_TRUE(Paragraph(0).IsInList());
+  EXPECT_TRUE(Paragraph(1).IsInList());
+  EXPECT_EQ(Paragraph(0).GetNumberingListIndex(), 0);
+  // Enter in an empty numbered paragraph: both empty halves leave the list.
+  Table().DeleteContent(9, 5);  // "three" goes
+  Table().AddNumberingListToParagraph(Paragraph(3), 2, 0);
+  Table().InsertParagraph(9);
+  Table().ApplyNumberingToInsertedParagraph(3);
+  for (int32_t i : {3, 4}) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(Paragraph(i).IsInList());
+    EXPECT_EQ(Paragraph(i).NumberingListIndex(), -1);
+    EXPECT_EQ(Paragraph(i).ParagraphStyleIndex(), 0);
+  }
+}
+
 }  // namespace

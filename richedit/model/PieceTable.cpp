@@ -447,6 +447,31 @@ bool TdxPieceTable::CanEditRangeLength(int32_t AStart, int32_t ALength) const {
       AStart, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(AStart) + ALength, INT32_MAX)));
 }
 
+std::unique_ptr<TdxOwnedRangePermissionMergedCollection> TdxPieceTable::ObtainRangePermissionsMatchSelection()
+    const {
+  auto result = std::make_unique<TdxOwnedRangePermissionMergedCollection>(const_cast<TdxPieceTable*>(this));
+  const TdxSimpleSelection* selection = DocumentModel()->Selection();
+  for (int32_t i = 0; selection && i < FRangePermissions->Count(); ++i) {
+    const TdxRangePermission& permission = *FRangePermissions->GetItem(i);
+    if (permission.NormalizedStart() == selection->NormalizedStart() &&
+        permission.NormalizedEnd() == selection->NormalizedEnd())
+      result->AddCore(permission.Clone());
+  }
+  return result;
+}
+
+std::unique_ptr<TdxRangePermissionCollection> TdxPieceTable::ObtainRangePermissionsWithSelectionInside()
+    const {
+  auto result = std::make_unique<TdxRangePermissionCollection>(const_cast<TdxPieceTable*>(this));
+  const TdxSimpleSelection* selection = DocumentModel()->Selection();
+  for (int32_t i = 0; selection && i < FRangePermissions->Count(); ++i) {
+    const TdxRangePermission& permission = *FRangePermissions->GetItem(i);
+    if (permission.Start() <= selection->NormalizedStart() && permission.End() >= selection->NormalizedEnd())
+      result->Add(permission.Clone());
+  }
+  return result;
+}
+
 bool TdxPieceTable::CanEditSelection() const {
   const TdxSimpleSelection* selection = DocumentModel()->Selection();
   if (!selection || selection->PieceTable() != this) return false;

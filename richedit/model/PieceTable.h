@@ -128,6 +128,9 @@ class TdxPieceTable : public TdxSimplePieceTable {
   std::unique_ptr<TdxRangePermissionMergedCollection> ExtractMergedRanges(int32_t ARangePermissionInfoIndex);
   void AppendMergedRanges(TdxRangePermissionMergedCollection& AMergedRanges);
   bool IsPermissionGranted(const TdxRangePermission& ARangePermission) const;
+  // Copies of the permissions whose bounds are exactly the selection's, or that hold all of it.
+  std::unique_ptr<TdxOwnedRangePermissionMergedCollection> ObtainRangePermissionsMatchSelection() const;
+  std::unique_ptr<TdxRangePermissionCollection> ObtainRangePermissionsWithSelectionInside() const;
 
   // Range formatting: positions are checked first, then lengths, and nothing changes on a
   // refusal. Each is one history transaction.

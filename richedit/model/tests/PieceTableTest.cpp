@@ -252,6 +252,10 @@ TEST_F(TdxPieceTableTest, UnderProtectionOnlyHeldRangesCanBeEdited) {
   EXPECT_TRUE(Table().CanEditRange(0, 10));
   EXPECT_TRUE(Table().CanEditSelection());
   EXPECT_TRUE(Model.CanEditSection(Model.GetSection(0)));
+  Model.Selection()->SetStart(2);
+  Model.Selection()->SetEnd(6);
+  EXPECT_EQ(Table().ObtainRangePermissionsMatchSelection()->Count(), 1);       // ann's
+  EXPECT_EQ(Table().ObtainRangePermissionsWithSelectionInside()->Count(), 2);  // and everyone's
 }
 
 std::string Bounds(const TdxCustomDocumentInterval& AInterval) {

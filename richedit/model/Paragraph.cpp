@@ -1,12 +1,14 @@
 #include "richedit/model/Paragraph.h"
 
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FontInfo.h"
 #include "richedit/model/ListLevel.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/utils/Exceptions.h"
 
 namespace {
 TdxDocumentModel* FullModelOf(const TdxSimpleParagraph& AParagraph) {
@@ -137,6 +139,19 @@ std::unique_ptr<TdxMergedCharacterProperties> TdxParagraph::GetNumerationCharact
   }
   result->Merge(*mark);
   return result;
+}
+
+int32_t TdxParagraph::GetNumerationFontCacheIndex() const {
+  TdxFontCache* fonts = DocumentModel()->FontCache();
+  if (!fonts) TdxRichEditExceptions::RaiseInternalError();
+  const std::unique_ptr<TdxMergedCharacterProperties> properties = GetNumerationCharacterProperties();
+  const TdxCharacterFormattingInfo& info = properties->Info();
+  const uint32_t style = (info.FontBold() ? FontStyleBold : 0) | (info.FontItalic() ? FontStyleItalic : 0);
+  return fonts->CalcFontIndex(info.FontName(), info.DoubleFontSize(), style, info.Script());
+}
+
+TdxFontInfo& TdxParagraph::GetNumerationFontInfo() const {
+  return DocumentModel()->FontCache()->Items(GetNumerationFontCacheIndex());
 }
 
 int32_t TdxParagraph::ContextualSpacingBefore() {

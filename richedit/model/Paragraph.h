@@ -10,6 +10,7 @@
 
 class TdxAbstractListLevel;
 class TdxAbstractNumberingList;
+class TdxFontInfo;
 class TdxListLevelCollection;
 class TdxMergedCharacterProperties;
 class TdxNumberingList;
@@ -57,6 +58,10 @@ class TdxParagraph : public TdxSimpleParagraph {
   // The formatting of the list number: the level's own over the paragraph mark's, without the
   // mark's underline (and, for bullets, without its bold and italic). The caller owns it.
   std::unique_ptr<TdxMergedCharacterProperties> GetNumerationCharacterProperties() const;
+  // The font of the list number in the document's font cache; the internal error when the
+  // document has no font cache.
+  int32_t GetNumerationFontCacheIndex() const;
+  TdxFontInfo& GetNumerationFontInfo() const;
 
   int32_t ContextualSpacingBefore();
   int32_t ContextualSpacingAfter();

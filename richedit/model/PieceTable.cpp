@@ -12,6 +12,8 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/NumberingListCountersCalculator.h"
 #include "richedit/model/ObjectInserter.h"
+#include "richedit/model/ParagraphListHistoryItem.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/Selection.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -445,6 +447,31 @@ bool TdxPieceTable::CanEditRangeLength(int32_t AStart, int32_t ALength) const {
       AStart, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(AStart) + ALength, INT32_MAX)));
 }
 
+std::unique_ptr<TdxOwnedRangePermissionMergedCollection> TdxPieceTable::ObtainRangePermissionsMatchSelection()
+    const {
+  auto result = std::make_unique<TdxOwnedRangePermissionMergedCollection>(const_cast<TdxPieceTable*>(this));
+  const TdxSimpleSelection* selection = DocumentModel()->Selection();
+  for (int32_t i = 0; selection && i < FRangePermissions->Count(); ++i) {
+    const TdxRangePermission& permission = *FRangePermissions->GetItem(i);
+    if (permission.NormalizedStart() == selection->NormalizedStart() &&
+        permission.NormalizedEnd() == selection->NormalizedEnd())
+      result->AddCore(permission.Clone());
+  }
+  return result;
+}
+
+std::unique_ptr<TdxRangePermissionCollection> TdxPieceTable::ObtainRangePermissionsWithSelectionInside()
+    const {
+  auto result = std::make_unique<TdxRangePermissionCollection>(const_cast<TdxPieceTable*>(this));
+  const TdxSimpleSelection* selection = DocumentModel()->Selection();
+  for (int32_t i = 0; selection && i < FRangePermissions->Count(); ++i) {
+    const TdxRangePermission& permission = *FRangePermissions->GetItem(i);
+    if (permission.Start() <= selection->NormalizedStart() && permission.End() >= selection->NormalizedEnd())
+      result->Add(permission.Clone());
+  }
+  return result;
+}
+
 bool TdxPieceTable::CanEditSelection() const {
   const TdxSimpleSelection* selection = DocumentModel()->Selection();
   if (!selection || selection->PieceTable() != this) return false;
@@ -526,6 +553,108 @@ void TdxPieceTable::CopyCharacterPropertiesToParagraphMark(const TdxParagraph& A
   TdxTextRunBase* target = Runs()->GetItem(ATargetParagraph.LastRunIndex());
   target->SetCharacterStyleIndex(source->CharacterStyleIndex());
   target->CharacterProperties()->CopyFrom(*source->CharacterProperties());
+}
+
+// Numbering
+
+void TdxPieceTable::AddParagraphToList(int32_t AParagraphIndex, int32_t ANumberingListIndex,
+                                       int32_t AListLevelIndex) {
+  Paragraphs()->GetItem(AParagraphIndex);  // an index outside the tree fails before any history
+  InPieceTableTransaction(DocumentModel(), [&] {
+    auto item = std::make_unique<TdxAddParagraphToListHistoryItem>(this);
+    item->SetParagraphIndex(AParagraphIndex);
+    item->SetNumberingListIndex(ANumberingListIndex);
+    item->SetListLevelIndex(AListLevelIndex);
+    DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+  });
+}
+
+void TdxPieceTable::AddNumberingListToParagraph(TdxParagraph& AParagraph, int32_t ANumberingListIndex,
+                                                int32_t AListLevelIndex) {
+  InPieceTableUpdate(DocumentModel(), [&] {
+    AddParagraphToList(AParagraph.Index(), ANumberingListIndex, AListLevelIndex);
+    DocumentModel()->InvalidateDocumentLayout();
+  });
+}
+
+void TdxPieceTable::RemoveParagraphFromList(int32_t AParagraphIndex) {
+  Paragraphs()->GetItem(AParagraphIndex);
+  InPieceTableTransaction(DocumentModel(), [&] {
+    auto item = std::make_unique<TdxRemoveParagraphFromListHistoryItem>(this);
+    item->SetParagraphIndex(AParagraphIndex);
+    DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+  });
+}
+
+void TdxPieceTable::RemoveNumberingFromParagraph(TdxParagraph& AParagraph) {
+  if (!AParagraph.IsInList()) TdxRichEditExceptions::RaiseInvalidObjectValue(u"paragraph", &AParagraph);
+  InPieceTableUpdate(DocumentModel(), [&] {
+    InPieceTableTransaction(DocumentModel(), [&] {
+      if (AParagraph.NumberingListIndex() >= 0) {
+        RemoveParagraphFromList(AParagraph.Index());
+        return;
+      }
+      // The style's list gave the paragraph its indent; the paragraph keeps it as its own.
+      if (AParagraph.NumberingListIndex() == TdxParagraph::NumberingListIndexListIndexNotSetted)
+        AParagraph.ParagraphProperties()->SetLeftIndent(AParagraph.LeftIndent());
+      AddNumberingListToParagraph(AParagraph, TdxParagraph::NumberingListIndexNoNumberingList, 0);
+    });
+    DocumentModel()->InvalidateDocumentLayout();
+  });
+}
+
+void TdxPieceTable::DeleteNumerationFromParagraphAndChangeParagraphStyle(TdxParagraph& AParagraph,
+                                                                         int32_t AParagraphStyleIndex) {
+  for (int32_t i = AParagraph.FirstRunIndex(); i <= AParagraph.LastRunIndex(); ++i)
+    Runs()->GetItem(i)->CharacterProperties()->ResetAllUse();
+  AParagraph.SetParagraphStyleIndex(AParagraphStyleIndex);
+  if (AParagraph.IsInList()) RemoveNumberingFromParagraph(AParagraph);
+  if (AParagraph.NumberingListIndex() == TdxParagraph::NumberingListIndexNoNumberingList) {
+    AddParagraphToList(AParagraph.Index(), TdxParagraph::NumberingListIndexListIndexNotSetted, 0);
+    using O = TdxRichEditUsedParagraphFormattingOption;
+    AParagraph.ParagraphProperties()->ResetUse(
+        static_cast<TdxUsedParagraphFormattingOptions>((1u << static_cast<uint32_t>(O::UseLeftIndent)) |
+                                                       (1u << static_cast<uint32_t>(O::UseFirstLineIndent))));
+  }
+}
+
+void TdxPieceTable::ApplyNumberingToInsertedParagraph(int32_t AParagraphIndex) {
+  TdxParagraph& inserted = *Paragraphs()->GetItem(AParagraphIndex);
+  TdxParagraph& continuing = *Paragraphs()->GetItem(AParagraphIndex + 1);
+  const int32_t ownLevel = continuing.TdxSimpleParagraph::GetListLevelIndex();
+  if (!continuing.IsInList()) {
+    if (continuing.NumberingListIndex() == TdxParagraph::NumberingListIndexNoNumberingList)
+      AddParagraphToList(AParagraphIndex, TdxParagraph::NumberingListIndexNoNumberingList, ownLevel);
+    return;
+  }
+  const bool ownList = continuing.NumberingListIndex() >= 0;
+  AddParagraphToList(AParagraphIndex, continuing.NumberingListIndex(), ownLevel);
+  if (!inserted.IsEmpty() || !continuing.IsEmpty()) {
+    CopyCharacterPropertiesToParagraphMark(continuing, inserted);
+    return;
+  }
+  for (TdxParagraph* paragraph : {&inserted, &continuing}) {
+    if (ownList)
+      DeleteNumerationFromParagraphAndChangeParagraphStyle(
+          *paragraph, DocumentModel()->ParagraphStyles()->DefaultItemIndex);
+    else if (paragraph->IsInList())
+      RemoveParagraphFromList(paragraph->Index());
+  }
+}
+
+bool TdxPieceTable::IsNumberingListLevelIndexValid(const TdxParagraph& AParagraph,
+                                                   int32_t ANumberingListIndex,
+                                                   int32_t AListLevelIndex) const {
+  if (AListLevelIndex < 0) return false;
+  int32_t list = ANumberingListIndex;
+  if (list < 0) {
+    const TdxParagraphStyle* style = AParagraph.ParagraphStyle();
+    list = style ? style->GetNumberingListIndex() : -1;
+  }
+  const TdxNumberingListCollection& lists = *DocumentModel()->NumberingLists();
+  if (!lists.IsIndexValid(list))
+    return ANumberingListIndex == TdxParagraph::NumberingListIndexNoNumberingList;
+  return AListLevelIndex < lists.GetItem(list)->Levels().Count();
 }
 
 // Content

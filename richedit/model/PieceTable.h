@@ -128,6 +128,9 @@ class TdxPieceTable : public TdxSimplePieceTable {
   std::unique_ptr<TdxRangePermissionMergedCollection> ExtractMergedRanges(int32_t ARangePermissionInfoIndex);
   void AppendMergedRanges(TdxRangePermissionMergedCollection& AMergedRanges);
   bool IsPermissionGranted(const TdxRangePermission& ARangePermission) const;
+  // Copies of the permissions whose bounds are exactly the selection's, or that hold all of it.
+  std::unique_ptr<TdxOwnedRangePermissionMergedCollection> ObtainRangePermissionsMatchSelection() const;
+  std::unique_ptr<TdxRangePermissionCollection> ObtainRangePermissionsWithSelectionInside() const;
 
   // Range formatting: positions are checked first, then lengths, and nothing changes on a
   // refusal. Each is one history transaction.
@@ -145,6 +148,29 @@ class TdxPieceTable : public TdxSimplePieceTable {
   void ResetCharacterStyle(TdxTextRunBase* ARun, int32_t ARunIndex);
   void CopyCharacterPropertiesToParagraphMark(const TdxParagraph& ASourceParagraph,
                                               TdxParagraph& ATargetParagraph);
+
+  // Numbering. A paragraph's own list index -1 means "its style's list", -2 "no list even when
+  // its style has one".
+  void AddParagraphToList(int32_t AParagraphIndex, int32_t ANumberingListIndex, int32_t AListLevelIndex);
+  void AddNumberingListToParagraph(TdxParagraph& AParagraph, int32_t ANumberingListIndex,
+                                   int32_t AListLevelIndex);
+  void RemoveParagraphFromList(int32_t AParagraphIndex);
+  // A paragraph outside lists raises "'%s' is not a valid value for 'paragraph'". A list that
+  // comes from the style is switched off with -2, keeping the indent it gave the paragraph.
+  void RemoveNumberingFromParagraph(TdxParagraph& AParagraph);
+  // The paragraph leaves its lists: its runs lose their own character formatting and it takes
+  // the given paragraph style.
+  void DeleteNumerationFromParagraphAndChangeParagraphStyle(TdxParagraph& AParagraph,
+                                                            int32_t AParagraphStyleIndex);
+  // After a paragraph was split: AParagraphIndex is the new first half, the next paragraph the
+  // continuing one. The new half joins the continuing paragraph's list; two empty list paragraphs
+  // (Enter in an empty numbered paragraph) end the list there.
+  void ApplyNumberingToInsertedParagraph(int32_t AParagraphIndex);
+  bool IsNumberingListLevelIndexValid(const TdxParagraph& AParagraph, int32_t ANumberingListIndex,
+                                      int32_t AListLevelIndex) const;
+  static bool IsValidNumberingListIndex(int32_t ANumberingListIndex) {
+    return ANumberingListIndex >= 0 || ANumberingListIndex == TdxParagraph::NumberingListIndexNoNumberingList;
+  }
 
   // Content
   TdxParagraph* InsertParagraph(int32_t ALogPosition, bool AForceVisible = false);

@@ -146,4 +146,80 @@ TEST_F(TdxParagraphTest, TheListLevelIndentsShowInTheMergedFormatting) {
   EXPECT_EQ(Paragraph(1).LeftIndent(), 0);
 }
 
+TEST_F(TdxParagraphTest, TakingParagraphsOutOfListsIsUndoable) {
+  Model.History()->Clear();
+  Table().AddNumberingListToParagraph(Paragraph(0), 2, 1);
+  EXPECT_TRUE(Paragraph(0).IsInList());
+  Table().RemoveNumberingFromParagraph(Paragraph(0));
+  EXPECT_EQ(Paragraph(0).NumberingListIndex(), -1);
+  EXPECT_FALSE(Paragraph(0).IsInList());
+  Model.Undo();
+  EXPECT_EQ(Paragraph(0).GetNumberingListIndex(), 2);
+  EXPECT_EQ(Paragraph(0).GetListLevelIndex(), 1);
+  // Moving to another list and back gives the former list its level again.
+  Table().AddParagraphToList(0, 0, 3);
+  Model.Undo();
+  EXPECT_EQ(Paragraph(0).GetNumberingListIndex(), 2);
+  EXPECT_EQ(Paragraph(0).GetListLevelIndex(), 1);
+  Model.Undo();
+  EXPECT_EQ(Paragraph(0).NumberingListIndex(), -1);
+  try {
+    Table().RemoveNumberingFromParagraph(Paragraph(1));
+    ADD_FAILURE() << "no error";
+  } catch (const EdxRichEditException& AError) {
+    EXPECT_TRUE(String(AError.Message()).ends_with(u" is not a valid value for 'paragraph'"));
+  }
+}
+
+TEST_F(TdxParagraphTest, SwitchingOffAStyleListKeepsItsIndent) {
+  Model.AbstractNumberingLists()->GetItem(2)->OwnLevels().GetItem(1)->ParagraphProperties()->SetLeftIndent(
+      720);
+  Paragraph(1).SetParagraphStyleIndexCore(StyleWithList(2, 1));
+  Paragraph(1).ResetCachedIndices(TdxResetFormattingCacheType::All);
+  ASSERT_TRUE(Paragraph(1).IsInList());
+  Table().RemoveNumberingFromParagraph(Paragraph(1));
+  EXPECT_EQ(Paragraph(1).NumberingListIndex(), -2);
+  EXPECT_FALSE(Paragraph(1).IsInList());
+  EXPECT_EQ(Paragraph(1).LeftIndent(), 720);
+}
+
+TEST_F(TdxParagraphTest, ListLevelsAreValidInsideTheListOfTheParagraphOrItsStyle) {
+  Paragraph(2).SetParagraphStyleIndexCore(StyleWithList(2, 0));
+  struct Case {
+    int32_t Paragraph;
+    int32_t List;
+    int32_t Level;
+    bool Valid;
+  };
+  for (const Case& c :
+       {Case{0, 2, 8, true}, Case{0, 2, 9, false}, Case{0, 2, -1, false}, Case{0, -1, 0, false},
+        Case{0, -2, 0, true}, Case{2, -1, 4, true}, Case{0, 7, 0, false}}) {
+    SCOPED_TRACE(c.List * 100 + c.Level);
+    EXPECT_EQ(Table().IsNumberingListLevelIndexValid(Paragraph(c.Paragraph), c.List, c.Level), c.Valid);
+  }
+  EXPECT_TRUE(TdxPieceTable::IsValidNumberingListIndex(-2));
+  EXPECT_FALSE(TdxPieceTable::IsValidNumberingListIndex(-1));
+}
+
+TEST_F(TdxParagraphTest, EnterContinuesAListButEndsItInAnEmptyListParagraph) {
+  // Enter inside "one": both halves are in the list.
+  Table().AddNumberingListToParagraph(Paragraph(0), 0, 0);
+  Table().InsertParagraph(2);  // "on" | "e" | "two" | "three"
+  Table().ApplyNumberingToInsertedParagraph(0);
+  EXPECT_TRUE(Paragraph(0).IsInList());
+  EXPECT_TRUE(Paragraph(1).IsInList());
+  EXPECT_EQ(Paragraph(0).GetNumberingListIndex(), 0);
+  // Enter in an empty numbered paragraph: both empty halves leave the list.
+  Table().DeleteContent(9, 5);  // "three" goes
+  Table().AddNumberingListToParagraph(Paragraph(3), 2, 0);
+  Table().InsertParagraph(9);
+  Table().ApplyNumberingToInsertedParagraph(3);
+  for (int32_t i : {3, 4}) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(Paragraph(i).IsInList());
+    EXPECT_EQ(Paragraph(i).NumberingListIndex(), -1);
+    EXPECT_EQ(Paragraph(i).ParagraphStyleIndex(), 0);
+  }
+}
+
 }  // namespace

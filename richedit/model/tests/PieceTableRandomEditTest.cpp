@@ -8,6 +8,7 @@
 
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
+#include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/RandomEditRun.h"
@@ -24,6 +25,9 @@ class TdxPieceTableRandomEditRun {
   TdxPieceTableRandomEditRun(uint32_t ASeed, bool AProtected) : FRandom(ASeed) {
     Table().InsertText(0, u"The quick brown fox\rjumps over\rthe lazy dog");
     Model.BookmarkOptions()->SetAllowNameResolution(true);
+    TdxDefaultNumberingListHelper::InsertNumberingLists(&Model, *Model.UnitConverter(), 720);
+    for (int32_t i = 0; i < 3; ++i)
+      Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, i));
     FEmphasis = Model.CharacterStyles()->Add(std::make_unique<TdxCharacterStyle>(&Model, u"Emphasis"));
     if (AProtected) {
       Model.EnforceDocumentProtection(u"");
@@ -70,7 +74,13 @@ class TdxPieceTableRandomEditRun {
       return CheckState();
     }
     const int32_t before = Model.History()->CurrentIndex();
-    if (kind < 40) {
+    if (kind >= 36 && kind < 40) {
+      TdxParagraph& paragraph = *Table().Paragraphs()->GetItem(Pick(0, Table().Paragraphs()->Count() - 1));
+      if (kind < 38)
+        Table().AddNumberingListToParagraph(paragraph, Pick(0, 2), Pick(0, 2));
+      else if (paragraph.IsInList())
+        Table().RemoveNumberingFromParagraph(paragraph);
+    } else if (kind < 36) {
       // Typing: often right behind the last typed text, so that the run grows.
       if (FTypingAt < 0 || FTypingAt > End() || Pick(0, 2) == 0) {
         Model.ResetMerging();
@@ -175,6 +185,13 @@ class TdxPieceTableRandomEditRun {
 
   std::string Snapshot() {
     std::string result = PlainText(Table()) + "\n";
+    // The own list and level of every paragraph.
+    for (int32_t i = 0; i < Table().Paragraphs()->Count(); ++i) {
+      const TdxParagraph& paragraph = *Table().Paragraphs()->GetItem(i);
+      result += std::to_string(paragraph.NumberingListIndex()) + ":" +
+                std::to_string(paragraph.TdxSimpleParagraph::GetListLevelIndex()) + " ";
+    }
+    result += "\n";
     // The character style of every character.
     for (int32_t i = 0; i < Table().Runs()->Count(); ++i) {
       const TdxTextRunBase& run = *Table().Runs()->GetItem(i);

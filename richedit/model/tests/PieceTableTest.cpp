@@ -112,6 +112,23 @@ TEST_F(TdxPieceTableTest, TakenBookmarkNamesAreNumberedOnlyWhenResolutionIsOn) {
   EXPECT_EQ(Table().Bookmarks()->FindByName(u"name_1"), nullptr);
 }
 
+TEST_F(TdxPieceTableTest, EntireBookmarksLieWhollyInsideTheRange) {
+  Table().CreateBookmark(2, 3, u"a");  // [2,5]
+  Table().CreateBookmark(4, 4, u"b");  // [4,8]
+  Table().CreateBookmark(6, 0, u"c");  // [6,6]
+  Table().ApplyDocumentPermission(3, 6, *Info(u"ann"));
+  const auto names = [](const TdxBookmarkBaseList& AList) {
+    std::string result;
+    for (TdxBookmarkBase* item : AList) result += platform::ToUtf8(static_cast<TdxBookmark*>(item)->Name());
+    return result;
+  };
+  EXPECT_EQ(names(Table().GetEntireBookmarks(2, 6)), "abc");
+  EXPECT_EQ(names(Table().GetEntireBookmarks(3, 5)), "bc");
+  EXPECT_EQ(names(Table().GetEntireBookmarks(6, 0)), "");  // nothing starts inside an empty range
+  EXPECT_EQ(Table().GetEntireRangePermissions(3, 3).size(), 1u);
+  EXPECT_EQ(Table().GetEntireRangePermissions(4, 3).size(), 0u);
+}
+
 TEST(TdxBookmark, NamesAndHiddenBookmarks) {
   struct Case {
     const char16_t* Name;
@@ -235,6 +252,10 @@ TEST_F(TdxPieceTableTest, UnderProtectionOnlyHeldRangesCanBeEdited) {
   EXPECT_TRUE(Table().CanEditRange(0, 10));
   EXPECT_TRUE(Table().CanEditSelection());
   EXPECT_TRUE(Model.CanEditSection(Model.GetSection(0)));
+  Model.Selection()->SetStart(2);
+  Model.Selection()->SetEnd(6);
+  EXPECT_EQ(Table().ObtainRangePermissionsMatchSelection()->Count(), 1);       // ann's
+  EXPECT_EQ(Table().ObtainRangePermissionsWithSelectionInside()->Count(), 2);  // and everyone's
 }
 
 std::string Bounds(const TdxCustomDocumentInterval& AInterval) {

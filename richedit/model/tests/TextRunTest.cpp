@@ -7,6 +7,7 @@
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/CustomDocumentModelCopyManager.h"
+#include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/TextRun.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
@@ -115,6 +116,20 @@ TEST_F(TdxTextRunMeasureTest, TextRunsMeasureTheirStretchSeparatorsHaveNoWidth) 
   Main().Runs()->GetItem(1)->Measure(separator, measurer);
   EXPECT_EQ(separator.Size.cx, 0);
   EXPECT_EQ(separator.Size.cy, 7);
+}
+
+TEST_F(TdxTextRunMeasureTest, ListNumbersUseTheFontOfTheMarkWithoutItsUnderline) {
+  InsertRuns({u"item"});
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&Model, *Model.UnitConverter(), 720);
+  Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, 0));
+  auto& paragraph = *static_cast<TdxParagraph*>(Main().Paragraphs()->First());
+  paragraph.SetNumberingListIndexCore(0);
+  TdxTextRunBase& mark = *Main().Runs()->GetItem(paragraph.LastRunIndex());
+  mark.SetFontBold(true);
+  mark.SetFontName(u"Numbers");
+  const TdxFontInfo& font = paragraph.GetNumerationFontInfo();
+  EXPECT_EQ(font.Name(), u"Numbers");
+  EXPECT_TRUE(font.Bold());
 }
 
 TEST(TdxTextRun, AllCapsTextIsUpperCasedAlsoOutsideLatin) {

@@ -150,6 +150,12 @@ void TdxRtfCollectedContent::EndParagraph(TdxRtfInputPosition& APosition,
 
 void TdxRtfCollectedContent::FinishLastParagraph(TdxRtfInputPosition& APosition,
                                                  const TdxDocumentModelUnitConverter* AUnitConverter) {
+  // A file whose text ends with a paragraph mark has no open paragraph after it: the mark ends
+  // the document's last paragraph, with the formatting that paragraph was read with.
+  if (FParagraphs.size() > 1 && FParagraphs.back().FRuns.empty()) {
+    FParagraphs.pop_back();
+    return;
+  }
   ApplyParagraphFormatting(FParagraphs.back(), APosition, AUnitConverter);
 }
 

@@ -12,6 +12,7 @@
 #include "richedit/formats/FileFormats.h"
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/rtf/RtfBuilder.h"
+#include "richedit/model/utils/Types.h"
 
 class TdxCharacterFormattingInfo;
 class TdxParagraphFormattingInfo;

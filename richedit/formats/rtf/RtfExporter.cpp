@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/text/CodePages.h"
+#include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/ParagraphFormatting.h"
@@ -77,6 +78,66 @@ int32_t FontNameCodePage(const String& AName, int32_t AFallbackCodePage) {
     if (platform::text::CanEncode(codePage, AName)) return codePage;
   }
   return -1;
+}
+
+const char* BorderStyleKeyword(TdxBorderLineStyle AStyle) {
+  using B = TdxBorderLineStyle;
+  switch (AStyle) {
+    case B::Nil:
+      return "\\brdrnil";
+    case B::None:
+      return "\\brdrnone";
+    case B::Single:
+      return "\\brdrs";
+    case B::Double:
+      return "\\brdrdb";
+    case B::Dotted:
+      return "\\brdrdot";
+    case B::Dashed:
+      return "\\brdrdash";
+    case B::DotDash:
+      return "\\brdrdashd";
+    case B::DotDotDash:
+      return "\\brdrdashdd";
+    case B::Triple:
+      return "\\brdrtriple";
+    case B::ThinThickSmallGap:
+      return "\\brdrthtnsg";
+    case B::ThickThinSmallGap:
+      return "\\brdrtnthsg";
+    case B::ThinThickThinSmallGap:
+      return "\\brdrtnthtnsg";
+    case B::ThinThickMediumGap:
+      return "\\brdrthtnmg";
+    case B::ThickThinMediumGap:
+      return "\\brdrtnthmg";
+    case B::ThinThickThinMediumGap:
+      return "\\brdrtnthtnmg";
+    case B::ThinThickLargeGap:
+      return "\\brdrthtnlg";
+    case B::ThickThinLargeGap:
+      return "\\brdrtnthlg";
+    case B::ThinThickThinLargeGap:
+      return "\\brdrtnthtnlg";
+    case B::Wave:
+      return "\\brdrwavy";
+    case B::DoubleWave:
+      return "\\brdrwavydb";
+    case B::DashSmallGap:
+      return "\\brdrdashsm";
+    case B::DashDotStroked:
+      return "\\brdrdashdotstr";
+    case B::ThreeDEmboss:
+      return "\\brdremboss";
+    case B::ThreeDEngrave:
+      return "\\brdrengrave";
+    case B::Outset:
+      return "\\brdroutset";
+    case B::Inset:
+      return "\\brdrinset";
+    default:
+      return nullptr;  // Thick and the art borders have no keyword of their own here
+  }
 }
 
 }  // namespace
@@ -277,6 +338,15 @@ void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo&
 
 void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo) {
   using Spacing = TdxRichEditParagraphLineSpacing;
+  const std::pair<const char*, const TdxBorderInfo*> borders[] = {{"\\brdrt", &AInfo.TopBorder()},
+                                                                  {"\\brdrl", &AInfo.LeftBorder()},
+                                                                  {"\\brdrb", &AInfo.BottomBorder()},
+                                                                  {"\\brdrr", &AInfo.RightBorder()}};
+  for (const auto& [keyword, border] : borders) {
+    if (border->Style() == TdxBorderLineStyle::None) continue;
+    FContent.WriteCommand(keyword);
+    WriteBorder(*border);
+  }
   switch (AInfo.Alignment()) {
     case TdxRichEditParagraphAlignment::Left:
       FContent.WriteCommand("\\ql");
@@ -344,6 +414,30 @@ void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo&
   }
   if (AInfo.SpacingBefore() != 0) FContent.WriteCommand("\\sb", Twips(AInfo.SpacingBefore()));
   if (AInfo.SpacingAfter() != 0) FContent.WriteCommand("\\sa", Twips(AInfo.SpacingAfter()));
+}
+
+void TdxRtfExporter::WriteBorder(const TdxBorderInfo& ABorder) {
+  if (const char* keyword = BorderStyleKeyword(ABorder.Style())) FContent.WriteCommand(keyword);
+  if (ABorder.Style() == TdxBorderLineStyle::Nil) return;
+  const TdxBorderInfo defaults;
+  if (ABorder.Width() != defaults.Width()) {
+    const int32_t width = Twips(ABorder.Width());
+    if (width < 256) {
+      FContent.WriteCommand("\\brdrw", width);
+    } else if (ABorder.Style() == TdxBorderLineStyle::Single) {
+      FContent.WriteCommand("\\brdrw", std::min(width / 2, 255));
+      FContent.WriteCommand("\\brdrth");
+    } else {
+      // "brdrth" makes a reader's border single: a wide border of another style keeps its style
+      // and gets the widest width the keyword holds.
+      FContent.WriteCommand("\\brdrw", 255);
+    }
+  }
+  if (ABorder.Offset() != defaults.Offset()) FContent.WriteCommand("\\brsp", Twips(ABorder.Offset()));
+  if (ABorder.Color() != defaults.Color() && ABorder.Color() != 0)
+    FContent.WriteCommand("\\brdrcf", FHelper.GetColorIndex(ABorder.Color()));
+  if (ABorder.Frame() != defaults.Frame()) FContent.WriteCommand("\\brdrframe");
+  if (ABorder.Shadow() != defaults.Shadow()) FContent.WriteCommand("\\brdrsh");
 }
 
 void SaveDocumentRtfContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,

@@ -14,6 +14,7 @@
 #include "richedit/formats/rtf/RtfBuilder.h"
 #include "richedit/model/utils/Types.h"
 
+class TdxBorderInfo;
 class TdxCharacterFormattingInfo;
 class TdxParagraphFormattingInfo;
 class TdxDocumentModelUnitConverter;
@@ -84,6 +85,7 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   void ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo);
   void ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo);
   void ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo);
+  void WriteBorder(const TdxBorderInfo& ABorder);
   int32_t Twips(int32_t AModelUnits) const;
 
   TdxRtfDocumentExporterOptions FDefaultOptions;

@@ -78,6 +78,7 @@ void TdxRtfParagraphFormattingInfo::CopyFrom(const TdxRtfParagraphFormattingInfo
   FTabs.CopyFrom(ASource.FTabs);
   FTabAlignment = ASource.FTabAlignment;
   FTabLeader = ASource.FTabLeader;
+  FProcessedBorder = ASource.FProcessedBorder;
 }
 
 bool TdxRtfParagraphFormattingInfo::operator==(const TdxRtfParagraphFormattingInfo& AOther) const {

@@ -98,6 +98,9 @@ class TdxRtfParagraphFormattingInfo {
   // The alignment and leader the next "tx" stop gets.
   TdxRichEditTabAlignmentType FTabAlignment = TdxRichEditTabAlignmentType::Left;
   TdxRichEditTabLeaderType FTabLeader = TdxRichEditTabLeaderType::None;
+  // The border the description keywords ("brdrs", "brdrw", ...) change: none, or one side.
+  enum class TBorderSide : uint8_t { None, Top, Bottom, Left, Right };
+  TBorderSide FProcessedBorder = TBorderSide::None;
 };
 
 enum class TdxRtfFrameHorizontalRule : uint8_t { Auto, AtLeast, Exact };

@@ -211,6 +211,111 @@ void ParagraphBackColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) 
   ParaInfo(AImporter).SetBackColor(Color(AImporter, AValue));
 }
 
+// --- paragraph borders ----------------------------------------------------------------------
+
+using TSide = TdxRtfParagraphFormattingInfo::TBorderSide;
+
+template <TSide Side>
+void BorderSelectHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  TdxParagraphFormattingInfo& info = ParaInfo(AImporter);
+  const TdxBorderInfo empty;
+  switch (Side) {
+    case TSide::Top:
+      info.SetTopBorder(empty);
+      break;
+    case TSide::Bottom:
+      info.SetBottomBorder(empty);
+      break;
+    case TSide::Left:
+      info.SetLeftBorder(empty);
+      break;
+    default:
+      info.SetRightBorder(empty);
+      break;
+  }
+  Para(AImporter).FProcessedBorder = Side;
+}
+
+// Applies AChange to a copy of the selected border and stores it back; nothing without one.
+template <typename TChange>
+void ChangeBorder(TdxRtfImporter& AImporter, TChange AChange) {
+  TPara& para = Para(AImporter);
+  TdxParagraphFormattingInfo& info = para.FInfo;
+  TdxBorderInfo border;
+  switch (para.FProcessedBorder) {
+    case TSide::None:
+      return;
+    case TSide::Top:
+      border.CopyFrom(info.TopBorder());
+      break;
+    case TSide::Bottom:
+      border.CopyFrom(info.BottomBorder());
+      break;
+    case TSide::Left:
+      border.CopyFrom(info.LeftBorder());
+      break;
+    case TSide::Right:
+      border.CopyFrom(info.RightBorder());
+      break;
+  }
+  AChange(border);
+  switch (para.FProcessedBorder) {
+    case TSide::Top:
+      info.SetTopBorder(border);
+      break;
+    case TSide::Bottom:
+      info.SetBottomBorder(border);
+      break;
+    case TSide::Left:
+      info.SetLeftBorder(border);
+      break;
+    default:
+      info.SetRightBorder(border);
+      break;
+  }
+}
+
+template <TdxBorderLineStyle Style>
+void BorderStyleHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) { ABorder.SetStyle(Style); });
+}
+void BorderNilHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) { ABorder.SetStyle(TdxBorderLineStyle::Nil); });
+  Para(AImporter).FProcessedBorder = TSide::None;
+}
+void BorderWidthHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  const int32_t width = std::max(1, AImporter.TwipsToModelUnits(std::clamp(AValue, 0, 255)));
+  ChangeBorder(AImporter, [width](TdxBorderInfo& ABorder) { ABorder.SetWidth(width); });
+}
+void BorderColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  if (!AHas || AValue < 0 || AValue >= AImporter.DocumentProperties().FColors.Count()) return;
+  const TdxAlphaColor color = Color(AImporter, AValue);
+  ChangeBorder(AImporter, [color](TdxBorderInfo& ABorder) { ABorder.SetColor(color); });
+}
+void BorderFrameHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) { ABorder.SetFrame(true); });
+}
+void BorderShadowHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) { ABorder.SetShadow(true); });
+}
+void BorderSpaceHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  if (AValue < 0) return;
+  const int32_t offset = AImporter.TwipsToModelUnits(AValue);
+  ChangeBorder(AImporter, [offset](TdxBorderInfo& ABorder) { ABorder.SetOffset(offset); });
+}
+void BorderThickHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) {
+    ABorder.SetWidth(ABorder.Width() > INT32_MAX / 2 ? INT32_MAX : ABorder.Width() * 2);
+    ABorder.SetStyle(TdxBorderLineStyle::Single);
+  });
+}
+void BorderHairHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) {
+    ABorder.SetStyle(TdxBorderLineStyle::Single);
+    ABorder.SetWidth(1);
+  });
+}
+
 // --- frames ---------------------------------------------------------------------------------
 
 TdxRtfParagraphFrameInfo& Frame(TdxRtfImporter& AImporter) {
@@ -378,6 +483,48 @@ void AddParagraphKeywords(TdxKeywordTranslatorTable& ATable) {
   ATable.Add("nowidctlpar", WidowOrphanHandler<false>);
   ATable.Add("outlinelevel", OutlineLevelHandler);
   ATable.Add("cbpat", ParagraphBackColorHandler);
+  ATable.Add("brdrt", BorderSelectHandler<TSide::Top>);
+  ATable.Add("brdrb", BorderSelectHandler<TSide::Bottom>);
+  ATable.Add("brdrl", BorderSelectHandler<TSide::Left>);
+  ATable.Add("brdrr", BorderSelectHandler<TSide::Right>);
+  ATable.Add("brdrnil", BorderNilHandler);
+  ATable.Add("brdrw", BorderWidthHandler);
+  ATable.Add("brdrcf", BorderColorHandler);
+  ATable.Add("brdrframe", BorderFrameHandler);
+  ATable.Add("brdrsh", BorderShadowHandler);
+  ATable.Add("brsp", BorderSpaceHandler);
+  ATable.Add("brdrth", BorderThickHandler);
+  ATable.Add("brdrhair", BorderHairHandler);
+  {
+    using B = TdxBorderLineStyle;
+    ATable.Add("brdrnone", BorderStyleHandler<B::None>);
+    ATable.Add("brdrs", BorderStyleHandler<B::Single>);
+    ATable.Add("brdrdb", BorderStyleHandler<B::Double>);
+    ATable.Add("brdrdot", BorderStyleHandler<B::Dotted>);
+    ATable.Add("brdrdash", BorderStyleHandler<B::Dashed>);
+    ATable.Add("brdrdashsm", BorderStyleHandler<B::DashSmallGap>);
+    ATable.Add("brdrdashd", BorderStyleHandler<B::DotDash>);
+    ATable.Add("brdrdashdot", BorderStyleHandler<B::DotDash>);
+    ATable.Add("brdrdashdd", BorderStyleHandler<B::DotDotDash>);
+    ATable.Add("brdrdashdotdot", BorderStyleHandler<B::DotDotDash>);
+    ATable.Add("brdrtriple", BorderStyleHandler<B::Triple>);
+    ATable.Add("brdroutset", BorderStyleHandler<B::Outset>);
+    ATable.Add("brdrinset", BorderStyleHandler<B::Inset>);
+    ATable.Add("brdrtnthsg", BorderStyleHandler<B::ThickThinSmallGap>);
+    ATable.Add("brdrthtnsg", BorderStyleHandler<B::ThinThickSmallGap>);
+    ATable.Add("brdrtnthtnsg", BorderStyleHandler<B::ThinThickThinSmallGap>);
+    ATable.Add("brdrtnthmg", BorderStyleHandler<B::ThickThinMediumGap>);
+    ATable.Add("brdrthtnmg", BorderStyleHandler<B::ThinThickMediumGap>);
+    ATable.Add("brdrtnthtnmg", BorderStyleHandler<B::ThinThickThinMediumGap>);
+    ATable.Add("brdrtnthlg", BorderStyleHandler<B::ThickThinLargeGap>);
+    ATable.Add("brdrthtnlg", BorderStyleHandler<B::ThinThickLargeGap>);
+    ATable.Add("brdrtnthtnlg", BorderStyleHandler<B::ThinThickThinLargeGap>);
+    ATable.Add("brdrwavy", BorderStyleHandler<B::Wave>);
+    ATable.Add("brdrwavydb", BorderStyleHandler<B::DoubleWave>);
+    ATable.Add("brdrdashdotstr", BorderStyleHandler<B::DashDotStroked>);
+    ATable.Add("brdremboss", BorderStyleHandler<B::ThreeDEmboss>);
+    ATable.Add("brdrengrave", BorderStyleHandler<B::ThreeDEngrave>);
+  }
   ATable.Add("posx", PosXHandler);
   ATable.Add("posy", PosYHandler);
   ATable.Add("absw", FrameWidthHandler);

@@ -7,6 +7,7 @@
 #include "platform/core/Stream.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/BorderInfo.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -137,6 +138,25 @@ TEST_F(RtfFormattingTest, ParagraphKeywords) {
   EXPECT_EQ(g.SpacingAfter(), Twips(50));
   EXPECT_FALSE(g.BeforeAutoSpacing());
   EXPECT_EQ(g.SpacingBefore(), Twips(40));
+}
+
+TEST_F(RtfFormattingTest, ParagraphBorders) {
+  Load(
+      "\\brdrt\\brdrs\\brdrw10\\brdrth\\brdrcf2\\brsp40\\brdrsh\\brdrb\\brdrdb\\brdrw300\\brdrl\\brdrs\\brdrw"
+      "0"
+      "\\brdrr\\brdrnil\\brdrw20 x");
+  const TdxParagraphFormattingInfo& p = Paragraph(0);
+  EXPECT_EQ(p.TopBorder().Style(), TdxBorderLineStyle::Single);
+  EXPECT_EQ(p.TopBorder().Width(), Twips(20));
+  EXPECT_EQ(p.TopBorder().Color(), 0xFF0000FFu);
+  EXPECT_EQ(p.TopBorder().Offset(), Twips(40));
+  EXPECT_TRUE(p.TopBorder().Shadow());
+  EXPECT_EQ(p.BottomBorder().Style(), TdxBorderLineStyle::Double);
+  EXPECT_EQ(p.BottomBorder().Width(), Twips(255));
+  EXPECT_EQ(p.LeftBorder().Width(), 1);
+  // "brdrnil" ends the description: the width after it changes nothing.
+  EXPECT_EQ(p.RightBorder().Style(), TdxBorderLineStyle::Nil);
+  EXPECT_EQ(p.RightBorder().Width(), 0);
 }
 
 TEST_F(RtfFormattingTest, SymbolsAndIgnoredGroups) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/ObjectInserter.h"
@@ -87,7 +87,10 @@ void Read(TdxDocumentModel& AModel, const std::string& ARtf) {
 // - words-only underline is written only with the single type; DashSmallGap comes back Single;
 // - the line spacing value of Single, one-and-a-half and double spacing is not written (only
 //   the type); Multiple keeps 1/240 of a line, Exactly and AtLeast whole twips;
-// - an empty font name comes back as the default font.
+// - an empty font name comes back as the default font;
+// - a border wider than 255 twips comes back 255 twips wide, a single one twice half its width
+//   ("brdrth"); border and paragraph shading colours come back opaque; thick and art borders,
+//   which have no keyword of their own, are left out of the test.
 String Describe(const TdxCharacterFormattingInfo& AInfo) {
   auto blend = [](TdxAlphaColor AColor) {
     if (AColor == 0 || AColor == 0x00FFFFFF) return AColor;
@@ -198,6 +201,27 @@ TEST_F(RtfWriterTest, HeaderAndWritingExamples) {
                             AInfo.SetLeftIndent(Units(720));
                           }}});
   EXPECT_NE(Write(FModel).find("\\fi-360\\li720\\lin720"), std::string::npos);
+
+  // Border widths: as they are up to 255 twips; a single border above that as half and "brdrth";
+  // any other style above that as 255, since "brdrth" would make it single.
+  struct BorderCase {
+    TdxBorderLineStyle Style;
+    int32_t Width;
+    const char* Expected;
+  };
+  for (const BorderCase& c :
+       {BorderCase{TdxBorderLineStyle::Single, 60, "\\brdrt\\brdrs\\brdrw60\\ql"},
+        BorderCase{TdxBorderLineStyle::Single, 300, "\\brdrt\\brdrs\\brdrw150\\brdrth\\ql"},
+        BorderCase{TdxBorderLineStyle::Double, 300, "\\brdrt\\brdrdb\\brdrw255\\ql"}}) {
+    TdxDocumentModel model;
+    BuildDocument(model, {{{{u"x", nullptr}}, [&](TdxParagraphFormattingInfo& AInfo) {
+                             TdxBorderInfo top;
+                             top.SetStyle(c.Style);
+                             top.SetWidth(model.UnitConverter()->TwipsToModelUnits(c.Width));
+                             AInfo.SetTopBorder(top);
+                           }}});
+    EXPECT_NE(Write(model).find(c.Expected), std::string::npos) << c.Expected;
+  }
 }
 
 TEST_F(RtfWriterTest, TablesOfFontsAndColours) {
@@ -254,7 +278,7 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
                     [type](auto& f) { f.SetFontUnderlineType(static_cast<U>(type)); }});
   using S = TdxRichEditParagraphLineSpacing;
   std::vector<TParagraphSpec> paragraphs = {{runs, nullptr}};
-  const std::vector<TParaSetter> setters = {
+  std::vector<TParaSetter> setters = {
       [&](auto& p) {
         p.SetAlignment(TdxRichEditParagraphAlignment::Justify);
         p.SetLeftIndent(Units(720));
@@ -312,6 +336,28 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
         p.SetAlignment(TdxRichEditParagraphAlignment::Center);
       },
   };
+  auto border = [&](TdxBorderLineStyle AStyle, int32_t AWidth, int32_t AOffset, TdxAlphaColor AColor,
+                    bool AFrame, bool AShadow) {
+    auto result = std::make_unique<TdxBorderInfo>();
+    result->SetStyle(AStyle);
+    result->SetWidth(Units(AWidth));
+    result->SetOffset(Units(AOffset));
+    result->SetColor(AColor);
+    result->SetFrame(AFrame);
+    result->SetShadow(AShadow);
+    return result;
+  };
+  setters.push_back([&](auto& p) {
+    p.SetTopBorder(*border(TdxBorderLineStyle::Single, 300, 20, 0xFF112233, true, false));
+    p.SetLeftBorder(*border(TdxBorderLineStyle::Double, 400, 0, 0, false, true));
+    p.SetBottomBorder(*border(TdxBorderLineStyle::ThickThinLargeGap, 30, 40, 0x80445566, false, false));
+    p.SetRightBorder(*border(TdxBorderLineStyle::Nil, 0, 0, 0, false, false));
+  });
+  for (int style = static_cast<int>(TdxBorderLineStyle::Dotted);
+       style <= static_cast<int>(TdxBorderLineStyle::Inset); ++style)
+    setters.push_back([&, style](auto& p) {
+      p.SetTopBorder(*border(static_cast<TdxBorderLineStyle>(style), 15, 0, 0, false, false));
+    });
   for (const TParaSetter& set : setters) paragraphs.push_back({{{u"para", nullptr}}, set});
   BuildDocument(FModel, paragraphs);
 
@@ -351,7 +397,6 @@ TEST_F(RtfWriterTest, HostileInputEndsClearly) {
       {"{\\rtf1\\li-" + std::string(30, '9') + "\\fi-2147483648\\sl-2147483648\\posx-2147483648 x}", nullptr},
   };
   for (const Case& c : cases) {
-    const auto started = std::chrono::steady_clock::now();
     TdxDocumentModel target;
     if (c.Message == nullptr) {
       EXPECT_NO_THROW(Read(target, c.Rtf)) << c.Rtf.substr(0, 40);
@@ -359,7 +404,6 @@ TEST_F(RtfWriterTest, HostileInputEndsClearly) {
     } else {
       EXPECT_THROW_MESSAGE(Read(target, c.Rtf), EdxRichEditArgumentException, c.Message);
     }
-    (void)started;
   }
 }
 

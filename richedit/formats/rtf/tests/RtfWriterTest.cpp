@@ -367,24 +367,25 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
   EXPECT_EQ(Flatten(copy), Flatten(FModel)) << rtf;
   // Writing the copy again gives the same text: nothing drifts on a second trip.
   EXPECT_EQ(Write(copy), rtf);
-}
 
-TEST_F(RtfWriterTest, HostileInputEndsClearly) {
-  BuildDocument(FModel,
-                {{{{u"caf\u00E9 ", [](auto& f) { f.SetFontBold(true); }}, {u"\u0416 x", nullptr}}, nullptr},
-                 {{{u"second", [](auto& f) { f.SetForeColor(0xFF00FF00); }}}, nullptr}});
-  const std::string rtf = Write(FModel);
-  // Cut at every byte: each prefix loads or fails with the reader's own message, and a failed
-  // load leaves the document as it was.
+  // The same file cut at every byte loads or fails with the reader's own message; a failed load
+  // leaves the document as it was.
+  TdxDocumentModel target;
+  bool loaded = true;
   for (size_t length = 0; length <= rtf.size(); ++length) {
-    TdxDocumentModel target;
-    Read(target, "{\\rtf1 keep}");
     try {
+      if (loaded) Read(target, "{\\rtf1 keep}");
+      loaded = false;
       Read(target, rtf.substr(0, length));
-    } catch (const EdxRichEditArgumentException&) {
+      loaded = true;
+    } catch (const EdxRichEditArgumentException& E) {
+      EXPECT_TRUE(E.Message() == u"Invalid RTF file" || E.Message() == u"Unexpected end of file") << length;
       EXPECT_EQ(target.MainPieceTable()->GetPlainText(0, 4), u"keep") << length;
     }
   }
+}
+
+TEST_F(RtfWriterTest, HostileInputEndsClearly) {
   struct Case {
     std::string Rtf;
     const char16_t* Message;  // none: loads

@@ -5,8 +5,10 @@
 #include "platform/text/CodePages.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRunBase.h"
@@ -237,6 +239,17 @@ void TdxRtfExporter::WriteFontTable(TdxRtfBuilder& ABuilder, const TdxRtfExportH
 }
 
 std::string TdxRtfExporter::ExportToBytes() {
+  // The default properties come first, so their colours lead the colour table.
+  FContent.Clear();
+  const TdxCharacterFormattingInfo& defaultCharacters =
+      *DocumentModel()->DefaultCharacterProperties()->Info().Info();
+  const TdxAlphaColor defaultFore = defaultCharacters.ForeColor();
+  if (!IsNoColor(defaultFore) && defaultFore != 0xFF000000) FHelper.GetColorIndex(0xFF000000);
+  ExportCharacterProperties(defaultCharacters, true);
+  const std::string defaultCharacterText = FContent.ExtractRtfContent();
+  FContent.Clear();
+  ExportParagraphProperties(*DocumentModel()->DefaultParagraphProperties()->Info().Info(), true);
+  const std::string defaultParagraphText = FContent.ExtractRtfContent();
   FContent.Clear();
   TdxDocumentModelExporter::Export();
   TdxRtfBuilder header(FOptions->ActualEncoding());
@@ -255,6 +268,18 @@ std::string TdxRtfExporter::ExportToBytes() {
     header.WriteTextDirect(";");
   }
   header.CloseGroup();
+  if (!defaultCharacterText.empty()) {
+    header.OpenGroup();
+    header.WriteCommand("\\*\\defchp");
+    header.WriteTextDirect(defaultCharacterText);
+    header.CloseGroup();
+  }
+  if (!defaultParagraphText.empty()) {
+    header.OpenGroup();
+    header.WriteCommand("\\*\\defpap");
+    header.WriteTextDirect(defaultParagraphText);
+    header.CloseGroup();
+  }
   header.OpenGroup();
   header.WriteCommand("\\stylesheet");
   header.CloseGroup();
@@ -320,11 +345,13 @@ void TdxRtfExporter::ExportCharacterPropertiesCore(const TdxCharacterFormattingI
   if (AInfo.DoubleFontSize() != 24) FContent.WriteCommand("\\fs", AInfo.DoubleFontSize());
 }
 
-void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo) {
+void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo,
+                                               bool ANoAutoForeColor) {
   ExportCharacterPropertiesCore(AInfo);
   const TdxAlphaColor fore = AInfo.ForeColor() == 0x00FFFFFF ? 0 : AInfo.ForeColor();
-  FContent.WriteCommand("\\cf",
-                        fore == 0 ? 0 : FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(fore)));
+  const int32_t foreIndex =
+      fore == 0 ? 0 : FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(fore));
+  if (foreIndex != 0 || !ANoAutoForeColor) FContent.WriteCommand("\\cf", foreIndex);
   if (!IsNoColor(AInfo.BackColor())) {
     const int32_t index = FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(AInfo.BackColor()));
     const TdxRtfRunBackColorExportMode mode = FOptions->BackColorExportMode();
@@ -336,7 +363,8 @@ void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo&
         "\\ulc", FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(AInfo.UnderlineColor())));
 }
 
-void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo) {
+void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo,
+                                               bool ALeaveOutLeftAlignment) {
   using Spacing = TdxRichEditParagraphLineSpacing;
   const std::pair<const char*, const TdxBorderInfo*> borders[] = {{"\\brdrt", &AInfo.TopBorder()},
                                                                   {"\\brdrl", &AInfo.LeftBorder()},
@@ -349,7 +377,7 @@ void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo&
   }
   switch (AInfo.Alignment()) {
     case TdxRichEditParagraphAlignment::Left:
-      FContent.WriteCommand("\\ql");
+      if (!ALeaveOutLeftAlignment) FContent.WriteCommand("\\ql");
       break;
     case TdxRichEditParagraphAlignment::Right:
       FContent.WriteCommand("\\qr");

@@ -82,9 +82,11 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   bool ShouldExportHiddenText() const override { return true; }
 
  private:
-  void ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo);
+  // With ANoAutoForeColor the automatic fore colour writes no "\cf" (default properties).
+  void ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo, bool ANoAutoForeColor = false);
   void ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo);
-  void ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo);
+  void ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo,
+                                 bool ALeaveOutLeftAlignment = false);
   void WriteBorder(const TdxBorderInfo& ABorder);
   int32_t Twips(int32_t AModelUnits) const;
 

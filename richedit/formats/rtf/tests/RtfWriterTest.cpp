@@ -173,7 +173,12 @@ class RtfWriterTest : public ::testing::Test {
 };
 
 TEST_F(RtfWriterTest, HeaderAndWritingExamples) {
-  EXPECT_EQ(Write(FModel).rfind("{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}}{\\colortbl ;}", 0), 0u);
+  // The default properties follow the tables; no "\\cf" for the automatic colour, no "\\ql".
+  EXPECT_EQ(Write(FModel).rfind("{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}}{\\colortbl ;}{\\*\\defchp \\fs22}"
+                                "{\\*\\defpap \\sl276\\slmult1\\sa200}{\\stylesheet}{\\*\\listoverridetable}",
+                                0),
+            0u)
+      << Write(FModel);
   EXPECT_EQ(Write(FModel).find("\\ansicpg"), std::string::npos);
   EXPECT_EQ(Write(FModel).find("\\uc"), std::string::npos);
 

@@ -11,6 +11,7 @@
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -304,6 +305,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   FContent.WriteCommand("\\pard");
   FContent.WriteCommand("\\plain");
   ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
+  ExportTabs(*AParagraph.GetTabs());
   const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);
   auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
   const TdxCharacterFormattingInfo& markFormatting = mark->MergedCharacterFormatting();
@@ -442,6 +444,50 @@ void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo&
   }
   if (AInfo.SpacingBefore() != 0) FContent.WriteCommand("\\sb", Twips(AInfo.SpacingBefore()));
   if (AInfo.SpacingAfter() != 0) FContent.WriteCommand("\\sa", Twips(AInfo.SpacingAfter()));
+}
+
+void TdxRtfExporter::ExportTabs(const TdxTabFormattingInfo& ATabs) {
+  using A = TdxRichEditTabAlignmentType;
+  using L = TdxRichEditTabLeaderType;
+  for (const TdxTabInfo& tab : ATabs.List()) {
+    if (tab.Deleted()) continue;
+    switch (tab.Alignment()) {
+      case A::Center:
+        FContent.WriteCommand("\\tqc");
+        break;
+      case A::Right:
+        FContent.WriteCommand("\\tqr");
+        break;
+      case A::Decimal:
+        FContent.WriteCommand("\\tqdec");
+        break;
+      default:
+        break;
+    }
+    switch (tab.Leader()) {
+      case L::Dots:
+        FContent.WriteCommand("\\tldot");
+        break;
+      case L::MiddleDots:
+        FContent.WriteCommand("\\tlmdot");
+        break;
+      case L::Hyphens:
+        FContent.WriteCommand("\\tlhyph");
+        break;
+      case L::Underline:
+        FContent.WriteCommand("\\tlul");
+        break;
+      case L::ThickLine:
+        FContent.WriteCommand("\\tlth");
+        break;
+      case L::EqualSign:
+        FContent.WriteCommand("\\tleq");
+        break;
+      default:
+        break;
+    }
+    FContent.WriteCommand("\\tx", Twips(tab.Position()));
+  }
 }
 
 void TdxRtfExporter::WriteBorder(const TdxBorderInfo& ABorder) {

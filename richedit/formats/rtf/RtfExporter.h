@@ -17,6 +17,7 @@
 class TdxBorderInfo;
 class TdxCharacterFormattingInfo;
 class TdxParagraphFormattingInfo;
+class TdxTabFormattingInfo;
 class TdxDocumentModelUnitConverter;
 
 enum class TdxRtfRunBackColorExportMode : uint8_t { Chcbpat, Highlight, Both };
@@ -87,6 +88,9 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   void ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo);
   void ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo,
                                  bool ALeaveOutLeftAlignment = false);
+  // The paragraph's effective stops. The simple model keeps stops only in paragraph styles, and
+  // the style sheet is not written, so each paragraph carries them itself.
+  void ExportTabs(const TdxTabFormattingInfo& ATabs);
   void WriteBorder(const TdxBorderInfo& ABorder);
   int32_t Twips(int32_t AModelUnits) const;
 

@@ -15,8 +15,10 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -227,6 +229,20 @@ TEST_F(RtfWriterTest, HeaderAndWritingExamples) {
                            }}});
     EXPECT_NE(Write(model).find(c.Expected), std::string::npos) << c.Expected;
   }
+}
+
+TEST_F(RtfWriterTest, ParagraphsCarryTheirStylesTabStops) {
+  using A = TdxRichEditTabAlignmentType;
+  using L = TdxRichEditTabLeaderType;
+  TdxTabFormattingInfo tabs;
+  tabs.Add(TdxTabInfo(Units(720), A::Center, L::Dots));
+  tabs.Add(TdxTabInfo(Units(1440)));
+  tabs.Add(TdxTabInfo(Units(2160), A::Decimal, L::EqualSign));
+  tabs.Add(TdxTabInfo(Units(2880), A::Right, L::None, true));  // deleted: cancels a stop, is none
+  FModel.ParagraphStyles()->DefaultItem()->Tabs()->SetTabs(tabs);
+  BuildDocument(FModel, {{{{u"x", nullptr}}, nullptr}});
+  EXPECT_NE(Write(FModel).find("\\sa200\\tqc\\tldot\\tx720\\tx1440\\tqdec\\tleq\\tx2160{"), std::string::npos)
+      << Write(FModel);
 }
 
 TEST_F(RtfWriterTest, TablesOfFontsAndColours) {

@@ -1,5 +1,6 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 
+#include <climits>
 #include <cmath>
 
 #include "platform/text/CodePages.h"
@@ -16,6 +17,13 @@
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
+
+// Truncated toward zero and held to 32 bits: a spacing read from a hostile file may be huge.
+int32_t TruncateToInt32(double AValue) {
+  if (!(AValue > INT32_MIN)) return AValue != AValue ? 0 : INT32_MIN;
+  if (AValue >= INT32_MAX) return INT32_MAX;
+  return static_cast<int32_t>(AValue);
+}
 
 bool IsNoColor(TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFFF; }
 
@@ -417,7 +425,7 @@ void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo&
     FContent.WriteCommand("\\outlinelevel", AInfo.OutlineLevel() - 1);
   if (!IsNoColor(AInfo.BackColor()))
     FContent.WriteCommand("\\cbpat", FHelper.GetColorIndex(AInfo.BackColor()));
-  const int32_t spacing = static_cast<int32_t>(AInfo.LineSpacing());
+  const int32_t spacing = TruncateToInt32(AInfo.LineSpacing());
   switch (AInfo.LineSpacingType()) {
     case Spacing::Single:
       break;
@@ -430,7 +438,7 @@ void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo&
       FContent.WriteCommand("\\slmult", 1);
       break;
     case Spacing::Multiple:
-      FContent.WriteCommand("\\sl", static_cast<int32_t>(AInfo.LineSpacing() * 240));
+      FContent.WriteCommand("\\sl", TruncateToInt32(AInfo.LineSpacing() * 240.0f));
       FContent.WriteCommand("\\slmult", 1);
       break;
     case Spacing::Exactly:

@@ -417,12 +417,15 @@ TEST_F(RtfWriterTest, HostileInputEndsClearly) {
       {"{\\rtf1\\" + std::string(1 << 20, 'a') + " x}", nullptr},
       {"{\\rtf1\\fs" + std::string(30, '9') + " x}", nullptr},
       {"{\\rtf1\\li-" + std::string(30, '9') + "\\fi-2147483648\\sl-2147483648\\posx-2147483648 x}", nullptr},
+      {"{\\rtf1\\sl2147483647\\slmult1 x\\par\\pard\\sl" + std::string(12, '9') + "\\slmult0 x}", nullptr},
   };
   for (const Case& c : cases) {
     TdxDocumentModel target;
     if (c.Message == nullptr) {
       EXPECT_NO_THROW(Read(target, c.Rtf)) << c.Rtf.substr(0, 40);
       EXPECT_EQ(target.MainPieceTable()->GetPlainText(0, 1), u"x");
+      // What such a file leaves in the document can be written again.
+      EXPECT_NE(Write(target).find("x"), std::string::npos);
     } else {
       EXPECT_THROW_MESSAGE(Read(target, c.Rtf), EdxRichEditArgumentException, c.Message);
     }

@@ -1,30 +1,75 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
+#include "richedit/formats/rtf/RtfImporter.h"
 
 class TdxDocumentModel;
+class TdxSimplePieceTable;
 
-// The body of the main piece table. For now it reads plain text with its paragraphs and
-// special characters; formatting keywords are ignored, and the groups of the destinations not
-// read yet (style sheet, information, headers, footers, notes, pictures, lists) are skipped so
-// that their text stays out of the body. The text is collected and put into the document only
-// when the whole file has been read.
+// One run of read text with the character formatting it was read under. Runs and paragraphs
+// that follow with equal formatting share one formatting object.
+struct TdxRtfCollectedRun {
+  String FText;
+  std::shared_ptr<const TdxCharacterFormattingInfo> FFormatting;
+};
+
+struct TdxRtfCollectedParagraph {
+  std::vector<TdxRtfCollectedRun> FRuns;
+  std::shared_ptr<const TdxRtfParagraphFormattingInfo> FFormatting;
+  std::optional<TdxRtfParagraphFrameInfo> FFrame;
+  // The formatting of the paragraph mark; none for the open last paragraph until it ends.
+  std::shared_ptr<const TdxCharacterFormattingInfo> FMarkFormatting;
+};
+
+// What the body of a file holds, collected while it is read and put into the document only
+// when the whole file has been read: a file that fails leaves the document as it was.
+class TdxRtfCollectedContent {
+ public:
+  TdxRtfCollectedContent() : FParagraphs(1) {}
+  const std::vector<TdxRtfCollectedParagraph>& Paragraphs() const { return FParagraphs; }
+  void AppendText(TdxRtfInputPosition& APosition, const String& AText);
+  void AppendChar(TdxRtfInputPosition& APosition, Char ACh);
+  // Ends the open paragraph with the position's paragraph, frame and mark formatting.
+  void EndParagraph(TdxRtfInputPosition& APosition, const TdxDocumentModelUnitConverter* AUnitConverter);
+  // Gives the open last paragraph the formatting in force at the end of the file.
+  void FinishLastParagraph(TdxRtfInputPosition& APosition,
+                           const TdxDocumentModelUnitConverter* AUnitConverter);
+  // Replaces the content of APieceTable with the collected paragraphs.
+  void InsertInto(TdxSimplePieceTable& APieceTable) const;
+
+ private:
+  std::shared_ptr<const TdxCharacterFormattingInfo> Intern(const TdxCharacterFormattingInfo& AFormatting);
+  void AppendRun(const std::shared_ptr<const TdxCharacterFormattingInfo>& AFormatting, const String& AText);
+  void ApplyParagraphFormatting(TdxRtfCollectedParagraph& AParagraph, TdxRtfInputPosition& APosition,
+                                const TdxDocumentModelUnitConverter* AUnitConverter);
+
+  std::vector<TdxRtfCollectedParagraph> FParagraphs;  // never empty: the last is the open one
+  std::shared_ptr<const TdxCharacterFormattingInfo> FLastCharacterFormatting;
+  std::shared_ptr<const TdxRtfParagraphFormattingInfo> FLastParagraphFormatting;
+};
+
+// The body of the main piece table: text with its character formatting, paragraphs with their
+// paragraph formatting, special characters and list membership. The groups of the destinations
+// the simple model cannot hold yet (style sheet, information, headers, footers, notes,
+// pictures, fields' instructions, list tables) are skipped so that their text stays out of the
+// body.
 class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
  public:
   explicit TdxDefaultDestination(TdxRtfImporter* AImporter);
-  // Shares the collected text with the destination it was cloned from.
-  TdxDefaultDestination(TdxRtfImporter* AImporter, std::shared_ptr<std::vector<String>> AParagraphs);
+  // Shares the collected content with the destination it was cloned from.
+  TdxDefaultDestination(TdxRtfImporter* AImporter, std::shared_ptr<TdxRtfCollectedContent> AContent);
   std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
   bool CanProcessTextBlock() const override { return true; }
 
   void InsertParagraph();
-  const std::vector<String>& Paragraphs() const { return *FParagraphs; }
-  // Replaces the content of the importer's document with the collected paragraphs.
+  const TdxRtfCollectedContent& Content() const { return *FContent; }
+  // Replaces the content of the importer's document with what was collected.
   void FinalizePieceTableCreation();
 
  protected:
@@ -34,5 +79,7 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
   const TdxControlCharTranslatorTable* GetControlCharHT() const override;
 
  private:
-  std::shared_ptr<std::vector<String>> FParagraphs;  // never empty: the last is the open one
+  bool DropsText() const;
+
+  std::shared_ptr<TdxRtfCollectedContent> FContent;
 };

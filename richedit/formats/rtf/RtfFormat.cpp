@@ -2,6 +2,7 @@
 
 #include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -41,6 +42,29 @@ bool TdxRtfDocumentImporter::LoadDocument(TdxDocumentModel* ADocumentModel, plat
   return true;
 }
 
+std::unique_ptr<TdxCustomDocumentModelExporter> TdxExportRtfFormat::GetExporter(
+    TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions) const {
+  return std::make_unique<TdxRtfExporter>(ADocumentModel, AOptions);
+}
+
+std::shared_ptr<IdxExporter> TdxExportRtfFormat::GetDocumentExporter() const {
+  return std::make_shared<TdxRtfDocumentExporter>();
+}
+
+const TdxFileDialogFilter* TdxRtfDocumentExporter::Filter() const { return GRtfFilter.get(); }
+
+std::unique_ptr<IdxExporterOptions> TdxRtfDocumentExporter::SetupSaving() const {
+  return std::make_unique<TdxRtfDocumentExporterOptions>();
+}
+
+bool TdxRtfDocumentExporter::SaveDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
+                                          IdxExporterOptions* AOptions) {
+  if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADocumentModel", nullptr);
+  SaveDocumentRtfContent(*ADocumentModel, AStream,
+                         AOptions ? &dynamic_cast<TdxRtfDocumentExporterOptions&>(*AOptions) : nullptr);
+  return true;
+}
+
 void LoadDocumentRtfContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                             TdxRtfDocumentImporterOptions* AOptions) {
   TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ADocumentModel);
@@ -59,10 +83,12 @@ void InitializeRtfFormat() {
   GRtfFilter = std::make_unique<TdxFileDialogFilter>(
       platform::GetResourceString(sdxRichEditFileFilterDescription_RtfFiles), u"rtf");
   TdxImportFileFormats::RegisterFileFormat<TdxImportRtfFormat>();
+  TdxExportFileFormats::RegisterFileFormat<TdxExportRtfFormat>();
 }
 
 void FinalizeRtfFormat() {
   if (!GRtfFilter) return;
+  TdxExportFileFormats::UnRegisterFileFormat<TdxExportRtfFormat>();
   TdxImportFileFormats::UnRegisterFileFormat<TdxImportRtfFormat>();
   GRtfFilter.reset();
 }

@@ -49,13 +49,33 @@ class TdxRtfDocumentImporter : public IdxDocumentImporter {
                     IdxImporterOptions* AOptions) override;
 };
 
+class TdxExportRtfFormat : public TdxExportFileFormat {
+ public:
+  static constexpr TdxRichEditDocumentFormat ClassDocumentFormat = TdxRichEditDocumentFormat::Rtf;
+  TdxRichEditDocumentFormat GetDocumentFormat() const override { return ClassDocumentFormat; }
+  std::unique_ptr<TdxCustomDocumentModelExporter> GetExporter(TdxDocumentModel* ADocumentModel,
+                                                              IdxExporterOptions* AOptions) const override;
+  std::shared_ptr<IdxExporter> GetDocumentExporter() const override;
+};
+
+class TdxRtfDocumentExporter : public IdxExporter {
+ public:
+  const TdxFileDialogFilter* Filter() const override;
+  TdxRichEditDocumentFormat Format() const override { return TdxRichEditDocumentFormat::Rtf; }
+  bool SupportsEncryption() const override { return false; }
+  std::unique_ptr<IdxExporterOptions> SetupSaving() const override;
+  // Options of another class raise the invalid-cast error.
+  bool SaveDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
+                    IdxExporterOptions* AOptions) override;
+};
+
 // Loads RTF into the document: raises the before-import notification, reads, and on failure
 // reports the error through the invalid-format notification and raises it again, with the
 // document unchanged.
 void LoadDocumentRtfContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                             TdxRtfDocumentImporterOptions* AOptions = nullptr);
 
-// Builds the "Rich Text Format" filter and registers the reader; run after the formats
+// Builds the "Rich Text Format" filter and registers the reader and the writer; run after the formats
 // framework's start-up. A second call, or a finalisation without one, changes nothing.
 void InitializeRtfFormat();
 void FinalizeRtfFormat();

@@ -5,7 +5,9 @@
 
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/DefaultDestination.h"
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 constexpr size_t ReadBlockSize = 65536;
@@ -62,19 +64,123 @@ void TdxRtfFormattingInfo::SetUnicodeCharacterByteCount(int32_t AValue) {
   FUnicodeCharacterByteCount = AValue;
 }
 
+TdxRtfParagraphFormattingInfo::TdxRtfParagraphFormattingInfo() { FInfo.SetWidowOrphanControl(true); }
+
+void TdxRtfParagraphFormattingInfo::CopyFrom(const TdxRtfParagraphFormattingInfo& ASource) {
+  FInfo.CopyFrom(ASource.FInfo);
+  FRtfLineSpacingType = ASource.FRtfLineSpacingType;
+  FRtfLineSpacingMultiplier = ASource.FRtfLineSpacingMultiplier;
+  FUseLineSpacingMultiplier = ASource.FUseLineSpacingMultiplier;
+  FNumberingListIndex = ASource.FNumberingListIndex;
+  FListLevelIndex = ASource.FListLevelIndex;
+  FStyleIndex = ASource.FStyleIndex;
+  FRtfTableStyleIndexForRowOrCell = ASource.FRtfTableStyleIndexForRowOrCell;
+  FTabs.CopyFrom(ASource.FTabs);
+  FTabAlignment = ASource.FTabAlignment;
+  FTabLeader = ASource.FTabLeader;
+  FProcessedBorder = ASource.FProcessedBorder;
+}
+
+bool TdxRtfParagraphFormattingInfo::operator==(const TdxRtfParagraphFormattingInfo& AOther) const {
+  return FInfo.Equals(AOther.FInfo) && FRtfLineSpacingType == AOther.FRtfLineSpacingType &&
+         FRtfLineSpacingMultiplier == AOther.FRtfLineSpacingMultiplier &&
+         FUseLineSpacingMultiplier == AOther.FUseLineSpacingMultiplier &&
+         FNumberingListIndex == AOther.FNumberingListIndex && FListLevelIndex == AOther.FListLevelIndex &&
+         FStyleIndex == AOther.FStyleIndex && FTabs.Equals(AOther.FTabs);
+}
+
+void TdxRtfParagraphFormattingInfo::CalcLineSpacing(const TdxDocumentModelUnitConverter& AUnitConverter) {
+  using Spacing = TdxRichEditParagraphLineSpacing;
+  const int32_t sl = FRtfLineSpacingType;
+  const int32_t m = FRtfLineSpacingMultiplier;
+  if (sl < 0) {
+    FInfo.SetLineSpacingType(Spacing::Exactly);
+    FInfo.SetLineSpacing(
+        static_cast<float>(std::max(1, AUnitConverter.TwipsToModelUnits(sl == INT32_MIN ? INT32_MAX : -sl))));
+  } else if (sl == 0) {
+    if (m == 0 && FUseLineSpacingMultiplier) {
+      FInfo.SetLineSpacingType(Spacing::AtLeast);
+      FInfo.SetLineSpacing(static_cast<float>(AUnitConverter.TwipsToModelUnits(240)));
+    } else {
+      FInfo.SetLineSpacingType(Spacing::Single);
+      FInfo.SetLineSpacing(0);
+    }
+  } else if (m == 0) {
+    FInfo.SetLineSpacingType(Spacing::AtLeast);
+    FInfo.SetLineSpacing(static_cast<float>(std::max(1, AUnitConverter.TwipsToModelUnits(sl))));
+  } else {
+    FInfo.SetLineSpacingType(sl == 240   ? Spacing::Single
+                             : sl == 360 ? Spacing::Sesquialteral
+                             : sl == 480 ? Spacing::Double
+                                         : Spacing::Multiple);
+    FInfo.SetLineSpacing(static_cast<float>(sl) / 240.0f);
+  }
+}
+
 TdxRtfInputPosition::TdxRtfInputPosition(int32_t ACodePage)
-    : FRtfFormattingInfo(std::make_shared<TdxRtfFormattingInfo>(ACodePage)) {}
+    : FRtfFormattingInfo(std::make_shared<TdxRtfFormattingInfo>(ACodePage)) {
+  FCharacterFormatting.CopyFrom(*TdxCharacterFormattingInfo::CreateDefaultItem());
+  FCharacterFormatting.SetFontName(u"Times New Roman");
+  FCharacterFormatting.SetDoubleFontSize(24);
+}
+
+void TdxRtfInputPosition::ResetUseAssociatedProperties() {
+  FUseDoubleByteCharactersFontName = false;
+  FUseLowAnsiCharactersFontName = false;
+  FUseHighAnsiCharactersFontName = false;
+}
+
+void TdxRtfInputPosition::RecalcUseAssociatedProperties() {
+  FUseDoubleByteCharactersFontName = !FDoubleByteCharactersFontName.empty();
+  FUseLowAnsiCharactersFontName = !FLowAnsiCharactersFontName.empty();
+  FUseHighAnsiCharactersFontName = !FHighAnsiCharactersFontName.empty();
+}
+
+void TdxRtfInputPosition::SelectFont(const String& AName) {
+  switch (FFontType) {
+    case TdxRtfFontType::Undefined:
+      FCharacterFormatting.SetFontName(AName);
+      ResetUseAssociatedProperties();
+      return;
+    case TdxRtfFontType::DoubleByteCharactersFont:
+      FDoubleByteCharactersFontName = AName;
+      break;
+    case TdxRtfFontType::LowAnsiCharactersFont:
+      FLowAnsiCharactersFontName = AName;
+      break;
+    case TdxRtfFontType::HighAnsiCharactersFont:
+      FHighAnsiCharactersFontName = AName;
+      break;
+  }
+  RecalcUseAssociatedProperties();
+  FFontType = TdxRtfFontType::Undefined;
+}
 
 std::unique_ptr<TdxRtfInputPositionState> TdxRtfInputPosition::GetState() const {
   auto result = std::make_unique<TdxRtfInputPositionState>();
   result->FRtfFormattingInfo = FRtfFormattingInfo->Clone();
-  result->FFontName = FFontName;
+  result->FCharacterFormatting.CopyFrom(FCharacterFormatting);
+  result->FCharacterStyleIndex = FCharacterStyleIndex;
+  result->FParagraphFormattingInfo = FParagraphFormattingInfo;
+  result->FParagraphFrameFormattingInfo = FParagraphFrameFormattingInfo;
+  result->FFontType = FFontType;
+  result->FDoubleByteCharactersFontName = FDoubleByteCharactersFontName;
+  result->FLowAnsiCharactersFontName = FLowAnsiCharactersFontName;
+  result->FHighAnsiCharactersFontName = FHighAnsiCharactersFontName;
   return result;
 }
 
 void TdxRtfInputPosition::SetState(const TdxRtfInputPositionState& AState) {
   FRtfFormattingInfo = AState.FRtfFormattingInfo;
-  FFontName = AState.FFontName;
+  FCharacterFormatting.CopyFrom(AState.FCharacterFormatting);
+  FCharacterStyleIndex = AState.FCharacterStyleIndex;
+  FParagraphFormattingInfo = AState.FParagraphFormattingInfo;
+  FParagraphFrameFormattingInfo = AState.FParagraphFrameFormattingInfo;
+  FFontType = AState.FFontType;
+  FDoubleByteCharactersFontName = AState.FDoubleByteCharactersFontName;
+  FLowAnsiCharactersFontName = AState.FLowAnsiCharactersFontName;
+  FHighAnsiCharactersFontName = AState.FHighAnsiCharactersFontName;
+  RecalcUseAssociatedProperties();
 }
 
 // --- importer -------------------------------------------------------------------------------
@@ -133,10 +239,19 @@ void TdxRtfImporter::SetBinCharCount(int32_t AValue) {
   FBinCharCount = AValue;
 }
 
+const TdxDocumentModelUnitConverter* TdxRtfImporter::UnitConverter() const {
+  return DocumentModel() != nullptr ? DocumentModel()->UnitConverter() : nullptr;
+}
+
+int32_t TdxRtfImporter::TwipsToModelUnits(int32_t ATwips) const {
+  const TdxDocumentModelUnitConverter* converter = UnitConverter();
+  return converter != nullptr ? converter->TwipsToModelUnits(ATwips) : ATwips;
+}
+
 void TdxRtfImporter::SetCodePage(int32_t ACodePage) { FPosition->RtfFormattingInfo().SetCodePage(ACodePage); }
 
 void TdxRtfImporter::SetFont(const TdxRtfFontInfo& AFontInfo) {
-  FPosition->SetFontName(AFontInfo.Name());
+  FPosition->SelectFont(AFontInfo.Name());
   SetCodePage(AFontInfo.Charset() >= 0 ? CodePageFromCharset(AFontInfo.Charset()) : DefaultAnsiCodePage());
 }
 

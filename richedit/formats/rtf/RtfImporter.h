@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/rtf/FontColorTable.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
+#include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/TabFormattingInfo.h"
+
+class TdxDocumentModelUnitConverter;
 
 class TdxRtfImporter;
 
@@ -55,14 +61,84 @@ class TdxRtfFormattingInfo {
   int32_t FUnicodeCharacterByteCount = 1;
 };
 
+// Which font a font selection sets: the run font, or one of the fonts kept for a class of
+// characters (double-byte, low-ANSI, high-ANSI).
+enum class TdxRtfFontType : uint8_t {
+  Undefined,
+  DoubleByteCharactersFont,
+  LowAnsiCharactersFont,
+  HighAnsiCharactersFont
+};
+
+// The paragraph formatting being read: the model's paragraph formatting plus what the file gives
+// in its own terms (line spacing as "sl"/"slmult", list, style and the tab stops being defined).
+class TdxRtfParagraphFormattingInfo {
+ public:
+  TdxRtfParagraphFormattingInfo();
+  TdxRtfParagraphFormattingInfo(const TdxRtfParagraphFormattingInfo& ASource) { CopyFrom(ASource); }
+  TdxRtfParagraphFormattingInfo& operator=(const TdxRtfParagraphFormattingInfo& ASource) {
+    if (this != &ASource) CopyFrom(ASource);
+    return *this;
+  }
+  void CopyFrom(const TdxRtfParagraphFormattingInfo& ASource);
+  bool operator==(const TdxRtfParagraphFormattingInfo& AOther) const;
+
+  // The line spacing type and value the "sl"/"slmult" pair stands for, into FInfo.
+  void CalcLineSpacing(const TdxDocumentModelUnitConverter& AUnitConverter);
+
+  TdxParagraphFormattingInfo FInfo;
+  int32_t FRtfLineSpacingType = 0;
+  int32_t FRtfLineSpacingMultiplier = 1;
+  bool FUseLineSpacingMultiplier = false;
+  int32_t FNumberingListIndex = -1;
+  int32_t FListLevelIndex = 0;
+  int32_t FStyleIndex = 0;
+  int32_t FRtfTableStyleIndexForRowOrCell = 0;
+  TdxTabFormattingInfo FTabs;
+  // The alignment and leader the next "tx" stop gets.
+  TdxRichEditTabAlignmentType FTabAlignment = TdxRichEditTabAlignmentType::Left;
+  TdxRichEditTabLeaderType FTabLeader = TdxRichEditTabLeaderType::None;
+  // The border the description keywords ("brdrs", "brdrw", ...) change: none, or one side.
+  enum class TBorderSide : uint8_t { None, Top, Bottom, Left, Right };
+  TBorderSide FProcessedBorder = TBorderSide::None;
+};
+
+enum class TdxRtfFrameHorizontalRule : uint8_t { Auto, AtLeast, Exact };
+enum class TdxRtfFrameTextWrapType : uint8_t { Auto, Around, None, NotBeside, Through, Tight };
+enum class TdxRtfFrameHorizontalPositionType : uint8_t { Page, Column, Margin };
+enum class TdxRtfFrameVerticalPositionType : uint8_t { Page, Paragraph, Margin };
+
+// The frame of the paragraph being read ("posx", "absw", "phpg", ...). The simple document
+// model has no frames, so paragraphs keep it only as read.
+struct TdxRtfParagraphFrameInfo {
+  int32_t FHorizontalPosition = 0;  // twips, signed, as the file gives it
+  int32_t FVerticalPosition = 0;
+  int32_t FX = 0;  // model units
+  int32_t FY = 0;
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+  TdxRtfFrameHorizontalRule FHorizontalRule = TdxRtfFrameHorizontalRule::Auto;
+  TdxRtfFrameTextWrapType FTextWrapType = TdxRtfFrameTextWrapType::Auto;
+  TdxRtfFrameHorizontalPositionType FHorizontalPositionType = TdxRtfFrameHorizontalPositionType::Column;
+  TdxRtfFrameVerticalPositionType FVerticalPositionType = TdxRtfFrameVerticalPositionType::Margin;
+  bool operator==(const TdxRtfParagraphFrameInfo&) const = default;
+};
+
 // The formatting snapshot saved when a group opens.
 struct TdxRtfInputPositionState {
   std::shared_ptr<TdxRtfFormattingInfo> FRtfFormattingInfo;
-  String FFontName;
+  TdxCharacterFormattingInfo FCharacterFormatting;
+  int32_t FCharacterStyleIndex = 0;
+  TdxRtfParagraphFormattingInfo FParagraphFormattingInfo;
+  std::optional<TdxRtfParagraphFrameInfo> FParagraphFrameFormattingInfo;
+  TdxRtfFontType FFontType = TdxRtfFontType::Undefined;
+  String FDoubleByteCharactersFontName;
+  String FLowAnsiCharactersFontName;
+  String FHighAnsiCharactersFontName;
 };
 
-// The reader's current formatting. For now it holds the group-scoped reading state and the run
-// font name; the character and paragraph formatting join it with the body destination.
+// The reader's current formatting: the keywords change it, and text, paragraph marks and
+// sections take it when they are inserted. Saved when a group opens and restored when it closes.
 class TdxRtfInputPosition {
  public:
   explicit TdxRtfInputPosition(int32_t ACodePage);
@@ -70,14 +146,51 @@ class TdxRtfInputPosition {
   void SetRtfFormattingInfo(std::shared_ptr<TdxRtfFormattingInfo> AValue) {
     FRtfFormattingInfo = std::move(AValue);
   }
-  const String& FontName() const { return FFontName; }
-  void SetFontName(const String& AValue) { FFontName = AValue; }
+  // The run font name.
+  String FontName() const { return FCharacterFormatting.FontName(); }
+  void SetFontName(const String& AValue) { FCharacterFormatting.SetFontName(AValue); }
+  TdxCharacterFormattingInfo& CharacterFormatting() { return FCharacterFormatting; }
+  int32_t CharacterStyleIndex() const { return FCharacterStyleIndex; }
+  void SetCharacterStyleIndex(int32_t AValue) { FCharacterStyleIndex = AValue; }
+  TdxRtfParagraphFormattingInfo& ParagraphFormattingInfo() { return FParagraphFormattingInfo; }
+  std::optional<TdxRtfParagraphFrameInfo>& ParagraphFrameFormattingInfo() {
+    return FParagraphFrameFormattingInfo;
+  }
+
+  TdxRtfFontType FontType() const { return FFontType; }
+  void SetFontType(TdxRtfFontType AValue) { FFontType = AValue; }
+  const String& DoubleByteCharactersFontName() const { return FDoubleByteCharactersFontName; }
+  const String& LowAnsiCharactersFontName() const { return FLowAnsiCharactersFontName; }
+  const String& HighAnsiCharactersFontName() const { return FHighAnsiCharactersFontName; }
+  bool UseDoubleByteCharactersFontName() const { return FUseDoubleByteCharactersFontName; }
+  bool UseLowAnsiCharactersFontName() const { return FUseLowAnsiCharactersFontName; }
+  bool UseHighAnsiCharactersFontName() const { return FUseHighAnsiCharactersFontName; }
+  bool UsesAssociatedFonts() const {
+    return FUseDoubleByteCharactersFontName || FUseLowAnsiCharactersFontName ||
+           FUseHighAnsiCharactersFontName;
+  }
+  void ResetUseAssociatedProperties();
+  // A font-table entry's name by the current font type (see TdxRtfFontType).
+  void SelectFont(const String& AName);
+
   std::unique_ptr<TdxRtfInputPositionState> GetState() const;
   void SetState(const TdxRtfInputPositionState& AState);
 
  private:
+  void RecalcUseAssociatedProperties();
+
   std::shared_ptr<TdxRtfFormattingInfo> FRtfFormattingInfo;
-  String FFontName = u"Times New Roman";
+  TdxCharacterFormattingInfo FCharacterFormatting;
+  int32_t FCharacterStyleIndex = 0;
+  TdxRtfParagraphFormattingInfo FParagraphFormattingInfo;
+  std::optional<TdxRtfParagraphFrameInfo> FParagraphFrameFormattingInfo;
+  TdxRtfFontType FFontType = TdxRtfFontType::Undefined;
+  String FDoubleByteCharactersFontName;
+  String FLowAnsiCharactersFontName;
+  String FHighAnsiCharactersFontName;
+  bool FUseDoubleByteCharactersFontName = false;
+  bool FUseLowAnsiCharactersFontName = false;
+  bool FUseHighAnsiCharactersFontName = false;
 };
 
 struct TdxRtfDocumentProperties {
@@ -124,6 +237,11 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   int32_t GroupCount() const { return static_cast<int32_t>(FStates.size()); }
   // The name an entry without one gets: the model's default font name.
   String DefaultFontName() const { return u"Times New Roman"; }
+
+  // The document's converter; none when reading without a document.
+  const TdxDocumentModelUnitConverter* UnitConverter() const;
+  // Twips of the file in model units (unchanged without a document).
+  int32_t TwipsToModelUnits(int32_t ATwips) const;
 
   void SetCodePage(int32_t ACodePage);
   // Selects a font-table entry for the text that follows: its name becomes the run font and its

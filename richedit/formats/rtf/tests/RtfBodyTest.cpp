@@ -112,8 +112,22 @@ TEST_F(RtfBodyTest, TheRegistryReadsRtf) {
   platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
   EXPECT_TRUE(importer->LoadDocument(&FModel, stream, options.get()));
   EXPECT_EQ(Paragraphs(), (Lines{"via", "registry"}));
+
+  // Saving goes through the registered writer, and what it writes reads back.
+  ASSERT_TRUE(TdxExportFileFormats::IsFormatSupported(TdxRichEditDocumentFormat::Rtf));
+  std::shared_ptr<IdxExporter> exporter = TdxExportRtfFormat().GetDocumentExporter();
+  EXPECT_EQ(exporter->Filter(), importer->Filter());
+  std::unique_ptr<IdxExporterOptions> saving = exporter->SetupSaving();
+  platform::MemoryStream saved;
+  EXPECT_TRUE(exporter->SaveDocument(&FModel, saved, saving.get()));
+  TdxDocumentModel copy;
+  saved.SetPosition(0);
+  LoadDocumentRtfContent(copy, saved);
+  EXPECT_EQ(copy.MainPieceTable()->GetPlainText(0, 12), u"via\rregistry");
+
   FinalizeRtfFormat();
   EXPECT_FALSE(TdxImportFileFormats::IsFormatSupported(TdxRichEditDocumentFormat::Rtf));
+  EXPECT_FALSE(TdxExportFileFormats::IsFormatSupported(TdxRichEditDocumentFormat::Rtf));
   FinalizeDocumentFormats();
 }
 

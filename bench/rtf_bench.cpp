@@ -1,0 +1,111 @@
+// Reading and writing RTF of 1 MB and 10 MB: varied Latin and Cyrillic runs with bold, italic,
+// sizes and colours. Prints MB/s each way and the peak heap bytes per MB of RTF.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LiveHeap.h"
+#include "platform/core/Stream.h"
+#include "richedit/formats/rtf/RtfExporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/DocumentModel.h"
+
+namespace {
+
+// The highest live heap seen while it runs, sampled every 100 microseconds.
+class PeakSampler {
+ public:
+  PeakSampler() : FBase(gLiveBytes.load()), FPeak(FBase), FThread([this] { Run(); }) {}
+  ~PeakSampler() { Stop(); }
+  int64_t Stop() {
+    if (FThread.joinable()) {
+      FDone = true;
+      FThread.join();
+    }
+    return std::max<int64_t>(0, FPeak - FBase);
+  }
+
+ private:
+  void Run() {
+    while (!FDone) {
+      FPeak = std::max<int64_t>(FPeak, gLiveBytes.load(std::memory_order_relaxed));
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+  int64_t FBase;
+  std::atomic<int64_t> FPeak;
+  std::atomic<bool> FDone{false};
+  std::thread FThread;
+};
+
+std::string MakeRtf(size_t ABytes) {
+  static const char* const Runs[] = {
+      "{\\b Lorem ipsum dolor sit amet, }",
+      "{\\i\\fs28 consectetur adipiscing elit, }",
+      "{\\f1 \\u1055\\'3f\\u1088\\'3f\\u1080\\'3f\\u1074\\'3f\\u1077\\'3f\\u1090\\'3f, "
+      "\\u1084\\'3f\\u1080\\'3f\\u1088\\'3f! }",
+      "{\\cf1 sed do eiusmod tempor }",
+      "{\\ul\\cf2 incididunt ut labore }",
+      "{\\f1\\b \\u1058\\'3f\\u1077\\'3f\\u1082\\'3f\\u1089\\'3f\\u1090\\'3f }",
+  };
+  std::string rtf =
+      "{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}{\\f1\\fcharset204 Arial;}}"
+      "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+  size_t i = 0;
+  while (rtf.size() < ABytes) {
+    rtf += "\\pard\\plain\\ql\\sa120 ";
+    for (int k = 0; k < 5; ++k) rtf += Runs[(i + static_cast<size_t>(k)) % 6];
+    rtf += "\\par\n";
+    ++i;
+  }
+  return rtf + "}";
+}
+
+void Read(TdxDocumentModel& AModel, const std::string& ARtf) {
+  platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
+  LoadDocumentRtfContent(AModel, stream);
+}
+
+void BM_RtfRead(benchmark::State& AState) {
+  const std::string rtf = MakeRtf(static_cast<size_t>(AState.range(0)) << 20);
+  int64_t peak = 0;
+  for (auto _ : AState) {
+    TdxDocumentModel model;
+    PeakSampler sampler;
+    Read(model, rtf);
+    peak = std::max(peak, sampler.Stop());
+  }
+  const double megabytes = static_cast<double>(rtf.size()) / (1 << 20);
+  AState.SetBytesProcessed(static_cast<int64_t>(AState.iterations()) * static_cast<int64_t>(rtf.size()));
+  AState.counters["peak_heap_bytes_per_MB"] = static_cast<double>(peak) / megabytes;
+}
+
+void BM_RtfWrite(benchmark::State& AState) {
+  const std::string rtf = MakeRtf(static_cast<size_t>(AState.range(0)) << 20);
+  TdxDocumentModel model;
+  Read(model, rtf);
+  size_t written = 0;
+  int64_t peak = 0;
+  for (auto _ : AState) {
+    PeakSampler sampler;
+    TdxRtfExporter exporter(&model, nullptr);
+    const std::string out = exporter.ExportToBytes();
+    written = out.size();
+    peak = std::max(peak, sampler.Stop());
+    benchmark::DoNotOptimize(out.data());
+  }
+  const double megabytes = static_cast<double>(written) / (1 << 20);
+  AState.SetBytesProcessed(static_cast<int64_t>(AState.iterations()) * static_cast<int64_t>(written));
+  AState.counters["peak_heap_bytes_per_MB"] = static_cast<double>(peak) / megabytes;
+}
+
+}  // namespace
+
+BENCHMARK(BM_RtfRead)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RtfWrite)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_MAIN();

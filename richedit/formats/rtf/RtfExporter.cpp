@@ -1,0 +1,531 @@
+#include "richedit/formats/rtf/RtfExporter.h"
+
+#include <climits>
+#include <cmath>
+
+#include "platform/text/CodePages.h"
+#include "richedit/model/BorderInfo.h"
+#include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/CharacterProperties.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+namespace {
+
+// Truncated toward zero and held to 32 bits: a spacing read from a hostile file may be huge.
+int32_t TruncateToInt32(double AValue) {
+  if (!(AValue > INT32_MIN)) return AValue != AValue ? 0 : INT32_MIN;
+  if (AValue >= INT32_MAX) return INT32_MAX;
+  return static_cast<int32_t>(AValue);
+}
+
+bool IsNoColor(TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFFF; }
+
+bool IsAscii(StringView AText) {
+  for (Char ch : AText)
+    if (ch > 127) return false;
+  return true;
+}
+
+String LowerCaseKey(const String& AName) {
+  String result = AName;
+  for (Char& ch : result) ch = platform::AsciiLowerCase(ch);
+  return result;
+}
+
+const char* UnderlineKeyword(TdxRichEditUnderlineType AType) {
+  using U = TdxRichEditUnderlineType;
+  switch (AType) {
+    case U::Dotted:
+      return "\\uld";
+    case U::Dashed:
+      return "\\uldash";
+    case U::DashDotted:
+      return "\\uldashd";
+    case U::DashDotDotted:
+      return "\\uldashdd";
+    case U::Double:
+      return "\\uldb";
+    case U::HeavyWave:
+      return "\\ulhwave";
+    case U::LongDashed:
+      return "\\ulldash";
+    case U::ThickSingle:
+      return "\\ulth";
+    case U::ThickDotted:
+      return "\\ulthd";
+    case U::ThickDashed:
+      return "\\ulthdash";
+    case U::ThickDashDotted:
+      return "\\ulthdashd";
+    case U::ThickDashDotDotted:
+      return "\\ulthdashdd";
+    case U::ThickLongDashed:
+      return "\\ulthldash";
+    case U::DoubleWave:
+      return "\\ululdbwave";
+    case U::Wave:
+      return "\\ulwave";
+    default:
+      return "\\ul";
+  }
+}
+
+// The code page a non-ASCII font name is written in: the export's own page when it holds the
+// name, else the first page of the platform that holds it and has a font charset of its own (so
+// that a reader finds the page again through "\fcharset").
+int32_t FontNameCodePage(const String& AName, int32_t AFallbackCodePage) {
+  if (platform::text::CanEncode(AFallbackCodePage, AName)) return AFallbackCodePage;
+  for (int32_t codePage : platform::text::SupportedCodePages()) {
+    if (codePage == 65000 || codePage == 65001 || codePage == 1200 || codePage == 1201) continue;
+    const int32_t charset = platform::text::CodePageToCharset(codePage);
+    if (charset <= 1 || platform::text::CharsetToCodePage(charset) != codePage) continue;
+    if (platform::text::CanEncode(codePage, AName)) return codePage;
+  }
+  return -1;
+}
+
+const char* BorderStyleKeyword(TdxBorderLineStyle AStyle) {
+  using B = TdxBorderLineStyle;
+  switch (AStyle) {
+    case B::Nil:
+      return "\\brdrnil";
+    case B::None:
+      return "\\brdrnone";
+    case B::Single:
+      return "\\brdrs";
+    case B::Double:
+      return "\\brdrdb";
+    case B::Dotted:
+      return "\\brdrdot";
+    case B::Dashed:
+      return "\\brdrdash";
+    case B::DotDash:
+      return "\\brdrdashd";
+    case B::DotDotDash:
+      return "\\brdrdashdd";
+    case B::Triple:
+      return "\\brdrtriple";
+    case B::ThinThickSmallGap:
+      return "\\brdrthtnsg";
+    case B::ThickThinSmallGap:
+      return "\\brdrtnthsg";
+    case B::ThinThickThinSmallGap:
+      return "\\brdrtnthtnsg";
+    case B::ThinThickMediumGap:
+      return "\\brdrthtnmg";
+    case B::ThickThinMediumGap:
+      return "\\brdrtnthmg";
+    case B::ThinThickThinMediumGap:
+      return "\\brdrtnthtnmg";
+    case B::ThinThickLargeGap:
+      return "\\brdrthtnlg";
+    case B::ThickThinLargeGap:
+      return "\\brdrtnthlg";
+    case B::ThinThickThinLargeGap:
+      return "\\brdrtnthtnlg";
+    case B::Wave:
+      return "\\brdrwavy";
+    case B::DoubleWave:
+      return "\\brdrwavydb";
+    case B::DashSmallGap:
+      return "\\brdrdashsm";
+    case B::DashDotStroked:
+      return "\\brdrdashdotstr";
+    case B::ThreeDEmboss:
+      return "\\brdremboss";
+    case B::ThreeDEngrave:
+      return "\\brdrengrave";
+    case B::Outset:
+      return "\\brdroutset";
+    case B::Inset:
+      return "\\brdrinset";
+    default:
+      return nullptr;  // Thick and the art borders have no keyword of their own here
+  }
+}
+
+}  // namespace
+
+void TdxRtfDocumentExporterOptions::CopyFrom(const IdxExporterOptions& ASource) {
+  TdxDocumentExporterOptions::CopyFrom(ASource);
+  if (const auto* source = dynamic_cast<const TdxRtfDocumentExporterOptions*>(&ASource)) {
+    FBackColorExportMode = source->FBackColorExportMode;
+    FExportFinalParagraphMark = source->FExportFinalParagraphMark;
+    FWrapContentInGroup = source->FWrapContentInGroup;
+  }
+}
+
+// --- export helper --------------------------------------------------------------------------
+
+TdxRtfExportHelper::TdxRtfExportHelper() : FColors{0} { GetFontNameIndex(u"Calibri"); }
+
+int32_t TdxRtfExportHelper::GetColorIndex(TdxAlphaColor AColor) {
+  if (IsNoColor(AColor)) return 0;
+  auto [found, added] = FColorIndexes.try_emplace(AColor, static_cast<int32_t>(FColors.size()));
+  if (added) FColors.push_back(AColor);
+  return found->second;
+}
+
+int32_t TdxRtfExportHelper::GetFontNameIndex(const String& AName) {
+  if (AName.empty()) return DefaultFontIndex();
+  auto [found, added] =
+      FFontIndexes.try_emplace(LowerCaseKey(AName), static_cast<int32_t>(FFontNames.size()));
+  if (added) FFontNames.push_back(AName);
+  return found->second;
+}
+
+TdxAlphaColor TdxRtfExportHelper::BlendColorOverWhite(TdxAlphaColor AColor) {
+  const uint32_t alpha = AColor >> 24;
+  if (alpha == 255) return AColor;
+  auto blend = [alpha](uint32_t AChannel) {
+    const double value = alpha / 255.0 * AChannel + (1.0 - alpha / 255.0) * 255.0;
+    return static_cast<uint32_t>(std::nearbyint(value));  // halves to even
+  };
+  return 0xFF000000u | (blend((AColor >> 16) & 0xFF) << 16) | (blend((AColor >> 8) & 0xFF) << 8) |
+         blend(AColor & 0xFF);
+}
+
+// --- exporter -------------------------------------------------------------------------------
+
+TdxRtfExporter::TdxRtfExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions)
+    : TdxDocumentModelExporter(ADocumentModel, AOptions),
+      FOptions(AOptions != nullptr ? &dynamic_cast<TdxRtfDocumentExporterOptions&>(*AOptions)
+                                   : &FDefaultOptions),
+      FUnitConverter(ADocumentModel->UnitConverter()),
+      FContent(FOptions->ActualEncoding()) {}
+
+int32_t TdxRtfExporter::Twips(int32_t AModelUnits) const {
+  return FUnitConverter->ModelUnitsToTwips(AModelUnits);
+}
+
+void TdxRtfExporter::WriteFontTable(TdxRtfBuilder& ABuilder, const TdxRtfExportHelper& AHelper,
+                                    int32_t AFallbackCodePage) {
+  ABuilder.OpenGroup();
+  ABuilder.WriteCommand("\\fonttbl");
+  const std::vector<String>& names = AHelper.FontNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    String escaped;
+    for (Char ch : names[i]) {
+      if (ch == u';' || ch == u'\\' || ch == u'{' || ch == u'}') {
+        static constexpr char16_t Hex[] = u"0123456789abcdef";
+        escaped += u"\\'";
+        escaped.push_back(Hex[ch >> 4]);
+        escaped.push_back(Hex[ch & 0xF]);
+      } else {
+        escaped.push_back(ch);
+      }
+    }
+    ABuilder.OpenGroup();
+    ABuilder.WriteCommand("\\f", static_cast<int32_t>(i));
+    if (IsAscii(escaped)) {
+      ABuilder.WriteTextDirect(platform::ToUtf8(escaped));
+    } else {
+      const int32_t found = FontNameCodePage(names[i], AFallbackCodePage);
+      const int32_t codePage = found >= 0 ? found : AFallbackCodePage;
+      const int32_t charset = found >= 0 ? platform::text::CodePageToCharset(found) : 0;
+      if (charset > 1) ABuilder.WriteCommand("\\fcharset", charset);
+      // Encoded after escaping, so the escapes stay ASCII and the name's bytes all become "\'hh".
+      std::string bytes;
+      for (uint8_t byte : platform::text::StringToBytes(codePage, escaped)) {
+        static constexpr char Hex[] = "0123456789abcdef";
+        bytes += "\\'";
+        bytes.push_back(Hex[byte >> 4]);
+        bytes.push_back(Hex[byte & 0xF]);
+      }
+      ABuilder.WriteTextDirect(bytes);
+    }
+    ABuilder.WriteTextDirect(";");
+    ABuilder.CloseGroup();
+  }
+  ABuilder.CloseGroup();
+}
+
+std::string TdxRtfExporter::ExportToBytes() {
+  // The default properties come first, so their colours lead the colour table.
+  FContent.Clear();
+  const TdxCharacterFormattingInfo& defaultCharacters =
+      *DocumentModel()->DefaultCharacterProperties()->Info().Info();
+  const TdxAlphaColor defaultFore = defaultCharacters.ForeColor();
+  if (!IsNoColor(defaultFore) && defaultFore != 0xFF000000) FHelper.GetColorIndex(0xFF000000);
+  ExportCharacterProperties(defaultCharacters, true);
+  const std::string defaultCharacterText = FContent.ExtractRtfContent();
+  FContent.Clear();
+  ExportParagraphProperties(*DocumentModel()->DefaultParagraphProperties()->Info().Info(), true);
+  const std::string defaultParagraphText = FContent.ExtractRtfContent();
+  FContent.Clear();
+  TdxDocumentModelExporter::Export();
+  TdxRtfBuilder header(FOptions->ActualEncoding());
+  header.OpenGroup();
+  header.WriteCommand("\\rtf1");
+  header.WriteCommand("\\deff", FHelper.DefaultFontIndex());
+  WriteFontTable(header, FHelper, FOptions->ActualEncoding());
+  header.OpenGroup();
+  header.WriteCommand("\\colortbl");
+  for (TdxAlphaColor color : FHelper.Colors()) {
+    if (color != 0) {
+      header.WriteCommand("\\red", static_cast<int32_t>((color >> 16) & 0xFF));
+      header.WriteCommand("\\green", static_cast<int32_t>((color >> 8) & 0xFF));
+      header.WriteCommand("\\blue", static_cast<int32_t>(color & 0xFF));
+    }
+    header.WriteTextDirect(";");
+  }
+  header.CloseGroup();
+  if (!defaultCharacterText.empty()) {
+    header.OpenGroup();
+    header.WriteCommand("\\*\\defchp");
+    header.WriteTextDirect(defaultCharacterText);
+    header.CloseGroup();
+  }
+  if (!defaultParagraphText.empty()) {
+    header.OpenGroup();
+    header.WriteCommand("\\*\\defpap");
+    header.WriteTextDirect(defaultParagraphText);
+    header.CloseGroup();
+  }
+  header.OpenGroup();
+  header.WriteCommand("\\stylesheet");
+  header.CloseGroup();
+  header.OpenGroup();
+  header.WriteCommand("\\*\\listoverridetable");
+  header.CloseGroup();
+  if (FOptions->WrapContentInGroup()) header.OpenGroup();
+  header.AppendBuilder(FContent);
+  if (FOptions->WrapContentInGroup()) header.CloseGroup();
+  header.CloseGroup();
+  return header.ExtractRtfContent();
+}
+
+String TdxRtfExporter::ExportSaveMemory() { return platform::FromUtf8(ExportToBytes()); }
+
+void TdxRtfExporter::Export(platform::Stream& AStream) {
+  const std::string bytes = ExportToBytes();
+  AStream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
+  FContent.WriteCommand("\\pard");
+  FContent.WriteCommand("\\plain");
+  ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
+  ExportTabs(*AParagraph.GetTabs());
+  const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);
+  auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
+  const TdxCharacterFormattingInfo& markFormatting = mark->MergedCharacterFormatting();
+  ExportCharacterPropertiesCore(markFormatting);
+  if (!IsNoColor(markFormatting.ForeColor()))
+    FContent.WriteCommand(
+        "\\cf", FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(markFormatting.ForeColor())));
+  const bool last = AParagraph.Index() + 1 == PieceTable().Paragraphs()->Count();
+  if (!last || FOptions->ExportFinalParagraphMark() == TdxExportFinalParagraphMark::Always ||
+      (FOptions->ExportFinalParagraphMark() == TdxExportFinalParagraphMark::SelectedOnly &&
+       !LastParagraphRunNotSelected()))
+    FContent.WriteCommand("\\par");
+  return result;
+}
+
+void TdxRtfExporter::ExportTextRun(TdxTextRun& ARun) {
+  FContent.OpenGroup();
+  ExportCharacterProperties(ARun.MergedCharacterFormatting());
+  FContent.WriteText(PieceTable().GetRunText(ARun.GetRunIndex()));
+  FContent.CloseGroup();
+}
+
+void TdxRtfExporter::ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo) {
+  if (AInfo.NoProof()) FContent.WriteCommand("\\noproof");
+  if (AInfo.AllCaps()) FContent.WriteCommand("\\caps");
+  if (AInfo.Hidden()) FContent.WriteCommand("\\v");
+  if (AInfo.FontBold()) FContent.WriteCommand("\\b");
+  if (AInfo.FontItalic()) FContent.WriteCommand("\\i");
+  if (AInfo.FontStrikeoutType() == TdxRichEditStrikeoutType::Single) FContent.WriteCommand("\\strike");
+  if (AInfo.FontStrikeoutType() == TdxRichEditStrikeoutType::Double) FContent.WriteCommand("\\striked1");
+  if (AInfo.Script() == TdxCharacterFormattingScript::Subscript) FContent.WriteCommand("\\sub");
+  if (AInfo.Script() == TdxCharacterFormattingScript::Superscript) FContent.WriteCommand("\\super");
+  if (AInfo.UnderlineWordsOnly() && AInfo.FontUnderlineType() == TdxRichEditUnderlineType::Single)
+    FContent.WriteCommand("\\ulw");
+  else if (AInfo.FontUnderlineType() != TdxRichEditUnderlineType::None)
+    FContent.WriteCommand(UnderlineKeyword(AInfo.FontUnderlineType()));
+  const int32_t font = FHelper.GetFontNameIndex(AInfo.FontName());
+  if (font != FHelper.DefaultFontIndex()) FContent.WriteCommand("\\f", font);
+  if (AInfo.DoubleFontSize() != 24) FContent.WriteCommand("\\fs", AInfo.DoubleFontSize());
+}
+
+void TdxRtfExporter::ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo,
+                                               bool ANoAutoForeColor) {
+  ExportCharacterPropertiesCore(AInfo);
+  const TdxAlphaColor fore = AInfo.ForeColor() == 0x00FFFFFF ? 0 : AInfo.ForeColor();
+  const int32_t foreIndex =
+      fore == 0 ? 0 : FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(fore));
+  if (foreIndex != 0 || !ANoAutoForeColor) FContent.WriteCommand("\\cf", foreIndex);
+  if (!IsNoColor(AInfo.BackColor())) {
+    const int32_t index = FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(AInfo.BackColor()));
+    const TdxRtfRunBackColorExportMode mode = FOptions->BackColorExportMode();
+    if (mode != TdxRtfRunBackColorExportMode::Chcbpat) FContent.WriteCommand("\\highlight", index);
+    if (mode != TdxRtfRunBackColorExportMode::Highlight) FContent.WriteCommand("\\chcbpat", index);
+  }
+  if (!IsNoColor(AInfo.UnderlineColor()))
+    FContent.WriteCommand(
+        "\\ulc", FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(AInfo.UnderlineColor())));
+}
+
+void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo,
+                                               bool ALeaveOutLeftAlignment) {
+  using Spacing = TdxRichEditParagraphLineSpacing;
+  const std::pair<const char*, const TdxBorderInfo*> borders[] = {{"\\brdrt", &AInfo.TopBorder()},
+                                                                  {"\\brdrl", &AInfo.LeftBorder()},
+                                                                  {"\\brdrb", &AInfo.BottomBorder()},
+                                                                  {"\\brdrr", &AInfo.RightBorder()}};
+  for (const auto& [keyword, border] : borders) {
+    if (border->Style() == TdxBorderLineStyle::None) continue;
+    FContent.WriteCommand(keyword);
+    WriteBorder(*border);
+  }
+  switch (AInfo.Alignment()) {
+    case TdxRichEditParagraphAlignment::Left:
+      if (!ALeaveOutLeftAlignment) FContent.WriteCommand("\\ql");
+      break;
+    case TdxRichEditParagraphAlignment::Right:
+      FContent.WriteCommand("\\qr");
+      break;
+    case TdxRichEditParagraphAlignment::Center:
+      FContent.WriteCommand("\\qc");
+      break;
+    case TdxRichEditParagraphAlignment::Justify:
+      FContent.WriteCommand("\\qj");
+      break;
+  }
+  const int32_t firstLine = Twips(AInfo.FirstLineIndent());
+  if (AInfo.FirstLineIndentType() == TdxRichEditParagraphFirstLineIndent::Indented && firstLine != 0)
+    FContent.WriteCommand("\\fi", firstLine);
+  if (AInfo.FirstLineIndentType() == TdxRichEditParagraphFirstLineIndent::Hanging && firstLine != 0)
+    FContent.WriteCommand("\\fi", -firstLine);
+  if (AInfo.LeftIndent() != 0) {
+    FContent.WriteCommand("\\li", Twips(AInfo.LeftIndent()));
+    FContent.WriteCommand("\\lin", Twips(AInfo.LeftIndent()));
+  }
+  if (AInfo.RightIndent() != 0) {
+    FContent.WriteCommand("\\ri", Twips(AInfo.RightIndent()));
+    FContent.WriteCommand("\\rin", Twips(AInfo.RightIndent()));
+  }
+  if (AInfo.SuppressHyphenation()) FContent.WriteCommand("\\hyphpar0");
+  if (AInfo.SuppressLineNumbers()) FContent.WriteCommand("\\noline");
+  if (AInfo.ContextualSpacing()) FContent.WriteCommand("\\contextualspace");
+  if (AInfo.PageBreakBefore()) FContent.WriteCommand("\\pagebb1");
+  if (AInfo.BeforeAutoSpacing()) FContent.WriteCommand("\\sbauto1");
+  if (AInfo.AfterAutoSpacing()) FContent.WriteCommand("\\saauto1");
+  if (AInfo.KeepWithNext()) FContent.WriteCommand("\\keepn1");
+  if (AInfo.KeepLinesTogether()) FContent.WriteCommand("\\keep1");
+  if (!AInfo.WidowOrphanControl()) FContent.WriteCommand("\\nowidctlpar");
+  if (AInfo.OutlineLevel() >= 1 && AInfo.OutlineLevel() <= 9)
+    FContent.WriteCommand("\\outlinelevel", AInfo.OutlineLevel() - 1);
+  if (!IsNoColor(AInfo.BackColor()))
+    FContent.WriteCommand("\\cbpat", FHelper.GetColorIndex(AInfo.BackColor()));
+  const int32_t spacing = TruncateToInt32(AInfo.LineSpacing());
+  switch (AInfo.LineSpacingType()) {
+    case Spacing::Single:
+      break;
+    case Spacing::Sesquialteral:
+      FContent.WriteCommand("\\sl", 360);
+      FContent.WriteCommand("\\slmult", 1);
+      break;
+    case Spacing::Double:
+      FContent.WriteCommand("\\sl", 480);
+      FContent.WriteCommand("\\slmult", 1);
+      break;
+    case Spacing::Multiple:
+      FContent.WriteCommand("\\sl", TruncateToInt32(AInfo.LineSpacing() * 240.0f));
+      FContent.WriteCommand("\\slmult", 1);
+      break;
+    case Spacing::Exactly:
+      FContent.WriteCommand("\\sl", -Twips(spacing));
+      FContent.WriteCommand("\\slmult", 0);
+      break;
+    case Spacing::AtLeast:
+      FContent.WriteCommand("\\sl", Twips(spacing));
+      FContent.WriteCommand("\\slmult", 0);
+      break;
+  }
+  if (AInfo.SpacingBefore() != 0) FContent.WriteCommand("\\sb", Twips(AInfo.SpacingBefore()));
+  if (AInfo.SpacingAfter() != 0) FContent.WriteCommand("\\sa", Twips(AInfo.SpacingAfter()));
+}
+
+void TdxRtfExporter::ExportTabs(const TdxTabFormattingInfo& ATabs) {
+  using A = TdxRichEditTabAlignmentType;
+  using L = TdxRichEditTabLeaderType;
+  for (const TdxTabInfo& tab : ATabs.List()) {
+    if (tab.Deleted()) continue;
+    switch (tab.Alignment()) {
+      case A::Center:
+        FContent.WriteCommand("\\tqc");
+        break;
+      case A::Right:
+        FContent.WriteCommand("\\tqr");
+        break;
+      case A::Decimal:
+        FContent.WriteCommand("\\tqdec");
+        break;
+      default:
+        break;
+    }
+    switch (tab.Leader()) {
+      case L::Dots:
+        FContent.WriteCommand("\\tldot");
+        break;
+      case L::MiddleDots:
+        FContent.WriteCommand("\\tlmdot");
+        break;
+      case L::Hyphens:
+        FContent.WriteCommand("\\tlhyph");
+        break;
+      case L::Underline:
+        FContent.WriteCommand("\\tlul");
+        break;
+      case L::ThickLine:
+        FContent.WriteCommand("\\tlth");
+        break;
+      case L::EqualSign:
+        FContent.WriteCommand("\\tleq");
+        break;
+      default:
+        break;
+    }
+    FContent.WriteCommand("\\tx", Twips(tab.Position()));
+  }
+}
+
+void TdxRtfExporter::WriteBorder(const TdxBorderInfo& ABorder) {
+  if (const char* keyword = BorderStyleKeyword(ABorder.Style())) FContent.WriteCommand(keyword);
+  if (ABorder.Style() == TdxBorderLineStyle::Nil) return;
+  const TdxBorderInfo defaults;
+  if (ABorder.Width() != defaults.Width()) {
+    const int32_t width = Twips(ABorder.Width());
+    if (width < 256) {
+      FContent.WriteCommand("\\brdrw", width);
+    } else if (ABorder.Style() == TdxBorderLineStyle::Single) {
+      FContent.WriteCommand("\\brdrw", std::min(width / 2, 255));
+      FContent.WriteCommand("\\brdrth");
+    } else {
+      // "brdrth" makes a reader's border single: a wide border of another style keeps its style
+      // and gets the widest width the keyword holds.
+      FContent.WriteCommand("\\brdrw", 255);
+    }
+  }
+  if (ABorder.Offset() != defaults.Offset()) FContent.WriteCommand("\\brsp", Twips(ABorder.Offset()));
+  if (ABorder.Color() != defaults.Color() && ABorder.Color() != 0)
+    FContent.WriteCommand("\\brdrcf", FHelper.GetColorIndex(ABorder.Color()));
+  if (ABorder.Frame() != defaults.Frame()) FContent.WriteCommand("\\brdrframe");
+  if (ABorder.Shadow() != defaults.Shadow()) FContent.WriteCommand("\\brdrsh");
+}
+
+void SaveDocumentRtfContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
+                            TdxRtfDocumentExporterOptions* AOptions) {
+  TdxRtfExporter exporter(&ADocumentModel, AOptions);
+  // Written only once the whole text is ready: a failure leaves the stream untouched.
+  const std::string bytes = exporter.ExportToBytes();
+  AStream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "richedit/formats/DocumentModelImporter.h"
+#include "richedit/formats/FileFormats.h"
+#include "richedit/formats/ImportExportOptions.h"
+#include "richedit/formats/rtf/RtfBuilder.h"
+#include "richedit/model/utils/Types.h"
+
+class TdxBorderInfo;
+class TdxCharacterFormattingInfo;
+class TdxParagraphFormattingInfo;
+class TdxTabFormattingInfo;
+class TdxDocumentModelUnitConverter;
+
+enum class TdxRtfRunBackColorExportMode : uint8_t { Chcbpat, Highlight, Both };
+
+class TdxRtfDocumentExporterOptions : public TdxDocumentExporterOptions {
+ public:
+  void CopyFrom(const IdxExporterOptions& ASource) override;
+  TdxRtfRunBackColorExportMode BackColorExportMode() const { return FBackColorExportMode; }
+  void SetBackColorExportMode(TdxRtfRunBackColorExportMode AValue) { FBackColorExportMode = AValue; }
+  TdxExportFinalParagraphMark ExportFinalParagraphMark() const { return FExportFinalParagraphMark; }
+  void SetExportFinalParagraphMark(TdxExportFinalParagraphMark AValue) { FExportFinalParagraphMark = AValue; }
+  bool WrapContentInGroup() const { return FWrapContentInGroup; }
+  void SetWrapContentInGroup(bool AValue) { FWrapContentInGroup = AValue; }
+
+ private:
+  TdxRtfRunBackColorExportMode FBackColorExportMode = TdxRtfRunBackColorExportMode::Chcbpat;
+  TdxExportFinalParagraphMark FExportFinalParagraphMark = TdxExportFinalParagraphMark::Always;
+  bool FWrapContentInGroup = false;
+};
+
+// The tables one export fills while the content is written: colours and font names, each with
+// a hashed look-up.
+class TdxRtfExportHelper {
+ public:
+  TdxRtfExportHelper();
+  // 0 for no colour (0 and 0x00FFFFFF); otherwise the colour's index, added on first use.
+  int32_t GetColorIndex(TdxAlphaColor AColor);
+  // The default font for an empty name; names compare without regard to case.
+  int32_t GetFontNameIndex(const String& AName);
+  // An opaque colour unchanged; otherwise the colour composed over white, opaque.
+  static TdxAlphaColor BlendColorOverWhite(TdxAlphaColor AColor);
+  const std::vector<TdxAlphaColor>& Colors() const { return FColors; }
+  const std::vector<String>& FontNames() const { return FFontNames; }
+  int32_t DefaultFontIndex() const { return 0; }
+
+ private:
+  std::vector<TdxAlphaColor> FColors;
+  std::unordered_map<TdxAlphaColor, int32_t> FColorIndexes;
+  std::vector<String> FFontNames;
+  std::unordered_map<String, int32_t> FFontIndexes;  // keyed by the lower-case name
+};
+
+// Writes a document as RTF: the header (font table, colour table, empty style sheet and list
+// override table) and the content, paragraph by paragraph and run by run. Every non-ASCII
+// character carries its own "\uN" with a one-byte fallback, so no "\ansicpg" or "\uc" is needed.
+class TdxRtfExporter : public TdxDocumentModelExporter {
+ public:
+  // Options of another class raise the invalid-cast error; none means the defaults.
+  TdxRtfExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions);
+
+  // The whole document as RTF bytes.
+  std::string ExportToBytes();
+  String ExportSaveMemory() override;
+  void Export(platform::Stream& AStream) override;
+
+  // Font table: each name escaped, then, when not ASCII, as the bytes of a code page that holds it.
+  static void WriteFontTable(TdxRtfBuilder& ABuilder, const TdxRtfExportHelper& AHelper,
+                             int32_t AFallbackCodePage);
+
+ protected:
+  int32_t ExportParagraph(TdxSimpleParagraph& AParagraph) override;
+  void ExportTextRun(TdxTextRun& ARun) override;
+  bool ShouldExportHiddenText() const override { return true; }
+
+ private:
+  // With ANoAutoForeColor the automatic fore colour writes no "\cf" (default properties).
+  void ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo, bool ANoAutoForeColor = false);
+  void ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo);
+  void ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo,
+                                 bool ALeaveOutLeftAlignment = false);
+  // The paragraph's effective stops. The simple model keeps stops only in paragraph styles, and
+  // the style sheet is not written, so each paragraph carries them itself.
+  void ExportTabs(const TdxTabFormattingInfo& ATabs);
+  void WriteBorder(const TdxBorderInfo& ABorder);
+  int32_t Twips(int32_t AModelUnits) const;
+
+  TdxRtfDocumentExporterOptions FDefaultOptions;
+  TdxRtfDocumentExporterOptions* FOptions;  // not owned, or FDefaultOptions
+  const TdxDocumentModelUnitConverter* FUnitConverter;
+  TdxRtfExportHelper FHelper;
+  TdxRtfBuilder FContent;
+};
+
+// Writes the document as RTF into the stream; the stream receives nothing when writing fails.
+void SaveDocumentRtfContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
+                            TdxRtfDocumentExporterOptions* AOptions = nullptr);

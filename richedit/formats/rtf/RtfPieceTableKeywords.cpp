@@ -1,0 +1,578 @@
+#include "richedit/formats/rtf/RtfPieceTableKeywords.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "richedit/formats/rtf/DefaultDestination.h"
+#include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/model/utils/PredefinedFontSizeCollection.h"
+
+namespace {
+
+using TChar = TdxCharacterFormattingInfo;
+using TPara = TdxRtfParagraphFormattingInfo;
+
+// Rule A: off only for an explicit 0. Rule B: off for an explicit 0 or negative number.
+bool ToggleA(int32_t AValue, bool AHasParameter) { return !AHasParameter || AValue != 0; }
+bool ToggleB(int32_t AValue, bool AHasParameter) { return !AHasParameter || AValue > 0; }
+
+TChar& Chars(TdxRtfImporter& AImporter) { return AImporter.Position().CharacterFormatting(); }
+TPara& Para(TdxRtfImporter& AImporter) { return AImporter.Position().ParagraphFormattingInfo(); }
+TdxParagraphFormattingInfo& ParaInfo(TdxRtfImporter& AImporter) { return Para(AImporter).FInfo; }
+TdxAlphaColor Color(TdxRtfImporter& AImporter, int32_t AIndex) {
+  return AImporter.DocumentProperties().FColors.GetRtfColorById(AIndex);
+}
+
+// --- character keywords ---------------------------------------------------------------------
+
+void PlainHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  TdxRtfDocumentProperties& properties = AImporter.DocumentProperties();
+  TdxRtfInputPosition& position = AImporter.Position();
+  TChar& chars = position.CharacterFormatting();
+  chars.SetFontName(properties.FFonts.GetRtfFontInfoById(properties.FDefaultFontNumber).Name());
+  position.ResetUseAssociatedProperties();
+  chars.SetDoubleFontSize(24);
+  const std::unique_ptr<TChar> defaults = TChar::CreateDefaultItem();
+  chars.SetFontBold(defaults->FontBold());
+  chars.SetFontItalic(defaults->FontItalic());
+  chars.SetFontStrikeoutType(defaults->FontStrikeoutType());
+  chars.SetFontUnderlineType(defaults->FontUnderlineType());
+  chars.SetAllCaps(defaults->AllCaps());
+  chars.SetHidden(defaults->Hidden());
+  chars.SetUnderlineWordsOnly(defaults->UnderlineWordsOnly());
+  chars.SetStrikeoutWordsOnly(defaults->StrikeoutWordsOnly());
+  chars.SetForeColor(defaults->ForeColor());
+  chars.SetBackColor(defaults->BackColor());
+  chars.SetStrikeoutColor(defaults->StrikeoutColor());
+  chars.SetUnderlineColor(defaults->UnderlineColor());
+  chars.SetScript(defaults->Script());
+  AImporter.SetCodePage(properties.FDefaultCodePage);
+}
+
+void BoldHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  Chars(AImporter).SetFontBold(ToggleA(AValue, AHas));
+}
+void ItalicHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  Chars(AImporter).SetFontItalic(ToggleA(AValue, AHas));
+}
+void HiddenHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  Chars(AImporter).SetHidden(ToggleA(AValue, AHas));
+}
+void NoProofHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  Chars(AImporter).SetNoProof(ToggleA(AValue, AHas));
+}
+void CapsHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  Chars(AImporter).SetAllCaps(ToggleB(AValue, AHas));
+}
+template <TdxRichEditStrikeoutType Type>
+void StrikeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  Chars(AImporter).SetFontStrikeoutType(ToggleB(AValue, AHas) ? Type : TdxRichEditStrikeoutType::None);
+}
+template <TdxCharacterFormattingScript Script>
+void ScriptHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  Chars(AImporter).SetScript(ToggleA(AValue, AHas) ? Script : TdxCharacterFormattingScript::Normal);
+}
+void NoSuperSubHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  Chars(AImporter).SetScript(TdxCharacterFormattingScript::Normal);
+}
+template <TdxRichEditUnderlineType Type>
+void UnderlineHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  Chars(AImporter).SetFontUnderlineType(AHas && AValue == 0 ? TdxRichEditUnderlineType::None : Type);
+}
+void UnderlineNoneHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  Chars(AImporter).SetFontUnderlineType(TdxRichEditUnderlineType::None);
+}
+void UnderlineWordsHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  const bool on = ToggleA(AValue, AHas);
+  Chars(AImporter).SetFontUnderlineType(on ? TdxRichEditUnderlineType::Single
+                                           : TdxRichEditUnderlineType::None);
+  Chars(AImporter).SetUnderlineWordsOnly(on);
+}
+void UnderlineColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Chars(AImporter).SetUnderlineColor(Color(AImporter, AValue));
+}
+void ForeColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Chars(AImporter).SetForeColor(Color(AImporter, AValue));
+}
+void BackColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Chars(AImporter).SetBackColor(Color(AImporter, AValue));
+}
+// Clamped to the model's largest size, so that the value fits the formatting's size field.
+void FontSizeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  int32_t size = AHas ? std::max(AValue, 1) : 24;
+  size = std::min(size, TdxPredefinedFontSizeCollection::ValidateDoubleFontSize(size));
+  Chars(AImporter).SetDoubleFontSize(size);
+}
+void FontHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  TdxRtfDocumentProperties& properties = AImporter.DocumentProperties();
+  AImporter.SetFont(properties.FFonts.GetRtfFontInfoById(AHas ? AValue : properties.FDefaultFontNumber));
+}
+void AssociatedFontHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  if (AImporter.Position().FontType() != TdxRtfFontType::Undefined) FontHandler(AImporter, AValue, AHas);
+}
+template <TdxRtfFontType Type>
+void FontTypeHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.Position().SetFontType(Type);
+}
+void LanguageHandler(TdxRtfImporter& AImporter, int32_t, bool) { Chars(AImporter).SetNoProof(false); }
+void IgnoredHandler(TdxRtfImporter&, int32_t, bool) {}
+
+// --- paragraph keywords ---------------------------------------------------------------------
+
+void ParagraphHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.FlushDecoder();
+  if (auto* body = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination())) body->InsertParagraph();
+}
+
+void ResetParagraphHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  TPara& para = Para(AImporter);
+  const int32_t tableStyle = para.FRtfTableStyleIndexForRowOrCell;
+  para = TPara();
+  para.FRtfTableStyleIndexForRowOrCell = tableStyle;
+  AImporter.Position().ParagraphFrameFormattingInfo().reset();
+}
+
+void TableStyleHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Para(AImporter).FRtfTableStyleIndexForRowOrCell = AValue;
+}
+
+template <TdxRichEditParagraphAlignment Alignment>
+void AlignmentHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ParaInfo(AImporter).SetAlignment(Alignment);
+}
+void LeftIndentHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  ParaInfo(AImporter).SetLeftIndent(AImporter.TwipsToModelUnits(AValue));
+}
+void RightIndentHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  ParaInfo(AImporter).SetRightIndent(AImporter.TwipsToModelUnits(AValue));
+}
+void FirstIndentHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  TdxParagraphFormattingInfo& info = ParaInfo(AImporter);
+  const int32_t value = AImporter.TwipsToModelUnits(AValue);
+  if (value == 0) {
+    info.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::None);
+    info.SetFirstLineIndent(0);
+  } else {
+    info.SetFirstLineIndentType(value > 0 ? TdxRichEditParagraphFirstLineIndent::Indented
+                                          : TdxRichEditParagraphFirstLineIndent::Hanging);
+    info.SetFirstLineIndent(value == INT32_MIN ? INT32_MAX : std::abs(value));
+  }
+}
+// The model stores no negative spacing: a negative distance reads as none.
+void SpacingBeforeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  ParaInfo(AImporter).SetSpacingBefore(std::max(0, AImporter.TwipsToModelUnits(AValue)));
+}
+void SpacingAfterHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  ParaInfo(AImporter).SetSpacingAfter(std::max(0, AImporter.TwipsToModelUnits(AValue)));
+}
+void BeforeAutoSpacingHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  ParaInfo(AImporter).SetBeforeAutoSpacing(AValue != 0);
+  if (AValue != 0) ParaInfo(AImporter).SetSpacingBefore(0);
+}
+void AfterAutoSpacingHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  ParaInfo(AImporter).SetAfterAutoSpacing(AValue != 0);
+  if (AValue != 0) ParaInfo(AImporter).SetSpacingAfter(0);
+}
+void LineSpacingHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Para(AImporter).FRtfLineSpacingType = AValue;
+  Para(AImporter).FRtfLineSpacingMultiplier = 0;
+  Para(AImporter).FUseLineSpacingMultiplier = false;
+}
+void LineSpacingMultiplierHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Para(AImporter).FRtfLineSpacingMultiplier = std::max(0, AValue);
+  Para(AImporter).FUseLineSpacingMultiplier = true;
+}
+void ContextualSpacingHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ParaInfo(AImporter).SetContextualSpacing(true);
+}
+void KeepWithNextHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  ParaInfo(AImporter).SetKeepWithNext(ToggleA(AValue, AHas));
+}
+void KeepLinesHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  ParaInfo(AImporter).SetKeepLinesTogether(ToggleA(AValue, AHas));
+}
+void PageBreakBeforeHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  ParaInfo(AImporter).SetPageBreakBefore(ToggleA(AValue, AHas));
+}
+void HyphenationHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  ParaInfo(AImporter).SetSuppressHyphenation(AHas && AValue == 0);
+}
+void NoLineNumbersHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ParaInfo(AImporter).SetSuppressLineNumbers(true);
+}
+template <bool On>
+void WidowOrphanHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ParaInfo(AImporter).SetWidowOrphanControl(On);
+}
+void OutlineLevelHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  ParaInfo(AImporter).SetOutlineLevel(AHas && AValue >= 0 && AValue <= 8 ? AValue + 1 : 0);
+}
+void ParagraphBackColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  ParaInfo(AImporter).SetBackColor(Color(AImporter, AValue));
+}
+
+// --- paragraph borders ----------------------------------------------------------------------
+
+using TSide = TdxRtfParagraphFormattingInfo::TBorderSide;
+
+template <TSide Side>
+void BorderSelectHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  TdxParagraphFormattingInfo& info = ParaInfo(AImporter);
+  const TdxBorderInfo empty;
+  switch (Side) {
+    case TSide::Top:
+      info.SetTopBorder(empty);
+      break;
+    case TSide::Bottom:
+      info.SetBottomBorder(empty);
+      break;
+    case TSide::Left:
+      info.SetLeftBorder(empty);
+      break;
+    default:
+      info.SetRightBorder(empty);
+      break;
+  }
+  Para(AImporter).FProcessedBorder = Side;
+}
+
+// Applies AChange to a copy of the selected border and stores it back; nothing without one.
+template <typename TChange>
+void ChangeBorder(TdxRtfImporter& AImporter, TChange AChange) {
+  TPara& para = Para(AImporter);
+  TdxParagraphFormattingInfo& info = para.FInfo;
+  TdxBorderInfo border;
+  switch (para.FProcessedBorder) {
+    case TSide::None:
+      return;
+    case TSide::Top:
+      border.CopyFrom(info.TopBorder());
+      break;
+    case TSide::Bottom:
+      border.CopyFrom(info.BottomBorder());
+      break;
+    case TSide::Left:
+      border.CopyFrom(info.LeftBorder());
+      break;
+    case TSide::Right:
+      border.CopyFrom(info.RightBorder());
+      break;
+  }
+  AChange(border);
+  switch (para.FProcessedBorder) {
+    case TSide::Top:
+      info.SetTopBorder(border);
+      break;
+    case TSide::Bottom:
+      info.SetBottomBorder(border);
+      break;
+    case TSide::Left:
+      info.SetLeftBorder(border);
+      break;
+    default:
+      info.SetRightBorder(border);
+      break;
+  }
+}
+
+template <TdxBorderLineStyle Style>
+void BorderStyleHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) { ABorder.SetStyle(Style); });
+}
+void BorderNilHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) { ABorder.SetStyle(TdxBorderLineStyle::Nil); });
+  Para(AImporter).FProcessedBorder = TSide::None;
+}
+void BorderWidthHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  const int32_t width = std::max(1, AImporter.TwipsToModelUnits(std::clamp(AValue, 0, 255)));
+  ChangeBorder(AImporter, [width](TdxBorderInfo& ABorder) { ABorder.SetWidth(width); });
+}
+void BorderColorHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  if (!AHas || AValue < 0 || AValue >= AImporter.DocumentProperties().FColors.Count()) return;
+  const TdxAlphaColor color = Color(AImporter, AValue);
+  ChangeBorder(AImporter, [color](TdxBorderInfo& ABorder) { ABorder.SetColor(color); });
+}
+void BorderFrameHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) { ABorder.SetFrame(true); });
+}
+void BorderShadowHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) { ABorder.SetShadow(true); });
+}
+void BorderSpaceHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  if (AValue < 0) return;
+  const int32_t offset = AImporter.TwipsToModelUnits(AValue);
+  ChangeBorder(AImporter, [offset](TdxBorderInfo& ABorder) { ABorder.SetOffset(offset); });
+}
+void BorderThickHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) {
+    ABorder.SetWidth(ABorder.Width() > INT32_MAX / 2 ? INT32_MAX : ABorder.Width() * 2);
+    ABorder.SetStyle(TdxBorderLineStyle::Single);
+  });
+}
+void BorderHairHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) {
+    ABorder.SetStyle(TdxBorderLineStyle::Single);
+    ABorder.SetWidth(1);
+  });
+}
+
+// --- frames ---------------------------------------------------------------------------------
+
+TdxRtfParagraphFrameInfo& Frame(TdxRtfImporter& AImporter) {
+  std::optional<TdxRtfParagraphFrameInfo>& frame = AImporter.Position().ParagraphFrameFormattingInfo();
+  if (!frame) frame.emplace();
+  return *frame;
+}
+int32_t AbsTwipsToModelUnits(TdxRtfImporter& AImporter, int32_t AValue) {
+  return AImporter.TwipsToModelUnits(AValue == INT32_MIN ? INT32_MAX : std::abs(AValue));
+}
+void PosXHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Frame(AImporter).FHorizontalPosition = AValue;
+  Frame(AImporter).FX = AbsTwipsToModelUnits(AImporter, AValue);
+}
+void PosYHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Frame(AImporter).FVerticalPosition = AValue;
+  Frame(AImporter).FY = AbsTwipsToModelUnits(AImporter, AValue);
+}
+void FrameWidthHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Frame(AImporter).FWidth = AbsTwipsToModelUnits(AImporter, AValue);
+}
+void FrameHeightHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  TdxRtfParagraphFrameInfo& frame = Frame(AImporter);
+  frame.FHeight = AbsTwipsToModelUnits(AImporter, AValue);
+  if (AValue < 0) frame.FHorizontalRule = TdxRtfFrameHorizontalRule::Exact;
+  if (AValue > 0) frame.FHorizontalRule = TdxRtfFrameHorizontalRule::AtLeast;
+}
+template <TdxRtfFrameHorizontalPositionType Type>
+void FrameHorizontalTypeHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  Frame(AImporter).FHorizontalPositionType = Type;
+}
+template <TdxRtfFrameVerticalPositionType Type>
+void FrameVerticalTypeHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  Frame(AImporter).FVerticalPositionType = Type;
+}
+template <TdxRtfFrameTextWrapType Type>
+void FrameWrapHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  Frame(AImporter).FTextWrapType = Type;
+}
+
+// --- tabs -----------------------------------------------------------------------------------
+
+template <TdxRichEditTabAlignmentType Type>
+void TabAlignmentHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  Para(AImporter).FTabAlignment = Type;
+}
+template <TdxRichEditTabLeaderType Type>
+void TabLeaderHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  Para(AImporter).FTabLeader = Type;
+}
+void TabPositionHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHas) {
+  TPara& para = Para(AImporter);
+  if (AHas)
+    para.FTabs.Add(TdxTabInfo(AImporter.TwipsToModelUnits(AValue), para.FTabAlignment, para.FTabLeader));
+  para.FTabAlignment = TdxRichEditTabAlignmentType::Left;
+  para.FTabLeader = TdxRichEditTabLeaderType::None;
+}
+void TabBarHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  Para(AImporter).FTabAlignment = TdxRichEditTabAlignmentType::Left;
+  Para(AImporter).FTabLeader = TdxRichEditTabLeaderType::None;
+}
+
+// --- symbols and lists ----------------------------------------------------------------------
+
+template <Char Ch>
+void SpecialCharHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.ParseCharWithoutDecoding(Ch);
+}
+// The importer options offer no line-break substitute yet: a line break stays a line break.
+void LineHandler(TdxRtfImporter& AImporter, int32_t, bool) { AImporter.ParseCharWithoutDecoding(0x000B); }
+void SkipGroupHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.SetDestination(std::make_unique<TdxSkipDestination>(&AImporter));
+}
+// No list override table is read yet, so no override number maps to a list: "ls" keeps the
+// paragraph's list as the file format asks for an unknown number.
+void ListOverrideHandler(TdxRtfImporter&, int32_t, bool) {}
+void ListLevelHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  Para(AImporter).FListLevelIndex = AValue;
+}
+
+}  // namespace
+
+void AddCharacterKeywords(TdxKeywordTranslatorTable& ATable) {
+  using U = TdxRichEditUnderlineType;
+  ATable.Add("plain", PlainHandler);
+  ATable.Add("b", BoldHandler);
+  ATable.Add("i", ItalicHandler);
+  ATable.Add("v", HiddenHandler);
+  ATable.Add("noproof", NoProofHandler);
+  ATable.Add("caps", CapsHandler);
+  ATable.Add("strike", StrikeHandler<TdxRichEditStrikeoutType::Single>);
+  ATable.Add("striked", StrikeHandler<TdxRichEditStrikeoutType::Double>);
+  ATable.Add("sub", ScriptHandler<TdxCharacterFormattingScript::Subscript>);
+  ATable.Add("super", ScriptHandler<TdxCharacterFormattingScript::Superscript>);
+  ATable.Add("nosupersub", NoSuperSubHandler);
+  ATable.Add("ul", UnderlineHandler<U::Single>);
+  ATable.Add("uld", UnderlineHandler<U::Dotted>);
+  ATable.Add("uldash", UnderlineHandler<U::Dashed>);
+  ATable.Add("uldashd", UnderlineHandler<U::DashDotted>);
+  ATable.Add("uldashdd", UnderlineHandler<U::DashDotDotted>);
+  ATable.Add("uldb", UnderlineHandler<U::Double>);
+  ATable.Add("ulhwave", UnderlineHandler<U::HeavyWave>);
+  ATable.Add("ulldash", UnderlineHandler<U::LongDashed>);
+  ATable.Add("ulth", UnderlineHandler<U::ThickSingle>);
+  ATable.Add("ulthd", UnderlineHandler<U::ThickDotted>);
+  ATable.Add("ulthdash", UnderlineHandler<U::ThickDashed>);
+  ATable.Add("ulthdashd", UnderlineHandler<U::ThickDashDotted>);
+  ATable.Add("ulthdashdd", UnderlineHandler<U::ThickDashDotDotted>);
+  ATable.Add("ulthldash", UnderlineHandler<U::ThickLongDashed>);
+  ATable.Add("ululdbwave", UnderlineHandler<U::DoubleWave>);
+  ATable.Add("ulwave", UnderlineHandler<U::Wave>);
+  ATable.Add("ulnone", UnderlineNoneHandler);
+  ATable.Add("ulw", UnderlineWordsHandler);
+  ATable.Add("ulc", UnderlineColorHandler);
+  ATable.Add("cf", ForeColorHandler);
+  ATable.Add("cb", BackColorHandler);
+  ATable.Add("highlight", BackColorHandler);
+  ATable.Add("chcbpat", BackColorHandler);
+  ATable.Add("fs", FontSizeHandler);
+  ATable.Add("f", FontHandler);
+  ATable.Add("af", AssociatedFontHandler);
+  ATable.Add("dbch", FontTypeHandler<TdxRtfFontType::DoubleByteCharactersFont>);
+  ATable.Add("loch", FontTypeHandler<TdxRtfFontType::LowAnsiCharactersFont>);
+  ATable.Add("hich", FontTypeHandler<TdxRtfFontType::HighAnsiCharactersFont>);
+  ATable.Add("lang", LanguageHandler);
+  ATable.Add("langfe", LanguageHandler);
+  ATable.Add("langnp", IgnoredHandler);
+  ATable.Add("langfenp", IgnoredHandler);
+}
+
+void AddParagraphKeywords(TdxKeywordTranslatorTable& ATable) {
+  using A = TdxRichEditParagraphAlignment;
+  using H = TdxRtfFrameHorizontalPositionType;
+  using V = TdxRtfFrameVerticalPositionType;
+  using W = TdxRtfFrameTextWrapType;
+  using TA = TdxRichEditTabAlignmentType;
+  using TL = TdxRichEditTabLeaderType;
+  ATable.Add("par", ParagraphHandler);
+  ATable.Add("sect", ParagraphHandler);
+  ATable.Add("pard", ResetParagraphHandler);
+  ATable.Add("yts", TableStyleHandler);
+  ATable.Add("ql", AlignmentHandler<A::Left>);
+  ATable.Add("qc", AlignmentHandler<A::Center>);
+  ATable.Add("qr", AlignmentHandler<A::Right>);
+  ATable.Add("qj", AlignmentHandler<A::Justify>);
+  ATable.Add("qd", AlignmentHandler<A::Justify>);
+  ATable.Add("li", LeftIndentHandler);
+  ATable.Add("lin", LeftIndentHandler);
+  ATable.Add("ri", RightIndentHandler);
+  ATable.Add("rin", RightIndentHandler);
+  ATable.Add("fi", FirstIndentHandler);
+  ATable.Add("sb", SpacingBeforeHandler);
+  ATable.Add("sa", SpacingAfterHandler);
+  ATable.Add("sbauto", BeforeAutoSpacingHandler);
+  ATable.Add("saauto", AfterAutoSpacingHandler);
+  ATable.Add("sl", LineSpacingHandler);
+  ATable.Add("slmult", LineSpacingMultiplierHandler);
+  ATable.Add("contextualspace", ContextualSpacingHandler);
+  ATable.Add("keepn", KeepWithNextHandler);
+  ATable.Add("keep", KeepLinesHandler);
+  ATable.Add("pagebb", PageBreakBeforeHandler);
+  ATable.Add("hyphpar", HyphenationHandler);
+  ATable.Add("noline", NoLineNumbersHandler);
+  ATable.Add("widctlpar", WidowOrphanHandler<true>);
+  ATable.Add("nowidctlpar", WidowOrphanHandler<false>);
+  ATable.Add("outlinelevel", OutlineLevelHandler);
+  ATable.Add("cbpat", ParagraphBackColorHandler);
+  ATable.Add("brdrt", BorderSelectHandler<TSide::Top>);
+  ATable.Add("brdrb", BorderSelectHandler<TSide::Bottom>);
+  ATable.Add("brdrl", BorderSelectHandler<TSide::Left>);
+  ATable.Add("brdrr", BorderSelectHandler<TSide::Right>);
+  ATable.Add("brdrnil", BorderNilHandler);
+  ATable.Add("brdrw", BorderWidthHandler);
+  ATable.Add("brdrcf", BorderColorHandler);
+  ATable.Add("brdrframe", BorderFrameHandler);
+  ATable.Add("brdrsh", BorderShadowHandler);
+  ATable.Add("brsp", BorderSpaceHandler);
+  ATable.Add("brdrth", BorderThickHandler);
+  ATable.Add("brdrhair", BorderHairHandler);
+  {
+    using B = TdxBorderLineStyle;
+    ATable.Add("brdrnone", BorderStyleHandler<B::None>);
+    ATable.Add("brdrs", BorderStyleHandler<B::Single>);
+    ATable.Add("brdrdb", BorderStyleHandler<B::Double>);
+    ATable.Add("brdrdot", BorderStyleHandler<B::Dotted>);
+    ATable.Add("brdrdash", BorderStyleHandler<B::Dashed>);
+    ATable.Add("brdrdashsm", BorderStyleHandler<B::DashSmallGap>);
+    ATable.Add("brdrdashd", BorderStyleHandler<B::DotDash>);
+    ATable.Add("brdrdashdot", BorderStyleHandler<B::DotDash>);
+    ATable.Add("brdrdashdd", BorderStyleHandler<B::DotDotDash>);
+    ATable.Add("brdrdashdotdot", BorderStyleHandler<B::DotDotDash>);
+    ATable.Add("brdrtriple", BorderStyleHandler<B::Triple>);
+    ATable.Add("brdroutset", BorderStyleHandler<B::Outset>);
+    ATable.Add("brdrinset", BorderStyleHandler<B::Inset>);
+    ATable.Add("brdrtnthsg", BorderStyleHandler<B::ThickThinSmallGap>);
+    ATable.Add("brdrthtnsg", BorderStyleHandler<B::ThinThickSmallGap>);
+    ATable.Add("brdrtnthtnsg", BorderStyleHandler<B::ThinThickThinSmallGap>);
+    ATable.Add("brdrtnthmg", BorderStyleHandler<B::ThickThinMediumGap>);
+    ATable.Add("brdrthtnmg", BorderStyleHandler<B::ThinThickMediumGap>);
+    ATable.Add("brdrtnthtnmg", BorderStyleHandler<B::ThinThickThinMediumGap>);
+    ATable.Add("brdrtnthlg", BorderStyleHandler<B::ThickThinLargeGap>);
+    ATable.Add("brdrthtnlg", BorderStyleHandler<B::ThinThickLargeGap>);
+    ATable.Add("brdrtnthtnlg", BorderStyleHandler<B::ThinThickThinLargeGap>);
+    ATable.Add("brdrwavy", BorderStyleHandler<B::Wave>);
+    ATable.Add("brdrwavydb", BorderStyleHandler<B::DoubleWave>);
+    ATable.Add("brdrdashdotstr", BorderStyleHandler<B::DashDotStroked>);
+    ATable.Add("brdremboss", BorderStyleHandler<B::ThreeDEmboss>);
+    ATable.Add("brdrengrave", BorderStyleHandler<B::ThreeDEngrave>);
+  }
+  ATable.Add("posx", PosXHandler);
+  ATable.Add("posy", PosYHandler);
+  ATable.Add("absw", FrameWidthHandler);
+  ATable.Add("absh", FrameHeightHandler);
+  ATable.Add("phmrg", FrameHorizontalTypeHandler<H::Margin>);
+  ATable.Add("phpg", FrameHorizontalTypeHandler<H::Page>);
+  ATable.Add("phcol", FrameHorizontalTypeHandler<H::Column>);
+  ATable.Add("pvmrg", FrameVerticalTypeHandler<V::Margin>);
+  ATable.Add("pvpg", FrameVerticalTypeHandler<V::Page>);
+  ATable.Add("pvpara", FrameVerticalTypeHandler<V::Paragraph>);
+  ATable.Add("nowrap", FrameWrapHandler<W::NotBeside>);
+  ATable.Add("overlay", FrameWrapHandler<W::None>);
+  ATable.Add("wraparound", FrameWrapHandler<W::Around>);
+  ATable.Add("wraptight", FrameWrapHandler<W::Tight>);
+  ATable.Add("wrapthrough", FrameWrapHandler<W::Through>);
+  ATable.Add("wrapdefault", IgnoredHandler);
+  ATable.Add("tqr", TabAlignmentHandler<TA::Right>);
+  ATable.Add("tqc", TabAlignmentHandler<TA::Center>);
+  ATable.Add("tqdec", TabAlignmentHandler<TA::Decimal>);
+  ATable.Add("tldot", TabLeaderHandler<TL::Dots>);
+  ATable.Add("tlmdot", TabLeaderHandler<TL::MiddleDots>);
+  ATable.Add("tlhyph", TabLeaderHandler<TL::Hyphens>);
+  ATable.Add("tlul", TabLeaderHandler<TL::Underline>);
+  ATable.Add("tlth", TabLeaderHandler<TL::ThickLine>);
+  ATable.Add("tleq", TabLeaderHandler<TL::EqualSign>);
+  ATable.Add("tx", TabPositionHandler);
+  ATable.Add("tb", TabBarHandler);
+}
+
+void AddSymbolAndListKeywords(TdxKeywordTranslatorTable& ATable) {
+  ATable.Add("u", TdxRtfSharedHandlers::UnicodeKeywordHandler);
+  ATable.Add("uc", TdxRtfSharedHandlers::UnicodeCountKeywordHandler);
+  ATable.Add("tab", SpecialCharHandler<u'\t'>);
+  ATable.Add("line", LineHandler);
+  ATable.Add("emdash", SpecialCharHandler<0x2014>);
+  ATable.Add("endash", SpecialCharHandler<0x2013>);
+  ATable.Add("lquote", SpecialCharHandler<0x2018>);
+  ATable.Add("rquote", SpecialCharHandler<0x2019>);
+  ATable.Add("ldblquote", SpecialCharHandler<0x201C>);
+  ATable.Add("rdblquote", SpecialCharHandler<0x201D>);
+  ATable.Add("bullet", SpecialCharHandler<0x2022>);
+  ATable.Add("emspace", SpecialCharHandler<0x2003>);
+  ATable.Add("enspace", SpecialCharHandler<0x2002>);
+  ATable.Add("qmspace", SpecialCharHandler<0x2005>);
+  ATable.Add("shppict", IgnoredHandler);
+  ATable.Add("nonshppict", SkipGroupHandler);
+  ATable.Add("listtext", SkipGroupHandler);
+  ATable.Add("pntext", SkipGroupHandler);
+  ATable.Add("ls", ListOverrideHandler);
+  ATable.Add("ilvl", ListLevelHandler);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "richedit/formats/rtf/RtfDestinationBase.h"
+
+// The keyword families of the destinations whose content is text: character formatting,
+// paragraph formatting with frames and tabs, special characters and list membership.
+void AddCharacterKeywords(TdxKeywordTranslatorTable& ATable);
+void AddParagraphKeywords(TdxKeywordTranslatorTable& ATable);
+void AddSymbolAndListKeywords(TdxKeywordTranslatorTable& ATable);

@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
+#include "platform/text/CodePages.h"
+#include "richedit/formats/rtf/RtfExporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/BorderInfo.h"
+#include "richedit/model/CharacterProperties.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/ObjectInserter.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+namespace {
+
+using TCharSetter = std::function<void(TdxCharacterFormattingInfo&)>;
+using TParaSetter = std::function<void(TdxParagraphFormattingInfo&)>;
+
+struct TRunSpec {
+  String Text;
+  TCharSetter Set;
+};
+struct TParagraphSpec {
+  std::vector<TRunSpec> Runs;
+  TParaSetter Set;
+};
+
+// Builds a document through the piece table's insert operations and property objects.
+void BuildDocument(TdxDocumentModel& AModel, const std::vector<TParagraphSpec>& AParagraphs) {
+  TdxSimplePieceTable& table = *AModel.MainPieceTable();
+  TdxInputPosition position(&table);
+  position.SetLogPosition(0);
+  position.SetParagraphIndex(0);
+  for (size_t i = 0; i < AParagraphs.size(); ++i) {
+    for (const TRunSpec& run : AParagraphs[i].Runs) {
+      TdxCharacterFormattingInfo info;
+      info.CopyFrom(*TdxCharacterFormattingInfo::CreateDefaultItem());
+      if (run.Set) run.Set(info);
+      position.CharacterFormatting().CopyFrom(info, TdxCharacterFormattingOptions::AllOptions());
+      position.MergedCharacterFormatting().CopyFrom(info);
+      table.InsertText(position, run.Text);
+    }
+    if (i + 1 == AParagraphs.size()) break;
+    table.InsertParagraph(position, position.LogPosition());
+    position.SetLogPosition(position.LogPosition() + 1);
+    position.SetParagraphIndex(position.ParagraphIndex() + 1);
+  }
+  for (size_t i = 0; i < AParagraphs.size(); ++i) {
+    if (!AParagraphs[i].Set) continue;
+    TdxParagraphFormattingInfo info;
+    info.SetWidowOrphanControl(true);
+    AParagraphs[i].Set(info);
+    table.Paragraphs()
+        ->GetItem(static_cast<int32_t>(i))
+        ->ParagraphProperties()
+        ->CopyFrom(TdxMergedParagraphProperties(info, TdxParagraphFormattingOptions::AllOptions()));
+  }
+}
+
+std::string Write(TdxDocumentModel& AModel, TdxRtfDocumentExporterOptions* AOptions = nullptr) {
+  TdxRtfExporter exporter(&AModel, AOptions);
+  return exporter.ExportToBytes();
+}
+
+void Read(TdxDocumentModel& AModel, const std::string& ARtf) {
+  platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
+  LoadDocumentRtfContent(AModel, stream);
+}
+
+// --- the comparer ---------------------------------------------------------------------------
+//
+// What a write and a read do not keep, as the writer and reader define it:
+// - run colours with alpha below 255 come back composed over white, opaque; paragraph shading
+//   comes back opaque with its red, green and blue;
+// - a fore colour 0x00FFFFFF comes back as 0 (both mean automatic);
+// - strikeout colour and strikeout words-only are not written;
+// - words-only underline is written only with the single type; DashSmallGap comes back Single;
+// - the line spacing value of Single, one-and-a-half and double spacing is not written (only
+//   the type); Multiple keeps 1/240 of a line, Exactly and AtLeast whole twips;
+// - an empty font name comes back as the default font;
+// - a border wider than 255 twips comes back 255 twips wide, a single one twice half its width
+//   ("brdrth"); border and paragraph shading colours come back opaque; thick and art borders,
+//   which have no keyword of their own, are left out of the test.
+String Describe(const TdxCharacterFormattingInfo& AInfo) {
+  auto blend = [](TdxAlphaColor AColor) {
+    if (AColor == 0 || AColor == 0x00FFFFFF) return AColor;
+    return TdxRtfExportHelper::BlendColorOverWhite(AColor);
+  };
+  TdxRichEditUnderlineType underline = AInfo.FontUnderlineType();
+  if (underline == TdxRichEditUnderlineType::DashSmallGap) underline = TdxRichEditUnderlineType::Single;
+  const bool wordsOnly = AInfo.UnderlineWordsOnly() && underline == TdxRichEditUnderlineType::Single;
+  const TdxAlphaColor fore = AInfo.ForeColor() == 0x00FFFFFF ? 0 : AInfo.ForeColor();
+  std::string text =
+      std::to_string(AInfo.FontBold()) + std::to_string(AInfo.FontItalic()) +
+      std::to_string(AInfo.AllCaps()) + std::to_string(AInfo.Hidden()) + std::to_string(AInfo.NoProof()) +
+      "/" + std::to_string(static_cast<int>(AInfo.FontStrikeoutType())) + "/" +
+      std::to_string(static_cast<int>(AInfo.Script())) + "/" + std::to_string(static_cast<int>(underline)) +
+      std::to_string(wordsOnly) + "/" + std::to_string(AInfo.DoubleFontSize()) + "/" +
+      std::to_string(blend(fore)) + "/" + std::to_string(blend(AInfo.BackColor())) + "/" +
+      std::to_string(blend(AInfo.UnderlineColor())) + "/";
+  return platform::FromUtf8(text) + (AInfo.FontName().empty() ? u"Calibri" : AInfo.FontName());
+}
+
+std::string Describe(const TdxParagraphFormattingInfo& AInfo,
+                     const TdxDocumentModelUnitConverter& AConverter) {
+  using S = TdxRichEditParagraphLineSpacing;
+  std::string spacing;
+  switch (AInfo.LineSpacingType()) {
+    case S::Multiple:
+      spacing = std::to_string(static_cast<int>(AInfo.LineSpacing() * 240));
+      break;
+    case S::Exactly:
+    case S::AtLeast:
+      spacing = std::to_string(AConverter.ModelUnitsToTwips(static_cast<int32_t>(AInfo.LineSpacing())));
+      break;
+    default:
+      break;
+  }
+  const TdxAlphaColor back =
+      AInfo.BackColor() == 0 || AInfo.BackColor() == 0x00FFFFFF ? 0 : (AInfo.BackColor() | 0xFF000000u);
+  auto twips = [&](int32_t AValue) { return std::to_string(AConverter.ModelUnitsToTwips(AValue)); };
+  return std::to_string(static_cast<int>(AInfo.Alignment())) + "/" + twips(AInfo.LeftIndent()) + "/" +
+         twips(AInfo.RightIndent()) + "/" + std::to_string(static_cast<int>(AInfo.FirstLineIndentType())) +
+         ":" + twips(AInfo.FirstLineIndent()) + "/" + twips(AInfo.SpacingBefore()) + "/" +
+         twips(AInfo.SpacingAfter()) + "/" + std::to_string(static_cast<int>(AInfo.LineSpacingType())) + ":" +
+         spacing + "/" + std::to_string(AInfo.SuppressHyphenation()) +
+         std::to_string(AInfo.SuppressLineNumbers()) + std::to_string(AInfo.ContextualSpacing()) +
+         std::to_string(AInfo.PageBreakBefore()) + std::to_string(AInfo.BeforeAutoSpacing()) +
+         std::to_string(AInfo.AfterAutoSpacing()) + std::to_string(AInfo.KeepWithNext()) +
+         std::to_string(AInfo.KeepLinesTogether()) + std::to_string(AInfo.WidowOrphanControl()) + "/" +
+         std::to_string(AInfo.OutlineLevel()) + "/" + std::to_string(back);
+}
+
+// The document as a list: per paragraph its formatting, then (text, formatting) per run with
+// adjacent runs of equal formatting joined.
+std::vector<std::string> Flatten(TdxDocumentModel& AModel) {
+  std::vector<std::string> result;
+  TdxSimplePieceTable& table = *AModel.MainPieceTable();
+  for (int32_t p = 0; p < table.Paragraphs()->Count(); ++p) {
+    TdxSimpleParagraph& paragraph = *table.Paragraphs()->GetItem(p);
+    result.push_back("P " + Describe(paragraph.MergedParagraphFormatting(), *AModel.UnitConverter()));
+    String lastFormat;
+    for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r) {
+      auto* run = static_cast<TdxTextRunBase*>(table.Runs()->GetItem(r));
+      const String format = Describe(run->MergedCharacterFormatting());
+      const std::string text = platform::ToUtf8(table.GetRunText(r));
+      if (format == lastFormat && !result.empty())
+        result.back() += text;
+      else
+        result.push_back(platform::ToUtf8(format) + " | " + text);
+      lastFormat = format;
+    }
+  }
+  return result;
+}
+
+class RtfWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::text::SetSystemCodePages(1252, 437); }
+  void TearDown() override { platform::text::ResetSystemCodePages(); }
+  int32_t Units(int32_t ATwips) { return FModel.UnitConverter()->TwipsToModelUnits(ATwips); }
+  TdxDocumentModel FModel;
+};
+
+TEST_F(RtfWriterTest, HeaderAndWritingExamples) {
+  // The default properties follow the tables; no "\\cf" for the automatic colour, no "\\ql".
+  EXPECT_EQ(Write(FModel).rfind("{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}}{\\colortbl ;}{\\*\\defchp \\fs22}"
+                                "{\\*\\defpap \\sl276\\slmult1\\sa200}{\\stylesheet}{\\*\\listoverridetable}",
+                                0),
+            0u)
+      << Write(FModel);
+  EXPECT_EQ(Write(FModel).find("\\ansicpg"), std::string::npos);
+  EXPECT_EQ(Write(FModel).find("\\uc"), std::string::npos);
+
+  TdxRtfBuilder cyrillic(1251);
+  cyrillic.WriteText(u"\u0416");
+  EXPECT_EQ(cyrillic.Content(), "\\u1046\\'c6");
+  TdxRtfBuilder latin(1252);
+  latin.WriteCommand("\\b");
+  latin.WriteText(u"\tx a{b}\uFFFD");
+  latin.WritePCData(u"{\u001F");
+  EXPECT_EQ(latin.Content(), "\\b \\tab x a\\{b\\}\\u-3\\'3f\\'7b\u001F");
+
+  TdxRtfBuilder dump(1252);
+  dump.WriteByteArrayAsHex(std::vector<uint8_t>(250, 0xAB));
+  std::vector<size_t> lines;
+  size_t start = 0;
+  for (size_t at; (at = dump.Content().find("\r\n", start)) != std::string::npos; start = at + 2)
+    lines.push_back((at - start) / 2);
+  lines.push_back((dump.Content().size() - start) / 2);
+  EXPECT_EQ(lines, (std::vector<size_t>{99, 100, 51}));
+
+  BuildDocument(FModel, {{{{u"x", nullptr}}, [&](TdxParagraphFormattingInfo& AInfo) {
+                            AInfo.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Hanging);
+                            AInfo.SetFirstLineIndent(Units(360));
+                            AInfo.SetLeftIndent(Units(720));
+                          }}});
+  EXPECT_NE(Write(FModel).find("\\fi-360\\li720\\lin720"), std::string::npos);
+
+  // Border widths: as they are up to 255 twips; a single border above that as half and "brdrth";
+  // any other style above that as 255, since "brdrth" would make it single.
+  struct BorderCase {
+    TdxBorderLineStyle Style;
+    int32_t Width;
+    const char* Expected;
+  };
+  for (const BorderCase& c :
+       {BorderCase{TdxBorderLineStyle::Single, 60, "\\brdrt\\brdrs\\brdrw60\\ql"},
+        BorderCase{TdxBorderLineStyle::Single, 300, "\\brdrt\\brdrs\\brdrw150\\brdrth\\ql"},
+        BorderCase{TdxBorderLineStyle::Double, 300, "\\brdrt\\brdrdb\\brdrw255\\ql"}}) {
+    TdxDocumentModel model;
+    BuildDocument(model, {{{{u"x", nullptr}}, [&](TdxParagraphFormattingInfo& AInfo) {
+                             TdxBorderInfo top;
+                             top.SetStyle(c.Style);
+                             top.SetWidth(model.UnitConverter()->TwipsToModelUnits(c.Width));
+                             AInfo.SetTopBorder(top);
+                           }}});
+    EXPECT_NE(Write(model).find(c.Expected), std::string::npos) << c.Expected;
+  }
+}
+
+TEST_F(RtfWriterTest, ParagraphsCarryTheirStylesTabStops) {
+  using A = TdxRichEditTabAlignmentType;
+  using L = TdxRichEditTabLeaderType;
+  TdxTabFormattingInfo tabs;
+  tabs.Add(TdxTabInfo(Units(720), A::Center, L::Dots));
+  tabs.Add(TdxTabInfo(Units(1440)));
+  tabs.Add(TdxTabInfo(Units(2160), A::Decimal, L::EqualSign));
+  tabs.Add(TdxTabInfo(Units(2880), A::Right, L::None, true));  // deleted: cancels a stop, is none
+  FModel.ParagraphStyles()->DefaultItem()->Tabs()->SetTabs(tabs);
+  BuildDocument(FModel, {{{{u"x", nullptr}}, nullptr}});
+  EXPECT_NE(Write(FModel).find("\\sa200\\tqc\\tldot\\tx720\\tx1440\\tqdec\\tleq\\tx2160{"), std::string::npos)
+      << Write(FModel);
+}
+
+TEST_F(RtfWriterTest, TablesOfFontsAndColours) {
+  BuildDocument(FModel, {{{{u"a", [](auto& AInfo) { AInfo.SetFontName(u"A;b"); }},
+                           {u"b", [](auto& AInfo) { AInfo.SetFontName(u"\u0422\u0435\u043A\u0441\u0442"); }},
+                           {u"c", [](auto& AInfo) { AInfo.SetForeColor(0x80FF0000); }},
+                           {u"d", [](auto& AInfo) { AInfo.SetFontName(u"a;B"); }}},
+                          nullptr}});
+  const std::string rtf = Write(FModel);
+  EXPECT_NE(rtf.find("{\\f1 A\\'3bb;}{\\f2\\fcharset204 \\'d2\\'e5\\'ea\\'f1\\'f2;}}"), std::string::npos)
+      << rtf;
+  // Semi-transparent red is composed over white: an opaque pink.
+  EXPECT_NE(rtf.find("{\\colortbl ;\\red255\\green127\\blue127 ;}"), std::string::npos) << rtf;
+}
+
+// Every character and paragraph property, Cyrillic and East Asian font names, semi-transparent
+// colours, special characters, a character beyond the BMP and hidden text survive a write and a
+// read, apart from the mappings the comparer lists.
+TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
+  using U = TdxRichEditUnderlineType;
+  std::vector<TRunSpec> runs = {
+      {u"plain ", nullptr},
+      {u"bold", [](auto& f) { f.SetFontBold(true); }},
+      {u"italic caps",
+       [](auto& f) {
+         f.SetFontItalic(true);
+         f.SetAllCaps(true);
+       }},
+      {u"hidden", [](auto& f) { f.SetHidden(true); }},
+      {u"noproof", [](auto& f) { f.SetNoProof(true); }},
+      {u"strike", [](auto& f) { f.SetFontStrikeoutType(TdxRichEditStrikeoutType::Single); }},
+      {u"dstrike", [](auto& f) { f.SetFontStrikeoutType(TdxRichEditStrikeoutType::Double); }},
+      {u"sub", [](auto& f) { f.SetScript(TdxCharacterFormattingScript::Subscript); }},
+      {u"super", [](auto& f) { f.SetScript(TdxCharacterFormattingScript::Superscript); }},
+      {u"words",
+       [](auto& f) {
+         f.SetFontUnderlineType(U::Single);
+         f.SetUnderlineWordsOnly(true);
+       }},
+      {u"size", [](auto& f) { f.SetDoubleFontSize(37); }},
+      {u"colours",
+       [](auto& f) {
+         f.SetForeColor(0xFF123456);
+         f.SetBackColor(0x40FF00FF);
+         f.SetFontUnderlineType(U::Wave);
+         f.SetUnderlineColor(0xFF00FF00);
+       }},
+      {u"\u0416\u0436", [](auto& f) { f.SetFontName(u"\u0422\u0435\u043A\u0441\u0442"); }},
+      {u"\u4E2D\u6587", [](auto& f) { f.SetFontName(u"\u5B8B\u4F53"); }},
+      {u"sym \t\u000B\u00A0\u2002\u2003\u2005\u2014{}\\ \U0001F600", nullptr},
+  };
+  for (int type = 1; type <= static_cast<int>(U::DashSmallGap); ++type)
+    runs.push_back({u"u" + platform::FromUtf8(std::to_string(type)),
+                    [type](auto& f) { f.SetFontUnderlineType(static_cast<U>(type)); }});
+  using S = TdxRichEditParagraphLineSpacing;
+  std::vector<TParagraphSpec> paragraphs = {{runs, nullptr}};
+  std::vector<TParaSetter> setters = {
+      [&](auto& p) {
+        p.SetAlignment(TdxRichEditParagraphAlignment::Justify);
+        p.SetLeftIndent(Units(720));
+        p.SetRightIndent(Units(360));
+      },
+      [&](auto& p) {
+        p.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Indented);
+        p.SetFirstLineIndent(Units(240));
+      },
+      [&](auto& p) {
+        p.SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Hanging);
+        p.SetFirstLineIndent(Units(240));
+      },
+      [&](auto& p) {
+        p.SetSpacingBefore(Units(120));
+        p.SetSpacingAfter(Units(60));
+        p.SetAlignment(TdxRichEditParagraphAlignment::Right);
+      },
+      [&](auto& p) {
+        p.SetLineSpacingType(S::Sesquialteral);
+        p.SetLineSpacing(1.5f);
+      },
+      [&](auto& p) {
+        p.SetLineSpacingType(S::Double);
+        p.SetLineSpacing(2.0f);
+      },
+      [&](auto& p) {
+        p.SetLineSpacingType(S::Multiple);
+        p.SetLineSpacing(1.25f);
+      },
+      [&](auto& p) {
+        p.SetLineSpacingType(S::Exactly);
+        p.SetLineSpacing(static_cast<float>(Units(300)));
+      },
+      [&](auto& p) {
+        p.SetLineSpacingType(S::AtLeast);
+        p.SetLineSpacing(static_cast<float>(Units(280)));
+      },
+      [&](auto& p) {
+        p.SetSuppressHyphenation(true);
+        p.SetSuppressLineNumbers(true);
+        p.SetContextualSpacing(true);
+        p.SetPageBreakBefore(true);
+      },
+      [&](auto& p) {
+        p.SetBeforeAutoSpacing(true);
+        p.SetAfterAutoSpacing(true);
+        p.SetKeepWithNext(true);
+        p.SetKeepLinesTogether(true);
+      },
+      [&](auto& p) {
+        p.SetWidowOrphanControl(false);
+        p.SetOutlineLevel(3);
+        p.SetBackColor(0x80C0C0C0);
+        p.SetAlignment(TdxRichEditParagraphAlignment::Center);
+      },
+  };
+  auto border = [&](TdxBorderLineStyle AStyle, int32_t AWidth, int32_t AOffset, TdxAlphaColor AColor,
+                    bool AFrame, bool AShadow) {
+    auto result = std::make_unique<TdxBorderInfo>();
+    result->SetStyle(AStyle);
+    result->SetWidth(Units(AWidth));
+    result->SetOffset(Units(AOffset));
+    result->SetColor(AColor);
+    result->SetFrame(AFrame);
+    result->SetShadow(AShadow);
+    return result;
+  };
+  setters.push_back([&](auto& p) {
+    p.SetTopBorder(*border(TdxBorderLineStyle::Single, 300, 20, 0xFF112233, true, false));
+    p.SetLeftBorder(*border(TdxBorderLineStyle::Double, 400, 0, 0, false, true));
+    p.SetBottomBorder(*border(TdxBorderLineStyle::ThickThinLargeGap, 30, 40, 0x80445566, false, false));
+    p.SetRightBorder(*border(TdxBorderLineStyle::Nil, 0, 0, 0, false, false));
+  });
+  for (int style = static_cast<int>(TdxBorderLineStyle::Dotted);
+       style <= static_cast<int>(TdxBorderLineStyle::Inset); ++style)
+    setters.push_back([&, style](auto& p) {
+      p.SetTopBorder(*border(static_cast<TdxBorderLineStyle>(style), 15, 0, 0, false, false));
+    });
+  for (const TParaSetter& set : setters) paragraphs.push_back({{{u"para", nullptr}}, set});
+  BuildDocument(FModel, paragraphs);
+
+  const std::string rtf = Write(FModel);
+  TdxDocumentModel copy;
+  Read(copy, rtf);
+  EXPECT_EQ(Flatten(copy), Flatten(FModel)) << rtf;
+  // Writing the copy again gives the same text: nothing drifts on a second trip.
+  EXPECT_EQ(Write(copy), rtf);
+
+  // The same file cut at every byte loads or fails with the reader's own message; a failed load
+  // leaves the document as it was.
+  TdxDocumentModel target;
+  bool loaded = true;
+  for (size_t length = 0; length <= rtf.size(); ++length) {
+    try {
+      if (loaded) Read(target, "{\\rtf1 keep}");
+      loaded = false;
+      Read(target, rtf.substr(0, length));
+      loaded = true;
+    } catch (const EdxRichEditArgumentException& E) {
+      EXPECT_TRUE(E.Message() == u"Invalid RTF file" || E.Message() == u"Unexpected end of file") << length;
+      EXPECT_EQ(target.MainPieceTable()->GetPlainText(0, 4), u"keep") << length;
+    }
+  }
+}
+
+TEST_F(RtfWriterTest, HostileInputEndsClearly) {
+  struct Case {
+    std::string Rtf;
+    const char16_t* Message;  // none: loads
+  };
+  const std::vector<Case> cases = {
+      {"{\\rtf1" + std::string(100000, '{'), u"Invalid RTF file"},
+      {"{\\rtf1\\bin2147483647 0123456789}", u"Unexpected end of file"},
+      {"{\\rtf1\\" + std::string(1 << 20, 'a') + " x}", nullptr},
+      {"{\\rtf1\\fs" + std::string(30, '9') + " x}", nullptr},
+      {"{\\rtf1\\li-" + std::string(30, '9') + "\\fi-2147483648\\sl-2147483648\\posx-2147483648 x}", nullptr},
+      {"{\\rtf1\\sl2147483647\\slmult1 x\\par\\pard\\sl" + std::string(12, '9') + "\\slmult0 x}", nullptr},
+  };
+  for (const Case& c : cases) {
+    TdxDocumentModel target;
+    if (c.Message == nullptr) {
+      EXPECT_NO_THROW(Read(target, c.Rtf)) << c.Rtf.substr(0, 40);
+      EXPECT_EQ(target.MainPieceTable()->GetPlainText(0, 1), u"x");
+      // What such a file leaves in the document can be written again.
+      EXPECT_NE(Write(target).find("x"), std::string::npos);
+    } else {
+      EXPECT_THROW_MESSAGE(Read(target, c.Rtf), EdxRichEditArgumentException, c.Message);
+    }
+  }
+}
+
+}  // namespace

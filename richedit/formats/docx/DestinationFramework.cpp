@@ -226,6 +226,19 @@ bool TdxRichEditDestinationAndXmlBasedImporter::ImportPart(platform::Stream& ASt
   return true;
 }
 
+bool TdxRichEditDestinationAndXmlBasedImporter::ImportPart(platform::ZipReader& AArchive,
+                                                           const String& AEntryName, const String& ARootName,
+                                                           TdxDestinationPtr AStartDestination) {
+  std::unique_ptr<platform::Stream> entry;
+  try {
+    entry = AArchive.Open(AEntryName);
+  } catch (const platform::ZipException&) {
+    ParseFailed();
+    return false;
+  }
+  return ImportPart(*entry, ARootName, std::move(AStartDestination));
+}
+
 void TdxRichEditDestinationAndXmlBasedImporter::ImportContent(platform::XmlReader& AReader,
                                                               TdxDestinationPtr AStartDestination) {
   const size_t count = FDestinationStack.size();

@@ -11,6 +11,7 @@
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/xml/XmlReader.h"
+#include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/WordProcessingMLValue.h"
@@ -197,6 +198,10 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   std::unique_ptr<platform::XmlReader> CreateXmlReader(platform::Stream& AStream);
   bool ReadToRootElement(platform::XmlReader& AReader, const String& AName);
   bool ImportPart(platform::Stream& AStream, const String& ARootName, TdxDestinationPtr AStartDestination);
+  // The same over an entry of the package; an entry that is damaged or past the archive's caps is
+  // malformed input.
+  bool ImportPart(platform::ZipReader& AArchive, const String& AEntryName, const String& ARootName,
+                  TdxDestinationPtr AStartDestination);
   void ImportContent(platform::XmlReader& AReader, TdxDestinationPtr AStartDestination);
 
   // Piece tables.

@@ -239,6 +239,27 @@ bool TdxRichEditDestinationAndXmlBasedImporter::ImportPart(platform::ZipReader& 
   return ImportPart(*entry, ARootName, std::move(AStartDestination));
 }
 
+void TdxRichEditDestinationAndXmlBasedImporter::PrepareImport() {
+  FCurrentSection = static_cast<TdxSection*>(DocumentModel()->Sections()->First());
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::ImportMainDocument(platform::Stream& AStream,
+                                                                   TdxDestinationPtr AStartDestination) {
+  TdxDocumentModel& model = *DocumentModel();
+  model.BeginSetContent();
+  try {
+    PrepareImport();
+    FDestinationStack.clear();
+    if (!ImportPart(AStream, u"document", std::move(AStartDestination))) ThrowInvalidFile();
+    FinishImport();
+  } catch (...) {
+    model.ClearDocument();
+    model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true);
+    throw;
+  }
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true);
+}
+
 void TdxRichEditDestinationAndXmlBasedImporter::ImportContent(platform::XmlReader& AReader,
                                                               TdxDestinationPtr AStartDestination) {
   const size_t count = FDestinationStack.size();

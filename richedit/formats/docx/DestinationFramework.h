@@ -203,6 +203,12 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   bool ImportPart(platform::ZipReader& AArchive, const String& AEntryName, const String& ARootName,
                   TdxDestinationPtr AStartDestination);
   void ImportContent(platform::XmlReader& AReader, TdxDestinationPtr AStartDestination);
+  // The main document part inside the model's set-content bracket. A failure clears the model
+  // being filled and passes on, after the bracket is closed; a part without its root element is
+  // not a document of this kind.
+  void ImportMainDocument(platform::Stream& AStream, TdxDestinationPtr AStartDestination);
+  virtual void PrepareImport();
+  virtual void FinishImport() {}
 
   // Piece tables.
   TdxImportPieceTableInfo& PieceTableInfo() const { return *FPieceTableInfos.back(); }

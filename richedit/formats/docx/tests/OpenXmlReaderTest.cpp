@@ -9,6 +9,7 @@
 #include "platform/zip/Zip.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/docx/RunPropertiesDestination.h"
+#include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
@@ -350,6 +351,69 @@ TEST_F(OpenXmlReading, IgnoringParseErrorsKeepsWhatWasReadAndReportsDamage) {
   EXPECT_TRUE(FImporter->Position().CharacterFormatting().FontBold());
   EXPECT_EQ(TestDocumentDestination::TextDestination::Text, u"kept");
   EXPECT_EQ(FImporter->DestinationCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenXmlSharedLeaves, RangePermissionsByIdWithTheirGroups) {
+  TdxDocumentModel model;
+  TdxOpenXmlImporter importer(&model, nullptr);
+  const std::string part =
+      kRoot +
+      "<w:permStart w:id=\" 5 \" w:edGrp=\"everyone\"/><w:permStart w:id=\"6\" w:edGrp=\"team\" "
+      "w:ed=\"ann\"/><w:permEnd w:id=\"7\"/><w:permStart w:edGrp=\"owners\"/></w:document>";
+  class Permissions : public TdxElementDestination {
+   public:
+    using TdxElementDestination::TdxElementDestination;
+    const TdxElementHandlerTable& GetElementHandlerTable() const override {
+      static const TdxElementHandlerTable table = {
+          {"permStart",
+           [](TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+              platform::XmlReader&) -> TdxDestinationPtr {
+             return std::make_shared<TdxRangePermissionStartElementDestination>(AImporter);
+           }},
+          {"permEnd",
+           [](TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+              platform::XmlReader&) -> TdxDestinationPtr {
+             return std::make_shared<TdxRangePermissionEndElementDestination>(AImporter);
+           }}};
+      return table;
+    }
+  };
+  platform::MemoryStream stream(std::vector<uint8_t>(part.begin(), part.end()));
+  importer.ImportPart(stream, u"document", std::make_shared<Permissions>(importer));
+  auto& permissions = importer.PieceTableInfo().RangePermissions();
+  ASSERT_EQ(permissions.Count(), 3);
+  EXPECT_EQ(permissions.Find(u"5")->Group(), u"Everyone");
+  EXPECT_EQ(permissions.Find(u"5")->Start(), 0);
+  EXPECT_EQ(permissions.Find(u"6")->Group(), u"team");
+  EXPECT_EQ(permissions.Find(u"6")->UserName(), u"ann");
+  EXPECT_EQ(permissions.Find(u"7")->End(), 0);
+}
+
+TEST(OpenXmlSharedLeaves, StylesAreFoundByTheirExactId) {
+  TdxOpenXmlStyleInfoCollection styles;
+  styles.Add().StyleId = u"";
+  styles.Add().StyleId = u"Heading1";
+  EXPECT_EQ(styles.LookupStyleById(u""), nullptr);
+  ASSERT_NE(styles.LookupStyleById(u"Heading1"), nullptr);
+  EXPECT_EQ(styles.LookupStyleById(u"heading1"), nullptr);
+}
+
+TEST(OpenXmlMainDocument, AFailedLoadClearsTheModelItFilledAndRaises) {
+  TdxDocumentModel model;
+  model.MainPieceTable()->InsertText(0, u"old");
+  TdxOpenXmlImporter importer(&model, nullptr);
+  const std::string part = kRoot + "<w:rPr><w:b w:val=\"maybe\"/></w:rPr></w:document>";
+  platform::MemoryStream stream(std::vector<uint8_t>(part.begin(), part.end()));
+  EXPECT_INVALID(importer.ImportMainDocument(stream, std::make_shared<TestDocumentDestination>(importer)));
+  EXPECT_EQ(importer.DestinationCount(), 0u);
+  const std::string other = "<root/>";
+  platform::MemoryStream notADocument(std::vector<uint8_t>(other.begin(), other.end()));
+  EXPECT_INVALID(
+      importer.ImportMainDocument(notADocument, std::make_shared<TestDocumentDestination>(importer)));
 }
 
 }  // namespace

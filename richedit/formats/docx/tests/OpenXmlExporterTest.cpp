@@ -9,8 +9,11 @@
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/Section.h"
+#include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
@@ -184,6 +187,16 @@ TEST_F(OpenXmlMarkup, ParagraphsWithoutPropertiesHaveNoParagraphProperties) {
   FModel.MainPieceTable()->InsertText(0, u"x");
   std::string markup = Write([&](TdxOpenXmlExporter& e) { e.Export(); });
   EXPECT_EQ(markup, "<w:p><w:r><w:t>x</w:t></w:r></w:p>");
+}
+
+TEST_F(OpenXmlMarkup, TheWalkWritesRunAndParagraphProperties) {
+  TdxSimplePieceTable& table = *FModel.MainPieceTable();
+  table.InsertText(0, u"x");
+  static_cast<TdxTextRunBase*>(table.Runs()->GetItem(0))->SetFontBold(true);
+  table.Paragraphs()->GetItem(0)->ParagraphProperties()->SetAlignment(TdxRichEditParagraphAlignment::Justify);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.Export(); }),
+            "<w:p><w:pPr><w:jc w:val=\"both\"/></w:pPr><w:r><w:rPr><w:b "
+            "w:val=\"1\"/></w:rPr><w:t>x</w:t></w:r></w:p>");
 }
 
 TEST_F(OpenXmlMarkup, ADefaultSectionWritesItsTypeAndAFullPageMargin) {

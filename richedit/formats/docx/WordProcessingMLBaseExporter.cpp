@@ -568,7 +568,32 @@ void TdxWordProcessingMLBaseExporter::ExportSectionProperties(const TdxSection& 
   ExportSectionPropertyElements(ASection);
 }
 
+void TdxWordProcessingMLBaseExporter::ExportNoteProperties(std::string_view AName,
+                                                           const TdxSectionFootNote& ANote,
+                                                           int32_t ADefaultIndex) {
+  // The model has no capability switch for notes yet: notes are always allowed.
+  if (ANote.Index() == ADefaultIndex) return;
+  const TdxFootNoteInfo& note = ANote.Info();
+  const TdxFootNoteInfo& standard =
+      TdxDocumentCache::Of(&Model()).FootNoteInfoCache()->GetItem(ADefaultIndex);
+  TdxElementScope element(*this, AName);
+  if (note.Position() != standard.Position())
+    WriteValueElement("pos", SelectValueText(FootNotePositionTable().GetValueDef(
+                                 note.Position(), TdxFootNotePosition::BottomOfPage)));
+  if (note.StartingNumber() != standard.StartingNumber())
+    WriteIntegerValueElement("numStart", note.StartingNumber());
+  if (note.NumberingFormat() != standard.NumberingFormat())
+    WriteValueElement("numFmt", SelectValueText(NumberingFormatTable().GetValueDef(
+                                    note.NumberingFormat(), TdxRichEditNumberingFormat::Decimal)));
+  if (note.NumberingRestartType() != standard.NumberingRestartType())
+    WriteValueElement("numRestart",
+                      SelectValueText(LineNumberingRestartTable().GetValueDef(
+                          note.NumberingRestartType(), TdxRichEditLineNumberingRestart::NewPage)));
+}
+
 void TdxWordProcessingMLBaseExporter::ExportSectionPropertyElements(const TdxSection& ASection) {
+  ExportNoteProperties("footnotePr", *ASection.FootNote(), TdxFootNoteInfoCache::DefaultFootNoteItemIndex());
+  ExportNoteProperties("endnotePr", *ASection.EndNote(), TdxFootNoteInfoCache::DefaultEndNoteItemIndex());
   WriteValueElement(
       "type", SelectValueText(SectionStartTypeTable().GetValueDef(
                   ASection.GeneralSettings()->Info().StartType(), TdxRichEditSectionStartType::NextPage)));

@@ -27,6 +27,7 @@ class TdxSectionColumns;
 class TdxSectionGeneralSettings;
 class TdxSectionPageNumbering;
 class TdxSectionLineNumbering;
+class TdxSectionFootNote;
 class TdxDocumentModelUnitConverter;
 class TdxTextRunBase;
 
@@ -142,6 +143,8 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   // Sections.
   virtual void ExportSectionProperties(const TdxSection& ASection);
   virtual void ExportSectionPropertyElements(const TdxSection& ASection);
+  virtual void ExportNoteProperties(std::string_view AName, const TdxSectionFootNote& ANote,
+                                    int32_t ADefaultIndex);
   // The header and footer references; the package writer supplies them.
   virtual void ExportSectionHeadersFootersReferences(const TdxSection&) {}
 

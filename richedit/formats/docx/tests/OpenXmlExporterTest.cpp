@@ -219,6 +219,23 @@ TEST_F(OpenXmlMarkup, ALandscapePageOfDefaultSizeWritesOnlyItsOrientation) {
       << markup;
 }
 
+TEST_F(OpenXmlMarkup, ChangedSectionSettingsAreWrittenAgainstTheDefaults) {
+  auto& section = *static_cast<TdxSection*>(FModel.Sections()->GetItem(0));
+  section.GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous);
+  section.PageNumbering()->SetContinueNumbering(false);
+  section.GeneralSettings()->SetDifferentFirstPage(true);
+  section.FootNote()->SetNumberingFormat(TdxRichEditNumberingFormat::LowerRoman);
+  const std::string markup = Write([&](TdxOpenXmlExporter& e) { e.ExportSectionProperties(section); });
+  const TdxPageNumberingInfo& numbering = section.PageNumbering()->Info();
+  EXPECT_EQ(markup.substr(0, markup.find("<w:pgMar")),
+            "<w:sectPr><w:footnotePr><w:numFmt w:val=\"lowerRoman\"/></w:footnotePr><w:type "
+            "w:val=\"continuous\"/>");
+  EXPECT_NE(markup.find("<w:pgNumType w:start=\"" + std::to_string(numbering.FirstPageNumber()) +
+                        "\"/><w:titlePg w:val=\"1\"/></w:sectPr>"),
+            std::string::npos)
+      << markup;
+}
+
 TEST_F(OpenXmlMarkup, APartWithoutArchiveRaisesTheInternalError) {
   EXPECT_ANY_THROW(FExporter.ExportPartCompressed(u"word/document.xml", [](platform::XmlWriter&) {}));
   platform::MemoryStream target;

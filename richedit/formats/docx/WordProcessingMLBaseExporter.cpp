@@ -8,6 +8,7 @@
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/RangePermission.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -558,6 +559,29 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphIndentation(
     WriteMainIntegerAttribute("left", Twips(AProperties.LeftIndent()));
   if (use.GetValue(TParaOption::UseRightIndent))
     WriteMainIntegerAttribute("right", Twips(AProperties.RightIndent()));
+}
+
+// --- range permissions --------------------------------------------------------------------------
+
+void TdxWordProcessingMLBaseExporter::ExportRangePermissionStart(const TdxRangePermission& APermission) {
+  const String id = IntToStr(FRangePermissionCounter++);
+  FRangePermissionIdMap[&APermission] = id;
+  TdxElementScope element(*this, "permStart");
+  WriteMainAttribute("id", id);
+  if (!APermission.UserName().empty()) WriteMainAttribute("ed", APermission.UserName());
+  if (!APermission.Group().empty()) {
+    const auto found = PermissionGroupTable().find(APermission.Group());
+    WriteMainAttribute("edGrp", found == PermissionGroupTable().end() ? APermission.Group() : found->second);
+  }
+}
+
+void TdxWordProcessingMLBaseExporter::ExportRangePermissionEnd(const TdxRangePermission& APermission) {
+  const auto found = FRangePermissionIdMap.find(&APermission);
+  if (found == FRangePermissionIdMap.end()) return;
+  const String id = found->second;
+  FRangePermissionIdMap.erase(found);
+  TdxElementScope element(*this, "permEnd");
+  WriteMainAttribute("id", id);
 }
 
 // --- sections -----------------------------------------------------------------------------------

@@ -30,6 +30,7 @@ class TdxSectionLineNumbering;
 class TdxSectionFootNote;
 class TdxDocumentModelUnitConverter;
 class TdxTextRunBase;
+class TdxRangePermission;
 
 // The archive a package is written into.
 class TdxInternalZipArchive : public platform::ZipWriter {
@@ -140,6 +141,10 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   virtual void ExportParagraphSpacing(const TdxParagraphFormattingBase& AProperties);
   virtual void ExportParagraphIndentation(const TdxParagraphFormattingBase& AProperties);
 
+  // Range permissions: identifiers in the order the permissions start, unique in one export.
+  virtual void ExportRangePermissionStart(const TdxRangePermission& APermission);
+  virtual void ExportRangePermissionEnd(const TdxRangePermission& APermission);
+
   // Sections.
   virtual void ExportSectionProperties(const TdxSection& ASection);
   virtual void ExportSectionPropertyElements(const TdxSection& ASection);
@@ -174,4 +179,5 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   int32_t FDrawingElementId = 1;
   int32_t FFieldCodeDepth = 0;
   int32_t FRangePermissionCounter = 0;
+  std::map<const TdxRangePermission*, String> FRangePermissionIdMap;
 };

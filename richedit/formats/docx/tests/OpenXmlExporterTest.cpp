@@ -10,6 +10,7 @@
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/RangePermission.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -234,6 +235,23 @@ TEST_F(OpenXmlMarkup, ChangedSectionSettingsAreWrittenAgainstTheDefaults) {
                         "\"/><w:titlePg w:val=\"1\"/></w:sectPr>"),
             std::string::npos)
       << markup;
+}
+
+TEST_F(OpenXmlMarkup, RangePermissionsGetIdentifiersInTheOrderTheyStart) {
+  TdxRangePermission a(FModel.MainPieceTable()), b(FModel.MainPieceTable()), never(FModel.MainPieceTable());
+  a.SetUserName(u"ann");
+  a.SetGroup(u"Everyone");
+  b.SetGroup(u"Reviewers");
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) {
+              e.ExportRangePermissionStart(a);
+              e.ExportRangePermissionStart(b);
+              e.ExportRangePermissionEnd(never);
+              e.ExportRangePermissionEnd(a);
+              e.ExportRangePermissionEnd(b);
+              e.ExportRangePermissionEnd(b);
+            }),
+            "<w:permStart w:id=\"0\" w:ed=\"ann\" w:edGrp=\"everyone\"/><w:permStart w:id=\"1\" "
+            "w:edGrp=\"Reviewers\"/><w:permEnd w:id=\"0\"/><w:permEnd w:id=\"1\"/>");
 }
 
 TEST_F(OpenXmlMarkup, APartWithoutArchiveRaisesTheInternalError) {

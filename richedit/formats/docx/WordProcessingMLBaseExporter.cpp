@@ -7,6 +7,8 @@
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldRuns.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/Section.h"
@@ -226,10 +228,35 @@ void TdxWordProcessingMLBaseExporter::WriteFlagOrFalseElement(std::string_view A
 // --- runs ---------------------------------------------------------------------------------------
 
 void TdxWordProcessingMLBaseExporter::ExportTextRun(TdxTextRun& ARun) {
+  // Field marks are text runs of the model; they become field characters, not text.
+  if (dynamic_cast<TdxFieldCodeStartRun*>(&ARun)) {
+    const TdxField* field = PieceTable().FindFieldByRunIndex(ARun.GetRunIndex());
+    ExportFieldChar(ARun, u"begin", field && field->DisableUpdate());
+    ++FFieldCodeDepth;
+    return;
+  }
+  if (dynamic_cast<TdxFieldCodeEndRun*>(&ARun)) {
+    ExportFieldChar(ARun, u"separate", false);
+    --FFieldCodeDepth;
+    return;
+  }
+  if (dynamic_cast<TdxFieldResultEndRun*>(&ARun)) {
+    ExportFieldChar(ARun, u"end", false);
+    return;
+  }
   const String text = ARun.GetPlainText(PieceTable().TextBuffer());
   TdxElementScope run(*this, "r");
   ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
   ExportRunText(text);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportFieldChar(TdxTextRun& ARun, const String& AType,
+                                                      bool ADisableUpdate) {
+  TdxElementScope run(*this, "r");
+  ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+  TdxElementScope character(*this, "fldChar");
+  WriteMainAttribute("fldCharType", AType);
+  if (ADisableUpdate) WriteMainBooleanAttribute("disableUpdate", true);
 }
 
 bool TdxWordProcessingMLBaseExporter::ShouldExportRunProperties(const TdxCharacterFormattingBase& AProperties,

@@ -121,6 +121,8 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   virtual void ExportBreak(const String& AType);
   static bool ShouldPreserveSpace(const String& AText);
   void ExportColorShading(TdxAlphaColor AColor);
+  // A run holding one field character: "begin", "separate" or "end".
+  virtual void ExportFieldChar(TdxTextRun& ARun, const String& AType, bool ADisableUpdate);
   // Field codes write their text as instrText while the depth is above 0.
   int32_t FieldCodeDepth() const { return FFieldCodeDepth; }
   void SetFieldCodeDepth(int32_t AValue) { FFieldCodeDepth = AValue; }

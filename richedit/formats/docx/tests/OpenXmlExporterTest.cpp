@@ -9,6 +9,7 @@
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/Section.h"
@@ -198,6 +199,22 @@ TEST_F(OpenXmlMarkup, TheWalkWritesRunAndParagraphProperties) {
   EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.Export(); }),
             "<w:p><w:pPr><w:jc w:val=\"both\"/></w:pPr><w:r><w:rPr><w:b "
             "w:val=\"1\"/></w:rPr><w:t>x</w:t></w:r></w:p>");
+}
+
+TEST_F(OpenXmlMarkup, NestedFieldsCountTheirCodeDepth) {
+  TdxSimplePieceTable& table = *FModel.MainPieceTable();
+  table.InsertText(0, u"A B C");
+  TdxField* inner = table.CreateFieldWithResult(2, 3, 0);  // "B" becomes a code
+  table.CreateFieldWithResult(0, 7, 1);                    // "A {B} " a code, "C" the result
+  inner->SetDisableUpdate(true);
+  EXPECT_EQ(
+      Write([&](TdxOpenXmlExporter& e) { e.Export(); }),
+      "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">A "
+      "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"begin\" w:disableUpdate=\"1\"/></w:r><w:r>"
+      "<w:instrText>B</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r>"
+      "<w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>C</w:t></w:r><w:r>"
+      "<w:fldChar w:fldCharType=\"end\"/></w:r></w:p>");
 }
 
 TEST_F(OpenXmlMarkup, ADefaultSectionWritesItsTypeAndAFullPageMargin) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "platform/core/Stream.h"
@@ -414,6 +415,88 @@ TEST(OpenXmlMainDocument, AFailedLoadClearsTheModelItFilledAndRaises) {
   platform::MemoryStream notADocument(std::vector<uint8_t>(other.begin(), other.end()));
   EXPECT_INVALID(
       importer.ImportMainDocument(notADocument, std::make_shared<TestDocumentDestination>(importer)));
+}
+
+}  // namespace
+
+namespace {
+
+// Random parts made of the framework's containers: what the reader collects must match what a
+// direct reading of the same tree gives, the stack must unwind, and a part cut anywhere must
+// either fail cleanly or, with parse errors ignored, be reported as damaged.
+struct RandomPart {
+  std::mt19937 Random;
+  explicit RandomPart(uint32_t ASeed) : Random(ASeed) {}
+  int Pick(int ACount) { return std::uniform_int_distribution<int>(0, ACount - 1)(Random); }
+
+  // Appends the markup of a few siblings in document content; returns the text they yield.
+  std::string Content(std::string& AMarkup, int ADepth) {
+    std::string text;
+    const int count = Pick(4);
+    for (int i = 0; i < count; ++i) {
+      const int kind = ADepth > 6 ? 0 : Pick(5);
+      if (kind == 0) {
+        const std::string word(1, static_cast<char>('a' + Pick(26)));
+        AMarkup += "<w:t>" + word + "</w:t>";
+        text += word;
+      } else if (kind == 1) {
+        AMarkup += "<w:unknown>";
+        Content(AMarkup, ADepth + 1);
+        AMarkup += "</w:unknown>";
+      } else if (kind == 2) {
+        AMarkup += "<w:sdt><w:sdtPr>";
+        Content(AMarkup, ADepth + 1);
+        AMarkup += "</w:sdtPr><w:sdtContent>";
+        text += Content(AMarkup, ADepth + 1);
+        AMarkup += "</w:sdtContent></w:sdt>";
+      } else if (kind == 3) {
+        AMarkup += "<mc:AlternateContent>";
+        bool taken = false;
+        const int branches = 1 + Pick(3);
+        for (int b = 0; b < branches; ++b) {
+          const int branch = Pick(3);  // supported Choice, unsupported Choice, Fallback
+          const bool read = !taken && branch != 1;
+          if (branch == 0 && !taken) taken = true;
+          AMarkup += branch == 2   ? "<mc:Fallback>"
+                     : branch == 0 ? "<mc:Choice Requires=\"x\">"
+                                   : "<mc:Choice Requires=\"y\">";
+          const std::string inner = Content(AMarkup, ADepth + 1);
+          if (read) text += inner;
+          AMarkup += branch == 2 ? "</mc:Fallback>" : "</mc:Choice>";
+        }
+        AMarkup += "</mc:AlternateContent>";
+      } else {
+        AMarkup += "<w:rPr><w:b/><w:unknown><w:t>x</w:t></w:unknown></w:rPr>";
+      }
+    }
+    return text;
+  }
+};
+
+TEST_F(OpenXmlReading, RandomPartsReadAsTheirTreeSays) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomPart random(seed);
+    std::string body;
+    const std::string expected = random.Content(body, 0);
+    const std::string part = kRoot + body + "</w:document>";
+    ASSERT_TRUE(ReadBytes(part));
+    EXPECT_EQ(platform::ToUtf8(TestDocumentDestination::TextDestination::Text), expected);
+    EXPECT_EQ(FImporter->DestinationCount(), 0u);
+
+    const size_t cut = kRoot.size() + static_cast<size_t>(random.Pick(static_cast<int>(body.size()) + 1));
+    EXPECT_INVALID(ReadBytes(part.substr(0, cut)));
+    EXPECT_EQ(FImporter->DestinationCount(), 0u);
+    Reset();
+    FImporter->SetIgnoreParseErrors(true);
+    const std::string truncated = part.substr(0, cut);
+    platform::MemoryStream stream(std::vector<uint8_t>(truncated.begin(), truncated.end()));
+    FImporter->ImportPart(stream, u"document", std::make_shared<TestDocumentDestination>(*FImporter));
+    EXPECT_TRUE(FImporter->Damaged());
+    EXPECT_EQ(FImporter->DestinationCount(), 0u);
+    // What was read is a prefix of the whole text.
+    EXPECT_EQ(expected.rfind(platform::ToUtf8(TestDocumentDestination::TextDestination::Text), 0), 0u);
+  }
 }
 
 }  // namespace

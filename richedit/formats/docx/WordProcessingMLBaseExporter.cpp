@@ -409,17 +409,24 @@ int32_t TdxWordProcessingMLBaseExporter::ExportParagraph(TdxSimpleParagraph& APa
   return TdxDocumentModelExporter::ExportParagraph(AParagraph);
 }
 
+const TdxTextRunBase* TdxWordProcessingMLBaseExporter::ParagraphMark(const TdxSimpleParagraph& AParagraph) {
+  // The paragraph's own table: the styles and defaults writers call in here outside a walk.
+  auto& table = static_cast<TdxSimplePieceTable&>(*AParagraph.PieceTable());
+  return static_cast<const TdxTextRunBase*>(table.Runs()->GetItem(AParagraph.LastRunIndex()));
+}
+
 bool TdxWordProcessingMLBaseExporter::ShouldExportSectionProperties(const TdxSimpleParagraph& AParagraph) {
-  if (&PieceTable() != Model().MainPieceTable() || !FCurrentSection) return false;
+  auto* table = static_cast<TdxSimplePieceTable*>(AParagraph.PieceTable());
+  if (table != Model().MainPieceTable() || !FCurrentSection) return false;
   return AParagraph.Index() == FCurrentSection->LastParagraphIndex() &&
-         AParagraph.Index() != PieceTable().Paragraphs()->Count() - 1;
+         AParagraph.Index() != table->Paragraphs()->Count() - 1;
 }
 
 bool TdxWordProcessingMLBaseExporter::ShouldExportParagraphProperties(const TdxSimpleParagraph& AParagraph) {
   const TdxParagraphFormattingBase& properties = AParagraph.ParagraphProperties()->Info();
   if ((properties.Options().Value() & TdxParagraphFormattingOptions::MaskAll) != 0) return true;
   if (AParagraph.ParagraphStyleIndex() > 0) return true;
-  auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
+  const TdxTextRunBase* mark = ParagraphMark(AParagraph);
   if (ShouldExportRunProperties(mark->CharacterProperties()->Info(), mark->CharacterStyleIndex()))
     return true;
   if (AParagraph.IsInList()) return true;
@@ -435,7 +442,7 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphProperties(const TdxSimpleP
   if (IsExportableNumberingListIndex(AParagraph.NumberingListIndex()))
     numbering = [&] { ExportParagraphNumbering(AParagraph); };
   ExportParagraphPropertyElements(AParagraph.ParagraphProperties()->Info(), false, nullptr, numbering);
-  auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
+  const TdxTextRunBase* mark = ParagraphMark(AParagraph);
   ExportRunProperties(mark->CharacterProperties()->Info(), mark->CharacterStyleIndex());
   if (ShouldExportSectionProperties(AParagraph)) ExportSectionProperties(*FCurrentSection);
 }

@@ -171,6 +171,7 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   void ExportSectionColumns(const TdxSection& ASection);
   void ExportSectionGeneralSettings(const TdxSection& ASection);
   void ExportTextSegment(const String& AText, size_t AStart, size_t ACount);
+  static const TdxTextRunBase* ParagraphMark(const TdxSimpleParagraph& AParagraph);
   // The section that holds the paragraph of the main text at AIndex.
   TdxSection* SectionOfParagraph(int32_t AIndex) const;
 

@@ -201,6 +201,20 @@ TEST_F(OpenXmlMarkup, TheWalkWritesRunAndParagraphProperties) {
             "w:val=\"1\"/></w:rPr><w:t>x</w:t></w:r></w:p>");
 }
 
+TEST_F(OpenXmlMarkup, ListParagraphsGetTheirNumbering) {
+  TdxSimpleParagraph& paragraph = *FModel.MainPieceTable()->Paragraphs()->GetItem(0);
+  paragraph.SetNumberingListIndexCore(0);
+  paragraph.SetListLevelIndexCore(2);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportParagraphProperties(paragraph); }),
+            "<w:pPr><w:numPr><w:ilvl w:val=\"2\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>");
+  paragraph.SetNumberingListIndexCore(-2);  // numbering switched off against the style's list
+  paragraph.SetListLevelIndexCore(0);
+  paragraph.ParagraphProperties()->SetKeepWithNext(true);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportParagraphProperties(paragraph); }),
+            "<w:pPr><w:keepNext w:val=\"1\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"0\"/></w:numPr>"
+            "</w:pPr>");
+}
+
 TEST_F(OpenXmlMarkup, NestedFieldsCountTheirCodeDepth) {
   TdxSimplePieceTable& table = *FModel.MainPieceTable();
   table.InsertText(0, u"A B C");

@@ -186,6 +186,12 @@ std::optional<String> XmlReader::GetAttribute(const String& ALocalName, const St
                                   uri.empty() ? nullptr : reinterpret_cast<const xmlChar*>(uri.c_str())));
 }
 
+std::optional<String> XmlReader::LookupNamespace(const String& APrefix) const {
+  const std::string prefix = ToUtf8(APrefix);
+  return TakeText(xmlTextReaderLookupNamespace(
+      Handle(FReader), prefix.empty() ? nullptr : reinterpret_cast<const xmlChar*>(prefix.c_str())));
+}
+
 bool XmlReader::MoveToFirstAttribute() { return xmlTextReaderMoveToFirstAttribute(Handle(FReader)) == 1; }
 bool XmlReader::MoveToNextAttribute() { return xmlTextReaderMoveToNextAttribute(Handle(FReader)) == 1; }
 bool XmlReader::MoveToElement() { return xmlTextReaderMoveToElement(Handle(FReader)) == 1; }

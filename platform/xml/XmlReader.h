@@ -75,6 +75,10 @@ class XmlReader {
   // False when the current element has no attribute of that qualified name.
   bool GetAttributeUtf8(const char* AName, std::string& AValue) const;
 
+  // The namespace URI that a prefix names in the scope of the current node (an empty prefix asks
+  // for the default namespace); nullopt when the prefix is not bound.
+  std::optional<String> LookupNamespace(const String& APrefix) const;
+
   int32_t AttributeCount() const;
   // An attribute of the current element by qualified name, or by local name and namespace.
   std::optional<String> GetAttribute(const String& AName) const;

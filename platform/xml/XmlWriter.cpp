@@ -107,15 +107,54 @@ void XmlWriter::StartDocument(bool AStandalone) {
 }
 
 void XmlWriter::EndDocument() {
+  FScopes.clear();
   Check(xmlTextWriterEndDocument(WriterHandle(FWriter)));
   Flush();
 }
 
 void XmlWriter::StartElement(const char* AName) {
   Check(xmlTextWriterStartElement(WriterHandle(FWriter), reinterpret_cast<const xmlChar*>(AName)));
+  FScopes.emplace_back();
 }
 
-void XmlWriter::EndElement() { Check(xmlTextWriterEndElement(WriterHandle(FWriter))); }
+void XmlWriter::StartElement(std::string_view APrefix, std::string_view ALocalName,
+                             std::string_view ANamespaceURI) {
+  std::string name(APrefix);
+  if (!name.empty()) name += ':';
+  name += ALocalName;
+  StartElement(name.c_str());
+  if (!ANamespaceURI.empty()) BindPrefix(APrefix, ANamespaceURI);
+}
+
+void XmlWriter::BindPrefix(std::string_view APrefix, std::string_view ANamespaceURI) {
+  if (APrefix == "xml") return;
+  const auto innermost = [&]() -> const std::string* {
+    for (auto scope = FScopes.rbegin(); scope != FScopes.rend(); ++scope)
+      for (const auto& [prefix, uri] : *scope)
+        if (prefix == APrefix) return &uri;
+    return nullptr;
+  };
+  const std::string* bound = innermost();
+  if (bound && *bound == ANamespaceURI) return;
+  if (FScopes.empty()) throw XmlException(u"A namespace can only be declared on an open element");
+  const std::string attribute = APrefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(APrefix);
+  FScopes.back().emplace_back(std::string(APrefix), std::string(ANamespaceURI));
+  WriteAttribute(attribute.c_str(), ANamespaceURI);
+}
+
+void XmlWriter::EndElement() {
+  Check(xmlTextWriterEndElement(WriterHandle(FWriter)));
+  if (!FScopes.empty()) FScopes.pop_back();
+}
+
+void XmlWriter::WriteAttribute(std::string_view APrefix, std::string_view ALocalName,
+                               std::string_view ANamespaceURI, std::string_view AValueUtf8) {
+  if (!APrefix.empty() && !ANamespaceURI.empty()) BindPrefix(APrefix, ANamespaceURI);
+  std::string name(APrefix);
+  if (!name.empty()) name += ':';
+  name += ALocalName;
+  WriteAttribute(name.c_str(), AValueUtf8);
+}
 
 void XmlWriter::WriteAttribute(const char* AName, std::string_view AValueUtf8) {
   Check(xmlTextWriterWriteAttribute(WriterHandle(FWriter), reinterpret_cast<const xmlChar*>(AName),

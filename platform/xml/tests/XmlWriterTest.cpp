@@ -105,3 +105,35 @@ TEST(PlatformXmlReader, ADocumentTypeCanBeProhibited) {
       },
       XmlException);
 }
+
+TEST(PlatformXmlWriter, PrefixedNamesDeclareTheirNamespaceOnce) {
+  MemoryStream stream;
+  {
+    XmlWriter writer(stream);
+    writer.StartDocument();
+    writer.StartElement("w", "document", "urn:main");
+    writer.StartElement("w", "p", "urn:main");
+    writer.WriteAttribute("w", "val", "urn:main", "1");
+    writer.WriteAttribute("r", "id", "urn:rel", "x");
+    writer.StartElement("w", "t", "urn:main");
+    writer.WriteAttribute("xml", "space", "", "preserve");
+    writer.EndElement();
+    writer.EndElement();
+    writer.StartElement("w", "p", "urn:other");  // a rebinding is declared where it happens
+    writer.EndElement();
+    writer.EndDocument();
+  }
+  const std::string text(stream.Data().begin(), stream.Data().end());
+  EXPECT_NE(text.find("<w:document xmlns:w=\"urn:main\"><w:p w:val=\"1\" xmlns:r=\"urn:rel\" r:id=\"x\">"
+                      "<w:t xml:space=\"preserve\"/></w:p><w:p xmlns:w=\"urn:other\"/></w:document>"),
+            std::string::npos)
+      << text;
+
+  XmlReader reader(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  ASSERT_TRUE(reader.Read());
+  ASSERT_TRUE(reader.Read());
+  EXPECT_EQ(reader.NamespaceURI(), u"urn:main");
+  EXPECT_EQ(reader.GetAttribute(u"id", u"urn:rel"), u"x");
+  EXPECT_EQ(reader.LookupNamespace(u"r"), u"urn:rel");
+  EXPECT_EQ(reader.LookupNamespace(u"q"), std::nullopt);
+}

@@ -1,0 +1,535 @@
+#include "richedit/formats/docx/DestinationFramework.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/zip/Zip.h"
+#include "richedit/formats/docx/WordProcessingMLValueTables.h"
+#include "richedit/model/DocumentCache.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/utils/Exceptions.h"
+
+// --- destinations -------------------------------------------------------------------------------
+
+bool TdxDestination::Process(platform::XmlReader& AReader) {
+  // A skipped element leaves the reader on the next node, which goes to the same destination.
+  for (;;) {
+    if (ProcessCurrentNode(AReader)) return true;
+    if (FImporter.ReaderAtEnd()) return false;
+  }
+}
+
+bool TdxDestination::ProcessCurrentNode(platform::XmlReader& AReader) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = FImporter;
+  switch (AReader.NodeType()) {
+    case platform::XmlNodeType::EndElement: {
+      TdxDestinationPtr top = importer.PopDestination();
+      top->ProcessElementClose(AReader);
+      return true;
+    }
+    case platform::XmlNodeType::Text:
+    case platform::XmlNodeType::CData:
+    case platform::XmlNodeType::SignificantWhitespace:
+      return importer.PeekDestination()->ProcessText(AReader);
+    case platform::XmlNodeType::Element:
+      break;
+    default:
+      return true;  // comments, whitespace and instructions carry nothing
+  }
+  TdxDestinationPtr child = CreateElementDestination(AReader);
+  if (!child) {
+    importer.SkipElement(AReader);
+    return false;
+  }
+  if (AReader.IsEmptyElement()) {
+    child->ProcessElementOpen(AReader);
+    child->ProcessElementClose(AReader);
+    return true;
+  }
+  importer.PushDestination(child);
+  child->ProcessElementOpen(AReader);
+  return true;
+}
+
+TdxElementHandlerTable::TdxElementHandlerTable(
+    std::initializer_list<std::pair<const char*, TdxElementHandler>> AEntries) {
+  for (const auto& [name, handler] : AEntries) Add(name, handler);
+}
+
+void TdxElementHandlerTable::Add(std::string_view AName, TdxElementHandler AHandler) {
+  if (!FItems.emplace(std::string(AName), std::move(AHandler)).second)
+    throw platform::Exception(u"Duplicates not allowed");
+}
+
+const TdxElementHandler* TdxElementHandlerTable::Find(std::string_view AName) const {
+  const auto found = FItems.find(std::string(AName));
+  return found == FItems.end() ? nullptr : &found->second;
+}
+
+TdxDocumentModel& TdxElementDestination::DocumentModel() const { return *GetImporter().DocumentModel(); }
+
+TdxDestinationPtr TdxElementDestination::CreateElementDestination(platform::XmlReader& AReader) {
+  const std::string_view name = AReader.LocalNameUtf8();
+  if (name == "AlternateContent")
+    return std::make_shared<TdxAlternateContentDestination>(
+        GetImporter(), std::static_pointer_cast<TdxElementDestination>(shared_from_this()));
+  const TdxElementHandler* handler = GetElementHandlerTable().Find(name);
+  return handler ? (*handler)(GetImporter(), AReader) : nullptr;
+}
+
+const TdxElementHandlerTable& TdxLeafElementDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable empty;
+  return empty;
+}
+
+const TdxElementHandlerTable& TdxAlternateContentDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable empty;
+  return empty;
+}
+
+TdxDestinationPtr TdxAlternateContentDestination::CreateElementDestination(platform::XmlReader& AReader) {
+  const std::string_view name = AReader.LocalNameUtf8();
+  if (!FHasProcessedChoice) {
+    if (name == "Choice") {
+      const std::optional<String> required = AReader.GetAttribute(u"Requires");
+      const std::optional<String> uri =
+          required && !required->empty() ? AReader.LookupNamespace(*required) : std::nullopt;
+      if (uri && FParent->IsChoiceNamespaceSupported(*uri)) {
+        FHasProcessedChoice = true;
+        return FParent;
+      }
+    } else if (name == "Fallback") {
+      return FParent;
+    }
+  }
+  return std::make_shared<TdxEmptyDestination>(GetImporter());
+}
+
+TdxTransparentDestination::TdxTransparentDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter)
+    : TdxDestination(AImporter), FTargetDestination(AImporter.PeekDestination()->shared_from_this()) {}
+
+TdxDestinationPtr TdxTransparentDestination::CreateElementDestination(platform::XmlReader& AReader) {
+  return FTargetDestination->CreateElementDestination(AReader);
+}
+
+TdxDestinationPtr TdxStructuredDocumentDestination::CreateElementDestination(platform::XmlReader& AReader) {
+  if (AReader.LocalNameUtf8() == "sdtContent")
+    return std::make_shared<TdxStructuredDocumentContentDestination>(GetImporter());
+  return FTargetDestination->CreateElementDestination(AReader);
+}
+
+TdxDestinationPtr TdxStructuredDocumentContentDestination::CreateElementDestination(
+    platform::XmlReader& AReader) {
+  if (AReader.LocalNameUtf8() == "sdt")
+    return std::make_shared<TdxStructuredDocumentDestination>(GetImporter());
+  return FTargetDestination->CreateElementDestination(AReader);
+}
+
+// --- the importer -------------------------------------------------------------------------------
+
+TdxRichEditDestinationAndXmlBasedImporter::TdxRichEditDestinationAndXmlBasedImporter(
+    TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions)
+    : TdxDocumentModelImporter(ADocumentModel, AOptions) {
+  PushCurrentPieceTable(ADocumentModel->MainPieceTable());
+  ResetPositionCharacterProperties();
+  FCurrentSection = static_cast<TdxSection*>(ADocumentModel->Sections()->First());
+}
+
+TdxRichEditDestinationAndXmlBasedImporter::~TdxRichEditDestinationAndXmlBasedImporter() = default;
+
+TdxDestinationPtr TdxRichEditDestinationAndXmlBasedImporter::PopDestination() {
+  TdxDestinationPtr top = std::move(FDestinationStack.back());
+  FDestinationStack.pop_back();
+  return top;
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::PushCurrentPieceTable(TdxSimplePieceTable* APieceTable) {
+  FPieceTableInfos.push_back(std::make_unique<TdxImportPieceTableInfo>(APieceTable));
+}
+
+TdxSimplePieceTable* TdxRichEditDestinationAndXmlBasedImporter::PopCurrentPieceTable() {
+  TdxSimplePieceTable* pieceTable = FPieceTableInfos.back()->PieceTable();
+  FPieceTableInfos.pop_back();
+  return pieceTable;
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::ResetPositionCharacterProperties() {
+  const TdxCharacterFormattingBase& standard =
+      TdxDocumentCache::Of(DocumentModel()).CharacterFormattingCache()->DefaultItem();
+  Position().CharacterFormatting().CopyFrom(*standard.Info(), TdxCharacterFormattingOptions());
+  Position().SetCharacterStyleIndex(0);
+}
+
+std::unique_ptr<platform::XmlReader> TdxRichEditDestinationAndXmlBasedImporter::CreateXmlReader(
+    platform::Stream& AStream) {
+  auto reader = std::make_unique<platform::XmlReader>(AStream);
+  // A package part never needs a document type; refusing it shuts out entity expansion and
+  // external entities before any of them is looked at.
+  reader->ProhibitDocumentType = true;
+  return reader;
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::ParseFailed() {
+  if (!GetIgnoreParseErrors()) ThrowInvalidFile();
+  FDamaged = true;
+}
+
+bool TdxRichEditDestinationAndXmlBasedImporter::ReadToRootElement(platform::XmlReader& AReader,
+                                                                  const String& AName) {
+  const std::string name = platform::ToUtf8(AName), uri = platform::ToUtf8(WordProcessingNamespaceConst());
+  while (Read(AReader))
+    if (AReader.NodeType() == platform::XmlNodeType::Element && AReader.LocalNameUtf8() == name &&
+        AReader.NamespaceURIUtf8() == uri)
+      return true;
+  return false;
+}
+
+bool TdxRichEditDestinationAndXmlBasedImporter::Read(platform::XmlReader& AReader) {
+  if (FReaderAtEnd) return false;
+  try {
+    if (AReader.Read()) return true;
+  } catch (const platform::XmlException&) {
+    FReaderAtEnd = true;
+    ParseFailed();
+    return false;
+  } catch (const platform::ZipException&) {
+    FReaderAtEnd = true;
+    ParseFailed();
+    return false;
+  }
+  FReaderAtEnd = true;
+  return false;
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::SkipElement(platform::XmlReader& AReader) {
+  // Past the element and its subtree, onto the node after it.
+  if (AReader.IsEmptyElement()) {
+    Read(AReader);
+    return;
+  }
+  const int32_t depth = AReader.Depth();
+  while (Read(AReader))
+    if (AReader.NodeType() == platform::XmlNodeType::EndElement && AReader.Depth() == depth) {
+      Read(AReader);
+      return;
+    }
+}
+
+bool TdxRichEditDestinationAndXmlBasedImporter::ImportPart(platform::Stream& AStream, const String& ARootName,
+                                                           TdxDestinationPtr AStartDestination) {
+  std::unique_ptr<platform::XmlReader> reader = CreateXmlReader(AStream);
+  FReaderAtEnd = false;
+  if (!ReadToRootElement(*reader, ARootName)) return false;
+  ImportContent(*reader, std::move(AStartDestination));
+  return true;
+}
+
+bool TdxRichEditDestinationAndXmlBasedImporter::ImportPart(platform::ZipReader& AArchive,
+                                                           const String& AEntryName, const String& ARootName,
+                                                           TdxDestinationPtr AStartDestination) {
+  std::unique_ptr<platform::Stream> entry;
+  try {
+    entry = AArchive.Open(AEntryName);
+  } catch (const platform::ZipException&) {
+    ParseFailed();
+    return false;
+  }
+  return ImportPart(*entry, ARootName, std::move(AStartDestination));
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::PrepareImport() {
+  FCurrentSection = static_cast<TdxSection*>(DocumentModel()->Sections()->First());
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::ImportMainDocument(platform::Stream& AStream,
+                                                                   TdxDestinationPtr AStartDestination) {
+  TdxDocumentModel& model = *DocumentModel();
+  model.BeginSetContent();
+  try {
+    PrepareImport();
+    FDestinationStack.clear();
+    if (!ImportPart(AStream, u"document", std::move(AStartDestination))) ThrowInvalidFile();
+    FinishImport();
+  } catch (...) {
+    model.ClearDocument();
+    model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true);
+    throw;
+  }
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true);
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::ImportContent(platform::XmlReader& AReader,
+                                                              TdxDestinationPtr AStartDestination) {
+  const size_t count = FDestinationStack.size();
+  const auto unwind = [&] {
+    while (FDestinationStack.size() > count) FDestinationStack.pop_back();
+  };
+  const bool emptyRoot = AReader.IsEmptyElement();
+  PushDestination(std::move(AStartDestination));
+  try {
+    if (!emptyRoot) RunReadLoop(AReader);
+  } catch (...) {
+    unwind();
+    throw;
+  }
+  unwind();
+}
+
+void TdxRichEditDestinationAndXmlBasedImporter::RunReadLoop(platform::XmlReader& AReader) {
+  const size_t floor = FDestinationStack.size() - 1;  // the start destination's own place
+  bool pending = false;  // a skipped element left the reader on a node not handed out yet
+  for (;;) {
+    if (!pending && !Read(AReader)) return;
+    pending = false;
+    if (FDestinationStack.size() <= floor) continue;  // after the root element: ignored
+    TdxDestinationPtr top = FDestinationStack.back();
+    if (!top->Process(AReader) && !FReaderAtEnd) pending = true;
+    if (FReaderAtEnd) return;
+  }
+}
+
+// --- attribute readers --------------------------------------------------------------------------
+
+String TdxRichEditDestinationAndXmlBasedImporter::ReadAttribute(platform::XmlReader& AReader,
+                                                                const String& AName) const {
+  return ReadAttribute(AReader, AName, WordProcessingNamespaceConst());
+}
+
+String TdxRichEditDestinationAndXmlBasedImporter::ReadAttribute(platform::XmlReader& AReader,
+                                                                const String& AName,
+                                                                const String& ANamespace) const {
+  return AReader.GetAttribute(AName, ANamespace).value_or(String());
+}
+
+bool TdxRichEditDestinationAndXmlBasedImporter::GetOnOffValue(const String& AValue, bool ADefault) {
+  return AValue.empty() ? ADefault : ConvertToBool(AValue);
+}
+
+bool TdxRichEditDestinationAndXmlBasedImporter::GetWpSTOnOffValue(platform::XmlReader& AReader,
+                                                                  const String& AName, bool ADefault) {
+  return GetOnOffValue(ReadAttribute(AReader, AName), ADefault);
+}
+
+bool TdxRichEditDestinationAndXmlBasedImporter::GetOnOffValue(platform::XmlReader& AReader,
+                                                              const String& AName, bool ADefault) {
+  return GetOnOffValue(AReader.GetAttribute(AName).value_or(String()), ADefault);
+}
+
+std::optional<bool> TdxRichEditDestinationAndXmlBasedImporter::GetWpSTOnOffNullValue(
+    platform::XmlReader& AReader, const String& AName) {
+  const String value = AReader.GetAttribute(AName).value_or(String());
+  if (value.empty()) return std::nullopt;
+  return ConvertToBool(value);
+}
+
+namespace {
+
+bool IsBlank(Char C) { return C == u' ' || (C >= 9 && C <= 13); }
+
+// The text between allowed blanks, or nullopt when blanks stand where the styles forbid them.
+std::optional<std::string> Prepare(const String& AValue, uint32_t AStyles) {
+  size_t from = 0, to = AValue.size();
+  if (AStyles & AllowLeadingWhite)
+    while (from < to && IsBlank(AValue[from])) ++from;
+  if (AStyles & AllowTrailingWhite)
+    while (to > from && IsBlank(AValue[to - 1])) --to;
+  std::string text;
+  for (size_t i = from; i < to; ++i) {
+    if (AValue[i] > 0x7F) return std::nullopt;
+    text += static_cast<char>(AValue[i]);
+  }
+  if (text.empty()) return std::nullopt;
+  if (text[0] == '+' || text[0] == '-') {
+    if (!(AStyles & AllowLeadingSign) || (AStyles & AllowHexSpecifier)) return std::nullopt;
+    if (text[0] == '+') text.erase(0, 1);
+  }
+  return text;
+}
+
+std::optional<int64_t> ParseInt64(const std::string& AText, bool AHex) {
+  int64_t value = 0;
+  const char* end = AText.data() + AText.size();
+  const auto result = std::from_chars(AText.data(), end, value, AHex ? 16 : 10);
+  if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+  return value;
+}
+
+// Locale-independent: a full stop is the decimal separator whatever the user's settings.
+std::optional<double> ParseDouble(const std::string& AText, bool AAllowExponent = true) {
+  if (!AAllowExponent && AText.find_first_of("eE") != std::string::npos) return std::nullopt;
+  double value = 0;
+  const char* end = AText.data() + AText.size();
+  const auto result = std::from_chars(AText.data(), end, value, std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+int32_t Clamp32(double AValue) {
+  return static_cast<int32_t>(
+      std::clamp(AValue, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+String RemovePoints(String AValue) {
+  for (size_t at; (at = AValue.find(u"pt")) != String::npos;) AValue.erase(at, 2);
+  return AValue;
+}
+
+}  // namespace
+
+int32_t TdxRichEditDestinationAndXmlBasedImporter::GetIntegerValue(const String& AValue, uint32_t AStyles,
+                                                                   int32_t ADefault) {
+  if (AValue.empty()) return ADefault;
+  if (const std::optional<std::string> text = Prepare(AValue, AStyles)) {
+    // Beyond 32 bits the value is clamped, never cut to its low bits.
+    if (const std::optional<int64_t> value = ParseInt64(*text, (AStyles & AllowHexSpecifier) != 0))
+      return static_cast<int32_t>(std::clamp<int64_t>(*value, INT32_MIN, INT32_MAX));
+    if (!(AStyles & AllowHexSpecifier))
+      if (const std::optional<double> value = ParseDouble(*text)) return Clamp32(std::trunc(*value));
+  }
+  if (!GetIgnoreParseErrors()) ThrowInvalidFile();
+  return ADefault;
+}
+
+int32_t TdxRichEditDestinationAndXmlBasedImporter::GetWpSTIntegerValue(platform::XmlReader& AReader,
+                                                                       const String& AName, int32_t ADefault,
+                                                                       uint32_t AStyles) {
+  return GetIntegerValue(ReadAttribute(AReader, AName), AStyles, ADefault);
+}
+
+int32_t TdxRichEditDestinationAndXmlBasedImporter::GetIntegerValue(platform::XmlReader& AReader,
+                                                                   const String& AName, int32_t ADefault,
+                                                                   uint32_t AStyles) {
+  return GetIntegerValue(AReader.GetAttribute(AName).value_or(String()), AStyles, ADefault);
+}
+
+int32_t TdxRichEditDestinationAndXmlBasedImporter::GetIntegerValueInPoints(platform::XmlReader& AReader,
+                                                                           const String& AName, int32_t) {
+  const String value = AReader.GetAttribute(AName).value_or(String());
+  if (value.empty()) return NotGiven;
+  return GetIntegerValue(RemovePoints(value), NumberStylesInteger, NotGiven);
+}
+
+float TdxRichEditDestinationAndXmlBasedImporter::GetFloatValue(const String& AValue, uint32_t AStyles,
+                                                               float ADefault) {
+  if (AValue.empty()) return ADefault;
+  const std::optional<std::string> text = Prepare(AValue, AStyles);
+  if (!text) return ADefault;
+  if (!(AStyles & AllowDecimalPoint) && text->find('.') != std::string::npos) return ADefault;
+  const std::optional<double> value = ParseDouble(*text, (AStyles & AllowExponent) != 0);
+  return value ? static_cast<float>(*value) : ADefault;
+}
+
+float TdxRichEditDestinationAndXmlBasedImporter::GetFloatValueInPoints(platform::XmlReader& AReader,
+                                                                       const String& AName, float ADefault) {
+  const String value = AReader.GetAttribute(AName, String()).value_or(String());
+  if (value.empty()) return -3.4028235E38f;
+  return GetFloatValue(RemovePoints(value), NumberStylesFloat, ADefault);
+}
+
+float TdxRichEditDestinationAndXmlBasedImporter::GetWpSTFloatValue(platform::XmlReader& AReader,
+                                                                   const String& AName, float ADefault) {
+  const String value = ReadAttribute(AReader, AName);
+  if (value.empty()) return ADefault;
+  const std::optional<std::string> text = Prepare(value, NumberStylesFloat);
+  const std::optional<double> parsed = text ? ParseDouble(*text) : std::nullopt;
+  if (!parsed) ThrowInvalidFile();
+  return static_cast<float>(*parsed);
+}
+
+double TdxRichEditDestinationAndXmlBasedImporter::GetWpDoubleValue(platform::XmlReader& AReader,
+                                                                   const String& AName, double ADefault) {
+  const String value = ReadAttribute(AReader, AName);
+  if (value.empty()) return ADefault;
+  const std::optional<std::string> text = Prepare(value, NumberStylesFloat);
+  const std::optional<double> parsed = text ? ParseDouble(*text) : std::nullopt;
+  if (!parsed) ThrowInvalidFile();
+  return *parsed;
+}
+
+int64_t TdxRichEditDestinationAndXmlBasedImporter::GetLongValue(platform::XmlReader& AReader,
+                                                                const String& AName) {
+  const String value = AReader.GetAttribute(AName).value_or(String());
+  const std::optional<std::string> text = value.empty() ? std::nullopt : Prepare(value, NumberStylesInteger);
+  const std::optional<int64_t> parsed = text ? ParseInt64(*text, false) : std::nullopt;
+  return parsed.value_or(NotGiven);
+}
+
+TdxAlphaColor TdxRichEditDestinationAndXmlBasedImporter::GetWpSTColorValue(platform::XmlReader& AReader,
+                                                                           const String& AName,
+                                                                           TdxAlphaColor ADefault) {
+  const String value = ReadAttribute(AReader, AName);
+  if (value.empty() || value == u"auto" || value.size() != 6) return ADefault;
+  uint32_t rgb = 0;
+  for (const Char c : value) {
+    const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                      : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                      : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                               : -1;
+    if (digit < 0) return ADefault;
+    rgb = rgb << 4 | static_cast<uint32_t>(digit);
+  }
+  return 0xFF000000u | rgb;
+}
+
+String TdxRichEditDestinationAndXmlBasedImporter::DecodeXmlChars(const String& AValue) {
+  if (AValue.find(u'_') == String::npos) return AValue;
+  const auto hexDigit = [](Char c) {
+    return c >= u'0' && c <= u'9'   ? c - u'0'
+           : c >= u'a' && c <= u'f' ? c - u'a' + 10
+           : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                    : -1;
+  };
+  String result;
+  result.reserve(AValue.size());
+  for (size_t i = 0; i < AValue.size();) {
+    if (i + 7 <= AValue.size() && AValue[i] == u'_' && AValue[i + 1] == u'x' && AValue[i + 6] == u'_') {
+      int32_t code = 0;
+      bool hex = true;
+      for (size_t k = 2; k < 6; ++k) {
+        const int digit = hexDigit(AValue[i + k]);
+        if (digit < 0) hex = false;
+        code = code * 16 + digit;
+      }
+      if (hex) {
+        if (code < 32 || code == 0xFFFF)
+          result += static_cast<Char>(code);
+        else
+          result.append(AValue, i, 7);
+        i += 7;
+        continue;
+      }
+    }
+    result += AValue[i++];
+  }
+  return result;
+}
+
+// --- the DOCX dialect ---------------------------------------------------------------------------
+
+String TdxOpenXmlImporter::WordProcessingNamespaceConst() const {
+  return u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+}
+
+bool TdxOpenXmlImporter::ConvertToBool(const String& AValue) {
+  if (AValue == u"1" || AValue == u"on" || AValue == u"true") return true;
+  if (AValue != u"0" && AValue != u"off" && AValue != u"false") ThrowInvalidFile();
+  return false;
+}
+
+int32_t TdxOpenXmlImporter::LookupCharacterStyleIndex(const String& AStyleId) const {
+  const auto found = FCharacterStyles.find(AStyleId);
+  return found == FCharacterStyles.end() ? -1 : found->second;
+}
+
+void TdxOpenXmlImporter::ThrowInvalidFile() { throw EdxRichEditArgumentException(u"Invalid OpenXml file"); }
+
+bool TryGetBorderLineStyle(const String& AWord, TdxBorderLineStyle& AStyle) {
+  for (const TdxBorderLineStyle key : BorderLineStyleTable().Keys())
+    if (BorderLineStyleTable().Items(key).FOpenXmlValue == AWord) {
+      AStyle = key;
+      return true;
+    }
+  return false;
+}

@@ -1,0 +1,290 @@
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "platform/xml/XmlReader.h"
+#include "platform/zip/Zip.h"
+#include "richedit/formats/DocumentModelImporter.h"
+#include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/docx/WordProcessingMLValue.h"
+#include "richedit/model/BorderInfo.h"
+#include "richedit/model/utils/Types.h"
+
+class TdxDocumentModel;
+class TdxRichEditDestinationAndXmlBasedImporter;
+class TdxSection;
+class TdxElementHandlerTable;
+
+// One open element of the part being read. A destination may stand on the stack more than once
+// (a taken Choice or a Fallback re-enters its parent), so the stack shares ownership.
+class TdxDestination : public std::enable_shared_from_this<TdxDestination> {
+ public:
+  explicit TdxDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter) : FImporter(AImporter) {}
+  virtual ~TdxDestination() = default;
+  TdxDestination(const TdxDestination&) = delete;
+  TdxDestination& operator=(const TdxDestination&) = delete;
+
+  TdxRichEditDestinationAndXmlBasedImporter& GetImporter() const { return FImporter; }
+  // The destination of the element under the reader; none skips the element with its subtree.
+  virtual std::shared_ptr<TdxDestination> CreateElementDestination(platform::XmlReader& AReader) = 0;
+  // The per-node dispatch; false only after an element was skipped (the reader then already
+  // stands on the next node).
+  virtual bool ProcessCurrentNode(platform::XmlReader& AReader);
+  virtual TdxDestination* GetActualDestination() { return this; }
+  virtual void ProcessElementOpen(platform::XmlReader& AReader) = 0;
+  virtual bool ProcessText(platform::XmlReader& AReader) = 0;
+  virtual void ProcessElementClose(platform::XmlReader& AReader) = 0;
+
+  bool Process(platform::XmlReader& AReader);
+
+ private:
+  TdxRichEditDestinationAndXmlBasedImporter& FImporter;  // not owned
+};
+
+using TdxDestinationPtr = std::shared_ptr<TdxDestination>;
+using TdxElementHandler =
+    std::function<TdxDestinationPtr(TdxRichEditDestinationAndXmlBasedImporter&, platform::XmlReader&)>;
+
+// Local element name to handler, compared exactly; built once at start-up and only read after.
+class TdxElementHandlerTable {
+ public:
+  TdxElementHandlerTable() = default;
+  TdxElementHandlerTable(std::initializer_list<std::pair<const char*, TdxElementHandler>> AEntries);
+  void Add(std::string_view AName, TdxElementHandler AHandler);  // a second name raises
+  const TdxElementHandler* Find(std::string_view AName) const;
+
+ private:
+  std::unordered_map<std::string, TdxElementHandler> FItems;
+};
+
+class TdxElementDestination : public TdxDestination {
+ public:
+  using TdxDestination::TdxDestination;
+
+  virtual const TdxElementHandlerTable& GetElementHandlerTable() const = 0;
+  virtual bool IsChoiceNamespaceSupported(const String&) const { return false; }
+
+  TdxDestinationPtr CreateElementDestination(platform::XmlReader& AReader) override;
+  void ProcessElementOpen(platform::XmlReader&) override {}
+  bool ProcessText(platform::XmlReader&) override { return true; }
+  void ProcessElementClose(platform::XmlReader&) override {}
+
+ protected:
+  TdxDocumentModel& DocumentModel() const;
+};
+
+// An element without children of interest: every child is skipped.
+class TdxLeafElementDestination : public TdxElementDestination {
+ public:
+  using TdxElementDestination::TdxElementDestination;
+  const TdxElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+class TdxEmptyDestination : public TdxLeafElementDestination {
+ public:
+  using TdxLeafElementDestination::TdxLeafElementDestination;
+};
+
+// AlternateContent: the first Choice whose namespace the parent reads, else every Fallback, is
+// read as if it stood in the parent's content.
+class TdxAlternateContentDestination : public TdxElementDestination {
+ public:
+  TdxAlternateContentDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                                 std::shared_ptr<TdxElementDestination> AParent)
+      : TdxElementDestination(AImporter), FParent(std::move(AParent)) {}
+  const TdxElementHandlerTable& GetElementHandlerTable() const override;
+  TdxDestinationPtr CreateElementDestination(platform::XmlReader& AReader) override;
+
+ private:
+  std::shared_ptr<TdxElementDestination> FParent;
+  bool FHasProcessedChoice = false;
+};
+
+// A container whose content belongs to the element around it.
+class TdxTransparentDestination : public TdxDestination {
+ public:
+  explicit TdxTransparentDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter);
+  TdxDestinationPtr CreateElementDestination(platform::XmlReader& AReader) override;
+  TdxDestination* GetActualDestination() override { return FTargetDestination->GetActualDestination(); }
+  void ProcessElementOpen(platform::XmlReader&) override {}
+  bool ProcessText(platform::XmlReader& AReader) override { return FTargetDestination->ProcessText(AReader); }
+  void ProcessElementClose(platform::XmlReader&) override {}
+
+ protected:
+  TdxDestinationPtr FTargetDestination;  // the actual destination that was on top at creation
+};
+
+class TdxStructuredDocumentDestination : public TdxTransparentDestination {
+ public:
+  using TdxTransparentDestination::TdxTransparentDestination;
+  TdxDestinationPtr CreateElementDestination(platform::XmlReader& AReader) override;
+};
+
+class TdxStructuredDocumentContentDestination : public TdxTransparentDestination {
+ public:
+  using TdxTransparentDestination::TdxTransparentDestination;
+  TdxDestinationPtr CreateElementDestination(platform::XmlReader& AReader) override;
+};
+
+class TdxCustomXmlDestination : public TdxTransparentDestination {
+ public:
+  using TdxTransparentDestination::TdxTransparentDestination;
+};
+
+// What one piece table being filled keeps while it is read.
+class TdxImportPieceTableInfo : public TdxImportPieceTableInfoBase {
+ public:
+  explicit TdxImportPieceTableInfo(TdxSimplePieceTable* APieceTable)
+      : TdxImportPieceTableInfoBase(APieceTable), FPosition(APieceTable) {}
+  TdxImportInputPosition& Position() { return FPosition; }
+
+ private:
+  TdxImportInputPosition FPosition;
+};
+
+// Number styles of the integer and float readers.
+enum TdxNumberStyles : uint32_t {
+  AllowLeadingWhite = 1,
+  AllowTrailingWhite = 2,
+  AllowLeadingSign = 4,
+  AllowDecimalPoint = 32,
+  AllowExponent = 128,
+  AllowHexSpecifier = 512,
+  NumberStylesInteger = 7,
+  NumberStylesFloat = 167,
+  NumberStylesHexNumber = 515,
+};
+
+// The reader of a WordprocessingML-family package: the destination stack, the read loop over one
+// part, the attribute readers and the per-piece-table state. A part that is not well-formed, or
+// whose stream fails (a ZIP entry past its caps), fails the import with ThrowInvalidFile; with
+// IgnoreParseErrors, what was read is kept and Damaged reports it.
+class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporter {
+ public:
+  static constexpr int32_t NotGiven = INT32_MIN;
+
+  TdxRichEditDestinationAndXmlBasedImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
+  ~TdxRichEditDestinationAndXmlBasedImporter() override;
+
+  bool GetIgnoreParseErrors() const { return FIgnoreParseErrors; }
+  void SetIgnoreParseErrors(bool AValue) { FIgnoreParseErrors = AValue; }
+  bool Damaged() const { return FDamaged; }
+
+  // The hooks of a dialect.
+  virtual String WordProcessingNamespaceConst() const = 0;
+  virtual bool ConvertToBool(const String& AValue) = 0;
+  virtual String GetWordProcessingMLValue(const TdxWordProcessingMLValue& AValue) const = 0;
+  virtual int32_t LookupCharacterStyleIndex(const String& AStyleId) const = 0;
+  [[noreturn]] void ThrowInvalidFile() override = 0;
+
+  // The stack.
+  void PushDestination(TdxDestinationPtr ADestination) {
+    FDestinationStack.push_back(std::move(ADestination));
+  }
+  TdxDestinationPtr PopDestination();
+  TdxDestination* PeekDestination() const { return FDestinationStack.back()->GetActualDestination(); }
+  size_t DestinationCount() const { return FDestinationStack.size(); }
+
+  // Reading one part: a reader refusing document types, moved to the root element; false when
+  // the part has no such root. Malformed input is handled as the class comment says.
+  std::unique_ptr<platform::XmlReader> CreateXmlReader(platform::Stream& AStream);
+  bool ReadToRootElement(platform::XmlReader& AReader, const String& AName);
+  bool ImportPart(platform::Stream& AStream, const String& ARootName, TdxDestinationPtr AStartDestination);
+  // The same over an entry of the package; an entry that is damaged or past the archive's caps is
+  // malformed input.
+  bool ImportPart(platform::ZipReader& AArchive, const String& AEntryName, const String& ARootName,
+                  TdxDestinationPtr AStartDestination);
+  void ImportContent(platform::XmlReader& AReader, TdxDestinationPtr AStartDestination);
+  // The main document part inside the model's set-content bracket. A failure clears the model
+  // being filled and passes on, after the bracket is closed; a part without its root element is
+  // not a document of this kind.
+  void ImportMainDocument(platform::Stream& AStream, TdxDestinationPtr AStartDestination);
+  virtual void PrepareImport();
+  virtual void FinishImport() {}
+
+  // Piece tables.
+  TdxImportPieceTableInfo& PieceTableInfo() const { return *FPieceTableInfos.back(); }
+  TdxSimplePieceTable* PieceTable() const { return PieceTableInfo().PieceTable(); }
+  TdxImportInputPosition& Position() const { return PieceTableInfo().Position(); }
+  TdxSection* CurrentSection() const { return FCurrentSection; }
+  void PushCurrentPieceTable(TdxSimplePieceTable* APieceTable);
+  TdxSimplePieceTable* PopCurrentPieceTable();
+  void ResetPositionCharacterProperties();
+
+  // Attribute readers. Format namespace: by local name in WordProcessingNamespaceConst.
+  String ReadAttribute(platform::XmlReader& AReader, const String& AName) const;
+  String ReadAttribute(platform::XmlReader& AReader, const String& AName, const String& ANamespace) const;
+  bool GetWpSTOnOffValue(platform::XmlReader& AReader, const String& AName, bool ADefault = true);
+  bool GetOnOffValue(platform::XmlReader& AReader, const String& AName, bool ADefault = true);
+  bool GetOnOffValue(const String& AValue, bool ADefault);
+  std::optional<bool> GetWpSTOnOffNullValue(platform::XmlReader& AReader, const String& AName);
+  int32_t GetWpSTIntegerValue(platform::XmlReader& AReader, const String& AName, int32_t ADefault = NotGiven,
+                              uint32_t AStyles = NumberStylesInteger);
+  int32_t GetIntegerValue(platform::XmlReader& AReader, const String& AName, int32_t ADefault = NotGiven,
+                          uint32_t AStyles = NumberStylesInteger);
+  int32_t GetIntegerValue(const String& AValue, uint32_t AStyles, int32_t ADefault);
+  int32_t GetIntegerValueInPoints(platform::XmlReader& AReader, const String& AName, int32_t ADefault);
+  // An unparsable text gives ADefault: a marker would pass for a real value.
+  float GetFloatValue(const String& AValue, uint32_t AStyles, float ADefault);
+  float GetFloatValueInPoints(platform::XmlReader& AReader, const String& AName, float ADefault);
+  float GetWpSTFloatValue(platform::XmlReader& AReader, const String& AName, float ADefault);
+  double GetWpDoubleValue(platform::XmlReader& AReader, const String& AName, double ADefault);
+  int64_t GetLongValue(platform::XmlReader& AReader, const String& AName);
+  // Absent, "auto" or unconvertible gives ADefault.
+  TdxAlphaColor GetWpSTColorValue(platform::XmlReader& AReader, const String& AName,
+                                  TdxAlphaColor ADefault = 0);
+
+  // "_xHHHH_" escapes of control characters and U+FFFF become the character.
+  static String DecodeXmlChars(const String& AValue);
+
+ protected:
+  void ImportCore(platform::Stream&) override {}
+
+ public:
+  // The reader's moves, with malformed input handled as the class comment says; false at the end.
+  bool Read(platform::XmlReader& AReader);
+  void SkipElement(platform::XmlReader& AReader);
+  bool ReaderAtEnd() const { return FReaderAtEnd; }
+
+ private:
+  void ParseFailed();
+  void RunReadLoop(platform::XmlReader& AReader);
+
+  std::vector<TdxDestinationPtr> FDestinationStack;
+  std::vector<std::unique_ptr<TdxImportPieceTableInfo>> FPieceTableInfos;
+  TdxSection* FCurrentSection = nullptr;  // not owned
+  bool FIgnoreParseErrors = false;
+  bool FDamaged = false;
+  bool FReaderAtEnd = false;
+};
+
+// The DOCX dialect of the reader: the main WordprocessingML namespace, DOCX value forms and
+// the on/off words.
+class TdxOpenXmlImporter : public TdxRichEditDestinationAndXmlBasedImporter {
+ public:
+  using TdxRichEditDestinationAndXmlBasedImporter::TdxRichEditDestinationAndXmlBasedImporter;
+
+  String WordProcessingNamespaceConst() const override;
+  bool ConvertToBool(const String& AValue) override;
+  String GetWordProcessingMLValue(const TdxWordProcessingMLValue& AValue) const override {
+    return AValue.FOpenXmlValue;
+  }
+  // The character styles read so far, by their id in the package.
+  int32_t LookupCharacterStyleIndex(const String& AStyleId) const override;
+  void RegisterCharacterStyle(const String& AStyleId, int32_t AIndex) { FCharacterStyles[AStyleId] = AIndex; }
+  [[noreturn]] void ThrowInvalidFile() override;
+
+ private:
+  std::unordered_map<String, int32_t> FCharacterStyles;
+};
+
+// A border's val by its word; the keys walked in ascending order, compared exactly.
+bool TryGetBorderLineStyle(const String& AWord, TdxBorderLineStyle& AStyle);

@@ -1,0 +1,775 @@
+#include "richedit/formats/docx/WordProcessingMLBaseExporter.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/core/Math.h"
+#include "richedit/formats/docx/WordProcessingMLValueTables.h"
+#include "richedit/model/DocumentCache.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldRuns.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/RangePermission.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+using platform::IntToHex;
+using platform::IntToStr;
+using platform::ToUtf8;
+
+namespace {
+
+using TCharOption = TdxRichEditUsedCharacterFormattingOption;
+using TParaOption = TdxRichEditUsedParagraphFormattingOption;
+
+double CurrentDateTime() {
+  using namespace std::chrono;
+  const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
+  return seconds / 86400.0 + 25569.0;  // days since 1899-12-30
+}
+
+// Closes the element it opened on every way out, so a failure leaves the nesting balanced.
+class TdxElementScope {
+ public:
+  TdxElementScope(TdxWordProcessingMLBaseExporter& AExporter, std::string_view AName) : FExporter(AExporter) {
+    FExporter.BeginMainElement(AName);
+  }
+  ~TdxElementScope() noexcept(false) {
+    if (std::uncaught_exceptions() > FExceptions) {
+      try {
+        FExporter.EndElement();
+      } catch (...) {  // the first failure is the one that goes on
+      }
+    } else {
+      FExporter.EndElement();
+    }
+  }
+  TdxElementScope(const TdxElementScope&) = delete;
+  TdxElementScope& operator=(const TdxElementScope&) = delete;
+
+ private:
+  TdxWordProcessingMLBaseExporter& FExporter;
+  int FExceptions = std::uncaught_exceptions();
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TdxXmlBasedDocumentModelExporter::TdxXmlBasedDocumentModelExporter(TdxDocumentModel* ADocumentModel,
+                                                                   IdxExporterOptions* AOptions)
+    : TdxDocumentModelExporter(ADocumentModel, AOptions), FNow(CurrentDateTime()) {}
+
+std::unique_ptr<platform::MemoryStream> TdxXmlBasedDocumentModelExporter::ExportPartToMemory(
+    const TdxXmlContentCallback& AContent) {
+  auto stream = std::make_unique<platform::MemoryStream>();
+  {
+    platform::XmlWriter writer(*stream);
+    PrepareXmlWriter(writer);
+    writer.StartDocument();
+    AContent(writer);
+    writer.EndDocument();
+  }
+  stream->SetPosition(0);
+  return stream;
+}
+
+void TdxXmlBasedDocumentModelExporter::ExportPartCompressed(const String& AName,
+                                                            const TdxXmlContentCallback& AContent) {
+  TdxInternalZipArchive* archive = GetArchive();
+  if (!archive) TdxRichEditExceptions::RaiseInternalError();
+  std::unique_ptr<platform::MemoryStream> part = ExportPartToMemory(AContent);
+  archive->Add(AName, part->Data());
+}
+
+void TdxXmlBasedDocumentModelExporter::AddArchiveEntryFromBytes(const String& AName,
+                                                                const std::vector<uint8_t>& ABytes) {
+  TdxInternalZipArchive* archive = GetArchive();
+  if (!archive) TdxRichEditExceptions::RaiseInternalError();
+  archive->Add(AName, ABytes);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TdxWordProcessingMLBaseExporter::TdxWordProcessingMLBaseExporter(TdxDocumentModel* ADocumentModel,
+                                                                 IdxExporterOptions* AOptions)
+    : TdxXmlBasedDocumentModelExporter(ADocumentModel, AOptions),
+      FOptions(dynamic_cast<TdxDocumentExporterOptions*>(AOptions)) {}
+
+TdxDocumentModel& TdxWordProcessingMLBaseExporter::Model() const { return *DocumentModel(); }
+
+TdxDocumentModelUnitConverter& TdxWordProcessingMLBaseExporter::UnitConverter() const {
+  return *Model().UnitConverter();
+}
+
+int32_t TdxWordProcessingMLBaseExporter::Twips(int32_t AModelUnits) const {
+  return UnitConverter().ModelUnitsToTwips(AModelUnits);
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertColor(TdxAlphaColor AColor) {
+  if (IsAutoColor(AColor)) return u"auto";
+  const auto hex = [](uint32_t AValue) { return IntToHex(static_cast<int32_t>(AValue & 0xFF), 2); };
+  String result = hex(AColor >> 16) + hex(AColor >> 8) + hex(AColor);
+  for (Char& c : result) c = platform::AsciiUpperCase(c);
+  return result;
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertName(const String& AName) const {
+  return SelectValueText(TdxWordProcessingMLValue(AName));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertLineSpacingRule(TdxRichEditParagraphLineSpacing AType) const {
+  return SelectValueText(LineSpacingTable().GetValueDef(AType, TdxRichEditParagraphLineSpacing::Single));
+}
+
+int32_t TdxWordProcessingMLBaseExporter::ConvertLineSpacingValue(TdxRichEditParagraphLineSpacing AType,
+                                                                 float AValue) const {
+  double value;
+  switch (AType) {
+    case TdxRichEditParagraphLineSpacing::Sesquialteral:
+      value = 360;
+      break;
+    case TdxRichEditParagraphLineSpacing::Double:
+      value = 480;
+      break;
+    case TdxRichEditParagraphLineSpacing::Multiple:
+      value = static_cast<double>(AValue) * 240.0;
+      break;
+    case TdxRichEditParagraphLineSpacing::Exactly:
+    case TdxRichEditParagraphLineSpacing::AtLeast:
+      value = UnitConverter().ModelUnitsToTwipsF(AValue);
+      break;
+    default:
+      value = 240;
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(platform::RoundHalfEven(value), INT32_MIN, INT32_MAX));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertUnderlineType(TdxRichEditUnderlineType AType) const {
+  return SelectValueText(UnderlineTypeTable().GetValueDef(AType, TdxRichEditUnderlineType::Single));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertScript(TdxCharacterFormattingScript AScript) const {
+  switch (AScript) {
+    case TdxCharacterFormattingScript::Subscript:
+      return u"subscript";
+    case TdxCharacterFormattingScript::Superscript:
+      return u"superscript";
+    default:
+      return u"baseline";
+  }
+}
+
+// --- primitives ---------------------------------------------------------------------------------
+
+void TdxWordProcessingMLBaseExporter::BeginMainElement(std::string_view AName) {
+  FDocumentContentWriter->StartElement(ToUtf8(GetNamespacePrefix()), AName, ToUtf8(GetNamespaceUri()));
+}
+
+void TdxWordProcessingMLBaseExporter::EndElement() { FDocumentContentWriter->EndElement(); }
+
+void TdxWordProcessingMLBaseExporter::WriteMainAttribute(std::string_view AName, const String& AText) {
+  FDocumentContentWriter->WriteAttribute(ToUtf8(GetNamespacePrefix()), AName, ToUtf8(GetNamespaceUri()),
+                                         ToUtf8(AText));
+}
+
+void TdxWordProcessingMLBaseExporter::WriteMainIntegerAttribute(std::string_view AName, int64_t AValue) {
+  WriteMainAttribute(AName, IntToStr(AValue));
+}
+
+void TdxWordProcessingMLBaseExporter::WriteMainBooleanAttribute(std::string_view AName, bool AValue) {
+  WriteMainAttribute(AName, ConvertBoolean(AValue));
+}
+
+void TdxWordProcessingMLBaseExporter::WriteQualifiedAttribute(std::string_view APrefix,
+                                                              std::string_view AName, const String& AText,
+                                                              std::string_view ANamespace) {
+  FDocumentContentWriter->WriteAttribute(APrefix, AName, ANamespace, ToUtf8(AText));
+}
+
+void TdxWordProcessingMLBaseExporter::WritePlainAttribute(std::string_view AName, const String& AText) {
+  WriteQualifiedAttribute("", AName, AText, "");
+}
+
+void TdxWordProcessingMLBaseExporter::WriteValueElement(std::string_view AName, const String& AText) {
+  TdxElementScope element(*this, AName);
+  WriteMainAttribute("val", AText);
+}
+
+void TdxWordProcessingMLBaseExporter::WriteIntegerValueElement(std::string_view AName, int64_t AValue) {
+  WriteValueElement(AName, IntToStr(AValue));
+}
+
+void TdxWordProcessingMLBaseExporter::WriteBooleanValueElement(std::string_view AName, bool AValue) {
+  WriteValueElement(AName, ConvertBoolean(AValue));
+}
+
+void TdxWordProcessingMLBaseExporter::WriteEmptyElement(std::string_view AName) {
+  BeginMainElement(AName);
+  EndElement();
+}
+
+void TdxWordProcessingMLBaseExporter::WriteFlagElement(std::string_view AName, bool AValue) {
+  if (AValue) WriteEmptyElement(AName);
+}
+
+void TdxWordProcessingMLBaseExporter::WriteFlagOrFalseElement(std::string_view AName, bool AValue) {
+  if (AValue)
+    WriteEmptyElement(AName);
+  else
+    WriteBooleanValueElement(AName, false);
+}
+
+// --- runs ---------------------------------------------------------------------------------------
+
+void TdxWordProcessingMLBaseExporter::ExportTextRun(TdxTextRun& ARun) {
+  // Field marks are text runs of the model; they become field characters, not text.
+  if (dynamic_cast<TdxFieldCodeStartRun*>(&ARun)) {
+    const TdxField* field = PieceTable().FindFieldByRunIndex(ARun.GetRunIndex());
+    ExportFieldChar(ARun, u"begin", field && field->DisableUpdate());
+    ++FFieldCodeDepth;
+    return;
+  }
+  if (dynamic_cast<TdxFieldCodeEndRun*>(&ARun)) {
+    ExportFieldChar(ARun, u"separate", false);
+    --FFieldCodeDepth;
+    return;
+  }
+  if (dynamic_cast<TdxFieldResultEndRun*>(&ARun)) {
+    ExportFieldChar(ARun, u"end", false);
+    return;
+  }
+  const String text = ARun.GetPlainText(PieceTable().TextBuffer());
+  TdxElementScope run(*this, "r");
+  ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+  ExportRunText(text);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportFieldChar(TdxTextRun& ARun, const String& AType,
+                                                      bool ADisableUpdate) {
+  TdxElementScope run(*this, "r");
+  ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+  TdxElementScope character(*this, "fldChar");
+  WriteMainAttribute("fldCharType", AType);
+  if (ADisableUpdate) WriteMainBooleanAttribute("disableUpdate", true);
+}
+
+bool TdxWordProcessingMLBaseExporter::ShouldExportRunProperties(const TdxCharacterFormattingBase& AProperties,
+                                                                int32_t ACharacterStyleIndex) const {
+  const TdxCharacterFormattingOptions& use = AProperties.Options();
+  for (const TCharOption option :
+       {TCharOption::UseFontName, TCharOption::UseDoubleFontSize, TCharOption::UseFontBold,
+        TCharOption::UseFontItalic, TCharOption::UseFontUnderlineType, TCharOption::UseUnderlineWordsOnly,
+        TCharOption::UseFontStrikeoutType, TCharOption::UseAllCaps, TCharOption::UseForeColor,
+        TCharOption::UseScript, TCharOption::UseBackColor, TCharOption::UseHidden, TCharOption::UseNoProof})
+    if (use.GetValue(option)) return true;
+  if (use.GetValue(TCharOption::UseUnderlineColor) && !IsAutoColor(AProperties.UnderlineColor())) return true;
+  return ACharacterStyleIndex >= 1;
+}
+
+void TdxWordProcessingMLBaseExporter::ExportRunProperties(const TdxCharacterFormattingBase& AProperties,
+                                                          int32_t ACharacterStyleIndex) {
+  if (!ShouldExportRunProperties(AProperties, ACharacterStyleIndex)) return;
+  TdxElementScope properties(*this, "rPr");
+  if (ACharacterStyleIndex > 0) WriteValueElement("rStyle", GetCharacterStyleId(ACharacterStyleIndex));
+  ExportCharacterPropertyElements(AProperties);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportCharacterPropertyElements(
+    const TdxCharacterFormattingBase& AProperties) {
+  const TdxCharacterFormattingOptions& use = AProperties.Options();
+  if (use.GetValue(TCharOption::UseFontName)) {
+    TdxElementScope fonts(*this, "rFonts");
+    const String name = ConvertFontName(AProperties.FontName());
+    WriteMainAttribute("ascii", name);
+    WriteMainAttribute(ToUtf8(ConvertName(u"hAnsi")), name);
+  }
+  if (use.GetValue(TCharOption::UseFontBold)) WriteBooleanValueElement("b", AProperties.FontBold());
+  if (use.GetValue(TCharOption::UseFontItalic)) WriteBooleanValueElement("i", AProperties.FontItalic());
+  if (use.GetValue(TCharOption::UseAllCaps)) WriteBooleanValueElement("caps", AProperties.AllCaps());
+  if (use.GetValue(TCharOption::UseFontStrikeoutType)) {
+    switch (AProperties.FontStrikeoutType()) {
+      case TdxRichEditStrikeoutType::Double:
+        WriteBooleanValueElement("dstrike", true);
+        break;
+      case TdxRichEditStrikeoutType::Single:
+        WriteBooleanValueElement("strike", true);
+        break;
+      default:
+        WriteBooleanValueElement("strike", false);
+    }
+  }
+  if (use.GetValue(TCharOption::UseNoProof)) WriteBooleanValueElement("noProof", AProperties.NoProof());
+  if (use.GetValue(TCharOption::UseHidden)) WriteBooleanValueElement("vanish", AProperties.Hidden());
+  if (use.GetValue(TCharOption::UseForeColor))
+    WriteValueElement("color", ConvertColor(AProperties.ForeColor()));
+  if (use.GetValue(TCharOption::UseDoubleFontSize))
+    WriteIntegerValueElement("sz", AProperties.DoubleFontSize());
+
+  const bool useType = use.GetValue(TCharOption::UseFontUnderlineType);
+  const bool useColor =
+      use.GetValue(TCharOption::UseUnderlineColor) && !IsAutoColor(AProperties.UnderlineColor());
+  const bool useWordsOnly = use.GetValue(TCharOption::UseUnderlineWordsOnly);
+  if (useType || useColor || useWordsOnly) {
+    TdxElementScope underline(*this, "u");
+    if (useWordsOnly && AProperties.UnderlineWordsOnly() && useType &&
+        AProperties.FontUnderlineType() == TdxRichEditUnderlineType::Single)
+      WriteMainAttribute("val", u"words");
+    else if (useType)
+      WriteMainAttribute("val", ConvertUnderlineType(AProperties.FontUnderlineType()));
+    if (useColor) WriteMainAttribute("color", ConvertColor(AProperties.UnderlineColor()));
+  }
+  if (use.GetValue(TCharOption::UseBackColor) && AProperties.BackColor() != 0x00FFFFFF)
+    ExportColorShading(AProperties.BackColor());
+  if (use.GetValue(TCharOption::UseScript))
+    WriteValueElement("vertAlign", ConvertScript(AProperties.Script()));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportColorShading(TdxAlphaColor AColor) {
+  TdxElementScope shading(*this, "shd");
+  if (AColor == 0) {
+    WriteMainAttribute("val", SelectValueText(ShadingPatternTable().Items(TdxShadingPattern::Nil)));
+    WriteMainAttribute("fill", u"auto");
+  } else {
+    WriteMainAttribute("val", SelectValueText(ShadingPatternTable().Items(TdxShadingPattern::Clear)));
+    WriteMainAttribute("fill", ConvertColor(AColor));
+  }
+}
+
+void TdxWordProcessingMLBaseExporter::ExportRunText(const String& AText) {
+  const TdxCharValueTable& breaks = BreakCharacterTable();
+  size_t start = 0;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const Char c = AText[i];
+    const auto found = breaks.find(c);
+    if (found != breaks.end()) {
+      ExportTextSegment(AText, start, i - start);
+      start = i + 1;
+      ExportBreak(SelectValueText(found->second));
+    } else if (c == u'\t') {
+      ExportTextSegment(AText, start, i - start);
+      start = i + 1;
+      WriteEmptyElement("tab");
+    }
+  }
+  ExportTextSegment(AText, start, AText.size() - start);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportTextSegment(const String& AText, size_t AStart, size_t ACount) {
+  if (ACount == 0) return;
+  ExportTextElement(AStart == 0 && ACount == AText.size() ? AText : AText.substr(AStart, ACount));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportBreak(const String& AType) {
+  TdxElementScope element(*this, "br");
+  WriteMainAttribute("type", AType);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportTextElement(const String& AText) {
+  String text;
+  text.reserve(AText.size());
+  for (const Char c : AText)
+    if (c >= 32) text += c;
+  if (text.empty()) return;
+  TdxElementScope element(*this, FFieldCodeDepth != 0 ? "instrText" : "t");
+  if (ShouldPreserveSpace(text)) WriteQualifiedAttribute("xml", "space", u"preserve", "");
+  // Lone surrogates become U+FFFD on the way to UTF-8, so the part stays well-formed.
+  FDocumentContentWriter->WriteString(text);
+}
+
+bool TdxWordProcessingMLBaseExporter::ShouldPreserveSpace(const String& AText) {
+  if (AText.empty()) return false;
+  return AText.front() == u' ' || AText.back() == u' ' || AText.find(u"  ") != String::npos;
+}
+
+// --- paragraphs ---------------------------------------------------------------------------------
+
+TdxSection* TdxWordProcessingMLBaseExporter::SectionOfParagraph(int32_t AIndex) const {
+  TdxSectionCollection& sections = *Model().Sections();
+  for (int32_t i = 0; i < sections.Count(); ++i) {
+    auto* section = static_cast<TdxSection*>(sections.GetItem(i));
+    if (AIndex >= section->FirstParagraphIndex() && AIndex <= section->LastParagraphIndex()) return section;
+  }
+  return nullptr;
+}
+
+int32_t TdxWordProcessingMLBaseExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
+  if (&PieceTable() == Model().MainPieceTable()) {
+    if (!FCurrentSection || AParagraph.Index() < FCurrentSection->FirstParagraphIndex() ||
+        AParagraph.Index() > FCurrentSection->LastParagraphIndex())
+      FCurrentSection = SectionOfParagraph(AParagraph.Index());
+  }
+  TdxElementScope paragraph(*this, "p");
+  ExportParagraphProperties(AParagraph);
+  return TdxDocumentModelExporter::ExportParagraph(AParagraph);
+}
+
+const TdxTextRunBase* TdxWordProcessingMLBaseExporter::ParagraphMark(const TdxSimpleParagraph& AParagraph) {
+  // The paragraph's own table: the styles and defaults writers call in here outside a walk.
+  auto& table = static_cast<TdxSimplePieceTable&>(*AParagraph.PieceTable());
+  return static_cast<const TdxTextRunBase*>(table.Runs()->GetItem(AParagraph.LastRunIndex()));
+}
+
+bool TdxWordProcessingMLBaseExporter::ShouldExportSectionProperties(const TdxSimpleParagraph& AParagraph) {
+  auto* table = static_cast<TdxSimplePieceTable*>(AParagraph.PieceTable());
+  if (table != Model().MainPieceTable() || !FCurrentSection) return false;
+  return AParagraph.Index() == FCurrentSection->LastParagraphIndex() &&
+         AParagraph.Index() != table->Paragraphs()->Count() - 1;
+}
+
+bool TdxWordProcessingMLBaseExporter::ShouldExportParagraphProperties(const TdxSimpleParagraph& AParagraph) {
+  const TdxParagraphFormattingBase& properties = AParagraph.ParagraphProperties()->Info();
+  if ((properties.Options().Value() & TdxParagraphFormattingOptions::MaskAll) != 0) return true;
+  if (AParagraph.ParagraphStyleIndex() > 0) return true;
+  const TdxTextRunBase* mark = ParagraphMark(AParagraph);
+  if (ShouldExportRunProperties(mark->CharacterProperties()->Info(), mark->CharacterStyleIndex()))
+    return true;
+  if (AParagraph.IsInList()) return true;
+  return ShouldExportSectionProperties(AParagraph);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportParagraphProperties(const TdxSimpleParagraph& AParagraph) {
+  if (!ShouldExportParagraphProperties(AParagraph)) return;
+  TdxElementScope properties(*this, "pPr");
+  if (AParagraph.ParagraphStyleIndex() > 0)
+    WriteValueElement("pStyle", GetParagraphStyleId(AParagraph.ParagraphStyleIndex()));
+  std::function<void()> numbering;
+  if (IsExportableNumberingListIndex(AParagraph.NumberingListIndex()))
+    numbering = [&] { ExportParagraphNumbering(AParagraph); };
+  ExportParagraphPropertyElements(AParagraph.ParagraphProperties()->Info(), false, nullptr, numbering);
+  const TdxTextRunBase* mark = ParagraphMark(AParagraph);
+  ExportRunProperties(mark->CharacterProperties()->Info(), mark->CharacterStyleIndex());
+  if (ShouldExportSectionProperties(AParagraph)) ExportSectionProperties(*FCurrentSection);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportParagraphPropertyElements(
+    const TdxParagraphFormattingBase& AProperties, bool ASkipEmptyBorders, const TdxTabFormattingInfo* ATabs,
+    const std::function<void()>& ANumbering) {
+  const TdxParagraphFormattingOptions& use = AProperties.Options();
+  if (use.GetValue(TParaOption::UseKeepWithNext))
+    WriteBooleanValueElement("keepNext", AProperties.KeepWithNext());
+  if (use.GetValue(TParaOption::UseKeepLinesTogether))
+    WriteBooleanValueElement("keepLines", AProperties.KeepLinesTogether());
+  if (use.GetValue(TParaOption::UsePageBreakBefore) && AProperties.PageBreakBefore())
+    WriteBooleanValueElement("pageBreakBefore", true);
+  if (use.GetValue(TParaOption::UseWidowOrphanControl))
+    WriteBooleanValueElement("widowControl", AProperties.WidowOrphanControl());
+  if (ANumbering) ANumbering();
+  if (use.GetValue(TParaOption::UseSuppressLineNumbers))
+    WriteBooleanValueElement(
+        ToUtf8(SelectValueText(TdxWordProcessingMLValue(u"suppressLineNumbers", u"supressLineNumbers"))),
+        AProperties.SuppressLineNumbers());
+  struct Side {
+    TParaOption Option;
+    const char* Name;
+    const TdxBorderInfo& Border;
+  };
+  const Side sides[] = {{TParaOption::UseTopBorder, "top", AProperties.TopBorder()},
+                        {TParaOption::UseLeftBorder, "left", AProperties.LeftBorder()},
+                        {TParaOption::UseBottomBorder, "bottom", AProperties.BottomBorder()},
+                        {TParaOption::UseRightBorder, "right", AProperties.RightBorder()}};
+  const auto takesPart = [&](const Side& ASide) {
+    return use.GetValue(ASide.Option) && ShouldExportBorder(ASkipEmptyBorders, ASide.Border);
+  };
+  if (std::any_of(std::begin(sides), std::end(sides), takesPart)) {
+    TdxElementScope borders(*this, "pBdr");
+    for (const Side& side : sides)
+      if (takesPart(side)) ExportParagraphBorder(side.Name, side.Border);
+  }
+  if (use.GetValue(TParaOption::UseBackColor)) ExportParagraphShading(AProperties.BackColor());
+  if (ATabs) ExportTabs(*ATabs);
+  if (use.GetValue(TParaOption::UseSuppressHyphenation))
+    WriteBooleanValueElement("suppressAutoHyphens", AProperties.SuppressHyphenation());
+  if (use.GetValue(TParaOption::UseSpacingBefore) || use.GetValue(TParaOption::UseSpacingAfter) ||
+      use.GetValue(TParaOption::UseLineSpacing) || use.GetValue(TParaOption::UseBeforeAutoSpacing) ||
+      use.GetValue(TParaOption::UseAfterAutoSpacing))
+    ExportParagraphSpacing(AProperties);
+  if (use.GetValue(TParaOption::UseFirstLineIndent) || use.GetValue(TParaOption::UseLeftIndent) ||
+      use.GetValue(TParaOption::UseRightIndent))
+    ExportParagraphIndentation(AProperties);
+  if (use.GetValue(TParaOption::UseContextualSpacing))
+    WriteBooleanValueElement("contextualSpacing", AProperties.ContextualSpacing());
+  if (use.GetValue(TParaOption::UseAlignment))
+    WriteValueElement("jc", SelectValueText(ParagraphAlignmentTable().GetValueDef(
+                                AProperties.Alignment(), TdxRichEditParagraphAlignment::Left)));
+  if (use.GetValue(TParaOption::UseOutlineLevel) && AProperties.OutlineLevel() >= 1 &&
+      AProperties.OutlineLevel() <= 9)
+    WriteIntegerValueElement("outlineLvl", AProperties.OutlineLevel() - 1);
+}
+
+bool TdxWordProcessingMLBaseExporter::ShouldExportBorder(bool ASkipEmptyBorders,
+                                                         const TdxBorderInfo& ABorder) {
+  return !(ASkipEmptyBorders && ABorder.Style() == TdxBorderLineStyle::None && ABorder.Width() == 0);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportParagraphBorder(std::string_view AName,
+                                                            const TdxBorderInfo& ABorder) {
+  TdxElementScope border(*this, AName);
+  WriteMainAttribute(
+      "val", SelectValueText(BorderLineStyleTable().GetValueDef(ABorder.Style(), TdxBorderLineStyle::None)));
+  WriteMainIntegerAttribute(
+      "sz", static_cast<int64_t>(UnitConverter().ModelUnitsToPointsF(ABorder.Width() * 8.0f)));
+  WriteMainIntegerAttribute("space",
+                            static_cast<int64_t>(UnitConverter().ModelUnitsToPointsF(ABorder.Offset())));
+  WriteMainBooleanAttribute("shadow", ABorder.Shadow());
+  WriteMainBooleanAttribute("frame", ABorder.Frame());
+  WriteMainAttribute("color", ConvertColor(ABorder.Color()));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportParagraphShading(TdxAlphaColor AColor) {
+  TdxElementScope shading(*this, "shd");
+  WriteMainAttribute("val", SelectValueText(ShadingPatternTable().Items(TdxShadingPattern::Clear)));
+  WriteMainAttribute("fill", ConvertColor(AColor));
+}
+
+bool TdxWordProcessingMLBaseExporter::ShouldExportTabs(const TdxTabFormattingInfo& ATabs) {
+  return std::any_of(ATabs.List().begin(), ATabs.List().end(),
+                     [](const TdxTabInfo& ATab) { return !ATab.IsDefault(); });
+}
+
+void TdxWordProcessingMLBaseExporter::ExportTabs(const TdxTabFormattingInfo& ATabs) {
+  if (!ShouldExportTabs(ATabs)) return;
+  TdxElementScope tabs(*this, "tabs");
+  for (const TdxTabInfo& tab : ATabs.List()) {
+    if (tab.IsDefault()) continue;
+    TdxElementScope element(*this, "tab");
+    WriteMainAttribute("val", tab.Deleted() ? String(u"clear")
+                                            : SelectValueText(TabAlignmentTable().GetValueDef(
+                                                  tab.Alignment(), TdxRichEditTabAlignmentType::Left)));
+    WriteMainIntegerAttribute("pos", std::clamp(Twips(tab.Position()), -31680, 31680));
+    WriteMainAttribute("leader", SelectValueText(TabLeaderTable().GetValueDef(
+                                     tab.Leader(), TdxRichEditTabLeaderType::None)));
+  }
+}
+
+void TdxWordProcessingMLBaseExporter::ExportParagraphSpacing(const TdxParagraphFormattingBase& AProperties) {
+  const TdxParagraphFormattingOptions& use = AProperties.Options();
+  TdxElementScope spacing(*this, "spacing");
+  // One use bit covers the line spacing and its type in the model.
+  if (use.GetValue(TParaOption::UseLineSpacing)) {
+    WriteMainAttribute(ToUtf8(ConvertName(u"lineRule")),
+                       ConvertLineSpacingRule(AProperties.LineSpacingType()));
+    WriteMainIntegerAttribute(
+        "line", ConvertLineSpacingValue(AProperties.LineSpacingType(), AProperties.LineSpacing()));
+  }
+  if (use.GetValue(TParaOption::UseSpacingBefore))
+    WriteMainIntegerAttribute("before", Twips(AProperties.SpacingBefore()));
+  if (use.GetValue(TParaOption::UseSpacingAfter))
+    WriteMainIntegerAttribute("after", Twips(AProperties.SpacingAfter()));
+  if (use.GetValue(TParaOption::UseBeforeAutoSpacing))
+    WriteMainBooleanAttribute(
+        ToUtf8(SelectValueText(TdxWordProcessingMLValue(u"beforeAutospacing", u"before-autospacing"))),
+        AProperties.BeforeAutoSpacing());
+  if (use.GetValue(TParaOption::UseAfterAutoSpacing))
+    WriteMainBooleanAttribute(
+        ToUtf8(SelectValueText(TdxWordProcessingMLValue(u"afterAutospacing", u"after-autospacing"))),
+        AProperties.AfterAutoSpacing());
+}
+
+void TdxWordProcessingMLBaseExporter::ExportParagraphIndentation(
+    const TdxParagraphFormattingBase& AProperties) {
+  const TdxParagraphFormattingOptions& use = AProperties.Options();
+  TdxElementScope indentation(*this, "ind");
+  // One use bit covers the first line indent and its type in the model.
+  if (use.GetValue(TParaOption::UseFirstLineIndent)) {
+    switch (AProperties.FirstLineIndentType()) {
+      case TdxRichEditParagraphFirstLineIndent::None:
+        WriteMainIntegerAttribute(ToUtf8(ConvertName(u"firstLine")), 0);
+        break;
+      case TdxRichEditParagraphFirstLineIndent::Indented:
+        WriteMainIntegerAttribute(ToUtf8(ConvertName(u"firstLine")), Twips(AProperties.FirstLineIndent()));
+        break;
+      case TdxRichEditParagraphFirstLineIndent::Hanging:
+        WriteMainIntegerAttribute("hanging", Twips(AProperties.FirstLineIndent()));
+        break;
+    }
+  }
+  if (use.GetValue(TParaOption::UseLeftIndent))
+    WriteMainIntegerAttribute("left", Twips(AProperties.LeftIndent()));
+  if (use.GetValue(TParaOption::UseRightIndent))
+    WriteMainIntegerAttribute("right", Twips(AProperties.RightIndent()));
+}
+
+// --- range permissions --------------------------------------------------------------------------
+
+void TdxWordProcessingMLBaseExporter::ExportRangePermissionStart(const TdxRangePermission& APermission) {
+  const String id = IntToStr(FRangePermissionCounter++);
+  FRangePermissionIdMap[&APermission] = id;
+  TdxElementScope element(*this, "permStart");
+  WriteMainAttribute("id", id);
+  if (!APermission.UserName().empty()) WriteMainAttribute("ed", APermission.UserName());
+  if (!APermission.Group().empty()) {
+    const auto found = PermissionGroupTable().find(APermission.Group());
+    WriteMainAttribute("edGrp", found == PermissionGroupTable().end() ? APermission.Group() : found->second);
+  }
+}
+
+void TdxWordProcessingMLBaseExporter::ExportRangePermissionEnd(const TdxRangePermission& APermission) {
+  const auto found = FRangePermissionIdMap.find(&APermission);
+  if (found == FRangePermissionIdMap.end()) return;
+  const String id = found->second;
+  FRangePermissionIdMap.erase(found);
+  TdxElementScope element(*this, "permEnd");
+  WriteMainAttribute("id", id);
+}
+
+// --- sections -----------------------------------------------------------------------------------
+
+void TdxWordProcessingMLBaseExporter::ExportSectionProperties(const TdxSection& ASection) {
+  TdxElementScope properties(*this, "sectPr");
+  ExportSectionHeadersFootersReferences(ASection);
+  ExportSectionPropertyElements(ASection);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportNoteProperties(std::string_view AName,
+                                                           const TdxSectionFootNote& ANote,
+                                                           int32_t ADefaultIndex) {
+  // The model has no capability switch for notes yet: notes are always allowed.
+  if (ANote.Index() == ADefaultIndex) return;
+  const TdxFootNoteInfo& note = ANote.Info();
+  const TdxFootNoteInfo& standard =
+      TdxDocumentCache::Of(&Model()).FootNoteInfoCache()->GetItem(ADefaultIndex);
+  TdxElementScope element(*this, AName);
+  if (note.Position() != standard.Position())
+    WriteValueElement("pos", SelectValueText(FootNotePositionTable().GetValueDef(
+                                 note.Position(), TdxFootNotePosition::BottomOfPage)));
+  if (note.StartingNumber() != standard.StartingNumber())
+    WriteIntegerValueElement("numStart", note.StartingNumber());
+  if (note.NumberingFormat() != standard.NumberingFormat())
+    WriteValueElement("numFmt", SelectValueText(NumberingFormatTable().GetValueDef(
+                                    note.NumberingFormat(), TdxRichEditNumberingFormat::Decimal)));
+  if (note.NumberingRestartType() != standard.NumberingRestartType())
+    WriteValueElement("numRestart",
+                      SelectValueText(LineNumberingRestartTable().GetValueDef(
+                          note.NumberingRestartType(), TdxRichEditLineNumberingRestart::NewPage)));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportSectionPropertyElements(const TdxSection& ASection) {
+  ExportNoteProperties("footnotePr", *ASection.FootNote(), TdxFootNoteInfoCache::DefaultFootNoteItemIndex());
+  ExportNoteProperties("endnotePr", *ASection.EndNote(), TdxFootNoteInfoCache::DefaultEndNoteItemIndex());
+  WriteValueElement(
+      "type", SelectValueText(SectionStartTypeTable().GetValueDef(
+                  ASection.GeneralSettings()->Info().StartType(), TdxRichEditSectionStartType::NextPage)));
+  ExportSectionPageSize(ASection);
+  ExportSectionMargins(ASection);
+  ExportSectionLineNumbering(ASection);
+  ExportSectionPageNumbering(ASection);
+  ExportSectionColumns(ASection);
+  ExportSectionGeneralSettings(ASection);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportSectionPageSize(const TdxSection& ASection) {
+  const TdxPageInfo& page = ASection.Page()->Info();
+  const TdxPageInfo& standard = TdxDocumentCache::Of(&Model()).PageInfoCache()->DefaultItem();
+  const bool width = page.Width() != standard.Width(), height = page.Height() != standard.Height();
+  const bool kind = page.PaperKind() != standard.PaperKind();
+  if (!width && !height && !kind && !page.Landscape()) return;
+  TdxElementScope size(*this, "pgSz");
+  if (width) WriteMainIntegerAttribute("w", Twips(page.Width()));
+  if (height) WriteMainIntegerAttribute("h", Twips(page.Height()));
+  if (kind) WriteMainIntegerAttribute("code", static_cast<int32_t>(page.PaperKind()));
+  if (page.Landscape()) WriteMainAttribute("orient", u"landscape");
+}
+
+void TdxWordProcessingMLBaseExporter::ExportSectionMargins(const TdxSection& ASection) {
+  const TdxMarginsInfo& margins = ASection.Margins()->Info();
+  TdxElementScope element(*this, "pgMar");
+  WriteMainIntegerAttribute("left", Twips(margins.Left()));
+  WriteMainIntegerAttribute("right", Twips(margins.Right()));
+  WriteMainIntegerAttribute("top", Twips(margins.Top()));
+  WriteMainIntegerAttribute("bottom", Twips(margins.Bottom()));
+  WriteMainIntegerAttribute("header", Twips(margins.HeaderOffset()));
+  WriteMainIntegerAttribute("footer", Twips(margins.FooterOffset()));
+  WriteMainIntegerAttribute("gutter", Twips(margins.Gutter()));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportSectionLineNumbering(const TdxSection& ASection) {
+  const TdxLineNumberingInfo& numbering = ASection.LineNumbering()->Info();
+  const TdxLineNumberingInfo& standard =
+      TdxDocumentCache::Of(&Model()).LineNumberingInfoCache()->DefaultItem();
+  if (numbering.Step() == standard.Step()) return;
+  TdxElementScope element(*this, "lnNumType");
+  if (numbering.StartingLineNumber() != standard.StartingLineNumber())
+    WriteMainIntegerAttribute("start", numbering.StartingLineNumber());
+  WriteMainIntegerAttribute("countBy", numbering.Step());
+  if (numbering.Distance() != standard.Distance())
+    WriteMainIntegerAttribute("distance", Twips(numbering.Distance()));
+  if (numbering.NumberingRestartType() != standard.NumberingRestartType())
+    WriteMainAttribute("restart",
+                       SelectValueText(LineNumberingRestartTable().GetValueDef(
+                           numbering.NumberingRestartType(), TdxRichEditLineNumberingRestart::NewPage)));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportSectionPageNumbering(const TdxSection& ASection) {
+  const TdxPageNumberingInfo& numbering = ASection.PageNumbering()->Info();
+  const TdxPageNumberingInfo& standard =
+      TdxDocumentCache::Of(&Model()).PageNumberingInfoCache()->DefaultItem();
+  const bool format = numbering.NumberingFormat() != standard.NumberingFormat();
+  const bool separator = numbering.ChapterSeparator() != standard.ChapterSeparator();
+  if (numbering.ContinueNumbering() && !format && !separator) return;
+  TdxElementScope element(*this, "pgNumType");
+  if (!numbering.ContinueNumbering()) WriteMainIntegerAttribute("start", numbering.FirstPageNumber());
+  if (format)
+    WriteMainAttribute("fmt", SelectValueText(NumberingFormatTable().GetValueDef(
+                                  numbering.NumberingFormat(), TdxRichEditNumberingFormat::Decimal)));
+  if (separator) {
+    const TdxCharValueTable& table = ChapterSeparatorTable();
+    auto found = table.find(numbering.ChapterSeparator());
+    if (found == table.end()) found = table.find(u'.');
+    if (found == table.end()) throw platform::Exception(u"Item not found");
+    WriteMainAttribute("chapSep", SelectValueText(found->second));
+  }
+}
+
+void TdxWordProcessingMLBaseExporter::ExportSectionColumns(const TdxSection& ASection) {
+  const TdxColumnsInfo& columns = ASection.Columns()->Info();
+  const TdxColumnsInfo& standard = TdxDocumentCache::Of(&Model()).ColumnsInfoCache()->DefaultItem();
+  if (columns.EqualWidthColumns() == standard.EqualWidthColumns() &&
+      columns.ColumnCount() == standard.ColumnCount() && columns.Space() == standard.Space() &&
+      columns.DrawVerticalSeparator() == standard.DrawVerticalSeparator())
+    return;
+  TdxElementScope element(*this, "cols");
+  WriteMainBooleanAttribute("equalWidth", columns.EqualWidthColumns());
+  if (columns.EqualWidthColumns()) {
+    if (columns.ColumnCount() != standard.ColumnCount())
+      WriteMainIntegerAttribute("num", columns.ColumnCount());
+    if (columns.Space() != standard.Space()) WriteMainIntegerAttribute("space", Twips(columns.Space()));
+    if (columns.DrawVerticalSeparator() != standard.DrawVerticalSeparator())
+      WriteMainBooleanAttribute("sep", columns.DrawVerticalSeparator());
+    return;
+  }
+  const TdxColumnInfoCollection& list = columns.Columns();
+  if (list.Count() != standard.ColumnCount()) WriteMainIntegerAttribute("num", list.Count());
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    TdxElementScope column(*this, "col");
+    WriteMainIntegerAttribute("w", Twips(list.GetItem(i)->Width()));
+    WriteMainIntegerAttribute("space", Twips(list.GetItem(i)->Space()));
+  }
+}
+
+void TdxWordProcessingMLBaseExporter::ExportSectionGeneralSettings(const TdxSection& ASection) {
+  const TdxGeneralSectionInfo& settings = ASection.GeneralSettings()->Info();
+  const TdxGeneralSectionInfo& standard =
+      TdxDocumentCache::Of(&Model()).GeneralSectionInfoCache()->DefaultItem();
+  if (settings.VerticalTextAlignment() != standard.VerticalTextAlignment())
+    WriteValueElement("vAlign", SelectValueText(VerticalAlignmentTable().GetValueDef(
+                                    settings.VerticalTextAlignment(), TdxVerticalAlignment::Top)));
+  if (settings.DifferentFirstPage() != standard.DifferentFirstPage())
+    WriteBooleanValueElement("titlePg", settings.DifferentFirstPage());
+  if (settings.TextDirection() != standard.TextDirection())
+    WriteValueElement("textDirection",
+                      SelectValueText(TextDirectionTable().GetValueDef(
+                          settings.TextDirection(), TdxTextDirection::LeftToRightTopToBottom)));
+  const bool first = settings.FirstPagePaperSource() != standard.FirstPagePaperSource();
+  const bool other = settings.OtherPagePaperSource() != standard.OtherPagePaperSource();
+  if (first || other) {
+    TdxElementScope source(*this, "paperSrc");
+    if (first) WriteMainIntegerAttribute("first", settings.FirstPagePaperSource());
+    if (other) WriteMainIntegerAttribute("other", settings.OtherPagePaperSource());
+  }
+}

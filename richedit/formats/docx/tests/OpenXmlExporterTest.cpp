@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Stream.h"
+#include "platform/xml/XmlWriter.h"
+#include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/model/DocumentCache.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/RangePermission.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+namespace {
+
+// Writes through the DOCX dialect into a root element that declares the namespace, so the
+// markup under test reads without its declaration.
+class OpenXmlMarkup : public ::testing::Test {
+ protected:
+  std::string Write(const std::function<void(TdxOpenXmlExporter&)>& AContent) {
+    platform::MemoryStream stream;
+    {
+      platform::XmlWriter writer(stream);
+      writer.StartDocument();
+      writer.StartElement("w", "root", platform::ToUtf8(TdxOpenXmlExporter::WordProcessingNamespace));
+      writer.WriteString(std::string_view(""));  // closes the start tag: the root never self-closes
+      FExporter.SetDocumentContentWriter(&writer);
+      AContent(FExporter);
+      writer.EndDocument();
+    }
+    const std::string text(stream.Data().begin(), stream.Data().end());
+    const size_t start = text.find('>', text.find("<w:root")) + 1;
+    const size_t end = text.rfind("</w:root>");
+    return text.substr(start, end - start);
+  }
+
+  std::unique_ptr<TdxCharacterFormattingBase> Characters() {
+    return TdxDocumentCache::Of(&FModel).CharacterFormattingCache()->DefaultItem().CreateClone();
+  }
+  std::unique_ptr<TdxParagraphFormattingBase> Paragraphs() {
+    return TdxDocumentCache::Of(&FModel).ParagraphFormattingCache()->DefaultItem().CreateClone();
+  }
+  int32_t FromTwips(int32_t ATwips) { return FModel.UnitConverter()->TwipsToModelUnits(ATwips); }
+
+  TdxDocumentModel FModel;
+  TdxOpenXmlExporter FExporter{&FModel, nullptr};
+};
+
+TEST_F(OpenXmlMarkup, ColoursAreAutoOrSixUpperCaseDigits) {
+  EXPECT_EQ(TdxWordProcessingMLBaseExporter::ConvertColor(0), u"auto");
+  EXPECT_EQ(TdxWordProcessingMLBaseExporter::ConvertColor(0x00FFFFFF), u"auto");
+  EXPECT_EQ(TdxWordProcessingMLBaseExporter::ConvertColor(0xFFFF8000), u"FF8000");
+  EXPECT_EQ(TdxWordProcessingMLBaseExporter::ConvertColor(0xFF0A0B0C), u"0A0B0C");
+}
+
+TEST_F(OpenXmlMarkup, RunTextIsCutAtTabsAndBreaks) {
+  const struct {
+    String Text;
+    std::string Markup;
+  } cases[] = {
+      {u"a\tb", "<w:t>a</w:t><w:tab/><w:t>b</w:t>"},
+      {u"\t", "<w:tab/>"},
+      {u"a\x0C", "<w:t>a</w:t><w:br w:type=\"page\"/>"},
+      {u"\x0B", "<w:br w:type=\"textWrapping\"/>"},
+      {u"\x0E", "<w:br w:type=\"column\"/>"},
+      {u"a ", "<w:t xml:space=\"preserve\">a </w:t>"},
+      {u"a b", "<w:t>a b</w:t>"},
+      {u"a  b", "<w:t xml:space=\"preserve\">a  b</w:t>"},
+      {u"\x01\x02", ""},
+      {u"x<&>", "<w:t>x&lt;&amp;&gt;</w:t>"},
+      {String(u"a") + Char(0xD800) + u"b",
+       "<w:t>a\xEF\xBF\xBD"
+       "b</w:t>"},  // a lone surrogate
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportRunText(c.Text); }), c.Markup);
+  }
+}
+
+TEST_F(OpenXmlMarkup, FieldCodesAreWrittenAsInstructionText) {
+  EXPECT_EQ(Write([](TdxOpenXmlExporter& e) {
+              e.SetFieldCodeDepth(1);
+              e.ExportRunText(u" PAGE ");
+            }),
+            "<w:instrText xml:space=\"preserve\"> PAGE </w:instrText>");
+}
+
+TEST_F(OpenXmlMarkup, RunPropertiesInSchemaOrder) {
+  auto p = Characters();
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportRunProperties(*p, 0); }), "");
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportRunProperties(*p, 3); }),
+            "<w:rPr><w:rStyle w:val=\"C3\"/></w:rPr>");
+  p->SetFontName(u"Arial");
+  p->SetFontBold(true);
+  p->SetFontItalic(false);
+  p->SetFontStrikeoutType(TdxRichEditStrikeoutType::None);
+  p->SetForeColor(0xFFFF0000);
+  p->SetDoubleFontSize(24);
+  p->SetFontUnderlineType(TdxRichEditUnderlineType::DashSmallGap);
+  p->SetBackColor(0);
+  p->SetScript(TdxCharacterFormattingScript::Superscript);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportRunProperties(*p, 0); }),
+            "<w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/><w:b w:val=\"1\"/><w:i w:val=\"0\"/>"
+            "<w:strike w:val=\"0\"/><w:color w:val=\"FF0000\"/><w:sz w:val=\"24\"/><w:u w:val=\"single\"/>"
+            "<w:shd w:val=\"nil\" w:fill=\"auto\"/><w:vertAlign w:val=\"superscript\"/></w:rPr>");
+}
+
+TEST_F(OpenXmlMarkup, UnderlineWordsAndBackgrounds) {
+  auto p = Characters();
+  p->SetFontUnderlineType(TdxRichEditUnderlineType::Single);
+  p->SetUnderlineWordsOnly(true);
+  p->SetUnderlineColor(0xFF00FF00);
+  p->SetBackColor(0x00FFFFFF);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportCharacterPropertyElements(*p); }),
+            "<w:u w:val=\"words\" w:color=\"00FF00\"/>");
+  p->SetFontUnderlineType(TdxRichEditUnderlineType::Double);
+  p->SetBackColor(0xFF112233);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportCharacterPropertyElements(*p); }),
+            "<w:u w:val=\"double\" w:color=\"00FF00\"/><w:shd w:val=\"clear\" w:fill=\"112233\"/>");
+}
+
+TEST_F(OpenXmlMarkup, ParagraphSpacingAndIndentation) {
+  const struct {
+    TdxRichEditParagraphLineSpacing Type;
+    float Value;
+    std::string Markup;
+  } spacings[] = {
+      {TdxRichEditParagraphLineSpacing::Double, 0, "<w:spacing w:lineRule=\"auto\" w:line=\"480\"/>"},
+      {TdxRichEditParagraphLineSpacing::Multiple, 1.15f, "<w:spacing w:lineRule=\"auto\" w:line=\"276\"/>"},
+      {TdxRichEditParagraphLineSpacing::Exactly, -1, "<w:spacing w:lineRule=\"exact\" w:line=\"240\"/>"},
+  };
+  for (const auto& s : spacings) {
+    auto p = Paragraphs();
+    p->SetLineSpacingType(s.Type);
+    p->SetLineSpacing(s.Value >= 0 ? s.Value : FModel.UnitConverter()->PointsToModelUnitsF(12));
+    EXPECT_EQ(
+        Write([&](TdxOpenXmlExporter& e) { e.ExportParagraphPropertyElements(*p, false, nullptr, {}); }),
+        s.Markup);
+  }
+  auto p = Paragraphs();
+  p->SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Hanging);
+  p->SetFirstLineIndent(FromTwips(360));
+  p->SetLeftIndent(FromTwips(720));
+  p->SetPageBreakBefore(false);
+  p->SetOutlineLevel(1);
+  p->SetBackColor(0);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportParagraphPropertyElements(*p, false, nullptr, {}); }),
+            "<w:shd w:val=\"clear\" w:fill=\"auto\"/><w:ind w:hanging=\"360\" w:left=\"720\"/>"
+            "<w:outlineLvl w:val=\"0\"/>");
+  p->SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::None);
+  p->SetPageBreakBefore(true);
+  p->SetOutlineLevel(0);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportParagraphPropertyElements(*p, false, nullptr, {}); }),
+            "<w:pageBreakBefore w:val=\"1\"/><w:shd w:val=\"clear\" w:fill=\"auto\"/>"
+            "<w:ind w:firstLine=\"0\" w:left=\"720\"/>");
+}
+
+TEST_F(OpenXmlMarkup, BordersAndTabs) {
+  auto p = Paragraphs();
+  TdxBorderInfo border;
+  border.SetStyle(TdxBorderLineStyle::Double);
+  border.SetWidth(FModel.UnitConverter()->PointsToModelUnits(1));
+  border.SetColor(0xFF0000FF);
+  p->SetBottomBorder(border);
+  TdxTabFormattingInfo tabs;
+  tabs.Add(
+      TdxTabInfo(FromTwips(40000), TdxRichEditTabAlignmentType::Right, TdxRichEditTabLeaderType::MiddleDots));
+  tabs.Add(
+      TdxTabInfo(FromTwips(720), TdxRichEditTabAlignmentType::Left, TdxRichEditTabLeaderType::None, true));
+  tabs.Add(TdxTabInfo::CreateDefault(FromTwips(1440)));
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportParagraphPropertyElements(*p, false, &tabs, {}); }),
+            "<w:pBdr><w:bottom w:val=\"double\" w:sz=\"8\" w:space=\"0\" w:shadow=\"0\" w:frame=\"0\" "
+            "w:color=\"0000FF\"/></w:pBdr><w:tabs><w:tab w:val=\"clear\" w:pos=\"720\" w:leader=\"none\"/>"
+            "<w:tab w:val=\"right\" w:pos=\"31680\" w:leader=\"middleDot\"/></w:tabs>");
+  TdxTabFormattingInfo defaults;
+  defaults.Add(TdxTabInfo::CreateDefault(FromTwips(720)));
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportTabs(defaults); }), "");
+}
+
+TEST_F(OpenXmlMarkup, ParagraphsWithoutPropertiesHaveNoParagraphProperties) {
+  FModel.MainPieceTable()->InsertText(0, u"x");
+  std::string markup = Write([&](TdxOpenXmlExporter& e) { e.Export(); });
+  EXPECT_EQ(markup, "<w:p><w:r><w:t>x</w:t></w:r></w:p>");
+}
+
+TEST_F(OpenXmlMarkup, TheWalkWritesRunAndParagraphProperties) {
+  TdxSimplePieceTable& table = *FModel.MainPieceTable();
+  table.InsertText(0, u"x");
+  static_cast<TdxTextRunBase*>(table.Runs()->GetItem(0))->SetFontBold(true);
+  table.Paragraphs()->GetItem(0)->ParagraphProperties()->SetAlignment(TdxRichEditParagraphAlignment::Justify);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.Export(); }),
+            "<w:p><w:pPr><w:jc w:val=\"both\"/></w:pPr><w:r><w:rPr><w:b "
+            "w:val=\"1\"/></w:rPr><w:t>x</w:t></w:r></w:p>");
+}
+
+TEST_F(OpenXmlMarkup, ListParagraphsGetTheirNumbering) {
+  TdxSimpleParagraph& paragraph = *FModel.MainPieceTable()->Paragraphs()->GetItem(0);
+  paragraph.SetNumberingListIndexCore(0);
+  paragraph.SetListLevelIndexCore(2);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportParagraphProperties(paragraph); }),
+            "<w:pPr><w:numPr><w:ilvl w:val=\"2\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>");
+  paragraph.SetNumberingListIndexCore(-2);  // numbering switched off against the style's list
+  paragraph.SetListLevelIndexCore(0);
+  paragraph.ParagraphProperties()->SetKeepWithNext(true);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportParagraphProperties(paragraph); }),
+            "<w:pPr><w:keepNext w:val=\"1\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"0\"/></w:numPr>"
+            "</w:pPr>");
+}
+
+TEST_F(OpenXmlMarkup, NestedFieldsCountTheirCodeDepth) {
+  TdxSimplePieceTable& table = *FModel.MainPieceTable();
+  table.InsertText(0, u"A B C");
+  TdxField* inner = table.CreateFieldWithResult(2, 3, 0);  // "B" becomes a code
+  table.CreateFieldWithResult(0, 7, 1);                    // "A {B} " a code, "C" the result
+  inner->SetDisableUpdate(true);
+  EXPECT_EQ(
+      Write([&](TdxOpenXmlExporter& e) { e.Export(); }),
+      "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">A "
+      "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"begin\" w:disableUpdate=\"1\"/></w:r><w:r>"
+      "<w:instrText>B</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r>"
+      "<w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>C</w:t></w:r><w:r>"
+      "<w:fldChar w:fldCharType=\"end\"/></w:r></w:p>");
+}
+
+TEST_F(OpenXmlMarkup, ADefaultSectionWritesItsTypeAndAFullPageMargin) {
+  const TdxSection& section = *static_cast<TdxSection*>(FModel.Sections()->GetItem(0));
+  const TdxMarginsInfo& m = section.Margins()->Info();
+  const auto twips = [&](int32_t v) { return std::to_string(FModel.UnitConverter()->ModelUnitsToTwips(v)); };
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportSectionProperties(section); }),
+            "<w:sectPr><w:type w:val=\"nextPage\"/><w:pgMar w:left=\"" + twips(m.Left()) + "\" w:right=\"" +
+                twips(m.Right()) + "\" w:top=\"" + twips(m.Top()) + "\" w:bottom=\"" + twips(m.Bottom()) +
+                "\" w:header=\"" + twips(m.HeaderOffset()) + "\" w:footer=\"" + twips(m.FooterOffset()) +
+                "\" w:gutter=\"" + twips(m.Gutter()) + "\"/></w:sectPr>");
+}
+
+TEST_F(OpenXmlMarkup, ALandscapePageOfDefaultSizeWritesOnlyItsOrientation) {
+  auto& section = *static_cast<TdxSection*>(FModel.Sections()->GetItem(0));
+  section.Page()->SetLandscape(true);
+  const std::string markup = Write([&](TdxOpenXmlExporter& e) { e.ExportSectionProperties(section); });
+  EXPECT_NE(markup.find("<w:type w:val=\"nextPage\"/><w:pgSz w:orient=\"landscape\"/><w:pgMar"),
+            std::string::npos)
+      << markup;
+}
+
+TEST_F(OpenXmlMarkup, ChangedSectionSettingsAreWrittenAgainstTheDefaults) {
+  auto& section = *static_cast<TdxSection*>(FModel.Sections()->GetItem(0));
+  section.GeneralSettings()->SetStartType(TdxRichEditSectionStartType::Continuous);
+  section.PageNumbering()->SetContinueNumbering(false);
+  section.GeneralSettings()->SetDifferentFirstPage(true);
+  section.FootNote()->SetNumberingFormat(TdxRichEditNumberingFormat::LowerRoman);
+  const std::string markup = Write([&](TdxOpenXmlExporter& e) { e.ExportSectionProperties(section); });
+  const TdxPageNumberingInfo& numbering = section.PageNumbering()->Info();
+  EXPECT_EQ(markup.substr(0, markup.find("<w:pgMar")),
+            "<w:sectPr><w:footnotePr><w:numFmt w:val=\"lowerRoman\"/></w:footnotePr><w:type "
+            "w:val=\"continuous\"/>");
+  EXPECT_NE(markup.find("<w:pgNumType w:start=\"" + std::to_string(numbering.FirstPageNumber()) +
+                        "\"/><w:titlePg w:val=\"1\"/></w:sectPr>"),
+            std::string::npos)
+      << markup;
+}
+
+TEST_F(OpenXmlMarkup, RangePermissionsGetIdentifiersInTheOrderTheyStart) {
+  TdxRangePermission a(FModel.MainPieceTable()), b(FModel.MainPieceTable()), never(FModel.MainPieceTable());
+  a.SetUserName(u"ann");
+  a.SetGroup(u"Everyone");
+  b.SetGroup(u"Reviewers");
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) {
+              e.ExportRangePermissionStart(a);
+              e.ExportRangePermissionStart(b);
+              e.ExportRangePermissionEnd(never);
+              e.ExportRangePermissionEnd(a);
+              e.ExportRangePermissionEnd(b);
+              e.ExportRangePermissionEnd(b);
+            }),
+            "<w:permStart w:id=\"0\" w:ed=\"ann\" w:edGrp=\"everyone\"/><w:permStart w:id=\"1\" "
+            "w:edGrp=\"Reviewers\"/><w:permEnd w:id=\"0\"/><w:permEnd w:id=\"1\"/>");
+}
+
+TEST_F(OpenXmlMarkup, APartWithoutArchiveRaisesTheInternalError) {
+  EXPECT_ANY_THROW(FExporter.ExportPartCompressed(u"word/document.xml", [](platform::XmlWriter&) {}));
+  platform::MemoryStream target;
+  TdxInternalZipArchive archive(target);
+  FExporter.SetArchive(&archive);
+  FExporter.ExportPartCompressed(u"word/document.xml", [&](platform::XmlWriter& w) {
+    FExporter.SetDocumentContentWriter(&w);
+    FExporter.WriteEmptyElement("document");
+  });
+  archive.Finish();
+  platform::ZipReader reader(target.Data());
+  const std::vector<uint8_t> part = reader.Extract(u"word/document.xml");
+  const std::string text(part.begin(), part.end());
+  EXPECT_NE(text.find("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"), std::string::npos);
+  EXPECT_NE(
+      text.find("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>"),
+      std::string::npos);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/Section.h"
@@ -202,6 +203,10 @@ TEST_F(OpenXmlMarkup, TheWalkWritesRunAndParagraphProperties) {
 }
 
 TEST_F(OpenXmlMarkup, ListParagraphsGetTheirNumbering) {
+  // A paragraph is in a list only when the list exists and its level numbers.
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&FModel, *FModel.UnitConverter(), 720);
+  for (int32_t i = 0; i < 3; ++i)
+    FModel.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&FModel, i));
   TdxSimpleParagraph& paragraph = *FModel.MainPieceTable()->Paragraphs()->GetItem(0);
   paragraph.SetNumberingListIndexCore(0);
   paragraph.SetListLevelIndexCore(2);

@@ -22,6 +22,7 @@ class XmlReader;
 class XmlWriter;
 }  // namespace platform
 
+class TdxSpreadSheetCommentContainer;
 class TdxSpreadSheetFormatSettings;
 class TdxSpreadSheetHyperlink;
 class TdxSpreadSheetMergedCell;
@@ -32,7 +33,6 @@ extern const platform::ResourceString sdxErrorXMLSSInvalidDocument;
 extern const platform::ResourceString sdxErrorXMLSSFileTooLarge;
 extern const platform::ResourceString sdxWarningXMLSSOutsideGrid;
 extern const platform::ResourceString sdxWarningXMLSSInvalidMerge;
-extern const platform::ResourceString sdxWarningXMLSSCommentsSkipped;
 extern const platform::ResourceString sdxWarningXMLSSInvalidFormula;
 
 // The namespaces of the vocabulary, by which names are matched whatever prefix a document
@@ -166,6 +166,9 @@ class TdxSpreadSheetXMLSSTableViewReader : public TdxSpreadSheetCustomFilerSubTa
  private:
   void ReadCellValue(const TdxSpreadSheetXMLSSAttributes& ACellAttributes, const String& AType,
                      TdxSpreadSheetCell* ACell);
+  // The Comment element the reader stands on, for ACell: its author, visibility and text.
+  void ReadComment(TdxSpreadSheetCell* ACell);
+  String ReadCommentText();
   // The text of the Data element the reader stands on, with runs for its font elements.
   TdxSpreadSheetSharedString* ReadString(TdxSpreadSheetFontHandle* ADefaultFont, bool& AFormatted);
 
@@ -206,6 +209,7 @@ class TdxSpreadSheetXMLSSWriter : public TdxSpreadSheetCustomWriter {
   void WriteStyle(platform::XmlWriter& AWriter, int32_t AIndex);
   void WriteCell(platform::XmlWriter& AWriter, TdxSpreadSheetTableView* AView, const TRect& AArea,
                  TdxSpreadSheetCell* ACell);
+  void WriteComment(platform::XmlWriter& AWriter, const TdxSpreadSheetCommentContainer& AComment);
 
   std::vector<platform::CountedHandle<TdxSpreadSheetCellStyleHandle>> FStyles;
   std::map<TdxSpreadSheetCellStyleHandle*, int32_t> FStyleIndex;

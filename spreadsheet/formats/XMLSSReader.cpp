@@ -16,6 +16,7 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
@@ -33,8 +34,6 @@ const platform::ResourceString sdxWarningXMLSSOutsideGrid{
     "sdxWarningXMLSSOutsideGrid", u"Rows, columns or cells outside the sheet's grid were not loaded"};
 const platform::ResourceString sdxWarningXMLSSInvalidMerge{
     "sdxWarningXMLSSInvalidMerge", u"Merged areas that overlap others were not loaded"};
-const platform::ResourceString sdxWarningXMLSSCommentsSkipped{"sdxWarningXMLSSCommentsSkipped",
-                                                              u"Cell comments were not loaded"};
 const platform::ResourceString sdxWarningXMLSSInvalidFormula{"sdxWarningXMLSSInvalidFormula",
                                                              u"The \"%s\" formula is invalid"};
 
@@ -50,7 +49,7 @@ void RegisterXMLSSTexts() {
     localizer.RegisterProduct(
         u"dxSpreadSheetXMLSS",
         {&sdxErrorXMLSSInvalidDocument, &sdxErrorXMLSSFileTooLarge, &sdxWarningXMLSSOutsideGrid,
-         &sdxWarningXMLSSInvalidMerge, &sdxWarningXMLSSCommentsSkipped, &sdxWarningXMLSSInvalidFormula});
+         &sdxWarningXMLSSInvalidMerge, &sdxWarningXMLSSInvalidFormula});
     localizer.AddTranslation(1049, sdxErrorXMLSSInvalidDocument.Identifier,
                              u"Электронная таблица XML повреждена: %s");
     localizer.AddTranslation(1049, sdxErrorXMLSSFileTooLarge.Identifier,
@@ -59,8 +58,6 @@ void RegisterXMLSSTexts() {
                              u"Строки, столбцы или ячейки за пределами листа не загружены");
     localizer.AddTranslation(1049, sdxWarningXMLSSInvalidMerge.Identifier,
                              u"Объединённые области, пересекающие другие, не загружены");
-    localizer.AddTranslation(1049, sdxWarningXMLSSCommentsSkipped.Identifier,
-                             u"Примечания к ячейкам не загружены");
     localizer.AddTranslation(1049, sdxWarningXMLSSInvalidFormula.Identifier, u"Формула \"%s\" недопустима");
   });
 }
@@ -841,13 +838,61 @@ void TdxSpreadSheetXMLSSTableViewReader::ReadCell(const TdxSpreadSheetXMLSSAttri
       TdxSpreadSheetXMLSSAttributes data;
       data.Read(FNode);
       ReadCellValue(data, data.Text("ss:Type"), target());
+    } else if (AKey == "ss:Comment" && FOptions.Contains(PO::cpoComments)) {
+      ReadComment(target());
     } else {
-      // Comments have no place in the workbook model yet: they are passed over, and said so.
-      if (AKey == "ss:Comment" && FOptions.Contains(PO::cpoComments))
-        FReader->WarnOnce(sdxWarningXMLSSCommentsSkipped);
       FNode.SkipElement();
     }
   });
+}
+
+void TdxSpreadSheetXMLSSTableViewReader::ReadComment(TdxSpreadSheetCell* ACell) {
+  TdxSpreadSheetXMLSSAttributes attributes;
+  attributes.Read(FNode);
+  String text;
+  bool textRead = false;
+  ForEachChild(FNode, [&](const std::string& AKey) {
+    if (AKey == "ss:Data" && !textRead) {
+      textRead = true;
+      text = ReadCommentText();
+    } else {
+      FNode.SkipElement();
+    }
+  });
+  TdxSpreadSheetContainers& containers = FView->Containers();
+  TdxSpreadSheetCommentContainer* comment = containers.FindCommentContainer(ACell);
+  if (comment == nullptr) comment = containers.AddCommentContainer(ACell);
+  comment->BeginChanging();
+  platform::TryFinally(
+      [&] {
+        comment->SetAuthor(attributes.Text("ss:Author"));
+        comment->SetAnchorType(TdxSpreadSheetContainerAnchorType::catAbsolute);
+        comment->Calculator().UpdateAnchors(TdxSpreadSheetCommentContainer::GetDefaultPosition(FView, ACell));
+        comment->SetVisible(attributes.Integer("ss:ShowAlways", 0) != 0);
+        comment->SetText(text);
+      },
+      [&] { comment->EndChanging(); });
+}
+
+String TdxSpreadSheetXMLSSTableViewReader::ReadCommentText() {
+  // The comment keeps plain text: the texts of the font elements, in document order.
+  String text;
+  if (FNode.IsEmptyElement()) return text;
+  const int32_t depth = FNode.Depth();
+  while (FNode.Read()) {
+    const platform::XmlNodeType type = FNode.NodeType();
+    if (type == platform::XmlNodeType::EndElement) {
+      if (FNode.Depth() == depth) return text;
+    } else if (type == platform::XmlNodeType::Element) {
+      if (FNode.Depth() - depth > TdxSpreadSheetXMLSSReader::MaxTextNesting)
+        throw platform::XmlException(u"formatted text nested too deeply");
+    } else if (type == platform::XmlNodeType::Text || type == platform::XmlNodeType::CData ||
+               type == platform::XmlNodeType::Whitespace ||
+               type == platform::XmlNodeType::SignificantWhitespace) {
+      text += FNode.Value();
+    }
+  }
+  throw platform::XmlException(u"the document ends inside an element");
 }
 
 void TdxSpreadSheetXMLSSTableViewReader::ReadCellValue(

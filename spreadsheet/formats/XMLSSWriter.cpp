@@ -12,6 +12,7 @@
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
@@ -480,6 +481,32 @@ void TdxSpreadSheetXMLSSWriter::WriteCell(platform::XmlWriter& w, TdxSpreadSheet
       w.EndElement();
     }
   }
+  if (AView->Containers().Count() > 0)
+    if (TdxSpreadSheetCommentContainer* comment = AView->Containers().FindCommentContainer(row, column))
+      WriteComment(w, *comment);
+  w.EndElement();
+}
+
+void TdxSpreadSheetXMLSSWriter::WriteComment(platform::XmlWriter& w,
+                                             const TdxSpreadSheetCommentContainer& AComment) {
+  // Comments keep no font of their own: the text is written in the workbook's default font.
+  const TdxSpreadSheetFontHandle* font = SpreadSheet()->CellStyles().Fonts().DefaultFont();
+  w.StartElement("Comment");
+  w.WriteAttribute("ss:Author", AComment.Author());
+  w.WriteAttribute("ss:ShowAlways", int64_t{AComment.Visible() ? 1 : 0});
+  w.StartElement("ss:Data");
+  w.WriteAttribute("xmlns", std::string_view(dxXMLSSNamespaceHTML));
+  int32_t opened = 0;
+  WriteFontStyleElements(w, *font, opened);
+  w.StartElement("Font");
+  w.WriteAttribute("html:Face", font->Name);
+  w.WriteAttribute("html:Size", int64_t{font->Size});
+  w.WriteAttribute("html:Color", std::string_view(ColorText(font->Color)));
+  w.WriteAttribute("x:CharSet", int64_t{font->Charset});
+  w.WriteString(AComment.Text());
+  w.EndElement();
+  for (; opened > 0; --opened) w.EndElement();
+  w.EndElement();
   w.EndElement();
 }
 

@@ -497,6 +497,7 @@ struct TdxSpreadSheetLoadBackup {
   int32_t HistoryMaxActionCount = 0;
   TdxSpreadSheetWorkbookProtectionOptions OptionsProtection;
   String Password;
+  String EncryptionScheme;
   TdxSpreadSheetCustomView* ClipboardView = nullptr;  // not owned: one of Sheets
   TRect ClipboardArea = cxInvalidRect;
 };
@@ -513,6 +514,8 @@ void TdxCustomSpreadSheet::DetachWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   ABackup.HistoryMaxActionCount = FHistory->MaxActionCount();
   ABackup.OptionsProtection.Assign(*FOptionsProtection);
   ABackup.Password = FPassword;
+  ABackup.EncryptionScheme = FEncryptionScheme;
+  FEncryptionScheme.clear();  // the file being read says how it is encrypted, if at all
   ABackup.ClipboardView = FClipboardArea->View();
   ABackup.ClipboardArea = FClipboardArea->Area();
 }
@@ -528,6 +531,7 @@ void TdxCustomSpreadSheet::RestoreWorkbook(TdxSpreadSheetLoadBackup& ABackup) {
   FHistory->SetMaxActionCount(ABackup.HistoryMaxActionCount);
   FOptionsProtection->Assign(ABackup.OptionsProtection);
   FPassword = ABackup.Password;
+  FEncryptionScheme = ABackup.EncryptionScheme;
   if (ABackup.ClipboardView != nullptr)
     FClipboardArea->Initialize(ABackup.ClipboardView, ABackup.ClipboardArea);
   DoActiveSheetChanged();  // the failed read announced its own sheets coming and going

@@ -122,6 +122,10 @@ class TdxCustomSpreadSheet {
   void SetModified(bool AValue);
   const String& Password() const { return FPassword; }
   void SetPassword(const String& AValue) { FPassword = AValue; }
+  // How the file that was opened with Password() was encrypted, named by its format, so that a
+  // save encrypts the same way; empty for the format's usual scheme. A load starts it afresh.
+  const String& EncryptionScheme() const { return FEncryptionScheme; }
+  void SetEncryptionScheme(const String& AValue) { FEncryptionScheme = AValue; }
   TBiDiMode BiDiMode() const { return FBiDiMode; }
   void SetBiDiMode(TBiDiMode AValue);
   // The mode in effect: the active sheet's right-to-left option, else the stored BiDiMode.
@@ -256,6 +260,7 @@ class TdxCustomSpreadSheet {
   TdxSpreadSheetStates FState;
   bool FModified = false;
   String FPassword;
+  String FEncryptionScheme;
   TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;
   TBiDiMode FActualBiDiMode = TBiDiMode::bdLeftToRight;
   bool FIsDestroying = false;

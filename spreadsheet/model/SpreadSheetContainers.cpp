@@ -607,6 +607,12 @@ void TdxSpreadSheetCommentContainer::SetText(const String& AValue) {
   Changed({CC::ccContent});
 }
 
+void TdxSpreadSheetCommentContainer::SetAuthor(const String& AValue) {
+  if (AValue == FAuthor) return;
+  FAuthor = AValue;
+  Changed({CC::ccContent});
+}
+
 TRect TdxSpreadSheetCommentContainer::GetDefaultPosition(TdxSpreadSheetTableView* AView,
                                                          TdxSpreadSheetCell* ACell) {
   const TRect cell =
@@ -633,14 +639,17 @@ void TdxSpreadSheetCommentContainer::SaveToStream(TcxWriter& AWriter) const {
   TdxSpreadSheetContainer::SaveToStream(AWriter);
   TdxSpreadSheetCellHelper::WriteRef(AWriter, FCell, 0, 0);
   AWriter.WriteWideString(FText);
+  AWriter.WriteWideString(FAuthor);
 }
 
 void TdxSpreadSheetCommentContainer::DoLoadFromStream(TcxReader& AReader) {
   TdxSpreadSheetContainer::DoLoadFromStream(AReader);
   TdxSpreadSheetCell* cell = TdxSpreadSheetCellHelper::ReadRef(AReader, FParent, 0, 0);
   String text = AReader.ReadWideString();
+  String author = AReader.ReadWideString();
   SetCell(cell);
   SetText(text);
+  SetAuthor(author);
 }
 
 // --- list --------------------------------------------------------------------------------------

@@ -260,6 +260,8 @@ class TdxSpreadSheetCommentContainer : public TdxSpreadSheetContainer {
   void SetCell(TdxSpreadSheetCell* AValue);
   const String& Text() const { return FText; }
   void SetText(const String& AValue);
+  const String& Author() const { return FAuthor; }
+  void SetAuthor(const String& AValue);
   // Right of the cell: 15 to 145 pixels past its right edge, from 10 pixels above its top.
   static TRect GetDefaultPosition(TdxSpreadSheetTableView* AView, TdxSpreadSheetCell* ACell);
 
@@ -277,6 +279,7 @@ class TdxSpreadSheetCommentContainer : public TdxSpreadSheetContainer {
  private:
   TdxSpreadSheetCell* FCell = nullptr;  // not owned
   String FText;
+  String FAuthor;
 };
 
 // The floating objects of a worksheet, in drawing order, with the index of comments by cell.

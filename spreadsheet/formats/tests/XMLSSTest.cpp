@@ -12,6 +12,7 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
@@ -113,6 +114,14 @@ std::string XmlssDescribe(TdxSpreadSheet& ABook) {
       const TRect& a = AMerged->Area();
       out += " merged " + std::to_string(a.Left) + "," + std::to_string(a.Top) + "," +
              std::to_string(a.Right) + "," + std::to_string(a.Bottom) + "\n";
+    });
+    view->Containers().EnumCommentContainers([&](TdxSpreadSheetCommentContainer* AComment) {
+      const TRect bounds = AComment->Calculator().CalculateBounds();
+      out += " comment " + std::to_string(AComment->Cell()->RowIndex()) + ":" +
+             std::to_string(AComment->Cell()->ColumnIndex()) + " by " + platform::ToUtf8(AComment->Author()) +
+             (AComment->Visible() ? " shown " : " hidden ") + std::to_string(bounds.Left) + "," +
+             std::to_string(bounds.Top) + " " + platform::ToUtf8(AComment->Text()) + "\n";
+      return true;
     });
     for (int32_t i = 0; i < view->Hyperlinks().Count(); ++i) {
       TdxSpreadSheetHyperlink* link = view->Hyperlinks().Items(i);
@@ -354,8 +363,20 @@ TEST(TdxSpreadSheetXMLSSWriter, TestBuiltWorkbooksRoundTrip) {
   link->SetValue(u"https://example.com/?a=1&b=2");
   link->SetScreenTip(u"tip");
   second->CreateCell(1, 1)->SetAsString(u"b2");
+  TdxSpreadSheetCommentContainer* note = data->Containers().AddCommentContainer(data->GetCell(0, 0));
+  note->BeginChanging();
+  note->SetAuthor(u"Reviewer <1> & \"co\"");
+  note->SetText(u"Check:\r\n  the <sum> & \u0416 \U0001F600");
+  note->SetVisible(true);
+  note->EndChanging();
   second->Options().SetDefaultColumnWidth(100);
   second->Options().SetDefaultRowHeight(24);
+  // A comment on a cell that holds nothing else, hidden, with no author.
+  TdxSpreadSheetCommentContainer* bare = second->Containers().AddCommentContainer(second->CreateCell(4, 3));
+  bare->BeginChanging();
+  bare->SetText(u"alone");
+  bare->SetVisible(false);
+  bare->EndChanging();
   book.DefinedNames().Add(u"Total", u"='Data & more'!$A$1:$C$1");
   book.DefinedNames().Add(u"Local", u"=Second!$B$2", second);
   book.FormulaController().CalculateAll();
@@ -371,16 +392,66 @@ TEST(TdxSpreadSheetXMLSSWriter, TestBuiltWorkbooksRoundTrip) {
   EXPECT_EQ(XmlssSave(back), saved);
 }
 
-TEST(TdxSpreadSheetXMLSSReader, CommentsThatCannotBeKeptAreReported) {
-  const std::string text = XmlssHead() +
-                           R"x(<Worksheet ss:Name="S"><Table><Row><Cell><Data ss:Type="String">v</Data>)x"
-                           R"x(<Comment ss:Author="me"><ss:Data>note</ss:Data></Comment></Cell>)x"
-                           R"x(</Row></Table></Worksheet></Workbook>)x";
+TEST(TdxSpreadSheetXMLSSReader, CommentsKeepTheirAuthorVisibilityAndPlainText) {
+  const std::string text =
+      XmlssHead() +
+      R"x(<Worksheet ss:Name="S"><Table><Row>)x"
+      R"x(<Cell><Data ss:Type="String">v</Data><Comment ss:Author="me" ss:ShowAlways="1">)x"
+      R"x(<ss:Data xmlns="http://www.w3.org/TR/REC-html40"><B><Font html:Face="Tahoma">Bold </Font>)x"
+      R"x(<I>and<U/></I></B> plain</ss:Data></Comment></Cell>)x"
+      R"x(<Cell><Comment><ss:Data>hidden</ss:Data></Comment></Cell>)x"
+      R"x(<Cell><Comment ss:Author="nobody"/></Cell>)x"
+      R"x(</Row></Table></Worksheet></Workbook>)x";
   TdxSpreadSheet book;
   platform::MemoryStream stream(std::vector<uint8_t>(text.begin(), text.end()));
   TdxSpreadSheetXMLSSReader reader(&book, stream);
-  reader.IgnoreMessages = {};
-  EXPECT_THROW_MESSAGE(reader.ReadData(), EdxSpreadSheetReaderError, u"Cell comments were not loaded");
+  reader.IgnoreMessages = {};  // a comment read is no longer reported as lost
+  reader.ReadData();
+  ASSERT_EQ(book.SheetCount(), 2);  // read beside the sheet the workbook had
+  auto* view = static_cast<TdxSpreadSheetTableView*>(book.GetSheet(1));
+  struct TCase {
+    int32_t Column;
+    const char16_t* Author;
+    bool Visible;
+    const char16_t* Text;
+  };
+  for (const TCase& c : {TCase{0, u"me", true, u"Bold and plain"}, TCase{1, u"", false, u"hidden"},
+                         TCase{2, u"nobody", false, u""}}) {
+    SCOPED_TRACE(c.Column);
+    TdxSpreadSheetCommentContainer* comment = view->Containers().FindCommentContainer(0, c.Column);
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->Cell(), view->GetCell(0, c.Column));
+    EXPECT_EQ(comment->Author(), c.Author);
+    EXPECT_EQ(comment->Visible(), c.Visible);
+    EXPECT_EQ(comment->Text(), c.Text);
+    EXPECT_EQ(comment->Calculator().CalculateBounds(),
+              TdxSpreadSheetCommentContainer::GetDefaultPosition(view, comment->Cell()));
+  }
+  EXPECT_EQ(view->GetCell(0, 0)->AsString(), u"v");
+}
+
+TEST(TdxSpreadSheetXMLSSReader, HostileCommentsEndClearly) {
+  // A comment text of 8 MB is read whole, in one pass.
+  const std::string huge(8 << 20, 'n');
+  const std::string big = XmlssHead() + R"(<Worksheet ss:Name="S"><Table><Row><Cell><Comment><ss:Data>)" +
+                          huge + "</ss:Data></Comment></Cell></Row></Table></Worksheet></Workbook>";
+  TdxSpreadSheet book;
+  XmlssLoad(book, big);
+  ASSERT_NE(book.ActiveSheetAsTable()->Containers().FindCommentContainer(0, 0), nullptr);
+  EXPECT_EQ(book.ActiveSheetAsTable()->Containers().FindCommentContainer(0, 0)->Text().size(), huge.size());
+
+  // Markup nested 10,000 deep is refused and the open workbook stays as it was.
+  std::string nested = XmlssHead() + R"(<Worksheet ss:Name="S"><Table><Row><Cell><Comment><ss:Data>)";
+  for (int i = 0; i < 10000; ++i) nested += "<B>";
+  nested += "x";
+  for (int i = 0; i < 10000; ++i) nested += "</B>";
+  nested += "</ss:Data></Comment></Cell></Row></Table></Worksheet></Workbook>";
+  TdxSpreadSheet kept;
+  kept.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"kept");
+  EXPECT_THROW(XmlssLoad(kept, nested), EdxSpreadSheetError);
+  ASSERT_NE(XmlssCell(kept, 0, 0), nullptr);
+  EXPECT_EQ(XmlssCell(kept, 0, 0)->AsString(), u"kept");
+  EXPECT_EQ(kept.ActiveSheetAsTable()->Containers().Count(), 0);
 }
 
 TEST(TdxSpreadSheetXMLSSReader, AFormulaThatDoesNotCompileKeepsWhatTheDocumentGave) {

@@ -46,6 +46,11 @@ void AppendBlock(Bytes& AData, uint32_t ABlock) {
 
 }  // namespace
 
+const String& dxXLSStrongEncryptionScheme() {
+  static const String name = u"RC4 CryptoAPI";
+  return name;
+}
+
 const String& dxXLSDefaultEncryptionPassword() {
   static const String password = u"VelvetSweatshop";
   return password;
@@ -190,11 +195,29 @@ TdxXLSStrongEncryptor::TdxXLSStrongEncryptor(const uint8_t* AData, size_t ASize)
   FEncryptedVerifierHash.assign(verifier + 40, verifier + 40 + hashSize);
 }
 
-bool TdxXLSStrongEncryptor::CheckPassword(const String& APassword) {
+TdxXLSStrongEncryptor::TdxXLSStrongEncryptor(const String& APassword) {
+  FSalt = GenerateSaltBytes(16);
+  Bytes verifier = GenerateSaltBytes(16);
+  DeriveHash(APassword);
+  Bytes verifierHash = Hash::Compute(FHashAlgorithm, verifier);
+  std::unique_ptr<Rc4> key = CreateBlockKey(0);
+  key->Process(verifier.data(), verifier.size());
+  key->Process(verifierHash.data(), verifierHash.size());
+  FEncryptedVerifier = std::move(verifier);
+  FEncryptedVerifierHash = std::move(verifierHash);
+}
+
+void TdxXLSStrongEncryptor::DeriveHash(const String& APassword) {
   Bytes data = FSalt;
   const Bytes password = PasswordBytes(APassword, APassword.size());
   data.insert(data.end(), password.begin(), password.end());
   FPasswordHash = Hash::Compute(FHashAlgorithm, data);
+  FBlockNumber = -1;
+  FKey.reset();
+}
+
+bool TdxXLSStrongEncryptor::CheckPassword(const String& APassword) {
+  DeriveHash(APassword);
   return CheckVerifier(FHashAlgorithm);
 }
 
@@ -208,9 +231,41 @@ std::unique_ptr<Rc4> TdxXLSStrongEncryptor::CreateBlockKey(uint32_t ABlock) cons
   return std::make_unique<Rc4>(key);
 }
 
-void TdxXLSStrongEncryptor::Save(std::vector<uint8_t>&) const {
-  // Files are written with the standard scheme only; the writer never creates this one.
-  throw EdxSpreadSheetReaderError(u"Internal error: \"TdxXLSStrongEncryptor\"");
+void TdxXLSStrongEncryptor::Save(std::vector<uint8_t>& ABody) const {
+  const auto dword = [](std::vector<uint8_t>& AOut, uint32_t AValue) {
+    for (int i = 0; i < 4; ++i) AOut.push_back(static_cast<uint8_t>(AValue >> (8 * i)));
+  };
+  // CryptoAPI with the document properties left in the clear: the workbook is the only stream
+  // that the save encrypts. The provider is named by its type alone (a full RSA provider); the
+  // name is informative and stays empty.
+  const uint32_t flags = 0x04 | 0x08;
+  std::vector<uint8_t> header;
+  dword(header, flags);
+  dword(header, 0);       // size extra
+  dword(header, 0x6801);  // RC4
+  dword(header, FHashAlgorithm == HashAlgorithm::MD5 ? 0x8003 : 0x8004);
+  dword(header, static_cast<uint32_t>(FKeySize));
+  dword(header, 1);  // provider type
+  dword(header, 0);
+  dword(header, 0);
+  header.push_back(0);  // the provider name's terminating null character
+  header.push_back(0);
+  ABody.push_back(2);  // minor version
+  ABody.push_back(0);
+  dword(ABody, flags);
+  dword(ABody, static_cast<uint32_t>(header.size()));
+  ABody.insert(ABody.end(), header.begin(), header.end());
+  dword(ABody, static_cast<uint32_t>(FSalt.size()));
+  ABody.insert(ABody.end(), FSalt.begin(), FSalt.end());
+  ABody.insert(ABody.end(), FEncryptedVerifier.begin(), FEncryptedVerifier.end());
+  dword(ABody, static_cast<uint32_t>(FEncryptedVerifierHash.size()));
+  ABody.insert(ABody.end(), FEncryptedVerifierHash.begin(), FEncryptedVerifierHash.end());
+}
+
+std::unique_ptr<TdxXLSAbstractEncryptor> dxXLSCreateEncryptorForSave(const String& AScheme,
+                                                                     const String& APassword) {
+  if (AScheme == dxXLSStrongEncryptionScheme()) return std::make_unique<TdxXLSStrongEncryptor>(APassword);
+  return std::make_unique<TdxXLSStandardEncryptor>(APassword);
 }
 
 std::unique_ptr<TdxXLSAbstractEncryptor> dxXLSCreateEncryptor(const uint8_t* AData, size_t ASize) {

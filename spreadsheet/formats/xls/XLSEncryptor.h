@@ -7,6 +7,9 @@
 #include "platform/core/String.h"
 #include "platform/crypto/Crypto.h"
 
+// The name under which a workbook keeps that its file used RC4 through CryptoAPI.
+const String& dxXLSStrongEncryptionScheme();
+
 // The RC4 schemes of binary workbooks. After the FILEPASS record every record body is encrypted
 // at its offset in the "Workbook" stream, with a key that changes every 1024 bytes of the stream;
 // record headers and the bodies that must stay readable are skipped over by position.
@@ -20,6 +23,10 @@ class TdxXLSAbstractEncryptor {
   void Encrypt(uint8_t* AData, int64_t APosition, int64_t ACount) { Decrypt(AData, APosition, ACount); }
   // The FILEPASS body after the encryption type and the major version.
   virtual void Save(std::vector<uint8_t>& ABody) const = 0;
+  // The major version that FILEPASS gives for this scheme.
+  virtual uint16_t MajorVersion() const = 0;
+  // What the workbook keeps of the scheme between a load and a save; empty for the standard one.
+  virtual String SchemeName() const { return String(); }
 };
 
 class TdxXLSCustomEncryptor : public TdxXLSAbstractEncryptor {
@@ -48,6 +55,7 @@ class TdxXLSStandardEncryptor : public TdxXLSCustomEncryptor {
   explicit TdxXLSStandardEncryptor(const String& APassword);
   bool CheckPassword(const String& APassword) override;
   void Save(std::vector<uint8_t>& ABody) const override;
+  uint16_t MajorVersion() const override { return 1; }
 
  protected:
   std::unique_ptr<platform::crypto::Rc4> CreateBlockKey(uint32_t ABlock) const override;
@@ -56,20 +64,30 @@ class TdxXLSStandardEncryptor : public TdxXLSCustomEncryptor {
   void DeriveHash(const String& APassword);
 };
 
-// RC4 through the CryptoAPI parameters: a header names the hash and the key size. Read only.
+// RC4 through the CryptoAPI parameters: a header names the hash and the key size.
 class TdxXLSStrongEncryptor : public TdxXLSCustomEncryptor {
  public:
   TdxXLSStrongEncryptor(const uint8_t* AData, size_t ASize);
+  // A new salt and verifier for the password, for writing: SHA-1 and 128-bit keys.
+  explicit TdxXLSStrongEncryptor(const String& APassword);
   bool CheckPassword(const String& APassword) override;
   void Save(std::vector<uint8_t>& ABody) const override;
+  uint16_t MajorVersion() const override { return 4; }
+  String SchemeName() const override { return dxXLSStrongEncryptionScheme(); }
 
  protected:
   std::unique_ptr<platform::crypto::Rc4> CreateBlockKey(uint32_t ABlock) const override;
 
  private:
+  void DeriveHash(const String& APassword);
+
   platform::crypto::HashAlgorithm FHashAlgorithm = platform::crypto::HashAlgorithm::SHA1;
   int32_t FKeySize = 128;
 };
+
+// The encryptor that writes a workbook kept under AScheme (see SchemeName) with APassword.
+std::unique_ptr<TdxXLSAbstractEncryptor> dxXLSCreateEncryptorForSave(const String& AScheme,
+                                                                     const String& APassword);
 
 // The encryptor that a FILEPASS body (after its encryption type) names; raises
 // EdxSpreadSheetReaderError "Unsupported Encryption Algorithm" for another scheme.

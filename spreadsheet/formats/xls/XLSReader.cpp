@@ -166,6 +166,7 @@ void TdxSpreadSheetXLSReader::ReadData() {
   // The workbook keeps the password that opened it (none for a plain file or the default one),
   // so a save encrypts it again and no earlier password lingers.
   SpreadSheet()->SetPassword(FPassword);
+  SpreadSheet()->SetEncryptionScheme(FEncryptor ? FEncryptor->SchemeName() : String());
 }
 
 void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {

@@ -291,10 +291,11 @@ void TdxSpreadSheetXLSWriter::WriteData() {
   book.FormulaController().Calculate();
   PrepareData();
   const String& password = book.Password();
+  // A file opened from RC4 through CryptoAPI is saved that way again.
   if (!password.empty())
-    FEncryptor = std::make_unique<TdxXLSStandardEncryptor>(password);
+    FEncryptor = dxXLSCreateEncryptorForSave(book.EncryptionScheme(), password);
   else if (book.OptionsProtection().Protected())
-    FEncryptor = std::make_unique<TdxXLSStandardEncryptor>(dxXLSDefaultEncryptionPassword());
+    FEncryptor = dxXLSCreateEncryptorForSave(book.EncryptionScheme(), dxXLSDefaultEncryptionPassword());
 
   WriteBOF(dxXLS::SubstreamGlobals);
   if (FEncryptor) WriteFilePass();
@@ -376,7 +377,7 @@ void TdxSpreadSheetXLSWriter::WriteBOF(uint16_t AType) {
 void TdxSpreadSheetXLSWriter::WriteFilePass() {
   Record(dxXLS::FILEPASS, [&] {
     FWriter.WriteWord(1);  // RC4
-    FWriter.WriteWord(1);  // the standard scheme
+    FWriter.WriteWord(FEncryptor->MajorVersion());
     std::vector<uint8_t> body;
     FEncryptor->Save(body);
     FWriter.WriteBlock(body.data(), static_cast<int64_t>(body.size()));

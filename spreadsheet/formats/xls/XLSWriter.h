@@ -19,7 +19,7 @@ class TdxSpreadSheetCell;
 class TdxSpreadSheetSharedString;
 class TdxSpreadSheetTableItems;
 class TdxSpreadSheetTableView;
-class TdxXLSStandardEncryptor;
+class TdxXLSAbstractEncryptor;
 
 // Writes the workbook as a binary workbook: a compound file with one stream, "Workbook", that
 // holds the globals substream and one substream per sheet. The whole stream is built in memory
@@ -101,7 +101,7 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   platform::MemoryStream FWorkbookData;
   TdxXLSRecordWriter FRecordWriter;
   TdxXLSWriter FWriter{FRecordWriter};
-  std::unique_ptr<TdxXLSStandardEncryptor> FEncryptor;
+  std::unique_ptr<TdxXLSAbstractEncryptor> FEncryptor;
   std::vector<TdxSpreadSheetTableView*> FSheets;     // not owned
   std::vector<int64_t> FBoundSheets;                 // stream offset of each BOUNDSHEET record
   TdxSpreadSheetFontHandle* FDefaultFont = nullptr;  // not owned

@@ -114,7 +114,8 @@ TSheetState State(TSheetEditBook& ABook, TdxSpreadSheetTableView* ASheet) {
                       CellText(object->AnchorPoint1().Cell()) + "/" +
                       CellText(object->AnchorPoint2().Cell()) + "/" + platform::ToUtf8(object->Name());
     if (auto* comment = dynamic_cast<TdxSpreadSheetCommentContainer*>(object))
-      result.Objects += "/comment " + CellText(comment->Cell()) + " " + platform::ToUtf8(comment->Text());
+      result.Objects += "/comment " + CellText(comment->Cell()) + " " + platform::ToUtf8(comment->Text()) +
+                        " by " + platform::ToUtf8(comment->Author());
     result.Objects += "; ";
   }
   return result;
@@ -278,6 +279,7 @@ class TSheetEditor {
           TdxSpreadSheetCommentContainer* comment = list.AddCommentContainer(FData->CreateCell(top, left));
           comment->BeginChanging();
           comment->SetText(Value());
+          comment->SetAuthor(u"Author" + platform::IntToStr(static_cast<int32_t>(Next(3))));
           comment->EndChanging();
         } else if (TdxSpreadSheetCommentContainer* comment = list.FindNextCommentContainer(nullptr, true)) {
           list.Delete(comment);

@@ -188,6 +188,7 @@ TEST(TdxSpreadSheetContainers, CommentsAreFoundByCellAndFollowTheirCells) {
   TdxSpreadSheetContainers& list = book.Sheet->Containers();
   TdxSpreadSheetCommentContainer* d5 = list.AddCommentContainer(book.Cell(u"D5"));
   d5->SetText(u"check");
+  d5->SetAuthor(u"Reviewer");
   TdxSpreadSheetCommentContainer* a6 = list.AddCommentContainer(book.Cell(u"A6"));
   EXPECT_EQ(list.FindCommentContainer(book.Cell(u"D5")), d5);
   EXPECT_EQ(list.FindNextCommentContainer(book.Cell(u"C5"), true), d5);
@@ -216,6 +217,7 @@ TEST(TdxSpreadSheetContainers, CommentsAreFoundByCellAndFollowTheirCells) {
   TdxSpreadSheetCommentContainer* back = list.FindCommentContainer(6, 3);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->Text(), u"check");
+  EXPECT_EQ(back->Author(), u"Reviewer");
   book.Book.History().Undo(1);
   ASSERT_NE(list.FindCommentContainer(4, 3), nullptr);
   EXPECT_EQ(CellName(list.FindCommentContainer(4, 3)->Cell()), "D5");

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "spreadsheet/formats/interop/OfficeInterop.h"
+#include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/XLSFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CellStyle.h"
+#include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
@@ -133,18 +135,24 @@ TEST(TdxSpreadSheetXLSInterop, OurWorkbookOpensInLibreOfficeWithTheSameValues) {
   if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed: the interop comparison is skipped";
   InstallFormulaEngine();
   ASSERT_NE(XLS(), nullptr);
-  TScratch scratch("xls-interop");
-  TdxSpreadSheet book;
-  const std::vector<TExpected> expected = FillWorkbook(book);
-  const fs::path ours = scratch.Folder / "ours.xls";
-  book.SaveToFile(platform::FromUtf8(ours.string()));
-  ASSERT_TRUE(Convert(scratch, ours, "csv:Text - txt - csv (StarCalc):44,34,76,1", scratch.Folder / "csv"));
-  const auto rows = ReadCsv(scratch.Folder / "csv" / "ours.csv");
-  for (const TExpected& item : expected) {
-    SCOPED_TRACE(item.Row + 1);
-    ASSERT_LT(static_cast<size_t>(item.Row), rows.size());
-    ASSERT_GE(rows[static_cast<size_t>(item.Row)].size(), 2u);
-    EXPECT_EQ(rows[static_cast<size_t>(item.Row)][1], item.Shown);
+  // Plain, and encrypted with the default password (a protected structure) under each RC4 scheme.
+  for (const int scheme : {0, 1, 2}) {
+    SCOPED_TRACE(scheme);
+    TScratch scratch("xls-interop");
+    TdxSpreadSheet book;
+    const std::vector<TExpected> expected = FillWorkbook(book);
+    if (scheme > 0) book.OptionsProtection().SetProtected(true);
+    if (scheme == 2) book.SetEncryptionScheme(dxXLSStrongEncryptionScheme());
+    const fs::path ours = scratch.Folder / "ours.xls";
+    book.SaveToFile(platform::FromUtf8(ours.string()));
+    ASSERT_TRUE(Convert(scratch, ours, "csv:Text - txt - csv (StarCalc):44,34,76,1", scratch.Folder / "csv"));
+    const auto rows = ReadCsv(scratch.Folder / "csv" / "ours.csv");
+    for (const TExpected& item : expected) {
+      SCOPED_TRACE(item.Row + 1);
+      ASSERT_LT(static_cast<size_t>(item.Row), rows.size());
+      ASSERT_GE(rows[static_cast<size_t>(item.Row)].size(), 2u);
+      EXPECT_EQ(rows[static_cast<size_t>(item.Row)][1], item.Shown);
+    }
   }
 }
 

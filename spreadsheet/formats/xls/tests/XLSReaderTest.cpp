@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "platform/crypto/Crypto.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/XLSXFormat.h"
+#include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
@@ -437,6 +439,91 @@ TEST(TdxSpreadSheetXLSReader, RC4CryptoAPIFilesOpenWithTheirPassword) {
     return true;
   };
   EXPECT_THROW(Load(wrong, file), EdxOLECryptoContainerError);
+}
+
+TEST(TdxSpreadSheetXLSWriter, RC4CryptoAPIFilesAreSavedWithRC4CryptoAPI) {
+  TdxSpreadSheet book;
+  book.SetPassword(u"pw");
+  Load(book, CryptoAPIFile(u"pw"));
+  EXPECT_EQ(book.EncryptionScheme(), dxXLSStrongEncryptionScheme());
+  const std::vector<uint8_t> saved = Save(book);
+
+  // The saved stream, read here without the reader: FILEPASS names RC4 CryptoAPI (SHA-1, 128-bit
+  // keys), its verifier fits the password, and every body after it decrypts with the key of its
+  // 1024-byte block of the stream.
+  std::vector<uint8_t> stream = WorkbookStream(saved);
+  const auto records = Records(stream);
+  ASSERT_GE(records.size(), 3u);
+  ASSERT_EQ(records[1].first, dxXLS::FILEPASS);
+  const std::vector<uint8_t>& pass = records[1].second;
+  const auto u16 = [&](size_t AAt) { return static_cast<uint32_t>(pass.at(AAt) | (pass.at(AAt + 1) << 8)); };
+  const auto u32 = [&](size_t AAt) { return u16(AAt) | (u16(AAt + 2) << 16); };
+  EXPECT_EQ(u16(0), 1u);  // RC4
+  EXPECT_TRUE(u16(2) >= 2 && u16(2) <= 4);
+  EXPECT_EQ(u16(4), 2u);
+  EXPECT_EQ(u32(6) & 0x04, 0x04u);  // CryptoAPI
+  const size_t headerSize = u32(10);
+  const size_t header = 14;
+  EXPECT_EQ(u32(header + 8), 0x6801u);
+  EXPECT_EQ(u32(header + 12), 0x8004u);
+  EXPECT_EQ(u32(header + 16), 128u);
+  const size_t verifierAt = header + headerSize;
+  ASSERT_EQ(u32(verifierAt), 16u);
+  const Bytes salt(pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 4),
+                   pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 20));
+  Bytes verifier(pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 20),
+                 pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 36));
+  ASSERT_EQ(u32(verifierAt + 36), 20u);
+  ASSERT_EQ(pass.size(), verifierAt + 40 + 20);
+  Bytes verifierHash(pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 40), pass.end());
+  Bytes passwordHash = salt;
+  const Bytes password = Utf16(u"pw");
+  passwordHash.insert(passwordHash.end(), password.begin(), password.end());
+  passwordHash = Hash::Compute(HashAlgorithm::SHA1, passwordHash);
+  platform::crypto::Rc4 verifierKey(BlockKey(passwordHash, 0));
+  verifierKey.Process(verifier.data(), verifier.size());
+  verifierKey.Process(verifierHash.data(), verifierHash.size());
+  EXPECT_EQ(Hash::Compute(HashAlgorithm::SHA1, verifier), verifierHash);
+
+  std::vector<uint8_t> keyStream((stream.size() / 1024 + 1) * 1024, 0);
+  for (size_t block = 0; block * 1024 < keyStream.size(); ++block) {
+    platform::crypto::Rc4 key(BlockKey(passwordHash, static_cast<uint32_t>(block)));
+    key.Process(keyStream.data() + block * 1024, 1024);
+  }
+  size_t at = 0;
+  for (const auto& [id, body] : records) {
+    size_t clear = id == dxXLS::BOF || id == dxXLS::FILEPASS ? body.size() : id == dxXLS::BOUNDSHEET ? 4 : 0;
+    for (size_t i = clear; i < body.size(); ++i) stream[at + 4 + i] ^= keyStream[at + 4 + i];
+    at += 4 + body.size();
+  }
+  bool number = false;
+  for (const auto& [id, body] : Records(stream))
+    if (id == dxXLS::NUMBER && body.size() == 14) {
+      double value = 0;
+      std::memcpy(&value, body.data() + 6, 8);
+      number = number || value == 12.5;
+    }
+  EXPECT_TRUE(number);
+
+  // Reopened with the password it is the same workbook, and stays RC4 CryptoAPI.
+  TdxSpreadSheet again;
+  again.SetPassword(u"pw");
+  Load(again, saved);
+  EXPECT_DOUBLE_EQ(Sheet(again)->GetCell(0, 0)->AsFloat(), 12.5);
+  EXPECT_EQ(Utf8(Sheet(again)->GetCell(0, 1)->AsString()), std::string(1500, 'k'));
+  EXPECT_EQ(again.EncryptionScheme(), dxXLSStrongEncryptionScheme());
+  TdxSpreadSheet wrong;
+  wrong.OnGetPassword = [](TdxCustomSpreadSheet&, String& APassword) {
+    APassword = u"PW";
+    return true;
+  };
+  EXPECT_THROW(Load(wrong, saved), EdxOLECryptoContainerError);
+
+  // A plain file read into the same workbook leaves nothing of the earlier scheme.
+  again.SetPassword(String());
+  Load(again, CompoundFile(OneSheetStream({{dxXLS::NUMBER, Cell(0, 0).F64(5).Data}})));
+  EXPECT_TRUE(again.EncryptionScheme().empty());
+  EXPECT_NE(Records(WorkbookStream(Save(again))).at(1).first, dxXLS::FILEPASS);
 }
 
 TEST(TdxSpreadSheetXLSFormat, FilesAreRecognisedByContent) {

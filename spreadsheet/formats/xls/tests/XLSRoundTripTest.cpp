@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "spreadsheet/formats/tests/XLSXTestSupport.h"
+#include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/model/CellStyle.h"
@@ -217,11 +218,13 @@ std::string DescribeExtras(TdxSpreadSheet& ABook) {
 
 TEST(TdxSpreadSheetXLSFormat, AWorkbookSavedAndOpenedAgainIsEqualModelToModel) {
   TEngineInstalled engine;
-  for (const bool encrypted : {false, true}) {
-    SCOPED_TRACE(encrypted);
+  // Plain, standard RC4 and RC4 through CryptoAPI.
+  for (const int scheme : {0, 1, 2}) {
+    SCOPED_TRACE(scheme);
     TdxSpreadSheet book;
     FillWorkbook(book);
-    if (encrypted) book.SetPassword(u"round trip");
+    if (scheme > 0) book.SetPassword(u"round trip");
+    if (scheme == 2) book.SetEncryptionScheme(dxXLSStrongEncryptionScheme());
     const std::string before = xlsxtest::Describe(book) + DescribeExtras(book);
     const std::vector<uint8_t> file = Save(book);
     TdxSpreadSheet loaded;
@@ -230,6 +233,7 @@ TEST(TdxSpreadSheetXLSFormat, AWorkbookSavedAndOpenedAgainIsEqualModelToModel) {
     EXPECT_EQ(xlsxtest::Describe(loaded) + DescribeExtras(loaded), before);
     EXPECT_EQ(loaded.DefaultCellStyle().Font().Name(), u"Arial");
     EXPECT_EQ(loaded.Password(), book.Password());
+    EXPECT_EQ(loaded.EncryptionScheme(), book.EncryptionScheme());
     // What was read saves and reads again to the same workbook.
     TdxSpreadSheet again;
     again.SetPassword(book.Password());

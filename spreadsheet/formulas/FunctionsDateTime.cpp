@@ -8,6 +8,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Math.h"
+#include "spreadsheet/formulas/DateText.h"
 #include "spreadsheet/formulas/FunctionProcs.h"
 #include "spreadsheet/formulas/FunctionsCommon.h"
 #include "spreadsheet/model/CellValueUtils.h"
@@ -156,7 +157,8 @@ bool CollectHoliday(const Variant& AValue, bool, EC& AErrorCode, TdxSpreadSheetF
   if (AValue.IsNumeric() || AValue.Type() == VariantType::Date) {
     day = ValueToDateTime(data.Sender->FormatSettings().DateTimeSystem, AsNumber(AValue));
   } else if (!(AValue.Type() == VariantType::String &&
-               TryTextToDateTime(AValue.AsString(), day, data.Sender->FormatSettings()) && day > 0)) {
+               dxSpreadSheetTryTextToDateTime(AValue.AsString(), day, data.Sender->FormatSettings()) &&
+               day > 0)) {
     data.Error = EC::ecValue;
     AErrorCode = EC::ecValue;
     return false;

@@ -9,12 +9,14 @@ void dxSpreadSheetInstallMaskMatcher();
 // The procedure of a registered name; none for the names registered without one.
 TdxSpreadSheetFunction dxSpreadSheetFindFunctionProc(StringView AName);
 
-// Lookups of the distribution, paired-array, compatibility and financial families; the general
-// lookup consults them first.
+// Lookups of the distribution, paired-array, compatibility, financial, engineering, database
+// and further families; the general lookup consults them first.
 TdxSpreadSheetFunction dxSpreadSheetFindDistributionFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindPairedArrayFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindCompatibilityFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindFinancialFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindEngineeringFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindDatabaseFunctionProc(StringView AName);
 
 // The worksheet function procedures, family by family in the Functions*.cpp files.
 void fnSum(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);

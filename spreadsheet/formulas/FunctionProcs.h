@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/DateTime.h"
 #include "platform/core/String.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 
@@ -17,6 +18,15 @@ TdxSpreadSheetFunction dxSpreadSheetFindCompatibilityFunctionProc(StringView ANa
 TdxSpreadSheetFunction dxSpreadSheetFindFinancialFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindEngineeringFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindDatabaseFunctionProc(StringView AName);
+
+// Date arithmetic of the date functions that the financial ones share. Serials are of the
+// workbook's date system; the day-count basis is 0 (30/360 US), 1 (actual/actual), 2
+// (actual/360), 3 (actual/365) or 4 (30/360 European).
+double dxSpreadSheetYearFrac(TdxSpreadSheetFormulaResult& Sender, double AStart, double AEnd, int32_t ABasis);
+platform::CivilDate dxSpreadSheetSerialToCivil(TdxSpreadSheetFormulaResult& Sender, double ASerial);
+double dxSpreadSheetCivilToSerial(TdxSpreadSheetFormulaResult& Sender, int64_t AYear, int32_t AMonth,
+                                  int32_t ADay);
+int32_t dxSpreadSheetDays360(TdxSpreadSheetFormulaResult& Sender, double AStart, double AEnd, bool AEuropean);
 
 // The worksheet function procedures, family by family in the Functions*.cpp files.
 void fnSum(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);

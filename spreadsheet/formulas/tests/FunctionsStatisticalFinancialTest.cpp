@@ -362,8 +362,8 @@ TEST(FinancialFunctions, ValuesAndErrors) {
       {u"=NPER(0,0,1000)", EC::ecDivByZero}, {u"=NPER(-1,-100,1000)", EC::ecNUM},
       {u"=NPER(0.1,-100,10000)", EC::ecNUM}, {u"=IPMT(0.1,0,2,1000)", EC::ecNUM},
       {u"=IPMT(0.1,1,0,1000)", EC::ecNUM},   {u"=NPV(-1,1)", EC::ecDivByZero},
-      {u"=FV(#N/A,1,1)", EC::ecNA},          {u"=RATE(10,-100,1000)", EC::ecName},
-      {u"=IRR({-100,110})", EC::ecName},     {u"=SLN(1000,100,5)", EC::ecName},
+      {u"=FV(#N/A,1,1)", EC::ecNA},          {u"=RATE(0,-100,1000)", EC::ecNUM},
+      {u"=IRR({100,110})", EC::ecNUM},       {u"=SLN(1000,100,0)", EC::ecDivByZero},
   };
   CheckErrors(book, errors);
 }

@@ -212,7 +212,9 @@ const TProcEntry kProcs[] = {
 TdxSpreadSheetFunction dxSpreadSheetFindFunctionProc(StringView AName) {
   for (auto find : {dxSpreadSheetFindDistributionFunctionProc, dxSpreadSheetFindPairedArrayFunctionProc,
                     dxSpreadSheetFindCompatibilityFunctionProc, dxSpreadSheetFindFinancialFunctionProc,
-                    dxSpreadSheetFindEngineeringFunctionProc, dxSpreadSheetFindDatabaseFunctionProc})
+                    dxSpreadSheetFindEngineeringFunctionProc, dxSpreadSheetFindDatabaseFunctionProc,
+                    dxSpreadSheetFindInformationFunctionProc, dxSpreadSheetFindIntegerAndMatrixFunctionProc,
+                    dxSpreadSheetFindCharacterFunctionProc})
     if (TdxSpreadSheetFunction proc = find(AName)) return proc;
   const auto it = std::lower_bound(
       std::begin(kProcs), std::end(kProcs), AName,

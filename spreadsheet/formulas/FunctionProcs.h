@@ -18,6 +18,9 @@ TdxSpreadSheetFunction dxSpreadSheetFindCompatibilityFunctionProc(StringView ANa
 TdxSpreadSheetFunction dxSpreadSheetFindFinancialFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindEngineeringFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindDatabaseFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindInformationFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindIntegerAndMatrixFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindCharacterFunctionProc(StringView AName);
 
 // Date arithmetic of the date functions that the financial ones share. Serials are of the
 // workbook's date system; the day-count basis is 0 (30/360 US), 1 (actual/actual), 2

@@ -214,7 +214,7 @@ TdxSpreadSheetFunction dxSpreadSheetFindFunctionProc(StringView AName) {
                     dxSpreadSheetFindCompatibilityFunctionProc, dxSpreadSheetFindFinancialFunctionProc,
                     dxSpreadSheetFindEngineeringFunctionProc, dxSpreadSheetFindDatabaseFunctionProc,
                     dxSpreadSheetFindInformationFunctionProc, dxSpreadSheetFindIntegerAndMatrixFunctionProc,
-                    dxSpreadSheetFindCharacterFunctionProc})
+                    dxSpreadSheetFindCharacterFunctionProc, dxSpreadSheetFindSecurityFunctionProc})
     if (TdxSpreadSheetFunction proc = find(AName)) return proc;
   const auto it = std::lower_bound(
       std::begin(kProcs), std::end(kProcs), AName,

@@ -21,15 +21,20 @@ TdxSpreadSheetFunction dxSpreadSheetFindDatabaseFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindInformationFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindIntegerAndMatrixFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindCharacterFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindSecurityFunctionProc(StringView AName);
 
 // Date arithmetic of the date functions that the financial ones share. Serials are of the
 // workbook's date system; the day-count basis is 0 (30/360 US), 1 (actual/actual), 2
 // (actual/360), 3 (actual/365) or 4 (30/360 European).
 double dxSpreadSheetYearFrac(TdxSpreadSheetFormulaResult& Sender, double AStart, double AEnd, int32_t ABasis);
+// The calendar date of a date argument read by ExtractDateTimeParameter, and the serial of a
+// calendar date as a result.
 platform::CivilDate dxSpreadSheetSerialToCivil(TdxSpreadSheetFormulaResult& Sender, double ASerial);
 double dxSpreadSheetCivilToSerial(TdxSpreadSheetFormulaResult& Sender, int64_t AYear, int32_t AMonth,
                                   int32_t ADay);
-int32_t dxSpreadSheetDays360(TdxSpreadSheetFormulaResult& Sender, double AStart, double AEnd, bool AEuropean);
+// Days between two dates counting 30 days a month (US or European end-of-month rules).
+int32_t dxSpreadSheetDays360(const platform::CivilDate& AStart, const platform::CivilDate& AEnd,
+                             bool AEuropean);
 
 // The worksheet function procedures, family by family in the Functions*.cpp files.
 void fnSum(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);

@@ -616,7 +616,7 @@ double dxSpreadSheetCivilToSerial(TdxSpreadSheetFormulaResult& Sender, int64_t A
   return SerialOf(Sender, static_cast<double>(platform::DaysFromCivil(AYear, AMonth, ADay)));
 }
 
-int32_t dxSpreadSheetDays360(TdxSpreadSheetFormulaResult& Sender, double AStart, double AEnd,
+int32_t dxSpreadSheetDays360(const platform::CivilDate& AStart, const platform::CivilDate& AEnd,
                              bool AEuropean) {
-  return Days360(DateOf(Sender, AStart), DateOf(Sender, AEnd), AStart, AEuropean);
+  return Days360(AStart, AEnd, 1, AEuropean);
 }

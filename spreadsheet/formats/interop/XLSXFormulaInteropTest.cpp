@@ -508,15 +508,17 @@ const char* const kKnownEngineFaults[] = {
     "SUM(DataE)*Rate",  // defined names in a formula
 };
 
-// Where LibreOffice gives a short series' approximation and this engine the function's value to
-// the last digits: printed, not failed.
-const char* const kApproximatedThere[] = {
-    "BESSELK(1.5,1)",  // 0.27738780045684 against 0.27738780360270
+// Where LibreOffice's value is not the function's: printed, not failed.
+const char* const kWhereLibreOfficeDiffers[] = {
+    "BESSELK(1.5,1)",             // a short series: 0.2773878036 for 0.2773878005
+    "TBILLPRICE(H1,H1+90,0.05)",  // these three count one day more than lies between the dates
+    "TBILLYIELD(H1,H1+90,98)",
+    "TBILLEQ(H1,H1+90,0.05)",
 };
 
-bool IsApproximatedThere(const std::string& AFormula) {
-  return std::find(std::begin(kApproximatedThere), std::end(kApproximatedThere), AFormula) !=
-         std::end(kApproximatedThere);
+bool IsWhereLibreOfficeDiffers(const std::string& AFormula) {
+  return std::find(std::begin(kWhereLibreOfficeDiffers), std::end(kWhereLibreOfficeDiffers), AFormula) !=
+         std::end(kWhereLibreOfficeDiffers);
 }
 
 bool IsKnownEngineFault(const std::string& AFormula) {
@@ -707,11 +709,11 @@ TEST(TdxSpreadSheetXLSXFormulaInterop, EveryFamilyCalculatesAsLibreOfficeCalcula
     else if (theirs == "#NAME?" && mine != theirs)
       unknownThere += " " + formula;
     else if (!SameValue(mine, theirs))
-      (IsKnownEngineFault(formula) || IsApproximatedThere(formula) ? knownFaults : differences) +=
+      (IsKnownEngineFault(formula) || IsWhereLibreOfficeDiffers(formula) ? knownFaults : differences) +=
           formula + ": ours " + mine + ", theirs " + theirs + "\n";
   }
   if (!knownFaults.empty())
-    std::cout << "Known faults of the functions and approximations there:\n" << knownFaults;
+    std::cout << "Known faults of the functions, and where LibreOffice differs:\n" << knownFaults;
   EXPECT_EQ(differences, "");
   if (!notBuilt.empty()) std::cout << "Not compared, not built here yet:" << notBuilt << "\n";
   if (!unknownThere.empty()) std::cout << "Not compared, unknown to LibreOffice:" << unknownThere << "\n";

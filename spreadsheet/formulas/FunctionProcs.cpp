@@ -214,7 +214,8 @@ TdxSpreadSheetFunction dxSpreadSheetFindFunctionProc(StringView AName) {
                     dxSpreadSheetFindCompatibilityFunctionProc, dxSpreadSheetFindFinancialFunctionProc,
                     dxSpreadSheetFindEngineeringFunctionProc, dxSpreadSheetFindDatabaseFunctionProc,
                     dxSpreadSheetFindInformationFunctionProc, dxSpreadSheetFindIntegerAndMatrixFunctionProc,
-                    dxSpreadSheetFindCharacterFunctionProc, dxSpreadSheetFindSecurityFunctionProc})
+                    dxSpreadSheetFindCharacterFunctionProc, dxSpreadSheetFindSecurityFunctionProc,
+                    dxSpreadSheetFindStatisticalFunctionProc})
     if (TdxSpreadSheetFunction proc = find(AName)) return proc;
   const auto it = std::lower_bound(
       std::begin(kProcs), std::end(kProcs), AName,

@@ -22,6 +22,7 @@ TdxSpreadSheetFunction dxSpreadSheetFindInformationFunctionProc(StringView AName
 TdxSpreadSheetFunction dxSpreadSheetFindIntegerAndMatrixFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindCharacterFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindSecurityFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindStatisticalFunctionProc(StringView AName);
 
 // Date arithmetic of the date functions that the financial ones share. Serials are of the
 // workbook's date system; the day-count basis is 0 (30/360 US), 1 (actual/actual), 2

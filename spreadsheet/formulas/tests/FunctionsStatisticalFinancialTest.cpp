@@ -224,9 +224,8 @@ TEST(DistributionFunctions, DomainErrors) {
       {u"=GAMMA(\"abc\")", EC::ecValue},
       // A result beyond the range of numbers is the error of an arithmetic fault.
       {u"=PERMUT(1000,900)", EC::ecValue},
-      // Names registered without a procedure.
-      {u"=F.DIST(1,2,3,TRUE)", EC::ecName},
-      {u"=FISHER(0.5)", EC::ecName},
+      {u"=F.DIST(1,0,3,TRUE)", EC::ecNUM},
+      {u"=FISHER(-1)", EC::ecNUM},
   };
   CheckErrors(book, cases);
 }
@@ -396,10 +395,14 @@ TEST(CompatibilityFunctions, LegacyNames) {
   };
   CheckNumbers(book, cases);
   const TErrorCase errors[] = {
-      {u"=TDIST(1,1,3)", EC::ecNUM},          {u"=TDIST(-1,1,1)", EC::ecNUM},
-      {u"=TINV(0,1)", EC::ecDivByZero},       {u"=TINV(2,3)", EC::ecNUM},
-      {u"=BETADIST(0.5,2,2,1,1)", EC::ecNUM}, {u"=HYPGEOMDIST(1,4,30,20)", EC::ecNUM},
-      {u"=MODE(1,2,2)", EC::ecName},          {u"=LOGINV(0.5,1,1)", EC::ecName},
+      {u"=TDIST(1,1,3)", EC::ecNUM},
+      {u"=TDIST(-1,1,1)", EC::ecNUM},
+      {u"=TINV(0,1)", EC::ecDivByZero},
+      {u"=TINV(2,3)", EC::ecNUM},
+      {u"=BETADIST(0.5,2,2,1,1)", EC::ecNUM},
+      {u"=HYPGEOMDIST(1,4,30,20)", EC::ecNUM},
+      {u"=MODE(1,2,3)", EC::ecNA},
+      {u"=LOGINV(0.5,1,0)", EC::ecNUM},
   };
   CheckErrors(book, errors);
 }

@@ -215,7 +215,8 @@ TdxSpreadSheetFunction dxSpreadSheetFindFunctionProc(StringView AName) {
                     dxSpreadSheetFindEngineeringFunctionProc, dxSpreadSheetFindDatabaseFunctionProc,
                     dxSpreadSheetFindInformationFunctionProc, dxSpreadSheetFindIntegerAndMatrixFunctionProc,
                     dxSpreadSheetFindCharacterFunctionProc, dxSpreadSheetFindSecurityFunctionProc,
-                    dxSpreadSheetFindStatisticalFunctionProc, dxSpreadSheetFindComplexFunctionProc})
+                    dxSpreadSheetFindStatisticalFunctionProc, dxSpreadSheetFindComplexFunctionProc,
+                    dxSpreadSheetFindConvertFunctionProc})
     if (TdxSpreadSheetFunction proc = find(AName)) return proc;
   const auto it = std::lower_bound(
       std::begin(kProcs), std::end(kProcs), AName,

@@ -24,6 +24,7 @@ TdxSpreadSheetFunction dxSpreadSheetFindCharacterFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindSecurityFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindStatisticalFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindComplexFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindConvertFunctionProc(StringView AName);
 
 // Date arithmetic of the date functions that the financial ones share. Serials are of the
 // workbook's date system; the day-count basis is 0 (30/360 US), 1 (actual/actual), 2

@@ -876,7 +876,7 @@ const TEntry kEngineering[] = {
     {&sfnBitrshift, 255, "VV", true, TdxSpreadSheetFunctionResultKind::frkValue, 1, true},
     {&sfnBitxor, 255, "VV", true, TdxSpreadSheetFunctionResultKind::frkValue, 1, true},
     {&sfnComplex, 255, "VVv", true, TdxSpreadSheetFunctionResultKind::frkValue, 0, true},
-    {&sfnConvert, 255, "", true, TdxSpreadSheetFunctionResultKind::frkValue, 0, false},
+    {&sfnConvert, 255, "VVV", true, TdxSpreadSheetFunctionResultKind::frkValue, 0, true},
     {&sfnDec2bin, 255, "Vv", true, TdxSpreadSheetFunctionResultKind::frkValue, 0, true},
     {&sfnDec2hex, 255, "Vv", true, TdxSpreadSheetFunctionResultKind::frkValue, 0, true},
     {&sfnDec2oct, 255, "Vv", true, TdxSpreadSheetFunctionResultKind::frkValue, 0, true},

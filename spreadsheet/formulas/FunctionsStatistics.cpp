@@ -1,7 +1,7 @@
 // Statistical functions beyond the aggregates: the F, lognormal and negative binomial
 // distributions and their inverses, confidence intervals, the Fisher transformation, shape and
 // rank measures (HARMEAN, KURT, TRIMMEAN, PERCENTRANK), the tests of hypotheses (Z, T, F and
-// chi-square), PROB and FREQUENCY.
+// chi-square), PROB, FREQUENCY and the straight-line and exponential fits.
 
 #include <algorithm>
 #include <cmath>
@@ -515,6 +515,181 @@ void fnFrequency(TdxSpreadSheetFormulaResult& Sender, TParams AParams) {
   Sender.AddTemporary(array.release());
 }
 
+// --- straight-line and exponential fits -------------------------------------------------------
+
+// The least-squares line y = m x + b (b = 0 without a constant) through the pairs, and its
+// statistics. An exponential fit works on ln y.
+struct TFit {
+  Real Slope = 0;
+  Real Intercept = 0;
+  std::vector<Real> X;
+  std::vector<Real> Y;
+  bool Constant = true;
+};
+
+// Reads the known y, the known x (1, 2, ... when missing) and the constant flag; false with the
+// error set.
+bool ReadFit(TdxSpreadSheetFormulaResult& Sender, TParams AParams, int32_t AConstantIndex, bool ALogarithmic,
+             TFit& AFit, TGrid* AKnownX = nullptr) {
+  TGrid y;
+  if (!ReadGrid(Sender, AParams, y)) return false;
+  TGrid x;
+  const TParams xParameter = Parameter(AParams, 1);
+  const bool hasX = xParameter != nullptr && xParameter->FirstChild() != nullptr;
+  if (hasX && !ReadGrid(Sender, xParameter, x)) return false;
+  if (hasX && x.Values.size() != y.Values.size()) {
+    Fail(Sender, EC::ecRefErr);
+    return false;
+  }
+  const TParams constantParameter = Parameter(AParams, AConstantIndex);
+  if (constantParameter != nullptr && constantParameter->FirstChild() != nullptr &&
+      !ReadFlag(Sender, AParams, AConstantIndex, AFit.Constant))
+    return false;
+  for (size_t i = 0; i < y.Values.size(); ++i) {
+    const Real xi = hasX ? x.Values[i] : static_cast<Real>(i + 1);
+    Real yi = y.Values[i];
+    if (std::isnan(yi) || std::isnan(xi)) {
+      Fail(Sender, EC::ecValue);
+      return false;
+    }
+    if (ALogarithmic) {
+      if (yi <= 0) {
+        Fail(Sender);
+        return false;
+      }
+      yi = std::log(yi);
+    }
+    AFit.X.push_back(xi);
+    AFit.Y.push_back(yi);
+  }
+  if (AKnownX != nullptr) {
+    if (hasX) {
+      *AKnownX = x;
+    } else {
+      AKnownX->Rows = y.Rows;
+      AKnownX->Columns = y.Columns;
+      AKnownX->Values = AFit.X;
+    }
+  }
+  const Real n = static_cast<Real>(AFit.Y.size());
+  if (n == 0) {
+    Fail(Sender, EC::ecValue);
+    return false;
+  }
+  Real mx = 0;
+  Real my = 0;
+  if (AFit.Constant) {
+    for (size_t i = 0; i < AFit.X.size(); ++i) {
+      mx += AFit.X[i];
+      my += AFit.Y[i];
+    }
+    mx /= n;
+    my /= n;
+  }
+  Real sxy = 0;
+  Real sxx = 0;
+  for (size_t i = 0; i < AFit.X.size(); ++i) {
+    sxy += (AFit.X[i] - mx) * (AFit.Y[i] - my);
+    sxx += (AFit.X[i] - mx) * (AFit.X[i] - mx);
+  }
+  if (sxx == 0) {
+    Fail(Sender, EC::ecDivByZero);
+    return false;
+  }
+  AFit.Slope = sxy / sxx;
+  AFit.Intercept = my - AFit.Slope * mx;
+  return true;
+}
+
+void PushRows(TdxSpreadSheetFormulaResult& Sender, const std::vector<std::vector<Variant>>& ARows) {
+  auto array = std::make_unique<TdxSpreadSheetFormulaArrayToken>();
+  for (size_t row = 0; row < ARows.size(); ++row)
+    for (size_t column = 0; column < ARows[row].size(); ++column) {
+      const Variant& value = ARows[row][column];
+      array->AddElement(value, value.IsNull() ? EC::ecNA : EC::ecNone, row > 0 && column == 0);
+    }
+  Sender.AddTemporary(array.release());
+}
+
+// LINEST and LOGEST(known y, [known x], [constant], [statistics]): {m, b}, or with statistics
+// five rows: the coefficients, their standard errors, r squared and the standard error of y,
+// F and the degrees of freedom, the regression and residual sums of squares.
+void LineFit(TdxSpreadSheetFormulaResult& Sender, TParams AParams, bool ALogarithmic) {
+  TFit fit;
+  if (!ReadFit(Sender, AParams, 2, ALogarithmic, fit)) return;
+  bool statistics = false;
+  const TParams statisticsParameter = Parameter(AParams, 3);
+  if (statisticsParameter != nullptr && statisticsParameter->FirstChild() != nullptr &&
+      !ReadFlag(Sender, AParams, 3, statistics))
+    return;
+  auto shown = [&](Real AValue) {
+    return Variant(static_cast<double>(ALogarithmic ? std::exp(AValue) : AValue));
+  };
+  std::vector<std::vector<Variant>> rows = {{shown(fit.Slope), shown(fit.Intercept)}};
+  if (statistics) {
+    const Real n = static_cast<Real>(fit.Y.size());
+    const Real df = n - (fit.Constant ? 2 : 1);
+    Real mx = 0;
+    Real my = 0;
+    for (size_t i = 0; i < fit.X.size(); ++i) {
+      mx += fit.X[i] / n;
+      my += fit.Y[i] / n;
+    }
+    if (!fit.Constant) mx = my = 0;
+    Real residual = 0;
+    Real total = 0;
+    Real sxx = 0;
+    for (size_t i = 0; i < fit.X.size(); ++i) {
+      const Real e = fit.Y[i] - (fit.Slope * fit.X[i] + fit.Intercept);
+      residual += e * e;
+      total += (fit.Y[i] - my) * (fit.Y[i] - my);
+      sxx += (fit.X[i] - mx) * (fit.X[i] - mx);
+    }
+    if (df <= 0) return Fail(Sender, EC::ecNUM);
+    const Real regression = total - residual;
+    const Real sey = std::sqrt(residual / df);
+    const Variant na{platform::VariantNull{}};
+    rows.push_back(
+        {Variant(static_cast<double>(sey / std::sqrt(sxx))),
+         fit.Constant ? Variant(static_cast<double>(sey * std::sqrt(1 / n + mx * mx / sxx))) : na});
+    rows.push_back({Variant(static_cast<double>(total == 0 ? 1 : regression / total)),
+                    Variant(static_cast<double>(sey))});
+    rows.push_back({residual == 0 ? na : Variant(static_cast<double>(regression / (residual / df))),
+                    Variant(static_cast<double>(df))});
+    rows.push_back({Variant(static_cast<double>(regression)), Variant(static_cast<double>(residual))});
+  }
+  PushRows(Sender, rows);
+}
+
+void fnLinEst(TdxSpreadSheetFormulaResult& S, TParams P) { LineFit(S, P, false); }
+void fnLogEst(TdxSpreadSheetFormulaResult& S, TParams P) { LineFit(S, P, true); }
+
+// TREND and GROWTH(known y, [known x], [new x], [constant]): the fitted values at the new x (the
+// known x by default), in the new x's shape.
+void FittedValues(TdxSpreadSheetFormulaResult& Sender, TParams AParams, bool ALogarithmic) {
+  TFit fit;
+  TGrid knownX;
+  if (!ReadFit(Sender, AParams, 3, ALogarithmic, fit, &knownX)) return;
+  TGrid newX = knownX;
+  const TParams newParameter = Parameter(AParams, 2);
+  if (newParameter != nullptr && newParameter->FirstChild() != nullptr) {
+    newX = TGrid();
+    if (!ReadGrid(Sender, newParameter, newX)) return;
+  }
+  std::vector<std::vector<Variant>> rows(static_cast<size_t>(newX.Rows));
+  for (int32_t row = 0; row < newX.Rows; ++row)
+    for (int32_t column = 0; column < newX.Columns; ++column) {
+      const Real x = newX.Values[static_cast<size_t>(row * newX.Columns + column)];
+      if (std::isnan(x)) return Fail(Sender, EC::ecValue);
+      const Real y = fit.Slope * x + fit.Intercept;
+      rows[static_cast<size_t>(row)].push_back(Variant(static_cast<double>(ALogarithmic ? std::exp(y) : y)));
+    }
+  PushRows(Sender, rows);
+}
+
+void fnTrend(TdxSpreadSheetFormulaResult& S, TParams P) { FittedValues(S, P, false); }
+void fnGrowth(TdxSpreadSheetFormulaResult& S, TParams P) { FittedValues(S, P, true); }
+
 struct TProcEntry {
   const char16_t* Name;
   TdxSpreadSheetFunction Proc;
@@ -538,8 +713,11 @@ const TProcEntry kProcs[] = {
     {u"FISHERINV", fnFisherInv},
     {u"FREQUENCY", fnFrequency},
     {u"FTEST", fnF_Test},
+    {u"GROWTH", fnGrowth},
     {u"HARMEAN", fnHarMean},
     {u"KURT", fnKurt},
+    {u"LINEST", fnLinEst},
+    {u"LOGEST", fnLogEst},
     {u"LOGINV", fnLogNorm_Inv},
     {u"LOGNORM.DIST", fnLogNorm_Dist},
     {u"LOGNORM.INV", fnLogNorm_Inv},
@@ -553,6 +731,7 @@ const TProcEntry kProcs[] = {
     {u"PHI", fnPhi},
     {u"PROB", fnProb},
     {u"T.TEST", fnT_Test},
+    {u"TREND", fnTrend},
     {u"TRIMMEAN", fnTrimMean},
     {u"TTEST", fnT_Test},
     {u"Z.TEST", fnZ_Test},

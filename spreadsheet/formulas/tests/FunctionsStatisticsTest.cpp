@@ -86,3 +86,31 @@ TEST(TdxStatisticalFunctions, DistributionsMeasuresAndTests) {
   };
   CheckFunctionTable(book, cases);
 }
+
+TEST(TdxStatisticalFunctions, StraightLineAndExponentialFits) {
+  TFormulaTestBook book;
+  const TFunctionCase cases[] = {
+      {u"=INDEX(LINEST({3,5,7,9,11},{1,2,3,4,5}),1)", "2"},
+      {u"=INDEX(LINEST({3,5,7,9,11},{1,2,3,4,5}),2)", "1"},
+      {u"=INDEX(LINEST({3,5,7,9,11}),2)", "1"},  // x is 1, 2, ... without known x
+      {u"=INDEX(LINEST({2,4,6.5},{1,2,3},FALSE),2)", "0"},
+      {u"=INDEX(LINEST({1,3,2,4},{1,2,3,4},TRUE,TRUE),1,1)", "0.8"},
+      {u"=INDEX(LINEST({1,3,2,4},{1,2,3,4},TRUE,TRUE),2,1)", "0.424264068711929"},
+      {u"=INDEX(LINEST({1,3,2,4},{1,2,3,4},TRUE,TRUE),2,2)", "1.16189500386223"},
+      {u"=INDEX(LINEST({1,3,2,4},{1,2,3,4},TRUE,TRUE),3,1)", "0.64"},
+      {u"=INDEX(LINEST({1,3,2,4},{1,2,3,4},TRUE,TRUE),4,1)", "3.55555555555556"},
+      {u"=INDEX(LINEST({1,3,2,4},{1,2,3,4},TRUE,TRUE),4,2)", "2"},
+      {u"=INDEX(LINEST({1,3,2,4},{1,2,3,4},TRUE,TRUE),5,2)", "1.8"},
+      {u"=INDEX(LINEST({1,3,2,4},{1,2,3,4},FALSE,TRUE),2,2)", "#N/A"},
+      {u"=LINEST({1,2},{1,2,3})", "#REF!"},
+      {u"=LINEST({1,2},{3,3})", "#DIV/0!"},
+      {u"=INDEX(LOGEST({6,12,24,48},{1,2,3,4}),1)", "2"},
+      {u"=INDEX(LOGEST({6,12,24,48},{1,2,3,4}),2)", "3"},
+      {u"=LOGEST({6,-12},{1,2})", "#NUM!"},
+      {u"=TREND({3,5,7,9,11},{1,2,3,4,5},6)", "13"},
+      {u"=SUM(TREND({3,5,7,9,11},{1,2,3,4,5},{6,7}))", "28"},
+      {u"=INDEX(TREND({3,5,7,9,11}),5)", "11"},
+      {u"=GROWTH({6,12,24,48},{1,2,3,4},5)", "96"},
+  };
+  CheckFunctionTable(book, cases);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Localizer.h"
+#include "spreadsheet/formulas/DateText.h"
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/CoreTexts.h"
 
@@ -71,7 +72,7 @@ bool TdxSpreadSheetEnumValues::CheckValueOnNumeric(const Variant& AValue, bool A
       NormalizeEnumValue(converted, AOutputValue);
       return true;
     }
-    if (TryTextToDateTime(AValue.AsString(), date, *FFormatSettings) && date > 0) {
+    if (dxSpreadSheetTryTextToDateTime(AValue.AsString(), date, *FFormatSettings) && date > 0) {
       ++FNumericCount;
       AOutputValue = Variant(date);
       return true;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/core/FormatSettings.h"
+#include "spreadsheet/formulas/DateText.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FormulaReferenceTokens.h"
@@ -31,15 +32,9 @@ double DateToSerial(double ADate, const TdxSpreadSheetFormatSettings& AFormatSet
   return ADate >= 1 && ADate <= 60 ? ADate - 1 : ADate;
 }
 
-int32_t CurrentYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  localtime_r(&now, &parts);
-  return parts.tm_year + 1900;
-}
-
 bool PlatformTryStrToDate(const String& AText, double& AValue) {
-  return dxTryStrToDateTime(AText, AValue, platform::FormatSettings::Default());
+  const platform::FormatSettings& settings = platform::FormatSettings::Default();
+  return dxSpreadSheetTryReadDateText(AText, AValue, settings) || dxTryStrToDateTime(AText, AValue, settings);
 }
 
 }  // namespace
@@ -113,7 +108,8 @@ bool dxSpreadSheetTryCurrencyTextToFloat(const String& AText, double& AValue,
 bool dxSpreadSheetTryFormulaTextToDate(const String& AText, double& AValue,
                                        const TdxSpreadSheetFormatSettings& AFormatSettings) {
   double date = 0;
-  if (TryTextToDateTime(AText, date, AFormatSettings)) {
+  if (dxSpreadSheetTryReadDateText(AText, date, AFormatSettings.Data) ||
+      TryTextToDateTime(AText, date, AFormatSettings)) {
     AValue = DateToSerial(date, AFormatSettings);
     return true;
   }
@@ -151,7 +147,7 @@ bool dxSpreadSheetTryFormulaTextToDate(const String& AText, double& AValue,
     const bool dayFirst = d != String::npos && (m == String::npos || d < m);
     day = dayFirst ? a : b;
     month = dayFirst ? b : a;
-    year = CurrentYear();
+    year = dxSpreadSheetCurrentYear();
   }
   if (!dxTryEncodeDate(year, month, day, date)) return false;
   AValue = DateToSerial(date, AFormatSettings);

@@ -211,7 +211,12 @@ const TProcEntry kProcs[] = {
 
 TdxSpreadSheetFunction dxSpreadSheetFindFunctionProc(StringView AName) {
   for (auto find : {dxSpreadSheetFindDistributionFunctionProc, dxSpreadSheetFindPairedArrayFunctionProc,
-                    dxSpreadSheetFindCompatibilityFunctionProc, dxSpreadSheetFindFinancialFunctionProc})
+                    dxSpreadSheetFindCompatibilityFunctionProc, dxSpreadSheetFindFinancialFunctionProc,
+                    dxSpreadSheetFindEngineeringFunctionProc, dxSpreadSheetFindDatabaseFunctionProc,
+                    dxSpreadSheetFindInformationFunctionProc, dxSpreadSheetFindIntegerAndMatrixFunctionProc,
+                    dxSpreadSheetFindCharacterFunctionProc, dxSpreadSheetFindSecurityFunctionProc,
+                    dxSpreadSheetFindStatisticalFunctionProc, dxSpreadSheetFindComplexFunctionProc,
+                    dxSpreadSheetFindConvertFunctionProc})
     if (TdxSpreadSheetFunction proc = find(AName)) return proc;
   const auto it = std::lower_bound(
       std::begin(kProcs), std::end(kProcs), AName,

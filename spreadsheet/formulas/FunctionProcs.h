@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/DateTime.h"
 #include "platform/core/String.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 
@@ -9,12 +10,34 @@ void dxSpreadSheetInstallMaskMatcher();
 // The procedure of a registered name; none for the names registered without one.
 TdxSpreadSheetFunction dxSpreadSheetFindFunctionProc(StringView AName);
 
-// Lookups of the distribution, paired-array, compatibility and financial families; the general
-// lookup consults them first.
+// Lookups of the distribution, paired-array, compatibility, financial, engineering, database
+// and further families; the general lookup consults them first.
 TdxSpreadSheetFunction dxSpreadSheetFindDistributionFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindPairedArrayFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindCompatibilityFunctionProc(StringView AName);
 TdxSpreadSheetFunction dxSpreadSheetFindFinancialFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindEngineeringFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindDatabaseFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindInformationFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindIntegerAndMatrixFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindCharacterFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindSecurityFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindStatisticalFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindComplexFunctionProc(StringView AName);
+TdxSpreadSheetFunction dxSpreadSheetFindConvertFunctionProc(StringView AName);
+
+// Date arithmetic of the date functions that the financial ones share. Serials are of the
+// workbook's date system; the day-count basis is 0 (30/360 US), 1 (actual/actual), 2
+// (actual/360), 3 (actual/365) or 4 (30/360 European).
+double dxSpreadSheetYearFrac(TdxSpreadSheetFormulaResult& Sender, double AStart, double AEnd, int32_t ABasis);
+// The calendar date of a date argument read by ExtractDateTimeParameter, and the serial of a
+// calendar date as a result.
+platform::CivilDate dxSpreadSheetSerialToCivil(TdxSpreadSheetFormulaResult& Sender, double ASerial);
+double dxSpreadSheetCivilToSerial(TdxSpreadSheetFormulaResult& Sender, int64_t AYear, int32_t AMonth,
+                                  int32_t ADay);
+// Days between two dates counting 30 days a month (US or European end-of-month rules).
+int32_t dxSpreadSheetDays360(const platform::CivilDate& AStart, const platform::CivilDate& AEnd,
+                             bool AEuropean);
 
 // The worksheet function procedures, family by family in the Functions*.cpp files.
 void fnSum(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams);

@@ -8,6 +8,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Math.h"
+#include "spreadsheet/formulas/DateText.h"
 #include "spreadsheet/formulas/FunctionProcs.h"
 #include "spreadsheet/formulas/FunctionsCommon.h"
 #include "spreadsheet/model/CellValueUtils.h"
@@ -156,7 +157,8 @@ bool CollectHoliday(const Variant& AValue, bool, EC& AErrorCode, TdxSpreadSheetF
   if (AValue.IsNumeric() || AValue.Type() == VariantType::Date) {
     day = ValueToDateTime(data.Sender->FormatSettings().DateTimeSystem, AsNumber(AValue));
   } else if (!(AValue.Type() == VariantType::String &&
-               TryTextToDateTime(AValue.AsString(), day, data.Sender->FormatSettings()) && day > 0)) {
+               dxSpreadSheetTryTextToDateTime(AValue.AsString(), day, data.Sender->FormatSettings()) &&
+               day > 0)) {
     data.Error = EC::ecValue;
     AErrorCode = EC::ecValue;
     return false;
@@ -549,20 +551,11 @@ void fnWorkDay_Intl(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFor
   WorkDayCore(Sender, AParams, true);
 }
 
-void fnYearFrac(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  double startValue = 0;
-  double endValue = 0;
-  double basisValue = 0;
-  if (!ReadDate(Sender, AParams, 0, startValue, true) || !ReadDate(Sender, AParams, 1, endValue, true) ||
-      !ReadNumberDefWithoutBoolean(Sender, AParams, 2, 0, basisValue))
-    return;
-  double start = Trunc(startValue);
-  double end = Trunc(endValue);
-  const double basis = Trunc(basisValue);
-  if (basis < 0 || basis > 4) {
-    Sender.SetError(EC::ecNUM);
-    return;
-  }
+double dxSpreadSheetYearFrac(TdxSpreadSheetFormulaResult& Sender, double AStart, double AEnd,
+                             int32_t ABasis) {
+  double start = Trunc(AStart);
+  double end = Trunc(AEnd);
+  const int32_t basis = ABasis;
   if (start > end) std::swap(start, end);
   const platform::CivilDate a = DateOf(Sender, start);
   const platform::CivilDate b = DateOf(Sender, end);
@@ -596,5 +589,34 @@ void fnYearFrac(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormula
     }
     result = (ev - sv) / length;
   }
-  PushFloat(Sender, result);
+  return result;
+}
+
+void fnYearFrac(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
+  double startValue = 0;
+  double endValue = 0;
+  double basisValue = 0;
+  if (!ReadDate(Sender, AParams, 0, startValue, true) || !ReadDate(Sender, AParams, 1, endValue, true) ||
+      !ReadNumberDefWithoutBoolean(Sender, AParams, 2, 0, basisValue))
+    return;
+  const double basis = Trunc(basisValue);
+  if (basis < 0 || basis > 4) {
+    Sender.SetError(EC::ecNUM);
+    return;
+  }
+  PushFloat(Sender, dxSpreadSheetYearFrac(Sender, startValue, endValue, static_cast<int32_t>(basis)));
+}
+
+platform::CivilDate dxSpreadSheetSerialToCivil(TdxSpreadSheetFormulaResult& Sender, double ASerial) {
+  return DateOf(Sender, ASerial);
+}
+
+double dxSpreadSheetCivilToSerial(TdxSpreadSheetFormulaResult& Sender, int64_t AYear, int32_t AMonth,
+                                  int32_t ADay) {
+  return SerialOf(Sender, static_cast<double>(platform::DaysFromCivil(AYear, AMonth, ADay)));
+}
+
+int32_t dxSpreadSheetDays360(const platform::CivilDate& AStart, const platform::CivilDate& AEnd,
+                             bool AEuropean) {
+  return Days360(AStart, AEnd, 1, AEuropean);
 }

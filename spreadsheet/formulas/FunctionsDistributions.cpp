@@ -114,19 +114,6 @@ Real HypergeometricTerm(int64_t D, int64_t AN, int64_t K, int64_t N) {
   return BinomialTerm(K, D, p) * BinomialTerm(N - K, AN - D, p) / BinomialTerm(N, AN, p);
 }
 
-// P(X <= S) of the binomial distribution.
-Real BinomialCumulative(int64_t N, int64_t S, Real P) {
-  if (S >= N) return 1;
-  if (N <= kExactCountLimit) {
-    Real sum = 0;
-    for (int64_t i = 0; i <= S; ++i) sum += BinomialTerm(N, i, P);
-    return sum;
-  }
-  if (P == 0) return 1;
-  if (P == 1) return 0;
-  return IncompleteBeta(static_cast<Real>(N - S), static_cast<Real>(S) + 1, 1 - P);
-}
-
 Real PoissonTerm(int64_t K, Real AMean) {
   if (K <= kExactCountLimit) {
     const Real term = std::exp(-AMean) * std::pow(AMean, static_cast<Real>(K)) / Factorial(K);
@@ -169,30 +156,6 @@ Real GammaComplementInverse(Real AUpper, Real AAlpha) {
   for (int32_t pass = 0; pass < 2000 && high - low > 1e-18L * high; ++pass) {
     const Real middle = low > 0 ? std::sqrt(low * high) : high / 2;
     if (aboveTarget(middle))
-      low = middle;
-    else
-      high = middle;
-  }
-  return (low + high) / 2;
-}
-
-// x with I_x(AAlpha, ABeta) = P: the solver, checked against the function it inverts, and where
-// it misses (very small probabilities with a large first shape) bisection on the function.
-Real BetaInverse(Real P, Real AAlpha, Real ABeta) {
-  TdxBetaInvSolver solver;
-  const Real x = solver.Solve(P, AAlpha, ABeta);
-  if (std::isfinite(x) &&
-      std::fabs(IncompleteBeta(AAlpha, ABeta, x) - P) <= 1e-12L * std::min<Real>(P, 1 - P))
-    return x;
-  Real low = 0;
-  Real high = 1;
-  for (int32_t pass = 0; pass < 20000 && high - low > 1e-19L * high; ++pass) {
-    // Halve towards 0 until the bracket leaves it, then narrow geometrically while the ends
-    // differ by orders of magnitude, arithmetically once they are close.
-    if (low == 0 && high < 1e-330L) return 0;  // below the smallest double
-    const Real middle = low == 0 ? high / 2 : low < high / 2 ? std::sqrt(low * high) : (low + high) / 2;
-    if (middle <= low || middle >= high) break;
-    if (IncompleteBeta(AAlpha, ABeta, middle) < P)
       low = middle;
     else
       high = middle;
@@ -562,6 +525,43 @@ const TProcEntry kProcs[] = {
 };
 
 }  // namespace
+
+// x with I_x(AAlpha, ABeta) = P: the solver, checked against the function it inverts, and where
+// it misses (very small probabilities with a large first shape) bisection on the function.
+Real BetaInverse(Real P, Real AAlpha, Real ABeta) {
+  TdxBetaInvSolver solver;
+  const Real x = solver.Solve(P, AAlpha, ABeta);
+  if (std::isfinite(x) &&
+      std::fabs(IncompleteBeta(AAlpha, ABeta, x) - P) <= 1e-12L * std::min<Real>(P, 1 - P))
+    return x;
+  Real low = 0;
+  Real high = 1;
+  for (int32_t pass = 0; pass < 20000 && high - low > 1e-19L * high; ++pass) {
+    // Halve towards 0 until the bracket leaves it, then narrow geometrically while the ends
+    // differ by orders of magnitude, arithmetically once they are close.
+    if (low == 0 && high < 1e-330L) return 0;  // below the smallest double
+    const Real middle = low == 0 ? high / 2 : low < high / 2 ? std::sqrt(low * high) : (low + high) / 2;
+    if (middle <= low || middle >= high) break;
+    if (IncompleteBeta(AAlpha, ABeta, middle) < P)
+      low = middle;
+    else
+      high = middle;
+  }
+  return (low + high) / 2;
+}
+
+// P(X <= S) of the binomial distribution.
+Real BinomialCumulative(int64_t N, int64_t S, Real P) {
+  if (S >= N) return 1;
+  if (N <= kExactCountLimit) {
+    Real sum = 0;
+    for (int64_t i = 0; i <= S; ++i) sum += BinomialTerm(N, i, P);
+    return sum;
+  }
+  if (P == 0) return 1;
+  if (P == 1) return 0;
+  return IncompleteBeta(static_cast<Real>(N - S), static_cast<Real>(S) + 1, 1 - P);
+}
 
 bool CheckHypergeometricArguments(TdxSpreadSheetFormulaResult& Sender, Real& S, Real& N, Real& K,
                                   Real& APopulation) {

@@ -22,6 +22,10 @@ bool ReadNumberDef(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetForm
 void PushResult(TdxSpreadSheetFormulaResult& Sender, Real AValue);
 
 Real BetaDistribution(bool ACumulative, Real X, Real AAlpha, Real ABeta, Real A, Real B);
+// x with I_x(AAlpha, ABeta) = P.
+Real BetaInverse(Real P, Real AAlpha, Real ABeta);
+// The probability of at most S successes in N trials of probability P.
+Real BinomialCumulative(int64_t N, int64_t S, Real P);
 // HypergeometricDistribution over truncated arguments; false when the sum would take too long.
 bool HypergeometricDistribution(int64_t S, int64_t N, int64_t K, int64_t APopulation, bool ACumulative,
                                 Real& AResult);

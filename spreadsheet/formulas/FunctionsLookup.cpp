@@ -727,7 +727,12 @@ void fnFormulaText(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetForm
 }
 
 void fnTranspose(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams) {
-  if (Sender.Owner() == nullptr || !Sender.Owner()->IsArrayFormula()) {
+  // A cell holds one value: a transposed array standing alone in an ordinary formula has no place
+  // to go. Given to a function or nested in an expression, the array is what the caller walks or
+  // indexes, in any formula.
+  const TdxSpreadSheetFormulaToken* call = AParams != nullptr ? AParams->Parent() : nullptr;
+  const bool standsAlone = call == nullptr || call->Parent() == nullptr;
+  if (standsAlone && (Sender.Owner() == nullptr || !Sender.Owner()->IsArrayFormula())) {
     Sender.SetError(EC::ecValue);
     return;
   }

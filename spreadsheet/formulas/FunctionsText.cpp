@@ -444,5 +444,11 @@ void fnValue(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaTok
     Sender.AddValue(AsNumber(converted));
     return;
   }
+  double serial = 0;
+  if (value.Type() == VariantType::String &&
+      dxSpreadSheetTryFormulaTextToDate(value.AsString(), serial, Sender.FormatSettings())) {
+    Sender.AddValue(serial);
+    return;
+  }
   Sender.SetError(EC::ecValue);
 }

@@ -505,10 +505,21 @@ const char* const kFormulas[] = {
 // Where this engine still differs from LibreOffice and from the file format's meaning: faults of
 // the functions, reported to their owners. They are printed, not failed, until they are mended.
 const char* const kKnownEngineFaults[] = {
-    "INDEX(TRANSPOSE(E1:E3),1,2)",  // an array argument of INDEX computed by a function
-    "DATEVALUE(\"2024-03-15\")",    // a date text in ISO order
-    "SUM(DataE)*Rate",              // defined names in a formula
+    "SUM(DataE)*Rate",  // defined names in a formula
 };
+
+// Where LibreOffice's value is not the function's: printed, not failed.
+const char* const kWhereLibreOfficeDiffers[] = {
+    "BESSELK(1.5,1)",             // a short series: 0.2773878036 for 0.2773878005
+    "TBILLPRICE(H1,H1+90,0.05)",  // these three count one day more than lies between the dates
+    "TBILLYIELD(H1,H1+90,98)",
+    "TBILLEQ(H1,H1+90,0.05)",
+};
+
+bool IsWhereLibreOfficeDiffers(const std::string& AFormula) {
+  return std::find(std::begin(kWhereLibreOfficeDiffers), std::end(kWhereLibreOfficeDiffers), AFormula) !=
+         std::end(kWhereLibreOfficeDiffers);
+}
 
 bool IsKnownEngineFault(const std::string& AFormula) {
   return std::find(std::begin(kKnownEngineFaults), std::end(kKnownEngineFaults), AFormula) !=
@@ -590,6 +601,17 @@ std::string Describe(const platform::Variant& AValue) {
 // argument is the file's "#NUM!".
 std::string TheirNumber(const std::string& AText) {
   if (AText == "Err:502") return "#NUM!";
+  // A rate LibreOffice formats as a percentage ("8.9%").
+  if (AText.size() > 1 && AText.back() == '%') {
+    double percent = 0;
+    const auto [end, error] = std::from_chars(AText.data(), AText.data() + AText.size() - 1, percent);
+    if (error == std::errc() && end == AText.data() + AText.size() - 1) {
+      std::ostringstream out;
+      out.precision(15);
+      out << percent / 100;
+      return out.str();
+    }
+  }
   int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
   char half[3] = {};
   if (AText.size() == 10 && std::sscanf(AText.c_str(), "%2d/%2d/%4d", &m, &d, &y) == 3) {
@@ -687,10 +709,11 @@ TEST(TdxSpreadSheetXLSXFormulaInterop, EveryFamilyCalculatesAsLibreOfficeCalcula
     else if (theirs == "#NAME?" && mine != theirs)
       unknownThere += " " + formula;
     else if (!SameValue(mine, theirs))
-      (IsKnownEngineFault(formula) ? knownFaults : differences) +=
+      (IsKnownEngineFault(formula) || IsWhereLibreOfficeDiffers(formula) ? knownFaults : differences) +=
           formula + ": ours " + mine + ", theirs " + theirs + "\n";
   }
-  if (!knownFaults.empty()) std::cout << "Known faults of the functions:\n" << knownFaults;
+  if (!knownFaults.empty())
+    std::cout << "Known faults of the functions, and where LibreOffice differs:\n" << knownFaults;
   EXPECT_EQ(differences, "");
   if (!notBuilt.empty()) std::cout << "Not compared, not built here yet:" << notBuilt << "\n";
   if (!unknownThere.empty()) std::cout << "Not compared, unknown to LibreOffice:" << unknownThere << "\n";

@@ -8,12 +8,8 @@
 // Every function of these categories that is not kept as a name only computes.
 TEST(TdxSpreadSheetFunctionsRepository, FamiliesWithProceduresAreComplete) {
   TFormulaTestBook book;  // registers the functions
-  const std::set<String> namesOnly = {
-      u"CELL",         u"ERROR.TYPE", u"INFO",        u"ISFORMULA",   u"SHEET",    u"SHEETS",   u"TYPE",
-      u"GETPIVOTDATA", u"HYPERLINK",  u"RTD",         u"ASC",         u"BAHTTEXT", u"DBCS",     u"FINDB",
-      u"LEFTB",        u"LENB",       u"MIDB",        u"NUMBERVALUE", u"PHONETIC", u"REPLACEB", u"RIGHTB",
-      u"SEARCHB",      u"UNICHAR",    u"UNICODE",     u"AGGREGATE",   u"ARABIC",   u"GCD",      u"LCM",
-      u"MDETERM",      u"MINVERSE",   u"MULTINOMIAL", u"MUNIT",       u"ROMAN",    u"SERIESSUM"};
+  const std::set<String> namesOnly = {u"INFO",     u"GETPIVOTDATA", u"HYPERLINK", u"RTD",
+                                      u"BAHTTEXT", u"PHONETIC",     u"AGGREGATE"};
   using T = TdxSpreadSheetFunctionType;
   const std::set<T> families = {T::ftDateTime,           T::ftInformation, T::ftLogical,
                                 T::ftLookupAndReference, T::ftText,        T::ftMath};
@@ -27,11 +23,11 @@ TEST(TdxSpreadSheetFunctionsRepository, FamiliesWithProceduresAreComplete) {
     if (info->IsValid()) ++computing[info->TypeID];
   }
   EXPECT_EQ(computing[T::ftDateTime], 24);
-  EXPECT_EQ(computing[T::ftInformation], 13);
+  EXPECT_EQ(computing[T::ftInformation], 19);
   EXPECT_EQ(computing[T::ftLogical], 9);
   EXPECT_EQ(computing[T::ftLookupAndReference], 16);
-  EXPECT_EQ(computing[T::ftText], 23);
-  EXPECT_EQ(computing[T::ftMath], 69);  // with the sums of products over paired arrays
+  EXPECT_EQ(computing[T::ftText], 35);
+  EXPECT_EQ(computing[T::ftMath], 78);  // with the sums of products over paired arrays
   // The aggregates of the statistical category.
   for (const char16_t* name : {u"AVERAGE",        u"AVERAGEA",     u"AVEDEV",       u"DEVSQ",
                                u"COUNT",          u"COUNTA",       u"COUNTBLANK",   u"COUNTIF",

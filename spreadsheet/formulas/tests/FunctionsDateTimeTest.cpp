@@ -121,3 +121,40 @@ TEST(TdxDateTimeFunctions, NowAndTodayAgree) {
   EXPECT_EQ(today, std::floor(today));
   EXPECT_TRUE(now >= today && now < today + 1.0001) << now << " " << today;
 }
+
+// Date texts in the year-first order and with month names read whatever the short-date order of
+// the settings; 45366 = 2024-03-15.
+TEST(TdxDateTimeFunctions, DateTextsInCommonForms) {
+  TFormulaTestBook book;
+  const TFunctionCase cases[] = {
+      {u"=DATEVALUE(\"2024-03-15\")", "45366"},
+      {u"=DATEVALUE(\"2024/3/15\")", "45366"},
+      {u"=DATEVALUE(\"2024.03.15\")", "45366"},
+      {u"=DATEVALUE(\"15-Mar-2024\")", "45366"},
+      {u"=DATEVALUE(\"15-mar-24\")", "45366"},
+      {u"=DATEVALUE(\"15 March 2024\")", "45366"},
+      {u"=DATEVALUE(\"March 15, 2024\")", "45366"},
+      {u"=DATEVALUE(\"Mar. 15 2024\")", "45366"},
+      {u"=DATEVALUE(\"March 2024\")", "45352"},
+      {u"=DATEVALUE(\"3/15/2024\")", "45366"},
+      {u"=DATEVALUE(\"2024-03-15 18:00\")", "45366"},
+      {u"=TIMEVALUE(\"2024-03-15 18:00\")", "0.75"},
+      {u"=VALUE(\"2024-03-15\")", "45366"},
+      {u"=\"2024-03-15\"+1", "45367"},
+      {u"=YEAR(\"15-Mar-2024\")", "2024"},
+      {u"=DAY(\"2024-03-15\")", "15"},
+      {u"=DATEVALUE(\"1900-03-01\")", "61"},
+      {u"=DATEVALUE(\"2024-02-30\")", "#VALUE!"},
+      {u"=DATEVALUE(\"2024-13-01\")", "#VALUE!"},
+      {u"=DATEVALUE(\"15-Mrz-2024\")", "#VALUE!"},
+      {u"=DATEVALUE(\"15-Mar-2024-\")", "#VALUE!"},
+      {u"=DATEVALUE(\"Mar Apr 2024\")", "#VALUE!"},
+      {u"=DATEVALUE(\"2024-03-15 x\")", "#VALUE!"},
+      {u"=DATEVALUE(\"20240-03-15\")", "#VALUE!"},
+      {u"=DATEVALUE(\"2024-03\")", "#VALUE!"},
+  };
+  CheckFunctionTable(book, cases);
+  book.Set(u"A1", u"=DATEVALUE(\"15-Mar\")");
+  book.Set(u"A2", u"=DATE(YEAR(TODAY()),3,15)");
+  EXPECT_EQ(book.Number(u"A1"), book.Number(u"A2"));
+}

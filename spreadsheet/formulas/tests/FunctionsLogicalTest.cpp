@@ -78,8 +78,8 @@ TEST(TdxInformationFunctions, KindTests) {
       {u"=N(A1)", "44259"},
       {u"=N(A9)", "0"},
       {u"=NA()", "#N/A"},
-      {u"=TYPE(1)", "#NAME?"},
-      {u"=CELL(\"row\")", "#NAME?"},
+      {u"=TYPE(1)", "1"},
+      {u"=CELL(\"row\")", "100"},  // of the formula's own cell
   };
   CheckFunctionTable(book, cases);
 }
@@ -104,4 +104,45 @@ TEST(TdxLogicalFunctions, ArrayFormulasBuildArraysOfBranches) {
   book.Sheet->AddArrayFormula(u"=CHOOSE({1,2},\"a\",\"b\")", TRect{6, 0, 7, 0});  // G1:H1
   EXPECT_EQ(ShowFormulaValue(book, u"G1"), "\"a\"");
   EXPECT_EQ(ShowFormulaValue(book, u"H1"), "\"b\"");
+}
+
+TEST(TdxInformationFunctions, KindsOfValuesCellsAndSheets) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"5");
+  book.Set(u"A2", u"x");
+  book.Set(u"A3", u"=A1*2");
+  book.Book.AddSheet(u"Second");
+  const TFunctionCase cases[] = {
+      {u"=TYPE(A1)", "1"},
+      {u"=TYPE(A9)", "1"},
+      {u"=TYPE(\"a\")", "2"},
+      {u"=TYPE(A2)", "2"},
+      {u"=TYPE(TRUE)", "4"},
+      {u"=TYPE(1/0)", "16"},
+      {u"=TYPE({1,2})", "64"},
+      {u"=TYPE(A1:A2)", "64"},
+      {u"=ERROR.TYPE(1/0)", "2"},
+      {u"=ERROR.TYPE(NA())", "7"},
+      {u"=ERROR.TYPE(#NULL!)", "1"},
+      {u"=ERROR.TYPE(1)", "#N/A"},
+      {u"=ISFORMULA(A3)", "TRUE"},
+      {u"=ISFORMULA(A1)", "FALSE"},
+      {u"=ISFORMULA(1)", "#VALUE!"},
+      {u"=SHEET()", "1"},
+      {u"=SHEET(Second!A1)", "2"},
+      {u"=SHEET(\"second\")", "2"},
+      {u"=SHEET(\"Nowhere\")", "#N/A"},
+      {u"=SHEETS()", "2"},
+      {u"=SHEETS(A1)", "1"},
+      {u"=CELL(\"row\",C4)", "4"},
+      {u"=CELL(\"col\",C4)", "3"},
+      {u"=CELL(\"address\",AB12)", "\"$AB$12\""},
+      {u"=CELL(\"contents\",A3)", "10"},
+      {u"=CELL(\"type\",A2)", "\"l\""},
+      {u"=CELL(\"type\",A1)", "\"v\""},
+      {u"=CELL(\"type\",A9)", "\"b\""},
+      {u"=CELL(\"color\",A1)", "#VALUE!"},
+      {u"=CELL(\"row\",1)", "#VALUE!"},
+  };
+  CheckFunctionTable(book, cases);
 }

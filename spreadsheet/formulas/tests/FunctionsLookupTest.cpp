@@ -149,3 +149,28 @@ TEST(TdxLookupFunctions, TransposeTurnsAnArray) {
   EXPECT_EQ(ShowFormulaValue(book, u"F2"), "0");
   EXPECT_EQ(book.Number(u"E3"), 5);
 }
+
+// An array made by a function is an ordinary argument of the function or operator it is given
+// to, also in a formula that is not an array formula.
+TEST(TdxLookupFunctions, ArraysMadeByFunctionsAreArguments) {
+  TFormulaTestBook book;
+  book.Set(u"E1", u"3");
+  book.Set(u"E2", u"1");
+  book.Set(u"E3", u"4");
+  const TFunctionCase cases[] = {
+      {u"=SUM(TRANSPOSE(E1:E3))", "8"},
+      {u"=INDEX(TRANSPOSE({3;1;4}),1,2)", "1"},
+      {u"=ROWS(TRANSPOSE(E1:E3))", "1"},
+      {u"=COLUMNS(TRANSPOSE(E1:E3))", "3"},
+      {u"=MAX(TRANSPOSE(E1:E3))", "4"},
+      {u"=SUMPRODUCT(TRANSPOSE(E1:E3),{1,2,3})", "17"},
+      {u"=SUM(TRANSPOSE(E1:E3)*2)", "16"},
+      {u"=INDEX(TRANSPOSE(TRANSPOSE(E1:E3)),3,1)", "4"},
+      {u"=INDEX(MMULT({1,2;3,4},{1;1}),2,1)", "7"},
+      {u"=SUM(MMULT({1,2;3,4},{1;1}))", "10"},
+      {u"=SUM(OFFSET(E1,0,0,3,1))", "8"},
+      {u"=INDEX(TRANSPOSE(E1:E3),2,1)", "#REF!"},
+      {u"=TRANSPOSE(E1:E3)", "#VALUE!"},  // standing alone it has no single value
+  };
+  CheckFunctionTable(book, cases);
+}

@@ -179,3 +179,44 @@ TEST(TdxMathFunctions, MMultMultipliesArrays) {
   book.Set(u"C2", u"=MMULT({1,\"a\"},{1;2})");
   EXPECT_EQ(book.Error(u"C2"), TdxSpreadSheetFormulaErrorCode::ecValue);
 }
+
+TEST(TdxMathFunctions, WholeNumbersNumeralsAndMatrices) {
+  TFormulaTestBook book;
+  book.Set(u"A1", u"12");
+  book.Set(u"A2", u"18");
+  book.Set(u"A3", u"text");
+  const TFunctionCase cases[] = {
+      {u"=GCD(24,36)", "12"},
+      {u"=GCD(A1:A3,27)", "3"},
+      {u"=GCD(7.9,0)", "7"},
+      {u"=GCD(-4,2)", "#NUM!"},
+      {u"=LCM(4,6)", "12"},
+      {u"=LCM(A1:A2)", "36"},
+      {u"=LCM(4,0)", "0"},
+      {u"=LCM(2^40,2^40-1)", "#NUM!"},
+      {u"=MULTINOMIAL(2,3,4)", "1260"},
+      {u"=MULTINOMIAL(-1)", "#NUM!"},
+      {u"=SERIESSUM(2,1,1,{1,2,3})", "34"},
+      {u"=ROMAN(1999)", "\"MCMXCIX\""},
+      {u"=ROMAN(0)", "\"\""},
+      {u"=ROMAN(4000)", "#VALUE!"},
+      {u"=ARABIC(\"MCMXCIX\")", "1999"},
+      {u"=ARABIC(\"mmxxiv\")", "2024"},
+      {u"=ARABIC(\"-IV\")", "-4"},
+      {u"=ARABIC(\"\")", "0"},
+      {u"=ARABIC(\"ABC\")", "#VALUE!"},
+      {u"=MDETERM({1,2;3,4})", "-2"},
+      {u"=MDETERM({2,0,0;0,3,0;0,0,4})", "24"},
+      {u"=MDETERM({1,2;2,4})", "0"},
+      {u"=MDETERM({1,2,3})", "#VALUE!"},
+      {u"=MDETERM({1,\"a\";3,4})", "#VALUE!"},
+      {u"=INDEX(MINVERSE({1,2;3,4}),2,1)", "1.5"},
+      {u"=INDEX(MINVERSE({1,2;3,4}),1,1)", "-2"},
+      {u"=SUM(MMULT(MINVERSE({4,7;2,6}),{4,7;2,6}))", "2"},
+      {u"=MINVERSE({1,2;2,4})", "#NUM!"},
+      {u"=INDEX(MUNIT(3),2,2)", "1"},
+      {u"=SUM(MUNIT(4))", "4"},
+      {u"=MUNIT(0)", "#VALUE!"},
+  };
+  CheckFunctionTable(book, cases);
+}

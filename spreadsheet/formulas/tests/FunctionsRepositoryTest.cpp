@@ -54,8 +54,8 @@ TEST(TdxSpreadSheetFunctionsRepository, SignaturesAndCategories) {
   TdxSpreadSheetFunctionsRepository& repository = Repository();
   EXPECT_EQ(repository.GetInfoByName(u"SUM")->ToString(), u"SUM(value1, ...)");
   EXPECT_FALSE(repository.HasFunctions(TdxSpreadSheetFunctionType::ftCube));
-  EXPECT_FALSE(repository.HasFunctions(TdxSpreadSheetFunctionType::ftDatabase));
-  EXPECT_FALSE(repository.HasFunctions(TdxSpreadSheetFunctionType::ftEngineering));
+  EXPECT_TRUE(repository.HasFunctions(TdxSpreadSheetFunctionType::ftDatabase));
+  EXPECT_TRUE(repository.HasFunctions(TdxSpreadSheetFunctionType::ftEngineering));
   EXPECT_TRUE(repository.HasFunctions(TdxSpreadSheetFunctionType::ftMath));
   EXPECT_EQ(GetFunctionTypeDisplayName(TdxSpreadSheetFunctionType::ftMath), u"Math & Trig");
   EXPECT_EQ(GetFunctionTypeDisplayName(TdxSpreadSheetFunctionType::ftCommon), u"Common");

@@ -224,9 +224,8 @@ TEST(DistributionFunctions, DomainErrors) {
       {u"=GAMMA(\"abc\")", EC::ecValue},
       // A result beyond the range of numbers is the error of an arithmetic fault.
       {u"=PERMUT(1000,900)", EC::ecValue},
-      // Names registered without a procedure.
-      {u"=F.DIST(1,2,3,TRUE)", EC::ecName},
-      {u"=FISHER(0.5)", EC::ecName},
+      {u"=F.DIST(1,0,3,TRUE)", EC::ecNUM},
+      {u"=FISHER(-1)", EC::ecNUM},
   };
   CheckErrors(book, cases);
 }
@@ -362,8 +361,8 @@ TEST(FinancialFunctions, ValuesAndErrors) {
       {u"=NPER(0,0,1000)", EC::ecDivByZero}, {u"=NPER(-1,-100,1000)", EC::ecNUM},
       {u"=NPER(0.1,-100,10000)", EC::ecNUM}, {u"=IPMT(0.1,0,2,1000)", EC::ecNUM},
       {u"=IPMT(0.1,1,0,1000)", EC::ecNUM},   {u"=NPV(-1,1)", EC::ecDivByZero},
-      {u"=FV(#N/A,1,1)", EC::ecNA},          {u"=RATE(10,-100,1000)", EC::ecName},
-      {u"=IRR({-100,110})", EC::ecName},     {u"=SLN(1000,100,5)", EC::ecName},
+      {u"=FV(#N/A,1,1)", EC::ecNA},          {u"=RATE(0,-100,1000)", EC::ecNUM},
+      {u"=IRR({100,110})", EC::ecNUM},       {u"=SLN(1000,100,0)", EC::ecDivByZero},
   };
   CheckErrors(book, errors);
 }
@@ -396,10 +395,14 @@ TEST(CompatibilityFunctions, LegacyNames) {
   };
   CheckNumbers(book, cases);
   const TErrorCase errors[] = {
-      {u"=TDIST(1,1,3)", EC::ecNUM},          {u"=TDIST(-1,1,1)", EC::ecNUM},
-      {u"=TINV(0,1)", EC::ecDivByZero},       {u"=TINV(2,3)", EC::ecNUM},
-      {u"=BETADIST(0.5,2,2,1,1)", EC::ecNUM}, {u"=HYPGEOMDIST(1,4,30,20)", EC::ecNUM},
-      {u"=MODE(1,2,2)", EC::ecName},          {u"=LOGINV(0.5,1,1)", EC::ecName},
+      {u"=TDIST(1,1,3)", EC::ecNUM},
+      {u"=TDIST(-1,1,1)", EC::ecNUM},
+      {u"=TINV(0,1)", EC::ecDivByZero},
+      {u"=TINV(2,3)", EC::ecNUM},
+      {u"=BETADIST(0.5,2,2,1,1)", EC::ecNUM},
+      {u"=HYPGEOMDIST(1,4,30,20)", EC::ecNUM},
+      {u"=MODE(1,2,3)", EC::ecNA},
+      {u"=LOGINV(0.5,1,0)", EC::ecNUM},
   };
   CheckErrors(book, errors);
 }

@@ -50,7 +50,7 @@ TEST(TdxTextFunctions, PiecesOfTexts) {
       {u"=VALUE(\"abc\")", "#VALUE!"},
       {u"=VALUE(5)", "5"},
       {u"=VALUE(TRUE)", "#VALUE!"},
-      {u"=ASC(\"a\")", "#NAME?"},
+      {u"=ASC(\"\uFF21\uFF42\u3000\")", "\"Ab \""},
   };
   CheckFunctionTable(book, cases);
 }
@@ -132,4 +132,29 @@ TEST(WildcardSearch, WholeTextUnlessSearching) {
   }
   // A long run of stars stays quick.
   EXPECT_EQ(WildcardSearch(String(200, u'*') + u"b", String(5000, u'a'), 1, false), 0);
+}
+
+TEST(TdxTextFunctions, CharactersAndNumberTexts) {
+  TFormulaTestBook book;
+  const TFunctionCase cases[] = {
+      {u"=UNICHAR(1046)", "\"\u0416\""},
+      {u"=UNICHAR(128512)", "\"\U0001F600\""},
+      {u"=UNICHAR(0)", "#VALUE!"},
+      {u"=UNICHAR(55296)", "#VALUE!"},
+      {u"=UNICODE(\"\u0416x\")", "1046"},
+      {u"=UNICODE(\"\U0001F600\")", "128512"},
+      {u"=UNICODE(\"\")", "#VALUE!"},
+      {u"=NUMBERVALUE(\"1.234,5\",\",\",\".\")", "1234.5"},
+      {u"=NUMBERVALUE(\" 2 500 \")", "2500"},
+      {u"=NUMBERVALUE(\"12%%\")", "0.0012"},
+      {u"=NUMBERVALUE(\"\")", "0"},
+      {u"=NUMBERVALUE(\"1.2.3\")", "#VALUE!"},
+      {u"=NUMBERVALUE(\"1,5\",\",\",\"\")", "#VALUE!"},
+      {u"=DBCS(\"Ab 1\")", "\"\uFF21\uFF42\u3000\uFF11\""},
+      {u"=LENB(\"abc\")", "3"},
+      {u"=LEFTB(\"abc\",2)", "\"ab\""},
+      {u"=MIDB(\"abcd\",2,2)", "\"bc\""},
+      {u"=FINDB(\"c\",\"abc\")", "3"},
+  };
+  CheckFunctionTable(book, cases);
 }

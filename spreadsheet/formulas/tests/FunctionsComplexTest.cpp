@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "spreadsheet/formulas/tests/FunctionTestTable.h"
+
+TEST(TdxComplexFunctions, TextsOfComplexNumbers) {
+  TFormulaTestBook book;
+  const TFunctionCase cases[] = {
+      {u"=COMPLEX(3,4)", "\"3+4i\""},
+      {u"=COMPLEX(3,-1)", "\"3-i\""},
+      {u"=COMPLEX(0,1,\"j\")", "\"j\""},
+      {u"=COMPLEX(0,0)", "\"0\""},
+      {u"=COMPLEX(1,1,\"k\")", "#VALUE!"},
+      {u"=IMABS(\"3+4i\")", "5"},
+      {u"=IMREAL(\"3+4i\")", "3"},
+      {u"=IMAGINARY(\"3+4i\")", "4"},
+      {u"=IMAGINARY(\"-i\")", "-1"},
+      {u"=IMAGINARY(\"4j\")", "4"},
+      {u"=IMREAL(5)", "5"},
+      {u"=IMABS(\"3+4\")", "#NUM!"},
+      {u"=IMABS(\"i4\")", "#NUM!"},
+      {u"=IMABS(TRUE)", "#VALUE!"},
+      {u"=IMSUM(\"1+2i\",\"3-i\")", "\"4+i\""},
+      {u"=IMSUM(\"1+2i\",\"3-j\")", "#NUM!"},
+      {u"=IMPRODUCT(\"1+2i\",\"3-i\")", "\"5+5i\""},
+      {u"=IMPRODUCT({\"1+i\",\"1-i\"},2)", "\"4\""},
+      {u"=IMSUB(\"1+2i\",\"3-i\")", "\"-2+3i\""},
+      {u"=IMDIV(\"4+2i\",\"1+i\")", "\"3-i\""},
+      {u"=IMDIV(\"1\",\"0\")", "#NUM!"},
+      {u"=IMCONJUGATE(\"3+4i\")", "\"3-4i\""},
+      {u"=IMARGUMENT(\"3+4i\")", "0.927295218001612"},
+      {u"=IMARGUMENT(\"0\")", "#DIV/0!"},
+      {u"=IMSQRT(\"-4\")", "\"1.22464679914735E-16+2i\""},
+      {u"=IMEXP(\"1+i\")", "\"1.46869393991589+2.28735528717884i\""},
+      {u"=IMLN(\"1+i\")", "\"0.346573590279973+0.785398163397448i\""},
+      {u"=IMLN(\"0\")", "#NUM!"},
+      {u"=IMLOG10(\"100\")", "\"2\""},
+      {u"=IMLOG2(\"8i\")", "\"3+2.2661800709136i\""},
+      {u"=IMPOWER(\"1+i\",2)", "\"1.22464679914735E-16+2i\""},
+      {u"=IMPOWER(\"2\",0.5)", "\"1.4142135623731\""},
+      {u"=IMPOWER(\"0\",-1)", "#NUM!"},
+      {u"=IMREAL(IMSIN(\"1+i\"))", "1.29845758141598"},
+      {u"=IMREAL(IMCOS(\"1+i\"))", "0.833730025131149"},
+      {u"=IMREAL(IMTAN(\"1+i\"))", "0.271752585319512"},
+      {u"=IMREAL(IMSINH(\"1+i\"))", "0.634963914784736"},
+      {u"=IMREAL(IMCOSH(\"1+i\"))", "0.833730025131149"},
+      {u"=IMREAL(IMSEC(\"1+i\"))", "0.498337030555187"},
+      {u"=IMREAL(IMSECH(\"1+i\"))", "0.498337030555187"},
+      {u"=IMREAL(IMCSC(\"1+i\"))", "0.621518017170428"},
+      {u"=IMREAL(IMCSCH(\"1+i\"))", "0.303931001628426"},
+      {u"=IMREAL(IMCOT(\"1+i\"))", "0.217621561854403"},
+      {u"=IMCOT(\"0\")", "#NUM!"},
+      {u"=IMREAL(\"1.5e2-2.5e-1i\")", "150"},
+      {u"=IMAGINARY(\"1.5e2-2.5e-1i\")", "-0.25"},
+  };
+  CheckFunctionTable(book, cases);
+}

@@ -504,9 +504,7 @@ const char* const kFormulas[] = {
 
 // Where this engine still differs from LibreOffice and from the file format's meaning: faults of
 // the functions, reported to their owners. They are printed, not failed, until they are mended.
-const char* const kKnownEngineFaults[] = {
-    "SUM(DataE)*Rate",  // defined names in a formula
-};
+const std::vector<std::string> kKnownEngineFaults = {};
 
 // Where LibreOffice's value is not the function's: printed, not failed.
 const char* const kWhereLibreOfficeDiffers[] = {

@@ -25,6 +25,7 @@
 namespace fs = std::filesystem;
 using officeinterop::Convert;
 using officeinterop::HaveOffice;
+using officeinterop::ReadCsv;
 using officeinterop::TScratch;
 
 namespace {
@@ -35,42 +36,6 @@ void InstallFormulaEngine() {
     return true;
   }();
   (void)installed;
-}
-
-// The fields of each line of a CSV file that LibreOffice wrote (comma separated, quoted).
-std::vector<std::vector<std::string>> ReadCsv(const fs::path& AFile) {
-  std::ifstream in(AFile, std::ios::binary);
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields;
-    std::string field;
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-      const char c = line[i];
-      if (quoted) {
-        if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-          field += '"';
-          ++i;
-        } else if (c == '"') {
-          quoted = false;
-        } else {
-          field += c;
-        }
-      } else if (c == '"') {
-        quoted = true;
-      } else if (c == ',') {
-        fields.push_back(field);
-        field.clear();
-      } else {
-        field += c;
-      }
-    }
-    fields.push_back(field);
-    rows.push_back(fields);
-  }
-  return rows;
 }
 
 const TdxSpreadSheetCustomFormat* XLS() {

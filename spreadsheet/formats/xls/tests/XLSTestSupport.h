@@ -6,6 +6,7 @@
 
 #include "platform/core/OLEDocument.h"
 #include "platform/core/Stream.h"
+#include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/formats/xls/XLSFormat.h"
 #include "spreadsheet/formats/xls/XLSTypes.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -15,26 +16,8 @@
 
 namespace xlstest {
 
-// Installs the formula engine for one test and puts the previous state back after it.
-class TEngineInstalled {
- public:
-  TEngineInstalled() : FPrevious(dxSpreadSheetFormulaEngine()) {
-    static IdxSpreadSheetFormulaEngine* const engine = [] {
-      IdxSpreadSheetFormulaEngine* previous = dxSpreadSheetFormulaEngine();
-      dxSpreadSheetFormulaEngineInitialize();
-      IdxSpreadSheetFormulaEngine* installed = dxSpreadSheetFormulaEngine();
-      dxSpreadSheetSetFormulaEngine(previous);
-      return installed;
-    }();
-    dxSpreadSheetSetFormulaEngine(engine);
-  }
-  ~TEngineInstalled() { dxSpreadSheetSetFormulaEngine(FPrevious); }
-  TEngineInstalled(const TEngineInstalled&) = delete;
-  TEngineInstalled& operator=(const TEngineInstalled&) = delete;
-
- private:
-  IdxSpreadSheetFormulaEngine* FPrevious;
-};
+// The one engine fixture of the format tests.
+using xlsxtest::TEngineInstalled;
 
 inline const TdxSpreadSheetCustomFormat* XLS() {
   dxSpreadSheetRegisterXLSFormats();

@@ -11,9 +11,11 @@
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/docx/RunPropertiesDestination.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
+#include "richedit/formats/docx/TabsDestination.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -42,6 +44,10 @@ class TestDocumentDestination : public TdxElementDestination {
         {"t",
          [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
            return std::make_shared<TextDestination>(AImporter);
+         }},
+        {"tabs",
+         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+           return std::make_shared<TdxTabsDestination>(AImporter, &Tabs);
          }}};
     return table;
   }
@@ -57,6 +63,8 @@ class TestDocumentDestination : public TdxElementDestination {
     }
     static inline String Text;
   };
+  // The stops the tabs elements of the part added.
+  static inline TdxTabFormattingInfo Tabs;
 };
 
 class OpenXmlReading : public ::testing::Test {
@@ -77,7 +85,13 @@ class OpenXmlReading : public ::testing::Test {
   void Reset() {
     FImporter = std::make_unique<TdxOpenXmlImporter>(&FModel, nullptr);
     TestDocumentDestination::TextDestination::Text.clear();
+    TestDocumentDestination::Tabs.Clear();
   }
+  const TdxTabFormattingInfo& ReadTabs(const std::string& ATabs) {
+    Read("<w:tabs>" + ATabs + "</w:tabs>");
+    return TestDocumentDestination::Tabs;
+  }
+  int32_t FromTwips(int32_t ATwips) const { return FModel.UnitConverter()->TwipsToModelUnits(ATwips); }
 
   TdxDocumentModel FModel;
   std::unique_ptr<TdxOpenXmlImporter> FImporter;
@@ -155,6 +169,94 @@ TEST_F(OpenXmlReading, CharacterPropertyElements) {
                    .Options()
                    .GetValue(TdxRichEditUsedCharacterFormattingOption::UseScript));
   EXPECT_EQ(Read("<w:rPr><w:rFonts w:hAnsi=\"Cambria\"/></w:rPr>").FontName(), u"Cambria");
+}
+
+TEST_F(OpenXmlReading, TabStopsOfEveryKindAndLeader) {
+  using A = TdxRichEditTabAlignmentType;
+  using L = TdxRichEditTabLeaderType;
+  const struct {
+    std::string Markup;
+    A Alignment;
+    L Leader;
+    bool Deleted;
+  } cases[] = {
+      {"w:val=\"left\"", A::Left, L::None, false},
+      {"w:val=\"center\" w:leader=\"dot\"", A::Center, L::Dots, false},
+      {"w:val=\"right\" w:leader=\"middleDot\"", A::Right, L::MiddleDots, false},
+      {"w:val=\"decimal\" w:leader=\"hyphen\"", A::Decimal, L::Hyphens, false},
+      {"w:val=\"left\" w:leader=\"underscore\"", A::Left, L::Underline, false},
+      {"w:val=\"left\" w:leader=\"heavy\"", A::Left, L::ThickLine, false},
+      {"w:val=\"clear\" w:leader=\"dot\"", A::Left, L::Dots, true},
+      {"w:val=\"start\"", A::Left, L::None, false},
+      {"w:val=\"end\"", A::Right, L::None, false},
+      {"w:val=\"num\"", A::Left, L::None, false},
+      // Unknown or miscased words take the defaults; an unprefixed attribute is not the value.
+      {"w:val=\"Right\" w:leader=\"Dot\"", A::Left, L::None, false},
+      {"val=\"right\"", A::Left, L::None, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Markup);
+    const TdxTabFormattingInfo& tabs = ReadTabs("<w:tab " + c.Markup + " w:pos=\"1440\"/>");
+    ASSERT_EQ(tabs.Count(), 1);
+    const TdxTabInfo& tab = tabs.GetItem(0);
+    EXPECT_EQ(tab.Position(), FromTwips(1440));
+    EXPECT_EQ(tab.Alignment(), c.Alignment);
+    EXPECT_EQ(tab.Leader(), c.Leader);
+    EXPECT_EQ(tab.Deleted(), c.Deleted);
+    EXPECT_FALSE(tab.IsDefault());
+  }
+}
+
+TEST_F(OpenXmlReading, TabStopsAreSortedAndBounded) {
+  using A = TdxRichEditTabAlignmentType;
+  // Out of order, a repeated position (the later wins), a stop without a position and a bar tab
+  // (neither is a stop), positions beyond what the format allows (held to 22 inches).
+  const TdxTabFormattingInfo& tabs = ReadTabs(
+      "<w:tab w:val=\"left\" w:pos=\"2880\"/><w:tab w:val=\"right\" w:pos=\"720\"/>"
+      "<w:tab w:val=\"center\"/><w:tab w:val=\"bar\" w:pos=\"100\"/>"
+      "<w:tab w:val=\"center\" w:pos=\"2880\"/><w:tab w:pos=\"99999999999\"/>"
+      "<w:tab w:pos=\"-99999\"/>");
+  ASSERT_EQ(tabs.Count(), 4);
+  EXPECT_EQ(tabs.GetItem(0), TdxTabInfo(FromTwips(-31680)));
+  EXPECT_EQ(tabs.GetItem(1), TdxTabInfo(FromTwips(720), A::Right));
+  EXPECT_EQ(tabs.GetItem(2), TdxTabInfo(FromTwips(2880), A::Center));
+  EXPECT_EQ(tabs.GetItem(3), TdxTabInfo(FromTwips(31680)));
+  EXPECT_INVALID(ReadTabs("<w:tab w:pos=\"wide\"/>"));
+}
+
+// Every stop the paragraph writer puts out is read back as it was, apart from two losses of the
+// markup: it has no equal-sign fill (written as hyphens), and a cleared stop is only "clear", so
+// it comes back left-aligned.
+TEST_F(OpenXmlReading, TabStopsSurviveAWriteAndARead) {
+  TdxTabFormattingInfo written;
+  int32_t twips = 360;
+  for (int32_t a = 0; a <= static_cast<int32_t>(TdxRichEditTabAlignmentType::Decimal); ++a)
+    for (int32_t l = 0; l <= static_cast<int32_t>(TdxRichEditTabLeaderType::ThickLine); ++l, twips += 180)
+      written.Add(TdxTabInfo(FromTwips(twips), static_cast<TdxRichEditTabAlignmentType>(a),
+                             static_cast<TdxRichEditTabLeaderType>(l), l == 2));
+  written.Add(TdxTabInfo(FromTwips(twips), TdxRichEditTabLeaderType::EqualSign));
+  platform::MemoryStream stream;
+  {
+    TdxOpenXmlExporter exporter(&FModel, nullptr);
+    platform::XmlWriter writer(stream);
+    exporter.SetDocumentContentWriter(&writer);
+    writer.StartDocument();
+    exporter.BeginMainElement("document");
+    exporter.ExportTabs(written);
+    exporter.EndElement();
+    writer.EndDocument();
+  }
+  const std::string part(stream.Data().begin(), stream.Data().end());
+  ReadBytes(part);
+  const TdxTabFormattingInfo& read = TestDocumentDestination::Tabs;
+  ASSERT_EQ(read.Count(), written.Count()) << part;
+  for (int32_t i = 0; i < read.Count(); ++i) {
+    TdxTabInfo expected = written.GetItem(i);
+    if (expected.Deleted()) expected.FAlignment = TdxRichEditTabAlignmentType::Left;
+    if (expected.Leader() == TdxRichEditTabLeaderType::EqualSign)
+      expected.FLeader = TdxRichEditTabLeaderType::Hyphens;
+    EXPECT_EQ(read.GetItem(i), expected) << i << part;
+  }
 }
 
 TEST_F(OpenXmlReading, RunStylesAreLookedUpById) {

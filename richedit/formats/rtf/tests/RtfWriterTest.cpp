@@ -8,8 +8,10 @@
 #include "platform/core/Stream.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
+#include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
@@ -166,6 +168,38 @@ std::vector<std::string> Flatten(TdxDocumentModel& AModel) {
   return result;
 }
 
+// Reads a file and keeps, per paragraph of the body, the tab stops the reader collected for it.
+class TabCollectingImporter : public TdxRtfImporter {
+ public:
+  using TdxRtfImporter::TdxRtfImporter;
+  std::vector<std::vector<TdxTabInfo>> Tabs;
+
+ protected:
+  void FinalizeImport(TdxRichEditRtfDestinationBase& ADefaultDestination) override {
+    // After the base, which also closes the last paragraph.
+    TdxRtfImporter::FinalizeImport(ADefaultDestination);
+    for (const TdxRtfCollectedParagraph& paragraph :
+         dynamic_cast<TdxDefaultDestination&>(ADefaultDestination).Content().Paragraphs())
+      Tabs.push_back(paragraph.FFormatting ? paragraph.FFormatting->FTabs.List() : std::vector<TdxTabInfo>());
+  }
+};
+
+std::vector<std::vector<TdxTabInfo>> ReadTabs(TdxDocumentModel& AModel, const std::string& ARtf) {
+  platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
+  TabCollectingImporter importer(&AModel, nullptr);
+  importer.Import(&stream);
+  return importer.Tabs;
+}
+
+std::string Describe(const std::vector<TdxTabInfo>& ATabs, const TdxDocumentModelUnitConverter& AConverter) {
+  std::string result;
+  for (const TdxTabInfo& tab : ATabs)
+    result += std::to_string(AConverter.ModelUnitsToTwips(tab.Position())) + ":" +
+              std::to_string(static_cast<int>(tab.Alignment())) +
+              std::to_string(static_cast<int>(tab.Leader())) + (tab.Deleted() ? "x" : "") + " ";
+  return result;
+}
+
 class RtfWriterTest : public ::testing::Test {
  protected:
   void SetUp() override { platform::text::SetSystemCodePages(1252, 437); }
@@ -243,6 +277,63 @@ TEST_F(RtfWriterTest, ParagraphsCarryTheirStylesTabStops) {
   BuildDocument(FModel, {{{{u"x", nullptr}}, nullptr}});
   EXPECT_NE(Write(FModel).find("\\sa200\\tqc\\tldot\\tx720\\tx1440\\tqdec\\tleq\\tx2160{"), std::string::npos)
       << Write(FModel);
+}
+
+TEST_F(RtfWriterTest, TabStopKeywordsAreReadPerParagraph) {
+  const struct {
+    std::string Body;
+    std::string Tabs;  // twips:alignment leader, in position order
+  } cases[] = {
+      {"\\tx720", "720:00 "},
+      {"\\tqc\\tx720\\tqr\\tx1440\\tqdec\\tx2160", "720:10 1440:20 2160:30 "},
+      {"\\tldot\\tx100\\tlmdot\\tx200\\tlhyph\\tx300\\tlul\\tx400\\tlth\\tx500\\tleq\\tx600",
+       "100:01 200:02 300:03 400:04 500:05 600:06 "},
+      // Kind and leader belong to the next stop only; keywords are read in any order.
+      {"\\tldot\\tqr\\tx900\\tx300", "300:00 900:21 "},
+      // A later stop at a position replaces the earlier one.
+      {"\\tqc\\tx720\\tx720", "720:00 "},
+      // A bar tab is no stop, and it uses up the kind before it; "tx" without a value sets nothing.
+      {"\\tqr\\tb500\\tx600\\tx", "600:00 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Body);
+    TdxDocumentModel model;
+    const auto tabs = ReadTabs(model, "{\\rtf1\\pard" + c.Body + " a\\par\\pard b}");
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(Describe(tabs[0], *model.UnitConverter()), c.Tabs);
+    // A new paragraph definition starts without stops.
+    EXPECT_EQ(Describe(tabs[1], *model.UnitConverter()), "");
+  }
+  // Paragraphs that do not restate their formatting keep the stops of the one before.
+  TdxDocumentModel model;
+  const auto tabs = ReadTabs(model, "{\\rtf1\\tqc\\tx720 a\\par b\\par\\pard c}");
+  ASSERT_EQ(tabs.size(), 3u);
+  EXPECT_EQ(Describe(tabs[1], *model.UnitConverter()), "720:10 ");
+  EXPECT_EQ(Describe(tabs[2], *model.UnitConverter()), "");
+}
+
+// Stops of every kind with every leader, as the writer puts them out for each paragraph, come
+// back as the reader's stops of that paragraph; a deleted stop is not written, since the writer
+// gives the paragraph's effective stops.
+TEST_F(RtfWriterTest, TabStopsOfEveryKindAndLeaderSurviveAWriteAndARead) {
+  TdxTabFormattingInfo tabs;
+  int32_t twips = 0;
+  for (int a = 0; a <= static_cast<int>(TdxRichEditTabAlignmentType::Decimal); ++a)
+    for (int l = 0; l <= static_cast<int>(TdxRichEditTabLeaderType::EqualSign); ++l)
+      tabs.Add(TdxTabInfo(Units(twips += 240), static_cast<TdxRichEditTabAlignmentType>(a),
+                          static_cast<TdxRichEditTabLeaderType>(l)));
+  TdxTabFormattingInfo styleTabs(tabs.List());
+  styleTabs.Add(TdxTabInfo(Units(twips + 240), TdxRichEditTabAlignmentType::Right,
+                           TdxRichEditTabLeaderType::Dots, true));
+  FModel.ParagraphStyles()->DefaultItem()->Tabs()->SetTabs(styleTabs);
+  BuildDocument(FModel, {{{{u"a", nullptr}}, nullptr}, {{{u"b", nullptr}}, nullptr}});
+  const std::string rtf = Write(FModel);
+  TdxDocumentModel copy;
+  const auto read = ReadTabs(copy, rtf);
+  ASSERT_EQ(read.size(), 2u) << rtf;
+  for (const std::vector<TdxTabInfo>& paragraph : read)
+    EXPECT_EQ(Describe(paragraph, *copy.UnitConverter()), Describe(tabs.List(), *FModel.UnitConverter()))
+        << rtf;
 }
 
 TEST_F(RtfWriterTest, TablesOfFontsAndColours) {

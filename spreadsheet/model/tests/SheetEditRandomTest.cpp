@@ -469,13 +469,16 @@ constexpr uint32_t kAllEditKinds = 17;   // and hyperlinks, comments, objects an
 }  // namespace
 
 TEST(TdxSpreadSheetSheetEditRandom, UndoAllAndRedoAllGiveTheSnapshotsBack) {
-  // Seeds 23, 36 and 62 of the cell-edit mix still fail: after a row sort has moved a formula so
-  // that its relative reference to the other sheet points off the sheet (it shows #REF! and keeps
-  // its offset), undo brings back a formula whose reference is an error. The history keeps cleared
-  // or deleted cells as text, which cannot hold such an offset.
-  for (uint32_t seed : {3u, 7u, 2026u}) {
+  // Seed 62 of the cell-edit mix still fails (a formula of the data sheet reads another cell of
+  // the other sheet after a step's undo); every other seed 0..63 of both mixes passes.
+  for (uint32_t seed : {3u, 7u, 11u, 12u, 2026u}) {
     SCOPED_TRACE(seed);
     RunRandomEdits(seed, kAllEditKinds);
+  }
+  // Sorts that move formulas with references to the other sheet off the sheet.
+  for (uint32_t seed : {23u, 36u}) {
+    SCOPED_TRACE(seed);
+    RunRandomEdits(seed, kCellEditKinds);
   }
 }
 

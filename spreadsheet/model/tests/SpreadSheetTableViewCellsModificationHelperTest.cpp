@@ -378,11 +378,19 @@ TEST(TdxSpreadSheetTableViewInsertCellsHelper, CellsShiftedOutOfAStyledColumnKee
 }
 
 // A sort moves a formula so that its relative reference to another sheet points above the first
-// row: it shows #REF! but keeps its offset. An insert or delete of rows that moves the formula,
-// undone, gives it back the same offset, so undoing the sort shows the cell again.
+// row: it shows #REF! but keeps its offset. Whether the next edit moves the formula or deletes
+// it, undoing that edit and then the sort gives the formula its cell back.
 TEST(TdxSpreadSheetTableViewCellsModificationHelper, AReferenceSortedOffTheSheetComesBackThroughUndo) {
-  for (const bool insert : {true, false}) {
-    SCOPED_TRACE(insert);
+  const struct {
+    const char* Name;
+    void (*Edit)(TSheetEditBook&);
+  } edits[] = {
+      {"insert a row above", [](TSheetEditBook& ABook) { dxSpreadSheetInsertRows(ABook.Sheet, 0, 1); }},
+      {"delete a row above", [](TSheetEditBook& ABook) { dxSpreadSheetDeleteRows(ABook.Sheet, 0, 1); }},
+      {"delete its row", [](TSheetEditBook& ABook) { dxSpreadSheetDeleteRows(ABook.Sheet, 2, 1); }},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.Name);
     TSheetEditBook book;
     book.Sheet->SetCaption(u"Data");
     auto* refs = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Refs"));
@@ -392,17 +400,12 @@ TEST(TdxSpreadSheetTableViewCellsModificationHelper, AReferenceSortedOffTheSheet
     book.Book.History().Clear();
     dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A3:A7"), {TdxSortOrder::soAscending}, {0});
     ASSERT_EQ(book.Text(u"A3"), "=Refs!#REF!+1");
-    if (insert) {
-      dxSpreadSheetInsertRows(book.Sheet, 0, 1);
-      EXPECT_EQ(book.Text(u"A4"), "=Refs!#REF!+1");
-    } else {
-      dxSpreadSheetDeleteRows(book.Sheet, 0, 1);
-      EXPECT_EQ(book.Text(u"A2"), "=Refs!#REF!+1");
-    }
+    edit.Edit(book);
     book.Book.History().Undo(1);
     EXPECT_EQ(book.Text(u"A3"), "=Refs!#REF!+1");
     book.Book.History().Undo(1);
     EXPECT_EQ(book.Text(u"A7"), "=Refs!C1+1");
     EXPECT_EQ(book.Text(u"A3"), "100");
+    EXPECT_EQ(book.Cell(u"A7")->AsFormula()->Value().ToDouble(), 8);
   }
 }

@@ -1308,6 +1308,13 @@ bool TdxSpreadSheetXLSReader::NameText(int32_t AIndex, bool AExternal, String& A
   const TName& name = names[static_cast<size_t>(AIndex - 1)];
   AText = name.Text;
   AIsFunction = name.IsFunction;
+  // A sheet's own name read in a formula of another sheet (or of a name) is written with its sheet,
+  // else it would be looked up in the wrong scope.
+  if (!AExternal && name.Scope > 0 && name.Scope <= FSheetOffset.size()) {
+    TdxSpreadSheetTableView* scope = FSheetOffset[name.Scope - 1u].second;
+    if (scope != nullptr && scope != FCurrentSheet)
+      AText = TdxSpreadSheetReferenceAsString::BuildViewReference(scope) + AText;
+  }
   return true;
 }
 

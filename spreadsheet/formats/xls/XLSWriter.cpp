@@ -277,6 +277,14 @@ int32_t TdxSpreadSheetXLSWriter::NameIndex(const String& AName) {
   return index >= 0 ? index + 1 : 0;
 }
 
+int32_t TdxSpreadSheetXLSWriter::DefinedNameIndex(const TdxSpreadSheetDefinedName* AName) {
+  if (AName == nullptr) return 0;
+  TdxSpreadSheetDefinedNames& names = SpreadSheet()->DefinedNames();
+  for (int32_t i = 0; i < names.Count(); ++i)
+    if (names.GetName(i) == AName) return i + 1;
+  return 0;
+}
+
 int32_t TdxSpreadSheetXLSWriter::FunctionNameIndex(const String& AName) {
   auto it = FFunctionNames.find(UpperName(AName));
   return it != FFunctionNames.end() ? it->second : 0;

@@ -321,3 +321,39 @@ TEST(TdxSpreadSheetXLSFormat, HyperlinksKeepTheirTargetsTextsAndTips) {
   EXPECT_TRUE(dxXLSHasURLScheme(u"https://x"));
   EXPECT_FALSE(dxXLSHasURLScheme(u"C:\\x"));
 }
+
+// A sheet's own name used from another sheet goes out as the name token of that sheet's name and
+// reads back with its sheet; used on its own sheet it reads back without one.
+TEST(TdxSpreadSheetXLSWriter, SheetNamesUsedFromAnotherSheetAreNameTokens) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* data = FirstSheet(book);
+  data->SetCaption(u"Data");
+  auto* other = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Other"));
+  data->CreateCell(0, 0)->SetAsFloat(4);
+  other->CreateCell(0, 0)->SetAsFloat(9);
+  book.DefinedNames().Add(u"Local", u"=Data!$A$1");
+  book.DefinedNames().Add(u"Local", u"=Other!$A$1", other);
+  data->CreateCell(1, 0)->SetText(u"=Other!Local*2", true);
+  data->CreateCell(2, 0)->SetText(u"=Local+1", true);
+  other->CreateCell(1, 0)->SetText(u"=Local+1", true);
+  const std::vector<uint8_t> file = Save(book);
+  // The second NAME record is the sheet's own name.
+  EXPECT_EQ(FormulaTokens(WorkbookStream(file), 1, 0),
+            (std::vector<uint8_t>{0x43, 0x02, 0x00, 0x00, 0x00, 0x1E, 0x02, 0x00, 0x05}));
+  TdxSpreadSheet loaded;
+  Load(loaded, file);
+  const struct {
+    int32_t Sheet, Row;
+    const char* Text;
+    double Value;
+  } cases[] = {{0, 1, "=Other!Local*2", 18}, {0, 2, "=Local+1", 5}, {1, 1, "=Local+1", 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TdxSpreadSheetCell* cell = Sheet(loaded, c.Sheet)->GetCell(c.Row, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->AsFormula(), nullptr);
+    EXPECT_EQ(Utf8(cell->AsFormula()->AsText()), c.Text);
+    EXPECT_EQ(cell->AsFormula()->Value().ToDouble(), c.Value);
+  }
+}

@@ -9,6 +9,7 @@
 #include "platform/crypto/CryptoTexts.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
@@ -282,6 +283,9 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
     case R::TOPMARGIN:
     case R::BOTTOMMARGIN:
       return ReadMargin(AId);
+    case R::HEADER:
+    case R::FOOTER:
+      return ReadHeaderFooter(AId);
     case R::PRINTHEADERS:
     case R::PRINTGRIDLINES:
     case R::HCENTER:
@@ -1073,6 +1077,16 @@ void TdxSpreadSheetXLSReader::ReadMargin(uint16_t AId) {
   if (!std::isfinite(value) || value < 0 || value > 100) return;
   FPageSetup.Margins[AId - dxXLS::LEFTMARGIN] = value;
   FPageSetup.HasMargins = true;
+}
+
+void TdxSpreadSheetXLSReader::ReadHeaderFooter(uint16_t AId) {
+  // An empty record says there is none.
+  if (FReader->Size() == 0 || FCurrentSheet == nullptr) return;
+  const String coded = FReader->ReadUnicodeString();
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter =
+      FCurrentSheet->OptionsPrint().HeaderFooter();
+  TdxSpreadSheetHeaderFooterHelper::Parse(
+      AId == dxXLS::HEADER ? headerFooter.CommonHeader() : headerFooter.CommonFooter(), coded);
 }
 
 void TdxSpreadSheetXLSReader::ReadPrintSwitch(uint16_t AId) {

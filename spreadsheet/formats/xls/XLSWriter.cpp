@@ -9,6 +9,7 @@
 #include "platform/core/OLEDocument.h"
 #include "platform/text/Case.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
@@ -949,6 +950,16 @@ void TdxSpreadSheetXLSWriter::WritePageSetup(TdxSpreadSheetTableView* ASheet) {
 
 void TdxSpreadSheetXLSWriter::WriteMargins(TdxSpreadSheetTableView* ASheet) {
   TdxSpreadSheetTableViewOptionsPrint& print = ASheet->OptionsPrint();
+  // The header and footer of every page, as coded texts; the format holds 255 characters of each.
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter = print.HeaderFooter();
+  const std::pair<uint16_t, const TdxSpreadSheetTableViewOptionsPrintHeaderFooterText*> texts[] = {
+      {dxXLS::HEADER, &headerFooter.CommonHeader()}, {dxXLS::FOOTER, &headerFooter.CommonFooter()}};
+  for (const auto& [id, text] : texts) {
+    String coded = TdxSpreadSheetHeaderFooterHelper::Build(*text);
+    if (coded.empty()) continue;
+    if (coded.size() > 255) coded.resize(255);
+    Record(id, [&] { FWriter.WriteSimpleString(coded, 2); });
+  }
   TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
   if (page.MarginsAssigned()) {
     using P = TdxSpreadSheetTableViewOptionsPrintPage;

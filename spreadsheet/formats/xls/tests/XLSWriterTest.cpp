@@ -357,3 +357,31 @@ TEST(TdxSpreadSheetXLSWriter, SheetNamesUsedFromAnotherSheetAreNameTokens) {
     EXPECT_EQ(cell->AsFormula()->Value().ToDouble(), c.Value);
   }
 }
+
+// Headers and footers go out as coded texts in their own records and come back in their sections;
+// a sheet without them writes neither record.
+TEST(TdxSpreadSheetXLSWriter, HeadersAndFootersRoundTrip) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* data = FirstSheet(book);
+  auto* plain = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Plain"));
+  plain->CreateCell(0, 0)->SetAsFloat(1);
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter = data->OptionsPrint().HeaderFooter();
+  headerFooter.CommonHeader().SetLeftSection(u"Smith && Sons");
+  headerFooter.CommonHeader().SetCenterSection(u"Протокол");
+  headerFooter.CommonHeader().SetRightSection(u"Page &P of &N");
+  headerFooter.CommonFooter().SetCenterSection(u"&D");
+  const std::vector<uint8_t> file = Save(book);
+  const std::vector<uint8_t> stream = WorkbookStream(file);
+  EXPECT_EQ(Bodies(stream, dxXLS::HEADER).size(), 1u);
+  EXPECT_EQ(Bodies(stream, dxXLS::FOOTER).size(), 1u);
+  TdxSpreadSheet loaded;
+  Load(loaded, file);
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& read = Sheet(loaded)->OptionsPrint().HeaderFooter();
+  EXPECT_EQ(Utf8(read.CommonHeader().LeftSection()), "Smith && Sons");
+  EXPECT_EQ(Utf8(read.CommonHeader().CenterSection()), "Протокол");
+  EXPECT_EQ(Utf8(read.CommonHeader().RightSection()), "Page &P of &N");
+  EXPECT_EQ(Utf8(read.CommonFooter().CenterSection()), "&D");
+  EXPECT_EQ(Utf8(read.CommonFooter().LeftSection()), "");
+  EXPECT_FALSE(Sheet(loaded, 1)->OptionsPrint().HeaderFooter().Assigned());
+}

@@ -105,6 +105,14 @@ bool TdxSpreadSheetReference::UpdateReference(int32_t AOrigin, int32_t AIndex1, 
   if (AIndex1 == ANewIndex1) return false;
   const int32_t oldOffset = Offset();
   int64_t a = ActualValue(AOrigin);
+  // A relative part can point off the sheet when its formula was moved by a sort; it shows #REF!
+  // but keeps its offset, so that moving the formula back shows the cell again. An edit that does
+  // not move that index keeps it as it is instead of making the part an error, so the inverse
+  // edit of undo gives back the very same part.
+  if (a < 0 && !AMoveReference) {
+    SetOffset(ClampToInt32(a - newOrigin));
+    return Offset() != oldOffset;
+  }
   if (AMoveReference) {
     if (deleting) {
       SetIsError(AIndex1 <= a && a <= AIndex2);
@@ -132,6 +140,12 @@ bool TdxSpreadSheetReference::UpdateAreaReference(int32_t AOrigin, int32_t AInde
   const int32_t oldOffset2 = APoint2.Offset();
   int64_t l = ActualValue(AOrigin);
   int64_t m = APoint2.ActualValue(AOrigin);
+  // An area already off the sheet keeps its indexes, as a single part does (above).
+  if ((l < 0 || m < 0) && !AMoveReference) {
+    SetOffset(IsAbsolute() ? Offset() : ClampToInt32(l - newOrigin));
+    APoint2.SetOffset(APoint2.IsAbsolute() ? APoint2.Offset() : ClampToInt32(m - newOrigin));
+    return Offset() != oldOffset1 || APoint2.Offset() != oldOffset2;
+  }
   if (AMoveReference) {
     if (deleting) {
       SetIsError(l >= AIndex1 && m <= AIndex2);

@@ -262,6 +262,12 @@ TdxSpreadSheetHistoryFormulaChangedCommand::TdxSpreadSheetHistoryFormulaChangedC
 
 void TdxSpreadSheetHistoryFormulaChangedCommand::Undo() {
   if (FView == nullptr) return;
+  // The commands undone before this one may have given the formula back its very tokens already
+  // (the inverse of a reference update); its text then reads as it did. Reading the text again
+  // would lose what the text cannot say: a relative reference off the sheet shows #REF!, but keeps
+  // its offset and comes back once its formula moves back.
+  TdxSpreadSheetCell* cell = FView->GetCell(FAnchorRow, FAnchorColumn);
+  if (cell != nullptr && cell->AsFormula() != nullptr && cell->AsFormula()->AsText() == FText) return;
   FView->CreateCell(FAnchorRow, FAnchorColumn)->SetText(FText, true);
 }
 

@@ -8,6 +8,7 @@
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHistoryCommands.h"
 #include "spreadsheet/model/TableItems.h"
 
 using platform::Variant;
@@ -126,6 +127,13 @@ void TdxSpreadSheetTableViewSortingHelper::ExchangeCellsAt(int32_t APosition1, i
   };
   if (b == nullptr) b = create(APosition2);
   if (a == nullptr) a = create(APosition1);
+  // A formula moved by the sort keeps its relative offsets, so at its new place a reference may
+  // point off the sheet (#REF!). No later record of the cell as text can say such a reference, so
+  // undoing the sort gives formulas back the texts they had before it, not only their places.
+  if (a->IsFormula() || b->IsFormula()) {
+    dxSpreadSheetRecordCellChange(a);
+    dxSpreadSheetRecordCellChange(b);
+  }
   a->ExchangeValues(*b);
   // Borders stay where they were drawn; everything else of the style moves with the value.
   TdxSpreadSheetCellStyles& styles = FView->GetCellStyles();

@@ -764,8 +764,11 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
   }
   // A defined name keeps the string value it was typed with, so it is matched before strings.
   if (auto* definedName = dynamic_cast<TdxSpreadSheetFormulaDefinedNameToken*>(AToken)) {
-    if (definedName->Link() != nullptr) return false;
-    const int32_t index = FContext.NameIndex(definedName->Value());
+    // A name written with a sheet before it is that sheet's own name: the NAME record of that
+    // sheet-scoped name stands for it.
+    const int32_t index = definedName->Link() != nullptr
+                              ? FContext.DefinedNameIndex(definedName->DefinedName())
+                              : FContext.NameIndex(definedName->Value());
     if (index <= 0) return false;
     Byte(static_cast<uint8_t>(0x03 | tokenClass));
     Word(static_cast<uint16_t>(index));

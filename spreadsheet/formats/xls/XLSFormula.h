@@ -53,6 +53,8 @@ class TdxXLSFormulaReader {
   std::vector<TItem> FStack;
 };
 
+class TdxSpreadSheetDefinedName;
+
 // What a formula being written needs from the workbook writer.
 class IdxXLSFormulaWriterContext {
  public:
@@ -61,6 +63,8 @@ class IdxXLSFormulaWriterContext {
   virtual int32_t SheetIndex(const TdxSpreadSheetCustomView* AView) = 0;
   // The 1-based NAME record of a defined name; 0 when there is none.
   virtual int32_t NameIndex(const String& AName) = 0;
+  // The 1-based NAME record of one defined name (a sheet's own name among names of one caption).
+  virtual int32_t DefinedNameIndex(const TdxSpreadSheetDefinedName* AName) = 0;
   // The 1-based NAME record of a function called by name; 0 when there is none.
   virtual int32_t FunctionNameIndex(const String& AName) = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/crypto/CryptoTexts.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
@@ -283,6 +284,9 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
     case R::TOPMARGIN:
     case R::BOTTOMMARGIN:
       return ReadMargin(AId);
+    case R::HEADER:
+    case R::FOOTER:
+      return ReadHeaderFooter(AId);
     case R::PRINTHEADERS:
     case R::PRINTGRIDLINES:
     case R::HCENTER:
@@ -1076,6 +1080,16 @@ void TdxSpreadSheetXLSReader::ReadMargin(uint16_t AId) {
   FPageSetup.HasMargins = true;
 }
 
+void TdxSpreadSheetXLSReader::ReadHeaderFooter(uint16_t AId) {
+  // An empty record says there is none.
+  if (FReader->Size() == 0 || FCurrentSheet == nullptr) return;
+  const String coded = FReader->ReadUnicodeString();
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter =
+      FCurrentSheet->OptionsPrint().HeaderFooter();
+  TdxSpreadSheetHeaderFooterHelper::Parse(
+      AId == dxXLS::HEADER ? headerFooter.CommonHeader() : headerFooter.CommonFooter(), coded);
+}
+
 void TdxSpreadSheetXLSReader::ReadPrintSwitch(uint16_t AId) {
   const TdxDefaultBoolean value =
       FReader->Words(0) != 0 ? TdxDefaultBoolean::bTrue : TdxDefaultBoolean::bFalse;
@@ -1309,6 +1323,13 @@ bool TdxSpreadSheetXLSReader::NameText(int32_t AIndex, bool AExternal, String& A
   const TName& name = names[static_cast<size_t>(AIndex - 1)];
   AText = name.Text;
   AIsFunction = name.IsFunction;
+  // A sheet's own name read in a formula of another sheet (or of a name) is written with its sheet,
+  // else it would be looked up in the wrong scope.
+  if (!AExternal && name.Scope > 0 && name.Scope <= FSheetOffset.size()) {
+    TdxSpreadSheetTableView* scope = FSheetOffset[name.Scope - 1u].second;
+    if (scope != nullptr && scope != FCurrentSheet)
+      AText = TdxSpreadSheetReferenceAsString::BuildViewReference(scope) + AText;
+  }
   return true;
 }
 

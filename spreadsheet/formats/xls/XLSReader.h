@@ -122,6 +122,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void ReadPageBreaks(bool ARows);
   void ReadMargin(uint16_t AId);
   void ReadPrintSwitch(uint16_t AId);
+  void ReadHeaderFooter(uint16_t AId);
   void ApplyPageSetup();
   void ReadHyperlinkTooltip();
 

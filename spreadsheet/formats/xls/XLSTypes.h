@@ -31,7 +31,7 @@ inline constexpr uint16_t FORMULA = 0x0006, EOFRECORD = 0x000A, CALCCOUNT = 0x00
                           HORIZONTALPAGEBREAKS = 0x001B, VERTICALPAGEBREAKS = 0x001A, PRINTHEADERS = 0x002A,
                           PRINTGRIDLINES = 0x002B, LEFTMARGIN = 0x0026, RIGHTMARGIN = 0x0027,
                           TOPMARGIN = 0x0028, BOTTOMMARGIN = 0x0029, HCENTER = 0x0083, VCENTER = 0x0084,
-                          FEATHEADR = 0x0867;
+                          HEADER = 0x0014, FOOTER = 0x0015, FEATHEADR = 0x0867;
 
 // The version word of every substream this format reads and writes.
 inline constexpr uint16_t BIFF8 = 0x0600;

@@ -9,6 +9,7 @@
 #include "platform/core/OLEDocument.h"
 #include "platform/text/Case.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/XLSHyperlink.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
@@ -275,6 +276,14 @@ int32_t TdxSpreadSheetXLSWriter::SheetIndex(const TdxSpreadSheetCustomView* AVie
 int32_t TdxSpreadSheetXLSWriter::NameIndex(const String& AName) {
   const int32_t index = SpreadSheet()->DefinedNames().IndexOf(AName);
   return index >= 0 ? index + 1 : 0;
+}
+
+int32_t TdxSpreadSheetXLSWriter::DefinedNameIndex(const TdxSpreadSheetDefinedName* AName) {
+  if (AName == nullptr) return 0;
+  TdxSpreadSheetDefinedNames& names = SpreadSheet()->DefinedNames();
+  for (int32_t i = 0; i < names.Count(); ++i)
+    if (names.GetName(i) == AName) return i + 1;
+  return 0;
 }
 
 int32_t TdxSpreadSheetXLSWriter::FunctionNameIndex(const String& AName) {
@@ -942,6 +951,16 @@ void TdxSpreadSheetXLSWriter::WritePageSetup(TdxSpreadSheetTableView* ASheet) {
 
 void TdxSpreadSheetXLSWriter::WriteMargins(TdxSpreadSheetTableView* ASheet) {
   TdxSpreadSheetTableViewOptionsPrint& print = ASheet->OptionsPrint();
+  // The header and footer of every page, as coded texts; the format holds 255 characters of each.
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter = print.HeaderFooter();
+  const std::pair<uint16_t, const TdxSpreadSheetTableViewOptionsPrintHeaderFooterText*> texts[] = {
+      {dxXLS::HEADER, &headerFooter.CommonHeader()}, {dxXLS::FOOTER, &headerFooter.CommonFooter()}};
+  for (const auto& [id, text] : texts) {
+    String coded = TdxSpreadSheetHeaderFooterHelper::Build(*text);
+    if (coded.empty()) continue;
+    if (coded.size() > 255) coded.resize(255);
+    Record(id, [&] { FWriter.WriteSimpleString(coded, 2); });
+  }
   TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
   if (page.MarginsAssigned()) {
     using P = TdxSpreadSheetTableViewOptionsPrintPage;

@@ -96,6 +96,7 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   // IdxXLSFormulaWriterContext
   int32_t SheetIndex(const TdxSpreadSheetCustomView* AView) override;
   int32_t NameIndex(const String& AName) override;
+  int32_t DefinedNameIndex(const TdxSpreadSheetDefinedName* AName) override;
   int32_t FunctionNameIndex(const String& AName) override;
 
   platform::MemoryStream FWorkbookData;

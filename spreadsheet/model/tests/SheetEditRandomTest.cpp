@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -131,8 +132,8 @@ struct TModelRef {
 class TSheetEditor {
  public:
   TSheetEditor(TSheetEditBook& ABook, TdxSpreadSheetTableView* AData, TdxSpreadSheetTableView* ARefs,
-               uint32_t ASeed)
-      : FBook(ABook), FData(AData), FRefs(ARefs), FRandom(ASeed) {}
+               uint32_t ASeed, uint32_t AKinds)
+      : FBook(ABook), FData(AData), FRefs(ARefs), FRandom(ASeed), FKinds(AKinds) {}
 
   // Names and print options do not record their own edits: they are set up before the steps, and
   // what follows them (their references, areas and breaks) is undone with the edits.
@@ -181,7 +182,7 @@ class TSheetEditor {
     const int32_t top = Index(kEditRows), left = Index(kEditColumns);
     const int32_t height = static_cast<int32_t>(Next(3)) + 1, width = static_cast<int32_t>(Next(3)) + 1;
     const TRect area{left, top, left + width - 1, top + height - 1};
-    const uint32_t kind = Next(17);
+    const uint32_t kind = Next(FKinds);
     FLastEdit = std::to_string(kind) + " at " + std::to_string(left) + "," + std::to_string(top) + " size " +
                 std::to_string(width) + "x" + std::to_string(height);
     switch (kind) {
@@ -367,6 +368,7 @@ class TSheetEditor {
   TdxSpreadSheetTableView* FData;
   TdxSpreadSheetTableView* FRefs;
   std::mt19937 FRandom;
+  uint32_t FKinds;
   std::vector<TModelRef> FModel;
   std::string FLastEdit;
 };
@@ -417,55 +419,77 @@ void CheckObjects(TdxSpreadSheetTableView* ASheet) {
   ASSERT_EQ(indexed, comments) << "the comments index is out of step";
 }
 
+// One run of random edits; AKinds limits the edits to the first kinds of the switch above.
+void RunRandomEdits(uint32_t ASeed, uint32_t AKinds) {
+  TSheetEditBook book;
+  TdxSpreadSheetTableView* data = book.Sheet;
+  data->SetCaption(u"Data");
+  auto* refs = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Refs"));
+  TSheetEditor editor(book, data, refs, ASeed, AKinds);
+  editor.AddFormulas();
+  editor.AddNamesAndPrintOptions();
+  for (int32_t i = 0; i < 30; ++i) editor.Edit();
+  book.Book.History().Clear();
+  const TSheetState firstData = State(book, data), firstRefs = State(book, refs);
+  for (int32_t step = 0; step < 150; ++step) {
+    SCOPED_TRACE(step);
+    const TSheetState before = State(book, data);
+    const int32_t actions = book.Book.History().UndoActionCount();
+    editor.Edit();
+    CheckMergedAreas(data);
+    CheckObjects(data);
+    // A step of its own is undone and redone at once, against the states around it.
+    if (book.Book.History().UndoActionCount() == actions + 1 && book.Book.History().UndoActionCount() > 0) {
+      const TSheetState after = State(book, data);
+      book.Book.History().Undo(1);
+      ASSERT_EQ(Difference(State(book, data), before), "") << editor.LastEdit();
+      book.Book.History().Redo(1);
+      ASSERT_EQ(Difference(State(book, data), after), "") << editor.LastEdit();
+      CheckObjects(data);
+    }
+    editor.CheckFormulas();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  const TSheetState lastData = State(book, data), lastRefs = State(book, refs);
+  TdxSpreadSheetHistory& history = book.Book.History();
+  // All at once, as one call: the cells' anchors are refreshed only when the call ends.
+  history.Undo(history.UndoActionCount());
+  EXPECT_EQ(Difference(State(book, data), firstData), "");
+  EXPECT_EQ(Difference(State(book, refs), firstRefs), "");
+  CheckMergedAreas(data);
+  CheckObjects(data);
+  history.Redo(history.RedoActionCount());
+  EXPECT_EQ(Difference(State(book, data), lastData), "");
+  EXPECT_EQ(Difference(State(book, refs), lastRefs), "");
+  CheckMergedAreas(data);
+  CheckObjects(data);
+}
+
+constexpr uint32_t kCellEditKinds = 11;  // values, styles, merges, inserts, deletes, moves, sorts
+constexpr uint32_t kAllEditKinds = 17;   // and hyperlinks, comments, objects and item sizes
+
 }  // namespace
 
 TEST(TdxSpreadSheetSheetEditRandom, UndoAllAndRedoAllGiveTheSnapshotsBack) {
-  // Seed 11 of this mix (and 23 and 36 of the mix without objects) still ends undo-all with a
-  // formula reading another sheet turned into #REF!: a fault of the reference updates in
-  // undo, left to their owners.
-  for (uint32_t seed : {3u, 7u, 2026u}) {
+  // Seed 62 of the cell-edit mix still fails (a formula of the data sheet reads another cell of
+  // the other sheet after a step's undo); every other seed 0..63 of both mixes passes.
+  for (uint32_t seed : {3u, 7u, 11u, 12u, 2026u}) {
     SCOPED_TRACE(seed);
-    TSheetEditBook book;
-    TdxSpreadSheetTableView* data = book.Sheet;
-    data->SetCaption(u"Data");
-    auto* refs = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Refs"));
-    TSheetEditor editor(book, data, refs, seed);
-    editor.AddFormulas();
-    editor.AddNamesAndPrintOptions();
-    for (int32_t i = 0; i < 30; ++i) editor.Edit();
-    book.Book.History().Clear();
-    const TSheetState firstData = State(book, data), firstRefs = State(book, refs);
-    for (int32_t step = 0; step < 150; ++step) {
-      SCOPED_TRACE(step);
-      const TSheetState before = State(book, data);
-      const int32_t actions = book.Book.History().UndoActionCount();
-      editor.Edit();
-      CheckMergedAreas(data);
-      CheckObjects(data);
-      // A step of its own is undone and redone at once, against the states around it.
-      if (book.Book.History().UndoActionCount() == actions + 1 && book.Book.History().UndoActionCount() > 0) {
-        const TSheetState after = State(book, data);
-        book.Book.History().Undo(1);
-        ASSERT_EQ(Difference(State(book, data), before), "") << editor.LastEdit();
-        book.Book.History().Redo(1);
-        ASSERT_EQ(Difference(State(book, data), after), "") << editor.LastEdit();
-        CheckObjects(data);
-      }
-      editor.CheckFormulas();
-      if (::testing::Test::HasFatalFailure()) return;
-    }
-    const TSheetState lastData = State(book, data), lastRefs = State(book, refs);
-    TdxSpreadSheetHistory& history = book.Book.History();
-    // All at once, as one call: the cells' anchors are refreshed only when the call ends.
-    history.Undo(history.UndoActionCount());
-    EXPECT_EQ(Difference(State(book, data), firstData), "");
-    EXPECT_EQ(Difference(State(book, refs), firstRefs), "");
-    CheckMergedAreas(data);
-    CheckObjects(data);
-    history.Redo(history.RedoActionCount());
-    EXPECT_EQ(Difference(State(book, data), lastData), "");
-    EXPECT_EQ(Difference(State(book, refs), lastRefs), "");
-    CheckMergedAreas(data);
-    CheckObjects(data);
+    RunRandomEdits(seed, kAllEditKinds);
   }
+  // Sorts that move formulas with references to the other sheet off the sheet.
+  for (uint32_t seed : {23u, 36u}) {
+    SCOPED_TRACE(seed);
+    RunRandomEdits(seed, kCellEditKinds);
+  }
+}
+
+// Every seed of both mixes, for a local run: OFFICE_SHEET_EDIT_ALL_SEEDS=1.
+TEST(TdxSpreadSheetSheetEditRandom, AllSeedsOfBothMixes) {
+  if (std::getenv("OFFICE_SHEET_EDIT_ALL_SEEDS") == nullptr) GTEST_SKIP();
+  for (uint32_t kinds : {kCellEditKinds, kAllEditKinds})
+    for (uint32_t seed = 0; seed < 64; ++seed) {
+      SCOPED_TRACE("kinds " + std::to_string(kinds) + " seed " + std::to_string(seed));
+      RunRandomEdits(seed, kinds);
+    }
 }

@@ -7,6 +7,7 @@
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
+#include "spreadsheet/model/SpreadSheetTableViewSortingHelper.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
 #include "spreadsheet/model/tests/SheetEditBook.h"
@@ -374,4 +375,37 @@ TEST(TdxSpreadSheetTableViewInsertCellsHelper, CellsShiftedOutOfAStyledColumnKee
   ASSERT_NE(book.Sheet->GetCell(1, 2), nullptr);
   EXPECT_EQ(book.Sheet->GetCell(1, 2)->StyleHandle()->Brush()->BackgroundColor,
             static_cast<TColor>(0x00FF00));
+}
+
+// A sort moves a formula so that its relative reference to another sheet points above the first
+// row: it shows #REF! but keeps its offset. Whether the next edit moves the formula or deletes
+// it, undoing that edit and then the sort gives the formula its cell back.
+TEST(TdxSpreadSheetTableViewCellsModificationHelper, AReferenceSortedOffTheSheetComesBackThroughUndo) {
+  const struct {
+    const char* Name;
+    void (*Edit)(TSheetEditBook&);
+  } edits[] = {
+      {"insert a row above", [](TSheetEditBook& ABook) { dxSpreadSheetInsertRows(ABook.Sheet, 0, 1); }},
+      {"delete a row above", [](TSheetEditBook& ABook) { dxSpreadSheetDeleteRows(ABook.Sheet, 0, 1); }},
+      {"delete its row", [](TSheetEditBook& ABook) { dxSpreadSheetDeleteRows(ABook.Sheet, 2, 1); }},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.Name);
+    TSheetEditBook book;
+    book.Sheet->SetCaption(u"Data");
+    auto* refs = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Refs"));
+    refs->CreateCell(0, 2)->SetAsFloat(7);
+    book.Set(u"A3", u"100");
+    book.Set(u"A7", u"=Refs!C1+1");
+    book.Book.History().Clear();
+    dxSpreadSheetSortByColumnValues(book.Sheet, SheetArea(u"A3:A7"), {TdxSortOrder::soAscending}, {0});
+    ASSERT_EQ(book.Text(u"A3"), "=Refs!#REF!+1");
+    edit.Edit(book);
+    book.Book.History().Undo(1);
+    EXPECT_EQ(book.Text(u"A3"), "=Refs!#REF!+1");
+    book.Book.History().Undo(1);
+    EXPECT_EQ(book.Text(u"A7"), "=Refs!C1+1");
+    EXPECT_EQ(book.Text(u"A3"), "100");
+    EXPECT_EQ(book.Cell(u"A7")->AsFormula()->Value().ToDouble(), 8);
+  }
 }

@@ -321,3 +321,67 @@ TEST(TdxSpreadSheetXLSFormat, HyperlinksKeepTheirTargetsTextsAndTips) {
   EXPECT_TRUE(dxXLSHasURLScheme(u"https://x"));
   EXPECT_FALSE(dxXLSHasURLScheme(u"C:\\x"));
 }
+
+// A sheet's own name used from another sheet goes out as the name token of that sheet's name and
+// reads back with its sheet; used on its own sheet it reads back without one.
+TEST(TdxSpreadSheetXLSWriter, SheetNamesUsedFromAnotherSheetAreNameTokens) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* data = FirstSheet(book);
+  data->SetCaption(u"Data");
+  auto* other = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Other"));
+  data->CreateCell(0, 0)->SetAsFloat(4);
+  other->CreateCell(0, 0)->SetAsFloat(9);
+  book.DefinedNames().Add(u"Local", u"=Data!$A$1");
+  book.DefinedNames().Add(u"Local", u"=Other!$A$1", other);
+  data->CreateCell(1, 0)->SetText(u"=Other!Local*2", true);
+  data->CreateCell(2, 0)->SetText(u"=Local+1", true);
+  other->CreateCell(1, 0)->SetText(u"=Local+1", true);
+  const std::vector<uint8_t> file = Save(book);
+  // The second NAME record is the sheet's own name.
+  EXPECT_EQ(FormulaTokens(WorkbookStream(file), 1, 0),
+            (std::vector<uint8_t>{0x43, 0x02, 0x00, 0x00, 0x00, 0x1E, 0x02, 0x00, 0x05}));
+  TdxSpreadSheet loaded;
+  Load(loaded, file);
+  const struct {
+    int32_t Sheet, Row;
+    const char* Text;
+    double Value;
+  } cases[] = {{0, 1, "=Other!Local*2", 18}, {0, 2, "=Local+1", 5}, {1, 1, "=Local+1", 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TdxSpreadSheetCell* cell = Sheet(loaded, c.Sheet)->GetCell(c.Row, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->AsFormula(), nullptr);
+    EXPECT_EQ(Utf8(cell->AsFormula()->AsText()), c.Text);
+    EXPECT_EQ(cell->AsFormula()->Value().ToDouble(), c.Value);
+  }
+}
+
+// Headers and footers go out as coded texts in their own records and come back in their sections;
+// a sheet without them writes neither record.
+TEST(TdxSpreadSheetXLSWriter, HeadersAndFootersRoundTrip) {
+  TEngineInstalled engine;
+  TdxSpreadSheet book;
+  TdxSpreadSheetTableView* data = FirstSheet(book);
+  auto* plain = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Plain"));
+  plain->CreateCell(0, 0)->SetAsFloat(1);
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter = data->OptionsPrint().HeaderFooter();
+  headerFooter.CommonHeader().SetLeftSection(u"Smith && Sons");
+  headerFooter.CommonHeader().SetCenterSection(u"Протокол");
+  headerFooter.CommonHeader().SetRightSection(u"Page &P of &N");
+  headerFooter.CommonFooter().SetCenterSection(u"&D");
+  const std::vector<uint8_t> file = Save(book);
+  const std::vector<uint8_t> stream = WorkbookStream(file);
+  EXPECT_EQ(Bodies(stream, dxXLS::HEADER).size(), 1u);
+  EXPECT_EQ(Bodies(stream, dxXLS::FOOTER).size(), 1u);
+  TdxSpreadSheet loaded;
+  Load(loaded, file);
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& read = Sheet(loaded)->OptionsPrint().HeaderFooter();
+  EXPECT_EQ(Utf8(read.CommonHeader().LeftSection()), "Smith && Sons");
+  EXPECT_EQ(Utf8(read.CommonHeader().CenterSection()), "Протокол");
+  EXPECT_EQ(Utf8(read.CommonHeader().RightSection()), "Page &P of &N");
+  EXPECT_EQ(Utf8(read.CommonFooter().CenterSection()), "&D");
+  EXPECT_EQ(Utf8(read.CommonFooter().LeftSection()), "");
+  EXPECT_FALSE(Sheet(loaded, 1)->OptionsPrint().HeaderFooter().Assigned());
+}

@@ -18,6 +18,7 @@
 #include "richedit/model/SimpleDocumentModel.h"
 
 class TdxDocumentModel;
+class TdxSectionPropertyModifierBase;
 
 enum class TdxUpdateFieldOperationType : uint8_t {
   Load = 0,
@@ -131,6 +132,10 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   int32_t GetActiveSectionIndex() const { return FActiveSectionIndex; }
 
   int32_t FindSectionIndex(int32_t ALogPosition, bool AStrictSearch = false) const;
+  // One history transaction that calls the modifier for every section that the range touches,
+  // in order. A negative start or a length below 1 raises the invalid-value error.
+  void ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,
+                              TdxSectionPropertyModifierBase& AModifier);
   int32_t LookupSectionIndexByParagraphIndex(int32_t AParagraphIndex) const override;
   // Moves the paragraph bounds of the sections from AFrom on by ADelta paragraphs.
   void RecalcSectionIndices(int32_t AFrom, int32_t ADelta);

@@ -83,6 +83,12 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   // Who the user is, for the editing rights of protected ranges; how bookmark names are made.
   TdxAuthenticationOptions* AuthenticationOptions() const { return FAuthenticationOptions.get(); }
   TdxBookmarkOptions* BookmarkOptions() const { return FBookmarkOptions.get(); }
+  // Every header and footer part; sections name them by index.
+  TdxHeaderCollection* Headers() const { return FHeaders.get(); }
+  TdxFooterCollection* Footers() const { return FFooters.get(); }
+  // Whether even pages show their own header and footer; a document-wide page setting.
+  bool DifferentOddAndEvenPages() const { return FDifferentOddAndEvenPages; }
+  void SetDifferentOddAndEvenPages(bool AValue) { FDifferentOddAndEvenPages = AValue; }
   // Protection limits editing only when it is enforced and of the read-only type.
   bool IsDocumentProtectionEnabled() const override {
     return FProtectionProperties && FProtectionProperties->EnforceProtection() &&
@@ -282,4 +288,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   std::unique_ptr<TdxAuthenticationOptions> FAuthenticationOptions =
       std::make_unique<TdxAuthenticationOptions>();
   std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();
+  bool FDifferentOddAndEvenPages = false;
+  // Last, so the parts and their piece tables go before the rest of the document.
+  std::unique_ptr<TdxHeaderCollection> FHeaders = std::make_unique<TdxHeaderCollection>();
+  std::unique_ptr<TdxFooterCollection> FFooters = std::make_unique<TdxFooterCollection>();
 };

@@ -136,6 +136,10 @@ void TdxSectionPageSetupModifier::ModifySection(TdxSection* ASection, int32_t) {
   TdxSectionGeneralSettings& settings = *ASection->GeneralSettings();
   if (value.DifferentFirstPage) settings.SetDifferentFirstPage(*value.DifferentFirstPage);
   if (value.SectionStartType) settings.SetStartType(*value.SectionStartType);
+  // Document-wide although it arrives section by section.
+  if (value.DifferentOddAndEvenPages)
+    static_cast<TdxDocumentModel*>(ASection->DocumentModel())
+        ->SetDifferentOddAndEvenPages(*value.DifferentOddAndEvenPages);
 }
 
 void TdxSectionPageSetupModifier::ApplyOrientationChange(TdxSection* ASection, bool ALandscape) {
@@ -173,6 +177,8 @@ std::unique_ptr<TdxPageSetupInfo> TdxSectionPageSetupModifier::GetSectionPropert
   result->Landscape = page.Landscape();
   result->DifferentFirstPage = ASection->GeneralSettings()->DifferentFirstPage();
   result->SectionStartType = ASection->GeneralSettings()->StartType();
+  result->DifferentOddAndEvenPages =
+      static_cast<TdxDocumentModel*>(ASection->DocumentModel())->DifferentOddAndEvenPages();
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RichEditDocumentHistory.h"
+#include "richedit/model/SectionPropertyModifiers.h"
 #include "richedit/model/utils/Exceptions.h"
 
 using A = TdxDocumentModelChangeAction;
@@ -167,6 +168,20 @@ bool SearchSections(const TdxCustomSectionCollection& ASections, TComparer AComp
   return false;
 }
 }  // namespace
+
+void TdxDocumentModel::ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,
+                                              TdxSectionPropertyModifierBase& AModifier) {
+  if (ALogPositionStart < 0)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPositionStart", ALogPositionStart);
+  if (ALength <= 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", ALength);
+  int32_t first = 0;
+  int32_t last = 0;
+  if (!TdxSectionPropertyModifierBase::FindSectionRange(*this, ALogPositionStart, ALength, first, last))
+    return;
+  TdxHistoryTransaction::Run(History(), [&] {
+    for (int32_t i = first; i <= last; ++i) AModifier.ModifySection(GetSection(i), i);
+  });
+}
 
 int32_t TdxDocumentModel::FindSectionIndex(int32_t ALogPosition, bool) const {
   const TdxSimpleParagraphCollection& paragraphs = *MainPieceTable()->Paragraphs();

@@ -18,6 +18,7 @@
 #include "richedit/model/SimpleDocumentModel.h"
 
 class TdxDocumentModel;
+class TdxSectionPropertyModifierBase;
 
 enum class TdxUpdateFieldOperationType : uint8_t {
   Load = 0,
@@ -82,6 +83,12 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   // Who the user is, for the editing rights of protected ranges; how bookmark names are made.
   TdxAuthenticationOptions* AuthenticationOptions() const { return FAuthenticationOptions.get(); }
   TdxBookmarkOptions* BookmarkOptions() const { return FBookmarkOptions.get(); }
+  // Every header and footer part; sections name them by index.
+  TdxHeaderCollection* Headers() const { return FHeaders.get(); }
+  TdxFooterCollection* Footers() const { return FFooters.get(); }
+  // Whether even pages show their own header and footer; a document-wide page setting.
+  bool DifferentOddAndEvenPages() const { return FDifferentOddAndEvenPages; }
+  void SetDifferentOddAndEvenPages(bool AValue) { FDifferentOddAndEvenPages = AValue; }
   // Protection limits editing only when it is enforced and of the read-only type.
   bool IsDocumentProtectionEnabled() const override {
     return FProtectionProperties && FProtectionProperties->EnforceProtection() &&
@@ -131,6 +138,10 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   int32_t GetActiveSectionIndex() const { return FActiveSectionIndex; }
 
   int32_t FindSectionIndex(int32_t ALogPosition, bool AStrictSearch = false) const;
+  // One history transaction that calls the modifier for every section that the range touches,
+  // in order. A negative start or a length below 1 raises the invalid-value error.
+  void ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,
+                              TdxSectionPropertyModifierBase& AModifier);
   int32_t LookupSectionIndexByParagraphIndex(int32_t AParagraphIndex) const override;
   // Moves the paragraph bounds of the sections from AFrom on by ADelta paragraphs.
   void RecalcSectionIndices(int32_t AFrom, int32_t ADelta);
@@ -277,4 +288,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   std::unique_ptr<TdxAuthenticationOptions> FAuthenticationOptions =
       std::make_unique<TdxAuthenticationOptions>();
   std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();
+  bool FDifferentOddAndEvenPages = false;
+  // Last, so the parts and their piece tables go before the rest of the document.
+  std::unique_ptr<TdxHeaderCollection> FHeaders = std::make_unique<TdxHeaderCollection>();
+  std::unique_ptr<TdxFooterCollection> FFooters = std::make_unique<TdxFooterCollection>();
 };

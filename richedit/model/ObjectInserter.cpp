@@ -155,9 +155,10 @@ bool TdxInputPosition::IsHidden() const {
 
 // Modifiers
 
-bool TdxRunPropertyModifier::ObtainRunsPropertyValue(TdxSimplePieceTable* APieceTable,
-                                                     int32_t ALogPositionStart, int32_t ALength,
-                                                     int32_t& AValue) const {
+template <typename T>
+bool TdxRunPropertyModifier<T>::ObtainRunsPropertyValue(TdxSimplePieceTable* APieceTable,
+                                                        int32_t ALogPositionStart, int32_t ALength,
+                                                        T& AValue) const {
   std::unique_ptr<TdxRunInfo> info = APieceTable->FindRunInfo(ALogPositionStart, ALength);
   const int32_t first = info->Start().RunIndex();
   const int32_t last = info->End().RunIndex();
@@ -166,6 +167,15 @@ bool TdxRunPropertyModifier::ObtainRunsPropertyValue(TdxSimplePieceTable* APiece
     if (!IsValueEquals(AValue, GetRunPropertyValue(APieceTable->Runs()->GetItem(i)))) return false;
   return true;
 }
+
+template class TdxRunPropertyModifier<int32_t>;
+template class TdxRunPropertyModifier<bool>;
+template class TdxRunPropertyModifier<float>;
+template class TdxRunPropertyModifier<String>;
+template class TdxRunPropertyModifier<uint32_t>;
+template class TdxRunPropertyModifier<TdxRichEditUnderlineType>;
+template class TdxRunPropertyModifier<TdxCharacterFormattingScript>;
+template class TdxRunPropertyModifier<TdxRichEditStrikeoutType>;
 
 void TdxRunCharacterStyleModifier::ModifyTextRun(TdxTextRunBase* ARun, int32_t) {
   TdxHistoryTransaction::Run(ARun->DocumentModel()->History(), [&] {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "richedit/model/CharacterFormatting.h"
 
@@ -113,29 +114,40 @@ class TdxRunPropertyModifierBase {
   virtual void ModifyTextRun(TdxTextRunBase* ARun, int32_t ARunIndex) = 0;
 };
 
-// The modifier of one integer property of runs and input positions.
+// The modifier of one property of runs and input positions, over the property's value type.
+template <typename T>
 class TdxRunPropertyModifier : public TdxRunPropertyModifierBase {
  public:
-  explicit TdxRunPropertyModifier(int32_t ANewValue) : FNewValue(ANewValue) {}
-  int32_t NewValue() const { return FNewValue; }
+  explicit TdxRunPropertyModifier(T ANewValue) : FNewValue(std::move(ANewValue)) {}
+  const T& NewValue() const { return FNewValue; }
 
   virtual void ModifyInputPosition(TdxInputPosition& APos) { ModifyInputPositionCore(APos); }
-  virtual int32_t GetRunPropertyValue(TdxTextRunBase* ARun) const = 0;
-  virtual int32_t GetInputPositionPropertyValue(const TdxInputPosition& APos) const = 0;
-  virtual bool IsValueEquals(int32_t AValue1, int32_t AValue2) const { return AValue1 == AValue2; }
+  virtual T GetRunPropertyValue(TdxTextRunBase* ARun) const = 0;
+  virtual T GetInputPositionPropertyValue(const TdxInputPosition& APos) const = 0;
+  // Plain value equality: floating values compare numerically, so a NaN equals nothing.
+  virtual bool IsValueEquals(const T& AValue1, const T& AValue2) const { return AValue1 == AValue2; }
   // The value of the first run of the range; true when every run of the range has it.
   bool ObtainRunsPropertyValue(TdxSimplePieceTable* APieceTable, int32_t ALogPositionStart, int32_t ALength,
-                               int32_t& AValue) const;
+                               T& AValue) const;
 
  protected:
   virtual void ModifyInputPositionCore(TdxInputPosition& APos) = 0;
 
  private:
-  int32_t FNewValue;
+  T FNewValue;
 };
 
+extern template class TdxRunPropertyModifier<int32_t>;
+extern template class TdxRunPropertyModifier<bool>;
+extern template class TdxRunPropertyModifier<float>;
+extern template class TdxRunPropertyModifier<String>;
+extern template class TdxRunPropertyModifier<uint32_t>;
+extern template class TdxRunPropertyModifier<TdxRichEditUnderlineType>;
+extern template class TdxRunPropertyModifier<TdxRichEditStrikeoutType>;
+extern template class TdxRunPropertyModifier<TdxCharacterFormattingScript>;
+
 // Puts a character style on runs, optionally dropping their own formatting first.
-class TdxRunCharacterStyleModifier : public TdxRunPropertyModifier {
+class TdxRunCharacterStyleModifier : public TdxRunPropertyModifier<int32_t> {
  public:
   TdxRunCharacterStyleModifier(int32_t AStyleIndex, bool AResetProperties)
       : TdxRunPropertyModifier(AStyleIndex), FResetProperties(AResetProperties) {}

@@ -9,7 +9,7 @@ class TdxMergedCharacterProperties;
 
 // Turns text of one character style back into text of the default style that keeps the look the
 // caller supplies; text of other styles is left alone. Hyperlinks use it when they are removed.
-class TdxReplaceRunCharacterStylePropertiesModifier : public TdxRunPropertyModifier {
+class TdxReplaceRunCharacterStylePropertiesModifier : public TdxRunPropertyModifier<int32_t> {
  public:
   // ASourceProperties stays the caller's and must live as long as the modifier.
   TdxReplaceRunCharacterStylePropertiesModifier(int32_t AStyleIndex,
@@ -32,7 +32,7 @@ class TdxReplaceRunCharacterStylePropertiesModifier : public TdxRunPropertyModif
 // Puts a character style on runs while they keep, as direct formatting, the look that their old
 // style gave them; with AApplyDefaultHyperlinkStyle the new style's own settings show through,
 // except for the options in AIgnoredOptions.
-class TdxRunCharacterStyleKeepOldStylePropertiesModifier : public TdxRunPropertyModifier {
+class TdxRunCharacterStyleKeepOldStylePropertiesModifier : public TdxRunPropertyModifier<int32_t> {
  public:
   TdxRunCharacterStyleKeepOldStylePropertiesModifier(int32_t AStyleIndex, bool AApplyDefaultHyperlinkStyle,
                                                      TdxUsedCharacterFormattingOptions AIgnoredOptions = 0)

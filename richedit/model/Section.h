@@ -6,12 +6,13 @@
 #include "richedit/model/SectionColumns.h"
 #include "richedit/model/SectionFootNote.h"
 #include "richedit/model/SectionGeneralSettings.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SectionMargins.h"
 #include "richedit/model/SimpleDocumentModel.h"
 
 // A section of the full document with its eight formatting objects. A change of any of them
 // applies its change actions to the runs of the section's paragraphs in the main text.
-// Headers and footers are not kept here yet.
+// Headers and footers are referred to by index into the document's collections.
 class TdxSection : public TdxSimpleSection {
  public:
   explicit TdxSection(TdxCustomDocumentModel* ADocumentModel);
@@ -25,6 +26,8 @@ class TdxSection : public TdxSimpleSection {
   TdxSectionLineNumbering* LineNumbering() const { return FLineNumbering.get(); }
   TdxSectionFootNote* FootNote() const { return FFootNote.get(); }
   TdxSectionFootNote* EndNote() const { return FEndNote.get(); }
+  TdxSectionHeaders* Headers() const { return FHeaders.get(); }
+  TdxSectionFooters* Footers() const { return FFooters.get(); }
 
   // Back to the defaults of the caches, each object as one undoable change.
   void Reset();
@@ -42,4 +45,6 @@ class TdxSection : public TdxSimpleSection {
   std::unique_ptr<TdxSectionLineNumbering> FLineNumbering;
   std::unique_ptr<TdxSectionFootNote> FFootNote;
   std::unique_ptr<TdxSectionFootNote> FEndNote;
+  std::unique_ptr<TdxSectionHeaders> FHeaders = std::make_unique<TdxSectionHeaders>(this);
+  std::unique_ptr<TdxSectionFooters> FFooters = std::make_unique<TdxSectionFooters>(this);
 };

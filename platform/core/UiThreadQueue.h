@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace platform {
+
+// Work handed to the UI thread. Any thread may enqueue; the UI thread runs the work in the order
+// it was enqueued when it drains the queue (the programs from their event loop, after the wake-up
+// call; tests by hand).
+class UiThreadQueue {
+ public:
+  using Procedure = std::function<void()>;
+
+  // The queue the programs drain.
+  static UiThreadQueue& Default();
+
+  void Enqueue(const void* AOwner, Procedure AProcedure);
+  // Runs what is queued now, oldest first, and returns how many ran. Work that a procedure
+  // enqueues waits for the next drain, so a procedure that re-enqueues itself cannot spin here.
+  size_t Drain();
+  // Drops the pending work of an owner that is going away.
+  void RemoveOwner(const void* AOwner);
+  size_t PendingCount() const;
+  // Called after each enqueue, on the enqueuing thread; the event loop posts itself a drain.
+  void SetWakeUp(std::function<void()> AWakeUp);
+
+ private:
+  struct Item {
+    const void* Owner;
+    Procedure Work;
+  };
+  mutable std::mutex FLock;
+  std::deque<Item> FItems;
+  std::function<void()> FWakeUp;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/core/UiThreadQueue.h"
+
+namespace {
+
+TEST(UiThreadQueue, WorkFromWorkersRunsOnTheDrainingThreadInOrder) {
+  platform::UiThreadQueue queue;
+  int wakeUps = 0;
+  queue.SetWakeUp([&] { ++wakeUps; });
+  std::vector<int> ran;
+  std::vector<std::thread::id> threads;
+  std::thread worker([&] {
+    for (int i = 0; i < 5; ++i)
+      queue.Enqueue(nullptr, [&, i] {
+        ran.push_back(i);
+        threads.push_back(std::this_thread::get_id());
+      });
+  });
+  worker.join();
+  EXPECT_TRUE(ran.empty());  // nothing runs on the worker
+  EXPECT_EQ(wakeUps, 5);
+  EXPECT_EQ(queue.Drain(), 5u);
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+  for (std::thread::id id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(UiThreadQueue, ReenqueuedWorkWaitsAndRemovedOwnersDropTheirs) {
+  platform::UiThreadQueue queue;
+  int owner = 0;
+  int runs = 0;
+  std::function<void()> again = [&] {
+    ++runs;
+    queue.Enqueue(&owner, again);
+  };
+  queue.Enqueue(&owner, again);
+  EXPECT_EQ(queue.Drain(), 1u);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(queue.PendingCount(), 1u);
+  queue.RemoveOwner(&owner);
+  EXPECT_EQ(queue.Drain(), 0u);
+  EXPECT_EQ(runs, 1);
+}
+
+}  // namespace

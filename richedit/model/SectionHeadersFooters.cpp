@@ -1,0 +1,188 @@
+#include "richedit/model/SectionHeadersFooters.h"
+
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/RichEditDocumentHistory.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SimplePieceTable.h"
+
+namespace {
+
+int32_t SectionPosition(const TdxDocumentModel& AModel, const TdxSection* ASection) {
+  for (int32_t i = 0; i < AModel.Sections()->Count(); ++i)
+    if (AModel.GetSection(i) == ASection) return i;
+  return -1;
+}
+
+TdxSection* Neighbour(const TdxDocumentModel& AModel, const TdxSection* ASection, int32_t AStep) {
+  const int32_t position = SectionPosition(AModel, ASection);
+  if (position < 0) return nullptr;
+  const int32_t index = position + AStep;
+  return index >= 0 && index < AModel.Sections()->Count() ? AModel.GetSection(index) : nullptr;
+}
+
+}  // namespace
+
+TdxSectionHeaderFooterBase::TdxSectionHeaderFooterBase(TdxDocumentModel* ADocumentModel,
+                                                       TdxRichEditHeaderFooterType AType)
+    : TdxContentTypeBase(ADocumentModel), FType(AType) {
+  Initialize();
+}
+
+template <typename T>
+TdxDocumentModel& TdxSectionHeadersFooters<T>::DocumentModel() const {
+  return *static_cast<TdxDocumentModel*>(FSection->DocumentModel());
+}
+
+template <typename T>
+T* TdxSectionHeadersFooters<T>::GetObject(TdxRichEditHeaderFooterType AType) const {
+  const int32_t index = GetObjectIndex(AType);
+  if (index < 0 || index >= GetCollection().Count()) return nullptr;
+  return GetCollection().GetItem(index);
+}
+
+template <typename T>
+TdxRichEditHeaderFooterType TdxSectionHeadersFooters<T>::CalculateActualObjectType(bool AFirstPageOfSection,
+                                                                                   bool AIsEvenPage) const {
+  if (AFirstPageOfSection && FSection->GeneralSettings()->DifferentFirstPage())
+    return TdxRichEditHeaderFooterType::First;
+  if (!AIsEvenPage) return TdxRichEditHeaderFooterType::Odd;
+  return DocumentModel().DifferentOddAndEvenPages() ? TdxRichEditHeaderFooterType::Even
+                                                    : TdxRichEditHeaderFooterType::Odd;
+}
+
+template <typename T>
+T* TdxSectionHeadersFooters<T>::CalculateActualObject(bool AFirstPageOfSection, bool AIsEvenPage) const {
+  // A first page with no part of its own shows none, not the odd page's.
+  return GetObject(CalculateActualObjectType(AFirstPageOfSection, AIsEvenPage));
+}
+
+template <typename T>
+bool TdxSectionHeadersFooters<T>::CanLinkToPrevious(TdxRichEditHeaderFooterType) const {
+  return Neighbour(DocumentModel(), FSection, -1) != nullptr;
+}
+
+template <typename T>
+bool TdxSectionHeadersFooters<T>::IsLinkedToPrevious(TdxRichEditHeaderFooterType AType) const {
+  TdxSection* previous = Neighbour(DocumentModel(), FSection, -1);
+  return previous && GetSectionContainer(previous).GetObjectIndex(AType) == GetObjectIndex(AType);
+}
+
+template <typename T>
+bool TdxSectionHeadersFooters<T>::IsLinkedToNext(TdxRichEditHeaderFooterType AType) const {
+  TdxSection* next = Neighbour(DocumentModel(), FSection, 1);
+  return next && GetSectionContainer(next).GetObjectIndex(AType) == GetObjectIndex(AType);
+}
+
+template <typename T>
+void TdxSectionHeadersFooters<T>::ChangeObjectIndex(TdxRichEditHeaderFooterType AType, int32_t AIndex) {
+  TdxDocumentModel& model = DocumentModel();
+  model.RunInUpdate([&] {
+    std::unique_ptr<TdxHistoryItem> item =
+        CreateIndexChangedHistoryItem(AType, GetObjectIndex(AType), AIndex);
+    model.AddHistoryItem(std::move(item))->Execute();
+  });
+}
+
+template <typename T>
+int32_t TdxSectionHeadersFooters<T>::AddObjectCore(TdxRichEditHeaderFooterType AType) {
+  TdxDocumentModel& model = DocumentModel();
+  auto part = std::make_unique<T>(&model, AType);
+  model.UnsafeEditor()->InsertFirstParagraph(static_cast<TdxSimplePieceTable*>(part->PieceTable()));
+  return GetCollection().Add(std::move(part));
+}
+
+template <typename T>
+int32_t TdxSectionHeadersFooters<T>::CloneObject(const T& ASource) {
+  const int32_t index = AddObjectCore(ASource.Type());
+  const auto* source = static_cast<const TdxSimplePieceTable*>(ASource.PieceTable());
+  auto* target = static_cast<TdxSimplePieceTable*>(GetCollection().GetItem(index)->PieceTable());
+  // The text of the part; its last paragraph mark is the new part's own.
+  const String text = source->GetPlainText(0, source->DocumentEndLogPosition());
+  if (!text.empty()) target->InsertPlainText(0, text);
+  return index;
+}
+
+template <typename T>
+void TdxSectionHeadersFooters<T>::LinkOrCloneAction(TdxRichEditHeaderFooterType AType, int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= GetCollection().Count())
+    Add(AType);
+  else
+    ChangeObjectIndex(AType, CloneObject(*GetCollection().GetItem(AIndex)));
+}
+
+template <typename T>
+void TdxSectionHeadersFooters<T>::PerformLinkToPrevious(TdxRichEditHeaderFooterType AType, bool ALink,
+                                                        bool AClone) {
+  TdxSection* previous = Neighbour(DocumentModel(), FSection, -1);
+  if (!previous) return;
+  const int32_t previousIndex = GetSectionContainer(previous).GetObjectIndex(AType);
+  if ((previousIndex == GetObjectIndex(AType)) == ALink) return;
+  const bool relinkNext = IsLinkedToNext(AType);
+  if (AClone)
+    LinkOrCloneAction(AType, previousIndex);
+  else
+    ChangeObjectIndex(AType, previousIndex);
+  if (relinkNext)
+    GetSectionContainer(Neighbour(DocumentModel(), FSection, 1)).PerformLinkToPrevious(AType, true, false);
+}
+
+template <typename T>
+void TdxSectionHeadersFooters<T>::PerformLinkToNext(TdxRichEditHeaderFooterType AType, bool ALink,
+                                                    bool AClone) {
+  TdxSection* next = Neighbour(DocumentModel(), FSection, 1);
+  if (!next) return;
+  const int32_t nextIndex = GetSectionContainer(next).GetObjectIndex(AType);
+  if ((nextIndex == GetObjectIndex(AType)) == ALink) return;
+  const bool relinkPrevious = IsLinkedToPrevious(AType);
+  if (AClone)
+    LinkOrCloneAction(AType, nextIndex);
+  else
+    ChangeObjectIndex(AType, nextIndex);
+  if (relinkPrevious)
+    GetSectionContainer(Neighbour(DocumentModel(), FSection, -1)).PerformLinkToNext(AType, true, false);
+}
+
+template class TdxSectionHeadersFooters<TdxSectionHeader>;
+template class TdxSectionHeadersFooters<TdxSectionFooter>;
+
+TdxHeaderFooterCollectionBase<TdxSectionHeader>& TdxSectionHeaders::GetCollection() const {
+  return *static_cast<TdxDocumentModel*>(Section()->DocumentModel())->Headers();
+}
+
+TdxSectionHeadersFooters<TdxSectionHeader>& TdxSectionHeaders::GetSectionContainer(
+    TdxSection* ASection) const {
+  return *ASection->Headers();
+}
+
+std::unique_ptr<TdxHistoryItem> TdxSectionHeaders::CreateIndexChangedHistoryItem(
+    TdxRichEditHeaderFooterType AType, int32_t APreviousIndex, int32_t ANextIndex) const {
+  auto& model = *static_cast<TdxDocumentModel*>(Section()->DocumentModel());
+  return std::make_unique<TdxSectionHeaderFooterIndexChangedHistoryItem>(
+      model.MainPieceTable(), SectionPosition(model, Section()), false, AType, APreviousIndex, ANextIndex);
+}
+
+TdxHeaderFooterCollectionBase<TdxSectionFooter>& TdxSectionFooters::GetCollection() const {
+  return *static_cast<TdxDocumentModel*>(Section()->DocumentModel())->Footers();
+}
+
+TdxSectionHeadersFooters<TdxSectionFooter>& TdxSectionFooters::GetSectionContainer(
+    TdxSection* ASection) const {
+  return *ASection->Footers();
+}
+
+std::unique_ptr<TdxHistoryItem> TdxSectionFooters::CreateIndexChangedHistoryItem(
+    TdxRichEditHeaderFooterType AType, int32_t APreviousIndex, int32_t ANextIndex) const {
+  auto& model = *static_cast<TdxDocumentModel*>(Section()->DocumentModel());
+  return std::make_unique<TdxSectionHeaderFooterIndexChangedHistoryItem>(
+      model.MainPieceTable(), SectionPosition(model, Section()), true, AType, APreviousIndex, ANextIndex);
+}
+
+void TdxSectionHeaderFooterIndexChangedHistoryItem::SetObjectIndex(int32_t AIndex) {
+  auto& model = *static_cast<TdxDocumentModel*>(DocumentModel());
+  if (FSectionIndex < 0 || FSectionIndex >= model.Sections()->Count()) return;
+  TdxSection* section = model.GetSection(FSectionIndex);
+  if (FFooter)
+    section->Footers()->SetObjectIndexCore(FType, AIndex);
+  else
+    section->Headers()->SetObjectIndexCore(FType, AIndex);
+}

@@ -605,6 +605,16 @@ void TdxPieceTable::RemoveNumberingFromParagraph(TdxParagraph& AParagraph) {
 
 void TdxPieceTable::DeleteNumerationFromParagraphAndChangeParagraphStyle(TdxParagraph& AParagraph,
                                                                          int32_t AParagraphStyleIndex) {
+  // One edit, undone as one step.
+  InPieceTableUpdate(DocumentModel(), [&] {
+    InPieceTableTransaction(DocumentModel(), [&] {
+      DeleteNumerationFromParagraphAndChangeParagraphStyleCore(AParagraph, AParagraphStyleIndex);
+    });
+  });
+}
+
+void TdxPieceTable::DeleteNumerationFromParagraphAndChangeParagraphStyleCore(TdxParagraph& AParagraph,
+                                                                             int32_t AParagraphStyleIndex) {
   for (int32_t i = AParagraph.FirstRunIndex(); i <= AParagraph.LastRunIndex(); ++i)
     Runs()->GetItem(i)->CharacterProperties()->ResetAllUse();
   AParagraph.SetParagraphStyleIndex(AParagraphStyleIndex);
@@ -664,7 +674,13 @@ TdxParagraph* TdxPieceTable::InsertParagraph(int32_t ALogPosition, bool AForceVi
 }
 
 void TdxPieceTable::InsertParagraphs(int32_t ALogPosition, int32_t ACount, bool AForceVisible) {
-  for (int32_t i = 0; i < ACount; ++i) InsertParagraph(ALogPosition + i, AForceVisible);
+  if (ACount <= 0) return;
+  // The marks go in as one edit, so that one undo takes them all away.
+  InPieceTableUpdate(DocumentModel(), [&] {
+    InPieceTableTransaction(DocumentModel(), [&] {
+      for (int32_t i = 0; i < ACount; ++i) InsertParagraph(ALogPosition + i, AForceVisible);
+    });
+  });
 }
 
 void TdxPieceTable::InsertSeparator(int32_t ALogPosition) {

@@ -162,6 +162,8 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // the given paragraph style.
   void DeleteNumerationFromParagraphAndChangeParagraphStyle(TdxParagraph& AParagraph,
                                                             int32_t AParagraphStyleIndex);
+  void DeleteNumerationFromParagraphAndChangeParagraphStyleCore(TdxParagraph& AParagraph,
+                                                                int32_t AParagraphStyleIndex);
   // After a paragraph was split: AParagraphIndex is the new first half, the next paragraph the
   // continuing one. The new half joins the continuing paragraph's list; two empty list paragraphs
   // (Enter in an empty numbered paragraph) end the list there.

@@ -94,7 +94,8 @@ class TdxPieceTableRandomEditRun {
       if (kind < 38)
         Table().AddNumberingListToParagraph(paragraph, Pick(0, 2), Pick(0, 2));
       else if (paragraph.IsInList())
-        Table().RemoveNumberingFromParagraph(paragraph);
+        Pick(0, 1) == 0 ? Table().RemoveNumberingFromParagraph(paragraph)
+                        : Table().DeleteNumerationFromParagraphAndChangeParagraphStyle(paragraph, 0);
     } else if (kind < 36) {
       // Typing: often right behind the last typed text, so that the run grows.
       if (FTypingAt < 0 || FTypingAt > End() || Pick(0, 2) == 0) {
@@ -109,7 +110,14 @@ class TdxPieceTableRandomEditRun {
       Table().DeleteContent(at, Pick(1, 8));
       FTypingAt = -1;
     } else if (kind < 62) {
-      Table().InsertParagraph(Pick(0, End()));
+      const int32_t at = Pick(0, End());
+      const int32_t how = Pick(0, 2);
+      if (how == 0)
+        Table().InsertParagraph(at);
+      else if (how == 1)
+        Table().InsertParagraphs(at, 2);
+      else
+        Table().InsertPlainText(at, Letters() + u"\r" + Letters());
       FTypingAt = -1;
     } else if (kind < 64) {
       Table().InsertSeparator(Pick(0, End()));

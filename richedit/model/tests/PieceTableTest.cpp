@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,46 @@ TEST(TdxPieceTableUndo, UndoingADeletionAcrossParagraphsPutsPermissionsBack) {
   EXPECT_EQ(bounds(), "2,2 2,2 2,6 ");
   model.Undo();
   EXPECT_EQ(bounds(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Edits made of several smaller ones are still one step for undo and redo.
+TEST_F(TdxPieceTableTest, CompoundParagraphEditsAreOneUndoStep) {
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&Model, *Model.UnitConverter(), 720);
+  Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, 0));
+  Table().AddNumberingListToParagraph(*Table().Paragraphs()->First(), 0, 1);
+  Table().Runs()->GetItem(0)->SetFontBold(true);
+  Model.History()->Clear();
+  struct Case {
+    const char* Name;
+    std::function<void()> Edit;
+  };
+  for (const Case& c : {Case{"paragraphs", [&] { Table().InsertParagraphs(3, 3); }},
+                        Case{"numeration", [&] {
+                               Table().DeleteNumerationFromParagraphAndChangeParagraphStyle(
+                                   *Table().Paragraphs()->First(), 0);
+                             }}}) {
+    SCOPED_TRACE(c.Name);
+    const std::string before = PlainText(Table());
+    c.Edit();
+    const std::string after = PlainText(Table());
+    const bool afterInList = Table().Paragraphs()->First()->IsInList();
+    const bool afterBold = Table().Runs()->GetItem(0)->FontBold();
+    ASSERT_EQ(Model.History()->Count(), 1);
+    Model.Undo();
+    EXPECT_EQ(PlainText(Table()), before);
+    EXPECT_TRUE(Table().Paragraphs()->First()->IsInList());
+    EXPECT_TRUE(Table().Runs()->GetItem(0)->FontBold());
+    Model.Redo();
+    EXPECT_EQ(PlainText(Table()), after);
+    EXPECT_EQ(Table().Paragraphs()->First()->IsInList(), afterInList);
+    EXPECT_EQ(Table().Runs()->GetItem(0)->FontBold(), afterBold);
+    Model.Undo();
+    Model.History()->Clear();
+  }
 }
 
 }  // namespace

@@ -174,6 +174,13 @@ class TdxPieceTable : public TdxSimplePieceTable {
     return ANumberingListIndex >= 0 || ANumberingListIndex == TdxParagraph::NumberingListIndexNoNumberingList;
   }
 
+  // Fields
+  // Walks the fields below AParent (the top-level fields for none). A field that AValidateField
+  // refuses loses its marks and code and keeps its result, whose fields then take its place and
+  // are walked too; an accepted field has its own fields walked; a field whose update is disabled
+  // is left alone with everything inside it. One undo step.
+  void ProcessFieldsRecursive(TdxField* AParent, const std::function<bool(TdxField*)>& AValidateField);
+
   // Content
   TdxParagraph* InsertParagraph(int32_t ALogPosition, bool AForceVisible = false);
   // ACount paragraph marks one after another from the position; nothing for ACount <= 0.

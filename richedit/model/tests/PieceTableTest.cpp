@@ -9,6 +9,7 @@
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
 #include "richedit/model/ListLevel.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/NumberingListHelper.h"
@@ -370,6 +371,73 @@ TEST_F(TdxPieceTableTest, CompoundParagraphEditsAreOneUndoStep) {
     EXPECT_EQ(Table().Paragraphs()->First()->IsInList(), afterInList);
     EXPECT_EQ(Table().Runs()->GetItem(0)->FontBold(), afterBold);
     Model.Undo();
+    Model.History()->Clear();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "{ab}cd{e}f›gh›": an outer field whose result holds an inner one.
+class TdxProcessFieldsTest : public ::testing::Test {
+ protected:
+  TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
+  void SetUp() override {
+    Table().InsertText(0, u"abcdefgh");
+    Inner = Table().CreateFieldWithResult(4, 5, 1);  // abcd{e}f›gh
+    Outer = Table().CreateFieldWithResult(0, 2, 9);
+    Model.History()->Clear();
+    ASSERT_EQ(Inner->Parent(), Outer);
+  }
+  TdxDocumentModel Model;
+  TdxField* Inner = nullptr;
+  TdxField* Outer = nullptr;
+};
+
+TEST_F(TdxProcessFieldsTest, RefusedFieldsKeepTheirResultsAndTheirFieldsAreWalked) {
+  const std::string before = RunTexts(Table());
+  ASSERT_EQ(before, "{|ab|}|cd|{|e|}|f|\xE2\x80\xBA|gh|\xE2\x80\xBA|\xC2\xB6");
+  struct Case {
+    const char* Name;
+    bool KeepOuter, KeepInner, OuterLocked;
+    const char* Expected;
+    int32_t Fields;
+    std::vector<const char*> Visited;
+  };
+  const std::vector<Case> cases = {
+      {"none kept", false, false, false, "cd|f|gh|\xC2\xB6", 0, {"outer", "inner"}},
+      {"outer kept", true, false, false, "{|ab|}|cd|f|gh|\xE2\x80\xBA|\xC2\xB6", 1, {"outer", "inner"}},
+      {"inner kept", false, true, false, "cd|{|e|}|f|\xE2\x80\xBA|gh|\xC2\xB6", 1, {"outer", "inner"}},
+      {"both kept", true, true, false, before.c_str(), 2, {"outer", "inner"}},
+      {"outer's update disabled", false, false, true, before.c_str(), 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Outer->SetDisableUpdate(c.OuterLocked);
+    Model.History()->Clear();
+    std::vector<const char*> visited;
+    TdxField* outer = Outer;
+    TdxField* inner = Inner;
+    Table().ProcessFieldsRecursive(nullptr, [&](TdxField* AField) {
+      visited.push_back(AField == outer ? "outer" : "inner");
+      return AField == outer ? c.KeepOuter : c.KeepInner;
+    });
+    EXPECT_EQ(RunTexts(Table()), c.Expected);
+    EXPECT_EQ(Table().Fields().Count(), c.Fields);
+    EXPECT_EQ(std::vector<std::string>(visited.begin(), visited.end()),
+              std::vector<std::string>(c.Visited.begin(), c.Visited.end()));
+    if (c.KeepInner && !c.KeepOuter) {
+      EXPECT_EQ(inner->Parent(), nullptr);
+    }
+    ExpectConsistent(Table());
+    EXPECT_LE(Model.History()->Count(), 1);
+    if (Model.History()->CanUndo()) Model.Undo();
+    EXPECT_EQ(RunTexts(Table()), before);
+    ASSERT_EQ(Table().Fields().Count(), 2);
+    Outer = Table().Fields()[1];
+    Inner = Table().Fields()[0];
+    Outer->SetDisableUpdate(false);
     Model.History()->Clear();
   }
 }

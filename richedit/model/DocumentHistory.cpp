@@ -242,6 +242,9 @@ void TdxDocumentHistory::Clear() {
   // rather than added to the list one by one.
   if (FTransaction) FTransaction = CreateTransactionItem();
   FItems.clear();
+  // Typing folds into the undo step of the run typed last; with that step gone the next
+  // keystroke starts a run of its own.
+  if (FDocumentModel) FDocumentModel->ResetMerging();
   BeginTrackModifiedChanged();
   FCurrentIndex = -1;
   FUnmodifiedIndex = -1;

@@ -1,5 +1,7 @@
 #include "richedit/model/FieldRuns.h"
 
+#include "richedit/model/CharacterStyle.h"
+#include "richedit/model/CustomDocumentModelCopyManager.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -13,6 +15,44 @@ std::unique_ptr<TdxTextRunBase> TdxFieldCodeEndRun::CreateRun(TdxParagraphBase*,
 }
 
 std::unique_ptr<TdxTextRunBase> TdxFieldResultEndRun::CreateRun(TdxParagraphBase*, int32_t, int32_t) const {
+  TdxRichEditExceptions::RaiseInternalError();
+}
+
+// Copies
+
+TdxTextRunBase* TdxFieldCodeRunBase::Copy(TdxCustomDocumentModelCopyManager& ACopyManager) {
+  TdxSimplePieceTable* target = ACopyManager.TargetPieceTable();
+  const int32_t runIndex = InsertFieldRun(target, ACopyManager.TargetPosition());
+  TdxTextRunBase* run = target->Runs()->GetItem(runIndex);
+  run->CharacterProperties()->CopyFrom(CharacterProperties()->Info());
+  if (TdxCharacterStyle* style = CharacterStyle())
+    run->SetCharacterStyleIndex(style->Copy(ACopyManager.TargetModel()));
+  ACopyManager.OnTargetRunInserted(*this, *run);
+  return run;
+}
+
+int32_t TdxFieldCodeStartRun::InsertFieldRun(TdxSimplePieceTable* APieceTable,
+                                             const TdxDocumentModelPosition& APos) {
+  return APieceTable->InsertFieldCodeStartRunCore(APos.ParagraphIndex(), APos.LogPosition(), false);
+}
+
+int32_t TdxFieldCodeEndRun::InsertFieldRun(TdxSimplePieceTable* APieceTable,
+                                           const TdxDocumentModelPosition& APos) {
+  return APieceTable->InsertFieldCodeEndRunCore(APos.ParagraphIndex(), APos.LogPosition(), false);
+}
+
+TdxTextRunBase* TdxFieldResultEndRun::Copy(TdxCustomDocumentModelCopyManager& ACopyManager) {
+  TdxSimplePieceTable* target = ACopyManager.TargetPieceTable();
+  const TdxDocumentModelPosition& position = ACopyManager.TargetPosition();
+  const int32_t runIndex =
+      target->InsertFieldResultEndRunCore(position.ParagraphIndex(), position.LogPosition(), false);
+  TdxTextRunBase* run = target->Runs()->GetItem(runIndex);
+  CopyFormattingCore(ACopyManager.TargetModel(), run);
+  ACopyManager.OnTargetRunInserted(*this, *run);
+  return run;
+}
+
+void TdxFieldResultEndRun::Measure(TdxBoxInfo&, IdxObjectMeasurer&) {
   TdxRichEditExceptions::RaiseInternalError();
 }
 

@@ -6,13 +6,19 @@
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/TextRun.h"
 #include "richedit/model/TextRunBase.h"
 
-// The three one-character mark runs that delimit a field in the run list. None of them joins a
-// neighbour, takes typed text or changes its length.
-class TdxFieldMarkRunBase : public TdxTextRun {
+class TdxCustomDocumentModelCopyManager;
+class TdxDocumentModelPosition;
+class TdxSimplePieceTable;
+
+// What the three one-character mark runs that delimit a field share, over the run kind each
+// mark is: none of them joins a neighbour, takes typed text or changes its length.
+template <typename TBase>
+class TdxFieldMarkRun : public TBase {
  public:
-  using TdxTextRun::TdxTextRun;
+  using TBase::TBase;
   int32_t Length() const override { return 1; }
   void SetLength(int32_t) override {}
   bool CanSetLength(int32_t AValue) const override { return AValue == 1; }
@@ -25,10 +31,17 @@ class TdxFieldMarkRunBase : public TdxTextRun {
   bool IsFieldMarkRun() const override { return true; }
 };
 
-// The marks at both ends of a field code.
-class TdxFieldCodeRunBase : public TdxFieldMarkRunBase {
+// The marks at both ends of a field code; the layout gives them special text boxes.
+class TdxFieldCodeRunBase : public TdxFieldMarkRun<TdxSpecialTextRun> {
  public:
-  using TdxFieldMarkRunBase::TdxFieldMarkRunBase;
+  using TdxFieldMarkRun<TdxSpecialTextRun>::TdxFieldMarkRun;
+  // A mark of the same kind at the target position, with the source's formatting and style
+  // whatever the target allows: a field without its marks would turn into plain text.
+  TdxTextRunBase* Copy(TdxCustomDocumentModelCopyManager& ACopyManager) override;
+
+ protected:
+  // Inserts the mark at the position and returns the new run's index.
+  virtual int32_t InsertFieldRun(TdxSimplePieceTable* APieceTable, const TdxDocumentModelPosition& APos) = 0;
 };
 
 class TdxFieldCodeStartRun : public TdxFieldCodeRunBase {
@@ -39,6 +52,9 @@ class TdxFieldCodeStartRun : public TdxFieldCodeRunBase {
   String GetDisplayText() const { return String(1, Mark); }
   std::unique_ptr<TdxTextRunBase> CreateRun(TdxParagraphBase* AParagraph, int32_t AStartIndex,
                                             int32_t ALength) const override;
+
+ protected:
+  int32_t InsertFieldRun(TdxSimplePieceTable* APieceTable, const TdxDocumentModelPosition& APos) override;
 };
 
 class TdxFieldCodeEndRun : public TdxFieldCodeRunBase {
@@ -49,20 +65,31 @@ class TdxFieldCodeEndRun : public TdxFieldCodeRunBase {
   String GetDisplayText() const { return String(1, Mark); }
   std::unique_ptr<TdxTextRunBase> CreateRun(TdxParagraphBase* AParagraph, int32_t AStartIndex,
                                             int32_t ALength) const override;
+
+ protected:
+  int32_t InsertFieldRun(TdxSimplePieceTable* APieceTable, const TdxDocumentModelPosition& APos) override;
 };
 
-class TdxFieldResultEndRun : public TdxFieldMarkRunBase {
+class TdxFieldResultEndRun : public TdxFieldMarkRun<TdxTextRun> {
  public:
   static constexpr Char Mark = 0x203A;
-  using TdxFieldMarkRunBase::TdxFieldMarkRunBase;
+  using TdxFieldMarkRun<TdxTextRun>::TdxFieldMarkRun;
   String GetPlainText(const TdxChunkedStringBuilder&) const override { return String(); }
   String GetDisplayText() const { return u" "; }
   std::unique_ptr<TdxTextRunBase> CreateRun(TdxParagraphBase* AParagraph, int32_t AStartIndex,
                                             int32_t ALength) const override;
+  // A result end mark at the target position, formatted as far as the target allows.
+  TdxTextRunBase* Copy(TdxCustomDocumentModelCopyManager& ACopyManager) override;
+  // The layout never makes a box of a result end mark: measuring one is an internal error.
+  void Measure(TdxBoxInfo& ABoxInfo, IdxObjectMeasurer& AMeasurer) override;
+  bool TryAdjustEndPositionToFit(TdxBoxInfo&, int32_t, IdxObjectMeasurer&) override { return false; }
 };
 
 // Whether the run is one of the three field marks.
-inline bool IsFieldMarkRun(const TdxRunBase* ARun) { return dynamic_cast<const TdxFieldMarkRunBase*>(ARun); }
+inline bool IsFieldMarkRun(const TdxRunBase* ARun) {
+  const auto* run = dynamic_cast<const TdxTextRun*>(ARun);
+  return run && run->IsFieldMarkRun();
+}
 
 // The undo records of the three mark insertions.
 template <typename TRun>

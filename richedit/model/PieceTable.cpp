@@ -10,6 +10,7 @@
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
 #include "richedit/model/NumberingListCountersCalculator.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphListHistoryItem.h"
@@ -605,6 +606,16 @@ void TdxPieceTable::RemoveNumberingFromParagraph(TdxParagraph& AParagraph) {
 
 void TdxPieceTable::DeleteNumerationFromParagraphAndChangeParagraphStyle(TdxParagraph& AParagraph,
                                                                          int32_t AParagraphStyleIndex) {
+  // One edit, undone as one step.
+  InPieceTableUpdate(DocumentModel(), [&] {
+    InPieceTableTransaction(DocumentModel(), [&] {
+      DeleteNumerationFromParagraphAndChangeParagraphStyleCore(AParagraph, AParagraphStyleIndex);
+    });
+  });
+}
+
+void TdxPieceTable::DeleteNumerationFromParagraphAndChangeParagraphStyleCore(TdxParagraph& AParagraph,
+                                                                             int32_t AParagraphStyleIndex) {
   for (int32_t i = AParagraph.FirstRunIndex(); i <= AParagraph.LastRunIndex(); ++i)
     Runs()->GetItem(i)->CharacterProperties()->ResetAllUse();
   AParagraph.SetParagraphStyleIndex(AParagraphStyleIndex);
@@ -663,8 +674,40 @@ TdxParagraph* TdxPieceTable::InsertParagraph(int32_t ALogPosition, bool AForceVi
   return static_cast<TdxParagraph*>(TdxSimplePieceTable::InsertParagraph(ALogPosition, AForceVisible));
 }
 
+void TdxPieceTable::ProcessFieldsRecursive(TdxField* AParent,
+                                           const std::function<bool(TdxField*)>& AValidateField) {
+  InPieceTableUpdate(DocumentModel(), [&] {
+    InPieceTableTransaction(DocumentModel(), [&] {
+      bool removed = true;
+      // A removed field hands its result's fields to AParent, so the level is walked again.
+      while (removed) {
+        removed = false;
+        std::vector<TdxField*> children;
+        for (int32_t i = 0; i < Fields().Count(); ++i)
+          if (Fields()[i]->Parent() == AParent) children.push_back(Fields()[i]);
+        // Fields of one level never hold each other: removing one leaves the others in place.
+        for (TdxField* field : children) {
+          if (field->DisableUpdate()) continue;
+          if (AValidateField(field)) {
+            ProcessFieldsRecursive(field, AValidateField);
+          } else {
+            DeleteFieldWithoutResult(field);
+            removed = true;
+          }
+        }
+      }
+    });
+  });
+}
+
 void TdxPieceTable::InsertParagraphs(int32_t ALogPosition, int32_t ACount, bool AForceVisible) {
-  for (int32_t i = 0; i < ACount; ++i) InsertParagraph(ALogPosition + i, AForceVisible);
+  if (ACount <= 0) return;
+  // The marks go in as one edit, so that one undo takes them all away.
+  InPieceTableUpdate(DocumentModel(), [&] {
+    InPieceTableTransaction(DocumentModel(), [&] {
+      for (int32_t i = 0; i < ACount; ++i) InsertParagraph(ALogPosition + i, AForceVisible);
+    });
+  });
 }
 
 void TdxPieceTable::InsertSeparator(int32_t ALogPosition) {

@@ -162,6 +162,8 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // the given paragraph style.
   void DeleteNumerationFromParagraphAndChangeParagraphStyle(TdxParagraph& AParagraph,
                                                             int32_t AParagraphStyleIndex);
+  void DeleteNumerationFromParagraphAndChangeParagraphStyleCore(TdxParagraph& AParagraph,
+                                                                int32_t AParagraphStyleIndex);
   // After a paragraph was split: AParagraphIndex is the new first half, the next paragraph the
   // continuing one. The new half joins the continuing paragraph's list; two empty list paragraphs
   // (Enter in an empty numbered paragraph) end the list there.
@@ -171,6 +173,13 @@ class TdxPieceTable : public TdxSimplePieceTable {
   static bool IsValidNumberingListIndex(int32_t ANumberingListIndex) {
     return ANumberingListIndex >= 0 || ANumberingListIndex == TdxParagraph::NumberingListIndexNoNumberingList;
   }
+
+  // Fields
+  // Walks the fields below AParent (the top-level fields for none). A field that AValidateField
+  // refuses loses its marks and code and keeps its result, whose fields then take its place and
+  // are walked too; an accepted field has its own fields walked; a field whose update is disabled
+  // is left alone with everything inside it. One undo step.
+  void ProcessFieldsRecursive(TdxField* AParent, const std::function<bool(TdxField*)>& AValidateField);
 
   // Content
   TdxParagraph* InsertParagraph(int32_t ALogPosition, bool AForceVisible = false);

@@ -235,3 +235,18 @@ TEST(TdxHistoryTransaction, ForgetsAHistoryDestroyedBeforeIt) {
   });
   EXPECT_TRUE(ran);
 }
+
+// Clearing the history drops the step that typed text folds into: text typed right behind the
+// last run afterwards is a step of its own that undo takes away alone.
+TEST(TdxDocumentHistory, TypingAfterClearingStartsAStepOfItsOwn) {
+  TdxDocumentModel model;
+  TdxSimplePieceTable& table = *model.MainPieceTable();
+  table.InsertText(0, u"ab");
+  model.History()->Clear();
+  table.InsertText(2, u"cd");
+  ASSERT_TRUE(model.History()->CanUndo());
+  model.Undo();
+  EXPECT_EQ(PlainText(table), "ab\r");
+  model.Redo();
+  EXPECT_EQ(PlainText(table), "abcd\r");
+}

@@ -9,6 +9,7 @@
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
+#include "richedit/model/tests/FieldTestSupport.h"
 #include "richedit/model/tests/RandomEditRun.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -114,56 +115,11 @@ class TdxFieldsRandomEditRun {
   void CheckInvariants() {
     ExpectConsistent(Main());
     if (::testing::Test::HasFatalFailure()) return;
-    const TdxTextRunCollection& runs = *Main().Runs();
-    for (int32_t i = 0; i < Fields().Count(); ++i) {
-      SCOPED_TRACE("field " + std::to_string(i));
-      const TdxField& field = *Fields()[i];
-      ASSERT_EQ(field.Index(), i);
-      ASSERT_LT(field.Code().Start(), field.Code().End());
-      ASSERT_EQ(field.Result().Start(), field.Code().End() + 1);
-      ASSERT_GE(field.Result().End(), field.Result().Start());
-      ASSERT_LT(field.Result().End(), runs.Count());
-      ASSERT_TRUE(dynamic_cast<const TdxFieldCodeStartRun*>(runs.GetItem(field.Code().Start())));
-      ASSERT_TRUE(dynamic_cast<const TdxFieldCodeEndRun*>(runs.GetItem(field.Code().End())));
-      ASSERT_TRUE(dynamic_cast<const TdxFieldResultEndRun*>(runs.GetItem(field.Result().End())));
-      if (i > 0) {
-        ASSERT_LT(Fields()[i - 1]->LastRunIndex(), field.LastRunIndex()) << "out of order";
-      }
-      const TdxField* innermost = nullptr;
-      for (int32_t j = 0; j < Fields().Count(); ++j) {
-        const TdxField& other = *Fields()[j];
-        if (j == i) continue;
-        const bool apart =
-            other.LastRunIndex() < field.FirstRunIndex() || field.LastRunIndex() < other.FirstRunIndex();
-        const bool inCode =
-            other.Code().Start() < field.FirstRunIndex() && field.LastRunIndex() < other.Code().End();
-        const bool inResult =
-            other.Result().Start() <= field.FirstRunIndex() && field.LastRunIndex() < other.Result().End();
-        const bool holds =
-            field.Code().Start() < other.FirstRunIndex() && other.LastRunIndex() < field.LastRunIndex();
-        ASSERT_TRUE(apart || inCode || inResult || holds) << "fields " << i << " and " << j << " cross";
-        if ((inCode || inResult) && (!innermost || innermost->FirstRunIndex() < other.FirstRunIndex()))
-          innermost = &other;
-      }
-      ASSERT_EQ(field.Parent(), innermost) << "wrong parent";
-    }
-    for (int32_t key : Main().HyperlinkInfos().Keys())
-      ASSERT_LT(key, Fields().Count()) << "an info without its field";
+    ExpectFieldsConsistent(Main());
   }
 
   // The runs, each field with its intervals, parent, flags and hyperlink address.
-  std::vector<std::string> Snapshot() {
-    std::vector<std::string> result{RunTexts(Main())};
-    for (int32_t i = 0; i < Fields().Count(); ++i) {
-      const TdxField& field = *Fields()[i];
-      result.push_back(std::to_string(field.Code().Start()) + "," + std::to_string(field.Code().End()) + "/" +
-                       std::to_string(field.Result().End()) + " p" +
-                       std::to_string(field.Parent() ? field.Parent()->Index() : -1) +
-                       (field.IsCodeView() ? " c" : " r") + (field.Locked() ? "l " : " ") +
-                       platform::ToUtf8(Main().GetHyperlinkInfo(field).CreateUrl()));
-    }
-    return result;
-  }
+  std::vector<std::string> Snapshot() { return {RunTexts(Main()), FieldsSnapshot(Main())}; }
 
   void ExpectSnapshotOfCurrentStep() {
     const auto step = static_cast<size_t>(Step());

@@ -11,15 +11,19 @@
 #include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
+#include "richedit/model/tests/FieldTestSupport.h"
 #include "richedit/model/tests/RandomEditRun.h"
+#include "richedit/model/utils/Exceptions.h"
 
 namespace {
 
 // Random edits of a document that carries bookmarks and range permissions of two users: text
 // typed and inserted, deleted, paragraphs split and merged, bookmarks created and deleted,
-// permissions applied and removed, and undo and redo between them. After every step the runs
-// are consistent, every bound is a valid position of the text, and the state of every undo step
-// matches what it was when the step was made.
+// permissions applied and removed, lists added and removed, fields and hyperlinks inserted (some
+// refused because they would cross a field), removed and toggled, and undo and redo between
+// them. After every step the runs are consistent, every bound is a valid position of the text,
+// every field sits on its marks and nests properly, and the state of every undo step matches
+// what it was when the step was made.
 class TdxPieceTableRandomEditRun {
  public:
   TdxPieceTableRandomEditRun(uint32_t ASeed, bool AProtected) : FRandom(ASeed) {
@@ -64,7 +68,7 @@ class TdxPieceTableRandomEditRun {
   }
 
   void OneStep() {
-    const int32_t kind = Pick(0, 99);
+    const int32_t kind = Pick(0, 119);
     if (kind < 10) {
       if (Model.History()->CanUndo()) Model.Undo();
       return CheckState();
@@ -74,12 +78,24 @@ class TdxPieceTableRandomEditRun {
       return CheckState();
     }
     const int32_t before = Model.History()->CurrentIndex();
-    if (kind >= 36 && kind < 40) {
+    if (kind >= 100) {
+      const std::string previous = Snapshot();
+      try {
+        EditFields(kind);
+      } catch (const EdxRichEditException&) {
+        // A refused field edit changes nothing.
+        ASSERT_EQ(Model.History()->CurrentIndex(), before);
+        ASSERT_EQ(Snapshot(), previous) << "a refused edit left a change";
+        return;
+      }
+      FTypingAt = -1;
+    } else if (kind >= 36 && kind < 40) {
       TdxParagraph& paragraph = *Table().Paragraphs()->GetItem(Pick(0, Table().Paragraphs()->Count() - 1));
       if (kind < 38)
         Table().AddNumberingListToParagraph(paragraph, Pick(0, 2), Pick(0, 2));
       else if (paragraph.IsInList())
-        Table().RemoveNumberingFromParagraph(paragraph);
+        Pick(0, 1) == 0 ? Table().RemoveNumberingFromParagraph(paragraph)
+                        : Table().DeleteNumerationFromParagraphAndChangeParagraphStyle(paragraph, 0);
     } else if (kind < 36) {
       // Typing: often right behind the last typed text, so that the run grows.
       if (FTypingAt < 0 || FTypingAt > End() || Pick(0, 2) == 0) {
@@ -94,7 +110,14 @@ class TdxPieceTableRandomEditRun {
       Table().DeleteContent(at, Pick(1, 8));
       FTypingAt = -1;
     } else if (kind < 62) {
-      Table().InsertParagraph(Pick(0, End()));
+      const int32_t at = Pick(0, End());
+      const int32_t how = Pick(0, 2);
+      if (how == 0)
+        Table().InsertParagraph(at);
+      else if (how == 1)
+        Table().InsertParagraphs(at, 2);
+      else
+        Table().InsertPlainText(at, Letters() + u"\r" + Letters());
       FTypingAt = -1;
     } else if (kind < 64) {
       Table().InsertSeparator(Pick(0, End()));
@@ -113,12 +136,37 @@ class TdxPieceTableRandomEditRun {
       const int32_t at = Pick(0, End());
       const int32_t length = Pick(0, 8);
       Table().ApplyDocumentPermission(at, at + length, *User());
-    } else {
+    } else if (kind < 100) {
       const int32_t at = Pick(0, End());
       const int32_t length = Pick(0, 6);
       Table().RemoveDocumentPermission(at, at + length, *User());
     }
     RecordState(before);
+  }
+
+  TdxField* AnyField() {
+    TdxFieldCollectionBase& fields = Table().Fields();
+    return fields.Count() == 0 ? nullptr : fields[Pick(0, fields.Count() - 1)];
+  }
+
+  void EditFields(int32_t AKind) {
+    if (AKind < 107) {
+      Table().CreateField(Pick(0, End()), Pick(0, 5));
+    } else if (AKind < 110) {
+      const int32_t start = Pick(0, End());
+      Table().CreateFieldWithResult(start, start + Pick(0, 4), Pick(0, 4));
+    } else if (AKind < 115) {
+      TdxHyperlinkInfo info;
+      info.SetNavigateUri(u"http://h/" + Letters());
+      Table().CreateHyperlink(Pick(0, End()), Pick(0, 5), info);
+    } else if (AKind < 118) {
+      TdxField* field = AnyField();
+      if (!field) return;
+      if (Pick(0, 1) == 0) return Table().DeleteFieldWithoutResult(field);
+      Table().IsHyperlinkField(field) ? Table().DeleteHyperlink(field) : Table().RemoveField(field);
+    } else if (TdxField* field = AnyField()) {
+      Table().ToggleFieldCodes(field);
+    }
   }
 
   // After an edit: the state of the new undo step; typing that folded into the step that made its
@@ -164,6 +212,8 @@ class TdxPieceTableRandomEditRun {
       CheckBound(bookmarks.GetItem(i)->Interval().End(), "bookmark end");
       ASSERT_LE(bookmarks.GetItem(i)->Start(), bookmarks.GetItem(i)->End());
     }
+    ExpectFieldsConsistent(Table());
+    if (::testing::Test::HasFatalFailure()) return;
     const TdxRangePermissionCollection& permissions = *Table().RangePermissions();
     for (int32_t i = 0; i < permissions.Count(); ++i) {
       const TdxRangePermission& permission = *permissions.GetItem(i);
@@ -184,7 +234,7 @@ class TdxPieceTableRandomEditRun {
   }
 
   std::string Snapshot() {
-    std::string result = PlainText(Table()) + "\n";
+    std::string result = RunTexts(Table()) + "\n" + FieldsSnapshot(Table());
     // The own list and level of every paragraph.
     for (int32_t i = 0; i < Table().Paragraphs()->Count(); ++i) {
       const TdxParagraph& paragraph = *Table().Paragraphs()->GetItem(i);

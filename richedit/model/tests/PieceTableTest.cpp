@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
 #include "richedit/model/ListLevel.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/NumberingListHelper.h"
@@ -331,6 +333,113 @@ TEST(TdxPieceTableUndo, UndoingADeletionAcrossParagraphsPutsPermissionsBack) {
   EXPECT_EQ(bounds(), "2,2 2,2 2,6 ");
   model.Undo();
   EXPECT_EQ(bounds(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Edits made of several smaller ones are still one step for undo and redo.
+TEST_F(TdxPieceTableTest, CompoundParagraphEditsAreOneUndoStep) {
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&Model, *Model.UnitConverter(), 720);
+  Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, 0));
+  Table().AddNumberingListToParagraph(*Table().Paragraphs()->First(), 0, 1);
+  Table().Runs()->GetItem(0)->SetFontBold(true);
+  Model.History()->Clear();
+  struct Case {
+    const char* Name;
+    std::function<void()> Edit;
+  };
+  for (const Case& c : {Case{"paragraphs", [&] { Table().InsertParagraphs(3, 3); }},
+                        Case{"numeration", [&] {
+                               Table().DeleteNumerationFromParagraphAndChangeParagraphStyle(
+                                   *Table().Paragraphs()->First(), 0);
+                             }}}) {
+    SCOPED_TRACE(c.Name);
+    const std::string before = PlainText(Table());
+    c.Edit();
+    const std::string after = PlainText(Table());
+    const bool afterInList = Table().Paragraphs()->First()->IsInList();
+    const bool afterBold = Table().Runs()->GetItem(0)->FontBold();
+    ASSERT_EQ(Model.History()->Count(), 1);
+    Model.Undo();
+    EXPECT_EQ(PlainText(Table()), before);
+    EXPECT_TRUE(Table().Paragraphs()->First()->IsInList());
+    EXPECT_TRUE(Table().Runs()->GetItem(0)->FontBold());
+    Model.Redo();
+    EXPECT_EQ(PlainText(Table()), after);
+    EXPECT_EQ(Table().Paragraphs()->First()->IsInList(), afterInList);
+    EXPECT_EQ(Table().Runs()->GetItem(0)->FontBold(), afterBold);
+    Model.Undo();
+    Model.History()->Clear();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "{ab}cd{e}f›gh›": an outer field whose result holds an inner one.
+class TdxProcessFieldsTest : public ::testing::Test {
+ protected:
+  TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
+  void SetUp() override {
+    Table().InsertText(0, u"abcdefgh");
+    Inner = Table().CreateFieldWithResult(4, 5, 1);  // abcd{e}f›gh
+    Outer = Table().CreateFieldWithResult(0, 2, 9);
+    Model.History()->Clear();
+    ASSERT_EQ(Inner->Parent(), Outer);
+  }
+  TdxDocumentModel Model;
+  TdxField* Inner = nullptr;
+  TdxField* Outer = nullptr;
+};
+
+TEST_F(TdxProcessFieldsTest, RefusedFieldsKeepTheirResultsAndTheirFieldsAreWalked) {
+  const std::string before = RunTexts(Table());
+  ASSERT_EQ(before, "{|ab|}|cd|{|e|}|f|\xE2\x80\xBA|gh|\xE2\x80\xBA|\xC2\xB6");
+  struct Case {
+    const char* Name;
+    bool KeepOuter, KeepInner, OuterLocked;
+    const char* Expected;
+    int32_t Fields;
+    std::vector<const char*> Visited;
+  };
+  const std::vector<Case> cases = {
+      {"none kept", false, false, false, "cd|f|gh|\xC2\xB6", 0, {"outer", "inner"}},
+      {"outer kept", true, false, false, "{|ab|}|cd|f|gh|\xE2\x80\xBA|\xC2\xB6", 1, {"outer", "inner"}},
+      {"inner kept", false, true, false, "cd|{|e|}|f|\xE2\x80\xBA|gh|\xC2\xB6", 1, {"outer", "inner"}},
+      {"both kept", true, true, false, before.c_str(), 2, {"outer", "inner"}},
+      {"outer's update disabled", false, false, true, before.c_str(), 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Outer->SetDisableUpdate(c.OuterLocked);
+    Model.History()->Clear();
+    std::vector<const char*> visited;
+    TdxField* outer = Outer;
+    TdxField* inner = Inner;
+    Table().ProcessFieldsRecursive(nullptr, [&](TdxField* AField) {
+      visited.push_back(AField == outer ? "outer" : "inner");
+      return AField == outer ? c.KeepOuter : c.KeepInner;
+    });
+    EXPECT_EQ(RunTexts(Table()), c.Expected);
+    EXPECT_EQ(Table().Fields().Count(), c.Fields);
+    EXPECT_EQ(std::vector<std::string>(visited.begin(), visited.end()),
+              std::vector<std::string>(c.Visited.begin(), c.Visited.end()));
+    if (c.KeepInner && !c.KeepOuter) {
+      EXPECT_EQ(inner->Parent(), nullptr);
+    }
+    ExpectConsistent(Table());
+    EXPECT_LE(Model.History()->Count(), 1);
+    if (Model.History()->CanUndo()) Model.Undo();
+    EXPECT_EQ(RunTexts(Table()), before);
+    ASSERT_EQ(Table().Fields().Count(), 2);
+    Outer = Table().Fields()[1];
+    Inner = Table().Fields()[0];
+    Outer->SetDisableUpdate(false);
+    Model.History()->Clear();
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/CustomDocumentModelCopyManager.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldRuns.h"
 #include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/TextRun.h"
@@ -130,6 +132,62 @@ TEST_F(TdxTextRunMeasureTest, ListNumbersUseTheFontOfTheMarkWithoutItsUnderline)
   const TdxFontInfo& font = paragraph.GetNumerationFontInfo();
   EXPECT_EQ(font.Name(), u"Numbers");
   EXPECT_TRUE(font.Bold());
+}
+
+TEST_F(TdxTextRunMeasureTest, CodeMarksMeasureAsTextAResultEndMarkIsNeverMeasured) {
+  InsertRuns({u"abcd"});
+  Main().CreateFieldWithResult(0, 2, 2);  // {ab}cd›
+  TdxTestBoxMeasurer measurer(&Model);
+  TdxTextRunBase& codeStart = *Main().Runs()->GetItem(0);
+  ASSERT_NE(dynamic_cast<TdxSpecialTextRun*>(&codeStart), nullptr);
+  EXPECT_TRUE(codeStart.RowProcessingFlags().Contains(TdxRowProcessingFlag::ProcessSpecialTextBoxes));
+  TdxBoxInfo box;
+  box.StartPos = TdxFormatterPosition{0, 0, 0};
+  box.EndPos = TdxFormatterPosition{0, 0, 0};
+  codeStart.Measure(box, measurer);
+  EXPECT_EQ(box.Size.cx, 10);  // one character, as text of the run's font
+  TdxTextRunBase& resultEnd = *Main().Runs()->GetItem(4);
+  ASSERT_NE(dynamic_cast<TdxFieldResultEndRun*>(&resultEnd), nullptr);
+  EXPECT_EQ(dynamic_cast<TdxSpecialTextRun*>(&resultEnd), nullptr);
+  EXPECT_THROW_MESSAGE(resultEnd.Measure(box, measurer), EdxRichEditException, u"An internal error occurred");
+  EXPECT_FALSE(resultEnd.TryAdjustEndPositionToFit(box, 100, measurer));
+}
+
+// Copying a field run by run gives marks again, not their characters as plain text, each with
+// the formatting and style of its source; the fields that follow the target position move.
+TEST(TdxFieldMarkRuns, CopiedMarksAreMarksWithTheirFormatting) {
+  TdxDocumentModel source;
+  TdxSimplePieceTable& from = *source.MainPieceTable();
+  from.InsertText(0, u"abcd");
+  from.CreateFieldWithResult(0, 2, 2);  // {ab}cd›
+  const int32_t emphasis =
+      source.CharacterStyles()->Add(std::make_unique<TdxCharacterStyle>(&source, u"Emphasis"));
+  for (int32_t i : {0, 2, 4}) {
+    from.Runs()->GetItem(i)->SetFontBold(true);
+    from.Runs()->GetItem(i)->SetCharacterStyleIndex(emphasis);
+  }
+  TdxDocumentModel target;
+  TdxSimplePieceTable& to = *target.MainPieceTable();
+  to.InsertText(0, u"xy");
+  to.CreateField(0, 1);  // {x}›y
+  const std::vector<TdxTextRunBase*> copies = CopyRuns(from, to);
+  ASSERT_EQ(copies.size(), 5u);
+  EXPECT_EQ(RunTexts(to), "{|ab|}|cd|\xE2\x80\xBA|{|x|}|\xE2\x80\xBA|y|\xC2\xB6");
+  EXPECT_NE(dynamic_cast<TdxFieldCodeStartRun*>(copies[0]), nullptr);
+  EXPECT_NE(dynamic_cast<TdxFieldCodeEndRun*>(copies[2]), nullptr);
+  EXPECT_NE(dynamic_cast<TdxFieldResultEndRun*>(copies[4]), nullptr);
+  for (size_t i = 0; i < copies.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(copies[i], to.Runs()->GetItem(static_cast<int32_t>(i)));
+    EXPECT_EQ(copies[i]->FontBold(), i % 2 == 0);
+    ASSERT_NE(copies[i]->CharacterStyle(), nullptr);
+    EXPECT_EQ(copies[i]->CharacterStyle()->StyleName(), i % 2 == 0 ? u"Emphasis" : u"Default Paragraph Font");
+  }
+  // The target's own field is behind the copies now.
+  ASSERT_EQ(to.Fields().Count(), 1);
+  EXPECT_EQ(to.Fields()[0]->Code().Start(), 5);
+  EXPECT_EQ(to.Fields()[0]->Result().End(), 8);
+  ExpectConsistent(to);
 }
 
 TEST(TdxTextRun, AllCapsTextIsUpperCasedAlsoOutsideLatin) {

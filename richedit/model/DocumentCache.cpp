@@ -72,4 +72,7 @@ void TdxDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
   FListLevelInfoCache = std::make_unique<TdxListLevelInfoCache>(AUnitConverter);
   FDocumentProtectionInfoCache = std::make_unique<TdxDocumentProtectionInfoCache>(AUnitConverter);
   FRangePermissionInfoCache = std::make_unique<TdxRangePermissionInfoCache>(AUnitConverter);
+  FTablePropertiesOptionsCache = std::make_unique<TdxTablePropertiesOptionsCache>(AUnitConverter);
+  FTableRowPropertiesOptionsCache = std::make_unique<TdxTableRowPropertiesOptionsCache>(AUnitConverter);
+  FTableCellPropertiesOptionsCache = std::make_unique<TdxTableCellPropertiesOptionsCache>(AUnitConverter);
 }

@@ -12,6 +12,7 @@
 #include "richedit/model/SectionGeneralSettings.h"
 #include "richedit/model/SectionMargins.h"
 #include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/TablePropertiesOptions.h"
 #include "richedit/model/WidthUnit.h"
 
 class TdxCustomDocumentModel;
@@ -109,6 +110,15 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
     return FDocumentProtectionInfoCache.get();
   }
   TdxRangePermissionInfoCache* RangePermissionInfoCache() const { return FRangePermissionInfoCache.get(); }
+  TdxTablePropertiesOptionsCache* TablePropertiesOptionsCache() const {
+    return FTablePropertiesOptionsCache.get();
+  }
+  TdxTableRowPropertiesOptionsCache* TableRowPropertiesOptionsCache() const {
+    return FTableRowPropertiesOptionsCache.get();
+  }
+  TdxTableCellPropertiesOptionsCache* TableCellPropertiesOptionsCache() const {
+    return FTableCellPropertiesOptionsCache.get();
+  }
 
  private:
   std::unique_ptr<TdxMarginsInfoCache> FMarginsInfoCache;
@@ -121,4 +131,7 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   std::unique_ptr<TdxListLevelInfoCache> FListLevelInfoCache;
   std::unique_ptr<TdxDocumentProtectionInfoCache> FDocumentProtectionInfoCache;
   std::unique_ptr<TdxRangePermissionInfoCache> FRangePermissionInfoCache;
+  std::unique_ptr<TdxTablePropertiesOptionsCache> FTablePropertiesOptionsCache;
+  std::unique_ptr<TdxTableRowPropertiesOptionsCache> FTableRowPropertiesOptionsCache;
+  std::unique_ptr<TdxTableCellPropertiesOptionsCache> FTableCellPropertiesOptionsCache;
 };

@@ -12,6 +12,7 @@
 #include "richedit/model/SectionGeneralSettings.h"
 #include "richedit/model/SectionMargins.h"
 #include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/TableFormattingInfos.h"
 #include "richedit/model/TablePropertiesOptions.h"
 #include "richedit/model/WidthUnit.h"
 
@@ -110,6 +111,12 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
     return FDocumentProtectionInfoCache.get();
   }
   TdxRangePermissionInfoCache* RangePermissionInfoCache() const { return FRangePermissionInfoCache.get(); }
+  TdxTableGeneralSettingsInfoCache* TableGeneralSettingsInfoCache() const {
+    return FTableGeneralSettingsInfoCache.get();
+  }
+  TdxTableFloatingPositionInfoCache* TableFloatingPositionInfoCache() const {
+    return FTableFloatingPositionInfoCache.get();
+  }
   TdxTablePropertiesOptionsCache* TablePropertiesOptionsCache() const {
     return FTablePropertiesOptionsCache.get();
   }
@@ -131,6 +138,8 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   std::unique_ptr<TdxListLevelInfoCache> FListLevelInfoCache;
   std::unique_ptr<TdxDocumentProtectionInfoCache> FDocumentProtectionInfoCache;
   std::unique_ptr<TdxRangePermissionInfoCache> FRangePermissionInfoCache;
+  std::unique_ptr<TdxTableFloatingPositionInfoCache> FTableFloatingPositionInfoCache;
+  std::unique_ptr<TdxTableGeneralSettingsInfoCache> FTableGeneralSettingsInfoCache;
   std::unique_ptr<TdxTablePropertiesOptionsCache> FTablePropertiesOptionsCache;
   std::unique_ptr<TdxTableRowPropertiesOptionsCache> FTableRowPropertiesOptionsCache;
   std::unique_ptr<TdxTableCellPropertiesOptionsCache> FTableCellPropertiesOptionsCache;

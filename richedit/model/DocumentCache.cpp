@@ -75,6 +75,8 @@ void TdxDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
   FTableFloatingPositionInfoCache = std::make_unique<TdxTableFloatingPositionInfoCache>(AUnitConverter);
   FTableGeneralSettingsInfoCache = std::make_unique<TdxTableGeneralSettingsInfoCache>(AUnitConverter);
   FTablePropertiesOptionsCache = std::make_unique<TdxTablePropertiesOptionsCache>(AUnitConverter);
+  FTableRowGeneralSettingsInfoCache = std::make_unique<TdxTableRowGeneralSettingsInfoCache>(AUnitConverter);
+  FTableCellGeneralSettingsInfoCache = std::make_unique<TdxTableCellGeneralSettingsInfoCache>(AUnitConverter);
   FTableRowPropertiesOptionsCache = std::make_unique<TdxTableRowPropertiesOptionsCache>(AUnitConverter);
   FTableCellPropertiesOptionsCache = std::make_unique<TdxTableCellPropertiesOptionsCache>(AUnitConverter);
 }

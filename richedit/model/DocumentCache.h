@@ -117,6 +117,12 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   TdxTableFloatingPositionInfoCache* TableFloatingPositionInfoCache() const {
     return FTableFloatingPositionInfoCache.get();
   }
+  TdxTableCellGeneralSettingsInfoCache* TableCellGeneralSettingsInfoCache() const {
+    return FTableCellGeneralSettingsInfoCache.get();
+  }
+  TdxTableRowGeneralSettingsInfoCache* TableRowGeneralSettingsInfoCache() const {
+    return FTableRowGeneralSettingsInfoCache.get();
+  }
   TdxTablePropertiesOptionsCache* TablePropertiesOptionsCache() const {
     return FTablePropertiesOptionsCache.get();
   }
@@ -141,6 +147,8 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   std::unique_ptr<TdxTableFloatingPositionInfoCache> FTableFloatingPositionInfoCache;
   std::unique_ptr<TdxTableGeneralSettingsInfoCache> FTableGeneralSettingsInfoCache;
   std::unique_ptr<TdxTablePropertiesOptionsCache> FTablePropertiesOptionsCache;
+  std::unique_ptr<TdxTableRowGeneralSettingsInfoCache> FTableRowGeneralSettingsInfoCache;
+  std::unique_ptr<TdxTableCellGeneralSettingsInfoCache> FTableCellGeneralSettingsInfoCache;
   std::unique_ptr<TdxTableRowPropertiesOptionsCache> FTableRowPropertiesOptionsCache;
   std::unique_ptr<TdxTableCellPropertiesOptionsCache> FTableCellPropertiesOptionsCache;
 };

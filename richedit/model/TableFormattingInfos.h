@@ -5,6 +5,8 @@
 
 #include "platform/core/Set.h"
 #include "richedit/model/PropertyObjects.h"
+#include "richedit/model/SectionGeneralSettings.h"
+#include "richedit/model/ShadingPattern.h"
 #include "richedit/model/UniqueItemsCache.h"
 #include "richedit/model/utils/Types.h"
 
@@ -146,5 +148,122 @@ class TdxTableFloatingPositionInfoCache : public TdxUniqueItemsCache<TdxTableFlo
  protected:
   std::unique_ptr<TdxTableFloatingPositionInfo> CreateDefaultItem(TdxDocumentModelUnitConverter*) override {
     return std::make_unique<TdxTableFloatingPositionInfo>();
+  }
+};
+
+enum class TdxMergingState : uint8_t { None = 0, Continue = 1, Restart = 2 };
+enum class TdxRichEditConditionalTableStyleFormattingType : uint8_t {
+  BottomLeftCell = 0,
+  BottomRightCell = 1,
+  TopLeftCell = 2,
+  TopRightCell = 3,
+  EvenRowBanding = 4,
+  OddRowBanding = 5,
+  EvenColumnBanding = 6,
+  OddColumnBanding = 7,
+  LastColumn = 8,
+  FirstColumn = 9,
+  LastRow = 10,
+  FirstRow = 11,
+  WholeTable = 12,
+};
+using TdxRichEditConditionalTableStyleFormattingTypes =
+    platform::Set<TdxRichEditConditionalTableStyleFormattingType, 16>;
+
+// The general settings of a cell. Horizontal merging has no setter of its own but is copied,
+// compared and interned with the rest.
+class TdxTableCellGeneralSettingsInfo : public TdxCloneable {
+ public:
+  TdxTableCellGeneralSettingsInfo() {
+    FCellConditionalFormatting.Include(TdxRichEditConditionalTableStyleFormattingType::WholeTable);
+  }
+  std::unique_ptr<TdxCloneable> Create() const override {
+    return std::make_unique<TdxTableCellGeneralSettingsInfo>();
+  }
+  void CopyFrom(const TdxCloneable& ASource) override;
+  bool Equals(const TdxCloneable& AObj) const override;
+  int32_t GetHashCode() const override;
+
+#define DX_INFO_FIELD(Type, Name)       \
+  Type Name() const { return F##Name; } \
+  void Set##Name(Type AValue) { F##Name = AValue; }
+  DX_INFO_FIELD(bool, HideCellMark)
+  DX_INFO_FIELD(bool, NoWrap)
+  DX_INFO_FIELD(bool, FitText)
+  DX_INFO_FIELD(TdxTextDirection, TextDirection)
+  DX_INFO_FIELD(TdxVerticalAlignment, VerticalAlignment)
+  DX_INFO_FIELD(int32_t, ColumnSpan)
+  DX_INFO_FIELD(TdxMergingState, HorizontalMerging)
+  DX_INFO_FIELD(TdxMergingState, VerticalMerging)
+  DX_INFO_FIELD(TdxRichEditConditionalTableStyleFormattingTypes, CellConditionalFormatting)
+  DX_INFO_FIELD(TdxAlphaColor, BackgroundColor)
+  DX_INFO_FIELD(TdxAlphaColor, ForegroundColor)
+  DX_INFO_FIELD(TdxShadingPattern, Shading)
+
+ private:
+  bool FHideCellMark = false;
+  bool FNoWrap = false;
+  bool FFitText = false;
+  TdxTextDirection FTextDirection = TdxTextDirection::LeftToRightTopToBottom;
+  TdxVerticalAlignment FVerticalAlignment = TdxVerticalAlignment::Top;
+  int32_t FColumnSpan = 1;
+  TdxMergingState FHorizontalMerging = TdxMergingState::None;
+  TdxMergingState FVerticalMerging = TdxMergingState::None;
+  TdxRichEditConditionalTableStyleFormattingTypes FCellConditionalFormatting;
+  TdxAlphaColor FBackgroundColor = 0;
+  TdxAlphaColor FForegroundColor = 0;
+  TdxShadingPattern FShading = TdxShadingPattern::Clear;
+};
+
+class TdxTableCellGeneralSettingsInfoCache : public TdxUniqueItemsCache<TdxTableCellGeneralSettingsInfo> {
+ public:
+  explicit TdxTableCellGeneralSettingsInfoCache(TdxDocumentModelUnitConverter* AUnitConverter)
+      : TdxUniqueItemsCache(AUnitConverter, nullptr) {
+    AddDefaultItem(AUnitConverter);
+  }
+
+ protected:
+  std::unique_ptr<TdxTableCellGeneralSettingsInfo> CreateDefaultItem(
+      TdxDocumentModelUnitConverter*) override {
+    return std::make_unique<TdxTableCellGeneralSettingsInfo>();
+  }
+};
+
+class TdxTableRowGeneralSettingsInfo : public TdxCloneable {
+ public:
+  std::unique_ptr<TdxCloneable> Create() const override {
+    return std::make_unique<TdxTableRowGeneralSettingsInfo>();
+  }
+  void CopyFrom(const TdxCloneable& ASource) override;
+  bool Equals(const TdxCloneable& AObj) const override;
+  int32_t GetHashCode() const override;
+
+  DX_INFO_FIELD(bool, CantSplit)
+  DX_INFO_FIELD(bool, HideCellMark)
+  DX_INFO_FIELD(bool, Header)
+  DX_INFO_FIELD(int32_t, GridBefore)
+  DX_INFO_FIELD(int32_t, GridAfter)
+  DX_INFO_FIELD(TdxRichEditTableRowAlignment, TableRowAlignment)
+#undef DX_INFO_FIELD
+
+ private:
+  bool FCantSplit = false;
+  bool FHideCellMark = false;
+  bool FHeader = false;
+  int32_t FGridBefore = 0;
+  int32_t FGridAfter = 0;
+  TdxRichEditTableRowAlignment FTableRowAlignment = TdxRichEditTableRowAlignment::Left;
+};
+
+class TdxTableRowGeneralSettingsInfoCache : public TdxUniqueItemsCache<TdxTableRowGeneralSettingsInfo> {
+ public:
+  explicit TdxTableRowGeneralSettingsInfoCache(TdxDocumentModelUnitConverter* AUnitConverter)
+      : TdxUniqueItemsCache(AUnitConverter, nullptr) {
+    AddDefaultItem(AUnitConverter);
+  }
+
+ protected:
+  std::unique_ptr<TdxTableRowGeneralSettingsInfo> CreateDefaultItem(TdxDocumentModelUnitConverter*) override {
+    return std::make_unique<TdxTableRowGeneralSettingsInfo>();
   }
 };

@@ -421,3 +421,79 @@ void TdxTableProperties::Merge(const TdxTableProperties& AProperties) {
       },
       [this] { EndPropertiesUpdate(); });
 }
+
+// --- Cell and row infos -------------------------------------------------------------------------
+
+namespace {
+
+int32_t ConditionalBits(const TdxRichEditConditionalTableStyleFormattingTypes& ATypes) {
+  int32_t bits = 0;
+  for (int32_t i = 0; i <= static_cast<int32_t>(TdxRichEditConditionalTableStyleFormattingType::WholeTable);
+       ++i)
+    if (ATypes.Contains(static_cast<TdxRichEditConditionalTableStyleFormattingType>(i))) bits |= 1 << i;
+  return bits;
+}
+
+}  // namespace
+
+void TdxTableCellGeneralSettingsInfo::CopyFrom(const TdxCloneable& ASource) {
+  const auto& source = dynamic_cast<const TdxTableCellGeneralSettingsInfo&>(ASource);
+  FHideCellMark = source.FHideCellMark;
+  FNoWrap = source.FNoWrap;
+  FFitText = source.FFitText;
+  FTextDirection = source.FTextDirection;
+  FVerticalAlignment = source.FVerticalAlignment;
+  FColumnSpan = source.FColumnSpan;
+  FHorizontalMerging = source.FHorizontalMerging;
+  FVerticalMerging = source.FVerticalMerging;
+  FCellConditionalFormatting = source.FCellConditionalFormatting;
+  FBackgroundColor = source.FBackgroundColor;
+  FForegroundColor = source.FForegroundColor;
+  FShading = source.FShading;
+}
+
+bool TdxTableCellGeneralSettingsInfo::Equals(const TdxCloneable& AObj) const {
+  const auto* o = dynamic_cast<const TdxTableCellGeneralSettingsInfo*>(&AObj);
+  return o != nullptr && FHideCellMark == o->FHideCellMark && FNoWrap == o->FNoWrap &&
+         FFitText == o->FFitText && FTextDirection == o->FTextDirection &&
+         FVerticalAlignment == o->FVerticalAlignment && FColumnSpan == o->FColumnSpan &&
+         FHorizontalMerging == o->FHorizontalMerging && FVerticalMerging == o->FVerticalMerging &&
+         FCellConditionalFormatting == o->FCellConditionalFormatting &&
+         FBackgroundColor == o->FBackgroundColor && FForegroundColor == o->FForegroundColor &&
+         FShading == o->FShading;
+}
+
+int32_t TdxTableCellGeneralSettingsInfo::GetHashCode() const {
+  const uint32_t hash =
+      static_cast<uint32_t>(FColumnSpan) * 31u ^ FBackgroundColor ^ (FForegroundColor * 7u) ^
+      (static_cast<uint32_t>(ConditionalBits(FCellConditionalFormatting)) << 3) ^
+      (static_cast<uint32_t>(FShading) << 17) ^ (static_cast<uint32_t>(FTextDirection) << 23) ^
+      (static_cast<uint32_t>(FVerticalAlignment) << 26) ^ (static_cast<uint32_t>(FHorizontalMerging) << 28) ^
+      (static_cast<uint32_t>(FVerticalMerging) << 30) ^ (FHideCellMark ? 1u : 0u) ^ (FNoWrap ? 2u : 0u) ^
+      (FFitText ? 4u : 0u);
+  return static_cast<int32_t>(hash);
+}
+
+void TdxTableRowGeneralSettingsInfo::CopyFrom(const TdxCloneable& ASource) {
+  const auto& source = dynamic_cast<const TdxTableRowGeneralSettingsInfo&>(ASource);
+  FCantSplit = source.FCantSplit;
+  FHideCellMark = source.FHideCellMark;
+  FHeader = source.FHeader;
+  FGridBefore = source.FGridBefore;
+  FGridAfter = source.FGridAfter;
+  FTableRowAlignment = source.FTableRowAlignment;
+}
+
+bool TdxTableRowGeneralSettingsInfo::Equals(const TdxCloneable& AObj) const {
+  const auto* o = dynamic_cast<const TdxTableRowGeneralSettingsInfo*>(&AObj);
+  return o != nullptr && FCantSplit == o->FCantSplit && FHideCellMark == o->FHideCellMark &&
+         FHeader == o->FHeader && FGridBefore == o->FGridBefore && FGridAfter == o->FGridAfter &&
+         FTableRowAlignment == o->FTableRowAlignment;
+}
+
+int32_t TdxTableRowGeneralSettingsInfo::GetHashCode() const {
+  const uint32_t hash = static_cast<uint32_t>(FGridBefore) * 31u ^ static_cast<uint32_t>(FGridAfter) * 131u ^
+                        (static_cast<uint32_t>(FTableRowAlignment) << 24) ^ (FCantSplit ? 1u << 28 : 0u) ^
+                        (FHideCellMark ? 1u << 29 : 0u) ^ (FHeader ? 1u << 30 : 0u);
+  return static_cast<int32_t>(hash);
+}

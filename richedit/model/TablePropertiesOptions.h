@@ -107,6 +107,10 @@ class TdxTableCellPropertiesOptions : public TdxTableOptionsMaskBase<TdxTableCel
   DX_TABLE_OPTION_FLAG(UseBackgroundColor, 0x100000)
   DX_TABLE_OPTION_FLAG(UseForegroundColor, 0x200000)
   DX_TABLE_OPTION_FLAG(UseShading, 0x400000)
+
+  // Column span and vertical merging have no bit: they always count as set.
+  bool AlwaysUsed() const { return true; }
+  void IgnoreUse(bool) {}
 };
 
 class TdxTableRowPropertiesOptions : public TdxTableOptionsMaskBase<TdxTableRowPropertiesOptions> {

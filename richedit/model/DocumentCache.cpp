@@ -72,4 +72,11 @@ void TdxDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
   FListLevelInfoCache = std::make_unique<TdxListLevelInfoCache>(AUnitConverter);
   FDocumentProtectionInfoCache = std::make_unique<TdxDocumentProtectionInfoCache>(AUnitConverter);
   FRangePermissionInfoCache = std::make_unique<TdxRangePermissionInfoCache>(AUnitConverter);
+  FTableFloatingPositionInfoCache = std::make_unique<TdxTableFloatingPositionInfoCache>(AUnitConverter);
+  FTableGeneralSettingsInfoCache = std::make_unique<TdxTableGeneralSettingsInfoCache>(AUnitConverter);
+  FTablePropertiesOptionsCache = std::make_unique<TdxTablePropertiesOptionsCache>(AUnitConverter);
+  FTableRowGeneralSettingsInfoCache = std::make_unique<TdxTableRowGeneralSettingsInfoCache>(AUnitConverter);
+  FTableCellGeneralSettingsInfoCache = std::make_unique<TdxTableCellGeneralSettingsInfoCache>(AUnitConverter);
+  FTableRowPropertiesOptionsCache = std::make_unique<TdxTableRowPropertiesOptionsCache>(AUnitConverter);
+  FTableCellPropertiesOptionsCache = std::make_unique<TdxTableCellPropertiesOptionsCache>(AUnitConverter);
 }

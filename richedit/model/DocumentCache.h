@@ -12,6 +12,8 @@
 #include "richedit/model/SectionGeneralSettings.h"
 #include "richedit/model/SectionMargins.h"
 #include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/TableFormattingInfos.h"
+#include "richedit/model/TablePropertiesOptions.h"
 #include "richedit/model/WidthUnit.h"
 
 class TdxCustomDocumentModel;
@@ -109,6 +111,27 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
     return FDocumentProtectionInfoCache.get();
   }
   TdxRangePermissionInfoCache* RangePermissionInfoCache() const { return FRangePermissionInfoCache.get(); }
+  TdxTableGeneralSettingsInfoCache* TableGeneralSettingsInfoCache() const {
+    return FTableGeneralSettingsInfoCache.get();
+  }
+  TdxTableFloatingPositionInfoCache* TableFloatingPositionInfoCache() const {
+    return FTableFloatingPositionInfoCache.get();
+  }
+  TdxTableCellGeneralSettingsInfoCache* TableCellGeneralSettingsInfoCache() const {
+    return FTableCellGeneralSettingsInfoCache.get();
+  }
+  TdxTableRowGeneralSettingsInfoCache* TableRowGeneralSettingsInfoCache() const {
+    return FTableRowGeneralSettingsInfoCache.get();
+  }
+  TdxTablePropertiesOptionsCache* TablePropertiesOptionsCache() const {
+    return FTablePropertiesOptionsCache.get();
+  }
+  TdxTableRowPropertiesOptionsCache* TableRowPropertiesOptionsCache() const {
+    return FTableRowPropertiesOptionsCache.get();
+  }
+  TdxTableCellPropertiesOptionsCache* TableCellPropertiesOptionsCache() const {
+    return FTableCellPropertiesOptionsCache.get();
+  }
 
  private:
   std::unique_ptr<TdxMarginsInfoCache> FMarginsInfoCache;
@@ -121,4 +144,11 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   std::unique_ptr<TdxListLevelInfoCache> FListLevelInfoCache;
   std::unique_ptr<TdxDocumentProtectionInfoCache> FDocumentProtectionInfoCache;
   std::unique_ptr<TdxRangePermissionInfoCache> FRangePermissionInfoCache;
+  std::unique_ptr<TdxTableFloatingPositionInfoCache> FTableFloatingPositionInfoCache;
+  std::unique_ptr<TdxTableGeneralSettingsInfoCache> FTableGeneralSettingsInfoCache;
+  std::unique_ptr<TdxTablePropertiesOptionsCache> FTablePropertiesOptionsCache;
+  std::unique_ptr<TdxTableRowGeneralSettingsInfoCache> FTableRowGeneralSettingsInfoCache;
+  std::unique_ptr<TdxTableCellGeneralSettingsInfoCache> FTableCellGeneralSettingsInfoCache;
+  std::unique_ptr<TdxTableRowPropertiesOptionsCache> FTableRowPropertiesOptionsCache;
+  std::unique_ptr<TdxTableCellPropertiesOptionsCache> FTableCellPropertiesOptionsCache;
 };

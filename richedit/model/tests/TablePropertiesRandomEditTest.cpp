@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/TableCellProperties.h"
 #include "richedit/model/TableProperties.h"

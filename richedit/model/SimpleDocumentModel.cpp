@@ -294,7 +294,10 @@ TdxLastInsertedSeparatorRunInfo& TdxSimpleDocumentModel::LastInsertedSeparatorRu
 }
 
 void TdxSimpleDocumentModel::ResetMerging() {
+  // Every record of the last insertion may point at an undo step about to go.
   if (FLastInsertedRunInfo) FLastInsertedRunInfo->Reset(nullptr);
+  if (FLastInsertedInlinePictureRunInfo) FLastInsertedInlinePictureRunInfo->Reset(nullptr);
+  if (FLastInsertedSeparatorRunInfo) FLastInsertedSeparatorRunInfo->Reset(nullptr);
 }
 
 std::unique_ptr<TdxCharacterFormattingBase> TdxSimpleDocumentModel::CreateEmptyCharacterFormatting() const {

@@ -67,6 +67,14 @@ TdxSpreadSheetMergedCell* TdxSpreadSheetMergedCellList::GetItem(int32_t AIndex) 
 }
 
 TdxSpreadSheetMergedCell* TdxSpreadSheetMergedCellList::Add(const TRect& AArea) {
+  return AddArea(AArea, true);
+}
+
+TdxSpreadSheetMergedCell* TdxSpreadSheetMergedCellList::AddMoved(const TRect& AArea) {
+  return AddArea(AArea, false);
+}
+
+TdxSpreadSheetMergedCell* TdxSpreadSheetMergedCellList::AddArea(const TRect& AArea, bool AJoinCells) {
   if (!IsMergeableArea(AArea)) return nullptr;
   TdxSpreadSheetMergedCell* result = nullptr;
   TdxSpreadSheetHistory* history = FView->GetHistory();
@@ -85,7 +93,7 @@ TdxSpreadSheetMergedCell* TdxSpreadSheetMergedCellList::Add(const TRect& AArea) 
               const bool readingFromClipboard =
                   FView->SpreadSheet() != nullptr &&
                   FView->SpreadSheet()->State().Contains(TdxSpreadSheetState::sssReadingFromClipboard);
-              if (!replaying && !readingFromClipboard)
+              if (AJoinCells && !replaying && !readingFromClipboard)
                 TdxSpreadSheetTableViewMergeCellStyleHelper::Calculate(result, false);
             },
             [&] { FView->EndUpdate(); });

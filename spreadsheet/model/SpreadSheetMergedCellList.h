@@ -63,6 +63,9 @@ class TdxSpreadSheetMergedCellList {
   TdxSpreadSheetMergedCell* Add(const TRect& AArea);
   // A sheet-local A1 range such as "B2:D4"; an invalid text raises EdxSpreadSheetError.
   TdxSpreadSheetMergedCell* Add(const String& AArea);
+  // Adds an area whose cells stay as they are: a merged block that moved keeps its values and
+  // styles where they were inside it, since it was joined where it came from.
+  TdxSpreadSheetMergedCell* AddMoved(const TRect& AArea);
   void Clear();
   void Delete(TdxSpreadSheetMergedCell* ACell);
   void DeleteItemsInArea(const TRect& AArea, bool AEnclosedItemsOnly = false);
@@ -88,6 +91,7 @@ class TdxSpreadSheetMergedCellList {
   friend class TdxSpreadSheetHistoryMergeCellsCommand;
   // The list's own steps without undo recording or consolidation (undo and redo use them).
   TdxSpreadSheetMergedCell* AddCore(const TRect& AArea);
+  TdxSpreadSheetMergedCell* AddArea(const TRect& AArea, bool AJoinCells);
   void DeleteCore(TdxSpreadSheetMergedCell* ACell);
   void SetAreaCore(TdxSpreadSheetMergedCell* ACell, const TRect& AArea);
   TdxSpreadSheetMergedCell* FindByArea(const TRect& AArea) const;

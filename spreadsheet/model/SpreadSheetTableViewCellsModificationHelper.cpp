@@ -1043,7 +1043,9 @@ void TdxSpreadSheetTableViewMoveCellsModificationHelper::ProcessCore() {
     for (TdxSpreadSheetCell* cell : cells)
       cell->MoveTo(Rows().CreateItem(cell->RowIndex() + dy), Columns().CreateItem(cell->ColumnIndex() + dx));
   });
-  for (const TRect& r : moving) merged.Add(TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
+  // The blocks arrive as they left: joining them again would move a value held by a covered cell
+  // into the top-left one, so that moving a block would change what it holds.
+  for (const TRect& r : moving) merged.AddMoved(TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
   if (history.CanAddCommand())
     history.AddCommand(std::make_unique<TdxSpreadSheetHistoryUpdateReferencesCommand>(
         FView, t, TPoint{s.Left, s.Top}, Mode::urmMove, false));

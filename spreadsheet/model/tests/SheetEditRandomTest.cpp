@@ -419,6 +419,31 @@ void CheckObjects(TdxSpreadSheetTableView* ASheet) {
   ASSERT_EQ(indexed, comments) << "the comments index is out of step";
 }
 
+// The rows and columns lists are sorted by index and every cell sits in its row's list at its
+// column, so that looking an index up finds the item or cell that has it.
+void CheckItemLists(TdxSpreadSheetTableView* ASheet) {
+  for (TdxSpreadSheetTableItems* items : {static_cast<TdxSpreadSheetTableItems*>(&ASheet->Rows()),
+                                          static_cast<TdxSpreadSheetTableItems*>(&ASheet->Columns())})
+    for (int32_t i = 0; i < items->Count(); ++i) {
+      const int32_t index = items->ItemAt(i)->Index();
+      if (i > 0) {
+        ASSERT_LT(items->ItemAt(i - 1)->Index(), index) << "items out of order";
+      }
+      ASSERT_EQ(items->GetItem(index), items->ItemAt(i)) << "item " << index << " not found";
+    }
+  for (int32_t i = 0; i < ASheet->Rows().Count(); ++i) {
+    auto* row = static_cast<TdxSpreadSheetTableRow*>(ASheet->Rows().ItemAt(i));
+    for (int32_t j = 0; j < row->RowCells().Count(); ++j) {
+      TdxSpreadSheetCell* cell = row->RowCells().ItemAt(j);
+      ASSERT_EQ(cell->Row(), row);
+      if (j > 0) {
+        ASSERT_LT(row->RowCells().ItemAt(j - 1)->ColumnIndex(), cell->ColumnIndex()) << "cells out of order";
+      }
+      ASSERT_EQ(row->GetCell(cell->ColumnIndex()), cell) << "cell not found";
+    }
+  }
+}
+
 // One run of random edits; AKinds limits the edits to the first kinds of the switch above.
 void RunRandomEdits(uint32_t ASeed, uint32_t AKinds) {
   TSheetEditBook book;
@@ -438,11 +463,13 @@ void RunRandomEdits(uint32_t ASeed, uint32_t AKinds) {
     editor.Edit();
     CheckMergedAreas(data);
     CheckObjects(data);
+    CheckItemLists(data);
     // A step of its own is undone and redone at once, against the states around it.
     if (book.Book.History().UndoActionCount() == actions + 1 && book.Book.History().UndoActionCount() > 0) {
       const TSheetState after = State(book, data);
       book.Book.History().Undo(1);
       ASSERT_EQ(Difference(State(book, data), before), "") << editor.LastEdit();
+      CheckItemLists(data);
       book.Book.History().Redo(1);
       ASSERT_EQ(Difference(State(book, data), after), "") << editor.LastEdit();
       CheckObjects(data);
@@ -471,14 +498,13 @@ constexpr uint32_t kAllEditKinds = 17;   // and hyperlinks, comments, objects an
 }  // namespace
 
 TEST(TdxSpreadSheetSheetEditRandom, UndoAllAndRedoAllGiveTheSnapshotsBack) {
-  // Seed 62 of the cell-edit mix still fails (a formula of the data sheet reads another cell of
-  // the other sheet after a step's undo); every other seed 0..63 of both mixes passes.
   for (uint32_t seed : {3u, 7u, 11u, 12u, 2026u}) {
     SCOPED_TRACE(seed);
     RunRandomEdits(seed, kAllEditKinds);
   }
-  // Sorts that move formulas with references to the other sheet off the sheet.
-  for (uint32_t seed : {23u, 36u}) {
+  // Sorts that move formulas with references to the other sheet off the sheet; a moved merged
+  // block with a value in a covered cell.
+  for (uint32_t seed : {23u, 36u, 62u}) {
     SCOPED_TRACE(seed);
     RunRandomEdits(seed, kCellEditKinds);
   }

@@ -195,6 +195,30 @@ TEST(TdxSpreadSheetTableViewMoveCellsModificationHelper, ABlockMovesWithItsRefer
   moved();
 }
 
+// A merged block whose only value sits in a covered cell (typed there after the merge) arrives as it
+// left: the value is not gathered into the top-left cell, and undo and redo agree with the move.
+TEST(TdxSpreadSheetTableViewMoveCellsModificationHelper, AMergedBlockKeepsAValueInACoveredCell) {
+  TSheetEditBook book;
+  book.Sheet->MergedCells().Add(String(u"B5:C5"));
+  book.Set(u"C5", u"=H9+1");
+  book.Set(u"A5", u"x");
+  dxSpreadSheetMoveCells(book.Sheet, SheetArea(u"A5:C5"), TPoint{4, 0});
+  auto moved = [&] {
+    EXPECT_EQ(book.Text(u"E1"), "x");
+    EXPECT_EQ(book.Text(u"F1"), "");
+    EXPECT_EQ(book.Text(u"G1"), "=H9+1");
+    EXPECT_EQ(book.Merged(), "F1:G1");
+  };
+  moved();
+  book.Book.History().Undo(1);
+  EXPECT_EQ(book.Text(u"C5"), "=H9+1");
+  EXPECT_EQ(book.Text(u"B5"), "");
+  EXPECT_EQ(book.Text(u"G1"), "");
+  EXPECT_EQ(book.Merged(), "B5:C5");
+  book.Book.History().Redo(1);
+  moved();
+}
+
 TEST(TdxSpreadSheetTableViewInsertCellsHelper, DefinedNamesFollowAndUndoTakesThemBack) {
   TSheetEditBook book;
   TdxSpreadSheetDefinedName* name = book.Book.DefinedNames().Add(u"Rate", u"=Sheet1!$A$5");

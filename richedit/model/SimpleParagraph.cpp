@@ -132,6 +132,7 @@ void TdxSimpleParagraph::InheritStyleAndFormattingFrom(TdxSimpleParagraph* APara
   SetParagraphStyleIndex(AParagraph->FParagraphStyleIndex);
   FParagraphProperties->CopyFrom(*AParagraph->FParagraphProperties);
   FMergedParagraphFormattingCacheIndex = AParagraph->FMergedParagraphFormattingCacheIndex;
+  SetOwnTabs(*AParagraph->GetOwnTabs());
 }
 
 void TdxSimpleParagraph::InheritStyleAndFormattingFromCore(TdxSimpleParagraph* AParagraph) {
@@ -139,6 +140,7 @@ void TdxSimpleParagraph::InheritStyleAndFormattingFromCore(TdxSimpleParagraph* A
   FParagraphStyleIndex = AParagraph->FParagraphStyleIndex;
   FParagraphProperties->SetIndexInitial(AParagraph->FParagraphProperties->Index());
   FMergedParagraphFormattingCacheIndex = AParagraph->FMergedParagraphFormattingCacheIndex;
+  FTabs->SetIndexInitial(AParagraph->FTabs->Index());
 }
 
 std::unique_ptr<TdxIndexChangedHistoryItemCore>

@@ -73,8 +73,8 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   // True when every run of the paragraph is hidden.
   bool IsHidden() const;
   void ResetCachedIndices(TdxResetFormattingCacheType AResetFormattingCacheType);
-  // Takes style and formatting of another paragraph, undoably; none raises the invalid-value
-  // error naming "paragraph".
+  // Takes style, formatting and own tab stops of another paragraph, undoably; none raises the
+  // invalid-value error naming "paragraph".
   void InheritStyleAndFormattingFrom(TdxSimpleParagraph* AParagraph);
   void InheritStyleAndFormattingFromCore(TdxSimpleParagraph* AParagraph);
 

@@ -91,6 +91,16 @@ TEST_F(TdxParagraphTabsTest, SettingOwnStopsIsUndoable) {
     EXPECT_EQ(Describe(*Paragraph(1).GetTabs()), states[i]);
   }
   EXPECT_EQ(Describe(*Paragraph(0).GetTabs()), "100");
+  // Splitting a paragraph gives both halves its own stops; undoing the split leaves one.
+  Main().InsertParagraph(5);
+  ASSERT_EQ(Main().Paragraphs()->Count(), 3);
+  for (int32_t i : {1, 2}) {
+    EXPECT_EQ(Describe(*Paragraph(i).GetOwnTabs()), "100x 300c") << i;
+    EXPECT_EQ(Describe(*Paragraph(i).GetTabs()), "300c") << i;
+  }
+  Model.Undo();
+  ASSERT_EQ(Main().Paragraphs()->Count(), 2);
+  EXPECT_EQ(Describe(*Paragraph(1).GetTabs()), "300c");
 }
 
 // Random own and style stops, style changes, paragraph splits and joins, with undo and redo

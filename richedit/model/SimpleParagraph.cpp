@@ -8,6 +8,7 @@
 
 TdxSimpleParagraph::TdxSimpleParagraph(TdxCustomPieceTable* APieceTable) : TdxCustomParagraph(APieceTable) {
   FParagraphProperties = std::make_unique<TdxParagraphProperties>(this);
+  FTabs = std::make_unique<TdxTabProperties>(this);
 }
 
 TdxSimpleParagraph::~TdxSimpleParagraph() = default;
@@ -91,9 +92,13 @@ void TdxSimpleParagraph::ResetRunsCharacterFormatting() {
   }
 }
 
-std::unique_ptr<TdxTabFormattingInfo> TdxSimpleParagraph::GetTabs() const {
+std::unique_ptr<TdxTabFormattingInfo> TdxSimpleParagraph::GetParentTabs() const {
   const TdxParagraphStyle* style = ParagraphStyle();
   return style ? style->GetTabs() : std::make_unique<TdxTabFormattingInfo>();
+}
+
+std::unique_ptr<TdxTabFormattingInfo> TdxSimpleParagraph::GetTabs() const {
+  return TdxTabFormattingInfo::Merge(FTabs->Info(), *GetParentTabs());
 }
 
 const TdxParagraphFormattingInfo& TdxSimpleParagraph::MergedParagraphFormatting() {
@@ -127,6 +132,7 @@ void TdxSimpleParagraph::InheritStyleAndFormattingFrom(TdxSimpleParagraph* APara
   SetParagraphStyleIndex(AParagraph->FParagraphStyleIndex);
   FParagraphProperties->CopyFrom(*AParagraph->FParagraphProperties);
   FMergedParagraphFormattingCacheIndex = AParagraph->FMergedParagraphFormattingCacheIndex;
+  SetOwnTabs(*AParagraph->GetOwnTabs());
 }
 
 void TdxSimpleParagraph::InheritStyleAndFormattingFromCore(TdxSimpleParagraph* AParagraph) {
@@ -134,6 +140,7 @@ void TdxSimpleParagraph::InheritStyleAndFormattingFromCore(TdxSimpleParagraph* A
   FParagraphStyleIndex = AParagraph->FParagraphStyleIndex;
   FParagraphProperties->SetIndexInitial(AParagraph->FParagraphProperties->Index());
   FMergedParagraphFormattingCacheIndex = AParagraph->FMergedParagraphFormattingCacheIndex;
+  FTabs->SetIndexInitial(AParagraph->FTabs->Index());
 }
 
 std::unique_ptr<TdxIndexChangedHistoryItemCore>

@@ -6,11 +6,11 @@
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/ParagraphIndexedTree.h"
 #include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/TabFormattingInfo.h"
 
 class TdxMergedCharacterProperties;
 class TdxParagraphStyle;
 class TdxSimplePieceTable;
-class TdxTabFormattingInfo;
 class TdxTextRunBase;
 
 // The paragraph of the simple document: its own paragraph properties, style, list membership and
@@ -48,8 +48,16 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   virtual std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedParagraphProperties() const;
   // The character level that the paragraph gives its runs: its style's, over the defaults.
   std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const;
-  // The paragraph style's stops; the caller owns the result.
+  // The effective stops: the own stops merged over the paragraph style's, an own stop winning at
+  // its position and an own deleted stop removing the style's; the caller owns the result.
   std::unique_ptr<TdxTabFormattingInfo> GetTabs() const;
+  // The stops the paragraph inherits: its style's; the caller owns the result.
+  std::unique_ptr<TdxTabFormattingInfo> GetParentTabs() const;
+  TdxTabProperties* Tabs() const { return FTabs.get(); }
+  // A copy of the own stops (deleted ones included); the caller owns it.
+  std::unique_ptr<TdxTabFormattingInfo> GetOwnTabs() const { return FTabs->GetTabs(); }
+  // Replaces the own stops, undoably.
+  void SetOwnTabs(const TdxTabFormattingInfo& ATabs) { FTabs->SetTabs(ATabs); }
   // Clears on every run of the paragraph the own character settings that the paragraph style
   // also makes (all but NoProof), undoably, so that the style's values show.
   void ResetRunsCharacterFormatting();
@@ -65,8 +73,8 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   // True when every run of the paragraph is hidden.
   bool IsHidden() const;
   void ResetCachedIndices(TdxResetFormattingCacheType AResetFormattingCacheType);
-  // Takes style and formatting of another paragraph, undoably; none raises the invalid-value
-  // error naming "paragraph".
+  // Takes style, formatting and own tab stops of another paragraph, undoably; none raises the
+  // invalid-value error naming "paragraph".
   void InheritStyleAndFormattingFrom(TdxSimpleParagraph* AParagraph);
   void InheritStyleAndFormattingFromCore(TdxSimpleParagraph* AParagraph);
 
@@ -78,6 +86,7 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
 
  private:
   std::unique_ptr<TdxParagraphProperties> FParagraphProperties;
+  std::unique_ptr<TdxTabProperties> FTabs;
   int32_t FParagraphStyleIndex = 0;
   int32_t FListLevelIndex = 0;
   int32_t FMergedParagraphFormattingCacheIndex = -1;

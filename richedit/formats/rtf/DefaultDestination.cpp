@@ -187,6 +187,12 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const 
     TdxSimpleParagraph* target = paragraphs.GetItem(i);
     target->ParagraphProperties()->CopyFrom(
         TdxMergedParagraphProperties(source.FFormatting->FInfo, TdxParagraphFormattingOptions::AllOptions()));
+    // The file lists a paragraph's effective stops; the paragraph keeps only what differs from
+    // its style's, with deleted stops for the style's stops the file leaves out.
+    const TdxTabFormattingInfo& read = source.FFormatting->FTabs;
+    const std::unique_ptr<TdxTabFormattingInfo> inherited = target->GetParentTabs();
+    const std::unique_ptr<TdxTabFormattingInfo> own = TdxTabFormattingInfo::NormalizeTabs(read, *inherited);
+    target->SetOwnTabs(own ? *own : read);
   }
   // The final paragraph mark already exists: it takes the formatting read for it.
   const TdxRtfCollectedParagraph& last = FParagraphs.back();

@@ -145,14 +145,17 @@ std::string Describe(const TdxParagraphFormattingInfo& AInfo,
          std::to_string(AInfo.OutlineLevel()) + "/" + std::to_string(back);
 }
 
-// The document as a list: per paragraph its formatting, then (text, formatting) per run with
-// adjacent runs of equal formatting joined.
+std::string Describe(const std::vector<TdxTabInfo>& ATabs, const TdxDocumentModelUnitConverter& AConverter);
+
+// The document as a list: per paragraph its formatting and effective tab stops, then (text,
+// formatting) per run with adjacent runs of equal formatting joined.
 std::vector<std::string> Flatten(TdxDocumentModel& AModel) {
   std::vector<std::string> result;
   TdxSimplePieceTable& table = *AModel.MainPieceTable();
   for (int32_t p = 0; p < table.Paragraphs()->Count(); ++p) {
     TdxSimpleParagraph& paragraph = *table.Paragraphs()->GetItem(p);
-    result.push_back("P " + Describe(paragraph.MergedParagraphFormatting(), *AModel.UnitConverter()));
+    result.push_back("P " + Describe(paragraph.MergedParagraphFormatting(), *AModel.UnitConverter()) +
+                     " tabs " + Describe(paragraph.GetTabs()->List(), *AModel.UnitConverter()));
     String lastFormat;
     for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r) {
       auto* run = static_cast<TdxTextRunBase*>(table.Runs()->GetItem(r));
@@ -472,6 +475,15 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
     });
   for (const TParaSetter& set : setters) paragraphs.push_back({{{u"para", nullptr}}, set});
   BuildDocument(FModel, paragraphs);
+  // Own stops over the style's: added, replacing one at the style's position, removing one.
+  using TA = TdxRichEditTabAlignmentType;
+  using TL = TdxRichEditTabLeaderType;
+  FModel.ParagraphStyles()->DefaultItem()->Tabs()->SetTabs(
+      TdxTabFormattingInfo({TdxTabInfo(Units(720)), TdxTabInfo(Units(1440), TA::Right, TL::Dots)}));
+  const TdxSimpleParagraphCollection& built = *FModel.MainPieceTable()->Paragraphs();
+  built.GetItem(1)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(360), TA::Decimal, TL::Hyphens)}));
+  built.GetItem(2)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(720), TA::Center, TL::Underline)}));
+  built.GetItem(3)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(720), TA::Left, TL::None, true)}));
 
   const std::string rtf = Write(FModel);
   TdxDocumentModel copy;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "spreadsheet/formulas/FormulaEngine.h"
+
 namespace officeinterop {
 
 namespace fs = std::filesystem;
@@ -90,6 +92,16 @@ inline std::vector<std::vector<std::string>> ReadCsv(const fs::path& AFile) {
     rows.push_back(fields);
   }
   return rows;
+}
+
+// The programs install the formula engine at start-up; so do the comparisons, since the other
+// program writes some constants as formulas with cached values (an error cell, for one).
+inline void InstallFormulaEngine() {
+  static const bool installed = [] {
+    dxSpreadSheetFormulaEngineInitialize();
+    return true;
+  }();
+  (void)installed;
 }
 
 }  // namespace officeinterop

@@ -31,20 +31,11 @@
 namespace fs = std::filesystem;
 using officeinterop::Convert;
 using officeinterop::HaveOffice;
+using officeinterop::InstallFormulaEngine;
 using officeinterop::ReadCsv;
 using officeinterop::TScratch;
 
 namespace {
-
-// The programs install the formula engine at start-up; so does this comparison, since the other
-// program writes some constants as formulas with cached values (an error cell, for one).
-void InstallFormulaEngine() {
-  static const bool installed = [] {
-    dxSpreadSheetFormulaEngineInitialize();
-    return true;
-  }();
-  (void)installed;
-}
 
 const TdxSpreadSheetCustomFormat* XLSX() {
   dxSpreadSheetRegisterXLSXFormats();

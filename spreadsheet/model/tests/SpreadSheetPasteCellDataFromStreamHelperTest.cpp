@@ -172,3 +172,25 @@ TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, DamagedDataIsRefusedAndTheShee
     EXPECT_EQ(book.Sheet->Hyperlinks().Count(), 0);
   }
 }
+
+// Data cut at any byte either pastes (the trailers are optional) or is refused whole: never a
+// crash, never a half-pasted sheet.
+TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, DataCutAtAnyByteIsRefusedWholeOrPasted) {
+  TSheetEditBook source;
+  const std::vector<uint8_t> good = TwoCells(source);
+  for (size_t cut = 0; cut < good.size(); ++cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    TSheetEditBook book;
+    book.Set(u"B2", u"keep");
+    const std::vector<uint8_t> data(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+    try {
+      platform::MemoryStream stream(data);
+      Helper helper(stream);
+      helper.Paste(book.Sheet, TPoint{1, 1});
+    } catch (const EdxSpreadSheetReaderError& e) {
+      EXPECT_EQ(platform::ToUtf8(e.Message()), "Document is corrupted");
+      EXPECT_EQ(book.Text(u"B2"), "keep");
+      EXPECT_EQ(book.Sheet->Hyperlinks().Count(), 0);
+    }
+  }
+}

@@ -25,18 +25,11 @@
 namespace fs = std::filesystem;
 using officeinterop::Convert;
 using officeinterop::HaveOffice;
+using officeinterop::InstallFormulaEngine;
 using officeinterop::ReadCsv;
 using officeinterop::TScratch;
 
 namespace {
-
-void InstallFormulaEngine() {
-  static const bool installed = [] {
-    dxSpreadSheetFormulaEngineInitialize();
-    return true;
-  }();
-  (void)installed;
-}
 
 const TdxSpreadSheetCustomFormat* XLS() {
   dxSpreadSheetRegisterXLSFormats();

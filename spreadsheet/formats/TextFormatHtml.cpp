@@ -77,31 +77,35 @@ TcxBorder OppositeSide(TcxBorder ASide) {
 
 bool IsFillColor(TColor AColor) { return AColor != clDefault && AColor != clNone; }
 
+// Appends the entity of a character that would end a text or an attribute; false for others.
+bool AppendMarkupEntity(String& AResult, Char AChar) {
+  switch (AChar) {
+    case u'&':
+      AResult += u"&amp;";
+      return true;
+    case u'"':
+      AResult += u"&quot;";
+      return true;
+    case u'<':
+      AResult += u"&lt;";
+      return true;
+    case u'>':
+      AResult += u"&gt;";
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A double-quoted attribute value taken as it is, markup characters escaped.
 String EncodeHTMLAttribute(StringView AText) {
   String result;
   result.reserve(AText.size());
   for (Char c : AText) {
-    switch (c) {
-      case u'&':
-        result += u"&amp;";
-        break;
-      case u'"':
-        result += u"&quot;";
-        break;
-      case u'<':
-        result += u"&lt;";
-        break;
-      case u'>':
-        result += u"&gt;";
-        break;
-      case u'\r':
-      case u'\n':
-        result += u' ';
-        break;
-      default:
-        result.push_back(c);
-    }
+    if (c == u'\r' || c == u'\n')
+      result += u' ';
+    else if (!AppendMarkupEntity(result, c))
+      result.push_back(c);
   }
   return result;
 }
@@ -146,25 +150,11 @@ String EncodeHTMLText(StringView AText) {
   result.reserve(text.size() + 16);
   for (size_t i = 0; i < lead; ++i) result += u"&nbsp;";
   for (size_t i = lead; i < text.size() - trail; ++i) {
-    switch (const Char c = text[i]) {
-      case u'\r':
-        result += u"<br/>";
-        break;
-      case u'"':
-        result += u"&quot;";
-        break;
-      case u'&':
-        result += u"&amp;";
-        break;
-      case u'<':
-        result += u"&lt;";
-        break;
-      case u'>':
-        result += u"&gt;";
-        break;
-      default:
-        result.push_back(c);
-    }
+    const Char c = text[i];
+    if (c == u'\r')
+      result += u"<br/>";
+    else if (!AppendMarkupEntity(result, c))
+      result.push_back(c);
   }
   for (size_t i = 0; i < trail; ++i) result += u"&nbsp;";
   return result;

@@ -1,6 +1,7 @@
 #include "spreadsheet/formats/xls/XLSReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/Format.h"
@@ -287,6 +288,8 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
     case R::HEADER:
     case R::FOOTER:
       return ReadHeaderFooter(AId);
+    case R::HEADERFOOTER:
+      return ReadPageHeadersFooters();
     case R::PRINTHEADERS:
     case R::PRINTGRIDLINES:
     case R::HCENTER:
@@ -1088,6 +1091,38 @@ void TdxSpreadSheetXLSReader::ReadHeaderFooter(uint16_t AId) {
       FCurrentSheet->OptionsPrint().HeaderFooter();
   TdxSpreadSheetHeaderFooterHelper::Parse(
       AId == dxXLS::HEADER ? headerFooter.CommonHeader() : headerFooter.CommonFooter(), coded);
+}
+
+void TdxSpreadSheetXLSReader::ReadPageHeadersFooters() {
+  // A record that names a custom view describes that view's pages, not the sheet's.
+  for (int64_t i = 12; i < 28; ++i)
+    if (FReader->Bytes(i) != 0) return;
+  const uint16_t flags = FReader->WordAt(28);
+  FReader->SetPosition(38);
+  // Even-page header and footer, then first-page header and footer; each text is there only
+  // when its count is not 0. All four are read before any is applied, so a short record
+  // changes nothing.
+  std::array<String, 4> texts;
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (FReader->WordAt(30 + 2 * static_cast<int64_t>(i)) != 0) texts[i] = FReader->ReadUnicodeString();
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter =
+      FCurrentSheet->OptionsPrint().HeaderFooter();
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooterText* targets[] = {
+      &headerFooter.EvenPagesHeader(), &headerFooter.EvenPagesFooter(), &headerFooter.FirstPageHeader(),
+      &headerFooter.FirstPageFooter()};
+  for (size_t pair = 0; pair < 2; ++pair) {
+    if ((flags & (pair == 0 ? 0x0001 : 0x0002)) == 0) continue;
+    const size_t header = 2 * pair, footer = header + 1;
+    for (size_t i : {header, footer})
+      if (!texts[i].empty()) TdxSpreadSheetHeaderFooterHelper::Parse(*targets[i], texts[i]);
+    // Pages that differ with nothing on them still differ: they print no header or footer.
+    if (texts[header].empty() && texts[footer].empty()) targets[header]->SetCenterSection(String());
+  }
+  // Both switches are on unless a sheet turns them off, so on is kept as the default.
+  headerFooter.SetScaleWithDocument((flags & 0x0004) != 0 ? TdxDefaultBoolean::bDefault
+                                                          : TdxDefaultBoolean::bFalse);
+  headerFooter.SetAlignWithMargins((flags & 0x0008) != 0 ? TdxDefaultBoolean::bDefault
+                                                         : TdxDefaultBoolean::bFalse);
 }
 
 void TdxSpreadSheetXLSReader::ReadPrintSwitch(uint16_t AId) {

@@ -123,6 +123,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void ReadMargin(uint16_t AId);
   void ReadPrintSwitch(uint16_t AId);
   void ReadHeaderFooter(uint16_t AId);
+  void ReadPageHeadersFooters();
   void ApplyPageSetup();
   void ReadHyperlinkTooltip();
 

@@ -31,7 +31,8 @@ inline constexpr uint16_t FORMULA = 0x0006, EOFRECORD = 0x000A, CALCCOUNT = 0x00
                           HORIZONTALPAGEBREAKS = 0x001B, VERTICALPAGEBREAKS = 0x001A, PRINTHEADERS = 0x002A,
                           PRINTGRIDLINES = 0x002B, LEFTMARGIN = 0x0026, RIGHTMARGIN = 0x0027,
                           TOPMARGIN = 0x0028, BOTTOMMARGIN = 0x0029, HCENTER = 0x0083, VCENTER = 0x0084,
-                          HEADER = 0x0014, FOOTER = 0x0015, FEATHEADR = 0x0867;
+                          HEADER = 0x0014, FOOTER = 0x0015, FEATHEADR = 0x0867, HEADERFOOTER = 0x089C,
+                          THEME = 0x0896, CONTINUEFRT12 = 0x087F;
 
 // The version word of every substream this format reads and writes.
 inline constexpr uint16_t BIFF8 = 0x0600;
@@ -43,6 +44,8 @@ inline constexpr int32_t MaxRow = 65535, MaxColumn = 255;
 inline constexpr int32_t MaxBandSize = 8188;
 // A font index of 4 does not exist in the format: the fifth font is index 5.
 inline constexpr int32_t SkippedFontIndex = 4;
+// A page header or footer holds at most this many characters.
+inline constexpr size_t MaxHeaderFooterLength = 255;
 }  // namespace dxXLS
 
 // One FONT record before the workbook's font handles exist.

@@ -1,6 +1,7 @@
 #include "spreadsheet/formats/xls/XLSWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -57,6 +58,18 @@ void CollectFunctionNames(TdxSpreadSheetFormulaToken* AToken, std::vector<String
       if (unknown->Link() == nullptr) ANames.push_back(unknown->Name());
     }
   }
+}
+
+// A header or footer as the format's coded text, cut to the length the format holds; a
+// surrogate pair at the cut goes whole.
+String XLSWriterHeaderFooterCode(const TdxSpreadSheetTableViewOptionsPrintHeaderFooterText& AText) {
+  String coded = TdxSpreadSheetHeaderFooterHelper::Build(AText);
+  if (coded.size() > dxXLS::MaxHeaderFooterLength) {
+    size_t length = dxXLS::MaxHeaderFooterLength;
+    if (coded[length - 1] >= 0xD800 && coded[length - 1] <= 0xDBFF) --length;
+    coded.resize(length);
+  }
+  return coded;
 }
 
 }  // namespace
@@ -956,9 +969,8 @@ void TdxSpreadSheetXLSWriter::WriteMargins(TdxSpreadSheetTableView* ASheet) {
   const std::pair<uint16_t, const TdxSpreadSheetTableViewOptionsPrintHeaderFooterText*> texts[] = {
       {dxXLS::HEADER, &headerFooter.CommonHeader()}, {dxXLS::FOOTER, &headerFooter.CommonFooter()}};
   for (const auto& [id, text] : texts) {
-    String coded = TdxSpreadSheetHeaderFooterHelper::Build(*text);
+    const String coded = XLSWriterHeaderFooterCode(*text);
     if (coded.empty()) continue;
-    if (coded.size() > 255) coded.resize(255);
     Record(id, [&] { FWriter.WriteSimpleString(coded, 2); });
   }
   TdxSpreadSheetTableViewOptionsPrintPage& page = print.Page();
@@ -976,6 +988,36 @@ void TdxSpreadSheetXLSWriter::WriteMargins(TdxSpreadSheetTableView* ASheet) {
   };
   threeState(dxXLS::HCENTER, print.Printing().HorizontalCentered);
   threeState(dxXLS::VCENTER, print.Printing().VerticalCentered);
+  WritePageHeadersFooters(ASheet);
+}
+
+// The headers and footers of even and first pages, and the two switches that lay all of them
+// out; written only when one of them is not the default.
+void TdxSpreadSheetXLSWriter::WritePageHeadersFooters(TdxSpreadSheetTableView* ASheet) {
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter = ASheet->OptionsPrint().HeaderFooter();
+  const bool even = headerFooter.EvenPagesHeader().Assigned() || headerFooter.EvenPagesFooter().Assigned();
+  const bool first = headerFooter.FirstPageHeader().Assigned() || headerFooter.FirstPageFooter().Assigned();
+  const bool scale = headerFooter.ActualScaleWithDocument(), align = headerFooter.ActualAlignWithMargins();
+  if (!even && !first && scale && align) return;
+  std::array<String, 4> texts;
+  if (even) {
+    texts[0] = XLSWriterHeaderFooterCode(headerFooter.EvenPagesHeader());
+    texts[1] = XLSWriterHeaderFooterCode(headerFooter.EvenPagesFooter());
+  }
+  if (first) {
+    texts[2] = XLSWriterHeaderFooterCode(headerFooter.FirstPageHeader());
+    texts[3] = XLSWriterHeaderFooterCode(headerFooter.FirstPageFooter());
+  }
+  Record(dxXLS::HEADERFOOTER, [&] {
+    FWriter.WriteWord(dxXLS::HEADERFOOTER);
+    FWriter.WriteZeros(10);
+    FWriter.WriteZeros(16);  // no custom view: the sheet's own pages
+    FWriter.WriteWord(static_cast<uint16_t>((even ? 0x0001 : 0) | (first ? 0x0002 : 0) |
+                                            (scale ? 0x0004 : 0) | (align ? 0x0008 : 0)));
+    for (const String& text : texts) FWriter.WriteWord(static_cast<uint16_t>(text.size()));
+    for (const String& text : texts)
+      if (!text.empty()) FWriter.WriteSimpleString(text, 2);
+  });
 }
 
 void TdxSpreadSheetXLSWriter::WriteGuts(TdxSpreadSheetTableView* ASheet) {

@@ -69,6 +69,7 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   void WriteSheet(TdxSpreadSheetTableView* ASheet, size_t AIndex);
   void WritePageSetup(TdxSpreadSheetTableView* ASheet);
   void WriteMargins(TdxSpreadSheetTableView* ASheet);
+  void WritePageHeadersFooters(TdxSpreadSheetTableView* ASheet);
   void WriteGuts(TdxSpreadSheetTableView* ASheet);
   void WriteWindow2(TdxSpreadSheetTableView* ASheet);
   void WriteColumns(TdxSpreadSheetTableView* ASheet);

@@ -12,6 +12,7 @@
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
 #include "spreadsheet/model/TableItemGroups.h"
 #include "spreadsheet/model/TableItems.h"
@@ -611,4 +612,47 @@ TEST(TdxSpreadSheetXLSReader, DamagedCopiesOfAWorkbookFailCleanlyOrLoad) {
     EXPECT_GE(book.SheetCount(), 1) << round;
   }
   EXPECT_GT(loaded, 0);
+}
+
+TEST(TdxSpreadSheetXLSReader, EvenAndFirstPageHeadersComeFromTheirRecord) {
+  // frt header, view id, flags, four counts, then the texts whose counts are not 0.
+  const auto record = [](uint8_t AViewByte, uint16_t AFlags, const std::vector<std::string>& ATexts,
+                         size_t ACut = 0) {
+    TBytes body;
+    body.U16(dxXLS::HEADERFOOTER).U16(0).U32(0).U32(0);
+    body.U8(AViewByte);
+    for (int i = 0; i < 15; ++i) body.U8(0);
+    body.U16(AFlags);
+    for (const std::string& text : ATexts) body.U16(static_cast<uint32_t>(text.size()));
+    for (const std::string& text : ATexts)
+      if (!text.empty()) body.Text16(text);
+    if (ACut > 0) body.Data.resize(body.Data.size() - ACut);
+    return body.Data;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<uint8_t> Body;
+    const char* Expected;  // even header, even footer, first header, first footer; align, scale
+  };
+  const std::vector<TCase> cases = {
+      {"both kinds", record(0, 0x000F, {"&Leven &P", "", "", "&Rfirst"}),
+       "[1 even &P||][0 ||][0 ||][1 ||first] 22"},
+      {"flags off", record(0, 0x0000, {"&Leven", "x", "y", "z"}), "[0 ||][0 ||][0 ||][0 ||] 00"},
+      {"empty but different", record(0, 0x0002 | 0x000C, {"", "", "", ""}), "[0 ||][0 ||][1 ||][0 ||] 22"},
+      {"a custom view's", record(1, 0x0003, {"&Lview", "", "", ""}), "[0 ||][0 ||][0 ||][0 ||] 22"},
+      {"short", record(0, 0x0003, {"&Lcut", "", "", "&Rlost"}, 3), "[0 ||][0 ||][0 ||][0 ||] 22"},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    TdxSpreadSheet book;
+    Load(book, CompoundFile(OneSheetStream({{dxXLS::HEADERFOOTER, test.Body}})));
+    TdxSpreadSheetTableViewOptionsPrintHeaderFooter& read = Sheet(book)->OptionsPrint().HeaderFooter();
+    std::string got;
+    for (auto* text :
+         {&read.EvenPagesHeader(), &read.EvenPagesFooter(), &read.FirstPageHeader(), &read.FirstPageFooter()})
+      got += "[" + std::to_string(text->Assigned()) + " " + Utf8(text->LeftSection()) + "|" +
+             Utf8(text->CenterSection()) + "|" + Utf8(text->RightSection()) + "]";
+    got += " " + std::to_string(int(read.AlignWithMargins())) + std::to_string(int(read.ScaleWithDocument()));
+    EXPECT_EQ(got, test.Expected);
+  }
 }

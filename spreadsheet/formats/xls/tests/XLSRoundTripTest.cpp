@@ -151,6 +151,14 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
   print.Pagination().SetColumnPageBreaks({3});
   print.Source().Area().SetRect(TRect{0, 0, 5, 30});
   print.Source().RowsToRepeat().SetRect(TRect{0, 0, dxSpreadSheetMaxColumnIndex, 1});
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter = print.HeaderFooter();
+  headerFooter.CommonHeader().SetCenterSection(u"&A");
+  headerFooter.CommonFooter().SetRightSection(u"page &P of &N");
+  headerFooter.EvenPagesHeader().SetLeftSection(u"even &P");
+  headerFooter.EvenPagesFooter().SetRightSection(u"&D");
+  headerFooter.FirstPageFooter().SetCenterSection(u"первая \U0001F600");
+  headerFooter.SetAlignWithMargins(TdxDefaultBoolean::bFalse);
+  third->OptionsPrint().HeaderFooter().CommonHeader().SetLeftSection(u"only the common one");
   third->OptionsPrint().Source().ColumnsToRepeat().SetRect(TRect{1, 0, 2, dxSpreadSheetMaxRowIndex});
   third->OptionsPrint().Page().SetFitToWidth(1);
   third->OptionsPrint().Page().SetFitToHeight(2);
@@ -205,6 +213,13 @@ std::string DescribeExtras(TdxSpreadSheet& ABook) {
          {&print.Source().Area(), &print.Source().RowsToRepeat(), &print.Source().ColumnsToRepeat()})
       out << " rect " << rect->Assigned() << " " << rect->Rect().Left << "," << rect->Rect().Top << ","
           << rect->Rect().Right << "," << rect->Rect().Bottom;
+    TdxSpreadSheetTableViewOptionsPrintHeaderFooter& headerFooter = print.HeaderFooter();
+    out << " header/footer " << int(headerFooter.AlignWithMargins()) << int(headerFooter.ScaleWithDocument());
+    for (auto* text :
+         {&headerFooter.CommonHeader(), &headerFooter.CommonFooter(), &headerFooter.EvenPagesHeader(),
+          &headerFooter.EvenPagesFooter(), &headerFooter.FirstPageHeader(), &headerFooter.FirstPageFooter()})
+      out << " [" << text->Assigned() << " " << xlsxtest::Utf8(text->LeftSection()) << "|"
+          << xlsxtest::Utf8(text->CenterSection()) << "|" << xlsxtest::Utf8(text->RightSection()) << "]";
     result += out.str() + "\n";
   }
   for (int32_t s = 0; s < ABook.SheetCount(); ++s)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
@@ -294,6 +295,38 @@ const TdxSpreadSheetXLSXReaderRels::TItem* TdxSpreadSheetXLSXReaderRels::FindByT
   return nullptr;
 }
 
+std::vector<TColor> dxXLSXReadThemeColors(const TdxSpreadSheetXMLDocument& ADocument,
+                                          const std::function<void()>& AOnMissing) {
+  std::vector<TColor> result;
+  const Node* root = ADocument.Root();
+  const Node* elements = root ? root->FindChildNs("themeElements", kDrawingNamespace) : nullptr;
+  const Node* scheme = elements ? elements->FindChildNs("clrScheme", kDrawingNamespace) : nullptr;
+  if (scheme == nullptr) return result;
+  for (std::string_view name : dxXLSX::XLSXThemeColorNames) {
+    const Node* entry = scheme->FindChildNs(name, kDrawingNamespace);
+    TColor color = clDefault;
+    bool found = false;
+    if (entry != nullptr && entry->First() != nullptr) {
+      const Node& value = *entry->First();
+      if (value.Is("srgbClr", kDrawingNamespace)) {
+        color = DecodeColor(value.Attr("val"));
+        found = true;
+      } else if (value.Is("sysClr", kDrawingNamespace)) {
+        // The system colours a theme names are those of a default desktop.
+        const std::string system = value.Attr("val");
+        color = dxSameTextUtf8(system, "windowText") ? 0x000000
+                : dxSameTextUtf8(system, "window")   ? 0xFFFFFF
+                : value.HasAttr("lastClr")           ? DecodeColor(value.Attr("lastClr"))
+                                                     : clDefault;
+        found = true;
+      }
+    }
+    if (!found && AOnMissing) AOnMissing();
+    result.push_back(color);
+  }
+  return result;
+}
+
 // --- parsers ------------------------------------------------------------------------------
 
 class TdxSpreadSheetXLSXReaderCustomParser : public TdxSpreadSheetCustomPackedReaderParser {
@@ -415,32 +448,10 @@ class TdxSpreadSheetXLSXReaderThemeParser : public TdxSpreadSheetXLSXReaderCusto
 
   void Execute() override {
     std::unique_ptr<TdxSpreadSheetXMLDocument> document = FReader->ReadXML(FFileName);
-    const Node* root = document->Root();
-    const Node* elements = root ? root->FindChildNs("themeElements", kDrawingNamespace) : nullptr;
-    const Node* scheme = elements ? elements->FindChildNs("clrScheme", kDrawingNamespace) : nullptr;
-    if (scheme == nullptr) return;
-    for (std::string_view name : dxXLSX::XLSXThemeColorNames) {
-      const Node* entry = scheme->FindChildNs(name, kDrawingNamespace);
-      TColor color = clDefault;
-      if (entry != nullptr && entry->First() != nullptr) {
-        const Node& value = *entry->First();
-        if (value.Is("srgbClr", kDrawingNamespace)) {
-          color = DecodeColor(value.Attr("val"));
-        } else if (value.Is("sysClr", kDrawingNamespace)) {
-          // The system colours a theme names are those of a default desktop.
-          const std::string system = value.Attr("val");
-          color = dxSameTextUtf8(system, "windowText") ? 0x000000
-                  : dxSameTextUtf8(system, "window")   ? 0xFFFFFF
-                  : value.HasAttr("lastClr")           ? DecodeColor(value.Attr("lastClr"))
-                                                       : clDefault;
-        } else {
-          DoError(platform::GetResourceString(sdxErrorColorValueIsNotSpecified), MT::ssmtWarning);
-        }
-      } else {
-        DoError(platform::GetResourceString(sdxErrorColorValueIsNotSpecified), MT::ssmtWarning);
-      }
-      FReader->FThemedColors.push_back(color);
-    }
+    const std::vector<TColor> colors = dxXLSXReadThemeColors(*document, [this] {
+      DoError(platform::GetResourceString(sdxErrorColorValueIsNotSpecified), MT::ssmtWarning);
+    });
+    FReader->FThemedColors.insert(FReader->FThemedColors.end(), colors.begin(), colors.end());
   }
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,3 +123,9 @@ class TdxSpreadSheetXLSXReader : public TdxSpreadSheetCustomPackedReader {
 String dxXLSXDecodeText(std::string_view ATextUtf8);
 // The inverse of the decoding for a text to write: a literal "_xHHHH_" keeps its underscore.
 String dxXLSXEncodeText(const String& AText);
+
+// The colours of a theme part: the twelve of its colour scheme, in the order theme indexes count
+// them. An entry without a colour gives clDefault and calls AOnMissing; a part without a colour
+// scheme gives none.
+std::vector<TColor> dxXLSXReadThemeColors(const TdxSpreadSheetXMLDocument& ADocument,
+                                          const std::function<void()>& AOnMissing);

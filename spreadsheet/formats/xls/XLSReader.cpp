@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
 #include "platform/core/OLEDocument.h"
+#include "platform/core/Stream.h"
 #include "platform/crypto/CryptoTexts.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "spreadsheet/formats/FormatHelpers.h"
@@ -217,6 +218,8 @@ void TdxSpreadSheetXLSReader::Dispatch(uint16_t AId) {
     case R::ITERATION:
       SpreadSheet()->OptionsBehavior().IterativeCalculation = FReader->Words(0) == 1;
       return;
+    case R::THEME:
+      return ReadTheme();
     case R::PROTECT:
       return ReadProtect();
     case R::PASSWORD:
@@ -443,13 +446,32 @@ void TdxSpreadSheetXLSReader::ReadXFExt() {
     if (isColor && size >= 4 + 8) {
       const uint16_t colorType = FReader->WordAt(offset + 4);
       const uint32_t value = FReader->CardinalAt(offset + 8);
+      if (colorType == 1 || colorType == 2 || colorType == 3) {
+        style.ExtColors[type] = clNone;
+        style.ExtThemeIndex[type] = -1;
+      }
       if (colorType == 1) style.ExtColors[type] = GetColor(value);
       if (colorType == 2) style.ExtColors[type] = static_cast<TColor>(value & 0xFFFFFF);
+      // A theme colour waits for the theme, which may come after this record.
+      if (colorType == 3) {
+        style.ExtThemeIndex[type] = static_cast<int32_t>(std::min<uint32_t>(value, 0x7FFFFFFF));
+        style.ExtTint[type] = static_cast<int16_t>(FReader->WordAt(offset + 6));
+      }
     } else if (type == dxXLSExt::Indent && size >= 6) {
       style.ExtIndent = FReader->WordAt(offset + 4);
     }
     offset += size;
   }
+}
+
+void TdxSpreadSheetXLSReader::ReadTheme() {
+  // A theme after the cell formats were built changes nothing any more.
+  if (FCommonDataReady) return;
+  FReader->Need(16);
+  platform::MemoryStream body(
+      std::vector<uint8_t>(FRecordReader->Body().begin() + 16, FRecordReader->Body().end()));
+  if (!ThemeHelper.LoadFromStream(body))
+    DoError(platform::GetResourceString(sdxXLSThemeUnreadable), MT::ssmtWarning);
 }
 
 void TdxSpreadSheetXLSReader::ReadPalette() {
@@ -631,6 +653,7 @@ void TdxSpreadSheetXLSReader::BuildCommonData() {
   }
   FColumnWidthHelper.reset();  // measured with the first font from now on
   for (size_t i = 0; i < FStyles.size(); ++i) {
+    FStyles[i].CheckColors(ThemeHelper);
     FStyles[i].Handle = BuildStyle(FStyles[i]);
     FStyles[i].Handle->AddRef();
   }

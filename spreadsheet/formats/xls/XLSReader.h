@@ -76,6 +76,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   void ReadFormat();
   void ReadXF();
   void ReadXFExt();
+  void ReadTheme();
   void ReadPalette();
   void ReadSST();
   void ReadBoundSheet();
@@ -149,6 +150,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   std::vector<TdxXLSCellStyle> FStyles;
   std::map<int32_t, TdxSpreadSheetFormatHandle*> FNumberFormats;  // one reference each
   std::vector<TColor> Palette;
+  TdxSpreadSheetXLSReaderThemeHelper ThemeHelper;
   std::vector<TRawString> FRawStrings;
   std::vector<TdxSpreadSheetSharedString*> FStrings;  // one reference each
   std::vector<TName> FNames, FExternalNames;

@@ -89,6 +89,14 @@ void TdxXLSRecordReader::Initialize(TdxXLSAbstractEncryptor* AEncryptor) {
     const uint16_t next = ReadWord();
     if (next == dxXLS::CONTINUE || (FRecordID == dxXLS::MSODRAWINGGROUP && next == dxXLS::MSODRAWINGGROUP)) {
       ReadPart(ReadWord(), AEncryptor, 0);
+    } else if (FRecordID == dxXLS::THEME && next == dxXLS::CONTINUEFRT12) {
+      // A long theme goes on in records of its own kind, each with its 12-byte header first.
+      const size_t start = FBody.size();
+      ReadPart(ReadWord(), AEncryptor, 0);
+      const size_t header = std::min<size_t>(12, FBody.size() - start);
+      FBody.erase(FBody.begin() + static_cast<std::ptrdiff_t>(start),
+                  FBody.begin() + static_cast<std::ptrdiff_t>(start + header));
+      FParts.back() = static_cast<int64_t>(FBody.size());
     } else {
       FSource.Seek(-2, platform::SeekOrigin::Current);
       break;

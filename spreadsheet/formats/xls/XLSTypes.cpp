@@ -1,8 +1,13 @@
 #include "spreadsheet/formats/xls/XLSTypes.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/core/Localizer.h"
+#include "platform/zip/Zip.h"
+#include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/PackedFormat.h"
+#include "spreadsheet/formats/XLSXReader.h"
 
 const platform::ResourceString sdxXLSUnsupportedStreamFormat{"sdxXLSUnsupportedStreamFormat",
                                                              u"Unsupported Stream Format"};
@@ -14,6 +19,9 @@ const platform::ResourceString sdxXLSShortRecord{
     "sdxXLSShortRecord", u"The record 0x%s at offset %d is too short and was skipped"};
 const platform::ResourceString sdxXLSDataOutsideGrid{
     "sdxXLSDataOutsideGrid", u"%d cells and %d merged areas beyond row 65536 or column 256 were not saved"};
+const platform::ResourceString sdxXLSThemeUnreadable{
+    "sdxXLSThemeUnreadable",
+    u"The theme of the workbook could not be read: its colours are the default ones"};
 const platform::ResourceString sdxXLSProtectionLost{
     "sdxXLSProtectionLost", u"The protection password of \"%s\" could not be kept: it is saved without one"};
 
@@ -25,7 +33,7 @@ void RegisterSpreadSheetXLSTexts() {
     localizer.RegisterProduct(u"dxSpreadSheetXLS",
                               {&sdxXLSUnsupportedStreamFormat, &sdxXLSUnsupportedStreamVersion,
                                &sdxXLSUnsupportedEncryptionAlgorithm, &sdxXLSShortRecord,
-                               &sdxXLSDataOutsideGrid, &sdxXLSProtectionLost});
+                               &sdxXLSDataOutsideGrid, &sdxXLSProtectionLost, &sdxXLSThemeUnreadable});
     localizer.AddTranslation(1049, sdxXLSShortRecord.Identifier,
                              u"Запись 0x%s по смещению %d слишком короткая и пропущена");
     localizer.AddTranslation(
@@ -33,7 +41,62 @@ void RegisterSpreadSheetXLSTexts() {
         u"Ячеек за строкой 65536 или столбцом 256: %d, объединённых областей: %d; они не сохранены");
     localizer.AddTranslation(1049, sdxXLSProtectionLost.Identifier,
                              u"Пароль защиты \"%s\" не удалось сохранить: защита сохранена без пароля");
+    localizer.AddTranslation(1049, sdxXLSThemeUnreadable.Identifier,
+                             u"Тему книги не удалось прочитать: её цвета взяты по умолчанию");
   });
+}
+
+// --- TdxSpreadSheetXLSReaderThemeHelper ----------------------------------------------------
+
+void TdxSpreadSheetXLSReaderThemeHelper::Clear() {
+  // The default theme, as RGB values; the first two are the desktop's window and text colours.
+  static constexpr uint32_t kDefaults[] = {0xFFFFFF, 0x000000, 0xEEECE1, 0x1F497D, 0x4F81BD, 0xC0504D,
+                                           0x9BBB59, 0x8064A2, 0x4BACC6, 0xF79646, 0x0000FF, 0x800080};
+  FThemedColors.clear();
+  for (uint32_t rgb : kDefaults)
+    FThemedColors.push_back(
+        static_cast<TColor>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16)));
+}
+
+bool TdxSpreadSheetXLSReaderThemeHelper::LoadFromStream(platform::Stream& AStream) {
+  Clear();
+  if (AStream.Size() - AStream.Position() <= 0) return true;
+  try {
+    platform::ZipLimits limits;
+    limits.MaxEntrySize = MaxThemeSize;
+    limits.MaxTotalSize = MaxThemeSize;
+    limits.MaxEntryCount = 10000;
+    platform::ZipReader package(AStream, limits);
+    platform::MemoryStream part(package.Extract(u"theme/theme/theme1.xml"));
+    TdxSpreadSheetXMLDocument document;
+    document.LoadFromStream(part);
+    std::vector<TColor> colors = dxXLSXReadThemeColors(document, {});
+    if (!colors.empty()) FThemedColors = std::move(colors);
+    return true;
+  } catch (const platform::Exception&) {
+    Clear();
+    return false;
+  }
+}
+
+bool TdxSpreadSheetXLSReaderThemeHelper::GetColor(int32_t AIndex, int32_t ATint, TColor& AColor) const {
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(FThemedColors.size())) return false;
+  // The window colours stay the desktop's whatever the theme says of them.
+  AColor = AIndex == 0   ? TColor(0xFFFFFF)
+           : AIndex == 1 ? TColor(0x000000)
+                         : FThemedColors[static_cast<size_t>(AIndex)];
+  if (ATint != 0)
+    AColor = TdxSpreadSheetColorHelper::ApplyTint(AColor, std::clamp(ATint / 32767.0, -1.0, 1.0));
+  return true;
+}
+
+void TdxXLSCellStyle::CheckColors(const TdxSpreadSheetXLSReaderThemeHelper& ATheme) {
+  for (size_t i = 0; i < ExtThemeIndex.size(); ++i) {
+    if (ExtThemeIndex[i] < 0) continue;
+    TColor color;
+    ExtColors[i] = ATheme.GetColor(ExtThemeIndex[i], ExtTint[i], color) ? color : clNone;
+    ExtThemeIndex[i] = -1;
+  }
 }
 
 TdxMsoCrc32Compute::TdxMsoCrc32Compute() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/Protection.h"
@@ -59,6 +60,28 @@ struct TdxXLSFont {
   TdxSpreadSheetFontHandle* Handle = nullptr;  // one reference once the common data is built
 };
 
+// The theme colours of a binary workbook, by theme index. Until a theme is read (and when the
+// one read has no colours) they are the default theme's.
+class TdxSpreadSheetXLSReaderThemeHelper {
+ public:
+  // What a theme package may inflate to: a theme is a few kilobytes of XML.
+  static constexpr int64_t MaxThemeSize = int64_t{16} << 20;
+
+  TdxSpreadSheetXLSReaderThemeHelper() { Clear(); }
+  // Reads a THEME body from its theme package on (nothing there: the default theme). False
+  // when the package or its theme part cannot be read; the default colours stand then.
+  bool LoadFromStream(platform::Stream& AStream);
+  // The colour of theme index AIndex, lightened or darkened by ATint / 32767; false for an index
+  // outside the theme. Indexes 0 and 1 are the window and window-text colours.
+  bool GetColor(int32_t AIndex, int32_t ATint, TColor& AColor) const;
+  // Back to the default theme.
+  void Clear();
+  const std::vector<TColor>& ThemedColors() const { return FThemedColors; }
+
+ private:
+  std::vector<TColor> FThemedColors;
+};
+
 // The fields of one XF record as stored.
 struct TdxXLSCellStyle {
   uint16_t Font = 0;
@@ -72,9 +95,20 @@ struct TdxXLSCellStyle {
   uint16_t FillColors = 0;
   // Exact colours of the cell-format extension, by extension type; clNone when not given.
   std::array<TColor, 16> ExtColors;
+  // Theme colours of the extension by extension type (index -1: none) with their tints; they
+  // become exact colours once the theme is known.
+  std::array<int32_t, 16> ExtThemeIndex;
+  std::array<int16_t, 16> ExtTint;
   int32_t ExtIndent = -1;
   TdxSpreadSheetCellStyleHandle* Handle = nullptr;  // one reference once the common data is built
-  TdxXLSCellStyle() { ExtColors.fill(clNone); }
+  TdxXLSCellStyle() {
+    ExtColors.fill(clNone);
+    ExtThemeIndex.fill(-1);
+    ExtTint.fill(0);
+  }
+  // Turns the theme colours of the extension into exact ones; an index outside the theme drops
+  // its colour.
+  void CheckColors(const TdxSpreadSheetXLSReaderThemeHelper& ATheme);
 };
 
 // The extension types of cell-format extensions that carry what the model keeps.
@@ -124,4 +158,5 @@ extern const platform::ResourceString sdxXLSUnsupportedEncryptionAlgorithm;
 extern const platform::ResourceString sdxXLSShortRecord;
 extern const platform::ResourceString sdxXLSDataOutsideGrid;
 extern const platform::ResourceString sdxXLSProtectionLost;
+extern const platform::ResourceString sdxXLSThemeUnreadable;
 void RegisterSpreadSheetXLSTexts();

@@ -5,6 +5,8 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/crypto/OLECryptoContainer.h"
+#include "platform/zip/Zip.h"
+#include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
@@ -42,6 +44,23 @@ std::string FormulaText(TdxSpreadSheetTableView* ASheet, int32_t ARow, int32_t A
   if (cell == nullptr) return "(none)";
   if (!cell->IsFormula()) return "(value)";
   return Utf8(cell->AsFormula()->AsText());
+}
+
+// A THEME record with a theme package, split into continuation records of AChunk bytes, each
+// with its 12-byte header.
+TRecordList ThemeRecords(const std::vector<uint8_t>& APackage, size_t AChunk = 8000) {
+  TRecordList result;
+  for (size_t at = 0; at == 0 || at < APackage.size(); at += AChunk) {
+    const bool first = at == 0;
+    TBytes body;
+    body.U16(first ? dxXLS::THEME : dxXLS::CONTINUEFRT12).U16(0).U32(0).U32(0);
+    if (first) body.U32(0);  // the theme's version: 0, a package follows
+    const size_t end = std::min(at + AChunk, APackage.size());
+    body.Data.insert(body.Data.end(), APackage.begin() + static_cast<std::ptrdiff_t>(at),
+                     APackage.begin() + static_cast<std::ptrdiff_t>(end));
+    result.emplace_back(first ? dxXLS::THEME : dxXLS::CONTINUEFRT12, body.Data);
+  }
+  return result;
 }
 
 std::string LoadError(const std::vector<uint8_t>& AFile) {
@@ -247,6 +266,20 @@ TEST(TdxSpreadSheetXLSReader, HostileInputEndsInBoundedTimeAndMemory) {
   Load(nested, CompoundFile(stream.Data));
   EXPECT_FALSE(Sheet(nested)->GetCell(0, 0)->IsFormula());
   EXPECT_DOUBLE_EQ(Sheet(nested)->GetCell(0, 0)->AsFloat(), 9);
+
+  // A theme package whose part inflates past what a theme may hold: the default theme stands.
+  {
+    const std::vector<uint8_t> zeros(
+        static_cast<size_t>(TdxSpreadSheetXLSReaderThemeHelper::MaxThemeSize) + 1, 0);
+    platform::MemoryStream package;
+    platform::ZipWriter zip(package);
+    zip.Add(u"theme/theme/theme1.xml", zeros);
+    zip.Finish();
+    TdxSpreadSheet themed;
+    Load(themed, CompoundFile(OneSheetStream({{dxXLS::NUMBER, Cell(0, 0).F64(2).Data}},
+                                             ThemeRecords(package.Data()))));
+    EXPECT_DOUBLE_EQ(Sheet(themed)->GetCell(0, 0)->AsFloat(), 2);
+  }
 
   // A compound file whose allocation table sends the directory's chain back to itself.
   std::vector<uint8_t> looping = CompoundFile(OneSheetStream({}));
@@ -655,4 +688,131 @@ TEST(TdxSpreadSheetXLSReader, EvenAndFirstPageHeadersComeFromTheirRecord) {
     got += " " + std::to_string(int(read.AlignWithMargins())) + std::to_string(int(read.ScaleWithDocument()));
     EXPECT_EQ(got, test.Expected);
   }
+}
+
+namespace {
+
+// A theme package whose first two accents are 112233 and 445566 (RGB).
+std::vector<uint8_t> ThemePackage() {
+  const std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"T\">"
+      "<a:themeElements><a:clrScheme name=\"T\">"
+      "<a:dk1><a:sysClr val=\"windowText\" lastClr=\"000000\"/></a:dk1>"
+      "<a:lt1><a:sysClr val=\"window\" lastClr=\"FFFFFF\"/></a:lt1>"
+      "<a:dk2><a:srgbClr val=\"101010\"/></a:dk2><a:lt2><a:srgbClr val=\"F0F0F0\"/></a:lt2>"
+      "<a:accent1><a:srgbClr val=\"112233\"/></a:accent1><a:accent2><a:srgbClr val=\"445566\"/></a:accent2>"
+      "<a:accent3><a:srgbClr val=\"777777\"/></a:accent3><a:accent4><a:srgbClr val=\"888888\"/></a:accent4>"
+      "<a:accent5><a:srgbClr val=\"999999\"/></a:accent5><a:accent6><a:srgbClr val=\"AAAAAA\"/></a:accent6>"
+      "<a:hlink><a:srgbClr val=\"0000FF\"/></a:hlink><a:folHlink><a:srgbClr val=\"800080\"/></a:folHlink>"
+      "</a:clrScheme></a:themeElements></a:theme>";
+  platform::MemoryStream target;
+  platform::ZipWriter zip(target);
+  zip.Add(u"theme/theme/theme1.xml", reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+  zip.Finish();
+  return target.Data();
+}
+
+TColor FromRGB(uint32_t ARGB) {
+  return static_cast<TColor>(((ARGB >> 16) & 0xFF) | (ARGB & 0xFF00) | ((ARGB & 0xFF) << 16));
+}
+
+// An XFEXT colour property: type, size 20, colour type, tint, value, 8 unused bytes.
+TBytes& ExtColor(TBytes& ABody, uint16_t AType, uint16_t AColorType, int16_t ATint, uint32_t AValue) {
+  ABody.U16(AType).U16(20).U16(AColorType).U16(static_cast<uint16_t>(ATint)).U32(AValue).U32(0).U32(0);
+  return ABody;
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetXLSReaderThemeHelper, ColoursComeFromTheThemeOrTheDefaults) {
+  TdxSpreadSheetXLSReaderThemeHelper theme;
+  TColor color = 0;
+  ASSERT_TRUE(theme.GetColor(4, 0, color));
+  EXPECT_EQ(color, FromRGB(0x4F81BD));  // the default theme until one is read
+  platform::MemoryStream package(ThemePackage());
+  ASSERT_TRUE(theme.LoadFromStream(package));
+  struct TCase {
+    int32_t Index, Tint;
+    bool Found;
+    TColor Expected;
+  };
+  const TCase cases[] = {
+      {0, 0, true, 0xFFFFFF},  // the window colours whatever the theme says
+      {1, 0, true, 0x000000},
+      {4, 0, true, FromRGB(0x112233)},
+      {5, 0, true, FromRGB(0x445566)},
+      {5, -16384, true, TdxSpreadSheetColorHelper::ApplyTint(FromRGB(0x445566), -16384 / 32767.0)},
+      {11, 0, true, FromRGB(0x800080)},
+      {12, 0, false, 0},
+      {-1, 0, false, 0},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Index);
+    color = 0;
+    EXPECT_EQ(theme.GetColor(test.Index, test.Tint, color), test.Found);
+    if (test.Found) {
+      EXPECT_EQ(color, test.Expected);
+    }
+  }
+  EXPECT_NE(TdxSpreadSheetColorHelper::ApplyTint(FromRGB(0x445566), -16384 / 32767.0), FromRGB(0x445566));
+  // A damaged package or one without the theme part: the defaults, and false.
+  for (std::vector<uint8_t> bad :
+       {std::vector<uint8_t>{'P', 'K', 3, 4, 1, 2, 3}, std::vector<uint8_t>(ThemePackage())}) {
+    if (bad.size() > 100) bad[bad.size() / 2] ^= 0xFF;
+    platform::MemoryStream stream(bad);
+    EXPECT_FALSE(theme.LoadFromStream(stream));
+    ASSERT_TRUE(theme.GetColor(4, 0, color));
+    EXPECT_EQ(color, FromRGB(0x4F81BD));
+  }
+  // No package at all is the built-in theme.
+  platform::MemoryStream empty;
+  EXPECT_TRUE(theme.LoadFromStream(empty));
+  EXPECT_EQ(theme.ThemedColors().size(), 12u);
+}
+
+TEST(TdxSpreadSheetXLSReader, ThemeColoursOfCellFormatsComeFromTheThemeAndAreSavedExactly) {
+  TEngineInstalled engine;
+  TRecordList globals;
+  globals.emplace_back(
+      dxXLS::FONT,
+      TBytes().U16(200).U16(0).U16(0x7FFF).U16(400).U16(0).U8(0).U8(0).U8(0).U8(0).Text8("Arial").Data);
+  for (int i = 0; i < 16; ++i)
+    globals.emplace_back(
+        dxXLS::XF, TBytes().U16(0).U16(0).U16(1).U16(0x20).U16(0).U16(0).U16(0).U32(0).U16(0x2041).Data);
+  // XF 16: a solid fill and a thin top border.
+  globals.emplace_back(
+      dxXLS::XF,
+      TBytes().U16(0).U16(0).U16(1).U16(0x20).U16(0).U16(0x0100).U16(0).U32(8 | (1u << 26)).U16(0x2041).Data);
+  // Its extension: the text in accent 1, the fill in accent 2 darkened by half, the top border
+  // in a theme colour that does not exist.
+  TBytes ext;
+  ext.U16(dxXLS::XFEXT).U16(0).U32(0).U32(0).U16(0).U16(16).U16(0).U16(3);
+  ExtColor(ext, 13, 3, 0, 4);
+  ExtColor(ext, 4, 3, -16384, 5);
+  ExtColor(ext, 7, 3, 0, 12);
+  globals.emplace_back(dxXLS::XFEXT, ext.Data);
+  // The theme comes after the extension and goes on in a continuation record.
+  const std::vector<uint8_t> package = ThemePackage();
+  for (auto& record : ThemeRecords(package, package.size() / 2 + 1)) globals.push_back(record);
+  ASSERT_EQ(globals.back().first, dxXLS::CONTINUEFRT12);
+
+  TdxSpreadSheet book;
+  Load(book,
+       CompoundFile(OneSheetStream({{dxXLS::NUMBER, TBytes().U16(0).U16(0).U16(16).F64(1).Data}}, globals)));
+  const TColor fill = TdxSpreadSheetColorHelper::ApplyTint(FromRGB(0x445566), -16384 / 32767.0);
+  const TColor border = Sheet(book)->GetCell(0, 0)->StyleHandle()->Borders()->BorderColor[1];
+  for (TdxSpreadSheet* read : {&book, static_cast<TdxSpreadSheet*>(nullptr)}) {
+    TdxSpreadSheet again;
+    if (read == nullptr) {
+      Load(again, Save(book));  // the colours go back as exact ones
+      read = &again;
+    }
+    const TdxSpreadSheetCellStyleHandle* style = Sheet(*read)->GetCell(0, 0)->StyleHandle();
+    EXPECT_EQ(style->Font()->Color, FromRGB(0x112233));
+    EXPECT_EQ(style->Brush()->Style, TdxSpreadSheetCellFillStyle::sscfsSolid);
+    EXPECT_EQ(style->Brush()->BackgroundColor, fill);  // a solid fill keeps its pattern colour there
+    EXPECT_EQ(style->Borders()->BorderColor[1], border);
+  }
+  EXPECT_EQ(border, dxSpreadSheetDefaultPalette[0]);  // the XF's own colour stands
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/core/Localizer.h"
 #include "platform/crypto/PasswordHashCodeCalculator.h"
@@ -49,6 +50,14 @@ void AppendBlock(Bytes& AData, uint32_t ABlock) {
 const String& dxXLSStrongEncryptionScheme() {
   static const String name = u"RC4 CryptoAPI";
   return name;
+}
+
+String dxXLSStrongEncryptionScheme(HashAlgorithm AHashAlgorithm, int32_t AKeySize) {
+  if (AHashAlgorithm == HashAlgorithm::SHA1 && AKeySize == 128) return dxXLSStrongEncryptionScheme();
+  String result =
+      dxXLSStrongEncryptionScheme() + (AHashAlgorithm == HashAlgorithm::MD5 ? u" MD5 " : u" SHA-1 ");
+  for (char c : std::to_string(AKeySize)) result += static_cast<Char>(c);
+  return result;
 }
 
 const String& dxXLSDefaultEncryptionPassword() {
@@ -195,7 +204,13 @@ TdxXLSStrongEncryptor::TdxXLSStrongEncryptor(const uint8_t* AData, size_t ASize)
   FEncryptedVerifierHash.assign(verifier + 40, verifier + 40 + hashSize);
 }
 
-TdxXLSStrongEncryptor::TdxXLSStrongEncryptor(const String& APassword) {
+TdxXLSStrongEncryptor::TdxXLSStrongEncryptor(const String& APassword, HashAlgorithm AHashAlgorithm,
+                                             int32_t AKeySize) {
+  if ((AHashAlgorithm == HashAlgorithm::MD5 || AHashAlgorithm == HashAlgorithm::SHA1) && AKeySize >= 40 &&
+      AKeySize <= 128 && AKeySize % 8 == 0) {
+    FHashAlgorithm = AHashAlgorithm;
+    FKeySize = AKeySize;
+  }
   FSalt = GenerateSaltBytes(16);
   Bytes verifier = GenerateSaltBytes(16);
   DeriveHash(APassword);
@@ -264,7 +279,16 @@ void TdxXLSStrongEncryptor::Save(std::vector<uint8_t>& ABody) const {
 
 std::unique_ptr<TdxXLSAbstractEncryptor> dxXLSCreateEncryptorForSave(const String& AScheme,
                                                                      const String& APassword) {
-  if (AScheme == dxXLSStrongEncryptionScheme()) return std::make_unique<TdxXLSStrongEncryptor>(APassword);
+  const String& strong = dxXLSStrongEncryptionScheme();
+  if (AScheme.compare(0, strong.size(), strong) == 0) {
+    // The hash and key size the name carries; a name this writer does not know gives SHA-1
+    // and 128-bit keys.
+    for (HashAlgorithm hash : {HashAlgorithm::SHA1, HashAlgorithm::MD5})
+      for (int32_t bits = 40; bits <= 128; bits += 8)
+        if (AScheme == dxXLSStrongEncryptionScheme(hash, bits))
+          return std::make_unique<TdxXLSStrongEncryptor>(APassword, hash, bits);
+    return std::make_unique<TdxXLSStrongEncryptor>(APassword);
+  }
   return std::make_unique<TdxXLSStandardEncryptor>(APassword);
 }
 

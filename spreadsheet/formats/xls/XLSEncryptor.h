@@ -7,8 +7,11 @@
 #include "platform/core/String.h"
 #include "platform/crypto/Crypto.h"
 
-// The name under which a workbook keeps that its file used RC4 through CryptoAPI.
+// The name under which a workbook keeps that its file used RC4 through CryptoAPI with SHA-1
+// and 128-bit keys; other hashes and key sizes add themselves to the name ("RC4 CryptoAPI MD5
+// 40"), so that a save keeps them too.
 const String& dxXLSStrongEncryptionScheme();
+String dxXLSStrongEncryptionScheme(platform::crypto::HashAlgorithm AHashAlgorithm, int32_t AKeySize);
 
 // The RC4 schemes of binary workbooks. After the FILEPASS record every record body is encrypted
 // at its offset in the "Workbook" stream, with a key that changes every 1024 bytes of the stream;
@@ -68,12 +71,16 @@ class TdxXLSStandardEncryptor : public TdxXLSCustomEncryptor {
 class TdxXLSStrongEncryptor : public TdxXLSCustomEncryptor {
  public:
   TdxXLSStrongEncryptor(const uint8_t* AData, size_t ASize);
-  // A new salt and verifier for the password, for writing: SHA-1 and 128-bit keys.
-  explicit TdxXLSStrongEncryptor(const String& APassword);
+  // A new salt and verifier for the password, for writing, with MD5 or SHA-1 and keys of 40 to
+  // 128 bits in steps of 8 (anything else: SHA-1 and 128 bits).
+  explicit TdxXLSStrongEncryptor(
+      const String& APassword,
+      platform::crypto::HashAlgorithm AHashAlgorithm = platform::crypto::HashAlgorithm::SHA1,
+      int32_t AKeySize = 128);
   bool CheckPassword(const String& APassword) override;
   void Save(std::vector<uint8_t>& ABody) const override;
   uint16_t MajorVersion() const override { return 4; }
-  String SchemeName() const override { return dxXLSStrongEncryptionScheme(); }
+  String SchemeName() const override { return dxXLSStrongEncryptionScheme(FHashAlgorithm, FKeySize); }
 
  protected:
   std::unique_ptr<platform::crypto::Rc4> CreateBlockKey(uint32_t ABlock) const override;

@@ -391,35 +391,47 @@ Bytes Utf16(const std::u16string& AText) {
   return result;
 }
 
-// The RC4 key of one 1024-byte block under the CryptoAPI parameters (SHA-1, 128-bit keys).
-Bytes BlockKey(const Bytes& AHash, uint32_t ABlock) {
+// The RC4 key of one 1024-byte block under the CryptoAPI parameters: the hash cut to the key
+// size, a 40-bit key then padded with zeros to 128 bits.
+Bytes BlockKey(const Bytes& AHash, uint32_t ABlock, HashAlgorithm AAlgorithm = HashAlgorithm::SHA1,
+               uint32_t AKeyBits = 128) {
   Bytes data = AHash;
   for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(ABlock >> (8 * i)));
-  Bytes key = Hash::Compute(HashAlgorithm::SHA1, data);
-  key.resize(16);
+  Bytes key = Hash::Compute(AAlgorithm, data);
+  key.resize(AKeyBits / 8);
+  if (AKeyBits == 40) key.resize(16, 0);
   return key;
 }
 
 // A workbook stream encrypted under RC4 through CryptoAPI parameters, made independently of the
 // reader: a key stream per 1024-byte block of the stream, XORed over every body but the BOF's,
 // the FILEPASS's and the first four bytes of the BOUNDSHEET's.
-std::vector<uint8_t> CryptoAPIFile(const std::u16string& APassword) {
+std::vector<uint8_t> CryptoAPIFile(const std::u16string& APassword,
+                                   HashAlgorithm AAlgorithm = HashAlgorithm::SHA1, uint32_t AKeyBits = 128) {
   const Bytes salt{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   Bytes passwordHash = salt;
   const Bytes password = Utf16(APassword);
   passwordHash.insert(passwordHash.end(), password.begin(), password.end());
-  passwordHash = Hash::Compute(HashAlgorithm::SHA1, passwordHash);
+  passwordHash = Hash::Compute(AAlgorithm, passwordHash);
   Bytes verifier(16, 0x5A);
-  Bytes verifierHash = Hash::Compute(HashAlgorithm::SHA1, verifier);
-  platform::crypto::Rc4 verifierKey(BlockKey(passwordHash, 0));
+  Bytes verifierHash = Hash::Compute(AAlgorithm, verifier);
+  platform::crypto::Rc4 verifierKey(BlockKey(passwordHash, 0, AAlgorithm, AKeyBits));
   verifierKey.Process(verifier.data(), verifier.size());
   verifierKey.Process(verifierHash.data(), verifierHash.size());
   const std::u16string provider = u"Test Provider";
   TBytes header;
-  header.U32(0x04).U32(0).U32(0x6801).U32(0x8004).U32(128).U32(1).U32(0).U32(0).Raw(Utf16(provider + u'\0'));
+  header.U32(0x04)
+      .U32(0)
+      .U32(0x6801)
+      .U32(AAlgorithm == HashAlgorithm::MD5 ? 0x8003 : 0x8004)
+      .U32(AKeyBits)
+      .U32(1)
+      .U32(0)
+      .U32(0)
+      .Raw(Utf16(provider + u'\0'));
   TBytes filePass;
   filePass.U16(1).U16(4).U16(2).U32(0x04).U32(static_cast<uint32_t>(header.Data.size())).Raw(header.Data);
-  filePass.U32(16).Raw(salt).Raw(verifier).U32(20).Raw(verifierHash);
+  filePass.U32(16).Raw(salt).Raw(verifier).U32(static_cast<uint32_t>(verifierHash.size())).Raw(verifierHash);
 
   TStream stream;
   stream.BOF(dxXLS::SubstreamGlobals).Record(dxXLS::FILEPASS, filePass);
@@ -434,7 +446,7 @@ std::vector<uint8_t> CryptoAPIFile(const std::u16string& APassword) {
 
   std::vector<uint8_t> keyStream((stream.Size() / 1024 + 1) * 1024, 0);
   for (size_t block = 0; block * 1024 < keyStream.size(); ++block) {
-    platform::crypto::Rc4 key(BlockKey(passwordHash, static_cast<uint32_t>(block)));
+    platform::crypto::Rc4 key(BlockKey(passwordHash, static_cast<uint32_t>(block), AAlgorithm, AKeyBits));
     key.Process(keyStream.data() + block * 1024, 1024);
   }
   size_t at = 0;
@@ -476,82 +488,101 @@ TEST(TdxSpreadSheetXLSReader, RC4CryptoAPIFilesOpenWithTheirPassword) {
 }
 
 TEST(TdxSpreadSheetXLSWriter, RC4CryptoAPIFilesAreSavedWithRC4CryptoAPI) {
-  TdxSpreadSheet book;
-  book.SetPassword(u"pw");
-  Load(book, CryptoAPIFile(u"pw"));
-  EXPECT_EQ(book.EncryptionScheme(), dxXLSStrongEncryptionScheme());
-  const std::vector<uint8_t> saved = Save(book);
-
-  // The saved stream, read here without the reader: FILEPASS names RC4 CryptoAPI (SHA-1, 128-bit
-  // keys), its verifier fits the password, and every body after it decrypts with the key of its
-  // 1024-byte block of the stream.
-  std::vector<uint8_t> stream = WorkbookStream(saved);
-  const auto records = Records(stream);
-  ASSERT_GE(records.size(), 3u);
-  ASSERT_EQ(records[1].first, dxXLS::FILEPASS);
-  const std::vector<uint8_t>& pass = records[1].second;
-  const auto u16 = [&](size_t AAt) { return static_cast<uint32_t>(pass.at(AAt) | (pass.at(AAt + 1) << 8)); };
-  const auto u32 = [&](size_t AAt) { return u16(AAt) | (u16(AAt + 2) << 16); };
-  EXPECT_EQ(u16(0), 1u);  // RC4
-  EXPECT_TRUE(u16(2) >= 2 && u16(2) <= 4);
-  EXPECT_EQ(u16(4), 2u);
-  EXPECT_EQ(u32(6) & 0x04, 0x04u);  // CryptoAPI
-  const size_t headerSize = u32(10);
-  const size_t header = 14;
-  EXPECT_EQ(u32(header + 8), 0x6801u);
-  EXPECT_EQ(u32(header + 12), 0x8004u);
-  EXPECT_EQ(u32(header + 16), 128u);
-  const size_t verifierAt = header + headerSize;
-  ASSERT_EQ(u32(verifierAt), 16u);
-  const Bytes salt(pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 4),
-                   pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 20));
-  Bytes verifier(pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 20),
-                 pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 36));
-  ASSERT_EQ(u32(verifierAt + 36), 20u);
-  ASSERT_EQ(pass.size(), verifierAt + 40 + 20);
-  Bytes verifierHash(pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 40), pass.end());
-  Bytes passwordHash = salt;
-  const Bytes password = Utf16(u"pw");
-  passwordHash.insert(passwordHash.end(), password.begin(), password.end());
-  passwordHash = Hash::Compute(HashAlgorithm::SHA1, passwordHash);
-  platform::crypto::Rc4 verifierKey(BlockKey(passwordHash, 0));
-  verifierKey.Process(verifier.data(), verifier.size());
-  verifierKey.Process(verifierHash.data(), verifierHash.size());
-  EXPECT_EQ(Hash::Compute(HashAlgorithm::SHA1, verifier), verifierHash);
-
-  std::vector<uint8_t> keyStream((stream.size() / 1024 + 1) * 1024, 0);
-  for (size_t block = 0; block * 1024 < keyStream.size(); ++block) {
-    platform::crypto::Rc4 key(BlockKey(passwordHash, static_cast<uint32_t>(block)));
-    key.Process(keyStream.data() + block * 1024, 1024);
-  }
-  size_t at = 0;
-  for (const auto& [id, body] : records) {
-    size_t clear = id == dxXLS::BOF || id == dxXLS::FILEPASS ? body.size() : id == dxXLS::BOUNDSHEET ? 4 : 0;
-    for (size_t i = clear; i < body.size(); ++i) stream[at + 4 + i] ^= keyStream[at + 4 + i];
-    at += 4 + body.size();
-  }
-  bool number = false;
-  for (const auto& [id, body] : Records(stream))
-    if (id == dxXLS::NUMBER && body.size() == 14) {
-      double value = 0;
-      std::memcpy(&value, body.data() + 6, 8);
-      number = number || value == 12.5;
-    }
-  EXPECT_TRUE(number);
-
-  // Reopened with the password it is the same workbook, and stays RC4 CryptoAPI.
-  TdxSpreadSheet again;
-  again.SetPassword(u"pw");
-  Load(again, saved);
-  EXPECT_DOUBLE_EQ(Sheet(again)->GetCell(0, 0)->AsFloat(), 12.5);
-  EXPECT_EQ(Utf8(Sheet(again)->GetCell(0, 1)->AsString()), std::string(1500, 'k'));
-  EXPECT_EQ(again.EncryptionScheme(), dxXLSStrongEncryptionScheme());
-  TdxSpreadSheet wrong;
-  wrong.OnGetPassword = [](TdxCustomSpreadSheet&, String& APassword) {
-    APassword = u"PW";
-    return true;
+  // The file's hash and key size are kept.
+  struct TCase {
+    HashAlgorithm Algorithm;
+    uint32_t KeyBits;
+    const char* Scheme;
   };
-  EXPECT_THROW(Load(wrong, saved), EdxOLECryptoContainerError);
+  const TCase cases[] = {{HashAlgorithm::SHA1, 128, "RC4 CryptoAPI"},
+                         {HashAlgorithm::MD5, 40, "RC4 CryptoAPI MD5 40"},
+                         {HashAlgorithm::MD5, 128, "RC4 CryptoAPI MD5 128"},
+                         {HashAlgorithm::SHA1, 56, "RC4 CryptoAPI SHA-1 56"}};
+  TdxSpreadSheet again;
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Scheme);
+    TdxSpreadSheet book;
+    book.SetPassword(u"pw");
+    Load(book, CryptoAPIFile(u"pw", test.Algorithm, test.KeyBits));
+    EXPECT_EQ(Utf8(book.EncryptionScheme()), test.Scheme);
+    const std::vector<uint8_t> saved = Save(book);
+
+    // The saved stream, read here without the reader: FILEPASS names RC4 CryptoAPI with the
+    // file's hash and key size, its verifier fits the password, and every body after it decrypts with the key
+    // of its 1024-byte block of the stream.
+    std::vector<uint8_t> stream = WorkbookStream(saved);
+    const auto records = Records(stream);
+    ASSERT_GE(records.size(), 3u);
+    ASSERT_EQ(records[1].first, dxXLS::FILEPASS);
+    const std::vector<uint8_t>& pass = records[1].second;
+    const auto u16 = [&](size_t AAt) {
+      return static_cast<uint32_t>(pass.at(AAt) | (pass.at(AAt + 1) << 8));
+    };
+    const auto u32 = [&](size_t AAt) { return u16(AAt) | (u16(AAt + 2) << 16); };
+    EXPECT_EQ(u16(0), 1u);  // RC4
+    EXPECT_TRUE(u16(2) >= 2 && u16(2) <= 4);
+    EXPECT_EQ(u16(4), 2u);
+    EXPECT_EQ(u32(6) & 0x04, 0x04u);  // CryptoAPI
+    const size_t headerSize = u32(10);
+    const size_t header = 14;
+    EXPECT_EQ(u32(header + 8), 0x6801u);
+    EXPECT_EQ(u32(header + 12), test.Algorithm == HashAlgorithm::MD5 ? 0x8003u : 0x8004u);
+    EXPECT_EQ(u32(header + 16), test.KeyBits);
+    const size_t verifierAt = header + headerSize;
+    ASSERT_EQ(u32(verifierAt), 16u);
+    const Bytes salt(pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 4),
+                     pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 20));
+    Bytes verifier(pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 20),
+                   pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 36));
+    const size_t hashSize = test.Algorithm == HashAlgorithm::MD5 ? 16 : 20;
+    ASSERT_EQ(u32(verifierAt + 36), hashSize);
+    ASSERT_EQ(pass.size(), verifierAt + 40 + hashSize);
+    Bytes verifierHash(pass.begin() + static_cast<std::ptrdiff_t>(verifierAt + 40), pass.end());
+    Bytes passwordHash = salt;
+    const Bytes password = Utf16(u"pw");
+    passwordHash.insert(passwordHash.end(), password.begin(), password.end());
+    passwordHash = Hash::Compute(test.Algorithm, passwordHash);
+    platform::crypto::Rc4 verifierKey(BlockKey(passwordHash, 0, test.Algorithm, test.KeyBits));
+    verifierKey.Process(verifier.data(), verifier.size());
+    verifierKey.Process(verifierHash.data(), verifierHash.size());
+    EXPECT_EQ(Hash::Compute(test.Algorithm, verifier), verifierHash);
+
+    std::vector<uint8_t> keyStream((stream.size() / 1024 + 1) * 1024, 0);
+    for (size_t block = 0; block * 1024 < keyStream.size(); ++block) {
+      platform::crypto::Rc4 key(
+          BlockKey(passwordHash, static_cast<uint32_t>(block), test.Algorithm, test.KeyBits));
+      key.Process(keyStream.data() + block * 1024, 1024);
+    }
+    size_t at = 0;
+    for (const auto& [id, body] : records) {
+      size_t clear = id == dxXLS::BOF || id == dxXLS::FILEPASS ? body.size()
+                     : id == dxXLS::BOUNDSHEET                 ? 4
+                                                               : 0;
+      for (size_t i = clear; i < body.size(); ++i) stream[at + 4 + i] ^= keyStream[at + 4 + i];
+      at += 4 + body.size();
+    }
+    bool number = false;
+    for (const auto& [id, body] : Records(stream))
+      if (id == dxXLS::NUMBER && body.size() == 14) {
+        double value = 0;
+        std::memcpy(&value, body.data() + 6, 8);
+        number = number || value == 12.5;
+      }
+    EXPECT_TRUE(number);
+
+    // Reopened with the password it is the same workbook, and keeps its scheme.
+    again.SetPassword(u"pw");
+    Load(again, saved);
+    EXPECT_DOUBLE_EQ(Sheet(again)->GetCell(0, 0)->AsFloat(), 12.5);
+    EXPECT_EQ(Utf8(Sheet(again)->GetCell(0, 1)->AsString()), std::string(1500, 'k'));
+    EXPECT_EQ(Utf8(again.EncryptionScheme()), test.Scheme);
+    TdxSpreadSheet wrong;
+    wrong.OnGetPassword = [](TdxCustomSpreadSheet&, String& APassword) {
+      APassword = u"PW";
+      return true;
+    };
+    EXPECT_THROW(Load(wrong, saved), EdxOLECryptoContainerError);
+  }
 
   // A plain file read into the same workbook leaves nothing of the earlier scheme.
   again.SetPassword(String());

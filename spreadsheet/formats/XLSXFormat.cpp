@@ -116,11 +116,14 @@ std::unique_ptr<TdxSpreadSheetCustomReader> TdxSpreadSheetXLSXFormat::CreateRead
     WipePassword(password);
     throw;
   }
-  if (!decrypted) return std::make_unique<TdxSpreadSheetXLSXReader>(ASpreadSheet, AStream);
-  // The workbook keeps the password that opened it, so saving it again encrypts it again; a
-  // failed load puts the workbook's earlier password back with the rest of it.
-  if (ASpreadSheet != nullptr && password != defaultPassword) ASpreadSheet->SetPassword(password);
+  // The workbook keeps the password that opened it, so saving it again encrypts it again, and
+  // nothing for a plain package or one under the default password: a password given for an
+  // earlier file must not encrypt this one. A failed load puts the workbook's earlier password
+  // back with the rest of it.
+  if (ASpreadSheet != nullptr)
+    ASpreadSheet->SetPassword(decrypted && password != defaultPassword ? password : String());
   WipePassword(password);
+  if (!decrypted) return std::make_unique<TdxSpreadSheetXLSXReader>(ASpreadSheet, AStream);
   return std::make_unique<TdxSpreadSheetXLSXDecryptedReader>(ASpreadSheet, std::move(package));
 }
 

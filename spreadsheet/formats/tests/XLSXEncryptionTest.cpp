@@ -175,6 +175,16 @@ TEST(TdxSpreadSheetXLSXEncryption, APackageUnderTheDefaultPasswordOpensWithoutAs
   EXPECT_EQ(Describe(book), Describe(source));
   EXPECT_TRUE(book.Password().empty());  // nothing the user set, so a save stays plain
   EXPECT_FALSE(IsCompoundFile(Save(book)));
+
+  // A password left from an earlier file is not this file's: after a plain package or one under
+  // the default password the workbook holds none, and its next save is plain.
+  for (const std::vector<uint8_t>& file : {encrypted.Data(), Save(source)}) {
+    TdxSpreadSheet reused;
+    reused.SetPassword(u"earlier file");
+    Load(reused, file);
+    EXPECT_TRUE(reused.Password().empty());
+    EXPECT_FALSE(IsCompoundFile(Save(reused)));
+  }
 }
 
 TEST(TdxSpreadSheetXLSXEncryption, DamagedEncryptedPackagesGiveAClearError) {

@@ -60,8 +60,8 @@ String dxXLSStrongEncryptionScheme(HashAlgorithm AHashAlgorithm, int32_t AKeySiz
   return result;
 }
 
-const String& dxXLSDefaultEncryptionPassword() {
-  static const String password = u"VelvetSweatshop";
+String& dxXLSDefaultEncryptionPassword() {
+  static String password = u"VelvetSweatshop";
   return password;
 }
 

@@ -100,5 +100,6 @@ std::unique_ptr<TdxXLSAbstractEncryptor> dxXLSCreateEncryptorForSave(const Strin
 // EdxSpreadSheetReaderError "Unsupported Encryption Algorithm" for another scheme.
 std::unique_ptr<TdxXLSAbstractEncryptor> dxXLSCreateEncryptor(const uint8_t* AData, size_t ASize);
 
-// The password of files encrypted without one from the user (the format's standard default).
-const String& dxXLSDefaultEncryptionPassword();
+// The password of files encrypted without one from the user (the format's standard default);
+// a process-wide setting, read at each load and save.
+String& dxXLSDefaultEncryptionPassword();

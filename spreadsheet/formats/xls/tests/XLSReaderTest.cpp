@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <random>
 
 #include "platform/crypto/Crypto.h"
 #include "platform/crypto/OLECryptoContainer.h"
@@ -657,6 +658,9 @@ TEST(TdxSpreadSheetXLSReader, DamagedCopiesOfAWorkbookFailCleanlyOrLoad) {
   sheet->MergedCells().Add(TRect{3, 3, 4, 4});
   sheet->Rows().Groups().Add(5, 6);
   sheet->FreezePanes(1, 1);
+  sheet->CreateCell(2, 3)->Style().Brush().SetBackgroundColor(0x123456);  // a colour extension
+  sheet->OptionsPrint().HeaderFooter().EvenPagesHeader().SetCenterSection(u"even");
+  sheet->OptionsPrint().HeaderFooter().FirstPageFooter().SetCenterSection(u"first");
   source.DefinedNames().Add(u"Name1", u"=Sheet1!$A$1");
   const std::vector<uint8_t> stream = WorkbookStream(Save(source));
   std::mt19937 random(20261216);
@@ -795,6 +799,16 @@ TEST(TdxSpreadSheetXLSReaderThemeHelper, ColoursComeFromTheThemeOrTheDefaults) {
     EXPECT_FALSE(theme.LoadFromStream(stream));
     ASSERT_TRUE(theme.GetColor(4, 0, color));
     EXPECT_EQ(color, FromRGB(0x4F81BD));
+  }
+  // Damaged copies of the package give the theme or the defaults, never more than twelve colours.
+  std::mt19937 random(20261217);
+  for (int32_t round = 0; round < 100; ++round) {
+    std::vector<uint8_t> damaged = ThemePackage();
+    for (int32_t i = 0; i < 1 + round % 5; ++i)
+      damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+    platform::MemoryStream stream(damaged);
+    theme.LoadFromStream(stream);
+    EXPECT_EQ(theme.ThemedColors().size(), 12u) << round;
   }
   // No package at all is the built-in theme.
   platform::MemoryStream empty;

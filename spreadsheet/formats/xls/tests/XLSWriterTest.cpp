@@ -384,4 +384,17 @@ TEST(TdxSpreadSheetXLSWriter, HeadersAndFootersRoundTrip) {
   EXPECT_EQ(Utf8(read.CommonFooter().CenterSection()), "&D");
   EXPECT_EQ(Utf8(read.CommonFooter().LeftSection()), "");
   EXPECT_FALSE(Sheet(loaded, 1)->OptionsPrint().HeaderFooter().Assigned());
+
+  // The format holds 255 characters of each text: a longer one is cut there, and a character
+  // of two code units that the cut would split goes whole.
+  const String emoji = u"\U0001F600";
+  for (auto* text : {&headerFooter.CommonHeader(), &headerFooter.FirstPageHeader()}) {
+    text->SetLeftSection(String());
+    text->SetRightSection(String());
+    text->SetCenterSection(String(252, u'x') + emoji + String(40, u'y'));  // "&C", 252, then a pair over 255
+  }
+  Load(loaded, Save(book));
+  TdxSpreadSheetTableViewOptionsPrintHeaderFooter& cut = Sheet(loaded)->OptionsPrint().HeaderFooter();
+  EXPECT_EQ(cut.CommonHeader().CenterSection(), String(252, u'x'));
+  EXPECT_EQ(cut.FirstPageHeader().CenterSection(), String(252, u'x'));
 }

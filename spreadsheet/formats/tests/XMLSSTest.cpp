@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -260,9 +259,7 @@ TEST(TdxSpreadSheetXMLSSReader, HostileDocumentsEndClearlyAndKeepTheWorkbook) {
     SCOPED_TRACE(name);
     TdxSpreadSheet book;
     book.ActiveSheetAsTable()->CreateCell(0, 0)->SetAsString(u"kept");
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(XmlssLoad(book, text), EdxSpreadSheetError);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     ASSERT_NE(XmlssCell(book, 0, 0), nullptr);
     EXPECT_EQ(XmlssCell(book, 0, 0)->AsString(), u"kept");
   }

@@ -11,6 +11,7 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItems.h"
@@ -382,6 +383,7 @@ void TdxSpreadSheetContainer::DoSetParent(TdxSpreadSheetTableView* AValue) {
   FParent = AValue;
   FAnchorPoint1->FCell = nullptr;
   FAnchorPoint2->FCell = nullptr;
+  if (FHyperlink) FHyperlink->FOwner = &AValue->Hyperlinks();
   AValue->Containers().Insert(std::move(self), AValue->Containers().Count());
   FCalculator->UpdateAnchors(bounds);
 }
@@ -548,7 +550,12 @@ void TdxSpreadSheetContainer::SaveToStream(TcxWriter& AWriter) const {
   for (CR restriction :
        {CR::crNoCrop, CR::crNoMove, CR::crNoResize, CR::crNoRotation, CR::crNoChangeAspectUsingCornerHandles})
     AWriter.WriteBoolean(FRestrictions.Contains(restriction));
-  AWriter.WriteBoolean(false);  // the model keeps no hyperlinks of objects
+  AWriter.WriteBoolean(FHyperlink != nullptr);
+  if (FHyperlink) {
+    if (auto* reference = dynamic_cast<TdxSpreadSheetHyperlinkDocumentReference*>(&FHyperlink->Data()))
+      reference->Validate(FParent);
+    FHyperlink->SaveToStream(AWriter);
+  }
 }
 
 void TdxSpreadSheetContainer::LoadFromStream(TcxReader& AReader) {
@@ -578,10 +585,27 @@ void TdxSpreadSheetContainer::DoLoadFromStream(TcxReader& AReader) {
        {CR::crNoCrop, CR::crNoMove, CR::crNoResize, CR::crNoRotation, CR::crNoChangeAspectUsingCornerHandles})
     if (AReader.ReadBoolean()) restrictions.Include(restriction);
   FRestrictions = restrictions;
-  if (AReader.Version() > 6 && AReader.ReadBoolean())
-    // Hyperlinks of objects are not kept by the model; a record that carries one is refused
-    // rather than read half.
-    throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidDocumentType));
+  std::unique_ptr<TdxSpreadSheetHyperlink> hyperlink;
+  if (AReader.Version() > 6 && AReader.ReadBoolean()) {
+    if (FParent == nullptr)
+      throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidDocumentType));
+    // Read aside, so that a bad record leaves the hyperlink the object had.
+    hyperlink = std::make_unique<TdxSpreadSheetHyperlink>(&FParent->Hyperlinks());
+    hyperlink->FContainer = this;
+    hyperlink->FArea = cxInvalidRect;
+    hyperlink->LoadFromStream(AReader);
+  }
+  if (hyperlink || FHyperlink) {
+    FHyperlink = std::move(hyperlink);
+    Changed({CC::ccContent});
+  }
+}
+
+TdxSpreadSheetHyperlink* TdxSpreadSheetContainer::AttachHyperlink() {
+  FHyperlink = std::make_unique<TdxSpreadSheetHyperlink>(&FParent->Hyperlinks());
+  FHyperlink->FContainer = this;
+  FHyperlink->FArea = cxInvalidRect;
+  return FHyperlink.get();
 }
 
 // --- comment -----------------------------------------------------------------------------------

@@ -20,6 +20,7 @@ class TdxSpreadSheetContainer;
 class TdxSpreadSheetContainers;
 class TdxSpreadSheetCommentContainer;
 class TdxSpreadSheetHistoryChangeContainerCommand;
+class TdxSpreadSheetHyperlink;
 class TdxSpreadSheetTableView;
 
 enum class TdxSpreadSheetContainerAnchorType : uint8_t { catAbsolute, catOneCell, catTwoCell };
@@ -183,6 +184,12 @@ class TdxSpreadSheetContainer {
   void SetRestrictions(const TdxSpreadSheetContainerRestrictions& AValue) { FRestrictions = AValue; }
   bool Visible() const { return FVisible; }
   void SetVisible(bool AValue);
+  // The object's own hyperlink, or none.
+  TdxSpreadSheetHyperlink* Hyperlink() const { return FHyperlink.get(); }
+  // Gives the object a new hyperlink with no target in place of the one it had, and takes it
+  // away again; each is one undo step (the hyperlink's later edits are steps of their own).
+  TdxSpreadSheetHyperlink* CreateHyperlink();
+  void DeleteHyperlink();
   // Position in the sheet's list, -1 without a sheet; setting it is one undo step.
   int32_t Index() const;
   void SetIndex(int32_t AValue);
@@ -212,7 +219,8 @@ class TdxSpreadSheetContainer {
   bool KeepAspectRatio() const;
 
   // The native record: anchor type, record version, both anchor points, texts, visibility,
-  // transform, restrictions, the hyperlink flag; the concrete classes append their own data.
+  // transform, restrictions, the hyperlink flag and the hyperlink; the concrete classes append
+  // their own data. A record of a stream older than version 7 has no hyperlink fields.
   virtual void SaveToStream(TcxWriter& AWriter) const;
   // A bad record raises the reader's error; inside one change of the object.
   void LoadFromStream(TcxReader& AReader);
@@ -220,7 +228,10 @@ class TdxSpreadSheetContainer {
  protected:
   friend class TdxSpreadSheetContainers;
   friend class TdxSpreadSheetHistoryCustomContainerCommand;
+  friend class TdxSpreadSheetHistoryChangeHyperlinkCommand;
   virtual void Initialize();
+  // A new hyperlink of the object, without recording anything (undo, redo and loading).
+  TdxSpreadSheetHyperlink* AttachHyperlink();
   virtual std::unique_ptr<TdxSpreadSheetContainerCalculator> CreateCalculator() {
     return std::make_unique<TdxSpreadSheetContainerCalculator>(this);
   }
@@ -235,6 +246,7 @@ class TdxSpreadSheetContainer {
   std::unique_ptr<TdxSpreadSheetContainerCalculator> FCalculator;
   TdxSpreadSheetContainerChanges FChanges;
   String FDescription;
+  std::unique_ptr<TdxSpreadSheetHyperlink> FHyperlink;
   String FName;
   TdxSpreadSheetTableView* FParent = nullptr;  // not owned; the sheet's list owns the object
   TdxSpreadSheetContainerRestrictions FRestrictions;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 
 #include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
@@ -467,6 +469,38 @@ void TdxSpreadSheetContainer::Assign(const TdxSpreadSheetContainer& ASource) {
   platform::TryFinally([&] { DoAssign(ASource); }, [&] { EndChanging(); });
 }
 
+void TdxSpreadSheetContainer::AssignContent(const TdxSpreadSheetContainer& ASource, const TRect& ABounds) {
+  if (&ASource == this || FParent == nullptr) return;
+  BeginChanging();
+  platform::TryFinally(
+      [&] {
+        SetAnchorType(ASource.FAnchorType);
+        FAnchorPoint1->SetFixedToCell(ASource.FAnchorPoint1->FixedToCell());
+        FAnchorPoint2->SetFixedToCell(ASource.FAnchorPoint2->FixedToCell());
+        FDescription = ASource.FDescription;
+        SetName(ASource.FName);
+        FRestrictions = ASource.FRestrictions;
+        FTitle = ASource.FTitle;
+        FTransform->Assign(*ASource.FTransform);
+        SetVisible(ASource.FVisible);
+        DoAssignContent(ASource);
+        if (ASource.FHyperlink) {
+          // Through its record: a place of the other workbook is looked up again in this one.
+          platform::MemoryStream stream;
+          TcxWriter writer(stream, 13);
+          ASource.FHyperlink->SaveToStream(writer);
+          stream.Seek(0, platform::SeekOrigin::Begin);
+          TcxReader reader(stream, 13);
+          AttachHyperlink()->LoadFromStream(reader);
+        } else {
+          FHyperlink.reset();
+        }
+        Changed({CC::ccContent});
+        FCalculator->UpdateAnchors(ABounds);
+      },
+      [&] { EndChanging(); });
+}
+
 void TdxSpreadSheetContainer::DoAssign(const TdxSpreadSheetContainer& ASource) {
   FAnchorPoint1->Assign(*ASource.FAnchorPoint1);
   FAnchorPoint2->Assign(*ASource.FAnchorPoint2);
@@ -625,6 +659,13 @@ void TdxSpreadSheetCommentContainer::SetCell(TdxSpreadSheetCell* AValue) {
   Changed({CC::ccContent});
 }
 
+void TdxSpreadSheetCommentContainer::DoAssignContent(const TdxSpreadSheetContainer& ASource) {
+  if (const auto* source = dynamic_cast<const TdxSpreadSheetCommentContainer*>(&ASource)) {
+    SetText(source->FText);
+    SetAuthor(source->FAuthor);
+  }
+}
+
 void TdxSpreadSheetCommentContainer::SetText(const String& AValue) {
   if (AValue == FText) return;
   FText = AValue;
@@ -674,6 +715,28 @@ void TdxSpreadSheetCommentContainer::DoLoadFromStream(TcxReader& AReader) {
   SetCell(cell);
   SetText(text);
   SetAuthor(author);
+}
+
+// --- classes -----------------------------------------------------------------------------------
+
+namespace {
+
+std::map<std::string, TdxSpreadSheetContainerClass, std::less<>>& ContainersRegisteredClasses() {
+  static std::map<std::string, TdxSpreadSheetContainerClass, std::less<>> classes{
+      {"TdxSpreadSheetContainer", &dxSpreadSheetContainerFactory<TdxSpreadSheetContainer>},
+      {"TdxSpreadSheetCommentContainer", &dxSpreadSheetContainerFactory<TdxSpreadSheetCommentContainer>}};
+  return classes;
+}
+
+}  // namespace
+
+TdxSpreadSheetContainerClass dxSpreadSheetFindContainerClass(std::string_view AName) {
+  auto it = ContainersRegisteredClasses().find(AName);
+  return it != ContainersRegisteredClasses().end() ? it->second : nullptr;
+}
+
+void dxSpreadSheetRegisterContainerClass(std::string_view AName, TdxSpreadSheetContainerClass AClass) {
+  ContainersRegisteredClasses()[std::string(AName)] = AClass;
 }
 
 // --- list --------------------------------------------------------------------------------------

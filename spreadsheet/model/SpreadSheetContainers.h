@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -204,6 +205,11 @@ class TdxSpreadSheetContainer {
   void EndChanging();
   // Anchors, anchor type, texts, restrictions, transform and visibility of another object.
   void Assign(const TdxSpreadSheetContainer& ASource);
+  // A copy of another object, which may lie on another sheet or in another workbook, placed at
+  // ABounds of this object's sheet: everything Assign takes except the anchor cells, which are
+  // found again under ABounds, and the other object's hyperlink (its place in a workbook is
+  // looked up again in this one). One change of the object.
+  void AssignContent(const TdxSpreadSheetContainer& ASource, const TRect& ABounds);
 
   void Changed(const TdxSpreadSheetContainerChanges& AChanges);
   // The sheet is about to free ACell: an object anchored to it becomes absolute where it is.
@@ -236,6 +242,8 @@ class TdxSpreadSheetContainer {
     return std::make_unique<TdxSpreadSheetContainerCalculator>(this);
   }
   virtual void DoAssign(const TdxSpreadSheetContainer& ASource);
+  // What a concrete class adds to AssignContent (its own data, not its cells).
+  virtual void DoAssignContent(const TdxSpreadSheetContainer& /*ASource*/) {}
   virtual void DoChanged(const TdxSpreadSheetContainerChanges& AChanges);
   virtual void DoLoadFromStream(TcxReader& AReader);
   virtual void DoSetParent(TdxSpreadSheetTableView* AValue);
@@ -285,6 +293,7 @@ class TdxSpreadSheetCommentContainer : public TdxSpreadSheetContainer {
 
  protected:
   friend class TdxSpreadSheetContainers;
+  void DoAssignContent(const TdxSpreadSheetContainer& ASource) override;
   void DoLoadFromStream(TcxReader& AReader) override;
   void DoSetParent(TdxSpreadSheetTableView* AValue) override;
 
@@ -293,6 +302,11 @@ class TdxSpreadSheetCommentContainer : public TdxSpreadSheetContainer {
   String FText;
   String FAuthor;
 };
+
+// The class of a floating object by the name stored before its record in copied data; none for a
+// name the model cannot make. The view layer adds its classes (pictures, shapes, text boxes).
+TdxSpreadSheetContainerClass dxSpreadSheetFindContainerClass(std::string_view AName);
+void dxSpreadSheetRegisterContainerClass(std::string_view AName, TdxSpreadSheetContainerClass AClass);
 
 // The floating objects of a worksheet, in drawing order, with the index of comments by cell.
 class TdxSpreadSheetContainers {

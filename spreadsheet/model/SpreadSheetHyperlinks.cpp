@@ -316,7 +316,7 @@ TdxSpreadSheetHyperlink::~TdxSpreadSheetHyperlink() = default;
 TdxSpreadSheetTableView* TdxSpreadSheetHyperlink::View() const { return FOwner->View(); }
 
 int32_t TdxSpreadSheetHyperlink::Index() const {
-  if (FContainer != nullptr) return -1;
+  if (!FListed) return -1;
   return static_cast<int32_t>(std::distance(FOwner->FItems.begin(), FPosition));
 }
 
@@ -325,7 +325,7 @@ TRect TdxSpreadSheetHyperlink::Area() const {
 }
 
 void TdxSpreadSheetHyperlink::RecordChange(TChange AChange) {
-  if (!HistoryAccepts(View())) return;
+  if ((FContainer == nullptr && !FListed) || !HistoryAccepts(View())) return;
   View()->GetHistory()->AddCommand(std::make_unique<TdxSpreadSheetHistoryChangeHyperlinkCommand>(
       this, AChange == TChange::Added, AChange != TChange::Deleted));
 }
@@ -362,6 +362,18 @@ void TdxSpreadSheetHyperlink::ReplaceData(VT AType) {
   std::unique_ptr<TdxSpreadSheetHyperlinkData> data = CreateData(AType);
   data->TdxSpreadSheetHyperlinkData::Assign(*FData);
   FData = std::move(data);
+}
+
+void TdxSpreadSheetHyperlink::AssignRaw(const TdxSpreadSheetHyperlink& ASource) {
+  if (&ASource == this) return;
+  if (FContainer == nullptr && ASource.FArea != FArea) {
+    RestoreCellsFont();
+    FArea = ASource.FArea;
+  }
+  ReplaceData(ASource.ValueType());
+  FData->Assign(*ASource.FData);
+  ApplyToCells();
+  Changed();
 }
 
 void TdxSpreadSheetHyperlink::SetValue(const String& AValue) {
@@ -452,7 +464,7 @@ void TdxSpreadSheetHyperlink::Execute(IdxSpreadSheetHyperlinkHandler& AHandler) 
 
 void TdxSpreadSheetHyperlink::ApplyToCells() {
   TdxSpreadSheetTableView* view = View();
-  if (!dxSpreadSheetIsValidArea(FArea) || view->SpreadSheet() == nullptr ||
+  if (!FListed || !dxSpreadSheetIsValidArea(FArea) || view->SpreadSheet() == nullptr ||
       view->SpreadSheet()->IsLoading() || view->SpreadSheet()->IsDestroying())
     return;
   view->BeginUpdate();
@@ -478,7 +490,7 @@ void TdxSpreadSheetHyperlink::ApplyToCells() {
 
 void TdxSpreadSheetHyperlink::RestoreCellsFont() {
   TdxSpreadSheetTableView* view = View();
-  if (!dxSpreadSheetIsValidArea(FArea) || view->SpreadSheet() == nullptr ||
+  if (!FListed || !dxSpreadSheetIsValidArea(FArea) || view->SpreadSheet() == nullptr ||
       view->SpreadSheet()->IsDestroying())
     return;
   TdxSpreadSheetFontHandle* font = view->GetCellStyles().DefaultStyle()->Font();
@@ -559,14 +571,13 @@ TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Items(int32_t AIndex) const {
 }
 
 TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Next(const TdxSpreadSheetHyperlink* AItem) const {
-  if (AItem == nullptr || AItem->FOwner != this || AItem->FContainer != nullptr) return nullptr;
+  if (AItem == nullptr || AItem->FOwner != this || !AItem->FListed) return nullptr;
   const auto next = std::next(AItem->FPosition);
   return next == FItems.end() ? nullptr : next->get();
 }
 
 TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Prev(const TdxSpreadSheetHyperlink* AItem) const {
-  if (AItem == nullptr || AItem->FOwner != this || AItem->FContainer != nullptr ||
-      AItem->FPosition == FItems.begin())
+  if (AItem == nullptr || AItem->FOwner != this || !AItem->FListed || AItem->FPosition == FItems.begin())
     return nullptr;
   return std::prev(AItem->FPosition)->get();
 }
@@ -574,6 +585,7 @@ TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Prev(const TdxSpreadSheetHype
 TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::CreateItem() {
   auto& item = FItems.emplace_back(std::make_unique<TdxSpreadSheetHyperlink>(this));
   item->FPosition = std::prev(FItems.end());
+  item->FListed = true;
   return item.get();
 }
 
@@ -602,6 +614,27 @@ TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Add(const String& AArea) {
   return Add(area);
 }
 
+TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::AssignHyperlink(const TdxSpreadSheetHyperlink& ASource,
+                                                                   TdxSpreadSheetHyperlink* ATarget,
+                                                                   TdxSpreadSheetContainer* AFocusedObject) {
+  if (ATarget != nullptr && ATarget->FOwner != this) return nullptr;
+  if (AFocusedObject != nullptr && AFocusedObject->Parent() != FView) AFocusedObject = nullptr;
+  FView->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        HyperlinkStep(FView, [&] {
+          if (ATarget == nullptr)
+            ATarget = AFocusedObject != nullptr ? AFocusedObject->CreateHyperlink() : Add(ASource.Area());
+          else
+            ATarget->RecordChange(TdxSpreadSheetHyperlink::TChange::Changed);
+          ATarget->AssignRaw(ASource);
+          if (ASource.ScreenTip().empty()) ATarget->FData->AssignedValues.Exclude(AV::havScreenTip);
+        });
+      },
+      [&] { FView->EndUpdate(); });
+  return ATarget;
+}
+
 TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::FindItem(int32_t ARow, int32_t AColumn) {
   if (FCachedItem != nullptr && FCachedItem->Contains(ARow, AColumn)) {
     // The cached item is the answer only when no later one covers the cell too.
@@ -621,6 +654,7 @@ void TdxSpreadSheetHyperlinks::Delete(TdxSpreadSheetHyperlink* AItem) {
     if (AItem->FContainer->Hyperlink() == AItem) AItem->FContainer->DeleteHyperlink();
     return;
   }
+  if (!AItem->FListed) return;
   HyperlinkStep(FView, [&] {
     AItem->RecordChange(TdxSpreadSheetHyperlink::TChange::Deleted);
     AItem->RestoreCellsFont();

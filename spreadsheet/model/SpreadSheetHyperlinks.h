@@ -118,7 +118,7 @@ class TdxSpreadSheetHyperlink {
   TdxSpreadSheetTableView* View() const;
   // The floating object whose hyperlink this is; none for a cell hyperlink.
   TdxSpreadSheetContainer* GetContainer() const { return FContainer; }
-  // Position in the sheet's list; -1 for an object's hyperlink.
+  // Position in the sheet's list; -1 for one that is not an item (an object's hyperlink).
   int32_t Index() const;
   // Left and Top raised to at least 0.
   TRect Area() const;
@@ -154,6 +154,9 @@ class TdxSpreadSheetHyperlink {
   friend class TdxSpreadSheetHistoryChangeHyperlinkCommand;
   friend class TdxSpreadSheetContainer;
   void ReplaceData(TdxSpreadSheetHyperlinkValueType AType);
+  // Area (not for an object's hyperlink), kind and values of another hyperlink, shown in the
+  // cells; records nothing.
+  void AssignRaw(const TdxSpreadSheetHyperlink& ASource);
   void ApplyToCells();
   void RestoreCellsFont();
   enum class TChange : uint8_t { Added, Changed, Deleted };
@@ -165,7 +168,10 @@ class TdxSpreadSheetHyperlink {
   TdxSpreadSheetContainer* FContainer = nullptr;  // not owned; the object owns its hyperlink
   std::unique_ptr<TdxSpreadSheetHyperlinkData> FData;
   TRect FArea{0, 0, 0, 0};
-  std::list<std::unique_ptr<TdxSpreadSheetHyperlink>>::iterator FPosition;
+  std::list<std::unique_ptr<TdxSpreadSheetHyperlink>>::iterator FPosition;  // while FListed
+  // An item of the list. One that is not (an object's, or one an edit dialog fills) records no
+  // undo step of its own and leaves the cells alone.
+  bool FListed = false;
 };
 
 // The hyperlinks of a worksheet in the order they were added.
@@ -209,6 +215,13 @@ class TdxSpreadSheetHyperlinks {
   TdxSpreadSheetHyperlink* Add(int32_t ARow, int32_t AColumn) {
     return Add(TRect{AColumn, ARow, AColumn, ARow});
   }
+  // The edit dialog's save: ATarget (or, when it is none, a new hyperlink: AFocusedObject's own
+  // when an object is focused, else a new item of the list) takes the area, kind and values of
+  // ASource, a hyperlink the dialog filled; an empty screen tip of ASource leaves the target
+  // without one. One undo step. Returns the target.
+  TdxSpreadSheetHyperlink* AssignHyperlink(const TdxSpreadSheetHyperlink& ASource,
+                                           TdxSpreadSheetHyperlink* ATarget,
+                                           TdxSpreadSheetContainer* AFocusedObject = nullptr);
   // The hyperlink added last among those over the cell; none when there is none.
   TdxSpreadSheetHyperlink* FindItem(int32_t ARow, int32_t AColumn);
   // Frees the hyperlink (recorded for undo, its cells get the default font back); an object's

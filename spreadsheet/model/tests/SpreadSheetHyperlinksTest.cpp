@@ -326,3 +326,41 @@ TEST(TdxSpreadSheetHyperlinks, AnObjectKeepsItsHyperlinkInItsRecordAndThroughDel
   EXPECT_THROW(objects.Items(1)->LoadFromStream(badReader), EdxSpreadSheetReaderError);
   ASSERT_NE(objects.Items(1)->Hyperlink(), nullptr);
 }
+
+TEST(TdxSpreadSheetHyperlinks, TheEditDialogsSaveIsOneStepOnTheTargetOrTheFocusedObject) {
+  TSheetEditBook book;
+  TdxSpreadSheetHyperlinks& links = book.Sheet->Hyperlinks();
+  TdxSpreadSheetHyperlink* cell = links.Add(u"A1");
+  cell->SetValue(u"http://old.example");
+  cell->SetScreenTip(u"Old tip");
+  TdxSpreadSheetHyperlink edited(&links);  // what the dialog filled, in no list
+  edited.SetArea(SheetArea(u"B2:B3"));
+  edited.SetValue(u"mailto:x@example.com");
+  TdxSpreadSheetHistory& history = book.Book.History();
+  // An existing cell hyperlink takes the new area, kind and values; the empty tip is dropped.
+  EXPECT_EQ(links.AssignHyperlink(edited, cell), cell);
+  EXPECT_EQ(cell->ValueType(), TdxSpreadSheetHyperlinkValueType::hvtEMail);
+  EXPECT_EQ(cell->Area(), SheetArea(u"B2:B3"));
+  EXPECT_EQ(platform::ToUtf8(cell->ScreenTip()), "");
+  EXPECT_TRUE(book.Cell(u"B3")->StyleHandle()->Font()->Style.Contains(TFontStyle::fsUnderline));
+  history.Undo(1);
+  EXPECT_EQ(platform::ToUtf8(cell->Value() + u" " + cell->ScreenTip()), "http://old.example Old tip");
+  EXPECT_EQ(cell->Area(), SheetArea(u"A1"));
+  // With no target, a focused object gets the hyperlink; undo takes it away again.
+  TdxSpreadSheetContainer* object = book.Sheet->Containers().Add<TdxSpreadSheetContainer>();
+  const int32_t steps = history.UndoActionCount();
+  TdxSpreadSheetHyperlink* made = links.AssignHyperlink(edited, nullptr, object);
+  EXPECT_EQ(made, object->Hyperlink());
+  EXPECT_EQ(platform::ToUtf8(made->Value()), "mailto:x@example.com");
+  EXPECT_EQ(links.Count(), 1);
+  EXPECT_EQ(history.UndoActionCount(), steps + 1);
+  history.Undo(1);
+  EXPECT_EQ(object->Hyperlink(), nullptr);
+  history.Redo(1);
+  ASSERT_NE(object->Hyperlink(), nullptr);
+  EXPECT_EQ(platform::ToUtf8(object->Hyperlink()->Value()), "mailto:x@example.com");
+  // With neither, a new item of the list over the edited area.
+  TdxSpreadSheetHyperlink* added = links.AssignHyperlink(edited, nullptr);
+  EXPECT_EQ(links.Count(), 2);
+  EXPECT_EQ(added->Area(), SheetArea(u"B2:B3"));
+}

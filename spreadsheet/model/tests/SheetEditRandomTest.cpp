@@ -428,11 +428,18 @@ void CheckObjects(TdxSpreadSheetTableView* ASheet) {
     if (object->AnchorType() != TdxSpreadSheetContainerAnchorType::catAbsolute) {
       ASSERT_NE(object->AnchorPoint1().Cell(), nullptr);
     }
+    if (TdxSpreadSheetHyperlink* link = object->Hyperlink()) {
+      ASSERT_EQ(link->GetContainer(), object) << "a hyperlink of another object";
+      ASSERT_EQ(link->Owner(), &ASheet->Hyperlinks());
+    }
     if (auto* comment = dynamic_cast<TdxSpreadSheetCommentContainer*>(object); comment && comment->Cell()) {
       ASSERT_EQ(ASheet->GetCell(comment->Cell()->RowIndex(), comment->Cell()->ColumnIndex()),
                 comment->Cell());
       comments.emplace_back(TdxSpreadSheetCellHelper::EncodeRef(comment->Cell()), comment);
     }
+  }
+  for (TdxSpreadSheetHyperlink* link : ASheet->Hyperlinks()) {
+    ASSERT_EQ(link->GetContainer(), nullptr) << "an object's hyperlink in the cells' list";
   }
   std::sort(comments.begin(), comments.end());
   std::vector<std::pair<int64_t, TdxSpreadSheetCommentContainer*>> indexed;

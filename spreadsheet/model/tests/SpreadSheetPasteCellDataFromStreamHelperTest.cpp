@@ -5,6 +5,7 @@
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetPasteCellDataFromStreamHelper.h"
@@ -201,6 +202,20 @@ TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, PastesCellsStylesAndLinksAndCl
   EXPECT_EQ(target.Sheet, other);
   EXPECT_EQ(target.Area, SheetArea(u"B4"));
   EXPECT_EQ(book.Sheet->Hyperlinks().Count(), 1);  // the object's link is not a cell's
+}
+
+TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, AProtectedSheetTakesTheCommentsButNoObject) {
+  TSheetEditBook source;
+  platform::MemoryStream stream(TwoCells(source));
+  Helper helper(stream);
+  TSheetEditBook book;
+  book.Sheet->OptionsProtection().SetProtected(true);
+  book.Sheet->OptionsProtection().SetAllowEditContainers(false);
+  ASSERT_FALSE(book.Sheet->CanEditContainers());
+  helper.Paste(book.Sheet, TPoint{1, 1});
+  ASSERT_EQ(book.Sheet->Containers().Count(), 1);
+  EXPECT_NE(book.Sheet->Containers().FindCommentContainer(1, 2), nullptr);
+  EXPECT_FALSE(book.Cell(u"B2")->StyleHandle()->States().Contains(TdxSpreadSheetCellState::csLocked));
 }
 
 TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, ObjectsOfClassesTheModelCannotMakeAreLeftOut) {

@@ -5,7 +5,24 @@
 #include <cmath>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Localizer.h"
 #include "platform/core/Math.h"
+#include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetCustomFiler.h"
+
+void TdxSpreadSheetReaderFormulaAsTextInfoList::ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo,
+                                                            TdxSpreadSheetFormulaParser& AParser) {
+  try {
+    AInfo.ResolveReferences(AParser);
+  } catch (const EdxSpreadSheetReaderError&) {
+    throw;
+  } catch (const platform::Exception&) {
+    if (AInfo.Cell->IsEmpty()) AInfo.Cell->SetAsString(AInfo.Formula);
+    FReader->DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula), {AInfo.Formula},
+                        TdxSpreadSheetMessageType::ssmtWarning);
+  }
+}
 
 int32_t TdxValueUnitsHelper::InchesToPixelsF(double AInches) {
   return static_cast<int32_t>(

@@ -5,7 +5,10 @@
 
 #include "platform/core/String.h"
 #include "spreadsheet/model/ExcelColumnWidthHelper.h"
+#include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+
+class TdxSpreadSheetCustomFiler;
 
 // Conversions between pixels (96 per inch) and physical units. Integer results are rounded
 // with halves to the even neighbour.
@@ -26,6 +29,24 @@ class TdxSpreadSheetColorHelper {
   // The tint rule of workbook colours: the lightness moves towards white (tint > 0) or black
   // (tint < 0); hue and saturation stay.
   static TColor ApplyTint(TColor AColor, double ATint);
+};
+
+// The formulas of one reading of a file. One that cannot be used (a text that does not parse, a
+// formula over the limits) costs only itself: its cell keeps the value the file gave (or, without
+// one, the formula text, so that nothing of the file is lost), a warning "The "%s" formula is
+// invalid" is reported through the reader and the load goes on. A reader error still ends it.
+class TdxSpreadSheetReaderFormulaAsTextInfoList : public TdxSpreadSheetFormulaAsTextInfoList {
+ public:
+  TdxSpreadSheetReaderFormulaAsTextInfoList(TdxSpreadSheetCustomFiler* AReader,
+                                            TdxCustomSpreadSheet* ASpreadSheet)
+      : TdxSpreadSheetFormulaAsTextInfoList(ASpreadSheet), FReader(AReader) {}
+
+ protected:
+  void ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo, TdxSpreadSheetFormulaParser& AParser) override;
+  TdxSpreadSheetCustomFiler* Reader() const { return FReader; }
+
+ private:
+  TdxSpreadSheetCustomFiler* FReader;  // not owned
 };
 
 // The column-width converter of a read or write: measures with the installed font metrics and,

@@ -1661,8 +1661,8 @@ void TdxSpreadSheetXLSXFormulaAsTextInfoList::ResolveReferences() {
     auto it = masters.find({info.View, info.SharedIndex});
     if (it == masters.end()) {
       // A shared formula whose master is missing: the cell keeps the value the file gave.
-      FReader->DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula),
-                          {String(u"#" + platform::IntToStr(info.SharedIndex))}, MT::ssmtWarning);
+      Reader()->DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula),
+                           {String(u"#" + platform::IntToStr(info.SharedIndex))}, MT::ssmtWarning);
       continue;
     }
     info.Formula = it->second->Formula;
@@ -1670,18 +1670,4 @@ void TdxSpreadSheetXLSXFormulaAsTextInfoList::ResolveReferences() {
   }
   TdxSpreadSheetFormulaAsTextInfoList::ResolveReferences();
   Clear();
-}
-
-void TdxSpreadSheetXLSXFormulaAsTextInfoList::ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo,
-                                                          TdxSpreadSheetFormulaParser& AParser) {
-  try {
-    AInfo.ResolveReferences(AParser);
-  } catch (const EdxSpreadSheetReaderError&) {
-    throw;
-  } catch (const platform::Exception&) {
-    // The cell is as the file left it; with no value there, the text is kept so nothing is lost.
-    if (AInfo.Cell->IsEmpty()) AInfo.Cell->SetAsString(AInfo.Formula);
-    FReader->DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula), {AInfo.Formula},
-                        MT::ssmtWarning);
-  }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/ExcelColumnWidthHelper.h"
@@ -49,15 +50,11 @@ class TdxSpreadSheetXLSXFormulaAsTextInfo : public TdxSpreadSheetFormulaAsTextIn
   const TdxSpreadSheetTableView* View = nullptr;  // not owned
 };
 
-// The formulas of one reading. One that cannot be used (a text that does not parse, a formula
-// over the limits, a shared formula whose master is missing) costs only itself: its cell keeps
-// the value the file gave (or, without one, the formula text), a warning is reported and the
-// load goes on.
-class TdxSpreadSheetXLSXFormulaAsTextInfoList : public TdxSpreadSheetFormulaAsTextInfoList {
+// The formulas of one reading, with shared groups; a shared formula whose master is missing
+// costs only its cell, as a formula that cannot be used does.
+class TdxSpreadSheetXLSXFormulaAsTextInfoList : public TdxSpreadSheetReaderFormulaAsTextInfoList {
  public:
-  TdxSpreadSheetXLSXFormulaAsTextInfoList(class TdxSpreadSheetXLSXReader* AReader,
-                                          TdxCustomSpreadSheet* ASpreadSheet)
-      : TdxSpreadSheetFormulaAsTextInfoList(ASpreadSheet), FReader(AReader) {}
+  using TdxSpreadSheetReaderFormulaAsTextInfoList::TdxSpreadSheetReaderFormulaAsTextInfoList;
   TdxSpreadSheetXLSXFormulaAsTextInfo& AddXLSX(TdxSpreadSheetCell* ACell) {
     return static_cast<TdxSpreadSheetXLSXFormulaAsTextInfo&>(
         Add(ACell, String(), false, false, cxInvalidRect));
@@ -68,10 +65,6 @@ class TdxSpreadSheetXLSXFormulaAsTextInfoList : public TdxSpreadSheetFormulaAsTe
   std::unique_ptr<TdxSpreadSheetFormulaAsTextInfo> CreateInfo() override {
     return std::make_unique<TdxSpreadSheetXLSXFormulaAsTextInfo>();
   }
-  void ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo, TdxSpreadSheetFormulaParser& AParser) override;
-
- private:
-  class TdxSpreadSheetXLSXReader* FReader;  // not owned
 };
 
 // Reads a workbook package (an XLSX workbook or an XLTX template) into the control.

@@ -11,6 +11,7 @@
 #include "platform/core/Set.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/Rect.h"
 #include "spreadsheet/model/SpreadSheetFormats.h"
@@ -33,7 +34,6 @@ extern const platform::ResourceString sdxErrorXMLSSInvalidDocument;
 extern const platform::ResourceString sdxErrorXMLSSFileTooLarge;
 extern const platform::ResourceString sdxWarningXMLSSOutsideGrid;
 extern const platform::ResourceString sdxWarningXMLSSInvalidMerge;
-extern const platform::ResourceString sdxWarningXMLSSInvalidFormula;
 
 // The namespaces of the vocabulary, by which names are matched whatever prefix a document
 // gives them.
@@ -62,18 +62,7 @@ class TdxSpreadSheetXMLSSNotationScope {
 
 // The formulas of a document, compiled once every sheet and name exists. A formula that does not
 // compile leaves its cell with its text and a warning; it never ends the reading.
-class TdxSpreadSheetXMLSSFormulaAsTextInfoList : public TdxSpreadSheetFormulaAsTextInfoList {
- public:
-  TdxSpreadSheetXMLSSFormulaAsTextInfoList(TdxSpreadSheetXMLSSReader* AReader,
-                                           TdxCustomSpreadSheet* ASpreadSheet)
-      : TdxSpreadSheetFormulaAsTextInfoList(ASpreadSheet), FReader(AReader) {}
-
- protected:
-  void ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo, TdxSpreadSheetFormulaParser& AParser) override;
-
- private:
-  TdxSpreadSheetXMLSSReader* FReader;  // not owned
-};
+using TdxSpreadSheetXMLSSFormulaAsTextInfoList = TdxSpreadSheetReaderFormulaAsTextInfoList;
 
 // The attributes of the element a pull reader stands on, keyed by a fixed prefix for their
 // namespace ("ss:", "x:", "o:", "html:"; none for no namespace) and their local name.

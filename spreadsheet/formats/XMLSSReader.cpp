@@ -34,8 +34,6 @@ const platform::ResourceString sdxWarningXMLSSOutsideGrid{
     "sdxWarningXMLSSOutsideGrid", u"Rows, columns or cells outside the sheet's grid were not loaded"};
 const platform::ResourceString sdxWarningXMLSSInvalidMerge{
     "sdxWarningXMLSSInvalidMerge", u"Merged areas that overlap others were not loaded"};
-const platform::ResourceString sdxWarningXMLSSInvalidFormula{"sdxWarningXMLSSInvalidFormula",
-                                                             u"The \"%s\" formula is invalid"};
 
 namespace {
 
@@ -46,10 +44,9 @@ void RegisterXMLSSTexts() {
   static std::once_flag once;
   std::call_once(once, [] {
     auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(
-        u"dxSpreadSheetXMLSS",
-        {&sdxErrorXMLSSInvalidDocument, &sdxErrorXMLSSFileTooLarge, &sdxWarningXMLSSOutsideGrid,
-         &sdxWarningXMLSSInvalidMerge, &sdxWarningXMLSSInvalidFormula});
+    localizer.RegisterProduct(u"dxSpreadSheetXMLSS",
+                              {&sdxErrorXMLSSInvalidDocument, &sdxErrorXMLSSFileTooLarge,
+                               &sdxWarningXMLSSOutsideGrid, &sdxWarningXMLSSInvalidMerge});
     localizer.AddTranslation(1049, sdxErrorXMLSSInvalidDocument.Identifier,
                              u"Электронная таблица XML повреждена: %s");
     localizer.AddTranslation(1049, sdxErrorXMLSSFileTooLarge.Identifier,
@@ -58,7 +55,6 @@ void RegisterXMLSSTexts() {
                              u"Строки, столбцы или ячейки за пределами листа не загружены");
     localizer.AddTranslation(1049, sdxWarningXMLSSInvalidMerge.Identifier,
                              u"Объединённые области, пересекающие другие, не загружены");
-    localizer.AddTranslation(1049, sdxWarningXMLSSInvalidFormula.Identifier, u"Формула \"%s\" недопустима");
   });
 }
 
@@ -359,23 +355,6 @@ bool TdxSpreadSheetXMLSSAttributes::Boolean(std::string_view AKey, bool ADefault
 bool TdxSpreadSheetXMLSSAttributes::Number(std::string_view AKey, double& AValue) const {
   const std::string* value = Find(AKey);
   return value != nullptr && ParseNumber(*value, AValue);
-}
-
-// Formulas
-
-void TdxSpreadSheetXMLSSFormulaAsTextInfoList::ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo,
-                                                           TdxSpreadSheetFormulaParser& AParser) {
-  try {
-    AInfo.ResolveReferences(AParser);
-  } catch (const EdxSpreadSheetReaderError&) {
-    throw;
-  } catch (const platform::Exception&) {
-    // The cell keeps the value the document gave; without one it keeps the text, so that nothing
-    // of the document is lost.
-    if (AInfo.Cell->IsEmpty()) AInfo.Cell->SetAsString(AInfo.Formula);
-    FReader->DoError(platform::Format(XmlssText(sdxWarningXMLSSInvalidFormula), {AInfo.Formula}),
-                     TdxSpreadSheetMessageType::ssmtWarning);
-  }
 }
 
 // Reader

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 
 #include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
@@ -11,6 +13,7 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItems.h"
@@ -382,6 +385,7 @@ void TdxSpreadSheetContainer::DoSetParent(TdxSpreadSheetTableView* AValue) {
   FParent = AValue;
   FAnchorPoint1->FCell = nullptr;
   FAnchorPoint2->FCell = nullptr;
+  if (FHyperlink) FHyperlink->FOwner = &AValue->Hyperlinks();
   AValue->Containers().Insert(std::move(self), AValue->Containers().Count());
   FCalculator->UpdateAnchors(bounds);
 }
@@ -463,6 +467,38 @@ void TdxSpreadSheetContainer::Assign(const TdxSpreadSheetContainer& ASource) {
   if (&ASource == this) return;
   BeginChanging();
   platform::TryFinally([&] { DoAssign(ASource); }, [&] { EndChanging(); });
+}
+
+void TdxSpreadSheetContainer::AssignContent(const TdxSpreadSheetContainer& ASource, const TRect& ABounds) {
+  if (&ASource == this || FParent == nullptr) return;
+  BeginChanging();
+  platform::TryFinally(
+      [&] {
+        SetAnchorType(ASource.FAnchorType);
+        FAnchorPoint1->SetFixedToCell(ASource.FAnchorPoint1->FixedToCell());
+        FAnchorPoint2->SetFixedToCell(ASource.FAnchorPoint2->FixedToCell());
+        FDescription = ASource.FDescription;
+        SetName(ASource.FName);
+        FRestrictions = ASource.FRestrictions;
+        FTitle = ASource.FTitle;
+        FTransform->Assign(*ASource.FTransform);
+        SetVisible(ASource.FVisible);
+        DoAssignContent(ASource);
+        if (ASource.FHyperlink) {
+          // Through its record: a place of the other workbook is looked up again in this one.
+          platform::MemoryStream stream;
+          TcxWriter writer(stream, 13);
+          ASource.FHyperlink->SaveToStream(writer);
+          stream.Seek(0, platform::SeekOrigin::Begin);
+          TcxReader reader(stream, 13);
+          AttachHyperlink()->LoadFromStream(reader);
+        } else {
+          FHyperlink.reset();
+        }
+        Changed({CC::ccContent});
+        FCalculator->UpdateAnchors(ABounds);
+      },
+      [&] { EndChanging(); });
 }
 
 void TdxSpreadSheetContainer::DoAssign(const TdxSpreadSheetContainer& ASource) {
@@ -548,7 +584,12 @@ void TdxSpreadSheetContainer::SaveToStream(TcxWriter& AWriter) const {
   for (CR restriction :
        {CR::crNoCrop, CR::crNoMove, CR::crNoResize, CR::crNoRotation, CR::crNoChangeAspectUsingCornerHandles})
     AWriter.WriteBoolean(FRestrictions.Contains(restriction));
-  AWriter.WriteBoolean(false);  // the model keeps no hyperlinks of objects
+  AWriter.WriteBoolean(FHyperlink != nullptr);
+  if (FHyperlink) {
+    if (auto* reference = dynamic_cast<TdxSpreadSheetHyperlinkDocumentReference*>(&FHyperlink->Data()))
+      reference->Validate(FParent);
+    FHyperlink->SaveToStream(AWriter);
+  }
 }
 
 void TdxSpreadSheetContainer::LoadFromStream(TcxReader& AReader) {
@@ -578,10 +619,27 @@ void TdxSpreadSheetContainer::DoLoadFromStream(TcxReader& AReader) {
        {CR::crNoCrop, CR::crNoMove, CR::crNoResize, CR::crNoRotation, CR::crNoChangeAspectUsingCornerHandles})
     if (AReader.ReadBoolean()) restrictions.Include(restriction);
   FRestrictions = restrictions;
-  if (AReader.Version() > 6 && AReader.ReadBoolean())
-    // Hyperlinks of objects are not kept by the model; a record that carries one is refused
-    // rather than read half.
-    throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidDocumentType));
+  std::unique_ptr<TdxSpreadSheetHyperlink> hyperlink;
+  if (AReader.Version() > 6 && AReader.ReadBoolean()) {
+    if (FParent == nullptr)
+      throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidDocumentType));
+    // Read aside, so that a bad record leaves the hyperlink the object had.
+    hyperlink = std::make_unique<TdxSpreadSheetHyperlink>(&FParent->Hyperlinks());
+    hyperlink->FContainer = this;
+    hyperlink->FArea = cxInvalidRect;
+    hyperlink->LoadFromStream(AReader);
+  }
+  if (hyperlink || FHyperlink) {
+    FHyperlink = std::move(hyperlink);
+    Changed({CC::ccContent});
+  }
+}
+
+TdxSpreadSheetHyperlink* TdxSpreadSheetContainer::AttachHyperlink() {
+  FHyperlink = std::make_unique<TdxSpreadSheetHyperlink>(&FParent->Hyperlinks());
+  FHyperlink->FContainer = this;
+  FHyperlink->FArea = cxInvalidRect;
+  return FHyperlink.get();
 }
 
 // --- comment -----------------------------------------------------------------------------------
@@ -599,6 +657,13 @@ void TdxSpreadSheetCommentContainer::SetCell(TdxSpreadSheetCell* AValue) {
   FCell = AValue;
   if (FParent != nullptr && FCell != nullptr) FParent->Containers().AddCommentToIndex(this);
   Changed({CC::ccContent});
+}
+
+void TdxSpreadSheetCommentContainer::DoAssignContent(const TdxSpreadSheetContainer& ASource) {
+  if (const auto* source = dynamic_cast<const TdxSpreadSheetCommentContainer*>(&ASource)) {
+    SetText(source->FText);
+    SetAuthor(source->FAuthor);
+  }
 }
 
 void TdxSpreadSheetCommentContainer::SetText(const String& AValue) {
@@ -650,6 +715,28 @@ void TdxSpreadSheetCommentContainer::DoLoadFromStream(TcxReader& AReader) {
   SetCell(cell);
   SetText(text);
   SetAuthor(author);
+}
+
+// --- classes -----------------------------------------------------------------------------------
+
+namespace {
+
+std::map<std::string, TdxSpreadSheetContainerClass, std::less<>>& ContainersRegisteredClasses() {
+  static std::map<std::string, TdxSpreadSheetContainerClass, std::less<>> classes{
+      {"TdxSpreadSheetContainer", &dxSpreadSheetContainerFactory<TdxSpreadSheetContainer>},
+      {"TdxSpreadSheetCommentContainer", &dxSpreadSheetContainerFactory<TdxSpreadSheetCommentContainer>}};
+  return classes;
+}
+
+}  // namespace
+
+TdxSpreadSheetContainerClass dxSpreadSheetFindContainerClass(std::string_view AName) {
+  auto it = ContainersRegisteredClasses().find(AName);
+  return it != ContainersRegisteredClasses().end() ? it->second : nullptr;
+}
+
+void dxSpreadSheetRegisterContainerClass(std::string_view AName, TdxSpreadSheetContainerClass AClass) {
+  ContainersRegisteredClasses()[std::string(AName)] = AClass;
 }
 
 // --- list --------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -20,6 +21,7 @@ class TdxSpreadSheetContainer;
 class TdxSpreadSheetContainers;
 class TdxSpreadSheetCommentContainer;
 class TdxSpreadSheetHistoryChangeContainerCommand;
+class TdxSpreadSheetHyperlink;
 class TdxSpreadSheetTableView;
 
 enum class TdxSpreadSheetContainerAnchorType : uint8_t { catAbsolute, catOneCell, catTwoCell };
@@ -183,6 +185,12 @@ class TdxSpreadSheetContainer {
   void SetRestrictions(const TdxSpreadSheetContainerRestrictions& AValue) { FRestrictions = AValue; }
   bool Visible() const { return FVisible; }
   void SetVisible(bool AValue);
+  // The object's own hyperlink, or none.
+  TdxSpreadSheetHyperlink* Hyperlink() const { return FHyperlink.get(); }
+  // Gives the object a new hyperlink with no target in place of the one it had, and takes it
+  // away again; each is one undo step (the hyperlink's later edits are steps of their own).
+  TdxSpreadSheetHyperlink* CreateHyperlink();
+  void DeleteHyperlink();
   // Position in the sheet's list, -1 without a sheet; setting it is one undo step.
   int32_t Index() const;
   void SetIndex(int32_t AValue);
@@ -197,6 +205,11 @@ class TdxSpreadSheetContainer {
   void EndChanging();
   // Anchors, anchor type, texts, restrictions, transform and visibility of another object.
   void Assign(const TdxSpreadSheetContainer& ASource);
+  // A copy of another object, which may lie on another sheet or in another workbook, placed at
+  // ABounds of this object's sheet: everything Assign takes except the anchor cells, which are
+  // found again under ABounds, and the other object's hyperlink (its place in a workbook is
+  // looked up again in this one). One change of the object.
+  void AssignContent(const TdxSpreadSheetContainer& ASource, const TRect& ABounds);
 
   void Changed(const TdxSpreadSheetContainerChanges& AChanges);
   // The sheet is about to free ACell: an object anchored to it becomes absolute where it is.
@@ -212,7 +225,8 @@ class TdxSpreadSheetContainer {
   bool KeepAspectRatio() const;
 
   // The native record: anchor type, record version, both anchor points, texts, visibility,
-  // transform, restrictions, the hyperlink flag; the concrete classes append their own data.
+  // transform, restrictions, the hyperlink flag and the hyperlink; the concrete classes append
+  // their own data. A record of a stream older than version 7 has no hyperlink fields.
   virtual void SaveToStream(TcxWriter& AWriter) const;
   // A bad record raises the reader's error; inside one change of the object.
   void LoadFromStream(TcxReader& AReader);
@@ -220,11 +234,16 @@ class TdxSpreadSheetContainer {
  protected:
   friend class TdxSpreadSheetContainers;
   friend class TdxSpreadSheetHistoryCustomContainerCommand;
+  friend class TdxSpreadSheetHistoryChangeHyperlinkCommand;
   virtual void Initialize();
+  // A new hyperlink of the object, without recording anything (undo, redo and loading).
+  TdxSpreadSheetHyperlink* AttachHyperlink();
   virtual std::unique_ptr<TdxSpreadSheetContainerCalculator> CreateCalculator() {
     return std::make_unique<TdxSpreadSheetContainerCalculator>(this);
   }
   virtual void DoAssign(const TdxSpreadSheetContainer& ASource);
+  // What a concrete class adds to AssignContent (its own data, not its cells).
+  virtual void DoAssignContent(const TdxSpreadSheetContainer& /*ASource*/) {}
   virtual void DoChanged(const TdxSpreadSheetContainerChanges& AChanges);
   virtual void DoLoadFromStream(TcxReader& AReader);
   virtual void DoSetParent(TdxSpreadSheetTableView* AValue);
@@ -235,6 +254,7 @@ class TdxSpreadSheetContainer {
   std::unique_ptr<TdxSpreadSheetContainerCalculator> FCalculator;
   TdxSpreadSheetContainerChanges FChanges;
   String FDescription;
+  std::unique_ptr<TdxSpreadSheetHyperlink> FHyperlink;
   String FName;
   TdxSpreadSheetTableView* FParent = nullptr;  // not owned; the sheet's list owns the object
   TdxSpreadSheetContainerRestrictions FRestrictions;
@@ -273,6 +293,7 @@ class TdxSpreadSheetCommentContainer : public TdxSpreadSheetContainer {
 
  protected:
   friend class TdxSpreadSheetContainers;
+  void DoAssignContent(const TdxSpreadSheetContainer& ASource) override;
   void DoLoadFromStream(TcxReader& AReader) override;
   void DoSetParent(TdxSpreadSheetTableView* AValue) override;
 
@@ -281,6 +302,11 @@ class TdxSpreadSheetCommentContainer : public TdxSpreadSheetContainer {
   String FText;
   String FAuthor;
 };
+
+// The class of a floating object by the name stored before its record in copied data; none for a
+// name the model cannot make. The view layer adds its classes (pictures, shapes, text boxes).
+TdxSpreadSheetContainerClass dxSpreadSheetFindContainerClass(std::string_view AName);
+void dxSpreadSheetRegisterContainerClass(std::string_view AName, TdxSpreadSheetContainerClass AClass);
 
 // The floating objects of a worksheet, in drawing order, with the index of comments by cell.
 class TdxSpreadSheetContainers {

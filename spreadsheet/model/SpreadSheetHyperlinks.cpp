@@ -14,6 +14,7 @@
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/Types.h"
@@ -315,6 +316,7 @@ TdxSpreadSheetHyperlink::~TdxSpreadSheetHyperlink() = default;
 TdxSpreadSheetTableView* TdxSpreadSheetHyperlink::View() const { return FOwner->View(); }
 
 int32_t TdxSpreadSheetHyperlink::Index() const {
+  if (!FListed) return -1;
   return static_cast<int32_t>(std::distance(FOwner->FItems.begin(), FPosition));
 }
 
@@ -323,13 +325,18 @@ TRect TdxSpreadSheetHyperlink::Area() const {
 }
 
 void TdxSpreadSheetHyperlink::RecordChange(TChange AChange) {
-  if (!HistoryAccepts(View())) return;
+  if ((FContainer == nullptr && !FListed) || !HistoryAccepts(View())) return;
   View()->GetHistory()->AddCommand(std::make_unique<TdxSpreadSheetHistoryChangeHyperlinkCommand>(
       this, AChange == TChange::Added, AChange != TChange::Deleted));
 }
 
+void TdxSpreadSheetHyperlink::Changed() {
+  FOwner->Changed();
+  if (FContainer != nullptr) FContainer->Changed({TdxSpreadSheetContainerChange::ccContent});
+}
+
 void TdxSpreadSheetHyperlink::SetArea(const TRect& AArea) {
-  if (AArea == FArea) return;
+  if (AArea == FArea || FContainer != nullptr) return;
   HyperlinkStep(View(), [&] {
     RecordChange(TChange::Changed);
     RestoreCellsFont();
@@ -340,7 +347,7 @@ void TdxSpreadSheetHyperlink::SetArea(const TRect& AArea) {
 }
 
 void TdxSpreadSheetHyperlink::ChangeArea(const TRect& AArea) {
-  if (AArea == FArea) return;
+  if (AArea == FArea || FContainer != nullptr) return;
   HyperlinkStep(View(), [&] {
     RecordChange(TChange::Changed);
     FArea = AArea;
@@ -357,6 +364,18 @@ void TdxSpreadSheetHyperlink::ReplaceData(VT AType) {
   FData = std::move(data);
 }
 
+void TdxSpreadSheetHyperlink::AssignRaw(const TdxSpreadSheetHyperlink& ASource) {
+  if (&ASource == this) return;
+  if (FContainer == nullptr && ASource.FArea != FArea) {
+    RestoreCellsFont();
+    FArea = ASource.FArea;
+  }
+  ReplaceData(ASource.ValueType());
+  FData->Assign(*ASource.FData);
+  ApplyToCells();
+  Changed();
+}
+
 void TdxSpreadSheetHyperlink::SetValue(const String& AValue) {
   if (platform::text::SameText(AValue, Value()) && FData->AssignedValues.Contains(AV::havValue)) return;
   HyperlinkStep(View(), [&] {
@@ -368,7 +387,7 @@ void TdxSpreadSheetHyperlink::SetValue(const String& AValue) {
     FData->SetValue(View(), AValue);
     FData->AssignedValues.Include(AV::havValue);
     ApplyToCells();
-    FOwner->Changed();
+    Changed();
   });
 }
 
@@ -388,7 +407,7 @@ void TdxSpreadSheetHyperlink::SetDisplayText(const String& AValue) {
     FData->DisplayText = AValue;
     FData->AssignedValues.Include(AV::havDisplayText);
     ApplyToCells();
-    FOwner->Changed();
+    Changed();
   });
 }
 
@@ -402,7 +421,7 @@ void TdxSpreadSheetHyperlink::SetScreenTip(const String& AValue) {
     RecordChange(TChange::Changed);
     FData->ScreenTip = AValue;
     FData->AssignedValues.Include(AV::havScreenTip);
-    FOwner->Changed();
+    Changed();
   });
 }
 
@@ -445,7 +464,7 @@ void TdxSpreadSheetHyperlink::Execute(IdxSpreadSheetHyperlinkHandler& AHandler) 
 
 void TdxSpreadSheetHyperlink::ApplyToCells() {
   TdxSpreadSheetTableView* view = View();
-  if (!dxSpreadSheetIsValidArea(FArea) || view->SpreadSheet() == nullptr ||
+  if (!FListed || !dxSpreadSheetIsValidArea(FArea) || view->SpreadSheet() == nullptr ||
       view->SpreadSheet()->IsLoading() || view->SpreadSheet()->IsDestroying())
     return;
   view->BeginUpdate();
@@ -471,7 +490,7 @@ void TdxSpreadSheetHyperlink::ApplyToCells() {
 
 void TdxSpreadSheetHyperlink::RestoreCellsFont() {
   TdxSpreadSheetTableView* view = View();
-  if (!dxSpreadSheetIsValidArea(FArea) || view->SpreadSheet() == nullptr ||
+  if (!FListed || !dxSpreadSheetIsValidArea(FArea) || view->SpreadSheet() == nullptr ||
       view->SpreadSheet()->IsDestroying())
     return;
   TdxSpreadSheetFontHandle* font = view->GetCellStyles().DefaultStyle()->Font();
@@ -502,13 +521,39 @@ void TdxSpreadSheetHyperlink::LoadFromStream(TcxReader& AReader) {
   area.Right = AReader.ReadInteger();
   area.Bottom = AReader.ReadInteger();
   const uint8_t type = AReader.ReadByte();
-  if (type > static_cast<uint8_t>(VT::hvtEMail) || !dxSpreadSheetIsValidArea(area) ||
-      area.Right > dxSpreadSheetMaxColumnIndex || area.Bottom > dxSpreadSheetMaxRowIndex)
+  const bool onGrid = dxSpreadSheetIsValidArea(area) && area.Right <= dxSpreadSheetMaxColumnIndex &&
+                      area.Bottom <= dxSpreadSheetMaxRowIndex;
+  if (type > static_cast<uint8_t>(VT::hvtEMail) || (FContainer == nullptr && !onGrid))
     throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidDocumentType));
   std::unique_ptr<TdxSpreadSheetHyperlinkData> data = CreateData(static_cast<VT>(type));
   data->LoadFromStream(View(), AReader);
   FData = std::move(data);
-  FArea = area;
+  if (FContainer == nullptr) FArea = area;
+}
+
+// --- the hyperlink of a floating object --------------------------------------------------------
+// Kept here with the other hyperlink steps, which it shares its undo action with.
+
+TdxSpreadSheetHyperlink* TdxSpreadSheetContainer::CreateHyperlink() {
+  if (FParent == nullptr) return nullptr;
+  TdxSpreadSheetHyperlink* result = nullptr;
+  HyperlinkStep(FParent, [&] {
+    if (FHyperlink) FHyperlink->RecordChange(TdxSpreadSheetHyperlink::TChange::Deleted);
+    result = AttachHyperlink();
+    result->RecordChange(TdxSpreadSheetHyperlink::TChange::Added);
+    result->Changed();
+  });
+  return result;
+}
+
+void TdxSpreadSheetContainer::DeleteHyperlink() {
+  if (!FHyperlink) return;
+  HyperlinkStep(FParent, [&] {
+    FHyperlink->RecordChange(TdxSpreadSheetHyperlink::TChange::Deleted);
+    FHyperlink.reset();
+    FParent->Hyperlinks().Changed();
+    Changed({TdxSpreadSheetContainerChange::ccContent});
+  });
 }
 
 // --- TdxSpreadSheetHyperlinks ------------------------------------------------------------------
@@ -526,19 +571,21 @@ TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Items(int32_t AIndex) const {
 }
 
 TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Next(const TdxSpreadSheetHyperlink* AItem) const {
-  if (AItem == nullptr || AItem->FOwner != this) return nullptr;
+  if (AItem == nullptr || AItem->FOwner != this || !AItem->FListed) return nullptr;
   const auto next = std::next(AItem->FPosition);
   return next == FItems.end() ? nullptr : next->get();
 }
 
 TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Prev(const TdxSpreadSheetHyperlink* AItem) const {
-  if (AItem == nullptr || AItem->FOwner != this || AItem->FPosition == FItems.begin()) return nullptr;
+  if (AItem == nullptr || AItem->FOwner != this || !AItem->FListed || AItem->FPosition == FItems.begin())
+    return nullptr;
   return std::prev(AItem->FPosition)->get();
 }
 
 TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::CreateItem() {
   auto& item = FItems.emplace_back(std::make_unique<TdxSpreadSheetHyperlink>(this));
   item->FPosition = std::prev(FItems.end());
+  item->FListed = true;
   return item.get();
 }
 
@@ -567,6 +614,27 @@ TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::Add(const String& AArea) {
   return Add(area);
 }
 
+TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::AssignHyperlink(const TdxSpreadSheetHyperlink& ASource,
+                                                                   TdxSpreadSheetHyperlink* ATarget,
+                                                                   TdxSpreadSheetContainer* AFocusedObject) {
+  if (ATarget != nullptr && ATarget->FOwner != this) return nullptr;
+  if (AFocusedObject != nullptr && AFocusedObject->Parent() != FView) AFocusedObject = nullptr;
+  FView->BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        HyperlinkStep(FView, [&] {
+          if (ATarget == nullptr)
+            ATarget = AFocusedObject != nullptr ? AFocusedObject->CreateHyperlink() : Add(ASource.Area());
+          else
+            ATarget->RecordChange(TdxSpreadSheetHyperlink::TChange::Changed);
+          ATarget->AssignRaw(ASource);
+          if (ASource.ScreenTip().empty()) ATarget->FData->AssignedValues.Exclude(AV::havScreenTip);
+        });
+      },
+      [&] { FView->EndUpdate(); });
+  return ATarget;
+}
+
 TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::FindItem(int32_t ARow, int32_t AColumn) {
   if (FCachedItem != nullptr && FCachedItem->Contains(ARow, AColumn)) {
     // The cached item is the answer only when no later one covers the cell too.
@@ -582,6 +650,11 @@ TdxSpreadSheetHyperlink* TdxSpreadSheetHyperlinks::FindItem(int32_t ARow, int32_
 
 void TdxSpreadSheetHyperlinks::Delete(TdxSpreadSheetHyperlink* AItem) {
   if (AItem == nullptr || AItem->FOwner != this) return;
+  if (AItem->FContainer != nullptr) {
+    if (AItem->FContainer->Hyperlink() == AItem) AItem->FContainer->DeleteHyperlink();
+    return;
+  }
+  if (!AItem->FListed) return;
   HyperlinkStep(FView, [&] {
     AItem->RecordChange(TdxSpreadSheetHyperlink::TChange::Deleted);
     AItem->RestoreCellsFont();
@@ -653,7 +726,13 @@ TdxSpreadSheetHistoryChangeHyperlinkCommand::TdxSpreadSheetHistoryChangeHyperlin
       FData(AIsNew ? nullptr : AHyperlink->Data().Clone()),
       FArea(AHyperlink->FArea),
       FItemIndex(AHyperlink->Index()),
-      FLivePresent(AExistsAfter) {}
+      FLivePresent(AExistsAfter) {
+  if (TdxSpreadSheetContainer* container = AHyperlink->FContainer;
+      container != nullptr && container->Parent() != nullptr) {
+    FContainers = &container->Parent()->Containers();
+    FContainerIndex = container->Index();
+  }
+}
 
 TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryChangeHyperlinkCommand::ActionClass() const {
   return &dxHistoryActionFactory<TdxSpreadSheetHistoryChangeHyperlinkAction>;
@@ -663,6 +742,10 @@ TdxSpreadSheetHistoryActionClass TdxSpreadSheetHistoryChangeHyperlinkCommand::Ac
 // when in that state the hyperlink does not exist. The exchange acts on the hyperlink at its own
 // position, never on another one.
 void TdxSpreadSheetHistoryChangeHyperlinkCommand::Exchange() {
+  if (FContainers != nullptr) {
+    ExchangeWithContainer();
+    return;
+  }
   TdxSpreadSheetHyperlink* live = FLivePresent ? FList->Items(FItemIndex) : nullptr;
   if (FLivePresent && live == nullptr) return;  // the list is not what this command knew
   if (live != nullptr && FData) {
@@ -682,4 +765,25 @@ void TdxSpreadSheetHistoryChangeHyperlinkCommand::Exchange() {
     FLivePresent = true;
   }
   FList->Changed();
+}
+
+// The same exchange with the hyperlink of the object at FContainerIndex: an edit of an object's
+// hyperlink is undone on that object's own hyperlink, never on an item of the sheet's list.
+void TdxSpreadSheetHistoryChangeHyperlinkCommand::ExchangeWithContainer() {
+  TdxSpreadSheetContainer* container = FContainers->Items(FContainerIndex);
+  if (container == nullptr) return;  // the objects are not what this command knew
+  TdxSpreadSheetHyperlink* live = container->Hyperlink();
+  if (FLivePresent != (live != nullptr)) return;
+  if (live != nullptr && FData) {
+    std::swap(live->FData, FData);
+  } else if (live != nullptr) {
+    FData = std::move(live->FData);
+    container->FHyperlink.reset();
+    FLivePresent = false;
+  } else if (FData) {
+    container->AttachHyperlink()->FData = std::move(FData);
+    FLivePresent = true;
+  }
+  container->Changed({TdxSpreadSheetContainerChange::ccContent});
+  FContainers->Owner()->Hyperlinks().Changed();
 }

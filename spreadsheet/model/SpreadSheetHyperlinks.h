@@ -11,6 +11,8 @@
 
 class TcxReader;
 class TcxWriter;
+class TdxSpreadSheetContainer;
+class TdxSpreadSheetContainers;
 class TdxSpreadSheetCustomView;
 class TdxSpreadSheetDefinedName;
 class TdxSpreadSheetHyperlinks;
@@ -102,17 +104,25 @@ class TdxSpreadSheetHyperlinkEMailReference : public TdxSpreadSheetHyperlinkData
   String Subject;
 };
 
-// A hyperlink over a cell area of a worksheet.
+// A hyperlink over a cell area of a worksheet, or the hyperlink of a floating object. An object's
+// hyperlink is held by the object, not by the sheet's list: it has no cells (its area is the
+// invalid one), and cell hyperlinks, which the undo history finds by their position in the list,
+// keep their positions when objects come and go with their hyperlinks.
 class TdxSpreadSheetHyperlink {
  public:
   explicit TdxSpreadSheetHyperlink(TdxSpreadSheetHyperlinks* AOwner);
   ~TdxSpreadSheetHyperlink();
 
+  // The list of the sheet the hyperlink belongs to (for an object's hyperlink, the object's sheet).
   TdxSpreadSheetHyperlinks* Owner() const { return FOwner; }
   TdxSpreadSheetTableView* View() const;
+  // The floating object whose hyperlink this is; none for a cell hyperlink.
+  TdxSpreadSheetContainer* GetContainer() const { return FContainer; }
+  // Position in the sheet's list; -1 for one that is not an item (an object's hyperlink).
   int32_t Index() const;
   // Left and Top raised to at least 0.
   TRect Area() const;
+  // An object's hyperlink has no area: both leave it as it is.
   void SetArea(const TRect& AArea);
   // A new area without touching the cells, recorded for undo (cells inserted, deleted, moved).
   void ChangeArea(const TRect& AArea);
@@ -136,21 +146,32 @@ class TdxSpreadSheetHyperlink {
   void Execute(IdxSpreadSheetHyperlinkHandler& AHandler);
 
   void SaveToStream(TcxWriter& AWriter) const;
+  // An object's hyperlink reads the area of the record and keeps none.
   void LoadFromStream(TcxReader& AReader);
 
  private:
   friend class TdxSpreadSheetHyperlinks;
   friend class TdxSpreadSheetHistoryChangeHyperlinkCommand;
+  friend class TdxSpreadSheetContainer;
   void ReplaceData(TdxSpreadSheetHyperlinkValueType AType);
+  // Area (not for an object's hyperlink), kind and values of another hyperlink, shown in the
+  // cells; records nothing.
+  void AssignRaw(const TdxSpreadSheetHyperlink& ASource);
   void ApplyToCells();
   void RestoreCellsFont();
   enum class TChange : uint8_t { Added, Changed, Deleted };
   void RecordChange(TChange AChange);
+  // The list's change, and for an object's hyperlink the object's content change.
+  void Changed();
 
-  TdxSpreadSheetHyperlinks* FOwner;  // not owned
+  TdxSpreadSheetHyperlinks* FOwner;               // not owned
+  TdxSpreadSheetContainer* FContainer = nullptr;  // not owned; the object owns its hyperlink
   std::unique_ptr<TdxSpreadSheetHyperlinkData> FData;
   TRect FArea{0, 0, 0, 0};
-  std::list<std::unique_ptr<TdxSpreadSheetHyperlink>>::iterator FPosition;
+  std::list<std::unique_ptr<TdxSpreadSheetHyperlink>>::iterator FPosition;  // while FListed
+  // An item of the list. One that is not (an object's, or one an edit dialog fills) records no
+  // undo step of its own and leaves the cells alone.
+  bool FListed = false;
 };
 
 // The hyperlinks of a worksheet in the order they were added.
@@ -194,9 +215,17 @@ class TdxSpreadSheetHyperlinks {
   TdxSpreadSheetHyperlink* Add(int32_t ARow, int32_t AColumn) {
     return Add(TRect{AColumn, ARow, AColumn, ARow});
   }
+  // The edit dialog's save: ATarget (or, when it is none, a new hyperlink: AFocusedObject's own
+  // when an object is focused, else a new item of the list) takes the area, kind and values of
+  // ASource, a hyperlink the dialog filled; an empty screen tip of ASource leaves the target
+  // without one. One undo step. Returns the target.
+  TdxSpreadSheetHyperlink* AssignHyperlink(const TdxSpreadSheetHyperlink& ASource,
+                                           TdxSpreadSheetHyperlink* ATarget,
+                                           TdxSpreadSheetContainer* AFocusedObject = nullptr);
   // The hyperlink added last among those over the cell; none when there is none.
   TdxSpreadSheetHyperlink* FindItem(int32_t ARow, int32_t AColumn);
-  // Frees the hyperlink (recorded for undo, its cells get the default font back).
+  // Frees the hyperlink (recorded for undo, its cells get the default font back); an object's
+  // hyperlink is taken from its object.
   void Delete(TdxSpreadSheetHyperlink* AItem);
   // Frees every hyperlink whose top-left cell lies in the area.
   void DeleteItems(const TRect& AArea);
@@ -218,8 +247,9 @@ class TdxSpreadSheetHyperlinks {
   bool FClearing = false;
 };
 
-// Keeps a hyperlink's data and area, found again by its position; undo and redo exchange them
-// with the live hyperlink (bringing it back or taking it away when it was added or deleted).
+// Keeps a hyperlink's data and area, found again by its position in the list or, for an object's
+// hyperlink, through the object at its position in the sheet's objects; undo and redo exchange
+// them with that live hyperlink (bringing it back or taking it away when it was added or deleted).
 class TdxSpreadSheetHistoryChangeHyperlinkCommand : public TdxSpreadSheetHistoryCustomCommand {
  public:
   // AExistsAfter: whether the hyperlink exists once the recorded change is made (false for a
@@ -232,7 +262,10 @@ class TdxSpreadSheetHistoryChangeHyperlinkCommand : public TdxSpreadSheetHistory
 
  private:
   void Exchange();
-  TdxSpreadSheetHyperlinks* FList;  // not owned
+  void ExchangeWithContainer();
+  TdxSpreadSheetHyperlinks* FList;                  // not owned
+  TdxSpreadSheetContainers* FContainers = nullptr;  // not owned; for an object's hyperlink
+  int32_t FContainerIndex = -1;
   std::unique_ptr<TdxSpreadSheetHyperlinkData> FData;
   TRect FArea;
   int32_t FItemIndex;

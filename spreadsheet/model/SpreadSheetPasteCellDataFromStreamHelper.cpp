@@ -1,6 +1,8 @@
 #include "spreadsheet/model/SpreadSheetPasteCellDataFromStreamHelper.h"
 
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
@@ -85,7 +87,8 @@ TdxSpreadSheetPasteCellDataFromStreamHelper::TdxSpreadSheetPasteCellDataFromStre
       // Every position of the data has a record of at least two integers and two flags.
       const int64_t positions = (static_cast<int64_t>(FDataArea.Right) - FDataArea.Left + 1) *
                                 (static_cast<int64_t>(FDataArea.Bottom) - FDataArea.Top + 1);
-      if (positions * 10 > static_cast<int64_t>(FCells.size())) Corrupted();
+      // (Copied data that holds only a floating object has no cell records at all.)
+      if (!FCells.empty() && positions * 10 > static_cast<int64_t>(FCells.size())) Corrupted();
       FContainers = ReadSection(reader, AStream);
       // Array formulas: their offset in the data, their size and their text.
       const int32_t arrays = ReadCount(reader, AStream, 20);
@@ -170,6 +173,143 @@ void TdxSpreadSheetPasteCellDataFromStreamHelper::PasteCells(
                  TRect{left, top, left + array.Size.cx - 1, top + array.Size.cy - 1});
   }
   formulas.ResolveReferences();
+  MergeBordersForInsertedCells(AView, ADestination);
+}
+
+void TdxSpreadSheetPasteCellDataFromStreamHelper::MergeBordersForInsertedCells(TdxSpreadSheetTableView* AView,
+                                                                               const TRect& AArea) {
+  AView->ForEachCell(AArea, [&](TdxSpreadSheetCell* ACell) {
+    for (TcxBorder side : dxAllBorders) {
+      TdxSpreadSheetCellBorder& border = ACell->Style().GetBorder(side);
+      if (border.Style() != TdxSpreadSheetCellBorderStyle::sscbsDefault) continue;
+      const int32_t row = ACell->RowIndex() + (side == TcxBorder::bTop      ? -1
+                                               : side == TcxBorder::bBottom ? 1
+                                                                            : 0);
+      const int32_t column = ACell->ColumnIndex() + (side == TcxBorder::bLeft    ? -1
+                                                     : side == TcxBorder::bRight ? 1
+                                                                                 : 0);
+      if (row < 0 || column < 0 || row > dxSpreadSheetMaxRowIndex || column > dxSpreadSheetMaxColumnIndex)
+        continue;
+      if (TdxSpreadSheetCell* neighbour = AView->GetCell(row, column)) {
+        const auto facing = static_cast<TcxBorder>((static_cast<size_t>(side) + 2) % 4);
+        border.Assign(neighbour->Style().GetBorder(facing));
+      }
+    }
+  });
+}
+
+namespace {
+
+// An object of the data read on a sheet that is not the user's; freed on every way out.
+class TdxPasteScratchObject {
+ public:
+  TdxPasteScratchObject(TdxSpreadSheetTableView* AScratch, TdxSpreadSheetContainerClass AClass)
+      : FList(AScratch->Containers()), FObject(FList.Add(AClass)) {}
+  ~TdxPasteScratchObject() { FList.Delete(FObject); }
+  TdxPasteScratchObject(const TdxPasteScratchObject&) = delete;
+  TdxPasteScratchObject& operator=(const TdxPasteScratchObject&) = delete;
+  TdxSpreadSheetContainer* operator->() const { return FObject; }
+  TdxSpreadSheetContainer& operator*() const { return *FObject; }
+
+ private:
+  TdxSpreadSheetContainers& FList;
+  TdxSpreadSheetContainer* FObject;  // owned by the list
+};
+
+// Reads one object record; a record that does not hold a valid object is the data's fault.
+void PasteLoadObject(TdxSpreadSheetContainer& AObject, TcxReader& AReader) {
+  try {
+    AObject.LoadFromStream(AReader);
+  } catch (const EdxSpreadSheetError&) {
+    Corrupted();
+  }
+}
+
+// Object bounds further out than any sheet reaches are not a real object's.
+constexpr int32_t kMaxPastedBoundsExtent = 1 << 28;
+
+}  // namespace
+
+std::vector<TdxSpreadSheetPasteCellDataFromStreamHelper::TObjectRecord>
+TdxSpreadSheetPasteCellDataFromStreamHelper::ReadObjects(TdxSpreadSheetTableView* AScratch) const {
+  std::vector<TObjectRecord> result;
+  const int32_t width = FDataArea.Right - FDataArea.Left + 1, height = FDataArea.Bottom - FDataArea.Top + 1;
+  {
+    platform::MemoryStream stream(FComments);
+    TcxReader reader(stream, Version());
+    while (Remaining(stream) > 0) {
+      TObjectRecord record;
+      record.IsComment = true;
+      record.Class = &dxSpreadSheetContainerFactory<TdxSpreadSheetCommentContainer>;
+      record.Section = &FComments;
+      record.Cell.X = reader.ReadInteger();
+      record.Cell.Y = reader.ReadInteger();
+      if (record.Cell.X < 0 || record.Cell.Y < 0 || record.Cell.X >= width || record.Cell.Y >= height)
+        Corrupted();
+      record.Start = stream.Position();
+      TdxPasteScratchObject comment(AScratch, record.Class);
+      PasteLoadObject(*comment, reader);
+      record.Bounds = comment->Calculator().CalculateBounds();
+      result.push_back(record);
+    }
+  }
+  platform::MemoryStream stream(FContainers);
+  TcxReader reader(stream, Version());
+  while (Remaining(stream) > 0) {
+    const int32_t length = ReadCount(reader, stream, 1);
+    std::string name(static_cast<size_t>(length), '\0');
+    if (length > 0) reader.ReadBuffer(name.data(), length);
+    TObjectRecord record;
+    record.Class = dxSpreadSheetFindContainerClass(name);
+    if (record.Class == nullptr ||
+        record.Class == &dxSpreadSheetContainerFactory<TdxSpreadSheetCommentContainer>)
+      break;  // an object the model cannot make: its record has no length to step over
+    record.Section = &FContainers;
+    record.Start = stream.Position();
+    TdxPasteScratchObject object(AScratch, record.Class);
+    PasteLoadObject(*object, reader);
+    record.Bounds = ReadRect(reader);
+    const TRect& r = record.Bounds;
+    if (r.Right < r.Left || r.Bottom < r.Top ||
+        std::abs(static_cast<int64_t>(r.Left)) > kMaxPastedBoundsExtent ||
+        std::abs(static_cast<int64_t>(r.Top)) > kMaxPastedBoundsExtent ||
+        static_cast<int64_t>(r.Right) - r.Left > kMaxPastedBoundsExtent ||
+        static_cast<int64_t>(r.Bottom) - r.Top > kMaxPastedBoundsExtent)
+      Corrupted();
+    result.push_back(record);
+  }
+  return result;
+}
+
+void TdxSpreadSheetPasteCellDataFromStreamHelper::PasteObjects(TdxSpreadSheetTableView* AView,
+                                                               TdxSpreadSheetTableView* AScratch,
+                                                               const std::vector<TObjectRecord>& AObjects,
+                                                               const TRect& ADestination) const {
+  TdxSpreadSheetContainers& list = AView->Containers();
+  for (const TObjectRecord& record : AObjects) {
+    if (!record.IsComment && !AView->CanEditContainers()) continue;
+    platform::MemoryStream stream(*record.Section);
+    stream.Seek(record.Start, platform::SeekOrigin::Begin);
+    TcxReader reader(stream, Version());
+    TdxPasteScratchObject source(AScratch, record.Class);
+    PasteLoadObject(*source, reader);
+    const int32_t w = record.Bounds.Right - record.Bounds.Left, h = record.Bounds.Bottom - record.Bounds.Top;
+    if (record.IsComment) {
+      TdxSpreadSheetCell* cell =
+          AView->CreateCell(ADestination.Top + record.Cell.Y, ADestination.Left + record.Cell.X);
+      if (TdxSpreadSheetCommentContainer* existing = list.FindCommentContainer(cell);
+          existing != nullptr && existing->Cell() == cell)
+        list.Delete(existing);
+      TdxSpreadSheetCommentContainer* comment = list.AddCommentContainer(cell);
+      const TRect place = TdxSpreadSheetCommentContainer::GetDefaultPosition(AView, cell);
+      comment->AssignContent(*source, TRect{place.Left, place.Top, place.Left + w, place.Top + h});
+    } else {
+      const TRect cell =
+          TdxSpreadSheetContainerCalculator::CellBounds(AView, ADestination.Top, ADestination.Left);
+      TdxSpreadSheetContainer* object = list.Add(record.Class);
+      object->AssignContent(*source, TRect{cell.Left, cell.Top, cell.Left + w, cell.Top + h});
+    }
+  }
 }
 
 void TdxSpreadSheetPasteCellDataFromStreamHelper::Paste(TdxSpreadSheetTableView* AView,
@@ -181,10 +321,11 @@ void TdxSpreadSheetPasteCellDataFromStreamHelper::Paste(TdxSpreadSheetTableView*
     throw EdxSpreadSheetError(platform::GetResourceString(sdxErrorInvalidPasteArea));
   // A trial on a workbook of its own with sheets of the same names, so that a record that does
   // not hold what it claims fails before the sheet is touched.
+  TdxSpreadSheet trial;
+  TdxSpreadSheetTableView* trialSheet = trial.ActiveSheetAsTable();
+  std::vector<TObjectRecord> objects;
   Reading([&] {
-    TdxSpreadSheet trial;
     TdxCustomSpreadSheet* book = AView->SpreadSheet();
-    TdxSpreadSheetTableView* trialSheet = trial.ActiveSheetAsTable();
     for (int32_t i = 0; i < book->SheetCount(); ++i) {
       TdxSpreadSheetCustomView* sheet = book->GetSheet(i);
       if (i == 0)
@@ -193,9 +334,16 @@ void TdxSpreadSheetPasteCellDataFromStreamHelper::Paste(TdxSpreadSheetTableView*
         trial.AddSheet(sheet->Caption());
       if (sheet == AView) trialSheet = static_cast<TdxSpreadSheetTableView*>(trial.GetSheet(i));
     }
-    PasteCells(trialSheet, destination, ReadStyles(trialSheet));
+    if (!FCells.empty()) PasteCells(trialSheet, destination, ReadStyles(trialSheet));
+    objects = ReadObjects(trialSheet);
   });
   AView->BeginUpdate();
-  platform::TryFinally([&] { Reading([&] { PasteCells(AView, destination, ReadStyles(AView)); }); },
-                       [&] { AView->EndUpdate(); });
+  platform::TryFinally(
+      [&] {
+        Reading([&] {
+          if (!FCells.empty()) PasteCells(AView, destination, ReadStyles(AView));
+          PasteObjects(AView, trialSheet, objects, destination);
+        });
+      },
+      [&] { AView->EndUpdate(); });
 }

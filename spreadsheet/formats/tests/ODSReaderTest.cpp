@@ -1121,29 +1121,12 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
   ABook.SetActiveSheetIndex(1);
 }
 
-// What the description of a workbook leaves out: merged areas, names and print settings.
+// What the description of a workbook leaves out: merged areas and names.
 std::string DescribeMore(TdxSpreadSheet& ABook) {
-  std::ostringstream out;
-  for (int32_t s = 0; s < ABook.SheetCount(); ++s) {
-    TdxSpreadSheetTableView* view = xlsxtest::Sheet(ABook, s);
-    for (TdxSpreadSheetMergedCell* merged = view->MergedCells().First(); merged != nullptr;
-         merged = merged->Next())
-      out << "merged " << Utf8(dxSpreadSheetAreaToA1(merged->Area())) << "\n";
-    TdxSpreadSheetTableViewOptionsPrint& print = view->OptionsPrint();
-    out << "print " << int(print.Page().Orientation()) << " " << print.Page().Scale() << " "
-        << print.Page().MarginsAssigned() << " "
-        << print.Page().Margin(TdxSpreadSheetTableViewOptionsPrintPage::mLeft) << " "
-        << Utf8(print.HeaderFooter().CommonHeader().LeftSection())
-        << Utf8(print.HeaderFooter().CommonHeader().CenterSection())
-        << Utf8(print.HeaderFooter().CommonHeader().RightSection()) << " " << print.Source().Area().Assigned()
-        << " " << Utf8(dxSpreadSheetAreaToA1(print.Source().Area().Rect())) << "\n";
-  }
-  for (int32_t i = 0; i < ABook.DefinedNames().Count(); ++i) {
-    TdxSpreadSheetDefinedName* name = ABook.DefinedNames().GetName(i);
-    out << "name " << Utf8(name->Caption()) << " " << Utf8(name->Reference()) << " "
-        << (name->Scope() != nullptr ? Utf8(name->Scope()->Caption()) : "-") << "\n";
-  }
-  return out.str();
+  std::string result;
+  for (int32_t s = 0; s < ABook.SheetCount(); ++s)
+    result += "merged " + sheettest::DescribeMerges(*sheettest::Sheet(ABook, s)) + "\n";
+  return result + sheettest::DescribeNames(ABook);
 }
 
 TEST(TdxSpreadSheetODSReader, AWorkbookEmittedAndReadBackIsEqualModelToModel) {

@@ -17,27 +17,9 @@ using namespace xlsxtest;
 
 namespace {
 
-std::string DescribeMerges(TdxSpreadSheetTableView& AView) {
-  std::string result;
-  for (TdxSpreadSheetMergedCell* item = AView.MergedCells().First(); item != nullptr; item = item->Next())
-    result += (result.empty() ? "" : " ") + Utf8(dxSpreadSheetAreaToA1(item->Area()));
-  return result;
-}
-
 // Names are formulas: they need the engine, which the rest of this binary runs without. It is
 // installed for each test and the previous state comes back once the test's workbooks are gone.
 class XLSXDefinedNamesTest : public ::testing::Test, private TEngineInstalled {};
-
-std::string DescribeNames(TdxSpreadSheet& ABook) {
-  std::string result;
-  TdxSpreadSheetDefinedNames& names = ABook.DefinedNames();
-  for (int32_t i = 0; i < names.Count(); ++i) {
-    const TdxSpreadSheetDefinedName* name = names.GetName(i);
-    result += Utf8(name->Caption()) + "@" + (name->Scope() ? Utf8(name->Scope()->Caption()) : "book") + "=" +
-              Utf8(name->Reference()) + "\n";
-  }
-  return result;
-}
 
 // A workbook part with these sheets (each pointing at one shared worksheet part) and this
 // definedNames body.
@@ -60,22 +42,6 @@ std::vector<uint8_t> NamesPackage(const std::vector<std::string>& ASheets, const
        {"xl/_rels/workbook.xml.rels", rels},
        {"xl/worksheets/sheet1.xml",
         R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)"}});
-}
-
-std::string DescribeLinks(TdxSpreadSheetTableView& AView) {
-  std::string result;
-  TdxSpreadSheetHyperlinks& links = AView.Hyperlinks();
-  for (int32_t i = 0; i < links.Count(); ++i) {
-    TdxSpreadSheetHyperlink* link = links.Items(i);
-    result += Utf8(dxSpreadSheetAreaToA1(link->Area())) + " " + std::to_string(int(link->ValueType())) + " " +
-              Utf8(link->Value());
-    if (link->AssignedValues().Contains(TdxSpreadSheetHyperlinkAssignedValue::havDisplayText))
-      result += " display:" + Utf8(link->DisplayText());
-    if (link->AssignedValues().Contains(TdxSpreadSheetHyperlinkAssignedValue::havScreenTip))
-      result += " tip:" + Utf8(link->ScreenTip());
-    result += "\n";
-  }
-  return result;
 }
 
 // The first message a reading raises when warnings are not ignored, or "" when there is none.

@@ -469,3 +469,23 @@ TEST(TdxSpreadSheetXMLSSReader, AFormulaThatDoesNotCompileKeepsWhatTheDocumentGa
   EXPECT_THROW(reader.ReadData(), EdxSpreadSheetReaderError);
   EXPECT_FALSE(strict.OptionsView().R1C1Reference());
 }
+
+TEST(TdxSpreadSheetXMLSSReader, AFormulaThatDoesNotCompileKeepsTheValueOrItsText) {
+  dxSpreadSheetFormulaEngineInitialize();
+  const std::string text = XmlssHead() +
+                           R"(<Worksheet ss:Name="S"><Table><Row>)"
+                           R"(<Cell ss:Formula="=1+"><Data ss:Type="Number">5</Data></Cell>)"
+                           R"(<Cell ss:Formula="=SUM(("/></Row></Table></Worksheet></Workbook>)";
+  TdxSpreadSheet book;
+  XmlssLoad(book, text);
+  ASSERT_NE(XmlssCell(book, 0, 0), nullptr);
+  EXPECT_EQ(XmlssCell(book, 0, 0)->AsString(), u"5");
+  ASSERT_NE(XmlssCell(book, 0, 1), nullptr);
+  EXPECT_EQ(XmlssCell(book, 0, 1)->AsString(), u"=SUM((");
+  // Reported with the reader's one warning for formulas that do not compile.
+  TdxSpreadSheet strict;
+  platform::MemoryStream stream(std::vector<uint8_t>(text.begin(), text.end()));
+  TdxSpreadSheetXMLSSReader reader(&strict, stream);
+  reader.IgnoreMessages = {};
+  EXPECT_THROW_MESSAGE(reader.ReadData(), EdxSpreadSheetReaderError, u"The \"=1+\" formula is invalid");
+}

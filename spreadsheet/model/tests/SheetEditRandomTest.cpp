@@ -1,9 +1,9 @@
-// Random merges, inserts, deletes, moves and sorts, with hyperlinks, comments and floating objects
-// added, changed and removed between them, over a sheet whose defined names, print options and
-// conditional-formatting areas follow the edits; the history is on. After every step merged areas do not
-// overlap, objects and comments are anchored to live cells of the sheet and found by the comments index, and
-// the formulas of a second sheet read the cells a plain model of their references says; undoing everything
-// gives back the first state and redoing everything the last.
+// Random merges, inserts, deletes, moves and sorts, with hyperlinks, comments, floating objects and
+// the objects' own hyperlinks added, changed and removed between them, over a sheet whose defined names,
+// print options and conditional-formatting areas follow the edits; the history is on. After every step merged
+// areas do not overlap, objects and comments are anchored to live cells of the sheet and found by the
+// comments index, and the formulas of a second sheet read the cells a plain model of their references says;
+// undoing everything gives back the first state and redoing everything the last.
 
 #include <gtest/gtest.h>
 
@@ -114,6 +114,8 @@ TSheetState State(TSheetEditBook& ABook, TdxSpreadSheetTableView* ASheet) {
                       AreaText(object->Calculator().CalculateBounds()) + "/" +
                       CellText(object->AnchorPoint1().Cell()) + "/" +
                       CellText(object->AnchorPoint2().Cell()) + "/" + platform::ToUtf8(object->Name());
+    if (TdxSpreadSheetHyperlink* link = object->Hyperlink())
+      result.Objects += "/link " + platform::ToUtf8(link->Value() + u" " + link->ScreenTip());
     if (auto* comment = dynamic_cast<TdxSpreadSheetCommentContainer*>(object))
       result.Objects += "/comment " + CellText(comment->Cell()) + " " + platform::ToUtf8(comment->Text()) +
                         " by " + platform::ToUtf8(comment->Author());
@@ -322,6 +324,28 @@ class TSheetEditor {
         }
         break;
       }
+      case 17: {
+        // The hyperlink of an object: given, edited or taken away.
+        TdxSpreadSheetContainers& list = FData->Containers();
+        if (list.Count() == 0) break;
+        TdxSpreadSheetContainer* object = list.Items(Index(list.Count()));
+        TdxSpreadSheetHyperlink* link = object->Hyperlink();
+        switch (Next(4)) {
+          case 0:
+            object->CreateHyperlink()->SetValue(u"https://example.com/" + Value());
+            break;
+          case 1:
+            if (link != nullptr) link->SetValue(u"=Data!B" + platform::IntToStr(Index(kEditRows) + 1));
+            break;
+          case 2:
+            if (link != nullptr) link->SetScreenTip(u"Tip" + platform::IntToStr(Index(5)));
+            break;
+          default:
+            object->DeleteHyperlink();
+            break;
+        }
+        break;
+      }
       case 16: {
         // Row heights and column widths change under the objects.
         TdxSpreadSheetTableItem* item =
@@ -404,11 +428,18 @@ void CheckObjects(TdxSpreadSheetTableView* ASheet) {
     if (object->AnchorType() != TdxSpreadSheetContainerAnchorType::catAbsolute) {
       ASSERT_NE(object->AnchorPoint1().Cell(), nullptr);
     }
+    if (TdxSpreadSheetHyperlink* link = object->Hyperlink()) {
+      ASSERT_EQ(link->GetContainer(), object) << "a hyperlink of another object";
+      ASSERT_EQ(link->Owner(), &ASheet->Hyperlinks());
+    }
     if (auto* comment = dynamic_cast<TdxSpreadSheetCommentContainer*>(object); comment && comment->Cell()) {
       ASSERT_EQ(ASheet->GetCell(comment->Cell()->RowIndex(), comment->Cell()->ColumnIndex()),
                 comment->Cell());
       comments.emplace_back(TdxSpreadSheetCellHelper::EncodeRef(comment->Cell()), comment);
     }
+  }
+  for (TdxSpreadSheetHyperlink* link : ASheet->Hyperlinks()) {
+    ASSERT_EQ(link->GetContainer(), nullptr) << "an object's hyperlink in the cells' list";
   }
   std::sort(comments.begin(), comments.end());
   std::vector<std::pair<int64_t, TdxSpreadSheetCommentContainer*>> indexed;
@@ -493,7 +524,7 @@ void RunRandomEdits(uint32_t ASeed, uint32_t AKinds) {
 }
 
 constexpr uint32_t kCellEditKinds = 11;  // values, styles, merges, inserts, deletes, moves, sorts
-constexpr uint32_t kAllEditKinds = 17;   // and hyperlinks, comments, objects and item sizes
+constexpr uint32_t kAllEditKinds = 18;   // and hyperlinks, comments, objects, item sizes, objects' links
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 #include "spreadsheet/model/tests/SheetEditBook.h"
@@ -222,4 +223,144 @@ TEST(TdxSpreadSheetHyperlinks, IterationWalksTheListInOrderAndSurvivesDeletes) {
   EXPECT_EQ(links.Prev(links.First()), nullptr);
   // The old positional entry point still answers the same.
   for (int32_t i = 0; i < links.Count(); ++i) EXPECT_EQ(links.Items(i), walked[static_cast<size_t>(i)]);
+}
+
+TEST(TdxSpreadSheetHyperlinks, UndoOfAnObjectsHyperlinkActsOnThatObjectsOwnHyperlink) {
+  TSheetEditBook book;
+  TdxSpreadSheetHyperlinks& links = book.Sheet->Hyperlinks();
+  links.Add(u"A1")->SetValue(u"http://cell.example");
+  TdxSpreadSheetContainer* first = book.Sheet->Containers().Add<TdxSpreadSheetContainer>();
+  TdxSpreadSheetContainer* second = book.Sheet->Containers().Add<TdxSpreadSheetContainer>();
+  first->CreateHyperlink()->SetValue(u"http://first.example");
+  second->CreateHyperlink()->SetValue(u"mailto:b@example.com");
+  links.Add(u"B2")->SetValue(u"http://later.example");
+  auto value = [](TdxSpreadSheetContainer* AObject) {
+    return AObject->Hyperlink() != nullptr ? platform::ToUtf8(AObject->Hyperlink()->Value())
+                                           : std::string("-");
+  };
+  auto cells = [&] { return platform::ToUtf8(links.First()->Value() + u" " + links.Last()->Value()); };
+  // The objects' hyperlinks have no cells and are not items of the sheet's list.
+  EXPECT_EQ(links.Count(), 2);
+  EXPECT_EQ(first->Hyperlink()->GetContainer(), first);
+  EXPECT_EQ(first->Hyperlink()->Index(), -1);
+  EXPECT_EQ(links.FindItem(0, 0), links.First());
+  EXPECT_EQ(book.Text(u"B1"), "");
+  TdxSpreadSheetHistory& history = book.Book.History();
+  const std::string cellLinks = cells();
+  // An edit of the first object's hyperlink is undone on it, whatever comes after it in the list.
+  first->Hyperlink()->SetValue(u"http://changed.example");
+  history.Undo(1);
+  EXPECT_EQ(value(first), "http://first.example");
+  EXPECT_EQ(value(second), "mailto:b@example.com");
+  EXPECT_EQ(cells(), cellLinks);
+  history.Redo(1);
+  EXPECT_EQ(value(first), "http://changed.example");
+  // Taking it away and giving a new one are steps of their own, undone and redone in place.
+  second->DeleteHyperlink();
+  EXPECT_EQ(value(second), "-");
+  first->CreateHyperlink()->SetValue(u"=Sheet1!C3");
+  history.Undo(2);
+  EXPECT_EQ(value(first), "http://changed.example");
+  history.Undo(1);
+  EXPECT_EQ(value(second), "mailto:b@example.com");
+  EXPECT_EQ(second->Hyperlink()->GetContainer(), second);
+  history.Redo(3);
+  EXPECT_EQ(value(first), "=C3");
+  EXPECT_EQ(value(second), "-");
+  // Deleting through the list takes it from its object.
+  links.Delete(first->Hyperlink());
+  EXPECT_EQ(value(first), "-");
+  EXPECT_EQ(cells(), cellLinks);
+  history.Undo(1);
+  EXPECT_EQ(value(first), "=C3");
+}
+
+TEST(TdxSpreadSheetHyperlinks, AnObjectKeepsItsHyperlinkInItsRecordAndThroughDeletion) {
+  TSheetEditBook book;
+  TdxSpreadSheetContainers& objects = book.Sheet->Containers();
+  TdxSpreadSheetContainer* object = objects.Add<TdxSpreadSheetContainer>();
+  TdxSpreadSheetHyperlink* link = object->CreateHyperlink();
+  link->SetValue(u"mailto:a@example.com?subject=Hi there");
+  link->SetScreenTip(u"Write");
+  // Undoing the object's deletion gives it back with exactly one hyperlink, as it was.
+  objects.Delete(object);
+  book.Book.History().Undo(1);
+  ASSERT_EQ(objects.Count(), 1);
+  object = objects.Items(0);
+  ASSERT_NE(object->Hyperlink(), nullptr);
+  EXPECT_EQ(platform::ToUtf8(object->Hyperlink()->Value()), "mailto:a@example.com?subject=Hi%20there");
+  EXPECT_EQ(platform::ToUtf8(object->Hyperlink()->ScreenTip()), "Write");
+  EXPECT_EQ(book.Sheet->Hyperlinks().Count(), 0);
+
+  platform::MemoryStream stream;
+  TcxWriter writer(stream);
+  object->SaveToStream(writer);
+  const std::vector<uint8_t> bytes = stream.Data();
+  struct TCase {
+    int32_t Version;
+    bool HasHyperlink;
+  };
+  for (const TCase& c : {TCase{13, true}, TCase{7, true}, TCase{6, false}}) {
+    SCOPED_TRACE(c.Version);
+    TdxSpreadSheetContainer* copy = objects.Add<TdxSpreadSheetContainer>();
+    copy->CreateHyperlink()->SetValue(u"http://old.example");
+    platform::MemoryStream input(bytes);
+    TcxReader reader(input, c.Version);
+    copy->LoadFromStream(reader);
+    ASSERT_EQ(copy->Hyperlink() != nullptr, c.HasHyperlink);
+    if (c.HasHyperlink) {
+      EXPECT_EQ(copy->Hyperlink()->GetContainer(), copy);
+      EXPECT_EQ(platform::ToUtf8(copy->Hyperlink()->Value()), "mailto:a@example.com?subject=Hi%20there");
+    }
+  }
+  // A hyperlink record of an unknown kind is refused; the object keeps the hyperlink it had.
+  platform::MemoryStream linkStream;
+  TcxWriter linkWriter(linkStream);
+  object->Hyperlink()->SaveToStream(linkWriter);
+  std::vector<uint8_t> bad = bytes;
+  const size_t kind = bytes.size() - linkStream.Data().size() + 16;  // the record ends the object's
+  ASSERT_EQ(bad[kind], static_cast<uint8_t>(TdxSpreadSheetHyperlinkValueType::hvtEMail));
+  bad[kind] = 9;
+  platform::MemoryStream badInput(bad);
+  TcxReader badReader(badInput);
+  EXPECT_THROW(objects.Items(1)->LoadFromStream(badReader), EdxSpreadSheetReaderError);
+  ASSERT_NE(objects.Items(1)->Hyperlink(), nullptr);
+}
+
+TEST(TdxSpreadSheetHyperlinks, TheEditDialogsSaveIsOneStepOnTheTargetOrTheFocusedObject) {
+  TSheetEditBook book;
+  TdxSpreadSheetHyperlinks& links = book.Sheet->Hyperlinks();
+  TdxSpreadSheetHyperlink* cell = links.Add(u"A1");
+  cell->SetValue(u"http://old.example");
+  cell->SetScreenTip(u"Old tip");
+  TdxSpreadSheetHyperlink edited(&links);  // what the dialog filled, in no list
+  edited.SetArea(SheetArea(u"B2:B3"));
+  edited.SetValue(u"mailto:x@example.com");
+  TdxSpreadSheetHistory& history = book.Book.History();
+  // An existing cell hyperlink takes the new area, kind and values; the empty tip is dropped.
+  EXPECT_EQ(links.AssignHyperlink(edited, cell), cell);
+  EXPECT_EQ(cell->ValueType(), TdxSpreadSheetHyperlinkValueType::hvtEMail);
+  EXPECT_EQ(cell->Area(), SheetArea(u"B2:B3"));
+  EXPECT_EQ(platform::ToUtf8(cell->ScreenTip()), "");
+  EXPECT_TRUE(book.Cell(u"B3")->StyleHandle()->Font()->Style.Contains(TFontStyle::fsUnderline));
+  history.Undo(1);
+  EXPECT_EQ(platform::ToUtf8(cell->Value() + u" " + cell->ScreenTip()), "http://old.example Old tip");
+  EXPECT_EQ(cell->Area(), SheetArea(u"A1"));
+  // With no target, a focused object gets the hyperlink; undo takes it away again.
+  TdxSpreadSheetContainer* object = book.Sheet->Containers().Add<TdxSpreadSheetContainer>();
+  const int32_t steps = history.UndoActionCount();
+  TdxSpreadSheetHyperlink* made = links.AssignHyperlink(edited, nullptr, object);
+  EXPECT_EQ(made, object->Hyperlink());
+  EXPECT_EQ(platform::ToUtf8(made->Value()), "mailto:x@example.com");
+  EXPECT_EQ(links.Count(), 1);
+  EXPECT_EQ(history.UndoActionCount(), steps + 1);
+  history.Undo(1);
+  EXPECT_EQ(object->Hyperlink(), nullptr);
+  history.Redo(1);
+  ASSERT_NE(object->Hyperlink(), nullptr);
+  EXPECT_EQ(platform::ToUtf8(object->Hyperlink()->Value()), "mailto:x@example.com");
+  // With neither, a new item of the list over the edited area.
+  TdxSpreadSheetHyperlink* added = links.AssignHyperlink(edited, nullptr);
+  EXPECT_EQ(links.Count(), 2);
+  EXPECT_EQ(added->Area(), SheetArea(u"B2:B3"));
 }

@@ -5,6 +5,8 @@
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
+#include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetPasteCellDataFromStreamHelper.h"
 #include "spreadsheet/model/tests/SheetEditBook.h"
@@ -29,9 +31,16 @@ void WriteRect(TcxWriter& AWriter, const TRect& R) {
   for (int32_t value : {R.Left, R.Top, R.Right, R.Bottom}) AWriter.WriteInteger(value);
 }
 
+void WriteObjectClass(TcxWriter& AWriter, const std::string& AName) {
+  AWriter.WriteInteger(static_cast<int32_t>(AName.size()));
+  AWriter.WriteBuffer(AName.data(), static_cast<int64_t>(AName.size()));
+}
+
 // Older data of two cells side by side: a styled number with a web link, then an absent
-// position; an array formula over the first; a trailer of version 4 with comments.
-std::vector<uint8_t> TwoCells(TSheetEditBook& ASource) {
+// position; a floating object with a link to a place; a trailer of version 4 with a comment on
+// the second position.
+std::vector<uint8_t> TwoCells(TSheetEditBook& ASource, const TPoint& ACommentCell = TPoint{1, 0},
+                              const TRect& AObjectBounds = TRect{500, 300, 580, 340}) {
   TdxSpreadSheetCell* number = ASource.Cell(u"Z1");
   number->SetAsFloat(42);
   number->Style().Brush().SetBackgroundColor(0x00FF00);
@@ -56,13 +65,37 @@ std::vector<uint8_t> TwoCells(TSheetEditBook& ASource) {
         W.WriteBoolean(false);
       },
       7);
+  TdxSpreadSheetCommentContainer* note = ASource.Sheet->Containers().AddCommentContainer(ASource.Cell(u"Z3"));
+  note->SetText(u"Note");
+  note->SetAuthor(u"Ann");
+  note->Calculator().UpdateAnchors(TRect{700, 10, 760, 40});
+  const std::vector<uint8_t> comments = Bytes(
+      [&](TcxWriter& W) {
+        W.WriteInteger(ACommentCell.X);
+        W.WriteInteger(ACommentCell.Y);
+        note->SaveToStream(W);
+      },
+      7);
+  TdxSpreadSheetContainer* object = ASource.Sheet->Containers().Add<TdxSpreadSheetContainer>();
+  object->SetName(u"Logo");
+  object->SetAnchorType(TdxSpreadSheetContainerAnchorType::catOneCell);
+  object->Calculator().UpdateAnchors(TRect{500, 300, 580, 340});
+  if (ASource.Book.GetSheetByName(u"Other") == nullptr) ASource.Book.AddSheet(u"Other");
+  object->CreateHyperlink()->SetValue(u"=Other!B4");
+  const std::vector<uint8_t> objects = Bytes(
+      [&](TcxWriter& W) {
+        WriteObjectClass(W, "TdxSpreadSheetContainer");
+        object->SaveToStream(W);
+        WriteRect(W, AObjectBounds);
+      },
+      7);
   return Bytes([&](TcxWriter& W) {
     W.WriteInteger(1);
     WriteRect(W, TRect{3, 3, 4, 3});
     W.WriteInteger(0);  // merged areas
     WriteSection(W, styles);
     WriteSection(W, cells);
-    WriteSection(W, {});
+    WriteSection(W, objects);
     W.WriteInteger(0);  // array formulas
     W.WriteInteger(2);
     W.WriteInteger(0);
@@ -71,7 +104,7 @@ std::vector<uint8_t> TwoCells(TSheetEditBook& ASource) {
     W.WriteByte(2);  // cut
     W.WriteWideString(u"sheet-id");
     W.WriteInteger(3);
-    WriteSection(W, {1, 2, 3});
+    WriteSection(W, comments);
   });
 }
 
@@ -118,11 +151,19 @@ TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, PastesCellsStylesAndLinksAndCl
   Helper helper(stream);
   EXPECT_EQ(helper.DataArea(), (TRect{3, 3, 4, 3}));
   EXPECT_EQ(helper.CopyMode(), TdxSpreadSheetClipboardCopyMode::ccmCut);
-  EXPECT_EQ(helper.Comments().size(), 3u);
+  EXPECT_FALSE(helper.Comments().empty());
 
   TSheetEditBook book;
+  auto* other = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Other"));
   book.Set(u"C2", u"old");  // stands where the absent position lands
   book.Cell(u"C2")->Style().Brush().SetBackgroundColor(0x0000FF);
+  book.Cell(u"A2")->Style().GetBorder(TcxBorder::bRight).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThick);
+  book.Cell(u"B1")
+      ->Style()
+      .GetBorder(TcxBorder::bBottom)
+      .SetStyle(TdxSpreadSheetCellBorderStyle::sscbsDouble);
+  book.Cell(u"B1")->Style().GetBorder(TcxBorder::bBottom).SetColor(0x0000FF);
+  book.Sheet->Containers().AddCommentContainer(book.Cell(u"C2"))->SetText(u"replaced");
   helper.Paste(book.Sheet, TPoint{1, 1});
   EXPECT_EQ(book.Text(u"B2"), "42");
   EXPECT_EQ(book.Cell(u"B2")->StyleHandle()->Brush()->BackgroundColor, static_cast<TColor>(0x00FF00));
@@ -131,6 +172,76 @@ TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, PastesCellsStylesAndLinksAndCl
   EXPECT_EQ(book.Sheet->GetCell(1, 2)->StyleHandle(), book.Sheet->GetCellStyles().DefaultStyle());
   ASSERT_NE(book.Sheet->Hyperlinks().FindItem(1, 1), nullptr);
   EXPECT_EQ(book.Sheet->Hyperlinks().FindItem(1, 1)->Area(), (TRect{1, 1, 1, 1}));
+  // The pasted cell's sides without a border of their own take the lines of the cells around it.
+  TdxSpreadSheetCellStyle& pasted = book.Cell(u"B2")->Style();
+  EXPECT_EQ(pasted.GetBorder(TcxBorder::bLeft).Style(), TdxSpreadSheetCellBorderStyle::sscbsThick);
+  EXPECT_EQ(pasted.GetBorder(TcxBorder::bTop).Style(), TdxSpreadSheetCellBorderStyle::sscbsDouble);
+  EXPECT_EQ(pasted.GetBorder(TcxBorder::bTop).Color(), static_cast<TColor>(0x0000FF));
+  EXPECT_EQ(pasted.GetBorder(TcxBorder::bBottom).Style(), TdxSpreadSheetCellBorderStyle::sscbsDefault);
+  // The comment lands on its cell, in place of the one there, at its default place by the cell with
+  // its own size.
+  TdxSpreadSheetContainers& objects = book.Sheet->Containers();
+  TdxSpreadSheetCommentContainer* comment = objects.FindCommentContainer(1, 2);
+  ASSERT_NE(comment, nullptr);
+  EXPECT_EQ(platform::ToUtf8(comment->Text() + u" by " + comment->Author()), "Note by Ann");
+  const TRect place = TdxSpreadSheetCommentContainer::GetDefaultPosition(book.Sheet, comment->Cell());
+  EXPECT_EQ(comment->Calculator().CalculateBounds(),
+            (TRect{place.Left, place.Top, place.Left + 60, place.Top + 30}));
+  // The object lands at the destination's top-left with its size, anchored to the cells there,
+  // and its link finds the place in this workbook.
+  ASSERT_EQ(objects.Count(), 2);
+  TdxSpreadSheetContainer* object = objects.Items(1);
+  EXPECT_EQ(platform::ToUtf8(object->Name()), "Logo");
+  EXPECT_EQ(object->AnchorType(), TdxSpreadSheetContainerAnchorType::catOneCell);
+  const TRect cell = TdxSpreadSheetContainerCalculator::CellBounds(book.Sheet, 1, 1);
+  EXPECT_EQ(object->Calculator().CalculateBounds(),
+            (TRect{cell.Left, cell.Top, cell.Left + 80, cell.Top + 40}));
+  EXPECT_EQ(object->AnchorPoint1().Cell(), book.Sheet->GetCell(1, 1));
+  ASSERT_NE(object->Hyperlink(), nullptr);
+  auto& target = static_cast<TdxSpreadSheetHyperlinkDocumentReference&>(object->Hyperlink()->Data());
+  EXPECT_EQ(target.Sheet, other);
+  EXPECT_EQ(target.Area, SheetArea(u"B4"));
+  EXPECT_EQ(book.Sheet->Hyperlinks().Count(), 1);  // the object's link is not a cell's
+}
+
+TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, AProtectedSheetTakesTheCommentsButNoObject) {
+  TSheetEditBook source;
+  platform::MemoryStream stream(TwoCells(source));
+  Helper helper(stream);
+  TSheetEditBook book;
+  book.Sheet->OptionsProtection().SetProtected(true);
+  book.Sheet->OptionsProtection().SetAllowEditContainers(false);
+  ASSERT_FALSE(book.Sheet->CanEditContainers());
+  helper.Paste(book.Sheet, TPoint{1, 1});
+  ASSERT_EQ(book.Sheet->Containers().Count(), 1);
+  EXPECT_NE(book.Sheet->Containers().FindCommentContainer(1, 2), nullptr);
+  EXPECT_FALSE(book.Cell(u"B2")->StyleHandle()->States().Contains(TdxSpreadSheetCellState::csLocked));
+}
+
+TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, ObjectsOfClassesTheModelCannotMakeAreLeftOut) {
+  TSheetEditBook source;
+  TdxSpreadSheetContainer* object = source.Sheet->Containers().Add<TdxSpreadSheetContainer>();
+  const std::vector<uint8_t> objects = Bytes(
+      [&](TcxWriter& W) {
+        WriteObjectClass(W, "TdxSpreadSheetPictureContainer");
+        object->SaveToStream(W);
+        W.WriteInteger(12345);  // its own data, which only its class can read
+      },
+      7);
+  platform::MemoryStream stream(Bytes([&](TcxWriter& W) {
+    W.WriteInteger(1);
+    WriteRect(W, TRect{0, 0, 0, 0});
+    W.WriteInteger(0);
+    WriteSection(W, {});
+    WriteSection(W, {});  // an object alone carries no cells
+    WriteSection(W, objects);
+    W.WriteInteger(0);
+  }));
+  Helper helper(stream);
+  TSheetEditBook book;
+  helper.Paste(book.Sheet, TPoint{2, 2});
+  EXPECT_EQ(book.Sheet->Containers().Count(), 0);
+  EXPECT_EQ(book.Sheet->Rows().Count(), 0);
 }
 
 TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, DamagedDataIsRefusedAndTheSheetStaysAsItWas) {
@@ -156,6 +267,10 @@ TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, DamagedDataIsRefusedAndTheShee
         static_cast<int32_t>(good[24] | good[25] << 8 | good[26] << 16 | good[27] << 24);
     return patched(28 + static_cast<size_t>(stylesSize) + 4 + 9, 5);
   }());
+  TSheetEditBook other1, other2, other3;
+  damaged.emplace_back("a comment off the data", TwoCells(other1, TPoint{2, 0}));
+  damaged.emplace_back("a comment before the data", TwoCells(other2, TPoint{0, -1}));
+  damaged.emplace_back("reversed object bounds", TwoCells(other3, TPoint{1, 0}, TRect{50, 50, 10, 60}));
   for (const auto& [name, data] : damaged) {
     SCOPED_TRACE(name);
     TSheetEditBook book;
@@ -170,6 +285,7 @@ TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, DamagedDataIsRefusedAndTheShee
     }
     EXPECT_EQ(book.Text(u"B2"), "keep");
     EXPECT_EQ(book.Sheet->Hyperlinks().Count(), 0);
+    EXPECT_EQ(book.Sheet->Containers().Count(), 0);
   }
 }
 
@@ -191,6 +307,7 @@ TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, DataCutAtAnyByteIsRefusedWhole
       EXPECT_EQ(platform::ToUtf8(e.Message()), "Document is corrupted");
       EXPECT_EQ(book.Text(u"B2"), "keep");
       EXPECT_EQ(book.Sheet->Hyperlinks().Count(), 0);
+      EXPECT_EQ(book.Sheet->Containers().Count(), 0);
     }
   }
 }

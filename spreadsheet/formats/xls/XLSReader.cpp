@@ -47,18 +47,6 @@ bool InGrid(int64_t ARow, int64_t AColumn) {
 
 }  // namespace
 
-void TdxXLSFormulaList::ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo,
-                                    TdxSpreadSheetFormulaParser& AParser) {
-  try {
-    AInfo.ResolveReferences(AParser);
-  } catch (const EdxSpreadSheetReaderError&) {
-    throw;
-  } catch (const platform::Exception&) {
-    FReader->DoErrorFmt(platform::GetResourceString(sdxErrorInvalidFormula), {AInfo.Formula},
-                        MT::ssmtWarning);
-  }
-}
-
 TdxSpreadSheetXLSReader::TdxSpreadSheetXLSReader(TdxCustomSpreadSheet* ASpreadSheet,
                                                  platform::Stream& AStream)
     : TdxSpreadSheetCustomReader(ASpreadSheet, AStream), FFormulas(this, ASpreadSheet) {

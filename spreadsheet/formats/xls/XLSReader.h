@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/xls/XLSFormula.h"
 #include "spreadsheet/formats/xls/XLSRecords.h"
 #include "spreadsheet/formats/xls/XLSTypes.h"
@@ -18,20 +19,6 @@ class TdxSpreadSheetDefinedName;
 class TdxSpreadSheetSharedString;
 class TdxSpreadSheetTableView;
 class TdxXLSAbstractEncryptor;
-
-// The formulas of one reading. One whose text does not parse costs only itself: its cell keeps
-// the value the file cached for it and a warning is reported.
-class TdxXLSFormulaList : public TdxSpreadSheetFormulaAsTextInfoList {
- public:
-  TdxXLSFormulaList(TdxSpreadSheetCustomFiler* AReader, TdxCustomSpreadSheet* ASpreadSheet)
-      : TdxSpreadSheetFormulaAsTextInfoList(ASpreadSheet), FReader(AReader) {}
-
- protected:
-  void ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo, TdxSpreadSheetFormulaParser& AParser) override;
-
- private:
-  TdxSpreadSheetCustomFiler* FReader;  // not owned
-};
 
 // Reads a binary workbook (the "Workbook" stream of a compound file: the globals substream,
 // then one substream per sheet) into the control. Every record is bounded by its own length:
@@ -163,7 +150,7 @@ class TdxSpreadSheetXLSReader : public TdxSpreadSheetCustomReader, private IdxXL
   int32_t FActiveTabIndex = 0;
   bool FHasFrozenPanes = false;
   int32_t FTopRow = 0, FLeftColumn = 0;
-  TdxXLSFormulaList FFormulas;
+  TdxSpreadSheetReaderFormulaAsTextInfoList FFormulas;
   std::map<std::pair<int32_t, int32_t>, TSharedFormula> FSharedFormulas;  // by the area's first cell
   std::map<std::pair<int32_t, int32_t>, std::vector<TdxSpreadSheetCell*>> FPendingShared;  // not owned
   std::vector<std::pair<int32_t, int32_t>> FRowLevels, FColumnLevels;                      // index, level

@@ -14,6 +14,7 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
@@ -337,13 +338,17 @@ void TdxSpreadSheetPasteCellDataFromStreamHelper::Paste(TdxSpreadSheetTableView*
     if (!FCells.empty()) PasteCells(trialSheet, destination, ReadStyles(trialSheet));
     objects = ReadObjects(trialSheet);
   });
+  // One paste is one undo step, whatever it brings: cells, styles, links, comments, objects.
   AView->BeginUpdate();
   platform::TryFinally(
       [&] {
-        Reading([&] {
-          if (!FCells.empty()) PasteCells(AView, destination, ReadStyles(AView));
-          PasteObjects(AView, trialSheet, objects, destination);
-        });
+        dxSpreadSheetHistoryActionBracket(
+            AView->GetHistory(), &dxHistoryActionFactory<TdxSpreadSheetHistoryPasteFromClipboardAction>, [&] {
+              Reading([&] {
+                if (!FCells.empty()) PasteCells(AView, destination, ReadStyles(AView));
+                PasteObjects(AView, trialSheet, objects, destination);
+              });
+            });
       },
       [&] { AView->EndUpdate(); });
 }

@@ -202,6 +202,16 @@ TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, PastesCellsStylesAndLinksAndCl
   EXPECT_EQ(target.Sheet, other);
   EXPECT_EQ(target.Area, SheetArea(u"B4"));
   EXPECT_EQ(book.Sheet->Hyperlinks().Count(), 1);  // the object's link is not a cell's
+
+  // The whole paste is one step: one undo brings back the sheet as it was.
+  book.Book.History().Undo();
+  EXPECT_EQ(book.Text(u"B2"), "");
+  EXPECT_EQ(book.Text(u"C2"), "old");
+  EXPECT_EQ(book.Cell(u"C2")->StyleHandle()->Brush()->BackgroundColor, static_cast<TColor>(0x0000FF));
+  EXPECT_EQ(book.Sheet->Hyperlinks().FindItem(1, 1), nullptr);
+  ASSERT_NE(objects.FindCommentContainer(1, 2), nullptr);
+  EXPECT_EQ(platform::ToUtf8(objects.FindCommentContainer(1, 2)->Text()), "replaced");
+  EXPECT_EQ(objects.Count(), 1);
 }
 
 TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, AProtectedSheetTakesTheCommentsButNoObject) {

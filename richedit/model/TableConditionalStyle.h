@@ -9,6 +9,7 @@
 #include "richedit/model/HistoryItem.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/Table.h"
 #include "richedit/model/TableCellProperties.h"
 #include "richedit/model/TableFormattingInfos.h"
 #include "richedit/model/TableMergedProperties.h"
@@ -18,25 +19,6 @@
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;
 class TdxTableStyle;
-
-// Where a row or a cell stands in its table, as far as the parts of a table style care.
-// Unknown means not computed yet; Unknown and Normal select no positional part.
-enum class TdxConditionalRowType : uint8_t {
-  Unknown = 0,
-  FirstRow = 1,
-  LastRow = 2,
-  EvenRowBand = 3,
-  OddRowBand = 4,
-  Normal = 5
-};
-enum class TdxConditionalColumnType : uint8_t {
-  Unknown = 0,
-  FirstColumn = 1,
-  LastColumn = 2,
-  EvenColumnBand = 3,
-  OddColumnBand = 4,
-  Normal = 5
-};
 
 // What a table style and each of its parts are read and filled through alike.
 class IdxTableStyle {

@@ -11,13 +11,13 @@
 
 namespace {
 
-using T = TdxRichEditConditionalTableStyleFormattingType;
-using R = TdxConditionalRowType;
-using C = TdxConditionalColumnType;
-using TOpt = TdxTablePropertiesOptions;
-using TCellOpt = TdxTableCellPropertiesOptions;
+using TsPart = TdxRichEditConditionalTableStyleFormattingType;
+using TsRow = TdxConditionalRowType;
+using TsCol = TdxConditionalColumnType;
+using TsTableOpt = TdxTablePropertiesOptions;
+using TsCellOpt = TdxTableCellPropertiesOptions;
 
-const char16_t* const kInternalError = u"An internal error occurred";
+const char16_t* const kTableStyleInternalError = u"An internal error occurred";
 
 class TdxTableStyleTest : public ::testing::Test {
  protected:
@@ -30,7 +30,7 @@ class TdxTableStyleTest : public ::testing::Test {
     Styles().Add(std::move(style));
     return raw;
   }
-  static TdxTableConditionalStyle* Part(TdxTableStyle* AStyle, T AType) {
+  static TdxTableConditionalStyle* Part(TdxTableStyle* AStyle, TsPart AType) {
     return AStyle->ConditionalStyleProperties()->GetStyleSafe(AType);
   }
 };
@@ -46,8 +46,8 @@ TEST_F(TdxTableStyleTest, ANewDocumentHasTheBuiltInTableAndCellStyles) {
   EXPECT_EQ(Styles().GetTableSimpleStyle(), 1);
 
   const TdxTableProperties& normalProperties = *normal->TableProperties();
-  const int32_t margins =
-      TOpt::MaskUseLeftMargin | TOpt::MaskUseRightMargin | TOpt::MaskUseTopMargin | TOpt::MaskUseBottomMargin;
+  const int32_t margins = TsTableOpt::MaskUseLeftMargin | TsTableOpt::MaskUseRightMargin |
+                          TsTableOpt::MaskUseTopMargin | TsTableOpt::MaskUseBottomMargin;
   EXPECT_EQ(normalProperties.UseValue(), margins);
   EXPECT_EQ(normalProperties.CellMargins()->Left()->Value(), 108);
   EXPECT_EQ(normalProperties.CellMargins()->Right()->Value(), 108);
@@ -56,7 +56,7 @@ TEST_F(TdxTableStyleTest, ANewDocumentHasTheBuiltInTableAndCellStyles) {
   EXPECT_EQ(normalProperties.CellMargins()->Left()->Type(), TdxWidthUnitType::ModelUnits);
 
   const TdxTableProperties& simpleProperties = *simple->TableProperties();
-  EXPECT_EQ(simpleProperties.UseValue(), margins | TOpt::MaskUseBorders);
+  EXPECT_EQ(simpleProperties.UseValue(), margins | TsTableOpt::MaskUseBorders);
   for (const TdxBorderBase* border :
        {static_cast<const TdxBorderBase*>(simpleProperties.Borders()->LeftBorder()),
         static_cast<const TdxBorderBase*>(simpleProperties.Borders()->InsideVerticalBorder()),
@@ -99,91 +99,97 @@ TEST_F(TdxTableStyleTest, APartThatDoesNotSetTheAskedPropertyGivesWayToTheNextCa
   TdxTableStyle* style = AddStyle(u"Grid");
   style->TableProperties()->Borders()->TopBorder()->SetWidth(30);
   style->TableCellProperties()->SetBackgroundColor(0xFF00FF00);
-  Part(style, T::WholeTable);
-  TdxTableConditionalStyle* firstRow = Part(style, T::FirstRow);
+  Part(style, TsPart::WholeTable);
+  TdxTableConditionalStyle* firstRow = Part(style, TsPart::FirstRow);
   firstRow->CharacterProperties()->SetFontBold(true);
 
   bool inside = true;
-  EXPECT_EQ(style->GetTableProperties(TOpt::MaskUseTopBorder, R::FirstRow, inside, true, C::Normal),
-            style->TableProperties());
+  EXPECT_EQ(
+      style->GetTableProperties(TsTableOpt::MaskUseTopBorder, TsRow::FirstRow, inside, true, TsCol::Normal),
+      style->TableProperties());
   EXPECT_FALSE(inside);
-  EXPECT_EQ(style->GetTableCellProperties(TCellOpt::MaskUseBackgroundColor, R::FirstRow, C::Normal),
+  EXPECT_EQ(style->GetTableCellProperties(TsCellOpt::MaskUseBackgroundColor, TsRow::FirstRow, TsCol::Normal),
             style->TableCellProperties());
-  EXPECT_EQ(style->GetCharacterProperties(TdxRichEditUsedCharacterFormattingOption::UseFontBold, R::FirstRow,
-                                          C::Normal),
+  EXPECT_EQ(style->GetCharacterProperties(TdxRichEditUsedCharacterFormattingOption::UseFontBold,
+                                          TsRow::FirstRow, TsCol::Normal),
             firstRow->CharacterProperties());
   // The merged cell formatting of a first-row cell still has the whole table's shading.
-  EXPECT_EQ(
-      style->GetMergedTableCellProperties(R::FirstRow, C::Normal)->Info().GeneralSettings.BackgroundColor(),
-      0xFF00FF00u);
-  EXPECT_TRUE(style->GetMergedCharacterProperties(R::FirstRow, C::Normal)->Info().FontBold());
-  EXPECT_FALSE(style->GetMergedCharacterProperties(R::OddRowBand, C::Normal)->Info().FontBold());
+  EXPECT_EQ(style->GetMergedTableCellProperties(TsRow::FirstRow, TsCol::Normal)
+                ->Info()
+                .GeneralSettings.BackgroundColor(),
+            0xFF00FF00u);
+  EXPECT_TRUE(style->GetMergedCharacterProperties(TsRow::FirstRow, TsCol::Normal)->Info().FontBold());
+  EXPECT_FALSE(style->GetMergedCharacterProperties(TsRow::OddRowBand, TsCol::Normal)->Info().FontBold());
 
   // Once the part sets the border itself, it wins for first-row cells only.
   firstRow->TableProperties()->Borders()->TopBorder()->SetWidth(60);
-  EXPECT_EQ(style->GetTableProperties(TOpt::MaskUseTopBorder, R::FirstRow, C::Normal),
+  EXPECT_EQ(style->GetTableProperties(TsTableOpt::MaskUseTopBorder, TsRow::FirstRow, TsCol::Normal),
             firstRow->TableProperties());
-  EXPECT_EQ(style->GetTableProperties(TOpt::MaskUseTopBorder, R::OddRowBand, C::Normal),
+  EXPECT_EQ(style->GetTableProperties(TsTableOpt::MaskUseTopBorder, TsRow::OddRowBand, TsCol::Normal),
             style->TableProperties());
 }
 
 TEST_F(TdxTableStyleTest, CandidatesComeInCornerRowColumnBandWholeTableOrder) {
   TdxTableStyle* style = AddStyle(u"Corners");
-  for (T type : {T::TopLeftCell, T::FirstRow, T::FirstColumn, T::OddRowBanding, T::WholeTable})
+  for (TsPart type : {TsPart::TopLeftCell, TsPart::FirstRow, TsPart::FirstColumn, TsPart::OddRowBanding,
+                      TsPart::WholeTable})
     Part(style, type)->TableCellProperties()->SetBackgroundColor(0xFF000000u | static_cast<uint32_t>(type));
   struct Case {
-    R Row;
-    C Column;
-    T Expected;
+    TsRow Row;
+    TsCol Column;
+    TsPart Expected;
   };
   const Case cases[] = {
-      {R::FirstRow, C::FirstColumn, T::TopLeftCell},   {R::FirstRow, C::Normal, T::FirstRow},
-      {R::OddRowBand, C::FirstColumn, T::FirstColumn}, {R::OddRowBand, C::Normal, T::OddRowBanding},
-      {R::EvenRowBand, C::Normal, T::WholeTable},      {R::FirstRow, C::LastColumn, T::FirstRow},
+      {TsRow::FirstRow, TsCol::FirstColumn, TsPart::TopLeftCell},
+      {TsRow::FirstRow, TsCol::Normal, TsPart::FirstRow},
+      {TsRow::OddRowBand, TsCol::FirstColumn, TsPart::FirstColumn},
+      {TsRow::OddRowBand, TsCol::Normal, TsPart::OddRowBanding},
+      {TsRow::EvenRowBand, TsCol::Normal, TsPart::WholeTable},
+      {TsRow::FirstRow, TsCol::LastColumn, TsPart::FirstRow},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Expected));
     const TdxTableCellProperties* found =
-        style->GetTableCellProperties(TCellOpt::MaskUseBackgroundColor, c.Row, c.Column);
+        style->GetTableCellProperties(TsCellOpt::MaskUseBackgroundColor, c.Row, c.Column);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->BackgroundColor(), 0xFF000000u | static_cast<uint32_t>(c.Expected));
   }
-  EXPECT_EQ(style->GetConditionalPropertiesMask(R::FirstRow, C::FirstColumn),
+  EXPECT_EQ(style->GetConditionalPropertiesMask(TsRow::FirstRow, TsCol::FirstColumn),
             TdxRichEditConditionalTableStyleFormattingTypes(
-                {T::TopLeftCell, T::FirstRow, T::FirstColumn, T::WholeTable}));
+                {TsPart::TopLeftCell, TsPart::FirstRow, TsPart::FirstColumn, TsPart::WholeTable}));
 
   // The border lookup: a corner says outer borders, a row part on an inner cell the inside ones.
-  for (T type : {T::TopLeftCell, T::FirstRow})
+  for (TsPart type : {TsPart::TopLeftCell, TsPart::FirstRow})
     Part(style, type)->TableProperties()->Borders()->LeftBorder()->SetWidth(5);
-  Part(style, T::FirstRow)->TableProperties()->Borders()->InsideHorizontalBorder()->SetWidth(7);
+  Part(style, TsPart::FirstRow)->TableProperties()->Borders()->InsideHorizontalBorder()->SetWidth(7);
   bool inside = true;
-  EXPECT_EQ(style->GetConditionalPropertiesSource(R::FirstRow, C::FirstColumn, inside, false,
-                                                  TOpt::MaskUseLeftBorder),
-            style->GetConditionalStyle(T::TopLeftCell));
+  EXPECT_EQ(style->GetConditionalPropertiesSource(TsRow::FirstRow, TsCol::FirstColumn, inside, false,
+                                                  TsTableOpt::MaskUseLeftBorder),
+            style->GetConditionalStyle(TsPart::TopLeftCell));
   EXPECT_FALSE(inside);
-  EXPECT_EQ(style->GetConditionalPropertiesSource(R::FirstRow, C::Normal, inside, false,
-                                                  TOpt::MaskUseInsideHorizontalBorder),
-            style->GetConditionalStyle(T::FirstRow));
+  EXPECT_EQ(style->GetConditionalPropertiesSource(TsRow::FirstRow, TsCol::Normal, inside, false,
+                                                  TsTableOpt::MaskUseInsideHorizontalBorder),
+            style->GetConditionalStyle(TsPart::FirstRow));
   EXPECT_TRUE(inside);
 }
 
 TEST_F(TdxTableStyleTest, AChildWithoutAPartFindsItsParentsPart) {
   TdxTableStyle* parent = AddStyle(u"Parent");
   TdxTableStyle* child = AddStyle(u"Child", parent);
-  Part(parent, T::FirstRow)->CharacterProperties()->SetFontItalic(true);
+  Part(parent, TsPart::FirstRow)->CharacterProperties()->SetFontItalic(true);
   const auto italic = TdxRichEditUsedCharacterFormattingOption::UseFontItalic;
   EXPECT_EQ(child->PeekConditionalStyleProperties(), nullptr);
-  EXPECT_EQ(child->GetCharacterProperties(italic, R::FirstRow, C::Normal),
-            parent->GetConditionalStyle(T::FirstRow)->CharacterProperties());
-  EXPECT_TRUE(child->HasRowStyle(R::FirstRow));
-  EXPECT_FALSE(child->HasRowStyle(R::LastRow));
-  EXPECT_TRUE(child->GetMergedCharacterProperties(T::FirstRow)->Info().FontItalic());
-  EXPECT_EQ(child->GetMergedCharacterProperties(T::LastRow)->Options().Value(), 0u);
+  EXPECT_EQ(child->GetCharacterProperties(italic, TsRow::FirstRow, TsCol::Normal),
+            parent->GetConditionalStyle(TsPart::FirstRow)->CharacterProperties());
+  EXPECT_TRUE(child->HasRowStyle(TsRow::FirstRow));
+  EXPECT_FALSE(child->HasRowStyle(TsRow::LastRow));
+  EXPECT_TRUE(child->GetMergedCharacterProperties(TsPart::FirstRow)->Info().FontItalic());
+  EXPECT_EQ(child->GetMergedCharacterProperties(TsPart::LastRow)->Options().Value(), 0u);
   // A part of the child shadows the parent's only for what it sets.
-  Part(child, T::FirstRow)->CharacterProperties()->SetFontBold(true);
-  EXPECT_EQ(child->GetCharacterProperties(italic, R::FirstRow, C::Normal),
-            parent->GetConditionalStyle(T::FirstRow)->CharacterProperties());
-  const auto merged = child->GetMergedCharacterProperties(T::FirstRow);
+  Part(child, TsPart::FirstRow)->CharacterProperties()->SetFontBold(true);
+  EXPECT_EQ(child->GetCharacterProperties(italic, TsRow::FirstRow, TsCol::Normal),
+            parent->GetConditionalStyle(TsPart::FirstRow)->CharacterProperties());
+  const auto merged = child->GetMergedCharacterProperties(TsPart::FirstRow);
   EXPECT_TRUE(merged->Info().FontBold());
   EXPECT_TRUE(merged->Info().FontItalic());
 }
@@ -192,15 +198,15 @@ TEST_F(TdxTableStyleTest, MergesPutOwnCellButPartParagraphFormattingFirst) {
   TdxTableStyle* style = AddStyle(u"Order");
   style->TableCellProperties()->SetBackgroundColor(0xFF111111);
   style->ParagraphProperties()->SetLeftIndent(100);
-  TdxTableConditionalStyle* firstRow = Part(style, T::FirstRow);
+  TdxTableConditionalStyle* firstRow = Part(style, TsPart::FirstRow);
   firstRow->TableCellProperties()->SetBackgroundColor(0xFF222222);
   firstRow->TableCellProperties()->SetNoWrap(true);
   firstRow->ParagraphProperties()->SetLeftIndent(200);
-  const auto cell = style->GetMergedTableCellProperties(R::FirstRow, C::Normal);
+  const auto cell = style->GetMergedTableCellProperties(TsRow::FirstRow, TsCol::Normal);
   EXPECT_EQ(cell->Info().GeneralSettings.BackgroundColor(), 0xFF111111u);
   EXPECT_TRUE(cell->Info().GeneralSettings.NoWrap());
-  EXPECT_EQ(style->GetMergedParagraphProperties(R::FirstRow, C::Normal)->Info().LeftIndent(), 200);
-  EXPECT_EQ(style->GetMergedParagraphProperties(R::OddRowBand, C::Normal)->Info().LeftIndent(), 100);
+  EXPECT_EQ(style->GetMergedParagraphProperties(TsRow::FirstRow, TsCol::Normal)->Info().LeftIndent(), 200);
+  EXPECT_EQ(style->GetMergedParagraphProperties(TsRow::OddRowBand, TsCol::Normal)->Info().LeftIndent(), 100);
 }
 
 TEST_F(TdxTableStyleTest, ABandPartGivesTheStyleABandSizeOnlyWhenItHasNone) {
@@ -209,7 +215,7 @@ TEST_F(TdxTableStyleTest, ABandPartGivesTheStyleABandSizeOnlyWhenItHasNone) {
   sized->TableProperties()->SetTableStyleRowBandSize(2);
   for (TdxTableStyle* style : {plain, sized})
     style->ConditionalStyleProperties()->AddStyle(
-        std::make_unique<TdxTableConditionalStyle>(style, T::EvenRowBanding));
+        std::make_unique<TdxTableConditionalStyle>(style, TsPart::EvenRowBanding));
   EXPECT_EQ(plain->TableProperties()->TableStyleRowBandSize(), 1);
   EXPECT_TRUE(plain->TableProperties()->UseTableStyleRowBandSize());
   EXPECT_EQ(sized->TableProperties()->TableStyleRowBandSize(), 2);
@@ -228,7 +234,7 @@ TEST_F(TdxTableStyleTest, ABandPartGivesTheStyleABandSizeOnlyWhenItHasNone) {
 
 TEST_F(TdxTableStyleTest, ForEachStyleVisitsAllThirteenSlots) {
   TdxTableStyle* style = AddStyle(u"Whole");
-  Part(style, T::WholeTable);
+  Part(style, TsPart::WholeTable);
   int32_t calls = 0;
   int32_t empty = 0;
   style->ConditionalStyleProperties()->ForEachStyle([&](TdxTableConditionalStyle* AStyle) {
@@ -238,7 +244,7 @@ TEST_F(TdxTableStyleTest, ForEachStyleVisitsAllThirteenSlots) {
   EXPECT_EQ(calls, 13);
   EXPECT_EQ(empty, 12);
   // The whole-table part works on the owner's own objects, except the row formatting.
-  TdxTableConditionalStyle* whole = style->GetConditionalStyle(T::WholeTable);
+  TdxTableConditionalStyle* whole = style->GetConditionalStyle(TsPart::WholeTable);
   EXPECT_EQ(whole->CharacterProperties(), style->CharacterProperties());
   EXPECT_EQ(whole->ParagraphProperties(), style->ParagraphProperties());
   EXPECT_EQ(whole->TableCellProperties(), style->TableCellProperties());
@@ -250,25 +256,26 @@ TEST_F(TdxTableStyleTest, EveryLookupOnADeletedStyleRaisesTheInternalError) {
   TdxTableStyle* style = AddStyle(u"Gone");
   Styles().Delete(style);
   const std::function<void()> lookups[] = {
-      [&] { style->GetTableProperties(TOpt::MaskUseLeftMargin, R::Normal, C::Normal); },
-      [&] { style->GetTableRowProperties(1, R::Normal); },
-      [&] { style->GetTableCellProperties(1, R::Normal, C::Normal); },
+      [&] { style->GetTableProperties(TsTableOpt::MaskUseLeftMargin, TsRow::Normal, TsCol::Normal); },
+      [&] { style->GetTableRowProperties(1, TsRow::Normal); },
+      [&] { style->GetTableCellProperties(1, TsRow::Normal, TsCol::Normal); },
       [&] {
-        style->GetCharacterProperties(TdxRichEditUsedCharacterFormattingOption::UseFontBold, R::Normal,
-                                      C::Normal);
+        style->GetCharacterProperties(TdxRichEditUsedCharacterFormattingOption::UseFontBold, TsRow::Normal,
+                                      TsCol::Normal);
       },
       [&] {
-        style->GetParagraphProperties(TdxRichEditUsedParagraphFormattingOption::UseLeftIndent, R::Normal,
-                                      C::Normal);
+        style->GetParagraphProperties(TdxRichEditUsedParagraphFormattingOption::UseLeftIndent, TsRow::Normal,
+                                      TsCol::Normal);
       },
       [&] { style->GetMergedTableProperties(); },
-      [&] { style->GetMergedTableRowProperties(R::FirstRow); },
-      [&] { style->GetMergedTableCellProperties(R::Normal, C::Normal); },
-      [&] { style->GetMergedParagraphProperties(R::Normal, C::Normal); },
-      [&] { style->GetMergedCharacterProperties(R::Normal, C::Normal); },
+      [&] { style->GetMergedTableRowProperties(TsRow::FirstRow); },
+      [&] { style->GetMergedTableCellProperties(TsRow::Normal, TsCol::Normal); },
+      [&] { style->GetMergedParagraphProperties(TsRow::Normal, TsCol::Normal); },
+      [&] { style->GetMergedCharacterProperties(TsRow::Normal, TsCol::Normal); },
       [&] { style->GetMergedWithDefaultTableProperties(); },
   };
-  for (const auto& lookup : lookups) EXPECT_THROW_MESSAGE(lookup(), EdxRichEditException, kInternalError);
+  for (const auto& lookup : lookups)
+    EXPECT_THROW_MESSAGE(lookup(), EdxRichEditException, kTableStyleInternalError);
 }
 
 TEST_F(TdxTableStyleTest, DeletingAParentHandsItsBordersToTheChild) {
@@ -299,7 +306,7 @@ TEST_F(TdxTableStyleCopyTest, AStyleIsCopiedWithItsParentAndParts) {
   parent->TableProperties()->Borders()->LeftBorder()->SetWidth(25);
   TdxTableStyle* child = AddStyle(u"Fancy", parent);
   child->CharacterProperties()->SetFontBold(true);
-  Part(child, T::LastRow)->TableCellProperties()->SetBackgroundColor(0xFF0000FF);
+  Part(child, TsPart::LastRow)->TableCellProperties()->SetBackgroundColor(0xFF0000FF);
 
   const int32_t index = child->Copy(&Target);
   TdxTableStyleCollection& target = *Target.TableStyles();
@@ -309,9 +316,10 @@ TEST_F(TdxTableStyleCopyTest, AStyleIsCopiedWithItsParentAndParts) {
   ASSERT_NE(copy->Parent(), nullptr);
   EXPECT_EQ(copy->Parent()->StyleName(), u"Base");
   EXPECT_EQ(copy->Parent()->TableProperties()->Borders()->LeftBorder()->Width(), 25);
-  EXPECT_TRUE(copy->GetMergedWithDefaultCharacterProperties(R::Normal, C::Normal)->Info().FontBold());
-  ASSERT_NE(copy->GetConditionalStyle(T::LastRow), nullptr);
-  EXPECT_EQ(copy->GetConditionalStyle(T::LastRow)->TableCellProperties()->BackgroundColor(), 0xFF0000FFu);
+  EXPECT_TRUE(copy->GetMergedWithDefaultCharacterProperties(TsRow::Normal, TsCol::Normal)->Info().FontBold());
+  ASSERT_NE(copy->GetConditionalStyle(TsPart::LastRow), nullptr);
+  EXPECT_EQ(copy->GetConditionalStyle(TsPart::LastRow)->TableCellProperties()->BackgroundColor(),
+            0xFF0000FFu);
 
   // A second copy finds the style by name and adds nothing.
   EXPECT_EQ(child->Copy(&Target), index);

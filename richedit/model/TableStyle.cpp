@@ -5,6 +5,8 @@
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/IndexChangedHistoryItem.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Table.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -811,7 +813,34 @@ int32_t TdxTableCellStyleCollection::GetLiveStyleIndexByName(const String& AStyl
   return -1;
 }
 
-// PENDING-TABLE-MODEL: filled in once the piece tables hold tables.
-void ResetAllTablesCachedFormatting(TdxCustomDocumentModel*) {}
-void TdxTableStyleCollection::RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable*, TdxStyleBase*) {}
-void TdxTableCellStyleCollection::RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable*, TdxStyleBase*) {}
+void ResetAllTablesCachedFormatting(TdxCustomDocumentModel* ADocumentModel) {
+  if (ADocumentModel == nullptr) return;
+  for (TdxCustomPieceTable* part : ADocumentModel->GetPieceTables(true)) {
+    auto* pieceTable = dynamic_cast<TdxPieceTable*>(part);
+    if (pieceTable == nullptr || pieceTable->Tables() == nullptr) continue;
+    pieceTable->Tables()->ForEach(
+        [](TdxTable* ATable) { TdxTableCachedFormattingResetter{ATable}.ResetFromRow(0); });
+  }
+}
+
+void TdxTableStyleCollection::RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable* APieceTable,
+                                                              TdxStyleBase* AStyle) {
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(APieceTable);
+  const int32_t styleIndex = IndexOf(AStyle);
+  if (pieceTable == nullptr || pieceTable->Tables() == nullptr || styleIndex < 0) return;
+  pieceTable->Tables()->ForEach([styleIndex](TdxTable* ATable) {
+    if (ATable->StyleIndex() == styleIndex) ATable->SetStyleIndex(DefaultItemIndex);
+  });
+}
+
+void TdxTableCellStyleCollection::RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable* APieceTable,
+                                                                  TdxStyleBase* AStyle) {
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(APieceTable);
+  const int32_t styleIndex = IndexOf(AStyle);
+  if (pieceTable == nullptr || pieceTable->Tables() == nullptr || styleIndex < 0) return;
+  pieceTable->Tables()->ForEach([styleIndex](TdxTable* ATable) {
+    ATable->ForEachCell([styleIndex](TdxTableCell* ACell) {
+      if (ACell->StyleIndex() == styleIndex) ACell->SetStyleIndex(DefaultItemIndex);
+    });
+  });
+}

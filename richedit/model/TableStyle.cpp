@@ -3,6 +3,7 @@
 #include <array>
 
 #include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/IndexChangedHistoryItem.h"
 #include "richedit/model/PieceTable.h"
@@ -14,9 +15,12 @@ namespace {
 using TdxTableStyleCondition = TdxRichEditConditionalTableStyleFormattingType;
 
 // A change of a table style's properties may reformat every table of the document.
-void TableStyleReportsWholeDocument(TdxIndexBasedObject<>*, TdxObtainAffectedRangeEventArgs& AArgs) {
+void TableStyleReportsWholeDocument(TdxIndexBasedObject<>* ASender, TdxObtainAffectedRangeEventArgs& AArgs) {
   AArgs.SetStart(0);
   AArgs.SetEnd(INT32_MAX);
+  // Band sizes, the look and the parts decide the rows' and cells' types: every table looks again.
+  if (ASender != nullptr && ASender->DocumentModelPart() != nullptr)
+    ResetAllTablesCachedFormatting(ASender->DocumentModelPart()->DocumentModel());
 }
 
 // Which band of candidates a part belongs to; the border lookup treats each band its own way.

@@ -97,6 +97,25 @@ TEST_F(TdxTableEffectiveFormattingTest, RowsTakeFirstRowAndBandTypesFromTheLookA
   EXPECT_EQ(RowTypes(*table).back(), TeRow::LastRow);
 }
 
+// The cached types follow every change of the style chain: its band size, its parent, undo.
+TEST_F(TdxTableEffectiveFormattingTest, CachedRowTypesFollowChangesOfTheStyleChain) {
+  const int32_t withFirstRow = AddStyle(u"HasFirstRow");
+  Styles().GetItem(withFirstRow)->ConditionalStyleProperties()->GetStyleSafe(TePart::FirstRow);
+  const int32_t child = AddStyle(u"Child");
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 3, 1);
+  table->SetTableLook({TeLook::ApplyFirstRow});
+  table->SetStyleIndex(child);
+  const std::vector<TeRow> plain{TeRow::OddRowBand, TeRow::EvenRowBand, TeRow::OddRowBand};
+  EXPECT_EQ(RowTypes(*table), plain);
+  Styles().GetItem(child)->SetParent(Styles().GetItem(withFirstRow));
+  EXPECT_EQ(RowTypes(*table), (std::vector<TeRow>{TeRow::FirstRow, TeRow::OddRowBand, TeRow::EvenRowBand}));
+  Styles().GetItem(withFirstRow)->TableProperties()->SetTableStyleRowBandSize(2);
+  EXPECT_EQ(RowTypes(*table), (std::vector<TeRow>{TeRow::FirstRow, TeRow::OddRowBand, TeRow::OddRowBand}));
+  Model.Undo();
+  Model.Undo();
+  EXPECT_EQ(RowTypes(*table), plain);
+}
+
 TEST_F(TdxTableEffectiveFormattingTest, CellsTakeColumnTypesByTheirIndexInTheRow) {
   const int32_t index = AddStyle(u"Columns");
   TdxTableStyle* style = Styles().GetItem(index);

@@ -759,6 +759,29 @@ TdxTable* TdxPieceTable::ConvertParagraphsToTable(int32_t AFirstParagraphIndex, 
   });
 }
 
+void TdxPieceTable::ConvertParagraphsIntoTableRow(TdxTableRow* ARow, int32_t AIndex,
+                                                  int32_t AParagraphCount) {
+  if (ARow == nullptr || !FTables->Contains(ARow->Table()))
+    TdxRichEditExceptions::RaiseInvalidObjectValue(u"ARow", ARow);
+  if (AParagraphCount < 1)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AParagraphCount", AParagraphCount);
+  if (AIndex < 0 || static_cast<int64_t>(AIndex) + AParagraphCount > Paragraphs()->Count() - 1)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AIndex", AIndex);
+  InPieceTableTransaction(DocumentModel(), [&] {
+    DocumentModel()->AddAndExecuteHistoryItem(
+        std::make_unique<TdxConvertParagraphsIntoTableRowHistoryItem>(this, ARow, AIndex, AParagraphCount));
+  });
+}
+
+void TdxPieceTable::DeleteTableCore(TdxTable* ADeletedTable) {
+  if (!FTables->Contains(ADeletedTable))
+    TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADeletedTable", ADeletedTable);
+  InPieceTableTransaction(DocumentModel(), [&] {
+    DocumentModel()->AddAndExecuteHistoryItem(
+        std::make_unique<TdxDeleteTableHistoryItem>(this, ADeletedTable));
+  });
+}
+
 void TdxPieceTable::OnParagraphInsertedCore(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
                                             const TdxTableCell* ACell, bool AIsParagraphMerged,
                                             int32_t AActualParagraphIndex, int32_t AHistoryNotificationId) {

@@ -195,6 +195,12 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // one cell (or none); otherwise, and for counts below 1, nothing changes and the invalid-value
   // error names the argument.
   TdxTable* ConvertParagraphsToTable(int32_t AFirstParagraphIndex, int32_t ARowCount, int32_t ACellCount);
+  // Appends one cell per paragraph, AParagraphCount paragraphs from AIndex on, to ARow; one undo
+  // step. Paragraphs outside the document (the final one included) are refused.
+  void ConvertParagraphsIntoTableRow(TdxTableRow* ARow, int32_t AIndex, int32_t AParagraphCount);
+  // Takes a table of this piece table out of the document and keeps its paragraphs; one undo
+  // step. Its nested tables stay, one level up.
+  void DeleteTableCore(TdxTable* ADeletedTable);
 
   // Content
   TdxParagraph* InsertParagraph(int32_t ALogPosition, bool AForceVisible = false);

@@ -152,18 +152,17 @@ void TdxTableCellNode::Add(TdxTableCell* ACell) {
     children->Add(std::make_unique<TdxTableCellNode>(ACell));
     return;
   }
-  if (children->Items(index)->Cell()->EndParagraphIndex() >= ACell->EndParagraphIndex()) {
+  // From the insertion point on every child starts at or after the new cell. One that ends after
+  // it lies outside; the others lie within it, whatever the nesting level their tables have now
+  // (a table lifted when its parent cell left comes back under that cell on undo).
+  if (children->Items(index)->Cell()->EndParagraphIndex() > ACell->EndParagraphIndex()) {
     children->Insert(index, std::make_unique<TdxTableCellNode>(ACell));
     return;
   }
   // The new cell spans children: they move into it and their tables nest in it.
   auto node = std::make_unique<TdxTableCellNode>(ACell);
-  while (index < children->Count()) {
-    const TdxTableCell* cell = children->Items(index)->Cell();
-    const bool endsBefore = cell->EndParagraphIndex() < ACell->EndParagraphIndex();
-    const bool endsTogetherDeeper =
-        cell->EndParagraphIndex() == ACell->EndParagraphIndex() && NestingLevel(cell) > NestingLevel(ACell);
-    if (!endsBefore && !endsTogetherDeeper) break;
+  while (index < children->Count() &&
+         children->Items(index)->Cell()->EndParagraphIndex() <= ACell->EndParagraphIndex()) {
     std::unique_ptr<TdxTableCellNode> extracted = children->Extract(index);
     TdxTableCellNode* moved = extracted.get();
     node->EnsureChildNodes().Add(std::move(extracted));
@@ -489,4 +488,72 @@ void TdxCreateTableHistoryItem::RedoCore() {
 void TdxCreateTableHistoryItem::UndoCore() {
   PieceTable()->TableCellsManager()->RemoveTable(FTable);
   FOwnTable = true;
+}
+
+// Deleting a table
+
+TdxDeleteTableHistoryItem::TdxDeleteTableHistoryItem(TdxPieceTable* APieceTable, TdxTable* ADeletedTable)
+    : TdxRichEditHistoryItem(APieceTable), FDeletedTable(ADeletedTable) {}
+
+TdxDeleteTableHistoryItem::~TdxDeleteTableHistoryItem() {
+  if (FOwnDeletedTable) delete FDeletedTable;
+}
+
+TdxPieceTable* TdxDeleteTableHistoryItem::PieceTable() const {
+  return static_cast<TdxPieceTable*>(TdxRichEditHistoryItem::PieceTable());
+}
+
+void TdxDeleteTableHistoryItem::RedoCore() {
+  PieceTable()->TableCellsManager()->RemoveTable(FDeletedTable);
+  FOwnDeletedTable = true;
+}
+
+void TdxDeleteTableHistoryItem::UndoCore() {
+  PieceTable()->TableCellsManager()->InsertTable(FDeletedTable);
+  FOwnDeletedTable = false;
+}
+
+// Paragraphs into a row
+
+TdxConvertParagraphsIntoTableRowHistoryItem::TdxConvertParagraphsIntoTableRowHistoryItem(
+    TdxPieceTable* APieceTable, TdxTableRow* ARow, int32_t AParagraphIndex, int32_t AParagraphCount)
+    : TdxRichEditHistoryItem(APieceTable),
+      FParagraphIndex(AParagraphIndex),
+      FParagraphCount(AParagraphCount),
+      FRow(ARow) {}
+
+TdxPieceTable* TdxConvertParagraphsIntoTableRowHistoryItem::PieceTable() const {
+  return static_cast<TdxPieceTable*>(TdxRichEditHistoryItem::PieceTable());
+}
+
+void TdxConvertParagraphsIntoTableRowHistoryItem::Execute() {
+  FNewCells.clear();
+  for (int32_t i = 0; i < FParagraphCount; ++i) FNewCells.push_back(std::make_unique<TdxTableCell>(FRow));
+  RedoCore();
+}
+
+void TdxConvertParagraphsIntoTableRowHistoryItem::RedoCore() {
+  TdxTableCellsManager& manager = *PieceTable()->TableCellsManager();
+  for (size_t i = 0; i < FNewCells.size(); ++i) {
+    TdxTableCell* cell = FNewCells[i].get();
+    FRow->Cells()->AddInternal(std::move(FNewCells[i]));
+    manager.InitializeTableCell(cell, FParagraphIndex + static_cast<int32_t>(i),
+                                FParagraphIndex + static_cast<int32_t>(i));
+  }
+  FNewCells.clear();
+  TdxTableCachedFormattingResetter{FRow->Table()}.ResetFromRow(FRow->IndexInTable());
+}
+
+void TdxConvertParagraphsIntoTableRowHistoryItem::UndoCore() {
+  // Only the cells this item appended leave the row: a row that had cells before keeps them.
+  FNewCells.clear();
+  TdxTableCellsManager& manager = *PieceTable()->TableCellsManager();
+  TdxTableCellCollection& cells = *FRow->Cells();
+  const int32_t first = std::max(cells.Count() - FParagraphCount, 0);
+  for (int32_t i = cells.Count() - 1; i >= first; --i) {
+    TdxTableCell* cell = cells.Items(i);
+    manager.RemoveTableCell(cell);
+    FNewCells.insert(FNewCells.begin(), cells.ExtractInternal(cell));
+  }
+  TdxTableCachedFormattingResetter{FRow->Table()}.ResetFromRow(FRow->IndexInTable());
 }

@@ -194,3 +194,39 @@ class TdxCreateTableHistoryItem : public TdxRichEditHistoryItem {
   TdxTable* FTable = nullptr;  // owned while FOwnTable
   bool FOwnTable = false;
 };
+
+// Takes a table out of the document, leaving its paragraphs; while done the item owns the table.
+class TdxDeleteTableHistoryItem : public TdxRichEditHistoryItem {
+ public:
+  TdxDeleteTableHistoryItem(TdxPieceTable* APieceTable, TdxTable* ADeletedTable);
+  ~TdxDeleteTableHistoryItem() override;
+  TdxPieceTable* PieceTable() const;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  TdxTable* FDeletedTable;  // owned while FOwnDeletedTable
+  bool FOwnDeletedTable = false;
+};
+
+// Appends one single-paragraph cell per paragraph to a row; undo takes exactly those cells out
+// again and keeps them for the redo.
+class TdxConvertParagraphsIntoTableRowHistoryItem : public TdxRichEditHistoryItem {
+ public:
+  TdxConvertParagraphsIntoTableRowHistoryItem(TdxPieceTable* APieceTable, TdxTableRow* ARow,
+                                              int32_t AParagraphIndex, int32_t AParagraphCount);
+  TdxPieceTable* PieceTable() const;
+  void Execute() override;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  int32_t FParagraphIndex;
+  int32_t FParagraphCount;
+  TdxTableRow* FRow;                                     // not owned
+  std::vector<std::unique_ptr<TdxTableCell>> FNewCells;  // waiting to be added
+};

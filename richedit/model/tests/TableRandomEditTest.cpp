@@ -17,7 +17,8 @@
 namespace {
 
 // Random edits of a document with tables: tables made from paragraphs (nested ones when the
-// paragraphs lie in a cell, refused ones when they straddle a cell's edge), paragraphs split and
+// paragraphs lie in a cell, refused ones when they straddle a cell's edge), tables deleted, rows
+// extended over the paragraphs after them, paragraphs split and
 // joined inside and outside cells, own formatting and style indexes of tables, rows and cells
 // changed, and undo and redo between them. After every step the runs and the tables are
 // consistent and the cells manager finds every paragraph's innermost cell; every undo step
@@ -73,6 +74,18 @@ class TdxTableRandomEditRun {
       Table().InsertParagraph(paragraph->LogPosition() + Pick(0, paragraph->Length() - 1));
     } else if (kind < 75) {
       JoinParagraphs();
+    } else if (kind < 80) {
+      if (TdxTableCell* cell = PickCell()) Table().DeleteTableCore(cell->Table());
+    } else if (kind < 84) {
+      // A row gains cells over the paragraphs that follow its table when they are free.
+      TdxTableCell* cell = PickCell();
+      if (cell == nullptr) return;
+      TdxTable* table = cell->Table();
+      const int32_t next = table->EndParagraphIndex() + 1;
+      if (table->LastRow() != cell->Row() || next >= ParagraphCount() - 1 ||
+          Table().TableCellsManager()->GetCell(next) != table->ParentCell())
+        return;
+      Table().ConvertParagraphsIntoTableRow(cell->Row(), next, 1);
     } else {
       ChangeFormatting(kind);
     }

@@ -244,3 +244,42 @@ TEST_F(TdxTableModelTest, DestroyingATableKeepsRowsMovedToAnother) {
   EXPECT_EQ(target.Rows()->Count(), 2);
   EXPECT_EQ(moved->IndexInTable(), 1);
 }
+
+TEST_F(TdxTableModelTest, DeletingATableKeepsItsParagraphsAndLiftsNestedTables) {
+  TdxTable* outer = Table().ConvertParagraphsToTable(0, 1, 1);
+  for (int32_t i = 0; i < 2; ++i) Table().InsertParagraph(0);
+  TdxTable* inner = Table().ConvertParagraphsToTable(1, 1, 2);
+  const std::string before = TablesText(Table());
+  EXPECT_EQ(before, "T0@0[0-2]T1@1[1-1 2-2]");
+  const int32_t paragraphs = Table().Paragraphs()->Count();
+  Table().DeleteTableCore(outer);
+  EXPECT_EQ(TablesText(Table()), "T0@0[1-1 2-2]");
+  EXPECT_EQ(inner->ParentCell(), nullptr);
+  EXPECT_EQ(Table().Paragraphs()->Count(), paragraphs);
+  ExpectTablesConsistent(Table());
+  Model.Undo();
+  EXPECT_EQ(TablesText(Table()), before);
+  EXPECT_EQ(inner->ParentCell(), outer->FirstRow()->FirstCell());
+  ExpectTablesConsistent(Table());
+  Model.Redo();
+  EXPECT_EQ(TablesText(Table()), "T0@0[1-1 2-2]");
+  TdxTable stranger(&Table(), nullptr, 1, 1);
+  EXPECT_THROW_MESSAGE(Table().DeleteTableCore(&stranger), EdxRichEditException,
+                       u"'TdxTable' is not a valid value for 'ADeletedTable'");
+}
+
+TEST_F(TdxTableModelTest, ParagraphsIntoARowAndBackTakeOnlyTheNewCells) {
+  TdxTable* table = Table().ConvertParagraphsToTable(2, 1, 1);
+  Table().ConvertParagraphsIntoTableRow(table->FirstRow(), 3, 2);
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-2 3-3 4-4]");
+  ExpectTablesConsistent(Table());
+  Model.Undo();
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-2]");  // the row keeps the cell it had
+  ExpectTablesConsistent(Table());
+  Model.Redo();
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-2 3-3 4-4]");
+  EXPECT_THROW_MESSAGE(Table().ConvertParagraphsIntoTableRow(table->FirstRow(), 5, 0), EdxRichEditException,
+                       u"'0' is not a valid value for 'AParagraphCount'");
+  EXPECT_THROW_MESSAGE(Table().ConvertParagraphsIntoTableRow(table->FirstRow(), 10, 2), EdxRichEditException,
+                       u"'10' is not a valid value for 'AIndex'");
+}

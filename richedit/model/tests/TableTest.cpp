@@ -283,3 +283,25 @@ TEST_F(TdxTableModelTest, ParagraphsIntoARowAndBackTakeOnlyTheNewCells) {
   EXPECT_THROW_MESSAGE(Table().ConvertParagraphsIntoTableRow(table->FirstRow(), 10, 2), EdxRichEditException,
                        u"'10' is not a valid value for 'AIndex'");
 }
+
+TEST(TdxTableModel, DocumentsClosedWithUndoneOrDeletedTablesFreeThem) {
+  // Each ends with a table held only by the history; AddressSanitizer sees a leak or a use of
+  // freed memory if the history and the piece table part in the wrong order.
+  for (int32_t variant = 0; variant < 3; ++variant) {
+    SCOPED_TRACE(variant);
+    TdxDocumentModel model;
+    FillParagraphs(model, 6);
+    auto& pieceTable = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxTable* outer = pieceTable.ConvertParagraphsToTable(0, 1, 1);
+    pieceTable.InsertParagraph(0);
+    pieceTable.ConvertParagraphsToTable(1, 1, 1);
+    if (variant == 0) model.Undo();
+    if (variant == 1) pieceTable.DeleteTableCore(outer);
+    if (variant == 2) {
+      pieceTable.DeleteTableCore(outer);
+      model.Undo();
+      model.Undo();
+    }
+    EXPECT_EQ(pieceTable.Tables()->Count(), 1);
+  }
+}

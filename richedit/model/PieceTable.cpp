@@ -732,6 +732,12 @@ TdxTable* TdxPieceTable::GetTableCore(int32_t AIndex) const {
   return AIndex < 0 ? nullptr : FTables->GetTable(AIndex);
 }
 
+std::unique_ptr<TdxRunInfo> TdxPieceTable::GetRunInfoByTableCell(const TdxTableCell& ACell) const {
+  const TdxParagraph* start = Paragraphs()->GetItem(ACell.StartParagraphIndex());
+  const TdxParagraph* end = Paragraphs()->GetItem(ACell.EndParagraphIndex());
+  return FindRunInfo(start->LogPosition(), end->EndLogPosition() - start->LogPosition() + 1);
+}
+
 const TdxTableCell* TdxPieceTable::GetParagraphTableCell(int32_t AParagraphIndex) const {
   return FMyTables ? FMyTables->GetCell(AParagraphIndex) : nullptr;
 }

@@ -188,6 +188,8 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // Tables
   // None for a negative index.
   TdxTable* GetTableCore(int32_t AIndex) const;
+  // The text of a cell: from its first paragraph's start through its last paragraph's mark.
+  std::unique_ptr<TdxRunInfo> GetRunInfoByTableCell(const TdxTableCell& ACell) const;
   // The innermost cell that holds the paragraph; none outside tables.
   const TdxTableCell* GetParagraphTableCell(int32_t AParagraphIndex) const override;
   // Turns ARowCount × ACellCount paragraphs from AFirstParagraphIndex on into a table of one

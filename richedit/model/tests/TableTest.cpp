@@ -305,3 +305,11 @@ TEST(TdxTableModel, DocumentsClosedWithUndoneOrDeletedTablesFreeThem) {
     EXPECT_EQ(pieceTable.Tables()->Count(), 1);
   }
 }
+
+TEST_F(TdxTableModelTest, RunInfoOfACellCoversItsParagraphs) {
+  TdxTable* table = Table().ConvertParagraphsToTable(1, 1, 2);
+  std::unique_ptr<TdxRunInfo> info = Table().GetRunInfoByTableCell(*table->FirstRow()->LastCell());
+  // "p0\r" "p1\r" "p2\r": the second cell is "p2" with its mark.
+  EXPECT_EQ(info->NormalizedStart().LogPosition(), 6);
+  EXPECT_EQ(info->NormalizedEnd().LogPosition(), 8);
+}

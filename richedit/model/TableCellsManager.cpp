@@ -60,7 +60,7 @@ void ResetTablesBelow(const TdxTableCellNode& ANode) {
 
 }  // namespace TableCellsManagerDetail
 
-using namespace TableCellsManagerDetail;
+namespace tcmd = TableCellsManagerDetail;
 
 // Sorted list
 
@@ -121,7 +121,7 @@ std::unique_ptr<TdxTableCellNode> TdxTableCellNode::GetReference() {
 int32_t TdxTableCellNode::SearchChild(int32_t AParagraphIndex) const {
   const TdxTableCellNodeSortedList* children = ChildNodes();
   if (children == nullptr) return ~0;
-  return children->BinarySearch(TdxTableCellNodeAndParagraphIndexComparer{AParagraphIndex});
+  return children->BinarySearch(tcmd::TdxTableCellNodeAndParagraphIndexComparer{AParagraphIndex});
 }
 
 void TdxTableCellNode::Add(TdxTableCell* ACell) {
@@ -130,10 +130,10 @@ void TdxTableCellNode::Add(TdxTableCell* ACell) {
     EnsureChildNodes().Add(std::make_unique<TdxTableCellNode>(ACell));
     return;
   }
-  const int32_t found = children->BinarySearch(TdxTableCellNodeAndCellComparer{ACell});
+  const int32_t found = children->BinarySearch(tcmd::TdxTableCellNodeAndCellComparer{ACell});
   if (found >= 0) {
     TdxTableCellNode* child = children->Items(found);
-    if (NestingLevel(child->Cell()) < NestingLevel(ACell)) {
+    if (tcmd::NestingLevel(child->Cell()) < tcmd::NestingLevel(ACell)) {
       child->Add(ACell);
       return;
     }
@@ -143,7 +143,7 @@ void TdxTableCellNode::Add(TdxTableCell* ACell) {
     TdxTableCellNode* moved = extracted.get();
     node->EnsureChildNodes().Add(std::move(extracted));
     moved->Cell()->Table()->SetParentCell(ACell);
-    RecalcNestedLevelsBelow(*moved);
+    tcmd::RecalcNestedLevelsBelow(*moved);
     children->Add(std::move(node));
     return;
   }
@@ -167,7 +167,7 @@ void TdxTableCellNode::Add(TdxTableCell* ACell) {
     TdxTableCellNode* moved = extracted.get();
     node->EnsureChildNodes().Add(std::move(extracted));
     moved->Cell()->Table()->SetParentCell(ACell);
-    RecalcNestedLevelsBelow(*moved);
+    tcmd::RecalcNestedLevelsBelow(*moved);
   }
   children->Add(std::move(node));
 }
@@ -181,7 +181,8 @@ bool TdxTableCellNode::Remove(TdxTableCell* ACell) {
       RemoveChild(i);
       return true;
     }
-    if (LiesWithin(ACell, child->Cell()) && NestingLevel(child->Cell()) < NestingLevel(ACell))
+    if (tcmd::LiesWithin(ACell, child->Cell()) &&
+        tcmd::NestingLevel(child->Cell()) < tcmd::NestingLevel(ACell))
       return child->Remove(ACell);
   }
   return false;
@@ -196,7 +197,7 @@ void TdxTableCellNode::RemoveChild(int32_t AIndex) {
       TdxTableCellNode* raw = moved.get();
       children.Add(std::move(moved));
       raw->Cell()->Table()->SetParentCell(Cell());
-      RecalcNestedLevelsBelow(*raw);
+      tcmd::RecalcNestedLevelsBelow(*raw);
     }
   }
 }
@@ -218,7 +219,7 @@ TdxTableCell* TdxTableCellNode::GetCellByNestingLevel(int32_t AParagraphIndex, i
     if (found < 0) return result;
     node = node->ChildNodes()->Items(found);
     result = node->Cell();
-    if (NestingLevel(result) == ANestingLevel) return result;
+    if (tcmd::NestingLevel(result) == ANestingLevel) return result;
   }
 }
 
@@ -229,7 +230,7 @@ void TdxTableCellNode::GetCellsByParagraphIndex(int32_t AParagraphIndex, int32_t
     const int32_t found = node->SearchChild(AParagraphIndex);
     if (found < 0) return;
     node = node->ChildNodes()->Items(found);
-    if (NestingLevel(node->Cell()) >= ANestedLevel) AResult.push_back(node->Cell());
+    if (tcmd::NestingLevel(node->Cell()) >= ANestedLevel) AResult.push_back(node->Cell());
   }
 }
 
@@ -260,7 +261,7 @@ std::unique_ptr<TdxTableCellNode> TdxTableCellNode::GetCellSubTree(int32_t AStar
     return result;
   }
   TdxTableCellNode* child = children->Items(start);
-  if (NestingLevel(child->Cell()) < AFromNestedLevel) {
+  if (tcmd::NestingLevel(child->Cell()) < AFromNestedLevel) {
     int32_t end = SearchChild(AEndParagraphIndex);
     if (end < 0) end = start;
     for (int32_t i = start; i <= end; ++i) {
@@ -348,7 +349,7 @@ void TdxTableCellNode::ResetCachedTableLayoutInfo(int32_t AFrom, int32_t ATo) {
   }
   for (int32_t i = first; i < last; ++i) {
     children->Items(i)->Cell()->Table()->ResetCachedLayoutInfo();
-    ResetTablesBelow(*children->Items(i));
+    tcmd::ResetTablesBelow(*children->Items(i));
   }
 }
 

@@ -779,6 +779,32 @@ void TdxPieceTable::ConvertParagraphsIntoTableRow(TdxTableRow* ARow, int32_t AIn
   });
 }
 
+namespace PieceTableTablesDetail {
+// A cell of one of the piece table's tables, and a paragraph index inside the piece table.
+void CheckCellAndParagraph(const TdxPieceTable& APieceTable, const TdxTableCell* ACell, int32_t AIndex) {
+  if (ACell == nullptr || !APieceTable.Tables()->Contains(ACell->Table()))
+    TdxRichEditExceptions::RaiseInvalidObjectValue(u"ATableCell", ACell);
+  if (AIndex < 0 || AIndex >= APieceTable.Paragraphs()->Count())
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AIndex", AIndex);
+}
+}  // namespace PieceTableTablesDetail
+
+void TdxPieceTable::ChangeCellStartParagraphIndex(TdxTableCell* ATableCell, int32_t AIndex) {
+  PieceTableTablesDetail::CheckCellAndParagraph(*this, ATableCell, AIndex);
+  InPieceTableTransaction(DocumentModel(), [&] {
+    DocumentModel()->AddAndExecuteHistoryItem(
+        std::make_unique<TdxChangeCellStartParagraphIndexHistoryItem>(this, ATableCell, AIndex));
+  });
+}
+
+void TdxPieceTable::ChangeCellEndParagraphIndex(TdxTableCell* ATableCell, int32_t AIndex) {
+  PieceTableTablesDetail::CheckCellAndParagraph(*this, ATableCell, AIndex);
+  InPieceTableTransaction(DocumentModel(), [&] {
+    DocumentModel()->AddAndExecuteHistoryItem(
+        std::make_unique<TdxChangeCellEndParagraphIndexHistoryItem>(this, ATableCell, AIndex));
+  });
+}
+
 void TdxPieceTable::DeleteTableCore(TdxTable* ADeletedTable) {
   if (!FTables->Contains(ADeletedTable))
     TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADeletedTable", ADeletedTable);

@@ -200,6 +200,10 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // Appends one cell per paragraph, AParagraphCount paragraphs from AIndex on, to ARow; one undo
   // step. Paragraphs outside the document (the final one included) are refused.
   void ConvertParagraphsIntoTableRow(TdxTableRow* ARow, int32_t AIndex, int32_t AParagraphCount);
+  // Moves the first or the last paragraph of a cell of this piece table's tables; one undo step.
+  // The editing commands that call these keep the cells of a row consecutive.
+  void ChangeCellStartParagraphIndex(TdxTableCell* ATableCell, int32_t AIndex);
+  void ChangeCellEndParagraphIndex(TdxTableCell* ATableCell, int32_t AIndex);
   // Takes a table of this piece table out of the document and keeps its paragraphs; one undo
   // step. Its nested tables stay, one level up.
   void DeleteTableCore(TdxTable* ADeletedTable);

@@ -558,3 +558,27 @@ void TdxConvertParagraphsIntoTableRowHistoryItem::UndoCore() {
   }
   TdxTableCachedFormattingResetter{FRow->Table()}.ResetFromRow(FRow->IndexInTable());
 }
+
+// Cell ranges
+
+TdxChangeCellParagraphIndexCoreHistoryItem::TdxChangeCellParagraphIndexCoreHistoryItem(
+    TdxPieceTable* APieceTable, TdxTableCell* ACell, int32_t AParagraphIndex)
+    : TdxRichEditHistoryItem(APieceTable),
+      FParagraphIndex(AParagraphIndex),
+      FTableCellIndex(ACell->IndexInRow()),
+      FTableRowIndex(ACell->RowIndex()),
+      FTableIndex(ACell->Table()->Index()) {}
+
+TdxPieceTable* TdxChangeCellParagraphIndexCoreHistoryItem::PieceTable() const {
+  return static_cast<TdxPieceTable*>(TdxRichEditHistoryItem::PieceTable());
+}
+
+TdxTableCell* TdxChangeCellParagraphIndexCoreHistoryItem::GetCell() const {
+  return PieceTable()
+      ->Tables()
+      ->GetTable(FTableIndex)
+      ->Rows()
+      ->Items(FTableRowIndex)
+      ->Cells()
+      ->Items(FTableCellIndex);
+}

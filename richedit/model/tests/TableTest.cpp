@@ -313,3 +313,22 @@ TEST_F(TdxTableModelTest, RunInfoOfACellCoversItsParagraphs) {
   EXPECT_EQ(info->NormalizedStart().LogPosition(), 6);
   EXPECT_EQ(info->NormalizedEnd().LogPosition(), 8);
 }
+
+TEST_F(TdxTableModelTest, CellRangeEndsMoveWithUndo) {
+  TdxTable* table = Table().ConvertParagraphsToTable(2, 1, 2);
+  TdxTableCell* first = table->FirstRow()->FirstCell();
+  TdxTableCell* last = table->FirstRow()->LastCell();
+  // A command that hands paragraph 3 from the second cell to the first.
+  Table().ChangeCellEndParagraphIndex(first, 3);
+  Table().ChangeCellStartParagraphIndex(last, 4);
+  Table().ChangeCellEndParagraphIndex(last, 4);
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-3 4-4]");
+  for (int32_t i = 0; i < 3; ++i) Model.Undo();
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-2 3-3]");
+  for (int32_t i = 0; i < 3; ++i) Model.Redo();
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-3 4-4]");
+  EXPECT_THROW_MESSAGE(Table().ChangeCellEndParagraphIndex(first, 12), EdxRichEditException,
+                       u"'12' is not a valid value for 'AIndex'");
+  EXPECT_THROW_MESSAGE(Table().ChangeCellStartParagraphIndex(nullptr, 1), EdxRichEditException,
+                       u"'nil' is not a valid value for 'ATableCell'");
+}

@@ -21,6 +21,7 @@ TdxDocumentModel::~TdxDocumentModel() {
   if (History()) DisposeHistory();
   if (DocumentCapabilities()) DocumentCapabilities()->Changed.Unsubscribe(FCapabilitiesToken);
   FActivePieceTable = nullptr;
+  FreeTableStyles();
   FreeNumberingAndProtection();
   DestroySimpleState();
 }
@@ -30,6 +31,7 @@ void TdxDocumentModel::InitializeDocument() {
   ClearDocument();
   SubscribeOptionsEvents();
   SwitchToNormalHistory(true);
+  if (!FTableStyles) CreateTableStyles();
   SwitchToNormalSelection();
 }
 
@@ -63,6 +65,34 @@ void TdxDocumentModel::AfterClearDocument() {
   UnsafeEditor()->InsertFirstParagraph(MainPieceTable());
   UnsafeEditor()->InsertFirstSection();
   TdxSimpleDocumentModel::AfterClearDocument();
+  // The first clear runs before the document has a history; the styles then wait for it.
+  if (History() != nullptr) CreateTableStyles();
+}
+
+void TdxDocumentModel::CreateTableStyles() {
+  FreeTableStyles();
+  TdxCustomPieceTable* mainPart = MainPart();
+  FDefaultTableProperties = std::make_unique<TdxTableProperties>(mainPart);
+  FDefaultTableRowProperties = std::make_unique<TdxTableRowProperties>(mainPart);
+  FDefaultTableCellProperties =
+      std::make_unique<TdxTableCellProperties>(mainPart, &FDefaultTableCellPropertiesOwner);
+  FTableStyles = std::make_unique<TdxTableStyleCollection>(this, true);
+  FTableCellStyles = std::make_unique<TdxTableCellStyleCollection>(this, true);
+}
+
+void TdxDocumentModel::ResetDocumentFormattingCaches(TdxResetFormattingCacheType AResetFormattingCacheType) {
+  TdxSimpleDocumentModel::ResetDocumentFormattingCaches(AResetFormattingCacheType);
+  if (FTableStyles && AResetFormattingCacheType == TdxResetFormattingCacheType::All)
+    ResetAllTablesCachedFormatting(this);
+}
+
+// Styles go before the default properties they fall back to.
+void TdxDocumentModel::FreeTableStyles() {
+  FTableCellStyles.reset();
+  FTableStyles.reset();
+  FDefaultTableCellProperties.reset();
+  FDefaultTableRowProperties.reset();
+  FDefaultTableProperties.reset();
 }
 
 TdxDocumentModelDeferredChanges* TdxDocumentModel::DeferredChanges() const {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -271,8 +272,14 @@ Bitmap BitmapFromQImage(const QImage& AImage) {
   Bitmap result;
   result.Width = image.width();
   result.Height = image.height();
-  if (image.dotsPerMeterX() > 0) result.DpiX = image.dotsPerMeterX() * 0.0254;
-  if (image.dotsPerMeterY() > 0) result.DpiY = image.dotsPerMeterY() * 0.0254;
+  // Files store dots per metre, whole numbers: 96 DPI comes back as 96.012. Resolutions that
+  // close to a whole number are taken as it, so that pictures keep their intended size.
+  auto dpi = [](int ADotsPerMeter) {
+    const double value = ADotsPerMeter * 0.0254;
+    return std::abs(value - std::round(value)) < 0.02 ? std::round(value) : value;
+  };
+  if (image.dotsPerMeterX() > 0) result.DpiX = dpi(image.dotsPerMeterX());
+  if (image.dotsPerMeterY() > 0) result.DpiY = dpi(image.dotsPerMeterY());
   result.Pixels.resize(static_cast<size_t>(result.Width) * static_cast<size_t>(result.Height));
   for (int y = 0; y < result.Height; ++y)
     std::memcpy(result.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(result.Width),

@@ -12,6 +12,7 @@
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/graphics/Picture.h"
+#include "richedit/model/utils/ImageSizeMode.h"
 #include "richedit/model/utils/Types.h"
 
 class IdxDocumentModelUnitConverter;
@@ -29,16 +30,6 @@ enum class TdxOfficeImageFormat : uint8_t {
   Png = 8,
   Tiff = 9,
   Wmf = 10,
-};
-
-enum class TdxImageSizeMode : uint8_t {
-  Normal = 0,
-  StretchImage = 1,
-  AutoSize = 2,
-  CenterImage = 3,
-  ZoomImage = 4,
-  Squeeze = 5,
-  Tile = 6,
 };
 
 // A picture of a document: the bytes it was read from (kept, so that writers store it unchanged

@@ -175,6 +175,12 @@ class TdxOfficeImageReference : public TdxOfficeImage {
 
   const TdxOfficeImage* Base() const override { return FImage; }
   TdxOfficeImage* Image() const { return FImage; }
+  // The size to take once a pending picture arrives belongs to the run that asked for it, so it
+  // stays with the reference when the base picture is replaced.
+  TSize DesiredSizeAfterLoad() const override { return FDesiredSizeAfterLoad; }
+  void SetDesiredSizeAfterLoad(const TSize& AValue) override { FDesiredSizeAfterLoad = AValue; }
+  bool ShouldSetDesiredSizeAfterLoad() const override { return FShouldSetDesiredSizeAfterLoad; }
+  void SetShouldSetDesiredSizeAfterLoad(bool AValue) override { FShouldSetDesiredSizeAfterLoad = AValue; }
   TdxImageCache* Owner() const { return FOwner; }
 
   // A new reference of the same class to the base picture in AOwner: the same picture for the
@@ -192,6 +198,8 @@ class TdxOfficeImageReference : public TdxOfficeImage {
  private:
   TdxOfficeImage* FImage;  // not owned: the cache owns it
   TdxImageCache* FOwner;   // not owned
+  TSize FDesiredSizeAfterLoad;
+  bool FShouldSetDesiredSizeAfterLoad = false;
   TNativeImageChangingEvent FOnNativeImageChanging;
   TNativeImageChangedEvent FOnNativeImageChanged;
 };

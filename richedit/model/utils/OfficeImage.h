@@ -13,24 +13,11 @@
 #include "platform/core/String.h"
 #include "platform/graphics/Picture.h"
 #include "richedit/model/utils/ImageSizeMode.h"
+#include "richedit/model/utils/OfficeImageFormat.h"
 #include "richedit/model/utils/Types.h"
 
 class IdxDocumentModelUnitConverter;
 class TdxImageCache;
-
-enum class TdxOfficeImageFormat : uint8_t {
-  None = 0,
-  Bmp = 1,
-  Emf = 2,
-  Exif = 3,
-  Gif = 4,
-  Icon = 5,
-  Jpeg = 6,
-  MemoryBmp = 7,
-  Png = 8,
-  Tiff = 9,
-  Wmf = 10,
-};
 
 // A picture of a document: the bytes it was read from (kept, so that writers store it unchanged
 // and equal pictures are found by their bytes), its raw format, its pixel size and resolution, and

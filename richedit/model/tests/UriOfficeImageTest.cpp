@@ -157,3 +157,20 @@ TEST_F(UriOfficeImageTest, RunsOfAPendingPictureReceiveItWithoutAnUndoStep) {
   Model.Undo();
   EXPECT_EQ(Model.History()->CurrentIndex(), steps - 2);
 }
+
+TEST(UriOfficeImage, APictureArrivingAfterItsDocumentIsGoneReachesNothing) {
+  auto provider = std::make_shared<UriImageTestProvider>();
+  provider->Hold();
+  UriImageTestThreadPool pool;
+  {
+    TdxDocumentModel model;
+    model.GetService<IdxUriStreamService>()->RegisterProvider(provider);
+    model.AddService<IdxThreadPoolService>(std::shared_ptr<IdxThreadPoolService>(&pool, [](auto*) {}));
+    TdxUriOfficeImage image(model.ImageCache(), model.ServiceManager(), {u"pic:late"}, 0, 0, true);
+    InsertInlinePicture(model.MainPieceTable(), 0, image);
+    EXPECT_FALSE(image.IsLoaded());
+  }
+  provider->Release();
+  pool.Join();
+  EXPECT_EQ(pool.Queue.Drain(), 1u);
+}

@@ -6,17 +6,36 @@
 
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 
 class TdxDocumentModel;
 class TdxSimplePieceTable;
 
-// One run of read text with the character formatting it was read under. Runs and paragraphs
-// that follow with equal formatting share one formatting object.
+enum class TdxRtfCollectedRunKind : uint8_t { Text, FieldCodeStart, FieldCodeEnd, FieldResultEnd };
+
+// One run of read text with the character formatting it was read under, or one of the three
+// marks of a field. Runs and paragraphs that follow with equal formatting share one formatting
+// object.
 struct TdxRtfCollectedRun {
   String FText;
   std::shared_ptr<const TdxCharacterFormattingInfo> FFormatting;
+  TdxRtfCollectedRunKind FKind = TdxRtfCollectedRunKind::Text;
+  // The flags of the field a result-end mark closes.
+  bool FFieldLocked = false;
+  bool FFieldCodeView = false;
+};
+
+// A field being read. Its marks are appended as the groups of the field come: the code start
+// with the first code text, the code end when the code group closes, the result end when the
+// field group closes.
+struct TdxRtfFieldInfo {
+  enum class TState : uint8_t { NotInserted, InCode, AfterCode };
+  bool FIsCodeView = false;
+  bool FIsLock = false;
+  bool FIsHyperlink = false;  // a hyperlink dropped where hyperlinks are not allowed
+  TState FState = TState::NotInserted;
 };
 
 struct TdxRtfCollectedParagraph {
@@ -35,12 +54,27 @@ class TdxRtfCollectedContent {
   const std::vector<TdxRtfCollectedParagraph>& Paragraphs() const { return FParagraphs; }
   void AppendText(TdxRtfInputPosition& APosition, const String& AText);
   void AppendChar(TdxRtfInputPosition& APosition, Char ACh);
+  void AppendFieldMark(TdxRtfInputPosition& APosition, TdxRtfCollectedRunKind AKind, bool ALocked = false,
+                       bool ACodeView = false);
+  // Takes back the code end just appended, so that a second code group extends the code; false
+  // when something followed it.
+  bool RemoveLastFieldCodeEnd();
+  // The log position the next character gets in the piece table.
+  int32_t LogPosition() const { return FLogPosition; }
+  // The open fields, innermost last.
+  std::vector<TdxRtfFieldInfo>& Fields() { return FFields; }
+  TdxImportNamedInfos<TdxImportBookmarkInfo>& Bookmarks() { return FBookmarks; }
+  TdxImportNamedInfos<TdxImportRangePermissionInfo>& RangePermissions() { return FRangePermissions; }
   // Ends the open paragraph with the position's paragraph, frame and mark formatting.
   void EndParagraph(TdxRtfInputPosition& APosition, const TdxDocumentModelUnitConverter* AUnitConverter);
   // Gives the open last paragraph the formatting in force at the end of the file.
   void FinishLastParagraph(TdxRtfInputPosition& APosition,
                            const TdxDocumentModelUnitConverter* AUnitConverter);
-  // Replaces the content of APieceTable with the collected paragraphs.
+  // Raises "Invalid RTF file" for a field left open or marks out of order; run before the
+  // document is touched.
+  void CheckFields() const;
+  // Replaces the content of APieceTable with the collected paragraphs, fields, bookmarks and
+  // range permissions.
   void InsertInto(TdxSimplePieceTable& APieceTable) const;
 
  private:
@@ -49,7 +83,13 @@ class TdxRtfCollectedContent {
   void ApplyParagraphFormatting(TdxRtfCollectedParagraph& AParagraph, TdxRtfInputPosition& APosition,
                                 const TdxDocumentModelUnitConverter* AUnitConverter);
 
+  void InsertBookmarksAndPermissions(TdxSimplePieceTable& APieceTable) const;
+
   std::vector<TdxRtfCollectedParagraph> FParagraphs;  // never empty: the last is the open one
+  int32_t FLogPosition = 0;
+  std::vector<TdxRtfFieldInfo> FFields;
+  TdxImportNamedInfos<TdxImportBookmarkInfo> FBookmarks;
+  TdxImportNamedInfos<TdxImportRangePermissionInfo> FRangePermissions;
   std::shared_ptr<const TdxCharacterFormattingInfo> FLastCharacterFormatting;
   std::shared_ptr<const TdxRtfParagraphFormattingInfo> FLastParagraphFormatting;
 };
@@ -69,6 +109,10 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
 
   void InsertParagraph();
   const TdxRtfCollectedContent& Content() const { return *FContent; }
+  TdxRtfCollectedContent& Content() { return *FContent; }
+  const std::shared_ptr<TdxRtfCollectedContent>& SharedContent() const { return FContent; }
+  // "field": a new field record, read by a field destination for the rest of the group.
+  virtual void StartField();
   // Replaces the content of the importer's document with what was collected.
   void FinalizePieceTableCreation();
 
@@ -77,9 +121,8 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
   void ProcessTextCore(const String& AText) override;
   const TdxKeywordTranslatorTable* GetKeywordHT() const override;
   const TdxControlCharTranslatorTable* GetControlCharHT() const override;
-
- private:
   bool DropsText() const;
 
+ private:
   std::shared_ptr<TdxRtfCollectedContent> FContent;
 };

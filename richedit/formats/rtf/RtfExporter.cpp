@@ -1,15 +1,22 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "platform/text/CodePages.h"
+#include "richedit/formats/rtf/RtfDocumentDestinations.h"
+#include "richedit/model/Bookmark.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldRuns.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/RangePermission.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TabFormattingInfo.h"
@@ -192,6 +199,18 @@ TdxAlphaColor TdxRtfExportHelper::BlendColorOverWhite(TdxAlphaColor AColor) {
          blend(AColor & 0xFF);
 }
 
+void TdxRtfExportHelper::AddUser(const String& AName) {
+  if (AName.empty()) return;
+  if (FUserIndexes.try_emplace(LowerCaseKey(AName), static_cast<int32_t>(FUsers.size()) + 1).second)
+    FUsers.push_back(AName);
+}
+
+int32_t TdxRtfExportHelper::GetUserIndex(const TdxRangePermission& APermission) const {
+  auto found = FUserIndexes.find(LowerCaseKey(APermission.UserName()));
+  if (!APermission.UserName().empty() && found != FUserIndexes.end()) return found->second;
+  return TdxRtfPermissionGroups::NumberOf(APermission.Group());
+}
+
 // --- exporter -------------------------------------------------------------------------------
 
 TdxRtfExporter::TdxRtfExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions)
@@ -260,7 +279,14 @@ std::string TdxRtfExporter::ExportToBytes() {
   ExportParagraphProperties(*DocumentModel()->DefaultParagraphProperties()->Info().Info(), true);
   const std::string defaultParagraphText = FContent.ExtractRtfContent();
   FContent.Clear();
+  if (auto* main = dynamic_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable())) {
+    const TdxRangePermissionCollection& permissions = *main->RangePermissions();
+    for (int32_t i = 0; i < permissions.Count(); ++i) FHelper.AddUser(permissions.GetItem(i)->UserName());
+  }
+  ExportDocumentProperties();
+  if (FOptions->WrapContentInGroup()) FContent.OpenGroup();
   TdxDocumentModelExporter::Export();
+  if (FOptions->WrapContentInGroup()) FContent.CloseGroup();
   TdxRtfBuilder header(FOptions->ActualEncoding());
   header.OpenGroup();
   header.WriteCommand("\\rtf1");
@@ -295,11 +321,76 @@ std::string TdxRtfExporter::ExportToBytes() {
   header.OpenGroup();
   header.WriteCommand("\\*\\listoverridetable");
   header.CloseGroup();
-  if (FOptions->WrapContentInGroup()) header.OpenGroup();
+  if (!FHelper.Users().empty()) {
+    header.OpenGroup();
+    header.WriteCommand("\\*\\protusertbl");
+    for (const String& user : FHelper.Users()) {
+      header.OpenGroup();
+      header.WriteText(user);
+      header.CloseGroup();
+    }
+    header.CloseGroup();
+  }
   header.AppendBuilder(FContent);
-  if (FOptions->WrapContentInGroup()) header.CloseGroup();
   header.CloseGroup();
   return header.ExtractRtfContent();
+}
+
+void TdxRtfExporter::ExportDocumentProperties() {
+  const TdxDocumentProtectionProperties& protection = *DocumentModel()->ProtectionProperties();
+  if (protection.EnforceProtection()) ExportPasswordInformation();
+  FContent.WriteCommand("\\nouicompat");
+  FContent.WriteCommand("\\splytwnine");
+  FContent.WriteCommand("\\htmautsp");
+  if (DocumentModel()->DifferentOddAndEvenPages()) FContent.WriteCommand("\\facingp");
+  if (protection.EnforceProtection()) {
+    FContent.WriteCommand("\\enforceprot", 1);
+    if (protection.ProtectionType() == TdxDocumentProtectionType::ReadOnly) {
+      FContent.WriteCommand("\\annotprot");
+      FContent.WriteCommand("\\readprot");
+      FContent.WriteCommand("\\protlevel", 3);
+    }
+  }
+}
+
+void TdxRtfExporter::ExportPasswordInformation() {
+  const TdxDocumentProtectionProperties& protection = *DocumentModel()->ProtectionProperties();
+  const TdxProtectionBytes& hash = protection.PasswordHash();
+  const TdxProtectionBytes& prefix = protection.PasswordPrefix();
+  const TdxProtectionBytes& legacy = protection.Word2003PasswordHash();
+  const bool salted = !hash.empty() && protection.HashAlgorithmType() != TdxHashAlgorithmType::None;
+  // A legacy hash of another length than four bytes cannot be written: its group is left out,
+  // and the rest of the document is still saved.
+  if (!salted && legacy.size() != 4) return;
+  FContent.OpenGroup();
+  FContent.WriteCommand("\\info");
+  FContent.OpenGroup();
+  if (salted) {
+    std::vector<uint8_t> record;
+    auto put = [&](uint32_t AValue) {
+      for (int shift = 0; shift < 32; shift += 8) record.push_back(static_cast<uint8_t>(AValue >> shift));
+    };
+    put(1);
+    put(static_cast<uint32_t>(hash.size() + prefix.size() + 40));
+    put(1);
+    put(static_cast<uint32_t>(protection.HashAlgorithmType()) | 0x8000u);
+    put(static_cast<uint32_t>(protection.HashIterationCount()));
+    put(static_cast<uint32_t>(hash.size()));
+    put(static_cast<uint32_t>(prefix.size()));
+    put(0);
+    put(0);
+    put(0);
+    record.insert(record.end(), hash.begin(), hash.end());
+    record.insert(record.end(), prefix.begin(), prefix.end());
+    FContent.WriteCommand("\\*\\passwordhash");
+    FContent.WriteByteArrayAsHex(record);
+  } else {
+    FContent.WriteCommand("\\*\\password");
+    const uint8_t reversed[4] = {legacy[3], legacy[2], legacy[1], legacy[0]};
+    FContent.WriteByteArrayAsHex(reversed);
+  }
+  FContent.CloseGroup();
+  FContent.CloseGroup();
 }
 
 String TdxRtfExporter::ExportSaveMemory() { return platform::FromUtf8(ExportToBytes()); }
@@ -329,11 +420,117 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   return result;
 }
 
+void TdxRtfExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
+  FBoundaries.clear();
+  FFieldsByCodeStart.clear();
+  for (int32_t i = 0; i < APieceTable.Fields().Count(); ++i) {
+    const TdxField* field = APieceTable.Fields()[i];
+    FFieldsByCodeStart.emplace(field->Code().Start(), field);
+  }
+  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable)) {
+    auto add = [&](int32_t APosition, int32_t AOrder, const char* AKeyword, const String& AValue) {
+      FBoundaries[APosition].push_back(TBoundary{AOrder, AKeyword, AValue});
+    };
+    const TdxBookmarkCollection& bookmarks = *pieceTable->Bookmarks();
+    for (int32_t i = 0; i < bookmarks.Count(); ++i) {
+      const TdxBookmark& bookmark = *bookmarks.GetItem(i);
+      const int32_t start = bookmark.NormalizedStart();
+      const int32_t end = bookmark.NormalizedEnd();
+      add(start, 1, "\\*\\bkmkstart", bookmark.Name());
+      add(end, end == start ? 2 : 0, "\\*\\bkmkend", bookmark.Name());
+    }
+    const TdxRangePermissionCollection& permissions = *pieceTable->RangePermissions();
+    for (int32_t i = 0; i < permissions.Count(); ++i) {
+      const TdxRangePermission& permission = *permissions.GetItem(i);
+      const String value = GetPermissionValue(permission, i);
+      if (value.empty()) continue;
+      const int32_t start = permission.NormalizedStart();
+      const int32_t end = permission.NormalizedEnd();
+      add(start, 1, "\\*\\protstart", value);
+      add(end, end == start ? 2 : 0, "\\*\\protend", value);
+    }
+  }
+  TdxDocumentModelExporter::ExportPieceTable(APieceTable);
+  // What ends after the last run.
+  while (!FBoundaries.empty()) ExportBoundaries(FBoundaries.begin()->first);
+  FFieldsByCodeStart.clear();
+}
+
+void TdxRtfExporter::ExportBoundaries(int32_t ALogPosition) {
+  auto found = FBoundaries.find(ALogPosition);
+  if (found == FBoundaries.end()) return;
+  std::vector<TBoundary> boundaries = std::move(found->second);
+  FBoundaries.erase(found);
+  std::stable_sort(boundaries.begin(), boundaries.end(),
+                   [](const TBoundary& A, const TBoundary& B) { return A.Order < B.Order; });
+  for (const TBoundary& boundary : boundaries) {
+    FContent.OpenGroup();
+    FContent.WriteCommand(boundary.Keyword);
+    FContent.WriteText(boundary.Value);
+    FContent.CloseGroup();
+  }
+}
+
+String TdxRtfExporter::GetPermissionValue(const TdxRangePermission& APermission, int32_t AIndex) const {
+  const int32_t user = FHelper.GetUserIndex(APermission);
+  if (user == 0) return String();
+  auto littleEndian = [](int32_t AValue) {
+    static const char16_t Hex[] = u"0123456789ABCDEF";
+    const auto value = static_cast<uint32_t>(AValue) & 0xFFFF;
+    const uint32_t bytes[2] = {value & 0xFF, value >> 8};
+    String result;
+    for (uint32_t byte : bytes) {
+      result.push_back(Hex[byte >> 4]);
+      result.push_back(Hex[byte & 0xF]);
+    }
+    return result;
+  };
+  return littleEndian(user) + u"0100" + littleEndian(AIndex) + u"0000";
+}
+
+void TdxRtfExporter::ExportRun(TdxTextRunBase& ARun) {
+  ExportBoundaries(PieceTable().GetRunLogPosition(&ARun));
+  if (dynamic_cast<TdxFieldCodeStartRun*>(&ARun) != nullptr) {
+    FContent.OpenGroup();
+    FContent.WriteCommand("\\field");
+    auto field = FFieldsByCodeStart.find(ARun.GetRunIndex());
+    // No option of the document updates fields on paste, so a shown code is kept when asked.
+    if (KeepFieldCodeViewState() && field != FFieldsByCodeStart.end() && field->second->IsCodeView())
+      FContent.WriteCommand("\\dxfldcodeview");
+    if (field != FFieldsByCodeStart.end() && field->second->Locked()) FContent.WriteCommand("\\fldlock");
+    FContent.OpenGroup();
+    FContent.WriteCommand("\\*\\fldinst");
+  } else if (dynamic_cast<TdxFieldCodeEndRun*>(&ARun) != nullptr) {
+    FContent.CloseGroup();
+    FContent.OpenGroup();
+    FContent.WriteCommand("\\fldrslt");
+  } else if (dynamic_cast<TdxFieldResultEndRun*>(&ARun) != nullptr) {
+    FContent.CloseGroup();
+    FContent.CloseGroup();
+  } else {
+    TdxDocumentModelExporter::ExportRun(ARun);
+  }
+}
+
 void TdxRtfExporter::ExportTextRun(TdxTextRun& ARun) {
-  FContent.OpenGroup();
-  ExportCharacterProperties(ARun.MergedCharacterFormatting());
-  FContent.WriteText(PieceTable().GetRunText(ARun.GetRunIndex()));
-  FContent.CloseGroup();
+  const String text = PieceTable().GetRunText(ARun.GetRunIndex());
+  const int32_t start = PieceTable().GetRunLogPosition(&ARun);
+  // A bookmark or permission boundary inside the run splits it: each part is a group of its own.
+  size_t done = 0;
+  auto next = FBoundaries.upper_bound(start);
+  for (;;) {
+    const bool inside = next != FBoundaries.end() && next->first < start + static_cast<int64_t>(text.size());
+    const size_t end = inside ? static_cast<size_t>(next->first - start) : text.size();
+    FContent.OpenGroup();
+    ExportCharacterProperties(ARun.MergedCharacterFormatting());
+    FContent.WriteText(StringView(text).substr(done, end - done));
+    FContent.CloseGroup();
+    if (!inside) break;
+    const int32_t position = next->first;
+    ++next;
+    ExportBoundaries(position);
+    done = end;
+  }
 }
 
 void TdxRtfExporter::ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo) {

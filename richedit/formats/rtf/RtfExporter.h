@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,9 @@
 #include "richedit/model/utils/Types.h"
 
 class TdxBorderInfo;
+class TdxField;
+class TdxPieceTable;
+class TdxRangePermission;
 class TdxCharacterFormattingInfo;
 class TdxParagraphFormattingInfo;
 class TdxTabFormattingInfo;
@@ -52,8 +56,16 @@ class TdxRtfExportHelper {
   const std::vector<TdxAlphaColor>& Colors() const { return FColors; }
   const std::vector<String>& FontNames() const { return FFontNames; }
   int32_t DefaultFontIndex() const { return 0; }
+  // The user table: each name once, compared without regard to case.
+  void AddUser(const String& AName);
+  const std::vector<String>& Users() const { return FUsers; }
+  // A permission's user as its 1-based position in the user table, else its group's fixed
+  // number, else 0 (nobody the file can name).
+  int32_t GetUserIndex(const TdxRangePermission& APermission) const;
 
  private:
+  std::vector<String> FUsers;
+  std::unordered_map<String, int32_t> FUserIndexes;  // keyed by the lower-case name
   std::vector<TdxAlphaColor> FColors;
   std::unordered_map<TdxAlphaColor, int32_t> FColorIndexes;
   std::vector<String> FFontNames;
@@ -78,7 +90,9 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
                              int32_t AFallbackCodePage);
 
  protected:
+  void ExportPieceTable(TdxSimplePieceTable& APieceTable) override;
   int32_t ExportParagraph(TdxSimpleParagraph& AParagraph) override;
+  void ExportRun(TdxTextRunBase& ARun) override;
   void ExportTextRun(TdxTextRun& ARun) override;
   bool ShouldExportHiddenText() const override { return true; }
 
@@ -93,6 +107,24 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   void ExportTabs(const TdxTabFormattingInfo& ATabs);
   void WriteBorder(const TdxBorderInfo& ABorder);
   int32_t Twips(int32_t AModelUnits) const;
+  // The information group with the protection password, the compatibility switches and the
+  // document-wide settings, written before the content.
+  void ExportDocumentProperties();
+  void ExportPasswordInformation();
+  // The bookmark and range-permission boundaries at ALogPosition of the piece table.
+  void ExportBoundaries(int32_t ALogPosition);
+  // Sixteen hexadecimal digits naming the permission's user or group and its position; empty
+  // when the file cannot name who may edit.
+  String GetPermissionValue(const TdxRangePermission& APermission, int32_t AIndex) const;
+
+  // The boundaries of the piece table being written, by log position, in writing order.
+  struct TBoundary {
+    int32_t Order;  // 0: end of a non-empty interval, 1: start, 2: end of an empty one
+    const char* Keyword;
+    String Value;
+  };
+  std::map<int32_t, std::vector<TBoundary>> FBoundaries;
+  std::unordered_map<int32_t, const TdxField*> FFieldsByCodeStart;
 
   TdxRtfDocumentExporterOptions FDefaultOptions;
   TdxRtfDocumentExporterOptions* FOptions;  // not owned, or FDefaultOptions

@@ -12,12 +12,17 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/model/Bookmark.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldRuns.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/RangePermission.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TabFormattingInfo.h"
@@ -71,8 +76,10 @@ void BuildDocument(TdxDocumentModel& AModel, const std::vector<TParagraphSpec>& 
   }
 }
 
-std::string Write(TdxDocumentModel& AModel, TdxRtfDocumentExporterOptions* AOptions = nullptr) {
+std::string Write(TdxDocumentModel& AModel, TdxRtfDocumentExporterOptions* AOptions = nullptr,
+                  bool AKeepFieldCodeViewState = false) {
   TdxRtfExporter exporter(&AModel, AOptions);
+  exporter.SetKeepFieldCodeViewState(AKeepFieldCodeViewState);
   return exporter.ExportToBytes();
 }
 
@@ -159,6 +166,11 @@ std::vector<std::string> Flatten(TdxDocumentModel& AModel) {
     String lastFormat;
     for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r) {
       auto* run = static_cast<TdxTextRunBase*>(table.Runs()->GetItem(r));
+      if (IsFieldMarkRun(run)) {
+        result.push_back("mark " + platform::ToUtf8(table.GetRunText(r)));
+        lastFormat.clear();
+        continue;
+      }
       const String format = Describe(run->MergedCharacterFormatting());
       const std::string text = platform::ToUtf8(table.GetRunText(r));
       if (format == lastFormat && !result.empty())
@@ -168,6 +180,36 @@ std::vector<std::string> Flatten(TdxDocumentModel& AModel) {
       lastFormat = format;
     }
   }
+  auto& main = static_cast<TdxPieceTable&>(table);
+  for (int32_t i = 0; i < main.Fields().Count(); ++i) {
+    const TdxField& field = *main.Fields()[i];
+    result.push_back("field " + std::to_string(field.Code().Start()) + "-" +
+                     std::to_string(field.Code().End()) + "-" + std::to_string(field.Result().End()) +
+                     (field.Locked() ? " locked" : "") + (field.IsCodeView() ? " code" : "") +
+                     (field.Parent() ? " in " + std::to_string(field.Parent()->Index()) : ""));
+  }
+  for (int32_t i = 0; i < main.Bookmarks()->Count(); ++i) {
+    const TdxBookmark& bookmark = *main.Bookmarks()->GetItem(i);
+    result.push_back("bookmark " + platform::ToUtf8(bookmark.Name()) + " " +
+                     std::to_string(bookmark.Start()) + "-" + std::to_string(bookmark.End()));
+  }
+  for (int32_t i = 0; i < main.RangePermissions()->Count(); ++i) {
+    const TdxRangePermission& permission = *main.RangePermissions()->GetItem(i);
+    result.push_back("permission " + platform::ToUtf8(permission.UserName()) + "/" +
+                     platform::ToUtf8(permission.Group()) + " " + std::to_string(permission.Start()) + "-" +
+                     std::to_string(permission.End()));
+  }
+  const TdxDocumentProtectionProperties& protection = *AModel.ProtectionProperties();
+  std::string hashes;
+  for (const TdxProtectionBytes* bytes :
+       {&protection.PasswordHash(), &protection.PasswordPrefix(), &protection.Word2003PasswordHash()}) {
+    hashes += "/";
+    for (uint8_t byte : *bytes) hashes += std::to_string(byte) + ".";
+  }
+  result.push_back("protection " + std::to_string(protection.EnforceProtection()) +
+                   std::to_string(static_cast<int>(protection.ProtectionType())) + " " +
+                   std::to_string(static_cast<int>(protection.HashAlgorithmType())) + " " +
+                   std::to_string(protection.HashIterationCount()) + hashes);
   return result;
 }
 
@@ -266,6 +308,62 @@ TEST_F(RtfWriterTest, HeaderAndWritingExamples) {
                            }}});
     EXPECT_NE(Write(model).find(c.Expected), std::string::npos) << c.Expected;
   }
+}
+
+TEST_F(RtfWriterTest, FieldsBoundariesAndProtectionAreWrittenInTheirGroups) {
+  BuildDocument(FModel, {{{{u"abcdef", nullptr}}, nullptr}});
+  TdxPieceTable& main = static_cast<TdxPieceTable&>(*FModel.MainPieceTable());
+  main.CreateFieldWithResult(0, 2, 1)->SetIsCodeView(false);
+  // The text is now "{ab}c", the result end, "def": permissions of a user, of a group and of
+  // nobody the file can name.
+  TdxRangePermissionInfo user;
+  user.SetUserName(u"Anna");
+  main.ApplyDocumentPermission(6, 7, user);
+  TdxRangePermissionInfo nobody;
+  nobody.SetGroup(u"Friends");
+  main.ApplyDocumentPermission(7, 8, nobody);
+  TdxRangePermissionInfo everyone;
+  everyone.SetGroup(u"Everyone");
+  main.ApplyDocumentPermission(8, 9, everyone);
+  std::string rtf = Write(FModel);
+  EXPECT_NE(rtf.find("{\\*\\protusertbl{Anna}}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\field{\\*\\fldinst{\\fs22\\cf0 ab}}{\\fldrslt{\\fs22\\cf0 c}}}"), std::string::npos)
+      << rtf;
+  // Permissions are numbered by their place in the collection, which is ordered by position.
+  EXPECT_NE(rtf.find("{\\*\\protstart 0100010000000000}{\\fs22\\cf0 d}{\\*\\protend 0100010000000000}"),
+            std::string::npos)
+      << rtf;
+  EXPECT_NE(
+      rtf.find(
+          "{\\fs22\\cf0 e}{\\*\\protstart FFFF010002000000}{\\fs22\\cf0 f}{\\*\\protend FFFF010002000000}"),
+      std::string::npos)
+      << rtf;
+  size_t starts = 0;
+  for (size_t at = rtf.find("protstart"); at != std::string::npos; at = rtf.find("protstart", at + 1))
+    ++starts;
+  EXPECT_EQ(starts, 2u) << "the permission of nobody the file can name is left out";
+
+  // A locked field keeps its lock; a field showing its code says so only when asked to.
+  main.Fields()[0]->SetLocked(true);
+  main.Fields()[0]->SetIsCodeView(true);
+  EXPECT_NE(Write(FModel).find("{\\field\\fldlock{\\*\\fldinst"), std::string::npos);
+  EXPECT_NE(Write(FModel, nullptr, true).find("{\\field\\dxfldcodeview\\fldlock{\\*\\fldinst"),
+            std::string::npos);
+
+  TdxDocumentProtectionProperties& protection = *FModel.ProtectionProperties();
+  protection.SetEnforceProtection(true);
+  protection.SetWord2003PasswordHash({0x4d, 0x3c, 0x2b, 0x1a});
+  rtf = Write(FModel);
+  EXPECT_NE(
+      rtf.find("{\\info{\\*\\password 1a2b3c4d}}\\nouicompat\\splytwnine\\htmautsp\\enforceprot1\\pard"),
+      std::string::npos)
+      << rtf;
+  // A legacy hash of another length drops its group, not the export.
+  protection.SetWord2003PasswordHash({1, 2, 3});
+  protection.SetProtectionType(TdxDocumentProtectionType::ReadOnly);
+  rtf = Write(FModel);
+  EXPECT_EQ(rtf.find("\\info"), std::string::npos);
+  EXPECT_NE(rtf.find("\\enforceprot1\\annotprot\\readprot\\protlevel3"), std::string::npos);
 }
 
 TEST_F(RtfWriterTest, ParagraphsCarryTheirStylesTabStops) {
@@ -484,13 +582,38 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
   built.GetItem(1)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(360), TA::Decimal, TL::Hyphens)}));
   built.GetItem(2)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(720), TA::Center, TL::Underline)}));
   built.GetItem(3)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(720), TA::Left, TL::None, true)}));
+  // Fields (locked, showing their code, nested), bookmarks, range permissions and protection.
+  TdxPieceTable& main = static_cast<TdxPieceTable&>(*FModel.MainPieceTable());
+  const int32_t p1 = built.GetItem(1)->LogPosition();
+  main.CreateFieldWithResult(p1, p1 + 2, 2)->SetLocked(true);
+  const int32_t p2 = built.GetItem(2)->LogPosition();
+  main.CreateField(p2, 4)->SetIsCodeView(true);
+  const int32_t p3 = built.GetItem(3)->LogPosition();
+  main.CreateFieldWithResult(p3 + 1, p3 + 2, 1)->SetIsCodeView(false);
+  main.CreateFieldWithResult(p3, p3 + 6, 1)->SetIsCodeView(false);
+  const int32_t p4 = built.GetItem(4)->LogPosition();
+  main.CreateBookmark(p4, 3, u"Intro");
+  main.CreateBookmark(p4 + 1, 0, u"Point");
+  TdxRangePermissionInfo anna;
+  anna.SetUserName(u"Anna");
+  main.ApplyDocumentPermission(p4 + 1, p4 + 3, anna);
+  TdxRangePermissionInfo everyone;
+  everyone.SetGroup(u"Everyone");
+  main.ApplyDocumentPermission(built.GetItem(5)->LogPosition(), built.GetItem(6)->LogPosition(), everyone);
+  TdxDocumentProtectionProperties& protection = *FModel.ProtectionProperties();
+  protection.SetEnforceProtection(true);
+  protection.SetProtectionType(TdxDocumentProtectionType::ReadOnly);
+  protection.SetHashAlgorithmType(TdxHashAlgorithmType::SHA512);
+  protection.SetHashIterationCount(100000);
+  protection.SetPasswordHash(TdxProtectionBytes(64, 0xA5));
+  protection.SetPasswordPrefix(TdxProtectionBytes(16, 0x5A));
 
-  const std::string rtf = Write(FModel);
+  const std::string rtf = Write(FModel, nullptr, true);
   TdxDocumentModel copy;
   Read(copy, rtf);
   EXPECT_EQ(Flatten(copy), Flatten(FModel)) << rtf;
   // Writing the copy again gives the same text: nothing drifts on a second trip.
-  EXPECT_EQ(Write(copy), rtf);
+  EXPECT_EQ(Write(copy, nullptr, true), rtf);
 
   // The same file cut at every byte loads or fails with the reader's own message; a failed load
   // leaves the document as it was.

@@ -15,6 +15,7 @@
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRunBase.h"
@@ -83,6 +84,8 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   AddCharacterKeywords(result);
   AddParagraphKeywords(result);
   AddSymbolAndListKeywords(result);
+  AddSectionKeywords(result);
+  AddDocumentPropertiesKeywords(result);
   result.Add("deff", DefaultFontKeywordHandler);
   result.Add("field", FieldKeywordHandler);
   result.Add("bkmkstart", BookmarkKeywordHandler<true>);
@@ -97,13 +100,10 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("protlevel", ProtectionLevelKeywordHandler);
   // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
   // field's code outside a field group has no field to belong to.
-  for (const char* keyword : {"stylesheet",        "header",     "headerl",   "headerr",
-                              "headerf",           "footer",     "footerl",   "footerr",
-                              "footerf",           "footnote",   "pict",      "listtable",
-                              "listoverridetable", "annotation", "atnauthor", "atnid",
-                              "atrfstart",         "atrfend",    "revtbl",    "shp",
-                              "fldinst",           "docvar",     "mailmerge", "pn",
-                              "pnseclvl",          "pntxtb",     "pntxta",    "object",
+  for (const char* keyword : {"stylesheet", "footnote",  "pict",    "listtable", "listoverridetable",
+                              "annotation", "atnauthor", "atnid",   "atrfstart", "atrfend",
+                              "revtbl",     "shp",       "fldinst", "docvar",    "mailmerge",
+                              "pn",         "pnseclvl",  "pntxtb",  "pntxta",    "object",
                               "xmlnstbl"})
     result.Add(keyword, SkipGroupKeywordHandler);
   return result;
@@ -260,6 +260,10 @@ void TdxRtfCollectedContent::FinishLastParagraph(TdxRtfInputPosition& APosition,
   ApplyParagraphFormatting(FParagraphs.back(), APosition, AUnitConverter);
 }
 
+void TdxRtfCollectedContent::FinishHeaderFooter() {
+  if (FParagraphs.size() > 1 && FParagraphs.back().FRuns.empty()) FParagraphs.pop_back();
+}
+
 void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const {
   TdxInputPosition position(&APieceTable);
   position.SetLogPosition(0);
@@ -332,6 +336,69 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const 
   InsertBookmarksAndPermissions(APieceTable);
 }
 
+void TdxRtfCollectedContent::EndSection(TdxRtfInputPosition& APosition,
+                                        const TdxDocumentModelUnitConverter* AUnitConverter,
+                                        const TdxRtfSectionFormattingInfo& AFormatting) {
+  const auto index = static_cast<int32_t>(FParagraphs.size()) - 1;
+  EndParagraph(APosition, AUnitConverter);
+  FSections.push_back(TdxRtfCollectedSection{index, AFormatting});
+}
+
+void TdxRtfCollectedContent::AddHeaderFooter(bool AFooter, TdxRichEditHeaderFooterType AType,
+                                             std::shared_ptr<TdxRtfCollectedContent> AContent) {
+  FHeadersFooters.push_back(TdxRtfCollectedHeaderFooter{static_cast<int32_t>(FSections.size()), AFooter,
+                                                        AType, std::move(AContent)});
+}
+
+void TdxRtfCollectedContent::InsertSections(TdxDocumentModel& ADocumentModel,
+                                            const TdxRtfSectionFormattingInfo& ALast) const {
+  TdxSimplePieceTable& main = *ADocumentModel.MainPieceTable();
+  const int32_t lastParagraph = main.Paragraphs()->Count() - 1;
+  // A break that ends the last paragraph starts no section: nothing follows it.
+  size_t breaks = FSections.size();
+  while (breaks > 0 && FSections[breaks - 1].FLastParagraphIndex >= lastParagraph) --breaks;
+  TdxSectionCollection& sections = *ADocumentModel.Sections();
+  int32_t first = 0;
+  for (size_t i = 0; i <= breaks; ++i) {
+    const bool isLast = i == breaks;
+    const int32_t last = isLast ? lastParagraph : FSections[i].FLastParagraphIndex;
+    TdxSection* section = ADocumentModel.GetSection(0);
+    if (i > 0) {
+      sections.Add(ADocumentModel.CreateSection());
+      section = ADocumentModel.GetSection(static_cast<int32_t>(i));
+    }
+    section->SetFirstParagraphIndex(first);
+    section->SetLastParagraphIndex(last);
+    (isLast ? ALast : FSections[i].FFormatting).ApplyTo(*section, i == 0, *ADocumentModel.UnitConverter());
+    if (!isLast) {
+      TdxSimpleParagraph* paragraph = main.Paragraphs()->GetItem(last);
+      const int32_t runIndex = paragraph->LastRunIndex();
+      ADocumentModel.UnsafeEditor()->ReplaceParagraphRunWithSectionRun(
+          &main, std::make_unique<TdxSectionRun>(paragraph, 0), runIndex);
+      const TdxRtfCollectedParagraph& source = FParagraphs[static_cast<size_t>(last)];
+      if (source.FMarkFormatting)
+        static_cast<TdxTextRunBase*>(main.Runs()->GetItem(runIndex))
+            ->CharacterProperties()
+            ->CopyFrom(TdxMergedCharacterProperties(*source.FMarkFormatting,
+                                                    TdxCharacterFormattingOptions::AllOptions()));
+    }
+    first = last + 1;
+  }
+  for (const TdxRtfCollectedHeaderFooter& part : FHeadersFooters) {
+    TdxSection* section = ADocumentModel.GetSection(std::min(part.FSectionIndex, sections.Count() - 1));
+    TdxContentTypeBase* content;
+    if (part.FFooter) {
+      section->Footers()->Add(part.FType);
+      content = section->Footers()->GetObject(part.FType);
+    } else {
+      section->Headers()->Add(part.FType);
+      content = section->Headers()->GetObject(part.FType);
+    }
+    part.FContent->FinishHeaderFooter();
+    part.FContent->InsertInto(*static_cast<TdxSimplePieceTable*>(content->PieceTable()));
+  }
+}
+
 void TdxRtfCollectedContent::InsertBookmarksAndPermissions(TdxSimplePieceTable& APieceTable) const {
   auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable);
   if (pieceTable == nullptr) return;
@@ -355,7 +422,7 @@ void TdxRtfCollectedContent::InsertBookmarksAndPermissions(TdxSimplePieceTable& 
 // --- destination ----------------------------------------------------------------------------
 
 TdxDefaultDestination::TdxDefaultDestination(TdxRtfImporter* AImporter)
-    : TdxDefaultDestination(AImporter, std::make_shared<TdxRtfCollectedContent>()) {}
+    : TdxDefaultDestination(AImporter, std::make_shared<TdxRtfCollectedContent>(true)) {}
 
 TdxDefaultDestination::TdxDefaultDestination(TdxRtfImporter* AImporter,
                                              std::shared_ptr<TdxRtfCollectedContent> AContent)
@@ -407,13 +474,17 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
   if (model == nullptr) return;
   FContent->FinishLastParagraph(Importer()->Position(), Importer()->UnitConverter());
   FContent->CheckFields();
+  for (const TdxRtfCollectedHeaderFooter& part : FContent->HeadersFooters()) part.FContent->CheckFields();
   model->BeginSetContent();
   // No field is updated after loading: the document has no field calculator, and a field's
   // result as the file gives it is what its author saw.
   platform::TryFinally(
       [&] {
+        TdxRtfDocumentProperties& properties = Importer()->DocumentProperties();
         FContent->InsertInto(*model->MainPieceTable());
-        model->ProtectionProperties()->CopyFrom(Importer()->DocumentProperties().FProtection);
+        FContent->InsertSections(*model, properties.FSectionProperties);
+        model->ProtectionProperties()->CopyFrom(properties.FProtection);
+        model->SetDifferentOddAndEvenPages(properties.FDifferentOddAndEvenPages);
       },
       [&] { model->EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false); });
 }

@@ -9,6 +9,8 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 #include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/formats/rtf/RtfSectionKeywords.h"
+#include "richedit/model/SectionHeadersFooters.h"
 
 class TdxDocumentModel;
 class TdxSimplePieceTable;
@@ -46,11 +48,42 @@ struct TdxRtfCollectedParagraph {
   std::shared_ptr<const TdxCharacterFormattingInfo> FMarkFormatting;
 };
 
-// What the body of a file holds, collected while it is read and put into the document only
-// when the whole file has been read: a file that fails leaves the document as it was.
+class TdxRtfCollectedContent;
+class TdxDocumentModel;
+
+// A section break: the paragraph it ends and the settings the section was read with.
+struct TdxRtfCollectedSection {
+  int32_t FLastParagraphIndex;
+  TdxRtfSectionFormattingInfo FFormatting;
+};
+
+struct TdxRtfCollectedHeaderFooter {
+  int32_t FSectionIndex;
+  bool FFooter;
+  TdxRichEditHeaderFooterType FType;
+  std::shared_ptr<TdxRtfCollectedContent> FContent;
+};
+
+// What one piece table of a file holds (the body, a header, a footer), collected while it is
+// read and put into the document only when the whole file has been read: a file that fails
+// leaves the document as it was.
 class TdxRtfCollectedContent {
  public:
-  TdxRtfCollectedContent() : FParagraphs(1) {}
+  explicit TdxRtfCollectedContent(bool AIsMain = false) : FParagraphs(1), FIsMain(AIsMain) {}
+  // The main body: section keywords act only there.
+  bool IsMain() const { return FIsMain; }
+  // Ends the open paragraph as the last one of a section read with AFormatting.
+  void EndSection(TdxRtfInputPosition& APosition, const TdxDocumentModelUnitConverter* AUnitConverter,
+                  const TdxRtfSectionFormattingInfo& AFormatting);
+  // A header or footer of the section being read.
+  void AddHeaderFooter(bool AFooter, TdxRichEditHeaderFooterType AType,
+                       std::shared_ptr<TdxRtfCollectedContent> AContent);
+  const std::vector<TdxRtfCollectedHeaderFooter>& HeadersFooters() const { return FHeadersFooters; }
+  // A header or footer whose text ends with a paragraph mark has no open paragraph after it.
+  void FinishHeaderFooter();
+  // After InsertInto of the main piece table: the sections with their settings, headers and
+  // footers; ALast is what the last section was read with.
+  void InsertSections(TdxDocumentModel& ADocumentModel, const TdxRtfSectionFormattingInfo& ALast) const;
   const std::vector<TdxRtfCollectedParagraph>& Paragraphs() const { return FParagraphs; }
   void AppendText(TdxRtfInputPosition& APosition, const String& AText);
   void AppendChar(TdxRtfInputPosition& APosition, Char ACh);
@@ -88,6 +121,9 @@ class TdxRtfCollectedContent {
   std::vector<TdxRtfCollectedParagraph> FParagraphs;  // never empty: the last is the open one
   int32_t FLogPosition = 0;
   std::vector<TdxRtfFieldInfo> FFields;
+  bool FIsMain;
+  std::vector<TdxRtfCollectedSection> FSections;
+  std::vector<TdxRtfCollectedHeaderFooter> FHeadersFooters;
   TdxImportNamedInfos<TdxImportBookmarkInfo> FBookmarks;
   TdxImportNamedInfos<TdxImportRangePermissionInfo> FRangePermissions;
   std::shared_ptr<const TdxCharacterFormattingInfo> FLastCharacterFormatting;

@@ -332,6 +332,10 @@ void TdxRtfImporter::ParseRtfStream(platform::Stream& AStream) {
   FBufferPos = 0;
 
   FPosition = std::make_unique<TdxRtfInputPosition>(DefaultAnsiCodePage());
+  if (DocumentModel() != nullptr) {
+    FDocumentProperties.FDefaultSectionProperties.InitializeDefault(*DocumentModel());
+    FDocumentProperties.FSectionProperties.InitializeDefault(*DocumentModel());
+  }
   FDestination = CreateDefaultDestination();
   FDefaultDestination = FDestination.get();
   FReplacedDefaultDestination.reset();

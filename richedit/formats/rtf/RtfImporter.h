@@ -11,6 +11,7 @@
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/rtf/FontColorTable.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
+#include "richedit/formats/rtf/RtfSectionKeywords.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/DocumentProtectionProperties.h"
 #include "richedit/model/ParagraphFormatting.h"
@@ -203,6 +204,10 @@ struct TdxRtfDocumentProperties {
   std::vector<String> FUserNames;
   // The document protection read from the file, given to the document when the load succeeds.
   TdxDocumentProtectionInfo FProtection;
+  // The section defaults "sectd" copies, and the section being read.
+  TdxRtfSectionFormattingInfo FDefaultSectionProperties;
+  TdxRtfSectionFormattingInfo FSectionProperties;
+  bool FDifferentOddAndEvenPages = false;
 };
 
 enum class TdxRichEditRtfParsingState : uint8_t { Normal, BinData, HexData };

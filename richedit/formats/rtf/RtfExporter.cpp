@@ -4,12 +4,14 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/CharacterProperties.h"
+#include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
@@ -17,6 +19,7 @@
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RangePermission.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TabFormattingInfo.h"
@@ -156,6 +159,48 @@ const char* BorderStyleKeyword(TdxBorderLineStyle AStyle) {
     default:
       return nullptr;  // Thick and the art borders have no keyword of their own here
   }
+}
+
+const char* PageNumberFormatKeyword(TdxRichEditNumberingFormat AFormat) {
+  using N = TdxRichEditNumberingFormat;
+  static const std::unordered_map<N, const char*> keywords = {{N::Decimal, "\\pgndec"},
+                                                              {N::UpperRoman, "\\pgnucrm"},
+                                                              {N::LowerRoman, "\\pgnlcrm"},
+                                                              {N::UpperLetter, "\\pgnucltr"},
+                                                              {N::LowerLetter, "\\pgnlcltr"},
+                                                              {N::ArabicAbjad, "\\pgnbidia"},
+                                                              {N::ArabicAlpha, "\\pgnbidib"},
+                                                              {N::Chosung, "\\pgnchosung"},
+                                                              {N::DecimalEnclosedCircle, "\\pgncnum"},
+                                                              {N::DecimalFullWidth, "\\pgndecd"},
+                                                              {N::Ganada, "\\pgnganada"},
+                                                              {N::HindiVowels, "\\pgnhindia"},
+                                                              {N::HindiConsonants, "\\pgnhindib"},
+                                                              {N::HindiNumbers, "\\pgnhindic"},
+                                                              {N::HindiDescriptive, "\\pgnhindid"},
+                                                              {N::ThaiLetters, "\\pgnthaia"},
+                                                              {N::ThaiNumbers, "\\pgnthaib"},
+                                                              {N::ThaiDescriptive, "\\pgnthaic"},
+                                                              {N::VietnameseDescriptive, "\\pgnvieta"}};
+  auto found = keywords.find(AFormat);
+  return found != keywords.end() ? found->second : "\\pgndec";
+}
+
+// The ending of a note number format keyword; a format without one writes the default.
+const char* NoteNumberFormatEnding(TdxRichEditNumberingFormat AFormat, bool AEndNote) {
+  using N = TdxRichEditNumberingFormat;
+  static const std::unordered_map<N, const char*> endings = {{N::Decimal, "ar"},
+                                                             {N::UpperRoman, "ruc"},
+                                                             {N::LowerRoman, "rlc"},
+                                                             {N::UpperLetter, "auc"},
+                                                             {N::LowerLetter, "alc"},
+                                                             {N::Chicago, "chi"},
+                                                             {N::Chosung, "chosung"},
+                                                             {N::DecimalEnclosedCircle, "cnum"},
+                                                             {N::DecimalFullWidth, "dbar"},
+                                                             {N::Ganada, "ganada"}};
+  auto found = endings.find(AFormat);
+  return found != endings.end() ? found->second : (AEndNote ? "rlc" : "ar");
 }
 
 }  // namespace
@@ -353,6 +398,177 @@ void TdxRtfExporter::ExportDocumentProperties() {
   }
 }
 
+void TdxRtfExporter::ExportSection(const TdxSection& ASection) {
+  const TdxDocumentCache& cache = TdxDocumentCache::Of(DocumentModel());
+  auto twips = [&](const char* AKeyword, int32_t AValue, int32_t ADefault) {
+    if (AValue != ADefault) FContent.WriteCommand(AKeyword, Twips(AValue));
+  };
+  auto number = [&](const char* AKeyword, int32_t AValue, int32_t ADefault) {
+    if (AValue != ADefault) FContent.WriteCommand(AKeyword, AValue);
+  };
+  FContent.WriteCommand("\\sectd");
+
+  const TdxMarginsInfo& margins = ASection.Margins()->Info();
+  const TdxMarginsInfo& defaultMargins = cache.MarginsInfoCache()->DefaultItem();
+  twips("\\marglsxn", margins.Left(), defaultMargins.Left());
+  twips("\\margrsxn", margins.Right(), defaultMargins.Right());
+  twips("\\margtsxn", margins.Top(), defaultMargins.Top());
+  twips("\\margbsxn", margins.Bottom(), defaultMargins.Bottom());
+  twips("\\headery", margins.HeaderOffset(), defaultMargins.HeaderOffset());
+  twips("\\footery", margins.FooterOffset(), defaultMargins.FooterOffset());
+  twips("\\guttersxn", margins.Gutter(), defaultMargins.Gutter());
+
+  const TdxPageInfo& page = ASection.Page()->Info();
+  const TdxPageInfo& defaultPage = cache.PageInfoCache()->DefaultItem();
+  twips("\\pgwsxn", page.Width(), defaultPage.Width());
+  twips("\\pghsxn", page.Height(), defaultPage.Height());
+  if (page.Landscape()) FContent.WriteCommand("\\lndscpsxn");
+  // No "psz": a reader takes it for the whole document, so it would reach every later section,
+  // and the kind follows from the width and height anyway.
+
+  using T = TdxRichEditSectionStartType;
+  const TdxGeneralSectionInfo& general = ASection.GeneralSettings()->Info();
+  const TdxGeneralSectionInfo& defaultGeneral = cache.GeneralSectionInfoCache()->DefaultItem();
+  if (general.StartType() != defaultGeneral.StartType()) {
+    static const std::unordered_map<T, const char*> startTypes = {{T::NextPage, "\\sbkpage"},
+                                                                  {T::OddPage, "\\sbkodd"},
+                                                                  {T::EvenPage, "\\sbkeven"},
+                                                                  {T::Continuous, "\\sbknone"},
+                                                                  {T::Column, "\\sbkcol"}};
+    auto found = startTypes.find(general.StartType());
+    FContent.WriteCommand(found != startTypes.end() ? found->second : "\\sbkpage");
+  }
+  number("\\binfsxn", general.FirstPagePaperSource(), defaultGeneral.FirstPagePaperSource());
+  number("\\binsxn", general.OtherPagePaperSource(), defaultGeneral.OtherPagePaperSource());
+  if (general.OnlyAllowEditingOfFormFields()) FContent.WriteCommand("\\sectunlocked");
+  number("\\stextflow", static_cast<int32_t>(general.TextDirection()),
+         static_cast<int32_t>(defaultGeneral.TextDirection()));
+  if (general.VerticalTextAlignment() != defaultGeneral.VerticalTextAlignment()) {
+    switch (general.VerticalTextAlignment()) {
+      case TdxVerticalAlignment::Top:
+        FContent.WriteCommand("\\vertalt");
+        break;
+      case TdxVerticalAlignment::Both:
+        FContent.WriteCommand("\\vertalj");
+        break;
+      case TdxVerticalAlignment::Center:
+        FContent.WriteCommand("\\vertalc");
+        break;
+      default:
+        FContent.WriteCommand("\\vertal");
+        FContent.WriteCommand("\\vertalb");
+        break;
+    }
+  }
+  if (general.DifferentFirstPage() != defaultGeneral.DifferentFirstPage()) FContent.WriteCommand("\\titlepg");
+
+  const TdxPageNumberingInfo& numbering = ASection.PageNumbering()->Info();
+  const TdxPageNumberingInfo& defaultNumbering = cache.PageNumberingInfoCache()->DefaultItem();
+  if (numbering.ChapterSeparator() != defaultNumbering.ChapterSeparator()) {
+    switch (numbering.ChapterSeparator()) {
+      case u'.':
+        FContent.WriteCommand("\\pgnhnsp");
+        break;
+      case u':':
+        FContent.WriteCommand("\\pgnhnsc");
+        break;
+      case 0x2014:
+        FContent.WriteCommand("\\pgnhnsm");
+        break;
+      case 0x2013:
+        FContent.WriteCommand("\\pgnhnsn");
+        break;
+      default:
+        FContent.WriteCommand("\\pgnhnsh");
+        break;
+    }
+  }
+  number("\\pgnhn", numbering.ChapterHeaderStyle(), defaultNumbering.ChapterHeaderStyle());
+  if (!numbering.ContinueNumbering()) {
+    FContent.WriteCommand("\\pgnstarts", numbering.FirstPageNumber());
+    FContent.WriteCommand("\\pgnrestart");
+  }
+  if (numbering.NumberingFormat() != defaultNumbering.NumberingFormat())
+    FContent.WriteCommand(PageNumberFormatKeyword(numbering.NumberingFormat()));
+
+  const TdxLineNumberingInfo& lines = ASection.LineNumbering()->Info();
+  const TdxLineNumberingInfo& defaultLines = cache.LineNumberingInfoCache()->DefaultItem();
+  twips("\\linex", lines.Distance(), defaultLines.Distance());
+  number("\\linemod", lines.Step(), defaultLines.Step());
+  if (lines.NumberingRestartType() != TdxRichEditLineNumberingRestart::NewPage) {
+    FContent.WriteCommand("\\linestarts", lines.StartingLineNumber());
+    FContent.WriteCommand(lines.NumberingRestartType() == TdxRichEditLineNumberingRestart::Continuous
+                              ? "\\linecont"
+                              : "\\linerestart");
+  }
+
+  const TdxColumnsInfo& columns = ASection.Columns()->Info();
+  const TdxColumnsInfo& defaultColumns = cache.ColumnsInfoCache()->DefaultItem();
+  if (columns.EqualWidthColumns()) {
+    number("\\cols", columns.ColumnCount(), defaultColumns.ColumnCount());
+    twips("\\colsx", columns.Space(), defaultColumns.Space());
+  } else {
+    const TdxColumnInfoCollection& list = columns.Columns();
+    if (list.Count() > 0) FContent.WriteCommand("\\cols", list.Count());
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      FContent.WriteCommand("\\colno", i + 1);
+      FContent.WriteCommand("\\colw", Twips(list.GetItem(i)->Width()));
+      FContent.WriteCommand("\\colsr", Twips(list.GetItem(i)->Space()));
+    }
+  }
+  if (columns.DrawVerticalSeparator()) FContent.WriteCommand("\\linebetcol");
+
+  const TdxFootNoteInfoCache& notes = *cache.FootNoteInfoCache();
+  ExportSectionNotes(ASection.FootNote()->Info(),
+                     notes.GetItem(TdxFootNoteInfoCache::DefaultFootNoteItemIndex()), false, "\\sftn");
+  ExportSectionNotes(ASection.EndNote()->Info(),
+                     notes.GetItem(TdxFootNoteInfoCache::DefaultEndNoteItemIndex()), true, "\\saftn");
+  ExportHeadersFooters(ASection);
+}
+
+void TdxRtfExporter::ExportSectionNotes(const TdxFootNoteInfo& AInfo, const TdxFootNoteInfo& ADefault,
+                                        bool AEndNote, const char* APrefix) {
+  const std::string prefix = APrefix;
+  using R = TdxRichEditLineNumberingRestart;
+  if (!AEndNote && AInfo.Position() != ADefault.Position())
+    FContent.WriteCommand(AInfo.Position() == TdxFootNotePosition::BelowText ? "\\sftntj" : "\\sftnbj");
+  if (AInfo.StartingNumber() != ADefault.StartingNumber())
+    FContent.WriteCommand(prefix + "start", AInfo.StartingNumber());
+  if (AInfo.NumberingFormat() != ADefault.NumberingFormat())
+    FContent.WriteCommand(prefix + "n" + NoteNumberFormatEnding(AInfo.NumberingFormat(), AEndNote));
+  if (AInfo.NumberingRestartType() != ADefault.NumberingRestartType()) {
+    if (AInfo.NumberingRestartType() == R::Continuous)
+      FContent.WriteCommand(prefix + "rstcont");
+    else if (AInfo.NumberingRestartType() == R::NewSection || AEndNote)
+      FContent.WriteCommand(prefix + "restart");
+    else
+      FContent.WriteCommand(prefix + "rstpg");
+  }
+}
+
+void TdxRtfExporter::ExportHeadersFooters(const TdxSection& ASection) {
+  using H = TdxRichEditHeaderFooterType;
+  const H types[] = {H::First, H::Odd, H::Even};
+  auto write = [&](TdxContentTypeBase* APart, bool ALinked, const char* AKeyword) {
+    if (APart == nullptr || ALinked) return;
+    FContent.OpenGroup();
+    platform::TryFinally(
+        [&] {
+          FContent.WriteCommand(AKeyword);
+          ExportPieceTable(*static_cast<TdxSimplePieceTable*>(APart->PieceTable()));
+        },
+        [&] { FContent.CloseGroup(); });
+  };
+  const char* headers[] = {"\\headerf", "\\headerr", "\\headerl"};
+  const char* footers[] = {"\\footerf", "\\footerr", "\\footerl"};
+  for (size_t i = 0; i < 3; ++i)
+    write(ASection.Headers()->GetObject(types[i]), ASection.Headers()->IsLinkedToPrevious(types[i]),
+          headers[i]);
+  for (size_t i = 0; i < 3; ++i)
+    write(ASection.Footers()->GetObject(types[i]), ASection.Footers()->IsLinkedToPrevious(types[i]),
+          footers[i]);
+}
+
 void TdxRtfExporter::ExportPasswordInformation() {
   const TdxDocumentProtectionProperties& protection = *DocumentModel()->ProtectionProperties();
   const TdxProtectionBytes& hash = protection.PasswordHash();
@@ -401,6 +617,11 @@ void TdxRtfExporter::Export(platform::Stream& AStream) {
 }
 
 int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
+  const bool main = &PieceTable() == DocumentModel()->MainPieceTable();
+  if (main) {
+    auto section = FSectionsByFirstParagraph.find(AParagraph.Index());
+    if (section != FSectionsByFirstParagraph.end()) ExportSection(*section->second);
+  }
   FContent.WriteCommand("\\pard");
   FContent.WriteCommand("\\plain");
   ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
@@ -412,15 +633,29 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   if (!IsNoColor(markFormatting.ForeColor()))
     FContent.WriteCommand(
         "\\cf", FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(markFormatting.ForeColor())));
-  const bool last = AParagraph.Index() + 1 == PieceTable().Paragraphs()->Count();
-  if (!last || FOptions->ExportFinalParagraphMark() == TdxExportFinalParagraphMark::Always ||
-      (FOptions->ExportFinalParagraphMark() == TdxExportFinalParagraphMark::SelectedOnly &&
-       !LastParagraphRunNotSelected()))
+  // Only the main text's last paragraph may go without its mark.
+  const bool last = main && AParagraph.Index() + 1 == PieceTable().Paragraphs()->Count();
+  if (dynamic_cast<const TdxSectionRun*>(mark) != nullptr && !last)
+    FContent.WriteCommand("\\sect");
+  else if (!last || FOptions->ExportFinalParagraphMark() == TdxExportFinalParagraphMark::Always ||
+           (FOptions->ExportFinalParagraphMark() == TdxExportFinalParagraphMark::SelectedOnly &&
+            !LastParagraphRunNotSelected()))
     FContent.WriteCommand("\\par");
   return result;
 }
 
 void TdxRtfExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
+  if (&APieceTable == DocumentModel()->MainPieceTable()) {
+    FSectionsByFirstParagraph.clear();
+    const TdxSectionCollection& sections = *DocumentModel()->Sections();
+    for (int32_t i = 0; i < sections.Count(); ++i)
+      FSectionsByFirstParagraph.emplace(sections.GetItem(i)->FirstParagraphIndex(),
+                                        DocumentModel()->GetSection(i));
+  }
+  // A header or footer is written in the middle of the main text's walk: what the walk keeps
+  // of the main text waits until it is done.
+  auto savedBoundaries = std::move(FBoundaries);
+  auto savedFields = std::move(FFieldsByCodeStart);
   FBoundaries.clear();
   FFieldsByCodeStart.clear();
   for (int32_t i = 0; i < APieceTable.Fields().Count(); ++i) {
@@ -453,7 +688,8 @@ void TdxRtfExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
   TdxDocumentModelExporter::ExportPieceTable(APieceTable);
   // What ends after the last run.
   while (!FBoundaries.empty()) ExportBoundaries(FBoundaries.begin()->first);
-  FFieldsByCodeStart.clear();
+  FBoundaries = std::move(savedBoundaries);
+  FFieldsByCodeStart = std::move(savedFields);
 }
 
 void TdxRtfExporter::ExportBoundaries(int32_t ALogPosition) {

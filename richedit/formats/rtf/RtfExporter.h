@@ -17,6 +17,8 @@
 
 class TdxBorderInfo;
 class TdxField;
+class TdxFootNoteInfo;
+class TdxSection;
 class TdxPieceTable;
 class TdxRangePermission;
 class TdxCharacterFormattingInfo;
@@ -110,6 +112,12 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   // The information group with the protection password, the compatibility switches and the
   // document-wide settings, written before the content.
   void ExportDocumentProperties();
+  // "\sectd" and the section's settings that differ from the defaults, then its own headers
+  // and footers.
+  void ExportSection(const TdxSection& ASection);
+  void ExportSectionNotes(const TdxFootNoteInfo& AInfo, const TdxFootNoteInfo& ADefault, bool AEndNote,
+                          const char* APrefix);
+  void ExportHeadersFooters(const TdxSection& ASection);
   void ExportPasswordInformation();
   // The bookmark and range-permission boundaries at ALogPosition of the piece table.
   void ExportBoundaries(int32_t ALogPosition);
@@ -125,6 +133,8 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   };
   std::map<int32_t, std::vector<TBoundary>> FBoundaries;
   std::unordered_map<int32_t, const TdxField*> FFieldsByCodeStart;
+  // The sections of the main piece table by their first paragraph.
+  std::unordered_map<int32_t, const TdxSection*> FSectionsByFirstParagraph;
 
   TdxRtfDocumentExporterOptions FDefaultOptions;
   TdxRtfDocumentExporterOptions* FOptions;  // not owned, or FDefaultOptions

@@ -20,9 +20,13 @@ class TdxRtfSectionFormattingInfo {
   static constexpr int32_t MaxColumnCount = 63;
 
   TdxRtfSectionFormattingInfo() = default;
-  TdxRtfSectionFormattingInfo(const TdxRtfSectionFormattingInfo& ASource) { CopyFrom(ASource); }
+  TdxRtfSectionFormattingInfo(const TdxRtfSectionFormattingInfo& ASource) { *this = ASource; }
+  // Everything, the column index and the restart flag included.
   TdxRtfSectionFormattingInfo& operator=(const TdxRtfSectionFormattingInfo& ASource) {
-    if (this != &ASource) CopyFrom(ASource);
+    if (this == &ASource) return *this;
+    CopyFrom(ASource);
+    FCurrentColumnIndex = ASource.FCurrentColumnIndex;
+    FRestartPageNumbering = ASource.FRestartPageNumbering;
     return *this;
   }
   // The document's default section values; the page starts empty (Custom, 0 x 0).

@@ -23,6 +23,7 @@
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RangePermission.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TabFormattingInfo.h"
@@ -199,6 +200,58 @@ std::vector<std::string> Flatten(TdxDocumentModel& AModel) {
                      platform::ToUtf8(permission.Group()) + " " + std::to_string(permission.Start()) + "-" +
                      std::to_string(permission.End()));
   }
+  auto twips = [&](int32_t AValue) {
+    return std::to_string(AModel.UnitConverter()->ModelUnitsToTwips(AValue));
+  };
+  for (int32_t i = 0; i < AModel.Sections()->Count(); ++i) {
+    const TdxSection& section = *AModel.GetSection(i);
+    const TdxMarginsInfo& m = section.Margins()->Info();
+    const TdxPageInfo& page = section.Page()->Info();
+    const TdxColumnsInfo& c = section.Columns()->Info();
+    const TdxGeneralSectionInfo& g = section.GeneralSettings()->Info();
+    const TdxPageNumberingInfo& n = section.PageNumbering()->Info();
+    const TdxLineNumberingInfo& l = section.LineNumbering()->Info();
+    std::string text = "section " + std::to_string(section.FirstParagraphIndex()) + "-" +
+                       std::to_string(section.LastParagraphIndex()) + " margins " + twips(m.Left()) + "," +
+                       twips(m.Right()) + "," + twips(m.Top()) + "," + twips(m.Bottom()) + "," +
+                       twips(m.HeaderOffset()) + "," + twips(m.FooterOffset()) + "," + twips(m.Gutter()) +
+                       " page " + twips(page.Width()) + "x" + twips(page.Height()) +
+                       std::to_string(page.Landscape()) + "/" +
+                       std::to_string(static_cast<int>(page.PaperKind())) + " columns " +
+                       std::to_string(c.ColumnCount()) + "," + twips(c.Space()) + "," +
+                       std::to_string(c.EqualWidthColumns()) + std::to_string(c.DrawVerticalSeparator());
+    for (int32_t k = 0; !c.EqualWidthColumns() && k < c.Columns().Count(); ++k)
+      text +=
+          "[" + twips(c.Columns().GetItem(k)->Width()) + "," + twips(c.Columns().GetItem(k)->Space()) + "]";
+    text += " general " + std::to_string(static_cast<int>(g.StartType())) +
+            std::to_string(g.DifferentFirstPage()) + std::to_string(g.OnlyAllowEditingOfFormFields()) +
+            std::to_string(static_cast<int>(g.TextDirection())) +
+            std::to_string(static_cast<int>(g.VerticalTextAlignment())) + "," +
+            std::to_string(g.FirstPagePaperSource()) + "," + std::to_string(g.OtherPagePaperSource()) +
+            " numbering " + std::to_string(n.FirstPageNumber()) + std::to_string(n.ContinueNumbering()) +
+            "," + std::to_string(static_cast<int>(n.NumberingFormat())) + "," +
+            std::to_string(static_cast<int>(n.ChapterSeparator())) + "," +
+            std::to_string(n.ChapterHeaderStyle()) + " lines " + twips(l.Distance()) + "," +
+            std::to_string(l.Step()) + "," + std::to_string(l.StartingLineNumber()) + "," +
+            std::to_string(static_cast<int>(l.NumberingRestartType()));
+    for (const TdxFootNoteInfo* note : {&section.FootNote()->Info(), &section.EndNote()->Info()})
+      text += " notes " + std::to_string(static_cast<int>(note->Position())) + "," +
+              std::to_string(static_cast<int>(note->NumberingFormat())) + "," +
+              std::to_string(static_cast<int>(note->NumberingRestartType())) + "," +
+              std::to_string(note->StartingNumber());
+    result.push_back(text);
+    using H = TdxRichEditHeaderFooterType;
+    for (H type : {H::First, H::Odd, H::Even}) {
+      auto describe = [&](TdxContentTypeBase* APart, const char* AName) {
+        if (APart == nullptr) return;
+        auto& part = *static_cast<TdxSimplePieceTable*>(APart->PieceTable());
+        result.push_back(AName + std::to_string(static_cast<int>(type)) + " " +
+                         platform::ToUtf8(part.GetPlainText(0, part.DocumentEndLogPosition())));
+      };
+      describe(section.Headers()->GetObject(type), "header");
+      describe(section.Footers()->GetObject(type), "footer");
+    }
+  }
   const TdxDocumentProtectionProperties& protection = *AModel.ProtectionProperties();
   std::string hashes;
   for (const TdxProtectionBytes* bytes :
@@ -355,7 +408,8 @@ TEST_F(RtfWriterTest, FieldsBoundariesAndProtectionAreWrittenInTheirGroups) {
   protection.SetWord2003PasswordHash({0x4d, 0x3c, 0x2b, 0x1a});
   rtf = Write(FModel);
   EXPECT_NE(
-      rtf.find("{\\info{\\*\\password 1a2b3c4d}}\\nouicompat\\splytwnine\\htmautsp\\enforceprot1\\pard"),
+      rtf.find(
+          "{\\info{\\*\\password 1a2b3c4d}}\\nouicompat\\splytwnine\\htmautsp\\enforceprot1\\sectd\\pard"),
       std::string::npos)
       << rtf;
   // A legacy hash of another length drops its group, not the export.
@@ -582,6 +636,87 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
   built.GetItem(1)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(360), TA::Decimal, TL::Hyphens)}));
   built.GetItem(2)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(720), TA::Center, TL::Underline)}));
   built.GetItem(3)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(720), TA::Left, TL::None, true)}));
+  // Three sections: the first with its defaults, the others with every setting changed.
+  {
+    const std::vector<int32_t> lastParagraphs = {3, 9};
+    TdxSimplePieceTable& table = *FModel.MainPieceTable();
+    FModel.Sections()->First()->SetLastParagraphIndex(lastParagraphs[0]);
+    for (size_t i = 0; i <= lastParagraphs.size(); ++i) {
+      const int32_t last = i < lastParagraphs.size() ? lastParagraphs[i] : table.Paragraphs()->Count() - 1;
+      if (i > 0) {
+        FModel.Sections()->Add(FModel.CreateSection());
+        FModel.Sections()->Last()->SetFirstParagraphIndex(lastParagraphs[i - 1] + 1);
+        FModel.Sections()->Last()->SetLastParagraphIndex(last);
+      }
+      if (i < lastParagraphs.size()) {
+        TdxSimpleParagraph* paragraph = table.Paragraphs()->GetItem(last);
+        FModel.UnsafeEditor()->ReplaceParagraphRunWithSectionRun(
+            &table, std::make_unique<TdxSectionRun>(paragraph, 0), paragraph->LastRunIndex());
+      }
+    }
+    using T = TdxRichEditHeaderFooterType;
+    TdxSection& second = *FModel.GetSection(1);
+    second.Margins()->SetLeft(Units(1000));
+    second.Margins()->SetRight(Units(900));
+    second.Margins()->SetTop(Units(800));
+    second.Margins()->SetBottom(Units(700));
+    second.Margins()->SetHeaderOffset(Units(600));
+    second.Margins()->SetFooterOffset(Units(500));
+    second.Margins()->SetGutter(Units(400));
+    second.Page()->SetWidth(Units(16838));
+    second.Page()->SetHeight(Units(11906));
+    second.Page()->SetLandscape(true);
+    second.Page()->SetPaperKind(TdxRichEditPaperKind::A4);
+    second.Columns()->SetColumnCount(3);
+    second.Columns()->SetSpace(Units(360));
+    second.Columns()->SetDrawVerticalSeparator(true);
+    second.GeneralSettings()->SetStartType(TdxRichEditSectionStartType::EvenPage);
+    second.GeneralSettings()->SetDifferentFirstPage(true);
+    second.GeneralSettings()->SetOnlyAllowEditingOfFormFields(true);
+    second.GeneralSettings()->SetTextDirection(static_cast<TdxTextDirection>(3));
+    second.GeneralSettings()->SetVerticalTextAlignment(TdxVerticalAlignment::Center);
+    second.GeneralSettings()->SetFirstPagePaperSource(7);
+    second.GeneralSettings()->SetOtherPagePaperSource(8);
+    second.PageNumbering()->SetFirstPageNumber(5);
+    second.PageNumbering()->SetContinueNumbering(false);
+    second.PageNumbering()->SetNumberingFormat(TdxRichEditNumberingFormat::UpperRoman);
+    second.PageNumbering()->SetChapterSeparator(0x2014);
+    second.PageNumbering()->SetChapterHeaderStyle(2);
+    second.LineNumbering()->SetDistance(Units(300));
+    second.LineNumbering()->SetStep(5);
+    second.LineNumbering()->SetStartingLineNumber(3);
+    second.LineNumbering()->SetNumberingRestartType(TdxRichEditLineNumberingRestart::Continuous);
+    second.FootNote()->SetPosition(TdxFootNotePosition::BelowText);
+    second.FootNote()->SetNumberingFormat(TdxRichEditNumberingFormat::Chicago);
+    second.FootNote()->SetStartingNumber(4);
+    second.FootNote()->SetNumberingRestartType(TdxRichEditLineNumberingRestart::NewPage);
+    second.EndNote()->SetNumberingFormat(TdxRichEditNumberingFormat::Decimal);
+    second.EndNote()->SetStartingNumber(2);
+    second.EndNote()->SetNumberingRestartType(TdxRichEditLineNumberingRestart::Continuous);
+    TdxSection& third = *FModel.GetSection(2);
+    third.Columns()->SetEqualWidthColumns(false);
+    third.Columns()->SetColumnCount(2);
+    TdxColumnInfoCollection columns(true);
+    columns.Add(std::make_unique<TdxColumnInfo>(Units(3000), Units(400)));
+    columns.Add(std::make_unique<TdxColumnInfo>(Units(2000), Units(0)));
+    third.Columns()->SetColumns(columns);
+    third.PageNumbering()->SetNumberingFormat(TdxRichEditNumberingFormat::LowerLetter);
+    auto fill = [](TdxContentTypeBase* APart, const String& AText) {
+      auto& part = *static_cast<TdxPieceTable*>(APart->PieceTable());
+      part.InsertText(0, AText);
+      part.InsertParagraph(static_cast<int32_t>(AText.size()));
+      part.InsertText(static_cast<int32_t>(AText.size()) + 1, u"page");
+      part.CreateFieldWithResult(0, 1, 1)->SetIsCodeView(false);
+    };
+    FModel.GetSection(0)->Headers()->Add(T::Odd);
+    fill(FModel.GetSection(0)->Headers()->GetObject(T::Odd), u"Head one");
+    second.Headers()->Add(T::First);
+    fill(second.Headers()->GetObject(T::First), u"First \u0416");
+    second.Footers()->Add(T::Even);
+    fill(second.Footers()->GetObject(T::Even), u"Even");
+    third.Footers()->Add(T::Odd);
+    fill(third.Footers()->GetObject(T::Odd), u"Odd");
+  }
   // Fields (locked, showing their code, nested), bookmarks, range permissions and protection.
   TdxPieceTable& main = static_cast<TdxPieceTable&>(*FModel.MainPieceTable());
   const int32_t p1 = built.GetItem(1)->LogPosition();

@@ -75,6 +75,10 @@ void ProtectionLevelKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameter
 }
 void AnnotationProtectionKeywordHandler(TdxRtfImporter&, int32_t, bool) {}
 
+// The document holds no notes, so a note's text is read where its group stands, as with notes
+// switched off: the text is kept rather than lost.
+void FootNoteKeywordHandler(TdxRtfImporter&, int32_t, bool) {}
+
 void DefaultFontKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool) {
   AImporter.DocumentProperties().FDefaultFontNumber = AParameterValue;
 }
@@ -98,13 +102,14 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("annotprot", AnnotationProtectionKeywordHandler);
   result.Add("readprot", ReadOnlyProtectionKeywordHandler);
   result.Add("protlevel", ProtectionLevelKeywordHandler);
+  result.Add("footnote", FootNoteKeywordHandler);
   // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
   // field's code outside a field group has no field to belong to.
-  for (const char* keyword : {"stylesheet", "footnote",  "pict",    "listtable", "listoverridetable",
-                              "annotation", "atnauthor", "atnid",   "atrfstart", "atrfend",
-                              "revtbl",     "shp",       "fldinst", "docvar",    "mailmerge",
-                              "pn",         "pnseclvl",  "pntxtb",  "pntxta",    "object",
-                              "xmlnstbl"})
+  for (const char* keyword : {"stylesheet", "pict",      "listtable", "listoverridetable",
+                              "annotation", "atnauthor", "atnid",     "atrfstart",
+                              "atrfend",    "revtbl",    "shp",       "fldinst",
+                              "docvar",     "mailmerge", "pn",        "pnseclvl",
+                              "pntxtb",     "pntxta",    "object",    "xmlnstbl"})
     result.Add(keyword, SkipGroupKeywordHandler);
   return result;
 }
@@ -338,10 +343,13 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const 
 
 void TdxRtfCollectedContent::EndSection(TdxRtfInputPosition& APosition,
                                         const TdxDocumentModelUnitConverter* AUnitConverter,
-                                        const TdxRtfSectionFormattingInfo& AFormatting) {
+                                        const TdxRtfSectionFormattingInfo& AFormatting, bool AChanged) {
   const auto index = static_cast<int32_t>(FParagraphs.size()) - 1;
   EndParagraph(APosition, AUnitConverter);
-  FSections.push_back(TdxRtfCollectedSection{index, AFormatting});
+  std::shared_ptr<const TdxRtfSectionFormattingInfo> formatting =
+      !FSections.empty() && !AChanged ? FSections.back().FFormatting
+                                      : std::make_shared<const TdxRtfSectionFormattingInfo>(AFormatting);
+  FSections.push_back(TdxRtfCollectedSection{index, std::move(formatting)});
 }
 
 void TdxRtfCollectedContent::AddHeaderFooter(bool AFooter, TdxRichEditHeaderFooterType AType,
@@ -369,7 +377,7 @@ void TdxRtfCollectedContent::InsertSections(TdxDocumentModel& ADocumentModel,
     }
     section->SetFirstParagraphIndex(first);
     section->SetLastParagraphIndex(last);
-    (isLast ? ALast : FSections[i].FFormatting).ApplyTo(*section, i == 0, *ADocumentModel.UnitConverter());
+    (isLast ? ALast : *FSections[i].FFormatting).ApplyTo(*section, i == 0, *ADocumentModel.UnitConverter());
     if (!isLast) {
       TdxSimpleParagraph* paragraph = main.Paragraphs()->GetItem(last);
       const int32_t runIndex = paragraph->LastRunIndex();

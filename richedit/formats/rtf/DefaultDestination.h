@@ -51,10 +51,11 @@ struct TdxRtfCollectedParagraph {
 class TdxRtfCollectedContent;
 class TdxDocumentModel;
 
-// A section break: the paragraph it ends and the settings the section was read with.
+// A section break: the paragraph it ends and the settings the section was read with, shared
+// with the section before when they are equal, so that many breaks cost little.
 struct TdxRtfCollectedSection {
   int32_t FLastParagraphIndex;
-  TdxRtfSectionFormattingInfo FFormatting;
+  std::shared_ptr<const TdxRtfSectionFormattingInfo> FFormatting;
 };
 
 struct TdxRtfCollectedHeaderFooter {
@@ -73,8 +74,9 @@ class TdxRtfCollectedContent {
   // The main body: section keywords act only there.
   bool IsMain() const { return FIsMain; }
   // Ends the open paragraph as the last one of a section read with AFormatting.
+  // AChanged: the settings differ from those of the previous break, which are shared otherwise.
   void EndSection(TdxRtfInputPosition& APosition, const TdxDocumentModelUnitConverter* AUnitConverter,
-                  const TdxRtfSectionFormattingInfo& AFormatting);
+                  const TdxRtfSectionFormattingInfo& AFormatting, bool AChanged);
   // A header or footer of the section being read.
   void AddHeaderFooter(bool AFooter, TdxRichEditHeaderFooterType AType,
                        std::shared_ptr<TdxRtfCollectedContent> AContent);

@@ -324,10 +324,11 @@ std::string TdxRtfExporter::ExportToBytes() {
   ExportParagraphProperties(*DocumentModel()->DefaultParagraphProperties()->Info().Info(), true);
   const std::string defaultParagraphText = FContent.ExtractRtfContent();
   FContent.Clear();
-  if (auto* main = dynamic_cast<TdxPieceTable*>(DocumentModel()->MainPieceTable())) {
-    const TdxRangePermissionCollection& permissions = *main->RangePermissions();
-    for (int32_t i = 0; i < permissions.Count(); ++i) FHelper.AddUser(permissions.GetItem(i)->UserName());
-  }
+  for (TdxCustomPieceTable* pieceTable : DocumentModel()->GetPieceTables(false))
+    if (auto* table = dynamic_cast<TdxPieceTable*>(pieceTable)) {
+      const TdxRangePermissionCollection& permissions = *table->RangePermissions();
+      for (int32_t i = 0; i < permissions.Count(); ++i) FHelper.AddUser(permissions.GetItem(i)->UserName());
+    }
   ExportDocumentProperties();
   if (FOptions->WrapContentInGroup()) FContent.OpenGroup();
   TdxDocumentModelExporter::Export();

@@ -207,6 +207,8 @@ struct TdxRtfDocumentProperties {
   // The section defaults "sectd" copies, and the section being read.
   TdxRtfSectionFormattingInfo FDefaultSectionProperties;
   TdxRtfSectionFormattingInfo FSectionProperties;
+  // Whether a section keyword came since the last section break.
+  bool FSectionPropertiesChanged = true;
   bool FDifferentOddAndEvenPages = false;
 };
 

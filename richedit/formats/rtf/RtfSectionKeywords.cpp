@@ -81,7 +81,9 @@ TdxDefaultDestination* MainBody(TdxRtfImporter& AImporter) {
 }
 
 TdxRtfSectionFormattingInfo* Section(TdxRtfImporter& AImporter) {
-  return MainBody(AImporter) ? &AImporter.DocumentProperties().FSectionProperties : nullptr;
+  if (!MainBody(AImporter)) return nullptr;
+  AImporter.DocumentProperties().FSectionPropertiesChanged = true;
+  return &AImporter.DocumentProperties().FSectionProperties;
 }
 
 int32_t Twips(TdxRtfImporter& AImporter, int32_t AValue) { return AImporter.TwipsToModelUnits(AValue); }
@@ -101,6 +103,7 @@ template <auto Apply>
 void DocumentHandler(TdxRtfImporter& AImporter, int32_t AValue, bool AHasParameter) {
   if (!MainBody(AImporter)) return;
   TdxRtfDocumentProperties& properties = AImporter.DocumentProperties();
+  properties.FSectionPropertiesChanged = true;
   Apply(AImporter, properties.FDefaultSectionProperties, AValue, AHasParameter);
   Apply(AImporter, properties.FSectionProperties, AValue, AHasParameter);
 }
@@ -158,10 +161,12 @@ void SectionDefaultsHandler(I& AImporter, int32_t, bool) {
 
 void SectionBreakHandler(I& AImporter, int32_t, bool) {
   AImporter.FlushDecoder();
-  if (TdxDefaultDestination* body = MainBody(AImporter))
-    body->Content().EndSection(AImporter.Position(), AImporter.UnitConverter(),
-                               AImporter.DocumentProperties().FSectionProperties);
-  else if (auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination()))
+  if (TdxDefaultDestination* body = MainBody(AImporter)) {
+    TdxRtfDocumentProperties& properties = AImporter.DocumentProperties();
+    body->Content().EndSection(AImporter.Position(), AImporter.UnitConverter(), properties.FSectionProperties,
+                               properties.FSectionPropertiesChanged);
+    properties.FSectionPropertiesChanged = false;
+  } else if (auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination()))
     text->InsertParagraph();  // a header or footer has no sections: the break ends a paragraph
 }
 

@@ -142,6 +142,11 @@ TEST_F(RtfSectionsTest, HeadersAndFootersBelongToTheSectionBeingRead) {
   EXPECT_FALSE(run->MergedCharacterFormatting().FontBold());
 }
 
+TEST_F(RtfSectionsTest, NoteTextIsReadWhereTheNoteStands) {
+  Load("{\\rtf1 a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} note\\ftnalt}b\\par c}");
+  EXPECT_EQ(Text(*FModel.MainPieceTable()), "a noteb\rc");
+}
+
 TEST_F(RtfSectionsTest, CommentsLeaveNoTrace) {
   Load(
       "{\\rtf1 a{\\*\\atrfstart 1}b{\\*\\atrfend 1}{\\*\\atnid A}{\\*\\atnauthor Ann}\\chatn"

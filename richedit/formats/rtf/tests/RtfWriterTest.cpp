@@ -767,6 +767,12 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
   }
 }
 
+std::string Repeat(const std::string& AText, int ACount) {
+  std::string result;
+  for (int i = 0; i < ACount; ++i) result += AText;
+  return result;
+}
+
 TEST_F(RtfWriterTest, HostileInputEndsClearly) {
   struct Case {
     std::string Rtf;
@@ -779,6 +785,19 @@ TEST_F(RtfWriterTest, HostileInputEndsClearly) {
       {"{\\rtf1\\fs" + std::string(30, '9') + " x}", nullptr},
       {"{\\rtf1\\li-" + std::string(30, '9') + "\\fi-2147483648\\sl-2147483648\\posx-2147483648 x}", nullptr},
       {"{\\rtf1\\sl2147483647\\slmult1 x\\par\\pard\\sl" + std::string(12, '9') + "\\slmult0 x}", nullptr},
+      {"{\\rtf1\\colno2000000000\\colw10\\cols2000000000\\colsr-5\\psz300\\stextflow-1 x}", nullptr},
+      {"{\\rtf1{\\*\\protusertbl" + Repeat("{user}", 100000) + "}x}", nullptr},
+      {"{\\rtf1{\\*\\bkmkstart " + std::string(1 << 20, 'a') + "}x{\\*\\bkmkend " +
+           std::string(1 << 20, 'a') + "}}",
+       nullptr},
+      {"{\\rtf1{\\info{\\*\\passwordhash 01000000c900000001000000"
+       "0e800000a0860100"
+       "81000000"
+       "00000000"
+       "000000000000000000000000}}x}",
+       u"Invalid RTF file"},
+      {"{\\rtf1 " + Repeat("{\\field{\\*\\fldinst X", 10000) + "}", u"Invalid RTF file"},
+      {"{\\rtf1 x{\\field{\\*\\fldinst A}{\\fldrslt B}", u"Invalid RTF file"},
   };
   for (const Case& c : cases) {
     TdxDocumentModel target;

@@ -259,6 +259,7 @@ std::vector<std::string> Flatten(TdxDocumentModel& AModel) {
     hashes += "/";
     for (uint8_t byte : *bytes) hashes += std::to_string(byte) + ".";
   }
+  result.push_back("facing pages " + std::to_string(AModel.DifferentOddAndEvenPages()));
   result.push_back("protection " + std::to_string(protection.EnforceProtection()) +
                    std::to_string(static_cast<int>(protection.ProtectionType())) + " " +
                    std::to_string(static_cast<int>(protection.HashAlgorithmType())) + " " +
@@ -735,6 +736,7 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
   TdxRangePermissionInfo everyone;
   everyone.SetGroup(u"Everyone");
   main.ApplyDocumentPermission(built.GetItem(5)->LogPosition(), built.GetItem(6)->LogPosition(), everyone);
+  FModel.SetDifferentOddAndEvenPages(true);
   TdxDocumentProtectionProperties& protection = *FModel.ProtectionProperties();
   protection.SetEnforceProtection(true);
   protection.SetProtectionType(TdxDocumentProtectionType::ReadOnly);

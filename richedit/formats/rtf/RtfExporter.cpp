@@ -399,7 +399,8 @@ void TdxRtfExporter::ExportDocumentProperties() {
   }
 }
 
-void TdxRtfExporter::ExportSection(const TdxSection& ASection) {
+void TdxRtfExporter::ExportSection(int32_t ASectionIndex) {
+  const TdxSection& ASection = *DocumentModel()->GetSection(ASectionIndex);
   const TdxDocumentCache& cache = TdxDocumentCache::Of(DocumentModel());
   auto twips = [&](const char* AKeyword, int32_t AValue, int32_t ADefault) {
     if (AValue != ADefault) FContent.WriteCommand(AKeyword, Twips(AValue));
@@ -524,7 +525,7 @@ void TdxRtfExporter::ExportSection(const TdxSection& ASection) {
                      notes.GetItem(TdxFootNoteInfoCache::DefaultFootNoteItemIndex()), false, "\\sftn");
   ExportSectionNotes(ASection.EndNote()->Info(),
                      notes.GetItem(TdxFootNoteInfoCache::DefaultEndNoteItemIndex()), true, "\\saftn");
-  ExportHeadersFooters(ASection);
+  ExportHeadersFooters(ASectionIndex);
 }
 
 void TdxRtfExporter::ExportSectionNotes(const TdxFootNoteInfo& AInfo, const TdxFootNoteInfo& ADefault,
@@ -547,9 +548,11 @@ void TdxRtfExporter::ExportSectionNotes(const TdxFootNoteInfo& AInfo, const TdxF
   }
 }
 
-void TdxRtfExporter::ExportHeadersFooters(const TdxSection& ASection) {
+void TdxRtfExporter::ExportHeadersFooters(int32_t ASectionIndex) {
   using H = TdxRichEditHeaderFooterType;
-  const H types[] = {H::First, H::Odd, H::Even};
+  const TdxSection& section = *DocumentModel()->GetSection(ASectionIndex);
+  // A part linked to the previous section is that section's: it is written there only.
+  const TdxSection* previous = ASectionIndex > 0 ? DocumentModel()->GetSection(ASectionIndex - 1) : nullptr;
   auto write = [&](TdxContentTypeBase* APart, bool ALinked, const char* AKeyword) {
     if (APart == nullptr || ALinked) return;
     FContent.OpenGroup();
@@ -560,13 +563,18 @@ void TdxRtfExporter::ExportHeadersFooters(const TdxSection& ASection) {
         },
         [&] { FContent.CloseGroup(); });
   };
+  const H types[] = {H::First, H::Odd, H::Even};
   const char* headers[] = {"\\headerf", "\\headerr", "\\headerl"};
   const char* footers[] = {"\\footerf", "\\footerr", "\\footerl"};
   for (size_t i = 0; i < 3; ++i)
-    write(ASection.Headers()->GetObject(types[i]), ASection.Headers()->IsLinkedToPrevious(types[i]),
+    write(section.Headers()->GetObject(types[i]),
+          previous &&
+              previous->Headers()->GetObjectIndex(types[i]) == section.Headers()->GetObjectIndex(types[i]),
           headers[i]);
   for (size_t i = 0; i < 3; ++i)
-    write(ASection.Footers()->GetObject(types[i]), ASection.Footers()->IsLinkedToPrevious(types[i]),
+    write(section.Footers()->GetObject(types[i]),
+          previous &&
+              previous->Footers()->GetObjectIndex(types[i]) == section.Footers()->GetObjectIndex(types[i]),
           footers[i]);
 }
 
@@ -621,7 +629,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   const bool main = &PieceTable() == DocumentModel()->MainPieceTable();
   if (main) {
     auto section = FSectionsByFirstParagraph.find(AParagraph.Index());
-    if (section != FSectionsByFirstParagraph.end()) ExportSection(*section->second);
+    if (section != FSectionsByFirstParagraph.end()) ExportSection(section->second);
   }
   FContent.WriteCommand("\\pard");
   FContent.WriteCommand("\\plain");
@@ -650,8 +658,7 @@ void TdxRtfExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
     FSectionsByFirstParagraph.clear();
     const TdxSectionCollection& sections = *DocumentModel()->Sections();
     for (int32_t i = 0; i < sections.Count(); ++i)
-      FSectionsByFirstParagraph.emplace(sections.GetItem(i)->FirstParagraphIndex(),
-                                        DocumentModel()->GetSection(i));
+      FSectionsByFirstParagraph.emplace(sections.GetItem(i)->FirstParagraphIndex(), i);
   }
   // A header or footer is written in the middle of the main text's walk: what the walk keeps
   // of the main text waits until it is done.

@@ -114,10 +114,10 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   void ExportDocumentProperties();
   // "\sectd" and the section's settings that differ from the defaults, then its own headers
   // and footers.
-  void ExportSection(const TdxSection& ASection);
+  void ExportSection(int32_t ASectionIndex);
   void ExportSectionNotes(const TdxFootNoteInfo& AInfo, const TdxFootNoteInfo& ADefault, bool AEndNote,
                           const char* APrefix);
-  void ExportHeadersFooters(const TdxSection& ASection);
+  void ExportHeadersFooters(int32_t ASectionIndex);
   void ExportPasswordInformation();
   // The bookmark and range-permission boundaries at ALogPosition of the piece table.
   void ExportBoundaries(int32_t ALogPosition);
@@ -134,7 +134,7 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   std::map<int32_t, std::vector<TBoundary>> FBoundaries;
   std::unordered_map<int32_t, const TdxField*> FFieldsByCodeStart;
   // The sections of the main piece table by their first paragraph.
-  std::unordered_map<int32_t, const TdxSection*> FSectionsByFirstParagraph;
+  std::unordered_map<int32_t, int32_t> FSectionsByFirstParagraph;
 
   TdxRtfDocumentExporterOptions FDefaultOptions;
   TdxRtfDocumentExporterOptions* FOptions;  // not owned, or FDefaultOptions

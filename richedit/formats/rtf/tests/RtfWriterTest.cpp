@@ -800,6 +800,7 @@ TEST_F(RtfWriterTest, HostileInputEndsClearly) {
        u"Invalid RTF file"},
       {"{\\rtf1 " + Repeat("{\\field{\\*\\fldinst X", 10000) + "}", u"Invalid RTF file"},
       {"{\\rtf1 x{\\field{\\*\\fldinst A}{\\fldrslt B}", u"Invalid RTF file"},
+      {"{\\rtf1 x" + Repeat("\\sect", 5000) + Repeat("{\\header h}{\\footerl f}", 500) + "}", nullptr},
   };
   for (const Case& c : cases) {
     TdxDocumentModel target;

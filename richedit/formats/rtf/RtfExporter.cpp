@@ -631,6 +631,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
     auto section = FSectionsByFirstParagraph.find(AParagraph.Index());
     if (section != FSectionsByFirstParagraph.end()) ExportSection(section->second);
   }
+  FRunLogPosition = AParagraph.LogPosition();
   FContent.WriteCommand("\\pard");
   FContent.WriteCommand("\\plain");
   ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
@@ -733,7 +734,9 @@ String TdxRtfExporter::GetPermissionValue(const TdxRangePermission& APermission,
 }
 
 void TdxRtfExporter::ExportRun(TdxTextRunBase& ARun) {
-  ExportBoundaries(PieceTable().GetRunLogPosition(&ARun));
+  FCurrentRunStart = FRunLogPosition;
+  FRunLogPosition += ARun.Length();
+  ExportBoundaries(FCurrentRunStart);
   if (dynamic_cast<TdxFieldCodeStartRun*>(&ARun) != nullptr) {
     FContent.OpenGroup();
     FContent.WriteCommand("\\field");
@@ -758,7 +761,7 @@ void TdxRtfExporter::ExportRun(TdxTextRunBase& ARun) {
 
 void TdxRtfExporter::ExportTextRun(TdxTextRun& ARun) {
   const String text = PieceTable().GetRunText(ARun.GetRunIndex());
-  const int32_t start = PieceTable().GetRunLogPosition(&ARun);
+  const int32_t start = FCurrentRunStart;
   // A bookmark or permission boundary inside the run splits it: each part is a group of its own.
   size_t done = 0;
   auto next = FBoundaries.upper_bound(start);

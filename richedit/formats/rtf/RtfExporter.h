@@ -132,6 +132,10 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
     String Value;
   };
   std::map<int32_t, std::vector<TBoundary>> FBoundaries;
+  // Where the run being written starts, counted along the walk: asking the piece table would
+  // cost a pass over the paragraph's runs for every run.
+  int32_t FRunLogPosition = 0;
+  int32_t FCurrentRunStart = 0;
   std::unordered_map<int32_t, const TdxField*> FFieldsByCodeStart;
   // The sections of the main piece table by their first paragraph.
   std::unordered_map<int32_t, int32_t> FSectionsByFirstParagraph;

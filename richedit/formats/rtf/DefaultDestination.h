@@ -132,11 +132,11 @@ class TdxRtfCollectedContent {
   std::shared_ptr<const TdxRtfParagraphFormattingInfo> FLastParagraphFormatting;
 };
 
-// The body of the main piece table: text with its character formatting, paragraphs with their
-// paragraph formatting, special characters and list membership. The groups of the destinations
-// the simple model cannot hold yet (style sheet, information, headers, footers, notes,
-// pictures, fields' instructions, list tables) are skipped so that their text stays out of the
-// body.
+// The text of one piece table (the body, a header or a footer): text with its character
+// formatting, paragraphs with their paragraph formatting, special characters, list membership,
+// fields, bookmarks and range permissions; in the body also sections and the document's
+// settings. The groups the document cannot hold yet (style sheet, pictures, shapes, list tables,
+// variables) are skipped so that their text stays out of the body.
 class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
  public:
   explicit TdxDefaultDestination(TdxRtfImporter* AImporter);

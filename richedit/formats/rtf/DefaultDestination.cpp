@@ -1,12 +1,21 @@
 #include "richedit/formats/rtf/DefaultDestination.h"
 
+#include <set>
+#include <utility>
+
 #include "platform/core/TryFinally.h"
+#include "richedit/formats/rtf/RtfDocumentDestinations.h"
+#include "richedit/formats/rtf/RtfFieldDestinations.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfPieceTableKeywords.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldHistoryItems.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRunBase.h"
@@ -28,6 +37,48 @@ void SkipGroupKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxSkipDestination>(&AImporter));
 }
 
+void FieldKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  if (auto* body = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination())) body->StartField();
+}
+
+template <bool Start>
+void BookmarkKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  if (auto* body = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination()))
+    AImporter.SetDestination(
+        std::make_unique<TdxBookmarkDestinationBase>(&AImporter, body->SharedContent(), Start));
+}
+
+template <bool Start>
+void RangePermissionKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  if (auto* body = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination()))
+    AImporter.SetDestination(
+        std::make_unique<TdxRangePermissionDestinationBase>(&AImporter, body->SharedContent(), Start));
+}
+
+void UserTableKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.SetDestination(std::make_unique<TdxUserTableDestination>(&AImporter));
+}
+
+void InfoKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.SetDestination(std::make_unique<TdxInfoDestination>(&AImporter));
+}
+
+// "enforceprot" enforces whatever its parameter; "protlevel" changes the type only for 3.
+void EnforceProtectionKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.DocumentProperties().FProtection.SetEnforceProtection(true);
+}
+void ReadOnlyProtectionKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.DocumentProperties().FProtection.SetProtectionType(TdxDocumentProtectionType::ReadOnly);
+}
+void ProtectionLevelKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool AHasParameter) {
+  if (AHasParameter && AParameterValue == 3) ReadOnlyProtectionKeywordHandler(AImporter, 0, false);
+}
+void AnnotationProtectionKeywordHandler(TdxRtfImporter&, int32_t, bool) {}
+
+// The document holds no notes, so a note's text is read where its group stands, as with notes
+// switched off: the text is kept rather than lost.
+void FootNoteKeywordHandler(TdxRtfImporter&, int32_t, bool) {}
+
 void DefaultFontKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool) {
   AImporter.DocumentProperties().FDefaultFontNumber = AParameterValue;
 }
@@ -37,14 +88,28 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   AddCharacterKeywords(result);
   AddParagraphKeywords(result);
   AddSymbolAndListKeywords(result);
+  AddSectionKeywords(result);
+  AddDocumentPropertiesKeywords(result);
   result.Add("deff", DefaultFontKeywordHandler);
-  // Destinations whose content the simple model cannot hold yet: read past, kept out of the body.
-  for (const char* keyword :
-       {"stylesheet", "info",      "header",    "headerl",   "headerr",   "headerf",   "footer",
-        "footerl",    "footerr",   "footerf",   "footnote",  "pict",      "listtable", "listoverridetable",
-        "annotation", "atnauthor", "atnid",     "atrfstart", "atrfend",   "revtbl",    "protusertbl",
-        "shp",        "fldinst",   "bkmkstart", "bkmkend",   "protstart", "protend",   "docvar",
-        "mailmerge",  "pn",        "pnseclvl",  "pntxtb",    "pntxta",    "object",    "xmlnstbl"})
+  result.Add("field", FieldKeywordHandler);
+  result.Add("bkmkstart", BookmarkKeywordHandler<true>);
+  result.Add("bkmkend", BookmarkKeywordHandler<false>);
+  result.Add("protstart", RangePermissionKeywordHandler<true>);
+  result.Add("protend", RangePermissionKeywordHandler<false>);
+  result.Add("protusertbl", UserTableKeywordHandler);
+  result.Add("info", InfoKeywordHandler);
+  result.Add("enforceprot", EnforceProtectionKeywordHandler);
+  result.Add("annotprot", AnnotationProtectionKeywordHandler);
+  result.Add("readprot", ReadOnlyProtectionKeywordHandler);
+  result.Add("protlevel", ProtectionLevelKeywordHandler);
+  result.Add("footnote", FootNoteKeywordHandler);
+  // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
+  // field's code outside a field group has no field to belong to.
+  for (const char* keyword : {"stylesheet", "pict",      "listtable", "listoverridetable",
+                              "annotation", "atnauthor", "atnid",     "atrfstart",
+                              "atrfend",    "revtbl",    "shp",       "fldinst",
+                              "docvar",     "mailmerge", "pn",        "pnseclvl",
+                              "pntxtb",     "pntxta",    "object",    "xmlnstbl"})
     result.Add(keyword, SkipGroupKeywordHandler);
   return result;
 }
@@ -92,10 +157,50 @@ std::shared_ptr<const TdxCharacterFormattingInfo> TdxRtfCollectedContent::Intern
 void TdxRtfCollectedContent::AppendRun(const std::shared_ptr<const TdxCharacterFormattingInfo>& AFormatting,
                                        const String& AText) {
   std::vector<TdxRtfCollectedRun>& runs = FParagraphs.back().FRuns;
-  if (!runs.empty() && runs.back().FFormatting == AFormatting)
+  if (!runs.empty() && runs.back().FFormatting == AFormatting &&
+      runs.back().FKind == TdxRtfCollectedRunKind::Text)
     runs.back().FText += AText;
   else
     runs.push_back(TdxRtfCollectedRun{AText, AFormatting});
+  FLogPosition += static_cast<int32_t>(std::min<size_t>(AText.size(), INT32_MAX - FLogPosition));
+}
+
+void TdxRtfCollectedContent::AppendFieldMark(TdxRtfInputPosition& APosition, TdxRtfCollectedRunKind AKind,
+                                             bool ALocked, bool ACodeView) {
+  TdxRtfCollectedRun run{String(), Intern(APosition.CharacterFormatting()), AKind, ALocked, ACodeView};
+  FParagraphs.back().FRuns.push_back(std::move(run));
+  if (FLogPosition < INT32_MAX) ++FLogPosition;
+}
+
+bool TdxRtfCollectedContent::RemoveLastFieldCodeEnd() {
+  std::vector<TdxRtfCollectedRun>& runs = FParagraphs.back().FRuns;
+  if (runs.empty() || runs.back().FKind != TdxRtfCollectedRunKind::FieldCodeEnd) return false;
+  runs.pop_back();
+  --FLogPosition;
+  return true;
+}
+
+void TdxRtfCollectedContent::CheckFields() const {
+  if (!FFields.empty()) TdxRtfImporter::ThrowInvalidRtfFile();
+  // 0: the code of an open field, 1: its result.
+  std::vector<uint8_t> open;
+  for (const TdxRtfCollectedParagraph& paragraph : FParagraphs)
+    for (const TdxRtfCollectedRun& run : paragraph.FRuns) switch (run.FKind) {
+        case TdxRtfCollectedRunKind::Text:
+          break;
+        case TdxRtfCollectedRunKind::FieldCodeStart:
+          open.push_back(0);
+          break;
+        case TdxRtfCollectedRunKind::FieldCodeEnd:
+          if (open.empty() || open.back() != 0) TdxRtfImporter::ThrowInvalidRtfFile();
+          open.back() = 1;
+          break;
+        case TdxRtfCollectedRunKind::FieldResultEnd:
+          if (open.empty() || open.back() != 1) TdxRtfImporter::ThrowInvalidRtfFile();
+          open.pop_back();
+          break;
+      }
+  if (!open.empty()) TdxRtfImporter::ThrowInvalidRtfFile();
 }
 
 void TdxRtfCollectedContent::AppendText(TdxRtfInputPosition& APosition, const String& AText) {
@@ -146,6 +251,7 @@ void TdxRtfCollectedContent::EndParagraph(TdxRtfInputPosition& APosition,
                                           const TdxDocumentModelUnitConverter* AUnitConverter) {
   ApplyParagraphFormatting(FParagraphs.back(), APosition, AUnitConverter);
   FParagraphs.emplace_back();
+  if (FLogPosition < INT32_MAX) ++FLogPosition;
 }
 
 void TdxRtfCollectedContent::FinishLastParagraph(TdxRtfInputPosition& APosition,
@@ -159,6 +265,10 @@ void TdxRtfCollectedContent::FinishLastParagraph(TdxRtfInputPosition& APosition,
   ApplyParagraphFormatting(FParagraphs.back(), APosition, AUnitConverter);
 }
 
+void TdxRtfCollectedContent::FinishHeaderFooter() {
+  if (FParagraphs.size() > 1 && FParagraphs.back().FRuns.empty()) FParagraphs.pop_back();
+}
+
 void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const {
   TdxInputPosition position(&APieceTable);
   position.SetLogPosition(0);
@@ -167,11 +277,37 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const 
     position.CharacterFormatting().CopyFrom(AFormatting, TdxCharacterFormattingOptions::AllOptions());
     position.MergedCharacterFormatting().CopyFrom(AFormatting);
   };
+  // The code start and code end run indices of the open fields.
+  std::vector<std::pair<int32_t, int32_t>> open;
   for (size_t i = 0; i < FParagraphs.size(); ++i) {
     const TdxRtfCollectedParagraph& paragraph = FParagraphs[i];
     for (const TdxRtfCollectedRun& run : paragraph.FRuns) {
       useFormatting(*run.FFormatting);
-      APieceTable.InsertText(position, run.FText);
+      switch (run.FKind) {
+        case TdxRtfCollectedRunKind::Text:
+          APieceTable.InsertText(position, run.FText);
+          break;
+        case TdxRtfCollectedRunKind::FieldCodeStart:
+          open.emplace_back(APieceTable.InsertFieldCodeStartRunCore(position), -1);
+          break;
+        case TdxRtfCollectedRunKind::FieldCodeEnd:
+          open.back().second = APieceTable.InsertFieldCodeEndRunCore(position);
+          break;
+        case TdxRtfCollectedRunKind::FieldResultEnd: {
+          const int32_t resultEnd = APieceTable.InsertFieldResultEndRunCore(position);
+          auto item = std::make_unique<TdxAddFieldHistoryItem>(&APieceTable);
+          item->SetCodeStartRunIndex(open.back().first);
+          item->SetCodeEndRunIndex(open.back().second);
+          item->SetResultEndRunIndex(resultEnd);
+          open.pop_back();
+          auto* added = static_cast<TdxAddFieldHistoryItem*>(
+              APieceTable.DocumentModel()->AddAndExecuteHistoryItem(std::move(item)));
+          TdxField* field = APieceTable.Fields()[added->InsertedFieldIndex()];
+          field->SetLocked(run.FFieldLocked);
+          field->SetIsCodeView(run.FFieldCodeView);
+          break;
+        }
+      }
     }
     if (i + 1 == FParagraphs.size()) break;
     if (paragraph.FMarkFormatting) useFormatting(*paragraph.FMarkFormatting);
@@ -202,12 +338,99 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const 
     mark->CharacterProperties()->CopyFrom(
         TdxMergedCharacterProperties(*last.FMarkFormatting, TdxCharacterFormattingOptions::AllOptions()));
   }
+  InsertBookmarksAndPermissions(APieceTable);
+}
+
+void TdxRtfCollectedContent::EndSection(TdxRtfInputPosition& APosition,
+                                        const TdxDocumentModelUnitConverter* AUnitConverter,
+                                        const TdxRtfSectionFormattingInfo& AFormatting, bool AChanged) {
+  const auto index = static_cast<int32_t>(FParagraphs.size()) - 1;
+  EndParagraph(APosition, AUnitConverter);
+  std::shared_ptr<const TdxRtfSectionFormattingInfo> formatting =
+      !FSections.empty() && !AChanged ? FSections.back().FFormatting
+                                      : std::make_shared<const TdxRtfSectionFormattingInfo>(AFormatting);
+  FSections.push_back(TdxRtfCollectedSection{index, std::move(formatting)});
+}
+
+void TdxRtfCollectedContent::AddHeaderFooter(bool AFooter, TdxRichEditHeaderFooterType AType,
+                                             std::shared_ptr<TdxRtfCollectedContent> AContent) {
+  FHeadersFooters.push_back(TdxRtfCollectedHeaderFooter{static_cast<int32_t>(FSections.size()), AFooter,
+                                                        AType, std::move(AContent)});
+}
+
+void TdxRtfCollectedContent::InsertSections(TdxDocumentModel& ADocumentModel,
+                                            const TdxRtfSectionFormattingInfo& ALast) const {
+  TdxSimplePieceTable& main = *ADocumentModel.MainPieceTable();
+  const int32_t lastParagraph = main.Paragraphs()->Count() - 1;
+  // A break that ends the last paragraph starts no section: nothing follows it.
+  size_t breaks = FSections.size();
+  while (breaks > 0 && FSections[breaks - 1].FLastParagraphIndex >= lastParagraph) --breaks;
+  TdxSectionCollection& sections = *ADocumentModel.Sections();
+  int32_t first = 0;
+  for (size_t i = 0; i <= breaks; ++i) {
+    const bool isLast = i == breaks;
+    const int32_t last = isLast ? lastParagraph : FSections[i].FLastParagraphIndex;
+    TdxSection* section = ADocumentModel.GetSection(0);
+    if (i > 0) {
+      sections.Add(ADocumentModel.CreateSection());
+      section = ADocumentModel.GetSection(static_cast<int32_t>(i));
+    }
+    section->SetFirstParagraphIndex(first);
+    section->SetLastParagraphIndex(last);
+    (isLast ? ALast : *FSections[i].FFormatting).ApplyTo(*section, i == 0, *ADocumentModel.UnitConverter());
+    if (!isLast) {
+      TdxSimpleParagraph* paragraph = main.Paragraphs()->GetItem(last);
+      const int32_t runIndex = paragraph->LastRunIndex();
+      ADocumentModel.UnsafeEditor()->ReplaceParagraphRunWithSectionRun(
+          &main, std::make_unique<TdxSectionRun>(paragraph, 0), runIndex);
+      const TdxRtfCollectedParagraph& source = FParagraphs[static_cast<size_t>(last)];
+      if (source.FMarkFormatting)
+        static_cast<TdxTextRunBase*>(main.Runs()->GetItem(runIndex))
+            ->CharacterProperties()
+            ->CopyFrom(TdxMergedCharacterProperties(*source.FMarkFormatting,
+                                                    TdxCharacterFormattingOptions::AllOptions()));
+    }
+    first = last + 1;
+  }
+  for (const TdxRtfCollectedHeaderFooter& part : FHeadersFooters) {
+    TdxSection* section = ADocumentModel.GetSection(std::min(part.FSectionIndex, sections.Count() - 1));
+    TdxContentTypeBase* content;
+    if (part.FFooter) {
+      section->Footers()->Add(part.FType);
+      content = section->Footers()->GetObject(part.FType);
+    } else {
+      section->Headers()->Add(part.FType);
+      content = section->Headers()->GetObject(part.FType);
+    }
+    part.FContent->FinishHeaderFooter();
+    part.FContent->InsertInto(*static_cast<TdxSimplePieceTable*>(content->PieceTable()));
+  }
+}
+
+void TdxRtfCollectedContent::InsertBookmarksAndPermissions(TdxSimplePieceTable& APieceTable) const {
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable);
+  if (pieceTable == nullptr) return;
+  std::set<String> names;
+  for (int32_t i = 0; i < FBookmarks.Count(); ++i) {
+    TdxImportBookmarkInfo& info = FBookmarks.Items(i);
+    if (!info.Validate(APieceTable, names)) continue;
+    names.insert(info.Name());
+    pieceTable->CreateBookmarkCore(info.Start(), info.End() - info.Start(), false, info.Name());
+  }
+  for (int32_t i = 0; i < FRangePermissions.Count(); ++i) {
+    TdxImportRangePermissionInfo& info = FRangePermissions.Items(i);
+    if (!info.Validate(APieceTable)) continue;
+    TdxRangePermissionInfo permission;
+    permission.SetUserName(info.UserName());
+    permission.SetGroup(info.Group());
+    pieceTable->ApplyDocumentPermission(info.Start(), info.End(), permission);
+  }
 }
 
 // --- destination ----------------------------------------------------------------------------
 
 TdxDefaultDestination::TdxDefaultDestination(TdxRtfImporter* AImporter)
-    : TdxDefaultDestination(AImporter, std::make_shared<TdxRtfCollectedContent>()) {}
+    : TdxDefaultDestination(AImporter, std::make_shared<TdxRtfCollectedContent>(true)) {}
 
 TdxDefaultDestination::TdxDefaultDestination(TdxRtfImporter* AImporter,
                                              std::shared_ptr<TdxRtfCollectedContent> AContent)
@@ -243,6 +466,12 @@ void TdxDefaultDestination::ProcessTextCore(const String& AText) {
   FContent->AppendText(Importer()->Position(), AText);
 }
 
+void TdxDefaultDestination::StartField() {
+  FContent->Fields().emplace_back();
+  Importer()->ChangeOpenFieldCount(1);
+  Importer()->SetDestination(std::make_unique<TdxFieldDestination>(Importer(), FContent));
+}
+
 void TdxDefaultDestination::InsertParagraph() {
   if (DropsText()) return;
   FContent->EndParagraph(Importer()->Position(), Importer()->UnitConverter());
@@ -252,7 +481,18 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
   TdxDocumentModel* model = Importer()->DocumentModel();
   if (model == nullptr) return;
   FContent->FinishLastParagraph(Importer()->Position(), Importer()->UnitConverter());
+  FContent->CheckFields();
+  for (const TdxRtfCollectedHeaderFooter& part : FContent->HeadersFooters()) part.FContent->CheckFields();
   model->BeginSetContent();
-  platform::TryFinally([&] { FContent->InsertInto(*model->MainPieceTable()); },
-                       [&] { model->EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false); });
+  // No field is updated after loading: the document has no field calculator, and a field's
+  // result as the file gives it is what its author saw.
+  platform::TryFinally(
+      [&] {
+        TdxRtfDocumentProperties& properties = Importer()->DocumentProperties();
+        FContent->InsertInto(*model->MainPieceTable());
+        FContent->InsertSections(*model, properties.FSectionProperties);
+        model->ProtectionProperties()->CopyFrom(properties.FProtection);
+        model->SetDifferentOddAndEvenPages(properties.FDifferentOddAndEvenPages);
+      },
+      [&] { model->EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false); });
 }

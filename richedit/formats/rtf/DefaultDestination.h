@@ -6,17 +6,38 @@
 
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 #include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/formats/rtf/RtfSectionKeywords.h"
+#include "richedit/model/SectionHeadersFooters.h"
 
 class TdxDocumentModel;
 class TdxSimplePieceTable;
 
-// One run of read text with the character formatting it was read under. Runs and paragraphs
-// that follow with equal formatting share one formatting object.
+enum class TdxRtfCollectedRunKind : uint8_t { Text, FieldCodeStart, FieldCodeEnd, FieldResultEnd };
+
+// One run of read text with the character formatting it was read under, or one of the three
+// marks of a field. Runs and paragraphs that follow with equal formatting share one formatting
+// object.
 struct TdxRtfCollectedRun {
   String FText;
   std::shared_ptr<const TdxCharacterFormattingInfo> FFormatting;
+  TdxRtfCollectedRunKind FKind = TdxRtfCollectedRunKind::Text;
+  // The flags of the field a result-end mark closes.
+  bool FFieldLocked = false;
+  bool FFieldCodeView = false;
+};
+
+// A field being read. Its marks are appended as the groups of the field come: the code start
+// with the first code text, the code end when the code group closes, the result end when the
+// field group closes.
+struct TdxRtfFieldInfo {
+  enum class TState : uint8_t { NotInserted, InCode, AfterCode };
+  bool FIsCodeView = false;
+  bool FIsLock = false;
+  bool FIsHyperlink = false;  // a hyperlink dropped where hyperlinks are not allowed
+  TState FState = TState::NotInserted;
 };
 
 struct TdxRtfCollectedParagraph {
@@ -27,20 +48,68 @@ struct TdxRtfCollectedParagraph {
   std::shared_ptr<const TdxCharacterFormattingInfo> FMarkFormatting;
 };
 
-// What the body of a file holds, collected while it is read and put into the document only
-// when the whole file has been read: a file that fails leaves the document as it was.
+class TdxRtfCollectedContent;
+class TdxDocumentModel;
+
+// A section break: the paragraph it ends and the settings the section was read with, shared
+// with the section before when they are equal, so that many breaks cost little.
+struct TdxRtfCollectedSection {
+  int32_t FLastParagraphIndex;
+  std::shared_ptr<const TdxRtfSectionFormattingInfo> FFormatting;
+};
+
+struct TdxRtfCollectedHeaderFooter {
+  int32_t FSectionIndex;
+  bool FFooter;
+  TdxRichEditHeaderFooterType FType;
+  std::shared_ptr<TdxRtfCollectedContent> FContent;
+};
+
+// What one piece table of a file holds (the body, a header, a footer), collected while it is
+// read and put into the document only when the whole file has been read: a file that fails
+// leaves the document as it was.
 class TdxRtfCollectedContent {
  public:
-  TdxRtfCollectedContent() : FParagraphs(1) {}
+  explicit TdxRtfCollectedContent(bool AIsMain = false) : FParagraphs(1), FIsMain(AIsMain) {}
+  // The main body: section keywords act only there.
+  bool IsMain() const { return FIsMain; }
+  // Ends the open paragraph as the last one of a section read with AFormatting.
+  // AChanged: the settings differ from those of the previous break, which are shared otherwise.
+  void EndSection(TdxRtfInputPosition& APosition, const TdxDocumentModelUnitConverter* AUnitConverter,
+                  const TdxRtfSectionFormattingInfo& AFormatting, bool AChanged);
+  // A header or footer of the section being read.
+  void AddHeaderFooter(bool AFooter, TdxRichEditHeaderFooterType AType,
+                       std::shared_ptr<TdxRtfCollectedContent> AContent);
+  const std::vector<TdxRtfCollectedHeaderFooter>& HeadersFooters() const { return FHeadersFooters; }
+  // A header or footer whose text ends with a paragraph mark has no open paragraph after it.
+  void FinishHeaderFooter();
+  // After InsertInto of the main piece table: the sections with their settings, headers and
+  // footers; ALast is what the last section was read with.
+  void InsertSections(TdxDocumentModel& ADocumentModel, const TdxRtfSectionFormattingInfo& ALast) const;
   const std::vector<TdxRtfCollectedParagraph>& Paragraphs() const { return FParagraphs; }
   void AppendText(TdxRtfInputPosition& APosition, const String& AText);
   void AppendChar(TdxRtfInputPosition& APosition, Char ACh);
+  void AppendFieldMark(TdxRtfInputPosition& APosition, TdxRtfCollectedRunKind AKind, bool ALocked = false,
+                       bool ACodeView = false);
+  // Takes back the code end just appended, so that a second code group extends the code; false
+  // when something followed it.
+  bool RemoveLastFieldCodeEnd();
+  // The log position the next character gets in the piece table.
+  int32_t LogPosition() const { return FLogPosition; }
+  // The open fields, innermost last.
+  std::vector<TdxRtfFieldInfo>& Fields() { return FFields; }
+  TdxImportNamedInfos<TdxImportBookmarkInfo>& Bookmarks() { return FBookmarks; }
+  TdxImportNamedInfos<TdxImportRangePermissionInfo>& RangePermissions() { return FRangePermissions; }
   // Ends the open paragraph with the position's paragraph, frame and mark formatting.
   void EndParagraph(TdxRtfInputPosition& APosition, const TdxDocumentModelUnitConverter* AUnitConverter);
   // Gives the open last paragraph the formatting in force at the end of the file.
   void FinishLastParagraph(TdxRtfInputPosition& APosition,
                            const TdxDocumentModelUnitConverter* AUnitConverter);
-  // Replaces the content of APieceTable with the collected paragraphs.
+  // Raises "Invalid RTF file" for a field left open or marks out of order; run before the
+  // document is touched.
+  void CheckFields() const;
+  // Replaces the content of APieceTable with the collected paragraphs, fields, bookmarks and
+  // range permissions.
   void InsertInto(TdxSimplePieceTable& APieceTable) const;
 
  private:
@@ -49,16 +118,25 @@ class TdxRtfCollectedContent {
   void ApplyParagraphFormatting(TdxRtfCollectedParagraph& AParagraph, TdxRtfInputPosition& APosition,
                                 const TdxDocumentModelUnitConverter* AUnitConverter);
 
+  void InsertBookmarksAndPermissions(TdxSimplePieceTable& APieceTable) const;
+
   std::vector<TdxRtfCollectedParagraph> FParagraphs;  // never empty: the last is the open one
+  int32_t FLogPosition = 0;
+  std::vector<TdxRtfFieldInfo> FFields;
+  bool FIsMain;
+  std::vector<TdxRtfCollectedSection> FSections;
+  std::vector<TdxRtfCollectedHeaderFooter> FHeadersFooters;
+  TdxImportNamedInfos<TdxImportBookmarkInfo> FBookmarks;
+  TdxImportNamedInfos<TdxImportRangePermissionInfo> FRangePermissions;
   std::shared_ptr<const TdxCharacterFormattingInfo> FLastCharacterFormatting;
   std::shared_ptr<const TdxRtfParagraphFormattingInfo> FLastParagraphFormatting;
 };
 
-// The body of the main piece table: text with its character formatting, paragraphs with their
-// paragraph formatting, special characters and list membership. The groups of the destinations
-// the simple model cannot hold yet (style sheet, information, headers, footers, notes,
-// pictures, fields' instructions, list tables) are skipped so that their text stays out of the
-// body.
+// The text of one piece table (the body, a header or a footer): text with its character
+// formatting, paragraphs with their paragraph formatting, special characters, list membership,
+// fields, bookmarks and range permissions; in the body also sections and the document's
+// settings. The groups the document cannot hold yet (style sheet, pictures, shapes, list tables,
+// variables) are skipped so that their text stays out of the body.
 class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
  public:
   explicit TdxDefaultDestination(TdxRtfImporter* AImporter);
@@ -69,6 +147,10 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
 
   void InsertParagraph();
   const TdxRtfCollectedContent& Content() const { return *FContent; }
+  TdxRtfCollectedContent& Content() { return *FContent; }
+  const std::shared_ptr<TdxRtfCollectedContent>& SharedContent() const { return FContent; }
+  // "field": a new field record, read by a field destination for the rest of the group.
+  virtual void StartField();
   // Replaces the content of the importer's document with what was collected.
   void FinalizePieceTableCreation();
 
@@ -77,9 +159,8 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
   void ProcessTextCore(const String& AText) override;
   const TdxKeywordTranslatorTable* GetKeywordHT() const override;
   const TdxControlCharTranslatorTable* GetControlCharHT() const override;
-
- private:
   bool DropsText() const;
 
+ private:
   std::shared_ptr<TdxRtfCollectedContent> FContent;
 };

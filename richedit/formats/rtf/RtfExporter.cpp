@@ -1,15 +1,25 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
+#include "richedit/formats/rtf/RtfDocumentDestinations.h"
+#include "richedit/model/Bookmark.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/CharacterProperties.h"
+#include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldRuns.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/RangePermission.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TabFormattingInfo.h"
@@ -151,6 +161,48 @@ const char* BorderStyleKeyword(TdxBorderLineStyle AStyle) {
   }
 }
 
+const char* PageNumberFormatKeyword(TdxRichEditNumberingFormat AFormat) {
+  using N = TdxRichEditNumberingFormat;
+  static const std::unordered_map<N, const char*> keywords = {{N::Decimal, "\\pgndec"},
+                                                              {N::UpperRoman, "\\pgnucrm"},
+                                                              {N::LowerRoman, "\\pgnlcrm"},
+                                                              {N::UpperLetter, "\\pgnucltr"},
+                                                              {N::LowerLetter, "\\pgnlcltr"},
+                                                              {N::ArabicAbjad, "\\pgnbidia"},
+                                                              {N::ArabicAlpha, "\\pgnbidib"},
+                                                              {N::Chosung, "\\pgnchosung"},
+                                                              {N::DecimalEnclosedCircle, "\\pgncnum"},
+                                                              {N::DecimalFullWidth, "\\pgndecd"},
+                                                              {N::Ganada, "\\pgnganada"},
+                                                              {N::HindiVowels, "\\pgnhindia"},
+                                                              {N::HindiConsonants, "\\pgnhindib"},
+                                                              {N::HindiNumbers, "\\pgnhindic"},
+                                                              {N::HindiDescriptive, "\\pgnhindid"},
+                                                              {N::ThaiLetters, "\\pgnthaia"},
+                                                              {N::ThaiNumbers, "\\pgnthaib"},
+                                                              {N::ThaiDescriptive, "\\pgnthaic"},
+                                                              {N::VietnameseDescriptive, "\\pgnvieta"}};
+  auto found = keywords.find(AFormat);
+  return found != keywords.end() ? found->second : "\\pgndec";
+}
+
+// The ending of a note number format keyword; a format without one writes the default.
+const char* NoteNumberFormatEnding(TdxRichEditNumberingFormat AFormat, bool AEndNote) {
+  using N = TdxRichEditNumberingFormat;
+  static const std::unordered_map<N, const char*> endings = {{N::Decimal, "ar"},
+                                                             {N::UpperRoman, "ruc"},
+                                                             {N::LowerRoman, "rlc"},
+                                                             {N::UpperLetter, "auc"},
+                                                             {N::LowerLetter, "alc"},
+                                                             {N::Chicago, "chi"},
+                                                             {N::Chosung, "chosung"},
+                                                             {N::DecimalEnclosedCircle, "cnum"},
+                                                             {N::DecimalFullWidth, "dbar"},
+                                                             {N::Ganada, "ganada"}};
+  auto found = endings.find(AFormat);
+  return found != endings.end() ? found->second : (AEndNote ? "rlc" : "ar");
+}
+
 }  // namespace
 
 void TdxRtfDocumentExporterOptions::CopyFrom(const IdxExporterOptions& ASource) {
@@ -190,6 +242,18 @@ TdxAlphaColor TdxRtfExportHelper::BlendColorOverWhite(TdxAlphaColor AColor) {
   };
   return 0xFF000000u | (blend((AColor >> 16) & 0xFF) << 16) | (blend((AColor >> 8) & 0xFF) << 8) |
          blend(AColor & 0xFF);
+}
+
+void TdxRtfExportHelper::AddUser(const String& AName) {
+  if (AName.empty()) return;
+  if (FUserIndexes.try_emplace(LowerCaseKey(AName), static_cast<int32_t>(FUsers.size()) + 1).second)
+    FUsers.push_back(AName);
+}
+
+int32_t TdxRtfExportHelper::GetUserIndex(const TdxRangePermission& APermission) const {
+  auto found = FUserIndexes.find(LowerCaseKey(APermission.UserName()));
+  if (!APermission.UserName().empty() && found != FUserIndexes.end()) return found->second;
+  return TdxRtfPermissionGroups::NumberOf(APermission.Group());
 }
 
 // --- exporter -------------------------------------------------------------------------------
@@ -260,7 +324,15 @@ std::string TdxRtfExporter::ExportToBytes() {
   ExportParagraphProperties(*DocumentModel()->DefaultParagraphProperties()->Info().Info(), true);
   const std::string defaultParagraphText = FContent.ExtractRtfContent();
   FContent.Clear();
+  for (TdxCustomPieceTable* pieceTable : DocumentModel()->GetPieceTables(false))
+    if (auto* table = dynamic_cast<TdxPieceTable*>(pieceTable)) {
+      const TdxRangePermissionCollection& permissions = *table->RangePermissions();
+      for (int32_t i = 0; i < permissions.Count(); ++i) FHelper.AddUser(permissions.GetItem(i)->UserName());
+    }
+  ExportDocumentProperties();
+  if (FOptions->WrapContentInGroup()) FContent.OpenGroup();
   TdxDocumentModelExporter::Export();
+  if (FOptions->WrapContentInGroup()) FContent.CloseGroup();
   TdxRtfBuilder header(FOptions->ActualEncoding());
   header.OpenGroup();
   header.WriteCommand("\\rtf1");
@@ -295,11 +367,255 @@ std::string TdxRtfExporter::ExportToBytes() {
   header.OpenGroup();
   header.WriteCommand("\\*\\listoverridetable");
   header.CloseGroup();
-  if (FOptions->WrapContentInGroup()) header.OpenGroup();
+  if (!FHelper.Users().empty()) {
+    header.OpenGroup();
+    header.WriteCommand("\\*\\protusertbl");
+    for (const String& user : FHelper.Users()) {
+      header.OpenGroup();
+      header.WriteText(user);
+      header.CloseGroup();
+    }
+    header.CloseGroup();
+  }
   header.AppendBuilder(FContent);
-  if (FOptions->WrapContentInGroup()) header.CloseGroup();
   header.CloseGroup();
   return header.ExtractRtfContent();
+}
+
+void TdxRtfExporter::ExportDocumentProperties() {
+  const TdxDocumentProtectionProperties& protection = *DocumentModel()->ProtectionProperties();
+  if (protection.EnforceProtection()) ExportPasswordInformation();
+  FContent.WriteCommand("\\nouicompat");
+  FContent.WriteCommand("\\splytwnine");
+  FContent.WriteCommand("\\htmautsp");
+  if (DocumentModel()->DifferentOddAndEvenPages()) FContent.WriteCommand("\\facingp");
+  if (protection.EnforceProtection()) {
+    FContent.WriteCommand("\\enforceprot", 1);
+    if (protection.ProtectionType() == TdxDocumentProtectionType::ReadOnly) {
+      FContent.WriteCommand("\\annotprot");
+      FContent.WriteCommand("\\readprot");
+      FContent.WriteCommand("\\protlevel", 3);
+    }
+  }
+}
+
+void TdxRtfExporter::ExportSection(int32_t ASectionIndex) {
+  const TdxSection& ASection = *DocumentModel()->GetSection(ASectionIndex);
+  const TdxDocumentCache& cache = TdxDocumentCache::Of(DocumentModel());
+  auto twips = [&](const char* AKeyword, int32_t AValue, int32_t ADefault) {
+    if (AValue != ADefault) FContent.WriteCommand(AKeyword, Twips(AValue));
+  };
+  auto number = [&](const char* AKeyword, int32_t AValue, int32_t ADefault) {
+    if (AValue != ADefault) FContent.WriteCommand(AKeyword, AValue);
+  };
+  FContent.WriteCommand("\\sectd");
+
+  const TdxMarginsInfo& margins = ASection.Margins()->Info();
+  const TdxMarginsInfo& defaultMargins = cache.MarginsInfoCache()->DefaultItem();
+  twips("\\marglsxn", margins.Left(), defaultMargins.Left());
+  twips("\\margrsxn", margins.Right(), defaultMargins.Right());
+  twips("\\margtsxn", margins.Top(), defaultMargins.Top());
+  twips("\\margbsxn", margins.Bottom(), defaultMargins.Bottom());
+  twips("\\headery", margins.HeaderOffset(), defaultMargins.HeaderOffset());
+  twips("\\footery", margins.FooterOffset(), defaultMargins.FooterOffset());
+  twips("\\guttersxn", margins.Gutter(), defaultMargins.Gutter());
+
+  const TdxPageInfo& page = ASection.Page()->Info();
+  const TdxPageInfo& defaultPage = cache.PageInfoCache()->DefaultItem();
+  twips("\\pgwsxn", page.Width(), defaultPage.Width());
+  twips("\\pghsxn", page.Height(), defaultPage.Height());
+  if (page.Landscape()) FContent.WriteCommand("\\lndscpsxn");
+  // No "psz": a reader takes it for the whole document, so it would reach every later section,
+  // and the kind follows from the width and height anyway.
+
+  using T = TdxRichEditSectionStartType;
+  const TdxGeneralSectionInfo& general = ASection.GeneralSettings()->Info();
+  const TdxGeneralSectionInfo& defaultGeneral = cache.GeneralSectionInfoCache()->DefaultItem();
+  if (general.StartType() != defaultGeneral.StartType()) {
+    static const std::unordered_map<T, const char*> startTypes = {{T::NextPage, "\\sbkpage"},
+                                                                  {T::OddPage, "\\sbkodd"},
+                                                                  {T::EvenPage, "\\sbkeven"},
+                                                                  {T::Continuous, "\\sbknone"},
+                                                                  {T::Column, "\\sbkcol"}};
+    auto found = startTypes.find(general.StartType());
+    FContent.WriteCommand(found != startTypes.end() ? found->second : "\\sbkpage");
+  }
+  number("\\binfsxn", general.FirstPagePaperSource(), defaultGeneral.FirstPagePaperSource());
+  number("\\binsxn", general.OtherPagePaperSource(), defaultGeneral.OtherPagePaperSource());
+  if (general.OnlyAllowEditingOfFormFields()) FContent.WriteCommand("\\sectunlocked");
+  number("\\stextflow", static_cast<int32_t>(general.TextDirection()),
+         static_cast<int32_t>(defaultGeneral.TextDirection()));
+  if (general.VerticalTextAlignment() != defaultGeneral.VerticalTextAlignment()) {
+    switch (general.VerticalTextAlignment()) {
+      case TdxVerticalAlignment::Top:
+        FContent.WriteCommand("\\vertalt");
+        break;
+      case TdxVerticalAlignment::Both:
+        FContent.WriteCommand("\\vertalj");
+        break;
+      case TdxVerticalAlignment::Center:
+        FContent.WriteCommand("\\vertalc");
+        break;
+      default:
+        FContent.WriteCommand("\\vertal");
+        FContent.WriteCommand("\\vertalb");
+        break;
+    }
+  }
+  if (general.DifferentFirstPage() != defaultGeneral.DifferentFirstPage()) FContent.WriteCommand("\\titlepg");
+
+  const TdxPageNumberingInfo& numbering = ASection.PageNumbering()->Info();
+  const TdxPageNumberingInfo& defaultNumbering = cache.PageNumberingInfoCache()->DefaultItem();
+  if (numbering.ChapterSeparator() != defaultNumbering.ChapterSeparator()) {
+    switch (numbering.ChapterSeparator()) {
+      case u'.':
+        FContent.WriteCommand("\\pgnhnsp");
+        break;
+      case u':':
+        FContent.WriteCommand("\\pgnhnsc");
+        break;
+      case 0x2014:
+        FContent.WriteCommand("\\pgnhnsm");
+        break;
+      case 0x2013:
+        FContent.WriteCommand("\\pgnhnsn");
+        break;
+      default:
+        FContent.WriteCommand("\\pgnhnsh");
+        break;
+    }
+  }
+  number("\\pgnhn", numbering.ChapterHeaderStyle(), defaultNumbering.ChapterHeaderStyle());
+  if (!numbering.ContinueNumbering()) {
+    FContent.WriteCommand("\\pgnstarts", numbering.FirstPageNumber());
+    FContent.WriteCommand("\\pgnrestart");
+  }
+  if (numbering.NumberingFormat() != defaultNumbering.NumberingFormat())
+    FContent.WriteCommand(PageNumberFormatKeyword(numbering.NumberingFormat()));
+
+  const TdxLineNumberingInfo& lines = ASection.LineNumbering()->Info();
+  const TdxLineNumberingInfo& defaultLines = cache.LineNumberingInfoCache()->DefaultItem();
+  twips("\\linex", lines.Distance(), defaultLines.Distance());
+  number("\\linemod", lines.Step(), defaultLines.Step());
+  if (lines.NumberingRestartType() != TdxRichEditLineNumberingRestart::NewPage) {
+    FContent.WriteCommand("\\linestarts", lines.StartingLineNumber());
+    FContent.WriteCommand(lines.NumberingRestartType() == TdxRichEditLineNumberingRestart::Continuous
+                              ? "\\linecont"
+                              : "\\linerestart");
+  }
+
+  const TdxColumnsInfo& columns = ASection.Columns()->Info();
+  const TdxColumnsInfo& defaultColumns = cache.ColumnsInfoCache()->DefaultItem();
+  if (columns.EqualWidthColumns()) {
+    number("\\cols", columns.ColumnCount(), defaultColumns.ColumnCount());
+    twips("\\colsx", columns.Space(), defaultColumns.Space());
+  } else {
+    const TdxColumnInfoCollection& list = columns.Columns();
+    if (list.Count() > 0) FContent.WriteCommand("\\cols", list.Count());
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      FContent.WriteCommand("\\colno", i + 1);
+      FContent.WriteCommand("\\colw", Twips(list.GetItem(i)->Width()));
+      FContent.WriteCommand("\\colsr", Twips(list.GetItem(i)->Space()));
+    }
+  }
+  if (columns.DrawVerticalSeparator()) FContent.WriteCommand("\\linebetcol");
+
+  const TdxFootNoteInfoCache& notes = *cache.FootNoteInfoCache();
+  ExportSectionNotes(ASection.FootNote()->Info(),
+                     notes.GetItem(TdxFootNoteInfoCache::DefaultFootNoteItemIndex()), false, "\\sftn");
+  ExportSectionNotes(ASection.EndNote()->Info(),
+                     notes.GetItem(TdxFootNoteInfoCache::DefaultEndNoteItemIndex()), true, "\\saftn");
+  ExportHeadersFooters(ASectionIndex);
+}
+
+void TdxRtfExporter::ExportSectionNotes(const TdxFootNoteInfo& AInfo, const TdxFootNoteInfo& ADefault,
+                                        bool AEndNote, const char* APrefix) {
+  const std::string prefix = APrefix;
+  using R = TdxRichEditLineNumberingRestart;
+  if (!AEndNote && AInfo.Position() != ADefault.Position())
+    FContent.WriteCommand(AInfo.Position() == TdxFootNotePosition::BelowText ? "\\sftntj" : "\\sftnbj");
+  if (AInfo.StartingNumber() != ADefault.StartingNumber())
+    FContent.WriteCommand(prefix + "start", AInfo.StartingNumber());
+  if (AInfo.NumberingFormat() != ADefault.NumberingFormat())
+    FContent.WriteCommand(prefix + "n" + NoteNumberFormatEnding(AInfo.NumberingFormat(), AEndNote));
+  if (AInfo.NumberingRestartType() != ADefault.NumberingRestartType()) {
+    if (AInfo.NumberingRestartType() == R::Continuous)
+      FContent.WriteCommand(prefix + "rstcont");
+    else if (AInfo.NumberingRestartType() == R::NewSection || AEndNote)
+      FContent.WriteCommand(prefix + "restart");
+    else
+      FContent.WriteCommand(prefix + "rstpg");
+  }
+}
+
+void TdxRtfExporter::ExportHeadersFooters(int32_t ASectionIndex) {
+  using H = TdxRichEditHeaderFooterType;
+  const TdxSection& section = *DocumentModel()->GetSection(ASectionIndex);
+  // A part linked to the previous section is that section's: it is written there only.
+  const TdxSection* previous = ASectionIndex > 0 ? DocumentModel()->GetSection(ASectionIndex - 1) : nullptr;
+  auto write = [&](TdxContentTypeBase* APart, bool ALinked, const char* AKeyword) {
+    if (APart == nullptr || ALinked) return;
+    FContent.OpenGroup();
+    platform::TryFinally(
+        [&] {
+          FContent.WriteCommand(AKeyword);
+          ExportPieceTable(*static_cast<TdxSimplePieceTable*>(APart->PieceTable()));
+        },
+        [&] { FContent.CloseGroup(); });
+  };
+  const H types[] = {H::First, H::Odd, H::Even};
+  const char* headers[] = {"\\headerf", "\\headerr", "\\headerl"};
+  const char* footers[] = {"\\footerf", "\\footerr", "\\footerl"};
+  for (size_t i = 0; i < 3; ++i)
+    write(section.Headers()->GetObject(types[i]),
+          previous &&
+              previous->Headers()->GetObjectIndex(types[i]) == section.Headers()->GetObjectIndex(types[i]),
+          headers[i]);
+  for (size_t i = 0; i < 3; ++i)
+    write(section.Footers()->GetObject(types[i]),
+          previous &&
+              previous->Footers()->GetObjectIndex(types[i]) == section.Footers()->GetObjectIndex(types[i]),
+          footers[i]);
+}
+
+void TdxRtfExporter::ExportPasswordInformation() {
+  const TdxDocumentProtectionProperties& protection = *DocumentModel()->ProtectionProperties();
+  const TdxProtectionBytes& hash = protection.PasswordHash();
+  const TdxProtectionBytes& prefix = protection.PasswordPrefix();
+  const TdxProtectionBytes& legacy = protection.Word2003PasswordHash();
+  const bool salted = !hash.empty() && protection.HashAlgorithmType() != TdxHashAlgorithmType::None;
+  // A legacy hash of another length than four bytes cannot be written: its group is left out,
+  // and the rest of the document is still saved.
+  if (!salted && legacy.size() != 4) return;
+  FContent.OpenGroup();
+  FContent.WriteCommand("\\info");
+  FContent.OpenGroup();
+  if (salted) {
+    std::vector<uint8_t> record;
+    auto put = [&](uint32_t AValue) {
+      for (int shift = 0; shift < 32; shift += 8) record.push_back(static_cast<uint8_t>(AValue >> shift));
+    };
+    put(1);
+    put(static_cast<uint32_t>(hash.size() + prefix.size() + 40));
+    put(1);
+    put(static_cast<uint32_t>(protection.HashAlgorithmType()) | 0x8000u);
+    put(static_cast<uint32_t>(protection.HashIterationCount()));
+    put(static_cast<uint32_t>(hash.size()));
+    put(static_cast<uint32_t>(prefix.size()));
+    put(0);
+    put(0);
+    put(0);
+    record.insert(record.end(), hash.begin(), hash.end());
+    record.insert(record.end(), prefix.begin(), prefix.end());
+    FContent.WriteCommand("\\*\\passwordhash");
+    FContent.WriteByteArrayAsHex(record);
+  } else {
+    FContent.WriteCommand("\\*\\password");
+    const uint8_t reversed[4] = {legacy[3], legacy[2], legacy[1], legacy[0]};
+    FContent.WriteByteArrayAsHex(reversed);
+  }
+  FContent.CloseGroup();
+  FContent.CloseGroup();
 }
 
 String TdxRtfExporter::ExportSaveMemory() { return platform::FromUtf8(ExportToBytes()); }
@@ -310,6 +626,12 @@ void TdxRtfExporter::Export(platform::Stream& AStream) {
 }
 
 int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
+  const bool main = &PieceTable() == DocumentModel()->MainPieceTable();
+  if (main) {
+    auto section = FSectionsByFirstParagraph.find(AParagraph.Index());
+    if (section != FSectionsByFirstParagraph.end()) ExportSection(section->second);
+  }
+  FRunLogPosition = AParagraph.LogPosition();
   FContent.WriteCommand("\\pard");
   FContent.WriteCommand("\\plain");
   ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
@@ -321,19 +643,141 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   if (!IsNoColor(markFormatting.ForeColor()))
     FContent.WriteCommand(
         "\\cf", FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(markFormatting.ForeColor())));
-  const bool last = AParagraph.Index() + 1 == PieceTable().Paragraphs()->Count();
-  if (!last || FOptions->ExportFinalParagraphMark() == TdxExportFinalParagraphMark::Always ||
-      (FOptions->ExportFinalParagraphMark() == TdxExportFinalParagraphMark::SelectedOnly &&
-       !LastParagraphRunNotSelected()))
+  // Only the main text's last paragraph may go without its mark.
+  const bool last = main && AParagraph.Index() + 1 == PieceTable().Paragraphs()->Count();
+  if (dynamic_cast<const TdxSectionRun*>(mark) != nullptr && !last)
+    FContent.WriteCommand("\\sect");
+  else if (!last || FOptions->ExportFinalParagraphMark() == TdxExportFinalParagraphMark::Always ||
+           (FOptions->ExportFinalParagraphMark() == TdxExportFinalParagraphMark::SelectedOnly &&
+            !LastParagraphRunNotSelected()))
     FContent.WriteCommand("\\par");
   return result;
 }
 
+void TdxRtfExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
+  if (&APieceTable == DocumentModel()->MainPieceTable()) {
+    FSectionsByFirstParagraph.clear();
+    const TdxSectionCollection& sections = *DocumentModel()->Sections();
+    for (int32_t i = 0; i < sections.Count(); ++i)
+      FSectionsByFirstParagraph.emplace(sections.GetItem(i)->FirstParagraphIndex(), i);
+  }
+  // A header or footer is written in the middle of the main text's walk: what the walk keeps
+  // of the main text waits until it is done.
+  auto savedBoundaries = std::move(FBoundaries);
+  auto savedFields = std::move(FFieldsByCodeStart);
+  FBoundaries.clear();
+  FFieldsByCodeStart.clear();
+  for (int32_t i = 0; i < APieceTable.Fields().Count(); ++i) {
+    const TdxField* field = APieceTable.Fields()[i];
+    FFieldsByCodeStart.emplace(field->Code().Start(), field);
+  }
+  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable)) {
+    auto add = [&](int32_t APosition, int32_t AOrder, const char* AKeyword, const String& AValue) {
+      FBoundaries[APosition].push_back(TBoundary{AOrder, AKeyword, AValue});
+    };
+    const TdxBookmarkCollection& bookmarks = *pieceTable->Bookmarks();
+    for (int32_t i = 0; i < bookmarks.Count(); ++i) {
+      const TdxBookmark& bookmark = *bookmarks.GetItem(i);
+      const int32_t start = bookmark.NormalizedStart();
+      const int32_t end = bookmark.NormalizedEnd();
+      add(start, 1, "\\*\\bkmkstart", bookmark.Name());
+      add(end, end == start ? 2 : 0, "\\*\\bkmkend", bookmark.Name());
+    }
+    const TdxRangePermissionCollection& permissions = *pieceTable->RangePermissions();
+    for (int32_t i = 0; i < permissions.Count(); ++i) {
+      const TdxRangePermission& permission = *permissions.GetItem(i);
+      const String value = GetPermissionValue(permission, i);
+      if (value.empty()) continue;
+      const int32_t start = permission.NormalizedStart();
+      const int32_t end = permission.NormalizedEnd();
+      add(start, 1, "\\*\\protstart", value);
+      add(end, end == start ? 2 : 0, "\\*\\protend", value);
+    }
+  }
+  TdxDocumentModelExporter::ExportPieceTable(APieceTable);
+  // What ends after the last run.
+  while (!FBoundaries.empty()) ExportBoundaries(FBoundaries.begin()->first);
+  FBoundaries = std::move(savedBoundaries);
+  FFieldsByCodeStart = std::move(savedFields);
+}
+
+void TdxRtfExporter::ExportBoundaries(int32_t ALogPosition) {
+  auto found = FBoundaries.find(ALogPosition);
+  if (found == FBoundaries.end()) return;
+  std::vector<TBoundary> boundaries = std::move(found->second);
+  FBoundaries.erase(found);
+  std::stable_sort(boundaries.begin(), boundaries.end(),
+                   [](const TBoundary& A, const TBoundary& B) { return A.Order < B.Order; });
+  for (const TBoundary& boundary : boundaries) {
+    FContent.OpenGroup();
+    FContent.WriteCommand(boundary.Keyword);
+    FContent.WriteText(boundary.Value);
+    FContent.CloseGroup();
+  }
+}
+
+String TdxRtfExporter::GetPermissionValue(const TdxRangePermission& APermission, int32_t AIndex) const {
+  const int32_t user = FHelper.GetUserIndex(APermission);
+  if (user == 0) return String();
+  auto littleEndian = [](int32_t AValue) {
+    static const char16_t Hex[] = u"0123456789ABCDEF";
+    const auto value = static_cast<uint32_t>(AValue) & 0xFFFF;
+    const uint32_t bytes[2] = {value & 0xFF, value >> 8};
+    String result;
+    for (uint32_t byte : bytes) {
+      result.push_back(Hex[byte >> 4]);
+      result.push_back(Hex[byte & 0xF]);
+    }
+    return result;
+  };
+  return littleEndian(user) + u"0100" + littleEndian(AIndex) + u"0000";
+}
+
+void TdxRtfExporter::ExportRun(TdxTextRunBase& ARun) {
+  FCurrentRunStart = FRunLogPosition;
+  FRunLogPosition += ARun.Length();
+  ExportBoundaries(FCurrentRunStart);
+  if (dynamic_cast<TdxFieldCodeStartRun*>(&ARun) != nullptr) {
+    FContent.OpenGroup();
+    FContent.WriteCommand("\\field");
+    auto field = FFieldsByCodeStart.find(ARun.GetRunIndex());
+    // No option of the document updates fields on paste, so a shown code is kept when asked.
+    if (KeepFieldCodeViewState() && field != FFieldsByCodeStart.end() && field->second->IsCodeView())
+      FContent.WriteCommand("\\dxfldcodeview");
+    if (field != FFieldsByCodeStart.end() && field->second->Locked()) FContent.WriteCommand("\\fldlock");
+    FContent.OpenGroup();
+    FContent.WriteCommand("\\*\\fldinst");
+  } else if (dynamic_cast<TdxFieldCodeEndRun*>(&ARun) != nullptr) {
+    FContent.CloseGroup();
+    FContent.OpenGroup();
+    FContent.WriteCommand("\\fldrslt");
+  } else if (dynamic_cast<TdxFieldResultEndRun*>(&ARun) != nullptr) {
+    FContent.CloseGroup();
+    FContent.CloseGroup();
+  } else {
+    TdxDocumentModelExporter::ExportRun(ARun);
+  }
+}
+
 void TdxRtfExporter::ExportTextRun(TdxTextRun& ARun) {
-  FContent.OpenGroup();
-  ExportCharacterProperties(ARun.MergedCharacterFormatting());
-  FContent.WriteText(PieceTable().GetRunText(ARun.GetRunIndex()));
-  FContent.CloseGroup();
+  const String text = PieceTable().GetRunText(ARun.GetRunIndex());
+  const int32_t start = FCurrentRunStart;
+  // A bookmark or permission boundary inside the run splits it: each part is a group of its own.
+  size_t done = 0;
+  auto next = FBoundaries.upper_bound(start);
+  for (;;) {
+    const bool inside = next != FBoundaries.end() && next->first < start + static_cast<int64_t>(text.size());
+    const size_t end = inside ? static_cast<size_t>(next->first - start) : text.size();
+    FContent.OpenGroup();
+    ExportCharacterProperties(ARun.MergedCharacterFormatting());
+    FContent.WriteText(StringView(text).substr(done, end - done));
+    FContent.CloseGroup();
+    if (!inside) break;
+    const int32_t position = next->first;
+    ++next;
+    ExportBoundaries(position);
+    done = end;
+  }
 }
 
 void TdxRtfExporter::ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,11 @@
 #include "richedit/model/utils/Types.h"
 
 class TdxBorderInfo;
+class TdxField;
+class TdxFootNoteInfo;
+class TdxSection;
+class TdxPieceTable;
+class TdxRangePermission;
 class TdxCharacterFormattingInfo;
 class TdxParagraphFormattingInfo;
 class TdxTabFormattingInfo;
@@ -52,8 +58,16 @@ class TdxRtfExportHelper {
   const std::vector<TdxAlphaColor>& Colors() const { return FColors; }
   const std::vector<String>& FontNames() const { return FFontNames; }
   int32_t DefaultFontIndex() const { return 0; }
+  // The user table: each name once, compared without regard to case.
+  void AddUser(const String& AName);
+  const std::vector<String>& Users() const { return FUsers; }
+  // A permission's user as its 1-based position in the user table, else its group's fixed
+  // number, else 0 (nobody the file can name).
+  int32_t GetUserIndex(const TdxRangePermission& APermission) const;
 
  private:
+  std::vector<String> FUsers;
+  std::unordered_map<String, int32_t> FUserIndexes;  // keyed by the lower-case name
   std::vector<TdxAlphaColor> FColors;
   std::unordered_map<TdxAlphaColor, int32_t> FColorIndexes;
   std::vector<String> FFontNames;
@@ -78,7 +92,9 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
                              int32_t AFallbackCodePage);
 
  protected:
+  void ExportPieceTable(TdxSimplePieceTable& APieceTable) override;
   int32_t ExportParagraph(TdxSimpleParagraph& AParagraph) override;
+  void ExportRun(TdxTextRunBase& ARun) override;
   void ExportTextRun(TdxTextRun& ARun) override;
   bool ShouldExportHiddenText() const override { return true; }
 
@@ -93,6 +109,36 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   void ExportTabs(const TdxTabFormattingInfo& ATabs);
   void WriteBorder(const TdxBorderInfo& ABorder);
   int32_t Twips(int32_t AModelUnits) const;
+  // The information group with the protection password, the compatibility switches and the
+  // document-wide settings, written before the content.
+  void ExportDocumentProperties();
+  // "\sectd" and the section's settings that differ from the defaults, then its own headers
+  // and footers.
+  void ExportSection(int32_t ASectionIndex);
+  void ExportSectionNotes(const TdxFootNoteInfo& AInfo, const TdxFootNoteInfo& ADefault, bool AEndNote,
+                          const char* APrefix);
+  void ExportHeadersFooters(int32_t ASectionIndex);
+  void ExportPasswordInformation();
+  // The bookmark and range-permission boundaries at ALogPosition of the piece table.
+  void ExportBoundaries(int32_t ALogPosition);
+  // Sixteen hexadecimal digits naming the permission's user or group and its position; empty
+  // when the file cannot name who may edit.
+  String GetPermissionValue(const TdxRangePermission& APermission, int32_t AIndex) const;
+
+  // The boundaries of the piece table being written, by log position, in writing order.
+  struct TBoundary {
+    int32_t Order;  // 0: end of a non-empty interval, 1: start, 2: end of an empty one
+    const char* Keyword;
+    String Value;
+  };
+  std::map<int32_t, std::vector<TBoundary>> FBoundaries;
+  // Where the run being written starts, counted along the walk: asking the piece table would
+  // cost a pass over the paragraph's runs for every run.
+  int32_t FRunLogPosition = 0;
+  int32_t FCurrentRunStart = 0;
+  std::unordered_map<int32_t, const TdxField*> FFieldsByCodeStart;
+  // The sections of the main piece table by their first paragraph.
+  std::unordered_map<int32_t, int32_t> FSectionsByFirstParagraph;
 
   TdxRtfDocumentExporterOptions FDefaultOptions;
   TdxRtfDocumentExporterOptions* FOptions;  // not owned, or FDefaultOptions

@@ -209,6 +209,12 @@ void TdxRtfImporter::FinalizeImport(TdxRichEditRtfDestinationBase& ADefaultDesti
   body->FinalizePieceTableCreation();
 }
 
+String TdxRtfImporter::GetUserNameById(int32_t AId) const {
+  const std::vector<String>& names = FDocumentProperties.FUserNames;
+  if (AId <= 0 || static_cast<size_t>(AId) > names.size()) return String();
+  return names[static_cast<size_t>(AId) - 1];
+}
+
 void TdxRtfImporter::ThrowInvalidRtfFile() { throw EdxRichEditArgumentException(u"Invalid RTF file"); }
 
 void TdxRtfImporter::ThrowUnexpectedEndOfFile() {
@@ -326,10 +332,15 @@ void TdxRtfImporter::ParseRtfStream(platform::Stream& AStream) {
   FBufferPos = 0;
 
   FPosition = std::make_unique<TdxRtfInputPosition>(DefaultAnsiCodePage());
+  if (DocumentModel() != nullptr) {
+    FDocumentProperties.FDefaultSectionProperties.InitializeDefault(*DocumentModel());
+    FDocumentProperties.FSectionProperties.InitializeDefault(*DocumentModel());
+  }
   FDestination = CreateDefaultDestination();
   FDefaultDestination = FDestination.get();
   FReplacedDefaultDestination.reset();
   FStates.clear();
+  FOpenFieldCount = 0;
   FStates.push_back(StateItem{});  // the outermost group: its brace is not pushed
   uint8_t ch = 0;
   ReadByte(ch);
@@ -377,7 +388,10 @@ void TdxRtfImporter::ParseRtfStream(platform::Stream& AStream) {
   }
   // A document whose outermost group is never closed keeps the text read after its last
   // control word: the decoder is flushed before the open groups close.
-  if (!FStates.empty()) FlushDecoder();
+  if (!FStates.empty()) {
+    FlushDecoder();
+    if (FOpenFieldCount > 0) ThrowInvalidRtfFile();
+  }
   while (!FStates.empty()) PopRtfState();
   if (FParsingState == TdxRichEditRtfParsingState::BinData) ThrowUnexpectedEndOfFile();
   FStream = nullptr;

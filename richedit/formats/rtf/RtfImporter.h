@@ -11,7 +11,9 @@
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/rtf/FontColorTable.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
+#include "richedit/formats/rtf/RtfSectionKeywords.h"
 #include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/DocumentProtectionProperties.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/TabFormattingInfo.h"
 
@@ -198,6 +200,16 @@ struct TdxRtfDocumentProperties {
   int32_t FDefaultCodePage = 0;
   int32_t FDefaultFontNumber = 0;
   TdxRtfFontInfoCollection FFonts;
+  // The protection user table, in file order; range permissions name users by position.
+  std::vector<String> FUserNames;
+  // The document protection read from the file, given to the document when the load succeeds.
+  TdxDocumentProtectionInfo FProtection;
+  // The section defaults "sectd" copies, and the section being read.
+  TdxRtfSectionFormattingInfo FDefaultSectionProperties;
+  TdxRtfSectionFormattingInfo FSectionProperties;
+  // Whether a section keyword came since the last section break.
+  bool FSectionPropertiesChanged = true;
+  bool FDifferentOddAndEvenPages = false;
 };
 
 enum class TdxRichEditRtfParsingState : uint8_t { Normal, BinData, HexData };
@@ -235,6 +247,11 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   int32_t OptionalGroupLevel() const { return FOptionalGroupLevel; }
   void SetOptionalGroupLevel(int32_t AValue) { FOptionalGroupLevel = AValue; }
   int32_t GroupCount() const { return static_cast<int32_t>(FStates.size()); }
+  // Fields whose group is still open; a file that ends inside one is invalid.
+  int32_t OpenFieldCount() const { return FOpenFieldCount; }
+  void ChangeOpenFieldCount(int32_t ADelta) { FOpenFieldCount += ADelta; }
+  // The user at a 1-based position of the user table; empty for any other number.
+  String GetUserNameById(int32_t AId) const;
   // The name an entry without one gets: the model's default font name.
   String DefaultFontName() const { return u"Times New Roman"; }
 
@@ -288,6 +305,7 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   void ReleaseSuperfluousDestinations() { FSuperfluousDestinations.clear(); }
 
   int32_t FBinCharCount = 0;
+  int32_t FOpenFieldCount = 0;
   TdxRtfDocumentProperties FDocumentProperties;
   std::string FKeyword;
   int32_t FOptionalGroupLevel = INT32_MAX;

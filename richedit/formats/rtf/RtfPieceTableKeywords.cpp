@@ -454,7 +454,6 @@ void AddParagraphKeywords(TdxKeywordTranslatorTable& ATable) {
   using TA = TdxRichEditTabAlignmentType;
   using TL = TdxRichEditTabLeaderType;
   ATable.Add("par", ParagraphHandler);
-  ATable.Add("sect", ParagraphHandler);
   ATable.Add("pard", ResetParagraphHandler);
   ATable.Add("yts", TableStyleHandler);
   ATable.Add("ql", AlignmentHandler<A::Left>);

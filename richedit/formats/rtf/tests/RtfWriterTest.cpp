@@ -12,12 +12,18 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/model/Bookmark.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldRuns.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/RangePermission.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TabFormattingInfo.h"
@@ -71,8 +77,10 @@ void BuildDocument(TdxDocumentModel& AModel, const std::vector<TParagraphSpec>& 
   }
 }
 
-std::string Write(TdxDocumentModel& AModel, TdxRtfDocumentExporterOptions* AOptions = nullptr) {
+std::string Write(TdxDocumentModel& AModel, TdxRtfDocumentExporterOptions* AOptions = nullptr,
+                  bool AKeepFieldCodeViewState = false) {
   TdxRtfExporter exporter(&AModel, AOptions);
+  exporter.SetKeepFieldCodeViewState(AKeepFieldCodeViewState);
   return exporter.ExportToBytes();
 }
 
@@ -159,6 +167,11 @@ std::vector<std::string> Flatten(TdxDocumentModel& AModel) {
     String lastFormat;
     for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r) {
       auto* run = static_cast<TdxTextRunBase*>(table.Runs()->GetItem(r));
+      if (IsFieldMarkRun(run)) {
+        result.push_back("mark " + platform::ToUtf8(table.GetRunText(r)));
+        lastFormat.clear();
+        continue;
+      }
       const String format = Describe(run->MergedCharacterFormatting());
       const std::string text = platform::ToUtf8(table.GetRunText(r));
       if (format == lastFormat && !result.empty())
@@ -168,6 +181,89 @@ std::vector<std::string> Flatten(TdxDocumentModel& AModel) {
       lastFormat = format;
     }
   }
+  auto& main = static_cast<TdxPieceTable&>(table);
+  for (int32_t i = 0; i < main.Fields().Count(); ++i) {
+    const TdxField& field = *main.Fields()[i];
+    result.push_back("field " + std::to_string(field.Code().Start()) + "-" +
+                     std::to_string(field.Code().End()) + "-" + std::to_string(field.Result().End()) +
+                     (field.Locked() ? " locked" : "") + (field.IsCodeView() ? " code" : "") +
+                     (field.Parent() ? " in " + std::to_string(field.Parent()->Index()) : ""));
+  }
+  for (int32_t i = 0; i < main.Bookmarks()->Count(); ++i) {
+    const TdxBookmark& bookmark = *main.Bookmarks()->GetItem(i);
+    result.push_back("bookmark " + platform::ToUtf8(bookmark.Name()) + " " +
+                     std::to_string(bookmark.Start()) + "-" + std::to_string(bookmark.End()));
+  }
+  for (int32_t i = 0; i < main.RangePermissions()->Count(); ++i) {
+    const TdxRangePermission& permission = *main.RangePermissions()->GetItem(i);
+    result.push_back("permission " + platform::ToUtf8(permission.UserName()) + "/" +
+                     platform::ToUtf8(permission.Group()) + " " + std::to_string(permission.Start()) + "-" +
+                     std::to_string(permission.End()));
+  }
+  auto twips = [&](int32_t AValue) {
+    return std::to_string(AModel.UnitConverter()->ModelUnitsToTwips(AValue));
+  };
+  for (int32_t i = 0; i < AModel.Sections()->Count(); ++i) {
+    const TdxSection& section = *AModel.GetSection(i);
+    const TdxMarginsInfo& m = section.Margins()->Info();
+    const TdxPageInfo& page = section.Page()->Info();
+    const TdxColumnsInfo& c = section.Columns()->Info();
+    const TdxGeneralSectionInfo& g = section.GeneralSettings()->Info();
+    const TdxPageNumberingInfo& n = section.PageNumbering()->Info();
+    const TdxLineNumberingInfo& l = section.LineNumbering()->Info();
+    std::string text = "section " + std::to_string(section.FirstParagraphIndex()) + "-" +
+                       std::to_string(section.LastParagraphIndex()) + " margins " + twips(m.Left()) + "," +
+                       twips(m.Right()) + "," + twips(m.Top()) + "," + twips(m.Bottom()) + "," +
+                       twips(m.HeaderOffset()) + "," + twips(m.FooterOffset()) + "," + twips(m.Gutter()) +
+                       " page " + twips(page.Width()) + "x" + twips(page.Height()) +
+                       std::to_string(page.Landscape()) + "/" +
+                       std::to_string(static_cast<int>(page.PaperKind())) + " columns " +
+                       std::to_string(c.ColumnCount()) + "," + twips(c.Space()) + "," +
+                       std::to_string(c.EqualWidthColumns()) + std::to_string(c.DrawVerticalSeparator());
+    for (int32_t k = 0; !c.EqualWidthColumns() && k < c.Columns().Count(); ++k)
+      text +=
+          "[" + twips(c.Columns().GetItem(k)->Width()) + "," + twips(c.Columns().GetItem(k)->Space()) + "]";
+    text += " general " + std::to_string(static_cast<int>(g.StartType())) +
+            std::to_string(g.DifferentFirstPage()) + std::to_string(g.OnlyAllowEditingOfFormFields()) +
+            std::to_string(static_cast<int>(g.TextDirection())) +
+            std::to_string(static_cast<int>(g.VerticalTextAlignment())) + "," +
+            std::to_string(g.FirstPagePaperSource()) + "," + std::to_string(g.OtherPagePaperSource()) +
+            " numbering " + std::to_string(n.FirstPageNumber()) + std::to_string(n.ContinueNumbering()) +
+            "," + std::to_string(static_cast<int>(n.NumberingFormat())) + "," +
+            std::to_string(static_cast<int>(n.ChapterSeparator())) + "," +
+            std::to_string(n.ChapterHeaderStyle()) + " lines " + twips(l.Distance()) + "," +
+            std::to_string(l.Step()) + "," + std::to_string(l.StartingLineNumber()) + "," +
+            std::to_string(static_cast<int>(l.NumberingRestartType()));
+    for (const TdxFootNoteInfo* note : {&section.FootNote()->Info(), &section.EndNote()->Info()})
+      text += " notes " + std::to_string(static_cast<int>(note->Position())) + "," +
+              std::to_string(static_cast<int>(note->NumberingFormat())) + "," +
+              std::to_string(static_cast<int>(note->NumberingRestartType())) + "," +
+              std::to_string(note->StartingNumber());
+    result.push_back(text);
+    using H = TdxRichEditHeaderFooterType;
+    for (H type : {H::First, H::Odd, H::Even}) {
+      auto describe = [&](TdxContentTypeBase* APart, const char* AName) {
+        if (APart == nullptr) return;
+        auto& part = *static_cast<TdxSimplePieceTable*>(APart->PieceTable());
+        result.push_back(AName + std::to_string(static_cast<int>(type)) + " " +
+                         platform::ToUtf8(part.GetPlainText(0, part.DocumentEndLogPosition())));
+      };
+      describe(section.Headers()->GetObject(type), "header");
+      describe(section.Footers()->GetObject(type), "footer");
+    }
+  }
+  const TdxDocumentProtectionProperties& protection = *AModel.ProtectionProperties();
+  std::string hashes;
+  for (const TdxProtectionBytes* bytes :
+       {&protection.PasswordHash(), &protection.PasswordPrefix(), &protection.Word2003PasswordHash()}) {
+    hashes += "/";
+    for (uint8_t byte : *bytes) hashes += std::to_string(byte) + ".";
+  }
+  result.push_back("facing pages " + std::to_string(AModel.DifferentOddAndEvenPages()));
+  result.push_back("protection " + std::to_string(protection.EnforceProtection()) +
+                   std::to_string(static_cast<int>(protection.ProtectionType())) + " " +
+                   std::to_string(static_cast<int>(protection.HashAlgorithmType())) + " " +
+                   std::to_string(protection.HashIterationCount()) + hashes);
   return result;
 }
 
@@ -266,6 +362,63 @@ TEST_F(RtfWriterTest, HeaderAndWritingExamples) {
                            }}});
     EXPECT_NE(Write(model).find(c.Expected), std::string::npos) << c.Expected;
   }
+}
+
+TEST_F(RtfWriterTest, FieldsBoundariesAndProtectionAreWrittenInTheirGroups) {
+  BuildDocument(FModel, {{{{u"abcdef", nullptr}}, nullptr}});
+  TdxPieceTable& main = static_cast<TdxPieceTable&>(*FModel.MainPieceTable());
+  main.CreateFieldWithResult(0, 2, 1)->SetIsCodeView(false);
+  // The text is now "{ab}c", the result end, "def": permissions of a user, of a group and of
+  // nobody the file can name.
+  TdxRangePermissionInfo user;
+  user.SetUserName(u"Anna");
+  main.ApplyDocumentPermission(6, 7, user);
+  TdxRangePermissionInfo nobody;
+  nobody.SetGroup(u"Friends");
+  main.ApplyDocumentPermission(7, 8, nobody);
+  TdxRangePermissionInfo everyone;
+  everyone.SetGroup(u"Everyone");
+  main.ApplyDocumentPermission(8, 9, everyone);
+  std::string rtf = Write(FModel);
+  EXPECT_NE(rtf.find("{\\*\\protusertbl{Anna}}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\field{\\*\\fldinst{\\fs22\\cf0 ab}}{\\fldrslt{\\fs22\\cf0 c}}}"), std::string::npos)
+      << rtf;
+  // Permissions are numbered by their place in the collection, which is ordered by position.
+  EXPECT_NE(rtf.find("{\\*\\protstart 0100010000000000}{\\fs22\\cf0 d}{\\*\\protend 0100010000000000}"),
+            std::string::npos)
+      << rtf;
+  EXPECT_NE(
+      rtf.find(
+          "{\\fs22\\cf0 e}{\\*\\protstart FFFF010002000000}{\\fs22\\cf0 f}{\\*\\protend FFFF010002000000}"),
+      std::string::npos)
+      << rtf;
+  size_t starts = 0;
+  for (size_t at = rtf.find("protstart"); at != std::string::npos; at = rtf.find("protstart", at + 1))
+    ++starts;
+  EXPECT_EQ(starts, 2u) << "the permission of nobody the file can name is left out";
+
+  // A locked field keeps its lock; a field showing its code says so only when asked to.
+  main.Fields()[0]->SetLocked(true);
+  main.Fields()[0]->SetIsCodeView(true);
+  EXPECT_NE(Write(FModel).find("{\\field\\fldlock{\\*\\fldinst"), std::string::npos);
+  EXPECT_NE(Write(FModel, nullptr, true).find("{\\field\\dxfldcodeview\\fldlock{\\*\\fldinst"),
+            std::string::npos);
+
+  TdxDocumentProtectionProperties& protection = *FModel.ProtectionProperties();
+  protection.SetEnforceProtection(true);
+  protection.SetWord2003PasswordHash({0x4d, 0x3c, 0x2b, 0x1a});
+  rtf = Write(FModel);
+  EXPECT_NE(
+      rtf.find(
+          "{\\info{\\*\\password 1a2b3c4d}}\\nouicompat\\splytwnine\\htmautsp\\enforceprot1\\sectd\\pard"),
+      std::string::npos)
+      << rtf;
+  // A legacy hash of another length drops its group, not the export.
+  protection.SetWord2003PasswordHash({1, 2, 3});
+  protection.SetProtectionType(TdxDocumentProtectionType::ReadOnly);
+  rtf = Write(FModel);
+  EXPECT_EQ(rtf.find("\\info"), std::string::npos);
+  EXPECT_NE(rtf.find("\\enforceprot1\\annotprot\\readprot\\protlevel3"), std::string::npos);
 }
 
 TEST_F(RtfWriterTest, ParagraphsCarryTheirStylesTabStops) {
@@ -484,13 +637,120 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
   built.GetItem(1)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(360), TA::Decimal, TL::Hyphens)}));
   built.GetItem(2)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(720), TA::Center, TL::Underline)}));
   built.GetItem(3)->SetOwnTabs(TdxTabFormattingInfo({TdxTabInfo(Units(720), TA::Left, TL::None, true)}));
+  // Three sections: the first with its defaults, the others with every setting changed.
+  {
+    const std::vector<int32_t> lastParagraphs = {3, 9};
+    TdxSimplePieceTable& table = *FModel.MainPieceTable();
+    FModel.Sections()->First()->SetLastParagraphIndex(lastParagraphs[0]);
+    for (size_t i = 0; i <= lastParagraphs.size(); ++i) {
+      const int32_t last = i < lastParagraphs.size() ? lastParagraphs[i] : table.Paragraphs()->Count() - 1;
+      if (i > 0) {
+        FModel.Sections()->Add(FModel.CreateSection());
+        FModel.Sections()->Last()->SetFirstParagraphIndex(lastParagraphs[i - 1] + 1);
+        FModel.Sections()->Last()->SetLastParagraphIndex(last);
+      }
+      if (i < lastParagraphs.size()) {
+        TdxSimpleParagraph* paragraph = table.Paragraphs()->GetItem(last);
+        FModel.UnsafeEditor()->ReplaceParagraphRunWithSectionRun(
+            &table, std::make_unique<TdxSectionRun>(paragraph, 0), paragraph->LastRunIndex());
+      }
+    }
+    using T = TdxRichEditHeaderFooterType;
+    TdxSection& second = *FModel.GetSection(1);
+    second.Margins()->SetLeft(Units(1000));
+    second.Margins()->SetRight(Units(900));
+    second.Margins()->SetTop(Units(800));
+    second.Margins()->SetBottom(Units(700));
+    second.Margins()->SetHeaderOffset(Units(600));
+    second.Margins()->SetFooterOffset(Units(500));
+    second.Margins()->SetGutter(Units(400));
+    second.Page()->SetWidth(Units(16838));
+    second.Page()->SetHeight(Units(11906));
+    second.Page()->SetLandscape(true);
+    second.Page()->SetPaperKind(TdxRichEditPaperKind::A4);
+    second.Columns()->SetColumnCount(3);
+    second.Columns()->SetSpace(Units(360));
+    second.Columns()->SetDrawVerticalSeparator(true);
+    second.GeneralSettings()->SetStartType(TdxRichEditSectionStartType::EvenPage);
+    second.GeneralSettings()->SetDifferentFirstPage(true);
+    second.GeneralSettings()->SetOnlyAllowEditingOfFormFields(true);
+    second.GeneralSettings()->SetTextDirection(static_cast<TdxTextDirection>(3));
+    second.GeneralSettings()->SetVerticalTextAlignment(TdxVerticalAlignment::Center);
+    second.GeneralSettings()->SetFirstPagePaperSource(7);
+    second.GeneralSettings()->SetOtherPagePaperSource(8);
+    second.PageNumbering()->SetFirstPageNumber(5);
+    second.PageNumbering()->SetContinueNumbering(false);
+    second.PageNumbering()->SetNumberingFormat(TdxRichEditNumberingFormat::UpperRoman);
+    second.PageNumbering()->SetChapterSeparator(0x2014);
+    second.PageNumbering()->SetChapterHeaderStyle(2);
+    second.LineNumbering()->SetDistance(Units(300));
+    second.LineNumbering()->SetStep(5);
+    second.LineNumbering()->SetStartingLineNumber(3);
+    second.LineNumbering()->SetNumberingRestartType(TdxRichEditLineNumberingRestart::Continuous);
+    second.FootNote()->SetPosition(TdxFootNotePosition::BelowText);
+    second.FootNote()->SetNumberingFormat(TdxRichEditNumberingFormat::Chicago);
+    second.FootNote()->SetStartingNumber(4);
+    second.FootNote()->SetNumberingRestartType(TdxRichEditLineNumberingRestart::NewPage);
+    second.EndNote()->SetNumberingFormat(TdxRichEditNumberingFormat::Decimal);
+    second.EndNote()->SetStartingNumber(2);
+    second.EndNote()->SetNumberingRestartType(TdxRichEditLineNumberingRestart::Continuous);
+    TdxSection& third = *FModel.GetSection(2);
+    third.Columns()->SetEqualWidthColumns(false);
+    third.Columns()->SetColumnCount(2);
+    TdxColumnInfoCollection columns(true);
+    columns.Add(std::make_unique<TdxColumnInfo>(Units(3000), Units(400)));
+    columns.Add(std::make_unique<TdxColumnInfo>(Units(2000), Units(0)));
+    third.Columns()->SetColumns(columns);
+    third.PageNumbering()->SetNumberingFormat(TdxRichEditNumberingFormat::LowerLetter);
+    auto fill = [](TdxContentTypeBase* APart, const String& AText) {
+      auto& part = *static_cast<TdxPieceTable*>(APart->PieceTable());
+      part.InsertText(0, AText);
+      part.InsertParagraph(static_cast<int32_t>(AText.size()));
+      part.InsertText(static_cast<int32_t>(AText.size()) + 1, u"page");
+      part.CreateFieldWithResult(0, 1, 1)->SetIsCodeView(false);
+    };
+    FModel.GetSection(0)->Headers()->Add(T::Odd);
+    fill(FModel.GetSection(0)->Headers()->GetObject(T::Odd), u"Head one");
+    second.Headers()->Add(T::First);
+    fill(second.Headers()->GetObject(T::First), u"First \u0416");
+    second.Footers()->Add(T::Even);
+    fill(second.Footers()->GetObject(T::Even), u"Even");
+    third.Footers()->Add(T::Odd);
+    fill(third.Footers()->GetObject(T::Odd), u"Odd");
+  }
+  // Fields (locked, showing their code, nested), bookmarks, range permissions and protection.
+  TdxPieceTable& main = static_cast<TdxPieceTable&>(*FModel.MainPieceTable());
+  const int32_t p1 = built.GetItem(1)->LogPosition();
+  main.CreateFieldWithResult(p1, p1 + 2, 2)->SetLocked(true);
+  const int32_t p2 = built.GetItem(2)->LogPosition();
+  main.CreateField(p2, 4)->SetIsCodeView(true);
+  const int32_t p3 = built.GetItem(3)->LogPosition();
+  main.CreateFieldWithResult(p3 + 1, p3 + 2, 1)->SetIsCodeView(false);
+  main.CreateFieldWithResult(p3, p3 + 6, 1)->SetIsCodeView(false);
+  const int32_t p4 = built.GetItem(4)->LogPosition();
+  main.CreateBookmark(p4, 3, u"Intro");
+  main.CreateBookmark(p4 + 1, 0, u"Point");
+  TdxRangePermissionInfo anna;
+  anna.SetUserName(u"Anna");
+  main.ApplyDocumentPermission(p4 + 1, p4 + 3, anna);
+  TdxRangePermissionInfo everyone;
+  everyone.SetGroup(u"Everyone");
+  main.ApplyDocumentPermission(built.GetItem(5)->LogPosition(), built.GetItem(6)->LogPosition(), everyone);
+  FModel.SetDifferentOddAndEvenPages(true);
+  TdxDocumentProtectionProperties& protection = *FModel.ProtectionProperties();
+  protection.SetEnforceProtection(true);
+  protection.SetProtectionType(TdxDocumentProtectionType::ReadOnly);
+  protection.SetHashAlgorithmType(TdxHashAlgorithmType::SHA512);
+  protection.SetHashIterationCount(100000);
+  protection.SetPasswordHash(TdxProtectionBytes(64, 0xA5));
+  protection.SetPasswordPrefix(TdxProtectionBytes(16, 0x5A));
 
-  const std::string rtf = Write(FModel);
+  const std::string rtf = Write(FModel, nullptr, true);
   TdxDocumentModel copy;
   Read(copy, rtf);
   EXPECT_EQ(Flatten(copy), Flatten(FModel)) << rtf;
   // Writing the copy again gives the same text: nothing drifts on a second trip.
-  EXPECT_EQ(Write(copy), rtf);
+  EXPECT_EQ(Write(copy, nullptr, true), rtf);
 
   // The same file cut at every byte loads or fails with the reader's own message; a failed load
   // leaves the document as it was.
@@ -509,6 +769,12 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
   }
 }
 
+std::string Repeat(const std::string& AText, int ACount) {
+  std::string result;
+  for (int i = 0; i < ACount; ++i) result += AText;
+  return result;
+}
+
 TEST_F(RtfWriterTest, HostileInputEndsClearly) {
   struct Case {
     std::string Rtf;
@@ -521,6 +787,20 @@ TEST_F(RtfWriterTest, HostileInputEndsClearly) {
       {"{\\rtf1\\fs" + std::string(30, '9') + " x}", nullptr},
       {"{\\rtf1\\li-" + std::string(30, '9') + "\\fi-2147483648\\sl-2147483648\\posx-2147483648 x}", nullptr},
       {"{\\rtf1\\sl2147483647\\slmult1 x\\par\\pard\\sl" + std::string(12, '9') + "\\slmult0 x}", nullptr},
+      {"{\\rtf1\\colno2000000000\\colw10\\cols2000000000\\colsr-5\\psz300\\stextflow-1 x}", nullptr},
+      {"{\\rtf1{\\*\\protusertbl" + Repeat("{user}", 100000) + "}x}", nullptr},
+      {"{\\rtf1{\\*\\bkmkstart " + std::string(1 << 20, 'a') + "}x{\\*\\bkmkend " +
+           std::string(1 << 20, 'a') + "}}",
+       nullptr},
+      {"{\\rtf1{\\info{\\*\\passwordhash 01000000c900000001000000"
+       "0e800000a0860100"
+       "81000000"
+       "00000000"
+       "000000000000000000000000}}x}",
+       u"Invalid RTF file"},
+      {"{\\rtf1 " + Repeat("{\\field{\\*\\fldinst X", 10000) + "}", u"Invalid RTF file"},
+      {"{\\rtf1 x{\\field{\\*\\fldinst A}{\\fldrslt B}", u"Invalid RTF file"},
+      {"{\\rtf1 x" + Repeat("\\sect", 5000) + Repeat("{\\header h}{\\footerl f}", 500) + "}", nullptr},
   };
   for (const Case& c : cases) {
     TdxDocumentModel target;

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/formats/rtf/RtfDestinationBase.h"
+
+class TdxRtfCollectedContent;
+
+// The document-information group: its text (title, author and the like) is dropped; only the
+// protection password groups inside it are read.
+class TdxInfoDestination : public TdxRichEditRtfDestinationBase {
+ public:
+  using TdxRichEditRtfDestinationBase::TdxRichEditRtfDestinationBase;
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
+
+ protected:
+  const TdxKeywordTranslatorTable* GetKeywordHT() const override;
+};
+
+// Collects the bytes a group gives as pairs of hexadecimal digits; blanks and other characters
+// are skipped. A nested group continues with a copy of what was read so far, so the bytes kept
+// are bounded: each open group holds its own copy.
+class TdxHexStreamDestination : public TdxRichEditRtfDestinationBase {
+ public:
+  static constexpr size_t MaxByteCount = 4096;
+  using TdxRichEditRtfDestinationBase::TdxRichEditRtfDestinationBase;
+  const std::vector<uint8_t>& Bytes() const { return FBytes; }
+
+ protected:
+  void ProcessCharCore(Char ACh) override;
+  void CopyStateTo(TdxHexStreamDestination& AClone) const;
+
+ private:
+  std::vector<uint8_t> FBytes;
+  int32_t FPendingNibble = -1;
+};
+
+// "password": the legacy 32-bit hash, stored with its bytes reversed. A group with fewer than
+// four bytes is ignored.
+class TdxLegacyPasswordHashDestination : public TdxHexStreamDestination {
+ public:
+  using TdxHexStreamDestination::TdxHexStreamDestination;
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
+  void AfterPopRtfState() override;
+};
+
+// "passwordhash": the salted, iterated hash record. Hash and salt lengths above 128 bytes raise
+// "Invalid RTF file"; a record shorter than it claims is ignored.
+class TdxPasswordHashDestination : public TdxHexStreamDestination {
+ public:
+  static constexpr int32_t MaxHashLength = 128;
+  using TdxHexStreamDestination::TdxHexStreamDestination;
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
+  void AfterPopRtfState() override;
+};
+
+// The text of a group, offered up to its first semicolon.
+class TdxStringValueDestination : public TdxRichEditRtfDestinationBase {
+ public:
+  using TdxRichEditRtfDestinationBase::TdxRichEditRtfDestinationBase;
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
+  String Value() const;
+  const String& Text() const { return FValue; }
+  // A string-value destination holds at most this many characters and drops the rest of a
+  // longer group: each open nested group holds its own copy.
+  static constexpr size_t MaxValueLength = 4096;
+
+ protected:
+  virtual std::unique_ptr<TdxStringValueDestination> CreateEmptyClone() = 0;
+  void ProcessCharCore(Char ACh) override;
+  const TdxKeywordTranslatorTable* GetKeywordHT() const override;
+  const TdxControlCharTranslatorTable* GetControlCharHT() const override;
+
+ private:
+  String FValue;
+};
+
+// Bookmark and range-permission boundaries record the log position of the piece table being
+// read: that of the body destination that opened them.
+class TdxBookmarkDestinationBase : public TdxStringValueDestination {
+ public:
+  TdxBookmarkDestinationBase(TdxRtfImporter* AImporter, std::shared_ptr<TdxRtfCollectedContent> AContent,
+                             bool AStart)
+      : TdxStringValueDestination(AImporter), FContent(std::move(AContent)), FStart(AStart) {}
+  void AfterPopRtfState() override;
+
+ protected:
+  std::unique_ptr<TdxStringValueDestination> CreateEmptyClone() override;
+
+ private:
+  std::shared_ptr<TdxRtfCollectedContent> FContent;
+  bool FStart;
+};
+
+class TdxRangePermissionDestinationBase : public TdxStringValueDestination {
+ public:
+  TdxRangePermissionDestinationBase(TdxRtfImporter* AImporter,
+                                    std::shared_ptr<TdxRtfCollectedContent> AContent, bool AStart)
+      : TdxStringValueDestination(AImporter), FContent(std::move(AContent)), FStart(AStart) {}
+  void AfterPopRtfState() override;
+  // The user or group number of a 16-character identifier: its first two hexadecimal bytes, low
+  // byte first; INT32_MIN when they are not hexadecimal.
+  static int32_t GetPermissionNumber(const String& AKey);
+  String GetUserName(const String& AKey) const;
+  static String GetGroupName(const String& AKey);
+
+ protected:
+  std::unique_ptr<TdxStringValueDestination> CreateEmptyClone() override;
+
+ private:
+  std::shared_ptr<TdxRtfCollectedContent> FContent;
+  bool FStart;
+};
+
+// "protusertbl": each nested group gives one user name, empty ones included.
+class TdxUserTableDestination : public TdxStringValueDestination {
+ public:
+  using TdxStringValueDestination::TdxStringValueDestination;
+  void NestedGroupFinished(TdxRichEditRtfDestinationBase* ADestination) override;
+
+ protected:
+  std::unique_ptr<TdxStringValueDestination> CreateEmptyClone() override;
+};
+
+// The fixed group numbers of range permissions, shared by the reader and the writer.
+struct TdxRtfPermissionGroups {
+  static constexpr int32_t First = 65530;
+  // The group of a number; empty for a number outside the table.
+  static String NameOf(int32_t ANumber);
+  // The number of a group name (exact match); 0 for none.
+  static int32_t NumberOf(const String& AName);
+};

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
+#include "platform/text/CodePages.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+namespace {
+
+class RtfSectionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::text::SetSystemCodePages(1252, 437); }
+  void TearDown() override { platform::text::ResetSystemCodePages(); }
+
+  void Load(const std::string& ARtf) {
+    platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
+    LoadDocumentRtfContent(FModel, stream);
+  }
+  TdxSection& Section(int32_t AIndex) { return *FModel.GetSection(AIndex); }
+  int32_t Twips(int32_t AValue) { return FModel.UnitConverter()->ModelUnitsToTwips(AValue); }
+  static std::string Text(TdxSimplePieceTable& APieceTable) {
+    return platform::ToUtf8(APieceTable.GetPlainText(0, APieceTable.DocumentEndLogPosition()));
+  }
+
+  TdxDocumentModel FModel;
+};
+
+TEST_F(RtfSectionsTest, SectionKeywordsSetTheSectionTheyEnd) {
+  struct Case {
+    std::string Keywords;
+    std::function<int32_t(TdxSection&)> Value;
+    int32_t Expected;
+  };
+  auto twips = [this](int32_t AValue) { return Twips(AValue); };
+  const std::vector<Case> cases = {
+      {"\\cols", [](TdxSection& S) { return S.Columns()->ColumnCount(); }, 1},
+      {"\\cols3\\colsx", [&](TdxSection& S) { return twips(S.Columns()->Space()); }, 720},
+      {"\\headery", [&](TdxSection& S) { return twips(S.Margins()->HeaderOffset()); }, 720},
+      {"\\footery100", [&](TdxSection& S) { return twips(S.Margins()->FooterOffset()); }, 100},
+      {"\\paperw\\paperh",
+       [&](TdxSection& S) { return twips(S.Page()->Width()) * 100000 + twips(S.Page()->Height()); },
+       1224015840},
+      {"", [&](TdxSection& S) { return twips(S.Page()->Width()) * 100000 + twips(S.Page()->Height()); },
+       1224015840},
+      {"\\pgwsxn11906\\pghsxn16838",
+       [](TdxSection& S) { return static_cast<int32_t>(S.Page()->PaperKind()); },
+       static_cast<int32_t>(TdxRichEditPaperKind::A4)},
+      {"\\margl", [&](TdxSection& S) { return twips(S.Margins()->Left()); }, 1800},
+      {"\\marglsxn", [&](TdxSection& S) { return twips(S.Margins()->Left()); }, 0},
+      {"\\pgnrestart\\pgnstarts5", [](TdxSection& S) { return S.PageNumbering()->FirstPageNumber(); }, 5},
+      {"\\pgnucrm", [](TdxSection& S) { return static_cast<int32_t>(S.PageNumbering()->NumberingFormat()); },
+       static_cast<int32_t>(TdxRichEditNumberingFormat::UpperRoman)},
+      {"\\linemod5\\linex",
+       [&](TdxSection& S) {
+         return S.LineNumbering()->Step() * 10000 + twips(S.LineNumbering()->Distance());
+       },
+       50360},
+      {"\\sbkodd", [](TdxSection& S) { return static_cast<int32_t>(S.GeneralSettings()->StartType()); },
+       static_cast<int32_t>(TdxRichEditSectionStartType::OddPage)},
+      {"\\vertal",
+       [](TdxSection& S) { return static_cast<int32_t>(S.GeneralSettings()->VerticalTextAlignment()); },
+       static_cast<int32_t>(TdxVerticalAlignment::Bottom)},
+      {"\\stextflow3",
+       [](TdxSection& S) { return static_cast<int32_t>(S.GeneralSettings()->TextDirection()); }, 3},
+      {"\\stextflow9",
+       [](TdxSection& S) { return static_cast<int32_t>(S.GeneralSettings()->TextDirection()); }, 0},
+      {"\\psz9\\psz200", [](TdxSection& S) { return static_cast<int32_t>(S.Page()->PaperKind()); },
+       static_cast<int32_t>(TdxRichEditPaperKind::A4)},
+      {"\\sftnstart0", [](TdxSection& S) { return S.FootNote()->Info().StartingNumber(); }, 1},
+      {"\\saftnnauc",
+       [](TdxSection& S) { return static_cast<int32_t>(S.EndNote()->Info().NumberingFormat()); },
+       static_cast<int32_t>(TdxRichEditNumberingFormat::UpperLetter)},
+      {"\\colno3\\colw2000",
+       [&](TdxSection& S) {
+         const auto columns = S.Columns()->GetColumns();
+         return columns->Count() * 10000 + twips(columns->GetItem(2)->Width()) + columns->GetItem(0)->Width();
+       },
+       32000},
+      {"\\colno2000000000\\colw10\\colno0\\colsr5",
+       [](TdxSection& S) {
+         return S.Columns()->GetColumns()->Count() * 100 + S.Columns()->GetColumns()->GetItem(0)->Space();
+       },
+       100 + 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Keywords);
+    Load("{\\rtf1" + c.Keywords + " x}");
+    ASSERT_EQ(FModel.Sections()->Count(), 1);
+    EXPECT_EQ(c.Value(Section(0)), c.Expected);
+  }
+}
+
+TEST_F(RtfSectionsTest, BreaksMakeSectionsThatKeepTheirSettings) {
+  Load("{\\rtf1\\margl1000\\pgnstarts3 one\\sect\\sectd\\pgnstarts5 two\\par three\\sect\\pgnrestart four}");
+  ASSERT_EQ(FModel.Sections()->Count(), 3);
+  const std::vector<std::pair<int32_t, int32_t>> paragraphs = {{0, 0}, {1, 2}, {3, 3}};
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(Section(i).FirstParagraphIndex(), paragraphs[i].first);
+    EXPECT_EQ(Section(i).LastParagraphIndex(), paragraphs[i].second);
+    EXPECT_EQ(Twips(Section(i).Margins()->Left()), 1000) << "the document default reaches every section";
+  }
+  // The first section starts where it says; a later one only with a restart.
+  EXPECT_EQ(Section(0).PageNumbering()->FirstPageNumber(), 3);
+  EXPECT_EQ(Section(1).PageNumbering()->FirstPageNumber(), -1);
+  EXPECT_TRUE(Section(1).PageNumbering()->ContinueNumbering());
+  EXPECT_EQ(Section(2).PageNumbering()->FirstPageNumber(), 5);
+  TdxSimplePieceTable& main = *FModel.MainPieceTable();
+  EXPECT_NE(dynamic_cast<TdxSectionRun*>(main.Runs()->GetItem(main.Paragraphs()->GetItem(0)->LastRunIndex())),
+            nullptr);
+  EXPECT_EQ(Text(main).substr(0, 3), "one");
+}
+
+TEST_F(RtfSectionsTest, HeadersAndFootersBelongToTheSectionBeingRead) {
+  Load(
+      "{\\rtf1{\\header {\\b Head}\\par}\\titlepg{\\headerf First\\sect\\margl5 page\\par}body"
+      "\\sect{\\footerl Even}second}");
+  ASSERT_EQ(FModel.Sections()->Count(), 2);
+  using T = TdxRichEditHeaderFooterType;
+  auto text = [](TdxContentTypeBase* APart) {
+    return APart ? Text(*static_cast<TdxSimplePieceTable*>(APart->PieceTable())) : std::string("none");
+  };
+  EXPECT_EQ(text(Section(0).Headers()->GetObject(T::Odd)), "Head");
+  EXPECT_EQ(text(Section(0).Headers()->GetObject(T::First)), "First\rpage");
+  EXPECT_EQ(text(Section(1).Footers()->GetObject(T::Even)), "Even");
+  EXPECT_EQ(text(Section(1).Headers()->GetObject(T::Odd)), "none");
+  EXPECT_TRUE(Section(0).GeneralSettings()->DifferentFirstPage());
+  // Formatting and section keywords of a header stay in it.
+  const TdxDocumentModel fresh;
+  EXPECT_EQ(Section(0).Margins()->Left(), fresh.GetSection(0)->Margins()->Left());
+  EXPECT_EQ(Text(*FModel.MainPieceTable()).substr(0, 4), "body");
+  auto* run = static_cast<TdxTextRunBase*>(FModel.MainPieceTable()->Runs()->GetItem(0));
+  EXPECT_FALSE(run->MergedCharacterFormatting().FontBold());
+}
+
+TEST_F(RtfSectionsTest, NoteTextIsReadWhereTheNoteStands) {
+  Load("{\\rtf1 a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} note\\ftnalt}b\\par c}");
+  EXPECT_EQ(Text(*FModel.MainPieceTable()), "a noteb\rc");
+}
+
+TEST_F(RtfSectionsTest, CommentsLeaveNoTrace) {
+  Load(
+      "{\\rtf1 a{\\*\\atrfstart 1}b{\\*\\atrfend 1}{\\*\\atnid A}{\\*\\atnauthor Ann}\\chatn"
+      "{\\*\\annotation{\\*\\atnref 1} note}c}");
+  EXPECT_EQ(Text(*FModel.MainPieceTable()), "abc");
+}
+
+}  // namespace

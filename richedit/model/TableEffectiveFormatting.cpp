@@ -6,6 +6,7 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/VisibleTextFilter.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -653,11 +654,14 @@ bool TdxTableCellEffectiveFormatting::IsBottomFlushWithParentCell() const {
   if (!FCell.IsLastRow() || parent == nullptr) return false;
   const int32_t lastEnd = table.LastRow()->LastCell()->EndParagraphIndex();
   if (parent->EndParagraphIndex() != lastEnd + 1) return false;
-  // Only the parent cell's mark follows the nested table: the paragraph holds no text before it.
+  // Nothing visible lies between the nested table and the parent cell's mark.
   const TdxParagraphCollection& paragraphs = *table.PieceTable()->Paragraphs();
-  if (parent->EndParagraphIndex() < 0 || parent->EndParagraphIndex() >= paragraphs.Count()) return false;
-  const TdxParagraph* paragraph = paragraphs.GetItem(parent->EndParagraphIndex());
-  return paragraph->FirstRunIndex() == paragraph->LastRunIndex();
+  if (lastEnd < 0 || parent->EndParagraphIndex() >= paragraphs.Count()) return false;
+  const int32_t parentLastRun = paragraphs.GetItem(parent->EndParagraphIndex())->LastRunIndex();
+  const TdxVisibleTextFilterBase* filter = table.PieceTable()->VisibleTextFilter();
+  int32_t next = paragraphs.GetItem(lastEnd)->LastRunIndex() + 1;
+  while (filter != nullptr && next < parentLastRun && !filter->IsRunVisible(next)) ++next;
+  return next >= parentLastRun;
 }
 
 const TdxBorderInfo& TdxTableCellEffectiveFormatting::GetActualTopCellBorder() const {

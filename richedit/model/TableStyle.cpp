@@ -85,7 +85,7 @@ TdxTableStyleCandidates TableStyleCandidatesFor(TdxConditionalRowType ARowType,
 }
 
 template <typename TMerged>
-void MergeWhenPresent(TMerged& AResult, const TdxTableProperties* AProperties) {
+void TableStyleMergeWhenPresent(TMerged& AResult, const TdxTableProperties* AProperties) {
   if (AProperties != nullptr) AResult.Merge(*AProperties);
 }
 
@@ -384,7 +384,7 @@ TdxParagraphProperties* TdxTableStyle::GetParagraphProperties(TdxRichEditUsedPar
 std::unique_ptr<TdxMergedTableProperties> TdxTableStyle::GetMergedTableProperties() const {
   CheckLive();
   auto result = std::make_unique<TdxMergedTableProperties>();
-  MergeWhenPresent(*result, FTableProperties.get());
+  TableStyleMergeWhenPresent(*result, FTableProperties.get());
   if (Parent() != nullptr) result->Merge(*Parent()->GetMergedTableProperties());
   return result;
 }
@@ -730,7 +730,7 @@ void SetSimpleStyleBorders(TdxBordersBase& ABorders, const TdxDocumentModelUnitC
 
 // The built-in styles are part of every new document, not an edit of it: nothing is recorded.
 template <typename TBody>
-void RunWithoutHistory(TdxCustomDocumentModel* AModel, TBody&& ABody) {
+void TableStyleRunWithoutHistory(TdxCustomDocumentModel* AModel, TBody&& ABody) {
   TdxDocumentHistory* history = AModel->History();
   if (history == nullptr) {
     ABody();
@@ -745,7 +745,7 @@ void RunWithoutHistory(TdxCustomDocumentModel* AModel, TBody&& ABody) {
 TdxTableStyleCollection::TdxTableStyleCollection(TdxCustomDocumentModel* ADocumentModel,
                                                  bool AChangeDefaultTableStyle)
     : TdxStyleCollectionBase(ADocumentModel), FChangeDefaultTableStyle(AChangeDefaultTableStyle) {
-  RunWithoutHistory(ADocumentModel, [this] {
+  TableStyleRunWithoutHistory(ADocumentModel, [this] {
     AddDefaultStyle();
     AppendCore(CreateSimpleTableStyle());
   });
@@ -788,7 +788,7 @@ int32_t TdxTableStyleCollection::GetLiveStyleIndexByName(const String& AStyleNam
 TdxTableCellStyleCollection::TdxTableCellStyleCollection(TdxCustomDocumentModel* ADocumentModel,
                                                          bool AChangeDefaultTableCellStyle)
     : TdxStyleCollectionBase(ADocumentModel), FChangeDefaultTableCellStyle(AChangeDefaultTableCellStyle) {
-  RunWithoutHistory(ADocumentModel, [this] {
+  TableStyleRunWithoutHistory(ADocumentModel, [this] {
     AddDefaultStyle();
     AppendCore(CreateSimpleTableCellStyle());
   });

@@ -230,6 +230,22 @@ TEST_F(TdxTableEffectiveFormattingTest, ANestedTableFlushWithItsParentCellDrawsN
   EXPECT_EQ(TdxTableCellEffectiveFormatting(*outer->FirstRow()->FirstCell()).AvoidDoubleBorders(), false);
 }
 
+TEST_F(TdxTableEffectiveFormattingTest, ANestedTableFlushWithItsParentCellsEndDrawsNoSecondBottomLine) {
+  Main().ConvertParagraphsToTable(0, 1, 2);
+  // The parent cell gets an empty last paragraph right after the nested table.
+  Main().InsertParagraph(Main().Paragraphs()->GetItem(0)->LogPosition() + 2);
+  TdxTable* inner = Main().ConvertParagraphsToTable(0, 1, 1);
+  ASSERT_NE(inner->ParentCell(), nullptr);
+  ASSERT_EQ(inner->ParentCell()->EndParagraphIndex(), 1);
+  inner->SetStyleIndex(Styles().GetTableSimpleStyle());
+  inner->TableProperties()->SetAvoidDoubleBorders(true);
+  TdxTableCellEffectiveFormatting cell(*inner->FirstRow()->FirstCell());
+  EXPECT_EQ(cell.GetActualBottomCellBorder().Width(), 0);
+  // Visible text between the table and the parent cell's end brings the line back.
+  Main().InsertText(Main().Paragraphs()->GetItem(1)->LogPosition(), u"x");
+  EXPECT_EQ(cell.GetActualBottomCellBorder().Width(), 10);
+}
+
 TEST_F(TdxTableEffectiveFormattingTest, RowValuesComeFromTheStylesPartForTheRowsType) {
   const int32_t index = AddStyle(u"Rows");
   TdxTableStyle* style = Styles().GetItem(index);

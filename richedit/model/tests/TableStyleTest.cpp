@@ -296,6 +296,41 @@ TEST_F(TdxTableStyleTest, DeletingAParentHandsItsBordersToTheChild) {
   EXPECT_FALSE(child->TableProperties()->Borders()->UseBottomBorder());
 }
 
+TEST_F(TdxTableStyleTest, CellStylesAnswerThroughTheirChainAndCopyWithIt) {
+  TdxTableCellStyleCollection& cells = *Model.TableCellStyles();
+  auto parent = std::make_unique<TdxTableCellStyle>(&Model, u"Shaded", cells.GetItem(1));
+  TdxTableCellStyle* shaded = parent.get();
+  cells.Add(std::move(parent));
+  shaded->TableCellProperties()->SetBackgroundColor(0xFF123456);
+  shaded->CharacterProperties()->SetFontItalic(true);
+  auto child = std::make_unique<TdxTableCellStyle>(&Model, u"Child", shaded);
+  TdxTableCellStyle* raw = child.get();
+  cells.Add(std::move(child));
+  raw->TableCellProperties()->SetNoWrap(true);
+
+  EXPECT_EQ(raw->GetTableCellProperties(TsCellOpt::MaskUseBackgroundColor), shaded->TableCellProperties());
+  EXPECT_EQ(raw->GetTableCellProperties(TsCellOpt::MaskUseTopBorder),
+            cells.GetItem(1)->TableCellProperties());
+  EXPECT_EQ(raw->GetTableCellProperties(TsCellOpt::MaskUseShading), nullptr);
+  const auto merged = raw->GetMergedWithDefaultTableCellProperties();
+  EXPECT_EQ(merged->Info().GeneralSettings.BackgroundColor(), 0xFF123456u);
+  EXPECT_TRUE(merged->Info().GeneralSettings.NoWrap());
+  EXPECT_EQ(merged->Info().CellMargins.Left().Value(), 108);
+  EXPECT_TRUE(raw->GetMergedCharacterProperties()->Info().FontItalic());
+
+  TdxDocumentModel target{96, 96};
+  const int32_t index = raw->Copy(&target);
+  TdxTableCellStyle* copy = target.TableCellStyles()->GetItem(index);
+  ASSERT_NE(copy->Parent(), nullptr);
+  EXPECT_EQ(copy->Parent()->StyleName(), u"Shaded");
+  EXPECT_EQ(copy->Parent()->Parent(), target.TableCellStyles()->GetItem(1));
+  EXPECT_EQ(copy->GetMergedTableCellProperties()->Info().GeneralSettings.BackgroundColor(), 0xFF123456u);
+
+  cells.Delete(raw);
+  EXPECT_THROW_MESSAGE(raw->GetMergedTableCellProperties(), EdxRichEditException, kTableStyleInternalError);
+  EXPECT_THROW_MESSAGE(raw->GetTableCellProperties(1), EdxRichEditException, kTableStyleInternalError);
+}
+
 class TdxTableStyleCopyTest : public TdxTableStyleTest {
  protected:
   TdxDocumentModel Target{96, 96};

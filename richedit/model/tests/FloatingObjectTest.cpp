@@ -310,3 +310,24 @@ TEST(TdxFloatingObjectAnchorRun, APictureScalesAgainstItsOriginalSizeAndCopiesIn
   EXPECT_EQ(copied->ActualSize(), (TSize{100, 150}));
   EXPECT_NE(copied->PictureContent()->Image(), anchor->PictureContent()->Image());
 }
+
+TEST(TdxFloatingObjectAnchorRun, TypingAfterAnotherStepIsAStepOfItsOwn) {
+  TdxDocumentModel model;
+  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(0);
+  MainOf(model)->InsertText(1, u"a");
+  MainOf(model)->InsertText(2, u"b");  // right after: joins the typing step
+  anchor->FloatingObjectProperties()->SetOffsetX(10);
+  MainOf(model)->InsertText(3, u"c");  // after the move of the object: its own step
+  EXPECT_EQ(TextOf(*MainOf(model)), "@abc|");
+  model.Undo();
+  EXPECT_EQ(TextOf(*MainOf(model)), "@ab|");
+  EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 10);
+  model.Undo();
+  EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 0);
+  model.Undo();
+  EXPECT_EQ(TextOf(*MainOf(model)), "@|");
+  model.Redo();
+  model.Redo();
+  model.Redo();
+  EXPECT_EQ(TextOf(*MainOf(model)), "@abc|");
+}

@@ -6,6 +6,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/model/utils/FileDialogFilter.h"
+#include "richedit/model/utils/OfficeImageFormat.h"
 
 // The document formats the word processor reads and writes. Undefined stands for no format: no
 // importer or exporter is ever registered for it.
@@ -18,20 +19,7 @@ enum class TdxRichEditDocumentFormat : uint8_t {
   Doc = 5
 };
 
-// The picture formats, the key of the picture manager service.
-enum class TdxOfficeImageFormat : uint8_t {
-  None = 0,
-  Bmp = 1,
-  Emf = 2,
-  Exif = 3,
-  Gif = 4,
-  Icon = 5,
-  Jpeg = 6,
-  MemoryBmp = 7,
-  Png = 8,
-  Tiff = 9,
-  Wmf = 10
-};
+// The picture formats (richedit/model/utils/OfficeImageFormat.h) key the picture manager service.
 
 // The extension of a file name as the format choice compares it: the part from the last dot of
 // the name (not of a folder), lower-cased, without its one leading dot; empty when there is none.

@@ -2,9 +2,11 @@
 
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/SectionPropertyModifiers.h"
+#include "richedit/model/ZOrderManager.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/UriStreamService.h"
 
@@ -38,6 +40,16 @@ void TdxDocumentModel::InitializeDocument() {
   // user's options say otherwise.
   AddService<IdxUriStreamService>(std::make_shared<TdxUriStreamService>());
   AddService<TdxUriProviderService>(std::make_shared<TdxUriProviderService>());
+}
+
+void TdxDocumentModel::NormalizeZOrder() {
+  TdxZOrderedObjectList list;
+  for (TdxCustomPieceTable* pieceTable : GetPieceTables(false))
+    if (auto* simple = dynamic_cast<TdxSimplePieceTable*>(pieceTable)) {
+      TdxZOrderedObjectList objects = GetFloatingObjectList(*simple);
+      list.insert(list.end(), objects.begin(), objects.end());
+    }
+  TdxZOrderManager().Normalize(list);
 }
 
 std::unique_ptr<TdxCustomPieceTable> TdxDocumentModel::CreatePieceTable(TdxContentTypeBase* AContentType) {

@@ -79,4 +79,13 @@ void TdxDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
   FTableCellGeneralSettingsInfoCache = std::make_unique<TdxTableCellGeneralSettingsInfoCache>(AUnitConverter);
   FTableRowPropertiesOptionsCache = std::make_unique<TdxTableRowPropertiesOptionsCache>(AUnitConverter);
   FTableCellPropertiesOptionsCache = std::make_unique<TdxTableCellPropertiesOptionsCache>(AUnitConverter);
+  FFloatingObjectInfoCache = std::make_unique<TdxFloatingObjectInfoCache>(AUnitConverter);
+  FFloatingObjectFormattingCache =
+      std::make_unique<TdxFloatingObjectFormattingCache>(ADocumentModel, AUnitConverter, AMainPieceTable);
+  FShapeInfoCache = std::make_unique<TdxShapeInfoCache>(AUnitConverter);
+  FShapeFormattingCache =
+      std::make_unique<TdxShapeFormattingCache>(ADocumentModel, AUnitConverter, AMainPieceTable);
+  FTextBoxInfoCache = std::make_unique<TdxTextBoxInfoCache>(AUnitConverter);
+  FTextBoxFormattingCache =
+      std::make_unique<TdxTextBoxFormattingCache>(ADocumentModel, AUnitConverter, AMainPieceTable);
 }

@@ -5,15 +5,18 @@
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/SectionColumns.h"
 #include "richedit/model/SectionFootNote.h"
 #include "richedit/model/SectionGeneralSettings.h"
 #include "richedit/model/SectionMargins.h"
+#include "richedit/model/Shape.h"
 #include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/TableFormattingInfos.h"
 #include "richedit/model/TablePropertiesOptions.h"
+#include "richedit/model/TextBoxProperties.h"
 #include "richedit/model/WidthUnit.h"
 
 class TdxCustomDocumentModel;
@@ -132,6 +135,14 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   TdxTableCellPropertiesOptionsCache* TableCellPropertiesOptionsCache() const {
     return FTableCellPropertiesOptionsCache.get();
   }
+  TdxFloatingObjectInfoCache* FloatingObjectInfoCache() const { return FFloatingObjectInfoCache.get(); }
+  TdxFloatingObjectFormattingCache* FloatingObjectFormattingCache() const {
+    return FFloatingObjectFormattingCache.get();
+  }
+  TdxShapeInfoCache* ShapeInfoCache() const { return FShapeInfoCache.get(); }
+  TdxShapeFormattingCache* ShapeFormattingCache() const { return FShapeFormattingCache.get(); }
+  TdxTextBoxInfoCache* TextBoxInfoCache() const { return FTextBoxInfoCache.get(); }
+  TdxTextBoxFormattingCache* TextBoxFormattingCache() const { return FTextBoxFormattingCache.get(); }
 
  private:
   std::unique_ptr<TdxMarginsInfoCache> FMarginsInfoCache;
@@ -151,4 +162,10 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   std::unique_ptr<TdxTableCellGeneralSettingsInfoCache> FTableCellGeneralSettingsInfoCache;
   std::unique_ptr<TdxTableRowPropertiesOptionsCache> FTableRowPropertiesOptionsCache;
   std::unique_ptr<TdxTableCellPropertiesOptionsCache> FTableCellPropertiesOptionsCache;
+  std::unique_ptr<TdxFloatingObjectInfoCache> FFloatingObjectInfoCache;
+  std::unique_ptr<TdxFloatingObjectFormattingCache> FFloatingObjectFormattingCache;
+  std::unique_ptr<TdxShapeInfoCache> FShapeInfoCache;
+  std::unique_ptr<TdxShapeFormattingCache> FShapeFormattingCache;
+  std::unique_ptr<TdxTextBoxInfoCache> FTextBoxInfoCache;
+  std::unique_ptr<TdxTextBoxFormattingCache> FTextBoxFormattingCache;
 };

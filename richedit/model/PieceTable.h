@@ -13,6 +13,7 @@
 #include "richedit/model/SimplePieceTable.h"
 
 class TdxDocumentModel;
+class TdxFloatingObjectAnchorRun;
 class TdxPieceTable;
 class TdxRangePermissionInfo;
 class TdxRunPropertyModifierBase;
@@ -187,6 +188,11 @@ class TdxPieceTable : public TdxSimplePieceTable {
   void InsertParagraphs(int32_t ALogPosition, int32_t ACount, bool AForceVisible = false);
   // Inserts the separator mark "|" at the position, one undo step.
   void InsertSeparator(int32_t ALogPosition);
+  // Floating-object anchors (U+0008). The core inserts into the given paragraph without a
+  // transaction of its own; the command is one undo step, refused in a text box.
+  TdxFloatingObjectAnchorRun* InsertFloatingObjectAnchorCore(int32_t AParagraphIndex, int32_t ALogPosition,
+                                                             bool AForceVisible = false);
+  TdxFloatingObjectAnchorRun* InsertFloatingObjectAnchor(int32_t ALogPosition, bool AForceVisible = false);
 
  protected:
   std::unique_ptr<TdxParagraphBaseCollection> CreateParagraphCollection() override;

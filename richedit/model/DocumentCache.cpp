@@ -33,6 +33,8 @@ void TdxSimpleDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
   FParagraphFormattingInfoCache = CreateParagraphFormattingInfoCache(AUnitConverter);
   FMergedParagraphFormattingInfoCache = CreateParagraphFormattingInfoCache(AUnitConverter);
   FParagraphFormattingCache = CreateParagraphFormattingCache(ADocumentModel, AUnitConverter, AMainPieceTable);
+  FInlinePictureInfoCache = std::make_unique<TdxInlinePictureInfoCache>(AUnitConverter);
+  FInlineCustomObjectInfoCache = std::make_unique<TdxInlineCustomObjectInfoCache>(AUnitConverter);
   FBorderInfoCache = std::make_unique<TdxBorderInfoCache>(AUnitConverter);
   FTabFormattingInfoCache = std::make_unique<TdxTabFormattingInfoCache>(AUnitConverter);
   FUnitInfoCache = std::make_unique<TdxWidthUnitInfoCache>(AUnitConverter);

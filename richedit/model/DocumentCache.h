@@ -6,6 +6,7 @@
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/DocumentProtectionProperties.h"
 #include "richedit/model/FloatingObjectProperties.h"
+#include "richedit/model/InlineObjectFormatting.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/SectionColumns.h"
@@ -70,6 +71,10 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   TdxTabFormattingInfoCache* TabFormattingInfoCache() const { return FTabFormattingInfoCache.get(); }
   TdxWidthUnitInfoCache* UnitInfoCache() const { return FUnitInfoCache.get(); }
   TdxHeightUnitInfoCache* HeightUnitInfoCache() const { return FHeightUnitInfoCache.get(); }
+  TdxInlinePictureInfoCache* InlinePictureInfoCache() const { return FInlinePictureInfoCache.get(); }
+  TdxInlineCustomObjectInfoCache* InlineCustomObjectInfoCache() const {
+    return FInlineCustomObjectInfoCache.get();
+  }
 
  protected:
   virtual std::unique_ptr<TdxParagraphFormattingInfoCache> CreateParagraphFormattingInfoCache(
@@ -90,6 +95,8 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   std::unique_ptr<TdxTabFormattingInfoCache> FTabFormattingInfoCache;
   std::unique_ptr<TdxWidthUnitInfoCache> FUnitInfoCache;
   std::unique_ptr<TdxHeightUnitInfoCache> FHeightUnitInfoCache;
+  std::unique_ptr<TdxInlinePictureInfoCache> FInlinePictureInfoCache;
+  std::unique_ptr<TdxInlineCustomObjectInfoCache> FInlineCustomObjectInfoCache;
 };
 
 // The cache set of the full document; the families of sections, tables, lists and floating

@@ -23,6 +23,7 @@ TdxDocumentModel::~TdxDocumentModel() {
   if (History()) DisposeHistory();
   if (DocumentCapabilities()) DocumentCapabilities()->Changed.Unsubscribe(FCapabilitiesToken);
   FActivePieceTable = nullptr;
+  FreeTableStyles();
   FreeNumberingAndProtection();
   DestroySimpleState();
 }
@@ -32,6 +33,7 @@ void TdxDocumentModel::InitializeDocument() {
   ClearDocument();
   SubscribeOptionsEvents();
   SwitchToNormalHistory(true);
+  if (!FTableStyles) CreateTableStyles();
   SwitchToNormalSelection();
 }
 
@@ -75,6 +77,28 @@ void TdxDocumentModel::AfterClearDocument() {
   UnsafeEditor()->InsertFirstParagraph(MainPieceTable());
   UnsafeEditor()->InsertFirstSection();
   TdxSimpleDocumentModel::AfterClearDocument();
+  // The first clear runs before the document has a history; the styles then wait for it.
+  if (History() != nullptr) CreateTableStyles();
+}
+
+void TdxDocumentModel::CreateTableStyles() {
+  FreeTableStyles();
+  TdxCustomPieceTable* mainPart = MainPart();
+  FDefaultTableProperties = std::make_unique<TdxTableProperties>(mainPart);
+  FDefaultTableRowProperties = std::make_unique<TdxTableRowProperties>(mainPart);
+  FDefaultTableCellProperties =
+      std::make_unique<TdxTableCellProperties>(mainPart, &FDefaultTableCellPropertiesOwner);
+  FTableStyles = std::make_unique<TdxTableStyleCollection>(this, true);
+  FTableCellStyles = std::make_unique<TdxTableCellStyleCollection>(this, true);
+}
+
+// Styles go before the default properties they fall back to.
+void TdxDocumentModel::FreeTableStyles() {
+  FTableCellStyles.reset();
+  FTableStyles.reset();
+  FDefaultTableCellProperties.reset();
+  FDefaultTableRowProperties.reset();
+  FDefaultTableProperties.reset();
 }
 
 TdxDocumentModelDeferredChanges* TdxDocumentModel::DeferredChanges() const {

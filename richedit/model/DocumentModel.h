@@ -16,6 +16,7 @@
 #include "richedit/model/NumberingListStyle.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimpleDocumentModel.h"
+#include "richedit/model/TableStyle.h"
 
 class TdxDocumentModel;
 class TdxSectionPropertyModifierBase;
@@ -58,7 +59,7 @@ struct TdxDocumentUpdateCompleteEventArgs {
 };
 
 // The full word-processing document.
-class TdxDocumentModel : public TdxSimpleDocumentModel {
+class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesContainer {
  public:
   // A complete empty document for the screen DPI, or for an explicit horizontal and vertical DPI.
   TdxDocumentModel();
@@ -80,6 +81,17 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   TdxNumberingListIdProvider* NumberingListIdProvider() const { return FNumberingListIdProvider.get(); }
   TdxNumberingListStyleCollection* NumberingListStyles() const { return FNumberingListStyles.get(); }
   TdxDocumentProtectionProperties* ProtectionProperties() const { return FProtectionProperties.get(); }
+  // IdxTableStylesContainer: the table and cell styles and the document-wide table formatting;
+  // replaced with the caches when the document is cleared.
+  TdxTableStyleCollection* TableStyles() const override { return FTableStyles.get(); }
+  TdxTableCellStyleCollection* TableCellStyles() const override { return FTableCellStyles.get(); }
+  TdxTableProperties* DefaultTableProperties() const override { return FDefaultTableProperties.get(); }
+  TdxTableRowProperties* DefaultTableRowProperties() const override {
+    return FDefaultTableRowProperties.get();
+  }
+  TdxTableCellProperties* DefaultTableCellProperties() const override {
+    return FDefaultTableCellProperties.get();
+  }
   // Who the user is, for the editing rights of protected ranges; how bookmark names are made.
   TdxAuthenticationOptions* AuthenticationOptions() const { return FAuthenticationOptions.get(); }
   TdxBookmarkOptions* BookmarkOptions() const { return FBookmarkOptions.get(); }
@@ -270,6 +282,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   // The lists and protection of the new cache set; defined with the numbering lists.
   void CreateNumberingAndProtection();
   void FreeNumberingAndProtection();
+  // The table styles and default table formatting of the new cache set.
+  void CreateTableStyles();
+  void FreeTableStyles();
   void SwitchToNormalSelection();
   void SwitchToEmptySelection();
   bool IsSetContentMode() const;
@@ -288,6 +303,12 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   std::unique_ptr<TdxNumberingListIdProvider> FNumberingListIdProvider;
   std::unique_ptr<TdxNumberingListStyleCollection> FNumberingListStyles;
   std::unique_ptr<TdxDocumentProtectionProperties> FProtectionProperties;
+  TdxPlainCellPropertiesOwner FDefaultTableCellPropertiesOwner;
+  std::unique_ptr<TdxTableProperties> FDefaultTableProperties;
+  std::unique_ptr<TdxTableRowProperties> FDefaultTableRowProperties;
+  std::unique_ptr<TdxTableCellProperties> FDefaultTableCellProperties;
+  std::unique_ptr<TdxTableStyleCollection> FTableStyles;
+  std::unique_ptr<TdxTableCellStyleCollection> FTableCellStyles;
   std::unique_ptr<TdxAuthenticationOptions> FAuthenticationOptions =
       std::make_unique<TdxAuthenticationOptions>();
   std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();

@@ -79,6 +79,7 @@ void TdxParagraphInserter::PerformInsert(TdxSimpleParagraph* AParagraph, int32_t
   split->SetParagraphIndex(paragraphIndex);
   split->SetLogPosition(ALogPosition);
   split->SetParagraphMarkRunIndex(ARunIndex);
+  split->SetTableCell(pieceTable->GetParagraphTableCell(paragraphIndex));
   DocumentModel()->AddAndExecuteHistoryItem(std::move(split));
 }
 

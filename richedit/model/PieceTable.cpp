@@ -63,9 +63,14 @@ TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentT
   FBookmarks = std::make_unique<TdxBookmarkCollection>(this);
   FRangePermissions = std::make_unique<TdxRangePermissionCollection>(this);
   FRangeEditableChecker = std::make_unique<TdxRangeEditableChecker>(this);
+  FTables = std::make_unique<TdxTableCollection>();
+  FMyTables = std::make_unique<TdxTableCellsManager>(this);
 }
 
 TdxPieceTable::~TdxPieceTable() {
+  // The tree names cells of the tables: it goes first.
+  FMyTables.reset();
+  FTables.reset();
   FBookmarks.reset();
   FRangePermissions.reset();
 }
@@ -97,6 +102,8 @@ void TdxPieceTable::Clear() {
   TdxSimplePieceTable::Clear();
   if (FBookmarks) FBookmarks->Clear();
   if (FRangePermissions) FRangePermissions->Clear();
+  if (FMyTables) FMyTables->Clear();
+  if (FTables) FTables->Clear();
 }
 
 void TdxPieceTable::AddPieceTables(std::vector<TdxCustomPieceTable*>& AResult, bool AIncludeUnreferenced) {
@@ -721,4 +728,54 @@ void TdxPieceTable::InsertSeparator(int32_t ALogPosition) {
     InPieceTableTransaction(
         DocumentModel(), [&] { InsertSeparatorTextRunCore(FindParagraphIndex(ALogPosition), ALogPosition); });
   });
+}
+
+// Tables
+
+TdxTable* TdxPieceTable::GetTableCore(int32_t AIndex) const {
+  return AIndex < 0 ? nullptr : FTables->GetTable(AIndex);
+}
+
+const TdxTableCell* TdxPieceTable::GetParagraphTableCell(int32_t AParagraphIndex) const {
+  return FMyTables ? FMyTables->GetCell(AParagraphIndex) : nullptr;
+}
+
+TdxTable* TdxPieceTable::ConvertParagraphsToTable(int32_t AFirstParagraphIndex, int32_t ARowCount,
+                                                  int32_t ACellCount) {
+  if (ARowCount < 1) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"ARowCount", ARowCount);
+  if (ACellCount < 1) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"ACellCount", ACellCount);
+  const int64_t last =
+      static_cast<int64_t>(AFirstParagraphIndex) + static_cast<int64_t>(ARowCount) * ACellCount - 1;
+  // A cell that ran past the paragraphs, or one that straddled the edge of an existing cell,
+  // would break every later lookup; and a table is always followed by the final paragraph.
+  if (AFirstParagraphIndex < 0 || last >= Paragraphs()->Count() - 1)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AFirstParagraphIndex", AFirstParagraphIndex);
+  const TdxTableCell* cell = FMyTables->GetCell(AFirstParagraphIndex);
+  for (int64_t p = AFirstParagraphIndex + 1; p <= last; ++p)
+    if (FMyTables->GetCell(static_cast<int32_t>(p)) != cell)
+      TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AFirstParagraphIndex", AFirstParagraphIndex);
+  TdxDocumentModel* model = DocumentModel();
+  return model->RunInUpdate([&] {
+    auto item =
+        std::make_unique<TdxCreateTableHistoryItem>(this, AFirstParagraphIndex, ARowCount, ACellCount);
+    auto* raw = static_cast<TdxCreateTableHistoryItem*>(model->AddAndExecuteHistoryItem(std::move(item)));
+    return raw->Table();
+  });
+}
+
+void TdxPieceTable::OnParagraphInsertedCore(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
+                                            const TdxTableCell* ACell, bool AIsParagraphMerged,
+                                            int32_t AActualParagraphIndex, int32_t AHistoryNotificationId) {
+  FMyTables->OnParagraphInserted(this, ASectionIndex, AParagraphIndex, ARunIndex, ACell, AIsParagraphMerged,
+                                 AActualParagraphIndex, AHistoryNotificationId);
+}
+
+void TdxPieceTable::OnParagraphRemovedCore(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
+                                           int32_t AHistoryNotificationId) {
+  FMyTables->OnParagraphRemoved(this, ASectionIndex, AParagraphIndex, ARunIndex, AHistoryNotificationId);
+}
+
+void TdxPieceTable::OnParagraphMergedCore(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
+                                          int32_t AHistoryNotificationId) {
+  FMyTables->OnParagraphMerged(this, ASectionIndex, AParagraphIndex, ARunIndex, AHistoryNotificationId);
 }

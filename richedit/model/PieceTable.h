@@ -11,6 +11,8 @@
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellsManager.h"
 
 class TdxDocumentModel;
 class TdxFloatingObjectAnchorRun;
@@ -56,6 +58,8 @@ class TdxPieceTable : public TdxSimplePieceTable {
   TdxBookmarkCollection* Bookmarks() const { return FBookmarks.get(); }
   TdxRangePermissionCollection* RangePermissions() const { return FRangePermissions.get(); }
   TdxRangeEditableChecker* RangeEditableChecker() const { return FRangeEditableChecker.get(); }
+  TdxTableCollection* Tables() const { return FTables.get(); }
+  TdxTableCellsManager* TableCellsManager() const { return FMyTables.get(); }
   TdxPreCalculatedNumberingListTexts* PreCalculatedNumberingListTexts() const {
     return FPreCalculatedNumberingListTexts.get();
   }
@@ -182,6 +186,17 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // is left alone with everything inside it. One undo step.
   void ProcessFieldsRecursive(TdxField* AParent, const std::function<bool(TdxField*)>& AValidateField);
 
+  // Tables
+  // None for a negative index.
+  TdxTable* GetTableCore(int32_t AIndex) const;
+  // The innermost cell that holds the paragraph; none outside tables.
+  const TdxTableCell* GetParagraphTableCell(int32_t AParagraphIndex) const override;
+  // Turns ARowCount × ACellCount paragraphs from AFirstParagraphIndex on into a table of one
+  // paragraph per cell, one undo step. The paragraphs must lie before the final paragraph and in
+  // one cell (or none); otherwise, and for counts below 1, nothing changes and the invalid-value
+  // error names the argument.
+  TdxTable* ConvertParagraphsToTable(int32_t AFirstParagraphIndex, int32_t ARowCount, int32_t ACellCount);
+
   // Content
   TdxParagraph* InsertParagraph(int32_t ALogPosition, bool AForceVisible = false);
   // ACount paragraph marks one after another from the position; nothing for ACount <= 0.
@@ -197,6 +212,14 @@ class TdxPieceTable : public TdxSimplePieceTable {
  protected:
   std::unique_ptr<TdxParagraphBaseCollection> CreateParagraphCollection() override;
 
+  // Cells follow paragraph edits even while content is set.
+  void OnParagraphInsertedCore(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
+                               const TdxTableCell* ACell, bool AIsParagraphMerged,
+                               int32_t AActualParagraphIndex, int32_t AHistoryNotificationId) override;
+  void OnParagraphRemovedCore(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
+                              int32_t AHistoryNotificationId) override;
+  void OnParagraphMergedCore(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
+                             int32_t AHistoryNotificationId) override;
   void NotifyIntervalsParagraphInserted(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
                                         const TdxTableCell* ACell, bool AIsParagraphMerged,
                                         int32_t AActualParagraphIndex,
@@ -226,6 +249,8 @@ class TdxPieceTable : public TdxSimplePieceTable {
   std::unique_ptr<TdxBookmarkCollection> FBookmarks;
   std::unique_ptr<TdxRangeEditableChecker> FRangeEditableChecker;
   std::unique_ptr<TdxRangePermissionCollection> FRangePermissions;
+  std::unique_ptr<TdxTableCollection> FTables;
+  std::unique_ptr<TdxTableCellsManager> FMyTables;
   bool FSuppressTableIntegrityCheck = false;
   bool FShouldForceUpdateIntervals = true;
 };

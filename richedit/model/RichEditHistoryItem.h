@@ -32,13 +32,15 @@ class TdxParagraphBaseHistoryItem : public TdxRichEditHistoryItem {
   void SetParagraphIndex(int32_t AValue) { FParagraphIndex = AValue; }
   int32_t SectionIndex() const { return FSectionIndex; }
   void SetSectionIndex(int32_t AValue) { FSectionIndex = AValue; }
-  // Simple piece tables hold no tables, so no cell is ever recorded.
-  virtual const TdxTableCell* GetTableCell() const { return nullptr; }
-  virtual void SetTableCell(const TdxTableCell*) {}
+  // The innermost table cell of the paragraph, none outside tables; undo and redo hand it to
+  // the cells manager so that the paragraph goes back into that cell.
+  virtual const TdxTableCell* GetTableCell() const { return FTableCell; }
+  virtual void SetTableCell(const TdxTableCell* AValue) { FTableCell = AValue; }
 
  protected:
   int32_t FParagraphIndex = -1;
   int32_t FSectionIndex = -1;
+  const TdxTableCell* FTableCell = nullptr;  // not owned
 };
 
 class TdxTextRunBaseHistoryItem : public TdxParagraphBaseHistoryItem {

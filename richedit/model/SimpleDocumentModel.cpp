@@ -52,6 +52,7 @@ void TdxUnsafeDocumentModelEditor::DeleteParagraphs(TdxSimplePieceTable* APieceT
   item->SetSectionIndex(APieceTable->LookupSectionIndexByParagraphIndex(AStartParagraphIndex));
   item->SetParagraphIndex(AStartParagraphIndex);
   item->SetDeletedParagraphsCount(ACount);
+  item->SetTableCell(APieceTable->GetParagraphTableCell(AStartParagraphIndex));
   item->Execute();
   FDocumentModel->AddHistoryItem(std::move(item));
 }
@@ -62,6 +63,7 @@ void TdxUnsafeDocumentModelEditor::MergeParagraphs(TdxSimplePieceTable* APieceTa
                                                    bool AUseFirstParagraphStyle) {
   auto item = std::make_unique<TdxMergeParagraphsHistoryItem>(APieceTable, AFirstParagraph, ASecondParagraph,
                                                               AUseFirstParagraphStyle);
+  item->SetTableCell(APieceTable->GetParagraphTableCell(AFirstParagraph->Index()));
   FDocumentModel->AddAndExecuteHistoryItem(std::move(item));
 }
 

@@ -238,6 +238,9 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   // Whether ASecond's text starts in the buffer right where AFirst's ends: only such runs join.
   static bool AreAdjacentInBuffer(const TdxRunBase& AFirst, const TdxRunBase& ASecond);
 
+  // The innermost table cell that holds the paragraph; a simple piece table holds no tables.
+  virtual const TdxTableCell* GetParagraphTableCell(int32_t) const { return nullptr; }
+
   // IdxDocumentModelStructureChangedListener: brings this piece table up to date, then tells
   // the document model.
   void OnParagraphInserted(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex, int32_t AParagraphIndex,

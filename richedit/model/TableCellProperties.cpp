@@ -59,18 +59,8 @@ void TdxTableCellGeneralSettings::Assign(TdxProperties AProperty, TdxTableCellCh
                                          const TValue& AValue,
                                          TValue (TdxTableCellGeneralSettingsInfo::*AGet)() const,
                                          void (TdxTableCellGeneralSettingsInfo::*ASet)(TValue)) {
-  FOwner->BeginPropertyChange(static_cast<int32_t>(AProperty));
-  platform::TryFinally(
-      [&] {
-        if ((Info().*AGet)() == AValue) return;
-        SetPropertyValue(
-            [&](TdxTableCellGeneralSettingsInfo& AInfo, const TValue& ANew) {
-              (AInfo.*ASet)(ANew);
-              return GetChangeActions(AChange);
-            },
-            AValue);
-      },
-      [this] { FOwner->EndPropertyChange(); });
+  AssignGeneralSetting<TdxTableCellGeneralSettingsInfo>(*this, *FOwner, AProperty, GetChangeActions(AChange),
+                                                        AValue, AGet, ASet);
 }
 
 #define DX_CELL_SETTER(Type, Name)                                                                     \

@@ -150,20 +150,8 @@ void TdxTableGeneralSettings::Assign(TdxProperties AProperty, TdxTableGeneralSet
                                      const TValue& AValue,
                                      TValue (TdxTableGeneralSettingsInfo::*AGet)() const,
                                      void (TdxTableGeneralSettingsInfo::*ASet)(TValue)) {
-  DocumentModel()->RunInUpdate([&] {
-    FOwner->BeginPropertyChange(static_cast<int32_t>(AProperty));
-    platform::TryFinally(
-        [&] {
-          if ((Info().*AGet)() == AValue) return;
-          SetPropertyValue(
-              [&](TdxTableGeneralSettingsInfo& AInfo, const TValue& ANew) {
-                (AInfo.*ASet)(ANew);
-                return GetChangeActions(AChange);
-              },
-              AValue);
-        },
-        [this] { FOwner->EndPropertyChange(); });
-  });
+  AssignGeneralSetting<TdxTableGeneralSettingsInfo>(*this, *FOwner, AProperty, GetChangeActions(AChange),
+                                                    AValue, AGet, ASet);
 }
 
 #define DX_GENERAL_SETTER(Name, InfoName, Type)                                                        \

@@ -60,6 +60,28 @@ enum class TdxProperties : int32_t {
   TableAlignment,
 };
 
+// The general-settings setter of tables, rows and cells: the owner's use bit and the value change
+// are one undo step inside one document update; an equal value only marks the bit.
+template <typename TInfo, typename TValue, typename TSettings>
+void AssignGeneralSetting(TSettings& ASettings, IdxPropertiesContainer& AOwner, TdxProperties AProperty,
+                          const TdxDocumentModelChangeActions& AChangeActions, const TValue& AValue,
+                          TValue (TInfo::*AGet)() const, void (TInfo::*ASet)(TValue)) {
+  ASettings.DocumentModel()->RunInUpdate([&] {
+    AOwner.BeginPropertyChange(static_cast<int32_t>(AProperty));
+    platform::TryFinally(
+        [&] {
+          if ((ASettings.Info().*AGet)() == AValue) return;
+          ASettings.SetPropertyValue(
+              [&](TInfo& AInfo, const TValue& ANew) {
+                (AInfo.*ASet)(ANew);
+                return AChangeActions;
+              },
+              AValue);
+        },
+        [&] { AOwner.EndPropertyChange(); });
+  });
+}
+
 // Reads and writes the use bit of one property in an options mask.
 template <typename T>
 struct TdxBoolPropertyAccessor {

@@ -44,18 +44,8 @@ void TdxTableRowGeneralSettings::Assign(TdxProperties AProperty, TdxTableRowChan
                                         const TValue& AValue,
                                         TValue (TdxTableRowGeneralSettingsInfo::*AGet)() const,
                                         void (TdxTableRowGeneralSettingsInfo::*ASet)(TValue)) {
-  FOwner->BeginPropertyChange(static_cast<int32_t>(AProperty));
-  platform::TryFinally(
-      [&] {
-        if ((Info().*AGet)() == AValue) return;
-        SetPropertyValue(
-            [&](TdxTableRowGeneralSettingsInfo& AInfo, const TValue& ANew) {
-              (AInfo.*ASet)(ANew);
-              return GetChangeActions(AChange);
-            },
-            AValue);
-      },
-      [this] { FOwner->EndPropertyChange(); });
+  AssignGeneralSetting<TdxTableRowGeneralSettingsInfo>(*this, *FOwner, AProperty, GetChangeActions(AChange),
+                                                       AValue, AGet, ASet);
 }
 
 #define DX_ROW_SETTER(Type, Name)                                                                    \

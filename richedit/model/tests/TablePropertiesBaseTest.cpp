@@ -98,13 +98,15 @@ TEST(TdxTablePropertiesOptions, OuterOrInsideAsksInnerCellsForTheInsideBorders) 
 
 TEST(TdxTablePropertiesOptions, NewDocumentCachesHoldTheEmptyAndTheFullMask) {
   TdxDocumentModel model;
+  // A fresh cache holds exactly the two fixed masks; a new document's caches start with them too
+  // (its built-in table styles add their own masks after them).
+  EXPECT_EQ(TdxTablePropertiesOptionsCache(model.UnitConverter()).Count(), 2);
+  EXPECT_EQ(TdxTableRowPropertiesOptionsCache(model.UnitConverter()).Count(), 2);
+  EXPECT_EQ(TdxTableCellPropertiesOptionsCache(model.UnitConverter()).Count(), 2);
   const TdxDocumentCache& cache = TdxDocumentCache::Of(&model);
-  EXPECT_EQ(cache.TablePropertiesOptionsCache()->Count(), 2);
   EXPECT_EQ(cache.TablePropertiesOptionsCache()->GetItem(0).Value(), 0);
   EXPECT_EQ(cache.TablePropertiesOptionsCache()->GetItem(1).Value(), 0x7FFFFFFF);
-  EXPECT_EQ(cache.TableRowPropertiesOptionsCache()->Count(), 2);
   EXPECT_EQ(cache.TableRowPropertiesOptionsCache()->GetItem(1).Value(), 0x07FFFFFF);
-  EXPECT_EQ(cache.TableCellPropertiesOptionsCache()->Count(), 2);
   EXPECT_EQ(cache.TableCellPropertiesOptionsCache()->GetItem(0).Value(), 0);
   EXPECT_EQ(cache.TableCellPropertiesOptionsCache()->GetItem(1).Value(), 0x07FFFFFF);
   // Equal masks share one item.

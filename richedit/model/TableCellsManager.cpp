@@ -1,0 +1,492 @@
+#include "richedit/model/TableCellsManager.h"
+
+#include <algorithm>
+
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/PieceTable.h"
+
+namespace TableCellsManagerDetail {
+
+int32_t NestingLevel(const TdxTableCell* ACell) { return ACell->Table()->NestedLevel(); }
+
+// A lies within B.
+bool LiesWithin(const TdxTableCell* A, const TdxTableCell* B) {
+  return A->StartParagraphIndex() >= B->StartParagraphIndex() &&
+         A->EndParagraphIndex() <= B->EndParagraphIndex();
+}
+
+// 1 when the paragraph is before the node's cell, -1 when after it, 0 inside it.
+struct TdxTableCellNodeAndParagraphIndexComparer {
+  int32_t FIndex;
+  int32_t operator()(const TdxTableCellNode& ANode) const {
+    const TdxTableCell* cell = ANode.Cell();
+    if (FIndex < cell->StartParagraphIndex()) return 1;
+    if (FIndex > cell->EndParagraphIndex()) return -1;
+    return 0;
+  }
+};
+
+struct TdxTableCellNodeAndCellComparer {
+  const TdxTableCell* FCellToInsert;
+  int32_t operator()(const TdxTableCellNode& ANode) const {
+    const TdxTableCell* cell = ANode.Cell();
+    if (LiesWithin(FCellToInsert, cell)) return 0;
+    if (LiesWithin(cell, FCellToInsert)) return 1;
+    const int64_t difference =
+        static_cast<int64_t>(cell->StartParagraphIndex()) - FCellToInsert->StartParagraphIndex();
+    return difference < 0 ? -1 : 1;
+  }
+};
+
+// Each table below the node takes its nesting level from its parent cell, outermost first.
+void RecalcNestedLevelsBelow(const TdxTableCellNode& ANode) {
+  const TdxTableCellNodeSortedList* children = ANode.ChildNodes();
+  if (children == nullptr) return;
+  for (int32_t i = 0; i < children->Count(); ++i) {
+    TdxTableCellNode* child = children->Items(i);
+    child->Cell()->Table()->RecalcNestedLevel();
+    RecalcNestedLevelsBelow(*child);
+  }
+}
+
+void ResetTablesBelow(const TdxTableCellNode& ANode) {
+  const TdxTableCellNodeSortedList* children = ANode.ChildNodes();
+  if (children == nullptr) return;
+  for (int32_t i = 0; i < children->Count(); ++i) {
+    children->Items(i)->Cell()->Table()->ResetCachedLayoutInfo();
+    ResetTablesBelow(*children->Items(i));
+  }
+}
+
+}  // namespace TableCellsManagerDetail
+
+using namespace TableCellsManagerDetail;
+
+// Sorted list
+
+TdxTableCellNodeSortedList::~TdxTableCellNodeSortedList() = default;
+
+template <typename TComparable>
+int32_t TdxTableCellNodeSortedList::BinarySearch(const TComparable& AComparable) const {
+  int32_t low = 0;
+  int32_t high = Count() - 1;
+  while (low <= high) {
+    const int32_t middle = low + (high - low) / 2;
+    const int32_t compare = AComparable(*Items(middle));
+    if (compare == 0) return middle;
+    if (compare < 0)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  return ~low;
+}
+
+void TdxTableCellNodeSortedList::Add(std::unique_ptr<TdxTableCellNode> ANode) {
+  const TdxTableCell* cell = ANode->Cell();
+  const auto key = [](const TdxTableCell* ACell) {
+    return std::pair(ACell->StartParagraphIndex(), ACell->EndParagraphIndex());
+  };
+  const auto position =
+      std::upper_bound(FItems.begin(), FItems.end(), key(cell),
+                       [&](const auto& AKey, const std::unique_ptr<TdxTableCellNode>& AItem) {
+                         return AKey < key(AItem->Cell());
+                       });
+  FItems.insert(position, std::move(ANode));
+}
+
+void TdxTableCellNodeSortedList::Insert(int32_t AIndex, std::unique_ptr<TdxTableCellNode> ANode) {
+  FItems.insert(FItems.begin() + AIndex, std::move(ANode));
+}
+
+std::unique_ptr<TdxTableCellNode> TdxTableCellNodeSortedList::Extract(int32_t AIndex) {
+  std::unique_ptr<TdxTableCellNode> result = std::move(FItems[static_cast<size_t>(AIndex)]);
+  FItems.erase(FItems.begin() + AIndex);
+  return result;
+}
+
+// Node
+
+TdxTableCellNode::~TdxTableCellNode() = default;
+
+TdxTableCellNodeSortedList& TdxTableCellNode::EnsureChildNodes() {
+  if (ChildNodes() == nullptr) SetChildNodes(std::make_unique<TdxTableCellNodeSortedList>());
+  return *ChildNodes();
+}
+
+std::unique_ptr<TdxTableCellNode> TdxTableCellNode::GetReference() {
+  return std::make_unique<TdxTableCellNodeReference>(this);
+}
+
+int32_t TdxTableCellNode::SearchChild(int32_t AParagraphIndex) const {
+  const TdxTableCellNodeSortedList* children = ChildNodes();
+  if (children == nullptr) return ~0;
+  return children->BinarySearch(TdxTableCellNodeAndParagraphIndexComparer{AParagraphIndex});
+}
+
+void TdxTableCellNode::Add(TdxTableCell* ACell) {
+  TdxTableCellNodeSortedList* children = ChildNodes();
+  if (children == nullptr) {
+    EnsureChildNodes().Add(std::make_unique<TdxTableCellNode>(ACell));
+    return;
+  }
+  const int32_t found = children->BinarySearch(TdxTableCellNodeAndCellComparer{ACell});
+  if (found >= 0) {
+    TdxTableCellNode* child = children->Items(found);
+    if (NestingLevel(child->Cell()) < NestingLevel(ACell)) {
+      child->Add(ACell);
+      return;
+    }
+    // The new cell takes the place of a cell it holds, whose table now nests in it.
+    std::unique_ptr<TdxTableCellNode> extracted = children->Extract(found);
+    auto node = std::make_unique<TdxTableCellNode>(ACell);
+    TdxTableCellNode* moved = extracted.get();
+    node->EnsureChildNodes().Add(std::move(extracted));
+    moved->Cell()->Table()->SetParentCell(ACell);
+    RecalcNestedLevelsBelow(*moved);
+    children->Add(std::move(node));
+    return;
+  }
+  const int32_t index = ~found;
+  if (index >= children->Count()) {
+    children->Add(std::make_unique<TdxTableCellNode>(ACell));
+    return;
+  }
+  if (children->Items(index)->Cell()->EndParagraphIndex() >= ACell->EndParagraphIndex()) {
+    children->Insert(index, std::make_unique<TdxTableCellNode>(ACell));
+    return;
+  }
+  // The new cell spans children: they move into it and their tables nest in it.
+  auto node = std::make_unique<TdxTableCellNode>(ACell);
+  while (index < children->Count()) {
+    const TdxTableCell* cell = children->Items(index)->Cell();
+    const bool endsBefore = cell->EndParagraphIndex() < ACell->EndParagraphIndex();
+    const bool endsTogetherDeeper =
+        cell->EndParagraphIndex() == ACell->EndParagraphIndex() && NestingLevel(cell) > NestingLevel(ACell);
+    if (!endsBefore && !endsTogetherDeeper) break;
+    std::unique_ptr<TdxTableCellNode> extracted = children->Extract(index);
+    TdxTableCellNode* moved = extracted.get();
+    node->EnsureChildNodes().Add(std::move(extracted));
+    moved->Cell()->Table()->SetParentCell(ACell);
+    RecalcNestedLevelsBelow(*moved);
+  }
+  children->Add(std::move(node));
+}
+
+bool TdxTableCellNode::Remove(TdxTableCell* ACell) {
+  TdxTableCellNodeSortedList* children = ChildNodes();
+  if (children == nullptr) return false;
+  for (int32_t i = 0; i < children->Count(); ++i) {
+    TdxTableCellNode* child = children->Items(i);
+    if (child->Cell() == ACell) {
+      RemoveChild(i);
+      return true;
+    }
+    if (LiesWithin(ACell, child->Cell()) && NestingLevel(child->Cell()) < NestingLevel(ACell))
+      return child->Remove(ACell);
+  }
+  return false;
+}
+
+void TdxTableCellNode::RemoveChild(int32_t AIndex) {
+  TdxTableCellNodeSortedList& children = *ChildNodes();
+  std::unique_ptr<TdxTableCellNode> removed = children.Extract(AIndex);
+  if (TdxTableCellNodeSortedList* grandChildren = removed->ChildNodes()) {
+    while (grandChildren->Count() > 0) {
+      std::unique_ptr<TdxTableCellNode> moved = grandChildren->Extract(0);
+      TdxTableCellNode* raw = moved.get();
+      children.Add(std::move(moved));
+      raw->Cell()->Table()->SetParentCell(Cell());
+      RecalcNestedLevelsBelow(*raw);
+    }
+  }
+}
+
+TdxTableCell* TdxTableCellNode::GetCellByParagraphIndex(int32_t AParagraphIndex) {
+  TdxTableCellNode* node = this;
+  for (;;) {
+    const int32_t found = node->SearchChild(AParagraphIndex);
+    if (found < 0) return node->Cell();
+    node = node->ChildNodes()->Items(found);
+  }
+}
+
+TdxTableCell* TdxTableCellNode::GetCellByNestingLevel(int32_t AParagraphIndex, int32_t ANestingLevel) {
+  TdxTableCellNode* node = this;
+  TdxTableCell* result = nullptr;
+  for (;;) {
+    const int32_t found = node->SearchChild(AParagraphIndex);
+    if (found < 0) return result;
+    node = node->ChildNodes()->Items(found);
+    result = node->Cell();
+    if (NestingLevel(result) == ANestingLevel) return result;
+  }
+}
+
+void TdxTableCellNode::GetCellsByParagraphIndex(int32_t AParagraphIndex, int32_t ANestedLevel,
+                                                TdxTableCellList& AResult) {
+  TdxTableCellNode* node = this;
+  for (;;) {
+    const int32_t found = node->SearchChild(AParagraphIndex);
+    if (found < 0) return;
+    node = node->ChildNodes()->Items(found);
+    if (NestingLevel(node->Cell()) >= ANestedLevel) AResult.push_back(node->Cell());
+  }
+}
+
+bool TdxTableCellNode::IsParagraphInCell(int32_t AParagraphIndex) {
+  return ChildNodes() != nullptr && ChildNodes()->Count() > 0 && SearchChild(AParagraphIndex) >= 0;
+}
+
+std::unique_ptr<TdxTableCellNode> TdxTableCellNode::GetCellSubTree(int32_t AStartParagraphIndex,
+                                                                   int32_t AEndParagraphIndex,
+                                                                   int32_t AFromNestedLevel) {
+  TdxTableCellNodeSortedList* children = ChildNodes();
+  if (children == nullptr) return nullptr;
+  auto result = std::make_unique<TdxTableCellNode>(nullptr);
+  TdxTableCellNodeSortedList& resultChildren = result->EnsureChildNodes();
+  const auto endsInRange = [&](const TdxTableCellNode& ANode) {
+    return ANode.Cell()->StartParagraphIndex() <= AEndParagraphIndex &&
+           ANode.Cell()->EndParagraphIndex() <= AEndParagraphIndex;
+  };
+  const auto addReference = [&](TdxTableCellNode* ANode) {
+    resultChildren.Insert(resultChildren.Count(), ANode->GetReference());
+  };
+  const int32_t start = SearchChild(AStartParagraphIndex);
+  if (start < 0) {
+    int32_t end = SearchChild(AEndParagraphIndex);
+    if (end < 0) end = std::min(children->Count() - 1, ~end);
+    for (int32_t i = ~start; i <= end; ++i)
+      if (endsInRange(*children->Items(i))) addReference(children->Items(i));
+    return result;
+  }
+  TdxTableCellNode* child = children->Items(start);
+  if (NestingLevel(child->Cell()) < AFromNestedLevel) {
+    int32_t end = SearchChild(AEndParagraphIndex);
+    if (end < 0) end = start;
+    for (int32_t i = start; i <= end; ++i) {
+      std::unique_ptr<TdxTableCellNode> sub =
+          children->Items(i)->GetCellSubTree(AStartParagraphIndex, AEndParagraphIndex, AFromNestedLevel);
+      if (!sub) continue;
+      // The sub tree's own root carries no cell: its references join this result directly.
+      TdxTableCellNodeSortedList& subChildren = *sub->ChildNodes();
+      while (subChildren.Count() > 0) resultChildren.Insert(resultChildren.Count(), subChildren.Extract(0));
+    }
+    return result;
+  }
+  const TdxTableCell* cell = child->Cell();
+  if (cell->EndParagraphIndex() == AEndParagraphIndex) {
+    addReference(child);
+    return result;
+  }
+  if (cell->StartParagraphIndex() >= AStartParagraphIndex &&
+      cell->EndParagraphIndex() <= AEndParagraphIndex) {
+    addReference(child);
+    int32_t end = SearchChild(AEndParagraphIndex);
+    if (end < 0) end = children->Count() - 1;
+    for (int32_t i = start + 1; i <= end; ++i)
+      if (endsInRange(*children->Items(i))) addReference(children->Items(i));
+    return result;
+  }
+  return child->GetCellSubTree(AStartParagraphIndex, AEndParagraphIndex, AFromNestedLevel);
+}
+
+void TdxTableCellNode::Shift(int32_t ADelta) {
+  if (TdxTableCell* cell = Cell()) {
+    cell->SetStartParagraphIndex(cell->StartParagraphIndex() + ADelta);
+    cell->SetEndParagraphIndex(cell->EndParagraphIndex() + ADelta);
+  }
+  ShiftChildren(0, ADelta);
+}
+
+void TdxTableCellNode::ShiftChildren(int32_t AFrom, int32_t ADelta) {
+  TdxTableCellNodeSortedList* children = ChildNodes();
+  if (children == nullptr) return;
+  for (int32_t i = std::max(AFrom, 0); i < children->Count(); ++i) children->Items(i)->Shift(ADelta);
+}
+
+void TdxTableCellNode::OnParagraphInserted(int32_t AParagraphIndex, const std::vector<TdxTableCell*>& APath,
+                                           size_t ADepth) {
+  if (TdxTableCell* cell = Cell()) cell->SetEndParagraphIndex(cell->EndParagraphIndex() + 1);
+  const int32_t found = SearchChild(AParagraphIndex);
+  if (ADepth >= APath.size() || found < 0) {
+    // At the receiving cell the paragraph goes in front of a nested cell that holds it.
+    ShiftChildren(found >= 0 ? found : ~found, 1);
+    return;
+  }
+  ShiftChildren(found + 1, 1);
+  ChildNodes()->Items(found)->OnParagraphInserted(AParagraphIndex, APath, ADepth + 1);
+}
+
+void TdxTableCellNode::OnParagraphRemove(int32_t AParagraphIndex) {
+  if (TdxTableCell* cell = Cell()) cell->SetEndParagraphIndex(cell->EndParagraphIndex() - 1);
+  const int32_t found = SearchChild(AParagraphIndex);
+  if (found >= 0) {
+    ChildNodes()->Items(found)->OnParagraphRemove(AParagraphIndex);
+    ShiftChildren(found + 1, -1);
+  } else {
+    ShiftChildren(~found, -1);
+  }
+}
+
+void TdxTableCellNode::ResetCachedTableLayoutInfo(int32_t AFrom, int32_t ATo) {
+  TdxTableCellNodeSortedList* children = ChildNodes();
+  if (children == nullptr) return;
+  int32_t first = SearchChild(AFrom);
+  if (first >= 0) {
+    children->Items(first)->Cell()->Table()->ResetCachedLayoutInfo();
+    children->Items(first)->ResetCachedTableLayoutInfo(AFrom, ATo);
+    ++first;
+  } else {
+    first = ~first;
+  }
+  int32_t last = SearchChild(ATo);
+  if (last >= 0) {
+    children->Items(last)->Cell()->Table()->ResetCachedLayoutInfo();
+    children->Items(last)->ResetCachedTableLayoutInfo(AFrom, ATo);
+  } else {
+    last = ~last;
+  }
+  for (int32_t i = first; i < last; ++i) {
+    children->Items(i)->Cell()->Table()->ResetCachedLayoutInfo();
+    ResetTablesBelow(*children->Items(i));
+  }
+}
+
+// Manager
+
+void TdxTableCellsManager::InitializeTableCell(TdxTableCell* ACell, int32_t AStartParagraphIndex,
+                                               int32_t AEndParagraphIndex) {
+  ACell->SetStartParagraphIndex(AStartParagraphIndex);
+  ACell->SetEndParagraphIndex(AEndParagraphIndex);
+  FCellTree.Add(ACell);
+}
+
+void TdxTableCellsManager::ConvertParagraphsIntoTableCells(TdxTableRow* ARow, int32_t AParagraphIndex,
+                                                           int32_t AParagraphCount) {
+  for (int32_t i = 0; i < AParagraphCount; ++i) {
+    auto cell = std::make_unique<TdxTableCell>(ARow);
+    TdxTableCell* raw = cell.get();
+    ARow->Cells()->AddInternal(std::move(cell));
+    InitializeTableCell(raw, AParagraphIndex + i, AParagraphIndex + i);
+  }
+}
+
+TdxTable* TdxTableCellsManager::CreateTableCore(int32_t AFirstParagraphIndex, int32_t ARowCount,
+                                                int32_t ACellCount) {
+  auto table = std::make_unique<TdxTable>(FPieceTable, GetCell(AFirstParagraphIndex), ARowCount, ACellCount);
+  int32_t paragraphIndex = AFirstParagraphIndex;
+  for (TdxTableRow* row : *table->Rows())
+    for (TdxTableCell* cell : *row->Cells()) {
+      InitializeTableCell(cell, paragraphIndex, paragraphIndex);
+      ++paragraphIndex;
+    }
+  TdxTable* result = table.release();
+  FPieceTable->Tables()->Add(result);
+  return result;
+}
+
+void TdxTableCellsManager::InsertTable(TdxTable* ATable) {
+  ATable->ForEachCell([this](TdxTableCell* ACell) { FCellTree.Add(ACell); });
+  FPieceTable->Tables()->Add(ATable);
+}
+
+void TdxTableCellsManager::RemoveTable(TdxTable* ATable) {
+  ATable->ForEachCell([this](TdxTableCell* ACell) { FCellTree.Remove(ACell); });
+  const int32_t index = FPieceTable->Tables()->IndexOf(ATable);
+  if (index >= 0) FPieceTable->Tables()->Remove(index);
+}
+
+void TdxTableCellsManager::RemoveTableCell(TdxTableCell* ACell) { FCellTree.Remove(ACell); }
+
+void TdxTableCellsManager::RevertParagraphsFromTableCells(
+    TdxTableRow* ARow, std::vector<std::unique_ptr<TdxTableCell>>* AExtracted) {
+  TdxTableCellCollection& cells = *ARow->Cells();
+  for (int32_t i = cells.Count() - 1; i >= 0; --i) {
+    TdxTableCell* cell = cells.Items(i);
+    FCellTree.Remove(cell);
+    std::unique_ptr<TdxTableCell> extracted = cells.ExtractInternal(cell);
+    if (AExtracted) AExtracted->insert(AExtracted->begin(), std::move(extracted));
+  }
+}
+
+bool TdxTableCellsManager::IsInCell(const TdxParagraphBase& AParagraph) const {
+  return IsInCell(AParagraph.Index());
+}
+
+TdxTableCell* TdxTableCellsManager::GetCell(const TdxParagraphBase& AParagraph) const {
+  return GetCell(AParagraph.Index());
+}
+
+TdxTableCellList TdxTableCellsManager::GetCellsByParagraphIndex(int32_t AParagraphIndex,
+                                                                int32_t ANestedLevel) const {
+  TdxTableCellList result;
+  FCellTree.Root()->GetCellsByParagraphIndex(AParagraphIndex, ANestedLevel, result);
+  return result;
+}
+
+void TdxTableCellsManager::ResetCachedTableLayoutInfo(int32_t AFrom, int32_t ATo) {
+  if (AFrom <= 0 && ATo >= FPieceTable->Paragraphs()->Count() - 1) {
+    FPieceTable->Tables()->ForEach([](TdxTable* ATable) { ATable->ResetCachedLayoutInfo(); });
+    return;
+  }
+  FCellTree.Root()->ResetCachedTableLayoutInfo(AFrom, ATo);
+}
+
+void TdxTableCellsManager::OnParagraphInserted(TdxCustomPieceTable*, int32_t, int32_t AParagraphIndex,
+                                               int32_t, const TdxTableCell* ACell, bool AIsParagraphMerged,
+                                               int32_t, int32_t) {
+  int32_t paragraphIndex = AIsParagraphMerged ? AParagraphIndex - 1 : AParagraphIndex;
+  std::vector<TdxTableCell*> path;
+  if (ACell != nullptr) {
+    paragraphIndex =
+        std::max(std::min(paragraphIndex, ACell->EndParagraphIndex()), ACell->StartParagraphIndex());
+    // The cells are the tree's own; the notification only names them.
+    for (auto* cell = const_cast<TdxTableCell*>(ACell); cell != nullptr; cell = cell->Table()->ParentCell())
+      path.push_back(cell);
+    std::reverse(path.begin(), path.end());
+  }
+  FCellTree.Root()->OnParagraphInserted(paragraphIndex, path, 0);
+}
+
+void TdxTableCellsManager::OnParagraphRemoved(TdxCustomPieceTable*, int32_t, int32_t AParagraphIndex, int32_t,
+                                              int32_t) {
+  FCellTree.Root()->OnParagraphRemove(AParagraphIndex);
+}
+
+void TdxTableCellsManager::OnParagraphMerged(TdxCustomPieceTable*, int32_t, int32_t AParagraphIndex, int32_t,
+                                             int32_t) {
+  FCellTree.Root()->OnParagraphRemove(AParagraphIndex - 1);
+}
+
+// Creating a table over paragraphs
+
+TdxCreateTableHistoryItem::TdxCreateTableHistoryItem(TdxPieceTable* APieceTable, int32_t AFirstParagraphIndex,
+                                                     int32_t ARowCount, int32_t ACellCount)
+    : TdxRichEditHistoryItem(APieceTable),
+      FFirstParagraphIndex(AFirstParagraphIndex),
+      FRowCount(ARowCount),
+      FCellCount(ACellCount) {}
+
+TdxCreateTableHistoryItem::~TdxCreateTableHistoryItem() {
+  if (FOwnTable) delete FTable;
+}
+
+TdxPieceTable* TdxCreateTableHistoryItem::PieceTable() const {
+  return static_cast<TdxPieceTable*>(TdxRichEditHistoryItem::PieceTable());
+}
+
+void TdxCreateTableHistoryItem::Execute() {
+  FTable = PieceTable()->TableCellsManager()->CreateTableCore(FFirstParagraphIndex, FRowCount, FCellCount);
+  FOwnTable = false;
+}
+
+void TdxCreateTableHistoryItem::RedoCore() {
+  PieceTable()->TableCellsManager()->InsertTable(FTable);
+  FOwnTable = false;
+}
+
+void TdxCreateTableHistoryItem::UndoCore() {
+  PieceTable()->TableCellsManager()->RemoveTable(FTable);
+  FOwnTable = true;
+}

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/String.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/TableConditionalStyle.h"
+#include "richedit/model/TableStyle.h"
+#include "richedit/model/tests/RandomEditRun.h"
+
+namespace {
+
+using TdxPart = TdxRichEditConditionalTableStyleFormattingType;
+
+// Random edits of a document's table styles: additions, deletions, new parents, own and part
+// formatting, parts stored, replaced and removed, with undo and redo between them. After every
+// step the live styles' chains must end in live styles without loops and every lookup must
+// answer; the state must equal the snapshot of its undo step; at the end everything is undone and
+// redone.
+class TdxTableStyleRandomEditRun {
+ public:
+  explicit TdxTableStyleRandomEditRun(uint32_t ASeed) : FRandom(ASeed) { FSnapshots.push_back(Snapshot()); }
+
+  void Run(int32_t ASteps) {
+    RunRandomEdits(
+        FModel, FSnapshots, ASteps, [this] { OneStep(); }, [this] { CheckInvariants(); },
+        [this] { return Snapshot(); });
+  }
+
+ private:
+  TdxTableStyleCollection& Styles() { return *FModel.TableStyles(); }
+  int32_t Pick(int32_t AFrom, int32_t ATo) {
+    return std::uniform_int_distribution<int32_t>(AFrom, ATo)(FRandom);
+  }
+  int32_t Step() const { return FModel.History()->CurrentIndex() + 1; }
+
+  TdxTableStyle* LiveStyle(bool AAllowNone = false) {
+    if (AAllowNone && Pick(0, 4) == 0) return nullptr;
+    std::vector<TdxTableStyle*> live;
+    for (int32_t i = 0; i < Styles().Count(); ++i)
+      if (!Styles().GetItem(i)->Deleted()) live.push_back(Styles().GetItem(i));
+    return live[static_cast<size_t>(Pick(0, static_cast<int32_t>(live.size()) - 1))];
+  }
+  TdxPart AnyPart() { return static_cast<TdxPart>(Pick(0, 12)); }
+
+  void OneStep() {
+    const int32_t kind = Pick(0, 99);
+    if (kind < 10) {
+      if (FModel.History()->CanUndo()) FModel.Undo();
+      return ExpectSnapshotOfCurrentStep();
+    }
+    if (kind < 18) {
+      if (FModel.History()->CanRedo()) FModel.Redo();
+      return ExpectSnapshotOfCurrentStep();
+    }
+    const int32_t before = Step();
+    // Each edit is one undo step, as a command would make it.
+    TdxHistoryTransaction::Run(FModel.History(), [&] { Edit(kind); });
+    const int32_t after = Step();
+    ASSERT_LE(after, before + 1);
+    if (after == before + 1) {
+      FSnapshots.resize(static_cast<size_t>(before) + 1);
+      FSnapshots.push_back(Snapshot());
+    } else {
+      ExpectSnapshotOfCurrentStep();
+    }
+  }
+
+  void Edit(int32_t AKind) {
+    if (AKind < 28) {
+      auto style = std::make_unique<TdxTableStyle>(
+          &FModel, u"T" + platform::FromUtf8(std::to_string(FNameCounter++)), LiveStyle(true));
+      Styles().Add(std::move(style));
+    } else if (AKind < 36) {
+      TdxTableStyle* style = LiveStyle();
+      if (style == Styles().DefaultItem()) {
+        EXPECT_THROW(Styles().Delete(style), platform::InvalidOperationException);
+        return;
+      }
+      Styles().Delete(style);
+    } else if (AKind < 46) {
+      TdxTableStyle* style = LiveStyle();
+      TdxTableStyle* parent = LiveStyle(true);
+      if (style->IsParentValid(parent)) style->SetParent(parent);
+    } else if (AKind < 62) {
+      Format(*LiveStyle());
+    } else if (AKind < 78) {
+      TdxTableStyle* style = LiveStyle();
+      IdxTableStyle& part = *style->ConditionalStyleProperties()->GetStyleSafe(AnyPart());
+      Format(part);
+    } else if (AKind < 86) {
+      TdxTableStyle* style = LiveStyle();
+      auto part = std::make_unique<TdxTableConditionalStyle>(style, AnyPart());
+      part->CharacterProperties()->SetFontItalic(true);
+      style->ConditionalStyleProperties()->AddStyle(std::move(part));
+    } else {
+      LiveStyle()->ConditionalStyleProperties()->RemoveStyle(AnyPart());
+    }
+  }
+
+  void Format(IdxTableStyle& AStyle) {
+    switch (Pick(0, 4)) {
+      case 0:
+        AStyle.TableProperties()->Borders()->TopBorder()->SetWidth(Pick(1, 4) * 5);
+        break;
+      case 1:
+        AStyle.TableCellProperties()->SetBackgroundColor(0xFF000000u | static_cast<uint32_t>(Pick(1, 9)));
+        break;
+      case 2:
+        AStyle.CharacterProperties()->SetFontBold(Pick(0, 1) == 1);
+        break;
+      case 3:
+        AStyle.ParagraphProperties()->SetLeftIndent(Pick(0, 4) * 100);
+        break;
+      default:
+        AStyle.TableRowProperties()->SetCantSplit(Pick(0, 1) == 1);
+        break;
+    }
+  }
+
+  void ExpectSnapshotOfCurrentStep() {
+    const size_t step = static_cast<size_t>(Step());
+    ASSERT_LT(step, FSnapshots.size());
+    EXPECT_EQ(Snapshot(), FSnapshots[step]);
+  }
+
+  void CheckInvariants() {
+    for (int32_t i = 0; i < Styles().Count(); ++i) {
+      TdxTableStyle* style = Styles().GetItem(i);
+      if (style->Deleted()) continue;
+      int32_t depth = 0;
+      for (TdxTableStyle* parent = style->Parent(); parent != nullptr; parent = parent->Parent()) {
+        ASSERT_FALSE(parent->Deleted()) << "a live style's chain reaches a deleted style";
+        ASSERT_LT(++depth, Styles().Count()) << "the parent chain loops";
+      }
+      // The lookups answer on every live style, and a found part sets what was asked.
+      const auto bold = TdxRichEditUsedCharacterFormattingOption::UseFontBold;
+      for (TdxConditionalRowType row : {TdxConditionalRowType::FirstRow, TdxConditionalRowType::OddRowBand}) {
+        const TdxCharacterProperties* found =
+            style->GetCharacterProperties(bold, row, TdxConditionalColumnType::Normal);
+        if (found != nullptr) {
+          EXPECT_TRUE(found->UseFontBold());
+        }
+        style->GetMergedTableCellProperties(row, TdxConditionalColumnType::FirstColumn);
+      }
+    }
+    EXPECT_EQ(Styles().GetTableSimpleStyle() == 1, !Styles().GetItem(1)->Deleted());
+  }
+
+  std::string Snapshot() {
+    std::string out;
+    auto add = [&out](int64_t AValue) { out += std::to_string(AValue) + ","; };
+    auto formatting = [&](const IdxTableStyle& AStyle, const TdxTableProperties* ATable,
+                          const TdxTableCellProperties* ACell, const TdxTableRowProperties* ARow) {
+      add(ATable ? ATable->UseValue() : 0);
+      add(ATable ? ATable->Borders()->TopBorder()->Width() : 0);
+      add(ACell ? ACell->UseValue() : 0);
+      add(ACell ? ACell->BackgroundColor() : 0);
+      add(ARow ? ARow->Info().Value() : 0);
+      add(ARow ? ARow->CantSplit() : 0);
+      add(AStyle.CharacterProperties()->Info().Options().Value());
+      add(AStyle.CharacterProperties()->FontBold());
+      add(AStyle.ParagraphProperties()->Info().Options().Value());
+      add(AStyle.ParagraphProperties()->LeftIndent());
+    };
+    for (int32_t i = 0; i < Styles().Count(); ++i) {
+      const TdxTableStyle* style = Styles().GetItem(i);
+      out += platform::ToUtf8(style->StyleName()) + (style->Deleted() ? "-" : "+");
+      add(Styles().IndexOf(style->Parent()));
+      formatting(*style, style->PeekTableProperties(), style->PeekTableCellProperties(),
+                 style->PeekTableRowProperties());
+      for (int32_t t = 0; t < TdxTableConditionalStyleProperties::TypeCount; ++t) {
+        const TdxTableConditionalStyle* part = style->GetConditionalStyle(static_cast<TdxPart>(t));
+        if (part == nullptr) continue;
+        out += "[" + std::to_string(t) + ":";
+        formatting(*part, part->PeekTableProperties(), part->PeekTableCellProperties(),
+                   part->PeekTableRowProperties());
+        out += "]";
+      }
+      out += "\n";
+    }
+    return out;
+  }
+
+  TdxDocumentModel FModel{96, 96};
+  std::mt19937 FRandom;
+  std::vector<std::string> FSnapshots;
+  int32_t FNameCounter = 0;
+};
+
+TEST(TdxTableStyleRandomEdit, UndoAndRedoFollowEveryEditOfStylesAndParts) {
+  for (uint32_t seed : {3u, 17u, 2024u}) {
+    SCOPED_TRACE(seed);
+    TdxTableStyleRandomEditRun(seed).Run(220);
+  }
+}
+
+}  // namespace

@@ -90,4 +90,9 @@ void TdxDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
   FTextBoxInfoCache = std::make_unique<TdxTextBoxInfoCache>(AUnitConverter);
   FTextBoxFormattingCache =
       std::make_unique<TdxTextBoxFormattingCache>(ADocumentModel, AUnitConverter, AMainPieceTable);
+  FParagraphFrameFormattingInfoCache = std::make_unique<TdxParagraphFrameFormattingInfoCache>(AUnitConverter);
+  FMergedParagraphFrameFormattingInfoCache =
+      std::make_unique<TdxParagraphFrameFormattingInfoCache>(AUnitConverter);
+  FParagraphFrameFormattingCache =
+      std::make_unique<TdxParagraphFrameFormattingCache>(ADocumentModel, AUnitConverter, AMainPieceTable);
 }

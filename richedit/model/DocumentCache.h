@@ -9,6 +9,7 @@
 #include "richedit/model/InlineObjectFormatting.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/SectionColumns.h"
 #include "richedit/model/SectionFootNote.h"
 #include "richedit/model/SectionGeneralSettings.h"
@@ -150,6 +151,15 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   TdxShapeFormattingCache* ShapeFormattingCache() const { return FShapeFormattingCache.get(); }
   TdxTextBoxInfoCache* TextBoxInfoCache() const { return FTextBoxInfoCache.get(); }
   TdxTextBoxFormattingCache* TextBoxFormattingCache() const { return FTextBoxFormattingCache.get(); }
+  TdxParagraphFrameFormattingInfoCache* ParagraphFrameFormattingInfoCache() const {
+    return FParagraphFrameFormattingInfoCache.get();
+  }
+  TdxParagraphFrameFormattingInfoCache* MergedParagraphFrameFormattingInfoCache() const {
+    return FMergedParagraphFrameFormattingInfoCache.get();
+  }
+  TdxParagraphFrameFormattingCache* ParagraphFrameFormattingCache() const {
+    return FParagraphFrameFormattingCache.get();
+  }
 
  private:
   std::unique_ptr<TdxMarginsInfoCache> FMarginsInfoCache;
@@ -175,4 +185,7 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   std::unique_ptr<TdxShapeFormattingCache> FShapeFormattingCache;
   std::unique_ptr<TdxTextBoxInfoCache> FTextBoxInfoCache;
   std::unique_ptr<TdxTextBoxFormattingCache> FTextBoxFormattingCache;
+  std::unique_ptr<TdxParagraphFrameFormattingInfoCache> FParagraphFrameFormattingInfoCache;
+  std::unique_ptr<TdxParagraphFrameFormattingInfoCache> FMergedParagraphFrameFormattingInfoCache;
+  std::unique_ptr<TdxParagraphFrameFormattingCache> FParagraphFrameFormattingCache;
 };

@@ -311,6 +311,61 @@ String TdxWordProcessingMLBaseExporter::ConvertHeightUnitType(TdxHeightUnitType 
   return SelectValueText(HeightUnitTypeTable().GetValueDef(AValue, TdxHeightUnitType::Auto));
 }
 
+// --- widths and table elements ------------------------------------------------------------------
+
+void TdxWordProcessingMLBaseExporter::ExportWidthUnitAttributes(const TdxWidthUnitInfo& AWidth) {
+  const int32_t value =
+      AWidth.Type() == TdxWidthUnitType::ModelUnits ? Twips(AWidth.Value()) : AWidth.Value();
+  WriteMainIntegerAttribute("w", value);
+  WriteMainAttribute("type", ConvertWidthUnitType(AWidth.Type()));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportWidthUnit(std::string_view AName,
+                                                      const TdxWidthUnitInfo& AWidth) {
+  if (IsEmptyWidth(AWidth)) return;
+  TdxElementScope width(*this, AName);
+  ExportWidthUnitAttributes(AWidth);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportHeightUnit(const TdxHeightUnitInfo& AHeight) {
+  if (AHeight.Type() != TdxHeightUnitType::Auto)
+    WriteMainAttribute(ToUtf8(ConvertName(u"hRule")), ConvertHeightUnitType(AHeight.Type()));
+  WriteMainIntegerAttribute("val", Twips(AHeight.Value()));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportTableFloatingPosition(
+    const TdxTableFloatingPositionInfo& APosition) {
+  TdxElementScope position(*this, "tblpPr");
+  const auto distance = [&](std::string_view AName, int32_t AValue) {
+    if (AValue != 0) WriteMainIntegerAttribute(AName, Twips(AValue));
+  };
+  distance("bottomFromText", APosition.BottomFromText());
+  distance("leftFromText", APosition.LeftFromText());
+  distance("rightFromText", APosition.RightFromText());
+  distance("topFromText", APosition.TopFromText());
+  // A position of 0 is written as 1, the form stored files carry.
+  const auto place = [&](int32_t AValue) { return AValue == 0 ? 1 : Twips(AValue); };
+  WriteMainIntegerAttribute("tblpX", place(APosition.TableHorizontalPosition()));
+  WriteMainIntegerAttribute("tblpY", place(APosition.TableVerticalPosition()));
+  if (APosition.HorizontalAnchor() != TdxHorizontalAnchorTypes::Column)
+    WriteMainAttribute("horzAnchor", ConvertHorizontalAnchorType(APosition.HorizontalAnchor()));
+  if (APosition.VerticalAnchor() != TdxVerticalAnchorTypes::Margin)
+    WriteMainAttribute("vertAnchor", ConvertVerticalAnchorType(APosition.VerticalAnchor()));
+  if (!APosition.IsHorizontalAbsolutePositionUse())
+    WriteMainAttribute("tblpXSpec", ConvertHorizontalAlignMode(APosition.HorizontalAlign()));
+  if (!APosition.IsVerticalAbsolutePositionUse())
+    WriteMainAttribute("tblpYSpec", ConvertVerticalAlignMode(APosition.VerticalAlign()));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportVerticalMerge(TdxMergingState AValue) {
+  WriteValueElement("vMerge", ConvertMergingState(AValue));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportTableLayout(TdxRichEditTableLayoutType AValue) {
+  TdxElementScope layout(*this, "tblLayout");
+  WriteMainAttribute("type", ConvertTableLayoutType(AValue));
+}
+
 // --- pictures -------------------------------------------------------------------------------------
 
 String TdxXmlBasedDocumentModelExporter::GetImageExtension(const TdxOfficeImage& AImage) {

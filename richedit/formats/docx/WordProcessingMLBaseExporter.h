@@ -141,6 +141,23 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   String ConvertWidthUnitType(TdxWidthUnitType AValue) const;
   String ConvertHeightUnitType(TdxHeightUnitType AValue) const;
 
+  // Widths, heights and the small table elements.
+  static bool IsEmptyWidth(const TdxWidthUnitInfo& AWidth) {
+    return AWidth.Type() == TdxWidthUnitType::Nil && AWidth.Value() == 0;
+  }
+  // w and type; fiftieths of a percent and the other non-length units stay as stored.
+  virtual void ExportWidthUnitAttributes(const TdxWidthUnitInfo& AWidth);
+  // A width element, or nothing for an empty width.
+  virtual void ExportWidthUnit(std::string_view AName, const TdxWidthUnitInfo& AWidth);
+  // hRule (left out for Auto) and val of a height, on the element the caller opened.
+  virtual void ExportHeightUnit(const TdxHeightUnitInfo& AHeight);
+  static bool IsTableFloating(const TdxTableFloatingPositionInfo& APosition) {
+    return APosition.TextWrapping() != TdxTextWrapping::Never;
+  }
+  virtual void ExportTableFloatingPosition(const TdxTableFloatingPositionInfo& APosition);
+  virtual void ExportVerticalMerge(TdxMergingState AValue);
+  virtual void ExportTableLayout(TdxRichEditTableLayoutType AValue);
+
   // Pictures.
   String GenerateImageName();
   static String MakeRelationId(const String& AText) { return u"Rel" + AText; }

@@ -422,4 +422,57 @@ TEST_F(OpenXmlMarkup, PicturesAreWrittenOnceAsBinaryDataUnderGeneratedNames) {
   EXPECT_EQ(TdxWordProcessingMLBaseExporter::MakeRelationId(u"Id7"), u"RelId7");
 }
 
+TEST_F(OpenXmlMarkup, WidthsHeightsAndFloatingTablePositions) {
+  struct WidthCase {
+    TdxWidthUnitInfo Width;
+    std::string Markup;
+  };
+  const WidthCase widths[] = {
+      {TdxWidthUnitInfo(TdxWidthUnitType::Nil, 0), ""},
+      {TdxWidthUnitInfo(TdxWidthUnitType::Nil, 5), "<w:tblW w:w=\"5\" w:type=\"nil\"/>"},
+      {TdxWidthUnitInfo(TdxWidthUnitType::Auto, 0), "<w:tblW w:w=\"0\" w:type=\"auto\"/>"},
+      {TdxWidthUnitInfo(TdxWidthUnitType::FiftiethsOfPercent, 2500), "<w:tblW w:w=\"2500\" w:type=\"pct\"/>"},
+      {TdxWidthUnitInfo(TdxWidthUnitType::ModelUnits, FromTwips(1440)),
+       "<w:tblW w:w=\"1440\" w:type=\"dxa\"/>"},
+  };
+  for (const WidthCase& c : widths)
+    EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportWidthUnit("tblW", c.Width); }), c.Markup);
+
+  const auto height = [&](TdxHeightUnitType AType) {
+    return Write([&](TdxOpenXmlExporter& e) {
+      e.BeginMainElement("trHeight");
+      e.ExportHeightUnit(TdxHeightUnitInfo(FromTwips(300), AType));
+      e.EndElement();
+    });
+  };
+  EXPECT_EQ(height(TdxHeightUnitType::Auto), "<w:trHeight w:val=\"300\"/>");
+  EXPECT_EQ(height(TdxHeightUnitType::Minimum), "<w:trHeight w:hRule=\"atLeast\" w:val=\"300\"/>");
+  EXPECT_EQ(height(TdxHeightUnitType::Exact), "<w:trHeight w:hRule=\"exact\" w:val=\"300\"/>");
+
+  TdxTableFloatingPositionInfo position;
+  EXPECT_FALSE(TdxWordProcessingMLBaseExporter::IsTableFloating(position));
+  position.SetTextWrapping(TdxTextWrapping::Around);
+  EXPECT_TRUE(TdxWordProcessingMLBaseExporter::IsTableFloating(position));
+  position.SetHorizontalAnchor(TdxHorizontalAnchorTypes::Column);
+  position.SetVerticalAnchor(TdxVerticalAnchorTypes::Margin);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportTableFloatingPosition(position); }),
+            "<w:tblpPr w:tblpX=\"1\" w:tblpY=\"1\"/>");
+  position.SetLeftFromText(FromTwips(180));
+  position.SetTopFromText(FromTwips(90));
+  position.SetTableHorizontalPosition(FromTwips(720));
+  position.SetHorizontalAnchor(TdxHorizontalAnchorTypes::Page);
+  position.SetVerticalAnchor(TdxVerticalAnchorTypes::Paragraph);
+  position.SetHorizontalAlign(TdxHorizontalAlignMode::Right);
+  position.SetVerticalAlign(TdxVerticalAlignMode::Top);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportTableFloatingPosition(position); }),
+            "<w:tblpPr w:leftFromText=\"180\" w:topFromText=\"90\" w:tblpX=\"720\" w:tblpY=\"1\" "
+            "w:horzAnchor=\"page\" w:vertAnchor=\"text\" w:tblpXSpec=\"right\" w:tblpYSpec=\"top\"/>");
+
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) {
+              e.ExportVerticalMerge(TdxMergingState::Continue);
+              e.ExportTableLayout(TdxRichEditTableLayoutType::Fixed);
+            }),
+            "<w:vMerge w:val=\"continue\"/><w:tblLayout w:type=\"fixed\"/>");
+}
+
 }  // namespace

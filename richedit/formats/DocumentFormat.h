@@ -6,7 +6,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/model/utils/FileDialogFilter.h"
-#include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/OfficeImageFormat.h"
 
 // The document formats the word processor reads and writes. Undefined stands for no format: no
 // importer or exporter is ever registered for it.
@@ -18,6 +18,8 @@ enum class TdxRichEditDocumentFormat : uint8_t {
   OpenXml = 4,
   Doc = 5
 };
+
+// The picture formats (richedit/model/utils/OfficeImageFormat.h) key the picture manager service.
 
 // The extension of a file name as the format choice compares it: the part from the last dot of
 // the name (not of a folder), lower-cased, without its one leading dot; empty when there is none.

@@ -8,6 +8,7 @@
 #include "richedit/model/SectionPropertyModifiers.h"
 #include "richedit/model/ZOrderManager.h"
 #include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UriStreamService.h"
 
 using A = TdxDocumentModelChangeAction;
 
@@ -35,6 +36,10 @@ void TdxDocumentModel::InitializeDocument() {
   SwitchToNormalHistory(true);
   if (!FTableStyles) CreateTableStyles();
   SwitchToNormalSelection();
+  // Linked content is resolved through these; their policy allows no fetching until the
+  // user's options say otherwise.
+  AddService<IdxUriStreamService>(std::make_shared<TdxUriStreamService>());
+  AddService<TdxUriProviderService>(std::make_shared<TdxUriProviderService>());
 }
 
 void TdxDocumentModel::NormalizeZOrder() {

@@ -98,26 +98,27 @@ void TdxPictureFloatingObjectContent::UnsubscribeImageEvents() {
 void TdxPictureFloatingObjectContent::NativeImageChanging(TdxOfficeImage*) {
   TdxCustomDocumentModel* model = DocumentModel();
   if (model->IsDestroying() || FChangingOpenedUpdate) return;
+  // The size follows the picture without an undo step: the history is disabled (and kept) until
+  // the bracket that the size changes go into has closed.
+  model->History()->DisableHistory();
+  platform::ScopeExit enable([model] { model->History()->EnableHistory(); });
   model->BeginUpdate();
+  enable.Dismiss();
   FChangingOpenedUpdate = true;
 }
 
 void TdxPictureFloatingObjectContent::NativeImageChanged(TdxOfficeImage*,
                                                          const TdxNativeImageChangedEventArgs& AArgs) {
   TdxCustomDocumentModel* model = DocumentModel();
-  // The bracket opened by the changing notification is closed on every way out.
+  // The bracket opened by the changing notification is closed on every way out, then the
+  // history enabled again.
   platform::ScopeExit close([this, model] {
-    if (FChangingOpenedUpdate) {
-      FChangingOpenedUpdate = false;
-      model->EndUpdate();
-    }
+    if (!FChangingOpenedUpdate) return;
+    FChangingOpenedUpdate = false;
+    platform::ScopeExit enable([model] { model->History()->EnableHistory(); });
+    model->EndUpdate();
   });
-  if (model->IsDestroying()) return;
-  // The size follows the picture without an undo step: the history is disabled (and kept) for
-  // the update, and enabled again even when it fails.
-  TdxDocumentHistory* history = model->History();
-  history->DisableHistory();
-  platform::ScopeExit enable([history] { history->EnableHistory(); });
+  if (model->IsDestroying() || !FChangingOpenedUpdate) return;
   ProcessNativeImageChanged(AArgs);
 }
 

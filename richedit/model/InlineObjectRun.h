@@ -11,6 +11,7 @@
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/GraphicsHelpers.h"
 #include "richedit/model/utils/OfficeImage.h"
 
 class TdxCustomDocumentModelCopyManager;
@@ -20,12 +21,6 @@ class TdxSimpleDocumentModel;
 
 // The character that stands for an inline picture or custom object in the text buffer.
 constexpr Char InlineObjectMark = 0xFFFC;
-
-struct TdxSizeF {
-  float cx = 0;
-  float cy = 0;
-  bool operator==(const TdxSizeF&) const = default;
-};
 
 // An object whose size is its original size times its scales.
 class IdxRectangularScalableObject : public IdxRectangularObject {

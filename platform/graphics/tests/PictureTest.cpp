@@ -199,3 +199,44 @@ TEST(Picture, BrokenMetafilesRaiseOrStopWithoutReadingPastTheirEnd) {
   EXPECT_THROW(platform::RenderMetafile(good.data(), good.size(), 100000, 100000),
                platform::PictureException);
 }
+
+TEST(Picture, MutatedFilesNeverCrashOrReadOutOfBounds) {
+  // Every kind of file, with bytes overwritten at random (fixed seeds): each read either gives a
+  // picture within the limits or raises the picture error.
+  TEmfBuilder emf(2540, 2540);
+  emf.Record(39, {1, 0, 0x000000FF, 0})
+      .Record(37, {1})
+      .Record(86, {0, 0, 0, 0, 3, 0x00000000u, 0x00100010u, 0x00200000u})
+      .Record(84, {0, 0, 0, 0, 1, 0, 0, 10, 60, 2, 76, 0, 0, 0, 0, 0, 0, 0x00570057});
+  TWmfBuilder wmf(100, 100, 1000);
+  wmf.Record(0x020C, {100, 100})
+      .Record(0x02FC, {0, 0xFF00, 0, 0})
+      .Record(0x012D, {0})
+      .Record(0x0324, {3, 0, 0, 50, 0, 0, 50});
+  const Bitmap small = PictureTestChecker(6, 5);
+  const std::vector<std::vector<uint8_t>> originals = {
+      emf.Finish(), wmf.Finish(), platform::EncodeBitmap(small, PictureKind::Png),
+      platform::EncodeBitmap(small, PictureKind::Bmp), platform::EncodeBitmap(small, PictureKind::Jpeg)};
+  std::mt19937 generator(20261216);
+  for (const std::vector<uint8_t>& original : originals) {
+    for (int round = 0; round < 150; ++round) {
+      std::vector<uint8_t> bytes = original;
+      const int changes = 1 + static_cast<int>(generator() % 4);
+      for (int i = 0; i < changes; ++i) bytes[generator() % bytes.size()] = static_cast<uint8_t>(generator());
+      if (round % 10 == 0) bytes.resize(generator() % bytes.size());
+      try {
+        const PictureKind kind = platform::DetectPictureKind(bytes);
+        if (kind == PictureKind::Emf || kind == PictureKind::Wmf) {
+          const platform::MetafileInfo info = platform::ReadMetafileInfo(bytes.data(), bytes.size());
+          EXPECT_GT(info.WidthPixels, 0);
+          platform::RenderMetafile(bytes.data(), bytes.size(), 24, 24);
+        } else {
+          const Bitmap decoded = platform::DecodeBitmap(bytes);
+          EXPECT_EQ(decoded.Pixels.size(),
+                    static_cast<size_t>(decoded.Width) * static_cast<size_t>(decoded.Height));
+        }
+      } catch (const platform::PictureException&) {
+      }
+    }
+  }
+}

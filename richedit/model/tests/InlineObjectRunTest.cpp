@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
+#include "richedit/model/CustomDocumentModelCopyManager.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/PieceTable.h"
@@ -320,4 +321,18 @@ TEST(InlinePictureRandomEdit, UndoAndRedoRestoreEveryStep) {
     InlinePictureRandomEditRun run(seed);
     run.Run(150);
   }
+}
+
+TEST_F(InlineObjectRunTest, CopiesIntoAnotherDocumentKeepTheirSettingsAndSize) {
+  TdxInlinePictureRun* run = InsertInlinePicture(&Table(), 0, *InlineTestPicture(40, 20), 50, 200);
+  run->SetSizing(TdxImageSizeMode::ZoomImage);
+  TdxDocumentModel target;
+  TdxCustomDocumentModelCopyManager manager(&Table(), target.MainPieceTable());
+  auto* copy = dynamic_cast<TdxInlinePictureRun*>(run->Copy(manager));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->ActualSize(), (TSize{20, 40}));
+  EXPECT_EQ(copy->Sizing(), TdxImageSizeMode::ZoomImage);
+  EXPECT_EQ(target.ImageCache()->Count(), 1);
+  EXPECT_EQ(manager.TargetPosition().LogPosition(), 1);
+  ExpectConsistent(*target.MainPieceTable());
 }

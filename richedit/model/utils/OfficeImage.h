@@ -13,24 +13,11 @@
 #include "platform/core/String.h"
 #include "platform/graphics/Picture.h"
 #include "richedit/model/utils/ImageSizeMode.h"
+#include "richedit/model/utils/OfficeImageFormat.h"
 #include "richedit/model/utils/Types.h"
 
 class IdxDocumentModelUnitConverter;
 class TdxImageCache;
-
-enum class TdxOfficeImageFormat : uint8_t {
-  None = 0,
-  Bmp = 1,
-  Emf = 2,
-  Exif = 3,
-  Gif = 4,
-  Icon = 5,
-  Jpeg = 6,
-  MemoryBmp = 7,
-  Png = 8,
-  Tiff = 9,
-  Wmf = 10,
-};
 
 // A picture of a document: the bytes it was read from (kept, so that writers store it unchanged
 // and equal pictures are found by their bytes), its raw format, its pixel size and resolution, and
@@ -175,6 +162,12 @@ class TdxOfficeImageReference : public TdxOfficeImage {
 
   const TdxOfficeImage* Base() const override { return FImage; }
   TdxOfficeImage* Image() const { return FImage; }
+  // The size to take once a pending picture arrives belongs to the run that asked for it, so it
+  // stays with the reference when the base picture is replaced.
+  TSize DesiredSizeAfterLoad() const override { return FDesiredSizeAfterLoad; }
+  void SetDesiredSizeAfterLoad(const TSize& AValue) override { FDesiredSizeAfterLoad = AValue; }
+  bool ShouldSetDesiredSizeAfterLoad() const override { return FShouldSetDesiredSizeAfterLoad; }
+  void SetShouldSetDesiredSizeAfterLoad(bool AValue) override { FShouldSetDesiredSizeAfterLoad = AValue; }
   TdxImageCache* Owner() const { return FOwner; }
 
   // A new reference of the same class to the base picture in AOwner: the same picture for the
@@ -192,6 +185,8 @@ class TdxOfficeImageReference : public TdxOfficeImage {
  private:
   TdxOfficeImage* FImage;  // not owned: the cache owns it
   TdxImageCache* FOwner;   // not owned
+  TSize FDesiredSizeAfterLoad;
+  bool FShouldSetDesiredSizeAfterLoad = false;
   TNativeImageChangingEvent FOnNativeImageChanging;
   TNativeImageChangedEvent FOnNativeImageChanged;
 };

@@ -1,0 +1,99 @@
+#include "richedit/model/utils/GraphicsHelpers.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/core/Math.h"
+
+namespace graphics_helpers_detail {
+
+int32_t RoundDivide(int32_t AValue, float AZoomFactor) {
+  if (!(AZoomFactor > 0)) return AValue;
+  const double value = AValue / static_cast<double>(AZoomFactor);
+  if (!(value > -2147483648.0 && value < 2147483647.0)) return value > 0 ? INT32_MAX : INT32_MIN;
+  return static_cast<int32_t>(platform::RoundHalfEven(value));
+}
+
+}  // namespace graphics_helpers_detail
+
+using graphics_helpers_detail::RoundDivide;
+
+TdxHdcOriginModifier::TdxHdcOriginModifier(IdxDeviceMapping& AGraphics, const TPoint& ANewOrigin,
+                                           float AZoomFactor, TMode AMode)
+    : FGraphics(AGraphics), FOldOrigin(AGraphics.WindowOrigin()) {
+  SetHDCOrigin(ANewOrigin, AZoomFactor, AMode);
+}
+
+void TdxHdcOriginModifier::SetHDCOrigin(const TPoint& ANewOrigin, float AZoomFactor, TMode AMode) {
+  TPoint origin{-RoundDivide(ANewOrigin.X, AZoomFactor), -RoundDivide(ANewOrigin.Y, AZoomFactor)};
+  if (AMode == TMode::Combine) {
+    origin.X += RoundDivide(FOldOrigin.X, AZoomFactor);
+    origin.Y += RoundDivide(FOldOrigin.Y, AZoomFactor);
+  }
+  FGraphics.SetWindowOrigin(origin);
+}
+
+TdxHdcZoomModifier::TdxHdcZoomModifier(IdxDeviceMapping& AGraphics, float AZoomFactor)
+    : FGraphics(AGraphics), FOldWindowExtent(AGraphics.WindowExtent()) {
+  ZoomHDC(AZoomFactor);
+}
+
+void TdxHdcZoomModifier::ZoomHDC(float AZoomFactor) {
+  FGraphics.SetWindowExtent(
+      {RoundDivide(FOldWindowExtent.cx, AZoomFactor), RoundDivide(FOldWindowExtent.cy, AZoomFactor)});
+}
+
+void TdxGPColorPen::SetDashPattern(const std::vector<float>& AValue) {
+  if (AValue.empty()) return;
+  FDashPattern = AValue;
+  FHasPattern = true;
+}
+
+int32_t TdxGPColorPen::GetHashCode() const {
+  const uint32_t width = std::bit_cast<uint32_t>(FWidth);
+  return static_cast<int32_t>(width ^ FColor ^ (static_cast<uint32_t>(FHasPattern) << 24));
+}
+
+bool TdxGPColorPen::Equals(const TdxGPColorPen& AOther) const {
+  if (FColor != AOther.FColor || FWidth != AOther.FWidth || FHasPattern != AOther.FHasPattern) return false;
+  return !FHasPattern || FDashPattern == AOther.FDashPattern;
+}
+
+void TdxLinearGradientBrush::SetSigmaBellShape(float AFocus, float AScale) {
+  FFocus = std::clamp(AFocus, 0.0f, 1.0f);
+  FScale = std::clamp(AScale, 0.0f, 1.0f);
+  FHasBellShape = true;
+}
+
+TdxAlphaColor TdxLinearGradientBrush::ColorAt(float AFraction) const {
+  float t = std::clamp(AFraction, 0.0f, 1.0f);
+  if (FHasBellShape) {
+    // A normal curve around the focus, scaled to reach AScale there.
+    const float sigma = 0.25f;
+    const float d = (t - FFocus) / sigma;
+    t = FScale * std::exp(-0.5f * d * d);
+  }
+  auto channel = [t](TdxAlphaColor A, TdxAlphaColor B, int AShift) {
+    const float a = static_cast<float>((A >> AShift) & 0xFF), b = static_cast<float>((B >> AShift) & 0xFF);
+    return static_cast<TdxAlphaColor>(std::lround(a + (b - a) * t)) << AShift;
+  };
+  return channel(FColor1, FColor2, 24) | channel(FColor1, FColor2, 16) | channel(FColor1, FColor2, 8) |
+         channel(FColor1, FColor2, 0);
+}
+
+namespace GraphicsHelpers {
+
+TdxSizeF AdjustMeasuredTextSize(const TdxSizeF& AMeasured) {
+  TdxSizeF result = AMeasured;
+  if (result.cx != std::trunc(result.cx)) result.cx += 1;
+  return result;
+}
+
+TSize AdjustMeasuredTextSizeInt(const TdxSizeF& AMeasured) {
+  const TdxSizeF size = AdjustMeasuredTextSize(AMeasured);
+  return {static_cast<int32_t>(platform::RoundHalfEven(size.cx)),
+          static_cast<int32_t>(platform::RoundHalfEven(size.cy))};
+}
+
+}  // namespace GraphicsHelpers

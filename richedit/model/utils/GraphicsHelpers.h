@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "richedit/model/utils/Types.h"
+
+struct TdxSizeF {
+  float cx = 0;
+  float cy = 0;
+  bool operator==(const TdxSizeF&) const = default;
+};
+
+// The device mapping a drawing step changes for its duration: the window origin and extent of a
+// canvas in logical units. The views implement it over their painters.
+class IdxDeviceMapping {
+ public:
+  virtual ~IdxDeviceMapping() = default;
+  virtual TPoint WindowOrigin() const = 0;
+  virtual void SetWindowOrigin(const TPoint& AValue) = 0;
+  virtual TSize WindowExtent() const = 0;
+  virtual void SetWindowExtent(const TSize& AValue) = 0;
+};
+
+// Moves the window origin for a drawing step and puts it back when destroyed.
+class TdxHdcOriginModifier {
+ public:
+  enum class TMode : uint8_t { Replace = 0, Combine = 1 };
+
+  TdxHdcOriginModifier(IdxDeviceMapping& AGraphics, const TPoint& ANewOrigin, float AZoomFactor,
+                       TMode AMode = TMode::Replace);
+  ~TdxHdcOriginModifier() { Restore(); }
+  TdxHdcOriginModifier(const TdxHdcOriginModifier&) = delete;
+  TdxHdcOriginModifier& operator=(const TdxHdcOriginModifier&) = delete;
+
+ protected:
+  void Restore() { FGraphics.SetWindowOrigin(FOldOrigin); }
+  void SetHDCOrigin(const TPoint& ANewOrigin, float AZoomFactor, TMode AMode);
+
+ private:
+  IdxDeviceMapping& FGraphics;
+  TPoint FOldOrigin;
+};
+
+// Zooms a canvas by shrinking its window extent; puts the extent back when destroyed.
+class TdxHdcZoomModifier {
+ public:
+  TdxHdcZoomModifier(IdxDeviceMapping& AGraphics, float AZoomFactor);
+  ~TdxHdcZoomModifier() { Restore(); }
+  TdxHdcZoomModifier(const TdxHdcZoomModifier&) = delete;
+  TdxHdcZoomModifier& operator=(const TdxHdcZoomModifier&) = delete;
+
+ protected:
+  void Restore() { FGraphics.SetWindowExtent(FOldWindowExtent); }
+  void ZoomHDC(float AZoomFactor);
+
+ private:
+  IdxDeviceMapping& FGraphics;
+  TSize FOldWindowExtent;
+};
+
+// A solid pen of a colour and a width, with an optional dash pattern; a value.
+class TdxGPColorPen {
+ public:
+  explicit TdxGPColorPen(TdxAlphaColor AColor, float AWidth = 1.0f) : FColor(AColor), FWidth(AWidth) {}
+
+  TdxAlphaColor Color() const { return FColor; }
+  float Width() const { return FWidth; }
+  bool HasPattern() const { return FHasPattern; }
+  const std::vector<float>& DashPattern() const { return FDashPattern; }
+  // An empty pattern changes nothing.
+  void SetDashPattern(const std::vector<float>& AValue);
+  void Assign(const TdxGPColorPen& ASource) { *this = ASource; }
+
+  int32_t GetHashCode() const;
+  bool Equals(const TdxGPColorPen& AOther) const;
+
+ private:
+  TdxAlphaColor FColor;
+  float FWidth;
+  bool FHasPattern = false;
+  std::vector<float> FDashPattern;
+};
+
+enum class TdxLinearGradientMode : uint8_t {
+  Horizontal = 0,
+  Vertical = 1,
+  ForwardDiagonal = 2,
+  BackwardDiagonal = 3
+};
+
+// A linear gradient over a rectangle from one colour to another; a value.
+class TdxLinearGradientBrush {
+ public:
+  TdxLinearGradientBrush(const TRect& ABounds, TdxAlphaColor AColor1, TdxAlphaColor AColor2,
+                         TdxLinearGradientMode AMode)
+      : FBounds(ABounds), FColor1(AColor1), FColor2(AColor2), FLinearGradientMode(AMode) {}
+
+  const TRect& Bounds() const { return FBounds; }
+  TdxAlphaColor Color1() const { return FColor1; }
+  TdxAlphaColor Color2() const { return FColor2; }
+  TdxLinearGradientMode LinearGradientMode() const { return FLinearGradientMode; }
+  // A bell-shaped blend: colour 2 peaks at AFocus (0..1) with AScale (0..1) of its strength.
+  void SetSigmaBellShape(float AFocus, float AScale);
+  float BellFocus() const { return FFocus; }
+  float BellScale() const { return FScale; }
+  bool HasBellShape() const { return FHasBellShape; }
+  // The colour at a fraction (0..1) along the gradient.
+  TdxAlphaColor ColorAt(float AFraction) const;
+
+ private:
+  TRect FBounds;
+  TdxAlphaColor FColor1;
+  TdxAlphaColor FColor2;
+  TdxLinearGradientMode FLinearGradientMode;
+  bool FHasBellShape = false;
+  float FFocus = 1;
+  float FScale = 1;
+};
+
+namespace GraphicsHelpers {
+// Texts are measured at most 65535 units long.
+constexpr size_t MaxMeasuredTextLength = 65535;
+// A measured width with a fraction is widened by one: 10.3 becomes 11.3, 10 stays 10, so that
+// text never ends up clipped by rounding.
+TdxSizeF AdjustMeasuredTextSize(const TdxSizeF& AMeasured);
+TSize AdjustMeasuredTextSizeInt(const TdxSizeF& AMeasured);
+}  // namespace GraphicsHelpers

@@ -32,6 +32,9 @@ void AnchorParagraphRuns(const TdxFloatingObjectAnchorRun& ARun, int32_t& AFirst
 
 }  // namespace floating_object_detail
 
+TdxFloatingObjectContent::TdxFloatingObjectContent(TdxFloatingObjectAnchorRun* ARun)
+    : TdxCustomObjectContent(ARun) {}
+
 // Text box content part
 
 TdxTextBoxContentType::TdxTextBoxContentType(TdxDocumentModel* ADocumentModel)
@@ -176,7 +179,7 @@ TdxTextBoxFloatingObjectContent* TdxFloatingObject::TextBoxContent() const {
   return dynamic_cast<TdxTextBoxFloatingObjectContent*>(FContent.get());
 }
 
-void TdxFloatingObject::SetContent(std::unique_ptr<TdxFloatingObjectContent> AContent) {
+void TdxFloatingObject::SetContent(std::unique_ptr<TdxCustomObjectContent> AContent) {
   if (!AContent) AContent = std::make_unique<TdxEmptyFloatingObjectContent>();
   if (TdxTextBoxFloatingObjectContent* old = TextBoxContent()) old->SetAnchorRun(nullptr);
   FContent = std::move(AContent);
@@ -214,7 +217,13 @@ void TdxFloatingObject::CopyFrom(const TdxFloatingObject& AFloatingObject,
                                  TdxCustomDocumentModelCopyManager& ACopyManager) {
   FProperties->CopyFrom(AFloatingObject.Properties()->Info());
   FShape->CopyFrom(AFloatingObject.Shape()->Info());
-  SetContent(AFloatingObject.Content()->Clone(FAnchorRun, ACopyManager));
+  // A picture is interned in this object's document; the other contents copy themselves.
+  if (auto* picture = dynamic_cast<const TdxPictureFloatingObjectContent*>(AFloatingObject.Content()))
+    SetContent(picture->Clone(FAnchorRun));
+  else if (auto* content = dynamic_cast<const TdxFloatingObjectContent*>(AFloatingObject.Content()))
+    SetContent(content->Clone(FAnchorRun, ACopyManager));
+  else
+    SetContent(nullptr);
 }
 
 // Anchor run
@@ -262,14 +271,38 @@ TdxTextRunBase* TdxFloatingObjectAnchorRun::Copy(TdxCustomDocumentModelCopyManag
   return run;
 }
 
+void TdxFloatingObjectAnchorRun::AfterRunInserted() {
+  FFloatingObject->LinkContent();
+  if (TdxPictureFloatingObjectContent* picture = PictureContent()) picture->AfterRunInserted();
+}
+
+void TdxFloatingObjectAnchorRun::BeforeRunRemoved() {
+  FFloatingObject->UnlinkContent();
+  if (TdxPictureFloatingObjectContent* picture = PictureContent()) picture->BeforeRunRemoved();
+}
+
+TdxPictureFloatingObjectContent* TdxFloatingObjectAnchorRun::PictureContent() const {
+  return dynamic_cast<TdxPictureFloatingObjectContent*>(Content());
+}
+
+namespace floating_object_detail {
+
+// Only a picture whose size is known scales against its original size.
+bool HasScalableSize(const TdxFloatingObjectAnchorRun& ARun) {
+  const TdxPictureFloatingObjectContent* picture = ARun.PictureContent();
+  return picture != nullptr && !picture->InvalidActualSize();
+}
+
+}  // namespace floating_object_detail
+
 float TdxFloatingObjectAnchorRun::ScaleX() const {
-  if (!Content()->IsScalable()) return 100.0f;
+  if (!floating_object_detail::HasScalableSize(*this)) return 100.0f;
   const int32_t original = OriginalSize().cx;
   return static_cast<float>(ActualSize().cx) * 100.0f / static_cast<float>(original <= 0 ? 1 : original);
 }
 
 float TdxFloatingObjectAnchorRun::ScaleY() const {
-  if (!Content()->IsScalable()) return 100.0f;
+  if (!floating_object_detail::HasScalableSize(*this)) return 100.0f;
   const int32_t original = OriginalSize().cy;
   return static_cast<float>(ActualSize().cy) * 100.0f / static_cast<float>(original <= 0 ? 1 : original);
 }

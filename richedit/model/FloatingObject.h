@@ -8,6 +8,7 @@
 #include "platform/core/String.h"
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/FloatingObjectProperties.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/Shape.h"
@@ -23,25 +24,14 @@ class TdxPieceTable;
 class TdxSimplePieceTable;
 class TdxTextBoxContentType;
 
-// What a floating object shows: a picture, a text box or nothing. Owned by its floating object.
-class TdxFloatingObjectContent {
+// The contents that floating objects add to the picture content of inline pictures: a text box
+// or nothing. Owned by its floating object.
+class TdxFloatingObjectContent : public TdxCustomObjectContent {
  public:
-  explicit TdxFloatingObjectContent(TdxFloatingObjectAnchorRun* ARun) : FRun(ARun) {}
-  virtual ~TdxFloatingObjectContent() = default;
-  TdxFloatingObjectContent(const TdxFloatingObjectContent&) = delete;
-  TdxFloatingObjectContent& operator=(const TdxFloatingObjectContent&) = delete;
-
-  TdxFloatingObjectAnchorRun* Run() const { return FRun; }
-  virtual TSize OriginalSize() const = 0;
-  virtual void SetOriginalSize(const TSize& AValue) = 0;
-  // Pictures scale against their original size; text boxes and empty contents do not.
-  virtual bool IsScalable() const { return false; }
+  explicit TdxFloatingObjectContent(TdxFloatingObjectAnchorRun* ARun);
   // The same content for another anchor run, possibly of another document.
   virtual std::unique_ptr<TdxFloatingObjectContent> Clone(
       TdxFloatingObjectAnchorRun* ARun, TdxCustomDocumentModelCopyManager& ACopyManager) const = 0;
-
- private:
-  TdxFloatingObjectAnchorRun* FRun;  // not owned
 };
 
 // No content: size 0 x 0, which setting does not change.
@@ -122,11 +112,12 @@ class TdxFloatingObject : public IdxFloatingObjectPropertiesContainer, public Id
   TdxFloatingObjectAnchorRun* AnchorRun() const { return FAnchorRun; }
   TdxFloatingObjectProperties* Properties() const { return FProperties.get(); }
   TdxShape* Shape() const { return FShape.get(); }
-  TdxFloatingObjectContent* Content() const { return FContent.get(); }
+  // A picture (TdxPictureFloatingObjectContent), a text box or the empty content.
+  TdxCustomObjectContent* Content() const { return FContent.get(); }
   TdxPieceTable* PieceTable() const;
   TdxDocumentModel* DocumentModel() const;
 
-  void SetContent(std::unique_ptr<TdxFloatingObjectContent> AContent);
+  void SetContent(std::unique_ptr<TdxCustomObjectContent> AContent);
   // After the anchor run went into a piece table (also on redo).
   virtual void LinkContent();
   // Before the anchor run leaves its piece table (also on undo): editing leaves the text box.
@@ -147,11 +138,11 @@ class TdxFloatingObject : public IdxFloatingObjectPropertiesContainer, public Id
   TdxFloatingObjectAnchorRun* FAnchorRun;  // not owned; owns this object
   std::unique_ptr<TdxFloatingObjectProperties> FProperties;
   std::unique_ptr<TdxShape> FShape;
-  std::unique_ptr<TdxFloatingObjectContent> FContent;
+  std::unique_ptr<TdxCustomObjectContent> FContent;
 };
 
 // The one-character run (U+0008) that anchors a floating object in the text.
-class TdxFloatingObjectAnchorRun : public TdxTextRunBase {
+class TdxFloatingObjectAnchorRun : public TdxTextRunBase, public IdxPictureContainerRun {
  public:
   static constexpr Char AnchorMark = 0x0008;
 
@@ -161,8 +152,8 @@ class TdxFloatingObjectAnchorRun : public TdxTextRunBase {
   TdxFloatingObject* FloatingObject() const { return FFloatingObject.get(); }
   TdxFloatingObjectProperties* FloatingObjectProperties() const { return FFloatingObject->Properties(); }
   TdxShape* Shape() const { return FFloatingObject->Shape(); }
-  TdxFloatingObjectContent* Content() const { return FFloatingObject->Content(); }
-  void SetContent(std::unique_ptr<TdxFloatingObjectContent> AContent) {
+  TdxCustomObjectContent* Content() const { return FFloatingObject->Content(); }
+  void SetContent(std::unique_ptr<TdxCustomObjectContent> AContent) {
     FFloatingObject->SetContent(std::move(AContent));
   }
   const String& Name() const { return FName; }
@@ -176,8 +167,8 @@ class TdxFloatingObjectAnchorRun : public TdxTextRunBase {
   // An anchor is never split, so no run is ever made from it.
   std::unique_ptr<TdxTextRunBase> CreateRun(TdxParagraphBase* AParagraph, int32_t AStartIndex,
                                             int32_t ALength) const override;
-  void AfterRunInserted() override { FFloatingObject->LinkContent(); }
-  void BeforeRunRemoved() override { FFloatingObject->UnlinkContent(); }
+  void AfterRunInserted() override;
+  void BeforeRunRemoved() override;
   // A copy of the object at the target position, or a space where the target forbids them.
   TdxTextRunBase* Copy(TdxCustomDocumentModelCopyManager& ACopyManager) override;
   // The anchor takes no room in its line.
@@ -187,15 +178,27 @@ class TdxFloatingObjectAnchorRun : public TdxTextRunBase {
   TSize OriginalSize() const { return Content()->OriginalSize(); }
   TSize ActualSize() const { return FloatingObjectProperties()->ActualSize(); }
   void SetActualSize(const TSize& AValue) { FloatingObjectProperties()->SetActualSize(AValue); }
-  void SetActualSizeInternal(const TSize& AValue) { SetActualSize(AValue); }
-  bool LockAspectRatio() const { return FloatingObjectProperties()->LockAspectRatio(); }
-  void SetLockAspectRatio(bool AValue) { FloatingObjectProperties()->SetLockAspectRatio(AValue); }
   // Scales in percent of the original size; 100 for contents that are not pictures.
   float ScaleX() const;
   float ScaleY() const;
   void SetScaleX(float AValue);
   void SetScaleY(float AValue);
-  TdxDocumentModelChangeActions GetBatchUpdateChangeActions() const;
+
+  // IdxPictureContainerRun: the size lives in the floating-object properties.
+  TdxTextRunBase* GetRun() override { return this; }
+  TSize PictureActualSize() const override { return ActualSize(); }
+  TdxSizeF ActualSizeF() const override {
+    return TdxSizeF{static_cast<float>(ActualSize().cx), static_cast<float>(ActualSize().cy)};
+  }
+  bool LockAspectRatio() const override { return FloatingObjectProperties()->LockAspectRatio(); }
+  void SetLockAspectRatio(bool AValue) override { FloatingObjectProperties()->SetLockAspectRatio(AValue); }
+  float PictureScaleX() const override { return ScaleX(); }
+  float PictureScaleY() const override { return ScaleY(); }
+  TdxCustomDocumentModel* GetDocumentModel() const override { return DocumentModel(); }
+  TdxPictureFloatingObjectContent* PictureContent() const override;
+  void SetPictureActualSize(const TSize& AValue) override { SetActualSize(AValue); }
+  TdxDocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+  void SetActualSizeInternal(const TSize& AValue) override { SetActualSize(AValue); }
   // Selects the anchor character.
   void Select();
 

@@ -6,6 +6,7 @@
 
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/PropertyObjects.h"
 
 // What the floating-object, shape and text-box families share.
@@ -41,9 +42,10 @@ struct TdxUseOptionSet {
   void ResetUse(TRaw AOptions) { FVal = static_cast<TRaw>(FVal & static_cast<TRaw>(~AOptions)); }
 };
 
-// The formatting objects of the three families: an info with its use flags, writable only while
-// the document allows floating objects. A refused write still marks the property as set, so that
-// a reader's import keeps the information that the property was given.
+// The formatting objects of the three families: an info with its use flags. While the document
+// does not allow floating objects a write is refused but still marks the property as set; a
+// document being loaded keeps what its reader writes, so that the objects keep the positions and
+// sizes of the file and only the user's changes are refused.
 template <typename TInfo, typename TOptions>
 class TdxFloatingFormattingBase : public TdxIndexBasedObjectB<TInfo, TOptions> {
  public:
@@ -52,6 +54,8 @@ class TdxFloatingFormattingBase : public TdxIndexBasedObjectB<TInfo, TOptions> {
   bool IsChangeAllowed() const override {
     const TdxCustomDocumentModel* documentModel = this->DocumentModel();
     if (documentModel == nullptr || documentModel->DocumentCapabilities() == nullptr) return true;
+    if (documentModel->DeferredChanges() != nullptr && documentModel->DeferredChanges()->IsSetContentMode())
+      return true;
     return documentModel->DocumentCapabilities()->FloatingObjectsAllowed();
   }
   bool EqualsCore(const TdxIndexBasedObject<TInfo, TOptions>& AObj) const override {

@@ -73,8 +73,12 @@ std::unique_ptr<TdxCompositeHistoryItem> TdxRichEditDocumentHistory::CreateTrans
 TdxHistoryItem* TdxRichEditDocumentHistory::CommitSingleItemTransaction(
     TdxCompositeHistoryItem* ATransaction) {
   TdxHistoryItem* item = ATransaction->GetItem(0);
-  if (auto* append = dynamic_cast<TdxTextRunAppendTextHistoryItem*>(item)) {
-    // The typed text already lengthened the entry that inserted the run.
+  auto* append = dynamic_cast<TdxTextRunAppendTextHistoryItem*>(item);
+  // The typed text already lengthened the entry that inserted the run. It joins that step only
+  // when the step is the last one applied: with another step after it, one undo would take back
+  // the later step but not the text typed after it.
+  if (append && FindStepIndex(append->HistoryItem(), CurrentIndex()) == CurrentIndex() &&
+      CurrentIndex() >= 0) {
     FoldIntoAppliedStep(append->HistoryItem());
     return nullptr;
   }
@@ -89,7 +93,13 @@ TdxTextRunAppendTextHistoryItem* TdxRichEditDocumentHistory::AddRangeTextAppende
     Transaction()->AddItem(std::move(AItem));
     return result;
   }
-  FoldIntoAppliedStep(result->PieceTable()->LastInsertedRunInfo().HistoryItem());
+  const TdxHistoryItem* target = result->PieceTable()->LastInsertedRunInfo().HistoryItem();
+  // As above: typing joins the step of its run only while that step is the last one applied.
+  if (CurrentIndex() < 0 || FindStepIndex(target, CurrentIndex()) != CurrentIndex()) {
+    AddToList(std::move(AItem));
+    return result;
+  }
+  FoldIntoAppliedStep(target);
   // Not recorded, but alive until the next one, since the caller still executes it.
   FDroppedAppendItem = std::move(AItem);
   return result;

@@ -301,3 +301,20 @@ TEST(TdxUseOptionSet, FlagsBeyondTheWidthAreIgnored) {
   wide.SetValue(static_cast<TdxUseFloatingObjectOption>(40), true);
   EXPECT_EQ(wide.Value(), 1u << 22);
 }
+
+TEST(TdxFloatingObjectProperties, ALoadKeepsWhatTheReaderWritesWhileObjectsAreForbidden) {
+  TdxDocumentModel model;
+  model.DocumentCapabilities()->SetFloatingObjects(TdxDocumentCapability::Disabled);
+  model.BeginSetContent();
+  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(0);
+  anchor->FloatingObjectProperties()->SetOffset(TPoint{720, 1440});
+  anchor->FloatingObjectProperties()->SetActualSize(TSize{2000, 1000});
+  anchor->Shape()->SetRotation(60000);
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
+  EXPECT_EQ(anchor->FloatingObjectProperties()->Offset(), (TPoint{720, 1440}));
+  EXPECT_EQ(anchor->FloatingObjectProperties()->ActualSize(), (TSize{2000, 1000}));
+  EXPECT_EQ(anchor->Shape()->Rotation(), 60000);
+  // After the load the user's change is refused.
+  anchor->FloatingObjectProperties()->SetOffsetX(0);
+  EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 720);
+}

@@ -171,20 +171,31 @@ TEST(TdxFloatingObjectRandomEdits, UndoAndRedoRestoreEverySnapshot) {
     FloatingMainOf(model)->InsertText(0, u"floating objects");
     model.History()->Clear();
     std::mt19937 random(seed);
+    // snapshots[k] is the state after k done steps; an undo in the middle is checked against the
+    // snapshot before it, and the next edit drops the steps it undid (with the anchors they keep).
     std::vector<std::string> snapshots{FloatingSnapshot(model)};
     for (int32_t step = 0; step < 200; ++step) {
-      const int32_t before = model.History()->Count();
+      const int32_t done = model.History()->CurrentIndex() + 1;
+      ASSERT_EQ(static_cast<size_t>(done) + 1, snapshots.size());
+      if (done > 0 && std::uniform_int_distribution<int32_t>(0, 9)(random) == 0) {
+        model.Undo();
+        snapshots.pop_back();
+        ASSERT_NO_FATAL_FAILURE(CheckFloatingInvariants(model)) << "undo at step " << step;
+        ASSERT_EQ(FloatingSnapshot(model), snapshots.back()) << "undo at step " << step;
+        continue;
+      }
       const int32_t kind = RandomFloatingEdit(model, random);
       SCOPED_TRACE(kind);
       ASSERT_NO_FATAL_FAILURE(CheckFloatingInvariants(model)) << "step " << step;
       const std::string now = FloatingSnapshot(model);
-      ASSERT_LE(model.History()->Count(), before + 1) << "step " << step;
-      if (model.History()->Count() == before + 1) {
+      const int32_t after = model.History()->CurrentIndex() + 1;
+      ASSERT_LE(after, done + 1) << "step " << step;
+      if (after == done + 1) {
         snapshots.push_back(now);
       } else if (now != snapshots.back()) {
         // Typing at the end of the text typed just before joins that undo step.
         ASSERT_EQ(kind, 0) << "a step without history changed the document, step " << step;
-        ASSERT_GT(before, 0);
+        ASSERT_GT(done, 0);
         snapshots.back() = now;
       }
     }

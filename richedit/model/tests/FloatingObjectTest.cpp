@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Picture.h"
 #include "richedit/model/CustomDocumentModelCopyManager.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModel.h"
@@ -267,4 +268,66 @@ TEST(TdxDocumentModel, NormalizeZOrderRenumbersObjectsOfEveryPart) {
   EXPECT_EQ(first->FloatingObjectProperties()->ZOrder(), 2);
   EXPECT_EQ(second->FloatingObjectProperties()->ZOrder(), 1);
   EXPECT_TRUE(second->FloatingObjectProperties()->IsBehindDoc());
+}
+
+namespace {
+
+// One pixel is one twip at 1440 DPI.
+std::unique_ptr<TdxOfficeImage> FloatingTestPicture(int32_t AWidth, int32_t AHeight) {
+  platform::Bitmap bitmap = platform::Bitmap::Filled(AWidth, AHeight, 0xFF204080u);
+  bitmap.DpiX = bitmap.DpiY = 1440;
+  std::unique_ptr<TdxOfficeImage> image =
+      TdxOfficeImage::CreateImage(platform::EncodeBitmap(bitmap, platform::PictureKind::Png));
+  if (!image) throw std::runtime_error("no picture");
+  return image;
+}
+
+}  // namespace
+
+TEST(TdxFloatingObjectAnchorRun, APictureScalesAgainstItsOriginalSizeAndCopiesIntoAnotherDocument) {
+  TdxDocumentModel model;
+  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(0);
+  anchor->SetContent(
+      std::make_unique<TdxPictureFloatingObjectContent>(anchor, *FloatingTestPicture(201, 100)));
+  ASSERT_NE(anchor->PictureContent(), nullptr);
+  EXPECT_EQ(anchor->OriginalSize(), (TSize{201, 100}));
+  anchor->SetActualSize(TSize{201, 100});
+  anchor->SetScaleX(50);  // 100.5 rounds to the even 100
+  EXPECT_EQ(anchor->ActualSize(), (TSize{100, 100}));
+  anchor->SetScaleY(-150);  // the magnitude counts
+  EXPECT_EQ(anchor->ActualSize().cy, 150);
+  EXPECT_FLOAT_EQ(anchor->ScaleY(), 150.0f);
+  anchor->PictureContent()->SetInvalidActualSize(true);
+  EXPECT_EQ(anchor->ScaleX(), 100.0f);
+  anchor->PictureContent()->SetInvalidActualSize(false);
+
+  TdxDocumentModel target;
+  TdxCustomDocumentModelCopyManager manager(MainOf(model), MainOf(target));
+  auto* copied = dynamic_cast<TdxFloatingObjectAnchorRun*>(anchor->Copy(manager));
+  ASSERT_NE(copied, nullptr);
+  ASSERT_NE(copied->PictureContent(), nullptr);
+  EXPECT_EQ(copied->OriginalSize(), (TSize{201, 100}));
+  EXPECT_EQ(copied->ActualSize(), (TSize{100, 150}));
+  EXPECT_NE(copied->PictureContent()->Image(), anchor->PictureContent()->Image());
+}
+
+TEST(TdxFloatingObjectAnchorRun, TypingAfterAnotherStepIsAStepOfItsOwn) {
+  TdxDocumentModel model;
+  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(0);
+  MainOf(model)->InsertText(1, u"a");
+  MainOf(model)->InsertText(2, u"b");  // right after: joins the typing step
+  anchor->FloatingObjectProperties()->SetOffsetX(10);
+  MainOf(model)->InsertText(3, u"c");  // after the move of the object: its own step
+  EXPECT_EQ(TextOf(*MainOf(model)), "@abc|");
+  model.Undo();
+  EXPECT_EQ(TextOf(*MainOf(model)), "@ab|");
+  EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 10);
+  model.Undo();
+  EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 0);
+  model.Undo();
+  EXPECT_EQ(TextOf(*MainOf(model)), "@|");
+  model.Redo();
+  model.Redo();
+  model.Redo();
+  EXPECT_EQ(TextOf(*MainOf(model)), "@abc|");
 }

@@ -97,6 +97,12 @@ void TdxDocumentModel::CreateTableStyles() {
   FTableCellStyles = std::make_unique<TdxTableCellStyleCollection>(this, true);
 }
 
+void TdxDocumentModel::ResetDocumentFormattingCaches(TdxResetFormattingCacheType AResetFormattingCacheType) {
+  TdxSimpleDocumentModel::ResetDocumentFormattingCaches(AResetFormattingCacheType);
+  if (FTableStyles && AResetFormattingCacheType == TdxResetFormattingCacheType::All)
+    ResetAllTablesCachedFormatting(this);
+}
+
 // Styles go before the default properties they fall back to.
 void TdxDocumentModel::FreeTableStyles() {
   FTableCellStyles.reset();

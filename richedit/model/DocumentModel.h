@@ -92,6 +92,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   TdxTableCellProperties* DefaultTableCellProperties() const override {
     return FDefaultTableCellProperties.get();
   }
+  // A change of any style may change which parts of a table style apply: the tables' cached
+  // positional types go too.
+  void ResetDocumentFormattingCaches(TdxResetFormattingCacheType AResetFormattingCacheType) override;
   // Who the user is, for the editing rights of protected ranges; how bookmark names are made.
   TdxAuthenticationOptions* AuthenticationOptions() const { return FAuthenticationOptions.get(); }
   TdxBookmarkOptions* BookmarkOptions() const { return FBookmarkOptions.get(); }

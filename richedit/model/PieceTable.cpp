@@ -736,6 +736,12 @@ TdxTable* TdxPieceTable::GetTableCore(int32_t AIndex) const {
   return AIndex < 0 ? nullptr : FTables->GetTable(AIndex);
 }
 
+std::unique_ptr<TdxRunInfo> TdxPieceTable::GetRunInfoByTableCell(const TdxTableCell& ACell) const {
+  const TdxParagraph* start = Paragraphs()->GetItem(ACell.StartParagraphIndex());
+  const TdxParagraph* end = Paragraphs()->GetItem(ACell.EndParagraphIndex());
+  return FindRunInfo(start->LogPosition(), end->EndLogPosition() - start->LogPosition() + 1);
+}
+
 const TdxTableCell* TdxPieceTable::GetParagraphTableCell(int32_t AParagraphIndex) const {
   return FMyTables ? FMyTables->GetCell(AParagraphIndex) : nullptr;
 }
@@ -760,6 +766,55 @@ TdxTable* TdxPieceTable::ConvertParagraphsToTable(int32_t AFirstParagraphIndex, 
         std::make_unique<TdxCreateTableHistoryItem>(this, AFirstParagraphIndex, ARowCount, ACellCount);
     auto* raw = static_cast<TdxCreateTableHistoryItem*>(model->AddAndExecuteHistoryItem(std::move(item)));
     return raw->Table();
+  });
+}
+
+void TdxPieceTable::ConvertParagraphsIntoTableRow(TdxTableRow* ARow, int32_t AIndex,
+                                                  int32_t AParagraphCount) {
+  if (ARow == nullptr || !FTables->Contains(ARow->Table()))
+    TdxRichEditExceptions::RaiseInvalidObjectValue(u"ARow", ARow);
+  if (AParagraphCount < 1)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AParagraphCount", AParagraphCount);
+  if (AIndex < 0 || static_cast<int64_t>(AIndex) + AParagraphCount > Paragraphs()->Count() - 1)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AIndex", AIndex);
+  InPieceTableTransaction(DocumentModel(), [&] {
+    DocumentModel()->AddAndExecuteHistoryItem(
+        std::make_unique<TdxConvertParagraphsIntoTableRowHistoryItem>(this, ARow, AIndex, AParagraphCount));
+  });
+}
+
+namespace PieceTableTablesDetail {
+// A cell of one of the piece table's tables, and a paragraph index inside the piece table.
+void CheckCellAndParagraph(const TdxPieceTable& APieceTable, const TdxTableCell* ACell, int32_t AIndex) {
+  if (ACell == nullptr || !APieceTable.Tables()->Contains(ACell->Table()))
+    TdxRichEditExceptions::RaiseInvalidObjectValue(u"ATableCell", ACell);
+  if (AIndex < 0 || AIndex >= APieceTable.Paragraphs()->Count())
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AIndex", AIndex);
+}
+}  // namespace PieceTableTablesDetail
+
+void TdxPieceTable::ChangeCellStartParagraphIndex(TdxTableCell* ATableCell, int32_t AIndex) {
+  PieceTableTablesDetail::CheckCellAndParagraph(*this, ATableCell, AIndex);
+  InPieceTableTransaction(DocumentModel(), [&] {
+    DocumentModel()->AddAndExecuteHistoryItem(
+        std::make_unique<TdxChangeCellStartParagraphIndexHistoryItem>(this, ATableCell, AIndex));
+  });
+}
+
+void TdxPieceTable::ChangeCellEndParagraphIndex(TdxTableCell* ATableCell, int32_t AIndex) {
+  PieceTableTablesDetail::CheckCellAndParagraph(*this, ATableCell, AIndex);
+  InPieceTableTransaction(DocumentModel(), [&] {
+    DocumentModel()->AddAndExecuteHistoryItem(
+        std::make_unique<TdxChangeCellEndParagraphIndexHistoryItem>(this, ATableCell, AIndex));
+  });
+}
+
+void TdxPieceTable::DeleteTableCore(TdxTable* ADeletedTable) {
+  if (!FTables->Contains(ADeletedTable))
+    TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADeletedTable", ADeletedTable);
+  InPieceTableTransaction(DocumentModel(), [&] {
+    DocumentModel()->AddAndExecuteHistoryItem(
+        std::make_unique<TdxDeleteTableHistoryItem>(this, ADeletedTable));
   });
 }
 

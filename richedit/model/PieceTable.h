@@ -189,6 +189,8 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // Tables
   // None for a negative index.
   TdxTable* GetTableCore(int32_t AIndex) const;
+  // The text of a cell: from its first paragraph's start through its last paragraph's mark.
+  std::unique_ptr<TdxRunInfo> GetRunInfoByTableCell(const TdxTableCell& ACell) const;
   // The innermost cell that holds the paragraph; none outside tables.
   const TdxTableCell* GetParagraphTableCell(int32_t AParagraphIndex) const override;
   // Turns ARowCount × ACellCount paragraphs from AFirstParagraphIndex on into a table of one
@@ -196,6 +198,16 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // one cell (or none); otherwise, and for counts below 1, nothing changes and the invalid-value
   // error names the argument.
   TdxTable* ConvertParagraphsToTable(int32_t AFirstParagraphIndex, int32_t ARowCount, int32_t ACellCount);
+  // Appends one cell per paragraph, AParagraphCount paragraphs from AIndex on, to ARow; one undo
+  // step. Paragraphs outside the document (the final one included) are refused.
+  void ConvertParagraphsIntoTableRow(TdxTableRow* ARow, int32_t AIndex, int32_t AParagraphCount);
+  // Moves the first or the last paragraph of a cell of this piece table's tables; one undo step.
+  // The editing commands that call these keep the cells of a row consecutive.
+  void ChangeCellStartParagraphIndex(TdxTableCell* ATableCell, int32_t AIndex);
+  void ChangeCellEndParagraphIndex(TdxTableCell* ATableCell, int32_t AIndex);
+  // Takes a table of this piece table out of the document and keeps its paragraphs; one undo
+  // step. Its nested tables stay, one level up.
+  void DeleteTableCore(TdxTable* ADeletedTable);
 
   // Content
   TdxParagraph* InsertParagraph(int32_t ALogPosition, bool AForceVisible = false);

@@ -60,7 +60,7 @@ void ResetTablesBelow(const TdxTableCellNode& ANode) {
 
 }  // namespace TableCellsManagerDetail
 
-using namespace TableCellsManagerDetail;
+namespace tcmd = TableCellsManagerDetail;
 
 // Sorted list
 
@@ -121,7 +121,7 @@ std::unique_ptr<TdxTableCellNode> TdxTableCellNode::GetReference() {
 int32_t TdxTableCellNode::SearchChild(int32_t AParagraphIndex) const {
   const TdxTableCellNodeSortedList* children = ChildNodes();
   if (children == nullptr) return ~0;
-  return children->BinarySearch(TdxTableCellNodeAndParagraphIndexComparer{AParagraphIndex});
+  return children->BinarySearch(tcmd::TdxTableCellNodeAndParagraphIndexComparer{AParagraphIndex});
 }
 
 void TdxTableCellNode::Add(TdxTableCell* ACell) {
@@ -130,10 +130,10 @@ void TdxTableCellNode::Add(TdxTableCell* ACell) {
     EnsureChildNodes().Add(std::make_unique<TdxTableCellNode>(ACell));
     return;
   }
-  const int32_t found = children->BinarySearch(TdxTableCellNodeAndCellComparer{ACell});
+  const int32_t found = children->BinarySearch(tcmd::TdxTableCellNodeAndCellComparer{ACell});
   if (found >= 0) {
     TdxTableCellNode* child = children->Items(found);
-    if (NestingLevel(child->Cell()) < NestingLevel(ACell)) {
+    if (tcmd::NestingLevel(child->Cell()) < tcmd::NestingLevel(ACell)) {
       child->Add(ACell);
       return;
     }
@@ -143,7 +143,7 @@ void TdxTableCellNode::Add(TdxTableCell* ACell) {
     TdxTableCellNode* moved = extracted.get();
     node->EnsureChildNodes().Add(std::move(extracted));
     moved->Cell()->Table()->SetParentCell(ACell);
-    RecalcNestedLevelsBelow(*moved);
+    tcmd::RecalcNestedLevelsBelow(*moved);
     children->Add(std::move(node));
     return;
   }
@@ -152,23 +152,22 @@ void TdxTableCellNode::Add(TdxTableCell* ACell) {
     children->Add(std::make_unique<TdxTableCellNode>(ACell));
     return;
   }
-  if (children->Items(index)->Cell()->EndParagraphIndex() >= ACell->EndParagraphIndex()) {
+  // From the insertion point on every child starts at or after the new cell. One that ends after
+  // it lies outside; the others lie within it, whatever the nesting level their tables have now
+  // (a table lifted when its parent cell left comes back under that cell on undo).
+  if (children->Items(index)->Cell()->EndParagraphIndex() > ACell->EndParagraphIndex()) {
     children->Insert(index, std::make_unique<TdxTableCellNode>(ACell));
     return;
   }
   // The new cell spans children: they move into it and their tables nest in it.
   auto node = std::make_unique<TdxTableCellNode>(ACell);
-  while (index < children->Count()) {
-    const TdxTableCell* cell = children->Items(index)->Cell();
-    const bool endsBefore = cell->EndParagraphIndex() < ACell->EndParagraphIndex();
-    const bool endsTogetherDeeper =
-        cell->EndParagraphIndex() == ACell->EndParagraphIndex() && NestingLevel(cell) > NestingLevel(ACell);
-    if (!endsBefore && !endsTogetherDeeper) break;
+  while (index < children->Count() &&
+         children->Items(index)->Cell()->EndParagraphIndex() <= ACell->EndParagraphIndex()) {
     std::unique_ptr<TdxTableCellNode> extracted = children->Extract(index);
     TdxTableCellNode* moved = extracted.get();
     node->EnsureChildNodes().Add(std::move(extracted));
     moved->Cell()->Table()->SetParentCell(ACell);
-    RecalcNestedLevelsBelow(*moved);
+    tcmd::RecalcNestedLevelsBelow(*moved);
   }
   children->Add(std::move(node));
 }
@@ -182,7 +181,8 @@ bool TdxTableCellNode::Remove(TdxTableCell* ACell) {
       RemoveChild(i);
       return true;
     }
-    if (LiesWithin(ACell, child->Cell()) && NestingLevel(child->Cell()) < NestingLevel(ACell))
+    if (tcmd::LiesWithin(ACell, child->Cell()) &&
+        tcmd::NestingLevel(child->Cell()) < tcmd::NestingLevel(ACell))
       return child->Remove(ACell);
   }
   return false;
@@ -197,7 +197,7 @@ void TdxTableCellNode::RemoveChild(int32_t AIndex) {
       TdxTableCellNode* raw = moved.get();
       children.Add(std::move(moved));
       raw->Cell()->Table()->SetParentCell(Cell());
-      RecalcNestedLevelsBelow(*raw);
+      tcmd::RecalcNestedLevelsBelow(*raw);
     }
   }
 }
@@ -219,7 +219,7 @@ TdxTableCell* TdxTableCellNode::GetCellByNestingLevel(int32_t AParagraphIndex, i
     if (found < 0) return result;
     node = node->ChildNodes()->Items(found);
     result = node->Cell();
-    if (NestingLevel(result) == ANestingLevel) return result;
+    if (tcmd::NestingLevel(result) == ANestingLevel) return result;
   }
 }
 
@@ -230,7 +230,7 @@ void TdxTableCellNode::GetCellsByParagraphIndex(int32_t AParagraphIndex, int32_t
     const int32_t found = node->SearchChild(AParagraphIndex);
     if (found < 0) return;
     node = node->ChildNodes()->Items(found);
-    if (NestingLevel(node->Cell()) >= ANestedLevel) AResult.push_back(node->Cell());
+    if (tcmd::NestingLevel(node->Cell()) >= ANestedLevel) AResult.push_back(node->Cell());
   }
 }
 
@@ -261,7 +261,7 @@ std::unique_ptr<TdxTableCellNode> TdxTableCellNode::GetCellSubTree(int32_t AStar
     return result;
   }
   TdxTableCellNode* child = children->Items(start);
-  if (NestingLevel(child->Cell()) < AFromNestedLevel) {
+  if (tcmd::NestingLevel(child->Cell()) < AFromNestedLevel) {
     int32_t end = SearchChild(AEndParagraphIndex);
     if (end < 0) end = start;
     for (int32_t i = start; i <= end; ++i) {
@@ -349,7 +349,7 @@ void TdxTableCellNode::ResetCachedTableLayoutInfo(int32_t AFrom, int32_t ATo) {
   }
   for (int32_t i = first; i < last; ++i) {
     children->Items(i)->Cell()->Table()->ResetCachedLayoutInfo();
-    ResetTablesBelow(*children->Items(i));
+    tcmd::ResetTablesBelow(*children->Items(i));
   }
 }
 
@@ -489,4 +489,96 @@ void TdxCreateTableHistoryItem::RedoCore() {
 void TdxCreateTableHistoryItem::UndoCore() {
   PieceTable()->TableCellsManager()->RemoveTable(FTable);
   FOwnTable = true;
+}
+
+// Deleting a table
+
+TdxDeleteTableHistoryItem::TdxDeleteTableHistoryItem(TdxPieceTable* APieceTable, TdxTable* ADeletedTable)
+    : TdxRichEditHistoryItem(APieceTable), FDeletedTable(ADeletedTable) {}
+
+TdxDeleteTableHistoryItem::~TdxDeleteTableHistoryItem() {
+  if (FOwnDeletedTable) delete FDeletedTable;
+}
+
+TdxPieceTable* TdxDeleteTableHistoryItem::PieceTable() const {
+  return static_cast<TdxPieceTable*>(TdxRichEditHistoryItem::PieceTable());
+}
+
+void TdxDeleteTableHistoryItem::RedoCore() {
+  PieceTable()->TableCellsManager()->RemoveTable(FDeletedTable);
+  FOwnDeletedTable = true;
+}
+
+void TdxDeleteTableHistoryItem::UndoCore() {
+  PieceTable()->TableCellsManager()->InsertTable(FDeletedTable);
+  FOwnDeletedTable = false;
+}
+
+// Paragraphs into a row
+
+TdxConvertParagraphsIntoTableRowHistoryItem::TdxConvertParagraphsIntoTableRowHistoryItem(
+    TdxPieceTable* APieceTable, TdxTableRow* ARow, int32_t AParagraphIndex, int32_t AParagraphCount)
+    : TdxRichEditHistoryItem(APieceTable),
+      FParagraphIndex(AParagraphIndex),
+      FParagraphCount(AParagraphCount),
+      FRow(ARow) {}
+
+TdxPieceTable* TdxConvertParagraphsIntoTableRowHistoryItem::PieceTable() const {
+  return static_cast<TdxPieceTable*>(TdxRichEditHistoryItem::PieceTable());
+}
+
+void TdxConvertParagraphsIntoTableRowHistoryItem::Execute() {
+  FNewCells.clear();
+  for (int32_t i = 0; i < FParagraphCount; ++i) FNewCells.push_back(std::make_unique<TdxTableCell>(FRow));
+  RedoCore();
+}
+
+void TdxConvertParagraphsIntoTableRowHistoryItem::RedoCore() {
+  TdxTableCellsManager& manager = *PieceTable()->TableCellsManager();
+  for (size_t i = 0; i < FNewCells.size(); ++i) {
+    TdxTableCell* cell = FNewCells[i].get();
+    FRow->Cells()->AddInternal(std::move(FNewCells[i]));
+    manager.InitializeTableCell(cell, FParagraphIndex + static_cast<int32_t>(i),
+                                FParagraphIndex + static_cast<int32_t>(i));
+  }
+  FNewCells.clear();
+  TdxTableCachedFormattingResetter{FRow->Table()}.ResetFromRow(FRow->IndexInTable());
+}
+
+void TdxConvertParagraphsIntoTableRowHistoryItem::UndoCore() {
+  // Only the cells this item appended leave the row: a row that had cells before keeps them.
+  FNewCells.clear();
+  TdxTableCellsManager& manager = *PieceTable()->TableCellsManager();
+  TdxTableCellCollection& cells = *FRow->Cells();
+  const int32_t first = std::max(cells.Count() - FParagraphCount, 0);
+  for (int32_t i = cells.Count() - 1; i >= first; --i) {
+    TdxTableCell* cell = cells.Items(i);
+    manager.RemoveTableCell(cell);
+    FNewCells.insert(FNewCells.begin(), cells.ExtractInternal(cell));
+  }
+  TdxTableCachedFormattingResetter{FRow->Table()}.ResetFromRow(FRow->IndexInTable());
+}
+
+// Cell ranges
+
+TdxChangeCellParagraphIndexCoreHistoryItem::TdxChangeCellParagraphIndexCoreHistoryItem(
+    TdxPieceTable* APieceTable, TdxTableCell* ACell, int32_t AParagraphIndex)
+    : TdxRichEditHistoryItem(APieceTable),
+      FParagraphIndex(AParagraphIndex),
+      FTableCellIndex(ACell->IndexInRow()),
+      FTableRowIndex(ACell->RowIndex()),
+      FTableIndex(ACell->Table()->Index()) {}
+
+TdxPieceTable* TdxChangeCellParagraphIndexCoreHistoryItem::PieceTable() const {
+  return static_cast<TdxPieceTable*>(TdxRichEditHistoryItem::PieceTable());
+}
+
+TdxTableCell* TdxChangeCellParagraphIndexCoreHistoryItem::GetCell() const {
+  return PieceTable()
+      ->Tables()
+      ->GetTable(FTableIndex)
+      ->Rows()
+      ->Items(FTableRowIndex)
+      ->Cells()
+      ->Items(FTableCellIndex);
 }

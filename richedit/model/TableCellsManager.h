@@ -194,3 +194,84 @@ class TdxCreateTableHistoryItem : public TdxRichEditHistoryItem {
   TdxTable* FTable = nullptr;  // owned while FOwnTable
   bool FOwnTable = false;
 };
+
+// Takes a table out of the document, leaving its paragraphs; while done the item owns the table.
+class TdxDeleteTableHistoryItem : public TdxRichEditHistoryItem {
+ public:
+  TdxDeleteTableHistoryItem(TdxPieceTable* APieceTable, TdxTable* ADeletedTable);
+  ~TdxDeleteTableHistoryItem() override;
+  TdxPieceTable* PieceTable() const;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  TdxTable* FDeletedTable;  // owned while FOwnDeletedTable
+  bool FOwnDeletedTable = false;
+};
+
+// Appends one single-paragraph cell per paragraph to a row; undo takes exactly those cells out
+// again and keeps them for the redo.
+class TdxConvertParagraphsIntoTableRowHistoryItem : public TdxRichEditHistoryItem {
+ public:
+  TdxConvertParagraphsIntoTableRowHistoryItem(TdxPieceTable* APieceTable, TdxTableRow* ARow,
+                                              int32_t AParagraphIndex, int32_t AParagraphCount);
+  TdxPieceTable* PieceTable() const;
+  void Execute() override;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  int32_t FParagraphIndex;
+  int32_t FParagraphCount;
+  TdxTableRow* FRow;                                     // not owned
+  std::vector<std::unique_ptr<TdxTableCell>> FNewCells;  // waiting to be added
+};
+
+// Moves one end of a cell's paragraph range; the cell is found by its position in the document,
+// so the item works on whatever cell stands there at undo and redo.
+class TdxChangeCellParagraphIndexCoreHistoryItem : public TdxRichEditHistoryItem {
+ public:
+  TdxChangeCellParagraphIndexCoreHistoryItem(TdxPieceTable* APieceTable, TdxTableCell* ACell,
+                                             int32_t AParagraphIndex);
+  TdxPieceTable* PieceTable() const;
+
+ protected:
+  void RedoCore() override { SetIndex(*GetCell(), FParagraphIndex); }
+  void UndoCore() override { SetIndex(*GetCell(), FPreviousParagraphIndex); }
+  virtual void SetIndex(TdxTableCell& ACell, int32_t AValue) = 0;
+  TdxTableCell* GetCell() const;
+
+  int32_t FParagraphIndex;
+  int32_t FTableCellIndex;
+  int32_t FTableRowIndex;
+  int32_t FTableIndex;
+  int32_t FPreviousParagraphIndex = -1;
+};
+
+class TdxChangeCellStartParagraphIndexHistoryItem : public TdxChangeCellParagraphIndexCoreHistoryItem {
+ public:
+  TdxChangeCellStartParagraphIndexHistoryItem(TdxPieceTable* APieceTable, TdxTableCell* ACell,
+                                              int32_t AParagraphIndex)
+      : TdxChangeCellParagraphIndexCoreHistoryItem(APieceTable, ACell, AParagraphIndex) {
+    FPreviousParagraphIndex = ACell->StartParagraphIndex();
+  }
+
+ protected:
+  void SetIndex(TdxTableCell& ACell, int32_t AValue) override { ACell.SetStartParagraphIndex(AValue); }
+};
+
+class TdxChangeCellEndParagraphIndexHistoryItem : public TdxChangeCellParagraphIndexCoreHistoryItem {
+ public:
+  TdxChangeCellEndParagraphIndexHistoryItem(TdxPieceTable* APieceTable, TdxTableCell* ACell,
+                                            int32_t AParagraphIndex)
+      : TdxChangeCellParagraphIndexCoreHistoryItem(APieceTable, ACell, AParagraphIndex) {
+    FPreviousParagraphIndex = ACell->EndParagraphIndex();
+  }
+
+ protected:
+  void SetIndex(TdxTableCell& ACell, int32_t AValue) override { ACell.SetEndParagraphIndex(AValue); }
+};

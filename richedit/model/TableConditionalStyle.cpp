@@ -1,6 +1,7 @@
 #include "richedit/model/TableConditionalStyle.h"
 
 #include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/IndexChangedHistoryItem.h"
 #include "richedit/model/TableStyle.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -8,9 +9,13 @@
 namespace {
 
 // A change of any part of a table style may reformat every table of the document.
-void ConditionalStyleReportsWholeDocument(TdxIndexBasedObject<>*, TdxObtainAffectedRangeEventArgs& AArgs) {
+void ConditionalStyleReportsWholeDocument(TdxIndexBasedObject<>* ASender,
+                                          TdxObtainAffectedRangeEventArgs& AArgs) {
   AArgs.SetStart(0);
   AArgs.SetEnd(INT32_MAX);
+  // Band sizes, the look and the parts decide the rows' and cells' types: every table looks again.
+  if (ASender != nullptr && ASender->DocumentModelPart() != nullptr)
+    ResetAllTablesCachedFormatting(ASender->DocumentModelPart()->DocumentModel());
 }
 
 template <typename T>

@@ -3,8 +3,11 @@
 #include <array>
 
 #include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/IndexChangedHistoryItem.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Table.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -12,9 +15,12 @@ namespace {
 using TdxTableStyleCondition = TdxRichEditConditionalTableStyleFormattingType;
 
 // A change of a table style's properties may reformat every table of the document.
-void TableStyleReportsWholeDocument(TdxIndexBasedObject<>*, TdxObtainAffectedRangeEventArgs& AArgs) {
+void TableStyleReportsWholeDocument(TdxIndexBasedObject<>* ASender, TdxObtainAffectedRangeEventArgs& AArgs) {
   AArgs.SetStart(0);
   AArgs.SetEnd(INT32_MAX);
+  // Band sizes, the look and the parts decide the rows' and cells' types: every table looks again.
+  if (ASender != nullptr && ASender->DocumentModelPart() != nullptr)
+    ResetAllTablesCachedFormatting(ASender->DocumentModelPart()->DocumentModel());
 }
 
 // Which band of candidates a part belongs to; the border lookup treats each band its own way.
@@ -811,7 +817,34 @@ int32_t TdxTableCellStyleCollection::GetLiveStyleIndexByName(const String& AStyl
   return -1;
 }
 
-// PENDING-TABLE-MODEL: filled in once the piece tables hold tables.
-void ResetAllTablesCachedFormatting(TdxCustomDocumentModel*) {}
-void TdxTableStyleCollection::RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable*, TdxStyleBase*) {}
-void TdxTableCellStyleCollection::RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable*, TdxStyleBase*) {}
+void ResetAllTablesCachedFormatting(TdxCustomDocumentModel* ADocumentModel) {
+  if (ADocumentModel == nullptr) return;
+  for (TdxCustomPieceTable* part : ADocumentModel->GetPieceTables(true)) {
+    auto* pieceTable = dynamic_cast<TdxPieceTable*>(part);
+    if (pieceTable == nullptr || pieceTable->Tables() == nullptr) continue;
+    pieceTable->Tables()->ForEach(
+        [](TdxTable* ATable) { TdxTableCachedFormattingResetter{ATable}.ResetFromRow(0); });
+  }
+}
+
+void TdxTableStyleCollection::RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable* APieceTable,
+                                                              TdxStyleBase* AStyle) {
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(APieceTable);
+  const int32_t styleIndex = IndexOf(AStyle);
+  if (pieceTable == nullptr || pieceTable->Tables() == nullptr || styleIndex < 0) return;
+  pieceTable->Tables()->ForEach([styleIndex](TdxTable* ATable) {
+    if (ATable->StyleIndex() == styleIndex) ATable->SetStyleIndex(DefaultItemIndex);
+  });
+}
+
+void TdxTableCellStyleCollection::RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable* APieceTable,
+                                                                  TdxStyleBase* AStyle) {
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(APieceTable);
+  const int32_t styleIndex = IndexOf(AStyle);
+  if (pieceTable == nullptr || pieceTable->Tables() == nullptr || styleIndex < 0) return;
+  pieceTable->Tables()->ForEach([styleIndex](TdxTable* ATable) {
+    ATable->ForEachCell([styleIndex](TdxTableCell* ACell) {
+      if (ACell->StyleIndex() == styleIndex) ACell->SetStyleIndex(DefaultItemIndex);
+    });
+  });
+}

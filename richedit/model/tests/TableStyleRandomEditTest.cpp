@@ -10,8 +10,10 @@
 #include "platform/core/String.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/TableConditionalStyle.h"
+#include "richedit/model/TableEffectiveFormatting.h"
 #include "richedit/model/TableStyle.h"
 #include "richedit/model/tests/RandomEditRun.h"
+#include "richedit/model/tests/TableTestSupport.h"
 
 namespace {
 
@@ -24,7 +26,15 @@ using TdxPart = TdxRichEditConditionalTableStyleFormattingType;
 // redone.
 class TdxTableStyleRandomEditRun {
  public:
-  explicit TdxTableStyleRandomEditRun(uint32_t ASeed) : FRandom(ASeed) { FSnapshots.push_back(Snapshot()); }
+  explicit TdxTableStyleRandomEditRun(uint32_t ASeed) : FRandom(ASeed) {
+    FillParagraphs(FModel, 8);  // a table never holds the last paragraph
+    auto& main = *static_cast<TdxPieceTable*>(FModel.MainPieceTable());
+    FTable = main.ConvertParagraphsToTable(0, 3, 2);
+    FTable->SetTableLook(
+        {TdxRichEditTableLookType::ApplyFirstRow, TdxRichEditTableLookType::ApplyFirstColumn});
+    FModel.History()->Clear();
+    FSnapshots.push_back(Snapshot());
+  }
 
   void Run(int32_t ASteps) {
     RunRandomEdits(
@@ -93,6 +103,8 @@ class TdxTableStyleRandomEditRun {
       TdxTableStyle* style = LiveStyle();
       IdxTableStyle& part = *style->ConditionalStyleProperties()->GetStyleSafe(AnyPart());
       Format(part);
+    } else if (AKind < 82) {
+      FTable->SetStyleIndex(Styles().IndexOf(LiveStyle()));
     } else if (AKind < 86) {
       TdxTableStyle* style = LiveStyle();
       auto part = std::make_unique<TdxTableConditionalStyle>(style, AnyPart());
@@ -150,6 +162,8 @@ class TdxTableStyleRandomEditRun {
       }
     }
     EXPECT_EQ(Styles().GetTableSimpleStyle() == 1, !Styles().GetItem(1)->Deleted());
+    ASSERT_LT(FTable->StyleIndex(), Styles().Count());
+    EXPECT_FALSE(Styles().GetItem(FTable->StyleIndex())->Deleted()) << "a table keeps a deleted style";
   }
 
   std::string Snapshot() {
@@ -184,10 +198,27 @@ class TdxTableStyleRandomEditRun {
       }
       out += "\n";
     }
+    // The table as its cells show it: positional types and a few effective values, freshly
+    // computed and as cached.
+    TdxTableEffectiveFormatting table(*FTable);
+    add(FTable->StyleIndex());
+    for (int32_t r = 0; r < FTable->Rows()->Count(); ++r)
+      for (int32_t c = 0; c < FTable->Rows()->Items(r)->Cells()->Count(); ++c) {
+        TdxTableCell& cell = *FTable->Rows()->Items(r)->Cells()->Items(c);
+        add(static_cast<int64_t>(table.GetRowTypeByIndex(r)));
+        add(static_cast<int64_t>(table.GetColumnTypeByIndex(r, c)));
+        EXPECT_EQ(table.GetRowTypeByIndex(r), table.GetRowTypeByIndexCore(r)) << "a stale cached row type";
+        EXPECT_EQ(table.GetColumnTypeByIndex(r, c), table.GetColumnTypeByIndexCore(r, c));
+        TdxTableCellEffectiveFormatting formatting(cell);
+        add(formatting.GetActualTopCellBorder().Width());
+        add(formatting.BackgroundColor());
+        add(table.GetMergedCharacterProperties(cell)->Info().FontBold());
+      }
     return out;
   }
 
   TdxDocumentModel FModel{96, 96};
+  TdxTable* FTable = nullptr;  // owned by the main piece table
   std::mt19937 FRandom;
   std::vector<std::string> FSnapshots;
   int32_t FNameCounter = 0;

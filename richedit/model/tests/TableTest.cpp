@@ -244,3 +244,91 @@ TEST_F(TdxTableModelTest, DestroyingATableKeepsRowsMovedToAnother) {
   EXPECT_EQ(target.Rows()->Count(), 2);
   EXPECT_EQ(moved->IndexInTable(), 1);
 }
+
+TEST_F(TdxTableModelTest, DeletingATableKeepsItsParagraphsAndLiftsNestedTables) {
+  TdxTable* outer = Table().ConvertParagraphsToTable(0, 1, 1);
+  for (int32_t i = 0; i < 2; ++i) Table().InsertParagraph(0);
+  TdxTable* inner = Table().ConvertParagraphsToTable(1, 1, 2);
+  const std::string before = TablesText(Table());
+  EXPECT_EQ(before, "T0@0[0-2]T1@1[1-1 2-2]");
+  const int32_t paragraphs = Table().Paragraphs()->Count();
+  Table().DeleteTableCore(outer);
+  EXPECT_EQ(TablesText(Table()), "T0@0[1-1 2-2]");
+  EXPECT_EQ(inner->ParentCell(), nullptr);
+  EXPECT_EQ(Table().Paragraphs()->Count(), paragraphs);
+  ExpectTablesConsistent(Table());
+  Model.Undo();
+  EXPECT_EQ(TablesText(Table()), before);
+  EXPECT_EQ(inner->ParentCell(), outer->FirstRow()->FirstCell());
+  ExpectTablesConsistent(Table());
+  Model.Redo();
+  EXPECT_EQ(TablesText(Table()), "T0@0[1-1 2-2]");
+  TdxTable stranger(&Table(), nullptr, 1, 1);
+  EXPECT_THROW_MESSAGE(Table().DeleteTableCore(&stranger), EdxRichEditException,
+                       u"'TdxTable' is not a valid value for 'ADeletedTable'");
+}
+
+TEST_F(TdxTableModelTest, ParagraphsIntoARowAndBackTakeOnlyTheNewCells) {
+  TdxTable* table = Table().ConvertParagraphsToTable(2, 1, 1);
+  Table().ConvertParagraphsIntoTableRow(table->FirstRow(), 3, 2);
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-2 3-3 4-4]");
+  ExpectTablesConsistent(Table());
+  Model.Undo();
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-2]");  // the row keeps the cell it had
+  ExpectTablesConsistent(Table());
+  Model.Redo();
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-2 3-3 4-4]");
+  EXPECT_THROW_MESSAGE(Table().ConvertParagraphsIntoTableRow(table->FirstRow(), 5, 0), EdxRichEditException,
+                       u"'0' is not a valid value for 'AParagraphCount'");
+  EXPECT_THROW_MESSAGE(Table().ConvertParagraphsIntoTableRow(table->FirstRow(), 10, 2), EdxRichEditException,
+                       u"'10' is not a valid value for 'AIndex'");
+}
+
+TEST(TdxTableModel, DocumentsClosedWithUndoneOrDeletedTablesFreeThem) {
+  // Each ends with a table held only by the history; AddressSanitizer sees a leak or a use of
+  // freed memory if the history and the piece table part in the wrong order.
+  for (int32_t variant = 0; variant < 3; ++variant) {
+    SCOPED_TRACE(variant);
+    TdxDocumentModel model;
+    FillParagraphs(model, 6);
+    auto& pieceTable = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    TdxTable* outer = pieceTable.ConvertParagraphsToTable(0, 1, 1);
+    pieceTable.InsertParagraph(0);
+    pieceTable.ConvertParagraphsToTable(1, 1, 1);
+    if (variant == 0) model.Undo();
+    if (variant == 1) pieceTable.DeleteTableCore(outer);
+    if (variant == 2) {
+      pieceTable.DeleteTableCore(outer);
+      model.Undo();
+      model.Undo();
+    }
+    EXPECT_EQ(pieceTable.Tables()->Count(), 1);
+  }
+}
+
+TEST_F(TdxTableModelTest, RunInfoOfACellCoversItsParagraphs) {
+  TdxTable* table = Table().ConvertParagraphsToTable(1, 1, 2);
+  std::unique_ptr<TdxRunInfo> info = Table().GetRunInfoByTableCell(*table->FirstRow()->LastCell());
+  // "p0\r" "p1\r" "p2\r": the second cell is "p2" with its mark.
+  EXPECT_EQ(info->NormalizedStart().LogPosition(), 6);
+  EXPECT_EQ(info->NormalizedEnd().LogPosition(), 8);
+}
+
+TEST_F(TdxTableModelTest, CellRangeEndsMoveWithUndo) {
+  TdxTable* table = Table().ConvertParagraphsToTable(2, 1, 2);
+  TdxTableCell* first = table->FirstRow()->FirstCell();
+  TdxTableCell* last = table->FirstRow()->LastCell();
+  // A command that hands paragraph 3 from the second cell to the first.
+  Table().ChangeCellEndParagraphIndex(first, 3);
+  Table().ChangeCellStartParagraphIndex(last, 4);
+  Table().ChangeCellEndParagraphIndex(last, 4);
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-3 4-4]");
+  for (int32_t i = 0; i < 3; ++i) Model.Undo();
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-2 3-3]");
+  for (int32_t i = 0; i < 3; ++i) Model.Redo();
+  EXPECT_EQ(TablesText(Table()), "T0@0[2-3 4-4]");
+  EXPECT_THROW_MESSAGE(Table().ChangeCellEndParagraphIndex(first, 12), EdxRichEditException,
+                       u"'12' is not a valid value for 'AIndex'");
+  EXPECT_THROW_MESSAGE(Table().ChangeCellStartParagraphIndex(nullptr, 1), EdxRichEditException,
+                       u"'nil' is not a valid value for 'ATableCell'");
+}

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellsManager.h"
+#include "richedit/model/tests/DocumentModelTestSupport.h"
+#include "richedit/model/tests/RandomEditRun.h"
+#include "richedit/model/tests/TableTestSupport.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+
+// Random edits of a document with tables: tables made from paragraphs (nested ones when the
+// paragraphs lie in a cell, refused ones when they straddle a cell's edge), tables deleted, rows
+// extended over the paragraphs after them, paragraphs split and
+// joined inside and outside cells, own formatting and style indexes of tables, rows and cells
+// changed, and undo and redo between them. After every step the runs and the tables are
+// consistent and the cells manager finds every paragraph's innermost cell; every undo step
+// comes back to the state it had.
+class TdxTableRandomEditRun {
+ public:
+  explicit TdxTableRandomEditRun(uint32_t ASeed) : FRandom(ASeed) {
+    FillParagraphs(Model, 10);
+    FStates.push_back(Snapshot());
+  }
+
+  void Run(int32_t ASteps) {
+    RunRandomEdits(
+        Model, FStates, ASteps, [this] { OneStep(); }, [this] { CheckInvariants(); },
+        [this] { return Snapshot(); });
+  }
+
+  TdxDocumentModel Model;
+  int32_t TablesMade = 0;
+  int32_t MaxNestedLevel = 0;
+
+ private:
+  TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
+  int32_t Pick(int32_t AFrom, int32_t ATo) {
+    return std::uniform_int_distribution<int32_t>(AFrom, ATo)(FRandom);
+  }
+  int32_t ParagraphCount() { return Table().Paragraphs()->Count(); }
+
+  TdxTableCell* PickCell() {
+    std::vector<TdxTableCell*> cells;
+    Table().Tables()->ForEach(
+        [&](TdxTable* ATable) { ATable->ForEachCell([&](TdxTableCell* C) { cells.push_back(C); }); });
+    return cells.empty() ? nullptr
+                         : cells[static_cast<size_t>(Pick(0, static_cast<int32_t>(cells.size()) - 1))];
+  }
+
+  void OneStep() {
+    const int32_t kind = Pick(0, 99);
+    if (kind < 12) {
+      if (Model.History()->CanUndo()) Model.Undo();
+      return CheckState();
+    }
+    if (kind < 20) {
+      if (Model.History()->CanRedo()) Model.Redo();
+      return CheckState();
+    }
+    const int32_t before = Model.History()->CurrentIndex();
+    if (kind < 35) {
+      MakeTable();
+    } else if (kind < 60) {
+      // Split a paragraph somewhere inside it; cells that hold it grow.
+      const TdxParagraph* paragraph = Table().Paragraphs()->GetItem(Pick(0, ParagraphCount() - 1));
+      Table().InsertParagraph(paragraph->LogPosition() + Pick(0, paragraph->Length() - 1));
+    } else if (kind < 75) {
+      JoinParagraphs();
+    } else if (kind < 80) {
+      if (TdxTableCell* cell = PickCell()) Table().DeleteTableCore(cell->Table());
+    } else if (kind < 84) {
+      // A row gains cells over the paragraphs that follow its table when they are free.
+      TdxTableCell* cell = PickCell();
+      if (cell == nullptr) return;
+      TdxTable* table = cell->Table();
+      const int32_t next = table->EndParagraphIndex() + 1;
+      if (table->LastRow() != cell->Row() || next >= ParagraphCount() - 1 ||
+          Table().TableCellsManager()->GetCell(next) != table->ParentCell())
+        return;
+      Table().ConvertParagraphsIntoTableRow(cell->Row(), next, 1);
+    } else {
+      ChangeFormatting(kind);
+    }
+    RecordState(before);
+  }
+
+  void MakeTable() {
+    const int32_t rows = Pick(1, 2);
+    const int32_t cells = Pick(1, 2);
+    const int32_t first = Pick(0, ParagraphCount() - 1);
+    const std::string previous = Snapshot();
+    const int32_t before = Model.History()->CurrentIndex();
+    try {
+      TdxTable* table = Table().ConvertParagraphsToTable(first, rows, cells);
+      ++TablesMade;
+      MaxNestedLevel = std::max(MaxNestedLevel, table->NestedLevel());
+    } catch (const EdxRichEditException&) {
+      ASSERT_EQ(Model.History()->CurrentIndex(), before);
+      ASSERT_EQ(Snapshot(), previous) << "a refused table left a change";
+    }
+  }
+
+  // Deletes a paragraph mark when both paragraphs it joins lie in the same cells: joining across
+  // a cell's edge is the delete command's business, not the model's.
+  void JoinParagraphs() {
+    const int32_t count = ParagraphCount();
+    if (count < 2) return;
+    const int32_t p = Pick(0, count - 2);
+    const TdxTableCellsManager& manager = *Table().TableCellsManager();
+    if (manager.GetCellsByParagraphIndex(p, 0) != manager.GetCellsByParagraphIndex(p + 1, 0)) return;
+    const TdxParagraph* paragraph = Table().Paragraphs()->GetItem(p);
+    Table().DeleteContent(paragraph->LogPosition() + paragraph->Length() - 1, 1);
+  }
+
+  void ChangeFormatting(int32_t AKind) {
+    TdxTableCell* cell = PickCell();
+    if (cell == nullptr) return;
+    TdxTable* table = cell->Table();
+    switch (AKind % 6) {
+      case 0:
+        cell->SetBackgroundColor(0xFF000000u | static_cast<uint32_t>(Pick(0, 3)));
+        break;
+      case 1:
+        cell->SetStyleIndex(Pick(0, 2));
+        break;
+      case 2:
+        cell->Row()->SetHeader(Pick(0, 1) == 1);
+        break;
+      case 3:
+        table->SetStyleIndex(Pick(0, 2));
+        break;
+      case 4:
+        table->SetTableStyleRowBandSize(Pick(1, 3));
+        break;
+      default:
+        cell->SetVerticalAlignment(Pick(0, 1) == 0 ? TdxVerticalAlignment::Top
+                                                   : TdxVerticalAlignment::Center);
+        break;
+    }
+  }
+
+  void RecordState(int32_t ABefore) {
+    const int32_t after = Model.History()->CurrentIndex();
+    const size_t index = static_cast<size_t>(after + 1);
+    ASSERT_LE(after - ABefore, 1);
+    ASSERT_GE(after - ABefore, 0);
+    if (after > ABefore) {
+      FStates.resize(index);
+      FStates.push_back(Snapshot());
+      return;
+    }
+    ASSERT_LT(index, FStates.size());
+    FStates[index] = Snapshot();
+    FStates.resize(static_cast<size_t>(Model.History()->Count() + 1));
+  }
+
+  void CheckState() {
+    const size_t index = static_cast<size_t>(Model.History()->CurrentIndex() + 1);
+    ASSERT_LT(index, FStates.size());
+    EXPECT_EQ(Snapshot(), FStates[index]);
+  }
+
+  void CheckInvariants() {
+    ExpectConsistent(Table());
+    ExpectTablesConsistent(Table());
+  }
+
+  std::string Snapshot() {
+    std::string result = PlainText(Table()) + "#" + TablesText(Table());
+    Table().Tables()->ForEach([&](TdxTable* ATable) {
+      result += "/s" + std::to_string(ATable->StyleIndex()) + "b" +
+                std::to_string(ATable->TableProperties()->UseTableStyleRowBandSize()
+                                   ? ATable->TableProperties()->TableStyleRowBandSize()
+                                   : -1);
+      ATable->ForEachRow([&](TdxTableRow* ARow) {
+        result += ARow->Properties()->UseHeader() ? (ARow->Properties()->Header() ? "H" : "h") : "-";
+      });
+      ATable->ForEachCell([&](TdxTableCell* ACell) {
+        const TdxTableCellProperties& properties = *ACell->Properties();
+        result += " c" + std::to_string(ACell->StyleIndex()) + ":" +
+                  (properties.UseBackgroundColor() ? std::to_string(properties.BackgroundColor()) : "-") +
+                  ":" +
+                  (properties.UseVerticalAlignment()
+                       ? std::to_string(static_cast<int>(properties.VerticalAlignment()))
+                       : "-");
+      });
+    });
+    return result;
+  }
+
+  std::mt19937 FRandom;
+  std::vector<std::string> FStates;  // the state at each undo step, the first before any edit
+};
+
+}  // namespace
+
+TEST(TdxTableRandomEdits, TablesAndCellsFollowEveryEditAndEveryUndo) {
+  int32_t tables = 0;
+  int32_t deepest = 0;
+  for (uint32_t seed : {3u, 17u, 29u, 101u}) {
+    SCOPED_TRACE(seed);
+    TdxTableRandomEditRun run(seed);
+    run.Run(250);
+    if (::testing::Test::HasFatalFailure()) return;
+    tables += run.TablesMade;
+    deepest = std::max(deepest, run.MaxNestedLevel);
+  }
+  // The runs must have exercised tables and nesting, or they proved nothing.
+  EXPECT_GT(tables, 10);
+  EXPECT_GE(deepest, 1);
+}

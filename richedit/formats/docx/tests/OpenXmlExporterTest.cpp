@@ -10,6 +10,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/xml/XmlWriter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
@@ -473,6 +474,53 @@ TEST_F(OpenXmlMarkup, WidthsHeightsAndFloatingTablePositions) {
               e.ExportTableLayout(TdxRichEditTableLayoutType::Fixed);
             }),
             "<w:vMerge w:val=\"continue\"/><w:tblLayout w:type=\"fixed\"/>");
+}
+
+// Every member written by its converter reads back, through the table the reader uses, as a member
+// the converter writes with the same word: itself, or the member it shares the word with.
+template <typename T, typename TConvert>
+void ExpectConvertedWordsReadBack(const TdxMLDictionary<T>& ATable, int32_t ACount, T AReadDefault,
+                                  TConvert AConvert) {
+  for (int32_t i = 0; i < ACount; ++i) {
+    SCOPED_TRACE(i);
+    const String word = AConvert(static_cast<T>(i));
+    ASSERT_FALSE(word.empty());
+    const T read = ATable.GetKeyByStringDef(word, AReadDefault);
+    EXPECT_EQ(AConvert(read), word);
+  }
+}
+
+TEST_F(OpenXmlMarkup, TableValuesSurviveAWriteAndARead) {
+  const TdxOpenXmlExporter& e = FExporter;
+  ExpectConvertedWordsReadBack(TableRowAlignmentTable(), 6, TdxRichEditTableRowAlignment::Left,
+                               [&](auto v) { return e.ConvertTableRowAlignment(v); });
+  ExpectConvertedWordsReadBack(TableLayoutTypeTable(), 2, TdxRichEditTableLayoutType::Autofit,
+                               [&](auto v) { return e.ConvertTableLayoutType(v); });
+  ExpectConvertedWordsReadBack(MergingStateTable(), 3, TdxMergingState::None,
+                               [&](auto v) { return e.ConvertMergingState(v); });
+  ExpectConvertedWordsReadBack(HorizontalAlignModeTable(), 6, TdxHorizontalAlignMode::None,
+                               [&](auto v) { return e.ConvertHorizontalAlignMode(v); });
+  ExpectConvertedWordsReadBack(VerticalAlignModeTable(), 7, TdxVerticalAlignMode::None,
+                               [&](auto v) { return e.ConvertVerticalAlignMode(v); });
+  ExpectConvertedWordsReadBack(HorizontalAnchorTypeTable(), 3, TdxHorizontalAnchorTypes::Column,
+                               [&](auto v) { return e.ConvertHorizontalAnchorType(v); });
+  ExpectConvertedWordsReadBack(VerticalAnchorTypeTable(), 3, TdxVerticalAnchorTypes::Margin,
+                               [&](auto v) { return e.ConvertVerticalAnchorType(v); });
+  ExpectConvertedWordsReadBack(ConditionalTableStyleTypeTable(), 13,
+                               TdxRichEditConditionalTableStyleFormattingType::WholeTable,
+                               [&](auto v) { return e.ConvertConditionalTableStyleType(v); });
+  ExpectConvertedWordsReadBack(WidthUnitTypeTable(), 4, TdxWidthUnitType::ModelUnits,
+                               [&](auto v) { return e.ConvertWidthUnitType(v); });
+  ExpectConvertedWordsReadBack(HeightUnitTypeTable(), 3, TdxHeightUnitType::Auto,
+                               [&](auto v) { return e.ConvertHeightUnitType(v); });
+  // A justified row comes back centred; an unmerged cell as the restart its vMerge said.
+  EXPECT_EQ(
+      TableRowAlignmentTable().GetKeyByStringDef(
+          e.ConvertTableRowAlignment(TdxRichEditTableRowAlignment::Both), TdxRichEditTableRowAlignment::Left),
+      TdxRichEditTableRowAlignment::Center);
+  EXPECT_EQ(MergingStateTable().GetKeyByStringDef(e.ConvertMergingState(TdxMergingState::None),
+                                                  TdxMergingState::None),
+            TdxMergingState::Restart);
 }
 
 }  // namespace

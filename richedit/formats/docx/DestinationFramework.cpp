@@ -260,6 +260,24 @@ void TdxRichEditDestinationAndXmlBasedImporter::ImportMainDocument(platform::Str
   model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true);
 }
 
+void TdxRichEditDestinationAndXmlBasedImporter::LoadMainDocument(
+    platform::Stream& AStream, const TdxMainDocumentDestinationFactory& ACreateDestination) {
+  // Both reads see the same bytes, whatever the stream does on a second pass.
+  platform::MemoryStream bytes;
+  bytes.CopyFrom(AStream, 0);
+  {
+    // The trial: a failure here passes on before the open document is touched.
+    TdxDocumentModel trialModel;
+    const std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> trial = CreateTrialImporter(&trialModel);
+    trial->SetIgnoreParseErrors(FIgnoreParseErrors);
+    bytes.SetPosition(0);
+    trial->ImportMainDocument(bytes, ACreateDestination(*trial));
+  }
+  // The same reader over the same bytes reads again what the trial read.
+  bytes.SetPosition(0);
+  ImportMainDocument(bytes, ACreateDestination(*this));
+}
+
 void TdxRichEditDestinationAndXmlBasedImporter::ImportContent(platform::XmlReader& AReader,
                                                               TdxDestinationPtr AStartDestination) {
   const size_t count = FDestinationStack.size();
@@ -521,6 +539,13 @@ bool TdxOpenXmlImporter::ConvertToBool(const String& AValue) {
 int32_t TdxOpenXmlImporter::LookupCharacterStyleIndex(const String& AStyleId) const {
   const auto found = FCharacterStyles.find(AStyleId);
   return found == FCharacterStyles.end() ? -1 : found->second;
+}
+
+std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> TdxOpenXmlImporter::CreateTrialImporter(
+    TdxDocumentModel* AModel) const {
+  auto importer = std::make_unique<TdxOpenXmlImporter>(AModel, Options());
+  importer->FCharacterStyles = FCharacterStyles;
+  return importer;
 }
 
 void TdxOpenXmlImporter::ThrowInvalidFile() { throw EdxRichEditArgumentException(u"Invalid OpenXml file"); }

@@ -207,6 +207,18 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   // being filled and passes on, after the bracket is closed; a part without its root element is
   // not a document of this kind.
   void ImportMainDocument(platform::Stream& AStream, TdxDestinationPtr AStartDestination);
+  // Builds the root destination of the main document part for a reader.
+  using TdxMainDocumentDestinationFactory =
+      std::function<TdxDestinationPtr(TdxRichEditDestinationAndXmlBasedImporter&)>;
+  // Loads the main document part into the model. The part is read into a fresh model first, and
+  // the open document is replaced only when that whole read succeeded: a file that fails to load
+  // leaves the open document as it was, with its undo history. Damage found under
+  // IgnoreParseErrors is reported as Damaged.
+  void LoadMainDocument(platform::Stream& AStream,
+                        const TdxMainDocumentDestinationFactory& ACreateDestination);
+  // A reader of the same dialect and settings over another model, for the trial read.
+  virtual std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> CreateTrialImporter(
+      TdxDocumentModel* AModel) const = 0;
   virtual void PrepareImport();
   virtual void FinishImport() {}
 
@@ -281,6 +293,8 @@ class TdxOpenXmlImporter : public TdxRichEditDestinationAndXmlBasedImporter {
   int32_t LookupCharacterStyleIndex(const String& AStyleId) const override;
   void RegisterCharacterStyle(const String& AStyleId, int32_t AIndex) { FCharacterStyles[AStyleId] = AIndex; }
   [[noreturn]] void ThrowInvalidFile() override;
+  std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> CreateTrialImporter(
+      TdxDocumentModel* AModel) const override;
 
  private:
   std::unordered_map<String, int32_t> FCharacterStyles;

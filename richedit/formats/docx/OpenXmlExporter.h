@@ -22,7 +22,9 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   void SetArchive(TdxInternalZipArchive* AArchive) { FArchive = AArchive; }
   // numPr with the paragraph's list level and list identifier.
   void ExportParagraphNumbering(const TdxSimpleParagraph& AParagraph) override;
+  TdxExportedImageTable& GetExportedImages() override { return FExportedImages; }
 
  private:
   TdxInternalZipArchive* FArchive = nullptr;  // not owned
+  TdxExportedImageTable FExportedImages;      // pictures written into the current part
 };

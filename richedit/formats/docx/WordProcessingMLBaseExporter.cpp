@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/Base64.h"
 #include "platform/core/Math.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/DocumentCache.h"
@@ -58,6 +59,11 @@ class TdxElementScope {
 };
 
 }  // namespace
+
+void TdxXmlBasedDocumentModelExporter::AddImageArchiveEntry(const String& AName,
+                                                            const TdxOfficeImage& AImage) {
+  AddArchiveEntryFromBytes(AName, GetImageBytes(AImage));
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -117,6 +123,292 @@ String TdxWordProcessingMLBaseExporter::ConvertColor(TdxAlphaColor AColor) {
   String result = hex(AColor >> 16) + hex(AColor >> 8) + hex(AColor);
   for (Char& c : result) c = platform::AsciiUpperCase(c);
   return result;
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertHorizontalAlignment(int32_t AValue) {
+  switch (AValue) {
+    case 1:
+      return u"left";
+    case 2:
+      return u"center";
+    case 3:
+      return u"right";
+    case 4:
+      return u"inside";
+    case 5:
+      return u"outside";
+    default:
+      return String();
+  }
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertVerticalAlignment(int32_t AValue) {
+  switch (AValue) {
+    case 1:
+      return u"top";
+    case 2:
+      return u"center";
+    case 3:
+      return u"bottom";
+    case 4:
+      return u"inside";
+    case 5:
+      return u"outside";
+    default:
+      return String();
+  }
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertHorizontalAnchor(int32_t AValue) {
+  return AValue == 0 ? u"page" : AValue == 3 ? u"margin" : u"text";
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertVerticalAnchor(int32_t AValue) {
+  return AValue == 0 ? u"page" : AValue == 3 ? u"margin" : u"text";
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertWrapType(int32_t AValue) {
+  switch (AValue) {
+    case 0:
+      return u"none";
+    case 1:
+      return u"notBeside";
+    case 2:
+      return u"tight";
+    case 3:
+      return u"through";
+    case 4:
+      return u"around";
+    default:
+      return u"auto";
+  }
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertFrameHorizontalAlignment(
+    TdxParagraphFrameHorizontalPositionAlignment AValue) const {
+  using A = TdxParagraphFrameHorizontalPositionAlignment;
+  switch (AValue) {
+    case A::Left:
+      return ConvertName(u"left");
+    case A::Center:
+      return ConvertName(u"center");
+    case A::Right:
+      return ConvertName(u"right");
+    case A::Inside:
+      return ConvertName(u"inside");
+    case A::Outside:
+      return ConvertName(u"outside");
+    default:
+      return String();
+  }
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertFrameVerticalAlignment(
+    TdxParagraphFrameVerticalPositionAlignment AValue) const {
+  using A = TdxParagraphFrameVerticalPositionAlignment;
+  switch (AValue) {
+    case A::Top:
+      return ConvertName(u"top");
+    case A::Center:
+      return ConvertName(u"center");
+    case A::Bottom:
+      return ConvertName(u"bottom");
+    case A::Inline:
+      return ConvertName(u"inline");
+    case A::Inside:
+      return ConvertName(u"inside");
+    case A::Outside:
+      return ConvertName(u"outside");
+    default:
+      return String();
+  }
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertFrameHorizontalAnchor(
+    TdxParagraphFrameHorizontalPositionType AValue) const {
+  using T = TdxParagraphFrameHorizontalPositionType;
+  return ConvertName(AValue == T::Page ? u"page" : AValue == T::Margin ? u"margin" : u"text");
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertFrameVerticalAnchor(
+    TdxParagraphFrameVerticalPositionType AValue) const {
+  using T = TdxParagraphFrameVerticalPositionType;
+  return ConvertName(AValue == T::Page ? u"page" : AValue == T::Margin ? u"margin" : u"text");
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertFrameHeightRule(TdxParagraphFrameHorizontalRule AValue) const {
+  using R = TdxParagraphFrameHorizontalRule;
+  return ConvertName(AValue == R::AtLeast ? u"atLeast" : AValue == R::Exact ? u"exact" : u"auto");
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertFrameWrapType(TdxParagraphFrameTextWrapType AValue) const {
+  using W = TdxParagraphFrameTextWrapType;
+  switch (AValue) {
+    case W::Around:
+      return ConvertName(u"around");
+    case W::None:
+      return ConvertName(u"none");
+    case W::NotBeside:
+      return ConvertName(u"notBeside");
+    case W::Through:
+      return ConvertName(u"through");
+    case W::Tight:
+      return ConvertName(u"tight");
+    default:
+      return ConvertName(u"auto");
+  }
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertTableRowAlignment(TdxRichEditTableRowAlignment AValue) const {
+  // "both" is no row alignment other writers understand; a justified row is centred.
+  if (AValue == TdxRichEditTableRowAlignment::Both) AValue = TdxRichEditTableRowAlignment::Center;
+  return SelectValueText(TableRowAlignmentTable().GetValueDef(AValue, TdxRichEditTableRowAlignment::Left));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertTableLayoutType(TdxRichEditTableLayoutType AValue) const {
+  return SelectValueText(TableLayoutTypeTable().GetValueDef(AValue, TdxRichEditTableLayoutType::Autofit));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertMergingState(TdxMergingState AValue) const {
+  return SelectValueText(MergingStateTable().GetValueDef(AValue, TdxMergingState::Restart));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertHorizontalAlignMode(TdxHorizontalAlignMode AValue) const {
+  return SelectValueText(HorizontalAlignModeTable().GetValueDef(AValue, TdxHorizontalAlignMode::Left));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertVerticalAlignMode(TdxVerticalAlignMode AValue) const {
+  return SelectValueText(VerticalAlignModeTable().GetValueDef(AValue, TdxVerticalAlignMode::Bottom));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertHorizontalAnchorType(TdxHorizontalAnchorTypes AValue) const {
+  return SelectValueText(HorizontalAnchorTypeTable().GetValueDef(AValue, TdxHorizontalAnchorTypes::Column));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertVerticalAnchorType(TdxVerticalAnchorTypes AValue) const {
+  return SelectValueText(VerticalAnchorTypeTable().GetValueDef(AValue, TdxVerticalAnchorTypes::Margin));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertConditionalTableStyleType(
+    TdxRichEditConditionalTableStyleFormattingType AValue) const {
+  return SelectValueText(ConditionalTableStyleTypeTable().GetValueDef(
+      AValue, TdxRichEditConditionalTableStyleFormattingType::WholeTable));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertTextDirection(TdxTextDirection AValue) const {
+  return SelectValueText(TextDirectionTable().GetValueDef(AValue, TdxTextDirection::LeftToRightTopToBottom));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertVerticalAlignmentType(TdxVerticalAlignment AValue) const {
+  return SelectValueText(VerticalAlignmentTable().GetValueDef(AValue, TdxVerticalAlignment::Top));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertWidthUnitType(TdxWidthUnitType AValue) const {
+  return SelectValueText(WidthUnitTypeTable().GetValueDef(AValue, TdxWidthUnitType::ModelUnits));
+}
+
+String TdxWordProcessingMLBaseExporter::ConvertHeightUnitType(TdxHeightUnitType AValue) const {
+  return SelectValueText(HeightUnitTypeTable().GetValueDef(AValue, TdxHeightUnitType::Auto));
+}
+
+// --- widths and table elements ------------------------------------------------------------------
+
+void TdxWordProcessingMLBaseExporter::ExportWidthUnitAttributes(const TdxWidthUnitInfo& AWidth) {
+  const int32_t value =
+      AWidth.Type() == TdxWidthUnitType::ModelUnits ? Twips(AWidth.Value()) : AWidth.Value();
+  WriteMainIntegerAttribute("w", value);
+  WriteMainAttribute("type", ConvertWidthUnitType(AWidth.Type()));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportWidthUnit(std::string_view AName,
+                                                      const TdxWidthUnitInfo& AWidth) {
+  if (IsEmptyWidth(AWidth)) return;
+  TdxElementScope width(*this, AName);
+  ExportWidthUnitAttributes(AWidth);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportHeightUnit(const TdxHeightUnitInfo& AHeight) {
+  if (AHeight.Type() != TdxHeightUnitType::Auto)
+    WriteMainAttribute(ToUtf8(ConvertName(u"hRule")), ConvertHeightUnitType(AHeight.Type()));
+  WriteMainIntegerAttribute("val", Twips(AHeight.Value()));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportTableFloatingPosition(
+    const TdxTableFloatingPositionInfo& APosition) {
+  TdxElementScope position(*this, "tblpPr");
+  const auto distance = [&](std::string_view AName, int32_t AValue) {
+    if (AValue != 0) WriteMainIntegerAttribute(AName, Twips(AValue));
+  };
+  distance("bottomFromText", APosition.BottomFromText());
+  distance("leftFromText", APosition.LeftFromText());
+  distance("rightFromText", APosition.RightFromText());
+  distance("topFromText", APosition.TopFromText());
+  // A position of 0 is written as 1, the form stored files carry.
+  const auto place = [&](int32_t AValue) { return AValue == 0 ? 1 : Twips(AValue); };
+  WriteMainIntegerAttribute("tblpX", place(APosition.TableHorizontalPosition()));
+  WriteMainIntegerAttribute("tblpY", place(APosition.TableVerticalPosition()));
+  if (APosition.HorizontalAnchor() != TdxHorizontalAnchorTypes::Column)
+    WriteMainAttribute("horzAnchor", ConvertHorizontalAnchorType(APosition.HorizontalAnchor()));
+  if (APosition.VerticalAnchor() != TdxVerticalAnchorTypes::Margin)
+    WriteMainAttribute("vertAnchor", ConvertVerticalAnchorType(APosition.VerticalAnchor()));
+  if (!APosition.IsHorizontalAbsolutePositionUse())
+    WriteMainAttribute("tblpXSpec", ConvertHorizontalAlignMode(APosition.HorizontalAlign()));
+  if (!APosition.IsVerticalAbsolutePositionUse())
+    WriteMainAttribute("tblpYSpec", ConvertVerticalAlignMode(APosition.VerticalAlign()));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportVerticalMerge(TdxMergingState AValue) {
+  WriteValueElement("vMerge", ConvertMergingState(AValue));
+}
+
+void TdxWordProcessingMLBaseExporter::ExportTableLayout(TdxRichEditTableLayoutType AValue) {
+  TdxElementScope layout(*this, "tblLayout");
+  WriteMainAttribute("type", ConvertTableLayoutType(AValue));
+}
+
+// --- pictures -------------------------------------------------------------------------------------
+
+String TdxXmlBasedDocumentModelExporter::GetImageExtension(const TdxOfficeImage& AImage) {
+  const String extension = TdxOfficeImage::GetExtension(AImage.RawFormat());
+  return extension.empty() ? String(u"png") : extension;
+}
+
+std::vector<uint8_t> TdxXmlBasedDocumentModelExporter::GetImageBytes(const TdxOfficeImage& AImage) {
+  const TdxOfficeImageFormat raw = AImage.RawFormat();
+  if (TdxOfficeImage::GetExtension(raw).empty()) return AImage.GetImageBytes(TdxOfficeImageFormat::Png);
+  return AImage.GetImageBytes(raw);
+}
+
+std::unique_ptr<platform::MemoryStream> TdxXmlBasedDocumentModelExporter::GetImageBytesStream(
+    const TdxOfficeImage& AImage) {
+  return std::make_unique<platform::MemoryStream>(GetImageBytes(AImage));
+}
+
+String TdxWordProcessingMLBaseExporter::GenerateImageName() {
+  ++FImageCounter;
+  return u"image" + platform::IntToStr(FImageCounter);
+}
+
+String TdxWordProcessingMLBaseExporter::MakeImageReference(const TdxOfficeImage& AImage) {
+  return u"wordml://" + GenerateImageName() + u"." + GetImageExtension(AImage);
+}
+
+String TdxWordProcessingMLBaseExporter::ExportImageData(const TdxOfficeImage& AImage) {
+  // References to one shared picture are one picture in the part.
+  const TdxOfficeImage* key = AImage.Base();
+  TdxExportedImageTable& exported = GetExportedImages();
+  const auto found = exported.find(key);
+  if (found != exported.end()) return found->second;
+  // The bytes first: a picture that cannot be stored leaves neither a name nor an element behind.
+  const std::vector<uint8_t> bytes = GetImageBytes(AImage);
+  const String name = MakeImageReference(AImage);
+  {
+    TdxElementScope data(*this, "binData");
+    WriteMainAttribute("name", name);
+    FDocumentContentWriter->WriteString(platform::Base64Encode(bytes));
+  }
+  exported.emplace(key, name);
+  return name;
 }
 
 String TdxWordProcessingMLBaseExporter::ConvertName(const String& AName) const {
@@ -409,6 +701,31 @@ int32_t TdxWordProcessingMLBaseExporter::ExportParagraph(TdxSimpleParagraph& APa
   return TdxDocumentModelExporter::ExportParagraph(AParagraph);
 }
 
+void TdxWordProcessingMLBaseExporter::ExportFrameProperties(const TdxFrameProperties& AFrame) {
+  TdxElementScope frame(*this, "framePr");
+  if (AFrame.UseWidth()) WriteMainIntegerAttribute("w", Twips(AFrame.Width()));
+  if (AFrame.UseHeight()) WriteMainIntegerAttribute("h", Twips(AFrame.Height()));
+  if (AFrame.UseHorizontalRule())
+    WriteMainAttribute(ToUtf8(ConvertName(u"hRule")), ConvertFrameHeightRule(AFrame.HorizontalRule()));
+  if (AFrame.UseTextWrapType())
+    WriteMainAttribute(ToUtf8(ConvertName(u"wrap")), ConvertFrameWrapType(AFrame.TextWrapType()));
+  if (AFrame.UseVerticalPositionType())
+    WriteMainAttribute(ToUtf8(ConvertName(u"vAnchor")),
+                       ConvertFrameVerticalAnchor(AFrame.VerticalPositionType()));
+  if (AFrame.UseHorizontalPositionType())
+    WriteMainAttribute(ToUtf8(ConvertName(u"hAnchor")),
+                       ConvertFrameHorizontalAnchor(AFrame.HorizontalPositionType()));
+  if (AFrame.UseX()) WriteMainIntegerAttribute("x", Twips(AFrame.X()));
+  // An alignment replaces x when the frame is placed, so it is written whenever it is set.
+  if (AFrame.HorizontalPositionAlignment() != TdxParagraphFrameHorizontalPositionAlignment::None)
+    WriteMainAttribute(ToUtf8(ConvertName(u"xAlign")),
+                       ConvertFrameHorizontalAlignment(AFrame.HorizontalPositionAlignment()));
+  if (AFrame.UseY()) WriteMainIntegerAttribute("y", Twips(AFrame.Y()));
+  if (AFrame.VerticalPositionAlignment() != TdxParagraphFrameVerticalPositionAlignment::None)
+    WriteMainAttribute(ToUtf8(ConvertName(u"yAlign")),
+                       ConvertFrameVerticalAlignment(AFrame.VerticalPositionAlignment()));
+}
+
 const TdxTextRunBase* TdxWordProcessingMLBaseExporter::ParagraphMark(const TdxSimpleParagraph& AParagraph) {
   // The paragraph's own table: the styles and defaults writers call in here outside a walk.
   auto& table = static_cast<TdxSimplePieceTable&>(*AParagraph.PieceTable());
@@ -430,6 +747,7 @@ bool TdxWordProcessingMLBaseExporter::ShouldExportParagraphProperties(const TdxS
   if (ShouldExportRunProperties(mark->CharacterProperties()->Info(), mark->CharacterStyleIndex()))
     return true;
   if (AParagraph.IsInList()) return true;
+  if (AParagraph.FrameProperties()) return true;
   return ShouldExportSectionProperties(AParagraph);
 }
 
@@ -441,7 +759,8 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphProperties(const TdxSimpleP
   std::function<void()> numbering;
   if (IsExportableNumberingListIndex(AParagraph.NumberingListIndex()))
     numbering = [&] { ExportParagraphNumbering(AParagraph); };
-  ExportParagraphPropertyElements(AParagraph.ParagraphProperties()->Info(), false, nullptr, numbering);
+  ExportParagraphPropertyElements(AParagraph.ParagraphProperties()->Info(), false, nullptr, numbering,
+                                  AParagraph.FrameProperties());
   const TdxTextRunBase* mark = ParagraphMark(AParagraph);
   ExportRunProperties(mark->CharacterProperties()->Info(), mark->CharacterStyleIndex());
   if (ShouldExportSectionProperties(AParagraph)) ExportSectionProperties(*FCurrentSection);
@@ -449,7 +768,7 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphProperties(const TdxSimpleP
 
 void TdxWordProcessingMLBaseExporter::ExportParagraphPropertyElements(
     const TdxParagraphFormattingBase& AProperties, bool ASkipEmptyBorders, const TdxTabFormattingInfo* ATabs,
-    const std::function<void()>& ANumbering) {
+    const std::function<void()>& ANumbering, const TdxFrameProperties* AFrame) {
   const TdxParagraphFormattingOptions& use = AProperties.Options();
   if (use.GetValue(TParaOption::UseKeepWithNext))
     WriteBooleanValueElement("keepNext", AProperties.KeepWithNext());
@@ -457,6 +776,7 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphPropertyElements(
     WriteBooleanValueElement("keepLines", AProperties.KeepLinesTogether());
   if (use.GetValue(TParaOption::UsePageBreakBefore) && AProperties.PageBreakBefore())
     WriteBooleanValueElement("pageBreakBefore", true);
+  if (AFrame) ExportFrameProperties(*AFrame);
   if (use.GetValue(TParaOption::UseWidowOrphanControl))
     WriteBooleanValueElement("widowControl", AProperties.WidowOrphanControl());
   if (ANumbering) ANumbering();

@@ -15,8 +15,14 @@
 #include "richedit/formats/docx/WordProcessingMLValue.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/ParagraphFrame.h"
+#include "richedit/model/SectionGeneralSettings.h"
 #include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/TableFormattingInfos.h"
+#include "richedit/model/WidthUnit.h"
+#include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxDocumentModel;
@@ -56,6 +62,15 @@ class TdxXmlBasedDocumentModelExporter : public TdxDocumentModelExporter {
   // error is raised.
   virtual void ExportPartCompressed(const String& AName, const TdxXmlContentCallback& AContent);
   virtual void AddArchiveEntryFromBytes(const String& AName, const std::vector<uint8_t>& ABytes);
+  // A picture stored under AName in its own format (see GetImageBytes).
+  virtual void AddImageArchiveEntry(const String& AName, const TdxOfficeImage& AImage);
+
+  // The extension a picture is stored under: its own format's, "png" for formats without one.
+  static String GetImageExtension(const TdxOfficeImage& AImage);
+  // The bytes stored for a picture: its own bytes when its format has an extension, else PNG, so
+  // that the bytes always match the extension they are stored under.
+  static std::vector<uint8_t> GetImageBytes(const TdxOfficeImage& AImage);
+  static std::unique_ptr<platform::MemoryStream> GetImageBytesStream(const TdxOfficeImage& AImage);
 
  private:
   double FNow;
@@ -80,6 +95,9 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   virtual String SelectValueText(const TdxWordProcessingMLValue& AValue) const = 0;
   // numPr of a paragraph in a list; the derived writer knows the list identifiers.
   virtual void ExportParagraphNumbering(const TdxSimpleParagraph& AParagraph) = 0;
+  // The pictures already written into the part being written, by picture, with their names.
+  using TdxExportedImageTable = std::map<const TdxOfficeImage*, String>;
+  virtual TdxExportedImageTable& GetExportedImages() = 0;
 
   // Value encodings.
   static String ConvertColor(TdxAlphaColor AColor);
@@ -93,6 +111,62 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   static String GetCharacterStyleId(int32_t AIndex) { return u"C" + platform::IntToStr(AIndex); }
   static String GetParagraphStyleId(int32_t AIndex) { return u"P" + platform::IntToStr(AIndex); }
   static int32_t GetNumberingListId(int32_t AIndex) { return AIndex == -2 ? 0 : AIndex + 1; }
+
+  // Positions given as ordinals (1 left/top ... 5 outside); other values give an empty text.
+  static String ConvertHorizontalAlignment(int32_t AValue);
+  static String ConvertVerticalAlignment(int32_t AValue);
+  // 0 page, 3 margin, anything else the text.
+  static String ConvertHorizontalAnchor(int32_t AValue);
+  static String ConvertVerticalAnchor(int32_t AValue);
+  // 0 none, 1 not beside, 2 tight, 3 through, 4 around, anything else auto.
+  static String ConvertWrapType(int32_t AValue);
+  // The attribute values of a paragraph frame.
+  String ConvertFrameHorizontalAlignment(TdxParagraphFrameHorizontalPositionAlignment AValue) const;
+  String ConvertFrameVerticalAlignment(TdxParagraphFrameVerticalPositionAlignment AValue) const;
+  String ConvertFrameHorizontalAnchor(TdxParagraphFrameHorizontalPositionType AValue) const;
+  String ConvertFrameVerticalAnchor(TdxParagraphFrameVerticalPositionType AValue) const;
+  String ConvertFrameHeightRule(TdxParagraphFrameHorizontalRule AValue) const;
+  String ConvertFrameWrapType(TdxParagraphFrameTextWrapType AValue) const;
+  // Table, row and cell values through their tables; a member without a row writes the default's.
+  String ConvertTableRowAlignment(TdxRichEditTableRowAlignment AValue) const;
+  String ConvertTableLayoutType(TdxRichEditTableLayoutType AValue) const;
+  String ConvertMergingState(TdxMergingState AValue) const;
+  String ConvertHorizontalAlignMode(TdxHorizontalAlignMode AValue) const;
+  String ConvertVerticalAlignMode(TdxVerticalAlignMode AValue) const;
+  String ConvertHorizontalAnchorType(TdxHorizontalAnchorTypes AValue) const;
+  String ConvertVerticalAnchorType(TdxVerticalAnchorTypes AValue) const;
+  String ConvertConditionalTableStyleType(TdxRichEditConditionalTableStyleFormattingType AValue) const;
+  String ConvertTextDirection(TdxTextDirection AValue) const;
+  String ConvertVerticalAlignmentType(TdxVerticalAlignment AValue) const;
+  String ConvertWidthUnitType(TdxWidthUnitType AValue) const;
+  String ConvertHeightUnitType(TdxHeightUnitType AValue) const;
+
+  // Widths, heights and the small table elements.
+  static bool IsEmptyWidth(const TdxWidthUnitInfo& AWidth) {
+    return AWidth.Type() == TdxWidthUnitType::Nil && AWidth.Value() == 0;
+  }
+  // w and type; fiftieths of a percent and the other non-length units stay as stored.
+  virtual void ExportWidthUnitAttributes(const TdxWidthUnitInfo& AWidth);
+  // A width element, or nothing for an empty width.
+  virtual void ExportWidthUnit(std::string_view AName, const TdxWidthUnitInfo& AWidth);
+  // hRule (left out for Auto) and val of a height, on the element the caller opened.
+  virtual void ExportHeightUnit(const TdxHeightUnitInfo& AHeight);
+  static bool IsTableFloating(const TdxTableFloatingPositionInfo& APosition) {
+    return APosition.TextWrapping() != TdxTextWrapping::Never;
+  }
+  virtual void ExportTableFloatingPosition(const TdxTableFloatingPositionInfo& APosition);
+  virtual void ExportVerticalMerge(TdxMergingState AValue);
+  virtual void ExportTableLayout(TdxRichEditTableLayoutType AValue);
+
+  // Pictures.
+  String GenerateImageName();
+  static String MakeRelationId(const String& AText) { return u"Rel" + AText; }
+  String MakeImageReference(const TdxOfficeImage& AImage);
+  // Writes a picture once into the part as binData and answers its name; a picture written
+  // before answers the name it was given.
+  virtual String ExportImageData(const TdxOfficeImage& AImage);
+  int32_t ImageCounter() const { return FImageCounter; }
+  void ResetImageCounter() { FImageCounter = 0; }
 
   // Primitives: local names, main prefix and namespace asked anew at every call.
   void BeginMainElement(std::string_view AName);
@@ -132,7 +206,9 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   virtual void ExportParagraphProperties(const TdxSimpleParagraph& AParagraph);
   virtual void ExportParagraphPropertyElements(const TdxParagraphFormattingBase& AProperties,
                                                bool ASkipEmptyBorders, const TdxTabFormattingInfo* ATabs,
-                                               const std::function<void()>& ANumbering);
+                                               const std::function<void()>& ANumbering,
+                                               const TdxFrameProperties* AFrame = nullptr);
+  virtual void ExportFrameProperties(const TdxFrameProperties& AFrame);
   virtual bool ShouldExportSectionProperties(const TdxSimpleParagraph& AParagraph);
   static bool IsExportableNumberingListIndex(int32_t AIndex) { return AIndex == -2 || AIndex >= 0; }
   static bool ShouldExportBorder(bool ASkipEmptyBorders, const TdxBorderInfo& ABorder);

@@ -592,6 +592,282 @@ const TdxMLDictionary<TdxWidthUnitType>& WidthUnitTypeTable() {
   return table;
 }
 
+const TdxMLDictionary<TdxRichEditConditionalTableStyleFormattingType>& ConditionalTableStyleTypeTable() {
+  static const auto table = [] {
+    // The conditional types keep one spelling in both dialects.
+    TdxMLDictionary<TdxRichEditConditionalTableStyleFormattingType> t;
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::BottomLeftCell,
+          TdxWordProcessingMLValue(u"swCell", u"swCell"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::BottomRightCell,
+          TdxWordProcessingMLValue(u"seCell", u"seCell"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::TopLeftCell,
+          TdxWordProcessingMLValue(u"nwCell", u"nwCell"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::TopRightCell,
+          TdxWordProcessingMLValue(u"neCell", u"neCell"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::EvenRowBanding,
+          TdxWordProcessingMLValue(u"band2Horz", u"band2Horz"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::OddRowBanding,
+          TdxWordProcessingMLValue(u"band1Horz", u"band1Horz"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::EvenColumnBanding,
+          TdxWordProcessingMLValue(u"band2Vert", u"band2Vert"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::OddColumnBanding,
+          TdxWordProcessingMLValue(u"band1Vert", u"band1Vert"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::LastColumn,
+          TdxWordProcessingMLValue(u"lastCol", u"lastCol"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::FirstColumn,
+          TdxWordProcessingMLValue(u"firstCol", u"firstCol"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::LastRow,
+          TdxWordProcessingMLValue(u"lastRow", u"lastRow"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::FirstRow,
+          TdxWordProcessingMLValue(u"firstRow", u"firstRow"));
+    t.Add(TdxRichEditConditionalTableStyleFormattingType::WholeTable,
+          TdxWordProcessingMLValue(u"wholeTable", u"wholeTable"));
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxFloatingObjectRelativeFromHorizontal>& VmlHorizontalRelativeFromTable() {
+  static const auto table = [] {
+    TdxMLDictionary<TdxFloatingObjectRelativeFromHorizontal> t;
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::Margin, u"margin");
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::Page, u"page");
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::LeftMargin, u"left-margin-area");
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::RightMargin, u"right-margin-area");
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::InsideMargin, u"inner-margin-area");
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::OutsideMargin, u"outer-margin-area");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxFloatingObjectRelativeFromVertical>& VmlVerticalRelativeFromTable() {
+  static const auto table = [] {
+    TdxMLDictionary<TdxFloatingObjectRelativeFromVertical> t;
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::Margin, u"margin");
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::Page, u"page");
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::TopMargin, u"top-margin-area");
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::BottomMargin, u"bottom-margin-area");
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::InsideMargin, u"inner-margin-area");
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::OutsideMargin, u"outer-margin-area");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxRichEditShapeHorizontalAlignment>& ShapeHorizontalAlignmentTable() {
+  static const auto table = [] {
+    // None has no row.
+    TdxMLDictionary<TdxRichEditShapeHorizontalAlignment> t;
+    t.AddValue(TdxRichEditShapeHorizontalAlignment::Left, u"left");
+    t.AddValue(TdxRichEditShapeHorizontalAlignment::Center, u"center");
+    t.AddValue(TdxRichEditShapeHorizontalAlignment::Right, u"right");
+    t.AddValue(TdxRichEditShapeHorizontalAlignment::Inside, u"inside");
+    t.AddValue(TdxRichEditShapeHorizontalAlignment::Outside, u"outside");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxRichEditShapeRelativeHorizontalPosition>& ShapeRelativeHorizontalPositionTable() {
+  static const auto table = [] {
+    // VML knows no margin areas here, so they fall back to the page there.
+    TdxMLDictionary<TdxRichEditShapeRelativeHorizontalPosition> t;
+    t.AddValue(TdxRichEditShapeRelativeHorizontalPosition::Page, u"page");
+    t.Add(TdxRichEditShapeRelativeHorizontalPosition::Character,
+          TdxWordProcessingMLValue(u"character", u"char"));
+    t.Add(TdxRichEditShapeRelativeHorizontalPosition::Column, TdxWordProcessingMLValue(u"column", u"text"));
+    t.AddValue(TdxRichEditShapeRelativeHorizontalPosition::Margin, u"margin");
+    t.Add(TdxRichEditShapeRelativeHorizontalPosition::LeftMargin,
+          TdxWordProcessingMLValue(u"leftMargin", u"page"));
+    t.Add(TdxRichEditShapeRelativeHorizontalPosition::RightMargin,
+          TdxWordProcessingMLValue(u"rightMargin", u"page"));
+    t.Add(TdxRichEditShapeRelativeHorizontalPosition::InsideMargin,
+          TdxWordProcessingMLValue(u"insideMargin", u"page"));
+    t.Add(TdxRichEditShapeRelativeHorizontalPosition::OutsideMargin,
+          TdxWordProcessingMLValue(u"outsideMargin", u"page"));
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxFloatingObjectRelativeFromHorizontal>& HorizontalRelativeFromTable() {
+  static const auto table = [] {
+    TdxMLDictionary<TdxFloatingObjectRelativeFromHorizontal> t;
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::Margin, u"margin");
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::Page, u"page");
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::LeftMargin, u"leftMargin");
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::RightMargin, u"rightMargin");
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::InsideMargin, u"insideMargin");
+    t.AddValue(TdxFloatingObjectRelativeFromHorizontal::OutsideMargin, u"outsideMargin");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxFloatingObjectRelativeFromVertical>& VerticalRelativeFromTable() {
+  static const auto table = [] {
+    TdxMLDictionary<TdxFloatingObjectRelativeFromVertical> t;
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::Margin, u"margin");
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::Page, u"page");
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::TopMargin, u"topMargin");
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::BottomMargin, u"bottomMargin");
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::InsideMargin, u"insideMargin");
+    t.AddValue(TdxFloatingObjectRelativeFromVertical::OutsideMargin, u"outsideMargin");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxFloatingObjectTextWrapSide>& TextWrapSideTable() {
+  static const auto table = [] {
+    TdxMLDictionary<TdxFloatingObjectTextWrapSide> t;
+    t.Add(TdxFloatingObjectTextWrapSide::Both, TdxWordProcessingMLValue(u"bothSides", u"both-sides"));
+    t.AddValue(TdxFloatingObjectTextWrapSide::Left, u"left");
+    t.AddValue(TdxFloatingObjectTextWrapSide::Right, u"right");
+    t.AddValue(TdxFloatingObjectTextWrapSide::Largest, u"largest");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxFloatingObjectTextWrapType>& TextWrapTypeTable() {
+  static const auto table = [] {
+    // Inline has no row: inline objects carry no wrap element.
+    TdxMLDictionary<TdxFloatingObjectTextWrapType> t;
+    t.Add(TdxFloatingObjectTextWrapType::None, TdxWordProcessingMLValue(u"wrapNone", u"none"));
+    t.Add(TdxFloatingObjectTextWrapType::TopAndBottom,
+          TdxWordProcessingMLValue(u"wrapTopAndBottom", u"topAndBottom"));
+    t.Add(TdxFloatingObjectTextWrapType::Tight, TdxWordProcessingMLValue(u"wrapTight", u"tight"));
+    t.Add(TdxFloatingObjectTextWrapType::Through, TdxWordProcessingMLValue(u"wrapThrough", u"through"));
+    t.Add(TdxFloatingObjectTextWrapType::Square, TdxWordProcessingMLValue(u"wrapSquare", u"square"));
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxRichEditShapeVerticalAlignment>& ShapeVerticalAlignmentTable() {
+  static const auto table = [] {
+    // None has no row.
+    TdxMLDictionary<TdxRichEditShapeVerticalAlignment> t;
+    t.AddValue(TdxRichEditShapeVerticalAlignment::Top, u"top");
+    t.AddValue(TdxRichEditShapeVerticalAlignment::Center, u"center");
+    t.AddValue(TdxRichEditShapeVerticalAlignment::Bottom, u"bottom");
+    t.AddValue(TdxRichEditShapeVerticalAlignment::Inside, u"inside");
+    t.AddValue(TdxRichEditShapeVerticalAlignment::Outside, u"outside");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxRichEditShapeRelativeVerticalPosition>& ShapeRelativeVerticalPositionTable() {
+  static const auto table = [] {
+    // The second forms are what VML can express of each base.
+    TdxMLDictionary<TdxRichEditShapeRelativeVerticalPosition> t;
+    t.Add(TdxRichEditShapeRelativeVerticalPosition::Page, TdxWordProcessingMLValue(u"page", u"margin"));
+    t.AddValue(TdxRichEditShapeRelativeVerticalPosition::Line, u"line");
+    t.Add(TdxRichEditShapeRelativeVerticalPosition::Paragraph,
+          TdxWordProcessingMLValue(u"paragraph", u"text"));
+    t.AddValue(TdxRichEditShapeRelativeVerticalPosition::Margin, u"margin");
+    t.Add(TdxRichEditShapeRelativeVerticalPosition::TopMargin,
+          TdxWordProcessingMLValue(u"topMargin", u"page"));
+    t.Add(TdxRichEditShapeRelativeVerticalPosition::BottomMargin,
+          TdxWordProcessingMLValue(u"bottomMargin", u"page"));
+    t.Add(TdxRichEditShapeRelativeVerticalPosition::InsideMargin,
+          TdxWordProcessingMLValue(u"insideMargin", u"page"));
+    t.Add(TdxRichEditShapeRelativeVerticalPosition::OutsideMargin,
+          TdxWordProcessingMLValue(u"outsideMargin", u"page"));
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxHorizontalAlignMode>& HorizontalAlignModeTable() {
+  static const auto table = [] {
+    // None has no row.
+    TdxMLDictionary<TdxHorizontalAlignMode> t;
+    t.AddValue(TdxHorizontalAlignMode::Center, u"center");
+    t.AddValue(TdxHorizontalAlignMode::Inside, u"inside");
+    t.AddValue(TdxHorizontalAlignMode::Left, u"left");
+    t.AddValue(TdxHorizontalAlignMode::Outside, u"outside");
+    t.AddValue(TdxHorizontalAlignMode::Right, u"right");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxHorizontalAnchorTypes>& HorizontalAnchorTypeTable() {
+  static const auto table = [] {
+    TdxMLDictionary<TdxHorizontalAnchorTypes> t;
+    t.AddValue(TdxHorizontalAnchorTypes::Margin, u"margin");
+    t.AddValue(TdxHorizontalAnchorTypes::Page, u"page");
+    t.AddValue(TdxHorizontalAnchorTypes::Column, u"text");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxMergingState>& MergingStateTable() {
+  static const auto table = [] {
+    // None has no row: an unmerged cell writes no vMerge.
+    TdxMLDictionary<TdxMergingState> t;
+    t.AddValue(TdxMergingState::Continue, u"continue");
+    t.AddValue(TdxMergingState::Restart, u"restart");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxRichEditTableLayoutType>& TableLayoutTypeTable() {
+  static const auto table = [] {
+    TdxMLDictionary<TdxRichEditTableLayoutType> t;
+    t.AddValue(TdxRichEditTableLayoutType::Fixed, u"fixed");
+    t.AddValue(TdxRichEditTableLayoutType::Autofit, u"autofit");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxRichEditTableRowAlignment>& TableRowAlignmentTable() {
+  static const auto table = [] {
+    TdxMLDictionary<TdxRichEditTableRowAlignment> t;
+    t.AddValue(TdxRichEditTableRowAlignment::Both, u"both");
+    t.AddValue(TdxRichEditTableRowAlignment::Center, u"center");
+    t.AddValue(TdxRichEditTableRowAlignment::Distribute, u"distribute");
+    t.AddValue(TdxRichEditTableRowAlignment::Left, u"left");
+    t.AddValue(TdxRichEditTableRowAlignment::NumTab, u"numTab");
+    t.AddValue(TdxRichEditTableRowAlignment::Right, u"right");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxVerticalAlignMode>& VerticalAlignModeTable() {
+  static const auto table = [] {
+    // None has no row.
+    TdxMLDictionary<TdxVerticalAlignMode> t;
+    t.AddValue(TdxVerticalAlignMode::Bottom, u"bottom");
+    t.AddValue(TdxVerticalAlignMode::Center, u"center");
+    t.AddValue(TdxVerticalAlignMode::Inline, u"inline");
+    t.AddValue(TdxVerticalAlignMode::Inside, u"inside");
+    t.AddValue(TdxVerticalAlignMode::Outside, u"outside");
+    t.AddValue(TdxVerticalAlignMode::Top, u"top");
+    return t;
+  }();
+  return table;
+}
+
+const TdxMLDictionary<TdxVerticalAnchorTypes>& VerticalAnchorTypeTable() {
+  static const auto table = [] {
+    TdxMLDictionary<TdxVerticalAnchorTypes> t;
+    t.AddValue(TdxVerticalAnchorTypes::Margin, u"margin");
+    t.AddValue(TdxVerticalAnchorTypes::Page, u"page");
+    t.AddValue(TdxVerticalAnchorTypes::Paragraph, u"text");
+    return t;
+  }();
+  return table;
+}
+
 const TdxCharValueTable& ChapterSeparatorTable() {
   static const TdxCharValueTable table = {
       {Char(31), TdxWordProcessingMLValue(u"hyphen")},   {u'.', TdxWordProcessingMLValue(u"period")},

@@ -7,6 +7,7 @@
 #include "richedit/formats/docx/WordProcessingMLValue.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/NumberConverter.h"
 #include "richedit/model/NumberingList.h"
@@ -15,6 +16,7 @@
 #include "richedit/model/SectionGeneralSettings.h"
 #include "richedit/model/ShadingPattern.h"
 #include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/TableFormattingInfos.h"
 #include "richedit/model/WidthUnit.h"
 #include "richedit/model/utils/Types.h"
 
@@ -45,6 +47,30 @@ const TdxMLDictionary<TdxTextDirection>& TextDirectionTable();          // defau
 const TdxMLDictionary<TdxRichEditUnderlineType>& UnderlineTypeTable();  // default Single
 const TdxMLDictionary<TdxVerticalAlignment>& VerticalAlignmentTable();  // default Top
 const TdxMLDictionary<TdxWidthUnitType>& WidthUnitTypeTable();          // default ModelUnits
+
+// Tables, rows and cells.
+const TdxMLDictionary<TdxRichEditConditionalTableStyleFormattingType>&
+ConditionalTableStyleTypeTable();                                               // default WholeTable
+const TdxMLDictionary<TdxHorizontalAlignMode>& HorizontalAlignModeTable();      // default Left
+const TdxMLDictionary<TdxHorizontalAnchorTypes>& HorizontalAnchorTypeTable();   // default Column
+const TdxMLDictionary<TdxMergingState>& MergingStateTable();                    // default Restart
+const TdxMLDictionary<TdxRichEditTableLayoutType>& TableLayoutTypeTable();      // default Autofit
+const TdxMLDictionary<TdxRichEditTableRowAlignment>& TableRowAlignmentTable();  // default Left
+const TdxMLDictionary<TdxVerticalAlignMode>& VerticalAlignModeTable();          // default Bottom
+const TdxMLDictionary<TdxVerticalAnchorTypes>& VerticalAnchorTypeTable();       // default Margin
+
+// Floating objects and shapes. The VML tables and the alignment, wrap and anchoring tables are
+// written in their second form inside VML markup.
+const TdxMLDictionary<TdxFloatingObjectRelativeFromHorizontal>& VmlHorizontalRelativeFromTable();
+const TdxMLDictionary<TdxFloatingObjectRelativeFromVertical>& VmlVerticalRelativeFromTable();
+const TdxMLDictionary<TdxFloatingObjectRelativeFromHorizontal>& HorizontalRelativeFromTable();
+const TdxMLDictionary<TdxFloatingObjectRelativeFromVertical>& VerticalRelativeFromTable();
+const TdxMLDictionary<TdxRichEditShapeHorizontalAlignment>& ShapeHorizontalAlignmentTable();
+const TdxMLDictionary<TdxRichEditShapeVerticalAlignment>& ShapeVerticalAlignmentTable();
+const TdxMLDictionary<TdxRichEditShapeRelativeHorizontalPosition>& ShapeRelativeHorizontalPositionTable();
+const TdxMLDictionary<TdxRichEditShapeRelativeVerticalPosition>& ShapeRelativeVerticalPositionTable();
+const TdxMLDictionary<TdxFloatingObjectTextWrapSide>& TextWrapSideTable();
+const TdxMLDictionary<TdxFloatingObjectTextWrapType>& TextWrapTypeTable();
 
 // `chapSep` of page numbering; a character without a row is written as ".".
 const TdxCharValueTable& ChapterSeparatorTable();

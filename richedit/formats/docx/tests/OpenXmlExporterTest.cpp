@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "platform/core/Base64.h"
 #include "platform/core/Stream.h"
+#include "platform/graphics/Picture.h"
 #include "platform/xml/XmlWriter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/Section.h"
@@ -307,6 +312,215 @@ TEST_F(OpenXmlMarkup, APartWithoutArchiveRaisesTheInternalError) {
   EXPECT_NE(
       text.find("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>"),
       std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OpenXmlMarkup, PositionAndTableValuesFallBackToTheirDefaults) {
+  struct Case {
+    String Written;
+    const char16_t* Expected;
+  };
+  const Case cases[] = {
+      {FExporter.ConvertTableRowAlignment(TdxRichEditTableRowAlignment::Both), u"center"},
+      {FExporter.ConvertTableRowAlignment(TdxRichEditTableRowAlignment::Right), u"right"},
+      {FExporter.ConvertTableRowAlignment(static_cast<TdxRichEditTableRowAlignment>(200)), u"left"},
+      {FExporter.ConvertMergingState(TdxMergingState::None), u"restart"},
+      {FExporter.ConvertMergingState(TdxMergingState::Continue), u"continue"},
+      {FExporter.ConvertHorizontalAlignMode(TdxHorizontalAlignMode::None), u"left"},
+      {FExporter.ConvertVerticalAlignMode(TdxVerticalAlignMode::None), u"bottom"},
+      {FExporter.ConvertHorizontalAnchorType(TdxHorizontalAnchorTypes::Column), u"text"},
+      {FExporter.ConvertVerticalAnchorType(static_cast<TdxVerticalAnchorTypes>(9)), u"margin"},
+      {FExporter.ConvertTableLayoutType(TdxRichEditTableLayoutType::Fixed), u"fixed"},
+      {FExporter.ConvertConditionalTableStyleType(
+           static_cast<TdxRichEditConditionalTableStyleFormattingType>(40)),
+       u"wholeTable"},
+      {FExporter.ConvertConditionalTableStyleType(
+           TdxRichEditConditionalTableStyleFormattingType::TopRightCell),
+       u"neCell"},
+      {FExporter.ConvertWidthUnitType(TdxWidthUnitType::Auto), u"auto"},
+      {FExporter.ConvertHeightUnitType(TdxHeightUnitType::Minimum), u"atLeast"},
+      {FExporter.ConvertTextDirection(TdxTextDirection::BottomToTopLeftToRight), u"btLr"},
+      {TdxWordProcessingMLBaseExporter::ConvertHorizontalAlignment(0), u""},
+      {TdxWordProcessingMLBaseExporter::ConvertHorizontalAlignment(2), u"center"},
+      {TdxWordProcessingMLBaseExporter::ConvertHorizontalAlignment(5), u"outside"},
+      {TdxWordProcessingMLBaseExporter::ConvertHorizontalAlignment(6), u""},
+      {TdxWordProcessingMLBaseExporter::ConvertVerticalAlignment(3), u"bottom"},
+      {TdxWordProcessingMLBaseExporter::ConvertHorizontalAnchor(0), u"page"},
+      {TdxWordProcessingMLBaseExporter::ConvertHorizontalAnchor(3), u"margin"},
+      {TdxWordProcessingMLBaseExporter::ConvertVerticalAnchor(1), u"text"},
+      {TdxWordProcessingMLBaseExporter::ConvertWrapType(0), u"none"},
+      {TdxWordProcessingMLBaseExporter::ConvertWrapType(1), u"notBeside"},
+      {TdxWordProcessingMLBaseExporter::ConvertWrapType(4), u"around"},
+      {TdxWordProcessingMLBaseExporter::ConvertWrapType(-1), u"auto"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].Written, cases[i].Expected) << i;
+}
+
+TEST_F(OpenXmlMarkup, FramesWriteTheirSetAttributesInOrder) {
+  TdxSimplePieceTable& table = *FModel.MainPieceTable();
+  table.InsertText(0, u"x");
+  TdxSimpleParagraph& paragraph = *table.Paragraphs()->GetItem(0);
+  paragraph.CreateFrameProperties();
+  TdxFrameProperties& frame = *paragraph.FrameProperties();
+  frame.SetWidth(FromTwips(2880));
+  frame.SetHorizontalRule(TdxParagraphFrameHorizontalRule::Exact);
+  frame.SetTextWrapType(TdxParagraphFrameTextWrapType::NotBeside);
+  frame.SetHorizontalPositionType(TdxParagraphFrameHorizontalPositionType::Page);
+  frame.SetVerticalPositionType(TdxParagraphFrameVerticalPositionType::Paragraph);
+  frame.SetHorizontalPositionAlignment(TdxParagraphFrameHorizontalPositionAlignment::Center);
+  frame.SetY(FromTwips(144));
+  frame.SetVerticalPositionAlignment(TdxParagraphFrameVerticalPositionAlignment::None);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.Export(); }),
+            "<w:p><w:pPr><w:framePr w:w=\"2880\" w:hRule=\"exact\" w:wrap=\"notBeside\" w:vAnchor=\"text\" "
+            "w:hAnchor=\"page\" w:xAlign=\"center\" w:y=\"144\"/></w:pPr><w:r><w:t>x</w:t></w:r></w:p>");
+  frame.SetVerticalPositionAlignment(TdxParagraphFrameVerticalPositionAlignment::Inline);
+  frame.SetHorizontalPositionAlignment(TdxParagraphFrameHorizontalPositionAlignment::None);
+  const std::string markup = Write([&](TdxOpenXmlExporter& e) { e.ExportFrameProperties(frame); });
+  EXPECT_EQ(markup.find("xAlign"), std::string::npos);
+  EXPECT_NE(markup.find("w:y=\"144\" w:yAlign=\"inline\"/>"), std::string::npos);
+}
+
+TEST_F(OpenXmlMarkup, PicturesAreWrittenOnceAsBinaryDataUnderGeneratedNames) {
+  const platform::Bitmap bitmap = platform::Bitmap::Filled(2, 2, 0xFFFF0000u);
+  struct Case {
+    std::unique_ptr<TdxOfficeImage> Image;
+    const char16_t* Extension;
+  };
+  Case cases[] = {
+      {TdxOfficeImage::CreateImage(platform::EncodeBitmap(bitmap, platform::PictureKind::Png)), u"png"},
+      {TdxOfficeImage::CreateImage(platform::EncodeBitmap(bitmap, platform::PictureKind::Bmp)), u"bmp"},
+      {TdxOfficeImage::CreateImage(platform::EncodeBitmap(bitmap, platform::PictureKind::Jpeg)), u"jpg"},
+      {TdxOfficeImage::CreateFromBitmap(bitmap), u"png"},  // a memory bitmap has no extension of its own
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.Image, nullptr);
+    EXPECT_EQ(TdxWordProcessingMLBaseExporter::GetImageExtension(*c.Image), c.Extension);
+  }
+  const std::vector<uint8_t> memoryBitmapBytes =
+      TdxWordProcessingMLBaseExporter::GetImageBytes(*cases[3].Image);
+  ASSERT_GE(memoryBitmapBytes.size(), 8u);
+  EXPECT_EQ(memoryBitmapBytes[1], 'P');  // stored as the PNG its name says
+  EXPECT_EQ(platform::DecodeBitmap(memoryBitmapBytes).Width, 2);
+
+  const TdxOfficeImage& png = *cases[0].Image;
+  String first, again, other;
+  const std::string markup = Write([&](TdxOpenXmlExporter& e) {
+    first = e.ExportImageData(png);
+    again = e.ExportImageData(png);
+    other = e.ExportImageData(*cases[1].Image);
+  });
+  EXPECT_EQ(first, u"wordml://image1.png");
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(other, u"wordml://image2.bmp");
+  EXPECT_EQ(FExporter.ImageCounter(), 2);
+  const std::string encoded = platform::ToUtf8(platform::Base64Encode(png.StoredBytes()));
+  EXPECT_EQ(markup.substr(0, markup.find("<w:binData", 1)),
+            "<w:binData w:name=\"wordml://image1.png\">" + encoded + "</w:binData>");
+  EXPECT_EQ(markup.find("image1", markup.find("</w:binData>")), std::string::npos);
+  EXPECT_EQ(TdxWordProcessingMLBaseExporter::MakeRelationId(u"Id7"), u"RelId7");
+}
+
+TEST_F(OpenXmlMarkup, WidthsHeightsAndFloatingTablePositions) {
+  struct WidthCase {
+    TdxWidthUnitInfo Width;
+    std::string Markup;
+  };
+  const WidthCase widths[] = {
+      {TdxWidthUnitInfo(TdxWidthUnitType::Nil, 0), ""},
+      {TdxWidthUnitInfo(TdxWidthUnitType::Nil, 5), "<w:tblW w:w=\"5\" w:type=\"nil\"/>"},
+      {TdxWidthUnitInfo(TdxWidthUnitType::Auto, 0), "<w:tblW w:w=\"0\" w:type=\"auto\"/>"},
+      {TdxWidthUnitInfo(TdxWidthUnitType::FiftiethsOfPercent, 2500), "<w:tblW w:w=\"2500\" w:type=\"pct\"/>"},
+      {TdxWidthUnitInfo(TdxWidthUnitType::ModelUnits, FromTwips(1440)),
+       "<w:tblW w:w=\"1440\" w:type=\"dxa\"/>"},
+  };
+  for (const WidthCase& c : widths)
+    EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportWidthUnit("tblW", c.Width); }), c.Markup);
+
+  const auto height = [&](TdxHeightUnitType AType) {
+    return Write([&](TdxOpenXmlExporter& e) {
+      e.BeginMainElement("trHeight");
+      e.ExportHeightUnit(TdxHeightUnitInfo(FromTwips(300), AType));
+      e.EndElement();
+    });
+  };
+  EXPECT_EQ(height(TdxHeightUnitType::Auto), "<w:trHeight w:val=\"300\"/>");
+  EXPECT_EQ(height(TdxHeightUnitType::Minimum), "<w:trHeight w:hRule=\"atLeast\" w:val=\"300\"/>");
+  EXPECT_EQ(height(TdxHeightUnitType::Exact), "<w:trHeight w:hRule=\"exact\" w:val=\"300\"/>");
+
+  TdxTableFloatingPositionInfo position;
+  EXPECT_FALSE(TdxWordProcessingMLBaseExporter::IsTableFloating(position));
+  position.SetTextWrapping(TdxTextWrapping::Around);
+  EXPECT_TRUE(TdxWordProcessingMLBaseExporter::IsTableFloating(position));
+  position.SetHorizontalAnchor(TdxHorizontalAnchorTypes::Column);
+  position.SetVerticalAnchor(TdxVerticalAnchorTypes::Margin);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportTableFloatingPosition(position); }),
+            "<w:tblpPr w:tblpX=\"1\" w:tblpY=\"1\"/>");
+  position.SetLeftFromText(FromTwips(180));
+  position.SetTopFromText(FromTwips(90));
+  position.SetTableHorizontalPosition(FromTwips(720));
+  position.SetHorizontalAnchor(TdxHorizontalAnchorTypes::Page);
+  position.SetVerticalAnchor(TdxVerticalAnchorTypes::Paragraph);
+  position.SetHorizontalAlign(TdxHorizontalAlignMode::Right);
+  position.SetVerticalAlign(TdxVerticalAlignMode::Top);
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportTableFloatingPosition(position); }),
+            "<w:tblpPr w:leftFromText=\"180\" w:topFromText=\"90\" w:tblpX=\"720\" w:tblpY=\"1\" "
+            "w:horzAnchor=\"page\" w:vertAnchor=\"text\" w:tblpXSpec=\"right\" w:tblpYSpec=\"top\"/>");
+
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) {
+              e.ExportVerticalMerge(TdxMergingState::Continue);
+              e.ExportTableLayout(TdxRichEditTableLayoutType::Fixed);
+            }),
+            "<w:vMerge w:val=\"continue\"/><w:tblLayout w:type=\"fixed\"/>");
+}
+
+// Every member written by its converter reads back, through the table the reader uses, as a member
+// the converter writes with the same word: itself, or the member it shares the word with.
+template <typename T, typename TConvert>
+void ExpectConvertedWordsReadBack(const TdxMLDictionary<T>& ATable, int32_t ACount, T AReadDefault,
+                                  TConvert AConvert) {
+  for (int32_t i = 0; i < ACount; ++i) {
+    SCOPED_TRACE(i);
+    const String word = AConvert(static_cast<T>(i));
+    ASSERT_FALSE(word.empty());
+    const T read = ATable.GetKeyByStringDef(word, AReadDefault);
+    EXPECT_EQ(AConvert(read), word);
+  }
+}
+
+TEST_F(OpenXmlMarkup, TableValuesSurviveAWriteAndARead) {
+  const TdxOpenXmlExporter& e = FExporter;
+  ExpectConvertedWordsReadBack(TableRowAlignmentTable(), 6, TdxRichEditTableRowAlignment::Left,
+                               [&](auto v) { return e.ConvertTableRowAlignment(v); });
+  ExpectConvertedWordsReadBack(TableLayoutTypeTable(), 2, TdxRichEditTableLayoutType::Autofit,
+                               [&](auto v) { return e.ConvertTableLayoutType(v); });
+  ExpectConvertedWordsReadBack(MergingStateTable(), 3, TdxMergingState::None,
+                               [&](auto v) { return e.ConvertMergingState(v); });
+  ExpectConvertedWordsReadBack(HorizontalAlignModeTable(), 6, TdxHorizontalAlignMode::None,
+                               [&](auto v) { return e.ConvertHorizontalAlignMode(v); });
+  ExpectConvertedWordsReadBack(VerticalAlignModeTable(), 7, TdxVerticalAlignMode::None,
+                               [&](auto v) { return e.ConvertVerticalAlignMode(v); });
+  ExpectConvertedWordsReadBack(HorizontalAnchorTypeTable(), 3, TdxHorizontalAnchorTypes::Column,
+                               [&](auto v) { return e.ConvertHorizontalAnchorType(v); });
+  ExpectConvertedWordsReadBack(VerticalAnchorTypeTable(), 3, TdxVerticalAnchorTypes::Margin,
+                               [&](auto v) { return e.ConvertVerticalAnchorType(v); });
+  ExpectConvertedWordsReadBack(ConditionalTableStyleTypeTable(), 13,
+                               TdxRichEditConditionalTableStyleFormattingType::WholeTable,
+                               [&](auto v) { return e.ConvertConditionalTableStyleType(v); });
+  ExpectConvertedWordsReadBack(WidthUnitTypeTable(), 4, TdxWidthUnitType::ModelUnits,
+                               [&](auto v) { return e.ConvertWidthUnitType(v); });
+  ExpectConvertedWordsReadBack(HeightUnitTypeTable(), 3, TdxHeightUnitType::Auto,
+                               [&](auto v) { return e.ConvertHeightUnitType(v); });
+  // A justified row comes back centred; an unmerged cell as the restart its vMerge said.
+  EXPECT_EQ(
+      TableRowAlignmentTable().GetKeyByStringDef(
+          e.ConvertTableRowAlignment(TdxRichEditTableRowAlignment::Both), TdxRichEditTableRowAlignment::Left),
+      TdxRichEditTableRowAlignment::Center);
+  EXPECT_EQ(MergingStateTable().GetKeyByStringDef(e.ConvertMergingState(TdxMergingState::None),
+                                                  TdxMergingState::None),
+            TdxMergingState::Restart);
 }
 
 }  // namespace

@@ -602,3 +602,84 @@ TEST_F(OpenXmlReading, RandomPartsReadAsTheirTreeSays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body whose text elements insert their text at the end of the model being filled.
+class BodyTextDestination : public TdxElementDestination {
+ public:
+  using TdxElementDestination::TdxElementDestination;
+  const TdxElementHandlerTable& GetElementHandlerTable() const override {
+    static const TdxElementHandlerTable table = {
+        {"t",
+         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+           return std::make_shared<Text>(AImporter);
+         }},
+        {"rPr",
+         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+           return std::make_shared<TdxRunPropertiesDestination>(AImporter,
+                                                                &AImporter.Position().CharacterFormatting());
+         }}};
+    return table;
+  }
+  class Text : public TdxLeafElementDestination {
+   public:
+    using TdxLeafElementDestination::TdxLeafElementDestination;
+    bool ProcessText(platform::XmlReader& AReader) override {
+      TdxSimplePieceTable& table = *GetImporter().PieceTable();
+      table.InsertText(table.DocumentEndLogPosition(), AReader.Value());
+      return true;
+    }
+  };
+};
+
+String MainText(TdxDocumentModel& AModel) {
+  TdxSimplePieceTable& table = *AModel.MainPieceTable();
+  return table.GetPlainText(0, table.DocumentEndLogPosition());
+}
+
+TEST(OpenXmlMainDocument, AFailedLoadLeavesTheOpenDocumentAsItWas) {
+  const auto body = [](TdxRichEditDestinationAndXmlBasedImporter& AImporter) -> TdxDestinationPtr {
+    return std::make_shared<BodyTextDestination>(AImporter);
+  };
+  const std::string good = kRoot + "<w:t>new</w:t><w:rPr><w:b/></w:rPr><w:t>er</w:t></w:document>";
+  const std::string failures[] = {
+      kRoot + "<w:t>new</w:t><w:rPr><w:b w:val=\"maybe\"/></w:rPr></w:document>",  // a bad value
+      good.substr(0, good.size() - 20),                                            // cut off
+      kRoot + "<w:t>new</w:t></w:documen>",                                        // not well-formed
+      "<root/>",                                                                   // no document
+  };
+  for (const std::string& part : failures) {
+    SCOPED_TRACE(part);
+    TdxDocumentModel model;
+    model.MainPieceTable()->InsertText(0, u"old");
+    ASSERT_TRUE(model.History()->CanUndo());
+    TdxOpenXmlImporter importer(&model, nullptr);
+    platform::MemoryStream stream(std::vector<uint8_t>(part.begin(), part.end()));
+    EXPECT_INVALID(importer.LoadMainDocument(stream, body));
+    EXPECT_EQ(MainText(model), u"old");
+    EXPECT_TRUE(model.History()->CanUndo());  // the edits of the open document stay undoable
+    EXPECT_EQ(importer.DestinationCount(), 0u);
+  }
+
+  TdxDocumentModel model;
+  model.MainPieceTable()->InsertText(0, u"old");
+  TdxOpenXmlImporter importer(&model, nullptr);
+  platform::MemoryStream stream(std::vector<uint8_t>(good.begin(), good.end()));
+  importer.LoadMainDocument(stream, body);
+  EXPECT_EQ(MainText(model), u"newer");
+  EXPECT_FALSE(importer.Damaged());
+
+  // Under IgnoreParseErrors a damaged part loads what it holds and says so.
+  std::string damaged = kRoot + "<w:t>kept</w:t>";
+  while (damaged.size() < 100000) damaged += "<w:unknown/>";  // the parser looks ahead before it fails
+  damaged += "<w:t>lo";
+  TdxOpenXmlImporter tolerant(&model, nullptr);
+  tolerant.SetIgnoreParseErrors(true);
+  platform::MemoryStream damagedStream(std::vector<uint8_t>(damaged.begin(), damaged.end()));
+  tolerant.LoadMainDocument(damagedStream, body);
+  EXPECT_TRUE(tolerant.Damaged());
+  EXPECT_EQ(MainText(model), u"kept");
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
@@ -184,4 +185,133 @@ TEST(TdxWordProcessingMLValueTables, CharacterColourAndNameTables) {
   EXPECT_EQ(groups.at(u"Current User"), u"current");
   EXPECT_EQ(groups.at(u"Everyone"), u"everyone");
   EXPECT_EQ(groups.count(StringView(u"everyone")), 0u);
+}
+
+namespace {
+
+// Every row is found again by its own word in each form: the lookups by one form answer a member
+// with that very word (the member itself unless the word is shared).
+template <typename T>
+void ExpectEachFormFindsItsRow(const TdxMLDictionary<T>& ATable) {
+  ASSERT_GT(ATable.Count(), 0);
+  for (const T key : ATable.Keys()) {
+    const TdxWordProcessingMLValue& value = ATable.Items(key);
+    SCOPED_TRACE(platform::ToUtf8(value.FOpenXmlValue));
+    T found{};
+    ASSERT_TRUE(ATable.TryGetKeyByOpenXmlString(value.FOpenXmlValue, found));
+    EXPECT_EQ(ATable.Items(found).FOpenXmlValue, value.FOpenXmlValue);
+    ASSERT_TRUE(ATable.TryGetKeyByWordMLString(value.FWordMLValue, found));
+    EXPECT_EQ(ATable.Items(found).FWordMLValue, value.FWordMLValue);
+  }
+}
+
+}  // namespace
+
+TEST(TdxWordProcessingMLValueTables, TableAndFloatingObjectWordsAreFoundAgain) {
+  ExpectEachFormFindsItsRow(ConditionalTableStyleTypeTable());
+  ExpectEachFormFindsItsRow(HorizontalAlignModeTable());
+  ExpectEachFormFindsItsRow(HorizontalAnchorTypeTable());
+  ExpectEachFormFindsItsRow(MergingStateTable());
+  ExpectEachFormFindsItsRow(TableLayoutTypeTable());
+  ExpectEachFormFindsItsRow(TableRowAlignmentTable());
+  ExpectEachFormFindsItsRow(VerticalAlignModeTable());
+  ExpectEachFormFindsItsRow(VerticalAnchorTypeTable());
+  ExpectEachFormFindsItsRow(VmlHorizontalRelativeFromTable());
+  ExpectEachFormFindsItsRow(VmlVerticalRelativeFromTable());
+  ExpectEachFormFindsItsRow(HorizontalRelativeFromTable());
+  ExpectEachFormFindsItsRow(VerticalRelativeFromTable());
+  ExpectEachFormFindsItsRow(ShapeHorizontalAlignmentTable());
+  ExpectEachFormFindsItsRow(ShapeVerticalAlignmentTable());
+  ExpectEachFormFindsItsRow(ShapeRelativeHorizontalPositionTable());
+  ExpectEachFormFindsItsRow(ShapeRelativeVerticalPositionTable());
+  ExpectEachFormFindsItsRow(TextWrapSideTable());
+  ExpectEachFormFindsItsRow(TextWrapTypeTable());
+
+  EXPECT_TRUE(ConditionalTableStyleTypeTable().ContainsKey(
+      TdxRichEditConditionalTableStyleFormattingType::WholeTable));
+  EXPECT_TRUE(HorizontalAlignModeTable().ContainsKey(TdxHorizontalAlignMode::Left));
+  EXPECT_TRUE(HorizontalAnchorTypeTable().ContainsKey(TdxHorizontalAnchorTypes::Column));
+  EXPECT_TRUE(MergingStateTable().ContainsKey(TdxMergingState::Restart));
+  EXPECT_TRUE(TableLayoutTypeTable().ContainsKey(TdxRichEditTableLayoutType::Autofit));
+  EXPECT_TRUE(TableRowAlignmentTable().ContainsKey(TdxRichEditTableRowAlignment::Left));
+  EXPECT_TRUE(VerticalAlignModeTable().ContainsKey(TdxVerticalAlignMode::Bottom));
+  EXPECT_TRUE(VerticalAnchorTypeTable().ContainsKey(TdxVerticalAnchorTypes::Margin));
+}
+
+TEST(TdxWordProcessingMLValueTables, TableAndFloatingObjectRows) {
+  struct Case {
+    const TdxWordProcessingMLValue* Value;  // nullptr: the member has no row
+    const char16_t* OpenXml;
+    const char16_t* WordML;
+  };
+  const auto row = [](const auto& ATable, auto AKey) { return ATable.Find(AKey); };
+  const Case cases[] = {
+      {row(ConditionalTableStyleTypeTable(), TdxRichEditConditionalTableStyleFormattingType::BottomLeftCell),
+       u"swCell", u"swCell"},
+      {row(ConditionalTableStyleTypeTable(),
+           TdxRichEditConditionalTableStyleFormattingType::OddColumnBanding),
+       u"band1Vert", u"band1Vert"},
+      {row(ConditionalTableStyleTypeTable(), TdxRichEditConditionalTableStyleFormattingType::LastColumn),
+       u"lastCol", u"lastCol"},
+      {row(HorizontalAnchorTypeTable(), TdxHorizontalAnchorTypes::Column), u"text", u"text"},
+      {row(VerticalAnchorTypeTable(), TdxVerticalAnchorTypes::Paragraph), u"text", u"text"},
+      {row(TableRowAlignmentTable(), TdxRichEditTableRowAlignment::NumTab), u"numTab", u"num-tab"},
+      {row(MergingStateTable(), TdxMergingState::Continue), u"continue", u"continue"},
+      {row(TableLayoutTypeTable(), TdxRichEditTableLayoutType::Autofit), u"autofit", u"autofit"},
+      {row(VerticalAlignModeTable(), TdxVerticalAlignMode::Inline), u"inline", u"inline"},
+      {row(VmlHorizontalRelativeFromTable(), TdxFloatingObjectRelativeFromHorizontal::InsideMargin),
+       u"inner-margin-area", u"inner-margin-area"},
+      {row(VmlVerticalRelativeFromTable(), TdxFloatingObjectRelativeFromVertical::BottomMargin),
+       u"bottom-margin-area", u"bottom-margin-area"},
+      {row(HorizontalRelativeFromTable(), TdxFloatingObjectRelativeFromHorizontal::LeftMargin), u"leftMargin",
+       u"left-margin"},
+      {row(VerticalRelativeFromTable(), TdxFloatingObjectRelativeFromVertical::OutsideMargin),
+       u"outsideMargin", u"outside-margin"},
+      {row(ShapeRelativeHorizontalPositionTable(), TdxRichEditShapeRelativeHorizontalPosition::Character),
+       u"character", u"char"},
+      {row(ShapeRelativeHorizontalPositionTable(), TdxRichEditShapeRelativeHorizontalPosition::Column),
+       u"column", u"text"},
+      {row(ShapeRelativeHorizontalPositionTable(), TdxRichEditShapeRelativeHorizontalPosition::RightMargin),
+       u"rightMargin", u"page"},
+      {row(ShapeRelativeVerticalPositionTable(), TdxRichEditShapeRelativeVerticalPosition::Page), u"page",
+       u"margin"},
+      {row(ShapeRelativeVerticalPositionTable(), TdxRichEditShapeRelativeVerticalPosition::Paragraph),
+       u"paragraph", u"text"},
+      {row(ShapeRelativeVerticalPositionTable(), TdxRichEditShapeRelativeVerticalPosition::TopMargin),
+       u"topMargin", u"page"},
+      {row(ShapeHorizontalAlignmentTable(), TdxRichEditShapeHorizontalAlignment::Outside), u"outside",
+       u"outside"},
+      {row(ShapeVerticalAlignmentTable(), TdxRichEditShapeVerticalAlignment::Center), u"center", u"center"},
+      {row(TextWrapSideTable(), TdxFloatingObjectTextWrapSide::Both), u"bothSides", u"both-sides"},
+      {row(TextWrapTypeTable(), TdxFloatingObjectTextWrapType::TopAndBottom), u"wrapTopAndBottom",
+       u"topAndBottom"},
+      {row(TextWrapTypeTable(), TdxFloatingObjectTextWrapType::None), u"wrapNone", u"none"},
+      {row(ShapeHorizontalAlignmentTable(), TdxRichEditShapeHorizontalAlignment::None), nullptr, nullptr},
+      {row(ShapeVerticalAlignmentTable(), TdxRichEditShapeVerticalAlignment::None), nullptr, nullptr},
+      {row(TextWrapTypeTable(), TdxFloatingObjectTextWrapType::Inline), nullptr, nullptr},
+      {row(MergingStateTable(), TdxMergingState::None), nullptr, nullptr},
+      {row(HorizontalAlignModeTable(), TdxHorizontalAlignMode::None), nullptr, nullptr},
+      {row(VerticalAlignModeTable(), TdxVerticalAlignMode::None), nullptr, nullptr},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const Case& c = cases[i];
+    if (!c.OpenXml) {
+      EXPECT_EQ(c.Value, nullptr);
+      continue;
+    }
+    ASSERT_NE(c.Value, nullptr);
+    EXPECT_EQ(c.Value->FOpenXmlValue, c.OpenXml);
+    EXPECT_EQ(c.Value->FWordMLValue, c.WordML);
+  }
+  EXPECT_EQ(ConditionalTableStyleTypeTable().Count(), 13);
+  EXPECT_EQ(ShapeRelativeHorizontalPositionTable().Count(), 8);
+  // Words of the table-position tables are read back only in the DOCX form they were written in.
+  EXPECT_EQ(TextWrapTypeTable().GetKeyByOpenXmlStringDef(u"none", TdxFloatingObjectTextWrapType::Inline),
+            TdxFloatingObjectTextWrapType::Inline);
+  EXPECT_EQ(TextWrapTypeTable().GetKeyByWordMLStringDef(u"none", TdxFloatingObjectTextWrapType::Inline),
+            TdxFloatingObjectTextWrapType::None);
+  EXPECT_EQ(ShapeRelativeVerticalPositionTable().GetKeyByWordMLStringDef(
+                u"page", TdxRichEditShapeRelativeVerticalPosition::Line),
+            TdxRichEditShapeRelativeVerticalPosition::TopMargin);
 }

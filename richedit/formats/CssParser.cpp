@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CharClass.h"
+#include "richedit/model/IndexChangedHistoryItem.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/DpiSupport.h"
@@ -58,7 +59,7 @@ TdxCssProperties::TdxCssProperties(TdxSimplePieceTable* APieceTable)
       FCssCharacterProperties(APieceTable->SimpleDocumentModel()->CreateEmptyCharacterFormatting()),
       FListLevelProperties(std::make_unique<TdxHtmlListLevelProperties>()),
       FTableProperties(std::make_unique<TdxHtmlTableProperties>()),
-      FCellProperties(std::make_unique<TdxHtmlTableCellTarget>()),
+      FCellProperties(std::make_unique<TdxTableCellProperties>(APieceTable, this)),
       FRowProperties(std::make_unique<TdxHtmlTableRowProperties>()),
       FBordersProperties(std::make_unique<TdxHtmlBordersProperties>()),
       FImageProperties(std::make_unique<TdxHtmlImageProperties>()) {
@@ -66,6 +67,11 @@ TdxCssProperties::TdxCssProperties(TdxSimplePieceTable* APieceTable)
 }
 
 TdxCssProperties::~TdxCssProperties() = default;
+
+std::unique_ptr<TdxIndexChangedHistoryItemCore> TdxCssProperties::CreateCellPropertiesChangedHistoryItem(
+    TdxTableCellProperties*) {
+  return nullptr;
+}
 
 void TdxCssProperties::InitCharacterProperties() {
   FCssCharacterProperties->SetFontName(CssDefaultFontName);
@@ -106,7 +112,7 @@ bool TdxCssProperties::IsDefaultProperties() const {
          FListLevelProperties->IsDefaultProperties() && FTableProperties->IsDefaultProperties() &&
          FRowProperties->IsDefaultProperties() && FBordersProperties->IsDefaultProperties() &&
          FImageProperties->IsDefaultProperties() && FRelativeProperties.IsDefaultProperties() &&
-         !FRawProperties && FCssFloat == TdxHtmlCssFloat::NotSet && FCellProperties->IsDefaultProperties();
+         !FRawProperties && FCssFloat == TdxHtmlCssFloat::NotSet && FCellProperties->UseValue() == 0;
 }
 
 void TdxCssProperties::Reset() {
@@ -119,7 +125,8 @@ void TdxCssProperties::Reset() {
   FRowProperties = std::make_unique<TdxHtmlTableRowProperties>();
   FBordersProperties = std::make_unique<TdxHtmlBordersProperties>();
   FImageProperties = std::make_unique<TdxHtmlImageProperties>();
-  FCellProperties->Reset();
+  // In place: an update bracket the caller opened on the cell properties stays balanced.
+  FCellProperties->CopyFrom(TdxTableCellProperties(FPieceTable, this));
   FRelativeProperties.Clear();
   FCssFloat = TdxHtmlCssFloat::NotSet;
   FRawProperties.reset();
@@ -128,11 +135,13 @@ void TdxCssProperties::Reset() {
 void TdxCssProperties::BeginUpdate() {
   FCssCharacterProperties->BeginUpdate();
   FCssParagraphProperties->BeginUpdate();
+  FCellProperties->BeginUpdate();
 }
 
 void TdxCssProperties::EndUpdate() {
   FCssCharacterProperties->EndUpdate();
   FCssParagraphProperties->EndUpdate();
+  FCellProperties->EndUpdate();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "richedit/formats/CssSelectorParser.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/TableCellProperties.h"
 #include "richedit/model/utils/Unit.h"
 
 class TdxSimpleDocumentModel;
@@ -86,10 +87,10 @@ struct TdxRelativeProperties {
 };
 
 // The formatting values of one rule or style attribute, as the document model understands them.
-class TdxCssProperties {
+class TdxCssProperties : public IdxCellPropertiesOwner {
  public:
   explicit TdxCssProperties(TdxSimplePieceTable* APieceTable);
-  ~TdxCssProperties();
+  ~TdxCssProperties() override;
   TdxCssProperties(const TdxCssProperties&) = delete;
   TdxCssProperties& operator=(const TdxCssProperties&) = delete;
 
@@ -97,7 +98,7 @@ class TdxCssProperties {
   TdxCharacterFormattingBase& CssCharacterProperties() const { return *FCssCharacterProperties; }
   TdxHtmlListLevelProperties& ListLevelProperties() const { return *FListLevelProperties; }
   TdxHtmlTableProperties& TableProperties() const { return *FTableProperties; }
-  TdxHtmlTableCellTarget& CellProperties() const { return *FCellProperties; }
+  TdxTableCellProperties& CellProperties() const { return *FCellProperties; }
   TdxHtmlTableRowProperties& RowProperties() const { return *FRowProperties; }
   TdxRelativeProperties& RelativeProperties() { return FRelativeProperties; }
   const TdxRelativeProperties& RelativeProperties() const { return FRelativeProperties; }
@@ -121,6 +122,10 @@ class TdxCssProperties {
   void BeginUpdate();
   void EndUpdate();
 
+  // The plain history item of the cell properties on their piece table: the set is no cell.
+  std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
+      TdxTableCellProperties* AProperties) override;
+
  private:
   void InitCharacterProperties();
 
@@ -129,7 +134,7 @@ class TdxCssProperties {
   std::unique_ptr<TdxCharacterFormattingBase> FCssCharacterProperties;
   std::unique_ptr<TdxHtmlListLevelProperties> FListLevelProperties;
   std::unique_ptr<TdxHtmlTableProperties> FTableProperties;
-  std::unique_ptr<TdxHtmlTableCellTarget> FCellProperties;
+  std::unique_ptr<TdxTableCellProperties> FCellProperties;  // owned, this set its owner
   std::unique_ptr<TdxHtmlTableRowProperties> FRowProperties;
   TdxRelativeProperties FRelativeProperties;
   std::unique_ptr<TdxHtmlBordersProperties> FBordersProperties;

@@ -34,7 +34,7 @@ class CssTestParser : public TdxCustomCssParser {
       AProperties.CssParagraphProperties().SetLeftIndent(100);
     });
     Record(u"WIDTH", [](TdxCssProperties& AProperties, const std::vector<String>&) {
-      AProperties.TableProperties().SetWidth({TdxHtmlWidthUnitType::ModelUnits, -1});
+      AProperties.TableProperties().SetWidth(TdxWidthUnitInfo(TdxWidthUnitType::ModelUnits, -1));
     });
     Record(u"NESTED", [](TdxCssProperties&, const std::vector<String>&) {});
     Record(u"IGNORED", [](TdxCssProperties&, const std::vector<String>&) {});
@@ -209,11 +209,11 @@ TEST_F(CssParserTest, PropertySetsAreDefaultUntilSomethingIsSet) {
 
   const auto changes = std::vector<std::function<void(TdxCssProperties&)>>{
       [](TdxCssProperties& P) { P.SetCssFloat(TdxHtmlCssFloat::Left); },
-      [](TdxCssProperties& P) { P.CellProperties().SetVerticalAlignment(TdxHtmlVerticalAlignment::Center); },
+      [](TdxCssProperties& P) { P.CellProperties().SetVerticalAlignment(TdxVerticalAlignment::Center); },
       [](TdxCssProperties& P) { P.BordersProperties().LeftBorder().SetColor(1); },
       [](TdxCssProperties& P) { P.ImageProperties().SetAlignment(TdxHtmlImageAlignment::Left); },
       [](TdxCssProperties& P) { P.RowProperties().SetBackgroundColor(1); },
-      [](TdxCssProperties& P) { P.ListLevelProperties().SetFormat(TdxHtmlNumberingFormat::Bullet); },
+      [](TdxCssProperties& P) { P.ListLevelProperties().SetFormat(TdxRichEditNumberingFormat::Bullet); },
       [](TdxCssProperties& P) { P.CssParagraphProperties().SetLeftIndent(5); },
   };
   for (size_t i = 0; i < changes.size(); ++i) {
@@ -229,11 +229,12 @@ TEST_F(CssParserTest, PropertySetsAreDefaultUntilSomethingIsSet) {
 TEST_F(CssParserTest, CopyingASetCopiesEveryPartAndTheRawValues) {
   TdxCssProperties source(FDocument.MainPieceTable());
   source.CssCharacterProperties().SetFontItalic(true);
-  source.TableProperties().SetCellSpacing({TdxHtmlWidthUnitType::ModelUnits, 0});
+  source.TableProperties().SetCellSpacing(TdxWidthUnitInfo(TdxWidthUnitType::ModelUnits, 0));
   source.ImageProperties().SetCssFloat(TdxHtmlCssFloat::Right);
   source.RawProperties()[u"X-A"] = u"1";
   source.SetCssFloat(TdxHtmlCssFloat::None);
   source.RelativeProperties().SetUnitRelativeLeftIndent(u"em");
+  source.CellProperties().SetBackgroundColor(0xFF203040);
 
   TdxCssProperties copy(FDocument.MainPieceTable());
   copy.RawProperties()[u"X-A"] = u"0";
@@ -245,6 +246,8 @@ TEST_F(CssParserTest, CopyingASetCopiesEveryPartAndTheRawValues) {
   EXPECT_EQ(copy.CssFloat(), TdxHtmlCssFloat::None);
   EXPECT_EQ(platform::ToUtf8(copy.RelativeProperties().UnitRelativeLeftIndent()), "em");
   EXPECT_TRUE(copy.RelativeProperties().HasRelativeProperties);
+  EXPECT_TRUE(copy.CellProperties().UseBackgroundColor());
+  EXPECT_EQ(copy.CellProperties().BackgroundColor(), 0xFF203040u);
 
   TdxCssProperties plain(FDocument.MainPieceTable());
   copy.CopyFrom(plain);

@@ -14,6 +14,7 @@
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ShadingPattern.h"
+#include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxSimplePieceTable;
@@ -72,8 +73,8 @@ class TdxImportRangePermissionInfo : public TdxImportBookmarkInfoCore {
 };
 
 // The input position of a reader: besides the character formatting of the text, what the next
-// paragraph mark will receive. Frame formatting and tabs join it with the paragraph frames and
-// tab stops of the model.
+// paragraph mark will receive, its tab stops included. Frame formatting joins it with the
+// paragraph frames of the model.
 class TdxImportInputPosition : public TdxInputPosition {
  public:
   explicit TdxImportInputPosition(TdxSimplePieceTable* APieceTable);
@@ -82,6 +83,8 @@ class TdxImportInputPosition : public TdxInputPosition {
     return *FParagraphMarkCharacterFormatting;
   }
   TdxParagraphFormattingBase& ParagraphFormatting() const { return *FParagraphFormatting; }
+  TdxTabFormattingInfo& ParagraphTabs() { return FParagraphTabs; }
+  const TdxTabFormattingInfo& ParagraphTabs() const { return FParagraphTabs; }
   int32_t ParagraphStyleIndex() const { return FParagraphStyleIndex; }
   void SetParagraphStyleIndex(int32_t AValue) { FParagraphStyleIndex = AValue; }
   int32_t ParagraphMarkCharacterStyleIndex() const { return FParagraphMarkCharacterStyleIndex; }
@@ -94,6 +97,7 @@ class TdxImportInputPosition : public TdxInputPosition {
  private:
   std::unique_ptr<TdxCharacterFormattingBase> FParagraphMarkCharacterFormatting;
   std::unique_ptr<TdxParagraphFormattingBase> FParagraphFormatting;
+  TdxTabFormattingInfo FParagraphTabs;
   int32_t FParagraphStyleIndex = 0;
   int32_t FParagraphMarkCharacterStyleIndex = 0;
   int32_t FTableCellStyleIndex = 0;

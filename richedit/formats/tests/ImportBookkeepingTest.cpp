@@ -255,3 +255,15 @@ TEST(TdxImportFieldHelper, DeeplyNestedFieldsEachGetTheirParent) {
   for (int32_t i = 0; i + 1 < depth; ++i) ASSERT_EQ(fields[i]->Parent(), fields[i + 1]);
   EXPECT_EQ(fields[depth - 1]->Parent(), nullptr);
 }
+
+TEST_F(ImportBookkeepingTest, AnInputPositionStartsWithNothingForTheNextParagraphMark) {
+  TdxImportInputPosition position(&PieceTable());
+  EXPECT_EQ(position.ParagraphFormatting().Options().Value(), 0);
+  EXPECT_EQ(position.ParagraphMarkCharacterFormatting().Options().Value(), 0);
+  EXPECT_EQ(position.ParagraphTabs().Count(), 0);
+  position.ParagraphTabs().Add(TdxTabInfo(720));
+  // Every position keeps its own tab stops.
+  TdxImportInputPosition other(&PieceTable());
+  EXPECT_EQ(other.ParagraphTabs().Count(), 0);
+  EXPECT_EQ(position.ParagraphTabs().Count(), 1);
+}

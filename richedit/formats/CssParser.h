@@ -16,6 +16,8 @@
 #include "richedit/model/TableCellProperties.h"
 #include "richedit/model/utils/Unit.h"
 
+class TdxDocumentModel;
+
 class TdxSimpleDocumentModel;
 class TdxSimplePieceTable;
 class TdxDocumentModelUnitConverter;
@@ -89,7 +91,12 @@ struct TdxRelativeProperties {
 // The formatting values of one rule or style attribute, as the document model understands them.
 class TdxCssProperties : public IdxCellPropertiesOwner {
  public:
-  explicit TdxCssProperties(TdxSimplePieceTable* APieceTable);
+  // The cell properties live in a scratch document of their own (ACellDocument, or a new one),
+  // whose history is off: a set is scratch, and a change of its cell properties must leave no
+  // undo step in the reader's document that would outlive the set. Sets that share the scratch
+  // document copy their cell properties by index, others by value.
+  explicit TdxCssProperties(TdxSimplePieceTable* APieceTable,
+                            std::shared_ptr<TdxDocumentModel> ACellDocument = nullptr);
   ~TdxCssProperties() override;
   TdxCssProperties(const TdxCssProperties&) = delete;
   TdxCssProperties& operator=(const TdxCssProperties&) = delete;
@@ -110,6 +117,7 @@ class TdxCssProperties : public IdxCellPropertiesOwner {
   TdxHtmlCssFloat CssFloat() const { return FCssFloat; }
   void SetCssFloat(TdxHtmlCssFloat AValue) { FCssFloat = AValue; }
   TdxSimplePieceTable* PieceTable() const { return FPieceTable; }
+  const std::shared_ptr<TdxDocumentModel>& CellDocument() const { return FCellDocument; }
   TdxDocumentModelUnitConverter* UnitConverter() const;
 
   void CopyFrom(const TdxCssProperties& ASource);
@@ -134,6 +142,7 @@ class TdxCssProperties : public IdxCellPropertiesOwner {
   std::unique_ptr<TdxCharacterFormattingBase> FCssCharacterProperties;
   std::unique_ptr<TdxHtmlListLevelProperties> FListLevelProperties;
   std::unique_ptr<TdxHtmlTableProperties> FTableProperties;
+  std::shared_ptr<TdxDocumentModel> FCellDocument;          // outlives FCellProperties
   std::unique_ptr<TdxTableCellProperties> FCellProperties;  // owned, this set its owner
   std::unique_ptr<TdxHtmlTableRowProperties> FRowProperties;
   TdxRelativeProperties FRelativeProperties;
@@ -146,7 +155,8 @@ class TdxCssProperties : public IdxCellPropertiesOwner {
 // One rule for one selector: the position of the rule in the text, the selector and the values.
 class TdxCssElement {
  public:
-  TdxCssElement(TdxSimplePieceTable* APieceTable, int32_t AIndex);
+  TdxCssElement(TdxSimplePieceTable* APieceTable, int32_t AIndex,
+                std::shared_ptr<TdxDocumentModel> ACellDocument = nullptr);
 
   int32_t Index() const { return FIndex; }
   TdxSelector* Selector() const { return FSelector.get(); }

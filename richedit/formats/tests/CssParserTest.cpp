@@ -36,6 +36,9 @@ class CssTestParser : public TdxCustomCssParser {
     Record(u"WIDTH", [](TdxCssProperties& AProperties, const std::vector<String>&) {
       AProperties.TableProperties().SetWidth(TdxWidthUnitInfo(TdxWidthUnitType::ModelUnits, -1));
     });
+    Record(u"VERTICAL-ALIGN", [](TdxCssProperties& AProperties, const std::vector<String>&) {
+      AProperties.CellProperties().SetVerticalAlignment(TdxVerticalAlignment::Bottom);
+    });
     Record(u"NESTED", [](TdxCssProperties&, const std::vector<String>&) {});
     Record(u"IGNORED", [](TdxCssProperties&, const std::vector<String>&) {});
   }
@@ -379,4 +382,27 @@ TEST_F(CssParserTest, RandomTextNeverBreaksTheParser) {
     }
     EXPECT_GT(made, 30);
   }
+}
+
+TEST_F(CssParserTest, CellValuesOfASetLeaveNothingInTheDocumentsHistory) {
+  const int32_t before = FDocument.History()->Count();
+  {
+    TdxCssProperties set(FDocument.MainPieceTable());
+    set.CellProperties().SetBackgroundColor(0xFF102030);
+    set.CellProperties().SetVerticalAlignment(TdxVerticalAlignment::Bottom);
+    set.Reset();
+  }
+  {
+    CssTestParser parser(&FDocument);
+    std::optional<TdxCssElementList> elements =
+        parser.Parse(u"td { vertical-align: bottom } th { color: red }");
+    ASSERT_TRUE(elements.has_value());
+    ASSERT_EQ(elements->size(), 2u);
+    EXPECT_TRUE((*elements)[0]->Properties().CellProperties().UseVerticalAlignment());
+    EXPECT_EQ((*elements)[0]->Properties().CellProperties().VerticalAlignment(),
+              TdxVerticalAlignment::Bottom);
+    EXPECT_FALSE((*elements)[1]->Properties().CellProperties().UseVerticalAlignment());
+  }
+  EXPECT_EQ(FDocument.History()->Count(), before);
+  while (FDocument.History()->CanUndo()) FDocument.History()->Undo();
 }

@@ -5,6 +5,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CharClass.h"
+#include "richedit/model/DocumentHistory.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/IndexChangedHistoryItem.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/DpiSupport.h"
@@ -52,13 +55,25 @@ void TdxRelativeProperties::SetUnit(String& AField, const String& AValue) {
 
 // ---------------------------------------------------------------------------------------------
 
-TdxCssProperties::TdxCssProperties(TdxSimplePieceTable* APieceTable)
+namespace {
+
+std::shared_ptr<TdxDocumentModel> CssNewCellDocument() {
+  auto document = std::make_shared<TdxDocumentModel>();
+  document->History()->DisableHistory();
+  return document;
+}
+
+}  // namespace
+
+TdxCssProperties::TdxCssProperties(TdxSimplePieceTable* APieceTable,
+                                   std::shared_ptr<TdxDocumentModel> ACellDocument)
     : FPieceTable(APieceTable),
       FCssParagraphProperties(APieceTable->SimpleDocumentModel()->CreateEmptyParagraphFormatting()),
       FCssCharacterProperties(APieceTable->SimpleDocumentModel()->CreateEmptyCharacterFormatting()),
       FListLevelProperties(std::make_unique<TdxHtmlListLevelProperties>()),
       FTableProperties(std::make_unique<TdxHtmlTableProperties>()),
-      FCellProperties(std::make_unique<TdxHtmlTableCellTarget>()),
+      FCellDocument(ACellDocument ? std::move(ACellDocument) : CssNewCellDocument()),
+      FCellProperties(std::make_unique<TdxTableCellProperties>(FCellDocument->MainPieceTable(), this)),
       FRowProperties(std::make_unique<TdxHtmlTableRowProperties>()),
       FBordersProperties(std::make_unique<TdxHtmlBordersProperties>()),
       FImageProperties(std::make_unique<TdxHtmlImageProperties>()) {
@@ -66,6 +81,11 @@ TdxCssProperties::TdxCssProperties(TdxSimplePieceTable* APieceTable)
 }
 
 TdxCssProperties::~TdxCssProperties() = default;
+
+std::unique_ptr<TdxIndexChangedHistoryItemCore> TdxCssProperties::CreateCellPropertiesChangedHistoryItem(
+    TdxTableCellProperties*) {
+  return nullptr;
+}
 
 void TdxCssProperties::InitCharacterProperties() {
   FCssCharacterProperties->SetFontName(CssDefaultFontName);
@@ -106,7 +126,7 @@ bool TdxCssProperties::IsDefaultProperties() const {
          FListLevelProperties->IsDefaultProperties() && FTableProperties->IsDefaultProperties() &&
          FRowProperties->IsDefaultProperties() && FBordersProperties->IsDefaultProperties() &&
          FImageProperties->IsDefaultProperties() && FRelativeProperties.IsDefaultProperties() &&
-         !FRawProperties && FCssFloat == TdxHtmlCssFloat::NotSet && FCellProperties->IsDefaultProperties();
+         !FRawProperties && FCssFloat == TdxHtmlCssFloat::NotSet && FCellProperties->UseValue() == 0;
 }
 
 void TdxCssProperties::Reset() {
@@ -119,7 +139,8 @@ void TdxCssProperties::Reset() {
   FRowProperties = std::make_unique<TdxHtmlTableRowProperties>();
   FBordersProperties = std::make_unique<TdxHtmlBordersProperties>();
   FImageProperties = std::make_unique<TdxHtmlImageProperties>();
-  FCellProperties->Reset();
+  // In place: an update bracket the caller opened on the cell properties stays balanced.
+  FCellProperties->CopyFrom(TdxTableCellProperties(FCellDocument->MainPieceTable(), this));
   FRelativeProperties.Clear();
   FCssFloat = TdxHtmlCssFloat::NotSet;
   FRawProperties.reset();
@@ -128,17 +149,21 @@ void TdxCssProperties::Reset() {
 void TdxCssProperties::BeginUpdate() {
   FCssCharacterProperties->BeginUpdate();
   FCssParagraphProperties->BeginUpdate();
+  FCellProperties->BeginUpdate();
 }
 
 void TdxCssProperties::EndUpdate() {
   FCssCharacterProperties->EndUpdate();
   FCssParagraphProperties->EndUpdate();
+  FCellProperties->EndUpdate();
 }
 
 // ---------------------------------------------------------------------------------------------
 
-TdxCssElement::TdxCssElement(TdxSimplePieceTable* APieceTable, int32_t AIndex)
-    : FIndex(AIndex), FProperties(std::make_unique<TdxCssProperties>(APieceTable)) {}
+TdxCssElement::TdxCssElement(TdxSimplePieceTable* APieceTable, int32_t AIndex,
+                             std::shared_ptr<TdxDocumentModel> ACellDocument)
+    : FIndex(AIndex),
+      FProperties(std::make_unique<TdxCssProperties>(APieceTable, std::move(ACellDocument))) {}
 
 void TdxCssKeywordTranslatorTable::Add(const String& AKey, TdxCssPropertiesTranslateHandler AHandler) {
   if (!FHandlers.try_emplace(AKey, std::move(AHandler)).second)
@@ -450,7 +475,8 @@ void TdxCustomCssParser::MakeElements() {
 
 void TdxCustomCssParser::AddElement(std::unique_ptr<TdxSelector> ASelector) {
   if (FCssProperties->IsDefaultProperties()) return;
-  auto element = std::make_unique<TdxCssElement>(FDocumentModel->MainPieceTable(), FElementCount);
+  auto element = std::make_unique<TdxCssElement>(FDocumentModel->MainPieceTable(), FElementCount,
+                                                 FCssProperties->CellDocument());
   element->SetSelector(std::move(ASelector));
   element->Properties().CopyFrom(*FCssProperties);
   FCssElementCollection.push_back(std::move(element));

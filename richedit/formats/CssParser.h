@@ -13,7 +13,10 @@
 #include "richedit/formats/CssSelectorParser.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/TableCellProperties.h"
 #include "richedit/model/utils/Unit.h"
+
+class TdxDocumentModel;
 
 class TdxSimpleDocumentModel;
 class TdxSimplePieceTable;
@@ -86,10 +89,15 @@ struct TdxRelativeProperties {
 };
 
 // The formatting values of one rule or style attribute, as the document model understands them.
-class TdxCssProperties {
+class TdxCssProperties : public IdxCellPropertiesOwner {
  public:
-  explicit TdxCssProperties(TdxSimplePieceTable* APieceTable);
-  ~TdxCssProperties();
+  // The cell properties live in a scratch document of their own (ACellDocument, or a new one),
+  // whose history is off: a set is scratch, and a change of its cell properties must leave no
+  // undo step in the reader's document that would outlive the set. Sets that share the scratch
+  // document copy their cell properties by index, others by value.
+  explicit TdxCssProperties(TdxSimplePieceTable* APieceTable,
+                            std::shared_ptr<TdxDocumentModel> ACellDocument = nullptr);
+  ~TdxCssProperties() override;
   TdxCssProperties(const TdxCssProperties&) = delete;
   TdxCssProperties& operator=(const TdxCssProperties&) = delete;
 
@@ -97,7 +105,7 @@ class TdxCssProperties {
   TdxCharacterFormattingBase& CssCharacterProperties() const { return *FCssCharacterProperties; }
   TdxHtmlListLevelProperties& ListLevelProperties() const { return *FListLevelProperties; }
   TdxHtmlTableProperties& TableProperties() const { return *FTableProperties; }
-  TdxHtmlTableCellTarget& CellProperties() const { return *FCellProperties; }
+  TdxTableCellProperties& CellProperties() const { return *FCellProperties; }
   TdxHtmlTableRowProperties& RowProperties() const { return *FRowProperties; }
   TdxRelativeProperties& RelativeProperties() { return FRelativeProperties; }
   const TdxRelativeProperties& RelativeProperties() const { return FRelativeProperties; }
@@ -109,6 +117,7 @@ class TdxCssProperties {
   TdxHtmlCssFloat CssFloat() const { return FCssFloat; }
   void SetCssFloat(TdxHtmlCssFloat AValue) { FCssFloat = AValue; }
   TdxSimplePieceTable* PieceTable() const { return FPieceTable; }
+  const std::shared_ptr<TdxDocumentModel>& CellDocument() const { return FCellDocument; }
   TdxDocumentModelUnitConverter* UnitConverter() const;
 
   void CopyFrom(const TdxCssProperties& ASource);
@@ -121,6 +130,10 @@ class TdxCssProperties {
   void BeginUpdate();
   void EndUpdate();
 
+  // The plain history item of the cell properties on their piece table: the set is no cell.
+  std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
+      TdxTableCellProperties* AProperties) override;
+
  private:
   void InitCharacterProperties();
 
@@ -129,7 +142,8 @@ class TdxCssProperties {
   std::unique_ptr<TdxCharacterFormattingBase> FCssCharacterProperties;
   std::unique_ptr<TdxHtmlListLevelProperties> FListLevelProperties;
   std::unique_ptr<TdxHtmlTableProperties> FTableProperties;
-  std::unique_ptr<TdxHtmlTableCellTarget> FCellProperties;
+  std::shared_ptr<TdxDocumentModel> FCellDocument;          // outlives FCellProperties
+  std::unique_ptr<TdxTableCellProperties> FCellProperties;  // owned, this set its owner
   std::unique_ptr<TdxHtmlTableRowProperties> FRowProperties;
   TdxRelativeProperties FRelativeProperties;
   std::unique_ptr<TdxHtmlBordersProperties> FBordersProperties;
@@ -141,7 +155,8 @@ class TdxCssProperties {
 // One rule for one selector: the position of the rule in the text, the selector and the values.
 class TdxCssElement {
  public:
-  TdxCssElement(TdxSimplePieceTable* APieceTable, int32_t AIndex);
+  TdxCssElement(TdxSimplePieceTable* APieceTable, int32_t AIndex,
+                std::shared_ptr<TdxDocumentModel> ACellDocument = nullptr);
 
   int32_t Index() const { return FIndex; }
   TdxSelector* Selector() const { return FSelector.get(); }

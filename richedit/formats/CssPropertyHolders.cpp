@@ -1,5 +1,11 @@
 #include "richedit/formats/CssPropertyHolders.h"
 
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/TableBorders.h"
+#include "richedit/model/TableCellProperties.h"
+#include "richedit/model/TableProperties.h"
+#include "richedit/model/TableRowProperties.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -24,7 +30,7 @@ void TdxHtmlListLevelProperties::SetLevelPositionIsOutside(bool AValue) {
   FUseLevelPositionIsOutside = true;
 }
 
-void TdxHtmlListLevelProperties::SetFormat(TdxHtmlNumberingFormat AValue) {
+void TdxHtmlListLevelProperties::SetFormat(TdxRichEditNumberingFormat AValue) {
   FFormat = AValue;
   FUseFormat = true;
 }
@@ -67,14 +73,10 @@ std::unique_ptr<TdxHtmlListLevelProperties> TdxHtmlListLevelProperties::MergeWit
   return result;
 }
 
-TdxHtmlListLevelTarget& TdxHtmlListLevelProperties::ApplyPropertiesToListLevel(
-    TdxHtmlListLevelTarget& AListLevel) const {
-  if (FUseBulletFontName) {
-    AListLevel.FontName = FBulletFontName;
-    AListLevel.UseFontName = true;
-  }
-  if (FUseFormat) AListLevel.Format = FFormat;
-  if (FUseStart) AListLevel.Start = FStart;
+TdxListLevel& TdxHtmlListLevelProperties::ApplyPropertiesToListLevel(TdxListLevel& AListLevel) const {
+  if (FUseBulletFontName) AListLevel.CharacterProperties()->SetFontName(FBulletFontName);
+  if (FUseFormat) AListLevel.ListLevelProperties()->SetFormat(FFormat);
+  if (FUseStart) AListLevel.ListLevelProperties()->SetStart(FStart);
   return AListLevel;
 }
 
@@ -123,7 +125,7 @@ std::unique_ptr<TdxHtmlBorderProperty> TdxHtmlBorderProperty::MergeWith(
   return result;
 }
 
-void TdxHtmlBorderProperty::Apply(TdxBorderInfo& ABorder) const {
+void TdxHtmlBorderProperty::Apply(TdxBorderBase& ABorder) const {
   if (FUseWidth) ABorder.SetWidth(FWidth);
   if (FUseColor) ABorder.SetColor(FColor);
   if (FUseLineStyle) ABorder.SetStyle(FUseWidth && FWidth <= 0 ? TdxBorderLineStyle::None : FLineStyle);
@@ -172,21 +174,21 @@ bool TdxHtmlBordersProperties::IsDefaultProperties() const {
 TdxHtmlTableProperties::TdxHtmlTableProperties()
     : FBordersProperties(std::make_unique<TdxHtmlBordersProperties>()) {}
 
-void TdxHtmlTableProperties::SetWidth(const TdxHtmlWidthUnitInfo& AValue) {
-  CssHolderCheckNotNegative(AValue.Value, u"Width");
-  FWidth = AValue;
+void TdxHtmlTableProperties::SetWidth(const TdxWidthUnitInfo& AValue) {
+  CssHolderCheckNotNegative(AValue.Value(), u"Width");
+  FWidth.CopyFrom(AValue);
   FUseWidth = true;
 }
 
-void TdxHtmlTableProperties::SetCellMargin(const TdxHtmlWidthUnitInfo& AValue) {
-  CssHolderCheckNotNegative(AValue.Value, u"CellMargins");
-  FCellMargins = AValue;
+void TdxHtmlTableProperties::SetCellMargin(const TdxWidthUnitInfo& AValue) {
+  CssHolderCheckNotNegative(AValue.Value(), u"CellMargins");
+  FCellMargins.CopyFrom(AValue);
   FUseCellMargins = true;
 }
 
-void TdxHtmlTableProperties::SetCellSpacing(const TdxHtmlWidthUnitInfo& AValue) {
-  CssHolderCheckNotNegative(AValue.Value, u"CellSpacing");
-  FCellSpacing = AValue;
+void TdxHtmlTableProperties::SetCellSpacing(const TdxWidthUnitInfo& AValue) {
+  CssHolderCheckNotNegative(AValue.Value(), u"CellSpacing");
+  FCellSpacing.CopyFrom(AValue);
   FUseCellSpacing = true;
 }
 
@@ -195,13 +197,13 @@ void TdxHtmlTableProperties::SetBackgroundColor(TdxAlphaColor AValue) {
   FUseBackgroundColor = true;
 }
 
-void TdxHtmlTableProperties::SetTableAlignment(TdxHtmlTableRowAlignment AValue) {
+void TdxHtmlTableProperties::SetTableAlignment(TdxRichEditTableRowAlignment AValue) {
   FTableAlignment = AValue;
   FUseTableAlignment = true;
 }
 
-void TdxHtmlTableProperties::SetIndent(const TdxHtmlWidthUnitInfo& AValue) {
-  FIndent = AValue;
+void TdxHtmlTableProperties::SetIndent(const TdxWidthUnitInfo& AValue) {
+  FIndent.CopyFrom(AValue);
   FUseIndent = true;
 }
 
@@ -211,21 +213,20 @@ void TdxHtmlTableProperties::SetBorderCollapse(TdxBorderCollapse AValue) {
 }
 
 void TdxHtmlTableProperties::CopyFrom(const TdxHtmlTableProperties& ASource) {
-  FWidth = ASource.FWidth;
-  FCellMargins = ASource.FCellMargins;
-  FCellSpacing = ASource.FCellSpacing;
+  FWidth.CopyFrom(ASource.FWidth);
+  FCellMargins.CopyFrom(ASource.FCellMargins);
+  FCellSpacing.CopyFrom(ASource.FCellSpacing);
   FBackgroundColor = ASource.FBackgroundColor;
   FSetInnerBorders = ASource.FSetInnerBorders;
   FUseWidth = ASource.FUseWidth;
   FUseCellMargins = ASource.FUseCellMargins;
-  FUseCellSpacing =
-      ASource.FUseCellSpacing &&
-      (ASource.FCellSpacing.Value > 0 || ASource.FCellSpacing.Type == TdxHtmlWidthUnitType::ModelUnits);
+  FUseCellSpacing = ASource.FUseCellSpacing && (ASource.FCellSpacing.Value() > 0 ||
+                                                ASource.FCellSpacing.Type() == TdxWidthUnitType::ModelUnits);
   FUseBackgroundColor = ASource.FUseBackgroundColor;
   FBordersProperties->CopyFrom(*ASource.FBordersProperties);
   FTableAlignment = ASource.FTableAlignment;
   FUseTableAlignment = ASource.FUseTableAlignment;
-  FIndent = ASource.FIndent;
+  FIndent.CopyFrom(ASource.FIndent);
   FUseIndent = ASource.FUseIndent;
   FBorderCollapse = ASource.FBorderCollapse;
   FUseBorderCollapse = ASource.FUseBorderCollapse;
@@ -267,36 +268,39 @@ std::unique_ptr<TdxHtmlTableProperties> TdxHtmlTableProperties::MergeWith(
   return result;
 }
 
-void TdxHtmlTableProperties::ApplyPropertiesToTable(TdxHtmlTableTarget& ATableProperties) const {
-  ATableProperties.PreferredWidth = FUseWidth ? FWidth : TdxHtmlWidthUnitInfo{TdxHtmlWidthUnitType::Auto, 0};
+void TdxHtmlTableProperties::ApplyPropertiesToTable(TdxTableProperties& ATableProperties) const {
+  if (FUseWidth)
+    ATableProperties.PreferredWidth()->CopyFrom(FWidth);
+  else
+    ATableProperties.PreferredWidth()->CopyFrom(TdxWidthUnitInfo(TdxWidthUnitType::Auto, 0));
   if (FUseCellMargins) {
-    ATableProperties.CellMarginTop = FCellMargins;
-    ATableProperties.CellMarginLeft = FCellMargins;
-    ATableProperties.CellMarginBottom = FCellMargins;
-    ATableProperties.CellMarginRight = FCellMargins;
+    TdxCellMargins& margins = *ATableProperties.CellMargins();
+    for (TdxMarginUnitBase* side : {margins.Top(), margins.Left(), margins.Bottom(), margins.Right()})
+      side->CopyFrom(FCellMargins);
   }
   // Collapsed borders leave no room between the cells.
   if (FUseCellSpacing && !(FUseBorderCollapse && FBorderCollapse == TdxBorderCollapse::Collapse))
-    ATableProperties.CellSpacing = FCellSpacing;
-  FBordersProperties->TopBorder().Apply(ATableProperties.TopBorder);
-  FBordersProperties->LeftBorder().Apply(ATableProperties.LeftBorder);
-  FBordersProperties->RightBorder().Apply(ATableProperties.RightBorder);
-  FBordersProperties->BottomBorder().Apply(ATableProperties.BottomBorder);
-  FBordersProperties->LeftBorder().Apply(ATableProperties.InsideVerticalBorder);
-  FBordersProperties->TopBorder().Apply(ATableProperties.InsideHorizontalBorder);
-  if (FUseBackgroundColor) ATableProperties.BackgroundColor = FBackgroundColor;
+    ATableProperties.CellSpacing()->CopyFrom(FCellSpacing);
+  TdxTableBorders& borders = *ATableProperties.Borders();
+  FBordersProperties->TopBorder().Apply(*borders.TopBorder());
+  FBordersProperties->LeftBorder().Apply(*borders.LeftBorder());
+  FBordersProperties->RightBorder().Apply(*borders.RightBorder());
+  FBordersProperties->BottomBorder().Apply(*borders.BottomBorder());
+  FBordersProperties->LeftBorder().Apply(*borders.InsideVerticalBorder());
+  FBordersProperties->TopBorder().Apply(*borders.InsideHorizontalBorder());
+  if (FUseBackgroundColor) ATableProperties.SetBackgroundColor(FBackgroundColor);
   if (!FSetInnerBorders) {
-    for (TdxBorderInfo* inside :
-         {&ATableProperties.InsideHorizontalBorder, &ATableProperties.InsideVerticalBorder}) {
+    for (TdxBorderBase* inside : {static_cast<TdxBorderBase*>(borders.InsideHorizontalBorder()),
+                                  static_cast<TdxBorderBase*>(borders.InsideVerticalBorder())}) {
       inside->SetWidth(0);
       inside->SetStyle(TdxBorderLineStyle::None);
     }
   }
-  if (FUseTableAlignment) ATableProperties.TableAlignment = FTableAlignment;
-  if (FUseIndent) ATableProperties.TableIndent = FIndent;
+  if (FUseTableAlignment) ATableProperties.SetTableAlignment(FTableAlignment);
+  if (FUseIndent) ATableProperties.TableIndent()->CopyFrom(FIndent);
 }
 
-void TdxHtmlTableProperties::ApplyBackgroundColorToCell(TdxHtmlTableCellTarget& ACellProperties) const {
+void TdxHtmlTableProperties::ApplyBackgroundColorToCell(TdxTableCellProperties& ACellProperties) const {
   if (FUseBackgroundColor) ACellProperties.SetBackgroundColor(FBackgroundColor);
 }
 
@@ -312,9 +316,9 @@ bool TdxHtmlTableProperties::IsDefaultProperties() const {
 // ---------------------------------------------------------------------------------------------
 // Row
 
-void TdxHtmlTableRowProperties::SetHeight(const TdxHtmlHeightUnitInfo& AValue) {
-  CssHolderCheckNotNegative(AValue.Value, u"Height");
-  FHeight = AValue;
+void TdxHtmlTableRowProperties::SetHeight(const TdxHeightUnitInfo& AValue) {
+  CssHolderCheckNotNegative(AValue.Value(), u"Height");
+  FHeight.CopyFrom(AValue);
   FUseHeight = true;
 }
 
@@ -323,13 +327,13 @@ void TdxHtmlTableRowProperties::SetBackgroundColor(TdxAlphaColor AValue) {
   FUseBackgroundColor = true;
 }
 
-void TdxHtmlTableRowProperties::SetVerticalAlignment(TdxHtmlVerticalAlignment AValue) {
+void TdxHtmlTableRowProperties::SetVerticalAlignment(TdxVerticalAlignment AValue) {
   FVerticalAlignment = AValue;
   FUseVerticalAlignment = true;
 }
 
 void TdxHtmlTableRowProperties::CopyFrom(const TdxHtmlTableRowProperties& ASource) {
-  FHeight = ASource.FHeight;
+  FHeight.CopyFrom(ASource.FHeight);
   FUseHeight = ASource.FUseHeight;
   FBackgroundColor = ASource.FBackgroundColor;
   FUseBackgroundColor = ASource.FUseBackgroundColor;
@@ -355,15 +359,15 @@ std::unique_ptr<TdxHtmlTableRowProperties> TdxHtmlTableRowProperties::MergeWith(
   return result;
 }
 
-void TdxHtmlTableRowProperties::ApplyPropertiesToRow(TdxHtmlTableRowTarget& ARowProperties) const {
-  if (FUseHeight) ARowProperties.Height = FHeight;
+void TdxHtmlTableRowProperties::ApplyPropertiesToRow(TdxTableRowProperties& ARowProperties) const {
+  if (FUseHeight) ARowProperties.Height()->CopyFrom(FHeight);
 }
 
-void TdxHtmlTableRowProperties::ApplyBackgroundColorToCell(TdxHtmlTableCellTarget& ACellProperties) const {
+void TdxHtmlTableRowProperties::ApplyBackgroundColorToCell(TdxTableCellProperties& ACellProperties) const {
   if (FUseBackgroundColor) ACellProperties.SetBackgroundColor(FBackgroundColor);
 }
 
-void TdxHtmlTableRowProperties::ApplyVerticalAlignmentToCell(TdxHtmlTableCellTarget& ACellProperties) const {
+void TdxHtmlTableRowProperties::ApplyVerticalAlignmentToCell(TdxTableCellProperties& ACellProperties) const {
   if (FUseVerticalAlignment) ACellProperties.SetVerticalAlignment(FVerticalAlignment);
 }
 
@@ -375,15 +379,15 @@ void TdxHtmlTableRowProperties::ApplyPropertiesToCharacter(
 // ---------------------------------------------------------------------------------------------
 // Image
 
-void TdxHtmlImageProperties::SetWidth(const TdxHtmlWidthUnitInfo& AValue) {
-  CssHolderCheckNotNegative(AValue.Value, u"Width");
-  FWidth = AValue;
+void TdxHtmlImageProperties::SetWidth(const TdxWidthUnitInfo& AValue) {
+  CssHolderCheckNotNegative(AValue.Value(), u"Width");
+  FWidth.CopyFrom(AValue);
   FUseWidth = true;
 }
 
-void TdxHtmlImageProperties::SetHeight(const TdxHtmlWidthUnitInfo& AValue) {
-  CssHolderCheckNotNegative(AValue.Value, u"Height");
-  FHeight = AValue;
+void TdxHtmlImageProperties::SetHeight(const TdxWidthUnitInfo& AValue) {
+  CssHolderCheckNotNegative(AValue.Value(), u"Height");
+  FHeight.CopyFrom(AValue);
   FUseHeight = true;
 }
 
@@ -398,8 +402,8 @@ void TdxHtmlImageProperties::ResetFloat() {
 }
 
 void TdxHtmlImageProperties::CopyFrom(const TdxHtmlImageProperties& ASource) {
-  FWidth = ASource.FWidth;
-  FHeight = ASource.FHeight;
+  FWidth.CopyFrom(ASource.FWidth);
+  FHeight.CopyFrom(ASource.FHeight);
   FCssFloat = ASource.FCssFloat;
   FUseWidth = ASource.FUseWidth;
   FUseHeight = ASource.FUseHeight;

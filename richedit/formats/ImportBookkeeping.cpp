@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/Exceptions.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
 
@@ -31,9 +32,67 @@ bool TdxImportBookmarkInfo::Validate(const TdxSimplePieceTable& APieceTable,
 }
 
 bool TdxImportRangePermissionInfo::Validate(const TdxSimplePieceTable& APieceTable) {
-  if (FUserName.empty() && FGroup.empty()) return false;
+  if (UserName().empty() && Group().empty()) return false;
   if (static_cast<int64_t>(End()) - Start() <= 0) return false;
   return TdxImportBookmarkInfoCore::Validate(APieceTable);
+}
+
+TdxImportFieldInfo::TdxImportFieldInfo(TdxSimplePieceTable* APieceTable)
+    : FOwnedField(std::make_unique<TdxField>(APieceTable)), FField(FOwnedField.get()) {}
+
+void TdxImportFieldInfo::SetField(TdxField* AValue) {
+  if (AValue == FField) return;
+  FOwnedField.reset();
+  FField = AValue;
+  FIsFieldUsed = true;
+}
+
+std::unique_ptr<TdxField> TdxImportFieldInfo::ReleaseField() {
+  FIsFieldUsed = true;
+  return std::move(FOwnedField);
+}
+
+void TdxImportFieldHelper::ProcessFieldBegin(TdxImportFieldInfo& AFieldInfo, TdxInputPosition& APosition) {
+  AFieldInfo.CodeStartIndex = FPieceTable->InsertFieldCodeStartRunCore(APosition);
+}
+
+void TdxImportFieldHelper::ProcessFieldSeparator(TdxImportFieldInfo& AFieldInfo,
+                                                 TdxInputPosition& APosition) {
+  AFieldInfo.CodeEndIndex = FPieceTable->InsertFieldCodeEndRunCore(APosition);
+}
+
+TdxField* TdxImportFieldHelper::ProcessFieldEnd(TdxImportFieldInfo& AFieldInfo, TdxInputPosition& APosition) {
+  if (AFieldInfo.IsFieldUsed())
+    throw platform::InvalidOperationException(u"The field has been ended already");
+  if (AFieldInfo.CodeStartIndex >= AFieldInfo.CodeEndIndex)
+    AFieldInfo.CodeEndIndex = FPieceTable->InsertFieldCodeEndRunCore(APosition);
+  AFieldInfo.ResultEndIndex = FPieceTable->InsertFieldResultEndRunCore(APosition);
+  TdxField* field = AFieldInfo.Field();
+  field->SetDisableUpdate(AFieldInfo.DisableUpdate);
+  field->SetHideByParent(AFieldInfo.HideByParent);
+  field->SetLocked(AFieldInfo.Locked);
+  field->Code().SetInterval(AFieldInfo.CodeStartIndex, AFieldInfo.CodeEndIndex);
+  field->Result().SetInterval(AFieldInfo.CodeEndIndex + 1, AFieldInfo.ResultEndIndex);
+  TdxFieldCollectionBase& fields = FPieceTable->Fields();
+  // Fields arrive in the order of their ends, so those it contains are the last ones that end
+  // after its start; the outermost of them become its children. Each child's own descendants
+  // end just before it and are skipped in one search, so deep nesting stays cheap.
+  int32_t i = fields.Count() - 1;
+  while (i >= 0 && fields[i]->LastRunIndex() > field->FirstRunIndex()) {
+    TdxField* child = fields[i];
+    if (!child->Parent()) child->SetParent(field);
+    const int32_t found = fields.BinarySearch(child->FirstRunIndex() + 1);
+    i = std::min(i, found >= 0 ? found : ~found) - 1;
+  }
+  field->SetIndex(fields.Count());
+  fields.Add(AFieldInfo.ReleaseField());
+  return field;
+}
+
+void TdxImportFieldHelper::InsertHyperlinkInstruction(const TdxHyperlinkInfo& AHyperlinkInfo,
+                                                      TdxInputPosition& APosition) {
+  FPieceTable->InsertTextCore(APosition, TdxHyperlinkInstructionBuilder(AHyperlinkInfo).GetFieldInstruction(),
+                              false);
 }
 
 std::vector<const TdxImportBookmarkInfo*> TdxImportPieceTableInfoBase::ValidBookmarks(

@@ -8,16 +8,20 @@
 #include <vector>
 
 #include "platform/core/String.h"
+#include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ShadingPattern.h"
+#include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxSimplePieceTable;
 
-// What the readers have seen but not yet turned into model objects. The model holds no
-// bookmarks, range permissions, fields or tables yet: the records below are complete and
-// validated here, and the readers turn the valid ones into model objects once those exist.
+// What the readers have seen but not yet turned into model objects: bookmarks and range
+// permissions whose end has not been read, fields between their marks, the input position and
+// the grid bookkeeping of tables being read. Records that do not validate are dropped.
 
 // An interval read from a file, in log positions of the piece table being read; -1 until read.
 class TdxImportBookmarkInfoCore {
@@ -53,22 +57,24 @@ class TdxImportBookmarkInfo : public TdxImportBookmarkInfoCore {
 
 class TdxImportRangePermissionInfo : public TdxImportBookmarkInfoCore {
  public:
-  const String& UserName() const { return FUserName; }
-  void SetUserName(const String& AValue) { FUserName = AValue; }
-  const String& Group() const { return FGroup; }
-  void SetGroup(const String& AValue) { FGroup = AValue; }
+  // The user name and group that the model's range permission receives.
+  TdxRangePermissionInfo& PermissionInfo() { return FPermissionInfo; }
+  const TdxRangePermissionInfo& PermissionInfo() const { return FPermissionInfo; }
+  const String& UserName() const { return FPermissionInfo.UserName(); }
+  void SetUserName(const String& AValue) { FPermissionInfo.SetUserName(AValue); }
+  const String& Group() const { return FPermissionInfo.Group(); }
+  void SetGroup(const String& AValue) { FPermissionInfo.SetGroup(AValue); }
   // False without user and group, and for an interval that is empty or ends before it starts
   // (a permission is not put in order, unlike a bookmark).
   bool Validate(const TdxSimplePieceTable& APieceTable) override;
 
  private:
-  String FUserName;
-  String FGroup;
+  TdxRangePermissionInfo FPermissionInfo;
 };
 
 // The input position of a reader: besides the character formatting of the text, what the next
-// paragraph mark will receive. Frame formatting and tabs join it with the paragraph frames and
-// tab stops of the model.
+// paragraph mark will receive, its tab stops included. Frame formatting joins it with the
+// paragraph frames of the model.
 class TdxImportInputPosition : public TdxInputPosition {
  public:
   explicit TdxImportInputPosition(TdxSimplePieceTable* APieceTable);
@@ -77,6 +83,8 @@ class TdxImportInputPosition : public TdxInputPosition {
     return *FParagraphMarkCharacterFormatting;
   }
   TdxParagraphFormattingBase& ParagraphFormatting() const { return *FParagraphFormatting; }
+  TdxTabFormattingInfo& ParagraphTabs() { return FParagraphTabs; }
+  const TdxTabFormattingInfo& ParagraphTabs() const { return FParagraphTabs; }
   int32_t ParagraphStyleIndex() const { return FParagraphStyleIndex; }
   void SetParagraphStyleIndex(int32_t AValue) { FParagraphStyleIndex = AValue; }
   int32_t ParagraphMarkCharacterStyleIndex() const { return FParagraphMarkCharacterStyleIndex; }
@@ -89,6 +97,7 @@ class TdxImportInputPosition : public TdxInputPosition {
  private:
   std::unique_ptr<TdxCharacterFormattingBase> FParagraphMarkCharacterFormatting;
   std::unique_ptr<TdxParagraphFormattingBase> FParagraphFormatting;
+  TdxTabFormattingInfo FParagraphTabs;
   int32_t FParagraphStyleIndex = 0;
   int32_t FParagraphMarkCharacterStyleIndex = 0;
   int32_t FTableCellStyleIndex = 0;
@@ -136,6 +145,59 @@ class TdxImportPieceTableInfoBase {
   TdxSimplePieceTable* FPieceTable;  // not owned
   TdxImportNamedInfos<TdxImportBookmarkInfo> FBookmarks;
   TdxImportNamedInfos<TdxImportRangePermissionInfo> FRangePermissions;
+};
+
+// A field whose end has not been read yet: the run indexes of its marks and the flags it gets.
+// Until the field reaches the piece table the record owns it, so an unterminated field leaves
+// nothing in the model.
+class TdxImportFieldInfo {
+ public:
+  // A new field of the piece table, owned by the record.
+  explicit TdxImportFieldInfo(TdxSimplePieceTable* APieceTable);
+  TdxImportFieldInfo(const TdxImportFieldInfo&) = delete;
+  TdxImportFieldInfo& operator=(const TdxImportFieldInfo&) = delete;
+
+  TdxField* Field() const { return FField; }
+  // Frees the owned field; AValue is used, not owned.
+  void SetField(TdxField* AValue);
+  bool IsFieldUsed() const { return FIsFieldUsed; }
+  // The owned field for its piece table; the record keeps pointing at it and marks it used.
+  std::unique_ptr<TdxField> ReleaseField();
+
+  int32_t CodeStartIndex = -1;
+  int32_t CodeEndIndex = -1;
+  int32_t ResultEndIndex = -1;
+  bool DisableUpdate = false;
+  bool HideByParent = false;
+  bool Locked = false;
+
+ private:
+  std::unique_ptr<TdxField> FOwnedField;
+  TdxField* FField;  // FOwnedField's while not used
+  bool FIsFieldUsed = false;
+};
+
+// The fields whose end has not been read, innermost last.
+using TdxImportFieldInfoStack = std::vector<std::unique_ptr<TdxImportFieldInfo>>;
+
+// Builds fields from their marks as a reader meets them, each inserted at the reader's position.
+class TdxImportFieldHelper {
+ public:
+  explicit TdxImportFieldHelper(TdxSimplePieceTable* APieceTable) : FPieceTable(APieceTable) {}
+  TdxSimplePieceTable* PieceTable() const { return FPieceTable; }
+
+  void ProcessFieldBegin(TdxImportFieldInfo& AFieldInfo, TdxInputPosition& APosition);
+  void ProcessFieldSeparator(TdxImportFieldInfo& AFieldInfo, TdxInputPosition& APosition);
+  // Without a separator the code ends right before the result's end, so the result is empty.
+  // The field joins the piece table's fields after those that ended before it, and becomes the
+  // parent of the fields it contains. A second end of the same record raises the invalid-
+  // operation error.
+  TdxField* ProcessFieldEnd(TdxImportFieldInfo& AFieldInfo, TdxInputPosition& APosition);
+  // The HYPERLINK instruction of the info, as text.
+  void InsertHyperlinkInstruction(const TdxHyperlinkInfo& AHyperlinkInfo, TdxInputPosition& APosition);
+
+ private:
+  TdxSimplePieceTable* FPieceTable;  // not owned
 };
 
 // The grid bookkeeping of a table being read: for every grid column the number of rows the cell

@@ -10,7 +10,9 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FieldRuns.h"
 #include "richedit/model/ObjectInserter.h"
+#include "richedit/model/Paragraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -77,6 +79,8 @@ TdxPlainTextExporter::TdxPlainTextExporter(TdxDocumentModel* ADocumentModel, Idx
 
 String TdxPlainTextExporter::ExportSaveMemory() {
   FText.clear();
+  FFieldInCode.clear();
+  FOpenFieldCodes = 0;
   TdxDocumentModelExporter::Export();
   // One final line break goes: the last paragraph mark ends the text, it adds no empty line.
   const size_t length = FText.size();
@@ -90,6 +94,68 @@ String TdxPlainTextExporter::ExportSaveMemory() {
 
 void TdxPlainTextExporter::Export(platform::Stream& AStream) {
   WritePlainText(AStream, ExportSaveMemory(), *FOptions);
+}
+
+void TdxPlainTextExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
+  // Every piece table numbers its lists from their starts.
+  FListCounters.BeginCalculateCounters();
+  platform::TryFinally([&] { TdxDocumentModelExporter::ExportPieceTable(APieceTable); },
+                       [this] { FListCounters.EndCalculateCounters(); });
+}
+
+int32_t TdxPlainTextExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
+  if (FOptions->ExportBulletsAndNumbering()) {
+    // The counters advance for every numbered paragraph, also one whose text is left out.
+    const TdxNumberingListCounters counters = FListCounters.CalculateNextCounters(AParagraph);
+    auto* paragraph = dynamic_cast<TdxParagraph*>(&AParagraph);
+    if (paragraph && paragraph->IsInList() && !counters.empty() &&
+        (FOpenFieldCodes == 0 || ShouldExportHiddenText())) {
+      // The number is followed by the level's separator, as the document shows it, so that it
+      // does not run into the paragraph's first word.
+      FText += paragraph->GetNumberingListText(counters);
+      FText += paragraph->GetListLevelSeparator();
+    }
+  }
+  return TdxDocumentModelExporter::ExportParagraph(AParagraph);
+}
+
+void TdxPlainTextExporter::ExportRun(TdxTextRunBase& ARun) {
+  if (auto* codeStart = dynamic_cast<TdxFieldCodeStartRun*>(&ARun))
+    ExportFieldCodeStartRun(*codeStart);
+  else if (auto* codeEnd = dynamic_cast<TdxFieldCodeEndRun*>(&ARun))
+    ExportFieldCodeEndRun(*codeEnd);
+  else if (auto* resultEnd = dynamic_cast<TdxFieldResultEndRun*>(&ARun))
+    ExportFieldResultEndRun(*resultEnd);
+  else if (FOpenFieldCodes > 0 && !ShouldExportHiddenText() && dynamic_cast<TdxTextRun*>(&ARun))
+    return;  // the text of a field code; its paragraph marks still end lines
+  else
+    TdxDocumentModelExporter::ExportRun(ARun);
+}
+
+void TdxPlainTextExporter::WriteFieldMarker(const String& AMarker) {
+  if (ShouldExportHiddenText() && !AMarker.empty()) FText += AMarker;
+}
+
+void TdxPlainTextExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun&) {
+  WriteFieldMarker(FOptions->FieldCodeStartMarker());
+  FFieldInCode.push_back(true);
+  ++FOpenFieldCodes;
+}
+
+void TdxPlainTextExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun&) {
+  WriteFieldMarker(FOptions->FieldCodeEndMarker());
+  // A mark without its start (a damaged document) changes nothing.
+  if (!FFieldInCode.empty() && FFieldInCode.back()) {
+    FFieldInCode.back() = false;
+    --FOpenFieldCodes;
+  }
+}
+
+void TdxPlainTextExporter::ExportFieldResultEndRun(TdxFieldResultEndRun&) {
+  WriteFieldMarker(FOptions->FieldResultEndMarker());
+  if (FFieldInCode.empty()) return;
+  if (FFieldInCode.back()) --FOpenFieldCodes;  // a field without separator ends its code here
+  FFieldInCode.pop_back();
 }
 
 void TdxPlainTextExporter::ExportTextRun(TdxTextRun& ARun) {

@@ -7,7 +7,11 @@
 #include "platform/core/String.h"
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/FileFormats.h"
+#include "richedit/model/NumberingListCountersCalculator.h"
 
+class TdxFieldCodeEndRun;
+class TdxFieldCodeStartRun;
+class TdxFieldResultEndRun;
 class TdxSimplePieceTable;
 
 // Plain text: read only through its importer (there is no reader object), written by the text
@@ -56,9 +60,10 @@ class TdxPlainTextDocumentExporter : public IdxExporter {
                     IdxExporterOptions* AOptions) override;
 };
 
-// The text writer: the visible text, paragraph and section marks as CR LF, no final break.
-// Footnotes, endnotes, fields, list markers and headers wait for those parts of the model; the
-// options for them are kept and honoured once the walk reaches such runs.
+// The text writer: the visible text, paragraph and section marks as CR LF, no final break. A
+// numbered paragraph starts with its list text; a field writes its result, and its code and the
+// options' markers only when hidden text is exported. Headers and footers write nothing; notes
+// wait for that part of the model.
 class TdxPlainTextExporter : public TdxDocumentModelExporter {
  public:
   // Options of another class raise the invalid-cast error.
@@ -70,14 +75,27 @@ class TdxPlainTextExporter : public TdxDocumentModelExporter {
   TdxPlainTextDocumentExporterOptions& PlainTextOptions() const { return *FOptions; }
 
  protected:
+  void ExportPieceTable(TdxSimplePieceTable& APieceTable) override;
+  int32_t ExportParagraph(TdxSimpleParagraph& AParagraph) override;
+  void ExportRun(TdxTextRunBase& ARun) override;
+  virtual void ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun);
+  virtual void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun);
+  virtual void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun);
   void ExportTextRun(TdxTextRun& ARun) override;
   void ExportParagraphRun(TdxParagraphRun& ARun) override;
   void ExportSectionRun(TdxSectionRun& ARun) override;
   bool ShouldExportHiddenText() const override { return FOptions->ExportHiddenText(); }
 
  private:
+  void WriteFieldMarker(const String& AMarker);
+
   TdxPlainTextDocumentExporterOptions* FOptions;  // not owned
   String FText;
+  TdxPieceTableNumberingListCountersManager FListCounters;
+  // One entry per field being walked, innermost last: true while its code is read. The text of
+  // a code, and of whole fields nested in it, is left out unless hidden text is exported.
+  std::vector<bool> FFieldInCode;
+  int32_t FOpenFieldCodes = 0;
 };
 
 // The lines of a text as a plain-text load splits them: at CR, LF, CR LF and LF CR (a pair once);

@@ -34,7 +34,10 @@ class CssTestParser : public TdxCustomCssParser {
       AProperties.CssParagraphProperties().SetLeftIndent(100);
     });
     Record(u"WIDTH", [](TdxCssProperties& AProperties, const std::vector<String>&) {
-      AProperties.TableProperties().SetWidth({TdxHtmlWidthUnitType::ModelUnits, -1});
+      AProperties.TableProperties().SetWidth(TdxWidthUnitInfo(TdxWidthUnitType::ModelUnits, -1));
+    });
+    Record(u"VERTICAL-ALIGN", [](TdxCssProperties& AProperties, const std::vector<String>&) {
+      AProperties.CellProperties().SetVerticalAlignment(TdxVerticalAlignment::Bottom);
     });
     Record(u"NESTED", [](TdxCssProperties&, const std::vector<String>&) {});
     Record(u"IGNORED", [](TdxCssProperties&, const std::vector<String>&) {});
@@ -209,11 +212,11 @@ TEST_F(CssParserTest, PropertySetsAreDefaultUntilSomethingIsSet) {
 
   const auto changes = std::vector<std::function<void(TdxCssProperties&)>>{
       [](TdxCssProperties& P) { P.SetCssFloat(TdxHtmlCssFloat::Left); },
-      [](TdxCssProperties& P) { P.CellProperties().SetVerticalAlignment(TdxHtmlVerticalAlignment::Center); },
+      [](TdxCssProperties& P) { P.CellProperties().SetVerticalAlignment(TdxVerticalAlignment::Center); },
       [](TdxCssProperties& P) { P.BordersProperties().LeftBorder().SetColor(1); },
       [](TdxCssProperties& P) { P.ImageProperties().SetAlignment(TdxHtmlImageAlignment::Left); },
       [](TdxCssProperties& P) { P.RowProperties().SetBackgroundColor(1); },
-      [](TdxCssProperties& P) { P.ListLevelProperties().SetFormat(TdxHtmlNumberingFormat::Bullet); },
+      [](TdxCssProperties& P) { P.ListLevelProperties().SetFormat(TdxRichEditNumberingFormat::Bullet); },
       [](TdxCssProperties& P) { P.CssParagraphProperties().SetLeftIndent(5); },
   };
   for (size_t i = 0; i < changes.size(); ++i) {
@@ -229,11 +232,12 @@ TEST_F(CssParserTest, PropertySetsAreDefaultUntilSomethingIsSet) {
 TEST_F(CssParserTest, CopyingASetCopiesEveryPartAndTheRawValues) {
   TdxCssProperties source(FDocument.MainPieceTable());
   source.CssCharacterProperties().SetFontItalic(true);
-  source.TableProperties().SetCellSpacing({TdxHtmlWidthUnitType::ModelUnits, 0});
+  source.TableProperties().SetCellSpacing(TdxWidthUnitInfo(TdxWidthUnitType::ModelUnits, 0));
   source.ImageProperties().SetCssFloat(TdxHtmlCssFloat::Right);
   source.RawProperties()[u"X-A"] = u"1";
   source.SetCssFloat(TdxHtmlCssFloat::None);
   source.RelativeProperties().SetUnitRelativeLeftIndent(u"em");
+  source.CellProperties().SetBackgroundColor(0xFF203040);
 
   TdxCssProperties copy(FDocument.MainPieceTable());
   copy.RawProperties()[u"X-A"] = u"0";
@@ -245,6 +249,8 @@ TEST_F(CssParserTest, CopyingASetCopiesEveryPartAndTheRawValues) {
   EXPECT_EQ(copy.CssFloat(), TdxHtmlCssFloat::None);
   EXPECT_EQ(platform::ToUtf8(copy.RelativeProperties().UnitRelativeLeftIndent()), "em");
   EXPECT_TRUE(copy.RelativeProperties().HasRelativeProperties);
+  EXPECT_TRUE(copy.CellProperties().UseBackgroundColor());
+  EXPECT_EQ(copy.CellProperties().BackgroundColor(), 0xFF203040u);
 
   TdxCssProperties plain(FDocument.MainPieceTable());
   copy.CopyFrom(plain);
@@ -376,4 +382,27 @@ TEST_F(CssParserTest, RandomTextNeverBreaksTheParser) {
     }
     EXPECT_GT(made, 30);
   }
+}
+
+TEST_F(CssParserTest, CellValuesOfASetLeaveNothingInTheDocumentsHistory) {
+  const int32_t before = FDocument.History()->Count();
+  {
+    TdxCssProperties set(FDocument.MainPieceTable());
+    set.CellProperties().SetBackgroundColor(0xFF102030);
+    set.CellProperties().SetVerticalAlignment(TdxVerticalAlignment::Bottom);
+    set.Reset();
+  }
+  {
+    CssTestParser parser(&FDocument);
+    std::optional<TdxCssElementList> elements =
+        parser.Parse(u"td { vertical-align: bottom } th { color: red }");
+    ASSERT_TRUE(elements.has_value());
+    ASSERT_EQ(elements->size(), 2u);
+    EXPECT_TRUE((*elements)[0]->Properties().CellProperties().UseVerticalAlignment());
+    EXPECT_EQ((*elements)[0]->Properties().CellProperties().VerticalAlignment(),
+              TdxVerticalAlignment::Bottom);
+    EXPECT_FALSE((*elements)[1]->Properties().CellProperties().UseVerticalAlignment());
+  }
+  EXPECT_EQ(FDocument.History()->Count(), before);
+  while (FDocument.History()->CanUndo()) FDocument.History()->Undo();
 }

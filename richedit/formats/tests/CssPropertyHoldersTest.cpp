@@ -2,37 +2,61 @@
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/formats/CssPropertyHolders.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/IndexChangedHistoryItem.h"
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/TableBorders.h"
+#include "richedit/model/TableCellProperties.h"
+#include "richedit/model/TableProperties.h"
+#include "richedit/model/TableRowProperties.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
 
-constexpr TdxHtmlWidthUnitInfo CssHolderModelUnits(int32_t AValue) {
-  return {TdxHtmlWidthUnitType::ModelUnits, AValue};
-}
+TdxWidthUnitInfo CssHolderModelUnits(int32_t AValue) { return {TdxWidthUnitType::ModelUnits, AValue}; }
+
+// Cell properties that stand alone, outside any table: the plain history item serves.
+class CssHolderCellOwner : public IdxCellPropertiesOwner {
+ public:
+  std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
+      TdxTableCellProperties*) override {
+    return nullptr;
+  }
+};
 
 }  // namespace
 
 TEST(TdxHtmlListLevelProperties, MergeTakesTheFirstHoldersUsedValuesAndFillsTheRest) {
   TdxHtmlListLevelProperties first;
-  first.SetFormat(TdxHtmlNumberingFormat::UpperRoman);
+  first.SetFormat(TdxRichEditNumberingFormat::UpperRoman);
   TdxHtmlListLevelProperties second;
-  second.SetFormat(TdxHtmlNumberingFormat::Bullet);
+  second.SetFormat(TdxRichEditNumberingFormat::Bullet);
   second.SetStart(5);
 
   std::unique_ptr<TdxHtmlListLevelProperties> merged = first.MergeWith(second);
-  EXPECT_EQ(merged->Format(), TdxHtmlNumberingFormat::UpperRoman);
+  EXPECT_EQ(merged->Format(), TdxRichEditNumberingFormat::UpperRoman);
   EXPECT_EQ(merged->Start(), 5);
   EXPECT_TRUE(merged->UseFormat());
   EXPECT_TRUE(merged->UseStart());
   EXPECT_FALSE(merged->UseBulletFontName());
   EXPECT_FALSE(merged->UseLevelPositionIsOutside());
 
-  TdxHtmlListLevelTarget level;
-  level.Start = 3;
-  merged->ApplyPropertiesToListLevel(level);
-  EXPECT_EQ(level.Format, TdxHtmlNumberingFormat::UpperRoman);
-  EXPECT_EQ(level.Start, 5);
-  EXPECT_FALSE(level.UseFontName);  // an unused bullet font leaves the level's font alone
+  TdxDocumentModel model;
+  TdxListLevel level(&model);
+  level.ListLevelProperties()->SetStart(3);
+  EXPECT_EQ(&merged->ApplyPropertiesToListLevel(level), &level);
+  EXPECT_EQ(level.ListLevelProperties()->Format(), TdxRichEditNumberingFormat::UpperRoman);
+  EXPECT_EQ(level.ListLevelProperties()->Start(), 5);
+  // An unused bullet font leaves the level's font alone.
+  EXPECT_FALSE(level.CharacterProperties()->UseFontName());
+
+  TdxHtmlListLevelProperties bullet;
+  bullet.SetBulletFontName(u"Symbol");
+  bullet.ApplyPropertiesToListLevel(level);
+  EXPECT_TRUE(level.CharacterProperties()->UseFontName());
+  EXPECT_EQ(level.CharacterProperties()->FontName(), u"Symbol");
+  EXPECT_EQ(level.ListLevelProperties()->Start(), 5);
 
   // The start and the bullet font alone do not make a list level holder non-default.
   TdxHtmlListLevelProperties startOnly;
@@ -54,19 +78,22 @@ TEST(TdxHtmlBorderProperty, MergeAndApply) {
   EXPECT_EQ(merged->Width(), 30);
   EXPECT_EQ(merged->LineStyle(), TdxBorderLineStyle::Double);
 
-  TdxBorderInfo border;
+  TdxDocumentModel model;
+  TdxTableProperties target(model.MainPart());
+  TdxBorderBase& border = *target.Borders()->TopBorder();
   border.SetOffset(7);
   merged->Apply(border);
   EXPECT_EQ(border.Style(), TdxBorderLineStyle::Double);
   EXPECT_EQ(border.Width(), 30);
   EXPECT_EQ(border.Color(), 0xFF112233u);
   EXPECT_EQ(border.Offset(), 7);
+  EXPECT_TRUE(target.Borders()->UseTopBorder());
 
   // A used width of 0 turns a used line style into no line.
   TdxHtmlBorderProperty zero;
   zero.SetWidth(0);
   zero.SetLineStyle(TdxBorderLineStyle::Single);
-  TdxBorderInfo zeroBorder;
+  TdxBorderBase& zeroBorder = *target.Borders()->LeftBorder();
   zeroBorder.SetStyle(TdxBorderLineStyle::Thick);
   zero.Apply(zeroBorder);
   EXPECT_EQ(zeroBorder.Style(), TdxBorderLineStyle::None);
@@ -75,8 +102,10 @@ TEST(TdxHtmlBorderProperty, MergeAndApply) {
   // Without a used width the line style applies as it is.
   TdxHtmlBorderProperty styleOnly;
   styleOnly.SetLineStyle(TdxBorderLineStyle::Single);
-  TdxBorderInfo styleBorder;
+  TdxBorderBase& styleBorder = *target.Borders()->BottomBorder();
+  styleBorder.SetWidth(12);
   styleOnly.Apply(styleBorder);
+  EXPECT_EQ(styleBorder.Width(), 12);
   EXPECT_EQ(styleBorder.Style(), TdxBorderLineStyle::Single);
 }
 
@@ -91,10 +120,10 @@ TEST(TdxHtmlTableProperties, MergeFillsEachValueFromTheSecondWhenTheFirstHasNone
   second.BordersProperties().TopBorder().SetColor(0xFF0000FF);
   second.SetBackgroundColor(0xFF00FF00);
   second.SetSetInnerBorders(true);
-  second.SetIndent({TdxHtmlWidthUnitType::ModelUnits, -50});
+  second.SetIndent(CssHolderModelUnits(-50));
 
   std::unique_ptr<TdxHtmlTableProperties> merged = first.MergeWith(second);
-  EXPECT_EQ(merged->Width().Value, 100);
+  EXPECT_EQ(merged->Width().Value(), 100);
   EXPECT_TRUE(merged->UseBorderCollapse());
   EXPECT_EQ(merged->BorderCollapse(), TdxBorderCollapse::Collapse);
   EXPECT_EQ(merged->BordersProperties().TopBorder().Width(), 10);
@@ -102,7 +131,7 @@ TEST(TdxHtmlTableProperties, MergeFillsEachValueFromTheSecondWhenTheFirstHasNone
   EXPECT_FALSE(merged->BordersProperties().LeftBorder().UseWidth());
   EXPECT_EQ(merged->BackgroundColor(), 0xFF00FF00u);
   EXPECT_TRUE(merged->SetInnerBorders());
-  EXPECT_EQ(merged->Indent().Value, -50);
+  EXPECT_EQ(merged->Indent().Value(), -50);
   EXPECT_FALSE(merged->UseCellSpacing());
   EXPECT_FALSE(merged->UseTableAlignment());
 }
@@ -115,65 +144,87 @@ TEST(TdxHtmlTableProperties, ApplyingWithoutWidthGivesAutoAndClearsTheInsideBord
   table.BordersProperties().LeftBorder().SetWidth(10);
   table.SetCellMargin(CssHolderModelUnits(40));
 
-  TdxHtmlTableTarget target;
-  target.PreferredWidth = CssHolderModelUnits(999);
+  TdxDocumentModel model;
+  TdxTableProperties target(model.MainPart());
+  target.PreferredWidth()->CopyFrom(CssHolderModelUnits(999));
+  target.Borders()->InsideHorizontalBorder()->SetStyle(TdxBorderLineStyle::Double);
+  target.Borders()->InsideVerticalBorder()->SetWidth(20);
   table.ApplyPropertiesToTable(target);
-  EXPECT_EQ(target.PreferredWidth, (TdxHtmlWidthUnitInfo{TdxHtmlWidthUnitType::Auto, 0}));
-  EXPECT_EQ(target.TopBorder.Style(), TdxBorderLineStyle::Single);
-  EXPECT_EQ(target.TopBorder.Width(), 15);
-  EXPECT_EQ(target.LeftBorder.Style(), TdxBorderLineStyle::Dotted);
-  for (const TdxBorderInfo* inside : {&target.InsideHorizontalBorder, &target.InsideVerticalBorder}) {
+  EXPECT_EQ(target.PreferredWidth()->Type(), TdxWidthUnitType::Auto);
+  EXPECT_EQ(target.PreferredWidth()->Value(), 0);
+  EXPECT_TRUE(target.UsePreferredWidth());
+  EXPECT_EQ(target.Borders()->TopBorder()->Style(), TdxBorderLineStyle::Single);
+  EXPECT_EQ(target.Borders()->TopBorder()->Width(), 15);
+  EXPECT_EQ(target.Borders()->LeftBorder()->Style(), TdxBorderLineStyle::Dotted);
+  for (const TdxBorderBase* inside :
+       {static_cast<const TdxBorderBase*>(target.Borders()->InsideHorizontalBorder()),
+        static_cast<const TdxBorderBase*>(target.Borders()->InsideVerticalBorder())}) {
     EXPECT_EQ(inside->Style(), TdxBorderLineStyle::None);
     EXPECT_EQ(inside->Width(), 0);
   }
-  for (const TdxHtmlWidthUnitInfo* margin :
-       {&target.CellMarginTop, &target.CellMarginLeft, &target.CellMarginBottom, &target.CellMarginRight})
-    EXPECT_EQ(margin->Value, 40);
+  const TdxCellMargins& margins = *target.CellMargins();
+  for (const TdxMarginUnitBase* margin : {margins.Top(), margins.Left(), margins.Bottom(), margins.Right()}) {
+    EXPECT_EQ(margin->Type(), TdxWidthUnitType::ModelUnits);
+    EXPECT_EQ(margin->Value(), 40);
+  }
+  EXPECT_TRUE(target.UseTopMargin() && target.UseLeftMargin() && target.UseBottomMargin() &&
+              target.UseRightMargin());
+  EXPECT_FALSE(target.UseCellSpacing());
+  EXPECT_FALSE(target.UseTableIndent());
 
   // With inner borders the inside lines follow the top and left borders.
   table.SetSetInnerBorders(true);
-  TdxHtmlTableTarget inner;
+  TdxTableProperties inner(model.MainPart());
   table.ApplyPropertiesToTable(inner);
-  EXPECT_EQ(inner.InsideHorizontalBorder.Style(), TdxBorderLineStyle::Single);
-  EXPECT_EQ(inner.InsideHorizontalBorder.Width(), 15);
-  EXPECT_EQ(inner.InsideVerticalBorder.Style(), TdxBorderLineStyle::Dotted);
+  EXPECT_EQ(inner.Borders()->InsideHorizontalBorder()->Style(), TdxBorderLineStyle::Single);
+  EXPECT_EQ(inner.Borders()->InsideHorizontalBorder()->Width(), 15);
+  EXPECT_EQ(inner.Borders()->InsideVerticalBorder()->Style(), TdxBorderLineStyle::Dotted);
 }
 
 TEST(TdxHtmlTableProperties, CollapsedBordersKeepTheCellSpacingOut) {
   TdxHtmlTableProperties table;
   table.SetCellSpacing(CssHolderModelUnits(30));
-  table.SetTableAlignment(TdxHtmlTableRowAlignment::Center);
-  TdxHtmlTableTarget separate;
+  table.SetTableAlignment(TdxRichEditTableRowAlignment::Center);
+  table.SetIndent(CssHolderModelUnits(-50));
+  table.SetBackgroundColor(0xFF445566);
+  TdxDocumentModel model;
+  TdxTableProperties separate(model.MainPart());
   table.ApplyPropertiesToTable(separate);
-  EXPECT_EQ(separate.CellSpacing.Value, 30);
-  EXPECT_EQ(separate.TableAlignment, TdxHtmlTableRowAlignment::Center);
+  EXPECT_TRUE(separate.UseCellSpacing());
+  EXPECT_EQ(separate.CellSpacing()->Value(), 30);
+  EXPECT_EQ(separate.TableAlignment(), TdxRichEditTableRowAlignment::Center);
+  EXPECT_EQ(separate.TableIndent()->Value(), -50);
+  EXPECT_EQ(separate.BackgroundColor(), 0xFF445566u);
 
   table.SetBorderCollapse(TdxBorderCollapse::Collapse);
-  TdxHtmlTableTarget collapsed;
+  TdxTableProperties collapsed(model.MainPart());
   table.ApplyPropertiesToTable(collapsed);
-  EXPECT_EQ(collapsed.CellSpacing.Value, 0);
+  EXPECT_FALSE(collapsed.UseCellSpacing());
+  EXPECT_EQ(collapsed.CellSpacing()->Value(), 0);
 }
 
 TEST(TdxHtmlTableProperties, CopyKeepsACellSpacingOfZeroOnlyInModelUnits) {
   struct Case {
-    TdxHtmlWidthUnitInfo Spacing;
+    TdxWidthUnitType Type;
+    int32_t Value;
     bool Used;
   };
   const Case cases[] = {
-      {{TdxHtmlWidthUnitType::Auto, 0}, false},
-      {{TdxHtmlWidthUnitType::Nil, 0}, false},
-      {{TdxHtmlWidthUnitType::ModelUnits, 0}, true},
-      {{TdxHtmlWidthUnitType::Auto, 5}, true},
+      {TdxWidthUnitType::Auto, 0, false},
+      {TdxWidthUnitType::Nil, 0, false},
+      {TdxWidthUnitType::ModelUnits, 0, true},
+      {TdxWidthUnitType::Auto, 5, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.Spacing.Type) * 100 + c.Spacing.Value);
+    SCOPED_TRACE(static_cast<int>(c.Type) * 100 + c.Value);
     TdxHtmlTableProperties source;
-    source.SetCellSpacing(c.Spacing);
+    source.SetCellSpacing(TdxWidthUnitInfo(c.Type, c.Value));
     source.SetBackgroundColor(0xFF010203);
     TdxHtmlTableProperties copy;
     copy.CopyFrom(source);
     EXPECT_EQ(copy.UseCellSpacing(), c.Used);
-    EXPECT_EQ(copy.CellSpacing(), c.Spacing);
+    EXPECT_EQ(copy.CellSpacing().Type(), c.Type);
+    EXPECT_EQ(copy.CellSpacing().Value(), c.Value);
     EXPECT_TRUE(copy.UseBackgroundColor());
   }
 }
@@ -190,7 +241,7 @@ TEST(TdxHtmlTableProperties, NegativeSizesAreRefusedAndChangeNothing) {
   EXPECT_TRUE(table.IsDefaultProperties());
 
   TdxHtmlTableRowProperties row;
-  EXPECT_THROW_MESSAGE(row.SetHeight({TdxHtmlHeightUnitType::Exact, -4}), EdxRichEditException,
+  EXPECT_THROW_MESSAGE(row.SetHeight(TdxHeightUnitInfo(-4, TdxHeightUnitType::Exact)), EdxRichEditException,
                        u"'-4' is not a valid value for 'Height'");
   TdxHtmlImageProperties image;
   EXPECT_THROW_MESSAGE(image.SetWidth(CssHolderModelUnits(-5)), EdxRichEditException,
@@ -206,7 +257,9 @@ TEST(TdxHtmlTableProperties, BackgroundColourReachesCellsAndCharactersButIsNoRea
   TdxHtmlTableProperties table;
   table.SetBackgroundColor(0xFFABCDEF);
   EXPECT_TRUE(table.IsDefaultProperties());
-  TdxHtmlTableCellTarget cell;
+  TdxDocumentModel model;
+  CssHolderCellOwner owner;
+  TdxTableCellProperties cell(model.MainPart(), &owner);
   table.ApplyBackgroundColorToCell(cell);
   EXPECT_TRUE(cell.UseBackgroundColor());
   EXPECT_EQ(cell.BackgroundColor(), 0xFFABCDEFu);
@@ -222,22 +275,29 @@ TEST(TdxHtmlTableProperties, BackgroundColourReachesCellsAndCharactersButIsNoRea
 
 TEST(TdxHtmlTableRowProperties, MergeApplyAndDefault) {
   TdxHtmlTableRowProperties first;
-  first.SetVerticalAlignment(TdxHtmlVerticalAlignment::Bottom);
+  first.SetVerticalAlignment(TdxVerticalAlignment::Bottom);
   TdxHtmlTableRowProperties second;
-  second.SetHeight({TdxHtmlHeightUnitType::Exact, 300});
-  second.SetVerticalAlignment(TdxHtmlVerticalAlignment::Center);
+  second.SetHeight(TdxHeightUnitInfo(300, TdxHeightUnitType::Exact));
+  second.SetVerticalAlignment(TdxVerticalAlignment::Center);
   second.SetBackgroundColor(0xFF102030);
   EXPECT_TRUE(TdxHtmlTableRowProperties().IsDefaultProperties());
   EXPECT_FALSE(first.IsDefaultProperties());
 
   std::unique_ptr<TdxHtmlTableRowProperties> merged = first.MergeWith(second);
-  TdxHtmlTableRowTarget row;
+  TdxDocumentModel model;
+  TdxTableRowProperties row(model.MainPart());
   merged->ApplyPropertiesToRow(row);
-  EXPECT_EQ(row.Height, (TdxHtmlHeightUnitInfo{TdxHtmlHeightUnitType::Exact, 300}));
-  TdxHtmlTableCellTarget cell;
+  EXPECT_TRUE(row.UseHeight());
+  EXPECT_EQ(row.Height()->Type(), TdxHeightUnitType::Exact);
+  EXPECT_EQ(row.Height()->Value(), 300);
+  CssHolderCellOwner owner;
+  TdxTableCellProperties cell(model.MainPart(), &owner);
+  TdxHtmlTableRowProperties().ApplyVerticalAlignmentToCell(cell);
+  EXPECT_FALSE(cell.UseVerticalAlignment());
   merged->ApplyVerticalAlignmentToCell(cell);
   merged->ApplyBackgroundColorToCell(cell);
-  EXPECT_EQ(cell.VerticalAlignment(), TdxHtmlVerticalAlignment::Bottom);
+  EXPECT_TRUE(cell.UseVerticalAlignment());
+  EXPECT_EQ(cell.VerticalAlignment(), TdxVerticalAlignment::Bottom);
   EXPECT_EQ(cell.BackgroundColor(), 0xFF102030u);
   TdxCharacterFormattingInfo characters;
   merged->ApplyPropertiesToCharacter(characters);
@@ -254,8 +314,8 @@ TEST(TdxHtmlImageProperties, MergeKeepsTheFirstAlignmentAndResetFloatClearsTheFl
   second.SetAlignment(TdxHtmlImageAlignment::Middle);
 
   std::unique_ptr<TdxHtmlImageProperties> merged = first.MergeWith(second);
-  EXPECT_EQ(merged->Width().Value, 10);
-  EXPECT_EQ(merged->Height().Value, 30);
+  EXPECT_EQ(merged->Width().Value(), 10);
+  EXPECT_EQ(merged->Height().Value(), 30);
   EXPECT_EQ(merged->Alignment(), TdxHtmlImageAlignment::None);
   EXPECT_EQ(merged->CssFloat(), TdxHtmlCssFloat::Right);
 

@@ -1,5 +1,6 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
+#include "richedit/model/tests/DocumentModelTestSupport.h"
 
 namespace {
 
@@ -144,4 +145,125 @@ TEST(TdxImportedTableInfo, ACellAtTheLastColumnSpanningRowsAndColumnsKeepsItsRow
 
 TEST(RemoveControlCharacters, KeepsEverythingFromTheSpaceOn) {
   EXPECT_EQ(ToText(RemoveControlCharacters(String(u"a\0b\tc\x1F d\u00E9", 10))), "abc d\xC3\xA9");
+}
+
+TEST(TdxImportFieldHelper, FieldsAreBuiltFromTheirMarksWithParentsAndEmptyResultsWithoutSeparator) {
+  TdxDocumentModel model;
+  TdxSimplePieceTable& pieceTable = *model.MainPieceTable();
+  TdxImportFieldHelper helper(&pieceTable);
+  TdxInputPosition position(&pieceTable);
+  TdxImportFieldInfoStack stack;
+  const auto text = [&](const String& AText) { pieceTable.InsertTextCore(position, AText, false); };
+  const auto begin = [&] {
+    stack.push_back(std::make_unique<TdxImportFieldInfo>(&pieceTable));
+    helper.ProcessFieldBegin(*stack.back(), position);
+  };
+  const auto separator = [&] { helper.ProcessFieldSeparator(*stack.back(), position); };
+  const auto end = [&] {
+    TdxField* field = helper.ProcessFieldEnd(*stack.back(), position);
+    EXPECT_TRUE(stack.back()->IsFieldUsed());
+    stack.pop_back();
+    return field;
+  };
+
+  // a {PAGE|3} b {IF {Q|} 1|z}, the inner field of the last one without separator.
+  text(u"a");
+  begin();
+  stack.back()->Locked = true;
+  text(u"PAGE");
+  separator();
+  text(u"3");
+  TdxField* page = end();
+  text(u"b");
+  begin();
+  text(u"IF ");
+  begin();
+  text(u"Q");
+  TdxField* inner = end();
+  text(u" 1");
+  separator();
+  text(u"z");
+  TdxField* outer = end();
+
+  TdxFieldCollectionBase& fields = pieceTable.Fields();
+  ASSERT_EQ(fields.Count(), 3);
+  EXPECT_EQ(fields[0], page);
+  EXPECT_EQ(fields[1], inner);
+  EXPECT_EQ(fields[2], outer);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(fields[i]->Index(), i);
+  EXPECT_TRUE(page->Locked());
+  EXPECT_FALSE(outer->Locked());
+  EXPECT_EQ(page->Parent(), nullptr);
+  EXPECT_EQ(inner->Parent(), outer);
+  EXPECT_EQ(outer->Parent(), nullptr);
+  EXPECT_EQ(inner->Result().Start(), inner->Result().End());  // only the result's end mark
+  EXPECT_EQ(inner->Code().End() + 1, inner->Result().Start());
+  ExpectConsistent(pieceTable);
+
+  TdxPlainTextDocumentExporterOptions options;
+  TdxPlainTextExporter writer(&model, &options);
+  EXPECT_EQ(ToText(writer.ExportSaveMemory()), "a3bz");
+  options.SetExportHiddenText(true);
+  options.SetFieldCodeStartMarker(u"{");
+  options.SetFieldCodeEndMarker(u"|");
+  options.SetFieldResultEndMarker(u"}");
+  EXPECT_EQ(ToText(writer.ExportSaveMemory()), "a{PAGE|3}b{IF {Q|} 1|z}");
+
+  // A record whose end never comes frees its field; a second end of a record is refused.
+  {
+    TdxImportFieldInfo unterminated(&pieceTable);
+    helper.ProcessFieldBegin(unterminated, position);
+  }
+  EXPECT_EQ(fields.Count(), 3);
+  TdxImportFieldInfo twice(&pieceTable);
+  helper.ProcessFieldBegin(twice, position);
+  helper.ProcessFieldEnd(twice, position);
+  EXPECT_THROW(helper.ProcessFieldEnd(twice, position), platform::InvalidOperationException);
+  EXPECT_EQ(fields.Count(), 4);
+}
+
+TEST(TdxImportFieldInfo, AssigningAFieldFreesTheOwnedOne) {
+  TdxDocumentModel model;
+  TdxImportFieldInfo info(model.MainPieceTable());
+  ASSERT_NE(info.Field(), nullptr);
+  EXPECT_FALSE(info.IsFieldUsed());
+  TdxField other(model.MainPieceTable());
+  info.SetField(&other);
+  EXPECT_EQ(info.Field(), &other);
+  EXPECT_TRUE(info.IsFieldUsed());
+  EXPECT_EQ(info.ReleaseField(), nullptr);
+}
+
+TEST(TdxImportFieldHelper, DeeplyNestedFieldsEachGetTheirParent) {
+  TdxDocumentModel model;
+  TdxSimplePieceTable& pieceTable = *model.MainPieceTable();
+  TdxImportFieldHelper helper(&pieceTable);
+  TdxInputPosition position(&pieceTable);
+  TdxImportFieldInfoStack stack;
+  constexpr int32_t depth = 2000;
+  for (int32_t i = 0; i < depth; ++i) {
+    stack.push_back(std::make_unique<TdxImportFieldInfo>(&pieceTable));
+    helper.ProcessFieldBegin(*stack.back(), position);
+    pieceTable.InsertTextCore(position, u"x", false);
+  }
+  while (!stack.empty()) {
+    helper.ProcessFieldEnd(*stack.back(), position);
+    stack.pop_back();
+  }
+  TdxFieldCollectionBase& fields = pieceTable.Fields();
+  ASSERT_EQ(fields.Count(), depth);
+  for (int32_t i = 0; i + 1 < depth; ++i) ASSERT_EQ(fields[i]->Parent(), fields[i + 1]);
+  EXPECT_EQ(fields[depth - 1]->Parent(), nullptr);
+}
+
+TEST_F(ImportBookkeepingTest, AnInputPositionStartsWithNothingForTheNextParagraphMark) {
+  TdxImportInputPosition position(&PieceTable());
+  EXPECT_EQ(position.ParagraphFormatting().Options().Value(), 0);
+  EXPECT_EQ(position.ParagraphMarkCharacterFormatting().Options().Value(), 0);
+  EXPECT_EQ(position.ParagraphTabs().Count(), 0);
+  position.ParagraphTabs().Add(TdxTabInfo(720));
+  // Every position keeps its own tab stops.
+  TdxImportInputPosition other(&PieceTable());
+  EXPECT_EQ(other.ParagraphTabs().Count(), 0);
+  EXPECT_EQ(position.ParagraphTabs().Count(), 1);
 }

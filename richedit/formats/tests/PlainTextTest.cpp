@@ -1,6 +1,13 @@
+#include <functional>
+
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 
@@ -172,6 +179,73 @@ TEST_F(PlainTextTest, TheWriterSkipsHiddenTextUpperCasesAllCapsAndReplacesNoBrea
   EXPECT_EQ(ToText(writer.ExportSaveMemory()), "shown x\r\nCAPS\r\n");
   options.SetExportHiddenText(true);
   EXPECT_EQ(ToText(writer.ExportSaveMemory()), "shown x\r\nCAPS\r\nhidden");
+}
+
+TEST_F(PlainTextTest, FieldsWriteTheirResultAndTheirCodeOnlyWithHiddenText) {
+  struct TCase {
+    const char* Name;
+    const char16_t* Text;
+    std::function<void(TdxSimplePieceTable&)> MakeFields;
+    std::string Shown;
+    std::string WithCodes;  // hidden text exported, markers "{", "|" and "}"
+  };
+  const std::vector<TCase> cases{
+      {"code and result", u"abPAGE3cd", [](TdxSimplePieceTable& P) { P.CreateFieldWithResult(2, 6, 1); },
+       "ab3cd", "ab{PAGE|3}cd"},
+      {"no result", u"abPAGEcd", [](TdxSimplePieceTable& P) { P.CreateField(2, 4); }, "abcd", "ab{PAGE|}cd"},
+      // The inner field lies in the outer one's code: neither its code nor its result shows.
+      {"nested in a code", u"aIF Qr 1zb",
+       [](TdxSimplePieceTable& P) {
+         P.CreateFieldWithResult(4, 5, 1);   // a IF_ {Q}r› _1zb
+         P.CreateFieldWithResult(1, 11, 1);  // the code "IF {Q}r› 1", the result "z"
+       },
+       "azb", "a{IF {Q|r} 1|z}b"},
+      // A field in the result of another shows its own result.
+      {"nested in a result", u"aXYzb",
+       [](TdxSimplePieceTable& P) {
+         P.CreateFieldWithResult(2, 3, 1);  // aX {Y}z› b
+         P.CreateFieldWithResult(1, 2, 5);  // the code "X", the result "{Y}z›"
+       },
+       "azb", "a{X|{Y|z}}b"},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    SetDocumentPlainTextContent(Model(), test.Text);
+    test.MakeFields(*Model().MainPieceTable());
+    TdxPlainTextDocumentExporterOptions options;
+    options.SetFieldCodeStartMarker(u"{");
+    options.SetFieldCodeEndMarker(u"|");
+    options.SetFieldResultEndMarker(u"}");
+    TdxPlainTextExporter writer(&Model(), &options);
+    EXPECT_EQ(ToText(writer.ExportSaveMemory()), test.Shown);
+    options.SetExportHiddenText(true);
+    EXPECT_EQ(ToText(writer.ExportSaveMemory()), test.WithCodes);
+  }
+}
+
+TEST_F(PlainTextTest, NumberedParagraphsStartWithTheirListText) {
+  SetDocumentPlainTextContent(Model(), u"one\r\nplain\r\ntwo\r\nsub\r\nthree");
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&Model(), *Model().UnitConverter(), 720);
+  TdxAbstractNumberingList& simple = *Model().AbstractNumberingLists()->GetItem(0);
+  for (int32_t level = 0; level < 2; ++level)
+    dynamic_cast<TdxListLevel&>(*simple.OwnLevels().GetItem(level))
+        .ListLevelProperties()
+        ->SetSeparator(u'\t');
+  Model().AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model(), 0));
+  const int32_t list = Model().NumberingLists()->Count() - 1;
+  const std::pair<int32_t, int32_t> items[] = {{list, 0}, {-1, 0}, {list, 0}, {list, 1}, {list, 0}};
+  TdxSimpleParagraphCollection& paragraphs = *Model().MainPieceTable()->Paragraphs();
+  for (int32_t i = 0; i < paragraphs.Count(); ++i) {
+    paragraphs.GetItem(i)->SetNumberingListIndexCore(items[i].first);
+    paragraphs.GetItem(i)->SetListLevelIndexCore(items[i].second);
+  }
+  TdxPlainTextDocumentExporterOptions options;
+  TdxPlainTextExporter writer(&Model(), &options);
+  EXPECT_EQ(ToText(writer.ExportSaveMemory()), "1.\tone\r\nplain\r\n2.\ttwo\r\n1.\tsub\r\n3.\tthree");
+  // A second save numbers from the start again.
+  EXPECT_EQ(ToText(writer.ExportSaveMemory()).substr(0, 6), "1.\tone");
+  options.SetExportBulletsAndNumbering(false);
+  EXPECT_EQ(ToText(writer.ExportSaveMemory()), "one\r\nplain\r\ntwo\r\nsub\r\nthree");
 }
 
 TEST_F(PlainTextTest, ExportToAStreamWritesTheTextInTheOptionsEncoding) {

@@ -15,6 +15,7 @@
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphListHistoryItem.h"
 #include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTableInserters.h"
 #include "richedit/model/Selection.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -62,9 +63,16 @@ TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentT
   FBookmarks = std::make_unique<TdxBookmarkCollection>(this);
   FRangePermissions = std::make_unique<TdxRangePermissionCollection>(this);
   FRangeEditableChecker = std::make_unique<TdxRangeEditableChecker>(this);
+  RecreateTextInserter();
+  FLayoutDependentTextInserter = std::make_unique<TdxLayoutDependentTextInserter>(this);
+  FFootNoteRunInserter = std::make_unique<TdxFootNoteRunInserter>(this);
+  FEndNoteRunInserter = std::make_unique<TdxEndNoteRunInserter>(this);
 }
 
 TdxPieceTable::~TdxPieceTable() {
+  FLayoutDependentTextInserter.reset();
+  FFootNoteRunInserter.reset();
+  FEndNoteRunInserter.reset();
   FBookmarks.reset();
   FRangePermissions.reset();
 }

@@ -9,6 +9,7 @@
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/DocumentLayoutExporter.h"
 #include "richedit/model/TextColors.h"
+#include "richedit/model/utils/ImageSizeMode.h"
 
 class TdxFontCache;
 class TdxTextRunBase;
@@ -151,15 +152,6 @@ class TdxHyphenBox : public TdxTextBox {
     return ACalculator.CreateHyphenBoxHitTestManager(this);
   }
 };
-
-enum class TdxImageSizeMode : uint8_t {
-  Normal = 0,
-  StretchImage = 1,
-  AutoSize = 2,
-  CenterImage = 3,
-  ZoomImage = 4
-};
-enum class TdxResizingShadowDisplayMode : uint8_t { Content = 0, Wireframe = 1 };
 
 // A picture in the text line; its vertical extent is its own height, on the base line.
 class TdxInlinePictureBox : public TdxSinglePositionBox {

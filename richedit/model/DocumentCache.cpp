@@ -33,6 +33,8 @@ void TdxSimpleDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
   FParagraphFormattingInfoCache = CreateParagraphFormattingInfoCache(AUnitConverter);
   FMergedParagraphFormattingInfoCache = CreateParagraphFormattingInfoCache(AUnitConverter);
   FParagraphFormattingCache = CreateParagraphFormattingCache(ADocumentModel, AUnitConverter, AMainPieceTable);
+  FInlinePictureInfoCache = std::make_unique<TdxInlinePictureInfoCache>(AUnitConverter);
+  FInlineCustomObjectInfoCache = std::make_unique<TdxInlineCustomObjectInfoCache>(AUnitConverter);
   FBorderInfoCache = std::make_unique<TdxBorderInfoCache>(AUnitConverter);
   FTabFormattingInfoCache = std::make_unique<TdxTabFormattingInfoCache>(AUnitConverter);
   FUnitInfoCache = std::make_unique<TdxWidthUnitInfoCache>(AUnitConverter);
@@ -79,4 +81,18 @@ void TdxDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
   FTableCellGeneralSettingsInfoCache = std::make_unique<TdxTableCellGeneralSettingsInfoCache>(AUnitConverter);
   FTableRowPropertiesOptionsCache = std::make_unique<TdxTableRowPropertiesOptionsCache>(AUnitConverter);
   FTableCellPropertiesOptionsCache = std::make_unique<TdxTableCellPropertiesOptionsCache>(AUnitConverter);
+  FFloatingObjectInfoCache = std::make_unique<TdxFloatingObjectInfoCache>(AUnitConverter);
+  FFloatingObjectFormattingCache =
+      std::make_unique<TdxFloatingObjectFormattingCache>(ADocumentModel, AUnitConverter, AMainPieceTable);
+  FShapeInfoCache = std::make_unique<TdxShapeInfoCache>(AUnitConverter);
+  FShapeFormattingCache =
+      std::make_unique<TdxShapeFormattingCache>(ADocumentModel, AUnitConverter, AMainPieceTable);
+  FTextBoxInfoCache = std::make_unique<TdxTextBoxInfoCache>(AUnitConverter);
+  FTextBoxFormattingCache =
+      std::make_unique<TdxTextBoxFormattingCache>(ADocumentModel, AUnitConverter, AMainPieceTable);
+  FParagraphFrameFormattingInfoCache = std::make_unique<TdxParagraphFrameFormattingInfoCache>(AUnitConverter);
+  FMergedParagraphFrameFormattingInfoCache =
+      std::make_unique<TdxParagraphFrameFormattingInfoCache>(AUnitConverter);
+  FParagraphFrameFormattingCache =
+      std::make_unique<TdxParagraphFrameFormattingCache>(ADocumentModel, AUnitConverter, AMainPieceTable);
 }

@@ -5,15 +5,20 @@
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/FloatingObjectProperties.h"
+#include "richedit/model/InlineObjectFormatting.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/SectionColumns.h"
 #include "richedit/model/SectionFootNote.h"
 #include "richedit/model/SectionGeneralSettings.h"
 #include "richedit/model/SectionMargins.h"
+#include "richedit/model/Shape.h"
 #include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/TableFormattingInfos.h"
 #include "richedit/model/TablePropertiesOptions.h"
+#include "richedit/model/TextBoxProperties.h"
 #include "richedit/model/WidthUnit.h"
 
 class TdxCustomDocumentModel;
@@ -67,6 +72,10 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   TdxTabFormattingInfoCache* TabFormattingInfoCache() const { return FTabFormattingInfoCache.get(); }
   TdxWidthUnitInfoCache* UnitInfoCache() const { return FUnitInfoCache.get(); }
   TdxHeightUnitInfoCache* HeightUnitInfoCache() const { return FHeightUnitInfoCache.get(); }
+  TdxInlinePictureInfoCache* InlinePictureInfoCache() const { return FInlinePictureInfoCache.get(); }
+  TdxInlineCustomObjectInfoCache* InlineCustomObjectInfoCache() const {
+    return FInlineCustomObjectInfoCache.get();
+  }
 
  protected:
   virtual std::unique_ptr<TdxParagraphFormattingInfoCache> CreateParagraphFormattingInfoCache(
@@ -87,6 +96,8 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   std::unique_ptr<TdxTabFormattingInfoCache> FTabFormattingInfoCache;
   std::unique_ptr<TdxWidthUnitInfoCache> FUnitInfoCache;
   std::unique_ptr<TdxHeightUnitInfoCache> FHeightUnitInfoCache;
+  std::unique_ptr<TdxInlinePictureInfoCache> FInlinePictureInfoCache;
+  std::unique_ptr<TdxInlineCustomObjectInfoCache> FInlineCustomObjectInfoCache;
 };
 
 // The cache set of the full document; the families of sections, tables, lists and floating
@@ -132,6 +143,23 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   TdxTableCellPropertiesOptionsCache* TableCellPropertiesOptionsCache() const {
     return FTableCellPropertiesOptionsCache.get();
   }
+  TdxFloatingObjectInfoCache* FloatingObjectInfoCache() const { return FFloatingObjectInfoCache.get(); }
+  TdxFloatingObjectFormattingCache* FloatingObjectFormattingCache() const {
+    return FFloatingObjectFormattingCache.get();
+  }
+  TdxShapeInfoCache* ShapeInfoCache() const { return FShapeInfoCache.get(); }
+  TdxShapeFormattingCache* ShapeFormattingCache() const { return FShapeFormattingCache.get(); }
+  TdxTextBoxInfoCache* TextBoxInfoCache() const { return FTextBoxInfoCache.get(); }
+  TdxTextBoxFormattingCache* TextBoxFormattingCache() const { return FTextBoxFormattingCache.get(); }
+  TdxParagraphFrameFormattingInfoCache* ParagraphFrameFormattingInfoCache() const {
+    return FParagraphFrameFormattingInfoCache.get();
+  }
+  TdxParagraphFrameFormattingInfoCache* MergedParagraphFrameFormattingInfoCache() const {
+    return FMergedParagraphFrameFormattingInfoCache.get();
+  }
+  TdxParagraphFrameFormattingCache* ParagraphFrameFormattingCache() const {
+    return FParagraphFrameFormattingCache.get();
+  }
 
  private:
   std::unique_ptr<TdxMarginsInfoCache> FMarginsInfoCache;
@@ -151,4 +179,13 @@ class TdxDocumentCache : public TdxSimpleDocumentCache {
   std::unique_ptr<TdxTableCellGeneralSettingsInfoCache> FTableCellGeneralSettingsInfoCache;
   std::unique_ptr<TdxTableRowPropertiesOptionsCache> FTableRowPropertiesOptionsCache;
   std::unique_ptr<TdxTableCellPropertiesOptionsCache> FTableCellPropertiesOptionsCache;
+  std::unique_ptr<TdxFloatingObjectInfoCache> FFloatingObjectInfoCache;
+  std::unique_ptr<TdxFloatingObjectFormattingCache> FFloatingObjectFormattingCache;
+  std::unique_ptr<TdxShapeInfoCache> FShapeInfoCache;
+  std::unique_ptr<TdxShapeFormattingCache> FShapeFormattingCache;
+  std::unique_ptr<TdxTextBoxInfoCache> FTextBoxInfoCache;
+  std::unique_ptr<TdxTextBoxFormattingCache> FTextBoxFormattingCache;
+  std::unique_ptr<TdxParagraphFrameFormattingInfoCache> FParagraphFrameFormattingInfoCache;
+  std::unique_ptr<TdxParagraphFrameFormattingInfoCache> FMergedParagraphFrameFormattingInfoCache;
+  std::unique_ptr<TdxParagraphFrameFormattingCache> FParagraphFrameFormattingCache;
 };

@@ -39,6 +39,10 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability Hyperlinks() const { return FHyperlinks; }
   void SetHyperlinks(TdxDocumentCapability AValue) { FHyperlinks = AValue; }
   bool HyperlinksAllowed() const { return IsAllowed(FHyperlinks); }
+  // Floating objects: the property setters ask at every write; nothing laid out is reset here.
+  TdxDocumentCapability FloatingObjects() const { return FFloatingObjects; }
+  void SetFloatingObjects(TdxDocumentCapability AValue) { FFloatingObjects = AValue; }
+  bool FloatingObjectsAllowed() const { return IsAllowed(FFloatingObjects); }
 
   static bool IsAllowed(TdxDocumentCapability AValue) {
     return AValue == TdxDocumentCapability::Default || AValue == TdxDocumentCapability::Enabled;
@@ -58,4 +62,5 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FCharacterFormatting = TdxDocumentCapability::Default;
   TdxDocumentCapability FParagraphFormatting = TdxDocumentCapability::Default;
   TdxDocumentCapability FHyperlinks = TdxDocumentCapability::Default;
+  TdxDocumentCapability FFloatingObjects = TdxDocumentCapability::Default;
 };

@@ -2,9 +2,11 @@
 
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/SectionPropertyModifiers.h"
+#include "richedit/model/ZOrderManager.h"
 #include "richedit/model/utils/Exceptions.h"
 
 using A = TdxDocumentModelChangeAction;
@@ -31,6 +33,16 @@ void TdxDocumentModel::InitializeDocument() {
   SubscribeOptionsEvents();
   SwitchToNormalHistory(true);
   SwitchToNormalSelection();
+}
+
+void TdxDocumentModel::NormalizeZOrder() {
+  TdxZOrderedObjectList list;
+  for (TdxCustomPieceTable* pieceTable : GetPieceTables(false))
+    if (auto* simple = dynamic_cast<TdxSimplePieceTable*>(pieceTable)) {
+      TdxZOrderedObjectList objects = GetFloatingObjectList(*simple);
+      list.insert(list.end(), objects.begin(), objects.end());
+    }
+  TdxZOrderManager().Normalize(list);
 }
 
 std::unique_ptr<TdxCustomPieceTable> TdxDocumentModel::CreatePieceTable(TdxContentTypeBase* AContentType) {

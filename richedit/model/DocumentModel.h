@@ -171,6 +171,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel {
   // raises no document event.
   void ClearDocument() override;
   bool IsEmpty() const;
+  // Renumbers the z-orders of the floating objects of every piece table into compact sequences,
+  // as the readers do after an import.
+  void NormalizeZOrder();
 
   TdxSimplePieceTable* ActivePieceTable() const { return FActivePieceTable; }
   TdxCustomPieceTable* GetActivePieceTableCore() const override { return FActivePieceTable; }

@@ -3,6 +3,7 @@
 #include "platform/core/Format.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
 

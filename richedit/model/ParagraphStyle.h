@@ -10,6 +10,8 @@
 #include "richedit/model/TabFormattingInfo.h"
 
 class TdxCharacterStyle;
+class TdxFrameProperties;
+class TdxMergedFrameProperties;
 
 // The base of the styles that carry paragraph formatting and tab stops: paragraph styles here,
 // table and table-cell styles elsewhere.
@@ -31,6 +33,11 @@ class TdxParagraphPropertiesBasedStyle : public TdxStyleBase, public IdxParagrap
   TdxParagraphProperties* GetParagraphProperties(TdxRichEditUsedParagraphFormattingOption AMask) const;
   // Own properties over the parent's, recursively; the caller owns the result.
   virtual std::unique_ptr<TdxMergedParagraphProperties> GetMergedParagraphProperties() const;
+  // The style's frame, made only when the style is given one.
+  TdxFrameProperties* FrameProperties() const { return FFrameProperties.get(); }
+  void CreateFrameProperties();
+  // The own frame over the parent's; none when neither has one. Raises for a deleted style.
+  std::unique_ptr<TdxMergedFrameProperties> GetMergedFrameProperties() const;
   virtual std::unique_ptr<TdxMergedParagraphProperties> GetMergedWithDefaultParagraphProperties() const;
   // Own stops merged over the parent's; the caller owns the result.
   virtual std::unique_ptr<TdxTabFormattingInfo> GetTabs() const;
@@ -51,6 +58,7 @@ class TdxParagraphPropertiesBasedStyle : public TdxStyleBase, public IdxParagrap
  private:
   IdxStylesContainer* FContainer;  // not owned: the document model
   std::unique_ptr<TdxParagraphProperties> FParagraphProperties;
+  std::unique_ptr<TdxFrameProperties> FFrameProperties;
   std::unique_ptr<TdxTabProperties> FTabs;
 };
 

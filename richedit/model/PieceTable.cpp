@@ -11,6 +11,7 @@
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/NumberingListCountersCalculator.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphListHistoryItem.h"
@@ -110,6 +111,9 @@ void TdxPieceTable::AddPieceTables(std::vector<TdxCustomPieceTable*>& AResult, b
   if ((AIncludeUnreferenced || ContentType()->IsReferenced()) &&
       std::find(AResult.begin(), AResult.end(), this) == AResult.end())
     AResult.push_back(this);
+  // The text boxes anchored here.
+  for (TdxTextBoxContentType* textBox : GetTextBoxes(*this))
+    if (textBox->PieceTable() != this) textBox->PieceTable()->AddPieceTables(AResult, AIncludeUnreferenced);
 }
 
 bool TdxPieceTable::CanContainCompositeContent() const { return !ContentType()->IsComment(); }

@@ -19,6 +19,7 @@ class TdxFieldResultFormatting;
 class TdxFootNoteRun;
 class TdxFootNoteRunInserter;
 class TdxLayoutDependentTextInserter;
+class TdxFloatingObjectAnchorRun;
 class TdxLayoutDependentTextRun;
 class TdxPieceTable;
 class TdxRangePermissionInfo;
@@ -236,6 +237,12 @@ class TdxPieceTable : public TdxSimplePieceTable {
   String GetFieldToken(const TdxField& AField) const;
   bool IsTocField(const TdxField& AField) const { return GetFieldToken(AField) == u"TOC"; }
   std::vector<TdxField*> GetTocFields() const;
+
+  // Floating-object anchors (U+0008). The core inserts into the given paragraph without a
+  // transaction of its own; the command is one undo step, refused in a text box.
+  TdxFloatingObjectAnchorRun* InsertFloatingObjectAnchorCore(int32_t AParagraphIndex, int32_t ALogPosition,
+                                                             bool AForceVisible = false);
+  TdxFloatingObjectAnchorRun* InsertFloatingObjectAnchor(int32_t ALogPosition, bool AForceVisible = false);
 
  protected:
   std::unique_ptr<TdxParagraphBaseCollection> CreateParagraphCollection() override;

@@ -380,3 +380,8 @@ TdxSimpleDocumentModel::CreateParagraphPropertiesChangedHistoryItem() {
 void TdxSimpleDocumentModel::OnParagraphPropertiesChanged() {
   ResetDocumentFormattingCaches(TdxResetFormattingCacheType::Paragraph);
 }
+
+std::unique_ptr<TdxOfficeImageReference> TdxSimpleDocumentModel::CreateImage(
+    std::unique_ptr<TdxOfficeImage> ANativeImage) {
+  return FImageCache->CreateReference(std::move(ANativeImage));
+}

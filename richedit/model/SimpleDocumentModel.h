@@ -16,6 +16,7 @@
 #include "richedit/model/Selection.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/StyleLinkManager.h"
+#include "richedit/model/utils/OfficeImage.h"
 
 class TdxCharacterStyleCollection;
 class TdxDocumentModelUnitConverter;
@@ -76,6 +77,11 @@ class TdxSimpleDocumentModel : public TdxCustomDocumentModel,
   TdxSimpleDocumentCache* Cache() const;
   TdxSimpleDocumentModelDeferredChanges* DeferredChanges() const;
   TdxUnsafeDocumentModelEditor* UnsafeEditor() const { return FUnsafeEditor.get(); }
+  // The document's pictures, each stored once.
+  TdxImageCache* ImageCache() const { return FImageCache.get(); }
+  // A reference to the picture interned in the image cache (an equal cached picture is used and
+  // ANativeImage dropped).
+  std::unique_ptr<TdxOfficeImageReference> CreateImage(std::unique_ptr<TdxOfficeImage> ANativeImage);
   // IdxStylesContainer
   TdxCharacterStyleCollection* CharacterStyles() const override { return FCharacterStyles.get(); }
   TdxCharacterProperties* DefaultCharacterProperties() const override {
@@ -184,4 +190,5 @@ class TdxSimpleDocumentModel : public TdxCustomDocumentModel,
   std::unique_ptr<TdxLastInsertedRunInfo> FLastInsertedRunInfo;
   std::unique_ptr<TdxLastInsertedInlinePictureRunInfo> FLastInsertedInlinePictureRunInfo;
   std::unique_ptr<TdxLastInsertedSeparatorRunInfo> FLastInsertedSeparatorRunInfo;
+  std::unique_ptr<TdxImageCache> FImageCache = std::make_unique<TdxImageCache>();
 };

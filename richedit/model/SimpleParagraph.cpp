@@ -1,6 +1,7 @@
 #include "richedit/model/SimpleParagraph.h"
 
 #include "richedit/model/DocumentCache.h"
+#include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/SimpleDocumentModel.h"

@@ -8,7 +8,9 @@
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/TabFormattingInfo.h"
 
+class TdxFrameProperties;
 class TdxMergedCharacterProperties;
+class TdxMergedFrameProperties;
 class TdxParagraphStyle;
 class TdxSimplePieceTable;
 class TdxTextRunBase;
@@ -78,6 +80,16 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   void InheritStyleAndFormattingFrom(TdxSimpleParagraph* AParagraph);
   void InheritStyleAndFormattingFromCore(TdxSimpleParagraph* AParagraph);
 
+  // The paragraph's frame, made only when it is given one; none without.
+  TdxFrameProperties* FrameProperties() const { return FFrameProperties.get(); }
+  void CreateFrameProperties();
+  // Takes the given frame's value (undoably); none drops the frame.
+  void SetFrameProperties(const TdxFrameProperties* AValue);
+  // Explicitly no frame, whatever the style says.
+  void SetDefaultFrameProperties();
+  // The own frame over the style's; none when the paragraph shows no frame. The caller owns it.
+  std::unique_ptr<TdxMergedFrameProperties> GetMergedFrameProperties() const;
+
   // IdxParagraphPropertiesContainer
   std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem() override;
   void OnParagraphPropertiesChanged() override { FMergedParagraphFormattingCacheIndex = -1; }
@@ -87,6 +99,7 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
  private:
   std::unique_ptr<TdxParagraphProperties> FParagraphProperties;
   std::unique_ptr<TdxTabProperties> FTabs;
+  std::unique_ptr<TdxFrameProperties> FFrameProperties;
   int32_t FParagraphStyleIndex = 0;
   int32_t FListLevelIndex = 0;
   int32_t FMergedParagraphFormattingCacheIndex = -1;

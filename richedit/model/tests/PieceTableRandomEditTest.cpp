@@ -8,6 +8,7 @@
 
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/PieceTable.h"
@@ -152,7 +153,8 @@ class TdxPieceTableRandomEditRun {
   }
 
   // The full piece table's own edits: the repairing delete with any of its flags, runs whose
-  // text the layout supplies, symbol results, section marks and the last-paragraph fix.
+  // text the layout supplies, symbol results, section marks, floating-object anchors and the
+  // last-paragraph fix.
   void EditWithFullPieceTable(int32_t AKind) {
     const auto inUpdate = [this](auto ABody) {
       Model.RunInUpdate([&] { TdxHistoryTransaction::Run(Model.History(), ABody); });
@@ -173,8 +175,10 @@ class TdxPieceTableRandomEditRun {
       });
     } else if (AKind < 134) {
       Table().InsertFieldSymbolResult(at, static_cast<Char>(u'A' + Pick(0, 3)));
-    } else if (AKind < 136) {
+    } else if (AKind < 135) {
       inUpdate([&] { Table().InsertSectionParagraphCore(paragraph, at); });
+    } else if (AKind < 136) {
+      Table().InsertFloatingObjectAnchor(at);
     } else {
       // An empty last paragraph, then, often right after, the fix that removes it.
       Pick(0, 1) == 0 ? static_cast<void>(Table().InsertParagraph(End())) : Table().FixLastParagraph();
@@ -288,6 +292,8 @@ class TdxPieceTableRandomEditRun {
         result += "L";
       else if (dynamic_cast<const TdxFieldSymbolRun*>(run))
         result += "S";
+      else if (dynamic_cast<const TdxFloatingObjectAnchorRun*>(run))
+        result += "A";
       else if (dynamic_cast<const TdxSectionRun*>(run))
         result += "X";
       else

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
+#include "platform/testing/MetafileBuilder.h"
+
+using platform::Bitmap;
+using platform::PictureKind;
+using namespace testing_metafile;
+
+namespace {
+
+uint32_t PictureTestCrc(const uint8_t* AData, size_t ASize) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < ASize; ++i) {
+    crc ^= AData[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+Bitmap PictureTestChecker(int32_t AWidth, int32_t AHeight) {
+  Bitmap bitmap = Bitmap::Filled(AWidth, AHeight, 0xFF0000FFu);
+  for (int32_t y = 0; y < AHeight; ++y)
+    for (int32_t x = 0; x < AWidth / 2; ++x) bitmap.Pixels[static_cast<size_t>(y * AWidth + x)] = 0xFFFF0000u;
+  return bitmap;
+}
+
+int PictureTestChannelDistance(uint32_t A, uint32_t B) {
+  int worst = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    worst = std::max(worst,
+                     std::abs(static_cast<int>((A >> shift) & 0xFF) - static_cast<int>((B >> shift) & 0xFF)));
+  return worst;
+}
+
+}  // namespace
+
+TEST(Picture, EncodedBitmapsDecodeBackWithTheirKind) {
+  const Bitmap source = PictureTestChecker(40, 20);
+  struct Case {
+    PictureKind Kind;
+    int Tolerance;
+  };
+  for (const Case& c : {Case{PictureKind::Png, 0}, Case{PictureKind::Bmp, 0}, Case{PictureKind::Jpeg, 24}}) {
+    SCOPED_TRACE(static_cast<int>(c.Kind));
+    const std::vector<uint8_t> bytes = platform::EncodeBitmap(source, c.Kind);
+    EXPECT_EQ(platform::DetectPictureKind(bytes), c.Kind);
+    PictureKind kind = PictureKind::Unknown;
+    const Bitmap decoded = platform::DecodeBitmap(bytes, &kind);
+    EXPECT_EQ(kind, c.Kind);
+    ASSERT_EQ(decoded.Width, 40);
+    ASSERT_EQ(decoded.Height, 20);
+    EXPECT_LE(PictureTestChannelDistance(decoded.Pixel(5, 10), 0xFFFF0000u), c.Tolerance);
+    EXPECT_LE(PictureTestChannelDistance(decoded.Pixel(35, 10), 0xFF0000FFu), c.Tolerance);
+  }
+}
+
+TEST(Picture, BrokenOrOversizedDataRaisesInsteadOfAllocating) {
+  std::vector<uint8_t> png = platform::EncodeBitmap(PictureTestChecker(4, 4), PictureKind::Png);
+  // The header claims 100000 x 100000 pixels; its checksum is made right so that only the size
+  // is wrong.
+  std::vector<uint8_t> hugePng = png;
+  for (size_t at : {16u, 20u}) {
+    hugePng[at] = 0;
+    hugePng[at + 1] = 0x01;
+    hugePng[at + 2] = 0x86;
+    hugePng[at + 3] = 0xA0;
+  }
+  const uint32_t crc = PictureTestCrc(hugePng.data() + 12, 17);
+  for (int i = 0; i < 4; ++i)
+    hugePng[29 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  std::vector<uint8_t> hugeBmp = platform::EncodeBitmap(PictureTestChecker(4, 4), PictureKind::Bmp);
+  hugeBmp[18] = 0xA0, hugeBmp[19] = 0x86, hugeBmp[20] = 0x01;  // width 100000
+  hugeBmp[22] = 0xA0, hugeBmp[23] = 0x86, hugeBmp[24] = 0x01;  // height 100000
+  std::vector<uint8_t> jpeg = platform::EncodeBitmap(PictureTestChecker(16, 16), PictureKind::Jpeg);
+  std::vector<uint8_t> hugeJpeg = jpeg;
+  for (size_t i = 0; i + 8 < hugeJpeg.size(); ++i)
+    if (hugeJpeg[i] == 0xFF && hugeJpeg[i + 1] == 0xC0) {  // the frame header: height, then width
+      hugeJpeg[i + 5] = 0xFF, hugeJpeg[i + 6] = 0xFF, hugeJpeg[i + 7] = 0xFF, hugeJpeg[i + 8] = 0xFF;
+      break;
+    }
+  std::vector<uint8_t> random(300);
+  std::mt19937 generator(7);
+  for (uint8_t& b : random) b = static_cast<uint8_t>(generator());
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> Data;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}},
+      {"truncated png", std::vector<uint8_t>(png.begin(), png.begin() + 20)},
+      {"png header claims a huge picture", hugePng},
+      {"bmp header claims a huge picture", hugeBmp},
+      {"truncated jpeg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 30)},
+      {"jpeg header claims a huge picture", hugeJpeg},
+      {"random bytes", random},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_THROW(platform::DecodeBitmap(c.Data), platform::PictureException);
+  }
+}
+
+TEST(Picture, EnhancedMetafileDrawsFillsOnItsFrame) {
+  // One inch square (2540 hundredths of a millimetre, 96 device pixels); the left half red.
+  TEmfBuilder emf(2540, 2540);
+  emf.Record(39, {1, 0, 0x000000FF, 0})  // a solid red brush
+      .Record(37, {1})
+      .Record(37, {0x80000008u})  // the stock null pen
+      .Record(43, {0, 0, 48, 96});
+  const std::vector<uint8_t> bytes = emf.Finish();
+  const platform::MetafileInfo info = platform::ReadMetafileInfo(bytes.data(), bytes.size());
+  EXPECT_EQ(info.Kind, PictureKind::Emf);
+  EXPECT_EQ(info.WidthHundredthsMm, 2540);
+  EXPECT_EQ(info.WidthPixels, 96);
+  const Bitmap picture = platform::RenderMetafile(bytes.data(), bytes.size(), 200, 100);
+  EXPECT_EQ(picture.Pixel(20, 50), 0xFFFF0000u);
+  EXPECT_EQ(picture.Pixel(180, 50) >> 24, 0u);
+}
+
+TEST(Picture, EnhancedMetafileFollowsTheWorldTransformAndDrawsText) {
+  platform::EnsureGuiApplication();
+  TEmfBuilder emf(2540, 2540);
+  // Scaled by 2: a 24-pixel square becomes 48 pixels.
+  const uint32_t two = 0x40000000u, one = 0x3F800000u, zero = 0;
+  emf.Record(35, {two, zero, zero, two, zero, zero})
+      .Record(39, {1, 0, 0x00FF0000, 0})  // blue
+      .Record(37, {1})
+      .Record(37, {0x80000008u})
+      .Record(43, {0, 0, 24, 24})
+      .Record(35, {one, zero, zero, one, zero, zero})
+      .Record(24, {0x00000000})
+      .Record(84, {0, 0, 0, 0, 1, 0, 0, 10, 60, 2, 76, 0, 0, 0, 0, 0, 0, 0x00570057});  // "WW"
+  const std::vector<uint8_t> bytes = emf.Finish();
+  const Bitmap picture = platform::RenderMetafile(bytes.data(), bytes.size(), 96, 96);
+  EXPECT_EQ(picture.Pixel(40, 40), 0xFF0000FFu);
+  EXPECT_EQ(picture.Pixel(52, 40) >> 24, 0u);
+  int inked = 0;
+  for (int32_t y = 60; y < 90; ++y)
+    for (int32_t x = 10; x < 60; ++x) inked += (picture.Pixel(x, y) >> 24) > 128 ? 1 : 0;
+  EXPECT_GT(inked, 20);
+}
+
+TEST(Picture, WindowsMetafileMapsItsWindowOntoTheBitmap) {
+  // 1000 x 500 logical units at 1000 per inch: 2540 x 1270 hundredths of a millimetre.
+  TWmfBuilder wmf(1000, 500, 1000);
+  wmf.Record(0x020B, {0, 0})
+      .Record(0x020C, {500, 1000})
+      .Record(0x02FC, {0, 0xFF00, 0, 0})  // a solid green brush
+      .Record(0x012D, {0})
+      .Record(0x041B, {500, 500, 0, 0});
+  const std::vector<uint8_t> bytes = wmf.Finish();
+  const platform::MetafileInfo info = platform::ReadMetafileInfo(bytes.data(), bytes.size());
+  EXPECT_EQ(info.Kind, PictureKind::Wmf);
+  EXPECT_EQ(info.WidthHundredthsMm, 2540);
+  EXPECT_EQ(info.HeightHundredthsMm, 1270);
+  const Bitmap picture = platform::RenderMetafile(bytes.data(), bytes.size(), 100, 50);
+  EXPECT_EQ(picture.Pixel(25, 25), 0xFF00FF00u);
+  EXPECT_EQ(picture.Pixel(75, 25) >> 24, 0u);
+}
+
+TEST(Picture, WindowsMetafileWithoutPlaceableHeaderTakesItsSizeFromTheWindowExtent) {
+  struct Case {
+    uint16_t MapMode;
+    int32_t ExpectedWidth;
+  };
+  // Map mode 3 counts in hundredths of a millimetre; others count pixels at 96 DPI.
+  for (const Case& c : {Case{3, 960}, Case{8, 25400}}) {
+    TWmfBuilder wmf(0, 0, 0, false);
+    wmf.Record(0x0103, {c.MapMode}).Record(0x020C, {480, 960});
+    const std::vector<uint8_t> bytes = wmf.Finish();
+    EXPECT_EQ(platform::ReadMetafileInfo(bytes.data(), bytes.size()).WidthHundredthsMm, c.ExpectedWidth);
+  }
+}
+
+TEST(Picture, BrokenMetafilesRaiseOrStopWithoutReadingPastTheirEnd) {
+  TEmfBuilder emf(2540, 2540);
+  emf.Record(39, {1, 0, 0x000000FF, 0}).Record(37, {1}).Record(43, {0, 0, 96, 96});
+  std::vector<uint8_t> good = emf.Finish();
+  // Records that claim more than the file holds: a rectangle record of 4 GB, a polygon of a
+  // billion points, a text of a billion characters.
+  std::vector<uint8_t> longRecord = good;
+  longRecord[112] = 0xF0, longRecord[113] = 0xFF, longRecord[114] = 0xFF, longRecord[115] = 0xFF;
+  TEmfBuilder polygon(2540, 2540);
+  polygon.Record(86, {0, 0, 0, 0, 1000000000u, 0});
+  TEmfBuilder text(2540, 2540);
+  text.Record(84, {0, 0, 0, 0, 1, 0, 0, 10, 60, 1000000000u, 76, 0, 0, 0, 0, 0, 0, 0});
+  for (const std::vector<uint8_t>& bytes : {longRecord, polygon.Finish(), text.Finish()}) {
+    const Bitmap picture = platform::RenderMetafile(bytes.data(), bytes.size(), 32, 32);
+    EXPECT_EQ(picture.Width, 32);
+  }
+  const std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 60);
+  EXPECT_THROW(platform::ReadMetafileInfo(headerOnly.data(), headerOnly.size()), platform::PictureException);
+  EXPECT_THROW(platform::RenderMetafile(good.data(), good.size(), 100000, 100000),
+               platform::PictureException);
+}

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "richedit/model/CustomDocumentModelCopyManager.h"
+#include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/FloatingObjectModifiers.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Selection.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+
+TdxPieceTable* FloatingTestMainOf(TdxDocumentModel& AModel) {
+  return static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+}
+
+// The piece table's text with anchors shown as '@'.
+std::string TextOf(TdxSimplePieceTable& APieceTable) {
+  std::string result;
+  const TdxTextRunCollection& runs = *APieceTable.Runs();
+  for (int32_t i = 0; i < runs.Count(); ++i) {
+    TdxTextRunBase* run = runs.GetItem(i);
+    if (dynamic_cast<TdxFloatingObjectAnchorRun*>(run))
+      result += '@';
+    else if (dynamic_cast<TdxParagraphRun*>(run))
+      result += '|';
+    else
+      result += platform::ToUtf8(run->GetTextFast(APieceTable.TextBuffer()));
+  }
+  return result;
+}
+
+TdxTextBoxFloatingObjectContent* AddTextBox(TdxDocumentModel& AModel, TdxFloatingObjectAnchorRun* AAnchor,
+                                            const String& AText) {
+  auto textBox = std::make_unique<TdxTextBoxContentType>(&AModel);
+  if (!AText.empty()) textBox->PieceTable()->InsertText(0, AText);
+  auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(AAnchor, std::move(textBox));
+  TdxTextBoxFloatingObjectContent* result = content.get();
+  AAnchor->SetContent(std::move(content));
+  return result;
+}
+
+}  // namespace
+
+TEST(TdxFloatingObjectAnchorRun, InsertingInsideATextRunSplitsItAndUndoRedoKeepTheObject) {
+  TdxDocumentModel model;
+  FloatingTestMainOf(model)->InsertText(0, u"abcd");
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(2);
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "ab@cd|");
+  EXPECT_EQ(anchor->Length(), 1);
+  EXPECT_EQ(FloatingTestMainOf(model)->TextBuffer().ToString().back(), TdxFloatingObjectAnchorRun::AnchorMark);
+  // A new anchor: empty content, size 0 x 0, scales 100.
+  EXPECT_EQ(anchor->OriginalSize(), (TSize{0, 0}));
+  EXPECT_EQ(anchor->ScaleX(), 100.0f);
+  EXPECT_EQ(anchor->ScaleY(), 100.0f);
+  anchor->FloatingObjectProperties()->SetOffsetX(500);
+  model.Undo();
+  model.Undo();
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "abcd|");
+  model.Redo();
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "ab@cd|");
+  EXPECT_EQ(FloatingTestMainOf(model)->Runs()->GetItem(1), anchor);  // the same run object comes back
+  model.Redo();
+  EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 500);
+}
+
+TEST(TdxFloatingObjectAnchorRun, AnchorsAreRefusedInTextBoxesAndOutsideThePieceTable) {
+  TdxDocumentModel model;
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"x");
+  EXPECT_THROW(box->TextBox()->PieceTable()->InsertFloatingObjectAnchor(0), EdxRichEditException);
+  EXPECT_THROW(FloatingTestMainOf(model)->InsertFloatingObjectAnchor(5), EdxRichEditException);
+  EXPECT_THROW(FloatingTestMainOf(model)->InsertFloatingObjectAnchor(-1), EdxRichEditException);
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "@|");
+}
+
+TEST(TdxTextBoxFloatingObjectContent, TheTextBoxIsReferencedWhileItsAnchorIsInTheText) {
+  TdxDocumentModel model;
+  FloatingTestMainOf(model)->InsertText(0, u"ab");
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(1);
+  TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"inner");
+  TdxTextBoxContentType* part = box->TextBox();
+  EXPECT_EQ(box->OriginalSize(), (TSize{1000, 1000}));
+  EXPECT_EQ(part->AnchorRun(), anchor);
+  EXPECT_TRUE(part->IsReferenced() && part->IsTextBox() && !part->IsMain());
+  EXPECT_EQ(GetTextBoxes(*FloatingTestMainOf(model)), std::vector<TdxTextBoxContentType*>{part});
+  const std::vector<TdxCustomPieceTable*> tables = model.GetPieceTables(false);
+  EXPECT_NE(std::find(tables.begin(), tables.end(), part->PieceTable()), tables.end());
+
+  FloatingTestMainOf(model)->DeleteContent(1, 1);
+  EXPECT_EQ(part->AnchorRun(), nullptr);
+  EXPECT_FALSE(part->IsReferenced());
+  const std::vector<TdxCustomPieceTable*> after = model.GetPieceTables(false);
+  EXPECT_EQ(std::find(after.begin(), after.end(), part->PieceTable()), after.end());
+  model.Undo();
+  EXPECT_EQ(part->AnchorRun(), anchor);
+  EXPECT_EQ(TextOf(*part->PieceTable()), "inner|");
+}
+
+TEST(TdxTextBoxFloatingObjectContent, RemovingTheAnchorLeavesTheTextBoxForTheAnchorPosition) {
+  TdxDocumentModel model;
+  FloatingTestMainOf(model)->InsertText(0, u"abc");
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(2);
+  TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"typed");
+  model.SetActivePieceTable(box->TextBox()->PieceTable());
+  ASSERT_EQ(model.ActivePieceTable(), box->TextBox()->PieceTable());
+  FloatingTestMainOf(model)->DeleteContent(2, 1);
+  EXPECT_EQ(model.ActivePieceTable(), FloatingTestMainOf(model));
+  EXPECT_EQ(model.Selection()->Start(), 2);
+  EXPECT_EQ(model.Selection()->End(), 2);
+}
+
+TEST(TdxTextBoxContentType, ChangesInsideAnAnchoredTextBoxLayOutTheAnchorParagraph) {
+  struct TdxProbeModel : TdxDocumentModel {
+    std::vector<std::pair<TdxCustomPieceTable*, int32_t>> Reports;
+    void ApplyChangesCore(TdxCustomPieceTable* APieceTable, const TdxDocumentModelChangeActions& AActions,
+                          int32_t AStart, int32_t AEnd) override {
+      if (AStart >= 0) Reports.emplace_back(APieceTable, AEnd);
+      TdxDocumentModel::ApplyChangesCore(APieceTable, AActions, AStart, AEnd);
+    }
+  } model;
+  FloatingTestMainOf(model)->InsertText(0, u"one");
+  FloatingTestMainOf(model)->InsertParagraph(3);
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(4);
+  TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"");
+  model.Reports.clear();
+  box->TextBox()->PieceTable()->InsertText(0, u"zz");
+  ASSERT_FALSE(model.Reports.empty());
+  for (const auto& report : model.Reports) {
+    EXPECT_EQ(report.first, FloatingTestMainOf(model));
+    EXPECT_EQ(report.second, anchor->Paragraph()->LastRunIndex());
+  }
+}
+
+TEST(TdxFloatingObjectAnchorRun, CopyCarriesSettingsAndTextOrLeavesASpace) {
+  TdxDocumentModel source;
+  FloatingTestMainOf(source)->InsertText(0, u"a");
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(source)->InsertFloatingObjectAnchor(1);
+  anchor->SetName(u"Box 1");
+  anchor->FloatingObjectProperties()->SetZOrder(7);
+  anchor->Shape()->SetFillColor(0xFFFF0000);
+  TdxTextBoxFloatingObjectContent* box = AddTextBox(source, anchor, u"first");
+  box->TextBox()->PieceTable()->InsertParagraph(5);
+  box->TextBox()->PieceTable()->InsertText(6, u"second");
+  box->TextBoxProperties()->SetLeftMargin(11);
+
+  for (bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed);
+    TdxDocumentModel target;
+    if (!allowed) target.DocumentCapabilities()->SetFloatingObjects(TdxDocumentCapability::Disabled);
+    TdxCustomDocumentModelCopyManager manager(FloatingTestMainOf(source), FloatingTestMainOf(target));
+    TdxTextRunBase* copy = anchor->Copy(manager);
+    auto* copied = dynamic_cast<TdxFloatingObjectAnchorRun*>(copy);
+    if (!allowed) {
+      EXPECT_EQ(copied, nullptr);
+      EXPECT_EQ(TextOf(*FloatingTestMainOf(target)), " |");
+      continue;
+    }
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(TextOf(*FloatingTestMainOf(target)), "@|");
+    EXPECT_EQ(copied->Name(), u"Box 1");
+    EXPECT_EQ(copied->FloatingObjectProperties()->ZOrder(), 7);
+    EXPECT_EQ(copied->Shape()->FillColor(), 0xFFFF0000u);
+    auto* copiedBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(copied->Content());
+    ASSERT_NE(copiedBox, nullptr);
+    EXPECT_EQ(TextOf(*copiedBox->TextBox()->PieceTable()), "first|second|");
+    EXPECT_EQ(copiedBox->TextBox()->AnchorRun(), copied);
+    EXPECT_EQ(copiedBox->TextBoxProperties()->LeftMargin(), 11);
+    EXPECT_TRUE(copiedBox->TextBoxProperties()->UseLeftMargin());
+  }
+}
+
+TEST(TdxFloatingObjectAnchorMover, MovesTheAnchorSplittingAndRejoiningTextRuns) {
+  struct Case {
+    int32_t From;
+    int32_t To;
+    const char* After;
+    int32_t RunCount;
+  };
+  // "abcd|efgh" with the anchor first at From.
+  const Case cases[] = {
+      {2, 7, "abcd|e@fgh|", 6},  // into the next paragraph, splitting "efgh"; "ab" and "cd" join again
+      {7, 1, "a@bcd|efgh|", 6},  // backwards
+      {0, 5, "abcd@|efgh|", 5},  // before the paragraph mark
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.After);
+    TdxDocumentModel model;
+    FloatingTestMainOf(model)->InsertText(0, u"abcdefgh");
+    FloatingTestMainOf(model)->InsertParagraph(4);
+    model.History()->Clear();
+    TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(c.From);
+    const std::string before = TextOf(*FloatingTestMainOf(model));
+    anchor->FloatingObjectProperties()->SetOffsetY(33);
+    EXPECT_TRUE(TdxFloatingObjectAnchorMover(anchor).TryMoveAnchor(c.To));
+    EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), c.After);
+    EXPECT_EQ(FloatingTestMainOf(model)->Runs()->Count(), c.RunCount);
+    EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetY(), 33);
+    model.Undo();
+    EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), before);
+    model.Redo();
+    EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), c.After);
+  }
+}
+
+TEST(TdxFloatingObjectAnchorMover, RefusesItsOwnPlaceAndPositionsOutsideTheText) {
+  TdxDocumentModel model;
+  FloatingTestMainOf(model)->InsertText(0, u"abc");
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(1);
+  const int32_t items = model.History()->Count();
+  for (int32_t position : {1, 2, -1, 99})
+    EXPECT_FALSE(TdxFloatingObjectAnchorMover(anchor).TryMoveAnchor(position));
+  EXPECT_EQ(model.History()->Count(), items);
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "a@bc|");
+}
+
+TEST(TdxFloatingObjectRunPropertyModifier, ModifiersWriteAndReadTheirProperty) {
+  TdxDocumentModel model;
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectRunTextWrapTypeModifier(TdxFloatingObjectTextWrapType::Tight)
+      .ModifyFloatingObjectRun(anchor, 0);
+  EXPECT_EQ(anchor->FloatingObjectProperties()->TextWrapType(), TdxFloatingObjectTextWrapType::Tight);
+  TdxFloatingObjectRunIsBehindDocTextWrapTypeNoneModifier modifier(true);
+  modifier.ModifyFloatingObjectRun(anchor, 0);
+  EXPECT_TRUE(modifier.GetFloatingObjectValue(anchor));
+  EXPECT_EQ(anchor->FloatingObjectProperties()->TextWrapType(), TdxFloatingObjectTextWrapType::None);
+  TdxFloatingObjectRunFillColorModifier fill(0xFF00FF00);
+  fill.ModifyFloatingObjectRun(anchor, 0);
+  EXPECT_EQ(fill.GetFloatingObjectValue(anchor), 0xFF00FF00u);
+}
+
+TEST(TdxFloatingObjectRunPropertyModifier, AWidthMakesAnInvisibleOutlineBlack) {
+  struct Case {
+    TdxAlphaColor Before;
+    TdxAlphaColor After;
+  };
+  for (const Case& c :
+       {Case{0x00000000u, 0xFF000000u}, Case{0x00FFFFFFu, 0xFF000000u}, Case{0xFFFF0000u, 0xFFFF0000u}}) {
+    TdxDocumentModel model;
+    TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+    anchor->Shape()->SetOutlineColor(c.Before);
+    TdxFloatingObjectRunOutlineWidthAndColorModifier(20).ModifyFloatingObjectRun(anchor, 0);
+    EXPECT_EQ(anchor->Shape()->OutlineWidth(), 20);
+    EXPECT_EQ(anchor->Shape()->OutlineColor(), c.After);
+  }
+}
+
+TEST(TdxDocumentModel, NormalizeZOrderRenumbersObjectsOfEveryPart) {
+  TdxDocumentModel model;
+  TdxFloatingObjectAnchorRun* first = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* second = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* third = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  first->FloatingObjectProperties()->SetZOrder(40);
+  second->FloatingObjectProperties()->SetZOrder(-3);
+  third->FloatingObjectProperties()->SetZOrder(12);
+  const TdxZOrderedObjectList list = GetFloatingObjectList(*FloatingTestMainOf(model));
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0], second->FloatingObjectProperties());
+  EXPECT_EQ(list[2], first->FloatingObjectProperties());
+  model.NormalizeZOrder();
+  EXPECT_EQ(third->FloatingObjectProperties()->ZOrder(), 1);
+  EXPECT_EQ(first->FloatingObjectProperties()->ZOrder(), 2);
+  EXPECT_EQ(second->FloatingObjectProperties()->ZOrder(), 1);
+  EXPECT_TRUE(second->FloatingObjectProperties()->IsBehindDoc());
+}

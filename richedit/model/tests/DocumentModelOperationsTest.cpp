@@ -3,11 +3,14 @@
 #include <memory>
 #include <set>
 
+#include "richedit/model/CustomDocumentModelCopyManager.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Selection.h"
+#include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -115,6 +118,44 @@ TEST_F(TdxDocumentModelOperationsTest, BookmarksOfEveryPartAndAllFieldCodes) {
   EXPECT_FALSE(field->IsCodeView());
   Source.ToggleAllFieldCodes(true);
   EXPECT_TRUE(field->IsCodeView());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TdxDocumentModelOperationsTest, ACopiedParagraphTakesItsFormattingStyleAndList) {
+  const int32_t heading =
+      Source.ParagraphStyles()->Add(std::make_unique<TdxParagraphStyle>(&Source, u"Heading"));
+  Table().InsertPlainText(0, u"ab\rcd");
+  TdxParagraph& source = *Table().Paragraphs()->GetItem(0);
+  source.SetParagraphStyleIndex(heading);
+  source.ParagraphProperties()->SetLeftIndent(360);
+  TdxTabFormattingInfo tabs;
+  tabs.Add(TdxTabInfo(1440));
+  source.Tabs()->SetTabs(tabs);
+  Table().AddNumberingListToParagraph(source, 2, 1);
+  Table().AddNumberingListToParagraph(*Table().Paragraphs()->GetItem(1),
+                                      TdxParagraph::NumberingListIndexNoNumberingList, 0);
+  auto& target = *static_cast<TdxPieceTable*>(Target.MainPieceTable());
+  const int32_t lists = Target.NumberingLists()->Count();
+  for (int32_t i : {1, 0}) {
+    TdxCustomDocumentModelCopyManager manager(&Table(), &target);
+    Table().Paragraphs()->GetItem(i)->Copy(manager);
+  }
+  ASSERT_EQ(target.Paragraphs()->Count(), 3);
+  const TdxParagraph& copy = *target.Paragraphs()->GetItem(0);
+  EXPECT_EQ(copy.ParagraphStyle()->StyleName(), u"Heading");
+  EXPECT_EQ(copy.ParagraphProperties()->LeftIndent(), 360);
+  ASSERT_EQ(copy.GetOwnTabs()->Count(), 1);
+  EXPECT_EQ(copy.GetOwnTabs()->GetItem(0).Position(), 1440);
+  ASSERT_GE(copy.NumberingListIndex(), 0);
+  EXPECT_EQ(copy.GetListLevelIndex(), 1);
+  EXPECT_EQ(Target.NumberingLists()->Count(), lists + 1);  // no equal list was there to reuse
+  // The paragraph that had its style's list switched off keeps that.
+  EXPECT_EQ(target.Paragraphs()->GetItem(1)->NumberingListIndex(),
+            TdxParagraph::NumberingListIndexNoNumberingList);
+  ExpectConsistent(target);
 }
 
 }  // namespace

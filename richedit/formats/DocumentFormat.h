@@ -6,6 +6,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/model/utils/FileDialogFilter.h"
+#include "richedit/model/utils/OfficeImage.h"
 
 // The document formats the word processor reads and writes. Undefined stands for no format: no
 // importer or exporter is ever registered for it.
@@ -16,21 +17,6 @@ enum class TdxRichEditDocumentFormat : uint8_t {
   Html = 3,
   OpenXml = 4,
   Doc = 5
-};
-
-// The picture formats, the key of the picture manager service.
-enum class TdxOfficeImageFormat : uint8_t {
-  None = 0,
-  Bmp = 1,
-  Emf = 2,
-  Exif = 3,
-  Gif = 4,
-  Icon = 5,
-  Jpeg = 6,
-  MemoryBmp = 7,
-  Png = 8,
-  Tiff = 9,
-  Wmf = 10
 };
 
 // The extension of a file name as the format choice compares it: the part from the last dot of

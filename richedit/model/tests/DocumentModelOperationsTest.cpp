@@ -5,6 +5,7 @@
 
 #include "richedit/model/CustomDocumentModelCopyManager.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/ModelHelpers.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/ParagraphStyle.h"
@@ -156,6 +157,25 @@ TEST_F(TdxDocumentModelOperationsTest, ACopiedParagraphTakesItsFormattingStyleAn
   EXPECT_EQ(target.Paragraphs()->GetItem(1)->NumberingListIndex(),
             TdxParagraph::NumberingListIndexNoNumberingList);
   ExpectConsistent(target);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TdxCustomMark, KeepsItsOwnPositionAndFollowsARunInsertedBeforeIt) {
+  TdxDocumentModel model;
+  TdxSimplePieceTable& table = *model.MainPieceTable();
+  table.InsertText(0, u"abcd");
+  int32_t data = 7;
+  TdxDocumentModelPosition start = TdxDocumentModelPosition::LogPositionToModelPosition(&table, 2);
+  TdxCustomMark mark(start, &data);
+  start.SetLogPosition(0);  // the mark holds a copy
+  mark.OnRunInserted(&table, 0, 3, 1);
+  EXPECT_EQ(mark.Position()->LogPosition(), 5);
+  EXPECT_TRUE(mark.PositionChanged());
+  EXPECT_EQ(mark.UserData(), &data);
+  EXPECT_EQ(TdxRequestSectionIndexEventArgs().SectionIndex(), INT32_MAX);
 }
 
 }  // namespace

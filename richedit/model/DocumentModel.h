@@ -19,6 +19,8 @@
 #include "richedit/model/TableStyle.h"
 
 class TdxDocumentModel;
+class TdxBookmark;
+class TdxParagraph;
 class TdxSectionPropertyModifierBase;
 
 enum class TdxUpdateFieldOperationType : uint8_t {
@@ -138,6 +140,45 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Undoable additions; the collections own the lists.
   void AddAbstractNumberingListUsingHistory(std::unique_ptr<TdxAbstractNumberingList> AList);
   void AddNumberingListUsingHistory(std::unique_ptr<TdxNumberingList> AList);
+
+  // Copying numbering lists into another document (the target must not be this document).
+  // The index of a list of ATarget equal to the source list, looked for among its lists 0 to
+  // AMaxNumberingListIndex; a copy is added when there is none. A copy gets an identifier that
+  // no list of the target uses.
+  virtual int32_t GetNumberingListIndex(TdxDocumentModel* ATarget, int32_t ASourceListIndex,
+                                        int32_t AMaxNumberingListIndex);
+  // The index in ATarget of the abstract list with the source list's abstract identifier,
+  // added (or refilled when marked deleted) as a copy when needed.
+  int32_t GetAbstractNumberingListIndex(TdxDocumentModel* ATarget, int32_t ASourceListIndex);
+  void CreateAbstractNumberingList(TdxDocumentModel* ATarget, TdxAbstractNumberingList* ATargetList,
+                                   int32_t ASourceListIndex, int32_t ANumberingListId);
+  // The same number of levels, each with equal start overrides.
+  static bool CheckIsOverrideEquals(const TdxNumberingList& ATargetNumberingList,
+                                    const TdxNumberingList& ASourceNumberingList);
+  // Removes the first of the given lists from this document's lists (a list a reader made
+  // before it found the file's own).
+  void DeleteDefaultNumberingList(const std::vector<TdxNumberingList*>& ANumberingLists);
+  void NotifyNumberingListParagraphAdded(int32_t AIndex);
+  void NotifyNumberingListParagraphRemoved(int32_t AIndex);
+
+  // Document-wide queries and switches.
+  // The shown text of the selection; empty for an empty selection.
+  String GetSelectionText() const;
+  // Whether every shown run of the selection is plain text.
+  bool IsTextSelectedOnly() const;
+  // Whether the caret (an empty selection) stands in the paragraph.
+  bool IsCursorInParagraph(const TdxParagraph& AParagraph) const;
+  // The bookmarks of every part, part by part.
+  std::vector<TdxBookmark*> GetBookmarks(bool AIncludeHiddenBookmarks) const;
+  void ToggleAllFieldCodes(bool AShowCodes);
+  void SuspendSyntaxHighlight() { ++FSyntaxHighlightSuspendCount; }
+  void ResumeSyntaxHighlight() {
+    if (FSyntaxHighlightSuspendCount > 0) --FSyntaxHighlightSuspendCount;
+  }
+  bool SyntaxHighlightSuspended() const { return FSyntaxHighlightSuspendCount > 0; }
+  // Highlighting belongs to a code-editing control; this document has none.
+  [[noreturn]] void PerformSyntaxHighlight(bool AForced);
+
   bool Modified() const { return History()->Modified(); }
   void SetModified(bool AValue) { History()->SetModified(AValue); }
 
@@ -296,6 +337,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
 
   TdxSimplePieceTable* FActivePieceTable = nullptr;  // not owned
   int32_t FActiveSectionIndex = -1;
+  int32_t FSyntaxHighlightSuspendCount = 0;
   bool FSuppressFieldsChangeNotification = false;
   bool FIsLastSelectionInEmptySpecialParagraph = false;
   int32_t FSpecialEmptyParagraphRunIndex = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Format.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Paragraph.h"
 #include "richedit/model/SimpleParagraph.h"
 
 namespace {
@@ -28,13 +29,21 @@ void TdxNumberingListCountersCalculator::BeginCalculateCounters() {
   FUsedListIndex.clear();
 }
 
+namespace {
+// The list a paragraph counts in: its own, or its style's when it has none of its own.
+int32_t NumberingListCountersListIndex(const TdxSimpleParagraph& AParagraph) {
+  const auto* paragraph = dynamic_cast<const TdxParagraph*>(&AParagraph);
+  return paragraph ? paragraph->GetNumberingListIndex() : AParagraph.NumberingListIndex();
+}
+}  // namespace
+
 TdxAbstractNumberingList* TdxNumberingListCountersCalculator::GetAbstractNumberingList(
     const TdxSimpleParagraph& AParagraph) {
   if (!AParagraph.IsInList()) return nullptr;
   auto* model = dynamic_cast<TdxDocumentModel*>(AParagraph.DocumentModel());
-  if (model == nullptr || !model->NumberingLists()->IsIndexValid(AParagraph.NumberingListIndex()))
-    return nullptr;
-  TdxNumberingList* list = model->NumberingLists()->GetItem(AParagraph.NumberingListIndex());
+  const int32_t listIndex = NumberingListCountersListIndex(AParagraph);
+  if (model == nullptr || !model->NumberingLists()->IsIndexValid(listIndex)) return nullptr;
+  TdxNumberingList* list = model->NumberingLists()->GetItem(listIndex);
   if (!model->AbstractNumberingLists()->IsIndexValid(list->AbstractNumberingListIndex())) return nullptr;
   return list->AbstractNumberingList();
 }
@@ -47,7 +56,7 @@ bool TdxNumberingListCountersCalculator::ShouldAdvanceListLevelCounters(
 
 void TdxNumberingListCountersCalculator::AdvanceListLevelCounters(const TdxSimpleParagraph& AParagraph,
                                                                   int32_t AListLevelIndex) {
-  AdvanceListLevelCounters(AParagraph.NumberingListIndex(), AListLevelIndex);
+  AdvanceListLevelCounters(NumberingListCountersListIndex(AParagraph), AListLevelIndex);
 }
 
 void TdxNumberingListCountersCalculator::AdvanceListLevelCounters(int32_t ANumberingListIndex,

@@ -53,7 +53,7 @@ void TdxSimpleTextInserter::Merge(int32_t ALogPosition, int32_t) {
 void TdxSimpleTextInserter::PerformInsert(TdxSimpleParagraph* AParagraph, int32_t ARunIndex,
                                           int32_t ALogPosition, bool AForceVisible) {
   TdxSimplePieceTable* pieceTable = PieceTable();
-  auto item = std::make_unique<TdxTextRunInsertedHistoryItem>(pieceTable);
+  std::unique_ptr<TdxTextRunInsertedHistoryItem> item = CreateHistoryItem();
   item->SetForceVisible(AForceVisible);
   item->SetRunIndex(ARunIndex);
   item->SetStartIndex(pieceTable->TextBuffer().Length() - FTextLength);
@@ -63,13 +63,22 @@ void TdxSimpleTextInserter::PerformInsert(TdxSimpleParagraph* AParagraph, int32_
   pieceTable->LastInsertedRunInfo().SetLogPosition(ALogPosition + FTextLength);
 }
 
+std::unique_ptr<TdxTextRunInsertedHistoryItem> TdxSimpleTextInserter::CreateHistoryItem() {
+  return std::make_unique<TdxTextRunInsertedHistoryItem>(PieceTable());
+}
+
 // Paragraph marks and separators
+
+std::unique_ptr<TdxParagraphRunInsertedHistoryItem>
+TdxParagraphInserter::CreateInsertParagraphRangeHistoryItem() {
+  return std::make_unique<TdxParagraphRunInsertedHistoryItem>(PieceTable());
+}
 
 void TdxParagraphInserter::PerformInsert(TdxSimpleParagraph* AParagraph, int32_t ARunIndex,
                                          int32_t ALogPosition, bool AForceVisible) {
   TdxSimplePieceTable* pieceTable = PieceTable();
   const int32_t paragraphIndex = AParagraph->Index();
-  auto run = std::make_unique<TdxParagraphRunInsertedHistoryItem>(pieceTable);
+  std::unique_ptr<TdxParagraphRunInsertedHistoryItem> run = CreateInsertParagraphRangeHistoryItem();
   run->SetForceVisible(AForceVisible);
   run->SetRunIndex(ARunIndex);
   run->SetStartIndex(pieceTable->TextBuffer().Length() - 1);

@@ -13,6 +13,9 @@ class TdxTextRunBase;
 
 // Decides whether inserted characters lengthen the run inserted last or become a new run, and
 // records the change. The caller has already appended the characters to the text buffer.
+class TdxParagraphRunInsertedHistoryItem;
+class TdxTextRunInsertedHistoryItem;
+
 class TdxObjectInserter {
  public:
   explicit TdxObjectInserter(TdxSimplePieceTable* APieceTable);
@@ -53,6 +56,8 @@ class TdxSimpleTextInserter : public TdxSimplePieceTableObjectInserter {
   void Merge(int32_t ALogPosition, int32_t AParagraphIndex) override;
   void PerformInsert(TdxSimpleParagraph* AParagraph, int32_t ARunIndex, int32_t ALogPosition,
                      bool AForceVisible) override;
+  // The item that makes the new run; the kinds of text runs differ only here.
+  virtual std::unique_ptr<TdxTextRunInsertedHistoryItem> CreateHistoryItem();
 };
 
 class TdxParagraphInserter : public TdxSimplePieceTableObjectInserter {
@@ -60,6 +65,8 @@ class TdxParagraphInserter : public TdxSimplePieceTableObjectInserter {
   using TdxSimplePieceTableObjectInserter::TdxSimplePieceTableObjectInserter;
   void PerformInsert(TdxSimpleParagraph* AParagraph, int32_t ARunIndex, int32_t ALogPosition,
                      bool AForceVisible) override;
+  // The item that makes the mark run: a paragraph mark here, a section mark for sections.
+  virtual std::unique_ptr<TdxParagraphRunInsertedHistoryItem> CreateInsertParagraphRangeHistoryItem();
 };
 
 class TdxSeparatorTextRunInserter : public TdxSimplePieceTableObjectInserter {

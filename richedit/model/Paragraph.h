@@ -14,6 +14,8 @@ class TdxFontInfo;
 class TdxListLevelCollection;
 class TdxMergedCharacterProperties;
 class TdxNumberingList;
+class TdxCustomDocumentModelCopyManager;
+class TdxDocumentModel;
 class TdxPieceTable;
 
 // The paragraph of the full piece table: list membership through its own list or its style's,
@@ -67,6 +69,14 @@ class TdxParagraph : public TdxSimpleParagraph {
   int32_t ContextualSpacingAfter();
   // The style's properties with the list level's merged in (own list: the level first).
   std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedParagraphProperties() const override;
+
+  // A paragraph mark at the copy target with this paragraph's formatting, style, list and frame;
+  // returns the target paragraph.
+  TdxParagraph* Copy(TdxCustomDocumentModelCopyManager& ACopyManager) const;
+  void CopyFrom(TdxDocumentModel* ADocumentModel, TdxParagraph& AResultParagraph) const;
+  // The target joins this paragraph's list, copied into its document when needed, at this
+  // paragraph's level.
+  void CopyNumberingListProperties(TdxParagraph& ATargetParagraph) const;
 
  private:
   TdxNumberingList* GetNumberingList() const;

@@ -62,7 +62,8 @@ TdxParagraphPropertiesBasedStyle::GetMergedWithDefaultParagraphProperties() cons
 
 std::unique_ptr<TdxTabFormattingInfo> TdxParagraphPropertiesBasedStyle::GetTabs() const {
   std::unique_ptr<TdxTabFormattingInfo> own = FTabs->GetTabs();
-  if (Parent() == nullptr) return own;
+  // A root style's deleted stops remove nothing and are no stops themselves.
+  if (Parent() == nullptr) return TdxTabFormattingInfo::Merge(*own, TdxTabFormattingInfo());
   std::unique_ptr<TdxTabFormattingInfo> parent = Parent()->GetTabs();
   if (own->Count() == 0) return parent;
   return TdxTabFormattingInfo::Merge(*own, *parent);

@@ -16,6 +16,7 @@
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphListHistoryItem.h"
 #include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTableInserters.h"
 #include "richedit/model/Selection.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -65,9 +66,16 @@ TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentT
   FRangeEditableChecker = std::make_unique<TdxRangeEditableChecker>(this);
   FTables = std::make_unique<TdxTableCollection>();
   FMyTables = std::make_unique<TdxTableCellsManager>(this);
+  RecreateTextInserter();
+  FLayoutDependentTextInserter = std::make_unique<TdxLayoutDependentTextInserter>(this);
+  FFootNoteRunInserter = std::make_unique<TdxFootNoteRunInserter>(this);
+  FEndNoteRunInserter = std::make_unique<TdxEndNoteRunInserter>(this);
 }
 
 TdxPieceTable::~TdxPieceTable() {
+  FLayoutDependentTextInserter.reset();
+  FFootNoteRunInserter.reset();
+  FEndNoteRunInserter.reset();
   // The tree names cells of the tables: it goes first.
   FMyTables.reset();
   FTables.reset();

@@ -15,7 +15,14 @@
 #include "richedit/model/TableCellsManager.h"
 
 class TdxDocumentModel;
+class TdxEndNoteRun;
+class TdxEndNoteRunInserter;
+class TdxFieldResultFormatting;
+class TdxFootNoteRun;
+class TdxFootNoteRunInserter;
+class TdxLayoutDependentTextInserter;
 class TdxFloatingObjectAnchorRun;
+class TdxLayoutDependentTextRun;
 class TdxPieceTable;
 class TdxRangePermissionInfo;
 class TdxRunPropertyModifierBase;
@@ -215,6 +222,49 @@ class TdxPieceTable : public TdxSimplePieceTable {
   void InsertParagraphs(int32_t ALogPosition, int32_t ACount, bool AForceVisible = false);
   // Inserts the separator mark "|" at the position, one undo step.
   void InsertSeparator(int32_t ALogPosition);
+  // Deletes a log range and repairs what it touches: bookmarks and permissions inside it, fields
+  // cut by it (their marks stay unless AAllowPartiallyDeletingField), list paragraphs whose mark
+  // goes. One undo step; true when a paragraph mark went.
+  bool DeleteContent(int32_t ALogPosition, int32_t ALength, bool ADocumentLastParagraphSelected,
+                     bool AAllowPartiallyDeletingField = false, bool AForceRemoveInnerFields = false,
+                     bool ALeaveFieldIfResultIsRemoved = false, bool ABackspacePressed = false);
+  using TdxSimplePieceTable::DeleteContent;
+  bool DeleteBackContent(int32_t ALogPosition, int32_t ALength, bool ADocumentLastParagraphSelected) {
+    return DeleteContent(ALogPosition, ALength, ADocumentLastParagraphSelected, false, false, false, true);
+  }
+  std::unique_ptr<TdxDeleteContentOperationBase> CreateDeleteContentOperation() override;
+  // An empty last paragraph behind other paragraphs goes; the paragraph before keeps its
+  // properties. One undo step.
+  void FixLastParagraph();
+  bool ShouldFixLastParagraph() const;
+  void FixLastParagraphCore();
+
+  // Runs whose text the layout supplies; the bracket of an edit must be open. Each returns the
+  // new run.
+  TdxLayoutDependentTextRun* InsertLayoutDependentTextRun(int32_t AParagraphIndex, int32_t ALogPosition,
+                                                          const TdxFieldResultFormatting* AFormatting);
+  TdxFootNoteRun* InsertFootNoteRun(int32_t AParagraphIndex, int32_t ALogPosition, int32_t ANoteIndex);
+  TdxEndNoteRun* InsertEndNoteRun(int32_t AParagraphIndex, int32_t ALogPosition, int32_t ANoteIndex);
+  // A symbol field's one-character result as a run of its own; returns its run index.
+  int32_t InsertInsertFieldSymbolResultCore(int32_t AParagraphIndex, int32_t ALogPosition, bool AForceVisible,
+                                            Char ASymbol);
+  // One undo step.
+  void InsertFieldSymbolResult(int32_t ALogPosition, Char ASymbol) override;
+  // A section mark that ends the paragraph at the position; returns the mark's run index. The
+  // section object itself is the caller's to add.
+  int32_t InsertSectionParagraphCore(int32_t AParagraphIndex, int32_t ALogPosition,
+                                     bool AForceVisible = false);
+
+  // Fields
+  // The fields, in collection order, whose first run is at or after AStart; the scan ends at the
+  // first of them that ends after AEnd.
+  std::vector<TdxField*> GetEntireFieldsFromInterval(int32_t AStart, int32_t AEnd) const;
+  // The first word of the field's code ("TOC", "PAGE", "HYPERLINK"): the leading run of
+  // characters that are neither white space, a backslash nor a quote.
+  String GetFieldToken(const TdxField& AField) const;
+  bool IsTocField(const TdxField& AField) const { return GetFieldToken(AField) == u"TOC"; }
+  std::vector<TdxField*> GetTocFields() const;
+
   // Floating-object anchors (U+0008). The core inserts into the given paragraph without a
   // transaction of its own; the command is one undo step, refused in a text box.
   TdxFloatingObjectAnchorRun* InsertFloatingObjectAnchorCore(int32_t AParagraphIndex, int32_t ALogPosition,
@@ -223,6 +273,7 @@ class TdxPieceTable : public TdxSimplePieceTable {
 
  protected:
   std::unique_ptr<TdxParagraphBaseCollection> CreateParagraphCollection() override;
+  std::unique_ptr<TdxObjectInserter> CreateTextInserter() override;
 
   // Cells follow paragraph edits even while content is set.
   void OnParagraphInsertedCore(int32_t ASectionIndex, int32_t AParagraphIndex, int32_t ARunIndex,
@@ -263,6 +314,9 @@ class TdxPieceTable : public TdxSimplePieceTable {
   std::unique_ptr<TdxRangePermissionCollection> FRangePermissions;
   std::unique_ptr<TdxTableCollection> FTables;
   std::unique_ptr<TdxTableCellsManager> FMyTables;
+  std::unique_ptr<TdxLayoutDependentTextInserter> FLayoutDependentTextInserter;
+  std::unique_ptr<TdxFootNoteRunInserter> FFootNoteRunInserter;
+  std::unique_ptr<TdxEndNoteRunInserter> FEndNoteRunInserter;
   bool FSuppressTableIntegrityCheck = false;
   bool FShouldForceUpdateIntervals = true;
 };

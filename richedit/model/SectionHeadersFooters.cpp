@@ -1,11 +1,53 @@
 #include "richedit/model/SectionHeadersFooters.h"
 
+#include <typeinfo>
+
+#include "richedit/model/CharacterStyle.h"
+#include "richedit/model/CustomDocumentModelCopyManager.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimplePieceTable.h"
 
 namespace {
+
+// Copies a part made of text, separators and paragraph marks with its character and paragraph
+// formatting into the empty part ATarget; false, with nothing done, when the part holds runs of
+// other kinds.
+bool SectionHeadersFootersCopyFormatted(const TdxSimplePieceTable* ASource, TdxSimplePieceTable* ATarget) {
+  auto* source = dynamic_cast<TdxPieceTable*>(const_cast<TdxSimplePieceTable*>(ASource));
+  auto* target = dynamic_cast<TdxPieceTable*>(ATarget);
+  if (!source || !target) return false;
+  for (int32_t i = 0; i < source->Runs()->Count(); ++i) {
+    const TdxTextRunBase& run = *source->Runs()->GetItem(i);
+    if (typeid(run) != typeid(TdxTextRun) && typeid(run) != typeid(TdxSeparatorTextRun) &&
+        typeid(run) != typeid(TdxParagraphRun))
+      return false;
+  }
+  TdxCustomDocumentModelCopyManager manager(source, target);
+  const int32_t last = source->Paragraphs()->Count() - 1;
+  for (int32_t p = 0; p <= last; ++p) {
+    const TdxParagraph& paragraph = *source->Paragraphs()->GetItem(p);
+    for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+      source->Runs()->GetItem(r)->Copy(manager);
+    if (p < last) {
+      paragraph.Copy(manager);
+    } else {
+      // The new part's own last paragraph takes the last paragraph's formatting and its mark's.
+      TdxParagraph& final = *target->Paragraphs()->Last();
+      paragraph.CopyFrom(target->DocumentModel(), final);
+      const auto* mark = source->Runs()->GetItem(paragraph.LastRunIndex());
+      TdxTextRunBase* finalMark = target->Runs()->Last();
+      finalMark->CharacterProperties()->CopyFrom(mark->CharacterProperties()->Info());
+      if (const TdxCharacterStyle* style = mark->CharacterStyle())
+        finalMark->SetCharacterStyleIndex(
+            const_cast<TdxCharacterStyle*>(style)->Copy(target->DocumentModel()));
+    }
+  }
+  return true;
+}
 
 int32_t SectionPosition(const TdxDocumentModel& AModel, const TdxSection* ASection) {
   for (int32_t i = 0; i < AModel.Sections()->Count(); ++i)
@@ -96,7 +138,9 @@ int32_t TdxSectionHeadersFooters<T>::CloneObject(const T& ASource) {
   const int32_t index = AddObjectCore(ASource.Type());
   const auto* source = static_cast<const TdxSimplePieceTable*>(ASource.PieceTable());
   auto* target = static_cast<TdxSimplePieceTable*>(GetCollection().GetItem(index)->PieceTable());
-  // The text of the part; its last paragraph mark is the new part's own.
+  if (SectionHeadersFootersCopyFormatted(source, target)) return index;
+  // Runs this copy cannot carry over yet (fields, pictures): the text of the part; its last
+  // paragraph mark is the new part's own.
   const String text = source->GetPlainText(0, source->DocumentEndLogPosition());
   if (!text.empty()) target->InsertPlainText(0, text);
   return index;

@@ -57,6 +57,8 @@ std::unique_ptr<TdxObjectInserter> TdxSimplePieceTable::CreateTextInserter() {
   return std::make_unique<TdxSimpleTextInserter>(this);
 }
 
+void TdxSimplePieceTable::RecreateTextInserter() { FTextInserter = CreateTextInserter(); }
+
 std::unique_ptr<TdxFieldCollectionBase> TdxSimplePieceTable::CreateFieldCollection() {
   return std::make_unique<TdxFieldCollectionBase>(this);
 }

@@ -223,6 +223,8 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   void ApplyHyperlinkStyle(TdxField* AHyperlink, bool AApplyDefaultHyperlinkStyle);
   void ApplyEmptyStyle(const TdxMergedCharacterProperties& ASource, const TdxRunInfo& ARunInfo);
 
+  // A field that loses one of its marks is no field any more: removed before its marks go.
+  void RemoveFieldsWithMarksInRuns(int32_t AFirstRunIndex, int32_t ALastRunIndex);
   // Keeps the fields' run intervals in step with a run inserted (+1) or removed (-1) at ARunIndex.
   void ShiftFieldRunIndices(int32_t ARunIndex, int32_t ADelta);
   // Adds ADelta to the index of every field from AFrom on.
@@ -299,6 +301,9 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   std::unique_ptr<TdxRunCollection> CreateRunCollection() override;
   virtual std::unique_ptr<TdxObjectInserter> CreateTextInserter();
   virtual std::unique_ptr<TdxFieldCollectionBase> CreateFieldCollection();
+  // A derived table's constructor calls this: while the base was built, its own override of
+  // CreateTextInserter could not be reached.
+  void RecreateTextInserter();
 
  private:
   // A command runs in the document's update bracket and one history transaction, both closed on
@@ -313,8 +318,6 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   int32_t InputPositionParagraphIndex(TdxInputPosition& APos) const;
   void ShiftParagraphsAfterChange(int32_t AParagraphIndex, int32_t ADeltaLength, int32_t ADeltaRunIndex);
   void DeleteRunsInParagraph(int32_t AParagraphIndex, int32_t AFirstRunIndex, int32_t ACount);
-  // A field that loses one of its marks is no field any more.
-  void RemoveFieldsWithMarksInRuns(int32_t AFirstRunIndex, int32_t ALastRunIndex);
   TdxField* CheckField(TdxField* AField) const;
   template <typename TInserter>
   int32_t InsertFieldMarkRunCore(Char AMark, int32_t AParagraphIndex, int32_t ALogPosition,

@@ -125,6 +125,11 @@ void TdxSectionRun::Measure(TdxBoxInfo&, IdxObjectMeasurer&) {
 
 // Special runs
 
+std::unique_ptr<TdxTextRunBase> TdxFieldSymbolRun::CreateRun(TdxParagraphBase* AParagraph,
+                                                             int32_t AStartIndex, int32_t ALength) const {
+  return std::make_unique<TdxFieldSymbolRun>(AParagraph, AStartIndex, ALength);
+}
+
 TdxRowProcessingFlags TdxSpecialTextRun::RowProcessingFlags() const {
   TdxRowProcessingFlags flags = TdxTextRun::RowProcessingFlags();
   flags.Include(TdxRowProcessingFlag::ProcessSpecialTextBoxes);

@@ -13,6 +13,21 @@ class TdxSpecialTextRun : public TdxTextRun {
                                             int32_t ALength) const override;
 };
 
+// The one-character result of a symbol field: laid out as text, but its character is not written
+// out as text.
+class TdxFieldSymbolRun : public TdxTextRun {
+ public:
+  using TdxTextRun::TdxTextRun;
+  bool IsFieldSymbolRun() const override { return true; }
+  bool CanJoinWith(const TdxTextRunBase*) const override { return false; }
+  bool MatchFormatting(const TdxCharacterFormattingInfo&, const TdxCharacterFormattingOptions&,
+                       int32_t) const override {
+    return false;
+  }
+  std::unique_ptr<TdxTextRunBase> CreateRun(TdxParagraphBase* AParagraph, int32_t AStartIndex,
+                                            int32_t ALength) const override;
+};
+
 // The run whose formatting the line-number boxes use; it never lives in a piece table's text.
 class TdxLineNumberCommonRun : public TdxTextRunBase {
  public:

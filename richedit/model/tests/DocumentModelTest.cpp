@@ -516,6 +516,9 @@ TEST(TdxDocumentModel, ContentSetForExportMarksTheModelAndLeavesNoUndo) {
 
 TEST(TdxSimplePieceTable, TheSimpleLayerHasNoDeleteContentOperation) {
   TdxDocumentModel model;
-  EXPECT_THROW_MESSAGE(model.MainPieceTable()->CreateDeleteContentOperation(),
-                       platform::NotImplementedException, u"Not implemented");
+  // The document's own parts are full piece tables, which have one.
+  EXPECT_TRUE(model.MainPieceTable()->CreateDeleteContentOperation());
+  TdxSimplePieceTable simple(&model, model.MainPieceTable()->ContentType());
+  EXPECT_THROW_MESSAGE(simple.CreateDeleteContentOperation(), platform::NotImplementedException,
+                       u"Not implemented");
 }

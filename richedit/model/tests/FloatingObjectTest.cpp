@@ -16,7 +16,7 @@
 
 namespace {
 
-TdxPieceTable* MainOf(TdxDocumentModel& AModel) {
+TdxPieceTable* FloatingTestMainOf(TdxDocumentModel& AModel) {
   return static_cast<TdxPieceTable*>(AModel.MainPieceTable());
 }
 
@@ -50,11 +50,11 @@ TdxTextBoxFloatingObjectContent* AddTextBox(TdxDocumentModel& AModel, TdxFloatin
 
 TEST(TdxFloatingObjectAnchorRun, InsertingInsideATextRunSplitsItAndUndoRedoKeepTheObject) {
   TdxDocumentModel model;
-  MainOf(model)->InsertText(0, u"abcd");
-  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(2);
-  EXPECT_EQ(TextOf(*MainOf(model)), "ab@cd|");
+  FloatingTestMainOf(model)->InsertText(0, u"abcd");
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(2);
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "ab@cd|");
   EXPECT_EQ(anchor->Length(), 1);
-  EXPECT_EQ(MainOf(model)->TextBuffer().ToString().back(), TdxFloatingObjectAnchorRun::AnchorMark);
+  EXPECT_EQ(FloatingTestMainOf(model)->TextBuffer().ToString().back(), TdxFloatingObjectAnchorRun::AnchorMark);
   // A new anchor: empty content, size 0 x 0, scales 100.
   EXPECT_EQ(anchor->OriginalSize(), (TSize{0, 0}));
   EXPECT_EQ(anchor->ScaleX(), 100.0f);
@@ -62,38 +62,38 @@ TEST(TdxFloatingObjectAnchorRun, InsertingInsideATextRunSplitsItAndUndoRedoKeepT
   anchor->FloatingObjectProperties()->SetOffsetX(500);
   model.Undo();
   model.Undo();
-  EXPECT_EQ(TextOf(*MainOf(model)), "abcd|");
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "abcd|");
   model.Redo();
-  EXPECT_EQ(TextOf(*MainOf(model)), "ab@cd|");
-  EXPECT_EQ(MainOf(model)->Runs()->GetItem(1), anchor);  // the same run object comes back
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "ab@cd|");
+  EXPECT_EQ(FloatingTestMainOf(model)->Runs()->GetItem(1), anchor);  // the same run object comes back
   model.Redo();
   EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 500);
 }
 
 TEST(TdxFloatingObjectAnchorRun, AnchorsAreRefusedInTextBoxesAndOutsideThePieceTable) {
   TdxDocumentModel model;
-  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
   TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"x");
   EXPECT_THROW(box->TextBox()->PieceTable()->InsertFloatingObjectAnchor(0), EdxRichEditException);
-  EXPECT_THROW(MainOf(model)->InsertFloatingObjectAnchor(5), EdxRichEditException);
-  EXPECT_THROW(MainOf(model)->InsertFloatingObjectAnchor(-1), EdxRichEditException);
-  EXPECT_EQ(TextOf(*MainOf(model)), "@|");
+  EXPECT_THROW(FloatingTestMainOf(model)->InsertFloatingObjectAnchor(5), EdxRichEditException);
+  EXPECT_THROW(FloatingTestMainOf(model)->InsertFloatingObjectAnchor(-1), EdxRichEditException);
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "@|");
 }
 
 TEST(TdxTextBoxFloatingObjectContent, TheTextBoxIsReferencedWhileItsAnchorIsInTheText) {
   TdxDocumentModel model;
-  MainOf(model)->InsertText(0, u"ab");
-  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(1);
+  FloatingTestMainOf(model)->InsertText(0, u"ab");
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(1);
   TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"inner");
   TdxTextBoxContentType* part = box->TextBox();
   EXPECT_EQ(box->OriginalSize(), (TSize{1000, 1000}));
   EXPECT_EQ(part->AnchorRun(), anchor);
   EXPECT_TRUE(part->IsReferenced() && part->IsTextBox() && !part->IsMain());
-  EXPECT_EQ(GetTextBoxes(*MainOf(model)), std::vector<TdxTextBoxContentType*>{part});
+  EXPECT_EQ(GetTextBoxes(*FloatingTestMainOf(model)), std::vector<TdxTextBoxContentType*>{part});
   const std::vector<TdxCustomPieceTable*> tables = model.GetPieceTables(false);
   EXPECT_NE(std::find(tables.begin(), tables.end(), part->PieceTable()), tables.end());
 
-  MainOf(model)->DeleteContent(1, 1);
+  FloatingTestMainOf(model)->DeleteContent(1, 1);
   EXPECT_EQ(part->AnchorRun(), nullptr);
   EXPECT_FALSE(part->IsReferenced());
   const std::vector<TdxCustomPieceTable*> after = model.GetPieceTables(false);
@@ -105,13 +105,13 @@ TEST(TdxTextBoxFloatingObjectContent, TheTextBoxIsReferencedWhileItsAnchorIsInTh
 
 TEST(TdxTextBoxFloatingObjectContent, RemovingTheAnchorLeavesTheTextBoxForTheAnchorPosition) {
   TdxDocumentModel model;
-  MainOf(model)->InsertText(0, u"abc");
-  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(2);
+  FloatingTestMainOf(model)->InsertText(0, u"abc");
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(2);
   TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"typed");
   model.SetActivePieceTable(box->TextBox()->PieceTable());
   ASSERT_EQ(model.ActivePieceTable(), box->TextBox()->PieceTable());
-  MainOf(model)->DeleteContent(2, 1);
-  EXPECT_EQ(model.ActivePieceTable(), MainOf(model));
+  FloatingTestMainOf(model)->DeleteContent(2, 1);
+  EXPECT_EQ(model.ActivePieceTable(), FloatingTestMainOf(model));
   EXPECT_EQ(model.Selection()->Start(), 2);
   EXPECT_EQ(model.Selection()->End(), 2);
 }
@@ -125,23 +125,23 @@ TEST(TdxTextBoxContentType, ChangesInsideAnAnchoredTextBoxLayOutTheAnchorParagra
       TdxDocumentModel::ApplyChangesCore(APieceTable, AActions, AStart, AEnd);
     }
   } model;
-  MainOf(model)->InsertText(0, u"one");
-  MainOf(model)->InsertParagraph(3);
-  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(4);
+  FloatingTestMainOf(model)->InsertText(0, u"one");
+  FloatingTestMainOf(model)->InsertParagraph(3);
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(4);
   TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"");
   model.Reports.clear();
   box->TextBox()->PieceTable()->InsertText(0, u"zz");
   ASSERT_FALSE(model.Reports.empty());
   for (const auto& report : model.Reports) {
-    EXPECT_EQ(report.first, MainOf(model));
+    EXPECT_EQ(report.first, FloatingTestMainOf(model));
     EXPECT_EQ(report.second, anchor->Paragraph()->LastRunIndex());
   }
 }
 
 TEST(TdxFloatingObjectAnchorRun, CopyCarriesSettingsAndTextOrLeavesASpace) {
   TdxDocumentModel source;
-  MainOf(source)->InsertText(0, u"a");
-  TdxFloatingObjectAnchorRun* anchor = MainOf(source)->InsertFloatingObjectAnchor(1);
+  FloatingTestMainOf(source)->InsertText(0, u"a");
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(source)->InsertFloatingObjectAnchor(1);
   anchor->SetName(u"Box 1");
   anchor->FloatingObjectProperties()->SetZOrder(7);
   anchor->Shape()->SetFillColor(0xFFFF0000);
@@ -154,16 +154,16 @@ TEST(TdxFloatingObjectAnchorRun, CopyCarriesSettingsAndTextOrLeavesASpace) {
     SCOPED_TRACE(allowed);
     TdxDocumentModel target;
     if (!allowed) target.DocumentCapabilities()->SetFloatingObjects(TdxDocumentCapability::Disabled);
-    TdxCustomDocumentModelCopyManager manager(MainOf(source), MainOf(target));
+    TdxCustomDocumentModelCopyManager manager(FloatingTestMainOf(source), FloatingTestMainOf(target));
     TdxTextRunBase* copy = anchor->Copy(manager);
     auto* copied = dynamic_cast<TdxFloatingObjectAnchorRun*>(copy);
     if (!allowed) {
       EXPECT_EQ(copied, nullptr);
-      EXPECT_EQ(TextOf(*MainOf(target)), " |");
+      EXPECT_EQ(TextOf(*FloatingTestMainOf(target)), " |");
       continue;
     }
     ASSERT_NE(copied, nullptr);
-    EXPECT_EQ(TextOf(*MainOf(target)), "@|");
+    EXPECT_EQ(TextOf(*FloatingTestMainOf(target)), "@|");
     EXPECT_EQ(copied->Name(), u"Box 1");
     EXPECT_EQ(copied->FloatingObjectProperties()->ZOrder(), 7);
     EXPECT_EQ(copied->Shape()->FillColor(), 0xFFFF0000u);
@@ -192,37 +192,37 @@ TEST(TdxFloatingObjectAnchorMover, MovesTheAnchorSplittingAndRejoiningTextRuns) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.After);
     TdxDocumentModel model;
-    MainOf(model)->InsertText(0, u"abcdefgh");
-    MainOf(model)->InsertParagraph(4);
+    FloatingTestMainOf(model)->InsertText(0, u"abcdefgh");
+    FloatingTestMainOf(model)->InsertParagraph(4);
     model.History()->Clear();
-    TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(c.From);
-    const std::string before = TextOf(*MainOf(model));
+    TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(c.From);
+    const std::string before = TextOf(*FloatingTestMainOf(model));
     anchor->FloatingObjectProperties()->SetOffsetY(33);
     EXPECT_TRUE(TdxFloatingObjectAnchorMover(anchor).TryMoveAnchor(c.To));
-    EXPECT_EQ(TextOf(*MainOf(model)), c.After);
-    EXPECT_EQ(MainOf(model)->Runs()->Count(), c.RunCount);
+    EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), c.After);
+    EXPECT_EQ(FloatingTestMainOf(model)->Runs()->Count(), c.RunCount);
     EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetY(), 33);
     model.Undo();
-    EXPECT_EQ(TextOf(*MainOf(model)), before);
+    EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), before);
     model.Redo();
-    EXPECT_EQ(TextOf(*MainOf(model)), c.After);
+    EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), c.After);
   }
 }
 
 TEST(TdxFloatingObjectAnchorMover, RefusesItsOwnPlaceAndPositionsOutsideTheText) {
   TdxDocumentModel model;
-  MainOf(model)->InsertText(0, u"abc");
-  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(1);
+  FloatingTestMainOf(model)->InsertText(0, u"abc");
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(1);
   const int32_t items = model.History()->Count();
   for (int32_t position : {1, 2, -1, 99})
     EXPECT_FALSE(TdxFloatingObjectAnchorMover(anchor).TryMoveAnchor(position));
   EXPECT_EQ(model.History()->Count(), items);
-  EXPECT_EQ(TextOf(*MainOf(model)), "a@bc|");
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "a@bc|");
 }
 
 TEST(TdxFloatingObjectRunPropertyModifier, ModifiersWriteAndReadTheirProperty) {
   TdxDocumentModel model;
-  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
   TdxFloatingObjectRunTextWrapTypeModifier(TdxFloatingObjectTextWrapType::Tight)
       .ModifyFloatingObjectRun(anchor, 0);
   EXPECT_EQ(anchor->FloatingObjectProperties()->TextWrapType(), TdxFloatingObjectTextWrapType::Tight);
@@ -243,7 +243,7 @@ TEST(TdxFloatingObjectRunPropertyModifier, AWidthMakesAnInvisibleOutlineBlack) {
   for (const Case& c :
        {Case{0x00000000u, 0xFF000000u}, Case{0x00FFFFFFu, 0xFF000000u}, Case{0xFFFF0000u, 0xFFFF0000u}}) {
     TdxDocumentModel model;
-    TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(0);
+    TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
     anchor->Shape()->SetOutlineColor(c.Before);
     TdxFloatingObjectRunOutlineWidthAndColorModifier(20).ModifyFloatingObjectRun(anchor, 0);
     EXPECT_EQ(anchor->Shape()->OutlineWidth(), 20);
@@ -253,13 +253,13 @@ TEST(TdxFloatingObjectRunPropertyModifier, AWidthMakesAnInvisibleOutlineBlack) {
 
 TEST(TdxDocumentModel, NormalizeZOrderRenumbersObjectsOfEveryPart) {
   TdxDocumentModel model;
-  TdxFloatingObjectAnchorRun* first = MainOf(model)->InsertFloatingObjectAnchor(0);
-  TdxFloatingObjectAnchorRun* second = MainOf(model)->InsertFloatingObjectAnchor(0);
-  TdxFloatingObjectAnchorRun* third = MainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* first = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* second = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* third = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
   first->FloatingObjectProperties()->SetZOrder(40);
   second->FloatingObjectProperties()->SetZOrder(-3);
   third->FloatingObjectProperties()->SetZOrder(12);
-  const TdxZOrderedObjectList list = GetFloatingObjectList(*MainOf(model));
+  const TdxZOrderedObjectList list = GetFloatingObjectList(*FloatingTestMainOf(model));
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0], second->FloatingObjectProperties());
   EXPECT_EQ(list[2], first->FloatingObjectProperties());

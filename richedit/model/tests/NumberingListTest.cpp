@@ -8,6 +8,8 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/NumberingListCountersCalculator.h"
 #include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/LayoutTestSupport.h"
 
@@ -95,6 +97,20 @@ TEST_F(TdxListsTest, DefaultListsHaveTheirIndentsFormatsAndFonts) {
   EXPECT_EQ(Level(2, 8).ListLevelProperties()->DisplayFormatString(),
             u"%0:s.%1:s.%2:s.%3:s.%4:s.%5:s.%6:s.%7:s.%8:s.");
   EXPECT_FALSE(Level(0, 0).BulletLevel());
+}
+
+TEST_F(TdxListsTest, ParagraphsNumberedThroughTheirStyleCount) {
+  const int32_t list = AddList(0);
+  auto style = std::make_unique<TdxParagraphStyle>(&Model, u"Numbered");
+  style->SetNumberingListIndex(list);
+  const int32_t styleIndex = Model.ParagraphStyles()->Add(std::move(style));
+  // Three paragraphs: own list, the style's list, the style's list again.
+  MakeParagraphs({{list, 0}, {-1, 0}, {-1, 0}});
+  TdxPieceTable& table = *static_cast<TdxPieceTable*>(Model.MainPieceTable());
+  for (int32_t i : {1, 2}) table.Paragraphs()->GetItem(i)->SetParagraphStyleIndex(styleIndex);
+  ASSERT_TRUE(table.Paragraphs()->GetItem(2)->IsInList());
+  EXPECT_EQ(CountAll(), (std::vector<Counters>{{1}, {2}, {3}}));
+  EXPECT_EQ(table.GetRangeListCounters(*table.Paragraphs()->GetItem(2)), Counters{3});
 }
 
 TEST_F(TdxListsTest, AddingListsIsUndoable) {

@@ -72,6 +72,12 @@ TEST_F(TdxParagraphTabsTest, OwnStopsAreMergedOverTheStyles) {
   }
 }
 
+TEST_F(TdxParagraphTabsTest, ARootStyleShowsNoDeletedStops) {
+  StyleTabs().SetTabs(TdxTabFormattingInfo({Deleted(100), Stop(200), Deleted(300)}));
+  EXPECT_EQ(Describe(*Model.ParagraphStyles()->DefaultItem()->GetTabs()), "200");
+  EXPECT_EQ(Describe(*Paragraph(0).GetTabs()), "200");
+}
+
 TEST_F(TdxParagraphTabsTest, SettingOwnStopsIsUndoable) {
   Model.History()->Clear();
   // Replacing no stops by no stops records nothing.

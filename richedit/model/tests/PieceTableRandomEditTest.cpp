@@ -8,8 +8,11 @@
 
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/TextRun.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/FieldTestSupport.h"
 #include "richedit/model/tests/RandomEditRun.h"
@@ -68,7 +71,7 @@ class TdxPieceTableRandomEditRun {
   }
 
   void OneStep() {
-    const int32_t kind = Pick(0, 119);
+    const int32_t kind = Pick(0, 139);
     if (kind < 10) {
       if (Model.History()->CanUndo()) Model.Undo();
       return CheckState();
@@ -78,6 +81,11 @@ class TdxPieceTableRandomEditRun {
       return CheckState();
     }
     const int32_t before = Model.History()->CurrentIndex();
+    if (kind >= 120) {
+      FTypingAt = -1;
+      EditWithFullPieceTable(kind);
+      return RecordState(before);
+    }
     if (kind >= 100) {
       const std::string previous = Snapshot();
       try {
@@ -142,6 +150,39 @@ class TdxPieceTableRandomEditRun {
       Table().RemoveDocumentPermission(at, at + length, *User());
     }
     RecordState(before);
+  }
+
+  // The full piece table's own edits: the repairing delete with any of its flags, runs whose
+  // text the layout supplies, symbol results, section marks, floating-object anchors and the
+  // last-paragraph fix.
+  void EditWithFullPieceTable(int32_t AKind) {
+    const auto inUpdate = [this](auto ABody) {
+      Model.RunInUpdate([&] { TdxHistoryTransaction::Run(Model.History(), ABody); });
+    };
+    const int32_t at = Pick(0, End());
+    const int32_t paragraph = Table().FindParagraphIndex(at);
+    if (AKind < 128) {
+      Table().DeleteContent(at, Pick(1, 8), Pick(0, 1) == 1, Pick(0, 1) == 1, Pick(0, 1) == 1,
+                            Pick(0, 1) == 1, Pick(0, 1) == 1);
+    } else if (AKind < 130) {
+      inUpdate([&] { Table().InsertLayoutDependentTextRun(paragraph, at, nullptr); });
+      // The next typing step may go right behind it, where it must start a run of its own.
+      FTypingAt = at + 1;
+    } else if (AKind < 132) {
+      inUpdate([&] {
+        Pick(0, 1) == 0 ? static_cast<void>(Table().InsertFootNoteRun(paragraph, at, Pick(0, 3)))
+                        : static_cast<void>(Table().InsertEndNoteRun(paragraph, at, Pick(0, 3)));
+      });
+    } else if (AKind < 134) {
+      Table().InsertFieldSymbolResult(at, static_cast<Char>(u'A' + Pick(0, 3)));
+    } else if (AKind < 135) {
+      inUpdate([&] { Table().InsertSectionParagraphCore(paragraph, at); });
+    } else if (AKind < 136) {
+      Table().InsertFloatingObjectAnchor(at);
+    } else {
+      // An empty last paragraph, then, often right after, the fix that removes it.
+      Pick(0, 1) == 0 ? static_cast<void>(Table().InsertParagraph(End())) : Table().FixLastParagraph();
+    }
   }
 
   TdxField* AnyField() {
@@ -240,6 +281,23 @@ class TdxPieceTableRandomEditRun {
       const TdxParagraph& paragraph = *Table().Paragraphs()->GetItem(i);
       result += std::to_string(paragraph.NumberingListIndex()) + ":" +
                 std::to_string(paragraph.TdxSimpleParagraph::GetListLevelIndex()) + " ";
+    }
+    result += "\n";
+    // The kind of every run that is more than text, with a note's index.
+    for (int32_t i = 0; i < Table().Runs()->Count(); ++i) {
+      const TdxTextRunBase* run = Table().Runs()->GetItem(i);
+      if (const auto* note = dynamic_cast<const TdxFootNoteRunBase*>(run))
+        result += (dynamic_cast<const TdxEndNoteRun*>(run) ? "E" : "F") + std::to_string(note->NoteIndex());
+      else if (dynamic_cast<const TdxLayoutDependentTextRun*>(run))
+        result += "L";
+      else if (dynamic_cast<const TdxFieldSymbolRun*>(run))
+        result += "S";
+      else if (dynamic_cast<const TdxFloatingObjectAnchorRun*>(run))
+        result += "A";
+      else if (dynamic_cast<const TdxSectionRun*>(run))
+        result += "X";
+      else
+        result += ".";
     }
     result += "\n";
     // The character style of every character.

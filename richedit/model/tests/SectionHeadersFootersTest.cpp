@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/SectionHeadersFooters.h"
@@ -65,6 +66,24 @@ TEST_F(TdxSectionHeadersFootersTest, UnlinkingTheMiddleSectionGivesItACopyThatTh
   EXPECT_EQ(OddIndices(), "0,0,0");
   Model.Redo();
   EXPECT_EQ(OddIndices(), "0,1,1");
+}
+
+TEST_F(TdxSectionHeadersFootersTest, AnUnlinkedCopyKeepsTheFormatting) {
+  Headers(0).Add(E::Odd);
+  auto& header = *static_cast<TdxPieceTable*>(Headers(0).GetObject(E::Odd)->PieceTable());
+  header.InsertPlainText(0, u"Big\rsmall");
+  header.Runs()->GetItem(0)->SetFontBold(true);
+  header.Paragraphs()->GetItem(0)->ParagraphProperties()->SetLeftIndent(720);
+  header.Paragraphs()->GetItem(1)->ParagraphProperties()->SetLeftIndent(360);
+  Headers(1).LinkToPrevious(E::Odd);
+  InTransaction([&] { Headers(1).UnlinkFromPrevious(E::Odd); });
+  const auto& copy = *static_cast<const TdxPieceTable*>(Headers(1).GetObject(E::Odd)->PieceTable());
+  EXPECT_EQ(PlainText(copy), "Big\rsmall\r");
+  ExpectConsistent(copy);
+  EXPECT_TRUE(copy.Runs()->GetItem(0)->FontBold());
+  EXPECT_FALSE(copy.Runs()->GetItem(copy.Paragraphs()->GetItem(1)->FirstRunIndex())->FontBold());
+  EXPECT_EQ(copy.Paragraphs()->GetItem(0)->ParagraphProperties()->LeftIndent(), 720);
+  EXPECT_EQ(copy.Paragraphs()->GetItem(1)->ParagraphProperties()->LeftIndent(), 360);
 }
 
 TEST_F(TdxSectionHeadersFootersTest, LinkingStatesAndTheirEdges) {

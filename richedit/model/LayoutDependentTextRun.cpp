@@ -1,0 +1,62 @@
+#include "richedit/model/LayoutDependentTextRun.h"
+
+#include "richedit/model/CustomDocumentModelCopyManager.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+std::unique_ptr<TdxFieldResultFormatting>& LayoutDependentTextRunFootNoteFormatting() {
+  static std::unique_ptr<TdxFieldResultFormatting> value;
+  return value;
+}
+std::unique_ptr<TdxFieldResultFormatting>& LayoutDependentTextRunEndNoteFormatting() {
+  static std::unique_ptr<TdxFieldResultFormatting> value;
+  return value;
+}
+}  // namespace
+
+void TdxNoteNumberFormattings::Register(std::unique_ptr<TdxFieldResultFormatting> AFootNote,
+                                        std::unique_ptr<TdxFieldResultFormatting> AEndNote) {
+  LayoutDependentTextRunFootNoteFormatting() = std::move(AFootNote);
+  LayoutDependentTextRunEndNoteFormatting() = std::move(AEndNote);
+}
+
+const TdxFieldResultFormatting* TdxNoteNumberFormattings::FootNote() {
+  return LayoutDependentTextRunFootNoteFormatting().get();
+}
+
+const TdxFieldResultFormatting* TdxNoteNumberFormattings::EndNote() {
+  return LayoutDependentTextRunEndNoteFormatting().get();
+}
+
+TdxLayoutDependentTextRun::TdxLayoutDependentTextRun(TdxParagraphBase* AParagraph, int32_t AStartIndex,
+                                                     int32_t ALength)
+    : TdxTextRun(AParagraph, AStartIndex, ALength) {}
+
+TdxLayoutDependentTextRun::~TdxLayoutDependentTextRun() = default;
+
+TdxRowProcessingFlags TdxLayoutDependentTextRun::RowProcessingFlags() const {
+  TdxRowProcessingFlags flags = TdxTextRun::RowProcessingFlags();
+  flags.Include(TdxRowProcessingFlag::ProcessLayoutDependentText);
+  return flags;
+}
+
+std::unique_ptr<TdxTextRunBase> TdxLayoutDependentTextRun::CreateRun(TdxParagraphBase*, int32_t,
+                                                                     int32_t) const {
+  TdxRichEditExceptions::RaiseInternalError();
+}
+
+TdxTextRunBase* TdxLayoutDependentTextRun::Copy(TdxCustomDocumentModelCopyManager& ACopyManager) {
+  auto* target = dynamic_cast<TdxPieceTable*>(ACopyManager.TargetPieceTable());
+  if (!target) TdxRichEditExceptions::RaiseNotImplemented(u"TdxLayoutDependentTextRun.Copy");
+  const TdxDocumentModelPosition& position = ACopyManager.TargetPosition();
+  TdxLayoutDependentTextRun* run = target->InsertLayoutDependentTextRun(
+      position.ParagraphIndex(), position.LogPosition(), FieldResultFormatting());
+  CopyFormattingCore(ACopyManager.TargetModel(), run);
+  ACopyManager.OnTargetRunInserted(*this, *run);
+  return run;
+}
+
+TdxTextRunBase* TdxFootNoteRunBase::Copy(TdxCustomDocumentModelCopyManager& ACopyManager) {
+  return TdxTextRunBase::Copy(ACopyManager);
+}

@@ -1,0 +1,62 @@
+// Copying a paragraph's mark, formatting, style, list and frame into another piece table.
+
+#include "richedit/model/CustomDocumentModelCopyManager.h"
+#include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/utils/Exceptions.h"
+
+TdxParagraph* TdxParagraph::Copy(TdxCustomDocumentModelCopyManager& ACopyManager) const {
+  auto* target = dynamic_cast<TdxPieceTable*>(ACopyManager.TargetPieceTable());
+  if (!target)
+    TdxRichEditExceptions::RaiseInvalidObjectValue(u"targetPieceTable", ACopyManager.TargetPieceTable());
+  TdxDocumentModelPosition& position = ACopyManager.TargetPosition();
+  const int32_t paragraphIndex = position.ParagraphIndex();
+  const int32_t logPosition = position.LogPosition();
+  target->InsertParagraphCore(paragraphIndex, logPosition, false);
+  TdxParagraph& result = *target->Paragraphs()->GetItem(paragraphIndex);
+  CopyFrom(target->DocumentModel(), result);
+  // Further copied runs go behind the new mark.
+  position = TdxDocumentModelPosition::LogPositionToModelPosition(target, logPosition + 1);
+  return &result;
+}
+
+void TdxParagraph::CopyFrom(TdxDocumentModel* ADocumentModel, TdxParagraph& AResultParagraph) const {
+  if (ADocumentModel->DocumentCapabilities()->ParagraphFormattingAllowed()) {
+    AResultParagraph.ParagraphProperties()->CopyFrom(ParagraphProperties()->Info());
+    AResultParagraph.Tabs()->SetTabs(*GetOwnTabs());
+  }
+  if (TdxParagraphStyle* style = ParagraphStyle())
+    AResultParagraph.SetParagraphStyleIndex(style->Copy(ADocumentModel));
+  const int32_t own = NumberingListIndex();
+  if (own >= 0 || own == NumberingListIndexNoNumberingList) {
+    CopyNumberingListProperties(AResultParagraph);
+  } else if (TdxPreCalculatedNumberingListTexts* texts =
+                 AResultParagraph.PieceTableFull()->PreCalculatedNumberingListTexts()) {
+    // The list comes from the style: the copy keeps the number it showed here.
+    if (ParagraphStyle() && ParagraphStyle()->GetNumberingListIndex() >= 0)
+      (*texts)[&AResultParagraph] = GetNumberingListText();
+  }
+  if (FrameProperties()) AResultParagraph.SetFrameProperties(FrameProperties());
+}
+
+void TdxParagraph::CopyNumberingListProperties(TdxParagraph& ATargetParagraph) const {
+  TdxPieceTable* target = ATargetParagraph.PieceTableFull();
+  TdxDocumentModel* targetModel = target->DocumentModel();
+  if (ATargetParagraph.NumberingListIndex() >= 0) target->RemoveNumberingFromParagraph(ATargetParagraph);
+  const int32_t own = NumberingListIndex();
+  if (own == NumberingListIndexNoNumberingList) {
+    target->AddNumberingListToParagraph(ATargetParagraph, NumberingListIndexNoNumberingList,
+                                        TdxSimpleParagraph::GetListLevelIndex());
+    return;
+  }
+  TdxDocumentModel* sourceModel = PieceTableFull()->DocumentModel();
+  const int32_t list =
+      targetModel == sourceModel ? own : sourceModel->GetNumberingListIndex(targetModel, own, INT32_MAX);
+  target->AddNumberingListToParagraph(ATargetParagraph, list, TdxSimpleParagraph::GetListLevelIndex());
+  if (TdxPreCalculatedNumberingListTexts* texts = target->PreCalculatedNumberingListTexts())
+    (*texts)[&ATargetParagraph] = GetNumberingListText();
+}

@@ -1,0 +1,162 @@
+// The full piece table's content deletion, its inserters of special runs and its field queries.
+
+#include <algorithm>
+
+#include "platform/text/CharClass.h"
+#include "richedit/model/ContentTypeBase.h"
+#include "richedit/model/DeleteContentOperation.h"
+#include "richedit/model/DocumentHistory.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/LayoutDependentTextRun.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/PieceTableInserters.h"
+#include "richedit/model/utils/Exceptions.h"
+
+std::unique_ptr<TdxObjectInserter> TdxPieceTable::CreateTextInserter() {
+  return std::make_unique<TdxTextInserter>(this);
+}
+
+// Deletion
+
+std::unique_ptr<TdxDeleteContentOperationBase> TdxPieceTable::CreateDeleteContentOperation() {
+  return std::make_unique<TdxDeleteContentOperation>(this);
+}
+
+bool TdxPieceTable::DeleteContent(int32_t ALogPosition, int32_t ALength, bool ADocumentLastParagraphSelected,
+                                  bool AAllowPartiallyDeletingField, bool AForceRemoveInnerFields,
+                                  bool ALeaveFieldIfResultIsRemoved, bool ABackspacePressed) {
+  std::unique_ptr<TdxDeleteContentOperationBase> operation = CreateDeleteContentOperation();
+  operation->SetAllowPartiallyDeletingField(AAllowPartiallyDeletingField);
+  operation->SetForceRemoveInnerFields(AForceRemoveInnerFields);
+  operation->SetLeaveFieldIfResultIsRemoved(ALeaveFieldIfResultIsRemoved);
+  operation->SetBackspacePressed(ABackspacePressed);
+  return operation->Execute(ALogPosition, ALength, ADocumentLastParagraphSelected);
+}
+
+bool TdxPieceTable::ShouldFixLastParagraph() const {
+  const TdxParagraphCollection& paragraphs = *Paragraphs();
+  if (paragraphs.Count() < 2) return false;
+  // Tables are not kept by this piece table yet, so no paragraph before it ends a cell.
+  if (paragraphs.Last()->Length() > 1) return false;
+  // The section that the mark before it ends would lose its end; such a document keeps its
+  // empty paragraph rather than a broken section list.
+  const TdxParagraph& previous = *paragraphs.GetItem(paragraphs.Count() - 2);
+  return !(dynamic_cast<const TdxSectionRun*>(Runs()->GetItem(previous.LastRunIndex())) &&
+           this == DocumentModel()->MainPieceTable() && DocumentModel()->Sections()->Count() > 1);
+}
+
+void TdxPieceTable::FixLastParagraph() {
+  if (!ShouldFixLastParagraph()) return;
+  TdxDocumentModel* model = DocumentModel();
+  model->RunInUpdate([&] { TdxHistoryTransaction::Run(model->History(), [&] { FixLastParagraphCore(); }); });
+}
+
+void TdxPieceTable::FixLastParagraphCore() {
+  // The paragraph before takes in the empty one and gives up its own mark: the structure
+  // notifications then carry bookmarks, permissions and sections along, which taking the last
+  // paragraph out of the tree would not.
+  const int32_t count = Paragraphs()->Count();
+  TdxParagraph* previous = Paragraphs()->GetItem(count - 2);
+  TdxParagraph* last = Paragraphs()->GetItem(count - 1);
+  const int32_t mark = previous->LastRunIndex();
+  ApplyChanges(TdxDocumentModelChangeType::DeleteContent, mark, mark + 1);
+  TdxUnsafeDocumentModelEditor& editor = *SimpleDocumentModel()->UnsafeEditor();
+  editor.MergeParagraphs(this, previous, last, true);
+  editor.DeleteRuns(this, mark, 1);
+  ContentType()->FixLastParagraphOfLastSection(count);
+}
+
+// Special runs
+
+TdxLayoutDependentTextRun* TdxPieceTable::InsertLayoutDependentTextRun(
+    int32_t AParagraphIndex, int32_t ALogPosition, const TdxFieldResultFormatting* AFormatting) {
+  TextBuffer().Append(TdxLayoutDependentTextRun::Mark);
+  FLayoutDependentTextInserter->SetTextLength(1);
+  FLayoutDependentTextInserter->SetFieldResultFormatting(AFormatting ? AFormatting->Clone() : nullptr);
+  const int32_t runIndex =
+      InsertObjectCore(*FLayoutDependentTextInserter, AParagraphIndex, ALogPosition, false);
+  return static_cast<TdxLayoutDependentTextRun*>(Runs()->GetItem(runIndex));
+}
+
+TdxFootNoteRun* TdxPieceTable::InsertFootNoteRun(int32_t AParagraphIndex, int32_t ALogPosition,
+                                                 int32_t ANoteIndex) {
+  const TdxFieldResultFormatting* shared = TdxNoteNumberFormattings::FootNote();
+  TextBuffer().Append(TdxLayoutDependentTextRun::Mark);
+  FFootNoteRunInserter->SetTextLength(1);
+  FFootNoteRunInserter->SetFieldResultFormatting(shared ? shared->Clone() : nullptr);
+  FFootNoteRunInserter->SetNoteIndex(ANoteIndex);
+  const int32_t runIndex = InsertObjectCore(*FFootNoteRunInserter, AParagraphIndex, ALogPosition, false);
+  return static_cast<TdxFootNoteRun*>(Runs()->GetItem(runIndex));
+}
+
+TdxEndNoteRun* TdxPieceTable::InsertEndNoteRun(int32_t AParagraphIndex, int32_t ALogPosition,
+                                               int32_t ANoteIndex) {
+  const TdxFieldResultFormatting* shared = TdxNoteNumberFormattings::EndNote();
+  TextBuffer().Append(TdxLayoutDependentTextRun::Mark);
+  FEndNoteRunInserter->SetTextLength(1);
+  FEndNoteRunInserter->SetFieldResultFormatting(shared ? shared->Clone() : nullptr);
+  FEndNoteRunInserter->SetNoteIndex(ANoteIndex);
+  const int32_t runIndex = InsertObjectCore(*FEndNoteRunInserter, AParagraphIndex, ALogPosition, false);
+  return static_cast<TdxEndNoteRun*>(Runs()->GetItem(runIndex));
+}
+
+int32_t TdxPieceTable::InsertInsertFieldSymbolResultCore(int32_t AParagraphIndex, int32_t ALogPosition,
+                                                         bool AForceVisible, Char ASymbol) {
+  TextBuffer().Append(ASymbol);
+  TdxFieldSymbolResultInserter inserter(this);
+  inserter.SetTextLength(1);
+  return InsertObjectCore(inserter, AParagraphIndex, ALogPosition, AForceVisible);
+}
+
+void TdxPieceTable::InsertFieldSymbolResult(int32_t ALogPosition, Char ASymbol) {
+  if (ALogPosition < 0 || ALogPosition > DocumentEndLogPosition())
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ALogPosition);
+  TdxDocumentModel* model = DocumentModel();
+  model->RunInUpdate([&] {
+    TdxHistoryTransaction::Run(model->History(), [&] {
+      InsertInsertFieldSymbolResultCore(FindParagraphIndex(ALogPosition), ALogPosition, false, ASymbol);
+    });
+  });
+}
+
+int32_t TdxPieceTable::InsertSectionParagraphCore(int32_t AParagraphIndex, int32_t ALogPosition,
+                                                  bool AForceVisible) {
+  TextBuffer().Append(SectionMark);
+  TdxSectionInserter inserter(this);
+  return InsertObjectCore(inserter, AParagraphIndex, ALogPosition, AForceVisible);
+}
+
+// Field queries
+
+std::vector<TdxField*> TdxPieceTable::GetEntireFieldsFromInterval(int32_t AStart, int32_t AEnd) const {
+  std::vector<TdxField*> result;
+  const TdxFieldCollectionBase& fields = Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    TdxField* field = fields[i];
+    if (field->FirstRunIndex() < AStart) continue;
+    if (field->LastRunIndex() > AEnd) break;
+    result.push_back(field);
+  }
+  return result;
+}
+
+String TdxPieceTable::GetFieldToken(const TdxField& AField) const {
+  // The code between its two marks.
+  String code;
+  for (int32_t i = AField.Code().Start() + 1; i < AField.Code().End(); ++i) code += GetRunText(i);
+  size_t from = 0;
+  while (from < code.size() && platform::text::IsWhiteSpace(static_cast<char32_t>(code[from]))) ++from;
+  size_t to = from;
+  while (to < code.size() && code[to] != u'\\' && code[to] != u'"' &&
+         !platform::text::IsWhiteSpace(static_cast<char32_t>(code[to])))
+    ++to;
+  return code.substr(from, to - from);
+}
+
+std::vector<TdxField*> TdxPieceTable::GetTocFields() const {
+  std::vector<TdxField*> result;
+  for (int32_t i = 0; i < Fields().Count(); ++i)
+    if (IsTocField(*Fields()[i])) result.push_back(Fields()[i]);
+  return result;
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "richedit/model/CustomDocumentModelCopyManager.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/ModelHelpers.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Selection.h"
+#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/tests/DocumentModelTestSupport.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+
+class TdxDocumentModelOperationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (TdxDocumentModel* model : {&Source, &Target})
+      TdxDefaultNumberingListHelper::InsertNumberingLists(model, *model->UnitConverter(), 720);
+  }
+  TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Source.MainPieceTable()); }
+  void Select(int32_t AStart, int32_t AEnd) {
+    auto& selection = static_cast<TdxSelection&>(*Source.Selection());
+    selection.SetStart(AStart);
+    selection.SetEnd(AEnd);
+  }
+  TdxDocumentModel Source;
+  TdxDocumentModel Target;
+};
+
+TEST_F(TdxDocumentModelOperationsTest, AListCopiedTwiceIsAddedOnce) {
+  const int32_t lists = Target.NumberingLists()->Count();
+  const int32_t first = Source.GetNumberingListIndex(&Target, 1, INT32_MAX);
+  const int32_t added = Target.NumberingLists()->Count();
+  EXPECT_EQ(Source.GetNumberingListIndex(&Target, 1, INT32_MAX), first);
+  EXPECT_EQ(Target.NumberingLists()->Count(), added);
+  EXPECT_LE(added, lists + 1);
+  EXPECT_EQ(Target.NumberingLists()->GetItem(first)->AbstractNumberingList()->GetId(),
+            Source.NumberingLists()->GetItem(1)->AbstractNumberingList()->Id());
+}
+
+TEST_F(TdxDocumentModelOperationsTest, ADifferentStartOverrideMakesANewList) {
+  const int32_t plain = Source.GetNumberingListIndex(&Target, 0, INT32_MAX);
+  TdxNumberingList& source = *Source.NumberingLists()->GetItem(0);
+  source.Levels().GetItem(2)->SetOverrideStart(true);
+  source.Levels().GetItem(2)->SetNewStart(5);
+  const int32_t restarted = Source.GetNumberingListIndex(&Target, 0, INT32_MAX);
+  EXPECT_NE(restarted, plain);
+  EXPECT_TRUE(TdxDocumentModel::CheckIsOverrideEquals(*Target.NumberingLists()->GetItem(restarted), source));
+  // Both copies share one abstract list of the target.
+  EXPECT_EQ(Target.NumberingLists()->GetItem(restarted)->AbstractNumberingListIndex(),
+            Target.NumberingLists()->GetItem(plain)->AbstractNumberingListIndex());
+}
+
+TEST_F(TdxDocumentModelOperationsTest, ACopiedListGetsAnIdentifierNoTargetListUses) {
+  // A target list already carries the identifier that counting would give the copy.
+  const int32_t count = Target.NumberingLists()->Count();
+  Target.NumberingLists()->GetItem(0)->SetId(count + 1);
+  const int32_t index = Source.GetNumberingListIndex(&Target, 2, -1);  // no reuse: a copy is made
+  EXPECT_EQ(index, count);
+  std::set<int32_t> ids;
+  for (int32_t i = 0; i < Target.NumberingLists()->Count(); ++i)
+    EXPECT_TRUE(ids.insert(Target.NumberingLists()->GetItem(i)->Id()).second) << "list " << i;
+}
+
+TEST_F(TdxDocumentModelOperationsTest, CopyingIntoItselfOrFromAMissingListIsRefused) {
+  EXPECT_THROW(Source.GetNumberingListIndex(&Source, 0, INT32_MAX), EdxRichEditException);
+  EXPECT_THROW_MESSAGE(Source.GetNumberingListIndex(&Target, 99, INT32_MAX), EdxRichEditException,
+                       u"'99' is not a valid value for 'sourceListIndex'");
+}
+
+TEST_F(TdxDocumentModelOperationsTest, SelectionQueries) {
+  Table().InsertText(0, u"xy");
+  Table().InsertSeparator(2);
+  Source.ResetMerging();
+  Table().InsertText(3, u"abc");
+  ASSERT_EQ(RunTexts(Table()), "xy|||abc|\xC2\xB6");
+  Table().Runs()->GetItem(2)->SetHidden(true);
+  Select(1, 1);
+  EXPECT_EQ(Source.GetSelectionText(), u"");
+  EXPECT_TRUE(Source.IsCursorInParagraph(*Table().Paragraphs()->GetItem(0)));
+  Select(1, 6);
+  EXPECT_FALSE(Source.IsCursorInParagraph(*Table().Paragraphs()->GetItem(0)));
+  EXPECT_EQ(Source.GetSelectionText(), u"y|");  // the hidden "abc" is left out
+  Select(0, 2);
+  EXPECT_TRUE(Source.IsTextSelectedOnly());
+  Select(1, 3);  // over the separator
+  EXPECT_FALSE(Source.IsTextSelectedOnly());
+  Select(0, 7);  // one past the final mark
+  EXPECT_FALSE(Source.IsTextSelectedOnly());
+}
+
+TEST_F(TdxDocumentModelOperationsTest, SyntaxHighlightCountsItsSuspensions) {
+  Source.SuspendSyntaxHighlight();
+  Source.SuspendSyntaxHighlight();
+  Source.ResumeSyntaxHighlight();
+  EXPECT_TRUE(Source.SyntaxHighlightSuspended());
+  Source.ResumeSyntaxHighlight();
+  Source.ResumeSyntaxHighlight();  // never below zero
+  EXPECT_FALSE(Source.SyntaxHighlightSuspended());
+  Source.SuspendSyntaxHighlight();
+  EXPECT_TRUE(Source.SyntaxHighlightSuspended());
+  EXPECT_THROW_MESSAGE(Source.PerformSyntaxHighlight(true), platform::NotImplementedException,
+                       u"Not implemented");
+}
+
+TEST_F(TdxDocumentModelOperationsTest, BookmarksOfEveryPartAndAllFieldCodes) {
+  Table().InsertText(0, u"abcdef");
+  Table().CreateBookmark(0, 2, u"one");
+  Table().CreateBookmark(3, 2, u"two");
+  EXPECT_EQ(Source.GetBookmarks(false).size(), 2u);
+  TdxField* field = Table().CreateField(1, 2);
+  Source.ToggleAllFieldCodes(false);
+  EXPECT_FALSE(field->IsCodeView());
+  Source.ToggleAllFieldCodes(true);
+  EXPECT_TRUE(field->IsCodeView());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TdxDocumentModelOperationsTest, ACopiedParagraphTakesItsFormattingStyleAndList) {
+  const int32_t heading =
+      Source.ParagraphStyles()->Add(std::make_unique<TdxParagraphStyle>(&Source, u"Heading"));
+  Table().InsertPlainText(0, u"ab\rcd");
+  TdxParagraph& source = *Table().Paragraphs()->GetItem(0);
+  source.SetParagraphStyleIndex(heading);
+  source.ParagraphProperties()->SetLeftIndent(360);
+  TdxTabFormattingInfo tabs;
+  tabs.Add(TdxTabInfo(1440));
+  source.Tabs()->SetTabs(tabs);
+  Table().AddNumberingListToParagraph(source, 2, 1);
+  Table().AddNumberingListToParagraph(*Table().Paragraphs()->GetItem(1),
+                                      TdxParagraph::NumberingListIndexNoNumberingList, 0);
+  auto& target = *static_cast<TdxPieceTable*>(Target.MainPieceTable());
+  const int32_t lists = Target.NumberingLists()->Count();
+  for (int32_t i : {1, 0}) {
+    TdxCustomDocumentModelCopyManager manager(&Table(), &target);
+    Table().Paragraphs()->GetItem(i)->Copy(manager);
+  }
+  ASSERT_EQ(target.Paragraphs()->Count(), 3);
+  const TdxParagraph& copy = *target.Paragraphs()->GetItem(0);
+  EXPECT_EQ(copy.ParagraphStyle()->StyleName(), u"Heading");
+  EXPECT_EQ(copy.ParagraphProperties()->LeftIndent(), 360);
+  ASSERT_EQ(copy.GetOwnTabs()->Count(), 1);
+  EXPECT_EQ(copy.GetOwnTabs()->GetItem(0).Position(), 1440);
+  ASSERT_GE(copy.NumberingListIndex(), 0);
+  EXPECT_EQ(copy.GetListLevelIndex(), 1);
+  EXPECT_EQ(Target.NumberingLists()->Count(), lists + 1);  // no equal list was there to reuse
+  // The paragraph that had its style's list switched off keeps that.
+  EXPECT_EQ(target.Paragraphs()->GetItem(1)->NumberingListIndex(),
+            TdxParagraph::NumberingListIndexNoNumberingList);
+  ExpectConsistent(target);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TdxCustomMark, KeepsItsOwnPositionAndFollowsARunInsertedBeforeIt) {
+  TdxDocumentModel model;
+  TdxSimplePieceTable& table = *model.MainPieceTable();
+  table.InsertText(0, u"abcd");
+  int32_t data = 7;
+  TdxDocumentModelPosition start = TdxDocumentModelPosition::LogPositionToModelPosition(&table, 2);
+  TdxCustomMark mark(start, &data);
+  start.SetLogPosition(0);  // the mark holds a copy
+  mark.OnRunInserted(&table, 0, 3, 1);
+  EXPECT_EQ(mark.Position()->LogPosition(), 5);
+  EXPECT_TRUE(mark.PositionChanged());
+  EXPECT_EQ(mark.UserData(), &data);
+  EXPECT_EQ(TdxRequestSectionIndexEventArgs().SectionIndex(), INT32_MAX);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The full piece table's content deletion, its inserters of special runs and its field queries.
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/text/CharClass.h"
 #include "richedit/model/ContentTypeBase.h"
@@ -11,6 +12,7 @@
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/PieceTableInserters.h"
+#include "richedit/model/Table.h"
 #include "richedit/model/utils/Exceptions.h"
 
 std::unique_ptr<TdxObjectInserter> TdxPieceTable::CreateTextInserter() {
@@ -26,19 +28,70 @@ std::unique_ptr<TdxDeleteContentOperationBase> TdxPieceTable::CreateDeleteConten
 bool TdxPieceTable::DeleteContent(int32_t ALogPosition, int32_t ALength, bool ADocumentLastParagraphSelected,
                                   bool AAllowPartiallyDeletingField, bool AForceRemoveInnerFields,
                                   bool ALeaveFieldIfResultIsRemoved, bool ABackspacePressed) {
-  std::unique_ptr<TdxDeleteContentOperationBase> operation = CreateDeleteContentOperation();
-  operation->SetAllowPartiallyDeletingField(AAllowPartiallyDeletingField);
-  operation->SetForceRemoveInnerFields(AForceRemoveInnerFields);
-  operation->SetLeaveFieldIfResultIsRemoved(ALeaveFieldIfResultIsRemoved);
-  operation->SetBackspacePressed(ABackspacePressed);
-  return operation->Execute(ALogPosition, ALength, ADocumentLastParagraphSelected);
+  const auto deleteRange = [&](int32_t APosition, int32_t ALengthOfRange, bool ALastParagraphSelected) {
+    std::unique_ptr<TdxDeleteContentOperationBase> operation = CreateDeleteContentOperation();
+    operation->SetAllowPartiallyDeletingField(AAllowPartiallyDeletingField);
+    operation->SetForceRemoveInnerFields(AForceRemoveInnerFields);
+    operation->SetLeaveFieldIfResultIsRemoved(ALeaveFieldIfResultIsRemoved);
+    operation->SetBackspacePressed(ABackspacePressed);
+    return operation->Execute(APosition, ALengthOfRange, ALastParagraphSelected);
+  };
+  if (FTables->Count() == 0 || ALength <= 0)
+    return deleteRange(ALogPosition, ALength, ADocumentLastParagraphSelected);
+
+  // A paragraph mark that ends a cell, or that stands between a table and the text around it,
+  // keeps the table's structure: removing it would join paragraphs of two cells (or of a cell
+  // and the body), which no table can hold. Such marks stay; tables the range covers whole go
+  // first, so their marks are ordinary ones afterwards. The rest of the range is deleted piece
+  // by piece, last piece first, so the earlier positions stay valid; all of it is one undo step.
+  const int64_t rangeEnd = static_cast<int64_t>(ALogPosition) + ALength;
+  bool result = false;
+  DocumentModel()->RunInUpdate([&] {
+    TdxHistoryTransaction::Run(DocumentModel()->History(), [&] {
+      std::vector<TdxTable*> covered;
+      FTables->ForEach([&](TdxTable* ATable) {
+        const TdxParagraph* first = Paragraphs()->GetItem(ATable->StartParagraphIndex());
+        const TdxParagraph* last = Paragraphs()->GetItem(ATable->EndParagraphIndex());
+        if (first->LogPosition() >= ALogPosition &&
+            static_cast<int64_t>(last->LogPosition()) + last->Length() <= rangeEnd)
+          covered.push_back(ATable);
+      });
+      std::stable_sort(covered.begin(), covered.end(), [](const TdxTable* A, const TdxTable* B) {
+        return A->NestedLevel() > B->NestedLevel();
+      });
+      for (TdxTable* table : covered) DeleteTableCore(table);
+
+      std::vector<int32_t> keptMarks;
+      const int32_t paragraphCount = Paragraphs()->Count();
+      const int32_t firstParagraph = FindParagraphIndex(ALogPosition);
+      for (int32_t i = std::max(firstParagraph, 0); i + 1 < paragraphCount; ++i) {
+        const TdxParagraph* paragraph = Paragraphs()->GetItem(i);
+        const int32_t mark = paragraph->LogPosition() + paragraph->Length() - 1;
+        if (mark >= rangeEnd) break;
+        if (mark >= ALogPosition && GetParagraphTableCell(i) != GetParagraphTableCell(i + 1))
+          keptMarks.push_back(mark);
+      }
+      int64_t pieceEnd = rangeEnd;
+      for (auto mark = keptMarks.rbegin();; ++mark) {
+        const int32_t pieceStart = mark == keptMarks.rend() ? ALogPosition : *mark + 1;
+        if (pieceEnd > pieceStart)
+          result |= deleteRange(pieceStart, static_cast<int32_t>(pieceEnd - pieceStart),
+                                ADocumentLastParagraphSelected && pieceEnd == rangeEnd);
+        if (mark == keptMarks.rend()) break;
+        pieceEnd = *mark;
+      }
+    });
+  });
+  return result;
 }
 
 bool TdxPieceTable::ShouldFixLastParagraph() const {
   const TdxParagraphCollection& paragraphs = *Paragraphs();
   if (paragraphs.Count() < 2) return false;
-  // Tables are not kept by this piece table yet, so no paragraph before it ends a cell.
   if (paragraphs.Last()->Length() > 1) return false;
+  // A mark that ends a cell (or leads into a table) cannot go: the cell would lose its end.
+  if (GetParagraphTableCell(paragraphs.Count() - 2) != GetParagraphTableCell(paragraphs.Count() - 1))
+    return false;
   // The section that the mark before it ends would lose its end; such a document keeps its
   // empty paragraph rather than a broken section list.
   const TdxParagraph& previous = *paragraphs.GetItem(paragraphs.Count() - 2);

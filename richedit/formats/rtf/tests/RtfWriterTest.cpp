@@ -508,7 +508,12 @@ TEST_F(RtfWriterTest, TablesOfFontsAndColours) {
 // Every character and paragraph property, Cyrillic and East Asian font names, semi-transparent
 // colours, special characters, a character beyond the BMP and hidden text survive a write and a
 // read, apart from the mappings the comparer lists.
-TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
+class RtfRoundTripTest : public RtfWriterTest {
+ protected:
+  void BuildRoundTripDocument();
+};
+
+void RtfRoundTripTest::BuildRoundTripDocument() {
   using U = TdxRichEditUnderlineType;
   std::vector<TRunSpec> runs = {
       {u"plain ", nullptr},
@@ -744,19 +749,30 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
   protection.SetHashIterationCount(100000);
   protection.SetPasswordHash(TdxProtectionBytes(64, 0xA5));
   protection.SetPasswordPrefix(TdxProtectionBytes(16, 0x5A));
+}
 
+TEST_F(RtfRoundTripTest, ModelToModelRoundTrip) {
+  BuildRoundTripDocument();
   const std::string rtf = Write(FModel, nullptr, true);
   TdxDocumentModel copy;
   Read(copy, rtf);
   EXPECT_EQ(Flatten(copy), Flatten(FModel)) << rtf;
   // Writing the copy again gives the same text: nothing drifts on a second trip.
   EXPECT_EQ(Write(copy, nullptr, true), rtf);
+}
 
-  // The same file cut at every byte loads or fails with the reader's own message; a failed load
-  // leaves the document as it was.
+// The same file cut at every byte loads or fails with the reader's own message; a failed load
+// leaves the document as it was. Most cuts load (an unclosed file keeps what it read), so the
+// lengths are shared out among a few shards that the test runner can run side by side.
+class RtfCutRoundTripTest : public RtfRoundTripTest, public ::testing::WithParamInterface<int> {};
+constexpr int RtfCutShardCount = 6;
+
+TEST_P(RtfCutRoundTripTest, TheRoundTripFileCutAtEveryByteLoadsOrFailsClearly) {
+  BuildRoundTripDocument();
+  const std::string rtf = Write(FModel, nullptr, true);
   TdxDocumentModel target;
   bool loaded = true;
-  for (size_t length = 0; length <= rtf.size(); ++length) {
+  for (size_t length = static_cast<size_t>(GetParam()); length <= rtf.size(); length += RtfCutShardCount) {
     try {
       if (loaded) Read(target, "{\\rtf1 keep}");
       loaded = false;
@@ -768,6 +784,8 @@ TEST_F(RtfWriterTest, ModelToModelRoundTrip) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, RtfCutRoundTripTest, ::testing::Range(0, RtfCutShardCount));
 
 std::string Repeat(const std::string& AText, int ACount) {
   std::string result;

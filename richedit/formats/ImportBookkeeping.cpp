@@ -4,8 +4,12 @@
 #include <array>
 
 #include "platform/core/Exceptions.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellsManager.h"
+#include "richedit/model/utils/Exceptions.h"
 
 TdxImportInputPosition::TdxImportInputPosition(TdxSimplePieceTable* APieceTable)
     : TdxInputPosition(APieceTable),
@@ -183,6 +187,215 @@ void FixBrokenCells(std::vector<TdxImportedRowGrid>& ARows,
     if (next != fullWidth) row.GridAfter += fullWidth - next;
   }
 }
+
+TdxTablesImportHelper::TdxTablesImportHelper(TdxPieceTable* APieceTable) : FPieceTable(APieceTable) {}
+
+// A reader that stops inside a table leaves it to the piece table; only the bookkeeping goes.
+TdxTablesImportHelper::~TdxTablesImportHelper() = default;
+
+std::unique_ptr<TdxImportedTableInfo> TdxTablesImportHelper::CreateTableInfo(TdxTable*) {
+  return std::make_unique<TdxImportedTableInfo>();
+}
+
+TdxTableCell* TdxTablesImportHelper::CreateCellInRow(TdxTableRow* ARow) {
+  ARow->Cells()->AddInternal(std::make_unique<TdxTableCell>(ARow));
+  return ARow->LastCell();
+}
+
+TdxTable* TdxTablesImportHelper::CreateTable(TdxTableCell* AParentCell) {
+  auto owned = std::make_unique<TdxTable>(FPieceTable, AParentCell, 0, 0);
+  TdxTable* table = owned.get();
+  FStack.push_back({table, CreateTableInfo(table)});
+  FPieceTable->Tables()->Add(owned.release());
+  return table;
+}
+
+TdxTableRow* TdxTablesImportHelper::CreateNewRow() {
+  TdxTable* table = Table();
+  if (table == nullptr) TdxRichEditExceptions::RaiseInternalError();
+  table->Rows()->AddInternal(std::make_unique<TdxTableRow>(table, 0));
+  TableInfo()->SetColumnIndex(0);
+  InsertCoveredByVerticalMergingCellsInRow();
+  return table->LastRow();
+}
+
+TdxTableRow* TdxTablesImportHelper::CreateNewRowOrGetLastEmpty() {
+  TdxTable* table = Table();
+  if (table != nullptr && table->LastRow() != nullptr && table->LastRow()->Cells()->Count() == 0)
+    return table->LastRow();
+  return CreateNewRow();
+}
+
+void TdxTablesImportHelper::RemoveEmptyRow() {
+  TdxTable* table = Table();
+  if (table == nullptr) return;
+  if (table->LastRow() != nullptr && table->LastRow()->Cells()->Count() == 0)
+    table->Rows()->DeleteRowCore(table->Rows()->Count() - 1);
+  TableInfo()->SetColumnIndex(0);
+}
+
+void TdxTablesImportHelper::AddCellToSpanCollection(int32_t ARowSpan, int32_t AColumnSpan) {
+  if (IsInTable()) TableInfo()->AddCellToSpanCollection(ARowSpan, AColumnSpan);
+}
+
+void TdxTablesImportHelper::ExpandSpanCollection(int32_t ARowSpan, int32_t AColumnSpan) {
+  if (IsInTable()) TableInfo()->ExpandSpanCollection(ARowSpan, AColumnSpan);
+}
+
+void TdxTablesImportHelper::InitializeTableCell(TdxTableCell* ACell, int32_t AStartParagraphIndex,
+                                                int32_t AEndParagraphIndex) {
+  if (ACell == nullptr || AStartParagraphIndex == -1 || AEndParagraphIndex == -1) return;
+  FPieceTable->TableCellsManager()->InitializeTableCell(ACell, AStartParagraphIndex, AEndParagraphIndex);
+}
+
+int32_t TdxTablesImportHelper::FindStartParagraphIndexForCell(int32_t AInputParagraphIndex) const {
+  TdxTable* table = Table();
+  TdxTableRow* row = table ? table->LastRow() : nullptr;
+  if (row == nullptr) return AInputParagraphIndex;
+  const TdxTableCell* previous = nullptr;
+  if (row->Cells()->Count() > 1) {
+    previous = row->Cells()->Items(row->Cells()->Count() - 2);
+  } else if (TdxTableRow* above = row->Previous()) {
+    previous = above->LastCell();
+  }
+  if (previous == nullptr || previous->EndParagraphIndex() < 0) return AInputParagraphIndex;
+  return std::min(previous->EndParagraphIndex() + 1, AInputParagraphIndex);
+}
+
+void TdxTablesImportHelper::InsertCoveredByVerticalMergingCellsInRow() {
+  TdxTable* table = Table();
+  TdxImportedTableInfo& info = *TableInfo();
+  if (table->Rows()->Count() < 2 || info.CellsRowSpanCollection().empty()) return;
+  const auto size = static_cast<int32_t>(info.CellsRowSpanCollection().size());
+  int32_t column = info.ColumnIndex();
+  while (column >= 0 && column < size && info.CellsRowSpanCollection()[static_cast<size_t>(column)] > 1)
+    column = CreateCoveredCell(column);
+  info.SetColumnIndex(std::clamp(column, 0, size));
+}
+
+int32_t TdxTablesImportHelper::CreateCoveredInVerticalMergeCells(int32_t AColumnIndex) {
+  TdxImportedTableInfo& info = *TableInfo();
+  int32_t column = AColumnIndex;
+  while (column >= 0 && column < static_cast<int32_t>(info.CellsRowSpanCollection().size()) &&
+         info.CellsRowSpanCollection()[static_cast<size_t>(column)] > 1)
+    column = CreateCoveredCell(column);
+  return column;
+}
+
+int32_t TdxTablesImportHelper::CreateCoveredCell(int32_t AColumnIndex) {
+  TdxTable* table = Table();
+  TdxTableRow* row = table->LastRow();
+  TdxTableCell* cell = CreateCellInRow(row);
+  // The cell that the merge started from: the one above the column, climbing over the cells that
+  // themselves continue a merge.
+  const TdxTableCell* pattern = nullptr;
+  for (TdxTableRow* above = row->Previous(); above != nullptr; above = above->Previous()) {
+    if (above->Cells()->Count() == 0) break;
+    const int32_t index = table->GetAbsoluteCellIndexInRow(above, AColumnIndex, false);
+    if (index < 0 || index >= above->Cells()->Count()) break;
+    pattern = above->Cells()->Items(index);
+    if (pattern->VerticalMerging() == TdxMergingState::Restart) break;
+  }
+  if (pattern != nullptr) cell->CopyProperties(*pattern);
+  cell->SetVerticalMerging(TdxMergingState::Continue);
+
+  TdxImportedTableInfo& info = *TableInfo();
+  const auto size = static_cast<int32_t>(info.CellsRowSpanCollection().size());
+  if (AColumnIndex < 0 || AColumnIndex >= size) return AColumnIndex;
+  const int32_t next = info.ConsumeCoveredColumn(AColumnIndex);
+  if (next >= size) return size;
+  const int64_t gap = int64_t{next} - AColumnIndex - cell->ColumnSpan();
+  if (gap > 0) CreateCellInRow(row)->SetColumnSpan(static_cast<int32_t>(gap));
+  return next;
+}
+
+void TdxTablesImportHelper::CloseLastCell(TdxTable* ATable, int32_t AParagraphIndex) {
+  for (int32_t r = ATable->Rows()->Count() - 1; r >= 0; --r) {
+    TdxTableCell* cell = ATable->Rows()->Items(r)->LastCell();
+    if (cell == nullptr) continue;
+    // Paragraph 0 is a paragraph like any other: a table whose only cell holds it keeps it.
+    if (cell->EndParagraphIndex() == -1 && AParagraphIndex >= 0 && cell->StartParagraphIndex() >= 0 &&
+        cell->StartParagraphIndex() <= AParagraphIndex)
+      InitializeTableCell(cell, cell->StartParagraphIndex(), AParagraphIndex);
+    return;
+  }
+}
+
+void TdxTablesImportHelper::PostProcessTableCells(TdxTable* ATable) {
+  // A cell left without paragraphs would be a cell of nothing, in the last row as much as in any
+  // other, so none is kept.
+  for (TdxTableRow* row : *ATable->Rows())
+    for (int32_t c = row->Cells()->Count() - 1; c >= 0; --c) {
+      TdxTableCell* cell = row->Cells()->Items(c);
+      if (cell->StartParagraphIndex() != -1 && cell->EndParagraphIndex() != -1) continue;
+      LiftTablesNestedIn(cell);
+      row->Cells()->DeleteInternal(cell);
+    }
+}
+
+void TdxTablesImportHelper::LiftTablesNestedIn(const TdxTableCell* ACell) {
+  TdxTableCollection& tables = *FPieceTable->Tables();
+  TdxTableCell* outer = ACell->Table()->ParentCell();
+  bool lifted = false;
+  for (int32_t i = 0; i < tables.Count(); ++i)
+    if (tables.GetTable(i)->ParentCell() == ACell) {
+      tables.GetTable(i)->SetParentCell(outer);
+      lifted = true;
+    }
+  if (!lifted) return;
+  // Tables deeper inside the lifted ones move up too; each pass settles one more level.
+  for (int32_t pass = 0; pass < tables.Count(); ++pass) {
+    bool changed = false;
+    for (int32_t i = 0; i < tables.Count(); ++i) {
+      const int32_t level = tables.GetTable(i)->NestedLevel();
+      tables.GetTable(i)->RecalcNestedLevel();
+      changed = changed || level != tables.GetTable(i)->NestedLevel();
+    }
+    if (!changed) break;
+  }
+}
+
+void TdxTablesImportHelper::RemoveEmptyRows(TdxTable* ATable) {
+  for (int32_t r = ATable->Rows()->Count() - 1; r >= 0; --r)
+    if (ATable->Rows()->Items(r)->Cells()->Count() == 0) ATable->Rows()->DeleteRowCore(r);
+}
+
+void TdxTablesImportHelper::FixBrokenCells(TdxTable* ATable) {
+  std::vector<TdxImportedRowGrid> grids;
+  for (const TdxTableRow* row : *ATable->Rows()) {
+    TdxImportedRowGrid grid{row->GridBefore(), {}, row->GridAfter()};
+    for (const TdxTableCell* cell : *row->Cells()) grid.CellColumnSpans.push_back(cell->ColumnSpan());
+    grids.push_back(std::move(grid));
+  }
+  ::FixBrokenCells(grids, ATable->GetExistingValidColumnsPositions());
+  for (int32_t r = 0; r < ATable->Rows()->Count(); ++r) {
+    TdxTableRow* row = ATable->Rows()->Items(r);
+    const TdxImportedRowGrid& grid = grids[static_cast<size_t>(r)];
+    if (row->LastCell() != nullptr && row->LastCell()->ColumnSpan() != grid.CellColumnSpans.back())
+      row->LastCell()->SetColumnSpan(grid.CellColumnSpans.back());
+    if (row->GridAfter() != grid.GridAfter) row->SetGridAfter(grid.GridAfter);
+  }
+}
+
+void TdxTablesImportHelper::FinalizeTableCreation() {
+  TdxTable* table = Table();
+  if (table == nullptr) return;
+  if (table->FirstRow() != nullptr && table->FirstRow()->Cells()->Count() > 0) {
+    CloseLastCell(table, FPieceTable->Paragraphs()->Count() - 2);
+    PostProcessTableCells(table);
+    RemoveEmptyRows(table);
+  }
+  if (table->FirstRow() != nullptr && table->FirstRow()->Cells()->Count() > 0) {
+    FixBrokenCells(table);
+  } else {
+    // Nothing of the table reached the document: it goes, and nothing refers to it any more.
+    FPieceTable->Tables()->Remove(table->Index());
+    delete table;
+  }
+  PopTable();
+}
+
+void TdxTablesImportHelper::PopTable() { FStack.pop_back(); }
 
 namespace {
 

@@ -17,7 +17,11 @@
 #include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/utils/Types.h"
 
+class TdxPieceTable;
 class TdxSimplePieceTable;
+class TdxTable;
+class TdxTableCell;
+class TdxTableRow;
 
 // What the readers have seen but not yet turned into model objects: bookmarks and range
 // permissions whose end has not been read, fields between their marks, the input position and
@@ -243,6 +247,70 @@ struct TdxImportedRowGrid {
 // being the table's width) come from the table's grid, which the table model computes.
 void FixBrokenCells(std::vector<TdxImportedRowGrid>& ARows,
                     const std::vector<int32_t>& AValidColumnPositions);
+
+// Builds the tables of one piece table while a reader reads them: rows and cells arrive one by
+// one, with row and column spans kept in the table's info; cells covered by a vertical merge from
+// a row above are created under it; a finished table loses its unbound cells and empty rows and
+// its short rows are widened to the table; a table without cells is taken out again.
+class TdxTablesImportHelper {
+ public:
+  explicit TdxTablesImportHelper(TdxPieceTable* APieceTable);
+  virtual ~TdxTablesImportHelper();
+  TdxTablesImportHelper(const TdxTablesImportHelper&) = delete;
+  TdxTablesImportHelper& operator=(const TdxTablesImportHelper&) = delete;
+
+  TdxPieceTable* PieceTable() const { return FPieceTable; }
+  // The table being filled and its info; nothing outside a table.
+  TdxTable* Table() const { return FStack.empty() ? nullptr : FStack.back().Table; }
+  TdxImportedTableInfo* TableInfo() const { return FStack.empty() ? nullptr : FStack.back().Info.get(); }
+  TdxImportedTableInfo* TopLevelTableInfo() const {
+    return FStack.empty() ? nullptr : FStack.front().Info.get();
+  }
+  int32_t TableStackCount() const { return static_cast<int32_t>(FStack.size()); }
+  bool IsInTable() const { return !FStack.empty(); }
+
+  // A new table of the piece table, nested in the parent cell when given, now the current one.
+  TdxTable* CreateTable(TdxTableCell* AParentCell);
+  // A new last row of the current table; the cells covered by vertical merges from above are
+  // created in it at once.
+  TdxTableRow* CreateNewRow();
+  TdxTableRow* CreateNewRowOrGetLastEmpty();
+  void RemoveEmptyRow();
+  void AddCellToSpanCollection(int32_t ARowSpan, int32_t AColumnSpan);
+  void ExpandSpanCollection(int32_t ARowSpan, int32_t AColumnSpan);
+  // Binds the cell to its paragraphs when both are known.
+  void InitializeTableCell(TdxTableCell* ACell, int32_t AStartParagraphIndex, int32_t AEndParagraphIndex);
+  // Where the cell being read starts: after the previous cell, unless the input is already before.
+  int32_t FindStartParagraphIndexForCell(int32_t AInputParagraphIndex) const;
+  // The end of the current table was read: tidy it (or take it out when it has no cells) and
+  // make the enclosing table current again.
+  void FinalizeTableCreation();
+
+ protected:
+  virtual std::unique_ptr<TdxImportedTableInfo> CreateTableInfo(TdxTable* ATable);
+  // A new empty cell appended to the row.
+  virtual TdxTableCell* CreateCellInRow(TdxTableRow* ARow);
+  // A cell continuing the vertical merge above the column; the next column not under that merge.
+  virtual int32_t CreateCoveredCell(int32_t AColumnIndex);
+  void InsertCoveredByVerticalMergingCellsInRow();
+  int32_t CreateCoveredInVerticalMergeCells(int32_t AColumnIndex);
+  virtual void CloseLastCell(TdxTable* ATable, int32_t AParagraphIndex);
+  virtual void PostProcessTableCells(TdxTable* ATable);
+  virtual void RemoveEmptyRows(TdxTable* ATable);
+  virtual void FixBrokenCells(TdxTable* ATable);
+
+ private:
+  struct TdxImportedTableEntry {
+    TdxTable* Table;  // owned by the piece table's tables
+    std::unique_ptr<TdxImportedTableInfo> Info;
+  };
+  void PopTable();
+  // Tables nested in a cell about to go move to the cell's own enclosing cell.
+  void LiftTablesNestedIn(const TdxTableCell* ACell);
+
+  TdxPieceTable* FPieceTable;  // not owned
+  std::vector<TdxImportedTableEntry> FStack;
+};
 
 // The one colour a shading pattern blends to.
 TdxAlphaColor CalculateShadingColor(TdxAlphaColor AFillColor, TdxAlphaColor APatternColor,

@@ -246,7 +246,7 @@ int32_t TdxTable::GetAbsoluteCellIndexInRow(TdxTableRow* ARow, int32_t AColumnIn
   const TdxTableCellCollection& cells = *ARow->Cells();
   if (cells.Count() == 0) TdxRichEditExceptions::RaiseInternalError();
   int64_t column = static_cast<int64_t>(AColumnIndex) -
-                   (ALayoutIndex ? ARow->LayoutProperties()->GridBefore() : ARow->OwnGridBefore());
+                   (ALayoutIndex ? ARow->LayoutProperties()->GridBefore() : ARow->GridBefore());
   int32_t index = 0;
   while (column > 0 && index < cells.Count()) {
     const TdxTableCell* cell = cells.Items(index);
@@ -261,11 +261,11 @@ int32_t TdxTable::GetCellColumnIndexConsiderRowGrid(TdxTableCell* ACell) const {
 }
 
 int32_t TdxTable::GetStartCellColumnIndexConsiderRowGrid(TdxTableRow* ARow) const {
-  return ARow->OwnGridBefore();
+  return ARow->GridBefore();
 }
 
 int32_t TdxTable::GetLastCellColumnIndexConsiderRowGrid(TdxTableRow* ARow, bool ALayoutIndex) const {
-  int64_t result = ALayoutIndex ? ARow->LayoutProperties()->GridBefore() : ARow->OwnGridBefore();
+  int64_t result = ALayoutIndex ? ARow->LayoutProperties()->GridBefore() : ARow->GridBefore();
   for (const TdxTableCell* cell : *ARow->Cells())
     result += ALayoutIndex ? cell->LayoutProperties()->ColumnSpan() : cell->ColumnSpan();
   return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
@@ -276,7 +276,7 @@ int32_t TdxTable::GetEndColumnIndex(TdxTableCell* ALastCell) const {
 }
 
 int32_t TdxTable::GetTotalCellsInRowConsiderGrid(TdxTableRow* ARow) const {
-  int64_t result = static_cast<int64_t>(ARow->OwnGridBefore()) + ARow->OwnGridAfter();
+  int64_t result = static_cast<int64_t>(ARow->GridBefore()) + ARow->GridAfter();
   for (const TdxTableCell* cell : *ARow->Cells()) result += cell->ColumnSpan();
   return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
 }
@@ -446,7 +446,7 @@ TdxTableCell* TdxTableCell::Previous() const {
 }
 
 int32_t TdxTableCell::GetStartColumnIndexConsiderRowGrid() const {
-  int64_t result = FRow->OwnGridBefore();
+  int64_t result = FRow->GridBefore();
   for (const TdxTableCell* cell : *FRow->Cells()) {
     if (cell == this) break;
     result += cell->ColumnSpan();

@@ -14,11 +14,24 @@
 #include "richedit/model/TableProperties.h"
 #include "richedit/model/TableRowProperties.h"
 
+class TdxBorderInfo;
+class TdxCharacterProperties;
 class TdxDocumentModel;
+class TdxMergedCharacterProperties;
+class TdxMergedParagraphProperties;
+class TdxMergedTableCellProperties;
+class TdxMergedTableProperties;
+class TdxMergedTableRowProperties;
+class TdxParagraphProperties;
 class TdxPieceTable;
 class TdxTable;
+class TdxTableBorderAccessor;
 class TdxTableCell;
+class TdxTableCellStyle;
 class TdxTableRow;
+class TdxTableStyle;
+enum class TdxRichEditUsedCharacterFormattingOption : uint8_t;
+enum class TdxRichEditUsedParagraphFormattingOption : uint8_t;
 
 // The position class of a row and of a cell's column for conditional table styles; Unknown means
 // not yet computed, Unknown and Normal select no positional style.
@@ -197,6 +210,63 @@ class TdxTable : public TdxCustomTable {
   void ForEachRow(const std::function<void(TdxTableRow*)>& ARowProcessor) const;
   void ForEachCell(const std::function<void(TdxTableCell*)>& ACellProcessor) const;
 
+  // Effective formatting: the first source that sets a value (own properties, style, defaults).
+  // The code lives in TdxTableEffectiveFormatting; these members forward to it.
+  TdxTableStyle* TableStyle() const;
+  TdxTableProperties* GetTablePropertiesSource(int32_t AMask) const;
+  TdxTableProperties* GetTablePropertiesSource(int32_t AMask, TdxConditionalRowType ARowType,
+                                               TdxConditionalColumnType AColumnType) const;
+  TdxTableProperties* GetTablePropertiesSource(int32_t AMask, int32_t ARowIndex, int32_t AColumnIndex) const;
+  TdxTableProperties* GetTablePropertiesSource(int32_t AMask, int32_t ARowIndex, int32_t AColumnIndex,
+                                               bool AIsBorderCell, bool& AInsideBorder) const;
+  TdxTableProperties* GetTablePropertiesSource(int32_t AMask, TdxConditionalRowType ARowType,
+                                               TdxConditionalColumnType AColumnType, bool AIsBorderCell,
+                                               bool& AInsideBorder) const;
+  TdxTableProperties* GetTablePropertiesSourceForCell(int32_t AMask, const TdxTableCell& ACell) const;
+  TdxTableProperties* GetTablePropertiesSourceForCell(int32_t AMask, const TdxTableCell& ACell,
+                                                      bool AIsBorderCell, bool& AInsideBorder) const;
+  TdxTableCellProperties* GetTableCellProperties(int32_t AMask, const TdxTableCell& ACell) const;
+  TdxTableRowProperties* GetTableRowProperties(int32_t AMask, const TdxTableRow& ARow) const;
+  TdxParagraphProperties* GetParagraphProperties(TdxRichEditUsedParagraphFormattingOption AMask,
+                                                 const TdxTableCell& ACell) const;
+  TdxCharacterProperties* GetCharacterProperties(TdxRichEditUsedCharacterFormattingOption AMask,
+                                                 const TdxTableCell& ACell) const;
+  const TdxWidthUnit& LeftMargin() const;
+  const TdxWidthUnit& RightMargin() const;
+  const TdxWidthUnit& TopMargin() const;
+  const TdxWidthUnit& BottomMargin() const;
+  const TdxWidthUnit& CellSpacing() const;
+  const TdxWidthUnit& TableIndent() const;
+  const TdxWidthUnit& PreferredWidth() const;
+  TdxRichEditTableLayoutType TableLayout() const;
+  TdxRichEditTableLookTypes TableLook() const;
+  int32_t TableStyleColBandSize() const;
+  int32_t TableStyleRowBandSize() const;
+  bool IsTableOverlap() const;
+  TdxAlphaColor BackgroundColor() const;
+  TdxRichEditTableRowAlignment TableAlignment() const;
+  const TdxBorderInfo& GetActualLeftBorder() const;
+  const TdxBorderInfo& GetActualRightBorder() const;
+  const TdxBorderInfo& GetActualTopBorder() const;
+  const TdxBorderInfo& GetActualBottomBorder() const;
+  const TdxBorderInfo& GetActualInsideHorizontalBorder() const;
+  const TdxBorderInfo& GetActualInsideVerticalBorder() const;
+  std::unique_ptr<TdxWidthUnitInfo> GetActualPreferredWidth() const;
+  static int32_t GetLayoutMarginValue(const TdxWidthUnit& AMargin);
+  int32_t GetTableWidth(int32_t AColumnWidth, bool AMatchHorizontalTableIndentsToTextEdge) const;
+  std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties(const TdxTableCell& ACell) const;
+  std::unique_ptr<TdxMergedParagraphProperties> GetMergedParagraphProperties(const TdxTableCell& ACell) const;
+  std::unique_ptr<TdxMergedTableProperties> GetParentMergedTableProperties() const;
+  std::unique_ptr<TdxMergedTableProperties> GetMergedWithStyleTableProperties() const;
+  TdxConditionalRowType GetRowTypeByIndex(int32_t ARowIndex) const;
+  TdxConditionalColumnType GetColumnTypeByIndex(int32_t ARowIndex, int32_t AColumnIndex) const;
+  TdxConditionalRowType GetRowTypeByIndexCore(int32_t ARowIndex) const;
+  TdxConditionalColumnType GetColumnTypeByIndexCore(int32_t ARowIndex, int32_t AColumnIndex) const;
+  static bool HasRowStyle(const TdxTableStyle* AStyle, TdxConditionalRowType AType);
+  static bool HasColumnStyle(const TdxTableStyle* AStyle, TdxConditionalColumnType AType);
+  TdxRichEditConditionalTableStyleFormattingTypes GetTableCellConditionalTypes(
+      const TdxTableCell& ACell) const;
+
   // Own formatting
   void SetTableLayout(TdxRichEditTableLayoutType AValue) { FProperties->SetTableLayout(AValue); }
   void SetTableAlignment(TdxRichEditTableRowAlignment AValue) { FProperties->SetTableAlignment(AValue); }
@@ -270,10 +340,25 @@ class TdxTableRow : public TdxCustomTableRow {
   void SetTableRowAlignment(TdxRichEditTableRowAlignment AValue) {
     FProperties->SetTableRowAlignment(AValue);
   }
-  // Grid columns skipped before the first cell and after the last, as the row's own properties
-  // set them.
-  int32_t OwnGridBefore() const { return FProperties->UseGridBefore() ? FProperties->GridBefore() : 0; }
-  int32_t OwnGridAfter() const { return FProperties->UseGridAfter() ? FProperties->GridAfter() : 0; }
+
+  // Effective formatting, forwarded to TdxTableRowEffectiveFormatting: the row's own properties,
+  // its table's style for the row's position, the document's defaults.
+  const TdxHeightUnit& Height() const;
+  bool CantSplit() const;
+  bool HideCellMark() const;
+  bool Header() const;
+  // Grid columns skipped before the first cell and after the last.
+  int32_t GridBefore() const;
+  int32_t GridAfter() const;
+  const TdxWidthUnit& WidthBefore() const;
+  const TdxWidthUnit& WidthAfter() const;
+  const TdxWidthUnit& CellSpacing() const;
+  TdxRichEditTableRowAlignment TableRowAlignment() const;
+  const TdxWidthUnit& GetLeftCellMarginConsiderExceptions() const;
+  const TdxWidthUnit& GetRightCellMarginConsiderExceptions() const;
+  const TdxWidthUnit& GetTopCellMarginConsiderExceptions() const;
+  const TdxWidthUnit& GetBottomCellMarginConsiderExceptions() const;
+  std::unique_ptr<TdxMergedTableRowProperties> GetParentMergedTableRowProperties() const;
 
   virtual void CopyRowProperties(const TdxTableRow& ASourceRow);
 
@@ -360,6 +445,37 @@ class TdxTableCell : public TdxCustomTableCell, public IdxCellPropertiesOwner {
   void SetBackgroundColor(TdxAlphaColor AValue) { FProperties->SetBackgroundColor(AValue); }
   void SetForegroundColor(TdxAlphaColor AValue) { FProperties->SetForegroundColor(AValue); }
   void SetShading(TdxShadingPattern AValue) { FProperties->SetShading(AValue); }
+
+  // Effective formatting, forwarded to TdxTableCellEffectiveFormatting: the cell's own
+  // properties, its cell style, its table's style for the cell's position, the defaults.
+  TdxTableCellStyle* TableCellStyle() const;
+  const TdxWidthUnit& PreferredWidth() const;
+  bool HideCellMark() const;
+  bool NoWrap() const;
+  bool FitText() const;
+  TdxTextDirection TextDirection() const;
+  TdxVerticalAlignment VerticalAlignment() const;
+  TdxRichEditConditionalTableStyleFormattingTypes CellConditionalFormatting() const;
+  TdxAlphaColor BackgroundColor() const;
+  TdxAlphaColor ForegroundColor() const;
+  TdxShadingPattern Shading() const;
+  bool AvoidDoubleBorders() const;
+  TdxRichEditConditionalTableStyleFormattingTypes CellConditionalFormattingMasks() const;
+  const TdxWidthUnit& GetActualLeftMargin() const;
+  const TdxWidthUnit& GetActualRightMargin() const;
+  const TdxWidthUnit& GetActualTopMargin() const;
+  const TdxWidthUnit& GetActualBottomMargin() const;
+  const TdxWidthUnit& GetActualCellMargin(
+      const TdxMarginUnitBase::TdxMarginPropertyAccessorBase& AAccessor) const;
+  const TdxBorderInfo& GetActualLeftCellBorder() const;
+  const TdxBorderInfo& GetActualRightCellBorder() const;
+  const TdxBorderInfo& GetActualTopCellBorder() const;
+  const TdxBorderInfo& GetActualBottomCellBorder() const;
+  TdxAlphaColor GetActualBackgroundColor() const;
+  int32_t GetMinCellWidth() const;
+  std::unique_ptr<TdxMergedTableCellProperties> GetParentMergedTableCellProperties() const;
+  std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const;
+  std::unique_ptr<TdxMergedParagraphProperties> GetMergedParagraphProperties() const;
 
   int32_t StyleIndex() const { return FStyleIndex; }
   // One undoable step; a negative index is refused with "TableStyleIndex".

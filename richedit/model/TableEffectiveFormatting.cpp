@@ -712,3 +712,244 @@ std::unique_ptr<TdxMergedParagraphProperties> TdxTableCellEffectiveFormatting::G
   TdxTableCellStyle* style = TableCellStyle();
   return style ? style->GetMergedParagraphProperties() : std::make_unique<TdxMergedParagraphProperties>();
 }
+
+// The members of the table, its rows and cells read through the wrappers above, so each rule has
+// one implementation. Reading may fill the cached positional types of rows and cells, which is why
+// the wrappers take the objects as writable.
+namespace table_effective_formatting_detail {
+TdxTableEffectiveFormatting EffectiveFormattingOf(const TdxTable& ATable) {
+  return TdxTableEffectiveFormatting(const_cast<TdxTable&>(ATable));
+}
+TdxTableRowEffectiveFormatting EffectiveFormattingOf(const TdxTableRow& ARow) {
+  return TdxTableRowEffectiveFormatting(const_cast<TdxTableRow&>(ARow));
+}
+TdxTableCellEffectiveFormatting EffectiveFormattingOf(const TdxTableCell& ACell) {
+  return TdxTableCellEffectiveFormatting(const_cast<TdxTableCell&>(ACell));
+}
+}  // namespace table_effective_formatting_detail
+using table_effective_formatting_detail::EffectiveFormattingOf;
+
+TdxTableStyle* TdxTable::TableStyle() const { return EffectiveFormattingOf(*this).TableStyle(); }
+TdxTableProperties* TdxTable::GetTablePropertiesSource(int32_t AMask) const {
+  return EffectiveFormattingOf(*this).GetTablePropertiesSource(AMask);
+}
+TdxTableProperties* TdxTable::GetTablePropertiesSource(int32_t AMask, TdxConditionalRowType ARowType,
+                                                       TdxConditionalColumnType AColumnType) const {
+  return EffectiveFormattingOf(*this).GetTablePropertiesSource(AMask, ARowType, AColumnType);
+}
+TdxTableProperties* TdxTable::GetTablePropertiesSource(int32_t AMask, int32_t ARowIndex,
+                                                       int32_t AColumnIndex) const {
+  return EffectiveFormattingOf(*this).GetTablePropertiesSource(AMask, ARowIndex, AColumnIndex);
+}
+TdxTableProperties* TdxTable::GetTablePropertiesSource(int32_t AMask, int32_t ARowIndex, int32_t AColumnIndex,
+                                                       bool AIsBorderCell, bool& AInsideBorder) const {
+  return EffectiveFormattingOf(*this).GetTablePropertiesSource(AMask, ARowIndex, AColumnIndex, AIsBorderCell,
+                                                               AInsideBorder);
+}
+TdxTableProperties* TdxTable::GetTablePropertiesSource(int32_t AMask, TdxConditionalRowType ARowType,
+                                                       TdxConditionalColumnType AColumnType,
+                                                       bool AIsBorderCell, bool& AInsideBorder) const {
+  return EffectiveFormattingOf(*this).GetTablePropertiesSource(AMask, ARowType, AColumnType, AIsBorderCell,
+                                                               AInsideBorder);
+}
+TdxTableProperties* TdxTable::GetTablePropertiesSourceForCell(int32_t AMask,
+                                                              const TdxTableCell& ACell) const {
+  return EffectiveFormattingOf(*this).GetTablePropertiesSourceForCell(AMask, ACell);
+}
+TdxTableProperties* TdxTable::GetTablePropertiesSourceForCell(int32_t AMask, const TdxTableCell& ACell,
+                                                              bool AIsBorderCell, bool& AInsideBorder) const {
+  return EffectiveFormattingOf(*this).GetTablePropertiesSourceForCell(AMask, ACell, AIsBorderCell,
+                                                                      AInsideBorder);
+}
+TdxTableCellProperties* TdxTable::GetTableCellProperties(int32_t AMask, const TdxTableCell& ACell) const {
+  return EffectiveFormattingOf(*this).GetTableCellProperties(AMask, ACell);
+}
+TdxTableRowProperties* TdxTable::GetTableRowProperties(int32_t AMask, const TdxTableRow& ARow) const {
+  return EffectiveFormattingOf(*this).GetTableRowProperties(AMask, ARow);
+}
+TdxParagraphProperties* TdxTable::GetParagraphProperties(TdxRichEditUsedParagraphFormattingOption AMask,
+                                                         const TdxTableCell& ACell) const {
+  return EffectiveFormattingOf(*this).GetParagraphProperties(AMask, ACell);
+}
+TdxCharacterProperties* TdxTable::GetCharacterProperties(TdxRichEditUsedCharacterFormattingOption AMask,
+                                                         const TdxTableCell& ACell) const {
+  return EffectiveFormattingOf(*this).GetCharacterProperties(AMask, ACell);
+}
+const TdxWidthUnit& TdxTable::LeftMargin() const { return EffectiveFormattingOf(*this).LeftMargin(); }
+const TdxWidthUnit& TdxTable::RightMargin() const { return EffectiveFormattingOf(*this).RightMargin(); }
+const TdxWidthUnit& TdxTable::TopMargin() const { return EffectiveFormattingOf(*this).TopMargin(); }
+const TdxWidthUnit& TdxTable::BottomMargin() const { return EffectiveFormattingOf(*this).BottomMargin(); }
+const TdxWidthUnit& TdxTable::CellSpacing() const { return EffectiveFormattingOf(*this).CellSpacing(); }
+const TdxWidthUnit& TdxTable::TableIndent() const { return EffectiveFormattingOf(*this).TableIndent(); }
+const TdxWidthUnit& TdxTable::PreferredWidth() const { return EffectiveFormattingOf(*this).PreferredWidth(); }
+TdxRichEditTableLayoutType TdxTable::TableLayout() const {
+  return EffectiveFormattingOf(*this).TableLayout();
+}
+TdxRichEditTableLookTypes TdxTable::TableLook() const { return EffectiveFormattingOf(*this).TableLook(); }
+int32_t TdxTable::TableStyleColBandSize() const {
+  return EffectiveFormattingOf(*this).TableStyleColBandSize();
+}
+int32_t TdxTable::TableStyleRowBandSize() const {
+  return EffectiveFormattingOf(*this).TableStyleRowBandSize();
+}
+bool TdxTable::IsTableOverlap() const { return EffectiveFormattingOf(*this).IsTableOverlap(); }
+TdxAlphaColor TdxTable::BackgroundColor() const { return EffectiveFormattingOf(*this).BackgroundColor(); }
+TdxRichEditTableRowAlignment TdxTable::TableAlignment() const {
+  return EffectiveFormattingOf(*this).TableAlignment();
+}
+const TdxBorderInfo& TdxTable::GetActualLeftBorder() const {
+  return EffectiveFormattingOf(*this).GetActualLeftBorder();
+}
+const TdxBorderInfo& TdxTable::GetActualRightBorder() const {
+  return EffectiveFormattingOf(*this).GetActualRightBorder();
+}
+const TdxBorderInfo& TdxTable::GetActualTopBorder() const {
+  return EffectiveFormattingOf(*this).GetActualTopBorder();
+}
+const TdxBorderInfo& TdxTable::GetActualBottomBorder() const {
+  return EffectiveFormattingOf(*this).GetActualBottomBorder();
+}
+const TdxBorderInfo& TdxTable::GetActualInsideHorizontalBorder() const {
+  return EffectiveFormattingOf(*this).GetActualInsideHorizontalBorder();
+}
+const TdxBorderInfo& TdxTable::GetActualInsideVerticalBorder() const {
+  return EffectiveFormattingOf(*this).GetActualInsideVerticalBorder();
+}
+std::unique_ptr<TdxWidthUnitInfo> TdxTable::GetActualPreferredWidth() const {
+  return EffectiveFormattingOf(*this).GetActualPreferredWidth();
+}
+std::unique_ptr<TdxMergedTableProperties> TdxTable::GetParentMergedTableProperties() const {
+  return EffectiveFormattingOf(*this).GetParentMergedTableProperties();
+}
+std::unique_ptr<TdxMergedTableProperties> TdxTable::GetMergedWithStyleTableProperties() const {
+  return EffectiveFormattingOf(*this).GetMergedWithStyleTableProperties();
+}
+int32_t TdxTable::GetLayoutMarginValue(const TdxWidthUnit& AMargin) {
+  return TdxTableEffectiveFormatting::GetLayoutMarginValue(AMargin);
+}
+int32_t TdxTable::GetTableWidth(int32_t AColumnWidth, bool AMatchHorizontalTableIndentsToTextEdge) const {
+  return EffectiveFormattingOf(*this).GetTableWidth(AColumnWidth, AMatchHorizontalTableIndentsToTextEdge);
+}
+std::unique_ptr<TdxMergedCharacterProperties> TdxTable::GetMergedCharacterProperties(
+    const TdxTableCell& ACell) const {
+  return EffectiveFormattingOf(*this).GetMergedCharacterProperties(ACell);
+}
+std::unique_ptr<TdxMergedParagraphProperties> TdxTable::GetMergedParagraphProperties(
+    const TdxTableCell& ACell) const {
+  return EffectiveFormattingOf(*this).GetMergedParagraphProperties(ACell);
+}
+TdxConditionalRowType TdxTable::GetRowTypeByIndex(int32_t ARowIndex) const {
+  return EffectiveFormattingOf(*this).GetRowTypeByIndex(ARowIndex);
+}
+TdxConditionalRowType TdxTable::GetRowTypeByIndexCore(int32_t ARowIndex) const {
+  return EffectiveFormattingOf(*this).GetRowTypeByIndexCore(ARowIndex);
+}
+TdxConditionalColumnType TdxTable::GetColumnTypeByIndex(int32_t ARowIndex, int32_t AColumnIndex) const {
+  return EffectiveFormattingOf(*this).GetColumnTypeByIndex(ARowIndex, AColumnIndex);
+}
+TdxConditionalColumnType TdxTable::GetColumnTypeByIndexCore(int32_t ARowIndex, int32_t AColumnIndex) const {
+  return EffectiveFormattingOf(*this).GetColumnTypeByIndexCore(ARowIndex, AColumnIndex);
+}
+bool TdxTable::HasRowStyle(const TdxTableStyle* AStyle, TdxConditionalRowType AType) {
+  return TdxTableEffectiveFormatting::HasRowStyle(AStyle, AType);
+}
+bool TdxTable::HasColumnStyle(const TdxTableStyle* AStyle, TdxConditionalColumnType AType) {
+  return TdxTableEffectiveFormatting::HasColumnStyle(AStyle, AType);
+}
+TdxRichEditConditionalTableStyleFormattingTypes TdxTable::GetTableCellConditionalTypes(
+    const TdxTableCell& ACell) const {
+  return EffectiveFormattingOf(*this).GetTableCellConditionalTypes(ACell);
+}
+
+const TdxHeightUnit& TdxTableRow::Height() const { return EffectiveFormattingOf(*this).Height(); }
+bool TdxTableRow::CantSplit() const { return EffectiveFormattingOf(*this).CantSplit(); }
+bool TdxTableRow::HideCellMark() const { return EffectiveFormattingOf(*this).HideCellMark(); }
+bool TdxTableRow::Header() const { return EffectiveFormattingOf(*this).Header(); }
+int32_t TdxTableRow::GridBefore() const { return EffectiveFormattingOf(*this).GridBefore(); }
+int32_t TdxTableRow::GridAfter() const { return EffectiveFormattingOf(*this).GridAfter(); }
+const TdxWidthUnit& TdxTableRow::WidthBefore() const { return EffectiveFormattingOf(*this).WidthBefore(); }
+const TdxWidthUnit& TdxTableRow::WidthAfter() const { return EffectiveFormattingOf(*this).WidthAfter(); }
+const TdxWidthUnit& TdxTableRow::CellSpacing() const { return EffectiveFormattingOf(*this).CellSpacing(); }
+TdxRichEditTableRowAlignment TdxTableRow::TableRowAlignment() const {
+  return EffectiveFormattingOf(*this).TableRowAlignment();
+}
+const TdxWidthUnit& TdxTableRow::GetLeftCellMarginConsiderExceptions() const {
+  return EffectiveFormattingOf(*this).GetLeftCellMarginConsiderExceptions();
+}
+const TdxWidthUnit& TdxTableRow::GetRightCellMarginConsiderExceptions() const {
+  return EffectiveFormattingOf(*this).GetRightCellMarginConsiderExceptions();
+}
+const TdxWidthUnit& TdxTableRow::GetTopCellMarginConsiderExceptions() const {
+  return EffectiveFormattingOf(*this).GetTopCellMarginConsiderExceptions();
+}
+const TdxWidthUnit& TdxTableRow::GetBottomCellMarginConsiderExceptions() const {
+  return EffectiveFormattingOf(*this).GetBottomCellMarginConsiderExceptions();
+}
+std::unique_ptr<TdxMergedTableRowProperties> TdxTableRow::GetParentMergedTableRowProperties() const {
+  return EffectiveFormattingOf(*this).GetParentMergedTableRowProperties();
+}
+
+TdxTableCellStyle* TdxTableCell::TableCellStyle() const {
+  return EffectiveFormattingOf(*this).TableCellStyle();
+}
+const TdxWidthUnit& TdxTableCell::PreferredWidth() const {
+  return EffectiveFormattingOf(*this).PreferredWidth();
+}
+bool TdxTableCell::HideCellMark() const { return EffectiveFormattingOf(*this).HideCellMark(); }
+bool TdxTableCell::NoWrap() const { return EffectiveFormattingOf(*this).NoWrap(); }
+bool TdxTableCell::FitText() const { return EffectiveFormattingOf(*this).FitText(); }
+TdxTextDirection TdxTableCell::TextDirection() const { return EffectiveFormattingOf(*this).TextDirection(); }
+TdxVerticalAlignment TdxTableCell::VerticalAlignment() const {
+  return EffectiveFormattingOf(*this).VerticalAlignment();
+}
+TdxRichEditConditionalTableStyleFormattingTypes TdxTableCell::CellConditionalFormatting() const {
+  return EffectiveFormattingOf(*this).CellConditionalFormatting();
+}
+TdxAlphaColor TdxTableCell::BackgroundColor() const { return EffectiveFormattingOf(*this).BackgroundColor(); }
+TdxAlphaColor TdxTableCell::ForegroundColor() const { return EffectiveFormattingOf(*this).ForegroundColor(); }
+TdxShadingPattern TdxTableCell::Shading() const { return EffectiveFormattingOf(*this).Shading(); }
+bool TdxTableCell::AvoidDoubleBorders() const { return EffectiveFormattingOf(*this).AvoidDoubleBorders(); }
+TdxRichEditConditionalTableStyleFormattingTypes TdxTableCell::CellConditionalFormattingMasks() const {
+  return EffectiveFormattingOf(*this).CellConditionalFormattingMasks();
+}
+const TdxWidthUnit& TdxTableCell::GetActualLeftMargin() const {
+  return EffectiveFormattingOf(*this).GetActualLeftMargin();
+}
+const TdxWidthUnit& TdxTableCell::GetActualRightMargin() const {
+  return EffectiveFormattingOf(*this).GetActualRightMargin();
+}
+const TdxWidthUnit& TdxTableCell::GetActualTopMargin() const {
+  return EffectiveFormattingOf(*this).GetActualTopMargin();
+}
+const TdxWidthUnit& TdxTableCell::GetActualBottomMargin() const {
+  return EffectiveFormattingOf(*this).GetActualBottomMargin();
+}
+const TdxBorderInfo& TdxTableCell::GetActualLeftCellBorder() const {
+  return EffectiveFormattingOf(*this).GetActualLeftCellBorder();
+}
+const TdxBorderInfo& TdxTableCell::GetActualRightCellBorder() const {
+  return EffectiveFormattingOf(*this).GetActualRightCellBorder();
+}
+const TdxBorderInfo& TdxTableCell::GetActualTopCellBorder() const {
+  return EffectiveFormattingOf(*this).GetActualTopCellBorder();
+}
+const TdxBorderInfo& TdxTableCell::GetActualBottomCellBorder() const {
+  return EffectiveFormattingOf(*this).GetActualBottomCellBorder();
+}
+TdxAlphaColor TdxTableCell::GetActualBackgroundColor() const {
+  return EffectiveFormattingOf(*this).GetActualBackgroundColor();
+}
+int32_t TdxTableCell::GetMinCellWidth() const { return EffectiveFormattingOf(*this).GetMinCellWidth(); }
+std::unique_ptr<TdxMergedTableCellProperties> TdxTableCell::GetParentMergedTableCellProperties() const {
+  return EffectiveFormattingOf(*this).GetParentMergedTableCellProperties();
+}
+std::unique_ptr<TdxMergedCharacterProperties> TdxTableCell::GetMergedCharacterProperties() const {
+  return EffectiveFormattingOf(*this).GetMergedCharacterProperties();
+}
+std::unique_ptr<TdxMergedParagraphProperties> TdxTableCell::GetMergedParagraphProperties() const {
+  return EffectiveFormattingOf(*this).GetMergedParagraphProperties();
+}
+const TdxWidthUnit& TdxTableCell::GetActualCellMargin(
+    const TdxMarginUnitBase::TdxMarginPropertyAccessorBase& AAccessor) const {
+  return EffectiveFormattingOf(*this).GetActualCellMargin(AAccessor);
+}

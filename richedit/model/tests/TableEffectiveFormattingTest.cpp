@@ -288,3 +288,145 @@ TEST_F(TdxTableEffectiveFormattingTest, DeletingATableStyleMovesItsTablesToTheDe
 }
 
 }  // namespace
+
+TEST_F(TdxTableEffectiveFormattingTest, CellAddressingCountsTheGridColumnsTheStyleSkips) {
+  const int32_t index = AddStyle(u"Shifted");
+  Styles().GetItem(index)->TableRowProperties()->SetGridBefore(1);
+  Styles().GetItem(index)->TableRowProperties()->SetGridAfter(2);
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 2, 3);
+  table->SetStyleIndex(index);
+  TdxTableRow* row0 = table->Rows()->Items(0);
+  TdxTableRow* row1 = table->Rows()->Items(1);
+  row1->SetGridBefore(0);  // the row's own value wins over the style's
+
+  // Grid column -> cell index in row 0, which starts one column in.
+  const int32_t expected[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}};
+  for (const auto& [column, cell] : expected) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(table->GetAbsoluteCellIndexInRow(row0, column, false), cell);
+  }
+  EXPECT_EQ(table->GetStartCellColumnIndexConsiderRowGrid(row0), 1);
+  EXPECT_EQ(table->GetStartCellColumnIndexConsiderRowGrid(row1), 0);
+  EXPECT_EQ(Cell(*table, 0, 2).GetStartColumnIndexConsiderRowGrid(), 3);
+  EXPECT_EQ(Cell(*table, 1, 2).GetEndColumnIndexConsiderRowGrid(), 2);
+  EXPECT_EQ(table->GetLastCellColumnIndexConsiderRowGrid(row0, false), 4);
+  EXPECT_EQ(table->GetTotalCellsInRowConsiderGrid(row0), 6);
+  EXPECT_EQ(table->GetTotalCellsInRowConsiderGrid(row1), 5);
+  EXPECT_EQ(table->FindTotalColumnsCountInTable(), 6);
+  // Column 3 is past row 1's cells, so the cell above that covers it answers.
+  EXPECT_EQ(table->GetCell(row1, 3), &Cell(*table, 0, 2));
+
+  table->SetStyleIndex(0);  // without the style row 0 starts at the first column again
+  EXPECT_EQ(table->GetStartCellColumnIndexConsiderRowGrid(row0), 0);
+  EXPECT_EQ(table->GetAbsoluteCellIndexInRow(row0, 2, false), 2);
+  EXPECT_EQ(table->FindTotalColumnsCountInTable(), 3);
+  Model.History()->Undo();
+  EXPECT_EQ(table->GetStartCellColumnIndexConsiderRowGrid(row0), 1);
+}
+
+TEST_F(TdxTableEffectiveFormattingTest, TableRowAndCellMembersGiveTheEffectiveValues) {
+  const int32_t index = AddStyle(u"Everything");
+  TdxTableStyle* style = Styles().GetItem(index);
+  TdxTableProperties& tableProps = *style->TableProperties();
+  const int32_t margins[] = {11, 12, 13, 14};
+  TdxWidthUnit* tableMargins[] = {tableProps.CellMargins()->Left(), tableProps.CellMargins()->Right(),
+                                  tableProps.CellMargins()->Top(), tableProps.CellMargins()->Bottom()};
+  for (int32_t i = 0; i < 4; ++i) {
+    tableMargins[i]->SetType(TdxWidthUnitType::ModelUnits);
+    tableMargins[i]->SetValue(margins[i]);
+  }
+  tableProps.TableIndent()->SetValue(21);
+  tableProps.PreferredWidth()->SetValue(22);
+  tableProps.SetTableLayout(TdxRichEditTableLayoutType::Fixed);
+  tableProps.SetTableStyleColBandSize(3);
+  tableProps.SetTableStyleRowBandSize(4);
+  tableProps.SetIsTableOverlap(false);
+  tableProps.SetBackgroundColor(0xFF00FF00);
+  tableProps.SetTableAlignment(TdxRichEditTableRowAlignment::Center);
+  TdxTableBorders& borders = *tableProps.Borders();
+  borders.LeftBorder()->SetWidth(5);
+  borders.RightBorder()->SetWidth(6);
+  borders.TopBorder()->SetWidth(7);
+  borders.BottomBorder()->SetWidth(8);
+  borders.InsideHorizontalBorder()->SetWidth(9);
+  borders.InsideVerticalBorder()->SetWidth(10);
+  TdxTableRowProperties& rowProps = *style->TableRowProperties();
+  rowProps.SetCantSplit(true);
+  rowProps.SetHeader(true);
+  rowProps.SetGridBefore(1);
+  rowProps.SetGridAfter(2);
+  rowProps.WidthBefore()->SetValue(31);
+  rowProps.WidthAfter()->SetValue(32);
+  rowProps.Height()->SetValue(33);
+
+  auto cellStyleOwned = std::make_unique<TdxTableCellStyle>(&Model, u"Cells");
+  TdxTableCellStyle* cellStyle = cellStyleOwned.get();
+  const int32_t cellStyleIndex = Model.TableCellStyles()->Add(std::move(cellStyleOwned));
+  TdxTableCellProperties& cellProps = *cellStyle->TableCellProperties();
+  cellProps.PreferredWidth()->SetValue(41);
+  cellProps.SetNoWrap(true);
+  cellProps.SetFitText(true);
+  cellProps.SetTextDirection(TdxTextDirection::TopToBottomRightToLeft);
+  cellProps.SetVerticalAlignment(TdxVerticalAlignment::Bottom);
+  cellProps.SetForegroundColor(0xFF0000FF);
+  cellProps.SetShading(TdxShadingPattern::Solid);
+  cellProps.CellMargins()->Left()->SetType(TdxWidthUnitType::ModelUnits);
+  cellProps.CellMargins()->Left()->SetValue(51);
+  cellProps.Borders()->LeftBorder()->SetWidth(52);
+
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 2, 2);
+  table->SetStyleIndex(index);
+  table->TableProperties()->CellMargins()->Bottom()->SetValue(99);  // own beats the style
+  TdxTableRow& row = *table->FirstRow();
+  TdxTableCell& cell = Cell(*table, 0, 0);
+  cell.SetStyleIndex(cellStyleIndex);
+
+  EXPECT_EQ(table->TableStyle(), style);
+  EXPECT_EQ(table->LeftMargin().Value(), 11);
+  EXPECT_EQ(table->RightMargin().Value(), 12);
+  EXPECT_EQ(table->TopMargin().Value(), 13);
+  EXPECT_EQ(table->BottomMargin().Value(), 99);
+  EXPECT_EQ(table->TableIndent().Value(), 21);
+  EXPECT_EQ(table->PreferredWidth().Value(), 22);
+  EXPECT_EQ(table->TableLayout(), TdxRichEditTableLayoutType::Fixed);
+  EXPECT_EQ(table->TableStyleColBandSize(), 3);
+  EXPECT_EQ(table->TableStyleRowBandSize(), 4);
+  EXPECT_FALSE(table->IsTableOverlap());
+  EXPECT_EQ(table->BackgroundColor(), 0xFF00FF00u);
+  EXPECT_EQ(table->TableAlignment(), TdxRichEditTableRowAlignment::Center);
+  const int32_t tableBorders[] = {table->GetActualLeftBorder().Width(),
+                                  table->GetActualRightBorder().Width(),
+                                  table->GetActualTopBorder().Width(),
+                                  table->GetActualBottomBorder().Width(),
+                                  table->GetActualInsideHorizontalBorder().Width(),
+                                  table->GetActualInsideVerticalBorder().Width()};
+  EXPECT_EQ(std::vector<int32_t>(std::begin(tableBorders), std::end(tableBorders)),
+            (std::vector<int32_t>{5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(table->GetTableWidth(100, false), 100 + 51 + 12);
+
+  EXPECT_TRUE(row.CantSplit());
+  EXPECT_TRUE(row.Header());
+  EXPECT_EQ(row.GridBefore(), 1);
+  EXPECT_EQ(row.GridAfter(), 2);
+  EXPECT_EQ(row.WidthBefore().Value(), 31);
+  EXPECT_EQ(row.WidthAfter().Value(), 32);
+  EXPECT_EQ(row.Height().Value(), 33);
+  EXPECT_EQ(row.TableRowAlignment(), TdxRichEditTableRowAlignment::Center);
+  EXPECT_EQ(row.GetTopCellMarginConsiderExceptions().Value(), 13);
+
+  EXPECT_EQ(cell.TableCellStyle(), cellStyle);
+  EXPECT_EQ(cell.PreferredWidth().Value(), 41);
+  EXPECT_TRUE(cell.NoWrap());
+  EXPECT_TRUE(cell.FitText());
+  EXPECT_EQ(cell.TextDirection(), TdxTextDirection::TopToBottomRightToLeft);
+  EXPECT_EQ(cell.VerticalAlignment(), TdxVerticalAlignment::Bottom);
+  EXPECT_EQ(cell.GetActualBackgroundColor(), 0xFF0000FFu);  // solid shading shows the foreground
+  EXPECT_EQ(cell.GetActualLeftMargin().Value(), 51);
+  EXPECT_EQ(cell.GetActualRightMargin().Value(), 12);
+  EXPECT_EQ(cell.GetActualBottomMargin().Value(), 99);
+  EXPECT_EQ(cell.GetActualLeftCellBorder().Width(), 52);
+  EXPECT_EQ(cell.GetActualRightCellBorder().Width(), 10);  // inner side: the inside vertical border
+  EXPECT_EQ(cell.GetActualTopCellBorder().Width(), 7);
+  EXPECT_EQ(cell.GetMinCellWidth(), 51 + 12 + 52 + 10);
+  EXPECT_FALSE(Cell(*table, 0, 1).NoWrap());  // the other cell has no cell style
+}

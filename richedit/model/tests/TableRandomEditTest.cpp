@@ -9,6 +9,8 @@
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellsManager.h"
+#include "richedit/model/TableConditionalStyle.h"
+#include "richedit/model/TableStyle.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/RandomEditRun.h"
 #include "richedit/model/tests/TableTestSupport.h"
@@ -21,12 +23,14 @@ namespace {
 // extended over the paragraphs after them, paragraphs split and
 // joined inside and outside cells, own formatting and style indexes of tables, rows and cells
 // changed, and undo and redo between them. After every step the runs and the tables are
-// consistent and the cells manager finds every paragraph's innermost cell; every undo step
-// comes back to the state it had.
+// consistent and the cells manager finds every paragraph's innermost cell; the effective values
+// read through the cached positional types equal those computed afresh; every undo step comes
+// back to the state it had, effective values included.
 class TdxTableRandomEditRun {
  public:
   explicit TdxTableRandomEditRun(uint32_t ASeed) : FRandom(ASeed) {
     FillParagraphs(Model, 10);
+    AddStyles();
     FStates.push_back(Snapshot());
   }
 
@@ -46,6 +50,40 @@ class TdxTableRandomEditRun {
     return std::uniform_int_distribution<int32_t>(AFrom, ATo)(FRandom);
   }
   int32_t ParagraphCount() { return Table().Paragraphs()->Count(); }
+
+  // Two table styles (the second a child of the first, with a first-row part) and two cell
+  // styles (the second a child), each setting something the others do not, so that every change
+  // of a style index shows in the effective values.
+  void AddStyles() {
+    auto banded = std::make_unique<TdxTableStyle>(&Model, u"Banded");
+    banded->TableRowProperties()->SetGridBefore(1);
+    banded->TableCellProperties()->SetBackgroundColor(0xFF000010u);
+    banded->TableProperties()->CellMargins()->Left()->SetType(TdxWidthUnitType::ModelUnits);
+    banded->TableProperties()->CellMargins()->Left()->SetValue(30);
+    banded->TableProperties()->Borders()->InsideVerticalBorder()->SetWidth(4);
+    TdxTableStyle* parent = banded.get();
+    FTableStyleCount = Model.TableStyles()->Add(std::move(banded)) + 1;
+    auto headed = std::make_unique<TdxTableStyle>(&Model, u"Headed", parent);
+    auto* firstRow = headed->ConditionalStyleProperties()->GetStyleSafe(
+        TdxRichEditConditionalTableStyleFormattingType::FirstRow);
+    firstRow->TableCellProperties()->SetBackgroundColor(0xFF000020u);
+    firstRow->TableCellProperties()->Borders()->TopBorder()->SetWidth(12);
+    firstRow->TableRowProperties()->SetHeader(true);
+    headed->TableProperties()->SetTableStyleRowBandSize(2);
+    FTableStyleCount = Model.TableStyles()->Add(std::move(headed)) + 1;
+
+    auto shaded = std::make_unique<TdxTableCellStyle>(&Model, u"Shaded");
+    shaded->TableCellProperties()->SetBackgroundColor(0xFF000030u);
+    shaded->TableCellProperties()->SetNoWrap(true);
+    TdxTableCellStyle* cellParent = shaded.get();
+    FCellStyleCount = Model.TableCellStyles()->Add(std::move(shaded)) + 1;
+    auto padded = std::make_unique<TdxTableCellStyle>(&Model, u"Padded", cellParent);
+    padded->TableCellProperties()->CellMargins()->Left()->SetType(TdxWidthUnitType::ModelUnits);
+    padded->TableCellProperties()->CellMargins()->Left()->SetValue(50);
+    padded->TableCellProperties()->Borders()->LeftBorder()->SetWidth(7);
+    FCellStyleCount = Model.TableCellStyles()->Add(std::move(padded)) + 1;
+    Model.History()->Clear();
+  }
 
   TdxTableCell* PickCell() {
     std::vector<TdxTableCell*> cells;
@@ -124,21 +162,29 @@ class TdxTableRandomEditRun {
     TdxTableCell* cell = PickCell();
     if (cell == nullptr) return;
     TdxTable* table = cell->Table();
-    switch (AKind % 6) {
+    switch (AKind % 9) {
       case 0:
         cell->SetBackgroundColor(0xFF000000u | static_cast<uint32_t>(Pick(0, 3)));
         break;
       case 1:
-        cell->SetStyleIndex(Pick(0, 2));
+        cell->SetStyleIndex(Pick(0, FCellStyleCount));  // one past the last counts as the default
         break;
       case 2:
         cell->Row()->SetHeader(Pick(0, 1) == 1);
         break;
       case 3:
-        table->SetStyleIndex(Pick(0, 2));
+        table->SetStyleIndex(Pick(0, FTableStyleCount));
         break;
       case 4:
         table->SetTableStyleRowBandSize(Pick(1, 3));
+        break;
+      case 6:
+        table->SetTableLook(Pick(0, 1) == 0
+                                ? TdxRichEditTableLookTypes{}
+                                : TdxRichEditTableLookTypes{TdxRichEditTableLookType::ApplyFirstRow});
+        break;
+      case 7:
+        cell->Row()->SetGridBefore(Pick(0, 2));
         break;
       default:
         cell->SetVerticalAlignment(Pick(0, 1) == 0 ? TdxVerticalAlignment::Top
@@ -171,10 +217,48 @@ class TdxTableRandomEditRun {
   void CheckInvariants() {
     ExpectConsistent(Table());
     ExpectTablesConsistent(Table());
+    // Cached positional types that an edit or an undo forgot to reset show as a difference.
+    const std::string cached = EffectiveValues();
+    Table().Tables()->ForEach(
+        [](TdxTable* ATable) { TdxTableCachedFormattingResetter{ATable}.ResetFromRow(0); });
+    ASSERT_EQ(cached, EffectiveValues()) << "stale cached formatting";
+  }
+
+  // What the layout reads of every table: the positional types, a few effective values of the
+  // table, its rows and cells, and where each cell starts in the grid.
+  std::string EffectiveValues() {
+    std::string result;
+    auto add = [&result](int64_t AValue) { result += std::to_string(AValue) + ","; };
+    Table().Tables()->ForEach([&](TdxTable* ATable) {
+      result += "{";
+      add(ATable->TableStyleRowBandSize());
+      add(ATable->LeftMargin().Value());
+      for (int32_t r = 0; r < ATable->Rows()->Count(); ++r) {
+        const TdxTableRow& row = *ATable->Rows()->Items(r);
+        result += "|";
+        add(static_cast<int64_t>(ATable->GetRowTypeByIndex(r)));
+        add(row.Header());
+        add(row.GridBefore());
+        for (int32_t c = 0; c < row.Cells()->Count(); ++c) {
+          const TdxTableCell& cell = *row.Cells()->Items(c);
+          add(static_cast<int64_t>(ATable->GetColumnTypeByIndex(r, c)));
+          add(cell.GetActualBackgroundColor());
+          add(cell.NoWrap());
+          add(static_cast<int64_t>(cell.VerticalAlignment()));
+          add(cell.GetActualLeftMargin().Value());
+          add(cell.GetActualLeftCellBorder().Width());
+          add(cell.GetActualRightCellBorder().Width());
+          add(cell.GetActualTopCellBorder().Width());
+          add(cell.GetStartColumnIndexConsiderRowGrid());
+        }
+      }
+      result += "}";
+    });
+    return result;
   }
 
   std::string Snapshot() {
-    std::string result = PlainText(Table()) + "#" + TablesText(Table());
+    std::string result = PlainText(Table()) + "#" + TablesText(Table()) + "#" + EffectiveValues();
     Table().Tables()->ForEach([&](TdxTable* ATable) {
       result += "/s" + std::to_string(ATable->StyleIndex()) + "b" +
                 std::to_string(ATable->TableProperties()->UseTableStyleRowBandSize()
@@ -182,6 +266,8 @@ class TdxTableRandomEditRun {
                                    : -1);
       ATable->ForEachRow([&](TdxTableRow* ARow) {
         result += ARow->Properties()->UseHeader() ? (ARow->Properties()->Header() ? "H" : "h") : "-";
+        result +=
+            ARow->Properties()->UseGridBefore() ? std::to_string(ARow->Properties()->GridBefore()) : "-";
       });
       ATable->ForEachCell([&](TdxTableCell* ACell) {
         const TdxTableCellProperties& properties = *ACell->Properties();
@@ -197,6 +283,8 @@ class TdxTableRandomEditRun {
   }
 
   std::mt19937 FRandom;
+  int32_t FTableStyleCount = 0;
+  int32_t FCellStyleCount = 0;
   std::vector<std::string> FStates;  // the state at each undo step, the first before any edit
 };
 

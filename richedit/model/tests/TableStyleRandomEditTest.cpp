@@ -19,8 +19,9 @@ namespace {
 
 using TdxPart = TdxRichEditConditionalTableStyleFormattingType;
 
-// Random edits of a document's table styles: additions, deletions, new parents, own and part
-// formatting, parts stored, replaced and removed, with undo and redo between them. After every
+// Random edits of a document's table and cell styles: additions, deletions, new parents, own and
+// part formatting, parts stored, replaced and removed, the table's and its cells' style indexes,
+// with undo and redo between them. After every
 // step the live styles' chains must end in live styles without loops and every lookup must
 // answer; the state must equal the snapshot of its undo step; at the end everything is undone and
 // redone.
@@ -55,6 +56,18 @@ class TdxTableStyleRandomEditRun {
     for (int32_t i = 0; i < Styles().Count(); ++i)
       if (!Styles().GetItem(i)->Deleted()) live.push_back(Styles().GetItem(i));
     return live[static_cast<size_t>(Pick(0, static_cast<int32_t>(live.size()) - 1))];
+  }
+  TdxTableCellStyleCollection& CellStyles() { return *FModel.TableCellStyles(); }
+  TdxTableCellStyle* LiveCellStyle(bool AAllowNone = false) {
+    if (AAllowNone && Pick(0, 4) == 0) return nullptr;
+    std::vector<TdxTableCellStyle*> live;
+    for (int32_t i = 0; i < CellStyles().Count(); ++i)
+      if (!CellStyles().GetItem(i)->Deleted()) live.push_back(CellStyles().GetItem(i));
+    return live[static_cast<size_t>(Pick(0, static_cast<int32_t>(live.size()) - 1))];
+  }
+  TdxTableCell& AnyCell() {
+    TdxTableRow& row = *FTable->Rows()->Items(Pick(0, FTable->Rows()->Count() - 1));
+    return *row.Cells()->Items(Pick(0, row.Cells()->Count() - 1));
   }
   TdxPart AnyPart() { return static_cast<TdxPart>(Pick(0, 12)); }
 
@@ -110,8 +123,28 @@ class TdxTableStyleRandomEditRun {
       auto part = std::make_unique<TdxTableConditionalStyle>(style, AnyPart());
       part->CharacterProperties()->SetFontItalic(true);
       style->ConditionalStyleProperties()->AddStyle(std::move(part));
-    } else {
+    } else if (AKind < 89) {
       LiveStyle()->ConditionalStyleProperties()->RemoveStyle(AnyPart());
+    } else if (AKind < 92) {
+      CellStyles().Add(std::make_unique<TdxTableCellStyle>(
+          &FModel, u"C" + platform::FromUtf8(std::to_string(FNameCounter++)), LiveCellStyle(true)));
+    } else if (AKind < 95) {
+      TdxTableCellProperties& properties = *LiveCellStyle()->TableCellProperties();
+      if (Pick(0, 1) == 0) {
+        properties.SetBackgroundColor(0xFF000000u | static_cast<uint32_t>(Pick(10, 19)));
+      } else {
+        properties.CellMargins()->Left()->SetType(TdxWidthUnitType::ModelUnits);
+        properties.CellMargins()->Left()->SetValue(Pick(1, 9) * 10);
+      }
+    } else if (AKind < 98) {
+      AnyCell().SetStyleIndex(CellStyles().IndexOf(LiveCellStyle()));
+    } else {
+      TdxTableCellStyle* style = LiveCellStyle();
+      if (style == CellStyles().DefaultItem()) {
+        EXPECT_THROW(CellStyles().Delete(style), platform::InvalidOperationException);
+        return;
+      }
+      CellStyles().Delete(style);
     }
   }
 
@@ -164,6 +197,19 @@ class TdxTableStyleRandomEditRun {
     EXPECT_EQ(Styles().GetTableSimpleStyle() == 1, !Styles().GetItem(1)->Deleted());
     ASSERT_LT(FTable->StyleIndex(), Styles().Count());
     EXPECT_FALSE(Styles().GetItem(FTable->StyleIndex())->Deleted()) << "a table keeps a deleted style";
+    for (int32_t i = 0; i < CellStyles().Count(); ++i) {
+      const TdxTableCellStyle* style = CellStyles().GetItem(i);
+      if (style->Deleted()) continue;
+      int32_t depth = 0;
+      for (const TdxTableCellStyle* parent = style->Parent(); parent != nullptr; parent = parent->Parent()) {
+        ASSERT_FALSE(parent->Deleted()) << "a live cell style's chain reaches a deleted style";
+        ASSERT_LT(++depth, CellStyles().Count()) << "the cell style chain loops";
+      }
+    }
+    FTable->ForEachCell([&](TdxTableCell* ACell) {
+      ASSERT_LT(ACell->StyleIndex(), CellStyles().Count());
+      EXPECT_FALSE(CellStyles().GetItem(ACell->StyleIndex())->Deleted()) << "a cell keeps a deleted style";
+    });
   }
 
   std::string Snapshot() {
@@ -198,6 +244,16 @@ class TdxTableStyleRandomEditRun {
       }
       out += "\n";
     }
+    for (int32_t i = 0; i < CellStyles().Count(); ++i) {
+      const TdxTableCellStyle* style = CellStyles().GetItem(i);
+      out += platform::ToUtf8(style->StyleName()) + (style->Deleted() ? "-" : "+");
+      add(CellStyles().IndexOf(style->Parent()));
+      const TdxTableCellProperties* properties = style->PeekTableCellProperties();
+      add(properties ? properties->UseValue() : 0);
+      add(properties ? properties->BackgroundColor() : 0);
+      add(properties ? properties->CellMargins()->Left()->Value() : 0);
+      out += "\n";
+    }
     // The table as its cells show it: positional types and a few effective values, freshly
     // computed and as cached.
     TdxTableEffectiveFormatting table(*FTable);
@@ -213,6 +269,9 @@ class TdxTableStyleRandomEditRun {
         add(formatting.GetActualTopCellBorder().Width());
         add(formatting.BackgroundColor());
         add(table.GetMergedCharacterProperties(cell)->Info().FontBold());
+        add(cell.StyleIndex());
+        add(cell.GetActualBackgroundColor());
+        add(cell.GetActualLeftMargin().Value());
       }
     return out;
   }

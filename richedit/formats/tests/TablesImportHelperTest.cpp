@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/tests/TableTestSupport.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+
+// A reader's view of the helper: it makes the cells of a row itself.
+class TdxReaderTablesImportHelper : public TdxTablesImportHelper {
+ public:
+  using TdxTablesImportHelper::CreateCellInRow;
+  using TdxTablesImportHelper::TdxTablesImportHelper;
+};
+
+// Six paragraphs "p0" ... "p5"; tables are read over the first ones.
+class TdxTablesImportHelperTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FillParagraphs(Model, 6); }
+  TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
+  // A cell read over the paragraphs; the info's column moves past its span.
+  TdxTableCell* ReadCell(int32_t AStart, int32_t AEnd, int32_t ARowSpan = 1) {
+    TdxTableCell* cell = Helper.CreateCellInRow(Helper.Table()->LastRow());
+    Helper.AddCellToSpanCollection(ARowSpan, 1);
+    Helper.TableInfo()->SetColumnIndex(Helper.TableInfo()->ColumnIndex() + 1);
+    Helper.InitializeTableCell(cell, AStart, AEnd);
+    if (AEnd == -1) cell->SetStartParagraphIndex(AStart);
+    return cell;
+  }
+
+  TdxDocumentModel Model;
+  TdxReaderTablesImportHelper Helper{&Main()};
+};
+
+}  // namespace
+
+TEST_F(TdxTablesImportHelperTest, ARowBelowAVerticalMergeGetsItsCoveredCell) {
+  TdxTable* table = Helper.CreateTable(nullptr);
+  EXPECT_TRUE(Helper.IsInTable());
+  Helper.CreateNewRow();
+  TdxTableCell* merged = ReadCell(0, 0, 2);
+  merged->SetVerticalMerging(TdxMergingState::Restart);
+  merged->SetBackgroundColor(0xFF112233u);
+  ReadCell(1, 1);
+
+  TdxTableRow* second = Helper.CreateNewRow();
+  ASSERT_EQ(second->Cells()->Count(), 1);
+  TdxTableCell* covered = second->FirstCell();
+  EXPECT_EQ(covered->VerticalMerging(), TdxMergingState::Continue);
+  EXPECT_EQ(covered->Properties()->BackgroundColor(), 0xFF112233u);  // taken from the cell above
+  EXPECT_EQ(Helper.TableInfo()->ColumnIndex(), 1);
+  Helper.InitializeTableCell(covered, 2, 2);
+  TdxTableCell* next = Helper.CreateCellInRow(second);
+  EXPECT_EQ(Helper.FindStartParagraphIndexForCell(5), 3);  // right after the covered cell
+  EXPECT_EQ(Helper.FindStartParagraphIndexForCell(2), 2);
+  Helper.InitializeTableCell(next, 3, 3);
+
+  Helper.FinalizeTableCreation();
+  EXPECT_FALSE(Helper.IsInTable());
+  ASSERT_EQ(Main().Tables()->Count(), 1);
+  EXPECT_EQ(Main().Tables()->First(), table);
+  EXPECT_EQ(TablesText(Main()), "T0@0[0-0 1-1|2-2 3-3]");
+  ExpectTablesConsistent(Main());
+}
+
+TEST_F(TdxTablesImportHelperTest, FinishingATableDropsWhatWasNeverBoundAndWidensShortRows) {
+  Helper.CreateTable(nullptr);
+  Helper.CreateNewRow();
+  ReadCell(0, 0);
+  ReadCell(1, 1);
+  ReadCell(2, 2);
+  ReadCell(-1, -1);  // a cell whose text never came
+  Helper.CreateNewRow();
+  ReadCell(3, 3);
+  ReadCell(4, -1);        // the last cell still open: it ends before the document's last paragraph
+  Helper.CreateNewRow();  // an empty row at the end
+
+  Helper.FinalizeTableCreation();
+  EXPECT_EQ(TablesText(Main()), "T0@0[0-0 1-1 2-2|3-3 4-4]");
+  const TdxTable* table = Main().Tables()->First();
+  EXPECT_EQ(table->Rows()->Items(1)->GridAfter(), 1);  // the short row reaches the table's width
+  EXPECT_EQ(table->FindTotalColumnsCountInTable(), 3);
+  ExpectTablesConsistent(Main());
+
+  // Nothing open: finishing does nothing, a row has no table to go to.
+  Helper.FinalizeTableCreation();
+  EXPECT_THROW(Helper.CreateNewRow(), EdxRichEditException);
+}
+
+TEST_F(TdxTablesImportHelperTest, ATableWithoutCellsIsTakenOutAndItsNestedTablesMoveUp) {
+  Helper.CreateTable(nullptr);
+  Helper.FinalizeTableCreation();  // no rows at all
+  EXPECT_EQ(Main().Tables()->Count(), 0);
+
+  Helper.CreateTable(nullptr);
+  Helper.CreateNewRow();
+  TdxTableCell* outerCell = ReadCell(-1, -1);  // its end never arrives
+  TdxTable* inner = Helper.CreateTable(outerCell);
+  EXPECT_EQ(Helper.TableStackCount(), 2);
+  EXPECT_EQ(inner->NestedLevel(), 1);
+  Helper.CreateNewRow();
+  ReadCell(0, 0);
+  Helper.FinalizeTableCreation();
+  EXPECT_EQ(Helper.Table(), outerCell->Table());
+  Helper.FinalizeTableCreation();
+
+  ASSERT_EQ(Main().Tables()->Count(), 1);
+  EXPECT_EQ(Main().Tables()->First(), inner);
+  EXPECT_EQ(inner->ParentCell(), nullptr);
+  EXPECT_EQ(TablesText(Main()), "T0@0[0-0]");
+  ExpectTablesConsistent(Main());
+}

@@ -142,7 +142,7 @@ namespace GraphicsHelpers {
 
 TdxSizeF AdjustMeasuredTextSize(const TdxSizeF& AMeasured) {
   TdxSizeF result = AMeasured;
-  if (result.cx != std::trunc(result.cx)) result.cx += 1;
+  result.cx = platform::AdjustMeasuredTextWidth(result.cx);
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "platform/graphics/TextMeasure.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/Types.h"
 
@@ -201,10 +202,8 @@ class TdxLinearGradientBrush {
 };
 
 namespace GraphicsHelpers {
-// Texts are measured at most 65535 units long.
-constexpr size_t MaxMeasuredTextLength = 65535;
-// A measured width with a fraction is widened by one: 10.3 becomes 11.3, 10 stays 10, so that
-// text never ends up clipped by rounding.
+constexpr size_t MaxMeasuredTextLength = platform::MaxMeasuredTextLength;
+// See platform::AdjustMeasuredTextWidth.
 TdxSizeF AdjustMeasuredTextSize(const TdxSizeF& AMeasured);
 TSize AdjustMeasuredTextSizeInt(const TdxSizeF& AMeasured);
 }  // namespace GraphicsHelpers

@@ -636,14 +636,18 @@ void PlayWmfRecord(TPlayer& APlayer, uint16_t AFunction, const TByteView& P) {
       APlayer.Text(QPointF(P.I16(2), P.I16(0)), AnsiText(P, textOffset, count));
       break;
     }
-    case 0x0F43: {  // a stretched DIB
-      const QRectF target(P.I16(18), P.I16(16), P.I16(14), P.I16(12));
-      const QRectF source(P.I16(10), P.I16(8), P.I16(6), P.I16(4));
-      TByteView dib = P.Sub(20, P.Size() > 20 ? P.Size() - 20 : 0);
+    case 0x0F43: {  // a stretched DIB: operation, colour usage, source and target, then the DIB
+      const QRectF target(P.I16(20), P.I16(18), P.I16(16), P.I16(14));
+      const QRectF source(P.I16(12), P.I16(10), P.I16(8), P.I16(6));
+      TByteView dib = P.Sub(22, P.Size() > 22 ? P.Size() - 22 : 0);
       const size_t header = PackedDibHeaderSize(dib);
       if (header == 0) break;
-      if (auto image = DecodeDib(dib.Sub(0, header), dib.Sub(header, dib.Size() - header)))
-        APlayer.Image(*image, target, source);
+      if (auto image = DecodeDib(dib.Sub(0, header), dib.Sub(header, dib.Size() - header))) {
+        // The source counts rows from the bottom of the bitmap; the decoded image is top-down.
+        APlayer.Image(*image, target.normalized(),
+                      QRectF(source.x(), image->height() - source.y() - source.height(), source.width(),
+                             source.height()));
+      }
       break;
     }
     case 0x0B41:
@@ -651,8 +655,8 @@ void PlayWmfRecord(TPlayer& APlayer, uint16_t AFunction, const TByteView& P) {
       const bool stretch = AFunction == 0x0B41;
       const size_t base = stretch ? 20 : 16;
       if (P.Size() <= base) break;
-      const QRectF target(P.I16(base - 2), P.I16(base - 4), stretch ? P.I16(base - 8) : P.I16(base - 6),
-                          stretch ? P.I16(base - 6) : P.I16(base - 8));
+      // Both end with the target's height, width, y and x before the DIB.
+      const QRectF target(P.I16(base - 2), P.I16(base - 4), P.I16(base - 6), P.I16(base - 8));
       TByteView dib = P.Sub(base, P.Size() - base);
       const size_t header = PackedDibHeaderSize(dib);
       if (header == 0) break;
@@ -1036,7 +1040,11 @@ Bitmap RenderMetafile(const uint8_t* AData, size_t ASize, int32_t AWidth, int32_
       });
     }
   }
-  return BitmapFromQImage(image);
+  // The size asked for is the picture's pixel size; the toolkit's image would report the screen's
+  // resolution instead.
+  Bitmap result = BitmapFromQImage(image);
+  result.DpiX = result.DpiY = 96;
+  return result;
 }
 
 }  // namespace platform

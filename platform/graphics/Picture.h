@@ -60,6 +60,10 @@ inline Bitmap DecodeBitmap(const std::vector<uint8_t>& AData, PictureKind* AKind
 // Encodes as PNG, BMP or JPEG (quality 90); other kinds raise PictureException.
 std::vector<uint8_t> EncodeBitmap(const Bitmap& ABitmap, PictureKind AKind);
 
+// An enhanced or a Windows metafile that draws the bitmap at its physical size (its resolution
+// taken into account); transparent areas become white. Other kinds raise PictureException.
+std::vector<uint8_t> EncodeBitmapAsMetafile(const Bitmap& ABitmap, PictureKind AKind);
+
 // What the header of a metafile says about its size.
 struct MetafileInfo {
   PictureKind Kind = PictureKind::Unknown;

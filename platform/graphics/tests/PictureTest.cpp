@@ -240,3 +240,23 @@ TEST(Picture, MutatedFilesNeverCrashOrReadOutOfBounds) {
     }
   }
 }
+
+TEST(Picture, BitmapsWrittenAsMetafilesPlayBackAtTheirPhysicalSize) {
+  Bitmap source = PictureTestChecker(40, 30);
+  source.Pixels[0] = 0x00000000u;  // transparent: laid on white
+  source.DpiX = source.DpiY = 192;
+  for (PictureKind kind : {PictureKind::Emf, PictureKind::Wmf}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const std::vector<uint8_t> bytes = platform::EncodeBitmapAsMetafile(source, kind);
+    EXPECT_EQ(platform::DetectPictureKind(bytes), kind);
+    const platform::MetafileInfo info = platform::ReadMetafileInfo(bytes.data(), bytes.size());
+    EXPECT_EQ(info.WidthPixels, 20);
+    EXPECT_EQ(info.HeightPixels, 15);
+    const Bitmap drawn = platform::RenderMetafile(bytes.data(), bytes.size(), 40, 30);
+    EXPECT_EQ(drawn.Pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(drawn.Pixel(5, 20), 0xFFFF0000u);
+    EXPECT_EQ(drawn.Pixel(35, 0), 0xFF0000FFu);
+  }
+  EXPECT_THROW(platform::EncodeBitmapAsMetafile(source, PictureKind::Png), platform::PictureException);
+  EXPECT_THROW(platform::EncodeBitmapAsMetafile(Bitmap{}, PictureKind::Emf), platform::PictureException);
+}

@@ -260,3 +260,37 @@ TEST(Picture, BitmapsWrittenAsMetafilesPlayBackAtTheirPhysicalSize) {
   EXPECT_THROW(platform::EncodeBitmapAsMetafile(source, PictureKind::Png), platform::PictureException);
   EXPECT_THROW(platform::EncodeBitmapAsMetafile(Bitmap{}, PictureKind::Emf), platform::PictureException);
 }
+
+TEST(TdxMetafilePhysicalDimensionCalculator, SizesMetafilesByTheirWindowOrTheirPicture) {
+  auto wmf = [](std::initializer_list<std::pair<uint16_t, std::initializer_list<uint16_t>>> ARecords) {
+    TWmfBuilder builder(0, 0, 0, false);
+    for (const auto& record : ARecords) builder.Record(record.first, record.second);
+    return builder.Finish();
+  };
+  TEmfBuilder emfWithWindow(5000, 5000);
+  emfWithWindow.Record(9, {96, 48});
+  TWmfBuilder placeable(960, 480, 96);
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    TSize Expected;
+  };
+  const TSize pixels{40, 20}, physical{7, 8};
+  const std::vector<Case> cases = {
+      // No window extent: the pixel size, not converted under map mode 3, converted otherwise.
+      {"wmf, no extent", wmf({}), {40, 20}},
+      {"wmf, no extent, pixels", wmf({{0x0103, {8}}}), {1058, 529}},
+      {"wmf, extent in pixels", wmf({{0x0103, {8}}, {0x020C, {480, 960}}}), {25400, 12700}},
+      {"wmf, extent in 1/100 mm", wmf({{0x020C, {480, 960}}}), {960, 480}},
+      {"emf, extent", emfWithWindow.Finish(), {2540, 1270}},
+      {"emf, no extent", TEmfBuilder(5000, 5000).Finish(), {1058, 529}},
+      {"placeable wmf", placeable.Finish(), physical},
+      {"no metafile", {1, 2, 3, 4, 5, 6, 7, 8}, physical},
+      {"truncated wmf", {1, 0, 9, 0}, physical},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxMetafilePhysicalDimensionCalculator calculator;
+    EXPECT_EQ(calculator.Calculate(c.Bytes.data(), c.Bytes.size(), pixels, physical), c.Expected);
+  }
+}

@@ -58,10 +58,17 @@ TdxGraphics::TdxGraphics(QPaintDevice* ADevice) {
 
 TdxGraphics::TdxGraphics(QPainter& APainter) : FPainter(&APainter) {
   if (!APainter.isActive()) InvalidParameter(u"the painter is not active");
+  // The painter's own transform places this canvas on its device; the painter is handed back as
+  // it came.
+  FBase = APainter.worldTransform();
+  if (APainter.hasClipping()) FHdcClip = FBase.map(APainter.clipRegion());
+  APainter.save();
   ApplyTransform();
 }
 
-TdxGraphics::~TdxGraphics() = default;
+TdxGraphics::~TdxGraphics() {
+  if (!FOwnedPainter) FPainter->restore();
+}
 
 float TdxGraphics::DpiX() const {
   const QPaintDevice* device = FPainter->device();
@@ -140,7 +147,7 @@ void TdxGraphics::MultiplyTransform(const QTransform& AMatrix) { SetTransform(AM
 QTransform TdxGraphics::WorldToDevice() const {
   QTransform page = QTransform::fromScale(UnitScale(FPageUnit, DpiX()) * FPageScale,
                                           UnitScale(FPageUnit, DpiY()) * FPageScale);
-  return FWorld * page * DeviceMapping();
+  return FWorld * page * DeviceMapping() * FBase;
 }
 
 void TdxGraphics::ApplyTransform() { FPainter->setWorldTransform(WorldToDevice()); }
@@ -192,7 +199,7 @@ void TdxGraphics::ExcludeClip(const QRectF& R) {
 
 void TdxGraphics::SetClipHdc(const QRect& ABounds) {
   if (ABounds.width() < 1 || ABounds.height() < 1) return;
-  const QTransform mapping = DeviceMapping();
+  const QTransform mapping = DeviceMapping() * FBase;
   const QPointF topLeft = mapping.map(QPointF(ABounds.left(), ABounds.top()));
   const QPointF bottomRight =
       mapping.map(QPointF(ABounds.left() + ABounds.width(), ABounds.top() + ABounds.height()));

@@ -159,6 +159,7 @@ class TdxGraphics {
   platform::GraphicsUnit FPageUnit = platform::GraphicsUnit::Display;
   float FPageScale = 1;
   QTransform FWorld;
+  QTransform FBase;                   // the borrowed painter's transform
   std::optional<QPainterPath> FClip;  // device pixels; none: unlimited
   std::optional<QRegion> FHdcClip;    // device pixels; none: no clip
   struct TSavedState {

@@ -166,3 +166,18 @@ TEST_F(TdxGraphicsTest, TextSizesWidenFractionsAndMeasureAtMost65535Units) {
             TdxGraphics::CalcTextSize(longest, font, 0, 0));
   EXPECT_EQ(TdxGraphics::CalcTextSizeInt(text, font, 0, 1000).width(), std::lround(size.width()));
 }
+
+TEST_F(TdxGraphicsTest, ABorrowedPainterKeepsItsPlacementAndClipAndIsHandedBackAsItCame) {
+  QPainter painter(&Image);
+  painter.translate(10, 10);
+  painter.setClipRect(QRect(0, 0, 50, 50));
+  {
+    TdxGraphics graphics(painter);
+    EXPECT_TRUE(graphics.HasHdcClip());
+    graphics.Painter().fillRect(QRect(20, 20, 100, 100), Qt::black);
+  }
+  EXPECT_EQ(painter.worldTransform(), QTransform::fromTranslate(10, 10));
+  EXPECT_TRUE(painter.hasClipping());
+  painter.end();
+  EXPECT_EQ(Ink(), QRect(QPoint(30, 30), QPoint(59, 59)));
+}

@@ -294,3 +294,27 @@ TEST(TdxMetafilePhysicalDimensionCalculator, SizesMetafilesByTheirWindowOrTheirP
     EXPECT_EQ(calculator.Calculate(c.Bytes.data(), c.Bytes.size(), pixels, physical), c.Expected);
   }
 }
+
+TEST(Picture, WindowsMetafileBitmapRecordsFillTheirTargetRectangle) {
+  // Both records cover the upper half of a 100 x 50 window (100 wide, 25 high) with a one-pixel
+  // red DIB: operation (two words), the record's own fields, a 40-byte header, then blue, green,
+  // red and an unused byte.
+  TWmfBuilder stretchBlt(0, 0, 0, false), stretchDib(0, 0, 0, false);
+  stretchBlt.Record(0x0103, {8}).Record(0x020C, {50, 100});
+  // clang-format off
+  stretchBlt.Record(0x0B41, {0x0020, 0x00CC, 1, 1, 0, 0, 25, 100, 0, 0,
+                             40, 0, 1, 0, 1, 0, 1, 32, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0x0000, 0x00FF});
+  stretchDib.Record(0x0103, {8}).Record(0x020C, {50, 100});
+  stretchDib.Record(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 25, 100, 0, 0,
+                             40, 0, 1, 0, 1, 0, 1, 32, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0x0000, 0x00FF});
+  // clang-format on
+  for (TWmfBuilder* wmf : {&stretchBlt, &stretchDib}) {
+    const std::vector<uint8_t> bytes = wmf->Finish();
+    const Bitmap picture = platform::RenderMetafile(bytes.data(), bytes.size(), 100, 50);
+    EXPECT_EQ(picture.Pixel(50, 10), 0xFFFF0000u);
+    EXPECT_EQ(picture.Pixel(95, 5), 0xFFFF0000u);
+    EXPECT_EQ(picture.Pixel(50, 40) >> 24, 0u);
+  }
+}

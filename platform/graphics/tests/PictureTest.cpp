@@ -224,6 +224,9 @@ TEST(Picture, MutatedFilesNeverCrashOrReadOutOfBounds) {
       const int changes = 1 + static_cast<int>(generator() % 4);
       for (int i = 0; i < changes; ++i) bytes[generator() % bytes.size()] = static_cast<uint8_t>(generator());
       if (round % 10 == 0) bytes.resize(generator() % bytes.size());
+      // The size calculator never raises, whatever the bytes.
+      EXPECT_NO_THROW(
+          TdxMetafilePhysicalDimensionCalculator().Calculate(bytes.data(), bytes.size(), {3, 2}, {}));
       try {
         const PictureKind kind = platform::DetectPictureKind(bytes);
         if (kind == PictureKind::Emf || kind == PictureKind::Wmf) {

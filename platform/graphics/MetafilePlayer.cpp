@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureQt.h"
 
@@ -636,14 +637,18 @@ void PlayWmfRecord(TPlayer& APlayer, uint16_t AFunction, const TByteView& P) {
       APlayer.Text(QPointF(P.I16(2), P.I16(0)), AnsiText(P, textOffset, count));
       break;
     }
-    case 0x0F43: {  // a stretched DIB
-      const QRectF target(P.I16(18), P.I16(16), P.I16(14), P.I16(12));
-      const QRectF source(P.I16(10), P.I16(8), P.I16(6), P.I16(4));
-      TByteView dib = P.Sub(20, P.Size() > 20 ? P.Size() - 20 : 0);
+    case 0x0F43: {  // a stretched DIB: operation, colour usage, source and target, then the DIB
+      const QRectF target(P.I16(20), P.I16(18), P.I16(16), P.I16(14));
+      const QRectF source(P.I16(12), P.I16(10), P.I16(8), P.I16(6));
+      TByteView dib = P.Sub(22, P.Size() > 22 ? P.Size() - 22 : 0);
       const size_t header = PackedDibHeaderSize(dib);
       if (header == 0) break;
-      if (auto image = DecodeDib(dib.Sub(0, header), dib.Sub(header, dib.Size() - header)))
-        APlayer.Image(*image, target, source);
+      if (auto image = DecodeDib(dib.Sub(0, header), dib.Sub(header, dib.Size() - header))) {
+        // The source counts rows from the bottom of the bitmap; the decoded image is top-down.
+        APlayer.Image(*image, target.normalized(),
+                      QRectF(source.x(), image->height() - source.y() - source.height(), source.width(),
+                             source.height()));
+      }
       break;
     }
     case 0x0B41:
@@ -651,8 +656,8 @@ void PlayWmfRecord(TPlayer& APlayer, uint16_t AFunction, const TByteView& P) {
       const bool stretch = AFunction == 0x0B41;
       const size_t base = stretch ? 20 : 16;
       if (P.Size() <= base) break;
-      const QRectF target(P.I16(base - 2), P.I16(base - 4), stretch ? P.I16(base - 8) : P.I16(base - 6),
-                          stretch ? P.I16(base - 6) : P.I16(base - 8));
+      // Both end with the target's height, width, y and x before the DIB.
+      const QRectF target(P.I16(base - 2), P.I16(base - 4), P.I16(base - 6), P.I16(base - 8));
       TByteView dib = P.Sub(base, P.Size() - base);
       const size_t header = PackedDibHeaderSize(dib);
       if (header == 0) break;
@@ -941,23 +946,11 @@ MetafileInfo ReadMetafileInfo(const uint8_t* AData, size_t ASize) {
       info.WidthHundredthsMm = static_cast<int32_t>(std::lround(bounds.width() * 2540.0 / layout.Inch));
       info.HeightHundredthsMm = static_cast<int32_t>(std::lround(bounds.height() * 2540.0 / layout.Inch));
     } else {
-      // Without a placeable header the window extent gives the size: in 1/100 mm under the
-      // matching map mode, in pixels at 96 DPI otherwise.
-      int32_t mapMode = 3, cx = 0, cy = 0;
-      ForEachWmfRecord(view, layout.FirstRecord, [&](uint16_t AFunction, const TByteView& P) {
-        if (AFunction == 0x020C) {
-          cx = P.I16(2);
-          cy = P.I16(0);
-        } else if (AFunction == 0x0103) {
-          mapMode = P.U16(0);
-        }
-      });
-      if (cx == 0 || cy == 0) MfFail("no picture size");
-      const bool hundredths = mapMode == 3;
-      info.WidthHundredthsMm =
-          hundredths ? std::abs(cx) : static_cast<int32_t>(std::lround(std::abs(cx) * 2540.0 / 96));
-      info.HeightHundredthsMm =
-          hundredths ? std::abs(cy) : static_cast<int32_t>(std::lround(std::abs(cy) * 2540.0 / 96));
+      // Without a placeable header only the window extent gives the size.
+      const TSize size = TdxMetafilePhysicalDimensionCalculator().Calculate(AData, ASize, {}, {});
+      if (size.cx == 0 || size.cy == 0) MfFail("no picture size");
+      info.WidthHundredthsMm = size.cx;
+      info.HeightHundredthsMm = size.cy;
     }
   } else {
     MfFail("not a metafile");
@@ -1036,7 +1029,52 @@ Bitmap RenderMetafile(const uint8_t* AData, size_t ASize, int32_t AWidth, int32_
       });
     }
   }
-  return BitmapFromQImage(image);
+  // The size asked for is the picture's pixel size; the toolkit's image would report the screen's
+  // resolution instead.
+  Bitmap result = BitmapFromQImage(image);
+  result.DpiX = result.DpiY = 96;
+  return result;
 }
 
 }  // namespace platform
+
+TSize TdxMetafilePhysicalDimensionCalculator::Calculate(const uint8_t* AData, size_t ASize,
+                                                        const TSize& AMetafilePixelSize,
+                                                        const TSize& AMetafilePhysicalDimension) {
+  FMapMode = 3;
+  FWindowExtent = {};
+  auto pixelsToHundredths = [](int32_t AValue) {
+    return static_cast<int32_t>(platform::RoundHalfEven(std::abs(int64_t{AValue}) * 2540.0 / 96));
+  };
+  const platform::PictureKind kind =
+      AData != nullptr ? platform::DetectPictureKind(AData, ASize) : platform::PictureKind::Unknown;
+  const platform::metafile_detail::TByteView view(AData, AData != nullptr ? ASize : 0);
+  try {
+    if (kind == platform::PictureKind::Wmf && view.U32(0) != platform::metafile_detail::PlaceableKey) {
+      const platform::metafile_detail::TWmfLayout layout = platform::metafile_detail::ReadWmfLayout(view);
+      platform::metafile_detail::ForEachWmfRecord(
+          view, layout.FirstRecord, [&](uint16_t AFunction, const platform::metafile_detail::TByteView& P) {
+            if (AFunction == 0x020C) {
+              FWindowExtent = {P.I16(2), P.I16(0)};
+            } else if (AFunction == 0x0103) {
+              FMapMode = static_cast<uint8_t>(P.U16(0));
+            }
+          });
+      const TSize size = FWindowExtent == TSize{} ? AMetafilePixelSize : FWindowExtent;
+      if (FMapMode == 3) return {std::abs(size.cx), std::abs(size.cy)};
+      return {pixelsToHundredths(size.cx), pixelsToHundredths(size.cy)};
+    }
+    if (kind == platform::PictureKind::Emf) {
+      platform::metafile_detail::ReadEmfHeader(view);
+      platform::metafile_detail::ForEachEmfRecord(
+          view, [&](uint32_t AType, const platform::metafile_detail::TByteView& R) {
+            if (AType == 9) FWindowExtent = {R.I32(8), R.I32(12)};
+          });
+      const TSize size = FWindowExtent == TSize{} ? AMetafilePixelSize : FWindowExtent;
+      return {pixelsToHundredths(size.cx), pixelsToHundredths(size.cy)};
+    }
+  } catch (const platform::PictureException&) {
+    // Records that cannot be read leave the picture's own dimension.
+  }
+  return AMetafilePhysicalDimension;
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 
 namespace platform {
@@ -60,6 +61,10 @@ inline Bitmap DecodeBitmap(const std::vector<uint8_t>& AData, PictureKind* AKind
 // Encodes as PNG, BMP or JPEG (quality 90); other kinds raise PictureException.
 std::vector<uint8_t> EncodeBitmap(const Bitmap& ABitmap, PictureKind AKind);
 
+// An enhanced or a Windows metafile that draws the bitmap at its physical size (its resolution
+// taken into account); transparent areas become white. Other kinds raise PictureException.
+std::vector<uint8_t> EncodeBitmapAsMetafile(const Bitmap& ABitmap, PictureKind AKind);
+
 // What the header of a metafile says about its size.
 struct MetafileInfo {
   PictureKind Kind = PictureKind::Unknown;
@@ -79,3 +84,18 @@ MetafileInfo ReadMetafileInfo(const uint8_t* AData, size_t ASize);
 Bitmap RenderMetafile(const uint8_t* AData, size_t ASize, int32_t AWidth, int32_t AHeight);
 
 }  // namespace platform
+
+// The physical size of a metafile, in 1/100 mm, from the window its records set: a Windows
+// metafile's extent counts hundredths of a millimetre under the matching map mode and pixels at
+// 96 DPI otherwise; an enhanced metafile's extent counts pixels. Without an extent the picture's
+// pixel size stands in; data that holds no records gives the picture's physical dimension.
+// Never raises.
+class TdxMetafilePhysicalDimensionCalculator {
+ public:
+  TSize Calculate(const uint8_t* AData, size_t ASize, const TSize& AMetafilePixelSize,
+                  const TSize& AMetafilePhysicalDimension);
+
+ private:
+  uint8_t FMapMode = 3;
+  TSize FWindowExtent;
+};

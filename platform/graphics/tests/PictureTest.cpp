@@ -224,6 +224,9 @@ TEST(Picture, MutatedFilesNeverCrashOrReadOutOfBounds) {
       const int changes = 1 + static_cast<int>(generator() % 4);
       for (int i = 0; i < changes; ++i) bytes[generator() % bytes.size()] = static_cast<uint8_t>(generator());
       if (round % 10 == 0) bytes.resize(generator() % bytes.size());
+      // The size calculator never raises, whatever the bytes.
+      EXPECT_NO_THROW(
+          TdxMetafilePhysicalDimensionCalculator().Calculate(bytes.data(), bytes.size(), {3, 2}, {}));
       try {
         const PictureKind kind = platform::DetectPictureKind(bytes);
         if (kind == PictureKind::Emf || kind == PictureKind::Wmf) {
@@ -238,5 +241,83 @@ TEST(Picture, MutatedFilesNeverCrashOrReadOutOfBounds) {
       } catch (const platform::PictureException&) {
       }
     }
+  }
+}
+
+TEST(Picture, BitmapsWrittenAsMetafilesPlayBackAtTheirPhysicalSize) {
+  Bitmap source = PictureTestChecker(40, 30);
+  source.Pixels[0] = 0x00000000u;  // transparent: laid on white
+  source.DpiX = source.DpiY = 192;
+  for (PictureKind kind : {PictureKind::Emf, PictureKind::Wmf}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const std::vector<uint8_t> bytes = platform::EncodeBitmapAsMetafile(source, kind);
+    EXPECT_EQ(platform::DetectPictureKind(bytes), kind);
+    const platform::MetafileInfo info = platform::ReadMetafileInfo(bytes.data(), bytes.size());
+    EXPECT_EQ(info.WidthPixels, 20);
+    EXPECT_EQ(info.HeightPixels, 15);
+    const Bitmap drawn = platform::RenderMetafile(bytes.data(), bytes.size(), 40, 30);
+    EXPECT_EQ(drawn.Pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(drawn.Pixel(5, 20), 0xFFFF0000u);
+    EXPECT_EQ(drawn.Pixel(35, 0), 0xFF0000FFu);
+  }
+  EXPECT_THROW(platform::EncodeBitmapAsMetafile(source, PictureKind::Png), platform::PictureException);
+  EXPECT_THROW(platform::EncodeBitmapAsMetafile(Bitmap{}, PictureKind::Emf), platform::PictureException);
+}
+
+TEST(TdxMetafilePhysicalDimensionCalculator, SizesMetafilesByTheirWindowOrTheirPicture) {
+  auto wmf = [](std::initializer_list<std::pair<uint16_t, std::initializer_list<uint16_t>>> ARecords) {
+    TWmfBuilder builder(0, 0, 0, false);
+    for (const auto& record : ARecords) builder.Record(record.first, record.second);
+    return builder.Finish();
+  };
+  TEmfBuilder emfWithWindow(5000, 5000);
+  emfWithWindow.Record(9, {96, 48});
+  TWmfBuilder placeable(960, 480, 96);
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    TSize Expected;
+  };
+  const TSize pixels{40, 20}, physical{7, 8};
+  const std::vector<Case> cases = {
+      // No window extent: the pixel size, not converted under map mode 3, converted otherwise.
+      {"wmf, no extent", wmf({}), {40, 20}},
+      {"wmf, no extent, pixels", wmf({{0x0103, {8}}}), {1058, 529}},
+      {"wmf, extent in pixels", wmf({{0x0103, {8}}, {0x020C, {480, 960}}}), {25400, 12700}},
+      {"wmf, extent in 1/100 mm", wmf({{0x020C, {480, 960}}}), {960, 480}},
+      {"emf, extent", emfWithWindow.Finish(), {2540, 1270}},
+      {"emf, no extent", TEmfBuilder(5000, 5000).Finish(), {1058, 529}},
+      {"placeable wmf", placeable.Finish(), physical},
+      {"no metafile", {1, 2, 3, 4, 5, 6, 7, 8}, physical},
+      {"truncated wmf", {1, 0, 9, 0}, physical},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxMetafilePhysicalDimensionCalculator calculator;
+    EXPECT_EQ(calculator.Calculate(c.Bytes.data(), c.Bytes.size(), pixels, physical), c.Expected);
+  }
+}
+
+TEST(Picture, WindowsMetafileBitmapRecordsFillTheirTargetRectangle) {
+  // Both records cover the upper half of a 100 x 50 window (100 wide, 25 high) with a one-pixel
+  // red DIB: operation (two words), the record's own fields, a 40-byte header, then blue, green,
+  // red and an unused byte.
+  TWmfBuilder stretchBlt(0, 0, 0, false), stretchDib(0, 0, 0, false);
+  stretchBlt.Record(0x0103, {8}).Record(0x020C, {50, 100});
+  // clang-format off
+  stretchBlt.Record(0x0B41, {0x0020, 0x00CC, 1, 1, 0, 0, 25, 100, 0, 0,
+                             40, 0, 1, 0, 1, 0, 1, 32, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0x0000, 0x00FF});
+  stretchDib.Record(0x0103, {8}).Record(0x020C, {50, 100});
+  stretchDib.Record(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 25, 100, 0, 0,
+                             40, 0, 1, 0, 1, 0, 1, 32, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0x0000, 0x00FF});
+  // clang-format on
+  for (TWmfBuilder* wmf : {&stretchBlt, &stretchDib}) {
+    const std::vector<uint8_t> bytes = wmf->Finish();
+    const Bitmap picture = platform::RenderMetafile(bytes.data(), bytes.size(), 100, 50);
+    EXPECT_EQ(picture.Pixel(50, 10), 0xFFFF0000u);
+    EXPECT_EQ(picture.Pixel(95, 5), 0xFFFF0000u);
+    EXPECT_EQ(picture.Pixel(50, 40) >> 24, 0u);
   }
 }

@@ -19,6 +19,62 @@ int32_t RoundDivide(int32_t AValue, float AZoomFactor) {
 
 using graphics_helpers_detail::RoundDivide;
 
+TdxHdcDpiModifier::TdxHdcDpiModifier(IdxDeviceContextMapping& AGraphics, const TSize& AViewPort, int32_t ADpi)
+    : FGraphics(AGraphics), FViewPort(AViewPort), FDpi(ADpi) {
+  Apply();
+}
+
+void TdxHdcDpiModifier::Apply() {
+  // A device that reports no resolution would divide by zero; it is taken as a screen.
+  auto deviceDpi = [](float AValue) {
+    const int64_t rounded = platform::RoundHalfEven(AValue);
+    return rounded > 0 ? rounded : int64_t{96};
+  };
+  const int64_t dpiX = deviceDpi(FGraphics.DpiX()), dpiY = deviceDpi(FGraphics.DpiY());
+  FOldMapMode = FGraphics.MapMode();
+  FGraphics.SetMapMode(IdxDeviceContextMapping::MM_ANISOTROPIC);
+  FOldWindowExtent = FGraphics.WindowExtent();
+  FGraphics.SetWindowExtent({static_cast<int32_t>(int64_t{FDpi} * FViewPort.cx / dpiX),
+                             static_cast<int32_t>(int64_t{FDpi} * FViewPort.cy / dpiY)});
+  FOldViewportExtent = FGraphics.ViewportExtent();
+  FGraphics.SetViewportExtent(FViewPort);
+  FApplied = true;
+}
+
+void TdxHdcDpiModifier::Restore() {
+  if (!FApplied) return;
+  FApplied = false;
+  FGraphics.SetViewportExtent(FOldViewportExtent);
+  FGraphics.SetWindowExtent(FOldWindowExtent);
+  FGraphics.SetMapMode(FOldMapMode);
+}
+
+TdxGraphicsToLayoutUnitsModifier::TdxGraphicsToLayoutUnitsModifier(
+    IdxLayoutGraphics& AGraphics, const TdxDocumentLayoutUnitConverter& AUnitConverter)
+    : FGraphics(AGraphics),
+      FUnitConverter(AUnitConverter),
+      FOldUnit(AGraphics.PageUnit()),
+      FOldScale(AGraphics.PageScale()),
+      FOldMatrix(AGraphics.Transform()) {
+  FGraphics.SetPageUnit(FUnitConverter.GetGraphicsPageUnit());
+  FGraphics.SetPageScale(FUnitConverter.GraphicsPageScale());
+  FGraphics.ResetTransform();
+  FHdcDpiModifier = std::make_unique<TdxHdcDpiModifier>(
+      FGraphics, TSize{4096, 4096}, static_cast<int32_t>(platform::RoundHalfEven(FUnitConverter.Dpi())));
+}
+
+TdxGraphicsToLayoutUnitsModifier::~TdxGraphicsToLayoutUnitsModifier() {
+  // A destructor must not throw: a canvas that refuses the old state keeps what it has.
+  try {
+    FHdcDpiModifier.reset();
+    FGraphics.SetPageUnit(FOldUnit);
+    FGraphics.SetPageScale(FOldScale);
+    FGraphics.ResetTransform();
+    FGraphics.SetTransform(FOldMatrix);
+  } catch (...) {
+  }
+}
+
 TdxHdcOriginModifier::TdxHdcOriginModifier(IdxDeviceMapping& AGraphics, const TPoint& ANewOrigin,
                                            float AZoomFactor, TMode AMode)
     : FGraphics(AGraphics), FOldOrigin(AGraphics.WindowOrigin()) {
@@ -86,7 +142,7 @@ namespace GraphicsHelpers {
 
 TdxSizeF AdjustMeasuredTextSize(const TdxSizeF& AMeasured) {
   TdxSizeF result = AMeasured;
-  if (result.cx != std::trunc(result.cx)) result.cx += 1;
+  result.cx = platform::AdjustMeasuredTextWidth(result.cx);
   return result;
 }
 

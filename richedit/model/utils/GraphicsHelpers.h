@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "platform/graphics/TextMeasure.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/Types.h"
 
 struct TdxSizeF {
@@ -21,6 +25,84 @@ class IdxDeviceMapping {
   virtual void SetWindowOrigin(const TPoint& AValue) = 0;
   virtual TSize WindowExtent() const = 0;
   virtual void SetWindowExtent(const TSize& AValue) = 0;
+};
+
+// The whole mapping of a device context: map mode, viewport extent and the device's resolution on
+// top of the window origin and extent.
+class IdxDeviceContextMapping : public IdxDeviceMapping {
+ public:
+  static constexpr int32_t MM_TEXT = 1;
+  static constexpr int32_t MM_HIMETRIC = 3;
+  static constexpr int32_t MM_ANISOTROPIC = 8;
+
+  virtual int32_t MapMode() const = 0;
+  virtual void SetMapMode(int32_t AValue) = 0;
+  virtual TSize ViewportExtent() const = 0;
+  virtual void SetViewportExtent(const TSize& AValue) = 0;
+  virtual float DpiX() const = 0;
+  virtual float DpiY() const = 0;
+};
+
+// An affine world transform: x' = M11 x + M21 y + DX, y' = M12 x + M22 y + DY.
+struct TdxGraphicsMatrix {
+  float M11 = 1, M12 = 0, M21 = 0, M22 = 1, DX = 0, DY = 0;
+  bool operator==(const TdxGraphicsMatrix&) const = default;
+};
+
+// A canvas whose drawing units are set by a page unit and scale and a world transform, over a
+// device context.
+class IdxLayoutGraphics : public IdxDeviceContextMapping {
+ public:
+  virtual TdxGraphicUnit PageUnit() const = 0;
+  virtual void SetPageUnit(TdxGraphicUnit AValue) = 0;
+  virtual float PageScale() const = 0;
+  virtual void SetPageScale(float AValue) = 0;
+  virtual TdxGraphicsMatrix Transform() const = 0;
+  virtual void SetTransform(const TdxGraphicsMatrix& AValue) = 0;
+  virtual void ResetTransform() { SetTransform({}); }
+};
+
+// Maps a viewport of device pixels to logical units of ADpi for a drawing step, through the
+// anisotropic map mode, and puts the old mapping back when destroyed.
+class TdxHdcDpiModifier {
+ public:
+  TdxHdcDpiModifier(IdxDeviceContextMapping& AGraphics, const TSize& AViewPort, int32_t ADpi);
+  virtual ~TdxHdcDpiModifier() { Restore(); }
+  TdxHdcDpiModifier(const TdxHdcDpiModifier&) = delete;
+  TdxHdcDpiModifier& operator=(const TdxHdcDpiModifier&) = delete;
+
+  virtual int32_t Dpi() const { return FDpi; }
+
+ protected:
+  virtual void Apply();
+  virtual void Restore();
+
+ private:
+  IdxDeviceContextMapping& FGraphics;  // not owned
+  TSize FViewPort;
+  int32_t FDpi;
+  int32_t FOldMapMode = 0;
+  TSize FOldWindowExtent;
+  TSize FOldViewportExtent;
+  bool FApplied = false;
+};
+
+// Makes one drawing unit of a canvas one layout unit of a converter for a drawing step.
+class TdxGraphicsToLayoutUnitsModifier {
+ public:
+  TdxGraphicsToLayoutUnitsModifier(IdxLayoutGraphics& AGraphics,
+                                   const TdxDocumentLayoutUnitConverter& AUnitConverter);
+  ~TdxGraphicsToLayoutUnitsModifier();
+  TdxGraphicsToLayoutUnitsModifier(const TdxGraphicsToLayoutUnitsModifier&) = delete;
+  TdxGraphicsToLayoutUnitsModifier& operator=(const TdxGraphicsToLayoutUnitsModifier&) = delete;
+
+ private:
+  IdxLayoutGraphics& FGraphics;                          // not owned
+  const TdxDocumentLayoutUnitConverter& FUnitConverter;  // not owned
+  TdxGraphicUnit FOldUnit;
+  float FOldScale;
+  TdxGraphicsMatrix FOldMatrix;
+  std::unique_ptr<TdxHdcDpiModifier> FHdcDpiModifier;
 };
 
 // Moves the window origin for a drawing step and puts it back when destroyed.
@@ -120,10 +202,8 @@ class TdxLinearGradientBrush {
 };
 
 namespace GraphicsHelpers {
-// Texts are measured at most 65535 units long.
-constexpr size_t MaxMeasuredTextLength = 65535;
-// A measured width with a fraction is widened by one: 10.3 becomes 11.3, 10 stays 10, so that
-// text never ends up clipped by rounding.
+constexpr size_t MaxMeasuredTextLength = platform::MaxMeasuredTextLength;
+// See platform::AdjustMeasuredTextWidth.
 TdxSizeF AdjustMeasuredTextSize(const TdxSizeF& AMeasured);
 TSize AdjustMeasuredTextSizeInt(const TdxSizeF& AMeasured);
 }  // namespace GraphicsHelpers

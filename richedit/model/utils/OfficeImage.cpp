@@ -242,6 +242,11 @@ std::vector<uint8_t> TdxOfficeImage::GetImageBytes(TdxOfficeImageFormat AFormat)
       return platform::EncodeBitmap(Bitmap(), platform::PictureKind::Bmp);
     case TdxOfficeImageFormat::Jpeg:
       return platform::EncodeBitmap(Bitmap(), platform::PictureKind::Jpeg);
+    // A bitmap, or a metafile of the other kind, is drawn into a metafile of its size.
+    case TdxOfficeImageFormat::Emf:
+      return platform::EncodeBitmapAsMetafile(Bitmap(), platform::PictureKind::Emf);
+    case TdxOfficeImageFormat::Wmf:
+      return platform::EncodeBitmapAsMetafile(Bitmap(), platform::PictureKind::Wmf);
     default:
       throw platform::NotImplementedException(
           u"The picture cannot be converted to " +

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Exceptions.h"
 #include "richedit/model/utils/GraphicsHelpers.h"
 
 namespace {
@@ -59,4 +60,85 @@ TEST(GraphicsHelpers, MeasuredWidthsWithAFractionGrowByOne) {
   brush.SetSigmaBellShape(0.5f, 1);
   EXPECT_EQ(brush.ColorAt(0.5f), 0xFFFFFFFFu);
   EXPECT_LT(brush.ColorAt(0) & 0xFF, 0x40u);
+}
+
+namespace {
+
+class GraphicsHelpersTestCanvas : public IdxLayoutGraphics {
+ public:
+  TPoint WindowOrigin() const override { return Origin; }
+  void SetWindowOrigin(const TPoint& AValue) override { Origin = AValue; }
+  TSize WindowExtent() const override { return Extent; }
+  void SetWindowExtent(const TSize& AValue) override { Extent = AValue; }
+  int32_t MapMode() const override { return Mode; }
+  void SetMapMode(int32_t AValue) override { Mode = AValue; }
+  TSize ViewportExtent() const override { return Viewport; }
+  void SetViewportExtent(const TSize& AValue) override { Viewport = AValue; }
+  float DpiX() const override { return ResolutionX; }
+  float DpiY() const override { return ResolutionY; }
+  TdxGraphicUnit PageUnit() const override { return Unit; }
+  void SetPageUnit(TdxGraphicUnit AValue) override { Unit = AValue; }
+  float PageScale() const override { return Scale; }
+  void SetPageScale(float AValue) override { Scale = AValue; }
+  TdxGraphicsMatrix Transform() const override { return Matrix; }
+  void SetTransform(const TdxGraphicsMatrix& AValue) override {
+    if (RefuseTransform) throw platform::InvalidOperationException(u"refused");
+    Matrix = AValue;
+  }
+
+  TPoint Origin{0, 0};
+  TSize Extent{1, 1};
+  int32_t Mode = IdxDeviceContextMapping::MM_TEXT;
+  TSize Viewport{1, 1};
+  float ResolutionX = 96, ResolutionY = 120;
+  TdxGraphicUnit Unit = TdxGraphicUnit::guPixel;
+  float Scale = 1;
+  TdxGraphicsMatrix Matrix{2, 0, 0, 2, 5, 7};
+  bool RefuseTransform = false;
+};
+
+}  // namespace
+
+TEST(TdxHdcDpiModifier, MapsTheViewportToTheDpiAndPutsTheMappingBack) {
+  struct Case {
+    float DpiX, DpiY;
+    TSize Expected;
+  };
+  // A device without a resolution counts as a 96-DPI screen instead of dividing by zero.
+  for (const Case& c : {Case{96, 120, {12800, 10240}}, Case{95.6f, 0, {12800, 12800}}}) {
+    GraphicsHelpersTestCanvas canvas;
+    canvas.ResolutionX = c.DpiX;
+    canvas.ResolutionY = c.DpiY;
+    {
+      TdxHdcDpiModifier modifier(canvas, {4096, 4096}, 300);
+      EXPECT_EQ(modifier.Dpi(), 300);
+      EXPECT_EQ(canvas.Mode, IdxDeviceContextMapping::MM_ANISOTROPIC);
+      EXPECT_EQ(canvas.Extent, c.Expected);
+      EXPECT_EQ(canvas.Viewport, (TSize{4096, 4096}));
+    }
+    EXPECT_EQ(canvas.Mode, IdxDeviceContextMapping::MM_TEXT);
+    EXPECT_EQ(canvas.Extent, (TSize{1, 1}));
+    EXPECT_EQ(canvas.Viewport, (TSize{1, 1}));
+  }
+}
+
+TEST(TdxGraphicsToLayoutUnitsModifier, SetsTheConvertersUnitsAndRestoresEvenWhenTheCanvasRefuses) {
+  for (bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse);
+    GraphicsHelpersTestCanvas canvas;
+    const auto converter = TdxDocumentLayoutUnitConverter::CreateConverter(TdxDocumentLayoutUnit::Twip, 96);
+    {
+      TdxGraphicsToLayoutUnitsModifier modifier(canvas, *converter);
+      EXPECT_EQ(canvas.Unit, TdxGraphicUnit::guPoint);
+      EXPECT_FLOAT_EQ(canvas.Scale, 0.05f);
+      EXPECT_EQ(canvas.Matrix, TdxGraphicsMatrix{});
+      // 1440 logical units per inch over the 96 and 120 DPI device.
+      EXPECT_EQ(canvas.Extent, (TSize{61440, 49152}));
+      canvas.RefuseTransform = refuse;
+    }
+    EXPECT_EQ(canvas.Unit, TdxGraphicUnit::guPixel);
+    EXPECT_FLOAT_EQ(canvas.Scale, 1);
+    EXPECT_EQ(canvas.Extent, (TSize{1, 1}));
+    EXPECT_EQ(canvas.Matrix, refuse ? TdxGraphicsMatrix{} : (TdxGraphicsMatrix{2, 0, 0, 2, 5, 7}));
+  }
 }

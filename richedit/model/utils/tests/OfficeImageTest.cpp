@@ -156,3 +156,34 @@ TEST(OfficeImageUtils, DestinationRectanglesFollowTheSizeMode) {
     EXPECT_EQ(OfficeImageUtils::CalculateImageDestinationRect(bounds, c.Image, c.Mode), c.Expected)
         << static_cast<int>(c.Mode);
 }
+
+TEST(TdxOfficeImage, BitmapsAndMetafilesGiveMetafileBytesOfTheirSize) {
+  // A 150-DPI bitmap keeps its physical size: 100 x 50 pixels are 960 x 480 twips, less what
+  // the metafile's 1/100 mm frame rounds away.
+  platform::Bitmap left = platform::Bitmap::Filled(100, 50, 0xFF0000FFu);
+  for (int32_t y = 0; y < 50; ++y)
+    for (int32_t x = 0; x < 50; ++x) left.Pixels[static_cast<size_t>(y * 100 + x)] = 0xFFFF0000u;
+  left.DpiX = left.DpiY = 150;
+  std::unique_ptr<TdxOfficeImage> png =
+      OfficeImageTestImage(platform::EncodeBitmap(left, platform::PictureKind::Png));
+  testing_metafile::TEmfBuilder builder(2540, 2540);
+  builder.Record(39, {1, 0, 0x000000FF, 0}).Record(37, {1}).Record(43, {0, 0, 96, 96});
+  std::unique_ptr<TdxOfficeImage> emf = OfficeImageTestImage(builder.Finish());
+  struct Case {
+    const TdxOfficeImage* Source;
+    TdxOfficeImageFormat Format;
+    TSize Twips;
+    uint32_t LeftColour, RightColour;
+  };
+  for (const Case& c : {Case{png.get(), TdxOfficeImageFormat::Emf, {959, 480}, 0xFFFF0000u, 0xFF0000FFu},
+                        Case{png.get(), TdxOfficeImageFormat::Wmf, {959, 480}, 0xFFFF0000u, 0xFF0000FFu},
+                        Case{emf.get(), TdxOfficeImageFormat::Wmf, {1440, 1440}, 0xFFFF0000u, 0xFFFF0000u}}) {
+    SCOPED_TRACE(static_cast<int>(c.Format));
+    std::unique_ptr<TdxOfficeImage> copy = OfficeImageTestImage(c.Source->GetImageBytes(c.Format));
+    EXPECT_EQ(copy->RawFormat(), c.Format);
+    EXPECT_EQ(copy->SizeInTwips(), c.Twips);
+    const platform::Bitmap& drawn = copy->Bitmap();
+    EXPECT_EQ(drawn.Pixel(drawn.Width / 5, drawn.Height / 2), c.LeftColour);
+    EXPECT_EQ(drawn.Pixel(drawn.Width * 4 / 5, drawn.Height / 2), c.RightColour);
+  }
+}

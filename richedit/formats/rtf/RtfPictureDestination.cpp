@@ -295,6 +295,24 @@ void TdxDxImageUriDestination::ProcessCharCore(Char ACh) { FText.push_back(ACh);
 void TdxDxImageUriDestination::ProcessTextCore(const String& AText) { FText += AText; }
 void TdxDxImageUriDestination::AfterPopRtfState() { FInfo->FImageUri = FText; }
 
+bool TdxDxImageUriDestination::ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue,
+                                                  bool AHasParameter) {
+  if (AKeyword == "u")
+    TdxRtfSharedHandlers::UnicodeKeywordHandler(*Importer(), AParameterValue, AHasParameter);
+  else if (AKeyword == "uc")
+    TdxRtfSharedHandlers::UnicodeCountKeywordHandler(*Importer(), AParameterValue, AHasParameter);
+  else
+    return false;
+  return true;
+}
+
+void TdxDxImageUriDestination::ProcessControlCharCore(Char ACh) {
+  if (ACh == u'\\' || ACh == u'{' || ACh == u'}')
+    TdxRtfSharedHandlers::EscapedCharHandler(*Importer(), ACh);
+  else if (ACh == u'\'')
+    TdxRtfSharedHandlers::SwitchToHexCharHandler(*Importer(), ACh);
+}
+
 // --- keyword table --------------------------------------------------------------------------
 
 namespace rtf_picture_destination_detail {

@@ -101,7 +101,9 @@ class TdxDxImageUriDestination : public TdxRichEditRtfDestinationBase {
  protected:
   void ProcessCharCore(Char ACh) override;
   void ProcessTextCore(const String& AText) override;
-  bool ProcessKeywordCore(std::string_view, int32_t, bool) override { return false; }
+  // Only Unicode characters and escaped characters: an address is text and nothing else.
+  bool ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue, bool AHasParameter) override;
+  void ProcessControlCharCore(Char ACh) override;
 
  private:
   std::shared_ptr<TdxPictureDestinationInfo> FInfo;

@@ -1,5 +1,6 @@
 #include "richedit/formats/rtf/DefaultDestination.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -309,7 +310,10 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const 
           break;
         case TdxRtfCollectedRunKind::Picture: {
           const TdxRtfImageInfo& picture = *run.FPicture;
-          const auto scale = [](int32_t AValue) { return AValue > 0 ? static_cast<float>(AValue) : 100.0f; };
+          // The model holds scales from above 0 to below 10^7 percent; a file's larger one is cut.
+          const auto scale = [](int32_t AValue) {
+            return AValue > 0 ? static_cast<float>(std::min(AValue, 9999999)) : 100.0f;
+          };
           TdxInlinePictureRun* inserted =
               InsertInlinePicture(&APieceTable, position.LogPosition(), *picture.FImage,
                                   scale(picture.FScaleX), scale(picture.FScaleY));

@@ -827,6 +827,17 @@ TEST_F(RtfWriterTest, PicturesRoundTrip) {
   EXPECT_EQ(Write(target), Write(FModel));
 }
 
+// A small PNG as hexadecimal digits.
+std::string PictureHex() {
+  std::string result;
+  for (uint8_t byte : RoundTripImageBytes(2, 2, 0xFF000000u, TdxOfficeImageFormat::Png)) {
+    static const char digits[] = "0123456789abcdef";
+    result += digits[byte >> 4];
+    result += digits[byte & 0xF];
+  }
+  return result;
+}
+
 std::string Repeat(const std::string& AText, int ACount) {
   std::string result;
   for (int i = 0; i < ACount; ++i) result += AText;
@@ -865,6 +876,10 @@ TEST_F(RtfWriterTest, HostileInputEndsClearly) {
       {"{\\rtf1 x{\\pict\\dibitmap0\\picw100000\\pich100000 28000000a0860100a086010001002000}}", nullptr},
       {"{\\rtf1 x" + Repeat("{\\pict\\pngblip\\bin4 \x89PNG}", 10000) + "}", nullptr},
       {"{\\rtf1 x{\\pict\\wbmbitspixel2 00}}", u"Invalid RTF file"},
+      {"{\\rtf1 "
+       "x{\\pict\\pngblip\\picscalex2147483647\\picscaley-2147483648\\picwgoal2147483647\\pichgoal1 " +
+           PictureHex() + "}}",
+       nullptr},
   };
   for (const Case& c : cases) {
     TdxDocumentModel target;

@@ -1,5 +1,6 @@
 #include "richedit/formats/rtf/DefaultDestination.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -7,11 +8,13 @@
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
 #include "richedit/formats/rtf/RtfFieldDestinations.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/rtf/RtfPictureDestination.h"
 #include "richedit/formats/rtf/RtfPieceTableKeywords.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldHistoryItems.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
@@ -35,6 +38,10 @@ void ParagraphControlCharHandler(TdxRtfImporter& AImporter, Char) {
 
 void SkipGroupKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxSkipDestination>(&AImporter));
+}
+
+void PictureKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.SetDestination(std::make_unique<TdxPictureDestination>(&AImporter));
 }
 
 void FieldKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
@@ -92,6 +99,7 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   AddDocumentPropertiesKeywords(result);
   result.Add("deff", DefaultFontKeywordHandler);
   result.Add("field", FieldKeywordHandler);
+  result.Add("pict", PictureKeywordHandler);
   result.Add("bkmkstart", BookmarkKeywordHandler<true>);
   result.Add("bkmkend", BookmarkKeywordHandler<false>);
   result.Add("protstart", RangePermissionKeywordHandler<true>);
@@ -105,11 +113,9 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("footnote", FootNoteKeywordHandler);
   // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
   // field's code outside a field group has no field to belong to.
-  for (const char* keyword : {"stylesheet", "pict",      "listtable", "listoverridetable",
-                              "annotation", "atnauthor", "atnid",     "atrfstart",
-                              "atrfend",    "revtbl",    "shp",       "fldinst",
-                              "docvar",     "mailmerge", "pn",        "pnseclvl",
-                              "pntxtb",     "pntxta",    "object",    "xmlnstbl"})
+  for (const char* keyword : {"stylesheet", "listtable", "listoverridetable", "annotation", "atnauthor",
+                              "atnid", "atrfstart", "atrfend", "revtbl", "shp", "fldinst", "docvar",
+                              "mailmerge", "pn", "pnseclvl", "pntxtb", "pntxta", "object", "xmlnstbl"})
     result.Add(keyword, SkipGroupKeywordHandler);
   return result;
 }
@@ -161,13 +167,27 @@ void TdxRtfCollectedContent::AppendRun(const std::shared_ptr<const TdxCharacterF
       runs.back().FKind == TdxRtfCollectedRunKind::Text)
     runs.back().FText += AText;
   else
-    runs.push_back(TdxRtfCollectedRun{AText, AFormatting});
+    runs.push_back(
+        TdxRtfCollectedRun{AText, AFormatting, TdxRtfCollectedRunKind::Text, false, false, nullptr});
   FLogPosition += static_cast<int32_t>(std::min<size_t>(AText.size(), INT32_MAX - FLogPosition));
 }
 
 void TdxRtfCollectedContent::AppendFieldMark(TdxRtfInputPosition& APosition, TdxRtfCollectedRunKind AKind,
                                              bool ALocked, bool ACodeView) {
-  TdxRtfCollectedRun run{String(), Intern(APosition.CharacterFormatting()), AKind, ALocked, ACodeView};
+  TdxRtfCollectedRun run{String(), Intern(APosition.CharacterFormatting()), AKind, ALocked, ACodeView,
+                         nullptr};
+  FParagraphs.back().FRuns.push_back(std::move(run));
+  if (FLogPosition < INT32_MAX) ++FLogPosition;
+}
+
+void TdxRtfCollectedContent::AppendPicture(TdxRtfInputPosition& APosition,
+                                           std::shared_ptr<const TdxRtfImageInfo> APicture) {
+  TdxRtfCollectedRun run{String(),
+                         Intern(APosition.CharacterFormatting()),
+                         TdxRtfCollectedRunKind::Picture,
+                         false,
+                         false,
+                         std::move(APicture)};
   FParagraphs.back().FRuns.push_back(std::move(run));
   if (FLogPosition < INT32_MAX) ++FLogPosition;
 }
@@ -187,6 +207,7 @@ void TdxRtfCollectedContent::CheckFields() const {
   for (const TdxRtfCollectedParagraph& paragraph : FParagraphs)
     for (const TdxRtfCollectedRun& run : paragraph.FRuns) switch (run.FKind) {
         case TdxRtfCollectedRunKind::Text:
+        case TdxRtfCollectedRunKind::Picture:
           break;
         case TdxRtfCollectedRunKind::FieldCodeStart:
           open.push_back(0);
@@ -287,6 +308,21 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const 
         case TdxRtfCollectedRunKind::Text:
           APieceTable.InsertText(position, run.FText);
           break;
+        case TdxRtfCollectedRunKind::Picture: {
+          const TdxRtfImageInfo& picture = *run.FPicture;
+          // The model holds scales from above 0 to below 10^7 percent; a file's larger one is cut.
+          const auto scale = [](int32_t AValue) {
+            return AValue > 0 ? static_cast<float>(std::min(AValue, 9999999)) : 100.0f;
+          };
+          TdxInlinePictureRun* inserted =
+              InsertInlinePicture(&APieceTable, position.LogPosition(), *picture.FImage,
+                                  scale(picture.FScaleX), scale(picture.FScaleY));
+          inserted->InitializeOriginalSize(picture.FSizeInModelUnits);
+          inserted->CharacterProperties()->CopyFrom(
+              TdxMergedCharacterProperties(*run.FFormatting, TdxCharacterFormattingOptions::AllOptions()));
+          position.SetLogPosition(position.LogPosition() + 1);
+          break;
+        }
         case TdxRtfCollectedRunKind::FieldCodeStart:
           open.emplace_back(APieceTable.InsertFieldCodeStartRunCore(position), -1);
           break;
@@ -470,6 +506,17 @@ void TdxDefaultDestination::StartField() {
   FContent->Fields().emplace_back();
   Importer()->ChangeOpenFieldCount(1);
   Importer()->SetDestination(std::make_unique<TdxFieldDestination>(Importer(), FContent));
+}
+
+void TdxDefaultDestination::NestedGroupFinished(TdxRichEditRtfDestinationBase* ANestedDestination) {
+  auto* picture = dynamic_cast<TdxPictureDestination*>(ANestedDestination);
+  if (picture == nullptr || !picture->IsInfoOwner()) return;
+  std::unique_ptr<TdxRtfImageInfo> info = picture->GetImageInfo();
+  if (DropsText()) return;
+  if (info)
+    FContent->AppendPicture(Importer()->Position(), std::move(info));
+  else
+    FContent->AppendChar(Importer()->Position(), u' ');
 }
 
 void TdxDefaultDestination::InsertParagraph() {

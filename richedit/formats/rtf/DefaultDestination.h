@@ -15,7 +15,9 @@
 class TdxDocumentModel;
 class TdxSimplePieceTable;
 
-enum class TdxRtfCollectedRunKind : uint8_t { Text, FieldCodeStart, FieldCodeEnd, FieldResultEnd };
+enum class TdxRtfCollectedRunKind : uint8_t { Text, FieldCodeStart, FieldCodeEnd, FieldResultEnd, Picture };
+
+struct TdxRtfImageInfo;
 
 // One run of read text with the character formatting it was read under, or one of the three
 // marks of a field. Runs and paragraphs that follow with equal formatting share one formatting
@@ -27,6 +29,8 @@ struct TdxRtfCollectedRun {
   // The flags of the field a result-end mark closes.
   bool FFieldLocked = false;
   bool FFieldCodeView = false;
+  // The picture of a picture run.
+  std::shared_ptr<const TdxRtfImageInfo> FPicture;
 };
 
 // A field being read. Its marks are appended as the groups of the field come: the code start
@@ -89,6 +93,8 @@ class TdxRtfCollectedContent {
   const std::vector<TdxRtfCollectedParagraph>& Paragraphs() const { return FParagraphs; }
   void AppendText(TdxRtfInputPosition& APosition, const String& AText);
   void AppendChar(TdxRtfInputPosition& APosition, Char ACh);
+  // An inline picture with the formatting in force.
+  void AppendPicture(TdxRtfInputPosition& APosition, std::shared_ptr<const TdxRtfImageInfo> APicture);
   void AppendFieldMark(TdxRtfInputPosition& APosition, TdxRtfCollectedRunKind AKind, bool ALocked = false,
                        bool ACodeView = false);
   // Takes back the code end just appended, so that a second code group extends the code; false
@@ -153,6 +159,8 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
   virtual void StartField();
   // Replaces the content of the importer's document with what was collected.
   void FinalizePieceTableCreation();
+  // A finished picture group becomes an inline picture, or a space when it held no picture.
+  void NestedGroupFinished(TdxRichEditRtfDestinationBase* ANestedDestination) override;
 
  protected:
   void ProcessCharCore(Char ACh) override;

@@ -191,3 +191,10 @@ void TdxRtfSharedHandlers::EscapedCharHandler(TdxRtfImporter& AImporter, Char AC
 void TdxRtfSharedHandlers::SwitchToHexCharHandler(TdxRtfImporter& AImporter, Char) {
   AImporter.SetParsingState(TdxRichEditRtfParsingState::HexData);
 }
+
+int TdxRtfSharedHandlers::HexDigitValue(Char ACh) {
+  if (ACh >= u'0' && ACh <= u'9') return ACh - u'0';
+  if (ACh >= u'a' && ACh <= u'f') return ACh - u'a' + 10;
+  if (ACh >= u'A' && ACh <= u'F') return ACh - u'A' + 10;
+  return -1;
+}

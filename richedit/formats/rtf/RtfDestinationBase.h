@@ -117,4 +117,6 @@ struct TdxRtfSharedHandlers {
   static void EscapedCharHandler(TdxRtfImporter& AImporter, Char ACh);
   // "\'": the next two bytes are a hexadecimal byte.
   static void SwitchToHexCharHandler(TdxRtfImporter& AImporter, Char ACh);
+  // The value of a hexadecimal digit of either case; -1 for any other character.
+  static int HexDigitValue(Char ACh);
 };

@@ -16,13 +16,6 @@ void PasswordHashKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxPasswordHashDestination>(&AImporter));
 }
 
-int HexValue(Char ACh) {
-  if (ACh >= u'0' && ACh <= u'9') return ACh - u'0';
-  if (ACh >= u'a' && ACh <= u'f') return ACh - u'a' + 10;
-  if (ACh >= u'A' && ACh <= u'F') return ACh - u'A' + 10;
-  return -1;
-}
-
 uint32_t ReadUInt32(const std::vector<uint8_t>& ABytes, size_t AOffset) {
   return static_cast<uint32_t>(ABytes[AOffset]) | static_cast<uint32_t>(ABytes[AOffset + 1]) << 8 |
          static_cast<uint32_t>(ABytes[AOffset + 2]) << 16 | static_cast<uint32_t>(ABytes[AOffset + 3]) << 24;
@@ -52,7 +45,7 @@ const TdxKeywordTranslatorTable* TdxInfoDestination::GetKeywordHT() const {
 }
 
 void TdxHexStreamDestination::ProcessCharCore(Char ACh) {
-  const int value = HexValue(ACh);
+  const int value = TdxRtfSharedHandlers::HexDigitValue(ACh);
   if (value < 0) return;
   if (FPendingNibble < 0) {
     FPendingNibble = value;
@@ -162,8 +155,8 @@ std::unique_ptr<TdxStringValueDestination> TdxRangePermissionDestinationBase::Cr
 
 int32_t TdxRangePermissionDestinationBase::GetPermissionNumber(const String& AKey) {
   auto byteAt = [&](size_t AOffset) {
-    const int high = HexValue(AKey[AOffset]);
-    const int low = HexValue(AKey[AOffset + 1]);
+    const int high = TdxRtfSharedHandlers::HexDigitValue(AKey[AOffset]);
+    const int low = TdxRtfSharedHandlers::HexDigitValue(AKey[AOffset + 1]);
     return high < 0 || low < 0 ? -1 : high << 4 | low;
   };
   if (AKey.size() < 4) return INT32_MIN;

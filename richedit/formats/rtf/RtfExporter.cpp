@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
@@ -15,6 +16,7 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
@@ -754,9 +756,91 @@ void TdxRtfExporter::ExportRun(TdxTextRunBase& ARun) {
   } else if (dynamic_cast<TdxFieldResultEndRun*>(&ARun) != nullptr) {
     FContent.CloseGroup();
     FContent.CloseGroup();
+  } else if (auto* picture = dynamic_cast<TdxInlinePictureRun*>(&ARun)) {
+    ExportInlinePictureRun(*picture);
   } else {
     TdxDocumentModelExporter::ExportRun(ARun);
   }
+}
+
+void TdxRtfExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
+  ARun.EnsurePictureLoaded(TdxInlinePictureRun::ExportLoadTimeOut);
+  FContent.OpenGroup();
+  ExportCharacterProperties(ARun.MergedCharacterFormatting());
+  const TdxOfficeImageFormat format = ARun.Image()->RawFormat();
+  if (format == TdxOfficeImageFormat::Wmf) {
+    ExportPicture(ARun, format);
+  } else {
+    FContent.OpenGroup();
+    FContent.WriteCommand("\\*\\shppict");
+    ExportPicture(ARun, format);
+    FContent.CloseGroup();
+  }
+  FContent.CloseGroup();
+}
+
+void TdxRtfExporter::ExportPicture(TdxInlinePictureRun& ARun, TdxOfficeImageFormat AFormat) {
+  const TdxOfficeImageReference& image = *ARun.Image();
+  if (!image.IsExportSupported(AFormat)) return;
+  const char* keyword = "\\pngblip";
+  TdxOfficeImageFormat dataFormat = TdxOfficeImageFormat::Png;
+  if (AFormat == TdxOfficeImageFormat::Emf || AFormat == TdxOfficeImageFormat::Wmf) {
+    keyword = AFormat == TdxOfficeImageFormat::Emf ? "\\emfblip" : "\\wmetafile8";
+    dataFormat = AFormat;
+  } else if (AFormat == TdxOfficeImageFormat::Jpeg) {
+    keyword = "\\jpegblip";
+    dataFormat = AFormat;
+  }
+  // Metafiles are written at the size the run keeps for them, bitmaps at their own size.
+  TSize size, desired;
+  if (image.IsMetafile()) {
+    size = FUnitConverter->ModelUnitsToHundredthsOfMillimeter(ARun.OriginalSize());
+    desired = {Twips(ARun.OriginalSize().cx), Twips(ARun.OriginalSize().cy)};
+  } else {
+    size = image.SizeInHundredthsOfMillimeter();
+    desired = image.SizeInTwips();
+  }
+  const std::vector<uint8_t> bytes = image.GetImageBytes(dataFormat);
+  int64_t width = size.cx, height = size.cy, goalWidth = desired.cx, goalHeight = desired.cy;
+  double scaleX = ARun.ScaleX(), scaleY = ARun.ScaleY();
+  // Readers take goal sizes as 16-bit values: a larger picture is written at half its size and
+  // twice its scale until it fits.
+  while (goalWidth > 32767 || goalHeight > 32767) {
+    goalWidth /= 2;
+    goalHeight /= 2;
+    width /= 2;
+    height /= 2;
+    scaleX *= 2;
+    scaleY *= 2;
+  }
+  const auto atLeastOne = [](int64_t AValue) {
+    return static_cast<int32_t>(std::clamp<int64_t>(AValue, 1, INT32_MAX));
+  };
+  const auto scale = [](double AValue) {
+    const int64_t rounded = platform::RoundHalfEven(AValue);
+    return static_cast<int32_t>(std::clamp<int64_t>(rounded, 1, INT32_MAX));
+  };
+  FContent.OpenGroup();
+  platform::TryFinally(
+      [&] {
+        FContent.WriteCommand("\\pict");
+        FContent.WriteCommand(keyword);
+        FContent.WriteCommand("\\picw", atLeastOne(width));
+        FContent.WriteCommand("\\pich", atLeastOne(height));
+        FContent.WriteCommand("\\picwgoal", atLeastOne(goalWidth));
+        FContent.WriteCommand("\\pichgoal", atLeastOne(goalHeight));
+        FContent.WriteCommand("\\picscalex", scale(scaleX));
+        FContent.WriteCommand("\\picscaley", scale(scaleY));
+        const String uri = image.Uri();
+        if (!uri.empty()) {
+          FContent.OpenGroup();
+          FContent.WriteCommand("\\*\\dximageuri");
+          FContent.WriteText(uri);
+          FContent.CloseGroup();
+        }
+        FContent.WriteByteArrayAsHex(bytes);
+      },
+      [&] { FContent.CloseGroup(); });
 }
 
 void TdxRtfExporter::ExportTextRun(TdxTextRun& ARun) {

@@ -13,9 +13,11 @@
 #include "richedit/formats/FileFormats.h"
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/rtf/RtfBuilder.h"
+#include "richedit/model/utils/OfficeImageFormat.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxBorderInfo;
+class TdxInlinePictureRun;
 class TdxField;
 class TdxFootNoteInfo;
 class TdxSection;
@@ -102,6 +104,12 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   // With ANoAutoForeColor the automatic fore colour writes no "\cf" (default properties).
   void ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo, bool ANoAutoForeColor = false);
   void ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo);
+  // The picture in a group of its own with the run's character properties; metafiles of the
+  // older kind bare, every other picture inside "\*\shppict".
+  void ExportInlinePictureRun(TdxInlinePictureRun& ARun);
+  // One "\pict" group of the run's picture in AFormat (PNG for a format without a keyword of its
+  // own); nothing when the picture cannot be had in that format.
+  void ExportPicture(TdxInlinePictureRun& ARun, TdxOfficeImageFormat AFormat);
   void ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo,
                                  bool ALeaveOutLeftAlignment = false);
   // The paragraph's effective stops. The simple model keeps stops only in paragraph styles, and

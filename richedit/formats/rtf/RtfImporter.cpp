@@ -5,6 +5,7 @@
 
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/DefaultDestination.h"
+#include "richedit/formats/rtf/RtfPictureDestination.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -189,6 +190,11 @@ TdxRtfImporter::TdxRtfImporter(TdxDocumentModel* ADocumentModel, IdxImporterOpti
     : TdxDocumentModelImporter(ADocumentModel, AOptions) {
   FKeyword.reserve(MaxKeywordLength);
   FDocumentProperties.FDefaultCodePage = DefaultAnsiCodePage();
+}
+
+TdxRtfPictureCache& TdxRtfImporter::PictureCache() {
+  if (!FPictureCache) FPictureCache = std::make_unique<TdxRtfPictureCache>();
+  return *FPictureCache;
 }
 
 // Destinations are freed before the position and the tables they may still refer to.

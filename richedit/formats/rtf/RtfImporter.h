@@ -20,6 +20,7 @@
 class TdxDocumentModelUnitConverter;
 
 class TdxRtfImporter;
+class TdxRtfPictureCache;
 
 // Collects text bytes of one code page and converts them in one call when flushed, so that a
 // double-byte character given as two hexadecimal bytes decodes whole.
@@ -252,6 +253,8 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   void ChangeOpenFieldCount(int32_t ADelta) { FOpenFieldCount += ADelta; }
   // The user at a 1-based position of the user table; empty for any other number.
   String GetUserNameById(int32_t AId) const;
+  // The pictures decoded so far, so that equal pictures are decoded once.
+  TdxRtfPictureCache& PictureCache();
   // The name an entry without one gets: the model's default font name.
   String DefaultFontName() const { return u"Times New Roman"; }
 
@@ -319,6 +322,7 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   std::unique_ptr<TdxRichEditRtfDestinationBase> FReplacedDefaultDestination;
   std::vector<StateItem> FStates;
   std::vector<std::unique_ptr<TdxRichEditRtfDestinationBase>> FSuperfluousDestinations;
+  std::unique_ptr<TdxRtfPictureCache> FPictureCache;
 
   // The input, read in blocks; set only while parsing.
   platform::Stream* FStream = nullptr;

@@ -18,6 +18,7 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/ParagraphStyle.h"
@@ -169,6 +170,22 @@ std::vector<std::string> Flatten(TdxDocumentModel& AModel) {
       auto* run = static_cast<TdxTextRunBase*>(table.Runs()->GetItem(r));
       if (IsFieldMarkRun(run)) {
         result.push_back("mark " + platform::ToUtf8(table.GetRunText(r)));
+        lastFormat.clear();
+        continue;
+      }
+      // A picture by its format, stored bytes, pixel size, unscaled size and scales; the one
+      // picture object the cache holds for equal pictures.
+      if (auto* picture = dynamic_cast<TdxInlinePictureRun*>(run)) {
+        const TdxOfficeImageReference& image = *picture->Image();
+        const TSize pixels = image.SizeInPixels(), original = picture->OriginalSize();
+        std::string text = "picture " + std::to_string(static_cast<int>(image.RawFormat())) + " crc " +
+                           std::to_string(image.CalculateCrc32()) + " bytes " +
+                           std::to_string(image.StoredBytes().size()) + " px " + std::to_string(pixels.cx) +
+                           "x" + std::to_string(pixels.cy) + " size " + std::to_string(original.cx) + "x" +
+                           std::to_string(original.cy) + " scale " + std::to_string(picture->ScaleX()) + "x" +
+                           std::to_string(picture->ScaleY()) + " uri " + platform::ToUtf8(image.Uri()) +
+                           " | " + platform::ToUtf8(Describe(run->MergedCharacterFormatting()));
+        result.push_back(text);
         lastFormat.clear();
         continue;
       }
@@ -787,6 +804,58 @@ TEST_P(RtfCutRoundTripTest, TheRoundTripFileCutAtEveryByteLoadsOrFailsClearly) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, RtfCutRoundTripTest, ::testing::Range(0, RtfCutShardCount));
 
+std::vector<uint8_t> RoundTripImageBytes(int32_t AWidth, int32_t AHeight, uint32_t AColor,
+                                         TdxOfficeImageFormat AFormat) {
+  return TdxOfficeImage::CreateFromBitmap(platform::Bitmap::Filled(AWidth, AHeight, AColor))
+      ->GetImageBytes(AFormat);
+}
+
+TEST_F(RtfWriterTest, PicturesRoundTrip) {
+  BuildDocument(FModel, {{{{u"before ", nullptr}}, nullptr}, {{{u"after", nullptr}}, nullptr}});
+  TdxSimplePieceTable& table = *FModel.MainPieceTable();
+  struct Picture {
+    std::vector<uint8_t> Bytes;
+    float ScaleX, ScaleY;
+    bool Bold;
+    const char16_t* Uri;
+  };
+  const std::vector<uint8_t> png = RoundTripImageBytes(20, 10, 0xFF336699u, TdxOfficeImageFormat::Png);
+  const std::vector<Picture> pictures = {
+      {png, 100, 100, false, u""},
+      {RoundTripImageBytes(16, 24, 0xFFCC0000u, TdxOfficeImageFormat::Jpeg), 50, 150, true, u""},
+      {png, 33, 200, false, u""},
+      {RoundTripImageBytes(3, 5, 0xFF00FF00u, TdxOfficeImageFormat::Png), 100, 100, false,
+       u"file:///pictures/a b{c}\\\u00e9.png"},
+  };
+  int32_t position = 7;
+  for (const Picture& p : pictures) {
+    std::unique_ptr<TdxOfficeImage> image = TdxOfficeImage::CreateImage(p.Bytes);
+    ASSERT_NE(image, nullptr);
+    if (p.Uri[0] != 0) image->SetUri(p.Uri);
+    TdxInlinePictureRun* run = InsertInlinePicture(&table, position++, *image, p.ScaleX, p.ScaleY);
+    if (p.Bold) run->CharacterProperties()->SetFontBold(true);
+  }
+  const std::vector<std::string> expected = Flatten(FModel);
+  ASSERT_EQ(FModel.ImageCache()->Count(), 3);
+  TdxDocumentModel target;
+  Read(target, Write(FModel));
+  EXPECT_EQ(Flatten(target), expected);
+  EXPECT_EQ(target.ImageCache()->Count(), 3);
+  // A second pass writes the same text.
+  EXPECT_EQ(Write(target), Write(FModel));
+}
+
+// A small PNG as hexadecimal digits.
+std::string PictureHex() {
+  std::string result;
+  for (uint8_t byte : RoundTripImageBytes(2, 2, 0xFF000000u, TdxOfficeImageFormat::Png)) {
+    static const char digits[] = "0123456789abcdef";
+    result += digits[byte >> 4];
+    result += digits[byte & 0xF];
+  }
+  return result;
+}
+
 std::string Repeat(const std::string& AText, int ACount) {
   std::string result;
   for (int i = 0; i < ACount; ++i) result += AText;
@@ -819,6 +888,16 @@ TEST_F(RtfWriterTest, HostileInputEndsClearly) {
       {"{\\rtf1 " + Repeat("{\\field{\\*\\fldinst X", 10000) + "}", u"Invalid RTF file"},
       {"{\\rtf1 x{\\field{\\*\\fldinst A}{\\fldrslt B}", u"Invalid RTF file"},
       {"{\\rtf1 x" + Repeat("\\sect", 5000) + Repeat("{\\header h}{\\footerl f}", 500) + "}", nullptr},
+      // Pictures whose data cannot hold what they claim stand as spaces.
+      {"{\\rtf1 x{\\pict\\wbitmap0\\wbmwidthbytes12500\\picw100000\\pich100000 00112233445566778899}}",
+       nullptr},
+      {"{\\rtf1 x{\\pict\\dibitmap0\\picw100000\\pich100000 28000000a0860100a086010001002000}}", nullptr},
+      {"{\\rtf1 x" + Repeat("{\\pict\\pngblip\\bin4 \x89PNG}", 10000) + "}", nullptr},
+      {"{\\rtf1 x{\\pict\\wbmbitspixel2 00}}", u"Invalid RTF file"},
+      {"{\\rtf1 "
+       "x{\\pict\\pngblip\\picscalex2147483647\\picscaley-2147483648\\picwgoal2147483647\\pichgoal1 " +
+           PictureHex() + "}}",
+       nullptr},
   };
   for (const Case& c : cases) {
     TdxDocumentModel target;

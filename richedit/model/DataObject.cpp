@@ -334,8 +334,7 @@ String TdxDragAndDropDataObject::DragSourceValue(uint64_t AControlId) {
     }
     return hex;
   }();
-  return token + u":" + platform::IntToStr(static_cast<int64_t>(AControlId & 0x7FFFFFFFFFFFFFFFull)) +
-         (AControlId >> 63 ? u"+" : u"");
+  return token + u":" + platform::FromUtf8(std::to_string(AControlId));
 }
 
 bool TdxDragAndDropDataObject::SetDragSource(uint64_t AControlId) {

@@ -1,0 +1,86 @@
+#include "platform/ui/Clipboard.h"
+
+#include <utility>
+
+#include "platform/core/Exceptions.h"
+
+namespace platform {
+
+namespace {
+const std::string kClipboardTextMime = "text/plain";
+}  // namespace
+
+String MimeSource::Text() const {
+  ClipboardBytes bytes = Data(kClipboardTextMime);
+  return FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void Clipboard::Open() {
+  if (FOpenCount == 0) {
+    FPending.clear();
+    FWritten = false;
+  }
+  ++FOpenCount;
+}
+
+void Clipboard::Close() {
+  if (FOpenCount == 0) throw InvalidOperationException(u"The clipboard is not open");
+  if (--FOpenCount > 0) return;
+  if (FWritten) Publish(FPending);
+  FPending.clear();
+  FWritten = false;
+}
+
+void Clipboard::SetData(const std::string& AMimeType, ClipboardBytes AData) {
+  if (FOpenCount == 0) {
+    Publish(Content{{AMimeType, std::move(AData)}});
+    return;
+  }
+  if (!FWritten) {
+    FPending.clear();
+    FWritten = true;
+  }
+  FPending[AMimeType] = std::move(AData);
+}
+
+void Clipboard::SetText(StringView AText) {
+  std::string utf8 = ToUtf8(AText);
+  SetData(kClipboardTextMime, ClipboardBytes(utf8.begin(), utf8.end()));
+}
+
+bool Clipboard::HasFormat(const std::string& AMimeType) const {
+  if (FWritten) return FPending.count(AMimeType) != 0;
+  return PublishedHasFormat(AMimeType);
+}
+
+ClipboardBytes Clipboard::Data(const std::string& AMimeType) const {
+  if (FWritten) {
+    auto it = FPending.find(AMimeType);
+    return it == FPending.end() ? ClipboardBytes() : it->second;
+  }
+  return PublishedData(AMimeType);
+}
+
+std::vector<std::string> Clipboard::Formats() const {
+  if (!FWritten) return PublishedFormats();
+  std::vector<std::string> result;
+  for (const auto& [mime, data] : FPending) result.push_back(mime);
+  return result;
+}
+
+bool MemoryClipboard::PublishedHasFormat(const std::string& AMimeType) const {
+  return FContent.count(AMimeType) != 0;
+}
+
+ClipboardBytes MemoryClipboard::PublishedData(const std::string& AMimeType) const {
+  auto it = FContent.find(AMimeType);
+  return it == FContent.end() ? ClipboardBytes() : it->second;
+}
+
+std::vector<std::string> MemoryClipboard::PublishedFormats() const {
+  std::vector<std::string> result;
+  for (const auto& [mime, data] : FContent) result.push_back(mime);
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/String.h"
+
+namespace platform {
+
+using ClipboardBytes = std::vector<uint8_t>;
+
+// Read access to data offered under MIME types: the clipboard's content, or the data of a drag
+// that came from another program.
+class MimeSource {
+ public:
+  virtual ~MimeSource() = default;
+  virtual bool HasFormat(const std::string& AMimeType) const = 0;
+  // Empty when the format is absent.
+  virtual ClipboardBytes Data(const std::string& AMimeType) const = 0;
+  virtual std::vector<std::string> Formats() const = 0;
+  // The plain text (text/plain, UTF-8 on the wire), empty when there is none.
+  String Text() const;
+};
+
+// The clipboard with a counted Open/Close bracket: the first write inside a bracket empties the
+// clipboard, so everything written before the last Close replaces its content together; a write
+// outside any bracket replaces the content by itself. What a bracket wrote is published when the
+// last Close runs, so readers never see half of a copy.
+class Clipboard : public MimeSource {
+ public:
+  void Open();
+  // Raises platform::InvalidOperationException when no bracket is open.
+  void Close();
+  int32_t OpenCount() const { return FOpenCount; }
+  void SetData(const std::string& AMimeType, ClipboardBytes AData);
+  void SetText(StringView AText);
+
+  // Read through the pending content while a bracket is writing, so a writer sees its own data.
+  bool HasFormat(const std::string& AMimeType) const override;
+  ClipboardBytes Data(const std::string& AMimeType) const override;
+  std::vector<std::string> Formats() const override;
+
+ protected:
+  using Content = std::map<std::string, ClipboardBytes>;
+  virtual void Publish(const Content& AContent) = 0;
+  virtual bool PublishedHasFormat(const std::string& AMimeType) const = 0;
+  virtual ClipboardBytes PublishedData(const std::string& AMimeType) const = 0;
+  virtual std::vector<std::string> PublishedFormats() const = 0;
+
+ private:
+  Content FPending;
+  int32_t FOpenCount = 0;
+  bool FWritten = false;  // the open bracket has emptied the clipboard
+};
+
+// A clipboard of this process only: for tests and for runs without a window system.
+class MemoryClipboard : public Clipboard {
+ protected:
+  void Publish(const Content& AContent) override { FContent = AContent; }
+  bool PublishedHasFormat(const std::string& AMimeType) const override;
+  ClipboardBytes PublishedData(const std::string& AMimeType) const override;
+  std::vector<std::string> PublishedFormats() const override;
+
+ private:
+  Content FContent;
+};
+
+// The window system's clipboard. Needs the application object of the GUI toolkit; raises
+// platform::InvalidOperationException without one.
+Clipboard& SystemClipboard();
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/ui/ClipboardQt.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QString>
+#include <QStringList>
+
+#include "platform/core/Exceptions.h"
+
+namespace platform {
+
+namespace {
+
+QString QtClipboardMime(const std::string& AMimeType) { return QString::fromStdString(AMimeType); }
+
+ClipboardBytes QtClipboardBytes(const QByteArray& AData) {
+  return ClipboardBytes(reinterpret_cast<const uint8_t*>(AData.constData()),
+                        reinterpret_cast<const uint8_t*>(AData.constData()) + AData.size());
+}
+
+class QtSystemClipboard : public Clipboard {
+ protected:
+  void Publish(const Content& AContent) override {
+    // The clipboard takes ownership of the MIME data.
+    Board()->setMimeData(ToMimeData(AContent).release());
+  }
+  bool PublishedHasFormat(const std::string& AMimeType) const override {
+    return QtMimeSource(Board()->mimeData()).HasFormat(AMimeType);
+  }
+  ClipboardBytes PublishedData(const std::string& AMimeType) const override {
+    return QtMimeSource(Board()->mimeData()).Data(AMimeType);
+  }
+  std::vector<std::string> PublishedFormats() const override {
+    return QtMimeSource(Board()->mimeData()).Formats();
+  }
+
+ private:
+  static QClipboard* Board() {
+    QClipboard* board =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    if (!board) throw InvalidOperationException(u"The clipboard needs a running GUI application");
+    return board;
+  }
+};
+
+}  // namespace
+
+bool QtMimeSource::HasFormat(const std::string& AMimeType) const {
+  return FMimeData && FMimeData->hasFormat(QtClipboardMime(AMimeType));
+}
+
+ClipboardBytes QtMimeSource::Data(const std::string& AMimeType) const {
+  if (!HasFormat(AMimeType)) return {};
+  return QtClipboardBytes(FMimeData->data(QtClipboardMime(AMimeType)));
+}
+
+std::vector<std::string> QtMimeSource::Formats() const {
+  std::vector<std::string> result;
+  if (!FMimeData) return result;
+  for (const QString& name : FMimeData->formats()) result.push_back(name.toStdString());
+  return result;
+}
+
+std::unique_ptr<QMimeData> ToMimeData(const std::map<std::string, ClipboardBytes>& AContent) {
+  auto mime = std::make_unique<QMimeData>();
+  for (const auto& [type, bytes] : AContent)
+    mime->setData(QtClipboardMime(type), QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<qsizetype>(bytes.size())));
+  return mime;
+}
+
+Clipboard& SystemClipboard() {
+  static QtSystemClipboard board;
+  return board;
+}
+
+}  // namespace platform

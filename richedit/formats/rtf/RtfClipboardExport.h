@@ -1,0 +1,5 @@
+#pragma once
+
+// Lets copy offer documents as RTF through this library's writer; the programs call it at
+// start-up, next to the other format registrations.
+void RegisterRtfClipboardExporter();

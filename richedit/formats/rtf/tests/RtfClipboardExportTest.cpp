@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/Clipboard.h"
+#include "richedit/formats/rtf/RtfClipboardExport.h"
+#include "richedit/model/DataObject.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/SimplePieceTable.h"
+
+TEST(RtfClipboardExport, CopyOffersTheDocumentAsRtfAndText) {
+  platform::MemoryClipboard clipboard;
+  TdxDataObjectFormats::SetClipboard(&clipboard);
+  TdxDocumentModel model;
+  model.MainPieceTable()->InsertText(0, u"ab");
+  model.MainPieceTable()->InsertParagraph(2);
+  model.MainPieceTable()->InsertText(3, u"cd");
+  RegisterRtfClipboardExporter();
+  TdxDataObject data;
+  EXPECT_TRUE(CopyDocumentToDataObject(data, model));
+  SetRtfClipboardExporter(nullptr);
+  TdxDataObjectFormats::SetClipboard(nullptr);
+
+  platform::ClipboardBytes rtfBytes = clipboard.Data("text/rtf");
+  std::string rtf(rtfBytes.begin(), rtfBytes.end());
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u) << rtf;
+  EXPECT_NE(rtf.find("ab"), std::string::npos);
+  EXPECT_NE(rtf.find("cd"), std::string::npos);
+  EXPECT_EQ(rtf.back(), '}');  // the bytes end with the group, no terminator
+  EXPECT_EQ(clipboard.Data("application/x-stelvane-rich-text-format-without-objects"), rtfBytes);
+  EXPECT_EQ(clipboard.Text(), u"ab\ncd");
+}

@@ -16,7 +16,7 @@ using A = TdxDocumentModelChangeAction;
 const TdxDocumentModelChangeActions FloatingLayoutActions{
     A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout, A::ResetRuler};
 
-TdxPieceTable* MainOf(TdxDocumentModel& AModel) {
+TdxPieceTable* FloatingPropertiesMainOf(TdxDocumentModel& AModel) {
   return static_cast<TdxPieceTable*>(AModel.MainPieceTable());
 }
 
@@ -24,8 +24,8 @@ TdxPieceTable* MainOf(TdxDocumentModel& AModel) {
 class FloatingPropertiesFixture : public ::testing::Test {
  protected:
   FloatingPropertiesFixture() {
-    MainOf(Model)->InsertText(0, u"abc");
-    Anchor = MainOf(Model)->InsertFloatingObjectAnchor(1);
+    FloatingPropertiesMainOf(Model)->InsertText(0, u"abc");
+    Anchor = FloatingPropertiesMainOf(Model)->InsertFloatingObjectAnchor(1);
     Model.History()->Clear();
     Model.Reports.clear();
   }
@@ -147,7 +147,7 @@ TEST_F(FloatingPropertiesFixture, ResetReturnsToTheDefaultAsOneUndoableStep) {
 }
 
 TEST_F(FloatingPropertiesFixture, EqualObjectsShareOneCacheItem) {
-  TdxFloatingObjectAnchorRun* second = MainOf(Model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* second = FloatingPropertiesMainOf(Model)->InsertFloatingObjectAnchor(0);
   for (TdxFloatingObjectProperties* p : {&Props(), second->FloatingObjectProperties()}) {
     p->SetOffsetY(77);
     p->SetTextWrapSide(TdxFloatingObjectTextWrapSide::Largest);
@@ -217,7 +217,7 @@ TEST_F(FloatingPropertiesFixture, ShapeSettersFlagsAndResetUse) {
 }
 
 TEST_F(FloatingPropertiesFixture, ShapesWithEqualValuesAreEqual) {
-  TdxFloatingObjectAnchorRun* second = MainOf(Model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* second = FloatingPropertiesMainOf(Model)->InsertFloatingObjectAnchor(0);
   Anchor->Shape()->SetOutlineWidth(12);
   second->Shape()->SetOutlineWidth(12);
   EXPECT_EQ(Anchor->Shape()->Index(), second->Shape()->Index());
@@ -277,8 +277,8 @@ TEST_F(FloatingPropertiesFixture, TextBoxResetUseKeepsExactlyTheGivenFlags) {
 TEST(TdxTextBoxProperties, EqualAcrossDocumentsDespiteDifferentIndices) {
   TdxDocumentModel first;
   TdxDocumentModel second;
-  TdxFloatingObjectAnchorRun* a = MainOf(first)->InsertFloatingObjectAnchor(0);
-  TdxFloatingObjectAnchorRun* b = MainOf(second)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* a = FloatingPropertiesMainOf(first)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* b = FloatingPropertiesMainOf(second)->InsertFloatingObjectAnchor(0);
   TdxTextBoxProperties& boxA = *AddTextBox(first, a)->TextBoxProperties();
   TdxTextBoxProperties& boxB = *AddTextBox(second, b)->TextBoxProperties();
   boxB.SetBottomMargin(1);  // a cache item that the first document does not have
@@ -306,7 +306,7 @@ TEST(TdxFloatingObjectProperties, ALoadKeepsWhatTheReaderWritesWhileObjectsAreFo
   TdxDocumentModel model;
   model.DocumentCapabilities()->SetFloatingObjects(TdxDocumentCapability::Disabled);
   model.BeginSetContent();
-  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* anchor = FloatingPropertiesMainOf(model)->InsertFloatingObjectAnchor(0);
   anchor->FloatingObjectProperties()->SetOffset(TPoint{720, 1440});
   anchor->FloatingObjectProperties()->SetActualSize(TSize{2000, 1000});
   anchor->Shape()->SetRotation(60000);

@@ -286,7 +286,7 @@ std::unique_ptr<TdxOfficeImage> FloatingTestPicture(int32_t AWidth, int32_t AHei
 
 TEST(TdxFloatingObjectAnchorRun, APictureScalesAgainstItsOriginalSizeAndCopiesIntoAnotherDocument) {
   TdxDocumentModel model;
-  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
   anchor->SetContent(
       std::make_unique<TdxPictureFloatingObjectContent>(anchor, *FloatingTestPicture(201, 100)));
   ASSERT_NE(anchor->PictureContent(), nullptr);
@@ -302,7 +302,7 @@ TEST(TdxFloatingObjectAnchorRun, APictureScalesAgainstItsOriginalSizeAndCopiesIn
   anchor->PictureContent()->SetInvalidActualSize(false);
 
   TdxDocumentModel target;
-  TdxCustomDocumentModelCopyManager manager(MainOf(model), MainOf(target));
+  TdxCustomDocumentModelCopyManager manager(FloatingTestMainOf(model), FloatingTestMainOf(target));
   auto* copied = dynamic_cast<TdxFloatingObjectAnchorRun*>(anchor->Copy(manager));
   ASSERT_NE(copied, nullptr);
   ASSERT_NE(copied->PictureContent(), nullptr);
@@ -313,21 +313,21 @@ TEST(TdxFloatingObjectAnchorRun, APictureScalesAgainstItsOriginalSizeAndCopiesIn
 
 TEST(TdxFloatingObjectAnchorRun, TypingAfterAnotherStepIsAStepOfItsOwn) {
   TdxDocumentModel model;
-  TdxFloatingObjectAnchorRun* anchor = MainOf(model)->InsertFloatingObjectAnchor(0);
-  MainOf(model)->InsertText(1, u"a");
-  MainOf(model)->InsertText(2, u"b");  // right after: joins the typing step
+  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  FloatingTestMainOf(model)->InsertText(1, u"a");
+  FloatingTestMainOf(model)->InsertText(2, u"b");  // right after: joins the typing step
   anchor->FloatingObjectProperties()->SetOffsetX(10);
-  MainOf(model)->InsertText(3, u"c");  // after the move of the object: its own step
-  EXPECT_EQ(TextOf(*MainOf(model)), "@abc|");
+  FloatingTestMainOf(model)->InsertText(3, u"c");  // after the move of the object: its own step
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "@abc|");
   model.Undo();
-  EXPECT_EQ(TextOf(*MainOf(model)), "@ab|");
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "@ab|");
   EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 10);
   model.Undo();
   EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 0);
   model.Undo();
-  EXPECT_EQ(TextOf(*MainOf(model)), "@|");
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "@|");
   model.Redo();
   model.Redo();
   model.Redo();
-  EXPECT_EQ(TextOf(*MainOf(model)), "@abc|");
+  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "@abc|");
 }

@@ -210,28 +210,8 @@ class TdxPieceTableRandomEditRun {
     }
   }
 
-  // After an edit: the state of the new undo step; typing that folded into the step that made its
-  // run changes that step's state; an edit that changed nothing leaves the states alone.
-  void RecordState(int32_t ABefore) {
-    const int32_t after = Model.History()->CurrentIndex();
-    const size_t index = static_cast<size_t>(after + 1);
-    ASSERT_LE(after - ABefore, 1);
-    ASSERT_GE(after - ABefore, 0);
-    if (after > ABefore) {
-      FStates.resize(index);
-      FStates.push_back(Snapshot());
-      return;
-    }
-    ASSERT_LT(index, FStates.size());
-    FStates[index] = Snapshot();
-    FStates.resize(static_cast<size_t>(Model.History()->Count() + 1));
-  }
-
-  void CheckState() {
-    const size_t index = static_cast<size_t>(Model.History()->CurrentIndex() + 1);
-    ASSERT_LT(index, FStates.size());
-    EXPECT_EQ(Snapshot(), FStates[index]);
-  }
+  void RecordState(int32_t ABefore) { RecordUndoStepState(Model, FStates, ABefore, Snapshot()); }
+  void CheckState() { CheckUndoStepState(Model, FStates, Snapshot()); }
 
   void CheckBound(const TdxDocumentModelPosition& APos, const char* AWhat) {
     SCOPED_TRACE(AWhat);

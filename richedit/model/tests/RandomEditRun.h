@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The frame of a random-edit run over a model with history: ASteps edits, each followed by the
@@ -25,4 +26,32 @@ void RunRandomEdits(TModel& AModel, const std::vector<TSnapshot>& ASnapshots, in
   while (AModel.History()->CanRedo()) AModel.Redo();
   ACheckInvariants();
   EXPECT_EQ(ASnapshot(), ASnapshots.back()) << "after redoing everything";
+}
+
+// After an edit, the snapshot list keeps one state per undo step: an edit that made a new step
+// adds its state (dropping the states of the redo steps it cut off); one that folded into the
+// step before (typing) replaces that step's state; one that changed nothing leaves them alone.
+template <typename TModel, typename TSnapshot>
+void RecordUndoStepState(TModel& AModel, std::vector<TSnapshot>& ASnapshots, int32_t ABefore,
+                         TSnapshot AState) {
+  const int32_t after = AModel.History()->CurrentIndex();
+  const size_t index = static_cast<size_t>(after + 1);
+  ASSERT_LE(after - ABefore, 1);
+  ASSERT_GE(after - ABefore, 0);
+  if (after > ABefore) {
+    ASnapshots.resize(index);
+    ASnapshots.push_back(std::move(AState));
+    return;
+  }
+  ASSERT_LT(index, ASnapshots.size());
+  ASnapshots[index] = std::move(AState);
+  ASnapshots.resize(static_cast<size_t>(AModel.History()->Count() + 1));
+}
+
+// After an undo or a redo: the state equals the one recorded for the step the history stands on.
+template <typename TModel, typename TSnapshot>
+void CheckUndoStepState(TModel& AModel, const std::vector<TSnapshot>& ASnapshots, const TSnapshot& AState) {
+  const size_t index = static_cast<size_t>(AModel.History()->CurrentIndex() + 1);
+  ASSERT_LT(index, ASnapshots.size());
+  EXPECT_EQ(AState, ASnapshots[index]);
 }

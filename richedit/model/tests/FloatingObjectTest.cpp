@@ -54,7 +54,8 @@ TEST(TdxFloatingObjectAnchorRun, InsertingInsideATextRunSplitsItAndUndoRedoKeepT
   TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(2);
   EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "ab@cd|");
   EXPECT_EQ(anchor->Length(), 1);
-  EXPECT_EQ(FloatingTestMainOf(model)->TextBuffer().ToString().back(), TdxFloatingObjectAnchorRun::AnchorMark);
+  EXPECT_EQ(FloatingTestMainOf(model)->TextBuffer().ToString().back(),
+            TdxFloatingObjectAnchorRun::AnchorMark);
   // A new anchor: empty content, size 0 x 0, scales 100.
   EXPECT_EQ(anchor->OriginalSize(), (TSize{0, 0}));
   EXPECT_EQ(anchor->ScaleX(), 100.0f);

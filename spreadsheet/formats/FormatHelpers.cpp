@@ -10,6 +10,8 @@
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
+#include "spreadsheet/model/TableItemGroups.h"
+#include "spreadsheet/model/TableItems.h"
 
 void TdxSpreadSheetReaderFormulaAsTextInfoList::ResolveInfo(TdxSpreadSheetFormulaAsTextInfo& AInfo,
                                                             TdxSpreadSheetFormulaParser& AParser) {
@@ -121,4 +123,33 @@ std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> dxCreateColumnWidthHelper(
   auto helper = std::make_unique<TdxSpreadSheetExcelColumnWidthHelper>(std::move(metrics));
   helper->SetFont(AFont);
   return helper;
+}
+
+void dxSpreadSheetApplyOutlineLevels(TdxSpreadSheetTableItems& AItems,
+                                     std::vector<std::pair<int32_t, int32_t>>& ALevels) {
+  if (ALevels.empty()) return;
+  std::sort(ALevels.begin(), ALevels.end());
+  TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
+  groups.BeginUpdate();
+  try {
+    for (int32_t level = 1; level <= TdxSpreadSheetTableItemGroup::MaxOutlineLevelCount; ++level) {
+      size_t at = 0;
+      while (at < ALevels.size()) {
+        if (ALevels[at].second < level) {
+          ++at;
+          continue;
+        }
+        size_t end = at + 1;
+        while (end < ALevels.size() && ALevels[end].second >= level &&
+               ALevels[end].first <= ALevels[end - 1].first + 1)
+          ++end;
+        groups.Add(ALevels[at].first, ALevels[end - 1].first);
+        at = end;
+      }
+    }
+  } catch (...) {
+    groups.EndUpdate();
+    throw;
+  }
+  groups.EndUpdate();
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/core/String.h"
 #include "spreadsheet/model/ExcelColumnWidthHelper.h"
@@ -9,6 +11,7 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 
 class TdxSpreadSheetCustomFiler;
+class TdxSpreadSheetTableItems;
 
 // Conversions between pixels (96 per inch) and physical units. Integer results are rounded
 // with halves to the even neighbour.
@@ -54,3 +57,9 @@ class TdxSpreadSheetReaderFormulaAsTextInfoList : public TdxSpreadSheetFormulaAs
 // proportions of the default font so that widths still convert.
 std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> dxCreateColumnWidthHelper(
     const TdxSpreadSheetColumnWidthFont& AFont);
+
+// Outline groups from the outline level a file gives each row or column (pairs of index and
+// level, any order): every run of neighbouring items at a level or deeper becomes one group,
+// outer levels first so that deeper runs nest inside them. ALevels is sorted in place.
+void dxSpreadSheetApplyOutlineLevels(TdxSpreadSheetTableItems& AItems,
+                                     std::vector<std::pair<int32_t, int32_t>>& ALevels);

@@ -682,8 +682,8 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
     try {
       ReadParts(reader);
       ReadPageSetupProperties();
-      ApplyOutline(FView->Rows(), FRowLevels);
-      ApplyOutline(FView->Columns(), FColumnLevels);
+      dxSpreadSheetApplyOutlineLevels(FView->Rows(), FRowLevels);
+      dxSpreadSheetApplyOutlineLevels(FView->Columns(), FColumnLevels);
     } catch (...) {
       SpreadSheet()->State().Exclude(TdxSpreadSheetState::sssReadingCells);
       FView->EndUpdate();
@@ -1341,36 +1341,6 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
   }
 
  private:
-  static void ApplyOutline(TdxSpreadSheetTableItems& AItems,
-                           std::vector<std::pair<int32_t, int32_t>>& ALevels) {
-    if (ALevels.empty()) return;
-    std::sort(ALevels.begin(), ALevels.end());
-    TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
-    groups.BeginUpdate();
-    try {
-      // Outer levels first, so that every deeper run nests inside the group around it.
-      for (int32_t level = 1; level <= TdxSpreadSheetTableItemGroup::MaxOutlineLevelCount; ++level) {
-        size_t at = 0;
-        while (at < ALevels.size()) {
-          if (ALevels[at].second < level) {
-            ++at;
-            continue;
-          }
-          size_t end = at + 1;
-          while (end < ALevels.size() && ALevels[end].second >= level &&
-                 ALevels[end].first <= ALevels[end - 1].first + 1)
-            ++end;
-          groups.Add(ALevels[at].first, ALevels[end - 1].first);
-          at = end;
-        }
-      }
-    } catch (...) {
-      groups.EndUpdate();
-      throw;
-    }
-    groups.EndUpdate();
-  }
-
   String FFileName;
   TdxSpreadSheetTableView* FView;      // not owned
   TdxSpreadSheetXLSXReaderRels FRels;  // loaded when a hyperlink needs them

@@ -7,6 +7,7 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/tests/FloatingObjectTestSupport.h"
 #include "richedit/model/tests/PropertyTestSupport.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -16,16 +17,12 @@ using A = TdxDocumentModelChangeAction;
 const TdxDocumentModelChangeActions FloatingLayoutActions{
     A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout, A::ResetRuler};
 
-TdxPieceTable* FloatingPropertiesMainOf(TdxDocumentModel& AModel) {
-  return static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
-
 // A document with "abc" and one anchor at position 1; the history starts empty.
 class FloatingPropertiesFixture : public ::testing::Test {
  protected:
   FloatingPropertiesFixture() {
-    FloatingPropertiesMainOf(Model)->InsertText(0, u"abc");
-    Anchor = FloatingPropertiesMainOf(Model)->InsertFloatingObjectAnchor(1);
+    FloatingMainOf(Model)->InsertText(0, u"abc");
+    Anchor = FloatingMainOf(Model)->InsertFloatingObjectAnchor(1);
     Model.History()->Clear();
     Model.Reports.clear();
   }
@@ -147,7 +144,7 @@ TEST_F(FloatingPropertiesFixture, ResetReturnsToTheDefaultAsOneUndoableStep) {
 }
 
 TEST_F(FloatingPropertiesFixture, EqualObjectsShareOneCacheItem) {
-  TdxFloatingObjectAnchorRun* second = FloatingPropertiesMainOf(Model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* second = FloatingMainOf(Model)->InsertFloatingObjectAnchor(0);
   for (TdxFloatingObjectProperties* p : {&Props(), second->FloatingObjectProperties()}) {
     p->SetOffsetY(77);
     p->SetTextWrapSide(TdxFloatingObjectTextWrapSide::Largest);
@@ -217,7 +214,7 @@ TEST_F(FloatingPropertiesFixture, ShapeSettersFlagsAndResetUse) {
 }
 
 TEST_F(FloatingPropertiesFixture, ShapesWithEqualValuesAreEqual) {
-  TdxFloatingObjectAnchorRun* second = FloatingPropertiesMainOf(Model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* second = FloatingMainOf(Model)->InsertFloatingObjectAnchor(0);
   Anchor->Shape()->SetOutlineWidth(12);
   second->Shape()->SetOutlineWidth(12);
   EXPECT_EQ(Anchor->Shape()->Index(), second->Shape()->Index());
@@ -277,8 +274,8 @@ TEST_F(FloatingPropertiesFixture, TextBoxResetUseKeepsExactlyTheGivenFlags) {
 TEST(TdxTextBoxProperties, EqualAcrossDocumentsDespiteDifferentIndices) {
   TdxDocumentModel first;
   TdxDocumentModel second;
-  TdxFloatingObjectAnchorRun* a = FloatingPropertiesMainOf(first)->InsertFloatingObjectAnchor(0);
-  TdxFloatingObjectAnchorRun* b = FloatingPropertiesMainOf(second)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* a = FloatingMainOf(first)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* b = FloatingMainOf(second)->InsertFloatingObjectAnchor(0);
   TdxTextBoxProperties& boxA = *AddTextBox(first, a)->TextBoxProperties();
   TdxTextBoxProperties& boxB = *AddTextBox(second, b)->TextBoxProperties();
   boxB.SetBottomMargin(1);  // a cache item that the first document does not have
@@ -306,7 +303,7 @@ TEST(TdxFloatingObjectProperties, ALoadKeepsWhatTheReaderWritesWhileObjectsAreFo
   TdxDocumentModel model;
   model.DocumentCapabilities()->SetFloatingObjects(TdxDocumentCapability::Disabled);
   model.BeginSetContent();
-  TdxFloatingObjectAnchorRun* anchor = FloatingPropertiesMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(0);
   anchor->FloatingObjectProperties()->SetOffset(TPoint{720, 1440});
   anchor->FloatingObjectProperties()->SetActualSize(TSize{2000, 1000});
   anchor->Shape()->SetRotation(60000);

@@ -10,28 +10,10 @@
 #include "richedit/model/FloatingObjectModifiers.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/ZOrderManager.h"
+#include "richedit/model/tests/FloatingObjectTestSupport.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
-
-TdxPieceTable* FloatingMainOf(TdxDocumentModel& AModel) {
-  return static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
-
-std::string FloatingPieceTableText(TdxSimplePieceTable& APieceTable) {
-  std::string result;
-  const TdxTextRunCollection& runs = *APieceTable.Runs();
-  for (int32_t i = 0; i < runs.Count(); ++i) {
-    TdxTextRunBase* run = runs.GetItem(i);
-    if (dynamic_cast<TdxFloatingObjectAnchorRun*>(run))
-      result += '@';
-    else if (dynamic_cast<TdxParagraphRun*>(run))
-      result += '|';
-    else
-      result += platform::ToUtf8(run->GetTextFast(APieceTable.TextBuffer()));
-  }
-  return result;
-}
 
 // The text, and for every anchor in run order its settings and text box.
 std::string FloatingSnapshot(TdxDocumentModel& AModel) {

@@ -12,29 +12,10 @@
 #include "richedit/model/FloatingObjectModifiers.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Selection.h"
+#include "richedit/model/tests/FloatingObjectTestSupport.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
-
-TdxPieceTable* FloatingTestMainOf(TdxDocumentModel& AModel) {
-  return static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
-
-// The piece table's text with anchors shown as '@'.
-std::string TextOf(TdxSimplePieceTable& APieceTable) {
-  std::string result;
-  const TdxTextRunCollection& runs = *APieceTable.Runs();
-  for (int32_t i = 0; i < runs.Count(); ++i) {
-    TdxTextRunBase* run = runs.GetItem(i);
-    if (dynamic_cast<TdxFloatingObjectAnchorRun*>(run))
-      result += '@';
-    else if (dynamic_cast<TdxParagraphRun*>(run))
-      result += '|';
-    else
-      result += platform::ToUtf8(run->GetTextFast(APieceTable.TextBuffer()));
-  }
-  return result;
-}
 
 TdxTextBoxFloatingObjectContent* AddTextBox(TdxDocumentModel& AModel, TdxFloatingObjectAnchorRun* AAnchor,
                                             const String& AText) {
@@ -50,12 +31,11 @@ TdxTextBoxFloatingObjectContent* AddTextBox(TdxDocumentModel& AModel, TdxFloatin
 
 TEST(TdxFloatingObjectAnchorRun, InsertingInsideATextRunSplitsItAndUndoRedoKeepTheObject) {
   TdxDocumentModel model;
-  FloatingTestMainOf(model)->InsertText(0, u"abcd");
-  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(2);
-  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "ab@cd|");
+  FloatingMainOf(model)->InsertText(0, u"abcd");
+  TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(2);
+  EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), "ab@cd|");
   EXPECT_EQ(anchor->Length(), 1);
-  EXPECT_EQ(FloatingTestMainOf(model)->TextBuffer().ToString().back(),
-            TdxFloatingObjectAnchorRun::AnchorMark);
+  EXPECT_EQ(FloatingMainOf(model)->TextBuffer().ToString().back(), TdxFloatingObjectAnchorRun::AnchorMark);
   // A new anchor: empty content, size 0 x 0, scales 100.
   EXPECT_EQ(anchor->OriginalSize(), (TSize{0, 0}));
   EXPECT_EQ(anchor->ScaleX(), 100.0f);
@@ -63,56 +43,56 @@ TEST(TdxFloatingObjectAnchorRun, InsertingInsideATextRunSplitsItAndUndoRedoKeepT
   anchor->FloatingObjectProperties()->SetOffsetX(500);
   model.Undo();
   model.Undo();
-  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "abcd|");
+  EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), "abcd|");
   model.Redo();
-  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "ab@cd|");
-  EXPECT_EQ(FloatingTestMainOf(model)->Runs()->GetItem(1), anchor);  // the same run object comes back
+  EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), "ab@cd|");
+  EXPECT_EQ(FloatingMainOf(model)->Runs()->GetItem(1), anchor);  // the same run object comes back
   model.Redo();
   EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 500);
 }
 
 TEST(TdxFloatingObjectAnchorRun, AnchorsAreRefusedInTextBoxesAndOutsideThePieceTable) {
   TdxDocumentModel model;
-  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(0);
   TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"x");
   EXPECT_THROW(box->TextBox()->PieceTable()->InsertFloatingObjectAnchor(0), EdxRichEditException);
-  EXPECT_THROW(FloatingTestMainOf(model)->InsertFloatingObjectAnchor(5), EdxRichEditException);
-  EXPECT_THROW(FloatingTestMainOf(model)->InsertFloatingObjectAnchor(-1), EdxRichEditException);
-  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "@|");
+  EXPECT_THROW(FloatingMainOf(model)->InsertFloatingObjectAnchor(5), EdxRichEditException);
+  EXPECT_THROW(FloatingMainOf(model)->InsertFloatingObjectAnchor(-1), EdxRichEditException);
+  EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), "@|");
 }
 
 TEST(TdxTextBoxFloatingObjectContent, TheTextBoxIsReferencedWhileItsAnchorIsInTheText) {
   TdxDocumentModel model;
-  FloatingTestMainOf(model)->InsertText(0, u"ab");
-  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(1);
+  FloatingMainOf(model)->InsertText(0, u"ab");
+  TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(1);
   TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"inner");
   TdxTextBoxContentType* part = box->TextBox();
   EXPECT_EQ(box->OriginalSize(), (TSize{1000, 1000}));
   EXPECT_EQ(part->AnchorRun(), anchor);
   EXPECT_TRUE(part->IsReferenced() && part->IsTextBox() && !part->IsMain());
-  EXPECT_EQ(GetTextBoxes(*FloatingTestMainOf(model)), std::vector<TdxTextBoxContentType*>{part});
+  EXPECT_EQ(GetTextBoxes(*FloatingMainOf(model)), std::vector<TdxTextBoxContentType*>{part});
   const std::vector<TdxCustomPieceTable*> tables = model.GetPieceTables(false);
   EXPECT_NE(std::find(tables.begin(), tables.end(), part->PieceTable()), tables.end());
 
-  FloatingTestMainOf(model)->DeleteContent(1, 1);
+  FloatingMainOf(model)->DeleteContent(1, 1);
   EXPECT_EQ(part->AnchorRun(), nullptr);
   EXPECT_FALSE(part->IsReferenced());
   const std::vector<TdxCustomPieceTable*> after = model.GetPieceTables(false);
   EXPECT_EQ(std::find(after.begin(), after.end(), part->PieceTable()), after.end());
   model.Undo();
   EXPECT_EQ(part->AnchorRun(), anchor);
-  EXPECT_EQ(TextOf(*part->PieceTable()), "inner|");
+  EXPECT_EQ(FloatingPieceTableText(*part->PieceTable()), "inner|");
 }
 
 TEST(TdxTextBoxFloatingObjectContent, RemovingTheAnchorLeavesTheTextBoxForTheAnchorPosition) {
   TdxDocumentModel model;
-  FloatingTestMainOf(model)->InsertText(0, u"abc");
-  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(2);
+  FloatingMainOf(model)->InsertText(0, u"abc");
+  TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(2);
   TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"typed");
   model.SetActivePieceTable(box->TextBox()->PieceTable());
   ASSERT_EQ(model.ActivePieceTable(), box->TextBox()->PieceTable());
-  FloatingTestMainOf(model)->DeleteContent(2, 1);
-  EXPECT_EQ(model.ActivePieceTable(), FloatingTestMainOf(model));
+  FloatingMainOf(model)->DeleteContent(2, 1);
+  EXPECT_EQ(model.ActivePieceTable(), FloatingMainOf(model));
   EXPECT_EQ(model.Selection()->Start(), 2);
   EXPECT_EQ(model.Selection()->End(), 2);
 }
@@ -126,23 +106,23 @@ TEST(TdxTextBoxContentType, ChangesInsideAnAnchoredTextBoxLayOutTheAnchorParagra
       TdxDocumentModel::ApplyChangesCore(APieceTable, AActions, AStart, AEnd);
     }
   } model;
-  FloatingTestMainOf(model)->InsertText(0, u"one");
-  FloatingTestMainOf(model)->InsertParagraph(3);
-  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(4);
+  FloatingMainOf(model)->InsertText(0, u"one");
+  FloatingMainOf(model)->InsertParagraph(3);
+  TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(4);
   TdxTextBoxFloatingObjectContent* box = AddTextBox(model, anchor, u"");
   model.Reports.clear();
   box->TextBox()->PieceTable()->InsertText(0, u"zz");
   ASSERT_FALSE(model.Reports.empty());
   for (const auto& report : model.Reports) {
-    EXPECT_EQ(report.first, FloatingTestMainOf(model));
+    EXPECT_EQ(report.first, FloatingMainOf(model));
     EXPECT_EQ(report.second, anchor->Paragraph()->LastRunIndex());
   }
 }
 
 TEST(TdxFloatingObjectAnchorRun, CopyCarriesSettingsAndTextOrLeavesASpace) {
   TdxDocumentModel source;
-  FloatingTestMainOf(source)->InsertText(0, u"a");
-  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(source)->InsertFloatingObjectAnchor(1);
+  FloatingMainOf(source)->InsertText(0, u"a");
+  TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(source)->InsertFloatingObjectAnchor(1);
   anchor->SetName(u"Box 1");
   anchor->FloatingObjectProperties()->SetZOrder(7);
   anchor->Shape()->SetFillColor(0xFFFF0000);
@@ -155,22 +135,22 @@ TEST(TdxFloatingObjectAnchorRun, CopyCarriesSettingsAndTextOrLeavesASpace) {
     SCOPED_TRACE(allowed);
     TdxDocumentModel target;
     if (!allowed) target.DocumentCapabilities()->SetFloatingObjects(TdxDocumentCapability::Disabled);
-    TdxCustomDocumentModelCopyManager manager(FloatingTestMainOf(source), FloatingTestMainOf(target));
+    TdxCustomDocumentModelCopyManager manager(FloatingMainOf(source), FloatingMainOf(target));
     TdxTextRunBase* copy = anchor->Copy(manager);
     auto* copied = dynamic_cast<TdxFloatingObjectAnchorRun*>(copy);
     if (!allowed) {
       EXPECT_EQ(copied, nullptr);
-      EXPECT_EQ(TextOf(*FloatingTestMainOf(target)), " |");
+      EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(target)), " |");
       continue;
     }
     ASSERT_NE(copied, nullptr);
-    EXPECT_EQ(TextOf(*FloatingTestMainOf(target)), "@|");
+    EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(target)), "@|");
     EXPECT_EQ(copied->Name(), u"Box 1");
     EXPECT_EQ(copied->FloatingObjectProperties()->ZOrder(), 7);
     EXPECT_EQ(copied->Shape()->FillColor(), 0xFFFF0000u);
     auto* copiedBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(copied->Content());
     ASSERT_NE(copiedBox, nullptr);
-    EXPECT_EQ(TextOf(*copiedBox->TextBox()->PieceTable()), "first|second|");
+    EXPECT_EQ(FloatingPieceTableText(*copiedBox->TextBox()->PieceTable()), "first|second|");
     EXPECT_EQ(copiedBox->TextBox()->AnchorRun(), copied);
     EXPECT_EQ(copiedBox->TextBoxProperties()->LeftMargin(), 11);
     EXPECT_TRUE(copiedBox->TextBoxProperties()->UseLeftMargin());
@@ -193,37 +173,37 @@ TEST(TdxFloatingObjectAnchorMover, MovesTheAnchorSplittingAndRejoiningTextRuns) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.After);
     TdxDocumentModel model;
-    FloatingTestMainOf(model)->InsertText(0, u"abcdefgh");
-    FloatingTestMainOf(model)->InsertParagraph(4);
+    FloatingMainOf(model)->InsertText(0, u"abcdefgh");
+    FloatingMainOf(model)->InsertParagraph(4);
     model.History()->Clear();
-    TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(c.From);
-    const std::string before = TextOf(*FloatingTestMainOf(model));
+    TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(c.From);
+    const std::string before = FloatingPieceTableText(*FloatingMainOf(model));
     anchor->FloatingObjectProperties()->SetOffsetY(33);
     EXPECT_TRUE(TdxFloatingObjectAnchorMover(anchor).TryMoveAnchor(c.To));
-    EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), c.After);
-    EXPECT_EQ(FloatingTestMainOf(model)->Runs()->Count(), c.RunCount);
+    EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), c.After);
+    EXPECT_EQ(FloatingMainOf(model)->Runs()->Count(), c.RunCount);
     EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetY(), 33);
     model.Undo();
-    EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), before);
+    EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), before);
     model.Redo();
-    EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), c.After);
+    EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), c.After);
   }
 }
 
 TEST(TdxFloatingObjectAnchorMover, RefusesItsOwnPlaceAndPositionsOutsideTheText) {
   TdxDocumentModel model;
-  FloatingTestMainOf(model)->InsertText(0, u"abc");
-  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(1);
+  FloatingMainOf(model)->InsertText(0, u"abc");
+  TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(1);
   const int32_t items = model.History()->Count();
   for (int32_t position : {1, 2, -1, 99})
     EXPECT_FALSE(TdxFloatingObjectAnchorMover(anchor).TryMoveAnchor(position));
   EXPECT_EQ(model.History()->Count(), items);
-  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "a@bc|");
+  EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), "a@bc|");
 }
 
 TEST(TdxFloatingObjectRunPropertyModifier, ModifiersWriteAndReadTheirProperty) {
   TdxDocumentModel model;
-  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(0);
   TdxFloatingObjectRunTextWrapTypeModifier(TdxFloatingObjectTextWrapType::Tight)
       .ModifyFloatingObjectRun(anchor, 0);
   EXPECT_EQ(anchor->FloatingObjectProperties()->TextWrapType(), TdxFloatingObjectTextWrapType::Tight);
@@ -244,7 +224,7 @@ TEST(TdxFloatingObjectRunPropertyModifier, AWidthMakesAnInvisibleOutlineBlack) {
   for (const Case& c :
        {Case{0x00000000u, 0xFF000000u}, Case{0x00FFFFFFu, 0xFF000000u}, Case{0xFFFF0000u, 0xFFFF0000u}}) {
     TdxDocumentModel model;
-    TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+    TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(0);
     anchor->Shape()->SetOutlineColor(c.Before);
     TdxFloatingObjectRunOutlineWidthAndColorModifier(20).ModifyFloatingObjectRun(anchor, 0);
     EXPECT_EQ(anchor->Shape()->OutlineWidth(), 20);
@@ -254,13 +234,13 @@ TEST(TdxFloatingObjectRunPropertyModifier, AWidthMakesAnInvisibleOutlineBlack) {
 
 TEST(TdxDocumentModel, NormalizeZOrderRenumbersObjectsOfEveryPart) {
   TdxDocumentModel model;
-  TdxFloatingObjectAnchorRun* first = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
-  TdxFloatingObjectAnchorRun* second = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
-  TdxFloatingObjectAnchorRun* third = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* first = FloatingMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* second = FloatingMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* third = FloatingMainOf(model)->InsertFloatingObjectAnchor(0);
   first->FloatingObjectProperties()->SetZOrder(40);
   second->FloatingObjectProperties()->SetZOrder(-3);
   third->FloatingObjectProperties()->SetZOrder(12);
-  const TdxZOrderedObjectList list = GetFloatingObjectList(*FloatingTestMainOf(model));
+  const TdxZOrderedObjectList list = GetFloatingObjectList(*FloatingMainOf(model));
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0], second->FloatingObjectProperties());
   EXPECT_EQ(list[2], first->FloatingObjectProperties());
@@ -287,7 +267,7 @@ std::unique_ptr<TdxOfficeImage> FloatingTestPicture(int32_t AWidth, int32_t AHei
 
 TEST(TdxFloatingObjectAnchorRun, APictureScalesAgainstItsOriginalSizeAndCopiesIntoAnotherDocument) {
   TdxDocumentModel model;
-  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
+  TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(0);
   anchor->SetContent(
       std::make_unique<TdxPictureFloatingObjectContent>(anchor, *FloatingTestPicture(201, 100)));
   ASSERT_NE(anchor->PictureContent(), nullptr);
@@ -303,7 +283,7 @@ TEST(TdxFloatingObjectAnchorRun, APictureScalesAgainstItsOriginalSizeAndCopiesIn
   anchor->PictureContent()->SetInvalidActualSize(false);
 
   TdxDocumentModel target;
-  TdxCustomDocumentModelCopyManager manager(FloatingTestMainOf(model), FloatingTestMainOf(target));
+  TdxCustomDocumentModelCopyManager manager(FloatingMainOf(model), FloatingMainOf(target));
   auto* copied = dynamic_cast<TdxFloatingObjectAnchorRun*>(anchor->Copy(manager));
   ASSERT_NE(copied, nullptr);
   ASSERT_NE(copied->PictureContent(), nullptr);
@@ -314,21 +294,21 @@ TEST(TdxFloatingObjectAnchorRun, APictureScalesAgainstItsOriginalSizeAndCopiesIn
 
 TEST(TdxFloatingObjectAnchorRun, TypingAfterAnotherStepIsAStepOfItsOwn) {
   TdxDocumentModel model;
-  TdxFloatingObjectAnchorRun* anchor = FloatingTestMainOf(model)->InsertFloatingObjectAnchor(0);
-  FloatingTestMainOf(model)->InsertText(1, u"a");
-  FloatingTestMainOf(model)->InsertText(2, u"b");  // right after: joins the typing step
+  TdxFloatingObjectAnchorRun* anchor = FloatingMainOf(model)->InsertFloatingObjectAnchor(0);
+  FloatingMainOf(model)->InsertText(1, u"a");
+  FloatingMainOf(model)->InsertText(2, u"b");  // right after: joins the typing step
   anchor->FloatingObjectProperties()->SetOffsetX(10);
-  FloatingTestMainOf(model)->InsertText(3, u"c");  // after the move of the object: its own step
-  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "@abc|");
+  FloatingMainOf(model)->InsertText(3, u"c");  // after the move of the object: its own step
+  EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), "@abc|");
   model.Undo();
-  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "@ab|");
+  EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), "@ab|");
   EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 10);
   model.Undo();
   EXPECT_EQ(anchor->FloatingObjectProperties()->OffsetX(), 0);
   model.Undo();
-  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "@|");
+  EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), "@|");
   model.Redo();
   model.Redo();
   model.Redo();
-  EXPECT_EQ(TextOf(*FloatingTestMainOf(model)), "@abc|");
+  EXPECT_EQ(FloatingPieceTableText(*FloatingMainOf(model)), "@abc|");
 }

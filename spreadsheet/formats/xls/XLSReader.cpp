@@ -1240,37 +1240,10 @@ void TdxSpreadSheetXLSReader::ReadHyperlinkTooltip() {
 
 void TdxSpreadSheetXLSReader::ApplyOutlines() {
   if (FCurrentSheet == nullptr) return;
-  auto apply = [](TdxSpreadSheetTableItems& AItems, std::vector<std::pair<int32_t, int32_t>>& ALevels) {
-    if (ALevels.empty()) return;
-    std::sort(ALevels.begin(), ALevels.end());
-    TdxSpreadSheetTableItemGroups& groups = AItems.Groups();
-    groups.BeginUpdate();
-    try {
-      // Outer levels first, so that every deeper run nests inside the group around it.
-      for (int32_t level = 1; level <= 7; ++level) {
-        size_t at = 0;
-        while (at < ALevels.size()) {
-          if (ALevels[at].second < level) {
-            ++at;
-            continue;
-          }
-          size_t end = at + 1;
-          while (end < ALevels.size() && ALevels[end].second >= level &&
-                 ALevels[end].first <= ALevels[end - 1].first + 1)
-            ++end;
-          groups.Add(ALevels[at].first, ALevels[end - 1].first);
-          at = end;
-        }
-      }
-    } catch (...) {
-      groups.EndUpdate();
-      throw;
-    }
-    groups.EndUpdate();
-    ALevels.clear();
-  };
-  apply(FCurrentSheet->Rows(), FRowLevels);
-  apply(FCurrentSheet->Columns(), FColumnLevels);
+  dxSpreadSheetApplyOutlineLevels(FCurrentSheet->Rows(), FRowLevels);
+  FRowLevels.clear();
+  dxSpreadSheetApplyOutlineLevels(FCurrentSheet->Columns(), FColumnLevels);
+  FColumnLevels.clear();
   // An item marked collapsed follows the group it collapses: the innermost group ending just
   // before it.
   auto collapse = [](TdxSpreadSheetTableItems& AItems, std::vector<int32_t>& AIndexes) {

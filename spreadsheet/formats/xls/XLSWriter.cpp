@@ -1223,6 +1223,21 @@ void TdxSpreadSheetXLSWriter::WriteFormulaCell(TdxSpreadSheetCell& ACell, uint16
   if (formula == nullptr) return;
   const int32_t row = ACell.RowIndex(), column = ACell.ColumnIndex();
   const bool array = formula->IsArrayFormula();
+  // The formula's tokens, their size written back at ASizeAt; a formula the binary form cannot
+  // hold goes as its text in a string token, so nothing of it is lost.
+  const auto writeTokens = [&](int64_t ASizeAt) {
+    std::vector<uint8_t> tokens, extra;
+    TdxXLSFormulaWriter writer(*this, row, column, true, false);
+    if (!writer.Write(formula->Tokens(), tokens, extra) || tokens.size() > 0xFFFF) {
+      tokens.clear();
+      extra.clear();
+      const String text = formula->AsText();
+      TdxXLSFormulaWriter::WriteAsString(text.empty() ? text : text.substr(1), tokens);
+    }
+    FWriter.WriteBlock(tokens.data(), static_cast<int64_t>(tokens.size()));
+    FWriter.SetWord(ASizeAt, static_cast<uint16_t>(tokens.size()));
+    if (!extra.empty()) FWriter.WriteBlock(extra.data(), static_cast<int64_t>(extra.size()));
+  };
   const platform::Variant value = array ? platform::Variant() : formula->Value();
   String stringResult;
   bool hasString = false;
@@ -1267,17 +1282,7 @@ void TdxSpreadSheetXLSWriter::WriteFormulaCell(TdxSpreadSheetCell& ACell, uint16
       FWriter.WriteWord(static_cast<uint16_t>(column));
       FWriter.SetWord(sizeAt, 5);
     } else {
-      std::vector<uint8_t> tokens, extra;
-      TdxXLSFormulaWriter writer(*this, row, column, true, false);
-      if (!writer.Write(formula->Tokens(), tokens, extra) || tokens.size() > 0xFFFF) {
-        tokens.clear();
-        extra.clear();
-        const String text = formula->AsText();
-        TdxXLSFormulaWriter::WriteAsString(text.empty() ? text : text.substr(1), tokens);
-      }
-      FWriter.WriteBlock(tokens.data(), static_cast<int64_t>(tokens.size()));
-      FWriter.SetWord(sizeAt, static_cast<uint16_t>(tokens.size()));
-      if (!extra.empty()) FWriter.WriteBlock(extra.data(), static_cast<int64_t>(extra.size()));
+      writeTokens(sizeAt);
     }
     if (array) {
       FlushRecord();
@@ -1291,17 +1296,7 @@ void TdxSpreadSheetXLSWriter::WriteFormulaCell(TdxSpreadSheetCell& ACell, uint16
       FWriter.WriteCardinal(0);
       const int64_t arraySizeAt = FWriter.Position();
       FWriter.WriteWord(0);
-      std::vector<uint8_t> tokens, extra;
-      TdxXLSFormulaWriter writer(*this, row, column, true, false);
-      if (!writer.Write(formula->Tokens(), tokens, extra) || tokens.size() > 0xFFFF) {
-        tokens.clear();
-        extra.clear();
-        const String text = formula->AsText();
-        TdxXLSFormulaWriter::WriteAsString(text.empty() ? text : text.substr(1), tokens);
-      }
-      FWriter.WriteBlock(tokens.data(), static_cast<int64_t>(tokens.size()));
-      FWriter.SetWord(arraySizeAt, static_cast<uint16_t>(tokens.size()));
-      if (!extra.empty()) FWriter.WriteBlock(extra.data(), static_cast<int64_t>(extra.size()));
+      writeTokens(arraySizeAt);
     } else if (hasString) {
       FlushRecord();
       FRecordWriter.BeginWrite(dxXLS::STRING);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -110,8 +111,16 @@ class TdxTableRandomEditRun {
       // Split a paragraph somewhere inside it; cells that hold it grow.
       const TdxParagraph* paragraph = Table().Paragraphs()->GetItem(Pick(0, ParagraphCount() - 1));
       Table().InsertParagraph(paragraph->LogPosition() + Pick(0, paragraph->Length() - 1));
-    } else if (kind < 75) {
+    } else if (kind < 69) {
       JoinParagraphs();
+    } else if (kind < 75) {
+      // The user's delete over any short range, across cells and tables too; the document's
+      // final mark stays.
+      const TdxParagraph* last = Table().Paragraphs()->Last();
+      const int32_t finalMark = last->LogPosition() + last->Length() - 1;
+      if (finalMark < 1) return;
+      const int32_t from = Pick(0, finalMark - 1);
+      Table().DeleteContent(from, Pick(1, std::min(12, finalMark - from)), false);
     } else if (kind < 80) {
       if (TdxTableCell* cell = PickCell()) Table().DeleteTableCore(cell->Table());
     } else if (kind < 84) {

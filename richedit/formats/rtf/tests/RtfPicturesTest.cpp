@@ -299,3 +299,28 @@ TEST(RtfPictureUtilsTest, BitmapDataSufficiency) {
 }
 
 }  // namespace
+
+// A written file with a PNG and an older metafile, cut at every byte, loads or fails with the
+// reader's own message; a failed load leaves the document as it was.
+TEST_F(RtfPicturesTest, AFileWithPicturesCutAtEveryByteLoadsOrFailsClearly) {
+  Insert(PngBytes(3, 2, 0xFF336699u, 96), 50, 150);
+  std::unique_ptr<TdxOfficeImage> wmf = TdxOfficeImage::CreateImage(WmfBytes(1440, 720));
+  ASSERT_NE(wmf, nullptr);
+  TdxSimplePieceTable& table = *FModel.MainPieceTable();
+  InsertInlinePicture(&table, table.DocumentEndLogPosition(), *wmf, 100, 100);
+  const std::string rtf = Write(FModel);
+  TdxDocumentModel target;
+  for (size_t length = 0; length <= rtf.size(); ++length) {
+    Load(target, "keep");
+    const std::string cut = rtf.substr(0, length);
+    platform::MemoryStream stream(std::vector<uint8_t>(cut.begin(), cut.end()));
+    try {
+      LoadDocumentRtfContent(target, stream);
+    } catch (const EdxRichEditArgumentException& E) {
+      EXPECT_TRUE(E.Message() == u"Invalid RTF file" || E.Message() == u"Unexpected end of file") << length;
+      EXPECT_EQ(target.MainPieceTable()->GetPlainText(0, 4), u"keep") << length;
+    }
+  }
+  // The whole file gives both pictures back.
+  EXPECT_EQ(Pictures(target).size(), 2u);
+}

@@ -26,9 +26,7 @@
 namespace odsinterop {
 
 namespace fs = std::filesystem;
-using officeinterop::Convert;
-using officeinterop::HaveOffice;
-using officeinterop::TScratch;
+using namespace officeinterop;
 
 // Logical values come back as the formulas TRUE() and FALSE(): their results need the engine.
 void InstallEngine() {
@@ -56,11 +54,8 @@ TEST(TdxSpreadSheetODSInterop, LibreOfficesOpenDocumentOpensHereWithTheSameValue
     view->CreateCell(row, 4)->SetAsFloat(row * 1000.5);  // a gap in column D
   }
   view->CreateCell(9, 0)->SetAsString(u"after a gap");
-  const fs::path ours = scratch.Folder / "ours.xlsx";
-  book.SaveToFile(platform::FromUtf8(ours.string()));
-  ASSERT_TRUE(Convert(scratch, ours, "ods", scratch.Folder / "theirs"));
   TdxSpreadSheet theirs;
-  theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.ods").string()));
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "ods", "ods", theirs));
   auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(read, nullptr);
   for (int32_t row = 0; row < 12; ++row)

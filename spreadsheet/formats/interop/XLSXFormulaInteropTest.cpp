@@ -31,10 +31,7 @@
 namespace xlsxformulainterop {
 
 namespace fs = std::filesystem;
-using officeinterop::Convert;
-using officeinterop::HaveOffice;
-using officeinterop::ReadCsv;
-using officeinterop::TScratch;
+using namespace officeinterop;
 
 // Column B of the first sheet: one formula per row, by family. The data they use stands in
 // columns E to P of the same sheet and on the sheet "Other".
@@ -725,11 +722,8 @@ TEST(TdxSpreadSheetXLSXFormulaInterop, LibreOfficesFormulasOpenHereWithTheSameVa
   TdxSpreadSheet book;
   FillData(book);
   auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
-  const fs::path ours = scratch.Folder / "ours.xlsx";
-  book.SaveToFile(platform::FromUtf8(ours.string()));
-  ASSERT_TRUE(Convert(scratch, ours, "xlsx", scratch.Folder / "theirs"));
   TdxSpreadSheet theirs;
-  theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.xlsx").string()));
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "xlsx", "xlsx", theirs));
   auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(read, nullptr);
   std::string differences;

@@ -29,11 +29,7 @@
 #include "spreadsheet/model/TableItems.h"
 
 namespace fs = std::filesystem;
-using officeinterop::Convert;
-using officeinterop::HaveOffice;
-using officeinterop::InstallFormulaEngine;
-using officeinterop::ReadCsv;
-using officeinterop::TScratch;
+using namespace officeinterop;
 
 namespace {
 
@@ -44,42 +40,31 @@ const TdxSpreadSheetCustomFormat* XLSX() {
 
 // Every value kind, a few number formats and one formula of each family built so far, with
 // what LibreOffice shows for each cell (column A label, column B value).
-struct TExpected {
-  int32_t Row;
-  std::string Shown;
-};
-
-std::vector<TExpected> FillWorkbook(TdxSpreadSheet& ABook) {
+TShownColumn FillWorkbook(TdxSpreadSheet& ABook) {
   auto* view = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
   TdxSpreadSheetFormulaParser parser(&ABook);
-  std::vector<TExpected> expected;
-  int32_t row = 0;
-  auto add = [&](const char* ALabel, const std::string& AShown) {
-    view->CreateCell(row, 0)->SetAsString(platform::FromUtf8(ALabel));
-    expected.push_back({row, AShown});
-    return view->CreateCell(row++, 1);
-  };
-  add("number", "1.5")->SetAsFloat(1.5);
-  add("integer", "-42")->SetAsInteger(-42);
-  add("true", "TRUE")->SetAsBoolean(true);
-  add("false", "FALSE")->SetAsBoolean(false);
-  add("error", "#DIV/0!")->SetAsError(TdxSpreadSheetFormulaErrorCode::ecDivByZero);
-  add("text", "plain text")->SetAsString(u"plain text");
-  add("unicode", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")->SetAsString(u"Привет");
-  TdxSpreadSheetCell* percent = add("percent", "25.00%");
+  TShownColumn shown(view);
+  shown.Add("number", "1.5")->SetAsFloat(1.5);
+  shown.Add("integer", "-42")->SetAsInteger(-42);
+  shown.Add("true", "TRUE")->SetAsBoolean(true);
+  shown.Add("false", "FALSE")->SetAsBoolean(false);
+  shown.Add("error", "#DIV/0!")->SetAsError(TdxSpreadSheetFormulaErrorCode::ecDivByZero);
+  shown.Add("text", "plain text")->SetAsString(u"plain text");
+  shown.Add("unicode", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")->SetAsString(u"Привет");
+  TdxSpreadSheetCell* percent = shown.Add("percent", "25.00%");
   percent->SetAsFloat(0.25);
   percent->Style().DataFormat().SetFormatCodeID(10);
-  TdxSpreadSheetCell* fixed = add("fixed", "1234.50");
+  TdxSpreadSheetCell* fixed = shown.Add("fixed", "1234.50");
   fixed->SetAsFloat(1234.5);
   fixed->Style().DataFormat().SetFormatCodeID(2);
-  TdxSpreadSheetCell* date = add("date", "2023-03-15");
+  TdxSpreadSheetCell* date = shown.Add("date", "2023-03-15");
   date->SetAsDateTime(45000);
   date->Style().DataFormat().SetFormatCode(u"yyyy-mm-dd");
-  parser.ParseFormula(u"=B1*2", add("arithmetic", "3"));
-  parser.ParseFormula(u"=SUM(B1:B2)", add("aggregate", "-40.5"));
-  parser.ParseFormula(u"=IF(B3,\"yes\",\"no\")", add("logical", "yes"));
-  parser.ParseFormula(u"=\"a\"&\"b\"", add("text formula", "ab"));
-  return expected;
+  parser.ParseFormula(u"=B1*2", shown.Add("arithmetic", "3"));
+  parser.ParseFormula(u"=SUM(B1:B2)", shown.Add("aggregate", "-40.5"));
+  parser.ParseFormula(u"=IF(B3,\"yes\",\"no\")", shown.Add("logical", "yes"));
+  parser.ParseFormula(u"=\"a\"&\"b\"", shown.Add("text formula", "ab"));
+  return shown;
 }
 
 }  // namespace
@@ -90,17 +75,9 @@ TEST(TdxSpreadSheetXLSXInterop, OurPackageOpensInLibreOfficeWithTheSameValues) {
   ASSERT_NE(XLSX(), nullptr);  // registers the package formats for the file operations
   TScratch scratch("xlsx-interop");
   TdxSpreadSheet book;
-  const std::vector<TExpected> expected = FillWorkbook(book);
-  const fs::path ours = scratch.Folder / "ours.xlsx";
-  book.SaveToFile(platform::FromUtf8(ours.string()));
-  ASSERT_TRUE(Convert(scratch, ours, "csv:Text - txt - csv (StarCalc):44,34,76,1", scratch.Folder / "csv"));
-  const auto rows = ReadCsv(scratch.Folder / "csv" / "ours.csv");
-  for (const TExpected& item : expected) {
-    SCOPED_TRACE(item.Row + 1);
-    ASSERT_LT(static_cast<size_t>(item.Row), rows.size());
-    ASSERT_GE(rows[static_cast<size_t>(item.Row)].size(), 2u);
-    EXPECT_EQ(rows[static_cast<size_t>(item.Row)][1], item.Shown);
-  }
+  const TShownColumn expected = FillWorkbook(book);
+  expected.ExpectShownIn(ShownByOffice(scratch, SaveOurs(scratch, book, "ours.xlsx"),
+                                       "csv:Text - txt - csv (StarCalc):44,34,76,1"));
 }
 
 TEST(TdxSpreadSheetXLSXInterop, LibreOfficesPackageOpensHereWithTheSameValues) {
@@ -110,11 +87,8 @@ TEST(TdxSpreadSheetXLSXInterop, LibreOfficesPackageOpensHereWithTheSameValues) {
   TScratch scratch("xlsx-interop");
   TdxSpreadSheet book;
   FillWorkbook(book);
-  const fs::path ours = scratch.Folder / "ours.xlsx";
-  book.SaveToFile(platform::FromUtf8(ours.string()));
-  ASSERT_TRUE(Convert(scratch, ours, "xlsx", scratch.Folder / "theirs"));
   TdxSpreadSheet theirs;
-  theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.xlsx").string()));
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "xlsx", "xlsx", theirs));
   auto* a = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
   auto* b = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(b, nullptr);
@@ -233,11 +207,8 @@ TEST(TdxSpreadSheetXLSXInterop, PageSetupSurvivesLibreOffice) {
   headerFooter.EvenPagesFooter().SetRightSection(u"even &P");
   const std::string expected = DescribePageSetup(*view), expectedSecond = DescribeHeadersAndFooters(*second);
 
-  const fs::path ours = scratch.Folder / "ours.xlsx";
-  book.SaveToFile(platform::FromUtf8(ours.string()));
-  ASSERT_TRUE(Convert(scratch, ours, "xlsx", scratch.Folder / "theirs"));
   TdxSpreadSheet theirs;
-  theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.xlsx").string()));
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "xlsx", "xlsx", theirs));
   auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(DescribePageSetup(*read), expected);
@@ -295,11 +266,8 @@ TEST(TdxSpreadSheetXLSXInterop, SheetLayoutSurvivesLibreOffice) {
   view->Hyperlinks().Add(0, 5)->SetValue(u"https://example.com/a?b=1");
   view->Hyperlinks().Add(1, 5)->SetValue(u"=" + view->Caption() + u"!A1");
   const std::string expected = DescribeLayout(*view);
-  const fs::path ours = scratch.Folder / "ours.xlsx";
-  book.SaveToFile(platform::FromUtf8(ours.string()));
-  ASSERT_TRUE(Convert(scratch, ours, "xlsx", scratch.Folder / "theirs"));
   TdxSpreadSheet theirs;
-  theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.xlsx").string()));
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "xlsx", "xlsx", theirs));
   auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(DescribeLayout(*read), expected);
@@ -373,11 +341,8 @@ TEST(TdxSpreadSheetXLSXInterop, CellStylesSurviveLibreOffice) {
   std::vector<std::string> expected;
   for (int32_t row = 0; row < 6; ++row) expected.push_back(DescribeShownStyle(*view->GetCell(row, 0)));
 
-  const fs::path ours = scratch.Folder / "ours.xlsx";
-  book.SaveToFile(platform::FromUtf8(ours.string()));
-  ASSERT_TRUE(Convert(scratch, ours, "xlsx", scratch.Folder / "theirs"));
   TdxSpreadSheet theirs;
-  theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.xlsx").string()));
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xlsx"), "xlsx", "xlsx", theirs));
   auto* read = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(read, nullptr);
   for (int32_t row = 0; row < 6; ++row) {

@@ -21,9 +21,7 @@
 namespace xmlssinterop {
 
 namespace fs = std::filesystem;
-using officeinterop::Convert;
-using officeinterop::HaveOffice;
-using officeinterop::TScratch;
+using namespace officeinterop;
 
 void Fill(TdxSpreadSheet& ABook) {
   TdxSpreadSheetTableView* view = ABook.ActiveSheetAsTable();

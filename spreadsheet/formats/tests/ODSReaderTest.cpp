@@ -1046,17 +1046,7 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
   fixed->SetAsFloat(2.5);
   fixed->Style().DataFormat().SetFormatCode(u"0.00");
 
-  TdxSpreadSheetFontHandle* bold = ABook.CellStyles().Fonts().CreateFont();
-  bold->Name = u"Liberation Sans";
-  bold->Size = 12;
-  bold->Style.Include(TFontStyle::fsBold);
-  bold->CalculateHash();
-  bold = ABook.CellStyles().Fonts().AddFont(bold);
-  TdxSpreadSheetFormattedSharedString* rich =
-      TdxSpreadSheetFormattedSharedString::CreateObject(u"normal bold");
-  rich->Runs().Add(8, bold);
-  rich->CalculateHash();
-  data->CreateCell(2, 0)->SetAsSharedString(ABook.StringTable().Add(rich));
+  sheettest::SetBoldTailString(ABook, data->CreateCell(2, 0), u"Liberation Sans");
 
   TdxSpreadSheetFormulaParser parser(&ABook);
   parser.ParseFormula(u"=A1*2+SUM(A1:B1)", data->CreateCell(3, 0));
@@ -1064,24 +1054,8 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
 
   TdxSpreadSheetCellStyle& style = data->CreateCell(4, 0)->Style();
   data->GetCell(4, 0)->SetAsString(u"styled");
-  style.BeginUpdate();
-  style.Font().SetName(u"Liberation Serif");
-  style.Font().SetSize(14);
-  style.Font().SetStyle(TFontStyles{TFontStyle::fsItalic, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut});
-  style.Font().SetColor(0x0000FF);
-  style.Brush().SetBackgroundColor(0x00FFFF);
-  style.GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
-  style.GetBorder(TcxBorder::bTop).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsDouble);
-  style.GetBorder(TcxBorder::bTop).SetColor(0x123456);
-  style.GetBorder(TcxBorder::bBottom).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsMediumDashed);
+  sheettest::SetSampleCellStyle(style, u"Liberation Serif", TdxSpreadSheetCellBorderStyle::sscbsMediumDashed);
   style.GetBorder(TcxBorder::bRight).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThick);
-  style.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahCenter);
-  style.SetAlignVert(TdxSpreadSheetDataAlignVert::ssavTop);
-  style.SetRotation(45);
-  style.SetWordWrap(true);
-  style.SetLocked(false);
-  style.SetHidden(true);
-  style.EndUpdate();
   TdxSpreadSheetCellStyle& indented = data->CreateCell(4, 1)->Style();
   data->GetCell(4, 1)->SetAsFloat(3);
   indented.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahLeft);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "spreadsheet/model/Cell.h"
+#include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SharedStrings.h"
@@ -224,6 +225,46 @@ inline std::string DescribeLinks(TdxSpreadSheetTableView& AView) {
     result += "\n";
   }
   return result;
+}
+
+// The pieces every format's sample workbook shares.
+
+// "normal bold": a shared string whose second word is bold in AFontName.
+inline void SetBoldTailString(TdxSpreadSheet& ABook, TdxSpreadSheetCell* ACell, const String& AFontName) {
+  TdxSpreadSheetFontHandle* bold = ABook.CellStyles().Fonts().CreateFont();
+  bold->Name = AFontName;
+  bold->Size = 12;
+  bold->Style.Include(TFontStyle::fsBold);
+  bold->CalculateHash();
+  bold = ABook.CellStyles().Fonts().AddFont(bold);
+  TdxSpreadSheetFormattedSharedString* rich =
+      TdxSpreadSheetFormattedSharedString::CreateObject(u"normal bold");
+  rich->Runs().Add(8, bold);
+  rich->CalculateHash();
+  ACell->SetAsSharedString(ABook.StringTable().Add(rich));
+}
+
+// The "styled" cell: font, fill, three borders (the top one coloured), alignment, rotation,
+// wrapping and protection, all changed from the defaults at once.
+inline void SetSampleCellStyle(TdxSpreadSheetCellStyle& AStyle, const String& AFontName,
+                               TdxSpreadSheetCellBorderStyle ABottomBorder) {
+  AStyle.BeginUpdate();
+  AStyle.Font().SetName(AFontName);
+  AStyle.Font().SetSize(14);
+  AStyle.Font().SetStyle(TFontStyles{TFontStyle::fsItalic, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut});
+  AStyle.Font().SetColor(0x0000FF);
+  AStyle.Brush().SetBackgroundColor(0x00FFFF);
+  AStyle.GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
+  AStyle.GetBorder(TcxBorder::bTop).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsDouble);
+  AStyle.GetBorder(TcxBorder::bTop).SetColor(0x123456);  // no palette colour: kept exactly
+  AStyle.GetBorder(TcxBorder::bBottom).SetStyle(ABottomBorder);
+  AStyle.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahCenter);
+  AStyle.SetAlignVert(TdxSpreadSheetDataAlignVert::ssavTop);
+  AStyle.SetRotation(45);
+  AStyle.SetWordWrap(true);
+  AStyle.SetLocked(false);
+  AStyle.SetHidden(true);
+  AStyle.EndUpdate();
 }
 
 }  // namespace sheettest

@@ -48,17 +48,7 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
   percent->Style().DataFormat().SetFormatCodeID(10);
 
   // Rich text.
-  TdxSpreadSheetFontHandle* bold = ABook.CellStyles().Fonts().CreateFont();
-  bold->Name = u"Arial";
-  bold->Size = 12;
-  bold->Style.Include(TFontStyle::fsBold);
-  bold->CalculateHash();
-  bold = ABook.CellStyles().Fonts().AddFont(bold);
-  TdxSpreadSheetFormattedSharedString* rich =
-      TdxSpreadSheetFormattedSharedString::CreateObject(u"normal bold");
-  rich->Runs().Add(8, bold);
-  rich->CalculateHash();
-  data->CreateCell(4, 0)->SetAsSharedString(ABook.StringTable().Add(rich));
+  sheettest::SetBoldTailString(ABook, data->CreateCell(4, 0), u"Arial");
 
   // Formulas: kept as text (the formula engine compiles them after the load).
   TdxSpreadSheetFormulaParser parser(&ABook);
@@ -69,23 +59,7 @@ void FillWorkbook(TdxSpreadSheet& ABook) {
   // Styles.
   TdxSpreadSheetCellStyle& style = data->CreateCell(6, 0)->Style();
   data->GetCell(6, 0)->SetAsString(u"styled");
-  style.BeginUpdate();
-  style.Font().SetName(u"Times New Roman");
-  style.Font().SetSize(14);
-  style.Font().SetStyle(TFontStyles{TFontStyle::fsItalic, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut});
-  style.Font().SetColor(0x0000FF);
-  style.Brush().SetBackgroundColor(0x00FFFF);
-  style.GetBorder(TcxBorder::bLeft).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsThin);
-  style.GetBorder(TcxBorder::bTop).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsDouble);
-  style.GetBorder(TcxBorder::bTop).SetColor(0x123456);
-  style.GetBorder(TcxBorder::bBottom).SetStyle(TdxSpreadSheetCellBorderStyle::sscbsMediumDashDot);
-  style.SetAlignHorz(TdxSpreadSheetDataAlignHorz::ssahCenter);
-  style.SetAlignVert(TdxSpreadSheetDataAlignVert::ssavTop);
-  style.SetRotation(45);
-  style.SetWordWrap(true);
-  style.SetLocked(false);
-  style.SetHidden(true);
-  style.EndUpdate();
+  sheettest::SetSampleCellStyle(style, u"Times New Roman", TdxSpreadSheetCellBorderStyle::sscbsMediumDashDot);
   TdxSpreadSheetCellStyle& pattern = data->CreateCell(6, 1)->Style();
   pattern.Brush().SetStyle(TdxSpreadSheetCellFillStyle::sscfsThinDiagCrossHatch);
   pattern.Brush().SetForegroundColor(0xFF0000);

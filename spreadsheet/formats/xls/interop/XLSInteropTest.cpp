@@ -23,11 +23,7 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
 namespace fs = std::filesystem;
-using officeinterop::Convert;
-using officeinterop::HaveOffice;
-using officeinterop::InstallFormulaEngine;
-using officeinterop::ReadCsv;
-using officeinterop::TScratch;
+using namespace officeinterop;
 
 namespace {
 
@@ -36,55 +32,45 @@ const TdxSpreadSheetCustomFormat* XLS() {
   return dxSpreadSheetFormat<TdxSpreadSheetXLSFormat>();
 }
 
-struct TExpected {
-  int32_t Row;
-  std::string Shown;
-};
-
 // Values, formats, formulas of several families, a text long enough to cross a CONTINUE record,
 // a column of formulas that LibreOffice writes back as one shared formula, and merged cells.
-std::vector<TExpected> FillWorkbook(TdxSpreadSheet& ABook) {
+TShownColumn FillWorkbook(TdxSpreadSheet& ABook) {
   auto* view = dynamic_cast<TdxSpreadSheetTableView*>(ABook.GetSheet(0));
   auto* other = dynamic_cast<TdxSpreadSheetTableView*>(ABook.AddSheet(u"Other sheet"));
   other->CreateCell(0, 0)->SetAsFloat(10);
   TdxSpreadSheetFormulaParser parser(&ABook);
-  std::vector<TExpected> expected;
-  int32_t row = 0;
-  auto add = [&](const char* ALabel, const std::string& AShown) {
-    view->CreateCell(row, 0)->SetAsString(platform::FromUtf8(ALabel));
-    expected.push_back({row, AShown});
-    return view->CreateCell(row++, 1);
-  };
-  add("number", "1.5")->SetAsFloat(1.5);
-  add("integer", "-42")->SetAsInteger(-42);
+  TShownColumn shown(view);
+  shown.Add("number", "1.5")->SetAsFloat(1.5);
+  shown.Add("integer", "-42")->SetAsInteger(-42);
   // LibreOffice keeps Booleans as numbers: a Boolean cell of the format's own kind (BOOLERR)
   // under the General number format shows as 1 or 0 there.
-  add("true", "1")->SetAsBoolean(true);
-  add("false", "0")->SetAsBoolean(false);
-  add("error", "#DIV/0!")->SetAsError(TdxSpreadSheetFormulaErrorCode::ecDivByZero);
-  add("text", "plain text")->SetAsString(u"plain text");
-  add("unicode", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")->SetAsString(u"Привет");
-  TdxSpreadSheetCell* percent = add("percent", "25.00%");
+  shown.Add("true", "1")->SetAsBoolean(true);
+  shown.Add("false", "0")->SetAsBoolean(false);
+  shown.Add("error", "#DIV/0!")->SetAsError(TdxSpreadSheetFormulaErrorCode::ecDivByZero);
+  shown.Add("text", "plain text")->SetAsString(u"plain text");
+  shown.Add("unicode", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")->SetAsString(u"Привет");
+  TdxSpreadSheetCell* percent = shown.Add("percent", "25.00%");
   percent->SetAsFloat(0.25);
   percent->Style().DataFormat().SetFormatCodeID(10);
-  TdxSpreadSheetCell* date = add("date", "2023-03-15");
+  TdxSpreadSheetCell* date = shown.Add("date", "2023-03-15");
   date->SetAsDateTime(45000);
   date->Style().DataFormat().SetFormatCode(u"yyyy-mm-dd");
-  parser.ParseFormula(u"=B1*2", add("arithmetic", "3"));
-  parser.ParseFormula(u"=SUM(B1:B2)", add("aggregate", "-40.5"));
-  parser.ParseFormula(u"=IF(B3,\"yes\",\"no\")", add("logical", "yes"));
-  parser.ParseFormula(u"=\"a\"&\"b\"", add("text formula", "ab"));
-  parser.ParseFormula(u"='Other sheet'!A1+1", add("other sheet", "11"));
-  parser.ParseFormula(u"=SUM({1,2;3,4})", add("array constant", "10"));
+  parser.ParseFormula(u"=B1*2", shown.Add("arithmetic", "3"));
+  parser.ParseFormula(u"=SUM(B1:B2)", shown.Add("aggregate", "-40.5"));
+  parser.ParseFormula(u"=IF(B3,\"yes\",\"no\")", shown.Add("logical", "yes"));
+  parser.ParseFormula(u"=\"a\"&\"b\"", shown.Add("text formula", "ab"));
+  parser.ParseFormula(u"='Other sheet'!A1+1", shown.Add("other sheet", "11"));
+  parser.ParseFormula(u"=SUM({1,2;3,4})", shown.Add("array constant", "10"));
   // Functions without a classic number, called through names of their own.
-  parser.ParseFormula(u"=AVERAGEIF(B1:B2,\">0\")", add("called by name", "1.5"));
-  parser.ParseFormula(u"=BETA.DIST(0.5,2,3,TRUE)", add("newer function", "0.6875"));
+  parser.ParseFormula(u"=AVERAGEIF(B1:B2,\">0\")", shown.Add("called by name", "1.5"));
+  parser.ParseFormula(u"=BETA.DIST(0.5,2,3,TRUE)", shown.Add("newer function", "0.6875"));
   std::string longText(9000, 'x');
-  add("long text", longText)->SetAsString(String(9000, u'x'));
+  shown.Add("long text", longText)->SetAsString(String(9000, u'x'));
   for (int32_t i = 0; i < 8; ++i)
-    parser.ParseFormula(u"=B1+" + platform::IntToStr(i), add("filled", std::to_string(1.5 + i).substr(0, 3)));
+    parser.ParseFormula(u"=B1+" + platform::IntToStr(i),
+                        shown.Add("filled", std::to_string(1.5 + i).substr(0, 3)));
   view->MergedCells().Add(TRect{3, 0, 4, 1});
-  return expected;
+  return shown;
 }
 
 }  // namespace
@@ -98,19 +84,11 @@ TEST(TdxSpreadSheetXLSInterop, OurWorkbookOpensInLibreOfficeWithTheSameValues) {
     SCOPED_TRACE(scheme);
     TScratch scratch("xls-interop");
     TdxSpreadSheet book;
-    const std::vector<TExpected> expected = FillWorkbook(book);
+    const TShownColumn expected = FillWorkbook(book);
     if (scheme > 0) book.OptionsProtection().SetProtected(true);
     if (scheme == 2) book.SetEncryptionScheme(dxXLSStrongEncryptionScheme());
-    const fs::path ours = scratch.Folder / "ours.xls";
-    book.SaveToFile(platform::FromUtf8(ours.string()));
-    ASSERT_TRUE(Convert(scratch, ours, "csv:Text - txt - csv (StarCalc):44,34,76,1", scratch.Folder / "csv"));
-    const auto rows = ReadCsv(scratch.Folder / "csv" / "ours.csv");
-    for (const TExpected& item : expected) {
-      SCOPED_TRACE(item.Row + 1);
-      ASSERT_LT(static_cast<size_t>(item.Row), rows.size());
-      ASSERT_GE(rows[static_cast<size_t>(item.Row)].size(), 2u);
-      EXPECT_EQ(rows[static_cast<size_t>(item.Row)][1], item.Shown);
-    }
+    expected.ExpectShownIn(ShownByOffice(scratch, SaveOurs(scratch, book, "ours.xls"),
+                                         "csv:Text - txt - csv (StarCalc):44,34,76,1"));
   }
 }
 
@@ -121,11 +99,8 @@ TEST(TdxSpreadSheetXLSInterop, LibreOfficesWorkbookOpensHereWithTheSameValues) {
   TScratch scratch("xls-interop");
   TdxSpreadSheet book;
   FillWorkbook(book);
-  const fs::path ours = scratch.Folder / "ours.xls";
-  book.SaveToFile(platform::FromUtf8(ours.string()));
-  ASSERT_TRUE(Convert(scratch, ours, "xls:MS Excel 97", scratch.Folder / "theirs"));
   TdxSpreadSheet theirs;
-  theirs.LoadFromFile(platform::FromUtf8((scratch.Folder / "theirs" / "ours.xls").string()));
+  ASSERT_TRUE(OpenTheirs(scratch, SaveOurs(scratch, book, "ours.xls"), "xls:MS Excel 97", "xls", theirs));
   auto* a = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
   auto* b = dynamic_cast<TdxSpreadSheetTableView*>(theirs.GetSheet(0));
   ASSERT_NE(b, nullptr);

@@ -140,46 +140,37 @@ void TdxSpreadSheetHistoryAction::ExchangeSelection(std::vector<uint8_t>& ACurre
   FData = std::move(ACurrent);
 }
 
-void TdxSpreadSheetHistoryAction::Undo() {
-  TdxSpreadSheetHistory& history = *FHistory;
-  history.FCurrentAction = nullptr;
-  if (history.FUndoActions.empty() || history.FUndoActions.back().get() != this) return;
-  TdxCustomSpreadSheet& spreadSheet = *history.SpreadSheet();
-  spreadSheet.BeginUpdate(TcxLockedStateImageShowingMode::lsimNever);
-  ++history.FInProcessRefCount;
-  platform::TryFinally(
-      [&] {
-        std::vector<uint8_t> current = dxSpreadSheetSaveSelection(FView);
-        platform::TryFinally([&] { DoUndo(); }, [&] { ExchangeSelection(current); });
-        std::unique_ptr<TdxSpreadSheetHistoryAction> self = std::move(history.FUndoActions.back());
-        history.FUndoActions.pop_back();
-        history.FRedoActions.push_back(std::move(self));
-      },
-      [&] {
-        --history.FInProcessRefCount;
-        platform::TryFinally([&] { spreadSheet.SetModified(FModified); }, [&] { spreadSheet.EndUpdate(); });
-      });
-}
+void TdxSpreadSheetHistoryAction::Undo() { Replay(true); }
 
-void TdxSpreadSheetHistoryAction::Redo() {
+void TdxSpreadSheetHistoryAction::Redo() { Replay(false); }
+
+// Runs the action one way and moves it from the end of one list to the other. Undo also gives
+// the document back the modified flag it had before the action; redo trims the undo list.
+void TdxSpreadSheetHistoryAction::Replay(bool AUndo) {
   TdxSpreadSheetHistory& history = *FHistory;
   history.FCurrentAction = nullptr;
-  if (history.FRedoActions.empty() || history.FRedoActions.back().get() != this) return;
+  auto& from = AUndo ? history.FUndoActions : history.FRedoActions;
+  auto& to = AUndo ? history.FRedoActions : history.FUndoActions;
+  if (from.empty() || from.back().get() != this) return;
   TdxCustomSpreadSheet& spreadSheet = *history.SpreadSheet();
   spreadSheet.BeginUpdate(TcxLockedStateImageShowingMode::lsimNever);
   ++history.FInProcessRefCount;
   platform::TryFinally(
       [&] {
         std::vector<uint8_t> current = dxSpreadSheetSaveSelection(FView);
-        platform::TryFinally([&] { DoRedo(); }, [&] { ExchangeSelection(current); });
-        std::unique_ptr<TdxSpreadSheetHistoryAction> self = std::move(history.FRedoActions.back());
-        history.FRedoActions.pop_back();
-        history.FUndoActions.push_back(std::move(self));
-        history.Trim();  // this action may be the one trimmed: nothing of it is used after this line
+        platform::TryFinally([&] { AUndo ? DoUndo() : DoRedo(); }, [&] { ExchangeSelection(current); });
+        std::unique_ptr<TdxSpreadSheetHistoryAction> self = std::move(from.back());
+        from.pop_back();
+        to.push_back(std::move(self));
+        if (!AUndo)
+          history.Trim();  // this action may be the one trimmed: nothing of it is used after this line
       },
       [&] {
         --history.FInProcessRefCount;
-        spreadSheet.EndUpdate();
+        if (AUndo)
+          platform::TryFinally([&] { spreadSheet.SetModified(FModified); }, [&] { spreadSheet.EndUpdate(); });
+        else
+          spreadSheet.EndUpdate();
       });
 }
 

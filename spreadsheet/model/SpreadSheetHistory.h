@@ -77,6 +77,7 @@ class TdxSpreadSheetHistoryAction {
 
  private:
   void ExchangeSelection(std::vector<uint8_t>& ACurrent);
+  void Replay(bool AUndo);
 
   TdxSpreadSheetHistory* FHistory;  // not owned
   TdxSpreadSheetCustomView* FView;  // not owned: the active sheet when the action began

@@ -122,8 +122,6 @@ void ApplyCellProperties(TdxTableCellProperties& ATarget, const TdxRtfTableCellP
 
 }  // namespace rtf_table_conversion_detail
 
-using namespace rtf_table_conversion_detail;
-
 // --- grid -----------------------------------------------------------------------------------
 
 int32_t TdxRtfTableGrid::BinarySearchLeft(int32_t AValue) const {
@@ -238,8 +236,8 @@ void TdxRtfTableConverter::PrepareTableProperties(TdxRtfTable& ATable) {
     properties.FPreferredWidth.SetType(TdxWidthUnitType::Auto);
     properties.FPreferredWidth.SetValue(0);
   }
-  TdxRtfWidthUnit& left = properties.FCellMargins[TSides::Left];
-  TdxRtfWidthUnit& right = properties.FCellMargins[TSides::Right];
+  TdxRtfWidthUnit& left = properties.FCellMargins[TdxRtfSides::Left];
+  TdxRtfWidthUnit& right = properties.FCellMargins[TdxRtfSides::Right];
   if (!left.FUse && !right.FUse && properties.FUseHalfSpace) {
     left.SetType(TdxWidthUnitType::ModelUnits);
     left.SetValue(properties.FHalfSpace);
@@ -251,11 +249,11 @@ void TdxRtfTableConverter::PrepareTableProperties(TdxRtfTable& ATable) {
   ATable.FIndent = indent;
   if (properties.FTableIndent.FType != TdxWidthUnitType::ModelUnits) {
     const TdxRtfTableCell& first = *rows.front()->Cells().front();
-    const TdxRtfWidthUnit& cellLeft = first.Properties().FCellMargins[TSides::Left];
+    const TdxRtfWidthUnit& cellLeft = first.Properties().FCellMargins[TdxRtfSides::Left];
     const TdxRtfWidthUnit& margin = cellLeft.FType == TdxWidthUnitType::ModelUnits ? cellLeft : left;
     const int32_t marginValue = margin.FType == TdxWidthUnitType::ModelUnits ? margin.FValue : 0;
-    const TdxRtfBorderValue& border = first.Properties().FBorders[TSides::BorderLeft];
-    const int32_t halfBorder = IsVisibleBorder(border) ? border.FWidth / 2 : 0;
+    const TdxRtfBorderValue& border = first.Properties().FBorders[TdxRtfSides::BorderLeft];
+    const int32_t halfBorder = rtf_table_conversion_detail::IsVisibleBorder(border) ? border.FWidth / 2 : 0;
     const int64_t value = static_cast<int64_t>(std::max(marginValue, halfBorder)) + indent;
     properties.FTableIndent.SetType(TdxWidthUnitType::ModelUnits);
     properties.FTableIndent.SetValue(static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
@@ -479,16 +477,16 @@ void TdxRtfTableConverter::Apply(TdxPieceTable& APieceTable) {
     auto owned = std::make_unique<TdxTable>(&APieceTable, parent, 0, 0);
     TdxTable* table = owned.get();
     APieceTable.Tables()->Add(owned.release());
-    ApplyTableProperties(*table->TableProperties(), source->Properties());
+    rtf_table_conversion_detail::ApplyTableProperties(*table->TableProperties(), source->Properties());
     table->SetTableStyleIndexCore(source->Properties().FTableStyleIndex);
     for (const TdxRtfTableRow* sourceRow : source->Rows()) {
       table->Rows()->AddInternal(std::make_unique<TdxTableRow>(table, 0));
       TdxTableRow* row = table->Rows()->Last();
-      ApplyRowProperties(*row->Properties(), sourceRow->Properties());
+      rtf_table_conversion_detail::ApplyRowProperties(*row->Properties(), sourceRow->Properties());
       for (const TdxRtfTableCell* sourceCell : sourceRow->Cells()) {
         row->Cells()->AddInternal(std::make_unique<TdxTableCell>(row));
         TdxTableCell* cell = row->Cells()->Last();
-        ApplyCellProperties(*cell->Properties(), sourceCell->Properties());
+        rtf_table_conversion_detail::ApplyCellProperties(*cell->Properties(), sourceCell->Properties());
         APieceTable.TableCellsManager()->InitializeTableCell(cell, sourceCell->FStartParagraphIndex,
                                                              sourceCell->FEndParagraphIndex);
         cells.emplace(sourceCell, cell);

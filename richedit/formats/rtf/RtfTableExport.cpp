@@ -31,8 +31,6 @@ bool IsNoColor(TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFF
 
 }  // namespace rtf_table_export_detail
 
-using namespace rtf_table_export_detail;
-
 // --- grid -----------------------------------------------------------------------------------
 
 TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTable(ATable) {
@@ -49,14 +47,15 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
   int32_t columns = 1;
   for (const TdxTableRow* row : *ATable.Rows()) {
     int32_t column = row->GridBefore();
-    outerSegments.push_back({0, column, FixedWidth(row->WidthBefore())});
+    outerSegments.push_back({0, column, rtf_table_export_detail::FixedWidth(row->WidthBefore())});
     for (const TdxTableCell* cell : *row->Cells()) {
       const int32_t span = std::max(1, cell->ColumnSpan());
       (span == 1 ? cellSegments : spanningSegments)
-          .push_back({column, column + span, FixedWidth(cell->PreferredWidth())});
+          .push_back({column, column + span, rtf_table_export_detail::FixedWidth(cell->PreferredWidth())});
       column += span;
     }
-    outerSegments.push_back({column, column + row->GridAfter(), FixedWidth(row->WidthAfter())});
+    outerSegments.push_back(
+        {column, column + row->GridAfter(), rtf_table_export_detail::FixedWidth(row->WidthAfter())});
     columns = std::max(columns, column + row->GridAfter());
   }
   std::vector<std::optional<int64_t>> bounds(static_cast<size_t>(columns) + 1);
@@ -96,7 +95,8 @@ TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTabl
                                        static_cast<int64_t>(i - known);
     known = i;
   }
-  for (size_t j = known + 1; j < bounds.size(); ++j) bounds[j] = *bounds[j - 1] + DefaultColumnWidth;
+  for (size_t j = known + 1; j < bounds.size(); ++j)
+    bounds[j] = *bounds[j - 1] + rtf_table_export_detail::DefaultColumnWidth;
   FWidths.reserve(static_cast<size_t>(columns));
   for (size_t i = 0; i + 1 < bounds.size(); ++i) {
     const int64_t width = std::max<int64_t>(1, *bounds[i + 1] - *bounds[i]);
@@ -425,11 +425,11 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
       break;
   }
   TdxAlphaColor background = ACell.BackgroundColor();
-  if (IsNoColor(background)) background = FTable.BackgroundColor();
-  if (!IsNoColor(background))
+  if (rtf_table_export_detail::IsNoColor(background)) background = FTable.BackgroundColor();
+  if (!rtf_table_export_detail::IsNoColor(background))
     builder.WriteCommand("\\clcbpat",
                          helper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(background)));
-  if (!IsNoColor(ACell.ForegroundColor()))
+  if (!rtf_table_export_detail::IsNoColor(ACell.ForegroundColor()))
     builder.WriteCommand(
         "\\clcfpat", helper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(ACell.ForegroundColor())));
   if (ACell.Shading() != TdxShadingPattern::Clear)

@@ -409,28 +409,26 @@ constexpr std::pair<int32_t, TdxShadingPattern> ShadingTable[] = {
 
 }  // namespace rtf_table_keywords_detail
 
-using namespace rtf_table_keywords_detail;
-
 TdxRtfTableReader* CurrentTableReader(TdxRtfImporter& AImporter) {
   auto* owner = dynamic_cast<IdxRtfTableReaderOwner*>(AImporter.Destination());
   return owner != nullptr ? &owner->TableReader() : nullptr;
 }
 
 TdxShadingPattern GetShadingPattern(int32_t AValue) {
-  for (const auto& [value, pattern] : ShadingTable)
+  for (const auto& [value, pattern] : rtf_table_keywords_detail::ShadingTable)
     if (value == AValue) return pattern;
   return TdxShadingPattern::Clear;
 }
 
 int32_t GetShadingValue(TdxShadingPattern APattern) {
-  for (const auto& [value, pattern] : ShadingTable)
+  for (const auto& [value, pattern] : rtf_table_keywords_detail::ShadingTable)
     if (pattern == APattern) return value;
   return 0;
 }
 
 TdxBorderLineStyle BorderArtToLineStyle(int32_t AValue) {
   if (AValue < 1 || AValue > 164) return TdxBorderLineStyle::None;
-  for (const auto& [number, style] : ArtExceptions)
+  for (const auto& [number, style] : rtf_table_keywords_detail::ArtExceptions)
     if (number == AValue) return style;
   return static_cast<TdxBorderLineStyle>(26 + AValue);
 }
@@ -438,7 +436,7 @@ TdxBorderLineStyle BorderArtToLineStyle(int32_t AValue) {
 int32_t LineStyleToBorderArt(TdxBorderLineStyle AStyle) {
   const auto ordinal = static_cast<int32_t>(AStyle);
   if (ordinal <= static_cast<int32_t>(TdxBorderLineStyle::Inset)) return 0;
-  for (const auto& [number, style] : ArtExceptions)
+  for (const auto& [number, style] : rtf_table_keywords_detail::ArtExceptions)
     if (style == AStyle) return number;
   // The styles the exceptions take are given back by the number they displaced.
   for (int32_t n = 1; n <= 164; ++n)
@@ -448,7 +446,7 @@ int32_t LineStyleToBorderArt(TdxBorderLineStyle AStyle) {
 
 void ChangeProcessedTableBorder(TdxRtfImporter& AImporter,
                                 const std::function<void(TdxBorderInfo&)>& AChange) {
-  TdxRtfTableReader* reader = Reader(AImporter);
+  TdxRtfTableReader* reader = CurrentTableReader(AImporter);
   if (reader == nullptr || reader->ProcessedBorder() == nullptr) return;
   TdxRtfBorderValue& slot = *reader->ProcessedBorder();
   TdxBorderInfo border;
@@ -464,10 +462,12 @@ void ChangeProcessedTableBorder(TdxRtfImporter& AImporter,
 }
 
 void ClearProcessedTableBorder(TdxRtfImporter& AImporter) {
-  if (TdxRtfTableReader* reader = Reader(AImporter)) reader->SetProcessedBorder(nullptr);
+  if (TdxRtfTableReader* reader = CurrentTableReader(AImporter)) reader->SetProcessedBorder(nullptr);
 }
 
-void AppendTableKeywords(TdxKeywordTranslatorTable& ATable) {
+namespace rtf_table_keywords_detail {
+
+void AppendTableStructureKeywords(TdxKeywordTranslatorTable& ATable) {
   ATable.Add("intbl", InTableHandler);
   ATable.Add("row", RowHandler);
   ATable.Add("cell", CellHandler<false>);
@@ -476,10 +476,9 @@ void AppendTableKeywords(TdxKeywordTranslatorTable& ATable) {
   ATable.Add("nesttableprops", NestedTablePropertiesHandler);
   ATable.Add("nonesttables", NoNestedTablesHandler);
   ATable.Add("itap", NestingLevelHandler);
-  AppendTablePropertiesKeywords(ATable);
 }
 
-void AppendTablePropertiesKeywords(TdxKeywordTranslatorTable& ATable) {
+void AppendTablePropertiesKeywordsCore(TdxKeywordTranslatorTable& ATable) {
   using S = TSides;
   using RA = TdxRichEditTableRowAlignment;
   using VA = TdxVerticalAlignment;
@@ -620,4 +619,15 @@ void AppendTablePropertiesKeywords(TdxKeywordTranslatorTable& ATable) {
   // The description keywords are the paragraph borders' as well; a table that has them from the
   // paragraph keywords keeps them.
   if (ATable.Find("brdrs") == nullptr) AddBorderDescriptionKeywords(ATable);
+}
+
+}  // namespace rtf_table_keywords_detail
+
+void AppendTableKeywords(TdxKeywordTranslatorTable& ATable) {
+  rtf_table_keywords_detail::AppendTableStructureKeywords(ATable);
+  AppendTablePropertiesKeywords(ATable);
+}
+
+void AppendTablePropertiesKeywords(TdxKeywordTranslatorTable& ATable) {
+  rtf_table_keywords_detail::AppendTablePropertiesKeywordsCore(ATable);
 }

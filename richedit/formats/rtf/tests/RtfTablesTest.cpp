@@ -17,6 +17,8 @@
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellsManager.h"
@@ -103,6 +105,7 @@ std::string TablesSnapshot(TdxDocumentModel& AModel) {
         if (properties.UseTopMargin()) out << " t" << Unit(*properties.CellMargins()->Top());
         if (properties.UseBottomMargin()) out << " b" << Unit(*properties.CellMargins()->Bottom());
         if (properties.UseRightMargin()) out << " r" << Unit(*properties.CellMargins()->Right());
+        if (properties.UseLeftMargin()) out << " l" << Unit(*properties.CellMargins()->Left());
         out << "\n";
       }
     }
@@ -368,6 +371,18 @@ TEST_F(RtfTablesTest, HostileTablesEndInBoundedTimeAndMemory) {
   EXPECT_EQ(Table().Rows()->First()->Cells()->Count(), 3000);
 }
 
+TEST_F(RtfTablesTest, HeadersHoldTablesOfTheirOwn) {
+  Load("{\\rtf1{\\header\\trowd\\cellx1000\\pard\\intbl h\\cell\\row\\pard end\\par}body}");
+  auto& header = static_cast<TdxPieceTable&>(
+      *FModel.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  ASSERT_EQ(header.Tables()->Count(), 1);
+  EXPECT_EQ(CellText(*header.Tables()->First()->FirstRow()->FirstCell()), "h");
+  EXPECT_EQ(Main(FModel).Tables()->Count(), 0);
+  // What older readers show instead of nested tables is dropped up to its "par".
+  Load("{\\rtf1 a{\\nonesttables dropped\\par kept}}");
+  EXPECT_EQ(ParagraphText(Main(FModel), 0), "akept");
+}
+
 TEST_F(RtfTablesTest, CopySingleCellAsTextKeepsTheTextWithoutATable) {
   TdxRtfDocumentImporterOptions options;
   options.SetCopySingleCellAsText(true);
@@ -434,18 +449,22 @@ const char* const RichTables =
     "\\trowd\\trpaddl0\\trpaddfl3\\cellx2400\\cellx3600\\cellx4800\\pard\\intbl p\\cell q\\cell r\\cell\\row"
     "\\pard between\\par"
     // Nested three deep.
-    "\\trowd\\trpaddl0\\trpaddfl3\\cellx3000\\cellx6000\\pard\\intbl one\\cell"
+    "\\trowd\\trpaddl0\\trpaddfl3\\trftsWidth2\\trwWidth5000\\clpadl90\\clpadfl3\\cellx3000\\cellx6000"
+    "\\pard\\intbl one\\cell"
     "\\pard\\intbl\\itap2 two\\nestcell"
     "\\pard\\intbl\\itap3 "
     "three\\nestcell{\\*\\nesttableprops\\trowd\\trpaddl0\\trpaddfl3\\cellx1200\\nestrow}"
     "\\pard\\intbl\\itap2 two "
     "b\\nestcell{\\*\\nesttableprops\\trowd\\trpaddl0\\trpaddfl3\\cellx1200\\cellx2400\\nestrow}"
-    "\\pard\\intbl\\itap1 back\\cell\\trowd\\trpaddl0\\trpaddfl3\\cellx3000\\cellx6000\\row"
+    "\\pard\\intbl\\itap1 "
+    "back\\cell\\trowd\\trpaddl0\\trpaddfl3\\trftsWidth2\\trwWidth5000\\clpadl90\\clpadfl3\\cellx3000\\cellx6"
+    "000\\row"
     "\\pard gap\\par"
     // Floating, indented, autofit.
     "\\trowd\\trpaddl0\\trpaddfl3\\trautofit1\\tphmrg\\tpvpara\\tposx1440\\tposy720\\tdfrmtxtLeft180\\tdfrmtx"
     "tTop90"
-    "\\tblind360\\tblindtype3\\trleft360\\cellx2160\\pard\\intbl float\\cell\\row"
+    "\\tblind360\\tblindtype3\\trleft360\\cellx2160\\clftsWidth1\\cellx3600\\pard\\intbl float\\cell "
+    "auto\\cell\\row"
     "\\pard end}";
 
 class RtfTablesRoundTripTest : public RtfTablesTest {};
@@ -453,6 +472,9 @@ class RtfTablesRoundTripTest : public RtfTablesTest {};
 TEST_F(RtfTablesRoundTripTest, TablesComeBackEqual) {
   Load(RichTables);
   ASSERT_EQ(Main(FModel).Tables()->Count(), 5);
+  // Widths of every unit, as they come from the file.
+  EXPECT_EQ(Unit(Table(1).PreferredWidth()), "2:5000");
+  EXPECT_EQ(Unit(Cell(0, 1, 4).PreferredWidth()), "1:0");
   const std::string snapshot = TablesSnapshot(FModel);
   const std::string rtf = TablesWrite(FModel);
   TdxDocumentModel copy;

@@ -177,9 +177,25 @@ TdxRtfTableGrid TdxRtfTableColumnsCalculator::MergeGrids(const TdxRtfTableGrid& 
 TdxRtfTableGrid TdxRtfTableColumnsCalculator::Calculate(const TdxRtfTable& ATable,
                                                         int32_t ATableIndent) const {
   if (ATable.Rows().empty()) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"table.Rows.Count", 0);
+  // Merging the rows' grids one after another keeps each boundary as often as the row that
+  // repeats it most: counting per boundary gives the same grid without a pass over the whole
+  // grid for every row.
+  std::unordered_map<int32_t, int32_t> counts;
+  counts[ATableIndent] = 1;
+  std::unordered_map<int32_t, int32_t> rowCounts;
+  for (const TdxRtfTableRow* row : ATable.Rows()) {
+    const TdxRtfTableGrid rowGrid = CreateRowGrid(*row);
+    rowCounts.clear();
+    for (int32_t value : rowGrid.Items()) ++rowCounts[value];
+    for (const auto& [value, count] : rowCounts) {
+      int32_t& kept = counts[value];
+      kept = std::max(kept, count);
+    }
+  }
   TdxRtfTableGrid result;
-  result.Items().push_back(ATableIndent);
-  for (const TdxRtfTableRow* row : ATable.Rows()) result = MergeGrids(CreateRowGrid(*row), result);
+  std::vector<int32_t>& items = result.Items();
+  for (const auto& [value, count] : counts) items.insert(items.end(), static_cast<size_t>(count), value);
+  std::sort(items.begin(), items.end());
   return result;
 }
 
@@ -416,37 +432,48 @@ void TdxRtfTableConverter::ShiftParagraphIndices() {
 void TdxRtfTableConverter::ValidateTableMerging(const TdxRtfTable& ATable) {
   const std::vector<TdxRtfTableRow*>& rows = ATable.Rows();
   if (rows.size() < 2) return;
-  // One number per grid column: which cell of the row above covers it.
-  std::vector<int32_t> numbers;
+  // The grid columns numbered by the cell of the row above that covers them (0 before the
+  // row's cells, the cell count + 1 after them), kept as runs of one number: a continued
+  // vertical merge must cover exactly one run, so it sits under exactly one cell.
+  struct TRun {
+    int64_t FStart;
+    int64_t FEnd;  // one past the run's last column
+  };
+  std::vector<TRun> runs;
+  int64_t length = 0;
   auto number = [&](const TdxRtfTableRow& ARow, bool AFirst) {
-    const TdxRtfTableRowProperties& properties = ARow.Properties();
-    std::vector<int32_t> own(static_cast<size_t>(properties.FGridBefore), 0);
-    const auto cellCount = static_cast<int32_t>(ARow.Cells().size());
-    for (int32_t i = 0; i < cellCount; ++i)
-      own.insert(own.end(),
-                 static_cast<size_t>(ARow.Cells()[static_cast<size_t>(i)]->Properties().FColumnSpan), i + 1);
-    own.insert(own.end(), static_cast<size_t>(properties.FGridAfter), cellCount + 1);
+    std::vector<TRun> own;
+    int64_t column = 0;
+    auto add = [&](int64_t ACount) {
+      if (ACount > 0) own.push_back({column, column + ACount});
+      column += ACount;
+    };
+    add(ARow.Properties().FGridBefore);
+    for (const TdxRtfTableCell* cell : ARow.Cells()) add(cell->Properties().FColumnSpan);
+    add(ARow.Properties().FGridAfter);
     if (AFirst) {
-      numbers = std::move(own);
-      return;
+      length = column;
+    } else {
+      if (column > length) TdxRtfImporter::ThrowInvalidRtfFile();
+      // Columns beyond a shorter row keep the numbers of the rows above them.
+      for (const TRun& run : runs)
+        if (run.FEnd > column) own.push_back({std::max(run.FStart, column), run.FEnd});
     }
-    if (own.size() > numbers.size()) TdxRtfImporter::ThrowInvalidRtfFile();
-    std::copy(own.begin(), own.end(), numbers.begin());
+    runs = std::move(own);
   };
   number(*rows.front(), true);
   for (size_t r = 1; r < rows.size(); ++r) {
     const TdxRtfTableRow& row = *rows[r];
-    size_t column = static_cast<size_t>(row.Properties().FGridBefore);
+    int64_t column = row.Properties().FGridBefore;
     for (const TdxRtfTableCell* cell : row.Cells()) {
-      const auto span = static_cast<size_t>(cell->Properties().FColumnSpan);
+      const int64_t span = cell->Properties().FColumnSpan;
       if (cell->Properties().FVerticalMerging == TdxMergingState::Continue) {
-        if (column + span > numbers.size()) TdxRtfImporter::ThrowInvalidRtfFile();
-        const int32_t above = numbers[column];
-        if (column > 0 && numbers[column - 1] == above) TdxRtfImporter::ThrowInvalidRtfFile();
-        if (column + span < numbers.size() && numbers[column + span] == above)
+        if (column + span > length) TdxRtfImporter::ThrowInvalidRtfFile();
+        auto found =
+            std::lower_bound(runs.begin(), runs.end(), column,
+                             [](const TRun& ARun, int64_t AColumn) { return ARun.FStart < AColumn; });
+        if (found == runs.end() || found->FStart != column || found->FEnd != column + span)
           TdxRtfImporter::ThrowInvalidRtfFile();
-        for (size_t i = column; i < column + span; ++i)
-          if (numbers[i] != above) TdxRtfImporter::ThrowInvalidRtfFile();
       }
       column += span;
     }

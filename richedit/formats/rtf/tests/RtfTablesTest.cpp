@@ -297,6 +297,11 @@ TEST_F(RtfTablesTest, TheGridComesFromTheRoundedBoundariesOfAllRows) {
   EXPECT_EQ(table.Rows()[0]->Properties().FGridBefore, 0);
   EXPECT_EQ(table.Rows()[0]->Properties().FGridAfter, 0);
   EXPECT_EQ(table.Rows()[0]->Cells()[0]->Properties().FColumnSpan, 2);
+  // Equal boundaries are kept as often as one row repeats them.
+  TdxRtfTableGrid a, b;
+  a.Items() = {5, 5, 7};
+  b.Items() = {3, 5};
+  EXPECT_EQ(TdxRtfTableColumnsCalculator().MergeGrids(a, b).Items(), (std::vector<int32_t>{3, 5, 5, 7}));
 
   // Rows with other boundaries: the grid is their union; a short row gets columns after it.
   Load(
@@ -369,6 +374,14 @@ TEST_F(RtfTablesTest, HostileTablesEndInBoundedTimeAndMemory) {
   for (int i = 1; i <= 3000; ++i) cells += "\\intbl c\\cell";
   Load(cells + "\\row b}");
   EXPECT_EQ(Table().Rows()->First()->Cells()->Count(), 3000);
+  // Rows that each bring a boundary of their own, and continued merges under them.
+  std::string rows = "{\\rtf1";
+  for (int i = 1; i <= 5000; ++i)
+    rows += "\\trowd" + std::string(i > 1 ? "\\clvmrg" : "\\clvmgf") + "\\cellx1000\\cellx" +
+            std::to_string(2000 + i * 10) + "\\intbl \\cell c\\cell\\row";
+  Load(rows + " b}");
+  EXPECT_EQ(Table().Rows()->Count(), 5000);
+  EXPECT_EQ(Table().Rows()->Last()->GridAfter(), 0);
 }
 
 TEST_F(RtfTablesTest, HeadersHoldTablesOfTheirOwn) {

@@ -1,5 +1,6 @@
 // Reading and writing RTF of 1 MB and 10 MB: varied Latin and Cyrillic runs with bold, italic,
-// sizes and colours. Prints MB/s each way and the peak heap bytes per MB of RTF.
+// sizes and colours, and tables (nested ones among them) between the paragraphs. Prints MB/s each way and the
+// peak heap bytes per MB of RTF.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,6 +62,23 @@ std::string MakeRtf(size_t ABytes) {
     rtf += "\\pard\\plain\\ql\\sa120 ";
     for (int k = 0; k < 5; ++k) rtf += Runs[(i + static_cast<size_t>(k)) % 6];
     rtf += "\\par\n";
+    // Every eighth paragraph is followed by a table: two rows of three cells, the first with a
+    // shaded, bordered header cell and a table nested in its last cell.
+    if (i % 8 == 7) {
+      const std::string row =
+          "\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10\\clshdng2500\\cellx3000"
+          "\\clvertalc\\cellx6000\\clftsWidth3\\clwWidth3000\\cellx9000";
+      for (int r = 0; r < 2; ++r) {
+        rtf += row + "\\pard\\intbl ";
+        for (int c = 0; c < 3; ++c) {
+          if (r == 1 && c == 2)
+            rtf += "\\pard\\intbl\\itap2 " + std::string(Runs[i % 6]) +
+                   "\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\\pard\\intbl\\itap1 ";
+          rtf += std::string(Runs[(i + static_cast<size_t>(c)) % 6]) + "\\cell ";
+        }
+        rtf += row + "\\row\n";
+      }
+    }
     ++i;
   }
   return rtf + "}";

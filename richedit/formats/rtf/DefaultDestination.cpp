@@ -10,6 +10,7 @@
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfPictureDestination.h"
 #include "richedit/formats/rtf/RtfPieceTableKeywords.h"
+#include "richedit/formats/rtf/RtfTableKeywords.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
@@ -97,6 +98,7 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   AddSymbolAndListKeywords(result);
   AddSectionKeywords(result);
   AddDocumentPropertiesKeywords(result);
+  AppendTableKeywords(result);
   result.Add("deff", DefaultFontKeywordHandler);
   result.Add("field", FieldKeywordHandler);
   result.Add("pict", PictureKeywordHandler);
@@ -279,7 +281,9 @@ void TdxRtfCollectedContent::FinishLastParagraph(TdxRtfInputPosition& APosition,
                                                  const TdxDocumentModelUnitConverter* AUnitConverter) {
   // A file whose text ends with a paragraph mark has no open paragraph after it: the mark ends
   // the document's last paragraph, with the formatting that paragraph was read with.
-  if (FParagraphs.size() > 1 && FParagraphs.back().FRuns.empty()) {
+  // A table never holds the last paragraph: after a table's last cell the empty paragraph stays.
+  if (FParagraphs.size() > 1 && FParagraphs.back().FRuns.empty() &&
+      !FTableReader->IsCellEndParagraph(static_cast<int32_t>(FParagraphs.size()) - 2)) {
     FParagraphs.pop_back();
     return;
   }
@@ -287,7 +291,21 @@ void TdxRtfCollectedContent::FinishLastParagraph(TdxRtfInputPosition& APosition,
 }
 
 void TdxRtfCollectedContent::FinishHeaderFooter() {
-  if (FParagraphs.size() > 1 && FParagraphs.back().FRuns.empty()) FParagraphs.pop_back();
+  if (FHeaderFooterFinished) return;
+  FHeaderFooterFinished = true;
+  if (FParagraphs.size() > 1 && FParagraphs.back().FRuns.empty() &&
+      !FTableReader->IsCellEndParagraph(static_cast<int32_t>(FParagraphs.size()) - 2))
+    FParagraphs.pop_back();
+}
+
+void TdxRtfCollectedContent::PrepareTables(bool ACopySingleCellAsText) {
+  FTableConverter.Prepare(FTableReader->Tables(), static_cast<int32_t>(FParagraphs.size()),
+                          ACopySingleCellAsText);
+  FTableReader->Tables().clear();
+}
+
+void TdxRtfCollectedContent::InsertTables(TdxSimplePieceTable& APieceTable) {
+  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable)) FTableConverter.Apply(*pieceTable);
 }
 
 void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const {
@@ -440,6 +458,7 @@ void TdxRtfCollectedContent::InsertSections(TdxDocumentModel& ADocumentModel,
     }
     part.FContent->FinishHeaderFooter();
     part.FContent->InsertInto(*static_cast<TdxSimplePieceTable*>(content->PieceTable()));
+    part.FContent->InsertTables(*static_cast<TdxSimplePieceTable*>(content->PieceTable()));
   }
 }
 
@@ -519,7 +538,10 @@ void TdxDefaultDestination::NestedGroupFinished(TdxRichEditRtfDestinationBase* A
     FContent->AppendChar(Importer()->Position(), u' ');
 }
 
-void TdxDefaultDestination::InsertParagraph() {
+void TdxDefaultDestination::InsertParagraph(bool ANotifyTableReader) {
+  if (ANotifyTableReader)
+    FContent->TableReader().OnEndParagraph(static_cast<int32_t>(FContent->Paragraphs().size()) - 1,
+                                           Importer()->Position().ParagraphFormattingInfo());
   if (DropsText()) return;
   FContent->EndParagraph(Importer()->Position(), Importer()->UnitConverter());
 }
@@ -530,6 +552,13 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
   FContent->FinishLastParagraph(Importer()->Position(), Importer()->UnitConverter());
   FContent->CheckFields();
   for (const TdxRtfCollectedHeaderFooter& part : FContent->HeadersFooters()) part.FContent->CheckFields();
+  const auto* options = dynamic_cast<const TdxRtfDocumentImporterOptions*>(Importer()->Options());
+  const bool copySingleCellAsText = options != nullptr && options->CopySingleCellAsText();
+  FContent->PrepareTables(copySingleCellAsText);
+  for (const TdxRtfCollectedHeaderFooter& part : FContent->HeadersFooters()) {
+    part.FContent->FinishHeaderFooter();
+    part.FContent->PrepareTables(false);
+  }
   model->BeginSetContent();
   // No field is updated after loading: the document has no field calculator, and a field's
   // result as the file gives it is what its author saw.
@@ -538,6 +567,7 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
         TdxRtfDocumentProperties& properties = Importer()->DocumentProperties();
         FContent->InsertInto(*model->MainPieceTable());
         FContent->InsertSections(*model, properties.FSectionProperties);
+        FContent->InsertTables(*model->MainPieceTable());
         model->ProtectionProperties()->CopyFrom(properties.FProtection);
         model->SetDifferentOddAndEvenPages(properties.FDifferentOddAndEvenPages);
       },

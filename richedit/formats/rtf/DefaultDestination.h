@@ -10,6 +10,9 @@
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfSectionKeywords.h"
+#include "richedit/formats/rtf/RtfTableConversion.h"
+#include "richedit/formats/rtf/RtfTableKeywords.h"
+#include "richedit/formats/rtf/RtfTableReader.h"
 #include "richedit/model/SectionHeadersFooters.h"
 
 class TdxDocumentModel;
@@ -117,6 +120,13 @@ class TdxRtfCollectedContent {
   // Replaces the content of APieceTable with the collected paragraphs, fields, bookmarks and
   // range permissions.
   void InsertInto(TdxSimplePieceTable& APieceTable) const;
+  // The tables read in this piece table's text.
+  TdxRtfTableReader& TableReader() { return *FTableReader; }
+  // Works out the tables from the file alone; raises "Invalid RTF file" for tables the document
+  // could not hold. Run before the document is touched, after the last paragraph is finished.
+  void PrepareTables(bool ACopySingleCellAsText);
+  // After InsertInto: the prepared tables become the piece table's.
+  void InsertTables(TdxSimplePieceTable& APieceTable);
 
  private:
   std::shared_ptr<const TdxCharacterFormattingInfo> Intern(const TdxCharacterFormattingInfo& AFormatting);
@@ -136,6 +146,9 @@ class TdxRtfCollectedContent {
   TdxImportNamedInfos<TdxImportRangePermissionInfo> FRangePermissions;
   std::shared_ptr<const TdxCharacterFormattingInfo> FLastCharacterFormatting;
   std::shared_ptr<const TdxRtfParagraphFormattingInfo> FLastParagraphFormatting;
+  std::unique_ptr<TdxRtfTableReader> FTableReader = std::make_unique<TdxRtfTableReader>();
+  TdxRtfTableConverter FTableConverter;
+  bool FHeaderFooterFinished = false;
 };
 
 // The text of one piece table (the body, a header or a footer): text with its character
@@ -143,7 +156,7 @@ class TdxRtfCollectedContent {
 // fields, bookmarks and range permissions; in the body also sections and the document's
 // settings. The groups the document cannot hold yet (style sheet, pictures, shapes, list tables,
 // variables) are skipped so that their text stays out of the body.
-class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
+class TdxDefaultDestination : public TdxRichEditRtfDestinationBase, public IdxRtfTableReaderOwner {
  public:
   explicit TdxDefaultDestination(TdxRtfImporter* AImporter);
   // Shares the collected content with the destination it was cloned from.
@@ -151,7 +164,10 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
   std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
   bool CanProcessTextBlock() const override { return true; }
 
-  void InsertParagraph();
+  // Ends the open paragraph; ANotifyTableReader false for the marks that end cells, which the
+  // table reader has been told of already.
+  void InsertParagraph(bool ANotifyTableReader = true);
+  TdxRtfTableReader& TableReader() override { return FContent->TableReader(); }
   const TdxRtfCollectedContent& Content() const { return *FContent; }
   TdxRtfCollectedContent& Content() { return *FContent; }
   const std::shared_ptr<TdxRtfCollectedContent>& SharedContent() const { return FContent; }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
+#include "richedit/formats/rtf/RtfTableExport.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
@@ -25,6 +27,8 @@
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellsManager.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -628,6 +632,15 @@ void TdxRtfExporter::Export(platform::Stream& AStream) {
 }
 
 int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
+  if (FTableNestingLevel == 0) {
+    // A paragraph in a table: the whole outermost table is written at its first paragraph.
+    if (AParagraph.Index() <= FLastTableParagraphIndex) return AParagraph.Index();
+    if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&PieceTable()))
+      if (TdxTableCell* cell = pieceTable->TableCellsManager()->GetCell(AParagraph.Index())) {
+        FLastTableParagraphIndex = TdxRtfTableExporter(*this).Export(*cell->Table());
+        return FLastTableParagraphIndex;
+      }
+  }
   const bool main = &PieceTable() == DocumentModel()->MainPieceTable();
   if (main) {
     auto section = FSectionsByFirstParagraph.find(AParagraph.Index());
@@ -636,6 +649,10 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   FRunLogPosition = AParagraph.LogPosition();
   FContent.WriteCommand("\\pard");
   FContent.WriteCommand("\\plain");
+  if (FTableNestingLevel > 0) {
+    FContent.WriteCommand("\\intbl");
+    if (FTableNestingLevel > 1) FContent.WriteCommand("\\itap", FTableNestingLevel);
+  }
   ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
   ExportTabs(*AParagraph.GetTabs());
   const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);
@@ -645,6 +662,8 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   if (!IsNoColor(markFormatting.ForeColor()))
     FContent.WriteCommand(
         "\\cf", FHelper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(markFormatting.ForeColor())));
+  // A cell's paragraph is ended by the table writer.
+  if (FTableNestingLevel > 0) return result;
   // Only the main text's last paragraph may go without its mark.
   const bool last = main && AParagraph.Index() + 1 == PieceTable().Paragraphs()->Count();
   if (dynamic_cast<const TdxSectionRun*>(mark) != nullptr && !last)
@@ -666,6 +685,8 @@ void TdxRtfExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
   // A header or footer is written in the middle of the main text's walk: what the walk keeps
   // of the main text waits until it is done.
   auto savedBoundaries = std::move(FBoundaries);
+  const int32_t savedNestingLevel = std::exchange(FTableNestingLevel, 0);
+  const int32_t savedLastTableParagraph = std::exchange(FLastTableParagraphIndex, -1);
   auto savedFields = std::move(FFieldsByCodeStart);
   FBoundaries.clear();
   FFieldsByCodeStart.clear();
@@ -701,6 +722,8 @@ void TdxRtfExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
   while (!FBoundaries.empty()) ExportBoundaries(FBoundaries.begin()->first);
   FBoundaries = std::move(savedBoundaries);
   FFieldsByCodeStart = std::move(savedFields);
+  FTableNestingLevel = savedNestingLevel;
+  FLastTableParagraphIndex = savedLastTableParagraph;
 }
 
 void TdxRtfExporter::ExportBoundaries(int32_t ALogPosition) {

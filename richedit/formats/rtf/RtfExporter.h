@@ -80,6 +80,10 @@ class TdxRtfExportHelper {
 // override table) and the content, paragraph by paragraph and run by run. Every non-ASCII
 // character carries its own "\uN" with a one-byte fallback, so no "\ansicpg" or "\uc" is needed.
 class TdxRtfExporter : public TdxDocumentModelExporter {
+  // Tables are written by their own writer, through this writer's builder and paragraphs.
+  friend class TdxRtfTableExporter;
+  friend class TdxRtfTableExporterState;
+
  public:
   // Options of another class raise the invalid-cast error; none means the defaults.
   TdxRtfExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions);
@@ -147,6 +151,11 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   std::unordered_map<int32_t, const TdxField*> FFieldsByCodeStart;
   // The sections of the main piece table by their first paragraph.
   std::unordered_map<int32_t, int32_t> FSectionsByFirstParagraph;
+
+  // The nesting level of the cell whose paragraph is written (0 outside tables), and the last
+  // paragraph of the table written last in the piece table being walked.
+  int32_t FTableNestingLevel = 0;
+  int32_t FLastTableParagraphIndex = -1;
 
   TdxRtfDocumentExporterOptions FDefaultOptions;
   TdxRtfDocumentExporterOptions* FOptions;  // not owned, or FDefaultOptions

@@ -80,6 +80,8 @@ void TdxRtfParagraphFormattingInfo::CopyFrom(const TdxRtfParagraphFormattingInfo
   FTabAlignment = ASource.FTabAlignment;
   FTabLeader = ASource.FTabLeader;
   FProcessedBorder = ASource.FProcessedBorder;
+  FInTableParagraph = ASource.FInTableParagraph;
+  FNestingLevel = ASource.FNestingLevel;
 }
 
 bool TdxRtfParagraphFormattingInfo::operator==(const TdxRtfParagraphFormattingInfo& AOther) const {

@@ -104,6 +104,9 @@ class TdxRtfParagraphFormattingInfo {
   // The border the description keywords ("brdrs", "brdrw", ...) change: none, or one side.
   enum class TBorderSide : uint8_t { None, Top, Bottom, Left, Right };
   TBorderSide FProcessedBorder = TBorderSide::None;
+  // "intbl" and "itap": whether the paragraph lies in a table, and how deep.
+  bool FInTableParagraph = false;
+  int32_t FNestingLevel = 0;
 };
 
 enum class TdxRtfFrameHorizontalRule : uint8_t { Auto, AtLeast, Exact };

@@ -5,6 +5,7 @@
 
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/formats/rtf/RtfTableKeywords.h"
 #include "richedit/model/utils/PredefinedFontSizeCollection.h"
 
 namespace {
@@ -239,6 +240,8 @@ void BorderSelectHandler(TdxRtfImporter& AImporter, int32_t, bool) {
 // Applies AChange to a copy of the selected border and stores it back; nothing without one.
 template <typename TChange>
 void ChangeBorder(TdxRtfImporter& AImporter, TChange AChange) {
+  // A table border chosen by a table keyword takes the same change.
+  ChangeProcessedTableBorder(AImporter, AChange);
   TPara& para = Para(AImporter);
   TdxParagraphFormattingInfo& info = para.FInfo;
   TdxBorderInfo border;
@@ -282,6 +285,11 @@ void BorderStyleHandler(TdxRtfImporter& AImporter, int32_t, bool) {
 void BorderNilHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   ChangeBorder(AImporter, [](TdxBorderInfo& ABorder) { ABorder.SetStyle(TdxBorderLineStyle::Nil); });
   Para(AImporter).FProcessedBorder = TSide::None;
+  ClearProcessedTableBorder(AImporter);
+}
+void BorderArtHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  const TdxBorderLineStyle style = BorderArtToLineStyle(AValue);
+  ChangeBorder(AImporter, [style](TdxBorderInfo& ABorder) { ABorder.SetStyle(style); });
 }
 void BorderWidthHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
   const int32_t width = std::max(1, AImporter.TwipsToModelUnits(std::clamp(AValue, 0, 255)));
@@ -486,44 +494,7 @@ void AddParagraphKeywords(TdxKeywordTranslatorTable& ATable) {
   ATable.Add("brdrb", BorderSelectHandler<TSide::Bottom>);
   ATable.Add("brdrl", BorderSelectHandler<TSide::Left>);
   ATable.Add("brdrr", BorderSelectHandler<TSide::Right>);
-  ATable.Add("brdrnil", BorderNilHandler);
-  ATable.Add("brdrw", BorderWidthHandler);
-  ATable.Add("brdrcf", BorderColorHandler);
-  ATable.Add("brdrframe", BorderFrameHandler);
-  ATable.Add("brdrsh", BorderShadowHandler);
-  ATable.Add("brsp", BorderSpaceHandler);
-  ATable.Add("brdrth", BorderThickHandler);
-  ATable.Add("brdrhair", BorderHairHandler);
-  {
-    using B = TdxBorderLineStyle;
-    ATable.Add("brdrnone", BorderStyleHandler<B::None>);
-    ATable.Add("brdrs", BorderStyleHandler<B::Single>);
-    ATable.Add("brdrdb", BorderStyleHandler<B::Double>);
-    ATable.Add("brdrdot", BorderStyleHandler<B::Dotted>);
-    ATable.Add("brdrdash", BorderStyleHandler<B::Dashed>);
-    ATable.Add("brdrdashsm", BorderStyleHandler<B::DashSmallGap>);
-    ATable.Add("brdrdashd", BorderStyleHandler<B::DotDash>);
-    ATable.Add("brdrdashdot", BorderStyleHandler<B::DotDash>);
-    ATable.Add("brdrdashdd", BorderStyleHandler<B::DotDotDash>);
-    ATable.Add("brdrdashdotdot", BorderStyleHandler<B::DotDotDash>);
-    ATable.Add("brdrtriple", BorderStyleHandler<B::Triple>);
-    ATable.Add("brdroutset", BorderStyleHandler<B::Outset>);
-    ATable.Add("brdrinset", BorderStyleHandler<B::Inset>);
-    ATable.Add("brdrtnthsg", BorderStyleHandler<B::ThickThinSmallGap>);
-    ATable.Add("brdrthtnsg", BorderStyleHandler<B::ThinThickSmallGap>);
-    ATable.Add("brdrtnthtnsg", BorderStyleHandler<B::ThinThickThinSmallGap>);
-    ATable.Add("brdrtnthmg", BorderStyleHandler<B::ThickThinMediumGap>);
-    ATable.Add("brdrthtnmg", BorderStyleHandler<B::ThinThickMediumGap>);
-    ATable.Add("brdrtnthtnmg", BorderStyleHandler<B::ThinThickThinMediumGap>);
-    ATable.Add("brdrtnthlg", BorderStyleHandler<B::ThickThinLargeGap>);
-    ATable.Add("brdrthtnlg", BorderStyleHandler<B::ThinThickLargeGap>);
-    ATable.Add("brdrtnthtnlg", BorderStyleHandler<B::ThinThickThinLargeGap>);
-    ATable.Add("brdrwavy", BorderStyleHandler<B::Wave>);
-    ATable.Add("brdrwavydb", BorderStyleHandler<B::DoubleWave>);
-    ATable.Add("brdrdashdotstr", BorderStyleHandler<B::DashDotStroked>);
-    ATable.Add("brdremboss", BorderStyleHandler<B::ThreeDEmboss>);
-    ATable.Add("brdrengrave", BorderStyleHandler<B::ThreeDEngrave>);
-  }
+  AddBorderDescriptionKeywords(ATable);
   ATable.Add("posx", PosXHandler);
   ATable.Add("posy", PosYHandler);
   ATable.Add("absw", FrameWidthHandler);
@@ -574,4 +545,46 @@ void AddSymbolAndListKeywords(TdxKeywordTranslatorTable& ATable) {
   ATable.Add("pntext", SkipGroupHandler);
   ATable.Add("ls", ListOverrideHandler);
   ATable.Add("ilvl", ListLevelHandler);
+}
+
+void AddBorderDescriptionKeywords(TdxKeywordTranslatorTable& ATable) {
+  ATable.Add("brdrnil", BorderNilHandler);
+  ATable.Add("brdrw", BorderWidthHandler);
+  ATable.Add("brdrcf", BorderColorHandler);
+  ATable.Add("brdrframe", BorderFrameHandler);
+  ATable.Add("brdrsh", BorderShadowHandler);
+  ATable.Add("brsp", BorderSpaceHandler);
+  ATable.Add("brdrth", BorderThickHandler);
+  ATable.Add("brdrhair", BorderHairHandler);
+  ATable.Add("brdrart", BorderArtHandler);
+  {
+    using B = TdxBorderLineStyle;
+    ATable.Add("brdrnone", BorderStyleHandler<B::None>);
+    ATable.Add("brdrs", BorderStyleHandler<B::Single>);
+    ATable.Add("brdrdb", BorderStyleHandler<B::Double>);
+    ATable.Add("brdrdot", BorderStyleHandler<B::Dotted>);
+    ATable.Add("brdrdash", BorderStyleHandler<B::Dashed>);
+    ATable.Add("brdrdashsm", BorderStyleHandler<B::DashSmallGap>);
+    ATable.Add("brdrdashd", BorderStyleHandler<B::DotDash>);
+    ATable.Add("brdrdashdot", BorderStyleHandler<B::DotDash>);
+    ATable.Add("brdrdashdd", BorderStyleHandler<B::DotDotDash>);
+    ATable.Add("brdrdashdotdot", BorderStyleHandler<B::DotDotDash>);
+    ATable.Add("brdrtriple", BorderStyleHandler<B::Triple>);
+    ATable.Add("brdroutset", BorderStyleHandler<B::Outset>);
+    ATable.Add("brdrinset", BorderStyleHandler<B::Inset>);
+    ATable.Add("brdrtnthsg", BorderStyleHandler<B::ThickThinSmallGap>);
+    ATable.Add("brdrthtnsg", BorderStyleHandler<B::ThinThickSmallGap>);
+    ATable.Add("brdrtnthtnsg", BorderStyleHandler<B::ThinThickThinSmallGap>);
+    ATable.Add("brdrtnthmg", BorderStyleHandler<B::ThickThinMediumGap>);
+    ATable.Add("brdrthtnmg", BorderStyleHandler<B::ThinThickMediumGap>);
+    ATable.Add("brdrtnthtnmg", BorderStyleHandler<B::ThinThickThinMediumGap>);
+    ATable.Add("brdrtnthlg", BorderStyleHandler<B::ThickThinLargeGap>);
+    ATable.Add("brdrthtnlg", BorderStyleHandler<B::ThinThickLargeGap>);
+    ATable.Add("brdrtnthtnlg", BorderStyleHandler<B::ThinThickThinLargeGap>);
+    ATable.Add("brdrwavy", BorderStyleHandler<B::Wave>);
+    ATable.Add("brdrwavydb", BorderStyleHandler<B::DoubleWave>);
+    ATable.Add("brdrdashdotstr", BorderStyleHandler<B::DashDotStroked>);
+    ATable.Add("brdremboss", BorderStyleHandler<B::ThreeDEmboss>);
+    ATable.Add("brdrengrave", BorderStyleHandler<B::ThreeDEngrave>);
+  }
 }

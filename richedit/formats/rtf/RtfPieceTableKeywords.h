@@ -7,3 +7,6 @@
 void AddCharacterKeywords(TdxKeywordTranslatorTable& ATable);
 void AddParagraphKeywords(TdxKeywordTranslatorTable& ATable);
 void AddSymbolAndListKeywords(TdxKeywordTranslatorTable& ATable);
+// "brdrnil", "brdrw", the line styles ... : they describe the paragraph border and the table
+// border chosen last. Part of the paragraph keywords.
+void AddBorderDescriptionKeywords(TdxKeywordTranslatorTable& ATable);

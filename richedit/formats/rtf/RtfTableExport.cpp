@@ -1,0 +1,477 @@
+#include "richedit/formats/rtf/RtfTableExport.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "richedit/formats/rtf/RtfExporter.h"
+#include "richedit/formats/rtf/RtfTableKeywords.h"
+#include "richedit/model/BorderInfo.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellsManager.h"
+#include "richedit/model/WidthUnit.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace rtf_table_export_detail {
+
+// A width that fixes where a column ends, in model units; none for a width that does not.
+std::optional<int64_t> FixedWidth(const TdxWidthUnit& AUnit) {
+  if (AUnit.Value() <= 0) return std::nullopt;
+  if (AUnit.Type() == TdxWidthUnitType::ModelUnits) return AUnit.Value();
+  // Percentages count against the width that writers of this format assume for a page.
+  if (AUnit.Type() == TdxWidthUnitType::FiftiethsOfPercent)
+    return static_cast<int64_t>(AUnit.Value()) * 7200 / 5000;
+  return std::nullopt;
+}
+
+constexpr int32_t DefaultColumnWidth = 1440;
+
+bool IsNoColor(TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFFF; }
+
+}  // namespace rtf_table_export_detail
+
+// --- grid -----------------------------------------------------------------------------------
+
+TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTable(ATable) {
+  struct TSegment {
+    int32_t FStart;
+    int32_t FEnd;
+    std::optional<int64_t> FWidth;
+  };
+  // A cell over one column says most about that column; a cell over several columns, and the
+  // widths before and after rows, only fill in what the single columns leave open.
+  std::vector<TSegment> cellSegments;
+  std::vector<TSegment> spanningSegments;
+  std::vector<TSegment> outerSegments;
+  int32_t columns = 1;
+  for (const TdxTableRow* row : *ATable.Rows()) {
+    int32_t column = row->GridBefore();
+    outerSegments.push_back({0, column, rtf_table_export_detail::FixedWidth(row->WidthBefore())});
+    for (const TdxTableCell* cell : *row->Cells()) {
+      const int32_t span = std::max(1, cell->ColumnSpan());
+      (span == 1 ? cellSegments : spanningSegments)
+          .push_back({column, column + span, rtf_table_export_detail::FixedWidth(cell->PreferredWidth())});
+      column += span;
+    }
+    outerSegments.push_back(
+        {column, column + row->GridAfter(), rtf_table_export_detail::FixedWidth(row->WidthAfter())});
+    columns = std::max(columns, column + row->GridAfter());
+  }
+  std::vector<std::optional<int64_t>> bounds(static_cast<size_t>(columns) + 1);
+  bounds[0] = 0;
+  auto place = [&](const std::vector<TSegment>& ASegments) {
+    // Forwards and backwards until nothing more is learnt; each pass fixes at least one
+    // boundary or stops, and a few passes settle every table met in practice.
+    for (int pass = 0; pass < 4; ++pass) {
+      bool changed = false;
+      for (const TSegment& segment : ASegments) {
+        if (!segment.FWidth || segment.FEnd <= segment.FStart) continue;
+        auto& start = bounds[static_cast<size_t>(segment.FStart)];
+        auto& end = bounds[static_cast<size_t>(segment.FEnd)];
+        if (start && !end) {
+          end = *start + *segment.FWidth;
+          changed = true;
+        } else if (!start && end) {
+          start = *end - *segment.FWidth;
+          changed = true;
+        }
+      }
+      if (!changed) break;
+    }
+  };
+  place(cellSegments);
+  place(spanningSegments);
+  place(cellSegments);
+  place(outerSegments);
+  place(cellSegments);
+  // Boundaries nothing fixes share the distance between their known neighbours evenly, or get
+  // a default column past the last known one.
+  size_t known = 0;
+  for (size_t i = 1; i < bounds.size(); ++i) {
+    if (!bounds[i]) continue;
+    for (size_t j = known + 1; j < i; ++j)
+      bounds[j] = *bounds[known] + (*bounds[i] - *bounds[known]) * static_cast<int64_t>(j - known) /
+                                       static_cast<int64_t>(i - known);
+    known = i;
+  }
+  for (size_t j = known + 1; j < bounds.size(); ++j)
+    bounds[j] = *bounds[j - 1] + rtf_table_export_detail::DefaultColumnWidth;
+  FWidths.reserve(static_cast<size_t>(columns));
+  for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+    const int64_t width = std::max<int64_t>(1, *bounds[i + 1] - *bounds[i]);
+    FWidths.push_back(static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)));
+  }
+}
+
+int64_t TdxRtfTableExportHelper::GetCellWidth(int32_t ALeftColumnIndex, int32_t AColumnSpan) const {
+  if (ALeftColumnIndex < 0 || AColumnSpan <= 0) TdxRichEditExceptions::RaiseInternalError();
+  int64_t result = 0;
+  const auto count = static_cast<int32_t>(FWidths.size());
+  for (int32_t i = ALeftColumnIndex; i < ALeftColumnIndex + AColumnSpan; ++i)
+    result += i < count ? std::max(1, FWidths[static_cast<size_t>(i)]) : 1;
+  return result;
+}
+
+int32_t TdxRtfTableExportHelper::GetLastParagraphIndex() const {
+  return FTable.LastRow()->LastCell()->EndParagraphIndex();
+}
+
+// --- writer ---------------------------------------------------------------------------------
+
+int32_t TdxRtfTableExporter::Export(TdxTable& ATable) {
+  TdxTable* table = &ATable;
+  while (table->ParentCell() != nullptr) table = table->ParentCell()->Table();
+  TdxRtfTableExporterState state(FExporter, 1, *table);
+  state.Export();
+  return state.GetLastParagraphIndex();
+}
+
+TdxRtfTableExporterState::TdxRtfTableExporterState(TdxRtfExporter& AExporter, int32_t ANestingLevel,
+                                                   TdxTable& ATable)
+    : FRtfExporter(AExporter), FNestingLevel(ANestingLevel), FTable(ATable), FTableHelper(ATable) {}
+
+int32_t TdxRtfTableExporterState::Twips(int64_t AModelUnits) const {
+  return FRtfExporter.Twips(static_cast<int32_t>(std::clamp<int64_t>(AModelUnits, INT32_MIN, INT32_MAX)));
+}
+
+void TdxRtfTableExporterState::Export() {
+  const TdxTableRowCollection& rows = *FTable.Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) ExportRow(*rows[i], i);
+}
+
+void TdxRtfTableExporterState::ExportRow(TdxTableRow& ARow, int32_t ARowIndex) {
+  TdxRtfBuilder& builder = FRtfExporter.FContent;
+  TdxTableCellsManager& cellsManager = *FTable.PieceTable()->TableCellsManager();
+  for (TdxTableCell* cell : *ARow.Cells()) {
+    int32_t p = cell->StartParagraphIndex();
+    while (p <= cell->EndParagraphIndex()) {
+      TdxTableCell* owner = cellsManager.GetCell(p);
+      if (owner != nullptr && owner != cell) {
+        // A paragraph of a table nested in this cell: the nested table is written whole.
+        TdxTable* nested = owner->Table();
+        while (nested->ParentCell() != nullptr && nested->ParentCell() != cell)
+          nested = nested->ParentCell()->Table();
+        if (nested->ParentCell() == cell) {
+          p = ExportNestedTable(*nested) + 1;
+          if (FNestingLevel == 1) ExportRowProperties(ARow, ARowIndex);
+          continue;
+        }
+      }
+      if (FNestingLevel == 1 && p == cell->StartParagraphIndex() && cell->IsFirstCellInRow())
+        ExportRowProperties(ARow, ARowIndex);
+      ExportCellParagraph(p, p == cell->EndParagraphIndex());
+      ++p;
+    }
+  }
+  if (FNestingLevel == 1) {
+    ExportRowProperties(ARow, ARowIndex);
+    builder.WriteCommand("\\row");
+  } else {
+    builder.OpenGroup();
+    builder.WriteCommand("\\*");
+    builder.WriteCommand("\\nesttableprops");
+    ExportRowProperties(ARow, ARowIndex);
+    builder.WriteCommand("\\nestrow");
+    builder.CloseGroup();
+  }
+}
+
+void TdxRtfTableExporterState::ExportCellParagraph(int32_t AParagraphIndex, bool ALastInCell) {
+  const int32_t saved = std::exchange(FRtfExporter.FTableNestingLevel, FNestingLevel);
+  FRtfExporter.ExportParagraph(*FTable.PieceTable()->Paragraphs()->GetItem(AParagraphIndex));
+  FRtfExporter.FTableNestingLevel = saved;
+  if (ALastInCell)
+    WriteCellEnd();
+  else
+    FRtfExporter.FContent.WriteCommand("\\par");
+}
+
+int32_t TdxRtfTableExporterState::ExportNestedTable(TdxTable& ATable) {
+  TdxRtfTableExporterState state(FRtfExporter, FNestingLevel + 1, ATable);
+  state.Export();
+  return state.GetLastParagraphIndex();
+}
+
+void TdxRtfTableExporterState::WriteCellEnd() {
+  TdxRtfBuilder& builder = FRtfExporter.FContent;
+  if (FNestingLevel == 1) {
+    builder.WriteCommand("\\cell");
+    return;
+  }
+  builder.WriteCommand("\\nestcell");
+  builder.OpenGroup();
+  builder.WriteCommand("\\nonesttables");
+  builder.WriteCommand("\\par");
+  builder.CloseGroup();
+}
+
+void TdxRtfTableExporterState::WriteBoolCommand(const char* AKeyword, bool AValue) {
+  if (AValue)
+    FRtfExporter.FContent.WriteCommand(AKeyword);
+  else
+    FRtfExporter.FContent.WriteCommand(AKeyword, 0);
+}
+
+void TdxRtfTableExporterState::WriteWidthUnit(const TdxWidthUnit& AUnit, const char* ATypeKeyword,
+                                              bool AAlwaysWriteValue, const char* AValueKeyword) {
+  if (AUnit.Type() == TdxWidthUnitType::Nil) return;
+  TdxRtfBuilder& builder = FRtfExporter.FContent;
+  builder.WriteCommand(ATypeKeyword, static_cast<int32_t>(AUnit.Type()));
+  if (AAlwaysWriteValue || AUnit.Value() != 0)
+    builder.WriteCommand(AValueKeyword,
+                         AUnit.Type() == TdxWidthUnitType::ModelUnits ? Twips(AUnit.Value()) : AUnit.Value());
+}
+
+// A margin holds model units or nothing; a margin of another kind, which files of other formats
+// may bring, is left out rather than stopping the export.
+void TdxRtfTableExporterState::WriteMarginUnit(const TdxWidthUnit& AUnit, const char* ATypeKeyword,
+                                               const char* AValueKeyword) {
+  TdxRtfBuilder& builder = FRtfExporter.FContent;
+  if (AUnit.Type() == TdxWidthUnitType::ModelUnits) {
+    builder.WriteCommand(ATypeKeyword, 3);
+    builder.WriteCommand(AValueKeyword, Twips(AUnit.Value()));
+  } else if (AUnit.Type() == TdxWidthUnitType::Nil && AUnit.Value() != 0) {
+    builder.WriteCommand(AValueKeyword, AUnit.Value());
+  }
+}
+
+void TdxRtfTableExporterState::WriteBorder(const char* AKeyword, const TdxBorderInfo& ABorder) {
+  FRtfExporter.FContent.WriteCommand(AKeyword);
+  FRtfExporter.WriteBorder(ABorder);
+  if (const int32_t art = LineStyleToBorderArt(ABorder.Style()); art > 0)
+    FRtfExporter.FContent.WriteCommand("\\brdrart", art);
+}
+
+int32_t TdxRtfTableExporterState::CalculateRowLeftOffset() {
+  if (!FRowLeftOffset) {
+    const TdxTableCell* first = FTable.FirstRow()->FirstCell();
+    const TdxWidthUnit& margin = first->GetActualLeftMargin();
+    const int32_t marginValue = margin.Type() == TdxWidthUnitType::ModelUnits ? margin.Value() : 0;
+    const TdxBorderInfo& border = first->GetActualLeftCellBorder();
+    const bool visible =
+        border.Style() != TdxBorderLineStyle::None && border.Style() != TdxBorderLineStyle::Nil;
+    FRowLeftOffset = std::max(marginValue, visible ? border.Width() / 2 : 0);
+  }
+  return *FRowLeftOffset;
+}
+
+void TdxRtfTableExporterState::ExportFloatingPosition() {
+  TdxRtfBuilder& builder = FRtfExporter.FContent;
+  const TdxTableFloatingPosition& position = *FTable.TableProperties()->FloatingPosition();
+  switch (position.HorizontalAnchor()) {
+    case TdxHorizontalAnchorTypes::Margin:
+      builder.WriteCommand("\\tphmrg");
+      break;
+    case TdxHorizontalAnchorTypes::Page:
+      builder.WriteCommand("\\tphpg");
+      break;
+    case TdxHorizontalAnchorTypes::Column:
+      break;
+  }
+  // A position of 0 is written as the smallest one, so that the table floats when read back.
+  const int32_t x =
+      position.TableHorizontalPosition() != 0 ? Twips(position.TableHorizontalPosition()) : Twips(1);
+  builder.WriteCommand(x < 0 ? "\\tposnegx" : "\\tposx", x);
+  static const char* const horizontal[] = {nullptr,    "\\tposxc", "\\tposxi",
+                                           "\\tposxl", "\\tposxo", "\\tposxr"};
+  if (const char* keyword = horizontal[static_cast<int>(position.HorizontalAlign())])
+    builder.WriteCommand(keyword);
+  // Every vertical anchor is written: a reader starts from another one than the margin.
+  switch (position.VerticalAnchor()) {
+    case TdxVerticalAnchorTypes::Margin:
+      builder.WriteCommand("\\tpvmrg");
+      break;
+    case TdxVerticalAnchorTypes::Page:
+      builder.WriteCommand("\\tpvpg");
+      break;
+    case TdxVerticalAnchorTypes::Paragraph:
+      builder.WriteCommand("\\tpvpara");
+      break;
+  }
+  const int32_t y =
+      position.TableVerticalPosition() != 0 ? Twips(position.TableVerticalPosition()) : Twips(1);
+  builder.WriteCommand(y < 0 ? "\\tposnegy" : "\\tposy", y);
+  static const char* const vertical[] = {nullptr,     "\\tposyb",   "\\tposyc", "\\tposyil",
+                                         "\\tposyin", "\\tposyout", "\\tposyt"};
+  if (const char* keyword = vertical[static_cast<int>(position.VerticalAlign())])
+    builder.WriteCommand(keyword);
+  if (position.LeftFromText() != 0) builder.WriteCommand("\\tdfrmtxtLeft", Twips(position.LeftFromText()));
+  if (position.BottomFromText() != 0)
+    builder.WriteCommand("\\tdfrmtxtBottom", Twips(position.BottomFromText()));
+  if (position.RightFromText() != 0) builder.WriteCommand("\\tdfrmtxtRight", Twips(position.RightFromText()));
+  if (position.TopFromText() != 0) builder.WriteCommand("\\tdfrmtxtTop", Twips(position.TopFromText()));
+}
+
+void TdxRtfTableExporterState::ExportRowProperties(TdxTableRow& ARow, int32_t ARowIndex) {
+  TdxRtfBuilder& builder = FRtfExporter.FContent;
+  const TdxRichEditTableLookTypes look = FTable.TableLook();
+  builder.WriteCommand("\\trowd");
+  builder.WriteCommand("\\irow", ARowIndex);
+  builder.WriteCommand("\\irowband",
+                       look.Contains(TdxRichEditTableLookType::ApplyFirstRow) ? ARowIndex - 1 : ARowIndex);
+  if (ARow.IsLastRowInTable()) builder.WriteCommand("\\lastrow");
+  if (FTableStyleIndex != -1) builder.WriteCommand("\\ts", FTableStyleIndex);
+  auto modelUnits = [](const TdxWidthUnit& AUnit) {
+    return AUnit.Type() == TdxWidthUnitType::ModelUnits ? AUnit.Value() : 0;
+  };
+  const int64_t gap =
+      (static_cast<int64_t>(modelUnits(FTable.LeftMargin())) + modelUnits(FTable.RightMargin())) / 2;
+  if (gap > 0) builder.WriteCommand("\\trgaph", Twips(gap));
+  switch (ARow.TableRowAlignment()) {
+    case TdxRichEditTableRowAlignment::Center:
+      builder.WriteCommand("\\trqc");
+      break;
+    case TdxRichEditTableRowAlignment::Right:
+      builder.WriteCommand("\\trqr");
+      break;
+    default:
+      break;
+  }
+  const std::pair<const char*, const TdxBorderInfo*> borders[] = {
+      {"\\trbrdrt", &FTable.GetActualTopBorder()},
+      {"\\trbrdrl", &FTable.GetActualLeftBorder()},
+      {"\\trbrdrb", &FTable.GetActualBottomBorder()},
+      {"\\trbrdrr", &FTable.GetActualRightBorder()},
+      {"\\trbrdrh", &FTable.GetActualInsideHorizontalBorder()},
+      {"\\trbrdrv", &FTable.GetActualInsideVerticalBorder()},
+  };
+  for (const auto& [keyword, border] : borders)
+    if (border->Style() != TdxBorderLineStyle::Nil) WriteBorder(keyword, *border);
+  if (FTable.TableProperties()->FloatingPosition()->TextWrapping() == TdxTextWrapping::Around)
+    ExportFloatingPosition();
+  const int64_t gridBeforeWidth = ARow.GridBefore() > 0 ? FTableHelper.GetCellWidth(0, ARow.GridBefore()) : 0;
+  const int64_t left = gridBeforeWidth + modelUnits(FTable.TableIndent()) - CalculateRowLeftOffset();
+  builder.WriteCommand("\\trleft", Twips(left));
+  const TdxHeightUnit& height = ARow.Height();
+  if (height.Type() != TdxHeightUnitType::Minimum || height.Value() != 0) {
+    switch (height.Type()) {
+      case TdxHeightUnitType::Minimum:
+        builder.WriteCommand("\\trrh", Twips(height.Value()));
+        break;
+      case TdxHeightUnitType::Auto:
+        builder.WriteCommand("\\trrh", 0);
+        break;
+      case TdxHeightUnitType::Exact:
+        builder.WriteCommand("\\trrh", -Twips(height.Value()));
+        break;
+    }
+  }
+  if (ARow.Header()) WriteBoolCommand("\\trhdr", true);
+  if (ARow.CantSplit()) WriteBoolCommand("\\trkeep", true);
+  WriteWidthUnit(FTable.PreferredWidth(), "\\trftsWidth", false, "\\trwWidth");
+  WriteWidthUnit(ARow.WidthBefore(), "\\trftsWidthB", false, "\\trwWidthB");
+  WriteWidthUnit(ARow.WidthAfter(), "\\trftsWidthA", false, "\\trwWidthA");
+  if (FTable.TableLayout() != TdxRichEditTableLayoutType::Fixed) builder.WriteCommand("\\trautofit", 1);
+  const TdxWidthUnit& spacing = ARow.CellSpacing();
+  WriteMarginUnit(spacing, "\\trspdfl", "\\trspdl");
+  WriteMarginUnit(spacing, "\\trspdfb", "\\trspdb");
+  WriteMarginUnit(spacing, "\\trspdfr", "\\trspdr");
+  WriteMarginUnit(spacing, "\\trspdft", "\\trspdt");
+  auto isSet = [](const TdxWidthUnit& AUnit) {
+    return AUnit.Type() != TdxWidthUnitType::Nil || AUnit.Value() != 0;
+  };
+  if (isSet(FTable.LeftMargin())) WriteMarginUnit(FTable.LeftMargin(), "\\trpaddfl", "\\trpaddl");
+  if (isSet(FTable.BottomMargin())) WriteMarginUnit(FTable.BottomMargin(), "\\trpaddfb", "\\trpaddb");
+  if (isSet(FTable.RightMargin())) WriteMarginUnit(FTable.RightMargin(), "\\trpaddfr", "\\trpaddr");
+  if (isSet(FTable.TopMargin())) WriteMarginUnit(FTable.TopMargin(), "\\trpaddft", "\\trpaddt");
+  using L = TdxRichEditTableLookType;
+  const std::pair<L, const char*> looks[] = {
+      {L::ApplyFirstColumn, "\\tbllkhdrcols"},          {L::ApplyFirstRow, "\\tbllkhdrrows"},
+      {L::ApplyLastColumn, "\\tbllklastcol"},           {L::ApplyLastRow, "\\tbllklastrow"},
+      {L::DoNotApplyColumnBanding, "\\tbllknocolband"}, {L::DoNotApplyRowBanding, "\\tbllknorowband"},
+  };
+  for (const auto& [flag, keyword] : looks)
+    if (look.Contains(flag)) builder.WriteCommand(keyword);
+  WriteWidthUnit(FTable.TableIndent(), "\\tblindtype", true, "\\tblind");
+  if (FTable.TableStyleRowBandSize() > 1) builder.WriteCommand("\\tscbandsh", FTable.TableStyleRowBandSize());
+  if (FTable.TableStyleColBandSize() > 1) builder.WriteCommand("\\tscbandsv", FTable.TableStyleColBandSize());
+  // "cellx" boundaries are measured from the same origin as "trleft".
+  int64_t right = left;
+  int32_t column = ARow.GridBefore();
+  for (TdxTableCell* cell : *ARow.Cells()) {
+    const int32_t span = std::max(1, cell->ColumnSpan());
+    right += FTableHelper.GetCellWidth(column, span);
+    column += span;
+    ExportCellProperties(*cell, right);
+  }
+}
+
+void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t ARightEdge) {
+  TdxRtfBuilder& builder = FRtfExporter.FContent;
+  TdxRtfExportHelper& helper = FRtfExporter.FHelper;
+  switch (ACell.VerticalMerging()) {
+    case TdxMergingState::Restart:
+      builder.WriteCommand("\\clvmgf");
+      break;
+    case TdxMergingState::Continue:
+      builder.WriteCommand("\\clvmrg");
+      break;
+    case TdxMergingState::None:
+      break;
+  }
+  // Both has no keyword of its own: the cell is written without one.
+  switch (ACell.VerticalAlignment()) {
+    case TdxVerticalAlignment::Top:
+      builder.WriteCommand("\\clvertalt");
+      break;
+    case TdxVerticalAlignment::Center:
+      builder.WriteCommand("\\clvertalc");
+      break;
+    case TdxVerticalAlignment::Bottom:
+      builder.WriteCommand("\\clvertalb");
+      break;
+    case TdxVerticalAlignment::Both:
+      break;
+  }
+  TdxAlphaColor background = ACell.BackgroundColor();
+  if (rtf_table_export_detail::IsNoColor(background)) background = FTable.BackgroundColor();
+  if (!rtf_table_export_detail::IsNoColor(background))
+    builder.WriteCommand("\\clcbpat",
+                         helper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(background)));
+  if (!rtf_table_export_detail::IsNoColor(ACell.ForegroundColor()))
+    builder.WriteCommand(
+        "\\clcfpat", helper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(ACell.ForegroundColor())));
+  if (ACell.Shading() != TdxShadingPattern::Clear)
+    if (const int32_t shading = GetShadingValue(ACell.Shading()); shading != 0)
+      builder.WriteCommand("\\clshdng", shading);
+  const std::pair<const char*, const TdxBorderInfo*> borders[] = {
+      {"\\clbrdrt", &ACell.GetActualTopCellBorder()},
+      {"\\clbrdrl", &ACell.GetActualLeftCellBorder()},
+      {"\\clbrdrb", &ACell.GetActualBottomCellBorder()},
+      {"\\clbrdrr", &ACell.GetActualRightCellBorder()},
+  };
+  for (const auto& [keyword, border] : borders)
+    WriteBorder(keyword, border->Style() == TdxBorderLineStyle::Nil ? TdxBorderInfo::Empty() : *border);
+  switch (ACell.TextDirection()) {
+    case TdxTextDirection::LeftToRightTopToBottom:
+      builder.WriteCommand("\\cltxlrtb");
+      break;
+    case TdxTextDirection::TopToBottomRightToLeft:
+      builder.WriteCommand("\\cltxtbrl");
+      break;
+    case TdxTextDirection::BottomToTopLeftToRight:
+      builder.WriteCommand("\\cltxbtlr");
+      break;
+    case TdxTextDirection::LeftToRightTopToBottomRotated:
+      builder.WriteCommand("\\cltxlrtbv");
+      break;
+    case TdxTextDirection::TopToBottomRightToLeftRotated:
+      builder.WriteCommand("\\cltxtbrlv");
+      break;
+    case TdxTextDirection::TopToBottomLeftToRightRotated:
+      break;
+  }
+  if (ACell.FitText()) WriteBoolCommand("\\clFitText", true);
+  if (ACell.NoWrap()) WriteBoolCommand("\\clNoWrap", true);
+  if (ACell.HideCellMark()) WriteBoolCommand("\\clhidemark", true);
+  WriteWidthUnit(ACell.PreferredWidth(), "\\clftsWidth", false, "\\clwWidth");
+  // The reader takes the "l" keywords for the top margin and the "t" ones for the left margin.
+  const TdxTableCellProperties& properties = *ACell.Properties();
+  const TdxCellMargins& margins = *properties.CellMargins();
+  if (properties.UseBottomMargin()) WriteMarginUnit(*margins.Bottom(), "\\clpadfb", "\\clpadb");
+  if (properties.UseTopMargin()) WriteMarginUnit(*margins.Top(), "\\clpadfl", "\\clpadl");
+  if (properties.UseRightMargin()) WriteMarginUnit(*margins.Right(), "\\clpadfr", "\\clpadr");
+  if (properties.UseLeftMargin()) WriteMarginUnit(*margins.Left(), "\\clpadft", "\\clpadt");
+  builder.WriteCommand("\\cellx", Twips(ARightEdge));
+}

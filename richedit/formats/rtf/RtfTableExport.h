@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class TdxBorderInfo;
+class TdxRtfExporter;
+class TdxTable;
+class TdxTableCell;
+class TdxTableRow;
+class TdxWidthUnit;
+
+// The column grid a table is written with: the widths of the grid columns in model units, from
+// the cells' preferred widths (fiftieths of a percent count against 7200 model units), the
+// widths before and after the rows, and for columns nothing fixes an even share of what is left.
+class TdxRtfTableExportHelper {
+ public:
+  explicit TdxRtfTableExportHelper(const TdxTable& ATable);
+  const std::vector<int32_t>& ColumnWidths() const { return FWidths; }
+  // The sum of the grid columns from ALeftColumnIndex over AColumnSpan columns, each at least 1;
+  // a negative index or an empty span raises the internal error.
+  int64_t GetCellWidth(int32_t ALeftColumnIndex, int32_t AColumnSpan) const;
+  int32_t GetLastParagraphIndex() const;
+
+ private:
+  const TdxTable& FTable;
+  std::vector<int32_t> FWidths;
+};
+
+// Writes the table that holds a paragraph, from its outermost table: row definitions with their
+// "cellx" boundaries, the cell paragraphs closed by "cell" or "nestcell", and "row" or "nestrow";
+// nested tables inside their cells.
+class TdxRtfTableExporter {
+ public:
+  explicit TdxRtfTableExporter(TdxRtfExporter& AExporter) : FExporter(AExporter) {}
+  // Returns the last paragraph written.
+  int32_t Export(TdxTable& ATable);
+
+ private:
+  TdxRtfExporter& FExporter;
+};
+
+// The state of one table being written at one nesting level.
+class TdxRtfTableExporterState {
+ public:
+  TdxRtfTableExporterState(TdxRtfExporter& AExporter, int32_t ANestingLevel, TdxTable& ATable);
+  void Export();
+  int32_t GetLastParagraphIndex() const { return FTableHelper.GetLastParagraphIndex(); }
+
+ private:
+  void ExportRow(TdxTableRow& ARow, int32_t ARowIndex);
+  void ExportCellParagraph(int32_t AParagraphIndex, bool ALastInCell);
+  int32_t ExportNestedTable(TdxTable& ATable);
+  void WriteCellEnd();
+  void ExportRowProperties(TdxTableRow& ARow, int32_t ARowIndex);
+  void ExportFloatingPosition();
+  void ExportCellProperties(TdxTableCell& ACell, int64_t ARightEdge);
+  void WriteBorder(const char* AKeyword, const TdxBorderInfo& ABorder);
+  void WriteWidthUnit(const TdxWidthUnit& AUnit, const char* ATypeKeyword, bool AAlwaysWriteValue,
+                      const char* AValueKeyword);
+  void WriteMarginUnit(const TdxWidthUnit& AUnit, const char* ATypeKeyword, const char* AValueKeyword);
+  void WriteBoolCommand(const char* AKeyword, bool AValue);
+  int32_t CalculateRowLeftOffset();
+  int32_t Twips(int64_t AModelUnits) const;
+
+  TdxRtfExporter& FRtfExporter;
+  int32_t FNestingLevel;
+  TdxTable& FTable;
+  TdxRtfTableExportHelper FTableHelper;
+  int32_t FTableStyleIndex = -1;
+  std::optional<int32_t> FRowLeftOffset;
+};

@@ -1,0 +1,524 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
+#include "platform/text/CodePages.h"
+#include "richedit/formats/rtf/RtfExporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/rtf/RtfTableConversion.h"
+#include "richedit/formats/rtf/RtfTableKeywords.h"
+#include "richedit/formats/rtf/RtfTableReader.h"
+#include "richedit/model/BorderInfo.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionHeadersFooters.h"
+#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellsManager.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace rtf_tables_test {
+
+std::string TablesWrite(TdxDocumentModel& AModel) { return TdxRtfExporter(&AModel, nullptr).ExportToBytes(); }
+
+void TablesRead(TdxDocumentModel& AModel, const std::string& ARtf,
+                TdxRtfDocumentImporterOptions* AOptions = nullptr) {
+  platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
+  LoadDocumentRtfContent(AModel, stream, AOptions);
+}
+
+TdxPieceTable& Main(TdxDocumentModel& AModel) {
+  return static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+}
+
+std::string ParagraphText(TdxPieceTable& APieceTable, int32_t AIndex) {
+  const TdxSimpleParagraph& paragraph = *APieceTable.Paragraphs()->GetItem(AIndex);
+  return platform::ToUtf8(APieceTable.GetPlainText(paragraph.LogPosition(), paragraph.Length() - 1));
+}
+
+std::string CellText(const TdxTableCell& ACell) {
+  std::string result;
+  auto& pieceTable = *ACell.PieceTable();
+  for (int32_t p = ACell.StartParagraphIndex(); p <= ACell.EndParagraphIndex(); ++p)
+    result += (p > ACell.StartParagraphIndex() ? "|" : "") + ParagraphText(pieceTable, p);
+  return result;
+}
+
+int LookBits(TdxRichEditTableLookTypes ALook) {
+  int result = 0;
+  for (int i = 0; i < 6; ++i)
+    if (ALook.Contains(static_cast<TdxRichEditTableLookType>(i))) result |= 1 << i;
+  return result;
+}
+
+std::string Unit(const TdxWidthUnit& AUnit) {
+  return std::to_string(static_cast<int>(AUnit.Type())) + ":" + std::to_string(AUnit.Value());
+}
+// No border, whether unset (Nil) or set to none, reads as "-".
+std::string Border(const TdxBorderInfo& ABorder) {
+  if (ABorder.Style() == TdxBorderLineStyle::Nil || ABorder.Style() == TdxBorderLineStyle::None) return "-";
+  return std::to_string(static_cast<int>(ABorder.Style())) + "/" + std::to_string(ABorder.Width()) + "/" +
+         std::to_string(ABorder.Color());
+}
+
+// Everything a table shows that the files carry, as text: equal snapshots mean equal tables.
+std::string TablesSnapshot(TdxDocumentModel& AModel) {
+  TdxPieceTable& pieceTable = Main(AModel);
+  std::ostringstream out;
+  for (int32_t p = 0; p < pieceTable.Paragraphs()->Count(); ++p) out << ParagraphText(pieceTable, p) << "\n";
+  const TdxTableCollection& tables = *pieceTable.Tables();
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    TdxTable& table = *tables[t];
+    const TdxTableFloatingPosition& floating = *table.TableProperties()->FloatingPosition();
+    out << "table level " << table.NestedLevel() << " layout " << static_cast<int>(table.TableLayout())
+        << " indent " << Unit(table.TableIndent()) << " width " << Unit(table.PreferredWidth()) << " look "
+        << LookBits(table.TableLook()) << " spacing " << Unit(table.CellSpacing());
+    if (floating.TextWrapping() == TdxTextWrapping::Around)
+      out << " floats " << floating.TableHorizontalPosition() << "," << floating.TableVerticalPosition()
+          << " " << static_cast<int>(floating.HorizontalAnchor())
+          << static_cast<int>(floating.VerticalAnchor()) << static_cast<int>(floating.HorizontalAlign())
+          << static_cast<int>(floating.VerticalAlign()) << " " << floating.LeftFromText() << ","
+          << floating.TopFromText();
+    out << " borders " << Border(table.GetActualTopBorder()) << " "
+        << Border(table.GetActualInsideVerticalBorder()) << "\n";
+    for (TdxTableRow* row : *table.Rows()) {
+      out << " row before " << row->GridBefore() << " after " << row->GridAfter() << " height "
+          << static_cast<int>(row->Height().Type()) << ":" << row->Height().Value() << " header "
+          << row->Header() << " keep " << row->CantSplit() << " align "
+          << static_cast<int>(row->TableRowAlignment()) << "\n";
+      for (TdxTableCell* cell : *row->Cells()) {
+        const TdxTableCellProperties& properties = *cell->Properties();
+        out << "  cell [" << CellText(*cell) << "] span " << cell->ColumnSpan() << " vmerge "
+            << static_cast<int>(cell->VerticalMerging()) << " width " << Unit(cell->PreferredWidth())
+            << " valign " << static_cast<int>(cell->VerticalAlignment()) << " shading "
+            << static_cast<int>(cell->Shading()) << " back " << cell->BackgroundColor() << " dir "
+            << static_cast<int>(cell->TextDirection()) << " nowrap " << cell->NoWrap() << " borders "
+            << Border(cell->GetActualTopCellBorder()) << " " << Border(cell->GetActualBottomCellBorder())
+            << " margins";
+        if (properties.UseTopMargin()) out << " t" << Unit(*properties.CellMargins()->Top());
+        if (properties.UseBottomMargin()) out << " b" << Unit(*properties.CellMargins()->Bottom());
+        if (properties.UseRightMargin()) out << " r" << Unit(*properties.CellMargins()->Right());
+        if (properties.UseLeftMargin()) out << " l" << Unit(*properties.CellMargins()->Left());
+        out << "\n";
+      }
+    }
+  }
+  return out.str();
+}
+
+class RtfTablesTest : public ::testing::Test {
+ public:
+  void SetUp() override { platform::text::SetSystemCodePages(1252, 437); }
+  void TearDown() override { platform::text::ResetSystemCodePages(); }
+  void Load(const std::string& ARtf) { TablesRead(FModel, ARtf); }
+  TdxTable& Table(int32_t AIndex = 0) { return *Main(FModel).Tables()->GetTable(AIndex); }
+  TdxTableCell& Cell(int32_t ARow, int32_t ACell, int32_t ATable = 0) {
+    return *Table(ATable).Rows()->Items(ARow)->Cells()->Items(ACell);
+  }
+  void ExpectInvalid(const std::string& ARtf) {
+    SCOPED_TRACE(ARtf);
+    TablesRead(FModel, "{\\rtf1 kept}");
+    EXPECT_THROW_MESSAGE(Load(ARtf), EdxRichEditArgumentException, u"Invalid RTF file");
+    EXPECT_EQ(ParagraphText(Main(FModel), 0), "kept");
+    EXPECT_EQ(Main(FModel).Tables()->Count(), 0);
+  }
+
+  TdxDocumentModel FModel;
+};
+
+// One table of one cell whose row, table and cell keywords are given.
+std::string OneCell(const std::string& ARowKeywords, const std::string& ACellKeywords,
+                    const std::string& AColors = "") {
+  return "{\\rtf1" + AColors + "\\trowd" + ARowKeywords + ACellKeywords +
+         "\\cellx1000\\pard\\intbl a\\cell\\row b}";
+}
+
+TEST_F(RtfTablesTest, KeywordsSetTheTableRowAndCellProperties) {
+  struct Case {
+    std::string Row, Cell;
+    std::function<std::string(RtfTablesTest&)> Value;
+    std::string Expected;
+  };
+  auto cell = [](RtfTablesTest& T) -> TdxTableCell& { return T.Cell(0, 0); };
+  auto row = [](RtfTablesTest& T) -> TdxTableRow& { return *T.Table().Rows()->First(); };
+  const std::string colors = "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+  const std::vector<Case> cases = {
+      // The cell's "l" keywords are its top margin, the "t" keywords its left one.
+      {"", "\\clpadl120\\clpadfl3",
+       [&](RtfTablesTest& T) { return Unit(*cell(T).Properties()->CellMargins()->Top()); }, "3:120"},
+      {"", "\\clpadt120\\clpadft3",
+       [&](RtfTablesTest& T) { return Unit(*cell(T).Properties()->CellMargins()->Left()); }, "3:120"},
+      {"\\trpaddl108\\trpaddfl3", "", [](RtfTablesTest& T) { return Unit(T.Table().LeftMargin()); }, "3:108"},
+      {"\\trspdl10\\trspdt20\\trspdfl3", "", [](RtfTablesTest& T) { return Unit(T.Table().CellSpacing()); },
+       "3:20"},
+      {"\\trrh-300", "",
+       [&](RtfTablesTest& T) {
+         return std::to_string(static_cast<int>(row(T).Height().Type())) + ":" +
+                std::to_string(row(T).Height().Value());
+       },
+       "2:300"},
+      {"\\trrh300", "",
+       [&](RtfTablesTest& T) { return std::to_string(static_cast<int>(row(T).Height().Type())); }, "0"},
+      {"\\trrh0", "",
+       [&](RtfTablesTest& T) { return std::to_string(static_cast<int>(row(T).Height().Type())); }, "1"},
+      {"", "\\clshdng2500",
+       [&](RtfTablesTest& T) { return std::to_string(static_cast<int>(cell(T).Shading())); },
+       std::to_string(static_cast<int>(TdxShadingPattern::Pct25))},
+      {"", "\\clshdng2600",
+       [&](RtfTablesTest& T) { return std::to_string(static_cast<int>(cell(T).Shading())); },
+       std::to_string(static_cast<int>(TdxShadingPattern::Clear))},
+      {"", "\\clbrdrb\\brdrs\\brdrw10\\brdrcf2",
+       [&](RtfTablesTest& T) { return Border(cell(T).GetActualBottomCellBorder()); },
+       "2/10/" + std::to_string(0xFF0000FFu)},
+      {"", "\\clbrdrb\\brdrs\\brdrw10\\brdrw0",
+       [&](RtfTablesTest& T) { return Border(cell(T).GetActualBottomCellBorder()); }, "2/1/0"},
+      {"", "\\clbrdrb\\brdrw10\\brdrth",
+       [&](RtfTablesTest& T) { return Border(cell(T).GetActualBottomCellBorder()); }, "2/20/0"},
+      {"", "\\clbrdrt\\brdrs\\brdrw300",
+       [&](RtfTablesTest& T) { return Border(cell(T).GetActualTopCellBorder()); }, "2/255/0"},
+      {"", "\\clbrdrt\\brdrart90",
+       [&](RtfTablesTest& T) {
+         return std::to_string(static_cast<int>(cell(T).GetActualTopCellBorder().Style()));
+       },
+       std::to_string(static_cast<int>(TdxBorderLineStyle::MapPins))},
+      {"", "\\clbrdrt\\brdrart1",
+       [&](RtfTablesTest& T) {
+         return std::to_string(static_cast<int>(cell(T).GetActualTopCellBorder().Style()));
+       },
+       std::to_string(static_cast<int>(TdxBorderLineStyle::Apples))},
+      {"", "\\clbrdrt\\brdrart165",
+       [&](RtfTablesTest& T) {
+         return std::to_string(static_cast<int>(cell(T).GetActualTopCellBorder().Style()));
+       },
+       std::to_string(static_cast<int>(TdxBorderLineStyle::None))},
+      // A description after "brdrnil" or after "cellx" reaches no border.
+      {"", "\\clbrdrt\\brdrnil\\brdrs",
+       [&](RtfTablesTest& T) {
+         return std::to_string(static_cast<int>(cell(T).GetActualTopCellBorder().Style()));
+       },
+       std::to_string(static_cast<int>(TdxBorderLineStyle::Nil))},
+      {"\\trautofit2", "",
+       [](RtfTablesTest& T) { return std::to_string(static_cast<int>(T.Table().TableLayout())); }, "0"},
+      {"\\trautofit1", "",
+       [](RtfTablesTest& T) { return std::to_string(static_cast<int>(T.Table().TableLayout())); }, "1"},
+      {"\\trautofit-1", "",
+       [](RtfTablesTest& T) { return std::to_string(static_cast<int>(T.Table().TableLayout())); }, "1"},
+      {"\\trautofit1\\trautofit", "",
+       [](RtfTablesTest& T) { return std::to_string(static_cast<int>(T.Table().TableLayout())); }, "0"},
+      {"\\trhdr0", "", [&](RtfTablesTest& T) { return std::to_string(row(T).Header()); }, "0"},
+      {"\\trhdr", "", [&](RtfTablesTest& T) { return std::to_string(row(T).Header()); }, "1"},
+      {"\\tbllkhdrrows0", "",
+       [](RtfTablesTest& T) { return std::to_string(LookBits(T.Table().TableLook())); }, "1"},
+      {"", "\\clvertalc\\cltxbtlr",
+       [&](RtfTablesTest& T) {
+         return std::to_string(static_cast<int>(cell(T).VerticalAlignment())) +
+                std::to_string(static_cast<int>(cell(T).TextDirection()));
+       },
+       "23"},
+      {"", "\\clcbpat2", [&](RtfTablesTest& T) { return std::to_string(cell(T).BackgroundColor()); },
+       std::to_string(0xFF0000FFu)},
+      // Three entries: indices 0 to 2; 3 is past the table.
+      {"", "\\clcbpat3", [&](RtfTablesTest& T) { return std::to_string(cell(T).BackgroundColor()); }, "0"},
+      {"\\tposx100\\tposy200", "",
+       [](RtfTablesTest& T) { return std::to_string(T.Table().UseFloatingPosition()); }, "1"},
+      {"\\tposx0\\tphcol\\tpvmrg", "",
+       [](RtfTablesTest& T) { return std::to_string(T.Table().UseFloatingPosition()); }, "0"},
+      {"\\tphpg", "", [](RtfTablesTest& T) { return std::to_string(T.Table().UseFloatingPosition()); }, "1"},
+      {"", "\\clwWidth2500\\clftsWidth2", [&](RtfTablesTest& T) { return Unit(cell(T).PreferredWidth()); },
+       "2:2500"},
+      // Without a width of its own a cell gets its boundaries' distance.
+      {"\\trleft100", "", [&](RtfTablesTest& T) { return Unit(cell(T).PreferredWidth()); }, "3:900"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Row + c.Cell);
+    Load(OneCell(c.Row, c.Cell, colors));
+    ASSERT_EQ(Main(FModel).Tables()->Count(), 1);
+    EXPECT_EQ(c.Value(*this), c.Expected);
+  }
+}
+
+TEST_F(RtfTablesTest, SharedTablesMapShadingAndArtBordersBothWays) {
+  EXPECT_EQ(GetShadingPattern(2500), TdxShadingPattern::Pct25);
+  EXPECT_EQ(GetShadingPattern(2600), TdxShadingPattern::Clear);
+  EXPECT_EQ(GetShadingPattern(10000), TdxShadingPattern::Solid);
+  EXPECT_EQ(GetShadingValue(TdxShadingPattern::Pct87), 8750);
+  EXPECT_EQ(GetShadingValue(TdxShadingPattern::DiagCross), 0);
+  for (int32_t n = 1; n <= 164; ++n) EXPECT_EQ(LineStyleToBorderArt(BorderArtToLineStyle(n)), n) << n;
+  EXPECT_EQ(BorderArtToLineStyle(91), TdxBorderLineStyle::MapleLeaf);
+  EXPECT_EQ(BorderArtToLineStyle(137), TdxBorderLineStyle::StarsShadowed);
+  EXPECT_EQ(BorderArtToLineStyle(0), TdxBorderLineStyle::None);
+}
+
+TEST_F(RtfTablesTest, ABorderDescriptionReachesTheParagraphAndTheCellBorderChosen) {
+  Load("{\\rtf1\\trowd\\pard\\intbl\\brdrb\\clbrdrb\\brdrs\\brdrw20\\cellx1000 a\\cell\\row b}");
+  EXPECT_EQ(Border(Cell(0, 0).GetActualBottomCellBorder()), "2/20/0");
+  TdxSimpleParagraph& paragraph = *Main(FModel).Paragraphs()->GetItem(0);
+  EXPECT_EQ(paragraph.MergedParagraphFormatting().BottomBorder().Style(), TdxBorderLineStyle::Single);
+}
+
+TEST_F(RtfTablesTest, RowsAndCellsCoverTheirParagraphs) {
+  // Three cells under two boundaries: the first two become one cell from the first paragraph.
+  Load("{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell c\\cell\\row after}");
+  ASSERT_EQ(Table().Rows()->First()->Cells()->Count(), 2);
+  EXPECT_EQ(CellText(Cell(0, 0)), "a|b");
+  EXPECT_EQ(CellText(Cell(0, 1)), "c");
+  // A paragraph without "intbl" inside a row goes into the row's next cell.
+  Load("{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell\\pard b\\par\\pard\\intbl c\\cell\\row d}");
+  EXPECT_EQ(CellText(Cell(0, 1)), "b|c");
+  EXPECT_EQ(ParagraphText(Main(FModel), 3), "d");
+  // Two rows, then plain text: one table of two rows; a table at the end keeps a paragraph after.
+  Load("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1000\\intbl b\\cell\\row}");
+  EXPECT_EQ(Table().Rows()->Count(), 2);
+  EXPECT_EQ(Main(FModel).Paragraphs()->Count(), 3);
+}
+
+TEST_F(RtfTablesTest, TheGridComesFromTheRoundedBoundariesOfAllRows) {
+  TdxRtfTableReader reader;
+  TdxRtfParagraphFormattingInfo inTable;
+  inTable.FInTableParagraph = true;
+  reader.OnTableRowDefaults();
+  reader.RowProperties().FLeft = -108;
+  reader.OnCellxProperty(1000);
+  reader.OnEndCell(0, inTable);
+  reader.OnEndRow();
+  ASSERT_EQ(reader.Tables().size(), 1u);
+  TdxRtfTableConverter converter;
+  converter.Prepare(reader.Tables(), 2, false);
+  TdxRtfTable& table = *converter.PreparedTables()[0];
+  EXPECT_EQ(TdxRtfTableColumnsCalculator().Calculate(table, table.FIndent).Items(),
+            (std::vector<int32_t>{-120, -108, 960}));
+  EXPECT_EQ(table.Rows()[0]->Properties().FGridBefore, 0);
+  EXPECT_EQ(table.Rows()[0]->Properties().FGridAfter, 0);
+  EXPECT_EQ(table.Rows()[0]->Cells()[0]->Properties().FColumnSpan, 2);
+  // Equal boundaries are kept as often as one row repeats them.
+  TdxRtfTableGrid a, b;
+  a.Items() = {5, 5, 7};
+  b.Items() = {3, 5};
+  EXPECT_EQ(TdxRtfTableColumnsCalculator().MergeGrids(a, b).Items(), (std::vector<int32_t>{3, 5, 5, 7}));
+
+  // Rows with other boundaries: the grid is their union; a short row gets columns after it.
+  Load(
+      "{\\rtf1\\trowd\\cellx1200\\cellx2400\\intbl a\\cell b\\cell\\row"
+      "\\trowd\\cellx2400\\cellx3600\\intbl c\\cell d\\cell\\row e}");
+  EXPECT_EQ(Cell(0, 0).ColumnSpan(), 1);
+  EXPECT_EQ(Table().Rows()->First()->GridAfter(), 1);
+  EXPECT_EQ(Unit(Table().Rows()->First()->WidthAfter()), "3:1200");
+  EXPECT_EQ(Cell(1, 0).ColumnSpan(), 2);
+  // Two cells at one boundary: the second has its own column of no width.
+  Load("{\\rtf1\\trowd\\cellx1000\\cellx1000\\intbl a\\cell b\\cell\\row e}");
+  EXPECT_EQ(Cell(0, 1).ColumnSpan(), 1);
+  EXPECT_EQ(Unit(Cell(0, 1).PreferredWidth()), "3:0");
+}
+
+TEST_F(RtfTablesTest, MergedCellsBecomeOneCell) {
+  Load(
+      "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clmrg\\cellx3000\\cellx4000"
+      "\\intbl a\\cell b\\cell c\\cell d\\cell\\row e}");
+  ASSERT_EQ(Table().Rows()->First()->Cells()->Count(), 2);
+  EXPECT_EQ(Cell(0, 0).ColumnSpan(), 3);
+  EXPECT_EQ(CellText(Cell(0, 0)), "a");
+  EXPECT_EQ(CellText(Cell(0, 1)), "d");
+  EXPECT_EQ(ParagraphText(Main(FModel), 2), "e");
+  // A vertical merge under one cell of the row above is kept as the cells' merging.
+  Load(
+      "{\\rtf1\\trowd\\clvmgf\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row"
+      "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl \\cell c\\cell\\row d}");
+  EXPECT_EQ(Cell(0, 0).VerticalMerging(), TdxMergingState::Restart);
+  EXPECT_EQ(Cell(1, 0).VerticalMerging(), TdxMergingState::Continue);
+}
+
+TEST_F(RtfTablesTest, NestedTablesLieInTheirCells) {
+  Load(
+      "{\\rtf1\\pard\\intbl\\itap2 n1\\nestcell "
+      "n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}"
+      "\\pard\\intbl outer\\cell\\trowd\\cellx1000\\cellx2000 second\\cell\\row after}");
+  ASSERT_EQ(Main(FModel).Tables()->Count(), 2);
+  TdxTable& outer = Table(0);
+  TdxTable& nested = Table(1);
+  EXPECT_EQ(outer.NestedLevel(), 0);
+  EXPECT_EQ(nested.ParentCell(), outer.Rows()->First()->FirstCell());
+  EXPECT_EQ(CellText(*outer.Rows()->First()->FirstCell()), "n1|n2|outer");
+  EXPECT_EQ(CellText(*nested.Rows()->First()->LastCell()), "n2");
+  // A depth far beyond any real file counts as the deepest level kept, in bounded time.
+  Load(
+      "{\\rtf1\\pard\\intbl\\itap2000000000 deep\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}"
+      "\\pard\\intbl\\itap1 x\\cell\\trowd\\cellx1000\\row after}");
+  ASSERT_EQ(Main(FModel).Tables()->Count(), 64);
+  EXPECT_EQ(CellText(*Table(0).Rows()->First()->FirstCell()), "deep|x");
+}
+
+TEST_F(RtfTablesTest, TablesThatCannotBeBuiltFailTheLoadAndKeepTheDocument) {
+  ExpectInvalid("{\\rtf1\\trowd\\intbl a\\cell\\row b}");
+  ExpectInvalid("{\\rtf1 a\\row b}");
+  ExpectInvalid("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\nestrow b}");
+  // A continued vertical merge must sit under exactly one cell of the row above.
+  ExpectInvalid(
+      "{\\rtf1\\trowd\\cellx2000\\intbl a\\cell\\row"
+      "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl b\\cell c\\cell\\row d}");
+}
+
+TEST_F(RtfTablesTest, HostileTablesEndInBoundedTimeAndMemory) {
+  std::string many = "{\\rtf1\\trowd";
+  for (int i = 1; i <= 100000; ++i) many += "\\cellx" + std::to_string(i * 10);
+  Load(many + "\\intbl a\\cell\\row b}");
+  EXPECT_EQ(Table().Rows()->First()->Cells()->Count(), 1);
+  std::string cells = "{\\rtf1\\trowd";
+  for (int i = 1; i <= 3000; ++i) cells += "\\cellx0";
+  for (int i = 1; i <= 3000; ++i) cells += "\\intbl c\\cell";
+  Load(cells + "\\row b}");
+  EXPECT_EQ(Table().Rows()->First()->Cells()->Count(), 3000);
+  // Rows that each bring a boundary of their own, and continued merges under them.
+  std::string rows = "{\\rtf1";
+  for (int i = 1; i <= 5000; ++i)
+    rows += "\\trowd" + std::string(i > 1 ? "\\clvmrg" : "\\clvmgf") + "\\cellx1000\\cellx" +
+            std::to_string(2000 + i * 10) + "\\intbl \\cell c\\cell\\row";
+  Load(rows + " b}");
+  EXPECT_EQ(Table().Rows()->Count(), 5000);
+  EXPECT_EQ(Table().Rows()->Last()->GridAfter(), 0);
+}
+
+TEST_F(RtfTablesTest, HeadersHoldTablesOfTheirOwn) {
+  Load("{\\rtf1{\\header\\trowd\\cellx1000\\pard\\intbl h\\cell\\row\\pard end\\par}body}");
+  auto& header = static_cast<TdxPieceTable&>(
+      *FModel.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  ASSERT_EQ(header.Tables()->Count(), 1);
+  EXPECT_EQ(CellText(*header.Tables()->First()->FirstRow()->FirstCell()), "h");
+  EXPECT_EQ(Main(FModel).Tables()->Count(), 0);
+  // What older readers show instead of nested tables is dropped up to its "par".
+  Load("{\\rtf1 a{\\nonesttables dropped\\par kept}}");
+  EXPECT_EQ(ParagraphText(Main(FModel), 0), "akept");
+}
+
+TEST_F(RtfTablesTest, CopySingleCellAsTextKeepsTheTextWithoutATable) {
+  TdxRtfDocumentImporterOptions options;
+  options.SetCopySingleCellAsText(true);
+  TablesRead(FModel, "{\\rtf1\\trowd\\cellx1000\\intbl one\\cell\\row}", &options);
+  EXPECT_EQ(Main(FModel).Tables()->Count(), 0);
+  EXPECT_EQ(ParagraphText(Main(FModel), 0), "one");
+}
+
+// --- writing ----------------------------------------------------------------------------------
+
+TEST_F(RtfTablesTest, RowsAreWrittenWithTheirDefinitionAroundTheirCells) {
+  Load(
+      "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\trowd\\cellx1000\\cellx2000\\intbl "
+      "c\\cell "
+      "d\\cell\\row e}");
+  const std::string rtf = TablesWrite(FModel);
+  const size_t first = rtf.find("\\trowd\\irow0\\irowband0");
+  const size_t second = rtf.find("\\trowd\\irow1\\irowband1\\lastrow");
+  ASSERT_NE(first, std::string::npos) << rtf;
+  ASSERT_NE(second, std::string::npos) << rtf;
+  // Each row: definition, the cells, the definition again, then "row".
+  const size_t cellA = rtf.find("\\cell", rtf.find(" a}"));
+  const size_t again = rtf.find("\\trowd\\irow0", first + 1);
+  EXPECT_LT(first, cellA);
+  EXPECT_LT(cellA, again);
+  EXPECT_LT(again, rtf.find("\\row", again + 6));
+  EXPECT_NE(rtf.find("\\pard\\plain\\intbl"), std::string::npos);
+  // The first row's look applies: its band counts from -1.
+  Table().SetTableLook(TdxRichEditTableLookTypes({TdxRichEditTableLookType::ApplyFirstRow}));
+  EXPECT_NE(TablesWrite(FModel).find("\\irow0\\irowband-1"), std::string::npos);
+}
+
+TEST_F(RtfTablesTest, NestedCellsEndWithTheirOwnKeywords) {
+  Load(
+      "{\\rtf1\\pard\\intbl\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}"
+      "\\pard\\intbl outer\\cell\\trowd\\cellx1000\\row after}");
+  const std::string rtf = TablesWrite(FModel);
+  EXPECT_NE(rtf.find("\\intbl\\itap2"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\nestcell{\\nonesttables\\par}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\*\\nesttableprops\\trowd"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\nestrow}"), std::string::npos) << rtf;
+}
+
+TEST_F(RtfTablesTest, ACellAlignedBothWritesNoAlignmentKeyword) {
+  Load("{\\rtf1\\trowd\\clpadl120\\clpadfl3\\cellx1000\\intbl a\\cell\\row b}");
+  Cell(0, 0).SetVerticalAlignment(TdxVerticalAlignment::Both);
+  const std::string rtf = TablesWrite(FModel);
+  EXPECT_EQ(rtf.find("\\clvertal"), std::string::npos) << rtf;
+  // A top margin in model units goes to the "l" keywords.
+  EXPECT_NE(rtf.find("\\clpadfl3\\clpadl120"), std::string::npos) << rtf;
+}
+
+// A document with tables of every kind the format carries.
+const char* const RichTables =
+    "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+    // Merged across and down, with borders, shading, margins, widths of every unit, a header row.
+    "\\trowd\\trpaddl0\\trpaddfl3\\trhdr\\trrh-"
+    "400\\trbrdrt\\brdrs\\brdrw15\\trbrdrv\\brdrdb\\brdrw10\\trftsWidth3\\trwWidth6000"
+    "\\clmgf\\clvmgf\\clbrdrt\\brdrs\\brdrw20\\brdrcf1\\clshdng2500\\clcbpat2\\cellx2400"
+    "\\clmrg\\cellx3600\\clftsWidth2\\clwWidth1500\\clpadb60\\clpadfb3\\clvertalb\\cltxbtlr\\cellx4800"
+    "\\pard\\intbl head\\cell wide\\cell\\row"
+    "\\trowd\\trpaddl0\\trpaddfl3\\trkeep\\trqc\\clvmrg\\clftsWidth1\\cellx3600\\clNoWrap\\cellx4800"
+    "\\pard\\intbl \\cell x\\par y\\cell\\row"
+    "\\trowd\\trpaddl0\\trpaddfl3\\cellx2400\\cellx3600\\cellx4800\\pard\\intbl p\\cell q\\cell r\\cell\\row"
+    "\\pard between\\par"
+    // Nested three deep.
+    "\\trowd\\trpaddl0\\trpaddfl3\\trftsWidth2\\trwWidth5000\\clpadl90\\clpadfl3\\cellx3000\\cellx6000"
+    "\\pard\\intbl one\\cell"
+    "\\pard\\intbl\\itap2 two\\nestcell"
+    "\\pard\\intbl\\itap3 "
+    "three\\nestcell{\\*\\nesttableprops\\trowd\\trpaddl0\\trpaddfl3\\cellx1200\\nestrow}"
+    "\\pard\\intbl\\itap2 two "
+    "b\\nestcell{\\*\\nesttableprops\\trowd\\trpaddl0\\trpaddfl3\\cellx1200\\cellx2400\\nestrow}"
+    "\\pard\\intbl\\itap1 "
+    "back\\cell\\trowd\\trpaddl0\\trpaddfl3\\trftsWidth2\\trwWidth5000\\clpadl90\\clpadfl3\\cellx3000\\cellx6"
+    "000\\row"
+    "\\pard gap\\par"
+    // Floating, indented, autofit.
+    "\\trowd\\trpaddl0\\trpaddfl3\\trautofit1\\tphmrg\\tpvpara\\tposx1440\\tposy720\\tdfrmtxtLeft180\\tdfrmtx"
+    "tTop90"
+    "\\tblind360\\tblindtype3\\trleft360\\cellx2160\\clftsWidth1\\cellx3600\\pard\\intbl float\\cell "
+    "auto\\cell\\row"
+    "\\pard end}";
+
+class RtfTablesRoundTripTest : public RtfTablesTest {};
+
+TEST_F(RtfTablesRoundTripTest, TablesComeBackEqual) {
+  Load(RichTables);
+  ASSERT_EQ(Main(FModel).Tables()->Count(), 5);
+  // Widths of every unit, as they come from the file.
+  EXPECT_EQ(Unit(Table(1).PreferredWidth()), "2:5000");
+  EXPECT_EQ(Unit(Cell(0, 1, 4).PreferredWidth()), "1:0");
+  const std::string snapshot = TablesSnapshot(FModel);
+  const std::string rtf = TablesWrite(FModel);
+  TdxDocumentModel copy;
+  TablesRead(copy, rtf);
+  EXPECT_EQ(TablesSnapshot(copy), snapshot) << rtf;
+  EXPECT_EQ(TablesWrite(copy), rtf);
+}
+
+// The written file cut at every byte loads or fails with the reader's own message, and a failed
+// load leaves the document as it was.
+class RtfTablesCutTest : public RtfTablesTest, public ::testing::WithParamInterface<int> {};
+constexpr int RtfTablesCutShards = 8;
+
+TEST_P(RtfTablesCutTest, TheTablesFileCutAtEveryByteLoadsOrFailsClearly) {
+  Load(RichTables);
+  const std::string rtf = TablesWrite(FModel);
+  TdxDocumentModel target;
+  bool loaded = true;
+  for (size_t length = static_cast<size_t>(GetParam()); length <= rtf.size(); length += RtfTablesCutShards) {
+    try {
+      if (loaded) TablesRead(target, "{\\rtf1 keep}");
+      loaded = false;
+      TablesRead(target, rtf.substr(0, length));
+      loaded = true;
+    } catch (const EdxRichEditArgumentException& E) {
+      EXPECT_TRUE(E.Message() == u"Invalid RTF file" || E.Message() == u"Unexpected end of file") << length;
+      EXPECT_EQ(target.MainPieceTable()->GetPlainText(0, 4), u"keep") << length;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, RtfTablesCutTest, ::testing::Range(0, RtfTablesCutShards));
+
+}  // namespace rtf_tables_test

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
@@ -499,6 +500,242 @@ TEST_F(ContentMarkup, TwoTextBoxesGetTheirOwnShapeTypesAndAWrapOfNoneWritesNothi
   EXPECT_NE(types[0], types[1]);
   EXPECT_EQ(scan.Values.at("v:shape@type"), (std::vector<std::string>{"#" + types[0], "#" + types[1]}));
   EXPECT_EQ(scan.Elements.count("w10:wrap"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// --- written and read back ------------------------------------------------------------------------
+
+// Reads a body's paragraphs, runs, text and permission marks; text goes in at the input position.
+class ContentRoundTripBody : public TdxElementDestination {
+ public:
+  using TdxElementDestination::TdxElementDestination;
+  const TdxElementHandlerTable& GetElementHandlerTable() const override {
+    static const TdxElementHandlerTable table = {
+        {"p",
+         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+           return std::make_shared<ContentRoundTripBody>(AImporter);
+         }},
+        {"r",
+         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+           return std::make_shared<ContentRoundTripBody>(AImporter);
+         }},
+        {"t",
+         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+           return std::make_shared<Text>(AImporter);
+         }},
+        {"permStart",
+         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+           return std::make_shared<TdxRangePermissionStartElementDestination>(AImporter);
+         }},
+        {"permEnd",
+         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+           return std::make_shared<TdxRangePermissionEndElementDestination>(AImporter);
+         }}};
+    return table;
+  }
+  class Text : public TdxLeafElementDestination {
+   public:
+    using TdxLeafElementDestination::TdxLeafElementDestination;
+    bool ProcessText(platform::XmlReader& AReader) override {
+      GetImporter().PieceTable()->InsertTextCore(GetImporter().Position(), AReader.Value(), false);
+      return true;
+    }
+  };
+};
+
+using ContentPermission = std::tuple<int32_t, int32_t, std::string, std::string>;
+
+TEST(ContentRoundTrip, PermissionsOfUsersAndGroupsComeBackWithTheirRanges) {
+  TdxDocumentModel model;
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  main.InsertText(0, u"abcdefghij");
+  const struct {
+    int32_t Start, End;
+    const char16_t* User;
+    const char16_t* Group;
+  } grants[] = {{0, 10, u"ann", u"Everyone"}, {2, 3, u"bob", u""},       {4, 7, u"", u"Reviewers"},
+                {5, 9, u"", u"Current User"}, {6, 6, u"cy", u"Editors"}, {1, 8, u"", u"Owners"}};
+  for (const auto& grant : grants) {
+    TdxRangePermissionInfo info;
+    info.SetUserName(grant.User);
+    info.SetGroup(grant.Group);
+    main.ApplyDocumentPermission(grant.Start, grant.End, info);
+  }
+  std::multiset<ContentPermission> written;
+  for (int32_t i = 0; i < main.RangePermissions()->Count(); ++i) {
+    const TdxRangePermission& p = *main.RangePermissions()->GetItem(i);
+    written.emplace(p.NormalizedStart(), p.NormalizedEnd(), platform::ToUtf8(p.UserName()),
+                    platform::ToUtf8(p.Group()));
+  }
+  ASSERT_EQ(written.size(), std::size(grants));
+
+  TdxOpenXmlExporter exporter(&model, nullptr);
+  platform::MemoryStream stream;
+  {
+    platform::XmlWriter writer(stream);
+    writer.StartDocument();
+    writer.StartElement("w", "document", kContentMain);
+    exporter.SetDocumentContentWriter(&writer);
+    exporter.Export();
+    writer.EndDocument();
+  }
+  stream.SetPosition(0);
+  TdxDocumentModel target;
+  TdxOpenXmlImporter importer(&target, nullptr);
+  ASSERT_TRUE(importer.ImportPart(stream, u"document", std::make_shared<ContentRoundTripBody>(importer)));
+  std::multiset<ContentPermission> read;
+  auto& permissions = importer.PieceTableInfo().RangePermissions();
+  for (int32_t i = 0; i < permissions.Count(); ++i) {
+    const TdxImportRangePermissionInfo& p = permissions.Items(i);
+    read.emplace(p.Start(), p.End(), platform::ToUtf8(p.UserName()), platform::ToUtf8(p.Group()));
+  }
+  EXPECT_EQ(read, written);
+  EXPECT_EQ(target.MainPieceTable()->GetPlainText(0, 10), u"abcdefghij");
+}
+
+// An exporter whose document holds variables.
+class ContentVariablesExporter : public TdxOpenXmlExporter {
+ public:
+  using TdxOpenXmlExporter::TdxOpenXmlExporter;
+  TdxDocumentSettings GetDocumentSettings() const override {
+    TdxDocumentSettings settings = TdxOpenXmlExporter::GetDocumentSettings();
+    settings.Variables = FVariables;
+    return settings;
+  }
+  std::vector<std::pair<String, String>> FVariables;
+};
+
+TEST(ContentRoundTrip, DocumentVariablesWithControlCharactersComeBackUnchanged) {
+  TdxDocumentModel model;
+  ContentVariablesExporter exporter(&model, nullptr);
+  const String values[] = {String(u"a\x01"
+                                  u"b\tc\r\nd\x1F") +
+                               Char(0xFFFF),
+                           u"plain", u"", u"_x0041_ kept"};
+  for (size_t i = 0; i < std::size(values); ++i)
+    exporter.FVariables.emplace_back(u"v" + platform::IntToStr(static_cast<int32_t>(i)), values[i]);
+  platform::MemoryStream stream;
+  {
+    platform::XmlWriter writer(stream);
+    writer.StartDocument();
+    exporter.ExportSettingsPart(writer);
+    writer.EndDocument();
+  }
+  const std::string part(stream.Data().begin(), stream.Data().end());
+  platform::XmlReader reader(reinterpret_cast<const uint8_t*>(part.data()), part.size());
+  std::vector<String> read;
+  while (reader.Read())
+    if (reader.NodeType() == platform::XmlNodeType::Element && reader.LocalName() == u"docVar")
+      read.push_back(TdxRichEditDestinationAndXmlBasedImporter::DecodeXmlChars(
+          reader.GetAttribute(u"val", platform::FromUtf8(kContentMain)).value_or(u"?")));
+  ASSERT_EQ(read.size(), std::size(values));
+  for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], values[i]) << i;
+  EXPECT_LT(part.find("w:evenAndOddHeaders"), part.find("w:docVars"));
+  EXPECT_LT(part.find("w:docVars"), part.find("w:clrSchemeMapping"));
+}
+
+// The values that AAttribute takes in a part.
+std::vector<std::string> ContentValues(const ContentPartScan& AScan, const std::string& AAttribute) {
+  const auto found = AScan.Values.find(AAttribute);
+  return found == AScan.Values.end() ? std::vector<std::string>() : found->second;
+}
+
+TEST(ContentRoundTrip, EveryPartOfAFullDocumentIsWellFormedAndNamesOnlyWhatItDefines) {
+  TdxDocumentModel model;
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  main.InsertPlainText(0, u"one\rtwo\rthree\rfour\rfive\rsix");
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&model, *model.UnitConverter(), 720);
+  for (int32_t i = 0; i < model.AbstractNumberingLists()->Count(); ++i)
+    model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&model, i));
+  TdxParagraphStyleCollection& styles = *model.ParagraphStyles();
+  auto* heading = new TdxParagraphStyle(&model, u"Heading");
+  styles.AddNewStyle(heading);
+  auto* gone = new TdxParagraphStyle(&model, u"Gone");
+  styles.AddNewStyle(gone);
+  styles.Delete(gone);
+  heading->SetNextParagraphStyleCore(gone);
+  auto* character = new TdxCharacterStyle(&model, u"Strong");
+  model.CharacterStyles()->AddNewStyle(character);
+  auto* tableStyle = new TdxTableStyle(&model, u"Grid");
+  model.TableStyles()->AddNewStyle(tableStyle);
+  main.Paragraphs()->GetItem(1)->SetParagraphStyleIndex(styles.IndexOf(heading));
+  main.Paragraphs()->GetItem(2)->SetNumberingListIndexCore(0);
+  TdxTable* table = main.ConvertParagraphsToTable(3, 1, 2);
+  table->SetStyleIndex(model.TableStyles()->IndexOf(tableStyle));
+  main.CreateFieldWithResult(0, 2, 1);
+  TdxRangePermissionInfo info;
+  info.SetGroup(u"Everyone");
+  main.ApplyDocumentPermission(1, 9, info);
+  main.InsertFootNoteRun(0, 1, 0);
+  TdxFloatingObjectAnchorRun* anchor = main.InsertFloatingObjectAnchor(2);
+  anchor->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(
+      anchor, std::make_unique<TdxTextBoxContentType>(&model)));
+  TdxDocumentModel notes;
+  auto& note = *static_cast<TdxPieceTable*>(notes.MainPieceTable());
+  note.InsertText(0, u"note");
+  note.InsertFootNoteRun(0, 0, -1);
+
+  TdxOpenXmlExporter exporter(&model, nullptr);
+  const auto part = [&](const std::function<void(platform::XmlWriter&)>& AContent) {
+    platform::MemoryStream stream;
+    {
+      platform::XmlWriter writer(stream);
+      writer.StartDocument();
+      AContent(writer);
+      writer.EndDocument();
+    }
+    return ScanContentPart(std::string(stream.Data().begin(), stream.Data().end()));
+  };
+  const ContentPartScan body = part([&](platform::XmlWriter& AWriter) {
+    AWriter.StartElement("w", "document", kContentMain);
+    exporter.SetDocumentContentWriter(&AWriter);
+    exporter.Export();
+  });
+  const ContentPartScan stylesPart =
+      part([&](platform::XmlWriter& AWriter) { exporter.ExportStylesPart(AWriter); });
+  const ContentPartScan numbering =
+      part([&](platform::XmlWriter& AWriter) { exporter.ExportNumberingPart(AWriter); });
+  const ContentPartScan settings =
+      part([&](platform::XmlWriter& AWriter) { exporter.ExportSettingsPart(AWriter); });
+  const ContentPartScan footnotes = part([&](platform::XmlWriter& AWriter) {
+    exporter.ExportFootNotesPart(AWriter, {{&note, 0}});
+  });
+  EXPECT_EQ(settings.Elements.count("w:settings"), 1u);
+
+  const std::vector<std::string> styleIds = ContentValues(stylesPart, "w:style@w:styleId");
+  const std::set<std::string> definedStyles(styleIds.begin(), styleIds.end());
+  EXPECT_EQ(definedStyles.size(), styleIds.size());  // no id twice
+  for (const ContentPartScan* scan : {&body, &stylesPart, &numbering})
+    for (const char* reference :
+         {"w:pStyle@w:val", "w:rStyle@w:val", "w:tblStyle@w:val", "w:basedOn@w:val", "w:next@w:val",
+          "w:link@w:val", "w:styleLink@w:val", "w:numStyleLink@w:val"})
+      for (const std::string& id : ContentValues(*scan, reference)) {
+        EXPECT_TRUE(definedStyles.count(id)) << reference << " " << id;
+      }
+  const std::vector<std::string> listIds = ContentValues(numbering, "w:num@w:numId");
+  const std::set<std::string> definedLists(listIds.begin(), listIds.end());
+  EXPECT_FALSE(definedLists.empty());
+  for (const ContentPartScan* scan : {&body, &stylesPart})
+    for (const std::string& id : ContentValues(*scan, "w:numId@w:val")) {
+      EXPECT_TRUE(id == "0" || definedLists.count(id)) << id;
+    }
+  const std::vector<std::string> abstractIds = ContentValues(numbering, "w:abstractNum@w:abstractNumId");
+  for (const std::string& id : ContentValues(numbering, "w:abstractNumId@w:val")) {
+    EXPECT_NE(std::find(abstractIds.begin(), abstractIds.end(), id), abstractIds.end()) << id;
+  }
+  const std::vector<std::string> noteIds = ContentValues(footnotes, "w:footnote@w:id");
+  for (const std::string& id : ContentValues(body, "w:footnoteReference@w:id")) {
+    EXPECT_NE(std::find(noteIds.begin(), noteIds.end(), id), noteIds.end()) << id;
+  }
+  // Each kind of content reached the main part.
+  for (const char* element : {"w:tbl", "w:numPr", "w:fldChar", "w:permStart", "w:permEnd",
+                              "w:footnoteReference", "v:shape", "w:txbxContent", "w:pStyle", "w:tblStyle"}) {
+    EXPECT_GT(body.Elements.count(element), 0u) << element;
+  }
+  EXPECT_EQ(ContentValues(body, "w:permStart@w:id"), ContentValues(body, "w:permEnd@w:id"));
 }
 
 }  // namespace

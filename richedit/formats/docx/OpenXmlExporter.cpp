@@ -336,23 +336,11 @@ void TdxOpenXmlExporter::ExportSettings() {
   });
 }
 
-void TdxOpenXmlExporter::WriteStylesContent() {
-  BeginMainElement("styles");
-  ExportNamespaceDeclarations();
-  EndElement();
-}
+void TdxOpenXmlExporter::WriteStylesContent() { ExportStylesPart(*DocumentContentWriter()); }
 
-void TdxOpenXmlExporter::WriteNumberingContent() {
-  BeginMainElement(ToUtf8(SelectValueText(TdxWordProcessingMLValue(u"numbering", u"lists"))));
-  ExportNamespaceDeclarations();
-  EndElement();
-}
+void TdxOpenXmlExporter::WriteNumberingContent() { ExportNumberingPart(*DocumentContentWriter()); }
 
-void TdxOpenXmlExporter::WriteSettingsContent() {
-  BeginMainElement("settings");
-  ExportNamespaceDeclarations();
-  EndElement();
-}
+void TdxOpenXmlExporter::WriteSettingsContent() { ExportSettingsPart(*DocumentContentWriter()); }
 
 void TdxOpenXmlExporter::WriteRelationship(const String& AId, const String& AType, const String& ATarget) {
   platform::XmlWriter& writer = *DocumentContentWriter();
@@ -603,9 +591,10 @@ void TdxOpenXmlExporter::ExportBookmarkEnd(const TdxBookmark& ABookmark) {
 void TdxOpenXmlExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
   // A header or footer is written in the middle of the main text's walk.
   auto saved = std::move(FBoundaries);
+  const TdxSimpleParagraph* savedParagraph = FRunParagraph;
   const int32_t savedPosition = FRunLogPosition;
   FBoundaries.clear();
-  FRunLogPosition = 0;
+  FRunParagraph = nullptr;
   if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable)) {
     const TdxBookmarkCollection& bookmarks = *pieceTable->Bookmarks();
     for (int32_t i = 0; i < bookmarks.Count(); ++i) {
@@ -619,10 +608,12 @@ void TdxOpenXmlExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
     ExportRemainingBoundaries();
   } catch (...) {
     FBoundaries = std::move(saved);
+    FRunParagraph = savedParagraph;
     FRunLogPosition = savedPosition;
     throw;
   }
   FBoundaries = std::move(saved);
+  FRunParagraph = savedParagraph;
   FRunLogPosition = savedPosition;
 }
 
@@ -651,14 +642,16 @@ void TdxOpenXmlExporter::ExportRemainingBoundaries() {
 }
 
 void TdxOpenXmlExporter::ExportRun(TdxTextRunBase& ARun) {
-  // Boundaries before positions already passed (a run skipped by the walk) are written here too.
+  // The runs of a paragraph come in order; a table's cells may take the paragraphs out of order.
+  const TdxSimpleParagraph* paragraph = ARun.SimpleParagraph();
+  if (paragraph != FRunParagraph) {
+    FRunParagraph = paragraph;
+    FRunLogPosition = paragraph->LogPosition();
+  }
+  // Boundaries at positions already passed (a run the walk skipped) are written here too.
   while (!FBoundaries.empty() && FBoundaries.begin()->first <= FRunLogPosition)
     ExportBoundariesAt(FBoundaries.begin()->first);
   FRunLogPosition += ARun.Length();
-  if (auto* picture = dynamic_cast<TdxInlinePictureRun*>(&ARun)) {
-    ExportInlinePictureRun(*picture);
-    return;
-  }
   TdxWordProcessingMLBaseExporter::ExportRun(ARun);
 }
 

@@ -100,7 +100,7 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   String GetBookmarkName(const String& AName);
   String GetStyleName(const String& AName);
   // w:name, and w:aliases for the pieces after the first comma.
-  void ExportStyleName(const String& AName);
+  void ExportStyleName(const String& AName) override;
 
   // Pictures: the relation id of the picture in the part being written, its media part
   // written on first use.
@@ -110,7 +110,7 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   const String& DocumentRelationId() const { return FDocumentRelationId; }
 
   // Content writers, public so that single pieces can be written in tests.
-  void ExportInlinePictureRun(TdxInlinePictureRun& ARun);
+  void ExportInlinePictureRun(TdxInlinePictureRun& ARun) override;
   void ExportInlinePictureDrawing(TdxInlinePictureRun& ARun);
   // a:noFill for the automatic colours, else a:solidFill with its alpha when not opaque.
   void ExportDrawingFill(TdxAlphaColor AColor);
@@ -184,6 +184,8 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   std::map<const TdxBookmark*, int32_t> FBookmarkIds;
   // The bookmark boundaries of the piece table being walked, by position.
   std::map<int32_t, std::vector<TBoundary>> FBoundaries;
-  int32_t FRunLogPosition = 0;  // where the next run of the walked piece table starts
+  // Where the next run of the walked paragraph starts.
+  const TdxSimpleParagraph* FRunParagraph = nullptr;  // not owned
+  int32_t FRunLogPosition = 0;
   TdxOpenXmlDocumentExporterOptions FDefaultExportOptions;
 };

@@ -32,18 +32,6 @@ constexpr char kRelationshipsNamespace[] = "http://schemas.openxmlformats.org/pa
 constexpr char kContentTypesNamespace[] = "http://schemas.openxmlformats.org/package/2006/content-types";
 constexpr char16_t kRelationTypePrefix[] =
     u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-constexpr char kRelationsNamespace[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr char kDrawingNamespace[] = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
-constexpr char kDrawingMainNamespace[] = "http://schemas.openxmlformats.org/drawingml/2006/main";
-constexpr char kPictureNamespace[] = "http://schemas.openxmlformats.org/drawingml/2006/picture";
-constexpr char kMarkupCompatibilityNamespace[] =
-    "http://schemas.openxmlformats.org/markup-compatibility/2006";
-constexpr char kWordShapeNamespace[] = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
-constexpr char kWordDrawing2010Namespace[] =
-    "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing";
-constexpr char kVmlWordNamespace[] = "urn:schemas-microsoft-com:office:word";
-constexpr char kVmlNamespace[] = "urn:schemas-microsoft-com:vml";
-
 constexpr char16_t kMainContentType[] =
     u"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 constexpr char16_t kStylesContentType[] =
@@ -58,16 +46,6 @@ constexpr char16_t kFooterContentType[] =
     u"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml";
 constexpr char16_t kRelationshipsContentType[] = u"application/vnd.openxmlformats-package.relationships+xml";
 
-std::string NamespaceOf(std::string_view APrefix) {
-  if (APrefix == "wp") return kDrawingNamespace;
-  if (APrefix == "a") return kDrawingMainNamespace;
-  if (APrefix == "pic") return kPictureNamespace;
-  if (APrefix == "mc") return kMarkupCompatibilityNamespace;
-  if (APrefix == "wps") return kWordShapeNamespace;
-  if (APrefix == "wp14") return kWordDrawing2010Namespace;
-  return std::string();
-}
-
 // Milliseconds since the machine started, as the package relation id is made from.
 uint32_t TickCount() {
   using namespace std::chrono;
@@ -79,31 +57,6 @@ String UpperHex(uint32_t AValue, int32_t ADigits) {
   for (Char& c : result) c = platform::AsciiUpperCase(c);
   return result;
 }
-
-// Closes the element it opened on every way out, so a failure leaves the nesting balanced.
-class TdxPackageElementScope {
- public:
-  TdxPackageElementScope(TdxOpenXmlExporter& AExporter, std::string_view APrefix, std::string_view AName)
-      : FExporter(AExporter) {
-    FExporter.BeginElement(APrefix, AName);
-  }
-  ~TdxPackageElementScope() noexcept(false) {
-    if (std::uncaught_exceptions() > FExceptions) {
-      try {
-        FExporter.EndElement();
-      } catch (...) {  // the first failure is the one that goes on
-      }
-    } else {
-      FExporter.EndElement();
-    }
-  }
-  TdxPackageElementScope(const TdxPackageElementScope&) = delete;
-  TdxPackageElementScope& operator=(const TdxPackageElementScope&) = delete;
-
- private:
-  TdxOpenXmlExporter& FExporter;
-  int FExceptions = std::uncaught_exceptions();
-};
 
 // Points the exporter at a part's writer for the time the part is written.
 class TdxContentWriterSwap {
@@ -299,13 +252,13 @@ void TdxOpenXmlExporter::ExportNamespaceDeclarations() {
   // every part names them the same way. The drawing prefixes are declared where first used.
   platform::XmlWriter& writer = *DocumentContentWriter();
   FIgnorableNamespaces.clear();
-  writer.WriteAttribute("xmlns:wps", std::string_view(kWordShapeNamespace));
+  writer.WriteAttribute("xmlns:wps", std::string_view(WordShapeNamespace));
   // Relationship ids stand on many elements; one declaration at the root serves them all.
-  writer.WriteAttribute("xmlns:r", std::string_view(kRelationsNamespace));
-  writer.WriteAttribute("xmlns:mc", std::string_view(kMarkupCompatibilityNamespace));
-  writer.WriteAttribute("xmlns:w10", std::string_view(kVmlWordNamespace));
-  writer.WriteAttribute("xmlns:v", std::string_view(kVmlNamespace));
-  writer.WriteAttribute("xmlns:wp14", std::string_view(kWordDrawing2010Namespace));
+  writer.WriteAttribute("xmlns:r", std::string_view(RelationsNamespace));
+  writer.WriteAttribute("xmlns:mc", std::string_view(MarkupCompatibilityNamespace));
+  writer.WriteAttribute("xmlns:w10", std::string_view(VmlWordNamespace));
+  writer.WriteAttribute("xmlns:v", std::string_view(VmlNamespace));
+  writer.WriteAttribute("xmlns:wp14", std::string_view(WordDrawing2010Namespace));
   FIgnorableNamespaces.push_back(u"wp14");
   if (!FIgnorableNamespaces.empty()) {
     String list;
@@ -429,100 +382,6 @@ String TdxOpenXmlExporter::GetImageRelationId(const TdxOfficeImage& AImage) {
   FImageRelationsTableStack.back().Add(relationId, u"/" + folder + imageId + u"." + extension);
   exported.emplace(key, relationId);
   return relationId;
-}
-
-void TdxOpenXmlExporter::BeginElement(std::string_view APrefix, std::string_view AName) {
-  if (APrefix == "w") {
-    BeginMainElement(AName);
-    return;
-  }
-  DocumentContentWriter()->StartElement(APrefix, AName, NamespaceOf(APrefix));
-}
-
-void TdxOpenXmlExporter::WritePlainAttribute(std::string_view AName, int64_t AValue) {
-  WritePlainAttribute(AName, IntToStr(AValue));
-}
-
-void TdxOpenXmlExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
-  TdxPackageElementScope run(*this, "w", "r");
-  ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
-  ARun.EnsurePictureLoaded(TdxInlinePictureRun::ExportLoadTimeOut);
-  if (ARun.Image() != nullptr) ExportInlinePictureDrawing(ARun);
-}
-
-void TdxOpenXmlExporter::ExportInlinePictureDrawing(TdxInlinePictureRun& ARun) {
-  const String relationId = GetImageRelationId(*ARun.Image());
-  const int32_t id = TakeDrawingElementId();
-  const TSize size = ARun.ActualSize();
-  const TdxDocumentModelUnitConverter& units = UnitConverter();
-  const int64_t cx = units.ModelUnitsToEmuL(std::max(0, size.cx));
-  const int64_t cy = units.ModelUnitsToEmuL(std::max(0, size.cy));
-  TdxPackageElementScope drawing(*this, "w", "drawing");
-  TdxPackageElementScope inlined(*this, "wp", "inline");
-  {
-    TdxPackageElementScope extent(*this, "wp", "extent");
-    WritePlainAttribute("cx", cx);
-    WritePlainAttribute("cy", cy);
-  }
-  {
-    TdxPackageElementScope properties(*this, "wp", "docPr");
-    WritePlainAttribute("id", id);
-    WritePlainAttribute("name", u"Picture " + IntToStr(id));
-  }
-  TdxPackageElementScope graphic(*this, "a", "graphic");
-  TdxPackageElementScope data(*this, "a", "graphicData");
-  WritePlainAttribute("uri", String(u"http://schemas.openxmlformats.org/drawingml/2006/picture"));
-  TdxPackageElementScope picture(*this, "pic", "pic");
-  {
-    TdxPackageElementScope nonVisual(*this, "pic", "nvPicPr");
-    {
-      TdxPackageElementScope properties(*this, "pic", "cNvPr");
-      WritePlainAttribute("id", id);
-      WritePlainAttribute("name", u"Picture " + IntToStr(id));
-    }
-    TdxPackageElementScope pictureProperties(*this, "pic", "cNvPicPr");
-  }
-  {
-    TdxPackageElementScope fill(*this, "pic", "blipFill");
-    {
-      TdxPackageElementScope blip(*this, "a", "blip");
-      WritePlainAttribute("r:embed", relationId);
-    }
-    TdxPackageElementScope stretch(*this, "a", "stretch");
-    TdxPackageElementScope rectangle(*this, "a", "fillRect");
-  }
-  TdxPackageElementScope shape(*this, "pic", "spPr");
-  {
-    TdxPackageElementScope transform(*this, "a", "xfrm");
-    {
-      TdxPackageElementScope offset(*this, "a", "off");
-      WritePlainAttribute("x", int64_t{0});
-      WritePlainAttribute("y", int64_t{0});
-    }
-    TdxPackageElementScope extent(*this, "a", "ext");
-    WritePlainAttribute("cx", cx);
-    WritePlainAttribute("cy", cy);
-  }
-  {
-    TdxPackageElementScope geometry(*this, "a", "prstGeom");
-    WritePlainAttribute("prst", String(u"rect"));
-  }
-  ExportDrawingFill(ARun.Properties()->FillColor());
-}
-
-void TdxOpenXmlExporter::ExportDrawingFill(TdxAlphaColor AColor) {
-  if (IsAutoColor(AColor)) {
-    TdxPackageElementScope none(*this, "a", "noFill");
-    return;
-  }
-  TdxPackageElementScope solid(*this, "a", "solidFill");
-  TdxPackageElementScope rgb(*this, "a", "srgbClr");
-  WritePlainAttribute("val", ConvertColor(AColor));
-  const uint32_t alpha = AColor >> 24;
-  if (alpha != 255) {
-    TdxPackageElementScope opacity(*this, "a", "alpha");
-    WritePlainAttribute("val", platform::RoundHalfEven(alpha / 255.0 * 100.0) * 1000);
-  }
 }
 
 // --- bookmarks ------------------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 #include "richedit/formats/docx/WordProcessingMLBaseExporter.h"
 
 class TdxBookmark;
+class TdxTextBoxProperties;
+class TdxTextBoxFloatingObjectContent;
 class TdxInlinePictureRun;
 class TdxSectionHeaderFooterBase;
 enum class TdxRichEditHeaderFooterType : uint8_t;
@@ -60,6 +62,68 @@ class TdxOpenXmlDocumentExporterOptions : public TdxDocumentExporterOptions {
   bool FLimitFontNameTo31Chars = true;
 };
 
+class TdxFloatingObjectAnchorRun;
+class TdxShape;
+
+// What a drawing is written from: the placement of a floating object, or the few values an
+// inline picture has (everything else false or zero).
+class TdxOpenXmlExporter;
+
+struct TdxOpenXMLDrawingObject {
+  bool IsFloatingObject = false;
+  String Name;
+  TSize ActualSize;
+  int32_t Rotation = 0;
+  bool UseRotation = false;
+  bool LockAspectRatio = false;
+  bool UseLockAspectRatio = false;
+  bool AllowOverlap = false;
+  bool IsBehindDoc = false;
+  bool LayoutInTableCell = false;
+  bool Locked = false;
+  int32_t ZOrder = 0;
+  bool UseBottomDistance = false, UseLeftDistance = false, UseRightDistance = false, UseTopDistance = false;
+  int32_t BottomDistance = 0, LeftDistance = 0, RightDistance = 0, TopDistance = 0;
+  bool UseHidden = false;
+  bool Hidden = false;
+  TdxRichEditShapeHorizontalAlignment HorizontalPositionAlignment{};
+  TdxRichEditShapeRelativeHorizontalPosition HorizontalPositionType{};
+  TdxRichEditShapeVerticalAlignment VerticalPositionAlignment{};
+  TdxRichEditShapeRelativeVerticalPosition VerticalPositionType{};
+  bool UsePercentOffset = false;
+  TPoint Offset;
+  TPoint PercentOffset;
+  TdxFloatingObjectTextWrapType TextWrapType{};
+  TdxFloatingObjectTextWrapSide TextWrapSide = TdxFloatingObjectTextWrapSide::Left;
+  const TdxShape* Shape = nullptr;  // not owned
+  bool UseRelativeWidth = false;
+  bool UseRelativeHeight = false;
+  TdxFloatingObjectRelativeWidth RelativeWidth;
+  TdxFloatingObjectRelativeHeight RelativeHeight;
+  TdxAlphaColor FillColor = 0;  // an inline picture's
+
+  static TdxOpenXMLDrawingObject FromFloatingObject(const TdxFloatingObjectAnchorRun& ARun);
+  static TdxOpenXMLDrawingObject FromInlinePicture(const TdxInlinePictureRun& ARun);
+};
+
+// An element in one of the writer's prefixes, closed on every way out.
+class TdxOpenXmlElementScope {
+ public:
+  TdxOpenXmlElementScope(TdxOpenXmlExporter& AExporter, std::string_view APrefix, std::string_view AName);
+  ~TdxOpenXmlElementScope() noexcept(false);
+  TdxOpenXmlElementScope(const TdxOpenXmlElementScope&) = delete;
+  TdxOpenXmlElementScope& operator=(const TdxOpenXmlElementScope&) = delete;
+
+ private:
+  TdxOpenXmlExporter& FExporter;
+  int FExceptions;
+};
+
+struct TSize64 {
+  int64_t cx = 0;
+  int64_t cy = 0;
+};
+
 // The DOCX writer: the WordprocessingML dialect with prefix "w" in the main namespace, booleans
 // "1"/"0" and the DOCX form of every value, and the package around the parts (relationships,
 // content types, media, headers and footers). One instance writes one package.
@@ -67,6 +131,20 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
  public:
   static constexpr char16_t WordProcessingNamespace[] =
       u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+  static constexpr char RelationsNamespace[] =
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  static constexpr char DrawingNamespace[] =
+      "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+  static constexpr char DrawingMainNamespace[] = "http://schemas.openxmlformats.org/drawingml/2006/main";
+  static constexpr char PictureNamespace[] = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+  static constexpr char MarkupCompatibilityNamespace[] =
+      "http://schemas.openxmlformats.org/markup-compatibility/2006";
+  static constexpr char WordShapeNamespace[] =
+      "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
+  static constexpr char WordDrawing2010Namespace[] =
+      "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing";
+  static constexpr char VmlWordNamespace[] = "urn:schemas-microsoft-com:office:word";
+  static constexpr char VmlNamespace[] = "urn:schemas-microsoft-com:vml";
 
   TdxOpenXmlExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions);
   ~TdxOpenXmlExporter() override;
@@ -111,7 +189,6 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
 
   // Content writers, public so that single pieces can be written in tests.
   void ExportInlinePictureRun(TdxInlinePictureRun& ARun) override;
-  void ExportInlinePictureDrawing(TdxInlinePictureRun& ARun);
   // a:noFill for the automatic colours, else a:solidFill with its alpha when not opaque.
   void ExportDrawingFill(TdxAlphaColor AColor);
   void ExportBookmarkStart(const TdxBookmark& ABookmark);
@@ -120,8 +197,25 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   // The namespace declarations of a part's root element.
   void ExportNamespaceDeclarations();
 
+  // Drawings. Every drawing takes the next drawing id; a text box's fallback takes one more.
+  void ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) override;
+  void ExportDrawing(const TdxOpenXMLDrawingObject& AObject, const TdxOfficeImage& AImage);
+  // w:drawing with the placement of the drawing around what AGraphic writes.
+  void ExportDrawingFrame(const TdxOpenXMLDrawingObject& AObject, int32_t AId, const String& AName,
+                          const std::function<void()>& AGraphic);
+  void ExportDrawingPosition(const TdxOpenXMLDrawingObject& AObject, bool AHorizontal);
+  void ExportDrawingWrap(const TdxOpenXMLDrawingObject& AObject);
+  void ExportDrawingEffectExtent(const TdxOpenXMLDrawingObject& AObject);
+  void ExportDrawingShapeProperties(std::string_view APrefix, const TdxOpenXMLDrawingObject& AObject);
+  void ExportDrawingRelativeSize(const TdxOpenXMLDrawingObject& AObject);
+  void ExportTextBoxBodyProperties(const TdxTextBoxProperties& AProperties);
+  void ExportTextBoxRun(TdxFloatingObjectAnchorRun& ARun, const TdxTextBoxFloatingObjectContent& AContent);
+  // The extent of a drawing in EMU, negative sizes taken as 0.
+  TSize64 DrawingExtent(const TdxOpenXMLDrawingObject& AObject) const;
+
   // Element primitives of the drawing namespaces.
   void BeginElement(std::string_view APrefix, std::string_view AName);
+  void WriteElementText(std::string_view APrefix, std::string_view AName, const String& AText);
   void WritePlainAttribute(std::string_view AName, const String& AText) {
     TdxWordProcessingMLBaseExporter::WritePlainAttribute(AName, AText);
   }

@@ -197,8 +197,6 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   // before answers the name it was given.
   virtual String ExportImageData(const TdxOfficeImage& AImage);
   int32_t ImageCounter() const { return FImageCounter; }
-  // The id of the next drawing; every drawing takes its own, so ids are unique in the package.
-  int32_t TakeDrawingElementId() { return FDrawingElementId++; }
   void ResetImageCounter() { FImageCounter = 0; }
 
   // Primitives: local names, main prefix and namespace asked anew at every call.

@@ -20,12 +20,16 @@
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionHeadersFooters.h"
+#include "richedit/model/Shape.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TextBoxProperties.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/OfficeImage.h"
 
@@ -409,6 +413,136 @@ TEST_F(DocxPackageTest, TheFormatIsRegisteredAndSavesFilesWhole) {
   std::remove(path.c_str());
   FinalizeOpenXmlFormat();
   EXPECT_EQ(TdxExportFileFormats::GetExporter(TdxRichEditDocumentFormat::OpenXml, &FModel, nullptr), nullptr);
+}
+
+}  // namespace docx_package_test
+
+namespace docx_package_test {
+
+class DocxDrawingTest : public DocxPackageTest {
+ protected:
+  TdxFloatingObjectAnchorRun* FloatingPicture(int32_t APosition) {
+    TdxFloatingObjectAnchorRun* anchor = Main().InsertFloatingObjectAnchor(APosition);
+    anchor->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(anchor, *Png(0xFFFF0000u)));
+    return anchor;
+  }
+  TdxTextBoxFloatingObjectContent* TextBox(int32_t APosition, const String& AText) {
+    TdxFloatingObjectAnchorRun* anchor = Main().InsertFloatingObjectAnchor(APosition);
+    auto box = std::make_unique<TdxTextBoxContentType>(&FModel);
+    box->PieceTable()->InsertText(0, AText);
+    auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(box));
+    TdxTextBoxFloatingObjectContent* result = content.get();
+    anchor->SetContent(std::move(content));
+    return result;
+  }
+  static std::string Between(const std::string& AText, const std::string& AStart, const std::string& AEnd) {
+    const size_t start = AText.find(AStart);
+    if (start == std::string::npos) return std::string();
+    return AText.substr(start, AText.find(AEnd, start) - start);
+  }
+};
+
+TEST_F(DocxDrawingTest, AFloatingPictureWritesItsPlacementInSchemaOrder) {
+  Main().InsertText(0, u"ab");
+  TdxFloatingObjectAnchorRun* anchor = FloatingPicture(1);
+  TdxFloatingObjectProperties& p = *anchor->FloatingObjectProperties();
+  p.SetActualSize(
+      TSize{FModel.UnitConverter()->TwipsToModelUnits(1440), FModel.UnitConverter()->TwipsToModelUnits(720)});
+  p.SetLeftDistance(FModel.UnitConverter()->TwipsToModelUnits(100));
+  p.SetTopDistance(0);  // a distance of 0 is left out even when set
+  p.SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Margin);
+  p.SetHorizontalPositionAlignment(TdxRichEditShapeHorizontalAlignment::Center);
+  p.SetVerticalPositionType(TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+  p.SetOffset(TPoint{0, FModel.UnitConverter()->TwipsToModelUnits(1440)});
+  p.SetTextWrapType(TdxFloatingObjectTextWrapType::Tight);
+  p.SetTextWrapSide(TdxFloatingObjectTextWrapSide::Left);
+  p.SetLockAspectRatio(true);
+  anchor->SetName(u"Logo");
+  const std::string document = TPackage(Save()).Part("word/document.xml");
+  const std::string drawing = Between(document, "<wp:anchor", "</wp:anchor>");
+  ASSERT_FALSE(drawing.empty()) << document;
+  EXPECT_NE(drawing.find(" simplePos=\"0\" allowOverlap=\""), std::string::npos) << drawing;
+  EXPECT_NE(drawing.find(" distL=\"63500\""), std::string::npos) << drawing;
+  EXPECT_EQ(drawing.find("distT"), std::string::npos);
+  EXPECT_EQ(drawing.find("distB"), std::string::npos);
+  const std::vector<std::string> order = {
+      "<wp:simplePos x=\"0\" y=\"0\"/>",
+      "<wp:positionH relativeFrom=\"margin\"><wp:align>center</wp:align></wp:positionH>",
+      "<wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>914400</wp:posOffset></wp:positionV>",
+      "<wp:extent cx=\"914400\" cy=\"457200\"/>",
+      "<wp:wrapTight wrapText=\"left\"><wp:wrapPolygon><wp:start x=\"0\" y=\"0\"/><wp:lineTo x=\"0\" "
+      "y=\"21600\"/>",
+      "<wp:docPr id=\"1\" name=\"Logo\"/>",
+      "<wp:cNvGraphicFramePr><a:graphicFrameLocks",
+      "noChangeAspect=\"1\"/></wp:cNvGraphicFramePr><a:graphic",
+      "<pic:cNvPr id=\"1\" name=\"Picture 1\"/>",
+      "r:embed=\"Relimage1\""};
+  size_t at = 0;
+  for (const std::string& piece : order) {
+    SCOPED_TRACE(piece);
+    const size_t found = drawing.find(piece, at);
+    ASSERT_NE(found, std::string::npos) << drawing;
+    at = found;
+  }
+  EXPECT_EQ(drawing.find("effectExtent"), std::string::npos);  // no rotation
+  // A floating picture's shape properties carry no fill of their own without a shape fill.
+  EXPECT_EQ(Between(drawing, "<pic:spPr>", "</pic:spPr>").find("Fill"), std::string::npos);
+}
+
+TEST_F(DocxDrawingTest, PercentOffsetsGetAFallbackAndRotationAnEffectExtent) {
+  TdxFloatingObjectAnchorRun* anchor = FloatingPicture(0);
+  TdxFloatingObjectProperties& p = *anchor->FloatingObjectProperties();
+  p.SetActualSize(TSize{1000, 500});
+  p.SetPercentOffset(TPoint{5000, 0});
+  p.SetOffset(TPoint{100, 0});
+  anchor->Shape()->SetRotation(90 * 60000);
+  anchor->Shape()->SetOutlineColor(0xFFFFFFFF & 0x00FFFFFF);
+  anchor->Shape()->SetFillColor(0x80FF0000);
+  const std::string drawing =
+      Between(TPackage(Save()).Part("word/document.xml"), "<wp:anchor", "</wp:anchor>");
+  EXPECT_NE(drawing.find("<mc:Choice Requires=\"wp14\"><wp:positionH relativeFrom=\"page\">"
+                         "<wp14:pctPosHOffset"),
+            std::string::npos)
+      << drawing;
+  EXPECT_NE(drawing.find(">5000</wp14:pctPosHOffset></wp:positionH></mc:Choice><mc:Fallback><wp:positionH "
+                         "relativeFrom=\"page\"><wp:posOffset>"),
+            std::string::npos)
+      << drawing;
+  // Only the vertical offset is 0: its position is the plain one.
+  EXPECT_EQ(drawing.find("pctPosVOffset"), std::string::npos);
+  const std::string effect = Between(drawing, "<wp:effectExtent", "/>");
+  EXPECT_NE(effect.find("l=\"0\""), std::string::npos) << effect;
+  EXPECT_NE(effect.find("r=\"0\""), std::string::npos) << effect;
+  EXPECT_NE(drawing.find("<a:xfrm rot=\"5400000\">"), std::string::npos) << drawing;
+  EXPECT_NE(drawing.find("<a:solidFill><a:srgbClr val=\"FF0000\"><a:alpha val=\"50000\""), std::string::npos)
+      << drawing;
+  EXPECT_NE(drawing.find("<a:ln><a:noFill/></a:ln>"), std::string::npos) << drawing;
+}
+
+TEST_F(DocxDrawingTest, ATextBoxIsADrawingShapeWithItsVmlFallbackAndTakesTwoIds) {
+  Main().InsertText(0, u"xy");
+  TdxTextBoxFloatingObjectContent* box = TextBox(1, u"inside the box");
+  box->TextBoxProperties()->SetWrapText(true);
+  box->TextBoxProperties()->SetLeftMargin(FModel.UnitConverter()->TwipsToModelUnits(144));
+  box->TextBoxProperties()->SetVerticalAlignment(TdxVerticalAlignment::Center);
+  box->TextBoxProperties()->SetResizeShapeToFitText(true);
+  InsertInlinePicture(&Main(), 3, *Png(0xFF00FF00u));
+  const std::string document = TPackage(Save()).Part("word/document.xml");
+  const std::string choice = Between(document, "<mc:Choice Requires=\"wps\">", "</mc:Choice>");
+  ASSERT_FALSE(choice.empty()) << document;
+  EXPECT_NE(choice.find("<wp:docPr id=\"1\" name=\"Text Box 1\"/>"), std::string::npos) << choice;
+  EXPECT_NE(choice.find("<wps:cNvSpPr/><wps:spPr>"), std::string::npos) << choice;
+  EXPECT_NE(choice.find("<wps:txbx><w:txbxContent><w:p><w:r><w:t>inside the box</w:t>"), std::string::npos)
+      << choice;
+  EXPECT_NE(
+      choice.find("<wps:bodyPr wrap=\"square\" lIns=\"91440\" anchor=\"ctr\"><a:spAutoFit/></wps:bodyPr>"),
+      std::string::npos)
+      << choice;
+  const std::string fallback = Between(document, "<mc:Fallback>", "</mc:Fallback>");
+  EXPECT_NE(fallback.find("id=\"2\" path=\"m,l,21600r21600,l21600,xe\""), std::string::npos) << fallback;
+  EXPECT_NE(fallback.find("type=\"#2\" id=\"Text Box 1\""), std::string::npos) << fallback;
+  EXPECT_NE(fallback.find("inside the box"), std::string::npos);
+  EXPECT_NE(document.find("<wp:docPr id=\"3\" name=\"Picture 3\"/>"), std::string::npos);  // the next drawing
 }
 
 }  // namespace docx_package_test

@@ -464,6 +464,7 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
     bool InEndNote = false;
   };
   void ExportBoundaries(int32_t ALogPosition);
+  bool ExportTextRunAtBoundaries(TdxTextRunBase& ARun, int32_t AStart);
   void ExportParagraphRange(int32_t AFirst, int32_t ALast);
   TdxTable* TableToExport(const TdxSimpleParagraph& AParagraph) const;
   TdxPieceTableWalk FWalk;

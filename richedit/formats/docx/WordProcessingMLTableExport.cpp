@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -85,8 +86,35 @@ void TdxWordProcessingMLBaseExporter::ExportRun(TdxTextRunBase& ARun) {
     ExportEndNoteRun(*endNote);
   else if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(&ARun))
     ExportFloatingObjectAnchorRun(*anchor);
-  else
+  else if (!ExportTextRunAtBoundaries(ARun, start))
     TdxDocumentModelExporter::ExportRun(ARun);
+}
+
+bool TdxWordProcessingMLBaseExporter::ExportTextRunAtBoundaries(TdxTextRunBase& ARun, int32_t AStart) {
+  // A range may start or end inside a run of plain text: the run is written in pieces with the
+  // boundaries between them, so the range keeps its place.
+  const int32_t end = AStart + ARun.Length();
+  const auto inside = FWalk.Boundaries.upper_bound(AStart);
+  if (inside == FWalk.Boundaries.end() || inside->first >= end) return false;
+  if (typeid(ARun) != typeid(TdxTextRun)) return false;
+  const String text = ARun.GetPlainText(PieceTable().TextBuffer());
+  if (static_cast<int32_t>(text.size()) != ARun.Length()) return false;
+  int32_t from = AStart;
+  const auto piece = [&](int32_t ATo) {
+    TTableScope run(*this, "r");
+    ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
+    ExportRunText(text.substr(static_cast<size_t>(from - AStart), static_cast<size_t>(ATo - from)));
+    from = ATo;
+  };
+  while (true) {
+    const auto next = FWalk.Boundaries.upper_bound(from);
+    if (next == FWalk.Boundaries.end() || next->first >= end) break;
+    const int32_t at = next->first;
+    piece(at);
+    ExportBoundaries(at);
+  }
+  piece(end);
+  return true;
 }
 
 TdxTable* TdxWordProcessingMLBaseExporter::TableToExport(const TdxSimpleParagraph& AParagraph) const {

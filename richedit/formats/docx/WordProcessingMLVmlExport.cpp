@@ -144,9 +144,15 @@ String TdxWordProcessingMLBaseExporter::FormatVmlNumber(double AValue) {
   if (mantissa == "-0") mantissa = "0";
   std::string result = mantissa;
   if (!tail.empty()) {
-    // "E+05" rather than "e+05".
+    // "E-6" and "E20": a sign only when negative, no leading zeros.
     result += 'E';
-    result += tail.substr(1);
+    size_t at = 1;
+    if (at < tail.size() && (tail[at] == '+' || tail[at] == '-')) {
+      if (tail[at] == '-') result += '-';
+      ++at;
+    }
+    while (at + 1 < tail.size() && tail[at] == '0') ++at;
+    result += tail.substr(at);
   }
   return platform::FromUtf8(result);
 }

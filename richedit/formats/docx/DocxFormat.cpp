@@ -1,19 +1,15 @@
 #include "richedit/formats/docx/DocxFormat.h"
 
-#include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelImporter.h"
+#include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/FileDialogFilter.h"
-#include "richedit/model/utils/ResourceStrings.h"
 
-namespace {
-std::unique_ptr<TdxFileDialogFilter> GOpenXmlFilter;
-}  // namespace
-
-const TdxFileDialogFilter* OpenXmlFileDialogFilter() { return GOpenXmlFilter.get(); }
+// One "Word 2007 Document" filter serves the open and the save dialogs: the reader's.
+const TdxFileDialogFilter* OpenXmlFileDialogFilter() { return TdxOpenXmlDocumentImporter().Filter(); }
 
 std::unique_ptr<TdxCustomDocumentModelExporter> TdxExportOpenXmlFormat::GetExporter(
     TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions) const {
@@ -24,7 +20,7 @@ std::shared_ptr<IdxExporter> TdxExportOpenXmlFormat::GetDocumentExporter() const
   return std::make_shared<TdxOpenXmlDocumentExporter>();
 }
 
-const TdxFileDialogFilter* TdxOpenXmlDocumentExporter::Filter() const { return GOpenXmlFilter.get(); }
+const TdxFileDialogFilter* TdxOpenXmlDocumentExporter::Filter() const { return OpenXmlFileDialogFilter(); }
 
 std::unique_ptr<IdxExporterOptions> TdxOpenXmlDocumentExporter::SetupSaving() const {
   return std::make_unique<TdxOpenXmlDocumentExporterOptions>();
@@ -49,14 +45,13 @@ void SaveDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stre
 }
 
 void InitializeOpenXmlFormat() {
-  if (GOpenXmlFilter) return;
-  GOpenXmlFilter = std::make_unique<TdxFileDialogFilter>(
-      platform::GetResourceString(sdxRichEditFileFilterDescription_OpenXmlFiles), u"docx");
+  if (OpenXmlFileDialogFilter()) return;
+  InitializeOpenXmlImportFormat();
   TdxExportFileFormats::RegisterFileFormat<TdxExportOpenXmlFormat>();
 }
 
 void FinalizeOpenXmlFormat() {
-  if (!GOpenXmlFilter) return;
+  if (!OpenXmlFileDialogFilter()) return;
   TdxExportFileFormats::UnRegisterFileFormat<TdxExportOpenXmlFormat>();
-  GOpenXmlFilter.reset();
+  FinalizeOpenXmlImportFormat();
 }

@@ -36,10 +36,10 @@ class TdxOpenXmlDocumentExporter : public IdxExporter {
 void SaveDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                                 TdxOpenXmlDocumentExporterOptions* AOptions = nullptr);
 
-// The "Word 2007 Document" filter; none before the start-up.
+// The "Word 2007 Document" filter of the open and save dialogs; none before the start-up.
 const TdxFileDialogFilter* OpenXmlFileDialogFilter();
 
-// Builds the DOCX filter and registers the writer; run after the formats framework's start-up.
-// A second call, or a finalisation without one, changes nothing.
+// Builds the DOCX filter and registers the reader and the writer; run after the formats
+// framework's start-up. A second call, or a finalisation without one, changes nothing.
 void InitializeOpenXmlFormat();
 void FinalizeOpenXmlFormat();

@@ -21,7 +21,7 @@ using platform::IntToStr;
 
 namespace openxml_drawing_detail {
 
-std::string_view NamespaceOf(std::string_view APrefix) {
+std::string_view DrawingNamespaceOf(std::string_view APrefix) {
   if (APrefix == "wp") return TdxOpenXmlExporter::DrawingNamespace;
   if (APrefix == "a") return TdxOpenXmlExporter::DrawingMainNamespace;
   if (APrefix == "pic") return TdxOpenXmlExporter::PictureNamespace;
@@ -123,7 +123,7 @@ void TdxOpenXmlExporter::BeginElement(std::string_view APrefix, std::string_view
     BeginMainElement(AName);
     return;
   }
-  DocumentContentWriter()->StartElement(APrefix, AName, NamespaceOf(APrefix));
+  DocumentContentWriter()->StartElement(APrefix, AName, DrawingNamespaceOf(APrefix));
 }
 
 void TdxOpenXmlExporter::WriteElementText(std::string_view APrefix, std::string_view AName,

@@ -28,8 +28,10 @@ using platform::ToUtf8;
 
 namespace docx_package_detail {
 
-constexpr char kRelationshipsNamespace[] = "http://schemas.openxmlformats.org/package/2006/relationships";
-constexpr char kContentTypesNamespace[] = "http://schemas.openxmlformats.org/package/2006/content-types";
+constexpr char kPackageRelationshipsNamespace[] =
+    "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr char kPackageContentTypesNamespace[] =
+    "http://schemas.openxmlformats.org/package/2006/content-types";
 constexpr char16_t kRelationTypePrefix[] =
     u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr char16_t kMainContentType[] =
@@ -47,12 +49,12 @@ constexpr char16_t kFooterContentType[] =
 constexpr char16_t kRelationshipsContentType[] = u"application/vnd.openxmlformats-package.relationships+xml";
 
 // Milliseconds since the machine started, as the package relation id is made from.
-uint32_t TickCount() {
+uint32_t PackageTickCount() {
   using namespace std::chrono;
   return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-String UpperHex(uint32_t AValue, int32_t ADigits) {
+String PackageUpperHex(uint32_t AValue, int32_t ADigits) {
   String result = platform::IntToHex(static_cast<int64_t>(AValue), ADigits);
   for (Char& c : result) c = platform::AsciiUpperCase(c);
   return result;
@@ -220,7 +222,7 @@ void TdxOpenXmlExporter::PrepareExport() {
   FBookmarkIdCounter = 0;
   FBookmarkIds.clear();
   CollectUsedNames();
-  FDocumentRelationId = u"R" + UpperHex(TickCount(), 8);
+  FDocumentRelationId = u"R" + PackageUpperHex(PackageTickCount(), 8);
   FUsedContentTypes.Add(u"rels", kRelationshipsContentType);
   FOverriddenContentTypes.Add(u"/word/document.xml", kMainContentType);
 }
@@ -297,7 +299,7 @@ void TdxOpenXmlExporter::WriteSettingsContent() { ExportSettingsPart(*DocumentCo
 
 void TdxOpenXmlExporter::WriteRelationship(const String& AId, const String& AType, const String& ATarget) {
   platform::XmlWriter& writer = *DocumentContentWriter();
-  writer.StartElement("", "Relationship", kRelationshipsNamespace);
+  writer.StartElement("", "Relationship", kPackageRelationshipsNamespace);
   writer.WriteAttribute("Id", AId);
   writer.WriteAttribute("Type", kRelationTypePrefix + AType);
   writer.WriteAttribute("Target", ATarget);
@@ -306,7 +308,7 @@ void TdxOpenXmlExporter::WriteRelationship(const String& AId, const String& ATyp
 
 void TdxOpenXmlExporter::WriteRelationships(const std::vector<TdxPairStringList::TPair>& AImages,
                                             const std::function<void()>& AMore) {
-  DocumentContentWriter()->StartElement("", "Relationships", kRelationshipsNamespace);
+  DocumentContentWriter()->StartElement("", "Relationships", kPackageRelationshipsNamespace);
   for (const TdxPairStringList::TPair& image : AImages)
     WriteRelationship(image.first, u"image", image.second);
   if (AMore) AMore();
@@ -326,15 +328,15 @@ void TdxOpenXmlExporter::ExportContentTypes() {
   AddOverriddenContentType(u"/word/settings.xml", kSettingsContentType);
   AddOverriddenContentType(u"/word/numbering.xml", kNumberingContentType);
   ExportPartCompressed(u"[Content_Types].xml", [&](platform::XmlWriter& AWriter) {
-    AWriter.StartElement("", "Types", kContentTypesNamespace);
+    AWriter.StartElement("", "Types", kPackageContentTypesNamespace);
     for (const TdxPairStringList::TPair& item : FUsedContentTypes.Items()) {
-      AWriter.StartElement("", "Default", kContentTypesNamespace);
+      AWriter.StartElement("", "Default", kPackageContentTypesNamespace);
       AWriter.WriteAttribute("Extension", item.first);
       AWriter.WriteAttribute("ContentType", item.second);
       AWriter.EndElement();
     }
     for (const TdxPairStringList::TPair& item : FOverriddenContentTypes.Items()) {
-      AWriter.StartElement("", "Override", kContentTypesNamespace);
+      AWriter.StartElement("", "Override", kPackageContentTypesNamespace);
       AWriter.WriteAttribute("PartName", item.first);
       AWriter.WriteAttribute("ContentType", item.second);
       AWriter.EndElement();

@@ -12,10 +12,12 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DocumentDestinations.h"
 #include "richedit/formats/docx/FieldDestinations.h"
+#include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/FileDialogFilter.h"
 #include "richedit/model/utils/ResourceStrings.h"
@@ -400,7 +402,22 @@ void TdxOpenXmlImporter::FinishImport() {
       helper.ProcessFieldEnd(*fields.back(), Position());
     fields.pop_back();
   }
-  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(PieceTable())) pieceTable->FixLastParagraph();
+  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(PieceTable());
+      pieceTable && pieceTable->ShouldFixLastParagraph()) {
+    // The empty paragraph left after the last one read keeps its own mark: it takes the mark
+    // formatting the file gave the last paragraph, which the fix-up drops.
+    const TdxParagraphCollection& paragraphs = *pieceTable->Paragraphs();
+    const int32_t count = paragraphs.Count();
+    auto* read = static_cast<TdxTextRunBase*>(
+        pieceTable->Runs()->GetItem(paragraphs.GetItem(count - 2)->LastRunIndex()));
+    auto* kept = static_cast<TdxTextRunBase*>(
+        pieceTable->Runs()->GetItem(paragraphs.GetItem(count - 1)->LastRunIndex()));
+    const TdxCharacterFormattingBase& formatting = read->CharacterProperties()->Info();
+    kept->CharacterProperties()->CopyFrom(
+        TdxMergedCharacterProperties(*formatting.Info(), formatting.Options()));
+    kept->SetCharacterStyleIndexCore(read->CharacterStyleIndex());
+    pieceTable->FixLastParagraph();
+  }
   InsertBookmarksAndRangePermissions();
   ImportAltChunks();
 }

@@ -13,12 +13,14 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/docx/DocxImporter.h"
+#include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -211,6 +213,29 @@ TEST_F(DocxImporterTest, TextRunsAndSpecialCharacters) {
   EXPECT_TRUE(after->FontBold());
 }
 
+TEST_F(DocxImporterTest, TabsAndRunAndMarkFormatting) {
+  TdxDocumentModel model;
+  Load(model, Docx("<w:p><w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"1440\" w:leader=\"dot\"/>"
+                   "<w:tab w:val=\"left\"/></w:tabs><w:rPr><w:i/></w:rPr></w:pPr>"
+                   "<w:r><w:rPr><w:b/><w:rStyle "
+                   "w:val=\"unknown\"/></w:rPr><w:t>b</w:t></w:r><w:r><w:t>n</w:t></w:r></w:p>"));
+  const std::unique_ptr<TdxTabFormattingInfo> tabs = Paragraph(model, 0).GetOwnTabs();
+  ASSERT_EQ(tabs->Count(), 1);  // a stop without its position is ignored
+  EXPECT_EQ(tabs->GetItem(0).FPosition, model.UnitConverter()->TwipsToModelUnits(1440));
+  EXPECT_EQ(tabs->GetItem(0).FAlignment, TdxRichEditTabAlignmentType::Center);
+  EXPECT_EQ(tabs->GetItem(0).FLeader, TdxRichEditTabLeaderType::Dots);
+  TdxSimplePieceTable& table = *model.MainPieceTable();
+  ASSERT_EQ(table.Runs()->Count(), 3);
+  const auto run = [&](int32_t AIndex) {
+    return static_cast<TdxTextRunBase*>(table.Runs()->GetItem(AIndex));
+  };
+  EXPECT_TRUE(run(0)->FontBold());
+  EXPECT_EQ(run(0)->CharacterStyleIndex(), 0);  // an unknown style id changes nothing
+  EXPECT_FALSE(run(1)->FontBold());             // each run starts from the defaults
+  EXPECT_TRUE(run(2)->FontItalic());            // the paragraph mark's own formatting
+  EXPECT_FALSE(run(1)->FontItalic());
+}
+
 TEST_F(DocxImporterTest, BookmarksTakeTheirIntervals) {
   TdxDocumentModel model;
   Load(model,
@@ -321,6 +346,55 @@ TEST(TdxOpenXmlImporter, RelationTargetsResolveInsideThePackage) {
   EXPECT_EQ(relations.GenerateId(), u"rId4");
 }
 
+TEST(TdxOpenXmlImporter, ALinkedPictureTakesOnlyAnExternalRelation) {
+  TdxDocumentModel model;
+  TdxOpenXmlImporter importer(&model, nullptr);
+  const std::vector<uint8_t> bytes =
+      Docx("<w:p/>", Relation("ext", kR + "/image", "http://example.com/a.png", "External") +
+                         Relation("int", kR + "/image", "media/a.png"));
+  platform::MemoryStream stream(bytes);
+  importer.Import(&stream);
+  EXPECT_EQ(importer.LookupExternalTargetByRelationId(u"ext"), String(u"http://example.com/a.png"));
+  EXPECT_EQ(importer.LookupExternalTargetByRelationId(u"int"), std::nullopt);
+  EXPECT_EQ(importer.LookupExternalTargetByRelationId(u"none"), std::nullopt);
+  EXPECT_EQ(importer.LookupPackageFileStreamByRelationId(u"ext"), nullptr);  // no part to fetch
+}
+
+TEST(TdxWordProcessingMLBaseImporter, ColourTexts) {
+  using I = TdxWordProcessingMLBaseImporter;
+  const struct {
+    const char16_t* Text;
+    TdxAlphaColor Color;
+  } colours[] = {
+      {u"00ff00", 0xFF00FF00u},
+      {u"000000", 0xFF000000u},
+      {u"#FF0000", 0xFFFF0000u},
+      {u"auto", 7},
+      {u"12345", 7},
+      {u"zzzzzz", 7},
+  };
+  for (const auto& c : colours) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    EXPECT_EQ(I::ParseColor(c.Text, 7), c.Color);
+  }
+  const struct {
+    const char16_t* Text;
+    TdxAlphaColor Color;
+  } wordColours[] = {
+      {u"#00ff00", 0xFF00FF00u}, {u"red", 0xFFFF0000u}, {u"red [10]", 0xFFFF0000u},
+      {u"#ab3", 0xFFAABB33u},    {u"12", 0xFF000012u},  {u"#1234567", 0xFF123456u},
+  };
+  for (const auto& c : wordColours) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    EXPECT_EQ(I::ParseMSWordColor(c.Text), c.Color);
+  }
+  EXPECT_EQ(I::ParsePresetColor(u"dkOliveGreen", 0), 0xFF556B2Fu);
+  EXPECT_EQ(I::ParsePresetColor(u"DkOliveGreen", 5), 5u);
+  EXPECT_EQ(GetCharByStringDef(BreakCharacterTable(), u"page", 11), Char(12));
+  EXPECT_EQ(GetCharByStringDef(BreakCharacterTable(), u"text-wrapping", 0), Char(11));
+  EXPECT_EQ(GetCharByStringDef(BreakCharacterTable(), u"Page", 11), Char(11));
+}
+
 TEST_F(DocxImporterTest, ARelationWithoutTargetIsIgnored) {
   const std::vector<uint8_t> bytes = Package(
       {{"_rels/.rels", Relationships("<Relationship Id=\"rId1\" Type=\"" + kR + "/officeDocument\"/>" +
@@ -399,6 +473,87 @@ TEST_F(DocxImporterTest, BadFilesFailWithTheirMessageAndLeaveTheDocumentAsItWas)
     EXPECT_EQ(Text(model), u"old");
     EXPECT_TRUE(model.History()->CanUndo());
   }
+}
+
+// An archive of empty stored entries, written byte by byte: far quicker than the writer for
+// hundreds of thousands of entries.
+std::vector<uint8_t> EmptyEntriesArchive(int32_t ACount) {
+  std::vector<uint8_t> bytes, directory;
+  const auto put = [](std::vector<uint8_t>& ATarget, uint32_t AValue, int ASize) {
+    for (int i = 0; i < ASize; ++i) ATarget.push_back(static_cast<uint8_t>(AValue >> (8 * i)));
+  };
+  for (int32_t i = 0; i < ACount; ++i) {
+    const std::string name = i == 0 ? "document.xml" : std::to_string(i);
+    const auto offset = static_cast<uint32_t>(bytes.size());
+    put(bytes, 0x04034b50, 4);
+    put(bytes, 20, 2);
+    put(bytes, 0, 2);  // flags
+    put(bytes, 0, 2);  // method: stored
+    put(bytes, 0, 4);  // time and date
+    put(bytes, 0, 4);  // crc
+    put(bytes, 0, 4);  // compressed size
+    put(bytes, 0, 4);  // size
+    put(bytes, static_cast<uint32_t>(name.size()), 2);
+    put(bytes, 0, 2);
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    put(directory, 0x02014b50, 4);
+    put(directory, 20, 2);
+    put(directory, 20, 2);
+    put(directory, 0, 2);  // flags
+    put(directory, 0, 2);  // method
+    put(directory, 0, 4);  // time and date
+    put(directory, 0, 4);  // crc
+    put(directory, 0, 4);  // compressed size
+    put(directory, 0, 4);  // size
+    put(directory, static_cast<uint32_t>(name.size()), 2);
+    put(directory, 0, 2);  // extra
+    put(directory, 0, 2);  // comment
+    put(directory, 0, 2);  // disk
+    put(directory, 0, 2);  // internal attributes
+    put(directory, 0, 4);  // external attributes
+    put(directory, offset, 4);
+    directory.insert(directory.end(), name.begin(), name.end());
+  }
+  const auto directoryOffset = static_cast<uint32_t>(bytes.size());
+  bytes.insert(bytes.end(), directory.begin(), directory.end());
+  // ZIP64 end records carry the count that does not fit 16 bits.
+  const auto zip64Offset = static_cast<uint32_t>(bytes.size());
+  put(bytes, 0x06064b50, 4);
+  put(bytes, 44, 4);
+  put(bytes, 0, 4);
+  put(bytes, 45, 2);
+  put(bytes, 45, 2);
+  put(bytes, 0, 4);
+  put(bytes, 0, 4);
+  put(bytes, static_cast<uint32_t>(ACount), 4);
+  put(bytes, 0, 4);
+  put(bytes, static_cast<uint32_t>(ACount), 4);
+  put(bytes, 0, 4);
+  put(bytes, static_cast<uint32_t>(directory.size()), 4);
+  put(bytes, 0, 4);
+  put(bytes, directoryOffset, 4);
+  put(bytes, 0, 4);
+  put(bytes, 0x07064b50, 4);
+  put(bytes, 0, 4);
+  put(bytes, zip64Offset, 4);
+  put(bytes, 0, 4);
+  put(bytes, 1, 4);
+  put(bytes, 0x06054b50, 4);
+  put(bytes, 0, 4);
+  put(bytes, 0xFFFF, 2);
+  put(bytes, 0xFFFF, 2);
+  put(bytes, 0xFFFFFFFF, 4);
+  put(bytes, 0xFFFFFFFF, 4);
+  put(bytes, 0, 2);
+  return bytes;
+}
+
+TEST_F(DocxImporterTest, APackageWithMoreEntriesThanADocumentHasIsRefused) {
+  TdxDocumentModel model;
+  EXPECT_INVALID(Load(model, EmptyEntriesArchive(platform::ZipLimits().MaxEntryCount + 1)));
+  // The same archive within the cap is sound: it is the count that refuses the first.
+  const platform::ZipReader small(EmptyEntriesArchive(10));
+  EXPECT_EQ(small.Count(), 10);
 }
 
 TEST_F(DocxImporterTest, AnEncryptedPackageOpensOnlyWithAPasswordGivenForThisLoad) {

@@ -44,14 +44,17 @@ void SaveDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stre
   settings.AfterExport.Invoke();
 }
 
+// The reader may have been registered on its own before: the writer is registered all the same,
+// once.
 void InitializeOpenXmlFormat() {
-  if (OpenXmlFileDialogFilter()) return;
   InitializeOpenXmlImportFormat();
-  TdxExportFileFormats::RegisterFileFormat<TdxExportOpenXmlFormat>();
+  if (TdxExportFileFormats::GetFileExtension(TdxRichEditDocumentFormat::OpenXml).empty())
+    TdxExportFileFormats::RegisterFileFormat<TdxExportOpenXmlFormat>();
 }
 
 void FinalizeOpenXmlFormat() {
   if (!OpenXmlFileDialogFilter()) return;
-  TdxExportFileFormats::UnRegisterFileFormat<TdxExportOpenXmlFormat>();
+  if (!TdxExportFileFormats::GetFileExtension(TdxRichEditDocumentFormat::OpenXml).empty())
+    TdxExportFileFormats::UnRegisterFileFormat<TdxExportOpenXmlFormat>();
   FinalizeOpenXmlImportFormat();
 }

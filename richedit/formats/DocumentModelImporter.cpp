@@ -4,6 +4,7 @@
 
 #include "platform/core/Format.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRunBase.h"
@@ -69,4 +70,6 @@ void TdxDocumentModelExporter::ExportRun(TdxTextRunBase& ARun) {
     ExportParagraphRun(*paragraph);
   else if (auto* text = dynamic_cast<TdxTextRun*>(&ARun))
     ExportTextRun(*text);
+  else if (auto* picture = dynamic_cast<TdxInlinePictureRun*>(&ARun))
+    ExportInlinePictureRun(*picture);
 }

@@ -15,6 +15,7 @@ class TdxSimplePieceTable;
 class TdxSimpleParagraph;
 class TdxTextRun;
 class TdxTextRunBase;
+class TdxInlinePictureRun;
 
 // The base of every document reader.
 class TdxDocumentModelImporter {
@@ -87,6 +88,7 @@ class TdxDocumentModelExporter : public TdxCustomDocumentModelExporter {
   virtual void ExportTextRun(TdxTextRun&) {}
   virtual void ExportParagraphRun(TdxParagraphRun&) {}
   virtual void ExportSectionRun(TdxSectionRun&) {}
+  virtual void ExportInlinePictureRun(TdxInlinePictureRun&) {}
   virtual bool ShouldExportHiddenText() const { return false; }
   TdxSimplePieceTable& PieceTable() const { return *FPieceTable; }
 

@@ -1,9 +1,139 @@
 #include "richedit/formats/docx/OpenXmlExporter.h"
 
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <functional>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Math.h"
+#include "platform/crypto/OLECryptoContainer.h"
+#include "platform/xml/XmlWriter.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/model/Bookmark.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/InlineObjectFormatting.h"
+#include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+using platform::IntToStr;
+using platform::ToUtf8;
+
+namespace docx_package_detail {
+
+constexpr char kPackageRelationshipsNamespace[] =
+    "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr char kPackageContentTypesNamespace[] =
+    "http://schemas.openxmlformats.org/package/2006/content-types";
+constexpr char16_t kRelationTypePrefix[] =
+    u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+constexpr char16_t kMainContentType[] =
+    u"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+constexpr char16_t kStylesContentType[] =
+    u"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
+constexpr char16_t kSettingsContentType[] =
+    u"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
+constexpr char16_t kNumberingContentType[] =
+    u"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
+constexpr char16_t kHeaderContentType[] =
+    u"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml";
+constexpr char16_t kFooterContentType[] =
+    u"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml";
+constexpr char16_t kRelationshipsContentType[] = u"application/vnd.openxmlformats-package.relationships+xml";
+
+// Milliseconds since the machine started, as the package relation id is made from.
+uint32_t PackageTickCount() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+String PackageUpperHex(uint32_t AValue, int32_t ADigits) {
+  String result = platform::IntToHex(static_cast<int64_t>(AValue), ADigits);
+  for (Char& c : result) c = platform::AsciiUpperCase(c);
+  return result;
+}
+
+// Points the exporter at a part's writer for the time the part is written.
+class TdxContentWriterSwap {
+ public:
+  TdxContentWriterSwap(TdxWordProcessingMLBaseExporter& AExporter, platform::XmlWriter& AWriter)
+      : FExporter(AExporter),
+        FPrevious(AExporter.DocumentContentWriter()),
+        FDepth(AExporter.FieldCodeDepth()) {
+    FExporter.SetDocumentContentWriter(&AWriter);
+    FExporter.SetFieldCodeDepth(0);
+  }
+  ~TdxContentWriterSwap() {
+    FExporter.SetDocumentContentWriter(FPrevious);
+    FExporter.SetFieldCodeDepth(FDepth);
+  }
+  TdxContentWriterSwap(const TdxContentWriterSwap&) = delete;
+  TdxContentWriterSwap& operator=(const TdxContentWriterSwap&) = delete;
+
+ private:
+  TdxWordProcessingMLBaseExporter& FExporter;
+  platform::XmlWriter* FPrevious;
+  int32_t FDepth;
+};
+
+}  // namespace docx_package_detail
+
+using namespace docx_package_detail;
+
+// --- pair list and options -----------------------------------------------------------------------
+
+bool TdxPairStringList::TryGetValue(const String& AKey, String& AValue) const {
+  for (const TPair& item : FItems)
+    if (item.first == AKey) {
+      AValue = item.second;
+      return true;
+    }
+  AValue.clear();
+  return false;
+}
+
+String TdxPairStringList::GetItems(const String& AKey) const {
+  String value;
+  TryGetValue(AKey, value);
+  return value;
+}
+
+void TdxOpenXmlDocumentExporterOptions::CopyFrom(const IdxExporterOptions& ASource) {
+  TdxDocumentExporterOptions::CopyFrom(ASource);
+  if (const auto* source = dynamic_cast<const TdxOpenXmlDocumentExporterOptions*>(&ASource)) {
+    FAllowAlternateStyleNames = source->FAllowAlternateStyleNames;
+    FAlternateImageFolder = source->FAlternateImageFolder;
+    FLimitBookmarkNameTo40Chars = source->FLimitBookmarkNameTo40Chars;
+    FLimitStyleNameTo253Chars = source->FLimitStyleNameTo253Chars;
+    FLimitFontNameTo31Chars = source->FLimitFontNameTo31Chars;
+  }
+}
+
+// --- exporter -------------------------------------------------------------------------------------
 
 TdxOpenXmlExporter::TdxOpenXmlExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions)
-    : TdxWordProcessingMLBaseExporter(ADocumentModel, AOptions) {}
+    : TdxWordProcessingMLBaseExporter(ADocumentModel, AOptions) {
+  FImageRelationsTableStack.emplace_back();
+  FExportedImageTableStack.emplace_back();
+}
+
+TdxOpenXmlExporter::~TdxOpenXmlExporter() = default;
+
+const TdxOpenXmlDocumentExporterOptions& TdxOpenXmlExporter::ExportOptions() const {
+  // The limits are the document's own: a save through any front end writes the same names.
+  const auto* own = dynamic_cast<const TdxOpenXmlDocumentExporterOptions*>(
+      TdxDocumentFormatSettings::Of(*DocumentModel())
+          .DocumentExportOptions()
+          .GetOptions(TdxRichEditDocumentFormat::OpenXml));
+  return own ? *own : FDefaultExportOptions;
+}
 
 void TdxOpenXmlExporter::ExportParagraphNumbering(const TdxSimpleParagraph& AParagraph) {
   BeginMainElement("numPr");
@@ -15,4 +145,440 @@ void TdxOpenXmlExporter::ExportParagraphNumbering(const TdxSimpleParagraph& APar
     throw;
   }
   EndElement();
+}
+
+String TdxOpenXmlExporter::ConvertFontName(const String& AName) const {
+  if (ExportOptions().LimitFontNameTo31Chars() && AName.size() >= 32) return AName.substr(0, 31);
+  return AName;
+}
+
+void TdxOpenXmlExporter::Export(platform::Stream& AStream) {
+  const TdxDocumentEncryptionProperties& encryption =
+      TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties();
+  if (!encryption.IsEncrypted()) {
+    FOutputStream = &AStream;
+    try {
+      ExportPackage();
+    } catch (...) {
+      FOutputStream = nullptr;
+      throw;
+    }
+    FOutputStream = nullptr;
+    return;
+  }
+  FEncryptedSource = std::make_unique<platform::MemoryStream>();
+  FOutputStream = FEncryptedSource.get();
+  try {
+    ExportPackage();
+    FEncryptedSource->SetPosition(0);
+    // Encrypted into memory first as well, so that a failure leaves the caller's stream as it was.
+    platform::MemoryStream encrypted;
+    TdxOLECryptoContainer::Encrypt(*FEncryptedSource, encrypted,
+                                   &TdxOLECryptoContainerEncryptorStandard::Create, encryption.Password());
+    AStream.WriteBuffer(encrypted.Data().data(), encrypted.Size());
+  } catch (...) {
+    FOutputStream = nullptr;
+    FEncryptedSource.reset();
+    throw;
+  }
+  FOutputStream = nullptr;
+  FEncryptedSource.reset();
+}
+
+void TdxOpenXmlExporter::ExportPackage() {
+  if (FOutputStream == nullptr) throw platform::InvalidOperationException(u"OutputStream is nil");
+  FPackage = std::make_unique<TdxInternalZipArchive>(*FOutputStream);
+  try {
+    PrepareExport();
+    ExportDocumentContent();
+    ExportStyles();
+    ExportNumbering();
+    ExportSettings();
+    ExportPackageRelations();
+    ExportContentTypes();
+    ExportDocumentRelations();
+    // The archive reaches the stream only now, complete.
+    FPackage->Finish();
+  } catch (...) {
+    FPackage.reset();
+    throw;
+  }
+  FPackage.reset();
+}
+
+void TdxOpenXmlExporter::PrepareExport() {
+  ResetImageCounter();
+  FHeaderCounter = 0;
+  FFooterCounter = 0;
+  FImageRelationsTableStack.assign(1, TdxPairStringList());
+  FExportedImageTableStack.assign(1, TdxExportedImageTable());
+  FHeaderRelationsTable = TdxPairStringList();
+  FFooterRelationsTable = TdxPairStringList();
+  FUsedContentTypes = TdxPairStringList();
+  FOverriddenContentTypes = TdxPairStringList();
+  FBookmarkNames.clear();
+  FStyleNames.clear();
+  FIgnorableNamespaces.clear();
+  FBookmarkIdCounter = 0;
+  FBookmarkIds.clear();
+  CollectUsedNames();
+  FDocumentRelationId = u"R" + PackageUpperHex(PackageTickCount(), 8);
+  FUsedContentTypes.Add(u"rels", kRelationshipsContentType);
+  FOverriddenContentTypes.Add(u"/word/document.xml", kMainContentType);
+}
+
+void TdxOpenXmlExporter::CollectUsedNames() {
+  // Names within the limits are written as they are: a cut name must never come out equal to
+  // one of them, so they are taken before the first name is cut.
+  for (const TdxBookmark* bookmark : DocumentModel()->GetBookmarks(true))
+    if (bookmark->Name().size() <= 40) FBookmarkNames.insert(bookmark->Name());
+}
+
+void TdxOpenXmlExporter::ExportDocumentContent() {
+  ExportPartCompressed(u"word/document.xml", [&](platform::XmlWriter& AWriter) {
+    TdxContentWriterSwap swap(*this, AWriter);
+    BeginMainElement("document");
+    ExportNamespaceDeclarations();
+    BeginMainElement("body");
+    TdxDocumentModelExporter::Export();
+    TdxSectionCollection& sections = *DocumentModel()->Sections();
+    if (sections.Count() > 0)
+      ExportSectionProperties(*static_cast<TdxSection*>(sections.GetItem(sections.Count() - 1)));
+    EndElement();
+    EndElement();
+  });
+}
+
+void TdxOpenXmlExporter::ExportNamespaceDeclarations() {
+  // The main prefix is declared by the root element itself; the others are declared here so that
+  // every part names them the same way. The drawing prefixes are declared where first used.
+  platform::XmlWriter& writer = *DocumentContentWriter();
+  FIgnorableNamespaces.clear();
+  writer.WriteAttribute("xmlns:wps", std::string_view(WordShapeNamespace));
+  // Relationship ids stand on many elements; one declaration at the root serves them all.
+  writer.WriteAttribute("xmlns:r", std::string_view(RelationsNamespace));
+  writer.WriteAttribute("xmlns:mc", std::string_view(MarkupCompatibilityNamespace));
+  writer.WriteAttribute("xmlns:w10", std::string_view(VmlWordNamespace));
+  writer.WriteAttribute("xmlns:v", std::string_view(VmlNamespace));
+  writer.WriteAttribute("xmlns:wp14", std::string_view(WordDrawing2010Namespace));
+  FIgnorableNamespaces.push_back(u"wp14");
+  if (!FIgnorableNamespaces.empty()) {
+    String list;
+    for (const String& prefix : FIgnorableNamespaces) list += (list.empty() ? u"" : u" ") + prefix;
+    writer.WriteAttribute("mc:Ignorable", list);
+  }
+  FIgnorableNamespaces.clear();
+}
+
+void TdxOpenXmlExporter::ExportStyles() {
+  ExportPartCompressed(u"word/styles.xml", [&](platform::XmlWriter& AWriter) {
+    TdxContentWriterSwap swap(*this, AWriter);
+    WriteStylesContent();
+  });
+}
+
+void TdxOpenXmlExporter::ExportNumbering() {
+  ExportPartCompressed(u"word/numbering.xml", [&](platform::XmlWriter& AWriter) {
+    TdxContentWriterSwap swap(*this, AWriter);
+    WriteNumberingContent();
+  });
+}
+
+void TdxOpenXmlExporter::ExportSettings() {
+  ExportPartCompressed(u"word/settings.xml", [&](platform::XmlWriter& AWriter) {
+    TdxContentWriterSwap swap(*this, AWriter);
+    WriteSettingsContent();
+  });
+}
+
+void TdxOpenXmlExporter::WriteStylesContent() { ExportStylesPart(*DocumentContentWriter()); }
+
+void TdxOpenXmlExporter::WriteNumberingContent() { ExportNumberingPart(*DocumentContentWriter()); }
+
+void TdxOpenXmlExporter::WriteSettingsContent() { ExportSettingsPart(*DocumentContentWriter()); }
+
+void TdxOpenXmlExporter::WriteRelationship(const String& AId, const String& AType, const String& ATarget) {
+  platform::XmlWriter& writer = *DocumentContentWriter();
+  writer.StartElement("", "Relationship", kPackageRelationshipsNamespace);
+  writer.WriteAttribute("Id", AId);
+  writer.WriteAttribute("Type", kRelationTypePrefix + AType);
+  writer.WriteAttribute("Target", ATarget);
+  writer.EndElement();
+}
+
+void TdxOpenXmlExporter::WriteRelationships(const std::vector<TdxPairStringList::TPair>& AImages,
+                                            const std::function<void()>& AMore) {
+  DocumentContentWriter()->StartElement("", "Relationships", kPackageRelationshipsNamespace);
+  for (const TdxPairStringList::TPair& image : AImages)
+    WriteRelationship(image.first, u"image", image.second);
+  if (AMore) AMore();
+  DocumentContentWriter()->EndElement();
+}
+
+void TdxOpenXmlExporter::ExportPackageRelations() {
+  ExportPartCompressed(u"_rels/.rels", [&](platform::XmlWriter& AWriter) {
+    TdxContentWriterSwap swap(*this, AWriter);
+    WriteRelationships(
+        {}, [&] { WriteRelationship(FDocumentRelationId, u"officeDocument", u"/word/document.xml"); });
+  });
+}
+
+void TdxOpenXmlExporter::ExportContentTypes() {
+  AddOverriddenContentType(u"/word/styles.xml", kStylesContentType);
+  AddOverriddenContentType(u"/word/settings.xml", kSettingsContentType);
+  AddOverriddenContentType(u"/word/numbering.xml", kNumberingContentType);
+  ExportPartCompressed(u"[Content_Types].xml", [&](platform::XmlWriter& AWriter) {
+    AWriter.StartElement("", "Types", kPackageContentTypesNamespace);
+    for (const TdxPairStringList::TPair& item : FUsedContentTypes.Items()) {
+      AWriter.StartElement("", "Default", kPackageContentTypesNamespace);
+      AWriter.WriteAttribute("Extension", item.first);
+      AWriter.WriteAttribute("ContentType", item.second);
+      AWriter.EndElement();
+    }
+    for (const TdxPairStringList::TPair& item : FOverriddenContentTypes.Items()) {
+      AWriter.StartElement("", "Override", kPackageContentTypesNamespace);
+      AWriter.WriteAttribute("PartName", item.first);
+      AWriter.WriteAttribute("ContentType", item.second);
+      AWriter.EndElement();
+    }
+    AWriter.EndElement();
+  });
+}
+
+void TdxOpenXmlExporter::ExportDocumentRelations() {
+  ExportPartCompressed(u"word/_rels/document.xml.rels", [&](platform::XmlWriter& AWriter) {
+    TdxContentWriterSwap swap(*this, AWriter);
+    WriteRelationships(FImageRelationsTableStack.front().Items(), [&] {
+      for (const TdxPairStringList::TPair& item : FHeaderRelationsTable.Items())
+        WriteRelationship(item.first, u"header", item.second);
+      for (const TdxPairStringList::TPair& item : FFooterRelationsTable.Items())
+        WriteRelationship(item.first, u"footer", item.second);
+      WriteRelationship(u"RelStyle1", u"styles", u"styles.xml");
+      WriteRelationship(u"RelNum1", u"numbering", u"numbering.xml");
+      WriteRelationship(u"RelSettings1", u"settings", u"settings.xml");
+    });
+  });
+}
+
+// --- pictures -------------------------------------------------------------------------------------
+
+String TdxOpenXmlExporter::GetImageRelationId(const TdxOfficeImage& AImage) {
+  TdxExportedImageTable& exported = FExportedImageTableStack.back();
+  const TdxOfficeImage* key = AImage.Base();
+  const auto found = exported.find(key);
+  if (found != exported.end()) return found->second;
+  // The bytes first: a picture that cannot be stored leaves no relationship behind.
+  const std::vector<uint8_t> bytes = GetImageBytes(AImage);
+  const String imageId = GenerateImageName();
+  const String extension = GetImageExtension(AImage);
+  const TdxOfficeImageFormat raw = AImage.RawFormat();
+  const String contentType =
+      TdxOfficeImage::GetExtension(raw).empty() || TdxOfficeImage::GetContentType(raw).empty()
+          ? String(u"image/png")
+          : TdxOfficeImage::GetContentType(raw);
+  String known;
+  if (!FUsedContentTypes.TryGetValue(extension, known)) FUsedContentTypes.Add(extension, contentType);
+  const String folder = ExportOptions().AlternateImageFolder() ? u"word/media/" : u"media/";
+  AddArchiveEntryFromBytes(folder + imageId + u"." + extension, bytes);
+  const String relationId = MakeRelationId(imageId);
+  FImageRelationsTableStack.back().Add(relationId, u"/" + folder + imageId + u"." + extension);
+  exported.emplace(key, relationId);
+  return relationId;
+}
+
+// --- bookmarks ------------------------------------------------------------------------------------
+
+String TdxOpenXmlExporter::GetUniqueName(const String& AName, int32_t ALimit, std::set<String>& AUsedNames) {
+  if (static_cast<int32_t>(AName.size()) <= ALimit) {
+    AUsedNames.insert(AName);
+    return AName;
+  }
+  String result = AName.substr(0, ALimit);
+  for (int64_t k = 2; AUsedNames.count(result) != 0; ++k) {
+    const String counter = IntToStr(k);
+    result = AName.substr(0, ALimit - counter.size()) + counter;
+  }
+  AUsedNames.insert(result);
+  return result;
+}
+
+String TdxOpenXmlExporter::GetBookmarkName(const String& AName) {
+  if (!ExportOptions().LimitBookmarkNameTo40Chars()) return AName;
+  return GetUniqueName(AName, 40, FBookmarkNames);
+}
+
+String TdxOpenXmlExporter::GetStyleName(const String& AName) {
+  if (!ExportOptions().LimitStyleNameTo253Chars()) return AName;
+  return GetUniqueName(AName, 253, FStyleNames);
+}
+
+void TdxOpenXmlExporter::ExportStyleName(const String& AName) {
+  const TdxOpenXmlDocumentExporterOptions& options = ExportOptions();
+  if (!options.AllowAlternateStyleNames() && !options.LimitStyleNameTo253Chars()) {
+    WriteValueElement("name", AName);
+    return;
+  }
+  const String name = GetStyleName(AName);
+  if (name.find(u',') == String::npos) {
+    WriteValueElement("name", name);
+    return;
+  }
+  const size_t first = name.find_first_not_of(u',');
+  const size_t last = name.find_last_not_of(u',');
+  const String trimmed = first == String::npos ? String() : name.substr(first, last - first + 1);
+  const size_t comma = trimmed.find(u',');
+  const String head = trimmed.substr(0, comma);
+  if (!head.empty()) WriteValueElement("name", head);
+  if (comma != String::npos) WriteValueElement("aliases", trimmed.substr(comma + 1));
+}
+
+void TdxOpenXmlExporter::ExportBookmarkStart(const TdxBookmark& ABookmark) {
+  auto found = FBookmarkIds.find(&ABookmark);
+  if (found == FBookmarkIds.end()) found = FBookmarkIds.emplace(&ABookmark, FBookmarkIdCounter++).first;
+  BeginMainElement("bookmarkStart");
+  WriteMainIntegerAttribute("id", found->second);
+  WriteMainAttribute("name", GetBookmarkName(ABookmark.Name()));
+  EndElement();
+}
+
+void TdxOpenXmlExporter::ExportBookmarkEnd(const TdxBookmark& ABookmark) {
+  const auto found = FBookmarkIds.find(&ABookmark);
+  if (found == FBookmarkIds.end()) return;  // an end without its start names nothing
+  BeginMainElement("bookmarkEnd");
+  WriteMainIntegerAttribute("id", found->second);
+  EndElement();
+}
+
+void TdxOpenXmlExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
+  // A header or footer is written in the middle of the main text's walk.
+  auto saved = std::move(FBoundaries);
+  const TdxSimpleParagraph* savedParagraph = FRunParagraph;
+  const int32_t savedPosition = FRunLogPosition;
+  FBoundaries.clear();
+  FRunParagraph = nullptr;
+  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable)) {
+    const TdxBookmarkCollection& bookmarks = *pieceTable->Bookmarks();
+    for (int32_t i = 0; i < bookmarks.Count(); ++i) {
+      const TdxBookmark* bookmark = bookmarks.GetItem(i);
+      FBoundaries[bookmark->NormalizedStart()].push_back(TBoundary{bookmark, true});
+      FBoundaries[bookmark->NormalizedEnd()].push_back(TBoundary{bookmark, false});
+    }
+  }
+  try {
+    TdxWordProcessingMLBaseExporter::ExportPieceTable(APieceTable);
+    ExportRemainingBoundaries();
+  } catch (...) {
+    FBoundaries = std::move(saved);
+    FRunParagraph = savedParagraph;
+    FRunLogPosition = savedPosition;
+    throw;
+  }
+  FBoundaries = std::move(saved);
+  FRunParagraph = savedParagraph;
+  FRunLogPosition = savedPosition;
+}
+
+void TdxOpenXmlExporter::ExportBoundariesAt(int32_t ALogPosition) {
+  const auto found = FBoundaries.find(ALogPosition);
+  if (found == FBoundaries.end()) return;
+  std::vector<TBoundary> boundaries = std::move(found->second);
+  FBoundaries.erase(found);
+  // Ends of what closes here, then starts, then the ends of what is empty and opens here.
+  const auto order = [](const TBoundary& A) {
+    if (A.Start) return 1;
+    return A.Bookmark->NormalizedStart() == A.Bookmark->NormalizedEnd() ? 2 : 0;
+  };
+  std::stable_sort(boundaries.begin(), boundaries.end(),
+                   [&](const TBoundary& A, const TBoundary& B) { return order(A) < order(B); });
+  for (const TBoundary& boundary : boundaries) {
+    if (boundary.Start)
+      ExportBookmarkStart(*boundary.Bookmark);
+    else
+      ExportBookmarkEnd(*boundary.Bookmark);
+  }
+}
+
+void TdxOpenXmlExporter::ExportRemainingBoundaries() {
+  while (!FBoundaries.empty()) ExportBoundariesAt(FBoundaries.begin()->first);
+}
+
+void TdxOpenXmlExporter::ExportRun(TdxTextRunBase& ARun) {
+  // The runs of a paragraph come in order; a table's cells may take the paragraphs out of order.
+  const TdxSimpleParagraph* paragraph = ARun.SimpleParagraph();
+  if (paragraph != FRunParagraph) {
+    FRunParagraph = paragraph;
+    FRunLogPosition = paragraph->LogPosition();
+  }
+  // Boundaries at positions already passed (a run the walk skipped) are written here too.
+  while (!FBoundaries.empty() && FBoundaries.begin()->first <= FRunLogPosition)
+    ExportBoundariesAt(FBoundaries.begin()->first);
+  FRunLogPosition += ARun.Length();
+  TdxWordProcessingMLBaseExporter::ExportRun(ARun);
+}
+
+// --- headers and footers --------------------------------------------------------------------------
+
+void TdxOpenXmlExporter::ExportSectionHeadersFootersReferences(const TdxSection& ASection) {
+  using T = TdxRichEditHeaderFooterType;
+  struct TReference {
+    bool Header;
+    T Type;
+  };
+  static constexpr TReference references[] = {{true, T::First},  {true, T::Odd},  {true, T::Even},
+                                              {false, T::First}, {false, T::Odd}, {false, T::Even}};
+  for (const TReference& reference : references) {
+    TdxSectionHeaderFooterBase* part;
+    bool linked;
+    if (reference.Header) {
+      part = ASection.Headers()->GetObject(reference.Type);
+      linked = part && ASection.Headers()->IsLinkedToPrevious(reference.Type);
+    } else {
+      part = ASection.Footers()->GetObject(reference.Type);
+      linked = part && ASection.Footers()->IsLinkedToPrevious(reference.Type);
+    }
+    if (part == nullptr || linked) continue;
+    const String relationId = ExportHeaderFooter(*part, reference.Header);
+    BeginMainElement(reference.Header ? "headerReference" : "footerReference");
+    WriteMainAttribute("type", reference.Type == T::First  ? u"first"
+                               : reference.Type == T::Even ? u"even"
+                                                           : u"default");
+    WritePlainAttribute("r:id", relationId);
+    EndElement();
+  }
+}
+
+String TdxOpenXmlExporter::ExportHeaderFooter(TdxSectionHeaderFooterBase& APart, bool AHeader) {
+  // The part's pictures get relationships of their own.
+  FImageRelationsTableStack.emplace_back();
+  FExportedImageTableStack.emplace_back();
+  const auto pop = [&] {
+    FImageRelationsTableStack.pop_back();
+    FExportedImageTableStack.pop_back();
+  };
+  try {
+    const int32_t counter = AHeader ? ++FHeaderCounter : ++FFooterCounter;
+    const String kind = AHeader ? u"header" : u"footer";
+    const String fileName = kind + IntToStr(counter) + u".xml";
+    ExportPartCompressed(u"word/" + fileName, [&](platform::XmlWriter& AWriter) {
+      TdxContentWriterSwap swap(*this, AWriter);
+      BeginMainElement(AHeader ? "hdr" : "ftr");
+      ExportNamespaceDeclarations();
+      ExportPieceTable(*static_cast<TdxSimplePieceTable*>(APart.PieceTable()));
+      EndElement();
+    });
+    AddOverriddenContentType(u"/word/" + fileName, AHeader ? kHeaderContentType : kFooterContentType);
+    const TdxPairStringList& images = FImageRelationsTableStack.back();
+    if (!images.Empty())
+      ExportPartCompressed(u"word/_rels/" + fileName + u".rels", [&](platform::XmlWriter& AWriter) {
+        TdxContentWriterSwap swap(*this, AWriter);
+        WriteRelationships(images.Items(), nullptr);
+      });
+    const String relationId = (AHeader ? u"RelHdr" : u"RelFtr") + IntToStr(counter);
+    (AHeader ? FHeaderRelationsTable : FFooterRelationsTable).Add(relationId, fileName);
+    pop();
+    return relationId;
+  } catch (...) {
+    pop();
+    throw;
+  }
 }

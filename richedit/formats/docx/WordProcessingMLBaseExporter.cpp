@@ -690,7 +690,7 @@ TdxSection* TdxWordProcessingMLBaseExporter::SectionOfParagraph(int32_t AIndex) 
   return nullptr;
 }
 
-int32_t TdxWordProcessingMLBaseExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
+int32_t TdxWordProcessingMLBaseExporter::ExportParagraphElement(TdxSimpleParagraph& AParagraph) {
   if (&PieceTable() == Model().MainPieceTable()) {
     if (!FCurrentSection || AParagraph.Index() < FCurrentSection->FirstParagraphIndex() ||
         AParagraph.Index() > FCurrentSection->LastParagraphIndex())
@@ -698,6 +698,7 @@ int32_t TdxWordProcessingMLBaseExporter::ExportParagraph(TdxSimpleParagraph& APa
   }
   TdxElementScope paragraph(*this, "p");
   ExportParagraphProperties(AParagraph);
+  FWalk.RunLogPosition = AParagraph.LogPosition();
   return TdxDocumentModelExporter::ExportParagraph(AParagraph);
 }
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
@@ -16,6 +18,8 @@
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/FloatingObjectProperties.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/NumberingList.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/SectionGeneralSettings.h"
@@ -37,6 +41,33 @@ class TdxSectionFootNote;
 class TdxDocumentModelUnitConverter;
 class TdxTextRunBase;
 class TdxRangePermission;
+class TdxTable;
+class TdxTableRow;
+class TdxTableCell;
+class TdxTableProperties;
+class TdxTableRowProperties;
+class TdxTableCellProperties;
+class TdxBordersBase;
+class TdxTableCellBorders;
+class TdxCellMargins;
+class TdxParagraphStyle;
+class TdxCharacterStyle;
+class TdxTableStyle;
+class TdxTableConditionalStyle;
+class TdxNumberingListStyle;
+class TdxParagraphProperties;
+class TdxCharacterProperties;
+class TdxAbstractNumberingList;
+class TdxNumberingList;
+class TdxAbstractListLevel;
+class TdxListLevelCollection;
+class TdxFloatingObjectAnchorRun;
+class TdxFloatingObjectProperties;
+class TdxTextBoxFloatingObjectContent;
+class TdxShape;
+class TdxFootNoteRun;
+class TdxEndNoteRun;
+class TdxSimplePieceTable;
 
 // The archive a package is written into.
 class TdxInternalZipArchive : public platform::ZipWriter {
@@ -108,8 +139,12 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   String ConvertUnderlineType(TdxRichEditUnderlineType AType) const;
   String ConvertScript(TdxCharacterFormattingScript AScript) const;
   virtual String ConvertFontName(const String& AName) const { return AName; }
-  static String GetCharacterStyleId(int32_t AIndex) { return u"C" + platform::IntToStr(AIndex); }
-  static String GetParagraphStyleId(int32_t AIndex) { return u"P" + platform::IntToStr(AIndex); }
+  static String GetCharacterStyleId(int32_t AIndex) {
+    return String(u"C").append(platform::IntToStr(AIndex));
+  }
+  static String GetParagraphStyleId(int32_t AIndex) {
+    return String(u"P").append(platform::IntToStr(AIndex));
+  }
   static int32_t GetNumberingListId(int32_t AIndex) { return AIndex == -2 ? 0 : AIndex + 1; }
 
   // Positions given as ordinals (1 left/top ... 5 outside); other values give an empty text.
@@ -231,9 +266,168 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   // The header and footer references; the package writer supplies them.
   virtual void ExportSectionHeadersFootersReferences(const TdxSection&) {}
 
+  // Part entry points: each installs AWriter for the part's content, writes the part's root
+  // element with everything in it, and puts the previous writer back, also on failure.
+  void ExportStylesPart(platform::XmlWriter& AWriter);
+  void ExportNumberingPart(platform::XmlWriter& AWriter);
+  void ExportSettingsPart(platform::XmlWriter& AWriter);
+  // The notes of a notes part: the root element with one note per entry (its piece table and
+  // identifier, negative for none).
+  struct TdxNoteEntry {
+    TdxSimplePieceTable* PieceTable;  // not owned
+    int32_t Id;
+  };
+  void ExportFootNotesPart(platform::XmlWriter& AWriter, const std::vector<TdxNoteEntry>& ANotes);
+  void ExportEndNotesPart(platform::XmlWriter& AWriter, const std::vector<TdxNoteEntry>& ANotes);
+
+  // Tables. ExportTable answers the index of the table's last paragraph.
+  static String GetTableStyleId(int32_t AIndex) { return String(u"T").append(platform::IntToStr(AIndex)); }
+  static String GetNumberingStyleId(int32_t AIndex) {
+    return String(u"N").append(platform::IntToStr(AIndex));
+  }
+  virtual int32_t ExportTable(TdxTable& ATable);
+  virtual void ExportTableProperties(const TdxTable& ATable);
+  virtual void ExportStyleTableProperties(const TdxTableProperties& AProperties);
+  void ExportTablePropertiesCore(const TdxTableProperties& AProperties, bool ALayoutAllowed);
+  virtual void ExportTableRow(TdxTableRow& ARow);
+  virtual void ExportTablePropertyExceptions(const TdxTableProperties& AProperties);
+  virtual void ExportTableRowProperties(const TdxTableRowProperties& AProperties);
+  virtual void ExportTableRowPropertyElements(const TdxTableRowProperties& AProperties, bool AForStyle);
+  virtual void ExportTableRowHeight(const TdxHeightUnitInfo& AHeight);
+  virtual void ExportTableCell(TdxTableCell& ACell);
+  virtual bool ShouldExportTableCellProperties(const TdxTableCell& ACell) const;
+  virtual void ExportTableCellProperties(const TdxTableCell& ACell);
+  virtual void ExportTableCellExtraProperties(const TdxTableCell&) {}
+  virtual void ExportStyleTableCellProperties(const TdxTableCellProperties& AProperties);
+  virtual void ExportTableCellPropertyElements(const TdxTableCellProperties& AProperties, bool AWithBorders);
+  void ExportTableCellPropertiesCore(const TdxTableCellProperties& AProperties, bool AWithBorders);
+  virtual void ExportConditionalFormattingStyle(TdxRichEditConditionalTableStyleFormattingTypes AValue);
+  virtual void ExportTableCellShading(const TdxTableCellProperties& AProperties);
+  virtual void ExportTableCellBorders(const TdxTableCellBorders& ABorders);
+  virtual void ExportBorderStyleOnly(std::string_view AName, const TdxBorderInfo& ABorder);
+  virtual void ExportTableBorders(const TdxBordersBase& ABorders);
+  virtual void ExportTableBorder(std::string_view AName, const TdxBorderInfo& ABorder);
+  static bool ShouldExportBorders(const TdxBordersBase& ABorders);
+  static bool ShouldExportCellBorders(const TdxTableCellBorders& ABorders);
+  void ExportBorderAttributes(const TdxBorderInfo& ABorder);
+  static bool HasNonEmptyMargins(const TdxCellMargins& AMargins);
+  // A margins container of width units; empty ones are left out.
+  virtual void ExportCellMargins(std::string_view AName, const TdxCellMargins& AMargins);
+  // tblCellMar of a table: each margin in use, written even when empty.
+  void ExportTableCellMargins(const TdxCellMargins& AMargins);
+  void ExportTableCellMargin(std::string_view AName, const TdxWidthUnitInfo& AMargin);
+  virtual void ExportTableOverlap(bool AOverlap);
+  virtual void ExportTableLook(TdxRichEditTableLookTypes ALook);
+  virtual void ExportBackgroundShading(TdxAlphaColor AColor);
+
+  // Styles and settings.
+  virtual void ExportStyleSheet();
+  virtual void ExportDocumentDefaults();
+  virtual void ExportParagraphStyles();
+  virtual void ExportCharacterStyles();
+  virtual void ExportTableStyles();
+  virtual void ExportTableCellStyles() {}
+  virtual void ExportNumberingListStyles();
+  virtual void ExportParagraphStyle(int32_t AIndex);
+  virtual void ExportCharacterStyle(int32_t AIndex);
+  virtual void ExportTableStyle(int32_t AIndex);
+  virtual void ExportNumberingListStyle(int32_t AIndex);
+  virtual void ExportStyleName(const String& AName);
+  virtual void ExportStyleParagraphProperties(const TdxParagraphFormattingBase& AProperties,
+                                              const TdxTabFormattingInfo* ATabs, int32_t ANumberingListIndex,
+                                              int32_t AOwnListLevelIndex, int32_t AOwnNumberingListIndex);
+  virtual void ExportStyleRunProperties(const TdxCharacterFormattingBase& AProperties);
+  // numPr of a style: level above 0 and list index 0 or more (or -2, no list) only.
+  virtual void ExportStyleNumbering(int32_t ANumberingListIndex, int32_t AListLevelIndex);
+  virtual void ExportTableConditionalStyles(const TdxTableStyle& AStyle);
+  virtual void ExportTableConditionalStyle(const TdxTableConditionalStyle& AStyle);
+  virtual void ExportSettingsContent();
+  virtual void ExportDocumentProtection();
+  virtual void ExportDocumentProtectionHash();
+  virtual void ExportDocumentVariables();
+  // What the settings part says of the document. The model keeps only the odd-and-even pages
+  // setting itself; the others are the values of a new document until it holds them.
+  struct TdxDocumentSettings {
+    bool DisplayBackgroundShape = false;
+    int32_t DefaultTabWidth = 720;  // model units
+    bool HyphenateDocument = false;
+    bool DifferentOddAndEvenPages = false;
+    // Names and values, in the order written.
+    std::vector<std::pair<String, String>> Variables;
+  };
+  virtual TdxDocumentSettings GetDocumentSettings() const;
+
+  // Numbering definitions.
+  void ExportNumberingDefinitions();
+  virtual void ExportAbstractNumberingLists();
+  virtual void ExportNumberingLists();
+  virtual void ExportAbstractNumberingList(const TdxAbstractNumberingList& AList, int32_t AIndex);
+  virtual void ExportNumberingList(const TdxNumberingList& AList, int32_t AIndex);
+  void ExportListLevels(const TdxListLevelCollection& ALevels);
+  void ExportListLevel(const TdxAbstractListLevel& ALevel, int32_t AIndex);
+  virtual void ExportListLevelProperties(const TdxAbstractListLevel& ALevel, int32_t AIndex);
+  virtual void ExportListLevelNumberFormat(TdxRichEditNumberingFormat AFormat);
+  void ExportListLevelParagraphStyle(int32_t AStyleIndex);
+  void ExportListLevelParagraphProperties(const TdxAbstractListLevel& ALevel);
+  void ExportListLevelRunProperties(const TdxAbstractListLevel& ALevel);
+  void ExportListLevelOverrides(const TdxListLevelCollection& ALevels);
+  void ExportListLevelOverride(const TdxAbstractListLevel& ALevel, int32_t AIndex);
+  void ExportStartOverride(int32_t ANewStart);
+  static String FormatListIdentifier(int32_t AValue);
+  String ConvertNumberingType(TdxRichEditNumberingType AType) const;
+  String ConvertNumberingFormat(TdxRichEditNumberingFormat AFormat) const;
+  String ConvertListNumberAlignment(TdxListNumberAlignment AAlignment) const;
+  String ConvertListLevelSeparator(Char ASeparator) const;
+  // A level's display format with its level placeholders as %1 to %9; a "%" that no level
+  // placeholder follows stays text.
+  static String ConvertDisplayFormat(const String& AFormat);
+
+  // Notes.
+  virtual void ExportFootNoteRun(TdxFootNoteRun& ARun);
+  virtual void ExportEndNoteRun(TdxEndNoteRun& ARun);
+  virtual void ExportFootNoteMark() { WriteEmptyElement("footnoteRef"); }
+  virtual void ExportEndNoteMark() { WriteEmptyElement("endnoteRef"); }
+  virtual void ExportFootNoteReference(int32_t ANoteIndex);
+  virtual void ExportEndNoteReference(int32_t ANoteIndex);
+  virtual void ExportFootNote(platform::XmlWriter& AWriter, TdxSimplePieceTable& ANote, int32_t AId);
+  virtual void ExportEndNote(platform::XmlWriter& AWriter, TdxSimplePieceTable& ANote, int32_t AId);
+  virtual void ExportNote(platform::XmlWriter& AWriter, TdxSimplePieceTable& ANote, int32_t AId,
+                          std::string_view AName);
+  // Another piece table (a note, a text box) exported whole; the walk comes back to the one
+  // it was in.
+  void PerformExportPieceTable(TdxSimplePieceTable& APieceTable);
+
+  // Floating objects and VML text boxes.
+  virtual void ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun);
+  virtual void ExportVmlTextBoxPicture(const TdxFloatingObjectProperties& AProperties,
+                                       const TdxTextBoxFloatingObjectContent& AContent,
+                                       const String& AShapeName, const TdxShape* AShape);
+  virtual String ExportVmlShapeType();
+  void IncrementDrawingElementId() { ++FDrawingElementId; }
+  int32_t DrawingElementId() const { return FDrawingElementId; }
+  virtual void ExportVmlShape(const TdxFloatingObjectProperties& AProperties,
+                              const TdxTextBoxFloatingObjectContent* AContent, const String& AShapeName,
+                              const TdxShape* AShape, const String& AShapeTypeId);
+  virtual String GetVmlShapeStyle(const TdxFloatingObjectProperties& AProperties,
+                                  const TdxTextBoxFloatingObjectContent* AContent, const TdxShape* AShape);
+  virtual void ExportVmlFillAndStroke(const TdxShape& AShape);
+  virtual void ExportVmlTextBox(const TdxTextBoxFloatingObjectContent& AContent);
+  virtual void ExportTextBoxContent(const TdxTextBoxFloatingObjectContent& AContent);
+  virtual void ExportVmlAnchorLock(const TdxFloatingObjectProperties& AProperties);
+  virtual void ExportVmlLock(const TdxFloatingObjectProperties& AProperties);
+  virtual void ExportVmlWrap(const TdxFloatingObjectProperties& AProperties);
+  static String GetDrawingObjectName(const String& AName, const String& ADefaultWord, int32_t ANumber);
+  // A number of points as VML writes it: rounded to at most 7 significant decimals, at most 15
+  // significant digits, a full stop whatever the locale.
+  static String FormatVmlNumber(double AValue);
+
  protected:
   bool ShouldExportHiddenText() const override { return true; }
+  void ExportPieceTable(TdxSimplePieceTable& APieceTable) override;
+  void ExportRun(TdxTextRunBase& ARun) override;
   int32_t ExportParagraph(TdxSimpleParagraph& AParagraph) override;
+  // A paragraph's w:p, whatever table it stands in.
+  int32_t ExportParagraphElement(TdxSimpleParagraph& AParagraph);
   void ExportTextRun(TdxTextRun& ARun) override;
   TdxDocumentModelUnitConverter& UnitConverter() const;
   int32_t Twips(int32_t AModelUnits) const;
@@ -259,4 +453,27 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   int32_t FFieldCodeDepth = 0;
   int32_t FRangePermissionCounter = 0;
   std::map<const TdxRangePermission*, String> FRangePermissionIdMap;
+
+  // The walk of one piece table: the range permission boundaries still to come by position
+  // (ends before starts at one position), where the next run starts, how many tables are open
+  // and the last paragraph a written table covered.
+  struct TdxBoundary {
+    int32_t Order;  // 0 end, 1 start, 2 end of an empty range
+    const TdxRangePermission* Permission;
+  };
+  struct TdxPieceTableWalk {
+    std::map<int32_t, std::vector<TdxBoundary>> Boundaries;
+    int32_t RunLogPosition = 0;
+    int32_t TableDepth = 0;
+    int32_t CoveredParagraph = -1;
+    bool InFootNote = false;
+    bool InEndNote = false;
+  };
+  void ExportBoundaries(int32_t ALogPosition);
+  bool ExportTextRunAtBoundaries(TdxTextRunBase& ARun, int32_t AStart);
+  void ExportParagraphRange(int32_t AFirst, int32_t ALast);
+  TdxTable* TableToExport(const TdxSimpleParagraph& AParagraph) const;
+  TdxPieceTableWalk FWalk;
+  bool FNextIsFootNote = false;
+  bool FNextIsEndNote = false;
 };

@@ -1,0 +1,143 @@
+// Saving documents of 10,000 and 100,000 paragraphs as DOCX (ten runs of varied formatting per
+// paragraph, a 2 x 2 table per 100 paragraphs), and reading the saved package back: every entry
+// inflated and its XML pulled through. Prints seconds and the peak heap of each.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "LiveHeap.h"
+#include "platform/core/Stream.h"
+#include "platform/xml/XmlReader.h"
+#include "platform/zip/Zip.h"
+#include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/ObjectInserter.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/SimplePieceTable.h"
+
+namespace {
+
+// The highest live heap seen while it runs, sampled every 100 microseconds.
+class DocxPeakSampler {
+ public:
+  DocxPeakSampler() : FBase(gLiveBytes.load()), FPeak(FBase), FThread([this] { Run(); }) {}
+  ~DocxPeakSampler() { Stop(); }
+  int64_t Stop() {
+    if (FThread.joinable()) {
+      FDone = true;
+      FThread.join();
+    }
+    return std::max<int64_t>(0, FPeak - FBase);
+  }
+
+ private:
+  void Run() {
+    while (!FDone) {
+      FPeak = std::max<int64_t>(FPeak, gLiveBytes.load(std::memory_order_relaxed));
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+  int64_t FBase;
+  std::atomic<int64_t> FPeak;
+  std::atomic<bool> FDone{false};
+  std::thread FThread;
+};
+
+void BuildDocument(TdxDocumentModel& AModel, int32_t AParagraphs) {
+  static const char16_t* const Texts[] = {
+      u"Lorem ipsum ",    u"dolor sit amet, ",    u"\u041F\u0440\u0438\u0432\u0435\u0442 ",
+      u"consectetur ",    u"adipiscing elit ",    u"sed do ",
+      u"eiusmod tempor ", u"\u043C\u0438\u0440 ", u"incididunt ",
+      u"ut labore. "};
+  TdxPieceTable& table = static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+  AModel.BeginUpdate();
+  TdxInputPosition position(&table);
+  position.SetLogPosition(0);
+  position.SetParagraphIndex(0);
+  for (int32_t p = 0; p < AParagraphs; ++p) {
+    for (int32_t r = 0; r < 10; ++r) {
+      TdxCharacterFormattingInfo info;
+      info.CopyFrom(*TdxCharacterFormattingInfo::CreateDefaultItem());
+      info.SetFontBold(r % 3 == 0);
+      info.SetFontItalic(r % 4 == 1);
+      info.SetDoubleFontSize(20 + 2 * (r % 3));
+      if (r % 5 == 2) info.SetForeColor(0xFFC00000u);
+      position.CharacterFormatting().CopyFrom(info, TdxCharacterFormattingOptions::AllOptions());
+      position.MergedCharacterFormatting().CopyFrom(info);
+      table.InsertText(position, Texts[(p + r) % 10]);
+    }
+    if (p + 1 == AParagraphs) break;
+    table.InsertParagraph(position, position.LogPosition());
+    position.SetLogPosition(position.LogPosition() + 1);
+    position.SetParagraphIndex(position.ParagraphIndex() + 1);
+  }
+  for (int32_t p = 50; p + 4 <= AParagraphs; p += 100) table.ConvertParagraphsToTable(p, 2, 2);
+  AModel.EndUpdate();
+}
+
+std::vector<uint8_t> Save(TdxDocumentModel& AModel) {
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&AModel, nullptr).Export(stream);
+  return stream.Data();
+}
+
+int64_t ReadPackage(const std::vector<uint8_t>& APackage) {
+  platform::ZipReader reader(APackage);
+  int64_t nodes = 0;
+  for (int32_t i = 0; i < reader.Count(); ++i) {
+    const std::vector<uint8_t> bytes = reader.Extract(reader.Name(i));
+    platform::XmlReader xml(bytes.data(), bytes.size());
+    while (xml.Read()) ++nodes;
+  }
+  return nodes;
+}
+
+void BM_DocxSave(benchmark::State& AState) {
+  TdxDocumentModel model;
+  BuildDocument(model, static_cast<int32_t>(AState.range(0)));
+  int64_t peak = 0, size = 0;
+  double seconds = 0;
+  for (auto _ : AState) {
+    DocxPeakSampler sampler;
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<uint8_t> package = Save(model);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    peak = std::max(peak, sampler.Stop());
+    size = static_cast<int64_t>(package.size());
+    benchmark::DoNotOptimize(package.data());
+  }
+  AState.counters["seconds"] = seconds;
+  AState.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
+  AState.counters["package_MB"] = static_cast<double>(size) / (1 << 20);
+}
+
+void BM_DocxOpenPackage(benchmark::State& AState) {
+  std::vector<uint8_t> package;
+  {
+    TdxDocumentModel model;
+    BuildDocument(model, static_cast<int32_t>(AState.range(0)));
+    package = Save(model);
+  }
+  int64_t peak = 0;
+  double seconds = 0;
+  for (auto _ : AState) {
+    DocxPeakSampler sampler;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(ReadPackage(package));
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    peak = std::max(peak, sampler.Stop());
+  }
+  AState.counters["seconds"] = seconds;
+  AState.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DocxSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocxOpenPackage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_MAIN();

@@ -1,0 +1,60 @@
+#include "richedit/formats/docx/DocxFormat.h"
+
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelImporter.h"
+#include "richedit/formats/docx/DocxImporter.h"
+#include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/FileDialogFilter.h"
+
+// One "Word 2007 Document" filter serves the open and the save dialogs: the reader's.
+const TdxFileDialogFilter* OpenXmlFileDialogFilter() { return TdxOpenXmlDocumentImporter().Filter(); }
+
+std::unique_ptr<TdxCustomDocumentModelExporter> TdxExportOpenXmlFormat::GetExporter(
+    TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions) const {
+  return std::make_unique<TdxOpenXmlExporter>(ADocumentModel, AOptions);
+}
+
+std::shared_ptr<IdxExporter> TdxExportOpenXmlFormat::GetDocumentExporter() const {
+  return std::make_shared<TdxOpenXmlDocumentExporter>();
+}
+
+const TdxFileDialogFilter* TdxOpenXmlDocumentExporter::Filter() const { return OpenXmlFileDialogFilter(); }
+
+std::unique_ptr<IdxExporterOptions> TdxOpenXmlDocumentExporter::SetupSaving() const {
+  return std::make_unique<TdxOpenXmlDocumentExporterOptions>();
+}
+
+bool TdxOpenXmlDocumentExporter::SaveDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
+                                              IdxExporterOptions* AOptions) {
+  if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADocumentModel", nullptr);
+  SaveDocumentOpenXmlContent(*ADocumentModel, AStream,
+                             dynamic_cast<TdxOpenXmlDocumentExporterOptions*>(AOptions));
+  return true;
+}
+
+void SaveDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
+                                TdxOpenXmlDocumentExporterOptions* AOptions) {
+  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ADocumentModel);
+  settings.BeforeExport.Invoke(TdxBeforeExportEventArgs{TdxRichEditDocumentFormat::OpenXml, AOptions});
+  std::unique_ptr<TdxCustomDocumentModelExporter> exporter =
+      TdxExportFileFormats::GetExporter(TdxRichEditDocumentFormat::OpenXml, &ADocumentModel, AOptions);
+  if (exporter) exporter->Export(AStream);
+  settings.AfterExport.Invoke();
+}
+
+// The reader may have been registered on its own before: the writer is registered all the same,
+// once.
+void InitializeOpenXmlFormat() {
+  InitializeOpenXmlImportFormat();
+  if (TdxExportFileFormats::GetFileExtension(TdxRichEditDocumentFormat::OpenXml).empty())
+    TdxExportFileFormats::RegisterFileFormat<TdxExportOpenXmlFormat>();
+}
+
+void FinalizeOpenXmlFormat() {
+  if (!OpenXmlFileDialogFilter()) return;
+  if (!TdxExportFileFormats::GetFileExtension(TdxRichEditDocumentFormat::OpenXml).empty())
+    TdxExportFileFormats::UnRegisterFileFormat<TdxExportOpenXmlFormat>();
+  FinalizeOpenXmlImportFormat();
+}

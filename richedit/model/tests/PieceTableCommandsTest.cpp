@@ -185,6 +185,29 @@ TEST_F(TdxPieceTableCommandsTest, ASectionBreakCommandEndsTheParagraphAndDeletin
   EXPECT_EQ(Structure(), split);
 }
 
+TEST_F(TdxPieceTableCommandsTest, DeletedSectionsComeBackWithTheirParagraphs) {
+  TenParagraphs();
+  for (const int32_t paragraph : {2, 5})
+    Model.InsertSection(Main().Paragraphs()->GetItem(paragraph)->LogPosition() + 2);  // behind "pN"
+  ASSERT_EQ(Sections(), "[0-2][3-5][6-11]");
+  const TdxCustomSection* first = Model.Sections()->GetItem(0);
+  const TdxCustomSection* second = Model.Sections()->GetItem(1);
+  Model.History()->Clear();
+  Model.RunInUpdate([&] {
+    TdxHistoryTransaction::Run(Model.History(),
+                               [&] { TdxSafeDocumentModelEditor(&Model).DeleteSections(0, 2); });
+  });
+  EXPECT_EQ(Sections(), "[0-11]");
+  Model.Undo();
+  EXPECT_EQ(Sections(), "[0-2][3-5][6-11]");
+  EXPECT_EQ(Model.Sections()->GetItem(0), first);
+  EXPECT_EQ(Model.Sections()->GetItem(1), second);
+  // The last section has nothing behind it to take its paragraphs.
+  EXPECT_THROW_MESSAGE(TdxSafeDocumentModelEditor(&Model).DeleteSections(2, 1), EdxRichEditException,
+                       u"'2' is not a valid value for 'sectionIndex'");
+  EXPECT_EQ(Sections(), "[0-2][3-5][6-11]");
+}
+
 TEST_F(TdxPieceTableCommandsTest, SectionBreaksBecomeParagraphMarksWhereSectionsAreNotAllowed) {
   TenParagraphs();
   Model.DocumentCapabilities()->SetSections(TdxDocumentCapability::Disabled);

@@ -37,6 +37,21 @@ void RunCommandEdit(TdxCustomDocumentModel* AModel, TStart&& AStart, TEdit&& AEd
   });
 }
 
+// The section of a paragraph of the main text; -1 for other piece tables, whose paragraphs the
+// section list does not describe, and for a paragraph outside every section (while a reader
+// builds the list).
+int32_t MainTextSectionOf(const TdxSimplePieceTable& APieceTable, int32_t AParagraphIndex) {
+  const TdxCustomDocumentModel& model = *APieceTable.DocumentModel();
+  if (&APieceTable != model.MainPart()) return -1;
+  const int32_t section = APieceTable.LookupSectionIndexByParagraphIndex(AParagraphIndex);
+  const TdxCustomSectionCollection& sections = *model.Sections();
+  if (section < 0 || section >= sections.Count()) return -1;
+  const TdxCustomSection& found = *sections.GetItem(section);
+  return found.FirstParagraphIndex() <= AParagraphIndex && AParagraphIndex <= found.LastParagraphIndex()
+             ? section
+             : -1;
+}
+
 int32_t LastRunOf(const TdxSimplePieceTable& APieceTable, int32_t AParagraphIndex) {
   const TdxSimpleParagraphCollection& paragraphs = *APieceTable.Paragraphs();
   return paragraphs.GetItem(std::min(AParagraphIndex, paragraphs.Count() - 1))->LastRunIndex();
@@ -78,7 +93,7 @@ void TdxPieceTableInsertObjectCommand::ReportChangesBefore() {
   TdxSimplePieceTable& table = *PieceTable();
   // The last paragraph of a section after the first is reported from the one before it, whose
   // layout a section break there changes too.
-  const int32_t section = table.LookupSectionIndexByParagraphIndex(FParagraphIndex);
+  const int32_t section = MainTextSectionOf(table, FParagraphIndex);
   FApplyChangesParagraphIndex = FParagraphIndex;
   if (section >= 1 && FParagraphIndex > 0 &&
       FParagraphIndex == DocumentModel()->Sections()->GetItem(section)->LastParagraphIndex())
@@ -264,7 +279,7 @@ void TdxPieceTableDeleteTextCommand::ReportChangesAfter() {
   int32_t index = std::min(FParagraphIndex, paragraphs.Count() - 1);
   if (FSectionBreakDeleted) {
     // The merged section is laid out anew from its first paragraph.
-    const int32_t section = table.LookupSectionIndexByParagraphIndex(index);
+    const int32_t section = MainTextSectionOf(table, index);
     if (section >= 0) index = DocumentModel()->Sections()->GetItem(section)->FirstParagraphIndex();
   }
   index = std::min(index, paragraphs.Count() - 1);
@@ -304,7 +319,7 @@ void TdxDocumentModelCommand::Execute() {
 
 void TdxDocumentModelInsertObjectCommand::ReportChangesBefore() {
   TdxPieceTable& table = *PieceTable();
-  const int32_t section = table.LookupSectionIndexByParagraphIndex(FParagraphIndex);
+  const int32_t section = MainTextSectionOf(table, FParagraphIndex);
   FApplyChangesParagraphIndex = FParagraphIndex;
   if (section >= 0 && FParagraphIndex > 0 &&
       FParagraphIndex == DocumentModel()->Sections()->GetItem(section)->LastParagraphIndex())

@@ -8,6 +8,7 @@
 #include "richedit/model/ChangeCaseModifiers.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
@@ -112,6 +113,33 @@ TEST_F(TdxPieceTableCommandsTest, PlainTextLinesAfterTheFirstLookLikeTheFirst) {
   // A trailing break ends the last line with a paragraph of its own.
   Main().InsertPlainText(0, u"z\n");
   EXPECT_EQ(PlainText(Main()), "z\rxa\rby\r");
+}
+
+TEST_F(TdxPieceTableCommandsTest, CommandsReportTheParagraphsTheyChange) {
+  TenParagraphs();
+  const auto firstRunOf = [&](int32_t AParagraph) {
+    return Main().Paragraphs()->GetItem(AParagraph)->FirstRunIndex();
+  };
+  const auto changeStart = [&](const std::function<void()>& AEdit) {
+    Model.BeginUpdate();
+    AEdit();
+    const int32_t result = Model.DeferredChanges()->ChangeStart().RunIndex();
+    Model.EndUpdate();
+    return result;
+  };
+  // Typing into the middle of a paragraph reports that paragraph from its first run.
+  EXPECT_EQ(changeStart([&] { Main().InsertText(Main().Paragraphs()->GetItem(6)->LogPosition() + 1, u"x"); }),
+            firstRunOf(6));
+  const int32_t mark = Main().Paragraphs()->GetItem(4)->LogPosition() + 2;
+  Model.InsertSection(mark);
+  ASSERT_EQ(Sections(), "[0-4][5-10]");
+  // Deleting text of the second section reports from the paragraph; deleting the break from the
+  // first paragraph of the section that took the paragraphs.
+  EXPECT_EQ(
+      changeStart([&] { Main().DeleteContent(Main().Paragraphs()->GetItem(7)->LogPosition(), 1, false); }),
+      firstRunOf(7));
+  EXPECT_EQ(changeStart([&] { Main().DeleteContent(mark, 1, false); }), firstRunOf(0));
+  EXPECT_EQ(Sections(), "[0-9]");
 }
 
 TEST_F(TdxPieceTableCommandsTest, ThreeTypedCharactersAreOneUndoStepAndOneRun) {

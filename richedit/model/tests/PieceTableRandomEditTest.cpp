@@ -120,7 +120,16 @@ class TdxPieceTableRandomEditRun {
         FTypingAt = Pick(0, End());
       }
       const String text = Letters();
-      Table().InsertText(FTypingAt, text);
+      if (Pick(0, 3) == 0) {
+        // Typing with the formatting of an input position: a change of it starts a new run.
+        TdxInputPosition position(&Table());
+        position.SetLogPosition(FTypingAt);
+        position.SetParagraphIndex(Table().FindParagraphIndex(FTypingAt));
+        position.CharacterFormatting().SetFontBold(Pick(0, 1) == 1);
+        Table().InsertText(position, text);
+      } else {
+        Table().InsertText(FTypingAt, text);
+      }
       FTypingAt += static_cast<int32_t>(text.size());
     } else if (kind < 55) {
       const int32_t at = Pick(0, End());
@@ -337,6 +346,12 @@ class TdxPieceTableRandomEditRun {
         result += "X";
       else
         result += ".";
+    }
+    result += "\n";
+    // Which characters are bold.
+    for (int32_t i = 0; i < Table().Runs()->Count(); ++i) {
+      TdxTextRunBase& run = *Table().Runs()->GetItem(i);
+      result += std::string(static_cast<size_t>(run.Length()), run.FontBold() ? 'b' : '-');
     }
     result += "\n";
     // The character style of every character.

@@ -7,6 +7,8 @@
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FieldRuns.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SectionHistoryItems.h"
@@ -258,6 +260,27 @@ TdxPieceTableInsertSeparatorAtLogPositionCommand::TdxPieceTableInsertSeparatorAt
 
 void TdxPieceTableInsertSeparatorAtLogPositionCommand::EditCore() {
   PieceTable()->InsertSeparatorTextRunCore(FParagraphIndex, FLogPosition);
+}
+
+TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand::
+    TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand(TdxPieceTable* APieceTable,
+                                                                int32_t ALogPosition, bool AForceVisible)
+    : TdxPieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, AForceVisible) {}
+
+int32_t TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand::FindTargetParagraph() {
+  TdxSimplePieceTable& table = *PieceTable();
+  int32_t runIndex = -1;
+  const int32_t runStart = table.FindRunStartLogPosition(
+      table.Paragraphs()->GetItem(table.FindParagraphIndex(FLogPosition)), FLogPosition, runIndex);
+  if (runIndex >= 0 && runStart == FLogPosition &&
+      dynamic_cast<TdxFieldResultEndRun*>(table.Runs()->GetItem(runIndex)))
+    ++FLogPosition;
+  return table.FindParagraphIndex(FLogPosition, true);
+}
+
+void TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand::EditCore() {
+  FResult = static_cast<TdxPieceTable*>(PieceTable())
+                ->InsertFloatingObjectAnchorCore(FParagraphIndex, FLogPosition, FForceVisible);
 }
 
 // Deletion

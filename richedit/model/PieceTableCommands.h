@@ -7,6 +7,7 @@
 
 class TdxCustomDocumentModel;
 class TdxDocumentModel;
+class TdxFloatingObjectAnchorRun;
 class TdxInputPosition;
 class TdxPieceTable;
 class TdxSimplePieceTable;
@@ -207,6 +208,25 @@ class TdxPieceTableInsertSeparatorAtLogPositionCommand
  protected:
   TdxDocumentModelChangeType ChangeKind() const override { return TdxDocumentModelChangeType::InsertText; }
   void EditCore() override;
+};
+
+// A floating object's anchor; never inside a field's result end, which it goes behind.
+class TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand
+    : public TdxPieceTableInsertObjectAtLogPositionCommand {
+ public:
+  TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand(TdxPieceTable* APieceTable,
+                                                              int32_t ALogPosition, bool AForceVisible);
+  TdxFloatingObjectAnchorRun* Result() const { return FResult; }
+
+ protected:
+  TdxDocumentModelChangeType ChangeKind() const override {
+    return TdxDocumentModelChangeType::InsertFloatingObjectAnchor;
+  }
+  int32_t FindTargetParagraph() override;
+  void EditCore() override;
+
+ private:
+  TdxFloatingObjectAnchorRun* FResult = nullptr;  // not owned
 };
 
 // Deletes a log range through the piece table's delete operation; Execute answers whether a

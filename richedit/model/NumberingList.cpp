@@ -208,7 +208,8 @@ void TdxAddNumberingListHistoryItem::UndoCore() {
 void TdxDocumentModel::AddAbstractNumberingListUsingHistory(std::unique_ptr<TdxAbstractNumberingList> AList) {
   BeginUpdate();
   try {
-    AddAndExecuteHistoryItem(std::make_unique<TdxAddAbstractNumberingListHistoryItem>(this, std::move(AList)));
+    AddAndExecuteHistoryItem(
+        std::make_unique<TdxAddAbstractNumberingListHistoryItem>(this, std::move(AList)));
   } catch (...) {
     EndUpdate();
     throw;

@@ -1,6 +1,7 @@
 #include "richedit/model/ChangeCaseModifiers.h"
 
 #include "platform/text/Case.h"
+#include "platform/text/CharClass.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/SimpleDocumentModel.h"
@@ -24,7 +25,7 @@ void TdxTextRunChangeCaseHistoryItem::RedoCore() {
   TdxTextRunBase* run = pieceTable->Runs()->GetItem(FRunIndex);
   if (FNewStartIndex < 0) {
     FOldStartIndex = run->StartIndex();
-    const String text = ChangeCase(run->GetTextFast(pieceTable->TextBuffer()));
+    const String text = ChangeCase(run->GetTextFast(pieceTable->TextBuffer()), run->AllCaps());
     FNewStartIndex = pieceTable->TextBuffer().Length();
     pieceTable->TextBuffer().Append(text);
   }
@@ -41,19 +42,22 @@ void TdxTextRunChangeCaseHistoryItem::UndoCore() {
   ApplyTextChanged(*pieceTable, FRunIndex);
 }
 
-String TdxTextRunMakeUpperCaseHistoryItem::ChangeCase(const String& AText) const {
+String TdxTextRunMakeUpperCaseHistoryItem::ChangeCase(const String& AText, bool) const {
   return platform::text::AnsiUpperCase(AText);
 }
 
-String TdxTextRunMakeLowerCaseHistoryItem::ChangeCase(const String& AText) const {
+String TdxTextRunMakeLowerCaseHistoryItem::ChangeCase(const String& AText, bool) const {
   return platform::text::AnsiLowerCase(AText);
 }
 
-String TdxTextRunToggleCaseHistoryItem::ChangeCase(const String& AText) const {
+String TdxTextRunToggleCaseHistoryItem::ChangeCase(const String& AText, bool AAllCaps) const {
+  // Under all caps every letter shows as a capital, so toggling can only make capitals small.
   String result = AText;
   for (Char& c : result) {
-    const Char upper = platform::text::ToUpper(c);
-    c = upper != c ? upper : platform::text::ToLower(c);
+    if (platform::text::IsUpper(c))
+      c = platform::text::ToLower(c);
+    else if (!AAllCaps && platform::text::IsLower(c))
+      c = platform::text::ToUpper(c);
   }
   return result;
 }

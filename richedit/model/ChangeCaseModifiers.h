@@ -19,7 +19,8 @@ class TdxTextRunChangeCaseHistoryItem : public TdxTextRunBaseHistoryItem {
  protected:
   void RedoCore() override;
   void UndoCore() override;
-  virtual String ChangeCase(const String& AText) const = 0;
+  // AAllCaps: the run shows its letters as capitals.
+  virtual String ChangeCase(const String& AText, bool AAllCaps) const = 0;
 
  private:
   int32_t FOldStartIndex = -1;
@@ -31,7 +32,7 @@ class TdxTextRunMakeUpperCaseHistoryItem : public TdxTextRunChangeCaseHistoryIte
   using TdxTextRunChangeCaseHistoryItem::TdxTextRunChangeCaseHistoryItem;
 
  protected:
-  String ChangeCase(const String& AText) const override;
+  String ChangeCase(const String& AText, bool AAllCaps) const override;
 };
 
 class TdxTextRunMakeLowerCaseHistoryItem : public TdxTextRunChangeCaseHistoryItem {
@@ -39,7 +40,7 @@ class TdxTextRunMakeLowerCaseHistoryItem : public TdxTextRunChangeCaseHistoryIte
   using TdxTextRunChangeCaseHistoryItem::TdxTextRunChangeCaseHistoryItem;
 
  protected:
-  String ChangeCase(const String& AText) const override;
+  String ChangeCase(const String& AText, bool AAllCaps) const override;
 };
 
 class TdxTextRunToggleCaseHistoryItem : public TdxTextRunChangeCaseHistoryItem {
@@ -47,7 +48,7 @@ class TdxTextRunToggleCaseHistoryItem : public TdxTextRunChangeCaseHistoryItem {
   using TdxTextRunChangeCaseHistoryItem::TdxTextRunChangeCaseHistoryItem;
 
  protected:
-  String ChangeCase(const String& AText) const override;
+  String ChangeCase(const String& AText, bool AAllCaps) const override;
 };
 
 // Changes the case of the shown text runs of a range; pictures, marks, hidden runs and the hidden

@@ -8,6 +8,7 @@
 #include "richedit/model/Field.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RangePermission.h"
+#include "richedit/model/SectionHistoryItems.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -53,6 +54,7 @@ bool TdxDeleteParagraphOperation::Execute(int32_t AStartLogPosition, int32_t ALe
       continue;
     }
     markRemoved = true;
+    TdxSafeDocumentModelEditor::DeleteSectionEndingAt(pieceTable, p);
     const bool loneMark = firstParagraph == lastParagraph && firstRun == markRun;
     if (loneMark) {
       // Delete at the end of a paragraph: an empty list paragraph goes, any other joins the next

@@ -43,6 +43,10 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FloatingObjects() const { return FFloatingObjects; }
   void SetFloatingObjects(TdxDocumentCapability AValue) { FFloatingObjects = AValue; }
   bool FloatingObjectsAllowed() const { return IsAllowed(FFloatingObjects); }
+  // Sections: a section break asked for where they are not allowed becomes a paragraph mark.
+  TdxDocumentCapability Sections() const { return FSections; }
+  void SetSections(TdxDocumentCapability AValue) { FSections = AValue; }
+  bool SectionsAllowed() const { return IsAllowed(FSections); }
 
   static bool IsAllowed(TdxDocumentCapability AValue) {
     return AValue == TdxDocumentCapability::Default || AValue == TdxDocumentCapability::Enabled;
@@ -63,4 +67,5 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FParagraphFormatting = TdxDocumentCapability::Default;
   TdxDocumentCapability FHyperlinks = TdxDocumentCapability::Default;
   TdxDocumentCapability FFloatingObjects = TdxDocumentCapability::Default;
+  TdxDocumentCapability FSections = TdxDocumentCapability::Default;
 };

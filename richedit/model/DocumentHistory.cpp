@@ -34,6 +34,9 @@ std::unique_ptr<TdxCompositeHistoryItem> TdxDocumentHistory::CreateTransactionIt
 }
 
 void TdxDocumentHistory::SetModified(bool AValue) {
+  // A save ends the typing fold: text typed after it starts an undo step of its own, so that
+  // undoing it never takes away saved text while the document reports itself unmodified.
+  if (!AValue && FDocumentModel) FDocumentModel->ResetMerging();
   if (AValue == Modified()) return;
   FUnmodifiedIndex = AValue ? -2 : FCurrentIndex;
   RaiseModifiedChanged();

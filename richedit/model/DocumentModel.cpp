@@ -4,6 +4,7 @@
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/SectionPropertyModifiers.h"
 #include "richedit/model/ZOrderManager.h"
@@ -259,6 +260,10 @@ int32_t TdxDocumentModel::LookupSectionIndexByParagraphIndex(int32_t AParagraphI
       },
       index);
   return index;
+}
+
+void TdxDocumentModel::InsertSection(int32_t ALogPosition, bool AForceVisible) {
+  TdxDocumentModelInsertSectionAtLogPositionCommand(this, ALogPosition, AForceVisible).Execute();
 }
 
 void TdxDocumentModel::RecalcSectionIndices(int32_t AFrom, int32_t ADelta) {

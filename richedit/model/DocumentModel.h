@@ -235,6 +235,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   void InvalidateDocumentLayoutFrom(int32_t ARunIndex);
   void ResetParagraphs();
 
+  // A section break at the position of the main text: one undo step. Where sections are not
+  // allowed the break is a plain paragraph mark.
+  void InsertSection(int32_t ALogPosition, bool AForceVisible = false);
   void OnSectionInserted(int32_t ASectionIndex) { SectionInserted.Invoke(ASectionIndex); }
   void OnSectionRemoved(int32_t ASectionIndex) { SectionRemoved.Invoke(ASectionIndex); }
   void RaiseHyperlinkInfoInserted(TdxCustomPieceTable* APieceTable, int32_t AFieldIndex) override {

@@ -11,6 +11,7 @@
 #include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/IndexChangedHistoryItem.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/Selection.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -444,23 +445,9 @@ TdxFloatingObjectAnchorRun* TdxPieceTable::InsertFloatingObjectAnchor(int32_t AL
                                                                       bool AForceVisible) {
   // Floating objects do not nest in text boxes.
   if (ContentType()->IsTextBox()) TdxRichEditExceptions::RaiseInternalError();
-  if (ALogPosition < 0 || ALogPosition > DocumentEndLogPosition())
-    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ALogPosition);
-  TdxDocumentModel* model = DocumentModel();
-  return model->RunInUpdate([&] {
-    return TdxHistoryTransaction::Run(model->History(), [&] {
-      int32_t position = ALogPosition;
-      // Never inside a field's result end: the anchor goes behind it.
-      int32_t runIndex = -1;
-      const int32_t paragraphIndex = FindParagraphIndex(position);
-      const int32_t runStart =
-          FindRunStartLogPosition(Paragraphs()->GetItem(paragraphIndex), position, runIndex);
-      if (runIndex >= 0 && runStart == position &&
-          dynamic_cast<TdxFieldResultEndRun*>(Runs()->GetItem(runIndex)))
-        ++position;
-      return InsertFloatingObjectAnchorCore(FindParagraphIndex(position), position, AForceVisible);
-    });
-  });
+  TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand command(this, ALogPosition, AForceVisible);
+  command.Execute();
+  return command.Result();
 }
 
 std::vector<TdxFloatingObjectAnchorRun*> GetFloatingObjectAnchorRuns(const TdxSimplePieceTable& APieceTable) {

@@ -208,9 +208,8 @@ void TdxAddNumberingListHistoryItem::UndoCore() {
 void TdxDocumentModel::AddAbstractNumberingListUsingHistory(std::unique_ptr<TdxAbstractNumberingList> AList) {
   BeginUpdate();
   try {
-    TdxHistoryItem* item =
-        AddHistoryItem(std::make_unique<TdxAddAbstractNumberingListHistoryItem>(this, std::move(AList)));
-    if (item != nullptr) item->Execute();
+    AddAndExecuteHistoryItem(
+        std::make_unique<TdxAddAbstractNumberingListHistoryItem>(this, std::move(AList)));
   } catch (...) {
     EndUpdate();
     throw;
@@ -221,9 +220,7 @@ void TdxDocumentModel::AddAbstractNumberingListUsingHistory(std::unique_ptr<TdxA
 void TdxDocumentModel::AddNumberingListUsingHistory(std::unique_ptr<TdxNumberingList> AList) {
   BeginUpdate();
   try {
-    TdxHistoryItem* item =
-        AddHistoryItem(std::make_unique<TdxAddNumberingListHistoryItem>(this, std::move(AList)));
-    if (item != nullptr) item->Execute();
+    AddAndExecuteHistoryItem(std::make_unique<TdxAddNumberingListHistoryItem>(this, std::move(AList)));
   } catch (...) {
     EndUpdate();
     throw;

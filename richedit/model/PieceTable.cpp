@@ -16,6 +16,7 @@
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphListHistoryItem.h"
 #include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/PieceTableInserters.h"
 #include "richedit/model/Selection.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -730,12 +731,7 @@ void TdxPieceTable::InsertParagraphs(int32_t ALogPosition, int32_t ACount, bool 
 }
 
 void TdxPieceTable::InsertSeparator(int32_t ALogPosition) {
-  if (ALogPosition < 0 || ALogPosition > DocumentEndLogPosition())
-    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ALogPosition);
-  InPieceTableUpdate(DocumentModel(), [&] {
-    InPieceTableTransaction(
-        DocumentModel(), [&] { InsertSeparatorTextRunCore(FindParagraphIndex(ALogPosition), ALogPosition); });
-  });
+  TdxPieceTableInsertSeparatorAtLogPositionCommand(this, ALogPosition).Execute();
 }
 
 // Tables

@@ -228,6 +228,10 @@ class TdxPieceTable : public TdxSimplePieceTable {
   bool DeleteContent(int32_t ALogPosition, int32_t ALength, bool ADocumentLastParagraphSelected,
                      bool AAllowPartiallyDeletingField = false, bool AForceRemoveInnerFields = false,
                      bool ALeaveFieldIfResultIsRemoved = false, bool ABackspacePressed = false);
+  // The deletion itself, inside the bracket of the delete command.
+  bool DeleteContentByOperations(int32_t ALogPosition, int32_t ALength, bool ADocumentLastParagraphSelected,
+                                 bool AAllowPartiallyDeletingField, bool AForceRemoveInnerFields,
+                                 bool ALeaveFieldIfResultIsRemoved, bool ABackspacePressed);
   using TdxSimplePieceTable::DeleteContent;
   bool DeleteBackContent(int32_t ALogPosition, int32_t ALength, bool ADocumentLastParagraphSelected) {
     return DeleteContent(ALogPosition, ALength, ADocumentLastParagraphSelected, false, false, false, true);

@@ -11,6 +11,7 @@
 #include "richedit/model/Field.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/PieceTableInserters.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -28,6 +29,20 @@ std::unique_ptr<TdxDeleteContentOperationBase> TdxPieceTable::CreateDeleteConten
 bool TdxPieceTable::DeleteContent(int32_t ALogPosition, int32_t ALength, bool ADocumentLastParagraphSelected,
                                   bool AAllowPartiallyDeletingField, bool AForceRemoveInnerFields,
                                   bool ALeaveFieldIfResultIsRemoved, bool ABackspacePressed) {
+  TdxPieceTableDeleteTextCommand command(this, ALogPosition, ALength);
+  command.SetDocumentLastParagraphSelected(ADocumentLastParagraphSelected);
+  command.SetAllowPartiallyDeletingField(AAllowPartiallyDeletingField);
+  command.SetForceRemoveInnerFields(AForceRemoveInnerFields);
+  command.SetLeaveFieldIfResultIsRemoved(ALeaveFieldIfResultIsRemoved);
+  command.SetBackspacePressed(ABackspacePressed);
+  command.Execute();
+  return command.SectionBreakDeleted();
+}
+
+bool TdxPieceTable::DeleteContentByOperations(int32_t ALogPosition, int32_t ALength,
+                                              bool ADocumentLastParagraphSelected,
+                                              bool AAllowPartiallyDeletingField, bool AForceRemoveInnerFields,
+                                              bool ALeaveFieldIfResultIsRemoved, bool ABackspacePressed) {
   const auto deleteRange = [&](int32_t APosition, int32_t ALengthOfRange, bool ALastParagraphSelected) {
     std::unique_ptr<TdxDeleteContentOperationBase> operation = CreateDeleteContentOperation();
     operation->SetAllowPartiallyDeletingField(AAllowPartiallyDeletingField);
@@ -165,12 +180,7 @@ int32_t TdxPieceTable::InsertInsertFieldSymbolResultCore(int32_t AParagraphIndex
 void TdxPieceTable::InsertFieldSymbolResult(int32_t ALogPosition, Char ASymbol) {
   if (ALogPosition < 0 || ALogPosition > DocumentEndLogPosition())
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ALogPosition);
-  TdxDocumentModel* model = DocumentModel();
-  model->RunInUpdate([&] {
-    TdxHistoryTransaction::Run(model->History(), [&] {
-      InsertInsertFieldSymbolResultCore(FindParagraphIndex(ALogPosition), ALogPosition, false, ASymbol);
-    });
-  });
+  TdxPieceTableInsertFieldSymbolResultAtInputPositionCommand(this, ALogPosition, ASymbol).Execute();
 }
 
 int32_t TdxPieceTable::InsertSectionParagraphCore(int32_t AParagraphIndex, int32_t ALogPosition,

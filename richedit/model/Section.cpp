@@ -25,6 +25,22 @@ TdxSection::TdxSection(TdxCustomDocumentModel* ADocumentModel)
 
 TdxSection::~TdxSection() = default;
 
+void TdxSection::CopyFrom(const TdxCustomSection& ASection) {
+  TdxSimpleSection::CopyFrom(ASection);
+  const auto* source = dynamic_cast<const TdxSection*>(&ASection);
+  if (!source) return;
+  FMargins->SetIndexInitial(source->FMargins->Index());
+  FPage->SetIndexInitial(source->FPage->Index());
+  FColumns->SetIndexInitial(source->FColumns->Index());
+  FGeneralSettings->SetIndexInitial(source->FGeneralSettings->Index());
+  FPageNumbering->SetIndexInitial(source->FPageNumbering->Index());
+  FLineNumbering->SetIndexInitial(source->FLineNumbering->Index());
+  FFootNote->SetIndexInitial(source->FFootNote->Index());
+  FEndNote->SetIndexInitial(source->FEndNote->Index());
+  FHeaders->CopyFrom(*source->FHeaders);
+  FFooters->CopyFrom(*source->FFooters);
+}
+
 template <typename T>
 void TdxSection::Subscribe(T& AProperties) {
   AProperties.OnObtainAffectedRange().Subscribe(

@@ -31,6 +31,9 @@ class TdxSection : public TdxSimpleSection {
 
   // Back to the defaults of the caches, each object as one undoable change.
   void Reset();
+  // The formatting and the headers and footers of another section (a new section made by a
+  // section break starts as a copy of the one it splits); no history.
+  void CopyFrom(const TdxCustomSection& ASection) override;
 
  private:
   void OnObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) const;

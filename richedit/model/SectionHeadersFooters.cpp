@@ -121,7 +121,7 @@ void TdxSectionHeadersFooters<T>::ChangeObjectIndex(TdxRichEditHeaderFooterType 
   model.RunInUpdate([&] {
     std::unique_ptr<TdxHistoryItem> item =
         CreateIndexChangedHistoryItem(AType, GetObjectIndex(AType), AIndex);
-    model.AddHistoryItem(std::move(item))->Execute();
+    model.AddAndExecuteHistoryItem(std::move(item));
   });
 }
 

@@ -9,7 +9,9 @@
 #include "richedit/model/Field.h"
 #include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/ObjectInserter.h"
+#include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/RichEditHistoryItem.h"
+#include "richedit/model/SectionHistoryItems.h"
 #include "richedit/model/VisibleTextFilter.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -159,97 +161,34 @@ String TdxSimplePieceTable::GetPlainText(int32_t ALogPosition, int32_t ALength) 
 
 // Insertion commands
 
-namespace {
-void CheckText(const String& AText) {
-  if (AText.empty()) TdxRichEditExceptions::RaiseInvalidValue(u"text", u"");
-}
-
-// Text goes before a character of the piece table; its final paragraph mark is the last place.
-void CheckInsertPosition(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition) {
-  if (ALogPosition < 0 || ALogPosition > APieceTable.DocumentEndLogPosition())
-    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ALogPosition);
-}
-}  // namespace
-
 void TdxSimplePieceTable::InsertText(int32_t ALogPosition, const String& AText, bool AForceVisible) {
-  CheckText(AText);
-  CheckInsertPosition(*this, ALogPosition);
-  RunCommand([&] {
-    const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
-    InsertTextCore(paragraphIndex, ALogPosition, AText, AForceVisible);
-  });
+  TdxPieceTableInsertTextAtLogPositionCommand(this, ALogPosition, AText, AForceVisible).Execute();
 }
 
 void TdxSimplePieceTable::InsertText(TdxInputPosition& APosition, const String& AText, bool AForceVisible) {
-  CheckText(AText);
-  CheckInsertPosition(*this, APosition.LogPosition());
-  RunCommand([&] { InsertTextCore(APosition, AText, AForceVisible); });
+  TdxPieceTableInsertTextAtInputPositionCommand(this, APosition, AText, AForceVisible).Execute();
 }
 
 void TdxSimplePieceTable::InsertPlainText(int32_t ALogPosition, const String& AText, bool AForceVisible) {
-  CheckText(AText);
-  CheckInsertPosition(*this, ALogPosition);
-  RunCommand([&] {
-    // Plain text breaks into paragraphs at CR, LF or CR LF.
-    int32_t position = ALogPosition;
-    size_t start = 0;
-    for (size_t i = 0; i <= AText.size(); ++i) {
-      const bool atEnd = i == AText.size();
-      const Char c = atEnd ? 0 : AText[i];
-      if (!atEnd && c != u'\r' && c != u'\n') continue;
-      if (i > start) {
-        const String part = AText.substr(start, i - start);
-        InsertTextCore(FindParagraphIndex(position), position, part, AForceVisible);
-        position += static_cast<int32_t>(part.size());
-      }
-      if (atEnd) break;
-      InsertParagraphCore(FindParagraphIndex(position), position, AForceVisible);
-      ++position;
-      if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
-      start = i + 1;
-    }
-  });
+  TdxPieceTableInsertPlainTextAtLogPositionCommand(this, ALogPosition, AText, AForceVisible).Execute();
 }
 
 void TdxSimplePieceTable::InsertPlainText(TdxInputPosition& APosition, const String& AText) {
-  CheckText(AText);
-  CheckInsertPosition(*this, APosition.LogPosition());
-  RunCommand([&] {
-    size_t start = 0;
-    for (size_t i = 0; i <= AText.size(); ++i) {
-      const bool atEnd = i == AText.size();
-      const Char c = atEnd ? 0 : AText[i];
-      if (!atEnd && c != u'\r' && c != u'\n') continue;
-      if (i > start) InsertTextCore(APosition, AText.substr(start, i - start), false);
-      if (atEnd) break;
-      const int32_t markRun = InsertParagraphCore(APosition);
-      Runs()->GetItem(markRun)->ApplyFormatting(APosition, false);
-      // The text after the mark now belongs to the new next paragraph.
-      APosition.SetLogPosition(APosition.LogPosition() + 1);
-      APosition.SetParagraphIndex(APosition.ParagraphIndex() + 1);
-      if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
-      start = i + 1;
-    }
-  });
+  TdxPieceTableInsertPlainTextAtInputPositionCommand(this, APosition, AText).Execute();
 }
 
 TdxSimpleParagraph* TdxSimplePieceTable::InsertParagraph(int32_t ALogPosition, bool AForceVisible) {
-  CheckInsertPosition(*this, ALogPosition);
-  return RunCommand([&] {
-    const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
-    InsertParagraphCore(paragraphIndex, ALogPosition, AForceVisible);
-    return Paragraphs()->GetItem(paragraphIndex);
-  });
+  TdxPieceTableInsertParagraphAtLogPositionCommand command(this, ALogPosition, AForceVisible);
+  command.Execute();
+  return Paragraphs()->GetItem(command.ParagraphIndex());
 }
 
 TdxSimpleParagraph* TdxSimplePieceTable::InsertParagraph(TdxInputPosition& AInputPosition,
                                                          int32_t ALogPosition, bool AForceVisible) {
-  return RunCommand([&] {
-    const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
-    const int32_t runIndex = InsertParagraphCore(paragraphIndex, ALogPosition, AForceVisible);
-    Runs()->GetItem(runIndex)->ApplyFormatting(AInputPosition, AForceVisible);
-    return Paragraphs()->GetItem(paragraphIndex);
-  });
+  TdxPieceTableInsertParagraphAtInputPositionCommand command(this, AInputPosition, ALogPosition,
+                                                             AForceVisible);
+  command.Execute();
+  return Paragraphs()->GetItem(command.ParagraphIndex());
 }
 
 // Core insertion
@@ -398,6 +337,7 @@ void TdxSimplePieceTable::DeleteContentCore(int32_t ALogPosition, int32_t ALengt
     const int32_t from = std::max(firstRun, paragraph->FirstRunIndex());
     const int32_t markRun = paragraph->LastRunIndex();
     if (lastRun >= markRun) {
+      TdxSafeDocumentModelEditor::DeleteSectionEndingAt(this, p);
       DeleteRunsInParagraph(p, from, markRun - from);
       // The mark goes: the paragraph takes the runs of the next one, then the mark is removed.
       TdxSimpleParagraph* next = Paragraphs()->GetItem(p + 1);

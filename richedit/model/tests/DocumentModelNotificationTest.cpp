@@ -113,7 +113,8 @@ TEST(TdxDocumentModelStructureNotifications, TheSelectionHearsEachChangeAfterThe
   model.ResetMerging();
   model.Log.clear();
   model.BeginUpdate();
-  model.ApplyChanges(&main, TdxDocumentModelChangeType::InsertText, 0, 0);
+  // The whole paragraph, as the insertion command reports it before its edit.
+  model.ApplyChanges(&main, TdxDocumentModelChangeType::InsertText, 0, 1);
   const int32_t endRunBefore = model.DeferredChanges()->ChangeEnd().RunIndex();
   int32_t endRunSeenBySelection = -1;
   selection.SplitSeen = [&] { endRunSeenBySelection = model.DeferredChanges()->ChangeEnd().RunIndex(); };

@@ -54,18 +54,19 @@ TEST_F(TdxModelEditingRegressionTest, TypingThatFoldsIntoAnEarlierStepDiscardsTh
   ExpectConsistent(Main());
 }
 
-TEST_F(TdxModelEditingRegressionTest, TypingFoldedOverTheSavedStateLeavesTheDocumentModified) {
+TEST_F(TdxModelEditingRegressionTest, TypingAfterASaveNeverUndoesTheSavedText) {
   TdxInputPosition position(&Main());
   Main().InsertText(position, u"a");
   Model.SetModified(false);
   Main().InsertText(position, u"b");
-  ASSERT_EQ(Model.History()->Count(), 1);
+  Main().InsertText(position, u"c");  // folds into the step that "b" began
+  ASSERT_EQ(Model.History()->Count(), 2);
   EXPECT_TRUE(Model.Modified());
   Model.Undo();
-  EXPECT_EQ(PlainText(Main()), "\r");
-  EXPECT_TRUE(Model.Modified());  // the saved "a" can no longer be reached
+  EXPECT_EQ(PlainText(Main()), "a\r");
+  EXPECT_FALSE(Model.Modified());  // back at the saved state, with the saved text
   Model.Redo();
-  EXPECT_EQ(PlainText(Main()), "ab\r");
+  EXPECT_EQ(PlainText(Main()), "abc\r");
   EXPECT_TRUE(Model.Modified());
 }
 

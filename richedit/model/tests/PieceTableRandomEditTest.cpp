@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "richedit/model/ChangeCaseModifiers.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/TextRun.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
@@ -36,6 +38,7 @@ class TdxPieceTableRandomEditRun {
     for (int32_t i = 0; i < 3; ++i)
       Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, i));
     FEmphasis = Model.CharacterStyles()->Add(std::make_unique<TdxCharacterStyle>(&Model, u"Emphasis"));
+    FQuote = Model.ParagraphStyles()->Add(std::make_unique<TdxParagraphStyle>(&Model, u"Quote"));
     if (AProtected) {
       Model.EnforceDocumentProtection(u"");
       Model.AuthenticationOptions()->SetUserName(u"ann");
@@ -52,6 +55,7 @@ class TdxPieceTableRandomEditRun {
   }
 
   TdxDocumentModel Model;
+  int32_t MostSections = 0;  // the most sections seen at once
 
  private:
   TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
@@ -71,7 +75,7 @@ class TdxPieceTableRandomEditRun {
   }
 
   void OneStep() {
-    const int32_t kind = Pick(0, 139);
+    const int32_t kind = Pick(0, 149);
     if (kind < 10) {
       if (Model.History()->CanUndo()) Model.Undo();
       return CheckState();
@@ -81,6 +85,11 @@ class TdxPieceTableRandomEditRun {
       return CheckState();
     }
     const int32_t before = Model.History()->CurrentIndex();
+    if (kind >= 140) {
+      FTypingAt = -1;
+      EditCaseAndParagraphStyles(kind);
+      return RecordState(before);
+    }
     if (kind >= 120) {
       FTypingAt = -1;
       EditWithFullPieceTable(kind);
@@ -111,7 +120,16 @@ class TdxPieceTableRandomEditRun {
         FTypingAt = Pick(0, End());
       }
       const String text = Letters();
-      Table().InsertText(FTypingAt, text);
+      if (Pick(0, 3) == 0) {
+        // Typing with the formatting of an input position: a change of it starts a new run.
+        TdxInputPosition position(&Table());
+        position.SetLogPosition(FTypingAt);
+        position.SetParagraphIndex(Table().FindParagraphIndex(FTypingAt));
+        position.CharacterFormatting().SetFontBold(Pick(0, 1) == 1);
+        Table().InsertText(position, text);
+      } else {
+        Table().InsertText(FTypingAt, text);
+      }
       FTypingAt += static_cast<int32_t>(text.size());
     } else if (kind < 55) {
       const int32_t at = Pick(0, End());
@@ -176,12 +194,31 @@ class TdxPieceTableRandomEditRun {
     } else if (AKind < 134) {
       Table().InsertFieldSymbolResult(at, static_cast<Char>(u'A' + Pick(0, 3)));
     } else if (AKind < 135) {
-      inUpdate([&] { Table().InsertSectionParagraphCore(paragraph, at); });
+      Model.InsertSection(at);
     } else if (AKind < 136) {
       Table().InsertFloatingObjectAnchor(at);
     } else {
       // An empty last paragraph, then, often right after, the fix that removes it.
       Pick(0, 1) == 0 ? static_cast<void>(Table().InsertParagraph(End())) : Table().FixLastParagraph();
+    }
+  }
+
+  // Case changes of a range and paragraph styles set one paragraph at a time; section breaks come
+  // more often here, at any place, so that their deletion and undo are exercised too.
+  void EditCaseAndParagraphStyles(int32_t AKind) {
+    if (AKind < 143) {
+      if (End() == 0) return;
+      const int32_t at = Pick(0, End() - 1);
+      TdxRunToggleCaseModifier toggle;
+      TdxRunMakeUpperCaseModifier upper;
+      TdxRunMakeLowerCaseModifier lower;
+      TdxRunChangeCaseModifierBase* modifiers[] = {&toggle, &upper, &lower};
+      Table().ApplyCharacterFormatting(at, Pick(1, 6), *modifiers[Pick(0, 2)]);
+    } else if (AKind < 146) {
+      TdxParagraph& paragraph = *Table().Paragraphs()->GetItem(Pick(0, Table().Paragraphs()->Count() - 1));
+      paragraph.SetParagraphStyleIndex(Pick(0, 1) == 0 ? 0 : FQuote);
+    } else {
+      Model.InsertSection(Pick(0, End()));
     }
   }
 
@@ -213,6 +250,29 @@ class TdxPieceTableRandomEditRun {
   void RecordState(int32_t ABefore) { RecordUndoStepState(Model, FStates, ABefore, Snapshot()); }
   void CheckState() { CheckUndoStepState(Model, FStates, Snapshot()); }
 
+  // The sections cover the paragraphs one after another, and every section but the last ends with
+  // a section mark; no other paragraph does.
+  void CheckSections() {
+    const TdxSectionCollection& sections = *Model.Sections();
+    int32_t next = 0;
+    for (int32_t i = 0; i < sections.Count(); ++i) {
+      const TdxCustomSection& section = *sections.GetItem(i);
+      ASSERT_EQ(section.FirstParagraphIndex(), next) << "section " << i;
+      ASSERT_GE(section.LastParagraphIndex(), section.FirstParagraphIndex()) << "section " << i;
+      next = section.LastParagraphIndex() + 1;
+    }
+    ASSERT_EQ(next, Table().Paragraphs()->Count());
+    MostSections = std::max(MostSections, sections.Count());
+    for (int32_t p = 0; p < Table().Paragraphs()->Count(); ++p) {
+      const bool sectionMark = dynamic_cast<const TdxSectionRun*>(Table().Runs()->GetItem(
+                                   Table().Paragraphs()->GetItem(p)->LastRunIndex())) != nullptr;
+      const int32_t section = Model.LookupSectionIndexByParagraphIndex(p);
+      const bool endsSection =
+          section + 1 < sections.Count() && sections.GetItem(section)->LastParagraphIndex() == p;
+      ASSERT_EQ(sectionMark, endsSection) << "paragraph " << p;
+    }
+  }
+
   void CheckBound(const TdxDocumentModelPosition& APos, const char* AWhat) {
     SCOPED_TRACE(AWhat);
     ASSERT_GE(APos.LogPosition(), 0);
@@ -226,6 +286,8 @@ class TdxPieceTableRandomEditRun {
 
   void CheckInvariants() {
     ExpectConsistent(Table());
+    if (::testing::Test::HasFatalFailure()) return;
+    CheckSections();
     if (::testing::Test::HasFatalFailure()) return;
     const TdxBookmarkCollection& bookmarks = *Table().Bookmarks();
     for (int32_t i = 0; i < bookmarks.Count(); ++i) {
@@ -263,6 +325,12 @@ class TdxPieceTableRandomEditRun {
                 std::to_string(paragraph.TdxSimpleParagraph::GetListLevelIndex()) + " ";
     }
     result += "\n";
+    for (int32_t i = 0; i < Table().Paragraphs()->Count(); ++i)
+      result += std::to_string(Table().Paragraphs()->GetItem(i)->ParagraphStyleIndex()) + " ";
+    for (int32_t i = 0; i < Model.Sections()->Count(); ++i)
+      result += "[" + std::to_string(Model.Sections()->GetItem(i)->FirstParagraphIndex()) + "-" +
+                std::to_string(Model.Sections()->GetItem(i)->LastParagraphIndex()) + "]";
+    result += "\n";
     // The kind of every run that is more than text, with a note's index.
     for (int32_t i = 0; i < Table().Runs()->Count(); ++i) {
       const TdxTextRunBase* run = Table().Runs()->GetItem(i);
@@ -278,6 +346,12 @@ class TdxPieceTableRandomEditRun {
         result += "X";
       else
         result += ".";
+    }
+    result += "\n";
+    // Which characters are bold.
+    for (int32_t i = 0; i < Table().Runs()->Count(); ++i) {
+      TdxTextRunBase& run = *Table().Runs()->GetItem(i);
+      result += std::string(static_cast<size_t>(run.Length()), run.FontBold() ? 'b' : '-');
     }
     result += "\n";
     // The character style of every character.
@@ -309,6 +383,7 @@ class TdxPieceTableRandomEditRun {
   std::vector<std::string> FStates;  // the state at each undo step, the first before any edit
   int32_t FTypingAt = -1;
   int32_t FEmphasis = -1;
+  int32_t FQuote = -1;
 };
 
 TEST(TdxPieceTableRandomEdits, BookmarksAndPermissionsFollowEveryEditAndEveryUndo) {
@@ -316,6 +391,8 @@ TEST(TdxPieceTableRandomEdits, BookmarksAndPermissionsFollowEveryEditAndEveryUnd
     SCOPED_TRACE("seed " + std::to_string(seed));
     TdxPieceTableRandomEditRun run(seed, seed % 2 == 0);
     run.Run(400);
+    // The run must have split the text into sections, or their edits went untested.
+    EXPECT_GT(run.MostSections, 2);
     if (::testing::Test::HasFailure()) break;
   }
 }

@@ -61,13 +61,16 @@ TEST_F(TdxSimplePieceTableTest, TypingMergesIntoTheLastRunAndOneUndoRemovesIt) {
   ExpectConsistent(Main());
 }
 
-TEST_F(TdxSimplePieceTableTest, MergedTypingIntoASavedDocumentMakesItModified) {
+TEST_F(TdxSimplePieceTableTest, TypingAfterASaveStartsAStepOfItsOwn) {
   TdxInputPosition position(&Main());
   Main().InsertText(position, u"a");
   Model.SetModified(false);
   Main().InsertText(position, u"b");
-  EXPECT_EQ(Model.History()->Count(), 1);
+  EXPECT_EQ(Model.History()->Count(), 2);
   EXPECT_TRUE(Model.Modified());
+  Model.Undo();
+  EXPECT_EQ(PlainText(Main()), "a\r");
+  EXPECT_FALSE(Model.Modified());
 }
 
 TEST_F(TdxSimplePieceTableTest, PlainTextAndSeparatorsAtAnInputPositionTakeItsFormattingAndMoveIt) {

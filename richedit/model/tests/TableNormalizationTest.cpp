@@ -21,7 +21,9 @@ class TdxTableNormalizationTest : public ::testing::Test {
   void SetUp() override { FillParagraphs(Model, 30); }
   TdxPieceTable& Pieces() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
   TdxTableRow* Row(TdxTable* ATable, int32_t AIndex) { return ATable->Rows()->Items(AIndex); }
-  TdxTableCell* Cell(TdxTable* ATable, int32_t ARow, int32_t ACell) { return Row(ATable, ARow)->Cells()->Items(ACell); }
+  TdxTableCell* Cell(TdxTable* ATable, int32_t ARow, int32_t ACell) {
+    return Row(ATable, ARow)->Cells()->Items(ACell);
+  }
 
   TdxDocumentModel Model;
 };
@@ -38,7 +40,7 @@ std::string NormalizationShape(const TdxTable& ATable) {
       if (result.back() != ':') result += ",";
       result += std::to_string(cell->ColumnSpan());
       merging += merging.empty() ? "" : ",";
-      merging += "NRC"[static_cast<int>(cell->VerticalMerging())];
+      merging += "NCR"[static_cast<int>(cell->VerticalMerging())];
     }
     result += ":" + std::to_string(row->GridAfter()) + " " + merging;
   }
@@ -56,7 +58,7 @@ TEST_F(TdxTableNormalizationTest, GridBeforeSpansAndGridEndsAreNormalised) {
   table->NormalizeRowsGridBefore(false);
   EXPECT_EQ(NormalizationShape(*table), "1:1:0 N | 0:1:0 N | 2:1:0 N");
   EXPECT_EQ(Row(table, 1)->WidthBefore().Value(), 300);  // kept: may not normalise widths
-  Row(table, 0)->SetGridBefore(2);
+  for (int32_t r = 0; r < 3; ++r) Row(table, r)->SetGridBefore(before[r]);
   table->NormalizeRowsGridBefore(true);
   EXPECT_EQ(Row(table, 1)->WidthBefore().Type(), TdxWidthUnitType::Nil);
 
@@ -126,7 +128,8 @@ TEST_F(TdxTableNormalizationTest, FirstWidthsOfANewTable) {
 
 TEST_F(TdxTableNormalizationTest, KnownWidthsRebuildTheGrid) {
   TdxTable* table = Pieces().ConvertParagraphsToTable(0, 2, 2);
-  TdxTableWidthsContainer container{std::make_unique<TdxCellWidths>(), std::make_unique<TdxGridBeforeWidths>()};
+  TdxTableWidthsContainer container{std::make_unique<TdxCellWidths>(),
+                                    std::make_unique<TdxGridBeforeWidths>()};
   (*container.FGridBeforeWidths)[Row(table, 0)] = 0;
   (*container.FCellWidths)[Cell(table, 0, 0)] = 1000;
   (*container.FCellWidths)[Cell(table, 0, 1)] = 2000;
@@ -162,7 +165,9 @@ TEST_F(TdxTableNormalizationTest, RandomNormalisationsUndoExactly) {
     TdxTable* table = pieces.ConvertParagraphsToTable(0, 4, 3);
     model.History()->Clear();
     std::mt19937 random(seed);
-    auto pick = [&](int32_t ALimit) { return static_cast<int32_t>(random() % static_cast<uint32_t>(ALimit)); };
+    auto pick = [&](int32_t ALimit) {
+      return static_cast<int32_t>(random() % static_cast<uint32_t>(ALimit));
+    };
     auto snapshot = [&] { return NormalizationShape(*table); };
     std::vector<std::string> snapshots{snapshot()};
     auto step = [&] {

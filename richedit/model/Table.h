@@ -207,6 +207,39 @@ class TdxTable : public TdxCustomTable {
   std::vector<int32_t> GetExistingValidColumnsPositions() const;
   bool AllCellsHasVerticalMerge(TdxTableRow* ARow) const;
 
+  // The merged grid intervals of all rows (an auto-fitting reader calculator, no width limit).
+  TdxTableGridIntervalList GetGridIntervals() const;
+
+  // Normalisation: rows brought into the shape the grid calculator and the layout expect. Each
+  // change goes through the property setters, so it is undoable inside a transaction.
+  void NormalizeCellColumnSpans(bool ACanNormalizeWidthBeforeAndWidthAfter = true);
+  void NormalizeRowsGridBefore(bool ACanNormalizeWidthBeforeAndWidthAfter);
+  void NormalizeRowGridBefore(TdxTableRow* ARow, bool ACanNormalizeWidthBeforeAndWidthAfter,
+                              int32_t AMinGridBefore, int32_t AMinGridAfter);
+  void NormalizeTableRow(TdxTableRow* ARow, const TdxTableGridIntervalList& AGridIntervals,
+                         int32_t ARowIndex);
+  static int32_t CalculateNewSpan(int32_t AOldSpan, TdxTableGridIntervalIterator& AIntervalIterator);
+  // Every row ends at the same grid column.
+  void NormalizeTableGrid();
+  virtual void NormalizeTableCellVerticalMerging();
+  virtual TdxTableCell* GetFirstCellInVerticalMergingGroup(TdxTableCell* ATableCell) const;
+  virtual void RemoveInvalidVerticalSpans(bool AFixLastRow);
+  void RemoveInvalidVerticalSpansFromTableWithOneRow();
+  virtual void RemoveVerticalSpanFromLastRowCells();
+  virtual void Normalize(bool AFixLastRow = false);
+
+  // First preferred widths of the cells of a new table.
+  enum class TdxTableAutoFitBehaviorType : uint8_t { AutoFitToContents, AutoFitToWindow, FixedColumnWidth };
+  void InitializeColumnWidths(TdxTableAutoFitBehaviorType AAutoFitBehavior, int32_t AFixedColumnWidths,
+                              int32_t AOuterColumnWidth, bool AMatchHorizontalTableIndentsToTextEdge);
+  static bool IsCellWidthDefined(int32_t AFixedColumnWidths);
+  virtual void SetAllColumnsWidthsToFixedColumnWidths(int32_t AFixedColumnWidths);
+  virtual void DistributeHundredPercentToAllColumns();
+  static std::vector<int32_t> DistributeWidthsToAllColumns(int32_t AWidth, int32_t ACount);
+  static void ApplyWidthModelUnits(TdxTableCell* ACell, int32_t AFixedColumnWidths);
+  static void ApplyWidthPercentBased(TdxTableCell* ACell, int32_t AColumnWidthInFiftiethsOfPercent,
+                                     int32_t ALastColumnCorrection);
+
   void ForEachRow(const std::function<void(TdxTableRow*)>& ARowProcessor) const;
   void ForEachCell(const std::function<void(TdxTableCell*)>& ACellProcessor) const;
 
@@ -366,6 +399,7 @@ class TdxTableRow : public TdxCustomTableRow {
   virtual void OnRowPropertiesObtainAffectedRange(TdxObtainAffectedRangeEventArgs& E);
   virtual void SubscribeRowPropertiesEvents();
   virtual void UnsubscribeRowPropertiesEvents();
+  friend class TdxTable;
 
  private:
   TdxTable* FTable;  // not owned

@@ -8,8 +8,11 @@
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
 #include "richedit/formats/rtf/RtfFieldDestinations.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/rtf/RtfListTable.h"
+#include "richedit/formats/rtf/RtfOldNumbering.h"
 #include "richedit/formats/rtf/RtfPictureDestination.h"
 #include "richedit/formats/rtf/RtfPieceTableKeywords.h"
+#include "richedit/formats/rtf/RtfStyleSheet.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
@@ -97,6 +100,9 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   AddSymbolAndListKeywords(result);
   AddSectionKeywords(result);
   AddDocumentPropertiesKeywords(result);
+  AddStyleSheetKeywords(result);
+  AddListTableKeywords(result);
+  AddOldNumberingKeywords(result);
   result.Add("deff", DefaultFontKeywordHandler);
   result.Add("field", FieldKeywordHandler);
   result.Add("pict", PictureKeywordHandler);
@@ -113,9 +119,8 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("footnote", FootNoteKeywordHandler);
   // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
   // field's code outside a field group has no field to belong to.
-  for (const char* keyword : {"stylesheet", "listtable", "listoverridetable", "annotation", "atnauthor",
-                              "atnid", "atrfstart", "atrfend", "revtbl", "shp", "fldinst", "docvar",
-                              "mailmerge", "pn", "pnseclvl", "pntxtb", "pntxta", "object", "xmlnstbl"})
+  for (const char* keyword : {"annotation", "atnauthor", "atnid", "atrfstart", "atrfend", "revtbl", "shp",
+                              "fldinst", "docvar", "mailmerge", "pntxtb", "pntxta", "object", "xmlnstbl"})
     result.Add(keyword, SkipGroupKeywordHandler);
   return result;
 }
@@ -521,6 +526,8 @@ void TdxDefaultDestination::NestedGroupFinished(TdxRichEditRtfDestinationBase* A
 
 void TdxDefaultDestination::InsertParagraph() {
   if (DropsText()) return;
+  if (FContent->IsMain())
+    OnRtfOldNumberingParagraphEnded(*Importer(), Importer()->Position().ParagraphFormattingInfo());
   FContent->EndParagraph(Importer()->Position(), Importer()->UnitConverter());
 }
 
@@ -538,6 +545,7 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
         TdxRtfDocumentProperties& properties = Importer()->DocumentProperties();
         FContent->InsertInto(*model->MainPieceTable());
         FContent->InsertSections(*model, properties.FSectionProperties);
+        Importer()->StylesAndLists().InsertInto(*model, *FContent);
         model->ProtectionProperties()->CopyFrom(properties.FProtection);
         model->SetDifferentOddAndEvenPages(properties.FDifferentOddAndEvenPages);
       },

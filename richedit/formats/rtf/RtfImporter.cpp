@@ -168,6 +168,7 @@ std::unique_ptr<TdxRtfInputPositionState> TdxRtfInputPosition::GetState() const 
   result->FDoubleByteCharactersFontName = FDoubleByteCharactersFontName;
   result->FLowAnsiCharactersFontName = FLowAnsiCharactersFontName;
   result->FHighAnsiCharactersFontName = FHighAnsiCharactersFontName;
+  result->FOldList = FOldList;
   return result;
 }
 
@@ -181,6 +182,7 @@ void TdxRtfInputPosition::SetState(const TdxRtfInputPositionState& AState) {
   FDoubleByteCharactersFontName = AState.FDoubleByteCharactersFontName;
   FLowAnsiCharactersFontName = AState.FLowAnsiCharactersFontName;
   FHighAnsiCharactersFontName = AState.FHighAnsiCharactersFontName;
+  FOldList = AState.FOldList;
   RecalcUseAssociatedProperties();
 }
 

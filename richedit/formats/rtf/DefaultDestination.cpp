@@ -295,7 +295,8 @@ void TdxRtfCollectedContent::FinishHeaderFooter() {
   if (FParagraphs.size() > 1 && FParagraphs.back().FRuns.empty()) FParagraphs.pop_back();
 }
 
-void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const {
+void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
+                                        const std::map<int32_t, int32_t>* AParagraphStyles) const {
   TdxInputPosition position(&APieceTable);
   position.SetLogPosition(0);
   position.SetParagraphIndex(0);
@@ -362,6 +363,11 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const 
     const TdxRtfCollectedParagraph& source = FParagraphs[static_cast<size_t>(i)];
     if (!source.FFormatting) continue;
     TdxSimpleParagraph* target = paragraphs.GetItem(i);
+    if (AParagraphStyles != nullptr) {
+      auto style = AParagraphStyles->find(source.FFormatting->FStyleIndex);
+      if (style != AParagraphStyles->end() && style->second > 0)
+        target->SetParagraphStyleIndexCore(style->second);
+    }
     target->ParagraphProperties()->CopyFrom(
         TdxMergedParagraphProperties(source.FFormatting->FInfo, TdxParagraphFormattingOptions::AllOptions()));
     // The file lists a paragraph's effective stops; the paragraph keeps only what differs from
@@ -543,9 +549,11 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
   platform::TryFinally(
       [&] {
         TdxRtfDocumentProperties& properties = Importer()->DocumentProperties();
-        FContent->InsertInto(*model->MainPieceTable());
+        TdxRtfStylesAndLists& styles = Importer()->StylesAndLists();
+        styles.InsertStylesAndLists(*model);
+        FContent->InsertInto(*model->MainPieceTable(), &styles.ParagraphStyleMap());
         FContent->InsertSections(*model, properties.FSectionProperties);
-        Importer()->StylesAndLists().InsertInto(*model, *FContent);
+        styles.InsertParagraphsIntoLists(*model, *FContent);
         model->ProtectionProperties()->CopyFrom(properties.FProtection);
         model->SetDifferentOddAndEvenPages(properties.FDifferentOddAndEvenPages);
       },

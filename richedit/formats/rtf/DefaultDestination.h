@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,8 +116,9 @@ class TdxRtfCollectedContent {
   // document is touched.
   void CheckFields() const;
   // Replaces the content of APieceTable with the collected paragraphs, fields, bookmarks and
-  // range permissions.
-  void InsertInto(TdxSimplePieceTable& APieceTable) const;
+  // range permissions; AParagraphStyles maps the file's paragraph style numbers to the document's.
+  void InsertInto(TdxSimplePieceTable& APieceTable,
+                  const std::map<int32_t, int32_t>* AParagraphStyles = nullptr) const;
 
  private:
   std::shared_ptr<const TdxCharacterFormattingInfo> Intern(const TdxCharacterFormattingInfo& AFormatting);

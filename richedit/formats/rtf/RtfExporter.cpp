@@ -8,6 +8,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
+#include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
@@ -326,6 +327,8 @@ std::string TdxRtfExporter::ExportToBytes() {
   ExportParagraphProperties(*DocumentModel()->DefaultParagraphProperties()->Info().Info(), true);
   const std::string defaultParagraphText = FContent.ExtractRtfContent();
   FContent.Clear();
+  FStyles = std::make_shared<TdxRtfStyleExporter>(*this);
+  FStyles->Export();
   for (TdxCustomPieceTable* pieceTable : DocumentModel()->GetPieceTables(false))
     if (auto* table = dynamic_cast<TdxPieceTable*>(pieceTable)) {
       const TdxRangePermissionCollection& permissions = *table->RangePermissions();
@@ -365,9 +368,17 @@ std::string TdxRtfExporter::ExportToBytes() {
   }
   header.OpenGroup();
   header.WriteCommand("\\stylesheet");
+  header.WriteTextDirect(FStyles->StyleSheet());
   header.CloseGroup();
+  if (!FStyles->ListTable().empty()) {
+    header.OpenGroup();
+    header.WriteCommand("\\*\\listtable");
+    header.WriteTextDirect(FStyles->ListTable());
+    header.CloseGroup();
+  }
   header.OpenGroup();
   header.WriteCommand("\\*\\listoverridetable");
+  header.WriteTextDirect(FStyles->ListOverrideTable());
   header.CloseGroup();
   if (!FHelper.Users().empty()) {
     header.OpenGroup();
@@ -636,6 +647,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   FRunLogPosition = AParagraph.LogPosition();
   FContent.WriteCommand("\\pard");
   FContent.WriteCommand("\\plain");
+  if (FStyles) FStyles->WriteParagraphReferences(AParagraph);
   ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
   ExportTabs(*AParagraph.GetTabs());
   const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);

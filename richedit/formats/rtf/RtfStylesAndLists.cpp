@@ -307,10 +307,9 @@ TdxRtfOldListLevelInfo& TdxRtfStylesAndLists::OldListLevelInfo(int32_t AIndex) {
   return FOldListLevelInfoCollection[index];
 }
 
-void TdxRtfStylesAndLists::InsertInto(TdxDocumentModel& ADocumentModel,
-                                      const TdxRtfCollectedContent& AMainContent) const {
+void TdxRtfStylesAndLists::InsertStylesAndLists(TdxDocumentModel& ADocumentModel) {
   using namespace rtf_styles_and_lists;
-  TStyleMap paragraphStyles{{0, 0}};
+  TStyleMap& paragraphStyles = FParagraphStyleMap;
   TStyleMap characterStyles;
   SlInsertParagraphStyles(ADocumentModel, *this, paragraphStyles);
   SlInsertCharacterStyles(ADocumentModel, *this, characterStyles);
@@ -331,33 +330,32 @@ void TdxRtfStylesAndLists::InsertInto(TdxDocumentModel& ADocumentModel,
     const int32_t to = SlFind(paragraphStyles, next);
     if (from >= 0 && to >= 0) paragraphs.GetItem(from)->SetNextParagraphStyleCore(paragraphs.GetItem(to));
   }
-  const int32_t listBase = ADocumentModel.NumberingLists()->Count();
+  FListBase = ADocumentModel.NumberingLists()->Count();
   SlInsertLists(ADocumentModel, *this, paragraphStyles);
   const int32_t listCount = ADocumentModel.NumberingLists()->Count();
-  auto listIndex = [&](int32_t APlanned) {
-    return APlanned >= 0 && APlanned + listBase < listCount ? APlanned + listBase : -1;
-  };
   for (const TdxRtfStyleRecord& record : FParagraphStyles) {
     if (record.FNumberingListRtfIndex < 0) continue;
-    const int32_t list =
-        listIndex(SlFind(FListOverrideIndexToNumberingListIndex, record.FNumberingListRtfIndex));
-    if (list < 0) continue;
+    const int32_t planned = SlFind(FListOverrideIndexToNumberingListIndex, record.FNumberingListRtfIndex);
+    if (planned < 0 || planned + FListBase >= listCount) continue;
     TdxParagraphStyle* style = paragraphs.GetItem(SlFind(paragraphStyles, record.FRtfIndex));
-    style->SetNumberingListIndex(list);
+    style->SetNumberingListIndex(planned + FListBase);
     style->SetNumberingListLevelIndex(std::clamp(record.FListLevelIndex, 0, 8));
   }
+}
+
+void TdxRtfStylesAndLists::InsertParagraphsIntoLists(TdxDocumentModel& ADocumentModel,
+                                                     const TdxRtfCollectedContent& AMainContent) const {
   auto* pieceTable = dynamic_cast<TdxPieceTable*>(ADocumentModel.MainPieceTable());
   if (pieceTable == nullptr) return;
+  const int32_t listCount = ADocumentModel.NumberingLists()->Count();
   const std::vector<TdxRtfCollectedParagraph>& source = AMainContent.Paragraphs();
   const int32_t count =
       std::min<int32_t>(pieceTable->Paragraphs()->Count(), static_cast<int32_t>(source.size()));
   for (int32_t i = 0; i < count; ++i) {
     const TdxRtfParagraphFormattingInfo* formatting = source[static_cast<size_t>(i)].FFormatting.get();
-    if (formatting == nullptr) continue;
-    TdxSimpleParagraph* paragraph = pieceTable->Paragraphs()->GetItem(i);
-    const int32_t style = SlFind(paragraphStyles, formatting->FStyleIndex);
-    if (style > 0) paragraph->SetParagraphStyleIndexCore(style);
-    const int32_t list = listIndex(formatting->FNumberingListIndex);
-    if (list >= 0) pieceTable->AddParagraphToList(i, list, std::clamp(formatting->FListLevelIndex, 0, 8));
+    if (formatting == nullptr || formatting->FNumberingListIndex < 0) continue;
+    const int32_t list = formatting->FNumberingListIndex + FListBase;
+    if (list < listCount)
+      pieceTable->AddParagraphToList(i, list, std::clamp(formatting->FListLevelIndex, 0, 8));
   }
 }

@@ -188,6 +188,9 @@ class TdxRtfStylesAndLists {
   std::vector<TdxRtfPlannedNumberingList> FNumberingLists;
   std::vector<TdxRtfPlannedListStyle> FListStyles;
 
+  std::map<int32_t, int32_t> FParagraphStyleMap{{0, 0}};
+  int32_t FListBase = 0;
+
   // --- old-style numbering ---
   // The section's level definitions ("pnseclvl" 1 to 10 at indices 1 to 10).
   std::vector<TdxRtfOldListLevelInfo> FOldListLevelInfoCollection;
@@ -200,9 +203,14 @@ class TdxRtfStylesAndLists {
   // Turns both list tables into planned lists once both are read, then forgets the tables.
   void ConvertListTablesWhenComplete();
 
-  // Gives the document its styles and lists; then the paragraphs of APieceContent, already in
-  // the main piece table, their styles and lists. The document is in its content-setting mode.
-  void InsertInto(TdxDocumentModel& ADocumentModel, const TdxRtfCollectedContent& AMainContent) const;
+  // Gives the document its styles and lists, before the content is inserted; the document is in
+  // its content-setting mode.
+  void InsertStylesAndLists(TdxDocumentModel& ADocumentModel);
+  // The file's paragraph style numbers to the document's style indices, once inserted.
+  const std::map<int32_t, int32_t>& ParagraphStyleMap() const { return FParagraphStyleMap; }
+  // Puts the paragraphs of AMainContent, now in the main piece table, into their lists.
+  void InsertParagraphsIntoLists(TdxDocumentModel& ADocumentModel,
+                                 const TdxRtfCollectedContent& AMainContent) const;
 
   // The old definition with index AIndex, made (with the ones before it) when missing.
   TdxRtfOldListLevelInfo& OldListLevelInfo(int32_t AIndex);

@@ -152,8 +152,7 @@ void TdxRtfStyleExporter::WriteLevelText(TdxRtfBuilder& ABuilder, const String& 
   ABuilder.WriteTextDirect(";");
   ABuilder.CloseGroup();
   ABuilder.OpenGroup();
-  ABuilder.WriteCommand("\\levelnumbers");
-  ABuilder.WriteTextDirect(numbers + ";");
+  ABuilder.WriteTextDirect("\\levelnumbers" + numbers + ";");
   ABuilder.CloseGroup();
 }
 

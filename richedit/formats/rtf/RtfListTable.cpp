@@ -630,7 +630,6 @@ void TdxRtfStylesAndLists::ConvertListTablesWhenComplete() {
     if (style < 0) continue;
     const int32_t index = LtAddNumberingList(*this, abstract);
     if (index < 0) break;
-    FNumberingLists[static_cast<size_t>(index)].FId = index + 1;
     FListOverrideIndexToNumberingListIndex[item->FId] = index;
     FListStyles[static_cast<size_t>(style)].FNumberingListIndex = index;
   }
@@ -649,7 +648,6 @@ void TdxRtfStylesAndLists::ConvertListTablesWhenComplete() {
     if (index < 0) break;
     LtConvertOverrideLevels(*this, *item, FNumberingLists[static_cast<size_t>(index)]);
     FListOverrideIndexToNumberingListIndex[item->FId] = index;
-    FNumberingLists[static_cast<size_t>(index)].FId = index + 1;
   }
   FListTable.clear();
   FListOverrideTable.clear();

@@ -1,6 +1,7 @@
 #include "richedit/formats/rtf/RtfOldNumbering.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -224,9 +225,15 @@ void PnSectionLevelHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
   AImporter.SetDestination(std::make_unique<TdxDestinationOldSectionNumberingLevel>(&AImporter, AValue));
 }
 
+// Codes follow one another from a random first one: asking the document for a fresh code each
+// time would look through every level it holds, for every level of every list made here.
 int32_t PnNewTemplateCode(TdxRtfImporter& AImporter) {
-  TdxDocumentModel* model = AImporter.DocumentModel();
-  return model != nullptr ? TdxNumberingListHelper::GenerateNewTemplateCode(model) : 0;
+  TdxRtfStylesAndLists& state = PnState(AImporter);
+  if (state.FNextTemplateCode <= 0 || state.FNextTemplateCode == INT32_MAX) {
+    TdxDocumentModel* model = AImporter.DocumentModel();
+    state.FNextTemplateCode = model != nullptr ? TdxNumberingListHelper::GenerateNewTemplateCode(model) : 256;
+  }
+  return state.FNextTemplateCode++;
 }
 
 // The distance by which each level of a list made here is indented further: half an inch.

@@ -1,6 +1,8 @@
 #include "richedit/formats/rtf/RtfStylesAndLists.h"
 
 #include <algorithm>
+#include <climits>
+#include <set>
 
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfImporter.h"
@@ -179,12 +181,24 @@ void SlInsertLists(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState,
                                                          ? planned.FNumberingListIndex + listBase
                                                          : TdxNumberingListStyle::NoListIndex,
                                                      planned.FName));
+  // Every list gets its identifier here: the document's providers would look through all lists
+  // for each one.
+  std::set<int32_t> usedIds;
+  for (const TdxRtfPlannedAbstractList& planned : AState.FAbstractLists)
+    if (planned.FHasId) usedIds.insert(planned.FId);
+  int32_t nextId = 1;
   for (const TdxRtfPlannedAbstractList& planned : AState.FAbstractLists) {
     auto list = std::make_unique<TdxAbstractNumberingList>(&AModel);
     for (int32_t i = 0; i < TdxAbstractNumberingList::LevelCount; ++i)
       SlFillLevel(AModel, *static_cast<TdxListLevel*>(list->OwnLevels().GetItem(i)),
                   planned.FLevels[static_cast<size_t>(i)], AParagraphStyles);
-    if (planned.FHasId) list->SetId(planned.FId);
+    if (planned.FHasId) {
+      list->SetId(planned.FId);
+    } else {
+      while (usedIds.contains(nextId) && nextId < INT32_MAX) ++nextId;
+      usedIds.insert(nextId);
+      list->SetId(nextId);
+    }
     if (planned.FStyleLinkIndex >= 0) list->SetStyleLinkIndex(planned.FStyleLinkIndex + styleBase);
     if (planned.FNumberingStyleReferenceIndex >= 0)
       list->SetNumberingStyleReferenceIndex(planned.FNumberingStyleReferenceIndex + styleBase);
@@ -193,6 +207,7 @@ void SlInsertLists(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState,
     if (planned.FHybrid) TdxNumberingListHelper::SetHybridListType(*added);
   }
   for (const TdxRtfPlannedNumberingList& planned : AState.FNumberingLists) {
+    const int32_t index = AModel.NumberingLists()->Count();
     auto list = std::make_unique<TdxNumberingList>(&AModel, planned.FAbstractIndex + abstractBase);
     for (size_t i = 0; i < planned.FLevels.size(); ++i) {
       const TdxRtfPlannedLevelOverride& level = planned.FLevels[i];
@@ -208,7 +223,7 @@ void SlInsertLists(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState,
         list->SetLevel(index, std::move(target));
       }
     }
-    if (planned.FId >= 0) list->SetId(planned.FId + listBase);
+    list->SetId(index + 1);
     AModel.AddNumberingListUsingHistory(std::move(list));
   }
 }

@@ -101,8 +101,7 @@ struct TdxRtfPlannedLevelOverride {
 };
 
 struct TdxRtfPlannedNumberingList {
-  int32_t FAbstractIndex = 0;
-  int32_t FId = -1;  // -1: the document gives one
+  int32_t FAbstractIndex = 0;  // the list's identifier is its position + 1
   std::array<TdxRtfPlannedLevelOverride, 9> FLevels;
 };
 
@@ -199,6 +198,8 @@ class TdxRtfStylesAndLists {
   // The list of the last body paragraph that is no continuation paragraph ("pnlvlcont"); -1
   // for none.
   int32_t FLastParagraphList = -1;
+  // The template code the next list level made here gets; 0 until the first is drawn.
+  int32_t FNextTemplateCode = 0;
 
   // Turns both list tables into planned lists once both are read, then forgets the tables.
   void ConvertListTablesWhenComplete();

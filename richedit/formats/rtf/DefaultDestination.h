@@ -143,8 +143,9 @@ class TdxRtfCollectedContent {
 // The text of one piece table (the body, a header or a footer): text with its character
 // formatting, paragraphs with their paragraph formatting, special characters, list membership,
 // fields, bookmarks and range permissions; in the body also sections and the document's
-// settings. The groups the document cannot hold yet (style sheet, pictures, shapes, list tables,
-// variables) are skipped so that their text stays out of the body.
+// settings. The style sheet, the list tables and old-style numbering open destinations of their
+// own; the groups the document cannot hold yet (shapes, variables) are skipped so that their
+// text stays out of the body.
 class TdxDefaultDestination : public TdxRichEditRtfDestinationBase {
  public:
   explicit TdxDefaultDestination(TdxRtfImporter* AImporter);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <map>
+#include <set>
 #include <string>
 
 #include "richedit/formats/rtf/RtfImporter.h"
@@ -274,10 +276,22 @@ void LtCopyLevel(const TdxRtfListLevel& ASource, TdxRtfListLevelData& ATarget) {
   LtCopyListLevelProperties(ASource, ATarget.FProperties, true, true);
 }
 
-int32_t LtFindAbstractList(const std::vector<TdxRtfPlannedAbstractList>& ALists, int32_t AId) {
+// The first abstract list of each identifier, and the first that each list style owns.
+std::map<int32_t, int32_t> LtFirstListById(const std::vector<TdxRtfPlannedAbstractList>& ALists) {
+  std::map<int32_t, int32_t> result;
   for (size_t i = 0; i < ALists.size(); ++i)
-    if (ALists[i].FHasId && ALists[i].FId == AId) return static_cast<int32_t>(i);
-  return -1;
+    if (ALists[i].FHasId) result.emplace(ALists[i].FId, static_cast<int32_t>(i));
+  return result;
+}
+std::map<int32_t, int32_t> LtFirstListByStyle(const std::vector<TdxRtfPlannedAbstractList>& ALists) {
+  std::map<int32_t, int32_t> result;
+  for (size_t i = 0; i < ALists.size(); ++i)
+    if (ALists[i].FStyleLinkIndex >= 0) result.emplace(ALists[i].FStyleLinkIndex, static_cast<int32_t>(i));
+  return result;
+}
+int32_t LtFind(const std::map<int32_t, int32_t>& AMap, int32_t AKey) {
+  auto found = AMap.find(AKey);
+  return found == AMap.end() ? -1 : found->second;
 }
 
 int32_t LtAddNumberingList(TdxRtfStylesAndLists& AState, int32_t AAbstractIndex) {
@@ -592,6 +606,8 @@ void TdxRtfStylesAndLists::ConvertListTablesWhenComplete() {
   // The numbering list style made for each list definition, by the definition's identifier.
   std::map<int32_t, int32_t> styleCrossTable;
   const size_t firstAbstract = FAbstractLists.size();
+  std::set<String> styleNames;
+  for (const TdxRtfPlannedListStyle& style : FListStyles) styleNames.insert(style.FName);
   size_t converted = 0;
   for (const auto& list : FListTable) {
     if (!CanAddAbstractList()) break;
@@ -606,10 +622,7 @@ void TdxRtfStylesAndLists::ConvertListTablesWhenComplete() {
     planned.FHybrid = list->FNumberingListType != TdxRtfNumberingListType::Unknown || hasTemplateCode;
     planned.FHasId = true;
     planned.FId = list->FId;
-    if (!list->FStyleName.empty() &&
-        std::none_of(FListStyles.begin(), FListStyles.end(), [&](const TdxRtfPlannedListStyle& AStyle) {
-          return AStyle.FName == list->FStyleName;
-        })) {
+    if (!list->FStyleName.empty() && styleNames.insert(list->FStyleName).second) {
       FListStyles.push_back(TdxRtfPlannedListStyle{list->FStyleName, -1});
       planned.FStyleLinkIndex = static_cast<int32_t>(FListStyles.size()) - 1;
       styleCrossTable[list->FId] = planned.FStyleLinkIndex;
@@ -622,9 +635,10 @@ void TdxRtfStylesAndLists::ConvertListTablesWhenComplete() {
     if (found != styleCrossTable.end())
       FAbstractLists[firstAbstract + i].FNumberingStyleReferenceIndex = found->second;
   }
+  const std::map<int32_t, int32_t> byId = LtFirstListById(FAbstractLists);
   // Lists of list styles: an override of a definition that a style owns gives the style's list.
   for (const auto& item : FListOverrideTable) {
-    const int32_t abstract = LtFindAbstractList(FAbstractLists, item->FListId);
+    const int32_t abstract = LtFind(byId, item->FListId);
     if (abstract < 0) continue;
     const int32_t style = FAbstractLists[static_cast<size_t>(abstract)].FStyleLinkIndex;
     if (style < 0) continue;
@@ -633,16 +647,14 @@ void TdxRtfStylesAndLists::ConvertListTablesWhenComplete() {
     FListOverrideIndexToNumberingListIndex[item->FId] = index;
     FListStyles[static_cast<size_t>(style)].FNumberingListIndex = index;
   }
+  const std::map<int32_t, int32_t> byStyle = LtFirstListByStyle(FAbstractLists);
   for (size_t style = 0; style < FListStyles.size(); ++style) {
     if (FListStyles[style].FNumberingListIndex >= 0) continue;
-    for (size_t abstract = 0; abstract < FAbstractLists.size(); ++abstract)
-      if (FAbstractLists[abstract].FStyleLinkIndex == static_cast<int32_t>(style)) {
-        FListStyles[style].FNumberingListIndex = LtAddNumberingList(*this, static_cast<int32_t>(abstract));
-        break;
-      }
+    const int32_t abstract = LtFind(byStyle, static_cast<int32_t>(style));
+    if (abstract >= 0) FListStyles[style].FNumberingListIndex = LtAddNumberingList(*this, abstract);
   }
   for (const auto& item : FListOverrideTable) {
-    const int32_t abstract = LtFindAbstractList(FAbstractLists, item->FListId);
+    const int32_t abstract = LtFind(byId, item->FListId);
     if (abstract < 0 || FAbstractLists[static_cast<size_t>(abstract)].FStyleLinkIndex >= 0) continue;
     const int32_t index = LtAddNumberingList(*this, abstract);
     if (index < 0) break;

@@ -1,6 +1,7 @@
 // Reading and writing RTF of 1 MB and 10 MB: varied Latin and Cyrillic runs with bold, italic,
-// sizes and colours, and tables (nested ones among them) between the paragraphs. Prints MB/s each way and the
-// peak heap bytes per MB of RTF.
+// sizes and colours, in paragraphs of several styles, numbered and bulleted lists, old-style
+// numbered paragraphs and tables (nested ones among them). Prints MB/s each way and the peak heap
+// bytes per MB of RTF.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,9 +58,31 @@ std::string MakeRtf(size_t ABytes) {
   std::string rtf =
       "{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}{\\f1\\fcharset204 Arial;}}"
       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+  rtf +=
+      "{\\stylesheet{\\ql\\fs22 Normal;}{\\s1\\sbasedon0\\snext2\\slink10\\b\\fs32 heading 1;}"
+      "{\\s2\\sbasedon0\\li360\\sa120 Body;}{\\*\\cs10\\b\\fs32 Heading 1 Char;}"
+      "{\\*\\ts11\\tsrowd\\i Grid;}{\\*\\ts11\\tscfirstrow\\b Grid;}}"
+      "{\\*\\listtable{\\list\\listhybrid{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc4{\\leveltext\\'04\\'00.\\'01.;}"
+      "{\\levelnumbers\\'01\\'03;}\\fi-360\\li1440}\\listid1}"
+      "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 "
+      "?;}{\\levelnumbers;}\\fi-360\\li720}\\listid2}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}"
+      "{\\listoverride\\listid1{\\lfolevel\\listoverridestartat\\levelstartat5}\\ls3}}";
+  // Paragraph starts in turn: a heading, body text, list items of each list, an old-style
+  // numbered paragraph.
+  static const char* const Starts[] = {
+      "\\pard\\plain\\s1\\ql\\sa120 ",
+      "\\pard\\plain\\s2\\ql\\sa120 ",
+      "\\pard\\plain\\ls1\\ilvl0\\ql\\sa120 ",
+      "\\pard\\plain\\ls1\\ilvl1\\ql\\sa120 ",
+      "\\pard\\plain\\ls2\\ql\\sa120 ",
+      "\\pard\\plain\\ls3\\ql\\sa120 ",
+      "\\pard\\plain{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}\\ql\\sa120 ",
+  };
   size_t i = 0;
   while (rtf.size() < ABytes) {
-    rtf += "\\pard\\plain\\ql\\sa120 ";
+    rtf += Starts[i % std::size(Starts)];
     for (int k = 0; k < 5; ++k) rtf += Runs[(i + static_cast<size_t>(k)) % 6];
     rtf += "\\par\n";
     // Every eighth paragraph is followed by a table: two rows of three cells, the first with a

@@ -8,9 +8,12 @@
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
 #include "richedit/formats/rtf/RtfFieldDestinations.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/rtf/RtfListTable.h"
+#include "richedit/formats/rtf/RtfOldNumbering.h"
 #include "richedit/formats/rtf/RtfPictureDestination.h"
 #include "richedit/formats/rtf/RtfPieceTableKeywords.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
+#include "richedit/formats/rtf/RtfStyleSheet.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
@@ -99,6 +102,9 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   AddSectionKeywords(result);
   AddDocumentPropertiesKeywords(result);
   AppendTableKeywords(result);
+  AddStyleSheetKeywords(result);
+  AddListTableKeywords(result);
+  AddOldNumberingKeywords(result);
   result.Add("deff", DefaultFontKeywordHandler);
   result.Add("field", FieldKeywordHandler);
   result.Add("pict", PictureKeywordHandler);
@@ -115,9 +121,8 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("footnote", FootNoteKeywordHandler);
   // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
   // field's code outside a field group has no field to belong to.
-  for (const char* keyword : {"stylesheet", "listtable", "listoverridetable", "annotation", "atnauthor",
-                              "atnid", "atrfstart", "atrfend", "revtbl", "shp", "fldinst", "docvar",
-                              "mailmerge", "pn", "pnseclvl", "pntxtb", "pntxta", "object", "xmlnstbl"})
+  for (const char* keyword : {"annotation", "atnauthor", "atnid", "atrfstart", "atrfend", "revtbl", "shp",
+                              "fldinst", "docvar", "mailmerge", "pntxtb", "pntxta", "object", "xmlnstbl"})
     result.Add(keyword, SkipGroupKeywordHandler);
   return result;
 }
@@ -308,7 +313,8 @@ void TdxRtfCollectedContent::InsertTables(TdxSimplePieceTable& APieceTable) {
   if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable)) FTableConverter.Apply(*pieceTable);
 }
 
-void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const {
+void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
+                                        const std::map<int32_t, int32_t>* AParagraphStyles) const {
   TdxInputPosition position(&APieceTable);
   position.SetLogPosition(0);
   position.SetParagraphIndex(0);
@@ -375,6 +381,11 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable) const 
     const TdxRtfCollectedParagraph& source = FParagraphs[static_cast<size_t>(i)];
     if (!source.FFormatting) continue;
     TdxSimpleParagraph* target = paragraphs.GetItem(i);
+    if (AParagraphStyles != nullptr) {
+      auto style = AParagraphStyles->find(source.FFormatting->FStyleIndex);
+      if (style != AParagraphStyles->end() && style->second > 0)
+        target->SetParagraphStyleIndexCore(style->second);
+    }
     target->ParagraphProperties()->CopyFrom(
         TdxMergedParagraphProperties(source.FFormatting->FInfo, TdxParagraphFormattingOptions::AllOptions()));
     // The file lists a paragraph's effective stops; the paragraph keeps only what differs from
@@ -543,6 +554,8 @@ void TdxDefaultDestination::InsertParagraph(bool ANotifyTableReader) {
     FContent->TableReader().OnEndParagraph(static_cast<int32_t>(FContent->Paragraphs().size()) - 1,
                                            Importer()->Position().ParagraphFormattingInfo());
   if (DropsText()) return;
+  if (FContent->IsMain())
+    OnRtfOldNumberingParagraphEnded(*Importer(), Importer()->Position().ParagraphFormattingInfo());
   FContent->EndParagraph(Importer()->Position(), Importer()->UnitConverter());
 }
 
@@ -565,9 +578,12 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
   platform::TryFinally(
       [&] {
         TdxRtfDocumentProperties& properties = Importer()->DocumentProperties();
-        FContent->InsertInto(*model->MainPieceTable());
+        TdxRtfStylesAndLists& styles = Importer()->StylesAndLists();
+        styles.InsertStylesAndLists(*model);
+        FContent->InsertInto(*model->MainPieceTable(), &styles.ParagraphStyleMap());
         FContent->InsertSections(*model, properties.FSectionProperties);
         FContent->InsertTables(*model->MainPieceTable());
+        styles.InsertParagraphsIntoLists(*model, *FContent);
         model->ProtectionProperties()->CopyFrom(properties.FProtection);
         model->SetDifferentOddAndEvenPages(properties.FDifferentOddAndEvenPages);
       },

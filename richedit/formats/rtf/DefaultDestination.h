@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -118,8 +119,9 @@ class TdxRtfCollectedContent {
   // document is touched.
   void CheckFields() const;
   // Replaces the content of APieceTable with the collected paragraphs, fields, bookmarks and
-  // range permissions.
-  void InsertInto(TdxSimplePieceTable& APieceTable) const;
+  // range permissions; AParagraphStyles maps the file's paragraph style numbers to the document's.
+  void InsertInto(TdxSimplePieceTable& APieceTable,
+                  const std::map<int32_t, int32_t>* AParagraphStyles = nullptr) const;
   // The tables read in this piece table's text.
   TdxRtfTableReader& TableReader() { return *FTableReader; }
   // Works out the tables from the file alone; raises "Invalid RTF file" for tables the document
@@ -154,8 +156,9 @@ class TdxRtfCollectedContent {
 // The text of one piece table (the body, a header or a footer): text with its character
 // formatting, paragraphs with their paragraph formatting, special characters, list membership,
 // fields, bookmarks and range permissions; in the body also sections and the document's
-// settings. The groups the document cannot hold yet (style sheet, pictures, shapes, list tables,
-// variables) are skipped so that their text stays out of the body.
+// settings. The style sheet, the list tables and old-style numbering open destinations of their
+// own; the groups the document cannot hold yet (shapes, variables) are skipped so that their
+// text stays out of the body.
 class TdxDefaultDestination : public TdxRichEditRtfDestinationBase, public IdxRtfTableReaderOwner {
  public:
   explicit TdxDefaultDestination(TdxRtfImporter* AImporter);

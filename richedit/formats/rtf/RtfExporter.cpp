@@ -10,6 +10,7 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
 #include "richedit/formats/rtf/RtfTableExport.h"
+#include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
@@ -330,6 +331,8 @@ std::string TdxRtfExporter::ExportToBytes() {
   ExportParagraphProperties(*DocumentModel()->DefaultParagraphProperties()->Info().Info(), true);
   const std::string defaultParagraphText = FContent.ExtractRtfContent();
   FContent.Clear();
+  FStyles = std::make_shared<TdxRtfStyleExporter>(*this);
+  FStyles->Export();
   for (TdxCustomPieceTable* pieceTable : DocumentModel()->GetPieceTables(false))
     if (auto* table = dynamic_cast<TdxPieceTable*>(pieceTable)) {
       const TdxRangePermissionCollection& permissions = *table->RangePermissions();
@@ -369,9 +372,17 @@ std::string TdxRtfExporter::ExportToBytes() {
   }
   header.OpenGroup();
   header.WriteCommand("\\stylesheet");
+  header.WriteTextDirect(FStyles->StyleSheet());
   header.CloseGroup();
+  if (!FStyles->ListTable().empty()) {
+    header.OpenGroup();
+    header.WriteCommand("\\*\\listtable");
+    header.WriteTextDirect(FStyles->ListTable());
+    header.CloseGroup();
+  }
   header.OpenGroup();
   header.WriteCommand("\\*\\listoverridetable");
+  header.WriteTextDirect(FStyles->ListOverrideTable());
   header.CloseGroup();
   if (!FHelper.Users().empty()) {
     header.OpenGroup();
@@ -649,6 +660,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   FRunLogPosition = AParagraph.LogPosition();
   FContent.WriteCommand("\\pard");
   FContent.WriteCommand("\\plain");
+  if (FStyles) FStyles->WriteParagraphReferences(AParagraph);
   if (FTableNestingLevel > 0) {
     FContent.WriteCommand("\\intbl");
     if (FTableNestingLevel > 1) FContent.WriteCommand("\\itap", FTableNestingLevel);

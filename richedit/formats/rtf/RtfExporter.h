@@ -27,6 +27,7 @@ class TdxCharacterFormattingInfo;
 class TdxParagraphFormattingInfo;
 class TdxTabFormattingInfo;
 class TdxDocumentModelUnitConverter;
+class TdxRtfStyleExporter;
 
 enum class TdxRtfRunBackColorExportMode : uint8_t { Chcbpat, Highlight, Both };
 
@@ -76,13 +77,14 @@ class TdxRtfExportHelper {
   std::unordered_map<String, int32_t> FFontIndexes;  // keyed by the lower-case name
 };
 
-// Writes a document as RTF: the header (font table, colour table, empty style sheet and list
-// override table) and the content, paragraph by paragraph and run by run. Every non-ASCII
+// Writes a document as RTF: the header (font table, colour table, style sheet, list table and
+// list override table) and the content, paragraph by paragraph and run by run. Every non-ASCII
 // character carries its own "\uN" with a one-byte fallback, so no "\ansicpg" or "\uc" is needed.
 class TdxRtfExporter : public TdxDocumentModelExporter {
   // Tables are written by their own writer, through this writer's builder and paragraphs.
   friend class TdxRtfTableExporter;
   friend class TdxRtfTableExporterState;
+  friend class TdxRtfStyleExporter;
 
  public:
   // Options of another class raise the invalid-cast error; none means the defaults.
@@ -162,6 +164,8 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   const TdxDocumentModelUnitConverter* FUnitConverter;
   TdxRtfExportHelper FHelper;
   TdxRtfBuilder FContent;
+  // The style sheet and lists of the export, numbered before the content is written.
+  std::shared_ptr<TdxRtfStyleExporter> FStyles;
 };
 
 // Writes the document as RTF into the stream; the stream receives nothing when writing fails.

@@ -170,6 +170,7 @@ std::unique_ptr<TdxRtfInputPositionState> TdxRtfInputPosition::GetState() const 
   result->FDoubleByteCharactersFontName = FDoubleByteCharactersFontName;
   result->FLowAnsiCharactersFontName = FLowAnsiCharactersFontName;
   result->FHighAnsiCharactersFontName = FHighAnsiCharactersFontName;
+  result->FOldList = FOldList;
   return result;
 }
 
@@ -183,6 +184,7 @@ void TdxRtfInputPosition::SetState(const TdxRtfInputPositionState& AState) {
   FDoubleByteCharactersFontName = AState.FDoubleByteCharactersFontName;
   FLowAnsiCharactersFontName = AState.FLowAnsiCharactersFontName;
   FHighAnsiCharactersFontName = AState.FHighAnsiCharactersFontName;
+  FOldList = AState.FOldList;
   RecalcUseAssociatedProperties();
 }
 

@@ -12,6 +12,7 @@
 #include "richedit/formats/rtf/FontColorTable.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 #include "richedit/formats/rtf/RtfSectionKeywords.h"
+#include "richedit/formats/rtf/RtfStylesAndLists.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/DocumentProtectionProperties.h"
 #include "richedit/model/ParagraphFormatting.h"
@@ -141,6 +142,7 @@ struct TdxRtfInputPositionState {
   String FDoubleByteCharactersFontName;
   String FLowAnsiCharactersFontName;
   String FHighAnsiCharactersFontName;
+  TdxRtfOldListGroupState FOldList;
 };
 
 // The reader's current formatting: the keywords change it, and text, paragraph marks and
@@ -179,6 +181,9 @@ class TdxRtfInputPosition {
   // A font-table entry's name by the current font type (see TdxRtfFontType).
   void SelectFont(const String& AName);
 
+  // The old-style numbering state of the group.
+  TdxRtfOldListGroupState& OldList() { return FOldList; }
+
   std::unique_ptr<TdxRtfInputPositionState> GetState() const;
   void SetState(const TdxRtfInputPositionState& AState);
 
@@ -197,6 +202,7 @@ class TdxRtfInputPosition {
   bool FUseDoubleByteCharactersFontName = false;
   bool FUseLowAnsiCharactersFontName = false;
   bool FUseHighAnsiCharactersFontName = false;
+  TdxRtfOldListGroupState FOldList;
 };
 
 struct TdxRtfDocumentProperties {
@@ -256,6 +262,8 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   void ChangeOpenFieldCount(int32_t ADelta) { FOpenFieldCount += ADelta; }
   // The user at a 1-based position of the user table; empty for any other number.
   String GetUserNameById(int32_t AId) const;
+  // The style sheet, list tables and old-style numbering read so far.
+  TdxRtfStylesAndLists& StylesAndLists() { return *FStylesAndLists; }
   // The pictures decoded so far, so that equal pictures are decoded once.
   TdxRtfPictureCache& PictureCache();
   // The name an entry without one gets: the model's default font name.
@@ -326,6 +334,7 @@ class TdxRtfImporter : public TdxDocumentModelImporter {
   std::vector<StateItem> FStates;
   std::vector<std::unique_ptr<TdxRichEditRtfDestinationBase>> FSuperfluousDestinations;
   std::unique_ptr<TdxRtfPictureCache> FPictureCache;
+  std::unique_ptr<TdxRtfStylesAndLists> FStylesAndLists = std::make_unique<TdxRtfStylesAndLists>();
 
   // The input, read in blocks; set only while parsing.
   platform::Stream* FStream = nullptr;

@@ -397,9 +397,6 @@ void LineHandler(TdxRtfImporter& AImporter, int32_t, bool) { AImporter.ParseChar
 void SkipGroupHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxSkipDestination>(&AImporter));
 }
-// No list override table is read yet, so no override number maps to a list: "ls" keeps the
-// paragraph's list as the file format asks for an unknown number.
-void ListOverrideHandler(TdxRtfImporter&, int32_t, bool) {}
 void ListLevelHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
   Para(AImporter).FListLevelIndex = AValue;
 }
@@ -543,7 +540,6 @@ void AddSymbolAndListKeywords(TdxKeywordTranslatorTable& ATable) {
   ATable.Add("nonshppict", SkipGroupHandler);
   ATable.Add("listtext", SkipGroupHandler);
   ATable.Add("pntext", SkipGroupHandler);
-  ATable.Add("ls", ListOverrideHandler);
   ATable.Add("ilvl", ListLevelHandler);
 }
 

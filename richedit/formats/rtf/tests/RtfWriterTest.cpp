@@ -326,10 +326,14 @@ class RtfWriterTest : public ::testing::Test {
 
 TEST_F(RtfWriterTest, HeaderAndWritingExamples) {
   // The default properties follow the tables; no "\\cf" for the automatic colour, no "\\ql".
-  EXPECT_EQ(Write(FModel).rfind("{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}}{\\colortbl ;}{\\*\\defchp \\fs22}"
-                                "{\\*\\defpap \\sl276\\slmult1\\sa200}{\\stylesheet}{\\*\\listoverridetable}",
-                                0),
-            0u)
+  // The style sheet follows; Normal, the first style, carries no number, and the hyperlink
+  // style's blue enters the colour table.
+  EXPECT_EQ(
+      Write(FModel).rfind("{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}}{\\colortbl ;\\red0\\green0\\blue255 ;}"
+                          "{\\*\\defchp \\fs22}{\\*\\defpap \\sl276\\slmult1\\sa200}"
+                          "{\\stylesheet {\\ql\\sl276\\slmult1\\sa200\\fs22\\f0 Normal;}{\\*\\cs1",
+                          0),
+      0u)
       << Write(FModel);
   EXPECT_EQ(Write(FModel).find("\\ansicpg"), std::string::npos);
   EXPECT_EQ(Write(FModel).find("\\uc"), std::string::npos);
@@ -519,7 +523,9 @@ TEST_F(RtfWriterTest, TablesOfFontsAndColours) {
   EXPECT_NE(rtf.find("{\\f1 A\\'3bb;}{\\f2\\fcharset204 \\'d2\\'e5\\'ea\\'f1\\'f2;}}"), std::string::npos)
       << rtf;
   // Semi-transparent red is composed over white: an opaque pink.
-  EXPECT_NE(rtf.find("{\\colortbl ;\\red255\\green127\\blue127 ;}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\colortbl ;\\red0\\green0\\blue255 ;\\red255\\green127\\blue127 ;}"),
+            std::string::npos)
+      << rtf;
 }
 
 // Every character and paragraph property, Cyrillic and East Asian font names, semi-transparent

@@ -1,0 +1,451 @@
+#include "richedit/formats/rtf/RtfStyleExport.h"
+
+#include <deque>
+#include <map>
+#include <set>
+
+#include "richedit/formats/rtf/RtfBuilder.h"
+#include "richedit/formats/rtf/RtfExporter.h"
+#include "richedit/formats/rtf/RtfListTable.h"
+#include "richedit/model/CharacterProperties.h"
+#include "richedit/model/CharacterStyle.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListStyle.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/StyleLinkManager.h"
+#include "richedit/model/TableConditionalStyle.h"
+#include "richedit/model/TableStyle.h"
+
+namespace rtf_style_export {
+
+constexpr char HexDigits[] = "0123456789abcdef";
+
+std::string HexByte(uint32_t AValue) {
+  std::string result = "\\'";
+  result.push_back(HexDigits[(AValue >> 4) & 0xF]);
+  result.push_back(HexDigits[AValue & 0xF]);
+  return result;
+}
+
+// Parents first: the styles without a parent in collection order, then breadth first the
+// children of each style taken, in collection order. Styles on a parent cycle are left out;
+// when none can be ordered, the collection order is kept.
+std::vector<TdxParagraphStyle*> SortParagraphStyles(const TdxParagraphStyleCollection& AStyles) {
+  std::vector<TdxParagraphStyle*> all;
+  for (int32_t i = 0; i < AStyles.Count(); ++i) all.push_back(AStyles.GetItem(i));
+  std::set<const TdxParagraphStyle*> members(all.begin(), all.end());
+  std::map<const TdxParagraphStyle*, std::vector<TdxParagraphStyle*>> children;
+  std::deque<TdxParagraphStyle*> queue;
+  for (TdxParagraphStyle* style : all) {
+    if (style->Parent() == nullptr || !members.contains(style->Parent()))
+      queue.push_back(style);
+    else
+      children[style->Parent()].push_back(style);
+  }
+  std::vector<TdxParagraphStyle*> result;
+  while (!queue.empty()) {
+    TdxParagraphStyle* style = queue.front();
+    queue.pop_front();
+    result.push_back(style);
+    auto found = children.find(style);
+    if (found != children.end()) queue.insert(queue.end(), found->second.begin(), found->second.end());
+  }
+  return result.empty() ? all : result;
+}
+
+const char* ConditionKeyword(TdxRichEditConditionalTableStyleFormattingType AType) {
+  using C = TdxRichEditConditionalTableStyleFormattingType;
+  switch (AType) {
+    case C::FirstRow:
+      return "\\tscfirstrow";
+    case C::LastRow:
+      return "\\tsclastrow";
+    case C::FirstColumn:
+      return "\\tscfirstcol";
+    case C::LastColumn:
+      return "\\tsclastcol";
+    case C::OddRowBanding:
+      return "\\tscbandhorzodd";
+    case C::EvenRowBanding:
+      return "\\tscbandhorzeven";
+    case C::OddColumnBanding:
+      return "\\tscbandvertodd";
+    case C::EvenColumnBanding:
+      return "\\tscbandverteven";
+    case C::TopLeftCell:
+      return "\\tscnwcell";
+    case C::TopRightCell:
+      return "\\tscnecell";
+    case C::BottomLeftCell:
+      return "\\tscswcell";
+    case C::BottomRightCell:
+      return "\\tscsecell";
+    case C::WholeTable:
+      break;
+  }
+  return nullptr;
+}
+
+// A level of a numbering list that the override table writes: a level of its own, or one
+// that restarts.
+bool IsOverrideLevel(const TdxAbstractListLevel& ALevel) {
+  return dynamic_cast<const TdxOverrideListLevel*>(&ALevel) != nullptr || ALevel.OverrideStart();
+}
+
+}  // namespace rtf_style_export
+
+// --- level text -----------------------------------------------------------------------------
+
+void TdxRtfStyleExporter::WriteLevelText(TdxRtfBuilder& ABuilder, const String& ADisplayFormat,
+                                         int32_t ATemplateCode) {
+  using namespace rtf_style_export;
+  // Each entry is one character of the level text: a byte written as "\'hh", or a character.
+  struct TPiece {
+    bool Byte;
+    Char Value;
+  };
+  std::vector<TPiece> text;
+  std::string numbers;
+  const size_t size = ADisplayFormat.size();
+  for (size_t i = 0; i < size;) {
+    const Char ch = ADisplayFormat[i];
+    const bool doubled = i + 1 < size && ADisplayFormat[i + 1] == ch;
+    if ((ch == u'%' || ch == u'{' || ch == u'}') && doubled) {
+      text.push_back(TPiece{true, ch});
+      i += 2;
+      continue;
+    }
+    if (ch == u'%') {
+      size_t end = i + 1;
+      while (end < size && ADisplayFormat[end] >= u'0' && ADisplayFormat[end] <= u'9') ++end;
+      const bool placeholder = end > i + 1 && end - i - 1 <= 2 && end < size &&
+                               (ADisplayFormat[end] == u':' || ADisplayFormat[end] == u's');
+      if (placeholder) {
+        int32_t level = 0;
+        for (size_t k = i + 1; k < end; ++k) level = level * 10 + (ADisplayFormat[k] - u'0');
+        text.push_back(TPiece{true, static_cast<Char>(level)});
+        numbers += HexByte(static_cast<uint32_t>(text.size()));
+        i = end;
+        if (ADisplayFormat[i] == u':') ++i;
+        if (i < size) ++i;  // the "s"
+        continue;
+      }
+      // A "%" that starts no placeholder is text, as it shows.
+    }
+    text.push_back(TPiece{ch == u'\\' || ch == u'{' || ch == u'}' || ch < 32, ch});
+    ++i;
+  }
+  ABuilder.OpenGroup();
+  ABuilder.WriteCommand("\\leveltext");
+  if (ATemplateCode != 0) ABuilder.WriteCommand("\\leveltemplateid", ATemplateCode);
+  ABuilder.WriteTextDirect(HexByte(static_cast<uint32_t>(std::min<size_t>(text.size(), 255))));
+  for (const TPiece& piece : text) {
+    if (piece.Byte)
+      ABuilder.WriteTextDirect(HexByte(piece.Value));
+    else
+      ABuilder.WriteChar(piece.Value);
+  }
+  ABuilder.WriteTextDirect(";");
+  ABuilder.CloseGroup();
+  ABuilder.OpenGroup();
+  ABuilder.WriteTextDirect("\\levelnumbers" + numbers + ";");
+  ABuilder.CloseGroup();
+}
+
+// --- styles ---------------------------------------------------------------------------------
+
+int32_t TdxRtfStyleExporter::NumberOf(const std::unordered_map<const TdxStyleBase*, int32_t>& AMap,
+                                      const TdxStyleBase* AStyle) const {
+  auto found = AMap.find(AStyle);
+  return found == AMap.end() ? -1 : found->second;
+}
+
+void TdxRtfStyleExporter::WriteName(const String& AName) {
+  TdxRtfBuilder& builder = FExporter.FContent;
+  for (Char ch : AName) builder.WriteChar(ch);
+  builder.WriteTextDirect(";");
+}
+
+void TdxRtfStyleExporter::WriteStyleCharacterProperties(const TdxStyleBase& AStyle) {
+  std::unique_ptr<TdxMergedCharacterProperties> merged;
+  if (auto* paragraph = dynamic_cast<const TdxParagraphStyle*>(&AStyle))
+    merged = paragraph->GetMergedWithDefaultCharacterProperties();
+  else if (auto* character = dynamic_cast<const TdxCharacterStyle*>(&AStyle))
+    merged = character->GetMergedWithDefaultCharacterProperties();
+  else if (auto* table = dynamic_cast<const TdxTableStyle*>(&AStyle))
+    merged = table->GetMergedWithDefaultCharacterProperties(TdxConditionalRowType::Normal,
+                                                            TdxConditionalColumnType::Normal);
+  if (!merged) return;
+  const TdxCharacterFormattingInfo& info = merged->Info();
+  FExporter.ExportCharacterProperties(info, true);
+  // A style names its font and size even where they are the defaults.
+  if (FExporter.FHelper.GetFontNameIndex(info.FontName()) == FExporter.FHelper.DefaultFontIndex())
+    FExporter.FContent.WriteCommand("\\f", FExporter.FHelper.DefaultFontIndex());
+  if (info.DoubleFontSize() == 24) FExporter.FContent.WriteCommand("\\fs", 24);
+}
+
+void TdxRtfStyleExporter::ExportParagraphStyles() {
+  using namespace rtf_style_export;
+  TdxDocumentModel& model = *FExporter.DocumentModel();
+  TdxRtfBuilder& builder = FExporter.FContent;
+  std::set<String> names;
+  std::vector<TdxParagraphStyle*> written;
+  for (TdxParagraphStyle* style : SortParagraphStyles(*model.ParagraphStyles())) {
+    if (style->Deleted() || names.contains(style->StyleName())) continue;
+    names.insert(style->StyleName());
+    FParagraphNumbers[style] = NextNumber();
+    written.push_back(style);
+  }
+  for (size_t i = 0; i < written.size(); ++i) {
+    TdxParagraphStyle* style = written[i];
+    builder.OpenGroup();
+    if (i > 0) {
+      builder.WriteCommand("\\s", FParagraphNumbers[style]);
+      const int32_t parent = NumberOf(FParagraphNumbers, style->Parent());
+      if (parent >= 0) builder.WriteCommand("\\sbasedon", parent);
+    }
+    const int32_t link =
+        NumberOf(FCharacterNumbers, model.StyleLinkManager()->GetLinkedCharacterStyle(style));
+    if (link >= 0) builder.WriteCommand("\\slink", link);
+    const int32_t next = NumberOf(FParagraphNumbers, style->NextParagraphStyle());
+    if (next >= 0) builder.WriteCommand("\\snext", next);
+    if (style->Primary()) builder.WriteCommand("\\sqformat");
+    FExporter.ExportParagraphProperties(style->GetMergedWithDefaultParagraphProperties()->Info());
+    FExporter.ExportTabs(*style->GetTabs());
+    WriteStyleCharacterProperties(*style);
+    const int32_t list = style->GetOwnNumberingListIndex();
+    if (model.NumberingLists()->IsIndexValid(list)) {
+      builder.WriteCommand("\\ls", model.NumberingLists()->GetItem(list)->Id());
+      if (style->GetOwnListLevelIndex() > 0) builder.WriteCommand("\\ilvl", style->GetOwnListLevelIndex());
+    }
+    WriteName(style->StyleName());
+    builder.CloseGroup();
+  }
+}
+
+void TdxRtfStyleExporter::ExportCharacterStyles() {
+  TdxDocumentModel& model = *FExporter.DocumentModel();
+  TdxRtfBuilder& builder = FExporter.FContent;
+  const TdxCharacterStyleCollection& styles = *model.CharacterStyles();
+  std::set<String> names;
+  for (int32_t i = 0; i < styles.Count(); ++i) {
+    TdxCharacterStyle* style = styles.GetItem(i);
+    if (style->Deleted() || names.contains(style->StyleName())) continue;
+    names.insert(style->StyleName());
+    const int32_t number = NextNumber();
+    FCharacterNumbers[style] = number;
+    builder.OpenGroup();
+    builder.WriteCommand("\\*\\cs", number);
+    const int32_t parent = NumberOf(FCharacterNumbers, style->Parent());
+    if (parent >= 0) builder.WriteCommand("\\sbasedon", parent);
+    const int32_t link =
+        NumberOf(FParagraphNumbers, model.StyleLinkManager()->GetLinkedParagraphStyle(style));
+    if (link >= 0) builder.WriteCommand("\\slink", link);
+    if (style->Primary()) builder.WriteCommand("\\sqformat");
+    WriteStyleCharacterProperties(*style);
+    WriteName(style->StyleName());
+    builder.CloseGroup();
+  }
+}
+
+void TdxRtfStyleExporter::ExportTableStyles() {
+  using namespace rtf_style_export;
+  TdxDocumentModel& model = *FExporter.DocumentModel();
+  TdxRtfBuilder& builder = FExporter.FContent;
+  const TdxTableStyleCollection& styles = *model.TableStyles();
+  std::set<String> names;
+  for (int32_t i = 0; i < styles.Count(); ++i) {
+    TdxTableStyle* style = styles.GetItem(i);
+    if (style->Deleted() || names.contains(style->StyleName())) continue;
+    names.insert(style->StyleName());
+    const int32_t number = NextNumber();
+    FTableNumbers[style] = number;
+    builder.OpenGroup();
+    builder.WriteCommand("\\*\\ts", number);
+    builder.WriteCommand("\\tsrowd");
+    const int32_t parent = NumberOf(FTableNumbers, style->Parent());
+    if (parent >= 0) builder.WriteCommand("\\sbasedon", parent);
+    if (style->Primary()) builder.WriteCommand("\\sqformat");
+    WriteStyleCharacterProperties(*style);
+    std::unique_ptr<TdxMergedParagraphProperties> paragraph = style->GetMergedParagraphProperties();
+    paragraph->Merge(*model.DefaultParagraphProperties());
+    FExporter.ExportParagraphProperties(paragraph->Info());
+    WriteName(style->StyleName());
+    builder.CloseGroup();
+    const TdxTableConditionalStyleProperties* parts = style->PeekConditionalStyleProperties();
+    if (parts == nullptr) continue;
+    for (int32_t type = 0; type < TdxTableConditionalStyleProperties::TypeCount; ++type) {
+      const auto condition = static_cast<TdxRichEditConditionalTableStyleFormattingType>(type);
+      const TdxTableConditionalStyle* part = parts->GetItem(condition);
+      const char* keyword = ConditionKeyword(condition);
+      if (part == nullptr || keyword == nullptr) continue;
+      builder.OpenGroup();
+      builder.WriteCommand("\\*\\ts", number);
+      builder.WriteCommand("\\tsrowd");
+      TdxMergedCharacterProperties characters(*part->CharacterProperties());
+      characters.Merge(*model.DefaultCharacterProperties());
+      FExporter.ExportCharacterProperties(characters.Info(), true);
+      TdxMergedParagraphProperties paragraph(*part->ParagraphProperties());
+      paragraph.Merge(*model.DefaultParagraphProperties());
+      FExporter.ExportParagraphProperties(paragraph.Info(), true);
+      builder.WriteCommand(keyword);
+      WriteName(style->StyleName());
+      builder.CloseGroup();
+    }
+  }
+}
+
+// --- lists ----------------------------------------------------------------------------------
+
+void TdxRtfStyleExporter::ExportListLevel(const TdxAbstractListLevel& ALevel, bool AOfAbstractList) {
+  using namespace rtf_style_export;
+  TdxDocumentModel& model = *FExporter.DocumentModel();
+  TdxRtfBuilder& builder = FExporter.FContent;
+  const TdxListLevelProperties& properties = *ALevel.ListLevelProperties();
+  builder.OpenGroup();
+  builder.WriteCommand("\\listlevel");
+  const int32_t format = RtfNumberingFormatCode(properties.Format());
+  builder.WriteCommand("\\levelnfc", format);
+  builder.WriteCommand("\\levelnfcn", format);
+  builder.WriteCommand("\\leveljc", static_cast<int32_t>(properties.Alignment()));
+  builder.WriteCommand("\\leveljcn", static_cast<int32_t>(properties.Alignment()));
+  builder.WriteCommand("\\levelfollow", properties.Separator() == u'\t'  ? 0
+                                        : properties.Separator() == u' ' ? 1
+                                                                         : 2);
+  builder.WriteCommand("\\levelstartat", properties.Start());
+  if (properties.Legacy()) {
+    builder.WriteCommand("\\levelold");
+    builder.WriteCommand("\\levelspace", FExporter.Twips(properties.LegacySpace()));
+    builder.WriteCommand("\\levelindent", FExporter.Twips(properties.LegacyIndent()));
+  }
+  WriteLevelText(builder, properties.DisplayFormatString(), properties.TemplateCode());
+  builder.WriteCommand("\\levellegal", properties.ConvertPreviousLevelNumberingToDecimal() ? 1 : 0);
+  builder.WriteCommand("\\levelnorestart", properties.SuppressRestart() ? 1 : 0);
+  TdxMergedCharacterProperties characters(*ALevel.CharacterProperties());
+  characters.Merge(*model.DefaultCharacterProperties());
+  FExporter.ExportCharacterProperties(characters.Info(), true);
+  if (AOfAbstractList && model.ParagraphStyles()->Count() > ALevel.ParagraphStyleIndex() &&
+      ALevel.ParagraphStyleIndex() >= 0) {
+    const int32_t style =
+        NumberOf(FParagraphNumbers, model.ParagraphStyles()->GetItem(ALevel.ParagraphStyleIndex()));
+    if (style >= 0) builder.WriteCommand("\\s", style);
+  }
+  TdxMergedParagraphProperties paragraph(*ALevel.ParagraphProperties());
+  paragraph.Merge(*model.DefaultParagraphProperties());
+  FExporter.ExportParagraphProperties(paragraph.Info(), true);
+  builder.CloseGroup();
+}
+
+void TdxRtfStyleExporter::ExportLists() {
+  using namespace rtf_style_export;
+  TdxDocumentModel& model = *FExporter.DocumentModel();
+  TdxRtfBuilder& builder = FExporter.FContent;
+  const TdxNumberingListCollection& lists = *model.NumberingLists();
+  const TdxAbstractNumberingListCollection& abstractLists = *model.AbstractNumberingLists();
+  if (lists.Count() == 0) return;
+  std::vector<int32_t> order;
+  std::set<int32_t> seen;
+  for (int32_t i = 0; i < lists.Count(); ++i) {
+    const int32_t abstract = lists.GetItem(i)->AbstractNumberingListIndex();
+    if (abstractLists.IsIndexValid(abstract) && seen.insert(abstract).second) order.push_back(abstract);
+  }
+  std::set<int32_t> writtenIds;
+  for (int32_t index : order) {
+    TdxAbstractNumberingList& list = *abstractLists.GetItem(index);
+    const int32_t id = list.Id();
+    if (id == -2 || !writtenIds.insert(id).second) continue;
+    builder.OpenGroup();
+    builder.WriteCommand("\\list");
+    builder.WriteCommand("\\listtemplateid", -1);
+    bool hybrid = false;
+    for (int32_t i = 0; i < list.OwnLevels().Count(); ++i)
+      hybrid |= list.OwnLevels().GetItem(i)->ListLevelProperties()->TemplateCode() != 0;
+    if (hybrid) builder.WriteCommand("\\listhybrid");
+    for (int32_t i = 0; i < list.OwnLevels().Count(); ++i)
+      ExportListLevel(*list.OwnLevels().GetItem(i), true);
+    builder.OpenGroup();
+    builder.WriteCommand("\\listname");
+    builder.WriteTextDirect(";");
+    builder.CloseGroup();
+    builder.WriteCommand("\\listid", id);
+    if (const TdxNumberingListStyle* style = list.StyleLink()) {
+      builder.OpenGroup();
+      builder.WriteCommand("\\*\\liststylename");
+      builder.WriteText(style->StyleName());
+      builder.CloseGroup();
+    } else if (const TdxNumberingListStyle* reference = list.NumberingStyleReference()) {
+      if (lists.IsIndexValid(reference->NumberingListIndex())) {
+        const int32_t referenced =
+            lists.GetItem(reference->NumberingListIndex())->AbstractNumberingListIndex();
+        if (abstractLists.IsIndexValid(referenced))
+          builder.WriteCommand("\\liststyleid", abstractLists.GetItem(referenced)->Id());
+      }
+    }
+    builder.CloseGroup();
+  }
+  FListTable = builder.ExtractRtfContent();
+  builder.Clear();
+  for (int32_t i = 0; i < lists.Count(); ++i) {
+    TdxNumberingList& list = *lists.GetItem(i);
+    if (!abstractLists.IsIndexValid(list.AbstractNumberingListIndex())) continue;
+    // Override levels are read by position: the levels before the last overridden one are
+    // written too, as empty override levels.
+    int32_t count = 0;
+    for (int32_t level = 0; level < list.OwnLevels().Count(); ++level)
+      if (IsOverrideLevel(*list.OwnLevels().GetItem(level))) count = level + 1;
+    builder.OpenGroup();
+    builder.WriteCommand("\\listoverride");
+    builder.WriteCommand("\\listid", list.AbstractNumberingList()->Id());
+    builder.WriteCommand("\\listoverridecount", count);
+    builder.WriteCommand("\\ls", list.Id());
+    for (int32_t level = 0; level < count; ++level) {
+      const TdxAbstractListLevel& item = *list.OwnLevels().GetItem(level);
+      builder.OpenGroup();
+      builder.WriteCommand("\\lfolevel");
+      if (item.OverrideStart()) builder.WriteCommand("\\listoverridestartat");
+      if (dynamic_cast<const TdxOverrideListLevel*>(&item) != nullptr) {
+        builder.WriteCommand("\\listoverrideformat");
+        ExportListLevel(item, false);
+      } else if (item.OverrideStart()) {
+        builder.WriteCommand("\\levelstartat", item.NewStart());
+      }
+      builder.CloseGroup();
+    }
+    builder.CloseGroup();
+  }
+  FListOverrideTable = builder.ExtractRtfContent();
+  builder.Clear();
+}
+
+void TdxRtfStyleExporter::Export() {
+  TdxRtfBuilder& builder = FExporter.FContent;
+  // The content starts as if the tables had not been written: same line lengths, same state.
+  TdxRtfBuilder saved = builder;
+  builder.Clear();
+  ExportParagraphStyles();
+  ExportCharacterStyles();
+  ExportTableStyles();
+  FStyleSheet = builder.ExtractRtfContent();
+  builder.Clear();
+  ExportLists();
+  builder = std::move(saved);
+}
+
+void TdxRtfStyleExporter::WriteParagraphReferences(const TdxSimpleParagraph& AParagraph) {
+  TdxDocumentModel& model = *FExporter.DocumentModel();
+  TdxRtfBuilder& builder = FExporter.FContent;
+  const TdxParagraphStyleCollection& styles = *model.ParagraphStyles();
+  if (AParagraph.ParagraphStyleIndex() > 0 && AParagraph.ParagraphStyleIndex() < styles.Count()) {
+    const int32_t number = NumberOf(FParagraphNumbers, styles.GetItem(AParagraph.ParagraphStyleIndex()));
+    if (number > 0) builder.WriteCommand("\\s", number);
+  }
+  const int32_t list = AParagraph.NumberingListIndex();
+  if (model.NumberingLists()->IsIndexValid(list)) {
+    builder.WriteCommand("\\ls", model.NumberingLists()->GetItem(list)->Id());
+    builder.WriteCommand("\\ilvl", std::clamp(AParagraph.GetListLevelIndex(), 0, 8));
+  }
+}

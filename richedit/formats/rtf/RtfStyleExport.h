@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/String.h"
+
+class TdxAbstractListLevel;
+class TdxAbstractNumberingList;
+class TdxCharacterStyle;
+class TdxNumberingList;
+class TdxParagraphStyle;
+class TdxRtfBuilder;
+class TdxRtfExporter;
+class TdxSimpleParagraph;
+class TdxStyleBase;
+class TdxTableStyle;
+
+// The style sheet, list table and list override table of one export, written before the
+// content so that paragraphs can name their styles ("\s") and lists ("\ls"). Parent styles
+// come before their children; paragraph styles get the lowest numbers, the first one 0.
+class TdxRtfStyleExporter {
+ public:
+  explicit TdxRtfStyleExporter(TdxRtfExporter& AExporter) : FExporter(AExporter) {}
+
+  // Numbers the styles and writes the three tables; the exporter's builder is used and left empty.
+  void Export();
+  const std::string& StyleSheet() const { return FStyleSheet; }
+  const std::string& ListTable() const { return FListTable; }
+  const std::string& ListOverrideTable() const { return FListOverrideTable; }
+
+  // "\s" of the paragraph's style and "\ls" and "\ilvl" of its list, into the exporter's builder.
+  void WriteParagraphReferences(const TdxSimpleParagraph& AParagraph);
+
+  // The level text and level numbers of a display format: "%0:s." gives
+  // {\leveltext \'02\'00.;}{\levelnumbers\'01;}. A "%" that starts no placeholder is text.
+  static void WriteLevelText(TdxRtfBuilder& ABuilder, const String& ADisplayFormat, int32_t ATemplateCode);
+
+ private:
+  void ExportParagraphStyles();
+  void ExportCharacterStyles();
+  void ExportTableStyles();
+  void ExportLists();
+  void ExportListLevel(const TdxAbstractListLevel& ALevel, bool AOfAbstractList);
+  void WriteName(const String& AName);
+  void WriteStyleCharacterProperties(const TdxStyleBase& AStyle);
+  int32_t NextNumber() { return FNextNumber++; }
+  int32_t NumberOf(const std::unordered_map<const TdxStyleBase*, int32_t>& AMap,
+                   const TdxStyleBase* AStyle) const;
+
+  TdxRtfExporter& FExporter;
+  int32_t FNextNumber = 0;
+  std::unordered_map<const TdxStyleBase*, int32_t> FParagraphNumbers;
+  std::unordered_map<const TdxStyleBase*, int32_t> FCharacterNumbers;
+  std::unordered_map<const TdxStyleBase*, int32_t> FTableNumbers;
+  std::string FStyleSheet;
+  std::string FListTable;
+  std::string FListOverrideTable;
+};

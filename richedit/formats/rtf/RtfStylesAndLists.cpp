@@ -1,0 +1,376 @@
+#include "richedit/formats/rtf/RtfStylesAndLists.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+#include "richedit/formats/rtf/DefaultDestination.h"
+#include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/model/CharacterProperties.h"
+#include "richedit/model/CharacterStyle.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/NumberingListStyle.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/StyleLinkManager.h"
+#include "richedit/model/TableConditionalStyle.h"
+#include "richedit/model/TableStyle.h"
+
+namespace rtf_styles_and_lists {
+
+using TStyleMap = std::map<int32_t, int32_t>;
+
+const TdxParagraphFormattingInfo& SlDefaultParagraph(const TdxDocumentModel& AModel) {
+  return *AModel.DefaultParagraphProperties()->Info().Info();
+}
+const TdxCharacterFormattingInfo& SlDefaultCharacters(const TdxDocumentModel& AModel) {
+  return *AModel.DefaultCharacterProperties()->Info().Info();
+}
+
+template <typename TTarget>
+void SlSetCharacters(TTarget& ATarget, const TdxCharacterFormattingInfo& AInfo,
+                     const TdxCharacterFormattingInfo& ABase) {
+  ATarget.CopyFrom(TdxMergedCharacterProperties(AInfo, RtfDiffCharacterOptions(AInfo, ABase)));
+}
+template <typename TTarget>
+void SlSetParagraph(TTarget& ATarget, const TdxParagraphFormattingInfo& AInfo,
+                    const TdxParagraphFormattingInfo& ABase) {
+  ATarget.CopyFrom(TdxMergedParagraphProperties(AInfo, RtfDiffParagraphOptions(AInfo, ABase)));
+}
+
+int32_t SlFind(const TStyleMap& AMap, int32_t AKey) {
+  auto found = AMap.find(AKey);
+  return found == AMap.end() ? -1 : found->second;
+}
+
+void SlFillLevel(const TdxDocumentModel& AModel, TdxListLevel& ALevel, const TdxRtfListLevelData& AData,
+                 const TStyleMap& AParagraphStyles) {
+  ALevel.ListLevelProperties()->CopyFrom(AData.FProperties);
+  SlSetParagraph(*ALevel.ParagraphProperties(), AData.FParagraph, SlDefaultParagraph(AModel));
+  SlSetCharacters(*ALevel.CharacterProperties(), AData.FCharacters, SlDefaultCharacters(AModel));
+  if (AData.FParagraphStyle >= 0) {
+    const int32_t style = SlFind(AParagraphStyles, AData.FParagraphStyle);
+    if (style >= 0) ALevel.SetParagraphStyleIndex(style);
+  }
+}
+
+void SlInsertParagraphStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState, TStyleMap& AMap) {
+  TdxParagraphStyleCollection& styles = *AModel.ParagraphStyles();
+  for (const TdxRtfStyleRecord& record : AState.FParagraphStyles) {
+    const int32_t parentIndex = record.FRtfIndex == 0 ? -1 : SlFind(AMap, record.FParentRtfIndex);
+    TdxParagraphStyle* parent = parentIndex >= 0 ? styles.GetItem(parentIndex) : nullptr;
+    std::unique_ptr<TdxParagraphStyle> created;
+    TdxParagraphStyle* style = styles.DefaultItem();
+    if (record.FRtfIndex != 0) {
+      created = std::make_unique<TdxParagraphStyle>(&AModel, record.FName, parent);
+      style = created.get();
+    } else if (!record.FName.empty()) {
+      style->SetStyleNameCore(record.FName);
+    }
+    if (parent != nullptr) {
+      SlSetParagraph(*style->ParagraphProperties(), record.FParagraph->FInfo,
+                     parent->GetMergedWithDefaultParagraphProperties()->Info());
+      SlSetCharacters(*style->CharacterProperties(), *record.FCharacters,
+                      parent->GetMergedWithDefaultCharacterProperties()->Info());
+      const std::unique_ptr<TdxTabFormattingInfo> inherited = parent->GetTabs();
+      const std::unique_ptr<TdxTabFormattingInfo> own =
+          TdxTabFormattingInfo::NormalizeTabs(record.FParagraph->FTabs, *inherited);
+      style->Tabs()->SetTabs(own ? *own : record.FParagraph->FTabs);
+    } else {
+      SlSetParagraph(*style->ParagraphProperties(), record.FParagraph->FInfo, SlDefaultParagraph(AModel));
+      SlSetCharacters(*style->CharacterProperties(), *record.FCharacters, SlDefaultCharacters(AModel));
+      style->Tabs()->SetTabs(record.FParagraph->FTabs);
+    }
+    style->SetPrimary(record.FPrimary);
+    AMap[record.FRtfIndex] = created ? styles.Add(created.release()) : 0;
+  }
+}
+
+void SlInsertCharacterStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState, TStyleMap& AMap) {
+  TdxCharacterStyleCollection& styles = *AModel.CharacterStyles();
+  for (const TdxRtfStyleRecord& record : AState.FCharacterStyles) {
+    const int32_t parentIndex = SlFind(AMap, record.FParentRtfIndex);
+    TdxCharacterStyle* parent = parentIndex >= 0 ? styles.GetItem(parentIndex) : nullptr;
+    int32_t index = record.FName.empty() ? -1 : styles.GetStyleIndexByName(record.FName);
+    TdxCharacterStyle* style;
+    if (index >= 0) {
+      style = styles.GetItem(index);
+      if (parent != nullptr && parent != style && style->IsParentValid(parent))
+        style->SetParentStyleCore(parent);
+    } else {
+      auto created = std::make_unique<TdxCharacterStyle>(&AModel, record.FName, parent);
+      style = created.get();
+      index = styles.Add(created.release());
+    }
+    AMap[record.FRtfIndex] = index;
+    style->SetPrimary(record.FPrimary);
+    // The document's own default character style keeps its appearance: this model never asks
+    // for the file's.
+    if (record.FName == u"Default Paragraph Font") continue;
+    const TdxStyleBase* base = style->Parent();
+    SlSetCharacters(
+        *style->CharacterProperties(), *record.FCharacters,
+        base != nullptr
+            ? static_cast<const TdxCharacterStyle*>(base)->GetMergedWithDefaultCharacterProperties()->Info()
+            : SlDefaultCharacters(AModel));
+  }
+}
+
+void SlInsertTableStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState) {
+  TdxTableStyleCollection& styles = *AModel.TableStyles();
+  TStyleMap map;
+  for (const TdxRtfStyleRecord& record : AState.FTableStyles) {
+    const bool whole = record.FCondition == TdxRichEditConditionalTableStyleFormattingType::WholeTable;
+    const int32_t mapped = SlFind(map, record.FRtfIndex);
+    if (whole == (mapped >= 0)) continue;  // a repeated whole style, or a part of an unknown one
+    TdxCharacterProperties* characters;
+    TdxParagraphProperties* paragraph;
+    const TdxCharacterFormattingInfo* baseCharacters = &SlDefaultCharacters(AModel);
+    std::unique_ptr<TdxMergedCharacterProperties> parentCharacters;
+    if (whole) {
+      const int32_t parentIndex = SlFind(map, record.FParentRtfIndex);
+      TdxTableStyle* parent = parentIndex >= 0 ? styles.GetItem(parentIndex) : nullptr;
+      int32_t index = record.FName.empty() ? -1 : styles.GetStyleIndexByName(record.FName);
+      TdxTableStyle* style;
+      if (index >= 0) {
+        style = styles.GetItem(index);
+        if (parent != nullptr && parent != style && style->IsParentValid(parent))
+          style->SetParentStyleCore(parent);
+      } else {
+        auto created = std::make_unique<TdxTableStyle>(&AModel, record.FName, parent);
+        style = created.get();
+        index = styles.Add(created.release());
+      }
+      map[record.FRtfIndex] = index;
+      style->SetPrimary(record.FPrimary);
+      if (record.FName == u"Normal Table") continue;
+      if (style->Parent() != nullptr) {
+        parentCharacters = style->Parent()->GetMergedWithDefaultCharacterProperties(
+            TdxConditionalRowType::Normal, TdxConditionalColumnType::Normal);
+        baseCharacters = &parentCharacters->Info();
+      }
+      characters = style->CharacterProperties();
+      paragraph = style->ParagraphProperties();
+    } else {
+      TdxTableStyle* owner = styles.GetItem(mapped);
+      if (record.FName == u"Normal Table") continue;
+      TdxTableConditionalStyle* part = owner->ConditionalStyleProperties()->GetStyleSafe(record.FCondition);
+      characters = part->CharacterProperties();
+      paragraph = part->ParagraphProperties();
+    }
+    SlSetCharacters(*characters, *record.FCharacters, *baseCharacters);
+    SlSetParagraph(*paragraph, record.FParagraph->FInfo, SlDefaultParagraph(AModel));
+  }
+}
+
+void SlInsertLists(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState,
+                   const TStyleMap& AParagraphStyles) {
+  TdxNumberingListStyleCollection& listStyles = *AModel.NumberingListStyles();
+  const int32_t styleBase = listStyles.Count();
+  const int32_t abstractBase = AModel.AbstractNumberingLists()->Count();
+  const int32_t listBase = AModel.NumberingLists()->Count();
+  for (const TdxRtfPlannedListStyle& planned : AState.FListStyles)
+    listStyles.AddNewStyle(new TdxNumberingListStyle(&AModel,
+                                                     planned.FNumberingListIndex >= 0
+                                                         ? planned.FNumberingListIndex + listBase
+                                                         : TdxNumberingListStyle::NoListIndex,
+                                                     planned.FName));
+  // Every list gets its identifier here: the document's providers would look through all lists
+  // for each one.
+  std::set<int32_t> usedIds;
+  for (const TdxRtfPlannedAbstractList& planned : AState.FAbstractLists)
+    if (planned.FHasId) usedIds.insert(planned.FId);
+  int32_t nextId = 1;
+  for (const TdxRtfPlannedAbstractList& planned : AState.FAbstractLists) {
+    auto list = std::make_unique<TdxAbstractNumberingList>(&AModel);
+    for (int32_t i = 0; i < TdxAbstractNumberingList::LevelCount; ++i)
+      SlFillLevel(AModel, *static_cast<TdxListLevel*>(list->OwnLevels().GetItem(i)),
+                  planned.FLevels[static_cast<size_t>(i)], AParagraphStyles);
+    if (planned.FHasId) {
+      list->SetId(planned.FId);
+    } else {
+      while (usedIds.contains(nextId) && nextId < INT32_MAX) ++nextId;
+      usedIds.insert(nextId);
+      list->SetId(nextId);
+    }
+    if (planned.FStyleLinkIndex >= 0) list->SetStyleLinkIndex(planned.FStyleLinkIndex + styleBase);
+    if (planned.FNumberingStyleReferenceIndex >= 0)
+      list->SetNumberingStyleReferenceIndex(planned.FNumberingStyleReferenceIndex + styleBase);
+    TdxAbstractNumberingList* added = list.get();
+    AModel.AddAbstractNumberingListUsingHistory(std::move(list));
+    if (planned.FHybrid) TdxNumberingListHelper::SetHybridListType(*added);
+  }
+  for (const TdxRtfPlannedNumberingList& planned : AState.FNumberingLists) {
+    const int32_t index = AModel.NumberingLists()->Count();
+    auto list = std::make_unique<TdxNumberingList>(&AModel, planned.FAbstractIndex + abstractBase);
+    for (size_t i = 0; i < planned.FLevels.size(); ++i) {
+      const TdxRtfPlannedLevelOverride& level = planned.FLevels[i];
+      const auto index = static_cast<int32_t>(i);
+      if (level.FKind == TdxRtfPlannedLevelOverride::TKind::Start) {
+        TdxAbstractListLevel* target = list->OwnLevels().GetItem(index);
+        target->SetOverrideStart(true);
+        target->SetNewStart(level.FNewStart);
+      } else if (level.FKind == TdxRtfPlannedLevelOverride::TKind::Full) {
+        auto target = std::make_unique<TdxOverrideListLevel>(&AModel);
+        SlFillLevel(AModel, *target, *level.FLevel, AParagraphStyles);
+        target->SetOverrideStart(level.FOverrideStart);
+        list->SetLevel(index, std::move(target));
+      }
+    }
+    list->SetId(index + 1);
+    AModel.AddNumberingListUsingHistory(std::move(list));
+  }
+}
+
+}  // namespace rtf_styles_and_lists
+
+TdxCharacterFormattingOptions RtfDiffCharacterOptions(const TdxCharacterFormattingInfo& AInfo,
+                                                      const TdxCharacterFormattingInfo& AParent) {
+  using namespace rtf_styles_and_lists;
+  using O = TdxRichEditUsedCharacterFormattingOption;
+  TdxCharacterFormattingOptions result;
+  auto set = [&](O AOption, bool ADiffers) { result.SetValue(AOption, ADiffers); };
+  set(O::UseFontName, AInfo.FontName() != AParent.FontName());
+  set(O::UseDoubleFontSize, AInfo.DoubleFontSize() != AParent.DoubleFontSize());
+  set(O::UseFontBold, AInfo.FontBold() != AParent.FontBold());
+  set(O::UseFontItalic, AInfo.FontItalic() != AParent.FontItalic());
+  set(O::UseFontStrikeoutType, AInfo.FontStrikeoutType() != AParent.FontStrikeoutType());
+  set(O::UseFontUnderlineType, AInfo.FontUnderlineType() != AParent.FontUnderlineType());
+  set(O::UseAllCaps, AInfo.AllCaps() != AParent.AllCaps());
+  set(O::UseForeColor, AInfo.ForeColor() != AParent.ForeColor());
+  set(O::UseBackColor, AInfo.BackColor() != AParent.BackColor());
+  set(O::UseUnderlineColor, AInfo.UnderlineColor() != AParent.UnderlineColor());
+  set(O::UseStrikeoutColor, AInfo.StrikeoutColor() != AParent.StrikeoutColor());
+  set(O::UseUnderlineWordsOnly, AInfo.UnderlineWordsOnly() != AParent.UnderlineWordsOnly());
+  set(O::UseStrikeoutWordsOnly, AInfo.StrikeoutWordsOnly() != AParent.StrikeoutWordsOnly());
+  set(O::UseScript, AInfo.Script() != AParent.Script());
+  set(O::UseHidden, AInfo.Hidden() != AParent.Hidden());
+  set(O::UseNoProof, AInfo.NoProof() != AParent.NoProof());
+  return result;
+}
+
+TdxParagraphFormattingOptions RtfDiffParagraphOptions(const TdxParagraphFormattingInfo& AInfo,
+                                                      const TdxParagraphFormattingInfo& AParent) {
+  using namespace rtf_styles_and_lists;
+  using O = TdxRichEditUsedParagraphFormattingOption;
+  TdxUsedParagraphFormattingOptions bits = 0;
+  auto set = [&](O AOption, bool ADiffers) {
+    if (ADiffers) bits |= 1u << static_cast<uint32_t>(AOption);
+  };
+  set(O::UseAlignment, AInfo.Alignment() != AParent.Alignment());
+  set(O::UseLeftIndent, AInfo.LeftIndent() != AParent.LeftIndent());
+  set(O::UseRightIndent, AInfo.RightIndent() != AParent.RightIndent());
+  set(O::UseSpacingBefore, AInfo.SpacingBefore() != AParent.SpacingBefore());
+  set(O::UseSpacingAfter, AInfo.SpacingAfter() != AParent.SpacingAfter());
+  set(O::UseLineSpacing,
+      AInfo.LineSpacingType() != AParent.LineSpacingType() || AInfo.LineSpacing() != AParent.LineSpacing());
+  set(O::UseFirstLineIndent, AInfo.FirstLineIndentType() != AParent.FirstLineIndentType() ||
+                                 AInfo.FirstLineIndent() != AParent.FirstLineIndent());
+  set(O::UseSuppressHyphenation, AInfo.SuppressHyphenation() != AParent.SuppressHyphenation());
+  set(O::UseSuppressLineNumbers, AInfo.SuppressLineNumbers() != AParent.SuppressLineNumbers());
+  set(O::UseContextualSpacing, AInfo.ContextualSpacing() != AParent.ContextualSpacing());
+  set(O::UsePageBreakBefore, AInfo.PageBreakBefore() != AParent.PageBreakBefore());
+  set(O::UseBeforeAutoSpacing, AInfo.BeforeAutoSpacing() != AParent.BeforeAutoSpacing());
+  set(O::UseAfterAutoSpacing, AInfo.AfterAutoSpacing() != AParent.AfterAutoSpacing());
+  set(O::UseKeepWithNext, AInfo.KeepWithNext() != AParent.KeepWithNext());
+  set(O::UseKeepLinesTogether, AInfo.KeepLinesTogether() != AParent.KeepLinesTogether());
+  set(O::UseWidowOrphanControl, AInfo.WidowOrphanControl() != AParent.WidowOrphanControl());
+  set(O::UseOutlineLevel, AInfo.OutlineLevel() != AParent.OutlineLevel());
+  set(O::UseBackColor, AInfo.BackColor() != AParent.BackColor());
+  set(O::UseLeftBorder, !AInfo.LeftBorder().Equals(AParent.LeftBorder()));
+  set(O::UseRightBorder, !AInfo.RightBorder().Equals(AParent.RightBorder()));
+  set(O::UseTopBorder, !AInfo.TopBorder().Equals(AParent.TopBorder()));
+  set(O::UseBottomBorder, !AInfo.BottomBorder().Equals(AParent.BottomBorder()));
+  return TdxParagraphFormattingOptions(bits);
+}
+
+TdxRtfListLevelData::TdxRtfListLevelData() { FProperties.InitializeAsDefault(); }
+
+void TdxRtfListLevelData::CopyFrom(const TdxRtfListLevelData& ASource) {
+  using namespace rtf_styles_and_lists;
+  FProperties.CopyFrom(ASource.FProperties);
+  FCharacters.CopyFrom(ASource.FCharacters);
+  FParagraph.CopyFrom(ASource.FParagraph);
+  FParagraphStyle = ASource.FParagraphStyle;
+}
+
+TdxRtfOldListLevelInfo::TdxRtfOldListLevelInfo() = default;
+
+void TdxRtfOldListLevelInfo::CopyFrom(const TdxRtfOldListLevelInfo& ASource) {
+  using namespace rtf_styles_and_lists;
+  FCharacterProperties.CopyFrom(ASource.FCharacterProperties);
+  FIncludeInformationFromPreviousLevel = ASource.FIncludeInformationFromPreviousLevel;
+  FIndent = ASource.FIndent;
+  FStart = ASource.FStart;
+  FFormat = ASource.FFormat;
+  FAlignment = ASource.FAlignment;
+  FSkipNumbering = ASource.FSkipNumbering;
+  FTextAfter = ASource.FTextAfter;
+  FTextBefore = ASource.FTextBefore;
+}
+
+TdxRtfOldListLevelInfo& TdxRtfStylesAndLists::OldListLevelInfo(int32_t AIndex) {
+  using namespace rtf_styles_and_lists;
+  const auto index = static_cast<size_t>(std::clamp(AIndex, 0, MaxOldLevelNumber));
+  while (FOldListLevelInfoCollection.size() <= index) FOldListLevelInfoCollection.emplace_back();
+  return FOldListLevelInfoCollection[index];
+}
+
+void TdxRtfStylesAndLists::InsertStylesAndLists(TdxDocumentModel& ADocumentModel) {
+  using namespace rtf_styles_and_lists;
+  TStyleMap& paragraphStyles = FParagraphStyleMap;
+  TStyleMap characterStyles;
+  SlInsertParagraphStyles(ADocumentModel, *this, paragraphStyles);
+  SlInsertCharacterStyles(ADocumentModel, *this, characterStyles);
+  SlInsertTableStyles(ADocumentModel, *this);
+  TdxParagraphStyleCollection& paragraphs = *ADocumentModel.ParagraphStyles();
+  for (const auto& [paragraphStyle, characterStyle] : FLinks) {
+    const int32_t from = SlFind(paragraphStyles, paragraphStyle);
+    const int32_t to = SlFind(characterStyles, characterStyle);
+    if (from < 0 || to < 0) continue;
+    TdxParagraphStyle* source = paragraphs.GetItem(from);
+    TdxCharacterStyle* target = ADocumentModel.CharacterStyles()->GetItem(to);
+    TdxStyleLinkManager& links = *ADocumentModel.StyleLinkManager();
+    if (links.GetLinkedCharacterStyle(source) == nullptr && links.GetLinkedParagraphStyle(target) == nullptr)
+      links.CreateLinkCore(source, target);
+  }
+  for (const auto& [style, next] : FNextStyles) {
+    const int32_t from = SlFind(paragraphStyles, style);
+    const int32_t to = SlFind(paragraphStyles, next);
+    if (from >= 0 && to >= 0) paragraphs.GetItem(from)->SetNextParagraphStyleCore(paragraphs.GetItem(to));
+  }
+  FListBase = ADocumentModel.NumberingLists()->Count();
+  SlInsertLists(ADocumentModel, *this, paragraphStyles);
+  const int32_t listCount = ADocumentModel.NumberingLists()->Count();
+  for (const TdxRtfStyleRecord& record : FParagraphStyles) {
+    if (record.FNumberingListRtfIndex < 0) continue;
+    const int32_t planned = SlFind(FListOverrideIndexToNumberingListIndex, record.FNumberingListRtfIndex);
+    if (planned < 0 || planned + FListBase >= listCount) continue;
+    TdxParagraphStyle* style = paragraphs.GetItem(SlFind(paragraphStyles, record.FRtfIndex));
+    style->SetNumberingListIndex(planned + FListBase);
+    style->SetNumberingListLevelIndex(std::clamp(record.FListLevelIndex, 0, 8));
+  }
+}
+
+void TdxRtfStylesAndLists::InsertParagraphsIntoLists(TdxDocumentModel& ADocumentModel,
+                                                     const TdxRtfCollectedContent& AMainContent) const {
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(ADocumentModel.MainPieceTable());
+  if (pieceTable == nullptr) return;
+  const int32_t listCount = ADocumentModel.NumberingLists()->Count();
+  const std::vector<TdxRtfCollectedParagraph>& source = AMainContent.Paragraphs();
+  const int32_t count =
+      std::min<int32_t>(pieceTable->Paragraphs()->Count(), static_cast<int32_t>(source.size()));
+  for (int32_t i = 0; i < count; ++i) {
+    const TdxRtfParagraphFormattingInfo* formatting = source[static_cast<size_t>(i)].FFormatting.get();
+    if (formatting == nullptr || formatting->FNumberingListIndex < 0) continue;
+    const int32_t list = formatting->FNumberingListIndex + FListBase;
+    if (list < listCount)
+      pieceTable->AddParagraphToList(i, list, std::clamp(formatting->FListLevelIndex, 0, 8));
+  }
+}

@@ -368,6 +368,7 @@ void TdxOpenXmlImporter::ImportPackage(platform::Stream& AStream) {
   {
     TdxDocumentModel trialModel;
     const std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> trial = CreateTrialImporter(&trialModel);
+    trial->SetIgnoreParseErrors(GetIgnoreParseErrors());
     auto& docx = static_cast<TdxOpenXmlImporter&>(*trial);
     docx.FMainPartName = FMainPartName;
     docx.ImportPackageContent();

@@ -16,6 +16,7 @@
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TabFormattingInfo.h"
 
@@ -173,9 +174,10 @@ void TdxParagraphDestination::ProcessElementClose(platform::XmlReader&) {
   const TdxCharacterFormattingBase& mark = position.ParagraphMarkCharacterFormatting();
   position.CharacterFormatting().CopyFrom(*mark.Info(), mark.Options());
   position.SetCharacterStyleIndex(position.ParagraphMarkCharacterStyleIndex());
-  // A section break inside a paragraph is read as its properties; the sections themselves come
-  // with the section reader, so every paragraph ends as a paragraph here.
-  InsertParagraph();
+  if (FInsertSectionHere)
+    InsertSection();
+  else
+    InsertParagraph();
   position.SetCharacterStyleIndex(0);
 }
 
@@ -190,6 +192,32 @@ TdxSimpleParagraph* TdxParagraphDestination::InsertParagraph() {
   ApplyParagraphProperties(index);
   TdxSimpleParagraph* paragraph = pieceTable.Paragraphs()->GetItem(index);
   ApplyList(*paragraph);
+  return paragraph;
+}
+
+TdxSimpleParagraph* TdxParagraphDestination::InsertSection() {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  TdxDocumentModel& model = *importer.DocumentModel();
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(importer.PieceTable());
+  if (pieceTable == nullptr || pieceTable != model.MainPieceTable()) return InsertParagraph();
+  TdxImportInputPosition& position = importer.Position();
+  const int32_t index = position.ParagraphIndex();
+  const int32_t runIndex = pieceTable->InsertSectionParagraphCore(index, position.LogPosition());
+  pieceTable->Runs()->GetItem(runIndex)->ApplyFormatting(position, false);
+  position.SetLogPosition(position.LogPosition() + 1);
+  position.SetParagraphIndex(index + 1);
+  ApplyParagraphProperties(index);
+  TdxSimpleParagraph* paragraph = pieceTable->Paragraphs()->GetItem(index);
+  ApplyList(*paragraph);
+  const int32_t sectionIndex = model.LookupSectionIndexByParagraphIndex(index);
+  TdxSection* current = model.GetSection(sectionIndex);
+  const int32_t last = current->LastParagraphIndex();
+  current->SetLastParagraphIndex(index);
+  std::unique_ptr<TdxCustomSection> section = model.CreateSection();
+  section->SetFirstParagraphIndex(index + 1);
+  section->SetLastParagraphIndex(last);
+  model.Sections()->Insert(sectionIndex + 1, std::move(section));
+  importer.SetCurrentSection(model.GetSection(sectionIndex + 1));
   return paragraph;
 }
 
@@ -290,6 +318,14 @@ const TdxElementHandlerTable& TdxParagraphPropertiesDestination::GetElementHandl
     TdxElementHandlerTable t;
     AddBaseHandlers(t);
     t.Add("pStyle", DestinationHandler<TdxParagraphStyleReferenceDestination>());
+    t.Add("sectPr", [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader& AReader) {
+      auto* parent = static_cast<TdxParagraphPropertiesDestination*>(AImporter.PeekDestination());
+      TdxWordProcessingMLBaseImporter& importer = WordImporter(AImporter);
+      // Inside a table a section cannot end; its properties still reach the current section.
+      if (parent->ParagraphDestination() && !importer.InsideTable())
+        parent->ParagraphDestination()->SetInsertSectionHere(true);
+      return importer.CreateInnerSectionDestination(AReader);
+    });
     t.Add(
         "numPr",
         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {

@@ -35,6 +35,9 @@ class TdxParagraphDestination : public TdxElementDestination {
 
  protected:
   virtual TdxSimpleParagraph* InsertParagraph();
+  // The paragraph ends its section: the section around it is split after it, and the new
+  // section becomes the one the following section properties describe.
+  virtual TdxSimpleParagraph* InsertSection();
   virtual void ApplyParagraphProperties(int32_t AParagraphIndex);
   virtual void ApplyList(TdxSimpleParagraph& AParagraph);
 

@@ -20,6 +20,7 @@
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -234,6 +235,19 @@ TEST_F(DocxImporterTest, TabsAndRunAndMarkFormatting) {
   EXPECT_FALSE(run(1)->FontBold());             // each run starts from the defaults
   EXPECT_TRUE(run(2)->FontItalic());            // the paragraph mark's own formatting
   EXPECT_FALSE(run(1)->FontItalic());
+}
+
+TEST_F(DocxImporterTest, ASectionBreakInAParagraphSplitsTheSection) {
+  TdxDocumentModel model;
+  Load(model, Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:pPr><w:sectPr><w:pgSz w:w=\"1\"/></w:sectPr>"
+                   "</w:pPr><w:r><w:t>two</w:t></w:r></w:p><w:p><w:r><w:t>three</w:t></w:r></w:p>"));
+  const TdxSectionCollection& sections = *model.Sections();
+  ASSERT_EQ(sections.Count(), 2);
+  EXPECT_EQ(sections.GetItem(0)->FirstParagraphIndex(), 0);
+  EXPECT_EQ(sections.GetItem(0)->LastParagraphIndex(), 1);
+  EXPECT_EQ(sections.GetItem(1)->FirstParagraphIndex(), 2);
+  EXPECT_EQ(sections.GetItem(1)->LastParagraphIndex(), model.MainPieceTable()->Paragraphs()->Count() - 1);
+  EXPECT_EQ(model.MainPieceTable()->GetPlainText(0, 3), u"one");
 }
 
 TEST_F(DocxImporterTest, BookmarksTakeTheirIntervals) {
@@ -597,6 +611,19 @@ TEST_F(DocxImporterTest, AlternativeFormatChunksAreMergedAtTheirPlaces) {
             "<w:altChunk r:id=\"c2\"/><w:altChunk r:id=\"missing\"/>",
             rels, {{"word/first.txt", "one"}, {"word/second.txt", "two"}}));
   EXPECT_EQ(Text(model), u"a\rone\rb\rtwo");
+}
+
+TEST_F(DocxImporterTest, ChunksNestOnlyTwoDeep) {
+  // Each package holds its text and a chunk with the next one.
+  std::vector<uint8_t> inner = Docx("<w:p><w:r><w:t>D</w:t></w:r></w:p>");
+  for (const char* name : {"C", "B", "A"}) {
+    const std::string chunk(inner.begin(), inner.end());
+    inner = Docx(std::string("<w:p><w:r><w:t>") + name + "</w:t></w:r></w:p><w:altChunk r:id=\"c\"/>",
+                 Relation("c", kR + "/aFChunk", "next.docx"), {{"word/next.docx", chunk}});
+  }
+  TdxDocumentModel model;
+  Load(model, inner);
+  EXPECT_EQ(Text(model), u"A\rB\rC");
 }
 
 TEST_F(DocxImporterTest, TheFormatIsRegistered) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/core/Localizer.h"

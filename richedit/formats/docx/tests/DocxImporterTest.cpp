@@ -579,8 +579,12 @@ TEST_F(DocxImporterTest, AnEncryptedPackageOpensOnlyWithAPasswordGivenForThisLoa
   model.MainPieceTable()->InsertText(0, u"old");
   // The password an earlier document was saved with is not tried on this one.
   TdxDocumentFormatSettings::Of(model).EncryptionProperties().SetPassword(u"x");
+  int reported = 0;
+  TdxDocumentFormatSettings::Of(model).InvalidFormatException.Subscribe(
+      [&](const std::exception&) { ++reported; });
   EXPECT_THROW(Load(model, encrypted.Data()), EdxOLECryptoContainerError);
   EXPECT_EQ(Text(model), u"old");
+  EXPECT_EQ(reported, 0);  // a wrong password is no damaged file
 
   int asked = 0;
   TdxDocumentFormatSettings::Of(model).EncryptionProperties().SetTryCount(2);

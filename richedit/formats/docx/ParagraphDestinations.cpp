@@ -230,6 +230,11 @@ void TdxParagraphDestination::ApplyParagraphProperties(int32_t AParagraphIndex) 
   paragraph->ParagraphProperties()->CopyFrom(
       TdxMergedParagraphProperties(*formatting.Info(), formatting.Options()));
   if (position.ParagraphTabs().Count() > 0) paragraph->SetOwnTabs(position.ParagraphTabs());
+  if (!FFrame.IsEmpty() && paragraph->FrameProperties() == nullptr) {
+    paragraph->CreateFrameProperties();
+    FFrame.ApplyTo(*paragraph->FrameProperties());
+  }
+  FFrame = TdxImportParagraphFrame();
 }
 
 void TdxParagraphDestination::ApplyList(TdxSimpleParagraph& AParagraph) {
@@ -326,6 +331,14 @@ const TdxElementHandlerTable& TdxParagraphPropertiesDestination::GetElementHandl
         parent->ParagraphDestination()->SetInsertSectionHere(true);
       return importer.CreateInnerSectionDestination(AReader);
     });
+    t.Add(
+        "framePr",
+        [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+          auto* parent = static_cast<TdxParagraphPropertiesDestination*>(AImporter.PeekDestination());
+          if (!parent->ParagraphDestination()) return nullptr;
+          return std::make_shared<TdxFramePropertiesDestination>(AImporter,
+                                                                 &parent->ParagraphDestination()->Frame());
+        });
     t.Add(
         "numPr",
         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
@@ -496,6 +509,94 @@ void TdxParagraphBorderDestination::ProcessElementOpen(platform::XmlReader& ARea
       FParagraphFormatting->SetRightBorder(border);
       break;
   }
+}
+
+bool TdxImportParagraphFrame::IsEmpty() const {
+  return !Width && !Height && !HorizontalPadding && !VerticalPadding && !X && !Y && !HorizontalRule &&
+         !TextWrapType && !VerticalPositionType && !HorizontalPositionType && !HorizontalPositionAlignment &&
+         !VerticalPositionAlignment;
+}
+
+void TdxImportParagraphFrame::ApplyTo(TdxFrameProperties& AFrame) const {
+  if (Width) AFrame.SetWidth(*Width);
+  if (Height) AFrame.SetHeight(*Height);
+  if (HorizontalRule) AFrame.SetHorizontalRule(*HorizontalRule);
+  if (HorizontalPadding) AFrame.SetHorizontalPadding(*HorizontalPadding);
+  if (VerticalPadding) AFrame.SetVerticalPadding(*VerticalPadding);
+  if (TextWrapType) AFrame.SetTextWrapType(*TextWrapType);
+  if (VerticalPositionType) AFrame.SetVerticalPositionType(*VerticalPositionType);
+  if (HorizontalPositionType) AFrame.SetHorizontalPositionType(*HorizontalPositionType);
+  if (X) AFrame.SetX(*X);
+  if (HorizontalPositionAlignment) AFrame.SetHorizontalPositionAlignment(*HorizontalPositionAlignment);
+  if (Y) AFrame.SetY(*Y);
+  if (VerticalPositionAlignment) AFrame.SetVerticalPositionAlignment(*VerticalPositionAlignment);
+}
+
+namespace paragraphdestinations_detail {
+
+template <typename T>
+void ReadFrameWord(const String& AValue, std::initializer_list<std::pair<const char16_t*, T>> AWords,
+                   std::optional<T>& ATarget) {
+  for (const auto& [word, value] : AWords)
+    if (AValue == word) {
+      ATarget = value;
+      return;
+    }
+}
+
+}  // namespace paragraphdestinations_detail
+
+void TdxFramePropertiesDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  TdxImportParagraphFrame& frame = *FFrame;
+  frame = TdxImportParagraphFrame();
+  const auto number = [&](const char16_t* AName, std::optional<int32_t>& ATarget) {
+    const int32_t value = importer.GetWpSTIntegerValue(AReader, AName);
+    if (value != TdxRichEditDestinationAndXmlBasedImporter::NotGiven) ATarget = value;
+  };
+  const auto word = [&](const char16_t* AName) { return importer.ReadAttribute(AReader, AName); };
+  using R = TdxParagraphFrameHorizontalRule;
+  number(u"w", frame.Width);
+  number(u"h", frame.Height);
+  if (frame.Height) frame.HorizontalRule = R::AtLeast;
+  ReadFrameWord<R>(word(u"hRule"), {{u"auto", R::Auto}, {u"atLeast", R::AtLeast}, {u"exact", R::Exact}},
+                   frame.HorizontalRule);
+  number(u"vSpace", frame.VerticalPadding);
+  number(u"hSpace", frame.HorizontalPadding);
+  using W = TdxParagraphFrameTextWrapType;
+  ReadFrameWord<W>(word(u"wrap"),
+                   {{u"auto", W::Auto},
+                    {u"around", W::Around},
+                    {u"none", W::None},
+                    {u"notBeside", W::NotBeside},
+                    {u"through", W::Through},
+                    {u"tight", W::Tight}},
+                   frame.TextWrapType);
+  using V = TdxParagraphFrameVerticalPositionType;
+  ReadFrameWord<V>(word(u"vAnchor"), {{u"page", V::Page}, {u"text", V::Paragraph}, {u"margin", V::Margin}},
+                   frame.VerticalPositionType);
+  using H = TdxParagraphFrameHorizontalPositionType;
+  ReadFrameWord<H>(word(u"hAnchor"), {{u"page", H::Page}, {u"text", H::Column}, {u"margin", H::Margin}},
+                   frame.HorizontalPositionType);
+  number(u"x", frame.X);
+  using HA = TdxParagraphFrameHorizontalPositionAlignment;
+  ReadFrameWord<HA>(word(u"xAlign"),
+                    {{u"left", HA::Left},
+                     {u"center", HA::Center},
+                     {u"right", HA::Right},
+                     {u"inside", HA::Inside},
+                     {u"outside", HA::Outside}},
+                    frame.HorizontalPositionAlignment);
+  number(u"y", frame.Y);
+  using VA = TdxParagraphFrameVerticalPositionAlignment;
+  ReadFrameWord<VA>(word(u"yAlign"),
+                    {{u"top", VA::Top},
+                     {u"center", VA::Center},
+                     {u"bottom", VA::Bottom},
+                     {u"inline", VA::Inline},
+                     {u"inside", VA::Inside},
+                     {u"outside", VA::Outside}},
+                    frame.VerticalPositionAlignment);
 }
 
 void TdxParagraphStyleReferenceDestination::ProcessElementOpen(platform::XmlReader& AReader) {

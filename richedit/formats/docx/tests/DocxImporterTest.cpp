@@ -18,6 +18,7 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
@@ -159,6 +160,21 @@ TEST_F(DocxImporterTest, ParagraphPropertiesAreReadIntoTheParagraph) {
   Load(FModel, Docx("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:pPr><w:keepLines/></w:pPr></w:p>"));
   EXPECT_EQ(Paragraph(FModel, 0).ParagraphProperties()->Alignment(), TdxRichEditParagraphAlignment::Left);
   EXPECT_TRUE(Paragraph(FModel, 0).ParagraphProperties()->KeepLinesTogether());
+
+  const TdxSimpleParagraph& framed = LoadParagraph(
+      "<w:framePr w:w=\"2000\" w:h=\"500\" w:wrap=\"around\" w:hAnchor=\"page\" w:xAlign=\"center\" "
+      "w:y=\"-20\" w:yAlign=\"fancy\"/>");
+  ASSERT_NE(framed.FrameProperties(), nullptr);
+  const TdxFrameProperties& frame = *framed.FrameProperties();
+  EXPECT_EQ(frame.Width(), 2000);  // twips, as written
+  EXPECT_EQ(frame.Height(), 500);
+  EXPECT_EQ(frame.HorizontalRule(), TdxParagraphFrameHorizontalRule::AtLeast);
+  EXPECT_EQ(frame.TextWrapType(), TdxParagraphFrameTextWrapType::Around);
+  EXPECT_EQ(frame.HorizontalPositionType(), TdxParagraphFrameHorizontalPositionType::Page);
+  EXPECT_EQ(frame.HorizontalPositionAlignment(), TdxParagraphFrameHorizontalPositionAlignment::Center);
+  EXPECT_EQ(frame.Y(), -20);
+  EXPECT_FALSE(frame.UseVerticalPositionAlignment());  // an unknown word sets nothing
+  EXPECT_EQ(LoadParagraph("<w:jc w:val=\"left\"/>").FrameProperties(), nullptr);
 
   const TdxSimpleParagraph& bordered = LoadParagraph(
       "<w:pBdr><w:top w:val=\"single\" w:sz=\"-8\" w:space=\"-2\" w:color=\"000000\"/></w:pBdr>");

@@ -446,6 +446,8 @@ TEST_F(DocxImporterTest, BadFilesFailWithTheirMessageAndLeaveTheDocumentAsItWas)
   }
   std::string deep;
   for (int i = 0; i < 300; ++i) deep += "<w:sdt><w:sdtContent>";
+  std::string tables;
+  for (int i = 0; i < 100000; ++i) tables += "<w:tbl><w:tr><w:tc>";
   std::string big(20 << 20, 'a');  // inflates 20 MB from a few kilobytes
   const std::vector<uint8_t> truncated = [] {
     std::vector<uint8_t> bytes = Docx("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
@@ -483,6 +485,7 @@ TEST_F(DocxImporterTest, BadFilesFailWithTheirMessageAndLeaveTheDocumentAsItWas)
                                      Document("<w:p><w:r><w:t>&b;</w:t></w:r></w:p>")}}),
        u"Invalid OpenXml file"},
       {"deep nesting", Docx(deep), u"Invalid OpenXml file"},
+      {"nested tables", Docx(tables), u"Invalid OpenXml file"},
       {"not well-formed", Docx("<w:p><w:r></w:p>"), u"Invalid OpenXml file"},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -23,8 +25,13 @@ String ErrorText(zip_error_t* AError) { return FromUtf8(zip_error_strerror(AErro
 // it produce more than the limits allow.
 class ZipEntryStream : public Stream {
  public:
-  ZipEntryStream(ZipReader* AOwner, zip_file_t* AFile, int64_t ADeclaredSize, String AName)
-      : FOwner(AOwner), FFile(AFile), FDeclaredSize(ADeclaredSize), FName(std::move(AName)) {}
+  ZipEntryStream(ZipReader* AOwner, zip_file_t* AFile, int64_t ADeclaredSize, int64_t AAllowedSize,
+                 String AName)
+      : FOwner(AOwner),
+        FFile(AFile),
+        FDeclaredSize(ADeclaredSize),
+        FAllowedSize(AAllowedSize),
+        FName(std::move(AName)) {}
   ~ZipEntryStream() override {
     if (FFile) zip_fclose(FFile);
   }
@@ -36,7 +43,7 @@ class ZipEntryStream : public Stream {
       throw ZipException(u"The package entry \"" + FName + u"\" is damaged: " +
                          ErrorText(zip_file_get_error(FFile)));
     FPosition += got;
-    if (FPosition > FDeclaredSize || FPosition > FOwner->FLimits.MaxEntrySize)
+    if (FPosition > FDeclaredSize || FPosition > FAllowedSize)
       throw ZipException(u"The package entry \"" + FName + u"\" is larger than it may be");
     FOwner->Charge(got);
     return got;
@@ -53,6 +60,7 @@ class ZipEntryStream : public Stream {
   ZipReader* FOwner;  // not owned
   zip_file_t* FFile;
   int64_t FDeclaredSize;
+  int64_t FAllowedSize;  // the per-entry cap, lowered by the ratio cap
   int64_t FPosition = 0;
   String FName;
 };
@@ -132,11 +140,18 @@ std::unique_ptr<Stream> ZipReader::Open(const String& AName) {
   if (stat.size > static_cast<zip_uint64_t>(FLimits.MaxEntrySize) ||
       static_cast<int64_t>(stat.size) > FLimits.MaxTotalSize - FTotalRead)
     throw ZipException(u"The package entry \"" + AName + u"\" is larger than it may be");
+  int64_t allowed = FLimits.MaxEntrySize;
+  if ((stat.valid & ZIP_STAT_COMP_SIZE) != 0 && FLimits.MaxCompressionRatio > 0) {
+    const int64_t stored = static_cast<int64_t>(std::min<zip_uint64_t>(stat.comp_size, INT64_MAX / 1024));
+    allowed = std::min(allowed, std::max(FLimits.RatioFloor, stored * FLimits.MaxCompressionRatio));
+    if (static_cast<int64_t>(stat.size) > allowed)
+      throw ZipException(u"The package entry \"" + AName + u"\" inflates far more than a document does");
+  }
   zip_file_t* file = zip_fopen_index(Archive(FArchive), static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr)
     throw ZipException(u"The package entry \"" + AName + u"\" cannot be read: " +
                        ErrorText(zip_get_error(Archive(FArchive))));
-  return std::make_unique<ZipEntryStream>(this, file, static_cast<int64_t>(stat.size), AName);
+  return std::make_unique<ZipEntryStream>(this, file, static_cast<int64_t>(stat.size), allowed, AName);
 }
 
 std::vector<uint8_t> ZipReader::Extract(const String& AName) {

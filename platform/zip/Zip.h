@@ -22,6 +22,10 @@ struct ZipLimits {
   int64_t MaxEntrySize = int64_t{512} << 20;  // uncompressed bytes of one entry
   int64_t MaxTotalSize = int64_t{2} << 30;    // uncompressed bytes of all entries read
   int64_t MaxEntryCount = 200000;
+  // An entry that inflates past RatioFloor bytes may grow at most this many times its stored
+  // size: real documents stay far below, a bomb far above.
+  int64_t MaxCompressionRatio = 200;
+  int64_t RatioFloor = int64_t{8} << 20;
 };
 
 // Reads the entries of a ZIP archive held in memory. Entry names are compared without regard

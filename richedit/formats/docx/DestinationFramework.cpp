@@ -189,7 +189,13 @@ bool TdxRichEditDestinationAndXmlBasedImporter::ReadToRootElement(platform::XmlR
 bool TdxRichEditDestinationAndXmlBasedImporter::Read(platform::XmlReader& AReader) {
   if (FReaderAtEnd) return false;
   try {
-    if (AReader.Read()) return true;
+    if (AReader.Read()) {
+      if (AReader.NodeType() == platform::XmlNodeType::Element && AReader.Depth() > MaxElementDepth) {
+        FReaderAtEnd = true;
+        ThrowInvalidFile();
+      }
+      return true;
+    }
   } catch (const platform::XmlException&) {
     FReaderAtEnd = true;
     ParseFailed();
@@ -523,32 +529,6 @@ String TdxRichEditDestinationAndXmlBasedImporter::DecodeXmlChars(const String& A
   }
   return result;
 }
-
-// --- the DOCX dialect ---------------------------------------------------------------------------
-
-String TdxOpenXmlImporter::WordProcessingNamespaceConst() const {
-  return u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-}
-
-bool TdxOpenXmlImporter::ConvertToBool(const String& AValue) {
-  if (AValue == u"1" || AValue == u"on" || AValue == u"true") return true;
-  if (AValue != u"0" && AValue != u"off" && AValue != u"false") ThrowInvalidFile();
-  return false;
-}
-
-int32_t TdxOpenXmlImporter::LookupCharacterStyleIndex(const String& AStyleId) const {
-  const auto found = FCharacterStyles.find(AStyleId);
-  return found == FCharacterStyles.end() ? -1 : found->second;
-}
-
-std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> TdxOpenXmlImporter::CreateTrialImporter(
-    TdxDocumentModel* AModel) const {
-  auto importer = std::make_unique<TdxOpenXmlImporter>(AModel, Options());
-  importer->FCharacterStyles = FCharacterStyles;
-  return importer;
-}
-
-void TdxOpenXmlImporter::ThrowInvalidFile() { throw EdxRichEditArgumentException(u"Invalid OpenXml file"); }
 
 bool TryGetBorderLineStyle(const String& AWord, TdxBorderLineStyle& AStyle) {
   for (const TdxBorderLineStyle key : BorderLineStyleTable().Keys())

@@ -170,6 +170,9 @@ enum TdxNumberStyles : uint32_t {
 class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporter {
  public:
   static constexpr int32_t NotGiven = INT32_MIN;
+  // Deeper element nesting than this is no document a person wrote: the part is refused as
+  // malformed before its depth can cost time or memory.
+  static constexpr int32_t MaxElementDepth = 256;
 
   TdxRichEditDestinationAndXmlBasedImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
   ~TdxRichEditDestinationAndXmlBasedImporter() override;
@@ -276,28 +279,6 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   bool FIgnoreParseErrors = false;
   bool FDamaged = false;
   bool FReaderAtEnd = false;
-};
-
-// The DOCX dialect of the reader: the main WordprocessingML namespace, DOCX value forms and
-// the on/off words.
-class TdxOpenXmlImporter : public TdxRichEditDestinationAndXmlBasedImporter {
- public:
-  using TdxRichEditDestinationAndXmlBasedImporter::TdxRichEditDestinationAndXmlBasedImporter;
-
-  String WordProcessingNamespaceConst() const override;
-  bool ConvertToBool(const String& AValue) override;
-  String GetWordProcessingMLValue(const TdxWordProcessingMLValue& AValue) const override {
-    return AValue.FOpenXmlValue;
-  }
-  // The character styles read so far, by their id in the package.
-  int32_t LookupCharacterStyleIndex(const String& AStyleId) const override;
-  void RegisterCharacterStyle(const String& AStyleId, int32_t AIndex) { FCharacterStyles[AStyleId] = AIndex; }
-  [[noreturn]] void ThrowInvalidFile() override;
-  std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> CreateTrialImporter(
-      TdxDocumentModel* AModel) const override;
-
- private:
-  std::unordered_map<String, int32_t> FCharacterStyles;
 };
 
 // A border's val by its word; the keys walked in ascending order, compared exactly.

@@ -895,6 +895,12 @@ const TdxCharValueTable& BreakCharacterTable() {
   return table;
 }
 
+Char GetCharByStringDef(const TdxCharValueTable& ATable, StringView AWord, Char ADefault) {
+  for (const auto& [character, word] : ATable)
+    if (word.FOpenXmlValue == AWord || word.FWordMLValue == AWord) return character;
+  return ADefault;
+}
+
 const TdxColorValueTable& HighlightColorTable() {
   static const TdxColorValueTable table = {
       {0x00000000u, TdxWordProcessingMLValue(u"none")},

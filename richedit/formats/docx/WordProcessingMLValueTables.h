@@ -78,6 +78,9 @@ const TdxCharValueTable& ChapterSeparatorTable();
 const TdxCharValueTable& ListLevelSeparatorTable();
 // `type` of `br`: text wrapping (11), page (12) and column (14) breaks.
 const TdxCharValueTable& BreakCharacterTable();
+// The reader's lookup of a keyed-by-character table: the character whose word, in either
+// spelling, is AWord (exact comparison); ADefault when none is.
+Char GetCharByStringDef(const TdxCharValueTable& ATable, StringView AWord, Char ADefault);
 // The highlight colour names; 0 (no colour) is "none", every other key an opaque colour.
 const TdxColorValueTable& HighlightColorTable();
 // DrawingML preset colour names, as opaque colours.

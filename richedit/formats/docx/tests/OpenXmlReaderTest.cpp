@@ -8,6 +8,7 @@
 #include "platform/testing/TestSupport.h"
 #include "platform/xml/XmlWriter.h"
 #include "platform/zip/Zip.h"
+#include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/docx/RunPropertiesDestination.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"

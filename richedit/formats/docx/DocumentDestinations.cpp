@@ -1,0 +1,100 @@
+#include "richedit/formats/docx/DocumentDestinations.h"
+
+#include <memory>
+
+#include "richedit/formats/docx/ParagraphDestinations.h"
+#include "richedit/formats/docx/SharedLeafDestinations.h"
+#include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
+
+namespace documentdestinations_detail {
+
+const char* const kRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+}  // namespace documentdestinations_detail
+
+using namespace documentdestinations_detail;
+
+const TdxElementHandlerTable& TdxDocumentDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = {
+      {"body", DestinationHandler<TdxBodyDestination>()},
+      {"version",
+       [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader& AReader) {
+         return WordImporter(AImporter).CreateVersionDestination(AReader);
+       }},
+  };
+  return table;
+}
+
+void TdxBodyDestinationBase::AddStoryHandlers(TdxElementHandlerTable& ATable) {
+  ATable.Add("p", [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) {
+    return WordImporter(AImporter).CreateParagraphDestination();
+  });
+  ATable.Add("tbl", [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader& AReader) {
+    return WordImporter(AImporter).CreateTableDestination(AReader);
+  });
+  ATable.Add("bookmarkStart",
+             [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader& AReader) {
+               return WordImporter(AImporter).CreateBookmarkStartElementDestination(AReader);
+             });
+  ATable.Add("bookmarkEnd",
+             [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader& AReader) {
+               return WordImporter(AImporter).CreateBookmarkEndElementDestination(AReader);
+             });
+  ATable.Add("permStart", DestinationHandler<TdxRangePermissionStartElementDestination>());
+  ATable.Add("permEnd", DestinationHandler<TdxRangePermissionEndElementDestination>());
+  ATable.Add("sdt", DestinationHandler<TdxStructuredDocumentDestination>());
+  ATable.Add("customXml", DestinationHandler<TdxCustomXmlDestination>());
+  // Tracked insertions and moves read as the text they hold; deletions and moves away are
+  // skipped with their content, having no row.
+  ATable.Add("ins", DestinationHandler<TdxCustomXmlDestination>());
+  ATable.Add("moveTo", DestinationHandler<TdxCustomXmlDestination>());
+}
+
+const TdxElementHandlerTable& TdxBodyDestinationBase::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    AddStoryHandlers(t);
+    return t;
+  }();
+  return table;
+}
+
+const TdxElementHandlerTable& TdxBodyDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    AddStoryHandlers(t);
+    t.Add("commentRangeStart", DestinationHandler<TdxEmptyDestination>());
+    t.Add("commentRangeEnd", DestinationHandler<TdxEmptyDestination>());
+    t.Add("altChunk", DestinationHandler<TdxAltChunkDestination>());
+    return t;
+  }();
+  return table;
+}
+
+const TdxElementHandlerTable& TdxAltChunkDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = {{"altChunkPr", DestinationHandler<TdxEmptyDestination>()}};
+  return table;
+}
+
+void TdxAltChunkDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  FRelationId = GetImporter().ReadAttribute(AReader, u"id", platform::FromUtf8(kRelationshipsNamespace));
+}
+
+void TdxAltChunkDestination::ProcessElementClose(platform::XmlReader&) {
+  if (FRelationId.empty()) return;
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  WordImporter(importer).AddAltChunkInfo(
+      TdxAltChunkInfo{FRelationId, importer.PieceTable(), importer.Position().LogPosition()});
+}
+
+const TdxElementHandlerTable& TdxTableAsParagraphsDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    TdxBodyDestinationBase::AddStoryHandlers(t);
+    t.Add("tr", DestinationHandler<TdxTableAsParagraphsDestination>());
+    t.Add("tc", DestinationHandler<TdxTableAsParagraphsDestination>());
+    return t;
+  }();
+  return table;
+}

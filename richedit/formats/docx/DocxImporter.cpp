@@ -1,0 +1,515 @@
+#include "richedit/formats/docx/DocxImporter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/core/Localizer.h"
+#include "platform/core/OLEDocument.h"
+#include "platform/crypto/OLECryptoContainer.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelFormats.h"
+#include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/docx/DocumentDestinations.h"
+#include "richedit/formats/docx/FieldDestinations.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/FileDialogFilter.h"
+#include "richedit/model/utils/ResourceStrings.h"
+
+namespace docximporter_detail {
+
+// A read-only stream over part bytes that the package keeps, so the trial read and the real
+// read of a part share one inflated copy.
+class TPartStream : public platform::Stream {
+ public:
+  explicit TPartStream(std::shared_ptr<const std::vector<uint8_t>> ABytes) : FBytes(std::move(ABytes)) {}
+  int64_t Read(void* ABuffer, int64_t ACount) override {
+    const int64_t count = std::clamp<int64_t>(Size() - FPosition, 0, std::max<int64_t>(ACount, 0));
+    if (count > 0) std::memcpy(ABuffer, FBytes->data() + FPosition, static_cast<size_t>(count));
+    FPosition += count;
+    return count;
+  }
+  int64_t Write(const void*, int64_t) override {
+    throw platform::IOException(u"The package part is read-only");
+  }
+  int64_t Seek(int64_t AOffset, platform::SeekOrigin AOrigin) override {
+    const int64_t base = AOrigin == platform::SeekOrigin::Begin     ? 0
+                         : AOrigin == platform::SeekOrigin::Current ? FPosition
+                                                                    : Size();
+    FPosition = std::clamp<int64_t>(base + AOffset, 0, Size());
+    return FPosition;
+  }
+  int64_t Size() const override { return static_cast<int64_t>(FBytes->size()); }
+  void SetSize(int64_t) override { throw platform::IOException(u"The package part is read-only"); }
+
+ private:
+  std::shared_ptr<const std::vector<uint8_t>> FBytes;
+  int64_t FPosition = 0;
+};
+
+// Relationships and Relationship of a .rels part.
+class TRelationDestination : public TdxLeafElementDestination {
+ public:
+  TRelationDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                       TdxOpenXmlRelationCollection* ARelations)
+      : TdxLeafElementDestination(AImporter), FRelations(ARelations) {}
+  void ProcessElementOpen(platform::XmlReader& AReader) override {
+    const std::optional<String> id = AReader.GetAttribute(u"Id");
+    const std::optional<String> type = AReader.GetAttribute(u"Type");
+    const std::optional<String> target = AReader.GetAttribute(u"Target");
+    if (!id || !type || !target) return;
+    FRelations->Add(
+        TdxOpenXmlRelation{*id, *target, *type, AReader.GetAttribute(u"TargetMode").value_or(String())});
+  }
+
+ private:
+  TdxOpenXmlRelationCollection* FRelations;  // not owned
+};
+
+class TRelationshipsDestination : public TdxElementDestination {
+ public:
+  TRelationshipsDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                            TdxOpenXmlRelationCollection* ARelations)
+      : TdxElementDestination(AImporter), FRelations(ARelations) {}
+  const TdxElementHandlerTable& GetElementHandlerTable() const override {
+    static const TdxElementHandlerTable table = {
+        {"Relationship",
+         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+           auto* parent = static_cast<TRelationshipsDestination*>(AImporter.PeekDestination());
+           return std::make_shared<TRelationDestination>(AImporter, parent->FRelations);
+         }}};
+    return table;
+  }
+
+ private:
+  TdxOpenXmlRelationCollection* FRelations;  // not owned
+};
+
+String FolderOf(const String& APartName) {
+  const size_t slash = APartName.find_last_of(u"/\\");
+  return slash == String::npos ? String() : APartName.substr(0, slash);
+}
+
+String FileNameOf(const String& APartName) {
+  const size_t slash = APartName.find_last_of(u"/\\");
+  return slash == String::npos ? APartName : APartName.substr(slash + 1);
+}
+
+// The depth of chunk loads running on this thread: a chunk holding chunks stops at the cap.
+thread_local int32_t GAltChunkDepth = 0;
+
+// The format of a chunk by its part name; Undefined when no registered reader lists it.
+TdxRichEditDocumentFormat AutodetectChunkFormat(const String& APartName) {
+  TdxDocumentModel probe;
+  AddDocumentFormatServices(probe);
+  return AutodetectDocumentFormat(probe, APartName, false);
+}
+
+// The chunk's text, paragraph by paragraph, at the position: a chunk brings its words, while its
+// formatting stays behind.
+void InsertChunkText(TdxSimplePieceTable& ATarget, int32_t ALogPosition, TdxDocumentModel& AChunk) {
+  const TdxSimplePieceTable& source = *AChunk.MainPieceTable();
+  const TdxSimpleParagraphCollection& paragraphs = *source.Paragraphs();
+  int32_t position = std::clamp(ALogPosition, 0, ATarget.DocumentEndLogPosition());
+  for (int32_t i = 0; i < paragraphs.Count(); ++i) {
+    const TdxSimpleParagraph* paragraph = paragraphs.GetItem(i);
+    const String text = source.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1);
+    if (!text.empty()) {
+      ATarget.InsertPlainText(position, RemoveControlCharacters(text));
+      position += static_cast<int32_t>(RemoveControlCharacters(text).size());
+    }
+    ATarget.InsertParagraph(position);
+    ++position;
+  }
+}
+
+std::unique_ptr<TdxFileDialogFilter> GOpenXmlFilter;
+
+}  // namespace docximporter_detail
+
+using namespace docximporter_detail;
+
+// --- relations ----------------------------------------------------------------------------------
+
+bool TdxOpenXmlRelation::IsExternal() const { return platform::SameTextAscii(TargetMode, u"External"); }
+
+const TdxOpenXmlRelation* TdxOpenXmlRelationCollection::LookupRelationById(const String& AId) const {
+  if (AId.empty()) return nullptr;
+  for (const TdxOpenXmlRelation& relation : FItems)
+    if (relation.Id == AId) return &relation;
+  return nullptr;
+}
+
+const TdxOpenXmlRelation* TdxOpenXmlRelationCollection::LookupRelationByType(const String& AType) const {
+  if (AType.empty()) return nullptr;
+  for (const TdxOpenXmlRelation& relation : FItems)
+    if (relation.Type == AType) return &relation;
+  return nullptr;
+}
+
+const TdxOpenXmlRelation* TdxOpenXmlRelationCollection::LookupRelationByTargetAndType(
+    const String& ATarget, const String& AType) const {
+  if (ATarget.empty() || AType.empty()) return nullptr;
+  for (const TdxOpenXmlRelation& relation : FItems)
+    if (relation.Target == ATarget && relation.Type == AType) return &relation;
+  return nullptr;
+}
+
+String TdxOpenXmlRelationCollection::GenerateId() const {
+  return u"rId" + platform::FromUtf8(std::to_string(FItems.size() + 1));
+}
+
+// --- options ------------------------------------------------------------------------------------
+
+void TdxOpenXmlDocumentImporterOptions::CopyFrom(const IdxImporterOptions& ASource) {
+  TdxDocumentImporterOptions::CopyFrom(ASource);
+  if (const auto* source = dynamic_cast<const TdxOpenXmlDocumentImporterOptions*>(&ASource)) {
+    FIgnoreParseErrors = source->FIgnoreParseErrors;
+    FUpdateField = source->FUpdateField;
+    FIgnoreDeletedText = source->FIgnoreDeletedText;
+    FIgnoreInsertedText = source->FIgnoreInsertedText;
+  }
+}
+
+// --- the package --------------------------------------------------------------------------------
+
+struct TdxOpenXmlImporter::TdxPackage {
+  std::unique_ptr<platform::ZipReader> Archive;  // none: the stream is no ZIP archive
+  std::unordered_map<String, std::shared_ptr<const std::vector<uint8_t>>> Parts;  // by lower-case name
+  String StreamClassName;
+};
+
+TdxOpenXmlImporter::TdxOpenXmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions)
+    : TdxWordProcessingMLBaseImporter(ADocumentModel, AOptions) {
+  if (const auto* options = dynamic_cast<const TdxOpenXmlDocumentImporterOptions*>(AOptions))
+    SetIgnoreParseErrors(options->IgnoreParseErrors());
+}
+
+TdxOpenXmlImporter::~TdxOpenXmlImporter() = default;
+
+bool TdxOpenXmlImporter::ConvertToBool(const String& AValue) {
+  if (AValue == u"1" || AValue == u"on" || AValue == u"true") return true;
+  if (AValue != u"0" && AValue != u"off" && AValue != u"false") ThrowInvalidFile();
+  return false;
+}
+
+void TdxOpenXmlImporter::ThrowInvalidFile() { throw EdxRichEditArgumentException(u"Invalid OpenXml file"); }
+
+std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> TdxOpenXmlImporter::CreateTrialImporter(
+    TdxDocumentModel* AModel) const {
+  auto importer = std::make_unique<TdxOpenXmlImporter>(AModel, Options());
+  importer->FPackage = FPackage;
+  importer->FIsTrial = true;
+  return importer;
+}
+
+String TdxOpenXmlImporter::NormalizePartName(const String& AName) {
+  String name = AName;
+  std::replace(name.begin(), name.end(), u'\\', u'/');
+  std::vector<String> segments;
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = name.find(u'/', start);
+    const String segment = name.substr(start, slash == String::npos ? String::npos : slash - start);
+    if (segment == u"..") {
+      // Above the package root there is nothing to find.
+      if (segments.empty()) return String();
+      segments.pop_back();
+    } else if (!segment.empty() && segment != u".") {
+      segments.push_back(segment);
+    }
+    if (slash == String::npos) break;
+    start = slash + 1;
+  }
+  String result;
+  for (const String& segment : segments) {
+    if (!result.empty()) result += u'/';
+    result += segment;
+  }
+  return result;
+}
+
+String TdxOpenXmlImporter::CalculateRelationTarget(const TdxOpenXmlRelation* ARelation,
+                                                   const String& ARootFolder, const String& ADefaultName) {
+  if (ARelation) {
+    const String& target = ARelation->Target;
+    if (ARelation->IsExternal()) return String();
+    if (!target.empty() && (target[0] == u'/' || target[0] == u'\\')) return NormalizePartName(target);
+    return NormalizePartName(ARootFolder.empty() ? target : ARootFolder + u"/" + target);
+  }
+  if (ADefaultName.empty()) return String();
+  return NormalizePartName(ARootFolder.empty() ? ADefaultName : ARootFolder + u"/" + ADefaultName);
+}
+
+String TdxOpenXmlImporter::LookupRelationTargetByType(const TdxOpenXmlRelationCollection& ARelations,
+                                                      const String& AType, const String& ARootFolder,
+                                                      const String& ADefaultName) const {
+  return CalculateRelationTarget(ARelations.LookupRelationByType(AType), ARootFolder, ADefaultName);
+}
+
+String TdxOpenXmlImporter::LookupRelationTargetById(const TdxOpenXmlRelationCollection& ARelations,
+                                                    const String& AId, const String& ARootFolder,
+                                                    const String& ADefaultName) const {
+  return CalculateRelationTarget(ARelations.LookupRelationById(AId), ARootFolder, ADefaultName);
+}
+
+String TdxOpenXmlImporter::LookupRelationTarget(const String& AId) const {
+  if (FDocumentRelationsStack.empty()) return String();
+  const TdxOpenXmlRelation* relation = DocumentRelations().LookupRelationById(AId);
+  return relation ? relation->Target : String();
+}
+
+std::optional<String> TdxOpenXmlImporter::LookupExternalTargetByRelationId(const String& AId) const {
+  if (FDocumentRelationsStack.empty()) return std::nullopt;
+  const TdxOpenXmlRelation* relation = DocumentRelations().LookupRelationById(AId);
+  if (!relation || !relation->IsExternal()) return std::nullopt;
+  return relation->Target;
+}
+
+bool TdxOpenXmlImporter::HasPackageFile(const String& AName) const {
+  const String name = NormalizePartName(AName);
+  return FPackage && FPackage->Archive && !name.empty() && FPackage->Archive->Exists(name);
+}
+
+std::shared_ptr<const std::vector<uint8_t>> TdxOpenXmlImporter::GetPackageFileBytes(const String& AName) {
+  if (!HasPackageFile(AName)) return nullptr;
+  const String name = NormalizePartName(AName);
+  String key = name;
+  for (Char& c : key) c = platform::AsciiLowerCase(c);
+  auto& cached = FPackage->Parts[key];
+  if (!cached) {
+    try {
+      cached = std::make_shared<const std::vector<uint8_t>>(FPackage->Archive->Extract(name));
+    } catch (const platform::ZipException&) {
+      FPackage->Parts.erase(key);
+      ThrowInvalidFile();
+    }
+  }
+  return cached;
+}
+
+std::shared_ptr<const std::vector<uint8_t>> TdxOpenXmlImporter::LookupPackageFileStreamByRelationId(
+    const String& AId) {
+  if (FDocumentRelationsStack.empty()) return nullptr;
+  const String target = LookupRelationTargetById(DocumentRelations(), AId, FDocumentRootFolder, String());
+  return target.empty() ? nullptr : GetPackageFileBytes(target);
+}
+
+std::unique_ptr<TdxOpenXmlRelationCollection> TdxOpenXmlImporter::ImportRelations(const String& APartName) {
+  auto relations = std::make_unique<TdxOpenXmlRelationCollection>();
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(APartName);
+  if (!bytes) return relations;
+  TPartStream stream(bytes);
+  std::unique_ptr<platform::XmlReader> reader = CreateXmlReader(stream);
+  const std::string root = "Relationships", uri = platform::ToUtf8(OpenXmlNamespaces::PackageRelationships);
+  while (Read(*reader))
+    if (reader->NodeType() == platform::XmlNodeType::Element) {
+      if (reader->LocalNameUtf8() == root && reader->NamespaceURIUtf8() == uri)
+        ImportContent(*reader, std::make_shared<TRelationshipsDestination>(*this, relations.get()));
+      break;
+    }
+  return relations;
+}
+
+void TdxOpenXmlImporter::CheckIsEncryptedFile(platform::Stream& AStream) {
+  AStream.SetPosition(0);
+  uint8_t signature[8] = {};
+  const int64_t read = AStream.Read(signature, 8);
+  AStream.SetPosition(0);
+  static const uint8_t compound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  if (read != 8 || std::memcmp(signature, compound, 8) != 0) return;
+  bool encrypted = false;
+  try {
+    TdxOLEDocument document(&AStream, TdxOLEDocumentMode::dmReading);
+    encrypted = document.StreamByName(u"EncryptionInfo") != nullptr;
+  } catch (const EdxOLEDocument&) {
+    encrypted = false;  // a damaged compound file is just no package
+  }
+  AStream.SetPosition(0);
+  if (encrypted)
+    throw platform::InvalidOperationException(platform::GetResourceString(sdxRichEditMsg_EncryptedFile));
+}
+
+void TdxOpenXmlImporter::ThrowNoDocument(platform::Stream&) {
+  TdxRichEditExceptions::RaiseInvalidValue(u"stream", FPackage ? FPackage->StreamClassName : String(u"nil"));
+}
+
+void TdxOpenXmlImporter::ImportPackage(platform::Stream& AStream) {
+  FPackage = std::make_shared<TdxPackage>();
+  FPackage->StreamClassName = TdxRichEditExceptions::ClassName(typeid(AStream));
+  AStream.SetPosition(0);
+  std::vector<uint8_t> data = AStream.ReadAll();
+  const bool looksLikeZip = data.size() >= 4 && data[0] == 'P' && data[1] == 'K';
+  try {
+    FPackage->Archive = std::make_unique<platform::ZipReader>(std::move(data));
+  } catch (const platform::ZipException&) {
+    // A damaged archive, or one with more entries than a document has, is malformed; anything
+    // else is not a package at all.
+    if (looksLikeZip) ThrowInvalidFile();
+    FPackage->Archive.reset();
+  }
+  const auto checkDocument = [&] {
+    const std::unique_ptr<TdxOpenXmlRelationCollection> relations = ImportRelations(u"_rels/.rels");
+    const String main = LookupRelationTargetByType(*relations, OpenXmlNamespaces::OfficeDocumentType,
+                                                   String(), u"document.xml");
+    if (!HasPackageFile(main)) {
+      CheckIsEncryptedFile(AStream);
+      ThrowNoDocument(AStream);
+    }
+    FMainPartName = main;
+  };
+  checkDocument();
+  // The trial: a failure here passes on before the open document is touched.
+  {
+    TdxDocumentModel trialModel;
+    const std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> trial = CreateTrialImporter(&trialModel);
+    auto& docx = static_cast<TdxOpenXmlImporter&>(*trial);
+    docx.FMainPartName = FMainPartName;
+    docx.ImportPackageContent();
+  }
+  ImportPackageContent();
+}
+
+void TdxOpenXmlImporter::ImportPackageContent() {
+  FDocumentRootFolder = FolderOf(FMainPartName);
+  const String relationsName = (FDocumentRootFolder.empty() ? String() : FDocumentRootFolder + u"/") +
+                               u"_rels/" + FileNameOf(FMainPartName) + u".rels";
+  FDocumentRelationsStack.clear();
+  FDocumentRelationsStack.push_back(ImportRelations(relationsName));
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(FMainPartName);
+  {
+    // The root must be a transitional document; anything else is no document of this kind.
+    TPartStream probe(bytes);
+    std::unique_ptr<platform::XmlReader> reader = CreateXmlReader(probe);
+    if (!ReadToRootElement(*reader, u"document")) ThrowNoDocument(probe);
+  }
+  TPartStream stream(bytes);
+  ImportMainDocument(stream, std::make_shared<TdxDocumentDestination>(*this));
+}
+
+void TdxOpenXmlImporter::FinishImport() {
+  // A field whose end the part never gave is closed where the text ends, so no mark is left
+  // without its field.
+  TdxImportFieldInfoStack& fields = FieldInfoStack();
+  TdxImportFieldHelper helper(PieceTable());
+  while (!fields.empty()) {
+    if (fields.back()->Field()->PieceTable() == PieceTable())
+      helper.ProcessFieldEnd(*fields.back(), Position());
+    fields.pop_back();
+  }
+  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(PieceTable())) pieceTable->FixLastParagraph();
+  InsertBookmarksAndRangePermissions();
+  ImportAltChunks();
+}
+
+void TdxOpenXmlImporter::ImportAltChunks() {
+  std::vector<TdxAltChunkInfo>& chunks = AltChunkInfos();
+  // The last first: inserting one does not move the positions of those before it.
+  for (auto chunk = chunks.rbegin(); chunk != chunks.rend(); ++chunk) ImportAltChunk(*chunk);
+  chunks.clear();
+}
+
+void TdxOpenXmlImporter::ImportAltChunk(const TdxAltChunkInfo& AInfo) {
+  if (GAltChunkDepth >= MaxAltChunkDepth || AInfo.PieceTable == nullptr) return;
+  const String target =
+      LookupRelationTargetById(DocumentRelations(), AInfo.RelationId, FDocumentRootFolder, String());
+  if (target.empty()) return;
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(target);
+  if (!bytes) return;
+  TdxDocumentModel chunkModel;
+  const TdxRichEditDocumentFormat format = AutodetectChunkFormat(target);
+  if (format == TdxRichEditDocumentFormat::Undefined) return;
+  std::unique_ptr<TdxDocumentModelImporter> importer =
+      TdxImportFileFormats::GetImporter(format, &chunkModel, nullptr);
+  if (!importer) return;
+  ++GAltChunkDepth;
+  try {
+    TPartStream stream(bytes);
+    importer->Import(&stream);
+  } catch (const std::exception&) {
+    // A chunk that does not load is left out; the document around it still opens.
+    --GAltChunkDepth;
+    return;
+  }
+  --GAltChunkDepth;
+  InsertChunkText(*AInfo.PieceTable, AInfo.LogPosition, chunkModel);
+}
+
+// --- the entry ----------------------------------------------------------------------------------
+
+void TdxOpenXmlImporter::ImportCore(platform::Stream& AStream) {
+  TdxDocumentEncryptionProperties& encryption =
+      TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties();
+  const auto* options = dynamic_cast<const TdxOpenXmlDocumentImporterOptions*>(Options());
+  // Only a password given for this load is tried: the one stored from an earlier file is not.
+  String password = options ? options->Password() : String();
+  const int32_t attempts = FPasswordQuery ? std::max(encryption.TryCount(), 1) : 0;
+  const auto query = [this](String& APassword) { return FPasswordQuery && FPasswordQuery(APassword); };
+  std::unique_ptr<platform::MemoryStream> decrypted;
+  bool isEncrypted = false;
+  try {
+    AStream.SetPosition(0);
+    isEncrypted = TdxOLECryptoContainer::Decrypt(AStream, decrypted, attempts, query, password);
+  } catch (const EdxOLEDocument&) {
+    isEncrypted = false;  // a damaged compound file is no package; the package reader says so
+  }
+  ImportPackage(isEncrypted ? static_cast<platform::Stream&>(*decrypted) : AStream);
+  // The document keeps the password that opened it, so saving encrypts it again; a plain
+  // package clears a password left from an earlier file.
+  encryption.SetPassword(isEncrypted ? password : String());
+}
+
+std::unique_ptr<TdxDocumentModelImporter> TdxImportOpenXmlFormat::GetImporter(
+    TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions) const {
+  if (AOptions != nullptr) (void)dynamic_cast<TdxOpenXmlDocumentImporterOptions&>(*AOptions);  // bad_cast
+  return std::make_unique<TdxOpenXmlImporter>(ADocumentModel, AOptions);
+}
+
+std::shared_ptr<IdxDocumentImporter> TdxImportOpenXmlFormat::GetDocumentImporter() const {
+  return std::make_shared<TdxOpenXmlDocumentImporter>();
+}
+
+const TdxFileDialogFilter* TdxOpenXmlDocumentImporter::Filter() const { return GOpenXmlFilter.get(); }
+
+bool TdxOpenXmlDocumentImporter::LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
+                                              IdxImporterOptions* AOptions) {
+  if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADocumentModel", nullptr);
+  LoadDocumentOpenXmlContent(
+      *ADocumentModel, AStream,
+      AOptions ? &dynamic_cast<TdxOpenXmlDocumentImporterOptions&>(*AOptions) : nullptr);
+  return true;
+}
+
+void LoadDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
+                                TdxOpenXmlDocumentImporterOptions* AOptions,
+                                const TdxEncryptionPasswordQuery& APasswordQuery) {
+  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ADocumentModel);
+  settings.BeforeImport.Invoke(TdxBeforeImportEventArgs{TdxRichEditDocumentFormat::OpenXml, AOptions});
+  try {
+    TdxOpenXmlImporter importer(&ADocumentModel, AOptions);
+    importer.SetPasswordQuery(APasswordQuery);
+    importer.Import(&AStream);
+  } catch (const EdxOLECryptoContainerAbort&) {
+    throw;  // the user gave up: nothing to report
+  } catch (const std::exception& E) {
+    settings.InvalidFormatException.Invoke(E);
+    throw;
+  }
+}
+
+void InitializeOpenXmlImportFormat() {
+  if (GOpenXmlFilter) return;
+  GOpenXmlFilter = std::make_unique<TdxFileDialogFilter>(
+      platform::GetResourceString(sdxRichEditFileFilterDescription_OpenXmlFiles), u"docx");
+  TdxImportFileFormats::RegisterFileFormat<TdxImportOpenXmlFormat>();
+}
+
+void FinalizeOpenXmlImportFormat() {
+  if (!GOpenXmlFilter) return;
+  TdxImportFileFormats::UnRegisterFileFormat<TdxImportOpenXmlFormat>();
+  GOpenXmlFilter.reset();
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/core/String.h"
+#include "platform/xml/XmlReader.h"
+#include "platform/zip/Zip.h"
+#include "richedit/formats/FileFormats.h"
+#include "richedit/formats/ImportExportOptions.h"
+#include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
+
+class TdxDocumentModel;
+
+// Namespaces and relationship types of a transitional WordprocessingML package.
+namespace OpenXmlNamespaces {
+inline constexpr char16_t WordProcessing[] = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+inline constexpr char16_t Office[] = u"urn:schemas-microsoft-com:office:office";
+inline constexpr char16_t Relationships[] =
+    u"http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr char16_t PackageRelationships[] =
+    u"http://schemas.openxmlformats.org/package/2006/relationships";
+inline constexpr char16_t OfficeDocumentType[] =
+    u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+}  // namespace OpenXmlNamespaces
+
+// One relationship of a package part.
+struct TdxOpenXmlRelation {
+  String Id;
+  String Target;
+  String Type;
+  String TargetMode;
+  bool IsExternal() const;  // TargetMode "External", in any letter case
+};
+
+// The relationships of one part, in document order.
+class TdxOpenXmlRelationCollection {
+ public:
+  void Add(TdxOpenXmlRelation ARelation) { FItems.push_back(std::move(ARelation)); }
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  const TdxOpenXmlRelation& Items(int32_t AIndex) const { return FItems.at(static_cast<size_t>(AIndex)); }
+  // The first match, compared exactly; none for an empty argument.
+  const TdxOpenXmlRelation* LookupRelationById(const String& AId) const;
+  const TdxOpenXmlRelation* LookupRelationByType(const String& AType) const;
+  const TdxOpenXmlRelation* LookupRelationByTargetAndType(const String& ATarget, const String& AType) const;
+  // "rId" and the count plus one.
+  String GenerateId() const;
+
+ private:
+  std::vector<TdxOpenXmlRelation> FItems;
+};
+
+// What one DOCX load is asked to do.
+class TdxOpenXmlDocumentImporterOptions : public TdxDocumentImporterOptions {
+ public:
+  void CopyFrom(const IdxImporterOptions& ASource) override;
+  bool IgnoreParseErrors() const { return FIgnoreParseErrors; }
+  void SetIgnoreParseErrors(bool AValue) { FIgnoreParseErrors = AValue; }
+  bool UpdateField() const { return FUpdateField; }
+  void SetUpdateField(bool AValue) { FUpdateField = AValue; }
+  bool IgnoreDeletedText() const { return FIgnoreDeletedText; }
+  void SetIgnoreDeletedText(bool AValue) { FIgnoreDeletedText = AValue; }
+  bool IgnoreInsertedText() const { return FIgnoreInsertedText; }
+  void SetIgnoreInsertedText(bool AValue) { FIgnoreInsertedText = AValue; }
+  // The password of an encrypted package given for this load; never copied between loads, so a
+  // password typed for one file is not tried on another.
+  const String& Password() const { return FPassword; }
+  void SetPassword(const String& AValue) { FPassword = AValue; }
+
+ private:
+  bool FIgnoreParseErrors = false;
+  bool FUpdateField = false;
+  bool FIgnoreDeletedText = true;
+  bool FIgnoreInsertedText = true;
+  String FPassword;
+};
+
+// Asked for further passwords of an encrypted package: true with a password to try, false to
+// give up. Without a handler only the load's own password is tried.
+using TdxEncryptionPasswordQuery = std::function<bool(String& APassword)>;
+
+// The DOCX reader: an encrypted package is decrypted first; the package's entries are inflated
+// as its parts are asked for, within the archive's caps; the main part is read into a fresh
+// model, and the document is filled only when that read succeeded, so a file that fails to
+// load leaves the open document as it was.
+class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
+ public:
+  TdxOpenXmlImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
+  ~TdxOpenXmlImporter() override;
+
+  // The DOCX dialect.
+  String WordProcessingNamespaceConst() const override { return OpenXmlNamespaces::WordProcessing; }
+  bool ConvertToBool(const String& AValue) override;
+  String GetWordProcessingMLValue(const TdxWordProcessingMLValue& AValue) const override {
+    return AValue.FOpenXmlValue;
+  }
+  [[noreturn]] void ThrowInvalidFile() override;
+  std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> CreateTrialImporter(
+      TdxDocumentModel* AModel) const override;
+
+  // The password query of this load.
+  void SetPasswordQuery(TdxEncryptionPasswordQuery AQuery) { FPasswordQuery = std::move(AQuery); }
+
+  // The package.
+  void ImportPackage(platform::Stream& AStream);
+  bool HasPackageFile(const String& AName) const;
+  // The part's bytes; none when the package has no such part. A part past the archive's caps
+  // or damaged is malformed input.
+  std::shared_ptr<const std::vector<uint8_t>> GetPackageFileBytes(const String& AName);
+  std::unique_ptr<TdxOpenXmlRelationCollection> ImportRelations(const String& APartName);
+  const TdxOpenXmlRelationCollection& DocumentRelations() const { return *FDocumentRelationsStack.back(); }
+  const String& DocumentRootFolder() const { return FDocumentRootFolder; }
+  // A relation's target resolved against the folder of the part that names it, "." and ".."
+  // removed; a target that climbs above the package root resolves to nothing.
+  static String CalculateRelationTarget(const TdxOpenXmlRelation* ARelation, const String& ARootFolder,
+                                        const String& ADefaultName);
+  static String NormalizePartName(const String& AName);
+  String LookupRelationTargetByType(const TdxOpenXmlRelationCollection& ARelations, const String& AType,
+                                    const String& ARootFolder, const String& ADefaultName) const;
+  String LookupRelationTargetById(const TdxOpenXmlRelationCollection& ARelations, const String& AId,
+                                  const String& ARootFolder, const String& ADefaultName) const;
+  String LookupRelationTarget(const String& AId) const override;
+  // The part a relation of the current part points to; none for an external relation or a
+  // missing part.
+  std::shared_ptr<const std::vector<uint8_t>> LookupPackageFileStreamByRelationId(const String& AId);
+  // The target of a linked picture: only an external relation links; none otherwise.
+  std::optional<String> LookupExternalTargetByRelationId(const String& AId) const;
+
+  // Alternative-format chunks nest at most this deep; deeper ones are left out.
+  static constexpr int32_t MaxAltChunkDepth = 2;
+
+ protected:
+  void ImportCore(platform::Stream& AStream) override;
+  void FinishImport() override;
+  // Reads the package into this importer's model: the main part, then its chunks.
+  virtual void ImportPackageContent();
+  virtual void ImportAltChunks();
+  void ImportAltChunk(const TdxAltChunkInfo& AInfo);
+
+ private:
+  [[noreturn]] void ThrowNoDocument(platform::Stream& AStream);
+  void CheckIsEncryptedFile(platform::Stream& AStream);
+
+  struct TdxPackage;
+  std::shared_ptr<TdxPackage> FPackage;
+  String FMainPartName;
+  String FDocumentRootFolder;
+  std::vector<std::unique_ptr<TdxOpenXmlRelationCollection>> FDocumentRelationsStack;
+  TdxEncryptionPasswordQuery FPasswordQuery;
+  bool FIsTrial = false;
+};
+
+class TdxImportOpenXmlFormat : public TdxImportFileFormat {
+ public:
+  static constexpr TdxRichEditDocumentFormat ClassDocumentFormat = TdxRichEditDocumentFormat::OpenXml;
+  TdxRichEditDocumentFormat GetDocumentFormat() const override { return ClassDocumentFormat; }
+  std::unique_ptr<TdxDocumentModelImporter> GetImporter(TdxDocumentModel* ADocumentModel,
+                                                        IdxImporterOptions* AOptions) const override;
+  std::shared_ptr<IdxDocumentImporter> GetDocumentImporter() const override;
+};
+
+class TdxOpenXmlDocumentImporter : public IdxDocumentImporter {
+ public:
+  TdxRichEditDocumentFormat Format() const override { return TdxRichEditDocumentFormat::OpenXml; }
+  const TdxFileDialogFilter* Filter() const override;
+  std::unique_ptr<IdxImporterOptions> SetupLoading() const override {
+    return std::make_unique<TdxOpenXmlDocumentImporterOptions>();
+  }
+  // Options of another class raise the invalid-cast error.
+  bool LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
+                    IdxImporterOptions* AOptions) override;
+};
+
+// Loads DOCX into the document: raises the before-import notification, reads, and on failure
+// reports the error through the invalid-format notification and raises it again, with the
+// document unchanged. APasswordQuery is asked for passwords beyond the options' own.
+void LoadDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
+                                TdxOpenXmlDocumentImporterOptions* AOptions = nullptr,
+                                const TdxEncryptionPasswordQuery& APasswordQuery = nullptr);
+
+// Builds the "Word 2007 Document" filter and registers the reader; run after the formats
+// framework's start-up. A second call, or a finalisation without one, changes nothing.
+void InitializeOpenXmlImportFormat();
+void FinalizeOpenXmlImportFormat();

@@ -1,0 +1,643 @@
+#include "richedit/formats/docx/ParagraphDestinations.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/docx/FieldDestinations.h"
+#include "richedit/formats/docx/MLDictionary.h"
+#include "richedit/formats/docx/SharedLeafDestinations.h"
+#include "richedit/formats/docx/TabsDestination.h"
+#include "richedit/formats/docx/WordProcessingMLValueTables.h"
+#include "richedit/model/DocumentCache.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TabFormattingInfo.h"
+
+namespace paragraphdestinations_detail {
+
+// A leaf on the paragraph formatting of the pPr-like destination it stands in.
+template <typename TLeaf>
+TdxElementHandler ParagraphLeaf() {
+  return [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+    auto* parent = static_cast<TdxParagraphPropertiesBaseDestination*>(AImporter.PeekDestination());
+    return std::make_shared<TLeaf>(AImporter, parent->ParagraphFormatting());
+  };
+}
+
+// An on/off paragraph property: the element alone means on.
+using TOnOffSetter = void (TdxParagraphFormattingBase::*)(bool);
+
+class TOnOffParagraphLeaf : public TdxParagraphFormattingLeafElementDestination {
+ public:
+  TOnOffParagraphLeaf(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                      TdxParagraphFormattingBase* AFormatting, TOnOffSetter ASetter)
+      : TdxParagraphFormattingLeafElementDestination(AImporter, AFormatting), FSetter(ASetter) {}
+  void ProcessElementOpen(platform::XmlReader& AReader) override {
+    (Formatting().*FSetter)(GetImporter().GetWpSTOnOffValue(AReader, u"val", true));
+  }
+
+ private:
+  TOnOffSetter FSetter;
+};
+
+TdxElementHandler OnOffLeaf(TOnOffSetter ASetter) {
+  return [ASetter](TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                   platform::XmlReader&) -> TdxDestinationPtr {
+    auto* parent = static_cast<TdxParagraphPropertiesBaseDestination*>(AImporter.PeekDestination());
+    return std::make_shared<TOnOffParagraphLeaf>(AImporter, parent->ParagraphFormatting(), ASetter);
+  };
+}
+
+TdxParagraphDestination* EnclosingParagraph(TdxRichEditDestinationAndXmlBasedImporter& AImporter) {
+  return dynamic_cast<TdxParagraphDestination*>(AImporter.PeekDestination());
+}
+
+// ilvl and numId of numPr.
+class TListLevelLeaf : public TdxLeafElementDestination {
+ public:
+  TListLevelLeaf(TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxParagraphDestination* AParagraph)
+      : TdxLeafElementDestination(AImporter), FParagraph(AParagraph) {}
+  void ProcessElementOpen(platform::XmlReader& AReader) override {
+    if (!FParagraph) return;
+    FParagraph->SetListLevelIndex(std::clamp(GetImporter().GetWpSTIntegerValue(AReader, u"val", -1), 0, 8));
+  }
+
+ private:
+  TdxParagraphDestination* FParagraph;  // not owned
+};
+
+class TNumberingIdLeaf : public TdxLeafElementDestination {
+ public:
+  TNumberingIdLeaf(TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxParagraphDestination* AParagraph)
+      : TdxLeafElementDestination(AImporter), FParagraph(AParagraph) {}
+  void ProcessElementOpen(platform::XmlReader& AReader) override {
+    if (!FParagraph) return;
+    const int32_t id = GetImporter().GetWpSTIntegerValue(AReader, u"val");
+    // "0" switches the style's list off for this paragraph.
+    FParagraph->SetNumberingId(id == 0 ? -2 : id);
+  }
+
+ private:
+  TdxParagraphDestination* FParagraph;  // not owned
+};
+
+// The model refuses negative spacing; a file's negative value means none.
+int32_t NonNegative(int32_t AValue) { return std::max(AValue, 0); }
+
+}  // namespace paragraphdestinations_detail
+
+using namespace paragraphdestinations_detail;
+
+void InsertImportedText(TdxRichEditDestinationAndXmlBasedImporter& AImporter, const String& AText) {
+  if (AText.empty()) return;
+  AImporter.PieceTable()->InsertText(AImporter.Position(), AText);
+}
+
+// --- paragraph ------------------------------------------------------------------------------------
+
+TdxParagraphDestination::TdxParagraphDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter)
+    : TdxElementDestination(AImporter) {
+  TdxImportInputPosition& position = AImporter.Position();
+  TdxDocumentCache& cache = TdxDocumentCache::Of(AImporter.DocumentModel());
+  position.ParagraphFormatting().CopyFrom(cache.ParagraphFormattingCache()->DefaultInfo(),
+                                          TdxParagraphFormattingOptions());
+  position.SetParagraphStyleIndex(0);
+  position.ParagraphMarkCharacterFormatting().CopyFrom(
+      *cache.CharacterFormattingCache()->DefaultItem().Info(), TdxCharacterFormattingOptions());
+  position.SetParagraphMarkCharacterStyleIndex(0);
+  position.ParagraphTabs().Clear();
+}
+
+const TdxElementHandlerTable& TdxParagraphDestination::ParagraphContentHandlers() {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    t.Add("r", [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) {
+      return WordImporter(AImporter).CreateRunDestination();
+    });
+    TdxFieldDestinationBase::AddParagraphHandlers(t);
+    t.Add("instrText", DestinationHandler<TdxTextDestination>());
+    t.Add("bookmarkStart",
+          [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader& AReader) {
+            return WordImporter(AImporter).CreateBookmarkStartElementDestination(AReader);
+          });
+    t.Add("bookmarkEnd",
+          [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader& AReader) {
+            return WordImporter(AImporter).CreateBookmarkEndElementDestination(AReader);
+          });
+    t.Add("permStart", DestinationHandler<TdxRangePermissionStartElementDestination>());
+    t.Add("permEnd", DestinationHandler<TdxRangePermissionEndElementDestination>());
+    t.Add("commentRangeStart", DestinationHandler<TdxEmptyDestination>());
+    t.Add("commentRangeEnd", DestinationHandler<TdxEmptyDestination>());
+    t.Add("smartTag", DestinationHandler<TdxInlineContainerDestination>());
+    t.Add("sdt", DestinationHandler<TdxStructuredDocumentDestination>());
+    t.Add("customXml", DestinationHandler<TdxCustomXmlDestination>());
+    // Tracked insertions and moves into place read as ordinary runs; deletions and moves away
+    // have no row and are skipped with what they hold.
+    t.Add("ins", DestinationHandler<TdxCustomXmlDestination>());
+    t.Add("moveTo", DestinationHandler<TdxCustomXmlDestination>());
+    return t;
+  }();
+  return table;
+}
+
+const TdxElementHandlerTable& TdxParagraphDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t = ParagraphContentHandlers();
+    t.Add(
+        "pPr",
+        [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+          TdxParagraphDestination* paragraph = EnclosingParagraph(AImporter);
+          if (!paragraph) return nullptr;
+          AImporter.Position().ParagraphFormatting().CopyFrom(
+              TdxDocumentCache::Of(AImporter.DocumentModel()).ParagraphFormattingCache()->DefaultInfo(),
+              TdxParagraphFormattingOptions());
+          return std::make_shared<TdxParagraphPropertiesDestination>(AImporter, paragraph);
+        });
+    return t;
+  }();
+  return table;
+}
+
+bool TdxParagraphDestination::IsChoiceNamespaceSupported(const String& AUri) const {
+  return platform::SameTextAscii(AUri, u"http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+}
+
+void TdxParagraphDestination::ProcessElementClose(platform::XmlReader&) {
+  TdxImportInputPosition& position = GetImporter().Position();
+  const TdxCharacterFormattingBase& mark = position.ParagraphMarkCharacterFormatting();
+  position.CharacterFormatting().CopyFrom(*mark.Info(), mark.Options());
+  position.SetCharacterStyleIndex(position.ParagraphMarkCharacterStyleIndex());
+  // A section break inside a paragraph is read as its properties; the sections themselves come
+  // with the section reader, so every paragraph ends as a paragraph here.
+  InsertParagraph();
+  position.SetCharacterStyleIndex(0);
+}
+
+TdxSimpleParagraph* TdxParagraphDestination::InsertParagraph() {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  TdxImportInputPosition& position = importer.Position();
+  TdxSimplePieceTable& pieceTable = *importer.PieceTable();
+  const int32_t index = position.ParagraphIndex();
+  pieceTable.InsertParagraph(position, position.LogPosition());
+  position.SetLogPosition(position.LogPosition() + 1);
+  position.SetParagraphIndex(index + 1);
+  ApplyParagraphProperties(index);
+  TdxSimpleParagraph* paragraph = pieceTable.Paragraphs()->GetItem(index);
+  ApplyList(*paragraph);
+  return paragraph;
+}
+
+void TdxParagraphDestination::ApplyParagraphProperties(int32_t AParagraphIndex) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  TdxImportInputPosition& position = importer.Position();
+  TdxSimpleParagraph* paragraph = importer.PieceTable()->Paragraphs()->GetItem(AParagraphIndex);
+  if (position.ParagraphStyleIndex() > 0) paragraph->SetParagraphStyleIndex(position.ParagraphStyleIndex());
+  const TdxParagraphFormattingBase& formatting = position.ParagraphFormatting();
+  paragraph->ParagraphProperties()->CopyFrom(
+      TdxMergedParagraphProperties(*formatting.Info(), formatting.Options()));
+  if (position.ParagraphTabs().Count() > 0) paragraph->SetOwnTabs(position.ParagraphTabs());
+}
+
+void TdxParagraphDestination::ApplyList(TdxSimpleParagraph& AParagraph) {
+  if (FNumberingId == TdxRichEditDestinationAndXmlBasedImporter::NotGiven) return;
+  auto* paragraph = dynamic_cast<TdxParagraph*>(&AParagraph);
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(GetImporter().PieceTable());
+  if (!paragraph || !pieceTable) return;
+  const int32_t level = std::max(FListLevelIndex, 0);
+  const int32_t listIndex = WordImporter(GetImporter()).LookupListIndexByNumberingId(FNumberingId);
+  if (listIndex >= 0) pieceTable->AddNumberingListToParagraph(*paragraph, listIndex, level);
+}
+
+// --- paragraph properties -----------------------------------------------------------------------
+
+void TdxParagraphPropertiesBaseDestination::AddBaseHandlers(TdxElementHandlerTable& ATable) {
+  ATable.Add(
+      "rPr",
+      [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+        TdxCharacterFormattingBase& mark = AImporter.Position().ParagraphMarkCharacterFormatting();
+        mark.CopyFrom(
+            *TdxDocumentCache::Of(AImporter.DocumentModel()).CharacterFormattingCache()->DefaultItem().Info(),
+            TdxCharacterFormattingOptions());
+        return std::make_shared<TdxParagraphMarkRunPropertiesDestination>(AImporter, &mark);
+      });
+  ATable.Add("spacing", ParagraphLeaf<TdxParagraphSpacingDestination>());
+  ATable.Add("ind", ParagraphLeaf<TdxParagraphIndentsDestination>());
+  ATable.Add("suppressAutoHyphens", OnOffLeaf(&TdxParagraphFormattingBase::SetSuppressHyphenation));
+  ATable.Add("suppressLineNumbers", OnOffLeaf(&TdxParagraphFormattingBase::SetSuppressLineNumbers));
+  ATable.Add("supressLineNumbers", OnOffLeaf(&TdxParagraphFormattingBase::SetSuppressLineNumbers));
+  ATable.Add("contextualSpacing", OnOffLeaf(&TdxParagraphFormattingBase::SetContextualSpacing));
+  ATable.Add("pageBreakBefore", OnOffLeaf(&TdxParagraphFormattingBase::SetPageBreakBefore));
+  ATable.Add("keepNext", OnOffLeaf(&TdxParagraphFormattingBase::SetKeepWithNext));
+  ATable.Add("keepLines", OnOffLeaf(&TdxParagraphFormattingBase::SetKeepLinesTogether));
+  ATable.Add("widowControl", OnOffLeaf(&TdxParagraphFormattingBase::SetWidowOrphanControl));
+  ATable.Add("jc", ParagraphLeaf<TdxParagraphAlignmentDestination>());
+  ATable.Add(
+      "tabs",
+      [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+        auto* parent = static_cast<TdxParagraphPropertiesBaseDestination*>(AImporter.PeekDestination());
+        return std::make_shared<TdxTabsDestination>(AImporter, parent->Tabs());
+      });
+  ATable.Add("outlineLvl", ParagraphLeaf<TdxParagraphOutlineLevelDestination>());
+  ATable.Add("shd", ParagraphLeaf<TdxParagraphBackgroundDestination>());
+  ATable.Add(
+      "pBdr",
+      [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+        auto* parent = static_cast<TdxParagraphPropertiesBaseDestination*>(AImporter.PeekDestination());
+        return std::make_shared<TdxParagraphBordersDestination>(AImporter, parent->ParagraphFormatting());
+      });
+}
+
+const TdxElementHandlerTable& TdxParagraphPropertiesBaseDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    AddBaseHandlers(t);
+    return t;
+  }();
+  return table;
+}
+
+void TdxParagraphPropertiesBaseDestination::ProcessElementOpen(platform::XmlReader&) {
+  if (FParagraphFormatting) FParagraphFormatting->BeginUpdate();
+}
+
+void TdxParagraphPropertiesBaseDestination::ProcessElementClose(platform::XmlReader&) {
+  if (FParagraphFormatting) FParagraphFormatting->EndUpdate();
+}
+
+TdxParagraphPropertiesDestination::TdxParagraphPropertiesDestination(
+    TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxParagraphDestination* AParagraphDestination)
+    : TdxParagraphPropertiesBaseDestination(AImporter, &AImporter.Position().ParagraphFormatting(),
+                                            &AImporter.Position().ParagraphTabs()),
+      FParagraphDestination(AParagraphDestination) {
+  // A second pPr in one paragraph replaces the first.
+  TdxImportInputPosition& position = AImporter.Position();
+  position.ParagraphMarkCharacterFormatting().CopyFrom(
+      *TdxDocumentCache::Of(AImporter.DocumentModel()).CharacterFormattingCache()->DefaultItem().Info(),
+      TdxCharacterFormattingOptions());
+  position.SetParagraphMarkCharacterStyleIndex(0);
+  position.SetParagraphStyleIndex(0);
+  position.ParagraphTabs().Clear();
+}
+
+const TdxElementHandlerTable& TdxParagraphPropertiesDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    AddBaseHandlers(t);
+    t.Add("pStyle", DestinationHandler<TdxParagraphStyleReferenceDestination>());
+    t.Add(
+        "numPr",
+        [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+          auto* parent = static_cast<TdxParagraphPropertiesDestination*>(AImporter.PeekDestination());
+          return std::make_shared<TdxParagraphNumberingReferenceDestination>(AImporter,
+                                                                             parent->ParagraphDestination());
+        });
+    return t;
+  }();
+  return table;
+}
+
+int32_t TdxParagraphFormattingLeafElementDestination::ToModelUnits(int32_t ATwips) const {
+  return GetImporter().DocumentModel()->UnitConverter()->TwipsToModelUnits(ATwips);
+}
+
+void TdxParagraphSpacingDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  constexpr int32_t notGiven = TdxRichEditDestinationAndXmlBasedImporter::NotGiven;
+  const int32_t after = importer.GetWpSTIntegerValue(AReader, u"after");
+  if (after != notGiven) Formatting().SetSpacingAfter(NonNegative(ToModelUnits(after)));
+  const int32_t before = importer.GetWpSTIntegerValue(AReader, u"before");
+  if (before != notGiven) Formatting().SetSpacingBefore(NonNegative(ToModelUnits(before)));
+  Formatting().SetBeforeAutoSpacing(
+      importer.GetWpSTOnOffValue(AReader,
+                                 importer.GetWordProcessingMLValue(
+                                     TdxWordProcessingMLValue(u"beforeAutospacing", u"before-autospacing")),
+                                 false));
+  Formatting().SetAfterAutoSpacing(importer.GetWpSTOnOffValue(
+      AReader,
+      importer.GetWordProcessingMLValue(TdxWordProcessingMLValue(u"afterAutospacing", u"after-autospacing")),
+      false));
+  const int32_t line = importer.GetWpSTIntegerValue(AReader, u"line");
+  if (line == notGiven) return;
+  using S = TdxRichEditParagraphLineSpacing;
+  if (line <= 0) {
+    Formatting().SetLineSpacingType(S::Single);
+    return;
+  }
+  const String rule = importer.ReadAttribute(
+      AReader, importer.GetWordProcessingMLValue(TdxWordProcessingMLValue(u"lineRule", u"line-rule")));
+  if (rule == u"atLeast" || rule == u"at-least") {
+    Formatting().SetLineSpacingType(S::AtLeast);
+    Formatting().SetLineSpacing(static_cast<float>(ToModelUnits(line)));
+  } else if (rule == u"exact") {
+    Formatting().SetLineSpacingType(S::Exactly);
+    Formatting().SetLineSpacing(static_cast<float>(ToModelUnits(line)));
+  } else if (line == 240) {
+    Formatting().SetLineSpacingType(S::Single);
+  } else if (line == 360) {
+    Formatting().SetLineSpacingType(S::Sesquialteral);
+  } else if (line == 480) {
+    Formatting().SetLineSpacingType(S::Double);
+  } else {
+    Formatting().SetLineSpacingType(S::Multiple);
+    Formatting().SetLineSpacing(static_cast<float>(line) / 240.0f);
+  }
+}
+
+void TdxParagraphIndentsDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  constexpr int32_t notGiven = TdxRichEditDestinationAndXmlBasedImporter::NotGiven;
+  using F = TdxRichEditParagraphFirstLineIndent;
+  const int32_t left = importer.GetWpSTIntegerValue(AReader, u"left");
+  if (left != notGiven) Formatting().SetLeftIndent(ToModelUnits(left));
+  const int32_t right = importer.GetWpSTIntegerValue(AReader, u"right");
+  if (right != notGiven) Formatting().SetRightIndent(ToModelUnits(right));
+  const int32_t firstLine = importer.GetWpSTIntegerValue(
+      AReader, importer.GetWordProcessingMLValue(TdxWordProcessingMLValue(u"firstLine", u"first-line")));
+  if (firstLine != notGiven) {
+    Formatting().SetFirstLineIndentType(firstLine >= 1 ? F::Indented : firstLine < 0 ? F::Hanging : F::None);
+    // The magnitude of INT32_MIN does not fit; it is clamped to the largest indent.
+    Formatting().SetFirstLineIndent(
+        ToModelUnits(firstLine == INT32_MIN + 1 ? INT32_MAX : std::abs(firstLine)));
+  }
+  const int32_t hanging = importer.GetWpSTIntegerValue(AReader, u"hanging");
+  if (hanging != notGiven) {
+    Formatting().SetFirstLineIndentType(F::Hanging);
+    Formatting().SetFirstLineIndent(ToModelUnits(NonNegative(hanging)));
+  }
+}
+
+void TdxParagraphAlignmentDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  const String value = GetImporter().ReadAttribute(AReader, u"val");
+  if (value.empty()) return;
+  Formatting().SetAlignment(
+      ParagraphAlignmentTable().GetKeyByStringDef(value, TdxRichEditParagraphAlignment::Left));
+}
+
+void TdxParagraphOutlineLevelDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  const int32_t level = GetImporter().GetWpSTIntegerValue(AReader, u"val", 9);
+  Formatting().SetOutlineLevel(level >= 0 && level <= 8 ? level + 1 : 0);
+}
+
+void TdxParagraphBackgroundDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  const TdxShadingPattern pattern = ShadingPatternTable().GetKeyByStringDef(
+      importer.ReadAttribute(AReader, u"val"), TdxShadingPattern::Clear);
+  const TdxAlphaColor white = 0xFFFFFFFFu;
+  const TdxAlphaColor fill =
+      TdxWordProcessingMLBaseImporter::ParseColor(importer.ReadAttribute(AReader, u"fill"), white);
+  const TdxAlphaColor color =
+      TdxWordProcessingMLBaseImporter::ParseColor(importer.ReadAttribute(AReader, u"color"), white);
+  const TdxAlphaColor back = CalculateShadingColor(fill, color, pattern);
+  if (back != 0) Formatting().SetBackColor(back);
+}
+
+const TdxElementHandlerTable& TdxParagraphBordersDestination::GetElementHandlerTable() const {
+  const auto side = [](TdxParagraphBorderSide ASide) -> TdxElementHandler {
+    return [ASide](TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                   platform::XmlReader&) -> TdxDestinationPtr {
+      auto* parent = static_cast<TdxParagraphBordersDestination*>(AImporter.PeekDestination());
+      return std::make_shared<TdxParagraphBorderDestination>(AImporter, parent->ParagraphFormatting(), ASide);
+    };
+  };
+  static const TdxElementHandlerTable table = {
+      {"top", side(TdxParagraphBorderSide::Top)},
+      {"left", side(TdxParagraphBorderSide::Left)},
+      {"bottom", side(TdxParagraphBorderSide::Bottom)},
+      {"right", side(TdxParagraphBorderSide::Right)},
+  };
+  return table;
+}
+
+void TdxParagraphBordersDestination::ProcessElementOpen(platform::XmlReader&) {
+  const TdxBorderInfo empty;
+  FParagraphFormatting->SetTopBorder(empty);
+  FParagraphFormatting->SetLeftBorder(empty);
+  FParagraphFormatting->SetBottomBorder(empty);
+  FParagraphFormatting->SetRightBorder(empty);
+}
+
+void TdxParagraphBorderDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  TdxBorderInfo border;
+  TdxBorderLineStyle style = TdxBorderLineStyle::None;
+  TryGetBorderLineStyle(importer.ReadAttribute(AReader, u"val"), style);
+  const TdxAlphaColor color =
+      TdxWordProcessingMLBaseImporter::ParseColor(importer.ReadAttribute(AReader, u"color"), 0);
+  const bool frame = importer.GetWpSTOnOffValue(AReader, u"frame", false);
+  const bool shadow = importer.GetWpSTOnOffValue(AReader, u"shadow", false);
+  if (style != TdxBorderLineStyle::None || color != 0 || frame || shadow) {
+    border.SetStyle(style);
+    border.SetColor(color);
+    border.SetFrame(frame);
+    border.SetShadow(shadow);
+  }
+  const TdxDocumentModelUnitConverter& units = *importer.DocumentModel()->UnitConverter();
+  // Widths and distances are lengths: a negative one in a file is taken as none.
+  const int32_t space = importer.GetWpSTIntegerValue(AReader, u"space");
+  if (space != TdxRichEditDestinationAndXmlBasedImporter::NotGiven)
+    border.SetOffset(units.PointsToModelUnits(NonNegative(space)));
+  const int32_t size = importer.GetWpSTIntegerValue(AReader, u"sz");
+  if (size != TdxRichEditDestinationAndXmlBasedImporter::NotGiven)
+    border.SetWidth(
+        static_cast<int32_t>(units.PointsToModelUnitsF(static_cast<float>(NonNegative(size)) / 8.0f)));
+  switch (FSide) {
+    case TdxParagraphBorderSide::Top:
+      FParagraphFormatting->SetTopBorder(border);
+      break;
+    case TdxParagraphBorderSide::Left:
+      FParagraphFormatting->SetLeftBorder(border);
+      break;
+    case TdxParagraphBorderSide::Bottom:
+      FParagraphFormatting->SetBottomBorder(border);
+      break;
+    case TdxParagraphBorderSide::Right:
+      FParagraphFormatting->SetRightBorder(border);
+      break;
+  }
+}
+
+void TdxParagraphStyleReferenceDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  const int32_t index =
+      WordImporter(importer).LookupParagraphStyleIndex(importer.ReadAttribute(AReader, u"val"));
+  if (index >= 0) importer.Position().SetParagraphStyleIndex(index);
+}
+
+const TdxElementHandlerTable& TdxParagraphNumberingReferenceDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = {
+      {"ilvl",
+       [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+         auto* parent = static_cast<TdxParagraphNumberingReferenceDestination*>(AImporter.PeekDestination());
+         return std::make_shared<TListLevelLeaf>(AImporter, parent->ParagraphDestination());
+       }},
+      {"numId",
+       [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+         auto* parent = static_cast<TdxParagraphNumberingReferenceDestination*>(AImporter.PeekDestination());
+         return std::make_shared<TNumberingIdLeaf>(AImporter, parent->ParagraphDestination());
+       }},
+  };
+  return table;
+}
+
+const TdxElementHandlerTable& TdxParagraphMarkRunPropertiesDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    AddBaseHandlers(t);
+    t.Add("rStyle", DestinationHandler<TdxParagraphMarkRunStyleReferenceDestination>());
+    return t;
+  }();
+  return table;
+}
+
+void TdxParagraphMarkRunStyleReferenceDestination::AssignStyleIndex(int32_t AIndex) {
+  GetImporter().Position().SetParagraphMarkCharacterStyleIndex(AIndex);
+}
+
+// --- runs ---------------------------------------------------------------------------------------
+
+TdxRunDestination::TdxRunDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter)
+    : TdxElementDestination(AImporter) {
+  AImporter.ResetPositionCharacterProperties();
+}
+
+const TdxElementHandlerTable& TdxRunDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    t.Add("r", [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) {
+      return WordImporter(AImporter).CreateRunDestination();
+    });
+    t.Add(
+        "rPr",
+        [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+          AImporter.ResetPositionCharacterProperties();
+          return std::make_shared<TdxRunPropertiesDestination>(AImporter,
+                                                               &AImporter.Position().CharacterFormatting());
+        });
+    t.Add("t", DestinationHandler<TdxTextDestination>());
+    t.Add("instrText", DestinationHandler<TdxTextDestination>());
+    t.Add("noBreakHyphen", DestinationHandler<TdxNoBreakHyphenDestination>());
+    t.Add("cr", DestinationHandler<TdxCarriageReturnDestination>());
+    t.Add("br", DestinationHandler<TdxRunBreakDestination>());
+    t.Add("tab", DestinationHandler<TdxRunTabDestination>());
+    t.Add("commentReference", DestinationHandler<TdxEmptyDestination>());
+    t.Add("separator", DestinationHandler<TdxSeparatorDestination>());
+    t.Add("sym", DestinationHandler<TdxSymbolDestination>());
+    TdxFieldDestinationBase::AddRunHandlers(t);
+    return t;
+  }();
+  return table;
+}
+
+bool TdxRunDestination::IsChoiceNamespaceSupported(const String& AUri) const {
+  return platform::SameTextAscii(AUri,
+                                 u"http://schemas.microsoft.com/office/word/2010/wordprocessingShape") ||
+         platform::SameTextAscii(AUri, u"pic");
+}
+
+String TdxTextDestination::PrepareText(const String& AText, bool APreserveSpace) {
+  String text = AText;
+  if (!APreserveSpace) {
+    const auto blank = [](Char c) { return c == u' ' || c == u'\n' || c == u'\r'; };
+    size_t from = 0, to = text.size();
+    while (from < to && blank(text[from])) ++from;
+    while (to > from && blank(text[to - 1])) --to;
+    text = text.substr(from, to - from);
+    for (Char& c : text)
+      if (c == u'\t' || c == u'\n') c = u' ';
+  }
+  String result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const Char c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      // A CR LF or LF CR pair is one break.
+      if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c) ++i;
+      result += Char(11);
+    } else if (c == 30) {
+      result += u'-';
+    } else if (c != 31) {
+      result += c;
+    }
+  }
+  return result;
+}
+
+void TdxTextDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  FPreserveSpace = AReader.GetAttribute(u"space", u"http://www.w3.org/XML/1998/namespace") == u"preserve";
+}
+
+bool TdxTextDestination::ProcessText(platform::XmlReader& AReader) {
+  const bool preserve = FPreserveSpace || AReader.NodeType() == platform::XmlNodeType::SignificantWhitespace;
+  InsertImportedText(GetImporter(), PrepareText(AReader.Value(), preserve));
+  return true;
+}
+
+void TdxRunBreakDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  const Char c =
+      GetCharByStringDef(BreakCharacterTable(), GetImporter().ReadAttribute(AReader, u"type"), Char(11));
+  InsertImportedText(GetImporter(), String(1, c));
+}
+
+void TdxRunTabDestination::ProcessElementOpen(platform::XmlReader&) {
+  InsertImportedText(GetImporter(), u"\t");
+}
+
+void TdxCarriageReturnDestination::ProcessElementOpen(platform::XmlReader&) {
+  InsertImportedText(GetImporter(), String(1, Char(11)));
+}
+
+void TdxNoBreakHyphenDestination::ProcessElementOpen(platform::XmlReader&) {
+  InsertImportedText(GetImporter(), u"-");
+}
+
+void TdxSeparatorDestination::ProcessElementOpen(platform::XmlReader&) {
+  GetImporter().PieceTable()->InsertSeparatorTextRunCore(GetImporter().Position());
+}
+
+void TdxSymbolDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  const String font = importer.ReadAttribute(AReader, u"font");
+  const String code = platform::Trim(importer.ReadAttribute(AReader, u"char"));
+  if (font.empty() || code.empty()) return;
+  const int32_t value = importer.GetIntegerValue(code, NumberStylesHexNumber, -1);
+  if (value < 0 || value > 0xFFFF) return;
+  TdxCharacterFormattingBase& formatting = importer.Position().CharacterFormatting();
+  const bool hadFont = formatting.Options().GetValue(TdxRichEditUsedCharacterFormattingOption::UseFontName);
+  const String previous = formatting.FontName();
+  formatting.SetFontName(font);
+  InsertImportedText(importer, String(1, static_cast<Char>(value)));
+  if (hadFont) {
+    formatting.SetFontName(previous);
+  } else {
+    formatting.SetFontName(previous);
+    TdxCharacterFormattingOptions options = formatting.Options();
+    options.SetValue(TdxRichEditUsedCharacterFormattingOption::UseFontName, false);
+    formatting.CopyFrom(*formatting.Info(), options);
+  }
+}
+
+// --- bookmarks ----------------------------------------------------------------------------------
+
+void TdxBookmarkElementDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  const String id = platform::Trim(importer.ReadAttribute(AReader, u"id"));
+  if (id.empty()) return;
+  TdxImportBookmarkInfo& info = importer.PieceTableInfo().Bookmarks().GetOrAdd(id);
+  const std::optional<String> name = AReader.GetAttribute(u"name", importer.WordProcessingNamespaceConst());
+  if (name) info.SetName(platform::Trim(*name));
+  AssignBookmarkPosition(info);
+}
+
+void TdxBookmarkStartElementDestination::AssignBookmarkPosition(TdxImportBookmarkInfo& AInfo) {
+  AInfo.SetStart(GetImporter().Position().LogPosition());
+}
+
+void TdxBookmarkEndElementDestination::AssignBookmarkPosition(TdxImportBookmarkInfo& AInfo) {
+  AInfo.SetEnd(GetImporter().Position().LogPosition());
+}

@@ -18,9 +18,16 @@ T* Top(TImporter& AImporter) {
   return static_cast<T*>(AImporter.PeekDestination());
 }
 
-TdxDestinationPtr CallHook(const TdxElementHandler& AHandler, TImporter& AImporter,
-                           platform::XmlReader& AReader) {
-  return AHandler ? AHandler(AImporter, AReader) : nullptr;
+TdxDestinationPtr Paragraph(TImporter& AImporter, platform::XmlReader&) {
+  return WordImporter(AImporter).CreateParagraphDestination();
+}
+
+TdxDestinationPtr BookmarkStart(TImporter& AImporter, platform::XmlReader& AReader) {
+  return WordImporter(AImporter).CreateBookmarkStartElementDestination(AReader);
+}
+
+TdxDestinationPtr BookmarkEnd(TImporter& AImporter, platform::XmlReader& AReader) {
+  return WordImporter(AImporter).CreateBookmarkEndElementDestination(AReader);
 }
 
 TdxDestinationPtr StructuredDocument(TImporter& AImporter, platform::XmlReader&) {
@@ -58,23 +65,25 @@ int32_t AppendEmptyParagraph(TImporter& AImporter) {
 
 using namespace table_destinations_detail;
 
-TdxDestinationPtr CreateTableDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
-                                         const TdxTableReaderHooksPtr& AHooks) {
+TdxDestinationPtr CreateTableDestination(TdxWordProcessingMLBaseImporter& AImporter, platform::XmlReader&) {
   auto* pieceTable = dynamic_cast<TdxPieceTable*>(AImporter.PieceTable());
   if (pieceTable == nullptr || !AImporter.DocumentModel()->DocumentCapabilities()->TablesAllowed())
-    return std::make_shared<TdxTableDisabledDestination>(AImporter, AHooks, 1);
-  return std::make_shared<TdxTableDestination>(AImporter, pieceTable, nullptr, AHooks, 1);
+    return std::make_shared<TdxTableDisabledDestination>(AImporter, 1);
+  return std::make_shared<TdxTableDestination>(AImporter, pieceTable, nullptr, 1);
+}
+
+void InstallTableDestinations() {
+  TdxWordProcessingMLBaseImporter::SetTableDestinationFactory(CreateTableDestination);
 }
 
 // --- table --------------------------------------------------------------------------------------
 
 TdxTableDestination::TdxTableDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
                                          TdxPieceTable* APieceTable, TdxTableCell* AParentCell,
-                                         TdxTableReaderHooksPtr AHooks, int32_t ANestingLevel)
+                                         int32_t ANestingLevel)
     : TdxElementDestination(AImporter),
       FOwnedTable(std::make_unique<TdxTable>(APieceTable, AParentCell, 0, 0)),
       FTable(FOwnedTable.get()),
-      FHooks(std::move(AHooks)),
       FNestingLevel(ANestingLevel) {}
 
 TdxTableDestination::~TdxTableDestination() = default;
@@ -89,10 +98,8 @@ const TdxElementHandlerTable& TdxTableDestination::GetElementHandlerTable() cons
        }},
       {"tblPr",
        [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
-         auto* destination = Top<TdxTableDestination>(AImporter);
-         const TdxTableReaderHooksPtr& hooks = destination->Hooks();
-         return std::make_shared<TdxTablePropertiesDestination>(
-             AImporter, destination->Table(), hooks ? hooks->LookupTableStyleIndex : TdxTableStyleLookup());
+         return std::make_shared<TdxTablePropertiesDestination>(AImporter,
+                                                                Top<TdxTableDestination>(AImporter)->Table());
        }},
       {"sdt", StructuredDocument},
       {"customXml", CustomXml},
@@ -106,10 +113,14 @@ const TdxElementHandlerTable& TdxTableDestination::GetElementHandlerTable() cons
 }
 
 void TdxTableDestination::ProcessElementOpen(platform::XmlReader&) {
+  if (auto* importer = dynamic_cast<TdxWordProcessingMLBaseImporter*>(&GetImporter())) importer->BeginTable();
   if (FOwnedTable) FTable->PieceTable()->Tables()->Add(FOwnedTable.release());
 }
 
-void TdxTableDestination::ProcessElementClose(platform::XmlReader&) { FinishTable(); }
+void TdxTableDestination::ProcessElementClose(platform::XmlReader&) {
+  FinishTable();
+  if (auto* importer = dynamic_cast<TdxWordProcessingMLBaseImporter*>(&GetImporter())) importer->EndTable();
+}
 
 void TdxTableDestination::FinishTable() {
   TdxTableRowCollection& rows = *FTable->Rows();
@@ -218,7 +229,7 @@ const TdxElementHandlerTable& TdxTableRowDestination::GetElementHandlerTable() c
        [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
          auto* destination = Top<TdxTableRowDestination>(AImporter);
          const TdxTableDestination& owner = *destination->TableDestination();
-         return std::make_shared<TdxTableCellDestination>(AImporter, destination->Row(), owner.Hooks(),
+         return std::make_shared<TdxTableCellDestination>(AImporter, destination->Row(),
                                                           owner.NestingLevel());
        }},
       {"trPr",
@@ -244,10 +255,8 @@ void TdxTableRowDestination::ProcessElementOpen(platform::XmlReader&) {
 // --- cell ---------------------------------------------------------------------------------------
 
 TdxTableCellDestination::TdxTableCellDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
-                                                 TdxTableRow* ARow, TdxTableReaderHooksPtr AHooks,
-                                                 int32_t ANestingLevel)
+                                                 TdxTableRow* ARow, int32_t ANestingLevel)
     : TdxElementDestination(AImporter),
-      FHooks(std::move(AHooks)),
       FOwnedCell(std::make_unique<TdxTableCell>(ARow)),
       FCell(FOwnedCell.get()),
       FNestingLevel(ANestingLevel),
@@ -257,38 +266,23 @@ const TdxElementHandlerTable& TdxTableCellDestination::GetElementHandlerTable() 
   static const TdxElementHandlerTable table = {
       {"p",
        [](TImporter& AImporter, platform::XmlReader& AReader) -> TdxDestinationPtr {
-         auto* destination = Top<TdxTableCellDestination>(AImporter);
-         destination->SetEndParagraphIndex(AImporter.Position().ParagraphIndex());
-         return destination->Hooks()
-                    ? CallHook(destination->Hooks()->CreateParagraphDestination, AImporter, AReader)
-                    : nullptr;
+         Top<TdxTableCellDestination>(AImporter)->SetEndParagraphIndex(AImporter.Position().ParagraphIndex());
+         return Paragraph(AImporter, AReader);
        }},
       {"tbl",
        [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
          auto* destination = Top<TdxTableCellDestination>(AImporter);
          CheckNestingLevel(AImporter, destination->NestingLevel() + 1);
          return std::make_shared<TdxTableDestination>(AImporter, destination->Cell()->PieceTable(),
-                                                      destination->Cell(), destination->Hooks(),
-                                                      destination->NestingLevel() + 1);
+                                                      destination->Cell(), destination->NestingLevel() + 1);
        }},
       {"tcPr",
        [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
-         auto* destination = Top<TdxTableCellDestination>(AImporter);
-         const TdxTableReaderHooksPtr& hooks = destination->Hooks();
          return std::make_shared<TdxTableCellPropertiesDestination>(
-             AImporter, destination->Cell(),
-             hooks ? hooks->LookupTableCellStyleIndex : TdxTableStyleLookup());
+             AImporter, Top<TdxTableCellDestination>(AImporter)->Cell());
        }},
-      {"bookmarkStart",
-       [](TImporter& AImporter, platform::XmlReader& AReader) -> TdxDestinationPtr {
-         const TdxTableReaderHooksPtr& hooks = Top<TdxTableCellDestination>(AImporter)->Hooks();
-         return hooks ? CallHook(hooks->CreateBookmarkStartElementDestination, AImporter, AReader) : nullptr;
-       }},
-      {"bookmarkEnd",
-       [](TImporter& AImporter, platform::XmlReader& AReader) -> TdxDestinationPtr {
-         const TdxTableReaderHooksPtr& hooks = Top<TdxTableCellDestination>(AImporter)->Hooks();
-         return hooks ? CallHook(hooks->CreateBookmarkEndElementDestination, AImporter, AReader) : nullptr;
-       }},
+      {"bookmarkStart", BookmarkStart},
+      {"bookmarkEnd", BookmarkEnd},
       {"permStart", PermissionStart},
       {"permEnd", PermissionEnd},
       {"sdt", StructuredDocument},
@@ -316,8 +310,7 @@ const TdxElementHandlerTable& TdxTableDisabledDestination::GetElementHandlerTabl
   static const TdxElementHandlerTable table = {
       {"tr", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
          auto* destination = Top<TdxTableDisabledDestination>(AImporter);
-         return std::make_shared<TdxTableRowDisabledDestination>(AImporter, destination->Hooks(),
-                                                                 destination->NestingLevel());
+         return std::make_shared<TdxTableRowDisabledDestination>(AImporter, destination->NestingLevel());
        }}};
   return table;
 }
@@ -326,36 +319,22 @@ const TdxElementHandlerTable& TdxTableRowDisabledDestination::GetElementHandlerT
   static const TdxElementHandlerTable table = {
       {"tc", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
          auto* destination = Top<TdxTableDisabledDestination>(AImporter);
-         return std::make_shared<TdxTableCellDisabledDestination>(AImporter, destination->Hooks(),
-                                                                  destination->NestingLevel());
+         return std::make_shared<TdxTableCellDisabledDestination>(AImporter, destination->NestingLevel());
        }}};
   return table;
 }
 
 const TdxElementHandlerTable& TdxTableCellDisabledDestination::GetElementHandlerTable() const {
   static const TdxElementHandlerTable table = {
-      {"p",
-       [](TImporter& AImporter, platform::XmlReader& AReader) -> TdxDestinationPtr {
-         const TdxTableReaderHooksPtr& hooks = Top<TdxTableDisabledDestination>(AImporter)->Hooks();
-         return hooks ? CallHook(hooks->CreateParagraphDestination, AImporter, AReader) : nullptr;
-       }},
+      {"p", Paragraph},
       {"tbl",
        [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
          auto* destination = Top<TdxTableDisabledDestination>(AImporter);
          CheckNestingLevel(AImporter, destination->NestingLevel() + 1);
-         return std::make_shared<TdxTableDisabledDestination>(AImporter, destination->Hooks(),
-                                                              destination->NestingLevel() + 1);
+         return std::make_shared<TdxTableDisabledDestination>(AImporter, destination->NestingLevel() + 1);
        }},
-      {"bookmarkStart",
-       [](TImporter& AImporter, platform::XmlReader& AReader) -> TdxDestinationPtr {
-         const TdxTableReaderHooksPtr& hooks = Top<TdxTableDisabledDestination>(AImporter)->Hooks();
-         return hooks ? CallHook(hooks->CreateBookmarkStartElementDestination, AImporter, AReader) : nullptr;
-       }},
-      {"bookmarkEnd",
-       [](TImporter& AImporter, platform::XmlReader& AReader) -> TdxDestinationPtr {
-         const TdxTableReaderHooksPtr& hooks = Top<TdxTableDisabledDestination>(AImporter)->Hooks();
-         return hooks ? CallHook(hooks->CreateBookmarkEndElementDestination, AImporter, AReader) : nullptr;
-       }},
+      {"bookmarkStart", BookmarkStart},
+      {"bookmarkEnd", BookmarkEnd},
       {"permStart", PermissionStart},
       {"permEnd", PermissionEnd},
   };

@@ -6,21 +6,10 @@
 
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/TablePropertyDestinations.h"
+#include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
 #include "richedit/model/Table.h"
 
 class TdxPieceTable;
-
-// What the story around a table lends to its cells: the story reader's own destinations of
-// paragraphs and bookmarks, and the style lookups of the styles read so far. A missing handler
-// skips its element; a missing lookup finds no style.
-struct TdxTableReaderHooks {
-  TdxElementHandler CreateParagraphDestination;
-  TdxElementHandler CreateBookmarkStartElementDestination;
-  TdxElementHandler CreateBookmarkEndElementDestination;
-  TdxTableStyleLookup LookupTableStyleIndex;
-  TdxTableStyleLookup LookupTableCellStyleIndex;
-};
-using TdxTableReaderHooksPtr = std::shared_ptr<const TdxTableReaderHooks>;
 
 // Tables nest at most this deep (the story's own table is level 1); a deeper one makes the file
 // invalid, so hostile nesting costs bounded time and memory.
@@ -31,15 +20,17 @@ constexpr int32_t MaxTableColumnsWithoutGrid = 1024;
 // The destination of a tbl element met in a story (body, header, footer, note, text box): a
 // table of the piece table being read, or, when the document does not allow tables, its cells'
 // paragraphs read as the story's own.
-TdxDestinationPtr CreateTableDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
-                                         const TdxTableReaderHooksPtr& AHooks);
+TdxDestinationPtr CreateTableDestination(TdxWordProcessingMLBaseImporter& AImporter,
+                                         platform::XmlReader& AReader);
+// Makes the WordprocessingML readers hand their tables to CreateTableDestination.
+void InstallTableDestinations();
 
 // w:tbl. The table joins the piece table's tables when the element starts, so an outer table
 // precedes the tables nested in it; when it ends, the table is repaired (see FinishTable).
 class TdxTableDestination : public TdxElementDestination {
  public:
   TdxTableDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxPieceTable* APieceTable,
-                      TdxTableCell* AParentCell, TdxTableReaderHooksPtr AHooks, int32_t ANestingLevel);
+                      TdxTableCell* AParentCell, int32_t ANestingLevel);
   ~TdxTableDestination() override;
 
   const TdxElementHandlerTable& GetElementHandlerTable() const override;
@@ -48,7 +39,6 @@ class TdxTableDestination : public TdxElementDestination {
 
   TdxTable* Table() const { return FTable; }
   std::vector<int32_t>& Grid() { return FGrid; }
-  const TdxTableReaderHooksPtr& Hooks() const { return FHooks; }
   int32_t NestingLevel() const { return FNestingLevel; }
 
   // The widths of a fixed-layout table's cells that have none, from the grid columns they span.
@@ -66,7 +56,6 @@ class TdxTableDestination : public TdxElementDestination {
   std::unique_ptr<TdxTable> FOwnedTable;  // until the element starts
   TdxTable* FTable;
   std::vector<int32_t> FGrid;  // the gridCol widths in twips
-  TdxTableReaderHooksPtr FHooks;
   int32_t FNestingLevel;
 };
 
@@ -110,20 +99,18 @@ class TdxTableRowDestination : public TdxElementDestination {
 class TdxTableCellDestination : public TdxElementDestination {
  public:
   TdxTableCellDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxTableRow* ARow,
-                          TdxTableReaderHooksPtr AHooks, int32_t ANestingLevel);
+                          int32_t ANestingLevel);
   const TdxElementHandlerTable& GetElementHandlerTable() const override;
   void ProcessElementOpen(platform::XmlReader& AReader) override;
   void ProcessElementClose(platform::XmlReader& AReader) override;
 
   TdxTableCell* Cell() const { return FCell; }
-  const TdxTableReaderHooksPtr& Hooks() const { return FHooks; }
   int32_t NestingLevel() const { return FNestingLevel; }
   int32_t StartParagraphIndex() const { return FStartParagraphIndex; }
   int32_t EndParagraphIndex() const { return FEndParagraphIndex; }
   void SetEndParagraphIndex(int32_t AValue) { FEndParagraphIndex = AValue; }
 
  private:
-  TdxTableReaderHooksPtr FHooks;
   std::unique_ptr<TdxTableCell> FOwnedCell;  // until the element starts
   TdxTableCell* FCell;
   int32_t FNestingLevel;
@@ -134,15 +121,12 @@ class TdxTableCellDestination : public TdxElementDestination {
 // Tables not allowed: the paragraphs of the cells are read in order as the story's own.
 class TdxTableDisabledDestination : public TdxElementDestination {
  public:
-  TdxTableDisabledDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
-                              TdxTableReaderHooksPtr AHooks, int32_t ANestingLevel)
-      : TdxElementDestination(AImporter), FHooks(std::move(AHooks)), FNestingLevel(ANestingLevel) {}
+  TdxTableDisabledDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter, int32_t ANestingLevel)
+      : TdxElementDestination(AImporter), FNestingLevel(ANestingLevel) {}
   const TdxElementHandlerTable& GetElementHandlerTable() const override;
-  const TdxTableReaderHooksPtr& Hooks() const { return FHooks; }
   int32_t NestingLevel() const { return FNestingLevel; }
 
  private:
-  TdxTableReaderHooksPtr FHooks;
   int32_t FNestingLevel;
 };
 

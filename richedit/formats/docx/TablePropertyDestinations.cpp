@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/BorderBase.h"
 #include "richedit/model/DocumentModel.h"
@@ -55,6 +56,14 @@ TdxAlphaColor ReadShadingColor(TImporter& AImporter, platform::XmlReader& AReade
   const TdxAlphaColor fill = AImporter.GetWpSTColorValue(AReader, u"fill", 0);
   const TdxAlphaColor color = AImporter.GetWpSTColorValue(AReader, u"color", 0);
   return CalculateShadingColor(fill, color, pattern);
+}
+
+// Style ids of the styles part read so far; none outside the WordprocessingML reader.
+int32_t LookupTableStyle(TImporter& AImporter, const String& AStyleId, bool ACellStyle) {
+  auto* importer = dynamic_cast<TdxWordProcessingMLBaseImporter*>(&AImporter);
+  if (importer == nullptr) return -1;
+  return ACellStyle ? importer->LookupTableCellStyleIndex(AStyleId)
+                    : importer->LookupTableStyleIndex(AStyleId);
 }
 
 }  // namespace table_property_destinations_detail
@@ -505,11 +514,11 @@ TdxVerticalAnchorTypes TdxTableFloatingPositionDestination::ReadVerticalAnchor(
 // --- styles -------------------------------------------------------------------------------------
 
 void TdxTableStyleDestination::ProcessElementOpen(platform::XmlReader& AReader) {
-  const int32_t index = FOwner.LookupTableStyleIndex(GetImporter().ReadAttribute(AReader, u"val"));
+  const int32_t index = LookupTableStyle(GetImporter(), GetImporter().ReadAttribute(AReader, u"val"), false);
   if (index >= 0) FOwner.Table()->SetTableStyleIndexCore(index);
 }
 
 void TdxTableCellStyleDestination::ProcessElementOpen(platform::XmlReader& AReader) {
-  const int32_t index = FOwner.LookupTableCellStyleIndex(GetImporter().ReadAttribute(AReader, u"val"));
+  const int32_t index = LookupTableStyle(GetImporter(), GetImporter().ReadAttribute(AReader, u"val"), true);
   if (index >= 0) FOwner.Cell()->SetTableCellStyleIndexCore(index);
 }

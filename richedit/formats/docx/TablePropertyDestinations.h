@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/model/Table.h"
@@ -13,9 +12,6 @@
 // The destinations of tblPr, tblPrEx, trPr and tcPr and everything below them. They write into
 // table, row and cell property objects, which belong to a table, a row, a cell or a style; the
 // same classes serve document tables and table styles.
-
-// Style id to model style index, -1 when no style has that id; empty when styles are not read.
-using TdxTableStyleLookup = std::function<int32_t(const String&)>;
 
 // The property object is set up once for all the element's settings: its options are changed on
 // one working copy and interned when the element ends.
@@ -43,20 +39,13 @@ class TdxTablePropertiesDestinationCore : public TdxTablePropertiesBaseDestinati
 // A table's own tblPr: adds its style.
 class TdxTablePropertiesDestination : public TdxTablePropertiesDestinationCore {
  public:
-  TdxTablePropertiesDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxTable* ATable,
-                                TdxTableStyleLookup ALookupTableStyle)
-      : TdxTablePropertiesDestinationCore(AImporter, ATable->TableProperties()),
-        FTable(ATable),
-        FLookupTableStyle(std::move(ALookupTableStyle)) {}
+  TdxTablePropertiesDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxTable* ATable)
+      : TdxTablePropertiesDestinationCore(AImporter, ATable->TableProperties()), FTable(ATable) {}
   const TdxElementHandlerTable& GetElementHandlerTable() const override;
   TdxTable* Table() const { return FTable; }
-  int32_t LookupTableStyleIndex(const String& AStyleId) const {
-    return FLookupTableStyle ? FLookupTableStyle(AStyleId) : -1;
-  }
 
  private:
   TdxTable* FTable;  // not owned
-  TdxTableStyleLookup FLookupTableStyle;
 };
 
 class TdxTableRowPropertiesDestination : public TdxTablePropertiesBaseDestination<TdxTableRowProperties> {
@@ -76,20 +65,13 @@ class TdxTableCellPropertiesDestinationCore
 // A cell's own tcPr: adds its cell style.
 class TdxTableCellPropertiesDestination : public TdxTableCellPropertiesDestinationCore {
  public:
-  TdxTableCellPropertiesDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxTableCell* ACell,
-                                    TdxTableStyleLookup ALookupTableCellStyle)
-      : TdxTableCellPropertiesDestinationCore(AImporter, ACell->Properties()),
-        FCell(ACell),
-        FLookupTableCellStyle(std::move(ALookupTableCellStyle)) {}
+  TdxTableCellPropertiesDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxTableCell* ACell)
+      : TdxTableCellPropertiesDestinationCore(AImporter, ACell->Properties()), FCell(ACell) {}
   const TdxElementHandlerTable& GetElementHandlerTable() const override;
   TdxTableCell* Cell() const { return FCell; }
-  int32_t LookupTableCellStyleIndex(const String& AStyleId) const {
-    return FLookupTableCellStyle ? FLookupTableCellStyle(AStyleId) : -1;
-  }
 
  private:
   TdxTableCell* FCell;  // not owned
-  TdxTableStyleLookup FLookupTableCellStyle;
 };
 
 // --- leaves on table, row and cell properties ---------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include "platform/core/Stream.h"
 #include "platform/testing/TestSupport.h"
+#include "richedit/formats/docx/DocumentDestinations.h"
+#include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/formats/docx/TablePropertyDestinations.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
@@ -18,75 +20,22 @@
 namespace {
 
 const std::string kTableTestRoot =
-    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">";
-const std::string kTableTestEnd = "</w:document>";
-
-// A paragraph of the tests: its t children are its text; it ends with its paragraph mark.
-class TableTestParagraphDestination : public TdxElementDestination {
- public:
-  using TdxElementDestination::TdxElementDestination;
-  const TdxElementHandlerTable& GetElementHandlerTable() const override {
-    static const TdxElementHandlerTable table = {
-        {"t",
-         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
-           return std::make_shared<TextDestination>(AImporter);
-         }}};
-    return table;
-  }
-  void ProcessElementClose(platform::XmlReader&) override {
-    TdxImportInputPosition& position = GetImporter().Position();
-    GetImporter().PieceTable()->InsertParagraph(position, position.LogPosition());
-    position.SetLogPosition(position.LogPosition() + 1);
-    position.SetParagraphIndex(position.ParagraphIndex() + 1);
-  }
-
-  class TextDestination : public TdxLeafElementDestination {
-   public:
-    using TdxLeafElementDestination::TdxLeafElementDestination;
-    bool ProcessText(platform::XmlReader& AReader) override {
-      GetImporter().PieceTable()->InsertText(GetImporter().Position(), AReader.Value());
-      return true;
-    }
-  };
-};
-
-TdxDestinationPtr TableTestParagraph(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
-                                     platform::XmlReader&) {
-  return std::make_shared<TableTestParagraphDestination>(AImporter);
-}
-
-// The body of the tests: paragraphs and tables, as a story reader hands them out.
-class TableTestBodyDestination : public TdxElementDestination {
- public:
-  using TdxElementDestination::TdxElementDestination;
-  const TdxElementHandlerTable& GetElementHandlerTable() const override {
-    static const TdxElementHandlerTable table = {
-        {"p", TableTestParagraph},
-        {"tbl",
-         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
-           return CreateTableDestination(AImporter, Hooks());
-         }}};
-    return table;
-  }
-  static const TdxTableReaderHooksPtr& Hooks() {
-    static const TdxTableReaderHooksPtr hooks = [] {
-      auto result = std::make_shared<TdxTableReaderHooks>();
-      result->CreateParagraphDestination = TableTestParagraph;
-      result->LookupTableStyleIndex = [](const String& AId) { return AId == u"Grid" ? 1 : -1; };
-      return result;
-    }();
-    return hooks;
-  }
-};
+    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+const std::string kTableTestEnd = "</w:body></w:document>";
 
 class DocxTableReading : public ::testing::Test {
  protected:
+  DocxTableReading() { InstallTableDestinations(); }
+  // Reads a main document part through the body reader, the way a package's part is read.
   void Read(const std::string& ABody) {
     const std::string part = kTableTestRoot + ABody + kTableTestEnd;
     platform::MemoryStream stream(std::vector<uint8_t>(part.begin(), part.end()));
     FImporter = std::make_unique<TdxOpenXmlImporter>(&FModel, nullptr);
+    TdxOpenXmlStyleInfo& style = FImporter->TableStyleInfos().Add();
+    style.StyleId = u"Grid";
+    style.StyleIndex = 1;
     FImporter->LoadMainDocument(stream, [](TdxRichEditDestinationAndXmlBasedImporter& AImporter) {
-      return std::make_shared<TableTestBodyDestination>(AImporter);
+      return std::make_shared<TdxDocumentDestination>(AImporter);
     });
   }
   // One table of one row and one cell whose properties the fragments give.
@@ -116,8 +65,8 @@ class DocxTableReading : public ::testing::Test {
 };
 
 std::string TableCell(const std::string& AText, const std::string& ACellPr = "") {
-  return "<w:tc>" + (ACellPr.empty() ? "" : "<w:tcPr>" + ACellPr + "</w:tcPr>") + "<w:p><w:t>" + AText +
-         "</w:t></w:p></w:tc>";
+  return "<w:tc>" + (ACellPr.empty() ? "" : "<w:tcPr>" + ACellPr + "</w:tcPr>") + "<w:p><w:r><w:t>" + AText +
+         "</w:t></w:r></w:p></w:tc>";
 }
 
 std::string Grid(std::initializer_list<int> AWidths) {
@@ -319,7 +268,7 @@ TEST(DocxTableConditionalBits, BinaryTextToParts) {
 }
 
 TEST_F(DocxTableReading, CellsHoldTheirParagraphsInXmlOrder) {
-  Read("<w:p><w:t>before</w:t></w:p>" + kTwoByTwo + "<w:p><w:t>after</w:t></w:p>");
+  Read("<w:p><w:r><w:t>before</w:t></w:r></w:p>" + kTwoByTwo + "<w:p><w:r><w:t>after</w:t></w:r></w:p>");
   ASSERT_EQ(Tables().Count(), 1);
   const TdxTable& table = *Tables().First();
   ASSERT_EQ(table.Rows()->Count(), 2);
@@ -332,7 +281,7 @@ TEST_F(DocxTableReading, CellsHoldTheirParagraphsInXmlOrder) {
       ++paragraph;
     }
   }
-  EXPECT_EQ(Texts(), (std::vector<String>{u"before", u"a", u"b", u"c", u"d", u"after", u""}));
+  EXPECT_EQ(Texts(), (std::vector<String>{u"before", u"a", u"b", u"c", u"d", u"after"}));
   EXPECT_EQ(Main().TableCellsManager()->GetCell(3), table.Rows()->Items(1)->FirstCell());
 }
 
@@ -340,17 +289,17 @@ TEST_F(DocxTableReading, TablesNotAllowedGiveTheirParagraphs) {
   FModel.DocumentCapabilities()->SetTables(TdxDocumentCapability::Disabled);
   Read("<w:tbl>" + Grid({1000, 1000}) + "<w:tr>" + TableCell("a") +
        "<w:tc><w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr><w:tbl><w:tr>" + TableCell("n") +
-       "</w:tr></w:tbl><w:p><w:t>b</w:t></w:p></w:tc></w:tr><w:tr>" + TableCell("c") + TableCell("d") +
-       "</w:tr></w:tbl>");
+       "</w:tr></w:tbl><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr><w:tr>" + TableCell("c") +
+       TableCell("d") + "</w:tr></w:tbl>");
   EXPECT_EQ(Tables().Count(), 0);
-  EXPECT_EQ(Texts(), (std::vector<String>{u"a", u"n", u"b", u"c", u"d", u""}));
+  EXPECT_EQ(Texts(), (std::vector<String>{u"a", u"n", u"b", u"c", u"d"}));
 }
 
 TEST_F(DocxTableReading, NestedTableRecordsItsCell) {
   // The outer cell ends with its nested table: it gets a paragraph of its own after it.
-  Read("<w:tbl>" + Grid({3000}) + "<w:tr><w:tc><w:p><w:t>x</w:t></w:p><w:tbl>" + Grid({1000}) + "<w:tr>" +
-       TableCell("in1") + "</w:tr><w:tr>" + TableCell("in2") + "</w:tr></w:tbl></w:tc></w:tr><w:tr>" +
-       TableCell("y") + "</w:tr></w:tbl>");
+  Read("<w:tbl>" + Grid({3000}) + "<w:tr><w:tc><w:p><w:r><w:t>x</w:t></w:r></w:p><w:tbl>" + Grid({1000}) +
+       "<w:tr>" + TableCell("in1") + "</w:tr><w:tr>" + TableCell("in2") +
+       "</w:tr></w:tbl></w:tc></w:tr><w:tr>" + TableCell("y") + "</w:tr></w:tbl>");
   ASSERT_EQ(Tables().Count(), 2);
   const TdxTable& outer = *Tables().GetTable(0);
   const TdxTable& inner = *Tables().GetTable(1);
@@ -460,7 +409,8 @@ TEST_F(DocxTableReading, WrappedRowsAndCellsAreRead) {
   Read("<w:tbl>" + Grid({1000, 1000}) + "<w:sdt><w:sdtPr/><w:sdtContent><w:tr>" + TableCell("a") +
        "<w:customXml>" + TableCell("b") +
        "</w:customXml></w:tr></w:sdtContent></w:sdt><w:bookmarkStart/><w:tr>" +
-       "<w:tc><w:sdt><w:sdtContent><w:p><w:t>c</w:t></w:p></w:sdtContent></w:sdt></w:tc></w:tr></w:tbl>");
+       "<w:tc><w:sdt><w:sdtContent><w:p><w:r><w:t>c</w:t></w:r></w:p></w:sdtContent></w:sdt></w:tc></w:tr></"
+       "w:tbl>");
   const TdxTable& table = *Tables().First();
   ASSERT_EQ(table.Rows()->Count(), 2);
   EXPECT_EQ(table.FirstRow()->Cells()->Count(), 2);
@@ -486,7 +436,7 @@ TEST_F(DocxTableReading, DeepNestingIsReadUpToTheLimit) {
 }
 
 TEST_F(DocxTableReading, HostileNestingFailsAndKeepsTheDocument) {
-  Read("<w:p><w:t>kept</w:t></w:p>" + kTwoByTwo);
+  Read("<w:p><w:r><w:t>kept</w:t></w:r></w:p>" + kTwoByTwo);
   for (const int32_t depth : {MaxTableNestingLevel + 1, 100000}) {
     SCOPED_TRACE(depth);
     EXPECT_INVALID_DOCX(Read(NestedTables(depth)));

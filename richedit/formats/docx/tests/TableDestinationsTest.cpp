@@ -11,6 +11,7 @@
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/formats/docx/TablePropertyDestinations.h"
+#include "richedit/model/Bookmark.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/PieceTable.h"
@@ -416,6 +417,17 @@ TEST_F(DocxTableReading, WrappedRowsAndCellsAreRead) {
   EXPECT_EQ(table.FirstRow()->Cells()->Count(), 2);
   EXPECT_EQ(table.LastRow()->FirstCell()->EndParagraphIndex(), 2);
   EXPECT_EQ(Texts(), (std::vector<String>{u"a", u"b", u"c", u""}));
+}
+
+TEST_F(DocxTableReading, CellsReadBookmarksWithTheStoryDestinations) {
+  Read("<w:tbl>" + Grid({1000}) +
+       "<w:tr><w:tc><w:bookmarkStart w:id=\"1\" w:name=\"cell\"/>"
+       "<w:p><w:r><w:t>ab</w:t></w:r></w:p><w:bookmarkEnd w:id=\"1\"/></w:tc></w:tr></w:tbl>");
+  ASSERT_EQ(Main().Bookmarks()->Count(), 1);
+  const TdxBookmark& bookmark = *Main().Bookmarks()->GetItem(0);
+  EXPECT_EQ(bookmark.Name(), u"cell");
+  EXPECT_EQ(bookmark.Start(), 0);
+  EXPECT_EQ(bookmark.End(), 3);  // after the cell's paragraph mark
 }
 
 // Tables nested n deep, each cell holding the next table and a paragraph after it.

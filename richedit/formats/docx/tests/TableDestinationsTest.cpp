@@ -7,6 +7,8 @@
 
 #include "platform/core/Stream.h"
 #include "platform/testing/TestSupport.h"
+#include "platform/zip/Zip.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/docx/DocumentDestinations.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/TableDestinations.h"
@@ -469,6 +471,51 @@ TEST_F(DocxTableReading, BadNumbersFailTheFile) {
     EXPECT_INVALID_DOCX(Read(body));
     EXPECT_EQ(Tables().Count(), 1);
   }
+}
+
+// A package of the main part and the relation that names it.
+std::vector<uint8_t> TablePackage(const std::string& ABody) {
+  const auto bytes = [](const std::string& AText) {
+    return std::vector<uint8_t>(AText.begin(), AText.end());
+  };
+  platform::MemoryStream target;
+  platform::ZipWriter zip(target);
+  zip.Add(u"_rels/.rels",
+          bytes("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"));
+  zip.Add(u"word/document.xml", bytes(kTableTestRoot + ABody + kTableTestEnd));
+  zip.Finish();
+  return target.Data();
+}
+
+class DocxTablePackages : public DocxTableReading {
+ protected:
+  static void SetUpTestSuite() {
+    InitializeDocumentFormats();
+    InitializeOpenXmlImportFormat();
+  }
+  void Load(const std::string& ABody) {
+    platform::MemoryStream stream(TablePackage(ABody));
+    LoadDocumentOpenXmlContent(FModel, stream);
+  }
+};
+
+TEST_F(DocxTablePackages, LoadedPackagesHaveTheirTables) {
+  Load(kTwoByTwo);
+  ASSERT_EQ(Tables().Count(), 1);
+  EXPECT_EQ(Tables().First()->Rows()->Count(), 2);
+  FModel.DocumentCapabilities()->SetTables(TdxDocumentCapability::Disabled);
+  Load(kTwoByTwo);
+  EXPECT_EQ(Tables().Count(), 0);
+  EXPECT_EQ(Texts(), (std::vector<String>{u"a", u"b", u"c", u"d"}));
+}
+
+TEST_F(DocxTablePackages, HundredThousandNestedTablesFailTheLoad) {
+  Load("<w:p><w:r><w:t>kept</w:t></w:r></w:p>" + kTwoByTwo);
+  EXPECT_INVALID_DOCX(Load(NestedTables(100000)));
+  EXPECT_EQ(Tables().Count(), 1);
+  EXPECT_EQ(Texts(), (std::vector<String>{u"kept", u"a", u"b", u"c", u"d", u""}));
 }
 
 }  // namespace

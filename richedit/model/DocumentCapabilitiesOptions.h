@@ -47,6 +47,10 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability Sections() const { return FSections; }
   void SetSections(TdxDocumentCapability AValue) { FSections = AValue; }
   bool SectionsAllowed() const { return IsAllowed(FSections); }
+  // Tables: the readers ask when a table starts; content already laid out is not touched.
+  TdxDocumentCapability Tables() const { return FTables; }
+  void SetTables(TdxDocumentCapability AValue) { FTables = AValue; }
+  bool TablesAllowed() const { return IsAllowed(FTables); }
 
   static bool IsAllowed(TdxDocumentCapability AValue) {
     return AValue == TdxDocumentCapability::Default || AValue == TdxDocumentCapability::Enabled;
@@ -68,4 +72,5 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FHyperlinks = TdxDocumentCapability::Default;
   TdxDocumentCapability FFloatingObjects = TdxDocumentCapability::Default;
   TdxDocumentCapability FSections = TdxDocumentCapability::Default;
+  TdxDocumentCapability FTables = TdxDocumentCapability::Default;
 };

@@ -197,7 +197,8 @@ TEST(TdxDocumentModel, TheSpecialEmptyParagraphIsLaidOutAgainWhenTheCaretEntersA
   TdxSimplePieceTable& main = *model.MainPieceTable();
   main.InsertText(0, u"ab");
   main.InsertParagraph(2);  // "ab¶" "¶": runs "ab", mark, mark
-  model.Selection()->SetStart(0);  // the caret followed the typing; it starts outside again
+  // The caret followed the typing; it starts outside again.
+  model.Selection()->SetStart(0);
   model.Selection()->SetEnd(0);
   model.SpecialParagraphIndex = 1;
   TdxEndRecord ends;

@@ -9,6 +9,7 @@
 #include "platform/core/String.h"
 #include "richedit/formats/DocumentFormat.h"
 #include "richedit/formats/ImportExportOptions.h"
+#include "richedit/model/DocumentProperties.h"
 
 class TdxDocumentModel;
 
@@ -32,20 +33,6 @@ class TdxDocumentSaveOptions {
   String FCurrentFileName;
   String FDefaultFileName;
   bool FCanSaveToCurrentFileName = true;
-};
-
-// The password a document is encrypted with; empty when it is not.
-class TdxDocumentEncryptionProperties {
- public:
-  const String& Password() const { return FPassword; }
-  void SetPassword(const String& AValue) { FPassword = AValue; }
-  int32_t TryCount() const { return FTryCount; }
-  void SetTryCount(int32_t AValue) { FTryCount = AValue; }
-  bool IsEncrypted() const { return !FPassword.empty(); }
-
- private:
-  String FPassword;
-  int32_t FTryCount = 1;
 };
 
 // The document's predefined options per format, copied into the options of every load or save.

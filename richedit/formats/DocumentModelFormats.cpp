@@ -69,7 +69,7 @@ void LoadDocumentFromFile(TdxDocumentModel& ADocumentModel, const String& AFileN
   TdxDocumentSaveOptions& saveOptions = settings.DocumentSaveOptions();
   const String oldFileName = saveOptions.CurrentFileName();
   const TdxRichEditDocumentFormat oldFormat = saveOptions.CurrentFormat();
-  const String oldPassword = settings.EncryptionProperties().Password();
+  String oldPassword = settings.EncryptionProperties().Password();
   try {
     settings.EncryptionProperties().SetPassword(String());
     saveOptions.SetCurrentFileName(AFileName);
@@ -83,8 +83,10 @@ void LoadDocumentFromFile(TdxDocumentModel& ADocumentModel, const String& AFileN
     saveOptions.SetCurrentFileName(oldFileName);
     saveOptions.SetCurrentFormat(oldFormat);
     settings.EncryptionProperties().SetPassword(oldPassword);
+    TdxDocumentEncryptionProperties::Wipe(oldPassword);
     throw;
   }
+  TdxDocumentEncryptionProperties::Wipe(oldPassword);
 }
 
 void SaveDocumentToFile(TdxDocumentModel& ADocumentModel, const String& AFileName,

@@ -88,6 +88,43 @@ struct TdxBookmarkInfo {
   TdxDocumentModelPosition EndPosition = TdxDocumentModelPosition::Null();
 };
 
+enum class TdxBookmarkBoundaryOrder : uint8_t { Start = 0, End = 1 };
+
+// The start or the end of a bookmark or permission seen on its own, as writers meet them in
+// document order. The position is the interval's live bound.
+class TdxVisitableDocumentIntervalBoundary {
+ public:
+  explicit TdxVisitableDocumentIntervalBoundary(TdxBookmarkBase* AInterval) : FInterval(AInterval) {}
+  virtual ~TdxVisitableDocumentIntervalBoundary() = default;
+
+  TdxBookmarkBase* VisitableInterval() const { return FInterval; }
+  // The interval's index in the list the boundary was made from; -1 until set.
+  int32_t IntervalIndex() const { return FIntervalIndex; }
+  void SetIntervalIndex(int32_t AValue) { FIntervalIndex = AValue; }
+  virtual TdxBookmarkBoundaryOrder Order() const = 0;
+  TdxDocumentModelPosition& Position() const {
+    return Order() == TdxBookmarkBoundaryOrder::Start ? FInterval->Interval().Start()
+                                                      : FInterval->Interval().End();
+  }
+
+ private:
+  TdxBookmarkBase* FInterval;  // not owned
+  int32_t FIntervalIndex = -1;
+};
+
+class TdxBookmarkStartBoundary : public TdxVisitableDocumentIntervalBoundary {
+ public:
+  explicit TdxBookmarkStartBoundary(TdxBookmark* ABookmark)
+      : TdxVisitableDocumentIntervalBoundary(ABookmark) {}
+  TdxBookmarkBoundaryOrder Order() const override { return TdxBookmarkBoundaryOrder::Start; }
+};
+
+class TdxBookmarkEndBoundary : public TdxVisitableDocumentIntervalBoundary {
+ public:
+  explicit TdxBookmarkEndBoundary(TdxBookmark* ABookmark) : TdxVisitableDocumentIntervalBoundary(ABookmark) {}
+  TdxBookmarkBoundaryOrder Order() const override { return TdxBookmarkBoundaryOrder::End; }
+};
+
 using TdxBookmarkList = std::vector<TdxBookmark*>;  // not owning
 using TdxBookmarkBaseList = std::vector<TdxBookmarkBase*>;
 

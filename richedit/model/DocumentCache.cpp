@@ -26,6 +26,7 @@ TdxSimpleDocumentCache::~TdxSimpleDocumentCache() {
 void TdxSimpleDocumentCache::Initialize(TdxCustomDocumentModel* ADocumentModel,
                                         TdxDocumentModelUnitConverter* AUnitConverter,
                                         TdxCustomPieceTable* AMainPieceTable) {
+  FDocumentInfoCache = std::make_unique<TdxDocumentInfoCache>(AUnitConverter);
   FMergedCharacterFormattingInfoCache = std::make_unique<TdxCharacterFormattingInfoCache>(AUnitConverter);
   FCharacterFormattingInfoCache = std::make_unique<TdxCharacterFormattingInfoCache>(AUnitConverter);
   FCharacterFormattingCache = std::make_unique<TdxCharacterFormattingCache>(

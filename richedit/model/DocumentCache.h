@@ -4,6 +4,7 @@
 
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/DocumentProperties.h"
 #include "richedit/model/DocumentProtectionProperties.h"
 #include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/InlineObjectFormatting.h"
@@ -54,6 +55,7 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   void Initialize(TdxCustomDocumentModel* ADocumentModel, TdxDocumentModelUnitConverter* AUnitConverter,
                   TdxCustomPieceTable* AMainPieceTable) override;
 
+  TdxDocumentInfoCache* DocumentInfoCache() const { return FDocumentInfoCache.get(); }
   TdxCharacterFormattingInfoCache* MergedCharacterFormattingInfoCache() const {
     return FMergedCharacterFormattingInfoCache.get();
   }
@@ -94,6 +96,7 @@ class TdxSimpleDocumentCache : public TdxCustomDocumentCache {
   std::unique_ptr<TdxParagraphFormattingCache> FParagraphFormattingCache;
   std::unique_ptr<TdxBorderInfoCache> FBorderInfoCache;
   std::unique_ptr<TdxTabFormattingInfoCache> FTabFormattingInfoCache;
+  std::unique_ptr<TdxDocumentInfoCache> FDocumentInfoCache;
   std::unique_ptr<TdxWidthUnitInfoCache> FUnitInfoCache;
   std::unique_ptr<TdxHeightUnitInfoCache> FHeightUnitInfoCache;
   std::unique_ptr<TdxInlinePictureInfoCache> FInlinePictureInfoCache;

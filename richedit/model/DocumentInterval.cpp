@@ -1,5 +1,7 @@
 #include "richedit/model/DocumentInterval.h"
 
+#include <algorithm>
+
 #include "richedit/model/SimplePieceTable.h"
 
 // Custom interval
@@ -63,7 +65,7 @@ namespace {
 void RecalculateIntervalBound(const TdxCustomPieceTable& APieceTable, TdxRunInfo& AInterval, bool AStart) {
   TdxDocumentModelPosition& pos = AStart ? AInterval.Start() : AInterval.End();
   const int32_t logPosition = pos.LogPosition();
-  const int32_t lookup = std::min(logPosition, APieceTable.DocumentEndLogPosition());
+  const int32_t lookup = std::max(0, std::min(logPosition, APieceTable.DocumentEndLogPosition()));
   TdxRunInfo probe(const_cast<TdxCustomPieceTable*>(&APieceTable));
   if (AStart)
     APieceTable.CalculateRunInfoStart(lookup, probe);

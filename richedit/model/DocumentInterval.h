@@ -140,6 +140,14 @@ class TdxVisitableDocumentInterval : public TdxDocumentInterval {
   virtual void Visit(IdxDocumentIntervalVisitor& AVisitor) = 0;
 };
 
+// An interval whose bounds may be placed by log position; the rest of each bound is looked up.
+class TdxChangeableDocumentInterval : public TdxDocumentInterval {
+ public:
+  using TdxDocumentInterval::TdxDocumentInterval;
+  virtual void SetEnd(int32_t AValue) { SetEndLogPosition(AValue); }
+  virtual void SetStart(int32_t AValue) { SetStartLogPosition(AValue); }
+};
+
 // Orders by start, then by end.
 class TdxDocumentIntervalComparer {
  public:

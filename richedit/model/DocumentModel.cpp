@@ -26,6 +26,7 @@ TdxDocumentModel::~TdxDocumentModel() {
   if (DocumentCapabilities()) DocumentCapabilities()->Changed.Unsubscribe(FCapabilitiesToken);
   FActivePieceTable = nullptr;
   FreeTableStyles();
+  FDocumentProperties.reset();
   FreeNumberingAndProtection();
   DestroySimpleState();
 }
@@ -80,6 +81,9 @@ void TdxDocumentModel::ClearDocument() {
 
 void TdxDocumentModel::AfterClearDocument() {
   CreateNumberingAndProtection();
+  FDocumentProperties = std::make_unique<TdxDocumentProperties>(this);
+  FDocumentProperties->OnPageBackgroundChanged.Subscribe(
+      [this](TdxDocumentProperties*) { PageBackgroundChanged.Invoke(); });
   UnsafeEditor()->InsertFirstParagraph(MainPieceTable());
   UnsafeEditor()->InsertFirstSection();
   TdxSimpleDocumentModel::AfterClearDocument();

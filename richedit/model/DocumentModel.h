@@ -10,6 +10,7 @@
 #include "richedit/model/BookmarkOptions.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
+#include "richedit/model/DocumentProperties.h"
 #include "richedit/model/DocumentProtectionProperties.h"
 #include "richedit/model/ListIdProvider.h"
 #include "richedit/model/NumberingList.h"
@@ -103,9 +104,15 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Every header and footer part; sections name them by index.
   TdxHeaderCollection* Headers() const { return FHeaders.get(); }
   TdxFooterCollection* Footers() const { return FFooters.get(); }
-  // Whether even pages show their own header and footer; a document-wide page setting.
-  bool DifferentOddAndEvenPages() const { return FDifferentOddAndEvenPages; }
-  void SetDifferentOddAndEvenPages(bool AValue) { FDifferentOddAndEvenPages = AValue; }
+  // The document-wide settings (default tab width, hyphenation, odd and even pages, page colour).
+  TdxDocumentProperties* DocumentProperties() const { return FDocumentProperties.get(); }
+  // Whether even pages show their own header and footer; a document-wide page setting, undoable.
+  bool DifferentOddAndEvenPages() const {
+    return FDocumentProperties && FDocumentProperties->DifferentOddAndEvenPages();
+  }
+  void SetDifferentOddAndEvenPages(bool AValue) { FDocumentProperties->SetDifferentOddAndEvenPages(AValue); }
+  // Raised when the document properties change, undo and redo included.
+  platform::MulticastEvent<> PageBackgroundChanged;
   // Protection limits editing only when it is enforced and of the read-only type.
   bool IsDocumentProtectionEnabled() const override {
     return FProtectionProperties && FProtectionProperties->EnforceProtection() &&
@@ -360,7 +367,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   std::unique_ptr<TdxAuthenticationOptions> FAuthenticationOptions =
       std::make_unique<TdxAuthenticationOptions>();
   std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();
-  bool FDifferentOddAndEvenPages = false;
+  std::unique_ptr<TdxDocumentProperties> FDocumentProperties;
   // Last, so the parts and their piece tables go before the rest of the document.
   std::unique_ptr<TdxHeaderCollection> FHeaders = std::make_unique<TdxHeaderCollection>();
   std::unique_ptr<TdxFooterCollection> FFooters = std::make_unique<TdxFooterCollection>();

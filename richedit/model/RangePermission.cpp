@@ -64,18 +64,20 @@ void TdxRangePermission::Delete(int32_t) { PieceTable()->DeleteRangePermission(*
 
 void TdxRangePermissionBoundary::Changed(bool AChanged) {
   const bool start = FOrder == TdxBookmarkBoundaryOrder::Start;
-  FInterval->OnChanged(start && AChanged, !start && AChanged);
+  VisitableInterval()->OnChanged(start && AChanged, !start && AChanged);
 }
 
 void TdxRangePermissionBoundary::ShiftOnRunInserted(int32_t ANewRunIndex, int32_t ALength) {
   TdxDocumentModelPositionAnchor anchor(&Position());
-  anchor.OnRunInserted(FInterval->TdxCustomDocumentInterval::PieceTable(), ANewRunIndex, ALength, 0);
+  anchor.OnRunInserted(VisitableInterval()->TdxCustomDocumentInterval::PieceTable(), ANewRunIndex, ALength,
+                       0);
   Changed(anchor.PositionChanged());
 }
 
 void TdxRangePermissionBoundary::ShiftOnRunMerged(int32_t ARunIndex, int32_t ADeltaRunLength) {
   TdxDocumentModelPositionAnchor anchor(&Position());
-  anchor.OnRunMerged(FInterval->TdxCustomDocumentInterval::PieceTable(), ARunIndex, ADeltaRunLength);
+  anchor.OnRunMerged(VisitableInterval()->TdxCustomDocumentInterval::PieceTable(), ARunIndex,
+                     ADeltaRunLength);
   Changed(anchor.PositionChanged());
 }
 

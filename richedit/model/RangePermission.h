@@ -42,23 +42,16 @@ class TdxRangePermission : public TdxBookmarkBase {
   std::unique_ptr<TdxRangePermissionProperties> FProperties;
 };
 
-enum class TdxBookmarkBoundaryOrder : uint8_t { Start = 0, End = 1 };
-
 // One bound of a permission seen on its own: the range-permission collection sorts them to
 // decide who takes text typed where permissions meet.
-class TdxRangePermissionBoundary {
+class TdxRangePermissionBoundary : public TdxVisitableDocumentIntervalBoundary {
  public:
   TdxRangePermissionBoundary(TdxRangePermission* AInterval, TdxBookmarkBoundaryOrder AOrder)
-      : FInterval(AInterval), FOrder(AOrder) {}
-  TdxRangePermission* VisitableInterval() const { return FInterval; }
-  TdxBookmarkBoundaryOrder Order() const { return FOrder; }
-  // The live bound.
-  TdxDocumentModelPosition& Position() const {
-    return FOrder == TdxBookmarkBoundaryOrder::Start ? FInterval->Interval().Start()
-                                                     : FInterval->Interval().End();
+      : TdxVisitableDocumentIntervalBoundary(AInterval), FOrder(AOrder) {}
+  TdxRangePermission* VisitableInterval() const {
+    return static_cast<TdxRangePermission*>(TdxVisitableDocumentIntervalBoundary::VisitableInterval());
   }
-  int32_t IntervalIndex() const { return FIntervalIndex; }
-  void SetIntervalIndex(int32_t AValue) { FIntervalIndex = AValue; }
+  TdxBookmarkBoundaryOrder Order() const override { return FOrder; }
   // Text inserted at ANewRunIndex pushes the bound behind it.
   void ShiftOnRunInserted(int32_t ANewRunIndex, int32_t ALength);
   // Text appended to run ARunIndex moves bounds of later runs.
@@ -67,9 +60,19 @@ class TdxRangePermissionBoundary {
  private:
   void Changed(bool AChanged);
 
-  TdxRangePermission* FInterval;  // not owned
   TdxBookmarkBoundaryOrder FOrder;
-  int32_t FIntervalIndex = -1;
+};
+
+class TdxRangePermissionStartBoundary : public TdxRangePermissionBoundary {
+ public:
+  explicit TdxRangePermissionStartBoundary(TdxRangePermission* AInterval)
+      : TdxRangePermissionBoundary(AInterval, TdxBookmarkBoundaryOrder::Start) {}
+};
+
+class TdxRangePermissionEndBoundary : public TdxRangePermissionBoundary {
+ public:
+  explicit TdxRangePermissionEndBoundary(TdxRangePermission* AInterval)
+      : TdxRangePermissionBoundary(AInterval, TdxBookmarkBoundaryOrder::End) {}
 };
 
 // The permissions of one piece table, sorted by start and end.

@@ -198,6 +198,9 @@ TEST(TdxDocumentModel, TheSpecialEmptyParagraphIsLaidOutAgainWhenTheCaretEntersA
   TdxSimplePieceTable& main = *model.MainPieceTable();
   main.InsertText(0, u"ab");
   main.InsertParagraph(2);  // "ab¶" "¶": runs "ab", mark, mark
+  // The caret followed the typing; it starts outside again.
+  model.Selection()->SetStart(0);
+  model.Selection()->SetEnd(0);
   model.SpecialParagraphIndex = 1;
   TdxEndRecord ends;
   RecordEnds(model, ends);

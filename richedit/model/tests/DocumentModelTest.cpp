@@ -357,12 +357,13 @@ TEST(TdxRichEditCompositeHistoryItem, UndoRestoresTheSelectionOfBeforeTheEdit) {
   EXPECT_EQ(model.Selection()->Start(), 2);
   EXPECT_EQ(model.Selection()->End(), 2);
   model.Selection()->SetStart(0);
-  model.Redo();  // restores the opening selection, then captures the one behind the edit
-  EXPECT_EQ(model.Selection()->Start(), 2);
+  // Restores the opening selection, which follows the new paragraph mark to 3, and captures it.
+  model.Redo();
+  EXPECT_EQ(model.Selection()->Start(), 3);
   model.Selection()->SetStart(1);
   model.Undo();
   model.Redo();  // later redos restore what the first one captured
-  EXPECT_EQ(model.Selection()->Start(), 2);
+  EXPECT_EQ(model.Selection()->Start(), 3);
 }
 
 TEST(TdxRichEditCompositeHistoryItem, AFormattingOnlyStepIsRecordedBare) {

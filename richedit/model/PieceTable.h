@@ -217,6 +217,7 @@ class TdxPieceTable : public TdxSimplePieceTable {
   void DeleteTableCore(TdxTable* ADeletedTable);
 
   // Content
+  using TdxSimplePieceTable::InsertParagraph;  // the input-position form stays visible
   TdxParagraph* InsertParagraph(int32_t ALogPosition, bool AForceVisible = false);
   // ACount paragraph marks one after another from the position; nothing for ACount <= 0.
   void InsertParagraphs(int32_t ALogPosition, int32_t ACount, bool AForceVisible = false);

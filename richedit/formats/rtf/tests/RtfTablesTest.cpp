@@ -11,6 +11,7 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfTableConversion.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
 #include "richedit/formats/rtf/RtfTableReader.h"

@@ -54,7 +54,7 @@ void BuildDocument(TdxDocumentModel& AModel, int32_t AParagraphs) {
       u"consectetur ",    u"adipiscing elit ",    u"sed do ",
       u"eiusmod tempor ", u"\u043C\u0438\u0440 ", u"incididunt ",
       u"ut labore. "};
-  TdxPieceTable& table = static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+  TdxSimplePieceTable& table = *AModel.MainPieceTable();
   AModel.BeginUpdate();
   TdxInputPosition position(&table);
   position.SetLogPosition(0);
@@ -76,7 +76,7 @@ void BuildDocument(TdxDocumentModel& AModel, int32_t AParagraphs) {
     position.SetLogPosition(position.LogPosition() + 1);
     position.SetParagraphIndex(position.ParagraphIndex() + 1);
   }
-  for (int32_t p = 50; p + 4 <= AParagraphs; p += 100) table.ConvertParagraphsToTable(p, 2, 2);
+  for (int32_t p = 50; p + 4 <= AParagraphs; p += 100) static_cast<TdxPieceTable&>(table).ConvertParagraphsToTable(p, 2, 2);
   AModel.EndUpdate();
 }
 

@@ -148,7 +148,7 @@ void TdxOpenXmlExporter::ExportParagraphNumbering(const TdxSimpleParagraph& APar
 }
 
 String TdxOpenXmlExporter::ConvertFontName(const String& AName) const {
-  if (ExportOptions().LimitFontNameTo31Chars() && AName.size() >= 32) return AName.substr(0, 31);
+  if (AName.size() >= 32 && ExportOptions().LimitFontNameTo31Chars()) return AName.substr(0, 31);
   return AName;
 }
 

@@ -165,6 +165,7 @@ void TdxRichEditDestinationAndXmlBasedImporter::ResetPositionCharacterProperties
 std::unique_ptr<platform::XmlReader> TdxRichEditDestinationAndXmlBasedImporter::CreateXmlReader(
     platform::Stream& AStream) {
   auto reader = std::make_unique<platform::XmlReader>(AStream);
+  FReaderAtEnd = false;  // a new reader starts at its beginning
   // A package part never needs a document type; refusing it shuts out entity expansion and
   // external entities before any of them is looked at.
   reader->ProhibitDocumentType = true;

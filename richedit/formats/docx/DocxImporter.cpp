@@ -12,10 +12,12 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DocumentDestinations.h"
 #include "richedit/formats/docx/FieldDestinations.h"
+#include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/FileDialogFilter.h"
 #include "richedit/model/utils/ResourceStrings.h"
@@ -102,32 +104,31 @@ String FileNameOf(const String& APartName) {
 // The depth of chunk loads running on this thread: a chunk holding chunks stops at the cap.
 thread_local int32_t GAltChunkDepth = 0;
 
-// The format of a chunk by its part name; Undefined when no registered reader lists it.
-TdxRichEditDocumentFormat AutodetectChunkFormat(const String& APartName) {
-  TdxDocumentModel probe;
-  AddDocumentFormatServices(probe);
-  return AutodetectDocumentFormat(probe, APartName, false);
-}
+std::unique_ptr<TdxFileDialogFilter> GOpenXmlFilter;
 
 // The chunk's text, paragraph by paragraph, at the position: a chunk brings its words, while its
 // formatting stays behind.
 void InsertChunkText(TdxSimplePieceTable& ATarget, int32_t ALogPosition, TdxDocumentModel& AChunk) {
   const TdxSimplePieceTable& source = *AChunk.MainPieceTable();
   const TdxSimpleParagraphCollection& paragraphs = *source.Paragraphs();
-  int32_t position = std::clamp(ALogPosition, 0, ATarget.DocumentEndLogPosition());
+  // A chunk after the last paragraph (whose empty mark the body's fix-up took) gets a paragraph
+  // of its own at the end.
+  const int32_t end = ATarget.DocumentEndLogPosition();
+  const bool atEnd = ALogPosition > end;
+  int32_t position = atEnd ? end : std::max(ALogPosition, 0);
+  if (atEnd) ATarget.InsertParagraph(position++);
   for (int32_t i = 0; i < paragraphs.Count(); ++i) {
     const TdxSimpleParagraph* paragraph = paragraphs.GetItem(i);
-    const String text = source.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1);
+    const String text =
+        RemoveControlCharacters(source.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1));
     if (!text.empty()) {
-      ATarget.InsertPlainText(position, RemoveControlCharacters(text));
-      position += static_cast<int32_t>(RemoveControlCharacters(text).size());
+      ATarget.InsertPlainText(position, text);
+      position += static_cast<int32_t>(text.size());
     }
-    ATarget.InsertParagraph(position);
-    ++position;
+    if (atEnd && i + 1 == paragraphs.Count()) break;
+    ATarget.InsertParagraph(position++);
   }
 }
-
-std::unique_ptr<TdxFileDialogFilter> GOpenXmlFilter;
 
 }  // namespace docximporter_detail
 
@@ -401,7 +402,22 @@ void TdxOpenXmlImporter::FinishImport() {
       helper.ProcessFieldEnd(*fields.back(), Position());
     fields.pop_back();
   }
-  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(PieceTable())) pieceTable->FixLastParagraph();
+  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(PieceTable());
+      pieceTable && pieceTable->ShouldFixLastParagraph()) {
+    // The empty paragraph left after the last one read keeps its own mark: it takes the mark
+    // formatting the file gave the last paragraph, which the fix-up drops.
+    const TdxParagraphCollection& paragraphs = *pieceTable->Paragraphs();
+    const int32_t count = paragraphs.Count();
+    auto* read = static_cast<TdxTextRunBase*>(
+        pieceTable->Runs()->GetItem(paragraphs.GetItem(count - 2)->LastRunIndex()));
+    auto* kept = static_cast<TdxTextRunBase*>(
+        pieceTable->Runs()->GetItem(paragraphs.GetItem(count - 1)->LastRunIndex()));
+    const TdxCharacterFormattingBase& formatting = read->CharacterProperties()->Info();
+    kept->CharacterProperties()->CopyFrom(
+        TdxMergedCharacterProperties(*formatting.Info(), formatting.Options()));
+    kept->SetCharacterStyleIndexCore(read->CharacterStyleIndex());
+    pieceTable->FixLastParagraph();
+  }
   InsertBookmarksAndRangePermissions();
   ImportAltChunks();
 }
@@ -421,15 +437,13 @@ void TdxOpenXmlImporter::ImportAltChunk(const TdxAltChunkInfo& AInfo) {
   const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(target);
   if (!bytes) return;
   TdxDocumentModel chunkModel;
-  const TdxRichEditDocumentFormat format = AutodetectChunkFormat(target);
+  AddDocumentFormatServices(chunkModel);
+  const TdxRichEditDocumentFormat format = AutodetectDocumentFormat(chunkModel, target, false);
   if (format == TdxRichEditDocumentFormat::Undefined) return;
-  std::unique_ptr<TdxDocumentModelImporter> importer =
-      TdxImportFileFormats::GetImporter(format, &chunkModel, nullptr);
-  if (!importer) return;
   ++GAltChunkDepth;
   try {
     TPartStream stream(bytes);
-    importer->Import(&stream);
+    LoadDocument(chunkModel, stream, format, std::nullopt, target);
   } catch (const std::exception&) {
     // A chunk that does not load is left out; the document around it still opens.
     --GAltChunkDepth;

@@ -1,0 +1,614 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/OLEDocument.h"
+#include "platform/core/Stream.h"
+#include "platform/crypto/OLECryptoContainer.h"
+#include "platform/testing/TestSupport.h"
+#include "platform/zip/Zip.h"
+#include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/docx/DocxImporter.h"
+#include "richedit/formats/docx/WordProcessingMLValueTables.h"
+#include "richedit/model/Bookmark.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+
+const std::string kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const std::string kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const std::string kPackageRels = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+using TEntries = std::vector<std::pair<std::string, std::string>>;
+
+// A package built from small XML strings.
+std::vector<uint8_t> Package(const TEntries& AEntries) {
+  platform::MemoryStream target;
+  platform::ZipWriter writer(target);
+  for (const auto& [name, text] : AEntries)
+    writer.Add(platform::FromUtf8(name), std::vector<uint8_t>(text.begin(), text.end()));
+  writer.Finish();
+  return target.Data();
+}
+
+std::string Relationships(const std::string& ARows) {
+  return "<Relationships xmlns=\"" + kPackageRels + "\">" + ARows + "</Relationships>";
+}
+
+std::string Relation(const std::string& AId, const std::string& AType, const std::string& ATarget,
+                     const std::string& AMode = std::string()) {
+  return "<Relationship Id=\"" + AId + "\" Type=\"" + AType + "\" Target=\"" + ATarget + "\"" +
+         (AMode.empty() ? std::string() : " TargetMode=\"" + AMode + "\"") + "/>";
+}
+
+std::string MainRelation(const std::string& ATarget) {
+  return Relationships(Relation("rId1", kR + "/officeDocument", ATarget));
+}
+
+std::string Document(const std::string& ABody) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR +
+         "\"><w:body>" + ABody + "</w:body></w:document>";
+}
+
+// The usual package: the relations, the main part and its own relations.
+std::vector<uint8_t> Docx(const std::string& ABody, const std::string& ADocumentRels = std::string(),
+                          TEntries AExtra = {}) {
+  TEntries entries = {{"_rels/.rels", MainRelation("word/document.xml")},
+                      {"word/document.xml", Document(ABody)}};
+  if (!ADocumentRels.empty())
+    entries.emplace_back("word/_rels/document.xml.rels", Relationships(ADocumentRels));
+  for (auto& entry : AExtra) entries.push_back(std::move(entry));
+  return Package(entries);
+}
+
+void Load(TdxDocumentModel& AModel, const std::vector<uint8_t>& ABytes,
+          TdxOpenXmlDocumentImporterOptions* AOptions = nullptr,
+          const TdxEncryptionPasswordQuery& AQuery = nullptr) {
+  platform::MemoryStream stream(ABytes);
+  LoadDocumentOpenXmlContent(AModel, stream, AOptions, AQuery);
+}
+
+String Text(const TdxDocumentModel& AModel) {
+  const TdxSimplePieceTable& table = *AModel.MainPieceTable();
+  return table.GetPlainText(0, table.DocumentEndLogPosition());
+}
+
+String RunsText(const TdxSimplePieceTable& ATable, int32_t AFrom, int32_t ATo) {
+  String result;
+  for (int32_t i = AFrom; i <= ATo; ++i) result += ATable.GetRunText(i);
+  return result;
+}
+
+const TdxSimpleParagraph& Paragraph(const TdxDocumentModel& AModel, int32_t AIndex) {
+  return *AModel.MainPieceTable()->Paragraphs()->GetItem(AIndex);
+}
+
+#define EXPECT_INVALID(statement) \
+  EXPECT_THROW_MESSAGE(statement, EdxRichEditException, u"Invalid OpenXml file")
+
+class DocxImporterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitializeDocumentFormats();
+    InitializeOpenXmlImportFormat();
+  }
+  int32_t Twips(int32_t AValue) const { return FModel.UnitConverter()->TwipsToModelUnits(AValue); }
+  const TdxSimpleParagraph& LoadParagraph(const std::string& AParagraphProperties) {
+    FModel.ClearDocument();
+    Load(FModel, Docx("<w:p><w:pPr>" + AParagraphProperties + "</w:pPr><w:r><w:t>x</w:t></w:r></w:p>"));
+    return Paragraph(FModel, 0);
+  }
+  TdxDocumentModel FModel;
+};
+
+TEST_F(DocxImporterTest, ParagraphPropertiesAreReadIntoTheParagraph) {
+  using S = TdxRichEditParagraphLineSpacing;
+  const struct {
+    std::string Markup;
+    S Type;
+    float Spacing;
+  } lines[] = {
+      {"<w:spacing w:line=\"360\"/>", S::Sesquialteral, -1},
+      {"<w:spacing w:line=\"300\"/>", S::Multiple, 1.25f},
+      {"<w:spacing w:line=\"480\" w:lineRule=\"auto\"/>", S::Double, -1},
+      {"<w:spacing w:line=\"0\"/>", S::Single, -1},
+      {"<w:spacing w:line=\"300\" w:lineRule=\"exact\"/>", S::Exactly, 300},
+      {"<w:spacing w:line=\"300\" w:lineRule=\"atLeast\"/>", S::AtLeast, 300},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.Markup);
+    const TdxSimpleParagraph& paragraph = LoadParagraph(line.Markup);
+    EXPECT_EQ(paragraph.ParagraphProperties()->LineSpacingType(), line.Type);
+    if (line.Type == S::Multiple) {
+      EXPECT_FLOAT_EQ(paragraph.ParagraphProperties()->LineSpacing(), line.Spacing);
+    }
+    if (line.Type == S::Exactly || line.Type == S::AtLeast) {
+      EXPECT_FLOAT_EQ(paragraph.ParagraphProperties()->LineSpacing(), static_cast<float>(Twips(300)));
+    }
+  }
+
+  const TdxSimpleParagraph& indented = LoadParagraph(
+      "<w:ind w:left=\"720\" w:firstLine=\"200\" w:hanging=\"100\"/><w:jc w:val=\"both\"/>"
+      "<w:spacing w:before=\"-40\" w:after=\"120\"/><w:keepNext/><w:outlineLvl w:val=\"0\"/>");
+  const TdxParagraphProperties& p = *indented.ParagraphProperties();
+  EXPECT_EQ(p.LeftIndent(), Twips(720));
+  EXPECT_EQ(p.FirstLineIndentType(), TdxRichEditParagraphFirstLineIndent::Hanging);
+  EXPECT_EQ(p.FirstLineIndent(), Twips(100));
+  EXPECT_EQ(p.Alignment(), TdxRichEditParagraphAlignment::Justify);
+  EXPECT_EQ(p.SpacingBefore(), 0);  // a negative distance is none
+  EXPECT_EQ(p.SpacingAfter(), Twips(120));
+  EXPECT_TRUE(p.KeepWithNext());
+  EXPECT_EQ(p.OutlineLevel(), 1);
+  EXPECT_EQ(LoadParagraph("<w:outlineLvl w:val=\"9\"/>").ParagraphProperties()->OutlineLevel(), 0);
+  EXPECT_EQ(LoadParagraph("<w:jc w:val=\"Both\"/>").ParagraphProperties()->Alignment(),
+            TdxRichEditParagraphAlignment::Left);
+  // A second pPr replaces the first.
+  FModel.ClearDocument();
+  Load(FModel, Docx("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:pPr><w:keepLines/></w:pPr></w:p>"));
+  EXPECT_EQ(Paragraph(FModel, 0).ParagraphProperties()->Alignment(), TdxRichEditParagraphAlignment::Left);
+  EXPECT_TRUE(Paragraph(FModel, 0).ParagraphProperties()->KeepLinesTogether());
+
+  const TdxSimpleParagraph& bordered = LoadParagraph(
+      "<w:pBdr><w:top w:val=\"single\" w:sz=\"-8\" w:space=\"-2\" w:color=\"000000\"/></w:pBdr>");
+  const TdxBorderInfo& top = bordered.ParagraphProperties()->TopBorder();
+  EXPECT_EQ(top.Style(), TdxBorderLineStyle::Single);
+  EXPECT_EQ(top.Color(), 0xFF000000u);  // black, not "no colour"
+  EXPECT_EQ(top.Width(), 0);            // negative sizes are clamped
+  EXPECT_EQ(top.Offset(), 0);
+}
+
+TEST_F(DocxImporterTest, TextRunsAndSpecialCharacters) {
+  const struct {
+    std::string Body;
+    String Text;
+  } cases[] = {
+      {"<w:p><w:r><w:t>  a\tb  </w:t></w:r></w:p>", u"a b"},
+      {"<w:p><w:r><w:t xml:space=\"preserve\">  a</w:t></w:r></w:p>", u"  a"},
+      {"<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t><w:noBreakHyphen/><w:br/><w:br "
+       "w:type=\"page\"/></w:r></w:p>",
+       u"a\tb-\v\f"},
+      {"<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two</w:t></w:r></w:p>", u"one\rtwo"},
+      // Tracked insertions read as text; deletions and moves away are left out.
+      {"<w:p><w:ins><w:r><w:t>in</w:t></w:r></w:ins><w:del><w:r><w:delText>out</w:delText></w:r></w:del>"
+       "<w:moveFrom><w:r><w:t>gone</w:t></w:r></w:moveFrom><w:moveTo><w:r><w:t>here</w:t></w:r></w:moveTo></"
+       "w:p>",
+       u"inhere"},
+      // Structured and smart-tag containers are transparent; comment ranges leave nothing.
+      {"<w:sdt><w:sdtPr/><w:sdtContent><w:p><w:commentRangeStart w:id=\"1\"/><w:smartTag><w:r><w:t>s</w:t>"
+       "</w:r></w:smartTag></w:p></w:sdtContent></w:sdt>",
+       u"s"},
+      // Without a table reader a table's paragraphs are read as paragraphs.
+      {"<w:tbl><w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p>"
+       "</w:tc></w:tr><w:tr><w:tc><w:p/></w:tc><w:tc><w:p><w:r><w:t>d</w:t></w:r></w:p></w:tc></w:tr></"
+       "w:tbl>",
+       u"a\rb\r\rd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Body);
+    TdxDocumentModel model;
+    Load(model, Docx(c.Body));
+    EXPECT_EQ(Text(model), c.Text);
+  }
+
+  TdxDocumentModel model;
+  Load(model, Docx("<w:p><w:r><w:rPr><w:b/></w:rPr><w:sym w:font=\"Symbol\" "
+                   "w:char=\"F0B7\"/><w:t>z</w:t></w:r></w:p>"));
+  EXPECT_EQ(Text(model), String(u"\xF0B7z"));
+  TdxSimplePieceTable& table = *model.MainPieceTable();
+  auto* symbol = static_cast<TdxTextRunBase*>(table.Runs()->GetItem(0));
+  auto* after = static_cast<TdxTextRunBase*>(table.Runs()->GetItem(1));
+  EXPECT_EQ(symbol->FontName(), u"Symbol");
+  EXPECT_NE(after->FontName(), u"Symbol");
+  EXPECT_TRUE(after->FontBold());
+}
+
+TEST_F(DocxImporterTest, TabsAndRunAndMarkFormatting) {
+  TdxDocumentModel model;
+  Load(model, Docx("<w:p><w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"1440\" w:leader=\"dot\"/>"
+                   "<w:tab w:val=\"left\"/></w:tabs><w:rPr><w:i/></w:rPr></w:pPr>"
+                   "<w:r><w:rPr><w:b/><w:rStyle "
+                   "w:val=\"unknown\"/></w:rPr><w:t>b</w:t></w:r><w:r><w:t>n</w:t></w:r></w:p>"));
+  const std::unique_ptr<TdxTabFormattingInfo> tabs = Paragraph(model, 0).GetOwnTabs();
+  ASSERT_EQ(tabs->Count(), 1);  // a stop without its position is ignored
+  EXPECT_EQ(tabs->GetItem(0).FPosition, model.UnitConverter()->TwipsToModelUnits(1440));
+  EXPECT_EQ(tabs->GetItem(0).FAlignment, TdxRichEditTabAlignmentType::Center);
+  EXPECT_EQ(tabs->GetItem(0).FLeader, TdxRichEditTabLeaderType::Dots);
+  TdxSimplePieceTable& table = *model.MainPieceTable();
+  ASSERT_EQ(table.Runs()->Count(), 3);
+  const auto run = [&](int32_t AIndex) {
+    return static_cast<TdxTextRunBase*>(table.Runs()->GetItem(AIndex));
+  };
+  EXPECT_TRUE(run(0)->FontBold());
+  EXPECT_EQ(run(0)->CharacterStyleIndex(), 0);  // an unknown style id changes nothing
+  EXPECT_FALSE(run(1)->FontBold());             // each run starts from the defaults
+  EXPECT_TRUE(run(2)->FontItalic());            // the paragraph mark's own formatting
+  EXPECT_FALSE(run(1)->FontItalic());
+}
+
+TEST_F(DocxImporterTest, BookmarksTakeTheirIntervals) {
+  TdxDocumentModel model;
+  Load(model,
+       Docx("<w:p><w:r><w:t>ab</w:t></w:r><w:bookmarkStart w:id=\"1\" w:name=\" here \"/><w:r><w:t>cd</w:t>"
+            "</w:r><w:bookmarkEnd w:id=\"1\"/><w:bookmarkEnd w:id=\"2\"/><w:r><w:t>e</w:t></w:r>"
+            "<w:bookmarkStart w:id=\"2\" w:name=\"back\"/></w:p>"
+            "<w:bookmarkStart w:id=\"3\"/><w:bookmarkEnd w:id=\"3\"/>"));
+  const TdxBookmarkCollection& bookmarks = *static_cast<TdxPieceTable*>(model.MainPieceTable())->Bookmarks();
+  ASSERT_EQ(bookmarks.Count(), 2);  // the nameless one is dropped
+  const TdxBookmark* here = bookmarks.FindByName(u"here");
+  ASSERT_NE(here, nullptr);
+  EXPECT_EQ(here->Start(), 2);
+  EXPECT_EQ(here->End(), 4);
+  const TdxBookmark* back = bookmarks.FindByName(u"back");
+  ASSERT_NE(back, nullptr);  // an end before its start is put in order
+  EXPECT_EQ(back->Start(), 4);
+  EXPECT_EQ(back->End(), 5);
+}
+
+TEST_F(DocxImporterTest, FieldsAndHyperlinks) {
+  const std::string rels = Relation("rId7", kR + "/hyperlink", "http://example.com/a", "External");
+  TdxDocumentModel model;
+  Load(model,
+       Docx("<w:p><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>3</w:t></w:r></w:fldSimple>"
+            "<w:fldSimple><w:r><w:t>plain</w:t></w:r></w:fldSimple>"
+            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>DATE</w:instrText></w:r></w:p>"
+            "<w:p><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+            "<w:hyperlink r:id=\"rId7\" w:history=\"1\" w:foo=\"x\" xmlns:w14=\"urn:x\">"
+            "<w:fldSimple w:instr=\"NUMPAGES\"><w:r><w:t>9</w:t></w:r></w:fldSimple></w:hyperlink>"
+            "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>TIME</w:instrText></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+            "<w:hyperlink w:anchor=\"mark\"><w:r><w:t>in</w:t></w:r></w:hyperlink></w:p>",
+            rels));
+  const TdxSimplePieceTable& table = *model.MainPieceTable();
+  const TdxFieldCollectionBase& fields = table.Fields();
+  ASSERT_EQ(fields.Count(), 6);
+  const auto code = [&](int32_t AIndex) {
+    const TdxField& field = *fields[AIndex];
+    return RunsText(table, field.Code().Start() + 1, field.Code().End() - 1);
+  };
+  const auto result = [&](int32_t AIndex) {
+    const TdxField& field = *fields[AIndex];
+    return RunsText(table, field.Result().Start(), field.Result().End() - 1);
+  };
+  EXPECT_EQ(code(0), u" PAGE ");  // kept as written
+  EXPECT_EQ(result(0), u"3");
+  // Fields join the collection as they end: the inner ones before those around them.
+  EXPECT_EQ(code(1), u"NUMPAGES");
+  EXPECT_NE(code(2).find(u"http://example.com/a"), String::npos);
+  EXPECT_EQ(fields[1]->Parent(), fields[2]);
+  EXPECT_EQ(code(3), u"DATE\r");  // began in the first paragraph, ended in the second
+  EXPECT_EQ(fields[2]->Parent(), fields[3]);
+  EXPECT_EQ(code(4), u"TIME");
+  EXPECT_EQ(result(4), u"");  // no separator: an empty result
+  EXPECT_NE(code(5).find(u"mark"), String::npos);
+  EXPECT_EQ(result(5), u"in");
+  EXPECT_NE(Text(model).find(u"plain"), String::npos);  // fldSimple without instr is plain text
+}
+
+TEST_F(DocxImporterTest, HyperlinksAreTextWhenTheDocumentAllowsNone) {
+  TdxDocumentModel model;
+  model.DocumentCapabilities()->SetHyperlinks(TdxDocumentCapability::Disabled);
+  Load(model, Docx("<w:p><w:hyperlink w:anchor=\"m\"><w:r><w:t>link</w:t></w:r></w:hyperlink></w:p>"));
+  EXPECT_EQ(model.MainPieceTable()->Fields().Count(), 0);
+  EXPECT_EQ(Text(model), u"link");
+}
+
+TEST_F(DocxImporterTest, PartsAreFoundThroughRelationsAndDefaults) {
+  const std::string body = Document("<w:p><w:r><w:t>found</w:t></w:r></w:p>");
+  const TEntries packages[] = {
+      {{"document.xml", body}},  // no package relations
+      {{"_rels/.rels", MainRelation("/word/document.xml")}, {"word/document.xml", body}},  // absolute target
+      {{"_rels/.rels", MainRelation("word/document.xml")}, {"Word/Document.XML", body}},   // letter case
+      {{"_rels/.rels", MainRelation("./x/../word/./document.xml")}, {"word/document.xml", body}},
+  };
+  for (const TEntries& entries : packages) {
+    SCOPED_TRACE(entries.back().first);
+    TdxDocumentModel model;
+    Load(model, Package(entries));
+    EXPECT_EQ(Text(model), u"found");
+  }
+}
+
+TEST(TdxOpenXmlImporter, RelationTargetsResolveInsideThePackage) {
+  const auto resolve = [](const std::string& ATarget, const std::string& AMode = std::string()) {
+    const TdxOpenXmlRelation relation{u"rId1", platform::FromUtf8(ATarget), u"t", platform::FromUtf8(AMode)};
+    return TdxOpenXmlImporter::CalculateRelationTarget(&relation, u"word", u"default.xml");
+  };
+  EXPECT_EQ(resolve("media/a.png"), u"word/media/a.png");
+  EXPECT_EQ(resolve("../customXml/item.xml"), u"customXml/item.xml");
+  EXPECT_EQ(resolve("/word/./a.xml"), u"word/a.xml");
+  EXPECT_EQ(resolve("../../../etc/passwd"), u"");  // above the root: nothing
+  EXPECT_EQ(resolve("http://example.com/", "External"), u"");
+  EXPECT_EQ(TdxOpenXmlImporter::CalculateRelationTarget(nullptr, u"word", u"styles.xml"), u"word/styles.xml");
+  EXPECT_EQ(TdxOpenXmlImporter::CalculateRelationTarget(nullptr, u"", u"document.xml"), u"document.xml");
+
+  TdxOpenXmlRelationCollection relations;
+  EXPECT_EQ(relations.GenerateId(), u"rId1");
+  relations.Add({u"rId1", u"first", u"type", u""});
+  relations.Add({u"rId1", u"second", u"type", u""});
+  relations.Add({u"rId2", u"other", u"kind", u""});
+  EXPECT_EQ(relations.LookupRelationById(u"rId1")->Target, u"first");
+  EXPECT_EQ(relations.LookupRelationById(u"RID1"), nullptr);
+  EXPECT_EQ(relations.LookupRelationByType(u"kind")->Id, u"rId2");
+  EXPECT_EQ(relations.LookupRelationByTargetAndType(u"second", u"type")->Target, u"second");
+  EXPECT_EQ(relations.LookupRelationById(u""), nullptr);
+  EXPECT_EQ(relations.GenerateId(), u"rId4");
+}
+
+TEST(TdxOpenXmlImporter, ALinkedPictureTakesOnlyAnExternalRelation) {
+  TdxDocumentModel model;
+  TdxOpenXmlImporter importer(&model, nullptr);
+  const std::vector<uint8_t> bytes =
+      Docx("<w:p/>", Relation("ext", kR + "/image", "http://example.com/a.png", "External") +
+                         Relation("int", kR + "/image", "media/a.png"));
+  platform::MemoryStream stream(bytes);
+  importer.Import(&stream);
+  EXPECT_EQ(importer.LookupExternalTargetByRelationId(u"ext"), String(u"http://example.com/a.png"));
+  EXPECT_EQ(importer.LookupExternalTargetByRelationId(u"int"), std::nullopt);
+  EXPECT_EQ(importer.LookupExternalTargetByRelationId(u"none"), std::nullopt);
+  EXPECT_EQ(importer.LookupPackageFileStreamByRelationId(u"ext"), nullptr);  // no part to fetch
+}
+
+TEST(TdxWordProcessingMLBaseImporter, ColourTexts) {
+  using I = TdxWordProcessingMLBaseImporter;
+  const struct {
+    const char16_t* Text;
+    TdxAlphaColor Color;
+  } colours[] = {
+      {u"00ff00", 0xFF00FF00u},
+      {u"000000", 0xFF000000u},
+      {u"#FF0000", 0xFFFF0000u},
+      {u"auto", 7},
+      {u"12345", 7},
+      {u"zzzzzz", 7},
+  };
+  for (const auto& c : colours) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    EXPECT_EQ(I::ParseColor(c.Text, 7), c.Color);
+  }
+  const struct {
+    const char16_t* Text;
+    TdxAlphaColor Color;
+  } wordColours[] = {
+      {u"#00ff00", 0xFF00FF00u}, {u"red", 0xFFFF0000u}, {u"red [10]", 0xFFFF0000u},
+      {u"#ab3", 0xFFAABB33u},    {u"12", 0xFF000012u},  {u"#1234567", 0xFF123456u},
+  };
+  for (const auto& c : wordColours) {
+    SCOPED_TRACE(platform::ToUtf8(c.Text));
+    EXPECT_EQ(I::ParseMSWordColor(c.Text), c.Color);
+  }
+  EXPECT_EQ(I::ParsePresetColor(u"dkOliveGreen", 0), 0xFF556B2Fu);
+  EXPECT_EQ(I::ParsePresetColor(u"DkOliveGreen", 5), 5u);
+  EXPECT_EQ(GetCharByStringDef(BreakCharacterTable(), u"page", 11), Char(12));
+  EXPECT_EQ(GetCharByStringDef(BreakCharacterTable(), u"text-wrapping", 0), Char(11));
+  EXPECT_EQ(GetCharByStringDef(BreakCharacterTable(), u"Page", 11), Char(11));
+}
+
+TEST_F(DocxImporterTest, ARelationWithoutTargetIsIgnored) {
+  const std::vector<uint8_t> bytes = Package(
+      {{"_rels/.rels", Relationships("<Relationship Id=\"rId1\" Type=\"" + kR + "/officeDocument\"/>" +
+                                     Relation("rId2", kR + "/officeDocument", "main.xml"))},
+       {"main.xml", Document("<w:p><w:r><w:t>second</w:t></w:r></w:p>")}});
+  TdxDocumentModel model;
+  Load(model, bytes);
+  EXPECT_EQ(Text(model), u"second");
+}
+
+TEST_F(DocxImporterTest, BadFilesFailWithTheirMessageAndLeaveTheDocumentAsItWas) {
+  // A compound file holding EncryptionInfo but no package.
+  platform::MemoryStream compound;
+  {
+    TdxOLEDocument document(&compound, TdxOLEDocumentMode::dmWriting);
+    document.CreateDirEntry(u"Root Entry", TdxOLEDocumentDirectoryEntryType::ET_ROOT, false);
+    document.CreateStream(nullptr, u"EncryptionInfo")->Write("info", 4);
+    document.Commit();
+  }
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "<w:sdt><w:sdtContent>";
+  std::string big(20 << 20, 'a');  // inflates 20 MB from a few kilobytes
+  const std::vector<uint8_t> truncated = [] {
+    std::vector<uint8_t> bytes = Docx("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+  }();
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    String Message;
+  } cases[] = {
+      {"no main part", Package({{"other.xml", "<a/>"}}),
+       u"'platform::MemoryStream' is not a valid value for 'stream'"},
+      {"no ZIP", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'},
+       u"'platform::MemoryStream' is not a valid value for 'stream'"},
+      {"no document root", Package({{"document.xml", "<root/>"}}),
+       u"'platform::MemoryStream' is not a valid value for 'stream'"},
+      {"strict namespace",
+       Package(
+           {{"document.xml", "<w:document xmlns:w=\"http://purl.oclc.org/ooxml/wordprocessingml/main\"/>"}}),
+       u"'platform::MemoryStream' is not a valid value for 'stream'"},
+      {"encryption without package", compound.Data(), u"Encrypted files are not currently supported"},
+      {"on/off yes", Docx("<w:p><w:r><w:rPr><w:b w:val=\"yes\"/></w:rPr><w:t>x</w:t></w:r></w:p>"),
+       u"Invalid OpenXml file"},
+      {"disableUpdate",
+       Docx("<w:p><w:r><w:fldChar w:fldCharType=\"begin\" w:disableUpdate=\"no\"/></w:r></w:p>"),
+       u"Invalid OpenXml file"},
+      {"truncated", truncated, u"Invalid OpenXml file"},
+      {"bomb",
+       Package({{"_rels/.rels", MainRelation("word/document.xml")},
+                {"word/document.xml", Document("<w:p/>" + big)}}),
+       u"Invalid OpenXml file"},
+      {"entities",
+       Package({{"document.xml", "<!DOCTYPE d [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]>" +
+                                     Document("<w:p><w:r><w:t>&b;</w:t></w:r></w:p>")}}),
+       u"Invalid OpenXml file"},
+      {"deep nesting", Docx(deep), u"Invalid OpenXml file"},
+      {"not well-formed", Docx("<w:p><w:r></w:p>"), u"Invalid OpenXml file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxDocumentModel model;
+    model.MainPieceTable()->InsertText(0, u"old");
+    ASSERT_TRUE(model.History()->CanUndo());
+    int reported = 0;
+    TdxDocumentFormatSettings::Of(model).InvalidFormatException.Subscribe(
+        [&](const std::exception&) { ++reported; });
+    try {
+      Load(model, c.Bytes);
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::Exception& e) {
+      EXPECT_EQ(String(e.Message()), c.Message);
+    }
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(Text(model), u"old");
+    EXPECT_TRUE(model.History()->CanUndo());
+  }
+}
+
+// An archive of empty stored entries, written byte by byte: far quicker than the writer for
+// hundreds of thousands of entries.
+std::vector<uint8_t> EmptyEntriesArchive(int32_t ACount) {
+  std::vector<uint8_t> bytes, directory;
+  const auto put = [](std::vector<uint8_t>& ATarget, uint32_t AValue, int ASize) {
+    for (int i = 0; i < ASize; ++i) ATarget.push_back(static_cast<uint8_t>(AValue >> (8 * i)));
+  };
+  for (int32_t i = 0; i < ACount; ++i) {
+    const std::string name = i == 0 ? "document.xml" : std::to_string(i);
+    const auto offset = static_cast<uint32_t>(bytes.size());
+    put(bytes, 0x04034b50, 4);
+    put(bytes, 20, 2);
+    put(bytes, 0, 2);  // flags
+    put(bytes, 0, 2);  // method: stored
+    put(bytes, 0, 4);  // time and date
+    put(bytes, 0, 4);  // crc
+    put(bytes, 0, 4);  // compressed size
+    put(bytes, 0, 4);  // size
+    put(bytes, static_cast<uint32_t>(name.size()), 2);
+    put(bytes, 0, 2);
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    put(directory, 0x02014b50, 4);
+    put(directory, 20, 2);
+    put(directory, 20, 2);
+    put(directory, 0, 2);  // flags
+    put(directory, 0, 2);  // method
+    put(directory, 0, 4);  // time and date
+    put(directory, 0, 4);  // crc
+    put(directory, 0, 4);  // compressed size
+    put(directory, 0, 4);  // size
+    put(directory, static_cast<uint32_t>(name.size()), 2);
+    put(directory, 0, 2);  // extra
+    put(directory, 0, 2);  // comment
+    put(directory, 0, 2);  // disk
+    put(directory, 0, 2);  // internal attributes
+    put(directory, 0, 4);  // external attributes
+    put(directory, offset, 4);
+    directory.insert(directory.end(), name.begin(), name.end());
+  }
+  const auto directoryOffset = static_cast<uint32_t>(bytes.size());
+  bytes.insert(bytes.end(), directory.begin(), directory.end());
+  // ZIP64 end records carry the count that does not fit 16 bits.
+  const auto zip64Offset = static_cast<uint32_t>(bytes.size());
+  put(bytes, 0x06064b50, 4);
+  put(bytes, 44, 4);
+  put(bytes, 0, 4);
+  put(bytes, 45, 2);
+  put(bytes, 45, 2);
+  put(bytes, 0, 4);
+  put(bytes, 0, 4);
+  put(bytes, static_cast<uint32_t>(ACount), 4);
+  put(bytes, 0, 4);
+  put(bytes, static_cast<uint32_t>(ACount), 4);
+  put(bytes, 0, 4);
+  put(bytes, static_cast<uint32_t>(directory.size()), 4);
+  put(bytes, 0, 4);
+  put(bytes, directoryOffset, 4);
+  put(bytes, 0, 4);
+  put(bytes, 0x07064b50, 4);
+  put(bytes, 0, 4);
+  put(bytes, zip64Offset, 4);
+  put(bytes, 0, 4);
+  put(bytes, 1, 4);
+  put(bytes, 0x06054b50, 4);
+  put(bytes, 0, 4);
+  put(bytes, 0xFFFF, 2);
+  put(bytes, 0xFFFF, 2);
+  put(bytes, 0xFFFFFFFF, 4);
+  put(bytes, 0xFFFFFFFF, 4);
+  put(bytes, 0, 2);
+  return bytes;
+}
+
+TEST_F(DocxImporterTest, APackageWithMoreEntriesThanADocumentHasIsRefused) {
+  TdxDocumentModel model;
+  EXPECT_INVALID(Load(model, EmptyEntriesArchive(platform::ZipLimits().MaxEntryCount + 1)));
+  // The same archive within the cap is sound: it is the count that refuses the first.
+  const platform::ZipReader small(EmptyEntriesArchive(10));
+  EXPECT_EQ(small.Count(), 10);
+}
+
+TEST_F(DocxImporterTest, AnEncryptedPackageOpensOnlyWithAPasswordGivenForThisLoad) {
+  const std::vector<uint8_t> plain = Docx("<w:p><w:r><w:t>secret</w:t></w:r></w:p>");
+  platform::MemoryStream source(plain), encrypted;
+  TdxOLECryptoContainer::Encrypt(source, encrypted, &TdxOLECryptoContainerEncryptorStandard::Create, u"x");
+
+  TdxDocumentModel model;
+  model.MainPieceTable()->InsertText(0, u"old");
+  // The password an earlier document was saved with is not tried on this one.
+  TdxDocumentFormatSettings::Of(model).EncryptionProperties().SetPassword(u"x");
+  EXPECT_THROW(Load(model, encrypted.Data()), EdxOLECryptoContainerError);
+  EXPECT_EQ(Text(model), u"old");
+
+  int asked = 0;
+  TdxDocumentFormatSettings::Of(model).EncryptionProperties().SetTryCount(2);
+  Load(model, encrypted.Data(), nullptr, [&](String& APassword) {
+    APassword = ++asked == 1 ? u"wrong" : u"x";
+    return true;
+  });
+  EXPECT_EQ(Text(model), u"secret");
+  EXPECT_EQ(TdxDocumentFormatSettings::Of(model).EncryptionProperties().Password(), u"x");
+
+  TdxDocumentModel other;
+  TdxOpenXmlDocumentImporterOptions options;
+  options.SetPassword(u"x");
+  Load(other, encrypted.Data(), &options);
+  EXPECT_EQ(Text(other), u"secret");
+
+  // A plain package clears a password left from an earlier file.
+  Load(other, plain);
+  EXPECT_EQ(TdxDocumentFormatSettings::Of(other).EncryptionProperties().Password(), u"");
+}
+
+TEST_F(DocxImporterTest, AlternativeFormatChunksAreMergedAtTheirPlaces) {
+  const std::string rels =
+      Relation("c1", kR + "/aFChunk", "first.txt") + Relation("c2", kR + "/aFChunk", "second.txt");
+  TdxDocumentModel model;
+  Load(model,
+       Docx("<w:p><w:r><w:t>a</w:t></w:r></w:p><w:altChunk r:id=\"c1\"/><w:p><w:r><w:t>b</w:t></w:r></w:p>"
+            "<w:altChunk r:id=\"c2\"/><w:altChunk r:id=\"missing\"/>",
+            rels, {{"word/first.txt", "one"}, {"word/second.txt", "two"}}));
+  EXPECT_EQ(Text(model), u"a\rone\rb\rtwo");
+}
+
+TEST_F(DocxImporterTest, TheFormatIsRegistered) {
+  TdxDocumentModel probe;
+  EXPECT_NE(TdxImportFileFormats::GetImporter(TdxRichEditDocumentFormat::OpenXml, &probe, nullptr), nullptr);
+  const std::shared_ptr<IdxDocumentImporter> importer = TdxImportOpenXmlFormat().GetDocumentImporter();
+  EXPECT_EQ(importer->Filter()->Extensions(), std::vector<String>{u"docx"});
+  TdxDocumentModel model;
+  platform::MemoryStream stream(Docx("<w:p><w:r><w:t>via registry</w:t></w:r></w:p>"));
+  const std::unique_ptr<IdxImporterOptions> options = importer->SetupLoading();
+  EXPECT_TRUE(importer->LoadDocument(&model, stream, options.get()));
+  EXPECT_EQ(Text(model), u"via registry");
+}
+
+}  // namespace

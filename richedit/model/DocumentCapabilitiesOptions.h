@@ -43,6 +43,10 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FloatingObjects() const { return FFloatingObjects; }
   void SetFloatingObjects(TdxDocumentCapability AValue) { FFloatingObjects = AValue; }
   bool FloatingObjectsAllowed() const { return IsAllowed(FFloatingObjects); }
+  // Tables: the readers ask when a table starts; content already laid out is not touched.
+  TdxDocumentCapability Tables() const { return FTables; }
+  void SetTables(TdxDocumentCapability AValue) { FTables = AValue; }
+  bool TablesAllowed() const { return IsAllowed(FTables); }
 
   static bool IsAllowed(TdxDocumentCapability AValue) {
     return AValue == TdxDocumentCapability::Default || AValue == TdxDocumentCapability::Enabled;
@@ -63,4 +67,5 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FParagraphFormatting = TdxDocumentCapability::Default;
   TdxDocumentCapability FHyperlinks = TdxDocumentCapability::Default;
   TdxDocumentCapability FFloatingObjects = TdxDocumentCapability::Default;
+  TdxDocumentCapability FTables = TdxDocumentCapability::Default;
 };

@@ -207,6 +207,12 @@ class TdxTable : public TdxCustomTable {
   std::vector<int32_t> GetExistingValidColumnsPositions() const;
   bool AllCellsHasVerticalMerge(TdxTableRow* ARow) const;
 
+  // Repairs: merge states that cannot stand become plain (a Continue of a one-row table, a
+  // Restart with no Continue below it, a Continue with no merge above it, a Restart in the last
+  // row); every row's grid-after is raised so that all rows end at the same grid column.
+  void Normalize();
+  void NormalizeTableGrid();
+
   void ForEachRow(const std::function<void(TdxTableRow*)>& ARowProcessor) const;
   void ForEachCell(const std::function<void(TdxTableCell*)>& ACellProcessor) const;
 

@@ -12,6 +12,7 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DocumentDestinations.h"
 #include "richedit/formats/docx/FieldDestinations.h"
+#include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Paragraph.h"
@@ -520,6 +521,7 @@ void InitializeOpenXmlImportFormat() {
   GOpenXmlFilter = std::make_unique<TdxFileDialogFilter>(
       platform::GetResourceString(sdxRichEditFileFilterDescription_OpenXmlFiles), u"docx");
   TdxImportFileFormats::RegisterFileFormat<TdxImportOpenXmlFormat>();
+  InstallTableDestinations();
 }
 
 void FinalizeOpenXmlImportFormat() {

@@ -188,11 +188,12 @@ TEST_F(DocxImporterTest, TextRunsAndSpecialCharacters) {
       {"<w:sdt><w:sdtPr/><w:sdtContent><w:p><w:commentRangeStart w:id=\"1\"/><w:smartTag><w:r><w:t>s</w:t>"
        "</w:r></w:smartTag></w:p></w:sdtContent></w:sdt>",
        u"s"},
-      // Without a table reader a table's paragraphs are read as paragraphs.
+      // A table's cells hold their paragraphs; the document goes on after the table with a
+      // paragraph of its own.
       {"<w:tbl><w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p>"
        "</w:tc></w:tr><w:tr><w:tc><w:p/></w:tc><w:tc><w:p><w:r><w:t>d</w:t></w:r></w:p></w:tc></w:tr></"
        "w:tbl>",
-       u"a\rb\r\rd"},
+       u"a\rb\r\rd\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Body);

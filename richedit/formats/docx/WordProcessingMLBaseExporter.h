@@ -140,8 +140,12 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   String ConvertUnderlineType(TdxRichEditUnderlineType AType) const;
   String ConvertScript(TdxCharacterFormattingScript AScript) const;
   virtual String ConvertFontName(const String& AName) const { return AName; }
-  static String GetCharacterStyleId(int32_t AIndex) { return u"C" + platform::IntToStr(AIndex); }
-  static String GetParagraphStyleId(int32_t AIndex) { return u"P" + platform::IntToStr(AIndex); }
+  static String GetCharacterStyleId(int32_t AIndex) {
+    return String(u"C").append(platform::IntToStr(AIndex));
+  }
+  static String GetParagraphStyleId(int32_t AIndex) {
+    return String(u"P").append(platform::IntToStr(AIndex));
+  }
   static int32_t GetNumberingListId(int32_t AIndex) { return AIndex == -2 ? 0 : AIndex + 1; }
 
   // Positions given as ordinals (1 left/top ... 5 outside); other values give an empty text.
@@ -279,8 +283,10 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   void ExportEndNotesPart(platform::XmlWriter& AWriter, const std::vector<TdxNoteEntry>& ANotes);
 
   // Tables. ExportTable answers the index of the table's last paragraph.
-  static String GetTableStyleId(int32_t AIndex) { return u"T" + platform::IntToStr(AIndex); }
-  static String GetNumberingStyleId(int32_t AIndex) { return u"N" + platform::IntToStr(AIndex); }
+  static String GetTableStyleId(int32_t AIndex) { return String(u"T").append(platform::IntToStr(AIndex)); }
+  static String GetNumberingStyleId(int32_t AIndex) {
+    return String(u"N").append(platform::IntToStr(AIndex));
+  }
   virtual int32_t ExportTable(TdxTable& ATable);
   virtual void ExportTableProperties(const TdxTable& ATable);
   virtual void ExportStyleTableProperties(const TdxTableProperties& AProperties);

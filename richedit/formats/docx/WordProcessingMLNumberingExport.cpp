@@ -221,7 +221,7 @@ String TdxWordProcessingMLBaseExporter::ConvertDisplayFormat(const String& AForm
       digits(pos, precision);
     }
     if (pos < count && (AFormat[pos] == u's' || AFormat[pos] == u'S') && argument >= 0 && argument <= 8) {
-      String placeholder = u"%" + platform::IntToStr(static_cast<int32_t>(argument + 1));
+      String placeholder = String(u"%").append(platform::IntToStr(static_cast<int32_t>(argument + 1)));
       width = std::min<int64_t>(width, 64);  // a width from a damaged file must not fill memory
       const auto padding =
           static_cast<size_t>(std::max<int64_t>(0, width - static_cast<int64_t>(placeholder.size())));

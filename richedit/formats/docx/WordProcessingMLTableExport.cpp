@@ -141,7 +141,7 @@ int32_t TdxWordProcessingMLBaseExporter::ExportParagraph(TdxSimpleParagraph& APa
 
 void TdxWordProcessingMLBaseExporter::ExportParagraphRange(int32_t AFirst, int32_t ALast) {
   const TdxSimpleParagraphCollection& paragraphs = *PieceTable().Paragraphs();
-  for (int32_t i = AFirst; i <= ALast && i < paragraphs.Count(); ++i) {
+  for (int32_t i = std::max(0, AFirst); i <= ALast && i < paragraphs.Count(); ++i) {
     TdxSimpleParagraph& paragraph = *paragraphs.GetItem(i);
     if (TdxTable* nested = TableToExport(paragraph))
       i = ExportTable(*nested);
@@ -340,7 +340,8 @@ void TdxWordProcessingMLBaseExporter::ExportBorderStyleOnly(std::string_view ANa
 
 void TdxWordProcessingMLBaseExporter::ExportTableRow(TdxTableRow& ARow) {
   TTableScope row(*this, "tr");
-  ExportTablePropertyExceptions(*ARow.TablePropertiesException());
+  if (const TdxTableProperties* exceptions = ARow.TablePropertiesException())
+    ExportTablePropertyExceptions(*exceptions);
   if (ARow.Properties()->Info().Value() != 0) ExportTableRowProperties(*ARow.Properties());
   for (TdxTableCell* cell : *ARow.Cells()) ExportTableCell(*cell);
 }

@@ -1,0 +1,167 @@
+// Writing 100-page and 400-page documents (varied runs, a table every few pages, list paragraphs)
+// as the WordprocessingML parts of a ZIP package, and inflating and pull-parsing the main part
+// again: the floor that reading such a package starts from. Prints MB/s of XML each way and the
+// peak heap bytes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LiveHeap.h"
+#include "platform/core/Stream.h"
+#include "platform/xml/XmlReader.h"
+#include "platform/xml/XmlWriter.h"
+#include "platform/zip/Zip.h"
+#include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/SimpleParagraph.h"
+
+namespace {
+
+// The highest live heap seen while it runs, sampled every 100 microseconds.
+class WordMLPeakSampler {
+ public:
+  WordMLPeakSampler() : FBase(gLiveBytes.load()), FPeak(FBase), FThread([this] { Run(); }) {}
+  ~WordMLPeakSampler() { Stop(); }
+  int64_t Stop() {
+    if (FThread.joinable()) {
+      FDone = true;
+      FThread.join();
+    }
+    return std::max<int64_t>(0, FPeak - FBase);
+  }
+
+ private:
+  void Run() {
+    while (!FDone) {
+      FPeak = std::max<int64_t>(FPeak, gLiveBytes.load(std::memory_order_relaxed));
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+  int64_t FBase;
+  std::atomic<int64_t> FPeak;
+  std::atomic<bool> FDone{false};
+  std::thread FThread;
+};
+
+constexpr int32_t kParagraphsPerPage = 12;
+
+// A page is about twelve paragraphs of five varied runs; every third page starts with a table of
+// three rows and three cells, and every fourth paragraph is in a list.
+std::unique_ptr<TdxDocumentModel> MakeDocument(int32_t APages) {
+  static const char* const Runs[] = {
+      "{\\b Lorem ipsum dolor sit amet, }",
+      "{\\i\\fs28 consectetur adipiscing elit, }",
+      "{\\f1 \\u1055\\'3f\\u1088\\'3f\\u1080\\'3f\\u1074\\'3f\\u1077\\'3f\\u1090\\'3f, }",
+      "{\\cf1 sed do eiusmod tempor }",
+      "{\\ul\\cf2 incididunt ut labore et dolore magna aliqua. }",
+      "{\\f1\\b \\u1058\\'3f\\u1077\\'3f\\u1082\\'3f\\u1089\\'3f\\u1090\\'3f }",
+  };
+  std::string rtf =
+      "{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}{\\f1\\fcharset204 Arial;}}"
+      "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+  const int32_t paragraphs = APages * kParagraphsPerPage;
+  for (int32_t i = 0; i < paragraphs; ++i) {
+    rtf += "\\pard\\plain\\ql\\sa120 ";
+    for (int32_t k = 0; k < 5; ++k) rtf += Runs[static_cast<size_t>(i + k) % 6];
+    rtf += "\\par\n";
+  }
+  rtf += "}";
+  auto model = std::make_unique<TdxDocumentModel>();
+  platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+  LoadDocumentRtfContent(*model, stream);
+  TdxDefaultNumberingListHelper::InsertNumberingLists(model.get(), *model->UnitConverter(), 720);
+  model->AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(model.get(), 0));
+  auto& main = *static_cast<TdxPieceTable*>(model->MainPieceTable());
+  for (int32_t page = 0; page < APages; page += 3)
+    main.ConvertParagraphsToTable(page * kParagraphsPerPage, 3, 3);
+  for (int32_t i = 0; i < main.Paragraphs()->Count(); ++i)
+    if (i % 4 == 1 && !main.GetParagraphTableCell(i))
+      main.Paragraphs()->GetItem(i)->SetNumberingListIndexCore(0);
+  model->History()->Clear();
+  return model;
+}
+
+// The parts, each written through AContent, deflated into a package; the sizes of their XML.
+std::vector<uint8_t> WritePackage(TdxDocumentModel& AModel, size_t& AXmlBytes) {
+  TdxOpenXmlExporter exporter(&AModel, nullptr);
+  platform::MemoryStream target;
+  platform::ZipWriter zip(target);
+  AXmlBytes = 0;
+  const auto part = [&](const char16_t* AName, const std::function<void(platform::XmlWriter&)>& AContent) {
+    platform::MemoryStream stream;
+    {
+      platform::XmlWriter writer(stream);
+      writer.StartDocument();
+      AContent(writer);
+      writer.EndDocument();
+    }
+    AXmlBytes += stream.Data().size();
+    zip.Add(AName, stream.Data());
+  };
+  part(u"word/document.xml", [&](platform::XmlWriter& AWriter) {
+    AWriter.StartElement("w", "document", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+    AWriter.StartElement("w", "body", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+    exporter.SetDocumentContentWriter(&AWriter);
+    exporter.Export();
+  });
+  part(u"word/styles.xml", [&](platform::XmlWriter& AWriter) { exporter.ExportStylesPart(AWriter); });
+  part(u"word/numbering.xml", [&](platform::XmlWriter& AWriter) { exporter.ExportNumberingPart(AWriter); });
+  part(u"word/settings.xml", [&](platform::XmlWriter& AWriter) { exporter.ExportSettingsPart(AWriter); });
+  zip.Finish();
+  return target.Data();
+}
+
+void BM_WordMLWritePackage(benchmark::State& AState) {
+  const auto model = MakeDocument(static_cast<int32_t>(AState.range(0)));
+  size_t xml = 0, package = 0;
+  int64_t peak = 0;
+  for (auto _ : AState) {
+    WordMLPeakSampler sampler;
+    const std::vector<uint8_t> bytes = WritePackage(*model, xml);
+    package = bytes.size();
+    peak = std::max(peak, sampler.Stop());
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  AState.SetBytesProcessed(static_cast<int64_t>(AState.iterations()) * static_cast<int64_t>(xml));
+  AState.counters["xml_bytes"] = static_cast<double>(xml);
+  AState.counters["package_bytes"] = static_cast<double>(package);
+  AState.counters["peak_heap_bytes"] = static_cast<double>(peak);
+}
+
+void BM_WordMLReadMainPart(benchmark::State& AState) {
+  const auto model = MakeDocument(static_cast<int32_t>(AState.range(0)));
+  size_t xml = 0;
+  const std::vector<uint8_t> package = WritePackage(*model, xml);
+  const size_t mainBytes = platform::ZipReader(package).Extract(u"word/document.xml").size();
+  int64_t peak = 0, nodes = 0;
+  for (auto _ : AState) {
+    WordMLPeakSampler sampler;
+    platform::ZipReader zip(package);
+    const std::unique_ptr<platform::Stream> main = zip.Open(u"word/document.xml");
+    platform::XmlReader reader(*main);
+    nodes = 0;
+    while (reader.Read()) ++nodes;
+    peak = std::max(peak, sampler.Stop());
+  }
+  AState.SetBytesProcessed(static_cast<int64_t>(AState.iterations()) * static_cast<int64_t>(mainBytes));
+  AState.counters["main_part_bytes"] = static_cast<double>(mainBytes);
+  AState.counters["nodes"] = static_cast<double>(nodes);
+  AState.counters["peak_heap_bytes"] = static_cast<double>(peak);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WordMLWritePackage)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WordMLReadMainPart)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();

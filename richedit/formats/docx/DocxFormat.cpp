@@ -44,14 +44,20 @@ void SaveDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stre
   settings.AfterExport.Invoke();
 }
 
+namespace {
+bool GOpenXmlFormatInitialized = false;
+}  // namespace
+
 void InitializeOpenXmlFormat() {
-  if (OpenXmlFileDialogFilter()) return;
+  if (GOpenXmlFormatInitialized) return;
+  GOpenXmlFormatInitialized = true;
   InitializeOpenXmlImportFormat();
   TdxExportFileFormats::RegisterFileFormat<TdxExportOpenXmlFormat>();
 }
 
 void FinalizeOpenXmlFormat() {
-  if (!OpenXmlFileDialogFilter()) return;
+  if (!GOpenXmlFormatInitialized) return;
+  GOpenXmlFormatInitialized = false;
   TdxExportFileFormats::UnRegisterFileFormat<TdxExportOpenXmlFormat>();
   FinalizeOpenXmlImportFormat();
 }

@@ -4,6 +4,7 @@
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/FileDialogFilter.h"
@@ -52,6 +53,7 @@ void InitializeOpenXmlFormat() {
   if (GOpenXmlFormatInitialized) return;
   GOpenXmlFormatInitialized = true;
   InitializeOpenXmlImportFormat();
+  InstallTableDestinations();
   TdxExportFileFormats::RegisterFileFormat<TdxExportOpenXmlFormat>();
 }
 

@@ -89,8 +89,16 @@ void TdxXmlBasedDocumentModelExporter::ExportPartCompressed(const String& AName,
                                                             const TdxXmlContentCallback& AContent) {
   TdxInternalZipArchive* archive = GetArchive();
   if (!archive) TdxRichEditExceptions::RaiseInternalError();
-  std::unique_ptr<platform::MemoryStream> part = ExportPartToMemory(AContent);
-  archive->Add(AName, part->Data());
+  // Deflated while it is written: a large part is never held whole in memory.
+  platform::DeflateStream part;
+  {
+    platform::XmlWriter writer(part);
+    PrepareXmlWriter(writer);
+    writer.StartDocument();
+    AContent(writer);
+    writer.EndDocument();
+  }
+  archive->AddDeflated(AName, part);
 }
 
 void TdxXmlBasedDocumentModelExporter::AddArchiveEntryFromBytes(const String& AName,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -117,19 +118,21 @@ class TdxImportNamedInfos {
   // The record for the name, made when there is none.
   TInfo& GetOrAdd(const String& AName) {
     if (TInfo* found = Find(AName)) return *found;
+    FIndex.emplace(AName, FItems.size());
     FItems.emplace_back(AName, std::make_unique<TInfo>());
     return *FItems.back().second;
   }
+  // By an index of the names, so a file with many records costs no search through all of them.
   TInfo* Find(const String& AName) const {
-    for (const auto& [name, info] : FItems)
-      if (name == AName) return info.get();
-    return nullptr;
+    const auto found = FIndex.find(AName);
+    return found == FIndex.end() ? nullptr : FItems[found->second].second.get();
   }
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   TInfo& Items(int32_t AIndex) const { return *FItems.at(static_cast<size_t>(AIndex)).second; }
 
  private:
   std::vector<std::pair<String, std::unique_ptr<TInfo>>> FItems;
+  std::unordered_map<String, size_t> FIndex;
 };
 
 class TdxImportPieceTableInfoBase {

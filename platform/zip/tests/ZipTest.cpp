@@ -89,9 +89,19 @@ TEST(PlatformZip, AnEntryOverTheCapIsRefusedBeforeInflating) {
 
   ZipLimits total;
   total.MaxTotalSize = 100 << 20;
+  total.MaxCompressionRatio = 0;  // the total cap alone
   ZipReader twice(archive, total);
   EXPECT_EQ(twice.Extract(u"bomb.xml").size(), 64u << 20);
   EXPECT_THROW(twice.Extract(u"bomb.xml"), ZipException);  // the second copy passes the total
+
+  // Within every size cap, the entry still inflates a thousand times its stored size: the ratio
+  // cap refuses it before anything is inflated, while a small entry may compress as it likes.
+  ZipLimits ratio;
+  ratio.MaxTotalSize = 100 << 20;
+  ZipReader guarded(archive, ratio);
+  EXPECT_THROW(guarded.Open(u"bomb.xml"), ZipException);
+  const std::vector<uint8_t> small = MakeArchive({{"zeros.xml", std::vector<uint8_t>(4u << 20, 0)}});
+  EXPECT_EQ(ZipReader(small).Extract(u"zeros.xml").size(), 4u << 20);
 }
 
 TEST(PlatformZip, AnEntryWhoseHeaderUnderstatesItsSizeStopsAtTheDeclaredSize) {

@@ -230,6 +230,7 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   TdxSimplePieceTable* PieceTable() const { return PieceTableInfo().PieceTable(); }
   TdxImportInputPosition& Position() const { return PieceTableInfo().Position(); }
   TdxSection* CurrentSection() const { return FCurrentSection; }
+  void SetCurrentSection(TdxSection* AValue) { FCurrentSection = AValue; }
   void PushCurrentPieceTable(TdxSimplePieceTable* APieceTable);
   TdxSimplePieceTable* PopCurrentPieceTable();
   void ResetPositionCharacterProperties();

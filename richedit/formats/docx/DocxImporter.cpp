@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/core/Localizer.h"
@@ -55,10 +57,10 @@ class TPartStream : public platform::Stream {
 };
 
 // Relationships and Relationship of a .rels part.
-class TRelationDestination : public TdxLeafElementDestination {
+class TdxRelationDestination : public TdxLeafElementDestination {
  public:
-  TRelationDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
-                       TdxOpenXmlRelationCollection* ARelations)
+  TdxRelationDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                         TdxOpenXmlRelationCollection* ARelations)
       : TdxLeafElementDestination(AImporter), FRelations(ARelations) {}
   void ProcessElementOpen(platform::XmlReader& AReader) override {
     const std::optional<String> id = AReader.GetAttribute(u"Id");
@@ -73,17 +75,17 @@ class TRelationDestination : public TdxLeafElementDestination {
   TdxOpenXmlRelationCollection* FRelations;  // not owned
 };
 
-class TRelationshipsDestination : public TdxElementDestination {
+class TdxRelationshipsDestination : public TdxElementDestination {
  public:
-  TRelationshipsDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
-                            TdxOpenXmlRelationCollection* ARelations)
+  TdxRelationshipsDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                              TdxOpenXmlRelationCollection* ARelations)
       : TdxElementDestination(AImporter), FRelations(ARelations) {}
   const TdxElementHandlerTable& GetElementHandlerTable() const override {
     static const TdxElementHandlerTable table = {
         {"Relationship",
          [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
-           auto* parent = static_cast<TRelationshipsDestination*>(AImporter.PeekDestination());
-           return std::make_shared<TRelationDestination>(AImporter, parent->FRelations);
+           auto* parent = static_cast<TdxRelationshipsDestination*>(AImporter.PeekDestination());
+           return std::make_shared<TdxRelationDestination>(AImporter, parent->FRelations);
          }}};
     return table;
   }
@@ -311,7 +313,7 @@ std::unique_ptr<TdxOpenXmlRelationCollection> TdxOpenXmlImporter::ImportRelation
   while (Read(*reader))
     if (reader->NodeType() == platform::XmlNodeType::Element) {
       if (reader->LocalNameUtf8() == root && reader->NamespaceURIUtf8() == uri)
-        ImportContent(*reader, std::make_shared<TRelationshipsDestination>(*this, relations.get()));
+        ImportContent(*reader, std::make_shared<TdxRelationshipsDestination>(*this, relations.get()));
       break;
     }
   return relations;
@@ -369,6 +371,7 @@ void TdxOpenXmlImporter::ImportPackage(platform::Stream& AStream) {
   {
     TdxDocumentModel trialModel;
     const std::unique_ptr<TdxRichEditDestinationAndXmlBasedImporter> trial = CreateTrialImporter(&trialModel);
+    trial->SetIgnoreParseErrors(GetIgnoreParseErrors());
     auto& docx = static_cast<TdxOpenXmlImporter&>(*trial);
     docx.FMainPartName = FMainPartName;
     docx.ImportPackageContent();
@@ -510,6 +513,8 @@ void LoadDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stre
     importer.Import(&AStream);
   } catch (const EdxOLECryptoContainerAbort&) {
     throw;  // the user gave up: nothing to report
+  } catch (const EdxOLECryptoContainerError&) {
+    throw;  // a wrong password is the caller's to tell, not a damaged file
   } catch (const std::exception& E) {
     settings.InvalidFormatException.Invoke(E);
     throw;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,7 +19,6 @@ class TdxDocumentModel;
 // Namespaces and relationship types of a transitional WordprocessingML package.
 namespace OpenXmlNamespaces {
 inline constexpr char16_t WordProcessing[] = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-inline constexpr char16_t Office[] = u"urn:schemas-microsoft-com:office:office";
 inline constexpr char16_t Relationships[] =
     u"http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 inline constexpr char16_t PackageRelationships[] =
@@ -182,7 +181,7 @@ void LoadDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stre
                                 TdxOpenXmlDocumentImporterOptions* AOptions = nullptr,
                                 const TdxEncryptionPasswordQuery& APasswordQuery = nullptr);
 
-// Builds the "Word 2007 Document" filter and registers the reader; run after the formats
+// Builds the DOCX file-dialog filter and registers the reader; run after the formats
 // framework's start-up. A second call, or a finalisation without one, changes nothing.
 void InitializeOpenXmlImportFormat();
 void FinalizeOpenXmlImportFormat();

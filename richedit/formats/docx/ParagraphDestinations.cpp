@@ -16,6 +16,7 @@
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TabFormattingInfo.h"
 
@@ -173,9 +174,10 @@ void TdxParagraphDestination::ProcessElementClose(platform::XmlReader&) {
   const TdxCharacterFormattingBase& mark = position.ParagraphMarkCharacterFormatting();
   position.CharacterFormatting().CopyFrom(*mark.Info(), mark.Options());
   position.SetCharacterStyleIndex(position.ParagraphMarkCharacterStyleIndex());
-  // A section break inside a paragraph is read as its properties; the sections themselves come
-  // with the section reader, so every paragraph ends as a paragraph here.
-  InsertParagraph();
+  if (FInsertSectionHere)
+    InsertSection();
+  else
+    InsertParagraph();
   position.SetCharacterStyleIndex(0);
 }
 
@@ -193,6 +195,32 @@ TdxSimpleParagraph* TdxParagraphDestination::InsertParagraph() {
   return paragraph;
 }
 
+TdxSimpleParagraph* TdxParagraphDestination::InsertSection() {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  TdxDocumentModel& model = *importer.DocumentModel();
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(importer.PieceTable());
+  if (pieceTable == nullptr || pieceTable != model.MainPieceTable()) return InsertParagraph();
+  TdxImportInputPosition& position = importer.Position();
+  const int32_t index = position.ParagraphIndex();
+  const int32_t runIndex = pieceTable->InsertSectionParagraphCore(index, position.LogPosition());
+  pieceTable->Runs()->GetItem(runIndex)->ApplyFormatting(position, false);
+  position.SetLogPosition(position.LogPosition() + 1);
+  position.SetParagraphIndex(index + 1);
+  ApplyParagraphProperties(index);
+  TdxSimpleParagraph* paragraph = pieceTable->Paragraphs()->GetItem(index);
+  ApplyList(*paragraph);
+  const int32_t sectionIndex = model.LookupSectionIndexByParagraphIndex(index);
+  TdxSection* current = model.GetSection(sectionIndex);
+  const int32_t last = current->LastParagraphIndex();
+  current->SetLastParagraphIndex(index);
+  std::unique_ptr<TdxCustomSection> section = model.CreateSection();
+  section->SetFirstParagraphIndex(index + 1);
+  section->SetLastParagraphIndex(last);
+  model.Sections()->Insert(sectionIndex + 1, std::move(section));
+  importer.SetCurrentSection(model.GetSection(sectionIndex + 1));
+  return paragraph;
+}
+
 void TdxParagraphDestination::ApplyParagraphProperties(int32_t AParagraphIndex) {
   TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
   TdxImportInputPosition& position = importer.Position();
@@ -202,6 +230,11 @@ void TdxParagraphDestination::ApplyParagraphProperties(int32_t AParagraphIndex) 
   paragraph->ParagraphProperties()->CopyFrom(
       TdxMergedParagraphProperties(*formatting.Info(), formatting.Options()));
   if (position.ParagraphTabs().Count() > 0) paragraph->SetOwnTabs(position.ParagraphTabs());
+  if (!FFrame.IsEmpty() && paragraph->FrameProperties() == nullptr) {
+    paragraph->CreateFrameProperties();
+    FFrame.ApplyTo(*paragraph->FrameProperties());
+  }
+  FFrame = TdxImportParagraphFrame();
 }
 
 void TdxParagraphDestination::ApplyList(TdxSimpleParagraph& AParagraph) {
@@ -290,6 +323,22 @@ const TdxElementHandlerTable& TdxParagraphPropertiesDestination::GetElementHandl
     TdxElementHandlerTable t;
     AddBaseHandlers(t);
     t.Add("pStyle", DestinationHandler<TdxParagraphStyleReferenceDestination>());
+    t.Add("sectPr", [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader& AReader) {
+      auto* parent = static_cast<TdxParagraphPropertiesDestination*>(AImporter.PeekDestination());
+      TdxWordProcessingMLBaseImporter& importer = WordImporter(AImporter);
+      // Inside a table a section cannot end; its properties still reach the current section.
+      if (parent->ParagraphDestination() && !importer.InsideTable())
+        parent->ParagraphDestination()->SetInsertSectionHere(true);
+      return importer.CreateInnerSectionDestination(AReader);
+    });
+    t.Add(
+        "framePr",
+        [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+          auto* parent = static_cast<TdxParagraphPropertiesDestination*>(AImporter.PeekDestination());
+          if (!parent->ParagraphDestination()) return nullptr;
+          return std::make_shared<TdxFramePropertiesDestination>(AImporter,
+                                                                 &parent->ParagraphDestination()->Frame());
+        });
     t.Add(
         "numPr",
         [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
@@ -460,6 +509,94 @@ void TdxParagraphBorderDestination::ProcessElementOpen(platform::XmlReader& ARea
       FParagraphFormatting->SetRightBorder(border);
       break;
   }
+}
+
+bool TdxImportParagraphFrame::IsEmpty() const {
+  return !Width && !Height && !HorizontalPadding && !VerticalPadding && !X && !Y && !HorizontalRule &&
+         !TextWrapType && !VerticalPositionType && !HorizontalPositionType && !HorizontalPositionAlignment &&
+         !VerticalPositionAlignment;
+}
+
+void TdxImportParagraphFrame::ApplyTo(TdxFrameProperties& AFrame) const {
+  if (Width) AFrame.SetWidth(*Width);
+  if (Height) AFrame.SetHeight(*Height);
+  if (HorizontalRule) AFrame.SetHorizontalRule(*HorizontalRule);
+  if (HorizontalPadding) AFrame.SetHorizontalPadding(*HorizontalPadding);
+  if (VerticalPadding) AFrame.SetVerticalPadding(*VerticalPadding);
+  if (TextWrapType) AFrame.SetTextWrapType(*TextWrapType);
+  if (VerticalPositionType) AFrame.SetVerticalPositionType(*VerticalPositionType);
+  if (HorizontalPositionType) AFrame.SetHorizontalPositionType(*HorizontalPositionType);
+  if (X) AFrame.SetX(*X);
+  if (HorizontalPositionAlignment) AFrame.SetHorizontalPositionAlignment(*HorizontalPositionAlignment);
+  if (Y) AFrame.SetY(*Y);
+  if (VerticalPositionAlignment) AFrame.SetVerticalPositionAlignment(*VerticalPositionAlignment);
+}
+
+namespace paragraphdestinations_detail {
+
+template <typename T>
+void ReadFrameWord(const String& AValue, std::initializer_list<std::pair<const char16_t*, T>> AWords,
+                   std::optional<T>& ATarget) {
+  for (const auto& [word, value] : AWords)
+    if (AValue == word) {
+      ATarget = value;
+      return;
+    }
+}
+
+}  // namespace paragraphdestinations_detail
+
+void TdxFramePropertiesDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
+  TdxImportParagraphFrame& frame = *FFrame;
+  frame = TdxImportParagraphFrame();
+  const auto number = [&](const char16_t* AName, std::optional<int32_t>& ATarget) {
+    const int32_t value = importer.GetWpSTIntegerValue(AReader, AName);
+    if (value != TdxRichEditDestinationAndXmlBasedImporter::NotGiven) ATarget = value;
+  };
+  const auto word = [&](const char16_t* AName) { return importer.ReadAttribute(AReader, AName); };
+  using R = TdxParagraphFrameHorizontalRule;
+  number(u"w", frame.Width);
+  number(u"h", frame.Height);
+  if (frame.Height) frame.HorizontalRule = R::AtLeast;
+  ReadFrameWord<R>(word(u"hRule"), {{u"auto", R::Auto}, {u"atLeast", R::AtLeast}, {u"exact", R::Exact}},
+                   frame.HorizontalRule);
+  number(u"vSpace", frame.VerticalPadding);
+  number(u"hSpace", frame.HorizontalPadding);
+  using W = TdxParagraphFrameTextWrapType;
+  ReadFrameWord<W>(word(u"wrap"),
+                   {{u"auto", W::Auto},
+                    {u"around", W::Around},
+                    {u"none", W::None},
+                    {u"notBeside", W::NotBeside},
+                    {u"through", W::Through},
+                    {u"tight", W::Tight}},
+                   frame.TextWrapType);
+  using V = TdxParagraphFrameVerticalPositionType;
+  ReadFrameWord<V>(word(u"vAnchor"), {{u"page", V::Page}, {u"text", V::Paragraph}, {u"margin", V::Margin}},
+                   frame.VerticalPositionType);
+  using H = TdxParagraphFrameHorizontalPositionType;
+  ReadFrameWord<H>(word(u"hAnchor"), {{u"page", H::Page}, {u"text", H::Column}, {u"margin", H::Margin}},
+                   frame.HorizontalPositionType);
+  number(u"x", frame.X);
+  using HA = TdxParagraphFrameHorizontalPositionAlignment;
+  ReadFrameWord<HA>(word(u"xAlign"),
+                    {{u"left", HA::Left},
+                     {u"center", HA::Center},
+                     {u"right", HA::Right},
+                     {u"inside", HA::Inside},
+                     {u"outside", HA::Outside}},
+                    frame.HorizontalPositionAlignment);
+  number(u"y", frame.Y);
+  using VA = TdxParagraphFrameVerticalPositionAlignment;
+  ReadFrameWord<VA>(word(u"yAlign"),
+                    {{u"top", VA::Top},
+                     {u"center", VA::Center},
+                     {u"bottom", VA::Bottom},
+                     {u"inline", VA::Inline},
+                     {u"inside", VA::Inside},
+                     {u"outside", VA::Outside}},
+                    frame.VerticalPositionAlignment);
 }
 
 void TdxParagraphStyleReferenceDestination::ProcessElementOpen(platform::XmlReader& AReader) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/core/String.h"
 #include "platform/xml/XmlReader.h"
@@ -9,9 +10,24 @@
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/ParagraphFrame.h"
 
+class TdxFrameProperties;
 class TdxSimpleParagraph;
 class TdxTabFormattingInfo;
+
+// The framePr of a paragraph as read: each property that the element sets, in twips as written.
+struct TdxImportParagraphFrame {
+  std::optional<int32_t> Width, Height, HorizontalPadding, VerticalPadding, X, Y;
+  std::optional<TdxParagraphFrameHorizontalRule> HorizontalRule;
+  std::optional<TdxParagraphFrameTextWrapType> TextWrapType;
+  std::optional<TdxParagraphFrameVerticalPositionType> VerticalPositionType;
+  std::optional<TdxParagraphFrameHorizontalPositionType> HorizontalPositionType;
+  std::optional<TdxParagraphFrameHorizontalPositionAlignment> HorizontalPositionAlignment;
+  std::optional<TdxParagraphFrameVerticalPositionAlignment> VerticalPositionAlignment;
+  bool IsEmpty() const;
+  void ApplyTo(TdxFrameProperties& AFrame) const;
+};
 
 // p: text reaches the piece table run by run as it is read; the paragraph mark is inserted when
 // the element closes, and only then does the paragraph get its style, properties and tabs.
@@ -26,6 +42,7 @@ class TdxParagraphDestination : public TdxElementDestination {
   void SetListLevelIndex(int32_t AValue) { FListLevelIndex = AValue; }
   int32_t NumberingId() const { return FNumberingId; }
   void SetNumberingId(int32_t AValue) { FNumberingId = AValue; }
+  TdxImportParagraphFrame& Frame() { return FFrame; }
   bool InsertSectionHere() const { return FInsertSectionHere; }
   void SetInsertSectionHere(bool AValue) { FInsertSectionHere = AValue; }
 
@@ -35,6 +52,9 @@ class TdxParagraphDestination : public TdxElementDestination {
 
  protected:
   virtual TdxSimpleParagraph* InsertParagraph();
+  // The paragraph ends its section: the section around it is split after it, and the new
+  // section becomes the one the following section properties describe.
+  virtual TdxSimpleParagraph* InsertSection();
   virtual void ApplyParagraphProperties(int32_t AParagraphIndex);
   virtual void ApplyList(TdxSimpleParagraph& AParagraph);
 
@@ -42,6 +62,7 @@ class TdxParagraphDestination : public TdxElementDestination {
   int32_t FListLevelIndex = TdxRichEditDestinationAndXmlBasedImporter::NotGiven;
   int32_t FNumberingId = TdxRichEditDestinationAndXmlBasedImporter::NotGiven;
   bool FInsertSectionHere = false;
+  TdxImportParagraphFrame FFrame;
 };
 
 // A container whose runs belong to the paragraph around it: smart tags, and tracked insertions
@@ -140,6 +161,18 @@ class TdxParagraphBorderDestination : public TdxLeafElementDestination {
  private:
   TdxParagraphFormattingBase* FParagraphFormatting;  // not owned
   TdxParagraphBorderSide FSide;
+};
+
+// framePr: the element replaces any frame read before it in the paragraph.
+class TdxFramePropertiesDestination : public TdxLeafElementDestination {
+ public:
+  TdxFramePropertiesDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                                TdxImportParagraphFrame* AFrame)
+      : TdxLeafElementDestination(AImporter), FFrame(AFrame) {}
+  void ProcessElementOpen(platform::XmlReader& AReader) override;
+
+ private:
+  TdxImportParagraphFrame* FFrame;  // not owned
 };
 
 class TdxParagraphStyleReferenceDestination : public TdxLeafElementDestination {

@@ -136,6 +136,10 @@ TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateVersionDestination(plat
   return std::make_shared<TdxDocumentVersionDestination>(*this);
 }
 
+TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateInnerSectionDestination(platform::XmlReader&) {
+  return std::make_shared<TdxEmptyDestination>(*this);
+}
+
 TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateTableDestination(platform::XmlReader& AReader) {
   if (const TdxTableDestinationFactory& factory = InstalledTableFactory()) return factory(*this, AReader);
   return std::make_shared<TdxTableAsParagraphsDestination>(*this);

@@ -18,8 +18,10 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -159,6 +161,21 @@ TEST_F(DocxImporterTest, ParagraphPropertiesAreReadIntoTheParagraph) {
   EXPECT_EQ(Paragraph(FModel, 0).ParagraphProperties()->Alignment(), TdxRichEditParagraphAlignment::Left);
   EXPECT_TRUE(Paragraph(FModel, 0).ParagraphProperties()->KeepLinesTogether());
 
+  const TdxSimpleParagraph& framed = LoadParagraph(
+      "<w:framePr w:w=\"2000\" w:h=\"500\" w:wrap=\"around\" w:hAnchor=\"page\" w:xAlign=\"center\" "
+      "w:y=\"-20\" w:yAlign=\"fancy\"/>");
+  ASSERT_NE(framed.FrameProperties(), nullptr);
+  const TdxFrameProperties& frame = *framed.FrameProperties();
+  EXPECT_EQ(frame.Width(), 2000);  // twips, as written
+  EXPECT_EQ(frame.Height(), 500);
+  EXPECT_EQ(frame.HorizontalRule(), TdxParagraphFrameHorizontalRule::AtLeast);
+  EXPECT_EQ(frame.TextWrapType(), TdxParagraphFrameTextWrapType::Around);
+  EXPECT_EQ(frame.HorizontalPositionType(), TdxParagraphFrameHorizontalPositionType::Page);
+  EXPECT_EQ(frame.HorizontalPositionAlignment(), TdxParagraphFrameHorizontalPositionAlignment::Center);
+  EXPECT_EQ(frame.Y(), -20);
+  EXPECT_FALSE(frame.UseVerticalPositionAlignment());  // an unknown word sets nothing
+  EXPECT_EQ(LoadParagraph("<w:jc w:val=\"left\"/>").FrameProperties(), nullptr);
+
   const TdxSimpleParagraph& bordered = LoadParagraph(
       "<w:pBdr><w:top w:val=\"single\" w:sz=\"-8\" w:space=\"-2\" w:color=\"000000\"/></w:pBdr>");
   const TdxBorderInfo& top = bordered.ParagraphProperties()->TopBorder();
@@ -235,6 +252,19 @@ TEST_F(DocxImporterTest, TabsAndRunAndMarkFormatting) {
   EXPECT_FALSE(run(1)->FontBold());             // each run starts from the defaults
   EXPECT_TRUE(run(2)->FontItalic());            // the paragraph mark's own formatting
   EXPECT_FALSE(run(1)->FontItalic());
+}
+
+TEST_F(DocxImporterTest, ASectionBreakInAParagraphSplitsTheSection) {
+  TdxDocumentModel model;
+  Load(model, Docx("<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:pPr><w:sectPr><w:pgSz w:w=\"1\"/></w:sectPr>"
+                   "</w:pPr><w:r><w:t>two</w:t></w:r></w:p><w:p><w:r><w:t>three</w:t></w:r></w:p>"));
+  const TdxSectionCollection& sections = *model.Sections();
+  ASSERT_EQ(sections.Count(), 2);
+  EXPECT_EQ(sections.GetItem(0)->FirstParagraphIndex(), 0);
+  EXPECT_EQ(sections.GetItem(0)->LastParagraphIndex(), 1);
+  EXPECT_EQ(sections.GetItem(1)->FirstParagraphIndex(), 2);
+  EXPECT_EQ(sections.GetItem(1)->LastParagraphIndex(), model.MainPieceTable()->Paragraphs()->Count() - 1);
+  EXPECT_EQ(model.MainPieceTable()->GetPlainText(0, 3), u"one");
 }
 
 TEST_F(DocxImporterTest, BookmarksTakeTheirIntervals) {
@@ -417,6 +447,8 @@ TEST_F(DocxImporterTest, BadFilesFailWithTheirMessageAndLeaveTheDocumentAsItWas)
   }
   std::string deep;
   for (int i = 0; i < 300; ++i) deep += "<w:sdt><w:sdtContent>";
+  std::string tables;
+  for (int i = 0; i < 100000; ++i) tables += "<w:tbl><w:tr><w:tc>";
   std::string big(20 << 20, 'a');  // inflates 20 MB from a few kilobytes
   const std::vector<uint8_t> truncated = [] {
     std::vector<uint8_t> bytes = Docx("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
@@ -454,6 +486,7 @@ TEST_F(DocxImporterTest, BadFilesFailWithTheirMessageAndLeaveTheDocumentAsItWas)
                                      Document("<w:p><w:r><w:t>&b;</w:t></w:r></w:p>")}}),
        u"Invalid OpenXml file"},
       {"deep nesting", Docx(deep), u"Invalid OpenXml file"},
+      {"nested tables", Docx(tables), u"Invalid OpenXml file"},
       {"not well-formed", Docx("<w:p><w:r></w:p>"), u"Invalid OpenXml file"},
   };
   for (const auto& c : cases) {
@@ -566,8 +599,12 @@ TEST_F(DocxImporterTest, AnEncryptedPackageOpensOnlyWithAPasswordGivenForThisLoa
   model.MainPieceTable()->InsertText(0, u"old");
   // The password an earlier document was saved with is not tried on this one.
   TdxDocumentFormatSettings::Of(model).EncryptionProperties().SetPassword(u"x");
+  int reported = 0;
+  TdxDocumentFormatSettings::Of(model).InvalidFormatException.Subscribe(
+      [&](const std::exception&) { ++reported; });
   EXPECT_THROW(Load(model, encrypted.Data()), EdxOLECryptoContainerError);
   EXPECT_EQ(Text(model), u"old");
+  EXPECT_EQ(reported, 0);  // a wrong password is no damaged file
 
   int asked = 0;
   TdxDocumentFormatSettings::Of(model).EncryptionProperties().SetTryCount(2);
@@ -598,6 +635,19 @@ TEST_F(DocxImporterTest, AlternativeFormatChunksAreMergedAtTheirPlaces) {
             "<w:altChunk r:id=\"c2\"/><w:altChunk r:id=\"missing\"/>",
             rels, {{"word/first.txt", "one"}, {"word/second.txt", "two"}}));
   EXPECT_EQ(Text(model), u"a\rone\rb\rtwo");
+}
+
+TEST_F(DocxImporterTest, ChunksNestOnlyTwoDeep) {
+  // Each package holds its text and a chunk with the next one.
+  std::vector<uint8_t> inner = Docx("<w:p><w:r><w:t>D</w:t></w:r></w:p>");
+  for (const char* name : {"C", "B", "A"}) {
+    const std::string chunk(inner.begin(), inner.end());
+    inner = Docx(std::string("<w:p><w:r><w:t>") + name + "</w:t></w:r></w:p><w:altChunk r:id=\"c\"/>",
+                 Relation("c", kR + "/aFChunk", "next.docx"), {{"word/next.docx", chunk}});
+  }
+  TdxDocumentModel model;
+  Load(model, inner);
+  EXPECT_EQ(Text(model), u"A\rB\rC");
 }
 
 TEST_F(DocxImporterTest, TheFormatIsRegistered) {

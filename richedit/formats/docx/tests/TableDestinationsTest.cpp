@@ -341,6 +341,14 @@ TEST_F(DocxTableReading, SpansStayWithinTheGrid) {
   // Rows end at one grid column.
   EXPECT_EQ(table.FirstRow()->GridAfter(), 1);
   EXPECT_EQ(table.LastRow()->GridAfter(), 0);
+
+  Read(
+      "<w:tbl><w:tblPr><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid><w:gridCol/><w:gridCol "
+      "w:w=\"500\"/><w:gridCol w:w=\"-700\"/></w:tblGrid><w:tr>" +
+      TableCell("a", "<w:gridSpan w:val=\"2\"/>") + TableCell("b") + "</w:tr></w:tbl>");
+  const TdxTableRow& row = *Tables().First()->FirstRow();
+  EXPECT_EQ(row.FirstCell()->Properties()->PreferredWidth()->Value(), 500);
+  EXPECT_EQ(row.LastCell()->Properties()->PreferredWidth()->Value(), 0);  // a negative column is 0 wide
 }
 
 TEST_F(DocxTableReading, FixedLayoutCellsTakeTheirGridWidths) {

@@ -1,5 +1,5 @@
-// Writing 100-page and 400-page documents (varied runs, a table every few pages, list paragraphs)
-// as the WordprocessingML parts of a ZIP package, and inflating and pull-parsing the main part
+// Writing 100-page and 400-page documents (varied runs, a table every few pages, list paragraphs,
+// a header and a footer) as a WordprocessingML package, and inflating and pull-parsing the main part
 // again: the floor that reading such a package starts from. Prints MB/s of XML each way and the
 // peak heap bytes.
 #include <benchmark/benchmark.h>
@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,7 +15,6 @@
 #include "LiveHeap.h"
 #include "platform/core/Stream.h"
 #include "platform/xml/XmlReader.h"
-#include "platform/xml/XmlWriter.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
@@ -24,6 +22,8 @@
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SimpleParagraph.h"
 
 namespace {
@@ -88,47 +88,41 @@ std::unique_ptr<TdxDocumentModel> MakeDocument(int32_t APages) {
   for (int32_t i = 0; i < main.Paragraphs()->Count(); ++i)
     if (i % 4 == 1 && !main.GetParagraphTableCell(i))
       main.Paragraphs()->GetItem(i)->SetNumberingListIndexCore(0);
+  // A header and a footer on every page.
+  TdxSection& section = *model->GetSection(0);
+  section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  static_cast<TdxPieceTable&>(*section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      .InsertText(0, u"Quarterly report");
+  section.Footers()->Add(TdxRichEditHeaderFooterType::Odd);
+  static_cast<TdxPieceTable&>(*section.Footers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      .InsertText(0, u"Confidential");
   model->History()->Clear();
   return model;
 }
 
-// The parts, each written through AContent, deflated into a package; the sizes of their XML.
-std::vector<uint8_t> WritePackage(TdxDocumentModel& AModel, size_t& AXmlBytes) {
-  TdxOpenXmlExporter exporter(&AModel, nullptr);
+// The whole package: main part, header and footer parts, styles, numbering, settings.
+std::vector<uint8_t> WritePackage(TdxDocumentModel& AModel) {
   platform::MemoryStream target;
-  platform::ZipWriter zip(target);
-  AXmlBytes = 0;
-  const auto part = [&](const char16_t* AName, const std::function<void(platform::XmlWriter&)>& AContent) {
-    platform::MemoryStream stream;
-    {
-      platform::XmlWriter writer(stream);
-      writer.StartDocument();
-      AContent(writer);
-      writer.EndDocument();
-    }
-    AXmlBytes += stream.Data().size();
-    zip.Add(AName, stream.Data());
-  };
-  part(u"word/document.xml", [&](platform::XmlWriter& AWriter) {
-    AWriter.StartElement("w", "document", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-    AWriter.StartElement("w", "body", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-    exporter.SetDocumentContentWriter(&AWriter);
-    exporter.Export();
-  });
-  part(u"word/styles.xml", [&](platform::XmlWriter& AWriter) { exporter.ExportStylesPart(AWriter); });
-  part(u"word/numbering.xml", [&](platform::XmlWriter& AWriter) { exporter.ExportNumberingPart(AWriter); });
-  part(u"word/settings.xml", [&](platform::XmlWriter& AWriter) { exporter.ExportSettingsPart(AWriter); });
-  zip.Finish();
+  TdxOpenXmlExporter(&AModel, nullptr).Export(target);
   return target.Data();
+}
+
+// The bytes of XML the package holds, inflated.
+size_t XmlBytes(const std::vector<uint8_t>& APackage) {
+  platform::ZipReader zip(APackage);
+  size_t result = 0;
+  for (int32_t i = 0; i < zip.Count(); ++i) result += zip.Extract(zip.Name(i)).size();
+  return result;
 }
 
 void BM_WordMLWritePackage(benchmark::State& AState) {
   const auto model = MakeDocument(static_cast<int32_t>(AState.range(0)));
-  size_t xml = 0, package = 0;
+  const size_t xml = XmlBytes(WritePackage(*model));
+  size_t package = 0;
   int64_t peak = 0;
   for (auto _ : AState) {
     WordMLPeakSampler sampler;
-    const std::vector<uint8_t> bytes = WritePackage(*model, xml);
+    const std::vector<uint8_t> bytes = WritePackage(*model);
     package = bytes.size();
     peak = std::max(peak, sampler.Stop());
     benchmark::DoNotOptimize(bytes.data());
@@ -141,8 +135,7 @@ void BM_WordMLWritePackage(benchmark::State& AState) {
 
 void BM_WordMLReadMainPart(benchmark::State& AState) {
   const auto model = MakeDocument(static_cast<int32_t>(AState.range(0)));
-  size_t xml = 0;
-  const std::vector<uint8_t> package = WritePackage(*model, xml);
+  const std::vector<uint8_t> package = WritePackage(*model);
   const size_t mainBytes = platform::ZipReader(package).Extract(u"word/document.xml").size();
   int64_t peak = 0, nodes = 0;
   for (auto _ : AState) {

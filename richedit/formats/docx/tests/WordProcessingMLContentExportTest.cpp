@@ -13,6 +13,7 @@
 #include "platform/core/Stream.h"
 #include "platform/xml/XmlReader.h"
 #include "platform/xml/XmlWriter.h"
+#include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/model/CharacterStyle.h"
@@ -736,6 +737,51 @@ TEST(ContentRoundTrip, EveryPartOfAFullDocumentIsWellFormedAndNamesOnlyWhatItDef
     EXPECT_GT(body.Elements.count(element), 0u) << element;
   }
   EXPECT_EQ(ContentValues(body, "w:permStart@w:id"), ContentValues(body, "w:permEnd@w:id"));
+}
+
+}  // namespace
+
+namespace {
+
+std::multiset<ContentPermission> ContentPermissionsOf(TdxDocumentModel& AModel) {
+  std::multiset<ContentPermission> result;
+  const TdxRangePermissionCollection& permissions =
+      *static_cast<TdxPieceTable*>(AModel.MainPieceTable())->RangePermissions();
+  for (int32_t i = 0; i < permissions.Count(); ++i) {
+    const TdxRangePermission& p = *permissions.GetItem(i);
+    result.emplace(p.NormalizedStart(), p.NormalizedEnd(), platform::ToUtf8(p.UserName()),
+                   platform::ToUtf8(p.Group()));
+  }
+  return result;
+}
+
+TEST(ContentRoundTrip, PermissionsComeBackThroughAPackage) {
+  TdxDocumentModel model;
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  main.InsertPlainText(0, u"first line\rsecond line\rthird");
+  const struct {
+    int32_t Start, End;
+    const char16_t* User;
+    const char16_t* Group;
+  } grants[] = {
+      {0, 5, u"ann", u""}, {3, 15, u"", u"Everyone"}, {11, 22, u"bob", u"Editors"}, {23, 28, u"", u"Team"}};
+  for (const auto& grant : grants) {
+    TdxRangePermissionInfo info;
+    info.SetUserName(grant.User);
+    info.SetGroup(grant.Group);
+    main.ApplyDocumentPermission(grant.Start, grant.End, info);
+  }
+  const std::multiset<ContentPermission> written = ContentPermissionsOf(model);
+  ASSERT_EQ(written.size(), std::size(grants));
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  stream.SetPosition(0);
+  TdxDocumentModel target;
+  LoadDocumentOpenXmlContent(target, stream);
+  EXPECT_EQ(ContentPermissionsOf(target), written);
+  TdxSimplePieceTable& read = *target.MainPieceTable();
+  EXPECT_EQ(read.GetPlainText(0, read.DocumentEndLogPosition()),
+            main.GetPlainText(0, main.DocumentEndLogPosition()));
 }
 
 }  // namespace

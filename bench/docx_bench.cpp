@@ -1,6 +1,6 @@
 // Saving documents of 10,000 and 100,000 paragraphs as DOCX (ten runs of varied formatting per
-// paragraph, a 2 x 2 table per 100 paragraphs), and reading the saved package back: every entry
-// inflated and its XML pulled through. Prints seconds and the peak heap of each.
+// paragraph, a 2 x 2 table per 100 paragraphs) and opening the saved package into a new document.
+// Prints seconds and the peak heap of each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,8 +11,8 @@
 
 #include "LiveHeap.h"
 #include "platform/core/Stream.h"
-#include "platform/xml/XmlReader.h"
-#include "platform/zip/Zip.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/DocumentModel.h"
@@ -54,7 +54,7 @@ void BuildDocument(TdxDocumentModel& AModel, int32_t AParagraphs) {
       u"consectetur ",    u"adipiscing elit ",    u"sed do ",
       u"eiusmod tempor ", u"\u043C\u0438\u0440 ", u"incididunt ",
       u"ut labore. "};
-  TdxPieceTable& table = static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+  TdxSimplePieceTable& table = *AModel.MainPieceTable();
   AModel.BeginUpdate();
   TdxInputPosition position(&table);
   position.SetLogPosition(0);
@@ -76,7 +76,8 @@ void BuildDocument(TdxDocumentModel& AModel, int32_t AParagraphs) {
     position.SetLogPosition(position.LogPosition() + 1);
     position.SetParagraphIndex(position.ParagraphIndex() + 1);
   }
-  for (int32_t p = 50; p + 4 <= AParagraphs; p += 100) table.ConvertParagraphsToTable(p, 2, 2);
+  for (int32_t p = 50; p + 4 <= AParagraphs; p += 100)
+    static_cast<TdxPieceTable&>(table).ConvertParagraphsToTable(p, 2, 2);
   AModel.EndUpdate();
 }
 
@@ -84,17 +85,6 @@ std::vector<uint8_t> Save(TdxDocumentModel& AModel) {
   platform::MemoryStream stream;
   TdxOpenXmlExporter(&AModel, nullptr).Export(stream);
   return stream.Data();
-}
-
-int64_t ReadPackage(const std::vector<uint8_t>& APackage) {
-  platform::ZipReader reader(APackage);
-  int64_t nodes = 0;
-  for (int32_t i = 0; i < reader.Count(); ++i) {
-    const std::vector<uint8_t> bytes = reader.Extract(reader.Name(i));
-    platform::XmlReader xml(bytes.data(), bytes.size());
-    while (xml.Read()) ++nodes;
-  }
-  return nodes;
 }
 
 void BM_DocxSave(benchmark::State& AState) {
@@ -116,28 +106,33 @@ void BM_DocxSave(benchmark::State& AState) {
   AState.counters["package_MB"] = static_cast<double>(size) / (1 << 20);
 }
 
-void BM_DocxOpenPackage(benchmark::State& AState) {
+void BM_DocxOpen(benchmark::State& AState) {
+  InitializeOpenXmlFormat();
   std::vector<uint8_t> package;
   {
     TdxDocumentModel model;
     BuildDocument(model, static_cast<int32_t>(AState.range(0)));
     package = Save(model);
   }
-  int64_t peak = 0;
+  int64_t peak = 0, paragraphs = 0;
   double seconds = 0;
   for (auto _ : AState) {
+    TdxDocumentModel model;
+    platform::MemoryStream stream(package);
     DocxPeakSampler sampler;
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(ReadPackage(package));
+    LoadDocumentOpenXmlContent(model, stream);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     peak = std::max(peak, sampler.Stop());
+    paragraphs = model.MainPieceTable()->Paragraphs()->Count();
   }
   AState.counters["seconds"] = seconds;
   AState.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
+  AState.counters["paragraphs"] = static_cast<double>(paragraphs);
 }
 
 }  // namespace
 
 BENCHMARK(BM_DocxSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_DocxOpenPackage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocxOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

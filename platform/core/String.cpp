@@ -99,10 +99,15 @@ String FromUtf8(std::string_view AText) {
 }
 
 std::string ToUtf8(StringView AText) {
-  std::string result;
-  result.reserve(AText.size());
   const size_t size = AText.size();
-  for (size_t i = 0; i < size; ++i) {
+  // Most texts written are ASCII (names, numbers, markup): one unit is one byte.
+  size_t ascii = 0;
+  while (ascii < size && AText[ascii] < 0x80) ++ascii;
+  std::string result(ascii, '\0');
+  for (size_t i = 0; i < ascii; ++i) result[i] = static_cast<char>(AText[i]);
+  if (ascii == size) return result;
+  result.reserve(size + (size - ascii) * 2);
+  for (size_t i = ascii; i < size; ++i) {
     const Char unit = AText[i];
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < size && AText[i + 1] >= 0xDC00 &&
         AText[i + 1] <= 0xDFFF) {

@@ -1,6 +1,7 @@
 #include "platform/zip/Zip.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -169,6 +170,134 @@ std::vector<uint8_t> ZipReader::Extract(const String& AName) {
   return result;
 }
 
+// --- DeflateStream -------------------------------------------------------------------------
+
+DeflateStream::DeflateStream() : FCrc(static_cast<uint32_t>(crc32(0, nullptr, 0))) {
+  auto* stream = new z_stream{};
+  // Negative window bits: raw deflate, the form a ZIP entry holds.
+  if (deflateInit2(stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    delete stream;
+    throw ZipException(u"The package entry cannot be compressed");
+  }
+  FStream = stream;
+}
+
+DeflateStream::~DeflateStream() {
+  auto* stream = static_cast<z_stream*>(FStream);
+  deflateEnd(stream);
+  delete stream;
+}
+
+int64_t DeflateStream::Read(void*, int64_t) { throw IOException(u"Stream read error"); }
+
+void DeflateStream::SetSize(int64_t) { throw IOException(u"Stream write error"); }
+
+int64_t DeflateStream::Seek(int64_t AOffset, SeekOrigin AOrigin) {
+  // Only asking where the stream stands is possible: written bytes are already deflated.
+  const bool stays = AOrigin == SeekOrigin::Begin ? AOffset == FPlainSize : AOffset == 0;
+  if (!stays) throw IOException(u"Stream seek error");
+  return FPlainSize;
+}
+
+void DeflateStream::Deflate(const uint8_t* AData, size_t ASize, bool AFinish) {
+  auto* stream = static_cast<z_stream*>(FStream);
+  uint8_t buffer[1 << 14];
+  size_t done = 0;
+  for (;;) {
+    // zlib counts in 32 bits: a large write goes in pieces.
+    const size_t piece = std::min<size_t>(ASize - done, size_t{1} << 30);
+    stream->next_in = const_cast<Bytef*>(AData + done);
+    stream->avail_in = static_cast<uInt>(piece);
+    const bool last = AFinish && done + piece == ASize;
+    int result;
+    do {
+      stream->next_out = buffer;
+      stream->avail_out = sizeof(buffer);
+      result = deflate(stream, last ? Z_FINISH : Z_NO_FLUSH);
+      if (result == Z_STREAM_ERROR) throw ZipException(u"The package entry cannot be compressed");
+      FCompressed.insert(FCompressed.end(), buffer, buffer + (sizeof(buffer) - stream->avail_out));
+    } while (stream->avail_out == 0 || (last && result != Z_STREAM_END));
+    done += piece;
+    if (done == ASize) break;
+  }
+}
+
+int64_t DeflateStream::Write(const void* ABuffer, int64_t ACount) {
+  if (FFinished) throw IOException(u"Stream write error");
+  if (ACount <= 0) return 0;
+  const auto* data = static_cast<const uint8_t*>(ABuffer);
+  const size_t size = static_cast<size_t>(ACount);
+  for (size_t done = 0; done < size;) {
+    const size_t piece = std::min<size_t>(size - done, size_t{1} << 30);
+    FCrc = static_cast<uint32_t>(crc32(FCrc, data + done, static_cast<uInt>(piece)));
+    done += piece;
+  }
+  Deflate(data, size, false);
+  FPlainSize += ACount;
+  return ACount;
+}
+
+void DeflateStream::Finish() {
+  if (FFinished) return;
+  Deflate(nullptr, 0, true);
+  FFinished = true;
+}
+
+namespace {
+
+// A source that hands the archive an entry already deflated, with what it must know to store it
+// as it is: method, sizes and CRC-32.
+struct TDeflatedSource {
+  std::vector<uint8_t> Data;
+  uint32_t Crc = 0;
+  int64_t PlainSize = 0;
+  size_t Offset = 0;
+  zip_error_t Error;
+};
+
+zip_int64_t DeflatedSourceCallback(void* AState, void* AData, zip_uint64_t ALength,
+                                   zip_source_cmd_t ACommand) {
+  auto* state = static_cast<TDeflatedSource*>(AState);
+  switch (ACommand) {
+    case ZIP_SOURCE_OPEN:
+      state->Offset = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const size_t count = std::min<size_t>(static_cast<size_t>(ALength), state->Data.size() - state->Offset);
+      if (count > 0) std::memcpy(AData, state->Data.data() + state->Offset, count);
+      state->Offset += count;
+      return static_cast<zip_int64_t>(count);
+    }
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = static_cast<zip_stat_t*>(AData);
+      zip_stat_init(stat);
+      stat->size = static_cast<zip_uint64_t>(state->PlainSize);
+      stat->comp_size = state->Data.size();
+      stat->crc = state->Crc;
+      stat->comp_method = ZIP_CM_DEFLATE;
+      stat->mtime = std::time(nullptr);
+      stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_MTIME;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&state->Error, AData, ALength);
+    case ZIP_SOURCE_FREE:
+      zip_error_fini(&state->Error);
+      delete state;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&state->Error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+}  // namespace
+
 // --- ZipWriter ----------------------------------------------------------------------------
 
 ZipWriter::ZipWriter(Stream& ATarget) : FTarget(&ATarget) {
@@ -220,6 +349,36 @@ void ZipWriter::Add(const String& AName, const uint8_t* AData, size_t ASize) {
       zip_file_add(Archive(FArchive), ToUtf8(AName).c_str(), entry, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
   if (index < 0) {
     zip_source_free(entry);
+    ThrowError("The package entry cannot be added");
+  }
+  const zip_uint64_t at = static_cast<zip_uint64_t>(index);
+  if (zip_set_file_compression(Archive(FArchive), at, ZIP_CM_DEFLATE, 6) != 0)
+    ThrowError("The package entry cannot be compressed");
+  zip_file_set_mtime(Archive(FArchive), at, std::time(nullptr), 0);
+}
+
+void ZipWriter::AddDeflated(const String& AName, DeflateStream& AData) {
+  if (FFinished || FArchive == nullptr) throw ZipException(u"The package is already complete");
+  AData.Finish();
+  auto* state = new TDeflatedSource;
+  zip_error_init(&state->Error);
+  state->Crc = AData.Crc32();
+  state->PlainSize = AData.PlainSize();
+  state->Data = AData.TakeCompressed();
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* entry = zip_source_function(Archive(FArchive), DeflatedSourceCallback, state);
+  if (entry == nullptr) {
+    zip_error_fini(&state->Error);
+    delete state;
+    zip_error_fini(&error);
+    ThrowError("The package entry cannot be added");
+  }
+  zip_error_fini(&error);
+  const zip_int64_t index =
+      zip_file_add(Archive(FArchive), ToUtf8(AName).c_str(), entry, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  if (index < 0) {
+    zip_source_free(entry);  // frees the state through the callback
     ThrowError("The package entry cannot be added");
   }
   const zip_uint64_t at = static_cast<zip_uint64_t>(index);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -61,6 +62,38 @@ class ZipReader {
   int64_t FTotalRead = 0;
 };
 
+// Deflates what is written (raw deflate at the default level) into memory, counting the CRC-32
+// and the size of the plain bytes, so that a large entry is never held uncompressed. Write only;
+// Finish completes the compressed data, after which nothing more is written.
+class DeflateStream : public Stream {
+ public:
+  DeflateStream();
+  ~DeflateStream() override;
+  DeflateStream(const DeflateStream&) = delete;
+  DeflateStream& operator=(const DeflateStream&) = delete;
+
+  int64_t Read(void* ABuffer, int64_t ACount) override;  // raises: the stream is write only
+  int64_t Write(const void* ABuffer, int64_t ACount) override;
+  int64_t Seek(int64_t AOffset, SeekOrigin AOrigin) override;  // tells the plain position only
+  int64_t Size() const override { return FPlainSize; }
+  void SetSize(int64_t ASize) override;  // raises
+  void Finish();
+  bool Finished() const { return FFinished; }
+  const std::vector<uint8_t>& Compressed() const { return FCompressed; }
+  std::vector<uint8_t> TakeCompressed() { return std::move(FCompressed); }
+  uint32_t Crc32() const { return FCrc; }
+  int64_t PlainSize() const { return FPlainSize; }
+
+ private:
+  void Deflate(const uint8_t* AData, size_t ASize, bool AFinish);
+
+  void* FStream = nullptr;  // the deflater's state
+  std::vector<uint8_t> FCompressed;
+  uint32_t FCrc = 0;
+  int64_t FPlainSize = 0;
+  bool FFinished = false;
+};
+
 // Builds a ZIP archive and writes it to the target stream on Finish. Entries are deflated and
 // stored in the order they are added.
 class ZipWriter {
@@ -72,6 +105,9 @@ class ZipWriter {
 
   void Add(const String& AName, const uint8_t* AData, size_t ASize);
   void Add(const String& AName, const std::vector<uint8_t>& AData) { Add(AName, AData.data(), AData.size()); }
+  // An entry whose deflated data is ready (a finished DeflateStream): stored as it is, with its
+  // CRC-32 and sizes, without being compressed again.
+  void AddDeflated(const String& AName, DeflateStream& AData);
   // Completes the archive (central directory and end record) and copies it to the target.
   void Finish();
   bool Finished() const { return FFinished; }

@@ -136,3 +136,37 @@ TEST(PlatformZip, FailedTargetWritesRaise) {
   writer.Add(u"a", Bytes("abc"));
   EXPECT_THROW(writer.Finish(), platform::IOException);
 }
+
+TEST(PlatformZip, DeflatedEntriesAreStoredAsTheyAreAndReadBack) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "<w:p><w:r><w:t>" + std::to_string(i) + "</w:t></w:r></w:p>";
+  const std::vector<uint8_t> plain = Bytes(text);
+  for (const size_t piece : {size_t{1}, size_t{7}, size_t{65536}, plain.size()}) {
+    SCOPED_TRACE(piece);
+    MemoryStream target;
+    ZipWriter writer(target);
+    writer.Add(u"first.txt", Bytes("before"));
+    platform::DeflateStream deflated;
+    for (size_t at = 0; at < plain.size(); at += piece)
+      deflated.WriteBuffer(plain.data() + at, static_cast<int64_t>(std::min(piece, plain.size() - at)));
+    EXPECT_EQ(deflated.Position(), static_cast<int64_t>(plain.size()));
+    writer.AddDeflated(u"big.xml", deflated);
+    EXPECT_THROW(deflated.WriteBuffer("x", 1), platform::IOException);  // finished by the add
+    writer.Add(u"last.txt", Bytes("after"));
+    writer.Finish();
+    ZipReader reader(target.Data());
+    ASSERT_EQ(reader.Count(), 3);
+    EXPECT_EQ(reader.Name(1), u"big.xml");
+    EXPECT_EQ(reader.EntrySize(u"big.xml"), static_cast<int64_t>(plain.size()));
+    EXPECT_EQ(reader.Extract(u"big.xml"), plain);
+    EXPECT_EQ(reader.Extract(u"last.txt"), Bytes("after"));
+    EXPECT_LT(target.Size(), static_cast<int64_t>(plain.size()) / 4);
+  }
+  platform::DeflateStream empty;
+  MemoryStream target;
+  ZipWriter writer(target);
+  writer.AddDeflated(u"empty.xml", empty);
+  writer.Finish();
+  EXPECT_TRUE(ZipReader(target.Data()).Extract(u"empty.xml").empty());
+  EXPECT_THROW(platform::DeflateStream().Seek(1, platform::SeekOrigin::Current), platform::IOException);
+}

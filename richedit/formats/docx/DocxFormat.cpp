@@ -4,6 +4,7 @@
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/FileDialogFilter.h"
@@ -44,17 +45,21 @@ void SaveDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stre
   settings.AfterExport.Invoke();
 }
 
-// The reader may have been registered on its own before: the writer is registered all the same,
-// once.
+namespace {
+bool GOpenXmlFormatInitialized = false;
+}  // namespace
+
 void InitializeOpenXmlFormat() {
+  if (GOpenXmlFormatInitialized) return;
+  GOpenXmlFormatInitialized = true;
   InitializeOpenXmlImportFormat();
-  if (TdxExportFileFormats::GetFileExtension(TdxRichEditDocumentFormat::OpenXml).empty())
-    TdxExportFileFormats::RegisterFileFormat<TdxExportOpenXmlFormat>();
+  InstallTableDestinations();
+  TdxExportFileFormats::RegisterFileFormat<TdxExportOpenXmlFormat>();
 }
 
 void FinalizeOpenXmlFormat() {
-  if (!OpenXmlFileDialogFilter()) return;
-  if (!TdxExportFileFormats::GetFileExtension(TdxRichEditDocumentFormat::OpenXml).empty())
-    TdxExportFileFormats::UnRegisterFileFormat<TdxExportOpenXmlFormat>();
+  if (!GOpenXmlFormatInitialized) return;
+  GOpenXmlFormatInitialized = false;
+  TdxExportFileFormats::UnRegisterFileFormat<TdxExportOpenXmlFormat>();
   FinalizeOpenXmlImportFormat();
 }

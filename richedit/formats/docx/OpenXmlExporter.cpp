@@ -12,14 +12,19 @@
 #include "platform/xml/XmlWriter.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/Bookmark.h"
+#include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/InlineObjectFormatting.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/NumberingListStyle.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/StyleBase.h"
+#include "richedit/model/TableStyle.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -148,7 +153,7 @@ void TdxOpenXmlExporter::ExportParagraphNumbering(const TdxSimpleParagraph& APar
 }
 
 String TdxOpenXmlExporter::ConvertFontName(const String& AName) const {
-  if (ExportOptions().LimitFontNameTo31Chars() && AName.size() >= 32) return AName.substr(0, 31);
+  if (AName.size() >= 32 && ExportOptions().LimitFontNameTo31Chars()) return AName.substr(0, 31);
   return AName;
 }
 
@@ -232,6 +237,16 @@ void TdxOpenXmlExporter::CollectUsedNames() {
   // one of them, so they are taken before the first name is cut.
   for (const TdxBookmark* bookmark : DocumentModel()->GetBookmarks(true))
     if (bookmark->Name().size() <= 40) FBookmarkNames.insert(bookmark->Name());
+  TdxDocumentModel& model = *DocumentModel();
+  for (const TdxStyleCollectionBase* styles :
+       {static_cast<const TdxStyleCollectionBase*>(model.ParagraphStyles()),
+        static_cast<const TdxStyleCollectionBase*>(model.CharacterStyles()),
+        static_cast<const TdxStyleCollectionBase*>(model.TableStyles()),
+        static_cast<const TdxStyleCollectionBase*>(model.NumberingListStyles())})
+    for (int32_t i = 0; i < styles->Count(); ++i) {
+      const String name = styles->GetItem(i)->StyleName();
+      if (name.size() <= 253) FStyleNames.insert(name);
+    }
 }
 
 void TdxOpenXmlExporter::ExportDocumentContent() {

@@ -89,8 +89,16 @@ void TdxXmlBasedDocumentModelExporter::ExportPartCompressed(const String& AName,
                                                             const TdxXmlContentCallback& AContent) {
   TdxInternalZipArchive* archive = GetArchive();
   if (!archive) TdxRichEditExceptions::RaiseInternalError();
-  std::unique_ptr<platform::MemoryStream> part = ExportPartToMemory(AContent);
-  archive->Add(AName, part->Data());
+  // Deflated while it is written: a large part is never held whole in memory.
+  platform::DeflateStream part;
+  {
+    platform::XmlWriter writer(part);
+    PrepareXmlWriter(writer);
+    writer.StartDocument();
+    AContent(writer);
+    writer.EndDocument();
+  }
+  archive->AddDeflated(AName, part);
 }
 
 void TdxXmlBasedDocumentModelExporter::AddArchiveEntryFromBytes(const String& AName,
@@ -459,15 +467,28 @@ String TdxWordProcessingMLBaseExporter::ConvertScript(TdxCharacterFormattingScri
 
 // --- primitives ---------------------------------------------------------------------------------
 
+const std::string& TdxWordProcessingMLBaseExporter::MainPrefixUtf8() {
+  if (!FMainNamesKnown) {
+    FMainPrefixUtf8 = ToUtf8(GetNamespacePrefix());
+    FMainNamespaceUtf8 = ToUtf8(GetNamespaceUri());
+    FMainNamesKnown = true;
+  }
+  return FMainPrefixUtf8;
+}
+
+const std::string& TdxWordProcessingMLBaseExporter::MainNamespaceUtf8() {
+  MainPrefixUtf8();
+  return FMainNamespaceUtf8;
+}
+
 void TdxWordProcessingMLBaseExporter::BeginMainElement(std::string_view AName) {
-  FDocumentContentWriter->StartElement(ToUtf8(GetNamespacePrefix()), AName, ToUtf8(GetNamespaceUri()));
+  FDocumentContentWriter->StartElement(MainPrefixUtf8(), AName, MainNamespaceUtf8());
 }
 
 void TdxWordProcessingMLBaseExporter::EndElement() { FDocumentContentWriter->EndElement(); }
 
 void TdxWordProcessingMLBaseExporter::WriteMainAttribute(std::string_view AName, const String& AText) {
-  FDocumentContentWriter->WriteAttribute(ToUtf8(GetNamespacePrefix()), AName, ToUtf8(GetNamespaceUri()),
-                                         ToUtf8(AText));
+  FDocumentContentWriter->WriteAttribute(MainPrefixUtf8(), AName, MainNamespaceUtf8(), ToUtf8(AText));
 }
 
 void TdxWordProcessingMLBaseExporter::WriteMainIntegerAttribute(std::string_view AName, int64_t AValue) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -203,7 +204,8 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   int32_t ImageCounter() const { return FImageCounter; }
   void ResetImageCounter() { FImageCounter = 0; }
 
-  // Primitives: local names, main prefix and namespace asked anew at every call.
+  // Primitives: local names; the main prefix and namespace are asked of the dialect at the first
+  // write and kept, as a dialect answers the same for every element.
   void BeginMainElement(std::string_view AName);
   void EndElement();
   void WriteMainAttribute(std::string_view AName, const String& AText);
@@ -474,6 +476,11 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   void ExportParagraphRange(int32_t AFirst, int32_t ALast);
   TdxTable* TableToExport(const TdxSimpleParagraph& AParagraph) const;
   TdxPieceTableWalk FWalk;
+  const std::string& MainPrefixUtf8();
+  const std::string& MainNamespaceUtf8();
+  std::string FMainPrefixUtf8;
+  std::string FMainNamespaceUtf8;
+  bool FMainNamesKnown = false;
   bool FNextIsFootNote = false;
   bool FNextIsEndNote = false;
 };

@@ -23,6 +23,7 @@
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionHeadersFooters.h"
@@ -342,6 +343,15 @@ TEST_F(DocxPackageTest, StyleAndFontNamesFollowTheOptions) {
   EXPECT_EQ(exporter.ConvertFontName(String(40, u'f')), String(31, u'f'));
   OwnOptions().SetLimitFontNameTo31Chars(false);
   EXPECT_EQ(exporter.ConvertFontName(String(40, u'f')), String(40, u'f'));
+}
+
+TEST_F(DocxPackageTest, ACutStyleNameNeverTakesTheNameOfAnotherStyle) {
+  // The long name is written first; the style that already has its cut form keeps that name.
+  FModel.ParagraphStyles()->AddNewStyle(new TdxParagraphStyle(&FModel, String(300, u's')));
+  FModel.ParagraphStyles()->AddNewStyle(new TdxParagraphStyle(&FModel, String(253, u's')));
+  const std::string styles = TPackage(Save()).Part("word/styles.xml");
+  EXPECT_EQ(Occurrences(styles, "<w:name w:val=\"" + std::string(253, 's') + "\"/>"), 1u) << styles;
+  EXPECT_EQ(Occurrences(styles, "<w:name w:val=\"" + std::string(252, 's') + "2\"/>"), 1u);
 }
 
 TEST_F(DocxPackageTest, APasswordGivesACompoundFileThatOpensWithIt) {

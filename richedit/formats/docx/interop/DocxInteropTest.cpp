@@ -1,0 +1,89 @@
+// Our DOCX opened by LibreOffice: the text it reads and the tables it finds are ours.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/testing/OfficeInterop.h"
+#include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/Table.h"
+
+namespace {
+
+using officeinterop::Convert;
+using officeinterop::HaveOffice;
+using officeinterop::TScratch;
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+size_t CountOf(const std::string& AText, const std::string& AWhat) {
+  size_t count = 0;
+  for (size_t at = AText.find(AWhat); at != std::string::npos; at = AText.find(AWhat, at + 1)) ++count;
+  return count;
+}
+
+// Paragraphs with Latin and Cyrillic text and a bookmark, then a 2 x 2 table with a vertical
+// merge and a 1 x 2 table with a table nested in its first cell.
+void BuildDocument(TdxDocumentModel& AModel) {
+  auto& main = static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+  main.InsertPlainText(0,
+                       u"Heading \u0417\u0430\u0433\u043E\u043B\u043E\u0432\u043E\u043A\rBody "
+                       u"text\ra1\rb1\ra2\rb2\rBetween\rc1\rd1\rThe end");
+  main.CreateBookmark(0, 7, u"Top");
+  TdxSimpleParagraphCollection& paragraphs = *main.Paragraphs();
+  TdxTable* merged = main.ConvertParagraphsToTable(2, 2, 2);
+  merged->Rows()->Items(0)->Cells()->Items(1)->SetVerticalMerging(TdxMergingState::Restart);
+  merged->Rows()->Items(1)->Cells()->Items(1)->SetVerticalMerging(TdxMergingState::Continue);
+  // Tables that touch are one table to other readers: a paragraph stands between them.
+  main.ConvertParagraphsToTable(7, 1, 2);
+  int32_t at = paragraphs.GetItem(7)->LogPosition() + 2;
+  for (const String& text : {String(u"inner1"), String(u"inner2"), String(u"after")}) {
+    main.InsertParagraph(at);
+    main.InsertText(at + 1, text);
+    at += 1 + static_cast<int32_t>(text.size());
+  }
+  main.ConvertParagraphsToTable(8, 1, 2);
+}
+
+TEST(DocxInterop, LibreOfficeReadsOurTextAndTables) {
+  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed";
+  TScratch scratch("docx-interop");
+  TdxDocumentModel model;
+  BuildDocument(model);
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  const fs::path file = scratch.Folder / "ours.docx";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(stream.Data().data()),
+              static_cast<std::streamsize>(stream.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "txt:Text (encoded):UTF8", scratch.Folder / "txt"));
+  const std::string text = ReadText(scratch.Folder / "txt" / "ours.txt");
+  size_t at = 0;
+  for (const char* piece :
+       {"Heading \xD0\x97\xD0\xB0\xD0\xB3\xD0\xBE\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE\xD0\xBA", "Body text", "a1",
+        "b1", "a2", "b2", "c1", "inner1", "inner2", "after", "d1", "The end"}) {
+    SCOPED_TRACE(piece);
+    const size_t found = text.find(piece, at);
+    ASSERT_NE(found, std::string::npos) << text;
+    at = found;
+  }
+  ASSERT_TRUE(Convert(scratch, file, "html:HTML (StarWriter)", scratch.Folder / "html"));
+  const std::string html = ReadText(scratch.Folder / "html" / "ours.html");
+  EXPECT_EQ(CountOf(html, "<table"), 3u) << html;
+  // The merged cell spans its two rows.
+  EXPECT_NE(html.find("rowspan=\"2\""), std::string::npos) << html;
+}
+
+}  // namespace

@@ -83,20 +83,24 @@ void TdxRangePermissionBoundary::ShiftOnRunMerged(int32_t ARunIndex, int32_t ADe
 
 // Collection
 
-std::vector<TdxRangePermissionBoundary> TdxRangePermissionCollection::CreateBoundaries() {
-  std::vector<TdxRangePermissionBoundary> result;
-  result.reserve(static_cast<size_t>(Count()) * 2);
+template <typename TIsAffected, typename TShift>
+std::vector<TdxRangePermissionBoundary> TdxRangePermissionCollection::CreateAffectedBoundaries(
+    TIsAffected AIsAffected, TShift AShift) {
+  // Every bound away from the edit point just follows the edit; the ones at the point (all at
+  // one log position) are decided together. One pass, no sort: typing stays linear in the
+  // number of permissions.
+  std::vector<TdxRangePermissionBoundary> affected;
   for (int32_t i = 0; i < Count(); ++i) {
     for (TdxBookmarkBoundaryOrder order : {TdxBookmarkBoundaryOrder::Start, TdxBookmarkBoundaryOrder::End}) {
-      result.emplace_back(GetItem(i), order);
-      result.back().SetIntervalIndex(i);
+      TdxRangePermissionBoundary boundary(GetItem(i), order);
+      boundary.SetIntervalIndex(i);
+      if (AIsAffected(boundary.Position()))
+        affected.push_back(std::move(boundary));
+      else
+        AShift(boundary);
     }
   }
-  std::stable_sort(result.begin(), result.end(),
-                   [](const TdxRangePermissionBoundary& A, const TdxRangePermissionBoundary& B) {
-                     return A.Position().LogPosition() < B.Position().LogPosition();
-                   });
-  return result;
+  return affected;
 }
 
 bool TdxRangePermissionCollection::ShouldUpdate(const TdxRangePermissionBoundary& ABoundary) const {
@@ -147,9 +151,10 @@ void TdxRangePermissionCollection::OnRunInsertedCore(int32_t, int32_t ANewRunInd
   const auto atInsertion = [&](const TdxDocumentModelPosition& APos) {
     return APos.RunIndex() == ANewRunIndex && APos.GetRunOffset() == 0;
   };
-  // Built anew for every notification: the bounds move between notifications, and the number of
-  // permissions is small.
-  std::vector<TdxRangePermissionBoundary> boundaries = CreateBoundaries();
+  const auto shift = [&](TdxRangePermissionBoundary& ABoundary) {
+    ABoundary.ShiftOnRunInserted(ANewRunIndex, ALength);
+  };
+  std::vector<TdxRangePermissionBoundary> boundaries = CreateAffectedBoundaries(atInsertion, shift);
   // A run put back by undo goes in front of the bounds that stood right behind it before it was
   // removed, whoever may edit there: undoing a deletion must not move permissions.
   std::erase_if(boundaries, [&](TdxRangePermissionBoundary& ABoundary) {
@@ -162,28 +167,26 @@ void TdxRangePermissionCollection::OnRunInsertedCore(int32_t, int32_t ANewRunInd
     ABoundary.ShiftOnRunInserted(ANewRunIndex, ALength);
     return true;
   });
-  UpdateBoundaries(
-      std::move(boundaries), atInsertion,
-      [&](TdxRangePermissionBoundary& ABoundary) { ABoundary.ShiftOnRunInserted(ANewRunIndex, ALength); },
-      [](TdxRangePermissionBoundary&) {});
+  UpdateBoundaries(std::move(boundaries), atInsertion, shift, [](TdxRangePermissionBoundary&) {});
 }
 
 void TdxRangePermissionCollection::OnRunMergedCore(int32_t, int32_t ARunIndex, int32_t ADeltaRunLength) {
   const auto* pieceTable = static_cast<const TdxSimplePieceTable*>(PieceTable());
-  UpdateBoundaries(
-      CreateBoundaries(),
-      [&](const TdxDocumentModelPosition& APos) {
-        return APos.RunIndex() == ARunIndex + 1 && APos.GetRunOffset() == 0;
-      },
-      [&](TdxRangePermissionBoundary& ABoundary) { ABoundary.ShiftOnRunMerged(ARunIndex, ADeltaRunLength); },
-      [&](TdxRangePermissionBoundary& ABoundary) {
-        // The bound stays where it was, which is now inside the grown run.
-        TdxDocumentModelPosition& pos = ABoundary.Position();
-        const TdxTextRunBase* run = pieceTable->Runs()->GetItem(ARunIndex);
-        pos.SetRunIndex(ARunIndex);
-        pos.SetRunStartLogPosition(pos.LogPosition() + ADeltaRunLength - run->Length());
-        pos.SetParagraphIndex(run->Paragraph()->Index());
-      });
+  const auto atMerge = [&](const TdxDocumentModelPosition& APos) {
+    return APos.RunIndex() == ARunIndex + 1 && APos.GetRunOffset() == 0;
+  };
+  const auto shift = [&](TdxRangePermissionBoundary& ABoundary) {
+    ABoundary.ShiftOnRunMerged(ARunIndex, ADeltaRunLength);
+  };
+  UpdateBoundaries(CreateAffectedBoundaries(atMerge, shift), atMerge, shift,
+                   [&](TdxRangePermissionBoundary& ABoundary) {
+                     // The bound stays where it was, which is now inside the grown run.
+                     TdxDocumentModelPosition& pos = ABoundary.Position();
+                     const TdxTextRunBase* run = pieceTable->Runs()->GetItem(ARunIndex);
+                     pos.SetRunIndex(ARunIndex);
+                     pos.SetRunStartLogPosition(pos.LogPosition() + ADeltaRunLength - run->Length());
+                     pos.SetParagraphIndex(run->Paragraph()->Index());
+                   });
 }
 
 // Working sets

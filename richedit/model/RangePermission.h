@@ -90,7 +90,9 @@ class TdxRangePermissionCollection : public TdxBookmarkBaseCollection {
   void OnRunMergedCore(int32_t AParagraphIndex, int32_t ARunIndex, int32_t ADeltaRunLength) override;
 
  private:
-  std::vector<TdxRangePermissionBoundary> CreateBoundaries();
+  // The bounds at the edit point; every other bound is shifted by AShift on the way.
+  template <typename TIsAffected, typename TShift>
+  std::vector<TdxRangePermissionBoundary> CreateAffectedBoundaries(TIsAffected AIsAffected, TShift AShift);
   // Within a group of bounds at the insertion point: the first end bound whose permission the
   // user holds (any, when the document is not protected) and every bound that sorts with or after
   // it take the new text into account; the others stay in front of it.

@@ -11,7 +11,11 @@
 #include "platform/text/CharClass.h"
 #include "richedit/fields/MathematicalCalculator.h"
 #include "richedit/fields/NumberConverters.h"
+#include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/DocumentModelIterators.h"
+#include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/NumberConverter.h"
+#include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/Types.h"
 
 namespace dxGeneralFieldFormatterDetail {
@@ -261,5 +265,39 @@ bool TdxGeneralFieldFormatter::TryCalculateNumber(const String& AText, double& A
     return true;
   } catch (const platform::Exception&) {
     return false;
+  }
+}
+
+void TdxGeneralFieldFormatter::FormatPieceTable(TdxSimplePieceTable* APieceTable,
+                                                const String& AKeyword) const {
+  if (!IsGeneralDocumentModelStringFormatter(AKeyword)) return;
+  const String keyword = platform::text::AnsiLowerCase(AKeyword);
+  auto& buffer = APieceTable->TextBuffer();
+  TdxRunCollection* runs = APieceTable->Runs();
+  if (keyword == u"lower" || keyword == u"upper") {
+    const bool upper = keyword == u"upper";
+    for (int32_t r = 0; r < runs->Count(); ++r) {
+      const TdxRunBase* run = runs->GetItem(r);
+      for (int32_t i = run->StartIndex(); i <= run->EndIndex(); ++i) {
+        const Char c = buffer.GetChar(i);
+        buffer.SetChar(i, upper ? platform::text::ToUpper(c) : platform::text::ToLower(c));
+      }
+    }
+    return;
+  }
+  // "caps" and "firstcap": the first character of each word, or of the first word only. The
+  // start of the text counts as a word start when a word stands there.
+  TdxWordsDocumentModelIterator words(APieceTable);
+  const int32_t end = APieceTable->DocumentEndLogPosition();
+  TdxDocumentModelPosition pos = TdxDocumentModelPosition::LogPositionToModelPosition(APieceTable, 0);
+  if (!words.IsAtWord(pos)) pos = words.MoveForward(pos);
+  while (pos.LogPosition() < end) {
+    const int32_t index =
+        runs->GetItem(pos.RunIndex())->StartIndex() + pos.LogPosition() - pos.RunStartLogPosition();
+    buffer.SetChar(index, platform::text::ToUpper(buffer.GetChar(index)));
+    if (keyword == u"firstcap") return;
+    const int32_t before = pos.LogPosition();
+    pos = words.MoveForward(pos);
+    if (pos.LogPosition() <= before) return;  // the end of the text stops the move
   }
 }

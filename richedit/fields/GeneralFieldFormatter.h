@@ -7,6 +7,8 @@
 #include "platform/core/Variant.h"
 #include "richedit/fields/FieldFormatter.h"
 
+class TdxSimplePieceTable;
+
 // The handler of one keyword: value, culture, result text.
 using TdxFormatKeywordHandler =
     std::function<void(const platform::Variant& AValue, const TdxCultureInfo& ACulture, String& AResult)>;
@@ -65,6 +67,9 @@ class TdxGeneralFieldFormatter : public TdxFieldFormatter {
   // "caps", "firstcap", "lower" and "upper" in any case: the keywords that also apply to a
   // document value in place.
   static bool IsGeneralDocumentModelStringFormatter(const String& AKeyword);
+  // Applies a document keyword to the characters of a piece table's runs in place (no history:
+  // the piece table is a field result being built). Other keywords change nothing.
+  void FormatPieceTable(TdxSimplePieceTable* APieceTable, const String& AKeyword) const;
 
  protected:
   virtual String FormatAsNumber(const TdxGeneralNumberFormatter& AFormatter, const platform::Variant& AValue,

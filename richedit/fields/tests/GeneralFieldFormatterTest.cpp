@@ -5,6 +5,7 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/fields/GeneralFieldFormatter.h"
 #include "richedit/fields/NumberConverters.h"
+#include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -151,4 +152,22 @@ TEST(TdxNumberConverters, SingleCharactersAndDollarText) {
   EXPECT_EQ(TdxNumberToEnglishDollarTextConverter().Convert(0.05), u"Zero and 5/100");
   EXPECT_EQ(TdxNumberToEnglishDollarTextConverter().Convert(1.5), u"One and 50/100");
   EXPECT_EQ(TdxNumberToEnglishDollarTextConverter().Convert(12), u"Twelve and 00/100");
+}
+
+TEST(TdxGeneralFieldFormatterDocument, DocumentKeywordsChangeThePieceTableText) {
+  const struct {
+    const Char* Keyword;
+    const char* Expected;
+  } cases[] = {
+      {u"caps", "Hello, Big WORLD\r"},  {u"FirstCap", "Hello, big wORLD\r"}, {u"upper", "HELLO, BIG WORLD\r"},
+      {u"lower", "hello, big world\r"}, {u"roman", "hello, big wORLD\r"},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(platform::ToUtf8(item.Keyword));
+    TdxDocumentModel model;
+    TdxSimplePieceTable& main = *model.MainPieceTable();
+    main.InsertText(0, u"hello, big wORLD");
+    TdxGeneralFieldFormatter().FormatPieceTable(&main, item.Keyword);
+    EXPECT_EQ(PlainText(main), item.Expected);
+  }
 }

@@ -67,4 +67,9 @@ TEST(TdxMathematicalCalculator, DeepNestingEndsWithoutRecursion) {
   EXPECT_DOUBLE_EQ(calculator.Calculate(balanced, CalculatorCulture(u'.')), 1);
   EXPECT_THROW_MESSAGE(calculator.Calculate(open + u"1", CalculatorCulture(u'.')),
                        platform::ArgumentException, u"!Unexpected end of formula.");
+  String chain;
+  for (int32_t i = 0; i < 100000; ++i) chain += u"1+";
+  EXPECT_DOUBLE_EQ(calculator.Calculate(chain + u"1", CalculatorCulture(u'.')), 100001);
+  // A constant beyond the double range is refused by the number conversion, not turned into junk.
+  EXPECT_THROW(calculator.Calculate(String(400, u'9'), CalculatorCulture(u'.')), platform::ConvertException);
 }

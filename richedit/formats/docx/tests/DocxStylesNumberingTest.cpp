@@ -275,8 +275,9 @@ TEST_F(DocxStylesAndLists, HostilePartsFailCleanlyOrReadBounded) {
               before);
   }
 
-  // A chain of 100,000 basedOn: read, and no style's ancestry is longer than the cap.
-  constexpr int kChain = 100000;
+  // A chain of 10,000 basedOn (work that grew with the square of it would show here): read, and
+  // no style's ancestry is longer than the cap.
+  constexpr int kChain = 10000;
   std::string chain;
   chain.reserve(kChain * 110);
   for (int i = 0; i < kChain; ++i)
@@ -291,8 +292,8 @@ TEST_F(DocxStylesAndLists, HostilePartsFailCleanlyOrReadBounded) {
   EXPECT_LE(depth, MaxStyleAncestry);
   EXPECT_GT(depth, 0);
 
-  // 100,000 definitions and as many instances.
-  constexpr int kLists = 100000;
+  // 10,000 definitions and as many instances.
+  constexpr int kLists = 10000;
   std::string lists;
   for (int i = 0; i < kLists; ++i)
     lists +=

@@ -309,4 +309,93 @@ TEST_F(DocxStylesAndLists, HostilePartsFailCleanlyOrReadBounded) {
             numbered.AbstractNumberingLists()->GetItem(1)->GetId());
 }
 
+// Styles, their links and lists, as text: what a save and reload must keep.
+std::string DescribeStylesAndLists(const TdxDocumentModel& AModel) {
+  std::string result;
+  const auto name = [](const TdxStyleBase* AStyle) {
+    return AStyle == nullptr ? std::string("-") : platform::ToUtf8(AStyle->StyleName());
+  };
+  const TdxParagraphStyleCollection& paragraphs = *AModel.ParagraphStyles();
+  for (int32_t i = 0; i < paragraphs.Count(); ++i) {
+    const TdxParagraphStyle& style = *paragraphs.GetItem(i);
+    const auto merged = style.GetMergedWithDefaultParagraphProperties();
+    result += "P " + name(&style) + " < " + name(style.Parent()) + " > " + name(style.NextParagraphStyle()) +
+              " align " + std::to_string(static_cast<int>(merged->Info().Alignment())) + " list " +
+              std::to_string(style.GetOwnNumberingListIndex()) + "/" +
+              std::to_string(style.GetOwnListLevelIndex()) + " italic " +
+              std::to_string(style.GetMergedWithDefaultCharacterProperties()->Info().FontItalic()) + "\n";
+  }
+  const TdxCharacterStyleCollection& characters = *AModel.CharacterStyles();
+  for (int32_t i = 0; i < characters.Count(); ++i) {
+    const TdxCharacterStyle& style = *characters.GetItem(i);
+    result += "C " + name(&style) + " bold " +
+              std::to_string(style.GetMergedWithDefaultCharacterProperties()->Info().FontBold()) +
+              " linked " + name(AModel.StyleLinkManager()->GetLinkedParagraphStyle(&style)) + "\n";
+  }
+  const TdxAbstractNumberingListCollection& abstracts = *AModel.AbstractNumberingLists();
+  for (int32_t i = 0; i < abstracts.Count(); ++i) {
+    result += "A";
+    for (int32_t level = 0; level < TdxAbstractNumberingList::LevelCount; ++level) {
+      const TdxListLevelProperties& p = *abstracts.GetItem(i)->Levels().GetItem(level)->ListLevelProperties();
+      result += " " + std::to_string(p.Start()) + ":" + std::to_string(static_cast<int>(p.Format())) + ":" +
+                platform::ToUtf8(p.DisplayFormatString()) + ":" + std::to_string(p.RelativeRestartLevel());
+    }
+    result += "\n";
+  }
+  const TdxNumberingListCollection& lists = *AModel.NumberingLists();
+  for (int32_t i = 0; i < lists.Count(); ++i) {
+    const TdxNumberingList& list = *lists.GetItem(i);
+    result += "L " + std::to_string(list.AbstractNumberingListIndex());
+    for (int32_t level = 0; level < TdxAbstractNumberingList::LevelCount; ++level)
+      if (list.Levels().GetItem(level)->OverrideStart())
+        result +=
+            " " + std::to_string(level) + "=" + std::to_string(list.Levels().GetItem(level)->NewStart());
+    result += "\n";
+  }
+  const TdxParagraphCollection& body = *static_cast<TdxPieceTable*>(AModel.MainPieceTable())->Paragraphs();
+  for (int32_t i = 0; i < body.Count(); ++i)
+    result += "p " + name(paragraphs.GetItem(body.GetItem(i)->ParagraphStyleIndex())) + " " +
+              std::to_string(body.GetItem(i)->GetNumberingListIndex()) + "/" +
+              std::to_string(body.GetItem(i)->GetListLevelIndex()) + "\n";
+  return result;
+}
+
+TEST_F(DocxStylesAndLists, StylesAndListsSurviveASaveAndReload) {
+  TdxDocumentModel model;
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  main.InsertPlainText(0, u"quoted\rfirst\rsecond\rplain");
+  TdxParagraphStyleCollection& paragraphs = *model.ParagraphStyles();
+  auto* quote = new TdxParagraphStyle(&model, u"Quote", paragraphs.GetItem(0));
+  paragraphs.Add(quote);
+  quote->ParagraphProperties()->SetAlignment(TdxRichEditParagraphAlignment::Center);
+  quote->CharacterProperties()->SetFontItalic(true);
+  auto* listed = new TdxParagraphStyle(&model, u"Listed", quote);
+  const int32_t listedIndex = paragraphs.Add(listed);
+  quote->SetNextParagraphStyleCore(listed);
+  auto* strong = new TdxCharacterStyle(&model, u"Strong words", nullptr);
+  model.CharacterStyles()->Add(strong);
+  strong->CharacterProperties()->SetFontBold(true);
+  model.StyleLinkManager()->CreateLinkCore(quote, strong);
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&model, *model.UnitConverter(), 720);
+  model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&model, 0));
+  auto overridden = std::make_unique<TdxNumberingList>(&model, 1);
+  overridden->OwnLevels().GetItem(0)->SetOverrideStart(true);
+  overridden->OwnLevels().GetItem(0)->SetNewStart(5);
+  model.AddNumberingListUsingHistory(std::move(overridden));
+  listed->SetNumberingListIndex(0);
+  listed->SetNumberingListLevelIndex(1);
+  main.Paragraphs()->GetItem(0)->SetParagraphStyleIndex(paragraphs.Count() - 2);
+  main.Paragraphs()->GetItem(1)->SetParagraphStyleIndex(listedIndex);
+  main.AddParagraphToList(2, model.NumberingLists()->Count() - 1, 2);
+  const std::string before = DescribeStylesAndLists(model);
+  ASSERT_NE(before.find("p Normal 4/2"), std::string::npos) << before;
+
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  stream.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, stream);
+  EXPECT_EQ(DescribeStylesAndLists(reopened), before);
+}
+
 }  // namespace docx_styles_numbering_test

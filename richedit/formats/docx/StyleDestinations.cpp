@@ -22,6 +22,7 @@
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/StyleLinkManager.h"
 #include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/TableCellProperties.h"
 #include "richedit/model/TableConditionalStyle.h"
 #include "richedit/model/TableProperties.h"
 #include "richedit/model/TableRowProperties.h"
@@ -32,27 +33,37 @@ namespace docx_style_destinations {
 using TImporter = TdxRichEditDestinationAndXmlBasedImporter;
 using TCondition = TdxRichEditConditionalTableStyleFormattingType;
 
-// What one style, or one conditional part of a table style, says.
-struct TFormatting {
+// What one style, or one conditional part of a table style, says. The working cell properties
+// belong to no cell, so their changes make no history.
+struct TFormatting : public IdxCellPropertiesOwner {
   explicit TFormatting(TdxDocumentModel& AModel)
       : Characters(AModel.CreateEmptyCharacterFormatting()),
         Paragraph(AModel.CreateEmptyParagraphFormatting()),
         Table(std::make_unique<TdxTableProperties>(AModel.MainPieceTable())),
-        Row(std::make_unique<TdxTableRowProperties>(AModel.MainPieceTable())) {}
+        Row(std::make_unique<TdxTableRowProperties>(AModel.MainPieceTable())),
+        Cell(std::make_unique<TdxTableCellProperties>(AModel.MainPieceTable(), this)) {}
+  TFormatting(const TFormatting&) = delete;
+  TFormatting& operator=(const TFormatting&) = delete;
+  std::unique_ptr<TdxIndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
+      TdxTableCellProperties*) override {
+    return nullptr;
+  }
   std::unique_ptr<TdxCharacterFormattingBase> Characters;
   std::unique_ptr<TdxParagraphFormattingBase> Paragraph;
   TdxTabFormattingInfo Tabs;
   std::unique_ptr<TdxTableProperties> Table;
   std::unique_ptr<TdxTableRowProperties> Row;
+  std::unique_ptr<TdxTableCellProperties> Cell;
   bool HasTable = false;
   bool HasRow = false;
+  bool HasCell = false;
   TCondition Condition = TCondition::WholeTable;
 };
 
 // Per part: names to model indices, so matching by name stays linear in the part's size.
 struct TPartState {
-  std::unordered_map<String, int32_t> Paragraphs, Characters, Tables, Numbering;
-  bool DefaultParagraph = false, DefaultCharacter = false, DefaultTable = false;
+  std::unordered_map<String, int32_t> Paragraphs, Characters, Tables, TableCells, Numbering;
+  bool DefaultParagraph = false, DefaultCharacter = false, DefaultTable = false, DefaultTableCell = false;
 };
 
 template <typename TCollection>
@@ -168,6 +179,12 @@ void SdStyleBase::AddShared(TdxElementHandlerTable& ATable) {
     style->Formatting().Row->CopyFrom(*AImporter.DocumentModel()->DefaultTableRowProperties());
     style->Formatting().HasRow = true;
     return std::make_shared<TdxTableRowPropertiesDestination>(AImporter, style->Formatting().Row.get());
+  });
+  ATable.Add("tcPr", [](TImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+    auto* style = static_cast<SdStyleBase*>(AImporter.PeekDestination());
+    style->Formatting().Cell->CopyFrom(*AImporter.DocumentModel()->DefaultTableCellProperties());
+    style->Formatting().HasCell = true;
+    return std::make_shared<TdxTableCellPropertiesDestinationCore>(AImporter, style->Formatting().Cell.get());
   });
 }
 
@@ -330,6 +347,7 @@ void SdStyle::ProcessElementClose(platform::XmlReader&) {
     // The built-in plain table style keeps its own table settings.
     if (own.HasTable && StyleName != u"Normal Table") style.TableProperties()->CopyFrom(*own.Table);
     if (own.HasRow) style.TableRowProperties()->CopyFrom(*own.Row);
+    if (own.HasCell) style.TableCellProperties()->CopyFrom(*own.Cell);
     CopyCharacters(*style.CharacterProperties(), own);
     CopyParagraph(*style.ParagraphProperties(), own);
     style.Tabs()->SetTabs(own.Tabs);
@@ -338,11 +356,22 @@ void SdStyle::ProcessElementClose(platform::XmlReader&) {
       TdxTableConditionalStyle& target = *style.ConditionalStyleProperties()->GetStyleSafe(part.Condition);
       if (part.HasTable) target.TableProperties()->CopyFrom(*part.Table);
       if (part.HasRow) target.TableRowProperties()->CopyFrom(*part.Row);
+      if (part.HasCell) target.TableCellProperties()->CopyFrom(*part.Cell);
       CopyCharacters(*target.CharacterProperties(), part);
       CopyParagraph(*target.ParagraphProperties(), part);
       target.Tabs()->SetTabs(part.Tabs);
     }
     AddRecord(importer.TableStyleInfos(), index);
+  } else if (type == u"tableCell") {
+    TdxTableCellStyleCollection& styles = *model.TableCellStyles();
+    const int32_t index = Resolve<TdxTableCellStyle>(styles, state.TableCells, state.DefaultTableCell);
+    TdxTableCellStyle& style = *styles.GetItem(index);
+    Flags(style);
+    if (own.HasCell) style.TableCellProperties()->CopyFrom(*own.Cell);
+    CopyCharacters(*style.CharacterProperties(), own);
+    CopyParagraph(*style.ParagraphProperties(), own);
+    style.Tabs()->SetTabs(own.Tabs);
+    AddRecord(importer.TableCellStyleInfos(), index);
   } else if (type == u"numbering") {
     TdxNumberingListStyleCollection& styles = *model.NumberingListStyles();
     int32_t index;
@@ -578,6 +607,7 @@ bool ImportOpenXmlStylesPart(TdxWordProcessingMLBaseImporter& AImporter, platfor
   SdFillNames(*model.ParagraphStyles(), state.Paragraphs);
   SdFillNames(*model.CharacterStyles(), state.Characters);
   SdFillNames(*model.TableStyles(), state.Tables);
+  SdFillNames(*model.TableCellStyles(), state.TableCells);
   SdFillNames(*model.NumberingListStyles(), state.Numbering);
   if (!AImporter.ImportPart(AStream, u"styles", std::make_shared<SdStyles>(AImporter, &state))) return false;
   SdLinkParents(*model.CharacterStyles(), AImporter.CharacterStyleInfos(),
@@ -585,6 +615,8 @@ bool ImportOpenXmlStylesPart(TdxWordProcessingMLBaseImporter& AImporter, platfor
   SdLinkParents(*model.ParagraphStyles(), AImporter.ParagraphStyleInfos(),
                 SdRecords(AImporter.ParagraphStyleInfos()));
   SdLinkParents(*model.TableStyles(), AImporter.TableStyleInfos(), SdRecords(AImporter.TableStyleInfos()));
+  SdLinkParents(*model.TableCellStyles(), AImporter.TableCellStyleInfos(),
+                SdRecords(AImporter.TableCellStyleInfos()));
   const TdxOpenXmlStyleInfoCollection& paragraphs = AImporter.ParagraphStyleInfos();
   const TdxOpenXmlStyleInfoCollection& characters = AImporter.CharacterStyleInfos();
   TdxStyleLinkManager& links = *model.StyleLinkManager();

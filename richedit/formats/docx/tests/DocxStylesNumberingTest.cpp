@@ -108,7 +108,10 @@ TEST_F(DocxStylesAndLists, StylesTakeOverNamesAndLinkParentsPairsAndNextStyles) 
       "<w:style w:type=\"paragraph\"><w:name w:val=\"No id\"/></w:style>" +
       Style("unknown", "Odd", "Odd kind") +
       Style("table", "Grid", "Grid",
-            "<w:rPr><w:b/></w:rPr><w:tblStylePr w:type=\"firstRow\"><w:rPr><w:i/></w:rPr></w:tblStylePr>"));
+            "<w:rPr><w:b/></w:rPr><w:tcPr><w:noWrap/></w:tcPr><w:tblStylePr "
+            "w:type=\"firstRow\"><w:rPr><w:i/></w:rPr>"
+            "</w:tblStylePr>") +
+      Style("tableCell", "CellA", "Cell A", "<w:basedOn w:val=\"CellA\"/><w:rPr><w:i/></w:rPr>"));
   Load(model,
        Docx("<w:p><w:pPr><w:pStyle w:val=\"Child\"/></w:pPr><w:r><w:t>x</w:t></w:r></w:p>", styles, ""));
 
@@ -139,6 +142,10 @@ TEST_F(DocxStylesAndLists, StylesTakeOverNamesAndLinkParentsPairsAndNextStyles) 
       model.TableStyles()->GetItem(grid)->ConditionalStyleProperties()->GetStyleSafe(
           TdxRichEditConditionalTableStyleFormattingType::FirstRow);
   EXPECT_TRUE(firstRow->CharacterProperties()->Info().Info()->FontItalic());
+  const int32_t cell = model.TableCellStyles()->GetStyleIndexByName(u"Cell A");
+  ASSERT_GE(cell, 0);
+  EXPECT_TRUE(model.TableCellStyles()->GetItem(cell)->CharacterProperties()->Info().Info()->FontItalic());
+  EXPECT_EQ(model.TableCellStyles()->GetItem(cell)->Parent(), nullptr);
   const TdxSimpleParagraph& paragraph = *model.MainPieceTable()->Paragraphs()->GetItem(0);
   EXPECT_EQ(model.ParagraphStyles()->GetItem(paragraph.ParagraphStyleIndex()), child);
 }

@@ -344,8 +344,12 @@ void SdStyle::ProcessElementClose(platform::XmlReader&) {
     const int32_t index = Resolve<TdxTableStyle>(styles, state.Tables, state.DefaultTable);
     TdxTableStyle& style = *styles.GetItem(index);
     Flags(style);
-    // The built-in plain table style keeps its own table settings.
-    if (own.HasTable && StyleName != u"Normal Table") style.TableProperties()->CopyFrom(*own.Table);
+    // The built-in plain table style keeps its own table settings unless the file gives it cell
+    // margins.
+    const TdxTableProperties& table = *own.Table;
+    const bool margins =
+        table.UseLeftMargin() || table.UseRightMargin() || table.UseTopMargin() || table.UseBottomMargin();
+    if (own.HasTable && (StyleName != u"Normal Table" || margins)) style.TableProperties()->CopyFrom(table);
     if (own.HasRow) style.TableRowProperties()->CopyFrom(*own.Row);
     if (own.HasCell) style.TableCellProperties()->CopyFrom(*own.Cell);
     CopyCharacters(*style.CharacterProperties(), own);

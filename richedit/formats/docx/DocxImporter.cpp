@@ -14,8 +14,11 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DocumentDestinations.h"
 #include "richedit/formats/docx/FieldDestinations.h"
+#include "richedit/formats/docx/NumberingDestinations.h"
+#include "richedit/formats/docx/StyleDestinations.h"
 #include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/model/CharacterProperties.h"
+#include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
@@ -394,6 +397,36 @@ void TdxOpenXmlImporter::ImportPackageContent() {
   }
   TPartStream stream(bytes);
   ImportMainDocument(stream, std::make_shared<TdxDocumentDestination>(*this));
+}
+
+void TdxOpenXmlImporter::PrepareImport() {
+  TdxWordProcessingMLBaseImporter::PrepareImport();
+  ImportStylesAndNumbering();
+}
+
+void TdxOpenXmlImporter::ImportStylesAndNumbering() {
+  // A main part read without its package has no parts beside it.
+  if (FDocumentRelationsStack.empty() || !FPackage) return;
+  const auto part = [this](const char16_t* AType) -> std::shared_ptr<const std::vector<uint8_t>> {
+    const String name = LookupRelationTargetByType(
+        DocumentRelations(),
+        String(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/") + AType,
+        FDocumentRootFolder, String());
+    return name.empty() ? nullptr : GetPackageFileBytes(name);
+  };
+  if (const auto styles = part(u"styles")) {
+    TPartStream stream(styles);
+    ImportOpenXmlStylesPart(*this, stream);
+    // A pPr of a style may carry mark properties; they are no body paragraph's.
+    Position().ParagraphMarkCharacterFormatting().CopyFrom(
+        *TdxDocumentCache::Of(DocumentModel()).CharacterFormattingCache()->DefaultItem().Info(),
+        TdxCharacterFormattingOptions());
+  }
+  if (const auto numbering = part(u"numbering")) {
+    TPartStream stream(numbering);
+    ImportOpenXmlNumberingPart(*this, stream);
+  }
+  ApplyOpenXmlStylesNumbering(*this);
 }
 
 void TdxOpenXmlImporter::FinishImport() {

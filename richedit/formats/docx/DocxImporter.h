@@ -135,6 +135,10 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
  protected:
   void ImportCore(platform::Stream& AStream) override;
   void FinishImport() override;
+  // The styles part, then the numbering part, before the body: both are named by the main
+  // part's relations.
+  void PrepareImport() override;
+  void ImportStylesAndNumbering();
   // Reads the package into this importer's model: the main part, then its chunks.
   virtual void ImportPackageContent();
   virtual void ImportAltChunks();

@@ -38,7 +38,8 @@ void TdxRangePermissionEndElementDestination::AssignRangePermissionPosition(
 
 TdxOpenXmlStyleInfo* TdxOpenXmlStyleInfoCollection::LookupStyleById(const String& AId) const {
   if (AId.empty()) return nullptr;
-  for (const auto& info : FItems)
-    if (info->StyleId == AId) return info.get();
-  return nullptr;
+  for (; FIndexed < FItems.size(); ++FIndexed)
+    FById.emplace(FItems[FIndexed]->StyleId, FItems[FIndexed].get());
+  const auto found = FById.find(AId);
+  return found == FById.end() ? nullptr : found->second;
 }

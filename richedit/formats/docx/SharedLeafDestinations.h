@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "richedit/formats/docx/DestinationFramework.h"
@@ -40,11 +41,17 @@ struct TdxOpenXmlStyleInfo {
 
 class TdxOpenXmlStyleInfoCollection {
  public:
+  // The id is read when the info is first looked up, so set it before any lookup.
   TdxOpenXmlStyleInfo& Add() { return *FItems.emplace_back(std::make_unique<TdxOpenXmlStyleInfo>()); }
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  const TdxOpenXmlStyleInfo& Items(int32_t AIndex) const { return *FItems.at(static_cast<size_t>(AIndex)); }
   // The first info with exactly that id; none for an empty id.
   TdxOpenXmlStyleInfo* LookupStyleById(const String& AId) const;
 
  private:
   std::vector<std::unique_ptr<TdxOpenXmlStyleInfo>> FItems;
+  // Ids to the first info that has them, over the first FIndexed infos: a part with many styles
+  // is looked up in constant time per reference.
+  mutable std::unordered_map<String, TdxOpenXmlStyleInfo*> FById;
+  mutable size_t FIndexed = 0;
 };

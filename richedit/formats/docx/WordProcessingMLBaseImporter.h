@@ -40,6 +40,7 @@ class TdxWordProcessingMLBaseImporter : public TdxRichEditDestinationAndXmlBased
   TdxOpenXmlStyleInfoCollection& CharacterStyleInfos() { return FCharacterStyleInfos; }
   TdxOpenXmlStyleInfoCollection& TableStyleInfos() { return FTableStyleInfos; }
   TdxOpenXmlStyleInfoCollection& TableCellStyleInfos() { return FTableCellStyleInfos; }
+  TdxOpenXmlStyleInfoCollection& NumberingStyleInfos() { return FNumberingStyleInfos; }
   // A style record made from an id and the model index, as the styles reader makes them.
   void RegisterCharacterStyle(const String& AStyleId, int32_t AIndex);
   void RegisterParagraphStyle(const String& AStyleId, int32_t AIndex);
@@ -108,6 +109,7 @@ class TdxWordProcessingMLBaseImporter : public TdxRichEditDestinationAndXmlBased
   TdxOpenXmlStyleInfoCollection FCharacterStyleInfos;
   TdxOpenXmlStyleInfoCollection FTableStyleInfos;
   TdxOpenXmlStyleInfoCollection FTableCellStyleInfos;
+  TdxOpenXmlStyleInfoCollection FNumberingStyleInfos;
   std::map<int32_t, int32_t> FListInfos;
   TdxImportFieldInfoStack FFieldInfoStack;
   std::vector<TdxAltChunkInfo> FAltChunkInfos;

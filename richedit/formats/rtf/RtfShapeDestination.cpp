@@ -81,6 +81,26 @@ class TdxShapeTextCollectorDestination : public TdxRichEditRtfDestinationBase {
   int32_t IntegerValue() const { return ParseInteger(platform::ToUtf8(FText)); }
 
  protected:
+  // Text only: Unicode characters and the escaped braces and backslash.
+  const TdxKeywordTranslatorTable* GetKeywordHT() const override {
+    static const TdxKeywordTranslatorTable table = [] {
+      TdxKeywordTranslatorTable result;
+      result.Add("u", TdxRtfSharedHandlers::UnicodeKeywordHandler);
+      result.Add("uc", TdxRtfSharedHandlers::UnicodeCountKeywordHandler);
+      return result;
+    }();
+    return &table;
+  }
+  const TdxControlCharTranslatorTable* GetControlCharHT() const override {
+    static const TdxControlCharTranslatorTable table = [] {
+      TdxControlCharTranslatorTable result;
+      result.Add(u'\\', TdxRtfSharedHandlers::EscapedCharHandler);
+      result.Add(u'{', TdxRtfSharedHandlers::EscapedCharHandler);
+      result.Add(u'}', TdxRtfSharedHandlers::EscapedCharHandler);
+      return result;
+    }();
+    return &table;
+  }
   void ProcessCharCore(Char ACh) override { Append(String(1, ACh)); }
   void ProcessTextCore(const String& AText) override { Append(AText); }
 

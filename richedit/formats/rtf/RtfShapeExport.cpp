@@ -117,6 +117,10 @@ void TdxRtfShapeExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorR
   const TdxDocumentModelUnitConverter& converter = *FExporter.FUnitConverter;
   const int32_t angle = shape.UseRotation() ? converter.ModelUnitsToFD(shape.Rotation()) : 0;
   TdxRtfBuilder& content = FExporter.FContent;
+  // The anchor's character formatting stands outside the shape, whose groups read no character
+  // keywords, so that the anchor comes back with it.
+  content.OpenGroup();
+  FExporter.ExportCharacterProperties(ARun.MergedCharacterFormatting());
   content.OpenGroup();
   platform::TryFinally(
       [&] {
@@ -130,7 +134,10 @@ void TdxRtfShapeExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorR
             },
             [&] { content.CloseGroup(); });
       },
-      [&] { content.CloseGroup(); });
+      [&] {
+        content.CloseGroup();
+        content.CloseGroup();
+      });
 }
 
 void TdxRtfShapeExporter::ExportPosition(TdxFloatingObjectAnchorRun& ARun, int32_t AAngle) {

@@ -617,8 +617,6 @@ bool TdxShapeInstanceDestination::ProcessKeywordCore(std::string_view AKeyword, 
   return true;
 }
 
-void TdxShapeInstanceDestination::NestedGroupFinished(TdxRichEditRtfDestinationBase*) {}
-
 void TdxShapeInstanceDestination::BeforePopRtfState() {
   // A group nested in the shape that no keyword claimed ends here too: only the shape's own
   // groups put the object in, once all of its properties were read.

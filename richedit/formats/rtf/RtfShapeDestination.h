@@ -114,7 +114,6 @@ class TdxShapeInstanceDestination : public TdxRichEditRtfDestinationBase {
   std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
   bool CanProcessTextBlock() const override { return true; }
   void BeforePopRtfState() override;
-  void NestedGroupFinished(TdxRichEditRtfDestinationBase* ANestedDestination) override;
 
   TdxRtfFloatingObjectImportInfo& Info() const { return *FInfo; }
   const std::shared_ptr<TdxRtfFloatingObjectImportInfo>& SharedInfo() const { return FInfo; }

@@ -16,6 +16,7 @@
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Shape.h"
+#include "richedit/model/Table.h"
 #include "richedit/model/TextBoxProperties.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
@@ -208,6 +209,16 @@ TEST_F(RtfShapesTest, ATextBoxReadsItsTextAndSettings) {
   EXPECT_EQ(box->TextBoxProperties()->LeftMargin(), 144);
   EXPECT_EQ(Anchors()[0]->FloatingObjectProperties()->ActualSize(), (TSize{2000, 1000}));
   EXPECT_EQ(Text(*FModel.MainPieceTable()), "x\by");
+  // A table in a text box is built in the text box's own text.
+  Load(
+      "{\\shp{\\*\\shpinst\\shpleft0\\shpright900{\\shptxt "
+      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row after\\par}}}");
+  ASSERT_EQ(Anchors().size(), 1u);
+  ASSERT_NE(TextBox(Anchors()[0]), nullptr);
+  TdxPieceTable& boxed = *TextBox(Anchors()[0])->TextBox()->PieceTable();
+  EXPECT_EQ(boxed.Tables()->Count(), 1);
+  EXPECT_EQ(static_cast<TdxPieceTable&>(*FModel.MainPieceTable()).Tables()->Count(), 0);
+  EXPECT_EQ(Text(boxed), "a\rb\rafter");
 }
 
 TEST_F(RtfShapesTest, ThePageBackgroundIsItsShapesFillColour) {

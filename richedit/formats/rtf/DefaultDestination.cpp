@@ -12,10 +12,12 @@
 #include "richedit/formats/rtf/RtfOldNumbering.h"
 #include "richedit/formats/rtf/RtfPictureDestination.h"
 #include "richedit/formats/rtf/RtfPieceTableKeywords.h"
+#include "richedit/formats/rtf/RtfShapeDestination.h"
 #include "richedit/formats/rtf/RtfStyleSheet.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProperties.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldHistoryItems.h"
 #include "richedit/model/InlineObjectRun.h"
@@ -108,6 +110,8 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("deff", DefaultFontKeywordHandler);
   result.Add("field", FieldKeywordHandler);
   result.Add("pict", PictureKeywordHandler);
+  result.Add("shp", TdxRtfShapeKeywords::ShapeKeywordHandler);
+  result.Add("background", TdxRtfShapeKeywords::BackgroundKeywordHandler);
   result.Add("bkmkstart", BookmarkKeywordHandler<true>);
   result.Add("bkmkend", BookmarkKeywordHandler<false>);
   result.Add("protstart", RangePermissionKeywordHandler<true>);
@@ -121,8 +125,8 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("footnote", FootNoteKeywordHandler);
   // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
   // field's code outside a field group has no field to belong to.
-  for (const char* keyword : {"annotation", "atnauthor", "atnid", "atrfstart", "atrfend", "revtbl", "shp",
-                              "fldinst", "docvar", "mailmerge", "pntxtb", "pntxta", "object", "xmlnstbl"})
+  for (const char* keyword : {"annotation", "atnauthor", "atnid", "atrfstart", "atrfend", "revtbl", "fldinst",
+                              "docvar", "mailmerge", "pntxtb", "pntxta", "object", "xmlnstbl"})
     result.Add(keyword, SkipGroupKeywordHandler);
   return result;
 }
@@ -175,14 +179,14 @@ void TdxRtfCollectedContent::AppendRun(const std::shared_ptr<const TdxCharacterF
     runs.back().FText += AText;
   else
     runs.push_back(
-        TdxRtfCollectedRun{AText, AFormatting, TdxRtfCollectedRunKind::Text, false, false, nullptr});
+        TdxRtfCollectedRun{AText, AFormatting, TdxRtfCollectedRunKind::Text, false, false, nullptr, nullptr});
   FLogPosition += static_cast<int32_t>(std::min<size_t>(AText.size(), INT32_MAX - FLogPosition));
 }
 
 void TdxRtfCollectedContent::AppendFieldMark(TdxRtfInputPosition& APosition, TdxRtfCollectedRunKind AKind,
                                              bool ALocked, bool ACodeView) {
-  TdxRtfCollectedRun run{String(), Intern(APosition.CharacterFormatting()), AKind, ALocked, ACodeView,
-                         nullptr};
+  TdxRtfCollectedRun run{
+      String(), Intern(APosition.CharacterFormatting()), AKind, ALocked, ACodeView, nullptr, nullptr};
   FParagraphs.back().FRuns.push_back(std::move(run));
   if (FLogPosition < INT32_MAX) ++FLogPosition;
 }
@@ -194,7 +198,21 @@ void TdxRtfCollectedContent::AppendPicture(TdxRtfInputPosition& APosition,
                          TdxRtfCollectedRunKind::Picture,
                          false,
                          false,
-                         std::move(APicture)};
+                         std::move(APicture),
+                         nullptr};
+  FParagraphs.back().FRuns.push_back(std::move(run));
+  if (FLogPosition < INT32_MAX) ++FLogPosition;
+}
+
+void TdxRtfCollectedContent::AppendFloatingObject(
+    TdxRtfInputPosition& APosition, std::shared_ptr<const TdxRtfFloatingObjectImportInfo> AObject) {
+  TdxRtfCollectedRun run{String(),
+                         Intern(APosition.CharacterFormatting()),
+                         TdxRtfCollectedRunKind::FloatingObject,
+                         false,
+                         false,
+                         nullptr,
+                         std::move(AObject)};
   FParagraphs.back().FRuns.push_back(std::move(run));
   if (FLogPosition < INT32_MAX) ++FLogPosition;
 }
@@ -215,6 +233,7 @@ void TdxRtfCollectedContent::CheckFields() const {
     for (const TdxRtfCollectedRun& run : paragraph.FRuns) switch (run.FKind) {
         case TdxRtfCollectedRunKind::Text:
         case TdxRtfCollectedRunKind::Picture:
+        case TdxRtfCollectedRunKind::FloatingObject:
           break;
         case TdxRtfCollectedRunKind::FieldCodeStart:
           open.push_back(0);
@@ -347,6 +366,9 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
           position.SetLogPosition(position.LogPosition() + 1);
           break;
         }
+        case TdxRtfCollectedRunKind::FloatingObject:
+          RtfShapeUtils::InsertFloatingObject(APieceTable, position, *run.FFloatingObject, *run.FFormatting);
+          break;
         case TdxRtfCollectedRunKind::FieldCodeStart:
           open.emplace_back(APieceTable.InsertFieldCodeStartRunCore(position), -1);
           break;
@@ -586,6 +608,8 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
         styles.InsertParagraphsIntoLists(*model, *FContent);
         model->ProtectionProperties()->CopyFrom(properties.FProtection);
         model->SetDifferentOddAndEvenPages(properties.FDifferentOddAndEvenPages);
+        if (properties.FPageBackColor)
+          model->DocumentProperties()->SetPageBackColor(*properties.FPageBackColor);
       },
       [&] { model->EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false); });
 }

@@ -19,9 +19,17 @@
 class TdxDocumentModel;
 class TdxSimplePieceTable;
 
-enum class TdxRtfCollectedRunKind : uint8_t { Text, FieldCodeStart, FieldCodeEnd, FieldResultEnd, Picture };
+enum class TdxRtfCollectedRunKind : uint8_t {
+  Text,
+  FieldCodeStart,
+  FieldCodeEnd,
+  FieldResultEnd,
+  Picture,
+  FloatingObject
+};
 
 struct TdxRtfImageInfo;
+struct TdxRtfFloatingObjectImportInfo;
 
 // One run of read text with the character formatting it was read under, or one of the three
 // marks of a field. Runs and paragraphs that follow with equal formatting share one formatting
@@ -35,6 +43,8 @@ struct TdxRtfCollectedRun {
   bool FFieldCodeView = false;
   // The picture of a picture run.
   std::shared_ptr<const TdxRtfImageInfo> FPicture;
+  // The shape of a floating-object run.
+  std::shared_ptr<const TdxRtfFloatingObjectImportInfo> FFloatingObject;
 };
 
 // A field being read. Its marks are appended as the groups of the field come: the code start
@@ -99,6 +109,12 @@ class TdxRtfCollectedContent {
   void AppendChar(TdxRtfInputPosition& APosition, Char ACh);
   // An inline picture with the formatting in force.
   void AppendPicture(TdxRtfInputPosition& APosition, std::shared_ptr<const TdxRtfImageInfo> APicture);
+  // A floating picture or text box anchored here with the formatting in force.
+  void AppendFloatingObject(TdxRtfInputPosition& APosition,
+                            std::shared_ptr<const TdxRtfFloatingObjectImportInfo> AObject);
+  // The text of a text box, in which shapes cannot float.
+  bool IsTextBox() const { return FIsTextBox; }
+  void MarkAsTextBox() { FIsTextBox = true; }
   void AppendFieldMark(TdxRtfInputPosition& APosition, TdxRtfCollectedRunKind AKind, bool ALocked = false,
                        bool ACodeView = false);
   // Takes back the code end just appended, so that a second code group extends the code; false
@@ -151,6 +167,7 @@ class TdxRtfCollectedContent {
   std::unique_ptr<TdxRtfTableReader> FTableReader = std::make_unique<TdxRtfTableReader>();
   TdxRtfTableConverter FTableConverter;
   bool FHeaderFooterFinished = false;
+  bool FIsTextBox = false;
 };
 
 // The text of one piece table (the body, a header or a footer): text with its character

@@ -9,6 +9,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
+#include "richedit/formats/rtf/RtfShapeExport.h"
 #include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/formats/rtf/RtfTableExport.h"
 #include "richedit/model/Bookmark.h"
@@ -19,6 +20,7 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ParagraphProperties.h"
@@ -414,6 +416,7 @@ void TdxRtfExporter::ExportDocumentProperties() {
       FContent.WriteCommand("\\protlevel", 3);
     }
   }
+  TdxRtfShapeExporter(*this).ExportPageBackground();
 }
 
 void TdxRtfExporter::ExportSection(int32_t ASectionIndex) {
@@ -793,6 +796,8 @@ void TdxRtfExporter::ExportRun(TdxTextRunBase& ARun) {
     FContent.CloseGroup();
   } else if (auto* picture = dynamic_cast<TdxInlinePictureRun*>(&ARun)) {
     ExportInlinePictureRun(*picture);
+  } else if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(&ARun)) {
+    TdxRtfShapeExporter(*this).ExportFloatingObjectAnchorRun(*anchor);
   } else {
     TdxDocumentModelExporter::ExportRun(ARun);
   }
@@ -815,7 +820,12 @@ void TdxRtfExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
 }
 
 void TdxRtfExporter::ExportPicture(TdxInlinePictureRun& ARun, TdxOfficeImageFormat AFormat) {
-  const TdxOfficeImageReference& image = *ARun.Image();
+  ExportPicture(*ARun.Image(), ARun.OriginalSize(), ARun.ScaleX(), ARun.ScaleY(), AFormat);
+}
+
+void TdxRtfExporter::ExportPicture(const TdxOfficeImageReference& AImage, const TSize& AOriginalSize,
+                                   double AScaleX, double AScaleY, TdxOfficeImageFormat AFormat) {
+  const TdxOfficeImageReference& image = AImage;
   if (!image.IsExportSupported(AFormat)) return;
   const char* keyword = "\\pngblip";
   TdxOfficeImageFormat dataFormat = TdxOfficeImageFormat::Png;
@@ -829,15 +839,15 @@ void TdxRtfExporter::ExportPicture(TdxInlinePictureRun& ARun, TdxOfficeImageForm
   // Metafiles are written at the size the run keeps for them, bitmaps at their own size.
   TSize size, desired;
   if (image.IsMetafile()) {
-    size = FUnitConverter->ModelUnitsToHundredthsOfMillimeter(ARun.OriginalSize());
-    desired = {Twips(ARun.OriginalSize().cx), Twips(ARun.OriginalSize().cy)};
+    size = FUnitConverter->ModelUnitsToHundredthsOfMillimeter(AOriginalSize);
+    desired = {Twips(AOriginalSize.cx), Twips(AOriginalSize.cy)};
   } else {
     size = image.SizeInHundredthsOfMillimeter();
     desired = image.SizeInTwips();
   }
   const std::vector<uint8_t> bytes = image.GetImageBytes(dataFormat);
   int64_t width = size.cx, height = size.cy, goalWidth = desired.cx, goalHeight = desired.cy;
-  double scaleX = ARun.ScaleX(), scaleY = ARun.ScaleY();
+  double scaleX = AScaleX, scaleY = AScaleY;
   // Readers take goal sizes as 16-bit values: a larger picture is written at half its size and
   // twice its scale until it fits.
   while (goalWidth > 32767 || goalHeight > 32767) {

@@ -28,6 +28,9 @@ class TdxParagraphFormattingInfo;
 class TdxTabFormattingInfo;
 class TdxDocumentModelUnitConverter;
 class TdxRtfStyleExporter;
+class TdxRtfShapeExporter;
+class TdxOfficeImageReference;
+struct TSize;
 
 enum class TdxRtfRunBackColorExportMode : uint8_t { Chcbpat, Highlight, Both };
 
@@ -85,6 +88,7 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   friend class TdxRtfTableExporter;
   friend class TdxRtfTableExporterState;
   friend class TdxRtfStyleExporter;
+  friend class TdxRtfShapeExporter;
 
  public:
   // Options of another class raise the invalid-cast error; none means the defaults.
@@ -116,6 +120,9 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
   // One "\pict" group of the run's picture in AFormat (PNG for a format without a keyword of its
   // own); nothing when the picture cannot be had in that format.
   void ExportPicture(TdxInlinePictureRun& ARun, TdxOfficeImageFormat AFormat);
+  // One picture group of AImage in AFormat; AOriginalSize is the size a metafile is shown at.
+  void ExportPicture(const TdxOfficeImageReference& AImage, const TSize& AOriginalSize, double AScaleX,
+                     double AScaleY, TdxOfficeImageFormat AFormat);
   void ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo,
                                  bool ALeaveOutLeftAlignment = false);
   // The paragraph's effective stops. The simple model keeps stops only in paragraph styles, and

@@ -220,6 +220,8 @@ struct TdxRtfDocumentProperties {
   // Whether a section keyword came since the last section break.
   bool FSectionPropertiesChanged = true;
   bool FDifferentOddAndEvenPages = false;
+  // The page colour of the background group; none when the file gives none.
+  std::optional<uint32_t> FPageBackColor;
 };
 
 enum class TdxRichEditRtfParsingState : uint8_t { Normal, BinData, HexData };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/graphics/Picture.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/DefaultDestination.h"
@@ -16,8 +17,10 @@
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProperties.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphProperties.h"
@@ -25,11 +28,13 @@
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/Section.h"
+#include "richedit/model/Shape.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
@@ -186,6 +191,27 @@ std::vector<std::string> Flatten(TdxDocumentModel& AModel) {
                            std::to_string(picture->ScaleY()) + " uri " + platform::ToUtf8(image.Uri()) +
                            " | " + platform::ToUtf8(Describe(run->MergedCharacterFormatting()));
         result.push_back(text);
+        lastFormat.clear();
+        continue;
+      }
+      // A floating object by its placement, shape and content: a picture's checksum or a text
+      // box's text.
+      if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(run)) {
+        const TdxFloatingObjectProperties& f = *anchor->FloatingObjectProperties();
+        std::string text = "floating " + std::to_string(f.Offset().X) + "," + std::to_string(f.Offset().Y) +
+                           " " + std::to_string(f.ActualSize().cx) + "x" + std::to_string(f.ActualSize().cy) +
+                           " wrap " + std::to_string(static_cast<int>(f.TextWrapType())) + " behind " +
+                           std::to_string(f.IsBehindDoc()) + " z " + std::to_string(f.ZOrder()) +
+                           " rotation " + std::to_string(anchor->Shape()->Rotation()) + " fill " +
+                           std::to_string(anchor->Shape()->FillColor()) + " name " +
+                           platform::ToUtf8(anchor->Name());
+        if (TdxPictureFloatingObjectContent* picture = anchor->PictureContent())
+          text += " picture " + std::to_string(picture->Image()->CalculateCrc32());
+        else if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content())) {
+          TdxPieceTable& inner = *box->TextBox()->PieceTable();
+          text += " text " + platform::ToUtf8(inner.GetPlainText(0, inner.DocumentEndLogPosition()));
+        }
+        result.push_back(text + " | " + platform::ToUtf8(Describe(run->MergedCharacterFormatting())));
         lastFormat.clear();
         continue;
       }
@@ -772,6 +798,26 @@ void RtfRoundTripTest::BuildRoundTripDocument() {
   protection.SetHashIterationCount(100000);
   protection.SetPasswordHash(TdxProtectionBytes(64, 0xA5));
   protection.SetPasswordPrefix(TdxProtectionBytes(16, 0x5A));
+  // A floating picture turned by a right angle, a text box and the page colour.
+  const int32_t p5 = built.GetItem(5)->LogPosition();
+  TdxFloatingObjectAnchorRun* picture = main.InsertFloatingObjectAnchor(p5 + 1);
+  std::unique_ptr<TdxOfficeImage> image =
+      TdxOfficeImage::CreateFromBitmap(platform::Bitmap::Filled(6, 4, 0xFF884422u));
+  picture->SetContent(std::make_unique<TdxPictureFloatingObjectContent>(picture, *image));
+  picture->SetActualSize(TSize{Units(900), Units(600)});
+  picture->FloatingObjectProperties()->SetOffset(TPoint{Units(300), Units(-120)});
+  picture->FloatingObjectProperties()->SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+  picture->Shape()->SetRotation(90 * 60000);
+  picture->SetName(u"Turned {one}");
+  TdxFloatingObjectAnchorRun* box = main.InsertFloatingObjectAnchor(built.GetItem(6)->LogPosition());
+  auto part = std::make_unique<TdxTextBoxContentType>(&FModel);
+  part->PieceTable()->InsertText(0, u"Boxed \u0416");
+  box->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(box, std::move(part)));
+  box->SetActualSize(TSize{Units(2000), Units(800)});
+  box->FloatingObjectProperties()->SetIsBehindDoc(true);
+  box->FloatingObjectProperties()->SetZOrder(2);
+  box->Shape()->SetFillColor(0xFFEEDDCCu);
+  FModel.DocumentProperties()->SetPageBackColor(0xFF223344u);
 }
 
 TEST_F(RtfRoundTripTest, ModelToModelRoundTrip) {
@@ -780,6 +826,7 @@ TEST_F(RtfRoundTripTest, ModelToModelRoundTrip) {
   TdxDocumentModel copy;
   Read(copy, rtf);
   EXPECT_EQ(Flatten(copy), Flatten(FModel)) << rtf;
+  EXPECT_EQ(copy.DocumentProperties()->PageBackColor(), 0xFF223344u);
   // Writing the copy again gives the same text: nothing drifts on a second trip.
   EXPECT_EQ(Write(copy, nullptr, true), rtf);
 }

@@ -1,0 +1,332 @@
+#include "richedit/formats/rtf/RtfShapeExport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "platform/core/TryFinally.h"
+#include "richedit/formats/rtf/RtfExporter.h"
+#include "richedit/formats/rtf/RtfShapeDestination.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProperties.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Shape.h"
+#include "richedit/model/TextBoxProperties.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+namespace rtf_shape_export_detail {
+
+constexpr int32_t DefaultHorizontalWrapDistanceEmu = 114305;
+
+// A colour whose alpha is 0 stands for no colour.
+bool IsNoColor(TdxAlphaColor AColor) { return (AColor >> 24) == 0; }
+
+// The file's colour value: red + green * 256 + blue * 65536.
+int32_t RtfColor(TdxAlphaColor AColor) {
+  const uint32_t red = (AColor >> 16) & 0xFF, green = (AColor >> 8) & 0xFF, blue = AColor & 0xFF;
+  return static_cast<int32_t>(red | (green << 8) | (blue << 16));
+}
+
+int32_t Clamp32(int64_t AValue) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int32_t HorizontalTypeValue(TdxRichEditShapeRelativeHorizontalPosition AType) {
+  using H = TdxRichEditShapeRelativeHorizontalPosition;
+  switch (AType) {
+    case H::Margin:
+      return 0;
+    case H::Page:
+      return 1;
+    case H::Column:
+      return 2;
+    case H::Character:
+      return 3;
+    case H::LeftMargin:
+      return 4;
+    case H::RightMargin:
+      return 5;
+    case H::InsideMargin:
+      return 6;
+    case H::OutsideMargin:
+      return 7;
+  }
+  return 0;
+}
+
+int32_t VerticalTypeValue(TdxRichEditShapeRelativeVerticalPosition AType) {
+  using V = TdxRichEditShapeRelativeVerticalPosition;
+  switch (AType) {
+    case V::Margin:
+      return 0;
+    case V::Page:
+      return 1;
+    case V::Paragraph:
+      return 2;
+    case V::Line:
+      return 3;
+    case V::TopMargin:
+      return 4;
+    case V::BottomMargin:
+      return 5;
+    case V::InsideMargin:
+      return 6;
+    case V::OutsideMargin:
+      return 7;
+  }
+  return 0;
+}
+
+bool IsBlank(const String& AText) {
+  for (Char ch : AText)
+    if (ch != u' ' && ch != u'\t' && ch != u'\r' && ch != u'\n') return false;
+  return true;
+}
+
+}  // namespace rtf_shape_export_detail
+
+using namespace rtf_shape_export_detail;
+
+void TdxRtfShapeExporter::WriteProperty(std::string_view AName, int32_t AValue) {
+  WriteProperty(AName, platform::FromUtf8(std::to_string(AValue)));
+}
+
+void TdxRtfShapeExporter::WriteProperty(std::string_view AName, const String& AValue) {
+  TdxRtfBuilder& content = FExporter.FContent;
+  content.OpenGroup();
+  content.WriteCommand("\\sp");
+  content.OpenGroup();
+  content.WriteCommand("\\sn");
+  content.WriteTextDirect(AName);
+  content.CloseGroup();
+  content.OpenGroup();
+  content.WriteCommand("\\sv");
+  // Escaped: a name with braces or backslashes must not end or open groups.
+  content.WriteText(AValue);
+  content.CloseGroup();
+  content.CloseGroup();
+}
+
+void TdxRtfShapeExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) {
+  const TdxShape& shape = *ARun.Shape();
+  const TdxDocumentModelUnitConverter& converter = *FExporter.FUnitConverter;
+  const int32_t angle = shape.UseRotation() ? converter.ModelUnitsToFD(shape.Rotation()) : 0;
+  TdxRtfBuilder& content = FExporter.FContent;
+  // The anchor's character formatting stands outside the shape, whose groups read no character
+  // keywords, so that the anchor comes back with it.
+  content.OpenGroup();
+  FExporter.ExportCharacterProperties(ARun.MergedCharacterFormatting());
+  content.OpenGroup();
+  platform::TryFinally(
+      [&] {
+        content.WriteCommand("\\shp");
+        content.OpenGroup();
+        platform::TryFinally(
+            [&] {
+              content.WriteCommand("\\*\\shpinst");
+              ExportPosition(ARun, angle);
+              ExportProperties(ARun, angle);
+            },
+            [&] { content.CloseGroup(); });
+      },
+      [&] {
+        content.CloseGroup();
+        content.CloseGroup();
+      });
+}
+
+void TdxRtfShapeExporter::ExportPosition(TdxFloatingObjectAnchorRun& ARun, int32_t AAngle) {
+  const TdxFloatingObjectProperties& floating = *ARun.FloatingObjectProperties();
+  TdxRtfBuilder& content = FExporter.FContent;
+  int64_t x = FExporter.Twips(floating.Offset().X), y = FExporter.Twips(floating.Offset().Y);
+  int64_t cx = FExporter.Twips(floating.ActualSize().cx), cy = FExporter.Twips(floating.ActualSize().cy);
+  // The file gives the unturned box: a shape turned by about a right angle is laid out with its
+  // sides exchanged around the same centre, so the box is that centre's with the sides back.
+  if (RtfShapeUtils::ShouldSwapSize(AAngle)) {
+    x += (cx - cy) / 2;
+    y += (cy - cx) / 2;
+    std::swap(cx, cy);
+  }
+  content.WriteCommand("\\shpleft", Clamp32(x));
+  content.WriteCommand("\\shptop", Clamp32(y));
+  content.WriteCommand("\\shpright", Clamp32(x + cx));
+  content.WriteCommand("\\shpbottom", Clamp32(y + cy));
+  using W = TdxFloatingObjectTextWrapType;
+  if (floating.TextWrapType() == W::None) {
+    content.WriteCommand("\\shpwr", 3);
+    content.WriteCommand("\\shpfblwtxt", floating.IsBehindDoc() ? 1 : 0);
+  } else {
+    int32_t wrap = 3;
+    switch (floating.TextWrapType()) {
+      case W::TopAndBottom:
+        wrap = 1;
+        break;
+      case W::Square:
+        wrap = 2;
+        break;
+      case W::Tight:
+        wrap = 4;
+        break;
+      case W::Through:
+        wrap = 5;
+        break;
+      default:
+        break;
+    }
+    content.WriteCommand("\\shpwr", wrap);
+  }
+  if (floating.UseHorizontalPositionType()) {
+    using H = TdxRichEditShapeRelativeHorizontalPosition;
+    const H type = floating.HorizontalPositionType();
+    content.WriteCommand(type == H::Page     ? "\\shpbxpage"
+                         : type == H::Column ? "\\shpbxcolumn"
+                                             : "\\shpbxmargin");
+    content.WriteCommand("\\shpbxignore");
+  }
+  if (floating.UseVerticalPositionType()) {
+    using V = TdxRichEditShapeRelativeVerticalPosition;
+    const V type = floating.VerticalPositionType();
+    content.WriteCommand(type == V::Page     ? "\\shpbypage"
+                         : type == V::Margin ? "\\shpbymargin"
+                                             : "\\shpbypara");
+    content.WriteCommand("\\shpbyignore");
+  }
+  if (floating.ZOrder() != 0) content.WriteCommand("\\shpz", floating.ZOrder());
+  if (floating.UseTextWrapSide())
+    content.WriteCommand("\\shpwrk", static_cast<int32_t>(floating.TextWrapSide()));
+  if (floating.UseLocked() && floating.Locked()) content.WriteCommand("\\shplockanchor");
+}
+
+void TdxRtfShapeExporter::ExportProperties(TdxFloatingObjectAnchorRun& ARun, int32_t AAngle) {
+  const TdxFloatingObjectProperties& floating = *ARun.FloatingObjectProperties();
+  const TdxShape& shape = *ARun.Shape();
+  const TdxDocumentModelUnitConverter& converter = *FExporter.FUnitConverter;
+  auto emu = [&](int32_t AValue) { return Clamp32(converter.ModelUnitsToEmuL(AValue)); };
+  // Shape.
+  if (shape.UseRotation()) WriteProperty("rotation", AAngle);
+  if (IsNoColor(shape.OutlineColor())) WriteProperty("fLine", 0);
+  if (shape.UseOutlineWidth() && shape.OutlineWidth() > 0) {
+    WriteProperty("lineWidth", emu(shape.OutlineWidth()));
+    if (shape.UseOutlineColor() && !IsNoColor(shape.OutlineColor()))
+      WriteProperty("lineColor", RtfColor(shape.OutlineColor()));
+  }
+  if (shape.UseFillColor() && !IsNoColor(shape.FillColor())) {
+    WriteProperty("fFilled", 1);
+    WriteProperty("fillColor", RtfColor(shape.FillColor()));
+  } else {
+    WriteProperty("fFilled", 0);
+  }
+  // Placement.
+  if (floating.UseHorizontalPositionAlignment())
+    WriteProperty("posh", static_cast<int32_t>(floating.HorizontalPositionAlignment()));
+  if (floating.UseHorizontalPositionType())
+    WriteProperty("posrelh", HorizontalTypeValue(floating.HorizontalPositionType()));
+  if (floating.UseVerticalPositionAlignment())
+    WriteProperty("posv", static_cast<int32_t>(floating.VerticalPositionAlignment()));
+  if (floating.UseVerticalPositionType())
+    WriteProperty("posrelv", VerticalTypeValue(floating.VerticalPositionType()));
+  if (floating.UseLayoutInTableCell()) WriteProperty("fLayoutInCell", floating.LayoutInTableCell() ? 1 : 0);
+  if (floating.UseAllowOverlap()) WriteProperty("fAllowOverlap", floating.AllowOverlap() ? 1 : 0);
+  if (floating.UseLockAspectRatio()) WriteProperty("fLockAspectRatio", floating.LockAspectRatio() ? 1 : 0);
+  if (floating.UseHidden()) WriteProperty("fHidden", floating.Hidden() ? 1 : 0);
+  WriteProperty("fBehindDocument", floating.IsBehindDoc() ? 1 : 0);
+  // Wrap distances; the horizontal ones only when they differ from what a reader assumes.
+  const int32_t defaultDistance = converter.EmuToModelUnits(DefaultHorizontalWrapDistanceEmu);
+  if (floating.UseLeftDistance() && floating.LeftDistance() != defaultDistance)
+    WriteProperty("dxWrapDistLeft", emu(floating.LeftDistance()));
+  if (floating.UseRightDistance() && floating.RightDistance() != defaultDistance)
+    WriteProperty("dxWrapDistRight", emu(floating.RightDistance()));
+  if (floating.UseTopDistance()) WriteProperty("dyWrapDistTop", emu(floating.TopDistance()));
+  if (floating.UseBottomDistance()) WriteProperty("dyWrapDistBottom", emu(floating.BottomDistance()));
+  // Relative size and position.
+  if (floating.UseRelativeWidth()) {
+    WriteProperty("sizerelh", static_cast<int32_t>(floating.RelativeWidth().FFrom));
+    WriteProperty("pctHoriz", floating.RelativeWidth().FWidth / 100);
+  }
+  if (floating.UseRelativeHeight()) {
+    WriteProperty("sizerelv", static_cast<int32_t>(floating.RelativeHeight().FFrom));
+    WriteProperty("pctVert", floating.RelativeHeight().FHeight / 100);
+  }
+  if (floating.UsePercentOffset()) {
+    if (floating.PercentOffset().X / 100 != 0) WriteProperty("pctHorizPos", floating.PercentOffset().X / 100);
+    if (floating.PercentOffset().Y / 100 != 0) WriteProperty("pctVertPos", floating.PercentOffset().Y / 100);
+  }
+  if (!IsBlank(ARun.Name())) WriteProperty("wzName", ARun.Name());
+  TdxRtfBuilder& content = FExporter.FContent;
+  if (TdxPictureFloatingObjectContent* picture = ARun.PictureContent()) {
+    // Always inside the picture property, whatever the kind: a picture group standing alone in
+    // the shape would be lost on reading.
+    content.OpenGroup();
+    platform::TryFinally(
+        [&] {
+          content.WriteCommand("\\sp");
+          content.OpenGroup();
+          content.WriteCommand("\\sn");
+          content.WriteTextDirect("pib");
+          content.CloseGroup();
+          content.OpenGroup();
+          platform::TryFinally(
+              [&] {
+                content.WriteCommand("\\sv");
+                const TdxOfficeImageReference& image = *picture->Image();
+                FExporter.ExportPicture(image, picture->OriginalSize(), ARun.ScaleX(), ARun.ScaleY(),
+                                        image.RawFormat());
+              },
+              [&] { content.CloseGroup(); });
+        },
+        [&] { content.CloseGroup(); });
+  } else if (dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content()) != nullptr) {
+    ExportTextBox(ARun);
+  }
+}
+
+void TdxRtfShapeExporter::ExportTextBox(TdxFloatingObjectAnchorRun& ARun) {
+  auto& box = *static_cast<TdxTextBoxFloatingObjectContent*>(ARun.Content());
+  const TdxTextBoxProperties& properties = *box.TextBoxProperties();
+  const TdxDocumentModelUnitConverter& converter = *FExporter.FUnitConverter;
+  auto emu = [&](int32_t AValue) { return Clamp32(converter.ModelUnitsToEmuL(AValue)); };
+  if (properties.UseLeftMargin()) WriteProperty("dxTextLeft", emu(properties.LeftMargin()));
+  if (properties.UseRightMargin()) WriteProperty("dxTextRight", emu(properties.RightMargin()));
+  if (properties.UseTopMargin()) WriteProperty("dyTextTop", emu(properties.TopMargin()));
+  if (properties.UseBottomMargin()) WriteProperty("dyTextBottom", emu(properties.BottomMargin()));
+  if (properties.UseResizeShapeToFitText())
+    WriteProperty("fFitShapeToText", properties.ResizeShapeToFitText() ? 1 : 0);
+  if (properties.UseWrapText() && !properties.WrapText()) WriteProperty("WrapText", 2);
+  TdxRtfBuilder& content = FExporter.FContent;
+  // The text box is written in the middle of its anchor's paragraph: the walk's place in it
+  // comes back afterwards.
+  const int32_t savedRunLogPosition = FExporter.FRunLogPosition;
+  const int32_t savedCurrentRunStart = FExporter.FCurrentRunStart;
+  content.OpenGroup();
+  platform::TryFinally(
+      [&] {
+        content.WriteCommand("\\shptxt");
+        FExporter.ExportPieceTable(*box.TextBox()->PieceTable());
+      },
+      [&] {
+        content.CloseGroup();
+        FExporter.FRunLogPosition = savedRunLogPosition;
+        FExporter.FCurrentRunStart = savedCurrentRunStart;
+      });
+}
+
+void TdxRtfShapeExporter::ExportPageBackground() {
+  const TdxAlphaColor color = FExporter.DocumentModel()->DocumentProperties()->PageBackColor();
+  if (IsNoColor(color)) return;
+  TdxRtfBuilder& content = FExporter.FContent;
+  content.OpenGroup();
+  content.WriteCommand("\\*\\background");
+  content.OpenGroup();
+  content.WriteCommand("\\shp");
+  content.OpenGroup();
+  content.WriteCommand("\\*\\shpinst");
+  WriteProperty("fillColor", RtfColor(color));
+  content.CloseGroup();
+  content.CloseGroup();
+  content.CloseGroup();
+}

@@ -1,8 +1,10 @@
 #include "richedit/model/Column.h"
 
+#include "richedit/model/TableViewInfo.h"
 #include "richedit/model/utils/Exceptions.h"
 
 TdxColumn::~TdxColumn() {
+  FTables.reset();
   FRows.Clear();
   FChildren.Clear();
 }
@@ -30,6 +32,29 @@ TdxDocumentModelPosition TdxColumn::GetLastPosition(TdxCustomPieceTable* APieceT
 void TdxColumn::MoveVertically(int32_t ADeltaY) {
   TdxNoPositionBox::MoveVertically(ADeltaY);
   Rows().MoveVertically(ADeltaY);
+  if (FTables) FTables->MoveVertically(ADeltaY);
+}
+
+TdxTableViewInfoCollection& TdxColumn::Tables() {
+  if (!FTables) FTables = std::make_unique<TdxTableViewInfoCollection>();
+  return *FTables;
+}
+
+bool TdxColumn::ShouldProcessTables() const { return FTables && !FTables->Empty(); }
+
+void TdxColumn::RemoveTableCellViewInfoContent(TdxTableCellViewInfo* ACell) {
+  TdxRowCollection& rows = Rows();
+  for (int32_t i = rows.Count() - 1; i >= 0; --i)
+    if (rows.Items(i)->GetCellViewInfo() == ACell) rows.Delete(i);
+}
+
+void TdxColumn::RemoveTableViewInfoWithContent(TdxTableViewInfo* ATableViewInfo) {
+  // The column's list may hold the last reference: keep the view info alive while it empties.
+  TdxTableViewInfo* held = ATableViewInfo;
+  TdxReferencedObject::AddReference(held);
+  ATableViewInfo->RemoveRowsFromIndex(0);
+  if (FTables) FTables->Remove(ATableViewInfo);
+  TdxReferencedObject::Release(held);
 }
 
 TdxRunBase* TdxColumn::GetRun(TdxCustomPieceTable*) const { TdxRichEditExceptions::RaiseInternalError(); }

@@ -5,6 +5,10 @@
 
 #include "richedit/model/Row.h"
 
+class TdxTableCellViewInfo;
+class TdxTableViewInfo;
+class TdxTableViewInfoCollection;
+
 // One text column of a page area: its rows from top to bottom and the columns of the tables
 // nested in cells of the tables laid out in it.
 class TdxColumn : public TdxNoPositionBox {
@@ -20,6 +24,13 @@ class TdxColumn : public TdxNoPositionBox {
   virtual TdxColumn* TopLevelColumn() { return this; }
   virtual TdxRowCollection& GetOwnRows() { return Rows(); }
   bool IsEmpty() const { return Rows().Empty(); }
+  // The view infos of every table laid out in the column, nested ones included; made on first use.
+  TdxTableViewInfoCollection& Tables();
+  TdxTableViewInfoCollection* InnerTables() const { return FTables.get(); }
+  bool ShouldProcessTables() const;
+  // Drops the rows the cell's content was laid out in.
+  void RemoveTableCellViewInfoContent(TdxTableCellViewInfo* ACell);
+  void RemoveTableViewInfoWithContent(TdxTableViewInfo* ATableViewInfo);
 
   TdxLayoutDetailsLevel GetDetailsLevel() const override { return TdxLayoutDetailsLevel::Column; }
   TdxHitTestAccuracy HitTestAccuracy() const override { return TdxHitTestAccuracyFlags::ExactColumn; }
@@ -42,6 +53,7 @@ class TdxColumn : public TdxNoPositionBox {
  private:
   TdxBoxList FChildren;
   TdxRowCollection FRows;
+  std::unique_ptr<TdxTableViewInfoCollection> FTables;
 };
 
 // The columns of a page area from left to right.

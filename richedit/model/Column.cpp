@@ -3,6 +3,8 @@
 #include "richedit/model/TableViewInfo.h"
 #include "richedit/model/utils/Exceptions.h"
 
+TdxColumn::TdxColumn() = default;
+
 TdxColumn::~TdxColumn() {
   FTables.reset();
   FRows.Clear();

@@ -13,7 +13,7 @@ class TdxTableViewInfoCollection;
 // nested in cells of the tables laid out in it.
 class TdxColumn : public TdxNoPositionBox {
  public:
-  TdxColumn() = default;
+  TdxColumn();
   ~TdxColumn() override;
 
   TdxBoxList& Children() { return FChildren; }

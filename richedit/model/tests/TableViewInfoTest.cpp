@@ -270,3 +270,73 @@ TEST_F(TdxTableViewInfoTest, RowsWithCellSpacingDrawEveryCellsOwnFrame) {
   const int32_t s = Model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(40);
   EXPECT_EQ(row, (TRect{100 - s, 0, 2100 + s, 500 + s}));
 }
+
+TEST(TdxTableCellVerticalAnchorCollection, SlotsGrowShiftAndAreRemovedFromTheEnd) {
+  TdxTableCellVerticalAnchorCollection anchors;
+  auto positions = [&] {
+    std::string result;
+    for (int32_t i = 0; i < anchors.Count(); ++i)
+      result += anchors.Items(i) ? std::to_string(anchors.Items(i)->VerticalPosition()) + " " : "- ";
+    return result;
+  };
+  anchors.SetItem(2, std::make_unique<TdxTableCellVerticalAnchor>(20, 0, nullptr));
+  EXPECT_EQ(positions(), "- - 20 ");
+  anchors.SetItem(0, std::make_unique<TdxTableCellVerticalAnchor>(0, 0, nullptr));
+  anchors.ShiftForward(1, 2);
+  EXPECT_EQ(positions(), "0 - - - 20 ");
+  EXPECT_EQ(anchors.GetItem(9), nullptr);
+  anchors.RemoveAnchors(3, 10);  // indices past the end are skipped
+  EXPECT_EQ(positions(), "0 - - ");
+  auto copy = anchors.First()->CloneWithNewVerticalPosition(70);
+  EXPECT_EQ(copy->VerticalPosition(), 70);
+  EXPECT_TRUE(copy->Corners().empty());
+}
+
+TEST_F(TdxTableViewInfoTest, SplitPartsKnowWhereTheirCellsStartAndEnd) {
+  TdxTable* table = MakeTable(0, 2, 2);
+  TdxTableViewInfo* first = Lay(table);
+  TdxTableViewInfo* second = Lay(table);
+  second->SetTopRowIndex(1);
+  first->SetNextTableViewInfo(second);
+  second->SetPrevTableViewInfo(first);
+  // The first part shows rows 0 and 1 (its anchors), the second part starts at row 1.
+  const TdxTableCellViewInfo& lastOfFirst = *first->Cells().Items(2);  // row 1, bottom on the last anchor
+  EXPECT_TRUE(lastOfFirst.IsEndOnNextTableViewInfo());
+  EXPECT_FALSE(first->Cells().Items(0)->IsEndOnNextTableViewInfo());
+  EXPECT_FALSE(first->Cells().Items(0)->IsStartOnPreviousTableViewInfo());
+  TdxTableCellViewInfo continued(second, table->Rows()->Items(1)->Cells()->Items(0), 100, 1000, 0, 1000, 0, 0,
+                                 1, 0, 2);
+  EXPECT_TRUE(continued.IsStartOnPreviousTableViewInfo());
+  EXPECT_FALSE(continued.SingleColumn());
+  EXPECT_FALSE(first->SingleColumn());
+}
+
+TEST_F(TdxTableViewInfoTest, MergedCellsCloseWithTheBottomCellOfTheirMerge) {
+  TdxTable* table = MakeTable(0, 2, 2);
+  TdxTableCell* top = table->Rows()->Items(0)->Cells()->Items(1);
+  TdxTableCell* below = table->Rows()->Items(1)->Cells()->Items(1);
+  top->SetVerticalMerging(TdxMergingState::Restart);
+  below->SetVerticalMerging(TdxMergingState::Continue);
+  below->Properties()->Borders()->BottomBorder()->SetColor(kViewRed);
+  TdxTableViewInfo* viewInfo = Lay(table);
+  TdxTableCellViewInfo merged(viewInfo, top, 1100, 1000, 0, 1000, 0, 0, 2, 0, 2);
+  EXPECT_EQ(merged.GetBottomCell(), below);
+  EXPECT_EQ(merged.BottomBorder().Color(), kViewRed);
+  EXPECT_EQ(viewInfo->Cells().Items(0)->GetBottomCell(), viewInfo->Cells().Items(0)->Cell());
+  // A vertical border is as wide as its drawn line, centred on the grid line.
+  const int32_t w = Model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(15);
+  const TRect border = viewInfo->Rows().Items(0)->GetVerticalBorderBounds(1);
+  EXPECT_EQ(border.Left, 1100 - w / 2);
+  EXPECT_EQ(border.Right - border.Left, w);
+}
+
+TEST(TdxTableBorderCalculator, LineEdgesPairTheDrawingArrayByLineCount) {
+  TdxTableBorderCalculator calculator;
+  TdxBorderInfo emboss;
+  emboss.SetStyle(TdxBorderLineStyle::ThreeDEmboss);
+  EXPECT_EQ(calculator.GetDrawingCompoundArray(&emboss).size(), 5u);
+  EXPECT_EQ(calculator.GetDrawingLineEdges(&emboss).size(), 4u);
+  TdxBorderInfo none;
+  EXPECT_TRUE(calculator.GetDrawingLineEdges(&none).empty());
+  EXPECT_TRUE(calculator.GetDrawingLineEdges(nullptr).empty());
+}

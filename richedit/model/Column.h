@@ -5,6 +5,7 @@
 
 #include "richedit/model/Row.h"
 
+class TdxParagraphFrameBoxCollection;
 class TdxTableCellViewInfo;
 class TdxTableViewInfo;
 class TdxTableViewInfoCollection;
@@ -28,7 +29,12 @@ class TdxColumn : public TdxNoPositionBox {
   TdxTableViewInfoCollection& Tables();
   TdxTableViewInfoCollection* InnerTables() const { return FTables.get(); }
   bool ShouldProcessTables() const;
-  // Drops the rows the cell's content was laid out in.
+  // The frames anchored in the column, in increasing paragraph index; made on first use.
+  TdxParagraphFrameBoxCollection& ParagraphFrames();
+  TdxParagraphFrameBoxCollection* InnerParagraphFrames() const { return FParagraphFrames.get(); }
+  void ClearInvalidatedParagraphFrames(int32_t AFrom);
+  void ClearInvalidatedParagraphFramesCore(int32_t AFrom, int32_t ATo);
+  // Drops the rows and frames the cell's content was laid out in.
   void RemoveTableCellViewInfoContent(TdxTableCellViewInfo* ACell);
   void RemoveTableViewInfoWithContent(TdxTableViewInfo* ATableViewInfo);
 
@@ -54,6 +60,7 @@ class TdxColumn : public TdxNoPositionBox {
   TdxBoxList FChildren;
   TdxRowCollection FRows;
   std::unique_ptr<TdxTableViewInfoCollection> FTables;
+  std::unique_ptr<TdxParagraphFrameBoxCollection> FParagraphFrames;
 };
 
 // The columns of a page area from left to right.

@@ -7,6 +7,7 @@
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/Column.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/Table.h"
@@ -204,6 +205,8 @@ TEST_F(TdxTableViewInfoTest, EmptyCellsDropTheirRowsAndCellsWithContentStay) {
   TdxTableCellViewInfo* bottomRight = viewInfo->Cells().Items(3);
   Column->Rows().Add(new TdxTableCellRow(topLeft));
   Column->Rows().Add(new TdxTableCellRow(bottomRight));
+  Column->ParagraphFrames().Add(std::make_unique<TdxParagraphFrameBox>(&Pieces(), 0));
+  Column->ParagraphFrames().Add(std::make_unique<TdxParagraphFrameBox>(&Pieces(), 3));
   // The layout reports content in the first row's cell: it is not empty.
   topLeft->SetEmptyCell(true);
   topLeft->SetHasContent(true);
@@ -216,6 +219,8 @@ TEST_F(TdxTableViewInfoTest, EmptyCellsDropTheirRowsAndCellsWithContentStay) {
   EXPECT_EQ(viewInfo->Anchors().Count(), 2);
   ASSERT_EQ(Column->Rows().Count(), 1);
   EXPECT_EQ(Column->Rows().Items(0)->GetCellViewInfo(), topLeft);
+  ASSERT_EQ(Column->ParagraphFrames().Count(), 1);  // the dropped cell's frame went with it
+  EXPECT_EQ(Column->ParagraphFrames().Get(0)->ParagraphIndex(), 0);
 
   viewInfo->RemoveRowsFromIndex(0);
   EXPECT_EQ(viewInfo->Rows().Count(), 0);

@@ -1,8 +1,17 @@
 #include "richedit/model/Column.h"
 
+#include <climits>
+
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableViewInfo.h"
 #include "richedit/model/utils/Exceptions.h"
 
+TdxColumn::TdxColumn() = default;
+
 TdxColumn::~TdxColumn() {
+  FTables.reset();
+  FParagraphFrames.reset();
   FRows.Clear();
   FChildren.Clear();
 }
@@ -30,6 +39,45 @@ TdxDocumentModelPosition TdxColumn::GetLastPosition(TdxCustomPieceTable* APieceT
 void TdxColumn::MoveVertically(int32_t ADeltaY) {
   TdxNoPositionBox::MoveVertically(ADeltaY);
   Rows().MoveVertically(ADeltaY);
+  if (FTables) FTables->MoveVertically(ADeltaY);
+  if (FParagraphFrames) FParagraphFrames->MoveVertically(ADeltaY);
+}
+
+TdxParagraphFrameBoxCollection& TdxColumn::ParagraphFrames() {
+  if (!FParagraphFrames) FParagraphFrames = std::make_unique<TdxParagraphFrameBoxCollection>();
+  return *FParagraphFrames;
+}
+
+void TdxColumn::ClearInvalidatedParagraphFrames(int32_t AFrom) {
+  ClearInvalidatedParagraphFramesCore(AFrom, INT32_MAX);
+}
+
+void TdxColumn::ClearInvalidatedParagraphFramesCore(int32_t AFrom, int32_t ATo) {
+  if (FParagraphFrames) FParagraphFrames->ClearInvalidatedParagraphFrames(AFrom, ATo);
+}
+
+TdxTableViewInfoCollection& TdxColumn::Tables() {
+  if (!FTables) FTables = std::make_unique<TdxTableViewInfoCollection>();
+  return *FTables;
+}
+
+bool TdxColumn::ShouldProcessTables() const { return FTables && !FTables->Empty(); }
+
+void TdxColumn::RemoveTableCellViewInfoContent(TdxTableCellViewInfo* ACell) {
+  TdxRowCollection& rows = Rows();
+  for (int32_t i = rows.Count() - 1; i >= 0; --i)
+    if (rows.Items(i)->GetCellViewInfo() == ACell) rows.Delete(i);
+  ClearInvalidatedParagraphFramesCore(ACell->Cell()->StartParagraphIndex(),
+                                      ACell->Cell()->EndParagraphIndex());
+}
+
+void TdxColumn::RemoveTableViewInfoWithContent(TdxTableViewInfo* ATableViewInfo) {
+  // The column's list may hold the last reference: keep the view info alive while it empties.
+  TdxTableViewInfo* held = ATableViewInfo;
+  TdxReferencedObject::AddReference(held);
+  ATableViewInfo->RemoveRowsFromIndex(0);
+  if (FTables) FTables->Remove(ATableViewInfo);
+  TdxReferencedObject::Release(held);
 }
 
 TdxRunBase* TdxColumn::GetRun(TdxCustomPieceTable*) const { TdxRichEditExceptions::RaiseInternalError(); }

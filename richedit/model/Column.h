@@ -5,11 +5,16 @@
 
 #include "richedit/model/Row.h"
 
+class TdxParagraphFrameBoxCollection;
+class TdxTableCellViewInfo;
+class TdxTableViewInfo;
+class TdxTableViewInfoCollection;
+
 // One text column of a page area: its rows from top to bottom and the columns of the tables
 // nested in cells of the tables laid out in it.
 class TdxColumn : public TdxNoPositionBox {
  public:
-  TdxColumn() = default;
+  TdxColumn();
   ~TdxColumn() override;
 
   TdxBoxList& Children() { return FChildren; }
@@ -20,6 +25,18 @@ class TdxColumn : public TdxNoPositionBox {
   virtual TdxColumn* TopLevelColumn() { return this; }
   virtual TdxRowCollection& GetOwnRows() { return Rows(); }
   bool IsEmpty() const { return Rows().Empty(); }
+  // The view infos of every table laid out in the column, nested ones included; made on first use.
+  TdxTableViewInfoCollection& Tables();
+  TdxTableViewInfoCollection* InnerTables() const { return FTables.get(); }
+  bool ShouldProcessTables() const;
+  // The frames anchored in the column, in increasing paragraph index; made on first use.
+  TdxParagraphFrameBoxCollection& ParagraphFrames();
+  TdxParagraphFrameBoxCollection* InnerParagraphFrames() const { return FParagraphFrames.get(); }
+  void ClearInvalidatedParagraphFrames(int32_t AFrom);
+  void ClearInvalidatedParagraphFramesCore(int32_t AFrom, int32_t ATo);
+  // Drops the rows and frames the cell's content was laid out in.
+  void RemoveTableCellViewInfoContent(TdxTableCellViewInfo* ACell);
+  void RemoveTableViewInfoWithContent(TdxTableViewInfo* ATableViewInfo);
 
   TdxLayoutDetailsLevel GetDetailsLevel() const override { return TdxLayoutDetailsLevel::Column; }
   TdxHitTestAccuracy HitTestAccuracy() const override { return TdxHitTestAccuracyFlags::ExactColumn; }
@@ -42,6 +59,8 @@ class TdxColumn : public TdxNoPositionBox {
  private:
   TdxBoxList FChildren;
   TdxRowCollection FRows;
+  std::unique_ptr<TdxTableViewInfoCollection> FTables;
+  std::unique_ptr<TdxParagraphFrameBoxCollection> FParagraphFrames;
 };
 
 // The columns of a page area from left to right.

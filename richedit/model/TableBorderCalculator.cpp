@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <utility>
 
 #include "richedit/model/BorderBase.h"
@@ -122,6 +123,14 @@ std::vector<float> TdxTableBorderCalculator::GetDrawingCompoundArray(const TdxBo
 
 std::vector<float> TdxTableBorderCalculator::GetDrawingCompoundArray(const TdxBorderBase* ABorder) const {
   return ABorder ? GetDrawingCompoundArray(&ABorder->Info()) : std::vector<float>{};
+}
+
+std::vector<float> TdxTableBorderCalculator::GetDrawingLineEdges(const TdxBorderInfo* ABorder) const {
+  const TdxTableBorderInfo* info = ABorder ? FindInfo(ABorder->Style()) : nullptr;
+  if (info == nullptr) return {};
+  const size_t edges = std::min(info->DrawingCompoundArray.size(), static_cast<size_t>(info->LineCount) * 2);
+  return std::vector<float>(info->DrawingCompoundArray.begin(),
+                            info->DrawingCompoundArray.begin() + static_cast<std::ptrdiff_t>(edges));
 }
 
 int64_t TdxTableBorderCalculator::Weight(const TdxBorderInfo& ABorder) {

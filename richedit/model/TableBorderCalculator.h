@@ -42,6 +42,10 @@ class TdxTableBorderCalculator {
   std::vector<float> GetDrawingCompoundArray(TdxBorderLineStyle ABorderLineStyle) const;
   std::vector<float> GetDrawingCompoundArray(const TdxBorderInfo* ABorder) const;
   std::vector<float> GetDrawingCompoundArray(const TdxBorderBase* ABorder) const;
+  // The drawing array cut to two edges per line: a style may list more edges than it has lines
+  // (the embossed styles end on their total width), and whoever draws the lines pairs the edges
+  // by line count.
+  std::vector<float> GetDrawingLineEdges(const TdxBorderInfo* ABorder) const;
   // The heavier border wins: style value times line count; Disabled outweighs everything.
   static int64_t Weight(const TdxBorderInfo& ABorder);
   // The border drawn where two borders meet on one line (either may be nullptr).

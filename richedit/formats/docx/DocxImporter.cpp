@@ -303,6 +303,27 @@ std::shared_ptr<const std::vector<uint8_t>> TdxOpenXmlImporter::LookupPackageFil
   return target.empty() ? nullptr : GetPackageFileBytes(target);
 }
 
+void TdxOpenXmlImporter::ImportRelatedPart(
+    const String& AId, const String& ARootName,
+    const std::function<TdxDestinationPtr()>& ACreateStartDestination) {
+  if (AId.empty() || FDocumentRelationsStack.empty()) ThrowInvalidFile();
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = LookupPackageFileStreamByRelationId(AId);
+  if (!bytes) ThrowInvalidFile();
+  const String target = LookupRelationTargetById(DocumentRelations(), AId, FDocumentRootFolder, String());
+  // The part's own relationships stand beside it, in the _rels folder of its own folder.
+  const String folder = FolderOf(target);
+  FDocumentRelationsStack.push_back(ImportRelations((folder.empty() ? String() : folder + u"/") + u"_rels/" +
+                                                    FileNameOf(target) + u".rels"));
+  try {
+    TPartStream stream(bytes);
+    if (!ImportNestedPart(stream, ARootName, ACreateStartDestination)) ThrowInvalidFile();
+  } catch (...) {
+    FDocumentRelationsStack.pop_back();
+    throw;
+  }
+  FDocumentRelationsStack.pop_back();
+}
+
 std::unique_ptr<TdxOpenXmlRelationCollection> TdxOpenXmlImporter::ImportRelations(const String& APartName) {
   auto relations = std::make_unique<TdxOpenXmlRelationCollection>();
   const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(APartName);
@@ -310,12 +331,14 @@ std::unique_ptr<TdxOpenXmlRelationCollection> TdxOpenXmlImporter::ImportRelation
   TPartStream stream(bytes);
   std::unique_ptr<platform::XmlReader> reader = CreateXmlReader(stream);
   const std::string root = "Relationships", uri = platform::ToUtf8(OpenXmlNamespaces::PackageRelationships);
+  const bool outerAtEnd = ReaderAtEnd();
   while (Read(*reader))
     if (reader->NodeType() == platform::XmlNodeType::Element) {
       if (reader->LocalNameUtf8() == root && reader->NamespaceURIUtf8() == uri)
         ImportContent(*reader, std::make_shared<TdxRelationshipsDestination>(*this, relations.get()));
       break;
     }
+  RestoreReaderAtEnd(outerAtEnd);
   return relations;
 }
 

@@ -14,6 +14,7 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DocumentDestinations.h"
 #include "richedit/formats/docx/FieldDestinations.h"
+#include "richedit/formats/docx/SettingsDestinations.h"
 #include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
@@ -417,6 +418,24 @@ void TdxOpenXmlImporter::ImportPackageContent() {
   }
   TPartStream stream(bytes);
   ImportMainDocument(stream, std::make_shared<TdxDocumentDestination>(*this));
+}
+
+void TdxOpenXmlImporter::PrepareImport() {
+  TdxWordProcessingMLBaseImporter::PrepareImport();
+  ImportSettings();
+}
+
+void TdxOpenXmlImporter::ImportSettings() {
+  if (FDocumentRelationsStack.empty()) return;
+  const String target =
+      LookupRelationTargetByType(DocumentRelations(), String(OpenXmlNamespaces::Relationships) + u"/settings",
+                                 FDocumentRootFolder, String());
+  if (target.empty()) return;
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(target);
+  if (!bytes) return;  // a package without its settings opens with the defaults
+  TPartStream stream(bytes);
+  ImportNestedPart(stream, u"settings",
+                   [this] { return std::make_shared<TdxDocumentSettingsDestination>(*this); });
 }
 
 void TdxOpenXmlImporter::FinishImport() {

@@ -140,6 +140,9 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
 
  protected:
   void ImportCore(platform::Stream& AStream) override;
+  // Inside the main part's set-content bracket, before the main part: the settings part.
+  void PrepareImport() override;
+  void ImportSettings();
   void FinishImport() override;
   // Reads the package into this importer's model: the main part, then its chunks.
   virtual void ImportPackageContent();

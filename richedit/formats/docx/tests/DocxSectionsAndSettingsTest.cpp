@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Base64.h"
 #include "platform/core/Stream.h"
+#include "platform/crypto/PasswordHashCodeCalculator.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
@@ -12,6 +14,8 @@
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProperties.h"
+#include "richedit/model/DocumentProtectionProperties.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
@@ -301,6 +305,107 @@ TEST(DocxSectionRoundTrip, SectionsAndHeadersReopenEqual) {
   TdxDocumentModel reopened;
   LoadDocumentOpenXmlContent(reopened, stream);
   EXPECT_EQ(DescribeSections(reopened), before);
+}
+
+// A package with a settings part holding ASettings.
+std::vector<uint8_t> DocxWithSettings(const std::string& ASettings, const std::string& ABody = Para("x")) {
+  return Docx(ABody, Rel("rId8", "settings", "settings.xml"),
+              {{"word/settings.xml", Root("settings", ASettings)}});
+}
+
+TEST_F(DocxSectionReading, SettingsGiveTheDocumentProperties) {
+  Load(FModel, DocxWithSettings("<w:defaultTabStop w:val=\"360\"/><w:evenAndOddHeaders/><w:autoHyphenation/>"
+                                "<w:displayBackgroundShape/>"));
+  const TdxDocumentProperties& properties = *FModel.DocumentProperties();
+  EXPECT_EQ(properties.DefaultTabWidth(), Twips(360));
+  EXPECT_TRUE(properties.DifferentOddAndEvenPages());  // the element alone switches it on
+  EXPECT_FALSE(properties.HyphenateDocument());        // but hyphenation off
+  EXPECT_TRUE(properties.DisplayBackgroundShape());
+  for (const char* zero : {"0", "-20"}) {
+    SCOPED_TRACE(zero);
+    Load(FModel, DocxWithSettings(std::string("<w:defaultTabStop w:val=\"") + zero +
+                                  "\"/><w:autoHyphenation w:val=\"on\"/>"));
+    EXPECT_EQ(FModel.DocumentProperties()->DefaultTabWidth(),
+              TdxDocumentModel().DocumentProperties()->DefaultTabWidth());
+    EXPECT_TRUE(FModel.DocumentProperties()->HyphenateDocument());
+  }
+  EXPECT_INVALID(Load(FModel, DocxWithSettings("<w:evenAndOddHeaders w:val=\"yes\"/>")));
+}
+
+TEST_F(DocxSectionReading, DocumentLevelNotePropertiesGoToTheFirstSectionUntilASectionOverrides) {
+  Load(FModel, DocxWithSettings(
+                   "<w:footnotePr><w:numFmt w:val=\"upperLetter\"/></w:footnotePr>"
+                   "<w:endnotePr><w:numStart w:val=\"7\"/></w:endnotePr>",
+                   Para("a") + "<w:sectPr><w:endnotePr><w:numStart w:val=\"9\"/></w:endnotePr></w:sectPr>"));
+  auto& section = *static_cast<TdxSection*>(FModel.Sections()->First());
+  EXPECT_EQ(section.FootNote()->NumberingFormat(), TdxRichEditNumberingFormat::UpperLetter);
+  EXPECT_EQ(section.EndNote()->StartingNumber(), 9);
+}
+
+TEST_F(DocxSectionReading, ProtectionIsStoredAsFoundAndOnlyAUsableHashVerifies) {
+  const TdxProtectionBytes salt = {1, 2, 3, 4, 5, 6, 7, 8};
+  const TdxProtectionBytes hash = TdxPasswordHashCodeCalculator::CalculateRichEditPasswordHash(
+      u"secret", salt, TdxHashAlgorithmType::SHA512, 100);
+  const auto protection = [&](const std::string& ASid, const std::string& ASpin,
+                              const std::string& AExtra = "") {
+    return DocxWithSettings(
+        "<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\" w:cryptAlgorithmSid=\"" + ASid +
+        "\" w:cryptSpinCount=\"" + ASpin + "\" w:hash=\"" + platform::ToUtf8(platform::Base64Encode(hash)) +
+        "\" w:salt=\"" + platform::ToUtf8(platform::Base64Encode(salt)) + "\"" + AExtra + "/>");
+  };
+  Load(FModel, protection("14", "100", " w:unprotectPassword=\" 0A0b0C0D \""));
+  const TdxDocumentProtectionProperties& read = *FModel.ProtectionProperties();
+  EXPECT_TRUE(read.EnforceProtection());
+  EXPECT_EQ(read.ProtectionType(), TdxDocumentProtectionType::ReadOnly);
+  EXPECT_EQ(read.PasswordHash(), hash);
+  EXPECT_EQ(read.PasswordPrefix(), salt);
+  EXPECT_EQ(read.Word2003PasswordHash(), (TdxProtectionBytes{0x0A, 0x0B, 0x0C, 0x0D}));
+  EXPECT_TRUE(FModel.CheckDocumentProtectionPassword(u"secret"));
+  EXPECT_FALSE(FModel.CheckDocumentProtectionPassword(u"guess"));
+  // A spin count past the limit and an unknown algorithm are kept, and verify nothing.
+  Load(FModel, protection("14", "20000000"));
+  EXPECT_EQ(FModel.ProtectionProperties()->HashIterationCount(), 20000000);
+  EXPECT_FALSE(FModel.CheckDocumentProtectionPassword(u"secret"));
+  Load(FModel, protection("300", "100"));
+  EXPECT_EQ(static_cast<int>(FModel.ProtectionProperties()->HashAlgorithmType()), 255);
+  EXPECT_FALSE(FModel.CheckDocumentProtectionPassword(u"secret"));
+  // "comments" is no type this system has: the type stays, the enforcement is still read; a hash
+  // that is no Base64 is left out instead of failing the document.
+  Load(FModel,
+       DocxWithSettings("<w:documentProtection w:edit=\"comments\" w:enforcement=\"true\" w:hash=\"@@\"/>"));
+  EXPECT_EQ(FModel.ProtectionProperties()->ProtectionType(), TdxDocumentProtectionType::None);
+  EXPECT_TRUE(FModel.ProtectionProperties()->EnforceProtection());
+  EXPECT_TRUE(FModel.ProtectionProperties()->PasswordHash().empty());
+}
+
+TEST(DocxSectionRoundTrip, SettingsAndProtectionReopenEqual) {
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  TdxDocumentModel model;
+  Load(model,
+       DocxWithSettings("<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\" "
+                        "w:cryptAlgorithmSid=\"4\" w:cryptSpinCount=\"500\" w:hash=\"AAECAw==\" "
+                        "w:salt=\"BAUG\"/><w:defaultTabStop w:val=\"567\"/><w:autoHyphenation w:val=\"1\"/>"
+                        "<w:evenAndOddHeaders/>"));
+  const auto describe = [](TdxDocumentModel& AModel) {
+    const TdxDocumentProtectionProperties& p = *AModel.ProtectionProperties();
+    const TdxDocumentProperties& d = *AModel.DocumentProperties();
+    return std::to_string(p.EnforceProtection()) + std::to_string(static_cast<int>(p.ProtectionType())) +
+           std::to_string(static_cast<int>(p.HashAlgorithmType())) + "," +
+           std::to_string(p.HashIterationCount()) + "," +
+           platform::ToUtf8(platform::Base64Encode(p.PasswordHash())) + "," +
+           platform::ToUtf8(platform::Base64Encode(p.PasswordPrefix())) + "," +
+           std::to_string(d.DefaultTabWidth()) + "," + std::to_string(d.HyphenateDocument()) +
+           std::to_string(d.DifferentOddAndEvenPages());
+  };
+  const std::string before = describe(model);
+  EXPECT_EQ(before, "114,500,AAECAw==,BAUG,567,11");
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  stream.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, stream);
+  EXPECT_EQ(describe(reopened), before);
 }
 
 }  // namespace section_destinations_test

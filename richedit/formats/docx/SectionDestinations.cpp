@@ -63,8 +63,14 @@ const TdxElementHandlerTable& TdxSectionDestinationBase::GetElementHandlerTable(
     t.Add("textDirection", DestinationHandler<TdxSectionTextDirectionDestination>());
     t.Add("vAlign", DestinationHandler<TdxSectionVerticalAlignmentDestination>());
     t.Add("type", DestinationHandler<TdxSectionStartTypeDestination>());
-    t.Add("headerReference", DestinationHandler<TdxHeaderReferenceDestination>());
-    t.Add("footerReference", DestinationHandler<TdxFooterReferenceDestination>());
+    t.Add("headerReference", [](TSectionImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+      return std::make_shared<TdxHeaderReferenceDestination>(
+          AImporter, dynamic_cast<TdxSectionDestinationBase*>(AImporter.PeekDestination()));
+    });
+    t.Add("footerReference", [](TSectionImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+      return std::make_shared<TdxFooterReferenceDestination>(
+          AImporter, dynamic_cast<TdxSectionDestinationBase*>(AImporter.PeekDestination()));
+    });
     t.Add("titlePg", DestinationHandler<TdxSectionDifferentFirstPageDestination>());
     t.Add("footnotePr", [](TSectionImporter& AImporter, platform::XmlReader&) {
       return CreateSectionLevelNotePropertiesDestination(AImporter, false);
@@ -75,6 +81,19 @@ const TdxElementHandlerTable& TdxSectionDestinationBase::GetElementHandlerTable(
     return t;
   }();
   return table;
+}
+
+void TdxSectionDestinationBase::AddHeaderFooterReference(bool AHeader, TdxRichEditHeaderFooterType AType,
+                                                         const String& AId) {
+  FReferences[(AHeader ? 0 : 3) + static_cast<size_t>(AType)] = AId;
+}
+
+void TdxSectionDestinationBase::ProcessElementClose(platform::XmlReader&) {
+  for (size_t i = 0; i < FReferences.size(); ++i)
+    if (FReferences[i])
+      TdxHeaderFooterReferenceDestinationBase::ImportHeaderFooter(
+          GetImporter(), i < 3, static_cast<TdxRichEditHeaderFooterType>(i % 3), *FReferences[i]);
+  FReferences = {};
 }
 
 // --- columns --------------------------------------------------------------------------------------
@@ -246,49 +265,55 @@ void TdxSectionDifferentFirstPageDestination::ProcessElementOpen(platform::XmlRe
 
 void TdxHeaderFooterReferenceDestinationBase::ProcessElementOpen(platform::XmlReader& AReader) {
   TSectionImporter& importer = GetImporter();
-  auto* docx = dynamic_cast<TdxOpenXmlImporter*>(&importer);
-  if (docx == nullptr) return;  // a reader without a package has no parts to refer to
   const String id = importer.ReadAttribute(AReader, u"id", OpenXmlNamespaces::Relationships);
+  if (id.empty()) importer.ThrowInvalidFile();
   const std::optional<String> type = AReader.GetAttribute(u"type", importer.WordProcessingNamespaceConst());
-  TdxSection& section = SectionCurrentOf(importer);
-  const bool header = FHeader;
+  TdxRichEditHeaderFooterType kind = TdxRichEditHeaderFooterType::Odd;
+  if (!type || *type == u"default")
+    kind = TdxRichEditHeaderFooterType::Odd;
+  else if (*type == u"first")
+    kind = TdxRichEditHeaderFooterType::First;
+  else if (*type == u"even")
+    kind = TdxRichEditHeaderFooterType::Even;
+  else
+    importer.ThrowInvalidFile();
+  if (FSection != nullptr) FSection->AddHeaderFooterReference(FHeader, kind, id);
+}
+
+void TdxHeaderFooterReferenceDestinationBase::ImportHeaderFooter(TSectionImporter& AImporter, bool AHeader,
+                                                                 TdxRichEditHeaderFooterType AType,
+                                                                 const String& AId) {
+  auto* docx = dynamic_cast<TdxOpenXmlImporter*>(&AImporter);
+  if (docx == nullptr) return;  // a reader without a package has no parts to refer to
+  TdxSection& section = SectionCurrentOf(AImporter);
   TdxSectionHeaderFooterBase* part = nullptr;
   const auto createStory = [&]() -> TdxDestinationPtr {
-    TdxRichEditHeaderFooterType kind = TdxRichEditHeaderFooterType::Odd;
-    if (!type || *type == u"default")
-      kind = TdxRichEditHeaderFooterType::Odd;
-    else if (*type == u"first")
-      kind = TdxRichEditHeaderFooterType::First;
-    else if (*type == u"even")
-      kind = TdxRichEditHeaderFooterType::Even;
-    else
-      importer.ThrowInvalidFile();
-    if (header) {
-      section.Headers()->Add(kind);
-      part = section.Headers()->GetObject(kind);
+    if (AHeader) {
+      section.Headers()->Add(AType);
+      part = section.Headers()->GetObject(AType);
     } else {
-      section.Footers()->Add(kind);
-      part = section.Footers()->GetObject(kind);
+      section.Footers()->Add(AType);
+      part = section.Footers()->GetObject(AType);
     }
-    if (part == nullptr) importer.ThrowInvalidFile();
+    if (part == nullptr) AImporter.ThrowInvalidFile();
     // The story is read into the part's own piece table; the body's input position comes back
     // when it is popped.
-    importer.PushCurrentPieceTable(static_cast<TdxSimplePieceTable*>(part->PieceTable()));
-    return std::make_shared<TdxHeaderFooterDestination>(importer, part);
+    AImporter.PushCurrentPieceTable(static_cast<TdxSimplePieceTable*>(part->PieceTable()));
+    return std::make_shared<TdxHeaderFooterDestination>(AImporter, part);
   };
   try {
-    docx->ImportRelatedPart(id, header ? u"hdr" : u"ftr", createStory);
+    docx->ImportRelatedPart(AId, AHeader ? u"hdr" : u"ftr", createStory);
     if (part != nullptr) {
-      if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(importer.PieceTable());
+      if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(AImporter.PieceTable());
           pieceTable && pieceTable->ShouldFixLastParagraph())
         pieceTable->FixLastParagraph();
-      WordImporter(importer).InsertBookmarksAndRangePermissions();
+      WordImporter(AImporter).InsertBookmarksAndRangePermissions();
     }
   } catch (...) {
-    if (part != nullptr) importer.PopCurrentPieceTable();
+    if (part != nullptr) AImporter.PopCurrentPieceTable();
     throw;
   }
-  if (part != nullptr) importer.PopCurrentPieceTable();
+  if (part != nullptr) AImporter.PopCurrentPieceTable();
 }
 
 // --- note properties ----------------------------------------------------------------------------

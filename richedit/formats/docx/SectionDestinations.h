@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 
+#include "platform/core/String.h"
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/DocumentDestinations.h"
@@ -15,6 +18,14 @@ class TdxSectionDestinationBase : public TdxElementDestination {
  public:
   using TdxElementDestination::TdxElementDestination;
   const TdxElementHandlerTable& GetElementHandlerTable() const override;
+  // Header and footer references are read when the sectPr closes: the last reference of each
+  // kind and type wins, as a later one replaces an earlier one, and each part is read once
+  // however often the file names it.
+  void AddHeaderFooterReference(bool AHeader, TdxRichEditHeaderFooterType AType, const String& AId);
+  void ProcessElementClose(platform::XmlReader& AReader) override;
+
+ private:
+  std::array<std::optional<String>, 6> FReferences;  // headers by type, then footers by type
 };
 
 class TdxSectionDestination : public TdxSectionDestinationBase {
@@ -82,24 +93,31 @@ DX_SECTION_LEAF_DESTINATION(TdxSectionDifferentFirstPageDestination)
 // section's header or footer of the reference's type, with the part's own relationships.
 class TdxHeaderFooterReferenceDestinationBase : public TdxLeafElementDestination {
  public:
-  TdxHeaderFooterReferenceDestinationBase(TdxRichEditDestinationAndXmlBasedImporter& AImporter, bool AHeader)
-      : TdxLeafElementDestination(AImporter), FHeader(AHeader) {}
+  TdxHeaderFooterReferenceDestinationBase(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                                          TdxSectionDestinationBase* ASection, bool AHeader)
+      : TdxLeafElementDestination(AImporter), FSection(ASection), FHeader(AHeader) {}
   void ProcessElementOpen(platform::XmlReader& AReader) override;
+  // Reads the part AId names into the current section's header or footer of that type.
+  static void ImportHeaderFooter(TdxRichEditDestinationAndXmlBasedImporter& AImporter, bool AHeader,
+                                 TdxRichEditHeaderFooterType AType, const String& AId);
 
  private:
+  TdxSectionDestinationBase* FSection;  // not owned: the sectPr being read
   bool FHeader;
 };
 
 class TdxHeaderReferenceDestination : public TdxHeaderFooterReferenceDestinationBase {
  public:
-  explicit TdxHeaderReferenceDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter)
-      : TdxHeaderFooterReferenceDestinationBase(AImporter, true) {}
+  TdxHeaderReferenceDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                                TdxSectionDestinationBase* ASection)
+      : TdxHeaderFooterReferenceDestinationBase(AImporter, ASection, true) {}
 };
 
 class TdxFooterReferenceDestination : public TdxHeaderFooterReferenceDestinationBase {
  public:
-  explicit TdxFooterReferenceDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter)
-      : TdxHeaderFooterReferenceDestinationBase(AImporter, false) {}
+  TdxFooterReferenceDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
+                                TdxSectionDestinationBase* ASection)
+      : TdxHeaderFooterReferenceDestinationBase(AImporter, ASection, false) {}
 };
 
 // The root of a header or footer part: the story rows. The reference that reads the part

@@ -251,6 +251,18 @@ TEST_F(DocxSectionReading, HeadersAndFootersAreReadPerSectionWithTheirOwnRelatio
   EXPECT_NE(main.GetPlainText(0, main.DocumentEndLogPosition()).find(u"two"), String::npos);
 }
 
+TEST_F(DocxSectionReading, TheLastReferenceOfATypeWinsAndEachPartIsReadOnce) {
+  std::string references;
+  for (int i = 0; i < 200; ++i) references += "<w:headerReference r:id=\"rId2\"/>";
+  Load(FModel,
+       Docx(Para("x") + "<w:sectPr>" + references + "<w:headerReference r:id=\"rId3\"/></w:sectPr>",
+            Rel("rId2", "header", "header1.xml") + Rel("rId3", "header", "header2.xml"),
+            {{"word/header1.xml", Root("hdr", Para("A"))}, {"word/header2.xml", Root("hdr", Para("B"))}}));
+  auto& section = *static_cast<TdxSection*>(FModel.Sections()->First());
+  EXPECT_EQ(StoryText(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)), u"B");
+  EXPECT_EQ(FModel.Headers()->Count(), 1);  // one part made, not one per reference
+}
+
 TEST_F(DocxSectionReading, BadReferencesFailAndLeaveTheDocumentAsItWas) {
   Load(FModel, Docx(Para("kept")));
   const std::string rels = Rel("rId2", "header", "header1.xml") + Rel("rId4", "header", "missing.xml");

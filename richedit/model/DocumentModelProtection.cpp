@@ -102,6 +102,9 @@ bool TdxDocumentModel::CheckOpenXmlDocumentProtectionPassword(const TdxPasswordH
   if (algorithm != TdxHashAlgorithmType::None &&
       !TdxPasswordHashCodeCalculator::TryGetAlgorithm(algorithm, digest))
     return false;
+  // A spin count past what a check may run is kept for saving, but no password is taken for
+  // it: a check with fewer rounds could never match, and all of them would freeze the program.
+  if (protection.HashIterationCount() > TdxDocumentProtectionInfo::MaxVerificationSpinCount) return false;
   const uint32_t spinCount = static_cast<uint32_t>(protection.Info().VerificationSpinCount());
   const TdxProtectionBytes hash = TdxPasswordHashCodeCalculator::CalculateRichEditPasswordHash(
       APassword, protection.PasswordPrefix(), algorithm, spinCount);

@@ -233,6 +233,32 @@ bool TdxRichEditDestinationAndXmlBasedImporter::ImportPart(platform::Stream& ASt
   return true;
 }
 
+bool TdxRichEditDestinationAndXmlBasedImporter::ImportNestedPart(
+    platform::Stream& AStream, const String& ARootName,
+    const std::function<TdxDestinationPtr()>& ACreateStartDestination) {
+  if (FNestedPartDepth >= MaxNestedPartDepth) ThrowInvalidFile();
+  const bool outerAtEnd = FReaderAtEnd;
+  ++FNestedPartDepth;
+  const auto restore = [&] {
+    --FNestedPartDepth;
+    FReaderAtEnd = outerAtEnd;
+  };
+  try {
+    std::unique_ptr<platform::XmlReader> reader = CreateXmlReader(AStream);
+    FReaderAtEnd = false;
+    if (!ReadToRootElement(*reader, ARootName)) {
+      restore();
+      return false;
+    }
+    ImportContent(*reader, ACreateStartDestination());
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return true;
+}
+
 bool TdxRichEditDestinationAndXmlBasedImporter::ImportPart(platform::ZipReader& AArchive,
                                                            const String& AEntryName, const String& ARootName,
                                                            TdxDestinationPtr AStartDestination) {

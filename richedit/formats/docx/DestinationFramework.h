@@ -206,6 +206,14 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   bool ImportPart(platform::ZipReader& AArchive, const String& AEntryName, const String& ARootName,
                   TdxDestinationPtr AStartDestination);
   void ImportContent(platform::XmlReader& AReader, TdxDestinationPtr AStartDestination);
+  // A part read in the middle of another (a header named by a section of the main part): the
+  // start destination is made once the root element is found, and the outer part's reading
+  // carries on afterwards. False when the part has no such root. Parts nest at most
+  // MaxNestedPartDepth deep; a deeper one is refused as malformed, so parts that name each
+  // other cannot recurse without end.
+  static constexpr int32_t MaxNestedPartDepth = 4;
+  bool ImportNestedPart(platform::Stream& AStream, const String& ARootName,
+                        const std::function<TdxDestinationPtr()>& ACreateStartDestination);
   // The main document part inside the model's set-content bracket. A failure clears the model
   // being filled and passes on, after the bracket is closed; a part without its root element is
   // not a document of this kind.
@@ -263,6 +271,8 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
 
  protected:
   void ImportCore(platform::Stream&) override {}
+  // A part read aside (a relationships part) must not end the reading of the part it serves.
+  void RestoreReaderAtEnd(bool AValue) { FReaderAtEnd = AValue; }
 
  public:
   // The reader's moves, with malformed input handled as the class comment says; false at the end.
@@ -280,6 +290,7 @@ class TdxRichEditDestinationAndXmlBasedImporter : public TdxDocumentModelImporte
   bool FIgnoreParseErrors = false;
   bool FDamaged = false;
   bool FReaderAtEnd = false;
+  int32_t FNestedPartDepth = 0;
 };
 
 // A border's val by its word; the keys walked in ascending order, compared exactly.

@@ -67,6 +67,9 @@ const TdxElementHandlerTable& TdxBodyDestination::GetElementHandlerTable() const
     t.Add("commentRangeStart", DestinationHandler<TdxEmptyDestination>());
     t.Add("commentRangeEnd", DestinationHandler<TdxEmptyDestination>());
     t.Add("altChunk", DestinationHandler<TdxAltChunkDestination>());
+    t.Add("sectPr", [](TdxRichEditDestinationAndXmlBasedImporter& AImporter, platform::XmlReader& AReader) {
+      return WordImporter(AImporter).CreateLastSectionDestination(AReader);
+    });
     return t;
   }();
   return table;

@@ -15,6 +15,7 @@
 #include "richedit/formats/docx/DocumentDestinations.h"
 #include "richedit/formats/docx/FieldDestinations.h"
 #include "richedit/formats/docx/NumberingDestinations.h"
+#include "richedit/formats/docx/SettingsDestinations.h"
 #include "richedit/formats/docx/StyleDestinations.h"
 #include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/model/CharacterProperties.h"
@@ -306,6 +307,27 @@ std::shared_ptr<const std::vector<uint8_t>> TdxOpenXmlImporter::LookupPackageFil
   return target.empty() ? nullptr : GetPackageFileBytes(target);
 }
 
+void TdxOpenXmlImporter::ImportRelatedPart(
+    const String& AId, const String& ARootName,
+    const std::function<TdxDestinationPtr()>& ACreateStartDestination) {
+  if (AId.empty() || FDocumentRelationsStack.empty()) ThrowInvalidFile();
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = LookupPackageFileStreamByRelationId(AId);
+  if (!bytes) ThrowInvalidFile();
+  const String target = LookupRelationTargetById(DocumentRelations(), AId, FDocumentRootFolder, String());
+  // The part's own relationships stand beside it, in the _rels folder of its own folder.
+  const String folder = FolderOf(target);
+  FDocumentRelationsStack.push_back(ImportRelations((folder.empty() ? String() : folder + u"/") + u"_rels/" +
+                                                    FileNameOf(target) + u".rels"));
+  try {
+    TPartStream stream(bytes);
+    if (!ImportNestedPart(stream, ARootName, ACreateStartDestination)) ThrowInvalidFile();
+  } catch (...) {
+    FDocumentRelationsStack.pop_back();
+    throw;
+  }
+  FDocumentRelationsStack.pop_back();
+}
+
 std::unique_ptr<TdxOpenXmlRelationCollection> TdxOpenXmlImporter::ImportRelations(const String& APartName) {
   auto relations = std::make_unique<TdxOpenXmlRelationCollection>();
   const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(APartName);
@@ -313,12 +335,14 @@ std::unique_ptr<TdxOpenXmlRelationCollection> TdxOpenXmlImporter::ImportRelation
   TPartStream stream(bytes);
   std::unique_ptr<platform::XmlReader> reader = CreateXmlReader(stream);
   const std::string root = "Relationships", uri = platform::ToUtf8(OpenXmlNamespaces::PackageRelationships);
+  const bool outerAtEnd = ReaderAtEnd();
   while (Read(*reader))
     if (reader->NodeType() == platform::XmlNodeType::Element) {
       if (reader->LocalNameUtf8() == root && reader->NamespaceURIUtf8() == uri)
         ImportContent(*reader, std::make_shared<TdxRelationshipsDestination>(*this, relations.get()));
       break;
     }
+  RestoreReaderAtEnd(outerAtEnd);
   return relations;
 }
 
@@ -401,17 +425,30 @@ void TdxOpenXmlImporter::ImportPackageContent() {
 
 void TdxOpenXmlImporter::PrepareImport() {
   TdxWordProcessingMLBaseImporter::PrepareImport();
+  ImportSettings();
   ImportStylesAndNumbering();
+}
+
+void TdxOpenXmlImporter::ImportSettings() {
+  if (FDocumentRelationsStack.empty()) return;
+  const String target =
+      LookupRelationTargetByType(DocumentRelations(), String(OpenXmlNamespaces::Relationships) + u"/settings",
+                                 FDocumentRootFolder, String());
+  if (target.empty()) return;
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(target);
+  if (!bytes) return;  // a package without its settings opens with the defaults
+  TPartStream stream(bytes);
+  ImportNestedPart(stream, u"settings",
+                   [this] { return std::make_shared<TdxDocumentSettingsDestination>(*this); });
 }
 
 void TdxOpenXmlImporter::ImportStylesAndNumbering() {
   // A main part read without its package has no parts beside it.
   if (FDocumentRelationsStack.empty() || !FPackage) return;
   const auto part = [this](const char16_t* AType) -> std::shared_ptr<const std::vector<uint8_t>> {
-    const String name = LookupRelationTargetByType(
-        DocumentRelations(),
-        String(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/") + AType,
-        FDocumentRootFolder, String());
+    const String name = LookupRelationTargetByType(DocumentRelations(),
+                                                   String(OpenXmlNamespaces::Relationships) + u"/" + AType,
+                                                   FDocumentRootFolder, String());
     return name.empty() ? nullptr : GetPackageFileBytes(name);
   };
   if (const auto styles = part(u"styles")) {

@@ -126,6 +126,12 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
   // The part a relation of the current part points to; none for an external relation or a
   // missing part.
   std::shared_ptr<const std::vector<uint8_t>> LookupPackageFileStreamByRelationId(const String& AId);
+  // Reads the part that the relation AId of the current part names, with that part's own
+  // relationships in force while it is read: the start destination is made once its root
+  // element AName is found. A missing relation, a part not in the package or a part without
+  // that root fails the import as malformed.
+  void ImportRelatedPart(const String& AId, const String& ARootName,
+                         const std::function<TdxDestinationPtr()>& ACreateStartDestination);
   // The target of a linked picture: only an external relation links; none otherwise.
   std::optional<String> LookupExternalTargetByRelationId(const String& AId) const;
 
@@ -134,11 +140,12 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
 
  protected:
   void ImportCore(platform::Stream& AStream) override;
-  void FinishImport() override;
-  // The styles part, then the numbering part, before the body: both are named by the main
-  // part's relations.
+  // Inside the main part's set-content bracket, before the main part: the settings part, then
+  // the styles and numbering parts, all named by the main part's relations.
   void PrepareImport() override;
+  void ImportSettings();
   void ImportStylesAndNumbering();
+  void FinishImport() override;
   // Reads the package into this importer's model: the main part, then its chunks.
   virtual void ImportPackageContent();
   virtual void ImportAltChunks();

@@ -4,8 +4,10 @@
 
 #include "richedit/formats/docx/DocumentDestinations.h"
 #include "richedit/formats/docx/ParagraphDestinations.h"
+#include "richedit/formats/docx/SectionDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/Bookmark.h"
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/PieceTable.h"
 
 namespace wordprocessingmlbaseimporter_detail {
@@ -137,7 +139,19 @@ TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateVersionDestination(plat
 }
 
 TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateInnerSectionDestination(platform::XmlReader&) {
-  return std::make_shared<TdxEmptyDestination>(*this);
+  // Only the main text has sections: a sectPr in a header, a note or a text box is passed over,
+  // so a header cannot name itself again through a section of its own.
+  if (PieceTable() != static_cast<TdxSimplePieceTable*>(DocumentModel()->MainPieceTable()))
+    return std::make_shared<TdxEmptyDestination>(*this);
+  return std::make_shared<TdxInnerSectionDestination>(*this);
+}
+
+TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateLastSectionDestination(
+    platform::XmlReader& AReader) {
+  if (PieceTable() != static_cast<TdxSimplePieceTable*>(DocumentModel()->MainPieceTable()))
+    return std::make_shared<TdxEmptyDestination>(*this);
+  (void)AReader;
+  return std::make_shared<TdxLastSectionDestination>(*this);
 }
 
 TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateTableDestination(platform::XmlReader& AReader) {

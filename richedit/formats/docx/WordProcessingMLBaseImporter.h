@@ -85,9 +85,10 @@ class TdxWordProcessingMLBaseImporter : public TdxRichEditDestinationAndXmlBased
   virtual TdxDestinationPtr CreateBookmarkEndElementDestination(platform::XmlReader& AReader);
   virtual TdxDestinationPtr CreateVersionDestination(platform::XmlReader& AReader);
   // The sectPr inside a paragraph's pPr: its properties belong to CurrentSection, the section
-  // that paragraph ends. The section reader supplies the destination; until then the element's
-  // content is passed over and the break alone is kept.
+  // that paragraph ends.
   virtual TdxDestinationPtr CreateInnerSectionDestination(platform::XmlReader& AReader);
+  // The body's own sectPr: the last section's properties.
+  virtual TdxDestinationPtr CreateLastSectionDestination(platform::XmlReader& AReader);
   // The destination of a `tbl` element, from the installed table factory.
   virtual TdxDestinationPtr CreateTableDestination(platform::XmlReader& AReader);
   static void SetTableDestinationFactory(TdxTableDestinationFactory AFactory);

@@ -10,6 +10,7 @@
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProperties.h"
 #include "richedit/model/DocumentProtectionProperties.h"
 #include "richedit/model/NumberingListStyle.h"
 #include "richedit/model/ParagraphProperties.h"
@@ -321,6 +322,12 @@ TdxWordProcessingMLBaseExporter::TdxDocumentSettings TdxWordProcessingMLBaseExpo
   TdxDocumentSettings settings;
   settings.DefaultTabWidth = UnitConverter().TwipsToModelUnits(720);
   settings.DifferentOddAndEvenPages = Model().DifferentOddAndEvenPages();
+  // The document's own values, so that they survive a save.
+  if (const TdxDocumentProperties* properties = Model().DocumentProperties()) {
+    if (properties->DefaultTabWidth() > 0) settings.DefaultTabWidth = properties->DefaultTabWidth();
+    settings.HyphenateDocument = properties->HyphenateDocument();
+    settings.DisplayBackgroundShape = properties->DisplayBackgroundShape();
+  }
   return settings;
 }
 

@@ -8,9 +8,13 @@
 
 #include "platform/core/Stream.h"
 #include "platform/testing/OfficeInterop.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/Table.h"
 
@@ -84,6 +88,52 @@ TEST(DocxInterop, LibreOfficeReadsOurTextAndTables) {
   EXPECT_EQ(CountOf(html, "<table"), 3u) << html;
   // The merged cell spans its two rows.
   EXPECT_NE(html.find("rowspan=\"2\""), std::string::npos) << html;
+}
+
+String PartText(const TdxSectionHeaderFooterBase* APart) {
+  if (APart == nullptr) return String();
+  const auto& table = *static_cast<TdxSimplePieceTable*>(APart->PieceTable());
+  return table.GetPlainText(0, table.DocumentEndLogPosition());
+}
+
+// Our headers and footers saved by LibreOffice as DOCX, and that file opened here again.
+TEST(DocxInterop, HeadersAndFootersComeBackFromLibreOfficesDocx) {
+  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed";
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  TScratch scratch("docx-interop-headers");
+  TdxDocumentModel model;
+  model.MainPieceTable()->InsertPlainText(0, u"Body text");
+  auto& section = *static_cast<TdxSection*>(model.Sections()->First());
+  section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  section.Footers()->Add(TdxRichEditHeaderFooterType::Odd);
+  static_cast<TdxSimplePieceTable*>(
+      section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      ->InsertPlainText(0, u"Running head");
+  static_cast<TdxSimplePieceTable*>(
+      section.Footers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+      ->InsertPlainText(0, u"Page foot");
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  const fs::path file = scratch.Folder / "ours.docx";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(stream.Data().data()),
+              static_cast<std::streamsize>(stream.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::string saved = ReadText(scratch.Folder / "docx" / "ours.docx");
+  ASSERT_FALSE(saved.empty());
+  platform::MemoryStream theirs(std::vector<uint8_t>(saved.begin(), saved.end()));
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  auto& read = *static_cast<TdxSection*>(reopened.Sections()->First());
+  EXPECT_NE(PartText(read.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)).find(u"Running head"),
+            String::npos);
+  EXPECT_NE(PartText(read.Footers()->GetObject(TdxRichEditHeaderFooterType::Odd)).find(u"Page foot"),
+            String::npos);
+  const auto& main = *reopened.MainPieceTable();
+  EXPECT_NE(main.GetPlainText(0, main.DocumentEndLogPosition()).find(u"Body text"), String::npos);
 }
 
 }  // namespace

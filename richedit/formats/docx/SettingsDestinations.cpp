@@ -1,0 +1,138 @@
+#include "richedit/formats/docx/SettingsDestinations.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Base64.h"
+#include "platform/core/Exceptions.h"
+#include "richedit/formats/docx/SectionDestinations.h"
+#include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProperties.h"
+#include "richedit/model/DocumentProtectionProperties.h"
+
+namespace settingsdestinations_detail {
+
+using TSettingsImporter = TdxRichEditDestinationAndXmlBasedImporter;
+
+// Base64 text that does not decode gives no bytes: a damaged hash must not keep the whole
+// document from opening, and with no hash the protection is kept without a password.
+std::optional<TdxProtectionBytes> SettingsDecodeBase64(const std::optional<String>& AText) {
+  if (!AText) return std::nullopt;
+  try {
+    return platform::Base64Decode(*AText);
+  } catch (const platform::Exception&) {
+    return TdxProtectionBytes();
+  }
+}
+
+// Eight hexadecimal digits with white space around them, as four bytes in written order.
+std::optional<TdxProtectionBytes> SettingsParseLegacyHash(const String& AText) {
+  size_t begin = 0, end = AText.size();
+  while (begin < end && (AText[begin] == u' ' || AText[begin] == u'\t')) ++begin;
+  while (end > begin && (AText[end - 1] == u' ' || AText[end - 1] == u'\t')) --end;
+  const size_t length = end - begin;
+  if (length == 0 || length > 8) return std::nullopt;
+  uint32_t value = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const Char c = AText[i];
+    uint32_t digit;
+    if (c >= u'0' && c <= u'9')
+      digit = c - u'0';
+    else if (c >= u'a' && c <= u'f')
+      digit = c - u'a' + 10;
+    else if (c >= u'A' && c <= u'F')
+      digit = c - u'A' + 10;
+    else
+      return std::nullopt;
+    value = (value << 4) | digit;
+  }
+  return TdxProtectionBytes{static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                            static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+}
+
+}  // namespace settingsdestinations_detail
+
+using namespace settingsdestinations_detail;
+
+const TdxElementHandlerTable& TdxDocumentSettingsDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    t.Add("autoHyphenation", DestinationHandler<TdxDocumentSettingsAutoHyphenationDestination>());
+    t.Add("defaultTabStop", DestinationHandler<TdxDocumentSettingsDefaultTabStopDestination>());
+    t.Add("evenAndOddHeaders", DestinationHandler<TdxDocumentSettingsDifferentOddAndEvenPagesDestination>());
+    t.Add("documentProtection", DestinationHandler<TdxDocumentProtectionDestination>());
+    t.Add("displayBackgroundShape", DestinationHandler<TdxDisplayBackgroundShapeDestination>());
+    t.Add("footnotePr", [](TSettingsImporter& AImporter, platform::XmlReader&) {
+      return CreateDocumentLevelNotePropertiesDestination(AImporter, false);
+    });
+    t.Add("endnotePr", [](TSettingsImporter& AImporter, platform::XmlReader&) {
+      return CreateDocumentLevelNotePropertiesDestination(AImporter, true);
+    });
+    return t;
+  }();
+  return table;
+}
+
+void TdxDocumentSettingsAutoHyphenationDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TSettingsImporter& importer = GetImporter();
+  // Unlike the other switches here, the element without a value turns hyphenation off.
+  importer.DocumentModel()->DocumentProperties()->SetHyphenateDocument(
+      importer.GetWpSTOnOffValue(AReader, u"val", false));
+}
+
+void TdxDocumentSettingsDefaultTabStopDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TSettingsImporter& importer = GetImporter();
+  const int32_t twips = importer.GetWpSTIntegerValue(AReader, u"val", TSettingsImporter::NotGiven);
+  if (twips < 1) return;  // absent, 0 or negative: the document keeps its tab width
+  TdxDocumentModel& model = *importer.DocumentModel();
+  model.DocumentProperties()->SetDefaultTabWidth(
+      std::max(model.UnitConverter()->TwipsToModelUnits(twips), 1));
+}
+
+void TdxDocumentSettingsDifferentOddAndEvenPagesDestination::ProcessElementOpen(
+    platform::XmlReader& AReader) {
+  TSettingsImporter& importer = GetImporter();
+  importer.DocumentModel()->DocumentProperties()->SetDifferentOddAndEvenPages(
+      importer.GetWpSTOnOffValue(AReader, u"val", true));
+}
+
+void TdxDisplayBackgroundShapeDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TSettingsImporter& importer = GetImporter();
+  importer.DocumentModel()->DocumentProperties()->SetDisplayBackgroundShape(
+      importer.GetWpSTOnOffValue(AReader, u"val", true));
+}
+
+void TdxDocumentProtectionDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  TSettingsImporter& importer = GetImporter();
+  TdxDocumentProtectionProperties& protection = *importer.DocumentModel()->ProtectionProperties();
+  const String ns = importer.WordProcessingNamespaceConst();
+  protection.BeginInit();
+  try {
+    if (std::optional<TdxProtectionBytes> hash = SettingsDecodeBase64(AReader.GetAttribute(u"hash", ns)))
+      protection.SetPasswordHash(*hash);
+    if (std::optional<TdxProtectionBytes> salt = SettingsDecodeBase64(AReader.GetAttribute(u"salt", ns)))
+      protection.SetPasswordPrefix(*salt);
+    if (const std::optional<String> legacy = AReader.GetAttribute(u"unprotectPassword", ns);
+        legacy && *legacy != u"00000000")
+      if (std::optional<TdxProtectionBytes> bytes = SettingsParseLegacyHash(*legacy))
+        protection.SetWord2003PasswordHash(*bytes);
+    const String edit = AReader.GetAttribute(u"edit", ns).value_or(String());
+    if (edit == u"readOnly" || edit == u"read-only")
+      protection.SetProtectionType(TdxDocumentProtectionType::ReadOnly);
+    protection.SetEnforceProtection(importer.GetWpSTOnOffValue(AReader, u"enforcement", false));
+    // The model keeps an algorithm number in a byte; one beyond it is no algorithm this system
+    // can compute, kept as the highest number, which verifies no password.
+    const int32_t algorithm = importer.GetWpSTIntegerValue(AReader, u"cryptAlgorithmSid", 0);
+    protection.SetHashAlgorithmType(
+        static_cast<TdxHashAlgorithmType>(algorithm >= 0 && algorithm <= 255 ? algorithm : 255));
+    protection.SetHashIterationCount(importer.GetWpSTIntegerValue(AReader, u"cryptSpinCount", 1));
+  } catch (...) {
+    protection.EndInit();
+    throw;
+  }
+  protection.EndInit();
+}

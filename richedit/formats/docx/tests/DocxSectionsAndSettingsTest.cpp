@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Base64.h"
+#include "platform/core/Stream.h"
+#include "platform/crypto/PasswordHashCodeCalculator.h"
+#include "platform/testing/TestSupport.h"
+#include "platform/zip/Zip.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/docx/DocxImporter.h"
+#include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProperties.h"
+#include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace section_destinations_test {
+
+const std::string kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const std::string kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const std::string kRels = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+using TEntries = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<uint8_t> Package(const TEntries& AEntries) {
+  platform::MemoryStream target;
+  platform::ZipWriter writer(target);
+  for (const auto& [name, text] : AEntries)
+    writer.Add(platform::FromUtf8(name), std::vector<uint8_t>(text.begin(), text.end()));
+  writer.Finish();
+  return target.Data();
+}
+
+std::string Rels(const std::string& ARows) {
+  return "<Relationships xmlns=\"" + kRels + "\">" + ARows + "</Relationships>";
+}
+
+std::string Rel(const std::string& AId, const std::string& AType, const std::string& ATarget,
+                const std::string& AMode = std::string()) {
+  return "<Relationship Id=\"" + AId + "\" Type=\"" + kR + "/" + AType + "\" Target=\"" + ATarget + "\"" +
+         (AMode.empty() ? std::string() : " TargetMode=\"" + AMode + "\"") + "/>";
+}
+
+std::string Root(const std::string& AName, const std::string& AContent) {
+  return "<w:" + AName + " xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR + "\">" + AContent + "</w:" + AName + ">";
+}
+
+std::string Para(const std::string& AText) { return "<w:p><w:r><w:t>" + AText + "</w:t></w:r></w:p>"; }
+
+// A package whose main part has ABody, with the document relations and further parts given.
+std::vector<uint8_t> Docx(const std::string& ABody, const std::string& ARels = std::string(),
+                          TEntries AExtra = {}) {
+  TEntries entries = {{"_rels/.rels", Rels(Rel("rId1", "officeDocument", "word/document.xml"))},
+                      {"word/document.xml", Root("document", "<w:body>" + ABody + "</w:body>")}};
+  if (!ARels.empty()) entries.emplace_back("word/_rels/document.xml.rels", Rels(ARels));
+  for (auto& entry : AExtra) entries.push_back(std::move(entry));
+  return Package(entries);
+}
+
+void Load(TdxDocumentModel& AModel, const std::vector<uint8_t>& ABytes) {
+  platform::MemoryStream stream(ABytes);
+  LoadDocumentOpenXmlContent(AModel, stream);
+}
+
+String StoryText(const TdxContentTypeBase* APart) {
+  if (APart == nullptr) return u"-";
+  const auto& table = *static_cast<TdxSimplePieceTable*>(APart->PieceTable());
+  return table.GetPlainText(0, table.DocumentEndLogPosition());
+}
+
+// Everything a section carries that the DOCX files hold, as text.
+std::string DescribeSections(TdxDocumentModel& AModel) {
+  std::string result;
+  const TdxSectionCollection& sections = *AModel.Sections();
+  for (int32_t i = 0; i < sections.Count(); ++i) {
+    const auto& s = *static_cast<TdxSection*>(sections.GetItem(i));
+    const auto n = [](auto AValue) { return std::to_string(static_cast<int64_t>(AValue)) + ","; };
+    const TdxSectionMargins& m = *s.Margins();
+    result += "M" + n(m.Left()) + n(m.Right()) + n(m.Top()) + n(m.Bottom()) + n(m.HeaderOffset()) +
+              n(m.FooterOffset()) + n(m.Gutter());
+    result += "P" + n(s.Page()->Width()) + n(s.Page()->Height()) + n(s.Page()->Landscape());
+    const TdxSectionColumns& c = *s.Columns();
+    result +=
+        "C" + n(c.ColumnCount()) + n(c.EqualWidthColumns()) + n(c.Space()) + n(c.DrawVerticalSeparator());
+    if (!c.EqualWidthColumns()) {
+      const auto columns = c.GetColumns();
+      for (int32_t k = 0; k < columns->Count(); ++k)
+        result += n(columns->GetItem(k)->Width()) + n(columns->GetItem(k)->Space());
+    }
+    const TdxSectionLineNumbering& l = *s.LineNumbering();
+    result += "L" + n(l.StartingLineNumber()) + n(l.Step()) + n(l.Distance()) + n(l.NumberingRestartType());
+    const TdxSectionPageNumbering& p = *s.PageNumbering();
+    result += "N" + n(p.FirstPageNumber()) + n(p.ContinueNumbering()) + n(p.NumberingFormat());
+    const TdxSectionGeneralSettings& g = *s.GeneralSettings();
+    result += "G" + n(g.StartType()) + n(g.DifferentFirstPage()) + n(g.VerticalTextAlignment());
+    for (const TdxSectionFootNote* note : {s.FootNote(), s.EndNote()})
+      result += "F" + n(note->Position()) + n(note->StartingNumber()) + n(note->NumberingFormat()) +
+                n(note->NumberingRestartType());
+    for (auto type : {TdxRichEditHeaderFooterType::First, TdxRichEditHeaderFooterType::Odd,
+                      TdxRichEditHeaderFooterType::Even})
+      result += "H" + platform::ToUtf8(StoryText(s.Headers()->GetObject(type))) + "|" +
+                platform::ToUtf8(StoryText(s.Footers()->GetObject(type))) + ",";
+    result += "\n";
+  }
+  return result;
+}
+
+#define EXPECT_INVALID(statement) \
+  EXPECT_THROW_MESSAGE(statement, EdxRichEditException, u"Invalid OpenXml file")
+
+class DocxSectionReading : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitializeDocumentFormats();
+    InitializeOpenXmlFormat();
+  }
+  // The last section's properties as the body's own sectPr gives them.
+  TdxSection& LoadSection(const std::string& ASectionProperties) {
+    Load(FModel, Docx(Para("x") + "<w:sectPr>" + ASectionProperties + "</w:sectPr>"));
+    return *static_cast<TdxSection*>(FModel.Sections()->Last());
+  }
+  int32_t Twips(int32_t AValue) const { return FModel.UnitConverter()->TwipsToModelUnits(AValue); }
+
+  TdxDocumentModel FModel;
+};
+
+TEST_F(DocxSectionReading, LineAndPageNumberingTakeTheirDefaultsAndClamps) {
+  struct TCase {
+    std::string Xml;
+    int32_t Start, Step, Distance;
+    TdxRichEditLineNumberingRestart Restart;
+  } const cases[] = {
+      {"<w:lnNumType w:countBy=\"5\"/>", 1, 5, 0, TdxRichEditLineNumberingRestart::NewPage},
+      {"<w:lnNumType w:start=\"0\" w:countBy=\"-2\" w:distance=\"-5\" w:restart=\"what\"/>", 1, 0, 0,
+       TdxRichEditLineNumberingRestart::NewPage},
+      {"<w:lnNumType w:start=\"4\" w:countBy=\"2\" w:distance=\"360\" w:restart=\"continuous\"/>", 4, 2, 360,
+       TdxRichEditLineNumberingRestart::Continuous},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Xml);
+    const TdxSectionLineNumbering& numbering = *LoadSection(c.Xml).LineNumbering();
+    EXPECT_EQ(numbering.StartingLineNumber(), c.Start);
+    EXPECT_EQ(numbering.Step(), c.Step);
+    EXPECT_EQ(numbering.Distance(), Twips(c.Distance));
+    EXPECT_EQ(numbering.NumberingRestartType(), c.Restart);
+  }
+  const TdxSectionPageNumbering& negative = *LoadSection("<w:pgNumType w:start=\"-3\"/>").PageNumbering();
+  EXPECT_EQ(negative.FirstPageNumber(), 0);
+  EXPECT_FALSE(negative.ContinueNumbering());
+  const TdxSectionPageNumbering& plain =
+      *LoadSection("<w:pgNumType w:fmt=\"upperRoman\" w:chapSep=\"colon\"/>").PageNumbering();
+  EXPECT_TRUE(plain.ContinueNumbering());  // no start: numbering continues as it did
+  EXPECT_EQ(plain.NumberingFormat(), TdxRichEditNumberingFormat::UpperRoman);
+  EXPECT_EQ(plain.ChapterSeparator(), u':');
+  EXPECT_INVALID(LoadSection("<w:pgNumType w:start=\"three\"/>"));
+}
+
+TEST_F(DocxSectionReading, ColumnsPageAndMargins) {
+  const TdxSectionColumns& equal = *LoadSection("<w:cols w:num=\"3\" w:space=\"720\"/>").Columns();
+  EXPECT_EQ(equal.ColumnCount(), 3);
+  EXPECT_TRUE(equal.EqualWidthColumns());  // no col children: equal width again
+  EXPECT_EQ(equal.Space(), Twips(720));
+
+  const TdxSectionColumns& unequal =
+      *LoadSection(
+           "<w:cols w:num=\"2\" w:equalWidth=\"0\" w:sep=\"1\"><w:col w:w=\"2000\" "
+           "w:space=\"-10\"/><w:col w:w=\"0\"/><w:col w:w=\"3000\" w:space=\"100\"/>"
+           "</w:cols>")
+           .Columns();
+  EXPECT_FALSE(unequal.EqualWidthColumns());
+  EXPECT_TRUE(unequal.DrawVerticalSeparator());
+  const auto columns = unequal.GetColumns();
+  ASSERT_EQ(columns->Count(), 2);  // the column without a width is left out
+  EXPECT_EQ(unequal.ColumnCount(), 2);
+  EXPECT_EQ(columns->GetItem(0)->Width(), Twips(2000));
+  EXPECT_EQ(columns->GetItem(0)->Space(), 0);
+  EXPECT_EQ(columns->GetItem(1)->Space(), Twips(100));
+
+  TdxSection& section = LoadSection(
+      "<w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/><w:pgSz w:w=\"10000\" "
+      "w:orient=\"landscape\"/>"
+      "<w:pgMar w:left=\"1000\" w:top=\"-200\" w:header=\"-5\"/><w:pgMar "
+      "w:right=\"900\"/><w:titlePg/><w:type w:val=\"continuous\"/>"
+      "<w:vAlign w:val=\"center\"/><w:paperSrc w:first=\"0\" w:other=\"7\"/>");
+  EXPECT_EQ(section.Page()->Width(), Twips(10000));
+  EXPECT_EQ(section.Page()->Height(), Twips(15840));  // the default, not the height read before
+  EXPECT_TRUE(section.Page()->Landscape());
+  EXPECT_EQ(section.Margins()->Left(), Twips(1000));
+  EXPECT_EQ(section.Margins()->Top(), Twips(-200));  // negative top margins are kept
+  EXPECT_EQ(section.Margins()->Right(), Twips(900));
+  EXPECT_EQ(section.Margins()->HeaderOffset(), 0);  // the model holds no negative offset
+  EXPECT_TRUE(section.GeneralSettings()->DifferentFirstPage());
+  EXPECT_EQ(section.GeneralSettings()->StartType(), TdxRichEditSectionStartType::Continuous);
+  EXPECT_EQ(section.GeneralSettings()->VerticalTextAlignment(), TdxVerticalAlignment::Center);
+  EXPECT_EQ(section.GeneralSettings()->FirstPagePaperSource(), 1);
+  EXPECT_EQ(section.GeneralSettings()->OtherPagePaperSource(), 7);
+}
+
+TEST_F(DocxSectionReading, SectionNotePropertiesSetOnlyWhatIsPresent) {
+  TdxSection& section = LoadSection(
+      "<w:footnotePr><w:numFmt/><w:numStart w:val=\"-4\"/><w:pos w:val=\"beneathText\"/>"
+      "</w:footnotePr><w:endnotePr><w:numRestart w:val=\"newSection\"/></w:endnotePr>");
+  EXPECT_EQ(section.FootNote()->NumberingFormat(), TdxRichEditNumberingFormat::Decimal);
+  EXPECT_EQ(section.FootNote()->StartingNumber(), 0);  // the model holds no negative start
+  EXPECT_EQ(section.FootNote()->Position(), TdxFootNotePosition::BelowText);
+  EXPECT_EQ(section.EndNote()->NumberingRestartType(), TdxRichEditLineNumberingRestart::NewSection);
+  EXPECT_EQ(section.EndNote()->NumberingFormat(), TdxRichEditNumberingFormat::LowerRoman);  // untouched
+  TdxSection& withoutValue = LoadSection("<w:endnotePr><w:numFmt/></w:endnotePr>");
+  EXPECT_EQ(withoutValue.EndNote()->NumberingFormat(), TdxRichEditNumberingFormat::LowerRoman);
+}
+
+TEST_F(DocxSectionReading, HeadersAndFootersAreReadPerSectionWithTheirOwnRelations) {
+  const std::string header = "word/header1.xml";
+  // The header's hyperlink id is its own part's: the main part's rId9 points elsewhere.
+  Load(FModel,
+       Docx(Para("one") +
+                "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId2\"/>"
+                "<w:footerReference w:type=\"first\" r:id=\"rId3\"/><w:titlePg/></w:sectPr></w:pPr></w:p>" +
+                Para("two") + "<w:sectPr><w:headerReference w:type=\"even\" r:id=\"rId2\"/></w:sectPr>",
+            Rel("rId2", "header", "header1.xml") + Rel("rId3", "footer", "footer1.xml") +
+                Rel("rId9", "hyperlink", "http://main.example/", "External"),
+            {{header,
+              Root("hdr",
+                   "<w:p><w:hyperlink r:id=\"rId9\"><w:r><w:t>Head</w:t></w:r></w:hyperlink></w:p>"
+                   "<w:p><w:pPr><w:sectPr><w:headerReference r:id=\"rId2\"/></w:sectPr></w:pPr></w:p>")},
+             {"word/_rels/header1.xml.rels",
+              Rels(Rel("rId9", "hyperlink", "http://header.example/", "External"))},
+             {"word/footer1.xml", Root("ftr", Para("Foot"))}}));
+  ASSERT_EQ(FModel.Sections()->Count(), 2);
+  auto& first = *static_cast<TdxSection*>(FModel.Sections()->GetItem(0));
+  auto& last = *static_cast<TdxSection*>(FModel.Sections()->GetItem(1));
+  // A sectPr inside the header is passed over: the header does not read itself again. The
+  // hyperlink's id is resolved among the header part's own relations.
+  const String head = StoryText(first.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd));
+  EXPECT_NE(head.find(u"HYPERLINK \"http://header.example/\""), String::npos) << platform::ToUtf8(head);
+  EXPECT_EQ(head.find(u"main.example"), String::npos);
+  EXPECT_EQ(head.substr(head.size() - 5), u"Head\r");
+  EXPECT_EQ(StoryText(first.Footers()->GetObject(TdxRichEditHeaderFooterType::First)), u"Foot");
+  EXPECT_EQ(first.Headers()->GetObject(TdxRichEditHeaderFooterType::Even), nullptr);
+  EXPECT_EQ(StoryText(last.Headers()->GetObject(TdxRichEditHeaderFooterType::Even)), head);
+  EXPECT_EQ(last.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd), nullptr);
+  // The main text after the header still reads.
+  const auto& main = *FModel.MainPieceTable();
+  EXPECT_NE(main.GetPlainText(0, main.DocumentEndLogPosition()).find(u"two"), String::npos);
+}
+
+TEST_F(DocxSectionReading, TheLastReferenceOfATypeWinsAndEachPartIsReadOnce) {
+  std::string references;
+  for (int i = 0; i < 200; ++i) references += "<w:headerReference r:id=\"rId2\"/>";
+  Load(FModel,
+       Docx(Para("x") + "<w:sectPr>" + references + "<w:headerReference r:id=\"rId3\"/></w:sectPr>",
+            Rel("rId2", "header", "header1.xml") + Rel("rId3", "header", "header2.xml"),
+            {{"word/header1.xml", Root("hdr", Para("A"))}, {"word/header2.xml", Root("hdr", Para("B"))}}));
+  auto& section = *static_cast<TdxSection*>(FModel.Sections()->First());
+  EXPECT_EQ(StoryText(section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)), u"B");
+  EXPECT_EQ(FModel.Headers()->Count(), 1);  // one part made, not one per reference
+}
+
+TEST_F(DocxSectionReading, BadReferencesFailAndLeaveTheDocumentAsItWas) {
+  Load(FModel, Docx(Para("kept")));
+  const std::string rels = Rel("rId2", "header", "header1.xml") + Rel("rId4", "header", "missing.xml");
+  const TEntries parts = {{"word/header1.xml", Root("hdr", Para("h"))},
+                          {"word/wrongroot.xml", Root("ftr", Para("f"))}};
+  const std::string cases[] = {
+      "<w:headerReference w:type=\"odd\" r:id=\"rId2\"/>",  // not a WordprocessingML type
+      "<w:headerReference w:type=\"default\"/>",            // no relation id
+      "<w:headerReference r:id=\"rId4\"/>",                 // the part is not in the package
+      "<w:headerReference r:id=\"rId7\"/>",                 // no such relation
+  };
+  for (const std::string& reference : cases) {
+    SCOPED_TRACE(reference);
+    EXPECT_INVALID(Load(FModel, Docx(Para("new") + "<w:sectPr>" + reference + "</w:sectPr>", rels, parts)));
+    const auto& main = *FModel.MainPieceTable();
+    EXPECT_EQ(main.GetPlainText(0, 4), u"kept");
+  }
+  // A part without the root its reference asks for.
+  EXPECT_INVALID(Load(FModel, Docx("<w:sectPr><w:headerReference r:id=\"rId5\"/></w:sectPr>",
+                                   Rel("rId5", "header", "wrongroot.xml"), parts)));
+}
+
+TEST(DocxSectionRoundTrip, SectionsAndHeadersReopenEqual) {
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  TdxDocumentModel model;
+  Load(
+      model,
+      Docx(Para("one") +
+               "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId2\"/>"
+               "<w:headerReference w:type=\"first\" r:id=\"rId3\"/><w:footerReference w:type=\"even\" "
+               "r:id=\"rId4\"/><w:titlePg/><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>"
+               "<w:pgMar w:left=\"1000\" w:right=\"1100\" w:top=\"1200\" w:bottom=\"1300\" w:header=\"500\" "
+               "w:footer=\"600\" w:gutter=\"0\"/><w:cols w:num=\"2\" w:space=\"400\" w:sep=\"1\"/>"
+               "<w:lnNumType w:countBy=\"5\" w:restart=\"newSection\"/><w:pgNumType w:start=\"3\" "
+               "w:fmt=\"lowerLetter\"/></w:sectPr></w:pPr></w:p>" +
+               Para("two") +
+               "<w:sectPr><w:type w:val=\"evenPage\"/><w:vAlign w:val=\"bottom\"/><w:cols w:equalWidth=\"0\">"
+               "<w:col w:w=\"3000\" w:space=\"300\"/><w:col w:w=\"4000\"/></w:cols><w:footnotePr>"
+               "<w:numFmt w:val=\"upperRoman\"/><w:numStart w:val=\"2\"/></w:footnotePr></w:sectPr>",
+           Rel("rId2", "header", "header1.xml") + Rel("rId3", "header", "header2.xml") +
+               Rel("rId4", "footer", "footer1.xml"),
+           {{"word/header1.xml", Root("hdr", Para("Odd head"))},
+            {"word/header2.xml", Root("hdr", Para("First head"))},
+            {"word/footer1.xml", Root("ftr", Para("Even foot"))}}));
+  const std::string before = DescribeSections(model);
+  ASSERT_NE(before.find("Odd head"), std::string::npos) << before;
+
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  stream.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, stream);
+  EXPECT_EQ(DescribeSections(reopened), before);
+}
+
+// A package with a settings part holding ASettings.
+std::vector<uint8_t> DocxWithSettings(const std::string& ASettings, const std::string& ABody = Para("x")) {
+  return Docx(ABody, Rel("rId8", "settings", "settings.xml"),
+              {{"word/settings.xml", Root("settings", ASettings)}});
+}
+
+TEST_F(DocxSectionReading, SettingsGiveTheDocumentProperties) {
+  Load(FModel, DocxWithSettings("<w:defaultTabStop w:val=\"360\"/><w:evenAndOddHeaders/><w:autoHyphenation/>"
+                                "<w:displayBackgroundShape/>"));
+  const TdxDocumentProperties& properties = *FModel.DocumentProperties();
+  EXPECT_EQ(properties.DefaultTabWidth(), Twips(360));
+  EXPECT_TRUE(properties.DifferentOddAndEvenPages());  // the element alone switches it on
+  EXPECT_FALSE(properties.HyphenateDocument());        // but hyphenation off
+  EXPECT_TRUE(properties.DisplayBackgroundShape());
+  for (const char* zero : {"0", "-20"}) {
+    SCOPED_TRACE(zero);
+    Load(FModel, DocxWithSettings(std::string("<w:defaultTabStop w:val=\"") + zero +
+                                  "\"/><w:autoHyphenation w:val=\"on\"/>"));
+    EXPECT_EQ(FModel.DocumentProperties()->DefaultTabWidth(),
+              TdxDocumentModel().DocumentProperties()->DefaultTabWidth());
+    EXPECT_TRUE(FModel.DocumentProperties()->HyphenateDocument());
+  }
+  EXPECT_INVALID(Load(FModel, DocxWithSettings("<w:evenAndOddHeaders w:val=\"yes\"/>")));
+}
+
+TEST_F(DocxSectionReading, DocumentLevelNotePropertiesGoToTheFirstSectionUntilASectionOverrides) {
+  Load(FModel, DocxWithSettings(
+                   "<w:footnotePr><w:numFmt w:val=\"upperLetter\"/></w:footnotePr>"
+                   "<w:endnotePr><w:numStart w:val=\"7\"/></w:endnotePr>",
+                   Para("a") + "<w:sectPr><w:endnotePr><w:numStart w:val=\"9\"/></w:endnotePr></w:sectPr>"));
+  auto& section = *static_cast<TdxSection*>(FModel.Sections()->First());
+  EXPECT_EQ(section.FootNote()->NumberingFormat(), TdxRichEditNumberingFormat::UpperLetter);
+  EXPECT_EQ(section.EndNote()->StartingNumber(), 9);
+}
+
+TEST_F(DocxSectionReading, ProtectionIsStoredAsFoundAndOnlyAUsableHashVerifies) {
+  const TdxProtectionBytes salt = {1, 2, 3, 4, 5, 6, 7, 8};
+  const TdxProtectionBytes hash = TdxPasswordHashCodeCalculator::CalculateRichEditPasswordHash(
+      u"secret", salt, TdxHashAlgorithmType::SHA512, 100);
+  const auto protection = [&](const std::string& ASid, const std::string& ASpin,
+                              const std::string& AExtra = "") {
+    return DocxWithSettings(
+        "<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\" w:cryptAlgorithmSid=\"" + ASid +
+        "\" w:cryptSpinCount=\"" + ASpin + "\" w:hash=\"" + platform::ToUtf8(platform::Base64Encode(hash)) +
+        "\" w:salt=\"" + platform::ToUtf8(platform::Base64Encode(salt)) + "\"" + AExtra + "/>");
+  };
+  Load(FModel, protection("14", "100", " w:unprotectPassword=\" 0A0b0C0D \""));
+  const TdxDocumentProtectionProperties& read = *FModel.ProtectionProperties();
+  EXPECT_TRUE(read.EnforceProtection());
+  EXPECT_EQ(read.ProtectionType(), TdxDocumentProtectionType::ReadOnly);
+  EXPECT_EQ(read.PasswordHash(), hash);
+  EXPECT_EQ(read.PasswordPrefix(), salt);
+  EXPECT_EQ(read.Word2003PasswordHash(), (TdxProtectionBytes{0x0A, 0x0B, 0x0C, 0x0D}));
+  EXPECT_TRUE(FModel.CheckDocumentProtectionPassword(u"secret"));
+  EXPECT_FALSE(FModel.CheckDocumentProtectionPassword(u"guess"));
+  // A spin count past the limit and an unknown algorithm are kept, and verify nothing.
+  Load(FModel, protection("14", "20000000"));
+  EXPECT_EQ(FModel.ProtectionProperties()->HashIterationCount(), 20000000);
+  EXPECT_FALSE(FModel.CheckDocumentProtectionPassword(u"secret"));
+  Load(FModel, protection("300", "100"));
+  EXPECT_EQ(static_cast<int>(FModel.ProtectionProperties()->HashAlgorithmType()), 255);
+  EXPECT_FALSE(FModel.CheckDocumentProtectionPassword(u"secret"));
+  // "comments" is no type this system has: the type stays, the enforcement is still read; a hash
+  // that is no Base64 is left out instead of failing the document.
+  Load(FModel,
+       DocxWithSettings("<w:documentProtection w:edit=\"comments\" w:enforcement=\"true\" w:hash=\"@@\"/>"));
+  EXPECT_EQ(FModel.ProtectionProperties()->ProtectionType(), TdxDocumentProtectionType::None);
+  EXPECT_TRUE(FModel.ProtectionProperties()->EnforceProtection());
+  EXPECT_TRUE(FModel.ProtectionProperties()->PasswordHash().empty());
+}
+
+TEST(DocxSectionRoundTrip, SettingsAndProtectionReopenEqual) {
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  TdxDocumentModel model;
+  Load(model,
+       DocxWithSettings("<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\" "
+                        "w:cryptAlgorithmSid=\"4\" w:cryptSpinCount=\"500\" w:hash=\"AAECAw==\" "
+                        "w:salt=\"BAUG\"/><w:defaultTabStop w:val=\"567\"/><w:autoHyphenation w:val=\"1\"/>"
+                        "<w:evenAndOddHeaders/>"));
+  const auto describe = [](TdxDocumentModel& AModel) {
+    const TdxDocumentProtectionProperties& p = *AModel.ProtectionProperties();
+    const TdxDocumentProperties& d = *AModel.DocumentProperties();
+    return std::to_string(p.EnforceProtection()) + std::to_string(static_cast<int>(p.ProtectionType())) +
+           std::to_string(static_cast<int>(p.HashAlgorithmType())) + "," +
+           std::to_string(p.HashIterationCount()) + "," +
+           platform::ToUtf8(platform::Base64Encode(p.PasswordHash())) + "," +
+           platform::ToUtf8(platform::Base64Encode(p.PasswordPrefix())) + "," +
+           std::to_string(d.DefaultTabWidth()) + "," + std::to_string(d.HyphenateDocument()) +
+           std::to_string(d.DifferentOddAndEvenPages());
+  };
+  const std::string before = describe(model);
+  EXPECT_EQ(before, "114,500,AAECAw==,BAUG,567,11");
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  stream.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, stream);
+  EXPECT_EQ(describe(reopened), before);
+}
+
+}  // namespace section_destinations_test

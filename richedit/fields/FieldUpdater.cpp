@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <utility>
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/text/Case.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/HistoryItem.h"
@@ -51,6 +53,12 @@ std::vector<TdxField*> DirectChildren(const TdxSimplePieceTable& APieceTable, co
   return result;
 }
 
+bool IsRunFormattingKeyword(const String& AKeyword) {
+  String upper;
+  for (const Char c : AKeyword) upper += platform::text::ToUpper(c);
+  return upper == u"MERGEFORMAT" || upper == u"MERGEFORMATINET" || upper == u"CHARFORMAT";
+}
+
 }  // namespace field_updater_detail
 
 using namespace field_updater_detail;
@@ -69,21 +77,25 @@ String TdxFieldNumberFormatting::Format(double AValue, const TdxInstructionColle
 // Sequences
 
 std::optional<int32_t> TdxSequentialFieldManager::GetNumber(const TdxField& AField) {
-  if (FCountedFields != FPieceTable.Fields().Count()) Count();
+  if (FCountedFields != FPieceTable.Fields().Count()) ClearCounters();
+  FCountedFields = FPieceTable.Fields().Count();
+  // Counting goes on from where it stopped, so a field is read after the fields before it were
+  // updated, and a whole pass reads each field once.
+  if (AField.Index() >= FNextIndex) CountUpTo(AField.Index());
   const auto found = FNumbers.find(&AField);
   return found == FNumbers.end() ? std::nullopt : found->second;
 }
 
-void TdxSequentialFieldManager::Count() {
+void TdxSequentialFieldManager::ClearCounters() {
   FNumbers.clear();
+  FCounters.clear();
+  FNextIndex = 0;
+}
+
+void TdxSequentialFieldManager::CountUpTo(int32_t ALastIndex) {
   const TdxFieldCollectionBase& fields = FPieceTable.Fields();
-  FCountedFields = fields.Count();
-  std::vector<const TdxField*> ordered;
-  for (int32_t i = 0; i < fields.Count(); ++i) ordered.push_back(fields[i]);
-  std::sort(ordered.begin(), ordered.end(),
-            [](const TdxField* A, const TdxField* B) { return A->FirstRunIndex() < B->FirstRunIndex(); });
-  std::unordered_map<String, int32_t> counters;
-  for (const TdxField* field : ordered) {
+  for (; FNextIndex <= ALastIndex && FNextIndex < fields.Count(); ++FNextIndex) {
+    const TdxField* field = fields[FNextIndex];
     TdxFieldScanner scanner = MakeScanner(FPieceTable, *field);
     if (scanner.Scan()->Value() != u"SEQ") continue;
     const TdxInstructionCollection instructions = ParseFieldInstructions(scanner, TdxSequenceSwitchRules());
@@ -92,11 +104,11 @@ void TdxSequentialFieldManager::Count() {
       FNumbers.emplace(field, std::nullopt);
       continue;
     }
-    int32_t& counter = counters[identifier];
+    int32_t& counter = FCounters[identifier];
     int64_t reset = 0;
     const std::optional<String> resetText = instructions.GetString(u"r");
-    if (resetText && platform::TryStrToInt64(*resetText, reset))
-      counter = static_cast<int32_t>(std::clamp<int64_t>(reset, INT32_MIN, INT32_MAX));
+    if (resetText && platform::TryStrToInt64(*resetText, reset) && reset > INT32_MIN && reset <= INT32_MAX)
+      counter = static_cast<int32_t>(reset);
     else if (!instructions.GetBool(u"c"))
       counter = counter == INT32_MAX ? counter : counter + 1;
     FNumbers.emplace(field, counter);
@@ -120,7 +132,12 @@ std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
     if (AUpdateType != TdxUpdateFieldOperationType::Normal) return std::nullopt;
     const TdxInstructionCollection instructions = ParseFieldInstructions(scanner, TdxSequenceSwitchRules());
     const std::optional<int32_t> number = FSequences.GetNumber(AField);
-    if (!number || instructions.GetBool(u"h")) return String();
+    if (!number) return String();
+    // A hidden number still shows when a "\*" keyword other than the run-formatting ones asks.
+    bool formatted = false;
+    for (const String& keyword : instructions.GetStringArray(u"*"))
+      formatted = formatted || !IsRunFormattingKeyword(keyword);
+    if (instructions.GetBool(u"h") && !formatted) return String();
     return TdxFieldNumberFormatting::Format(*number, instructions);
   }
   return std::nullopt;

@@ -30,12 +30,14 @@ class TdxSequentialFieldManager {
   explicit TdxSequentialFieldManager(const TdxSimplePieceTable& APieceTable) : FPieceTable(APieceTable) {}
   // The number of a SEQ field; none for a field without an identifier.
   std::optional<int32_t> GetNumber(const TdxField& AField);
-  void ClearCounters() { FNumbers.clear(); }
+  void ClearCounters();
 
  private:
-  void Count();
+  void CountUpTo(int32_t ALastIndex);
   const TdxSimplePieceTable& FPieceTable;
   std::unordered_map<const TdxField*, std::optional<int32_t>> FNumbers;
+  std::unordered_map<String, int32_t> FCounters;
+  int32_t FNextIndex = 0;
   int32_t FCountedFields = -1;
 };
 

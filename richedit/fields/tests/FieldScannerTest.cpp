@@ -5,6 +5,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/fields/FieldScanner.h"
+#include "richedit/model/HyperlinkInfo.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string Tokens(const char16_t* ACode) {
 class TdxSwitchRulesWithArgument : public IdxFieldSwitchRules {
  public:
   bool IsSwitchWithArgument(const String& ASwitch) const override {
-    return ASwitch == u"\\r" || ASwitch == u"\\l";
+    return ASwitch == u"\\r" || ASwitch == u"\\l" || ASwitch == u"\\o";
   }
   bool CanUseSwitchWithoutArgument(const String& ASwitch) const override { return ASwitch == u"\\l"; }
 };
@@ -104,4 +105,18 @@ TEST(TdxInstructionCollectionTest, SwitchFollowedBySwitchIsDroppedUnlessAllowedA
   TdxFieldScanner bad{TdxFieldCodeText(u"SEQ a \\r x")};
   bad.Scan();
   EXPECT_ANY_THROW(ParseFieldInstructions(bad, TdxSwitchRulesWithArgument()).GetInt(u"r"));
+}
+
+TEST(TdxFieldScannerTest, HyperlinkInstructionWithQuotationMarksReadsBackWhole) {
+  TdxHyperlinkInfo info;
+  info.SetNavigateUri(u"http://h/a\"b");
+  info.SetAnchor(u"x\" \\l \"y");
+  info.SetToolTip(u"say \"hi\"");
+  TdxFieldScanner scanner{TdxFieldCodeText(TdxHyperlinkInstructionBuilder(info).GetFieldInstruction())};
+  EXPECT_EQ(scanner.Scan()->Value(), u"HYPERLINK");
+  const TdxInstructionCollection instructions = ParseFieldInstructions(scanner, TdxSwitchRulesWithArgument());
+  EXPECT_EQ(instructions.ArgumentCount(), 1);
+  EXPECT_EQ(instructions.GetArgumentAsString(0), u"http://h/a\"b");
+  EXPECT_EQ(instructions.GetStringArray(u"l"), (std::vector<String>{u"x\" \\l \"y"}));
+  EXPECT_EQ(instructions.GetString(u"o"), u"say \"hi\"");
 }

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/core/Variant.h"
 #include "platform/text/Case.h"
+#include "richedit/fields/GeneralFieldFormatter.h"
+#include "richedit/fields/NumericFieldFormatter.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/HistoryItem.h"
@@ -69,9 +72,14 @@ void TdxFieldNumberFormatting::Register(TFormatter AFormatter) { Formatter() = s
 
 String TdxFieldNumberFormatting::Format(double AValue, const TdxInstructionCollection& AInstructions) {
   if (Formatter()) return Formatter()(AValue, AInstructions);
-  if (std::trunc(AValue) == AValue && std::abs(AValue) < 1e15)
-    return platform::IntToStr(static_cast<int64_t>(AValue));
-  return platform::FloatToStr(AValue);
+  // The "\#" picture first, then each "\*" keyword in code order on the text so far; the
+  // run-formatting keywords shape runs, not text.
+  const std::optional<String> picture = AInstructions.GetString(u"#");
+  String text = TdxNumericFieldFormatter().Format(AValue, picture.value_or(String()), picture.has_value());
+  const TdxGeneralFieldFormatter general;
+  for (const String& keyword : AInstructions.GetStringArray(u"*"))
+    if (!IsRunFormattingKeyword(keyword)) text = general.Format(platform::Variant(AValue), text, keyword);
+  return text;
 }
 
 // Sequences

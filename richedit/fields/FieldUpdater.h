@@ -12,8 +12,8 @@
 class TdxField;
 class TdxSimplePieceTable;
 
-// The "\*" and "\#" formatting of a computed number. The formatting library registers itself;
-// without it a number shows in decimal digits. A formatter raises on a switch it cannot apply,
+// The "\#" and "\*" formatting of a computed number by the field formatters; a replacement
+// can be registered (tests, other front ends). A formatter raises on a switch it cannot apply,
 // and the field then keeps its old result.
 class TdxFieldNumberFormatting {
  public:

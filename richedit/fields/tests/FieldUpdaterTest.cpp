@@ -54,6 +54,10 @@ TEST_F(TdxFieldUpdaterTest, SequencesCountByIdentifier) {
       {{u"SEQ A \\h", u"SEQ A", u"SEQ A \\r x"}, "|2|3"},
       {{u"SEQ", u"SEQ \\r 3", u"SEQ A"}, "||1"},
       {{u"SEQ A", u"= 1 + 1", u"EQ \\f(1,2)", u"REF A", u"SEQ A"}, "1|x|x|x|2"},
+      {{u"SEQ A \\r 1999 \\* roman", u"SEQ A \\# \"#,##0\"", u"SEQ A \\h \\* ROMAN",
+        u"SEQ A \\* MERGEFORMAT"},
+       "mcmxcix|2,000|MMI|2002"},
+      {{u"SEQ A \\* foo", u"SEQ A \\h \\* MERGEFORMAT"}, "x|"},
   };
   for (const Case& c : cases) {
     TdxDocumentModel model;

@@ -84,6 +84,7 @@ String TdxHyperlinkInstructionBuilder::GetFieldInstruction() const {
 String TdxHyperlinkInstructionBuilder::GetAddressPart() const {
   String result;
   for (const Char c : FHyperlinkInfo.NavigateUri()) {
+    if (c == u'"') result += u'\\';
     result += c;
     if (c == u'\\') result += c;
   }
@@ -91,16 +92,19 @@ String TdxHyperlinkInstructionBuilder::GetAddressPart() const {
 }
 
 String TdxHyperlinkInstructionBuilder::GetSwitchPart() const {
-  // A quotation mark in the screen tip is written with two backslashes before it; the code
-  // scanner reads a quoted argument to the next quotation mark, so such a tip does not read
-  // back whole, but the code stays one field instruction.
-  String toolTip;
-  for (const Char c : FHyperlinkInfo.ToolTip()) {
-    if (c == u'"') toolTip += u"\\\\";
-    toolTip += c;
-  }
-  const std::pair<const Char*, String> switches[] = {
-      {u"l", FHyperlinkInfo.Anchor()}, {u"o", toolTip}, {u"t", FHyperlinkInfo.Target()}};
+  // A quotation mark is written "\"", which the code scanner reads back as one, so a value with
+  // quotation marks survives a rebuild and cannot end its argument early or add switches.
+  const auto quoted = [](const String& AValue) {
+    String result;
+    for (const Char c : AValue) {
+      if (c == u'"') result += u'\\';
+      result += c;
+    }
+    return result;
+  };
+  const std::pair<const Char*, String> switches[] = {{u"l", quoted(FHyperlinkInfo.Anchor())},
+                                                     {u"o", quoted(FHyperlinkInfo.ToolTip())},
+                                                     {u"t", quoted(FHyperlinkInfo.Target())}};
   String result;
   for (const auto& [name, value] : switches) {
     if (value.empty()) continue;

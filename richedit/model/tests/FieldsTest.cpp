@@ -359,7 +359,8 @@ TEST(TdxHyperlinkInstructionBuilder, WritesAddressAndSwitches) {
   const Case cases[] = {
       {u"", u"anchor", u"", u"", u"HYPERLINK \\l \"anchor\""},
       {u"C:\\a.doc", u"", u"", u"_blank", u"HYPERLINK \"C:\\\\a.doc\" \\t \"_blank\""},
-      {u"http://x", u"b", u"say \"hi\"", u"", u"HYPERLINK \"http://x\" \\l \"b\" \\o \"say \\\\\"hi\\\\\"\""},
+      {u"http://x", u"b", u"say \"hi\"", u"", u"HYPERLINK \"http://x\" \\l \"b\" \\o \"say \\\"hi\\\"\""},
+      {u"a\"b", u"c\"", u"", u"\"", u"HYPERLINK \"a\\\"b\" \\l \"c\\\"\" \\t \"\\\"\""},
       {u"", u"", u"", u"", u"HYPERLINK"},
   };
   for (const Case& c : cases) {

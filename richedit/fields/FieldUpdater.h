@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/core/String.h"
+#include "richedit/fields/FieldScanner.h"
+#include "richedit/model/DocumentModel.h"
+
+class TdxField;
+class TdxSimplePieceTable;
+
+// The "\#" and "\*" formatting of a computed number by the field formatters; a replacement
+// can be registered (tests, other front ends). A formatter raises on a switch it cannot apply,
+// and the field then keeps its old result.
+class TdxFieldNumberFormatting {
+ public:
+  using TFormatter = std::function<String(double AValue, const TdxInstructionCollection& AInstructions)>;
+  static void Register(TFormatter AFormatter);
+  static void Unregister() { Register(nullptr); }
+  static String Format(double AValue, const TdxInstructionCollection& AInstructions);
+};
+
+// The numbers of the SEQ fields of one piece table, counted once in document order and asked
+// for by each field; any change to the set of fields counts them again.
+class TdxSequentialFieldManager {
+ public:
+  explicit TdxSequentialFieldManager(const TdxSimplePieceTable& APieceTable) : FPieceTable(APieceTable) {}
+  // The number of a SEQ field; none for a field without an identifier.
+  std::optional<int32_t> GetNumber(const TdxField& AField);
+  void ClearCounters();
+
+ private:
+  void CountUpTo(int32_t ALastIndex);
+  const TdxSimplePieceTable& FPieceTable;
+  std::unordered_map<const TdxField*, std::optional<int32_t>> FNumbers;
+  std::unordered_map<String, int32_t> FCounters;
+  int32_t FNextIndex = 0;
+  int32_t FCountedFields = -1;
+};
+
+// Recalculates field results. A field in another field's code is updated before it, so that
+// the outer field reads the new result; the fields of a new result are updated after it. The
+// walk keeps its own stack, so deep nesting costs memory, not call depth. Formula and equation
+// fields, locked fields and types without a calculation keep their result, and so does a field
+// whose calculation or replacement fails (a failed replacement is taken back).
+class TdxFieldUpdater {
+ public:
+  explicit TdxFieldUpdater(TdxSimplePieceTable& APieceTable);
+
+  // Every field of the piece table; the number of fields whose result changed.
+  int32_t UpdateFields(TdxUpdateFieldOperationType AUpdateType = TdxUpdateFieldOperationType::Normal);
+  // The field with the fields nested in it; the number of fields whose result changed.
+  int32_t UpdateField(TdxField* AField,
+                      TdxUpdateFieldOperationType AUpdateType = TdxUpdateFieldOperationType::Normal);
+  // The text the field would show now; none when it keeps its result.
+  std::optional<String> CalculateField(const TdxField& AField, TdxUpdateFieldOperationType AUpdateType);
+
+ private:
+  bool UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
+  bool ReplaceResult(TdxField* AField, const String& AText);
+
+  TdxSimplePieceTable& FPieceTable;
+  TdxSequentialFieldManager FSequences;
+};

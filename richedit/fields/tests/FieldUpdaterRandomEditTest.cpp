@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+
+#include "platform/core/String.h"
+#include "richedit/fields/FieldUpdater.h"
+#include "richedit/model/DocumentHistory.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/tests/DocumentModelTestSupport.h"
+#include "richedit/model/tests/FieldTestSupport.h"
+
+namespace {
+
+// The text with every field's intervals.
+std::string UpdaterSnapshot(TdxSimplePieceTable& APieceTable) {
+  std::string result = PlainText(APieceTable) + "\n";
+  for (int32_t i = 0; i < APieceTable.Fields().Count(); ++i) {
+    const TdxField& field = *APieceTable.Fields()[i];
+    result += std::to_string(field.Code().Start()) + "," + std::to_string(field.Code().End()) + "/" +
+              std::to_string(field.Result().End()) + ";";
+  }
+  return result;
+}
+
+}  // namespace
+
+// Typing, new SEQ fields (some inside other fields' codes or results) and updates of all
+// fields in random order; undo and redo pass back through every state seen.
+TEST(TdxFieldUpdaterRandomEditTest, UpdatesInsideRandomEditsUndoAndRedoToSnapshots) {
+  for (const uint32_t seed : {7u, 21u, 1234u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    TdxDocumentModel model;
+    TdxSimplePieceTable& main = *model.MainPieceTable();
+    std::map<int32_t, std::string> snapshots{{model.History()->CurrentIndex(), UpdaterSnapshot(main)}};
+    for (int32_t step = 0; step < 60; ++step) {
+      const int32_t end = main.DocumentEndLogPosition();
+      const int32_t at = static_cast<int32_t>(random() % static_cast<uint32_t>(end + 1));
+      switch (random() % 3) {
+        case 0:
+          main.InsertText(at, u"ab");
+          break;
+        case 1: {
+          const String code = u"SEQ S" + platform::IntToStr(random() % 3) + (random() % 2 ? u" \\r 4" : u"");
+          main.InsertText(at, code + u"?");
+          try {
+            main.CreateFieldWithResult(at, at + static_cast<int32_t>(code.size()), 1);
+          } catch (const std::exception&) {
+            // the marks would cut a field: the text stays as typed
+          }
+          break;
+        }
+        default:
+          TdxFieldUpdater(main).UpdateFields();
+          break;
+      }
+      model.ResetMerging();  // each step its own undo step
+      ASSERT_NO_FATAL_FAILURE(ExpectFieldsConsistent(main));
+      snapshots[model.History()->CurrentIndex()] = UpdaterSnapshot(main);
+    }
+    const std::string last = UpdaterSnapshot(main);
+    while (model.History()->CanUndo()) {
+      model.Undo();
+      ASSERT_NO_FATAL_FAILURE(ExpectFieldsConsistent(main));
+      const auto found = snapshots.find(model.History()->CurrentIndex());
+      if (found != snapshots.end()) {
+        ASSERT_EQ(UpdaterSnapshot(main), found->second);
+      }
+    }
+    EXPECT_EQ(UpdaterSnapshot(main), snapshots.begin()->second);
+    while (model.History()->CanRedo()) {
+      model.Redo();
+      ASSERT_NO_FATAL_FAILURE(ExpectFieldsConsistent(main));
+      const auto found = snapshots.find(model.History()->CurrentIndex());
+      if (found != snapshots.end()) {
+        ASSERT_EQ(UpdaterSnapshot(main), found->second);
+      }
+    }
+    EXPECT_EQ(UpdaterSnapshot(main), last);
+  }
+}

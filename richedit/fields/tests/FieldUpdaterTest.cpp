@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/fields/FieldUpdater.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/tests/DocumentModelTestSupport.h"
+#include "richedit/model/tests/FieldTestSupport.h"
+
+namespace {
+
+class TdxFieldUpdaterTest : public ::testing::Test {
+ protected:
+  TdxSimplePieceTable& Main() { return *Model.MainPieceTable(); }
+  // Appends "{code}result›" before the final paragraph mark.
+  TdxField* Append(const String& ACode, const String& AResult = u"x") {
+    const int32_t at = Main().DocumentEndLogPosition();
+    Main().InsertText(at, ACode + AResult);
+    return Main().CreateFieldWithResult(at, at + static_cast<int32_t>(ACode.size()),
+                                        static_cast<int32_t>(AResult.size()));
+  }
+  std::string ResultOf(const TdxField& AField) {
+    String text;
+    for (int32_t i = AField.Result().Start(); i < AField.Result().End(); ++i) text += Main().GetRunText(i);
+    return platform::ToUtf8(text);
+  }
+  std::string Results() {
+    std::string result;
+    for (int32_t i = 0; i < Main().Fields().Count(); ++i)
+      if (!Main().Fields()[i]->Parent())
+        result += (result.empty() ? "" : "|") + ResultOf(*Main().Fields()[i]);
+    return result;
+  }
+  TdxDocumentModel Model;
+};
+
+}  // namespace
+
+TEST_F(TdxFieldUpdaterTest, SequencesCountByIdentifier) {
+  struct Case {
+    std::vector<const char16_t*> Codes;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {{u"SEQ Figure", u"SEQ Figure", u"SEQ Figure"}, "1|2|3"},
+      {{u"SEQ Figure \\r 5", u"SEQ Figure"}, "5|6"},
+      {{u"seq Figure", u"SEQ figure", u"SEQ Figure"}, "1|1|2"},
+      {{u"SEQ A \\c", u"SEQ A", u"SEQ A \\c", u"SEQ A \\n"}, "0|1|1|2"},
+      {{u"SEQ A \\h", u"SEQ A", u"SEQ A \\r x"}, "|2|3"},
+      {{u"SEQ", u"SEQ \\r 3", u"SEQ A"}, "||1"},
+      {{u"SEQ A", u"= 1 + 1", u"EQ \\f(1,2)", u"REF A", u"SEQ A"}, "1|x|x|x|2"},
+      {{u"SEQ A \\r 1999 \\* roman", u"SEQ A \\# \"#,##0\"", u"SEQ A \\h \\* ROMAN",
+        u"SEQ A \\* MERGEFORMAT"},
+       "mcmxcix|2,000|MMI|2002"},
+      {{u"SEQ A \\* foo", u"SEQ A \\h \\* MERGEFORMAT"}, "x|"},
+  };
+  for (const Case& c : cases) {
+    TdxDocumentModel model;
+    Model.MainPieceTable();  // the fixture's model stays untouched
+    TdxSimplePieceTable& table = *model.MainPieceTable();
+    for (const char16_t* code : c.Codes) {
+      const int32_t at = table.DocumentEndLogPosition();
+      const String text = String(code) + u"x";
+      table.InsertText(at, text);
+      table.CreateFieldWithResult(at, at + static_cast<int32_t>(text.size()) - 1, 1);
+    }
+    TdxFieldUpdater(table).UpdateFields();
+    std::string results;
+    for (int32_t i = 0; i < table.Fields().Count(); ++i) {
+      const TdxField& field = *table.Fields()[i];
+      String text;
+      for (int32_t r = field.Result().Start(); r < field.Result().End(); ++r) text += table.GetRunText(r);
+      results += (i ? "|" : "") + platform::ToUtf8(text);
+    }
+    EXPECT_EQ(results, c.Expected) << platform::ToUtf8(c.Codes[0]);
+    ExpectFieldsConsistent(table);
+  }
+}
+
+TEST_F(TdxFieldUpdaterTest, FieldInCodeUpdatesFirstAndOuterReadsItsNewResult) {
+  // "SEQ A \r {SEQ B \r 7}›x": the outer field restarts at what the inner one shows.
+  Main().InsertText(0, u"SEQ A \\r SEQ B \\r 7x");
+  TdxField* inner = Main().CreateFieldWithResult(9, 19, 0);
+  TdxField* outer = Main().CreateFieldWithResult(0, 22, 1);
+  ASSERT_EQ(inner->Parent(), outer);
+  EXPECT_EQ(TdxFieldUpdater(Main()).UpdateFields(), 2);
+  EXPECT_EQ(ResultOf(*Main().Fields()[0]), "7");
+  EXPECT_EQ(ResultOf(*Main().Fields()[1]), "7");
+  ExpectFieldsConsistent(Main());
+  // One undo step takes back the whole update.
+  Model.Undo();
+  EXPECT_EQ(ResultOf(*Main().Fields()[1]), "x");
+  EXPECT_EQ(ResultOf(*Main().Fields()[0]), "");
+  ExpectFieldsConsistent(Main());
+}
+
+TEST_F(TdxFieldUpdaterTest, LockedFormulaAndUnknownFieldsKeepTheirResult) {
+  Append(u"= 2 + 3", u"old");
+  Append(u"EQ \\r(3,x)", u"eq");
+  Append(u"NOSUCH", u"n");
+  Append(u"", u"e");
+  TdxField* locked = Append(u"SEQ A", u"L");
+  Main().ToggleFieldLocked(locked);
+  const int32_t steps = Model.History()->Count();
+  EXPECT_EQ(TdxFieldUpdater(Main()).UpdateFields(), 0);
+  EXPECT_EQ(Results(), "old|eq|n|e|L");
+  EXPECT_EQ(Model.History()->Count(), steps);
+}
+
+TEST_F(TdxFieldUpdaterTest, DeepNestingUpdatesWithoutRecursion) {
+  // Four hundred fields, each in the code of the next: "SEQ A \r " repeated around one.
+  constexpr int32_t Depth = 400;
+  String text;
+  for (int32_t i = 0; i < Depth; ++i) text += u"SEQ A \\r ";
+  text += u"4";
+  Main().InsertText(0, text);
+  // Innermost first: field i covers the code from 9 * i to the end of what is there.
+  for (int32_t i = Depth - 1; i >= 0; --i) {
+    const int32_t start = 9 * i;
+    Main().CreateFieldWithResult(start, Main().DocumentEndLogPosition(), 0);
+  }
+  TdxFieldUpdater(Main()).UpdateFields();
+  EXPECT_EQ(ResultOf(*Main().Fields().Last()), "4");
+}
+
+TEST_F(TdxFieldUpdaterTest, FailingFormatterKeepsTheOldResultAndTheOthersGoOn) {
+  Append(u"SEQ A \\* BAD", u"old");
+  Append(u"SEQ A", u"x");
+  TdxFieldNumberFormatting::Register(
+      [](double AValue, const TdxInstructionCollection& AInstructions) -> String {
+        if (AInstructions.GetString(u"*")) throw std::runtime_error("Error! Unknown switch argument.");
+        return platform::IntToStr(static_cast<int64_t>(AValue));
+      });
+  const int32_t updated = TdxFieldUpdater(Main()).UpdateFields();
+  TdxFieldNumberFormatting::Unregister();
+  EXPECT_EQ(updated, 1);
+  EXPECT_EQ(Results(), "old|2");
+}

@@ -14,6 +14,7 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
+#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
@@ -28,31 +29,13 @@
 
 namespace {
 
-const std::string kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-const std::string kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const std::string kPackageRels = "http://schemas.openxmlformats.org/package/2006/relationships";
-
-using TEntries = std::vector<std::pair<std::string, std::string>>;
-
-// A package built from small XML strings.
-std::vector<uint8_t> Package(const TEntries& AEntries) {
-  platform::MemoryStream target;
-  platform::ZipWriter writer(target);
-  for (const auto& [name, text] : AEntries)
-    writer.Add(platform::FromUtf8(name), std::vector<uint8_t>(text.begin(), text.end()));
-  writer.Finish();
-  return target.Data();
-}
-
-std::string Relationships(const std::string& ARows) {
-  return "<Relationships xmlns=\"" + kPackageRels + "\">" + ARows + "</Relationships>";
-}
-
-std::string Relation(const std::string& AId, const std::string& AType, const std::string& ATarget,
-                     const std::string& AMode = std::string()) {
-  return "<Relationship Id=\"" + AId + "\" Type=\"" + AType + "\" Target=\"" + ATarget + "\"" +
-         (AMode.empty() ? std::string() : " TargetMode=\"" + AMode + "\"") + "/>";
-}
+using docxtest::kPackageRels;
+using docxtest::kR;
+using docxtest::kW;
+using docxtest::Package;
+using docxtest::Relation;
+using docxtest::Relationships;
+using docxtest::TEntries;
 
 std::string MainRelation(const std::string& ATarget) {
   return Relationships(Relation("rId1", kR + "/officeDocument", ATarget));

@@ -13,6 +13,7 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/DocumentProtectionProperties.h"
@@ -23,29 +24,17 @@
 
 namespace section_destinations_test {
 
-const std::string kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-const std::string kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const std::string kRels = "http://schemas.openxmlformats.org/package/2006/relationships";
+using docxtest::kR;
+using docxtest::kW;
+using docxtest::Package;
+using docxtest::TEntries;
 
-using TEntries = std::vector<std::pair<std::string, std::string>>;
+std::string Rels(const std::string& ARows) { return docxtest::Relationships(ARows); }
 
-std::vector<uint8_t> Package(const TEntries& AEntries) {
-  platform::MemoryStream target;
-  platform::ZipWriter writer(target);
-  for (const auto& [name, text] : AEntries)
-    writer.Add(platform::FromUtf8(name), std::vector<uint8_t>(text.begin(), text.end()));
-  writer.Finish();
-  return target.Data();
-}
-
-std::string Rels(const std::string& ARows) {
-  return "<Relationships xmlns=\"" + kRels + "\">" + ARows + "</Relationships>";
-}
-
+// A relation of the officeDocument relation types, named by the last part of its type.
 std::string Rel(const std::string& AId, const std::string& AType, const std::string& ATarget,
                 const std::string& AMode = std::string()) {
-  return "<Relationship Id=\"" + AId + "\" Type=\"" + kR + "/" + AType + "\" Target=\"" + ATarget + "\"" +
-         (AMode.empty() ? std::string() : " TargetMode=\"" + AMode + "\"") + "/>";
+  return docxtest::Relation(AId, kR + "/" + AType, ATarget, AMode);
 }
 
 std::string Root(const std::string& AName, const std::string& AContent) {

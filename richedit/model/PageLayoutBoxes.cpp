@@ -407,9 +407,11 @@ void TdxParagraphFrameBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) 
     exporter->ExportParagraphFrameBox(this);
 }
 
+// Hit testing reaches a frame's text through its rows: the frame itself answers no manager, which
+// leaves it out of box hit testing instead of failing the whole test.
 std::unique_ptr<TdxBoxHitTestCustomManager> TdxParagraphFrameBox::CreateHitTestManager(
     IdxBoxHitTestCustomCalculator&) {
-  TdxRichEditExceptions::RaiseNotImplemented();
+  return nullptr;
 }
 
 void TdxParagraphFrameBoxCollection::ExportTo(IdxDocumentLayoutExporter& AExporter) {

@@ -348,7 +348,7 @@ class TdxParagraphFrameBox : public TdxSinglePositionBox {
   TPoint TransformPointBackward(const TPoint& APoint) const;
 
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
-  // A frame is hit through the rows it holds, never as one box.
+  // A frame is hit through the rows it holds, never as one box: no manager.
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(IdxBoxHitTestCustomCalculator&) override;
   bool IsLineBreak() const override { return false; }
   bool IsNotWhiteSpaceBox() const override { return true; }

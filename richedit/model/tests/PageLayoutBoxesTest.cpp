@@ -88,6 +88,7 @@ TEST(TdxPageLayoutBoxes, ClearingInvalidatedFramesTakesOnlyTheirParagraphs) {
     SCOPED_TRACE(c.From);
     TdxParagraphFrameBoxCollection frames;
     for (int32_t paragraph : {2, 6, 9}) frames.Add(std::make_unique<TdxParagraphFrameBox>(pieces, paragraph));
+    EXPECT_EQ(std::unique_ptr<TdxParagraphFrameBox>(frames.Get(0)->CreateFrameBox())->ParagraphIndex(), 2);
     frames.ClearInvalidatedParagraphFrames(c.From, c.To);
     std::vector<int32_t> left;
     for (const TdxParagraphFrameBox* frame : frames) left.push_back(frame->ParagraphIndex());

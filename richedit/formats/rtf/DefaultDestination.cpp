@@ -608,6 +608,9 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
         styles.InsertParagraphsIntoLists(*model, *FContent);
         model->ProtectionProperties()->CopyFrom(properties.FProtection);
         model->SetDifferentOddAndEvenPages(properties.FDifferentOddAndEvenPages);
+        model->DocumentProperties()->SetDefaultTabWidth(properties.FDefaultTabWidth);
+        model->DocumentProperties()->SetDisplayBackgroundShape(properties.FDisplayBackgroundShape);
+        model->DocumentProperties()->SetHyphenateDocument(properties.FHyphenateDocument);
         if (properties.FPageBackColor)
           model->DocumentProperties()->SetPageBackColor(*properties.FPageBackColor);
       },

@@ -18,6 +18,7 @@
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProperties.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/FloatingObject.h"
@@ -407,6 +408,10 @@ void TdxRtfExporter::ExportDocumentProperties() {
   FContent.WriteCommand("\\nouicompat");
   FContent.WriteCommand("\\splytwnine");
   FContent.WriteCommand("\\htmautsp");
+  const TdxDocumentProperties& settings = *DocumentModel()->DocumentProperties();
+  FContent.WriteCommand("\\deftab", settings.DefaultTabWidth());
+  if (settings.DisplayBackgroundShape()) FContent.WriteCommand("\\viewbksp", 1);
+  if (settings.HyphenateDocument()) FContent.WriteCommand("\\hyphauto", 1);
   if (DocumentModel()->DifferentOddAndEvenPages()) FContent.WriteCommand("\\facingp");
   if (protection.EnforceProtection()) {
     FContent.WriteCommand("\\enforceprot", 1);

@@ -220,6 +220,11 @@ struct TdxRtfDocumentProperties {
   // Whether a section keyword came since the last section break.
   bool FSectionPropertiesChanged = true;
   bool FDifferentOddAndEvenPages = false;
+  // The document-wide settings of the header: the default tab width (720 twips unless a
+  // positive width is given), the background-shape view flag and automatic hyphenation.
+  int32_t FDefaultTabWidth = 720;
+  bool FDisplayBackgroundShape = false;
+  bool FHyphenateDocument = false;
   // The page colour of the background group; none when the file gives none.
   std::optional<uint32_t> FPageBackColor;
 };

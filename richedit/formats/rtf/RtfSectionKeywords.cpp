@@ -186,6 +186,19 @@ void FacingPagesHandler(I& AImporter, int32_t, bool) {
   if (MainBody(AImporter)) AImporter.DocumentProperties().FDifferentOddAndEvenPages = true;
 }
 
+void DefaultTabHandler(I& AImporter, int32_t AValue, bool AHasValue) {
+  if (MainBody(AImporter))
+    AImporter.DocumentProperties().FDefaultTabWidth = AHasValue && AValue > 0 ? AValue : 720;
+}
+
+void BackgroundShapeViewHandler(I& AImporter, int32_t AValue, bool AHasValue) {
+  if (MainBody(AImporter)) AImporter.DocumentProperties().FDisplayBackgroundShape = AHasValue && AValue == 1;
+}
+
+void AutoHyphenationHandler(I& AImporter, int32_t AValue, bool AHasValue) {
+  if (MainBody(AImporter)) AImporter.DocumentProperties().FHyphenateDocument = !AHasValue || AValue != 0;
+}
+
 // Registers the footnote (APrefix "s" + "ftn...") or endnote ("saftn...") keywords of a record.
 template <bool EndNote, template <auto> class THandler>
 void AddNoteKeywords(TdxKeywordTranslatorTable& ATable, const std::string& APrefix) {
@@ -434,6 +447,9 @@ void AddDocumentPropertiesKeywords(TdxKeywordTranslatorTable& ATable) {
                ASection.FPageNumbering.SetContinueNumbering(false);
              }>);
   ATable.Add("facingp", FacingPagesHandler);
+  ATable.Add("deftab", DefaultTabHandler);
+  ATable.Add("viewbksp", BackgroundShapeViewHandler);
+  ATable.Add("hyphauto", AutoHyphenationHandler);
 
   using P = TdxFootNotePosition;
   using R = TdxRichEditLineNumberingRestart;

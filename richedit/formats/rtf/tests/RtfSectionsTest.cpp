@@ -7,8 +7,10 @@
 #include "platform/core/Stream.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
+#include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProperties.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/TextRunBase.h"
@@ -155,3 +157,31 @@ TEST_F(RtfSectionsTest, CommentsLeaveNoTrace) {
 }
 
 }  // namespace
+
+TEST_F(RtfSectionsTest, DocumentSettingsOfTheHeaderComeBackAfterASave) {
+  struct {
+    const char* Keywords;
+    int32_t TabWidth;
+    bool Background, Hyphenate;
+  } cases[] = {{"", 720, false, false},
+               {"\\deftab0", 720, false, false},
+               {"\\deftab-5\\viewbksp0", 720, false, false},
+               {"\\deftab360\\viewbksp1\\hyphauto", 360, true, true},
+               {"\\hyphauto0\\viewbksp", 720, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Keywords);
+    Load(std::string("{\\rtf1") + c.Keywords + " x}");
+    const TdxDocumentProperties& settings = *FModel.DocumentProperties();
+    EXPECT_EQ(Twips(settings.DefaultTabWidth()), c.TabWidth);
+    EXPECT_EQ(settings.DisplayBackgroundShape(), c.Background);
+    EXPECT_EQ(settings.HyphenateDocument(), c.Hyphenate);
+    TdxRtfExporter exporter(&FModel, nullptr);
+    const std::string saved = exporter.ExportToBytes();
+    TdxDocumentModel reopened;
+    platform::MemoryStream stream(std::vector<uint8_t>(saved.begin(), saved.end()));
+    LoadDocumentRtfContent(reopened, stream);
+    EXPECT_EQ(reopened.DocumentProperties()->DefaultTabWidth(), settings.DefaultTabWidth());
+    EXPECT_EQ(reopened.DocumentProperties()->DisplayBackgroundShape(), c.Background);
+    EXPECT_EQ(reopened.DocumentProperties()->HyphenateDocument(), c.Hyphenate);
+  }
+}

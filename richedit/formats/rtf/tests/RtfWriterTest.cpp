@@ -457,7 +457,7 @@ TEST_F(RtfWriterTest, FieldsBoundariesAndProtectionAreWrittenInTheirGroups) {
   rtf = Write(FModel);
   EXPECT_NE(
       rtf.find(
-          "{\\info{\\*\\password 1a2b3c4d}}\\nouicompat\\splytwnine\\htmautsp\\enforceprot1\\sectd\\pard"),
+          "{\\info{\\*\\password 1a2b3c4d}}\\nouicompat\\splytwnine\\htmautsp\\deftab720\\enforceprot1\\sectd\\pard"),
       std::string::npos)
       << rtf;
   // A legacy hash of another length drops its group, not the export.

@@ -22,12 +22,19 @@
 
 namespace {
 
-IdxDocumentLayoutExporter* FullLayoutExporter(IdxSimpleDocumentLayoutExporter& AExporter) {
-  return dynamic_cast<IdxDocumentLayoutExporter*>(&AExporter);
+// The special boxes are exported and hit-tested only by the full layout's exporter and
+// calculator; a simple one passes them by.
+template <typename TBox>
+void ExportToFullLayout(IdxSimpleDocumentLayoutExporter& AExporter,
+                        void (IdxDocumentLayoutExporter::*AExport)(TBox*), TBox* ABox) {
+  if (auto* exporter = dynamic_cast<IdxDocumentLayoutExporter*>(&AExporter)) (exporter->*AExport)(ABox);
 }
 
-IdxBoxHitTestCalculator* FullHitTestCalculator(IdxBoxHitTestCustomCalculator& ACalculator) {
-  return dynamic_cast<IdxBoxHitTestCalculator*>(&ACalculator);
+std::unique_ptr<TdxBoxHitTestCustomManager> FullLayoutHitTestManager(
+    IdxBoxHitTestCustomCalculator& ACalculator,
+    std::unique_ptr<TdxBoxHitTestCustomManager> (IdxBoxHitTestCalculator::*ACreate)(TdxBox*), TdxBox* ABox) {
+  auto* calculator = dynamic_cast<IdxBoxHitTestCalculator*>(&ACalculator);
+  return calculator ? (calculator->*ACreate)(ABox) : nullptr;
 }
 
 void MoveRectVertically(TRect& ARect, int32_t ADeltaY) {
@@ -46,10 +53,6 @@ void MoveRectTo(TRect& ARect, std::optional<int32_t> ALeft, std::optional<int32_
 void MoveFirstPageVertically(TdxDocumentLayout* ALayout, int32_t ADeltaY) {
   if (ALayout != nullptr && ALayout->Pages().Count() > 0)
     ALayout->Pages().GetItem(0)->MoveVertically(ADeltaY);
-}
-
-std::optional<TdxGraphicsMatrix> InverseRotation(const TRect& ABounds, float AAngle) {
-  return CreateRotationTransform(ABounds, -AAngle);
 }
 
 }  // namespace
@@ -85,14 +88,13 @@ TPoint TransformPoint(const TdxGraphicsMatrix& AMatrix, const TPoint& APoint) {
 // Numbering list boxes
 
 void TdxNumberingListBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
-  if (IdxDocumentLayoutExporter* exporter = FullLayoutExporter(AExporter))
-    exporter->ExportNumberingListBox(this);
+  ExportToFullLayout(AExporter, &IdxDocumentLayoutExporter::ExportNumberingListBox, this);
 }
 
 std::unique_ptr<TdxBoxHitTestCustomManager> TdxNumberingListBox::CreateHitTestManager(
     IdxBoxHitTestCustomCalculator& ACalculator) {
-  IdxBoxHitTestCalculator* calculator = FullHitTestCalculator(ACalculator);
-  return calculator ? calculator->CreateNumberingListBoxHitTestManager(this) : nullptr;
+  return FullLayoutHitTestManager(ACalculator, &IdxBoxHitTestCalculator::CreateNumberingListBoxHitTestManager,
+                                  this);
 }
 
 TdxDocumentModelPosition TdxNumberingListBox::GetDocumentPosition(TdxCustomPieceTable*,
@@ -167,46 +169,43 @@ TdxFontInfo& TdxNumberingListBoxInfo::GetFontInfo(TdxCustomPieceTable* APieceTab
 // Tabs, breaks and marks
 
 void TdxTabSpaceBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
-  if (IdxDocumentLayoutExporter* exporter = FullLayoutExporter(AExporter)) exporter->ExportTabSpaceBox(this);
+  ExportToFullLayout(AExporter, &IdxDocumentLayoutExporter::ExportTabSpaceBox, this);
 }
 std::unique_ptr<TdxBoxHitTestCustomManager> TdxTabSpaceBox::CreateHitTestManager(
     IdxBoxHitTestCustomCalculator& ACalculator) {
-  IdxBoxHitTestCalculator* calculator = FullHitTestCalculator(ACalculator);
-  return calculator ? calculator->CreateTabSpaceBoxHitTestManager(this) : nullptr;
+  return FullLayoutHitTestManager(ACalculator, &IdxBoxHitTestCalculator::CreateTabSpaceBoxHitTestManager,
+                                  this);
 }
 
 void TdxPageBreakBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
-  if (IdxDocumentLayoutExporter* exporter = FullLayoutExporter(AExporter)) exporter->ExportPageBreakBox(this);
+  ExportToFullLayout(AExporter, &IdxDocumentLayoutExporter::ExportPageBreakBox, this);
 }
 std::unique_ptr<TdxBoxHitTestCustomManager> TdxPageBreakBox::CreateHitTestManager(
     IdxBoxHitTestCustomCalculator& ACalculator) {
-  IdxBoxHitTestCalculator* calculator = FullHitTestCalculator(ACalculator);
-  return calculator ? calculator->CreatePageBreakBoxHitTestManager(this) : nullptr;
+  return FullLayoutHitTestManager(ACalculator, &IdxBoxHitTestCalculator::CreatePageBreakBoxHitTestManager,
+                                  this);
 }
 
 void TdxColumnBreakBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
-  if (IdxDocumentLayoutExporter* exporter = FullLayoutExporter(AExporter))
-    exporter->ExportColumnBreakBox(this);
+  ExportToFullLayout(AExporter, &IdxDocumentLayoutExporter::ExportColumnBreakBox, this);
 }
 std::unique_ptr<TdxBoxHitTestCustomManager> TdxColumnBreakBox::CreateHitTestManager(
     IdxBoxHitTestCustomCalculator& ACalculator) {
-  IdxBoxHitTestCalculator* calculator = FullHitTestCalculator(ACalculator);
-  return calculator ? calculator->CreateColumnBreakBoxHitTestManager(this) : nullptr;
+  return FullLayoutHitTestManager(ACalculator, &IdxBoxHitTestCalculator::CreateColumnBreakBoxHitTestManager,
+                                  this);
 }
 
 void TdxSectionMarkBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
-  if (IdxDocumentLayoutExporter* exporter = FullLayoutExporter(AExporter))
-    exporter->ExportSectionMarkBox(this);
+  ExportToFullLayout(AExporter, &IdxDocumentLayoutExporter::ExportSectionMarkBox, this);
 }
 std::unique_ptr<TdxBoxHitTestCustomManager> TdxSectionMarkBox::CreateHitTestManager(
     IdxBoxHitTestCustomCalculator& ACalculator) {
-  IdxBoxHitTestCalculator* calculator = FullHitTestCalculator(ACalculator);
-  return calculator ? calculator->CreateSectionMarkBoxHitTestManager(this) : nullptr;
+  return FullLayoutHitTestManager(ACalculator, &IdxBoxHitTestCalculator::CreateSectionMarkBoxHitTestManager,
+                                  this);
 }
 
 void TdxLayoutDependentTextBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
-  if (IdxDocumentLayoutExporter* exporter = FullLayoutExporter(AExporter))
-    exporter->ExportLayoutDependentTextBox(this);
+  ExportToFullLayout(AExporter, &IdxDocumentLayoutExporter::ExportLayoutDependentTextBox, this);
 }
 
 TdxLineNumberBox::TdxLineNumberBox(TdxLineNumberCommonRun* ARun, TdxRow* ARow, const String& AText)
@@ -218,8 +217,7 @@ TdxLineNumberBox::TdxLineNumberBox(TdxLineNumberCommonRun* ARun, TdxRow* ARow, c
 TdxBox* TdxLineNumberBox::CreateBox() const { TdxRichEditExceptions::RaiseNotImplemented(); }
 
 void TdxLineNumberBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
-  if (IdxDocumentLayoutExporter* exporter = FullLayoutExporter(AExporter))
-    exporter->ExportLineNumberBox(this);
+  ExportToFullLayout(AExporter, &IdxDocumentLayoutExporter::ExportLineNumberBox, this);
 }
 
 TdxRunBase* TdxLineNumberBox::GetRun(TdxCustomPieceTable*) const { return FRun; }
@@ -318,7 +316,7 @@ std::optional<TdxGraphicsMatrix> TdxFloatingObjectBox::CreateTransformUnsafe() c
   return CreateRotationTransform(FActualSizeBounds, RotationAngle());
 }
 std::optional<TdxGraphicsMatrix> TdxFloatingObjectBox::CreateBackwardTransformUnsafe() const {
-  return InverseRotation(FActualSizeBounds, RotationAngle());
+  return CreateRotationTransform(FActualSizeBounds, -RotationAngle());
 }
 TPoint TdxFloatingObjectBox::TransformPointBackward(const TPoint& APoint) const {
   const std::optional<TdxGraphicsMatrix> matrix = CreateBackwardTransformUnsafe();
@@ -326,8 +324,7 @@ TPoint TdxFloatingObjectBox::TransformPointBackward(const TPoint& APoint) const 
 }
 
 void TdxFloatingObjectBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
-  if (IdxDocumentLayoutExporter* exporter = FullLayoutExporter(AExporter))
-    exporter->ExportFloatingObjectBox(this);
+  ExportToFullLayout(AExporter, &IdxDocumentLayoutExporter::ExportFloatingObjectBox, this);
 }
 
 // Paragraph frames
@@ -391,20 +388,14 @@ void TdxParagraphFrameBox::MoveVertically(int32_t ADeltaY) {
 }
 
 // A framed paragraph is never rotated.
-std::optional<TdxGraphicsMatrix> TdxParagraphFrameBox::CreateTransformUnsafe() const {
-  return CreateRotationTransform(FActualSizeBounds, 0);
-}
+std::optional<TdxGraphicsMatrix> TdxParagraphFrameBox::CreateTransformUnsafe() const { return std::nullopt; }
 std::optional<TdxGraphicsMatrix> TdxParagraphFrameBox::CreateBackwardTransformUnsafe() const {
-  return InverseRotation(FActualSizeBounds, 0);
+  return std::nullopt;
 }
-TPoint TdxParagraphFrameBox::TransformPointBackward(const TPoint& APoint) const {
-  const std::optional<TdxGraphicsMatrix> matrix = CreateBackwardTransformUnsafe();
-  return matrix ? TransformPoint(*matrix, APoint) : APoint;
-}
+TPoint TdxParagraphFrameBox::TransformPointBackward(const TPoint& APoint) const { return APoint; }
 
 void TdxParagraphFrameBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
-  if (IdxDocumentLayoutExporter* exporter = FullLayoutExporter(AExporter))
-    exporter->ExportParagraphFrameBox(this);
+  ExportToFullLayout(AExporter, &IdxDocumentLayoutExporter::ExportParagraphFrameBox, this);
 }
 
 // Hit testing reaches a frame's text through its rows: the frame itself answers no manager, which

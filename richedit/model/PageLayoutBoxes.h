@@ -113,40 +113,38 @@ class TdxTabSpaceBox : public TdxSingleCharacterMarkBox {
 };
 
 // The breaks end a row; they are drawn only as formatting marks.
-class TdxPageBreakBox : public TdxMultiPositionBox {
+class TdxBreakMarkBox : public TdxMultiPositionBox {
+ public:
+  bool IsLineBreak() const override { return true; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return false; }
+};
+
+class TdxPageBreakBox : public TdxBreakMarkBox {
  public:
   TdxBox* CreateBox() const override { return new TdxPageBreakBox(); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override;
-  bool IsLineBreak() const override { return true; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return false; }
   bool IsSpaceBox() const override { return true; }
   bool IsPageBreakBox() const override { return true; }
 };
 
-class TdxColumnBreakBox : public TdxMultiPositionBox {
+class TdxColumnBreakBox : public TdxBreakMarkBox {
  public:
   TdxBox* CreateBox() const override { return new TdxColumnBreakBox(); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override;
-  bool IsLineBreak() const override { return true; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return false; }
   bool IsColumnBreakBox() const override { return true; }
 };
 
-class TdxSectionMarkBox : public TdxMultiPositionBox {
+class TdxSectionMarkBox : public TdxBreakMarkBox {
  public:
   TdxBox* CreateBox() const override { return new TdxSectionMarkBox(); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override;
-  bool IsLineBreak() const override { return true; }
-  bool IsNotWhiteSpaceBox() const override { return true; }
-  bool IsVisible() const override { return false; }
   bool IsSectionMarkBox() const override { return true; }
 };
 

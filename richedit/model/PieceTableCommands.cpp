@@ -68,16 +68,16 @@ TdxCustomDocumentModel* TdxCustomPieceTableCommand::DocumentModel() const {
   return FPieceTable->DocumentModel();
 }
 
-void TdxCustomPieceTableCommand::StartEdit() {
+void TdxModelEditCommand::StartEdit() {
   ComputeTarget();
   ReportChangesBefore();
 }
 
-void TdxCustomPieceTableCommand::FinishEdit() { ReportChangesAfter(); }
+void TdxModelEditCommand::FinishEdit() { ReportChangesAfter(); }
 
-void TdxCustomPieceTableCommand::Execute() {
+void TdxModelEditCommand::Execute() {
   RunCommandEdit(
-      DocumentModel(), [this] { StartEdit(); }, [this] { EditCore(); }, [this] { FinishEdit(); });
+      EditedDocumentModel(), [this] { StartEdit(); }, [this] { EditCore(); }, [this] { FinishEdit(); });
 }
 
 TdxPieceTableCommand::TdxPieceTableCommand(TdxPieceTable* APieceTable)
@@ -328,17 +328,7 @@ TdxPieceTable* TdxDocumentModelCommand::PieceTable() const {
   return static_cast<TdxPieceTable*>(FDocumentModel->MainPieceTable());
 }
 
-void TdxDocumentModelCommand::StartEdit() {
-  ComputeTarget();
-  ReportChangesBefore();
-}
-
-void TdxDocumentModelCommand::FinishEdit() { ReportChangesAfter(); }
-
-void TdxDocumentModelCommand::Execute() {
-  RunCommandEdit(
-      FDocumentModel, [this] { StartEdit(); }, [this] { EditCore(); }, [this] { FinishEdit(); });
-}
+TdxCustomDocumentModel* TdxDocumentModelCommand::EditedDocumentModel() const { return FDocumentModel; }
 
 void TdxDocumentModelInsertObjectCommand::ReportChangesBefore() {
   TdxPieceTable& table = *PieceTable();

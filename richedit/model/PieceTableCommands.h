@@ -15,24 +15,36 @@ class TdxSimplePieceTable;
 // One model-level edit as one undoable step: the document update and a history transaction are
 // opened, the target is computed, the touched paragraphs are reported before and after the edit,
 // and both brackets are closed on every way out (an error of the edit goes on to the caller).
-class TdxCustomPieceTableCommand {
+class TdxModelEditCommand {
  public:
-  explicit TdxCustomPieceTableCommand(TdxSimplePieceTable* APieceTable) : FPieceTable(APieceTable) {}
-  virtual ~TdxCustomPieceTableCommand() = default;
-  TdxCustomPieceTableCommand(const TdxCustomPieceTableCommand&) = delete;
-  TdxCustomPieceTableCommand& operator=(const TdxCustomPieceTableCommand&) = delete;
+  TdxModelEditCommand() = default;
+  virtual ~TdxModelEditCommand() = default;
+  TdxModelEditCommand(const TdxModelEditCommand&) = delete;
+  TdxModelEditCommand& operator=(const TdxModelEditCommand&) = delete;
 
-  TdxSimplePieceTable* PieceTable() const { return FPieceTable; }
-  TdxCustomDocumentModel* DocumentModel() const;
   virtual void Execute();
 
  protected:
+  // The document whose update and history bracket the edit.
+  virtual TdxCustomDocumentModel* EditedDocumentModel() const = 0;
   virtual void StartEdit();
   virtual void FinishEdit();
   virtual void EditCore() = 0;
   virtual void ComputeTarget() = 0;
   virtual void ReportChangesBefore() = 0;
   virtual void ReportChangesAfter() = 0;
+};
+
+// A command on one piece table.
+class TdxCustomPieceTableCommand : public TdxModelEditCommand {
+ public:
+  explicit TdxCustomPieceTableCommand(TdxSimplePieceTable* APieceTable) : FPieceTable(APieceTable) {}
+
+  TdxSimplePieceTable* PieceTable() const { return FPieceTable; }
+  TdxCustomDocumentModel* DocumentModel() const;
+
+ protected:
+  TdxCustomDocumentModel* EditedDocumentModel() const override { return DocumentModel(); }
 
  private:
   TdxSimplePieceTable* FPieceTable;  // not owned
@@ -261,24 +273,15 @@ class TdxPieceTableDeleteTextCommand : public TdxSimplePieceTableCommand {
 };
 
 // A command of the document model on its main piece table.
-class TdxDocumentModelCommand {
+class TdxDocumentModelCommand : public TdxModelEditCommand {
  public:
   explicit TdxDocumentModelCommand(TdxDocumentModel* ADocumentModel) : FDocumentModel(ADocumentModel) {}
-  virtual ~TdxDocumentModelCommand() = default;
-  TdxDocumentModelCommand(const TdxDocumentModelCommand&) = delete;
-  TdxDocumentModelCommand& operator=(const TdxDocumentModelCommand&) = delete;
 
   TdxDocumentModel* DocumentModel() const { return FDocumentModel; }
   TdxPieceTable* PieceTable() const;
-  virtual void Execute();
 
  protected:
-  virtual void StartEdit();
-  virtual void FinishEdit();
-  virtual void EditCore() = 0;
-  virtual void ComputeTarget() = 0;
-  virtual void ReportChangesBefore() = 0;
-  virtual void ReportChangesAfter() = 0;
+  TdxCustomDocumentModel* EditedDocumentModel() const override;
 
  private:
   TdxDocumentModel* FDocumentModel;  // not owned

@@ -51,6 +51,10 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability Tables() const { return FTables; }
   void SetTables(TdxDocumentCapability AValue) { FTables = AValue; }
   bool TablesAllowed() const { return IsAllowed(FTables); }
+  // Inline pictures: the readers ask for each picture; a picture refused is left out.
+  TdxDocumentCapability InlinePictures() const { return FInlinePictures; }
+  void SetInlinePictures(TdxDocumentCapability AValue) { FInlinePictures = AValue; }
+  bool InlinePicturesAllowed() const { return IsAllowed(FInlinePictures); }
 
   static bool IsAllowed(TdxDocumentCapability AValue) {
     return AValue == TdxDocumentCapability::Default || AValue == TdxDocumentCapability::Enabled;
@@ -73,4 +77,5 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FFloatingObjects = TdxDocumentCapability::Default;
   TdxDocumentCapability FSections = TdxDocumentCapability::Default;
   TdxDocumentCapability FTables = TdxDocumentCapability::Default;
+  TdxDocumentCapability FInlinePictures = TdxDocumentCapability::Default;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -27,6 +29,7 @@
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/FileDialogFilter.h"
+#include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/ResourceStrings.h"
 
 namespace docximporter_detail {
@@ -188,6 +191,7 @@ void TdxOpenXmlDocumentImporterOptions::CopyFrom(const IdxImporterOptions& ASour
 struct TdxOpenXmlImporter::TdxPackage {
   std::unique_ptr<platform::ZipReader> Archive;  // none: the stream is no ZIP archive
   std::unordered_map<String, std::shared_ptr<const std::vector<uint8_t>>> Parts;  // by lower-case name
+  std::unordered_map<String, std::shared_ptr<TdxOfficeImage>> Images;             // by lower-case name
   String StreamClassName;
 };
 
@@ -276,6 +280,28 @@ std::optional<String> TdxOpenXmlImporter::LookupExternalTargetByRelationId(const
   const TdxOpenXmlRelation* relation = DocumentRelations().LookupRelationById(AId);
   if (!relation || !relation->IsExternal()) return std::nullopt;
   return relation->Target;
+}
+
+std::shared_ptr<TdxOfficeImage> TdxOpenXmlImporter::LookupImageByRelationId(const String& AId) {
+  if (FDocumentRelationsStack.empty() || !FPackage) return nullptr;
+  const TdxOpenXmlRelation* relation = DocumentRelations().LookupRelationById(AId);
+  if (!relation || relation->IsExternal()) return nullptr;
+  const String target = LookupRelationTargetById(DocumentRelations(), AId, FDocumentRootFolder, String());
+  if (target.empty()) return nullptr;
+  String key = NormalizePartName(target);
+  for (Char& c : key) c = platform::AsciiLowerCase(c);
+  if (const auto found = FPackage->Images.find(key); found != FPackage->Images.end()) return found->second;
+  std::shared_ptr<TdxOfficeImage> image;
+  if (const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(target)) {
+    // A picture that does not decode is left out, as one without a part is; the text stays.
+    try {
+      image = TdxOfficeImage::CreateImage(std::vector<uint8_t>(*bytes));
+    } catch (const std::exception&) {
+      image = nullptr;
+    }
+  }
+  FPackage->Images.emplace(key, image);
+  return image;
 }
 
 bool TdxOpenXmlImporter::HasPackageFile(const String& AName) const {

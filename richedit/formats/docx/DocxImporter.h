@@ -17,6 +17,8 @@
 class TdxDocumentModel;
 
 // Namespaces and relationship types of a transitional WordprocessingML package.
+class TdxOfficeImage;
+
 namespace OpenXmlNamespaces {
 inline constexpr char16_t WordProcessing[] = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 inline constexpr char16_t Relationships[] =
@@ -134,6 +136,11 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
                          const std::function<TdxDestinationPtr()>& ACreateStartDestination);
   // The target of a linked picture: only an external relation links; none otherwise.
   std::optional<String> LookupExternalTargetByRelationId(const String& AId) const;
+  // The picture in the part the relation AId of the current part names, decoded once per part;
+  // none when the relation, its part or the picture cannot be had.
+  std::shared_ptr<TdxOfficeImage> LookupImageByRelationId(const String& AId);
+  // A linked picture is never fetched while a file opens: nothing to insert.
+  std::shared_ptr<TdxOfficeImage> LookupExternalImageByRelationId(const String&) { return nullptr; }
 
   // Alternative-format chunks nest at most this deep; deeper ones are left out.
   static constexpr int32_t MaxAltChunkDepth = 2;

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/docx/DrawingDestinations.h"
 #include "richedit/formats/docx/FieldDestinations.h"
 #include "richedit/formats/docx/MLDictionary.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/formats/docx/TabsDestination.h"
+#include "richedit/formats/docx/VmlDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
@@ -665,6 +667,9 @@ const TdxElementHandlerTable& TdxRunDestination::GetElementHandlerTable() const 
     t.Add("commentReference", DestinationHandler<TdxEmptyDestination>());
     t.Add("separator", DestinationHandler<TdxSeparatorDestination>());
     t.Add("sym", DestinationHandler<TdxSymbolDestination>());
+    t.Add("drawing", DestinationHandler<TdxDrawingDestination>());
+    t.Add("pict", DestinationHandler<TdxInlinePictureDestination>());
+    t.Add("object", DestinationHandler<TdxInlineObjectDestination>());
     TdxFieldDestinationBase::AddRunHandlers(t);
     return t;
   }();

@@ -98,10 +98,10 @@ TdxDestinationPtr TdxAlternateContentDestination::CreateElementDestination(platf
           required && !required->empty() ? AReader.LookupNamespace(*required) : std::nullopt;
       if (uri && FParent->IsChoiceNamespaceSupported(*uri)) {
         FHasProcessedChoice = true;
-        return FParent;
+        return std::make_shared<TdxTransparentDestination>(GetImporter(), FParent);
       }
     } else if (name == "Fallback") {
-      return FParent;
+      return std::make_shared<TdxTransparentDestination>(GetImporter(), FParent);
     }
   }
   return std::make_shared<TdxEmptyDestination>(GetImporter());

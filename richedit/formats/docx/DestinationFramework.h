@@ -94,7 +94,8 @@ class TdxEmptyDestination : public TdxLeafElementDestination {
 };
 
 // AlternateContent: the first Choice whose namespace the parent reads, else every Fallback, is
-// read as if it stood in the parent's content.
+// read as if it stood in the parent's content. The branch element itself is no new opening of the
+// parent: what the parent does when it opens and closes happens once, for its own element.
 class TdxAlternateContentDestination : public TdxElementDestination {
  public:
   TdxAlternateContentDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,
@@ -112,6 +113,8 @@ class TdxAlternateContentDestination : public TdxElementDestination {
 class TdxTransparentDestination : public TdxDestination {
  public:
   explicit TdxTransparentDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter);
+  TdxTransparentDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter, TdxDestinationPtr ATarget)
+      : TdxDestination(AImporter), FTargetDestination(std::move(ATarget)) {}
   TdxDestinationPtr CreateElementDestination(platform::XmlReader& AReader) override;
   TdxDestination* GetActualDestination() override { return FTargetDestination->GetActualDestination(); }
   void ProcessElementOpen(platform::XmlReader&) override {}

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/graphics/Picture.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/docx/DocxImporter.h"
+#include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/formats/docx/VmlDestinations.h"
+#include "richedit/formats/docx/tests/DocxTestSupport.h"
+#include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/OfficeImage.h"
+
+namespace drawing_destinations_test {
+
+using docxtest::kR;
+using docxtest::kW;
+
+const std::string kNamespaces =
+    " xmlns:w=\"" + kW + "\" xmlns:r=\"" + kR +
+    "\" xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+    " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+    " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\""
+    " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
+    " xmlns:wp14=\"http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing\""
+    " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+    " xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\""
+    " xmlns:w10=\"urn:schemas-microsoft-com:office:word\"";
+
+// A picture of APixelsX x APixelsY pixels at 96 dpi: 15 twips a pixel.
+std::vector<uint8_t> PngBytes(int32_t APixelsX, int32_t APixelsY) {
+  return platform::EncodeBitmap(platform::Bitmap::Filled(APixelsX, APixelsY, 0xFF3366CCu),
+                                platform::PictureKind::Png);
+}
+
+// A package whose main part holds ABody in one paragraph's run, with rId5 naming the picture.
+std::vector<uint8_t> Docx(const std::string& ARunContent,
+                          const std::vector<uint8_t>& APicture = PngBytes(96, 48),
+                          const std::string& AImageTarget = "media/image1.png") {
+  const std::string document = "<w:document" + kNamespaces + "><w:body><w:p><w:r><w:t>a</w:t></w:r><w:r>" +
+                               ARunContent + "</w:r><w:r><w:t>b</w:t></w:r></w:p></w:body></w:document>";
+  const std::string rels = docxtest::Relationships(docxtest::Relation("rId5", kR + "/image", AImageTarget));
+  return docxtest::Package({{"_rels/.rels", docxtest::Relationships(docxtest::Relation(
+                                                "rId1", kR + "/officeDocument", "word/document.xml"))},
+                            {"word/document.xml", document},
+                            {"word/_rels/document.xml.rels", rels},
+                            {"word/" + AImageTarget, std::string(APicture.begin(), APicture.end())}});
+}
+
+std::string Graphic(const std::string& AShapeProperties = std::string()) {
+  return "<a:graphic><a:graphicData "
+         "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+         "<pic:blipFill><a:blip r:embed=\"rId5\"/></pic:blipFill><pic:spPr>" +
+         AShapeProperties + "</pic:spPr></pic:pic></a:graphicData></a:graphic>";
+}
+
+std::string Inline(const std::string& AExtent) {
+  return "<w:drawing><wp:inline>" + AExtent + "<wp:docPr id=\"1\" name=\"P\"/>" + Graphic() +
+         "</wp:inline></w:drawing>";
+}
+
+std::string Anchor(const std::string& AAttributes, const std::string& AContent,
+                   const std::string& AGraphic = Graphic()) {
+  return "<w:drawing><wp:anchor " + AAttributes + ">" + AContent + AGraphic + "</wp:anchor></w:drawing>";
+}
+
+class DrawingDestinationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitializeOpenXmlFormat(); }
+
+  void Load(const std::vector<uint8_t>& ABytes) {
+    platform::MemoryStream stream(ABytes);
+    LoadDocumentOpenXmlContent(FModel, stream);
+  }
+  TdxPieceTable& Main() { return static_cast<TdxPieceTable&>(*FModel.MainPieceTable()); }
+  template <typename TRun>
+  std::vector<TRun*> RunsOf(TdxPieceTable& APieceTable) {
+    std::vector<TRun*> result;
+    for (int32_t i = 0; i < APieceTable.Runs()->Count(); ++i)
+      if (auto* run = dynamic_cast<TRun*>(APieceTable.Runs()->GetItem(i))) result.push_back(run);
+    return result;
+  }
+  TdxFloatingObjectAnchorRun& OnlyAnchor() {
+    const std::vector<TdxFloatingObjectAnchorRun*> anchors = RunsOf<TdxFloatingObjectAnchorRun>(Main());
+    EXPECT_EQ(anchors.size(), 1u);
+    if (anchors.empty()) throw std::runtime_error("no anchor");
+    return *anchors.front();
+  }
+  String Text() { return Main().GetPlainText(0, Main().DocumentEndLogPosition()); }
+
+  TdxDocumentModel FModel;
+};
+
+TEST_F(DrawingDestinationsTest, InlinePicturesAreScaledFromTheirExtent) {
+  // 96 x 48 pixels are 1440 x 720 twips; 457200 EMU are half an inch.
+  struct TCase {
+    std::string Extent;
+    float ScaleX, ScaleY;
+  };
+  for (const TCase& c : std::vector<TCase>{{"<wp:extent cx=\"457200\" cy=\"228600\"/>", 50, 50},
+                                           {"<wp:extent cx=\"1828800\" cy=\"228600\"/>", 200, 50},
+                                           {"", 100, 100},
+                                           {"<wp:extent cx=\"0\" cy=\"457200\"/>", 100, 100}}) {
+    TdxDocumentModel model;
+    platform::MemoryStream stream(Docx(Inline(c.Extent)));
+    LoadDocumentOpenXmlContent(model, stream);
+    auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+    const std::vector<TdxInlinePictureRun*> pictures = RunsOf<TdxInlinePictureRun>(main);
+    ASSERT_EQ(pictures.size(), 1u) << c.Extent;
+    EXPECT_FLOAT_EQ(pictures[0]->ScaleX(), c.ScaleX) << c.Extent;
+    EXPECT_FLOAT_EQ(pictures[0]->ScaleY(), c.ScaleY) << c.Extent;
+    EXPECT_EQ(main.GetPlainText(0, 3).substr(0, 1), u"a");
+  }
+}
+
+TEST_F(DrawingDestinationsTest, AnAnchoredPictureCarriesItsPlacementWrappingAndColours) {
+  Load(Docx(Anchor(
+      "distT=\"114300\" distB=\"0\" distL=\"12700\" distR=\"0\" relativeHeight=\"7\" behindDoc=\"1\" "
+      "simplePos=\"0\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\"",
+      "<wp:simplePos x=\"99999\" y=\"99999\"/>"
+      "<wp:positionH relativeFrom=\"column\"><wp:posOffset>-12700</wp:posOffset></wp:positionH>"
+      "<wp:positionV relativeFrom=\"paragraph\"><wp:align>bottom</wp:align></wp:positionV>"
+      "<wp:extent cx=\"914400\" cy=\"457200\"/><wp:wrapSquare wrapText=\"largest\"/>"
+      "<wp:docPr id=\"3\" name=\"Logo\"/><wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect=\"1\"/>"
+      "</wp:cNvGraphicFramePr>",
+      Graphic("<a:xfrm rot=\"5400000\"/><a:solidFill><a:srgbClr val=\"FF0000\"><a:alpha val=\"50000\"/>"
+              "</a:srgbClr></a:solidFill><a:ln w=\"12700\"><a:solidFill><a:schemeClr val=\"accent1\">"
+              "<a:alpha val=\"50000\"/></a:schemeClr></a:solidFill></a:ln>"))));
+  EXPECT_EQ(Text(), String(u"a") + TdxFloatingObjectAnchorRun::AnchorMark + u"b");
+  TdxFloatingObjectAnchorRun& anchor = OnlyAnchor();
+  const TdxFloatingObjectProperties& p = *anchor.FloatingObjectProperties();
+  EXPECT_EQ(p.TopDistance(), 180);
+  EXPECT_EQ(p.LeftDistance(), 20);
+  EXPECT_EQ(p.ZOrder(), 7);
+  EXPECT_TRUE(p.IsBehindDoc());
+  EXPECT_TRUE(p.AllowOverlap());
+  EXPECT_TRUE(p.LayoutInTableCell());
+  EXPECT_FALSE(p.Locked());
+  EXPECT_TRUE(p.LockAspectRatio());
+  EXPECT_EQ(p.Offset().X, -20);  // the simple position is off, so its element changes nothing
+  EXPECT_EQ(p.HorizontalPositionType(), TdxRichEditShapeRelativeHorizontalPosition::Column);
+  EXPECT_EQ(p.HorizontalPositionAlignment(), TdxRichEditShapeHorizontalAlignment::None);
+  EXPECT_EQ(p.VerticalPositionType(), TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+  EXPECT_EQ(p.VerticalPositionAlignment(), TdxRichEditShapeVerticalAlignment::Bottom);
+  EXPECT_EQ(p.ActualSize(), (TSize{1440, 720}));
+  EXPECT_EQ(p.TextWrapType(), TdxFloatingObjectTextWrapType::Square);
+  EXPECT_EQ(p.TextWrapSide(), TdxFloatingObjectTextWrapSide::Largest);
+  EXPECT_EQ(anchor.Name(), u"Logo");
+  const TdxShape& shape = *anchor.Shape();
+  EXPECT_EQ(shape.Rotation(), 5400000);
+  EXPECT_EQ(shape.FillColor(), 0x80FF0000u);     // 127.5 rounds to 128
+  EXPECT_EQ(shape.OutlineColor(), 0x7F4F81BDu);  // 127.5 truncated to 127
+  EXPECT_EQ(shape.OutlineWidth(), 20);
+  ASSERT_NE(dynamic_cast<TdxPictureFloatingObjectContent*>(anchor.Content()), nullptr);
+}
+
+TEST_F(DrawingDestinationsTest, SimplePositionAndTheOffice2010ExtensionsAreRead) {
+  Load(Docx(
+      Anchor("simplePos=\"1\"",
+             "<wp:simplePos x=\"0\" y=\"0\"/>"
+             "<wp:positionH relativeFrom=\"margin\"><wp:posOffset>635000</wp:posOffset></wp:positionH>"
+             "<wp:extent cx=\"0\" cy=\"0\"/>"
+             "<wp14:sizeRelH relativeFrom=\"margin\"><wp14:pctWidth>50000</wp14:pctWidth></wp14:sizeRelH>"
+             "<wp14:sizeRelV relativeFrom=\"page\"/>")));
+  const TdxFloatingObjectProperties& p = *OnlyAnchor().FloatingObjectProperties();
+  EXPECT_EQ(p.Offset(), (TPoint{0, 0}));
+  EXPECT_EQ(p.HorizontalPositionType(), TdxRichEditShapeRelativeHorizontalPosition::Page);
+  EXPECT_EQ(p.HorizontalPositionAlignment(), TdxRichEditShapeHorizontalAlignment::Left);
+  EXPECT_EQ(p.VerticalPositionAlignment(), TdxRichEditShapeVerticalAlignment::Top);
+  EXPECT_EQ(p.ActualSize(), (TSize{1440, 720}));  // a zero extent takes the picture's own size
+  EXPECT_EQ(p.RelativeWidth().FWidth, 50000);
+  EXPECT_EQ(p.RelativeWidth().FFrom, TdxFloatingObjectRelativeFromHorizontal::Margin);
+  EXPECT_EQ(p.RelativeHeight().FHeight, 100000);
+
+  TdxDocumentModel choice;
+  platform::MemoryStream stream(Docx(Anchor(
+      "",
+      "<mc:AlternateContent><mc:Choice Requires=\"wp14\"><wp:positionH relativeFrom=\"character\">"
+      "<wp14:pctPosHOffset>25000</wp14:pctPosHOffset></wp:positionH></mc:Choice><mc:Fallback>"
+      "<wp:positionH relativeFrom=\"page\"><wp:posOffset>635000</wp:posOffset></wp:positionH></mc:Fallback>"
+      "</mc:AlternateContent><wp:extent cx=\"1\" cy=\"1\"/>")));
+  LoadDocumentOpenXmlContent(choice, stream);
+  auto& main = static_cast<TdxPieceTable&>(*choice.MainPieceTable());
+  const TdxFloatingObjectProperties& q =
+      *RunsOf<TdxFloatingObjectAnchorRun>(main).at(0)->FloatingObjectProperties();
+  EXPECT_EQ(q.PercentOffset().X, 25000);
+  EXPECT_EQ(q.Offset().X, 0);
+  EXPECT_EQ(q.HorizontalPositionType(), TdxRichEditShapeRelativeHorizontalPosition::Character);
+}
+
+TEST_F(DrawingDestinationsTest, ATextBoxReadsItsOwnStoryAndBodyProperties) {
+  const std::string textBox =
+      "<a:graphic><a:graphicData><wps:wsp><wps:spPr><a:noFill/></wps:spPr><wps:txbx><w:txbxContent>"
+      "<w:p><w:r><w:t>inside</w:t></w:r></w:p><w:p><w:r><w:t>box</w:t></w:r></w:p></w:txbxContent></wps:txbx>"
+      "<wps:bodyPr lIns=\"91440\" tIns=\"45720\" anchor=\"ctr\" wrap=\"none\"><a:spAutoFit/></wps:bodyPr>"
+      "</wps:wsp></a:graphicData></a:graphic>";
+  Load(Docx(Anchor("", "<wp:extent cx=\"0\" cy=\"0\"/>", textBox)));
+  TdxFloatingObjectAnchorRun& anchor = OnlyAnchor();
+  EXPECT_EQ(anchor.FloatingObjectProperties()->ActualSize(), (TSize{1, 1}));
+  auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor.Content());
+  ASSERT_NE(content, nullptr);
+  TdxPieceTable& story = *content->TextBox()->PieceTable();
+  EXPECT_EQ(story.GetPlainText(0, story.DocumentEndLogPosition()), u"inside\rbox");
+  const TdxTextBoxProperties& box = *content->TextBoxProperties();
+  EXPECT_EQ(box.LeftMargin(), 144);
+  EXPECT_EQ(box.TopMargin(), 72);
+  EXPECT_EQ(box.VerticalAlignment(), TdxVerticalAlignment::Center);
+  EXPECT_FALSE(box.WrapText());
+  EXPECT_TRUE(box.ResizeShapeToFitText());
+  // The main text is untouched by the story read in between.
+  EXPECT_EQ(Text(), String(u"a") + TdxFloatingObjectAnchorRun::AnchorMark + u"b");
+}
+
+TEST_F(DrawingDestinationsTest, WhatCannotBeShownIsDroppedOrFallsBack) {
+  // A chart (no picture, no text box) and a text box inside an inline drawing disappear.
+  Load(
+      Docx("<w:drawing><wp:inline><wp:extent cx=\"1\" cy=\"1\"/><a:graphic><a:graphicData><c:chart "
+           "xmlns:c=\"urn:chart\"/></a:graphicData></a:graphic></wp:inline></w:drawing>"));
+  EXPECT_EQ(Text(), u"ab");
+  // A picture part that is no picture leaves the text as it was.
+  TdxDocumentModel broken;
+  platform::MemoryStream brokenStream(Docx(Inline(""), std::vector<uint8_t>{'n', 'o', 't'}));
+  LoadDocumentOpenXmlContent(broken, brokenStream);
+  auto& brokenMain = static_cast<TdxPieceTable&>(*broken.MainPieceTable());
+  EXPECT_EQ(brokenMain.GetPlainText(0, brokenMain.DocumentEndLogPosition()), u"ab");
+  // Without floating objects an anchored picture is inline, scaled from its extent; without inline
+  // pictures as well, a space stands in its place.
+  const std::vector<uint8_t> anchored = Docx(Anchor("", "<wp:extent cx=\"457200\" cy=\"457200\"/>"));
+  TdxDocumentModel inlined;
+  inlined.DocumentCapabilities()->SetFloatingObjects(TdxDocumentCapability::Disabled);
+  platform::MemoryStream inlinedStream(anchored);
+  LoadDocumentOpenXmlContent(inlined, inlinedStream);
+  auto& inlinedMain = static_cast<TdxPieceTable&>(*inlined.MainPieceTable());
+  const std::vector<TdxInlinePictureRun*> pictures = RunsOf<TdxInlinePictureRun>(inlinedMain);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_FLOAT_EQ(pictures[0]->ScaleX(), 50);
+  EXPECT_FLOAT_EQ(pictures[0]->ScaleY(), 100);
+  TdxDocumentModel spaced;
+  spaced.DocumentCapabilities()->SetFloatingObjects(TdxDocumentCapability::Disabled);
+  spaced.DocumentCapabilities()->SetInlinePictures(TdxDocumentCapability::Disabled);
+  platform::MemoryStream spacedStream(anchored);
+  LoadDocumentOpenXmlContent(spaced, spacedStream);
+  auto& spacedMain = static_cast<TdxPieceTable&>(*spaced.MainPieceTable());
+  EXPECT_EQ(spacedMain.GetPlainText(0, spacedMain.DocumentEndLogPosition()), u"a b");
+}
+
+TEST_F(DrawingDestinationsTest, AnOnOffValueOutsideItsWordsFailsTheFile) {
+  TdxDocumentModel model;
+  platform::MemoryStream stream(Docx(Anchor("behindDoc=\"maybe\"", "<wp:extent cx=\"1\" cy=\"1\"/>")));
+  EXPECT_THROW(LoadDocumentOpenXmlContent(model, stream), EdxRichEditException);
+}
+
+// --- VML ----------------------------------------------------------------------------------------
+
+std::string VmlPicture(const std::string& AStyle, const std::string& AExtra = std::string()) {
+  return "<w:pict><v:shape id=\"_x0000_i1025\" style=\"" + AStyle + "\"" + AExtra +
+         "><v:imagedata r:id=\"rId5\"/></v:shape></w:pict>";
+}
+
+TEST_F(DrawingDestinationsTest, VmlPicturesAreScaledFromTheirStyle) {
+  // 192 x 96 pixels are 2 x 1 inches.
+  struct TCase {
+    std::string Style;
+    float Scale;
+  };
+  for (const TCase& c :
+       std::vector<TCase>{{"width:72pt;height:36pt", 50}, {"", 100}, {"width:288pt;height:144pt", 200}}) {
+    TdxDocumentModel model;
+    platform::MemoryStream stream(Docx(VmlPicture(c.Style), PngBytes(192, 96)));
+    LoadDocumentOpenXmlContent(model, stream);
+    auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+    const std::vector<TdxInlinePictureRun*> pictures = RunsOf<TdxInlinePictureRun>(main);
+    ASSERT_EQ(pictures.size(), 1u) << c.Style;
+    EXPECT_FLOAT_EQ(pictures[0]->ScaleX(), c.Scale) << c.Style;
+    EXPECT_FLOAT_EQ(pictures[0]->ScaleY(), c.Scale) << c.Style;
+  }
+}
+
+TEST_F(DrawingDestinationsTest, AnAbsoluteVmlPictureFloatsWithItsStyle) {
+  Load(Docx(VmlPicture("position:absolute;margin-left:9pt;margin-top:18pt;width:72pt;height:36pt;z-index:5;"
+                       "mso-position-horizontal-relative:page;rotation:5898240fd;mso-width-percent:400;"
+                       "mso-width-relative:margin",
+                       " o:allowincell=\"f\" fillcolor=\"#000000\" strokeweight=\"1pt\"") +
+                "",
+            PngBytes(192, 96)));
+  TdxFloatingObjectAnchorRun& anchor = OnlyAnchor();
+  const TdxFloatingObjectProperties& p = *anchor.FloatingObjectProperties();
+  EXPECT_EQ(p.ActualSize(), (TSize{1440, 720}));
+  EXPECT_EQ(p.Offset(), (TPoint{180, 360}));
+  EXPECT_EQ(p.ZOrder(), 5);
+  EXPECT_EQ(p.HorizontalPositionType(), TdxRichEditShapeRelativeHorizontalPosition::Page);
+  EXPECT_EQ(p.VerticalPositionType(), TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+  EXPECT_EQ(p.LeftDistance(), 180);
+  EXPECT_EQ(p.TopDistance(), 0);
+  EXPECT_FALSE(p.LayoutInTableCell());
+  EXPECT_EQ(p.RelativeWidth().FWidth, 40000);
+  EXPECT_EQ(p.RelativeWidth().FFrom, TdxFloatingObjectRelativeFromHorizontal::Margin);
+  EXPECT_EQ(anchor.Shape()->Rotation(), 5400000);
+  EXPECT_EQ(anchor.Shape()->FillColor(), 0xFF000000u);  // black written out stays black
+  EXPECT_EQ(anchor.Shape()->OutlineWidth(), 20);
+  EXPECT_EQ(anchor.Name(), u"_x0000_i1025");
+}
+
+TEST_F(DrawingDestinationsTest, AVmlTextBoxFloatsWithItsInsetAndOutline) {
+  Load(
+      Docx("<w:pict><v:shape style=\"position:absolute;width:100pt;height:50pt;v-text-anchor:middle;"
+           "mso-wrap-style:none\"><v:textbox inset=\"0.1in,0.05in,0.1in,0.05in\"><w:txbxContent><w:p><w:r>"
+           "<w:t>note</w:t></w:r></w:p></w:txbxContent></v:textbox><w10:wrap type=\"square\" side=\"left\"/>"
+           "<o:lock aspectratio=\"t\"/><w10:anchorlock/></v:shape></w:pict>"));
+  TdxFloatingObjectAnchorRun& anchor = OnlyAnchor();
+  auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor.Content());
+  ASSERT_NE(content, nullptr);
+  TdxPieceTable& story = *content->TextBox()->PieceTable();
+  EXPECT_EQ(story.GetPlainText(0, story.DocumentEndLogPosition()), u"note");
+  const TdxTextBoxProperties& box = *content->TextBoxProperties();
+  EXPECT_EQ(box.LeftMargin(), 144);
+  EXPECT_EQ(box.TopMargin(), 72);
+  EXPECT_EQ(box.RightMargin(), 144);
+  EXPECT_EQ(box.BottomMargin(), 72);
+  EXPECT_EQ(box.VerticalAlignment(), TdxVerticalAlignment::Center);
+  EXPECT_TRUE(box.UseWrapText());
+  EXPECT_FALSE(box.WrapText());
+  const TdxFloatingObjectProperties& p = *anchor.FloatingObjectProperties();
+  EXPECT_EQ(p.ActualSize(), (TSize{2000, 1000}));
+  EXPECT_EQ(p.TextWrapType(), TdxFloatingObjectTextWrapType::Square);
+  EXPECT_EQ(p.TextWrapSide(), TdxFloatingObjectTextWrapSide::Left);
+  EXPECT_TRUE(p.LockAspectRatio());
+  EXPECT_TRUE(p.Locked());
+  EXPECT_EQ(anchor.Shape()->OutlineColor(), 0xFF000000u);  // opaque black, 0.75 pt
+  EXPECT_EQ(anchor.Shape()->OutlineWidth(), 15);
+  EXPECT_EQ(anchor.Shape()->FillColor(), 0xFFFFFFFFu);  // a missing fill colour is white
+}
+
+TEST_F(DrawingDestinationsTest, AVmlValueOutOfRangeDropsOnlyThatValue) {
+  Load(Docx(VmlPicture("position:absolute;margin-left:99999pt;margin-top:18pt;width:72zz;height:36pt"),
+            PngBytes(192, 96)));
+  const TdxFloatingObjectProperties& p = *OnlyAnchor().FloatingObjectProperties();
+  EXPECT_EQ(p.Offset(), (TPoint{0, 360}));
+  EXPECT_EQ(p.ActualSize(), (TSize{2880, 720}));  // the width stays the picture's own
+}
+
+TEST(InlinePictureCssParser, PercentsAndInsetsFollowTheirSpellings) {
+  struct TCase {
+    const char16_t* Text;
+    int32_t Percent;
+  };
+  for (const TCase& c :
+       std::vector<TCase>{{u"400", 40000}, {u"40%", 40000}, {u" 12.5% ", 12500}, {u"x", 100000}})
+    EXPECT_EQ(TdxInlinePictureCssParser::ParsePercent(c.Text), c.Percent) << platform::ToUtf8(c.Text);
+}
+
+TEST_F(DrawingDestinationsTest, PicturesAndTextBoxesSurviveASaveAndReopen) {
+  // Build through the reader, write with the writer, read again: equal placements and content.
+  Load(Docx(
+      "<w:drawing><wp:inline><wp:extent cx=\"457200\" cy=\"228600\"/><wp:docPr id=\"1\" name=\"P\"/>" +
+      Graphic() + "</wp:inline></w:drawing></w:r><w:r>" +
+      Anchor("distT=\"114300\" relativeHeight=\"3\"",
+             "<wp:positionH relativeFrom=\"page\"><wp:posOffset>635000</wp:posOffset></wp:positionH>"
+             "<wp:positionV relativeFrom=\"margin\"><wp:align>center</wp:align></wp:positionV>"
+             "<wp:extent cx=\"914400\" cy=\"457200\"/><wp:wrapTight wrapText=\"right\"/>") +
+      "</w:r><w:r>" +
+      Anchor("", "<wp:extent cx=\"1270000\" cy=\"635000\"/><wp:wrapTopAndBottom/>",
+             "<a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent><w:p><w:r><w:t>boxed</w:t>"
+             "</w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr lIns=\"91440\"/></wps:wsp></a:graphicData>"
+             "</a:graphic>")));
+  const auto describe = [&](TdxPieceTable& AMain) {
+    std::string result;
+    for (TdxInlinePictureRun* run : RunsOf<TdxInlinePictureRun>(AMain))
+      result += "inline " + std::to_string(run->ScaleX()) + "x" + std::to_string(run->ScaleY()) + ";";
+    for (TdxFloatingObjectAnchorRun* run : RunsOf<TdxFloatingObjectAnchorRun>(AMain)) {
+      const TdxFloatingObjectProperties& p = *run->FloatingObjectProperties();
+      result += "float " + std::to_string(p.ActualSize().cx) + "x" + std::to_string(p.ActualSize().cy) +
+                " at " + std::to_string(p.Offset().X) + "," + std::to_string(p.Offset().Y) + " h" +
+                std::to_string(static_cast<int>(p.HorizontalPositionType())) + " v" +
+                std::to_string(static_cast<int>(p.VerticalPositionType())) + " va" +
+                std::to_string(static_cast<int>(p.VerticalPositionAlignment())) + " wrap" +
+                std::to_string(static_cast<int>(p.TextWrapType())) + "/" +
+                std::to_string(static_cast<int>(p.TextWrapSide())) + " top" +
+                std::to_string(p.TopDistance()) + " z" + std::to_string(p.ZOrder());
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content())) {
+        TdxPieceTable& story = *box->TextBox()->PieceTable();
+        result += " text " + platform::ToUtf8(story.GetPlainText(0, story.DocumentEndLogPosition())) +
+                  " left" + std::to_string(box->TextBoxProperties()->LeftMargin());
+      }
+      result += ";";
+    }
+    return result;
+  };
+  const std::string before = describe(Main());
+  ASSERT_EQ(RunsOf<TdxFloatingObjectAnchorRun>(Main()).size(), 2u) << before;
+  platform::MemoryStream saved;
+  TdxOpenXmlExporter(&FModel, nullptr).Export(saved);
+  saved.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, saved);
+  EXPECT_EQ(describe(static_cast<TdxPieceTable&>(*reopened.MainPieceTable())), before);
+}
+
+}  // namespace drawing_destinations_test

@@ -18,6 +18,7 @@
 #include "richedit/model/Section.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/TableStyle.h"
+#include "richedit/model/WebSettings.h"
 
 class TdxDocumentModel;
 class TdxBookmark;
@@ -106,6 +107,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   TdxFooterCollection* Footers() const { return FFooters.get(); }
   // The document-wide settings (default tab width, hyphenation, odd and even pages, page colour).
   TdxDocumentProperties* DocumentProperties() const { return FDocumentProperties.get(); }
+  TdxWebSettings& WebSettings() { return FWebSettings; }
+  const TdxWebSettings& WebSettings() const { return FWebSettings; }
   // Whether even pages show their own header and footer; a document-wide page setting, undoable.
   bool DifferentOddAndEvenPages() const {
     return FDocumentProperties && FDocumentProperties->DifferentOddAndEvenPages();
@@ -368,6 +371,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
       std::make_unique<TdxAuthenticationOptions>();
   std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();
   std::unique_ptr<TdxDocumentProperties> FDocumentProperties;
+  TdxWebSettings FWebSettings;
   // Last, so the parts and their piece tables go before the rest of the document.
   std::unique_ptr<TdxHeaderCollection> FHeaders = std::make_unique<TdxHeaderCollection>();
   std::unique_ptr<TdxFooterCollection> FFooters = std::make_unique<TdxFooterCollection>();

@@ -452,6 +452,7 @@ void TdxOpenXmlImporter::ImportPackageContent() {
 void TdxOpenXmlImporter::PrepareImport() {
   TdxWordProcessingMLBaseImporter::PrepareImport();
   ImportSettings();
+  ImportWebSettings();
   ImportStylesAndNumbering();
 }
 
@@ -466,6 +467,20 @@ void TdxOpenXmlImporter::ImportSettings() {
   TPartStream stream(bytes);
   ImportNestedPart(stream, u"settings",
                    [this] { return std::make_shared<TdxDocumentSettingsDestination>(*this); });
+}
+
+void TdxOpenXmlImporter::ImportWebSettings() {
+  DocumentModel()->WebSettings() = TdxWebSettings();
+  if (FDocumentRelationsStack.empty()) return;
+  const String target = LookupRelationTargetByType(DocumentRelations(),
+                                                   String(OpenXmlNamespaces::Relationships) + u"/webSettings",
+                                                   FDocumentRootFolder, String());
+  if (target.empty()) return;
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = GetPackageFileBytes(target);
+  if (!bytes) return;
+  TPartStream stream(bytes);
+  ImportNestedPart(stream, u"webSettings",
+                   [this] { return std::make_shared<TdxDocumentWebSettingsDestination>(*this); });
 }
 
 void TdxOpenXmlImporter::ImportStylesAndNumbering() {

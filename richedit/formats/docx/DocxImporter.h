@@ -151,6 +151,8 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
   // the styles and numbering parts, all named by the main part's relations.
   void PrepareImport() override;
   void ImportSettings();
+  // The web layout margins of the body division; a package without the part has none.
+  void ImportWebSettings();
   void ImportStylesAndNumbering();
   void FinishImport() override;
   // Reads the package into this importer's model: the main part, then its chunks.

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/core/Base64.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/String.h"
 #include "richedit/formats/docx/SectionDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
 #include "richedit/model/DocumentModel.h"
@@ -135,4 +138,86 @@ void TdxDocumentProtectionDestination::ProcessElementOpen(platform::XmlReader& A
     throw;
   }
   protection.EndInit();
+}
+
+// --- web settings -------------------------------------------------------------------------------
+
+namespace settingsdestinations_detail {
+
+// One integer-valued leaf of a division; a value that is no integer is ignored.
+class TDivPropertyDestination : public TdxLeafElementDestination {
+ public:
+  TDivPropertyDestination(TSettingsImporter& AImporter, std::function<void(int32_t)> ASetter)
+      : TdxLeafElementDestination(AImporter), FSetter(std::move(ASetter)) {}
+  void ProcessElementOpen(platform::XmlReader& AReader) override {
+    std::optional<String> value = AReader.GetAttribute(u"val", AReader.NamespaceURI());
+    if (!value) value = AReader.GetAttribute(u"val");
+    int32_t number = 0;
+    if (value && platform::TryStrToInt(platform::Trim(*value), number)) FSetter(number);
+  }
+
+ private:
+  std::function<void(int32_t)> FSetter;
+};
+
+}  // namespace settingsdestinations_detail
+
+const TdxElementHandlerTable& TdxDocumentWebSettingsDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    t.Add("divs", DestinationHandler<TdxDivsDestination>());
+    return t;
+  }();
+  return table;
+}
+
+const TdxElementHandlerTable& TdxDivsDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    t.Add("div", DestinationHandler<TdxDivDestination>());
+    return t;
+  }();
+  return table;
+}
+
+const TdxElementHandlerTable& TdxDivDestination::GetElementHandlerTable() const {
+  static const TdxElementHandlerTable table = [] {
+    TdxElementHandlerTable t;
+    const auto property = [](auto ASet) {
+      return [ASet](TSettingsImporter& AImporter, platform::XmlReader&) -> TdxDestinationPtr {
+        auto* division = dynamic_cast<TdxDivDestination*>(AImporter.PeekDestination());
+        if (division == nullptr) return nullptr;
+        return std::make_shared<TDivPropertyDestination>(
+            AImporter, [division, ASet](int32_t AValue) { ASet(*division, AValue); });
+      };
+    };
+    t.Add("bodyDiv", property([](TdxDivDestination& ADivision, int32_t AValue) {
+            ADivision.FIsBodyDivision = AValue != 0;
+          }));
+    t.Add("marLeft",
+          property([](TdxDivDestination& ADivision, int32_t AValue) { ADivision.FLeftMargin = AValue; }));
+    t.Add("marRight",
+          property([](TdxDivDestination& ADivision, int32_t AValue) { ADivision.FRightMargin = AValue; }));
+    t.Add("marTop",
+          property([](TdxDivDestination& ADivision, int32_t AValue) { ADivision.FTopMargin = AValue; }));
+    t.Add("marBottom",
+          property([](TdxDivDestination& ADivision, int32_t AValue) { ADivision.FBottomMargin = AValue; }));
+    return t;
+  }();
+  return table;
+}
+
+void TdxDivDestination::ProcessElementOpen(platform::XmlReader& AReader) {
+  FId = GetImporter().GetWpSTIntegerValue(AReader, u"id", -1);
+}
+
+void TdxDivDestination::ProcessElementClose(platform::XmlReader&) {
+  if (!FIsBodyDivision) return;
+  TdxDocumentModel& model = *GetImporter().DocumentModel();
+  const TdxDocumentModelUnitConverter& converter = *model.UnitConverter();
+  TdxWebSettings& settings = model.WebSettings();
+  settings.LeftMargin = converter.TwipsToModelUnits(FLeftMargin);
+  settings.RightMargin = converter.TwipsToModelUnits(FRightMargin);
+  settings.TopMargin = converter.TwipsToModelUnits(FTopMargin);
+  settings.BottomMargin = converter.TwipsToModelUnits(FBottomMargin);
 }

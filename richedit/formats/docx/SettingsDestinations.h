@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 
@@ -41,4 +43,36 @@ class TdxDocumentProtectionDestination : public TdxLeafElementDestination {
  public:
   using TdxLeafElementDestination::TdxLeafElementDestination;
   void ProcessElementOpen(platform::XmlReader& AReader) override;
+};
+
+// The root of the web settings part: the margins of the body division.
+class TdxDocumentWebSettingsDestination : public TdxElementDestination {
+ public:
+  using TdxElementDestination::TdxElementDestination;
+  const TdxElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+class TdxDivsDestination : public TdxElementDestination {
+ public:
+  using TdxElementDestination::TdxElementDestination;
+  const TdxElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+// div: its margins in twips become the web margins when it is the body division.
+class TdxDivDestination : public TdxElementDestination {
+ public:
+  using TdxElementDestination::TdxElementDestination;
+  const TdxElementHandlerTable& GetElementHandlerTable() const override;
+  void ProcessElementOpen(platform::XmlReader& AReader) override;
+  void ProcessElementClose(platform::XmlReader& AReader) override;
+
+  int32_t Id() const { return FId; }
+
+ private:
+  int32_t FId = -1;
+  bool FIsBodyDivision = false;
+  int32_t FLeftMargin = 0;
+  int32_t FRightMargin = 0;
+  int32_t FTopMargin = 0;
+  int32_t FBottomMargin = 0;
 };

@@ -20,6 +20,7 @@
 #include "richedit/model/Field.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
+#include "richedit/model/WebSettings.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace section_destinations_test {
@@ -331,6 +332,24 @@ TEST_F(DocxSectionReading, SettingsGiveTheDocumentProperties) {
     EXPECT_TRUE(FModel.DocumentProperties()->HyphenateDocument());
   }
   EXPECT_INVALID(Load(FModel, DocxWithSettings("<w:evenAndOddHeaders w:val=\"yes\"/>")));
+}
+
+TEST_F(DocxSectionReading, TheBodyDivisionOfTheWebSettingsGivesTheWebMargins) {
+  const auto load = [&](const std::string& ADivision) {
+    Load(FModel, Docx(Para("x"), Rel("rId9", "webSettings", "webSettings.xml"),
+                      {{"word/webSettings.xml", Root("webSettings", "<w:divs><w:div w:id=\"7\">" + ADivision +
+                                                                        "</w:div></w:divs>")}}));
+    const TdxWebSettings& web = FModel.WebSettings();
+    return std::vector<int32_t>{web.LeftMargin, web.RightMargin, web.TopMargin, web.BottomMargin};
+  };
+  EXPECT_EQ(load("<w:bodyDiv w:val=\"1\"/><w:marLeft w:val=\"360\"/>"),
+            (std::vector<int32_t>{Twips(360), 0, 0, 0}));
+  EXPECT_EQ(load("<w:bodyDiv w:val=\"1\"/><w:marLeft w:val=\"1\"/><w:marRight w:val=\"2\"/>"
+                 "<w:marTop w:val=\"x\"/><w:marBottom w:val=\"4\"/>"),
+            (std::vector<int32_t>{Twips(1), Twips(2), 0, Twips(4)}));
+  // "true" is no integer: the division is not the body's, and a new file forgets the old margins.
+  EXPECT_EQ(load("<w:bodyDiv w:val=\"true\"/><w:marLeft w:val=\"360\"/>"),
+            (std::vector<int32_t>{0, 0, 0, 0}));
 }
 
 TEST_F(DocxSectionReading, DocumentLevelNotePropertiesGoToTheFirstSectionUntilASectionOverrides) {

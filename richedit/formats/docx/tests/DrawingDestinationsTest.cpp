@@ -347,6 +347,23 @@ TEST_F(DrawingDestinationsTest, AVmlValueOutOfRangeDropsOnlyThatValue) {
   EXPECT_EQ(p.ActualSize(), (TSize{2880, 720}));  // the width stays the picture's own
 }
 
+TEST_F(DrawingDestinationsTest, HostileDrawingsFailCleanlyOrReadInBoundedTime) {
+  // A style of a megabyte is read declaration by declaration.
+  std::string style;
+  while (style.size() < (1u << 20)) style += "width:72pt;height:36pt;";
+  Load(Docx(VmlPicture(style), PngBytes(192, 96)));
+  const std::vector<TdxInlinePictureRun*> pictures = RunsOf<TdxInlinePictureRun>(Main());
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_FLOAT_EQ(pictures[0]->ScaleX(), 50);
+  // Text boxes nested ten thousand deep are refused as malformed; the document stays as it was.
+  std::string nested;
+  for (int i = 0; i < 10000; ++i) nested += "<w:p><w:r><w:pict><v:shape><v:textbox><w:txbxContent>";
+  for (int i = 0; i < 10000; ++i) nested += "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+  const String before = Text();
+  EXPECT_THROW(Load(Docx(nested)), EdxRichEditException);
+  EXPECT_EQ(Text(), before);
+}
+
 TEST(InlinePictureCssParser, PercentsAndInsetsFollowTheirSpellings) {
   struct TCase {
     const char16_t* Text;

@@ -3,20 +3,25 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/graphics/Picture.h"
 #include "platform/testing/OfficeInterop.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/Table.h"
+#include "richedit/model/utils/OfficeImage.h"
 
 namespace {
 
@@ -134,6 +139,57 @@ TEST(DocxInterop, HeadersAndFootersComeBackFromLibreOfficesDocx) {
             String::npos);
   const auto& main = *reopened.MainPieceTable();
   EXPECT_NE(main.GetPlainText(0, main.DocumentEndLogPosition()).find(u"Body text"), String::npos);
+}
+
+TEST(DocxInterop, PicturesAndTextBoxesComeBackFromLibreOfficesDocx) {
+  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed";
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  TScratch scratch("docx-interop-drawings");
+  TdxDocumentModel model;
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  main.InsertPlainText(0, u"Before after");
+  const std::unique_ptr<TdxOfficeImage> png = TdxOfficeImage::CreateImage(
+      platform::EncodeBitmap(platform::Bitmap::Filled(96, 48, 0xFF2040C0u), platform::PictureKind::Png));
+  ASSERT_NE(png, nullptr);
+  InsertInlinePicture(&main, 6, *png, 50, 50);
+  // A floating text box anchored at the start.
+  TdxFloatingObjectAnchorRun* anchor = main.InsertFloatingObjectAnchor(0);
+  auto story = std::make_unique<TdxTextBoxContentType>(&model);
+  story->PieceTable()->InsertPlainText(0, u"Boxed words");
+  anchor->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(story)));
+  anchor->FloatingObjectProperties()->SetActualSize(TSize{2880, 1440});
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  const fs::path file = scratch.Folder / "drawings.docx";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(stream.Data().data()),
+              static_cast<std::streamsize>(stream.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::string saved = ReadText(scratch.Folder / "docx" / "drawings.docx");
+  ASSERT_FALSE(saved.empty());
+  platform::MemoryStream theirs(std::vector<uint8_t>(saved.begin(), saved.end()));
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  const auto& read = static_cast<const TdxPieceTable&>(*reopened.MainPieceTable());
+  int32_t pictures = 0;
+  String boxed;
+  for (int32_t i = 0; i < read.Runs()->Count(); ++i) {
+    TdxRunBase* run = read.Runs()->GetItem(i);
+    if (dynamic_cast<TdxInlinePictureRun*>(run) != nullptr) ++pictures;
+    if (auto* floating = dynamic_cast<TdxFloatingObjectAnchorRun*>(run)) {
+      if (dynamic_cast<TdxPictureFloatingObjectContent*>(floating->Content()) != nullptr) ++pictures;
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(floating->Content())) {
+        const TdxPieceTable& text = *box->TextBox()->PieceTable();
+        boxed += text.GetPlainText(0, text.DocumentEndLogPosition());
+      }
+    }
+  }
+  EXPECT_EQ(pictures, 1);
+  EXPECT_NE(boxed.find(u"Boxed words"), String::npos) << platform::ToUtf8(boxed);
+  EXPECT_NE(read.GetPlainText(0, read.DocumentEndLogPosition()).find(u"after"), String::npos);
 }
 
 }  // namespace

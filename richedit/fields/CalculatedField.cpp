@@ -98,7 +98,7 @@ std::unique_ptr<TdxCalculatedFieldValue> TdxCalculatedFieldBase::Update(
     const TdxFieldCalculationContext& AContext) {
   const auto placeholder = [this] {
     return std::make_unique<TdxCalculatedFieldValue>(
-        platform::Variant(platform::Format(u"<<%s>>", {GetFieldTypeName()})), GetResultFormatOptions());
+        platform::Variant(platform::Format(u"<<%s>>", {GetPlaceholderName()})), GetResultFormatOptions());
   };
   if (ShouldShowPlaceholder(*AContext.PieceTable)) return placeholder();
   std::unique_ptr<TdxCalculatedFieldValue> value = GetCalculatedValueCore(AContext);

@@ -136,6 +136,8 @@ class TdxCalculatedFieldBase : public IdxFieldSwitchRules {
   virtual std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
       const TdxFieldCalculationContext& AContext) = 0;
   virtual bool ShouldShowPlaceholder(TdxSimplePieceTable& APieceTable) const;
+  // The name the placeholder "<<name>>" shows; the field type unless a class names its data.
+  virtual String GetPlaceholderName() const { return GetFieldTypeName(); }
   // MergeFormat or CharFormat from the last of those keywords in the code.
   virtual TdxFieldResultOptions GetResultFormatOptions() const;
   virtual void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue);

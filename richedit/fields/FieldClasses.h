@@ -279,6 +279,10 @@ class TdxMergefieldField : public TdxCalculatedFieldBase {
   const String& DataFieldName() const { return FDataFieldName; }
 
  protected:
+  // "<<City>>" for the column City, so that an unmerged template shows what goes where.
+  String GetPlaceholderName() const override {
+    return FDataFieldName.empty() ? GetFieldTypeName() : FDataFieldName;
+  }
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
       const TdxFieldCalculationContext& AContext) override;
 

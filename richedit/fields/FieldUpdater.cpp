@@ -189,6 +189,7 @@ int32_t CodeFormattingRun(const TdxSimplePieceTable& APieceTable, const TdxField
   return -1;
 }
 
+// Splits the runs at both ends of the range first.
 void ApplyRunFormattingToRange(TdxSimplePieceTable& APieceTable, int32_t ASourceRun, int32_t AStart,
                                int32_t ALength) {
   if (ASourceRun < 0 || ALength <= 0) return;
@@ -237,13 +238,6 @@ std::vector<int32_t> GroupStarts(const std::vector<std::pair<Char, int32_t>>& AC
   return result;
 }
 
-// A run boundary at the log position.
-void SplitRunAt(TdxSimplePieceTable& APieceTable, int32_t ALogPosition) {
-  const std::unique_ptr<TdxRunInfo> info = APieceTable.ObtainAffectedRunInfo(ALogPosition, 1);
-  const int32_t offset = ALogPosition - APieceTable.GetRunLogPosition(info->Start().RunIndex());
-  if (offset > 0) APieceTable.SplitTextRun(info->Start().ParagraphIndex(), info->Start().RunIndex(), offset);
-}
-
 // MERGEFORMAT: the n-th character group of the new text [ANewStart, ANewStart + ANewLength)
 // takes the formatting of the run where the n-th group of the old result begins; groups beyond
 // the old result's take the code's formatting.
@@ -256,7 +250,8 @@ void CopyMergeFormatCharacters(TdxSimplePieceTable& APieceTable, int32_t AOldSta
   const std::vector<std::pair<Char, int32_t>> newChars = RangeCharacters(APieceTable, ANewStart, ANewLength);
   std::vector<int32_t> groups = GroupStarts(newChars);
   groups.push_back(ANewLength);
-  // The old result lies before the new text, so splitting the new runs keeps the sources' indices.
+  // The old result lies before the new text, so splitting the new runs at the group bounds keeps
+  // the sources' indices.
   for (size_t g = 0; g + 1 < groups.size(); ++g) {
     const int32_t start = ANewStart + groups[g];
     const int32_t length = groups[g + 1] - groups[g];
@@ -264,8 +259,6 @@ void CopyMergeFormatCharacters(TdxSimplePieceTable& APieceTable, int32_t AOldSta
       ApplyRunFormattingToRange(APieceTable, ACodeRun, start, ANewStart + ANewLength - start);
       break;
     }
-    SplitRunAt(APieceTable, start);
-    SplitRunAt(APieceTable, start + length);
     ApplyRunFormattingToRange(APieceTable, sources[g], start, length);
   }
 }

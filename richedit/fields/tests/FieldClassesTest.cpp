@@ -14,6 +14,7 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentVariables.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/FieldsOperation.h"
 #include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/PieceTable.h"
@@ -331,6 +332,8 @@ TEST_F(TdxFieldClassesTest, MergeFormatGivesTheNthGroupTheOldNthFormatting) {
 
 TEST_F(TdxFieldClassesTest, RegisteredServiceUpdatesFieldsWhenContentIsSet) {
   AddFieldServices(Model);
+  auto pictures = std::make_shared<TdxLinkedPicturesDouble>();
+  Model.AddService<IdxLinkedPictureService>(pictures);
   Model.BeginSetContent();
   Main().InsertText(0, u"SYMBOL 0x42xSEQ Ay");
   Main().CreateFieldWithResult(0, 11, 1);
@@ -340,4 +343,42 @@ TEST_F(TdxFieldClassesTest, RegisteredServiceUpdatesFieldsWhenContentIsSet) {
   // SYMBOL recalculates on load, SEQ only on a normal update.
   EXPECT_EQ(ResultOf(*Main().Fields()[0]), "B");
   EXPECT_EQ(ResultOf(*Main().Fields()[1]), "y");
+  // Opening a document with a linked picture fetches nothing.
+  Model.BeginSetContent();
+  Append(u"INCLUDEPICTURE \"http://example.org/a.png\"", u"old");
+  Model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true);
+  EXPECT_EQ(ResultOf(*Main().Fields().Last()), "old");
+  EXPECT_TRUE(pictures->Requests.empty());
+}
+
+TEST(TdxFieldCalculatorService, PastedFieldsUpdateAsCopiesAndFetchNoPictures) {
+  TdxDocumentModel source;
+  TdxDocumentModel target;
+  AddFieldServices(target);
+  auto pictures = std::make_shared<TdxLinkedPicturesDouble>();
+  target.AddService<IdxLinkedPictureService>(pictures);
+  const String text = u"SYMBOL 0x43xINCLUDEPICTURE a.pngy";
+  // "{SYMBOL 0x43}x›{INCLUDEPICTURE a.png}y›" in the source; the target gets the same runs, as a
+  // copy of the runs leaves them, and then the fields.
+  source.MainPieceTable()->InsertText(0, text);
+  source.MainPieceTable()->CreateFieldWithResult(0, 11, 1);
+  source.MainPieceTable()->CreateFieldWithResult(15, 35, 1);
+  TdxSimplePieceTable& copy = *target.MainPieceTable();
+  copy.InsertText(0, text);
+  target.RunInUpdate([&] {
+    copy.InsertFieldCodeStartRunCore(0, 0, false);
+    copy.InsertFieldCodeEndRunCore(0, 12, false);
+    copy.InsertFieldResultEndRunCore(0, 14, false);
+    copy.InsertFieldCodeStartRunCore(0, 15, false);
+    copy.InsertFieldCodeEndRunCore(0, 36, false);
+    copy.InsertFieldResultEndRunCore(0, 38, false);
+  });
+  TdxCopyFieldsOperation operation(source.MainPieceTable(), &copy);
+  operation.Execute(*source.MainPieceTable()->FindRunInfo(0, 39), 0);
+  operation.UpdateCopiedFields();
+  ASSERT_EQ(copy.Fields().Count(), 2);
+  ExpectFieldsConsistent(copy);
+  EXPECT_EQ(copy.GetRunText(copy.Fields()[0]->Result().Start()), u"C");
+  EXPECT_EQ(copy.GetRunText(copy.Fields()[1]->Result().Start()), u"y");
+  EXPECT_TRUE(pictures->Requests.empty());
 }

@@ -111,4 +111,6 @@ void TdxFieldCalculatorService::UpdateFields(TdxSimplePieceTable& APieceTable,
 
 void AddFieldServices(TdxDocumentModel& ADocumentModel) {
   ADocumentModel.AddService<IdxFieldCalculatorService>(std::make_shared<TdxFieldCalculatorService>());
+  ADocumentModel.AddService<IdxLinkedPictureService>(
+      std::make_shared<TdxLinkedPictureService>(&ADocumentModel));
 }

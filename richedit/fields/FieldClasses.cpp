@@ -19,9 +19,12 @@
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/HyperlinkInfo.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRun.h"
+#include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/UriStreamService.h"
 
 namespace field_classes_detail {
 
@@ -152,6 +155,47 @@ class TdxLayoutDependentContent : public TdxFieldResultContent {
  private:
   std::unique_ptr<TdxFieldResultFormatting> FFormatting;
 };
+
+// One inline picture at its own size.
+class TdxPictureContent : public TdxFieldResultContent {
+ public:
+  explicit TdxPictureContent(std::unique_ptr<TdxOfficeImage> AImage) : FImage(std::move(AImage)) {}
+  String GetText() const override { return String(); }
+  int32_t Insert(TdxSimplePieceTable& APieceTable, int32_t ALogPosition) const override {
+    InsertInlinePicture(&APieceTable, ALogPosition, *FImage);
+    return 1;
+  }
+
+ private:
+  std::unique_ptr<TdxOfficeImage> FImage;
+};
+
+// A relative name against the folder of a document stored under a POSIX path: "/" separates,
+// backslashes written as in the code are read as separators too, "." and ".." are resolved and
+// never climb above the root.
+String ResolveAgainstPosixFolder(const String& AName, const String& ADocumentFileName) {
+  std::vector<String> parts;
+  String part;
+  const auto flush = [&] {
+    if (part == u"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != u".") {
+      parts.push_back(part);
+    }
+    part.clear();
+  };
+  const String folder = ADocumentFileName.substr(0, ADocumentFileName.rfind(u'/') + 1);
+  for (const Char c : folder + AName) {
+    if (c == u'/' || c == u'\\')
+      flush();
+    else
+      part += c;
+  }
+  flush();
+  String result;
+  for (const String& p : parts) result += u"/" + p;
+  return result;
+}
 
 std::unique_ptr<TdxCalculatedFieldValue> KeepOldResult() {
   return std::make_unique<TdxCalculatedFieldValue>(
@@ -437,9 +481,23 @@ std::vector<String> TdxIncludePictureField::GetCandidateLocations(const String& 
   if (!ADocumentFileName.empty() && TdxHyperlinkUriHelper::IsRelativePath(unescaped)) {
     const size_t count = result.size();
     for (size_t i = 0; i < count; ++i)
-      result.push_back(TdxHyperlinkUriHelper::ResolveRelativePath(result[i], ADocumentFileName));
+      result.push_back(ADocumentFileName[0] == u'/'
+                           ? ResolveAgainstPosixFolder(result[i], ADocumentFileName)
+                           : TdxHyperlinkUriHelper::ResolveRelativePath(result[i], ADocumentFileName));
   }
   return result;
+}
+
+std::unique_ptr<TdxFieldResultContent> TdxLinkedPictureService::LoadPicture(const String& ALocation) {
+  const std::shared_ptr<IdxUriStreamService> streams = FDocumentModel->GetService<IdxUriStreamService>();
+  if (!streams) return nullptr;
+  try {
+    const std::unique_ptr<platform::Stream> stream = streams->GetStream(ALocation);
+    if (!stream) return nullptr;
+    return std::make_unique<TdxPictureContent>(TdxOfficeImage::CreateImage(*stream));
+  } catch (const std::exception&) {
+    return nullptr;  // not a picture we can read: the old result stays
+  }
 }
 
 std::unique_ptr<TdxCalculatedFieldValue> TdxIncludePictureField::GetCalculatedValueCore(

@@ -181,6 +181,22 @@ class IdxLinkedPictureService {
   virtual std::unique_ptr<TdxFieldResultContent> LoadPicture(const String& ALocation) = 0;
 };
 
+// The program's loader: the document's linked-content streams (their policy allows nothing
+// until the user's options do, and then only regular files and web addresses within its size
+// and time limits), decoded as a picture. Registered by AddFieldServices; the document's file
+// name is set by whoever opens or saves it.
+class TdxLinkedPictureService : public IdxLinkedPictureService {
+ public:
+  explicit TdxLinkedPictureService(TdxCustomDocumentModel* ADocumentModel) : FDocumentModel(ADocumentModel) {}
+  String DocumentFileName() override { return FDocumentFileName; }
+  void SetDocumentFileName(const String& AValue) { FDocumentFileName = AValue; }
+  std::unique_ptr<TdxFieldResultContent> LoadPicture(const String& ALocation) override;
+
+ private:
+  TdxCustomDocumentModel* FDocumentModel;  // not owned: the owner of the service
+  String FDocumentFileName;
+};
+
 // INCLUDEPICTURE name: a linked picture. Recalculated only by a normal update, which fetches
 // through the document's linked-content service (its policy decides; off by default); a
 // relative name resolves against the document's folder. A picture that is not fetched leaves

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +19,12 @@
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldsOperation.h"
 #include "richedit/model/HyperlinkInfo.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/TextRun.h"
 #include "richedit/model/tests/FieldTestSupport.h"
+#include "richedit/model/utils/UriStreamService.h"
 
 namespace {
 
@@ -331,9 +336,9 @@ TEST_F(TdxFieldClassesTest, MergeFormatGivesTheNthGroupTheOldNthFormatting) {
 }
 
 TEST_F(TdxFieldClassesTest, RegisteredServiceUpdatesFieldsWhenContentIsSet) {
-  AddFieldServices(Model);
   auto pictures = std::make_shared<TdxLinkedPicturesDouble>();
-  Model.AddService<IdxLinkedPictureService>(pictures);
+  Model.AddService<IdxLinkedPictureService>(pictures);  // the first registration wins
+  AddFieldServices(Model);
   Model.BeginSetContent();
   Main().InsertText(0, u"SYMBOL 0x42xSEQ Ay");
   Main().CreateFieldWithResult(0, 11, 1);
@@ -354,9 +359,9 @@ TEST_F(TdxFieldClassesTest, RegisteredServiceUpdatesFieldsWhenContentIsSet) {
 TEST(TdxFieldCalculatorService, PastedFieldsUpdateAsCopiesAndFetchNoPictures) {
   TdxDocumentModel source;
   TdxDocumentModel target;
-  AddFieldServices(target);
   auto pictures = std::make_shared<TdxLinkedPicturesDouble>();
   target.AddService<IdxLinkedPictureService>(pictures);
+  AddFieldServices(target);
   const String text = u"SYMBOL 0x43xINCLUDEPICTURE a.pngy";
   // "{SYMBOL 0x43}x›{INCLUDEPICTURE a.png}y›" in the source; the target gets the same runs, as a
   // copy of the runs leaves them, and then the fields.
@@ -381,4 +386,38 @@ TEST(TdxFieldCalculatorService, PastedFieldsUpdateAsCopiesAndFetchNoPictures) {
   EXPECT_EQ(copy.GetRunText(copy.Fields()[0]->Result().Start()), u"C");
   EXPECT_EQ(copy.GetRunText(copy.Fields()[1]->Result().Start()), u"y");
   EXPECT_TRUE(pictures->Requests.empty());
+}
+
+TEST_F(TdxFieldClassesTest, IncludePictureLoadsALocalPictureBesideTheDocumentOnlyWhenAllowed) {
+  static const uint8_t png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D,
+                                0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+                                0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
+                                0x0C, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0x00,
+                                0x00, 0x03, 0x01, 0x01, 0x00, 0xC9, 0xFE, 0x92, 0xEF, 0x00, 0x00, 0x00,
+                                0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("fields_picture_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "pics");
+  std::ofstream(folder / "pics" / "a.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png), sizeof(png));
+  AddFieldServices(Model);
+  auto* loader = dynamic_cast<TdxLinkedPictureService*>(Model.GetService<IdxLinkedPictureService>().get());
+  ASSERT_NE(loader, nullptr);
+  loader->SetDocumentFileName(platform::FromUtf8((folder / "report.docx").string()));
+  auto* streams = dynamic_cast<TdxUriStreamService*>(Model.GetService<IdxUriStreamService>().get());
+  ASSERT_NE(streams, nullptr);
+  // The default policy fetches nothing: the old result stays.
+  EXPECT_EQ(Update(u"INCLUDEPICTURE \"pics\\\\a.png\"", u"old"), "old");
+  TdxLinkedContentOptions options;
+  options.AllowLocalFiles = true;
+  streams->Policy()->SetOptions(options);
+  TdxField* field = Append(u"INCLUDEPICTURE \"pics\\\\a.png\"", u"old");
+  TdxFieldUpdater(Main()).UpdateField(field);
+  ASSERT_EQ(field->Result().End(), field->Result().Start() + 1);
+  EXPECT_NE(dynamic_cast<const TdxInlinePictureRun*>(Main().Runs()->GetItem(field->Result().Start())),
+            nullptr);
+  ExpectFieldsConsistent(Main());
+  // A name that leaves the folder is resolved, not refused, and a missing file keeps the result.
+  EXPECT_EQ(Update(u"INCLUDEPICTURE \"../../nowhere/b.png\"", u"old"), "old");
+  std::filesystem::remove_all(folder);
 }

@@ -197,6 +197,30 @@ String ResolveAgainstPosixFolder(const String& AName, const String& ADocumentFil
   return result;
 }
 
+// A page number that links to a bookmark: a HYPERLINK field to the anchor around the number.
+class TdxPageLinkContent : public TdxFieldResultContent {
+ public:
+  TdxPageLinkContent(String AText, String ABookmarkName)
+      : FText(std::move(AText)), FBookmarkName(std::move(ABookmarkName)) {}
+  String GetText() const override { return FText; }
+  int32_t Insert(TdxSimplePieceTable& APieceTable, int32_t ALogPosition) const override {
+    APieceTable.InsertPlainText(ALogPosition, FText);
+    TdxHyperlinkInfo info;
+    info.SetAnchor(FBookmarkName);
+    const TdxField* link =
+        APieceTable.CreateHyperlink(ALogPosition, static_cast<int32_t>(FText.size()), info);
+    return APieceTable.GetRunLogPosition(link->LastRunIndex()) + 1 - ALogPosition;
+  }
+  bool ApplyTextFormatting(const std::function<String(const String&)>& AFormat) override {
+    FText = AFormat(FText);
+    return true;
+  }
+
+ private:
+  String FText;
+  String FBookmarkName;
+};
+
 std::unique_ptr<TdxCalculatedFieldValue> KeepOldResult() {
   return std::make_unique<TdxCalculatedFieldValue>(
       platform::Variant(), TdxFieldResultOptions{TdxFieldResultOption::KeepOldResult});
@@ -673,6 +697,7 @@ const std::set<String>& TdxPageRefField::GetSwitchesWithArgument() const { retur
 void TdxPageRefField::Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) {
   TdxCalculatedFieldBase::Initialize(APieceTable, std::move(AInstructions));
   FBookmarkName = Switches().GetArgumentAsString(0);
+  FCreateHyperlink = Switches().GetBool(u"h");
 }
 
 std::unique_ptr<TdxCalculatedFieldValue> TdxPageRefField::GetCalculatedValueCore(
@@ -684,6 +709,10 @@ std::unique_ptr<TdxCalculatedFieldValue> TdxPageRefField::GetCalculatedValueCore
     if (const TdxBookmark* bookmark = pieceTable->Bookmarks()->FindByName(FBookmarkName))
       page = pages->GetPageOrdinal(*pieceTable, bookmark->NormalizedStart());
   if (page < 0) return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(String()));
+  if (FCreateHyperlink && pieceTable->DocumentModel()->DocumentCapabilities()->HyperlinksAllowed())
+    return std::make_unique<TdxCalculatedFieldValue>(
+        std::make_unique<TdxPageLinkContent>(platform::IntToStr(page), FBookmarkName),
+        TdxFieldResultOptions{TdxFieldResultOption::DoNotApplyFieldCodeFormatting});
   return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(page));
 }
 

@@ -310,7 +310,7 @@ class TdxMergefieldField : public TdxCalculatedFieldBase {
 };
 
 // PAGEREF bookmark: the number of the page where the bookmark starts; empty when the bookmark
-// or its page is unknown.
+// or its page is unknown. With "\h" the number links to the bookmark.
 class TdxPageRefField : public TdxCalculatedFieldBase {
  public:
   String GetFieldTypeName() const override { return u"PAGEREF"; }
@@ -323,6 +323,7 @@ class TdxPageRefField : public TdxCalculatedFieldBase {
 
  private:
   String FBookmarkName;
+  bool FCreateHyperlink = false;
 };
 
 // SEQ identifier: the next number of the identifier's sequence in document order; "\c" repeats

@@ -421,3 +421,21 @@ TEST_F(TdxFieldClassesTest, IncludePictureLoadsALocalPictureBesideTheDocumentOnl
   EXPECT_EQ(Update(u"INCLUDEPICTURE \"../../nowhere/b.png\"", u"old"), "old");
   std::filesystem::remove_all(folder);
 }
+
+TEST_F(TdxFieldClassesTest, PageRefShowsTheBookmarksPageAndLinksToItWithH) {
+  auto pages = std::make_shared<TdxPageNumbersDouble>();
+  Model.AddService<IdxPageNumberService>(pages);
+  Main().InsertText(0, u"target ");
+  dynamic_cast<TdxPieceTable&>(Main()).CreateBookmark(0, 6, u"Mark");
+  EXPECT_EQ(Update(u"PAGEREF Missing"), "");
+  EXPECT_EQ(Update(u"PAGEREF Mark \\* roman"), "iii");
+  TdxField* field = Append(u"PAGEREF Mark \\h");
+  TdxFieldUpdater(Main()).UpdateField(field);
+  ExpectFieldsConsistent(Main());
+  // The result holds a hyperlink field to the bookmark that shows the number.
+  const TdxField* link = Main().Fields()[field->Index() - 1];
+  ASSERT_EQ(link->Parent(), field);
+  EXPECT_EQ(Main().GetHyperlinkInfo(*link).Anchor(), u"Mark");
+  EXPECT_FALSE(link->IsCodeView());
+  EXPECT_EQ(ResultOf(*link), "3");
+}

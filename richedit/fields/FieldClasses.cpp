@@ -310,6 +310,14 @@ std::unique_ptr<TdxCalculatedFieldValue> TdxNumPagesField::GetCalculatedValueCor
       std::make_unique<TdxNumPagesFieldResultFormatting>(NumericFormatting(), GeneralFormatting())));
 }
 
+void TdxNumPagesField::ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) {
+  if (!AValue.IsDocumentModelValue()) TdxCalculatedFieldBase::ApplyFieldFormatting(AValue);
+}
+
+void TdxPageField::ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) {
+  if (!AValue.IsDocumentModelValue()) TdxCalculatedFieldBase::ApplyFieldFormatting(AValue);
+}
+
 const std::set<String>& TdxPageField::GetSwitchesWithArgument() const { return NoSwitchesWithArgument(); }
 
 TdxUpdateFieldOperationTypes TdxPageField::GetAllowedUpdateFieldTypes(

@@ -61,6 +61,8 @@ class TdxNumPagesField : public TdxCalculatedFieldBase {
  protected:
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
       const TdxFieldCalculationContext& AContext) override;
+  // A number is formatted by the switches; the layout's run is formatted by the layout.
+  void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) override;
 };
 
 // PAGE: in the main text the number of the page that holds the field's code start, as the
@@ -75,6 +77,8 @@ class TdxPageField : public TdxCalculatedFieldBase {
  protected:
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
       const TdxFieldCalculationContext& AContext) override;
+  // A number is formatted by the switches; the layout's run is formatted by the layout.
+  void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) override;
 };
 
 // DATE: now, from the document's date-time service when it has one.

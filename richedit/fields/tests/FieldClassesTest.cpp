@@ -164,13 +164,15 @@ TEST_F(TdxFieldClassesTest, PageInTheMainTextShowsThePageOfItsCodeStartWithItsSw
   EXPECT_EQ(Update(u"NUMPAGES \\* CardText"), "twelve");
   // Not formatted yet: the layout fills the number in.
   pages->Page = -1;
-  TdxField* field = Append(u"PAGE");
+  TdxField* field = Append(u"PAGE \\* roman \\# 0");
   TdxFieldUpdater(Main()).UpdateField(field);
   ASSERT_EQ(field->Result().End(), field->Result().Start() + 1);
   const auto* run =
       dynamic_cast<const TdxLayoutDependentTextRun*>(Main().Runs()->GetItem(field->Result().Start()));
   ASSERT_NE(run, nullptr);
   EXPECT_FALSE(run->FieldResultFormatting()->RecalculateOnSecondaryFormatting());
+  EXPECT_EQ(run->FieldResultFormatting()->NumericFormatting(), std::optional<String>(u"0"));
+  EXPECT_EQ(run->FieldResultFormatting()->GeneralFormatting(), std::vector<String>{u"roman"});
 }
 
 TEST(TdxPageFieldResultFormatting, FormatsTheLayoutsNumberAndFallsBackToDecimal) {

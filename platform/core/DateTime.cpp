@@ -1,7 +1,9 @@
 #include "platform/core/DateTime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace platform {
 
@@ -56,5 +58,13 @@ int32_t DaysInMonth(int64_t AYear, int32_t AMonth) {
 }
 
 int32_t DayOfWeekFromDays(int64_t ADays) { return static_cast<int32_t>(((ADays + 6) % 7 + 7) % 7); }
+
+double LocalNow() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<double>(DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)) +
+         (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+}
 
 }  // namespace platform

@@ -26,5 +26,7 @@ bool IsLeapYear(int64_t AYear);
 int32_t DaysInMonth(int64_t AYear, int32_t AMonth);  // AMonth 1..12
 // Day of the week, 0 = Sunday (day 0, 1899-12-30, was a Saturday).
 int32_t DayOfWeekFromDays(int64_t ADays);
+// The system's current local date and time as a date-time value (whole seconds).
+double LocalNow();
 
 }  // namespace platform

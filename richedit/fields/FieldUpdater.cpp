@@ -4,18 +4,28 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "platform/core/FormatSettings.h"
+#include "platform/core/TryFinally.h"
 #include "platform/core/Variant.h"
 #include "platform/text/Case.h"
+#include "platform/text/CharClass.h"
+#include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/fields/FieldClasses.h"
 #include "richedit/fields/GeneralFieldFormatter.h"
 #include "richedit/fields/NumericFieldFormatter.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/FieldRuns.h"
 #include "richedit/model/HistoryItem.h"
+#include "richedit/model/RichEditHistoryItem.h"
+#include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TextRun.h"
 
 namespace field_updater_detail {
 
@@ -30,11 +40,6 @@ class TdxSequenceSwitchRules : public IdxFieldSwitchRules {
   bool IsSwitchWithArgument(const String& ASwitch) const override {
     return ASwitch == u"\\r" || ASwitch == u"\\s";
   }
-};
-
-class TdxNoSwitchArguments : public IdxFieldSwitchRules {
- public:
-  bool IsSwitchWithArgument(const String&) const override { return false; }
 };
 
 TdxFieldScanner MakeScanner(const TdxSimplePieceTable& APieceTable, const TdxField& AField) {
@@ -125,44 +130,250 @@ void TdxSequentialFieldManager::CountUpTo(int32_t ALastIndex) {
 
 // Updater
 
+namespace field_updater_detail {
+
+// A one-run result replaced by new text in place: the run points at the new characters in the
+// text buffer, so the run list and every field's run indices stay as they are. Keeps a pass of
+// updates over many fields linear.
+class TdxFieldResultRunTextHistoryItem : public TdxRichEditHistoryItem {
+ public:
+  TdxFieldResultRunTextHistoryItem(TdxSimplePieceTable* APieceTable, int32_t AParagraphIndex,
+                                   int32_t ARunIndex, int32_t ANewStartIndex, int32_t ANewLength)
+      : TdxRichEditHistoryItem(APieceTable),
+        FParagraphIndex(AParagraphIndex),
+        FRunIndex(ARunIndex),
+        FOtherStartIndex(ANewStartIndex),
+        FOtherLength(ANewLength) {}
+
+ protected:
+  void RedoCore() override { Swap(); }
+  void UndoCore() override { Swap(); }
+
+ private:
+  void Swap() {
+    TdxSimplePieceTable* pieceTable = PieceTable();
+    TdxTextRunBase* run = pieceTable->Runs()->GetItem(FRunIndex);
+    const int32_t start = run->StartIndex();
+    const int32_t length = run->Length();
+    run->SetStartIndex(FOtherStartIndex);
+    run->SetLength(FOtherLength);
+    const int32_t delta = FOtherLength - length;
+    FOtherStartIndex = start;
+    FOtherLength = length;
+    if (delta > 0) pieceTable->OnRunMerged(pieceTable, FParagraphIndex, FRunIndex, delta);
+    if (delta < 0) pieceTable->OnRunUnmerged(pieceTable, FParagraphIndex, FRunIndex, delta);
+    pieceTable->ApplyChanges(TdxDocumentModelChangeType::InsertText, FRunIndex, FRunIndex);
+  }
+
+  int32_t FParagraphIndex;
+  int32_t FRunIndex;
+  int32_t FOtherStartIndex;  // the characters the run does not show now
+  int32_t FOtherLength;
+};
+
+void CopyRunFormatting(const TdxTextRunBase& ASource, TdxTextRunBase& ATarget) {
+  ATarget.CharacterProperties()->CopyFrom(*ASource.CharacterProperties());
+  ATarget.SetCharacterStyleIndex(ASource.CharacterStyleIndex());
+}
+
+// The first run of the code that holds a character other than white space; -1 for a blank code.
+int32_t CodeFormattingRun(const TdxSimplePieceTable& APieceTable, const TdxField& AField) {
+  for (int32_t i = AField.Code().Start() + 1; i < AField.Code().End(); ++i) {
+    const TdxRunBase* run = APieceTable.Runs()->GetItem(i);
+    if (dynamic_cast<const TdxFieldCodeStartRun*>(run) || dynamic_cast<const TdxFieldCodeEndRun*>(run) ||
+        dynamic_cast<const TdxFieldResultEndRun*>(run))
+      continue;
+    for (const Char c : APieceTable.GetRunText(i))
+      if (!TdxFieldScanner::IsWhiteSpace(c)) return i;
+  }
+  return -1;
+}
+
+// Splits the runs at both ends of the range first.
+void ApplyRunFormattingToRange(TdxSimplePieceTable& APieceTable, int32_t ASourceRun, int32_t AStart,
+                               int32_t ALength) {
+  if (ASourceRun < 0 || ALength <= 0) return;
+  const std::unique_ptr<TdxRunInfo> info = APieceTable.ObtainAffectedRunInfo(AStart, ALength);
+  const TdxTextRunBase& source = *APieceTable.Runs()->GetItem(ASourceRun);
+  for (int32_t r = info->Start().RunIndex(); r <= info->End().RunIndex(); ++r)
+    CopyRunFormatting(source, *APieceTable.Runs()->GetItem(r));
+}
+
+// The characters of a log range with the runs they lie in.
+std::vector<std::pair<Char, int32_t>> RangeCharacters(TdxSimplePieceTable& APieceTable, int32_t AStart,
+                                                      int32_t ALength) {
+  std::vector<std::pair<Char, int32_t>> result;
+  if (ALength <= 0) return result;
+  const std::unique_ptr<TdxRunInfo> info = APieceTable.ObtainAffectedRunInfo(AStart, ALength);
+  for (int32_t r = info->Start().RunIndex(); r <= info->End().RunIndex(); ++r) {
+    const int32_t runStart = APieceTable.GetRunLogPosition(r);
+    const String text = APieceTable.GetRunText(r);
+    for (int32_t k = 0; k < static_cast<int32_t>(text.size()); ++k)
+      if (runStart + k >= AStart && runStart + k < AStart + ALength)
+        result.emplace_back(text[static_cast<size_t>(k)], r);
+  }
+  return result;
+}
+
+bool IsGroupWordChar(Char AChar) {
+  return platform::text::IsLetterOrDigit(AChar) || AChar == u'+' || AChar == u'-' || AChar == u',' ||
+         AChar == u'\'';
+}
+
+// Offsets where the character groups of a text begin: a word, a stretch of white space, or any
+// other single character.
+std::vector<int32_t> GroupStarts(const std::vector<std::pair<Char, int32_t>>& AChars) {
+  std::vector<int32_t> result;
+  const int32_t count = static_cast<int32_t>(AChars.size());
+  for (int32_t i = 0; i < count;) {
+    result.push_back(i);
+    const Char c = AChars[static_cast<size_t>(i)].first;
+    ++i;
+    if (IsGroupWordChar(c)) {
+      while (i < count && IsGroupWordChar(AChars[static_cast<size_t>(i)].first)) ++i;
+    } else if (TdxFieldScanner::IsWhiteSpace(c)) {
+      while (i < count && TdxFieldScanner::IsWhiteSpace(AChars[static_cast<size_t>(i)].first)) ++i;
+    }
+  }
+  return result;
+}
+
+// MERGEFORMAT: the n-th character group of the new text [ANewStart, ANewStart + ANewLength)
+// takes the formatting of the run where the n-th group of the old result begins; groups beyond
+// the old result's take the code's formatting.
+void CopyMergeFormatCharacters(TdxSimplePieceTable& APieceTable, int32_t AOldStart, int32_t AOldLength,
+                               int32_t ANewStart, int32_t ANewLength, int32_t ACodeRun) {
+  const std::vector<std::pair<Char, int32_t>> oldChars = RangeCharacters(APieceTable, AOldStart, AOldLength);
+  std::vector<int32_t> sources;
+  for (const int32_t start : GroupStarts(oldChars))
+    sources.push_back(oldChars[static_cast<size_t>(start)].second);
+  const std::vector<std::pair<Char, int32_t>> newChars = RangeCharacters(APieceTable, ANewStart, ANewLength);
+  std::vector<int32_t> groups = GroupStarts(newChars);
+  groups.push_back(ANewLength);
+  // The old result lies before the new text, so splitting the new runs at the group bounds keeps
+  // the sources' indices.
+  for (size_t g = 0; g + 1 < groups.size(); ++g) {
+    const int32_t start = ANewStart + groups[g];
+    const int32_t length = groups[g + 1] - groups[g];
+    if (g >= sources.size()) {
+      ApplyRunFormattingToRange(APieceTable, ACodeRun, start, ANewStart + ANewLength - start);
+      break;
+    }
+    ApplyRunFormattingToRange(APieceTable, sources[g], start, length);
+  }
+}
+
+bool IsPlainTextRun(const TdxRunBase& ARun) { return typeid(ARun) == typeid(TdxTextRun); }
+
+bool HasControlCharacters(const String& AText) {
+  for (const Char c : AText)
+    if (c < u' ') return true;
+  return false;
+}
+
+}  // namespace field_updater_detail
+
 TdxFieldUpdater::TdxFieldUpdater(TdxSimplePieceTable& APieceTable)
     : FPieceTable(APieceTable), FSequences(APieceTable) {}
 
-std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
-                                                      TdxUpdateFieldOperationType AUpdateType) {
-  if (AField.Locked() || AField.DisableUpdate()) return std::nullopt;
-  TdxFieldScanner scanner = MakeScanner(FPieceTable, AField);
-  const TdxTokenPtr first = scanner.Scan();
-  // A formula or an equation is shown as it was calculated when it was written.
-  if (KindOf(*first) == TdxTokenKind::Equal || KindOf(*first) == TdxTokenKind::EqFieldType)
-    return std::nullopt;
-  if (first->Value() == u"SEQ") {
-    if (AUpdateType != TdxUpdateFieldOperationType::Normal) return std::nullopt;
-    const TdxInstructionCollection instructions = ParseFieldInstructions(scanner, TdxSequenceSwitchRules());
-    const std::optional<int32_t> number = FSequences.GetNumber(AField);
-    if (!number) return String();
-    // A hidden number still shows when a "\*" keyword other than the run-formatting ones asks.
-    bool formatted = false;
-    for (const String& keyword : instructions.GetStringArray(u"*"))
-      formatted = formatted || !IsRunFormattingKeyword(keyword);
-    if (instructions.GetBool(u"h") && !formatted) return String();
-    return TdxFieldNumberFormatting::Format(*number, instructions);
-  }
-  return std::nullopt;
+TdxFieldCalculationContext TdxFieldUpdater::Context(const TdxField& AField) {
+  return TdxFieldCalculationContext{&FPieceTable, &AField, FMailMergeDataMode, &FSequences};
 }
 
-bool TdxFieldUpdater::ReplaceResult(TdxField* AField, const String& AText) {
+std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
+                                                      TdxUpdateFieldOperationType AUpdateType) {
+  if (AField.DisableUpdate()) return std::nullopt;
+  std::optional<TdxCalculateFieldResult> result =
+      TdxFieldCalculatorService::CalculateField(Context(AField), AUpdateType, FUpdateOnLoadOptions);
+  if (!result || !result->UpdateTypes.Contains(AUpdateType) ||
+      result->Value->Options().Contains(TdxFieldResultOption::KeepOldResult) ||
+      result->Value->Options().Contains(TdxFieldResultOption::HyperlinkField))
+    return std::nullopt;
+  if (result->Value->IsDocumentModelValue()) return result->Value->Content()->GetText();
+  return result->Value->Text();
+}
+
+bool TdxFieldUpdater::InsertResult(TdxField* AField, TdxCalculatedFieldValue& AValue) {
+  if (AValue.Options().Contains(TdxFieldResultOption::KeepOldResult)) return false;
+  if (AValue.Options().Contains(TdxFieldResultOption::HyperlinkField)) {
+    // The hyperlink keeps its result runs; it only shows them.
+    if (!AField->IsCodeView()) return false;
+    FPieceTable.ToggleFieldCodes(AField);
+    return true;
+  }
+  return ReplaceResult(AField, AValue);
+}
+
+bool TdxFieldUpdater::ReplaceResult(TdxField* AField, TdxCalculatedFieldValue& AValue) {
   const TdxFieldRunInterval& result = AField->Result();
-  const bool unchanged =
-      AText.empty() ? result.Start() == result.End()
-                    : result.End() == result.Start() + 1 && FPieceTable.GetRunText(result.Start()) == AText;
+  const bool plain =
+      !AValue.IsDocumentModelValue() && !AValue.Options().Contains(TdxFieldResultOption::MergeFormat);
+  const String& text = AValue.Text();
+  const bool unchanged = plain && (text.empty() ? result.Start() == result.End()
+                                                : result.End() == result.Start() + 1 &&
+                                                      FPieceTable.GetRunText(result.Start()) == text);
   if (unchanged && !AField->IsCodeView()) return false;
+  if (!unchanged) {
+    if (FPieceTable.IsHyperlinkField(AField)) FPieceTable.RemoveHyperlinkInfo(AField->Index());
+    const bool codeView = AField->IsCodeView();
+    AField->SetIsCodeView(false);  // the result is edited while the code is shown
+    platform::TryFinally([&] { ReplaceResultCore(AField, AValue); },
+                         [&] { AField->SetIsCodeView(codeView); });
+  }
+  // An updated field shows its result.
+  if (AField->IsCodeView()) FPieceTable.ToggleFieldCodes(AField);
+  return true;
+}
+
+void TdxFieldUpdater::ReplaceResultCore(TdxField* AField, TdxCalculatedFieldValue& AValue) {
+  const TdxFieldResultOptions options = AValue.Options();
+  const bool mergeFormat = options.Contains(TdxFieldResultOption::MergeFormat);
+  const bool codeFormatting = !options.Contains(TdxFieldResultOption::DoNotApplyFieldCodeFormatting);
+  const int32_t codeRun = CodeFormattingRun(FPieceTable, *AField);
+  TdxFieldResultContent* content = AValue.Content();
+  const String& text = AValue.Text();
+  FPieceTable.SimpleDocumentModel()->ResetMerging();
+  const int32_t first = AField->Result().Start();
+  if (!content && !mergeFormat && !text.empty() && !HasControlCharacters(text) &&
+      AField->Result().End() == first + 1 && IsPlainTextRun(*FPieceTable.Runs()->GetItem(first))) {
+    TdxTextRunBase* run = FPieceTable.Runs()->GetItem(first);
+    const int32_t startIndex = FPieceTable.TextBuffer().Length();
+    FPieceTable.TextBuffer().Append(StringView(text));
+    FPieceTable.DocumentModel()->AddAndExecuteHistoryItem(std::make_unique<TdxFieldResultRunTextHistoryItem>(
+        &FPieceTable, run->Paragraph()->Index(), first, startIndex, static_cast<int32_t>(text.size())));
+    if (codeFormatting && codeRun >= 0) CopyRunFormatting(*FPieceTable.Runs()->GetItem(codeRun), *run);
+    return;
+  }
+  // The new result goes in after the old one, which is still there for MERGEFORMAT to read, and
+  // the old one is deleted last.
+  const int32_t oldStart = FPieceTable.GetRunLogPosition(first);
+  const int32_t insertAt = FPieceTable.GetRunLogPosition(AField->Result().End());
+  int32_t length = 0;
+  if (content) {
+    length = content->Insert(FPieceTable, insertAt);
+  } else if (!text.empty()) {
+    FPieceTable.InsertPlainText(insertAt, text);
+    length = static_cast<int32_t>(text.size());
+  }
+  if (mergeFormat)
+    CopyMergeFormatCharacters(FPieceTable, oldStart, insertAt - oldStart, insertAt, length, codeRun);
+  else if (codeFormatting)
+    ApplyRunFormattingToRange(FPieceTable, codeRun, insertAt, length);
+  if (insertAt > oldStart) FPieceTable.DeleteContent(oldStart, insertAt - oldStart);
+}
+
+bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AUpdateType) {
   TdxDocumentHistory* history = FPieceTable.DocumentModel()->History();
   const int32_t level = history->TransactionLevel();
   const int32_t before = history->CurrentIndex();
   try {
-    TdxHistoryTransaction::Run(history, [&] { FPieceTable.ReplaceFieldResultText(AField, AText); });
-  } catch (...) {
+    return TdxHistoryTransaction::Run(history, [&] {
+      std::optional<TdxCalculateFieldResult> result =
+          TdxFieldCalculatorService::CalculateField(Context(*AField), AUpdateType, FUpdateOnLoadOptions);
+      if (!result || !result->UpdateTypes.Contains(AUpdateType)) return false;
+      return InsertResult(AField, *result->Value);
+    });
+  } catch (const std::exception&) {
     // Take the partial change back so the old result stays; inside a caller's transaction the
     // caller's own failure handling owns the items.
     if (level == 0 && history->CurrentIndex() > before) {
@@ -170,18 +381,7 @@ bool TdxFieldUpdater::ReplaceResult(TdxField* AField, const String& AText) {
       item->Undo();
       history->Withdraw(item);
     }
-    throw;
-  }
-  return true;
-}
-
-bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AUpdateType) {
-  try {
-    const std::optional<String> text = CalculateField(*AField, AUpdateType);
-    if (!text) return false;
-    return ReplaceResult(AField, *text);
-  } catch (const std::exception&) {
-    return false;  // the field keeps its old result
+    return false;
   }
 }
 
@@ -208,24 +408,35 @@ int32_t TdxFieldUpdater::UpdateField(TdxField* AField, TdxUpdateFieldOperationTy
         continue;
       }
       if (UpdateOne(field, AUpdateType)) ++updated;
+      // The fields of the new result, except page references, which need the whole layout.
       const std::vector<TdxField*> children =
           DirectChildren(FPieceTable, *field, field->Result().Start(), field->Result().End());
-      for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!(*it)->DisableUpdate()) stack.push_back({*it, false});
+      for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->DisableUpdate()) continue;
+        const std::unique_ptr<TdxCalculatedFieldBase> parsed =
+            TdxFieldCalculatorService::ParseField(FPieceTable, **it);
+        if (parsed && !dynamic_cast<const TdxPageRefField*>(parsed.get())) stack.push_back({*it, false});
+      }
     }
   });
   return updated;
 }
 
-int32_t TdxFieldUpdater::UpdateFields(TdxUpdateFieldOperationType AUpdateType) {
+int32_t TdxFieldUpdater::UpdateFields(const std::vector<TdxField*>& AFields, TdxField* AParent,
+                                      TdxUpdateFieldOperationType AUpdateType) {
   int32_t updated = 0;
   FPieceTable.DocumentModel()->RunInUpdate([&] {
-    // Top-level fields in document order; a replaced result never removes a top-level field.
-    std::vector<TdxField*> topLevel;
-    const TdxFieldCollectionBase& fields = FPieceTable.Fields();
-    for (int32_t i = 0; i < fields.Count(); ++i)
-      if (!fields[i]->Parent()) topLevel.push_back(fields[i]);
-    for (TdxField* field : topLevel) updated += UpdateField(field, AUpdateType);
+    for (TdxField* field : AFields)
+      if (field->Parent() == AParent) updated += UpdateField(field, AUpdateType);
   });
   return updated;
+}
+
+int32_t TdxFieldUpdater::UpdateFields(TdxUpdateFieldOperationType AUpdateType) {
+  // Top-level fields in document order; a replaced result never removes a top-level field.
+  std::vector<TdxField*> topLevel;
+  const TdxFieldCollectionBase& fields = FPieceTable.Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i)
+    if (!fields[i]->Parent()) topLevel.push_back(fields[i]);
+  return UpdateFields(topLevel, nullptr, AUpdateType);
 }

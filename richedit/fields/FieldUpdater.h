@@ -4,10 +4,13 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/String.h"
+#include "richedit/fields/CalculatedField.h"
 #include "richedit/fields/FieldScanner.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FieldCalculatorService.h"
 
 class TdxField;
 class TdxSimplePieceTable;
@@ -45,13 +48,22 @@ class TdxSequentialFieldManager {
 // the outer field reads the new result; the fields of a new result are updated after it. The
 // walk keeps its own stack, so deep nesting costs memory, not call depth. Formula and equation
 // fields, locked fields and types without a calculation keep their result, and so does a field
-// whose calculation or replacement fails (a failed replacement is taken back).
+// whose calculation or replacement fails (a failed update is taken back).
 class TdxFieldUpdater {
  public:
   explicit TdxFieldUpdater(TdxSimplePieceTable& APieceTable);
 
+  // Which date and time fields a load updates (not owned; none: neither).
+  void SetUpdateOnLoadOptions(const TdxFieldUpdateOnLoadOptions* AOptions) {
+    FUpdateOnLoadOptions = AOptions;
+  }
+  void SetMailMergeDataMode(TdxMailMergeDataMode AValue) { FMailMergeDataMode = AValue; }
+
   // Every field of the piece table; the number of fields whose result changed.
   int32_t UpdateFields(TdxUpdateFieldOperationType AUpdateType = TdxUpdateFieldOperationType::Normal);
+  // The fields of AFields whose parent is AParent, each with the fields nested in it.
+  int32_t UpdateFields(const std::vector<TdxField*>& AFields, TdxField* AParent,
+                       TdxUpdateFieldOperationType AUpdateType);
   // The field with the fields nested in it; the number of fields whose result changed.
   int32_t UpdateField(TdxField* AField,
                       TdxUpdateFieldOperationType AUpdateType = TdxUpdateFieldOperationType::Normal);
@@ -60,8 +72,13 @@ class TdxFieldUpdater {
 
  private:
   bool UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
-  bool ReplaceResult(TdxField* AField, const String& AText);
+  bool InsertResult(TdxField* AField, TdxCalculatedFieldValue& AValue);
+  bool ReplaceResult(TdxField* AField, TdxCalculatedFieldValue& AValue);
+  void ReplaceResultCore(TdxField* AField, TdxCalculatedFieldValue& AValue);
+  TdxFieldCalculationContext Context(const TdxField& AField);
 
   TdxSimplePieceTable& FPieceTable;
   TdxSequentialFieldManager FSequences;
+  const TdxFieldUpdateOnLoadOptions* FUpdateOnLoadOptions = nullptr;  // not owned
+  TdxMailMergeDataMode FMailMergeDataMode = TdxMailMergeDataMode::None;
 };

@@ -2,6 +2,8 @@
 
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/DocumentVariables.h"
+#include "richedit/model/FieldCalculatorService.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/PieceTableCommands.h"
@@ -80,6 +82,7 @@ void TdxDocumentModel::ClearDocument() {
 }
 
 void TdxDocumentModel::AfterClearDocument() {
+  FVariables.reset();  // variables belong to the content that was cleared
   CreateNumberingAndProtection();
   FDocumentProperties = std::make_unique<TdxDocumentProperties>(this);
   FDocumentProperties->OnPageBackgroundChanged.Subscribe(
@@ -349,7 +352,21 @@ void TdxDocumentModel::EndSetContentForExport(TdxDocumentModelChangeType AChange
   EndSetContent(AChangeType, AUpdateFields, nullptr);
 }
 
-void TdxDocumentModel::UpdateFields(TdxUpdateFieldOperationType, const TdxFieldUpdateOnLoadOptions*) {}
+void TdxDocumentModel::UpdateFields(TdxUpdateFieldOperationType AUpdateType,
+                                    const TdxFieldUpdateOnLoadOptions* AOptions) {
+  const std::shared_ptr<IdxFieldCalculatorService> service = GetService<IdxFieldCalculatorService>();
+  if (!service) return;
+  RunInUpdate([&] {
+    for (TdxCustomPieceTable* pieceTable : GetPieceTables(false))
+      if (auto* simple = dynamic_cast<TdxSimplePieceTable*>(pieceTable))
+        service->UpdateFields(*simple, AUpdateType, AOptions);
+  });
+}
+
+TdxDocumentVariableCollection* TdxDocumentModel::Variables() {
+  if (!FVariables) FVariables = std::make_unique<TdxDocumentVariableCollection>(this);
+  return FVariables.get();
+}
 
 void TdxDocumentModel::BeginFieldsUpdate() {
   if (DeferredChanges()) DeferredChanges()->SetIsSetContentMode(false);

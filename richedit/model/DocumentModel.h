@@ -21,6 +21,7 @@
 #include "richedit/model/WebSettings.h"
 
 class TdxDocumentModel;
+class TdxDocumentVariableCollection;
 class TdxBookmark;
 class TdxParagraph;
 class TdxSectionPropertyModifierBase;
@@ -301,6 +302,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   platform::MulticastEvent<int32_t> SectionRemoved;
   platform::MulticastEvent<const TdxHyperlinkInfoEventArgs&> HyperlinkInfoInserted;
   platform::MulticastEvent<const TdxHyperlinkInfoEventArgs&> HyperlinkInfoDeleted;
+  // The document variables that DOCVARIABLE fields read; created with the first use.
+  TdxDocumentVariableCollection* Variables();
 
  protected:
   void InitializeDocument() override;
@@ -325,9 +328,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // lies in a table cell, so none is.
   virtual bool IsSpecialEmptyParagraphAfterInnerTable(const TdxSimpleParagraph*) const { return false; }
   bool ShouldFormatSpecialEmptyParagraph() const;
-  // Updates the fields of every piece table inside one update bracket. The simple piece tables
-  // of this model hold no fields, so there is nothing to update at this layer; the field engine
-  // overrides it.
+  // Updates the fields of every piece table inside one update bracket, through the field
+  // calculator service; without that service every result stays as it is.
   virtual void UpdateFields(TdxUpdateFieldOperationType AUpdateType,
                             const TdxFieldUpdateOnLoadOptions* AOptions);
   // Called once the changes of an outermost bracket are in and before the views hear of them.
@@ -355,6 +357,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   bool FIsLastSelectionInEmptySpecialParagraph = false;
   int32_t FSpecialEmptyParagraphRunIndex = -1;
   platform::MulticastEvent<const TdxDocumentCapabilitiesChangeActions&>::Token FCapabilitiesToken = 0;
+  std::unique_ptr<TdxDocumentVariableCollection> FVariables;
   std::unique_ptr<TdxAbstractNumberingListCollection> FAbstractNumberingLists;
   std::unique_ptr<TdxNumberingListCollection> FNumberingLists;
   std::unique_ptr<TdxAbstractNumberingListIdProvider> FAbstractNumberingListIdProvider;

@@ -4,6 +4,7 @@
 
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/FieldCalculatorService.h"
 #include "richedit/model/FieldHistoryItems.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/HyperlinkInfo.h"
@@ -152,4 +153,10 @@ void TdxCopyFieldsOperation::UpdateCopiedFields() {
     FTargetPieceTable->DeleteFieldWithoutResult(*it);
   }
   toDelete.clear();
+  if (FSuppressFieldsUpdate || fields.empty()) return;
+  // The field engine updates the copies when it is registered on the target.
+  if (const std::shared_ptr<IdxFieldCalculatorService> service =
+          TargetModel()->GetService<IdxFieldCalculatorService>())
+    service->UpdateFields(*FTargetPieceTable, fields, FUpdateFieldsParameters->Parent,
+                          FUpdateFieldOperationType);
 }

@@ -1,6 +1,11 @@
 #include "richedit/model/HyperlinkInfo.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Format.h"
+#include "platform/core/String.h"
+#include "platform/text/Regex.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -146,3 +151,143 @@ void TdxReplaceHyperlinkInfoHistoryItem::Swap() {
 // Redo puts the new info in and keeps the old one; undo swaps them back.
 void TdxReplaceHyperlinkInfoHistoryItem::RedoCore() { Swap(); }
 void TdxReplaceHyperlinkInfoHistoryItem::UndoCore() { Swap(); }
+
+// Address helpers
+
+namespace hyperlink_uri_detail {
+
+using platform::text::Regex;
+using platform::text::RegexOption;
+
+// Compiled once; matching is const and may run on several threads.
+const Regex& Pattern(int32_t AKind) {
+  static const platform::text::RegexOptions options{RegexOption::Utf, RegexOption::NotEmpty};
+  static const Regex patterns[] = {
+      Regex(uR"(^file:[\\/]*(?<path>(?<root>[A-Za-z]:[\\/]+)?[^:\*\?<>\|]+)$)", options),
+      Regex(
+          uR"(^((?<prefix>http|https|ftp|news)\:[\\/]*)(?<url>[a-zA-Z0-9\-\.]+(\.[a-zA-Z]{2,3})?(\:\d{1,5})?([\\/]\S*)?)$)",
+          options),
+      Regex(uR"(^[A-Za-z]:[\\/]+[^:\*\?<>\|]*$)", options),
+      Regex(uR"(^\\{2,}(?<path>[^:\*\?<>\|]+)$)", options),
+      Regex(uR"(^mailto:(?<email>\S+)$)", options),
+      Regex(uR"(^(?:\.{1,2}[\\/])*[^:\*\?<>\|\.\\/][^:\*\?<>\|]*$)", options),
+  };
+  return patterns[AKind];
+}
+enum : int32_t { FileUri = 0, WebAddress, DrivePath, UncPath, MailAddress, RelativePath };
+
+String Group(const Regex& APattern, const platform::text::RegexMatch& AMatch, const String& AText,
+             const char16_t* AName) {
+  return AMatch.Value(AText, APattern.GroupNumber(AName));
+}
+
+// The parts between runs of "\" and "/"; empty parts (a leading or trailing separator) go.
+std::vector<String> SplitPath(const String& APath) {
+  std::vector<String> parts;
+  String part;
+  for (const Char c : APath) {
+    if (c == u'\\' || c == u'/') {
+      if (!part.empty()) parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(std::move(part));
+  return parts;
+}
+
+String JoinPath(const std::vector<String>& AParts) {
+  String result;
+  for (size_t i = 0; i < AParts.size(); ++i) result += (i ? u"\\" : u"") + AParts[i];
+  return result;
+}
+
+String RejoinDrivePath(const String& APath) {
+  const std::vector<String> parts = SplitPath(APath);
+  String result = JoinPath(parts);
+  if (parts.size() == 1) result += u'\\';
+  return result;
+}
+
+// Every run of backslashes becomes one forward slash.
+String BackslashRunsToSlashes(const String& AText) {
+  String result;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    if (AText[i] != u'\\') {
+      result += AText[i];
+    } else if (i == 0 || AText[i - 1] != u'\\') {
+      result += u'/';
+    }
+  }
+  return result;
+}
+
+}  // namespace hyperlink_uri_detail
+
+String TdxHyperlinkUriHelper::NormalizeHyperlinkUri(const String& AUri) {
+  using namespace hyperlink_uri_detail;
+  if (const auto m = Pattern(FileUri).Match(AUri)) {
+    const String joined = JoinPath(SplitPath(Group(Pattern(FileUri), *m, AUri, u"path")));
+    if (m->Group(Pattern(FileUri).GroupNumber(u"root")).Success()) return joined;
+    return platform::Format(u"\\\\%s", {joined});
+  }
+  if (const auto m = Pattern(WebAddress).Match(AUri)) {
+    String prefix = Group(Pattern(WebAddress), *m, AUri, u"prefix");
+    if (prefix.empty()) prefix = u"http";
+    return platform::Format(u"%s://%s",
+                            {prefix, BackslashRunsToSlashes(Group(Pattern(WebAddress), *m, AUri, u"url"))});
+  }
+  if (Pattern(DrivePath).IsMatch(AUri)) return RejoinDrivePath(AUri);
+  if (const auto m = Pattern(UncPath).Match(AUri))
+    return u"\\\\" + JoinPath(SplitPath(Group(Pattern(UncPath), *m, AUri, u"path")));
+  if (const auto m = Pattern(MailAddress).Match(AUri))
+    return platform::Format(u"mailto:%s", {Group(Pattern(MailAddress), *m, AUri, u"email")});
+  if (Pattern(RelativePath).IsMatch(AUri)) {
+    std::vector<String> parts = SplitPath(AUri);
+    parts.erase(std::remove(parts.begin(), parts.end(), String(u".")), parts.end());
+    return JoinPath(parts);
+  }
+  return AUri;
+}
+
+String TdxHyperlinkUriHelper::ConvertPathToFileUri(const String& APath) {
+  using namespace hyperlink_uri_detail;
+  if (Pattern(DrivePath).IsMatch(APath))
+    return BackslashRunsToSlashes(platform::Format(u"file:///%s", {APath}));
+  if (const auto m = Pattern(UncPath).Match(APath))
+    return BackslashRunsToSlashes(
+        platform::Format(u"file://%s", {Group(Pattern(UncPath), *m, APath, u"path")}));
+  return APath;
+}
+
+bool TdxHyperlinkUriHelper::IsRelativePath(const String& APath) {
+  return hyperlink_uri_detail::Pattern(hyperlink_uri_detail::RelativePath).IsMatch(APath);
+}
+
+String TdxHyperlinkUriHelper::ResolveRelativePath(const String& APath, const String& ABasePath) {
+  using namespace hyperlink_uri_detail;
+  if (platform::Trim(ABasePath).empty()) return APath;
+  std::vector<String> parts = SplitPath(ABasePath);
+  if (!parts.empty()) parts.pop_back();  // the file name
+  for (String& part : SplitPath(APath)) parts.push_back(std::move(part));
+  std::vector<String> resolved;
+  for (String& part : parts) {
+    if (part == u".") continue;
+    if (part == u"..") {
+      if (!resolved.empty()) resolved.pop_back();
+      continue;
+    }
+    resolved.push_back(std::move(part));
+  }
+  return RejoinDrivePath(JoinPath(resolved));
+}
+
+String TdxHyperlinkUriHelper::UnescapeBackslashes(const String& AText) {
+  String result;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    result += AText[i];
+    if (AText[i] == u'\\' && i + 1 < AText.size() && AText[i + 1] == u'\\') ++i;
+  }
+  return result;
+}

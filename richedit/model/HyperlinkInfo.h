@@ -124,3 +124,20 @@ class TdxReplaceHyperlinkInfoHistoryItem : public TdxRichEditHistoryItem {
   int32_t FFieldIndex = -1;
   std::unique_ptr<TdxHyperlinkInfo> FNewInfo;  // after a redo: the old info, for the undo
 };
+
+// Hyperlink addresses as users and files write them: normalised for storage, turned into file
+// URIs for writers, and resolved against the document's own location. Text that matches no
+// form is returned unchanged; none of these fails.
+class TdxHyperlinkUriHelper {
+ public:
+  // "file:///C:/dir/f.txt" -> "C:\dir\f.txt", "http:\\host\path" -> "http://host/path",
+  // "C:/" -> "C:\", "./a/./b" -> "a\b"; the forms are matched case-sensitively.
+  static String NormalizeHyperlinkUri(const String& AUri);
+  // A drive or UNC path as a "file:" URI with forward slashes; anything else unchanged.
+  static String ConvertPathToFileUri(const String& APath);
+  static bool IsRelativePath(const String& APath);
+  // APath taken relative to the folder of ABasePath (a file name); "." and ".." are resolved.
+  static String ResolveRelativePath(const String& APath, const String& ABasePath);
+  // Every pair of backslashes becomes one: the field code's form of an address.
+  static String UnescapeBackslashes(const String& AText);
+};

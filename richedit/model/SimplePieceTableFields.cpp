@@ -14,6 +14,17 @@
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
 
+namespace simple_piece_table_fields_detail {
+// The first field that ends at or after the run: every field before it ends before the run, so
+// it can neither hold nor lie inside a field that starts there. The scans for a new field's place
+// and children start there instead of at the front, so adding fields to a long document stays
+// linear.
+int32_t FirstFieldEndingAtOrAfter(const TdxFieldCollectionBase& AFields, int32_t ARunIndex) {
+  const int32_t found = AFields.BinarySearch(ARunIndex);
+  return found >= 0 ? found : ~found;
+}
+}  // namespace simple_piece_table_fields_detail
+
 // Lookup
 
 int32_t TdxSimplePieceTable::FindFieldIndexByRunIndexCore(int32_t ARunIndex) const {
@@ -68,7 +79,9 @@ std::vector<TdxField*> TdxSimplePieceTable::GetHyperlinkFields(int32_t AStart, i
 
 std::vector<int32_t> TdxSimplePieceTable::GetChildFieldIndexes(const TdxField& AField) const {
   std::vector<int32_t> result;
-  for (int32_t i = 0; i < FFields->Count(); ++i) {
+  for (int32_t i =
+           simple_piece_table_fields_detail::FirstFieldEndingAtOrAfter(*FFields, AField.FirstRunIndex());
+       i < FFields->Count(); ++i) {
     const TdxField* field = (*FFields)[i];
     if (field->FirstRunIndex() <= AField.FirstRunIndex()) continue;
     if (field->LastRunIndex() >= AField.LastRunIndex()) break;
@@ -78,7 +91,9 @@ std::vector<int32_t> TdxSimplePieceTable::GetChildFieldIndexes(const TdxField& A
 }
 
 int32_t TdxSimplePieceTable::GetInsertIndex(const TdxField& AField) const {
-  for (int32_t i = 0; i < FFields->Count(); ++i) {
+  for (int32_t i =
+           simple_piece_table_fields_detail::FirstFieldEndingAtOrAfter(*FFields, AField.FirstRunIndex());
+       i < FFields->Count(); ++i) {
     const TdxField* field = (*FFields)[i];
     if (field->FirstRunIndex() >= AField.FirstRunIndex()) return ~i;
     if (field->LastRunIndex() > AField.LastRunIndex()) return i;

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "platform/core/String.h"
+#include "platform/core/Variant.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentVariables.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/FieldTestSupport.h"
@@ -28,13 +30,14 @@ std::string UpdaterSnapshot(TdxSimplePieceTable& APieceTable) {
 
 }  // namespace
 
-// Typing, new SEQ fields (some inside other fields' codes or results) and updates of all
-// fields in random order; undo and redo pass back through every state seen.
+// Typing, new SEQ, SYMBOL, IF and DOCVARIABLE fields (some inside other fields' codes or results) and updates
+// of all fields in random order; undo and redo pass back through every state seen.
 TEST(TdxFieldUpdaterRandomEditTest, UpdatesInsideRandomEditsUndoAndRedoToSnapshots) {
   for (const uint32_t seed : {7u, 21u, 1234u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     TdxDocumentModel model;
+    model.Variables()->Add(u"V", platform::Variant(String(u"one, two three")));
     TdxSimplePieceTable& main = *model.MainPieceTable();
     std::map<int32_t, std::string> snapshots{{model.History()->CurrentIndex(), UpdaterSnapshot(main)}};
     for (int32_t step = 0; step < 60; ++step) {
@@ -45,7 +48,12 @@ TEST(TdxFieldUpdaterRandomEditTest, UpdatesInsideRandomEditsUndoAndRedoToSnapsho
           main.InsertText(at, u"ab");
           break;
         case 1: {
-          const String code = u"SEQ S" + platform::IntToStr(random() % 3) + (random() % 2 ? u" \\r 4" : u"");
+          // SEQ results are replaced in place, the others by new runs, with formatting copied.
+          const String others[] = {u"SYMBOL 0x41 \\s 9", u"IF 1 = 1 \"y z\"",
+                                   u"DOCVARIABLE V \\* MERGEFORMAT"};
+          const String code =
+              random() % 2 ? others[random() % 3]
+                           : u"SEQ S" + platform::IntToStr(random() % 3) + (random() % 2 ? u" \\r 4" : u"");
           main.InsertText(at, code + u"?");
           try {
             main.CreateFieldWithResult(at, at + static_cast<int32_t>(code.size()), 1);

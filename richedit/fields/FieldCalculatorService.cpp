@@ -1,0 +1,116 @@
+#include "richedit/fields/FieldCalculatorService.h"
+
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "richedit/fields/FieldClasses.h"
+#include "richedit/fields/FieldScanner.h"
+#include "richedit/fields/FieldUpdater.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/SimplePieceTable.h"
+
+namespace field_calculator_detail {
+
+using TCreate = std::function<std::unique_ptr<TdxCalculatedFieldBase>()>;
+
+template <typename T>
+TCreate Creator() {
+  return [] { return std::make_unique<T>(); };
+}
+
+const std::map<String, TCreate>& FieldTypes() {
+  static const std::map<String, TCreate> types{
+      {u"MERGEFIELD", Creator<TdxMergefieldField>()},
+      {u"DATE", Creator<TdxDateField>()},
+      {u"TIME", Creator<TdxTimeField>()},
+      {u"CREATEDATE", Creator<TdxCreateDateField>()},
+      {u"INCLUDEPICTURE", Creator<TdxIncludePictureField>()},
+      {u"IF", Creator<TdxIfField>()},
+      {u"HYPERLINK", Creator<TdxHyperlinkField>()},
+      {u"PAGE", Creator<TdxPageField>()},
+      {u"NUMPAGES", Creator<TdxNumPagesField>()},
+      {u"TC", Creator<TdxTocEntryField>()},
+      {u"PAGEREF", Creator<TdxPageRefField>()},
+      {u"DOCVARIABLE", Creator<TdxDocVariableField>()},
+      {u"SEQ", Creator<TdxSequenceField>()},
+      {u"SHAPE", Creator<TdxShapeField>()},
+      {u"SYMBOL", Creator<TdxSymbolField>()},
+  };
+  return types;
+}
+
+bool IsFormulaOrEquation(const IdxToken& AToken) {
+  return KindOf(AToken) == TdxTokenKind::Equal || KindOf(AToken) == TdxTokenKind::EqFieldType;
+}
+
+// The class of the code with its instructions; none for formulas, equations and unknown types.
+std::unique_ptr<TdxCalculatedFieldBase> CreateAndParseField(TdxSimplePieceTable& APieceTable,
+                                                            const TdxField& AField) {
+  TdxFieldScanner scanner(TdxFieldCodeText::FromField(APieceTable, AField));
+  const TdxTokenPtr first = scanner.Scan();
+  if (IsFormulaOrEquation(*first)) return nullptr;
+  std::unique_ptr<TdxCalculatedFieldBase> field = TdxFieldCalculatorService::CreateField(first->Value());
+  if (!field) return nullptr;
+  TdxInstructionCollection instructions = ParseFieldInstructions(scanner, *field);
+  field->Initialize(APieceTable, std::move(instructions));
+  return field;
+}
+
+}  // namespace field_calculator_detail
+
+using namespace field_calculator_detail;
+
+std::unique_ptr<TdxCalculatedFieldBase> TdxFieldCalculatorService::CreateField(const String& AFieldType) {
+  const auto found = FieldTypes().find(AFieldType);
+  return found == FieldTypes().end() ? nullptr : found->second();
+}
+
+std::unique_ptr<TdxCalculatedFieldBase> TdxFieldCalculatorService::ParseField(
+    TdxSimplePieceTable& APieceTable, const TdxField& AField) {
+  try {
+    return CreateAndParseField(APieceTable, AField);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+std::optional<TdxCalculateFieldResult> TdxFieldCalculatorService::CalculateField(
+    const TdxFieldCalculationContext& AContext, TdxUpdateFieldOperationType AUpdateType,
+    const TdxFieldUpdateOnLoadOptions* AOptions) {
+  TdxSimplePieceTable& pieceTable = *AContext.PieceTable;
+  // Formula and equation fields keep the result they were written with, in every update.
+  std::unique_ptr<TdxCalculatedFieldBase> field = CreateAndParseField(pieceTable, *AContext.Field);
+  if (!field) return std::nullopt;
+  if (AContext.Field->Locked() && !dynamic_cast<TdxShapeField*>(field.get())) return std::nullopt;
+  if (!field->GetAllowedUpdateFieldTypes(AOptions).Contains(AUpdateType)) return std::nullopt;
+  if (dynamic_cast<TdxDocVariableField*>(field.get()) &&
+      !TdxDocVariableField::ShouldUpdateDocVariables(pieceTable, AUpdateType))
+    return std::nullopt;
+  TdxCalculateFieldResult result;
+  result.Value = field->Update(AContext);
+  // Asked again: a DOCVARIABLE without a value no longer recalculates on load.
+  result.UpdateTypes = field->GetAllowedUpdateFieldTypes(AOptions);
+  return result;
+}
+
+void TdxFieldCalculatorService::UpdateFields(TdxSimplePieceTable& APieceTable,
+                                             TdxUpdateFieldOperationType AUpdateType,
+                                             const TdxFieldUpdateOnLoadOptions* AOptions) {
+  TdxFieldUpdater updater(APieceTable);
+  updater.SetUpdateOnLoadOptions(AOptions);
+  updater.UpdateFields(AUpdateType);
+}
+
+void TdxFieldCalculatorService::UpdateFields(TdxSimplePieceTable& APieceTable,
+                                             const std::vector<TdxField*>& AFields, TdxField* AParent,
+                                             TdxUpdateFieldOperationType AUpdateType) {
+  TdxFieldUpdater(APieceTable).UpdateFields(AFields, AParent, AUpdateType);
+}
+
+void AddFieldServices(TdxDocumentModel& ADocumentModel) {
+  ADocumentModel.AddService<IdxFieldCalculatorService>(std::make_shared<TdxFieldCalculatorService>());
+  ADocumentModel.AddService<IdxLinkedPictureService>(
+      std::make_shared<TdxLinkedPictureService>(&ADocumentModel));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/fields/CalculatedField.h"
+#include "richedit/model/FieldCalculatorService.h"
+
+class TdxDocumentModel;
+class TdxField;
+class TdxSimplePieceTable;
+
+// What one field calculates to, and in which update types it may be inserted.
+struct TdxCalculateFieldResult {
+  std::unique_ptr<TdxCalculatedFieldValue> Value;
+  TdxUpdateFieldOperationTypes UpdateTypes;
+};
+
+// Creates the field class of a code's type and calculates it under the rules of an update type.
+class TdxFieldCalculatorService : public IdxFieldCalculatorService {
+ public:
+  // A new field of the class registered for the type word (upper case); none for a type that
+  // has no calculation (its fields keep their result).
+  static std::unique_ptr<TdxCalculatedFieldBase> CreateField(const String& AFieldType);
+  // The field's code scanned, parsed and taken by its class; none for formula and equation
+  // fields, types without a class and codes that fail to parse.
+  static std::unique_ptr<TdxCalculatedFieldBase> ParseField(TdxSimplePieceTable& APieceTable,
+                                                            const TdxField& AField);
+  // None when the field keeps its result: formula and equation fields (never evaluated), types
+  // without a class, update types the class does not recalculate in, and DOCVARIABLE fields the
+  // document's policy holds back. A locked field keeps its result too. Errors of the
+  // calculation propagate.
+  static std::optional<TdxCalculateFieldResult> CalculateField(const TdxFieldCalculationContext& AContext,
+                                                               TdxUpdateFieldOperationType AUpdateType,
+                                                               const TdxFieldUpdateOnLoadOptions* AOptions);
+
+  void UpdateFields(TdxSimplePieceTable& APieceTable, TdxUpdateFieldOperationType AUpdateType,
+                    const TdxFieldUpdateOnLoadOptions* AOptions) override;
+  void UpdateFields(TdxSimplePieceTable& APieceTable, const std::vector<TdxField*>& AFields,
+                    TdxField* AParent, TdxUpdateFieldOperationType AUpdateType) override;
+};
+
+// Registers the field engine's services on a document, so that loads, pastes and copies update
+// its fields.
+void AddFieldServices(TdxDocumentModel& ADocumentModel);

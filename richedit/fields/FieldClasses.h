@@ -1,0 +1,352 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/fields/CalculatedField.h"
+#include "richedit/model/FieldResultFormatting.h"
+
+// The field types that recalculate, one class each. Argument n is the n-th plain argument of
+// the code (empty when absent); for a switch the last occurrence counts.
+
+// TC: a table-of-contents entry; its result is always empty.
+class TdxTocEntryField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"TC"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  const String& Text() const { return FText; }
+  const std::optional<String>& Id() const { return FId; }
+  int32_t Level() const { return FLevel; }
+  bool OmitPageNumber() const { return FOmitPageNumber; }
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(const TdxFieldCalculationContext&) override;
+
+ private:
+  String FText;
+  std::optional<String> FId;
+  int32_t FLevel = 1;
+  bool FOmitPageNumber = false;
+};
+
+// PAGE and NUMPAGES results in headers and footers: the layout asks for the text of each page.
+class TdxPageFieldResultFormatting : public TdxFieldResultFormatting {
+ public:
+  using TdxFieldResultFormatting::TdxFieldResultFormatting;
+  bool RecalculateOnSecondaryFormatting() const override { return false; }
+  std::unique_ptr<TdxFieldResultFormatting> Clone() const override;
+  // The number formatted by the field's "\#" and "\*" switches; a switch that fails gives the
+  // number in decimal.
+  String GetValue(int32_t AValue) const;
+};
+
+class TdxNumPagesFieldResultFormatting : public TdxPageFieldResultFormatting {
+ public:
+  using TdxPageFieldResultFormatting::TdxPageFieldResultFormatting;
+  bool RecalculateOnSecondaryFormatting() const override { return true; }
+  std::unique_ptr<TdxFieldResultFormatting> Clone() const override;
+};
+
+// NUMPAGES: the stored page count, or in a header or footer a run the layout fills in.
+class TdxNumPagesField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"NUMPAGES"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxUpdateFieldOperationTypes GetAllowedUpdateFieldTypes(const TdxFieldUpdateOnLoadOptions*) const override;
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+  // A number is formatted by the switches; the layout's run is formatted by the layout.
+  void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) override;
+};
+
+// PAGE: in the main text the number of the page that holds the field's code start, as the
+// document's page-number service tells it; elsewhere (or unformatted) a run the layout fills in.
+// Its "\#" and "\*" switches apply in both cases.
+class TdxPageField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"PAGE"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxUpdateFieldOperationTypes GetAllowedUpdateFieldTypes(const TdxFieldUpdateOnLoadOptions*) const override;
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+  // A number is formatted by the switches; the layout's run is formatted by the layout.
+  void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) override;
+};
+
+// DATE: now, from the document's date-time service when it has one.
+class TdxDateField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"DATE"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxUpdateFieldOperationTypes GetAllowedUpdateFieldTypes(
+      const TdxFieldUpdateOnLoadOptions* AOptions) const override;
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+};
+
+// TIME: now, shown by default in the time format.
+class TdxTimeField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"TIME"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxUpdateFieldOperationTypes GetAllowedUpdateFieldTypes(
+      const TdxFieldUpdateOnLoadOptions* AOptions) const override;
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+  std::unique_ptr<TdxDateTimeFieldFormatter> CreateDateTimeFormatter() const override;
+};
+
+class TdxCreateDateField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"CREATEDATE"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxFieldMergeUsages GetMergeUsage() const override {
+    return {TdxFieldMergeUsage::Standalone, TdxFieldMergeUsage::MergeData};
+  }
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+};
+
+// IF expression1 operator expression2 "true text" "false text": the chosen branch is copied from
+// the code with its run formatting. Numbers compare in double precision, other texts code unit
+// by code unit; "*" and "?" are ordinary characters.
+class TdxIfField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"IF"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxFieldMergeUsages GetMergeUsage() const override {
+    return {TdxFieldMergeUsage::Standalone, TdxFieldMergeUsage::MergeData};
+  }
+  void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  bool Evaluate() const;
+  static bool Evaluate(const String& AExpression1, const String& AOperator, const String& AExpression2);
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+  TdxFieldResultOptions GetResultFormatOptions() const override;
+
+ private:
+  String FExpression1;
+  String FCmpOperator;
+  String FExpression2;
+  TdxDocumentLogInterval FTrueResult;
+  TdxDocumentLogInterval FFalseResult;
+};
+
+// DOCVARIABLE name arguments: the value of a document variable.
+class TdxDocVariableField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"DOCVARIABLE"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxFieldMergeUsages GetMergeUsage() const override {
+    return {TdxFieldMergeUsage::Standalone, TdxFieldMergeUsage::MergeData};
+  }
+  TdxUpdateFieldOperationTypes GetAllowedUpdateFieldTypes(const TdxFieldUpdateOnLoadOptions*) const override;
+  void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  // Whether the document's policy lets DOCVARIABLE fields recalculate in an update of the type.
+  static bool ShouldUpdateDocVariables(const TdxSimplePieceTable& APieceTable,
+                                       TdxUpdateFieldOperationType AUpdateType);
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+
+ private:
+  String FVariableName;
+  std::vector<String> FArguments;
+  bool FIsUpdateFieldOperationTypeLoad = true;
+};
+
+// Linked pictures as the program fetches them for INCLUDEPICTURE fields: through its guarded
+// loader (its own policy, time-out and size cap), never run. Without this service nothing is
+// fetched and pictures keep their old result.
+class IdxLinkedPictureService {
+ public:
+  virtual ~IdxLinkedPictureService() = default;
+  // The document's own file name, against whose folder relative names resolve; empty when the
+  // document has none.
+  virtual String DocumentFileName() = 0;
+  // The picture at the location as result content; none when it was not fetched.
+  virtual std::unique_ptr<TdxFieldResultContent> LoadPicture(const String& ALocation) = 0;
+};
+
+// The program's loader: the document's linked-content streams (their policy allows nothing
+// until the user's options do, and then only regular files and web addresses within its size
+// and time limits), decoded as a picture. Registered by AddFieldServices; the document's file
+// name is set by whoever opens or saves it.
+class TdxLinkedPictureService : public IdxLinkedPictureService {
+ public:
+  explicit TdxLinkedPictureService(TdxCustomDocumentModel* ADocumentModel) : FDocumentModel(ADocumentModel) {}
+  String DocumentFileName() override { return FDocumentFileName; }
+  void SetDocumentFileName(const String& AValue) { FDocumentFileName = AValue; }
+  std::unique_ptr<TdxFieldResultContent> LoadPicture(const String& ALocation) override;
+
+ private:
+  TdxCustomDocumentModel* FDocumentModel;  // not owned: the owner of the service
+  String FDocumentFileName;
+};
+
+// INCLUDEPICTURE name: a linked picture. Recalculated only by a normal update, which fetches
+// through the document's linked-content service (its policy decides; off by default); a
+// relative name resolves against the document's folder. A picture that is not fetched leaves
+// the old result.
+class TdxIncludePictureField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"INCLUDEPICTURE"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxFieldMergeUsages GetMergeUsage() const override {
+    return {TdxFieldMergeUsage::Standalone, TdxFieldMergeUsage::MergeData};
+  }
+  void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  // The places tried in order: the name as written, with doubled backslashes made single, and
+  // both against the folder of ADocumentFileName when the name is relative.
+  std::vector<String> GetCandidateLocations(const String& ADocumentFileName) const;
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+
+ private:
+  String FDocumentName;
+  String FGraphicsFilter;
+  bool FSuppressStoreGraphicsDataWithDocument = false;
+};
+
+// SHAPE: never replaces its result.
+class TdxShapeField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"SHAPE"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxUpdateFieldOperationTypes GetAllowedUpdateFieldTypes(const TdxFieldUpdateOnLoadOptions*) const override {
+    return {TdxUpdateFieldOperationType::Load};
+  }
+  std::unique_ptr<TdxCalculatedFieldValue> Update(const TdxFieldCalculationContext& AContext) override;
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(const TdxFieldCalculationContext&) override;
+};
+
+// SYMBOL code: one character ("0x41" hexadecimal, else decimal; a byte of code page 1252 unless
+// "\u"), in the "\f" font and the "\s" size in points.
+class TdxSymbolField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"SYMBOL"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxUpdateFieldOperationTypes GetAllowedUpdateFieldTypes(const TdxFieldUpdateOnLoadOptions*) const override;
+  void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  int32_t CharacterCode() const { return FCharacterCode; }
+  int32_t DoubleFontSize() const { return FDoubleFontSize; }
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+  TdxFieldResultOptions GetResultFormatOptions() const override;
+
+ private:
+  int32_t FCharacterCode = -1;
+  bool FIsUnicodeCharacter = false;
+  String FFontName;
+  int32_t FDoubleFontSize = 0;
+};
+
+// HYPERLINK address \l anchor \o tip \t target: keeps the piece table's hyperlink info of the
+// field; the result text stays as it is.
+class TdxHyperlinkField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"HYPERLINK"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxUpdateFieldOperationTypes GetAllowedUpdateFieldTypes(const TdxFieldUpdateOnLoadOptions*) const override;
+  void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  std::unique_ptr<TdxCalculatedFieldValue> Update(const TdxFieldCalculationContext& AContext) override;
+  const String& Location() const { return FLocation; }
+  const String& LocationInFile() const { return FLocationInFile; }
+  const String& ScreenTip() const { return FScreenTip; }
+  const String& Target() const { return FTarget; }
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(const TdxFieldCalculationContext&) override;
+
+ private:
+  String FLocation;
+  String FLocationInFile;
+  String FScreenTip;
+  String FTarget;
+};
+
+// MERGEFIELD name: the value of a data column; "<<name>>"-style placeholder while the document
+// has no bound data source.
+class TdxMergefieldField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"MERGEFIELD"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  TdxFieldMergeUsages GetMergeUsage() const override { return {TdxFieldMergeUsage::MergeData}; }
+  void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  const String& DataFieldName() const { return FDataFieldName; }
+
+ protected:
+  // "<<City>>" for the column City, so that an unmerged template shows what goes where.
+  String GetPlaceholderName() const override {
+    return FDataFieldName.empty() ? GetFieldTypeName() : FDataFieldName;
+  }
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+
+ private:
+  String FDataFieldName;
+  String FTextBeforeIfFieldNotBlank;
+  String FTextAfterIfFieldNotBlank;
+  String FMappedField;
+};
+
+// PAGEREF bookmark: the number of the page where the bookmark starts; empty when the bookmark
+// or its page is unknown. With "\h" the number links to the bookmark.
+class TdxPageRefField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"PAGEREF"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+
+ private:
+  String FBookmarkName;
+  bool FCreateHyperlink = false;
+};
+
+// SEQ identifier: the next number of the identifier's sequence in document order; "\c" repeats
+// the previous number, "\r n" restarts at n, "\h" hides the number unless a "\*" keyword asks
+// for it. Without an identifier the result is empty.
+class TdxSequenceField : public TdxCalculatedFieldBase {
+ public:
+  String GetFieldTypeName() const override { return u"SEQ"; }
+  const std::set<String>& GetSwitchesWithArgument() const override;
+  void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  const String& Id() const { return FId; }
+  bool HideResult() const { return FHideResult; }
+
+ protected:
+  std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
+      const TdxFieldCalculationContext& AContext) override;
+  void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) override;
+
+ private:
+  String FId;
+  bool FHideResult = false;
+};

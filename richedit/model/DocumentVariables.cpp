@@ -1,0 +1,34 @@
+#include "richedit/model/DocumentVariables.h"
+
+#include "platform/core/Localizer.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/ResourceStrings.h"
+
+std::vector<String> TdxDocumentVariableCollection::GetVariableNames() const {
+  std::vector<String> result;
+  for (const auto& item : FVariables) result.push_back(item.first);
+  return result;
+}
+
+platform::Variant TdxDocumentVariableCollection::GetItem(const String& AName) const {
+  const auto found = FVariables.find(AName);
+  return found == FVariables.end() ? platform::Variant() : found->second;
+}
+
+void TdxDocumentVariableCollection::SetItem(const String& AName, const platform::Variant& AValue) {
+  const auto found = FVariables.find(AName);
+  if (found == FVariables.end())
+    TdxRichEditExceptions::RaiseInvalidOperation(
+        platform::GetResourceString(sdxRichEditExceptionVariableDeletedOrMissed));
+  found->second = AValue;
+}
+
+platform::Variant TdxDocumentVariableCollection::GetVariableValue(const String& AVariableName,
+                                                                  const std::vector<String>& AArguments) {
+  TdxCalculateDocumentVariableEventArgs args;
+  args.VariableName = AVariableName;
+  args.Arguments = AArguments;
+  CalculateDocumentVariable.Invoke(args);
+  if (args.Handled) return args.Value;
+  return GetItem(AVariableName);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/core/Events.h"
+#include "platform/core/String.h"
+#include "platform/core/Variant.h"
+
+class TdxDocumentModel;
+
+// What a handler of the calculate-document-variable event is asked and answers.
+struct TdxCalculateDocumentVariableEventArgs {
+  String VariableName;
+  std::vector<String> Arguments;  // the DOCVARIABLE field's arguments after the name
+  platform::Variant Value;
+  bool Handled = false;
+  bool KeepLastParagraph = false;
+};
+
+// The document's variables: names (compared exactly, case included) with values, read by
+// DOCVARIABLE fields and kept with the document.
+class TdxDocumentVariableCollection {
+ public:
+  explicit TdxDocumentVariableCollection(TdxDocumentModel* ADocumentModel) : FDocumentModel(ADocumentModel) {}
+
+  // Adds the variable or replaces its value.
+  void Add(const String& AName, const platform::Variant& AValue) { FVariables[AName] = AValue; }
+  void Remove(const String& AName) { FVariables.erase(AName); }
+  void Clear() { FVariables.clear(); }
+  int32_t Count() const { return static_cast<int32_t>(FVariables.size()); }
+  std::vector<String> GetVariableNames() const;
+  // The stored value; empty when the name is not stored.
+  platform::Variant GetItem(const String& AName) const;
+  // Replaces a stored value; a name that is not stored raises the invalid-operation error
+  // "Error: document variable is either missing or deleted (from Variables collection)".
+  void SetItem(const String& AName, const platform::Variant& AValue);
+  // What a handler of CalculateDocumentVariable answers, else the stored value (empty when
+  // none).
+  platform::Variant GetVariableValue(const String& AVariableName, const std::vector<String>& AArguments = {});
+
+  platform::MulticastEvent<TdxCalculateDocumentVariableEventArgs&> CalculateDocumentVariable;
+
+ private:
+  TdxDocumentModel* FDocumentModel;  // not owned: the owner
+  std::map<String, platform::Variant> FVariables;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "platform/core/Variant.h"
+#include "richedit/model/DocumentModel.h"
+
+class TdxField;
+class TdxSimplePieceTable;
+
+// How a calculation sees mail-merge data: not at all, as the merged values shown in the
+// template, or while a merge writes its result documents.
+enum class TdxMailMergeDataMode : uint8_t { None = 0, ViewMergedData = 1, FinalMerging = 2 };
+
+// The field engine as the model reaches it: a document service that the field library registers
+// (AddFieldServices), so that loading, pasting and copying update fields without the model
+// depending on the engine. A document without it keeps every field result as it is.
+class IdxFieldCalculatorService {
+ public:
+  virtual ~IdxFieldCalculatorService() = default;
+  // Every field of the piece table; AOptions say which date and time fields a load updates.
+  virtual void UpdateFields(TdxSimplePieceTable& APieceTable, TdxUpdateFieldOperationType AUpdateType,
+                            const TdxFieldUpdateOnLoadOptions* AOptions) = 0;
+  // The fields of AFields whose parent is AParent, with the fields nested in them (copies).
+  virtual void UpdateFields(TdxSimplePieceTable& APieceTable, const std::vector<TdxField*>& AFields,
+                            TdxField* AParent, TdxUpdateFieldOperationType AUpdateType) = 0;
+};
+
+// Page numbers as the layout knows them: the ordinal of the page that holds a log position of a
+// piece table, or -1 when the layout cannot tell (not formatted, not in the main text). The
+// layout registers it on the document.
+class IdxPageNumberService {
+ public:
+  virtual ~IdxPageNumberService() = default;
+  virtual int32_t GetPageOrdinal(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition) = 0;
+  // The number of pages of the document; -1 when not known yet.
+  virtual int32_t GetPageCount() = 0;
+};
+
+// The current date and time (days since 1899-12-30) for the DATE field; without it the system
+// clock is read.
+class IdxDateTimeService {
+ public:
+  virtual ~IdxDateTimeService() = default;
+  virtual double Now() = 0;
+};
+
+// The values of merge fields. Unbound (no data source), merge fields show their placeholder.
+class IdxFieldDataService {
+ public:
+  virtual ~IdxFieldDataService() = default;
+  virtual bool BoundMode() const = 0;
+  // The value of a data column for the current record; empty when there is none.
+  virtual platform::Variant GetFieldValue(const String& AFieldName, const String& AMappedFieldName,
+                                          TdxMailMergeDataMode AMode) = 0;
+};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -69,6 +71,43 @@ TEST(TdxTextArea, TextAndComparers) {
   EXPECT_FALSE(TdxTextArea(0, 10).IntersectsWithExcludingBounds({10, 20}));
   EXPECT_EQ(TdxBreakPairComparer().Compare({3, 100}, {5, 0}), -2);
   EXPECT_EQ(TdxBreakComparer(3).CompareTo({5, 0}), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Random adds and removes against a bitmap of covered unit intervals [x, x + 1): after each step
+// the collection covers exactly the bitmap, and its areas are non-empty and neither overlap nor
+// touch.
+TEST(TdxTextAreaCollectionEx, RandomEditsKeepAreasApartAndCoverWhatWasAdded) {
+  constexpr int32_t Width = 120;
+  for (uint32_t seed : {1u, 7u, 42u, 2024u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    std::vector<bool> covered(Width, false);
+    TdxTextAreaCollectionEx collection;
+    for (int step = 0; step < 400; ++step) {
+      const int32_t start = static_cast<int32_t>(random() % Width);
+      const int32_t end = std::min(Width, start + static_cast<int32_t>(random() % 30));
+      const bool add = random() % 3 != 0;
+      if (add)
+        collection.Add({start, end});
+      else
+        collection.Remove({start, end});
+      for (int32_t x = start; x < end; ++x) covered[x] = add;
+      std::vector<TdxTextArea> areas = collection.InnerList();
+      std::sort(areas.begin(), areas.end(),
+                [](const TdxTextArea& A, const TdxTextArea& B) { return A.Start < B.Start; });
+      std::vector<bool> actual(Width, false);
+      for (size_t i = 0; i < areas.size(); ++i) {
+        ASSERT_GT(areas[i].GetWidth(), 0) << step;
+        if (i > 0) ASSERT_GT(areas[i].Start, areas[i - 1].End) << step;
+        for (int32_t x = areas[i].Start; x < areas[i].End; ++x) actual[x] = true;
+      }
+      ASSERT_EQ(actual, covered) << "step " << step << (add ? " add " : " remove ") << start << "-" << end;
+    }
+  }
 }
 
 }  // namespace

@@ -326,7 +326,8 @@ void TdxRowsController::AddTabBox(const TdxTabInfo& ATab, TdxBoxInfo& ABoxInfo) 
   if (ATab.Alignment() == TdxRichEditTabAlignmentType::Left) {
     endX = ATab.GetLayoutPosition(*FPieceTable->DocumentModel()->ToDocumentLayoutUnitConverter()) +
            FCurrentColumn->Bounds().Left;
-    ABoxInfo.Size.cx = endX - FHorizontalPositionController->CurrentHorizontalPosition();
+    // A stop left of the position (a caller's stale tab) gives an empty tab, never a negative one.
+    ABoxInfo.Size.cx = std::max(0, endX - FHorizontalPositionController->CurrentHorizontalPosition());
   }
   if (endX > FParagraphRight && !ATab.IsDefault()) FSuppressHorizontalOverfull = true;
   FTabsController->SaveLastTabPosition(FCurrentRow->Boxes().Count());
@@ -621,13 +622,25 @@ void TdxRowsController::OnRowFinished() {
   FHorizontalPositionController->OnCurrentRowFinished();
 }
 
+bool TdxRowsController::ShouldAddParagraphBackgroundFrameBox(TdxParagraph* AParagraph) const {
+  const TdxAlphaColor color = AParagraph->MergedParagraphFormatting().BackColor();
+  if (color == 0 || color == 0x00FFFFFF) return false;
+  const bool inCell = FPieceTable->GetParagraphTableCell(AParagraph->Index()) != nullptr;
+  return inCell || AParagraph->GetMergedFrameProperties() == nullptr;
+}
+
 void TdxRowsController::EndRow(TdxParagraphBoxFormatter* AFormatter) { EndRowCore(FParagraph, AFormatter); }
 
 void TdxRowsController::EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxFormatter*) {
   FHorizontalPositionController->IncrementCurrentHorizontalPosition(
       FTabsController->CalcLastTabWidth(*FCurrentRow));
   FCurrentRow->SetParagraph(AParagraph);
-  // Paragraph backgrounds are drawn by frames of the column, which the final pass adds.
+  if (ShouldAddParagraphBackgroundFrameBox(AParagraph)) {
+    // One background frame per paragraph and column; the final pass sizes it over the rows.
+    TdxParagraphFrameBoxCollection& frames = FCurrentColumn->ParagraphFrames();
+    if (frames.Empty() || frames.Last()->ParagraphIndex() != AParagraph->Index())
+      frames.Add(std::make_unique<TdxParagraphFrameBox>(*AParagraph));
+  }
   FForceFormattingComplete = false;
   TdxPageController* pages = detail_rows_controller::PageControllerOf(FColumnController);
   const bool inCell = FPieceTable->GetParagraphTableCell(AParagraph->Index()) != nullptr;

@@ -213,6 +213,7 @@ class TdxRowsController {
                                    int32_t AParagraphIndex);
   int32_t CalcPrevBottom(TdxRow* APrevCurrentRow, bool AAfterRestart, TdxRow* ANewRow) const;
   void OnRowFinished();
+  bool ShouldAddParagraphBackgroundFrameBox(TdxParagraph* AParagraph) const;
   // Replaces the current row, keeping the counted reference rule.
   void SetCurrentRow(TdxRow* AValue);
 

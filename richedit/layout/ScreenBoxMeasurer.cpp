@@ -56,12 +56,14 @@ platform::Font& FontOf(std::unordered_map<const TdxFontInfo*, std::unique_ptr<pl
 }  // namespace detail_screen_box_measurer
 
 double TdxScreenTextMeasuringDevice::TextWidth(const String& AText, const TdxFontInfo& AFontInfo) {
+  std::lock_guard<std::mutex> lock(FLock);
   return detail_screen_box_measurer::FontOf(FFonts->Items, AFontInfo, FDpi)
       .TextWidth(detail_screen_box_measurer::Measured(AText));
 }
 
 std::vector<TdxCharacterExtent> TdxScreenTextMeasuringDevice::CharacterExtents(const String& AText,
                                                                                const TdxFontInfo& AFontInfo) {
+  std::lock_guard<std::mutex> lock(FLock);
   const std::vector<platform::CharacterExtent> extents =
       detail_screen_box_measurer::FontOf(FFonts->Items, AFontInfo, FDpi)
           .CharacterExtents(detail_screen_box_measurer::Measured(AText));

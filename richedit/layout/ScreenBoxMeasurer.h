@@ -46,6 +46,9 @@ class TdxScreenTextMeasuringDevice : public IdxTextMeasuringDevice {
   struct TFonts;
   std::unique_ptr<TFonts> FFonts;
   double FDpi;
+  // A platform font measures on one thread at a time, and the user interface asks for character
+  // bounds while the formatter measures on its own thread: every measurement holds this lock.
+  std::mutex FLock;
 };
 
 // A measuring graphics object: hands out its device and has the monitor lock that serialises

@@ -102,7 +102,9 @@ TEST(TdxTextAreaCollectionEx, RandomEditsKeepAreasApartAndCoverWhatWasAdded) {
       std::vector<bool> actual(Width, false);
       for (size_t i = 0; i < areas.size(); ++i) {
         ASSERT_GT(areas[i].GetWidth(), 0) << step;
-        if (i > 0) ASSERT_GT(areas[i].Start, areas[i - 1].End) << step;
+        if (i > 0) {
+          ASSERT_GT(areas[i].Start, areas[i - 1].End) << step;
+        }
         for (int32_t x = areas[i].Start; x < areas[i].End; ++x) actual[x] = true;
       }
       ASSERT_EQ(actual, covered) << "step " << step << (add ? " add " : " remove ") << start << "-" << end;

@@ -9,6 +9,10 @@
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/Box.h"
 #include "richedit/model/BoxCollection.h"
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/VisibleTextFilter.h"
 
@@ -92,6 +96,43 @@ TEST_F(TdxParagraphCharacterFormatterTest, BoxesAreMeasuredOnceTextBoxesInOneBra
   Format();
   EXPECT_EQ(boxes.Count(), 4);
   EXPECT_EQ(Measurer->MeasuredTexts, 2);  // both texts came from the cache
+}
+
+TEST_F(TdxParagraphCharacterFormatterTest, ListedParagraphsGetTheirNumberBox) {
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&Model, *Model.UnitConverter(), 720);
+  for (int32_t i = 0; i < 3; ++i)
+    Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, i));
+  InsertRuns({u"item"});
+  TdxListLevelProperties& level =
+      *Model.AbstractNumberingLists()->GetItem(2)->OwnLevels().GetItem(0)->ListLevelProperties();
+  level.SetDisplayFormatString(u"%0:s.");
+  level.SetFormat(TdxRichEditNumberingFormat::Decimal);
+  Paragraph(0)->SetNumberingListIndexCore(2);
+  Paragraph(0)->SetListLevelIndexCore(0);
+  ASSERT_TRUE(Paragraph(0)->IsInList());
+  const struct {
+    Char Separator;
+    bool TabBox;
+    int32_t SeparatorWidth;
+  } cases[] = {{u'\t', true, 0}, {u' ', false, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.TabBox);
+    level.SetSeparator(c.Separator);
+    EXPECT_EQ(Format(), (TBoxes{"Text:0-3", "Mark:0-0"}));  // the number is not one of the boxes
+    auto* number =
+        dynamic_cast<TdxNumberingListBoxWithSeparator*>(Paragraph(0)->BoxCollection().NumberingListBox());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->NumberingListText(), u"1.");
+    EXPECT_EQ(number->Bounds(), (TRect{0, 0, 20, 20}));
+    ASSERT_NE(number->SeparatorBox(), nullptr);
+    EXPECT_EQ(dynamic_cast<TdxTabSpaceBox*>(number->SeparatorBox()) != nullptr, c.TabBox);
+    EXPECT_EQ(number->SeparatorBox()->Bounds().Width(), c.SeparatorWidth);
+  }
+  level.SetSeparator(0);
+  Format();
+  TdxBox* plain = Paragraph(0)->BoxCollection().NumberingListBox();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(dynamic_cast<TdxNumberingListBoxWithSeparator*>(plain), nullptr);
 }
 
 TEST_F(TdxParagraphCharacterFormatterTest, TheBoxIteratorWalksTheFormattedBoxes) {

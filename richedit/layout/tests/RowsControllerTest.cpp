@@ -147,6 +147,34 @@ TEST_F(TdxRowsControllerTest, FirstParagraphAfterASectionStartGetsItsFullSpacing
   EXPECT_EQ(ColumnRows()[0]->Height(), 38);
 }
 
+TEST_F(TdxRowsControllerTest, RowHeightsFollowTheParagraphsLineSpacing) {
+  AddParagraphs(2);
+  Model.SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+  Paragraph(0)->ParagraphProperties()->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Exactly);
+  Paragraph(0)->ParagraphProperties()->SetLineSpacing(240);  // 12 pt
+  Paragraph(1)->ParagraphProperties()->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Sesquialteral);
+  Start();
+  LayOutParagraph(0, 2);
+  LayOutParagraph(1, 1);
+  ASSERT_EQ(ColumnRows().Count(), 3);
+  EXPECT_EQ(ColumnRows()[0]->Height(), 50);
+  EXPECT_EQ(ColumnRows()[1]->Bounds().Top, 50);
+  EXPECT_EQ(ColumnRows()[1]->Height(), 50);
+  EXPECT_EQ(ColumnRows()[2]->Height(), 30);  // text 20 high at one and a half lines
+}
+
+TEST_F(TdxRowsControllerTest, ColouredParagraphsGetOneBackgroundFramePerColumn) {
+  AddParagraphs(2);
+  Paragraph(1)->ParagraphProperties()->SetBackColor(0xFF00FF00);
+  Start();
+  LayOutParagraph(0, 2);
+  LayOutParagraph(1, 3);
+  TdxParagraphFrameBoxCollection* frames = Rows->CurrentColumn()->InnerParagraphFrames();
+  ASSERT_NE(frames, nullptr);
+  ASSERT_EQ(frames->Count(), 1);
+  EXPECT_EQ(frames->First()->ParagraphIndex(), 1);
+}
+
 TEST_F(TdxRowsControllerTest, LineNumberingWithStepFiveShowsFiveOnRowFive) {
   AddParagraphs(2);
   TdxSectionLineNumbering* numbering = Section()->LineNumbering();

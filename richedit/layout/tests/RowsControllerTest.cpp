@@ -281,6 +281,29 @@ TEST_F(TdxRowsControllerTest, TabStopsBeyondTheRightIndentSuppressHorizontalOver
   EXPECT_FALSE(Rows->TryToRemoveLastTabBox() && Rows->TryToRemoveLastTabBox());
 }
 
+TEST_F(TdxRowsControllerTest, BreaksTouchThePreviousRowAndTheColumn) {
+  AddParagraphs(2);
+  Start();
+  LayOutParagraph(0, 1);
+  TdxBoxInfo mark;
+  mark.StartPos = TdxFormatterPosition(1, 0, 0);
+  mark.EndPos = mark.StartPos;
+  mark.Size = TSize{7, 20};
+  Rows->AddSectionBreakBoxToPrevRow(&CreateBoxOfClass<TdxSectionMarkBox>, mark);
+  TdxRow* previous = ColumnRows().Last();
+  ASSERT_EQ(previous->Boxes().Count(), 2);
+  EXPECT_EQ(previous->Boxes()[1]->Bounds(), (TRect{110, 0, 117, 20}));  // after the row's last box
+  // A page break before the current row cuts the column there.
+  Rows->AddPageBreakBeforeRow();
+  EXPECT_EQ(Rows->CurrentColumn()->Bounds().Bottom, Rows->CurrentRow()->Bounds().Top);
+  // Past the row's right edge the widest box that still "fits" is one unit.
+  Rows->BeginParagraph(Paragraph(1), true, false);
+  Rows->HorizontalPositionController()->SetCurrentHorizontalPosition(5000);
+  EXPECT_EQ(Rows->HorizontalPositionController()->GetMaxBoxWidth(), 1);
+  EXPECT_FALSE(Rows->CanFitBoxToCurrentRow(TSize{1, 10}));
+  EXPECT_FALSE(Rows->HaveAvailableSpaceInRow());
+}
+
 TEST_F(TdxRowsControllerTest, CentredListNumbersStartHalfTheirWidthLeft) {
   AddParagraphs(1);
   Start();

@@ -1,0 +1,158 @@
+#include "richedit/layout/PageAreaController.h"
+
+#include "richedit/layout/PageController.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/utils/Exceptions.h"
+
+TdxPageController* TdxPageAreaControllerState::PageController() const { return FOwner->PageController(); }
+
+TdxPageAreaCollection& TdxPageAreaControllerState::Areas() const { return FOwner->Areas(); }
+
+void TdxPageAreaControllerState::BeginSectionFormatting(TdxSection* ASection, int32_t ACurrentColumnsCount) {
+  ApplySectionStart(ASection, ACurrentColumnsCount);
+  CreateCurrentAreaBounds();
+}
+
+void TdxPageAreaControllerState::ClearInvalidatedContent(const TdxFormatterPosition& APos) {
+  TdxPageAreaCollection& areas = Areas();
+  int32_t index = areas.BinarySearchBoxIndex(APos);
+  if (index < 0) index = ~index;
+  if (index + 1 < areas.Count()) areas.DeleteRange(index + 1, areas.Count() - index - 1);
+}
+
+TdxPageArea* TdxPageAreaControllerState::GetNextPageAreaCore() {
+  TdxPageController* pages = PageController();
+  auto* area = new TdxPageArea(pages->PieceTable()->ContentType(), pages->CurrentSection());
+  area->SetBounds(FCurrentAreaBounds);
+  return area;
+}
+
+TRect TdxDefaultPageAreaControllerState::CreateCurrentAreaBoundsCore() {
+  TRect bounds = PageController()->PageClientBounds();
+  if (FNextAreaIndex > 0) {
+    TdxPageAreaCollection& areas = Areas();
+    // A restart may leave fewer areas than the index remembers; the lowest one is the limit then.
+    const int32_t index = FNextAreaIndex < areas.Count() ? FNextAreaIndex : areas.Count() - 1;
+    if (index >= 0) bounds.Top = areas[index]->Bounds().Bottom;
+  }
+  return bounds;
+}
+
+void TdxDefaultPageAreaControllerState::ApplySectionStart(TdxSection* ASection,
+                                                          int32_t ACurrentColumnsCount) {
+  switch (ASection->GeneralSettings()->StartType()) {
+    case TdxRichEditSectionStartType::Continuous:
+      ApplyContinuousSectionStart(ASection);
+      break;
+    case TdxRichEditSectionStartType::Column:
+      if (ACurrentColumnsCount != SectionActualColumnsCount(*ASection)) FNextAreaIndex = 0;
+      break;
+    default:
+      FNextAreaIndex = 0;
+      break;
+  }
+}
+
+TdxPageArea* TdxDefaultPageAreaControllerState::GetNextPageArea(bool AKeepFloatingObjects) {
+  if (FNextAreaIndex > 0) {
+    CreateCurrentAreaBounds();
+    if (CurrentAreaBounds().Height() <= 0) {
+      FNextAreaIndex = 0;
+      PageController()->GetNextPage(AKeepFloatingObjects);
+      CreateCurrentAreaBounds();
+    }
+  } else {
+    PageController()->GetNextPage(AKeepFloatingObjects);
+    CreateCurrentAreaBounds();
+  }
+  TdxPageArea* area = GetNextPageAreaCore();
+  Areas().Add(area);
+  return area;
+}
+
+TdxCompleteFormattingResult TdxDefaultPageAreaControllerState::CompleteCurrentAreaFormatting() {
+  if (FNextAreaIndex == 0) return PageController()->CompleteCurrentPageFormatting();
+  const TRect kept = CurrentAreaBounds();
+  CreateCurrentAreaBounds();
+  const int32_t height = CurrentAreaBounds().Height();
+  RestoreCurrentAreaBounds(kept);
+  if (height >= 1) return TdxCompleteFormattingResult::Success;  // another area fits: the page stays
+  return PageController()->CompleteCurrentPageFormatting();
+}
+
+void TdxDefaultPageAreaControllerState::RestartFormattingFromTheStartOfSection(TdxSection* ASection,
+                                                                               int32_t ACurrentAreaIndex) {
+  FNextAreaIndex = ACurrentAreaIndex;
+  TdxPageAreaControllerState::RestartFormattingFromTheStartOfSection(ASection, ACurrentAreaIndex);
+}
+
+void TdxDefaultPageAreaControllerState::RestartFormattingFromTheMiddleOfSection(TdxSection* ASection,
+                                                                                int32_t ACurrentAreaIndex) {
+  FNextAreaIndex = ACurrentAreaIndex;
+  TdxPageAreaControllerState::RestartFormattingFromTheMiddleOfSection(ASection, ACurrentAreaIndex);
+}
+
+TdxPageAreaController::TdxPageAreaController(TdxPageController* APageController)
+    : FPageController(APageController) {
+  FState = std::make_unique<TdxDefaultPageAreaControllerState>(this, 0);
+}
+
+TdxPageAreaController::~TdxPageAreaController() = default;
+
+TdxPageAreaCollection& TdxPageAreaController::Areas() const {
+  TdxPage* page = FPageController->LastPage();
+  if (!page) TdxRichEditExceptions::RaiseInternalError();
+  return page->Areas();
+}
+
+std::unique_ptr<TdxPageAreaControllerState> TdxPageAreaController::CreateDefaultState(
+    int32_t ACurrentAreaIndex) {
+  return std::make_unique<TdxDefaultPageAreaControllerState>(this, ACurrentAreaIndex);
+}
+
+void TdxPageAreaController::SwitchToState(std::unique_ptr<TdxPageAreaControllerState> AState) {
+  FState = std::move(AState);
+}
+
+TdxPageArea* TdxPageAreaController::GetNextPageArea(bool AKeepFloatingObjects) {
+  return FState->GetNextPageArea(AKeepFloatingObjects);
+}
+
+void TdxPageAreaController::Reset(TdxSection* ASection) { FState->Reset(ASection); }
+
+void TdxPageAreaController::BeginSectionFormatting(TdxSection* ASection, int32_t ACurrentColumnsCount) {
+  FState->BeginSectionFormatting(ASection, ACurrentColumnsCount);
+}
+
+void TdxPageAreaController::RestartFormattingFromTheStartOfSection(TdxSection* ASection,
+                                                                   int32_t ACurrentAreaIndex) {
+  FState->RestartFormattingFromTheStartOfSection(ASection, ACurrentAreaIndex);
+}
+
+void TdxPageAreaController::RestartFormattingFromTheMiddleOfSection(TdxSection* ASection,
+                                                                    int32_t ACurrentAreaIndex) {
+  FState->RestartFormattingFromTheMiddleOfSection(ASection, ACurrentAreaIndex);
+}
+
+void TdxPageAreaController::RestartFormattingFromTheStartOfRowAtCurrentPage() {
+  FState->RestartFormattingFromTheStartOfRowAtCurrentPage();
+}
+
+void TdxPageAreaController::ClearInvalidatedContent(const TdxFormatterPosition& APos) {
+  if (FPageController->LastPage()) FState->ClearInvalidatedContent(APos);
+}
+
+TdxCompleteFormattingResult TdxPageAreaController::CompleteCurrentAreaFormatting() {
+  return FState->CompleteCurrentAreaFormatting();
+}
+
+void TdxPageAreaController::RemoveLastPageArea() {
+  TdxPage* page = FPageController->LastPage();
+  if (!page) return;
+  if (!page->Areas().Empty()) page->Areas().Delete(page->Areas().Count() - 1);
+  if (page->Areas().Empty()) FPageController->RemoveLastPage();
+}

@@ -1,0 +1,307 @@
+#include "richedit/layout/PageController.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/VisibleTextFilter.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+int32_t SectionActualColumnsCount(const TdxSection& ASection) {
+  const TdxSectionColumns& columns = *ASection.Columns();
+  const int32_t count = columns.EqualWidthColumns() ? columns.ColumnCount() : columns.GetColumns()->Count();
+  return count > 0 ? count : 1;
+}
+
+TRect TdxPageBoundsCalculator::CalculatePageBounds(const TdxSection& ASection) const {
+  return TRect{0, 0, FUnitConverter->ToLayoutUnits(ASection.Page()->Width()),
+               FUnitConverter->ToLayoutUnits(ASection.Page()->Height())};
+}
+
+TRect TdxPageBoundsCalculator::CalculatePageClientBounds(const TdxSection& ASection) const {
+  const TdxSectionMargins& margins = *ASection.Margins();
+  // A negative top or bottom margin only says that the text must not push it; its size counts.
+  return CalculatePageClientBoundsCore(ASection.Page()->Width(), ASection.Page()->Height(), margins.Left(),
+                                       std::abs(margins.Top()), margins.Right(), std::abs(margins.Bottom()));
+}
+
+TRect TdxPageBoundsCalculator::CalculatePageClientBoundsCore(int32_t APageWidth, int32_t APageHeight,
+                                                             int32_t AMarginLeft, int32_t AMarginTop,
+                                                             int32_t AMarginRight,
+                                                             int32_t AMarginBottom) const {
+  const int32_t width = FUnitConverter->ToLayoutUnits(APageWidth);
+  const int32_t height = FUnitConverter->ToLayoutUnits(APageHeight);
+  return TRect{FUnitConverter->ToLayoutUnits(AMarginLeft), FUnitConverter->ToLayoutUnits(AMarginTop),
+               width - FUnitConverter->ToLayoutUnits(AMarginRight),
+               height - FUnitConverter->ToLayoutUnits(AMarginBottom)};
+}
+
+TdxPageController::TdxPageController(TdxDocumentLayout* ADocumentLayout) : FDocumentLayout(ADocumentLayout) {}
+
+TdxPageController::~TdxPageController() = default;
+
+void TdxPageController::Initialize() { FPageBoundsCalculator = CreatePageBoundsCalculator(); }
+
+TdxPageCollection& TdxPageController::Pages() const { return FDocumentLayout->Pages(); }
+
+TdxDocumentModel* TdxPageController::DocumentModel() const {
+  auto* model = dynamic_cast<TdxDocumentModel*>(FDocumentLayout->DocumentModel());
+  if (!model) TdxRichEditExceptions::RaiseInternalError();
+  return model;
+}
+
+TdxSimplePieceTable* TdxPageController::PieceTable() const { return DocumentModel()->MainPieceTable(); }
+
+int32_t TdxPageController::PageCount() const { return Pages().Count(); }
+
+TdxPage* TdxPageController::LastPage() const { return Pages().Last(); }
+
+bool TdxPageController::IsLastPageEven() const { return !Pages().Empty() && LastPage()->IsEven(); }
+
+void TdxPageController::Reset(bool) {
+  Pages().Clear();
+  FTableStarted = false;
+  FCurrentSectionIndex = -1;
+  FPageBoundsCalculator = CreatePageBoundsCalculator();
+  BeginNextSectionFormatting(0);
+  RaisePageCountChanged();
+}
+
+void TdxPageController::BeginNextSectionFormatting(int32_t ASectionIndex) {
+  FCurrentSectionIndex = ASectionIndex;
+  TdxSection* section = DocumentModel()->GetSection(ASectionIndex);
+  ApplySectionStart(section);
+  RestartFormattingFromTheMiddleOfSectionCore(section);
+  FFirstPageOfSection = true;
+}
+
+void TdxPageController::RestartFormattingFromTheStartOfSection() {
+  BeginNextSectionFormatting(FCurrentSectionIndex + 1);
+}
+
+void TdxPageController::ApplySectionStart(TdxSection* ASection) {
+  FNextPageOrdinalType = CalculateNextPageOrdinalType(*ASection);
+  struct NoteCounter {
+    const Char* Name;
+    TdxSectionFootNote* Settings;
+  };
+  for (const NoteCounter& note : {NoteCounter{TdxDocumentLayout::FootNotesCounterName, ASection->FootNote()},
+                                  NoteCounter{TdxDocumentLayout::EndNotesCounterName, ASection->EndNote()}}) {
+    if (note.Settings->NumberingRestartType() != TdxRichEditLineNumberingRestart::NewSection) continue;
+    if (TdxCounter* counter = FDocumentLayout->Counters().GetCounter(note.Name))
+      counter->SetLastValue(note.Settings->StartingNumber());
+  }
+}
+
+TdxRichEditSectionStartType TdxPageController::CalculateNextPageOrdinalType(
+    const TdxSection& ASection) const {
+  switch (ASection.GeneralSettings()->StartType()) {
+    case TdxRichEditSectionStartType::OddPage:
+      return TdxRichEditSectionStartType::OddPage;
+    case TdxRichEditSectionStartType::EvenPage:
+      return TdxRichEditSectionStartType::EvenPage;
+    default:
+      return TdxRichEditSectionStartType::Continuous;
+  }
+}
+
+TRect TdxPageController::CalculatePageBounds(const TdxSection& ASection) const {
+  return FPageBoundsCalculator->CalculatePageBounds(ASection);
+}
+
+void TdxPageController::RestartFormattingFromTheMiddleOfSectionCore(TdxSection* ASection) {
+  FCurrentSection = ASection;
+  FPageBounds = CalculatePageBounds(*ASection);
+  FPageClientBounds = FPageBoundsCalculator->CalculatePageClientBounds(*ASection);
+  FCurrentPageClientBounds = FPageClientBounds;
+}
+
+void TdxPageController::RestartFormattingFromTheMiddleOfSection(TdxSection* ASection) {
+  RestartFormattingFromTheMiddleOfSectionCore(ASection);
+  if (TdxPage* page = LastPage()) {
+    ApplyExistingHeaderAreaBounds(page);
+    ApplyExistingFooterAreaBounds(page);
+    FCurrentPageClientBounds = page->ClientBounds();
+  }
+  FNextPageOrdinalType = TdxRichEditSectionStartType::Continuous;
+}
+
+TdxPage* TdxPageController::GetNextPage(bool) {
+  if (!Pages().Empty() && !FTableStarted) PageContentFormattingComplete(LastPage());
+  std::unique_ptr<TdxPage> created = GetNextPageCore();
+  TdxPage* page = created.get();
+  page->SetPageIndex(PageCount());
+  const TdxCalculatePageOrdinalResult ordinal = CalculatePageOrdinal(FFirstPageOfSection);
+  page->SetPageOrdinal(ordinal.PageOrdinal);
+  page->SetNumSkippedPages(ordinal.SkippedPageCount);
+  FNextPageOrdinalType = TdxRichEditSectionStartType::Continuous;
+  Pages().Add(created.release());
+  RaisePageFormattingStarted(page);
+  const bool firstOfSection = FNextSection || FFirstPageOfSection;
+  FormatPageHeader(page, firstOfSection);
+  FormatPageFooter(page, firstOfSection);
+  FCurrentPageClientBounds = page->ClientBounds();
+  FFirstPageOfSection = false;
+  FNextSection = false;
+  RaisePageCountChanged();
+  ResetPageLastRunIndex();
+  return page;
+}
+
+std::unique_ptr<TdxPage> TdxPageController::GetNextPageCore() {
+  auto page = std::make_unique<TdxPage>();
+  page->SetBounds(FPageBounds);
+  page->SetClientBounds(FPageClientBounds);
+  struct NoteCounter {
+    const Char* Name;
+    TdxSectionFootNote* Settings;
+  };
+  for (const NoteCounter& note :
+       {NoteCounter{TdxDocumentLayout::FootNotesCounterName, FCurrentSection->FootNote()},
+        NoteCounter{TdxDocumentLayout::EndNotesCounterName, FCurrentSection->EndNote()}}) {
+    if (note.Settings->NumberingRestartType() != TdxRichEditLineNumberingRestart::NewPage) continue;
+    if (TdxCounter* counter = FDocumentLayout->Counters().GetCounter(note.Name))
+      counter->SetLastValue(note.Settings->StartingNumber());
+  }
+  return page;
+}
+
+TdxCalculatePageOrdinalResult TdxPageController::CalculatePageOrdinal(bool AFirstPageOfSection) const {
+  const TdxPage* last = LastPage();
+  return CalculatePageOrdinalCore(last ? last->PageOrdinal() : 0, last ? last->NumSkippedPages() : 0,
+                                  AFirstPageOfSection);
+}
+
+TdxCalculatePageOrdinalResult TdxPageController::CalculatePageOrdinalCore(int32_t APreviousPageOrdinal,
+                                                                          int32_t ANumSkippedPages,
+                                                                          bool AFirstPageOfSection) const {
+  // In 64 bits: a stored first page number may sit at the end of the integer range.
+  int64_t ordinal = static_cast<int64_t>(APreviousPageOrdinal) + 1;
+  const TdxSectionPageNumbering& numbering = *FCurrentSection->PageNumbering();
+  if (AFirstPageOfSection && !numbering.ContinueNumbering()) ordinal = numbering.FirstPageNumber();
+  int32_t skipped = ANumSkippedPages;
+  const bool odd = ordinal % 2 != 0;  // the sign does not change the parity: -3 is odd
+  if ((FNextPageOrdinalType == TdxRichEditSectionStartType::OddPage && !odd) ||
+      (FNextPageOrdinalType == TdxRichEditSectionStartType::EvenPage && odd)) {
+    ++ordinal;
+    ++skipped;
+  }
+  if (ordinal > INT32_MAX) ordinal = INT32_MAX;
+  return TdxCalculatePageOrdinalResult{static_cast<int32_t>(ordinal), skipped};
+}
+
+void TdxPageController::PageContentFormattingComplete(TdxPage* APage) { RaisePageFormattingComplete(APage); }
+
+void TdxPageController::RaisePageFormattingStarted(TdxPage* APage) {
+  if (!PageFormattingStarted.Empty())
+    PageFormattingStarted.Invoke(TdxPageFormattingCompleteEventArgs(APage, false));
+}
+
+void TdxPageController::RaisePageFormattingComplete(TdxPage* APage) {
+  if (!PageFormattingComplete.Empty())
+    PageFormattingComplete.Invoke(TdxPageFormattingCompleteEventArgs(APage, false));
+}
+
+void TdxPageController::RaisePageCountChanged() { PageCountChanged.Invoke(); }
+
+TdxCompleteFormattingResult TdxPageController::CompleteCurrentPageFormatting() {
+  // Floating objects and paragraph frames are not laid out yet, so none can be orphaned.
+  return TdxCompleteFormattingResult::Success;
+}
+
+void TdxPageController::FinalizePagePrimaryFormatting(TdxPage* APage, bool) {
+  if (!APage->Areas().Empty() && APage->Areas().Last()->Section() == FCurrentSection)
+    FFirstPageOfSection = false;
+}
+
+void TdxPageController::RemoveLastPage() {
+  if (!Pages().Empty()) Pages().Delete(PageCount() - 1);
+}
+
+void TdxPageController::BeginTableFormatting() {
+  if (FTableStarted) return;
+  FPagesBeforeTable = PageCount();
+  FTableStarted = true;
+}
+
+void TdxPageController::EndTableFormatting() {
+  FTableStarted = false;
+  const int32_t count = PageCount() - FPagesBeforeTable;
+  if (count <= 0) return;
+  std::vector<TdxPage*> pages;
+  for (int32_t i = 0; i < count; ++i)
+    pages.push_back(static_cast<TdxPage*>(Pages().Extract(FPagesBeforeTable)));
+  // Each page is reported while the pages after it are still out, as if it had just been left.
+  for (TdxPage* page : pages) {
+    if (!Pages().Empty()) PageContentFormattingComplete(LastPage());
+    Pages().Add(page);
+  }
+}
+
+TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(const TdxFormatterPosition& APos,
+                                                                            int32_t AParagraphIndex, bool,
+                                                                            bool AEmptyCurrentRow) {
+  FTableStarted = false;
+  int32_t pageIndex = Pages().BinarySearchBoxIndex(APos);
+  if (pageIndex < 0) pageIndex = ~pageIndex;
+  if (pageIndex >= PageCount() && AEmptyCurrentRow) {
+    if (LastPage() && LastPage()->IsEmpty()) CorrectLastPageOrdinal(AParagraphIndex, pageIndex);
+    return TdxClearInvalidatedContentResult::NoRestart;
+  }
+  if (pageIndex + 1 < PageCount()) {
+    Pages().DeleteRange(pageIndex + 1, PageCount() - pageIndex - 1);
+    RaisePageCountChanged();
+  }
+  if (pageIndex < PageCount()) Pages()[pageIndex]->ClearInvalidatedContent(APos.RunIndex, PieceTable());
+  TdxDocumentModel* model = DocumentModel();
+  const int32_t section = model->LookupSectionIndexByParagraphIndex(AParagraphIndex);
+  if (FCurrentSectionIndex < section) {
+    // Sections whose marks are hidden lay out as one with the next: the first of such a chain is
+    // where the formatter must have got to.
+    int32_t first = section;
+    while (first > 0) {
+      TdxSection* previous = model->GetSection(first - 1);
+      TdxSimplePieceTable* table = PieceTable();
+      const int32_t lastRun = table->Paragraphs()->GetItem(previous->LastParagraphIndex())->LastRunIndex();
+      if (table->VisibleTextFilter()->IsRunVisible(lastRun)) break;
+      --first;
+    }
+    if (FCurrentSectionIndex < first) return TdxClearInvalidatedContentResult::NoRestart;
+  }
+  FCurrentSectionIndex = section;
+  TdxSection* current = model->GetSection(section);
+  TdxSimplePieceTable* table = PieceTable();
+  if (AParagraphIndex == current->FirstParagraphIndex() && APos.Offset == 0 &&
+      APos.RunIndex == table->Paragraphs()->GetItem(AParagraphIndex)->FirstRunIndex()) {
+    FCurrentSectionIndex = section - 1;
+    if (pageIndex < PageCount()) Pages()[pageIndex]->ClearInvalidatedContent(APos.RunIndex, nullptr);
+    return TdxClearInvalidatedContentResult::RestartFromTheStartOfSection;
+  }
+  return TdxClearInvalidatedContentResult::Restart;
+}
+
+void TdxPageController::CorrectLastPageOrdinal(int32_t AParagraphIndex, int32_t) {
+  if (PageCount() < 2) return;
+  TdxDocumentModel* model = DocumentModel();
+  TdxSimplePieceTable* table = PieceTable();
+  TdxPage* previous = Pages()[PageCount() - 2];
+  const int32_t next = previous->GetLastPosition(table).LogPosition() + 1;
+  TdxSection* section = model->GetSection(model->LookupSectionIndexByParagraphIndex(AParagraphIndex));
+  if (next != table->Paragraphs()->GetItem(section->FirstParagraphIndex())->LogPosition()) return;
+  // The empty last page is the first page of that section: number it from the page before it,
+  // as a first page of the section.
+  const TdxSection* saved = FCurrentSection;
+  FCurrentSection = section;
+  FNextPageOrdinalType = CalculateNextPageOrdinalType(*section);
+  const TdxCalculatePageOrdinalResult ordinal =
+      CalculatePageOrdinalCore(previous->PageOrdinal(), previous->NumSkippedPages(), true);
+  LastPage()->SetPageOrdinal(ordinal.PageOrdinal);
+  LastPage()->SetNumSkippedPages(ordinal.SkippedPageCount);
+  FNextPageOrdinalType = TdxRichEditSectionStartType::Continuous;
+  FCurrentSection = const_cast<TdxSection*>(saved);
+}

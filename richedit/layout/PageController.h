@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Events.h"
+#include "platform/core/Geometry.h"
+#include "richedit/layout/LayoutControllerTypes.h"
+#include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/SectionGeneralSettings.h"
+
+class TdxCustomPieceTable;
+class TdxDocumentLayout;
+class TdxDocumentModel;
+class TdxDocumentModelUnitToLayoutUnitConverter;
+class TdxPage;
+class TdxPageCollection;
+class TdxSection;
+class TdxSimplePieceTable;
+
+// Turns a section's page size and margins into the page rectangle and its client rectangle, in
+// layout units.
+class TdxPageBoundsCalculator {
+ public:
+  explicit TdxPageBoundsCalculator(TdxDocumentModelUnitToLayoutUnitConverter* AUnitConverter)
+      : FUnitConverter(AUnitConverter) {}
+  virtual ~TdxPageBoundsCalculator() = default;
+
+  TdxDocumentModelUnitToLayoutUnitConverter* UnitConverter() const { return FUnitConverter; }
+  virtual TRect CalculatePageBounds(const TdxSection& ASection) const;
+  virtual TRect CalculatePageClientBounds(const TdxSection& ASection) const;
+  virtual TRect CalculatePageClientBoundsCore(int32_t APageWidth, int32_t APageHeight, int32_t AMarginLeft,
+                                              int32_t AMarginTop, int32_t AMarginRight,
+                                              int32_t AMarginBottom) const;
+
+ private:
+  TdxDocumentModelUnitToLayoutUnitConverter* FUnitConverter;  // not owned
+};
+
+struct TdxCalculatePageOrdinalResult {
+  int32_t PageOrdinal = 0;
+  int32_t SkippedPageCount = 0;
+};
+
+// Owns the pages of one layout: creates each page with its bounds and numbering, follows the
+// section being formatted and drops the pages an edit invalidated. The views derive their own
+// controllers and supply the page bounds calculator and the header and footer formatting.
+class TdxPageController {
+ public:
+  explicit TdxPageController(TdxDocumentLayout* ADocumentLayout);
+  virtual ~TdxPageController();
+  TdxPageController(const TdxPageController&) = delete;
+  TdxPageController& operator=(const TdxPageController&) = delete;
+
+  TdxDocumentLayout* DocumentLayout() const { return FDocumentLayout; }
+  virtual TdxSection* CurrentSection() const { return FCurrentSection; }
+  virtual int32_t CurrentSectionIndex() const { return FCurrentSectionIndex; }
+  virtual void SetCurrentSectionIndex(int32_t AValue) { FCurrentSectionIndex = AValue; }
+  virtual bool FirstPageOfSection() const { return FFirstPageOfSection; }
+  virtual TdxPageCollection& Pages() const;
+  // The main piece table; the header and footer controller answers its own.
+  virtual TdxSimplePieceTable* PieceTable() const;
+  virtual TdxDocumentModel* DocumentModel() const;
+  int32_t PageCount() const;
+  TdxPage* LastPage() const;
+
+  TdxRichEditSectionStartType NextPageOrdinalType() const { return FNextPageOrdinalType; }
+  bool NextSection() const { return FNextSection; }
+  void SetNextSection(bool AValue) { FNextSection = AValue; }
+  TdxPageBoundsCalculator* PageBoundsCalculator() const { return FPageBoundsCalculator.get(); }
+  const TRect& PageBounds() const { return FPageBounds; }
+  // The client rectangle of the page being built.
+  const TRect& PageClientBounds() const { return FCurrentPageClientBounds; }
+  int32_t PageLastRunIndex() const { return FPageLastRunIndex; }
+  void SetPageLastRunIndex(int32_t ARunIndex) { FPageLastRunIndex = ARunIndex; }
+  void ResetPageLastRunIndex() { FPageLastRunIndex = INT32_MAX; }
+  bool TableStarted() const { return FTableStarted; }
+
+  virtual bool IsLastPageEven() const;
+  virtual void Reset(bool AKeepFloatingObjects);
+  virtual TdxClearInvalidatedContentResult ClearInvalidatedContent(const TdxFormatterPosition& APos,
+                                                                   int32_t AParagraphIndex,
+                                                                   bool AKeepFloatingObjects,
+                                                                   bool AEmptyCurrentRow);
+  virtual TdxCompleteFormattingResult CompleteCurrentPageFormatting();
+  virtual void CorrectLastPageOrdinal(int32_t AParagraphIndex, int32_t APageIndex);
+  virtual void BeginNextSectionFormatting(int32_t ASectionIndex);
+  virtual void RestartFormattingFromTheStartOfSection();
+  virtual TRect CalculatePageBounds(const TdxSection& ASection) const;
+  virtual void RestartFormattingFromTheMiddleOfSectionCore(TdxSection* ASection);
+  virtual void RestartFormattingFromTheMiddleOfSection(TdxSection* ASection);
+  virtual void RestartFormattingFromTheStartOfRowAtCurrentPage() {}
+  virtual TdxPage* GetNextPage(bool AKeepFloatingObjects);
+  virtual TdxCalculatePageOrdinalResult CalculatePageOrdinal(bool AFirstPageOfSection) const;
+  virtual TdxCalculatePageOrdinalResult CalculatePageOrdinalCore(int32_t APreviousPageOrdinal,
+                                                                 int32_t ANumSkippedPages,
+                                                                 bool AFirstPageOfSection) const;
+  virtual void FinalizePagePrimaryFormatting(TdxPage* APage, bool ADocumentEnded);
+  void RemoveLastPage();
+
+  // While a table is formatted the completion of its pages waits for the table's end, so that a
+  // row split over pages is finished before any of them is reported complete.
+  void BeginTableFormatting();
+  void EndTableFormatting();
+
+  platform::MulticastEvent<const TdxPageFormattingCompleteEventArgs&> PageFormattingStarted;
+  platform::MulticastEvent<const TdxPageFormattingCompleteEventArgs&> PageFormattingComplete;
+  platform::MulticastEvent<> PageCountChanged;
+
+ protected:
+  virtual void FormatPageHeader(TdxPage*, bool) {}
+  virtual void FormatPageFooter(TdxPage*, bool) {}
+  virtual void ApplyExistingHeaderAreaBounds(TdxPage*) {}
+  virtual void ApplyExistingFooterAreaBounds(TdxPage*) {}
+  virtual std::unique_ptr<TdxPageBoundsCalculator> CreatePageBoundsCalculator() = 0;
+  virtual void PageContentFormattingComplete(TdxPage* APage);
+  virtual void RaisePageFormattingStarted(TdxPage* APage);
+  virtual void RaisePageFormattingComplete(TdxPage* APage);
+  virtual void RaisePageCountChanged();
+  virtual std::unique_ptr<TdxPage> GetNextPageCore();
+  virtual void ApplySectionStart(TdxSection* ASection);
+  virtual TdxRichEditSectionStartType CalculateNextPageOrdinalType(const TdxSection& ASection) const;
+  // Called once the derived class is complete: the page bounds calculator is virtual.
+  void Initialize();
+
+ private:
+  TdxSection* FCurrentSection = nullptr;  // not owned
+  TdxDocumentLayout* FDocumentLayout;     // not owned
+  TRect FPageClientBounds;
+  TdxRichEditSectionStartType FNextPageOrdinalType = TdxRichEditSectionStartType::Continuous;
+  bool FFirstPageOfSection = false;
+  bool FTableStarted = false;
+  int32_t FCurrentSectionIndex = -1;
+  std::unique_ptr<TdxPageBoundsCalculator> FPageBoundsCalculator;
+  TRect FCurrentPageClientBounds;
+  TRect FPageBounds;
+  int32_t FPageLastRunIndex = INT32_MAX;
+  int32_t FPagesBeforeTable = 0;
+  bool FNextSection = false;
+};

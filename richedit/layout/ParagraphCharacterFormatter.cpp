@@ -1,0 +1,454 @@
+#include "richedit/layout/ParagraphCharacterFormatter.h"
+
+#include "platform/core/TryFinally.h"
+#include "richedit/model/Box.h"
+#include "richedit/model/BoxCollection.h"
+#include "richedit/model/BoxMeasurer.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/FontInfo.h"
+#include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/LayoutDependentTextRun.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/TextRun.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace detail_character_formatter {
+
+bool IsSpaceChar(Char ACh) { return ACh == 0x0020 || ACh == 0x2002 || ACh == 0x2003; }
+bool IsDashChar(Char ACh) { return ACh == 0x002D || ACh == 0x2013 || ACh == 0x2014; }
+bool IsBreakOrTabChar(Char ACh) { return ACh == 0x0009 || ACh == 0x000B || ACh == 0x000C || ACh == 0x000E; }
+// What ends a word, a separator, an inline object or an anchor.
+bool IsWordTerminator(Char ACh) { return IsBreakOrTabChar(ACh) || IsSpaceChar(ACh) || IsDashChar(ACh); }
+
+using TCfState = TdxCharacterFormatterState;
+
+class TStartState : public TdxCharacterFormatterStateBase {
+ public:
+  using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
+  TCfState Type() const override { return TCfState::Start; }
+  bool IsTerminatorChar(Char) const override { return true; }
+  void FormatNextBox() override { SwitchToNextState(); }
+
+ protected:
+  TdxBoxClass BoxClass(const TdxBoxInfo&) const override { return nullptr; }
+};
+
+class TFinalState : public TdxCharacterFormatterStateBase {
+ public:
+  using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
+  TCfState Type() const override { return TCfState::Final; }
+  bool FormattingComplete() const override { return true; }
+  bool IsTerminatorChar(Char) const override { return true; }
+  void FormatNextBox() override {}
+
+ protected:
+  TdxBoxClass BoxClass(const TdxBoxInfo&) const override { return nullptr; }
+};
+
+class TSpacesState : public TdxCharacterFormatterStateBase {
+ public:
+  using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
+  TCfState Type() const override { return TCfState::Spaces; }
+  bool IsTerminatorChar(Char ACh) const override { return !IsSpaceChar(ACh); }
+  void MeasureBoxContent(TdxBoxInfo& ABoxInfo) override { Measurer()->MeasureSpaces(ABoxInfo); }
+
+ protected:
+  TdxBoxClass BoxClass(const TdxBoxInfo& ABoxInfo) const override {
+    return TdxParagraphCharacterFormatter::GetSpaceBoxTemplate(ABoxInfo);
+  }
+};
+
+// A box of one character measured by one of the measurer's mark operations.
+template <TCfState AType, typename TBox, void (TdxBoxMeasurer::*AMeasure)(TdxBoxInfo&)>
+class TSingleCharacterState : public TdxCharacterFormatterStateBase {
+ public:
+  using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
+  TCfState Type() const override { return AType; }
+  bool IsTerminatorChar(Char) const override { return true; }
+  void MeasureBoxContent(TdxBoxInfo& ABoxInfo) override { (Measurer()->*AMeasure)(ABoxInfo); }
+
+ protected:
+  TdxBoxClass BoxClass(const TdxBoxInfo&) const override { return &CreateBoxOfClass<TBox>; }
+};
+
+using TTabState = TSingleCharacterState<TCfState::Tab, TdxTabSpaceBox, &TdxBoxMeasurer::MeasureTab>;
+using TLineBreakState =
+    TSingleCharacterState<TCfState::LineBreak, TdxLineBreakBox, &TdxBoxMeasurer::MeasureLineBreakMark>;
+using TPageBreakState =
+    TSingleCharacterState<TCfState::PageBreak, TdxPageBreakBox, &TdxBoxMeasurer::MeasurePageBreakMark>;
+using TColumnBreakState =
+    TSingleCharacterState<TCfState::ColumnBreak, TdxColumnBreakBox, &TdxBoxMeasurer::MeasureColumnBreakMark>;
+
+class TDashState : public TdxCharacterFormatterStateBase {
+ public:
+  using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
+  TCfState Type() const override { return TCfState::Dash; }
+  bool IsTerminatorChar(Char ACh) const override { return !IsDashChar(ACh); }
+
+ protected:
+  TdxBoxClass BoxClass(const TdxBoxInfo&) const override { return &CreateBoxOfClass<TdxTextBox>; }
+  bool MeasuredNow() const override { return false; }
+};
+
+// One dash on its own; dashes that follow it form the next box.
+class TFirstDashState : public TDashState {
+ public:
+  using TDashState::TDashState;
+  TCfState Type() const override { return TCfState::FirstDash; }
+  TCfState DashState() const override { return TCfState::Dash; }
+  bool IsTerminatorChar(Char) const override { return true; }
+};
+
+// Measured by its run.
+class TRunMeasuredState : public TdxCharacterFormatterStateBase {
+ public:
+  using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
+  bool IsTerminatorChar(Char ACh) const override { return IsWordTerminator(ACh); }
+  void MeasureBoxContent(TdxBoxInfo& ABoxInfo) override {
+    auto* run = dynamic_cast<TdxTextRunBase*>(ABoxInfo.GetRun(Formatter()->PieceTable()));
+    if (!run) TdxRichEditExceptions::RaiseInternalError();
+    run->Measure(ABoxInfo, *Measurer());
+  }
+};
+
+class TSeparatorState : public TRunMeasuredState {
+ public:
+  using TRunMeasuredState::TRunMeasuredState;
+  TCfState Type() const override { return TCfState::Separator; }
+
+ protected:
+  TdxBoxClass BoxClass(const TdxBoxInfo&) const override { return &CreateBoxOfClass<TdxSeparatorBox>; }
+};
+
+// Every inline object of the model is drawn as a picture box.
+class TInlineObjectState : public TRunMeasuredState {
+ public:
+  using TRunMeasuredState::TRunMeasuredState;
+  TCfState Type() const override { return TCfState::InlineObject; }
+
+ protected:
+  TdxBoxClass BoxClass(const TdxBoxInfo&) const override { return &CreateBoxOfClass<TdxInlinePictureBox>; }
+};
+
+class TTextState : public TdxCharacterFormatterStateBase {
+ public:
+  using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
+  TCfState Type() const override { return TCfState::Text; }
+  bool IsTerminatorChar(Char ACh) const override { return IsWordTerminator(ACh); }
+  bool IsBoxTooLong(const TdxBoxInfo& ABoxInfo) const override {
+    return Iterator()->Offset() - ABoxInfo.StartPos.Offset > MaxTextBoxLength;
+  }
+
+ protected:
+  bool IsSpecial(const TdxBoxInfo& ABoxInfo) const {
+    return dynamic_cast<TdxSpecialTextRun*>(ABoxInfo.GetRun(Formatter()->PieceTable())) != nullptr;
+  }
+  TdxBoxClass BoxClass(const TdxBoxInfo& ABoxInfo) const override {
+    return IsSpecial(ABoxInfo) ? &CreateBoxOfClass<TdxSpecialTextBox> : &CreateBoxOfClass<TdxTextBox>;
+  }
+  // Special text is measured at once (its box class is not the deferred plain text box).
+  bool MeasuredNow() const override { return true; }
+};
+
+class TLayoutDependentTextState : public TdxCharacterFormatterStateBase {
+ public:
+  using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
+  TCfState Type() const override { return TCfState::LayoutDependentText; }
+  bool IsTerminatorChar(Char ACh) const override { return IsBreakOrTabChar(ACh) || IsSpaceChar(ACh); }
+
+ protected:
+  TdxBoxClass BoxClass(const TdxBoxInfo&) const override {
+    return &CreateBoxOfClass<TdxLayoutDependentTextBox>;
+  }
+  bool MeasuredNow() const override { return false; }
+};
+
+class TFloatingObjectState : public TdxCharacterFormatterStateBase {
+ public:
+  using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
+  TCfState Type() const override { return TCfState::FloatingObject; }
+  bool IsTerminatorChar(Char ACh) const override { return IsWordTerminator(ACh); }
+  void MeasureBoxContent(TdxBoxInfo& ABoxInfo) override { ABoxInfo.Size = TSize{0, 0}; }
+
+ protected:
+  TdxBoxClass BoxClass(const TdxBoxInfo&) const override {
+    return &CreateBoxOfClass<TdxFloatingObjectAnchorBox>;
+  }
+};
+
+}  // namespace detail_character_formatter
+
+// The state base.
+
+TdxBoxMeasurer* TdxCharacterFormatterStateBase::Measurer() const { return FFormatter->Measurer(); }
+
+TdxParagraphIteratorBase* TdxCharacterFormatterStateBase::Iterator() const { return FFormatter->Iterator(); }
+
+TdxParagraph* TdxCharacterFormatterStateBase::Paragraph() const { return Iterator()->Paragraph(); }
+
+void TdxCharacterFormatterStateBase::ChangeFormatterState(TdxCharacterFormatterState AStateType) {
+  FFormatter->ChangeState(AStateType);
+}
+
+void TdxCharacterFormatterStateBase::SwitchToNextState() { ChangeFormatterState(GetNextState()); }
+
+void TdxCharacterFormatterStateBase::FormatNextBox() {
+  TdxBoxInfo info;
+  info.StartPos = Iterator()->GetCurrentPosition();
+  ContinueFormatByCharacters(info);
+}
+
+TdxStateContinueFormatResult TdxCharacterFormatterStateBase::AppendBox(TdxBoxInfo& ABoxInfo) {
+  AppendBoxCore(BoxClass(ABoxInfo), ABoxInfo);
+  return TdxStateContinueFormatResult::Success;
+}
+
+void TdxCharacterFormatterStateBase::AppendBoxCore(TdxBoxClass ABoxClass, TdxBoxInfo& ABoxInfo) {
+  const bool measured = MeasuredNow();
+  if (measured) MeasureBoxContent(ABoxInfo);
+  AddBox(ABoxClass, ABoxInfo, measured);
+  SwitchToNextState();
+}
+
+void TdxCharacterFormatterStateBase::AddBox(TdxBoxClass ABoxClass, TdxBoxInfo& ABoxInfo, bool AMeasured) {
+  if (!ABoxClass) TdxRichEditExceptions::RaiseInternalError();
+  TdxBox* box = ABoxClass();
+  box->SetStartPos(ABoxInfo.StartPos);
+  box->SetEndPos(ABoxInfo.EndPos);
+  Paragraph()->BoxCollection().Add(box);
+  if (AMeasured) {
+    box->SetBounds(TRect{0, 0, ABoxInfo.Size.cx, ABoxInfo.Size.cy});
+  } else if (auto* text = dynamic_cast<TdxTextBox*>(box);
+             text && !dynamic_cast<TdxLayoutDependentTextBox*>(box)) {
+    FFormatter->AddTextBoxToQueue(text, ABoxInfo);
+  }
+}
+
+namespace detail_character_formatter {
+
+template <typename T>
+bool RunIs(TdxParagraphIteratorBase* AIterator) {
+  return dynamic_cast<T*>(AIterator->PieceTable()->Runs()->GetItem(AIterator->RunIndex())) != nullptr;
+}
+
+}  // namespace detail_character_formatter
+
+bool TdxCharacterFormatterStateBase::IsFloatingObjectRun() const {
+  return detail_character_formatter::RunIs<TdxFloatingObjectAnchorRun>(Iterator());
+}
+bool TdxCharacterFormatterStateBase::IsInlineObjectRun() const {
+  return detail_character_formatter::RunIs<TdxInlineObjectRun>(Iterator());
+}
+bool TdxCharacterFormatterStateBase::IsLayoutDependentTextRun() const {
+  return detail_character_formatter::RunIs<TdxLayoutDependentTextRun>(Iterator());
+}
+bool TdxCharacterFormatterStateBase::IsParagraphMarkRun() const {
+  return detail_character_formatter::RunIs<TdxParagraphRun>(Iterator());
+}
+bool TdxCharacterFormatterStateBase::IsSeparatorRun() const {
+  return detail_character_formatter::RunIs<TdxSeparatorTextRun>(Iterator());
+}
+
+TdxCharacterFormatterState TdxCharacterFormatterStateBase::GetNextState() {
+  using detail_character_formatter::TCfState;
+  TdxParagraphIteratorBase* iterator = Iterator();
+  if (IsInlineObjectRun()) return TCfState::InlineObject;
+  if (IsSeparatorRun()) return TCfState::Separator;
+  if (IsFloatingObjectRun()) return TCfState::FloatingObject;
+  if (IsLayoutDependentTextRun()) return TCfState::LayoutDependentText;
+  const Char ch = iterator->CurrentChar();
+  const bool inCell = iterator->PieceTable()->GetParagraphTableCell(Paragraph()->Index()) != nullptr;
+  switch (ch) {
+    case 0x0009:
+      return TCfState::Tab;
+    case 0x000B:
+      return TCfState::LineBreak;
+    case 0x000C:
+      return inCell ? TCfState::Spaces : TCfState::PageBreak;
+    case 0x000E:
+      return inCell ? TCfState::Spaces : TCfState::ColumnBreak;
+    case 0x000D:
+    case 0x001D:
+      if (IsParagraphMarkRun()) {
+        if (ch == 0x000D)
+          FinishParagraph();
+        else
+          FinishSection();
+        return TCfState::Final;
+      }
+      break;
+    default:
+      if (detail_character_formatter::IsSpaceChar(ch)) return TCfState::Spaces;
+      if (detail_character_formatter::IsDashChar(ch)) return DashState();
+      break;
+  }
+  // The end run of a paragraph is its mark; reaching it with any other character still ends
+  // the paragraph, so that the formatter cannot step in place at the end.
+  if (iterator->IsEnd() && !IsParagraphMarkRun()) {
+    FinishParagraph();
+    return TCfState::Final;
+  }
+  return TCfState::Text;
+}
+
+void TdxCharacterFormatterStateBase::FinishParagraph() {
+  TdxBoxInfo info;
+  info.StartPos = Iterator()->GetCurrentPosition();
+  info.EndPos = info.StartPos;
+  Measurer()->MeasureParagraphMark(info);
+  AddBox(&CreateBoxOfClass<TdxParagraphMarkBox>, info, true);
+}
+
+void TdxCharacterFormatterStateBase::FinishSection() {
+  TdxBoxInfo info;
+  info.StartPos = Iterator()->GetCurrentPosition();
+  info.EndPos = info.StartPos;
+  Measurer()->MeasureSectionMark(info);
+  AddBox(&CreateBoxOfClass<TdxSectionMarkBox>, info, true);
+}
+
+// The formatter.
+
+TdxParagraphCharacterFormatter::TdxParagraphCharacterFormatter(TdxPieceTable* APieceTable,
+                                                               TdxBoxMeasurer* AMeasurer)
+    : TdxParagraphFormatterBase(APieceTable, AMeasurer) {
+  CreateStates();
+}
+
+TdxParagraphCharacterFormatter::~TdxParagraphCharacterFormatter() = default;
+
+void TdxParagraphCharacterFormatter::CreateStates() {
+  using namespace detail_character_formatter;
+  const auto put = [&](std::unique_ptr<TdxCharacterFormatterStateBase> AState) {
+    FStates[static_cast<size_t>(AState->Type())] = std::move(AState);
+  };
+  put(std::make_unique<TStartState>(this));
+  put(std::make_unique<TSpacesState>(this));
+  put(std::make_unique<TTabState>(this));
+  put(std::make_unique<TFirstDashState>(this));
+  put(std::make_unique<TDashState>(this));
+  put(std::make_unique<TSeparatorState>(this));
+  put(std::make_unique<TLineBreakState>(this));
+  put(std::make_unique<TPageBreakState>(this));
+  put(std::make_unique<TColumnBreakState>(this));
+  put(std::make_unique<TTextState>(this));
+  put(std::make_unique<TInlineObjectState>(this));
+  put(std::make_unique<TLayoutDependentTextState>(this));
+  put(std::make_unique<TFloatingObjectState>(this));
+  put(std::make_unique<TFinalState>(this));
+}
+
+void TdxParagraphCharacterFormatter::ChangeState(TdxCharacterFormatterState AStateType) {
+  const size_t index = static_cast<size_t>(AStateType);
+  if (index >= FStates.size() || !FStates[index]) TdxRichEditExceptions::RaiseInternalError();
+  SetState(FStates[index].get());
+}
+
+void TdxParagraphCharacterFormatter::Format(std::unique_ptr<TdxParagraphIteratorBase> AIterator) {
+  FormatParagraphBoxes(std::move(AIterator));
+  MeasureTextBoxes();
+}
+
+void TdxParagraphCharacterFormatter::BeginParagraph(bool, bool) {
+  Paragraph()->BoxCollection().Clear();
+  if (Paragraph()->IsInList()) FormatNumberingListBoxes();
+}
+
+void TdxParagraphCharacterFormatter::FormatParagraphBoxes(
+    std::unique_ptr<TdxParagraphIteratorBase> AIterator) {
+  if (!AIterator) TdxRichEditExceptions::RaiseInternalError();
+  SetIterator(std::move(AIterator));
+  FTextBoxInfos.clear();
+  FTextBoxes.clear();
+  BeginParagraph(true, false);
+  ChangeState(TdxCharacterFormatterState::Start);
+  // Every step but the first adds a box and moves on by at least one character; a paragraph
+  // cannot need more steps than twice its length, so a broken model ends in an error, not a hang.
+  const int64_t limit = 2 * static_cast<int64_t>(Paragraph()->Length()) + 16;
+  for (int64_t step = 0; !State()->FormattingComplete(); ++step) {
+    if (step > limit) TdxRichEditExceptions::RaiseInternalError();
+    State()->FormatNextBox();
+  }
+}
+
+void TdxParagraphCharacterFormatter::AddTextBoxToQueue(TdxTextBox* ABox, const TdxBoxInfo& ABoxInfo) {
+  FTextBoxInfos.push_back(ABoxInfo);
+  FTextBoxes.push_back(ABox);
+}
+
+void TdxParagraphCharacterFormatter::MeasureTextBoxes() {
+  TdxBoxMeasurer* measurer = Measurer();
+  platform::TryFinally(
+      [&] {
+        measurer->BeginTextMeasure();
+        for (TdxBoxInfo& info : FTextBoxInfos) {
+          auto* run = dynamic_cast<TdxTextRunBase*>(info.GetRun(PieceTable()));
+          if (!run) TdxRichEditExceptions::RaiseInternalError();
+          run->Measure(info, *measurer);
+        }
+      },
+      [&] { measurer->EndTextMeasure(); });
+  for (size_t i = 0; i < FTextBoxes.size(); ++i)
+    FTextBoxes[i]->SetBounds(TRect{0, 0, FTextBoxInfos[i].Size.cx, FTextBoxInfos[i].Size.cy});
+}
+
+TdxBox* TdxParagraphCharacterFormatter::CreateSeparatorBox(Char ASeparator,
+                                                           const TdxFormatterPosition& APosition) {
+  if (ASeparator == 0x0009) {
+    auto* tab = new TdxTabSpaceBox();
+    tab->SetStartPos(APosition);
+    tab->SetEndPos(APosition);
+    return tab;  // the rows controller sizes it
+  }
+  auto* space = new TdxSingleSpaceBox();
+  space->SetStartPos(APosition);
+  space->SetEndPos(APosition);
+  TdxBoxInfo info;
+  info.StartPos = APosition;
+  info.EndPos = APosition;
+  try {
+    Measurer()->MeasureSingleSpace(info);
+  } catch (...) {
+    delete space;
+    throw;
+  }
+  space->SetBounds(TRect{0, 0, info.Size.cx, info.Size.cy});
+  return space;
+}
+
+TdxBox* TdxParagraphCharacterFormatter::CreateNumberingListBox(Char ASeparatorChar,
+                                                               const TdxFormatterPosition& APosition) {
+  if (ASeparatorChar == 0) return new TdxNumberingListBox();
+  auto* box = new TdxNumberingListBoxWithSeparator();
+  box->SetStartPos(APosition);
+  box->SetEndPos(APosition);
+  try {
+    box->SetSeparatorBox(CreateSeparatorBox(ASeparatorChar, APosition));
+  } catch (...) {
+    delete box;
+    throw;
+  }
+  return box;
+}
+
+void TdxParagraphCharacterFormatter::FormatNumberingListBoxes() {
+  TdxParagraph* paragraph = Paragraph();
+  TdxNumberingListBoxInfo info;
+  info.StartPos = TdxFormatterPosition(paragraph->FirstRunIndex(), 0, 0);
+  info.EndPos = info.StartPos;
+  const String text = paragraph->GetNumberingListText();
+  info.Size = Measurer()->MeasureText(text, paragraph->GetNumerationFontInfo());
+  const String separator = paragraph->GetListLevelSeparator();
+  TdxBox* box = CreateNumberingListBox(separator.empty() ? Char(0) : separator[0], info.StartPos);
+  auto* numbering = static_cast<TdxNumberingListBox*>(box);
+  numbering->SetNumberingListText(text);
+  numbering->SetStartPos(info.StartPos);
+  numbering->SetEndPos(info.EndPos);
+  const TRect bounds{0, 0, info.Size.cx, info.Size.cy};
+  numbering->SetInitialBounds(bounds);
+  numbering->SetBounds(bounds);
+  paragraph->BoxCollection().SetNumberingListBox(numbering);
+}

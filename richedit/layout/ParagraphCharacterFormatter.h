@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "richedit/layout/BoxClass.h"
+#include "richedit/layout/ParagraphFormatterBase.h"
+
+class TdxBoxMeasurer;
+class TdxParagraph;
+class TdxParagraphCharacterFormatter;
+class TdxPieceTable;
+class TdxTextBox;
+
+enum class TdxCharacterFormatterState : uint8_t {
+  Start = 0,
+  Spaces = 1,
+  Tab = 2,
+  FirstDash = 3,
+  Dash = 4,
+  Separator = 5,
+  LineBreak = 6,
+  PageBreak = 7,
+  ColumnBreak = 8,
+  Text = 9,
+  InlineObject = 10,
+  LayoutDependentText = 11,
+  FloatingObject = 12,
+  Final = 13,
+};
+
+// One state of the character formatter: which characters its box takes, which box class it
+// makes and how the box is measured.
+class TdxCharacterFormatterStateBase : public TdxFormatterStateBase {
+ public:
+  explicit TdxCharacterFormatterStateBase(TdxParagraphCharacterFormatter* AFormatter)
+      : FFormatter(AFormatter) {}
+
+  TdxParagraphCharacterFormatter* Formatter() const { return FFormatter; }
+  TdxBoxMeasurer* Measurer() const override;
+  TdxParagraphIteratorBase* Iterator() const override;
+  TdxCharacterFormatterState State() const { return Type(); }
+
+  virtual TdxCharacterFormatterState DashState() const { return TdxCharacterFormatterState::FirstDash; }
+  virtual TdxCharacterFormatterState Type() const = 0;
+  virtual void FormatNextBox();
+  virtual void ChangeFormatterState(TdxCharacterFormatterState AStateType);
+  virtual TdxParagraph* Paragraph() const;
+  // The state for the run and the character now under the iterator; a paragraph or section
+  // mark closes the paragraph first.
+  virtual TdxCharacterFormatterState GetNextState();
+
+  TdxStateContinueFormatResult AppendBox(TdxBoxInfo& ABoxInfo) override;
+
+ protected:
+  // The class of box this state adds for the box info.
+  virtual TdxBoxClass BoxClass(const TdxBoxInfo& ABoxInfo) const = 0;
+  // Plain text boxes are measured together at the end of the paragraph; layout-dependent text
+  // later by the box formatter.
+  virtual bool MeasuredNow() const { return true; }
+  void AppendBoxCore(TdxBoxClass ABoxClass, TdxBoxInfo& ABoxInfo);
+  void AddBox(TdxBoxClass ABoxClass, TdxBoxInfo& ABoxInfo, bool AMeasured);
+  void SwitchToNextState();
+  void FinishParagraph();
+  void FinishSection();
+  bool IsFloatingObjectRun() const;
+  bool IsInlineObjectRun() const;
+  bool IsLayoutDependentTextRun() const;
+  bool IsParagraphMarkRun() const;
+  bool IsSeparatorRun() const;
+
+ private:
+  TdxParagraphCharacterFormatter* FFormatter;  // not owned
+};
+
+// The first pass over a paragraph: its visible characters cut into measured boxes (words, runs
+// of spaces, tabs, dashes, breaks, inline objects, anchors, separators, layout-dependent field
+// results, the mark) in the paragraph's box collection, with the list number when the paragraph
+// is in a list.
+class TdxParagraphCharacterFormatter : public TdxParagraphFormatterBase<TdxCharacterFormatterStateBase> {
+ public:
+  TdxParagraphCharacterFormatter(TdxPieceTable* APieceTable, TdxBoxMeasurer* AMeasurer);
+  ~TdxParagraphCharacterFormatter() override;
+
+  // Takes the iterator, cuts the paragraph into boxes and measures them.
+  void Format(std::unique_ptr<TdxParagraphIteratorBase> AIterator);
+  void BeginParagraph(bool ABeginFromParagraphStart, bool AParagraphFrameStarted) override;
+  void ChangeState(TdxCharacterFormatterState AStateType);
+  TdxParagraph* Paragraph() const { return Iterator()->Paragraph(); }
+  void AddTextBoxToQueue(TdxTextBox* ABox, const TdxBoxInfo& ABoxInfo);
+  TdxBox* CreateNumberingListBox(Char ASeparatorChar, const TdxFormatterPosition& APosition);
+  TdxBox* CreateSeparatorBox(Char ASeparator, const TdxFormatterPosition& APosition);
+
+ protected:
+  void CreateStates();
+  void FormatParagraphBoxes(std::unique_ptr<TdxParagraphIteratorBase> AIterator);
+  void FormatNumberingListBoxes();
+  void MeasureTextBoxes();
+
+ private:
+  std::array<std::unique_ptr<TdxCharacterFormatterStateBase>, 14> FStates;
+  std::vector<TdxBoxInfo> FTextBoxInfos;
+  std::vector<TdxTextBox*> FTextBoxes;  // held by the paragraph's box collection
+};

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "richedit/layout/ParagraphCharacterFormatter.h"
+#include "richedit/layout/ParagraphIterator.h"
+#include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/model/Box.h"
+#include "richedit/model/BoxCollection.h"
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/VisibleTextFilter.h"
+
+namespace {
+
+class TdxParagraphCharacterFormatterTest : public TdxLayoutFixture {
+ protected:
+  // Formats the paragraph and describes its boxes as "Kind:start-end" (offsets in their run).
+  std::vector<std::string> Format(int32_t AParagraph = 0) {
+    TdxParagraphCharacterFormatter formatter(&Main(), Measurer.get());
+    formatter.Format(std::make_unique<TdxParagraphCharacterIterator>(Paragraph(AParagraph), &Main(),
+                                                                     Main().VisibleTextFilter()));
+    std::vector<std::string> result;
+    TdxSimpleParagraphBoxCollection& boxes = Paragraph(AParagraph)->BoxCollection();
+    for (int32_t i = 0; i < boxes.Count(); ++i) {
+      TdxBox* box = boxes.GetItem(i);
+      std::string kind = dynamic_cast<TdxParagraphMarkBox*>(box) ? "Mark"
+                         : dynamic_cast<TdxSingleSpaceBox*>(box) ? "Space"
+                         : dynamic_cast<TdxSpaceBoxa*>(box)      ? "Spaces"
+                         : dynamic_cast<TdxTabSpaceBox*>(box)    ? "Tab"
+                         : dynamic_cast<TdxLineBreakBox*>(box)   ? "LineBreak"
+                         : dynamic_cast<TdxPageBreakBox*>(box)   ? "PageBreak"
+                         : dynamic_cast<TdxColumnBreakBox*>(box) ? "ColumnBreak"
+                         : dynamic_cast<TdxTextBox*>(box)        ? "Text"
+                                                                 : "Other";
+      result.push_back(kind + ":" + std::to_string(box->StartPos().Offset) + "-" +
+                       std::to_string(box->EndPos().Offset));
+    }
+    return result;
+  }
+};
+
+using TBoxes = std::vector<std::string>;
+
+TEST_F(TdxParagraphCharacterFormatterTest, CharactersAreCutIntoBoxesByKind) {
+  struct TCase {
+    const char16_t* Text;
+    TBoxes Expected;
+  };
+  const TCase cases[] = {
+      {u"a--b", {"Text:0-0", "Text:1-1", "Text:2-2", "Text:3-3", "Mark:0-0"}},
+      {u"a---b", {"Text:0-0", "Text:1-1", "Text:2-3", "Text:4-4", "Mark:0-0"}},
+      {u"ab  c d", {"Text:0-1", "Spaces:2-3", "Text:4-4", "Space:5-5", "Text:6-6", "Mark:0-0"}},
+      {u"a\tb\x000B"
+       u"c",
+       {"Text:0-0", "Tab:1-1", "Text:2-2", "LineBreak:3-3", "Text:4-4", "Mark:0-0"}},
+      {u"x\x000C\x000Ey", {"Text:0-0", "PageBreak:1-1", "ColumnBreak:2-2", "Text:3-3", "Mark:0-0"}},
+      {u"\x2014\x2013word", {"Text:0-0", "Text:1-1", "Text:2-5", "Mark:0-0"}},
+      {u"", {"Mark:0-0"}},
+  };
+  // One paragraph per case, each formatted on its own.
+  for (const TCase& c : cases) {
+    if (*c.Text) InsertRuns({c.Text});
+    Main().InsertParagraph(TextLength());
+  }
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(cases)); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Format(i), cases[i].Expected);
+  }
+}
+
+TEST_F(TdxParagraphCharacterFormatterTest, AVeryLongWordIsCutAfterThreeThousandCharacters) {
+  InsertRuns({String(4000, u'w')});
+  EXPECT_EQ(Format(), (TBoxes{"Text:0-3000", "Text:3001-3999", "Mark:0-0"}));
+  TdxSimpleParagraphBoxCollection& boxes = Paragraph(0)->BoxCollection();
+  EXPECT_EQ(boxes.GetItem(0)->Bounds().Width(), 30010);
+  EXPECT_EQ(boxes.GetItem(1)->Bounds().Width(), 9990);
+}
+
+TEST_F(TdxParagraphCharacterFormatterTest, BoxesAreMeasuredOnceTextBoxesInOneBracket) {
+  InsertRuns({u"one ", u"two"});
+  EXPECT_EQ(Format(), (TBoxes{"Text:0-2", "Space:3-3", "Text:0-2", "Mark:0-0"}));
+  TdxSimpleParagraphBoxCollection& boxes = Paragraph(0)->BoxCollection();
+  EXPECT_EQ(boxes.GetItem(0)->Bounds(), (TRect{0, 0, 30, 20}));
+  EXPECT_EQ(boxes.GetItem(1)->Bounds(), (TRect{0, 0, 10, 20}));  // one space of the font
+  EXPECT_EQ(boxes.GetItem(2)->StartPos().RunIndex, 1);
+  EXPECT_EQ(boxes.GetItem(3)->Bounds().Width(), 10);  // the mark's pilcrow
+  EXPECT_EQ(Measurer->OpenTextMeasures, 0);
+  EXPECT_EQ(Measurer->MeasuredTexts, 2);  // "one" and "two"
+  // A second pass starts over with the paragraph's boxes.
+  Format();
+  EXPECT_EQ(boxes.Count(), 4);
+  EXPECT_EQ(Measurer->MeasuredTexts, 2);  // both texts came from the cache
+}
+
+TEST_F(TdxParagraphCharacterFormatterTest, ListedParagraphsGetTheirNumberBox) {
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&Model, *Model.UnitConverter(), 720);
+  for (int32_t i = 0; i < 3; ++i)
+    Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, i));
+  InsertRuns({u"item"});
+  TdxListLevelProperties& level =
+      *Model.AbstractNumberingLists()->GetItem(2)->OwnLevels().GetItem(0)->ListLevelProperties();
+  level.SetDisplayFormatString(u"%0:s.");
+  level.SetFormat(TdxRichEditNumberingFormat::Decimal);
+  Paragraph(0)->SetNumberingListIndexCore(2);
+  Paragraph(0)->SetListLevelIndexCore(0);
+  ASSERT_TRUE(Paragraph(0)->IsInList());
+  const struct {
+    Char Separator;
+    bool TabBox;
+    int32_t SeparatorWidth;
+  } cases[] = {{u'\t', true, 0}, {u' ', false, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.TabBox);
+    level.SetSeparator(c.Separator);
+    EXPECT_EQ(Format(), (TBoxes{"Text:0-3", "Mark:0-0"}));  // the number is not one of the boxes
+    auto* number =
+        dynamic_cast<TdxNumberingListBoxWithSeparator*>(Paragraph(0)->BoxCollection().NumberingListBox());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->NumberingListText(), u"1.");
+    EXPECT_EQ(number->Bounds(), (TRect{0, 0, 20, 20}));
+    ASSERT_NE(number->SeparatorBox(), nullptr);
+    EXPECT_EQ(dynamic_cast<TdxTabSpaceBox*>(number->SeparatorBox()) != nullptr, c.TabBox);
+    EXPECT_EQ(number->SeparatorBox()->Bounds().Width(), c.SeparatorWidth);
+  }
+  level.SetSeparator(0);
+  Format();
+  TdxBox* plain = Paragraph(0)->BoxCollection().NumberingListBox();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(dynamic_cast<TdxNumberingListBoxWithSeparator*>(plain), nullptr);
+}
+
+TEST_F(TdxParagraphCharacterFormatterTest, TheBoxIteratorWalksTheFormattedBoxes) {
+  InsertRuns({u"ab cd"});
+  Format();
+  TdxParagraphBoxIterator iterator(Paragraph(0), &Main(), Main().VisibleTextFilter());
+  std::vector<int32_t> boxIndexes;
+  do boxIndexes.push_back(iterator.BoxIndex());
+  while (iterator.Next() != TdxParagraphIteratorResult::Finished);
+  boxIndexes.push_back(iterator.BoxIndex());
+  EXPECT_EQ(boxIndexes, (std::vector<int32_t>{0, 0, 1, 2, 2, 3}));
+}
+
+}  // namespace

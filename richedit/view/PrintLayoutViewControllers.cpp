@@ -1,0 +1,42 @@
+#include "richedit/view/PrintLayoutViewControllers.h"
+
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/utils/Exceptions.h"
+
+TdxPrintLayoutViewPageController::TdxPrintLayoutViewPageController(TdxDocumentLayout* ADocumentLayout)
+    : TdxPageController(ADocumentLayout) {
+  Initialize();
+}
+
+std::unique_ptr<TdxPageBoundsCalculator> TdxPrintLayoutViewPageController::CreatePageBoundsCalculator() {
+  return std::make_unique<TdxPageBoundsCalculator>(DocumentModel()->ToDocumentLayoutUnitConverter());
+}
+
+std::unique_ptr<TdxPageAreaControllerState> TdxPrintLayoutViewPageAreaController::CreateDefaultState(
+    int32_t ACurrentAreaIndex) {
+  return std::make_unique<TdxPrintLayoutViewDefaultPageAreaControllerState>(this, ACurrentAreaIndex);
+}
+
+void TdxPrintLayoutViewPageAreaController::Reset(TdxSection* ASection) {
+  SwitchToState(CreateDefaultState(0));
+  TdxPageAreaController::Reset(ASection);
+}
+
+void TdxPrintLayoutViewPageAreaController::RestartFormattingFromTheStartOfSection(TdxSection* ASection,
+                                                                                  int32_t ACurrentAreaIndex) {
+  SwitchToState(CreateDefaultState(0));
+  TdxPageAreaController::RestartFormattingFromTheStartOfSection(ASection, ACurrentAreaIndex);
+}
+
+void TdxPrintLayoutViewPageAreaController::RestartFormattingFromTheMiddleOfSection(
+    TdxSection* ASection, int32_t ACurrentAreaIndex) {
+  SwitchToState(CreateDefaultState(0));
+  TdxPageAreaController::RestartFormattingFromTheMiddleOfSection(ASection, ACurrentAreaIndex);
+}
+
+TRect TdxPrintLayoutViewColumnController::CalculateColumnBoundsCore(int32_t AColumnIndex) const {
+  const TdxRectList& bounds = ColumnsBounds();
+  if (AColumnIndex < 0 || AColumnIndex >= static_cast<int32_t>(bounds.size()))
+    TdxRichEditExceptions::RaiseInternalError();
+  return bounds[static_cast<size_t>(AColumnIndex)];
+}

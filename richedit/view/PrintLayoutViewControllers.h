@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "richedit/layout/ColumnController.h"
+#include "richedit/layout/PageAreaController.h"
+#include "richedit/layout/PageController.h"
+
+// The pages of the print layout: real page size and margins. Headers and footers are not laid
+// out yet, so a page's client rectangle is the one its margins give.
+class TdxPrintLayoutViewPageController : public TdxPageController {
+ public:
+  explicit TdxPrintLayoutViewPageController(TdxDocumentLayout* ADocumentLayout);
+
+ protected:
+  std::unique_ptr<TdxPageBoundsCalculator> CreatePageBoundsCalculator() override;
+};
+
+class TdxPrintLayoutViewDefaultPageAreaControllerState : public TdxDefaultPageAreaControllerState {
+ public:
+  using TdxDefaultPageAreaControllerState::TdxDefaultPageAreaControllerState;
+};
+
+// Every reset and restart begins with a fresh default state, so that nothing of an abandoned
+// layout pass decides where the next area goes.
+class TdxPrintLayoutViewPageAreaController : public TdxPageAreaController {
+ public:
+  using TdxPageAreaController::TdxPageAreaController;
+
+  void Reset(TdxSection* ASection) override;
+  void RestartFormattingFromTheStartOfSection(TdxSection* ASection, int32_t ACurrentAreaIndex) override;
+  void RestartFormattingFromTheMiddleOfSection(TdxSection* ASection, int32_t ACurrentAreaIndex) override;
+
+ protected:
+  std::unique_ptr<TdxPageAreaControllerState> CreateDefaultState(int32_t ACurrentAreaIndex) override;
+};
+
+// Several columns side by side in each page area.
+class TdxPrintLayoutViewColumnController : public TdxColumnController {
+ public:
+  using TdxColumnController::TdxColumnController;
+
+ protected:
+  TRect CalculateColumnBoundsCore(int32_t AColumnIndex) const override;
+};

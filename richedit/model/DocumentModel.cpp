@@ -8,6 +8,7 @@
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/RichEditDocumentHistory.h"
+#include "richedit/model/SearchContext.h"
 #include "richedit/model/SectionPropertyModifiers.h"
 #include "richedit/model/ZOrderManager.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -22,6 +23,7 @@ TdxDocumentModel::TdxDocumentModel(float ADpiX, float ADpiY) : TdxSimpleDocument
 }
 
 TdxDocumentModel::~TdxDocumentModel() {
+  FSearchContext.reset();
   SetIsDestroying();
   FreeDeferredChanges();
   if (History()) DisposeHistory();
@@ -569,6 +571,13 @@ void TdxDocumentModel::NotifyStructureListeners(TNotify ANotify) {
   if (IsSetContentMode()) return;
   if (DeferredChanges()) ANotify(*static_cast<IdxDocumentModelStructureChangedListener*>(DeferredChanges()));
   if (Selection()) ANotify(*static_cast<IdxDocumentModelStructureChangedListener*>(Selection()));
+  if (FSearchContext) ANotify(*static_cast<IdxDocumentModelStructureChangedListener*>(FSearchContext.get()));
+}
+
+TdxSearchContext* TdxDocumentModel::SearchContext() {
+  if (!FSearchContext)
+    FSearchContext = std::make_unique<TdxSearchContext>(static_cast<TdxPieceTable*>(MainPieceTable()));
+  return FSearchContext.get();
 }
 
 void TdxDocumentModel::OnParagraphInserted(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex,

@@ -25,6 +25,7 @@ class TdxDocumentVariableCollection;
 class TdxBookmark;
 class TdxParagraph;
 class TdxSectionPropertyModifierBase;
+class TdxSearchContext;
 
 enum class TdxUpdateFieldOperationType : uint8_t {
   Load = 0,
@@ -108,6 +109,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   TdxFooterCollection* Footers() const { return FFooters.get(); }
   // The document-wide settings (default tab width, hyphenation, odd and even pages, page colour).
   TdxDocumentProperties* DocumentProperties() const { return FDocumentProperties.get(); }
+  // The find-and-replace state of the main text, made on first use.
+  TdxSearchContext* SearchContext();
   TdxWebSettings& WebSettings() { return FWebSettings; }
   const TdxWebSettings& WebSettings() const { return FWebSettings; }
   // Whether even pages show their own header and footer; a document-wide page setting, undoable.
@@ -374,6 +377,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
       std::make_unique<TdxAuthenticationOptions>();
   std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();
   std::unique_ptr<TdxDocumentProperties> FDocumentProperties;
+  std::unique_ptr<TdxSearchContext> FSearchContext;
   TdxWebSettings FWebSettings;
   // Last, so the parts and their piece tables go before the rest of the document.
   std::unique_ptr<TdxHeaderCollection> FHeaders = std::make_unique<TdxHeaderCollection>();

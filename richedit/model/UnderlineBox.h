@@ -5,6 +5,7 @@
 #include "platform/core/Geometry.h"
 #include "richedit/model/DocumentLayoutExporter.h"
 #include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/SpellChecker.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxCustomDocumentInterval;
@@ -47,8 +48,6 @@ class TdxUnderlineBox : public TdxReferencedObject {
   TRect FUnderlineBounds;
   TRect FClipBounds;
 };
-
-enum class TdxSpellingError : uint8_t { seUnknown = 0, seMisspelling = 1, seRepeating = 2, seSyntax = 3 };
 
 // A spelling-error underline; the spell checker sets its kind and span after creating it.
 class TdxErrorBox : public TdxUnderlineBox {

@@ -1,0 +1,427 @@
+#pragma once
+
+// What the editing control, the adapters of edit controls and the spelling engine share, with no
+// knowledge of any dictionary: positions in a text, the controller a text is walked through,
+// spelling errors, the two option groups and the process-wide registries.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Events.h"
+#include "platform/core/String.h"
+#include "richedit/model/utils/Types.h"
+
+class IdxSpellCheckerPosition;
+using TdxSpellCheckerPositionPtr = std::shared_ptr<const IdxSpellCheckerPosition>;
+
+// A position in a text. A position is a value: every operation that yields a position makes a new
+// one.
+class IdxSpellCheckerPosition {
+ public:
+  virtual ~IdxSpellCheckerPosition() = default;
+  virtual TdxSpellCheckerPositionPtr Add(const IdxSpellCheckerPosition& APosition) const = 0;
+  // Negative, zero or positive.
+  virtual int32_t CompareWith(const IdxSpellCheckerPosition& APosition) const = 0;
+  virtual bool Equals(const IdxSpellCheckerPosition* AObject) const = 0;
+  virtual TdxSpellCheckerPositionPtr GetPrevious() const = 0;
+  virtual TdxSpellCheckerPositionPtr GetNext() const = 0;
+  virtual TdxSpellCheckerPositionPtr Subtract(const IdxSpellCheckerPosition& APosition) const = 0;
+  virtual int32_t ToInteger() const = 0;
+};
+
+// The base of positions over one representation T of the actual position.
+template <typename T>
+class TdxSpellCheckerPosition : public IdxSpellCheckerPosition {
+ public:
+  virtual T GetActualPosition() const = 0;
+  virtual int32_t GetPositionHash() const = 0;
+  virtual void SetActualPosition(const T& AValue) = 0;
+  // The position minus itself.
+  virtual TdxSpellCheckerPositionPtr GetZero() const { return Subtract(*this); }
+  virtual TdxSpellCheckerPositionPtr Clone() const = 0;
+
+  bool Equals(const IdxSpellCheckerPosition* AObject) const override {
+    if (AObject == this) return true;
+    return AObject != nullptr && Compare(this, AObject) == 0;
+  }
+  int32_t GetHashCode() const { return GetPositionHash(); }
+  bool IsZero() const { return Compare(GetZero().get(), this) == 0; }
+  bool IsNegative() const { return IsLess(this, GetZero().get()); }
+  bool IsPositive() const { return IsGreater(this, GetZero().get()); }
+
+  // Absent positions compare equal; an absent one against a present one answers the present
+  // one's comparison with the start of the text, as if the absent one stood there.
+  static int32_t Compare(const IdxSpellCheckerPosition* APosition1,
+                         const IdxSpellCheckerPosition* APosition2);
+  static bool IsGreater(const IdxSpellCheckerPosition* A, const IdxSpellCheckerPosition* B) {
+    return Compare(A, B) > 0;
+  }
+  static bool IsLess(const IdxSpellCheckerPosition* A, const IdxSpellCheckerPosition* B) {
+    return Compare(A, B) < 0;
+  }
+  static bool IsGreaterOrEqual(const IdxSpellCheckerPosition* A, const IdxSpellCheckerPosition* B) {
+    return Compare(A, B) >= 0;
+  }
+  static bool IsLessOrEqual(const IdxSpellCheckerPosition* A, const IdxSpellCheckerPosition* B) {
+    return Compare(A, B) <= 0;
+  }
+};
+
+// A 0-based character offset.
+class TdxSpellCheckerIntegerPosition : public TdxSpellCheckerPosition<int32_t> {
+ public:
+  explicit TdxSpellCheckerIntegerPosition(int32_t AValue) : FValue(AValue) {}
+  static TdxSpellCheckerPositionPtr Create(int32_t AValue) {
+    return std::make_shared<const TdxSpellCheckerIntegerPosition>(AValue);
+  }
+
+  int32_t GetActualPosition() const override { return FValue; }
+  int32_t GetPositionHash() const override { return FValue; }
+  void SetActualPosition(const int32_t& AValue) override { FValue = AValue; }
+  int32_t CompareWith(const IdxSpellCheckerPosition& APosition) const override;
+  TdxSpellCheckerPositionPtr GetPrevious() const override { return Create(FValue - 1); }
+  TdxSpellCheckerPositionPtr GetNext() const override { return Create(FValue + 1); }
+  TdxSpellCheckerPositionPtr Add(const IdxSpellCheckerPosition& APosition) const override;
+  TdxSpellCheckerPositionPtr Clone() const override { return Create(FValue); }
+  TdxSpellCheckerPositionPtr Subtract(const IdxSpellCheckerPosition& APosition) const override;
+  int32_t ToInteger() const override { return FValue; }
+
+ private:
+  int32_t FValue;
+};
+
+// How the spelling engine reads and walks a text.
+class IdxSpellCheckTextController {
+ public:
+  virtual ~IdxSpellCheckTextController() = default;
+  virtual TdxSpellCheckerPositionPtr MakePosition(int32_t AValue) const = 0;
+  virtual bool GetNextWord(TdxSpellCheckerPositionPtr& AStart, TdxSpellCheckerPositionPtr& AFinish) = 0;
+  virtual TdxSpellCheckerPositionPtr GetSentenceFinishPosition(const TdxSpellCheckerPositionPtr& APos) = 0;
+  virtual TdxSpellCheckerPositionPtr GetSentenceStartPosition(const TdxSpellCheckerPositionPtr& APos) = 0;
+  virtual TdxSpellCheckerPositionPtr GetWordFinishPosition(const TdxSpellCheckerPositionPtr& APos) = 0;
+  virtual TdxSpellCheckerPositionPtr GetWordStartPosition(const TdxSpellCheckerPositionPtr& APos) = 0;
+  virtual String GetWord(const TdxSpellCheckerPositionPtr& AStart,
+                         const TdxSpellCheckerPositionPtr& AFinish) = 0;
+  virtual bool IsRangeEditable(const TdxSpellCheckerPositionPtr& AStart,
+                               const TdxSpellCheckerPositionPtr& AFinish) = 0;
+  virtual void SetSpellingArea(const TdxSpellCheckerPositionPtr& AStart,
+                               const TdxSpellCheckerPositionPtr& AFinish) = 0;
+};
+
+// A controller over one string; the text parsers of the spelling engine supply the word and
+// sentence walk. Indexes are 1-based: a position P stands for index P + 1, an absent one for 1.
+class TdxSpellCheckCustomSimpleTextController : public IdxSpellCheckTextController {
+ public:
+  explicit TdxSpellCheckCustomSimpleTextController(const String& AText) : FText(AText) {}
+
+  const String& Text() const { return FText; }
+  void SetText(const String& AValue) { FText = AValue; }
+  int32_t SpellingAreaStart() const { return FSpellingAreaStart; }
+  int32_t SpellingAreaFinish() const { return FSpellingAreaFinish; }
+
+  TdxSpellCheckerPositionPtr MakePosition(int32_t AValue) const final {
+    return TdxSpellCheckerIntegerPosition::Create(AValue);
+  }
+  // The characters from AStart up to, not including, AFinish; empty when AFinish lies before AStart
+  // or either lies outside the text.
+  String GetWord(const TdxSpellCheckerPositionPtr& AStart,
+                 const TdxSpellCheckerPositionPtr& AFinish) override;
+  bool IsRangeEditable(const TdxSpellCheckerPositionPtr&, const TdxSpellCheckerPositionPtr&) override {
+    return true;
+  }
+  // The area is held inside the text: a start before it is 0, a finish before the start is the
+  // start, a finish past the end is the length.
+  void SetSpellingArea(const TdxSpellCheckerPositionPtr& AStart,
+                       const TdxSpellCheckerPositionPtr& AFinish) override;
+
+ private:
+  int32_t FSpellingAreaFinish = 0;
+  int32_t FSpellingAreaStart = 0;
+  String FText;
+};
+
+enum class TdxSpellingError : uint8_t { seUnknown = 0, seMisspelling = 1, seRepeating = 2, seSyntax = 3 };
+
+class IdxSpellingErrorInfo {
+ public:
+  virtual ~IdxSpellingErrorInfo() = default;
+  virtual TdxSpellingError GetError() const = 0;
+  virtual String GetWord() const = 0;
+  virtual TdxSpellCheckerPositionPtr GetWordEndPosition() const = 0;
+  virtual TdxSpellCheckerPositionPtr GetWordStartPosition() const = 0;
+};
+
+class TdxSpellingErrorInfo : public IdxSpellingErrorInfo {
+ public:
+  TdxSpellingErrorInfo(const String& AWord, TdxSpellCheckerPositionPtr AStart,
+                       TdxSpellCheckerPositionPtr AEnd, TdxSpellingError AError)
+      : FError(AError),
+        FWord(AWord),
+        FWordEndPosition(std::move(AEnd)),
+        FWordStartPosition(std::move(AStart)) {}
+  TdxSpellingError GetError() const override { return FError; }
+  String GetWord() const override { return FWord; }
+  TdxSpellCheckerPositionPtr GetWordEndPosition() const override { return FWordEndPosition; }
+  TdxSpellCheckerPositionPtr GetWordStartPosition() const override { return FWordStartPosition; }
+
+ private:
+  TdxSpellingError FError;
+  String FWord;
+  TdxSpellCheckerPositionPtr FWordEndPosition;
+  TdxSpellCheckerPositionPtr FWordStartPosition;
+};
+
+// --- option groups ------------------------------------------------------------------------------
+
+class TdxSpellCheckerCustomOptions {
+ public:
+  using TChangedEvent = platform::MulticastEvent<TdxSpellCheckerCustomOptions*>;
+  explicit TdxSpellCheckerCustomOptions(void* AOwner) : FOwner(AOwner) {}
+  virtual ~TdxSpellCheckerCustomOptions() = default;
+  TdxSpellCheckerCustomOptions(const TdxSpellCheckerCustomOptions&) = delete;
+  TdxSpellCheckerCustomOptions& operator=(const TdxSpellCheckerCustomOptions&) = delete;
+
+  void* Owner() const { return FOwner; }
+  virtual void Assign(const TdxSpellCheckerCustomOptions& ASource) = 0;
+  void Changed() { DoChanged(); }
+  TChangedEvent::Token AddChangedHandler(TChangedEvent::Handler AHandler) {
+    return FOnChanged.Subscribe(std::move(AHandler));
+  }
+  void RemoveChangedHandler(TChangedEvent::Token AToken) { FOnChanged.Unsubscribe(AToken); }
+
+ protected:
+  virtual void InitializeOptions() {}
+  virtual void DoChanged() {
+    if (!FOnChanged.Empty()) FOnChanged.Invoke(this);
+  }
+  // The group was switched on or off; the spelling component tells its manager.
+  virtual void ActiveChanged() = 0;
+
+  template <typename TValue>
+  void SetOption(TValue& AField, const TValue& AValue, bool AIsActive = false) {
+    if (AField == AValue) return;
+    AField = AValue;
+    if (AIsActive) ActiveChanged();
+    Changed();
+  }
+
+ private:
+  void* FOwner;  // not owned
+  TChangedEvent FOnChanged;
+};
+
+enum class TdxSpellCheckerPopupMenuItem : uint8_t {
+  AddToDictionary = 0,
+  AutoCorrect = 1,
+  Delete = 2,
+  IgnoreAll = 3,
+  Spelling = 4,
+  Suggestions = 5,
+  Ignore = 6,
+};
+// A set of popup menu items, one bit per item.
+using TdxSpellCheckerPopupMenuItems = uint8_t;
+constexpr TdxSpellCheckerPopupMenuItems AllSpellCheckerPopupMenuItems = 0x7F;
+constexpr TdxSpellCheckerPopupMenuItems SpellCheckerPopupMenuItemBit(TdxSpellCheckerPopupMenuItem AItem) {
+  return static_cast<TdxSpellCheckerPopupMenuItems>(1u << static_cast<uint8_t>(AItem));
+}
+
+enum class TdxSpellCheckerUnderlineStyle : uint8_t { Auto, WavyLine, Line };
+
+class TdxSpellCheckerCustomCheckAsYouTypeOptions : public TdxSpellCheckerCustomOptions {
+ public:
+  static constexpr TdxAlphaColor DefaultUnderlineColor = 0xFFFF0000;
+  explicit TdxSpellCheckerCustomCheckAsYouTypeOptions(void* AOwner);
+
+  bool Active() const { return FActive; }
+  void SetActive(bool AValue) { SetOption(FActive, AValue, true); }
+  TdxSpellCheckerPopupMenuItems PopupMenuItems() const { return FPopupMenuItems; }
+  void SetPopupMenuItems(TdxSpellCheckerPopupMenuItems AValue) { SetOption(FPopupMenuItems, AValue); }
+  int32_t SuggestionCount() const { return FSuggestionCount; }
+  void SetSuggestionCount(int32_t AValue) { SetOption(FSuggestionCount, AValue); }
+  TdxAlphaColor UnderlineColor() const { return FUnderlineColor; }
+  void SetUnderlineColor(TdxAlphaColor AValue) { SetOption(FUnderlineColor, AValue); }
+  TdxSpellCheckerUnderlineStyle UnderlineStyle() const { return FUnderlineStyle; }
+  void SetUnderlineStyle(TdxSpellCheckerUnderlineStyle AValue) { SetOption(FUnderlineStyle, AValue); }
+
+  // Copies everything but Active, then reports the change.
+  void Assign(const TdxSpellCheckerCustomOptions& ASource) override;
+
+ protected:
+  void InitializeOptions() override;
+
+ private:
+  bool FActive = false;
+  TdxSpellCheckerPopupMenuItems FPopupMenuItems = 0;
+  int32_t FSuggestionCount = 0;
+  TdxAlphaColor FUnderlineColor = 0;
+  TdxSpellCheckerUnderlineStyle FUnderlineStyle = TdxSpellCheckerUnderlineStyle::Auto;
+};
+
+class TdxSpellCheckerAutoCorrectExceptions;
+class TdxSpellCheckerAutoCorrectReplacementList;
+
+class TdxSpellCheckerCustomAutoCorrectOptions : public TdxSpellCheckerCustomOptions {
+ public:
+  explicit TdxSpellCheckerCustomAutoCorrectOptions(void* AOwner);
+  ~TdxSpellCheckerCustomAutoCorrectOptions() override;
+
+#define DX_AUTO_CORRECT_OPTION(Name, IsActive) \
+  bool Name() const { return F##Name; }        \
+  void Set##Name(bool AValue) { SetOption(F##Name, AValue, IsActive); }
+  DX_AUTO_CORRECT_OPTION(Active, true)
+  DX_AUTO_CORRECT_OPTION(AutomaticallyUseSuggestions, false)
+  DX_AUTO_CORRECT_OPTION(CorrectCapsLock, false)
+  DX_AUTO_CORRECT_OPTION(CorrectInitialCaps, false)
+  DX_AUTO_CORRECT_OPTION(CorrectSentenceCaps, false)
+  DX_AUTO_CORRECT_OPTION(DisableCapsLock, false)
+  DX_AUTO_CORRECT_OPTION(ReplaceTextAsYouType, false)
+#undef DX_AUTO_CORRECT_OPTION
+
+  TdxSpellCheckerAutoCorrectExceptions& FirstLetterExceptions() const { return *FFirstLetterExceptions; }
+  TdxSpellCheckerAutoCorrectExceptions& InitialCapsExceptions() const { return *FInitialCapsExceptions; }
+  TdxSpellCheckerAutoCorrectReplacementList& Replacements() const { return *FReplacements; }
+
+  // Copies Active and the six flags, not the lists; reports nothing.
+  void Assign(const TdxSpellCheckerCustomOptions& ASource) override;
+
+  // The add filters of the two exception lists: an abbreviation is stored in lower case with its
+  // closing full stop; a word with two leading capitals as two capitals and lower case.
+  static void DoFirstLetterExceptionAdd(String& AException, bool& AAllow);
+  static void DoInitialCapsExceptionAdd(String& AException, bool& AAllow);
+
+ protected:
+  void InitializeOptions() override;
+
+ private:
+  bool FActive = false;
+  bool FAutomaticallyUseSuggestions = false;
+  bool FCorrectCapsLock = false;
+  bool FCorrectInitialCaps = false;
+  bool FCorrectSentenceCaps = false;
+  bool FDisableCapsLock = false;
+  bool FReplaceTextAsYouType = false;
+  std::unique_ptr<TdxSpellCheckerAutoCorrectExceptions> FFirstLetterExceptions;
+  std::unique_ptr<TdxSpellCheckerAutoCorrectExceptions> FInitialCapsExceptions;
+  std::unique_ptr<TdxSpellCheckerAutoCorrectReplacementList> FReplacements;
+};
+
+// --- auto-correct records -----------------------------------------------------------------------
+
+struct TdxSpellCheckerAutoCorrectWordRange {
+  String Replacement;
+  int32_t SelStart = 0;
+  int32_t SelLength = 0;
+  int32_t NewSelStart = 0;
+  bool operator==(const TdxSpellCheckerAutoCorrectWordRange&) const = default;
+};
+
+class IdxSpellCheckerAutoCorrectCustomRule {
+ public:
+  virtual ~IdxSpellCheckerAutoCorrectCustomRule() = default;
+};
+
+struct TdxSpellCheckerAutoCorrectWordInfo {
+  Char LastKey = 0;
+  int32_t CursorLogPosition = 0;
+  TdxSpellCheckerPositionPtr SpellingAreaFinish;
+  TdxSpellCheckerPositionPtr SpellingAreaStart;
+  String Word;
+  TdxSpellCheckerPositionPtr WordPositionFinish;
+  TdxSpellCheckerPositionPtr WordPositionStart;
+  std::shared_ptr<IdxSpellCheckerAutoCorrectCustomRule> Rule;
+
+  TdxSpellCheckerAutoCorrectWordInfo() = default;
+  TdxSpellCheckerAutoCorrectWordInfo(const TdxSpellCheckerAutoCorrectWordRange& AWordRange,
+                                     const IdxSpellCheckTextController& ATextController);
+  // Everything but the rule back to its start.
+  void Reset();
+  TdxSpellCheckerAutoCorrectWordRange ToWordRange() const;
+};
+
+// --- registries ---------------------------------------------------------------------------------
+
+class IdxSpellChecker {
+ public:
+  virtual ~IdxSpellChecker() = default;
+};
+class IdxSpellChecker2 {
+ public:
+  virtual ~IdxSpellChecker2() = default;
+};
+class IdxSpellChecker3 {
+ public:
+  virtual ~IdxSpellChecker3() = default;
+};
+
+// The spell checker of the process. Listeners hear of every change, in registration order.
+class TdxSpellCheckerInstance {
+ public:
+  using TListener = std::function<void(void* ASender)>;
+  using TToken = uint64_t;
+
+  // AInstance answers each of the three interfaces it implements; none clears all three.
+  template <typename TInstance>
+  static void SetInstance(const std::shared_ptr<TInstance>& AInstance) {
+    SetInstanceCore(std::dynamic_pointer_cast<IdxSpellChecker>(AInstance),
+                    std::dynamic_pointer_cast<IdxSpellChecker2>(AInstance),
+                    std::dynamic_pointer_cast<IdxSpellChecker3>(AInstance), AInstance.get());
+  }
+  static void SetInstance(std::nullptr_t) { SetInstanceCore(nullptr, nullptr, nullptr, nullptr); }
+  static std::shared_ptr<IdxSpellChecker> CurrentSpellChecker();
+  static std::shared_ptr<IdxSpellChecker2> CurrentSpellChecker2();
+  static std::shared_ptr<IdxSpellChecker3> CurrentSpellChecker3();
+  // A listener registered twice is called twice.
+  static TToken RegisterListener(TListener AListener);
+  static void UnregisterListener(TToken AToken);
+
+ private:
+  static void SetInstanceCore(std::shared_ptr<IdxSpellChecker> A1, std::shared_ptr<IdxSpellChecker2> A2,
+                              std::shared_ptr<IdxSpellChecker3> A3, void* ASender);
+};
+
+// What an edit control is, for the adapter registry: a class with its ancestor.
+struct TdxSpellCheckerControlClass {
+  const char* Name;
+  const TdxSpellCheckerControlClass* Parent;  // none at the root
+};
+
+class IdxSpellCheckerAdapter {
+ public:
+  virtual ~IdxSpellCheckerAdapter() = default;
+};
+
+// A control that can say whether it supports spelling at all.
+class IdxSpellCheckerControl {
+ public:
+  virtual ~IdxSpellCheckerControl() = default;
+  virtual bool SupportsSpelling() const = 0;
+};
+
+// An object the adapter registry can look up: its class, whether it has a window yet, and, for
+// the inner control of a container, the container that answers for it.
+class IdxSpellCheckerAdaptable {
+ public:
+  virtual ~IdxSpellCheckerAdaptable() = default;
+  virtual const TdxSpellCheckerControlClass& SpellCheckerClass() const = 0;
+  virtual bool HandleAllocated() const { return true; }
+  virtual IdxSpellCheckerAdaptable* Container() const { return nullptr; }
+};
+
+using TdxSpellCheckerCreateAdapterProc =
+    std::function<std::shared_ptr<IdxSpellCheckerAdapter>(IdxSpellCheckerAdaptable& AObject)>;
+
+class TdxSpellCheckerAdapters {
+ public:
+  // A class registered already raises "Duplicates not allowed".
+  static void Register(const TdxSpellCheckerControlClass& AClass, TdxSpellCheckerCreateAdapterProc AProc);
+  static void Unregister(const TdxSpellCheckerControlClass& AClass);
+  // The factory of the object's class or its nearest registered ancestor makes the adapter;
+  // false when no class of the chain is registered.
+  static bool CreateAdapter(IdxSpellCheckerAdaptable& AObject,
+                            std::shared_ptr<IdxSpellCheckerAdapter>& AAdapter);
+  static bool IsSupported(IdxSpellCheckerAdaptable* AControl);
+};

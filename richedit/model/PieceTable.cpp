@@ -19,6 +19,7 @@
 #include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/PieceTableInserters.h"
 #include "richedit/model/Selection.h"
+#include "richedit/model/SpellCheckerManager.h"
 #include "richedit/model/utils/Exceptions.h"
 
 // Editable-range checks
@@ -64,6 +65,7 @@ TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentT
   InitializeCollections();
   FBookmarks = std::make_unique<TdxBookmarkCollection>(this);
   FRangePermissions = std::make_unique<TdxRangePermissionCollection>(this);
+  FSpellCheckerManager = std::make_unique<TdxEmptySpellCheckerManager>(this);
   FRangeEditableChecker = std::make_unique<TdxRangeEditableChecker>(this);
   FTables = std::make_unique<TdxTableCollection>();
   FMyTables = std::make_unique<TdxTableCellsManager>(this);
@@ -80,8 +82,13 @@ TdxPieceTable::~TdxPieceTable() {
   // The tree names cells of the tables: it goes first.
   FMyTables.reset();
   FTables.reset();
+  FSpellCheckerManager.reset();
   FBookmarks.reset();
   FRangePermissions.reset();
+}
+
+void TdxPieceTable::SetSpellCheckerManager(std::unique_ptr<TdxRichEditSpellCheckerManager> AValue) {
+  FSpellCheckerManager = AValue ? std::move(AValue) : std::make_unique<TdxEmptySpellCheckerManager>(this);
 }
 
 std::unique_ptr<TdxParagraphBaseCollection> TdxPieceTable::CreateParagraphCollection() {
@@ -143,6 +150,8 @@ template <typename TNotify>
 void TdxPieceTable::NotifyIntervals(TNotify ANotify) {
   ANotify(static_cast<IdxDocumentModelStructureChangedListener&>(*FBookmarks));
   ANotify(static_cast<IdxDocumentModelStructureChangedListener&>(*FRangePermissions));
+  if (FSpellCheckerManager)
+    ANotify(static_cast<IdxDocumentModelStructureChangedListener&>(*FSpellCheckerManager));
 }
 
 void TdxPieceTable::NotifyIntervalsParagraphInserted(int32_t ASectionIndex, int32_t AParagraphIndex,

@@ -25,6 +25,7 @@ class TdxFloatingObjectAnchorRun;
 class TdxLayoutDependentTextRun;
 class TdxPieceTable;
 class TdxRangePermissionInfo;
+class TdxRichEditSpellCheckerManager;
 class TdxRunPropertyModifierBase;
 
 // Decides whether a range may be edited while the document is protected: only inside a
@@ -64,6 +65,9 @@ class TdxPieceTable : public TdxSimplePieceTable {
   }
   TdxBookmarkCollection* Bookmarks() const { return FBookmarks.get(); }
   TdxRangePermissionCollection* RangePermissions() const { return FRangePermissions.get(); }
+  // The spell-check state of this text; an empty manager until spell checking is available.
+  TdxRichEditSpellCheckerManager* SpellCheckerManager() const { return FSpellCheckerManager.get(); }
+  void SetSpellCheckerManager(std::unique_ptr<TdxRichEditSpellCheckerManager> AValue);
   TdxRangeEditableChecker* RangeEditableChecker() const { return FRangeEditableChecker.get(); }
   TdxTableCollection* Tables() const { return FTables.get(); }
   TdxTableCellsManager* TableCellsManager() const { return FMyTables.get(); }
@@ -317,6 +321,7 @@ class TdxPieceTable : public TdxSimplePieceTable {
   std::unique_ptr<TdxBookmarkCollection> FBookmarks;
   std::unique_ptr<TdxRangeEditableChecker> FRangeEditableChecker;
   std::unique_ptr<TdxRangePermissionCollection> FRangePermissions;
+  std::unique_ptr<TdxRichEditSpellCheckerManager> FSpellCheckerManager;
   std::unique_ptr<TdxTableCollection> FTables;
   std::unique_ptr<TdxTableCellsManager> FMyTables;
   std::unique_ptr<TdxLayoutDependentTextInserter> FLayoutDependentTextInserter;

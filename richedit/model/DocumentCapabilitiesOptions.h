@@ -52,6 +52,18 @@ class TdxDocumentCapabilitiesOptions {
   void SetTables(TdxDocumentCapability AValue) { FTables = AValue; }
   bool TablesAllowed() const { return IsAllowed(FTables); }
 
+  // Content kinds a copy asks about: a target without paragraphs takes a space per paragraph
+  // mark, one without bookmarks takes none, one without headers and footers gets none copied.
+  TdxDocumentCapability Paragraphs() const { return FParagraphs; }
+  void SetParagraphs(TdxDocumentCapability AValue) { FParagraphs = AValue; }
+  bool ParagraphsAllowed() const { return IsAllowed(FParagraphs); }
+  TdxDocumentCapability Bookmarks() const { return FBookmarks; }
+  void SetBookmarks(TdxDocumentCapability AValue) { FBookmarks = AValue; }
+  bool BookmarksAllowed() const { return IsAllowed(FBookmarks); }
+  TdxDocumentCapability HeadersFooters() const { return FHeadersFooters; }
+  void SetHeadersFooters(TdxDocumentCapability AValue) { FHeadersFooters = AValue; }
+  bool HeadersFootersAllowed() const { return IsAllowed(FHeadersFooters); }
+
   static bool IsAllowed(TdxDocumentCapability AValue) {
     return AValue == TdxDocumentCapability::Default || AValue == TdxDocumentCapability::Enabled;
   }
@@ -73,4 +85,7 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FFloatingObjects = TdxDocumentCapability::Default;
   TdxDocumentCapability FSections = TdxDocumentCapability::Default;
   TdxDocumentCapability FTables = TdxDocumentCapability::Default;
+  TdxDocumentCapability FParagraphs = TdxDocumentCapability::Default;
+  TdxDocumentCapability FBookmarks = TdxDocumentCapability::Default;
+  TdxDocumentCapability FHeadersFooters = TdxDocumentCapability::Default;
 };

@@ -67,6 +67,20 @@ TdxRunInfo MakeRunInfo(TdxPieceTable* APieceTable, int32_t AStart, int32_t AEnd)
   return info;
 }
 
+// The formatting of a section of another document, by value and undoably: the section's own
+// copy takes cache indices and header numbers, which mean nothing in another document. The
+// section keeps its paragraphs, headers and footers.
+void CopySectionProperties(TdxSection& ATarget, const TdxSection& ASource) {
+  ATarget.Margins()->CopyFrom(ASource.Margins()->Info());
+  ATarget.Page()->CopyFrom(ASource.Page()->Info());
+  ATarget.Columns()->CopyFrom(ASource.Columns()->Info());
+  ATarget.GeneralSettings()->CopyFrom(ASource.GeneralSettings()->Info());
+  ATarget.PageNumbering()->CopyFrom(ASource.PageNumbering()->Info());
+  ATarget.LineNumbering()->CopyFrom(ASource.LineNumbering()->Info());
+  ATarget.FootNote()->CopyFrom(ASource.FootNote()->Info());
+  ATarget.EndNote()->CopyFrom(ASource.EndNote()->Info());
+}
+
 }  // namespace copymanager_detail
 
 using namespace copymanager_detail;
@@ -167,15 +181,14 @@ TdxDocumentModel* TdxDocumentModelCopyManager::SourceFullModel() const { return 
 
 TdxDocumentModel* TdxDocumentModelCopyManager::TargetFullModel() const { return FullModel(TargetModel()); }
 
-void TdxDocumentModelCopyManager::OnTargetSectionInserted(const TdxSection& ASourceSection,
-                                                          TdxSection& ATargetSection) {
+void TdxDocumentModelCopyManager::OnTargetSectionInserted(const TdxSection& ASourceSection, TdxSection&) {
   TdxPieceTable* source = SourceFullPieceTable();
   TdxPieceTable* target = TargetFullPieceTable();
-  TargetPosition().SetParagraphIndex(TargetPosition().ParagraphIndex() + 1);
+  // The section's content went in before its new mark, so the mark stands at the position.
+  TdxTextRunBase* targetMark = target->Runs()->GetItem(TargetPosition().RunIndex());
   TdxTextRunBase* sourceMark =
       source->Runs()->GetItem(ParagraphLastRun(source, ASourceSection.LastParagraphIndex()));
-  TdxTextRunBase* targetMark =
-      target->Runs()->GetItem(ParagraphLastRun(target, ATargetSection.LastParagraphIndex()));
+  TargetPosition().SetParagraphIndex(TargetPosition().ParagraphIndex() + 1);
   OnTargetRunInserted(*sourceMark, *targetMark);
 }
 
@@ -686,7 +699,7 @@ TdxSection& TdxCopySectionOperation::CopySection(int32_t ASourceSectionIndex) {
   const int32_t paragraphIndex = position.ParagraphIndex();
   TdxSafeDocumentModelEditor(targetModel).InsertSectionCore(paragraphIndex, position.LogPosition(), false);
   TdxSection& targetSection = SectionAt(target, SectionOfParagraph(target, paragraphIndex));
-  if (!FSuppressCopySectionProperties) targetSection.CopyFrom(sourceSection);
+  if (!FSuppressCopySectionProperties) CopySectionProperties(targetSection, sourceSection);
   // The paragraph the section mark ends takes the source's last paragraph's formatting.
   source->Paragraphs()
       ->GetItem(sourceSection.LastParagraphIndex())
@@ -773,7 +786,7 @@ bool TdxCopySectionOperation::CopyLastSectionProperties(const TdxRunInfo& ARunIn
                      target->Paragraphs()->GetItem(targetLast.LastParagraphIndex())->Length() <= 1;
   if (!targetModel->ModelForExport() && !empty) return false;
   TdxDocumentModel* sourceModel = FCopyManager->SourceFullModel();
-  targetLast.CopyFrom(SectionAt(source, sourceModel->Sections()->Count() - 1));
+  CopySectionProperties(targetLast, SectionAt(source, sourceModel->Sections()->Count() - 1));
   return true;
 }
 

@@ -14,6 +14,8 @@
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PasteCommands.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionMargins.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/TableTestSupport.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -469,4 +471,28 @@ TEST(TdxPieceTablePasteContentCommand, AFloatingObjectPastedTwiceMovesOnEachTime
   EXPECT_EQ(offsets[0], (TPoint{100 + 2 * step, 200 + 2 * step}));
   EXPECT_GT(zOrders[1], zOrders[2]);
   EXPECT_GT(zOrders[0], zOrders[1]);
+}
+// A copy across a section break makes a section in the target with the source section's
+// formatting, by value; undo takes it out again.
+TEST(TdxCopySectionOperation, CopiedSectionsKeepTheirFormatting) {
+  TdxDocumentModel source;
+  TdxPieceTable& main = CopyMainOf(source);
+  main.InsertPlainText(0, u"aa\rbb\rcc\rdd");
+  source.InsertSection(5);  // "bb" ends section 0
+  source.GetSection(0)->Margins()->SetLeft(2345);
+  TdxDocumentModel target;
+  TdxDocumentModelCopyManager manager(&main, &CopyMainOf(target),
+                                      TdxParagraphNumerationCopyOptions::CopyAlways);
+  TdxCopySectionOperation operation(&manager);
+  operation.Execute(1, 8, false);
+  ASSERT_EQ(target.Sections()->Count(), 2);
+  EXPECT_EQ(target.GetSection(0)->FirstParagraphIndex(), 0);
+  EXPECT_EQ(target.GetSection(0)->LastParagraphIndex(), 1);
+  EXPECT_EQ(target.GetSection(1)->LastParagraphIndex(), CopyMainOf(target).Paragraphs()->Count() - 1);
+  EXPECT_EQ(target.GetSection(0)->Margins()->Left(), 2345);
+  EXPECT_NE(target.GetSection(1)->Margins()->Left(), 2345);
+  ExpectConsistent(CopyMainOf(target));
+  target.History()->Undo();
+  EXPECT_EQ(target.Sections()->Count(), 1);
+  EXPECT_EQ(MainText(target), "\r");
 }

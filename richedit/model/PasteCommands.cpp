@@ -6,16 +6,22 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
+#include "richedit/model/CharacterProperties.h"
+#include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelCopyManager.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Selection.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellsManager.h"
+#include "richedit/model/TableRowProperties.h"
+#include "richedit/model/TableStyle.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -321,4 +327,110 @@ void TdxPieceTablePasteRtfTextCommand::PopulateDocument(TdxDocumentModel& ADocum
       platform::text::StringToBytes(platform::text::CP_ACP, AContent.StringContent()));
   importer->Import(stream);
   ApplySuppressedImageSizes(ADocument, AImageSizes);
+}
+
+// Document copy
+
+TdxDocumentModelCopyCommand::TdxDocumentModelCopyCommand(TdxPieceTable* ASourcePieceTable,
+                                                         TdxDocumentModel* ATargetModel,
+                                                         const TdxDocumentModelCopyOptions* AOptions)
+    : TdxPieceTableCommand(ASourcePieceTable), FTargetModel(ATargetModel), FOptions(AOptions) {
+  if (!ATargetModel) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ATargetModel", nullptr);
+  if (!AOptions) TdxRichEditExceptions::RaiseInvalidObjectValue(u"AOptions", nullptr);
+}
+
+std::unique_ptr<TdxCopyBookmarksOperation> TdxDocumentModelCopyCommand::CreateCopyBookmarksOperation(
+    TdxDocumentModelCopyManager& ACopyManager) {
+  return std::make_unique<TdxCopyBookmarksOperation>(&ACopyManager);
+}
+
+void TdxDocumentModelCopyCommand::ReplaceDefaultProperties() {
+  TdxDocumentModel* source = FullDocumentModel();
+  FTargetModel->DefaultCharacterProperties()->CopyFrom(source->DefaultCharacterProperties()->Info());
+  FTargetModel->DefaultParagraphProperties()->CopyFrom(source->DefaultParagraphProperties()->Info());
+}
+
+namespace pastecommands_detail {
+
+void CopySameNamedStyles(const TdxStyleCollectionBase& ATarget, const TdxStyleCollectionBase& ASource) {
+  for (int32_t i = 0; i < ATarget.Count(); ++i) {
+    TdxStyleBase* target = ATarget.GetItem(i);
+    if (TdxStyleBase* source = ASource.GetStyleByName(target->StyleName())) target->CopyProperties(*source);
+  }
+}
+
+}  // namespace pastecommands_detail
+
+void TdxDocumentModelCopyCommand::ReplaceDefaultStyles() {
+  TdxDocumentModel* source = FullDocumentModel();
+  CopySameNamedStyles(*FTargetModel->CharacterStyles(), *source->CharacterStyles());
+  CopySameNamedStyles(*FTargetModel->ParagraphStyles(), *source->ParagraphStyles());
+  CopySameNamedStyles(*FTargetModel->TableStyles(), *source->TableStyles());
+  CopySameNamedStyles(*FTargetModel->TableCellStyles(), *source->TableCellStyles());
+}
+
+void TdxDocumentModelCopyCommand::RepairTables() {
+  auto* target = static_cast<TdxPieceTable*>(FTargetModel->ActivePieceTable());
+  FTargetModel->RunInUpdate([&] {
+    target->Tables()->ForEach([&](TdxTable* ATable) {
+      // Rows that cover fewer grid columns than the widest one are padded at their end.
+      const int32_t columns = ATable->FindTotalColumnsCountInTable();
+      ATable->ForEachRow([&](TdxTableRow* ARow) {
+        const int32_t cells = ATable->GetTotalCellsInRowConsiderGrid(ARow);
+        if (cells < columns) ARow->Properties()->SetGridAfter(ARow->GridAfter() + columns - cells);
+      });
+      ATable->Normalize();
+      ATable->NormalizeCellColumnSpans();
+      ATable->NormalizeTableCellVerticalMerging();
+    });
+  });
+}
+
+void TdxDocumentModelCopyCommand::EditCore() {
+  if (FOptions->DefaultPropertiesCopyOptions() == TdxDefaultPropertiesCopyOptions::Always)
+    ReplaceDefaultProperties();
+  ReplaceDefaultStyles();
+  std::vector<TdxNumberingList*> lists;
+  for (int32_t i = 0; i < FTargetModel->NumberingLists()->Count(); ++i)
+    lists.push_back(FTargetModel->NumberingLists()->GetItem(i));
+  FTargetModel->DeleteDefaultNumberingList(lists);
+
+  auto* targetMain = static_cast<TdxPieceTable*>(FTargetModel->MainPieceTable());
+  TdxDocumentModelCopyManager manager(FullPieceTable(), targetMain,
+                                      FOptions->ParagraphNumerationCopyOptions(),
+                                      FOptions->FormattingCopyOptions());
+  manager.TableCopyHelper()->SetCopyFromNestedLevel(FTableCopyFromNestedLevel);
+  TdxCopySectionOperation operation(&manager);
+  operation.SetShouldCopyBookmarks(false);
+  operation.SetSuppressFieldsUpdate(FSuppressFieldsUpdate);
+  operation.SetAllowCopyWholeFieldResult(FAllowCopyWholeFieldResult);
+  operation.SetRemoveLeadingPageBreak(FRemoveLeadingPageBreak);
+  operation.SetUpdateFieldOperationType(FUpdateFieldOperationType);
+
+  auto* active = static_cast<TdxPieceTable*>(FTargetModel->ActivePieceTable());
+  const TdxSelectionRangeCollection& ranges = FOptions->SelectionRanges();
+  std::vector<TdxDocumentModelPosition> positions;
+  active->SetSuppressTableIntegrityCheck(true);
+  platform::TryFinally(
+      [&] {
+        for (const TdxSelectionRange& range : ranges) {
+          positions.push_back(manager.TargetPosition());
+          operation.Execute(range.Start, range.Length, false);
+        }
+        RepairTables();
+      },
+      [&] { active->SetSuppressTableIntegrityCheck(false); });
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    std::unique_ptr<TdxCopyBookmarksOperation> bookmarks = CreateCopyBookmarksOperation(manager);
+    bookmarks->SetTargetBookmarksPosition(positions.at(i));
+    bookmarks->Execute(ranges[i].Start, ranges[i].Length, false);
+  }
+  if (FUpdateIntervals) {
+    std::vector<TdxCustomPieceTable*> pieceTables;
+    targetMain->AddPieceTables(pieceTables, true);
+    for (TdxCustomPieceTable* pieceTable : pieceTables)
+      if (auto* full = dynamic_cast<TdxPieceTable*>(pieceTable)) full->UpdateIntervals();
+  }
+  operation.AfterBookmarkCopied();
+  if (FFixLastParagraph) targetMain->FixLastParagraph();
 }

@@ -189,6 +189,53 @@ class TdxPieceTablePasteRtfTextCommand
                         const String& AImageSizes) override;
 };
 
+// Copies the selected ranges of a piece table into another document (the document copy puts on
+// the clipboard, or a new document made from a selection): default formatting and same-named
+// styles first, then the content, then the bookmarks and permissions of each range.
+class TdxDocumentModelCopyCommand : public TdxPieceTableCommand {
+ public:
+  TdxDocumentModelCopyCommand(TdxPieceTable* ASourcePieceTable, TdxDocumentModel* ATargetModel,
+                              const TdxDocumentModelCopyOptions* AOptions);
+
+  int32_t TableCopyFromNestedLevel() const { return FTableCopyFromNestedLevel; }
+  void SetTableCopyFromNestedLevel(int32_t AValue) { FTableCopyFromNestedLevel = AValue; }
+  bool AllowCopyWholeFieldResult() const { return FAllowCopyWholeFieldResult; }
+  void SetAllowCopyWholeFieldResult(bool AValue) { FAllowCopyWholeFieldResult = AValue; }
+  bool FixLastParagraph() const { return FFixLastParagraph; }
+  void SetFixLastParagraph(bool AValue) { FFixLastParagraph = AValue; }
+  bool SuppressFieldsUpdate() const { return FSuppressFieldsUpdate; }
+  void SetSuppressFieldsUpdate(bool AValue) { FSuppressFieldsUpdate = AValue; }
+  bool RemoveLeadingPageBreak() const { return FRemoveLeadingPageBreak; }
+  void SetRemoveLeadingPageBreak(bool AValue) { FRemoveLeadingPageBreak = AValue; }
+  TdxUpdateFieldOperationType UpdateFieldOperationType() const { return FUpdateFieldOperationType; }
+  void SetUpdateFieldOperationType(TdxUpdateFieldOperationType AValue) { FUpdateFieldOperationType = AValue; }
+  bool UpdateIntervals() const { return FUpdateIntervals; }
+  void SetUpdateIntervals(bool AValue) { FUpdateIntervals = AValue; }
+
+ protected:
+  void ComputeTarget() override {}
+  void ReportChangesBefore() override {}
+  void ReportChangesAfter() override {}
+  void EditCore() override;
+  virtual std::unique_ptr<TdxCopyBookmarksOperation> CreateCopyBookmarksOperation(
+      TdxDocumentModelCopyManager& ACopyManager);
+
+ private:
+  void ReplaceDefaultProperties();
+  void ReplaceDefaultStyles();
+  void RepairTables();
+
+  int32_t FTableCopyFromNestedLevel = -1;
+  bool FAllowCopyWholeFieldResult = false;
+  bool FFixLastParagraph = false;
+  bool FSuppressFieldsUpdate = false;
+  TdxDocumentModel* FTargetModel;               // not owned
+  const TdxDocumentModelCopyOptions* FOptions;  // not owned
+  bool FRemoveLeadingPageBreak = false;
+  TdxUpdateFieldOperationType FUpdateFieldOperationType = TdxUpdateFieldOperationType::Copy;
+  bool FUpdateIntervals = false;
+};
+
 // The scales of the inline pictures of a piece table whose images are not stored, as copy
 // writes them beside the RTF data: "sx,sy;" per picture, in document order.
 String GetSuppressedImageSizesText(const TdxPieceTable& APieceTable);

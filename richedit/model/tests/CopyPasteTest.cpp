@@ -496,3 +496,43 @@ TEST(TdxCopySectionOperation, CopiedSectionsKeepTheirFormatting) {
   EXPECT_EQ(target.Sections()->Count(), 1);
   EXPECT_EQ(MainText(target), "\r");
 }
+
+// A document copy of two ranges: the ranges follow each other in the target, a bookmark inside a
+// range comes along at its new place, same-named styles take the source's properties, and the
+// default formatting is copied only when asked.
+TEST(TdxDocumentModelCopyCommand, CopiesRangesStylesAndBookmarks) {
+  for (bool copyDefaults : {false, true}) {
+    SCOPED_TRACE(copyDefaults);
+    TdxDocumentModel source;
+    TdxPieceTable& main = CopyMainOf(source);
+    main.InsertPlainText(0, u"0123456789\rabcdefghij");
+    main.CreateBookmark(13, 3, u"inner");
+    source.DefaultCharacterProperties()->SetDoubleFontSize(48);
+    auto style = std::make_unique<TdxParagraphStyle>(&source, u"Quote");
+    style->ParagraphProperties()->SetLeftIndent(700);
+    source.ParagraphStyles()->Add(std::move(style));
+    source.History()->Clear();
+    const std::string before = RunTexts(main);
+
+    TdxDocumentModel target;
+    target.ParagraphStyles()->Add(std::make_unique<TdxParagraphStyle>(&target, u"Quote"));
+    const int32_t targetSize = target.DefaultCharacterProperties()->DoubleFontSize();
+    TdxSelectionRangeCollection ranges{{2, 3}, {12, 6}};
+    TdxDocumentModelCopyOptions options(&ranges);
+    options.SetDefaultPropertiesCopyOptions(copyDefaults ? TdxDefaultPropertiesCopyOptions::Always
+                                                         : TdxDefaultPropertiesCopyOptions::Never);
+    TdxDocumentModelCopyCommand command(&main, &target, &options);
+    command.Execute();
+
+    EXPECT_EQ(MainText(target), "234bcdefg\r");
+    const TdxBookmarkCollection& bookmarks = *CopyMainOf(target).Bookmarks();
+    ASSERT_EQ(bookmarks.Count(), 1);
+    EXPECT_EQ(bookmarks.GetItem(0)->Start(), 4);
+    EXPECT_EQ(bookmarks.GetItem(0)->End(), 7);
+    const auto* quote = static_cast<TdxParagraphStyle*>(target.ParagraphStyles()->GetStyleByName(u"Quote"));
+    EXPECT_EQ(quote->ParagraphProperties()->LeftIndent(), 700);
+    EXPECT_EQ(target.DefaultCharacterProperties()->DoubleFontSize(), copyDefaults ? 48 : targetSize);
+    EXPECT_EQ(RunTexts(main), before);
+    EXPECT_EQ(source.History()->Count(), 0);
+  }
+}

@@ -9,6 +9,8 @@
 #include "platform/text/CodePages.h"
 #include "platform/ui/Clipboard.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/PasteCommands.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/SimplePieceTable.h"
 
 namespace {
@@ -441,7 +443,8 @@ void SetRtfClipboardExporter(TdxRtfClipboardExporter AExporter) {
   DataObjectRtfExporter() = std::move(AExporter);
 }
 
-bool WriteCopiedContent(IdxDataObject& ADataObject, const std::string& ARtf, const String& AText) {
+bool WriteCopiedContent(IdxDataObject& ADataObject, const std::string& ARtf, const String& AText,
+                        const String& AImageSizes) {
   ADataObject.Open();
   bool stored = false;
   try {
@@ -451,7 +454,7 @@ bool WriteCopiedContent(IdxDataObject& ADataObject, const std::string& ARtf, con
       ADataObject.SetData(kDataObjectRtfWithoutObjects, rtf);
     }
     stored = ADataObject.SetData(kDataObjectUnicodeText, AText);
-    ADataObject.SetData(kDataObjectSuppressStoreImageSize, String(u"1"));
+    if (!AImageSizes.empty()) ADataObject.SetData(kDataObjectSuppressStoreImageSize, AImageSizes);
   } catch (...) {
     ADataObject.Close();
     throw;
@@ -467,5 +470,6 @@ bool CopyDocumentToDataObject(IdxDataObject& ADataObject, TdxDocumentModel& ADoc
   if (!text.empty() && text.back() == u'\r') text.pop_back();
   std::replace(text.begin(), text.end(), u'\r', u'\n');
   const TdxRtfClipboardExporter& exporter = DataObjectRtfExporter();
-  return WriteCopiedContent(ADataObject, exporter ? exporter(ADocumentModel) : std::string(), text);
+  return WriteCopiedContent(ADataObject, exporter ? exporter(ADocumentModel) : std::string(), text,
+                            GetSuppressedImageSizesText(*static_cast<TdxPieceTable*>(pieceTable)));
 }

@@ -249,8 +249,10 @@ using TdxRtfClipboardExporter = std::function<std::string(TdxDocumentModel&)>;
 void SetRtfClipboardExporter(TdxRtfClipboardExporter AExporter);
 
 // Writes what copy offers inside one Open/Close bracket: "Rich Text Format" and "Rich Text Format
-// Without Objects" (the same bytes, when ARtf is not empty), "UnicodeText" and
-// "SuppressStoreImageSize". True when the data object stored the text.
-bool WriteCopiedContent(IdxDataObject& ADataObject, const std::string& ARtf, const String& AText);
+// Without Objects" (the same bytes, when ARtf is not empty), "UnicodeText" and, when there are
+// pictures whose images are not stored, their scales under "SuppressStoreImageSize" ("sx,sy;"
+// per picture). True when the data object stored the text.
+bool WriteCopiedContent(IdxDataObject& ADataObject, const std::string& ARtf, const String& AText,
+                        const String& AImageSizes = String());
 // The whole main text of the document through the registered exporter.
 bool CopyDocumentToDataObject(IdxDataObject& ADataObject, TdxDocumentModel& ADocumentModel);

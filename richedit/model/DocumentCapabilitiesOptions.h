@@ -56,6 +56,18 @@ class TdxDocumentCapabilitiesOptions {
   void SetInlinePictures(TdxDocumentCapability AValue) { FInlinePictures = AValue; }
   bool InlinePicturesAllowed() const { return IsAllowed(FInlinePictures); }
 
+  // Content kinds a copy asks about: a target without paragraphs takes a space per paragraph
+  // mark, one without bookmarks takes none, one without headers and footers gets none copied.
+  TdxDocumentCapability Paragraphs() const { return FParagraphs; }
+  void SetParagraphs(TdxDocumentCapability AValue) { FParagraphs = AValue; }
+  bool ParagraphsAllowed() const { return IsAllowed(FParagraphs); }
+  TdxDocumentCapability Bookmarks() const { return FBookmarks; }
+  void SetBookmarks(TdxDocumentCapability AValue) { FBookmarks = AValue; }
+  bool BookmarksAllowed() const { return IsAllowed(FBookmarks); }
+  TdxDocumentCapability HeadersFooters() const { return FHeadersFooters; }
+  void SetHeadersFooters(TdxDocumentCapability AValue) { FHeadersFooters = AValue; }
+  bool HeadersFootersAllowed() const { return IsAllowed(FHeadersFooters); }
+
   static bool IsAllowed(TdxDocumentCapability AValue) {
     return AValue == TdxDocumentCapability::Default || AValue == TdxDocumentCapability::Enabled;
   }
@@ -78,4 +90,7 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FSections = TdxDocumentCapability::Default;
   TdxDocumentCapability FTables = TdxDocumentCapability::Default;
   TdxDocumentCapability FInlinePictures = TdxDocumentCapability::Default;
+  TdxDocumentCapability FParagraphs = TdxDocumentCapability::Default;
+  TdxDocumentCapability FBookmarks = TdxDocumentCapability::Default;
+  TdxDocumentCapability FHeadersFooters = TdxDocumentCapability::Default;
 };

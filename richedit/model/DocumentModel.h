@@ -8,6 +8,7 @@
 #include "platform/core/Events.h"
 #include "richedit/model/AuthenticationOptions.h"
 #include "richedit/model/BookmarkOptions.h"
+#include "richedit/model/CopyPasteOptions.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/DocumentProperties.h"
@@ -204,6 +205,15 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // as the readers do after an import.
   void NormalizeZOrder();
 
+  // Copy and paste: the settings they read, and whether this is a temporary document that a
+  // paste fills before its content goes into the edited document.
+  TdxCopyPasteOptions& CopyPasteOptions() { return FCopyPasteOptions; }
+  const TdxCopyPasteOptions& CopyPasteOptions() const { return FCopyPasteOptions; }
+  bool IntermediateModel() const { return FIntermediateModel; }
+  void SetIntermediateModel(bool AValue) { FIntermediateModel = AValue; }
+  // A new empty document of the same kind and resolution, owned by the caller.
+  virtual std::unique_ptr<TdxDocumentModel> CreateNew() const;
+
   TdxSimplePieceTable* ActivePieceTable() const { return FActivePieceTable; }
   TdxCustomPieceTable* GetActivePieceTableCore() const override { return FActivePieceTable; }
   void SetActivePieceTable(TdxSimplePieceTable* APieceTable, TdxSection* ASection = nullptr);
@@ -353,6 +363,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   void ResetParagraphsOnLastEndUpdate(TdxDocumentModelDeferredChanges& AChanges);
   void FormatSpecialEmptyParagraph(TdxDocumentModelDeferredChanges& AChanges);
 
+  TdxCopyPasteOptions FCopyPasteOptions;
+  bool FIntermediateModel = false;
   TdxSimplePieceTable* FActivePieceTable = nullptr;  // not owned
   int32_t FActiveSectionIndex = -1;
   int32_t FSyntaxHighlightSuspendCount = 0;

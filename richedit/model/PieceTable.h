@@ -219,6 +219,10 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // Takes a table of this piece table out of the document and keeps its paragraphs; one undo
   // step. Its nested tables stay, one level up.
   void DeleteTableCore(TdxTable* ADeletedTable);
+  // Appends the rows of ASecondTable, which must directly follow AFirstTable at its nesting
+  // level and in the same parent cell, to AFirstTable; ASecondTable leaves the document. One undo
+  // step; tables that do not meet so are refused with the invalid-value error.
+  void JoinTables(TdxTable* AFirstTable, TdxTable* ASecondTable);
 
   // Content
   using TdxSimplePieceTable::InsertParagraph;  // the input-position form stays visible

@@ -76,14 +76,44 @@ bool TdxPieceTable::DeleteContentByOperations(int32_t ALogPosition, int32_t ALen
       });
       for (TdxTable* table : covered) DeleteTableCore(table);
 
-      std::vector<int32_t> keptMarks;
+      // Whole paragraphs that are all that stands between two tables of one level and one parent
+      // cell go with their marks, and the two tables become one.
       const int32_t paragraphCount = Paragraphs()->Count();
       const int32_t firstParagraph = FindParagraphIndex(ALogPosition);
+      const auto insideRange = [&](int32_t AIndex) {
+        const TdxParagraph* paragraph = Paragraphs()->GetItem(AIndex);
+        return paragraph->LogPosition() >= ALogPosition &&
+               static_cast<int64_t>(paragraph->LogPosition()) + paragraph->Length() <= rangeEnd;
+      };
+      std::vector<std::pair<TdxTable*, TdxTable*>> joins;
+      std::vector<bool> freedMark(static_cast<size_t>(paragraphCount), false);
+      for (int32_t i = std::max(firstParagraph, 1); i + 1 < paragraphCount && insideRange(i); ++i) {
+        const TdxTableCell* container = GetParagraphTableCell(i);
+        const TdxTableCell* before = GetParagraphTableCell(i - 1);
+        TdxTable* first = nullptr;
+        for (const TdxTableCell* cell = before; cell; cell = cell->Table()->ParentCell())
+          if (cell->Table()->ParentCell() == container) first = cell->Table();
+        if (!first || first->EndParagraphIndex() != i - 1) continue;
+        int32_t j = i;
+        while (j + 1 < paragraphCount - 1 && insideRange(j + 1) && GetParagraphTableCell(j + 1) == container)
+          ++j;
+        if (j + 1 >= paragraphCount - 1) break;
+        TdxTableCell* after = FMyTables->GetCellByNestingLevel(j + 1, first->NestedLevel());
+        if (after && after->Table() != first && after->Table()->ParentCell() == first->ParentCell() &&
+            after->Table()->StartParagraphIndex() == j + 1) {
+          for (int32_t k = i; k <= j; ++k) freedMark[static_cast<size_t>(k)] = true;
+          joins.emplace_back(first, after->Table());
+        }
+        i = j;
+      }
+
+      std::vector<int32_t> keptMarks;
       for (int32_t i = std::max(firstParagraph, 0); i + 1 < paragraphCount; ++i) {
         const TdxParagraph* paragraph = Paragraphs()->GetItem(i);
         const int32_t mark = paragraph->LogPosition() + paragraph->Length() - 1;
         if (mark >= rangeEnd) break;
-        if (mark >= ALogPosition && GetParagraphTableCell(i) != GetParagraphTableCell(i + 1))
+        if (mark >= ALogPosition && !freedMark[static_cast<size_t>(i)] &&
+            GetParagraphTableCell(i) != GetParagraphTableCell(i + 1))
           keptMarks.push_back(mark);
       }
       int64_t pieceEnd = rangeEnd;
@@ -95,6 +125,10 @@ bool TdxPieceTable::DeleteContentByOperations(int32_t ALogPosition, int32_t ALen
         if (mark == keptMarks.rend()) break;
         pieceEnd = *mark;
       }
+      for (auto [first, second] : joins)
+        if (FTables->Contains(first) && FTables->Contains(second) &&
+            second->StartParagraphIndex() == first->EndParagraphIndex() + 1)
+          JoinTables(first, second);
     });
   });
   return result;

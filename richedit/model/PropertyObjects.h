@@ -207,6 +207,9 @@ class TdxUndoableIndexBasedObjectCore : public TdxIndexBasedObject<> {
   void SetIndex(int32_t AIndex, const TdxDocumentModelChangeActions& AChangeActions) override;
   void SetIndexInitial(int32_t AValue) { FIndex = AValue; }
   TdxDocumentModelChangeActions BatchUpdateChangeActions() const { return GetBatchUpdateChangeActions(); }
+  // Moves to an index of the same cache as one undoable change; a copy reuses a formatting it
+  // interned before. True when the index changed.
+  bool ChangeIndex(int32_t ANewIndex) { return SetIndexIfChanged(ANewIndex, GetBatchUpdateChangeActions()); }
 
  protected:
   virtual void ApplyChanges(const TdxDocumentModelChangeActions& AChangeActions) = 0;

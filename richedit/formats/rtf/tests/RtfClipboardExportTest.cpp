@@ -6,6 +6,8 @@
 #include "richedit/formats/rtf/RtfClipboardExport.h"
 #include "richedit/model/DataObject.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/PasteCommands.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/SimplePieceTable.h"
 
 TEST(RtfClipboardExport, CopyOffersTheDocumentAsRtfAndText) {
@@ -29,4 +31,33 @@ TEST(RtfClipboardExport, CopyOffersTheDocumentAsRtfAndText) {
   EXPECT_EQ(rtf.back(), '}');  // the bytes end with the group, no terminator
   EXPECT_EQ(clipboard.Data("application/x-stelvane-rich-text-format-without-objects"), rtfBytes);
   EXPECT_EQ(clipboard.Text(), u"ab\ncd");
+}
+
+namespace {
+
+class RtfPasteTestSource : public TdxPasteSource {
+ public:
+  TdxDataObjectBytes GetData(const String&, bool = false) const override { return {}; }
+  String GetDataAsText(const String& AFormat, bool = false) const override {
+    return AFormat == u"Rich Text Format" ? String(u"{\\rtf1\\ansi one\\par two}") : String();
+  }
+  bool ContainsData(const String& AFormat, bool = false) const override {
+    return AFormat == u"Rich Text Format";
+  }
+};
+
+}  // namespace
+
+TEST(RtfClipboardExport, PasteReadsRtfThroughTheRegisteredReader) {
+  RegisterRtfPasteImporter();
+  TdxDocumentModel model;
+  model.MainPieceTable()->InsertText(0, u"[]");
+  TdxPieceTablePasteRtfTextCommand command(static_cast<TdxPieceTable*>(model.MainPieceTable()));
+  command.SetPasteSource(std::make_shared<RtfPasteTestSource>());
+  command.SetLogPosition(1);
+  command.Execute();
+  TdxPasteImporterRegistry::Register(u"Rich Text Format", nullptr);
+  const String text =
+      model.MainPieceTable()->GetPlainText(0, model.MainPieceTable()->DocumentEndLogPosition() + 1);
+  EXPECT_EQ(platform::ToUtf8(text), "[one\rtwo]\r");
 }

@@ -1,0 +1,845 @@
+#include "richedit/model/DocumentModelCopyManager.h"
+
+#include <algorithm>
+
+#include "platform/core/TryFinally.h"
+#include "richedit/model/Bookmark.h"
+#include "richedit/model/CharacterProperties.h"
+#include "richedit/model/CharacterStyle.h"
+#include "richedit/model/DeleteContentOperation.h"
+#include "richedit/model/DocumentCapabilitiesOptions.h"
+#include "richedit/model/DocumentHistory.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/FieldsOperation.h"
+#include "richedit/model/HistoryItem.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/RangePermission.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionHistoryItems.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellProperties.h"
+#include "richedit/model/TableCellsManager.h"
+#include "richedit/model/TableProperties.h"
+#include "richedit/model/TableRowProperties.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace copymanager_detail {
+
+TdxDocumentModel* FullModel(TdxCustomDocumentModel* AModel) { return static_cast<TdxDocumentModel*>(AModel); }
+
+bool IsMainPieceTable(TdxPieceTable* APieceTable) {
+  return APieceTable == APieceTable->DocumentModel()->MainPieceTable();
+}
+
+int32_t SectionOfParagraph(TdxPieceTable* APieceTable, int32_t AParagraphIndex) {
+  return APieceTable->DocumentModel()->LookupSectionIndexByParagraphIndex(AParagraphIndex);
+}
+
+TdxSection& SectionAt(TdxPieceTable* APieceTable, int32_t AIndex) {
+  return *APieceTable->DocumentModel()->GetSection(AIndex);
+}
+
+int32_t ParagraphFirstRun(TdxPieceTable* APieceTable, int32_t AParagraphIndex) {
+  return APieceTable->Paragraphs()->GetItem(AParagraphIndex)->FirstRunIndex();
+}
+
+int32_t ParagraphLastRun(TdxPieceTable* APieceTable, int32_t AParagraphIndex) {
+  return APieceTable->Paragraphs()->GetItem(AParagraphIndex)->LastRunIndex();
+}
+
+// The log position just past the paragraph's mark.
+int32_t ParagraphEnd(TdxPieceTable* APieceTable, int32_t AParagraphIndex) {
+  const TdxParagraph* paragraph = APieceTable->Paragraphs()->GetItem(AParagraphIndex);
+  return paragraph->LogPosition() + paragraph->Length();
+}
+
+// A run info over [AStart, AEnd] (both inclusive), on run boundaries already.
+TdxRunInfo MakeRunInfo(TdxPieceTable* APieceTable, int32_t AStart, int32_t AEnd) {
+  TdxRunInfo info(APieceTable);
+  info.Start() = TdxDocumentModelPosition::LogPositionToModelPosition(APieceTable, AStart);
+  info.End() = TdxDocumentModelPosition::LogPositionToModelPosition(APieceTable, AEnd);
+  return info;
+}
+
+// The formatting of a section of another document, by value and undoably: the section's own
+// copy takes cache indices and header numbers, which mean nothing in another document. The
+// section keeps its paragraphs, headers and footers.
+void CopySectionProperties(TdxSection& ATarget, const TdxSection& ASource) {
+  ATarget.Margins()->CopyFrom(ASource.Margins()->Info());
+  ATarget.Page()->CopyFrom(ASource.Page()->Info());
+  ATarget.Columns()->CopyFrom(ASource.Columns()->Info());
+  ATarget.GeneralSettings()->CopyFrom(ASource.GeneralSettings()->Info());
+  ATarget.PageNumbering()->CopyFrom(ASource.PageNumbering()->Info());
+  ATarget.LineNumbering()->CopyFrom(ASource.LineNumbering()->Info());
+  ATarget.FootNote()->CopyFrom(ASource.FootNote()->Info());
+  ATarget.EndNote()->CopyFrom(ASource.EndNote()->Info());
+}
+
+}  // namespace copymanager_detail
+
+using namespace copymanager_detail;
+
+// Copy managers
+
+TdxSimpleDocumentModelCopyManager::TdxSimpleDocumentModelCopyManager(
+    TdxSimplePieceTable* ASourcePieceTable, TdxFormattingCopyOptions AFormattingCopyOptions,
+    TdxParagraphNumerationCopyOptions AParagraphNumerationCopyOptions, TdxSimplePieceTable* ATargetPieceTable)
+    : TdxCustomDocumentModelCopyManager(ASourcePieceTable, ATargetPieceTable),
+      FParagraphNumerationCopyOptions(AParagraphNumerationCopyOptions),
+      FFormattingCopyOptions(AFormattingCopyOptions) {}
+
+void TdxSimpleDocumentModelCopyManager::OnTargetRunInserted(const TdxTextRunBase& ASourceRun,
+                                                            TdxTextRunBase& ATargetRun) {
+  TdxCustomDocumentModelCopyManager::OnTargetRunInserted(ASourceRun, ATargetRun);
+  if (FFormattingCopyOptions == TdxFormattingCopyOptions::KeepSourceFormatting &&
+      TargetModel()->DocumentCapabilities()->CharacterFormattingAllowed())
+    CopyCharacterFormatting(ASourceRun, ATargetRun);
+}
+
+void TdxSimpleDocumentModelCopyManager::OnTargetParagraphInserted(const TdxParagraph& ASourceParagraph,
+                                                                  TdxParagraph& ATargetParagraph,
+                                                                  TdxTextRunBase& ATargetMarkRun,
+                                                                  const TdxTextRunBase& ASourceMarkRun) {
+  TargetPosition().SetParagraphIndex(TargetPosition().ParagraphIndex() + 1);
+  OnTargetRunInserted(ASourceMarkRun, ATargetMarkRun);
+  if (FFormattingCopyOptions == TdxFormattingCopyOptions::KeepSourceFormatting &&
+      TargetModel()->DocumentCapabilities()->ParagraphFormattingAllowed())
+    CopyParagraphFormatting(ASourceParagraph, ATargetParagraph);
+}
+
+void TdxSimpleDocumentModelCopyManager::CopyCharacterFormatting(const TdxTextRunBase& ASourceRun,
+                                                                TdxTextRunBase& ATargetRun) {
+  const TdxRunCharacterFormatting key{ASourceRun.CharacterStyleIndex(),
+                                      ASourceRun.CharacterProperties()->Index()};
+  if (auto found = FCharacterFormattingMap.find(key); found != FCharacterFormattingMap.end()) {
+    if (ATargetRun.CharacterStyleIndex() != found->second.CharacterStyleIndex)
+      ATargetRun.SetCharacterStyleIndex(found->second.CharacterStyleIndex);
+    ATargetRun.CharacterProperties()->ChangeIndex(found->second.CharacterPropertiesIndex);
+    return;
+  }
+  // The effective values are compared: the target's style chain may differ from the source's.
+  auto& source = const_cast<TdxTextRunBase&>(ASourceRun);
+  TdxCharacterFormattingInfo sourceInfo;
+  sourceInfo.CopyFrom(source.MergedCharacterFormatting());
+  TdxCharacterFormattingInfo targetInfo;
+  targetInfo.CopyFrom(ATargetRun.MergedCharacterFormatting());
+  TdxCharacterProperties::ApplyPropertiesDiff(*ATargetRun.CharacterProperties(), targetInfo, sourceInfo);
+  FCharacterFormattingMap[key] = {ATargetRun.CharacterStyleIndex(),
+                                  ATargetRun.CharacterProperties()->Index()};
+}
+
+void TdxSimpleDocumentModelCopyManager::CopyParagraphFormatting(const TdxParagraph& ASourceParagraph,
+                                                                TdxParagraph& ATargetParagraph) {
+  const TdxRunParagraphFormattingKey key{
+      ASourceParagraph.ParagraphStyleIndex(), ASourceParagraph.ParagraphProperties()->Index(),
+      ASourceParagraph.NumberingListIndex(), ASourceParagraph.TdxSimpleParagraph::GetListLevelIndex()};
+  if (auto found = FParagraphFormattingMap.find(key); found != FParagraphFormattingMap.end()) {
+    if (ATargetParagraph.ParagraphStyleIndex() != found->second.ParagraphStyleIndex)
+      ATargetParagraph.SetParagraphStyleIndex(found->second.ParagraphStyleIndex);
+    ATargetParagraph.ParagraphProperties()->ChangeIndex(found->second.ParagraphPropertiesIndex);
+    return;
+  }
+  auto& source = const_cast<TdxParagraph&>(ASourceParagraph);
+  TdxParagraphFormattingInfo sourceInfo;
+  sourceInfo.CopyFrom(source.MergedParagraphFormatting());
+  TdxParagraphFormattingInfo targetInfo;
+  targetInfo.CopyFrom(ATargetParagraph.MergedParagraphFormatting());
+  TdxParagraphProperties::ApplyPropertiesDiff(*ATargetParagraph.ParagraphProperties(), targetInfo,
+                                              sourceInfo);
+  FParagraphFormattingMap[key] = {ATargetParagraph.ParagraphStyleIndex(),
+                                  ATargetParagraph.ParagraphProperties()->Index()};
+}
+
+TdxDocumentModelCopyManager::TdxDocumentModelCopyManager(
+    TdxPieceTable* ASourcePieceTable, TdxPieceTable* ATargetPieceTable,
+    TdxParagraphNumerationCopyOptions AParagraphNumerationCopyOptions,
+    TdxFormattingCopyOptions AFormattingCopyOptions)
+    : TdxSimpleDocumentModelCopyManager(ASourcePieceTable, AFormattingCopyOptions,
+                                        AParagraphNumerationCopyOptions, ATargetPieceTable) {
+  if (!ASourcePieceTable) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ASourcePieceTable", nullptr);
+  if (!ATargetPieceTable) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ATargetPieceTable", nullptr);
+  FTableCopyHelper = std::make_unique<TdxTableCopyHelper>(this);
+}
+
+TdxDocumentModelCopyManager::~TdxDocumentModelCopyManager() = default;
+
+TdxPieceTable* TdxDocumentModelCopyManager::SourceFullPieceTable() const {
+  return static_cast<TdxPieceTable*>(SourcePieceTable());
+}
+
+TdxPieceTable* TdxDocumentModelCopyManager::TargetFullPieceTable() const {
+  return static_cast<TdxPieceTable*>(TargetPieceTable());
+}
+
+TdxDocumentModel* TdxDocumentModelCopyManager::SourceFullModel() const { return FullModel(SourceModel()); }
+
+TdxDocumentModel* TdxDocumentModelCopyManager::TargetFullModel() const { return FullModel(TargetModel()); }
+
+void TdxDocumentModelCopyManager::OnTargetSectionInserted(const TdxSection& ASourceSection, TdxSection&) {
+  TdxPieceTable* source = SourceFullPieceTable();
+  TdxPieceTable* target = TargetFullPieceTable();
+  // The section's content went in before its new mark, so the mark stands at the position.
+  TdxTextRunBase* targetMark = target->Runs()->GetItem(TargetPosition().RunIndex());
+  TdxTextRunBase* sourceMark =
+      source->Runs()->GetItem(ParagraphLastRun(source, ASourceSection.LastParagraphIndex()));
+  TargetPosition().SetParagraphIndex(TargetPosition().ParagraphIndex() + 1);
+  OnTargetRunInserted(*sourceMark, *targetMark);
+}
+
+// Source guard
+
+void TdxCopySourceGuard::Prepare() {
+  FSourceModel->BeginSuppressPerformLayout();
+  TdxDocumentHistory* history = FSourceModel->History();
+  FWasDisabledHistory = dynamic_cast<TdxDisabledHistory*>(history) != nullptr;
+  if (FWasDisabledHistory) {
+    FSavedUndo = FSourceModel->DocumentCapabilities()->Undo();
+    FSourceModel->DocumentCapabilities()->SetUndo(TdxDocumentCapability::Enabled);
+  }
+  // The splits are collected in a transaction of their own, so that they can be taken back.
+  FSourceModel->History()->BeginTransaction();
+  FTransactionOpen = true;
+  FTransactionItemCount = FSourceModel->History()->Transaction()->Count();
+}
+
+void TdxCopySourceGuard::Finish() {
+  if (!FTransactionOpen) return;
+  FTransactionOpen = false;
+  TdxDocumentHistory* history = FSourceModel->History();
+  platform::TryFinally(
+      [&] {
+        TdxCompositeHistoryItem* transaction = history->Transaction();
+        if (transaction)
+          for (int32_t i = transaction->Count() - 1; i >= FTransactionItemCount; --i) {
+            TdxHistoryItem* item = transaction->GetItem(i);
+            if (item->PieceTable() != FSourcePieceTable) continue;
+            item->Undo();
+            transaction->ExtractItem(item);
+          }
+      },
+      [&] {
+        history->EndTransaction();
+        if (FWasDisabledHistory) FSourceModel->DocumentCapabilities()->SetUndo(FSavedUndo);
+        FSourceModel->EndSuppressPerformLayout();
+      });
+}
+
+// Skeleton
+
+TdxDocumentModel* TdxSelectionBasedOperation::DocumentModel() const { return FPieceTable->DocumentModel(); }
+
+bool TdxSelectionBasedOperation::Execute(int32_t AStartLogPosition, int32_t ALength,
+                                         bool ADocumentLastParagraphSelected) {
+  if (ALength <= 0) return false;
+  const int32_t end = FPieceTable->DocumentEndLogPosition();
+  if (AStartLogPosition < 0 || AStartLogPosition > end)
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"AStartLogPosition", AStartLogPosition);
+  // The range ends at the final paragraph mark at the latest.
+  const int32_t length =
+      static_cast<int32_t>(std::min<int64_t>(ALength, static_cast<int64_t>(end) - AStartLogPosition + 1));
+  TdxDocumentModel* model = DocumentModel();
+  bool result = false;
+  model->RunInUpdate([&] {
+    TdxSimpleSelection* selection = model->Selection();
+    const bool wasChanged = selection && selection->IsSelectionChanged();
+    platform::TryFinally(
+        [&] {
+          TdxHistoryTransaction::Run(model->History(), [&] {
+            PrepareExecute();
+            platform::TryFinally(
+                [&] {
+                  std::unique_ptr<TdxRunInfo> info =
+                      FPieceTable->ObtainAffectedRunInfo(AStartLogPosition, length);
+                  result = ExecuteCore(*info, ADocumentLastParagraphSelected);
+                },
+                [&] { FinishExecute(); });
+          });
+        },
+        [&] {
+          if (selection && !wasChanged) selection->SetIsSelectionChanged(false);
+        });
+  });
+  return result;
+}
+
+bool TdxSelectionBasedOperation::ExecuteCore(TdxRunInfo& ARunInfo, bool ADocumentLastParagraphSelected) {
+  if (IsInsideSingleUnit(ARunInfo)) return ProcessInsideUnit(ARunInfo, true, ADocumentLastParagraphSelected);
+  ProcessAcrossUnits(ARunInfo, ADocumentLastParagraphSelected);
+  return true;
+}
+
+bool TdxSelectionBasedOperation::ProcessInsideUnit(const TdxRunInfo& ARunInfo, bool AMerge, bool ALast) {
+  const bool result = EndsWithUnitMark(ARunInfo);
+  if (result)
+    ProcessUnitWithMark(ARunInfo, ALast);
+  else
+    ProcessUnitContent(ARunInfo, AMerge, ALast);
+  return result;
+}
+
+void TdxSelectionBasedOperation::ProcessAcrossUnits(const TdxRunInfo& ARunInfo, bool ALast) {
+  const int32_t count = ProcessFirstUnit(ARunInfo, ALast);
+  if (ProcessWholeUnits(ARunInfo, count, ALast)) ProcessLastUnit(ARunInfo, ALast);
+}
+
+// Paragraph copy
+
+TdxCopyParagraphOperation::TdxCopyParagraphOperation(TdxDocumentModelCopyManager* ACopyManager)
+    : TdxSelectionBasedOperation(ACopyManager->SourceFullPieceTable()),
+      FCopyManager(ACopyManager),
+      FGuard(ACopyManager->SourceFullModel(), ACopyManager->SourceFullPieceTable()) {}
+
+TdxDocumentModel* TdxCopyParagraphOperation::SourceModel() const { return FCopyManager->SourceFullModel(); }
+TdxDocumentModel* TdxCopyParagraphOperation::TargetModel() const { return FCopyManager->TargetFullModel(); }
+TdxPieceTable* TdxCopyParagraphOperation::SourcePieceTable() const {
+  return FCopyManager->SourceFullPieceTable();
+}
+TdxPieceTable* TdxCopyParagraphOperation::TargetPieceTable() const {
+  return FCopyManager->TargetFullPieceTable();
+}
+
+bool TdxCopyParagraphOperation::ExecuteCore(TdxRunInfo& ARunInfo, bool) {
+  return TdxHistoryTransaction::Run(TargetModel()->History(),
+                                    [&] { return TdxSelectionBasedOperation::ExecuteCore(ARunInfo, false); });
+}
+
+bool TdxCopyParagraphOperation::IsInsideSingleUnit(const TdxRunInfo& ARunInfo) const {
+  const int32_t p = ARunInfo.Start().ParagraphIndex();
+  if (p != ARunInfo.End().ParagraphIndex()) return false;
+  return !(ARunInfo.Start().RunIndex() == ParagraphFirstRun(SourcePieceTable(), p) &&
+           ARunInfo.End().RunIndex() == ParagraphLastRun(SourcePieceTable(), p));
+}
+
+bool TdxCopyParagraphOperation::EndsWithUnitMark(const TdxRunInfo& ARunInfo) const {
+  return dynamic_cast<const TdxParagraphRun*>(
+             SourcePieceTable()->Runs()->GetItem(ARunInfo.End().RunIndex())) != nullptr;
+}
+
+void TdxCopyParagraphOperation::ProcessUnitWithMark(const TdxRunInfo& ARunInfo, bool) {
+  CopyParagraphFromRun(ARunInfo.Start().RunIndex(),
+                       *SourcePieceTable()->Paragraphs()->GetItem(ARunInfo.End().ParagraphIndex()));
+}
+
+void TdxCopyParagraphOperation::ProcessUnitContent(const TdxRunInfo& ARunInfo, bool, bool) {
+  CopyRuns(ARunInfo.Start().RunIndex(), ARunInfo.End().RunIndex());
+  const TdxParagraph& paragraph =
+      *SourcePieceTable()->Paragraphs()->GetItem(ARunInfo.Start().ParagraphIndex());
+  if (ARunInfo.Start().RunIndex() == paragraph.FirstRunIndex()) CopyNumbering(paragraph);
+}
+
+void TdxCopyParagraphOperation::CopyNumbering(const TdxParagraph& ASourceParagraph) {
+  if (FCopyManager->ParagraphNumerationCopyOptions() != TdxParagraphNumerationCopyOptions::CopyAlways) return;
+  const int32_t own = ASourceParagraph.NumberingListIndex();
+  if (own < 0 && own != TdxParagraph::NumberingListIndexNoNumberingList) return;
+  TdxParagraph& target = *TargetPieceTable()->Paragraphs()->GetItem(TargetPosition().ParagraphIndex());
+  ASourceParagraph.CopyNumberingListProperties(target);
+}
+
+int32_t TdxCopyParagraphOperation::ProcessFirstUnit(const TdxRunInfo& ARunInfo, bool) {
+  const int32_t p = ARunInfo.Start().ParagraphIndex();
+  const int32_t count = ARunInfo.End().ParagraphIndex() - p;
+  if (ARunInfo.Start().RunIndex() == ParagraphFirstRun(SourcePieceTable(), p)) return count + 1;
+  CopyParagraphFromRun(ARunInfo.Start().RunIndex(), *SourcePieceTable()->Paragraphs()->GetItem(p));
+  return count;
+}
+
+bool TdxCopyParagraphOperation::ProcessWholeUnits(const TdxRunInfo& ARunInfo, int32_t ACount, bool) {
+  TdxPieceTable* source = SourcePieceTable();
+  const int32_t start = ARunInfo.Start().ParagraphIndex();
+  const bool targetInsideParagraph =
+      TargetPosition().LogPosition() !=
+      TargetPieceTable()->Paragraphs()->GetItem(TargetPosition().ParagraphIndex())->LogPosition();
+  if ((source->TableCellsManager()->IsInCell(start) && targetInsideParagraph) || FIsMergingTableCell)
+    InsertParagraphBeforeTable();
+  const int32_t e = ARunInfo.End().ParagraphIndex();
+  const bool endsAtMark = ARunInfo.End().RunIndex() == ParagraphLastRun(source, e);
+  const int32_t last = endsAtMark ? e : e - 1;
+  for (int32_t p = e - ACount + 1; p <= last; ++p)
+    CopyParagraphFromRun(ParagraphFirstRun(source, p), *source->Paragraphs()->GetItem(p));
+  if (endsAtMark && FIsMergingTableCell) DeleteMergedCellParagraph();
+  return !endsAtMark;
+}
+
+void TdxCopyParagraphOperation::ProcessLastUnit(const TdxRunInfo& ARunInfo, bool) {
+  const TdxParagraph& paragraph = *SourcePieceTable()->Paragraphs()->GetItem(ARunInfo.End().ParagraphIndex());
+  TdxParagraph& target = *TargetPieceTable()->Paragraphs()->GetItem(TargetPosition().ParagraphIndex());
+  // The paragraph takes the source's style; the style itself is left as the target defines it.
+  if (TdxParagraphStyle* style = paragraph.ParagraphStyle()) {
+    const int32_t index = style->Copy(TargetModel());
+    if (target.ParagraphStyleIndex() != index) target.SetParagraphStyleIndex(index);
+  }
+  CopyRuns(paragraph.FirstRunIndex(), ARunInfo.End().RunIndex());
+  CopyNumbering(paragraph);
+}
+
+void TdxCopyParagraphOperation::CopyParagraphFromRun(int32_t AFirstRunIndex, const TdxParagraph& AParagraph) {
+  TdxPieceTable* target = TargetPieceTable();
+  TdxTextRunBase* sourceMark = SourcePieceTable()->Runs()->GetItem(AParagraph.LastRunIndex());
+  if (!TargetModel()->DocumentCapabilities()->ParagraphsAllowed()) {
+    CopyRuns(AFirstRunIndex, AParagraph.LastRunIndex() - 1);
+    InsertSpaceForParagraph();
+    return;
+  }
+  TdxDocumentModelPosition& position = TargetPosition();
+  const int32_t markRunIndex = position.RunIndex();
+  target->InsertParagraphCore(position.ParagraphIndex(), position.LogPosition(), false);
+  TdxParagraph& result = *target->Paragraphs()->GetItem(position.ParagraphIndex());
+  AParagraph.CopyFrom(TargetModel(), result);
+  TdxTextRunBase* targetMark = target->Runs()->GetItem(markRunIndex);
+  if (TargetModel()->DocumentCapabilities()->CharacterFormattingAllowed())
+    targetMark->CharacterProperties()->CopyFrom(sourceMark->CharacterProperties()->Info());
+  if (TdxCharacterStyle* style = sourceMark->CharacterStyle()) {
+    const int32_t index = style->Copy(TargetModel());
+    if (targetMark->CharacterStyleIndex() != index) targetMark->SetCharacterStyleIndex(index);
+  }
+  CopyRuns(AFirstRunIndex, AParagraph.LastRunIndex() - 1);
+  FCopyManager->OnTargetParagraphInserted(AParagraph, result, *targetMark, *sourceMark);
+}
+
+void TdxCopyParagraphOperation::CopyRuns(int32_t AFirstRunIndex, int32_t ALastRunIndex) {
+  TdxPieceTable* source = SourcePieceTable();
+  for (int32_t i = AFirstRunIndex; i <= ALastRunIndex; ++i) {
+    TargetModel()->ResetMerging();
+    source->Runs()->GetItem(i)->Copy(*FCopyManager);
+  }
+  TargetModel()->ResetMerging();
+}
+
+void TdxCopyParagraphOperation::InsertSpaceForParagraph() {
+  TdxDocumentModelPosition& position = TargetPosition();
+  TargetModel()->ResetMerging();
+  TargetPieceTable()->InsertTextCore(position.ParagraphIndex(), position.LogPosition(), String(u" "), false);
+  TargetModel()->ResetMerging();
+  position.SetLogPosition(position.LogPosition() + 1);
+  position.SetRunStartLogPosition(position.RunStartLogPosition() + 1);
+  position.SetRunIndex(position.RunIndex() + 1);
+}
+
+void TdxCopyParagraphOperation::InsertParagraphBeforeTable() {
+  TdxDocumentModelPosition& position = TargetPosition();
+  TargetPieceTable()->InsertParagraphCore(position.ParagraphIndex(), position.LogPosition(), false);
+  TdxTableCopyHelper& helper = *FCopyManager->TableCopyHelper();
+  helper.SetTargetStartParagraphIndex(helper.TargetStartParagraphIndex() + 1);
+  FCopyManager->SetParagraphWasInsertedBeforeTable(true);
+  TargetModel()->ResetMerging();
+  position.SetParagraphIndex(position.ParagraphIndex() + 1);
+  position.SetLogPosition(position.LogPosition() + 1);
+  position.SetRunStartLogPosition(position.RunStartLogPosition() + 1);
+  position.SetRunIndex(position.RunIndex() + 1);
+}
+
+void TdxCopyParagraphOperation::DeleteMergedCellParagraph() {
+  TdxDeleteParagraphOperation operation(TargetPieceTable());
+  operation.Execute(TargetPosition().LogPosition(), 1, false);
+}
+
+// Tables
+
+struct TdxTableCopyHelper::TPendingTable {
+  TdxTable* Table = nullptr;  // owned until the insertion item takes it
+  const TdxTable* Source = nullptr;
+  std::vector<std::pair<TdxTableRow*, const TdxTableRow*>> Rows;
+  std::vector<std::pair<TdxTableCell*, const TdxTableCell*>> Cells;
+  ~TPendingTable() { delete Table; }
+};
+
+namespace copymanager_detail {
+
+// A table rebuilt by a copy enters the target with its rows and cells; undo takes it out whole
+// and keeps it for the redo.
+class TdxCopiedTableInsertedHistoryItem : public TdxRichEditHistoryItem {
+ public:
+  TdxCopiedTableInsertedHistoryItem(TdxPieceTable* APieceTable, TdxTable* ATable)
+      : TdxRichEditHistoryItem(APieceTable), FTable(ATable), FOwnTable(true) {}
+  ~TdxCopiedTableInsertedHistoryItem() override {
+    if (FOwnTable) delete FTable;
+  }
+  void Execute() override { RedoCore(); }
+
+ protected:
+  TdxPieceTable* FullPieceTable() const { return static_cast<TdxPieceTable*>(PieceTable()); }
+  void RedoCore() override {
+    FullPieceTable()->TableCellsManager()->InsertTable(FTable);
+    FOwnTable = false;
+  }
+  void UndoCore() override {
+    FullPieceTable()->TableCellsManager()->RemoveTable(FTable);
+    FOwnTable = true;
+  }
+
+ private:
+  TdxTable* FTable;
+  bool FOwnTable;
+};
+
+}  // namespace copymanager_detail
+
+TdxTableCopyHelper::TdxTableCopyHelper(TdxDocumentModelCopyManager* AOwner)
+    : FInfos(1), FOwner(AOwner), FTargetStartParagraphIndex(AOwner->TargetPosition().ParagraphIndex()) {}
+
+bool TdxTableCopyHelper::IsCellInsideRange(const TdxRunInfo& ARunInfo, const TdxTableCell& ACell) const {
+  TdxPieceTable* source = FOwner->SourceFullPieceTable();
+  return ParagraphFirstRun(source, ACell.StartParagraphIndex()) >= ARunInfo.Start().RunIndex() &&
+         ParagraphLastRun(source, ACell.EndParagraphIndex()) <= ARunInfo.End().RunIndex();
+}
+
+TdxTableCell* TdxTableCopyHelper::FindTargetParentCell(TdxTableCellNode* ATree, int32_t AOffset) {
+  TdxTableCellNodeSortedList* children = ATree->ChildNodes();
+  if (!children || children->Count() == 0 || !children->Items(0)->Cell()) return nullptr;
+  const int32_t index = std::max(children->Items(0)->Cell()->StartParagraphIndex() - AOffset, 0);
+  TdxPieceTable* target = FOwner->TargetFullPieceTable();
+  if (index >= target->Paragraphs()->Count() - 1) return nullptr;
+  return target->TableCellsManager()->GetCell(index);
+}
+
+void TdxTableCopyHelper::CopyTables(const TdxRunInfo& ARunInfo) {
+  TdxDocumentModel* targetModel = FOwner->TargetFullModel();
+  if (!targetModel->DocumentCapabilities()->TablesAllowed() ||
+      !targetModel->DocumentCapabilities()->ParagraphsAllowed())
+    return;
+  TdxPieceTable* source = FOwner->SourceFullPieceTable();
+  const int32_t s = ARunInfo.NormalizedStart().ParagraphIndex();
+  const int32_t e = ARunInfo.NormalizedEnd().ParagraphIndex();
+  const int32_t offset = s - FTargetStartParagraphIndex;
+  std::unique_ptr<TdxTableCellNode> tree =
+      source->TableCellsManager()->GetCellSubTree(s, e, FCopyFromNestedLevel);
+  if (!tree) return;
+  TdxTableCell* parent = FindTargetParentCell(tree.get(), offset);
+  const int32_t savedLevel = FCopyFromNestedLevel;
+  if (parent) FCopyFromNestedLevel = parent->Table()->NestedLevel() + 1;
+  platform::TryFinally(
+      [&] {
+        CopyCellNodes(tree.get(), parent, ARunInfo, offset);
+        FlushPendingTable();
+      },
+      [&] {
+        FPending.clear();
+        FCopyFromNestedLevel = savedLevel;
+        FInfos.assign(1, TdxTableCopyInfo{});
+      });
+}
+
+void TdxTableCopyHelper::CopyCellNodes(TdxTableCellNode* ANode, TdxTableCell* AParent,
+                                       const TdxRunInfo& ARunInfo, int32_t AOffset) {
+  if (!ANode || !ANode->ChildNodes()) return;
+  if (AParent) FInfos.emplace_back();
+  platform::TryFinally(
+      [&] {
+        TdxTableCellNodeSortedList& children = *ANode->ChildNodes();
+        for (int32_t i = 0; i < children.Count(); ++i) {
+          TdxTableCellNode* child = children.Items(i);
+          TdxTableCell* cell = child->Cell();
+          if (!cell) {
+            CopyCellNodes(child, AParent, ARunInfo, AOffset);
+            continue;
+          }
+          if (!IsCellInsideRange(ARunInfo, *cell)) {
+            CopyCellNodes(child, AParent, ARunInfo, AOffset);
+            break;
+          }
+          TdxTableCopyInfo& info = Top();
+          if (cell->Table() != info.LastSourceTable) {
+            auto pending = std::make_unique<TPendingTable>();
+            pending->Table = new TdxTable(FOwner->TargetFullPieceTable(), AParent, 0, 0);
+            pending->Source = cell->Table();
+            info.LastSourceTable = cell->Table();
+            info.LastTargetTable = pending->Table;
+            info.LastSourceRow = nullptr;
+            FPending.push_back(std::move(pending));
+          }
+          TPendingTable* pending = nullptr;
+          for (auto& candidate : FPending)
+            if (candidate->Table == info.LastTargetTable) pending = candidate.get();
+          if (!pending) TdxRichEditExceptions::RaiseInternalError();
+          if (cell->Row() != info.LastSourceRow) {
+            info.LastSourceRow = cell->Row();
+            auto row = std::make_unique<TdxTableRow>(pending->Table, 0);
+            pending->Rows.emplace_back(row.get(), cell->Row());
+            pending->Table->Rows()->AddInternal(std::move(row));
+          }
+          TdxTableRow* row = pending->Table->LastRow();
+          auto targetCell = std::make_unique<TdxTableCell>(row);
+          targetCell->SetStartParagraphIndex(cell->StartParagraphIndex() - AOffset);
+          targetCell->SetEndParagraphIndex(cell->EndParagraphIndex() - AOffset);
+          TdxTableCell* raw = targetCell.get();
+          row->Cells()->AddInternal(std::move(targetCell));
+          pending->Cells.emplace_back(raw, cell);
+          info.LastSourceCell = cell;
+          CopyCellNodes(child, raw, ARunInfo, AOffset);
+        }
+      },
+      [&] {
+        if (AParent) FInfos.pop_back();
+      });
+}
+
+void TdxTableCopyHelper::FlushPendingTable() {
+  TdxPieceTable* target = FOwner->TargetFullPieceTable();
+  TdxDocumentModel* model = FOwner->TargetFullModel();
+  // Outer tables were started first, so each nested table finds its parent cell in place.
+  for (auto& pending : FPending) {
+    TdxTable* table = pending->Table;
+    pending->Table = nullptr;
+    model->AddAndExecuteHistoryItem(
+        std::make_unique<copymanager_detail::TdxCopiedTableInsertedHistoryItem>(target, table));
+    table->TableProperties()->CopyFrom(*pending->Source->TableProperties());
+    if (pending->Source->TableStyle()) table->SetStyleIndex(pending->Source->TableStyle()->Copy(model));
+    for (auto& [targetRow, sourceRow] : pending->Rows) {
+      targetRow->Properties()->CopyFrom(*sourceRow->Properties());
+      targetRow->TablePropertiesException()->CopyFrom(*sourceRow->TablePropertiesException());
+    }
+    for (auto& [targetCell, sourceCell] : pending->Cells)
+      targetCell->Properties()->CopyFrom(*sourceCell->Properties());
+  }
+}
+
+// Section copy
+
+TdxCopySectionOperation::TdxCopySectionOperation(TdxDocumentModelCopyManager* ACopyManager)
+    : TdxSelectionBasedOperation(ACopyManager->SourceFullPieceTable()),
+      FCopyManager(ACopyManager),
+      FGuard(ACopyManager->SourceFullModel(), ACopyManager->SourceFullPieceTable()) {}
+
+TdxCopySectionOperation::~TdxCopySectionOperation() = default;
+
+bool TdxCopySectionOperation::CopiesSections() const {
+  return IsMainPieceTable(FCopyManager->SourceFullPieceTable()) &&
+         IsMainPieceTable(FCopyManager->TargetFullPieceTable()) &&
+         FCopyManager->TargetFullModel()->DocumentCapabilities()->SectionsAllowed() &&
+         FCopyManager->TargetFullModel()->DocumentCapabilities()->ParagraphsAllowed();
+}
+
+bool TdxCopySectionOperation::ExecuteCore(TdxRunInfo& ARunInfo, bool ADocumentLastParagraphSelected) {
+  TdxDocumentModel* sourceModel = FCopyManager->SourceFullModel();
+  TdxDocumentModel* targetModel = FCopyManager->TargetFullModel();
+  TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
+  TdxPieceTable* target = FCopyManager->TargetFullPieceTable();
+  return sourceModel->RunInUpdate([&] {
+    return targetModel->RunInUpdate([&] {
+      auto fields = std::make_unique<TdxCopyFieldsOperation>(source, target);
+      fields->SetAllowCopyWholeFieldResult(FAllowCopyWholeFieldResult);
+      fields->SetSuppressFieldsUpdate(FSuppressFieldsUpdate);
+      fields->SetUpdateFieldOperationType(FUpdateFieldOperationType);
+      fields->RecalculateRunInfo(ARunInfo);
+      TdxDocumentModelPosition saved = FCopyManager->TargetPosition();
+      const bool result = TdxSelectionBasedOperation::ExecuteCore(ARunInfo, ADocumentLastParagraphSelected);
+      if (FCopyManager->ParagraphWasInsertedBeforeTable() || FIsMergingTableCell) {
+        saved.SetLogPosition(saved.LogPosition() + 1);
+        saved.SetRunIndex(saved.RunIndex() + 1);
+      }
+      fields->Execute(ARunInfo, saved.RunIndex());
+      if (FShouldCopyBookmarks) {
+        std::unique_ptr<TdxCopyBookmarksOperation> bookmarks = CreateCopyBookmarksOperation();
+        bookmarks->CopyBookmarksToTargetModel(ARunInfo, saved);
+        fields->UpdateCopiedFields();
+      } else {
+        FDeferredCopyFieldsOperations.push_back(std::move(fields));
+      }
+      if (FFixLastParagraph) target->FixLastParagraph();
+      if (FRemoveLeadingPageBreak && target->Paragraphs()->Count() > 0) {
+        TdxParagraph& first = *target->Paragraphs()->GetItem(0);
+        if (first.ParagraphProperties()->PageBreakBefore())
+          first.ParagraphProperties()->SetPageBreakBefore(false);
+      }
+      return result;
+    });
+  });
+}
+
+void TdxCopySectionOperation::AfterBookmarkCopied() {
+  std::vector<std::unique_ptr<TdxCopyFieldsOperation>> deferred;
+  deferred.swap(FDeferredCopyFieldsOperations);
+  for (auto& operation : deferred) operation->UpdateCopiedFields();
+}
+
+std::unique_ptr<TdxCopyBookmarksOperation> TdxCopySectionOperation::CreateCopyBookmarksOperation() {
+  return std::make_unique<TdxCopyBookmarksOperation>(FCopyManager);
+}
+
+bool TdxCopySectionOperation::IsInsideSingleUnit(const TdxRunInfo& ARunInfo) const {
+  if (!CopiesSections()) return true;
+  TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
+  const int32_t s = SectionOfParagraph(source, ARunInfo.Start().ParagraphIndex());
+  if (s != SectionOfParagraph(source, ARunInfo.End().ParagraphIndex())) return false;
+  const TdxSection& section = SectionAt(source, s);
+  return !(ARunInfo.Start().RunIndex() == ParagraphFirstRun(source, section.FirstParagraphIndex()) &&
+           ARunInfo.End().RunIndex() == ParagraphLastRun(source, section.LastParagraphIndex()));
+}
+
+bool TdxCopySectionOperation::EndsWithUnitMark(const TdxRunInfo& ARunInfo) const {
+  if (!CopiesSections()) return false;
+  TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
+  const TdxSection& section =
+      SectionAt(source, SectionOfParagraph(source, ARunInfo.Start().ParagraphIndex()));
+  const int32_t last = ParagraphLastRun(source, section.LastParagraphIndex());
+  return ARunInfo.End().RunIndex() == last &&
+         dynamic_cast<const TdxSectionRun*>(source->Runs()->GetItem(last)) != nullptr;
+}
+
+bool TdxCopySectionOperation::ProcessInsideUnit(const TdxRunInfo& ARunInfo, bool AMerge, bool ALast) {
+  if (CopyLastSectionProperties(ARunInfo, ALast)) {
+    ProcessUnitContent(ARunInfo, true, false);
+    return true;
+  }
+  return TdxSelectionBasedOperation::ProcessInsideUnit(ARunInfo, AMerge, ALast);
+}
+
+TdxSection& TdxCopySectionOperation::CopySection(int32_t ASourceSectionIndex) {
+  TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
+  TdxPieceTable* target = FCopyManager->TargetFullPieceTable();
+  TdxDocumentModel* targetModel = FCopyManager->TargetFullModel();
+  const TdxSection& sourceSection = SectionAt(source, ASourceSectionIndex);
+  const TdxDocumentModelPosition& position = FCopyManager->TargetPosition();
+  const int32_t paragraphIndex = position.ParagraphIndex();
+  TdxSafeDocumentModelEditor(targetModel).InsertSectionCore(paragraphIndex, position.LogPosition(), false);
+  TdxSection& targetSection = SectionAt(target, SectionOfParagraph(target, paragraphIndex));
+  if (!FSuppressCopySectionProperties) CopySectionProperties(targetSection, sourceSection);
+  // The paragraph the section mark ends takes the source's last paragraph's formatting.
+  source->Paragraphs()
+      ->GetItem(sourceSection.LastParagraphIndex())
+      ->CopyFrom(targetModel, *target->Paragraphs()->GetItem(paragraphIndex));
+  return targetSection;
+}
+
+void TdxCopySectionOperation::ProcessUnitWithMark(const TdxRunInfo& ARunInfo, bool ALast) {
+  if (!CopiesSections()) return ProcessUnitContent(ARunInfo, true, ALast);
+  TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
+  const int32_t sectionIndex = SectionOfParagraph(source, ARunInfo.Start().ParagraphIndex());
+  TdxSection& targetSection = CopySection(sectionIndex);
+  const int32_t start = ARunInfo.Start().LogPosition();
+  const int32_t end = ARunInfo.End().LogPosition();
+  if (end > start) ProcessUnitContent(MakeRunInfo(source, start, end - 1), true, ALast);
+  FCopyManager->OnTargetSectionInserted(SectionAt(source, sectionIndex), targetSection);
+}
+
+void TdxCopySectionOperation::CopyWholeSection(int32_t ASourceSectionIndex) {
+  TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
+  TdxSection& targetSection = CopySection(ASourceSectionIndex);
+  const TdxSection& sourceSection = SectionAt(source, ASourceSectionIndex);
+  const int32_t start = source->Paragraphs()->GetItem(sourceSection.FirstParagraphIndex())->LogPosition();
+  const int32_t end = ParagraphEnd(source, sourceSection.LastParagraphIndex()) - 1;  // the section mark
+  if (end > start) ProcessUnitContent(MakeRunInfo(source, start, end - 1), true, false);
+  FCopyManager->OnTargetSectionInserted(sourceSection, targetSection);
+}
+
+void TdxCopySectionOperation::ProcessUnitContent(const TdxRunInfo& ARunInfo, bool, bool) {
+  TdxTableCopyHelper& helper = *FCopyManager->TableCopyHelper();
+  helper.SetTargetStartParagraphIndex(FCopyManager->TargetPosition().ParagraphIndex());
+  TdxCopyParagraphOperation operation(FCopyManager);
+  operation.SetIsMergingTableCell(FIsMergingTableCell);
+  TdxRunInfo info(ARunInfo.Start().PieceTable());
+  info.CopyFrom(ARunInfo);
+  operation.ExecuteCore(info, false);
+  helper.CopyTables(ARunInfo);
+  if (!FSuppressJoinTables) JoinCopiedTables(ARunInfo);
+}
+
+int32_t TdxCopySectionOperation::ProcessFirstUnit(const TdxRunInfo& ARunInfo, bool ALast) {
+  TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
+  const int32_t s = SectionOfParagraph(source, ARunInfo.Start().ParagraphIndex());
+  const int32_t e = SectionOfParagraph(source, ARunInfo.End().ParagraphIndex());
+  const TdxSection& section = SectionAt(source, s);
+  if (ARunInfo.Start().RunIndex() == ParagraphFirstRun(source, section.FirstParagraphIndex()))
+    return e - s + 1;
+  ProcessUnitWithMark(MakeRunInfo(source, ARunInfo.Start().LogPosition(),
+                                  ParagraphEnd(source, section.LastParagraphIndex()) - 1),
+                      ALast);
+  return e - s;
+}
+
+bool TdxCopySectionOperation::ProcessWholeUnits(const TdxRunInfo& ARunInfo, int32_t ACount, bool) {
+  TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
+  const int32_t e = SectionOfParagraph(source, ARunInfo.End().ParagraphIndex());
+  const int32_t lastRun = ParagraphLastRun(source, SectionAt(source, e).LastParagraphIndex());
+  const bool partialLast = ARunInfo.End().RunIndex() != lastRun || lastRun == source->Runs()->Count() - 1;
+  const int32_t last = partialLast ? e - 1 : e;
+  for (int32_t section = e - ACount + 1; section <= last; ++section) CopyWholeSection(section);
+  return partialLast;
+}
+
+void TdxCopySectionOperation::ProcessLastUnit(const TdxRunInfo& ARunInfo, bool ALast) {
+  CopyLastSectionProperties(ARunInfo, ALast);
+  TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
+  const TdxSection& section = SectionAt(source, SectionOfParagraph(source, ARunInfo.End().ParagraphIndex()));
+  const int32_t start = source->Paragraphs()->GetItem(section.FirstParagraphIndex())->LogPosition();
+  ProcessUnitContent(MakeRunInfo(source, start, ARunInfo.End().LogPosition()), true, false);
+}
+
+bool TdxCopySectionOperation::CopyLastSectionProperties(const TdxRunInfo& ARunInfo, bool ALast) {
+  if (!CopiesSections()) return false;
+  TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
+  TdxPieceTable* target = FCopyManager->TargetFullPieceTable();
+  if (!ALast && ARunInfo.End().RunIndex() != source->Runs()->Count() - 1) return false;
+  TdxDocumentModel* targetModel = FCopyManager->TargetFullModel();
+  const int32_t targetSections = targetModel->Sections()->Count();
+  if (SectionOfParagraph(target, FCopyManager->TargetPosition().ParagraphIndex()) != targetSections - 1)
+    return false;
+  if (FSuppressCopySectionProperties) return false;
+  TdxSection& targetLast = SectionAt(target, targetSections - 1);
+  const bool empty = targetLast.FirstParagraphIndex() == targetLast.LastParagraphIndex() &&
+                     target->Paragraphs()->GetItem(targetLast.LastParagraphIndex())->Length() <= 1;
+  if (!targetModel->ModelForExport() && !empty) return false;
+  TdxDocumentModel* sourceModel = FCopyManager->SourceFullModel();
+  CopySectionProperties(targetLast, SectionAt(source, sourceModel->Sections()->Count() - 1));
+  return true;
+}
+
+void TdxCopySectionOperation::JoinCopiedTables(const TdxRunInfo& ARunInfo) {
+  TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
+  TdxPieceTable* target = FCopyManager->TargetFullPieceTable();
+  const int32_t startIndex = FCopyManager->TableCopyHelper()->TargetStartParagraphIndex();
+  if (!source->TableCellsManager()->IsInCell(ARunInfo.Start().ParagraphIndex()) || startIndex <= 0) return;
+  TdxTableCell* before = target->TableCellsManager()->GetCell(startIndex - 1);
+  if (!before) return;
+  TdxTable* first = before->Table();
+  const int32_t after = first->LastRow()->LastCell()->EndParagraphIndex() + 1;
+  if (after >= target->Paragraphs()->Count()) return;
+  TdxTableCell* next = target->TableCellsManager()->GetCellByNestingLevel(after, first->NestedLevel());
+  if (next && next->Table() != first && next->Table()->NestedLevel() == first->NestedLevel() &&
+      next->Table()->ParentCell() == first->ParentCell())
+    target->JoinTables(first, next->Table());
+}
+
+// Bookmarks
+
+bool TdxCopyBookmarksOperation::ExecuteCore(TdxRunInfo& ARunInfo, bool) {
+  CopyBookmarksToTargetModel(ARunInfo, FTargetBookmarksPosition);
+  return true;
+}
+
+void TdxCopyBookmarksOperation::CopyBookmarksToTargetModel(const TdxRunInfo& ARunInfo,
+                                                           const TdxDocumentModelPosition& APosition) {
+  CopyManager()->SourceFullModel()->RunInUpdate([&] {
+    CopyManager()->TargetFullModel()->RunInUpdate([&] { CopyBookmarksAndPermissions(ARunInfo, APosition); });
+  });
+}
+
+void TdxCopyBookmarksOperation::CopyBookmarksAndPermissions(const TdxRunInfo& ARunInfo,
+                                                            const TdxDocumentModelPosition& APosition) {
+  TdxDocumentModel* targetModel = CopyManager()->TargetFullModel();
+  if (!targetModel->DocumentCapabilities()->BookmarksAllowed()) return;
+  TdxPieceTable* source = CopyManager()->SourceFullPieceTable();
+  TdxPieceTable* target = CopyManager()->TargetFullPieceTable();
+  const int32_t s = ARunInfo.Start().LogPosition();
+  const int32_t e = ARunInfo.End().LogPosition();
+  const int32_t p = APosition.LogPosition();
+  for (TdxBookmarkBase* interval : source->GetEntireBookmarks(s, e - s + 1)) {
+    auto* bookmark = static_cast<TdxBookmark*>(interval);
+    target->CreateBookmarkCore(p + (interval->Start() - s), interval->Length(), true, bookmark->Name());
+  }
+  // Permissions of a protected document reach only the temporary documents of export and paste.
+  const bool applyPermissions = targetModel->ModelForExport() || targetModel->IntermediateModel() ||
+                                !CopyManager()->SourceFullModel()->IsDocumentProtectionEnabled();
+  if (!applyPermissions) return;
+  for (TdxBookmarkBase* interval : source->GetEntireRangePermissions(s, e - s + 1)) {
+    auto* permission = static_cast<TdxRangePermission*>(interval);
+    const int32_t start = p + (interval->Start() - s);
+    target->ApplyDocumentPermission(start, start + interval->Length(), permission->Properties().Info());
+  }
+}

@@ -1,0 +1,325 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "richedit/model/CustomDocumentModelCopyManager.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentModelCopyOptions.h"
+
+class TdxCopyFieldsOperation;
+class TdxParagraph;
+class TdxPieceTable;
+class TdxRunInfo;
+class TdxSection;
+class TdxTable;
+class TdxTableCell;
+class TdxTableCellNode;
+class TdxTableRow;
+class TdxTextRunBase;
+
+// Keys and values of the formatting maps of a copy: indices into the documents' styles and
+// interned formatting.
+struct TdxRunCharacterFormatting {
+  int32_t CharacterStyleIndex = 0;
+  int32_t CharacterPropertiesIndex = 0;
+  auto operator<=>(const TdxRunCharacterFormatting&) const = default;
+};
+
+struct TdxRunParagraphFormattingKey {
+  int32_t ParagraphStyleIndex = 0;
+  int32_t ParagraphPropertiesIndex = 0;
+  int32_t NumberingListIndex = 0;
+  int32_t ListLevelIndex = 0;
+  auto operator<=>(const TdxRunParagraphFormattingKey&) const = default;
+};
+
+struct TdxRunParagraphFormatting {
+  int32_t ParagraphStyleIndex = 0;
+  int32_t ParagraphPropertiesIndex = 0;
+};
+
+// The copy manager of the piece-table routines: moves the target position over copied runs and
+// paragraphs and, when the source formatting is kept, makes each target run and paragraph look
+// like its source. A combination of source formatting seen once is looked up afterwards, so
+// equal runs share one interned target formatting without being compared again.
+class TdxSimpleDocumentModelCopyManager : public TdxCustomDocumentModelCopyManager {
+ public:
+  TdxSimpleDocumentModelCopyManager(TdxSimplePieceTable* ASourcePieceTable,
+                                    TdxFormattingCopyOptions AFormattingCopyOptions,
+                                    TdxParagraphNumerationCopyOptions AParagraphNumerationCopyOptions,
+                                    TdxSimplePieceTable* ATargetPieceTable);
+
+  TdxParagraphNumerationCopyOptions ParagraphNumerationCopyOptions() const {
+    return FParagraphNumerationCopyOptions;
+  }
+  TdxFormattingCopyOptions FormattingCopyOptions() const { return FFormattingCopyOptions; }
+  bool ParagraphWasInsertedBeforeTable() const { return FParagraphWasInsertedBeforeTable; }
+  void SetParagraphWasInsertedBeforeTable(bool AValue) { FParagraphWasInsertedBeforeTable = AValue; }
+
+  void OnTargetRunInserted(const TdxTextRunBase& ASourceRun, TdxTextRunBase& ATargetRun) override;
+  virtual void OnTargetParagraphInserted(const TdxParagraph& ASourceParagraph, TdxParagraph& ATargetParagraph,
+                                         TdxTextRunBase& ATargetMarkRun,
+                                         const TdxTextRunBase& ASourceMarkRun);
+
+ protected:
+  void CopyCharacterFormatting(const TdxTextRunBase& ASourceRun, TdxTextRunBase& ATargetRun);
+  void CopyParagraphFormatting(const TdxParagraph& ASourceParagraph, TdxParagraph& ATargetParagraph);
+
+ private:
+  TdxParagraphNumerationCopyOptions FParagraphNumerationCopyOptions;
+  TdxFormattingCopyOptions FFormattingCopyOptions;
+  bool FParagraphWasInsertedBeforeTable = false;
+  std::map<TdxRunCharacterFormatting, TdxRunCharacterFormatting> FCharacterFormattingMap;
+  std::map<TdxRunParagraphFormattingKey, TdxRunParagraphFormatting> FParagraphFormattingMap;
+};
+
+class TdxDocumentModelCopyManager;
+
+// The table levels being rebuilt while a copy lays tables over the copied paragraphs.
+struct TdxTableCopyInfo {
+  TdxTable* LastSourceTable = nullptr;     // not owned
+  TdxTable* LastTargetTable = nullptr;     // not owned
+  TdxTableRow* LastSourceRow = nullptr;    // not owned
+  TdxTableCell* LastSourceCell = nullptr;  // not owned
+};
+
+// Rebuilds the tables of a copied range over the paragraphs already copied, by paragraph index.
+// Each new table enters the target through one undoable item, with its rows, cells and
+// properties.
+class TdxTableCopyHelper {
+ public:
+  explicit TdxTableCopyHelper(TdxDocumentModelCopyManager* AOwner);
+  virtual ~TdxTableCopyHelper() = default;
+
+  int32_t TargetStartParagraphIndex() const { return FTargetStartParagraphIndex; }
+  void SetTargetStartParagraphIndex(int32_t AValue) { FTargetStartParagraphIndex = AValue; }
+  int32_t CopyFromNestedLevel() const { return FCopyFromNestedLevel; }
+  void SetCopyFromNestedLevel(int32_t AValue) { FCopyFromNestedLevel = AValue; }
+
+  void CopyTables(const TdxRunInfo& ARunInfo);
+
+ protected:
+  virtual void CopyCellNodes(TdxTableCellNode* ANode, TdxTableCell* AParent, const TdxRunInfo& ARunInfo,
+                             int32_t AOffset);
+  virtual bool IsCellInsideRange(const TdxRunInfo& ARunInfo, const TdxTableCell& ACell) const;
+
+ private:
+  TdxTableCopyInfo& Top() { return FInfos.back(); }
+  TdxTableCell* FindTargetParentCell(TdxTableCellNode* ATree, int32_t AOffset);
+  void FlushPendingTable();
+
+  std::vector<TdxTableCopyInfo> FInfos;
+  TdxDocumentModelCopyManager* FOwner;  // not owned
+  int32_t FTargetStartParagraphIndex;
+  int32_t FCopyFromNestedLevel = -1;
+  // A table being built, inserted into the target once all its rows are known.
+  struct TPendingTable;
+  std::vector<std::unique_ptr<TPendingTable>> FPending;
+};
+
+// The copy manager of the copy operations: also copies sections and rebuilds tables.
+class TdxDocumentModelCopyManager : public TdxSimpleDocumentModelCopyManager {
+ public:
+  TdxDocumentModelCopyManager(
+      TdxPieceTable* ASourcePieceTable, TdxPieceTable* ATargetPieceTable,
+      TdxParagraphNumerationCopyOptions AParagraphNumerationCopyOptions,
+      TdxFormattingCopyOptions AFormattingCopyOptions = TdxFormattingCopyOptions::UseDestinationStyles);
+  ~TdxDocumentModelCopyManager() override;
+
+  TdxPieceTable* SourceFullPieceTable() const;
+  TdxPieceTable* TargetFullPieceTable() const;
+  TdxDocumentModel* SourceFullModel() const;
+  TdxDocumentModel* TargetFullModel() const;
+  TdxTableCopyHelper* TableCopyHelper() const { return FTableCopyHelper.get(); }
+
+  void OnTargetSectionInserted(const TdxSection& ASourceSection, TdxSection& ATargetSection);
+
+ private:
+  std::unique_ptr<TdxTableCopyHelper> FTableCopyHelper;
+};
+
+// The skeleton of every operation over a log range: the range is cut into whole runs, then
+// processed unit by unit (sections or paragraphs).
+class TdxSelectionBasedOperation {
+ public:
+  explicit TdxSelectionBasedOperation(TdxPieceTable* APieceTable) : FPieceTable(APieceTable) {}
+  virtual ~TdxSelectionBasedOperation() = default;
+  TdxSelectionBasedOperation(const TdxSelectionBasedOperation&) = delete;
+  TdxSelectionBasedOperation& operator=(const TdxSelectionBasedOperation&) = delete;
+
+  TdxPieceTable* PieceTable() const { return FPieceTable; }
+  TdxDocumentModel* DocumentModel() const;
+  bool BackspacePressed() const { return FBackspacePressed; }
+  void SetBackspacePressed(bool AValue) { FBackspacePressed = AValue; }
+
+  // False, and nothing done, for a length below 1.
+  bool Execute(int32_t AStartLogPosition, int32_t ALength, bool ADocumentLastParagraphSelected);
+  virtual bool ExecuteCore(TdxRunInfo& ARunInfo, bool ADocumentLastParagraphSelected);
+
+ protected:
+  virtual void FinishExecute() {}
+  virtual void PrepareExecute() {}
+  virtual bool EndsWithUnitMark(const TdxRunInfo& ARunInfo) const = 0;
+  virtual bool IsInsideSingleUnit(const TdxRunInfo& ARunInfo) const = 0;
+  virtual void ProcessUnitWithMark(const TdxRunInfo& ARunInfo, bool ALast) = 0;
+  virtual void ProcessUnitContent(const TdxRunInfo& ARunInfo, bool AMerge, bool ALast) = 0;
+  virtual bool ProcessInsideUnit(const TdxRunInfo& ARunInfo, bool AMerge, bool ALast);
+  virtual void ProcessAcrossUnits(const TdxRunInfo& ARunInfo, bool ALast);
+  virtual int32_t ProcessFirstUnit(const TdxRunInfo& ARunInfo, bool ALast) = 0;
+  virtual bool ProcessWholeUnits(const TdxRunInfo& ARunInfo, int32_t ACount, bool ALast) = 0;
+  virtual void ProcessLastUnit(const TdxRunInfo& ARunInfo, bool ALast) = 0;
+
+ private:
+  bool FBackspacePressed = false;
+  TdxPieceTable* FPieceTable;  // not owned
+};
+
+// What both copy operations do around a copy so that the source stays as it was: the run splits
+// that cutting the range into whole runs made in the source are joined again, and the source's
+// layout suppression and undo capability are restored, on success and on failure alike.
+class TdxCopySourceGuard {
+ public:
+  explicit TdxCopySourceGuard(TdxDocumentModel* ASourceModel, TdxPieceTable* ASourcePieceTable)
+      : FSourceModel(ASourceModel), FSourcePieceTable(ASourcePieceTable) {}
+  void Prepare();
+  void Finish();
+
+ private:
+  TdxDocumentModel* FSourceModel;    // not owned
+  TdxPieceTable* FSourcePieceTable;  // not owned
+  int32_t FTransactionItemCount = 0;
+  bool FWasDisabledHistory = false;
+  TdxDocumentCapability FSavedUndo = TdxDocumentCapability::Default;
+  bool FTransactionOpen = false;
+};
+
+// Copies the content of one section's range, paragraph by paragraph.
+class TdxCopyParagraphOperation : public TdxSelectionBasedOperation {
+ public:
+  explicit TdxCopyParagraphOperation(TdxDocumentModelCopyManager* ACopyManager);
+
+  TdxDocumentModelCopyManager* CopyManager() const { return FCopyManager; }
+  bool IsMergingTableCell() const { return FIsMergingTableCell; }
+  void SetIsMergingTableCell(bool AValue) { FIsMergingTableCell = AValue; }
+  TdxDocumentModel* SourceModel() const;
+  TdxDocumentModel* TargetModel() const;
+  TdxPieceTable* SourcePieceTable() const;
+  TdxPieceTable* TargetPieceTable() const;
+  TdxDocumentModelPosition& TargetPosition() const { return FCopyManager->TargetPosition(); }
+
+  bool ExecuteCore(TdxRunInfo& ARunInfo, bool ADocumentLastParagraphSelected) override;
+
+ protected:
+  void PrepareExecute() override { FGuard.Prepare(); }
+  void FinishExecute() override { FGuard.Finish(); }
+  bool EndsWithUnitMark(const TdxRunInfo& ARunInfo) const override;
+  bool IsInsideSingleUnit(const TdxRunInfo& ARunInfo) const override;
+  void ProcessUnitWithMark(const TdxRunInfo& ARunInfo, bool ALast) override;
+  void ProcessUnitContent(const TdxRunInfo& ARunInfo, bool AMerge, bool ALast) override;
+  int32_t ProcessFirstUnit(const TdxRunInfo& ARunInfo, bool ALast) override;
+  bool ProcessWholeUnits(const TdxRunInfo& ARunInfo, int32_t ACount, bool ALast) override;
+  void ProcessLastUnit(const TdxRunInfo& ARunInfo, bool ALast) override;
+
+  void CopyParagraphFromRun(int32_t AFirstRunIndex, const TdxParagraph& AParagraph);
+  void CopyRuns(int32_t AFirstRunIndex, int32_t ALastRunIndex);
+  void CopyNumbering(const TdxParagraph& ASourceParagraph);
+  void InsertParagraphBeforeTable();
+  void InsertSpaceForParagraph();
+  void DeleteMergedCellParagraph();
+
+ private:
+  TdxDocumentModelCopyManager* FCopyManager;  // not owned
+  bool FIsMergingTableCell = false;
+  TdxCopySourceGuard FGuard;
+};
+
+class TdxCopyBookmarksOperation;
+
+// The top-level copy: by sections on a main piece table, as one unit elsewhere. The copy
+// manager's target position moves on by itself; ranges are copied in document order.
+class TdxCopySectionOperation : public TdxSelectionBasedOperation {
+ public:
+  explicit TdxCopySectionOperation(TdxDocumentModelCopyManager* ACopyManager);
+  ~TdxCopySectionOperation() override;
+
+  TdxDocumentModelCopyManager* CopyManager() const { return FCopyManager; }
+  bool ShouldCopyBookmarks() const { return FShouldCopyBookmarks; }
+  void SetShouldCopyBookmarks(bool AValue) { FShouldCopyBookmarks = AValue; }
+  bool FixLastParagraph() const { return FFixLastParagraph; }
+  void SetFixLastParagraph(bool AValue) { FFixLastParagraph = AValue; }
+  bool IsMergingTableCell() const { return FIsMergingTableCell; }
+  void SetIsMergingTableCell(bool AValue) { FIsMergingTableCell = AValue; }
+  bool AllowCopyWholeFieldResult() const { return FAllowCopyWholeFieldResult; }
+  void SetAllowCopyWholeFieldResult(bool AValue) { FAllowCopyWholeFieldResult = AValue; }
+  bool SuppressFieldsUpdate() const { return FSuppressFieldsUpdate; }
+  void SetSuppressFieldsUpdate(bool AValue) { FSuppressFieldsUpdate = AValue; }
+  bool SuppressCopySectionProperties() const { return FSuppressCopySectionProperties; }
+  void SetSuppressCopySectionProperties(bool AValue) { FSuppressCopySectionProperties = AValue; }
+  bool SuppressJoinTables() const { return FSuppressJoinTables; }
+  void SetSuppressJoinTables(bool AValue) { FSuppressJoinTables = AValue; }
+  bool RemoveLeadingPageBreak() const { return FRemoveLeadingPageBreak; }
+  void SetRemoveLeadingPageBreak(bool AValue) { FRemoveLeadingPageBreak = AValue; }
+  TdxUpdateFieldOperationType UpdateFieldOperationType() const { return FUpdateFieldOperationType; }
+  void SetUpdateFieldOperationType(TdxUpdateFieldOperationType AValue) { FUpdateFieldOperationType = AValue; }
+
+  bool ExecuteCore(TdxRunInfo& ARunInfo, bool ADocumentLastParagraphSelected) override;
+  // Runs the field updates the copies deferred while bookmarks were copied by the caller.
+  void AfterBookmarkCopied();
+
+ protected:
+  void PrepareExecute() override { FGuard.Prepare(); }
+  void FinishExecute() override { FGuard.Finish(); }
+  bool EndsWithUnitMark(const TdxRunInfo& ARunInfo) const override;
+  bool IsInsideSingleUnit(const TdxRunInfo& ARunInfo) const override;
+  bool ProcessInsideUnit(const TdxRunInfo& ARunInfo, bool AMerge, bool ALast) override;
+  void ProcessUnitWithMark(const TdxRunInfo& ARunInfo, bool ALast) override;
+  void ProcessUnitContent(const TdxRunInfo& ARunInfo, bool AMerge, bool ALast) override;
+  int32_t ProcessFirstUnit(const TdxRunInfo& ARunInfo, bool ALast) override;
+  bool ProcessWholeUnits(const TdxRunInfo& ARunInfo, int32_t ACount, bool ALast) override;
+  void ProcessLastUnit(const TdxRunInfo& ARunInfo, bool ALast) override;
+  virtual std::unique_ptr<TdxCopyBookmarksOperation> CreateCopyBookmarksOperation();
+
+  // Whether units are sections: the source is a main piece table whose sections the target can
+  // take.
+  bool CopiesSections() const;
+  TdxSection& CopySection(int32_t ASourceSectionIndex);
+  void CopyWholeSection(int32_t ASourceSectionIndex);
+  bool CopyLastSectionProperties(const TdxRunInfo& ARunInfo, bool ALast);
+  void JoinCopiedTables(const TdxRunInfo& ARunInfo);
+
+ private:
+  TdxDocumentModelCopyManager* FCopyManager;  // not owned
+  bool FShouldCopyBookmarks = true;
+  bool FFixLastParagraph = false;
+  bool FIsMergingTableCell = false;
+  bool FAllowCopyWholeFieldResult = false;
+  bool FSuppressFieldsUpdate = false;
+  bool FSuppressCopySectionProperties = false;
+  bool FSuppressJoinTables = false;
+  bool FRemoveLeadingPageBreak = false;
+  TdxUpdateFieldOperationType FUpdateFieldOperationType = TdxUpdateFieldOperationType::Copy;
+  std::vector<std::unique_ptr<TdxCopyFieldsOperation>> FDeferredCopyFieldsOperations;
+  TdxCopySourceGuard FGuard;
+};
+
+// Copies the bookmarks and range permissions that lie wholly in a copied range next to the copy.
+class TdxCopyBookmarksOperation : public TdxCopySectionOperation {
+ public:
+  using TdxCopySectionOperation::TdxCopySectionOperation;
+
+  TdxDocumentModelPosition& TargetBookmarksPosition() { return FTargetBookmarksPosition; }
+  void SetTargetBookmarksPosition(const TdxDocumentModelPosition& AValue) {
+    FTargetBookmarksPosition = AValue;
+  }
+
+  bool ExecuteCore(TdxRunInfo& ARunInfo, bool ADocumentLastParagraphSelected) override;
+  void CopyBookmarksToTargetModel(const TdxRunInfo& ARunInfo, const TdxDocumentModelPosition& APosition);
+  void CopyBookmarksAndPermissions(const TdxRunInfo& ARunInfo, const TdxDocumentModelPosition& APosition);
+
+ private:
+  TdxDocumentModelPosition FTargetBookmarksPosition;
+};

@@ -132,6 +132,9 @@ std::vector<int32_t> TdxNormalizeTableGridAfterInsertCellHelper::CalculateSpans(
 
 void TdxNormalizeTableGridHelperBase::WidenRowForBoundaries(TdxTableRow& ARow,
                                                             const std::vector<int32_t>& ABoundaries) {
+  // The columns the row leaves empty at its end are those it had before: a boundary beyond the
+  // grid widens the row's end, and must not push the boundaries inside the grid out of its cells.
+  const int32_t gridAfter = ARow.GridAfter();
   for (auto it = ABoundaries.rbegin(); it != ABoundaries.rend(); ++it) {
     int32_t column = 0;
     bool onEdge = false;
@@ -142,7 +145,7 @@ void TdxNormalizeTableGridHelperBase::WidenRowForBoundaries(TdxTableRow& ARow,
       ARow.SetGridAfter(ARow.GridAfter() + 1);
     } else if (column < gridBefore) {
       ARow.SetGridBefore(gridBefore + 1);
-    } else if (column <= ColumnCount() - ARow.GridAfter() - 1) {
+    } else if (column <= ColumnCount() - gridAfter - 1) {
       TdxTableCell* covering = TdxTableCellVerticalBorderCalculator::GetCellByColumnIndex(&ARow, column);
       if (covering != nullptr)
         covering->SetColumnSpan(covering->ColumnSpan() + 1);

@@ -30,8 +30,7 @@ TdxCreateEmptyTableHistoryItem::~TdxCreateEmptyTableHistoryItem() {
 
 void TdxCreateEmptyTableHistoryItem::RedoCore() {
   TdxTableCollection& tables = *PieceTable()->Tables();
-  // The collection places a table by its index; a table taken out earlier goes back there.
-  if (FTable->Index() >= tables.Count()) FTable->SetIndex(-1);
+  // A new table is appended; one taken out by an undo goes back to its index.
   tables.Add(FTable);
   FInsertedTableIndex = tables.IndexOf(FTable);
 }

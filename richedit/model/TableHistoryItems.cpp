@@ -1,5 +1,6 @@
 #include "richedit/model/TableHistoryItems.h"
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -7,6 +8,8 @@
 #include "richedit/model/DocumentModelChangeAction.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/SelectedCells.h"
+#include "richedit/model/Selection.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellsManager.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -155,7 +158,37 @@ void TdxDeleteEmptyTableCellHistoryItem::RedoCore() {
                             pieceTable.Paragraphs()->GetItem(firstParagraph)->FirstRunIndex(), INT32_MAX);
   pieceTable.TableCellsManager()->RemoveTableCell(FCell);
   FExtractedCell = GetRow()->Cells()->ExtractInternal(FCell);
+  CorrectTableSelection();
   TdxTableCachedFormattingResetter{table}.ResetFromRow(FRowIndex);
+}
+
+void TdxDeleteEmptyTableCellHistoryItem::CorrectTableSelection() {
+  auto* selection = dynamic_cast<TdxSelection*>(PieceTable()->DocumentModel()->Selection());
+  if (selection == nullptr || selection->PieceTable() != PieceTable()) return;
+  auto* cells = dynamic_cast<TdxSelectedCellsCollection*>(selection->SelectedCells());
+  if (cells == nullptr) return;
+  if (cells->RowsCount() == 1 && cells->IsNotEmpty() && cells->First()->IsContainsOnlyOneCell()) {
+    const int32_t paragraph = std::min(FStartParagraphIndex, PieceTable()->Paragraphs()->Count() - 1);
+    selection->SetStartCell(PieceTable()->Paragraphs()->GetItem(paragraph)->LogPosition());
+    return;
+  }
+  TdxTableRow* row = GetRow();
+  for (int32_t i = cells->RowsCount() - 1; i >= 0; --i) {
+    TdxSelectedCellsIntervalInRow* interval = cells->GetItem(i);
+    if (interval->Row() != row) continue;
+    const int32_t start = interval->StartCellIndex();
+    const int32_t end = interval->EndCellIndex();
+    const int32_t towardEnd = end > start ? 1 : -1;
+    if (start == FCellIndex) {
+      if (interval->IsContainsOnlyOneCell())
+        cells->Remove(interval);
+      else
+        interval->SetStartCellIndex(start + towardEnd);
+    } else if (end == FCellIndex) {
+      interval->SetEndCellIndex(end - towardEnd);
+    }
+    return;
+  }
 }
 
 void TdxDeleteEmptyTableCellHistoryItem::UndoCore() {

@@ -118,6 +118,10 @@ class TdxDeleteEmptyTableCellHistoryItem : public TdxTableRowCollectionHistoryIt
   void UndoCore() override;
 
  private:
+  // The selected cells of the row lose the cell: an interval of only it goes, one that starts or
+  // ends at it shrinks by one cell.
+  void CorrectTableSelection();
+
   TdxTableCell* FCell;
   std::unique_ptr<TdxTableCell> FExtractedCell;
   int32_t FStartParagraphIndex;

@@ -139,3 +139,13 @@ TEST(TdxSelectionTableCellsParents, ParentAndCommonTableOfNestedCells) {
   EXPECT_FALSE(TdxSelection::FirstAndSecondCellHaveCommonTableButSecondCellNotParentForFirstCell(innerCell,
                                                                                                  outerFirst));
 }
+
+TEST_F(TdxSelectionTableCellsTest, DeletedCellLeavesTheSelectedCells) {
+  Drag(Start(3) + 1, {Start(4) + 1});
+  Pieces().DeleteTableCellWithContent(Cell(1, 1), nullptr);
+  const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(Selection().SelectedCells());
+  ASSERT_NE(cells, nullptr);
+  ASSERT_EQ(cells->RowsCount(), 1);
+  EXPECT_TRUE(cells->First()->IsContainsOnlyOneCell());
+  EXPECT_EQ(cells->First()->StartCell(), Cell(1, 0));
+}

@@ -156,18 +156,31 @@ void TdxDeleteEmptyTableCellHistoryItem::RedoCore() {
   if (firstParagraph >= 0 && firstParagraph < pieceTable.Paragraphs()->Count())
     pieceTable.ApplyChanges(TdxDocumentModelChangeType::DeleteContent,
                             pieceTable.Paragraphs()->GetItem(firstParagraph)->FirstRunIndex(), INT32_MAX);
+  // Whether the cell was the only selected one is read while it is still in its row.
+  const bool onlySelectedCell = IsOnlySelectedCell();
   pieceTable.TableCellsManager()->RemoveTableCell(FCell);
   FExtractedCell = GetRow()->Cells()->ExtractInternal(FCell);
-  CorrectTableSelection();
+  CorrectTableSelection(onlySelectedCell);
   TdxTableCachedFormattingResetter{table}.ResetFromRow(FRowIndex);
 }
 
-void TdxDeleteEmptyTableCellHistoryItem::CorrectTableSelection() {
+TdxSelectedCellsCollection* TdxDeleteEmptyTableCellHistoryItem::SelectedCells() const {
   auto* selection = dynamic_cast<TdxSelection*>(PieceTable()->DocumentModel()->Selection());
-  if (selection == nullptr || selection->PieceTable() != PieceTable()) return;
-  auto* cells = dynamic_cast<TdxSelectedCellsCollection*>(selection->SelectedCells());
+  if (selection == nullptr || selection->PieceTable() != PieceTable()) return nullptr;
+  return dynamic_cast<TdxSelectedCellsCollection*>(selection->SelectedCells());
+}
+
+bool TdxDeleteEmptyTableCellHistoryItem::IsOnlySelectedCell() const {
+  const TdxSelectedCellsCollection* cells = SelectedCells();
+  return cells != nullptr && cells->RowsCount() == 1 && cells->IsNotEmpty() &&
+         cells->First()->IsContainsOnlyOneCell();
+}
+
+void TdxDeleteEmptyTableCellHistoryItem::CorrectTableSelection(bool AOnlySelectedCell) {
+  TdxSelectedCellsCollection* cells = SelectedCells();
   if (cells == nullptr) return;
-  if (cells->RowsCount() == 1 && cells->IsNotEmpty() && cells->First()->IsContainsOnlyOneCell()) {
+  auto* selection = static_cast<TdxSelection*>(PieceTable()->DocumentModel()->Selection());
+  if (AOnlySelectedCell) {
     const int32_t paragraph = std::min(FStartParagraphIndex, PieceTable()->Paragraphs()->Count() - 1);
     selection->SetStartCell(PieceTable()->Paragraphs()->GetItem(paragraph)->LogPosition());
     return;

@@ -6,6 +6,7 @@
 #include "richedit/model/RichEditHistoryItem.h"
 
 class TdxPieceTable;
+class TdxSelectedCellsCollection;
 class TdxTable;
 class TdxTableCell;
 class TdxTableRow;
@@ -120,7 +121,9 @@ class TdxDeleteEmptyTableCellHistoryItem : public TdxTableRowCollectionHistoryIt
  private:
   // The selected cells of the row lose the cell: an interval of only it goes, one that starts or
   // ends at it shrinks by one cell.
-  void CorrectTableSelection();
+  void CorrectTableSelection(bool AOnlySelectedCell);
+  bool IsOnlySelectedCell() const;
+  TdxSelectedCellsCollection* SelectedCells() const;
 
   TdxTableCell* FCell;
   std::unique_ptr<TdxTableCell> FExtractedCell;

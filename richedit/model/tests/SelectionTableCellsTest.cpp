@@ -148,4 +148,7 @@ TEST_F(TdxSelectionTableCellsTest, DeletedCellLeavesTheSelectedCells) {
   ASSERT_EQ(cells->RowsCount(), 1);
   EXPECT_TRUE(cells->First()->IsContainsOnlyOneCell());
   EXPECT_EQ(cells->First()->StartCell(), Cell(1, 0));
+  // The only selected cell goes (with its row): the start cell is taken afresh where it stood.
+  Pieces().DeleteTableCellWithContent(Cell(1, 0), nullptr);
+  EXPECT_TRUE(Selection().SelectedCells()->SelectedOnlyOneCell());
 }

@@ -14,6 +14,7 @@
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellsManager.h"
 
+class TdxBoxMeasurer;
 class TdxDocumentModel;
 class TdxEndNoteRun;
 class TdxEndNoteRunInserter;
@@ -223,6 +224,38 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // level and in the same parent cell, to AFirstTable; ASecondTable leaves the document. One undo
   // step; tables that do not meet so are refused with the invalid-value error.
   void JoinTables(TdxTable* AFirstTable, TdxTable* ASecondTable);
+
+  // Table structure: each operation is one undo step; the structure commands live in
+  // TableCommands.cpp and TableStructureCommands.cpp. A cell, row or table that is not one of
+  // this piece table's is refused with the invalid-value error naming the argument.
+  TdxTable* CreateTableCore(TdxTableCell* ASourceCell);
+  TdxTableRow* CreateTableRowCore(TdxTable* ATable, int32_t ARowIndex);
+  TdxTableCell* CreateTableCellCore(TdxTableRow* ARow, int32_t AStartParagraphIndex,
+                                    int32_t AEndParagraphIndex, int32_t AInsertedIndex);
+  void DeleteEmptyTableCellCore(int32_t ATableIndex, int32_t ARowIndex, int32_t ACellIndex);
+  void DeleteEmptyTableRowCore(int32_t ATableIndex, int32_t ARowIndex);
+  void DeleteTableCellWithNestedTables(int32_t ATableIndex, int32_t ARowIndex, int32_t ACellIndex);
+  void DeleteTableRowWithContent(TdxTableRow* ARow);
+  void DeleteTableWithContent(TdxTable* ATable);
+  void MoveTableRowToOtherTable(TdxTable* ATargetTable, TdxTableRow* ARow);
+  void DeleteTableFromTableCollection(TdxTable* ADeletedTable);
+  void InsertTableRowAbove(TdxTableRow* APatternRow, bool AForceVisible = false);
+  void InsertTableRowBelow(TdxTableRow* APatternRow, bool AForceVisible = false);
+  void InsertColumnToTheLeft(TdxTableCell* APatternCell, bool AForceVisible = false);
+  void InsertColumnToTheRight(TdxTableCell* APatternCell, bool AForceVisible = false);
+  // The measurer may be none: the grid then follows the cells' preferred widths alone.
+  void InsertTableCellToTheLeft(TdxTableCell* APatternCell, bool AForceVisible, TdxBoxMeasurer* AMeasurer);
+  void InsertTableCellToTheRight(TdxTableCell* APatternCell, bool AForceVisible, TdxBoxMeasurer* AMeasurer);
+  void DeleteTableCellWithContent(TdxTableCell* ADeletedCell, TdxBoxMeasurer* AMeasurer,
+                                  bool ACanNormalizeCellVerticalMerging = true);
+  void MergeTableCellsHorizontally(TdxTableCell* ACell, int32_t ACount);
+  // A part count below 1 is refused with the invalid-value error naming "APartsCount".
+  void SplitTableCellsHorizontally(TdxTableCell* ACell, int32_t APartsCount, TdxBoxMeasurer* AMeasurer,
+                                   bool AForceVisible = false);
+  void SplitTableCellsVertically(TdxTableCell* APatternCell, int32_t APartsCount, int32_t AColumnsCount,
+                                 bool AForceVisible = false);
+  // Returns the new table of the lower rows; at row 0 none: the table stays whole.
+  TdxTable* SplitTable(int32_t ATableIndex, int32_t ARowIndex, bool AForceVisible = false);
 
   // Content
   using TdxSimplePieceTable::InsertParagraph;  // the input-position form stays visible

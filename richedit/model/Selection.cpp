@@ -6,6 +6,7 @@
 #include "richedit/model/DocumentModelIterators.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/SelectedCells.h"
 #include "richedit/model/SimplePieceTable.h"
 
 // Ranges
@@ -127,7 +128,8 @@ int32_t TdxSelectionItem::GetEndParagraphIndex() const {
 
 // Selection
 
-TdxSelection::TdxSelection(TdxCustomPieceTable* APieceTable) : TdxSimpleSelection(APieceTable) {
+TdxSelection::TdxSelection(TdxCustomPieceTable* APieceTable)
+    : TdxSimpleSelection(APieceTable), FSelectedCells(std::make_unique<TdxSelectedCellsCollection>()) {
   ResetItems();
 }
 

@@ -10,9 +10,13 @@
 #include "richedit/model/DocumentModelCopyOptions.h"
 #include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/DocumentModelStructureChangedListener.h"
+#include "richedit/model/TableGrid.h"
 
 class TdxCustomPieceTable;
 class TdxParagraphBase;
+class TdxSelectedCellsCollection;
+class TdxTableCell;
+class TdxTableRow;
 
 // Orders ranges by their start; the length does not count.
 struct TdxSelectionRangeComparer {
@@ -252,6 +256,24 @@ class TdxSelection : public TdxSimpleSelection {
   // The paragraphs of every item in item order; a paragraph may appear more than once.
   std::vector<TdxParagraphBase*> GetSelectedParagraphs() const;
 
+  // Table cells. The structure describes the cells the selection covers: the cell it started in,
+  // or the cells row by row (one item per row). Outside tables the start-cell structure is empty.
+  TdxSelectedTableStructureBase* SelectedCells() const { return FSelectedCells.get(); }
+  void SetSelectedCells(std::unique_ptr<TdxSelectedTableStructureBase> AValue);
+  void SetStartCell(int32_t ALogPosition);
+  // The start (end) was moved to ALogPosition: the cell structure and the items follow, and a
+  // bound that left a table from inside (or entered one) moves to the boundary of a row.
+  void UpdateTableSelectionStart(int32_t ALogPosition);
+  void UpdateTableSelectionEnd(int32_t ALogPosition, bool AConsiderCellStart = false);
+  void ManuallySetTableSelectionStructureAndChangeSelection(TdxTableCell* AStartCell, TdxTableCell* AEndCell,
+                                                            bool AIsColumnSelected = false);
+  bool IsWholeSelectionInOneTable() const;
+  std::vector<TdxTableRow*> GetSelectedTableRows() const;
+  static bool FirstCellIsParentCellForSecondCellsTable(const TdxTableCell* AFirstCell,
+                                                       const TdxTableCell* ASecondCell);
+  static bool FirstAndSecondCellHaveCommonTableButSecondCellNotParentForFirstCell(TdxTableCell* AFirstCell,
+                                                                                  TdxTableCell* ASecondCell);
+
   // Structure changes of the own piece table reach every item.
   void OnParagraphInserted(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex, int32_t AParagraphIndex,
                            int32_t ARunIndex, const TdxTableCell* ACell, bool AIsParagraphMerged,
@@ -294,7 +316,12 @@ class TdxSelection : public TdxSimpleSelection {
   template <typename TNotify>
   void ForEachItem(TdxCustomPieceTable* APieceTable, TNotify ANotify);
 
+  TdxTableCell* CellAt(int32_t ALogPosition) const;
+  void ChangeSelectionFromCells(const TdxSelectedCellsCollection& ACells);
+  void MoveEndToRowBoundary(TdxTableCell* ACell, int32_t ANestingLevel, bool ABackward);
+
   platform::OwningPtrList<TdxSelectionItem> FItems;  // never empty
+  std::unique_ptr<TdxSelectedTableStructureBase> FSelectedCells;
   int32_t FSelectionGeneration = 0;
   int32_t FMultipleRunSplitDepth = 0;
 };

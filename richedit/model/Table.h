@@ -221,6 +221,10 @@ class TdxTable : public TdxCustomTable {
   static int32_t CalculateNewSpan(int32_t AOldSpan, TdxTableGridIntervalIterator& AIntervalIterator);
   // Every row ends at the same grid column.
   void NormalizeTableGrid();
+  // Rows made only of cells that continue a vertical merge go with their content, their height
+  // added to the row above; row 0 stays, its cells starting the merge instead. One undo step.
+  void NormalizeRows();
+  void NormalizeRowsCore();
   virtual void NormalizeTableCellVerticalMerging();
   virtual TdxTableCell* GetFirstCellInVerticalMergingGroup(TdxTableCell* ATableCell) const;
   virtual void RemoveInvalidVerticalSpans(bool AFixLastRow);

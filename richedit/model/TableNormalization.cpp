@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "platform/core/TryFinally.h"
+#include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableGrid.h"
+#include "richedit/model/TableRowProperties.h"
 #include "richedit/model/WidthUnit.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -123,6 +126,46 @@ void TdxTable::NormalizeTableGrid() {
     TdxTableRow* row = Rows()->Items(i);
     const int64_t end = lastColumns[static_cast<size_t>(i)];
     if (end + row->GridAfter() != widest) row->SetGridAfter(NormalizationNarrow(widest - end));
+  }
+}
+
+void TdxTable::NormalizeRows() {
+  TdxDocumentModel* model = DocumentModel();
+  const bool forceNotify = model->ForceNotifyStructureChanged();
+  model->SetForceNotifyStructureChanged(true);
+  platform::TryFinally(
+      [&] {
+        model->RunInUpdate(
+            [&] { TdxHistoryTransaction::Run(model->History(), [&] { NormalizeRowsCore(); }); });
+      },
+      [&] { model->SetForceNotifyStructureChanged(forceNotify); });
+}
+
+void TdxTable::NormalizeRowsCore() {
+  for (int32_t r = Rows()->Count() - 1; r >= 0; --r) {
+    TdxTableRow* row = Rows()->Items(r);
+    if (row->Cells()->Count() == 0 || !AllCellsHasVerticalMerge(row)) continue;
+    if (r == 0) {
+      // The first row (or the only one) stays: its continuing cells start the merge, or
+      // stand alone where nothing below continues it.
+      TdxTableRow* next = row->Next();
+      for (TdxTableCell* cell : *row->Cells()) {
+        TdxTableCell* below =
+            next != nullptr ? GetCell(next, cell->GetStartColumnIndexConsiderRowGrid()) : nullptr;
+        cell->SetVerticalMerging(below != nullptr && below->Row() == next &&
+                                         below->VerticalMerging() == TdxMergingState::Continue
+                                     ? TdxMergingState::Restart
+                                     : TdxMergingState::None);
+      }
+      continue;
+    }
+    if (row->Height().Type() != TdxHeightUnitType::Auto) {
+      TdxTableRow* previous = Rows()->Items(r - 1);
+      const int64_t height = static_cast<int64_t>(previous->Height().Value()) + row->Height().Value();
+      previous->Properties()->Height()->SetValue(NormalizationNarrow(std::max<int64_t>(height, 0)));
+    }
+    if (PieceTable()->ShouldForceUpdateIntervals()) PieceTable()->UpdateIntervals();
+    PieceTable()->DeleteTableRowWithContent(row);
   }
 }
 

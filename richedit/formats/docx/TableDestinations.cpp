@@ -1,8 +1,13 @@
 #include "richedit/formats/docx/TableDestinations.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "richedit/formats/ImportBookkeeping.h"
+#include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModel.h"
@@ -139,7 +144,47 @@ void TdxTableDestination::FinishTable() {
   FitRowsIntoGrid();
   if (FTable->TableLayout() == TdxRichEditTableLayoutType::Fixed && !FGrid.empty()) EnsureTableCellsWidth();
   FTable->Normalize();
+  RemoveContinuedRows();
   FTable->NormalizeTableGrid();
+}
+
+void TdxTableDestination::RemoveContinuedRows() {
+  TdxPieceTable& pieceTable = *FTable->PieceTable();
+  // The text ranges of the rows that go, in document order: what the reader recorded past them
+  // (its position, bookmark and permission bounds) moves back with the text.
+  std::vector<std::pair<int32_t, int32_t>> removed;
+  for (int32_t r = 1; r < FTable->Rows()->Count(); ++r) {
+    TdxTableRow* row = FTable->Rows()->Items(r);
+    if (row->Cells()->Count() == 0 || !FTable->AllCellsHasVerticalMerge(row)) continue;
+    const int32_t start =
+        pieceTable.Paragraphs()->GetItem(row->FirstCell()->StartParagraphIndex())->LogPosition();
+    const int32_t end =
+        pieceTable.Paragraphs()->GetItem(row->LastCell()->EndParagraphIndex())->EndLogPosition();
+    removed.emplace_back(start, end - start + 1);
+  }
+  if (removed.empty()) return;
+  const int32_t paragraphCount = pieceTable.Paragraphs()->Count();
+  FTable->NormalizeRows();
+  const auto shift = [&](int32_t APosition) {
+    int64_t delta = 0;
+    for (const auto& [start, length] : removed) {
+      if (APosition >= start + length)
+        delta += length;
+      else if (APosition > start)
+        delta += APosition - start;
+    }
+    return static_cast<int32_t>(APosition - delta);
+  };
+  TdxImportPieceTableInfo& info = GetImporter().PieceTableInfo();
+  TdxImportInputPosition& position = info.Position();
+  position.SetLogPosition(shift(position.LogPosition()));
+  position.SetParagraphIndex(position.ParagraphIndex() - (paragraphCount - pieceTable.Paragraphs()->Count()));
+  const auto shiftBounds = [&](TdxImportBookmarkInfoCore& ABounds) {
+    if (ABounds.Start() >= 0) ABounds.SetStart(shift(ABounds.Start()));
+    if (ABounds.End() >= 0) ABounds.SetEnd(shift(ABounds.End()));
+  };
+  for (int32_t i = 0; i < info.Bookmarks().Count(); ++i) shiftBounds(info.Bookmarks().Items(i));
+  for (int32_t i = 0; i < info.RangePermissions().Count(); ++i) shiftBounds(info.RangePermissions().Items(i));
 }
 
 void TdxTableDestination::FitRowsIntoGrid() {

@@ -416,6 +416,31 @@ TEST_F(DocxTableReading, MergeStatesThatCannotStandArePlain) {
   EXPECT_EQ(Tables().GetTable(1)->FirstRow()->FirstCell()->VerticalMerging(), TdxMergingState::None);
 }
 
+TEST_F(DocxTableReading, RowsOfContinuedCellsGoAndTheTextAfterThemFollows) {
+  const std::string restart = "<w:vMerge w:val=\"restart\"/>", next = "<w:vMerge/>";
+  const auto height = [](int AValue) {
+    return "<w:trPr><w:trHeight w:val=\"" + std::to_string(AValue) + "\"/></w:trPr>";
+  };
+  // The second row continues both merges and holds nothing of its own; a bookmark after the table
+  // was recorded behind that row's text.
+  Read("<w:tbl>" + Grid({1000, 1000}) + "<w:tr>" + height(300) + TableCell("a", restart) +
+       TableCell("b", restart) + "</w:tr><w:tr>" + height(200) + TableCell("x", next) + TableCell("y", next) +
+       "</w:tr><w:tr>" + TableCell("c") + TableCell("d") +
+       "</w:tr></w:tbl><w:p><w:bookmarkStart w:id=\"1\" w:name=\"after\"/><w:r><w:t>e</w:t></w:r>"
+       "<w:bookmarkEnd w:id=\"1\"/></w:p><w:p><w:r><w:t>f</w:t></w:r></w:p>");
+  ASSERT_EQ(Tables().Count(), 1);
+  const TdxTable& table = *Tables().First();
+  ASSERT_EQ(table.Rows()->Count(), 2);
+  EXPECT_EQ(Texts(), (std::vector<String>{u"a", u"b", u"c", u"d", u"e", u"f"}));
+  EXPECT_EQ(table.FirstRow()->Height().Value(), Twips(500));
+  // Nothing continues the first row's merges any more.
+  for (const TdxTableCell* cell : *table.FirstRow()->Cells())
+    EXPECT_EQ(cell->VerticalMerging(), TdxMergingState::None);
+  ASSERT_EQ(Main().Bookmarks()->Count(), 1);
+  const TdxBookmark& bookmark = *Main().Bookmarks()->GetItem(0);
+  EXPECT_EQ(Main().GetPlainText(bookmark.Start(), bookmark.End() - bookmark.Start()), u"e");
+}
+
 TEST_F(DocxTableReading, WrappedRowsAndCellsAreRead) {
   Read("<w:tbl>" + Grid({1000, 1000}) + "<w:sdt><w:sdtPr/><w:sdtContent><w:tr>" + TableCell("a") +
        "<w:customXml>" + TableCell("b") +

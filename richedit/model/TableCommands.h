@@ -1,0 +1,249 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "richedit/model/PieceTableCommands.h"
+#include "richedit/model/Table.h"
+
+class TdxBoxMeasurer;
+class TdxPieceTable;
+
+// Table structure commands. Each runs as one undoable step through the command skeleton; the
+// history items and model operations they call report the changes, so the commands report none.
+class TdxPieceTableTableBaseCommand : public TdxPieceTableCommand {
+ public:
+  using TdxPieceTableCommand::TdxPieceTableCommand;
+
+ protected:
+  void ComputeTarget() override {}
+  void ReportChangesBefore() override {}
+  void ReportChangesAfter() override {}
+};
+
+// Commands whose grid repair measures the table first. The measurer may be none: the widths then
+// come from the cells' preferred widths alone.
+class TdxPieceTableTableMeasuringCommand : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableTableMeasuringCommand(TdxPieceTable* APieceTable, TdxBoxMeasurer* AMeasurer)
+      : TdxPieceTableTableBaseCommand(APieceTable), FMeasurer(AMeasurer) {}
+
+ protected:
+  TdxBoxMeasurer* FMeasurer;  // not owned
+};
+
+// A new row above or below the pattern row, one empty paragraph per cell, formatted like the
+// pattern's cells.
+class TdxPieceTableInsertTableRowCommand : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableInsertTableRowCommand(TdxPieceTable* APieceTable, TdxTableRow* APatternRow,
+                                     bool AForceVisible);
+  TdxTableRow* NewRow() const { return FNewRow; }
+
+ protected:
+  void EditCore() override;
+  virtual void UpdateVerticalMerging(TdxTableCell* APatternCell, TdxTableCell* ANewCell) = 0;
+  virtual void CopyCellProperties(TdxTableCell* APatternCell, TdxTableCell* ANewCell) = 0;
+  void CopyCellParagraphFormatting(TdxTableCell* APatternCell, TdxTableCell* ANewCell);
+  virtual void FixCellParagraphRange(int32_t ACount) = 0;
+
+  TdxTableRow* FPatternRow;  // not owned
+  bool FForceVisible;
+  int32_t FNewRowStartParagraphIndex = 0;
+  int32_t FPositionToParagraphsInsert = 0;
+  int32_t FNewRowIndex = 0;
+  TdxTableRow* FNewRow = nullptr;
+};
+
+class TdxPieceTableInsertTableRowAboveCommand : public TdxPieceTableInsertTableRowCommand {
+ public:
+  using TdxPieceTableInsertTableRowCommand::TdxPieceTableInsertTableRowCommand;
+
+ protected:
+  void ComputeTarget() override;
+  void UpdateVerticalMerging(TdxTableCell* APatternCell, TdxTableCell* ANewCell) override;
+  void CopyCellProperties(TdxTableCell* APatternCell, TdxTableCell* ANewCell) override;
+  void FixCellParagraphRange(int32_t ACount) override;
+};
+
+class TdxPieceTableInsertTableRowBelowCommand : public TdxPieceTableInsertTableRowCommand {
+ public:
+  using TdxPieceTableInsertTableRowCommand::TdxPieceTableInsertTableRowCommand;
+
+ protected:
+  void ComputeTarget() override;
+  void UpdateVerticalMerging(TdxTableCell* APatternCell, TdxTableCell* ANewCell) override;
+  void CopyCellProperties(TdxTableCell* APatternCell, TdxTableCell* ANewCell) override;
+  void FixCellParagraphRange(int32_t ACount) override;
+};
+
+// A new cell in every row at the pattern cell's left or right edge.
+class TdxPieceTableInsertColumnBase : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableInsertColumnBase(TdxPieceTable* APieceTable, TdxTableCell* APatternCell, bool AForceVisible);
+
+  // A new cell before (after) ACell over a new paragraph; nothing copied yet.
+  static TdxTableCell* InsertCellBefore(TdxPieceTable& APieceTable, TdxTableCell* ACell, bool AForceVisible);
+  static TdxTableCell* InsertCellAfter(TdxPieceTable& APieceTable, TdxTableCell* ACell, bool AForceVisible);
+
+ protected:
+  void EditCore() override;
+  virtual int32_t GetInsertColumnIndex() const = 0;
+  virtual TdxTableCell* GetRowCell(int32_t AColumn, TdxTableRow* ARow) const = 0;
+  virtual void InsertRowCell(TdxTableRow* ARow, TdxTableCell* ACell) = 0;
+  void FinishNewCell(TdxTableCell* ANewCell, TdxTableCell* APropertiesSource, int32_t AStyleIndex);
+
+  TdxTableCell* FPatternCell;  // not owned
+  bool FForceVisible;
+};
+
+class TdxPieceTableInsertColumnToTheLeft : public TdxPieceTableInsertColumnBase {
+ public:
+  using TdxPieceTableInsertColumnBase::TdxPieceTableInsertColumnBase;
+
+ protected:
+  int32_t GetInsertColumnIndex() const override;
+  TdxTableCell* GetRowCell(int32_t AColumn, TdxTableRow* ARow) const override;
+  void InsertRowCell(TdxTableRow* ARow, TdxTableCell* ACell) override;
+};
+
+class TdxPieceTableInsertColumnToTheRight : public TdxPieceTableInsertColumnBase {
+ public:
+  using TdxPieceTableInsertColumnBase::TdxPieceTableInsertColumnBase;
+
+ protected:
+  int32_t GetInsertColumnIndex() const override;
+  TdxTableCell* GetRowCell(int32_t AColumn, TdxTableRow* ARow) const override;
+  void InsertRowCell(TdxTableRow* ARow, TdxTableCell* ACell) override;
+};
+
+// A new cell beside the pattern cell (and beside every cell of its vertical merge), with the
+// grid widened at the new edges.
+class TdxPieceTableInsertTableCellsBase : public TdxPieceTableTableMeasuringCommand {
+ public:
+  TdxPieceTableInsertTableCellsBase(TdxPieceTable* APieceTable, TdxTableCell* APatternCell,
+                                    bool AForceVisible, TdxBoxMeasurer* AMeasurer);
+  void SetCanCopyProperties(bool AValue) { FCanCopyProperties = AValue; }
+  void SetCanNormalizeTable(bool AValue) { FCanNormalizeTable = AValue; }
+  void SetCanNormalizeVerticalMerging(bool AValue) { FCanNormalizeVerticalMerging = AValue; }
+  void EditCore() override;
+
+ protected:
+  virtual TdxTableCell* InsertCell(TdxTableCell* ACell) = 0;
+  static void EqualizeGridAfter(TdxTable* ATable);
+
+  TdxTableCell* FPatternCell;  // not owned
+  bool FForceVisible;
+  bool FCanCopyProperties = true;
+  bool FCanNormalizeTable = true;
+  bool FCanNormalizeVerticalMerging = true;
+};
+
+class TdxPieceTableInsertTableCellToTheLeft : public TdxPieceTableInsertTableCellsBase {
+ public:
+  using TdxPieceTableInsertTableCellsBase::TdxPieceTableInsertTableCellsBase;
+
+ protected:
+  TdxTableCell* InsertCell(TdxTableCell* ACell) override;
+};
+
+class TdxPieceTableInsertTableCellToTheRight : public TdxPieceTableInsertTableCellsBase {
+ public:
+  using TdxPieceTableInsertTableCellsBase::TdxPieceTableInsertTableCellsBase;
+
+ protected:
+  TdxTableCell* InsertCell(TdxTableCell* ACell) override;
+};
+
+// The cell (with the cells of its vertical merge below it) leaves its row with its content; the
+// grid closes the gap.
+class TdxPieceTableDeleteTableCellWithContentCommand : public TdxPieceTableTableMeasuringCommand {
+ public:
+  TdxPieceTableDeleteTableCellWithContentCommand(TdxPieceTable* APieceTable, TdxTableCell* ADeletedCell,
+                                                 TdxBoxMeasurer* AMeasurer);
+  void SetCanNormalizeCellVerticalMerging(bool AValue) { FCanNormalizeCellVerticalMerging = AValue; }
+  void SetCollectVerticalSpanCells(bool AValue) { FCollectVerticalSpanCells = AValue; }
+  void SetUseDeltaBetweenColumnsUpdate(bool AValue) { FUseDeltaBetweenColumnsUpdate = AValue; }
+
+ protected:
+  void EditCore() override;
+
+ private:
+  TdxTableCell* FDeletedCell;  // not owned
+  bool FCanNormalizeCellVerticalMerging = true;
+  bool FCollectVerticalSpanCells = true;
+  bool FUseDeltaBetweenColumnsUpdate = true;
+};
+
+// ACount grid columns of cells from ACell on become one cell holding their contents in order.
+class TdxPieceTableMergeTableCellsHorizontallyCommand : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableMergeTableCellsHorizontallyCommand(TdxPieceTable* APieceTable, TdxTableCell* ACell,
+                                                  int32_t ACount);
+
+ protected:
+  void EditCore() override;
+
+ private:
+  void MergeWithNext(TdxTableCell* ACell);
+
+  TdxTableCell* FCell;  // not owned
+  int32_t FCount;
+};
+
+// The pattern cell (with its vertical merge) becomes APartsCount cells side by side.
+class TdxPieceTableSplitTableCellsHorizontally : public TdxPieceTableTableMeasuringCommand {
+ public:
+  TdxPieceTableSplitTableCellsHorizontally(TdxPieceTable* APieceTable, TdxTableCell* APatternCell,
+                                           int32_t APartsCount, bool AForceVisible,
+                                           TdxBoxMeasurer* AMeasurer);
+
+ protected:
+  void EditCore() override;
+
+ private:
+  TdxTableCell* FPatternCell;  // not owned
+  int32_t FPartsCount;
+  bool FForceVisible;
+};
+
+// The pattern cell and AColumnsCount - 1 cells right of it become APartsCount cells one above
+// the other: a merged group is divided, an unmerged row gets new rows below it.
+class TdxPieceTableSplitTableCellsVertically : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableSplitTableCellsVertically(TdxPieceTable* APieceTable, TdxTableCell* APatternCell,
+                                         int32_t APartsCount, int32_t AColumnsCount, bool AForceVisible);
+
+ protected:
+  void EditCore() override;
+
+ private:
+  int32_t GetLastCellIndex() const;
+  void SplitMergedCells(TdxTableRow* ARow);
+  void InsertSplitRows(TdxTableRow* APatternRow);
+
+  TdxTableCell* FPatternCell;  // not owned
+  int32_t FPartsCount;
+  int32_t FColumnsCount;
+  bool FForceVisible;
+};
+
+// The rows from ARowIndex on become a new table after an empty paragraph; at row 0 the empty
+// paragraph goes before the whole table.
+class TdxPieceTableSplitTableCommand : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableSplitTableCommand(TdxPieceTable* APieceTable, int32_t ATableIndex, int32_t ARowIndex,
+                                 bool AForceVisible);
+  TdxTable* NewTable() const { return FNewTable; }
+
+ protected:
+  void EditCore() override;
+
+ private:
+  void InsertSeparatingParagraph(TdxTableCell* AFirstCell);
+
+  int32_t FTableIndex;
+  int32_t FRowIndex;
+  bool FForceVisible;
+  TdxTable* FNewTable = nullptr;
+};

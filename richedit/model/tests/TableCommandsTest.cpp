@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/testing/TestSupport.h"
+#include "richedit/model/DocumentHistory.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellProperties.h"
+#include "richedit/model/TableCommands.h"
+#include "richedit/model/TableGridNormalization.h"
+#include "richedit/model/TableHistoryItems.h"
+#include "richedit/model/TableRowProperties.h"
+#include "richedit/model/WidthUnit.h"
+#include "richedit/model/tests/RandomEditRun.h"
+#include "richedit/model/tests/TableTestSupport.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+
+class TdxTableCommandsTest : public ::testing::Test {
+ protected:
+  TdxPieceTable& Pieces() { return *static_cast<TdxPieceTable*>(Model().MainPieceTable()); }
+  // A document "p0" ... "p<ACount-1>" with a table over ARows x ACells paragraphs from paragraph 1.
+  TdxTable* MakeTable(int32_t ARows, int32_t ACells, int32_t AParagraphs = 0) {
+    FillParagraphs(Model(), AParagraphs > 0 ? AParagraphs : ARows * ACells + 2);
+    TdxTable* table = Pieces().ConvertParagraphsToTable(1, ARows, ACells);
+    Model().History()->Clear();
+    return table;
+  }
+  static TdxTableCell* Cell(TdxTable* ATable, int32_t ARow, int32_t ACell) {
+    return ATable->Rows()->Items(ARow)->Cells()->Items(ACell);
+  }
+  // The paragraph texts of a cell, joined by "/".
+  std::string CellText(const TdxTableCell* ACell) {
+    std::string result;
+    for (int32_t p = ACell->StartParagraphIndex(); p <= ACell->EndParagraphIndex(); ++p) {
+      const TdxParagraph* paragraph = Pieces().Paragraphs()->GetItem(p);
+      if (p > ACell->StartParagraphIndex()) result += "/";
+      result += platform::ToUtf8(Pieces().GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1));
+    }
+    return result;
+  }
+  // Each table's rows, each cell as "text:span:merging" (N, C, R).
+  std::string Shape() {
+    std::string result;
+    Pieces().Tables()->ForEach([&](TdxTable* ATable) {
+      result += "[";
+      for (const TdxTableRow* row : *ATable->Rows()) {
+        if (result.back() != '[') result += " | ";
+        bool first = true;
+        for (const TdxTableCell* cell : *row->Cells()) {
+          if (!first) result += " ";
+          first = false;
+          result += CellText(cell) + ":" + std::to_string(cell->ColumnSpan()) +
+                    "NCR"[static_cast<int>(cell->VerticalMerging())];
+        }
+      }
+      result += "]";
+    });
+    return result;
+  }
+  std::string Paragraphs() {
+    std::string result;
+    for (int32_t i = 0; i < Pieces().Paragraphs()->Count(); ++i) {
+      const TdxParagraph* paragraph = Pieces().Paragraphs()->GetItem(i);
+      if (i > 0) result += "|";
+      result += platform::ToUtf8(Pieces().GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1));
+    }
+    return result;
+  }
+  // Runs the edit as the only undo step and checks that undo and redo give the states back.
+  template <typename TEdit>
+  void ExpectOneUndoStep(TEdit&& AEdit) {
+    const std::string before = Shape() + Paragraphs();
+    const int32_t steps = Model().History()->Count();
+    AEdit();
+    ExpectTablesConsistent(Pieces());
+    ASSERT_EQ(Model().History()->Count(), steps + 1);
+    const std::string after = Shape() + Paragraphs();
+    Model().History()->Undo();
+    ExpectTablesConsistent(Pieces());
+    EXPECT_EQ(Shape() + Paragraphs(), before);
+    Model().History()->Redo();
+    ExpectTablesConsistent(Pieces());
+    EXPECT_EQ(Shape() + Paragraphs(), after);
+  }
+  static void SetWidth(TdxTableCell* ACell, TdxWidthUnitType AType, int32_t AValue) {
+    ACell->Properties()->PreferredWidth()->SetType(AType);
+    ACell->Properties()->PreferredWidth()->SetValue(AValue);
+  }
+
+  TdxDocumentModel& Model() { return *FModel; }
+  void Reset() { FModel = std::make_unique<TdxDocumentModel>(); }
+
+  std::unique_ptr<TdxDocumentModel> FModel = std::make_unique<TdxDocumentModel>();
+};
+
+}  // namespace
+
+TEST_F(TdxTableCommandsTest, HistoryItemsRefuseNegativeParagraphIndices) {
+  TdxTable* table = MakeTable(1, 1);
+  TdxTableRow* row = table->FirstRow();
+  EXPECT_THROW_MESSAGE(TdxInsertEmptyTableCellHistoryItem(&Pieces(), row, 0, -1, 0), EdxRichEditException,
+                       u"'-1' is not a valid value for 'start'");
+  EXPECT_THROW_MESSAGE(TdxInsertEmptyTableCellHistoryItem(&Pieces(), row, 0, 0, -2), EdxRichEditException,
+                       u"'-2' is not a valid value for 'end'");
+}
+
+TEST_F(TdxTableCommandsTest, InsertedRowsTakeTheirPlaceAndTheMergeOfThePattern) {
+  struct TCase {
+    const char* Name;
+    bool Below;
+    int32_t PatternRow;
+    const char* Shape;
+  };
+  // A 3 x 2 table whose first column is one merge over all rows.
+  const TCase cases[] = {
+      {"below the merge start", true, 0, "[p1:1R p2:1N | :1C :1N | p3:1C p4:1N | p5:1C p6:1N]"},
+      {"above the merge start", false, 0, "[:1N :1N | p1:1R p2:1N | p3:1C p4:1N | p5:1C p6:1N]"},
+      {"below the merge end", true, 2, "[p1:1R p2:1N | p3:1C p4:1N | p5:1C p6:1N | :1N :1N]"},
+      // The new cell copies the group's first cell: the new row starts a group with the cells below.
+      {"inside the merge", true, 1, "[p1:1R p2:1N | p3:1C p4:1N | :1R :1N | p5:1C p6:1N]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Model().History()->Clear();
+    Reset();
+    TdxTable* table = MakeTable(3, 2);
+    Cell(table, 0, 0)->SetVerticalMerging(TdxMergingState::Restart);
+    Cell(table, 1, 0)->SetVerticalMerging(TdxMergingState::Continue);
+    Cell(table, 2, 0)->SetVerticalMerging(TdxMergingState::Continue);
+    Model().History()->Clear();
+    TdxTableRow* pattern = table->Rows()->Items(c.PatternRow);
+    ExpectOneUndoStep([&] {
+      if (c.Below)
+        Pieces().InsertTableRowBelow(pattern);
+      else
+        Pieces().InsertTableRowAbove(pattern);
+    });
+    EXPECT_EQ(Shape(), c.Shape);
+  }
+}
+
+TEST_F(TdxTableCommandsTest, InsertedColumnScalesPercentWidthsBackToTheWhole) {
+  TdxTable* table = MakeTable(2, 3);
+  for (TdxTableRow* row : *table->Rows())
+    for (TdxTableCell* cell : *row->Cells()) SetWidth(cell, TdxWidthUnitType::FiftiethsOfPercent, 1500);
+  Model().History()->Clear();
+  ExpectOneUndoStep([&] { Pieces().InsertColumnToTheRight(Cell(table, 0, 2)); });
+  EXPECT_EQ(Shape(), "[p1:1N p2:1N p3:1N :1N | p4:1N p5:1N p6:1N :1N]");
+  for (TdxTableRow* row : *table->Rows())
+    for (TdxTableCell* cell : *row->Cells()) EXPECT_EQ(cell->Properties()->PreferredWidth()->Value(), 1250);
+  // To the left of the first column: every row starts with the new cell.
+  ExpectOneUndoStep([&] { Pieces().InsertColumnToTheLeft(Cell(table, 1, 0)); });
+  EXPECT_EQ(Shape(), "[:1N p1:1N p2:1N p3:1N :1N | :1N p4:1N p5:1N p6:1N :1N]");
+}
+
+TEST_F(TdxTableCommandsTest, SplittingACellIntoColumnsDividesItsWidth) {
+  TdxTable* table = MakeTable(2, 1);
+  for (TdxTableRow* row : *table->Rows()) SetWidth(row->FirstCell(), TdxWidthUnitType::ModelUnits, 100);
+  Model().History()->Clear();
+  ExpectOneUndoStep([&] { Pieces().SplitTableCellsHorizontally(Cell(table, 0, 0), 3, nullptr); });
+  ASSERT_EQ(table->FirstRow()->Cells()->Count(), 3);
+  std::vector<int32_t> widths;
+  for (TdxTableCell* cell : *table->FirstRow()->Cells())
+    widths.push_back(cell->Properties()->PreferredWidth()->Value());
+  EXPECT_EQ(widths, (std::vector<int32_t>{34, 33, 33}));
+  EXPECT_EQ(Shape(), "[p1:1N :1N :1N | p2:3N]");
+  EXPECT_THROW_MESSAGE(Pieces().SplitTableCellsHorizontally(Cell(table, 0, 0), 0, nullptr),
+                       EdxRichEditException, u"'0' is not a valid value for 'APartsCount'");
+}
+
+TEST_F(TdxTableCommandsTest, SplittingAMergedCellIntoRowsDividesTheMerge) {
+  struct TCase {
+    int32_t Rows;
+    int32_t Parts;
+    const char* Merging;  // the first column, top to bottom
+  };
+  const TCase cases[] = {
+      {4, 2, "RCRC"}, {4, 4, "NNNN"}, {5, 2, "RCRCC"}, {3, 2, "NRC"}, {4, 1, "RCCC"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Rows) + " rows into " + std::to_string(c.Parts));
+    Reset();
+    TdxTable* table = MakeTable(c.Rows, 2);
+    Cell(table, 0, 0)->SetVerticalMerging(TdxMergingState::Restart);
+    for (int32_t r = 1; r < c.Rows; ++r) Cell(table, r, 0)->SetVerticalMerging(TdxMergingState::Continue);
+    Model().History()->Clear();
+    Pieces().SplitTableCellsVertically(Cell(table, 0, 0), c.Parts, 1);
+    ExpectTablesConsistent(Pieces());
+    std::string merging;
+    for (TdxTableRow* row : *table->Rows())
+      merging += "NCR"[static_cast<int>(row->FirstCell()->VerticalMerging())];
+    EXPECT_EQ(merging, c.Merging);
+    EXPECT_LE(Model().History()->Count(), 1);
+  }
+}
+
+TEST_F(TdxTableCommandsTest, SplittingAMergeIntoMoreRowsThanItSpansIsRefused) {
+  TdxTable* table = MakeTable(2, 1);
+  Cell(table, 0, 0)->SetVerticalMerging(TdxMergingState::Restart);
+  Cell(table, 1, 0)->SetVerticalMerging(TdxMergingState::Continue);
+  Model().History()->Clear();
+  const std::string before = Shape();
+  EXPECT_THROW_MESSAGE(Pieces().SplitTableCellsVertically(Cell(table, 0, 0), 3, 1), EdxRichEditException,
+                       u"'3' is not a valid value for 'APartsCount'");
+  EXPECT_EQ(Shape(), before);
+  // A failed command leaves at most an empty step; undoing it changes nothing.
+  while (Model().History()->CanUndo()) Model().History()->Undo();
+  EXPECT_EQ(Shape(), before);
+}
+
+TEST_F(TdxTableCommandsTest, SplittingAnUnmergedCellIntoRowsAddsRowsTheOthersSpan) {
+  TdxTable* table = MakeTable(1, 3);
+  table->FirstRow()->Properties()->Height()->SetType(TdxHeightUnitType::Exact);
+  table->FirstRow()->Properties()->Height()->SetValue(900);
+  Model().History()->Clear();
+  ExpectOneUndoStep([&] { Pieces().SplitTableCellsVertically(Cell(table, 0, 1), 3, 1); });
+  EXPECT_EQ(Shape(), "[p1:1R p2:1N p3:1R | :1C :1N :1C | :1C :1N :1C]");
+  EXPECT_EQ(table->FirstRow()->Properties()->Height()->Value(), 300);
+}
+
+TEST_F(TdxTableCommandsTest, SplittingATableMovesTheLowerRowsAfterAnEmptyParagraph) {
+  TdxTable* table = MakeTable(4, 1);
+  ExpectOneUndoStep([&] { Pieces().SplitTable(table->Index(), 2); });
+  EXPECT_EQ(Shape(), "[p1:1N | p2:1N][p3:1N | p4:1N]");
+  EXPECT_EQ(Paragraphs(), "p0|p1|p2||p3|p4|p5");
+  EXPECT_EQ(TablesText(Pieces()), "T0@0[1-1|2-2]T1@0[4-4|5-5]");
+  // At row 0 the table stays whole behind an empty paragraph of the default style.
+  Pieces().Paragraphs()->GetItem(1)->SetParagraphStyleIndex(0);
+  ExpectOneUndoStep([&] { EXPECT_EQ(Pieces().SplitTable(0, 0), nullptr); });
+  EXPECT_EQ(Paragraphs(), "p0||p1|p2||p3|p4|p5");
+  EXPECT_EQ(TablesText(Pieces()), "T0@0[2-2|3-3]T1@0[5-5|6-6]");
+  EXPECT_EQ(Pieces().Paragraphs()->GetItem(1)->ParagraphStyleIndex(), 0);
+  EXPECT_THROW(Pieces().SplitTable(0, 2), EdxRichEditException);
+  EXPECT_THROW(Pieces().SplitTable(5, 0), EdxRichEditException);
+}
+
+TEST_F(TdxTableCommandsTest, MergingCellsSideBySideJoinsTheirContents) {
+  struct TCase {
+    const char* Name;
+    bool EmptyFirst;
+    bool EmptySecond;
+    const char* Shape;
+  };
+  // The spans add up to 2; a one-row table then needs one grid column only.
+  const TCase cases[] = {
+      {"both with text", false, false, "[p1/p2:1N p3:1N]"},
+      {"empty receiver", true, false, "[p2:1N p3:1N]"},
+      {"empty other", false, true, "[p1:1N p3:1N]"},
+      {"both empty", true, true, "[:1N p3:1N]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Reset();
+    TdxTable* table = MakeTable(1, 3);
+    for (int32_t i = 0; i < 3; ++i) SetWidth(Cell(table, 0, i), TdxWidthUnitType::ModelUnits, 100);
+    if (c.EmptySecond) Pieces().DeleteContent(Pieces().Paragraphs()->GetItem(2)->LogPosition(), 2, false);
+    if (c.EmptyFirst) Pieces().DeleteContent(Pieces().Paragraphs()->GetItem(1)->LogPosition(), 2, false);
+    Model().History()->Clear();
+    ExpectOneUndoStep([&] { Pieces().MergeTableCellsHorizontally(Cell(table, 0, 0), 2); });
+    EXPECT_EQ(Shape(), c.Shape);
+    EXPECT_EQ(Cell(table, 0, 0)->Properties()->PreferredWidth()->Value(), 200);
+  }
+}
+
+TEST_F(TdxTableCommandsTest, DeletedCellsTakeTheirContentAndRowsWithThem) {
+  TdxTable* table = MakeTable(2, 3);
+  ExpectOneUndoStep([&] { Pieces().DeleteTableCellWithContent(Cell(table, 0, 1), nullptr); });
+  EXPECT_EQ(Paragraphs(), "p0|p1|p3|p4|p5|p6|p7");
+  EXPECT_EQ(table->FirstRow()->Cells()->Count(), 2);
+  // The last cell of a row takes the row; of a one-row table, the table.
+  ExpectOneUndoStep([&] { Pieces().DeleteTableRowWithContent(table->Rows()->Items(1)); });
+  EXPECT_EQ(Paragraphs(), "p0|p1|p3|p7");
+  ExpectOneUndoStep([&] { Pieces().DeleteTableRowWithContent(table->Rows()->Items(0)); });
+  EXPECT_EQ(Paragraphs(), "p0|p7");
+  EXPECT_EQ(Pieces().Tables()->Count(), 0);
+}
+
+TEST_F(TdxTableCommandsTest, InsertedCellKeepsTheOtherRowsWhereTheyWere) {
+  TdxTable* table = MakeTable(2, 2);
+  ExpectOneUndoStep([&] { Pieces().InsertTableCellToTheRight(Cell(table, 0, 0), false, nullptr); });
+  ASSERT_EQ(table->FirstRow()->Cells()->Count(), 3);
+  EXPECT_EQ(CellText(Cell(table, 0, 1)), "");
+  // The rows end at one grid column.
+  const auto end = [&](int32_t ARow) {
+    TdxTableRow* row = table->Rows()->Items(ARow);
+    return row->LastCell()->GetEndColumnIndexConsiderRowGrid() + row->GridAfter();
+  };
+  EXPECT_EQ(end(0), end(1));
+}
+
+// With the tolerance an edge 1 to 4 units right of a grid edge is that edge; without it the grid
+// column is split there.
+TEST_F(TdxTableCommandsTest, GridToleranceKeepsNearEdgesTogether) {
+  for (int32_t offset : {1, 2, 4, 5}) {
+    for (bool useDelta : {true, false}) {
+      SCOPED_TRACE(std::to_string(offset) + (useDelta ? " with" : " without") + " the tolerance");
+      Reset();
+      // Row 0: A over column 0, B over columns 1 and 2; row 1: three cells.
+      FillParagraphs(Model(), 8);
+      TdxTable* table = Pieces().ConvertParagraphsToTable(1, 2, 3);
+      Pieces().MergeTableCellsHorizontally(Cell(table, 0, 1), 2);
+      std::vector<TdxTableGridColumn> columns{{1000, false}, {1000 - offset, false}, {1000, false}};
+      TdxTableCell* a = Cell(table, 0, 0);
+      TdxNormalizeTableGridAfterInsertCellHelper helper(table, {a}, columns, useDelta);
+      TdxTableCell* inserted = TdxPieceTableInsertColumnBase::InsertCellAfter(Pieces(), a, false);
+      inserted->Properties()->CopyFrom(*a->Properties());
+      helper.NormalizeGrid();
+      const bool split = !useDelta || offset > 4;
+      EXPECT_EQ(helper.GridColumns().size(), split ? 4u : 3u);
+      EXPECT_EQ(Cell(table, 1, 2)->ColumnSpan(), split ? 2 : 1);
+      ExpectTablesConsistent(Pieces());
+    }
+  }
+}
+
+TEST_F(TdxTableCommandsTest, RowsOfContinuedCellsGoWithTheirHeight) {
+  TdxTable* table = MakeTable(4, 2);
+  for (int32_t r = 0; r < 4; ++r) {
+    table->Rows()->Items(r)->Properties()->Height()->SetType(TdxHeightUnitType::Minimum);
+    table->Rows()->Items(r)->Properties()->Height()->SetValue(100 * (r + 1));
+  }
+  for (int32_t c = 0; c < 2; ++c) {
+    Cell(table, 1, c)->SetVerticalMerging(TdxMergingState::Restart);
+    Cell(table, 2, c)->SetVerticalMerging(TdxMergingState::Continue);
+  }
+  Model().History()->Clear();
+  ExpectOneUndoStep([&] { table->NormalizeRows(); });
+  EXPECT_EQ(Shape(), "[p1:1N p2:1N | p3:1N p4:1N | p7:1N p8:1N]");
+  EXPECT_EQ(table->Rows()->Items(1)->Properties()->Height()->Value(), 500);
+}
+
+TEST_F(TdxTableCommandsTest, FirstRowOfContinuedCellsStaysAndStartsTheMerge) {
+  TdxTable* table = MakeTable(2, 2);
+  for (int32_t c = 0; c < 2; ++c) Cell(table, 0, c)->SetVerticalMerging(TdxMergingState::Continue);
+  Cell(table, 1, 0)->SetVerticalMerging(TdxMergingState::Continue);
+  Model().History()->Clear();
+  table->NormalizeRows();
+  EXPECT_EQ(Shape(), "[p1:1R p2:1N | p3:1C p4:1N]");
+  // The only row of a table is never deleted either.
+  Reset();
+  TdxTable* single = MakeTable(1, 1);
+  Cell(single, 0, 0)->SetVerticalMerging(TdxMergingState::Continue);
+  single->NormalizeRows();
+  EXPECT_EQ(Shape(), "[p1:1N]");
+}
+
+// Random structure edits on a table: after every step the tables are consistent; undoing
+// everything gives the first state back and redoing everything the last.
+TEST_F(TdxTableCommandsTest, RandomStructureEditsKeepTheTablesAndUndoCleanly) {
+  for (uint32_t seed : {11u, 29u, 47u, 83u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Reset();
+    MakeTable(3, 3);
+    std::mt19937 random(seed);
+    const auto pick = [&](int32_t ACount) {
+      return static_cast<int32_t>(std::uniform_int_distribution<int32_t>(0, ACount - 1)(random));
+    };
+    const auto state = [&] { return Shape() + "#" + Paragraphs(); };
+    std::vector<std::string> snapshots{state()};
+    RunRandomEdits(
+        Model(), snapshots, 40,
+        [&] {
+          TdxTableCollection& tables = *Pieces().Tables();
+          if (tables.Count() == 0) return;
+          TdxTable* table = tables.GetTable(pick(tables.Count()));
+          TdxTableRow* row = table->Rows()->Items(pick(table->Rows()->Count()));
+          TdxTableCell* cell = row->Cells()->Items(pick(row->Cells()->Count()));
+          const int32_t before = Model().History()->CurrentIndex();
+          switch (pick(11)) {
+            case 0:
+              Pieces().InsertTableRowAbove(row);
+              break;
+            case 1:
+              Pieces().InsertTableRowBelow(row);
+              break;
+            case 2:
+              Pieces().InsertColumnToTheLeft(cell);
+              break;
+            case 3:
+              Pieces().InsertColumnToTheRight(cell);
+              break;
+            case 4:
+              Pieces().InsertTableCellToTheLeft(cell, false, nullptr);
+              break;
+            case 5:
+              Pieces().InsertTableCellToTheRight(cell, false, nullptr);
+              break;
+            case 6:
+              Pieces().DeleteTableCellWithContent(cell, nullptr);
+              break;
+            case 7:
+              Pieces().MergeTableCellsHorizontally(cell, 2);
+              break;
+            case 8:
+              Pieces().SplitTableCellsHorizontally(cell, 2 + pick(2), nullptr);
+              break;
+            case 9:
+              if (cell->VerticalMerging() == TdxMergingState::None)
+                Pieces().SplitTableCellsVertically(cell, 2, 1);
+              break;
+            default:
+              if (table->Rows()->Count() > 1)
+                Pieces().SplitTable(table->Index(), 1 + pick(table->Rows()->Count() - 1));
+              break;
+          }
+          RecordUndoStepState(Model(), snapshots, before, state());
+        },
+        [&] { ExpectTablesConsistent(Pieces()); }, state);
+  }
+}

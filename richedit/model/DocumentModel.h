@@ -15,6 +15,7 @@
 #include "richedit/model/ListIdProvider.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListStyle.h"
+#include "richedit/model/RangePermissionOptions.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/TableStyle.h"
@@ -101,6 +102,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Who the user is, for the editing rights of protected ranges; how bookmark names are made.
   TdxAuthenticationOptions* AuthenticationOptions() const { return FAuthenticationOptions.get(); }
   TdxBookmarkOptions* BookmarkOptions() const { return FBookmarkOptions.get(); }
+  // How the ranges that users may edit are bracketed and highlighted.
+  TdxRangePermissionOptions* RangePermissionOptions() const { return FRangePermissionOptions.get(); }
   // Every header and footer part; sections name them by index.
   TdxHeaderCollection* Headers() const { return FHeaders.get(); }
   TdxFooterCollection* Footers() const { return FFooters.get(); }
@@ -367,6 +370,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   std::unique_ptr<TdxAuthenticationOptions> FAuthenticationOptions =
       std::make_unique<TdxAuthenticationOptions>();
   std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();
+  std::unique_ptr<TdxRangePermissionOptions> FRangePermissionOptions =
+      std::make_unique<TdxRangePermissionOptions>();
   std::unique_ptr<TdxDocumentProperties> FDocumentProperties;
   // Last, so the parts and their piece tables go before the rest of the document.
   std::unique_ptr<TdxHeaderCollection> FHeaders = std::make_unique<TdxHeaderCollection>();

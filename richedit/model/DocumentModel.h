@@ -8,6 +8,7 @@
 #include "platform/core/Events.h"
 #include "richedit/model/AuthenticationOptions.h"
 #include "richedit/model/BookmarkOptions.h"
+#include "richedit/model/CommandsCreationStrategy.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/DocumentProperties.h"
@@ -104,6 +105,11 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   TdxBookmarkOptions* BookmarkOptions() const { return FBookmarkOptions.get(); }
   // How the ranges that users may edit are bracketed and highlighted.
   TdxRangePermissionOptions* RangePermissionOptions() const { return FRangePermissionOptions.get(); }
+  // What editing commands make their helpers with; a control may put its own in place.
+  TdxRichEditCommandsCreationStrategy* CommandsCreationStrategy() const {
+    return FCommandsCreationStrategy.get();
+  }
+  void SetCommandsCreationStrategy(std::unique_ptr<TdxRichEditCommandsCreationStrategy> AValue);
   // Every header and footer part; sections name them by index.
   TdxHeaderCollection* Headers() const { return FHeaders.get(); }
   TdxFooterCollection* Footers() const { return FFooters.get(); }
@@ -372,6 +378,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();
   std::unique_ptr<TdxRangePermissionOptions> FRangePermissionOptions =
       std::make_unique<TdxRangePermissionOptions>();
+  std::unique_ptr<TdxRichEditCommandsCreationStrategy> FCommandsCreationStrategy =
+      std::make_unique<TdxRichEditCommandsCreationStrategy>();
   std::unique_ptr<TdxDocumentProperties> FDocumentProperties;
   // Last, so the parts and their piece tables go before the rest of the document.
   std::unique_ptr<TdxHeaderCollection> FHeaders = std::make_unique<TdxHeaderCollection>();

@@ -9,6 +9,7 @@
 #include "richedit/model/AuthenticationOptions.h"
 #include "richedit/model/BookmarkOptions.h"
 #include "richedit/model/CopyPasteOptions.h"
+#include "richedit/model/CommandsCreationStrategy.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/DocumentProperties.h"
@@ -16,6 +17,7 @@
 #include "richedit/model/ListIdProvider.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListStyle.h"
+#include "richedit/model/RangePermissionOptions.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/TableStyle.h"
@@ -105,6 +107,13 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Who the user is, for the editing rights of protected ranges; how bookmark names are made.
   TdxAuthenticationOptions* AuthenticationOptions() const { return FAuthenticationOptions.get(); }
   TdxBookmarkOptions* BookmarkOptions() const { return FBookmarkOptions.get(); }
+  // How the ranges that users may edit are bracketed and highlighted.
+  TdxRangePermissionOptions* RangePermissionOptions() const { return FRangePermissionOptions.get(); }
+  // What editing commands make their helpers with; a control may put its own in place.
+  TdxRichEditCommandsCreationStrategy* CommandsCreationStrategy() const {
+    return FCommandsCreationStrategy.get();
+  }
+  void SetCommandsCreationStrategy(std::unique_ptr<TdxRichEditCommandsCreationStrategy> AValue);
   // Every header and footer part; sections name them by index.
   TdxHeaderCollection* Headers() const { return FHeaders.get(); }
   TdxFooterCollection* Footers() const { return FFooters.get(); }
@@ -388,6 +397,10 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   std::unique_ptr<TdxAuthenticationOptions> FAuthenticationOptions =
       std::make_unique<TdxAuthenticationOptions>();
   std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();
+  std::unique_ptr<TdxRangePermissionOptions> FRangePermissionOptions =
+      std::make_unique<TdxRangePermissionOptions>();
+  std::unique_ptr<TdxRichEditCommandsCreationStrategy> FCommandsCreationStrategy =
+      std::make_unique<TdxRichEditCommandsCreationStrategy>();
   std::unique_ptr<TdxDocumentProperties> FDocumentProperties;
   std::unique_ptr<TdxSearchContext> FSearchContext;
   TdxWebSettings FWebSettings;

@@ -1,12 +1,15 @@
 #include "richedit/model/InlineObjectRun.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/CustomDocumentModelCopyManager.h"
 #include "richedit/model/DocumentCache.h"
+#include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -430,48 +433,73 @@ void TdxInlineCustomObjectInserter::PerformInsert(TdxSimpleParagraph* AParagraph
 namespace inline_object_run_detail {
 
 template <typename TRun, typename TInserter>
-TRun* InsertInlineObjectCommand(TdxSimplePieceTable* APieceTable, int32_t ALogPosition, TInserter& AInserter,
-                                bool AForceVisible) {
-  TdxCustomDocumentModel* model = APieceTable->DocumentModel();
-  return model->RunInUpdate([&]() -> TRun* {
-    return TdxHistoryTransaction::Run(model->History(), [&]() -> TRun* {
-      const int32_t paragraphIndex = APieceTable->FindParagraphIndex(ALogPosition);
-      APieceTable->TextBuffer().Append(InlineObjectMark);
-      const int32_t runIndex =
-          APieceTable->InsertObjectCore(AInserter, paragraphIndex, ALogPosition, AForceVisible);
-      auto* run = dynamic_cast<TRun*>(APieceTable->Runs()->GetItem(runIndex));
-      if (run == nullptr) TdxRichEditExceptions::RaiseInternalError();
-      return run;
-    });
-  });
-}
-
-void CheckInsertPosition(TdxSimplePieceTable* APieceTable, int32_t ALogPosition) {
-  if (APieceTable == nullptr) TdxRichEditExceptions::RaiseInvalidValue(u"pieceTable", u"nil");
-  if (ALogPosition < 0 || ALogPosition > APieceTable->DocumentEndLogPosition())
-    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ALogPosition);
+TRun* InsertInlineObjectCore(TdxSimplePieceTable& APieceTable, int32_t AParagraphIndex, int32_t ALogPosition,
+                             TInserter& AInserter, bool AForceVisible) {
+  APieceTable.TextBuffer().Append(InlineObjectMark);
+  const int32_t runIndex =
+      APieceTable.InsertObjectCore(AInserter, AParagraphIndex, ALogPosition, AForceVisible);
+  auto* run = dynamic_cast<TRun*>(APieceTable.Runs()->GetItem(runIndex));
+  if (run == nullptr) TdxRichEditExceptions::RaiseInternalError();
+  return run;
 }
 
 }  // namespace inline_object_run_detail
 
+void CheckInlineObjectScale(const String& AName, float AValue) { CheckScale(AName, AValue); }
+
+std::unique_ptr<TdxOfficeImageReference> CloneIntoImageCache(TdxCustomDocumentModel* ADocumentModel,
+                                                             const TdxOfficeImage& AImage) {
+  return ReferenceIn(SimpleModelOf(ADocumentModel), AImage);
+}
+
+TdxInlinePictureRun* TdxSimplePieceTable::InsertInlineImageCore(int32_t AParagraphIndex, int32_t ALogPosition,
+                                                                const TdxOfficeImage& AImage, float AScaleX,
+                                                                float AScaleY, bool AUseScreenDpi,
+                                                                bool AForceVisible) {
+  TdxInlinePictureInserter inserter(this, AImage, AScaleX, AScaleY);
+  auto* run = InsertInlineObjectCore<TdxInlinePictureRun>(*this, AParagraphIndex, ALogPosition, inserter,
+                                                          AForceVisible);
+  run->PictureContent()->EnsureActualSize(AUseScreenDpi);
+  return run;
+}
+
+TdxInlineCustomObjectRun* TdxSimplePieceTable::InsertInlineCustomObjectCore(
+    int32_t AParagraphIndex, int32_t ALogPosition, std::shared_ptr<IdxInlineCustomObject> AObject,
+    float AScaleX, float AScaleY, bool AForceVisible) {
+  TdxInlineCustomObjectInserter inserter(this, std::move(AObject), AScaleX, AScaleY);
+  return InsertInlineObjectCore<TdxInlineCustomObjectRun>(*this, AParagraphIndex, ALogPosition, inserter,
+                                                          AForceVisible);
+}
+
+TdxInlinePictureRun* TdxSimplePieceTable::InsertInlinePicture(int32_t ALogPosition,
+                                                              const TdxOfficeImage& AImage, float AScaleX,
+                                                              float AScaleY, bool AForceVisible) {
+  TdxPieceTableInsertInlinePictureAtLogPositionCommand command(this, ALogPosition, AImage, AScaleX, AScaleY,
+                                                               AForceVisible);
+  command.Execute();
+  return command.Result();
+}
+
+TdxInlineCustomObjectRun* TdxSimplePieceTable::InsertInlineCustomObject(
+    int32_t ALogPosition, std::shared_ptr<IdxInlineCustomObject> AObject, float AScaleX, float AScaleY,
+    bool AForceVisible) {
+  TdxPieceTableInsertInlineCustomObjectAtLogPositionCommand command(this, ALogPosition, std::move(AObject),
+                                                                    AScaleX, AScaleY, AForceVisible);
+  command.Execute();
+  return command.Result();
+}
+
 TdxInlinePictureRun* InsertInlinePicture(TdxSimplePieceTable* APieceTable, int32_t ALogPosition,
                                          const TdxOfficeImage& AImage, float AScaleX, float AScaleY,
                                          bool AForceVisible) {
-  CheckInsertPosition(APieceTable, ALogPosition);
-  CheckScale(u"scaleX", AScaleX);
-  CheckScale(u"scaleY", AScaleY);
-  TdxInlinePictureInserter inserter(APieceTable, AImage, AScaleX, AScaleY);
-  return InsertInlineObjectCommand<TdxInlinePictureRun>(APieceTable, ALogPosition, inserter, AForceVisible);
+  if (APieceTable == nullptr) TdxRichEditExceptions::RaiseInvalidValue(u"pieceTable", u"nil");
+  return APieceTable->InsertInlinePicture(ALogPosition, AImage, AScaleX, AScaleY, AForceVisible);
 }
 
 TdxInlineCustomObjectRun* InsertInlineCustomObject(TdxSimplePieceTable* APieceTable, int32_t ALogPosition,
                                                    std::shared_ptr<IdxInlineCustomObject> AObject,
                                                    float AScaleX, float AScaleY, bool AForceVisible) {
-  CheckInsertPosition(APieceTable, ALogPosition);
-  CheckScale(u"scaleX", AScaleX);
-  CheckScale(u"scaleY", AScaleY);
-  if (!AObject) TdxRichEditExceptions::RaiseInvalidValue(u"customObject", u"nil");
-  TdxInlineCustomObjectInserter inserter(APieceTable, std::move(AObject), AScaleX, AScaleY);
-  return InsertInlineObjectCommand<TdxInlineCustomObjectRun>(APieceTable, ALogPosition, inserter,
-                                                             AForceVisible);
+  if (APieceTable == nullptr) TdxRichEditExceptions::RaiseInvalidValue(u"pieceTable", u"nil");
+  return APieceTable->InsertInlineCustomObject(ALogPosition, std::move(AObject), AScaleX, AScaleY,
+                                               AForceVisible);
 }

@@ -330,9 +330,16 @@ class TdxInlineCustomObjectInserter : public TdxSimplePieceTableObjectInserter {
   float FScaleY;
 };
 
-// Inserts an inline picture at a log position, in the document's update bracket and one history
-// transaction; returns the new run. A position outside the piece table raises the invalid-value
-// error.
+// A scale of an inline object, in percent: above 0 and below 10^7, else the invalid-value error
+// naming AName.
+void CheckInlineObjectScale(const String& AName, float AValue);
+// A reference to the picture in the document's image cache: a reference of any cache is cloned
+// there, a bare picture interned.
+std::unique_ptr<TdxOfficeImageReference> CloneIntoImageCache(TdxCustomDocumentModel* ADocumentModel,
+                                                             const TdxOfficeImage& AImage);
+
+// Inserts an inline picture at a log position through the piece table's command (one undo step);
+// returns the new run. A position outside the piece table raises the invalid-value error.
 TdxInlinePictureRun* InsertInlinePicture(TdxSimplePieceTable* APieceTable, int32_t ALogPosition,
                                          const TdxOfficeImage& AImage, float AScaleX = 100,
                                          float AScaleY = 100, bool AForceVisible = false);

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "platform/core/TryFinally.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/FloatingObject.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SectionHistoryItems.h"
@@ -281,6 +285,144 @@ int32_t TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand::FindTargetP
 void TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand::EditCore() {
   FResult = static_cast<TdxPieceTable*>(PieceTable())
                 ->InsertFloatingObjectAnchorCore(FParagraphIndex, FLogPosition, FForceVisible);
+}
+
+// Inline objects
+
+TdxPieceTableInsertInlinePictureAtLogPositionCommand::TdxPieceTableInsertInlinePictureAtLogPositionCommand(
+    TdxSimplePieceTable* APieceTable, int32_t ALogPosition, const TdxOfficeImage& AImage, float AScaleX,
+    float AScaleY, bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, AForceVisible),
+      FScaleX(AScaleX),
+      FScaleY(AScaleY) {
+  CheckInlineObjectScale(u"scaleX", AScaleX);
+  CheckInlineObjectScale(u"scaleY", AScaleY);
+  // Held from here on, so that the caller's picture may go before the command runs.
+  FImage = CloneIntoImageCache(APieceTable->DocumentModel(), AImage);
+}
+
+TdxPieceTableInsertInlinePictureAtLogPositionCommand::
+    ~TdxPieceTableInsertInlinePictureAtLogPositionCommand() = default;
+
+void TdxPieceTableInsertInlinePictureAtLogPositionCommand::EditCore() {
+  FResult = PieceTable()->InsertInlineImageCore(FParagraphIndex, FLogPosition, *FImage, FScaleX, FScaleY,
+                                                false, FForceVisible);
+}
+
+TdxPieceTableInsertInlineCustomObjectAtLogPositionCommand::
+    TdxPieceTableInsertInlineCustomObjectAtLogPositionCommand(
+        TdxSimplePieceTable* APieceTable, int32_t ALogPosition,
+        std::shared_ptr<IdxInlineCustomObject> ACustomObject, float AScaleX, float AScaleY,
+        bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, AForceVisible),
+      FCustomObject(std::move(ACustomObject)),
+      FScaleX(AScaleX),
+      FScaleY(AScaleY) {
+  CheckInlineObjectScale(u"scaleX", AScaleX);
+  CheckInlineObjectScale(u"scaleY", AScaleY);
+  if (!FCustomObject) TdxRichEditExceptions::RaiseInvalidValue(u"customObject", u"nil");
+}
+
+void TdxPieceTableInsertInlineCustomObjectAtLogPositionCommand::EditCore() {
+  FResult = PieceTable()->InsertInlineCustomObjectCore(FParagraphIndex, FLogPosition, FCustomObject, FScaleX,
+                                                       FScaleY, FForceVisible);
+}
+
+// Fields
+
+namespace pieceTableCommandsDetail {
+int32_t ClampToDocumentEnd(const TdxSimplePieceTable& APieceTable, int64_t APosition) {
+  return static_cast<int32_t>(std::min<int64_t>(APosition, APieceTable.DocumentEndLogPosition()));
+}
+}  // namespace pieceTableCommandsDetail
+
+TdxPieceTableCreateFieldCommand::TdxPieceTableCreateFieldCommand(TdxSimplePieceTable* APieceTable,
+                                                                 int32_t ALogPosition, int32_t ALength,
+                                                                 bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, AForceVisible),
+      FLength(ALength) {
+  if (ALength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", ALength);
+  const int32_t end = ClampToDocumentEnd(*APieceTable, static_cast<int64_t>(ALogPosition) + ALength);
+  APieceTable->CheckFieldPlacement(ALogPosition, end, end);
+}
+
+void TdxPieceTableCreateFieldCommand::EditCore() {
+  TdxSimplePieceTable& table = *PieceTable();
+  const int32_t end = ClampToDocumentEnd(table, static_cast<int64_t>(FLogPosition) + FLength);
+  const int32_t endParagraph = table.FindParagraphIndex(end);
+  const int32_t codeStart = table.InsertFieldCodeStartRunCore(FParagraphIndex, FLogPosition, FForceVisible);
+  const int32_t codeEnd = table.InsertFieldCodeEndRunCore(endParagraph, end + 1, FForceVisible);
+  const int32_t resultEnd = table.InsertFieldResultEndRunCore(endParagraph, end + 2, FForceVisible);
+  FInsertedField = table.AddFieldForMarks(codeStart, codeEnd, resultEnd);
+}
+
+TdxPieceTableCreateFieldWithResultCommand::TdxPieceTableCreateFieldWithResultCommand(
+    TdxSimplePieceTable* APieceTable, int32_t AStartCode, int32_t AEndCode, int32_t AResultLength,
+    bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectCommand(APieceTable),
+      FStartCode(AStartCode),
+      FEndCode(AEndCode),
+      FResultLength(AResultLength),
+      FForceVisible(AForceVisible) {
+  CheckLogPosition(*APieceTable, AStartCode);
+  if (AResultLength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", AResultLength);
+  if (AEndCode < AStartCode) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"endCode", AEndCode);
+  const int32_t codeEnd = ClampToDocumentEnd(*APieceTable, AEndCode);
+  APieceTable->CheckFieldPlacement(
+      AStartCode, codeEnd, ClampToDocumentEnd(*APieceTable, static_cast<int64_t>(codeEnd) + AResultLength));
+}
+
+int32_t TdxPieceTableCreateFieldWithResultCommand::FindTargetParagraph() {
+  return PieceTable()->FindParagraphIndex(FStartCode, true);
+}
+
+int32_t TdxPieceTableCreateFieldWithResultCommand::InsertCodeStartMark(int32_t ALogPosition) {
+  return PieceTable()->InsertFieldCodeStartRunCore(FParagraphIndex, ALogPosition, FForceVisible);
+}
+
+int32_t TdxPieceTableCreateFieldWithResultCommand::InsertCodeEndMark(int32_t ALogPosition) {
+  TdxSimplePieceTable& table = *PieceTable();
+  return table.InsertFieldCodeEndRunCore(table.FindParagraphIndex(ALogPosition), ALogPosition, FForceVisible);
+}
+
+int32_t TdxPieceTableCreateFieldWithResultCommand::InsertResultEndMark(int32_t ALogPosition) {
+  TdxSimplePieceTable& table = *PieceTable();
+  return table.InsertFieldResultEndRunCore(table.FindParagraphIndex(ALogPosition), ALogPosition,
+                                           FForceVisible);
+}
+
+void TdxPieceTableCreateFieldWithResultCommand::EditCore() {
+  TdxSimplePieceTable& table = *PieceTable();
+  const int32_t codeStart = InsertCodeStartMark(FStartCode);
+  // Each mark moves the text behind it by one; the positions below count the marks already in.
+  const int32_t a = ClampToDocumentEnd(table, static_cast<int64_t>(FEndCode) + 1);
+  const int32_t codeEnd = InsertCodeEndMark(a);
+  const int32_t b = ClampToDocumentEnd(table, static_cast<int64_t>(a) + FResultLength + 1);
+  const int32_t resultEnd = InsertResultEndMark(b);
+  FInsertedField = table.AddFieldForMarks(codeStart, codeEnd, resultEnd);
+}
+
+TdxPieceTableDeleteFieldWithoutResultCommand::TdxPieceTableDeleteFieldWithoutResultCommand(
+    TdxSimplePieceTable* APieceTable, TdxField* AField)
+    : TdxSimplePieceTableCommand(APieceTable), FField(APieceTable->CheckField(AField)) {}
+
+void TdxPieceTableDeleteFieldWithoutResultCommand::ReportChangesBefore() {
+  FRunIndex = FField->Code().Start();
+}
+
+void TdxPieceTableDeleteFieldWithoutResultCommand::ReportChangesAfter() {
+  PieceTable()->ApplyChanges(TdxDocumentModelChangeType::DeleteContent, FRunIndex, INT32_MAX);
+}
+
+void TdxPieceTableDeleteFieldWithoutResultCommand::EditCore() {
+  TdxSimplePieceTable& table = *PieceTable();
+  const int32_t codeStart = table.GetRunLogPosition(FField->Code().Start());
+  const int32_t codeLength = table.GetRunLogPosition(FField->Code().End()) - codeStart + 1;
+  const int32_t resultEnd = table.GetRunLogPosition(FField->Result().End());
+  table.RemoveField(FField);  // the field object belongs to the history from here on
+  FField = nullptr;
+  table.DeleteContentCore(codeStart, codeLength);
+  table.DeleteContentCore(resultEnd - codeLength, 1);
 }
 
 // Deletion

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/String.h"
 #include "richedit/model/DocumentModelChangeAction.h"
 
 class TdxCustomDocumentModel;
 class TdxDocumentModel;
+class IdxInlineCustomObject;
+class TdxField;
 class TdxFloatingObjectAnchorRun;
+class TdxInlineCustomObjectRun;
+class TdxInlinePictureRun;
+class TdxOfficeImage;
+class TdxOfficeImageReference;
 class TdxInputPosition;
 class TdxPieceTable;
 class TdxSimplePieceTable;
@@ -239,6 +246,113 @@ class TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand
 
  private:
   TdxFloatingObjectAnchorRun* FResult = nullptr;  // not owned
+};
+
+// An inline picture; the command keeps its own reference to the picture in the document's image
+// cache until it is freed. Scales are percent and must lie above 0 (below 10^7); a bad scale raises
+// the invalid-value error naming "scaleX" or "scaleY".
+class TdxPieceTableInsertInlinePictureAtLogPositionCommand
+    : public TdxSimplePieceTableInsertObjectAtLogPositionCommand {
+ public:
+  TdxPieceTableInsertInlinePictureAtLogPositionCommand(TdxSimplePieceTable* APieceTable, int32_t ALogPosition,
+                                                       const TdxOfficeImage& AImage, float AScaleX,
+                                                       float AScaleY, bool AForceVisible);
+  ~TdxPieceTableInsertInlinePictureAtLogPositionCommand() override;
+  TdxInlinePictureRun* Result() const { return FResult; }
+
+ protected:
+  TdxDocumentModelChangeType ChangeKind() const override {
+    return TdxDocumentModelChangeType::InsertInlinePicture;
+  }
+  void EditCore() override;
+
+ private:
+  std::unique_ptr<TdxOfficeImageReference> FImage;
+  float FScaleX;
+  float FScaleY;
+  TdxInlinePictureRun* FResult = nullptr;  // not owned
+};
+
+// A custom object of the caller's; a missing object raises the invalid-value error.
+class TdxPieceTableInsertInlineCustomObjectAtLogPositionCommand
+    : public TdxSimplePieceTableInsertObjectAtLogPositionCommand {
+ public:
+  TdxPieceTableInsertInlineCustomObjectAtLogPositionCommand(
+      TdxSimplePieceTable* APieceTable, int32_t ALogPosition,
+      std::shared_ptr<IdxInlineCustomObject> ACustomObject, float AScaleX, float AScaleY, bool AForceVisible);
+  TdxInlineCustomObjectRun* Result() const { return FResult; }
+
+ protected:
+  TdxDocumentModelChangeType ChangeKind() const override {
+    return TdxDocumentModelChangeType::InsertInlineCustomObject;
+  }
+  void EditCore() override;
+
+ private:
+  std::shared_ptr<IdxInlineCustomObject> FCustomObject;
+  float FScaleX;
+  float FScaleY;
+  TdxInlineCustomObjectRun* FResult = nullptr;  // not owned
+};
+
+// A field whose code is the ALength characters at the position, with an empty result; the code
+// end and the result end are clamped to the end of the text. A negative length, or marks that
+// would cut another field in two, raise the invalid-value error before anything changes.
+class TdxPieceTableCreateFieldCommand : public TdxSimplePieceTableInsertObjectAtLogPositionCommand {
+ public:
+  TdxPieceTableCreateFieldCommand(TdxSimplePieceTable* APieceTable, int32_t ALogPosition, int32_t ALength,
+                                  bool AForceVisible);
+  TdxField* InsertedField() const { return FInsertedField; }
+
+ protected:
+  TdxDocumentModelChangeType ChangeKind() const override { return TdxDocumentModelChangeType::InsertText; }
+  void EditCore() override;
+
+ private:
+  int32_t FLength;
+  TdxField* FInsertedField = nullptr;  // not owned
+};
+
+// A field whose code is the text from AStartCode up to AEndCode (exclusive) and whose result is
+// the AResultLength characters behind it. The marks go in one by one, each placement clamped to
+// the end of the text; descendants may insert other marks.
+class TdxPieceTableCreateFieldWithResultCommand : public TdxSimplePieceTableInsertObjectCommand {
+ public:
+  TdxPieceTableCreateFieldWithResultCommand(TdxSimplePieceTable* APieceTable, int32_t AStartCode,
+                                            int32_t AEndCode, int32_t AResultLength, bool AForceVisible);
+  TdxField* InsertedField() const { return FInsertedField; }
+
+ protected:
+  TdxDocumentModelChangeType ChangeKind() const override { return TdxDocumentModelChangeType::InsertText; }
+  int32_t FindTargetParagraph() override;
+  void EditCore() override;
+  virtual int32_t InsertCodeStartMark(int32_t ALogPosition);
+  virtual int32_t InsertCodeEndMark(int32_t ALogPosition);
+  virtual int32_t InsertResultEndMark(int32_t ALogPosition);
+
+ private:
+  TdxField* FInsertedField = nullptr;  // not owned
+  int32_t FStartCode;
+  int32_t FEndCode;
+  int32_t FResultLength;
+  bool FForceVisible;
+};
+
+// Removes a field with its code and its three marks; the result stays as ordinary text. A field
+// that is not one of the piece table's raises the invalid-value error.
+class TdxPieceTableDeleteFieldWithoutResultCommand : public TdxSimplePieceTableCommand {
+ public:
+  TdxPieceTableDeleteFieldWithoutResultCommand(TdxSimplePieceTable* APieceTable, TdxField* AField);
+
+ protected:
+  void ComputeTarget() override {}
+  void ReportChangesBefore() override;
+  void ReportChangesAfter() override;
+  void EditCore() override;
+
+ private:
+  TdxField* FField;  // not owned; belongs to the history once removed
+  int32_t FRunIndex = -1;
 };
 
 // Deletes a log range through the piece table's delete operation; Execute answers whether a

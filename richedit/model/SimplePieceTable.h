@@ -19,6 +19,10 @@ class TdxFieldCollectionBase;
 class TdxHistoryItem;
 class TdxHyperlinkInfo;
 class TdxHyperlinkInfoCollection;
+class IdxInlineCustomObject;
+class TdxInlineCustomObjectRun;
+class TdxInlinePictureRun;
+class TdxOfficeImage;
 class TdxMergedCharacterProperties;
 class TdxInputPosition;
 class TdxObjectInserter;
@@ -164,6 +168,23 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   int32_t InsertSeparatorTextRunCore(TdxInputPosition& APos);
   void DeleteContentCore(int32_t ALogPosition, int32_t ALength);
 
+  // Inline pictures and custom objects: the commands check the position and the scales (percent,
+  // above 0) and run in the update bracket and one history transaction; the cores need an open
+  // bracket. Each returns the new run.
+  TdxInlinePictureRun* InsertInlinePicture(int32_t ALogPosition, const TdxOfficeImage& AImage,
+                                           float AScaleX = 100, float AScaleY = 100,
+                                           bool AForceVisible = false);
+  TdxInlineCustomObjectRun* InsertInlineCustomObject(int32_t ALogPosition,
+                                                     std::shared_ptr<IdxInlineCustomObject> AObject,
+                                                     float AScaleX = 100, float AScaleY = 100,
+                                                     bool AForceVisible = false);
+  TdxInlinePictureRun* InsertInlineImageCore(int32_t AParagraphIndex, int32_t ALogPosition,
+                                             const TdxOfficeImage& AImage, float AScaleX, float AScaleY,
+                                             bool AUseScreenDpi, bool AForceVisible);
+  TdxInlineCustomObjectRun* InsertInlineCustomObjectCore(int32_t AParagraphIndex, int32_t ALogPosition,
+                                                         std::shared_ptr<IdxInlineCustomObject> AObject,
+                                                         float AScaleX, float AScaleY, bool AForceVisible);
+
   // Fields. Run indices and fields from outside are checked: a bad one raises the invalid-value
   // error, never a read out of bounds.
   using TdxFieldPredicate = std::function<bool(const TdxField&)>;
@@ -189,6 +210,15 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   int32_t InsertFieldCodeStartRunCore(TdxInputPosition& APos);
   int32_t InsertFieldCodeEndRunCore(TdxInputPosition& APos);
   int32_t InsertFieldResultEndRunCore(TdxInputPosition& APos);
+
+  // What the field commands build on: the field itself when it is one of this piece table's
+  // (else the invalid-value error); the refusal of marks before the characters at ACodeStart,
+  // ACodeEnd and AResultEnd that would cut a field in two (a new field holds each field it meets
+  // whole, in its code or its result, or lies whole in one part of it); and the new field over
+  // three inserted marks, added through the history.
+  TdxField* CheckField(TdxField* AField) const;
+  void CheckFieldPlacement(int32_t ACodeStart, int32_t ACodeEnd, int32_t AResultEnd) const;
+  TdxField* AddFieldForMarks(int32_t ACodeStart, int32_t ACodeEnd, int32_t AResultEnd);
 
   // A field whose code is the ALength characters at ALogPosition, with an empty result.
   TdxField* CreateField(int32_t ALogPosition, int32_t ALength, bool AForceVisible = false);
@@ -318,13 +348,11 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   int32_t InputPositionParagraphIndex(TdxInputPosition& APos) const;
   void ShiftParagraphsAfterChange(int32_t AParagraphIndex, int32_t ADeltaLength, int32_t ADeltaRunIndex);
   void DeleteRunsInParagraph(int32_t AParagraphIndex, int32_t AFirstRunIndex, int32_t ACount);
-  TdxField* CheckField(TdxField* AField) const;
   template <typename TInserter>
   int32_t InsertFieldMarkRunCore(Char AMark, int32_t AParagraphIndex, int32_t ALogPosition,
                                  bool AForceVisible);
   template <typename TInserter>
   int32_t InsertFieldMarkRunCore(Char AMark, TdxInputPosition& APos);
-  TdxField* AddFieldForMarks(int32_t ACodeStart, int32_t ACodeEnd, int32_t AResultEnd);
 
   int32_t FLastDeltaLength = 0;
   int32_t FLastDeltaRunIndex = 0;

@@ -9,6 +9,7 @@
 #include "richedit/model/FieldHistoryItems.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/HyperlinkInfo.h"
+#include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/ReplaceRunCharacterStylePropertiesModifier.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -240,8 +241,8 @@ int32_t ClampedEnd(int64_t AEnd, int32_t ADocumentEnd) {
 // Fields nest or stay apart: a new field whose marks go before the characters at ACodeStart,
 // ACodeEnd and AResultEnd must hold every field it meets whole (in its code or its result) or lie
 // whole in one part of it. Marks that would cross a field raise the invalid-value error.
-void CheckFieldPlacement(const TdxSimplePieceTable& APieceTable, int32_t ACodeStart, int32_t ACodeEnd,
-                         int32_t AResultEnd) {
+void CheckFieldPlacementIn(const TdxSimplePieceTable& APieceTable, int32_t ACodeStart, int32_t ACodeEnd,
+                           int32_t AResultEnd) {
   const TdxFieldCollectionBase& fields = APieceTable.Fields();
   if (fields.Count() == 0) return;
   // Only fields whose runs reach from the run at ACodeStart to the run at AResultEnd can be cut;
@@ -287,50 +288,26 @@ TdxField* TdxSimplePieceTable::AddFieldForMarks(int32_t ACodeStart, int32_t ACod
   return (*FFields)[added->InsertedFieldIndex()];
 }
 
+void TdxSimplePieceTable::CheckFieldPlacement(int32_t ACodeStart, int32_t ACodeEnd,
+                                              int32_t AResultEnd) const {
+  CheckFieldPlacementIn(*this, ACodeStart, ACodeEnd, AResultEnd);
+}
+
 TdxField* TdxSimplePieceTable::CreateField(int32_t ALogPosition, int32_t ALength, bool AForceVisible) {
-  CheckLogRange(*this, ALogPosition, ALength);
-  const int32_t end = ClampedEnd(static_cast<int64_t>(ALogPosition) + ALength, DocumentEndLogPosition());
-  CheckFieldPlacement(*this, ALogPosition, end, end);
-  return RunCommand([&] {
-    const int32_t paragraphIndex = FindParagraphIndex(ALogPosition);
-    const int32_t endParagraphIndex = FindParagraphIndex(end);
-    const int32_t codeStart = InsertFieldCodeStartRunCore(paragraphIndex, ALogPosition, AForceVisible);
-    const int32_t codeEnd = InsertFieldCodeEndRunCore(endParagraphIndex, end + 1, AForceVisible);
-    const int32_t resultEnd = InsertFieldResultEndRunCore(endParagraphIndex, end + 2, AForceVisible);
-    return AddFieldForMarks(codeStart, codeEnd, resultEnd);
-  });
+  TdxPieceTableCreateFieldCommand command(this, ALogPosition, ALength, AForceVisible);
+  command.Execute();
+  return command.InsertedField();
 }
 
 TdxField* TdxSimplePieceTable::CreateFieldWithResult(int32_t AStartCode, int32_t AEndCode,
                                                      int32_t AResultLength, bool AForceVisible) {
-  CheckLogRange(*this, AStartCode, AResultLength);
-  if (AEndCode < AStartCode) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"endCode", AEndCode);
-  const int32_t codeEnd = ClampedEnd(AEndCode, DocumentEndLogPosition());
-  CheckFieldPlacement(*this, AStartCode, codeEnd,
-                      ClampedEnd(static_cast<int64_t>(codeEnd) + AResultLength, DocumentEndLogPosition()));
-  return RunCommand([&] {
-    const int32_t codeStart =
-        InsertFieldCodeStartRunCore(FindParagraphIndex(AStartCode), AStartCode, AForceVisible);
-    const int32_t a = ClampedEnd(static_cast<int64_t>(AEndCode) + 1, DocumentEndLogPosition());
-    const int32_t codeEndRun = InsertFieldCodeEndRunCore(FindParagraphIndex(a), a, AForceVisible);
-    const int32_t b = ClampedEnd(static_cast<int64_t>(a) + AResultLength + 1, DocumentEndLogPosition());
-    const int32_t resultEnd = InsertFieldResultEndRunCore(FindParagraphIndex(b), b, AForceVisible);
-    return AddFieldForMarks(codeStart, codeEndRun, resultEnd);
-  });
+  TdxPieceTableCreateFieldWithResultCommand command(this, AStartCode, AEndCode, AResultLength, AForceVisible);
+  command.Execute();
+  return command.InsertedField();
 }
 
 void TdxSimplePieceTable::DeleteFieldWithoutResult(TdxField* AField) {
-  CheckField(AField);
-  RunCommand([&] {
-    const int32_t runIndex = AField->FirstRunIndex();
-    const int32_t codeStart = GetRunLogPosition(AField->Code().Start());
-    const int32_t codeLength = GetRunLogPosition(AField->Code().End()) - codeStart + 1;
-    const int32_t resultEnd = GetRunLogPosition(AField->Result().End());
-    RemoveField(AField);  // the field object belongs to the history from here on
-    DeleteContentCore(codeStart, codeLength);
-    DeleteContentCore(resultEnd - codeLength, 1);
-    ApplyChanges(TdxDocumentModelChangeType::DeleteContent, runIndex, INT32_MAX);
-  });
+  TdxPieceTableDeleteFieldWithoutResultCommand(this, AField).Execute();
 }
 
 void TdxSimplePieceTable::RemoveField(TdxField* AField) {
@@ -407,7 +384,7 @@ TdxField* TdxSimplePieceTable::CreateHyperlinkField(int32_t AStart, int32_t ALen
                                                     const TdxHyperlinkInfo& AInfo, bool AForceVisible) {
   CheckLogRange(*this, AStart, ALength);
   // Checked before the code text goes in, so that a refused hyperlink leaves no text behind.
-  CheckFieldPlacement(*this, AStart, AStart,
+  CheckFieldPlacement(AStart, AStart,
                       ClampedEnd(static_cast<int64_t>(AStart) + ALength, DocumentEndLogPosition()));
   const String instruction = TdxHyperlinkInstructionBuilder(AInfo).GetFieldInstruction();
   return TdxHistoryTransaction::Run(DocumentModel()->History(), [&] {

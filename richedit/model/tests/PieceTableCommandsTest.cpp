@@ -2,14 +2,19 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Picture.h"
 #include "richedit/model/ChangeCaseModifiers.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldRuns.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/PieceTableCommands.h"
@@ -17,6 +22,7 @@
 #include "richedit/model/SectionHistoryItems.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
+#include "richedit/model/tests/FieldTestSupport.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -329,6 +335,162 @@ TEST_F(TdxPieceTableCommandsTest, AnItemWhoseFirstRunFailsLeavesTheTransaction) 
   EXPECT_EQ(Model.History()->CurrentIndex(), steps - 1);
   Model.Undo();
   EXPECT_EQ(PlainText(Main()), "\r");
+}
+
+// A 4 x 2 pixel picture and a custom object of a fixed size, for the object commands.
+std::unique_ptr<TdxOfficeImage> CommandTestPicture() {
+  platform::Bitmap bitmap = platform::Bitmap::Filled(4, 2, 0xFF102030u);
+  std::unique_ptr<TdxOfficeImage> image =
+      TdxOfficeImage::CreateImage(platform::EncodeBitmap(bitmap, platform::PictureKind::Png));
+  if (!image) throw std::runtime_error("no picture");
+  return image;
+}
+
+class TdxCommandTestCustomObject : public IdxInlineCustomObject {
+ public:
+  std::shared_ptr<IdxInlineCustomObject> Clone() const override {
+    return std::make_shared<TdxCommandTestCustomObject>();
+  }
+  TSize CalculateOriginalSizeInModelUnits(const IdxDocumentModelUnitConverter&) const override {
+    return TSize{300, 200};
+  }
+};
+
+TEST_F(TdxPieceTableCommandsTest, ObjectAndFieldCommandsAreOneUndoStepReportedFromTheirParagraph) {
+  TenParagraphs();
+  std::unique_ptr<TdxOfficeImage> picture = CommandTestPicture();
+  const auto in = [&](int32_t AParagraph, int32_t AOffset) {
+    return Main().Paragraphs()->GetItem(AParagraph)->LogPosition() + AOffset;
+  };
+  struct Case {
+    const char* Name;
+    int32_t Paragraph;  // where the edit starts
+    std::function<void()> Edit;
+    const char* Runs;  // the runs of that paragraph afterwards
+  };
+  const std::vector<Case> cases = {
+      {"picture", 3, [&] { EXPECT_NE(Main().InsertInlinePicture(in(3, 1), *picture, 50, 200), nullptr); },
+       "p|\xEF\xBF\xBC|3|\xC2\xB6"},
+      {"custom object", 6,
+       [&] {
+         EXPECT_NE(Main().InsertInlineCustomObject(in(6, 2), std::make_shared<TdxCommandTestCustomObject>()),
+                   nullptr);
+       },
+       "p6|\xEF\xBF\xBC|\xC2\xB6"},
+      {"field", 2, [&] { EXPECT_NE(Main().CreateField(in(2, 0), 2), nullptr); }, "{|p2|#|}|\xC2\xB6"},
+      {"field with result", 5,
+       [&] { EXPECT_NE(Main().CreateFieldWithResult(in(5, 0), in(5, 1), 1), nullptr); },
+       "{|p|#|5|}|\xC2\xB6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string before = Structure() + FieldsSnapshot(Main());
+    const int32_t steps = Model.History()->CurrentIndex();
+    const int32_t firstRun = Main().Paragraphs()->GetItem(c.Paragraph)->FirstRunIndex();
+    Model.BeginUpdate();
+    c.Edit();
+    EXPECT_EQ(Model.DeferredChanges()->ChangeStart().RunIndex(), firstRun);
+    Model.EndUpdate();
+    ExpectConsistent(Main());
+    ExpectFieldsConsistent(Main());
+    const TdxParagraph& paragraph = *Main().Paragraphs()->GetItem(c.Paragraph);
+    std::string runs;
+    for (int32_t r = paragraph.FirstRunIndex(); r <= paragraph.LastRunIndex(); ++r) {
+      const String text = Main().GetRunText(r);
+      std::string shown = platform::ToUtf8(text);
+      if (dynamic_cast<const TdxFieldCodeStartRun*>(Main().Runs()->GetItem(r))) shown = "{";
+      if (dynamic_cast<const TdxFieldCodeEndRun*>(Main().Runs()->GetItem(r))) shown = "#";
+      if (dynamic_cast<const TdxFieldResultEndRun*>(Main().Runs()->GetItem(r))) shown = "}";
+      if (text == u"\r") shown = "\xC2\xB6";
+      runs += (runs.empty() ? "" : "|") + shown;
+    }
+    EXPECT_EQ(runs, c.Runs);
+    const std::string after = Structure() + FieldsSnapshot(Main());
+    EXPECT_EQ(Model.History()->CurrentIndex(), steps + 1);
+    Model.Undo();
+    EXPECT_EQ(Structure() + FieldsSnapshot(Main()), before);
+    Model.Redo();
+    EXPECT_EQ(Structure() + FieldsSnapshot(Main()), after);
+    Model.Undo();
+  }
+}
+
+TEST_F(TdxPieceTableCommandsTest, AFieldOverTheLastCharactersIsClampedToTheEndOfTheText) {
+  Main().InsertText(0, u"abc");
+  // Asked for far more than is there: the code takes "bc", the result stays empty, and both
+  // end marks go in front of the final paragraph mark.
+  TdxField* field = Main().CreateField(1, 100);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(Main().GetPlainText(Main().GetRunLogPosition(field->Code().Start()) + 1, 2), u"bc");
+  EXPECT_EQ(field->Result().End(), field->Code().End() + 1);
+  EXPECT_EQ(Main().Runs()->GetItem(field->Result().End() + 1)->Length(), 1);  // the paragraph mark
+  EXPECT_EQ(Main().DocumentEndLogPosition(), 6);
+  ExpectFieldsConsistent(Main());
+}
+
+TEST_F(TdxPieceTableCommandsTest, DeletingAFieldWithoutItsResultKeepsTheResultAsText) {
+  Main().InsertText(0, u"xcoderesy");
+  TdxField* field = Main().CreateFieldWithResult(1, 5, 3);
+  ASSERT_EQ(Main().Fields().Count(), 1);
+  ASSERT_EQ(Main().DocumentEndLogPosition(), 12);  // the three marks went in
+  Model.History()->Clear();
+  Model.BeginUpdate();
+  Main().DeleteFieldWithoutResult(field);
+  EXPECT_EQ(Model.DeferredChanges()->ChangeStart().RunIndex(), 1);  // reported from the code start
+  Model.EndUpdate();
+  EXPECT_EQ(PlainText(Main()), "xresy\r");
+  EXPECT_EQ(Main().Fields().Count(), 0);
+  ExpectConsistent(Main());
+  Model.Undo();
+  EXPECT_EQ(Main().Fields().Count(), 1);
+  EXPECT_EQ(Main().DocumentEndLogPosition(), 12);
+  ExpectFieldsConsistent(Main());
+}
+
+TEST_F(TdxPieceTableCommandsTest, BadObjectAndFieldArgumentsAreRefusedBeforeAnythingChanges) {
+  Main().InsertText(0, u"abcdef");
+  TdxField* existing = Main().CreateField(2, 2);
+  TdxDocumentModel other;
+  TdxField* foreign = static_cast<TdxPieceTable*>(other.MainPieceTable())->CreateField(0, 0);
+  Model.History()->Clear();
+  std::unique_ptr<TdxOfficeImage> picture = CommandTestPicture();
+  struct Case {
+    const char* Name;
+    std::function<void()> Edit;
+    const char16_t* Message;
+  };
+  const std::vector<Case> cases = {
+      {"picture at -1", [&] { Main().InsertInlinePicture(-1, *picture); },
+       u"'-1' is not a valid value for 'logPosition'"},
+      {"picture scale 0", [&] { Main().InsertInlinePicture(0, *picture, 0, 100); },
+       u"'0' is not a valid value for 'scaleX'"},
+      {"no custom object", [&] { Main().InsertInlineCustomObject(0, nullptr); },
+       u"'nil' is not a valid value for 'customObject'"},
+      {"custom object behind the end",
+       [&] { Main().InsertInlineCustomObject(100, std::make_shared<TdxCommandTestCustomObject>()); },
+       u"'100' is not a valid value for 'logPosition'"},
+      {"field of negative length", [&] { Main().CreateField(0, -1); },
+       u"'-1' is not a valid value for 'length'"},
+      {"field cutting a field", [&] { Main().CreateField(0, 4); },
+       u"'0' is not a valid value for 'logPosition'"},
+      {"field with result cutting a field", [&] { Main().CreateFieldWithResult(3, 7, 1); },
+       u"'3' is not a valid value for 'logPosition'"},
+      {"code end before its start", [&] { Main().CreateFieldWithResult(4, 3, 0); },
+       u"'3' is not a valid value for 'endCode'"},
+  };
+  const std::string before = Structure() + FieldsSnapshot(Main());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_THROW_MESSAGE(c.Edit(), EdxRichEditException, c.Message);
+    EXPECT_EQ(Structure() + FieldsSnapshot(Main()), before);
+    EXPECT_EQ(Model.History()->Count(), 0);
+    EXPECT_EQ(Model.History()->TransactionLevel(), 0);
+    EXPECT_FALSE(Model.IsUpdateLocked());
+  }
+  EXPECT_THROW(Main().DeleteFieldWithoutResult(foreign), EdxRichEditException);
+  EXPECT_THROW(Main().DeleteFieldWithoutResult(nullptr), EdxRichEditException);
+  EXPECT_EQ(Main().Fields()[0], existing);
+  EXPECT_EQ(Model.History()->Count(), 0);
 }
 
 }  // namespace

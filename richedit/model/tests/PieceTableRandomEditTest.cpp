@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Picture.h"
 #include "richedit/model/ChangeCaseModifiers.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/FloatingObject.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/ParagraphStyle.h"
@@ -22,10 +26,21 @@
 
 namespace {
 
+class TdxRandomEditCustomObject : public IdxInlineCustomObject {
+ public:
+  std::shared_ptr<IdxInlineCustomObject> Clone() const override {
+    return std::make_shared<TdxRandomEditCustomObject>();
+  }
+  TSize CalculateOriginalSizeInModelUnits(const IdxDocumentModelUnitConverter&) const override {
+    return TSize{240, 120};
+  }
+};
+
 // Random edits of a document that carries bookmarks and range permissions of two users: text
 // typed and inserted, deleted, paragraphs split and merged, bookmarks created and deleted,
 // permissions applied and removed, lists added and removed, fields and hyperlinks inserted (some
-// refused because they would cross a field), removed and toggled, and undo and redo between
+// refused because they would cross a field), removed and toggled, inline pictures and custom
+// objects inserted, and undo and redo between
 // them. After every step the runs are consistent, every bound is a valid position of the text,
 // every field sits on its marks and nests properly, and the state of every undo step matches
 // what it was when the step was made.
@@ -42,6 +57,11 @@ class TdxPieceTableRandomEditRun {
     if (AProtected) {
       Model.EnforceDocumentProtection(u"");
       Model.AuthenticationOptions()->SetUserName(u"ann");
+    }
+    for (const uint32_t color : {0xFF0000FFu, 0xFF00FF00u}) {
+      FPictures.push_back(TdxOfficeImage::CreateImage(
+          platform::EncodeBitmap(platform::Bitmap::Filled(3, 2, color), platform::PictureKind::Png)));
+      if (!FPictures.back()) throw std::runtime_error("no picture");
     }
     Model.History()->Clear();
     FStates.push_back(Snapshot());
@@ -75,7 +95,7 @@ class TdxPieceTableRandomEditRun {
   }
 
   void OneStep() {
-    const int32_t kind = Pick(0, 149);
+    const int32_t kind = Pick(0, 159);
     if (kind < 10) {
       if (Model.History()->CanUndo()) Model.Undo();
       return CheckState();
@@ -85,6 +105,11 @@ class TdxPieceTableRandomEditRun {
       return CheckState();
     }
     const int32_t before = Model.History()->CurrentIndex();
+    if (kind >= 150) {
+      FTypingAt = -1;
+      InsertInlineObject();
+      return RecordState(before);
+    }
     if (kind >= 140) {
       FTypingAt = -1;
       EditCaseAndParagraphStyles(kind);
@@ -222,6 +247,16 @@ class TdxPieceTableRandomEditRun {
     }
   }
 
+  // Pictures and custom objects at any place, inside fields too, with scales of their own.
+  void InsertInlineObject() {
+    const int32_t at = Pick(0, End());
+    const float scale = static_cast<float>(Pick(1, 4) * 25);
+    if (Pick(0, 2) == 0)
+      Table().InsertInlineCustomObject(at, std::make_shared<TdxRandomEditCustomObject>(), scale, 100);
+    else
+      Table().InsertInlinePicture(at, *FPictures[static_cast<size_t>(Pick(0, 1))], 100, scale);
+  }
+
   TdxField* AnyField() {
     TdxFieldCollectionBase& fields = Table().Fields();
     return fields.Count() == 0 ? nullptr : fields[Pick(0, fields.Count() - 1)];
@@ -344,6 +379,11 @@ class TdxPieceTableRandomEditRun {
         result += "A";
       else if (dynamic_cast<const TdxSectionRun*>(run))
         result += "X";
+      else if (const auto* picture = dynamic_cast<const TdxInlinePictureRun*>(run))
+        result += "P" + std::to_string(picture->Image()->CalculateCrc32() % 1000) + "@" +
+                  std::to_string(static_cast<int32_t>(picture->ScaleY()));
+      else if (const auto* object = dynamic_cast<const TdxInlineCustomObjectRun*>(run))
+        result += "O@" + std::to_string(static_cast<int32_t>(object->ScaleX()));
       else
         result += ".";
     }
@@ -380,6 +420,7 @@ class TdxPieceTableRandomEditRun {
   }
 
   std::mt19937 FRandom;
+  std::vector<std::unique_ptr<TdxOfficeImage>> FPictures;
   std::vector<std::string> FStates;  // the state at each undo step, the first before any edit
   int32_t FTypingAt = -1;
   int32_t FEmphasis = -1;

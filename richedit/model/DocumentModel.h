@@ -12,6 +12,7 @@
 #include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/FootNote.h"
 #include "richedit/model/ListIdProvider.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListStyle.h"
@@ -104,6 +105,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Every header and footer part; sections name them by index.
   TdxHeaderCollection* Headers() const { return FHeaders.get(); }
   TdxFooterCollection* Footers() const { return FFooters.get(); }
+  // Every footnote and endnote; reference runs name them by index.
+  TdxFootNoteCollection* FootNotes() const { return FFootNotes.get(); }
+  TdxEndNoteCollection* EndNotes() const { return FEndNotes.get(); }
   // The document-wide settings (default tab width, hyphenation, odd and even pages, page colour).
   TdxDocumentProperties* DocumentProperties() const { return FDocumentProperties.get(); }
   // Whether even pages show their own header and footer; a document-wide page setting, undoable.
@@ -371,4 +375,6 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Last, so the parts and their piece tables go before the rest of the document.
   std::unique_ptr<TdxHeaderCollection> FHeaders = std::make_unique<TdxHeaderCollection>();
   std::unique_ptr<TdxFooterCollection> FFooters = std::make_unique<TdxFooterCollection>();
+  std::unique_ptr<TdxFootNoteCollection> FFootNotes = std::make_unique<TdxFootNoteCollection>();
+  std::unique_ptr<TdxEndNoteCollection> FEndNotes = std::make_unique<TdxEndNoteCollection>();
 };

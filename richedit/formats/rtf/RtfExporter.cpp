@@ -269,7 +269,7 @@ int32_t TdxRtfExportHelper::GetUserIndex(const TdxRangePermission& APermission) 
 // --- exporter -------------------------------------------------------------------------------
 
 TdxRtfExporter::TdxRtfExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions)
-    : TdxDocumentModelExporter(ADocumentModel, AOptions),
+    : TdxSimpleDocumentModelExporter(ADocumentModel, AOptions),
       FOptions(AOptions != nullptr ? &dynamic_cast<TdxRtfDocumentExporterOptions&>(*AOptions)
                                    : &FDefaultOptions),
       FUnitConverter(ADocumentModel->UnitConverter()),
@@ -343,7 +343,7 @@ std::string TdxRtfExporter::ExportToBytes() {
     }
   ExportDocumentProperties();
   if (FOptions->WrapContentInGroup()) FContent.OpenGroup();
-  TdxDocumentModelExporter::Export();
+  TdxSimpleDocumentModelExporter::Export();
   if (FOptions->WrapContentInGroup()) FContent.CloseGroup();
   TdxRtfBuilder header(FOptions->ActualEncoding());
   header.OpenGroup();
@@ -675,7 +675,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   }
   ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
   ExportTabs(*AParagraph.GetTabs());
-  const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);
+  const int32_t result = TdxSimpleDocumentModelExporter::ExportParagraph(AParagraph);
   auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
   const TdxCharacterFormattingInfo& markFormatting = mark->MergedCharacterFormatting();
   ExportCharacterPropertiesCore(markFormatting);
@@ -737,7 +737,7 @@ void TdxRtfExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
       add(end, end == start ? 2 : 0, "\\*\\protend", value);
     }
   }
-  TdxDocumentModelExporter::ExportPieceTable(APieceTable);
+  TdxSimpleDocumentModelExporter::ExportPieceTable(APieceTable);
   // What ends after the last run.
   while (!FBoundaries.empty()) ExportBoundaries(FBoundaries.begin()->first);
   FBoundaries = std::move(savedBoundaries);
@@ -804,7 +804,7 @@ void TdxRtfExporter::ExportRun(TdxTextRunBase& ARun) {
   } else if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(&ARun)) {
     TdxRtfShapeExporter(*this).ExportFloatingObjectAnchorRun(*anchor);
   } else {
-    TdxDocumentModelExporter::ExportRun(ARun);
+    TdxSimpleDocumentModelExporter::ExportRun(ARun);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
+#include "richedit/formats/rtf/RtfNoteExport.h"
 #include "richedit/formats/rtf/RtfShapeExport.h"
 #include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/formats/rtf/RtfTableExport.h"
@@ -23,6 +24,7 @@
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
@@ -803,6 +805,8 @@ void TdxRtfExporter::ExportRun(TdxTextRunBase& ARun) {
     ExportInlinePictureRun(*picture);
   } else if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(&ARun)) {
     TdxRtfShapeExporter(*this).ExportFloatingObjectAnchorRun(*anchor);
+  } else if (auto* note = dynamic_cast<TdxFootNoteRunBase*>(&ARun)) {
+    TdxRtfNoteExporter(*this).ExportNoteRun(*note);
   } else {
     TdxSimpleDocumentModelExporter::ExportRun(ARun);
   }

@@ -89,6 +89,7 @@ class TdxRtfExporter : public TdxSimpleDocumentModelExporter {
   friend class TdxRtfTableExporterState;
   friend class TdxRtfStyleExporter;
   friend class TdxRtfShapeExporter;
+  friend class TdxRtfNoteExporter;
 
  public:
   // Options of another class raise the invalid-cast error; none means the defaults.

@@ -88,12 +88,12 @@ void ProtectionLevelKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameter
 }
 void AnnotationProtectionKeywordHandler(TdxRtfImporter&, int32_t, bool) {}
 
-// A note group in a piece table's text: the reference goes where the group stands and the
-// group's text becomes the note's. A note group inside a note's text has nowhere to refer
-// from: its text is read in place, so that nothing is lost.
+// A note group in the body, a header or a footer: the reference goes where the group stands
+// and the group's text becomes the note's. Inside a note or a text box a note has nowhere to
+// refer from: its text is read in place, so that nothing is lost.
 void FootNoteKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination());
-  if (text == nullptr || text->Content().IsNote()) return;
+  if (text == nullptr || text->Content().IsNote() || text->Content().IsTextBox()) return;
   AImporter.FlushDecoder();
   auto note = std::make_shared<TdxRtfCollectedContent>();
   note->MarkAsNote(false);

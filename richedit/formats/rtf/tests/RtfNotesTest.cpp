@@ -145,3 +145,9 @@ TEST_F(RtfNotesTest, AReferenceToAMissingNoteIsWrittenWithAnEmptyNote) {
   EXPECT_EQ(Text(Main(copy)), "a[f0]b\\r");
   EXPECT_EQ(Notes(*copy.FootNotes()), Lines{"\\r"});
 }
+
+TEST_F(RtfNotesTest, ANoteInsideATextBoxIsReadInPlace) {
+  Load(FModel, "{\\rtf1 x{\\shp{\\*\\shpinst\\shpleft0\\shpright900{\\shptxt a{\\footnote n}b}}}}");
+  EXPECT_EQ(FModel.FootNotes()->Count(), 0);
+  EXPECT_EQ(Text(Main(FModel)).find("[f"), std::string::npos);
+}

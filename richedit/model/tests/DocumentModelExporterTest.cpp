@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -225,4 +227,77 @@ TEST_F(TdxDocumentModelExporterTest, ANestedTableIsExportedOnceInsideItsCellWith
   // paragraphs after the table. Nested cells without a colour show the outer table's.
   EXPECT_EQ(log,
             "[ #1122867 t:p P [ #1122867 P ] [ #1122867 t:0 P ] ] [ #4478310 t:p1 P ] t:p2 P t:p3 P t:p4 P");
+}
+
+// Random documents of several runs with random bookmarks and permissions: every boundary comes
+// out once, between the runs, at its own position, and the walk leaves the runs, the undo list
+// and the document's own undo steps as they were.
+TEST_F(TdxDocumentModelExporterTest, RandomBoundariesComeOutAtTheirPositionsAndLeaveTheDocumentAsItWas) {
+  class TPositionRecorder : public TdxDocumentModelExporter {
+   public:
+    using TdxDocumentModelExporter::Export;
+    using TdxDocumentModelExporter::TdxDocumentModelExporter;
+    void Export(platform::Stream&) override {}
+    std::multiset<std::pair<int32_t, std::string>> Seen;
+    void ExportBookmarkStart(TdxBookmark& A) override {
+      Seen.insert({FAt, "S" + platform::ToUtf8(A.Name())});
+    }
+    void ExportBookmarkEnd(TdxBookmark& A) override { Seen.insert({FAt, "E" + platform::ToUtf8(A.Name())}); }
+    void ExportRangePermissionStart(TdxRangePermission&) override { Seen.insert({FAt, "pS"}); }
+    void ExportRangePermissionEnd(TdxRangePermission&) override { Seen.insert({FAt, "pE"}); }
+
+   protected:
+    void ExportTextRun(TdxTextRun& ARun) override { FAt += ARun.Length(); }
+    void ExportParagraphRun(TdxParagraphRun&) override { ++FAt; }
+
+   private:
+    int32_t FAt = 0;
+  };
+  for (const uint32_t seed : {3u, 17u, 101u}) {
+    SCOPED_TRACE(seed);
+    TdxDocumentModel model;
+    auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    std::mt19937 random(seed);
+    auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    for (int32_t i = 0; i < 12; ++i) {
+      main.InsertPlainText(pick(0, main.DocumentEndLogPosition()), i % 4 == 3 ? u"xy\rz" : u"word");
+      model.ResetMerging();  // one run per insert
+    }
+    std::multiset<std::pair<int32_t, std::string>> expected;
+    for (int32_t i = 0; i < 8; ++i) {
+      const int32_t end = main.DocumentEndLogPosition();
+      const int32_t start = pick(0, end);
+      const int32_t length = pick(0, end - start);
+      const String name = u"b" + platform::IntToStr(i);
+      TdxBookmark* bookmark = main.CreateBookmark(start, length, name);
+      expected.insert({bookmark->NormalizedStart(), "S" + platform::ToUtf8(name)});
+      expected.insert({bookmark->NormalizedEnd(), "E" + platform::ToUtf8(name)});
+    }
+    int32_t beforeLastPermission = 0;
+    for (int32_t i = 0; i < 3; ++i) {
+      beforeLastPermission = main.RangePermissions()->Count();
+      const int32_t end = main.DocumentEndLogPosition();
+      const int32_t start = pick(0, end - 1);
+      TdxRangePermissionInfo info;
+      info.SetUserName(u"user" + platform::IntToStr(i));
+      main.ApplyDocumentPermission(start, pick(start + 1, end), info);
+    }
+    const TdxRangePermissionCollection& permissions = *main.RangePermissions();
+    for (int32_t i = 0; i < permissions.Count(); ++i) {
+      expected.insert({permissions.GetItem(i)->NormalizedStart(), "pS"});
+      expected.insert({permissions.GetItem(i)->NormalizedEnd(), "pE"});
+    }
+    const std::string runs = RunTexts(main);
+    const int32_t history = model.History()->Count();
+    TPositionRecorder exporter(&model, nullptr);
+    exporter.Export();
+    EXPECT_EQ(exporter.Seen, expected);
+    EXPECT_EQ(RunTexts(main), runs);
+    EXPECT_EQ(model.History()->Count(), history);
+    ExpectConsistent(main);
+    model.Undo();  // the walk left the undo list usable: the last permission goes
+    EXPECT_EQ(main.RangePermissions()->Count(), beforeLastPermission);
+  }
 }

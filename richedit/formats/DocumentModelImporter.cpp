@@ -27,25 +27,16 @@ void TdxDocumentModelImporter::Import(const String& AFileName) {
   Import(&memory);
 }
 
-TdxCustomDocumentModelExporter::TdxCustomDocumentModelExporter(TdxDocumentModel* ADocumentModel,
-                                                               IdxExporterOptions* AOptions)
-    : FDocumentModel(ADocumentModel), FOptions(AOptions) {
-  if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADocumentModel", nullptr);
-}
-
-String TdxCustomDocumentModelExporter::ExportSaveMemory() {
-  throw platform::NotImplementedException(platform::Format(
-      u"%s doesn't implement ExportSaveMemory", {TdxRichEditExceptions::ClassName(typeid(*this))}));
-}
-
-void TdxDocumentModelExporter::Export() {
+void TdxSimpleDocumentModelExporter::Export() {
   FPieceTable = DocumentModel()->MainPieceTable();
   ExportDocument();
 }
 
-void TdxDocumentModelExporter::ExportDocument() { ExportPieceTable(*DocumentModel()->MainPieceTable()); }
+void TdxSimpleDocumentModelExporter::ExportDocument() {
+  ExportPieceTable(*DocumentModel()->MainPieceTable());
+}
 
-void TdxDocumentModelExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
+void TdxSimpleDocumentModelExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
   TdxSimplePieceTable* previous = FPieceTable;
   FPieceTable = &APieceTable;
   const TdxSimpleParagraphCollection& paragraphs = *APieceTable.Paragraphs();
@@ -53,7 +44,7 @@ void TdxDocumentModelExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable
   FPieceTable = previous;
 }
 
-int32_t TdxDocumentModelExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
+int32_t TdxSimpleDocumentModelExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   TdxTextRunCollection& runs = *PieceTable().Runs();
   for (int32_t i = AParagraph.FirstRunIndex(); i <= AParagraph.LastRunIndex(); ++i) {
     auto* run = static_cast<TdxTextRunBase*>(runs.GetItem(i));
@@ -63,7 +54,7 @@ int32_t TdxDocumentModelExporter::ExportParagraph(TdxSimpleParagraph& AParagraph
   return AParagraph.Index();
 }
 
-void TdxDocumentModelExporter::ExportRun(TdxTextRunBase& ARun) {
+void TdxSimpleDocumentModelExporter::ExportRun(TdxTextRunBase& ARun) {
   if (auto* section = dynamic_cast<TdxSectionRun*>(&ARun))
     ExportSectionRun(*section);
   else if (auto* paragraph = dynamic_cast<TdxParagraphRun*>(&ARun))

@@ -6,6 +6,7 @@
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "richedit/formats/ImportExportOptions.h"
+#include "richedit/model/DocumentModelExporter.h"
 
 class TdxDocumentModel;
 class TdxDocumentModelUnitConverter;
@@ -41,37 +42,11 @@ class TdxDocumentModelImporter {
   IdxImporterOptions* FOptions;      // not owned
 };
 
-// The base of every document writer.
-class TdxCustomDocumentModelExporter {
- public:
-  // A nil model raises "'nil' is not a valid value for 'ADocumentModel'".
-  TdxCustomDocumentModelExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions);
-  virtual ~TdxCustomDocumentModelExporter() = default;
-
-  TdxDocumentModel* DocumentModel() const { return FDocumentModel; }
-  IdxExporterOptions* Options() const { return FOptions; }
-  bool LastParagraphRunNotSelected() const { return FLastParagraphRunNotSelected; }
-  void SetLastParagraphRunNotSelected(bool AValue) { FLastParagraphRunNotSelected = AValue; }
-  bool KeepFieldCodeViewState() const { return FKeepFieldCodeViewState; }
-  void SetKeepFieldCodeViewState(bool AValue) { FKeepFieldCodeViewState = AValue; }
-
-  // The written text; writers that cannot produce text in memory raise
-  // "<class> doesn't implement ExportSaveMemory".
-  virtual String ExportSaveMemory();
-  virtual void Export(platform::Stream& AStream) = 0;
-
- private:
-  TdxDocumentModel* FDocumentModel;  // not owned
-  IdxExporterOptions* FOptions;      // not owned
-  bool FLastParagraphRunNotSelected = false;
-  bool FKeepFieldCodeViewState = false;
-};
-
-// The walk over a document that the text writers share: sections, their paragraphs, each
-// paragraph's runs dispatched by class. Hidden runs are left out unless ShouldExportHiddenText.
-// The model holds no tables, fields, notes, headers, footers or lists yet, so the walk reaches
-// only text, paragraph and section runs; the hooks for the rest wait for those parts.
-class TdxDocumentModelExporter : public TdxCustomDocumentModelExporter {
+// The plain walk the current writers were built on: the paragraphs of one piece table, each
+// paragraph's runs dispatched by class; the writers walk sections, tables, headers and
+// boundaries themselves. Hidden runs are left out unless ShouldExportHiddenText. New writers
+// derive from the full walk, TdxDocumentModelExporter.
+class TdxSimpleDocumentModelExporter : public TdxCustomDocumentModelExporter {
  public:
   using TdxCustomDocumentModelExporter::TdxCustomDocumentModelExporter;
 

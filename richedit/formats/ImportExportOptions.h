@@ -4,6 +4,7 @@
 
 #include "platform/core/String.h"
 #include "platform/text/CodePages.h"
+#include "richedit/model/ExporterOptions.h"
 
 // The options of one load or one save. The front ends copy the document's predefined options of
 // the format into a fresh object, then set the source or target and, when a caller gives one,
@@ -15,14 +16,6 @@ class IdxImporterOptions {
   virtual void CopyFrom(const IdxImporterOptions& ASource) = 0;
   virtual String SourceUri() const = 0;
   virtual void SetSourceUri(const String& AValue) = 0;
-};
-
-class IdxExporterOptions {
- public:
-  virtual ~IdxExporterOptions() = default;
-  virtual void CopyFrom(const IdxExporterOptions& ASource) = 0;
-  virtual String TargetUri() const = 0;
-  virtual void SetTargetUri(const String& AValue) = 0;
 };
 
 // Encodings are Windows code page numbers (platform::text); CP_ACP is the system ANSI page.

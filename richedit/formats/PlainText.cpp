@@ -74,14 +74,14 @@ bool TdxPlainTextDocumentExporter::SaveDocument(TdxDocumentModel* ADocumentModel
 }
 
 TdxPlainTextExporter::TdxPlainTextExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions)
-    : TdxDocumentModelExporter(ADocumentModel, AOptions),
+    : TdxSimpleDocumentModelExporter(ADocumentModel, AOptions),
       FOptions(&dynamic_cast<TdxPlainTextDocumentExporterOptions&>(*AOptions)) {}
 
 String TdxPlainTextExporter::ExportSaveMemory() {
   FText.clear();
   FFieldInCode.clear();
   FOpenFieldCodes = 0;
-  TdxDocumentModelExporter::Export();
+  TdxSimpleDocumentModelExporter::Export();
   // One final line break goes: the last paragraph mark ends the text, it adds no empty line.
   const size_t length = FText.size();
   if (length >= 2 && ((FText[length - 2] == u'\r' && FText[length - 1] == u'\n') ||
@@ -99,7 +99,7 @@ void TdxPlainTextExporter::Export(platform::Stream& AStream) {
 void TdxPlainTextExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
   // Every piece table numbers its lists from their starts.
   FListCounters.BeginCalculateCounters();
-  platform::TryFinally([&] { TdxDocumentModelExporter::ExportPieceTable(APieceTable); },
+  platform::TryFinally([&] { TdxSimpleDocumentModelExporter::ExportPieceTable(APieceTable); },
                        [this] { FListCounters.EndCalculateCounters(); });
 }
 
@@ -116,7 +116,7 @@ int32_t TdxPlainTextExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
       FText += paragraph->GetListLevelSeparator();
     }
   }
-  return TdxDocumentModelExporter::ExportParagraph(AParagraph);
+  return TdxSimpleDocumentModelExporter::ExportParagraph(AParagraph);
 }
 
 void TdxPlainTextExporter::ExportRun(TdxTextRunBase& ARun) {
@@ -129,7 +129,7 @@ void TdxPlainTextExporter::ExportRun(TdxTextRunBase& ARun) {
   else if (FOpenFieldCodes > 0 && !ShouldExportHiddenText() && dynamic_cast<TdxTextRun*>(&ARun))
     return;  // the text of a field code; its paragraph marks still end lines
   else
-    TdxDocumentModelExporter::ExportRun(ARun);
+    TdxSimpleDocumentModelExporter::ExportRun(ARun);
 }
 
 void TdxPlainTextExporter::WriteFieldMarker(const String& AMarker) {

@@ -64,7 +64,7 @@ class TdxPlainTextDocumentExporter : public IdxExporter {
 // numbered paragraph starts with its list text; a field writes its result, and its code and the
 // options' markers only when hidden text is exported. Headers and footers write nothing; notes
 // wait for that part of the model.
-class TdxPlainTextExporter : public TdxDocumentModelExporter {
+class TdxPlainTextExporter : public TdxSimpleDocumentModelExporter {
  public:
   // Options of another class raise the invalid-cast error.
   TdxPlainTextExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions);

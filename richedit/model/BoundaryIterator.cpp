@@ -27,7 +27,8 @@ void TdxVisitableDocumentIntervalBoundaryCollection::Sort(
                    [&](const TdxVisitableDocumentIntervalBoundary* A,
                        const TdxVisitableDocumentIntervalBoundary* B) { return AComparer(*A, *B) < 0; });
   std::vector<std::unique_ptr<TdxVisitableDocumentIntervalBoundary>> held;
-  for (int32_t i = 0; i < ACount; ++i) held.push_back(Extract(AIndex));
+  // Taken from the back, so that no extraction moves the items after it.
+  for (int32_t i = ACount - 1; i >= 0; --i) held.push_back(Extract(AIndex + i));
   for (auto& item : held) item.release();  // still owned: the same objects go back below
   for (int32_t i = 0; i < ACount; ++i)
     Insert(AIndex + i, std::unique_ptr<TdxVisitableDocumentIntervalBoundary>(items[static_cast<size_t>(i)]));

@@ -14,6 +14,7 @@
 #include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/FootNote.h"
 #include "richedit/model/ListIdProvider.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListStyle.h"
@@ -117,6 +118,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Every header and footer part; sections name them by index.
   TdxHeaderCollection* Headers() const { return FHeaders.get(); }
   TdxFooterCollection* Footers() const { return FFooters.get(); }
+  // Every footnote and endnote; reference runs name them by index.
+  TdxFootNoteCollection* FootNotes() const { return FFootNotes.get(); }
+  TdxEndNoteCollection* EndNotes() const { return FEndNotes.get(); }
   // The document-wide settings (default tab width, hyphenation, odd and even pages, page colour).
   TdxDocumentProperties* DocumentProperties() const { return FDocumentProperties.get(); }
   // The find-and-replace state of the main text, made on first use.
@@ -407,4 +411,6 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Last, so the parts and their piece tables go before the rest of the document.
   std::unique_ptr<TdxHeaderCollection> FHeaders = std::make_unique<TdxHeaderCollection>();
   std::unique_ptr<TdxFooterCollection> FFooters = std::make_unique<TdxFooterCollection>();
+  std::unique_ptr<TdxFootNoteCollection> FFootNotes = std::make_unique<TdxFootNoteCollection>();
+  std::unique_ptr<TdxEndNoteCollection> FEndNotes = std::make_unique<TdxEndNoteCollection>();
 };

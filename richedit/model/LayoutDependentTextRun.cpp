@@ -1,5 +1,6 @@
 #include "richedit/model/LayoutDependentTextRun.h"
 
+#include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/CustomDocumentModelCopyManager.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -58,5 +59,24 @@ TdxTextRunBase* TdxLayoutDependentTextRun::Copy(TdxCustomDocumentModelCopyManage
 }
 
 TdxTextRunBase* TdxFootNoteRunBase::Copy(TdxCustomDocumentModelCopyManager& ACopyManager) {
-  return TdxTextRunBase::Copy(ACopyManager);
+  auto* target = dynamic_cast<TdxPieceTable*>(ACopyManager.TargetPieceTable());
+  // Inside a note's own text a reference becomes a number mark that refers to no note. Copying
+  // it anywhere else copies its note, which the copy manager does once it can copy a part.
+  if (target == nullptr || target->ContentType() == nullptr || !target->ContentType()->IsNote())
+    return TdxTextRunBase::Copy(ACopyManager);
+  const TdxDocumentModelPosition& position = ACopyManager.TargetPosition();
+  TdxFootNoteRunBase* run = InsertNoteRun(*target, position.ParagraphIndex(), position.LogPosition(), -1);
+  CopyFormattingCore(ACopyManager.TargetModel(), run);
+  ACopyManager.OnTargetRunInserted(*this, *run);
+  return run;
+}
+
+TdxFootNoteRunBase* TdxFootNoteRun::InsertNoteRun(TdxPieceTable& APieceTable, int32_t AParagraphIndex,
+                                                  int32_t ALogPosition, int32_t ANoteIndex) const {
+  return APieceTable.InsertFootNoteRun(AParagraphIndex, ALogPosition, ANoteIndex);
+}
+
+TdxFootNoteRunBase* TdxEndNoteRun::InsertNoteRun(TdxPieceTable& APieceTable, int32_t AParagraphIndex,
+                                                 int32_t ALogPosition, int32_t ANoteIndex) const {
+  return APieceTable.InsertEndNoteRun(AParagraphIndex, ALogPosition, ANoteIndex);
 }

@@ -7,6 +7,7 @@
 #include "richedit/model/TextRunBase.h"
 
 class TdxCustomDocumentModelCopyManager;
+class TdxPieceTable;
 
 // A one-character run ("#" in the buffer) whose shown text the layout computes through the run's
 // field-result formatting: a page number in a header, a note reference number. It is never joined
@@ -51,8 +52,12 @@ class TdxFootNoteRunBase : public TdxLayoutDependentTextRun {
   int32_t NoteIndex() const { return FNoteIndex; }
   void SetNoteIndex(int32_t AValue) { FNoteIndex = AValue; }
   virtual String CounterId() const = 0;
-  // Copying a reference copies its note, which needs the document's note collections: until
-  // they exist this raises "Not implemented" instead of making a reference to nothing.
+  // A run of this kind inserted into APieceTable.
+  virtual TdxFootNoteRunBase* InsertNoteRun(TdxPieceTable& APieceTable, int32_t AParagraphIndex,
+                                            int32_t ALogPosition, int32_t ANoteIndex) const = 0;
+  // Into a note's text: a mark of the same kind with note index -1. Anywhere else the note
+  // itself must be copied, which needs the copy manager's part copy: until then this raises
+  // "Not implemented" instead of making a reference to nothing.
   TdxTextRunBase* Copy(TdxCustomDocumentModelCopyManager& ACopyManager) override;
 
  private:
@@ -63,10 +68,14 @@ class TdxFootNoteRun : public TdxFootNoteRunBase {
  public:
   using TdxFootNoteRunBase::TdxFootNoteRunBase;
   String CounterId() const override { return u"_counter_footnotes"; }
+  TdxFootNoteRunBase* InsertNoteRun(TdxPieceTable& APieceTable, int32_t AParagraphIndex, int32_t ALogPosition,
+                                    int32_t ANoteIndex) const override;
 };
 
 class TdxEndNoteRun : public TdxFootNoteRunBase {
  public:
   using TdxFootNoteRunBase::TdxFootNoteRunBase;
   String CounterId() const override { return u"_counter_endnotes"; }
+  TdxFootNoteRunBase* InsertNoteRun(TdxPieceTable& APieceTable, int32_t AParagraphIndex, int32_t ALogPosition,
+                                    int32_t ANoteIndex) const override;
 };

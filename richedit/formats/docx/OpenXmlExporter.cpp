@@ -255,7 +255,7 @@ void TdxOpenXmlExporter::ExportDocumentContent() {
     BeginMainElement("document");
     ExportNamespaceDeclarations();
     BeginMainElement("body");
-    TdxDocumentModelExporter::Export();
+    TdxSimpleDocumentModelExporter::Export();
     TdxSectionCollection& sections = *DocumentModel()->Sections();
     if (sections.Count() > 0)
       ExportSectionProperties(*static_cast<TdxSection*>(sections.GetItem(sections.Count() - 1)));

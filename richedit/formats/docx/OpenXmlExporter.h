@@ -153,7 +153,7 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   // compound file. Nothing reaches the stream before the package is complete.
   void Export(platform::Stream& AStream) override;
   // The walk of the main text alone, into the writer already set.
-  using TdxDocumentModelExporter::Export;
+  using TdxSimpleDocumentModelExporter::Export;
 
   String GetNamespaceUri() const override { return WordProcessingNamespace; }
   String GetNamespacePrefix() const override { return u"w"; }

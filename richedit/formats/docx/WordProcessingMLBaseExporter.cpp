@@ -69,7 +69,7 @@ void TdxXmlBasedDocumentModelExporter::AddImageArchiveEntry(const String& AName,
 
 TdxXmlBasedDocumentModelExporter::TdxXmlBasedDocumentModelExporter(TdxDocumentModel* ADocumentModel,
                                                                    IdxExporterOptions* AOptions)
-    : TdxDocumentModelExporter(ADocumentModel, AOptions), FNow(CurrentDateTime()) {}
+    : TdxSimpleDocumentModelExporter(ADocumentModel, AOptions), FNow(CurrentDateTime()) {}
 
 std::unique_ptr<platform::MemoryStream> TdxXmlBasedDocumentModelExporter::ExportPartToMemory(
     const TdxXmlContentCallback& AContent) {
@@ -720,7 +720,7 @@ int32_t TdxWordProcessingMLBaseExporter::ExportParagraphElement(TdxSimpleParagra
   TdxElementScope paragraph(*this, "p");
   ExportParagraphProperties(AParagraph);
   FWalk.RunLogPosition = AParagraph.LogPosition();
-  return TdxDocumentModelExporter::ExportParagraph(AParagraph);
+  return TdxSimpleDocumentModelExporter::ExportParagraph(AParagraph);
 }
 
 void TdxWordProcessingMLBaseExporter::ExportFrameProperties(const TdxFrameProperties& AFrame) {

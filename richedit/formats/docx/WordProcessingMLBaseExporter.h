@@ -78,7 +78,7 @@ class TdxInternalZipArchive : public platform::ZipWriter {
 
 // What every XML-in-ZIP writer shares: writing one part through a content callback and adding
 // entries to the package's archive.
-class TdxXmlBasedDocumentModelExporter : public TdxDocumentModelExporter {
+class TdxXmlBasedDocumentModelExporter : public TdxSimpleDocumentModelExporter {
  public:
   using TdxXmlContentCallback = std::function<void(platform::XmlWriter&)>;
 

@@ -47,7 +47,7 @@ void TdxWordProcessingMLBaseExporter::ExportPieceTable(TdxSimplePieceTable& APie
     }
   }
   try {
-    TdxDocumentModelExporter::ExportPieceTable(APieceTable);
+    TdxSimpleDocumentModelExporter::ExportPieceTable(APieceTable);
     // What ends after the last run, inside the last paragraph's parent.
     while (!FWalk.Boundaries.empty()) ExportBoundaries(FWalk.Boundaries.begin()->first);
   } catch (...) {
@@ -87,7 +87,7 @@ void TdxWordProcessingMLBaseExporter::ExportRun(TdxTextRunBase& ARun) {
   else if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(&ARun))
     ExportFloatingObjectAnchorRun(*anchor);
   else if (!ExportTextRunAtBoundaries(ARun, start))
-    TdxDocumentModelExporter::ExportRun(ARun);
+    TdxSimpleDocumentModelExporter::ExportRun(ARun);
 }
 
 bool TdxWordProcessingMLBaseExporter::ExportTextRunAtBoundaries(TdxTextRunBase& ARun, int32_t AStart) {

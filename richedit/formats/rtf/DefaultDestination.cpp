@@ -88,9 +88,30 @@ void ProtectionLevelKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameter
 }
 void AnnotationProtectionKeywordHandler(TdxRtfImporter&, int32_t, bool) {}
 
-// The document holds no notes, so a note's text is read where its group stands, as with notes
-// switched off: the text is kept rather than lost.
-void FootNoteKeywordHandler(TdxRtfImporter&, int32_t, bool) {}
+// A note group in the body, a header or a footer: the reference goes where the group stands
+// and the group's text becomes the note's. Inside a note or a text box a note has nowhere to
+// refer from: its text is read in place, so that nothing is lost.
+void FootNoteKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination());
+  if (text == nullptr || text->Content().IsNote() || text->Content().IsTextBox()) return;
+  AImporter.FlushDecoder();
+  auto note = std::make_shared<TdxRtfCollectedContent>();
+  note->MarkAsNote(false);
+  text->Content().AppendNoteReference(AImporter.Position(), note);
+  AImporter.SetDestination(std::make_unique<TdxDefaultDestination>(&AImporter, std::move(note)));
+}
+// The number mark: inside a note its own mark; in the text the reference that the note group
+// after it makes.
+void NoteMarkKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination());
+  if (text == nullptr || !text->Content().IsNote()) return;
+  AImporter.FlushDecoder();
+  text->Content().AppendNoteMark(AImporter.Position());
+}
+void EndNoteKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination());
+  if (text != nullptr && text->Content().IsNote()) text->Content().MarkAsNote(true);
+}
 
 void DefaultFontKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool) {
   AImporter.DocumentProperties().FDefaultFontNumber = AParameterValue;
@@ -123,6 +144,8 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("readprot", ReadOnlyProtectionKeywordHandler);
   result.Add("protlevel", ProtectionLevelKeywordHandler);
   result.Add("footnote", FootNoteKeywordHandler);
+  result.Add("chftn", NoteMarkKeywordHandler);
+  result.Add("ftnalt", EndNoteKeywordHandler);
   // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
   // field's code outside a field group has no field to belong to.
   for (const char* keyword : {"annotation", "atnauthor", "atnid", "atrfstart", "atrfend", "revtbl", "fldinst",
@@ -234,6 +257,8 @@ void TdxRtfCollectedContent::CheckFields() const {
         case TdxRtfCollectedRunKind::Text:
         case TdxRtfCollectedRunKind::Picture:
         case TdxRtfCollectedRunKind::FloatingObject:
+        case TdxRtfCollectedRunKind::NoteReference:
+        case TdxRtfCollectedRunKind::NoteMark:
           break;
         case TdxRtfCollectedRunKind::FieldCodeStart:
           open.push_back(0);
@@ -343,6 +368,7 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
   };
   // The code start and code end run indices of the open fields.
   std::vector<std::pair<int32_t, int32_t>> open;
+  size_t nextNote = 0;
   for (size_t i = 0; i < FParagraphs.size(); ++i) {
     const TdxRtfCollectedParagraph& paragraph = FParagraphs[i];
     for (const TdxRtfCollectedRun& run : paragraph.FRuns) {
@@ -368,6 +394,12 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
         }
         case TdxRtfCollectedRunKind::FloatingObject:
           RtfShapeUtils::InsertFloatingObject(APieceTable, position, *run.FFloatingObject, *run.FFormatting);
+          break;
+        case TdxRtfCollectedRunKind::NoteReference:
+          InsertNote(APieceTable, position, *run.FFormatting, *FNotes[nextNote++]);
+          break;
+        case TdxRtfCollectedRunKind::NoteMark:
+          InsertNoteMark(APieceTable, position, *run.FFormatting);
           break;
         case TdxRtfCollectedRunKind::FieldCodeStart:
           open.emplace_back(APieceTable.InsertFieldCodeStartRunCore(position), -1);
@@ -593,7 +625,9 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
   for (const TdxRtfCollectedHeaderFooter& part : FContent->HeadersFooters()) {
     part.FContent->FinishHeaderFooter();
     part.FContent->PrepareTables(false);
+    part.FContent->PrepareNotes();
   }
+  FContent->PrepareNotes();
   model->BeginSetContent();
   // No field is updated after loading: the document has no field calculator, and a field's
   // result as the file gives it is what its author saw.

@@ -17,6 +17,7 @@
 #include "richedit/model/SectionHeadersFooters.h"
 
 class TdxDocumentModel;
+class TdxInputPosition;
 class TdxSimplePieceTable;
 
 enum class TdxRtfCollectedRunKind : uint8_t {
@@ -25,7 +26,9 @@ enum class TdxRtfCollectedRunKind : uint8_t {
   FieldCodeEnd,
   FieldResultEnd,
   Picture,
-  FloatingObject
+  FloatingObject,
+  NoteReference,  // a footnote or endnote reference; its note is the content's next note
+  NoteMark        // the number mark inside a note's own text
 };
 
 struct TdxRtfImageInfo;
@@ -146,6 +149,19 @@ class TdxRtfCollectedContent {
   // After InsertInto: the prepared tables become the piece table's.
   void InsertTables(TdxSimplePieceTable& APieceTable);
 
+  // Notes. A "footnote" group appends a reference here and collects the note's own text in a
+  // content of its own; "chftn" inside it appends the note's number mark, "ftnalt" makes it an
+  // endnote.
+  void AppendNoteReference(TdxRtfInputPosition& APosition, std::shared_ptr<TdxRtfCollectedContent> ANote);
+  void AppendNoteMark(TdxRtfInputPosition& APosition);
+  bool IsNote() const { return FNoteKind != TNoteKind::None; }
+  bool IsEndNote() const { return FNoteKind == TNoteKind::EndNote; }
+  void MarkAsNote(bool AEndNote) { FNoteKind = AEndNote ? TNoteKind::EndNote : TNoteKind::FootNote; }
+  // The notes referred to from this content, in the order of their references.
+  const std::vector<std::shared_ptr<TdxRtfCollectedContent>>& Notes() const { return FNotes; }
+  // Checks and finishes the notes' text before the document is touched.
+  void PrepareNotes();
+
  private:
   std::shared_ptr<const TdxCharacterFormattingInfo> Intern(const TdxCharacterFormattingInfo& AFormatting);
   void AppendRun(const std::shared_ptr<const TdxCharacterFormattingInfo>& AFormatting, const String& AText);
@@ -168,6 +184,15 @@ class TdxRtfCollectedContent {
   TdxRtfTableConverter FTableConverter;
   bool FHeaderFooterFinished = false;
   bool FIsTextBox = false;
+  enum class TNoteKind : uint8_t { None, FootNote, EndNote };
+  TNoteKind FNoteKind = TNoteKind::None;
+  std::vector<std::shared_ptr<TdxRtfCollectedContent>> FNotes;
+  // A reference made into a document: a new note with the collected text, and its run.
+  void InsertNote(TdxSimplePieceTable& APieceTable, TdxInputPosition& APosition,
+                  const TdxCharacterFormattingInfo& AFormatting, TdxRtfCollectedContent& ANote) const;
+  // A number mark in a note's own text, which refers to no note.
+  void InsertNoteMark(TdxSimplePieceTable& APieceTable, TdxInputPosition& APosition,
+                      const TdxCharacterFormattingInfo& AFormatting) const;
 };
 
 // The text of one piece table (the body, a header or a footer): text with its character

@@ -9,6 +9,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
+#include "richedit/formats/rtf/RtfNoteExport.h"
 #include "richedit/formats/rtf/RtfShapeExport.h"
 #include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/formats/rtf/RtfTableExport.h"
@@ -23,6 +24,7 @@
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
@@ -269,7 +271,7 @@ int32_t TdxRtfExportHelper::GetUserIndex(const TdxRangePermission& APermission) 
 // --- exporter -------------------------------------------------------------------------------
 
 TdxRtfExporter::TdxRtfExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions)
-    : TdxDocumentModelExporter(ADocumentModel, AOptions),
+    : TdxSimpleDocumentModelExporter(ADocumentModel, AOptions),
       FOptions(AOptions != nullptr ? &dynamic_cast<TdxRtfDocumentExporterOptions&>(*AOptions)
                                    : &FDefaultOptions),
       FUnitConverter(ADocumentModel->UnitConverter()),
@@ -343,7 +345,7 @@ std::string TdxRtfExporter::ExportToBytes() {
     }
   ExportDocumentProperties();
   if (FOptions->WrapContentInGroup()) FContent.OpenGroup();
-  TdxDocumentModelExporter::Export();
+  TdxSimpleDocumentModelExporter::Export();
   if (FOptions->WrapContentInGroup()) FContent.CloseGroup();
   TdxRtfBuilder header(FOptions->ActualEncoding());
   header.OpenGroup();
@@ -675,7 +677,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   }
   ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
   ExportTabs(*AParagraph.GetTabs());
-  const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);
+  const int32_t result = TdxSimpleDocumentModelExporter::ExportParagraph(AParagraph);
   auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
   const TdxCharacterFormattingInfo& markFormatting = mark->MergedCharacterFormatting();
   ExportCharacterPropertiesCore(markFormatting);
@@ -737,7 +739,7 @@ void TdxRtfExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
       add(end, end == start ? 2 : 0, "\\*\\protend", value);
     }
   }
-  TdxDocumentModelExporter::ExportPieceTable(APieceTable);
+  TdxSimpleDocumentModelExporter::ExportPieceTable(APieceTable);
   // What ends after the last run.
   while (!FBoundaries.empty()) ExportBoundaries(FBoundaries.begin()->first);
   FBoundaries = std::move(savedBoundaries);
@@ -803,8 +805,10 @@ void TdxRtfExporter::ExportRun(TdxTextRunBase& ARun) {
     ExportInlinePictureRun(*picture);
   } else if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(&ARun)) {
     TdxRtfShapeExporter(*this).ExportFloatingObjectAnchorRun(*anchor);
+  } else if (auto* note = dynamic_cast<TdxFootNoteRunBase*>(&ARun)) {
+    TdxRtfNoteExporter(*this).ExportNoteRun(*note);
   } else {
-    TdxDocumentModelExporter::ExportRun(ARun);
+    TdxSimpleDocumentModelExporter::ExportRun(ARun);
   }
 }
 

@@ -83,12 +83,13 @@ class TdxRtfExportHelper {
 // Writes a document as RTF: the header (font table, colour table, style sheet, list table and
 // list override table) and the content, paragraph by paragraph and run by run. Every non-ASCII
 // character carries its own "\uN" with a one-byte fallback, so no "\ansicpg" or "\uc" is needed.
-class TdxRtfExporter : public TdxDocumentModelExporter {
+class TdxRtfExporter : public TdxSimpleDocumentModelExporter {
   // Tables are written by their own writer, through this writer's builder and paragraphs.
   friend class TdxRtfTableExporter;
   friend class TdxRtfTableExporterState;
   friend class TdxRtfStyleExporter;
   friend class TdxRtfShapeExporter;
+  friend class TdxRtfNoteExporter;
 
  public:
   // Options of another class raise the invalid-cast error; none means the defaults.

@@ -236,7 +236,8 @@ void TdxRtfShapeExporter::ExportProperties(TdxFloatingObjectAnchorRun& ARun, int
   if (floating.UseHidden()) WriteProperty("fHidden", floating.Hidden() ? 1 : 0);
   WriteProperty("fBehindDocument", floating.IsBehindDoc() ? 1 : 0);
   // Wrap distances; the horizontal ones only when they differ from what a reader assumes.
-  const int32_t defaultDistance = converter.EmuToModelUnits(DefaultHorizontalWrapDistanceEmu);
+  const int32_t defaultDistance =
+      converter.EmuToModelUnits(rtf_shape_export_detail::DefaultHorizontalWrapDistanceEmu);
   if (floating.UseLeftDistance() && floating.LeftDistance() != defaultDistance)
     WriteProperty("dxWrapDistLeft", emu(floating.LeftDistance()));
   if (floating.UseRightDistance() && floating.RightDistance() != defaultDistance)

@@ -144,9 +144,11 @@ TEST_F(RtfSectionsTest, HeadersAndFootersBelongToTheSectionBeingRead) {
   EXPECT_FALSE(run->MergedCharacterFormatting().FontBold());
 }
 
-TEST_F(RtfSectionsTest, NoteTextIsReadWhereTheNoteStands) {
+TEST_F(RtfSectionsTest, NoteTextGoesIntoItsNoteAndOnlyTheReferenceStaysInTheBody) {
   Load("{\\rtf1 a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} note\\ftnalt}b\\par c}");
-  EXPECT_EQ(Text(*FModel.MainPieceTable()), "a noteb\rc");
+  EXPECT_EQ(Text(*FModel.MainPieceTable()), "a#b\rc");
+  ASSERT_EQ(FModel.EndNotes()->Count(), 1);
+  EXPECT_EQ(Text(*FModel.EndNotes()->GetItem(0)->PieceTable()), "# note");
 }
 
 TEST_F(RtfSectionsTest, CommentsLeaveNoTrace) {

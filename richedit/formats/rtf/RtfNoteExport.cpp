@@ -1,0 +1,47 @@
+#include "richedit/formats/rtf/RtfNoteExport.h"
+
+#include <utility>
+
+#include "platform/core/TryFinally.h"
+#include "richedit/formats/rtf/RtfExporter.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/FootNote.h"
+#include "richedit/model/LayoutDependentTextRun.h"
+#include "richedit/model/PieceTable.h"
+
+void TdxRtfNoteExporter::ExportNoteRun(TdxFootNoteRunBase& ARun) {
+  TdxRtfBuilder& content = FExporter.FContent;
+  const bool endNote = dynamic_cast<TdxEndNoteRun*>(&ARun) != nullptr;
+  content.OpenGroup();
+  platform::TryFinally(
+      [&] {
+        FExporter.ExportCharacterProperties(ARun.MergedCharacterFormatting());
+        content.WriteCommand("\\chftn");
+        // Marks inside a note's own text, and references in headers, carry no note text.
+        if (&FExporter.PieceTable() != FExporter.DocumentModel()->MainPieceTable()) return;
+        TdxDocumentModel& model = *FExporter.DocumentModel();
+        const TdxFootNoteBaseCollection& notes =
+            endNote ? static_cast<const TdxFootNoteBaseCollection&>(*model.EndNotes()) : *model.FootNotes();
+        const int32_t index = ARun.NoteIndex();
+        content.OpenGroup();
+        // The walk of the note's text moves on along the note: what it keeps of the paragraph
+        // being written comes back afterwards.
+        const int32_t runLogPosition = FExporter.FRunLogPosition;
+        const int32_t currentRunStart = FExporter.FCurrentRunStart;
+        platform::TryFinally(
+            [&] {
+              content.WriteCommand("\\footnote");
+              if (endNote) content.WriteCommand("\\ftnalt");
+              // A reference to a note the document lacks keeps an empty note, so that the
+              // reference itself survives a save.
+              if (index >= 0 && index < notes.Count())
+                FExporter.ExportPieceTable(*notes.GetItemBase(index)->PieceTable());
+            },
+            [&] {
+              FExporter.FRunLogPosition = runLogPosition;
+              FExporter.FCurrentRunStart = currentRunStart;
+              content.CloseGroup();
+            });
+      },
+      [&] { content.CloseGroup(); });
+}

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/testing/TestSupport.h"
+#include "platform/text/CodePages.h"
+#include "richedit/formats/rtf/RtfExporter.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/CharacterProperties.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/FootNote.h"
+#include "richedit/model/LayoutDependentTextRun.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+
+class RtfNotesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::text::SetSystemCodePages(1252, 437); }
+  void TearDown() override { platform::text::ResetSystemCodePages(); }
+
+  static void Load(TdxDocumentModel& AModel, const std::string& ARtf) {
+    platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
+    LoadDocumentRtfContent(AModel, stream);
+  }
+  static std::string Write(TdxDocumentModel& AModel) {
+    TdxRtfExporter exporter(&AModel, nullptr);
+    return exporter.ExportToBytes();
+  }
+  static TdxPieceTable& Main(TdxDocumentModel& AModel) {
+    return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  }
+  // A piece table's text with each note run shown as "[f0]", "[e-1]" and so on.
+  static std::string Text(TdxPieceTable& APieceTable) {
+    std::string result;
+    for (int32_t i = 0; i < APieceTable.Runs()->Count(); ++i) {
+      auto* run = APieceTable.Runs()->GetItem(i);
+      if (auto* note = dynamic_cast<TdxFootNoteRunBase*>(run)) {
+        result +=
+            (dynamic_cast<TdxEndNoteRun*>(note) ? "[e" : "[f") + std::to_string(note->NoteIndex()) + "]";
+        continue;
+      }
+      for (Char c : APieceTable.GetRunText(i))
+        result += c == u'\r' ? std::string("\\r") : platform::ToUtf8(String(1, c));
+    }
+    return result;
+  }
+  // Every note of a kind as its text.
+  static std::vector<std::string> Notes(const TdxFootNoteBaseCollection& ANotes) {
+    std::vector<std::string> result;
+    for (int32_t i = 0; i < ANotes.Count(); ++i) result.push_back(Text(*ANotes.GetItemBase(i)->PieceTable()));
+    return result;
+  }
+  TdxDocumentModel FModel;
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(RtfNotesTest, NoteGroupsBecomeNotesWithTheirReferenceAndMarks) {
+  struct Case {
+    const char* Rtf;
+    std::string Body;
+    Lines FootNotes;
+    Lines EndNotes;
+  };
+  const Case cases[] = {
+      {"{\\rtf1 a{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} "
+       "one\\par}}b{\\super\\chftn{\\footnote "
+       "{\\super\\chftn} two}}c}",
+       "a[f0]b[f1]c\\r",
+       {"[f-1] one\\r", "[f-1] two\\r"},
+       {}},
+      // An "ftnalt" anywhere in the group makes it an endnote; a second one changes nothing.
+      {"{\\rtf1 a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} note\\ftnalt\\ftnalt}b\\par c}",
+       "a[e0]b\\rc\\r",
+       {},
+       {"[e-1] note\\r"}},
+      // Two marks in one note; a note group inside a note is read in place.
+      {"{\\rtf1 x{\\footnote\\chftn\\chftn in{\\footnote deep}side}}",
+       "x[f0]\\r",
+       {"[f-1][f-1]indeepside\\r"},
+       {}},
+      // A mark outside a note makes nothing: the note group makes the reference.
+      {"{\\rtf1 a\\chftn b}", "ab\\r", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Rtf);
+    TdxDocumentModel model;
+    Load(model, c.Rtf);
+    EXPECT_EQ(Text(Main(model)), c.Body);
+    EXPECT_EQ(Notes(*model.FootNotes()), c.FootNotes);
+    EXPECT_EQ(Notes(*model.EndNotes()), c.EndNotes);
+  }
+}
+
+TEST_F(RtfNotesTest, ABrokenFieldInsideANoteFailsTheLoadAndKeepsTheDocument) {
+  Main(FModel).InsertText(0, u"kept");
+  for (const char* rtf : {"{\\rtf1 a{\\footnote n{\\field{\\*\\fldinst x}\\fldrslt y}}}",
+                          "{\\rtf1 a{\\footnote n{\\field\\fldinst x}}}"}) {
+    SCOPED_TRACE(rtf);
+    EXPECT_THROW_MESSAGE(Load(FModel, rtf), EdxRichEditArgumentException, u"Invalid RTF file");
+    EXPECT_EQ(Text(Main(FModel)), "kept\\r");
+    EXPECT_EQ(FModel.FootNotes()->Count(), 0);
+  }
+}
+
+TEST_F(RtfNotesTest, NotesSurviveAWriteAndARead) {
+  TdxDocumentModel source;
+  Load(source,
+       "{\\rtf1 a{\\super\\chftn{\\footnote{\\super\\chftn} {\\b bold} one\\par second}}b"
+       "{\\chftn{\\footnote\\ftnalt{\\chftn} end}}c}");
+  ASSERT_EQ(Text(Main(source)), "a[f0]b[e0]c\\r");
+  const std::string written = Write(source);
+  EXPECT_NE(written.find("\\chftn{\\footnote"), std::string::npos) << written;
+  EXPECT_NE(written.find("{\\footnote\\ftnalt"), std::string::npos) << written;
+
+  TdxDocumentModel copy;
+  Load(copy, written);
+  EXPECT_EQ(Text(Main(copy)), "a[f0]b[e0]c\\r");
+  EXPECT_EQ(Notes(*copy.FootNotes()), Notes(*source.FootNotes()));
+  EXPECT_EQ(Notes(*copy.EndNotes()), Notes(*source.EndNotes()));
+  EXPECT_EQ(Notes(*copy.FootNotes()), Lines{"[f-1] bold one\\rsecond\\r"});
+  // The formatting of the reference and of the text inside the note come back.
+  auto& reference = *static_cast<TdxTextRunBase*>(Main(copy).Runs()->GetItem(1));
+  EXPECT_EQ(reference.MergedCharacterFormatting().Script(), TdxCharacterFormattingScript::Superscript);
+  TdxPieceTable& note = *copy.FootNotes()->GetItem(0)->PieceTable();
+  bool bold = false;
+  for (int32_t i = 0; i < note.Runs()->Count(); ++i)
+    if (note.GetRunText(i) == u"bold")
+      bold = static_cast<TdxTextRunBase*>(note.Runs()->GetItem(i))->MergedCharacterFormatting().FontBold();
+  EXPECT_TRUE(bold);
+}
+
+TEST_F(RtfNotesTest, AReferenceToAMissingNoteIsWrittenWithAnEmptyNote) {
+  Main(FModel).InsertText(0, u"ab");
+  Main(FModel).InsertFootNoteRun(0, 1, 7);
+  TdxDocumentModel copy;
+  Load(copy, Write(FModel));
+  EXPECT_EQ(Text(Main(copy)), "a[f0]b\\r");
+  EXPECT_EQ(Notes(*copy.FootNotes()), Lines{"\\r"});
+}
+
+TEST_F(RtfNotesTest, ANoteInsideATextBoxIsReadInPlace) {
+  Load(FModel, "{\\rtf1 x{\\shp{\\*\\shpinst\\shpleft0\\shpright900{\\shptxt a{\\footnote n}b}}}}");
+  EXPECT_EQ(FModel.FootNotes()->Count(), 0);
+  EXPECT_EQ(Text(Main(FModel)).find("[f"), std::string::npos);
+}

@@ -449,3 +449,15 @@ void TdxRtfStyleExporter::WriteParagraphReferences(const TdxSimpleParagraph& APa
     builder.WriteCommand("\\ilvl", std::clamp(AParagraph.GetListLevelIndex(), 0, 8));
   }
 }
+
+int32_t TdxRtfStyleExporter::CharacterStyleNumber(int32_t AStyleIndex) const {
+  const TdxCharacterStyleCollection& styles = *FExporter.DocumentModel()->CharacterStyles();
+  if (AStyleIndex <= 0 || AStyleIndex >= styles.Count()) return -1;
+  return NumberOf(FCharacterNumbers, styles.GetItem(AStyleIndex));
+}
+
+int32_t TdxRtfStyleExporter::TableStyleNumber(int32_t AStyleIndex) const {
+  const TdxTableStyleCollection& styles = *FExporter.DocumentModel()->TableStyles();
+  if (AStyleIndex <= 0 || AStyleIndex >= styles.Count()) return -1;
+  return NumberOf(FTableNumbers, styles.GetItem(AStyleIndex));
+}

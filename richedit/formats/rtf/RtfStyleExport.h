@@ -33,6 +33,10 @@ class TdxRtfStyleExporter {
 
   // "\s" of the paragraph's style and "\ls" and "\ilvl" of its list, into the exporter's builder.
   void WriteParagraphReferences(const TdxSimpleParagraph& AParagraph);
+  // The numbers the style sheet gives the document's character and table style of that index;
+  // -1 for the default style (index 0) and for a style left out of the style sheet.
+  int32_t CharacterStyleNumber(int32_t AStyleIndex) const;
+  int32_t TableStyleNumber(int32_t AStyleIndex) const;
 
   // The level text and level numbers of a display format: "%0:s." gives
   // {\leveltext \'02\'00.;}{\levelnumbers\'01;}. A "%" that starts no placeholder is text.

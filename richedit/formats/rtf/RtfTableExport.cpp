@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "richedit/formats/rtf/RtfExporter.h"
+#include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/PieceTable.h"
@@ -129,7 +130,9 @@ int32_t TdxRtfTableExporter::Export(TdxTable& ATable) {
 
 TdxRtfTableExporterState::TdxRtfTableExporterState(TdxRtfExporter& AExporter, int32_t ANestingLevel,
                                                    TdxTable& ATable)
-    : FRtfExporter(AExporter), FNestingLevel(ANestingLevel), FTable(ATable), FTableHelper(ATable) {}
+    : FRtfExporter(AExporter), FNestingLevel(ANestingLevel), FTable(ATable), FTableHelper(ATable) {
+  if (FRtfExporter.FStyles) FTableStyleIndex = FRtfExporter.FStyles->TableStyleNumber(ATable.StyleIndex());
+}
 
 int32_t TdxRtfTableExporterState::Twips(int64_t AModelUnits) const {
   return FRtfExporter.Twips(static_cast<int32_t>(std::clamp<int64_t>(AModelUnits, INT32_MIN, INT32_MAX)));

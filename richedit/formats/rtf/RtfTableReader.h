@@ -93,7 +93,9 @@ class TdxRtfTableProperties {
   std::optional<int32_t> FTableStyleColBandSize;
   std::optional<bool> FIsTableOverlap;
   std::optional<TdxRtfFloatingPosition> FFloatingPosition;
-  int32_t FTableStyleIndex = 0;
+  // The file's number of the table's style ("ts"), resolved when the table reaches the
+  // document; -1 for none.
+  int32_t FTableStyleIndex = -1;
   int32_t FHalfSpace = 0;
   bool FUseHalfSpace = false;
 

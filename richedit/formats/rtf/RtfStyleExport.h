@@ -16,6 +16,9 @@ class TdxRtfBuilder;
 class TdxRtfExporter;
 class TdxSimpleParagraph;
 class TdxStyleBase;
+class TdxTableCellProperties;
+class TdxTableProperties;
+class TdxTableRowProperties;
 class TdxTableStyle;
 
 // The style sheet, list table and list override table of one export, written before the
@@ -50,6 +53,11 @@ class TdxRtfStyleExporter {
   void ExportListLevel(const TdxAbstractListLevel& ALevel, bool AOfAbstractList);
   void WriteName(const String& AName);
   void WriteStyleCharacterProperties(const TdxStyleBase& AStyle);
+  // What a table style (or one of its parts) sets itself of table, row and cell formatting, with
+  // the keywords of table styles; none when it has no properties of that kind.
+  void ExportTableStyleTableProperties(const TdxTableProperties* AProperties);
+  void ExportTableStyleRowProperties(const TdxTableRowProperties* AProperties);
+  void ExportTableStyleCellProperties(const TdxTableCellProperties* AProperties);
   int32_t NextNumber() { return FNextNumber++; }
   int32_t NumberOf(const std::unordered_map<const TdxStyleBase*, int32_t>& AMap,
                    const TdxStyleBase* AStyle) const;

@@ -267,7 +267,12 @@ void TdxDestinationTableStyle::BeforePopRtfState() {
   record.FCharacters = SheetCharactersOf(*Importer());
   record.FParagraph = SheetParagraphOf(*Importer());
   record.FCondition = FCondition;
-  record.FTable = std::make_shared<const TdxRtfTableProperties>(FTableReader->TableProperties());
-  record.FRow = std::make_shared<const TdxRtfTableRowProperties>(FTableReader->RowProperties());
-  record.FCell = std::make_shared<const TdxRtfTableCellProperties>(FTableReader->CellProperties());
+  // A kind of formatting the group gives nothing of stays out, so that the style keeps no empty
+  // property objects.
+  if (!(FTableReader->TableProperties() == TdxRtfTableProperties()))
+    record.FTable = std::make_shared<const TdxRtfTableProperties>(FTableReader->TableProperties());
+  if (!(FTableReader->RowProperties() == TdxRtfTableRowProperties()))
+    record.FRow = std::make_shared<const TdxRtfTableRowProperties>(FTableReader->RowProperties());
+  if (!(FTableReader->CellProperties() == TdxRtfTableCellProperties()))
+    record.FCell = std::make_shared<const TdxRtfTableCellProperties>(FTableReader->CellProperties());
 }

@@ -164,18 +164,18 @@ void SlInsertTableStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& A
       }
       characters = style->CharacterProperties();
       paragraph = style->ParagraphProperties();
-      tableProperties = style->TableProperties();
-      rowProperties = style->TableRowProperties();
-      cellProperties = style->TableCellProperties();
+      tableProperties = record.FTable ? style->TableProperties() : nullptr;
+      rowProperties = record.FRow ? style->TableRowProperties() : nullptr;
+      cellProperties = record.FCell ? style->TableCellProperties() : nullptr;
     } else {
       TdxTableStyle* owner = styles.GetItem(mapped);
       if (record.FName == u"Normal Table") continue;
       TdxTableConditionalStyle* part = owner->ConditionalStyleProperties()->GetStyleSafe(record.FCondition);
       characters = part->CharacterProperties();
       paragraph = part->ParagraphProperties();
-      tableProperties = part->TableProperties();
-      rowProperties = part->TableRowProperties();
-      cellProperties = part->TableCellProperties();
+      tableProperties = record.FTable ? part->TableProperties() : nullptr;
+      rowProperties = record.FRow ? part->TableRowProperties() : nullptr;
+      cellProperties = record.FCell ? part->TableCellProperties() : nullptr;
     }
     SlSetCharacters(*characters, *record.FCharacters, *baseCharacters);
     SlSetParagraph(*paragraph, record.FParagraph->FInfo, SlDefaultParagraph(AModel));

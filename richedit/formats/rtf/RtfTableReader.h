@@ -105,6 +105,7 @@ class TdxRtfTableProperties {
   }
   // Whether any keyword of the table's own formatting was read.
   bool IsChanged() const;
+  bool operator==(const TdxRtfTableProperties&) const = default;
 };
 
 class TdxRtfTableRowProperties {
@@ -119,6 +120,7 @@ class TdxRtfTableRowProperties {
   int32_t FGridBefore = 0;
   int32_t FGridAfter = 0;
   TdxRtfFloatingPosition FFloatingPosition;
+  bool operator==(const TdxRtfTableRowProperties&) const = default;
 };
 
 class TdxRtfTableCellProperties {
@@ -139,6 +141,7 @@ class TdxRtfTableCellProperties {
   std::optional<TdxShadingPattern> FShading;
   // Set by the conversion.
   int32_t FColumnSpan = 1;
+  bool operator==(const TdxRtfTableCellProperties&) const = default;
 };
 
 class TdxRtfTable;

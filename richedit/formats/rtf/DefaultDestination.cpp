@@ -383,7 +383,8 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
           break;
         }
         case TdxRtfCollectedRunKind::FloatingObject:
-          RtfShapeUtils::InsertFloatingObject(APieceTable, position, *run.FFloatingObject, *run.FFormatting);
+          RtfShapeUtils::InsertFloatingObject(APieceTable, position, *run.FFloatingObject, *run.FFormatting,
+                                              AStyles);
           break;
         case TdxRtfCollectedRunKind::FieldCodeStart:
           open.emplace_back(APieceTable.InsertFieldCodeStartRunCore(position), -1);

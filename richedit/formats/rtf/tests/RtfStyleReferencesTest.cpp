@@ -11,6 +11,7 @@
 #include "richedit/model/BorderBase.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
@@ -134,6 +135,11 @@ std::vector<std::string> RefsDescribe(TdxDocumentModel& AModel) {
                                                part->PeekTableCellProperties()));
   }
   RefsDescribeContent(static_cast<TdxPieceTable&>(*AModel.MainPieceTable()), "", result);
+  TdxPieceTable& main = static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+  for (int32_t i = 0; i < main.Runs()->Count(); ++i)
+    if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(main.Runs()->GetItem(i)))
+      if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
+        RefsDescribeContent(*box->TextBox()->PieceTable(), "box ", result);
   const TdxSection& section = *AModel.GetSection(0);
   if (TdxContentTypeBase* header = section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd))
     RefsDescribeContent(static_cast<TdxPieceTable&>(*header->PieceTable()), "header ", result);
@@ -143,8 +149,9 @@ std::vector<std::string> RefsDescribe(TdxDocumentModel& AModel) {
 }
 
 // Table styles with table, row and cell formatting and a first-row part; tables naming them
-// (one an unknown number); runs naming a character style (one an unknown number); a header and
-// a footer whose paragraphs have a paragraph style and a list, and a header run with a style.
+// (one an unknown number); runs naming a character style (one an unknown number); a header, a
+// footer and a text box whose paragraphs have a paragraph style and a list, and runs there with
+// a character style.
 const char* const RefsDocument =
     "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
     "{\\stylesheet{\\ql Normal;}{\\s1\\sbasedon0\\li360 Body;}{\\*\\cs2 \\b Strong;}"
@@ -164,7 +171,9 @@ const char* const RefsDocument =
     "\\trowd\\ts4\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
     "\\pard between\\par"
     "\\trowd\\ts99\\cellx1000\\pard\\intbl c\\cell\\row"
-    "\\pard\\ls1 end\\par}";
+    "\\pard\\ls1 end\\par"
+    "\\pard box{\\shp{\\*\\shpinst\\shpleft0\\shpright900\\shptop0\\shpbottom900"
+    "{\\shptxt \\pard\\s1\\ls1 boxed {\\cs2 in}\\par}}}\\par}";
 
 class RtfStyleReferencesTest : public ::testing::Test {
  protected:
@@ -201,6 +210,7 @@ TEST_F(RtfStyleReferencesTest, TablesRunsHeadersAndFootersNameTheirStyles) {
   EXPECT_TRUE(has("header p Body list 0:0 |Head |strong<Strong>|")) << all;
   EXPECT_TRUE(has("footer p Body list -1:0 |Foot|")) << all;
   EXPECT_TRUE(has("p Normal list 0:0 |end|")) << all;
+  EXPECT_TRUE(has("box p Body list 0:0 |boxed |in<Strong>|")) << all;
 }
 
 TEST_F(RtfStyleReferencesTest, StyleReferencesComeBackEqual) {

@@ -273,3 +273,25 @@ TEST_F(RtfStyleReferencesTest, EveryCutOfTheFileLoadsOrFailsClearly) {
 }
 
 }  // namespace rtf_style_references_test
+
+namespace rtf_style_references_test {
+
+// Cells merged across lose the text of the cells merged away; the paragraphs after the table
+// still get the lists they were read with.
+TEST_F(RtfStyleReferencesTest, ListsSurviveTheTextOfMergedCells) {
+  RefsRead(FModel,
+           "{\\rtf1{\\*\\listtable{\\list\\listtemplateid-1{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}"
+           "{\\levelnumbers\\'01;}}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+           "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl a\\cell b\\cell c\\cell\\row"
+           "\\pard plain\\par\\pard\\ls1 listed\\par\\pard last\\par}");
+  const std::vector<std::string> described = RefsDescribe(FModel);
+  const std::vector<std::string> expected = {"p Normal list -1:0 |a|", "p Normal list -1:0 |c|",
+                                             "p Normal list -1:0 |plain|", "p Normal list 0:0 |listed|",
+                                             "p Normal list -1:0 |last|"};
+  std::vector<std::string> paragraphs;
+  for (const std::string& line : described)
+    if (line.rfind("p ", 0) == 0) paragraphs.push_back(line);
+  EXPECT_EQ(paragraphs, expected);
+}
+
+}  // namespace rtf_style_references_test

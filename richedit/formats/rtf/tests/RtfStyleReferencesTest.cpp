@@ -12,6 +12,7 @@
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FloatingObject.h"
+#include "richedit/model/NumberingList.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
@@ -292,6 +293,15 @@ TEST_F(RtfStyleReferencesTest, ListsSurviveTheTextOfMergedCells) {
   for (const std::string& line : described)
     if (line.rfind("p ", 0) == 0) paragraphs.push_back(line);
   EXPECT_EQ(paragraphs, expected);
+}
+
+// Old-style numbering in a header makes a list there as in the main text.
+TEST_F(RtfStyleReferencesTest, OldStyleNumberingInAHeaderMakesAList) {
+  RefsRead(FModel, "{\\rtf1{\\header\\pard{\\*\\pn\\pnlvlblt{\\pntxtb \\'b7}}dot\\par}\\pard body\\par}");
+  const std::vector<std::string> described = RefsDescribe(FModel);
+  EXPECT_NE(std::find(described.begin(), described.end(), "header p Normal list 0:0 |dot|"), described.end())
+      << ::testing::PrintToString(described);
+  EXPECT_EQ(FModel.NumberingLists()->Count(), 1);
 }
 
 }  // namespace rtf_style_references_test

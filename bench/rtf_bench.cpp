@@ -1,6 +1,7 @@
 // Reading and writing RTF of 1 MB and 10 MB: varied Latin and Cyrillic runs with bold, italic,
 // sizes and colours, in paragraphs of several styles, numbered and bulleted lists, old-style
-// numbered paragraphs and tables (nested ones among them). Prints MB/s each way and the peak heap
+// numbered paragraphs and tables (nested ones among them) of a table style, and runs of a
+// character style. Prints MB/s each way and the peak heap
 // bytes per MB of RTF.
 #include <benchmark/benchmark.h>
 
@@ -53,7 +54,7 @@ std::string MakeRtf(size_t ABytes) {
       "\\u1084\\'3f\\u1080\\'3f\\u1088\\'3f! }",
       "{\\cf1 sed do eiusmod tempor }",
       "{\\ul\\cf2 incididunt ut labore }",
-      "{\\f1\\b \\u1058\\'3f\\u1077\\'3f\\u1082\\'3f\\u1089\\'3f\\u1090\\'3f }",
+      "{\\cs10\\f1\\b \\u1058\\'3f\\u1077\\'3f\\u1082\\'3f\\u1089\\'3f\\u1090\\'3f }",
   };
   std::string rtf =
       "{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}{\\f1\\fcharset204 Arial;}}"
@@ -61,7 +62,8 @@ std::string MakeRtf(size_t ABytes) {
   rtf +=
       "{\\stylesheet{\\ql\\fs22 Normal;}{\\s1\\sbasedon0\\snext2\\slink10\\b\\fs32 heading 1;}"
       "{\\s2\\sbasedon0\\li360\\sa120 Body;}{\\*\\cs10\\b\\fs32 Heading 1 Char;}"
-      "{\\*\\ts11\\tsrowd\\i Grid;}{\\*\\ts11\\tscfirstrow\\b Grid;}}"
+      "{\\*\\ts11\\tsrowd\\i\\trbrdrt\\brdrs\\brdrw10\\tsvertalc\\tscellpaddl108\\tscellpaddfl3 Grid;}"
+      "{\\*\\ts11\\tscfirstrow\\b\\tscellcbpat1 Grid;}}"
       "{\\*\\listtable{\\list\\listhybrid{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
       "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc4{\\leveltext\\'04\\'00.\\'01.;}"
       "{\\levelnumbers\\'01\\'03;}\\fi-360\\li1440}\\listid1}"
@@ -89,7 +91,7 @@ std::string MakeRtf(size_t ABytes) {
     // shaded, bordered header cell and a table nested in its last cell.
     if (i % 8 == 7) {
       const std::string row =
-          "\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10\\clshdng2500\\cellx3000"
+          "\\trowd\\ts11\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10\\clshdng2500\\cellx3000"
           "\\clvertalc\\cellx6000\\clftsWidth3\\clwWidth3000\\cellx9000";
       for (int r = 0; r < 2; ++r) {
         rtf += row + "\\pard\\intbl ";

@@ -195,21 +195,21 @@ std::shared_ptr<const TdxCharacterFormattingInfo> TdxRtfCollectedContent::Intern
 }
 
 void TdxRtfCollectedContent::AppendRun(const std::shared_ptr<const TdxCharacterFormattingInfo>& AFormatting,
-                                       const String& AText) {
+                                       const String& AText, int32_t ACharacterStyle) {
   std::vector<TdxRtfCollectedRun>& runs = FParagraphs.back().FRuns;
   if (!runs.empty() && runs.back().FFormatting == AFormatting &&
-      runs.back().FKind == TdxRtfCollectedRunKind::Text)
+      runs.back().FKind == TdxRtfCollectedRunKind::Text && runs.back().FCharacterStyle == ACharacterStyle)
     runs.back().FText += AText;
   else
-    runs.push_back(
-        TdxRtfCollectedRun{AText, AFormatting, TdxRtfCollectedRunKind::Text, false, false, nullptr, nullptr});
+    runs.push_back(TdxRtfCollectedRun{AText, AFormatting, TdxRtfCollectedRunKind::Text, false, false, nullptr,
+                                      nullptr, ACharacterStyle});
   FLogPosition += static_cast<int32_t>(std::min<size_t>(AText.size(), INT32_MAX - FLogPosition));
 }
 
 void TdxRtfCollectedContent::AppendFieldMark(TdxRtfInputPosition& APosition, TdxRtfCollectedRunKind AKind,
                                              bool ALocked, bool ACodeView) {
   TdxRtfCollectedRun run{
-      String(), Intern(APosition.CharacterFormatting()), AKind, ALocked, ACodeView, nullptr, nullptr};
+      String(), Intern(APosition.CharacterFormatting()), AKind, ALocked, ACodeView, nullptr, nullptr, 0};
   FParagraphs.back().FRuns.push_back(std::move(run));
   if (FLogPosition < INT32_MAX) ++FLogPosition;
 }
@@ -222,7 +222,8 @@ void TdxRtfCollectedContent::AppendPicture(TdxRtfInputPosition& APosition,
                          false,
                          false,
                          std::move(APicture),
-                         nullptr};
+                         nullptr,
+                         0};
   FParagraphs.back().FRuns.push_back(std::move(run));
   if (FLogPosition < INT32_MAX) ++FLogPosition;
 }
@@ -235,7 +236,8 @@ void TdxRtfCollectedContent::AppendFloatingObject(
                          false,
                          false,
                          nullptr,
-                         std::move(AObject)};
+                         std::move(AObject),
+                         0};
   FParagraphs.back().FRuns.push_back(std::move(run));
   if (FLogPosition < INT32_MAX) ++FLogPosition;
 }
@@ -278,7 +280,7 @@ void TdxRtfCollectedContent::CheckFields() const {
 void TdxRtfCollectedContent::AppendText(TdxRtfInputPosition& APosition, const String& AText) {
   if (AText.empty()) return;
   if (!APosition.UsesAssociatedFonts()) {
-    AppendRun(Intern(APosition.CharacterFormatting()), AText);
+    AppendRun(Intern(APosition.CharacterFormatting()), AText, APosition.CharacterStyleIndex());
     return;
   }
   for (Char ch : AText) AppendChar(APosition, ch);
@@ -294,7 +296,7 @@ void TdxRtfCollectedContent::AppendChar(TdxRtfInputPosition& APosition, Char ACh
     formatting.SetFontName(APosition.LowAnsiCharactersFontName());
   else if (APosition.UseHighAnsiCharactersFontName() && kind == CharClass::HighAnsi)
     formatting.SetFontName(APosition.HighAnsiCharactersFontName());
-  AppendRun(Intern(formatting), String(1, ACh));
+  AppendRun(Intern(formatting), String(1, ACh), APosition.CharacterStyleIndex());
   formatting.SetFontName(saved);
 }
 
@@ -353,12 +355,24 @@ void TdxRtfCollectedContent::PrepareTables(bool ACopySingleCellAsText) {
   FTableReader->Tables().clear();
 }
 
-void TdxRtfCollectedContent::InsertTables(TdxSimplePieceTable& APieceTable) {
-  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable)) FTableConverter.Apply(*pieceTable);
+void TdxRtfCollectedContent::InsertTables(TdxSimplePieceTable& APieceTable,
+                                          const TdxRtfStylesAndLists* AStyles) {
+  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable))
+    FTableConverter.Apply(*pieceTable, AStyles != nullptr ? &AStyles->TableStyleMap() : nullptr);
 }
 
 void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
-                                        const std::map<int32_t, int32_t>* AParagraphStyles) const {
+                                        const TdxRtfStylesAndLists* AStyles) const {
+  const std::map<int32_t, int32_t>* paragraphStyles =
+      AStyles != nullptr ? &AStyles->ParagraphStyleMap() : nullptr;
+  const std::map<int32_t, int32_t>* characterStyles =
+      AStyles != nullptr ? &AStyles->CharacterStyleMap() : nullptr;
+  // A run of a style the file did not define keeps the default one.
+  auto characterStyleOf = [&](const TdxRtfCollectedRun& ARun) {
+    if (characterStyles == nullptr || ARun.FCharacterStyle == 0) return 0;
+    auto found = characterStyles->find(ARun.FCharacterStyle);
+    return found != characterStyles->end() ? found->second : 0;
+  };
   TdxInputPosition position(&APieceTable);
   position.SetLogPosition(0);
   position.SetParagraphIndex(0);
@@ -375,7 +389,9 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
       useFormatting(*run.FFormatting);
       switch (run.FKind) {
         case TdxRtfCollectedRunKind::Text:
+          position.SetCharacterStyleIndex(characterStyleOf(run));
           APieceTable.InsertText(position, run.FText);
+          position.SetCharacterStyleIndex(0);
           break;
         case TdxRtfCollectedRunKind::Picture: {
           const TdxRtfImageInfo& picture = *run.FPicture;
@@ -393,7 +409,8 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
           break;
         }
         case TdxRtfCollectedRunKind::FloatingObject:
-          RtfShapeUtils::InsertFloatingObject(APieceTable, position, *run.FFloatingObject, *run.FFormatting);
+          RtfShapeUtils::InsertFloatingObject(APieceTable, position, *run.FFloatingObject, *run.FFormatting,
+                                              AStyles);
           break;
         case TdxRtfCollectedRunKind::NoteReference:
           InsertNote(APieceTable, position, *run.FFormatting, *FNotes[nextNote++]);
@@ -435,9 +452,9 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
     const TdxRtfCollectedParagraph& source = FParagraphs[static_cast<size_t>(i)];
     if (!source.FFormatting) continue;
     TdxSimpleParagraph* target = paragraphs.GetItem(i);
-    if (AParagraphStyles != nullptr) {
-      auto style = AParagraphStyles->find(source.FFormatting->FStyleIndex);
-      if (style != AParagraphStyles->end() && style->second > 0)
+    if (paragraphStyles != nullptr) {
+      auto style = paragraphStyles->find(source.FFormatting->FStyleIndex);
+      if (style != paragraphStyles->end() && style->second > 0)
         target->SetParagraphStyleIndexCore(style->second);
     }
     target->ParagraphProperties()->CopyFrom(
@@ -478,7 +495,8 @@ void TdxRtfCollectedContent::AddHeaderFooter(bool AFooter, TdxRichEditHeaderFoot
 }
 
 void TdxRtfCollectedContent::InsertSections(TdxDocumentModel& ADocumentModel,
-                                            const TdxRtfSectionFormattingInfo& ALast) const {
+                                            const TdxRtfSectionFormattingInfo& ALast,
+                                            const TdxRtfStylesAndLists* AStyles) const {
   TdxSimplePieceTable& main = *ADocumentModel.MainPieceTable();
   const int32_t lastParagraph = main.Paragraphs()->Count() - 1;
   // A break that ends the last paragraph starts no section: nothing follows it.
@@ -522,8 +540,10 @@ void TdxRtfCollectedContent::InsertSections(TdxDocumentModel& ADocumentModel,
       content = section->Headers()->GetObject(part.FType);
     }
     part.FContent->FinishHeaderFooter();
-    part.FContent->InsertInto(*static_cast<TdxSimplePieceTable*>(content->PieceTable()));
-    part.FContent->InsertTables(*static_cast<TdxSimplePieceTable*>(content->PieceTable()));
+    auto& pieceTable = *static_cast<TdxSimplePieceTable*>(content->PieceTable());
+    part.FContent->InsertInto(pieceTable, AStyles);
+    if (AStyles != nullptr) AStyles->InsertParagraphsIntoLists(ADocumentModel, *part.FContent, pieceTable);
+    part.FContent->InsertTables(pieceTable, AStyles);
   }
 }
 
@@ -636,10 +656,11 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
         TdxRtfDocumentProperties& properties = Importer()->DocumentProperties();
         TdxRtfStylesAndLists& styles = Importer()->StylesAndLists();
         styles.InsertStylesAndLists(*model);
-        FContent->InsertInto(*model->MainPieceTable(), &styles.ParagraphStyleMap());
-        FContent->InsertSections(*model, properties.FSectionProperties);
-        FContent->InsertTables(*model->MainPieceTable());
-        styles.InsertParagraphsIntoLists(*model, *FContent);
+        FContent->InsertInto(*model->MainPieceTable(), &styles);
+        // Lists before tables: the cells merged away take their paragraphs with them.
+        styles.InsertParagraphsIntoLists(*model, *FContent, *model->MainPieceTable());
+        FContent->InsertSections(*model, properties.FSectionProperties, &styles);
+        FContent->InsertTables(*model->MainPieceTable(), &styles);
         model->ProtectionProperties()->CopyFrom(properties.FProtection);
         model->SetDifferentOddAndEvenPages(properties.FDifferentOddAndEvenPages);
         model->DocumentProperties()->SetDefaultTabWidth(properties.FDefaultTabWidth);

@@ -48,6 +48,8 @@ struct TdxRtfCollectedRun {
   std::shared_ptr<const TdxRtfImageInfo> FPicture;
   // The shape of a floating-object run.
   std::shared_ptr<const TdxRtfFloatingObjectImportInfo> FFloatingObject;
+  // The file's number of the run's character style ("cs"); 0 for the default.
+  int32_t FCharacterStyle = 0;
 };
 
 // A field being read. Its marks are appended as the groups of the field come: the code start
@@ -106,7 +108,10 @@ class TdxRtfCollectedContent {
   void FinishHeaderFooter();
   // After InsertInto of the main piece table: the sections with their settings, headers and
   // footers; ALast is what the last section was read with.
-  void InsertSections(TdxDocumentModel& ADocumentModel, const TdxRtfSectionFormattingInfo& ALast) const;
+  // AStyles: the styles and lists the file gave, which header and footer paragraphs use as
+  // the main text's do.
+  void InsertSections(TdxDocumentModel& ADocumentModel, const TdxRtfSectionFormattingInfo& ALast,
+                      const TdxRtfStylesAndLists* AStyles = nullptr) const;
   const std::vector<TdxRtfCollectedParagraph>& Paragraphs() const { return FParagraphs; }
   void AppendText(TdxRtfInputPosition& APosition, const String& AText);
   void AppendChar(TdxRtfInputPosition& APosition, Char ACh);
@@ -138,16 +143,17 @@ class TdxRtfCollectedContent {
   // document is touched.
   void CheckFields() const;
   // Replaces the content of APieceTable with the collected paragraphs, fields, bookmarks and
-  // range permissions; AParagraphStyles maps the file's paragraph style numbers to the document's.
-  void InsertInto(TdxSimplePieceTable& APieceTable,
-                  const std::map<int32_t, int32_t>* AParagraphStyles = nullptr) const;
+  // range permissions; AStyles maps the file's paragraph and character style numbers to the
+  // document's (none: every paragraph and run keeps the default style).
+  void InsertInto(TdxSimplePieceTable& APieceTable, const TdxRtfStylesAndLists* AStyles = nullptr) const;
   // The tables read in this piece table's text.
   TdxRtfTableReader& TableReader() { return *FTableReader; }
   // Works out the tables from the file alone; raises "Invalid RTF file" for tables the document
   // could not hold. Run before the document is touched, after the last paragraph is finished.
   void PrepareTables(bool ACopySingleCellAsText);
-  // After InsertInto: the prepared tables become the piece table's.
-  void InsertTables(TdxSimplePieceTable& APieceTable);
+  // After InsertInto: the prepared tables become the piece table's, with the table styles
+  // AStyles maps their numbers to.
+  void InsertTables(TdxSimplePieceTable& APieceTable, const TdxRtfStylesAndLists* AStyles = nullptr);
 
   // Notes. A "footnote" group appends a reference here and collects the note's own text in a
   // content of its own; "chftn" inside it appends the note's number mark, "ftnalt" makes it an
@@ -164,7 +170,8 @@ class TdxRtfCollectedContent {
 
  private:
   std::shared_ptr<const TdxCharacterFormattingInfo> Intern(const TdxCharacterFormattingInfo& AFormatting);
-  void AppendRun(const std::shared_ptr<const TdxCharacterFormattingInfo>& AFormatting, const String& AText);
+  void AppendRun(const std::shared_ptr<const TdxCharacterFormattingInfo>& AFormatting, const String& AText,
+                 int32_t ACharacterStyle);
   void ApplyParagraphFormatting(TdxRtfCollectedParagraph& AParagraph, TdxRtfInputPosition& APosition,
                                 const TdxDocumentModelUnitConverter* AUnitConverter);
 

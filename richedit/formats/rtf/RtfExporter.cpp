@@ -907,6 +907,9 @@ void TdxRtfExporter::ExportTextRun(TdxTextRun& ARun) {
     const bool inside = next != FBoundaries.end() && next->first < start + static_cast<int64_t>(text.size());
     const size_t end = inside ? static_cast<size_t>(next->first - start) : text.size();
     FContent.OpenGroup();
+    if (FStyles)
+      if (const int32_t style = FStyles->CharacterStyleNumber(ARun.CharacterStyleIndex()); style >= 0)
+        FContent.WriteCommand("\\cs", style);
     ExportCharacterProperties(ARun.MergedCharacterFormatting());
     FContent.WriteText(StringView(text).substr(done, end - done));
     FContent.CloseGroup();

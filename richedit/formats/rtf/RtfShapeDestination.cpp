@@ -13,6 +13,7 @@
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfPictureDestination.h"
+#include "richedit/formats/rtf/RtfStylesAndLists.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModel.h"
@@ -458,7 +459,8 @@ bool RtfShapeUtils::ShouldSwapSize(int64_t ARotation) {
 
 void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxInputPosition& APosition,
                                          const TdxRtfFloatingObjectImportInfo& AInfo,
-                                         const TdxCharacterFormattingInfo& AFormatting) {
+                                         const TdxCharacterFormattingInfo& AFormatting,
+                                         const TdxRtfStylesAndLists* AStyles) {
   auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable);
   if (pieceTable == nullptr || pieceTable->ContentType()->IsTextBox()) return;
   TdxDocumentModel* model = pieceTable->DocumentModel();
@@ -481,8 +483,10 @@ void RtfShapeUtils::InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxIn
     anchor->SetContent(std::move(content));
   } else {
     auto part = std::make_unique<TdxTextBoxContentType>(model);
-    AInfo.FTextBoxContent->InsertInto(*part->PieceTable());
-    AInfo.FTextBoxContent->InsertTables(*part->PieceTable());
+    AInfo.FTextBoxContent->InsertInto(*part->PieceTable(), AStyles);
+    if (AStyles != nullptr)
+      AStyles->InsertParagraphsIntoLists(*model, *AInfo.FTextBoxContent, *part->PieceTable());
+    AInfo.FTextBoxContent->InsertTables(*part->PieceTable(), AStyles);
     auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(part));
     textBox = content->TextBoxProperties();
     anchor->SetContent(std::move(content));

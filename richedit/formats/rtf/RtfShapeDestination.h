@@ -93,15 +93,19 @@ struct TdxRtfFloatingObjectImportInfo {
   std::shared_ptr<TdxRtfCollectedContent> FTextBoxContent;
 };
 
+class TdxRtfStylesAndLists;
+
 namespace RtfShapeUtils {
 // Whether a shape turned by ARotation (1/65536 degree) is laid out with width and height
 // exchanged: from 45 up to 135 degrees and from 225 up to 315 degrees.
 bool ShouldSwapSize(int64_t ARotation);
 // Puts the collected shape into APieceTable as a floating object at APosition (which moves past
-// the anchor) with the character formatting of its anchor.
+// the anchor) with the character formatting of its anchor; a text box's paragraphs, runs and
+// tables take their styles and lists through AStyles, as the main text's do.
 void InsertFloatingObject(TdxSimplePieceTable& APieceTable, TdxInputPosition& APosition,
                           const TdxRtfFloatingObjectImportInfo& AInfo,
-                          const TdxCharacterFormattingInfo& AFormatting);
+                          const TdxCharacterFormattingInfo& AFormatting,
+                          const TdxRtfStylesAndLists* AStyles = nullptr);
 }  // namespace RtfShapeUtils
 
 // The destination of a shape instance group ("shpinst"), and the base of the shape group's:

@@ -3,10 +3,14 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "richedit/formats/rtf/RtfBuilder.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfListTable.h"
+#include "richedit/formats/rtf/RtfTableExport.h"
+#include "richedit/formats/rtf/RtfTableKeywords.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentModel.h"
@@ -17,7 +21,11 @@
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/StyleLinkManager.h"
+#include "richedit/model/TableBorders.h"
+#include "richedit/model/TableCellProperties.h"
 #include "richedit/model/TableConditionalStyle.h"
+#include "richedit/model/TableProperties.h"
+#include "richedit/model/TableRowProperties.h"
 #include "richedit/model/TableStyle.h"
 
 namespace rtf_style_export {
@@ -274,6 +282,9 @@ void TdxRtfStyleExporter::ExportTableStyles() {
     std::unique_ptr<TdxMergedParagraphProperties> paragraph = style->GetMergedParagraphProperties();
     paragraph->Merge(*model.DefaultParagraphProperties());
     FExporter.ExportParagraphProperties(paragraph->Info());
+    ExportTableStyleTableProperties(style->PeekTableProperties());
+    ExportTableStyleRowProperties(style->PeekTableRowProperties());
+    ExportTableStyleCellProperties(style->PeekTableCellProperties());
     WriteName(style->StyleName());
     builder.CloseGroup();
     const TdxTableConditionalStyleProperties* parts = style->PeekConditionalStyleProperties();
@@ -292,11 +303,190 @@ void TdxRtfStyleExporter::ExportTableStyles() {
       TdxMergedParagraphProperties paragraph(*part->ParagraphProperties());
       paragraph.Merge(*model.DefaultParagraphProperties());
       FExporter.ExportParagraphProperties(paragraph.Info(), true);
+      // A part's table formatting (its borders above all) is written too: the reader takes it
+      // into the part, and the part would lose it otherwise.
+      ExportTableStyleTableProperties(part->PeekTableProperties());
+      ExportTableStyleRowProperties(part->PeekTableRowProperties());
+      ExportTableStyleCellProperties(part->PeekTableCellProperties());
       builder.WriteCommand(keyword);
       WriteName(style->StyleName());
       builder.CloseGroup();
     }
   }
+}
+
+void TdxRtfStyleExporter::ExportTableStyleTableProperties(const TdxTableProperties* AProperties) {
+  if (AProperties == nullptr) return;
+  using State = TdxRtfTableExporterState;
+  const TdxTableProperties& properties = *AProperties;
+  TdxRtfBuilder& builder = FExporter.FContent;
+  if (properties.UseTableStyleRowBandSize() && properties.TableStyleRowBandSize() > 0)
+    builder.WriteCommand("\\tscbandsh", properties.TableStyleRowBandSize());
+  if (properties.UseTableStyleColBandSize() && properties.TableStyleColBandSize() > 0)
+    builder.WriteCommand("\\tscbandsv", properties.TableStyleColBandSize());
+  const TdxTableBorders& borders = *properties.Borders();
+  const std::tuple<bool, const char*, const TdxBorderBase*> sides[] = {
+      {borders.UseTopBorder(), "\\trbrdrt", borders.TopBorder()},
+      {borders.UseLeftBorder(), "\\trbrdrl", borders.LeftBorder()},
+      {borders.UseBottomBorder(), "\\trbrdrb", borders.BottomBorder()},
+      {borders.UseRightBorder(), "\\trbrdrr", borders.RightBorder()},
+      {borders.UseInsideHorizontalBorder(), "\\trbrdrh", borders.InsideHorizontalBorder()},
+      {borders.UseInsideVerticalBorder(), "\\trbrdrv", borders.InsideVerticalBorder()},
+  };
+  for (const auto& [used, keyword, border] : sides)
+    if (used) State::WriteBorder(FExporter, keyword, border->Info());
+  if (properties.UseFloatingPosition() &&
+      properties.FloatingPosition()->TextWrapping() == TdxTextWrapping::Around)
+    State::ExportFloatingPosition(FExporter, *properties.FloatingPosition());
+  if (properties.UsePreferredWidth())
+    State::WriteWidthUnit(FExporter, *properties.PreferredWidth(), "\\trftsWidth", false, "\\trwWidth");
+  const TdxCellMargins& margins = *properties.CellMargins();
+  if (properties.UseLeftMargin())
+    State::WriteMarginUnit(FExporter, *margins.Left(), "\\tscellpaddfl", "\\tscellpaddl");
+  if (properties.UseBottomMargin())
+    State::WriteMarginUnit(FExporter, *margins.Bottom(), "\\tscellpaddfb", "\\tscellpaddb");
+  if (properties.UseRightMargin())
+    State::WriteMarginUnit(FExporter, *margins.Right(), "\\tscellpaddfr", "\\tscellpaddr");
+  if (properties.UseTopMargin())
+    State::WriteMarginUnit(FExporter, *margins.Top(), "\\tscellpaddft", "\\tscellpaddt");
+  if (properties.UseCellSpacing()) {
+    const TdxWidthUnit& spacing = *properties.CellSpacing();
+    State::WriteMarginUnit(FExporter, spacing, "\\trspdfl", "\\trspdl");
+    State::WriteMarginUnit(FExporter, spacing, "\\trspdfb", "\\trspdb");
+    State::WriteMarginUnit(FExporter, spacing, "\\trspdfr", "\\trspdr");
+    State::WriteMarginUnit(FExporter, spacing, "\\trspdft", "\\trspdt");
+  }
+  if (properties.UseTableLook()) {
+    using L = TdxRichEditTableLookType;
+    const std::pair<L, const char*> looks[] = {
+        {L::ApplyFirstColumn, "\\tbllkhdrcols"},          {L::ApplyFirstRow, "\\tbllkhdrrows"},
+        {L::ApplyLastColumn, "\\tbllklastcol"},           {L::ApplyLastRow, "\\tbllklastrow"},
+        {L::DoNotApplyColumnBanding, "\\tbllknocolband"}, {L::DoNotApplyRowBanding, "\\tbllknorowband"},
+    };
+    for (const auto& [flag, keyword] : looks)
+      if (properties.TableLook().Contains(flag)) builder.WriteCommand(keyword);
+  }
+  if (properties.UseTableIndent())
+    State::WriteWidthUnit(FExporter, *properties.TableIndent(), "\\tblindtype", true, "\\tblind");
+  if (properties.UseTableLayout())
+    builder.WriteCommand("\\trautofit",
+                         properties.TableLayout() == TdxRichEditTableLayoutType::Autofit ? 1 : 0);
+  if (properties.UseIsTableOverlap() && !properties.IsTableOverlap()) builder.WriteCommand("\\tabsnoovrlp");
+}
+
+void TdxRtfStyleExporter::ExportTableStyleRowProperties(const TdxTableRowProperties* AProperties) {
+  if (AProperties == nullptr) return;
+  using State = TdxRtfTableExporterState;
+  const TdxTableRowProperties& properties = *AProperties;
+  TdxRtfBuilder& builder = FExporter.FContent;
+  if (properties.UseTableRowAlignment()) {
+    switch (properties.TableRowAlignment()) {
+      case TdxRichEditTableRowAlignment::Left:
+        builder.WriteCommand("\\trql");
+        break;
+      case TdxRichEditTableRowAlignment::Center:
+        builder.WriteCommand("\\trqc");
+        break;
+      case TdxRichEditTableRowAlignment::Right:
+        builder.WriteCommand("\\trqr");
+        break;
+      default:
+        break;
+    }
+  }
+  if (properties.UseHeight()) {
+    const TdxHeightUnit& height = *properties.Height();
+    const int32_t twips = FExporter.Twips(height.Value());
+    builder.WriteCommand("\\trrh", height.Type() == TdxHeightUnitType::Exact     ? -twips
+                                   : height.Type() == TdxHeightUnitType::Minimum ? twips
+                                                                                 : 0);
+  }
+  if (properties.UseHeader() && properties.Header()) builder.WriteCommand("\\trhdr");
+  if (properties.UseCantSplit() && properties.CantSplit()) builder.WriteCommand("\\trkeep");
+  if (properties.UseWidthBefore())
+    State::WriteWidthUnit(FExporter, *properties.WidthBefore(), "\\trftsWidthB", false, "\\trwWidthB");
+  if (properties.UseWidthAfter())
+    State::WriteWidthUnit(FExporter, *properties.WidthAfter(), "\\trftsWidthA", false, "\\trwWidthA");
+}
+
+void TdxRtfStyleExporter::ExportTableStyleCellProperties(const TdxTableCellProperties* AProperties) {
+  if (AProperties == nullptr) return;
+  using State = TdxRtfTableExporterState;
+  const TdxTableCellProperties& properties = *AProperties;
+  TdxRtfBuilder& builder = FExporter.FContent;
+  TdxRtfExportHelper& helper = FExporter.FHelper;
+  if (properties.UseVerticalAlignment()) {
+    switch (properties.VerticalAlignment()) {
+      case TdxVerticalAlignment::Top:
+        builder.WriteCommand("\\tsvertalt");
+        break;
+      case TdxVerticalAlignment::Center:
+        builder.WriteCommand("\\tsvertalc");
+        break;
+      case TdxVerticalAlignment::Bottom:
+        builder.WriteCommand("\\tsvertalb");
+        break;
+      case TdxVerticalAlignment::Both:
+        break;
+    }
+  }
+  auto isNoColor = [](TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFFF; };
+  if (properties.UseBackgroundColor() && !isNoColor(properties.BackgroundColor()))
+    builder.WriteCommand(
+        "\\tscellcbpat",
+        helper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(properties.BackgroundColor())));
+  if (properties.UseForegroundColor() && !isNoColor(properties.ForegroundColor()))
+    builder.WriteCommand(
+        "\\clcfpat",
+        helper.GetColorIndex(TdxRtfExportHelper::BlendColorOverWhite(properties.ForegroundColor())));
+  if (properties.UseShading())
+    if (const int32_t shading = GetShadingValue(properties.Shading()); shading != 0)
+      builder.WriteCommand("\\clshdng", shading);
+  const TdxTableCellBorders& borders = *properties.Borders();
+  const std::tuple<bool, const char*, const TdxBorderBase*> sides[] = {
+      {borders.UseTopBorder(), "\\tsbrdrt", borders.TopBorder()},
+      {borders.UseLeftBorder(), "\\tsbrdrl", borders.LeftBorder()},
+      {borders.UseBottomBorder(), "\\tsbrdrb", borders.BottomBorder()},
+      {borders.UseRightBorder(), "\\tsbrdrr", borders.RightBorder()},
+      {borders.UseTopLeftDiagonalBorder(), "\\tsbrdrdgl", borders.TopLeftDiagonalBorder()},
+      {borders.UseTopRightDiagonalBorder(), "\\tsbrdrdgr", borders.TopRightDiagonalBorder()},
+  };
+  for (const auto& [used, keyword, border] : sides)
+    if (used) State::WriteBorder(FExporter, keyword, border->Info());
+  if (properties.UseTextDirection()) {
+    switch (properties.TextDirection()) {
+      case TdxTextDirection::LeftToRightTopToBottom:
+        builder.WriteCommand("\\cltxlrtb");
+        break;
+      case TdxTextDirection::TopToBottomRightToLeft:
+        builder.WriteCommand("\\cltxtbrl");
+        break;
+      case TdxTextDirection::BottomToTopLeftToRight:
+        builder.WriteCommand("\\cltxbtlr");
+        break;
+      case TdxTextDirection::LeftToRightTopToBottomRotated:
+        builder.WriteCommand("\\cltxlrtbv");
+        break;
+      case TdxTextDirection::TopToBottomRightToLeftRotated:
+        builder.WriteCommand("\\cltxtbrlv");
+        break;
+      case TdxTextDirection::TopToBottomLeftToRightRotated:
+        break;
+    }
+  }
+  if (properties.UseFitText() && properties.FitText()) builder.WriteCommand("\\clFitText");
+  if (properties.UseNoWrap() && properties.NoWrap()) builder.WriteCommand("\\tsnowrap");
+  if (properties.UseHideCellMark() && properties.HideCellMark()) builder.WriteCommand("\\clhidemark");
+  if (properties.UsePreferredWidth())
+    State::WriteWidthUnit(FExporter, *properties.PreferredWidth(), "\\clftsWidth", false, "\\clwWidth");
+  // The reader takes the "l" keywords for the top margin and the "t" ones for the left margin.
+  const TdxCellMargins& margins = *properties.CellMargins();
+  if (properties.UseBottomMargin())
+    State::WriteMarginUnit(FExporter, *margins.Bottom(), "\\clpadfb", "\\clpadb");
+  if (properties.UseTopMargin()) State::WriteMarginUnit(FExporter, *margins.Top(), "\\clpadfl", "\\clpadl");
+  if (properties.UseRightMargin())
+    State::WriteMarginUnit(FExporter, *margins.Right(), "\\clpadfr", "\\clpadr");
+  if (properties.UseLeftMargin()) State::WriteMarginUnit(FExporter, *margins.Left(), "\\clpadft", "\\clpadt");
 }
 
 // --- lists ----------------------------------------------------------------------------------
@@ -448,4 +638,16 @@ void TdxRtfStyleExporter::WriteParagraphReferences(const TdxSimpleParagraph& APa
     builder.WriteCommand("\\ls", model.NumberingLists()->GetItem(list)->Id());
     builder.WriteCommand("\\ilvl", std::clamp(AParagraph.GetListLevelIndex(), 0, 8));
   }
+}
+
+int32_t TdxRtfStyleExporter::CharacterStyleNumber(int32_t AStyleIndex) const {
+  const TdxCharacterStyleCollection& styles = *FExporter.DocumentModel()->CharacterStyles();
+  if (AStyleIndex <= 0 || AStyleIndex >= styles.Count()) return -1;
+  return NumberOf(FCharacterNumbers, styles.GetItem(AStyleIndex));
+}
+
+int32_t TdxRtfStyleExporter::TableStyleNumber(int32_t AStyleIndex) const {
+  const TdxTableStyleCollection& styles = *FExporter.DocumentModel()->TableStyles();
+  if (AStyleIndex <= 0 || AStyleIndex >= styles.Count()) return -1;
+  return NumberOf(FTableNumbers, styles.GetItem(AStyleIndex));
 }

@@ -16,6 +16,9 @@ class TdxRtfBuilder;
 class TdxRtfExporter;
 class TdxSimpleParagraph;
 class TdxStyleBase;
+class TdxTableCellProperties;
+class TdxTableProperties;
+class TdxTableRowProperties;
 class TdxTableStyle;
 
 // The style sheet, list table and list override table of one export, written before the
@@ -33,6 +36,10 @@ class TdxRtfStyleExporter {
 
   // "\s" of the paragraph's style and "\ls" and "\ilvl" of its list, into the exporter's builder.
   void WriteParagraphReferences(const TdxSimpleParagraph& AParagraph);
+  // The numbers the style sheet gives the document's character and table style of that index;
+  // -1 for the default style (index 0) and for a style left out of the style sheet.
+  int32_t CharacterStyleNumber(int32_t AStyleIndex) const;
+  int32_t TableStyleNumber(int32_t AStyleIndex) const;
 
   // The level text and level numbers of a display format: "%0:s." gives
   // {\leveltext \'02\'00.;}{\levelnumbers\'01;}. A "%" that starts no placeholder is text.
@@ -46,6 +53,11 @@ class TdxRtfStyleExporter {
   void ExportListLevel(const TdxAbstractListLevel& ALevel, bool AOfAbstractList);
   void WriteName(const String& AName);
   void WriteStyleCharacterProperties(const TdxStyleBase& AStyle);
+  // What a table style (or one of its parts) sets itself of table, row and cell formatting, with
+  // the keywords of table styles; none when it has no properties of that kind.
+  void ExportTableStyleTableProperties(const TdxTableProperties* AProperties);
+  void ExportTableStyleRowProperties(const TdxTableRowProperties* AProperties);
+  void ExportTableStyleCellProperties(const TdxTableCellProperties* AProperties);
   int32_t NextNumber() { return FNextNumber++; }
   int32_t NumberOf(const std::unordered_map<const TdxStyleBase*, int32_t>& AMap,
                    const TdxStyleBase* AStyle) const;

@@ -68,6 +68,9 @@ void SheetListOverrideHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
 void SheetListLevelHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
   AImporter.Position().ParagraphFormattingInfo().FListLevelIndex = AValue;
 }
+void SheetRunCharacterStyleHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  AImporter.Position().SetCharacterStyleIndex(AValue);
+}
 void SheetCharacterStyleHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
   AImporter.SetDestination(std::make_unique<TdxDestinationCharacterStyle>(&AImporter, AValue));
 }
@@ -99,6 +102,7 @@ void AddStyleSheetKeywords(TdxKeywordTranslatorTable& ATable) {
   using namespace rtf_style_sheet;
   ATable.Add("stylesheet", SheetStyleSheetHandler);
   ATable.Add("s", SheetParagraphStyleHandler);
+  ATable.Add("cs", SheetRunCharacterStyleHandler);
 }
 
 // --- style sheet and paragraph styles -------------------------------------------------------
@@ -225,6 +229,7 @@ const TdxKeywordTranslatorTable* TdxDestinationTableStyle::GetKeywordHT() const 
     TdxKeywordTranslatorTable result;
     AddCharacterKeywords(result);
     AddParagraphKeywords(result);
+    AppendTablePropertiesKeywords(result);
     result.Add("sbasedon", SheetBasedOnHandler);
     result.Add("sqformat", SheetQFormatHandler);
     result.Add("tscfirstrow", SheetConditionHandler<C::FirstRow>);
@@ -262,4 +267,12 @@ void TdxDestinationTableStyle::BeforePopRtfState() {
   record.FCharacters = SheetCharactersOf(*Importer());
   record.FParagraph = SheetParagraphOf(*Importer());
   record.FCondition = FCondition;
+  // A kind of formatting the group gives nothing of stays out, so that the style keeps no empty
+  // property objects.
+  if (!(FTableReader->TableProperties() == TdxRtfTableProperties()))
+    record.FTable = std::make_shared<const TdxRtfTableProperties>(FTableReader->TableProperties());
+  if (!(FTableReader->RowProperties() == TdxRtfTableRowProperties()))
+    record.FRow = std::make_shared<const TdxRtfTableRowProperties>(FTableReader->RowProperties());
+  if (!(FTableReader->CellProperties() == TdxRtfTableCellProperties()))
+    record.FCell = std::make_shared<const TdxRtfTableCellProperties>(FTableReader->CellProperties());
 }

@@ -5,10 +5,13 @@
 
 #include "platform/core/String.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
+#include "richedit/formats/rtf/RtfTableKeywords.h"
+#include "richedit/formats/rtf/RtfTableReader.h"
 #include "richedit/model/TableFormattingInfos.h"
 
 // The body's keywords of styles: "stylesheet" opens the style sheet, "s" gives the paragraph
-// its style and "cs" the text its character style.
+// its style and "cs" the text its character style (the file's numbers, resolved once the whole
+// file is read).
 void AddStyleSheetKeywords(TdxKeywordTranslatorTable& ATable);
 
 // The style sheet and, cloned for each nested group, a paragraph style: the group's text up to
@@ -59,9 +62,11 @@ class TdxDestinationCharacterStyle : public TdxRichEditRtfDestinationBase {
   String FStyleName;
 };
 
-// A "ts" group of the style sheet: a table style or one of its conditional parts.
-class TdxDestinationTableStyle : public TdxRichEditRtfDestinationBase {
+// A "ts" group of the style sheet: a table style or one of its conditional parts. Its table,
+// row and cell keywords fill a table reader of its own, which holds no table.
+class TdxDestinationTableStyle : public TdxRichEditRtfDestinationBase, public IdxRtfTableReaderOwner {
  public:
+  TdxRtfTableReader& TableReader() override { return *FTableReader; }
   TdxDestinationTableStyle(TdxRtfImporter* AImporter, int32_t AStyleIndex);
   std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
   bool CanProcessTextBlock() const override { return true; }
@@ -80,4 +85,5 @@ class TdxDestinationTableStyle : public TdxRichEditRtfDestinationBase {
  private:
   int32_t FStyleIndex;
   String FStyleName;
+  std::unique_ptr<TdxRtfTableReader> FTableReader = std::make_unique<TdxRtfTableReader>();
 };

@@ -6,6 +6,7 @@
 
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/formats/rtf/RtfTableConversion.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentModel.h"
@@ -19,7 +20,10 @@
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/StyleLinkManager.h"
+#include "richedit/model/TableCellProperties.h"
 #include "richedit/model/TableConditionalStyle.h"
+#include "richedit/model/TableProperties.h"
+#include "richedit/model/TableRowProperties.h"
 #include "richedit/model/TableStyle.h"
 
 namespace rtf_styles_and_lists {
@@ -122,15 +126,18 @@ void SlInsertCharacterStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndList
   }
 }
 
-void SlInsertTableStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState) {
+void SlInsertTableStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& AState, TStyleMap& AMap) {
   TdxTableStyleCollection& styles = *AModel.TableStyles();
-  TStyleMap map;
+  TStyleMap& map = AMap;
   for (const TdxRtfStyleRecord& record : AState.FTableStyles) {
     const bool whole = record.FCondition == TdxRichEditConditionalTableStyleFormattingType::WholeTable;
     const int32_t mapped = SlFind(map, record.FRtfIndex);
     if (whole == (mapped >= 0)) continue;  // a repeated whole style, or a part of an unknown one
     TdxCharacterProperties* characters;
     TdxParagraphProperties* paragraph;
+    TdxTableProperties* tableProperties;
+    TdxTableRowProperties* rowProperties;
+    TdxTableCellProperties* cellProperties;
     const TdxCharacterFormattingInfo* baseCharacters = &SlDefaultCharacters(AModel);
     std::unique_ptr<TdxMergedCharacterProperties> parentCharacters;
     if (whole) {
@@ -157,15 +164,25 @@ void SlInsertTableStyles(TdxDocumentModel& AModel, const TdxRtfStylesAndLists& A
       }
       characters = style->CharacterProperties();
       paragraph = style->ParagraphProperties();
+      tableProperties = record.FTable ? style->TableProperties() : nullptr;
+      rowProperties = record.FRow ? style->TableRowProperties() : nullptr;
+      cellProperties = record.FCell ? style->TableCellProperties() : nullptr;
     } else {
       TdxTableStyle* owner = styles.GetItem(mapped);
       if (record.FName == u"Normal Table") continue;
       TdxTableConditionalStyle* part = owner->ConditionalStyleProperties()->GetStyleSafe(record.FCondition);
       characters = part->CharacterProperties();
       paragraph = part->ParagraphProperties();
+      tableProperties = record.FTable ? part->TableProperties() : nullptr;
+      rowProperties = record.FRow ? part->TableRowProperties() : nullptr;
+      cellProperties = record.FCell ? part->TableCellProperties() : nullptr;
     }
     SlSetCharacters(*characters, *record.FCharacters, *baseCharacters);
     SlSetParagraph(*paragraph, record.FParagraph->FInfo, SlDefaultParagraph(AModel));
+    // Only what the group's table keywords gave: the rest comes from the parent style.
+    if (record.FTable) RtfApplyTableProperties(*tableProperties, *record.FTable, false);
+    if (record.FRow) RtfApplyTableRowProperties(*rowProperties, *record.FRow);
+    if (record.FCell) RtfApplyTableCellProperties(*cellProperties, *record.FCell);
   }
 }
 
@@ -325,10 +342,10 @@ TdxRtfOldListLevelInfo& TdxRtfStylesAndLists::OldListLevelInfo(int32_t AIndex) {
 void TdxRtfStylesAndLists::InsertStylesAndLists(TdxDocumentModel& ADocumentModel) {
   using namespace rtf_styles_and_lists;
   TStyleMap& paragraphStyles = FParagraphStyleMap;
-  TStyleMap characterStyles;
+  TStyleMap& characterStyles = FCharacterStyleMap;
   SlInsertParagraphStyles(ADocumentModel, *this, paragraphStyles);
   SlInsertCharacterStyles(ADocumentModel, *this, characterStyles);
-  SlInsertTableStyles(ADocumentModel, *this);
+  SlInsertTableStyles(ADocumentModel, *this, FTableStyleMap);
   TdxParagraphStyleCollection& paragraphs = *ADocumentModel.ParagraphStyles();
   for (const auto& [paragraphStyle, characterStyle] : FLinks) {
     const int32_t from = SlFind(paragraphStyles, paragraphStyle);
@@ -359,11 +376,12 @@ void TdxRtfStylesAndLists::InsertStylesAndLists(TdxDocumentModel& ADocumentModel
 }
 
 void TdxRtfStylesAndLists::InsertParagraphsIntoLists(TdxDocumentModel& ADocumentModel,
-                                                     const TdxRtfCollectedContent& AMainContent) const {
-  auto* pieceTable = dynamic_cast<TdxPieceTable*>(ADocumentModel.MainPieceTable());
+                                                     const TdxRtfCollectedContent& AContent,
+                                                     TdxSimplePieceTable& APieceTable) const {
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable);
   if (pieceTable == nullptr) return;
   const int32_t listCount = ADocumentModel.NumberingLists()->Count();
-  const std::vector<TdxRtfCollectedParagraph>& source = AMainContent.Paragraphs();
+  const std::vector<TdxRtfCollectedParagraph>& source = AContent.Paragraphs();
   const int32_t count =
       std::min<int32_t>(pieceTable->Paragraphs()->Count(), static_cast<int32_t>(source.size()));
   for (int32_t i = 0; i < count; ++i) {

@@ -14,6 +14,10 @@
 #include "richedit/model/TableFormattingInfos.h"
 
 class TdxDocumentModel;
+class TdxSimplePieceTable;
+class TdxRtfTableProperties;
+class TdxRtfTableRowProperties;
+class TdxRtfTableCellProperties;
 class TdxRtfImporter;
 class TdxRtfCollectedContent;
 class TdxRtfParagraphFormattingInfo;
@@ -121,9 +125,13 @@ struct TdxRtfStyleRecord {
   // Paragraph styles: the file's list override and level.
   int32_t FNumberingListRtfIndex = -1;
   int32_t FListLevelIndex = 0;
-  // Table styles: the part of the style the group describes.
+  // Table styles: the part of the style the group describes, and its table, row and cell
+  // formatting as the table keywords gave it.
   TdxRichEditConditionalTableStyleFormattingType FCondition =
       TdxRichEditConditionalTableStyleFormattingType::WholeTable;
+  std::shared_ptr<const TdxRtfTableProperties> FTable;
+  std::shared_ptr<const TdxRtfTableRowProperties> FRow;
+  std::shared_ptr<const TdxRtfTableCellProperties> FCell;
 };
 
 // One definition of the old-style numbering: what "pnseclvl" and "pn" groups describe.
@@ -188,6 +196,8 @@ class TdxRtfStylesAndLists {
   std::vector<TdxRtfPlannedListStyle> FListStyles;
 
   std::map<int32_t, int32_t> FParagraphStyleMap{{0, 0}};
+  std::map<int32_t, int32_t> FCharacterStyleMap;
+  std::map<int32_t, int32_t> FTableStyleMap;
   int32_t FListBase = 0;
 
   // --- old-style numbering ---
@@ -207,11 +217,15 @@ class TdxRtfStylesAndLists {
   // Gives the document its styles and lists, before the content is inserted; the document is in
   // its content-setting mode.
   void InsertStylesAndLists(TdxDocumentModel& ADocumentModel);
-  // The file's paragraph style numbers to the document's style indices, once inserted.
+  // The file's paragraph, character and table style numbers to the document's style indices,
+  // once inserted.
   const std::map<int32_t, int32_t>& ParagraphStyleMap() const { return FParagraphStyleMap; }
-  // Puts the paragraphs of AMainContent, now in the main piece table, into their lists.
-  void InsertParagraphsIntoLists(TdxDocumentModel& ADocumentModel,
-                                 const TdxRtfCollectedContent& AMainContent) const;
+  const std::map<int32_t, int32_t>& CharacterStyleMap() const { return FCharacterStyleMap; }
+  const std::map<int32_t, int32_t>& TableStyleMap() const { return FTableStyleMap; }
+  // Puts the paragraphs of AContent, now in APieceTable (the main text, a header or a footer),
+  // into their lists.
+  void InsertParagraphsIntoLists(TdxDocumentModel& ADocumentModel, const TdxRtfCollectedContent& AContent,
+                                 TdxSimplePieceTable& APieceTable) const;
 
   // The old definition with index AIndex, made (with the ones before it) when missing.
   TdxRtfOldListLevelInfo& OldListLevelInfo(int32_t AIndex);

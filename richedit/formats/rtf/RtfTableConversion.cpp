@@ -48,7 +48,8 @@ void ApplyMargins(TdxCellMargins& AMargins, const std::array<TdxRtfWidthUnit, 4>
   ApplyWidth(*AMargins.Bottom(), AValues[TSides::Bottom]);
 }
 
-void ApplyTableProperties(TdxTableProperties& ATarget, const TdxRtfTableProperties& ASource) {
+void ApplyTableProperties(TdxTableProperties& ATarget, const TdxRtfTableProperties& ASource,
+                          bool ALayoutAlways) {
   ApplyMargins(*ATarget.CellMargins(), ASource.FCellMargins);
   ApplyWidth(*ATarget.CellSpacing(), ASource.FCellSpacing);
   ApplyWidth(*ATarget.TableIndent(), ASource.FTableIndent);
@@ -61,7 +62,7 @@ void ApplyTableProperties(TdxTableProperties& ATarget, const TdxRtfTableProperti
   ApplyBorder(*borders.InsideHorizontalBorder(), ASource.FBorders[TSides::InsideHorizontal]);
   ApplyBorder(*borders.InsideVerticalBorder(), ASource.FBorders[TSides::InsideVertical]);
   // RTF tables have a fixed layout unless the file asks for another.
-  ATarget.SetTableLayout(ASource.FTableLayout);
+  if (ALayoutAlways || ASource.FUseTableLayout) ATarget.SetTableLayout(ASource.FTableLayout);
   if (ASource.FTableLook) ATarget.SetTableLook(*ASource.FTableLook);
   if (ASource.FTableStyleRowBandSize) ATarget.SetTableStyleRowBandSize(*ASource.FTableStyleRowBandSize);
   if (ASource.FTableStyleColBandSize) ATarget.SetTableStyleColBandSize(*ASource.FTableStyleColBandSize);
@@ -121,6 +122,17 @@ void ApplyCellProperties(TdxTableCellProperties& ATarget, const TdxRtfTableCellP
 }
 
 }  // namespace rtf_table_conversion_detail
+
+void RtfApplyTableProperties(TdxTableProperties& ATarget, const TdxRtfTableProperties& ASource,
+                             bool ALayoutAlways) {
+  rtf_table_conversion_detail::ApplyTableProperties(ATarget, ASource, ALayoutAlways);
+}
+void RtfApplyTableRowProperties(TdxTableRowProperties& ATarget, const TdxRtfTableRowProperties& ASource) {
+  rtf_table_conversion_detail::ApplyRowProperties(ATarget, ASource);
+}
+void RtfApplyTableCellProperties(TdxTableCellProperties& ATarget, const TdxRtfTableCellProperties& ASource) {
+  rtf_table_conversion_detail::ApplyCellProperties(ATarget, ASource);
+}
 
 // --- grid -----------------------------------------------------------------------------------
 
@@ -483,7 +495,7 @@ void TdxRtfTableConverter::ValidateTableMerging(const TdxRtfTable& ATable) {
 
 // --- building -------------------------------------------------------------------------------
 
-void TdxRtfTableConverter::Apply(TdxPieceTable& APieceTable) {
+void TdxRtfTableConverter::Apply(TdxPieceTable& APieceTable, const std::map<int32_t, int32_t>* ATableStyles) {
   // The text of merged-away cells goes first, from the end, so that the paragraph numbers of
   // the ranges still to delete stay valid; the prepared cells already count without it.
   for (auto range = FDeletedRanges.rbegin(); range != FDeletedRanges.rend(); ++range) {
@@ -504,8 +516,11 @@ void TdxRtfTableConverter::Apply(TdxPieceTable& APieceTable) {
     auto owned = std::make_unique<TdxTable>(&APieceTable, parent, 0, 0);
     TdxTable* table = owned.get();
     APieceTable.Tables()->Add(owned.release());
-    rtf_table_conversion_detail::ApplyTableProperties(*table->TableProperties(), source->Properties());
-    table->SetTableStyleIndexCore(source->Properties().FTableStyleIndex);
+    rtf_table_conversion_detail::ApplyTableProperties(*table->TableProperties(), source->Properties(), true);
+    if (ATableStyles != nullptr && source->Properties().FTableStyleIndex >= 0) {
+      auto style = ATableStyles->find(source->Properties().FTableStyleIndex);
+      if (style != ATableStyles->end()) table->SetTableStyleIndexCore(style->second);
+    }
     for (const TdxRtfTableRow* sourceRow : source->Rows()) {
       table->Rows()->AddInternal(std::make_unique<TdxTableRow>(table, 0));
       TdxTableRow* row = table->Rows()->Last();

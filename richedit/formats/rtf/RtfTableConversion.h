@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -8,8 +9,22 @@
 class TdxPieceTable;
 class TdxRtfTable;
 class TdxRtfTableCell;
+class TdxRtfTableCellProperties;
+class TdxRtfTableProperties;
 class TdxRtfTableRow;
+class TdxRtfTableRowProperties;
 class TdxTableCell;
+class TdxTableCellProperties;
+class TdxTableProperties;
+class TdxTableRowProperties;
+
+// What the keywords gave, into model properties; values the file did not give stay as they are.
+// ALayoutAlways: the layout is set even when no keyword gave it (tables read from RTF start
+// fixed, table styles only take a layout they name).
+void RtfApplyTableProperties(TdxTableProperties& ATarget, const TdxRtfTableProperties& ASource,
+                             bool ALayoutAlways = true);
+void RtfApplyTableRowProperties(TdxTableRowProperties& ATarget, const TdxRtfTableRowProperties& ASource);
+void RtfApplyTableCellProperties(TdxTableCellProperties& ATarget, const TdxRtfTableCellProperties& ASource);
 
 // A sorted list of boundaries in twips; equal boundaries may repeat.
 class TdxRtfTableGrid {
@@ -47,7 +62,9 @@ class TdxRtfTableConverter {
   // AParagraphCount: the paragraphs of the piece table. Raises "Invalid RTF file" for cells
   // outside the text and for vertical merges that do not sit under one cell of the row above.
   void Prepare(const std::vector<TdxRtfTable*>& ATables, int32_t AParagraphCount, bool ACopySingleCellAsText);
-  void Apply(TdxPieceTable& APieceTable);
+  // ATableStyles: the file's table style numbers to the document's styles; a number it does not
+  // hold, or none at all, gives the default style.
+  void Apply(TdxPieceTable& APieceTable, const std::map<int32_t, int32_t>* ATableStyles = nullptr);
   // The tables that Apply will build, outer tables first.
   const std::vector<TdxRtfTable*>& PreparedTables() const { return FTables; }
 

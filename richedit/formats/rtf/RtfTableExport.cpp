@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "richedit/formats/rtf/RtfExporter.h"
+#include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/PieceTable.h"
@@ -129,7 +130,9 @@ int32_t TdxRtfTableExporter::Export(TdxTable& ATable) {
 
 TdxRtfTableExporterState::TdxRtfTableExporterState(TdxRtfExporter& AExporter, int32_t ANestingLevel,
                                                    TdxTable& ATable)
-    : FRtfExporter(AExporter), FNestingLevel(ANestingLevel), FTable(ATable), FTableHelper(ATable) {}
+    : FRtfExporter(AExporter), FNestingLevel(ANestingLevel), FTable(ATable), FTableHelper(ATable) {
+  if (FRtfExporter.FStyles) FTableStyleIndex = FRtfExporter.FStyles->TableStyleNumber(ATable.StyleIndex());
+}
 
 int32_t TdxRtfTableExporterState::Twips(int64_t AModelUnits) const {
   return FRtfExporter.Twips(static_cast<int32_t>(std::clamp<int64_t>(AModelUnits, INT32_MIN, INT32_MAX)));
@@ -213,34 +216,37 @@ void TdxRtfTableExporterState::WriteBoolCommand(const char* AKeyword, bool AValu
     FRtfExporter.FContent.WriteCommand(AKeyword, 0);
 }
 
-void TdxRtfTableExporterState::WriteWidthUnit(const TdxWidthUnit& AUnit, const char* ATypeKeyword,
-                                              bool AAlwaysWriteValue, const char* AValueKeyword) {
+void TdxRtfTableExporterState::WriteWidthUnit(TdxRtfExporter& AExporter, const TdxWidthUnit& AUnit,
+                                              const char* ATypeKeyword, bool AAlwaysWriteValue,
+                                              const char* AValueKeyword) {
   if (AUnit.Type() == TdxWidthUnitType::Nil) return;
-  TdxRtfBuilder& builder = FRtfExporter.FContent;
+  TdxRtfBuilder& builder = AExporter.FContent;
   builder.WriteCommand(ATypeKeyword, static_cast<int32_t>(AUnit.Type()));
   if (AAlwaysWriteValue || AUnit.Value() != 0)
-    builder.WriteCommand(AValueKeyword,
-                         AUnit.Type() == TdxWidthUnitType::ModelUnits ? Twips(AUnit.Value()) : AUnit.Value());
+    builder.WriteCommand(AValueKeyword, AUnit.Type() == TdxWidthUnitType::ModelUnits
+                                            ? AExporter.Twips(AUnit.Value())
+                                            : AUnit.Value());
 }
 
 // A margin holds model units or nothing; a margin of another kind, which files of other formats
 // may bring, is left out rather than stopping the export.
-void TdxRtfTableExporterState::WriteMarginUnit(const TdxWidthUnit& AUnit, const char* ATypeKeyword,
-                                               const char* AValueKeyword) {
-  TdxRtfBuilder& builder = FRtfExporter.FContent;
+void TdxRtfTableExporterState::WriteMarginUnit(TdxRtfExporter& AExporter, const TdxWidthUnit& AUnit,
+                                               const char* ATypeKeyword, const char* AValueKeyword) {
+  TdxRtfBuilder& builder = AExporter.FContent;
   if (AUnit.Type() == TdxWidthUnitType::ModelUnits) {
     builder.WriteCommand(ATypeKeyword, 3);
-    builder.WriteCommand(AValueKeyword, Twips(AUnit.Value()));
+    builder.WriteCommand(AValueKeyword, AExporter.Twips(AUnit.Value()));
   } else if (AUnit.Type() == TdxWidthUnitType::Nil && AUnit.Value() != 0) {
     builder.WriteCommand(AValueKeyword, AUnit.Value());
   }
 }
 
-void TdxRtfTableExporterState::WriteBorder(const char* AKeyword, const TdxBorderInfo& ABorder) {
-  FRtfExporter.FContent.WriteCommand(AKeyword);
-  FRtfExporter.WriteBorder(ABorder);
+void TdxRtfTableExporterState::WriteBorder(TdxRtfExporter& AExporter, const char* AKeyword,
+                                           const TdxBorderInfo& ABorder) {
+  AExporter.FContent.WriteCommand(AKeyword);
+  AExporter.WriteBorder(ABorder);
   if (const int32_t art = LineStyleToBorderArt(ABorder.Style()); art > 0)
-    FRtfExporter.FContent.WriteCommand("\\brdrart", art);
+    AExporter.FContent.WriteCommand("\\brdrart", art);
 }
 
 int32_t TdxRtfTableExporterState::CalculateRowLeftOffset() {
@@ -256,9 +262,11 @@ int32_t TdxRtfTableExporterState::CalculateRowLeftOffset() {
   return *FRowLeftOffset;
 }
 
-void TdxRtfTableExporterState::ExportFloatingPosition() {
-  TdxRtfBuilder& builder = FRtfExporter.FContent;
-  const TdxTableFloatingPosition& position = *FTable.TableProperties()->FloatingPosition();
+void TdxRtfTableExporterState::ExportFloatingPosition(TdxRtfExporter& AExporter,
+                                                      const TdxTableFloatingPosition& APosition) {
+  TdxRtfBuilder& builder = AExporter.FContent;
+  const TdxTableFloatingPosition& position = APosition;
+  auto Twips = [&](int32_t AValue) { return AExporter.Twips(AValue); };
   switch (position.HorizontalAnchor()) {
     case TdxHorizontalAnchorTypes::Margin:
       builder.WriteCommand("\\tphmrg");
@@ -339,7 +347,7 @@ void TdxRtfTableExporterState::ExportRowProperties(TdxTableRow& ARow, int32_t AR
   for (const auto& [keyword, border] : borders)
     if (border->Style() != TdxBorderLineStyle::Nil) WriteBorder(keyword, *border);
   if (FTable.TableProperties()->FloatingPosition()->TextWrapping() == TdxTextWrapping::Around)
-    ExportFloatingPosition();
+    ExportFloatingPosition(FRtfExporter, *FTable.TableProperties()->FloatingPosition());
   const int64_t gridBeforeWidth = ARow.GridBefore() > 0 ? FTableHelper.GetCellWidth(0, ARow.GridBefore()) : 0;
   const int64_t left = gridBeforeWidth + modelUnits(FTable.TableIndent()) - CalculateRowLeftOffset();
   builder.WriteCommand("\\trleft", Twips(left));

@@ -6,6 +6,7 @@
 
 class TdxBorderInfo;
 class TdxRtfExporter;
+class TdxTableFloatingPosition;
 class TdxTable;
 class TdxTableCell;
 class TdxTableRow;
@@ -48,18 +49,31 @@ class TdxRtfTableExporterState {
   void Export();
   int32_t GetLastParagraphIndex() const { return FTableHelper.GetLastParagraphIndex(); }
 
+  // The pieces the table styles of the style sheet share with tables.
+  static void WriteBorder(TdxRtfExporter& AExporter, const char* AKeyword, const TdxBorderInfo& ABorder);
+  static void WriteWidthUnit(TdxRtfExporter& AExporter, const TdxWidthUnit& AUnit, const char* ATypeKeyword,
+                             bool AAlwaysWriteValue, const char* AValueKeyword);
+  static void WriteMarginUnit(TdxRtfExporter& AExporter, const TdxWidthUnit& AUnit, const char* ATypeKeyword,
+                              const char* AValueKeyword);
+  static void ExportFloatingPosition(TdxRtfExporter& AExporter, const TdxTableFloatingPosition& APosition);
+
  private:
   void ExportRow(TdxTableRow& ARow, int32_t ARowIndex);
   void ExportCellParagraph(int32_t AParagraphIndex, bool ALastInCell);
   int32_t ExportNestedTable(TdxTable& ATable);
   void WriteCellEnd();
   void ExportRowProperties(TdxTableRow& ARow, int32_t ARowIndex);
-  void ExportFloatingPosition();
   void ExportCellProperties(TdxTableCell& ACell, int64_t ARightEdge);
-  void WriteBorder(const char* AKeyword, const TdxBorderInfo& ABorder);
+  void WriteBorder(const char* AKeyword, const TdxBorderInfo& ABorder) {
+    WriteBorder(FRtfExporter, AKeyword, ABorder);
+  }
   void WriteWidthUnit(const TdxWidthUnit& AUnit, const char* ATypeKeyword, bool AAlwaysWriteValue,
-                      const char* AValueKeyword);
-  void WriteMarginUnit(const TdxWidthUnit& AUnit, const char* ATypeKeyword, const char* AValueKeyword);
+                      const char* AValueKeyword) {
+    WriteWidthUnit(FRtfExporter, AUnit, ATypeKeyword, AAlwaysWriteValue, AValueKeyword);
+  }
+  void WriteMarginUnit(const TdxWidthUnit& AUnit, const char* ATypeKeyword, const char* AValueKeyword) {
+    WriteMarginUnit(FRtfExporter, AUnit, ATypeKeyword, AValueKeyword);
+  }
   void WriteBoolCommand(const char* AKeyword, bool AValue);
   int32_t CalculateRowLeftOffset();
   int32_t Twips(int64_t AModelUnits) const;

@@ -144,9 +144,10 @@ void NoNestedTablesHandler(TdxRtfImporter& AImporter, int32_t, bool) {
 void RowDefaultsHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   if (TdxRtfTableReader* reader = Reader(AImporter)) reader->OnTableRowDefaults();
 }
-// The style sheet's table styles are not mapped yet: every number gives the default style.
-void TableStyleIndexHandler(TdxRtfImporter& AImporter, int32_t, bool) {
-  WithTable(AImporter, [](TdxRtfTableProperties& ATable) { ATable.FTableStyleIndex = 0; });
+// The file's number is kept: the style sheet's table styles reach the document only after the
+// whole file is read, and the number is resolved there (an unknown one gives the default style).
+void TableStyleIndexHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  WithTable(AImporter, [AValue](TdxRtfTableProperties& ATable) { ATable.FTableStyleIndex = AValue; });
 }
 void CellxHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
   if (TdxRtfTableReader* reader = Reader(AImporter)) reader->OnCellxProperty(AValue);

@@ -93,7 +93,9 @@ class TdxRtfTableProperties {
   std::optional<int32_t> FTableStyleColBandSize;
   std::optional<bool> FIsTableOverlap;
   std::optional<TdxRtfFloatingPosition> FFloatingPosition;
-  int32_t FTableStyleIndex = 0;
+  // The file's number of the table's style ("ts"), resolved when the table reaches the
+  // document; -1 for none.
+  int32_t FTableStyleIndex = -1;
   int32_t FHalfSpace = 0;
   bool FUseHalfSpace = false;
 
@@ -103,6 +105,7 @@ class TdxRtfTableProperties {
   }
   // Whether any keyword of the table's own formatting was read.
   bool IsChanged() const;
+  bool operator==(const TdxRtfTableProperties&) const = default;
 };
 
 class TdxRtfTableRowProperties {
@@ -117,6 +120,7 @@ class TdxRtfTableRowProperties {
   int32_t FGridBefore = 0;
   int32_t FGridAfter = 0;
   TdxRtfFloatingPosition FFloatingPosition;
+  bool operator==(const TdxRtfTableRowProperties&) const = default;
 };
 
 class TdxRtfTableCellProperties {
@@ -137,6 +141,7 @@ class TdxRtfTableCellProperties {
   std::optional<TdxShadingPattern> FShading;
   // Set by the conversion.
   int32_t FColumnSpan = 1;
+  bool operator==(const TdxRtfTableCellProperties&) const = default;
 };
 
 class TdxRtfTable;

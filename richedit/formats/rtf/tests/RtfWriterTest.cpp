@@ -352,10 +352,11 @@ class RtfWriterTest : public ::testing::Test {
 
 TEST_F(RtfWriterTest, HeaderAndWritingExamples) {
   // The default properties follow the tables; no "\\cf" for the automatic colour, no "\\ql".
-  // The style sheet follows; Normal, the first style, carries no number, and the hyperlink
-  // style's blue enters the colour table.
+  // The style sheet follows; Normal, the first style, carries no number, the hyperlink style's
+  // blue and the black of the simple table style's borders enter the colour table.
   EXPECT_EQ(
-      Write(FModel).rfind("{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}}{\\colortbl ;\\red0\\green0\\blue255 ;}"
+      Write(FModel).rfind("{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}}{\\colortbl ;\\red0\\green0\\blue255 ;"
+                          "\\red0\\green0\\blue0 ;}"
                           "{\\*\\defchp \\fs22}{\\*\\defpap \\sl276\\slmult1\\sa200}"
                           "{\\stylesheet {\\ql\\sl276\\slmult1\\sa200\\fs22\\f0 Normal;}{\\*\\cs1",
                           0),
@@ -548,8 +549,9 @@ TEST_F(RtfWriterTest, TablesOfFontsAndColours) {
   EXPECT_NE(rtf.find("{\\f1 A\\'3bb;}{\\f2\\fcharset204 \\'d2\\'e5\\'ea\\'f1\\'f2;}}"), std::string::npos)
       << rtf;
   // Semi-transparent red is composed over white: an opaque pink.
-  EXPECT_NE(rtf.find("{\\colortbl ;\\red0\\green0\\blue255 ;\\red255\\green127\\blue127 ;}"),
-            std::string::npos)
+  EXPECT_NE(
+      rtf.find("{\\colortbl ;\\red0\\green0\\blue255 ;\\red0\\green0\\blue0 ;\\red255\\green127\\blue127 ;}"),
+      std::string::npos)
       << rtf;
 }
 

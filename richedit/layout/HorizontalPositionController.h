@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+
+class TdxBoxBase;
+class TdxBoxInfo;
+class TdxRowsController;
+
+// A horizontal span of a row that no floating object covers; Start is at most End.
+struct TdxTextArea {
+  int32_t Start = 0;
+  int32_t End = 0;
+
+  TdxTextArea() = default;
+  TdxTextArea(int32_t AStart, int32_t AEnd) : Start(AStart), End(AEnd) {}
+  static TdxTextArea GetEmpty() { return TdxTextArea(0, 0); }
+
+  int32_t GetWidth() const { return End - Start; }
+  // Overlapping or touching.
+  bool IntersectsWith(const TdxTextArea& AInterval) const {
+    return !(AInterval.End < Start || End < AInterval.Start);
+  }
+  // Overlapping by more than a point.
+  bool IntersectsWithExcludingBounds(const TdxTextArea& AInterval) const {
+    return Start < AInterval.End && AInterval.Start < End;
+  }
+  bool Contains(const TdxTextArea& AInterval) const {
+    return Start <= AInterval.Start && AInterval.End <= End;
+  }
+  static TdxTextArea Union(const TdxTextArea& AInterval1, const TdxTextArea& AInterval2);
+  // The parts of this area that AInterval leaves free, touching parts fused, empty ones dropped.
+  std::vector<TdxTextArea> Subtract(const TdxTextArea& AInterval) const;
+  String ToString() const;
+  bool operator==(const TdxTextArea&) const = default;
+
+  // Orders areas by their start alone.
+  class TdxTextAreaStartComparer {
+   public:
+    int32_t Compare(const TdxTextArea& X, const TdxTextArea& Y) const {
+      return X.Start < Y.Start ? -1 : (X.Start > Y.Start ? 1 : 0);
+    }
+  };
+};
+
+// Finds the area holding an x, both ends included: 1 when x lies before the area, -1 after it.
+class TdxTextAreaAndXComparable {
+ public:
+  explicit TdxTextAreaAndXComparable(int32_t X) : FX(X) {}
+  int32_t CompareTo(const TdxTextArea& AOther) const {
+    if (FX < AOther.Start) return 1;
+    if (FX > AOther.End) return -1;
+    return 0;
+  }
+
+ private:
+  int32_t FX;
+};
+
+// A pair (key, value) of the tables controller's table breaks: view info index and bottom.
+struct TdxBreakPair {
+  int32_t Key = 0;
+  int32_t Value = 0;
+};
+
+class TdxBreakComparer {
+ public:
+  explicit TdxBreakComparer(int32_t AKey) : FKey(AKey) {}
+  int32_t CompareTo(const TdxBreakPair& AOther) const { return AOther.Key - FKey; }
+
+ private:
+  int32_t FKey;
+};
+
+class TdxBreakPairComparer {
+ public:
+  int32_t Compare(const TdxBreakPair& X, const TdxBreakPair& Y) const { return X.Key - Y.Key; }
+};
+
+// A set of text areas that never overlap or touch: an added area fuses with every area it
+// reaches, a removed one cuts the areas it overlaps.
+class TdxTextAreaCollectionEx {
+ public:
+  int32_t Count() const { return static_cast<int32_t>(FInnerList.size()); }
+  // An index outside the list raises the argument-out-of-range error.
+  const TdxTextArea& GetItem(int32_t AIndex) const;
+  void Add(const TdxTextArea& AInterval) { AddCore(AInterval); }
+  bool Remove(const TdxTextArea& AInterval);
+  // An equal item or one that holds the area.
+  bool Contains(const TdxTextArea& AInterval) const;
+  void Sort();
+  const std::vector<TdxTextArea>& InnerList() const { return FInnerList; }
+  // Hands the areas over; the collection is empty afterwards.
+  std::vector<TdxTextArea> DetachList();
+
+ private:
+  int32_t AddCore(const TdxTextArea& AInterval);
+  void RemoveAreas(const std::vector<TdxTextArea>& AList);
+  void AddAreas(const std::vector<TdxTextArea>& AList);
+
+  std::vector<TdxTextArea> FInnerList;
+};
+
+// Holds the x at which the next box of the row goes; the base treats the row as one free span.
+class TdxCurrentHorizontalPositionController {
+ public:
+  // No box may be wider than this while horizontal overfull is suppressed.
+  static constexpr int32_t MaxBoxWidth = 0x3FFFFFFF;
+
+  explicit TdxCurrentHorizontalPositionController(TdxRowsController* ARowsController)
+      : FRowsController(ARowsController) {}
+  TdxCurrentHorizontalPositionController(TdxRowsController* ARowsController, int32_t APosition)
+      : FRowsController(ARowsController), FCurrentHorizontalPosition(APosition) {}
+  virtual ~TdxCurrentHorizontalPositionController() = default;
+  TdxCurrentHorizontalPositionController(const TdxCurrentHorizontalPositionController&) = delete;
+  TdxCurrentHorizontalPositionController& operator=(const TdxCurrentHorizontalPositionController&) = delete;
+
+  TdxRowsController* RowsController() const { return FRowsController; }
+  int32_t CurrentHorizontalPosition() const { return FCurrentHorizontalPosition; }
+
+  virtual int32_t IncrementCurrentHorizontalPosition(int32_t ADelta);
+  virtual int32_t RollbackCurrentHorizontalPosition(int32_t APosition);
+  virtual void SetCurrentRowInitialHorizontalPosition();
+  virtual void OnCurrentRowHeightChanged(bool AKeepTextAreas);
+  virtual TRect CalculateBoxBounds(const TdxBoxInfo& ABoxInfo);
+  virtual bool CanFitCurrentRowToColumn(int32_t ANewRowHeight);
+  virtual bool CanFitBoxToCurrentRow(const TSize& ABoxSize);
+  virtual bool CanFitNumberingListBoxToCurrentRow(const TSize& ABoxSize);
+  virtual int32_t GetMaxBoxWidth();
+  virtual void SetCurrentHorizontalPosition(int32_t APosition);
+  virtual void OnCurrentRowFinished();
+  virtual int32_t MoveCurrentRowDownToFitTable(int32_t ATableWidth, int32_t ATableTop);
+  virtual TRect GetBoxBounds(const TdxBoxBase& ABox);
+  virtual TdxTextArea GetTextAreaForTable();
+
+ protected:
+  TdxRowsController* FRowsController;  // not owned
+  int32_t FCurrentHorizontalPosition = 0;
+};

@@ -1,0 +1,278 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Events.h"
+#include "platform/core/Geometry.h"
+#include "richedit/layout/BoxClass.h"
+#include "richedit/layout/HorizontalPositionController.h"
+#include "richedit/layout/LineSpacingCalculator.h"
+#include "richedit/layout/TabsController.h"
+#include "richedit/model/Column.h"
+#include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/Row.h"
+#include "richedit/model/TabFormattingInfo.h"
+
+class IdxReadOnlyListLevelProperties;
+class TdxBoxInfo;
+class TdxBoxMeasurer;
+class TdxCustomColumnController;
+class TdxDocumentModel;
+class TdxFloatingObjectsLayout;
+class TdxInlinePictureRun;
+class TdxNumberingListBox;
+class TdxPage;
+class TdxPageArea;
+class TdxParagraph;
+class TdxParagraphBoxFormatter;
+class TdxParagraphFramesLayout;
+class TdxPieceTable;
+class TdxRunBase;
+class TdxSection;
+class TdxTablesController;
+
+enum class TdxCanFitCurrentRowToColumnResult : uint8_t {
+  RowFitted = 0,
+  PlainRowNotFitted = 1,
+  FirstCellRowNotFitted = 2,
+  TextAreasRecreated = 3,
+  RestartDueFloatingObject = 4,
+};
+
+// Compares a row with a paragraph index by the index of the row's paragraph, to binary-search
+// the rows of a paragraph.
+class TdxRowParagraphComparer {
+ public:
+  explicit TdxRowParagraphComparer(int32_t AIndex) : FIndex(AIndex) {}
+  int32_t CompareTo(const TdxRow& ARow) const;
+
+ private:
+  int32_t FIndex;
+};
+
+// Builds the rows of one piece table's layout: the paragraph box formatter hands it one box at
+// a time; it places the box in the current row, keeps the row's height and baseline data,
+// applies indents, spacing, tab stops, list numbers and line numbers, decides whether the row
+// still fits the column, ends rows and paragraphs, and moves the row on to the next column or
+// page. Lengths are layout units; vertical positions grow downwards.
+class TdxRowsController {
+ public:
+  TdxRowsController(TdxPieceTable* APieceTable, TdxCustomColumnController* AColumnController,
+                    bool AMatchHorizontalTableIndentsToTextEdge);
+  virtual ~TdxRowsController();
+  TdxRowsController(const TdxRowsController&) = delete;
+  TdxRowsController& operator=(const TdxRowsController&) = delete;
+
+  // Properties.
+  TdxRow* CurrentRow() const { return FCurrentRow; }
+  TdxColumn* CurrentColumn() const { return FCurrentColumn; }
+  // A different column becomes current and joins the list of columns.
+  void SetCurrentColumn(TdxColumn* AValue);
+  TdxCustomColumnController* ColumnController() const { return FColumnController; }
+  TdxTablesController* TablesController() const { return FTablesController.get(); }
+  TdxFloatingObjectsLayout* FloatingObjectsLayout() const { return FFloatingObjectsLayout; }
+  TdxParagraphFramesLayout* ParagraphFramesLayout() const { return FParagraphFramesLayout; }
+  TdxCurrentHorizontalPositionController* HorizontalPositionController() const {
+    return FHorizontalPositionController.get();
+  }
+  TdxTabsController& TabsController() { return *FTabsController; }
+  TdxLineSpacingCalculatorBase* LineSpacingCalculator() const { return FLineSpacingCalculator.get(); }
+  TdxPieceTable* PieceTable() const { return FPieceTable; }
+  TdxParagraph* Paragraph() const { return FParagraph; }
+  const TdxDocumentModelPosition& RestartModelPosition() const { return FRestartModelPosition; }
+  void SetRestartModelPosition(const TdxDocumentModelPosition& AValue) { FRestartModelPosition = AValue; }
+  int32_t CurrentRowIndentAfterFloatingObject() const { return FCurrentRowIndentAfterFloatingObject; }
+  int32_t FrameParagraphIndex() const { return FFrameParagraphIndex; }
+  void SetFrameParagraphIndex(int32_t AValue) { FFrameParagraphIndex = AValue; }
+  bool MatchHorizontalTableIndentsToTextEdge() const { return FMatchHorizontalTableIndentsToTextEdge; }
+  bool ForceFormattingComplete() const { return FForceFormattingComplete; }
+  bool SupportsColumnAndPageBreaks() const { return FSupportsColumnAndPageBreaks; }
+  void SetSupportsColumnAndPageBreaks(bool AValue) { FSupportsColumnAndPageBreaks = AValue; }
+  bool SuppressHorizontalOverfull() const { return FSuppressHorizontalOverfull; }
+  int32_t ParagraphLeft() const { return FParagraphLeft; }
+  int32_t ParagraphRight() const { return FParagraphRight; }
+  int32_t CurrentRowIndent() const { return FCurrentRowIndent; }
+  int32_t RegularRowIndent() const { return FRegularRowIndent; }
+  int32_t DefaultRowHeight() const { return FDefaultRowHeight; }
+  int32_t LineNumber() const { return FLineNumber; }
+  int32_t LineNumberStep() const { return FLineNumberStep; }
+  int32_t SpacingAfterPrevParagraph() const { return FSpacingAfterPrevParagraph; }
+  const std::vector<TdxColumn*>& Columns() const { return FColumns; }
+  TdxRow* ParagraphFirstRowOnPage() const { return FParagraphFirstRowOnPage; }
+  TdxColumn* ParagraphFirstColumnOnPage() const { return FParagraphFirstColumnOnPage; }
+  platform::MulticastEvent<int32_t>& BeginNextSectionFormatting() { return FOnBeginNextSectionFormatting; }
+  platform::MulticastEvent<>& TableStarted() { return FOnTableStarted; }
+
+  // Paragraph and row life.
+  void BeginParagraph(TdxParagraph* AParagraph, bool ABeginFromParagraphStart, bool AParagraphFrameStarted);
+  virtual void OnDeferredBeginParagraph();
+  virtual void StartNewWord();
+  void RemoveLastTextBoxes();
+  void EndRow(TdxParagraphBoxFormatter* AFormatter);
+  void EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxFormatter* AFormatter);
+  void EndParagraph();
+  void EndSection();
+  void ClearRow(bool AKeepTextAreas);
+  void InitCurrentRow(bool AKeepTextAreas);
+
+  // Boxes.
+  virtual TdxBox* AddBox(TdxBoxClass ABoxType, TdxBoxInfo& ABoxInfo);
+  virtual TdxBox* GetBox(TdxBoxClass ABoxType, TdxBoxInfo& ABoxInfo);
+  virtual void AddTabBox(const TdxTabInfo& ATab, TdxBoxInfo& ABoxInfo);
+  virtual void AddSingleDecimalTabInTable();
+  bool TryToRemoveLastTabBox();
+  void ExpandLastTab(TdxParagraphBoxFormatter* AFormatter);
+  TdxTabInfo GetNextTab(TdxParagraphBoxFormatter* AFormatter);
+  virtual void AddNumberingListBox(TdxNumberingListBox* ABox,
+                                   const IdxReadOnlyListLevelProperties& AProperties,
+                                   TdxParagraphBoxFormatter* AFormatter);
+  virtual void AddSectionBreakBoxToPrevRow(TdxBoxClass ABoxType, TdxBoxInfo& ABoxInfo);
+  void AddPageBreakBeforeRow();
+
+  // Heights.
+  void UpdateCurrentRowHeight(TdxBoxInfo& ABoxInfo);
+  void UpdateCurrentRowHeightFromInlineObjectRun(TdxRunBase* ARun, TdxBox* ABox, TdxBoxMeasurer* AMeasurer);
+  void UpdateCurrentRowHeightFromFloatingObject(TdxRunBase* ARun, TdxBoxMeasurer* AMeasurer);
+  void UpdateMaxAscentAndDescent(TdxBoxInfo& ABoxInfo);
+  int32_t CalcNewCurrentRowHeight(TdxBoxInfo& ANewBoxInfo);
+  TdxRow* IncreaseLastRowHeight(int32_t ADelta);
+
+  // Fitting.
+  TdxCanFitCurrentRowToColumnResult CanFitCurrentRowToColumn();
+  TdxCanFitCurrentRowToColumnResult CanFitCurrentRowToColumn(TdxBoxInfo& ANewBoxInfo);
+  TdxCanFitCurrentRowToColumnResult CanFitCurrentRowWithFrameToColumn(TdxBoxInfo& ANewBoxInfo);
+  bool CanFitCurrentRowToColumnCore(int32_t ANewRowHeight);
+  bool CanFitBoxToCurrentRow(const TSize& ABoxSize);
+  bool CanFitNumberingListBoxToCurrentRow(const TSize& ABoxSize);
+  bool HaveAvailableSpaceInRow() const;
+  bool IsPositionOutsideRightParagraphBound(int32_t APos) const { return APos > FParagraphRight; }
+  TdxTextArea GetTextAreaForTable();
+  int32_t MoveCurrentRowDownToFitTable(int32_t ATableWidth, int32_t ATableTop);
+
+  // Moving.
+  void MoveRowToNextColumn();
+  void MoveRowToNextPage();
+  void OnPageBreakBeforeParagraph();
+  virtual void EnforceNextRowToStartFromNewPage();
+  void OffsetCurrentRow(int32_t AOffset);
+
+  // Sections, restarts and clearing.
+  virtual void Reset(TdxSection* ASection, bool AKeepFloatingObjects);
+  virtual void BeginSectionFormatting(TdxSection* ASection);
+  virtual void ApplySectionStart(TdxSection* ASection, int32_t ACurrentColumnsCount);
+  virtual void RestartFormattingFromTheStartOfSection(TdxSection* ASection, TdxColumn* AColumn);
+  virtual void RestartFormattingFromTheMiddleOfSection(TdxSection* ASection, TdxColumn* AColumn);
+  virtual void RestartFormattingFromTheStartOfRowAtCurrentPage(TdxSection* ASection, TdxColumn* AColumn);
+  virtual void ClearInvalidatedContent(TdxColumn* AColumn, const TdxFormatterPosition& APos,
+                                       int32_t AParagraphIndex);
+  virtual void ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(TdxColumn* AColumn,
+                                                                     const TdxFormatterPosition& APos,
+                                                                     int32_t AParagraphIndex);
+  void SaveCurrentInfo();
+  virtual void OnPageFormattingComplete(TdxSection* ASection, TdxPage* APage);
+  void OnFloatingObjectsLayoutChanged();
+  void OnParagraphFramesLayoutChanged();
+
+  // Tables.
+  void SetColumnController(TdxCustomColumnController* ANewColumnController);
+  TdxCustomColumnController* GetTopLevelColumnController();
+  virtual void OnCellStart();
+  void NewTableStarted();
+
+  // Line numbers and spacing.
+  void AssignCurrentRowLineNumber();
+  virtual int32_t CalculateSpacingBefore();
+  virtual int32_t CalculateSpacingAfter(TdxParagraph* AParagraph);
+  int32_t GetActualSpacingAfter(int32_t AParagraphIndex);
+  bool ShouldIgnoreParagraphHeight(TdxParagraph* AParagraph);
+  virtual void CreateLineNumberBoxes(TdxSection* ASection, TdxPage* APage);
+  virtual bool CanRestartDueFloatingObject() { return true; }
+
+  // Geometry helpers.
+  TRect CalcDefaultRowBounds(int32_t Y) const;
+  void ApplyCurrentColumnBounds(const TRect& ABounds);
+  virtual void RecalcRowBounds();
+  virtual void ObtainRowIndents();
+  int32_t CalculateNumberingListBoxLeft(int32_t ABoxWidth, int32_t AAlignment) const;
+
+ protected:
+  virtual bool CurrentColumnHasRows() const;
+  virtual void CompleteCurrentColumnFormatting();
+  virtual std::unique_ptr<TdxCurrentHorizontalPositionController> CreateCurrentHorizontalPositionController();
+  virtual std::unique_ptr<TdxCurrentHorizontalPositionController> CreateCurrentHorizontalPositionController(
+      int32_t APosition);
+  virtual void RaiseBeginNextSectionFormatting(int32_t ASectionIndex);
+  virtual void RaiseTableStarted();
+  virtual void RecreateHorizontalPositionController();
+  virtual void CreateNewCurrentRowAfterRestart(TdxSection* ASection, TdxColumn* AColumn);
+  virtual int32_t GetFontAscentAndFree(TdxBoxInfo& ABoxInfo);
+  virtual int32_t GetFontDescent(TdxBoxInfo& ABoxInfo);
+  virtual int32_t GetFontAscentAndFree(TdxRunBase* ARun);
+  virtual int32_t GetFontDescent(TdxRunBase* ARun);
+  virtual std::unique_ptr<TdxLineSpacingCalculatorBase> CreateLineSpacingCalculator();
+  virtual void MoveCurrentRowToNextColumnCore();
+  virtual bool ShouldUseMaxDescent() const;
+  virtual void CreateNewCurrentRow(TdxRow* APrevCurrentRow, bool AAfterRestart);
+  void PrepareCurrentRowBounds(TdxParagraph* AParagraph, bool ABeginFromParagraphStart);
+  void EnsureSpacingAfterPrevParagraphValid(TdxParagraph* AParagraph);
+  void ClearInvalidatedContentCore(TdxColumn* AColumn, const TdxFormatterPosition& APos,
+                                   int32_t AParagraphIndex);
+  int32_t CalcPrevBottom(TdxRow* APrevCurrentRow, bool AAfterRestart, TdxRow* ANewRow) const;
+  void OnRowFinished();
+  // Replaces the current row, keeping the counted reference rule.
+  void SetCurrentRow(TdxRow* AValue);
+
+ private:
+  TRect FSavedCurrentColumnBounds;
+  TdxBoxListBase FBoxes;                         // the boxes GetBox made; counted
+  TdxCustomColumnController* FColumnController;  // not owned: the formatting controller's
+  std::vector<TdxColumn*> FColumns;              // not owned
+  TdxRow* FCurrentRow = nullptr;                 // counted
+  TdxColumn* FCurrentColumn = nullptr;           // not owned
+  int32_t FDefaultRowHeight = 0;
+  int32_t FCurrentRowIndent = 0;
+  int32_t FCurrentRowIndentAfterFloatingObject = 0;
+  int32_t FParagraphLeft = 0;
+  bool FSuppressHorizontalOverfull = false;
+  int32_t FParagraphRight = 0;
+  std::unique_ptr<TdxTablesController> FTablesController;
+  TdxFloatingObjectsLayout* FFloatingObjectsLayout = nullptr;  // not owned
+  TdxParagraph* FParagraph = nullptr;                          // not owned
+  int32_t FInitialLineNumber = 1;
+  int32_t FLineNumber = 1;
+  int32_t FLineNumberStep = 1;
+  TdxDocumentModelPosition FRestartModelPosition;
+  TdxPieceTable* FPieceTable;  // not owned
+  std::unique_ptr<TdxCurrentHorizontalPositionController> FHorizontalPositionController;
+  bool FSupportsColumnAndPageBreaks = true;
+  TdxParagraphFramesLayout* FParagraphFramesLayout = nullptr;  // not owned
+  int32_t FRegularRowIndent = 0;
+  int32_t FStartWordBoxIndex = 0;
+  int32_t FHeightBeforeWord = 0;
+  TdxDocumentModelPosition FLastRestartDueToFloatingObjectModelPosition;
+  std::unique_ptr<TdxLineSpacingCalculatorBase> FLineSpacingCalculator;
+  int32_t FMaxPictureHeight = 0;
+  int32_t FMaxAscentAndFree = 0;
+  int32_t FMaxAscentBeforeWord = 0;
+  int32_t FMaxDescent = 0;
+  int32_t FMaxDescentBeforeWord = 0;
+  int32_t FMaxPictureHeightBeforeWord = 0;
+  int32_t FRunIndexBeforeWord = -1;
+  int32_t FCurrentRunIndex = -1;
+  TdxRowProcessingFlags FRowProcessingFlagsBeforeWord;
+  std::unique_ptr<TdxTabsController> FTabsController;
+  TRect FCurrentParagraphNumberingListBounds;
+  int32_t FSpacingAfterPrevParagraph = 0;
+  bool FIsSpacingAfterPrevParagraphValid = false;
+  bool FInvisibleEmptyParagraphInCellAfterNestedTable = false;
+  TdxRow* FParagraphFirstRowOnPage = nullptr;        // not owned
+  TdxColumn* FParagraphFirstColumnOnPage = nullptr;  // not owned
+  bool FSuppressLineNumberingRecalculationForLastPage = false;
+  bool FMatchHorizontalTableIndentsToTextEdge;
+  int32_t FFrameParagraphIndex = -1;
+  bool FForceFormattingComplete = false;
+  platform::MulticastEvent<int32_t> FOnBeginNextSectionFormatting;
+  platform::MulticastEvent<> FOnTableStarted;
+};

@@ -11,6 +11,15 @@ class TdxBoxBase;
 class TdxBoxInfo;
 class TdxRowsController;
 
+// Whether the current row still fits the column, and what to do when not.
+enum class TdxCanFitCurrentRowToColumnResult : uint8_t {
+  RowFitted = 0,
+  PlainRowNotFitted = 1,
+  FirstCellRowNotFitted = 2,
+  TextAreasRecreated = 3,
+  RestartDueFloatingObject = 4,
+};
+
 // A horizontal span of a row that no floating object covers; Start is at most End.
 struct TdxTextArea {
   int32_t Start = 0;
@@ -127,7 +136,7 @@ class TdxCurrentHorizontalPositionController {
   virtual void SetCurrentRowInitialHorizontalPosition();
   virtual void OnCurrentRowHeightChanged(bool AKeepTextAreas);
   virtual TRect CalculateBoxBounds(const TdxBoxInfo& ABoxInfo);
-  virtual bool CanFitCurrentRowToColumn(int32_t ANewRowHeight);
+  virtual TdxCanFitCurrentRowToColumnResult CanFitCurrentRowToColumn(int32_t ANewRowHeight);
   virtual bool CanFitBoxToCurrentRow(const TSize& ABoxSize);
   virtual bool CanFitNumberingListBoxToCurrentRow(const TSize& ABoxSize);
   virtual int32_t GetMaxBoxWidth();

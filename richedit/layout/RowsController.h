@@ -33,14 +33,6 @@ class TdxRunBase;
 class TdxSection;
 class TdxTablesController;
 
-enum class TdxCanFitCurrentRowToColumnResult : uint8_t {
-  RowFitted = 0,
-  PlainRowNotFitted = 1,
-  FirstCellRowNotFitted = 2,
-  TextAreasRecreated = 3,
-  RestartDueFloatingObject = 4,
-};
-
 // Compares a row with a paragraph index by the index of the row's paragraph, to binary-search
 // the rows of a paragraph.
 class TdxRowParagraphComparer {
@@ -143,7 +135,7 @@ class TdxRowsController {
   TdxCanFitCurrentRowToColumnResult CanFitCurrentRowToColumn();
   TdxCanFitCurrentRowToColumnResult CanFitCurrentRowToColumn(TdxBoxInfo& ANewBoxInfo);
   TdxCanFitCurrentRowToColumnResult CanFitCurrentRowWithFrameToColumn(TdxBoxInfo& ANewBoxInfo);
-  bool CanFitCurrentRowToColumnCore(int32_t ANewRowHeight);
+  TdxCanFitCurrentRowToColumnResult CanFitCurrentRowToColumnCore(int32_t ANewRowHeight);
   bool CanFitBoxToCurrentRow(const TSize& ABoxSize);
   bool CanFitNumberingListBoxToCurrentRow(const TSize& ABoxSize);
   bool HaveAvailableSpaceInRow() const;

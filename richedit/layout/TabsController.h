@@ -42,14 +42,19 @@ class TdxTabsController {
   void UpdateLastTabPosition(int32_t ABoxesCount);
   void ClearLastTabPosition() { FTabStack.clear(); }
   // Fixes the width of the last open tab of the row and answers it.
-  int32_t CalcLastTabWidth(TdxRow& ARow, TdxBoxMeasurer& AMeasurer);
+  int32_t CalcLastTabWidth(TdxRow& ARow);
 
-  static int32_t CalculateLeaderCount(TdxTabSpaceBox& ABox, TdxCustomPieceTable* APieceTable);
+  // Leader characters are measured in the tab box's font by the measurer.
+  TdxBoxMeasurer* Measurer() const { return FMeasurer; }
+  void SetMeasurer(TdxBoxMeasurer* AValue) { FMeasurer = AValue; }
+
+  // -1 without a leader, else how many leader characters fill the box.
+  int32_t CalculateLeaderCount(TdxTabSpaceBox& ABox, TdxCustomPieceTable* APieceTable);
   static Char GetTabLeaderCharacter(TdxRichEditTabLeaderType ALeaderType);
-  static int32_t GetTabLeaderCharacterWidth(TdxTabSpaceBox& ABox, TdxCustomPieceTable* APieceTable);
+  int32_t GetTabLeaderCharacterWidth(TdxTabSpaceBox& ABox, TdxCustomPieceTable* APieceTable);
   // Measures the leader text into the measurer's cache so that painting finds it; failures
   // are ignored, a missing leader costs only a measurement later.
-  static void CacheLeader(TdxTabSpaceBox& ABox, TdxBoxMeasurer& AMeasurer);
+  void CacheLeader(TdxTabSpaceBox& ABox, TdxCustomPieceTable* APieceTable);
 
   bool IsTabPositionBehindParagraphRight(int32_t ATabPosition) const {
     return FParagraphRight >= ATabPosition;
@@ -61,10 +66,9 @@ class TdxTabsController {
   int32_t TabLayoutPosition(const TdxTabInfo& ATab) const;
   int32_t CalcLastCenterTabWidth(const TdxTabInfo& ATab, int32_t ATabIndex, TdxRow& ARow);
   int32_t CalcLastRightTabWidth(const TdxTabInfo& ATab, int32_t ATabIndex, TdxRow& ARow);
-  int32_t CalcLastDecimalTabWidth(const TdxTabInfo& ATab, int32_t ATabIndex, TdxRow& ARow,
-                                  TdxBoxMeasurer& AMeasurer);
-  int32_t FindDecimalPointPosition(TdxRow& ARow, int32_t AFrom, int32_t ATo, int32_t AFallback,
-                                   TdxBoxMeasurer& AMeasurer);
+  int32_t CalcLastDecimalTabWidth(const TdxTabInfo& ATab, int32_t ATabIndex, TdxRow& ARow);
+  int32_t FindDecimalPointPosition(TdxRow& ARow, int32_t AFrom, int32_t ATo, int32_t AFallback);
+  TdxBoxMeasurer& RequireMeasurer() const;
   int32_t LastNonSpaceRight(TdxRow& ARow, int32_t ATabIndex, int32_t* ALastIndex) const;
 
   int32_t FColumnLeft = 0;
@@ -76,4 +80,5 @@ class TdxTabsController {
   TdxPieceTable* FPieceTable = nullptr;  // not owned
   TdxParagraph* FParagraph = nullptr;    // not owned
   bool FSingleDecimalTabInTable = false;
+  TdxBoxMeasurer* FMeasurer = nullptr;  // not owned
 };

@@ -1,0 +1,971 @@
+#include "richedit/layout/RowsController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "richedit/layout/ColumnController.h"
+#include "richedit/layout/PageAreaController.h"
+#include "richedit/layout/PageController.h"
+#include "richedit/layout/TablesController.h"
+#include "richedit/model/Box.h"
+#include "richedit/model/BoxMeasurer.h"
+#include "richedit/model/ContentTypeBase.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/FontInfo.h"
+#include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/ParagraphFrame.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionGeneralSettings.h"
+#include "richedit/model/SectionMargins.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+namespace detail_rows_controller {
+
+constexpr TdxRowProcessingFlag ResetOnRowInit[] = {
+    TdxRowProcessingFlag::ProcessCharacterLines, TdxRowProcessingFlag::ProcessHiddenText,
+    TdxRowProcessingFlag::ProcessTextHighlight, TdxRowProcessingFlag::ProcessSpecialTextBoxes,
+    TdxRowProcessingFlag::ProcessLayoutDependentText};
+
+void AddFlag(TdxRow& ARow, TdxRowProcessingFlag AFlag) {
+  TdxRowProcessingFlags flags = ARow.ProcessingFlags();
+  flags.Include(AFlag);
+  ARow.SetProcessingFlags(flags);
+}
+
+TdxPageController* PageControllerOf(TdxCustomColumnController* AColumnController) {
+  if (!AColumnController || !AColumnController->PageAreaController()) return nullptr;
+  return AColumnController->PageAreaController()->PageController();
+}
+
+}  // namespace detail_rows_controller
+
+using detail_rows_controller::AddFlag;
+
+int32_t TdxRowParagraphComparer::CompareTo(const TdxRow& ARow) const {
+  const int32_t index = ARow.Paragraph() ? ARow.Paragraph()->Index() : -1;
+  if (index < FIndex) return -1;
+  if (index > FIndex) return 1;
+  return 0;
+}
+
+TdxRowsController::TdxRowsController(TdxPieceTable* APieceTable, TdxCustomColumnController* AColumnController,
+                                     bool AMatchHorizontalTableIndentsToTextEdge)
+    : FColumnController(AColumnController),
+      FPieceTable(APieceTable),
+      FTabsController(std::make_unique<TdxTabsController>()),
+      FMatchHorizontalTableIndentsToTextEdge(AMatchHorizontalTableIndentsToTextEdge) {
+  if (!APieceTable || !AColumnController) TdxRichEditExceptions::RaiseInternalError();
+  TdxReferencedObject::AddReference(FColumnController);
+  FTablesController = std::make_unique<TdxTablesController>(
+      detail_rows_controller::PageControllerOf(FColumnController), this);
+  FHorizontalPositionController = CreateCurrentHorizontalPositionController();
+  FTabsController->SetMeasurer(FColumnController->Measurer());
+}
+
+TdxRowsController::~TdxRowsController() {
+  SetCurrentRow(nullptr);
+  TdxReferencedObject::Release(FColumnController);
+}
+
+void TdxRowsController::SetCurrentRow(TdxRow* AValue) {
+  if (FCurrentRow == AValue) return;
+  TdxReferencedObject::AddReference(AValue);
+  TdxRow* old = FCurrentRow;
+  FCurrentRow = AValue;
+  TdxReferencedObject::Release(old);
+}
+
+void TdxRowsController::SetCurrentColumn(TdxColumn* AValue) {
+  if (FCurrentColumn == AValue) return;
+  FCurrentColumn = AValue;
+  if (AValue) FColumns.push_back(AValue);
+}
+
+std::unique_ptr<TdxCurrentHorizontalPositionController>
+TdxRowsController::CreateCurrentHorizontalPositionController() {
+  return std::make_unique<TdxCurrentHorizontalPositionController>(this);
+}
+
+std::unique_ptr<TdxCurrentHorizontalPositionController>
+TdxRowsController::CreateCurrentHorizontalPositionController(int32_t APosition) {
+  return std::make_unique<TdxCurrentHorizontalPositionController>(this, APosition);
+}
+
+// Units and edges.
+
+namespace detail_rows_controller {
+
+int32_t ToLayout(TdxPieceTable* APieceTable, int32_t AModelValue) {
+  return APieceTable->DocumentModel()->ToDocumentLayoutUnitConverter()->ToLayoutUnits(AModelValue);
+}
+
+}  // namespace detail_rows_controller
+
+using detail_rows_controller::ToLayout;
+
+TRect TdxRowsController::CalcDefaultRowBounds(int32_t Y) const {
+  return TRect{FParagraphLeft + FCurrentRowIndent, Y, FParagraphRight, Y + FDefaultRowHeight};
+}
+
+void TdxRowsController::ApplyCurrentColumnBounds(const TRect& ABounds) {
+  const int32_t leftIndent =
+      FParagraph ? ToLayout(FPieceTable, FParagraph->MergedParagraphFormatting().LeftIndent()) : 0;
+  const int32_t rightIndent =
+      FParagraph ? ToLayout(FPieceTable, FParagraph->MergedParagraphFormatting().RightIndent()) : 0;
+  FParagraphLeft = ABounds.Left + leftIndent;
+  FParagraphRight = ABounds.Right - rightIndent;
+  FHorizontalPositionController->SetCurrentRowInitialHorizontalPosition();
+  FTabsController->SetColumnLeft(ABounds.Left);
+  FTabsController->SetParagraphRight(FParagraphRight);
+}
+
+void TdxRowsController::RecalcRowBounds() {
+  TRect bounds = FCurrentRow->Bounds();
+  bounds.Left = FParagraphLeft + FCurrentRowIndent;
+  bounds.Right = FParagraphRight;
+  FCurrentRow->SetBounds(bounds);
+}
+
+void TdxRowsController::OffsetCurrentRow(int32_t AOffset) {
+  TRect bounds = FCurrentRow->Bounds();
+  bounds.Top += AOffset;
+  bounds.Bottom += AOffset;
+  FCurrentRow->SetBounds(bounds);
+}
+
+TdxRow* TdxRowsController::IncreaseLastRowHeight(int32_t ADelta) {
+  TdxRow* row = FCurrentColumn ? FCurrentColumn->Rows().Last() : nullptr;
+  if (!row) return nullptr;
+  row->Bounds().Bottom += ADelta;
+  return row;
+}
+
+void TdxRowsController::ObtainRowIndents() {
+  const TdxParagraphFormattingInfo& formatting = FParagraph->MergedParagraphFormatting();
+  const int32_t firstLine = ToLayout(FPieceTable, formatting.FirstLineIndent());
+  switch (formatting.FirstLineIndentType()) {
+    case TdxRichEditParagraphFirstLineIndent::Indented:
+      FCurrentRowIndent = firstLine;
+      FRegularRowIndent = 0;
+      FCurrentRowIndentAfterFloatingObject = firstLine;
+      break;
+    case TdxRichEditParagraphFirstLineIndent::Hanging:
+      FCurrentRowIndent = -firstLine;
+      FRegularRowIndent = 0;
+      FCurrentRowIndentAfterFloatingObject =
+          std::max(0, ToLayout(FPieceTable, formatting.LeftIndent()) - firstLine);
+      break;
+    default:
+      FCurrentRowIndent = 0;
+      FRegularRowIndent = 0;
+      FCurrentRowIndentAfterFloatingObject = 0;
+      break;
+  }
+}
+
+// Spacing between paragraphs.
+
+int32_t TdxRowsController::CalculateSpacingBefore() {
+  return std::max(0,
+                  ToLayout(FPieceTable, FParagraph->ContextualSpacingBefore()) - FSpacingAfterPrevParagraph);
+}
+
+int32_t TdxRowsController::CalculateSpacingAfter(TdxParagraph* AParagraph) {
+  return ToLayout(FPieceTable, AParagraph->ContextualSpacingAfter());
+}
+
+int32_t TdxRowsController::GetActualSpacingAfter(int32_t AParagraphIndex) {
+  if (AParagraphIndex < 0 || AParagraphIndex >= FPieceTable->Paragraphs()->Count()) return 0;
+  TdxParagraph* paragraph = FPieceTable->Paragraphs()->GetItem(AParagraphIndex);
+  if (ShouldIgnoreParagraphHeight(paragraph)) return 0;
+  return CalculateSpacingAfter(paragraph);
+}
+
+void TdxRowsController::EnsureSpacingAfterPrevParagraphValid(TdxParagraph* AParagraph) {
+  if (FIsSpacingAfterPrevParagraphValid) return;
+  FSpacingAfterPrevParagraph = GetActualSpacingAfter(AParagraph->Index() - 1);
+  FIsSpacingAfterPrevParagraphValid = true;
+}
+
+// The empty paragraph after a nested table exists only inside tables, which this controller's
+// no-table state does not lay out; no paragraph is one here.
+bool TdxRowsController::ShouldIgnoreParagraphHeight(TdxParagraph*) { return false; }
+
+// Paragraphs.
+
+std::unique_ptr<TdxLineSpacingCalculatorBase> TdxRowsController::CreateLineSpacingCalculator() {
+  return TdxLineSpacingCalculatorBase::GetLineSpacingCalculator(*FParagraph);
+}
+
+void TdxRowsController::PrepareCurrentRowBounds(TdxParagraph* AParagraph, bool ABeginFromParagraphStart) {
+  FParagraph = AParagraph;
+  FLineSpacingCalculator = CreateLineSpacingCalculator();
+  FDefaultRowHeight = FLineSpacingCalculator->DefaultRowHeight();
+  ObtainRowIndents();
+  if (!ABeginFromParagraphStart) FCurrentRowIndent = FRegularRowIndent;
+  FTabsController->SetMeasurer(FColumnController->Measurer());
+  FTabsController->BeginParagraph(AParagraph);
+  ApplyCurrentColumnBounds(FCurrentColumn->Bounds());
+  FCurrentRow->SetBounds(CalcDefaultRowBounds(FCurrentRow->Bounds().Top));
+}
+
+void TdxRowsController::BeginParagraph(TdxParagraph* AParagraph, bool ABeginFromParagraphStart,
+                                       bool AParagraphFrameStarted) {
+  if (!AParagraph || !FCurrentRow || !FCurrentColumn) TdxRichEditExceptions::RaiseInternalError();
+  EnsureSpacingAfterPrevParagraphValid(AParagraph);
+  FParagraph = AParagraph;
+  PrepareCurrentRowBounds(AParagraph, ABeginFromParagraphStart);
+  if (!AParagraphFrameStarted)
+    FTablesController->BeginParagraph(AParagraph);
+  else if (FTablesController->IsInsideTable())
+    FTablesController->LeaveCurrentTableCore();
+  PrepareCurrentRowBounds(AParagraph, ABeginFromParagraphStart);
+  int32_t offset = CalculateSpacingBefore();
+  FInvisibleEmptyParagraphInCellAfterNestedTable = ShouldIgnoreParagraphHeight(AParagraph);
+  if (FInvisibleEmptyParagraphInCellAfterNestedTable) {
+    AddFlag(*FCurrentRow, TdxRowProcessingFlag::LastInvisibleEmptyCellRowAfterNestedTable);
+    FCurrentRow->SetHeight(0);
+    offset = 0;
+  }
+  AddFlag(*FCurrentRow, TdxRowProcessingFlag::FirstParagraphRow);
+  const bool framedOutsideFrameFormatting =
+      AParagraph->GetMergedFrameProperties() != nullptr && FFrameParagraphIndex == -1;
+  if (!framedOutsideFrameFormatting) {
+    FCurrentRow->SetSpacingBefore(offset);
+    OffsetCurrentRow(offset);
+  }
+  FHorizontalPositionController->OnCurrentRowHeightChanged(false);
+  FHorizontalPositionController->SetCurrentRowInitialHorizontalPosition();
+  AssignCurrentRowLineNumber();
+  if (FTabsController->SingleDecimalTabInTable()) AddSingleDecimalTabInTable();
+  if (ABeginFromParagraphStart) {
+    FParagraphFirstRowOnPage = FCurrentRow;
+    FParagraphFirstColumnOnPage = FCurrentColumn;
+  }
+}
+
+void TdxRowsController::OnDeferredBeginParagraph() {
+  ObtainRowIndents();
+  RecalcRowBounds();
+  FHorizontalPositionController->OnCurrentRowHeightChanged(false);
+  FHorizontalPositionController->SetCurrentRowInitialHorizontalPosition();
+}
+
+// Rows.
+
+void TdxRowsController::InitCurrentRow(bool AKeepTextAreas) {
+  FSuppressHorizontalOverfull = false;
+  FHorizontalPositionController->OnCurrentRowHeightChanged(AKeepTextAreas);
+  FHorizontalPositionController->SetCurrentRowInitialHorizontalPosition();
+  FMaxAscentAndFree = 0;
+  FMaxDescent = 0;
+  FMaxPictureHeight = 0;
+  FCurrentRunIndex = -1;
+  TdxRowProcessingFlags flags = FCurrentRow->ProcessingFlags();
+  for (TdxRowProcessingFlag flag : detail_rows_controller::ResetOnRowInit) flags.Exclude(flag);
+  FCurrentRow->SetProcessingFlags(flags);
+  FTabsController->ClearLastTabPosition();
+  if (FTabsController->SingleDecimalTabInTable()) AddSingleDecimalTabInTable();
+  AssignCurrentRowLineNumber();
+}
+
+void TdxRowsController::ClearRow(bool AKeepTextAreas) {
+  FCurrentRow->Boxes().Clear();
+  FCurrentRow->ClearBoxRanges();
+  InitCurrentRow(AKeepTextAreas);
+}
+
+void TdxRowsController::AssignCurrentRowLineNumber() {
+  if (!FCurrentRow) return;
+  const bool suppressed = (FParagraph && FParagraph->MergedParagraphFormatting().SuppressLineNumbers()) ||
+                          FTablesController->IsInsideTable() || FLineNumber % FLineNumberStep != 0;
+  FCurrentRow->SetLineNumber(suppressed ? -FLineNumber : FLineNumber);
+}
+
+// Boxes.
+
+TdxBox* TdxRowsController::GetBox(TdxBoxClass ABoxType, TdxBoxInfo& ABoxInfo) {
+  TdxBoxBase* own = ABoxInfo.Box;
+  if (!own || dynamic_cast<TdxFloatingObjectAnchorBox*>(own) || dynamic_cast<TdxParagraphFrameBox*>(own)) {
+    TdxBox* box = ABoxType();
+    box->SetStartPos(ABoxInfo.StartPos);
+    box->SetEndPos(ABoxInfo.EndPos);
+    FBoxes.Add(box);
+    return box;
+  }
+  auto* box = dynamic_cast<TdxBox*>(own);
+  if (!box) TdxRichEditExceptions::RaiseInternalError();
+  return box;
+}
+
+TdxBox* TdxRowsController::AddBox(TdxBoxClass ABoxType, TdxBoxInfo& ABoxInfo) {
+  TdxBox* box = GetBox(ABoxType, ABoxInfo);
+  box->SetBounds(FHorizontalPositionController->CalculateBoxBounds(ABoxInfo));
+  if (auto* space = dynamic_cast<IdxSpaceBox*>(box)) space->SetMinWidth(ABoxInfo.Size.cx);
+  FCurrentRow->Boxes().Add(box);
+  FHorizontalPositionController->IncrementCurrentHorizontalPosition(ABoxInfo.Size.cx);
+  if (auto* run = dynamic_cast<TdxTextRunBase*>(box->GetRun(FPieceTable))) {
+    TdxRowProcessingFlags flags = FCurrentRow->ProcessingFlags();
+    flags += run->RowProcessingFlags();
+    FCurrentRow->SetProcessingFlags(flags);
+  }
+  return box;
+}
+
+void TdxRowsController::AddTabBox(const TdxTabInfo& ATab, TdxBoxInfo& ABoxInfo) {
+  int32_t endX = FHorizontalPositionController->CurrentHorizontalPosition();
+  if (ATab.Alignment() == TdxRichEditTabAlignmentType::Left) {
+    endX = ATab.GetLayoutPosition(*FPieceTable->DocumentModel()->ToDocumentLayoutUnitConverter()) +
+           FCurrentColumn->Bounds().Left;
+    ABoxInfo.Size.cx = endX - FHorizontalPositionController->CurrentHorizontalPosition();
+  }
+  if (endX > FParagraphRight && !ATab.IsDefault()) FSuppressHorizontalOverfull = true;
+  FTabsController->SaveLastTabPosition(FCurrentRow->Boxes().Count());
+  auto* box = static_cast<TdxTabSpaceBox*>(AddBox(&CreateBoxOfClass<TdxTabSpaceBox>, ABoxInfo));
+  box->SetTabInfo(ATab);
+  box->SetLeaderCount(FTabsController->CalculateLeaderCount(*box, FPieceTable));
+}
+
+void TdxRowsController::AddSingleDecimalTabInTable() {
+  if (FHorizontalPositionController->CurrentHorizontalPosition() > FParagraphRight)
+    FSuppressHorizontalOverfull = true;
+  FTabsController->SaveLastTabPosition(-1);
+}
+
+void TdxRowsController::ExpandLastTab(TdxParagraphBoxFormatter*) {
+  FHorizontalPositionController->IncrementCurrentHorizontalPosition(
+      FTabsController->CalcLastTabWidth(*FCurrentRow));
+}
+
+TdxTabInfo TdxRowsController::GetNextTab(TdxParagraphBoxFormatter* AFormatter) {
+  ExpandLastTab(AFormatter);
+  const TdxDocumentModelUnitToLayoutUnitConverter& converter =
+      *FPieceTable->DocumentModel()->ToDocumentLayoutUnitConverter();
+  const int32_t position = FHorizontalPositionController->CurrentHorizontalPosition();
+  const int32_t columnLeft = FCurrentColumn->Bounds().Left;
+  int64_t m = converter.ToModelUnits(position - columnLeft);
+  // A stop must lie beyond the current position; model units round to layout units, so the
+  // search steps on until one does. Positions grow with m, so this ends.
+  for (;; ++m) {
+    const TdxTabInfo tab = FTabsController->GetNextTab(static_cast<int32_t>(std::min<int64_t>(m, INT32_MAX)));
+    if (static_cast<int64_t>(tab.GetLayoutPosition(converter)) + columnLeft > position || m >= INT32_MAX)
+      return tab;
+    m = std::max<int64_t>(m, tab.Position());
+  }
+}
+
+bool TdxRowsController::TryToRemoveLastTabBox() {
+  TdxBoxCollection& boxes = FCurrentRow->Boxes();
+  if (boxes.Empty() || !dynamic_cast<TdxTabSpaceBox*>(boxes.Last())) return false;
+  FHorizontalPositionController->RollbackCurrentHorizontalPosition(boxes.Last()->Bounds().Left);
+  boxes.Delete(boxes.Count() - 1);
+  FTabsController->UpdateLastTabPosition(boxes.Count());
+  return true;
+}
+
+void TdxRowsController::StartNewWord() {
+  FStartWordBoxIndex = FCurrentRow->Boxes().Count();
+  FHeightBeforeWord = FCurrentRow->Height();
+  FMaxAscentBeforeWord = FMaxAscentAndFree;
+  FMaxDescentBeforeWord = FMaxDescent;
+  FMaxPictureHeightBeforeWord = FMaxPictureHeight;
+  FRunIndexBeforeWord = FCurrentRunIndex;
+  FRowProcessingFlagsBeforeWord = FCurrentRow->ProcessingFlags();
+}
+
+void TdxRowsController::RemoveLastTextBoxes() {
+  TdxBoxCollection& boxes = FCurrentRow->Boxes();
+  const int32_t from = std::clamp(FStartWordBoxIndex, 0, boxes.Count());
+  boxes.DeleteRange(from, boxes.Count() - from);
+  FCurrentRow->SetHeight(std::max(0, FHeightBeforeWord));
+  FMaxAscentAndFree = FMaxAscentBeforeWord;
+  FMaxDescent = FMaxDescentBeforeWord;
+  FMaxPictureHeight = FMaxPictureHeightBeforeWord;
+  FCurrentRunIndex = FRunIndexBeforeWord;
+  FCurrentRow->SetProcessingFlags(FRowProcessingFlagsBeforeWord);
+  if (!boxes.Empty())
+    FHorizontalPositionController->SetCurrentHorizontalPosition(boxes.Last()->Bounds().Right);
+  else if (TdxBox* numbering = FCurrentRow->NumberingListBox())
+    FHorizontalPositionController->SetCurrentHorizontalPosition(numbering->Bounds().Right);
+  else
+    FHorizontalPositionController->SetCurrentRowInitialHorizontalPosition();
+  FTabsController->UpdateLastTabPosition(boxes.Count());
+}
+
+void TdxRowsController::AddSectionBreakBoxToPrevRow(TdxBoxClass ABoxType, TdxBoxInfo& ABoxInfo) {
+  TdxRow* row = FCurrentColumn ? FCurrentColumn->Rows().Last() : nullptr;
+  if (!row) TdxRichEditExceptions::RaiseInternalError();
+  TdxBox* box = GetBox(ABoxType, ABoxInfo);
+  const int32_t left = row->Boxes().Empty() ? row->Bounds().Left : row->Boxes().Last()->Bounds().Right;
+  box->SetBounds(TRect{left, 0, left + ABoxInfo.Size.cx, ABoxInfo.Size.cy});
+  row->Boxes().Add(box);
+}
+
+void TdxRowsController::AddPageBreakBeforeRow() {
+  TdxColumn* column = FCurrentColumn->TopLevelColumn();
+  TRect bounds = column->Bounds();
+  const int32_t top = FCurrentRow->Bounds().Top;
+  bounds.Bottom = top >= bounds.Top + 1 ? top : bounds.Top;
+  column->SetBounds(bounds);
+}
+
+// Numbering-list box.
+
+int32_t TdxRowsController::CalculateNumberingListBoxLeft(int32_t ABoxWidth, int32_t AAlignment) const {
+  const int32_t x = FHorizontalPositionController->CurrentHorizontalPosition();
+  switch (static_cast<TdxListNumberAlignment>(AAlignment)) {
+    case TdxListNumberAlignment::Right:
+      return x - ABoxWidth;
+    case TdxListNumberAlignment::Center:
+      return static_cast<int32_t>(std::trunc(x - ABoxWidth / 2.0));
+    default:
+      return x;
+  }
+}
+
+void TdxRowsController::AddNumberingListBox(TdxNumberingListBox* ABox,
+                                            const IdxReadOnlyListLevelProperties& AProperties,
+                                            TdxParagraphBoxFormatter* AFormatter) {
+  FCurrentParagraphNumberingListBounds = ABox->Bounds();
+  const int32_t width = ABox->Bounds().Width();
+  const int32_t left = CalculateNumberingListBoxLeft(width, static_cast<int32_t>(AProperties.Alignment()));
+  TRect bounds{left, 0, left + width, ABox->Bounds().Height()};
+  FCurrentRow->SetNumberingListBox(ABox);
+  if (auto* withSeparator = dynamic_cast<TdxNumberingListBoxWithSeparator*>(ABox)) {
+    TdxBox* separator = withSeparator->SeparatorBox();
+    if (separator && separator->IsSpaceBox() && !dynamic_cast<TdxTabSpaceBox*>(separator)) {
+      bounds.Right += separator->Bounds().Width();
+    } else if (separator) {
+      int32_t separatorWidth = 0;
+      const int32_t x0 = FHorizontalPositionController->CurrentHorizontalPosition();
+      const TdxDocumentModelUnitToLayoutUnitConverter& converter =
+          *FPieceTable->DocumentModel()->ToDocumentLayoutUnitConverter();
+      const bool hanging = FParagraph->MergedParagraphFormatting().FirstLineIndentType() ==
+                           TdxRichEditParagraphFirstLineIndent::Hanging;
+      if (AProperties.Legacy()) {
+        FHorizontalPositionController->SetCurrentHorizontalPosition(bounds.Right);
+        int32_t end = std::max(bounds.Right + converter.ToLayoutUnits(AProperties.LegacySpace()),
+                               x0 + converter.ToLayoutUnits(AProperties.LegacyIndent()));
+        if (hanging)
+          end = std::max(
+              end, x0 + converter.ToLayoutUnits(FParagraph->MergedParagraphFormatting().FirstLineIndent()));
+        separatorWidth = std::max(0, end - bounds.Right);
+      } else {
+        FHorizontalPositionController->SetCurrentHorizontalPosition(bounds.Right);
+        const TdxTabInfo next = GetNextTab(AFormatter);
+        TdxTabInfo actual = next;
+        const int32_t leftIndent = FParagraph->MergedParagraphFormatting().LeftIndent();
+        if (hanging && (next.IsDefault() || next.Position() > leftIndent)) actual = TdxTabInfo(leftIndent);
+        const int32_t distance = bounds.Right - FCurrentColumn->Bounds().Left;
+        separatorWidth = actual.GetLayoutPosition(converter) - distance;
+        if (separatorWidth < 0) separatorWidth = next.GetLayoutPosition(converter) - distance;
+      }
+      bounds.Right += separatorWidth;
+      separator->Bounds().Right = separator->Bounds().Left + separatorWidth;
+    }
+  }
+  ABox->SetBounds(bounds);
+  FCurrentRow->SetTextOffset(bounds.Right - FCurrentRow->Bounds().Left);
+  FHorizontalPositionController->SetCurrentHorizontalPosition(bounds.Right);
+}
+
+// Row height.
+
+int32_t TdxRowsController::GetFontAscentAndFree(TdxBoxInfo& ABoxInfo) {
+  return ABoxInfo.GetFontInfo(FPieceTable).GetBaseAscentAndFree(*FPieceTable->DocumentModel()->FontCache());
+}
+
+int32_t TdxRowsController::GetFontDescent(TdxBoxInfo& ABoxInfo) {
+  return ABoxInfo.GetFontInfo(FPieceTable).GetBaseDescent(*FPieceTable->DocumentModel()->FontCache());
+}
+
+int32_t TdxRowsController::GetFontAscentAndFree(TdxRunBase* ARun) {
+  return GetRunFontInfo(FPieceTable, ARun).GetBaseAscentAndFree(*FPieceTable->DocumentModel()->FontCache());
+}
+
+int32_t TdxRowsController::GetFontDescent(TdxRunBase* ARun) {
+  return GetRunFontInfo(FPieceTable, ARun).GetBaseDescent(*FPieceTable->DocumentModel()->FontCache());
+}
+
+void TdxRowsController::UpdateMaxAscentAndDescent(TdxBoxInfo& ABoxInfo) {
+  FMaxAscentAndFree = std::max(FMaxAscentAndFree, GetFontAscentAndFree(ABoxInfo));
+  FMaxDescent = std::max(FMaxDescent, GetFontDescent(ABoxInfo));
+}
+
+void TdxRowsController::UpdateCurrentRowHeight(TdxBoxInfo& ABoxInfo) {
+  const bool forced = ABoxInfo.ForceUpdateCurrentRowHeight();
+  if (ABoxInfo.StartPos.RunIndex == FCurrentRunIndex && !forced) return;
+  if (!forced) FCurrentRunIndex = ABoxInfo.StartPos.RunIndex;
+  UpdateMaxAscentAndDescent(ABoxInfo);
+  const int32_t oldHeight = FCurrentRow->Height();
+  const int32_t height = FLineSpacingCalculator->CalcRowHeight(oldHeight, FMaxAscentAndFree + FMaxDescent);
+  FCurrentRow->SetHeight(height);
+  if (height != oldHeight) FHorizontalPositionController->OnCurrentRowHeightChanged(false);
+  FTablesController->UpdateCurrentCellHeight();
+}
+
+void TdxRowsController::UpdateCurrentRowHeightFromInlineObjectRun(TdxRunBase* ARun, TdxBox* ABox,
+                                                                  TdxBoxMeasurer* AMeasurer) {
+  FMaxAscentAndFree = std::max(FMaxAscentAndFree, GetFontAscentAndFree(ARun));
+  auto* run = dynamic_cast<TdxTextRunBase*>(ARun);
+  if (!run || !AMeasurer || !ABox) TdxRichEditExceptions::RaiseInternalError();
+  TdxBoxInfo info;
+  info.StartPos = ABox->StartPos();
+  info.EndPos = ABox->EndPos();
+  run->Measure(info, *AMeasurer);
+  FMaxPictureHeight = std::max(FMaxPictureHeight, info.Size.cy);
+  FCurrentRow->SetHeight(FLineSpacingCalculator->CalcRowHeightFromInlineObject(
+      FCurrentRow->Height(), FMaxPictureHeight, FMaxDescent));
+  FTablesController->UpdateCurrentCellHeight();
+}
+
+void TdxRowsController::UpdateCurrentRowHeightFromFloatingObject(TdxRunBase* ARun,
+                                                                 TdxBoxMeasurer* AMeasurer) {
+  FMaxAscentAndFree = std::max(FMaxAscentAndFree, GetFontAscentAndFree(ARun));
+  auto* run = dynamic_cast<TdxTextRunBase*>(ARun);
+  if (!run || !AMeasurer) TdxRichEditExceptions::RaiseInternalError();
+  TdxBoxInfo info;
+  run->Measure(info, *AMeasurer);
+  FCurrentRow->SetHeight(FLineSpacingCalculator->CalcRowHeight(FCurrentRow->Height(),
+                                                               std::max(info.Size.cy, FMaxAscentAndFree)));
+  FTablesController->UpdateCurrentCellHeight();
+}
+
+int32_t TdxRowsController::CalcNewCurrentRowHeight(TdxBoxInfo& ANewBoxInfo) {
+  int32_t ascent = std::max(FMaxAscentAndFree, GetFontAscentAndFree(ANewBoxInfo));
+  if (dynamic_cast<TdxInlinePictureRun*>(ANewBoxInfo.GetRun(FPieceTable)))
+    ascent = std::max(ascent, ANewBoxInfo.Size.cy);
+  const int32_t descent = std::max(FMaxDescent, GetFontDescent(ANewBoxInfo));
+  return FLineSpacingCalculator->CalcRowHeight(FCurrentRow->Height(), ascent + descent);
+}
+
+bool TdxRowsController::ShouldUseMaxDescent() const {
+  const TdxBoxCollection& boxes = FCurrentRow->Boxes();
+  if (boxes.Empty()) return true;
+  if (!dynamic_cast<TdxInlineObjectRun*>(boxes[0]->GetRun(FPieceTable))) return true;
+  if (boxes.Count() == 1) return false;
+  if (boxes.Count() == 2 && dynamic_cast<TdxParagraphMarkBox*>(boxes[1])) return false;
+  return true;
+}
+
+// Fitting.
+
+TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowToColumnCore(int32_t ANewRowHeight) {
+  return FHorizontalPositionController->CanFitCurrentRowToColumn(ANewRowHeight);
+}
+
+TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowToColumn() {
+  return CanFitCurrentRowToColumnCore(
+      FLineSpacingCalculator->CalcRowHeight(FCurrentRow->Height(), FCurrentRow->Height()));
+}
+
+TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowToColumn(TdxBoxInfo& ANewBoxInfo) {
+  TdxPageController* pages = detail_rows_controller::PageControllerOf(FColumnController);
+  const bool lastPageEmpty = !pages || pages->Pages().Empty() || pages->Pages().Last()->IsEmpty();
+  if (FColumnController->PageLastRunIndex() < ANewBoxInfo.StartPos.RunIndex && !lastPageEmpty)
+    return TdxCanFitCurrentRowToColumnResult::PlainRowNotFitted;
+  // Floating objects and frames are not placed by this controller yet: their anchors take no room.
+  if (dynamic_cast<TdxFloatingObjectAnchorBox*>(ANewBoxInfo.Box))
+    return FTablesController->CanFitFloatingObjectInTableRow(FCurrentRow->Bounds().Top, FCurrentColumn);
+  if (FCurrentRow->Boxes().Empty() && dynamic_cast<TdxSectionMarkBox*>(ANewBoxInfo.Box))
+    return TdxCanFitCurrentRowToColumnResult::RowFitted;
+  return CanFitCurrentRowToColumnCore(CalcNewCurrentRowHeight(ANewBoxInfo));
+}
+
+TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowWithFrameToColumn(
+    TdxBoxInfo& ANewBoxInfo) {
+  if (FColumnController->PageLastRunIndex() < ANewBoxInfo.StartPos.RunIndex && CurrentColumnHasRows())
+    return TdxCanFitCurrentRowToColumnResult::PlainRowNotFitted;
+  return CanFitCurrentRowToColumnCore(CalcNewCurrentRowHeight(ANewBoxInfo));
+}
+
+bool TdxRowsController::CanFitBoxToCurrentRow(const TSize& ABoxSize) {
+  return FHorizontalPositionController->CanFitBoxToCurrentRow(ABoxSize);
+}
+
+bool TdxRowsController::CanFitNumberingListBoxToCurrentRow(const TSize& ABoxSize) {
+  return FHorizontalPositionController->CanFitNumberingListBoxToCurrentRow(ABoxSize);
+}
+
+bool TdxRowsController::HaveAvailableSpaceInRow() const {
+  return FHorizontalPositionController->CurrentHorizontalPosition() < FParagraphRight;
+}
+
+TdxTextArea TdxRowsController::GetTextAreaForTable() {
+  return FHorizontalPositionController->GetTextAreaForTable();
+}
+
+int32_t TdxRowsController::MoveCurrentRowDownToFitTable(int32_t ATableWidth, int32_t ATableTop) {
+  return FHorizontalPositionController->MoveCurrentRowDownToFitTable(ATableWidth, ATableTop);
+}
+
+bool TdxRowsController::CurrentColumnHasRows() const {
+  return FCurrentColumn && !FCurrentColumn->Rows().Empty();
+}
+
+// Ending rows and paragraphs.
+
+void TdxRowsController::OnRowFinished() {
+  FCurrentRowIndent = FRegularRowIndent;
+  FCurrentRowIndentAfterFloatingObject = FRegularRowIndent;
+  FTablesController->OnCurrentRowFinished();
+  FHorizontalPositionController->OnCurrentRowFinished();
+}
+
+void TdxRowsController::EndRow(TdxParagraphBoxFormatter* AFormatter) { EndRowCore(FParagraph, AFormatter); }
+
+void TdxRowsController::EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxFormatter*) {
+  FHorizontalPositionController->IncrementCurrentHorizontalPosition(
+      FTabsController->CalcLastTabWidth(*FCurrentRow));
+  FCurrentRow->SetParagraph(AParagraph);
+  // Paragraph backgrounds are drawn by frames of the column, which the final pass adds.
+  FForceFormattingComplete = false;
+  TdxPageController* pages = detail_rows_controller::PageControllerOf(FColumnController);
+  const bool inCell = FPieceTable->GetParagraphTableCell(AParagraph->Index()) != nullptr;
+  if (CurrentColumnHasRows() && AParagraph->GetMergedFrameProperties() == nullptr && !inCell && pages &&
+      pages->CurrentSection()) {
+    TdxContentTypeBase* content = FPieceTable->ContentType();
+    TdxSection* section = pages->CurrentSection();
+    const TRect& page = pages->PageBounds();
+    if (content && content->IsHeader())
+      FForceFormattingComplete =
+          ToLayout(FPieceTable, section->Margins()->HeaderOffset()) + page.Height() / 2 <
+          FCurrentRow->Bounds().Bottom;
+    else if (content && content->IsFooter())
+      FForceFormattingComplete = page.Bottom - ToLayout(FPieceTable, section->Margins()->FooterOffset()) <
+                                 FCurrentRow->Bounds().Bottom;
+  }
+  if (FForceFormattingComplete) {
+    const int32_t top = FCurrentRow->Bounds().Top;
+    OnRowFinished();
+    TdxRow* row = FColumnController->CreateRow();
+    row->SetBounds(CalcDefaultRowBounds(top));
+    SetCurrentRow(row);
+    InitCurrentRow(false);
+    return;
+  }
+  FCurrentColumn->Rows().Add(FCurrentRow);
+  if (!AParagraph->MergedParagraphFormatting().SuppressLineNumbers() && !FTablesController->IsInsideTable())
+    ++FLineNumber;
+  const int32_t spacing = FLineSpacingCalculator->CalculateSpacing(
+      FCurrentRow->Height(), FMaxAscentAndFree, ShouldUseMaxDescent() ? FMaxDescent : 0, FMaxPictureHeight);
+  const TRect bounds = FCurrentRow->Bounds();
+  FCurrentRow->SetBounds(
+      TRect{bounds.Left, bounds.Top - FCurrentRow->SpacingBefore(), bounds.Right, bounds.Top + spacing});
+  OnRowFinished();
+  CreateNewCurrentRow(FCurrentRow, false);
+}
+
+int32_t TdxRowsController::CalcPrevBottom(TdxRow* APrevCurrentRow, bool AAfterRestart,
+                                          TdxRow* ANewRow) const {
+  if (!APrevCurrentRow) return FCurrentColumn->Bounds().Top;
+  // A restart after a table row continues below the table; tables are not laid out here, so a
+  // previous row is never a table-cell row and its bottom is the answer.
+  (void)AAfterRestart;
+  (void)ANewRow;
+  return APrevCurrentRow->Bounds().Bottom;
+}
+
+void TdxRowsController::CreateNewCurrentRow(TdxRow* APrevCurrentRow, bool AAfterRestart) {
+  TdxRow* row = FColumnController->CreateRow();
+  TdxReferencedObject::AddReference(row);  // held while the bounds are computed from the old row
+  row->SetBounds(CalcDefaultRowBounds(CalcPrevBottom(APrevCurrentRow, AAfterRestart, row)));
+  SetCurrentRow(row);
+  TdxReferencedObject::Release(row);
+  InitCurrentRow(false);
+}
+
+void TdxRowsController::EndParagraph() {
+  const int32_t spacing =
+      FInvisibleEmptyParagraphInCellAfterNestedTable ? 0 : CalculateSpacingAfter(FParagraph);
+  if (TdxRow* last = IncreaseLastRowHeight(spacing)) {
+    last->SetLastParagraphRowOriginalHeight(last->Height() - spacing);
+    AddFlag(*last, TdxRowProcessingFlag::LastParagraphRow);
+    FTablesController->EndParagraph(last);
+  }
+  OffsetCurrentRow(spacing);
+  FSpacingAfterPrevParagraph = spacing;
+  FIsSpacingAfterPrevParagraphValid = true;
+}
+
+void TdxRowsController::EndSection() {
+  EndParagraph();
+  const int32_t next = FParagraph->Index() + 1;
+  if (next < FPieceTable->Paragraphs()->Count()) {
+    auto* model = static_cast<TdxDocumentModel*>(FPieceTable->DocumentModel());
+    RaiseBeginNextSectionFormatting(model->LookupSectionIndexByParagraphIndex(next));
+  }
+  if (TdxPageController* pages = detail_rows_controller::PageControllerOf(FColumnController))
+    pages->SetNextSection(true);
+  CompleteCurrentColumnFormatting();
+  MoveRowToNextColumn();
+}
+
+void TdxRowsController::CompleteCurrentColumnFormatting() {
+  FColumnController->CompleteCurrentColumnFormatting(FCurrentColumn);
+}
+
+void TdxRowsController::RaiseBeginNextSectionFormatting(int32_t ASectionIndex) {
+  FOnBeginNextSectionFormatting.Invoke(ASectionIndex);
+}
+
+void TdxRowsController::RaiseTableStarted() { FOnTableStarted.Invoke(); }
+
+void TdxRowsController::NewTableStarted() { RaiseTableStarted(); }
+
+// Moving rows.
+
+void TdxRowsController::MoveCurrentRowToNextColumnCore() {
+  ClearRow(false);
+  SetCurrentColumn(FColumnController->GetNextColumn(FCurrentColumn, false));
+  if (!FCurrentColumn) TdxRichEditExceptions::RaiseInternalError();
+  ApplyCurrentColumnBounds(FCurrentColumn->Bounds());
+  const int32_t spaceBefore = FCurrentRow->SpacingBefore();
+  FCurrentRow->SetBounds(CalcDefaultRowBounds(FCurrentColumn->Bounds().Top));
+  if (FColumnController->ShouldZeroSpacingBeforeWhenMoveRowToNextColumn())
+    FCurrentRow->SetSpacingBefore(0);
+  else
+    OffsetCurrentRow(spaceBefore);
+  FHorizontalPositionController->OnCurrentRowHeightChanged(false);
+  if (TdxBox* numbering = FCurrentRow->NumberingListBox()) {
+    numbering->SetBounds(FCurrentParagraphNumberingListBounds);
+    FCurrentRow->SetNumberingListBox(nullptr);
+  }
+}
+
+void TdxRowsController::MoveRowToNextColumn() {
+  FTablesController->BeforeMoveRowToNextColumn();
+  MoveCurrentRowToNextColumnCore();
+  FTablesController->AfterMoveRowToNextColumn();
+}
+
+void TdxRowsController::MoveRowToNextPage() {
+  FColumnController->ResetToFirstColumn();
+  FTablesController->BeforeMoveRowToNextPage();
+  MoveCurrentRowToNextColumnCore();
+  FTablesController->AfterMoveRowToNextPage();
+}
+
+void TdxRowsController::OnPageBreakBeforeParagraph() { FColumnController->ResetToFirstColumn(); }
+
+void TdxRowsController::EnforceNextRowToStartFromNewPage() {
+  if (!FCurrentColumn || !FCurrentRow) return;
+  FCurrentRow->SetBounds(CalcDefaultRowBounds(FCurrentColumn->Bounds().Bottom));
+  FHorizontalPositionController->OnCurrentRowHeightChanged(false);
+}
+
+// Sections, restarts and clearing.
+
+namespace detail_rows_controller {
+
+TdxSectionLineNumbering* LineNumbering(TdxSection* ASection) {
+  return ASection ? ASection->LineNumbering() : nullptr;
+}
+
+}  // namespace detail_rows_controller
+
+void TdxRowsController::BeginSectionFormatting(TdxSection* ASection) {
+  ApplySectionStart(ASection, FColumnController->TopLevelColumnsCount());
+  FSpacingAfterPrevParagraph = 0;
+  FIsSpacingAfterPrevParagraphValid = true;
+}
+
+void TdxRowsController::ApplySectionStart(TdxSection* ASection, int32_t ACurrentColumnsCount) {
+  if (!ASection) return;
+  const TdxRichEditSectionStartType start = ASection->GeneralSettings()->StartType();
+  if (start == TdxRichEditSectionStartType::NextPage || start == TdxRichEditSectionStartType::OddPage ||
+      start == TdxRichEditSectionStartType::EvenPage ||
+      (start == TdxRichEditSectionStartType::Column &&
+       ACurrentColumnsCount != SectionActualColumnsCount(*ASection)))
+    EnforceNextRowToStartFromNewPage();
+  TdxSectionLineNumbering* numbering = ASection->LineNumbering();
+  const TdxRichEditLineNumberingRestart restart = numbering->NumberingRestartType();
+  if (restart == TdxRichEditLineNumberingRestart::NewPage ||
+      restart == TdxRichEditLineNumberingRestart::NewSection) {
+    FInitialLineNumber = numbering->StartingLineNumber();
+    FLineNumber = FInitialLineNumber;
+    FLineNumberStep = std::max(1, numbering->Step());
+  }
+}
+
+void TdxRowsController::Reset(TdxSection* ASection, bool AKeepFloatingObjects) {
+  FCurrentColumn = nullptr;
+  FColumns.clear();
+  FBoxes.Clear();  // rows that use them hold their own references
+  TdxCustomColumnController* topLevel = GetTopLevelColumnController();
+  if (topLevel != FColumnController) {
+    TdxReferencedObject::AddReference(topLevel);
+    TdxReferencedObject::Release(FColumnController);
+    FColumnController = topLevel;
+  }
+  if (TdxSectionLineNumbering* numbering = detail_rows_controller::LineNumbering(ASection)) {
+    FInitialLineNumber = numbering->StartingLineNumber();
+    FLineNumber = FInitialLineNumber;
+    FLineNumberStep = std::max(1, numbering->Step());
+  }
+  // No column is current yet, so a section start that asks for a new page changes nothing: the
+  // first column of the layout is on a new page already.
+  BeginSectionFormatting(ASection);
+  SetCurrentColumn(FColumnController->GetNextColumn(nullptr, AKeepFloatingObjects));
+  if (!FCurrentColumn) TdxRichEditExceptions::RaiseInternalError();
+  TdxRow* row = FColumnController->CreateRow();
+  const int32_t top = FCurrentColumn->Bounds().Top;
+  row->SetBounds(TRect{0, top, 0, top});
+  SetCurrentRow(row);
+  RecreateHorizontalPositionController();
+  FParagraph = FPieceTable->Paragraphs()->Count() > 0 ? FPieceTable->Paragraphs()->First() : nullptr;
+  AssignCurrentRowLineNumber();
+  FTablesController->Reset();
+}
+
+void TdxRowsController::SaveCurrentInfo() {
+  if (FCurrentColumn) FSavedCurrentColumnBounds = FCurrentColumn->Bounds();
+}
+
+void TdxRowsController::ClearInvalidatedContentCore(TdxColumn* AColumn, const TdxFormatterPosition& APos,
+                                                    int32_t AParagraphIndex) {
+  AColumn->ClearInvalidatedParagraphFrames(AParagraphIndex);
+  TdxRowCollection& rows = AColumn->Rows();
+  int32_t index = rows.BinarySearchBoxIndex(APos);
+  if (index < 0) index = ~index;
+  if (index < rows.Count()) rows.DeleteRange(index, rows.Count() - index);
+  if (AParagraphIndex >= 0 && AParagraphIndex < FPieceTable->Paragraphs()->Count())
+    FParagraph = FPieceTable->Paragraphs()->GetItem(AParagraphIndex);
+  ApplyCurrentColumnBounds(FSavedCurrentColumnBounds);
+}
+
+void TdxRowsController::ClearInvalidatedContent(TdxColumn* AColumn, const TdxFormatterPosition& APos,
+                                                int32_t AParagraphIndex) {
+  ClearInvalidatedContentCore(AColumn, APos, AParagraphIndex);
+  FTablesController->ClearInvalidatedContent();
+  TdxCustomColumnController* topLevel = GetTopLevelColumnController();
+  if (topLevel != FColumnController) {
+    TdxReferencedObject::AddReference(topLevel);
+    TdxReferencedObject::Release(FColumnController);
+    FColumnController = topLevel;
+  }
+  RecreateHorizontalPositionController();
+}
+
+void TdxRowsController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+    TdxColumn* AColumn, const TdxFormatterPosition& APos, int32_t AParagraphIndex) {
+  ClearInvalidatedContentCore(AColumn, APos, AParagraphIndex);
+  RecreateHorizontalPositionController();
+}
+
+void TdxRowsController::RecreateHorizontalPositionController() {
+  const int32_t position =
+      FHorizontalPositionController ? FHorizontalPositionController->CurrentHorizontalPosition() : 0;
+  // Floating objects and frames are not laid out yet, so the plain controller always serves.
+  FHorizontalPositionController = CreateCurrentHorizontalPositionController(position);
+  FHorizontalPositionController->OnCurrentRowHeightChanged(false);
+}
+
+void TdxRowsController::CreateNewCurrentRowAfterRestart(TdxSection* ASection, TdxColumn* AColumn) {
+  TdxRow* last = AColumn && !AColumn->GetOwnRows().Empty() ? AColumn->GetOwnRows().Last() : nullptr;
+  TdxSectionLineNumbering* numbering = detail_rows_controller::LineNumbering(ASection);
+  FInitialLineNumber = numbering ? numbering->StartingLineNumber() : FInitialLineNumber;
+  if (last) {
+    FLineNumber = std::abs(last->LineNumber());
+  } else {
+    TdxColumn* previous = AColumn ? FColumnController->GetPreviousColumn(AColumn) : nullptr;
+    if (previous && !previous->Rows().Empty())
+      FLineNumber = std::abs(previous->Rows().Last()->LineNumber());
+    else
+      FLineNumber = FInitialLineNumber;
+  }
+  if (FParagraph && FParagraph->Index() > 0) {
+    TdxParagraph* before = FPieceTable->Paragraphs()->GetItem(FParagraph->Index() - 1);
+    if (!before->MergedParagraphFormatting().SuppressLineNumbers() &&
+        FPieceTable->GetParagraphTableCell(before->Index()) == nullptr)
+      ++FLineNumber;
+  }
+  if (numbering) FLineNumberStep = std::max(1, numbering->Step());
+  CreateNewCurrentRow(last, true);
+}
+
+void TdxRowsController::RestartFormattingFromTheMiddleOfSection(TdxSection* ASection, TdxColumn* AColumn) {
+  FIsSpacingAfterPrevParagraphValid = false;
+  SetCurrentColumn(AColumn);
+  CreateNewCurrentRowAfterRestart(ASection, AColumn);
+  RecreateHorizontalPositionController();
+}
+
+void TdxRowsController::RestartFormattingFromTheStartOfRowAtCurrentPage(TdxSection* ASection,
+                                                                        TdxColumn* AColumn) {
+  FIsSpacingAfterPrevParagraphValid = false;
+  SetCurrentColumn(AColumn ? AColumn : FColumnController->GetNextColumn(nullptr, true));
+  CreateNewCurrentRowAfterRestart(ASection, FCurrentColumn);
+}
+
+void TdxRowsController::RestartFormattingFromTheStartOfSection(TdxSection* ASection, TdxColumn* AColumn) {
+  SetCurrentColumn(AColumn);
+  CreateNewCurrentRowAfterRestart(ASection, AColumn);
+  ApplySectionStart(ASection, FColumnController->TopLevelColumnsCount());
+  FSuppressLineNumberingRecalculationForLastPage = true;
+  try {
+    CompleteCurrentColumnFormatting();
+    MoveRowToNextColumn();
+  } catch (...) {
+    FSuppressLineNumberingRecalculationForLastPage = false;
+    throw;
+  }
+  FSuppressLineNumberingRecalculationForLastPage = false;
+}
+
+void TdxRowsController::OnPageFormattingComplete(TdxSection* ASection, TdxPage* APage) {
+  if (FSuppressLineNumberingRecalculationForLastPage || !ASection) return;
+  TdxSection* section = ASection;
+  if (FParagraph && FParagraph->Index() < ASection->FirstParagraphIndex()) {
+    auto* model = static_cast<TdxDocumentModel*>(FPieceTable->DocumentModel());
+    section = model->GetSection(model->LookupSectionIndexByParagraphIndex(FParagraph->Index()));
+  }
+  TdxSectionLineNumbering* numbering = section->LineNumbering();
+  if (numbering->NumberingRestartType() == TdxRichEditLineNumberingRestart::NewPage) {
+    FInitialLineNumber = numbering->StartingLineNumber();
+    FLineNumber = FInitialLineNumber;
+    FLineNumberStep = std::max(1, numbering->Step());
+    AssignCurrentRowLineNumber();
+  }
+  CreateLineNumberBoxes(section, APage);
+}
+
+// Line-number boxes need the document's line-number run and a place in the page areas, which the
+// model does not have yet; the numbers themselves are kept on the rows (TdxRow::LineNumber).
+void TdxRowsController::CreateLineNumberBoxes(TdxSection*, TdxPage*) {}
+
+// Tables.
+
+void TdxRowsController::SetColumnController(TdxCustomColumnController* ANewColumnController) {
+  if (!FCurrentRow || !FCurrentRow->Boxes().Empty() || !ANewColumnController)
+    TdxRichEditExceptions::RaiseInternalError();
+  TdxReferencedObject::AddReference(ANewColumnController);
+  TdxReferencedObject::Release(FColumnController);
+  FColumnController = ANewColumnController;
+  TdxRow* row = FColumnController->CreateRow();
+  row->SetBounds(FCurrentRow->Bounds());
+  row->SetLineNumber(FCurrentRow->LineNumber());
+  SetCurrentRow(row);
+}
+
+// Table-cell column controllers come with the table layout; until then every controller is a
+// top-level one.
+TdxCustomColumnController* TdxRowsController::GetTopLevelColumnController() { return FColumnController; }
+
+void TdxRowsController::OnCellStart() {
+  FSpacingAfterPrevParagraph = 0;
+  FIsSpacingAfterPrevParagraphValid = true;
+}
+
+void TdxRowsController::OnFloatingObjectsLayoutChanged() {}
+
+void TdxRowsController::OnParagraphFramesLayoutChanged() {}

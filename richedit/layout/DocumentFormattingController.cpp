@@ -70,12 +70,14 @@ TdxColumn* TdxDocumentFormattingController::LastColumn() const {
 }
 
 void TdxDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
+  DropKeptPages();
   FDocumentLayout->Counters().Reset();
   FPageController->Reset(AKeepFloatingObjects);
   TdxSection* section = FPageController->CurrentSection();
   FPageAreaController->Reset(section);
   FColumnController->Reset(section);
   FRowsController->Reset(section, AKeepFloatingObjects);
+  RememberLayoutExtent();
 }
 
 TdxFormatterPosition TdxDocumentFormattingController::CreateFormatterPosition(
@@ -156,6 +158,14 @@ TdxDocumentModelPosition TdxDocumentFormattingController::CleanupEmptyBoxesForCu
 
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentModelPosition& AFrom,
                                                                     bool AKeepFloatingObjects) {
+  DropKeptPages();
+  const TdxDocumentModelPosition result = ResetFromCore(AFrom, AKeepFloatingObjects);
+  RememberLayoutExtent();
+  return result;
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
+                                                                        bool AKeepFloatingObjects) {
   AFrom = EnsurePositionVisible(AFrom);
   if (AFrom.ParagraphIndex() == 0) {
     Reset(AKeepFloatingObjects);
@@ -399,4 +409,140 @@ void TdxDocumentFormattingController::SetPageCount(int32_t APageCount, bool APri
     page->SetCheckSpellingComplete(false);
     RaiseResetSecondaryFormattingForPage(page, i);
   }
+}
+
+void TdxDocumentFormattingController::RememberLayoutExtent() {
+  FLayoutRunCount = FPieceTable->Runs()->Count();
+  FLayoutEndLogPosition = FPieceTable->DocumentEndLogPosition();
+}
+
+void TdxDocumentFormattingController::DropKeptPages() {
+  FDroppedPages.Clear();
+  FDroppedPreviousLineNumbers.clear();
+  FDroppedRunDelta = 0;
+}
+
+namespace DocumentFormattingControllerDetail {
+
+// The line number of the last row of a page; 0 for a page without rows.
+int32_t LastLineNumber(const TdxPage& APage) {
+  for (int32_t a = APage.Areas().Count() - 1; a >= 0; --a) {
+    const TdxColumnCollection& columns = APage.Areas()[a]->Columns();
+    for (int32_t c = columns.Count() - 1; c >= 0; --c)
+      if (!columns[c]->Rows().Empty()) return columns[c]->Rows().Last()->LineNumber();
+  }
+  return 0;
+}
+
+}  // namespace DocumentFormattingControllerDetail
+
+TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentModelPosition& AFrom,
+                                                                    bool AKeepFloatingObjects,
+                                                                    const TdxDocumentModelPosition& AChangeEnd) {
+  DropKeptPages();
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  // Only a finished layout can be completed by its old tail, and only when the model still has
+  // the runs the tail refers to once shifted.
+  const bool complete = !pages.Empty() && pages.Last()->PrimaryFormattingComplete();
+  std::vector<int32_t> lastLines;
+  if (complete)
+    for (int32_t i = 0; i < pages.Count(); ++i)
+      lastLines.push_back(DocumentFormattingControllerDetail::LastLineNumber(*pages[i]));
+  const int32_t runDelta = FPieceTable->Runs()->Count() - FLayoutRunCount;
+  if (complete) FPageController->SetDroppedPagesReceiver(&FDroppedPages);
+  TdxDocumentModelPosition result;
+  try {
+    result = ResetFromCore(AFrom, AKeepFloatingObjects);
+  } catch (...) {
+    FPageController->SetDroppedPagesReceiver(nullptr);
+    DropKeptPages();
+    throw;
+  }
+  FPageController->SetDroppedPagesReceiver(nullptr);
+  FDroppedRunDelta = runDelta;
+  for (int32_t i = 0; i < FDroppedPages.Count(); ++i) {
+    const int32_t index = FDroppedPages[i]->PageIndex();
+    FDroppedPreviousLineNumbers.push_back(index > 0 && index <= static_cast<int32_t>(lastLines.size())
+                                              ? lastLines[static_cast<size_t>(index - 1)]
+                                              : 0);
+  }
+  // A kept page that begins inside the changed range shows text that changed.
+  while (!FDroppedPages.Empty()) {
+    const int32_t start = ShiftedFirstLogPosition(FDroppedPages[0]);
+    if (start >= 0 && start > AChangeEnd.LogPosition()) break;
+    FDroppedPages.Delete(0);
+    FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin());
+  }
+  RememberLayoutExtent();
+  return result;
+}
+
+int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage) const {
+  const TdxFormatterPosition first = APage->GetFirstFormatterPosition();
+  const int64_t run = static_cast<int64_t>(first.RunIndex) + FDroppedRunDelta;
+  if (run < 0 || run >= FPieceTable->Runs()->Count()) return -1;
+  const int32_t runIndex = static_cast<int32_t>(run);
+  if (first.Offset < 0 || first.Offset >= FPieceTable->Runs()->GetItem(runIndex)->Length()) return -1;
+  return TdxDocumentModelPosition::FromRunStart(FPieceTable, runIndex).LogPosition() + first.Offset;
+}
+
+void TdxDocumentFormattingController::ShiftPageRunIndices(TdxPage* APage, int32_t ADelta) const {
+  if (ADelta == 0) return;
+  for (int32_t a = 0; a < APage->Areas().Count(); ++a) {
+    TdxColumnCollection& columns = APage->Areas()[a]->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c) {
+      TdxRowCollection& rows = columns[c]->Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r) {
+        TdxRow* row = rows[r];
+        for (int32_t b = 0; b < row->Boxes().Count(); ++b) row->Boxes()[b]->OffsetRunIndices(ADelta);
+        if (TdxBox* numbering = row->NumberingListBox()) numbering->OffsetRunIndices(ADelta);
+      }
+    }
+  }
+}
+
+bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  if (FDroppedPages.Empty() || pages.Count() < 2) return false;
+  TdxPage* fresh = pages.Last();
+  if (fresh->Areas().Count() != 1 || !fresh->IsEmpty()) return false;
+  TdxPage* previous = pages[pages.Count() - 2];
+  const int32_t next = previous->GetLastPosition(FPieceTable).LogPosition() + 1;
+  while (!FDroppedPages.Empty()) {
+    TdxPage* candidate = FDroppedPages[0];
+    const int32_t start = ShiftedFirstLogPosition(candidate);
+    if (start > next) return false;  // the new layout has not reached the old page yet
+    const bool same = start == next && candidate->PageIndex() == fresh->PageIndex() &&
+                      candidate->PageOrdinal() == fresh->PageOrdinal() &&
+                      candidate->NumSkippedPages() == fresh->NumSkippedPages() &&
+                      candidate->Bounds() == fresh->Bounds() && candidate->ClientBounds() == fresh->ClientBounds() &&
+                      !candidate->Areas().Empty() &&
+                      candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
+                      DocumentFormattingControllerDetail::LastLineNumber(*previous) ==
+                          FDroppedPreviousLineNumbers.front();
+    if (same) break;
+    // The layout went past this page or meets it in another state: it cannot come back.
+    FDroppedPages.Delete(0);
+    FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin());
+  }
+  if (FDroppedPages.Empty()) return false;
+  FPageController->RemoveLastPage();
+  while (!FDroppedPages.Empty()) {
+    auto* page = static_cast<TdxPage*>(FDroppedPages.Extract(0));
+    ShiftPageRunIndices(page, FDroppedRunDelta);
+    page->SetPageIndex(pages.Count());
+    // What the final pass added was placed by the old run indexes.
+    page->SetSecondaryFormattingComplete(false);
+    page->SetCheckSpellingComplete(false);
+    pages.Add(page);
+  }
+  DropKeptPages();
+  RaisePageCountChanged();
+  // The controllers continue after the last restored page, in its section.
+  TdxSection* section = pages.Last()->Areas().Last()->Section();
+  const int32_t sectionIndex = DocumentModel()->Sections()->IndexOf(section);
+  if (sectionIndex < 0) TdxRichEditExceptions::RaiseInternalError();
+  FPageController->SetCurrentSectionIndex(sectionIndex);
+  RestartFormattingFromTheMiddleOfSection();
+  return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Events.h"
 #include "richedit/layout/ColumnController.h"
@@ -9,6 +10,7 @@
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/Page.h"
 
 class TdxDocumentLayout;
 class TdxDocumentModel;
@@ -58,6 +60,16 @@ class TdxDocumentFormattingController {
   // AFrom becomes the visible position from which formatting resumes; the result is the first
   // position whose page is no longer valid.
   virtual TdxDocumentModelPosition ResetFrom(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects);
+  // The same after an edit of the range up to AChangeEnd: the pages dropped after the changed one
+  // are kept aside, so that TryRestoreDroppedPages can put them back once the layout formatted
+  // again meets them.
+  TdxDocumentModelPosition ResetFrom(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects,
+                                     const TdxDocumentModelPosition& AChangeEnd);
+  // Called by the formatting run when it has just begun a page: when the old page kept aside
+  // starts exactly there (shifted by the edit) with the same section, numbering and line numbers,
+  // the fresh page is replaced by the kept pages and the layout is complete (true).
+  bool TryRestoreDroppedPages();
+  int32_t DroppedPageCount() const { return FDroppedPages.Count(); }
   virtual void ResetFromTheStartOfRowAtCurrentPage(const TdxDocumentModelPosition& AFrom,
                                                    bool AKeepFloatingObjects, bool AForceRestart);
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage(
@@ -104,6 +116,12 @@ class TdxDocumentFormattingController {
   TdxColumn* LastColumn() const;
   TdxFormatterPosition ClearControllers(const TdxFormatterPosition& APos, int32_t AParagraphIndex);
   TdxDocumentModelPosition EnsureTopLevelParagraph(const TdxDocumentModelPosition& APos) const;
+  TdxDocumentModelPosition ResetFromCore(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects);
+  void RememberLayoutExtent();
+  void DropKeptPages();
+  // The first log position of a kept page in the model as it is now.
+  int32_t ShiftedFirstLogPosition(TdxPage* APage) const;
+  void ShiftPageRunIndices(TdxPage* APage, int32_t ADelta) const;
 
   TdxDocumentLayout* FDocumentLayout;  // not owned
   TdxPieceTable* FPieceTable;          // not owned
@@ -113,4 +131,11 @@ class TdxDocumentFormattingController {
   TdxColumnController* FColumnController = nullptr;  // counted
   int32_t FPageCountSinceLastResetSecondaryFormatting = 0;
   int32_t FDocumentPageCount = 0;
+  // The model's extent the layout's run indexes refer to, and the pages kept aside by the last
+  // reset with the line number before each and the run shift they need.
+  int32_t FLayoutRunCount = 0;
+  int32_t FLayoutEndLogPosition = 0;
+  TdxPageCollection FDroppedPages;
+  std::vector<int32_t> FDroppedPreviousLineNumbers;
+  int32_t FDroppedRunDelta = 0;
 };

@@ -254,7 +254,11 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
     return TdxClearInvalidatedContentResult::NoRestart;
   }
   if (pageIndex + 1 < PageCount()) {
-    Pages().DeleteRange(pageIndex + 1, PageCount() - pageIndex - 1);
+    if (FDroppedPagesReceiver) {
+      while (PageCount() > pageIndex + 1) FDroppedPagesReceiver->Add(static_cast<TdxPage*>(Pages().Extract(pageIndex + 1)));
+    } else {
+      Pages().DeleteRange(pageIndex + 1, PageCount() - pageIndex - 1);
+    }
     RaisePageCountChanged();
   }
   if (pageIndex < PageCount()) Pages()[pageIndex]->ClearInvalidatedContent(APos.RunIndex, PieceTable());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "richedit/layout/RowsController.h"
@@ -24,31 +25,58 @@ class PrintLayoutFormattingControllerTest : public ::testing::Test {
 
   TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
 
-  void LayOutByHand() {
-    Controller.Reset(false);
-    ASSERT_EQ(Controller.PageCount(), 1);
-    TdxColumn* column = Layout.Pages()[0]->GetLastColumn();
-    for (int32_t p = 0; p < Table().Paragraphs()->Count(); ++p) {
-      if (p > 0 && p % 2 == 0) column = Controller.ColumnController()->GetNextColumn(column, false);
+  void LayOutByHand() { LayOutByHand(Controller, Layout); }
+
+  // Lays out the paragraphs from AFrom on, two to a page, continuing in the last column.
+  void LayOutByHand(TdxDocumentFormattingController& AController, TdxDocumentLayout& ALayout, int32_t AFrom = 0,
+                    int32_t ATo = -1) {
+    if (AFrom == 0) {
+      AController.Reset(false);
+      ASSERT_EQ(AController.PageCount(), 1);
+    }
+    const int32_t to = ATo < 0 ? Table().Paragraphs()->Count() - 1 : ATo;
+    TdxColumn* column = ALayout.Pages().Last()->GetLastColumn();
+    for (int32_t p = AFrom; p <= to; ++p) {
+      if (p > 0 && p % 2 == 0 && !column->IsEmpty()) column = AController.ColumnController()->GetNextColumn(column, false);
       const TdxParagraph* paragraph = Table().Paragraphs()->GetItem(p);
       auto* text = new TdxTextBox();
       text->SetStartPos(TdxFormatterPosition(paragraph->FirstRunIndex(), 0, 0));
-      text->SetEndPos(TdxFormatterPosition(paragraph->FirstRunIndex(), 1, 0));
+      text->SetEndPos(TdxFormatterPosition(paragraph->FirstRunIndex(), 0, 0));
       auto* mark = new TdxParagraphMarkBox();
       mark->SetStartPos(TdxFormatterPosition(paragraph->LastRunIndex(), 0, 0));
       auto* row = new TdxRow();
       row->SetParagraph(Table().Paragraphs()->GetItem(p));
       row->Boxes().Add(text);
       row->Boxes().Add(mark);
-      row->SetBounds(TRect{column->Bounds().Left, column->Bounds().Top + 300 * (p % 2),
-                           column->Bounds().Right, column->Bounds().Top + 300 * (p % 2 + 1)});
+      row->SetBounds(TRect{column->Bounds().Left, column->Bounds().Top + 300 * (p % 2), column->Bounds().Right,
+                           column->Bounds().Top + 300 * (p % 2 + 1)});
       column->Rows().Add(row);
     }
-    for (int32_t i = 0; i < Layout.Pages().Count(); ++i) {
-      TdxPage* page = Layout.Pages()[i];
+    for (int32_t i = 0; i < ALayout.Pages().Count(); ++i) {
+      TdxPage* page = ALayout.Pages()[i];
       page->SetPrimaryFormattingComplete(true);
       page->SetSecondaryFormattingComplete(true);
     }
+  }
+
+  // Every page's rows as "run:offset-run:offset" of their boxes, pages separated by "|".
+  static std::string Describe(TdxDocumentLayout& ALayout) {
+    std::string result;
+    for (int32_t i = 0; i < ALayout.Pages().Count(); ++i) {
+      if (i > 0) result += "|";
+      TdxColumn* column = ALayout.Pages()[i]->GetLastColumn();
+      for (int32_t r = 0; r < column->Rows().Count(); ++r) {
+        TdxRow* row = column->Rows()[r];
+        result += "[";
+        for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
+          const TdxBox* box = row->Boxes()[b];
+          result += std::to_string(box->StartPos().RunIndex) + ":" + std::to_string(box->StartPos().Offset) + "-" +
+                    std::to_string(box->EndPos().RunIndex) + ":" + std::to_string(box->EndPos().Offset) + " ";
+        }
+        result += "]";
+      }
+    }
+    return result;
   }
 
   TdxDocumentModelPosition At(int32_t AParagraph, int32_t AOffset) {
@@ -131,4 +159,93 @@ TEST_F(PrintLayoutFormattingControllerTest, PageCountGrowsDuringFormattingAndSet
   EXPECT_EQ(resets, (std::vector<int32_t>{0, 1, 2}));
   for (int32_t i = 0; i < Layout.Pages().Count(); ++i) EXPECT_EQ(Layout.Pages()[i]->NumPages(), 3);
   EXPECT_TRUE(Layout.Pages()[2]->PrimaryFormattingComplete());
+}
+
+TEST_F(PrintLayoutFormattingControllerTest, KeptPagesComeBackShiftedWhenTheLayoutMeetsThem) {
+  LayOutByHand();
+  // Typing a paragraph into the first page: the runs after it shift.
+  const int32_t at = Table().Paragraphs()->GetItem(1)->LogPosition() + 1;
+  Table().InsertParagraph(at);
+  TdxDocumentModelPosition from = At(1, 0);
+  Controller.ResetFrom(from, false, At(2, 0));
+  EXPECT_EQ(Controller.DroppedPageCount(), 2);
+  ASSERT_EQ(Controller.PageCount(), 1);
+
+  // The new paragraphs 1 and 2 overflow the first page; the old second page began with what is
+  // now paragraph 3, so the layout meets it only after one more page.
+  LayOutByHand(Controller, Layout, 1, 1);
+  Controller.ColumnController()->GetNextColumn(Layout.Pages().Last()->GetLastColumn(), false);
+  EXPECT_FALSE(Controller.TryRestoreDroppedPages());
+  EXPECT_EQ(Controller.DroppedPageCount(), 2);
+}
+
+TEST_F(PrintLayoutFormattingControllerTest, IncrementalLayoutEqualsAFreshOne) {
+  struct Case {
+    const char* Name;
+    int32_t Paragraph;  // where a character is typed
+    bool Separator;     // a separator mark, which is a run of its own and shifts the runs after it
+    bool Restores;
+  };
+  const std::vector<Case> cases = {
+      {"text on the first page", 1, false, true},
+      {"text on a middle page", 2, false, true},
+      {"separator in the first paragraph", 0, true, false},  // a full reset keeps nothing
+      {"separator on the first page", 1, true, true},
+      {"separator on a middle page", 3, true, true},
+      {"text on the last page", 5, false, false},  // nothing is kept after the last page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LayOutByHand();
+    const int32_t at = Table().Paragraphs()->GetItem(c.Paragraph)->LogPosition() + 1;
+    const int32_t runs = Table().Runs()->Count();
+    if (c.Separator) {
+      Table().InsertSeparator(at);
+      ASSERT_GT(Table().Runs()->Count(), runs);
+    } else {
+      Table().InsertText(at, u"x");
+    }
+    TdxDocumentModelPosition from = At(c.Paragraph, 0);
+    Controller.ResetFrom(from, false, At(c.Paragraph, 2));
+    // The formatting run lays out from the reset paragraph to the end of its page, then begins
+    // the next page, where the kept pages can take over.
+    const int32_t pageEnd = c.Paragraph | 1;
+    LayOutByHand(Controller, Layout, from.ParagraphIndex(), pageEnd);
+    bool restored = false;
+    if (pageEnd + 1 < Table().Paragraphs()->Count()) {
+      Controller.ColumnController()->GetNextColumn(Layout.Pages().Last()->GetLastColumn(), false);
+      restored = Controller.TryRestoreDroppedPages();
+      if (!restored) {
+        Layout.Pages().Delete(Layout.Pages().Count() - 1);
+        LayOutByHand(Controller, Layout, pageEnd + 1);
+      }
+    }
+    EXPECT_EQ(restored, c.Restores);
+    EXPECT_EQ(Controller.DroppedPageCount(), 0);
+
+    TdxDocumentLayout freshLayout(&Model, nullptr);
+    TdxPrintLayoutViewDocumentFormattingController fresh(&freshLayout, &Table());
+    LayOutByHand(fresh, freshLayout);
+    EXPECT_EQ(Describe(Layout), Describe(freshLayout));
+    for (int32_t i = 0; i < Layout.Pages().Count(); ++i) EXPECT_EQ(Layout.Pages()[i]->PageIndex(), i);
+    Table().DeleteContent(at, 1, false);
+  }
+}
+
+TEST_F(PrintLayoutFormattingControllerTest, NothingIsKeptOfAnUnfinishedLayoutOrOfChangedPages) {
+  LayOutByHand();
+  Layout.Pages().Last()->SetPrimaryFormattingComplete(false);
+  TdxDocumentModelPosition from = At(1, 0);
+  Controller.ResetFrom(from, false, At(1, 1));
+  EXPECT_EQ(Controller.DroppedPageCount(), 0);
+
+  // A change that reaches into the second page leaves only the third one aside.
+  LayOutByHand();
+  from = At(1, 0);
+  Controller.ResetFrom(from, false, At(3, 1));
+  EXPECT_EQ(Controller.DroppedPageCount(), 1);
+  // A plain reset drops what was kept.
+  from = At(1, 0);
+  Controller.ResetFrom(from, false);
+  EXPECT_EQ(Controller.DroppedPageCount(), 0);
 }

@@ -436,9 +436,8 @@ int32_t LastLineNumber(const TdxPage& APage) {
 
 }  // namespace DocumentFormattingControllerDetail
 
-TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentModelPosition& AFrom,
-                                                                    bool AKeepFloatingObjects,
-                                                                    const TdxDocumentModelPosition& AChangeEnd) {
+TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
+    TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, const TdxDocumentModelPosition& AChangeEnd) {
   DropKeptPages();
   TdxPageCollection& pages = FDocumentLayout->Pages();
   // Only a finished layout can be completed by its old tail, and only when the model still has
@@ -512,14 +511,13 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
     TdxPage* candidate = FDroppedPages[0];
     const int32_t start = ShiftedFirstLogPosition(candidate);
     if (start > next) return false;  // the new layout has not reached the old page yet
-    const bool same = start == next && candidate->PageIndex() == fresh->PageIndex() &&
-                      candidate->PageOrdinal() == fresh->PageOrdinal() &&
-                      candidate->NumSkippedPages() == fresh->NumSkippedPages() &&
-                      candidate->Bounds() == fresh->Bounds() && candidate->ClientBounds() == fresh->ClientBounds() &&
-                      !candidate->Areas().Empty() &&
-                      candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
-                      DocumentFormattingControllerDetail::LastLineNumber(*previous) ==
-                          FDroppedPreviousLineNumbers.front();
+    const bool same =
+        start == next && candidate->PageIndex() == fresh->PageIndex() &&
+        candidate->PageOrdinal() == fresh->PageOrdinal() &&
+        candidate->NumSkippedPages() == fresh->NumSkippedPages() && candidate->Bounds() == fresh->Bounds() &&
+        candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
+        candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
+        DocumentFormattingControllerDetail::LastLineNumber(*previous) == FDroppedPreviousLineNumbers.front();
     if (same) break;
     // The layout went past this page or meets it in another state: it cannot come back.
     FDroppedPages.Delete(0);

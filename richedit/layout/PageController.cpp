@@ -255,7 +255,8 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
   }
   if (pageIndex + 1 < PageCount()) {
     if (FDroppedPagesReceiver) {
-      while (PageCount() > pageIndex + 1) FDroppedPagesReceiver->Add(static_cast<TdxPage*>(Pages().Extract(pageIndex + 1)));
+      while (PageCount() > pageIndex + 1)
+        FDroppedPagesReceiver->Add(static_cast<TdxPage*>(Pages().Extract(pageIndex + 1)));
     } else {
       Pages().DeleteRange(pageIndex + 1, PageCount() - pageIndex - 1);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,8 @@ class PrintLayoutFormattingControllerTest : public ::testing::Test {
   void LayOutByHand() { LayOutByHand(Controller, Layout); }
 
   // Lays out the paragraphs from AFrom on, two to a page, continuing in the last column.
-  void LayOutByHand(TdxDocumentFormattingController& AController, TdxDocumentLayout& ALayout, int32_t AFrom = 0,
-                    int32_t ATo = -1) {
+  void LayOutByHand(TdxDocumentFormattingController& AController, TdxDocumentLayout& ALayout,
+                    int32_t AFrom = 0, int32_t ATo = -1) {
     if (AFrom == 0) {
       AController.Reset(false);
       ASSERT_EQ(AController.PageCount(), 1);
@@ -37,7 +38,8 @@ class PrintLayoutFormattingControllerTest : public ::testing::Test {
     const int32_t to = ATo < 0 ? Table().Paragraphs()->Count() - 1 : ATo;
     TdxColumn* column = ALayout.Pages().Last()->GetLastColumn();
     for (int32_t p = AFrom; p <= to; ++p) {
-      if (p > 0 && p % 2 == 0 && !column->IsEmpty()) column = AController.ColumnController()->GetNextColumn(column, false);
+      if (p > 0 && p % 2 == 0 && !column->IsEmpty())
+        column = AController.ColumnController()->GetNextColumn(column, false);
       const TdxParagraph* paragraph = Table().Paragraphs()->GetItem(p);
       auto* text = new TdxTextBox();
       text->SetStartPos(TdxFormatterPosition(paragraph->FirstRunIndex(), 0, 0));
@@ -48,8 +50,8 @@ class PrintLayoutFormattingControllerTest : public ::testing::Test {
       row->SetParagraph(Table().Paragraphs()->GetItem(p));
       row->Boxes().Add(text);
       row->Boxes().Add(mark);
-      row->SetBounds(TRect{column->Bounds().Left, column->Bounds().Top + 300 * (p % 2), column->Bounds().Right,
-                           column->Bounds().Top + 300 * (p % 2 + 1)});
+      row->SetBounds(TRect{column->Bounds().Left, column->Bounds().Top + 300 * (p % 2),
+                           column->Bounds().Right, column->Bounds().Top + 300 * (p % 2 + 1)});
       column->Rows().Add(row);
     }
     for (int32_t i = 0; i < ALayout.Pages().Count(); ++i) {
@@ -57,6 +59,21 @@ class PrintLayoutFormattingControllerTest : public ::testing::Test {
       page->SetPrimaryFormattingComplete(true);
       page->SetSecondaryFormattingComplete(true);
     }
+  }
+
+  // The hand formatter run after a reset: from AFrom to the end, offering the kept pages each
+  // time a page begins. True when kept pages completed the layout.
+  bool FormatFrom(int32_t AFrom) {
+    const int32_t count = Table().Paragraphs()->Count();
+    for (int32_t p = AFrom; p < count; ++p) {
+      TdxColumn* column = Layout.Pages().Last()->GetLastColumn();
+      if (p > 0 && p % 2 == 0 && !column->IsEmpty()) {
+        Controller.ColumnController()->GetNextColumn(column, false);
+        if (Controller.TryRestoreDroppedPages()) return true;
+      }
+      LayOutByHand(Controller, Layout, p, p);
+    }
+    return false;
   }
 
   // Every page's rows as "run:offset-run:offset" of their boxes, pages separated by "|".
@@ -70,8 +87,9 @@ class PrintLayoutFormattingControllerTest : public ::testing::Test {
         result += "[";
         for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
           const TdxBox* box = row->Boxes()[b];
-          result += std::to_string(box->StartPos().RunIndex) + ":" + std::to_string(box->StartPos().Offset) + "-" +
-                    std::to_string(box->EndPos().RunIndex) + ":" + std::to_string(box->EndPos().Offset) + " ";
+          result += std::to_string(box->StartPos().RunIndex) + ":" + std::to_string(box->StartPos().Offset) +
+                    "-" + std::to_string(box->EndPos().RunIndex) + ":" +
+                    std::to_string(box->EndPos().Offset) + " ";
         }
         result += "]";
       }
@@ -187,11 +205,9 @@ TEST_F(PrintLayoutFormattingControllerTest, IncrementalLayoutEqualsAFreshOne) {
     bool Restores;
   };
   const std::vector<Case> cases = {
-      {"text on the first page", 1, false, true},
-      {"text on a middle page", 2, false, true},
+      {"text on the first page", 1, false, true},           {"text on a middle page", 2, false, true},
       {"separator in the first paragraph", 0, true, false},  // a full reset keeps nothing
-      {"separator on the first page", 1, true, true},
-      {"separator on a middle page", 3, true, true},
+      {"separator on the first page", 1, true, true},       {"separator on a middle page", 3, true, true},
       {"text on the last page", 5, false, false},  // nothing is kept after the last page
   };
   for (const Case& c : cases) {
@@ -248,4 +264,51 @@ TEST_F(PrintLayoutFormattingControllerTest, NothingIsKeptOfAnUnfinishedLayoutOrO
   from = At(1, 0);
   Controller.ResetFrom(from, false);
   EXPECT_EQ(Controller.DroppedPageCount(), 0);
+}
+
+TEST_F(PrintLayoutFormattingControllerTest, RandomEditsLayOutAsAFreshLayout) {
+  for (uint32_t seed : {7u, 11u, 23u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    for (int32_t i = 0; i < 6; ++i) Table().InsertParagraph(Table().DocumentEndLogPosition());
+    LayOutByHand();
+    int32_t restores = 0;
+    for (int32_t step = 0; step < 40; ++step) {
+      SCOPED_TRACE(step);
+      const int32_t end = Table().DocumentEndLogPosition();
+      const int32_t at = pick(0, end);
+      int32_t changeEnd = at;
+      switch (pick(0, 3)) {
+        case 0:
+          Table().InsertText(at, u"ab");
+          changeEnd = at + 2;
+          break;
+        case 1:
+          Table().InsertSeparator(at);
+          changeEnd = at + 1;
+          break;
+        case 2:
+          Table().InsertParagraph(at);
+          changeEnd = at + 1;
+          break;
+        default:
+          if (at >= end) continue;
+          Table().DeleteContent(at, std::min(pick(1, 3), end - at), false);
+          break;
+      }
+      TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&Table(), at);
+      Controller.ResetFrom(from, false,
+                           TdxDocumentModelPosition::LogPositionToModelPosition(&Table(), changeEnd));
+      if (FormatFrom(from.ParagraphIndex())) ++restores;
+      TdxDocumentLayout freshLayout(&Model, nullptr);
+      TdxPrintLayoutViewDocumentFormattingController fresh(&freshLayout, &Table());
+      LayOutByHand(fresh, freshLayout);
+      ASSERT_EQ(Describe(Layout), Describe(freshLayout));
+      for (int32_t i = 0; i < Layout.Pages().Count(); ++i) ASSERT_EQ(Layout.Pages()[i]->PageIndex(), i);
+    }
+    EXPECT_GT(restores, 0);  // the seeds include edits whose later pages come back
+  }
 }

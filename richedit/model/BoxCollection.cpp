@@ -47,6 +47,15 @@ void TdxSimpleParagraphBoxCollection::SetParagraphStartRunIndex(int32_t AValue) 
 
 void TdxSimpleParagraphBoxCollection::OffsetRunIndices(int32_t ADelta) {
   for (TdxBoxBase* box : FBoxCollection) static_cast<TdxBox*>(box)->OffsetRunIndices(ADelta);
+  if (FNumberingListBox) FNumberingListBox->OffsetRunIndices(ADelta);
+}
+
+void TdxSimpleParagraphBoxCollection::SetNumberingListBox(TdxBox* AValue) {
+  if (FNumberingListBox == AValue) return;
+  TdxReferencedObject::AddReference(AValue);
+  TdxBox* old = FNumberingListBox;
+  FNumberingListBox = AValue;
+  TdxReferencedObject::Release(old);
 }
 
 TdxBox* TdxSimpleParagraphBoxCollection::GetBox(const TdxBoxInfo& ABoxInfo) const {

@@ -85,7 +85,7 @@ using TdxVisitableDocumentIntervalBoxCollection = platform::OwningPtrList<TdxVis
 class TdxSimpleParagraphBoxCollection {
  public:
   TdxSimpleParagraphBoxCollection() = default;
-  virtual ~TdxSimpleParagraphBoxCollection() = default;
+  virtual ~TdxSimpleParagraphBoxCollection() { SetNumberingListBox(nullptr); }
   TdxSimpleParagraphBoxCollection(const TdxSimpleParagraphBoxCollection&) = delete;
   TdxSimpleParagraphBoxCollection& operator=(const TdxSimpleParagraphBoxCollection&) = delete;
 
@@ -99,8 +99,13 @@ class TdxSimpleParagraphBoxCollection {
   virtual void Add(TdxBox* ABox) { FBoxCollection.Add(ABox); }
   virtual void Clear() {
     FBoxCollection.Clear();
+    SetNumberingListBox(nullptr);
     FParagraphStartRunIndex = -1;
   }
+  // The list number or bullet of a paragraph in a list, placed at the start of its first row;
+  // held by a counted reference, nil when none.
+  TdxBox* NumberingListBox() const { return FNumberingListBox; }
+  void SetNumberingListBox(TdxBox* AValue);
   virtual bool ContainsFloatingObjectAnchorBox() const { return false; }
   virtual void InvalidateBoxes() { FParagraphStartRunIndex = -1; }
   virtual void OffsetRunIndices(int32_t ADelta);
@@ -112,5 +117,6 @@ class TdxSimpleParagraphBoxCollection {
 
  private:
   TdxBoxCollection FBoxCollection;
+  TdxBox* FNumberingListBox = nullptr;  // counted
   int32_t FParagraphStartRunIndex = -1;
 };

@@ -1,5 +1,6 @@
 #include "richedit/model/SimpleParagraph.h"
 
+#include "richedit/model/BoxCollection.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/ParagraphStyle.h"
@@ -10,6 +11,7 @@
 TdxSimpleParagraph::TdxSimpleParagraph(TdxCustomPieceTable* APieceTable) : TdxCustomParagraph(APieceTable) {
   FParagraphProperties = std::make_unique<TdxParagraphProperties>(this);
   FTabs = std::make_unique<TdxTabProperties>(this);
+  FBoxCollection = std::make_unique<TdxSimpleParagraphBoxCollection>();
 }
 
 TdxSimpleParagraph::~TdxSimpleParagraph() = default;

@@ -12,6 +12,7 @@ class TdxFrameProperties;
 class TdxMergedCharacterProperties;
 class TdxMergedFrameProperties;
 class TdxParagraphStyle;
+class TdxSimpleParagraphBoxCollection;
 class TdxSimplePieceTable;
 class TdxTextRunBase;
 
@@ -28,6 +29,8 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   TdxSimplePieceTable* SimplePieceTable() const;
   TdxCustomDocumentModel* DocumentModel() const;
   TdxParagraphProperties* ParagraphProperties() const { return FParagraphProperties.get(); }
+  // The measured boxes of the paragraph, kept between formatting passes; valid or not.
+  TdxSimpleParagraphBoxCollection& BoxCollection() const { return *FBoxCollection; }
 
   int32_t ParagraphStyleIndex() const { return FParagraphStyleIndex; }
   // Undoable: recorded as a style-index change of this paragraph.
@@ -100,6 +103,7 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   std::unique_ptr<TdxParagraphProperties> FParagraphProperties;
   std::unique_ptr<TdxTabProperties> FTabs;
   std::unique_ptr<TdxFrameProperties> FFrameProperties;
+  std::unique_ptr<TdxSimpleParagraphBoxCollection> FBoxCollection;
   int32_t FParagraphStyleIndex = 0;
   int32_t FListLevelIndex = 0;
   int32_t FMergedParagraphFormattingCacheIndex = -1;

@@ -1,0 +1,228 @@
+#include "richedit/layout/ScreenBoxMeasurer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/TryFinally.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/TextMeasure.h"
+#include "platform/text/CharClass.h"
+#include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/FontInfo.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
+
+namespace detail_screen_box_measurer {
+
+int32_t ToLayoutInt(double AValue) {
+  return static_cast<int32_t>(std::clamp<double>(std::trunc(AValue), 0, std::numeric_limits<int32_t>::max()));
+}
+
+// Texts longer than the platform measures are measured in pieces; boxes are never that long.
+String Measured(const String& AText) {
+  return AText.size() > platform::MaxMeasuredTextLength ? AText.substr(0, platform::MaxMeasuredTextLength)
+                                                        : AText;
+}
+
+}  // namespace detail_screen_box_measurer
+
+// The device.
+
+struct TdxScreenTextMeasuringDevice::TFonts {
+  std::unordered_map<const TdxFontInfo*, std::unique_ptr<platform::Font>> Items;
+};
+
+TdxScreenTextMeasuringDevice::TdxScreenTextMeasuringDevice(double ADpi)
+    : FFonts(std::make_unique<TFonts>()), FDpi(ADpi) {
+  platform::EnsureGuiApplication();
+}
+
+TdxScreenTextMeasuringDevice::~TdxScreenTextMeasuringDevice() = default;
+
+namespace detail_screen_box_measurer {
+
+platform::Font& FontOf(std::unordered_map<const TdxFontInfo*, std::unique_ptr<platform::Font>>& AFonts,
+                       const TdxFontInfo& AFontInfo, double ADpi) {
+  auto found = AFonts.find(&AFontInfo);
+  if (found != AFonts.end()) return *found->second;
+  if (AFonts.size() >= TdxScreenTextMeasuringDevice::MaxCachedFonts) AFonts.clear();
+  auto font = std::make_unique<platform::Font>(AFontInfo.Name(), AFontInfo.DoubleFontSize() / 2.0,
+                                               AFontInfo.Bold(), AFontInfo.Italic(), ADpi);
+  return *AFonts.emplace(&AFontInfo, std::move(font)).first->second;
+}
+
+}  // namespace detail_screen_box_measurer
+
+double TdxScreenTextMeasuringDevice::TextWidth(const String& AText, const TdxFontInfo& AFontInfo) {
+  return detail_screen_box_measurer::FontOf(FFonts->Items, AFontInfo, FDpi)
+      .TextWidth(detail_screen_box_measurer::Measured(AText));
+}
+
+std::vector<TdxCharacterExtent> TdxScreenTextMeasuringDevice::CharacterExtents(const String& AText,
+                                                                               const TdxFontInfo& AFontInfo) {
+  const std::vector<platform::CharacterExtent> extents =
+      detail_screen_box_measurer::FontOf(FFonts->Items, AFontInfo, FDpi)
+          .CharacterExtents(detail_screen_box_measurer::Measured(AText));
+  std::vector<TdxCharacterExtent> result;
+  result.reserve(extents.size());
+  for (const platform::CharacterExtent& extent : extents) result.push_back({extent.Left, extent.Right});
+  return result;
+}
+
+double LayoutUnitDpi(const TdxCustomDocumentModel& ADocumentModel, double AScreenDpi) {
+  switch (ADocumentModel.LayoutUnit()) {
+    case TdxDocumentLayoutUnit::Twip:
+      return 1440;
+    case TdxDocumentLayoutUnit::Pixel:
+      return AScreenDpi;
+    default:
+      return 300;
+  }
+}
+
+// Geometry.
+
+TdxTransformMatrix TdxTransformMatrix::Rotation(double ADegrees) {
+  const double radians = ADegrees * std::acos(-1.0) / 180.0;
+  // Whole quarter turns are exact, so that rotated bounds do not pick up rounding noise.
+  const double c = std::round(std::cos(radians) * 1e12) / 1e12;
+  const double s = std::round(std::sin(radians) * 1e12) / 1e12;
+  TdxTransformMatrix m;
+  m.M11 = c;
+  m.M12 = s;
+  m.M21 = -s;
+  m.M22 = c;
+  return m;
+}
+
+TPoint TdxTransformMatrix::TransformPoint(const TPoint& APoint) const {
+  const double x = M11 * APoint.X + M21 * APoint.Y + Dx;
+  const double y = M12 * APoint.X + M22 * APoint.Y + Dy;
+  return TPoint{static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
+}
+
+TRect TdxScreenBoxMeasurer::CalculateBoundingRect(const std::vector<TPoint>& APoints) {
+  if (APoints.empty()) return TRect{0, 0, 0, 0};
+  TRect result{APoints[0].X, APoints[0].Y, APoints[0].X, APoints[0].Y};
+  for (const TPoint& point : APoints) {
+    result.Left = std::min(result.Left, point.X);
+    result.Top = std::min(result.Top, point.Y);
+    result.Right = std::max(result.Right, point.X);
+    result.Bottom = std::max(result.Bottom, point.Y);
+  }
+  return result;
+}
+
+TRect TdxScreenBoxMeasurer::CalculateRotatedBoundingRect(const TRect& ABounds,
+                                                         const TdxTransformMatrix& AMatrix) {
+  const std::vector<TPoint> corners = {AMatrix.TransformPoint(TPoint{ABounds.Right, ABounds.Bottom}),
+                                       AMatrix.TransformPoint(TPoint{ABounds.Right, ABounds.Top}),
+                                       AMatrix.TransformPoint(TPoint{ABounds.Left, ABounds.Bottom}),
+                                       AMatrix.TransformPoint(TPoint{ABounds.Left, ABounds.Top})};
+  return CalculateBoundingRect(corners);
+}
+
+// The measurer.
+
+TdxScreenBoxMeasurer::TdxScreenBoxMeasurer(TdxCustomDocumentModel* ADocumentModel,
+                                           TdxMeasuringGraphics* AGraphics)
+    : TdxBoxMeasurer(ADocumentModel), FGraphics(AGraphics) {}
+
+IdxTextMeasuringDevice* TdxScreenBoxMeasurer::GetHdc() { return FGraphics->GetDC(); }
+
+void TdxScreenBoxMeasurer::ReleaseHdc(IdxTextMeasuringDevice* ADC) { FGraphics->ReleaseDC(ADC); }
+
+std::unique_ptr<TdxTextViewInfo> TdxScreenBoxMeasurer::CreateTextViewInfo(const String& AText,
+                                                                          TdxFontInfo& AFontInfo) {
+  IdxTextMeasuringDevice* dc = GetHdc();
+  platform::ScopeExit release([&] { ReleaseHdc(dc); });
+  const double width = platform::AdjustMeasuredTextWidth(static_cast<float>(dc->TextWidth(AText, AFontInfo)));
+  return std::make_unique<TdxTextViewInfo>(
+      TSize{detail_screen_box_measurer::ToLayoutInt(width), AFontInfo.LineSpacing()});
+}
+
+std::vector<TRect> TdxScreenBoxMeasurer::MeasureCharactersBounds(const String& AText,
+                                                                 TdxFontInfo& AFontInfo) {
+  // The user interface asks for character bounds while the formatter may be measuring on its own
+  // thread; the device is taken directly from the graphics object, also in the holding variant.
+  std::lock_guard<std::mutex> lock(FGraphics->Monitor());
+  IdxTextMeasuringDevice* dc = FGraphics->GetDC();
+  platform::ScopeExit release([&] { FGraphics->ReleaseDC(dc); });
+  const std::vector<TdxCharacterExtent> extents = dc->CharacterExtents(AText, AFontInfo);
+  std::vector<TRect> result;
+  result.reserve(extents.size());
+  for (const TdxCharacterExtent& extent : extents)
+    result.push_back(TRect{detail_screen_box_measurer::ToLayoutInt(extent.Left), 0,
+                           detail_screen_box_measurer::ToLayoutInt(std::ceil(extent.Right)),
+                           AFontInfo.LineSpacing()});
+  return result;
+}
+
+int32_t TdxScreenBoxMeasurer::FindLengthToFit(IdxTextMeasuringDevice& ADC, const String& AText,
+                                              const TdxFontInfo& AFontInfo, int32_t AMaxWidth) {
+  const std::vector<TdxCharacterExtent> extents = ADC.CharacterExtents(AText, AFontInfo);
+  int32_t count = 0;
+  for (size_t i = 0; i < extents.size(); ++i) {
+    if (extents[i].Right > AMaxWidth) break;
+    // Both halves of a surrogate pair share one extent: a pair fits or not as a whole.
+    if (i + 1 < extents.size() && platform::text::IsHighSurrogate(AText[i]) &&
+        extents[i + 1].Right > AMaxWidth)
+      break;
+    count = static_cast<int32_t>(i + 1);
+  }
+  return count;
+}
+
+bool TdxScreenBoxMeasurer::TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, const String& AText,
+                                                     TdxFontInfo& AFontInfo, int32_t AMaxWidth) {
+  IdxTextMeasuringDevice* dc = GetHdc();
+  platform::ScopeExit release([&] { ReleaseHdc(dc); });
+  const int32_t fit = FindLengthToFit(*dc, AText, AFontInfo, AMaxWidth);
+  if (fit <= 0) return false;
+  const int64_t end = static_cast<int64_t>(ABoxInfo.StartPos.Offset) + fit - 1;
+  if (end > ABoxInfo.EndPos.Offset) return false;  // more fits than the box holds: nothing to cut
+  ABoxInfo.EndPos =
+      TdxFormatterPosition(ABoxInfo.EndPos.RunIndex, static_cast<int32_t>(end), ABoxInfo.EndPos.BoxIndex);
+  return true;
+}
+
+bool TdxScreenBoxMeasurer::TryAdjustEndPositionToFit(TdxBoxInfo& ABoxInfo, int32_t AMaxWidth) {
+  auto* run = dynamic_cast<TdxTextRunBase*>(ABoxInfo.GetRun(PieceTable()));
+  if (!run) return false;
+  return run->TryAdjustEndPositionToFit(ABoxInfo, AMaxWidth, *this);
+}
+
+int32_t TdxScreenBoxMeasurer::SnapToPixels(int32_t AValue, float ADpi) const {
+  return DocumentModel()->LayoutUnitConverter()->SnapToPixels(AValue, ADpi);
+}
+
+// The holding variant.
+
+TdxScreenBoxMeasurerLockHdc::TdxScreenBoxMeasurerLockHdc(TdxCustomDocumentModel* ADocumentModel,
+                                                         TdxMeasuringGraphics* AGraphics,
+                                                         TdxMeasuringGraphics* AHdcGraphics)
+    : TdxScreenBoxMeasurer(ADocumentModel, AGraphics), FHdcGraphics(AHdcGraphics) {
+  ObtainCachedHdc();
+}
+
+TdxScreenBoxMeasurerLockHdc::~TdxScreenBoxMeasurerLockHdc() { ReleaseCachedHdc(); }
+
+void TdxScreenBoxMeasurerLockHdc::ObtainCachedHdc() {
+  if (!FHdc) FHdc = FHdcGraphics->GetDC();
+}
+
+void TdxScreenBoxMeasurerLockHdc::ReleaseCachedHdc() {
+  if (!FHdc) return;
+  FHdcGraphics->ReleaseDC(FHdc);
+  FHdc = nullptr;
+}
+
+IdxTextMeasuringDevice* TdxScreenBoxMeasurerLockHdc::GetHdc() {
+  return FHdc ? FHdc : TdxScreenBoxMeasurer::GetHdc();
+}
+
+void TdxScreenBoxMeasurerLockHdc::ReleaseHdc(IdxTextMeasuringDevice* ADC) {
+  if (!FHdc) TdxScreenBoxMeasurer::ReleaseHdc(ADC);
+}

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/graphics/Font.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/tests/LayoutMeasurerDouble.h"
+
+namespace {
+
+// The text engine's application object, made by the first real measurement, goes with the
+// binary's tests so that its font database is freed.
+class TdxLayoutGuiEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { platform::ReleaseGuiApplication(); }
+};
+
+const ::testing::Environment* const LayoutGui =
+    ::testing::AddGlobalTestEnvironment(new TdxLayoutGuiEnvironment);
+
+// Every character is Width units wide; can be told to fail.
+class TdxFixedWidthDevice : public IdxTextMeasuringDevice {
+ public:
+  explicit TdxFixedWidthDevice(double AWidth) : FWidth(AWidth) {}
+  bool Fail = false;
+  double TextWidth(const String& AText, const TdxFontInfo&) override {
+    if (Fail) throw std::runtime_error("measuring failed");
+    return FWidth * static_cast<double>(AText.size());
+  }
+  std::vector<TdxCharacterExtent> CharacterExtents(const String& AText, const TdxFontInfo&) override {
+    if (Fail) throw std::runtime_error("measuring failed");
+    std::vector<TdxCharacterExtent> result;
+    for (size_t i = 0; i < AText.size(); ++i) result.push_back({FWidth * i, FWidth * (i + 1)});
+    return result;
+  }
+
+ private:
+  double FWidth;
+};
+
+class TdxScreenBoxMeasurerTest : public TdxLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxLayoutFixture::SetUp();
+    auto device = std::make_unique<TdxFixedWidthDevice>(10);
+    Device = device.get();
+    Graphics = std::make_unique<TdxMeasuringGraphics>(std::move(device));
+    HdcGraphics = std::make_unique<TdxMeasuringGraphics>(std::make_unique<TdxFixedWidthDevice>(10));
+  }
+  TdxFontInfo& Font() {
+    return Fonts->Items(Fonts->CalcFontIndex(u"Arial", 24, 0, TdxCharacterFormattingScript::Normal));
+  }
+  static TdxBoxInfo Box(int32_t AStart, int32_t AEnd) {
+    TdxBoxInfo info;
+    info.StartPos = TdxFormatterPosition(3, AStart, 2);
+    info.EndPos = TdxFormatterPosition(3, AEnd, 2);
+    return info;
+  }
+
+  TdxFixedWidthDevice* Device = nullptr;
+  std::unique_ptr<TdxMeasuringGraphics> Graphics;
+  std::unique_ptr<TdxMeasuringGraphics> HdcGraphics;
+};
+
+TEST_F(TdxScreenBoxMeasurerTest, TooWideBoxesEndAtTheLastCharacterThatFits) {
+  TdxScreenBoxMeasurer measurer(&Model, Graphics.get());
+  struct TCase {
+    const char16_t* Text;
+    int32_t MaxWidth;
+    bool Answer;
+    int32_t EndOffset;
+  };
+  const TCase cases[] = {
+      {u"abcdefghij", 45, true, 8},        // the first 4 of 10 fit: offsets 5 to 8
+      {u"abcdefghij", 100, true, 14},      // all fit: unchanged
+      {u"abcdefghij", 9, false, 14},       // none fits
+      {u"abcdefghijkl", 1000, false, 14},  // more fits than the box holds: unchanged
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.MaxWidth);
+    TdxBoxInfo info = Box(5, 14);
+    EXPECT_EQ(measurer.TryAdjustEndPositionToFit(info, c.Text, Font(), c.MaxWidth), c.Answer);
+    EXPECT_EQ(info.EndPos, TdxFormatterPosition(3, c.EndOffset, 2));
+    EXPECT_EQ(Graphics->OpenDCs(), 0);
+  }
+}
+
+TEST_F(TdxScreenBoxMeasurerTest, DevicesAreGivenBackAlsoWhenMeasuringFails) {
+  TdxScreenBoxMeasurer measurer(&Model, Graphics.get());
+  EXPECT_EQ(measurer.MeasureText(u"abcd", Font()), (TSize{40, Font().LineSpacing()}));
+  const std::vector<TRect> bounds = measurer.MeasureCharactersBounds(u"ab", Font());
+  EXPECT_EQ(bounds, (std::vector<TRect>{{0, 0, 10, 20}, {10, 0, 20, 20}}));
+  Device->Fail = true;
+  EXPECT_THROW(measurer.MeasureText(u"new text", Font()), std::runtime_error);
+  EXPECT_THROW(measurer.MeasureCharactersBounds(u"ab", Font()), std::runtime_error);
+  TdxBoxInfo info = Box(0, 1);
+  EXPECT_THROW(measurer.TryAdjustEndPositionToFit(info, u"ab", Font(), 10), std::runtime_error);
+  EXPECT_EQ(Graphics->OpenDCs(), 0);
+  // The monitor lock was left too: taking it again does not block.
+  EXPECT_TRUE(Graphics->Monitor().try_lock());
+  Graphics->Monitor().unlock();
+}
+
+TEST_F(TdxScreenBoxMeasurerTest, HoldingVariantMeasuresOnItsOwnDevice) {
+  {
+    TdxScreenBoxMeasurerLockHdc measurer(&Model, Graphics.get(), HdcGraphics.get());
+    EXPECT_EQ(HdcGraphics->OpenDCs(), 1);
+    measurer.MeasureText(u"abc", Font());
+    TdxBoxInfo info = Box(0, 2);
+    measurer.TryAdjustEndPositionToFit(info, u"abc", Font(), 15);
+    EXPECT_EQ(Graphics->DCRequests(), 0);  // never asks the graphics object while it holds one
+    EXPECT_EQ(HdcGraphics->DCRequests(), 1);
+    EXPECT_EQ(HdcGraphics->OpenDCs(), 1);  // and gives nothing back
+    measurer.MeasureCharactersBounds(u"abc", Font());
+    EXPECT_EQ(Graphics->DCRequests(), 1);  // character bounds come from the graphics object itself
+    EXPECT_EQ(Graphics->OpenDCs(), 0);
+  }
+  EXPECT_EQ(HdcGraphics->OpenDCs(), 0);
+}
+
+TEST(TdxScreenBoxMeasurerGeometry, BoundingRectangles) {
+  EXPECT_EQ(TdxScreenBoxMeasurer::CalculateBoundingRect({}), (TRect{0, 0, 0, 0}));
+  EXPECT_EQ(TdxScreenBoxMeasurer::CalculateBoundingRect({{3, 9}, {-2, 4}, {7, 1}}), (TRect{-2, 1, 7, 9}));
+  const TRect rotated = TdxScreenBoxMeasurer::CalculateRotatedBoundingRect(TRect{0, 0, 10, 20},
+                                                                           TdxTransformMatrix::Rotation(90));
+  EXPECT_EQ(rotated.Width(), 20);
+  EXPECT_EQ(rotated.Height(), 10);
+  EXPECT_EQ(rotated, (TRect{-20, 0, 0, 10}));
+}
+
+// The platform's text engine under the headless platform: real fonts measure, wider texts are wider
+// and character extents grow from left to right.
+TEST_F(TdxScreenBoxMeasurerTest, RealFontsMeasureThroughTheTextEngine) {
+  TdxMeasuringGraphics screen(std::make_unique<TdxScreenTextMeasuringDevice>(LayoutUnitDpi(Model)));
+  TdxScreenBoxMeasurer measurer(&Model, &screen);
+  const TSize one = measurer.MeasureText(u"m", Font());
+  const TSize three = measurer.MeasureText(u"mmm", Font());
+  EXPECT_GT(one.cx, 0);
+  EXPECT_GT(three.cx, 2 * one.cx);
+  const std::vector<TRect> bounds = measurer.MeasureCharactersBounds(u"abc", Font());
+  ASSERT_EQ(bounds.size(), 3u);
+  EXPECT_LE(bounds[0].Left, bounds[1].Left);
+  EXPECT_LT(bounds[1].Left, bounds[2].Right);
+  TdxBoxInfo info = Box(0, 9);
+  EXPECT_TRUE(measurer.TryAdjustEndPositionToFit(info, u"mmmmmmmmmm", Font(), one.cx * 3));
+  EXPECT_GE(info.EndPos.Offset, 1);
+  EXPECT_LE(info.EndPos.Offset, 3);
+}
+
+}  // namespace

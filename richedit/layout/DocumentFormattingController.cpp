@@ -1,6 +1,7 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
 #include "richedit/layout/RowsController.h"
+#include "richedit/model/BoxCollection.h"
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
@@ -8,6 +9,7 @@
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
+#include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/VisibleTextFilter.h"
@@ -487,16 +489,34 @@ int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage)
 
 void TdxDocumentFormattingController::ShiftPageRunIndices(TdxPage* APage, int32_t ADelta) const {
   if (ADelta == 0) return;
+  // A row shows the boxes its paragraph keeps between passes, and boxes cut from them. The kept
+  // ones move with their paragraph's collection, once, even when a pass over the paragraph has
+  // moved them already; only the others are shifted here.
+  std::vector<TdxSimpleParagraph*> paragraphs;
   for (int32_t a = 0; a < APage->Areas().Count(); ++a) {
     TdxColumnCollection& columns = APage->Areas()[a]->Columns();
     for (int32_t c = 0; c < columns.Count(); ++c) {
       TdxRowCollection& rows = columns[c]->Rows();
       for (int32_t r = 0; r < rows.Count(); ++r) {
         TdxRow* row = rows[r];
-        for (int32_t b = 0; b < row->Boxes().Count(); ++b) row->Boxes()[b]->OffsetRunIndices(ADelta);
-        if (TdxBox* numbering = row->NumberingListBox()) numbering->OffsetRunIndices(ADelta);
+        auto* paragraph = dynamic_cast<TdxSimpleParagraph*>(row->Paragraph());
+        const TdxSimpleParagraphBoxCollection* kept = paragraph ? &paragraph->BoxCollection() : nullptr;
+        if (kept && !kept->IsValid()) kept = nullptr;
+        for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
+          TdxBox* box = row->Boxes()[b];
+          if (!kept || !kept->InnerCollection().Contains(box)) box->OffsetRunIndices(ADelta);
+        }
+        TdxBox* numbering = row->NumberingListBox();
+        if (numbering && (!kept || kept->NumberingListBox() != numbering))
+          numbering->OffsetRunIndices(ADelta);
+        if (paragraph && (paragraphs.empty() || paragraphs.back() != paragraph))
+          paragraphs.push_back(paragraph);
       }
     }
+  }
+  for (TdxSimpleParagraph* paragraph : paragraphs) {
+    TdxSimpleParagraphBoxCollection& kept = paragraph->BoxCollection();
+    if (kept.IsValid()) kept.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
   }
 }
 

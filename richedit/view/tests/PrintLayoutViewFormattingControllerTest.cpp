@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "richedit/layout/RowsController.h"
+#include "richedit/model/BoxCollection.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Page.h"
@@ -40,10 +41,19 @@ class PrintLayoutFormattingControllerTest : public ::testing::Test {
     for (int32_t p = AFrom; p <= to; ++p) {
       if (p > 0 && p % 2 == 0 && !column->IsEmpty())
         column = AController.ColumnController()->GetNextColumn(column, false);
-      const TdxParagraph* paragraph = Table().Paragraphs()->GetItem(p);
-      auto* text = new TdxTextBox();
-      text->SetStartPos(TdxFormatterPosition(paragraph->FirstRunIndex(), 0, 0));
-      text->SetEndPos(TdxFormatterPosition(paragraph->FirstRunIndex(), 0, 0));
+      TdxParagraph* paragraph = Table().Paragraphs()->GetItem(p);
+      // The word box is the one the paragraph keeps between passes, as the box formatter reuses
+      // it; a valid one follows the paragraph's runs.
+      TdxSimpleParagraphBoxCollection& kept = paragraph->BoxCollection();
+      if (!kept.IsValid() || kept.Count() == 0) {
+        kept.Clear();
+        auto* made = new TdxTextBox();
+        made->SetStartPos(TdxFormatterPosition(paragraph->FirstRunIndex(), 0, 0));
+        made->SetEndPos(TdxFormatterPosition(paragraph->FirstRunIndex(), 0, 0));
+        kept.Add(made);
+      }
+      kept.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
+      TdxBox* text = kept.GetItem(0);
       auto* mark = new TdxParagraphMarkBox();
       mark->SetStartPos(TdxFormatterPosition(paragraph->LastRunIndex(), 0, 0));
       auto* row = new TdxRow();
@@ -221,6 +231,7 @@ TEST_F(PrintLayoutFormattingControllerTest, IncrementalLayoutEqualsAFreshOne) {
     } else {
       Table().InsertText(at, u"x");
     }
+    Table().Paragraphs()->GetItem(c.Paragraph)->BoxCollection().InvalidateBoxes();
     TdxDocumentModelPosition from = At(c.Paragraph, 0);
     Controller.ResetFrom(from, false, At(c.Paragraph, 2));
     // The formatting run lays out from the reset paragraph to the end of its page, then begins

@@ -59,6 +59,10 @@ void TdxColumnsBoundsCalculator::PopulateEqualWidthColumnsBounds(TdxRectList& AC
     AColumnBounds.push_back(ABounds);
     return;
   }
+  // A count read from a file can be anything; no column is narrower than one unit, so an area
+  // never holds more columns than it is wide.
+  const int32_t widest = ABounds.Width() > 1 ? ABounds.Width() : 1;
+  if (AColumnCount > widest) AColumnCount = widest;
   const int64_t narrowed =
       static_cast<int64_t>(ABounds.Width()) - static_cast<int64_t>(ASpaceBetweenColumns) * (AColumnCount - 1);
   const int64_t width = narrowed > 0 ? narrowed : 0;

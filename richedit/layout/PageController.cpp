@@ -254,7 +254,12 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
     return TdxClearInvalidatedContentResult::NoRestart;
   }
   if (pageIndex + 1 < PageCount()) {
-    Pages().DeleteRange(pageIndex + 1, PageCount() - pageIndex - 1);
+    if (FDroppedPagesReceiver) {
+      while (PageCount() > pageIndex + 1)
+        FDroppedPagesReceiver->Add(static_cast<TdxPage*>(Pages().Extract(pageIndex + 1)));
+    } else {
+      Pages().DeleteRange(pageIndex + 1, PageCount() - pageIndex - 1);
+    }
     RaisePageCountChanged();
   }
   if (pageIndex < PageCount()) Pages()[pageIndex]->ClearInvalidatedContent(APos.RunIndex, PieceTable());
@@ -295,7 +300,7 @@ void TdxPageController::CorrectLastPageOrdinal(int32_t AParagraphIndex, int32_t)
   if (next != table->Paragraphs()->GetItem(section->FirstParagraphIndex())->LogPosition()) return;
   // The empty last page is the first page of that section: number it from the page before it,
   // as a first page of the section.
-  const TdxSection* saved = FCurrentSection;
+  TdxSection* saved = FCurrentSection;
   FCurrentSection = section;
   FNextPageOrdinalType = CalculateNextPageOrdinalType(*section);
   const TdxCalculatePageOrdinalResult ordinal =
@@ -303,5 +308,5 @@ void TdxPageController::CorrectLastPageOrdinal(int32_t AParagraphIndex, int32_t)
   LastPage()->SetPageOrdinal(ordinal.PageOrdinal);
   LastPage()->SetNumSkippedPages(ordinal.SkippedPageCount);
   FNextPageOrdinalType = TdxRichEditSectionStartType::Continuous;
-  FCurrentSection = const_cast<TdxSection*>(saved);
+  FCurrentSection = saved;
 }

@@ -76,6 +76,8 @@ class TdxPageController {
   void SetPageLastRunIndex(int32_t ARunIndex) { FPageLastRunIndex = ARunIndex; }
   void ResetPageLastRunIndex() { FPageLastRunIndex = INT32_MAX; }
   bool TableStarted() const { return FTableStarted; }
+  // Pages that clearing drops go to the receiver instead of being freed; none frees them.
+  void SetDroppedPagesReceiver(TdxPageCollection* AReceiver) { FDroppedPagesReceiver = AReceiver; }
 
   virtual bool IsLastPageEven() const;
   virtual void Reset(bool AKeepFloatingObjects);
@@ -138,4 +140,5 @@ class TdxPageController {
   int32_t FPageLastRunIndex = INT32_MAX;
   int32_t FPagesBeforeTable = 0;
   bool FNextSection = false;
+  TdxPageCollection* FDroppedPagesReceiver = nullptr;  // not owned
 };

@@ -108,16 +108,10 @@ class TdxRichEditHitTestResult : public TdxDocumentLayoutPosition {
  public:
   TdxRichEditHitTestResult(TdxDocumentLayout* ADocumentLayout, TdxCustomPieceTable* APieceTable)
       : TdxDocumentLayoutPosition(ADocumentLayout, 0, APieceTable) {}
-  TdxBox* Box() const { return FBox; }
-  void SetBox(TdxBox* AValue) { FBox = AValue; }
-  TdxCharacterBox* Character() const { return FCharacter; }
-  void SetCharacter(TdxCharacterBox* AValue) { FCharacter = AValue; }
   TdxHitTestAccuracy Accuracy() const { return FAccuracy; }
   void SetAccuracy(TdxHitTestAccuracy AValue) { FAccuracy = AValue; }
 
  private:
-  TdxBox* FBox = nullptr;                 // not owned
-  TdxCharacterBox* FCharacter = nullptr;  // not owned
   TdxHitTestAccuracy FAccuracy = 0;
 };
 

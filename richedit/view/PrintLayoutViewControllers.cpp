@@ -1,5 +1,6 @@
 #include "richedit/view/PrintLayoutViewControllers.h"
 
+#include "richedit/layout/RowsController.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -39,4 +40,27 @@ TRect TdxPrintLayoutViewColumnController::CalculateColumnBoundsCore(int32_t ACol
   if (AColumnIndex < 0 || AColumnIndex >= static_cast<int32_t>(bounds.size()))
     TdxRichEditExceptions::RaiseInternalError();
   return bounds[static_cast<size_t>(AColumnIndex)];
+}
+
+TdxPrintLayoutViewDocumentFormattingController::TdxPrintLayoutViewDocumentFormattingController(
+    TdxDocumentLayout* ADocumentLayout, TdxPieceTable* APieceTable)
+    : TdxDocumentFormattingController(ADocumentLayout, APieceTable) {
+  Initialize();
+}
+
+std::unique_ptr<TdxPageController> TdxPrintLayoutViewDocumentFormattingController::CreatePageController() {
+  return std::make_unique<TdxPrintLayoutViewPageController>(DocumentLayout());
+}
+
+std::unique_ptr<TdxPageAreaController>
+TdxPrintLayoutViewDocumentFormattingController::CreatePageAreaController() {
+  return std::make_unique<TdxPrintLayoutViewPageAreaController>(PageController());
+}
+
+TdxColumnController* TdxPrintLayoutViewDocumentFormattingController::CreateColumnController() {
+  return new TdxPrintLayoutViewColumnController(PageAreaController());
+}
+
+std::unique_ptr<TdxRowsController> TdxPrintLayoutViewDocumentFormattingController::CreateRowController() {
+  return std::make_unique<TdxRowsController>(PieceTable(), ColumnController(), true);
 }

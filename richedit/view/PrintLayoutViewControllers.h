@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "richedit/layout/ColumnController.h"
+#include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
 
@@ -43,4 +44,18 @@ class TdxPrintLayoutViewColumnController : public TdxColumnController {
 
  protected:
   TRect CalculateColumnBoundsCore(int32_t AColumnIndex) const override;
+};
+
+// The formatting controller of the print layout over the main piece table; its rows controller
+// matches the horizontal indents of tables to the text edge.
+class TdxPrintLayoutViewDocumentFormattingController : public TdxDocumentFormattingController {
+ public:
+  TdxPrintLayoutViewDocumentFormattingController(TdxDocumentLayout* ADocumentLayout,
+                                                 TdxPieceTable* APieceTable);
+
+ protected:
+  std::unique_ptr<TdxPageController> CreatePageController() override;
+  std::unique_ptr<TdxPageAreaController> CreatePageAreaController() override;
+  TdxColumnController* CreateColumnController() override;
+  std::unique_ptr<TdxRowsController> CreateRowController() override;
 };

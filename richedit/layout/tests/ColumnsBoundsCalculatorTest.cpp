@@ -27,6 +27,7 @@ TEST(TdxColumnsBoundsCalculator, CutsTheAreaIntoTheSectionsColumns) {
       {"one equal", true, 1, 300, {}, {50, 0, 900, 500}, {{50, 900}}},
       {"no count", true, 0, 100, {}, {0, 0, 700, 500}, {{0, 700}}},
       {"spaces wider than the area", true, 3, 600, {}, {0, 0, 1000, 500}, {{0, 0}, {600, 600}, {1200, 1200}}},
+      {"more columns than units", true, 2000000000, 0, {}, {0, 0, 3, 500}, {{0, 1}, {1, 2}, {2, 3}}},
       {"unequal", false, 2, 0, {{300, 50}, {500, 0}}, {100, 0, 1000, 500}, {{100, 400}, {450, 950}}},
       {"unequal without descriptions", false, 2, 0, {}, {100, 0, 1000, 500}, {{100, 1000}}},
   };
@@ -51,8 +52,24 @@ TEST(TdxColumnsBoundsCalculator, CutsTheAreaIntoTheSectionsColumns) {
       EXPECT_EQ(rects[i].Top, c.Bounds.Top);
       EXPECT_EQ(rects[i].Bottom, c.Bounds.Bottom);
     }
-    EXPECT_EQ(SectionActualColumnsCount(section), static_cast<int32_t>(c.Expected.size()));
   }
+}
+
+TEST(TdxColumnsBoundsCalculator, ASectionHasAtLeastOneColumn) {
+  TdxDocumentModel model;
+  TdxSection& section = *model.GetSection(0);
+  section.Columns()->SetEqualWidthColumns(true);
+  section.Columns()->SetColumnCount(0);
+  EXPECT_EQ(SectionActualColumnsCount(section), 1);
+  section.Columns()->SetColumnCount(3);
+  EXPECT_EQ(SectionActualColumnsCount(section), 3);
+  section.Columns()->SetEqualWidthColumns(false);
+  EXPECT_EQ(SectionActualColumnsCount(section), 1);  // no descriptions: one column over the area
+  TdxColumnInfoCollection infos(true);
+  infos.Add(std::make_unique<TdxColumnInfo>(100, 0));
+  infos.Add(std::make_unique<TdxColumnInfo>(100, 0));
+  section.Columns()->SetColumns(infos);
+  EXPECT_EQ(SectionActualColumnsCount(section), 2);
 }
 
 TEST(TdxColumnsBoundsCalculator, ConvertsModelUnitsToLayoutUnits) {

@@ -1,0 +1,566 @@
+#include "richedit/layout/DocumentFormattingController.h"
+
+#include "richedit/layout/RowsController.h"
+#include "richedit/model/BoxCollection.h"
+#include "richedit/model/ContentTypeBase.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/VisibleTextFilter.h"
+#include "richedit/model/utils/Exceptions.h"
+
+TdxDocumentFormattingController::TdxDocumentFormattingController(TdxDocumentLayout* ADocumentLayout,
+                                                                 TdxPieceTable* APieceTable)
+    : FDocumentLayout(ADocumentLayout), FPieceTable(APieceTable) {}
+
+TdxDocumentFormattingController::~TdxDocumentFormattingController() {
+  FRowsController.reset();
+  FPageAreaController.reset();
+  FPageController.reset();
+  SetColumnController(nullptr);
+}
+
+void TdxDocumentFormattingController::Initialize() {
+  FPageController = CreatePageController();
+  FPageAreaController = CreatePageAreaController();
+  SetColumnController(CreateColumnController());
+  FRowsController = CreateRowController();
+  Reset(false);
+  FPageController->PageFormattingStarted.Subscribe(
+      [this](const TdxPageFormattingCompleteEventArgs& AArgs) { RaisePageFormattingStarted(AArgs.Page()); });
+  FPageController->PageFormattingComplete.Subscribe(
+      [this](const TdxPageFormattingCompleteEventArgs& AArgs) { OnPageFormattingComplete(AArgs.Page()); });
+  FPageController->PageCountChanged.Subscribe([this] { RaisePageCountChanged(); });
+  FRowsController->BeginNextSectionFormatting().Subscribe(
+      [this](int32_t ASectionIndex) { BeginNextSectionFormatting(ASectionIndex); });
+}
+
+TdxDocumentModel* TdxDocumentFormattingController::DocumentModel() const {
+  return FPageController->DocumentModel();
+}
+
+void TdxDocumentFormattingController::SetColumnController(TdxColumnController* AValue) {
+  if (FColumnController == AValue) return;
+  TdxReferencedObject::AddReference(AValue);
+  TdxColumnController* old = FColumnController;
+  FColumnController = AValue;
+  TdxReferencedObject::Release(old);
+}
+
+std::unique_ptr<TdxPageAreaController> TdxDocumentFormattingController::CreatePageAreaController() {
+  return std::make_unique<TdxPageAreaController>(FPageController.get());
+}
+
+void TdxDocumentFormattingController::ClearPages() { FDocumentLayout->Pages().Clear(); }
+
+void TdxDocumentFormattingController::RemovePagesFrom(int32_t AIndex) {
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  if (AIndex >= 0 && AIndex < pages.Count()) pages.DeleteRange(AIndex, pages.Count() - AIndex);
+}
+
+TdxColumn* TdxDocumentFormattingController::LastColumn() const {
+  TdxPage* page = FPageController->LastPage();
+  if (!page || page->Areas().Empty()) return nullptr;
+  TdxPageArea* area = page->Areas().Last();
+  return area->Columns().Last();
+}
+
+void TdxDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
+  DropKeptPages();
+  FDocumentLayout->Counters().Reset();
+  FPageController->Reset(AKeepFloatingObjects);
+  TdxSection* section = FPageController->CurrentSection();
+  FPageAreaController->Reset(section);
+  FColumnController->Reset(section);
+  FRowsController->Reset(section, AKeepFloatingObjects);
+  RememberLayoutExtent();
+}
+
+TdxFormatterPosition TdxDocumentFormattingController::CreateFormatterPosition(
+    const TdxDocumentModelPosition& AFrom, bool ARoundToParagraphBoundary) const {
+  if (ARoundToParagraphBoundary)
+    return TdxFormatterPosition(FPieceTable->Paragraphs()->GetItem(AFrom.ParagraphIndex())->FirstRunIndex(),
+                                0, 0);
+  return TdxFormatterPosition(AFrom.RunIndex(), AFrom.LogPosition() - AFrom.RunStartLogPosition(), 0);
+}
+
+TdxFormatterPosition TdxDocumentFormattingController::ClearControllers(const TdxFormatterPosition& APos,
+                                                                       int32_t AParagraphIndex) {
+  FPageAreaController->ClearInvalidatedContent(APos);
+  FColumnController->ClearInvalidatedContent(APos);
+  if (TdxColumn* column = LastColumn())
+    FRowsController->ClearInvalidatedContent(column, APos, AParagraphIndex);
+  return APos;
+}
+
+TdxClearInvalidatedContentResult TdxDocumentFormattingController::ClearInvalidatedContent(
+    const TdxDocumentModelPosition& AFrom, bool ARoundToParagraphBoundary, bool AKeepFloatingObjects) {
+  const TdxFormatterPosition pos = CreateFormatterPosition(AFrom, ARoundToParagraphBoundary);
+  TdxRow* row = FRowsController->CurrentRow();
+  const bool emptyCurrentRow = !row || row->Boxes().Empty();
+  const TdxClearInvalidatedContentResult result = FPageController->ClearInvalidatedContent(
+      pos, AFrom.ParagraphIndex(), AKeepFloatingObjects, emptyCurrentRow);
+  if (result == TdxClearInvalidatedContentResult::NoRestart) return result;
+  ClearControllers(pos, AFrom.ParagraphIndex());
+  return result;
+}
+
+TdxClearInvalidatedContentResult
+TdxDocumentFormattingController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+    const TdxDocumentModelPosition& AFrom, bool ARoundToParagraphBoundary, bool AKeepFloatingObjects) {
+  // Tables are not laid out yet, so a row is never cleared inside a cell: the page controller's
+  // plain clearing decides.
+  const TdxFormatterPosition pos = CreateFormatterPosition(AFrom, ARoundToParagraphBoundary);
+  TdxRow* row = FRowsController->CurrentRow();
+  const bool emptyCurrentRow = !row || row->Boxes().Empty();
+  const TdxClearInvalidatedContentResult result = FPageController->ClearInvalidatedContent(
+      pos, AFrom.ParagraphIndex(), AKeepFloatingObjects, emptyCurrentRow);
+  if (result == TdxClearInvalidatedContentResult::NoRestart) return result;
+  FPageAreaController->ClearInvalidatedContent(pos);
+  FColumnController->ClearInvalidatedContent(pos);
+  if (TdxColumn* column = LastColumn())
+    FRowsController->ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(column, pos,
+                                                                           AFrom.ParagraphIndex());
+  return result;
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::CleanupEmptyBoxes(
+    const TdxDocumentModelPosition& AFrom) {
+  TdxPage* page = FPageController->LastPage();
+  if (!page) return TdxDocumentModelPosition(FPieceTable);
+  page->ClearInvalidatedContent(AFrom.RunIndex(), AFrom.PieceTable());
+  if (!page->Areas().Empty()) {
+    TdxPageArea* area = page->Areas().Last();
+    TdxColumn* column = area->Columns().Last();
+    if (column && column->IsEmpty()) {
+      column->AddReference(column);
+      area->Columns().Delete(area->Columns().Count() - 1);
+      FColumnController->CleanupEmptyBoxes(column);
+      TdxReferencedObject::Release(column);
+    }
+    if (!area->Columns().Empty()) return AFrom;
+    page->Areas().Delete(page->Areas().Count() - 1);
+    if (!page->Areas().Empty()) return AFrom;
+  }
+  FPageController->RemoveLastPage();
+  if (TdxPage* last = FPageController->LastPage()) return last->GetLastPosition(FPieceTable);
+  return TdxDocumentModelPosition(FPieceTable);
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::CleanupEmptyBoxesForCurrentPage(
+    const TdxDocumentModelPosition& AFrom) {
+  return AFrom;  // no floating objects are laid out yet, so the page keeps nothing to drop
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentModelPosition& AFrom,
+                                                                    bool AKeepFloatingObjects) {
+  DropKeptPages();
+  const TdxDocumentModelPosition result = ResetFromCore(AFrom, AKeepFloatingObjects);
+  RememberLayoutExtent();
+  return result;
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
+                                                                        bool AKeepFloatingObjects) {
+  AFrom = EnsurePositionVisible(AFrom);
+  if (AFrom.ParagraphIndex() == 0) {
+    Reset(AKeepFloatingObjects);
+    return AFrom;
+  }
+  FRowsController->SaveCurrentInfo();
+  const TdxClearInvalidatedContentResult cleared = ClearInvalidatedContent(AFrom, true, AKeepFloatingObjects);
+  if (cleared == TdxClearInvalidatedContentResult::NoRestart) {
+    FDocumentLayout->Counters().ResetFrom(AFrom.LogPosition());
+    return AFrom;
+  }
+  TdxDocumentModelPosition result = CleanupEmptyBoxes(AFrom);
+  if (TdxPage* page = FPageController->LastPage()) {
+    page->SetPrimaryFormattingComplete(false);
+    page->SetSecondaryFormattingComplete(false);
+    page->SetCheckSpellingComplete(false);
+    const TdxDocumentModelPosition first = page->GetFirstPosition(FPieceTable);
+    if (result.LogPosition() >= first.LogPosition()) result = first;  // the whole last page is redone
+    FDocumentLayout->Counters().ResetFrom(result.LogPosition());
+    if (cleared == TdxClearInvalidatedContentResult::RestartFromTheStartOfSection)
+      RestartFormattingFromTheStartOfSection();
+    else
+      RestartFormattingFromTheMiddleOfSection();
+    return result;
+  }
+  Reset(AKeepFloatingObjects);
+  AFrom = TdxDocumentModelPosition::FromParagraphStart(FPieceTable, 0);
+  return AFrom;
+}
+
+void TdxDocumentFormattingController::ResetFromTheStartOfRowAtCurrentPage(
+    const TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, bool AForceRestart) {
+  const TdxClearInvalidatedContentResult cleared =
+      ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(AFrom, false, AKeepFloatingObjects);
+  if (cleared == TdxClearInvalidatedContentResult::NoRestart && !AForceRestart) return;
+  TdxDocumentModelPosition pos = CleanupEmptyBoxesForCurrentPage(AFrom);
+  if (TdxPage* page = FPageController->LastPage()) {
+    page->SetPrimaryFormattingComplete(false);
+    page->SetSecondaryFormattingComplete(false);
+    page->SetCheckSpellingComplete(false);
+    const TdxDocumentModelPosition first = page->GetFirstPosition(FPieceTable);
+    if (first.LogPosition() <= pos.LogPosition()) pos = first;
+  }
+  FDocumentLayout->Counters().ResetFrom(pos.LogPosition());
+  RestartFormattingFromTheStartOfRowAtCurrentPage(cleared, pos);
+}
+
+void TdxDocumentFormattingController::RestartFormattingFromTheStartOfRowAtCurrentPage(
+    TdxClearInvalidatedContentResult AClearContentResult, const TdxDocumentModelPosition&) {
+  TdxColumn* column = LastColumn();
+  if (AClearContentResult == TdxClearInvalidatedContentResult::RestartFromTheStartOfSection)
+    FPageController->RestartFormattingFromTheStartOfSection();
+  else
+    FPageController->RestartFormattingFromTheStartOfRowAtCurrentPage();
+  TdxSection* section = DocumentModel()->GetSection(FPageController->CurrentSectionIndex());
+  FPageAreaController->RestartFormattingFromTheStartOfRowAtCurrentPage();
+  FColumnController->RestartFormattingFromTheStartOfRowAtCurrentPage();
+  FRowsController->RestartFormattingFromTheStartOfRowAtCurrentPage(section, column);
+}
+
+void TdxDocumentFormattingController::RestartFormattingFromTheStartOfSection() {
+  TdxPage* page = FPageController->LastPage();
+  TdxPageArea* area = page->Areas().Last();
+  TdxColumn* column = area->Columns().Last();
+  FPageController->RestartFormattingFromTheStartOfSection();
+  TdxSection* section = FPageController->CurrentSection();
+  FPageAreaController->RestartFormattingFromTheStartOfSection(section, page->Areas().Count() - 1);
+  const int32_t index = area->Columns().IndexOf(column);
+  FColumnController->RestartFormattingFromTheStartOfSection(section, index);
+  if (index >= 0 && index < FColumnController->TopLevelColumnsCount())
+    column->SetBounds(FColumnController->ColumnsBounds()[static_cast<size_t>(index)]);
+  FRowsController->RestartFormattingFromTheStartOfSection(section, column);
+}
+
+void TdxDocumentFormattingController::RestartFormattingFromTheMiddleOfSection() {
+  TdxPage* page = FPageController->LastPage();
+  TdxPageArea* area = page->Areas().Last();
+  TdxColumn* column = area->Columns().Last();
+  FPageController->RestartFormattingFromTheMiddleOfSection(
+      DocumentModel()->GetSection(FPageController->CurrentSectionIndex()));
+  TdxSection* section = FPageController->CurrentSection();
+  FPageAreaController->RestartFormattingFromTheMiddleOfSection(section, page->Areas().Count() - 1);
+  const int32_t index = area->Columns().IndexOf(column);
+  FColumnController->RestartFormattingFromTheMiddleOfSection(section, index);
+  if (index >= 0 && index < FColumnController->TopLevelColumnsCount())
+    column->SetBounds(FColumnController->ColumnsBounds()[static_cast<size_t>(index)]);
+  FRowsController->RestartFormattingFromTheMiddleOfSection(section, column);
+}
+
+void TdxDocumentFormattingController::BeginNextSectionFormatting(int32_t ASectionIndex) {
+  FPageController->BeginNextSectionFormatting(ASectionIndex);
+  const int32_t columns = FColumnController->TopLevelColumnsCount();
+  TdxSection* section = FPageController->CurrentSection();
+  FPageAreaController->BeginSectionFormatting(section, columns);
+  FColumnController->BeginSectionFormatting(section);
+  FRowsController->BeginSectionFormatting(section);
+}
+
+bool TdxDocumentFormattingController::PositionSectionBreakAfterParagraphBreak(int32_t AParagraphIndex,
+                                                                              int32_t ARunIndex) const {
+  return ARunIndex > 0 && FPieceTable->Paragraphs()->GetItem(AParagraphIndex)->Length() == 1 &&
+         dynamic_cast<const TdxSectionRun*>(FPieceTable->Runs()->GetItem(ARunIndex)) != nullptr;
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::EnsurePositionVisible(
+    TdxDocumentModelPosition& APos) {
+  const int32_t paragraphIndex = APos.ParagraphIndex();
+  APos = EnsureRunVisible(APos);
+  APos = EnsureParagraphVisible(APos);
+  if (APos.ParagraphIndex() != paragraphIndex) APos = EnsureTopLevelParagraph(APos);
+  return APos;
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::EnsureTopLevelParagraph(
+    const TdxDocumentModelPosition& APos) const {
+  // A position moved into a table restarts with the whole outermost table.
+  TdxTableCell* cell = FPieceTable->TableCellsManager()->GetCell(APos.ParagraphIndex());
+  if (!cell) return APos;
+  TdxTable* table = cell->Table();
+  while (table->ParentCell()) table = table->ParentCell()->Table();
+  return TdxDocumentModelPosition::FromParagraphStart(FPieceTable, table->StartParagraphIndex());
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::EnsureRunVisible(TdxDocumentModelPosition& APos) {
+  TdxVisibleTextFilterBase& filter = *FPieceTable->VisibleTextFilter();
+  if (filter.IsRunVisible(APos.RunIndex())) return APos;
+  TdxTableCellsManager& cells = *FPieceTable->TableCellsManager();
+  int32_t paragraph = APos.ParagraphIndex();
+  const TdxTableCell* startCell = cells.GetCell(paragraph);
+  int32_t run = APos.RunIndex();
+  for (;;) {
+    if (filter.IsRunVisible(run) && !PositionSectionBreakAfterParagraphBreak(paragraph, run)) break;
+    --run;
+    if (run < 0) break;
+    const int32_t firstRun = FPieceTable->Paragraphs()->GetItem(paragraph)->FirstRunIndex();
+    if (run < firstRun) {
+      const int32_t previous = paragraph - 1;
+      const bool leavesCell =
+          startCell ? previous < startCell->StartParagraphIndex() : cells.GetCell(previous) != nullptr;
+      if (leavesCell) {
+        run = firstRun;
+        break;
+      }
+      paragraph = previous;
+    }
+  }
+  APos.SetRunIndex(run);
+  APos.SetParagraphIndex(paragraph);
+  return APos;
+}
+
+TdxDocumentModelPosition TdxDocumentFormattingController::EnsureParagraphVisible(
+    TdxDocumentModelPosition& APos) {
+  TdxParagraphCollection& paragraphs = *FPieceTable->Paragraphs();
+  TdxVisibleTextFilterBase& filter = *FPieceTable->VisibleTextFilter();
+  const auto isSectionRun = [&](int32_t ARunIndex) {
+    return dynamic_cast<const TdxSectionRun*>(FPieceTable->Runs()->GetItem(ARunIndex)) != nullptr;
+  };
+  int32_t i = APos.ParagraphIndex();
+  while (i > 0) {
+    const TdxParagraph* paragraph = paragraphs.GetItem(i);
+    if (isSectionRun(paragraph->LastRunIndex())) {
+      --i;
+      continue;
+    }
+    if (paragraph->Length() == 1 && i + 1 < paragraphs.Count()) {
+      const TdxParagraph* next = paragraphs.GetItem(i + 1);
+      if (next->Length() == 1 && isSectionRun(next->FirstRunIndex())) {
+        --i;
+        continue;
+      }
+    }
+    break;
+  }
+  TdxTableCellsManager& cells = *FPieceTable->TableCellsManager();
+  const TdxTableCell* cell = cells.GetCell(i);
+  const int32_t bound = cell ? cell->StartParagraphIndex() : 0;
+  while (i > bound) {
+    if (filter.IsRunVisible(paragraphs.GetItem(i - 1)->LastRunIndex())) break;
+    if (!cell && cells.GetCell(i - 1)) break;
+    --i;
+  }
+  APos = TdxDocumentModelPosition::FromParagraphStart(FPieceTable, i);
+  return APos;
+}
+
+void TdxDocumentFormattingController::RaisePageFormattingStarted(TdxPage* APage) {
+  if (!PageFormattingStarted.Empty())
+    PageFormattingStarted.Invoke(TdxPageFormattingCompleteEventArgs(APage, false));
+}
+
+void TdxDocumentFormattingController::RaisePageFormattingComplete(TdxPage* APage,
+                                                                  bool ADocumentFormattingComplete) {
+  if (!PageFormattingComplete.Empty())
+    PageFormattingComplete.Invoke(TdxPageFormattingCompleteEventArgs(APage, ADocumentFormattingComplete));
+}
+
+void TdxDocumentFormattingController::RaiseResetSecondaryFormattingForPage(TdxPage* APage,
+                                                                           int32_t APageIndex) {
+  if (!ResetSecondaryFormattingForPage.Empty())
+    ResetSecondaryFormattingForPage.Invoke(TdxResetSecondaryFormattingForPageArgs(APage, APageIndex));
+}
+
+void TdxDocumentFormattingController::OnPageFormattingComplete(TdxPage* APage) {
+  FPageController->FinalizePagePrimaryFormatting(APage, false);
+  FRowsController->OnPageFormattingComplete(FPageController->CurrentSection(), APage);
+  APage->SetPrimaryFormattingComplete(true);
+  // While formatting runs the count only grows: pages not laid out yet still count.
+  int32_t count = PageCount() + APage->NumSkippedPages();
+  if (count < FDocumentPageCount) count = FDocumentPageCount;
+  if (count != FDocumentPageCount) SetPageCount(count, false);
+  RaisePageFormattingComplete(APage, false);
+}
+
+void TdxDocumentFormattingController::NotifyDocumentFormattingComplete() {
+  TdxPage* page = FPageController->LastPage();
+  if (!page) return;
+  FPageController->FinalizePagePrimaryFormatting(page, true);
+  FRowsController->OnPageFormattingComplete(FPageController->CurrentSection(), page);
+  page->SetPrimaryFormattingComplete(true);
+  const int32_t count = PageCount() + page->NumSkippedPages();
+  if (count != FDocumentPageCount) SetPageCount(count, true);
+  RaisePageFormattingComplete(page, true);
+}
+
+void TdxDocumentFormattingController::SetPageCount(int32_t APageCount, bool APrimaryFormattingFinished) {
+  FDocumentPageCount = APageCount;
+  FPieceTable->ContentType()->SetPageCount(APageCount);
+  if (!APrimaryFormattingFinished && FPageCountSinceLastResetSecondaryFormatting < 100) {
+    ++FPageCountSinceLastResetSecondaryFormatting;
+    return;
+  }
+  FPageCountSinceLastResetSecondaryFormatting = 0;
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  for (int32_t i = 0; i < pages.Count(); ++i) {
+    TdxPage* page = pages[i];
+    if (page->NumPages() == APageCount) continue;
+    page->SetNumPages(APageCount);
+    if (!page->SecondaryFormattingComplete()) continue;
+    page->SetSecondaryFormattingComplete(false);
+    page->SetCheckSpellingComplete(false);
+    RaiseResetSecondaryFormattingForPage(page, i);
+  }
+}
+
+void TdxDocumentFormattingController::RememberLayoutExtent() {
+  FLayoutRunCount = FPieceTable->Runs()->Count();
+  FLayoutEndLogPosition = FPieceTable->DocumentEndLogPosition();
+}
+
+void TdxDocumentFormattingController::DropKeptPages() {
+  FDroppedPages.Clear();
+  FDroppedPreviousLineNumbers.clear();
+  FDroppedRunDelta = 0;
+}
+
+namespace DocumentFormattingControllerDetail {
+
+// The line number of the last row of a page; 0 for a page without rows.
+int32_t LastLineNumber(const TdxPage& APage) {
+  for (int32_t a = APage.Areas().Count() - 1; a >= 0; --a) {
+    const TdxColumnCollection& columns = APage.Areas()[a]->Columns();
+    for (int32_t c = columns.Count() - 1; c >= 0; --c)
+      if (!columns[c]->Rows().Empty()) return columns[c]->Rows().Last()->LineNumber();
+  }
+  return 0;
+}
+
+}  // namespace DocumentFormattingControllerDetail
+
+TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
+    TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, const TdxDocumentModelPosition& AChangeEnd) {
+  DropKeptPages();
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  // Only a finished layout can be completed by its old tail, and only when the model still has
+  // the runs the tail refers to once shifted.
+  const bool complete = !pages.Empty() && pages.Last()->PrimaryFormattingComplete();
+  std::vector<int32_t> lastLines;
+  if (complete)
+    for (int32_t i = 0; i < pages.Count(); ++i)
+      lastLines.push_back(DocumentFormattingControllerDetail::LastLineNumber(*pages[i]));
+  const int32_t runDelta = FPieceTable->Runs()->Count() - FLayoutRunCount;
+  if (complete) FPageController->SetDroppedPagesReceiver(&FDroppedPages);
+  TdxDocumentModelPosition result;
+  try {
+    result = ResetFromCore(AFrom, AKeepFloatingObjects);
+  } catch (...) {
+    FPageController->SetDroppedPagesReceiver(nullptr);
+    DropKeptPages();
+    throw;
+  }
+  FPageController->SetDroppedPagesReceiver(nullptr);
+  FDroppedRunDelta = runDelta;
+  for (int32_t i = 0; i < FDroppedPages.Count(); ++i) {
+    const int32_t index = FDroppedPages[i]->PageIndex();
+    FDroppedPreviousLineNumbers.push_back(index > 0 && index <= static_cast<int32_t>(lastLines.size())
+                                              ? lastLines[static_cast<size_t>(index - 1)]
+                                              : 0);
+  }
+  // A kept page that begins inside the changed range shows text that changed.
+  while (!FDroppedPages.Empty()) {
+    const int32_t start = ShiftedFirstLogPosition(FDroppedPages[0]);
+    if (start >= 0 && start > AChangeEnd.LogPosition()) break;
+    FDroppedPages.Delete(0);
+    FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin());
+  }
+  RememberLayoutExtent();
+  return result;
+}
+
+int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage) const {
+  const TdxFormatterPosition first = APage->GetFirstFormatterPosition();
+  const int64_t run = static_cast<int64_t>(first.RunIndex) + FDroppedRunDelta;
+  if (run < 0 || run >= FPieceTable->Runs()->Count()) return -1;
+  const int32_t runIndex = static_cast<int32_t>(run);
+  if (first.Offset < 0 || first.Offset >= FPieceTable->Runs()->GetItem(runIndex)->Length()) return -1;
+  return TdxDocumentModelPosition::FromRunStart(FPieceTable, runIndex).LogPosition() + first.Offset;
+}
+
+void TdxDocumentFormattingController::ShiftPageRunIndices(TdxPage* APage, int32_t ADelta) const {
+  if (ADelta == 0) return;
+  // A row shows the boxes its paragraph keeps between passes, and boxes cut from them. The kept
+  // ones move with their paragraph's collection, once, even when a pass over the paragraph has
+  // moved them already; only the others are shifted here.
+  std::vector<TdxSimpleParagraph*> paragraphs;
+  for (int32_t a = 0; a < APage->Areas().Count(); ++a) {
+    TdxColumnCollection& columns = APage->Areas()[a]->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c) {
+      TdxRowCollection& rows = columns[c]->Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r) {
+        TdxRow* row = rows[r];
+        auto* paragraph = dynamic_cast<TdxSimpleParagraph*>(row->Paragraph());
+        const TdxSimpleParagraphBoxCollection* kept = paragraph ? &paragraph->BoxCollection() : nullptr;
+        if (kept && !kept->IsValid()) kept = nullptr;
+        for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
+          TdxBox* box = row->Boxes()[b];
+          if (!kept || !kept->InnerCollection().Contains(box)) box->OffsetRunIndices(ADelta);
+        }
+        TdxBox* numbering = row->NumberingListBox();
+        if (numbering && (!kept || kept->NumberingListBox() != numbering))
+          numbering->OffsetRunIndices(ADelta);
+        if (paragraph && (paragraphs.empty() || paragraphs.back() != paragraph))
+          paragraphs.push_back(paragraph);
+      }
+    }
+  }
+  for (TdxSimpleParagraph* paragraph : paragraphs) {
+    TdxSimpleParagraphBoxCollection& kept = paragraph->BoxCollection();
+    if (kept.IsValid()) kept.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
+  }
+}
+
+bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  if (FDroppedPages.Empty() || pages.Count() < 2) return false;
+  TdxPage* fresh = pages.Last();
+  if (fresh->Areas().Count() != 1 || !fresh->IsEmpty()) return false;
+  TdxPage* previous = pages[pages.Count() - 2];
+  const int32_t next = previous->GetLastPosition(FPieceTable).LogPosition() + 1;
+  while (!FDroppedPages.Empty()) {
+    TdxPage* candidate = FDroppedPages[0];
+    const int32_t start = ShiftedFirstLogPosition(candidate);
+    if (start > next) return false;  // the new layout has not reached the old page yet
+    const bool same =
+        start == next && candidate->PageIndex() == fresh->PageIndex() &&
+        candidate->PageOrdinal() == fresh->PageOrdinal() &&
+        candidate->NumSkippedPages() == fresh->NumSkippedPages() && candidate->Bounds() == fresh->Bounds() &&
+        candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
+        candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
+        DocumentFormattingControllerDetail::LastLineNumber(*previous) == FDroppedPreviousLineNumbers.front();
+    if (same) break;
+    // The layout went past this page or meets it in another state: it cannot come back.
+    FDroppedPages.Delete(0);
+    FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin());
+  }
+  if (FDroppedPages.Empty()) return false;
+  FPageController->RemoveLastPage();
+  while (!FDroppedPages.Empty()) {
+    auto* page = static_cast<TdxPage*>(FDroppedPages.Extract(0));
+    ShiftPageRunIndices(page, FDroppedRunDelta);
+    page->SetPageIndex(pages.Count());
+    // What the final pass added was placed by the old run indexes.
+    page->SetSecondaryFormattingComplete(false);
+    page->SetCheckSpellingComplete(false);
+    pages.Add(page);
+  }
+  DropKeptPages();
+  RaisePageCountChanged();
+  // The controllers continue after the last restored page, in its section.
+  TdxSection* section = pages.Last()->Areas().Last()->Section();
+  const int32_t sectionIndex = DocumentModel()->Sections()->IndexOf(section);
+  if (sectionIndex < 0) TdxRichEditExceptions::RaiseInternalError();
+  FPageController->SetCurrentSectionIndex(sectionIndex);
+  RestartFormattingFromTheMiddleOfSection();
+  return true;
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Events.h"
+#include "richedit/layout/ColumnController.h"
+#include "richedit/layout/LayoutControllerTypes.h"
+#include "richedit/layout/PageAreaController.h"
+#include "richedit/layout/PageController.h"
+#include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/Page.h"
+
+class TdxDocumentLayout;
+class TdxDocumentModel;
+class TdxPage;
+class TdxPieceTable;
+class TdxRowsController;
+
+// A page whose secondary formatting must be redone, because its page count changed.
+class TdxResetSecondaryFormattingForPageArgs {
+ public:
+  TdxResetSecondaryFormattingForPageArgs(TdxPage* APage, int32_t APageIndex)
+      : FPage(APage), FPageIndex(APageIndex) {}
+  TdxPage* Page() const { return FPage; }
+  int32_t PageIndex() const { return FPageIndex; }
+
+ private:
+  TdxPage* FPage;  // not owned
+  int32_t FPageIndex;
+};
+
+// Owns the page, page-area, column and rows controllers of one piece table's layout, resets the
+// layout after model changes, restarts formatting at section, page and row boundaries, and
+// publishes the page formatting events and the page count. Each view derives its own and supplies
+// the four controllers; the derived constructor calls Initialize.
+class TdxDocumentFormattingController {
+ public:
+  TdxDocumentFormattingController(TdxDocumentLayout* ADocumentLayout, TdxPieceTable* APieceTable);
+  virtual ~TdxDocumentFormattingController();
+  TdxDocumentFormattingController(const TdxDocumentFormattingController&) = delete;
+  TdxDocumentFormattingController& operator=(const TdxDocumentFormattingController&) = delete;
+
+  TdxDocumentLayout* DocumentLayout() const { return FDocumentLayout; }
+  TdxPieceTable* PieceTable() const { return FPieceTable; }
+  TdxDocumentModel* DocumentModel() const;
+  TdxPageController* PageController() const { return FPageController.get(); }
+  TdxPageAreaController* PageAreaController() const { return FPageAreaController.get(); }
+  TdxColumnController* ColumnController() const { return FColumnController; }
+  void SetColumnController(TdxColumnController* AValue);
+  TdxRowsController* RowsController() const { return FRowsController.get(); }
+  int32_t PageCount() const { return FPageController->PageCount(); }
+  // The page count the document was last told (what a page-count field shows).
+  int32_t DocumentPageCount() const { return FDocumentPageCount; }
+
+  virtual void ClearPages();
+  virtual void RemovePagesFrom(int32_t AIndex);
+  virtual void Reset(bool AKeepFloatingObjects);
+  // AFrom becomes the visible position from which formatting resumes; the result is the first
+  // position whose page is no longer valid.
+  virtual TdxDocumentModelPosition ResetFrom(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects);
+  // The same after an edit of the range up to AChangeEnd: the pages dropped after the changed one
+  // are kept aside, so that TryRestoreDroppedPages can put them back once the layout formatted
+  // again meets them.
+  TdxDocumentModelPosition ResetFrom(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects,
+                                     const TdxDocumentModelPosition& AChangeEnd);
+  // Called by the formatting run when it has just begun a page: when the old page kept aside
+  // starts exactly there (shifted by the edit) with the same section, numbering and line numbers,
+  // the fresh page is replaced by the kept pages and the layout is complete (true).
+  bool TryRestoreDroppedPages();
+  int32_t DroppedPageCount() const { return FDroppedPages.Count(); }
+  virtual void ResetFromTheStartOfRowAtCurrentPage(const TdxDocumentModelPosition& AFrom,
+                                                   bool AKeepFloatingObjects, bool AForceRestart);
+  virtual void RestartFormattingFromTheStartOfRowAtCurrentPage(
+      TdxClearInvalidatedContentResult AClearContentResult, const TdxDocumentModelPosition& AFrom);
+  virtual TdxDocumentModelPosition EnsurePositionVisible(TdxDocumentModelPosition& APos);
+  virtual TdxDocumentModelPosition EnsureParagraphVisible(TdxDocumentModelPosition& APos);
+  virtual TdxDocumentModelPosition EnsureRunVisible(TdxDocumentModelPosition& APos);
+  virtual TdxClearInvalidatedContentResult ClearInvalidatedContent(const TdxDocumentModelPosition& AFrom,
+                                                                   bool ARoundToParagraphBoundary,
+                                                                   bool AKeepFloatingObjects);
+  virtual TdxClearInvalidatedContentResult ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+      const TdxDocumentModelPosition& AFrom, bool ARoundToParagraphBoundary, bool AKeepFloatingObjects);
+  virtual TdxDocumentModelPosition CleanupEmptyBoxesForCurrentPage(const TdxDocumentModelPosition& AFrom);
+  virtual TdxDocumentModelPosition CleanupEmptyBoxes(const TdxDocumentModelPosition& AFrom);
+  TdxFormatterPosition CreateFormatterPosition(const TdxDocumentModelPosition& AFrom,
+                                               bool ARoundToParagraphBoundary) const;
+  virtual void BeginNextSectionFormatting(int32_t ASectionIndex);
+  virtual void RestartFormattingFromTheStartOfSection();
+  virtual void RestartFormattingFromTheMiddleOfSection();
+  bool PositionSectionBreakAfterParagraphBreak(int32_t AParagraphIndex, int32_t ARunIndex) const;
+  void SetPageCount(int32_t APageCount, bool APrimaryFormattingFinished);
+  virtual void NotifyDocumentFormattingComplete();
+  virtual void OnParagraphFormattingComplete(int32_t) {}
+
+  platform::MulticastEvent<> PageCountChanged;
+  platform::MulticastEvent<const TdxResetSecondaryFormattingForPageArgs&> ResetSecondaryFormattingForPage;
+  platform::MulticastEvent<const TdxPageFormattingCompleteEventArgs&> PageFormattingStarted;
+  platform::MulticastEvent<const TdxPageFormattingCompleteEventArgs&> PageFormattingComplete;
+
+ protected:
+  virtual std::unique_ptr<TdxPageController> CreatePageController() = 0;
+  virtual std::unique_ptr<TdxPageAreaController> CreatePageAreaController();
+  virtual TdxColumnController* CreateColumnController() = 0;
+  virtual std::unique_ptr<TdxRowsController> CreateRowController() = 0;
+  virtual void RaisePageFormattingStarted(TdxPage* APage);
+  virtual void RaisePageFormattingComplete(TdxPage* APage, bool ADocumentFormattingComplete);
+  virtual void RaisePageCountChanged() { PageCountChanged.Invoke(); }
+  virtual void RaiseResetSecondaryFormattingForPage(TdxPage* APage, int32_t APageIndex);
+  virtual void OnPageFormattingComplete(TdxPage* APage);
+  // Creates the controllers and resets them; the factories are virtual.
+  void Initialize();
+
+ private:
+  TdxColumn* LastColumn() const;
+  TdxFormatterPosition ClearControllers(const TdxFormatterPosition& APos, int32_t AParagraphIndex);
+  TdxDocumentModelPosition EnsureTopLevelParagraph(const TdxDocumentModelPosition& APos) const;
+  TdxDocumentModelPosition ResetFromCore(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects);
+  void RememberLayoutExtent();
+  void DropKeptPages();
+  // The first log position of a kept page in the model as it is now.
+  int32_t ShiftedFirstLogPosition(TdxPage* APage) const;
+  void ShiftPageRunIndices(TdxPage* APage, int32_t ADelta) const;
+
+  TdxDocumentLayout* FDocumentLayout;  // not owned
+  TdxPieceTable* FPieceTable;          // not owned
+  std::unique_ptr<TdxPageController> FPageController;
+  std::unique_ptr<TdxRowsController> FRowsController;
+  std::unique_ptr<TdxPageAreaController> FPageAreaController;
+  TdxColumnController* FColumnController = nullptr;  // counted
+  int32_t FPageCountSinceLastResetSecondaryFormatting = 0;
+  int32_t FDocumentPageCount = 0;
+  // The model's extent the layout's run indexes refer to, and the pages kept aside by the last
+  // reset with the line number before each and the run shift they need.
+  int32_t FLayoutRunCount = 0;
+  int32_t FLayoutEndLogPosition = 0;
+  TdxPageCollection FDroppedPages;
+  std::vector<int32_t> FDroppedPreviousLineNumbers;
+  int32_t FDroppedRunDelta = 0;
+};

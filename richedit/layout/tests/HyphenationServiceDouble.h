@@ -1,0 +1,19 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "richedit/layout/HyphenationService.h"
+
+// Answers fixed break lists for known words and nothing for the others; counts its calls.
+class TdxHyphenationServiceDouble : public IdxHyphenationService {
+ public:
+  std::map<String, std::vector<int32_t>> Breaks;
+  int32_t Calls = 0;
+
+  std::vector<int32_t> Hyphenate(const String& AWord) override {
+    ++Calls;
+    auto it = Breaks.find(AWord);
+    return it == Breaks.end() ? std::vector<int32_t>{} : it->second;
+  }
+};

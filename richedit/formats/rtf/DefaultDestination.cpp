@@ -18,6 +18,7 @@
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentProperties.h"
+#include "richedit/model/DocumentVariables.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldHistoryItems.h"
 #include "richedit/model/InlineObjectRun.h"
@@ -70,6 +71,10 @@ void RangePermissionKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
 
 void UserTableKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxUserTableDestination>(&AImporter));
+}
+
+void DocumentVariableKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.SetDestination(std::make_unique<TdxDocumentVariableDestination>(&AImporter));
 }
 
 void InfoKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
@@ -146,10 +151,11 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("footnote", FootNoteKeywordHandler);
   result.Add("chftn", NoteMarkKeywordHandler);
   result.Add("ftnalt", EndNoteKeywordHandler);
+  result.Add("docvar", DocumentVariableKeywordHandler);
   // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
   // field's code outside a field group has no field to belong to.
   for (const char* keyword : {"annotation", "atnauthor", "atnid", "atrfstart", "atrfend", "revtbl", "fldinst",
-                              "docvar", "mailmerge", "pntxtb", "pntxta", "object", "xmlnstbl"})
+                              "mailmerge", "pntxtb", "pntxta", "object", "xmlnstbl"})
     result.Add(keyword, SkipGroupKeywordHandler);
   return result;
 }
@@ -668,6 +674,8 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
         model->DocumentProperties()->SetHyphenateDocument(properties.FHyphenateDocument);
         if (properties.FPageBackColor)
           model->DocumentProperties()->SetPageBackColor(*properties.FPageBackColor);
+        for (const auto& [name, value] : properties.FDocumentVariables)
+          model->Variables()->Add(name, platform::Variant(value));
       },
       [&] { model->EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false); });
 }

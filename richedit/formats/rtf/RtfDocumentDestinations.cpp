@@ -199,6 +199,29 @@ void TdxUserTableDestination::NestedGroupFinished(TdxRichEditRtfDestinationBase*
     Importer()->DocumentProperties().FUserNames.push_back(platform::Trim(nested->Value()));
 }
 
+std::unique_ptr<TdxStringValueDestination> TdxDocumentVariableDestination::CreateEmptyClone() {
+  return std::make_unique<TdxDocumentVariableDestination>(Importer());
+}
+
+void TdxDocumentVariableDestination::NestedGroupFinished(TdxRichEditRtfDestinationBase* ADestination) {
+  TdxStringValueDestination::NestedGroupFinished(ADestination);
+  auto* nested = dynamic_cast<TdxDocumentVariableDestination*>(ADestination);
+  if (nested == nullptr) return;
+  const String text = platform::Trim(nested->Text());
+  if (FIsNameRead) {
+    FName = text;
+    FIsNameRead = false;
+  } else {
+    FValue = text;
+  }
+}
+
+void TdxDocumentVariableDestination::AfterPopRtfState() {
+  TdxStringValueDestination::AfterPopRtfState();
+  if (FName.empty() || FValue.empty()) return;
+  Importer()->DocumentProperties().FDocumentVariables.emplace_back(FName, FValue);
+}
+
 String TdxRtfPermissionGroups::NameOf(int32_t ANumber) {
   if (ANumber < First || ANumber >= First + static_cast<int32_t>(GroupNames.size())) return String();
   return GroupNames[static_cast<size_t>(ANumber - First)];

@@ -125,6 +125,23 @@ class TdxUserTableDestination : public TdxStringValueDestination {
   std::unique_ptr<TdxStringValueDestination> CreateEmptyClone() override;
 };
 
+// docvar: a document variable as two nested groups, the name and the value. The value is taken
+// whole (semicolons included), so that a variable written here reads back as it was.
+class TdxDocumentVariableDestination : public TdxStringValueDestination {
+ public:
+  using TdxStringValueDestination::TdxStringValueDestination;
+  void NestedGroupFinished(TdxRichEditRtfDestinationBase* ADestination) override;
+  void AfterPopRtfState() override;
+
+ protected:
+  std::unique_ptr<TdxStringValueDestination> CreateEmptyClone() override;
+
+ private:
+  String FName;
+  String FValue;
+  bool FIsNameRead = true;
+};
+
 // The fixed group numbers of range permissions, shared by the reader and the writer.
 struct TdxRtfPermissionGroups {
   static constexpr int32_t First = 65530;

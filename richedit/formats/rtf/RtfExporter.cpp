@@ -20,6 +20,7 @@
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentProperties.h"
+#include "richedit/model/DocumentVariables.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/FloatingObject.h"
@@ -424,6 +425,22 @@ void TdxRtfExporter::ExportDocumentProperties() {
     }
   }
   TdxRtfShapeExporter(*this).ExportPageBackground();
+  ExportDocumentVariables();
+}
+
+void TdxRtfExporter::ExportDocumentVariables() {
+  TdxDocumentVariableCollection& variables = *DocumentModel()->Variables();
+  for (const String& name : variables.GetVariableNames()) {
+    FContent.OpenGroup();
+    FContent.WriteCommand("\\*\\docvar");
+    FContent.OpenGroup();
+    FContent.WriteText(name);
+    FContent.CloseGroup();
+    FContent.OpenGroup();
+    FContent.WritePCData(variables.GetItem(name).ToString());
+    FContent.CloseGroup();
+    FContent.CloseGroup();
+  }
 }
 
 void TdxRtfExporter::ExportSection(int32_t ASectionIndex) {

@@ -134,6 +134,8 @@ class TdxRtfExporter : public TdxSimpleDocumentModelExporter {
   // The information group with the protection password, the compatibility switches and the
   // document-wide settings, written before the content.
   void ExportDocumentProperties();
+  // Each variable as an ignorable group of its name and value.
+  void ExportDocumentVariables();
   // "\sectd" and the section's settings that differ from the defaults, then its own headers
   // and footers.
   void ExportSection(int32_t ASectionIndex);

@@ -227,6 +227,8 @@ struct TdxRtfDocumentProperties {
   bool FHyphenateDocument = false;
   // The page colour of the background group; none when the file gives none.
   std::optional<uint32_t> FPageBackColor;
+  // The document variables, name and value, in file order; a later one of a name wins.
+  std::vector<std::pair<String, String>> FDocumentVariables;
 };
 
 enum class TdxRichEditRtfParsingState : uint8_t { Normal, BinData, HexData };

@@ -11,6 +11,7 @@
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentVariables.h"
 #include "richedit/model/FootNote.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/PieceTable.h"
@@ -151,3 +152,31 @@ TEST_F(RtfNotesTest, ANoteInsideATextBoxIsReadInPlace) {
   EXPECT_EQ(FModel.FootNotes()->Count(), 0);
   EXPECT_EQ(Text(Main(FModel)).find("[f"), std::string::npos);
 }
+
+namespace {
+
+// Document variables: name and value groups, trimmed, empty ones ignored, later ones winning;
+// written back as they were, semicolons and non-Latin text included.
+TEST_F(RtfNotesTest, DocumentVariablesAreReadAndWrittenBack) {
+  Load(FModel,
+       "{\\rtf1\\ansi{\\*\\docvar {Client}{ACME Ltd}}{\\*\\docvar { Spaced }{ value }}{\\*\\docvar {Empty}{}}"
+       "{\\*\\docvar {}{orphan}}{\\*\\docvar {Twice}{1}}{\\*\\docvar {Twice}{2}}{\\*\\docvar "
+       "{List}{b;c}}text}");
+  TdxDocumentVariableCollection& variables = *FModel.Variables();
+  EXPECT_EQ(variables.Count(), 4);
+  EXPECT_EQ(variables.GetItem(u"Client").ToString(), u"ACME Ltd");
+  EXPECT_EQ(variables.GetItem(u"Spaced").ToString(), u"value");
+  EXPECT_EQ(variables.GetItem(u"Twice").ToString(), u"2");
+  EXPECT_EQ(variables.GetItem(u"List").ToString(), u"b;c");
+  EXPECT_EQ(Text(Main(FModel)), "text\\r");
+
+  variables.Add(u"Город", platform::Variant(String(u"Москва {центр} \\ 7")));
+  const std::string rtf = Write(FModel);
+  TdxDocumentModel reopened;
+  Load(reopened, rtf);
+  EXPECT_EQ(reopened.Variables()->Count(), 5) << rtf;
+  EXPECT_EQ(reopened.Variables()->GetItem(u"Город").ToString(), u"Москва {центр} \\ 7") << rtf;
+  EXPECT_EQ(reopened.Variables()->GetItem(u"List").ToString(), u"b;c");
+}
+
+}  // namespace

@@ -6,43 +6,64 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
+#include "platform/graphics/Canvas.h"
 #include "richedit/model/utils/Types.h"
 
-// The drawing surface the layout exporters paint on, free of any toolkit: the views hand in a
-// painter over their canvas, tests a recording one. Rectangles are in the surface's units
-// (layout units for the page exporters, pixels for the overlays).
+// The painter the layout exporters and the selection overlay draw with, over a toolkit-free
+// canvas: the views hand in their paint's canvas, tests a recording one. Rectangles are in the
+// canvas's units (layout units for the page exporters, pixels for the overlays).
 class TdxPainter {
  public:
+  explicit TdxPainter(platform::Canvas* ACanvas) : FCanvas(ACanvas) {}
   virtual ~TdxPainter() = default;
+  TdxPainter(const TdxPainter&) = delete;
+  TdxPainter& operator=(const TdxPainter&) = delete;
 
-  virtual float DpiY() const = 0;
+  platform::Canvas& Canvas() const { return *FCanvas; }
+  float DpiY() const { return FCanvas->DpiY(); }
   // Whether a world transform other than the identity is in force.
-  virtual bool HasTransform() const = 0;
+  bool HasTransform() const { return FCanvas->HasTransform(); }
 
-  virtual void FillRectangle(TdxAlphaColor AColor, const TRect& ABounds) = 0;
-  // A 50 percent hatch of AForeColor over ABackColor (0: the background shows through).
-  virtual void FillHatchedRectangle(TdxAlphaColor AForeColor, TdxAlphaColor ABackColor,
-                                    const TRect& ABounds) = 0;
-  virtual void FillEllipse(TdxAlphaColor AColor, const TRect& ABounds) = 0;
-  virtual void DrawRectangle(TdxAlphaColor AColor, float AWidth, const TRect& ABounds) = 0;
-  virtual void DrawEllipse(TdxAlphaColor AColor, float AWidth, const TRect& ABounds) = 0;
-  virtual void DrawLine(TdxAlphaColor AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) = 0;
-  // AFontName at ASizeInPoints; the surface substitutes a metric-compatible face when needed.
-  virtual void DrawString(const String& AText, const String& AFontName, float ASizeInPoints,
-                          TdxAlphaColor AColor, const TRect& ABounds) = 0;
-  virtual TSize MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) = 0;
-  // An image given as PNG bytes, stretched into ABounds.
-  virtual void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) = 0;
+  void FillRectangle(TdxAlphaColor AColor, const TRect& ABounds) { FCanvas->FillRectangle(AColor, ABounds); }
+  void FillHatchedRectangle(TdxAlphaColor AForeColor, TdxAlphaColor ABackColor, const TRect& ABounds) {
+    FCanvas->FillHatchedRectangle(AForeColor, ABackColor, ABounds);
+  }
+  void FillEllipse(TdxAlphaColor AColor, const TRect& ABounds) { FCanvas->FillEllipse(AColor, ABounds); }
+  void DrawRectangle(TdxAlphaColor AColor, float AWidth, const TRect& ABounds) {
+    FCanvas->DrawRectangle(AColor, AWidth, ABounds);
+  }
+  void DrawEllipse(TdxAlphaColor AColor, float AWidth, const TRect& ABounds) {
+    FCanvas->DrawEllipse(AColor, AWidth, ABounds);
+  }
+  void DrawLine(TdxAlphaColor AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) {
+    FCanvas->DrawLine(AColor, AWidth, AFrom, ATo);
+  }
+  void DrawString(const String& AText, const String& AFontName, float ASizeInPoints, TdxAlphaColor AColor,
+                  const TRect& ABounds) {
+    FCanvas->DrawString(AText, AFontName, ASizeInPoints, AColor, ABounds);
+  }
+  TSize MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) {
+    return FCanvas->MeasureString(AText, AFontName, ASizeInPoints);
+  }
+  void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) {
+    FCanvas->DrawImage(APngData, ASize, ABounds);
+  }
 
-  virtual TdxRectF RectangularClipBounds() const = 0;
-  virtual void SetClipBounds(const TdxRectF& ABounds) = 0;
+  TdxRectF RectangularClipBounds() const {
+    const platform::CanvasRectF clip = FCanvas->RectangularClipBounds();
+    return {clip.Left, clip.Top, clip.Right, clip.Bottom};
+  }
+  void SetClipBounds(const TdxRectF& ABounds) {
+    FCanvas->SetClipBounds({ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Bottom});
+  }
 
-  // Rotation about ACenter by AAngleInDegrees (clockwise), applied before the current transform.
-  virtual void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) = 0;
-  virtual void PopTransform() = 0;
-  virtual void PushSmoothingMode(bool AHighQuality) = 0;
-  virtual void PopSmoothingMode() = 0;
-  virtual void FinishPaint() {}
+  void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) {
+    FCanvas->PushRotationTransform(ACenter, AAngleInDegrees);
+  }
+  void PopTransform() { FCanvas->PopTransform(); }
+  void PushSmoothingMode(bool AHighQuality) { FCanvas->PushSmoothingMode(AHighQuality); }
+  void PopSmoothingMode() { FCanvas->PopSmoothingMode(); }
+  void FinishPaint() { FCanvas->FinishPaint(); }
 
   // A whole number of turns (within 0.0001 degrees) leaves the drawing upright, so nothing is
   // pushed and the caller must not pop.
@@ -56,4 +77,7 @@ class TdxPainter {
     PushRotationTransform(ACenter, AAngleInDegrees);
     return true;
   }
+
+ private:
+  platform::Canvas* FCanvas;  // not owned
 };

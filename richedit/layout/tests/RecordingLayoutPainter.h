@@ -6,16 +6,18 @@
 #include <string>
 
 #include "platform/core/String.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/testing/RecordingPainter.h"
 #include "richedit/layout/Painter.h"
 
-class TdxRecordingLayoutPainter : public TdxPainter {
+class TdxRecordingLayoutPainter : public platform::Canvas, public TdxPainter {
  public:
+  TdxRecordingLayoutPainter() : TdxPainter(this) {}
   platform::testing::RecordingPainter Recorder;
   float Dpi = 96;
   int32_t TransformDepth = 0;
   int32_t SmoothingDepth = 0;
-  TdxRectF Clip{-1e9f, -1e9f, 1e9f, 1e9f};
+  platform::CanvasRectF Clip{-1e9f, -1e9f, 1e9f, 1e9f};
   int32_t CharWidth = 5;
   int32_t CharHeight = 10;
 
@@ -57,8 +59,8 @@ class TdxRecordingLayoutPainter : public TdxPainter {
     return {static_cast<int32_t>(AText.size()) * CharWidth, CharHeight};
   }
   void DrawImage(const uint8_t*, size_t, const TRect& R) override { Record("DrawImage", R, 0); }
-  TdxRectF RectangularClipBounds() const override { return Clip; }
-  void SetClipBounds(const TdxRectF& ABounds) override { Clip = ABounds; }
+  platform::CanvasRectF RectangularClipBounds() const override { return Clip; }
+  void SetClipBounds(const platform::CanvasRectF& ABounds) override { Clip = ABounds; }
   void PushRotationTransform(const TPoint& C, float AAngle) override {
     ++TransformDepth;
     Recorder.Record("PushRotation", static_cast<float>(C.X), static_cast<float>(C.Y), AAngle, 0, 0);

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/graphics/Canvas.h"
 #include "richedit/layout/SelectionLayout.h"
 #include "richedit/layout/SelectionPainters.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
@@ -156,4 +157,19 @@ TEST(TdxRichEditSelectionPainter, AnchorIconSitsLeftOfTheSnappedPoint) {
   EXPECT_EQ(png[1], 'P');
   EXPECT_EQ(png[19], 16);
   EXPECT_EQ(png[23], 16);
+}
+
+TEST(TdxRichEditSelectionPainter, AnchorIconDecodesOnARealCanvas) {
+  auto canvas = platform::ImageCanvas::Create(32, 16, 96);
+  TdxPainter painter(canvas.get());
+  TdxSemitransparentSelectionPainter selection(&painter);
+  selection.DrawAnchor({16, 0}, 1.0);
+  int opaque = 0;
+  for (int x = 0; x < 32; ++x)
+    for (int y = 0; y < 16; ++y)
+      if ((canvas->Pixel(x, y) >> 24) == 0xFF) {
+        ++opaque;
+        EXPECT_LT(x, 16);  // left of the anchor point only
+      }
+  EXPECT_GT(opaque, 20);
 }

@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "richedit/model/Box.h"
+#include "richedit/model/BoxCollection.h"
+#include "richedit/model/Column.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/Row.h"
+#include "richedit/model/SimpleRow.h"
+#include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -111,3 +119,115 @@ std::vector<TRect> SplitSpaceBoxCharacterBounds(const TRect& ABounds, int32_t AC
   }
   return result;
 }
+
+void TdxDocumentLayoutExporter::ExportPage(TdxPage* APage) {
+  if (APage == nullptr) return;
+  // Headers and footers first, so that the body lies over them.
+  if (APage->Header() != nullptr) ExportPageHeader(APage);
+  if (APage->Footer() != nullptr) ExportPageFooter(APage);
+  ExportPageMainAreas(APage);
+}
+
+void TdxDocumentLayoutExporter::ExportPageHeader(TdxPage* APage) {
+  ExportPageHeaderFooterBase(APage->Header());
+}
+
+void TdxDocumentLayoutExporter::ExportPageFooter(TdxPage* APage) {
+  ExportPageHeaderFooterBase(APage->Footer());
+}
+
+void TdxDocumentLayoutExporter::ExportPageHeaderFooterBase(TdxHeaderFooterPageAreaBase* AArea) {
+  if (AArea == nullptr) return;
+  const TRect& content = AArea->ContentBounds();
+  const TdxRectF clip =
+      GetClipBoundsCutAtBottom({static_cast<float>(content.Left), static_cast<float>(content.Top),
+                                static_cast<float>(content.Right), static_cast<float>(content.Bottom)});
+  if (clip == TdxRectF()) return;
+  FPieceTable = AArea->PieceTable();
+  TdxRectF oldClip;
+  IntersectClipBounds(clip, oldClip);
+  try {
+    AArea->ExportTo(*this);
+  } catch (...) {
+    RestoreClipBounds(oldClip);
+    RestorePieceTable();
+    throw;
+  }
+  RestoreClipBounds(oldClip);
+  RestorePieceTable();
+}
+
+void TdxDocumentLayoutExporter::ExportPageMainAreas(TdxPage* APage) {
+  TdxPageAreaCollection& areas = APage->Areas();
+  for (int32_t i = 0; i < areas.Count(); ++i) areas[i]->ExportTo(*this);
+}
+
+void TdxDocumentLayoutExporter::ExportPageArea(TdxPageArea* APageArea) {
+  TdxColumnCollection& columns = APageArea->Columns();
+  for (int32_t i = 0; i < columns.Count(); ++i) columns[i]->ExportTo(*this);
+  FinishExportPageArea();
+}
+
+void TdxDocumentLayoutExporter::ExportColumn(TdxColumn* AColumn) {
+  FColumnClipBounds = GetClipBounds();
+  const TdxRectF columnClip = FColumnClipBounds;
+  PushBackgroundLayer();
+  try {
+    ExportRows(AColumn);
+  } catch (...) {
+    PopBackgroundLayer();
+    RestoreClipBounds(columnClip);
+    throw;
+  }
+  RestoreClipBounds(columnClip);
+  PopBackgroundLayer();
+}
+
+void TdxDocumentLayoutExporter::ExportRows(TdxColumn* AColumn) {
+  TdxRowCollection& rows = AColumn->Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) rows[i]->ExportTo(*this);
+}
+
+void TdxDocumentLayoutExporter::ExportRow(TdxRow* ARow) {
+  if (!ShouldExportRow(ARow)) return;
+  SetCurrentRow(ARow);
+  try {
+    ExportRowContent();
+  } catch (...) {
+    SetCurrentRow(nullptr);
+    throw;
+  }
+  SetCurrentRow(nullptr);
+}
+
+void TdxDocumentLayoutExporter::ExportRowContent() {
+  ExportRowBoxes();
+  ExportRowUnderlineBoxes();
+  ExportRowStrikeoutBoxes();
+}
+
+void TdxDocumentLayoutExporter::ExportRowBoxes() {
+  if (FCurrentRow->NumberingListBox() != nullptr) FCurrentRow->NumberingListBox()->ExportTo(*this);
+  TdxBoxCollection& boxes = FCurrentRow->Boxes();
+  for (int32_t i = 0; i < boxes.Count(); ++i) boxes[i]->ExportTo(*this);
+}
+
+void TdxDocumentLayoutExporter::ExportRowUnderlineBoxes() {
+  TdxSimpleRowExtendedBoxes* extended = FCurrentRow->InnerExtendedBoxes();
+  TdxUnderlineBoxCollection* underlines = extended != nullptr ? extended->InnerUnderlines() : nullptr;
+  if (underlines == nullptr) return;
+  for (int32_t i = 0; i < underlines->Count(); ++i) ExportUnderlineBox(underlines->Items(i));
+}
+
+void TdxDocumentLayoutExporter::ExportRowStrikeoutBoxes() {
+  TdxSimpleRowExtendedBoxes* extended = FCurrentRow->InnerExtendedBoxes();
+  TdxUnderlineBoxCollection* strikeouts = extended != nullptr ? extended->InnerStrikeouts() : nullptr;
+  if (strikeouts == nullptr) return;
+  for (int32_t i = 0; i < strikeouts->Count(); ++i) ExportStrikeoutBox(strikeouts->Items(i));
+}
+
+void TdxDocumentLayoutExporter::ExportSimpleRow(TdxSimpleRow*) {
+  TdxRichEditExceptions::RaiseNotImplemented();
+}
+
+void TdxDocumentLayoutExporter::ExportSpecialTextBox(TdxSpecialTextBox* ABox) { ExportTextBox(ABox); }

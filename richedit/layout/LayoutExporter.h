@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "richedit/model/DocumentLayoutExporter.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxCustomPieceTable;
+class TdxHeaderFooterPageAreaBase;
 
 // One background colour placed on the page, so that automatic text colours can contrast with it.
 struct TdxBackgroundItem {
@@ -29,9 +31,11 @@ class TdxBackgroundLayer {
   bool FHasItems = false;
 };
 
-// The visitor state every layout walker shares: the current piece table, row, cell colour,
-// the clip and the stack of background layers. Drawing exporters map the clip to their painter.
-class TdxDocumentLayoutExporter {
+// The visitor every layout walker derives from: it walks a page in painting order (header and
+// footer before the body, rows of a column before their underlines and strikeouts) and keeps
+// the current piece table, row, cell colour, the clip and the stack of background layers.
+// Every per-box operation is an empty hook that drawing exporters fill in.
+class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
  public:
   explicit TdxDocumentLayoutExporter(TdxCustomPieceTable* AMainPieceTable);
   virtual ~TdxDocumentLayoutExporter() = default;
@@ -71,6 +75,58 @@ class TdxDocumentLayoutExporter {
   // Layout rectangle to drawing rectangle; the base draws where the layout is.
   virtual TRect GetDrawingBounds(const TRect& ABounds) const { return ABounds; }
 
+  TdxRow* CurrentRow() const { return FCurrentRow; }
+  void SetCurrentRow(TdxRow* ARow) { FCurrentRow = ARow; }
+  TdxRectF ColumnClipBounds() const { return FColumnClipBounds; }
+
+  // The walk.
+  void ExportPage(TdxPage* APage) override;
+  void ExportPageArea(TdxPageArea* APageArea) override;
+  void ExportColumn(TdxColumn* AColumn) override;
+  void ExportRow(TdxRow* ARow) override;
+  virtual void ExportPageHeader(TdxPage* APage);
+  virtual void ExportPageFooter(TdxPage* APage);
+  virtual void ExportPageMainAreas(TdxPage* APage);
+  virtual void ExportRows(TdxColumn* AColumn);
+  virtual bool ShouldExportRow(TdxRow*) { return true; }
+  virtual void ExportRowContent();
+  virtual void ExportRowBoxes();
+  virtual void ExportRowUnderlineBoxes();
+  virtual void ExportRowStrikeoutBoxes();
+  virtual void FinishExportPageArea() {}
+
+  // Per-element hooks.
+  void ExportSimpleRow(TdxSimpleRow* ARow) override;
+  void ExportTextBox(TdxTextBox*) override {}
+  void ExportSpecialTextBox(TdxSpecialTextBox* ABox) override;
+  void ExportHyphenBox(TdxHyphenBox*) override {}
+  void ExportInlinePictureBox(TdxInlinePictureBox*) override {}
+  void ExportSpaceBox(TdxBox*) override {}
+  void ExportLineBreakBox(TdxLineBreakBox*) override {}
+  void ExportParagraphMarkBox(TdxParagraphMarkBox*) override {}
+  void ExportUnderlineBox(TdxUnderlineBox*) override {}
+  void ExportStrikeoutBox(TdxUnderlineBox*) override {}
+  void ExportErrorBox(TdxErrorBox*) override {}
+  void ExportSeparatorBox(TdxSeparatorBox*) override {}
+  void ExportLayoutDependentTextBox(TdxLayoutDependentTextBox*) override {}
+  void ExportTabSpaceBox(TdxTabSpaceBox*) override {}
+  void ExportNumberingListBox(TdxNumberingListBox*) override {}
+  void ExportPageBreakBox(TdxPageBreakBox*) override {}
+  void ExportColumnBreakBox(TdxColumnBreakBox*) override {}
+  void ExportSectionMarkBox(TdxSectionMarkBox*) override {}
+  void ExportLineNumberBox(TdxLineNumberBox*) override {}
+  void ExportBookmarkStartBox(TdxVisitableDocumentIntervalBox*) override {}
+  void ExportBookmarkEndBox(TdxVisitableDocumentIntervalBox*) override {}
+  void ExportTableBorder(TdxTableBorderViewInfoBase*, const TRect&) override {}
+  void ExportTableBorderCorner(TdxCornerViewInfoBase*, int32_t, int32_t) override {}
+  void ExportTableCell(TdxTableCellViewInfo*) override {}
+  void ExportTableRow(TdxTableRowViewInfoBase*) override {}
+  void ExportCustomMarkBox(TdxCustomMarkBox*) override {}
+  void ExportFloatingObjectBox(TdxFloatingObjectBox*) override {}
+  void ExportParagraphFrameBox(TdxParagraphFrameBox*) override {}
+  bool IsAnchorVisible(TdxTableCellVerticalAnchor*) override { return true; }
+  bool IsTableRowVisible(TdxTableRowViewInfoBase*) override { return true; }
+
   static bool IsUnboundedClip(const TdxRectF& AClip);
   static TdxRectF IntersectRectF(const TdxRectF& A, const TdxRectF& B);
 
@@ -78,6 +134,10 @@ class TdxDocumentLayoutExporter {
   TdxCustomPieceTable* FMainPieceTable;  // not owned
   TdxCustomPieceTable* FPieceTable;      // not owned
   int32_t FMinReadableTextHeight = 0;
+  void ExportPageHeaderFooterBase(TdxHeaderFooterPageAreaBase* AArea);
+
+  TdxRow* FCurrentRow = nullptr;  // not owned; set only while its row is visited
+  TdxRectF FColumnClipBounds;
   TdxAlphaColor FCurrentBackColor = 0;
   TdxAlphaColor FCurrentCellBackColor = 0;
   bool FShowWhitespace = false;

@@ -1,0 +1,213 @@
+#include "platform/graphics/Canvas.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPen>
+#include <QString>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/QtCanvas.h"
+
+namespace canvas_detail {
+
+QColor ToQColor(uint32_t AColor) { return QColor::fromRgba(static_cast<QRgb>(AColor)); }
+
+QRectF ToQRectF(const TRect& R) { return QRectF(QPointF(R.Left, R.Top), QPointF(R.Right, R.Bottom)); }
+
+QPen MakePen(uint32_t AColor, float AWidth) {
+  QPen pen(ToQColor(AColor));
+  pen.setWidthF(AWidth > 0 ? AWidth : 0);  // 0: the thinnest line the device draws
+  return pen;
+}
+
+class OwnImageCanvas : public platform::ImageCanvas {
+ public:
+  OwnImageCanvas(int32_t AWidth, int32_t AHeight, float ADpi)
+      : FImage(AWidth, AHeight, QImage::Format_ARGB32_Premultiplied) {
+    FImage.fill(Qt::transparent);
+    const int dotsPerMeter = static_cast<int>(ADpi / 0.0254 + 0.5);
+    FImage.setDotsPerMeterX(dotsPerMeter);
+    FImage.setDotsPerMeterY(dotsPerMeter);
+    FGraphics = std::make_unique<TdxGraphics>(&FImage);
+    FCanvas = std::make_unique<platform::QtCanvas>(*FGraphics);
+  }
+  ~OwnImageCanvas() override {
+    FCanvas.reset();
+    FGraphics.reset();  // ends the painting before the image goes
+  }
+
+  float DpiY() const override { return FCanvas->DpiY(); }
+  bool HasTransform() const override { return FCanvas->HasTransform(); }
+  void FillRectangle(uint32_t C, const TRect& R) override { FCanvas->FillRectangle(C, R); }
+  void FillHatchedRectangle(uint32_t F, uint32_t B, const TRect& R) override {
+    FCanvas->FillHatchedRectangle(F, B, R);
+  }
+  void FillEllipse(uint32_t C, const TRect& R) override { FCanvas->FillEllipse(C, R); }
+  void DrawRectangle(uint32_t C, float W, const TRect& R) override { FCanvas->DrawRectangle(C, W, R); }
+  void DrawEllipse(uint32_t C, float W, const TRect& R) override { FCanvas->DrawEllipse(C, W, R); }
+  void DrawLine(uint32_t C, float W, const TPoint& A, const TPoint& B) override {
+    FCanvas->DrawLine(C, W, A, B);
+  }
+  void DrawString(const String& T, const String& F, float S, uint32_t C, const TRect& R) override {
+    FCanvas->DrawString(T, F, S, C, R);
+  }
+  TSize MeasureString(const String& T, const String& F, float S) override {
+    return FCanvas->MeasureString(T, F, S);
+  }
+  void DrawImage(const uint8_t* D, size_t N, const TRect& R) override { FCanvas->DrawImage(D, N, R); }
+  platform::CanvasRectF RectangularClipBounds() const override { return FCanvas->RectangularClipBounds(); }
+  void SetClipBounds(const platform::CanvasRectF& R) override { FCanvas->SetClipBounds(R); }
+  void PushRotationTransform(const TPoint& C, float A) override { FCanvas->PushRotationTransform(C, A); }
+  void PopTransform() override { FCanvas->PopTransform(); }
+  void PushSmoothingMode(bool H) override { FCanvas->PushSmoothingMode(H); }
+  void PopSmoothingMode() override { FCanvas->PopSmoothingMode(); }
+
+  uint32_t Pixel(int32_t AX, int32_t AY) const override {
+    if (AX < 0 || AY < 0 || AX >= FImage.width() || AY >= FImage.height())
+      throw platform::ArgumentException(u"The point lies outside the image");
+    return static_cast<uint32_t>(FImage.pixelColor(AX, AY).rgba());
+  }
+
+ private:
+  QImage FImage;
+  std::unique_ptr<TdxGraphics> FGraphics;
+  std::unique_ptr<platform::QtCanvas> FCanvas;
+};
+
+}  // namespace canvas_detail
+
+namespace platform {
+
+std::unique_ptr<ImageCanvas> ImageCanvas::Create(int32_t AWidth, int32_t AHeight, float ADpi) {
+  if (AWidth < 1 || AWidth > 16384 || AHeight < 1 || AHeight > 16384)
+    throw ArgumentException(u"The image size must lie between 1 and 16384 pixels");
+  if (!(ADpi >= 1 && ADpi <= 9600))
+    throw ArgumentException(u"The resolution must lie between 1 and 9600 dpi");
+  return std::make_unique<canvas_detail::OwnImageCanvas>(AWidth, AHeight, ADpi);
+}
+
+void QtCanvas::FillRectangle(uint32_t AColor, const TRect& ABounds) {
+  FGraphics.Painter().fillRect(canvas_detail::ToQRectF(ABounds), canvas_detail::ToQColor(AColor));
+}
+
+void QtCanvas::FillHatchedRectangle(uint32_t AForeColor, uint32_t ABackColor, const TRect& ABounds) {
+  QPainter& painter = FGraphics.Painter();
+  const QRectF rect = canvas_detail::ToQRectF(ABounds);
+  if (ABackColor != 0) painter.fillRect(rect, canvas_detail::ToQColor(ABackColor));
+  painter.fillRect(rect, QBrush(canvas_detail::ToQColor(AForeColor), Qt::Dense4Pattern));
+}
+
+void QtCanvas::FillEllipse(uint32_t AColor, const TRect& ABounds) {
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(canvas_detail::ToQColor(AColor));
+  painter.drawEllipse(canvas_detail::ToQRectF(ABounds));
+  painter.restore();
+}
+
+void QtCanvas::DrawRectangle(uint32_t AColor, float AWidth, const TRect& ABounds) {
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setPen(canvas_detail::MakePen(AColor, AWidth));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(canvas_detail::ToQRectF(ABounds));
+  painter.restore();
+}
+
+void QtCanvas::DrawEllipse(uint32_t AColor, float AWidth, const TRect& ABounds) {
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setPen(canvas_detail::MakePen(AColor, AWidth));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(canvas_detail::ToQRectF(ABounds));
+  painter.restore();
+}
+
+void QtCanvas::DrawLine(uint32_t AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) {
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setPen(canvas_detail::MakePen(AColor, AWidth));
+  painter.drawLine(QPointF(AFrom.X, AFrom.Y), QPointF(ATo.X, ATo.Y));
+  painter.restore();
+}
+
+QFont QtCanvas::MakeFont(const String& AFontName, float ASizeInPoints) const {
+  QFont font(QString::fromUtf16(AFontName.data(), static_cast<qsizetype>(AFontName.size())));
+  // Points to the surface's units: the world units here are pixels of the device.
+  const float pixels = ASizeInPoints > 0 ? ASizeInPoints * DpiY() / 72.0f : 1.0f;
+  font.setPixelSize(std::max(1, static_cast<int>(pixels + 0.5f)));
+  return font;
+}
+
+void QtCanvas::DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,
+                          const TRect& ABounds) {
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setFont(MakeFont(AFontName, ASizeInPoints));
+  painter.setPen(canvas_detail::ToQColor(AColor));
+  painter.drawText(canvas_detail::ToQRectF(ABounds), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size())));
+  painter.restore();
+}
+
+TSize QtCanvas::MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) {
+  const QFontMetricsF metrics(MakeFont(AFontName, ASizeInPoints));
+  const QString text = QString::fromUtf16(AText.data(), static_cast<qsizetype>(AText.size()));
+  return {static_cast<int32_t>(std::ceil(metrics.horizontalAdvance(text))),
+          static_cast<int32_t>(std::ceil(metrics.height()))};
+}
+
+void QtCanvas::DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) {
+  if (APngData == nullptr || ASize == 0 || ASize > static_cast<size_t>(INT32_MAX)) return;
+  QImage image;
+  if (!image.loadFromData(APngData, static_cast<int>(ASize), "PNG")) return;
+  FGraphics.Painter().drawImage(canvas_detail::ToQRectF(ABounds), image);
+}
+
+CanvasRectF QtCanvas::RectangularClipBounds() const {
+  const QRectF clip = FGraphics.ClipBounds();
+  return {static_cast<float>(clip.left()), static_cast<float>(clip.top()), static_cast<float>(clip.right()),
+          static_cast<float>(clip.bottom())};
+}
+
+void QtCanvas::SetClipBounds(const CanvasRectF& ABounds) {
+  FGraphics.SetClip(QRectF(QPointF(ABounds.Left, ABounds.Top), QPointF(ABounds.Right, ABounds.Bottom)));
+}
+
+void QtCanvas::PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) {
+  FTransforms.push_back(FGraphics.Transform());
+  QTransform rotation;
+  rotation.translate(ACenter.X, ACenter.Y);
+  rotation.rotate(AAngleInDegrees);
+  rotation.translate(-ACenter.X, -ACenter.Y);
+  FGraphics.MultiplyTransform(rotation);
+}
+
+void QtCanvas::PopTransform() {
+  if (FTransforms.empty()) throw GraphicsException(GraphicsStatus::GenericError, u"No transform to pop");
+  FGraphics.SetTransform(FTransforms.back());
+  FTransforms.pop_back();
+}
+
+void QtCanvas::PushSmoothingMode(bool AHighQuality) {
+  QPainter& painter = FGraphics.Painter();
+  FSmoothing.push_back(painter.renderHints());
+  painter.setRenderHint(QPainter::Antialiasing, AHighQuality);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, AHighQuality);
+}
+
+void QtCanvas::PopSmoothingMode() {
+  if (FSmoothing.empty()) throw GraphicsException(GraphicsStatus::GenericError, u"No smoothing mode to pop");
+  QPainter& painter = FGraphics.Painter();
+  painter.setRenderHints(painter.renderHints(), false);
+  painter.setRenderHints(FSmoothing.back(), true);
+  FSmoothing.pop_back();
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+
+namespace platform {
+
+struct CanvasRectF {
+  float Left = 0;
+  float Top = 0;
+  float Right = 0;
+  float Bottom = 0;
+  bool operator==(const CanvasRectF&) const = default;
+};
+
+// A drawing surface without any toolkit type in sight, for engine code. Colours are 32-bit ARGB;
+// rectangles are in the surface's world units.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  virtual float DpiY() const = 0;
+  virtual bool HasTransform() const = 0;
+
+  virtual void FillRectangle(uint32_t AColor, const TRect& ABounds) = 0;
+  // A 50 percent hatch: AForeColor on ABackColor (0 lets the background show through).
+  virtual void FillHatchedRectangle(uint32_t AForeColor, uint32_t ABackColor, const TRect& ABounds) = 0;
+  virtual void FillEllipse(uint32_t AColor, const TRect& ABounds) = 0;
+  virtual void DrawRectangle(uint32_t AColor, float AWidth, const TRect& ABounds) = 0;
+  virtual void DrawEllipse(uint32_t AColor, float AWidth, const TRect& ABounds) = 0;
+  virtual void DrawLine(uint32_t AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) = 0;
+  // The font is found by name through the system's substitution, so a document's face maps to a
+  // metric-compatible one; ASizeInPoints is scaled to the surface's resolution.
+  virtual void DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,
+                          const TRect& ABounds) = 0;
+  virtual TSize MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) = 0;
+  // PNG bytes stretched into ABounds; bytes that do not decode draw nothing.
+  virtual void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) = 0;
+
+  virtual CanvasRectF RectangularClipBounds() const = 0;
+  virtual void SetClipBounds(const CanvasRectF& ABounds) = 0;
+  // Rotation about ACenter, clockwise, applied before the current transform.
+  virtual void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) = 0;
+  virtual void PopTransform() = 0;
+  virtual void PushSmoothingMode(bool AHighQuality) = 0;
+  virtual void PopSmoothingMode() = 0;
+  virtual void FinishPaint() {}
+};
+
+// A canvas over an image of its own, transparent at first, whose pixels can be read back:
+// offscreen painting for benchmarks, previews and tests.
+class ImageCanvas : public Canvas {
+ public:
+  // Sizes must lie in 1..16384 and ADpi in 1..9600; others raise the argument error.
+  static std::unique_ptr<ImageCanvas> Create(int32_t AWidth, int32_t AHeight, float ADpi);
+  virtual uint32_t Pixel(int32_t AX, int32_t AY) const = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/Canvas.h"
+
+TEST(ImageCanvas, FillsAndHatchesLandOnThePixels) {
+  auto canvas = platform::ImageCanvas::Create(40, 20, 96);
+  EXPECT_EQ(canvas->Pixel(5, 5), 0u);  // transparent at first
+  canvas->FillRectangle(0xFFFF0000, {0, 0, 10, 10});
+  EXPECT_EQ(canvas->Pixel(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(canvas->Pixel(15, 5), 0u);
+  // A half-tone bar covers half of its pixels and leaves the others as they were.
+  canvas->FillHatchedRectangle(0xFF0000FF, 0, {20, 0, 30, 10});
+  int covered = 0;
+  for (int x = 20; x < 30; ++x)
+    for (int y = 0; y < 10; ++y) covered += canvas->Pixel(x, y) == 0xFF0000FFu;
+  EXPECT_EQ(covered, 50);
+}
+
+TEST(ImageCanvas, RotationTurnsAboutTheCentreAndPopsBack) {
+  auto canvas = platform::ImageCanvas::Create(40, 40, 96);
+  EXPECT_FALSE(canvas->HasTransform());
+  canvas->PushRotationTransform({20, 20}, 90);
+  EXPECT_TRUE(canvas->HasTransform());
+  // A bar right of the centre lands below it after a quarter turn clockwise.
+  canvas->FillRectangle(0xFF00FF00, {25, 18, 35, 22});
+  canvas->PopTransform();
+  EXPECT_FALSE(canvas->HasTransform());
+  EXPECT_EQ(canvas->Pixel(20, 30), 0xFF00FF00u);
+  EXPECT_EQ(canvas->Pixel(30, 20), 0u);
+  EXPECT_THROW(canvas->PopTransform(), platform::Exception);
+}
+
+TEST(ImageCanvas, BadSizesAndUndecodableImagesAreRefusedCleanly) {
+  for (auto [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{20000, 10}}) {
+    EXPECT_THROW(platform::ImageCanvas::Create(w, h, 96), platform::ArgumentException);
+  }
+  EXPECT_THROW(platform::ImageCanvas::Create(10, 10, 0), platform::ArgumentException);
+  auto canvas = platform::ImageCanvas::Create(10, 10, 96);
+  const uint8_t junk[] = {1, 2, 3, 4};
+  canvas->DrawImage(junk, sizeof(junk), {0, 0, 10, 10});
+  EXPECT_EQ(canvas->Pixel(5, 5), 0u);
+  EXPECT_THROW(canvas->Pixel(10, 0), platform::ArgumentException);
+}

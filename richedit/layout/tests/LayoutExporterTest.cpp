@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "richedit/layout/LayoutExporter.h"
+#include "richedit/model/Box.h"
+#include "richedit/model/Column.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/Row.h"
+#include "richedit/model/UnderlineBox.h"
+#include "richedit/model/utils/Exceptions.h"
+
+TEST(TdxDocumentLayoutExporter, BackgroundLayersAnswerTheLastTouchingItem) {
+  TdxDocumentLayoutExporter exporter(nullptr);
+  const TdxAlphaColor red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF00FF00;
+  exporter.SetBackColor(red, {0, 0, 10, 10});
+  exporter.SetBackColor(blue, {5, 5, 20, 20});
+  struct Case {
+    TRect Rect;
+    TdxAlphaColor Expected;
+  };
+  const std::vector<Case> cases = {
+      {{6, 6, 7, 7}, blue},      // both touch: the last added wins
+      {{1, 1, 2, 2}, red},       // only the first
+      {{21, 21, 22, 22}, 0},     // outside the layer
+      {{20, 20, 30, 30}, blue},  // an edge that only touches counts
+      {{-5, -5, 0, 0}, red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Rect.Left);
+    EXPECT_EQ(exporter.GetBackgroundLayersBackColor(c.Rect), c.Expected);
+  }
+  // An upper layer answers first; where it has nothing, the layer below does.
+  exporter.PushBackgroundLayer();
+  exporter.SetBackColor(green, {0, 0, 3, 3});
+  EXPECT_EQ(exporter.GetBackgroundLayersBackColor({1, 1, 2, 2}), green);
+  EXPECT_EQ(exporter.GetBackgroundLayersBackColor({6, 6, 7, 7}), blue);
+  exporter.PopBackgroundLayer();
+  EXPECT_EQ(exporter.GetBackgroundLayersBackColor({1, 1, 2, 2}), red);
+}
+
+TEST(TdxDocumentLayoutExporter, CellColourWinsUnlessItMeansNoColour) {
+  TdxDocumentLayoutExporter exporter(nullptr);
+  exporter.SetBackColor(0xFF112233, {0, 0, 10, 10});
+  for (TdxAlphaColor none : {0u, 0x00FFFFFFu}) {
+    exporter.SetCurrentCellBackColor(none);
+    EXPECT_EQ(exporter.GetActualBackColor({1, 1, 2, 2}), 0xFF112233u);
+  }
+  exporter.SetCurrentCellBackColor(0xFFABCDEF);
+  EXPECT_EQ(exporter.GetActualBackColor({1, 1, 2, 2}), 0xFFABCDEFu);
+}
+
+TEST(TdxDocumentLayoutExporter, ThePageLayerCannotBePopped) {
+  TdxDocumentLayoutExporter exporter(nullptr);
+  EXPECT_THROW(exporter.PopBackgroundLayer(), EdxRichEditException);
+  EXPECT_EQ(exporter.BackgroundLayerCount(), 1);
+}
+
+TEST(TdxDocumentLayoutExporter, ClipCalculationIntersectsUnlessUnbounded) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const TdxRectF unbounded{-inf, -inf, inf, inf};
+  const TdxRectF clip{0, 0, 100, 100};
+  EXPECT_EQ(TdxDocumentLayoutExporter::CalculateClipBounds(unbounded, {10, 10, 200, 50}),
+            (TdxRectF{10, 10, 200, 50}));
+  EXPECT_EQ(TdxDocumentLayoutExporter::CalculateClipBounds(clip, {10, 10, 200, 50}),
+            (TdxRectF{10, 10, 100, 50}));
+  EXPECT_EQ(TdxDocumentLayoutExporter::CalculateClipBounds(clip, {200, 200, 300, 300}), TdxRectF());
+}
+
+TEST(SplitSpaceBoxCharacterBounds, PartsShareTheWidthAndTheLastEndsAtTheRightEdge) {
+  struct Case {
+    int32_t Width;
+    int32_t Count;
+    std::vector<int32_t> Widths;
+  };
+  const std::vector<Case> cases = {{10, 3, {3, 3, 4}}, {2, 3, {0, 1, 1}}, {9, 3, {3, 3, 3}},
+                                   {7, 1, {7}},        {0, 2, {0, 0}},    {5, 0, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Width * 100 + c.Count);
+    const std::vector<TRect> parts = SplitSpaceBoxCharacterBounds({100, 5, 100 + c.Width, 15}, c.Count);
+    std::vector<int32_t> widths;
+    int32_t expectedLeft = 100;
+    for (const TRect& part : parts) {
+      EXPECT_EQ(part.Left, expectedLeft);
+      EXPECT_EQ(part.Top, 5);
+      EXPECT_EQ(part.Bottom, 15);
+      expectedLeft = part.Right;
+      widths.push_back(part.Width());
+    }
+    EXPECT_EQ(widths, c.Widths);
+    if (!parts.empty()) {
+      EXPECT_EQ(parts.back().Right, 100 + c.Width);
+    }
+  }
+}
+
+namespace {
+
+// Records the walk: which box of which piece table, under which clip, with how many layers.
+class TdxWalkRecordingExporter : public TdxDocumentLayoutExporter {
+ public:
+  using TdxDocumentLayoutExporter::TdxDocumentLayoutExporter;
+  std::vector<std::string> Log;
+  TdxRectF Clip{-1e6f, -1e6f, 1e6f, 1e6f};
+
+  TdxRectF GetClipBounds() const override { return Clip; }
+  void SetClipBounds(const TdxRectF& ARect) override { Clip = ARect; }
+  void ExportTextBox(TdxTextBox* ABox) override {
+    Log.push_back("text " + std::to_string(ABox->Bounds().Left) +
+                  (PieceTable() == nullptr ? " area" : " main") + " layers " +
+                  std::to_string(BackgroundLayerCount()) + " clipBottom " +
+                  std::to_string(static_cast<int>(Clip.Bottom)));
+  }
+  void ExportParagraphMarkBox(TdxParagraphMarkBox* ABox) override {
+    Log.push_back("mark " + std::to_string(ABox->Bounds().Left));
+  }
+  void ExportUnderlineBox(TdxUnderlineBox* ABox) override {
+    Log.push_back("underline " + std::to_string(ABox->StartAnchorIndex()) + " row " +
+                  std::to_string(CurrentRow() != nullptr ? CurrentRow()->Bounds().Top : -1));
+  }
+  void ExportStrikeoutBox(TdxUnderlineBox* ABox) override {
+    Log.push_back("strikeout " + std::to_string(ABox->StartAnchorIndex()));
+  }
+};
+
+TdxRow* WalkTestRow(TdxColumn* AColumn, int32_t ATop, int32_t ATextLeft) {
+  auto* row = new TdxRow();
+  row->SetBounds({0, ATop, 400, ATop + 20});
+  auto* text = new TdxTextBox();
+  text->SetBounds({ATextLeft, ATop, ATextLeft + 20, ATop + 20});
+  row->Boxes().Add(text);
+  auto* mark = new TdxParagraphMarkBox();
+  mark->SetBounds({ATextLeft + 20, ATop, ATextLeft + 27, ATop + 20});
+  row->Boxes().Add(mark);
+  AColumn->Rows().Add(row);
+  return row;
+}
+
+}  // namespace
+
+TEST(TdxDocumentLayoutExporter, WalksHeaderAndFooterBeforeTheBodyAndRestoresState) {
+  TdxPage page;
+  auto* header = new TdxHeaderPageArea(nullptr, nullptr);
+  header->SetContentBounds({0, 0, 800, 50});
+  auto* headerColumn = new TdxColumn();
+  header->Columns().Add(headerColumn);
+  WalkTestRow(headerColumn, 0, 1);
+  page.SetHeader(header);
+  auto* footer = new TdxFooterPageArea(nullptr, nullptr);
+  footer->SetContentBounds({0, 900, 800, 950});
+  auto* footerColumn = new TdxColumn();
+  footer->Columns().Add(footerColumn);
+  WalkTestRow(footerColumn, 900, 2);
+  page.SetFooter(footer);
+  auto* area = new TdxPageArea(nullptr, nullptr);
+  page.Areas().Add(area);
+  auto* column = new TdxColumn();
+  area->Columns().Add(column);
+  WalkTestRow(column, 100, 3);
+  TdxRow* second = WalkTestRow(column, 120, 4);
+  second->Underlines().Add(new TdxUnderlineBox(0, 1));
+  second->Strikeouts().Add(new TdxUnderlineBox(1, 1));
+
+  // A piece table stand-in for the main one: only its identity matters here.
+  char mainTable = 0;
+  TdxWalkRecordingExporter exporter(reinterpret_cast<TdxCustomPieceTable*>(&mainTable));
+  page.ExportTo(exporter);
+  const std::vector<std::string> expected = {
+      "text 1 area layers 2 clipBottom 50",  // the header's clip is cut at its content bottom
+      "mark 21",
+      "text 2 area layers 2 clipBottom 950",
+      "mark 22",
+      "text 3 main layers 2 clipBottom 1000000",
+      "mark 23",
+      "text 4 main layers 2 clipBottom 1000000",
+      "mark 24",
+      "underline 0 row 120",  // after the row's boxes, with the row still current
+      "strikeout 1",
+  };
+  EXPECT_EQ(exporter.Log, expected);
+  EXPECT_EQ(exporter.PieceTable(), reinterpret_cast<TdxCustomPieceTable*>(&mainTable));
+  EXPECT_EQ(exporter.BackgroundLayerCount(), 1);
+  EXPECT_EQ(exporter.CurrentRow(), nullptr);
+  EXPECT_EQ(exporter.Clip, (TdxRectF{-1e6f, -1e6f, 1e6f, 1e6f}));
+}
+
+TEST(TdxDocumentLayoutExporter, SimpleRowsAreNotExported) {
+  TdxDocumentLayoutExporter exporter(nullptr);
+  EXPECT_THROW(exporter.ExportSimpleRow(nullptr), platform::NotImplementedException);
+}

@@ -322,6 +322,8 @@ struct TdxSpellCheckerAutoCorrectWordRange {
 class IdxSpellCheckerAutoCorrectCustomRule {
  public:
   virtual ~IdxSpellCheckerAutoCorrectCustomRule() = default;
+  // The user took a correction of this rule back (a rule may then learn the word as an exception).
+  virtual void CorrectionUndone() {}
 };
 
 struct TdxSpellCheckerAutoCorrectWordInfo {

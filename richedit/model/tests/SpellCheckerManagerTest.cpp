@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "richedit/model/AutoCorrectCommand.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/PieceTable.h"
@@ -174,6 +175,34 @@ TEST_F(SpellCheckerManagerTest, RandomEditsKeepTheSetsSortedAndInsideTheText) {
       check(manager.IgnoredList(), "ignored");
     }
   }
+}
+
+}  // namespace spell_checker_manager_test
+
+namespace spell_checker_manager_test {
+
+struct TCountingRule : IdxSpellCheckerAutoCorrectCustomRule {
+  int Undone = 0;
+  void CorrectionUndone() override { ++Undone; }
+};
+
+TEST(AutoCorrectCommand, AReplacementIsOneUndoStepThatTellsItsRule) {
+  TdxDocumentModel model;
+  auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  table.InsertText(0, u"I saw teh cat");
+  model.History()->Clear();
+  auto rule = std::make_shared<TCountingRule>();
+  ApplyAutoCorrect(table, 6, 3, u"the", rule);
+  const auto text = [&] { return table.GetPlainText(0, table.DocumentEndLogPosition()); };
+  EXPECT_EQ(text(), u"I saw the cat");
+  EXPECT_EQ(model.History()->Count(), 1);
+  model.History()->Undo();
+  EXPECT_EQ(text(), u"I saw teh cat");
+  EXPECT_EQ(rule->Undone, 1);
+  model.History()->Redo();
+  EXPECT_EQ(text(), u"I saw the cat");
+  EXPECT_THROW(ApplyAutoCorrect(table, 6, 999, u"x", rule), std::exception);
+  EXPECT_EQ(text(), u"I saw the cat");
 }
 
 }  // namespace spell_checker_manager_test

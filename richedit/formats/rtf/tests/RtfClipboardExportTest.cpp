@@ -4,6 +4,7 @@
 
 #include "platform/ui/Clipboard.h"
 #include "richedit/formats/rtf/RtfClipboardExport.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/DataObject.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -29,4 +30,23 @@ TEST(RtfClipboardExport, CopyOffersTheDocumentAsRtfAndText) {
   EXPECT_EQ(rtf.back(), '}');  // the bytes end with the group, no terminator
   EXPECT_EQ(clipboard.Data("application/x-stelvane-rich-text-format-without-objects"), rtfBytes);
   EXPECT_EQ(clipboard.Text(), u"ab\ncd");
+}
+
+TEST(RtfClipboardExport, TheFormatStartUpRegistersTheClipboardWriterAndShutdownRemovesIt) {
+  TdxDocumentModel model;
+  model.MainPieceTable()->InsertText(0, u"xy");
+  for (bool started : {true, false}) {
+    SCOPED_TRACE(started);
+    if (started)
+      InitializeRtfFormat();
+    else
+      FinalizeRtfFormat();
+    platform::MemoryClipboard clipboard;
+    TdxDataObjectFormats::SetClipboard(&clipboard);
+    TdxDataObject data;
+    EXPECT_TRUE(CopyDocumentToDataObject(data, model));
+    EXPECT_EQ(clipboard.Data("text/rtf").empty(), !started);
+    EXPECT_EQ(clipboard.Text(), u"xy");
+    TdxDataObjectFormats::SetClipboard(nullptr);
+  }
 }

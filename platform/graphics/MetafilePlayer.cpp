@@ -670,6 +670,88 @@ void PlayWmfRecord(TPlayer& APlayer, uint16_t AFunction, const TByteView& P) {
   }
 }
 
+// The logical rectangle that a Windows metafile's drawing records cover, for files that set no
+// window: the points of lines, shapes and polygons, the starting points of texts and the targets
+// of bitmaps. Empty when nothing is drawn.
+QRectF WmfRecordBounds(const TByteView& AView, size_t AFirstRecord) {
+  bool any = false;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  auto add = [&](double AX, double AY) {
+    if (!any) {
+      left = right = AX;
+      top = bottom = AY;
+      any = true;
+      return;
+    }
+    left = std::min(left, AX), right = std::max(right, AX);
+    top = std::min(top, AY), bottom = std::max(bottom, AY);
+  };
+  auto addPoints = [&](const TByteView& P, size_t AOffset, size_t ACount) {
+    if (!P.Has(AOffset, ACount * 4)) return;
+    for (size_t i = 0; i < ACount; ++i) add(P.I16(AOffset + i * 4), P.I16(AOffset + i * 4 + 2));
+  };
+  auto addBox = [&](double AX, double AY, double AWidth, double AHeight) {
+    add(AX, AY);
+    add(AX + AWidth, AY + AHeight);
+  };
+  ForEachWmfRecord(AView, AFirstRecord, [&](uint16_t AFunction, const TByteView& P) {
+    switch (AFunction) {
+      case 0x0214:
+      case 0x0213:
+        add(P.I16(2), P.I16(0));
+        break;
+      case 0x041B:
+      case 0x0418:
+      case 0x061C:  // a rounded rectangle: the corner sizes come first
+        if (AFunction == 0x061C) {
+          add(P.I16(10), P.I16(8));
+          add(P.I16(6), P.I16(4));
+        } else {
+          add(P.I16(6), P.I16(4));
+          add(P.I16(2), P.I16(0));
+        }
+        break;
+      case 0x0324:
+      case 0x0325:
+        addPoints(P, 2, P.U16(0));
+        break;
+      case 0x0538: {
+        const size_t polygons = P.U16(0);
+        if (!P.Has(2, polygons * 2)) break;
+        size_t offset = 2 + polygons * 2;
+        for (size_t i = 0; i < polygons; ++i) {
+          const size_t count = P.U16(2 + i * 2);
+          if (!P.Has(offset, count * 4)) break;
+          addPoints(P, offset, count);
+          offset += count * 4;
+        }
+        break;
+      }
+      case 0x0521: {
+        const size_t padded = (size_t{P.U16(0)} + 1) & ~size_t{1};
+        if (P.Has(2 + padded, 4)) add(P.I16(2 + padded + 2), P.I16(2 + padded));
+        break;
+      }
+      case 0x0A32:
+        if (P.Has(0, 4)) add(P.I16(2), P.I16(0));
+        break;
+      case 0x0F43:
+        if (P.Has(14, 8)) addBox(P.I16(20), P.I16(18), P.I16(16), P.I16(14));
+        break;
+      case 0x0B41:
+      case 0x0940: {
+        const size_t base = AFunction == 0x0B41 ? 20 : 16;
+        if (P.Size() > base) addBox(P.I16(base - 2), P.I16(base - 4), P.I16(base - 6), P.I16(base - 8));
+        break;
+      }
+      default:
+        break;
+    }
+  });
+  if (!any) return QRectF();
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
 // Enhanced metafiles
 
 struct TEmfHeader {
@@ -946,8 +1028,12 @@ MetafileInfo ReadMetafileInfo(const uint8_t* AData, size_t ASize) {
       info.WidthHundredthsMm = static_cast<int32_t>(std::lround(bounds.width() * 2540.0 / layout.Inch));
       info.HeightHundredthsMm = static_cast<int32_t>(std::lround(bounds.height() * 2540.0 / layout.Inch));
     } else {
-      // Without a placeable header only the window extent gives the size.
-      const TSize size = TdxMetafilePhysicalDimensionCalculator().Calculate(AData, ASize, {}, {});
+      // Without a placeable header the window extent gives the size; a file that sets none is as
+      // large as what its records draw.
+      const QRectF drawn = WmfRecordBounds(view, layout.FirstRecord);
+      const TSize drawnSize{static_cast<int32_t>(std::lround(drawn.width())),
+                            static_cast<int32_t>(std::lround(drawn.height()))};
+      const TSize size = TdxMetafilePhysicalDimensionCalculator().Calculate(AData, ASize, drawnSize, {});
       if (size.cx == 0 || size.cy == 0) MfFail("no picture size");
       info.WidthHundredthsMm = size.cx;
       info.HeightHundredthsMm = size.cy;
@@ -1014,7 +1100,10 @@ Bitmap RenderMetafile(const uint8_t* AData, size_t ASize, int32_t AWidth, int32_
           windowOrg = QPointF(P.I16(2), P.I16(0));
         }
       });
-      if (hasWindow) source = QRectF(windowOrg, windowExt);
+      if (hasWindow)
+        source = QRectF(windowOrg, windowExt);
+      else if (!layout.Placeable)
+        source = WmfRecordBounds(view, layout.FirstRecord);
       if (source.width() == 0 || source.height() == 0) source = QRectF(0, 0, AWidth, AHeight);
       QTransform output;
       output.scale(AWidth / source.width(), AHeight / source.height());

@@ -178,6 +178,34 @@ TEST(Picture, WindowsMetafileWithoutPlaceableHeaderTakesItsSizeFromTheWindowExte
   }
 }
 
+TEST(Picture, WindowsMetafileWithoutAWindowIsAsLargeAsWhatItDraws) {
+  struct Case {
+    std::vector<uint16_t> MapMode;  // empty: no map-mode record
+    int32_t ExpectedWidth, ExpectedHeight;
+  };
+  // A 100 x 50 rectangle at (10, 20): map mode 3 counts hundredths of a millimetre, the others
+  // count pixels at 96 DPI.
+  for (const Case& c : {Case{{}, 100, 50}, Case{{1}, 2646, 1323}}) {
+    SCOPED_TRACE(c.ExpectedWidth);
+    TWmfBuilder wmf(0, 0, 0, false);
+    if (!c.MapMode.empty()) wmf.Record(0x0103, {c.MapMode[0]});
+    wmf.Record(0x02FC, {0, 0xFF00, 0, 0}).Record(0x012D, {0}).Record(0x041B, {70, 110, 20, 10});
+    const std::vector<uint8_t> bytes = wmf.Finish();
+    const platform::MetafileInfo info = platform::ReadMetafileInfo(bytes.data(), bytes.size());
+    EXPECT_EQ(info.WidthHundredthsMm, c.ExpectedWidth);
+    EXPECT_EQ(info.HeightHundredthsMm, c.ExpectedHeight);
+    // The drawn rectangle fills the bitmap.
+    const Bitmap picture = platform::RenderMetafile(bytes.data(), bytes.size(), 40, 20);
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{20, 10}, std::pair{37, 17}})
+      EXPECT_EQ(picture.Pixel(x, y), 0xFF00FF00u) << x << "," << y;
+  }
+  // Nothing drawn and no window: no size to give, a clear error.
+  TWmfBuilder empty(0, 0, 0, false);
+  empty.Record(0x0103, {1});
+  const std::vector<uint8_t> bytes = empty.Finish();
+  EXPECT_THROW(platform::ReadMetafileInfo(bytes.data(), bytes.size()), platform::PictureException);
+}
+
 TEST(Picture, BrokenMetafilesRaiseOrStopWithoutReadingPastTheirEnd) {
   TEmfBuilder emf(2540, 2540);
   emf.Record(39, {1, 0, 0x000000FF, 0}).Record(37, {1}).Record(43, {0, 0, 96, 96});

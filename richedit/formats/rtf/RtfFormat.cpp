@@ -2,8 +2,10 @@
 
 #include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/rtf/RtfClipboardExport.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfImporter.h"
+#include "richedit/model/DataObject.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/FileDialogFilter.h"
@@ -84,10 +86,13 @@ void InitializeRtfFormat() {
       platform::GetResourceString(sdxRichEditFileFilterDescription_RtfFiles), u"rtf");
   TdxImportFileFormats::RegisterFileFormat<TdxImportRtfFormat>();
   TdxExportFileFormats::RegisterFileFormat<TdxExportRtfFormat>();
+  // Copy offers RTF once this writer is part of the program.
+  RegisterRtfClipboardExporter();
 }
 
 void FinalizeRtfFormat() {
   if (!GRtfFilter) return;
+  SetRtfClipboardExporter(nullptr);
   TdxExportFileFormats::UnRegisterFileFormat<TdxExportRtfFormat>();
   TdxImportFileFormats::UnRegisterFileFormat<TdxImportRtfFormat>();
   GRtfFilter.reset();

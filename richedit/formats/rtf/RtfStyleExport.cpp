@@ -454,25 +454,8 @@ void TdxRtfStyleExporter::ExportTableStyleCellProperties(const TdxTableCellPrope
   for (const auto& [used, keyword, border] : sides)
     if (used) State::WriteBorder(FExporter, keyword, border->Info());
   if (properties.UseTextDirection()) {
-    switch (properties.TextDirection()) {
-      case TdxTextDirection::LeftToRightTopToBottom:
-        builder.WriteCommand("\\cltxlrtb");
-        break;
-      case TdxTextDirection::TopToBottomRightToLeft:
-        builder.WriteCommand("\\cltxtbrl");
-        break;
-      case TdxTextDirection::BottomToTopLeftToRight:
-        builder.WriteCommand("\\cltxbtlr");
-        break;
-      case TdxTextDirection::LeftToRightTopToBottomRotated:
-        builder.WriteCommand("\\cltxlrtbv");
-        break;
-      case TdxTextDirection::TopToBottomRightToLeftRotated:
-        builder.WriteCommand("\\cltxtbrlv");
-        break;
-      case TdxTextDirection::TopToBottomLeftToRightRotated:
-        break;
-    }
+    if (const char* keyword = RtfCellTextDirectionKeyword(properties.TextDirection()))
+      builder.WriteCommand(keyword);
   }
   if (properties.UseFitText() && properties.FitText()) builder.WriteCommand("\\clFitText");
   if (properties.UseNoWrap() && properties.NoWrap()) builder.WriteCommand("\\tsnowrap");

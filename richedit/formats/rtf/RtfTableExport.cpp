@@ -32,7 +32,23 @@ bool IsNoColor(TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFF
 
 }  // namespace rtf_table_export_detail
 
-// --- grid -----------------------------------------------------------------------------------
+const char* RtfCellTextDirectionKeyword(TdxTextDirection ADirection) {
+  switch (ADirection) {
+    case TdxTextDirection::LeftToRightTopToBottom:
+      return "\\cltxlrtb";
+    case TdxTextDirection::TopToBottomRightToLeft:
+      return "\\cltxtbrl";
+    case TdxTextDirection::BottomToTopLeftToRight:
+      return "\\cltxbtlr";
+    case TdxTextDirection::LeftToRightTopToBottomRotated:
+      return "\\cltxlrtbv";
+    case TdxTextDirection::TopToBottomRightToLeftRotated:
+      return "\\cltxtbrlv";
+    case TdxTextDirection::TopToBottomLeftToRightRotated:
+      break;
+  }
+  return nullptr;
+}
 
 TdxRtfTableExportHelper::TdxRtfTableExportHelper(const TdxTable& ATable) : FTable(ATable) {
   struct TSegment {
@@ -451,25 +467,7 @@ void TdxRtfTableExporterState::ExportCellProperties(TdxTableCell& ACell, int64_t
   };
   for (const auto& [keyword, border] : borders)
     WriteBorder(keyword, border->Style() == TdxBorderLineStyle::Nil ? TdxBorderInfo::Empty() : *border);
-  switch (ACell.TextDirection()) {
-    case TdxTextDirection::LeftToRightTopToBottom:
-      builder.WriteCommand("\\cltxlrtb");
-      break;
-    case TdxTextDirection::TopToBottomRightToLeft:
-      builder.WriteCommand("\\cltxtbrl");
-      break;
-    case TdxTextDirection::BottomToTopLeftToRight:
-      builder.WriteCommand("\\cltxbtlr");
-      break;
-    case TdxTextDirection::LeftToRightTopToBottomRotated:
-      builder.WriteCommand("\\cltxlrtbv");
-      break;
-    case TdxTextDirection::TopToBottomRightToLeftRotated:
-      builder.WriteCommand("\\cltxtbrlv");
-      break;
-    case TdxTextDirection::TopToBottomLeftToRightRotated:
-      break;
-  }
+  if (const char* keyword = RtfCellTextDirectionKeyword(ACell.TextDirection())) builder.WriteCommand(keyword);
   if (ACell.FitText()) WriteBoolCommand("\\clFitText", true);
   if (ACell.NoWrap()) WriteBoolCommand("\\clNoWrap", true);
   if (ACell.HideCellMark()) WriteBoolCommand("\\clhidemark", true);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "richedit/model/SectionGeneralSettings.h"
+
 class TdxBorderInfo;
 class TdxRtfExporter;
 class TdxTableFloatingPosition;
@@ -15,6 +17,9 @@ class TdxWidthUnit;
 // The column grid a table is written with: the widths of the grid columns in model units, from
 // the cells' preferred widths (fiftieths of a percent count against 7200 model units), the
 // widths before and after the rows, and for columns nothing fixes an even share of what is left.
+// The cell keyword of a text direction; none for the one RTF has no keyword for.
+const char* RtfCellTextDirectionKeyword(TdxTextDirection ADirection);
+
 class TdxRtfTableExportHelper {
  public:
   explicit TdxRtfTableExportHelper(const TdxTable& ATable);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Clipboard.h"
 #include "richedit/formats/rtf/RtfClipboardExport.h"
+#include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/DataObject.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/PasteCommands.h"
@@ -60,4 +61,23 @@ TEST(RtfClipboardExport, PasteReadsRtfThroughTheRegisteredReader) {
   const String text =
       model.MainPieceTable()->GetPlainText(0, model.MainPieceTable()->DocumentEndLogPosition() + 1);
   EXPECT_EQ(platform::ToUtf8(text), "[one\rtwo]\r");
+}
+
+TEST(RtfClipboardExport, TheFormatStartUpRegistersTheClipboardWriterAndShutdownRemovesIt) {
+  TdxDocumentModel model;
+  model.MainPieceTable()->InsertText(0, u"xy");
+  for (bool started : {true, false}) {
+    SCOPED_TRACE(started);
+    if (started)
+      InitializeRtfFormat();
+    else
+      FinalizeRtfFormat();
+    platform::MemoryClipboard clipboard;
+    TdxDataObjectFormats::SetClipboard(&clipboard);
+    TdxDataObject data;
+    EXPECT_TRUE(CopyDocumentToDataObject(data, model));
+    EXPECT_EQ(clipboard.Data("text/rtf").empty(), !started);
+    EXPECT_EQ(clipboard.Text(), u"xy");
+    TdxDataObjectFormats::SetClipboard(nullptr);
+  }
 }

@@ -16,6 +16,7 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DocumentDestinations.h"
 #include "richedit/formats/docx/FieldDestinations.h"
+#include "richedit/formats/docx/NoteDestinations.h"
 #include "richedit/formats/docx/NumberingDestinations.h"
 #include "richedit/formats/docx/SettingsDestinations.h"
 #include "richedit/formats/docx/StyleDestinations.h"
@@ -23,6 +24,7 @@
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FootNote.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -454,6 +456,7 @@ void TdxOpenXmlImporter::PrepareImport() {
   ImportSettings();
   ImportWebSettings();
   ImportStylesAndNumbering();
+  ImportNotes();
 }
 
 void TdxOpenXmlImporter::ImportSettings() {
@@ -505,6 +508,69 @@ void TdxOpenXmlImporter::ImportStylesAndNumbering() {
     ImportOpenXmlNumberingPart(*this, stream);
   }
   ApplyOpenXmlStylesNumbering(*this);
+}
+
+void TdxOpenXmlImporter::ImportNotes() {
+  FFootNoteIndexes.clear();
+  FEndNoteIndexes.clear();
+  ImportNotesPart(u"footnotes", u"footnotes",
+                  [this] { return std::make_shared<TdxFootNotesDestination>(*this); });
+  ImportNotesPart(u"endnotes", u"endnotes",
+                  [this] { return std::make_shared<TdxEndNotesDestination>(*this); });
+}
+
+void TdxOpenXmlImporter::ImportNotesPart(const char16_t* AType, const String& ARootName,
+                                         const std::function<TdxDestinationPtr()>& ACreateStartDestination) {
+  if (FDocumentRelationsStack.empty() || !FPackage) return;
+  const TdxOpenXmlRelation* relation =
+      DocumentRelations().LookupRelationByType(String(OpenXmlNamespaces::Relationships) + u"/" + AType);
+  if (relation == nullptr || relation->IsExternal() || relation->Id.empty()) return;
+  // A relationship to a part the package lacks leaves the document without those notes, and
+  // the references to them insert nothing.
+  const String target =
+      LookupRelationTargetById(DocumentRelations(), relation->Id, FDocumentRootFolder, String());
+  if (target.empty() || !HasPackageFile(target)) return;
+  try {
+    ImportRelatedPart(relation->Id, ARootName, ACreateStartDestination);
+  } catch (...) {
+    // A note cut short leaves its piece table current; the body's comes back.
+    if (FCurrentNote != nullptr) {
+      PopCurrentPieceTable();
+      FCurrentNote = nullptr;
+    }
+    throw;
+  }
+}
+
+namespace {
+int32_t DocxImporterRegisterNote(TdxFootNoteBaseCollection& ANotes, std::map<String, int32_t>& AIndexes,
+                                 std::unique_ptr<TdxFootNoteBase> ANote, const String& AId) {
+  if (AId.empty() || !ANote) return -1;
+  const int32_t index = ANotes.Add(std::move(ANote));
+  AIndexes[AId] = index;
+  return index;
+}
+
+int32_t DocxImporterLookupNote(const std::map<String, int32_t>& AIndexes, const String& AId) {
+  const auto found = AIndexes.find(AId);
+  return found == AIndexes.end() ? -1 : found->second;
+}
+}  // namespace
+
+int32_t TdxOpenXmlImporter::RegisterFootNote(std::unique_ptr<TdxFootNoteBase> ANote, const String& AId) {
+  return DocxImporterRegisterNote(*DocumentModel()->FootNotes(), FFootNoteIndexes, std::move(ANote), AId);
+}
+
+int32_t TdxOpenXmlImporter::RegisterEndNote(std::unique_ptr<TdxFootNoteBase> ANote, const String& AId) {
+  return DocxImporterRegisterNote(*DocumentModel()->EndNotes(), FEndNoteIndexes, std::move(ANote), AId);
+}
+
+int32_t TdxOpenXmlImporter::LookupFootNoteIndex(const String& AId) const {
+  return DocxImporterLookupNote(FFootNoteIndexes, AId);
+}
+
+int32_t TdxOpenXmlImporter::LookupEndNoteIndex(const String& AId) const {
+  return DocxImporterLookupNote(FEndNoteIndexes, AId);
 }
 
 void TdxOpenXmlImporter::FinishImport() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
 
 class TdxDocumentModel;
+class TdxFootNoteBase;
+class TdxFootNoteDestinationBase;
 
 // Namespaces and relationship types of a transitional WordprocessingML package.
 class TdxOfficeImage;
@@ -142,6 +145,18 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
   // A linked picture is never fetched while a file opens: nothing to insert.
   std::shared_ptr<TdxOfficeImage> LookupExternalImageByRelationId(const String&) { return nullptr; }
 
+  // The notes of the notes parts. Registering appends the note to the document's footnotes
+  // (endnotes) and maps the id to it, a later note replacing an earlier one of the same id; the
+  // answer is the note's index. A note without id is not registered: it is freed, answer -1.
+  int32_t RegisterFootNote(std::unique_ptr<TdxFootNoteBase> ANote, const String& AId);
+  int32_t RegisterEndNote(std::unique_ptr<TdxFootNoteBase> ANote, const String& AId);
+  // The index of the note registered under AId; -1 when there is none.
+  int32_t LookupFootNoteIndex(const String& AId) const;
+  int32_t LookupEndNoteIndex(const String& AId) const;
+  // The note element being read, whose own number marks are inserted; none outside a note.
+  TdxFootNoteDestinationBase* CurrentNote() const { return FCurrentNote; }
+  void SetCurrentNote(TdxFootNoteDestinationBase* AValue) { FCurrentNote = AValue; }
+
   // Alternative-format chunks nest at most this deep; deeper ones are left out.
   static constexpr int32_t MaxAltChunkDepth = 2;
 
@@ -154,6 +169,11 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
   // The web layout margins of the body division; a package without the part has none.
   void ImportWebSettings();
   void ImportStylesAndNumbering();
+  // The footnotes and endnotes parts, read before the main part so that its references find
+  // their notes; a package without them has no notes.
+  void ImportNotes();
+  void ImportNotesPart(const char16_t* AType, const String& ARootName,
+                       const std::function<TdxDestinationPtr()>& ACreateStartDestination);
   void FinishImport() override;
   // Reads the package into this importer's model: the main part, then its chunks.
   virtual void ImportPackageContent();
@@ -170,6 +190,9 @@ class TdxOpenXmlImporter : public TdxWordProcessingMLBaseImporter {
   String FDocumentRootFolder;
   std::vector<std::unique_ptr<TdxOpenXmlRelationCollection>> FDocumentRelationsStack;
   TdxEncryptionPasswordQuery FPasswordQuery;
+  std::map<String, int32_t> FFootNoteIndexes;
+  std::map<String, int32_t> FEndNoteIndexes;
+  TdxFootNoteDestinationBase* FCurrentNote = nullptr;  // not owned: on the destination stack
   bool FIsTrial = false;
 };
 

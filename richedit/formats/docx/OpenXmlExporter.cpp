@@ -4,6 +4,8 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -14,6 +16,7 @@
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FootNote.h"
 #include "richedit/model/InlineObjectFormatting.h"
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/NumberingListStyle.h"
@@ -49,6 +52,10 @@ constexpr char16_t kNumberingContentType[] =
     u"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
 constexpr char16_t kHeaderContentType[] =
     u"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml";
+constexpr char16_t kFootNotesContentType[] =
+    u"application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml";
+constexpr char16_t kEndNotesContentType[] =
+    u"application/vnd.openxmlformats-officedocument.wordprocessingml.endnotes+xml";
 constexpr char16_t kFooterContentType[] =
     u"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml";
 constexpr char16_t kRelationshipsContentType[] = u"application/vnd.openxmlformats-package.relationships+xml";
@@ -196,6 +203,8 @@ void TdxOpenXmlExporter::ExportPackage() {
   try {
     PrepareExport();
     ExportDocumentContent();
+    ExportNotes(false);
+    ExportNotes(true);
     ExportStyles();
     ExportNumbering();
     ExportSettings();
@@ -219,6 +228,8 @@ void TdxOpenXmlExporter::PrepareExport() {
   FExportedImageTableStack.assign(1, TdxExportedImageTable());
   FHeaderRelationsTable = TdxPairStringList();
   FFooterRelationsTable = TdxPairStringList();
+  FFootNotesWritten = false;
+  FEndNotesWritten = false;
   FUsedContentTypes = TdxPairStringList();
   FOverriddenContentTypes = TdxPairStringList();
   FBookmarkNames.clear();
@@ -368,6 +379,8 @@ void TdxOpenXmlExporter::ExportDocumentRelations() {
         WriteRelationship(item.first, u"header", item.second);
       for (const TdxPairStringList::TPair& item : FFooterRelationsTable.Items())
         WriteRelationship(item.first, u"footer", item.second);
+      if (FFootNotesWritten) WriteRelationship(u"RelFnt1", u"footnotes", u"footnotes.xml");
+      if (FEndNotesWritten) WriteRelationship(u"RelEnt1", u"endnotes", u"endnotes.xml");
       WriteRelationship(u"RelStyle1", u"styles", u"styles.xml");
       WriteRelationship(u"RelNum1", u"numbering", u"numbering.xml");
       WriteRelationship(u"RelSettings1", u"settings", u"settings.xml");
@@ -592,6 +605,52 @@ String TdxOpenXmlExporter::ExportHeaderFooter(TdxSectionHeaderFooterBase& APart,
     (AHeader ? FHeaderRelationsTable : FFooterRelationsTable).Add(relationId, fileName);
     pop();
     return relationId;
+  } catch (...) {
+    pop();
+    throw;
+  }
+}
+
+// --- footnotes and endnotes -----------------------------------------------------------------------
+
+void TdxOpenXmlExporter::ExportNotes(bool AEndNotes) {
+  TdxDocumentModel& model = *DocumentModel();
+  const TdxFootNoteBaseCollection& notes =
+      AEndNotes ? static_cast<const TdxFootNoteBaseCollection&>(*model.EndNotes()) : *model.FootNotes();
+  std::vector<std::pair<TdxFootNoteBase*, int32_t>> referenced;
+  for (int32_t i = 0; i < notes.Count(); ++i)
+    if (TdxFootNoteBase* note = notes.GetItemBase(i); note->IsReferenced()) referenced.emplace_back(note, i);
+  if (referenced.empty()) return;
+  FImageRelationsTableStack.emplace_back();
+  FExportedImageTableStack.emplace_back();
+  const auto pop = [&] {
+    FImageRelationsTableStack.pop_back();
+    FExportedImageTableStack.pop_back();
+  };
+  try {
+    const String fileName = AEndNotes ? u"endnotes.xml" : u"footnotes.xml";
+    ExportPartCompressed(u"word/" + fileName, [&](platform::XmlWriter& AWriter) {
+      TdxContentWriterSwap swap(*this, AWriter);
+      BeginMainElement(AEndNotes ? "endnotes" : "footnotes");
+      ExportNamespaceDeclarations();
+      for (const auto& [note, index] : referenced) {
+        auto* pieceTable = static_cast<TdxSimplePieceTable*>(note->PieceTable());
+        if (AEndNotes)
+          ExportEndNote(AWriter, *pieceTable, index);
+        else
+          ExportFootNote(AWriter, *pieceTable, index);
+      }
+      EndElement();
+    });
+    AddOverriddenContentType(u"/word/" + fileName, AEndNotes ? kEndNotesContentType : kFootNotesContentType);
+    const TdxPairStringList& images = FImageRelationsTableStack.back();
+    if (!images.Empty())
+      ExportPartCompressed(u"word/_rels/" + fileName + u".rels", [&](platform::XmlWriter& AWriter) {
+        TdxContentWriterSwap swap(*this, AWriter);
+        WriteRelationships(images.Items(), nullptr);
+      });
+    (AEndNotes ? FEndNotesWritten : FFootNotesWritten) = true;
+    pop();
   } catch (...) {
     pop();
     throw;

@@ -241,6 +241,10 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   virtual void WriteSettingsContent();
   // A header or footer part; answers its relation id.
   String ExportHeaderFooter(TdxSectionHeaderFooterBase& APart, bool AHeader);
+  // The footnotes (endnotes) part with every referenced note, each under its index in the
+  // document's collection; nothing when no note is referenced. Pictures in the notes get the
+  // part's own relationships, as a header's do.
+  void ExportNotes(bool AEndNotes);
   void AddOverriddenContentType(const String& APartName, const String& AContentType) {
     FOverriddenContentTypes.Add(APartName, AContentType);
   }
@@ -265,6 +269,8 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   std::vector<TdxExportedImageTable> FExportedImageTableStack;
   TdxPairStringList FHeaderRelationsTable;
   TdxPairStringList FFooterRelationsTable;
+  bool FFootNotesWritten = false;
+  bool FEndNotesWritten = false;
   TdxPairStringList FUsedContentTypes;
   TdxPairStringList FOverriddenContentTypes;
   std::set<String> FBookmarkNames;

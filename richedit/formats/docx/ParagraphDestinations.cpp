@@ -8,6 +8,7 @@
 #include "richedit/formats/docx/DrawingDestinations.h"
 #include "richedit/formats/docx/FieldDestinations.h"
 #include "richedit/formats/docx/MLDictionary.h"
+#include "richedit/formats/docx/NoteDestinations.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/formats/docx/TabsDestination.h"
 #include "richedit/formats/docx/VmlDestinations.h"
@@ -670,6 +671,7 @@ const TdxElementHandlerTable& TdxRunDestination::GetElementHandlerTable() const 
     t.Add("drawing", DestinationHandler<TdxDrawingDestination>());
     t.Add("pict", DestinationHandler<TdxInlinePictureDestination>());
     t.Add("object", DestinationHandler<TdxInlineObjectDestination>());
+    AddNoteRunHandlers(t);
     TdxFieldDestinationBase::AddRunHandlers(t);
     return t;
   }();

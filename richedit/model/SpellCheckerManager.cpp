@@ -466,8 +466,7 @@ void TdxRichEditSpellCheckerManager::TrackModifiedWord(const TdxDocumentModelPos
 
 void TdxRichEditSpellCheckerManager::ListenToSelection() {
   StopListeningToSelection();
-  FSelectionToken =
-      Model()->InnerSelectionChanged.Subscribe([this] { OnSelectionChanged(); });
+  FSelectionToken = Model()->InnerSelectionChanged.Subscribe([this] { OnSelectionChanged(); });
 }
 
 void TdxRichEditSpellCheckerManager::StopListeningToSelection() {

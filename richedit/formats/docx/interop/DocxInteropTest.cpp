@@ -16,9 +16,12 @@
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FloatingObject.h"
+#include "richedit/model/FootNote.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
+#include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/utils/OfficeImage.h"
@@ -190,6 +193,49 @@ TEST(DocxInterop, PicturesAndTextBoxesComeBackFromLibreOfficesDocx) {
   EXPECT_EQ(pictures, 1);
   EXPECT_NE(boxed.find(u"Boxed words"), String::npos) << platform::ToUtf8(boxed);
   EXPECT_NE(read.GetPlainText(0, read.DocumentEndLogPosition()).find(u"after"), String::npos);
+}
+
+TEST(DocxInterop, NotesComeBackFromLibreOfficesDocx) {
+  if (!HaveOffice()) GTEST_SKIP() << "soffice is not installed";
+  InitializeDocumentFormats();
+  InitializeOpenXmlFormat();
+  TScratch scratch("docx-interop-notes");
+  TdxDocumentModel model;
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  main.InsertPlainText(0, u"Noted text");
+  auto note = std::make_unique<TdxFootNote>(&model);
+  TdxPieceTable& text = *note->PieceTable();
+  model.UnsafeEditor()->InsertFirstParagraph(&text);
+  text.InsertText(0, u"The footnote says so");
+  text.InsertFootNoteRun(0, 0, -1);
+  const int32_t index = model.FootNotes()->Add(std::move(note));
+  main.InsertFootNoteRun(0, 5, index);
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  const fs::path file = scratch.Folder / "notes.docx";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(stream.Data().data()),
+              static_cast<std::streamsize>(stream.Size()));
+  }
+  ASSERT_TRUE(Convert(scratch, file, "docx:MS Word 2007 XML", scratch.Folder / "docx"));
+  const std::string saved = ReadText(scratch.Folder / "docx" / "notes.docx");
+  ASSERT_FALSE(saved.empty());
+  platform::MemoryStream theirs(std::vector<uint8_t>(saved.begin(), saved.end()));
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, theirs);
+  String notes;
+  for (int32_t i = 0; i < reopened.FootNotes()->Count(); ++i) {
+    const TdxPieceTable& story = *reopened.FootNotes()->GetItem(i)->PieceTable();
+    notes += story.GetPlainText(0, story.DocumentEndLogPosition());
+  }
+  EXPECT_NE(notes.find(u"The footnote says so"), String::npos) << platform::ToUtf8(notes);
+  const auto& read = static_cast<const TdxPieceTable&>(*reopened.MainPieceTable());
+  int32_t references = 0;
+  for (int32_t i = 0; i < read.Runs()->Count(); ++i)
+    if (auto* run = dynamic_cast<TdxFootNoteRun*>(read.Runs()->GetItem(i)))
+      if (run->NoteIndex() >= 0 && run->NoteIndex() < reopened.FootNotes()->Count()) ++references;
+  EXPECT_EQ(references, 1);
 }
 
 }  // namespace

@@ -93,9 +93,10 @@ std::unique_ptr<TdxFloatingObjectBoxList> TdxFloatingObjectsLayout::GetObjectsIn
   AddTouching(FItems, AtLeastOneUnitHigh(ABounds), *result);
   std::vector<TdxFloatingObjectBox*> boxes;
   for (int32_t i = 0; i < result->Count(); ++i) boxes.push_back(result->Items(i));
-  std::stable_sort(boxes.begin(), boxes.end(), [](const TdxFloatingObjectBox* A, const TdxFloatingObjectBox* B) {
-    return THorizontalObjectComparer::Compare(*A, *B) < 0;
-  });
+  std::stable_sort(boxes.begin(), boxes.end(),
+                   [](const TdxFloatingObjectBox* A, const TdxFloatingObjectBox* B) {
+                     return THorizontalObjectComparer::Compare(*A, *B) < 0;
+                   });
   auto sorted = std::make_unique<TdxFloatingObjectBoxList>();
   for (TdxFloatingObjectBox* box : boxes) sorted->Add(box);
   return sorted;
@@ -190,8 +191,8 @@ bool HasOutline(const TdxShape& AShape) {
 }
 
 int32_t Saturate(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 TRect MoveRect(const TRect& ARect, int64_t ADeltaX, int64_t ADeltaY) {
@@ -251,17 +252,20 @@ int32_t TdxFloatingObjectSizeController::ToLayoutUnits(int32_t AValue) const {
   return UnitConverter()->ToLayoutUnits(AValue);
 }
 
-TRect TdxFloatingObjectSizeController::CenterRectangleHorizontally(const TRect& ARectangle, const TRect& AWhere) {
+TRect TdxFloatingObjectSizeController::CenterRectangleHorizontally(const TRect& ARectangle,
+                                                                   const TRect& AWhere) {
   const int64_t left = AWhere.Left + (static_cast<int64_t>(AWhere.Width()) - ARectangle.Width()) / 2;
   return MoveRect(ARectangle, left - ARectangle.Left, 0);
 }
 
-TRect TdxFloatingObjectSizeController::CenterRectangleVertically(const TRect& ARectangle, const TRect& AWhere) {
+TRect TdxFloatingObjectSizeController::CenterRectangleVertically(const TRect& ARectangle,
+                                                                 const TRect& AWhere) {
   const int64_t top = AWhere.Top + (static_cast<int64_t>(AWhere.Height()) - ARectangle.Height()) / 2;
   return MoveRect(ARectangle, 0, top - ARectangle.Top);
 }
 
-std::unique_ptr<TdxExplicitFloatingObjectLocation> TdxFloatingObjectSizeController::CreateRotatedFloatingObjectLocation(
+std::unique_ptr<TdxExplicitFloatingObjectLocation>
+TdxFloatingObjectSizeController::CreateRotatedFloatingObjectLocation(
     const TdxFloatingObjectProperties& ALocation, int32_t ARotation, bool AResizeToFit) const {
   const float degrees = FPieceTable->DocumentModel()->UnitConverter()->ModelUnitsToDegreeF(ARotation);
   auto result = std::make_unique<TdxExplicitFloatingObjectLocation>();
@@ -283,8 +287,9 @@ std::unique_ptr<TdxExplicitFloatingObjectLocation> TdxFloatingObjectSizeControll
   return result;
 }
 
-std::unique_ptr<TdxExplicitFloatingObjectLocation> TdxFloatingObjectSizeController::CreateFloatingObjectLocation(
-    const TdxFloatingObjectProperties& AProperties, bool AResizeToFit) const {
+std::unique_ptr<TdxExplicitFloatingObjectLocation>
+TdxFloatingObjectSizeController::CreateFloatingObjectLocation(const TdxFloatingObjectProperties& AProperties,
+                                                              bool AResizeToFit) const {
   auto result = std::make_unique<TdxExplicitFloatingObjectLocation>();
   result->SetActualWidth(AProperties.ActualWidth());
   result->SetActualHeight(AProperties.ActualHeight());
@@ -300,7 +305,8 @@ std::unique_ptr<TdxExplicitFloatingObjectLocation> TdxFloatingObjectSizeControll
   return result;
 }
 
-void TdxFloatingObjectSizeController::UpdateFloatingObjectBox(TdxFloatingObjectAnchorBox& AFloatingObjectAnchorBox) {
+void TdxFloatingObjectSizeController::UpdateFloatingObjectBox(
+    TdxFloatingObjectAnchorBox& AFloatingObjectAnchorBox) {
   TdxFloatingObjectAnchorRun* run = AFloatingObjectAnchorBox.GetFloatingObjectRun(FPieceTable);
   const TdxFloatingObjectProperties& properties = *run->FloatingObjectProperties();
   const TdxShape& shape = *run->Shape();
@@ -321,20 +327,23 @@ void TdxFloatingObjectSizeController::UpdateFloatingObjectBox(TdxFloatingObjectA
   if (properties.HorizontalPositionAlignment() != TdxRichEditShapeHorizontalAlignment::None) {
     bounds = CenterRectangleHorizontally(bounds, rotatedBounds);
   } else {
-    rotatedBounds = ValidateRotatedShapeHorizontalPosition(CenterRectangleHorizontally(rotatedBounds, bounds), properties);
+    rotatedBounds = ValidateRotatedShapeHorizontalPosition(CenterRectangleHorizontally(rotatedBounds, bounds),
+                                                           properties);
     bounds = CenterRectangleHorizontally(bounds, rotatedBounds);
   }
   if (properties.VerticalPositionAlignment() != TdxRichEditShapeVerticalAlignment::None) {
     bounds = CenterRectangleVertically(bounds, rotatedBounds);
   } else {
-    rotatedBounds = ValidateRotatedShapeVerticalPosition(CenterRectangleVertically(rotatedBounds, bounds), properties);
+    rotatedBounds =
+        ValidateRotatedShapeVerticalPosition(CenterRectangleVertically(rotatedBounds, bounds), properties);
     bounds = CenterRectangleVertically(bounds, rotatedBounds);
   }
 
   AFloatingObjectAnchorBox.SetShapeBounds(bounds);
   const TRect content = CalculateAbsoluteFloatingObjectContentBounds(properties, shape, bounds);
   AFloatingObjectAnchorBox.SetContentBounds(content);
-  AFloatingObjectAnchorBox.SetActualBounds(CalculateActualAbsoluteFloatingObjectBounds(properties, rotatedBounds));
+  AFloatingObjectAnchorBox.SetActualBounds(
+      CalculateActualAbsoluteFloatingObjectBounds(properties, rotatedBounds));
   if (isTextBox) {
     // The outline is drawn half inside the box, whatever its colour.
     const int32_t outline = ToLayoutUnits(shape.OutlineWidth());
@@ -347,13 +356,13 @@ void TdxFloatingObjectSizeController::UpdateFloatingObjectBox(TdxFloatingObjectA
   }
 }
 
-TRect TdxFloatingObjectSizeController::ValidateRotatedShapeHorizontalPosition(const TRect& ARect,
-                                                                              const IdxFloatingObjectLocation&) {
+TRect TdxFloatingObjectSizeController::ValidateRotatedShapeHorizontalPosition(
+    const TRect& ARect, const IdxFloatingObjectLocation&) {
   return ARect;
 }
 
-TRect TdxFloatingObjectSizeController::ValidateRotatedShapeVerticalPosition(const TRect& ARect,
-                                                                            const IdxFloatingObjectLocation&) {
+TRect TdxFloatingObjectSizeController::ValidateRotatedShapeVerticalPosition(
+    const TRect& ARect, const IdxFloatingObjectLocation&) {
   return ARect;
 }
 
@@ -380,13 +389,13 @@ TRect TdxFloatingObjectSizeController::CalculateAbsoluteFloatingObjectShapeBound
 TRect TdxFloatingObjectSizeController::CalculateAbsoluteParagraphFrameShapeBounds(
     const IdxParagraphFrameLocation& ALocation) {
   const TRect bounds = CalculateAbsoluteParagraphFrameBounds(ALocation);
-  return TRect{bounds.Left, bounds.Top, Saturate(static_cast<int64_t>(bounds.Left) + ToLayoutUnits(bounds.Width())),
+  return TRect{bounds.Left, bounds.Top,
+               Saturate(static_cast<int64_t>(bounds.Left) + ToLayoutUnits(bounds.Width())),
                Saturate(static_cast<int64_t>(bounds.Top) + ToLayoutUnits(bounds.Height()))};
 }
 
-TRect TdxFloatingObjectSizeController::CalculateAbsoluteFloatingObjectContentBounds(const IdxFloatingObjectLocation&,
-                                                                                    const TdxShape& AShape,
-                                                                                    const TRect& AShapeBounds) {
+TRect TdxFloatingObjectSizeController::CalculateAbsoluteFloatingObjectContentBounds(
+    const IdxFloatingObjectLocation&, const TdxShape& AShape, const TRect& AShapeBounds) {
   if (!HasOutline(AShape)) return AShapeBounds;
   const int32_t outline = ToLayoutUnits(AShape.OutlineWidth());
   return TRect{Saturate(static_cast<int64_t>(AShapeBounds.Left) + outline),
@@ -401,19 +410,22 @@ TRect TdxFloatingObjectSizeController::CalculateActualAbsoluteFloatingObjectBoun
   const int64_t top = static_cast<int64_t>(ABounds.Top) - ToLayoutUnits(AProperties.TopDistance());
   // The sums are converted, not the parts: one rounding per direction.
   const int64_t width =
-      ABounds.Width() + static_cast<int64_t>(ToLayoutUnits(
-                            Saturate(static_cast<int64_t>(AProperties.LeftDistance()) + AProperties.RightDistance())));
+      ABounds.Width() + static_cast<int64_t>(ToLayoutUnits(Saturate(
+                            static_cast<int64_t>(AProperties.LeftDistance()) + AProperties.RightDistance())));
   const int64_t height =
-      ABounds.Height() + static_cast<int64_t>(ToLayoutUnits(
-                             Saturate(static_cast<int64_t>(AProperties.TopDistance()) + AProperties.BottomDistance())));
+      ABounds.Height() +
+      static_cast<int64_t>(ToLayoutUnits(
+          Saturate(static_cast<int64_t>(AProperties.TopDistance()) + AProperties.BottomDistance())));
   return TRect{Saturate(left), Saturate(top), Saturate(left + width), Saturate(top + height)};
 }
 
-TRect TdxFloatingObjectSizeController::CalculateAbsoluteFloatingObjectBounds(const IdxFloatingObjectLocation& ALocation) {
+TRect TdxFloatingObjectSizeController::CalculateAbsoluteFloatingObjectBounds(
+    const IdxFloatingObjectLocation& ALocation) {
   return TRect{0, 0, ALocation.ActualWidth(), ALocation.ActualHeight()};
 }
 
-TRect TdxFloatingObjectSizeController::CalculateAbsoluteParagraphFrameBounds(const IdxParagraphFrameLocation& ALocation) {
+TRect TdxFloatingObjectSizeController::CalculateAbsoluteParagraphFrameBounds(
+    const IdxParagraphFrameLocation& ALocation) {
   return TRect{0, 0, ALocation.Width(), ALocation.Height()};
 }
 
@@ -437,7 +449,8 @@ void TdxFloatingObjectSizeController::UpdateParagraphFrameBox(TdxParagraphFrameB
                     bounds.Bottom};
   AParagraphFrameBox.SetShapeBounds(shape);
   AParagraphFrameBox.SetContentBounds(TRect{bounds.Left, Saturate(static_cast<int64_t>(bounds.Top) + top),
-                                            bounds.Right, Saturate(static_cast<int64_t>(bounds.Bottom) - bottom)});
+                                            bounds.Right,
+                                            Saturate(static_cast<int64_t>(bounds.Bottom) - bottom)});
   AParagraphFrameBox.SetActualBounds(shape);
   AParagraphFrameBox.SetActualSizeBounds(shape);
 }
@@ -464,7 +477,8 @@ void TdxFloatingObjectSizeAndPositionController::CalculatePlacementInfo(
   if (ALocation && ALocation->LayoutInTableCell()) {
     // Inside a table cell the column controller answers the cell's rectangles.
     APlacementInfo.FPageBounds = FRowsController->ColumnController()->GetCurrentPageBounds(page, column);
-    APlacementInfo.FPageClientBounds = FRowsController->ColumnController()->GetCurrentPageClientBounds(page, column);
+    APlacementInfo.FPageClientBounds =
+        FRowsController->ColumnController()->GetCurrentPageClientBounds(page, column);
     columnBounds = horizontal->GetBoxBounds(*column);
   } else {
     if (page) {
@@ -483,7 +497,8 @@ TRect TdxFloatingObjectSizeAndPositionController::CalculateAbsoluteFloatingObjec
     const IdxFloatingObjectLocation& ALocation) {
   TdxFloatingObjectTargetPlacementInfo info;
   CalculatePlacementInfo(&ALocation, info);
-  info.FOriginY = Saturate(static_cast<int64_t>(info.FOriginY) - FRowsController->CurrentRow()->SpacingBefore());
+  info.FOriginY =
+      Saturate(static_cast<int64_t>(info.FOriginY) - FRowsController->CurrentRow()->SpacingBefore());
   const int32_t width = CalculateFloatingObjectWidth(ALocation, info);
   const int32_t height = CalculateFloatingObjectHeight(ALocation, info);
   const int32_t x = CalculateFloatingObjectX(ALocation, info, width);

@@ -69,8 +69,8 @@ class TdxFloatingObjectsLayout {
 
   // Takes the object, and the side of it that its wrapping keeps free of text, out of the areas.
   void ProcessFloatingObject(TdxFloatingObjectBox* AFloatingObject,
-                             std::vector<TdxFloatingObjectBox*>& AProcessedObjects, TdxTextAreaCollectionEx& AResult,
-                             const TRect& AInitialBounds) const;
+                             std::vector<TdxFloatingObjectBox*>& AProcessedObjects,
+                             TdxTextAreaCollectionEx& AResult, const TRect& AInitialBounds) const;
 
   // Drops (and unlocks) the objects anchored at ARunIndex or later.
   void ClearFloatingObjects(int32_t ARunIndex);
@@ -79,7 +79,8 @@ class TdxFloatingObjectsLayout {
  private:
   void ClearFloatingObjects(int32_t ARunIndex, TdxFloatingObjectBoxList& AList);
   static bool Touches(const TdxFloatingObjectBox& ABox, const TRect& ABounds);
-  static void AddTouching(const TdxFloatingObjectBoxList& AFrom, const TRect& ABounds, TdxFloatingObjectBoxList& ATo);
+  static void AddTouching(const TdxFloatingObjectBoxList& AFrom, const TRect& ABounds,
+                          TdxFloatingObjectBoxList& ATo);
 
   TdxFloatingObjectBoxList FItems;
   TdxFloatingObjectBoxList FForegroundItems;
@@ -103,13 +104,16 @@ class TdxFloatingObjectSizeController {
   void UpdateFloatingObjectBox(TdxFloatingObjectAnchorBox& AFloatingObjectAnchorBox);
   void UpdateParagraphFrameBox(TdxParagraphFrameBox& AParagraphFrameBox);
 
-  virtual TRect ValidateRotatedShapeHorizontalPosition(const TRect& ARect, const IdxFloatingObjectLocation& AProperties);
-  virtual TRect ValidateRotatedShapeVerticalPosition(const TRect& ARect, const IdxFloatingObjectLocation& AProperties);
+  virtual TRect ValidateRotatedShapeHorizontalPosition(const TRect& ARect,
+                                                       const IdxFloatingObjectLocation& AProperties);
+  virtual TRect ValidateRotatedShapeVerticalPosition(const TRect& ARect,
+                                                     const IdxFloatingObjectLocation& AProperties);
   virtual TRect CalculateAbsoluteFloatingObjectShapeBounds(const IdxFloatingObjectLocation& ALocation,
                                                            const TdxShape& AShape, bool AIsTextBox);
   virtual TRect CalculateAbsoluteParagraphFrameShapeBounds(const IdxParagraphFrameLocation& ALocation);
   virtual TRect CalculateAbsoluteFloatingObjectContentBounds(const IdxFloatingObjectLocation& ALocation,
-                                                             const TdxShape& AShape, const TRect& AShapeBounds);
+                                                             const TdxShape& AShape,
+                                                             const TRect& AShapeBounds);
   virtual TRect CalculateActualAbsoluteFloatingObjectBounds(const TdxFloatingObjectProperties& AProperties,
                                                             const TRect& ABounds);
   // Left and top in layout units; width and height still in model units.
@@ -143,23 +147,29 @@ class TdxFloatingObjectSizeAndPositionController : public TdxFloatingObjectSizeC
 
   TdxRowsController* RowsController() const { return FRowsController; }
 
-  TRect ValidateRotatedShapeHorizontalPosition(const TRect& ARect, const IdxFloatingObjectLocation& AProperties) override;
-  TRect ValidateRotatedShapeVerticalPosition(const TRect& ARect, const IdxFloatingObjectLocation& AProperties) override;
+  TRect ValidateRotatedShapeHorizontalPosition(const TRect& ARect,
+                                               const IdxFloatingObjectLocation& AProperties) override;
+  TRect ValidateRotatedShapeVerticalPosition(const TRect& ARect,
+                                             const IdxFloatingObjectLocation& AProperties) override;
   TRect CalculateAbsoluteFloatingObjectBounds(const IdxFloatingObjectLocation& ALocation) override;
   TRect CalculateAbsoluteParagraphFrameBounds(const IdxParagraphFrameLocation& ALocation) override;
 
   virtual int32_t CalculateFloatingObjectX(const IdxFloatingObjectLocation& ALocation,
-                                           const TdxFloatingObjectTargetPlacementInfo& APlacementInfo, int32_t AWidth);
+                                           const TdxFloatingObjectTargetPlacementInfo& APlacementInfo,
+                                           int32_t AWidth);
   virtual int32_t CalculateFloatingObjectY(const IdxFloatingObjectLocation& ALocation,
-                                           const TdxFloatingObjectTargetPlacementInfo& APlacementInfo, int32_t AHeight);
+                                           const TdxFloatingObjectTargetPlacementInfo& APlacementInfo,
+                                           int32_t AHeight);
   virtual int32_t CalculateFloatingObjectWidth(const IdxFloatingObjectLocation& ALocation,
                                                const TdxFloatingObjectTargetPlacementInfo& APlacementInfo);
   virtual int32_t CalculateFloatingObjectHeight(const IdxFloatingObjectLocation& ALocation,
                                                 const TdxFloatingObjectTargetPlacementInfo& APlacementInfo);
   virtual int32_t CalculateParagraphFrameX(const IdxParagraphFrameLocation& ALocation,
-                                           const TdxFloatingObjectTargetPlacementInfo& APlacementInfo, int32_t AWidth);
+                                           const TdxFloatingObjectTargetPlacementInfo& APlacementInfo,
+                                           int32_t AWidth);
   virtual int32_t CalculateParagraphFrameY(const IdxParagraphFrameLocation& ALocation,
-                                           const TdxFloatingObjectTargetPlacementInfo& APlacementInfo, int32_t AHeight);
+                                           const TdxFloatingObjectTargetPlacementInfo& APlacementInfo,
+                                           int32_t AHeight);
 
   // ALocation may be nullptr (frames): the object is not laid out inside a table cell then.
   void CalculatePlacementInfo(const IdxFloatingObjectLocation* ALocation,

@@ -208,12 +208,13 @@ int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetTextAreaIndent
   return 0;
 }
 
-int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetTextAreaStartPosition(int32_t AIndex) const {
+int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetTextAreaStartPosition(
+    int32_t AIndex) const {
   return (*FTextAreas)[static_cast<size_t>(AIndex)].Start + GetTextAreaIndent(AIndex);
 }
 
 bool TdxFloatingObjectsCurrentHorizontalPositionController::CanFitBoxToTextArea(int32_t AIndex,
-                                                                               int32_t AWidth) const {
+                                                                                int32_t AWidth) const {
   return (*FTextAreas)[static_cast<size_t>(AIndex)].End >=
          static_cast<int64_t>(GetTextAreaStartPosition(AIndex)) + AWidth;
 }
@@ -253,9 +254,8 @@ bool TdxFloatingObjectsCurrentHorizontalPositionController::UpdateCurrentTextAre
   return true;
 }
 
-void TdxFloatingObjectsCurrentHorizontalPositionController::RemoveNarrowTextAreas(std::vector<TdxTextArea>& AAreas,
-                                                                                  int32_t ALeft,
-                                                                                  int32_t ARight) const {
+void TdxFloatingObjectsCurrentHorizontalPositionController::RemoveNarrowTextAreas(
+    std::vector<TdxTextArea>& AAreas, int32_t ALeft, int32_t ARight) const {
   if (static_cast<int64_t>(ARight) - ALeft <= std::min(FMinArea, FMinLeftArea)) return;
   for (int32_t i = static_cast<int32_t>(AAreas.size()) - 1; i >= 0; --i) {
     const TdxTextArea& area = AAreas[static_cast<size_t>(i)];
@@ -265,8 +265,8 @@ void TdxFloatingObjectsCurrentHorizontalPositionController::RemoveNarrowTextArea
 }
 
 std::vector<TdxTextArea> TdxFloatingObjectsCurrentHorizontalPositionController::CalculateTextAreas(
-    const TdxParagraphFrameBoxList* AParagraphFrameItems, const TdxFloatingObjectBoxList* AFloatingObjectItems,
-    const TRect& ABounds) const {
+    const TdxParagraphFrameBoxList* AParagraphFrameItems,
+    const TdxFloatingObjectBoxList* AFloatingObjectItems, const TRect& ABounds) const {
   const int32_t left = std::min(ABounds.Left, ABounds.Right);
   const int32_t right =
       static_cast<int32_t>(std::max<int64_t>(ABounds.Right, static_cast<int64_t>(left) + 1));
@@ -276,24 +276,29 @@ std::vector<TdxTextArea> TdxFloatingObjectsCurrentHorizontalPositionController::
   if (AParagraphFrameItems && FParagraphFramesLayout) {
     std::vector<TdxParagraphFrameBox*> processed;
     for (int32_t i = 0; i < AParagraphFrameItems->Count(); ++i)
-      FParagraphFramesLayout->ProcessParagraphFrame(AParagraphFrameItems->Items(i), processed, areas, ABounds);
+      FParagraphFramesLayout->ProcessParagraphFrame(AParagraphFrameItems->Items(i), processed, areas,
+                                                    ABounds);
   }
   if (AFloatingObjectItems && FFloatingObjectsLayout) {
     std::vector<TdxFloatingObjectBox*> processed;
     for (int32_t i = 0; i < AFloatingObjectItems->Count(); ++i)
-      FFloatingObjectsLayout->ProcessFloatingObject(AFloatingObjectItems->Items(i), processed, areas, ABounds);
+      FFloatingObjectsLayout->ProcessFloatingObject(AFloatingObjectItems->Items(i), processed, areas,
+                                                    ABounds);
   }
   areas.Sort();
   std::vector<TdxTextArea> result = areas.DetachList();
-  if (!(result.size() == 1 && result[0] == TdxTextArea(left, right))) RemoveNarrowTextAreas(result, left, right);
+  if (!(result.size() == 1 && result[0] == TdxTextArea(left, right)))
+    RemoveNarrowTextAreas(result, left, right);
   return result;
 }
 
-bool TdxFloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int32_t AHeight, const TRect& ABounds,
+bool TdxFloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int32_t AHeight,
+                                                                            const TRect& ABounds,
                                                                             bool AKeepTextAreas,
                                                                             bool AIgnoreObjects) {
   TRect bounds = ABounds;
-  bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(bounds.Top) + AHeight, INT32_MAX));
+  bounds.Bottom =
+      static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(bounds.Top) + AHeight, INT32_MAX));
   std::unique_ptr<TdxFloatingObjectBoxList> objects;
   std::unique_ptr<TdxParagraphFrameBoxList> frames;
   if (!AIgnoreObjects) {
@@ -304,7 +309,8 @@ bool TdxFloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int3
   std::unique_ptr<std::vector<TdxTextArea>> old;
   if (!hadAreas || !AKeepTextAreas) {
     old = std::move(FTextAreas);
-    FTextAreas = std::make_unique<std::vector<TdxTextArea>>(CalculateTextAreas(frames.get(), objects.get(), bounds));
+    FTextAreas =
+        std::make_unique<std::vector<TdxTextArea>>(CalculateTextAreas(frames.get(), objects.get(), bounds));
   }
   if (HasTextAreas()) {
     const std::pair<int32_t, int32_t> first = FindFirstFittingTextArea(0);
@@ -316,7 +322,8 @@ bool TdxFloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int3
   return changed;
 }
 
-int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetNextObjectEdge(int32_t ATop, int32_t AHeight) const {
+int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetNextObjectEdge(int32_t ATop,
+                                                                                 int32_t AHeight) const {
   TRect bounds = FRowsController->CurrentRow()->Bounds();
   bounds.Top = ATop;
   bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(ATop) + AHeight, INT32_MAX));
@@ -336,8 +343,8 @@ int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetNextObjectEdge
   return static_cast<int32_t>(next);
 }
 
-TdxCanFitCurrentRowToColumnResult TdxFloatingObjectsCurrentHorizontalPositionController::CanFitCurrentRowToColumn(
-    int32_t ANewRowHeight) {
+TdxCanFitCurrentRowToColumnResult
+TdxFloatingObjectsCurrentHorizontalPositionController::CanFitCurrentRowToColumn(int32_t ANewRowHeight) {
   const TdxCanFitCurrentRowToColumnResult result =
       TdxCurrentHorizontalPositionController::CanFitCurrentRowToColumn(ANewRowHeight);
   if (ANewRowHeight <= FMaxRowHeight && HasTextAreas()) return result;
@@ -355,7 +362,8 @@ TdxCanFitCurrentRowToColumnResult TdxFloatingObjectsCurrentHorizontalPositionCon
     bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(top + defaultRowHeight, INT32_MAX));
     if (bounds.Bottom > columnBottom) {
       // An empty column takes the row as if no object were there.
-      if (FRowsController->CurrentColumn()->IsEmpty()) changed = UpdateTextAreas(ANewRowHeight, bounds, false, true);
+      if (FRowsController->CurrentColumn()->IsEmpty())
+        changed = UpdateTextAreas(ANewRowHeight, bounds, false, true);
       break;
     }
     changed = UpdateTextAreas(ANewRowHeight, bounds, false, false) || changed;
@@ -387,7 +395,8 @@ TRect TdxFloatingObjectsCurrentHorizontalPositionController::CalculateBoxBounds(
   return TdxCurrentHorizontalPositionController::CalculateBoxBounds(ABoxInfo);
 }
 
-bool TdxFloatingObjectsCurrentHorizontalPositionController::CanMoveBoxToNextTextArea(const TdxBoxBase* ABox) const {
+bool TdxFloatingObjectsCurrentHorizontalPositionController::CanMoveBoxToNextTextArea(
+    const TdxBoxBase* ABox) const {
   if (ABox == nullptr) return true;
   if (dynamic_cast<const IdxSpaceBox*>(ABox)) return false;
   return !(dynamic_cast<const TdxParagraphMarkBox*>(ABox) || dynamic_cast<const TdxLineBreakBox*>(ABox) ||
@@ -400,14 +409,16 @@ bool TdxFloatingObjectsCurrentHorizontalPositionController::CanFitBoxToCurrentRo
   if (!HasTextAreas()) return false;
   const int32_t count = static_cast<int32_t>(FTextAreas->size());
   const int32_t current = std::clamp(FCurrentTextAreaIndex, 0, count - 1);
-  if (static_cast<int64_t>(FCurrentHorizontalPosition) + ABoxSize.cx <= (*FTextAreas)[static_cast<size_t>(current)].End)
+  if (static_cast<int64_t>(FCurrentHorizontalPosition) + ABoxSize.cx <=
+      (*FTextAreas)[static_cast<size_t>(current)].End)
     return true;
   for (int32_t i = current + 1; i < count; ++i)
     if (CanFitBoxToTextArea(i, ABoxSize.cx)) return true;
   return false;
 }
 
-bool TdxFloatingObjectsCurrentHorizontalPositionController::CanFitNumberingListBoxToCurrentRow(const TSize& ABoxSize) {
+bool TdxFloatingObjectsCurrentHorizontalPositionController::CanFitNumberingListBoxToCurrentRow(
+    const TSize& ABoxSize) {
   if (FRowsController->SuppressHorizontalOverfull()) return true;
   if (!HasTextAreas()) return false;
   const int32_t current = std::clamp(FCurrentTextAreaIndex, 0, static_cast<int32_t>(FTextAreas->size()) - 1);
@@ -420,20 +431,23 @@ int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetMaxBoxWidth() 
   if (!HasTextAreas()) return 0;
   const int32_t count = static_cast<int32_t>(FTextAreas->size());
   const int32_t current = std::clamp(FCurrentTextAreaIndex, 0, count - 1);
-  int64_t result = static_cast<int64_t>((*FTextAreas)[static_cast<size_t>(current)].End) - FCurrentHorizontalPosition;
+  int64_t result =
+      static_cast<int64_t>((*FTextAreas)[static_cast<size_t>(current)].End) - FCurrentHorizontalPosition;
   for (int32_t i = current + 1; i < count; ++i)
     result = std::max<int64_t>(result, (*FTextAreas)[static_cast<size_t>(i)].GetWidth());
   return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
 }
 
-int32_t TdxFloatingObjectsCurrentHorizontalPositionController::IncrementCurrentHorizontalPosition(int32_t ADelta) {
+int32_t TdxFloatingObjectsCurrentHorizontalPositionController::IncrementCurrentHorizontalPosition(
+    int32_t ADelta) {
   FCurrentHorizontalPosition += ADelta;
   if (HasTextAreas() && UpdateCurrentTextAreaIndex())
     FCurrentHorizontalPosition = (*FTextAreas)[static_cast<size_t>(FCurrentTextAreaIndex)].Start;
   return FCurrentHorizontalPosition;
 }
 
-int32_t TdxFloatingObjectsCurrentHorizontalPositionController::RollbackCurrentHorizontalPosition(int32_t APosition) {
+int32_t TdxFloatingObjectsCurrentHorizontalPositionController::RollbackCurrentHorizontalPosition(
+    int32_t APosition) {
   SetCurrentHorizontalPosition(APosition);
   return FCurrentHorizontalPosition;
 }
@@ -465,7 +479,8 @@ bool TdxFloatingObjectsCurrentHorizontalPositionController::AdvanceHorizontalPos
   return true;
 }
 
-void TdxFloatingObjectsCurrentHorizontalPositionController::AddBoxRange(int32_t AFirst, int32_t ALast, int32_t AArea) {
+void TdxFloatingObjectsCurrentHorizontalPositionController::AddBoxRange(int32_t AFirst, int32_t ALast,
+                                                                        int32_t AArea) {
   TdxRow* row = FRowsController->CurrentRow();
   const int32_t index = std::min(AArea, static_cast<int32_t>(FTextAreas->size()) - 1);
   const TdxTextArea& area = (*FTextAreas)[static_cast<size_t>(index)];
@@ -499,8 +514,8 @@ TdxTextArea TdxFloatingObjectsCurrentHorizontalPositionController::GetTextAreaFo
   return TdxCurrentHorizontalPositionController::GetTextAreaForTable();
 }
 
-int32_t TdxFloatingObjectsCurrentHorizontalPositionController::MoveCurrentRowDownToFitTable(int32_t ATableWidth,
-                                                                                           int32_t ATableTop) {
+int32_t TdxFloatingObjectsCurrentHorizontalPositionController::MoveCurrentRowDownToFitTable(
+    int32_t ATableWidth, int32_t ATableTop) {
   const TRect& column = FRowsController->CurrentColumn()->Bounds();
   for (int64_t t = ATableTop; t <= column.Bottom; t = NextTableTopToTry(static_cast<int32_t>(t))) {
     const int32_t top = static_cast<int32_t>(t);

@@ -162,7 +162,8 @@ class TdxCurrentHorizontalPositionController {
 class TdxFloatingObjectsCurrentHorizontalPositionController : public TdxCurrentHorizontalPositionController {
  public:
   explicit TdxFloatingObjectsCurrentHorizontalPositionController(TdxRowsController* ARowsController);
-  TdxFloatingObjectsCurrentHorizontalPositionController(TdxRowsController* ARowsController, int32_t APosition);
+  TdxFloatingObjectsCurrentHorizontalPositionController(TdxRowsController* ARowsController,
+                                                        int32_t APosition);
   // Works with the given layouts instead of the rows controller's (either may be nullptr).
   TdxFloatingObjectsCurrentHorizontalPositionController(TdxRowsController* ARowsController, int32_t APosition,
                                                         TdxFloatingObjectsLayout* AFloatingObjectsLayout,

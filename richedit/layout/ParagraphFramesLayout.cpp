@@ -31,17 +31,19 @@ void TdxParagraphFramesLayout::AddParagraphFrameBox(TdxParagraphFrameBox* AParag
 std::unique_ptr<TdxParagraphFrameBoxList> TdxParagraphFramesLayout::GetObjectsInRectangle(
     const TRect& ABounds) const {
   TRect bounds = ABounds;
-  bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(bounds.Top) + std::max(ABounds.Height(), 1),
-                                                         std::numeric_limits<int32_t>::max()));
+  bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(
+      static_cast<int64_t>(bounds.Top) + std::max(ABounds.Height(), 1), std::numeric_limits<int32_t>::max()));
   std::vector<TdxParagraphFrameBox*> touching;
   for (int32_t i = 0; i < FItems.Count(); ++i) {
     const TRect& box = FItems.Items(i)->ExtendedBounds();
-    if (box.Right >= bounds.Left && box.Bottom >= bounds.Top && bounds.Right >= box.Left && bounds.Bottom >= box.Top)
+    if (box.Right >= bounds.Left && box.Bottom >= bounds.Top && bounds.Right >= box.Left &&
+        bounds.Bottom >= box.Top)
       touching.push_back(FItems.Items(i));
   }
-  std::stable_sort(touching.begin(), touching.end(), [](const TdxParagraphFrameBox* A, const TdxParagraphFrameBox* B) {
-    return TRectangularFrameXComparer::Compare(*A, *B) < 0;
-  });
+  std::stable_sort(touching.begin(), touching.end(),
+                   [](const TdxParagraphFrameBox* A, const TdxParagraphFrameBox* B) {
+                     return TRectangularFrameXComparer::Compare(*A, *B) < 0;
+                   });
   auto result = std::make_unique<TdxParagraphFrameBoxList>();
   for (TdxParagraphFrameBox* box : touching) result->Add(box);
   return result;

@@ -41,12 +41,12 @@ class TdxParagraphFramesLayout {
   // Takes the frame out of the areas; a frame that no text may stand beside takes the whole
   // stretch between its nearest processed neighbours.
   void ProcessParagraphFrame(TdxParagraphFrameBox* AParagraphFrame,
-                             std::vector<TdxParagraphFrameBox*>& AProcessedObjects, TdxTextAreaCollectionEx& AResult,
-                             const TRect& AInitialBounds) const;
+                             std::vector<TdxParagraphFrameBox*>& AProcessedObjects,
+                             TdxTextAreaCollectionEx& AResult, const TRect& AInitialBounds) const;
   static int32_t FindLeftMostX(const std::vector<TdxParagraphFrameBox*>& AProcessedObjects, int32_t AInitialX,
                                const TRect& ABounds);
-  static int32_t FindRightMostX(const std::vector<TdxParagraphFrameBox*>& AProcessedObjects, int32_t AInitialX,
-                                const TRect& ABounds);
+  static int32_t FindRightMostX(const std::vector<TdxParagraphFrameBox*>& AProcessedObjects,
+                                int32_t AInitialX, const TRect& ABounds);
   // Drops (and unlocks) the frames that start at ARunIndex or later.
   void ClearParagraphFrames(int32_t ARunIndex);
   void Clear() { FItems.Clear(); }

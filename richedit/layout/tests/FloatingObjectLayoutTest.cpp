@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "richedit/layout/ColumnController.h"
@@ -79,12 +81,14 @@ class TdxFloatingObjectLayoutTest : public TdxLayoutFixture {
   }
 
   // A wrapping object anchored at the end of the text, its extended bounds as given.
-  TdxFloatingObjectBox* AddObject(
-      const TRect& ABounds, bool ALeft = true, bool ARight = true, bool ALargest = false,
-      TdxFloatingObjectTextWrapType AWrap = TdxFloatingObjectTextWrapType::Square) {
+  TdxFloatingObjectBox* AddObject(const TRect& ABounds, bool ALeft = true, bool ARight = true,
+                                  bool ALargest = false,
+                                  TdxFloatingObjectTextWrapType AWrap = TdxFloatingObjectTextWrapType::Square,
+                                  bool ABehind = false) {
     TdxFloatingObjectAnchorRun* run =
         Main().InsertFloatingObjectAnchor(Main().Paragraphs()->Last()->EndLogPosition());
     run->FloatingObjectProperties()->SetTextWrapType(AWrap);
+    run->FloatingObjectProperties()->SetIsBehindDoc(ABehind);
     auto* box = new TdxFloatingObjectBox();
     TdxReferencedObject::AddReference(box);
     Boxes.push_back(box);
@@ -403,4 +407,103 @@ TEST_F(TdxFloatingObjectLayoutTest, WrappingObjectsAreKeptOnThePageLeftEdgeFirst
   location.SetActualWidth(100);
   location.SetActualHeight(100);
   EXPECT_EQ(controller.CalculateAbsoluteFloatingObjectBounds(location).Left, (1440 + 10800) / 2);
+}
+
+namespace {
+
+// What the registry promises after every change: each run once, with one box in exactly one
+// list, the two maps inverse, and the wrapping objects in ascending Y.
+void ExpectRegistryConsistent(const TdxFloatingObjectsLayout& ALayout) {
+  const int32_t boxes =
+      ALayout.Items().Count() + ALayout.ForegroundItems().Count() + ALayout.BackgroundItems().Count();
+  ASSERT_EQ(static_cast<int32_t>(ALayout.Runs().size()), boxes);
+  for (TdxFloatingObjectAnchorRun* run : ALayout.Runs()) {
+    ASSERT_TRUE(ALayout.ContainsRun(run));
+    TdxFloatingObjectBox* box = ALayout.GetFloatingObject(run);
+    const int32_t lists = static_cast<int32_t>(ALayout.Items().Contains(box)) +
+                          static_cast<int32_t>(ALayout.ForegroundItems().Contains(box)) +
+                          static_cast<int32_t>(ALayout.BackgroundItems().Contains(box));
+    ASSERT_EQ(lists, 1);
+  }
+  for (int32_t i = 1; i < ALayout.Items().Count(); ++i)
+    ASSERT_LE(ALayout.Items()[i - 1]->Y(), ALayout.Items()[i]->Y());
+}
+
+}  // namespace
+
+TEST_F(TdxFloatingObjectLayoutTest, RandomRegistrationsAndClearsKeepTheRegistryConsistent) {
+  for (uint32_t seed : {1u, 7u, 42u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    int32_t nextRunIndex = 0;
+    for (int32_t step = 0; step < 150; ++step) {
+      const uint32_t operation = random() % 10;
+      if (operation < 7) {
+        const int32_t top = static_cast<int32_t>(random() % 20) * 100;
+        const auto wrap =
+            random() % 3 == 0 ? TdxFloatingObjectTextWrapType::None : TdxFloatingObjectTextWrapType::Square;
+        TdxFloatingObjectBox* box =
+            AddObject(TRect{0, top, 100, top + 100}, true, true, false, wrap, random() % 2 == 0);
+        box->SetStartPos(TdxFormatterPosition(nextRunIndex++, 0, 0));
+      } else if (operation < 9) {
+        Layout.ClearFloatingObjects(static_cast<int32_t>(random() % static_cast<uint32_t>(nextRunIndex + 1)));
+      } else {
+        Layout.Clear();
+      }
+      ExpectRegistryConsistent(Layout);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST_F(TdxFloatingObjectLayoutTest, JumpingPastObjectsEndsWhereStepping) {
+  // The reference: one layout unit at a time, as long as the objects leave no area.
+  auto stepped = [&](TRect ARow, int32_t AHeight) {
+    auto areas = [&](const TRect& ABounds, bool AIgnore) {
+      TRect bounds = ABounds;
+      bounds.Bottom = bounds.Top + AHeight;
+      std::unique_ptr<TdxFloatingObjectBoxList> objects = Layout.GetObjectsInRectangle(bounds);
+      TdxFloatingObjectBoxList none;
+      return Flow->CalculateTextAreas(nullptr, AIgnore ? &none : objects.get(), bounds);
+    };
+    std::vector<TdxTextArea> found = areas(ARow, false);
+    while (found.empty()) {
+      ARow.Top += 1;
+      ARow.Bottom = ARow.Top + Rows->DefaultRowHeight();
+      if (ARow.Bottom > ColumnBottom) {
+        found = areas(ARow, true);
+        break;
+      }
+      found = areas(ARow, false);
+    }
+    return std::make_pair(ARow.Top, found);
+  };
+  int32_t moved = 0;
+  for (uint32_t seed : {3u, 11u, 2024u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    for (int32_t trial = 0; trial < 12; ++trial) {
+      Layout.Clear();
+      const int32_t count = 1 + static_cast<int32_t>(random() % 4);
+      for (int32_t i = 0; i < count; ++i) {
+        const int32_t top = 1440 + static_cast<int32_t>(random() % 8000);
+        const int32_t left = ColumnLeft + static_cast<int32_t>(random() % 3000);
+        const int32_t right = ColumnRight - static_cast<int32_t>(random() % 3000);
+        AddObject(TRect{left, top, right, top + 100 + static_cast<int32_t>(random() % 3000)},
+                  random() % 3 == 0, random() % 3 == 0);
+      }
+      const int32_t rowTop = 1440 + static_cast<int32_t>(random() % 9000);
+      const int32_t height = 100 + static_cast<int32_t>(random() % 400);
+      SetRow(rowTop, height);
+      StartFlow();
+      const std::pair<int32_t, std::vector<TdxTextArea>> expected =
+          stepped(Rows->CurrentRow()->Bounds(), height);
+      Flow->CanFitCurrentRowToColumn(height);
+      if (expected.first != rowTop) ++moved;
+      EXPECT_EQ(Rows->CurrentRow()->Bounds().Top, expected.first) << "trial " << trial;
+      ASSERT_NE(Flow->TextAreas(), nullptr);
+      EXPECT_EQ(*Flow->TextAreas(), expected.second) << "trial " << trial;
+    }
+  }
+  EXPECT_GT(moved, 5);  // the trials do make rows move
 }

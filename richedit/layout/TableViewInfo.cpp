@@ -451,3 +451,196 @@ void TdxTableViewInfoManager::FixColumnOverflow() {
     last->SetVerticalPosition(std::min(last->VerticalPosition(), viewInfo->Column()->Bounds().Bottom));
   }
 }
+
+// TdxTableCellColumn
+
+TdxTableCellColumn::TdxTableCellColumn(TdxColumn* AParent, TdxTableCell* ACell)
+    : FParent(AParent), FCell(ACell) {
+  TdxReferencedObject::AddReference(FParent);
+}
+
+TdxTableCellColumn::~TdxTableCellColumn() {
+  FOwnRows.reset();
+  TdxReferencedObject::Release(FParent);
+}
+
+TdxRowCollection& TdxTableCellColumn::GetOwnRows() {
+  FOwnRows = std::make_unique<TdxRowCollection>();
+  TdxRowCollection& rows = FParent->Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) {
+    TdxRow* row = rows.Items(i);
+    const TdxTableCellViewInfo* cell = row ? row->GetCellViewInfo() : nullptr;
+    if (cell && cell->Cell() == FCell) FOwnRows->Add(row);
+  }
+  return *FOwnRows;
+}
+
+// TdxTableCellColumnController
+
+TdxTableCellColumnController::TdxTableCellColumnController(TdxCustomColumnController* AParent,
+                                                           TdxTableCell* ACurrentCell, int32_t AWidth,
+                                                           int32_t ATop, int32_t ALeft,
+                                                           TdxColumn* ACurrentParentColumn)
+    : FParent(AParent), FCurrentCell(ACurrentCell), FLeft(ALeft), FTop(ATop), FWidth(AWidth) {
+  TdxReferencedObject::AddReference(FParent);
+  FParent->AddChild(this);
+  FAttached = true;
+  FGeneratedColumns.push_back(ACurrentParentColumn);
+  FGeneratedTableViewInfo.push_back(nullptr);
+  SetCurrentParentColumn(ACurrentParentColumn);
+}
+
+void TdxTableCellColumnController::Detach() {
+  if (!FAttached) return;
+  FAttached = false;
+  FParent->RemoveChild(this);
+}
+
+TdxTableCellColumnController::~TdxTableCellColumnController() {
+  TdxReferencedObject::Release(FLastCreatedRow);
+  FCellColumns.Clear();
+  TdxReferencedObject::Release(FParent);
+}
+
+TdxColumn* TdxTableCellColumnController::CurrentGeneratedColumn() const {
+  if (FCurrentColumnIndex < 0 || FCurrentColumnIndex >= static_cast<int32_t>(FGeneratedColumns.size()))
+    return nullptr;
+  return FGeneratedColumns[static_cast<size_t>(FCurrentColumnIndex)];
+}
+
+TdxColumn* TdxTableCellColumnController::GetTopLevelColumn() const {
+  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent)) return outer->GetTopLevelColumn();
+  return CurrentGeneratedColumn();
+}
+
+TdxTableViewInfo* TdxTableCellColumnController::GetCurrentGeneratedTableViewInfo() const {
+  if (FCurrentColumnIndex < 0 || FCurrentColumnIndex >= static_cast<int32_t>(FGeneratedTableViewInfo.size()))
+    return nullptr;
+  return FGeneratedTableViewInfo[static_cast<size_t>(FCurrentColumnIndex)];
+}
+
+void TdxTableCellColumnController::SetGeneratedTableViewInfo(int32_t AColumnIndex,
+                                                             TdxTableViewInfo* AViewInfo) {
+  if (AColumnIndex < 0) TdxRichEditExceptions::RaiseInternalError();
+  if (static_cast<size_t>(AColumnIndex) >= FGeneratedTableViewInfo.size())
+    FGeneratedTableViewInfo.resize(static_cast<size_t>(AColumnIndex) + 1, nullptr);
+  FGeneratedTableViewInfo[static_cast<size_t>(AColumnIndex)] = AViewInfo;
+}
+
+void TdxTableCellColumnController::RemoveGeneratedTableViewInfo(TdxTableViewInfo* AViewInfo) {
+  for (TdxTableViewInfo*& viewInfo : FGeneratedTableViewInfo)
+    if (viewInfo == AViewInfo) viewInfo = nullptr;
+}
+
+void TdxTableCellColumnController::StartNewCell(TdxColumn* ACurrentParentColumn, int32_t ALeft,
+                                                TdxTableCell* ACurrentCell, int32_t AWidth, int32_t ATop) {
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FCurrentCell = ACurrentCell;
+  SetCurrentParentColumn(ACurrentParentColumn);
+}
+
+void TdxTableCellColumnController::SetCurrentParentColumn(TdxColumn* AColumn) {
+  auto found = std::find(FGeneratedColumns.begin(), FGeneratedColumns.end(), AColumn);
+  if (found == FGeneratedColumns.end()) TdxRichEditExceptions::RaiseInternalError();
+  FCurrentColumnIndex = static_cast<int32_t>(found - FGeneratedColumns.begin());
+  if (FCurrentParentColumn != AColumn) {
+    FCurrentParentColumn = AColumn;
+    if (std::find(FColumns.begin(), FColumns.end(), AColumn) == FColumns.end()) FColumns.push_back(AColumn);
+  }
+  // An enclosing cell's controller follows to the column that holds this one.
+  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent))
+    if (auto* cellColumn = dynamic_cast<TdxTableCellColumn*>(AColumn))
+      outer->SetCurrentParentColumn(cellColumn->Parent());
+}
+
+TdxColumn* TdxTableCellColumnController::NewCellColumn(TdxColumn* AParentColumn, int32_t ATop,
+                                                       int32_t ABottom) {
+  auto* column = new TdxTableCellColumn(AParentColumn, FCurrentCell);
+  const int32_t left = static_cast<int32_t>(
+      std::clamp<int64_t>(static_cast<int64_t>(AParentColumn->Bounds().Left) + FLeft, INT32_MIN, INT32_MAX));
+  const int32_t right =
+      static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(left) + FWidth, INT32_MIN, INT32_MAX));
+  column->SetBounds(TRect{left, ATop, right, std::max(ATop, ABottom)});
+  FCellColumns.Add(column);
+  return column;
+}
+
+TdxColumn* TdxTableCellColumnController::GetStartColumn() {
+  TdxColumn* parent = CurrentGeneratedColumn();
+  return NewCellColumn(parent, FTop, parent->Bounds().Bottom);
+}
+
+TdxColumn* TdxTableCellColumnController::GetNextColumn(TdxColumn*, bool AKeepFloatingObjects) {
+  ++FCurrentColumnIndex;
+  if (FCurrentColumnIndex < static_cast<int32_t>(FGeneratedColumns.size())) {
+    if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent)) outer->MoveToNextColumn();
+  } else {
+    TdxColumn* next = FParent->GetNextColumn(FCurrentParentColumn, AKeepFloatingObjects);
+    if (!next) TdxRichEditExceptions::RaiseInternalError();
+    FGeneratedColumns.push_back(next);
+    FGeneratedTableViewInfo.push_back(nullptr);
+  }
+  TdxColumn* parent = FGeneratedColumns[static_cast<size_t>(FCurrentColumnIndex)];
+  FCurrentParentColumn = parent;
+  if (std::find(FColumns.begin(), FColumns.end(), parent) == FColumns.end()) FColumns.push_back(parent);
+  return NewCellColumn(parent, parent->Bounds().Top, parent->Bounds().Bottom);
+}
+
+void TdxTableCellColumnController::MoveToNextColumn() {
+  if (FCurrentColumnIndex + 1 >= static_cast<int32_t>(FGeneratedColumns.size()))
+    TdxRichEditExceptions::RaiseInternalError();
+  ++FCurrentColumnIndex;
+  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent)) outer->MoveToNextColumn();
+  FCurrentParentColumn = FGeneratedColumns[static_cast<size_t>(FCurrentColumnIndex)];
+}
+
+TdxCompleteFormattingResult TdxTableCellColumnController::CompleteCurrentColumnFormatting(
+    TdxColumn* AColumn) {
+  // Later parent columns exist already: there is nothing to complete yet.
+  if (FCurrentColumnIndex + 1 < static_cast<int32_t>(FGeneratedColumns.size()))
+    return TdxCompleteFormattingResult::Success;
+  return FParent->CompleteCurrentColumnFormatting(AColumn);
+}
+
+void TdxTableCellColumnController::RemoveGeneratedColumn(TdxColumn* AColumn) {
+  if (FGeneratedColumns.size() < 2) return;
+  FGeneratedColumns.pop_back();
+  FGeneratedTableViewInfo.resize(FGeneratedColumns.size());
+  if (FCurrentColumnIndex >= static_cast<int32_t>(FGeneratedColumns.size())) {
+    FCurrentColumnIndex = static_cast<int32_t>(FGeneratedColumns.size()) - 1;
+    FCurrentParentColumn = FGeneratedColumns.back();
+  }
+  if (auto* pageColumns = dynamic_cast<TdxColumnController*>(FParent))
+    pageColumns->RemoveGeneratedColumn(AColumn);
+}
+
+std::unique_ptr<TdxTableCellVerticalAnchor> TdxTableCellColumnController::GetMaxAnchor(
+    const TdxTableCellVerticalAnchor& AAnchor1, const TdxTableCellVerticalAnchor& AAnchor2) {
+  const bool secondLower = AAnchor2.VerticalPosition() > AAnchor1.VerticalPosition();
+  const TdxTableCellVerticalAnchor& lower = secondLower ? AAnchor2 : AAnchor1;
+  return std::make_unique<TdxTableCellVerticalAnchor>(
+      lower.VerticalPosition(), lower.BottomTextIndent(),
+      TdxHorizontalCellBordersInfoList::Clone(AAnchor1.CellBorders()));
+}
+
+TRect TdxTableCellColumnController::GetCurrentPageBounds(TdxPage*, TdxColumn* ACurrentColumn) const {
+  return ACurrentColumn ? ACurrentColumn->Bounds() : TRect{};
+}
+
+TRect TdxTableCellColumnController::GetCurrentPageClientBounds(TdxPage*, TdxColumn* ACurrentColumn) const {
+  return ACurrentColumn ? ACurrentColumn->Bounds() : TRect{};
+}
+
+void TdxTableCellColumnController::AddInnerTable(TdxTableViewInfo* ATableViewInfo) {
+  if (FCurrentCellViewInfo) FCurrentCellViewInfo->AddInnerTable(ATableViewInfo);
+}
+
+TdxRow* TdxTableCellColumnController::CreateRow() {
+  auto* row = new TdxTableCellRow(FCurrentCellViewInfo);
+  TdxReferencedObject::AddReference(row);
+  TdxReferencedObject::Release(FLastCreatedRow);
+  FLastCreatedRow = row;
+  return row;
+}

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "richedit/layout/ColumnController.h"
+#include "richedit/model/Column.h"
+#include "richedit/model/Row.h"
 #include "richedit/model/TableBorderCalculator.h"
 #include "richedit/model/TableGrid.h"
 #include "richedit/model/TableViewInfo.h"
 
-class TdxCustomColumnController;
 class TdxPageController;
 class TdxRowsController;
 class TdxTable;
@@ -188,4 +190,99 @@ class TdxTableViewInfoManager {
   TdxTable* FTable;                                           // not owned
   TdxCustomColumnController* FColumnController = nullptr;     // counted
   TdxTableCellViewInfo* FCurrentTableCellViewInfo = nullptr;  // not owned
+};
+
+// The narrow column of one table cell inside its parent column; it shares the parent's rows.
+class TdxTableCellColumn : public TdxColumn {
+ public:
+  TdxTableCellColumn(TdxColumn* AParent, TdxTableCell* ACell);
+  ~TdxTableCellColumn() override;
+
+  TdxColumn* Parent() const { return FParent; }
+  TdxTableCell* Cell() const { return FCell; }
+  TdxRowCollection& Rows() override { return FParent->Rows(); }
+  const TdxRowCollection& Rows() const override { return FParent->Rows(); }
+  TdxColumn* TopLevelColumn() override { return FParent->TopLevelColumn(); }
+  // The parent's rows that lie in this column's cell.
+  TdxRowCollection& GetOwnRows() override;
+
+ private:
+  TdxColumn* FParent;   // counted
+  TdxTableCell* FCell;  // not owned
+  std::unique_ptr<TdxRowCollection> FOwnRows;
+};
+
+// The column source of the rows controller inside a table cell: narrow cell columns in the
+// parent columns the cell occupies, following the parent controller to its next columns.
+class TdxTableCellColumnController : public TdxCustomColumnController {
+ public:
+  TdxTableCellColumnController(TdxCustomColumnController* AParent, TdxTableCell* ACurrentCell, int32_t AWidth,
+                               int32_t ATop, int32_t ALeft, TdxColumn* ACurrentParentColumn);
+  ~TdxTableCellColumnController() override;
+
+  // Unregisters from the parent, whose child list holds a reference: done when the table is left.
+  void Detach();
+  TdxCustomColumnController* Parent() const { return FParent; }
+  TdxTableCell* CurrentCell() const { return FCurrentCell; }
+  TdxColumn* CurrentParentColumn() const { return FCurrentParentColumn; }
+  int32_t CurrentColumnIndex() const { return FCurrentColumnIndex; }
+  const std::vector<TdxColumn*>& GeneratedColumns() const { return FGeneratedColumns; }
+  TdxColumn* FirstGeneratedColumn() const {
+    return FGeneratedColumns.empty() ? nullptr : FGeneratedColumns.front();
+  }
+  TdxColumn* LastGeneratedColumn() const {
+    return FGeneratedColumns.empty() ? nullptr : FGeneratedColumns.back();
+  }
+  TdxColumn* CurrentGeneratedColumn() const;
+  // For nested tables the outermost controller's current column.
+  TdxColumn* GetTopLevelColumn() const;
+  TdxTableCellViewInfo* CurrentCellViewInfo() const { return FCurrentCellViewInfo; }
+  void SetCurrentCellViewInfo(TdxTableCellViewInfo* AValue) { FCurrentCellViewInfo = AValue; }
+  // The generated view info of the current column, or nullptr.
+  TdxTableViewInfo* GetCurrentGeneratedTableViewInfo() const;
+  void SetGeneratedTableViewInfo(int32_t AColumnIndex, TdxTableViewInfo* AViewInfo);
+  void RemoveGeneratedTableViewInfo(TdxTableViewInfo* AViewInfo);
+
+  void StartNewCell(TdxColumn* ACurrentParentColumn, int32_t ALeft, TdxTableCell* ACurrentCell,
+                    int32_t AWidth, int32_t ATop);
+  void SetCurrentParentColumn(TdxColumn* AColumn);
+  TdxColumn* GetStartColumn();
+  void MoveToNextColumn();
+  void RemoveGeneratedColumn(TdxColumn* AColumn);
+  // A new anchor at the lower of the two positions with AAnchor1's borders and the bottom text
+  // indent of the anchor lying there.
+  static std::unique_ptr<TdxTableCellVerticalAnchor> GetMaxAnchor(const TdxTableCellVerticalAnchor& AAnchor1,
+                                                                  const TdxTableCellVerticalAnchor& AAnchor2);
+
+  TRect GetCurrentPageBounds(TdxPage* ACurrentPage, TdxColumn* ACurrentColumn) const override;
+  TRect GetCurrentPageClientBounds(TdxPage* ACurrentPage, TdxColumn* ACurrentColumn) const override;
+  TdxBoxMeasurer* Measurer() const override { return FParent->Measurer(); }
+  TdxPageAreaController* PageAreaController() const override { return FParent->PageAreaController(); }
+  int32_t PageLastRunIndex() const override { return FParent->PageLastRunIndex(); }
+  bool ShouldZeroSpacingBeforeWhenMoveRowToNextColumn() const override { return false; }
+  int32_t TopLevelColumnsCount() const override { return FParent->TopLevelColumnsCount(); }
+  void AddInnerTable(TdxTableViewInfo* ATableViewInfo) override;
+  TdxCompleteFormattingResult CompleteCurrentColumnFormatting(TdxColumn* AColumn) override;
+  TdxRow* CreateRow() override;
+  TdxColumn* GetNextColumn(TdxColumn* AColumn, bool AKeepFloatingObjects) override;
+  TdxColumn* GetPreviousColumn(TdxColumn*) const override { return nullptr; }
+  void ResetToFirstColumn() override { FParent->ResetToFirstColumn(); }
+
+ private:
+  TdxColumn* NewCellColumn(TdxColumn* AParentColumn, int32_t ATop, int32_t ABottom);
+
+  TdxCustomColumnController* FParent;         // counted
+  TdxTableCell* FCurrentCell;                 // not owned
+  std::vector<TdxColumn*> FColumns;           // not owned: every parent column used
+  std::vector<TdxColumn*> FGeneratedColumns;  // not owned: the parent columns the cell occupies
+  int32_t FCurrentColumnIndex = 0;
+  TdxColumn* FCurrentParentColumn = nullptr;  // not owned
+  int32_t FLeft;
+  int32_t FTop;
+  int32_t FWidth;
+  std::vector<TdxTableViewInfo*> FGeneratedTableViewInfo;  // not owned; index-aligned with the columns
+  TdxRow* FLastCreatedRow = nullptr;                       // counted
+  TdxTableCellViewInfo* FCurrentCellViewInfo = nullptr;    // not owned
+  TdxReferencedObjectList<TdxColumn> FCellColumns;         // the cell columns handed out
+  bool FAttached = false;
 };

@@ -41,6 +41,25 @@ class TdxIdleColumnController : public TdxCustomColumnController {
   void ResetToFirstColumn() override {}
 };
 
+// Page columns one below the other, as many as asked for.
+class TdxStackedColumnController : public TdxIdleColumnController {
+ public:
+  TdxColumnCollection Columns;
+  int32_t NextColumnCalls = 0;
+  int32_t Completed = 0;
+  TdxColumn* GetNextColumn(TdxColumn*, bool) override {
+    ++NextColumnCalls;
+    auto* column = new TdxColumn();
+    column->SetBounds(TRect{0, 20000 * Columns.Count(), 9000, 20000 * Columns.Count() + 14000});
+    Columns.Add(column);
+    return column;
+  }
+  TdxCompleteFormattingResult CompleteCurrentColumnFormatting(TdxColumn*) override {
+    ++Completed;
+    return TdxCompleteFormattingResult::Success;
+  }
+};
+
 class TdxTableLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -373,4 +392,64 @@ TEST_F(TdxTableLayoutTest, CellIteratorsRefuseToGoBack) {
   EXPECT_TRUE(empty.EndOfRow());
   EXPECT_FALSE(empty.MoveNextCell());
   EXPECT_THROW(empty.CurrentStartColumnIndex(), EdxRichEditException);
+}
+
+TEST_F(TdxTableLayoutTest, ACellColumnControllerFollowsItsParentAcrossColumns) {
+  TdxTable* table = MakeTable(2, 2);
+  auto* parent = new TdxStackedColumnController();
+  TdxReferencedObject::AddReference(parent);
+  TdxColumn* first = parent->GetNextColumn(nullptr, false);
+  auto* cells = new TdxTableCellColumnController(parent, Cell(table, 0, 1), 800, 300, 1100, first);
+  TdxReferencedObject::AddReference(cells);
+  EXPECT_EQ(parent->ChildCount(), 1);
+  TdxColumn* start = cells->GetStartColumn();
+  EXPECT_EQ(start->Bounds(), (TRect{1100, 300, 1900, 14000}));
+  EXPECT_EQ(start->TopLevelColumn(), first);
+  // The next parent column is asked for once; going back and on again reuses it.
+  TdxColumn* next = cells->GetNextColumn(start, false);
+  EXPECT_EQ(next->Bounds(), (TRect{1100, 20000, 1900, 34000}));
+  EXPECT_EQ(parent->NextColumnCalls, 2);
+  cells->SetCurrentParentColumn(first);
+  EXPECT_EQ(cells->CompleteCurrentColumnFormatting(start), TdxCompleteFormattingResult::Success);
+  EXPECT_EQ(parent->Completed, 0);  // a later column exists: nothing to complete
+  cells->GetNextColumn(start, false);
+  EXPECT_EQ(parent->NextColumnCalls, 2);
+  EXPECT_EQ(cells->GeneratedColumns().size(), 2u);
+  cells->CompleteCurrentColumnFormatting(next);
+  EXPECT_EQ(parent->Completed, 1);
+  // Removing the last generated column moves the current one back.
+  cells->RemoveGeneratedColumn(cells->LastGeneratedColumn());
+  EXPECT_EQ(cells->GeneratedColumns().size(), 1u);
+  EXPECT_EQ(cells->CurrentParentColumn(), first);
+  cells->RemoveGeneratedColumn(first);  // the first stays
+  EXPECT_EQ(cells->GeneratedColumns().size(), 1u);
+  // Rows made inside the cell belong to its cell view info.
+  TdxTableCellViewInfo cellViewInfo(nullptr, Cell(table, 0, 1), 0, 0, 0, 0, 0, 0, 1, 0, 1);
+  cells->SetCurrentCellViewInfo(&cellViewInfo);
+  TdxRow* row = cells->CreateRow();
+  EXPECT_EQ(row->GetCellViewInfo(), &cellViewInfo);
+  first->Rows().Add(row);
+  first->Rows().Add(new TdxRow());
+  EXPECT_EQ(start->GetOwnRows().Count(), 1);
+  EXPECT_EQ(start->Rows().Count(), 2);
+  first->Rows().Clear();
+  cells->Detach();
+  EXPECT_EQ(parent->ChildCount(), 0);
+  TdxReferencedObject::Release(cells);
+  TdxReferencedObject::Release(parent);
+}
+
+TEST(TdxTableCellColumnController, MaxAnchorTakesTheLowerPositionAndTheFirstBorders) {
+  auto borders = std::make_unique<TdxHorizontalCellBordersInfoList>();
+  borders->push_back(TdxHorizontalCellBordersInfo(nullptr, nullptr, nullptr, 0, 1));
+  const TdxTableCellVerticalAnchor upper(100, 7, std::move(borders));
+  const TdxTableCellVerticalAnchor lower(300, 9, nullptr);
+  std::unique_ptr<TdxTableCellVerticalAnchor> max = TdxTableCellColumnController::GetMaxAnchor(upper, lower);
+  EXPECT_EQ(max->VerticalPosition(), 300);
+  EXPECT_EQ(max->BottomTextIndent(), 9);
+  ASSERT_NE(max->CellBorders(), nullptr);
+  EXPECT_EQ(max->CellBorders()->size(), 1u);
+  max = TdxTableCellColumnController::GetMaxAnchor(lower, upper);
+  EXPECT_EQ(max->VerticalPosition(), 300);
+  EXPECT_EQ(max->CellBorders(), nullptr);
 }

@@ -134,7 +134,7 @@ int32_t SaturateToInt(int64_t AValue) {
 }
 
 // A model length from a file may be anything: converted after clamping to 32 bits.
-int32_t ToLayout(const TdxDocumentModelUnitToLayoutUnitConverter& AConverter, int64_t AValue) {
+int32_t CellModelToLayout(const TdxDocumentModelUnitToLayoutUnitConverter& AConverter, int64_t AValue) {
   return AConverter.ToLayoutUnits(SaturateToInt(AValue));
 }
 
@@ -208,8 +208,8 @@ TRect TdxTableCellLayoutRules::CalculateCellBounds(
   TRect result = AGridBounds.Bounds;
   const int64_t top = static_cast<int64_t>(ARowStartAnchor.VerticalPosition()) +
                       ARowStartAnchor.BottomTextIndent() -
-                      ToLayout(AConverter, GetActualCellTopMargin(&ACell)) -
-                      ToLayout(AConverter, borders.GetActualWidth(&ACell.GetActualTopCellBorder()));
+                      CellModelToLayout(AConverter, GetActualCellTopMargin(&ACell)) -
+                      CellModelToLayout(AConverter, borders.GetActualWidth(&ACell.GetActualTopCellBorder()));
   const int32_t height = result.Height();
   result.Top = SaturateToInt(top);
   result.Bottom = SaturateToInt(top + height);
@@ -217,8 +217,9 @@ TRect TdxTableCellLayoutRules::CalculateCellBounds(
   if (spacing.Type() == TdxWidthUnitType::ModelUnits && spacing.Value() > 0) {
     const int64_t leftBorder = borders.GetActualWidth(&ACell.GetActualLeftCellBorder());
     const int64_t rightBorder = borders.GetActualWidth(&ACell.GetActualRightCellBorder());
-    int32_t left = ToLayout(AConverter, 2 * static_cast<int64_t>(spacing.Value()) + leftBorder / 2);
-    int32_t right = ToLayout(AConverter, 2 * static_cast<int64_t>(spacing.Value()) + rightBorder / 2);
+    int32_t left = CellModelToLayout(AConverter, 2 * static_cast<int64_t>(spacing.Value()) + leftBorder / 2);
+    int32_t right =
+        CellModelToLayout(AConverter, 2 * static_cast<int64_t>(spacing.Value()) + rightBorder / 2);
     // Inside the row two neighbours share the spacing; at the row's edges a cell takes it whole.
     if (AGridBounds.ColumnIndex != 0) left /= 2;
     const TdxTableRow& row = *ACell.Row();
@@ -240,13 +241,14 @@ TRect TdxTableCellLayoutRules::CalculateTextBounds(
                                               GetActualCellLeftMargin(&ACell));
   const int64_t rightInset = std::max<int64_t>(borders.GetActualWidth(&ACell.GetActualRightCellBorder()) / 2,
                                                GetActualCellRightMargin(&ACell));
-  const int32_t left = ToLayout(AConverter, leftInset);
-  const int32_t width = std::max<int32_t>(
-      SaturateToInt(static_cast<int64_t>(ACellBounds.Width()) - ToLayout(AConverter, leftInset + rightInset)),
-      0);
-  const int32_t top =
-      ToLayout(AConverter, static_cast<int64_t>(borders.GetActualWidth(&ACell.GetActualTopCellBorder())) +
-                               GetActualCellTopMargin(&ACell));
+  const int32_t left = CellModelToLayout(AConverter, leftInset);
+  const int32_t width =
+      std::max<int32_t>(SaturateToInt(static_cast<int64_t>(ACellBounds.Width()) -
+                                      CellModelToLayout(AConverter, leftInset + rightInset)),
+                        0);
+  const int32_t top = CellModelToLayout(
+      AConverter, static_cast<int64_t>(borders.GetActualWidth(&ACell.GetActualTopCellBorder())) +
+                      GetActualCellTopMargin(&ACell));
   return TRect{left, top, SaturateToInt(static_cast<int64_t>(left) + width),
                SaturateToInt(static_cast<int64_t>(top) + ACellBounds.Height())};
 }
@@ -255,11 +257,11 @@ int32_t TdxTableCellLayoutRules::CalculateCellBottom(
     const TdxTableCell& ACell, int32_t ARowSpan, int32_t ACurrentCellTop, int32_t ACurrentCellBottom,
     const TdxDocumentModelUnitToLayoutUnitConverter& AConverter, bool& AExact) {
   AExact = false;
-  int64_t bottom =
-      static_cast<int64_t>(ACurrentCellBottom) + ToLayout(AConverter, GetActualCellBottomMargin(&ACell));
+  int64_t bottom = static_cast<int64_t>(ACurrentCellBottom) +
+                   CellModelToLayout(AConverter, GetActualCellBottomMargin(&ACell));
   const TdxHeightUnit& height = ACell.Row()->Height();
   if (ARowSpan == 1 && height.Type() != TdxHeightUnitType::Auto) {
-    const int32_t value = ToLayout(AConverter, height.Value());
+    const int32_t value = CellModelToLayout(AConverter, height.Value());
     if (height.Type() == TdxHeightUnitType::Minimum) {
       if (bottom - ACurrentCellTop < value) bottom = static_cast<int64_t>(ACurrentCellTop) + value;
     } else {
@@ -278,7 +280,7 @@ void TdxTableCellLayoutRules::FinishCell(
   bool exact = false;
   int32_t bottom =
       CalculateCellBottom(ACell, ARowSpan, ACurrentCellTop, ACurrentCellBottom, AConverter, exact);
-  const int32_t margin = ToLayout(AConverter, GetActualCellBottomMargin(&ACell));
+  const int32_t margin = CellModelToLayout(AConverter, GetActualCellBottomMargin(&ACell));
   const int32_t separator = TdxTableViewInfoManager::GetBottomCellRowSeparatorIndex(&ACell, ARowSpan);
   std::unique_ptr<TdxTableCellVerticalAnchor> anchor;
   if (const TdxTableCellVerticalAnchor* existing = AManager.GetBottomCellAnchor(&ACell, ARowSpan)) {

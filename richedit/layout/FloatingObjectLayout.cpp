@@ -308,6 +308,7 @@ TdxFloatingObjectSizeController::CreateFloatingObjectLocation(const TdxFloatingO
 void TdxFloatingObjectSizeController::UpdateFloatingObjectBox(
     TdxFloatingObjectAnchorBox& AFloatingObjectAnchorBox) {
   TdxFloatingObjectAnchorRun* run = AFloatingObjectAnchorBox.GetFloatingObjectRun(FPieceTable);
+  if (!run) return;  // no anchor at the box's position: nothing to size
   const TdxFloatingObjectProperties& properties = *run->FloatingObjectProperties();
   const TdxShape& shape = *run->Shape();
   auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content());
@@ -473,6 +474,7 @@ void TdxFloatingObjectSizeAndPositionController::CalculatePlacementInfo(
   TdxPage* page = GetCurrentPage();
   TdxColumn* column = FRowsController->CurrentColumn();
   TdxCurrentHorizontalPositionController* horizontal = FRowsController->HorizontalPositionController();
+  if (!column || !horizontal) return;  // before the first column: everything at the origin
   TRect columnBounds;
   if (ALocation && ALocation->LayoutInTableCell()) {
     // Inside a table cell the column controller answers the cell's rectangles.
@@ -490,7 +492,7 @@ void TdxFloatingObjectSizeAndPositionController::CalculatePlacementInfo(
   APlacementInfo.SetColumnBounds(columnBounds);
   APlacementInfo.FOriginalColumnBounds = column->Bounds();
   APlacementInfo.FOriginX = horizontal->CurrentHorizontalPosition();
-  APlacementInfo.FOriginY = FRowsController->CurrentRow()->Bounds().Top;
+  APlacementInfo.FOriginY = FRowsController->CurrentRow() ? FRowsController->CurrentRow()->Bounds().Top : 0;
 }
 
 TRect TdxFloatingObjectSizeAndPositionController::CalculateAbsoluteFloatingObjectBounds(

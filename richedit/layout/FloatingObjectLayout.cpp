@@ -499,8 +499,8 @@ TRect TdxFloatingObjectSizeAndPositionController::CalculateAbsoluteFloatingObjec
     const IdxFloatingObjectLocation& ALocation) {
   TdxFloatingObjectTargetPlacementInfo info;
   CalculatePlacementInfo(&ALocation, info);
-  info.FOriginY =
-      Saturate(static_cast<int64_t>(info.FOriginY) - FRowsController->CurrentRow()->SpacingBefore());
+  if (const TdxRow* row = FRowsController->CurrentRow())
+    info.FOriginY = Saturate(static_cast<int64_t>(info.FOriginY) - row->SpacingBefore());
   const int32_t width = CalculateFloatingObjectWidth(ALocation, info);
   const int32_t height = CalculateFloatingObjectHeight(ALocation, info);
   const int32_t x = CalculateFloatingObjectX(ALocation, info, width);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -9,6 +10,10 @@
 
 class TdxBoxBase;
 class TdxBoxInfo;
+class TdxFloatingObjectBoxList;
+class TdxFloatingObjectsLayout;
+class TdxParagraphFrameBoxList;
+class TdxParagraphFramesLayout;
 class TdxRowsController;
 
 // Whether the current row still fits the column, and what to do when not.
@@ -149,4 +154,77 @@ class TdxCurrentHorizontalPositionController {
  protected:
   TdxRowsController* FRowsController;  // not owned
   int32_t FCurrentHorizontalPosition = 0;
+};
+
+// Keeps the text areas of the current row: the stretches that floating objects and paragraph
+// frames leave free. Boxes go only into areas, a box that does not fit the rest of its area moves
+// on to the next one, and a row that the objects cover completely moves down until an area opens.
+class TdxFloatingObjectsCurrentHorizontalPositionController : public TdxCurrentHorizontalPositionController {
+ public:
+  explicit TdxFloatingObjectsCurrentHorizontalPositionController(TdxRowsController* ARowsController);
+  TdxFloatingObjectsCurrentHorizontalPositionController(TdxRowsController* ARowsController,
+                                                        int32_t APosition);
+  // Works with the given layouts instead of the rows controller's (either may be nullptr).
+  TdxFloatingObjectsCurrentHorizontalPositionController(TdxRowsController* ARowsController, int32_t APosition,
+                                                        TdxFloatingObjectsLayout* AFloatingObjectsLayout,
+                                                        TdxParagraphFramesLayout* AParagraphFramesLayout);
+
+  // nullptr until the areas are first computed.
+  const std::vector<TdxTextArea>* TextAreas() const { return FTextAreas.get(); }
+  int32_t CurrentTextAreaIndex() const { return FCurrentTextAreaIndex; }
+  int32_t MaxRowHeight() const { return FMaxRowHeight; }
+  int32_t MinLeftArea() const { return FMinLeftArea; }
+  int32_t MinArea() const { return FMinArea; }
+
+  int32_t IncrementCurrentHorizontalPosition(int32_t ADelta) override;
+  int32_t RollbackCurrentHorizontalPosition(int32_t APosition) override;
+  void SetCurrentRowInitialHorizontalPosition() override;
+  void OnCurrentRowHeightChanged(bool AKeepTextAreas) override;
+  TRect CalculateBoxBounds(const TdxBoxInfo& ABoxInfo) override;
+  TdxCanFitCurrentRowToColumnResult CanFitCurrentRowToColumn(int32_t ANewRowHeight) override;
+  bool CanFitBoxToCurrentRow(const TSize& ABoxSize) override;
+  bool CanFitNumberingListBoxToCurrentRow(const TSize& ABoxSize) override;
+  int32_t GetMaxBoxWidth() override;
+  void SetCurrentHorizontalPosition(int32_t APosition) override;
+  void OnCurrentRowFinished() override;
+  int32_t MoveCurrentRowDownToFitTable(int32_t ATableWidth, int32_t ATableTop) override;
+  TdxTextArea GetTextAreaForTable() override;
+  // Spaces, paragraph marks and breaks stay in the area where the text before them ends.
+  virtual bool CanMoveBoxToNextTextArea(const TdxBoxBase* ABox) const;
+
+  // The areas of ABounds that the frames and objects leave; narrow ones dropped.
+  std::vector<TdxTextArea> CalculateTextAreas(const TdxParagraphFrameBoxList* AParagraphFrameItems,
+                                              const TdxFloatingObjectBoxList* AFloatingObjectItems,
+                                              const TRect& ABounds) const;
+  bool AdvanceHorizontalPositionToNextTextArea();
+
+ protected:
+  bool UpdateTextAreas(int32_t AHeight, const TRect& ABounds, bool AKeepTextAreas, bool AIgnoreObjects);
+  bool HasTextAreas() const { return FTextAreas && !FTextAreas->empty(); }
+  int32_t GetTextAreaIndent(int32_t AIndex) const;
+  int32_t GetTextAreaStartPosition(int32_t AIndex) const;
+  bool CanFitBoxToTextArea(int32_t AIndex, int32_t AWidth) const;
+  // (start position, index) of the first area wide enough for its indent, else of the last one.
+  std::pair<int32_t, int32_t> FindFirstFittingTextArea(int32_t AFrom) const;
+  bool UpdateCurrentTextAreaIndex();
+  // The index of the area holding AX (ends included), else of the first area right of it.
+  int32_t SearchTextArea(int32_t AX) const;
+  void RemoveNarrowTextAreas(std::vector<TdxTextArea>& AAreas, int32_t ALeft, int32_t ARight) const;
+  void AddBoxRange(int32_t AFirst, int32_t ALast, int32_t AArea);
+  // The lowest top below ATop at which an object or frame that touches the row (ATop, AHeight)
+  // stops touching it; ATop + 1 when none touches.
+  int32_t GetNextObjectEdge(int32_t ATop, int32_t AHeight) const;
+  // The next top at which the objects a table line at ATop touches change (INT64_MAX: never).
+  int64_t NextTableTopToTry(int32_t ATop) const;
+
+ private:
+  void InitMinimumWidths();
+
+  TdxFloatingObjectsLayout* FFloatingObjectsLayout;  // not owned
+  TdxParagraphFramesLayout* FParagraphFramesLayout;  // not owned
+  std::unique_ptr<std::vector<TdxTextArea>> FTextAreas;
+  int32_t FCurrentTextAreaIndex = 0;
+  int32_t FMaxRowHeight = -1;
+  int32_t FMinLeftArea = 0;
+  int32_t FMinArea = 0;
 };

@@ -1,15 +1,82 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/core/Geometry.h"
+#include "richedit/layout/HorizontalPositionController.h"
+#include "richedit/layout/TableViewInfo.h"
+#include "richedit/model/TableFormattingInfos.h"
 
 class TdxColumn;
 class TdxPageController;
 class TdxParagraph;
 class TdxRow;
 class TdxRowsController;
+class TdxDocumentModelUnitToLayoutUnitConverter;
+class TdxTable;
+class TdxTableCell;
+class TdxTableRow;
+class TdxTableViewInfoManager;
 enum class TdxCanFitCurrentRowToColumnResult : uint8_t;
+
+enum class TdxTableBreakType : uint8_t { NoBreak, NextPage, InfinityHeight };
+enum class TdxRestartFrom : uint8_t { NoRestart, CellStart, TableStart };
+
+// Per cell of a table: its grid position and (once laid out) its horizontal extent.
+using TdxTableCellsBounds = std::unordered_map<const TdxTableCell*, TdxLayoutGridRectangle>;
+
+// The geometry rules a table state applies to its cells: grid positions and row spans, the cell
+// and text rectangles, the row height rules that close a cell, the row alignment offset and the
+// row a rollback restarts from. All positions are layout units unless model units are named.
+class TdxTableCellLayoutRules {
+ public:
+  // Grid column = the row's GridBefore plus the spans before the cell; a Restart cell spans itself
+  // and the directly following rows that continue it at the same columns, a Continue cell 0.
+  static TdxTableCellsBounds CalculateCellsBounds(const TdxTable& ATable);
+  // Twice the row's cell spacing when it is in model units, else 0 (model units).
+  static int32_t GetActualCellSpacing(const TdxTableRow& ARow);
+  // The cell's top margin when in model units, else 0; 0 for no cell (model units).
+  static int32_t GetActualCellTopMargin(const TdxTableCell* ACell);
+  static int32_t GetActualCellBottomMargin(const TdxTableCell* ACell);
+  static int32_t GetActualCellLeftMargin(const TdxTableCell* ACell);
+  static int32_t GetActualCellRightMargin(const TdxTableCell* ACell);
+  // The cell's rectangle from its grid rectangle and the anchor its row starts at: moved to the
+  // text top less margin and border, and inset by the cell spacing (half of it inside the row).
+  static TRect CalculateCellBounds(const TdxTableCell& ACell, const TdxLayoutGridRectangle& AGridBounds,
+                                   const TdxTableCellVerticalAnchor& ARowStartAnchor,
+                                   const TdxDocumentModelUnitToLayoutUnitConverter& AConverter);
+  // Relative to the cell's rectangle: left inset, text width and top inset of its text.
+  static TRect CalculateTextBounds(const TdxTableCell& ACell, const TRect& ACellBounds,
+                                   const TdxDocumentModelUnitToLayoutUnitConverter& AConverter);
+  // Where a finished cell ends: its content bottom plus its bottom margin, raised to a Minimum
+  // row height or set to an Exact one. AExact tells that an Exact height applied.
+  static int32_t CalculateCellBottom(const TdxTableCell& ACell, int32_t ARowSpan, int32_t ACurrentCellTop,
+                                     int32_t ACurrentCellBottom,
+                                     const TdxDocumentModelUnitToLayoutUnitConverter& AConverter,
+                                     bool& AExact);
+  // The separator below a finished cell: a new one at ABottom, or, when another cell of the row
+  // made one already, the lower of the two with the existing borders and the cell's margin as
+  // top text indent. ACreateAnchor makes a new separator's anchor (borders, bottom text indent).
+  static void FinishCell(
+      TdxTableViewInfoManager& AManager, const TdxTableCell& ACell, int32_t ARowSpan, int32_t ACurrentCellTop,
+      int32_t ACurrentCellBottom, const TdxDocumentModelUnitToLayoutUnitConverter& AConverter,
+      const std::function<std::unique_ptr<TdxTableCellVerticalAnchor>(int32_t, int32_t)>& ACreateAnchor,
+      int32_t& ANewCellBottom);
+  static int32_t GetRowAlignmentOffset(TdxRichEditTableRowAlignment AAlignment, int32_t AMaxTableWidth,
+                                       int32_t ATableRight, bool ASimpleView, int32_t ATopLevelLeftMargin);
+  // The row formatting restarts from: the lowest row where a merge group that reaches the current
+  // cell's row starts.
+  static int32_t CalculateFirstInvalidRowIndex(const TdxTableCell& ACurrentCell,
+                                               const TdxTableCellsBounds& ABounds);
+  // The cell whose first paragraph the restart begins at: the row's first cell that does not
+  // continue a merge; in a row whose cells all continue one (a malformed file), its first cell.
+  static TdxTableCell* GetRestartCell(const TdxTableRow& ARow);
+};
 
 // One level of the tables controller's stack: outside any table, or inside one table.
 class TdxTablesControllerStateBase {
@@ -83,6 +150,14 @@ class TdxTablesController {
   virtual void ClearInvalidatedContent() { ResetStates(); }
   virtual void Reset() { ResetStates(); }
 
+  // Table breaks steer the second pass after a rollback: the bottom a view info of a table may
+  // reach. Adding one drops those recorded for later view infos of the table.
+  void AddTableBreak(const TdxTable* ATable, int32_t ATableViewInfoIndex, int32_t ABottomBounds);
+  bool GetTableBreak(const TdxTable* ATable, int32_t ATableViewInfoIndex, int32_t& ABottomBounds) const;
+  void AddInfinityTableBreak(int32_t ATableViewInfoIndex, int32_t ABottomAnchorIndex);
+  bool IsInfinityHeight(int32_t ATableViewInfoIndex, int32_t& ABottomAnchorIndex) const;
+  void RemoveAllTableBreaks();
+
  protected:
   void ResetStates();
 
@@ -90,4 +165,6 @@ class TdxTablesController {
   TdxPageController* FPageController;  // not owned
   TdxRowsController* FRowsController;  // not owned
   std::vector<std::unique_ptr<TdxTablesControllerStateBase>> FStates;
+  std::map<const TdxTable*, std::vector<TdxBreakPair>> FTableBreaks;  // sorted by view info index
+  std::map<int32_t, int32_t> FInfinityHeights;
 };

@@ -1,0 +1,646 @@
+#include "richedit/layout/TableViewInfo.h"
+
+#include <algorithm>
+
+#include "richedit/layout/ColumnController.h"
+#include "richedit/model/Column.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableBorders.h"
+#include "richedit/model/TableCellProperties.h"
+#include "richedit/model/utils/Exceptions.h"
+
+// TdxTableCellIterator
+
+int32_t TdxTableCellIterator::CellCount() const { return FRow->Cells()->Count(); }
+
+TdxTableCell* TdxTableCellIterator::CurrentCell() const {
+  if (FCurrentCellIndex < 0 || FCurrentCellIndex >= CellCount()) return nullptr;
+  return FRow->Cells()->Items(FCurrentCellIndex);
+}
+
+bool TdxTableCellIterator::EndOfRow() const { return FCurrentCellIndex >= CellCount(); }
+
+bool TdxTableCellIterator::MoveNextCell() {
+  if (EndOfRow()) return false;
+  ++FCurrentCellIndex;
+  if (FCurrentCellIndex == 0)
+    FCurrentStartColumnIndex = FRow->LayoutProperties()->GridBefore();
+  else
+    FCurrentStartColumnIndex = FCurrentEndColumnIndex + 1;
+  if (EndOfRow()) {
+    // Past the last cell the start stands alone.
+    FCurrentEndColumnIndex = FCurrentStartColumnIndex;
+    return false;
+  }
+  FCurrentEndColumnIndex = FCurrentStartColumnIndex + CurrentCell()->LayoutProperties()->ColumnSpan() - 1;
+  return true;
+}
+
+void TdxTableCellIterator::SetStartColumnIndex(int32_t AStartColumnIndex) {
+  if (AStartColumnIndex < FCurrentStartColumnIndex) TdxRichEditExceptions::RaiseInternalError();
+  while (!EndOfRow() && FCurrentEndColumnIndex < AStartColumnIndex)
+    if (!MoveNextCell()) break;
+  FCurrentStartColumnIndex = AStartColumnIndex;
+}
+
+// TdxTableCellEmptyIterator
+
+int32_t TdxTableCellEmptyIterator::CurrentStartColumnIndex() const {
+  TdxRichEditExceptions::RaiseInternalError();
+}
+int32_t TdxTableCellEmptyIterator::CurrentEndColumnIndex() const {
+  TdxRichEditExceptions::RaiseInternalError();
+}
+void TdxTableCellEmptyIterator::SetStartColumnIndex(int32_t) { TdxRichEditExceptions::RaiseInternalError(); }
+
+// TdxTableCellBorderIterator
+
+std::unique_ptr<TdxTableCellIteratorBase> TdxTableCellBorderIterator::CreateIterator(TdxTableRow* ARow) {
+  if (!ARow) return std::make_unique<TdxTableCellEmptyIterator>();
+  auto iterator = std::make_unique<TdxTableCellIterator>(ARow);
+  iterator->MoveNextCell();
+  return iterator;
+}
+
+TdxTableCellBorderIterator::TdxTableCellBorderIterator(TdxTableRow* AAboveRow, TdxTableRow* ABelowRow)
+    : FAboveRowIterator(CreateIterator(AAboveRow)), FBelowRowIterator(CreateIterator(ABelowRow)) {
+  if (!AAboveRow && !ABelowRow) TdxRichEditExceptions::RaiseInternalError();
+}
+
+bool TdxTableCellBorderIterator::MoveNext() {
+  TdxTableCellIteratorBase& above = *FAboveRowIterator;
+  TdxTableCellIteratorBase& below = *FBelowRowIterator;
+  if (above.EndOfRow() && below.EndOfRow()) return false;
+  bool aboveTakes = false, belowTakes = false;
+  if (above.EndOfRow()) {
+    FCurrentStartColumnIndex = below.CurrentStartColumnIndex();
+    FCurrentEndColumnIndex = below.CurrentEndColumnIndex();
+    belowTakes = true;
+  } else if (below.EndOfRow()) {
+    FCurrentStartColumnIndex = above.CurrentStartColumnIndex();
+    FCurrentEndColumnIndex = above.CurrentEndColumnIndex();
+    aboveTakes = true;
+  } else {
+    const int32_t a = above.CurrentStartColumnIndex(), b = below.CurrentStartColumnIndex();
+    if (a < b) {
+      FCurrentStartColumnIndex = a;
+      FCurrentEndColumnIndex = std::min(b - 1, above.CurrentEndColumnIndex());
+      aboveTakes = true;
+    } else if (b < a) {
+      FCurrentStartColumnIndex = b;
+      FCurrentEndColumnIndex = std::min(a - 1, below.CurrentEndColumnIndex());
+      belowTakes = true;
+    } else {
+      FCurrentStartColumnIndex = a;
+      FCurrentEndColumnIndex = std::min(above.CurrentEndColumnIndex(), below.CurrentEndColumnIndex());
+      aboveTakes = belowTakes = true;
+    }
+  }
+  FCurrentCellAbove = aboveTakes ? above.CurrentCell() : nullptr;
+  FCurrentCellBelow = belowTakes ? below.CurrentCell() : nullptr;
+  if (aboveTakes) above.SetStartColumnIndex(FCurrentEndColumnIndex + 1);
+  if (belowTakes) below.SetStartColumnIndex(FCurrentEndColumnIndex + 1);
+  return true;
+}
+
+bool TdxTableCellBorderIterator::IsVerticallyMerged() const {
+  if (!FCurrentCellAbove || !FCurrentCellBelow) return false;
+  const TdxMergingState above = FCurrentCellAbove->VerticalMerging();
+  return (above == TdxMergingState::Restart || above == TdxMergingState::Continue) &&
+         FCurrentCellBelow->VerticalMerging() == TdxMergingState::Continue;
+}
+
+TdxHorizontalCellBordersInfo TdxTableCellBorderIterator::GetCurrentAboveInfo() const {
+  return TdxHorizontalCellBordersInfo(FCurrentCellAbove, FCurrentCellBelow,
+                                      FCurrentCellAbove->Properties()->Borders()->BottomBorder(),
+                                      FCurrentStartColumnIndex, FCurrentEndColumnIndex);
+}
+
+TdxHorizontalCellBordersInfo TdxTableCellBorderIterator::GetCurrentBelowInfo() const {
+  return TdxHorizontalCellBordersInfo(FCurrentCellAbove, FCurrentCellBelow,
+                                      FCurrentCellBelow->Properties()->Borders()->TopBorder(),
+                                      FCurrentStartColumnIndex, FCurrentEndColumnIndex);
+}
+
+TdxHorizontalCellBordersInfo TdxTableCellBorderIterator::GetCurrentMergedInfo() const {
+  return TdxHorizontalCellBordersInfo(FCurrentCellAbove, FCurrentCellBelow, nullptr, FCurrentStartColumnIndex,
+                                      FCurrentEndColumnIndex);
+}
+
+// TdxTableCellHorizontalBorderCalculator
+
+std::unique_ptr<TdxHorizontalCellBordersInfoList> TdxTableCellHorizontalBorderCalculator::GetBorders(
+    TdxTableRow* AAboveRow, TdxTableRow* ABelowRow) const {
+  auto result = std::make_unique<TdxHorizontalCellBordersInfoList>();
+  TdxTableCellBorderIterator iterator(AAboveRow, ABelowRow);
+  while (iterator.MoveNext()) {
+    TdxTableCell* above = iterator.CurrentCellAbove();
+    TdxTableCell* below = iterator.CurrentCellBelow();
+    if (iterator.IsVerticallyMerged()) {
+      result->push_back(iterator.GetCurrentMergedInfo());
+    } else if (above && below) {
+      const TdxBorderInfo* aboveBorder = &above->GetActualBottomCellBorder();
+      const TdxBorderInfo* belowBorder = &below->GetActualTopCellBorder();
+      const bool belowWins =
+          FBorderCalculator.GetVerticalBorderSource(FTable, aboveBorder, belowBorder) == belowBorder &&
+          aboveBorder != belowBorder;
+      result->push_back(belowWins ? iterator.GetCurrentBelowInfo() : iterator.GetCurrentAboveInfo());
+    } else if (above) {
+      result->push_back(iterator.GetCurrentAboveInfo());
+    } else if (below) {
+      result->push_back(iterator.GetCurrentBelowInfo());
+    } else {
+      result->push_back(TdxHorizontalCellBordersInfo(
+          nullptr, nullptr, nullptr, iterator.CurrentStartColumnIndex(), iterator.CurrentEndColumnIndex()));
+    }
+  }
+  return result;
+}
+
+std::unique_ptr<TdxHorizontalCellBordersInfoList> TdxTableCellHorizontalBorderCalculator::GetTopBorders(
+    TdxTableRow* ARow) const {
+  return GetBorders(ARow->Previous(), ARow);
+}
+
+std::unique_ptr<TdxHorizontalCellBordersInfoList> TdxTableCellHorizontalBorderCalculator::GetBottomBorders(
+    TdxTableRow* ARow) const {
+  return GetBorders(ARow, ARow->Next());
+}
+
+// TdxTableViewInfoManager
+
+TdxTableViewInfoManager::TdxTableViewInfoManager(TdxTableViewInfoManager* AParentTableViewInfoManager,
+                                                 TdxRowsController* ARowsController,
+                                                 TdxPageController* APageController, TdxTable* ATable)
+    : FRowsController(ARowsController),
+      FPageController(APageController),
+      FParentTableViewInfoManager(AParentTableViewInfoManager),
+      FTable(ATable) {}
+
+TdxTableViewInfoManager::~TdxTableViewInfoManager() { TdxReferencedObject::Release(FColumnController); }
+
+TdxTableViewInfoManager* TdxTableViewInfoManager::TopLevelTableViewInfoManager() {
+  TdxTableViewInfoManager* result = this;
+  while (result->FParentTableViewInfoManager) result = result->FParentTableViewInfoManager;
+  return result;
+}
+
+void TdxTableViewInfoManager::SetColumnController(TdxCustomColumnController* AValue) {
+  if (FColumnController) TdxRichEditExceptions::RaiseInvalidOperation(u"Can't change ColumnController");
+  FColumnController = AValue;
+  TdxReferencedObject::AddReference(FColumnController);
+}
+
+void TdxTableViewInfoManager::AddTableViewInfo(TdxTableViewInfo* AViewInfo) {
+  if (!FTableViewInfos.Empty()) {
+    TdxTableViewInfo* last = FTableViewInfos.Items(FTableViewInfos.Count() - 1);
+    last->SetNextTableViewInfo(AViewInfo);
+    AViewInfo->SetPrevTableViewInfo(last);
+  }
+  FTableViewInfos.Add(AViewInfo);
+  FCurrentCellBottoms.push_back(0);
+  if (FCurrentTableViewInfoIndex < 0) FCurrentTableViewInfoIndex = 0;
+}
+
+TdxTableViewInfo* TdxTableViewInfoManager::CurrentTableViewInfo() const {
+  if (FCurrentTableViewInfoIndex < 0 || FCurrentTableViewInfoIndex >= FTableViewInfos.Count()) return nullptr;
+  return FTableViewInfos.Items(FCurrentTableViewInfoIndex);
+}
+
+void TdxTableViewInfoManager::SetCurrentTableViewInfoIndex(int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= FTableViewInfos.Count()) TdxRichEditExceptions::RaiseInternalError();
+  FCurrentTableViewInfoIndex = AIndex;
+}
+
+int32_t TdxTableViewInfoManager::GetCurrentTopLevelTableViewInfoIndex() {
+  return TopLevelTableViewInfoManager()->FCurrentTableViewInfoIndex;
+}
+
+int32_t TdxTableViewInfoManager::CurrentCellBottom() const {
+  if (FCurrentTableViewInfoIndex < 0) return 0;
+  return FCurrentCellBottoms[static_cast<size_t>(FCurrentTableViewInfoIndex)];
+}
+
+void TdxTableViewInfoManager::SetCurrentCellBottom(int32_t AValue) {
+  if (FCurrentTableViewInfoIndex < 0) TdxRichEditExceptions::RaiseInternalError();
+  FCurrentCellBottoms[static_cast<size_t>(FCurrentTableViewInfoIndex)] = AValue;
+}
+
+int32_t TdxTableViewInfoManager::GetTableViewInfoIndexByRowSeparatorStart(int32_t ARowSeparatorIndex) const {
+  // A view info compares as its top row less the separator; at equality it lies after the key
+  // when the row continues there from the previous view info.
+  auto compare = [&](const TdxTableViewInfo* AViewInfo) {
+    const int32_t difference = AViewInfo->TopRowIndex() - ARowSeparatorIndex;
+    if (difference != 0) return difference;
+    const TdxTableViewInfo* previous = AViewInfo->PrevTableViewInfo();
+    return previous && previous->BottomRowIndex() == ARowSeparatorIndex ? 1 : 0;
+  };
+  int32_t low = 0, high = FTableViewInfos.Count() - 1;
+  while (low <= high) {
+    const int32_t middle = low + (high - low) / 2;
+    const int32_t result = compare(FTableViewInfos.Items(middle));
+    if (result == 0) return middle;
+    if (result < 0)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  return low - 1;
+}
+
+int32_t TdxTableViewInfoManager::GetTableViewInfoIndexByRowSeparatorEnd(int32_t ARowSeparatorIndex) const {
+  auto compare = [&](const TdxTableViewInfo* AViewInfo) {
+    const int32_t bottom = AViewInfo->BottomRowIndex();
+    if (bottom + 1 < ARowSeparatorIndex) return -1;
+    if (ARowSeparatorIndex < AViewInfo->TopRowIndex() + 1) return 1;
+    if (ARowSeparatorIndex != bottom + 1) return 0;
+    const TdxTableViewInfo* next = AViewInfo->NextTableViewInfo();
+    return next && next->TopRowIndex() == bottom ? -1 : 0;
+  };
+  int32_t low = 0, high = FTableViewInfos.Count() - 1;
+  while (low <= high) {
+    const int32_t middle = low + (high - low) / 2;
+    const int32_t result = compare(FTableViewInfos.Items(middle));
+    if (result == 0) return middle;
+    if (result < 0)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  return FTableViewInfos.Count() - 1;
+}
+
+TdxTableRowViewInfoBase* TdxTableViewInfoManager::EnsureTableRowViewInfo(TdxTableViewInfo* ATableViewInfo,
+                                                                         TdxTableRow* ARow,
+                                                                         int32_t ARowIndex) {
+  const int32_t slot = ARowIndex - ATableViewInfo->TopRowIndex();
+  if (slot < 0) TdxRichEditExceptions::RaiseInternalError();
+  TdxTableRowViewInfoCollection& rows = ATableViewInfo->Rows();
+  while (rows.Count() <= slot) rows.Add(nullptr);
+  if (TdxTableRowViewInfoBase* existing = rows.Items(slot)) return existing;
+  const TdxWidthUnit& spacing = ARow->CellSpacing();
+  const int32_t actualSpacing = spacing.Type() == TdxWidthUnitType::ModelUnits ? 2 * spacing.Value() : 0;
+  TdxTableRowViewInfoBase* row =
+      actualSpacing != 0 ? static_cast<TdxTableRowViewInfoBase*>(new TdxTableRowViewInfoWithCellSpacing(
+                               ATableViewInfo, ARowIndex, actualSpacing))
+                         : new TdxTableRowViewInfoNoCellSpacing(ATableViewInfo, ARowIndex);
+  rows.SetItem(slot, row);
+  return row;
+}
+
+TdxTableCellViewInfo* TdxTableViewInfoManager::AddCellViewInfo(
+    TdxTableViewInfo* AViewInfo, TdxTableCell* ACell, const TRect& ABounds, const TRect& ATextBounds,
+    const TdxLayoutGridRectangle& AGridBounds, int32_t ATopAnchorIndex, int32_t ABottomAnchorIndex) {
+  const int32_t gridLeft = AGridBounds.Bounds.Left;
+  auto* cell = new TdxTableCellViewInfo(AViewInfo, ACell, ABounds.Left, ABounds.Width(),
+                                        ABounds.Left + ATextBounds.Left - gridLeft, ATextBounds.Width(),
+                                        ABounds.Left - gridLeft, ATopAnchorIndex, ABottomAnchorIndex,
+                                        AGridBounds.RowIndex, AGridBounds.RowSpan);
+  AViewInfo->Cells().Add(cell);
+  TdxTable* table = ACell->Table();
+  for (int32_t anchor = ATopAnchorIndex; anchor < ABottomAnchorIndex; ++anchor) {
+    const int32_t rowIndex = AViewInfo->TopRowIndex() + anchor;
+    if (rowIndex < 0 || rowIndex >= table->Rows()->Count()) continue;
+    TdxTableRowViewInfoBase* row =
+        EnsureTableRowViewInfo(AViewInfo, table->Rows()->Items(rowIndex), rowIndex);
+    // Each row's cells stay sorted by their left edge, whatever order the cells start in.
+    TdxTableCellViewInfoCollection& cells = row->Cells();
+    int32_t position = 0;
+    while (position < cells.Count() && cells.Items(position)->Left() <= cell->Left()) ++position;
+    cells.Insert(position, cell);
+  }
+  return cell;
+}
+
+void TdxTableViewInfoManager::StartNextCell(TdxTableCell* ACell, const TRect& ABounds,
+                                            const TRect& ATextBounds,
+                                            const TdxLayoutGridRectangle& AGridBounds) {
+  const int32_t rowIndex = AGridBounds.RowIndex;
+  const int32_t rowSpan = AGridBounds.RowSpan;
+  const int32_t firstIndex = GetTableViewInfoIndexByRowSeparatorStart(rowIndex);
+  const int32_t lastIndex = GetTableViewInfoIndexByRowSeparatorEnd(rowIndex + rowSpan);
+  if (firstIndex < 0 || lastIndex < firstIndex) TdxRichEditExceptions::RaiseInternalError();
+  TdxTableViewInfo* first = FTableViewInfos.Items(firstIndex);
+  const int32_t top = rowIndex - first->TopRowIndex();
+  int32_t bottom = top + rowSpan;
+  const int32_t lastAnchor = first->Anchors().Count() - 1;
+  if (bottom > lastAnchor && first->NextTableViewInfo()) bottom = lastAnchor;
+  TdxTableCellViewInfo* current =
+      AddCellViewInfo(first, ACell, ABounds, ATextBounds, AGridBounds, top, bottom);
+  for (int32_t i = firstIndex + 1; i < lastIndex; ++i) {
+    TdxTableViewInfo* middle = FTableViewInfos.Items(i);
+    AddCellViewInfo(middle, ACell, ABounds, ATextBounds, AGridBounds, 0, middle->Anchors().Count() - 1);
+  }
+  if (lastIndex != firstIndex) {
+    TdxTableViewInfo* last = FTableViewInfos.Items(lastIndex);
+    AddCellViewInfo(last, ACell, ABounds, ATextBounds, AGridBounds, 0,
+                    rowIndex + rowSpan - last->TopRowIndex());
+  }
+  FCurrentTableCellViewInfo = current;
+}
+
+void TdxTableViewInfoManager::SetRowSeparator(int32_t ARowSeparatorIndex,
+                                              std::unique_ptr<TdxTableCellVerticalAnchor> AAnchor) {
+  const int32_t index = GetTableViewInfoIndexByRowSeparatorStart(ARowSeparatorIndex);
+  if (index < 0) TdxRichEditExceptions::RaiseInternalError();
+  TdxTableViewInfo* viewInfo = FTableViewInfos.Items(index);
+  viewInfo->Anchors().SetItem(ARowSeparatorIndex - viewInfo->TopRowIndex(), std::move(AAnchor));
+}
+
+void TdxTableViewInfoManager::SetRowSeparatorForCurrentTableViewInfo(
+    int32_t ARowSeparatorIndex, std::unique_ptr<TdxTableCellVerticalAnchor> AAnchor) {
+  TdxTableViewInfo* viewInfo = CurrentTableViewInfo();
+  if (!viewInfo) TdxRichEditExceptions::RaiseInternalError();
+  const int32_t k = std::min(ARowSeparatorIndex, viewInfo->TopRowIndex() + viewInfo->Anchors().Count());
+  // A separator beyond the view info's rows belongs to a later view info: the anchor is dropped.
+  if (viewInfo->Rows().Count() < k - viewInfo->TopRowIndex()) return;
+  viewInfo->Anchors().SetItem(k - viewInfo->TopRowIndex(), std::move(AAnchor));
+}
+
+TdxTableCellVerticalAnchor* TdxTableViewInfoManager::GetRowStartAnchor(int32_t ARowIndex) const {
+  const int32_t index = GetTableViewInfoIndexByRowSeparatorStart(ARowIndex);
+  if (index < 0) return nullptr;
+  const TdxTableViewInfo* viewInfo = FTableViewInfos.Items(index);
+  return viewInfo->Anchors().GetItem(ARowIndex - viewInfo->TopRowIndex());
+}
+
+TdxTableViewInfo* TdxTableViewInfoManager::GetRowStartTableViewInfo(const TdxTableRow* ATableRow) const {
+  const int32_t index = GetTableViewInfoIndexByRowSeparatorStart(ATableRow->IndexInTable());
+  return index < 0 ? nullptr : FTableViewInfos.Items(index);
+}
+
+int32_t TdxTableViewInfoManager::GetBottomCellRowSeparatorIndex(const TdxTableCell* ACurrentCell,
+                                                                int32_t ARowSpan) {
+  return ACurrentCell->RowIndex() + ARowSpan;
+}
+
+TdxTableCellVerticalAnchor* TdxTableViewInfoManager::GetBottomCellAnchor(const TdxTableCell* ACurrentCell,
+                                                                         int32_t ARowSpan) const {
+  const int32_t separator = GetBottomCellRowSeparatorIndex(ACurrentCell, ARowSpan);
+  const int32_t index = GetTableViewInfoIndexByRowSeparatorEnd(separator);
+  if (index < 0) return nullptr;
+  const TdxTableViewInfo* viewInfo = FTableViewInfos.Items(index);
+  return viewInfo->Anchors().GetItem(separator - viewInfo->TopRowIndex());
+}
+
+int32_t TdxTableViewInfoManager::GetCurrentCellTopAnchorIndex() const {
+  return FCurrentTableCellViewInfo ? FCurrentTableCellViewInfo->TopAnchorIndex() : 0;
+}
+
+int32_t TdxTableViewInfoManager::GetCurrentCellBottomAnchorIndex() const {
+  return FCurrentTableCellViewInfo ? FCurrentTableCellViewInfo->BottomAnchorIndex() : 0;
+}
+
+int32_t TdxTableViewInfoManager::GetCurrentCellTop() const {
+  const TdxTableViewInfo* viewInfo = CurrentTableViewInfo();
+  const TdxTableCellVerticalAnchor* anchor =
+      viewInfo ? viewInfo->Anchors().GetItem(GetCurrentCellTopAnchorIndex()) : nullptr;
+  return anchor ? anchor->VerticalPosition() : 0;
+}
+
+int32_t TdxTableViewInfoManager::GetLastTableBottom() const {
+  return FTableViewInfos.Empty() ? 0 : FTableViewInfos.Items(FTableViewInfos.Count() - 1)->GetTableBottom();
+}
+
+bool TdxTableViewInfoManager::IsCurrentCellViewInfoFirst() const {
+  return FCurrentTableCellViewInfo && !FCurrentTableCellViewInfo->IsStartOnPreviousTableViewInfo();
+}
+
+bool TdxTableViewInfoManager::IsFirstContentInParentCell() const {
+  const TdxTableViewInfo* viewInfo = CurrentTableViewInfo();
+  return viewInfo && viewInfo->FirstContentInParentCell();
+}
+
+bool TdxTableViewInfoManager::IsFirstTableRowViewInfoInColumn() const {
+  if (GetCurrentCellTopAnchorIndex() > 0 || !IsFirstContentInParentCell()) return false;
+  return FParentTableViewInfoManager ? FParentTableViewInfoManager->IsFirstTableRowViewInfoInColumn() : true;
+}
+
+void TdxTableViewInfoManager::SetCurrentCellHasContent() {
+  if (FCurrentTableCellViewInfo) FCurrentTableCellViewInfo->SetHasContent(true);
+}
+
+void TdxTableViewInfoManager::RemoveAllInvalidRowsOnColumnOverfull(int32_t AFirstInvalidRowIndex) {
+  int32_t k = GetTableViewInfoIndexByRowSeparatorStart(AFirstInvalidRowIndex);
+  if (k < 0) k = 0;
+  if (FTableViewInfos.Empty()) return;
+  TdxTableViewInfo* keep = FTableViewInfos.Items(k);
+  const bool trimKeep = AFirstInvalidRowIndex != keep->TopRowIndex();
+  if (trimKeep) ++k;
+  for (int32_t i = FTableViewInfos.Count() - 1; i >= k; --i) {
+    TdxTableViewInfo* viewInfo = FTableViewInfos.Items(i);
+    if (viewInfo->TopLevelColumn() && viewInfo->TopLevelColumn()->InnerTables())
+      viewInfo->TopLevelColumn()->InnerTables()->Remove(viewInfo);
+    if (viewInfo->ParentTableCellViewInfo()) viewInfo->ParentTableCellViewInfo()->RemoveInnerTable(viewInfo);
+    if (viewInfo->PrevTableViewInfo()) viewInfo->PrevTableViewInfo()->SetNextTableViewInfo(nullptr);
+    FTableViewInfos.Delete(i);
+    FCurrentCellBottoms.erase(FCurrentCellBottoms.begin() + i);
+  }
+  if (trimKeep && AFirstInvalidRowIndex > keep->TopRowIndex()) {
+    keep->RemoveRowsFromIndex(AFirstInvalidRowIndex - keep->TopRowIndex());
+    keep->SetNextTableViewInfo(nullptr);
+  }
+  FCurrentTableViewInfoIndex = std::min(FCurrentTableViewInfoIndex, FTableViewInfos.Count() - 1);
+  FCurrentTableCellViewInfo = nullptr;
+}
+
+void TdxTableViewInfoManager::FixColumnOverflow() {
+  for (TdxTableViewInfo* viewInfo : FTableViewInfos) {
+    TdxTableCellVerticalAnchor* last = viewInfo->Anchors().Last();
+    if (!last || !viewInfo->Column()) continue;
+    last->SetVerticalPosition(std::min(last->VerticalPosition(), viewInfo->Column()->Bounds().Bottom));
+  }
+}
+
+// TdxTableCellColumn
+
+TdxTableCellColumn::TdxTableCellColumn(TdxColumn* AParent, TdxTableCell* ACell)
+    : FParent(AParent), FCell(ACell) {
+  TdxReferencedObject::AddReference(FParent);
+}
+
+TdxTableCellColumn::~TdxTableCellColumn() {
+  FOwnRows.reset();
+  TdxReferencedObject::Release(FParent);
+}
+
+TdxRowCollection& TdxTableCellColumn::GetOwnRows() {
+  FOwnRows = std::make_unique<TdxRowCollection>();
+  TdxRowCollection& rows = FParent->Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) {
+    TdxRow* row = rows.Items(i);
+    const TdxTableCellViewInfo* cell = row ? row->GetCellViewInfo() : nullptr;
+    if (cell && cell->Cell() == FCell) FOwnRows->Add(row);
+  }
+  return *FOwnRows;
+}
+
+// TdxTableCellColumnController
+
+TdxTableCellColumnController::TdxTableCellColumnController(TdxCustomColumnController* AParent,
+                                                           TdxTableCell* ACurrentCell, int32_t AWidth,
+                                                           int32_t ATop, int32_t ALeft,
+                                                           TdxColumn* ACurrentParentColumn)
+    : FParent(AParent), FCurrentCell(ACurrentCell), FLeft(ALeft), FTop(ATop), FWidth(AWidth) {
+  TdxReferencedObject::AddReference(FParent);
+  FParent->AddChild(this);
+  FAttached = true;
+  FGeneratedColumns.push_back(ACurrentParentColumn);
+  FGeneratedTableViewInfo.push_back(nullptr);
+  SetCurrentParentColumn(ACurrentParentColumn);
+}
+
+void TdxTableCellColumnController::Detach() {
+  if (!FAttached) return;
+  FAttached = false;
+  FParent->RemoveChild(this);
+}
+
+TdxTableCellColumnController::~TdxTableCellColumnController() {
+  TdxReferencedObject::Release(FLastCreatedRow);
+  FCellColumns.Clear();
+  TdxReferencedObject::Release(FParent);
+}
+
+TdxColumn* TdxTableCellColumnController::CurrentGeneratedColumn() const {
+  if (FCurrentColumnIndex < 0 || FCurrentColumnIndex >= static_cast<int32_t>(FGeneratedColumns.size()))
+    return nullptr;
+  return FGeneratedColumns[static_cast<size_t>(FCurrentColumnIndex)];
+}
+
+TdxColumn* TdxTableCellColumnController::GetTopLevelColumn() const {
+  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent)) return outer->GetTopLevelColumn();
+  return CurrentGeneratedColumn();
+}
+
+TdxTableViewInfo* TdxTableCellColumnController::GetCurrentGeneratedTableViewInfo() const {
+  if (FCurrentColumnIndex < 0 || FCurrentColumnIndex >= static_cast<int32_t>(FGeneratedTableViewInfo.size()))
+    return nullptr;
+  return FGeneratedTableViewInfo[static_cast<size_t>(FCurrentColumnIndex)];
+}
+
+void TdxTableCellColumnController::SetGeneratedTableViewInfo(int32_t AColumnIndex,
+                                                             TdxTableViewInfo* AViewInfo) {
+  if (AColumnIndex < 0) TdxRichEditExceptions::RaiseInternalError();
+  if (static_cast<size_t>(AColumnIndex) >= FGeneratedTableViewInfo.size())
+    FGeneratedTableViewInfo.resize(static_cast<size_t>(AColumnIndex) + 1, nullptr);
+  FGeneratedTableViewInfo[static_cast<size_t>(AColumnIndex)] = AViewInfo;
+}
+
+void TdxTableCellColumnController::RemoveGeneratedTableViewInfo(TdxTableViewInfo* AViewInfo) {
+  for (TdxTableViewInfo*& viewInfo : FGeneratedTableViewInfo)
+    if (viewInfo == AViewInfo) viewInfo = nullptr;
+}
+
+void TdxTableCellColumnController::StartNewCell(TdxColumn* ACurrentParentColumn, int32_t ALeft,
+                                                TdxTableCell* ACurrentCell, int32_t AWidth, int32_t ATop) {
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FCurrentCell = ACurrentCell;
+  SetCurrentParentColumn(ACurrentParentColumn);
+}
+
+void TdxTableCellColumnController::SetCurrentParentColumn(TdxColumn* AColumn) {
+  auto found = std::find(FGeneratedColumns.begin(), FGeneratedColumns.end(), AColumn);
+  if (found == FGeneratedColumns.end()) TdxRichEditExceptions::RaiseInternalError();
+  FCurrentColumnIndex = static_cast<int32_t>(found - FGeneratedColumns.begin());
+  if (FCurrentParentColumn != AColumn) {
+    FCurrentParentColumn = AColumn;
+    if (std::find(FColumns.begin(), FColumns.end(), AColumn) == FColumns.end()) FColumns.push_back(AColumn);
+  }
+  // An enclosing cell's controller follows to the column that holds this one.
+  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent))
+    if (auto* cellColumn = dynamic_cast<TdxTableCellColumn*>(AColumn))
+      outer->SetCurrentParentColumn(cellColumn->Parent());
+}
+
+TdxColumn* TdxTableCellColumnController::NewCellColumn(TdxColumn* AParentColumn, int32_t ATop,
+                                                       int32_t ABottom) {
+  auto* column = new TdxTableCellColumn(AParentColumn, FCurrentCell);
+  const int32_t left = static_cast<int32_t>(
+      std::clamp<int64_t>(static_cast<int64_t>(AParentColumn->Bounds().Left) + FLeft, INT32_MIN, INT32_MAX));
+  const int32_t right =
+      static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(left) + FWidth, INT32_MIN, INT32_MAX));
+  column->SetBounds(TRect{left, ATop, right, std::max(ATop, ABottom)});
+  FCellColumns.Add(column);
+  return column;
+}
+
+TdxColumn* TdxTableCellColumnController::GetStartColumn() {
+  TdxColumn* parent = CurrentGeneratedColumn();
+  return NewCellColumn(parent, FTop, parent->Bounds().Bottom);
+}
+
+TdxColumn* TdxTableCellColumnController::GetNextColumn(TdxColumn*, bool AKeepFloatingObjects) {
+  ++FCurrentColumnIndex;
+  if (FCurrentColumnIndex < static_cast<int32_t>(FGeneratedColumns.size())) {
+    if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent)) outer->MoveToNextColumn();
+  } else {
+    TdxColumn* next = FParent->GetNextColumn(FCurrentParentColumn, AKeepFloatingObjects);
+    if (!next) TdxRichEditExceptions::RaiseInternalError();
+    FGeneratedColumns.push_back(next);
+    FGeneratedTableViewInfo.push_back(nullptr);
+  }
+  TdxColumn* parent = FGeneratedColumns[static_cast<size_t>(FCurrentColumnIndex)];
+  FCurrentParentColumn = parent;
+  if (std::find(FColumns.begin(), FColumns.end(), parent) == FColumns.end()) FColumns.push_back(parent);
+  return NewCellColumn(parent, parent->Bounds().Top, parent->Bounds().Bottom);
+}
+
+void TdxTableCellColumnController::MoveToNextColumn() {
+  if (FCurrentColumnIndex + 1 >= static_cast<int32_t>(FGeneratedColumns.size()))
+    TdxRichEditExceptions::RaiseInternalError();
+  ++FCurrentColumnIndex;
+  if (auto* outer = dynamic_cast<TdxTableCellColumnController*>(FParent)) outer->MoveToNextColumn();
+  FCurrentParentColumn = FGeneratedColumns[static_cast<size_t>(FCurrentColumnIndex)];
+}
+
+TdxCompleteFormattingResult TdxTableCellColumnController::CompleteCurrentColumnFormatting(
+    TdxColumn* AColumn) {
+  // Later parent columns exist already: there is nothing to complete yet.
+  if (FCurrentColumnIndex + 1 < static_cast<int32_t>(FGeneratedColumns.size()))
+    return TdxCompleteFormattingResult::Success;
+  return FParent->CompleteCurrentColumnFormatting(AColumn);
+}
+
+void TdxTableCellColumnController::RemoveGeneratedColumn(TdxColumn* AColumn) {
+  if (FGeneratedColumns.size() < 2) return;
+  FGeneratedColumns.pop_back();
+  FGeneratedTableViewInfo.resize(FGeneratedColumns.size());
+  if (FCurrentColumnIndex >= static_cast<int32_t>(FGeneratedColumns.size())) {
+    FCurrentColumnIndex = static_cast<int32_t>(FGeneratedColumns.size()) - 1;
+    FCurrentParentColumn = FGeneratedColumns.back();
+  }
+  if (auto* pageColumns = dynamic_cast<TdxColumnController*>(FParent))
+    pageColumns->RemoveGeneratedColumn(AColumn);
+}
+
+std::unique_ptr<TdxTableCellVerticalAnchor> TdxTableCellColumnController::GetMaxAnchor(
+    const TdxTableCellVerticalAnchor& AAnchor1, const TdxTableCellVerticalAnchor& AAnchor2) {
+  const bool secondLower = AAnchor2.VerticalPosition() > AAnchor1.VerticalPosition();
+  const TdxTableCellVerticalAnchor& lower = secondLower ? AAnchor2 : AAnchor1;
+  return std::make_unique<TdxTableCellVerticalAnchor>(
+      lower.VerticalPosition(), lower.BottomTextIndent(),
+      TdxHorizontalCellBordersInfoList::Clone(AAnchor1.CellBorders()));
+}
+
+TRect TdxTableCellColumnController::GetCurrentPageBounds(TdxPage*, TdxColumn* ACurrentColumn) const {
+  return ACurrentColumn ? ACurrentColumn->Bounds() : TRect{};
+}
+
+TRect TdxTableCellColumnController::GetCurrentPageClientBounds(TdxPage*, TdxColumn* ACurrentColumn) const {
+  return ACurrentColumn ? ACurrentColumn->Bounds() : TRect{};
+}
+
+void TdxTableCellColumnController::AddInnerTable(TdxTableViewInfo* ATableViewInfo) {
+  if (FCurrentCellViewInfo) FCurrentCellViewInfo->AddInnerTable(ATableViewInfo);
+}
+
+TdxRow* TdxTableCellColumnController::CreateRow() {
+  auto* row = new TdxTableCellRow(FCurrentCellViewInfo);
+  TdxReferencedObject::AddReference(row);
+  TdxReferencedObject::Release(FLastCreatedRow);
+  FLastCreatedRow = row;
+  return row;
+}

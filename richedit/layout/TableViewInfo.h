@@ -1,0 +1,288 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "richedit/layout/ColumnController.h"
+#include "richedit/model/Column.h"
+#include "richedit/model/Row.h"
+#include "richedit/model/TableBorderCalculator.h"
+#include "richedit/model/TableGrid.h"
+#include "richedit/model/TableViewInfo.h"
+
+class TdxPageController;
+class TdxRowsController;
+class TdxTable;
+class TdxTableCell;
+class TdxTableRow;
+
+// A cell's place in the table grid and its horizontal extent in layout units.
+struct TdxLayoutGridRectangle {
+  TRect Bounds;
+  int32_t ColumnIndex = 0;
+  int32_t ColumnSpan = 0;
+  int32_t RowSpan = 0;
+  int32_t RowIndex = 0;
+};
+
+// Walks the cells of one row by their layout grid columns.
+class TdxTableCellIteratorBase {
+ public:
+  virtual ~TdxTableCellIteratorBase() = default;
+  virtual int32_t CurrentStartColumnIndex() const = 0;
+  virtual int32_t CurrentEndColumnIndex() const = 0;
+  virtual TdxTableCell* CurrentCell() const = 0;
+  virtual bool EndOfRow() const = 0;
+  // Skips the cells that end before AStartColumnIndex; going back is an internal error.
+  virtual void SetStartColumnIndex(int32_t AStartColumnIndex) = 0;
+  virtual bool MoveNextCell() = 0;
+};
+
+class TdxTableCellIterator : public TdxTableCellIteratorBase {
+ public:
+  explicit TdxTableCellIterator(TdxTableRow* ARow) : FRow(ARow) {}
+  int32_t CurrentStartColumnIndex() const override { return FCurrentStartColumnIndex; }
+  int32_t CurrentEndColumnIndex() const override { return FCurrentEndColumnIndex; }
+  TdxTableCell* CurrentCell() const override;
+  bool EndOfRow() const override;
+  void SetStartColumnIndex(int32_t AStartColumnIndex) override;
+  bool MoveNextCell() override;
+
+ private:
+  int32_t CellCount() const;
+
+  TdxTableRow* FRow;  // not owned
+  int32_t FCurrentStartColumnIndex = -1;
+  int32_t FCurrentEndColumnIndex = -1;
+  int32_t FCurrentCellIndex = -1;
+};
+
+// A missing row: always at its end.
+class TdxTableCellEmptyIterator : public TdxTableCellIteratorBase {
+ public:
+  int32_t CurrentStartColumnIndex() const override;
+  int32_t CurrentEndColumnIndex() const override;
+  TdxTableCell* CurrentCell() const override { return nullptr; }
+  bool EndOfRow() const override { return true; }
+  void SetStartColumnIndex(int32_t AStartColumnIndex) override;
+  bool MoveNextCell() override { return false; }
+};
+
+// The segments of the separator between two rows (either may be missing), left to right.
+class TdxTableCellBorderIterator {
+ public:
+  TdxTableCellBorderIterator(TdxTableRow* AAboveRow, TdxTableRow* ABelowRow);
+
+  bool MoveNext();
+  TdxTableCell* CurrentCellAbove() const { return FCurrentCellAbove; }
+  TdxTableCell* CurrentCellBelow() const { return FCurrentCellBelow; }
+  int32_t CurrentStartColumnIndex() const { return FCurrentStartColumnIndex; }
+  int32_t CurrentEndColumnIndex() const { return FCurrentEndColumnIndex; }
+  bool IsVerticallyMerged() const;
+  TdxHorizontalCellBordersInfo GetCurrentAboveInfo() const;
+  TdxHorizontalCellBordersInfo GetCurrentBelowInfo() const;
+  TdxHorizontalCellBordersInfo GetCurrentMergedInfo() const;
+
+ private:
+  static std::unique_ptr<TdxTableCellIteratorBase> CreateIterator(TdxTableRow* ARow);
+
+  std::unique_ptr<TdxTableCellIteratorBase> FAboveRowIterator;
+  std::unique_ptr<TdxTableCellIteratorBase> FBelowRowIterator;
+  TdxTableCell* FCurrentCellAbove = nullptr;  // not owned
+  TdxTableCell* FCurrentCellBelow = nullptr;  // not owned
+  int32_t FCurrentStartColumnIndex = -1;
+  int32_t FCurrentEndColumnIndex = -1;
+};
+
+// Which cell's border is drawn on each segment of a row separator.
+class TdxTableCellHorizontalBorderCalculator {
+ public:
+  explicit TdxTableCellHorizontalBorderCalculator(TdxTable* ATable) : FTable(ATable) {}
+  // The separator above ARow (row index k: between rows k - 1 and k).
+  std::unique_ptr<TdxHorizontalCellBordersInfoList> GetTopBorders(TdxTableRow* ARow) const;
+  // The separator below ARow.
+  std::unique_ptr<TdxHorizontalCellBordersInfoList> GetBottomBorders(TdxTableRow* ARow) const;
+  std::unique_ptr<TdxHorizontalCellBordersInfoList> GetBorders(TdxTableRow* AAboveRow,
+                                                               TdxTableRow* ABelowRow) const;
+
+ private:
+  TdxTable* FTable;  // not owned
+  TdxTableBorderCalculator FBorderCalculator;
+};
+
+// Builds and keeps the view infos of one table while the rows controller fills it: one view
+// info per column the table occupies, the cell view infos of each, and the row separators.
+class TdxTableViewInfoManager {
+ public:
+  TdxTableViewInfoManager(TdxTableViewInfoManager* AParentTableViewInfoManager,
+                          TdxRowsController* ARowsController, TdxPageController* APageController,
+                          TdxTable* ATable);
+  virtual ~TdxTableViewInfoManager();
+  TdxTableViewInfoManager(const TdxTableViewInfoManager&) = delete;
+  TdxTableViewInfoManager& operator=(const TdxTableViewInfoManager&) = delete;
+
+  TdxTable* Table() const { return FTable; }
+  TdxRowsController* RowsController() const { return FRowsController; }
+  const TdxTableViewInfoCollection& GetTableViewInfos() const { return FTableViewInfos; }
+  TdxTableViewInfoManager* GetParentTableViewInfoManager() const { return FParentTableViewInfoManager; }
+  TdxTableViewInfoManager* TopLevelTableViewInfoManager();
+
+  // The cell column controller of the table; set once ("Can't change ColumnController").
+  TdxCustomColumnController* ColumnController() const { return FColumnController; }
+  void SetColumnController(TdxCustomColumnController* AValue);
+
+  // Links AViewInfo after the last one and makes room for its current-cell bottom.
+  void AddTableViewInfo(TdxTableViewInfo* AViewInfo);
+  TdxTableViewInfo* CurrentTableViewInfo() const;
+  int32_t GetCurrentTableViewInfoIndex() const { return FCurrentTableViewInfoIndex; }
+  void SetCurrentTableViewInfoIndex(int32_t AIndex);
+  int32_t GetCurrentTopLevelTableViewInfoIndex();
+  int32_t CurrentCellBottom() const;
+  void SetCurrentCellBottom(int32_t AValue);
+  TdxTableCellViewInfo* CurrentTableCellViewInfo() const { return FCurrentTableCellViewInfo; }
+  void SetCurrentTableCellViewInfo(TdxTableCellViewInfo* AValue) { FCurrentTableCellViewInfo = AValue; }
+
+  // The view info holding the separator as its start (a row that begins there) or its end.
+  int32_t GetTableViewInfoIndexByRowSeparatorStart(int32_t ARowSeparatorIndex) const;
+  int32_t GetTableViewInfoIndexByRowSeparatorEnd(int32_t ARowSeparatorIndex) const;
+
+  // Cell view infos of ACell in every view info its rows cover; the first becomes current.
+  void StartNextCell(TdxTableCell* ACell, const TRect& ABounds, const TRect& ATextBounds,
+                     const TdxLayoutGridRectangle& AGridBounds);
+  TdxTableRowViewInfoBase* EnsureTableRowViewInfo(TdxTableViewInfo* ATableViewInfo, TdxTableRow* ARow,
+                                                  int32_t ARowIndex);
+
+  void SetRowSeparator(int32_t ARowSeparatorIndex, std::unique_ptr<TdxTableCellVerticalAnchor> AAnchor);
+  // Stores the anchor in the current view info; one beyond its rows is dropped.
+  void SetRowSeparatorForCurrentTableViewInfo(int32_t ARowSeparatorIndex,
+                                              std::unique_ptr<TdxTableCellVerticalAnchor> AAnchor);
+  TdxTableCellVerticalAnchor* GetRowStartAnchor(int32_t ARowIndex) const;
+  TdxTableViewInfo* GetRowStartTableViewInfo(const TdxTableRow* ATableRow) const;
+  TdxTableCellVerticalAnchor* GetBottomCellAnchor(const TdxTableCell* ACurrentCell, int32_t ARowSpan) const;
+  static int32_t GetBottomCellRowSeparatorIndex(const TdxTableCell* ACurrentCell, int32_t ARowSpan);
+  int32_t GetCurrentCellTop() const;
+  int32_t GetCurrentCellTopAnchorIndex() const;
+  int32_t GetCurrentCellBottomAnchorIndex() const;
+  int32_t GetLastTableBottom() const;
+  bool IsCurrentCellViewInfoFirst() const;
+  bool IsFirstContentInParentCell() const;
+  bool IsFirstTableRowViewInfoInColumn() const;
+  void SetCurrentCellHasContent();
+
+  // Drops the view infos (and rows) from the row on which formatting restarts.
+  void RemoveAllInvalidRowsOnColumnOverfull(int32_t AFirstInvalidRowIndex);
+  virtual void FixColumnOverflow();
+
+ private:
+  TdxTableCellViewInfo* AddCellViewInfo(TdxTableViewInfo* AViewInfo, TdxTableCell* ACell,
+                                        const TRect& ABounds, const TRect& ATextBounds,
+                                        const TdxLayoutGridRectangle& AGridBounds, int32_t ATopAnchorIndex,
+                                        int32_t ABottomAnchorIndex);
+
+  TdxRowsController* FRowsController;  // not owned
+  TdxPageController* FPageController;  // not owned
+  TdxTableViewInfoCollection FTableViewInfos;
+  std::vector<int32_t> FCurrentCellBottoms;
+  TdxTableViewInfoManager* FParentTableViewInfoManager;  // not owned
+  int32_t FCurrentTableViewInfoIndex = -1;
+  TdxTable* FTable;                                           // not owned
+  TdxCustomColumnController* FColumnController = nullptr;     // counted
+  TdxTableCellViewInfo* FCurrentTableCellViewInfo = nullptr;  // not owned
+};
+
+// The narrow column of one table cell inside its parent column; it shares the parent's rows.
+class TdxTableCellColumn : public TdxColumn {
+ public:
+  TdxTableCellColumn(TdxColumn* AParent, TdxTableCell* ACell);
+  ~TdxTableCellColumn() override;
+
+  TdxColumn* Parent() const { return FParent; }
+  TdxTableCell* Cell() const { return FCell; }
+  TdxRowCollection& Rows() override { return FParent->Rows(); }
+  const TdxRowCollection& Rows() const override { return FParent->Rows(); }
+  TdxColumn* TopLevelColumn() override { return FParent->TopLevelColumn(); }
+  // The parent's rows that lie in this column's cell.
+  TdxRowCollection& GetOwnRows() override;
+
+ private:
+  TdxColumn* FParent;   // counted
+  TdxTableCell* FCell;  // not owned
+  std::unique_ptr<TdxRowCollection> FOwnRows;
+};
+
+// The column source of the rows controller inside a table cell: narrow cell columns in the
+// parent columns the cell occupies, following the parent controller to its next columns.
+class TdxTableCellColumnController : public TdxCustomColumnController {
+ public:
+  TdxTableCellColumnController(TdxCustomColumnController* AParent, TdxTableCell* ACurrentCell, int32_t AWidth,
+                               int32_t ATop, int32_t ALeft, TdxColumn* ACurrentParentColumn);
+  ~TdxTableCellColumnController() override;
+
+  // Unregisters from the parent, whose child list holds a reference: done when the table is left.
+  void Detach();
+  TdxCustomColumnController* Parent() const { return FParent; }
+  TdxTableCell* CurrentCell() const { return FCurrentCell; }
+  TdxColumn* CurrentParentColumn() const { return FCurrentParentColumn; }
+  int32_t CurrentColumnIndex() const { return FCurrentColumnIndex; }
+  const std::vector<TdxColumn*>& GeneratedColumns() const { return FGeneratedColumns; }
+  TdxColumn* FirstGeneratedColumn() const {
+    return FGeneratedColumns.empty() ? nullptr : FGeneratedColumns.front();
+  }
+  TdxColumn* LastGeneratedColumn() const {
+    return FGeneratedColumns.empty() ? nullptr : FGeneratedColumns.back();
+  }
+  TdxColumn* CurrentGeneratedColumn() const;
+  // For nested tables the outermost controller's current column.
+  TdxColumn* GetTopLevelColumn() const;
+  TdxTableCellViewInfo* CurrentCellViewInfo() const { return FCurrentCellViewInfo; }
+  void SetCurrentCellViewInfo(TdxTableCellViewInfo* AValue) { FCurrentCellViewInfo = AValue; }
+  // The generated view info of the current column, or nullptr.
+  TdxTableViewInfo* GetCurrentGeneratedTableViewInfo() const;
+  void SetGeneratedTableViewInfo(int32_t AColumnIndex, TdxTableViewInfo* AViewInfo);
+  void RemoveGeneratedTableViewInfo(TdxTableViewInfo* AViewInfo);
+
+  void StartNewCell(TdxColumn* ACurrentParentColumn, int32_t ALeft, TdxTableCell* ACurrentCell,
+                    int32_t AWidth, int32_t ATop);
+  void SetCurrentParentColumn(TdxColumn* AColumn);
+  TdxColumn* GetStartColumn();
+  void MoveToNextColumn();
+  void RemoveGeneratedColumn(TdxColumn* AColumn);
+  // A new anchor at the lower of the two positions with AAnchor1's borders and the bottom text
+  // indent of the anchor lying there.
+  static std::unique_ptr<TdxTableCellVerticalAnchor> GetMaxAnchor(const TdxTableCellVerticalAnchor& AAnchor1,
+                                                                  const TdxTableCellVerticalAnchor& AAnchor2);
+
+  TRect GetCurrentPageBounds(TdxPage* ACurrentPage, TdxColumn* ACurrentColumn) const override;
+  TRect GetCurrentPageClientBounds(TdxPage* ACurrentPage, TdxColumn* ACurrentColumn) const override;
+  TdxBoxMeasurer* Measurer() const override { return FParent->Measurer(); }
+  TdxPageAreaController* PageAreaController() const override { return FParent->PageAreaController(); }
+  int32_t PageLastRunIndex() const override { return FParent->PageLastRunIndex(); }
+  bool ShouldZeroSpacingBeforeWhenMoveRowToNextColumn() const override { return false; }
+  int32_t TopLevelColumnsCount() const override { return FParent->TopLevelColumnsCount(); }
+  void AddInnerTable(TdxTableViewInfo* ATableViewInfo) override;
+  TdxCompleteFormattingResult CompleteCurrentColumnFormatting(TdxColumn* AColumn) override;
+  TdxRow* CreateRow() override;
+  TdxColumn* GetNextColumn(TdxColumn* AColumn, bool AKeepFloatingObjects) override;
+  TdxColumn* GetPreviousColumn(TdxColumn*) const override { return nullptr; }
+  void ResetToFirstColumn() override { FParent->ResetToFirstColumn(); }
+
+ private:
+  TdxColumn* NewCellColumn(TdxColumn* AParentColumn, int32_t ATop, int32_t ABottom);
+
+  TdxCustomColumnController* FParent;         // counted
+  TdxTableCell* FCurrentCell;                 // not owned
+  std::vector<TdxColumn*> FColumns;           // not owned: every parent column used
+  std::vector<TdxColumn*> FGeneratedColumns;  // not owned: the parent columns the cell occupies
+  int32_t FCurrentColumnIndex = 0;
+  TdxColumn* FCurrentParentColumn = nullptr;  // not owned
+  int32_t FLeft;
+  int32_t FTop;
+  int32_t FWidth;
+  std::vector<TdxTableViewInfo*> FGeneratedTableViewInfo;  // not owned; index-aligned with the columns
+  TdxRow* FLastCreatedRow = nullptr;                       // counted
+  TdxTableCellViewInfo* FCurrentCellViewInfo = nullptr;    // not owned
+  TdxReferencedObjectList<TdxColumn> FCellColumns;         // the cell columns handed out
+  bool FAttached = false;
+};

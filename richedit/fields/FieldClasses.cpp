@@ -713,17 +713,9 @@ std::unique_ptr<TdxCalculatedFieldValue> TdxPageRefField::GetCalculatedValueCore
   int32_t page = -1;
   auto* pieceTable = dynamic_cast<TdxPieceTable*>(AContext.PieceTable);
   const std::shared_ptr<IdxPageNumberService> pages = PageNumbers(*AContext.PieceTable);
-  // A generated table of contents names bookmarks of the document it was generated from.
-  const std::shared_ptr<IdxBookmarkResolutionService> resolution =
-      AContext.PieceTable->DocumentModel()->GetService<IdxBookmarkResolutionService>();
-  if (pieceTable && pages) {
-    if (resolution) {
-      if (const TdxBookmark* bookmark = resolution->FindBookmarkByName(FBookmarkName))
-        page = pages->GetPageOrdinal(*resolution->PieceTable(), bookmark->NormalizedStart());
-    } else if (const TdxBookmark* bookmark = pieceTable->Bookmarks()->FindByName(FBookmarkName)) {
+  if (pieceTable && pages)
+    if (const TdxBookmark* bookmark = pieceTable->Bookmarks()->FindByName(FBookmarkName))
       page = pages->GetPageOrdinal(*pieceTable, bookmark->NormalizedStart());
-    }
-  }
   if (page < 0) return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(String()));
   if (FCreateHyperlink && pieceTable->DocumentModel()->DocumentCapabilities()->HyperlinksAllowed())
     return std::make_unique<TdxCalculatedFieldValue>(

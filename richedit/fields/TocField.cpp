@@ -1,7 +1,6 @@
 #include "richedit/fields/TocField.h"
 
 #include <algorithm>
-#include <exception>
 #include <mutex>
 #include <utility>
 
@@ -10,7 +9,6 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldClasses.h"
-#include "richedit/fields/FieldUpdater.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
@@ -101,37 +99,6 @@ class TdxTocResultContent : public TdxFieldResultContent {
   std::unique_ptr<TdxDocumentModel> FDocument;
 };
 
-// The source document's page numbers as the generated document's PAGEREF fields ask for them;
-// a failure is kept, so that the table of contents fails as a whole instead of losing numbers.
-class TdxTocPageNumberService : public IdxPageNumberService {
- public:
-  explicit TdxTocPageNumberService(std::shared_ptr<IdxPageNumberService> AInner)
-      : FInner(std::move(AInner)) {}
-  int32_t GetPageOrdinal(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition) override {
-    try {
-      return FInner->GetPageOrdinal(APieceTable, ALogPosition);
-    } catch (...) {
-      if (!FError) FError = std::current_exception();
-      throw;
-    }
-  }
-  int32_t GetPageCount() override {
-    try {
-      return FInner->GetPageCount();
-    } catch (...) {
-      if (!FError) FError = std::current_exception();
-      throw;
-    }
-  }
-  void RethrowError() const {
-    if (FError) std::rethrow_exception(FError);
-  }
-
- private:
-  std::shared_ptr<IdxPageNumberService> FInner;
-  std::exception_ptr FError;
-};
-
 }  // namespace toc_field_detail
 
 using namespace toc_field_detail;
@@ -176,14 +143,6 @@ std::vector<TdxStyleOutlineLevelInfo> TdxTocGeneratorOptions::ParseStyles(
       result.emplace_back(name, level);
   }
   return result;
-}
-
-// Bookmark resolution
-
-TdxSimplePieceTable* TdxBookmarkResolutionService::PieceTable() const { return FPieceTable; }
-
-TdxBookmark* TdxBookmarkResolutionService::FindBookmarkByName(const String& AName) const {
-  return FPieceTable->Bookmarks()->FindByName(AName);
 }
 
 // Generator
@@ -475,10 +434,18 @@ void TdxTocGenerator::WriteEntry(const String& AText, const TdxBookmark& ABookma
   const int32_t start = target.DocumentEndLogPosition();
   if (!text.empty()) target.InsertText(start, text);
   if (showPageNumber) {
+    // The reference gets its number here, where it is appended: filling it in afterwards would
+    // insert into the middle of the table once per entry.
     const String code = platform::Format(u"PAGEREF %s", {ABookmark.Name()});
+    String number;
+    if (FPageNumbers) {
+      const int32_t page = FPageNumbers->GetPageOrdinal(PieceTable(), ABookmark.NormalizedStart());
+      if (page >= 0) number = platform::IntToStr(page);
+    }
     const int32_t at = target.DocumentEndLogPosition();
-    target.InsertText(at, code);
-    target.CreateField(at, static_cast<int32_t>(code.size()));
+    target.InsertText(at, code + number);
+    target.CreateFieldWithResult(at, at + static_cast<int32_t>(code.size()),
+                                 static_cast<int32_t>(number.size()));
   }
   if (FOptions->CreateHyperlinks() && !text.empty()) {
     TdxHyperlinkInfo info;
@@ -552,6 +519,8 @@ std::unique_ptr<TdxDocumentModel> TdxTocField::CreateTableOfContents(TdxPieceTab
                                                                      const TdxField& AField) {
   TdxDocumentModel& source = *ASourcePieceTable.DocumentModel();
   std::unique_ptr<TdxDocumentModel> target = source.CreateNew();
+  // The result is built once and copied; undo steps of its making would only cost memory.
+  target->SwitchToEmptyHistory(true);
   const TdxSectionCollection& sections = *source.Sections();
   int32_t sectionIndex = 0;
   if (ASourcePieceTable.IsMain())
@@ -561,23 +530,9 @@ std::unique_ptr<TdxDocumentModel> TdxTocField::CreateTableOfContents(TdxPieceTab
   const int32_t rightTab = section.Page()->Width() - section.Margins()->Left() - section.Margins()->Right();
   {
     TdxTocGenerator generator(&source, target.get(), &FOptions, rightTab);
+    generator.SetPageNumbers(source.GetService<IdxPageNumberService>());
     generator.Export();
   }
-  const std::shared_ptr<IdxPageNumberService> pages = source.GetService<IdxPageNumberService>();
-  if (!pages) return target;  // without page numbers the references stay empty
-  auto numbers = std::make_shared<TdxTocPageNumberService>(pages);
-  target->RemoveService<IdxBookmarkResolutionService>();
-  target->AddService<IdxBookmarkResolutionService>(
-      std::make_shared<TdxBookmarkResolutionService>(static_cast<TdxPieceTable*>(source.MainPieceTable())));
-  target->RemoveService<IdxPageNumberService>();
-  target->AddService<IdxPageNumberService>(numbers);
-  platform::TryFinally(
-      [&] { TdxFieldUpdater(*target->MainPieceTable()).UpdateFields(TdxUpdateFieldOperationType::Normal); },
-      [&] {
-        target->RemoveService<IdxPageNumberService>();
-        target->RemoveService<IdxBookmarkResolutionService>();
-      });
-  numbers->RethrowError();
   return target;
 }
 

@@ -80,21 +80,11 @@ class TdxTocGeneratorOptions {
   bool FUseParagraphOutlineLevel = false;
 };
 
-// Finds the bookmarks that PAGEREF fields of a generated table of contents name in the document
-// the table was generated from.
-class TdxBookmarkResolutionService : public IdxBookmarkResolutionService {
- public:
-  explicit TdxBookmarkResolutionService(TdxPieceTable* APieceTable) : FPieceTable(APieceTable) {}
-  TdxSimplePieceTable* PieceTable() const override;
-  TdxBookmark* FindBookmarkByName(const String& AName) const override;
-
- private:
-  TdxPieceTable* FPieceTable;  // not owned
-};
-
 // Walks the main text of a document and writes one entry per heading, TC entry or caption into a
 // result document: the entry text, a separator and a PAGEREF field to a bookmark on the item,
 // which it places in the source document (an existing bookmark over the same item is reused).
+// The references show the page numbers of the source document's page-number service, asked
+// while the entries are written; its failure stops the walk.
 class TdxTocGenerator : public TdxDocumentModelExporter {
  public:
   TdxTocGenerator(TdxDocumentModel* ADocumentModel, TdxDocumentModel* ATargetDocumentModel,
@@ -107,6 +97,8 @@ class TdxTocGenerator : public TdxDocumentModelExporter {
   TdxDocumentModel* TargetDocumentModel() const { return FTargetDocumentModel; }
   TdxPieceTable& TargetPieceTable() const;
   const TdxTocGeneratorOptions& Options() const { return *FOptions; }
+  // Without a service the references stay empty.
+  void SetPageNumbers(std::shared_ptr<IdxPageNumberService> AValue) { FPageNumbers = std::move(AValue); }
 
   // A "_Toc%d" name no bookmark of the piece table has. The numbers come from a counter that
   // skips the names in use, so that two entries never get one name and no clock is read.
@@ -165,12 +157,14 @@ class TdxTocGenerator : public TdxDocumentModelExporter {
   std::unordered_map<int32_t, std::vector<TdxBookmark*>> FBookmarksByStart;  // in collection order
   std::unordered_set<String> FBookmarkNames;
   int64_t FNextBookmarkNumber = 0;
+  std::shared_ptr<IdxPageNumberService> FPageNumbers;
 };
 
 // TOC: a table of contents built from the document's headings (levels "\o", default 1 to 9),
 // TC entries ("\l", "\f") or captions ("\c"), each entry with a page number from the document's
-// page-number service. Recalculated only by normal updates. A calculation that fails raises, so
-// that the update takes its changes back and the old table of contents stays.
+// page-number service (the layout registers it; without it the numbers stay empty). Recalculated only by
+// normal updates. A calculation that fails raises, so that the update takes its changes back and the old
+// table of contents stays.
 class TdxTocField : public TdxCalculatedFieldBase {
  public:
   String GetFieldTypeName() const override { return u"TOC"; }

@@ -7,7 +7,6 @@
 #include "platform/core/Variant.h"
 #include "richedit/model/DocumentModel.h"
 
-class TdxBookmark;
 class TdxField;
 class TdxSimplePieceTable;
 
@@ -38,17 +37,6 @@ class IdxPageNumberService {
   virtual int32_t GetPageOrdinal(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition) = 0;
   // The number of pages of the document; -1 when not known yet.
   virtual int32_t GetPageCount() = 0;
-};
-
-// Where the PAGEREF fields of a document look up their bookmarks when the bookmarks live in
-// another document (a table of contents generated for that document). Without it a PAGEREF
-// field looks in its own piece table.
-class IdxBookmarkResolutionService {
- public:
-  virtual ~IdxBookmarkResolutionService() = default;
-  // The piece table that holds the bookmarks; page numbers are asked for its positions.
-  virtual TdxSimplePieceTable* PieceTable() const = 0;
-  virtual TdxBookmark* FindBookmarkByName(const String& AName) const = 0;
 };
 
 // The current date and time (days since 1899-12-30) for the DATE field; without it the system

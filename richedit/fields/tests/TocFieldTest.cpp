@@ -299,6 +299,36 @@ TEST_F(TdxTocFieldTest, EntryFieldsAndHiddenHeadings) {
   EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Shown\t3"}));
 }
 
+TEST_F(TdxTocFieldTest, CaptionsAndAdditionalStyles) {
+  // A caption is a paragraph holding a SEQ field of the identifier; one that hides its number
+  // is not, and headings are not collected.
+  AddToc(u"TOC \\c Figure");
+  AddParagraph(u"Chapter", 1);
+  for (const String& code : {String(u"SEQ Figure"), String(u"SEQ Figure \\h"), String(u"SEQ Table")}) {
+    TdxParagraph& paragraph = AddParagraph(u"Figure ");
+    const int32_t at = paragraph.LogPosition() + paragraph.Length() - 1;
+    Main().InsertText(at, code + u"9 shown");
+    Main().CreateFieldWithResult(at, at + static_cast<int32_t>(code.size()), 1);
+  }
+  Update();
+  EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Figure 9 shown\t3"}));
+
+  // "\t" makes a style's paragraphs headings of its level; a level of 10 is ignored.
+  Model.ClearDocument();
+  AddToc(u"TOC \\o 1-1 \\t \"Title,1,Aside,10\"");
+  TdxParagraphStyleCollection& styles = *Model.ParagraphStyles();
+  const int32_t title =
+      styles.Add(std::make_unique<TdxParagraphStyle>(&Model, u"Title", styles.DefaultItem()));
+  const int32_t aside =
+      styles.Add(std::make_unique<TdxParagraphStyle>(&Model, u"Aside", styles.DefaultItem()));
+  AddParagraph(u"Big title").SetParagraphStyleIndex(title);
+  AddParagraph(u"Side note").SetParagraphStyleIndex(aside);
+  AddParagraph(u"Intro", 1);
+  AddParagraph(u"Sub", 2);
+  Update();
+  EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Big title\t2", "Intro\t4"}));
+}
+
 TEST_F(TdxTocFieldTest, NotRecalculatedOnLoadOrCopy) {
   AddToc();
   AddParagraph(u"Intro", 1);

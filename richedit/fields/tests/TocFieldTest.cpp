@@ -15,6 +15,10 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
@@ -327,6 +331,32 @@ TEST_F(TdxTocFieldTest, CaptionsAndAdditionalStyles) {
   AddParagraph(u"Sub", 2);
   Update();
   EXPECT_EQ(ResultLines(), (std::vector<std::string>{"Big title\t2", "Intro\t4"}));
+}
+
+TEST_F(TdxTocFieldTest, NumberedHeadingsStartWithTheirNumberAndATabStop) {
+  AddToc();
+  AddParagraph(u"Intro", 1);
+  AddParagraph(u"Next", 1);
+  // Adding a paragraph at the end moves the text before it into a new paragraph object.
+  TdxParagraph& first = *Main().Paragraphs()->GetItem(1);
+  TdxParagraph& second = *Main().Paragraphs()->GetItem(2);
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&Model, *Model.UnitConverter(), 720);
+  dynamic_cast<TdxListLevel&>(*Model.AbstractNumberingLists()->GetItem(0)->OwnLevels().GetItem(0))
+      .ListLevelProperties()
+      ->SetSeparator(u'\t');
+  Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, 0));
+  for (TdxParagraph* paragraph : {&first, &second}) {
+    paragraph->SetNumberingListIndexCore(Model.NumberingLists()->Count() - 1);
+    paragraph->SetListLevelIndexCore(0);
+  }
+  const int32_t indent = first.GetListLevelParagraphProperties()->FirstLineIndent();
+  Update();
+  EXPECT_EQ(ResultLines(), (std::vector<std::string>{"1.\tIntro\t2", "2.\tNext\t3"}));
+  TdxParagraph& entry = *Main().Paragraphs()->GetItem(0);
+  const std::unique_ptr<TdxTabFormattingInfo> tabs = entry.GetOwnTabs();
+  const int32_t at = tabs->FindTabItemIndexByPosition(entry.LeftIndent() + indent);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(tabs->GetItem(at).FAlignment, TdxRichEditTabAlignmentType::Left);
 }
 
 TEST_F(TdxTocFieldTest, NotRecalculatedOnLoadOrCopy) {

@@ -15,6 +15,7 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/ListLevel.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/NumberingList.h"
@@ -60,7 +61,7 @@ class TdxTocFieldTest : public ::testing::Test {
   // A new last paragraph; level 0 is body text.
   TdxParagraph& AddParagraph(const String& AText, int32_t ALevel = 0) {
     Main().InsertParagraph(Main().DocumentEndLogPosition());
-    Main().InsertText(Main().DocumentEndLogPosition(), AText);
+    if (!AText.empty()) Main().InsertText(Main().DocumentEndLogPosition(), AText);
     TdxParagraph& paragraph = *Main().Paragraphs()->Last();
     paragraph.SetParagraphStyleIndex(ALevel > 0 ? HeadingStyle(ALevel) : 0);
     return paragraph;
@@ -357,6 +358,30 @@ TEST_F(TdxTocFieldTest, NumberedHeadingsStartWithTheirNumberAndATabStop) {
   const int32_t at = tabs->FindTabItemIndexByPosition(entry.LeftIndent() + indent);
   ASSERT_GE(at, 0);
   EXPECT_EQ(tabs->GetItem(at).FAlignment, TdxRichEditTabAlignmentType::Left);
+}
+
+TEST_F(TdxTocFieldTest, PicturesOfHeadingsAreCopiedAndEmptyHeadingsGiveNoEntry) {
+  // A 1 x 1 PNG.
+  const std::vector<uint8_t> png{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D,
+                                 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+                                 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
+                                 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0,
+                                 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00,
+                                 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  std::unique_ptr<TdxOfficeImage> image = TdxOfficeImage::CreateImage(png);
+  ASSERT_TRUE(image);
+  AddToc();
+  AddParagraph(u"   ", 1);
+  AddParagraph(u"", 1);
+  AddParagraph(u"", 1);
+  InsertInlinePicture(&Main(), Main().Paragraphs()->Last()->LogPosition(), *image);
+  Update();
+  ASSERT_EQ(ResultLines().size(), 1u);
+  EXPECT_EQ(ResultLines()[0].substr(ResultLines()[0].size() - 2), "\t4");
+  int32_t pictures = 0;
+  for (int32_t i = Toc()->Result().Start(); i < Toc()->Result().End(); ++i)
+    if (dynamic_cast<const TdxInlinePictureRun*>(Main().Runs()->GetItem(i))) ++pictures;
+  EXPECT_EQ(pictures, 1);
 }
 
 TEST_F(TdxTocFieldTest, NotRecalculatedOnLoadOrCopy) {

@@ -6,15 +6,25 @@
 // the walk undoes afterwards). Both are run at a tenth of the full size and at the full size of
 // 100,000 paragraphs and 10,000 bookmarks; the counters print the time per run and per
 // paragraph, which should stay flat between the two sizes.
+//
+// Building a table of contents walks the same way: a document with a heading on every tenth
+// paragraph and a TOC field at its start is updated again and again (the bookmarks of the first
+// update are reused), at 100 and at 1,000 headings; the time per entry should stay flat.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "platform/core/String.h"
+#include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/fields/FieldUpdater.h"
+#include "richedit/fields/TocField.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentModelExporter.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/TextRunBase.h"
 
@@ -86,6 +96,85 @@ BENCHMARK(BM_DocumentWalk)
     ->Args({10000, 1})
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// Every paragraph on its own page, so that each entry's reference resolves to a number.
+class TdxParagraphPages : public IdxPageNumberService {
+ public:
+  int32_t GetPageOrdinal(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition) override {
+    return APieceTable.FindParagraphIndex(ALogPosition) + 1;
+  }
+  int32_t GetPageCount() override { return -1; }
+};
+
+// A TOC field, then AHeadings groups of a level-1 heading and nine body paragraphs.
+std::unique_ptr<TdxDocumentModel> MakeTocDocument(int32_t AHeadings) {
+  auto model = std::make_unique<TdxDocumentModel>();
+  model->AddService<IdxPageNumberService>(std::make_shared<TdxParagraphPages>());
+  auto& main = *static_cast<TdxPieceTable*>(model->MainPieceTable());
+  const String group =
+      u"Heading\rthe quick brown fox jumps over a lazy dog\rbody\rbody\rbody\rbody\rbody\rbody\rbody\rbody";
+  String text = u"TOCx";
+  for (int32_t i = 0; i < AHeadings; ++i) text += u"\r" + group;
+  main.InsertPlainText(0, text);
+  main.CreateFieldWithResult(0, 3, 1);
+  TdxParagraphStyleCollection& styles = *model->ParagraphStyles();
+  const int32_t heading = styles.GetHeadingParagraphStyle(1);
+  styles.GetItem(heading)->ParagraphProperties()->SetOutlineLevel(1);
+  for (int32_t i = 0; i < AHeadings; ++i)
+    main.Paragraphs()->GetItem(1 + i * 10)->SetParagraphStyleIndex(heading);
+  model->History()->Clear();
+  return model;
+}
+
+// The table itself: the walk, the entries with their bookmarks found again, and the page
+// numbers of the generated document's references.
+void BM_TableOfContentsBuild(benchmark::State& AState) {
+  const auto headings = static_cast<int32_t>(AState.range(0));
+  std::unique_ptr<TdxDocumentModel> model = MakeTocDocument(headings);
+  auto& main = *static_cast<TdxPieceTable*>(model->MainPieceTable());
+  TdxFieldUpdater(main).UpdateField(main.GetTocFields().front());
+  const TdxField& field = *main.GetTocFields().front();
+  std::unique_ptr<TdxCalculatedFieldBase> parsed = TdxFieldCalculatorService::ParseField(main, field);
+  auto& toc = dynamic_cast<TdxTocField&>(*parsed);
+  int32_t paragraphs = 0;
+  for (auto _ : AState) {
+    std::unique_ptr<TdxDocumentModel> table = toc.CreateTableOfContents(main, field);
+    paragraphs = table->MainPieceTable()->Paragraphs()->Count();
+    benchmark::DoNotOptimize(paragraphs);
+  }
+  AState.counters["entries"] = static_cast<double>(paragraphs - 1);
+  AState.counters["per_entry"] =
+      benchmark::Counter(static_cast<double>(headings) * AState.iterations(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_TableOfContentsBuild)
+    ->ArgNames({"headings"})
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+
+// The whole field update: the table built, then put in place of the old one in the document.
+void BM_TableOfContents(benchmark::State& AState) {
+  const auto headings = static_cast<int32_t>(AState.range(0));
+  std::unique_ptr<TdxDocumentModel> model = MakeTocDocument(headings);
+  auto& main = *static_cast<TdxPieceTable*>(model->MainPieceTable());
+  // The first update places the bookmarks; the measured ones find them again.
+  TdxFieldUpdater(main).UpdateField(main.GetTocFields().front());
+  for (auto _ : AState) {
+    const int32_t updated = TdxFieldUpdater(main).UpdateField(main.GetTocFields().front());
+    benchmark::DoNotOptimize(updated);
+    AState.PauseTiming();
+    model->History()->Clear();  // the undo steps would otherwise pile up across runs
+    AState.ResumeTiming();
+  }
+  AState.counters["bookmarks"] = static_cast<double>(main.Bookmarks()->Count());
+  AState.counters["per_entry"] =
+      benchmark::Counter(static_cast<double>(headings) * AState.iterations(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_TableOfContents)->ArgNames({"headings"})->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

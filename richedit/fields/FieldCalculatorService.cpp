@@ -7,6 +7,7 @@
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/fields/FieldScanner.h"
 #include "richedit/fields/FieldUpdater.h"
+#include "richedit/fields/TocField.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -37,6 +38,7 @@ const std::map<String, TCreate>& FieldTypes() {
       {u"SEQ", Creator<TdxSequenceField>()},
       {u"SHAPE", Creator<TdxShapeField>()},
       {u"SYMBOL", Creator<TdxSymbolField>()},
+      {u"TOC", Creator<TdxTocField>()},
   };
   return types;
 }

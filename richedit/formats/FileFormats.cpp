@@ -6,7 +6,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentModelImporter.h"
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/ResourceStrings.h"
 
 std::unique_ptr<std::vector<std::unique_ptr<TdxImportFileFormat>>> TdxImportFileFormats::FFormats;
 std::unique_ptr<std::vector<std::unique_ptr<TdxExportFileFormat>>> TdxExportFileFormats::FFormats;
@@ -246,9 +249,13 @@ const TdxFileDialogFilter* PictureFileDialogFilter(TdxOfficeImageFormat AFormat)
   return nullptr;
 }
 
-TdxPictureImportResult TdxPictureImporter::LoadDocument(TdxDocumentModel*, platform::Stream&,
-                                                        IdxImporterOptions*) {
-  TdxRichEditExceptions::RaiseNotImplemented(u"CreateImage");
+TdxPictureImportResult TdxPictureImporter::LoadDocument(TdxDocumentModel* ADocumentModel,
+                                                        platform::Stream& AStream, IdxImporterOptions*) {
+  if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADocumentModel", nullptr);
+  AStream.SetPosition(0);
+  std::unique_ptr<TdxOfficeImage> image = TdxOfficeImage::CreateImage(AStream);
+  if (!image) throw EdxRichEditException(platform::GetResourceString(sdxRichEditExceptionInvalidImageFile));
+  return ADocumentModel->CreateImage(std::move(image));
 }
 
 void TdxPictureFormatsManagerService::RegisterNativeFormats() {

@@ -11,7 +11,7 @@
 class TdxDocumentModel;
 class TdxDocumentModelImporter;
 class TdxCustomDocumentModelExporter;
-class TdxOfficeImageReference;  // the picture model is not built yet; no importer can make one
+class TdxOfficeImageReference;
 
 // What every importer of a format offers the front ends.
 template <typename TFormat>
@@ -213,8 +213,8 @@ class TdxPictureImporter : public IdxPictureImporter {
   std::unique_ptr<IdxImporterOptions> SetupLoading() const override {
     return std::make_unique<TdxPictureImporterOptions>();
   }
-  // The image is made from the whole stream by the picture decoder, whichever importer was
-  // chosen. The document model holds no pictures yet, so this raises "Not implemented".
+  // The document's new image, made from the whole stream by the picture decoder whichever
+  // importer was chosen; data that is no picture raises "The specified image is not valid.".
   TdxPictureImportResult LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
                                       IdxImporterOptions* AOptions) override;
 

@@ -5,6 +5,7 @@
 
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
+#include "richedit/model/utils/OfficeImage.h"
 
 namespace {
 
@@ -128,6 +129,34 @@ TEST_F(FormatsTest, PicturesHaveNoFallback) {
   const auto importer = helper.AutodetectImporter(u"photo.JPEG", &pictures, false);
   ASSERT_NE(importer, nullptr);
   EXPECT_EQ(importer->Format(), TdxOfficeImageFormat::Jpeg);
+}
+
+TEST_F(FormatsTest, APictureIsRecognisedByItsDataNotByTheImporterChosen) {
+  platform::Bitmap bitmap = platform::Bitmap::Filled(3, 2, 0xFF336699u);
+  const std::vector<uint8_t> png =
+      TdxOfficeImage::CreateFromBitmap(std::move(bitmap))->GetImageBytes(TdxOfficeImageFormat::Png);
+  TTemporaryFolder folder;
+  TdxImageImportHelper helper(&Model());
+  TdxPictureFormatsManagerService pictures;
+  const String photo = folder.File("photo.jpg", std::string(png.begin(), png.end()));
+  const TdxPictureImportResult image = helper.ImportFromFileAutodetectFormat(photo, &pictures);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->RawFormat(), TdxOfficeImageFormat::Png);
+  EXPECT_EQ(image->SizeInPixels(), (TSize{3, 2}));
+  // What the insert-picture commands do with the dialog's result.
+  UserInterface().FileName = photo;
+  const auto source = helper.InvokeImportDialog(nullptr, &pictures);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->Importer()->Format(), TdxOfficeImageFormat::Jpeg);
+  const std::unique_ptr<platform::Stream> stream = source->GetStream();
+  EXPECT_EQ(source->Importer()->LoadDocument(&Model(), *stream, nullptr)->RawFormat(),
+            TdxOfficeImageFormat::Png);
+
+  EXPECT_THROW_MESSAGE(
+      helper.ImportFromFileAutodetectFormat(folder.File("bad.png", "not a picture"), &pictures),
+      EdxRichEditException, u"The specified image is not valid.");
+  EXPECT_THROW_MESSAGE(helper.ImportFromFileAutodetectFormat(folder.File("empty.gif", ""), &pictures),
+                       EdxRichEditException, u"The specified image is not valid.");
 }
 
 TEST_F(FormatsTest, SavingAsUndefinedIsNotSupported) {

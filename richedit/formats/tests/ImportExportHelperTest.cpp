@@ -4,8 +4,12 @@
 #include <fstream>
 
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
+#include "richedit/model/ProgressIndication.h"
+#include "richedit/model/ServiceManager.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -337,4 +341,52 @@ TEST(TdxCustomDocumentModelExporter, NeedsAModelAndSaysWhenItCannotWriteToMemory
   TdxDocumentModel model;
   TStreamOnlyExporter exporter(&model, nullptr);
   EXPECT_THROW(exporter.ExportSaveMemory(), platform::NotImplementedException);
+}
+
+namespace {
+
+// A reader that reports where it got to and fails when told to.
+class TRecordingReader : public TdxDocumentModelImporter {
+ public:
+  using TdxDocumentModelImporter::TdxDocumentModelImporter;
+  bool Fail = false;
+  int32_t Shown = -1;
+
+ protected:
+  void ImportCore(platform::Stream& AStream) override {
+    ProgressIndication()->SetProgress(static_cast<int32_t>(AStream.Position() + 50));
+    Shown = ProgressIndication()->NormalizedProgress();
+    if (Fail) ThrowInvalidFile();
+  }
+  [[noreturn]] void ThrowInvalidFile() override { throw platform::IOException(u"bad file"); }
+};
+
+class TProgressHost : public IdxProgressIndicationService {
+ public:
+  void Begin(const String&, int32_t, int32_t, int32_t) override {}
+  void End() override { ++Ended; }
+  void SetProgress(int32_t) override {}
+  int32_t Ended = 0;
+};
+
+}  // namespace
+
+TEST_F(FormatsTest, AReaderShowsItsProgressOverTheRestOfTheStreamAndEndsItOnEveryWayOut) {
+  auto host = std::make_shared<TProgressHost>();
+  Model().ServiceManager()->AddService<IdxProgressIndicationService>(host);
+  TRecordingReader reader(&Model(), nullptr);
+  EXPECT_EQ(reader.UnitConverter(), Model().UnitConverter());
+  EXPECT_EQ(reader.UnitConverter()->TwipsToModelUnits(1440),
+            Model().UnitConverter()->TwipsToModelUnits(1440));
+  EXPECT_THROW_MESSAGE(reader.Import(static_cast<platform::Stream*>(nullptr)), EdxRichEditException,
+                       u"'nil' is not a valid value for 'stream'");
+  platform::MemoryStream stream(std::vector<uint8_t>(200));
+  stream.SetPosition(100);
+  reader.Import(&stream);
+  EXPECT_EQ(reader.Shown, 50);  // position 150 of the range 100..200
+  EXPECT_EQ(host->Ended, 1);
+  reader.Fail = true;
+  stream.SetPosition(0);
+  EXPECT_THROW(reader.Import(&stream), platform::IOException);
+  EXPECT_EQ(host->Ended, 2);
 }

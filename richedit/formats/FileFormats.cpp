@@ -243,6 +243,20 @@ void CreatePictureFileDialogFilters() {
 
 void DestroyPictureFileDialogFilters() { PictureFilters().clear(); }
 
+namespace {
+std::unique_ptr<TdxFileDialogFilter> GAllFilesFilter;
+}  // namespace
+
+const TdxFileDialogFilter* AllFilesFileDialogFilter() { return GAllFilesFilter.get(); }
+
+void CreateAllFilesFileDialogFilter() {
+  if (GAllFilesFilter) return;
+  GAllFilesFilter = std::make_unique<TdxFileDialogFilter>(
+      platform::GetResourceString(sdxRichEditFileFilterDescription_AllFiles), u"*");
+}
+
+void DestroyAllFilesFileDialogFilter() { GAllFilesFilter.reset(); }
+
 const TdxFileDialogFilter* PictureFileDialogFilter(TdxOfficeImageFormat AFormat) {
   for (const auto& [format, filter] : PictureFilters())
     if (format == AFormat) return filter.get();
@@ -259,7 +273,11 @@ TdxPictureImportResult TdxPictureImporter::LoadDocument(TdxDocumentModel* ADocum
 }
 
 void TdxPictureFormatsManagerService::RegisterNativeFormats() {
-  for (const TPictureFormatEntry& entry : PictureFormatEntries())
-    RegisterImporter(
-        std::make_shared<TdxPictureImporter>(entry.Format, PictureFileDialogFilter(entry.Format)));
+  RegisterImporter(std::make_shared<TdxBitmapPictureImporter>());
+  RegisterImporter(std::make_shared<TdxJPEGPictureImporter>());
+  RegisterImporter(std::make_shared<TdxPNGPictureImporter>());
+  RegisterImporter(std::make_shared<TdxGifPictureImporter>());
+  RegisterImporter(std::make_shared<TdxTiffPictureImporter>());
+  RegisterImporter(std::make_shared<TdxEmfPictureImporter>());
+  RegisterImporter(std::make_shared<TdxWmfPictureImporter>());
 }

@@ -87,6 +87,18 @@ TEST_F(FormatsTest, TheOpenDialogOffersAllFilesAllSupportedFilesThenEachFormat) 
   EXPECT_TRUE(dialog.CheckPathExists);
   EXPECT_FALSE(dialog.MultiSelect);
   EXPECT_FALSE(dialog.RestoreDirectory());
+
+  // The language switched after start-up: the first entry keeps its start-up text, the second
+  // is read as the dialog is built.
+  platform::Localizer& localizer = platform::Localizer::Instance();
+  const uint32_t locale = localizer.Locale();
+  localizer.AddTranslation(1049, "sdxRichEditFileFilterDescription_AllFiles",
+                           u"\u0412\u0441\u0435 \u0444\u0430\u0439\u043B\u044B");
+  localizer.SetLocale(1049);
+  helper.InvokeImportDialog(nullptr, ImportService().get());
+  localizer.SetLocale(locale);
+  EXPECT_EQ(ToText(UserInterface().LastOpenDialog.Filter).substr(0, 46),
+            "All Files (*.*)|*.*|\xD0\x92\xD1\x81\xD0\xB5 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B (*.docx;");
 }
 
 TEST_F(FormatsTest, TheSelectedDialogEntryChoosesTheImporterOfANameWithoutExtension) {

@@ -116,6 +116,14 @@ TEST_F(PlainTextTest, EncodingsAreDetectedAndFilesSaveBackByteForByte) {
   }
 }
 
+TEST_F(PlainTextTest, WithoutParagraphsAllowedLineBreaksLoadAsSpaces) {
+  Model().DocumentCapabilities()->SetParagraphs(TdxDocumentCapability::Disabled);
+  Load(
+      Bytes("one\r\ntwo\nthree\x1D"
+            "four"));
+  EXPECT_EQ(Paragraphs(), (std::vector<std::string>{"one two three", "four"}));
+}
+
 TEST_F(PlainTextTest, AnExplicitEncodingIsUsedAndAnyMarkIsSkipped) {
   Load(Bytes("\xEF\xBB\xBF\xE4"), 1251);  // the options' page is not the default: no detection
   EXPECT_EQ(Paragraphs(), std::vector<std::string>{"д"});

@@ -5,10 +5,12 @@
 #include <climits>
 
 #include "platform/core/Exceptions.h"
+#include "richedit/model/BorderInfo.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/Table.h"
+#include "richedit/model/TableBorderCalculator.h"
 #include "richedit/model/TableCellsManager.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -445,6 +447,35 @@ void TdxTablesImportHelper::FinalizeTableCreation() {
 }
 
 void TdxTablesImportHelper::PopTable() { FStack.pop_back(); }
+
+TdxVerticalMergeCellsCollection::TdxVerticalMergeCellsCollection(TdxTable& ATable) {
+  for (TdxTableRow* row : *ATable.Rows())
+    for (TdxTableCell* cell : *row->Cells()) {
+      if (cell->VerticalMerging() == TdxMergingState::Continue) {
+        FCells[cell] = TdxVerticalMergeCellProperties{0, nullptr};
+      } else if (cell->VerticalMerging() == TdxMergingState::Restart) {
+        const std::unique_ptr<TdxTableCellList> span =
+            TdxTableCellVerticalBorderCalculator::GetVerticalSpanCells(cell, false);
+        TdxVerticalMergeCellProperties properties;
+        properties.RowSpan = span && !span->empty() ? static_cast<int32_t>(span->size()) : 1;
+        auto border = std::make_shared<TdxBorderInfo>();
+        border->CopyFrom((span && !span->empty() ? span->back() : cell)->GetActualBottomCellBorder());
+        properties.ActualBottomBorder = std::move(border);
+        FCells[cell] = std::move(properties);
+      }
+    }
+}
+
+int32_t TdxVerticalMergeCellsCollection::GetRowSpan(const TdxTableCell* ACell) const {
+  const auto found = FCells.find(ACell);
+  return found == FCells.end() ? 1 : found->second.RowSpan;
+}
+
+TdxVerticalMergeCellProperties TdxVerticalMergeCellsCollection::GetMergedCellProperties(
+    const TdxTableCell* ACell) const {
+  const auto found = FCells.find(ACell);
+  return found == FCells.end() ? TdxVerticalMergeCellProperties{} : found->second;
+}
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/utils/Types.h"
 
+class TdxBorderInfo;
 class TdxPieceTable;
 class TdxSimplePieceTable;
 class TdxTable;
@@ -324,6 +325,28 @@ class TdxTablesImportHelper {
 
   TdxPieceTable* FPieceTable;  // not owned
   std::vector<TdxImportedTableEntry> FStack;
+};
+
+// What a writer needs of a vertically merged cell: the number of cells of the merge (0 for a
+// cell that continues a merge) and the border that closes the merged block (none for a cell that
+// starts no merge or continues one).
+struct TdxVerticalMergeCellProperties {
+  int32_t RowSpan = 1;
+  std::shared_ptr<const TdxBorderInfo> ActualBottomBorder;
+};
+
+// The vertical merges of one table, computed when it is made: an entry for every cell that starts
+// or continues a merge.
+class TdxVerticalMergeCellsCollection {
+ public:
+  explicit TdxVerticalMergeCellsCollection(TdxTable& ATable);
+  // 1 for a cell without an entry.
+  int32_t GetRowSpan(const TdxTableCell* ACell) const;
+  // Row span 1 and no border for a cell without an entry.
+  TdxVerticalMergeCellProperties GetMergedCellProperties(const TdxTableCell* ACell) const;
+
+ private:
+  std::unordered_map<const TdxTableCell*, TdxVerticalMergeCellProperties> FCells;
 };
 
 // The one colour a shading pattern blends to.

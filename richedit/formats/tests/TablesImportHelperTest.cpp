@@ -176,3 +176,31 @@ TEST_F(TdxTablesImportHelperTest, LaterRowsTrackTheirSpansAndGetTheirCoveredCell
   EXPECT_EQ(static_cast<int32_t>(Helper.TableInfo()->CellsRowSpanCollection().size()),
             TdxImportedTableInfo::MaxGridColumns);
 }
+
+TEST_F(TdxTablesImportHelperTest, VerticalMergesAreCountedWithTheBorderThatClosesThem) {
+  Helper.CreateTable(nullptr);
+  for (int32_t row = 0; row < 3; ++row) {
+    Helper.CreateNewRow();
+    ReadCell(2 * row, 2 * row);
+    ReadCell(2 * row + 1, 2 * row + 1);
+  }
+  Helper.FinalizeTableCreation();
+  TdxTable& table = *Main().Tables()->First();
+  TdxTableCell* top = table.Rows()->Items(0)->FirstCell();
+  TdxTableCell* middle = table.Rows()->Items(1)->FirstCell();
+  top->SetVerticalMerging(TdxMergingState::Restart);
+  middle->SetVerticalMerging(TdxMergingState::Continue);
+  middle->Properties()->Borders()->BottomBorder()->SetWidth(37);
+  middle->Properties()->Borders()->BottomBorder()->SetStyle(TdxBorderLineStyle::Double);
+  const TdxVerticalMergeCellsCollection merges(table);
+  EXPECT_EQ(merges.GetRowSpan(top), 2);
+  EXPECT_EQ(merges.GetRowSpan(middle), 0);
+  EXPECT_EQ(merges.GetRowSpan(table.Rows()->Items(2)->FirstCell()), 1);
+  EXPECT_EQ(merges.GetRowSpan(top->Row()->LastCell()), 1);
+  const TdxVerticalMergeCellProperties closing = merges.GetMergedCellProperties(top);
+  ASSERT_NE(closing.ActualBottomBorder, nullptr);
+  EXPECT_EQ(closing.ActualBottomBorder->Width(), 37);  // the last cell's, not the top one's
+  EXPECT_EQ(closing.ActualBottomBorder->Style(), TdxBorderLineStyle::Double);
+  EXPECT_EQ(merges.GetMergedCellProperties(middle).ActualBottomBorder, nullptr);
+  EXPECT_EQ(merges.GetMergedCellProperties(nullptr).RowSpan, 1);
+}

@@ -11,6 +11,7 @@ void InitializeDocumentFormats() {
   if (GInitialized) return;
   GInitialized = true;
   CreatePictureFileDialogFilters();
+  CreateAllFilesFileDialogFilter();
   CreatePlainTextFileDialogFilter();
   TdxImportFileFormats::RegisterFileFormat<TdxImportPlainTextFormat>();
   TdxExportFileFormats::RegisterFileFormat<TdxExportPlainTextFormat>();
@@ -22,5 +23,6 @@ void FinalizeDocumentFormats() {
   TdxExportFileFormats::UnRegisterFileFormat<TdxExportPlainTextFormat>();
   TdxImportFileFormats::UnRegisterFileFormat<TdxImportPlainTextFormat>();
   DestroyPlainTextFileDialogFilter();
+  DestroyAllFilesFileDialogFilter();
   DestroyPictureFileDialogFilters();
 }

@@ -10,6 +10,7 @@
 
 class TdxDocumentModel;
 class TdxDocumentModelUnitConverter;
+class TdxProgressIndication;
 class TdxParagraphRun;
 class TdxSectionRun;
 class TdxSimplePieceTable;
@@ -22,12 +23,20 @@ class TdxInlinePictureRun;
 class TdxDocumentModelImporter {
  public:
   TdxDocumentModelImporter(TdxDocumentModel* ADocumentModel, IdxImporterOptions* AOptions);
-  virtual ~TdxDocumentModelImporter() = default;
+  virtual ~TdxDocumentModelImporter();
+  TdxDocumentModelImporter(const TdxDocumentModelImporter&) = delete;
+  TdxDocumentModelImporter& operator=(const TdxDocumentModelImporter&) = delete;
 
   TdxDocumentModel* DocumentModel() const { return FDocumentModel; }
   IdxImporterOptions* Options() const { return FOptions; }
+  // Through which readers turn file units such as twips into model units; none without a model.
+  TdxDocumentModelUnitConverter* UnitConverter() const;
+  // The progress shown while a stream is read ("Loading..."); none without a model. A reader
+  // reports how far it got in bytes from the stream's start.
+  TdxProgressIndication* ProgressIndication() const { return FProgressIndication.get(); }
 
-  // A nil stream raises "'nil' is not a valid value for 'stream'".
+  // A nil stream raises "'nil' is not a valid value for 'stream'". The progress runs from the
+  // stream's position to its end and is ended on every way out.
   virtual void Import(platform::Stream* AStream);
   // The whole file is read into memory first, so a reader never sees it change underneath.
   virtual void Import(const String& AFileName);
@@ -40,6 +49,7 @@ class TdxDocumentModelImporter {
  private:
   TdxDocumentModel* FDocumentModel;  // not owned
   IdxImporterOptions* FOptions;      // not owned
+  std::unique_ptr<TdxProgressIndication> FProgressIndication;
 };
 
 // The plain walk the current writers were built on: the paragraphs of one piece table, each

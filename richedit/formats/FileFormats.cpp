@@ -6,7 +6,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentModelImporter.h"
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/ResourceStrings.h"
 
 std::unique_ptr<std::vector<std::unique_ptr<TdxImportFileFormat>>> TdxImportFileFormats::FFormats;
 std::unique_ptr<std::vector<std::unique_ptr<TdxExportFileFormat>>> TdxExportFileFormats::FFormats;
@@ -240,19 +243,41 @@ void CreatePictureFileDialogFilters() {
 
 void DestroyPictureFileDialogFilters() { PictureFilters().clear(); }
 
+namespace {
+std::unique_ptr<TdxFileDialogFilter> GAllFilesFilter;
+}  // namespace
+
+const TdxFileDialogFilter* AllFilesFileDialogFilter() { return GAllFilesFilter.get(); }
+
+void CreateAllFilesFileDialogFilter() {
+  if (GAllFilesFilter) return;
+  GAllFilesFilter = std::make_unique<TdxFileDialogFilter>(
+      platform::GetResourceString(sdxRichEditFileFilterDescription_AllFiles), u"*");
+}
+
+void DestroyAllFilesFileDialogFilter() { GAllFilesFilter.reset(); }
+
 const TdxFileDialogFilter* PictureFileDialogFilter(TdxOfficeImageFormat AFormat) {
   for (const auto& [format, filter] : PictureFilters())
     if (format == AFormat) return filter.get();
   return nullptr;
 }
 
-TdxPictureImportResult TdxPictureImporter::LoadDocument(TdxDocumentModel*, platform::Stream&,
-                                                        IdxImporterOptions*) {
-  TdxRichEditExceptions::RaiseNotImplemented(u"CreateImage");
+TdxPictureImportResult TdxPictureImporter::LoadDocument(TdxDocumentModel* ADocumentModel,
+                                                        platform::Stream& AStream, IdxImporterOptions*) {
+  if (ADocumentModel == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ADocumentModel", nullptr);
+  AStream.SetPosition(0);
+  std::unique_ptr<TdxOfficeImage> image = TdxOfficeImage::CreateImage(AStream);
+  if (!image) throw EdxRichEditException(platform::GetResourceString(sdxRichEditExceptionInvalidImageFile));
+  return ADocumentModel->CreateImage(std::move(image));
 }
 
 void TdxPictureFormatsManagerService::RegisterNativeFormats() {
-  for (const TPictureFormatEntry& entry : PictureFormatEntries())
-    RegisterImporter(
-        std::make_shared<TdxPictureImporter>(entry.Format, PictureFileDialogFilter(entry.Format)));
+  RegisterImporter(std::make_shared<TdxBitmapPictureImporter>());
+  RegisterImporter(std::make_shared<TdxJPEGPictureImporter>());
+  RegisterImporter(std::make_shared<TdxPNGPictureImporter>());
+  RegisterImporter(std::make_shared<TdxGifPictureImporter>());
+  RegisterImporter(std::make_shared<TdxTiffPictureImporter>());
+  RegisterImporter(std::make_shared<TdxEmfPictureImporter>());
+  RegisterImporter(std::make_shared<TdxWmfPictureImporter>());
 }

@@ -11,7 +11,7 @@
 class TdxDocumentModel;
 class TdxDocumentModelImporter;
 class TdxCustomDocumentModelExporter;
-class TdxOfficeImageReference;  // the picture model is not built yet; no importer can make one
+class TdxOfficeImageReference;
 
 // What every importer of a format offers the front ends.
 template <typename TFormat>
@@ -193,6 +193,9 @@ class TdxDocumentExportManagerService : public TdxExportManagerService {
   void RegisterNativeFormats() { TdxExportFileFormats::RegisterDocumentExportFormats(*this); }
 };
 
+// The picture filters built at start-up (nothing before it), by format.
+const TdxFileDialogFilter* PictureFileDialogFilter(TdxOfficeImageFormat AFormat);
+
 // Picture importers: the options carry only the source.
 class TdxPictureImporterOptions : public IdxImporterOptions {
  public:
@@ -213,8 +216,8 @@ class TdxPictureImporter : public IdxPictureImporter {
   std::unique_ptr<IdxImporterOptions> SetupLoading() const override {
     return std::make_unique<TdxPictureImporterOptions>();
   }
-  // The image is made from the whole stream by the picture decoder, whichever importer was
-  // chosen. The document model holds no pictures yet, so this raises "Not implemented".
+  // The document's new image, made from the whole stream by the picture decoder whichever
+  // importer was chosen; data that is no picture raises "The specified image is not valid.".
   TdxPictureImportResult LoadDocument(TdxDocumentModel* ADocumentModel, platform::Stream& AStream,
                                       IdxImporterOptions* AOptions) override;
 
@@ -222,6 +225,37 @@ class TdxPictureImporter : public IdxPictureImporter {
   TdxOfficeImageFormat FFormat;
   const TdxFileDialogFilter* FFilter;  // not owned: one of the start-up filters
 };
+
+// The picture importer of one format, with that format's own (empty) options class.
+template <TdxOfficeImageFormat AFormat, typename TOptions>
+class TdxPictureImporterOf : public TdxPictureImporter {
+ public:
+  TdxPictureImporterOf() : TdxPictureImporter(AFormat, PictureFileDialogFilter(AFormat)) {}
+  std::unique_ptr<IdxImporterOptions> SetupLoading() const override { return std::make_unique<TOptions>(); }
+};
+
+class TdxBitmapPictureImporterOptions : public TdxPictureImporterOptions {};
+class TdxJPEGPictureImporterOptions : public TdxPictureImporterOptions {};
+class TdxPNGPictureImporterOptions : public TdxPictureImporterOptions {};
+class TdxGifPictureImporterOptions : public TdxPictureImporterOptions {};
+class TdxTiffPictureImporterOptions : public TdxPictureImporterOptions {};
+class TdxEmfPictureImporterOptions : public TdxPictureImporterOptions {};
+class TdxWmfPictureImporterOptions : public TdxPictureImporterOptions {};
+
+class TdxBitmapPictureImporter
+    : public TdxPictureImporterOf<TdxOfficeImageFormat::Bmp, TdxBitmapPictureImporterOptions> {};
+class TdxJPEGPictureImporter
+    : public TdxPictureImporterOf<TdxOfficeImageFormat::Jpeg, TdxJPEGPictureImporterOptions> {};
+class TdxPNGPictureImporter
+    : public TdxPictureImporterOf<TdxOfficeImageFormat::Png, TdxPNGPictureImporterOptions> {};
+class TdxGifPictureImporter
+    : public TdxPictureImporterOf<TdxOfficeImageFormat::Gif, TdxGifPictureImporterOptions> {};
+class TdxTiffPictureImporter
+    : public TdxPictureImporterOf<TdxOfficeImageFormat::Tiff, TdxTiffPictureImporterOptions> {};
+class TdxEmfPictureImporter
+    : public TdxPictureImporterOf<TdxOfficeImageFormat::Emf, TdxEmfPictureImporterOptions> {};
+class TdxWmfPictureImporter
+    : public TdxPictureImporterOf<TdxOfficeImageFormat::Wmf, TdxWmfPictureImporterOptions> {};
 
 using IdxPictureFormatsManagerService = TdxImportManagerService<TdxOfficeImageFormat, TdxPictureImportResult>;
 
@@ -234,9 +268,6 @@ class TdxPictureFormatsManagerService : public IdxPictureFormatsManagerService {
   void RegisterNativeFormats();
 };
 
-// The picture filters built at start-up (nothing before it), by format.
-const TdxFileDialogFilter* PictureFileDialogFilter(TdxOfficeImageFormat AFormat);
-
 extern template class TdxImportManagerService<TdxRichEditDocumentFormat, bool>;
 extern template class TdxImportManagerService<TdxOfficeImageFormat, TdxPictureImportResult>;
 
@@ -244,3 +275,9 @@ extern template class TdxImportManagerService<TdxOfficeImageFormat, TdxPictureIm
 // changes nothing.
 void CreatePictureFileDialogFilters();
 void DestroyPictureFileDialogFilters();
+
+// The open dialogs' first entry, "All Files" with the pattern *.*, its description taken when the
+// program starts; nothing before start-up.
+const TdxFileDialogFilter* AllFilesFileDialogFilter();
+void CreateAllFilesFileDialogFilter();
+void DestroyAllFilesFileDialogFilter();

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "platform/core/Exceptions.h"
+#include "richedit/model/BorderInfo.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/Table.h"
+#include "richedit/model/TableBorderCalculator.h"
 #include "richedit/model/TableCellsManager.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -123,8 +126,11 @@ std::vector<const TdxImportRangePermissionInfo*> TdxImportPieceTableInfoBase::Va
 int32_t TdxImportedTableInfo::AddCellToSpanCollectionCore(int32_t AColumnIndex, int32_t ARowSpan,
                                                           int32_t AColumnSpan) {
   FCellsRowSpanCollection.push_back(ARowSpan);
-  for (int32_t i = 1; i < AColumnSpan; ++i) FCellsRowSpanCollection.push_back(0);
-  return AColumnIndex + std::max(AColumnSpan, 1) - 1;
+  for (int32_t i = 1;
+       i < AColumnSpan && static_cast<int64_t>(FCellsRowSpanCollection.size()) < MaxGridColumns; ++i)
+    FCellsRowSpanCollection.push_back(0);
+  return static_cast<int32_t>(
+      std::min<int64_t>(int64_t{AColumnIndex} + std::max(AColumnSpan, 1) - 1, INT32_MAX));
 }
 
 void TdxImportedTableInfo::AddCellToSpanCollection(int32_t ARowSpan, int32_t AColumnSpan) {
@@ -134,16 +140,18 @@ void TdxImportedTableInfo::AddCellToSpanCollection(int32_t ARowSpan, int32_t ACo
 void TdxImportedTableInfo::ExpandSpanCollection(int32_t ARowSpan, int32_t AColumnSpan) {
   if (FColumnIndex >= static_cast<int32_t>(FCellsRowSpanCollection.size()))
     FCellsRowSpanCollection.push_back(ARowSpan);
-  const int64_t wanted = int64_t{FColumnIndex} + std::max(AColumnSpan, 1);
+  const int64_t wanted = std::min<int64_t>(int64_t{FColumnIndex} + std::max(AColumnSpan, 1), MaxGridColumns);
   while (static_cast<int64_t>(FCellsRowSpanCollection.size()) < wanted) FCellsRowSpanCollection.push_back(0);
 }
 
 int32_t TdxImportedTableInfo::ProcessLastCellInRow(int32_t ARowSpan, int32_t AColumnSpan) {
-  const auto column = static_cast<size_t>(FColumnIndex);
+  const auto column = static_cast<size_t>(std::clamp(FColumnIndex, 0, MaxGridColumns - 1));
   if (column >= FCellsRowSpanCollection.size()) FCellsRowSpanCollection.resize(column + 1, 1);
   FCellsRowSpanCollection[column] = std::max(ARowSpan, 1);
   FCellsRowSpanCollection.resize(column + 1);
-  for (int32_t i = 1; i < AColumnSpan; ++i) FCellsRowSpanCollection.push_back(0);
+  for (int32_t i = 1;
+       i < AColumnSpan && static_cast<int64_t>(FCellsRowSpanCollection.size()) < MaxGridColumns; ++i)
+    FCellsRowSpanCollection.push_back(0);
   return static_cast<int32_t>(FCellsRowSpanCollection.size());
 }
 
@@ -260,6 +268,49 @@ int32_t TdxTablesImportHelper::FindStartParagraphIndexForCell(int32_t AInputPara
   }
   if (previous == nullptr || previous->EndParagraphIndex() < 0) return AInputParagraphIndex;
   return std::min(previous->EndParagraphIndex() + 1, AInputParagraphIndex);
+}
+
+void TdxTablesImportHelper::UpdateFirstRowSpanCollection(int32_t ARowSpan, int32_t AColumnSpan) {
+  TdxTable* table = Table();
+  if (table == nullptr || table->Rows()->Count() <= 1) return;
+  TdxImportedTableInfo& info = *TableInfo();
+  std::vector<int32_t>& spans = info.CellsRowSpanCollection();
+  if (spans.empty()) {
+    info.SetColumnIndex(0);
+    return;
+  }
+  const int32_t column = std::max(info.ColumnIndex(), 0);
+  if (column >= TdxImportedTableInfo::MaxGridColumns) return;  // beyond what is tracked
+  if (column >= static_cast<int32_t>(spans.size())) spans.resize(static_cast<size_t>(column) + 1, 1);
+  if (spans[static_cast<size_t>(column)] < 2) spans[static_cast<size_t>(column)] = ARowSpan;
+  const auto last = static_cast<int32_t>(spans.size()) - 1;
+  if (column < last) {
+    int32_t next = column + 1;
+    if (spans[static_cast<size_t>(column) + 1] < 2) {
+      next = ProcessUnCoveredCell(column, AColumnSpan);
+    } else if (TdxTableCell* cell = table->LastRow()->LastCell()) {
+      // The cell may not run into the merge that covers the next column.
+      const TdxTableRow& row = *table->LastRow();
+      int64_t start = row.GridBefore();
+      for (int32_t c = 0; c + 1 < row.Cells()->Count(); ++c) start += row.Cells()->Items(c)->ColumnSpan();
+      if (start + cell->ColumnSpan() >= int64_t{column} + 1) cell->SetColumnSpan(1);
+    }
+    info.SetColumnIndex(CreateCoveredInVerticalMergeCells(next));
+  } else if (AColumnSpan > 1) {
+    info.SetColumnIndex(info.ProcessLastCellInRow(ARowSpan, AColumnSpan));
+  } else {
+    info.SetColumnIndex(column + 1);
+  }
+}
+
+int32_t TdxTablesImportHelper::ProcessUnCoveredCell(int32_t AColumnIndex, int32_t AColumnSpan) {
+  std::vector<int32_t>& spans = TableInfo()->CellsRowSpanCollection();
+  int32_t next = AColumnIndex + 1;
+  for (int64_t k = 1; k < AColumnSpan && AColumnIndex + k < static_cast<int64_t>(spans.size()); ++k) {
+    spans[static_cast<size_t>(AColumnIndex + k)] = 0;
+    next = static_cast<int32_t>(AColumnIndex + k + 1);
+  }
+  return next;
 }
 
 void TdxTablesImportHelper::InsertCoveredByVerticalMergingCellsInRow() {
@@ -396,6 +447,35 @@ void TdxTablesImportHelper::FinalizeTableCreation() {
 }
 
 void TdxTablesImportHelper::PopTable() { FStack.pop_back(); }
+
+TdxVerticalMergeCellsCollection::TdxVerticalMergeCellsCollection(TdxTable& ATable) {
+  for (TdxTableRow* row : *ATable.Rows())
+    for (TdxTableCell* cell : *row->Cells()) {
+      if (cell->VerticalMerging() == TdxMergingState::Continue) {
+        FCells[cell] = TdxVerticalMergeCellProperties{0, nullptr};
+      } else if (cell->VerticalMerging() == TdxMergingState::Restart) {
+        const std::unique_ptr<TdxTableCellList> span =
+            TdxTableCellVerticalBorderCalculator::GetVerticalSpanCells(cell, false);
+        TdxVerticalMergeCellProperties properties;
+        properties.RowSpan = span && !span->empty() ? static_cast<int32_t>(span->size()) : 1;
+        auto border = std::make_shared<TdxBorderInfo>();
+        border->CopyFrom((span && !span->empty() ? span->back() : cell)->GetActualBottomCellBorder());
+        properties.ActualBottomBorder = std::move(border);
+        FCells[cell] = std::move(properties);
+      }
+    }
+}
+
+int32_t TdxVerticalMergeCellsCollection::GetRowSpan(const TdxTableCell* ACell) const {
+  const auto found = FCells.find(ACell);
+  return found == FCells.end() ? 1 : found->second.RowSpan;
+}
+
+TdxVerticalMergeCellProperties TdxVerticalMergeCellsCollection::GetMergedCellProperties(
+    const TdxTableCell* ACell) const {
+  const auto found = FCells.find(ACell);
+  return found == FCells.end() ? TdxVerticalMergeCellProperties{} : found->second;
+}
 
 namespace {
 

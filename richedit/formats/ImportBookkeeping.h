@@ -18,6 +18,7 @@
 #include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/utils/Types.h"
 
+class TdxBorderInfo;
 class TdxPieceTable;
 class TdxSimplePieceTable;
 class TdxTable;
@@ -211,6 +212,10 @@ class TdxImportFieldHelper {
 // starting there still covers, 0 for columns inside a column span.
 class TdxImportedTableInfo {
  public:
+  // Columns past this many are not tracked, so a file's spans cannot make the collection grow
+  // without bound.
+  static constexpr int32_t MaxGridColumns = 1 << 16;
+
   std::vector<int32_t>& CellsRowSpanCollection() { return FCellsRowSpanCollection; }
   const std::vector<int32_t>& CellsRowSpanCollection() const { return FCellsRowSpanCollection; }
   int32_t ColumnIndex() const { return FColumnIndex; }
@@ -285,6 +290,10 @@ class TdxTablesImportHelper {
   void InitializeTableCell(TdxTableCell* ACell, int32_t AStartParagraphIndex, int32_t AEndParagraphIndex);
   // Where the cell being read starts: after the previous cell, unless the input is already before.
   int32_t FindStartParagraphIndexForCell(int32_t AInputParagraphIndex) const;
+  // A cell of a row after the first was read at the info's column: its row span joins the span
+  // collection, a cell that would run into a merge from above is cut to one column, and the
+  // cells covered by merges from above that follow it are created; ColumnIndex moves past them.
+  virtual void UpdateFirstRowSpanCollection(int32_t ARowSpan, int32_t AColumnSpan);
   // The end of the current table was read: tidy it (or take it out when it has no cells) and
   // make the enclosing table current again.
   void FinalizeTableCreation();
@@ -296,6 +305,9 @@ class TdxTablesImportHelper {
   // A cell continuing the vertical merge above the column; the next column not under that merge.
   virtual int32_t CreateCoveredCell(int32_t AColumnIndex);
   void InsertCoveredByVerticalMergingCellsInRow();
+  // The columns after AColumnIndex that the new cell spans are inside it; the next column after
+  // them.
+  int32_t ProcessUnCoveredCell(int32_t AColumnIndex, int32_t AColumnSpan);
   int32_t CreateCoveredInVerticalMergeCells(int32_t AColumnIndex);
   virtual void CloseLastCell(TdxTable* ATable, int32_t AParagraphIndex);
   virtual void PostProcessTableCells(TdxTable* ATable);
@@ -313,6 +325,28 @@ class TdxTablesImportHelper {
 
   TdxPieceTable* FPieceTable;  // not owned
   std::vector<TdxImportedTableEntry> FStack;
+};
+
+// What a writer needs of a vertically merged cell: the number of cells of the merge (0 for a
+// cell that continues a merge) and the border that closes the merged block (none for a cell that
+// starts no merge or continues one).
+struct TdxVerticalMergeCellProperties {
+  int32_t RowSpan = 1;
+  std::shared_ptr<const TdxBorderInfo> ActualBottomBorder;
+};
+
+// The vertical merges of one table, computed when it is made: an entry for every cell that starts
+// or continues a merge.
+class TdxVerticalMergeCellsCollection {
+ public:
+  explicit TdxVerticalMergeCellsCollection(TdxTable& ATable);
+  // 1 for a cell without an entry.
+  int32_t GetRowSpan(const TdxTableCell* ACell) const;
+  // Row span 1 and no border for a cell without an entry.
+  TdxVerticalMergeCellProperties GetMergedCellProperties(const TdxTableCell* ACell) const;
+
+ private:
+  std::unordered_map<const TdxTableCell*, TdxVerticalMergeCellProperties> FCells;
 };
 
 // The one colour a shading pattern blends to.

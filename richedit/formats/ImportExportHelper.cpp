@@ -99,8 +99,12 @@ template <typename TFormat, typename TResult>
 std::unique_ptr<TdxFileDialogFilterCollection> TdxImportHelper<TFormat, TResult>::CreateDialogFilters(
     const std::vector<const TdxFileDialogFilter*>& AImporterFilters) const {
   auto result = std::make_unique<TdxFileDialogFilterCollection>();
+  // The first entry keeps the text it had at start-up; the second is read now.
   const String allFiles = platform::GetResourceString(sdxRichEditFileFilterDescription_AllFiles);
-  result->Add(std::make_unique<TdxFileDialogFilter>(allFiles, u"*"));
+  if (const TdxFileDialogFilter* startUp = AllFilesFileDialogFilter())
+    result->Add(TdxFileDialogFilter::Clone(startUp));
+  else
+    result->Add(std::make_unique<TdxFileDialogFilter>(allFiles, u"*"));
   auto allSupported = std::make_unique<TdxFileDialogFilter>();
   allSupported->SetDescription(allFiles);
   for (const TdxFileDialogFilter* filter : AImporterFilters)

@@ -3,16 +3,24 @@
 #include <span>
 #include <typeinfo>
 
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/Case.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/model/BoundaryIterator.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FieldRuns.h"
+#include "richedit/model/FootNote.h"
+#include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/Paragraph.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionFootNote.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -74,14 +82,21 @@ bool TdxPlainTextDocumentExporter::SaveDocument(TdxDocumentModel* ADocumentModel
 }
 
 TdxPlainTextExporter::TdxPlainTextExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions)
-    : TdxSimpleDocumentModelExporter(ADocumentModel, AOptions),
+    : TdxDocumentModelExporter(ADocumentModel, AOptions),
       FOptions(&dynamic_cast<TdxPlainTextDocumentExporterOptions&>(*AOptions)) {}
+
+std::unique_ptr<TdxVisitableDocumentIntervalBoundaryIterator>
+TdxPlainTextExporter::CreateIntervalBoundaryIterator() {
+  return nullptr;
+}
 
 String TdxPlainTextExporter::ExportSaveMemory() {
   FText.clear();
-  FFieldInCode.clear();
-  FOpenFieldCodes = 0;
-  TdxSimpleDocumentModelExporter::Export();
+  FFootNoteCount = 0;
+  FEndNoteCount = 0;
+  FootNoteExportInfos().clear();
+  EndNoteExportInfos().clear();
+  TdxDocumentModelExporter::Export();
   // One final line break goes: the last paragraph mark ends the text, it adds no empty line.
   const size_t length = FText.size();
   if (length >= 2 && ((FText[length - 2] == u'\r' && FText[length - 1] == u'\n') ||
@@ -96,66 +111,105 @@ void TdxPlainTextExporter::Export(platform::Stream& AStream) {
   WritePlainText(AStream, ExportSaveMemory(), *FOptions);
 }
 
-void TdxPlainTextExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
-  // Every piece table numbers its lists from their starts.
-  FListCounters.BeginCalculateCounters();
-  platform::TryFinally([&] { TdxSimpleDocumentModelExporter::ExportPieceTable(APieceTable); },
-                       [this] { FListCounters.EndCalculateCounters(); });
+void TdxPlainTextExporter::ExportDocument() {
+  TdxDocumentModelExporter::ExportDocument();
+  ExportFootEndNotes(FootNoteExportInfos(), FOptions->ActualFootNoteSeparator());
+  ExportFootEndNotes(EndNoteExportInfos(), FOptions->ActualEndNoteSeparator());
 }
 
-int32_t TdxPlainTextExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
+void TdxPlainTextExporter::ExportFootEndNotes(const std::vector<TdxFootNoteExportInfo>& ANotes,
+                                              const String& ASeparator) {
+  if (ANotes.empty()) return;
+  FText += ASeparator;
+  FText += u"\r\n";
+  // A copy: a note's text may refer to other notes, which reads the list while it is walked.
+  const std::vector<TdxFootNoteExportInfo> notes = ANotes;
+  for (const TdxFootNoteExportInfo& note : notes)
+    if (note.Note != nullptr) PerformExportPieceTable(*note.Note, [this] { ExportPieceTableContent(); });
+}
+
+int32_t TdxPlainTextExporter::ExportParagraph(TdxParagraph& AParagraph) {
   if (FOptions->ExportBulletsAndNumbering()) {
     // The counters advance for every numbered paragraph, also one whose text is left out.
-    const TdxNumberingListCounters counters = FListCounters.CalculateNextCounters(AParagraph);
-    auto* paragraph = dynamic_cast<TdxParagraph*>(&AParagraph);
-    if (paragraph && paragraph->IsInList() && !counters.empty() &&
-        (FOpenFieldCodes == 0 || ShouldExportHiddenText())) {
+    const TdxNumberingListCounters counters = GetNumberingListCounters(AParagraph);
+    if (AParagraph.IsInList() && !counters.empty() && (FieldLevel() == 0 || ShouldExportHiddenText())) {
       // The number is followed by the level's separator, as the document shows it, so that it
       // does not run into the paragraph's first word.
-      FText += paragraph->GetNumberingListText(counters);
-      FText += paragraph->GetListLevelSeparator();
+      FText += AParagraph.GetNumberingListText(counters);
+      FText += AParagraph.GetListLevelSeparator();
     }
   }
-  return TdxSimpleDocumentModelExporter::ExportParagraph(AParagraph);
-}
-
-void TdxPlainTextExporter::ExportRun(TdxTextRunBase& ARun) {
-  if (auto* codeStart = dynamic_cast<TdxFieldCodeStartRun*>(&ARun))
-    ExportFieldCodeStartRun(*codeStart);
-  else if (auto* codeEnd = dynamic_cast<TdxFieldCodeEndRun*>(&ARun))
-    ExportFieldCodeEndRun(*codeEnd);
-  else if (auto* resultEnd = dynamic_cast<TdxFieldResultEndRun*>(&ARun))
-    ExportFieldResultEndRun(*resultEnd);
-  else if (FOpenFieldCodes > 0 && !ShouldExportHiddenText() && dynamic_cast<TdxTextRun*>(&ARun))
-    return;  // the text of a field code; its paragraph marks still end lines
-  else
-    TdxSimpleDocumentModelExporter::ExportRun(ARun);
+  return TdxDocumentModelExporter::ExportParagraph(AParagraph);
 }
 
 void TdxPlainTextExporter::WriteFieldMarker(const String& AMarker) {
   if (ShouldExportHiddenText() && !AMarker.empty()) FText += AMarker;
 }
 
-void TdxPlainTextExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun&) {
+void TdxPlainTextExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
   WriteFieldMarker(FOptions->FieldCodeStartMarker());
-  FFieldInCode.push_back(true);
-  ++FOpenFieldCodes;
+  TdxDocumentModelExporter::ExportFieldCodeStartRun(ARun);
 }
 
-void TdxPlainTextExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun&) {
+void TdxPlainTextExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
   WriteFieldMarker(FOptions->FieldCodeEndMarker());
-  // A mark without its start (a damaged document) changes nothing.
-  if (!FFieldInCode.empty() && FFieldInCode.back()) {
-    FFieldInCode.back() = false;
-    --FOpenFieldCodes;
-  }
+  TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
 }
 
-void TdxPlainTextExporter::ExportFieldResultEndRun(TdxFieldResultEndRun&) {
+void TdxPlainTextExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
   WriteFieldMarker(FOptions->FieldResultEndMarker());
-  if (FFieldInCode.empty()) return;
-  if (FFieldInCode.back()) --FOpenFieldCodes;  // a field without separator ends its code here
-  FFieldInCode.pop_back();
+  TdxDocumentModelExporter::ExportFieldResultEndRun(ARun);
+}
+
+void TdxPlainTextExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) { ExportNoteReference(ARun, false); }
+
+void TdxPlainTextExporter::ExportEndNoteRun(TdxEndNoteRun& ARun) { ExportNoteReference(ARun, true); }
+
+void TdxPlainTextExporter::ExportNoteReference(TdxFootNoteRunBase& ARun, bool AEndNote) {
+  // The model has no footnote or endnote capability of its own: notes are always allowed.
+  std::vector<TdxFootNoteExportInfo>& notes = AEndNote ? EndNoteExportInfos() : FootNoteExportInfos();
+  const String format =
+      AEndNote ? FOptions->ActualEndNoteNumberStringFormat() : FOptions->ActualFootNoteNumberStringFormat();
+  if (PieceTable().IsMain()) {
+    int32_t& count = AEndNote ? FEndNoteCount : FFootNoteCount;
+    ++count;
+    TdxFootNoteExportInfo info;
+    if (AEndNote) {
+      TdxDocumentModelExporter::ExportEndNoteRun(static_cast<TdxEndNoteRun&>(ARun));
+      info = CreateEndNoteExportInfo(ARun);
+    } else {
+      TdxDocumentModelExporter::ExportFootNoteRun(static_cast<TdxFootNoteRun&>(ARun));
+      info = CreateFootNoteExportInfo(ARun);
+    }
+    if (info.Number != count) {  // a writer used for a second save: number from 1 again
+      info.Number = count;
+      const TdxSectionFootNote* properties =
+          CurrentSection() == nullptr
+              ? nullptr
+              : (AEndNote ? CurrentSection()->EndNote() : CurrentSection()->FootNote());
+      info.NumberText = properties ? properties->FormatCounterValue(count) : String();
+    }
+    notes.push_back(info);
+    ExportFootNoteRunReference(info, format);
+    return;
+  }
+  // A note's own number mark that names no note stands for the note it is in.
+  const TdxFootNoteExportInfo reference =
+      AEndNote ? CreateEndNoteExportInfo(ARun) : CreateFootNoteExportInfo(ARun);
+  const TdxPieceTable* note = reference.Note != nullptr ? reference.Note : &PieceTable();
+  if (const std::optional<TdxFootNoteExportInfo> found = FindNoteExportInfo(notes, note))
+    ExportFootNoteRunReference(*found, format);
+}
+
+void TdxPlainTextExporter::ExportFootNoteRunReference(const TdxFootNoteExportInfo& AInfo,
+                                                      const String& AFormat) {
+  // The arguments are the number text, the number and the identifier, in that order; a format
+  // whose first specifier wants a number (the default "[%d]") gets the number first.
+  try {
+    FText += platform::Format(AFormat, {AInfo.NumberText, AInfo.Number, AInfo.Id});
+  } catch (const platform::ConvertException&) {
+    FText += platform::Format(AFormat, {AInfo.Number, AInfo.NumberText, AInfo.Id});
+  }
 }
 
 void TdxPlainTextExporter::ExportTextRun(TdxTextRun& ARun) {
@@ -239,8 +293,8 @@ void ReplaceContentWithLines(TdxDocumentModel& ADocumentModel, const std::vector
 }  // namespace
 
 void SetDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, StringView AText) {
-  // The model has no paragraph capability yet: paragraphs are always allowed.
-  ReplaceContentWithLines(ADocumentModel, SplitPlainTextLines(AText));
+  ReplaceContentWithLines(
+      ADocumentModel, SplitPlainTextLines(AText, ADocumentModel.DocumentCapabilities()->ParagraphsAllowed()));
 }
 
 void LoadDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
@@ -262,7 +316,8 @@ void LoadDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, platform::St
     const String text = platform::text::BytesToString(platform::text::ResolveCodePage(AOptions.Encoding()),
                                                       std::span<const uint8_t>(bytes).subspan(skip));
     // Everything that can fail on the data is done before the document is touched.
-    const std::vector<String> lines = SplitPlainTextLines(text);
+    const std::vector<String> lines =
+        SplitPlainTextLines(text, ADocumentModel.DocumentCapabilities()->ParagraphsAllowed());
     ReplaceContentWithLines(ADocumentModel, lines);
   } catch (const std::exception& E) {
     settings.InvalidFormatException.Invoke(E);

@@ -7,11 +7,8 @@
 #include "platform/core/String.h"
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/FileFormats.h"
-#include "richedit/model/NumberingListCountersCalculator.h"
+#include "richedit/model/DocumentModelExporter.h"
 
-class TdxFieldCodeEndRun;
-class TdxFieldCodeStartRun;
-class TdxFieldResultEndRun;
 class TdxSimplePieceTable;
 
 // Plain text: read only through its importer (there is no reader object), written by the text
@@ -62,40 +59,55 @@ class TdxPlainTextDocumentExporter : public IdxExporter {
 
 // The text writer: the visible text, paragraph and section marks as CR LF, no final break. A
 // numbered paragraph starts with its list text; a field writes its result, and its code and the
-// options' markers only when hidden text is exported. Headers and footers write nothing; notes
-// wait for that part of the model.
-class TdxPlainTextExporter : public TdxSimpleDocumentModelExporter {
+// options' markers only when hidden text is exported. Headers and footers write nothing. A note
+// reference writes its number ("[1]" by default) and the notes follow the body: the footnotes
+// after their separator line, then the endnotes after theirs.
+class TdxPlainTextExporter : public TdxDocumentModelExporter {
  public:
   // Options of another class raise the invalid-cast error.
   TdxPlainTextExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions);
 
+  using TdxDocumentModelExporter::Export;
   String ExportSaveMemory() override;
   // Writes the text in the options' encoding, with its byte-order mark when the preamble is on.
   void Export(platform::Stream& AStream) override;
   TdxPlainTextDocumentExporterOptions& PlainTextOptions() const { return *FOptions; }
 
  protected:
-  void ExportPieceTable(TdxSimplePieceTable& APieceTable) override;
-  int32_t ExportParagraph(TdxSimpleParagraph& AParagraph) override;
-  void ExportRun(TdxTextRunBase& ARun) override;
-  virtual void ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun);
-  virtual void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun);
-  virtual void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun);
-  void ExportTextRun(TdxTextRun& ARun) override;
+  void ExportDocument() override;
+  void ExportEndNoteRun(TdxEndNoteRun& ARun) override;
+  void ExportEvenPageFooter(TdxSectionFooter&, bool) override {}
+  void ExportEvenPageHeader(TdxSectionHeader&, bool) override {}
+  void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) override;
+  void ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) override;
+  void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) override;
+  void ExportFirstPageFooter(TdxSectionFooter&, bool) override {}
+  void ExportFirstPageHeader(TdxSectionHeader&, bool) override {}
+  void ExportFootNoteRun(TdxFootNoteRun& ARun) override;
+  void ExportOddPageFooter(TdxSectionFooter&, bool) override {}
+  void ExportOddPageHeader(TdxSectionHeader&, bool) override {}
+  int32_t ExportParagraph(TdxParagraph& AParagraph) override;
   void ExportParagraphRun(TdxParagraphRun& ARun) override;
   void ExportSectionRun(TdxSectionRun& ARun) override;
+  void ExportTextRun(TdxTextRun& ARun) override;
   bool ShouldExportHiddenText() const override { return FOptions->ExportHiddenText(); }
+  // Plain text keeps no bookmarks or permissions, so the walk needs no run split at them.
+  std::unique_ptr<TdxVisitableDocumentIntervalBoundaryIterator> CreateIntervalBoundaryIterator() override;
+  // The number of a note reference in the options' format.
+  virtual void ExportFootNoteRunReference(const TdxFootNoteExportInfo& AInfo, const String& AFormat);
+  void ExportFootEndNotes(const std::vector<TdxFootNoteExportInfo>& ANotes, const String& ASeparator);
 
  private:
   void WriteFieldMarker(const String& AMarker);
+  // A reference in the main text is counted and recorded; one in a note's text is written only
+  // when it names a recorded note.
+  void ExportNoteReference(TdxFootNoteRunBase& ARun, bool AEndNote);
 
   TdxPlainTextDocumentExporterOptions* FOptions;  // not owned
   String FText;
-  TdxPieceTableNumberingListCountersManager FListCounters;
-  // One entry per field being walked, innermost last: true while its code is read. The text of
-  // a code, and of whole fields nested in it, is left out unless hidden text is exported.
-  std::vector<bool> FFieldInCode;
-  int32_t FOpenFieldCodes = 0;
+  // This writer's own count of references, so that every save numbers from 1.
+  int32_t FFootNoteCount = 0;
+  int32_t FEndNoteCount = 0;
 };
 
 // The lines of a text as a plain-text load splits them: at CR, LF, CR LF and LF CR (a pair once);

@@ -50,6 +50,11 @@ TEST_F(FormatsTest, ManagersListTheirEntriesInTheFixedEnumerationOrder) {
   EXPECT_EQ(pictureFormats, (std::vector<P>{P::Png, P::Gif, P::Wmf, P::Jpeg, P::Bmp, P::Emf, P::Tiff}));
   EXPECT_EQ(ToText(pictures.GetImporter(P::Jpeg)->Filter()->ToString()),
             "JPEG File Interchange Format (*.jpg; *.jpeg)|*.jpg; *.jpeg");
+  // Each picture importer makes options of its own class.
+  EXPECT_NE(dynamic_cast<TdxJPEGPictureImporterOptions*>(pictures.GetImporter(P::Jpeg)->SetupLoading().get()),
+            nullptr);
+  EXPECT_EQ(dynamic_cast<TdxJPEGPictureImporterOptions*>(pictures.GetImporter(P::Png)->SetupLoading().get()),
+            nullptr);
 
   ImportService()->UnregisterAllImporters();
   EXPECT_TRUE(ImportService()->GetImporters().empty());

@@ -4,7 +4,12 @@
 #include <fstream>
 
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
+#include "richedit/model/ProgressIndication.h"
+#include "richedit/model/ServiceManager.h"
+#include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -82,6 +87,18 @@ TEST_F(FormatsTest, TheOpenDialogOffersAllFilesAllSupportedFilesThenEachFormat) 
   EXPECT_TRUE(dialog.CheckPathExists);
   EXPECT_FALSE(dialog.MultiSelect);
   EXPECT_FALSE(dialog.RestoreDirectory());
+
+  // The language switched after start-up: the first entry keeps its start-up text, the second
+  // is read as the dialog is built.
+  platform::Localizer& localizer = platform::Localizer::Instance();
+  const uint32_t locale = localizer.Locale();
+  localizer.AddTranslation(1049, "sdxRichEditFileFilterDescription_AllFiles",
+                           u"\u0412\u0441\u0435 \u0444\u0430\u0439\u043B\u044B");
+  localizer.SetLocale(1049);
+  helper.InvokeImportDialog(nullptr, ImportService().get());
+  localizer.SetLocale(locale);
+  EXPECT_EQ(ToText(UserInterface().LastOpenDialog.Filter).substr(0, 46),
+            "All Files (*.*)|*.*|\xD0\x92\xD1\x81\xD0\xB5 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B (*.docx;");
 }
 
 TEST_F(FormatsTest, TheSelectedDialogEntryChoosesTheImporterOfANameWithoutExtension) {
@@ -128,6 +145,34 @@ TEST_F(FormatsTest, PicturesHaveNoFallback) {
   const auto importer = helper.AutodetectImporter(u"photo.JPEG", &pictures, false);
   ASSERT_NE(importer, nullptr);
   EXPECT_EQ(importer->Format(), TdxOfficeImageFormat::Jpeg);
+}
+
+TEST_F(FormatsTest, APictureIsRecognisedByItsDataNotByTheImporterChosen) {
+  platform::Bitmap bitmap = platform::Bitmap::Filled(3, 2, 0xFF336699u);
+  const std::vector<uint8_t> png =
+      TdxOfficeImage::CreateFromBitmap(std::move(bitmap))->GetImageBytes(TdxOfficeImageFormat::Png);
+  TTemporaryFolder folder;
+  TdxImageImportHelper helper(&Model());
+  TdxPictureFormatsManagerService pictures;
+  const String photo = folder.File("photo.jpg", std::string(png.begin(), png.end()));
+  const TdxPictureImportResult image = helper.ImportFromFileAutodetectFormat(photo, &pictures);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->RawFormat(), TdxOfficeImageFormat::Png);
+  EXPECT_EQ(image->SizeInPixels(), (TSize{3, 2}));
+  // What the insert-picture commands do with the dialog's result.
+  UserInterface().FileName = photo;
+  const auto source = helper.InvokeImportDialog(nullptr, &pictures);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->Importer()->Format(), TdxOfficeImageFormat::Jpeg);
+  const std::unique_ptr<platform::Stream> stream = source->GetStream();
+  EXPECT_EQ(source->Importer()->LoadDocument(&Model(), *stream, nullptr)->RawFormat(),
+            TdxOfficeImageFormat::Png);
+
+  EXPECT_THROW_MESSAGE(
+      helper.ImportFromFileAutodetectFormat(folder.File("bad.png", "not a picture"), &pictures),
+      EdxRichEditException, u"The specified image is not valid.");
+  EXPECT_THROW_MESSAGE(helper.ImportFromFileAutodetectFormat(folder.File("empty.gif", ""), &pictures),
+                       EdxRichEditException, u"The specified image is not valid.");
 }
 
 TEST_F(FormatsTest, SavingAsUndefinedIsNotSupported) {
@@ -308,4 +353,52 @@ TEST(TdxCustomDocumentModelExporter, NeedsAModelAndSaysWhenItCannotWriteToMemory
   TdxDocumentModel model;
   TStreamOnlyExporter exporter(&model, nullptr);
   EXPECT_THROW(exporter.ExportSaveMemory(), platform::NotImplementedException);
+}
+
+namespace {
+
+// A reader that reports where it got to and fails when told to.
+class TRecordingReader : public TdxDocumentModelImporter {
+ public:
+  using TdxDocumentModelImporter::TdxDocumentModelImporter;
+  bool Fail = false;
+  int32_t Shown = -1;
+
+ protected:
+  void ImportCore(platform::Stream& AStream) override {
+    ProgressIndication()->SetProgress(static_cast<int32_t>(AStream.Position() + 50));
+    Shown = ProgressIndication()->NormalizedProgress();
+    if (Fail) ThrowInvalidFile();
+  }
+  [[noreturn]] void ThrowInvalidFile() override { throw platform::IOException(u"bad file"); }
+};
+
+class TProgressHost : public IdxProgressIndicationService {
+ public:
+  void Begin(const String&, int32_t, int32_t, int32_t) override {}
+  void End() override { ++Ended; }
+  void SetProgress(int32_t) override {}
+  int32_t Ended = 0;
+};
+
+}  // namespace
+
+TEST_F(FormatsTest, AReaderShowsItsProgressOverTheRestOfTheStreamAndEndsItOnEveryWayOut) {
+  auto host = std::make_shared<TProgressHost>();
+  Model().ServiceManager()->AddService<IdxProgressIndicationService>(host);
+  TRecordingReader reader(&Model(), nullptr);
+  EXPECT_EQ(reader.UnitConverter(), Model().UnitConverter());
+  EXPECT_EQ(reader.UnitConverter()->TwipsToModelUnits(1440),
+            Model().UnitConverter()->TwipsToModelUnits(1440));
+  EXPECT_THROW_MESSAGE(reader.Import(static_cast<platform::Stream*>(nullptr)), EdxRichEditException,
+                       u"'nil' is not a valid value for 'stream'");
+  platform::MemoryStream stream(std::vector<uint8_t>(200));
+  stream.SetPosition(100);
+  reader.Import(&stream);
+  EXPECT_EQ(reader.Shown, 50);  // position 150 of the range 100..200
+  EXPECT_EQ(host->Ended, 1);
+  reader.Fail = true;
+  stream.SetPosition(0);
+  EXPECT_THROW(reader.Import(&stream), platform::IOException);
+  EXPECT_EQ(host->Ended, 2);
 }

@@ -2,10 +2,16 @@
 
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
+#include "richedit/model/FootNote.h"
+#include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/ListLevel.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionFootNote.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRunBase.h"
@@ -108,6 +114,14 @@ TEST_F(PlainTextTest, EncodingsAreDetectedAndFilesSaveBackByteForByte) {
     EXPECT_EQ(Paragraphs(), (std::vector<std::string>{test.Text, "da"}));
     EXPECT_EQ(Save(test.SaveEncoding, test.Preamble), test.File);
   }
+}
+
+TEST_F(PlainTextTest, WithoutParagraphsAllowedLineBreaksLoadAsSpaces) {
+  Model().DocumentCapabilities()->SetParagraphs(TdxDocumentCapability::Disabled);
+  Load(
+      Bytes("one\r\ntwo\nthree\x1D"
+            "four"));
+  EXPECT_EQ(Paragraphs(), (std::vector<std::string>{"one two three", "four"}));
 }
 
 TEST_F(PlainTextTest, AnExplicitEncodingIsUsedAndAnyMarkIsSkipped) {
@@ -246,6 +260,73 @@ TEST_F(PlainTextTest, NumberedParagraphsStartWithTheirListText) {
   EXPECT_EQ(ToText(writer.ExportSaveMemory()).substr(0, 6), "1.\tone");
   options.SetExportBulletsAndNumbering(false);
   EXPECT_EQ(ToText(writer.ExportSaveMemory()), "one\r\nplain\r\ntwo\r\nsub\r\nthree");
+}
+
+namespace {
+
+// A note with the number mark and text the readers give it, referred to from ALogPosition of
+// the main text. AMarkNamesItsNote: the mark carries the note's index (the DOCX reader's way)
+// rather than none (the RTF reader's).
+void AddNote(TdxDocumentModel& AModel, bool AEndNote, int32_t ALogPosition, const String& AText,
+             bool AMarkNamesItsNote = false) {
+  std::unique_ptr<TdxFootNoteBase> note;
+  if (AEndNote)
+    note = std::make_unique<TdxEndNote>(&AModel);
+  else
+    note = std::make_unique<TdxFootNote>(&AModel);
+  TdxPieceTable& text = *note->PieceTable();
+  AModel.UnsafeEditor()->InsertFirstParagraph(&text);
+  const int32_t index =
+      AEndNote ? AModel.EndNotes()->Add(std::move(note)) : AModel.FootNotes()->Add(std::move(note));
+  text.InsertText(0, AText);
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  const int32_t markIndex = AMarkNamesItsNote ? index : -1;
+  if (AEndNote) {
+    text.InsertEndNoteRun(0, 0, markIndex);
+    main.InsertEndNoteRun(main.FindParagraphIndex(ALogPosition), ALogPosition, index);
+  } else {
+    text.InsertFootNoteRun(0, 0, markIndex);
+    main.InsertFootNoteRun(main.FindParagraphIndex(ALogPosition), ALogPosition, index);
+  }
+}
+
+}  // namespace
+
+TEST_F(PlainTextTest, NotesFollowTheBodyAfterTheirSeparatorsAndHeadersAreLeftOut) {
+  const std::string line(60, '-');
+  for (bool markNamesItsNote : {false, true}) {
+    SCOPED_TRACE(markNamesItsNote);
+    SetDocumentPlainTextContent(Model(), u"one\r\ntwo");
+    auto& section = *static_cast<TdxSection*>(Model().Sections()->First());
+    section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+    static_cast<TdxSimplePieceTable*>(
+        section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable())
+        ->InsertText(0, u"head");
+    AddNote(Model(), false, 3, u"first", markNamesItsNote);  // after "one"
+    AddNote(Model(), true, 0, u"closing", markNamesItsNote);
+    AddNote(Model(), false, 9, u"second", markNamesItsNote);  // after "two", past both references
+    TdxPlainTextDocumentExporterOptions options;
+    TdxPlainTextExporter writer(&Model(), &options);
+    const std::string expected =
+        "[1]one[1]\r\ntwo[2]\r\n" + line + "\r\n[1]first\r\n[2]second\r\n" + line + "\r\n[1]closing";
+    EXPECT_EQ(ToText(writer.ExportSaveMemory()), expected);
+    EXPECT_EQ(ToText(writer.ExportSaveMemory()), expected);  // a second save numbers from 1 again
+
+    // The number text (in the section's numbering format), the number and the identifier are
+    // the format's arguments, in that order.
+    section.FootNote()->SetNumberingFormat(TdxRichEditNumberingFormat::UpperRoman);
+    options.SetFootNoteNumberStringFormat(u"(%s)");
+    options.SetFootNoteSeparator(u"__");
+    options.SetEndNoteNumberStringFormat(u"<%1:d>");
+    EXPECT_EQ(ToText(TdxPlainTextExporter(&Model(), &options).ExportSaveMemory()),
+              "<1>one(I)\r\ntwo(II)\r\n__\r\n(I)first\r\n(II)second\r\n" + line + "\r\n<1>closing");
+  }
+}
+
+TEST_F(PlainTextTest, AFootnoteSavesThroughTheFrontEndAfterTheBody) {
+  SetDocumentPlainTextContent(Model(), u"body");
+  AddNote(Model(), false, 4, u"note");
+  EXPECT_EQ(Save(1252, true), Bytes("body[1]\r\n" + std::string(60, '-') + "\r\n[1]note"));
 }
 
 TEST_F(PlainTextTest, ExportToAStreamWritesTheTextInTheOptionsEncoding) {

@@ -115,3 +115,92 @@ TEST_F(TdxTablesImportHelperTest, ATableWithoutCellsIsTakenOutAndItsNestedTables
   EXPECT_EQ(TablesText(Main()), "T0@0[0-0]");
   ExpectTablesConsistent(Main());
 }
+
+// The cells of later rows as the reader reads them, through the span bookkeeping: a cell that
+// starts at the last column and spans rows and columns keeps its row span, so the rows below get
+// a covered cell under it until the span is used up; a cell running into a merge from above is
+// cut to one column.
+TEST_F(TdxTablesImportHelperTest, LaterRowsTrackTheirSpansAndGetTheirCoveredCells) {
+  Helper.CreateTable(nullptr);
+  Helper.CreateNewRow();
+  ReadCell(0, 0);
+  ReadCell(1, 1);
+  EXPECT_EQ(Helper.TableInfo()->CellsRowSpanCollection(), (std::vector<int32_t>{1, 1}));
+  // A later row's cell: its spans go through the bookkeeping, which moves the column on.
+  auto readLaterCell = [&](int32_t ARowSpan, int32_t AColumnSpan) {
+    TdxTableCell* cell = Helper.CreateCellInRow(Helper.Table()->LastRow());
+    cell->SetColumnSpan(AColumnSpan);
+    if (ARowSpan > 1) cell->SetVerticalMerging(TdxMergingState::Restart);
+    Helper.UpdateFirstRowSpanCollection(ARowSpan, AColumnSpan);
+    return cell;
+  };
+  auto merging = [&](int32_t ARow) {
+    std::string result;
+    for (const TdxTableCell* cell : *Helper.Table()->Rows()->Items(ARow)->Cells())
+      result += cell->VerticalMerging() == TdxMergingState::Continue  ? 'C'
+                : cell->VerticalMerging() == TdxMergingState::Restart ? 'R'
+                                                                      : '-';
+    return result;
+  };
+
+  Helper.CreateNewRow();
+  readLaterCell(1, 1);
+  EXPECT_EQ(Helper.TableInfo()->ColumnIndex(), 1);
+  TdxTableCell* tall = readLaterCell(3, 2);  // at the last column, three rows by two columns
+  tall->SetBackgroundColor(0xFF445566u);
+  EXPECT_EQ(Helper.TableInfo()->CellsRowSpanCollection(), (std::vector<int32_t>{1, 3, 0}));
+  EXPECT_EQ(Helper.TableInfo()->ColumnIndex(), 3);
+
+  for (int32_t row = 2; row <= 3; ++row) {
+    SCOPED_TRACE(row);
+    Helper.CreateNewRow();
+    // Two columns wide, it would run into the merge: it is cut to one, then the covered cell
+    // under the tall cell follows it.
+    TdxTableCell* wide = readLaterCell(1, 2);
+    EXPECT_EQ(wide->ColumnSpan(), 1);
+    EXPECT_EQ(merging(row), "-C");
+    EXPECT_EQ(Helper.Table()->Rows()->Items(row)->LastCell()->Properties()->BackgroundColor(), 0xFF445566u);
+    EXPECT_EQ(Helper.TableInfo()->ColumnIndex(), 3);
+  }
+  Helper.CreateNewRow();  // the span is used up
+  readLaterCell(1, 1);
+  EXPECT_EQ(merging(4), "-");
+  EXPECT_EQ(Helper.TableInfo()->ColumnIndex(), 1);
+
+  // Columns far beyond the table are not tracked.
+  Helper.TableInfo()->SetColumnIndex(INT32_MAX);
+  Helper.UpdateFirstRowSpanCollection(2, INT32_MAX);
+  EXPECT_EQ(Helper.TableInfo()->CellsRowSpanCollection().size(), 3u);
+  Helper.TableInfo()->SetColumnIndex(5);
+  Helper.TableInfo()->ExpandSpanCollection(1, INT32_MAX);
+  EXPECT_EQ(static_cast<int32_t>(Helper.TableInfo()->CellsRowSpanCollection().size()),
+            TdxImportedTableInfo::MaxGridColumns);
+}
+
+TEST_F(TdxTablesImportHelperTest, VerticalMergesAreCountedWithTheBorderThatClosesThem) {
+  Helper.CreateTable(nullptr);
+  for (int32_t row = 0; row < 3; ++row) {
+    Helper.CreateNewRow();
+    ReadCell(2 * row, 2 * row);
+    ReadCell(2 * row + 1, 2 * row + 1);
+  }
+  Helper.FinalizeTableCreation();
+  TdxTable& table = *Main().Tables()->First();
+  TdxTableCell* top = table.Rows()->Items(0)->FirstCell();
+  TdxTableCell* middle = table.Rows()->Items(1)->FirstCell();
+  top->SetVerticalMerging(TdxMergingState::Restart);
+  middle->SetVerticalMerging(TdxMergingState::Continue);
+  middle->Properties()->Borders()->BottomBorder()->SetWidth(37);
+  middle->Properties()->Borders()->BottomBorder()->SetStyle(TdxBorderLineStyle::Double);
+  const TdxVerticalMergeCellsCollection merges(table);
+  EXPECT_EQ(merges.GetRowSpan(top), 2);
+  EXPECT_EQ(merges.GetRowSpan(middle), 0);
+  EXPECT_EQ(merges.GetRowSpan(table.Rows()->Items(2)->FirstCell()), 1);
+  EXPECT_EQ(merges.GetRowSpan(top->Row()->LastCell()), 1);
+  const TdxVerticalMergeCellProperties closing = merges.GetMergedCellProperties(top);
+  ASSERT_NE(closing.ActualBottomBorder, nullptr);
+  EXPECT_EQ(closing.ActualBottomBorder->Width(), 37);  // the last cell's, not the top one's
+  EXPECT_EQ(closing.ActualBottomBorder->Style(), TdxBorderLineStyle::Double);
+  EXPECT_EQ(merges.GetMergedCellProperties(middle).ActualBottomBorder, nullptr);
+  EXPECT_EQ(merges.GetMergedCellProperties(nullptr).RowSpan, 1);
+}

@@ -328,7 +328,10 @@ void TdxGraphicsDocumentLayoutExporter::ExportParagraphMarkBox(TdxParagraphMarkB
     if (cell != nullptr && cell->Cell() != nullptr && row->Paragraph() != nullptr)
       endsCell = cell->Cell()->EndParagraphIndex() == row->Paragraph()->Index();
   }
-  const int32_t length = std::max<int32_t>(1, static_cast<int32_t>(ABox->GetText(PieceTable()).size()));
+  // A paragraph run reads as "\r\n" for copying but is one paragraph mark on the page.
+  const String text = ABox->GetText(PieceTable());
+  const int32_t length = std::max<int32_t>(1, static_cast<int32_t>(std::count_if(
+                                                  text.begin(), text.end(), [](Char c) { return c != u'\n'; })));
   DrawBoxString(ABox, rect, GetParagraphMarkText(length, endsCell));
 }
 

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "richedit/layout/GraphicsLayoutExporter.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/layout/tests/FinalPaintFixture.h"
+#include "richedit/layout/tests/RecordingLayoutPainter.h"
+#include "richedit/model/SpellCheckerManager.h"
+#include "richedit/model/UnderlineBox.h"
+
+namespace {
+
+class TdxGraphicsBoxExportTest : public TdxFinalPaintFixture {
+ protected:
+  // Lays out and finally formats the document, then paints its page.
+  template <typename TExporter = TdxGraphicsDocumentLayoutExporter>
+  std::vector<platform::testing::RecordedPaint> Paint(bool AShowWhitespace = false,
+                                                      const TdxFormattingMarkVisibility& AMarks = {},
+                                                      int32_t AMinReadable = 0) {
+    TdxPage* page = BuildPage();
+    TdxParagraphFinalFormatter formatter(Layout.get());
+    formatter.FormatPage(page);
+    Painter.Recorder.Clear();
+    std::unique_ptr<TExporter> exporter = MakeExporter<TExporter>();
+    exporter->SetShowWhitespace(AShowWhitespace);
+    exporter->SetFormattingMarkVisibility(AMarks);
+    exporter->SetMinReadableTextHeight(AMinReadable);
+    page->ExportTo(*exporter);
+    return Painter.Recorder.Calls();
+  }
+  template <typename TExporter>
+  std::unique_ptr<TExporter> MakeExporter() {
+    if constexpr (std::is_same_v<TExporter, TdxGraphicsDocumentLayoutExporter>)
+      return std::make_unique<TExporter>(&Main(), &Painter, TRect{0, 0, 2000, 2000});
+    else
+      return std::make_unique<TExporter>(&Main(), &Painter, TRect{0, 0, 2000, 2000}, 2);
+  }
+  static std::vector<platform::testing::RecordedPaint> Only(const std::vector<platform::testing::RecordedPaint>& ACalls,
+                                                          const std::string& AOperation) {
+    std::vector<platform::testing::RecordedPaint> result;
+    for (const auto& call : ACalls)
+      if (call.Operation == AOperation) result.push_back(call);
+    return result;
+  }
+
+  TdxRecordingLayoutPainter Painter;
+};
+
+using TCalls = std::vector<platform::testing::RecordedPaint>;
+
+TEST_F(TdxGraphicsBoxExportTest, TextIsDrawnInItsBoxAndMarksOnlyWhenShown) {
+  InsertRuns({u"ab", u" ", u"cd"});
+  TCalls calls = Paint();
+  // The text boxes, nothing for the space and the paragraph mark.
+  EXPECT_EQ(Only(calls, "DrawString:ab").size(), 1u);
+  EXPECT_EQ(Only(calls, "DrawString:cd").size(), 1u);
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(Only(calls, "DrawString:ab")[0].Color, 0xFF000000u);  // automatic colour on white
+
+  // Shown marks: a middle dot per space and one pilcrow for the paragraph's mark.
+  calls = Paint(true);
+  EXPECT_EQ(Only(calls, "DrawString:\u00B7").size(), 1u);
+  EXPECT_EQ(Only(calls, "DrawString:\u00B6").size(), 1u);
+
+  // Only the paragraph marks made visible: the pilcrow without the dots.
+  TdxFormattingMarkVisibility marks;
+  marks.ParagraphMark = TdxRichEditFormattingMarkVisibility::Visible;
+  calls = Paint(false, marks);
+  EXPECT_EQ(Only(calls, "DrawString:\u00B6").size(), 1u);
+  EXPECT_EQ(Only(calls, "DrawString:\u00B7").size(), 0u);
+}
+
+TEST_F(TdxGraphicsBoxExportTest, ASpaceBoxSpreadsItsDotsOverItsWidth) {
+  struct Case {
+    int32_t Width;
+    std::vector<int32_t> Widths;
+  };
+  for (const Case& c : std::vector<Case>{{10, {3, 3, 4}}, {2, {0, 1, 1}}}) {
+    SCOPED_TRACE(c.Width);
+    TdxRecordingLayoutPainter painter;
+    TdxGraphicsDocumentLayoutExporter exporter(&Main(), &painter, {0, 0, 1000, 1000});
+    exporter.SetShowWhitespace(true);
+    InsertRuns({u"   "});
+    const int32_t run = Main().Runs()->Count() - 2;
+    TdxSpaceBoxa box;
+    box.SetStartPos(TdxFormatterPosition(run, 0, 0));
+    box.SetEndPos(TdxFormatterPosition(run, 2, 0));
+    box.SetBounds({100, 0, 100 + c.Width, 20});
+    exporter.ExportSpaceBox(&box);
+    std::vector<int32_t> widths;
+    for (const auto& call : painter.Recorder.Calls()) {
+      EXPECT_EQ(call.Operation, "DrawString:\u00B7");
+      widths.push_back(static_cast<int32_t>(call.Right - call.Left));
+    }
+    EXPECT_EQ(widths, c.Widths);
+  }
+}
+
+TEST_F(TdxGraphicsBoxExportTest, HighlightsComeBeforeTheTextAndUnderlinesAfterIt) {
+  InsertRuns({u"ab", u" ", u"cd"});
+  Run(0).SetBackColor(0xFFFFFF00);
+  Run(2).SetFontUnderlineType(TdxRichEditUnderlineType::Single);
+  Run(2).SetUnderlineColor(0xFF0000FF);
+  const TCalls calls = Paint();
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(calls[0].Operation, "FillRectangle");  // the highlight
+  EXPECT_EQ(calls[0].Color, 0xFFFFFF00u);
+  EXPECT_EQ(calls[1].Operation, "DrawString:ab");
+  EXPECT_EQ(calls[2].Operation, "DrawString:cd");
+  // The underline of "cd" only, in its own colour, below the base line.
+  EXPECT_EQ(calls.back().Operation, "FillRectangle");
+  EXPECT_EQ(calls.back().Color, 0xFF0000FFu);
+  EXPECT_EQ(calls.back().Left, 30);
+  EXPECT_EQ(calls.back().Right, 50);
+  EXPECT_GE(calls.back().Top, 16);
+}
+
+TEST_F(TdxGraphicsBoxExportTest, SmallTextIsAHatchedBarOfTheTextsHeightLessTwoPixels) {
+  InsertRuns({u"ab"});
+  TdxPage* page = BuildPage();
+  TdxParagraphFinalFormatter formatter(Layout.get());
+  formatter.FormatPage(page);
+  // The box made 5 high: with 6 readable and a pixel of 2 it is a bar 1 high.
+  TdxBox* box = FirstRow(page)->Boxes()[0];
+  box->SetBounds({box->Bounds().Left, 100, box->Bounds().Right, 105});
+  TdxScreenOptimizedGraphicsDocumentLayoutExporter exporter(&Main(), &Painter, {0, 0, 2000, 2000}, 2);
+  exporter.SetMinReadableTextHeight(6);
+  Painter.Recorder.Clear();
+  exporter.ExportTextBox(static_cast<TdxTextBox*>(box));
+  ASSERT_EQ(Painter.Recorder.Calls().size(), 1u);
+  EXPECT_EQ(Painter.Recorder.Calls()[0], (platform::testing::RecordedPaint{"FillHatchedRectangle", 0, 102, 20, 103,
+                                                                            0xFF000000}));
+}
+
+TEST_F(TdxGraphicsBoxExportTest, MisspelledWordsAreUnderlinedWithARedWave) {
+  InsertRuns({u"ab", u" ", u"cd"});
+  Main().SetSpellCheckerManager(std::make_unique<TdxRichEditSpellCheckerManager>(&Main()));
+  Main().SpellCheckerManager()->CreateMisspelledInterval(TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 3),
+                                                         TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 5),
+                                                         TdxSpellingError::seMisspelling);
+  const TCalls calls = Paint<TdxScreenOptimizedGraphicsDocumentLayoutExporter>();
+  const TCalls wave = Only(calls, "DrawLine");
+  ASSERT_FALSE(wave.empty());
+  for (const auto& line : wave) {
+    EXPECT_EQ(line.Color, 0xFFFF0000u);
+    EXPECT_GE(line.Left, 30);
+    EXPECT_LE(line.Right, 50);
+  }
+  EXPECT_EQ(wave.front().Left, 30);
+  EXPECT_EQ(wave.back().Right, 50);
+  // The plain graphics exporter (printing) draws no squiggles.
+  EXPECT_TRUE(Only(Paint(), "DrawLine").empty());
+}
+
+TEST_F(TdxGraphicsBoxExportTest, BreaksShowTheirLabelsAcrossTheRowOnlyWithMarksShown) {
+  InsertRuns({u"ab"});
+  TdxPage* page = BuildPage();
+  TdxRow* row = FirstRow(page);
+  auto* pageBreak = new TdxPageBreakBox();
+  pageBreak->SetStartPos(TdxFormatterPosition(0, 1, 0));
+  pageBreak->SetEndPos(TdxFormatterPosition(0, 1, 0));
+  pageBreak->SetBounds({20, 0, 500, 20});
+  row->Boxes().Insert(1, pageBreak);
+  TdxGraphicsDocumentLayoutExporter exporter(&Main(), &Painter, {0, 0, 2000, 2000});
+  page->ExportTo(exporter);
+  EXPECT_TRUE(Only(Painter.Recorder.Calls(), "DrawString:Page Break").empty());
+  Painter.Recorder.Clear();
+  exporter.SetShowWhitespace(true);
+  page->ExportTo(exporter);
+  const TCalls label = Only(Painter.Recorder.Calls(), "DrawString:Page Break");
+  ASSERT_EQ(label.size(), 1u);
+  // "Page Break" is 50 wide on the recording painter: centred in 20..500.
+  EXPECT_EQ(label[0].Left, 235);
+}
+
+TEST_F(TdxGraphicsBoxExportTest, ALineBreakIsACarriageReturnArrowInASquare) {
+  InsertRuns({u"ab"});
+  TdxPage* page = BuildPage();
+  auto* lineBreak = new TdxLineBreakBox();
+  lineBreak->SetStartPos(TdxFormatterPosition(0, 1, 0));
+  lineBreak->SetBounds({20, 0, 30, 20});
+  FirstRow(page)->Boxes().Insert(1, lineBreak);
+  TdxGraphicsDocumentLayoutExporter exporter(&Main(), &Painter, {0, 0, 2000, 2000});
+  exporter.SetShowWhitespace(true);
+  page->ExportTo(exporter);
+  const TCalls arrow = Only(Painter.Recorder.Calls(), "FillPolygon");
+  ASSERT_EQ(arrow.size(), 1u);
+  // Square glyph of 10 centred in the 20-high box: x 20..30 scaled 0..0.9, y 5..15 scaled 0.1..0.85.
+  EXPECT_FLOAT_EQ(arrow[0].Left, 20);
+  EXPECT_FLOAT_EQ(arrow[0].Right, 29);
+  EXPECT_FLOAT_EQ(arrow[0].Top, 6);
+  EXPECT_FLOAT_EQ(arrow[0].Bottom, 13.5f);
+}
+
+}  // namespace

@@ -106,6 +106,13 @@ void TdxParagraphFinalFormatter::FormatPageAreaWithPieceTable(TdxPageArea* AArea
 
 void TdxParagraphFinalFormatter::FormatPage(TdxPage* APage) {
   if (APage == nullptr) return;
+  // The bracket calculators walk the bookmarks in document order: a page that does not follow
+  // the last one formatted (a single page formatted again after an edit) starts their walks anew.
+  if (APage->PageIndex() < 0 || APage->PageIndex() != FLastPageIndex + 1) {
+    FBookmarkCalculator->Reset();
+    FRangePermissionCalculator->Reset();
+  }
+  FLastPageIndex = APage->PageIndex();
   if (APage->Header() != nullptr) FormatPageAreaWithPieceTable(APage->Header());
   if (APage->Footer() != nullptr) FormatPageAreaWithPieceTable(APage->Footer());
   TdxPageAreaCollection& areas = APage->Areas();

@@ -89,4 +89,5 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   const TdxParagraphAlignmentCalculatorBase* FAlignmentCalculator = nullptr;  // shared
   std::unique_ptr<TdxBookmarkBoxCalculator> FBookmarkCalculator;
   std::unique_ptr<TdxRangePermissionBoxCalculator> FRangePermissionCalculator;
+  int32_t FLastPageIndex = -2;  // the bracket walks go on only from one page to the next
 };

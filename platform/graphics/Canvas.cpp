@@ -54,7 +54,9 @@ class OwnImageCanvas : public platform::ImageCanvas {
   void DrawLine(uint32_t C, float W, const TPoint& A, const TPoint& B) override {
     FCanvas->DrawLine(C, W, A, B);
   }
-  void FillPolygon(uint32_t C, const std::vector<platform::CanvasPointF>& P) override { FCanvas->FillPolygon(C, P); }
+  void FillPolygon(uint32_t C, const std::vector<platform::CanvasPointF>& P) override {
+    FCanvas->FillPolygon(C, P);
+  }
   void DrawString(const String& T, const String& F, float S, uint32_t C, const TRect& R) override {
     FCanvas->DrawString(T, F, S, C, R);
   }

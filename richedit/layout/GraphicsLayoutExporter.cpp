@@ -189,7 +189,9 @@ void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportTextBox(const TRect
 
 namespace {
 
-bool GraphicsExporterIsEmpty(const TRect& ARect) { return ARect.Left >= ARect.Right || ARect.Top >= ARect.Bottom; }
+bool GraphicsExporterIsEmpty(const TRect& ARect) {
+  return ARect.Left >= ARect.Right || ARect.Top >= ARect.Bottom;
+}
 
 // The dash pattern of a line type in units of the line's thickness: on, off, on, off...
 std::vector<int32_t> GraphicsExporterDashPattern(TdxRichEditUnderlineType AType) {
@@ -219,7 +221,8 @@ std::vector<int32_t> GraphicsExporterDashPattern(TdxRichEditUnderlineType AType)
 
 }  // namespace
 
-TdxAlphaColor TdxGraphicsDocumentLayoutExporter::GetActualForeColor(TdxBox* ABox, const TRect& ABounds) const {
+TdxAlphaColor TdxGraphicsDocumentLayoutExporter::GetActualForeColor(TdxBox* ABox,
+                                                                    const TRect& ABounds) const {
   return FadeInactiveColor(ABox->GetActualForeColor(PieceTable(), FTextColors, GetActualBackColor(ABounds)));
 }
 
@@ -238,7 +241,9 @@ bool TdxGraphicsDocumentLayoutExporter::ShouldExportRow(TdxRow* ARow) {
 }
 
 bool TdxGraphicsDocumentLayoutExporter::HasRowHighlightAreas(TdxRow* ARow) const {
-  auto any = [](const TdxHighlightAreaCollection* AAreas) { return AAreas != nullptr && AAreas->Count() > 0; };
+  auto any = [](const TdxHighlightAreaCollection* AAreas) {
+    return AAreas != nullptr && AAreas->Count() > 0;
+  };
   return any(ARow->InnerHighlightAreas()) || any(ARow->InnerFieldHighlightAreas()) ||
          any(ARow->InnerRangePermissionHighlightAreas()) || any(ARow->InnerCommentHighlightAreas());
 }
@@ -274,7 +279,8 @@ void TdxGraphicsDocumentLayoutExporter::ExportRowHighlightAreas() {
 void TdxGraphicsDocumentLayoutExporter::DrawBoxString(TdxBox* ABox, const TRect& ARect, const String& AText) {
   if (AText.empty()) return;
   const TdxFontInfo& font = ABox->GetFontInfo(PieceTable());
-  FPainter->DrawString(AText, font.Name(), font.DoubleFontSize() / 2.0f, GetActualForeColor(ABox, ARect), ARect);
+  FPainter->DrawString(AText, font.Name(), font.DoubleFontSize() / 2.0f, GetActualForeColor(ABox, ARect),
+                       ARect);
 }
 
 void TdxGraphicsDocumentLayoutExporter::ExportTextBoxCore(TdxBox* ABox) {
@@ -311,11 +317,12 @@ void TdxGraphicsDocumentLayoutExporter::ExportSpaceBox(TdxBox* ABox) {
   if (text.empty()) return;
   const TdxFontInfo& font = ABox->GetFontInfo(PieceTable());
   // A space mark contrasts with what lies under it on the page, not with a table cell.
-  const TdxAlphaColor color =
-      FadeInactiveColor(ABox->GetActualForeColor(PieceTable(), FTextColors, GetBackgroundLayersBackColor(rect)));
+  const TdxAlphaColor color = FadeInactiveColor(
+      ABox->GetActualForeColor(PieceTable(), FTextColors, GetBackgroundLayersBackColor(rect)));
   // The dots stand where the spaces are: one per character part of the box.
   const std::vector<TRect> parts = SplitSpaceBoxCharacterBounds(rect, static_cast<int32_t>(text.size()));
-  for (const TRect& part : parts) FPainter->DrawString(u"\u00B7", font.Name(), font.DoubleFontSize() / 2.0f, color, part);
+  for (const TRect& part : parts)
+    FPainter->DrawString(u"\u00B7", font.Name(), font.DoubleFontSize() / 2.0f, color, part);
 }
 
 void TdxGraphicsDocumentLayoutExporter::ExportParagraphMarkBox(TdxParagraphMarkBox* ABox) {
@@ -330,8 +337,8 @@ void TdxGraphicsDocumentLayoutExporter::ExportParagraphMarkBox(TdxParagraphMarkB
   }
   // A paragraph run reads as "\r\n" for copying but is one paragraph mark on the page.
   const String text = ABox->GetText(PieceTable());
-  const int32_t length = std::max<int32_t>(1, static_cast<int32_t>(std::count_if(
-                                                  text.begin(), text.end(), [](Char c) { return c != u'\n'; })));
+  const int32_t length = std::max<int32_t>(
+      1, static_cast<int32_t>(std::count_if(text.begin(), text.end(), [](Char c) { return c != u'\n'; })));
   DrawBoxString(ABox, rect, GetParagraphMarkText(length, endsCell));
 }
 
@@ -366,8 +373,8 @@ void TdxGraphicsDocumentLayoutExporter::ExportSingleCharacterMarkBox(TdxBox* ABo
   if (!IsBoundsVisible(rect)) return;
   const TdxFontInfo& font = ABox->GetFontInfo(PieceTable());
   const float size = font.DoubleFontSize() / 2.0f;
-  const TdxAlphaColor color =
-      FadeInactiveColor(ABox->GetActualForeColor(PieceTable(), FTextColors, GetBackgroundLayersBackColor(rect)));
+  const TdxAlphaColor color = FadeInactiveColor(
+      ABox->GetActualForeColor(PieceTable(), FTextColors, GetBackgroundLayersBackColor(rect)));
   const TSize text = FPainter->MeasureString(AText, font.Name(), size);
   const int32_t left = rect.Left + (rect.Width() - text.cx) / 2;
   const int32_t top = rect.Top + (rect.Height() - text.cy) / 2;
@@ -382,8 +389,9 @@ void TdxGraphicsDocumentLayoutExporter::ExportTabSpaceBox(TdxTabSpaceBox* ABox) 
   const TRect rect = GetDrawingBounds(ABox->Bounds());
   if (!IsBoundsVisible(rect)) return;
   // Leaders are text in the tab's own font and colour.
-  DrawBoxString(ABox, rect,
-                String(static_cast<size_t>(ABox->LeaderCount()), TdxTabsController::GetTabLeaderCharacter(leader)));
+  DrawBoxString(
+      ABox, rect,
+      String(static_cast<size_t>(ABox->LeaderCount()), TdxTabsController::GetTabLeaderCharacter(leader)));
 }
 
 void TdxGraphicsDocumentLayoutExporter::ExportSeparatorBox(TdxSeparatorBox* ABox) {
@@ -398,18 +406,20 @@ void TdxGraphicsDocumentLayoutExporter::ExportLineBreakBox(TdxLineBreakBox* ABox
   const int32_t width = rect.Width();
   const int32_t d = (rect.Height() - width) / 2;
   const TRect glyph{rect.Left, rect.Top + d, rect.Right, rect.Top + d + width};
-  const TdxAlphaColor color =
-      FadeInactiveColor(ABox->GetActualForeColor(PieceTable(), FTextColors, GetBackgroundLayersBackColor(glyph)));
+  const TdxAlphaColor color = FadeInactiveColor(
+      ABox->GetActualForeColor(PieceTable(), FTextColors, GetBackgroundLayersBackColor(glyph)));
   // A carriage-return sign: an arrow pointing left whose shaft turns up at the right.
-  static constexpr float shape[][2] = {{0, 0.6f},      {0.35f, 0.35f}, {0.3f, 0.55f}, {0.8f, 0.55f}, {0.8f, 0.1f},
-                                       {0.9f, 0.1f},   {0.9f, 0.65f},  {0.3f, 0.65f}, {0.35f, 0.85f}};
+  static constexpr float shape[][2] = {{0, 0.6f},     {0.35f, 0.35f}, {0.3f, 0.55f},
+                                       {0.8f, 0.55f}, {0.8f, 0.1f},   {0.9f, 0.1f},
+                                       {0.9f, 0.65f}, {0.3f, 0.65f},  {0.35f, 0.85f}};
   std::vector<platform::CanvasPointF> points;
   for (const auto& p : shape)
     points.push_back({glyph.Left + glyph.Width() * p[0], glyph.Top + glyph.Height() * p[1]});
   FPainter->FillPolygon(color, points);
 }
 
-void TdxGraphicsDocumentLayoutExporter::DrawWave(const TRect& ABounds, TdxAlphaColor AColor, int32_t AThickness) {
+void TdxGraphicsDocumentLayoutExporter::DrawWave(const TRect& ABounds, TdxAlphaColor AColor,
+                                                 int32_t AThickness) {
   // A zigzag between the top and the bottom of the bounds, one turn every height.
   const int32_t height = std::max(2, ABounds.Height());
   const int32_t step = std::max(1, height);
@@ -438,8 +448,8 @@ void TdxGraphicsDocumentLayoutExporter::DrawCharacterLine(int32_t AUnderlineType
     case U::Double: {
       // Two lines of the thickness with a gap of the thickness between them.
       FPainter->FillRectangle(AColor, {ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Top + thickness});
-      FPainter->FillRectangle(AColor, {ABounds.Left, ABounds.Top + 2 * thickness, ABounds.Right,
-                                       ABounds.Top + 3 * thickness});
+      FPainter->FillRectangle(
+          AColor, {ABounds.Left, ABounds.Top + 2 * thickness, ABounds.Right, ABounds.Top + 3 * thickness});
       return;
     }
     case U::Wave:
@@ -449,7 +459,8 @@ void TdxGraphicsDocumentLayoutExporter::DrawCharacterLine(int32_t AUnderlineType
       return;
     case U::DoubleWave:
       DrawWave({ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Top + 2 * thickness}, AColor, 3);
-      DrawWave({ABounds.Left, ABounds.Top + 3 * thickness, ABounds.Right, ABounds.Top + 5 * thickness}, AColor, 3);
+      DrawWave({ABounds.Left, ABounds.Top + 3 * thickness, ABounds.Right, ABounds.Top + 5 * thickness},
+               AColor, 3);
       return;
     default:
       break;
@@ -476,14 +487,14 @@ void TdxGraphicsDocumentLayoutExporter::ExportUnderlineBox(TdxUnderlineBox* AUnd
   int32_t thickness = std::max(1, AUnderlineBox->UnderlineThickness());
   const auto type = box->GetFontUnderlineType(PieceTable());
   using U = TdxRichEditUnderlineType;
-  if (type == U::ThickSingle || type == U::ThickDotted || type == U::ThickDashed || type == U::ThickDashDotted ||
-      type == U::ThickDashDotDotted || type == U::ThickLongDashed)
+  if (type == U::ThickSingle || type == U::ThickDotted || type == U::ThickDashed ||
+      type == U::ThickDashDotted || type == U::ThickDashDotDotted || type == U::ThickLongDashed)
     thickness *= 2;
   // The line spans the segment only: the clip's left and right, at the line's own height.
   const int32_t top = underline.Top + AUnderlineBox->UnderlinePosition();
   const TRect& clip = AUnderlineBox->ClipBounds();
-  DrawCharacterLine(static_cast<int32_t>(type), GetDrawingBounds({clip.Left, top, clip.Right, top + thickness}),
-                    color);
+  DrawCharacterLine(static_cast<int32_t>(type),
+                    GetDrawingBounds({clip.Left, top, clip.Right, top + thickness}), color);
 }
 
 void TdxGraphicsDocumentLayoutExporter::ExportStrikeoutBox(TdxUnderlineBox* AStrikeoutBox) {
@@ -497,7 +508,8 @@ void TdxGraphicsDocumentLayoutExporter::ExportStrikeoutBox(TdxUnderlineBox* AStr
   const int32_t y = line.Top - thickness / 2;
   if (box->GetFontStrikeoutType(PieceTable()) == TdxRichEditStrikeoutType::Double) {
     FPainter->FillRectangle(color, GetDrawingBounds({clip.Left, y - thickness, clip.Right, y}));
-    FPainter->FillRectangle(color, GetDrawingBounds({clip.Left, y + thickness, clip.Right, y + 2 * thickness}));
+    FPainter->FillRectangle(color,
+                            GetDrawingBounds({clip.Left, y + thickness, clip.Right, y + 2 * thickness}));
     return;
   }
   FPainter->FillRectangle(color, GetDrawingBounds({clip.Left, y, clip.Right, y + thickness}));
@@ -515,13 +527,16 @@ void TdxGraphicsDocumentLayoutExporter::ExportTableCell(TdxTableCellViewInfo* AC
 void TdxGraphicsDocumentLayoutExporter::DrawBorderLine(const TdxBorderInfo& ABorder, float AWidth,
                                                        const TRect& ABounds, bool AVertical) {
   const TdxBorderLineStyle style = ABorder.Style();
-  if (style == TdxBorderLineStyle::Nil || style == TdxBorderLineStyle::None || style == TdxBorderLineStyle::Disabled)
+  if (style == TdxBorderLineStyle::Nil || style == TdxBorderLineStyle::None ||
+      style == TdxBorderLineStyle::Disabled)
     return;
   const TdxAlphaColor color = FadeInactiveColor(ABorder.Color() == 0 ? 0xFF000000u : ABorder.Color());
   const int32_t width = std::max(1, static_cast<int32_t>(std::lround(AWidth)));
   // The band the line covers, centred on the border's position.
-  TRect band = AVertical ? TRect{ABounds.Left - width / 2, ABounds.Top, ABounds.Left - width / 2 + width, ABounds.Bottom}
-                         : TRect{ABounds.Left, ABounds.Top - width / 2, ABounds.Right, ABounds.Top - width / 2 + width};
+  TRect band =
+      AVertical
+          ? TRect{ABounds.Left - width / 2, ABounds.Top, ABounds.Left - width / 2 + width, ABounds.Bottom}
+          : TRect{ABounds.Left, ABounds.Top - width / 2, ABounds.Right, ABounds.Top - width / 2 + width};
   if (GraphicsExporterIsEmpty(band)) return;
   auto part = [&](int32_t AFrom, int32_t ATo) {
     // A strip of the band from AFrom to ATo across its width.
@@ -569,7 +584,8 @@ void TdxGraphicsDocumentLayoutExporter::ExportTableBorder(TdxTableBorderViewInfo
 void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportTextBoxCore(TdxBox* ABox) {
   if (ShouldOptimizeBox(ABox->Bounds())) {
     // The bar takes the text's colour against what lies under it.
-    ExportBoxOptimized(ABox->Bounds(), ABox->GetActualForeColor(PieceTable(), TextColors(), CurrentBackColor()));
+    ExportBoxOptimized(ABox->Bounds(),
+                       ABox->GetActualForeColor(PieceTable(), TextColors(), CurrentBackColor()));
     return;
   }
   TdxGraphicsDocumentLayoutExporter::ExportTextBoxCore(ABox);

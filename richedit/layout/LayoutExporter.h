@@ -146,7 +146,7 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   int32_t FMinReadableTextHeight = 0;
   void ExportPageHeaderFooterBase(TdxHeaderFooterPageAreaBase* AArea);
 
-  TdxRow* FCurrentRow = nullptr;  // not owned; set only while its row is visited
+  TdxRow* FCurrentRow = nullptr;                 // not owned; set only while its row is visited
   TdxTableCellViewInfo* FCurrentCell = nullptr;  // not owned
   TdxRectF FColumnClipBounds;
   TdxAlphaColor FCurrentBackColor = 0;

@@ -40,7 +40,8 @@ void TdxBookmarkBoxExporter::DrawBookmarkLines(TdxAlphaColor AColor, const std::
     FExporter->Painter().DrawLine(AColor, static_cast<float>(PenWidth), APoints[i - 1], APoints[i]);
 }
 
-void TdxBookmarkBoxExporter::ExportBookmarkBoxCore(TdxVisitableDocumentIntervalBox* ABox, int32_t AArmLength) {
+void TdxBookmarkBoxExporter::ExportBookmarkBoxCore(TdxVisitableDocumentIntervalBox* ABox,
+                                                   int32_t AArmLength) {
   // Permission boxes come here too; only bookmarks have brackets.
   if (ABox == nullptr || dynamic_cast<TdxBookmark*>(ABox->Interval()) == nullptr) return;
   TdxRow* row = FExporter->CurrentRow();
@@ -49,8 +50,8 @@ void TdxBookmarkBoxExporter::ExportBookmarkBoxCore(TdxVisitableDocumentIntervalB
   const int32_t top = row->Bounds().Top + row->SpacingBefore();
   const int32_t bottom = row->Boxes()[0]->Bounds().Bottom;
   const TRect physical = FExporter->GetPhysicalBounds({x, top, x, bottom});
-  DrawBookmarkLines(ABox->Color(),
-                    GetBracketPoints(physical.Left, physical.Top, physical.Bottom - physical.Top, AArmLength));
+  DrawBookmarkLines(ABox->Color(), GetBracketPoints(physical.Left, physical.Top,
+                                                    physical.Bottom - physical.Top, AArmLength));
 }
 
 void TdxTableNotPrintableBorderExporter::ExportBorder(TdxTableBorderViewInfoBase* ABorder,
@@ -90,7 +91,8 @@ void TdxTableNotPrintableBorderExporter::ExportBorder(TdxTableBorderViewInfoBase
 }
 
 TdxNotPrintableGraphicsBoxExporter::TdxNotPrintableGraphicsBoxExporter(TdxCustomDocumentModel* ADocumentModel,
-                                                                       TdxPainter* APainter, float AScaleFactor)
+                                                                       TdxPainter* APainter,
+                                                                       float AScaleFactor)
     : TdxDocumentLayoutExporter(ADocumentModel != nullptr ? ADocumentModel->MainPart() : nullptr),
       FDocumentModel(ADocumentModel),
       FPainter(APainter),
@@ -106,7 +108,9 @@ TdxNotPrintableGraphicsBoxExporter::~TdxNotPrintableGraphicsBoxExporter() = defa
 
 TRect TdxNotPrintableGraphicsBoxExporter::GetPhysicalBounds(const TRect& ABounds) const {
   const float s = FScaleFactor;
-  const auto scaled = [s](int32_t AValue) { return static_cast<int32_t>(std::trunc(s * static_cast<float>(AValue))); };
+  const auto scaled = [s](int32_t AValue) {
+    return static_cast<int32_t>(std::trunc(s * static_cast<float>(AValue)));
+  };
   const TRect zoomed{scaled(ABounds.Left), scaled(ABounds.Top),
                      scaled(ABounds.Left) + scaled(ABounds.Right - ABounds.Left),
                      scaled(ABounds.Top) + scaled(ABounds.Bottom - ABounds.Top)};
@@ -150,7 +154,8 @@ void TdxNotPrintableGraphicsBoxExporter::ExportColumnTables(TdxColumn* AColumn) 
   for (int32_t i = 0; i < tables->Count(); ++i) (*tables)[i]->ExportTo(*this);
 }
 
-void TdxNotPrintableGraphicsBoxExporter::ExportIntervalBoxes(TdxVisitableDocumentIntervalBoxCollection* ABoxes) {
+void TdxNotPrintableGraphicsBoxExporter::ExportIntervalBoxes(
+    TdxVisitableDocumentIntervalBoxCollection* ABoxes) {
   if (ABoxes == nullptr) return;
   for (int32_t i = 0; i < ABoxes->Count(); ++i) (*ABoxes)[i]->ExportTo(*this);
 }
@@ -187,12 +192,14 @@ void TdxNotPrintableGraphicsBoxExporter::ExportTableBorder(TdxTableBorderViewInf
 
 void TdxNotPrintableGraphicsBoxExporter::DrawHorizontalDottedLine(int32_t AFrom, int32_t ATo, int32_t AY) {
   const int32_t step = std::max(1, PixelsToDrawingUnits(FDotStep));
-  for (int32_t x = AFrom; x < ATo; x += step) FPainter->FillRectangle(dxNotPrintableDotColor, {x, AY, x + 1, AY + 1});
+  for (int32_t x = AFrom; x < ATo; x += step)
+    FPainter->FillRectangle(dxNotPrintableDotColor, {x, AY, x + 1, AY + 1});
 }
 
 void TdxNotPrintableGraphicsBoxExporter::DrawVerticalDottedLine(int32_t AFrom, int32_t ATo, int32_t AX) {
   const int32_t step = std::max(1, PixelsToDrawingUnits(FDotStep));
-  for (int32_t y = AFrom; y < ATo; y += step) FPainter->FillRectangle(dxNotPrintableDotColor, {AX, y, AX + 1, y + 1});
+  for (int32_t y = AFrom; y < ATo; y += step)
+    FPainter->FillRectangle(dxNotPrintableDotColor, {AX, y, AX + 1, y + 1});
 }
 
 void TdxNotPrintableGraphicsBoxExporter::ExportRowHiddenTextUnderlines() {

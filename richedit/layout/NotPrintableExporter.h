@@ -30,7 +30,8 @@ class TdxBookmarkBoxExporter {
   void ExportBookmarkStartBox(TdxVisitableDocumentIntervalBox* ABox);
   void ExportBookmarkEndBox(TdxVisitableDocumentIntervalBox* ABox);
   // The bracket's polyline: arm, stroke, arm; a positive arm opens to the right.
-  std::vector<TPoint> GetBracketPoints(int32_t ALeft, int32_t ATop, int32_t AHeight, int32_t AArmLength) const;
+  std::vector<TPoint> GetBracketPoints(int32_t ALeft, int32_t ATop, int32_t AHeight,
+                                       int32_t AArmLength) const;
 
  protected:
   virtual void DrawBookmarkLines(TdxAlphaColor AColor, const std::vector<TPoint>& APoints);

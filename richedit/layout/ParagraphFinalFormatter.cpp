@@ -44,10 +44,12 @@ constexpr int32_t FinalFormatterNoContentTop = std::numeric_limits<int32_t>::min
 
 TdxParagraphFinalFormatter::TdxParagraphFinalFormatter(TdxDocumentLayout* ADocumentLayout)
     : FDocumentLayout(ADocumentLayout), FPieceTable(nullptr) {
-  if (ADocumentLayout == nullptr) TdxRichEditExceptions::ThrowArgumentException(u"ADocumentLayout", String(u"nil"));
+  if (ADocumentLayout == nullptr)
+    TdxRichEditExceptions::ThrowArgumentException(u"ADocumentLayout", String(u"nil"));
   FPieceTable = ADocumentLayout->DocumentModel()->MainPart();
   auto* simple = dynamic_cast<TdxSimplePieceTable*>(FPieceTable);
-  FBookmarkCalculator = std::make_unique<TdxBookmarkBoxCalculator>(simple, ADocumentLayout->MeasurerProvider());
+  FBookmarkCalculator =
+      std::make_unique<TdxBookmarkBoxCalculator>(simple, ADocumentLayout->MeasurerProvider());
   FRangePermissionCalculator =
       std::make_unique<TdxRangePermissionBoxCalculator>(simple, ADocumentLayout->MeasurerProvider());
 }
@@ -215,7 +217,8 @@ void TdxParagraphFinalFormatter::CalculateBackgroundHighlight(TdxRow& ARow, cons
   auto addArea = [&](TdxAlphaColor AColor, int32_t ALeft, int32_t ARight) {
     // 0 and plain white mean no highlight.
     if (AColor == 0 || AColor == 0x00FFFFFF) return;
-    ARow.HighlightAreas().Add(TdxHighlightArea(AColor, {ALeft, ATightBounds.Top, ARight, ATightBounds.Bottom}));
+    ARow.HighlightAreas().Add(
+        TdxHighlightArea(AColor, {ALeft, ATightBounds.Top, ARight, ATightBounds.Bottom}));
   };
   int32_t groupStart = 0;
   for (int32_t i = 1; i <= count; ++i) {
@@ -260,7 +263,7 @@ void TdxParagraphFinalFormatter::CalculateSpecialTextBoxes(TdxRow& ARow) {
 }
 
 std::vector<TdxCharacterLineBoxInfo> TdxParagraphFinalFormatter::GetCharacterLineBoxes(TdxRow& ARow,
-                                                                                        bool AStrikeout) {
+                                                                                       bool AStrikeout) {
   std::vector<TdxCharacterLineBoxInfo> result;
   auto addBox = [&](TdxBox* ABox, int32_t ARunIndex) {
     TdxCharacterLineBoxInfo info;
@@ -284,13 +287,15 @@ std::vector<TdxCharacterLineBoxInfo> TdxParagraphFinalFormatter::GetCharacterLin
       const TdxCharacterFormattingInfo& formatting = run->MergedCharacterFormatting();
       info.WordsOnly = AStrikeout ? formatting.StrikeoutWordsOnly() : formatting.UnderlineWordsOnly();
       const TdxCharacterFormattingScript script = formatting.Script();
-      info.Script = script == TdxCharacterFormattingScript::Subscript     ? TdxCharacterLineScript::Subscript
-                    : script == TdxCharacterFormattingScript::Superscript ? TdxCharacterLineScript::Superscript
-                                                                          : TdxCharacterLineScript::Normal;
+      info.Script = script == TdxCharacterFormattingScript::Subscript ? TdxCharacterLineScript::Subscript
+                    : script == TdxCharacterFormattingScript::Superscript
+                        ? TdxCharacterLineScript::Superscript
+                        : TdxCharacterLineScript::Normal;
       const int32_t offset = CalculateSubscriptOrSuperScriptOffset(*ABox);
       info.Font.SubscriptOffset = offset > 0 ? offset : 0;
       info.Font.SuperscriptOffset = offset < 0 ? offset : 0;
-      info.Color = AStrikeout ? ABox->GetStrikeoutColorCore(FPieceTable) : ABox->GetUnderlineColorCore(FPieceTable);
+      info.Color =
+          AStrikeout ? ABox->GetStrikeoutColorCore(FPieceTable) : ABox->GetUnderlineColorCore(FPieceTable);
     }
     result.push_back(info);
   };
@@ -424,11 +429,12 @@ int32_t TdxParagraphFinalFormatter::CalculateContentOffset(TdxVerticalAlignment 
   else if (AAlignment == TdxVerticalAlignment::Bottom)
     offset = spare;
   // Content taller than its cell stays at the top: moving it up would hide its first lines.
-  return offset < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(offset, std::numeric_limits<int32_t>::max()));
+  return offset < 0 ? 0
+                    : static_cast<int32_t>(std::min<int64_t>(offset, std::numeric_limits<int32_t>::max()));
 }
 
-void TdxParagraphFinalFormatter::ApplyTableCellsVerticalContentAlignment(TdxColumn& AColumn,
-                                                                        TdxTableViewInfoCollection& ATables) {
+void TdxParagraphFinalFormatter::ApplyTableCellsVerticalContentAlignment(
+    TdxColumn& AColumn, TdxTableViewInfoCollection& ATables) {
   for (int32_t t = 0; t < ATables.Count(); ++t) {
     TdxTableViewInfo* table = ATables[t];
     TdxTableCellViewInfoCollection& cells = table->Cells();
@@ -437,7 +443,7 @@ void TdxParagraphFinalFormatter::ApplyTableCellsVerticalContentAlignment(TdxColu
 }
 
 void TdxParagraphFinalFormatter::ApplyTableCellVerticalContentAlignment(TdxColumn& AColumn,
-                                                                       TdxTableCellViewInfo& ACell) {
+                                                                        TdxTableCellViewInfo& ACell) {
   if (ACell.IsStartOnPreviousTableViewInfo() || ACell.Cell() == nullptr) return;
   const int32_t firstRow = ACell.GetFirstRowIndex(AColumn);
   const int32_t lastRow = ACell.GetLastRowIndex(AColumn);
@@ -451,12 +457,13 @@ void TdxParagraphFinalFormatter::ApplyTableCellVerticalContentAlignment(TdxColum
   TdxTableCellVerticalAnchorCollection& anchors = table->Anchors();
   const int32_t topIndex = ACell.TopAnchorIndex();
   const int32_t bottomIndex = ACell.BottomAnchorIndex();
-  if (topIndex < 0 || bottomIndex < 0 || topIndex >= anchors.Count() || bottomIndex >= anchors.Count()) return;
+  if (topIndex < 0 || bottomIndex < 0 || topIndex >= anchors.Count() || bottomIndex >= anchors.Count())
+    return;
   TdxTableCellVerticalAnchor* top = anchors.GetItem(topIndex);
   TdxTableCellVerticalAnchor* bottom = anchors.GetItem(bottomIndex);
   if (top == nullptr || bottom == nullptr) return;
-  const int32_t available =
-      bottom->VerticalPosition() - bottom->TopTextIndent() - top->VerticalPosition() - top->BottomTextIndent();
+  const int32_t available = bottom->VerticalPosition() - bottom->TopTextIndent() - top->VerticalPosition() -
+                            top->BottomTextIndent();
   const int32_t offset =
       CalculateContentOffset(ACell.Cell()->VerticalAlignment(), available, contentBottom - contentTop);
   const int32_t delta = offset + ACell.InitialContentTop() - contentTop;

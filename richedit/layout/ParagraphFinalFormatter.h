@@ -83,8 +83,8 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   TdxCustomPieceTable* FPieceTable;    // not owned
   TdxUnderlineCalculator FUnderlineCalculator;
   TdxStrikeoutCalculator FStrikeoutCalculator;
-  TdxColumn* FCurrentColumn = nullptr;            // not owned
-  const void* FCurrentParagraph = nullptr;        // identity only
+  TdxColumn* FCurrentColumn = nullptr;      // not owned
+  const void* FCurrentParagraph = nullptr;  // identity only
   std::unique_ptr<TdxLineSpacingCalculatorBase> FLineSpacingCalculator;
   const TdxParagraphAlignmentCalculatorBase* FAlignmentCalculator = nullptr;  // shared
   std::unique_ptr<TdxBookmarkBoxCalculator> FBookmarkCalculator;

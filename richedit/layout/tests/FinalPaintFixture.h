@@ -39,7 +39,9 @@ class TdxFinalPaintFixture : public TdxLayoutFixture {
   }
   void TearDown() override { Layout.reset(); }
 
-  TdxCharacterProperties& Run(int32_t AIndex) { return *Main().Runs()->GetItem(AIndex)->CharacterProperties(); }
+  TdxCharacterProperties& Run(int32_t AIndex) {
+    return *Main().Runs()->GetItem(AIndex)->CharacterProperties();
+  }
 
   // A page with one area and one column holding a row per paragraph, boxes placed left to right.
   TdxPage* BuildPage(int32_t ARowWidth = 1000) {
@@ -51,7 +53,8 @@ class TdxFinalPaintFixture : public TdxLayoutFixture {
     auto* column = new TdxColumn();
     column->SetBounds({0, 0, ARowWidth, 1400});
     area->Columns().Add(column);
-    for (int32_t p = 0; p < Main().Paragraphs()->Count(); ++p) column->Rows().Add(BuildRow(p, 40 * p, ARowWidth));
+    for (int32_t p = 0; p < Main().Paragraphs()->Count(); ++p)
+      column->Rows().Add(BuildRow(p, 40 * p, ARowWidth));
     Layout->Pages().Add(page);
     return page;
   }

@@ -38,8 +38,8 @@ class TdxGraphicsBoxExportTest : public TdxFinalPaintFixture {
     else
       return std::make_unique<TExporter>(&Main(), &Painter, TRect{0, 0, 2000, 2000}, 2);
   }
-  static std::vector<platform::testing::RecordedPaint> Only(const std::vector<platform::testing::RecordedPaint>& ACalls,
-                                                          const std::string& AOperation) {
+  static std::vector<platform::testing::RecordedPaint> Only(
+      const std::vector<platform::testing::RecordedPaint>& ACalls, const std::string& AOperation) {
     std::vector<platform::testing::RecordedPaint> result;
     for (const auto& call : ACalls)
       if (call.Operation == AOperation) result.push_back(call);
@@ -131,16 +131,16 @@ TEST_F(TdxGraphicsBoxExportTest, SmallTextIsAHatchedBarOfTheTextsHeightLessTwoPi
   Painter.Recorder.Clear();
   exporter.ExportTextBox(static_cast<TdxTextBox*>(box));
   ASSERT_EQ(Painter.Recorder.Calls().size(), 1u);
-  EXPECT_EQ(Painter.Recorder.Calls()[0], (platform::testing::RecordedPaint{"FillHatchedRectangle", 0, 102, 20, 103,
-                                                                            0xFF000000}));
+  EXPECT_EQ(Painter.Recorder.Calls()[0],
+            (platform::testing::RecordedPaint{"FillHatchedRectangle", 0, 102, 20, 103, 0xFF000000}));
 }
 
 TEST_F(TdxGraphicsBoxExportTest, MisspelledWordsAreUnderlinedWithARedWave) {
   InsertRuns({u"ab", u" ", u"cd"});
   Main().SetSpellCheckerManager(std::make_unique<TdxRichEditSpellCheckerManager>(&Main()));
-  Main().SpellCheckerManager()->CreateMisspelledInterval(TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 3),
-                                                         TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 5),
-                                                         TdxSpellingError::seMisspelling);
+  Main().SpellCheckerManager()->CreateMisspelledInterval(
+      TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 3),
+      TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 5), TdxSpellingError::seMisspelling);
   const TCalls calls = Paint<TdxScreenOptimizedGraphicsDocumentLayoutExporter>();
   const TCalls wave = Only(calls, "DrawLine");
   ASSERT_FALSE(wave.empty());

@@ -18,7 +18,9 @@ namespace {
 
 class TdxNotPrintableExporterTest : public TdxFinalPaintFixture {
  protected:
-  int32_t Px(int32_t ALayoutUnits) { return Model.LayoutUnitConverter()->LayoutUnitsToPixels(ALayoutUnits, 96); }
+  int32_t Px(int32_t ALayoutUnits) {
+    return Model.LayoutUnitConverter()->LayoutUnitsToPixels(ALayoutUnits, 96);
+  }
   TdxPage* FormattedPage() {
     TdxPage* page = BuildPage();
     TdxParagraphFinalFormatter formatter(Layout.get());
@@ -38,7 +40,7 @@ TEST_F(TdxNotPrintableExporterTest, BookmarksAreSquareBracketsWithFourPixelArms)
   TdxNotPrintableGraphicsBoxExporter exporter(&Model, &Painter, 1.0f);
   page->ExportTo(exporter);
   const auto& calls = Painter.Recorder.Calls();
-  ASSERT_EQ(calls.size(), 6u);  // three strokes for each bracket
+  ASSERT_EQ(calls.size(), 6u);        // three strokes for each bracket
   const int32_t start = Px(100) - 1;  // the stroke lies one pixel left of the position
   const int32_t end = Px(200) - 1;
   // The start bracket: the top arm goes right from the stroke, the stroke down, the bottom arm right.
@@ -88,8 +90,10 @@ TEST_F(TdxNotPrintableExporterTest, GridLinesOfBorderlessTablesShowOnlyWhenAsked
   none.SetStyle(TdxBorderLineStyle::None);
   TdxBorderInfo single;
   single.SetStyle(TdxBorderLineStyle::Single);
-  TdxParagraphHorizontalBorderViewInfo invisible(&none, Model.ToDocumentLayoutUnitConverter(), nullptr, nullptr);
-  TdxParagraphHorizontalBorderViewInfo visible(&single, Model.ToDocumentLayoutUnitConverter(), nullptr, nullptr);
+  TdxParagraphHorizontalBorderViewInfo invisible(&none, Model.ToDocumentLayoutUnitConverter(), nullptr,
+                                                 nullptr);
+  TdxParagraphHorizontalBorderViewInfo visible(&single, Model.ToDocumentLayoutUnitConverter(), nullptr,
+                                               nullptr);
   TdxNotPrintableGraphicsBoxExporter exporter(&Model, &Painter, 1.0f);
   const TRect cell{0, 0, 3000, 300};
   exporter.ExportTableBorder(&invisible, cell);  // Auto: nothing

@@ -132,7 +132,6 @@ TEST_F(TdxParagraphFinalFormatterTest, HiddenTextGetsAnUnderlineExceptAtTheRowsE
   ASSERT_EQ(hidden->Count(), 1);
   EXPECT_EQ(hidden->Get(0)->Start(), 20);
   EXPECT_EQ(hidden->Get(0)->End(), 40);  // up to the next box's left
-
 }
 
 TEST_F(TdxParagraphFinalFormatterTest, HiddenTextAtTheRowsEndGetsNoUnderline) {
@@ -171,13 +170,14 @@ TEST(TdxParagraphFinalFormatter, CellContentMovesDownOnlyAndNeverUp) {
     int32_t Offset;
   };
   const std::vector<Case> cases = {
-      {V::Top, 100, 40, 0},    {V::Center, 100, 40, 30}, {V::Bottom, 100, 40, 60}, {V::Center, 101, 40, 30},
-      {V::Center, 40, 100, 0},  // taller content stays at the top
+      {V::Top, 100, 40, 0},     {V::Center, 100, 40, 30}, {V::Bottom, 100, 40, 60},
+      {V::Center, 101, 40, 30}, {V::Center, 40, 100, 0},  // taller content stays at the top
       {V::Bottom, 40, 100, 0},  {V::Both, 100, 40, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Available * 1000 + c.Content);
-    EXPECT_EQ(TdxParagraphFinalFormatter::CalculateContentOffset(c.Alignment, c.Available, c.Content), c.Offset);
+    EXPECT_EQ(TdxParagraphFinalFormatter::CalculateContentOffset(c.Alignment, c.Available, c.Content),
+              c.Offset);
   }
 }
 
@@ -185,7 +185,9 @@ TEST_F(TdxParagraphFinalFormatterTest, MisspelledWordsGetSquigglesUnderTheirChar
   InsertRuns({u"ab", u" ", u"cdef", u" ", u"gh"});
   Main().SetSpellCheckerManager(std::make_unique<TdxRichEditSpellCheckerManager>(&Main()));
   // "de" inside the third box, and all of "gh".
-  auto at = [this](int32_t APos) { return TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), APos); };
+  auto at = [this](int32_t APos) {
+    return TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), APos);
+  };
   Main().SpellCheckerManager()->CreateMisspelledInterval(at(4), at(6), TdxSpellingError::seMisspelling);
   Main().SpellCheckerManager()->CreateMisspelledInterval(at(8), at(10), TdxSpellingError::seRepeating);
   TdxRow* row = FormatFirstRow();

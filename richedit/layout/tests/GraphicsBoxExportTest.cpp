@@ -9,6 +9,8 @@
 #include "richedit/layout/tests/FinalPaintFixture.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/SpellCheckerManager.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableViewInfo.h"
 #include "richedit/model/UnderlineBox.h"
 
 namespace {
@@ -193,6 +195,40 @@ TEST_F(TdxGraphicsBoxExportTest, ALineBreakIsACarriageReturnArrowInASquare) {
   EXPECT_FLOAT_EQ(arrow[0].Right, 29);
   EXPECT_FLOAT_EQ(arrow[0].Top, 6);
   EXPECT_FLOAT_EQ(arrow[0].Bottom, 13.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TdxGraphicsBoxExportTest, AMarkThatEndsATableCellIsACurrencySign) {
+  InsertRuns({u"in"});
+  Main().InsertParagraph(TextLength());
+  InsertRuns({u"out"});
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 1, 1);
+  ASSERT_NE(table, nullptr);
+  TdxTableCell* cell = table->FirstRow()->Cells()->Items(0);
+  ASSERT_EQ(cell->EndParagraphIndex(), 0);
+  TdxTableCellViewInfo cellView(nullptr, cell, 0, 1000, 0, 1000, 0, 0, 1, 0, 1);
+  TdxTableCellRow inCell(&cellView);
+  inCell.SetParagraph(Paragraph(0));
+  TdxRow outside;
+  outside.SetParagraph(Paragraph(1));
+  TdxParagraphMarkBox first;
+  first.SetStartPos(TdxFormatterPosition(Paragraph(0)->LastRunIndex(), 0, 0));
+  first.SetBounds({20, 0, 30, 20});
+  TdxParagraphMarkBox second;
+  second.SetStartPos(TdxFormatterPosition(Paragraph(1)->LastRunIndex(), 0, 0));
+  second.SetBounds({30, 40, 40, 60});
+
+  TdxGraphicsDocumentLayoutExporter exporter(&Main(), &Painter, {0, 0, 2000, 2000});
+  exporter.SetShowWhitespace(true);
+  exporter.SetCurrentRow(&inCell);
+  exporter.ExportParagraphMarkBox(&first);
+  exporter.SetCurrentRow(&outside);
+  exporter.ExportParagraphMarkBox(&second);
+  exporter.SetCurrentRow(nullptr);
+  EXPECT_EQ(Painter.Recorder.Operations(), "DrawString:\u00A4 DrawString:\u00B6");
 }
 
 }  // namespace

@@ -276,6 +276,9 @@ std::vector<TdxCharacterLineBoxInfo> TdxParagraphFinalFormatter::GetCharacterLin
     if (numbering || run != nullptr) {
       info.LineType = AStrikeout ? static_cast<int32_t>(ABox->GetFontStrikeoutType(FPieceTable))
                                  : static_cast<int32_t>(ABox->GetFontUnderlineType(FPieceTable));
+    }
+    // A box without a line only marks where lines stop: its metrics and colour are never read.
+    if (info.LineType != 0) {
       const TdxFontInfo& font = ABox->GetFontInfo(FPieceTable);
       info.Font.UnderlinePosition = font.UnderlinePosition();
       info.Font.UnderlineThickness = std::max(1, font.UnderlineThickness());
@@ -283,7 +286,7 @@ std::vector<TdxCharacterLineBoxInfo> TdxParagraphFinalFormatter::GetCharacterLin
       info.Font.StrikeoutPosition = font.Ascent() / 3;
       info.Font.StrikeoutThickness = std::max(1, font.UnderlineThickness());
     }
-    if (run != nullptr) {
+    if (run != nullptr && info.LineType != 0) {
       const TdxCharacterFormattingInfo& formatting = run->MergedCharacterFormatting();
       info.WordsOnly = AStrikeout ? formatting.StrikeoutWordsOnly() : formatting.UnderlineWordsOnly();
       const TdxCharacterFormattingScript script = formatting.Script();

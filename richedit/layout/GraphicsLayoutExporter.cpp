@@ -16,6 +16,7 @@
 #include "richedit/model/ParagraphIndexedTree.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/Table.h"
+#include "richedit/model/TableBorderCorners.h"
 #include "richedit/model/TableBorderViewInfos.h"
 #include "richedit/model/TableViewInfo.h"
 #include "richedit/model/UnderlineBox.h"
@@ -579,6 +580,29 @@ void TdxGraphicsDocumentLayoutExporter::ExportTableBorder(TdxTableBorderViewInfo
     line = {rect.Left, y, rect.Right, y};
   }
   DrawBorderLine(*border, width, line, vertical);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportTableBorderCorner(TdxCornerViewInfoBase* ACorner, int32_t X,
+                                                                int32_t Y) {
+  if (ACorner == nullptr || dynamic_cast<TdxNoneLineCornerViewInfo*>(ACorner) != nullptr) return;
+  const TdxCornerPattern& pattern = ACorner->Pattern();
+  const std::vector<float>& widths = ACorner->Widths();
+  const std::vector<float>& heights = ACorner->Heights();
+  if (pattern.empty() || widths.size() < 2 || heights.size() < 2) return;
+  const TdxAlphaColor color = FadeInactiveColor(ACorner->Color() == 0 ? 0xFF000000u : ACorner->Color());
+  // The corner is centred on the crossing, as the border lines are centred on their positions.
+  const TRect origin = GetDrawingBounds({X, Y, X, Y});
+  const float left = origin.Left - ACorner->WidthF() / 2;
+  const float top = origin.Top - ACorner->HeightF() / 2;
+  for (size_t r = 0; r < pattern.size() && r + 1 < heights.size(); ++r)
+    for (size_t c = 0; c < pattern[r].size() && c + 1 < widths.size(); ++c) {
+      if (!pattern[r][c]) continue;
+      const TRect piece{static_cast<int32_t>(std::lround(left + widths[c])),
+                        static_cast<int32_t>(std::lround(top + heights[r])),
+                        static_cast<int32_t>(std::lround(left + widths[c + 1])),
+                        static_cast<int32_t>(std::lround(top + heights[r + 1]))};
+      if (!GraphicsExporterIsEmpty(piece)) FPainter->FillRectangle(color, piece);
+    }
 }
 
 void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportTextBoxCore(TdxBox* ABox) {

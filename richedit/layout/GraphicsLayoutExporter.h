@@ -112,6 +112,8 @@ class TdxGraphicsDocumentLayoutExporter : public TdxDocumentLayoutExporter {
   // Tables: cell backgrounds are painted as they are, never faded.
   void ExportTableCell(TdxTableCellViewInfo* ACell) override;
   void ExportTableBorder(TdxTableBorderViewInfoBase* ABorder, const TRect& ACellBounds) override;
+  // The pieces of the corner's pattern around the crossing at (X, Y), so that lines join there.
+  void ExportTableBorderCorner(TdxCornerViewInfoBase* ACorner, int32_t X, int32_t Y) override;
   // A border line of AWidth units along the zero-width (or zero-height) rectangle ABounds, in
   // drawing coordinates; styles without a line draw nothing.
   void DrawBorderLine(const TdxBorderInfo& ABorder, float AWidth, const TRect& ABounds, bool AVertical);

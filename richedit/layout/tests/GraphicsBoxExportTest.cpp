@@ -8,8 +8,10 @@
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/FinalPaintFixture.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
+#include "richedit/model/BorderInfo.h"
 #include "richedit/model/SpellCheckerManager.h"
 #include "richedit/model/Table.h"
+#include "richedit/model/TableBorderCorners.h"
 #include "richedit/model/TableViewInfo.h"
 #include "richedit/model/UnderlineBox.h"
 
@@ -229,6 +231,42 @@ TEST_F(TdxGraphicsBoxExportTest, AMarkThatEndsATableCellIsACurrencySign) {
   exporter.ExportParagraphMarkBox(&second);
   exporter.SetCurrentRow(nullptr);
   EXPECT_EQ(Painter.Recorder.Operations(), "DrawString:\u00A4 DrawString:\u00B6");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TdxGraphicsBoxExportTest, BordersAreCentredOnTheirLinesAndCornersCloseTheCrossing) {
+  TdxBorderInfo single;
+  single.SetStyle(TdxBorderLineStyle::Single);
+  single.SetWidth(15);
+  single.SetColor(0xFF112233);
+  TdxGraphicsDocumentLayoutExporter exporter(&Main(), &Painter, {100, 100, 2000, 2000});
+  const float width = Model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(15.0f);
+  const int32_t w = std::max(1, static_cast<int32_t>(std::lround(width)));
+  exporter.DrawBorderLine(single, width, {200, 300, 200, 600}, true);
+  ASSERT_EQ(Painter.Recorder.Calls().size(), 1u);
+  EXPECT_EQ(Painter.Recorder.Calls()[0],
+            (platform::testing::RecordedPaint{"FillRectangle", static_cast<float>(200 - w / 2), 300,
+                                              static_cast<float>(200 - w / 2 + w), 600, 0xFF112233}));
+  // Lines of no style draw nothing.
+  Painter.Recorder.Clear();
+  TdxBorderInfo none;
+  none.SetStyle(TdxBorderLineStyle::None);
+  exporter.DrawBorderLine(none, width, {200, 300, 200, 600}, true);
+  EXPECT_TRUE(Painter.Recorder.Calls().empty());
+
+  // Where four single borders cross, the corner covers the crossing (in drawing coordinates).
+  std::unique_ptr<TdxCornerViewInfoBase> corner = TdxCornerViewInfoBase::CreateCorner(
+      *Model.ToDocumentLayoutUnitConverter(), &single, &single, &single, &single, 0);
+  exporter.ExportTableBorderCorner(corner.get(), 500, 500);
+  ASSERT_FALSE(Painter.Recorder.Calls().empty());
+  for (const auto& piece : Painter.Recorder.Calls()) {
+    EXPECT_LE(piece.Left, 600 + w);
+    EXPECT_GE(piece.Right, 600 - w);
+    EXPECT_EQ(piece.Color, 0xFF112233u);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProtectionProperties.h"
 #include "richedit/model/FontInfo.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
@@ -16,6 +17,8 @@
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/ParagraphAlignmentCalculator.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/RangePermission.h"
+#include "richedit/model/RangePermissionOptions.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/SpellCheckerManager.h"
 #include "richedit/model/Table.h"
@@ -166,6 +169,7 @@ void TdxParagraphFinalFormatter::FormatRowCore(TdxRow& ARow) {
     FBookmarkCalculator->Calculate(ARow);
     FRangePermissionCalculator->Calculate(ARow);
   }
+  CalculateRangePermissionHighlight(ARow, tight);
   CalculateSpellingErrors(ARow);
 }
 
@@ -324,6 +328,57 @@ void TdxParagraphFinalFormatter::CalculateCharacterLines(TdxRow& ARow) {
     auto* box = new TdxUnderlineBox();
     segment.ApplyTo(*box);
     ARow.Strikeouts().Add(box);
+  }
+}
+
+void TdxParagraphFinalFormatter::CalculateRangePermissionHighlight(TdxRow& ARow, const TRect& ATightBounds) {
+  ARow.ClearRangePermissionHighlightAreas();
+  auto* table = dynamic_cast<TdxPieceTable*>(FPieceTable);
+  TdxDocumentModel* model = DocumentModel();
+  if (table == nullptr || model == nullptr || table->RangePermissions() == nullptr) return;
+  const TdxRangePermissionOptions& options = *model->RangePermissionOptions();
+  if (options.Visibility() == TdxRichEditRangePermissionVisibility::Hidden) return;
+  TdxRangePermissionCollection& permissions = *table->RangePermissions();
+  TdxBoxCollection& boxes = ARow.Boxes();
+  if (permissions.Count() == 0 || boxes.Empty()) return;
+  const bool enforced =
+      model->ProtectionProperties() != nullptr && model->ProtectionProperties()->EnforceProtection();
+  const int32_t rowStart = boxes[0]->GetFirstPosition(FPieceTable).LogPosition();
+  const int32_t rowEnd = boxes[boxes.Count() - 1]->GetLastPosition(FPieceTable).LogPosition();
+  for (int32_t i = 0; i < permissions.Count(); ++i) {
+    TdxRangePermission* permission = permissions.GetItem(i);
+    if (enforced && !table->IsPermissionGranted(*permission)) continue;
+    const int32_t start = permission->NormalizedStart();
+    const int32_t end = permission->NormalizedEnd();
+    if (end < rowStart || start > rowEnd) continue;
+    int32_t first = -1;
+    int32_t last = -1;
+    for (int32_t b = 0; b < boxes.Count(); ++b) {
+      const int32_t boxStart = boxes[b]->GetFirstPosition(FPieceTable).LogPosition();
+      const int32_t boxEnd = boxes[b]->GetLastPosition(FPieceTable).LogPosition();
+      if (boxEnd < start || boxStart >= std::max(end, start + 1)) continue;
+      if (first < 0) first = b;
+      last = b;
+    }
+    if (first < 0) continue;
+    int32_t left = boxes[first]->Bounds().Left;
+    int32_t right = boxes[last]->Bounds().Right;
+    // The brackets of the same range, when this row holds them, mark its exact ends.
+    if (TdxVisitableDocumentIntervalBoxCollection* brackets = ARow.InnerRangePermissionBoxes()) {
+      for (int32_t b = 0; b < brackets->Count(); ++b) {
+        TdxVisitableDocumentIntervalBox* bracket = (*brackets)[b];
+        if (bracket->Interval() != permission) continue;
+        if (dynamic_cast<TdxBookmarkStartBox*>(bracket) != nullptr)
+          left = bracket->HorizontalPosition();
+        else
+          right = bracket->HorizontalPosition();
+      }
+    }
+    if (left >= right) continue;
+    const TdxAlphaColor color =
+        enforced ? options.HighlightColor() : FRangePermissionColorer.GetColor(*permission);
+    ARow.RangePermissionHighlightAreas().Add(
+        TdxHighlightArea(color, {left, ATightBounds.Top, right, ATightBounds.Bottom}));
   }
 }
 

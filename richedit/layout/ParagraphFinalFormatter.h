@@ -67,6 +67,10 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   void CalculateSpecialTextBoxes(TdxRow& ARow);
   void CalculateCharacterLines(TdxRow& ARow);
   void CalculateSpellingErrors(TdxRow& ARow);
+  // The editable ranges over the row, each from its first box to its last, its ends at its
+  // brackets when the row has them; hidden permissions and, under enforced protection, ranges
+  // of other users get none.
+  void CalculateRangePermissionHighlight(TdxRow& ARow, const TRect& ATightBounds);
 
   // How far content of AContentHeight moves down in AAvailableHeight; never up.
   static int32_t CalculateContentOffset(TdxVerticalAlignment AAlignment, int32_t AAvailableHeight,
@@ -89,5 +93,6 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   const TdxParagraphAlignmentCalculatorBase* FAlignmentCalculator = nullptr;  // shared
   std::unique_ptr<TdxBookmarkBoxCalculator> FBookmarkCalculator;
   std::unique_ptr<TdxRangePermissionBoxCalculator> FRangePermissionCalculator;
+  TdxRangePermissionColorer FRangePermissionColorer;
   int32_t FLastPageIndex = -2;  // the bracket walks go on only from one page to the next
 };

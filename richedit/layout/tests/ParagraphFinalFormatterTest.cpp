@@ -7,6 +7,8 @@
 
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/FinalPaintFixture.h"
+#include "richedit/model/RangePermission.h"
+#include "richedit/model/RangePermissionOptions.h"
 #include "richedit/model/SpellCheckerManager.h"
 #include "richedit/model/UnderlineBox.h"
 
@@ -234,6 +236,32 @@ TEST_F(TdxParagraphFinalFormatterTest, OnlyPagesWithoutSecondaryFormattingAreFor
   ASSERT_NE(extended, nullptr);
   ASSERT_NE(extended->InnerErrors(), nullptr);
   EXPECT_EQ(extended->InnerErrors()->Count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TdxParagraphFinalFormatterTest, EditableRangesAreHighlightedBetweenTheirBrackets) {
+  InsertRuns({u"ab", u" ", u"cd"});
+  TdxRangePermissionInfo info;
+  info.SetUserName(u"ann");
+  Main().ApplyDocumentPermission(3, 5, info);
+  TdxPage* page = BuildPage();
+  TdxRow* row = FirstRow(page);
+  auto areas = [&]() {
+    TdxParagraphFinalFormatter formatter(Layout.get());
+    formatter.FormatPage(page);
+    const TdxHighlightAreaCollection* result = row->InnerRangePermissionHighlightAreas();
+    return result != nullptr ? result->Count() : 0;
+  };
+  ASSERT_EQ(areas(), 1);
+  const TdxHighlightArea& area = row->InnerRangePermissionHighlightAreas()->GetItem(0);
+  EXPECT_EQ(area.GetBounds(), (TRect{30, 0, 50, 20}));  // over "cd" only
+  EXPECT_NE(area.Color(), 0u);
+
+  Model.RangePermissionOptions()->SetVisibility(TdxRichEditRangePermissionVisibility::Hidden);
+  EXPECT_EQ(areas(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPen>
+#include <QPolygonF>
 #include <QString>
 #include <algorithm>
 #include <climits>
@@ -52,6 +53,9 @@ class OwnImageCanvas : public platform::ImageCanvas {
   void DrawEllipse(uint32_t C, float W, const TRect& R) override { FCanvas->DrawEllipse(C, W, R); }
   void DrawLine(uint32_t C, float W, const TPoint& A, const TPoint& B) override {
     FCanvas->DrawLine(C, W, A, B);
+  }
+  void FillPolygon(uint32_t C, const std::vector<platform::CanvasPointF>& P) override {
+    FCanvas->FillPolygon(C, P);
   }
   void DrawString(const String& T, const String& F, float S, uint32_t C, const TRect& R) override {
     FCanvas->DrawString(T, F, S, C, R);
@@ -134,6 +138,20 @@ void QtCanvas::DrawLine(uint32_t AColor, float AWidth, const TPoint& AFrom, cons
   painter.save();
   painter.setPen(canvas_detail::MakePen(AColor, AWidth));
   painter.drawLine(QPointF(AFrom.X, AFrom.Y), QPointF(ATo.X, ATo.Y));
+  painter.restore();
+}
+
+void QtCanvas::FillPolygon(uint32_t AColor, const std::vector<CanvasPointF>& APoints) {
+  if (APoints.size() < 3) return;
+  QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(APoints.size()));
+  for (const CanvasPointF& point : APoints) polygon << QPointF(point.X, point.Y);
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(canvas_detail::ToQColor(AColor));
+  painter.drawPolygon(polygon);
   painter.restore();
 }
 

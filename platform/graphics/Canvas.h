@@ -3,11 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 
 namespace platform {
+
+struct CanvasPointF {
+  float X = 0;
+  float Y = 0;
+  bool operator==(const CanvasPointF&) const = default;
+};
 
 struct CanvasRectF {
   float Left = 0;
@@ -33,6 +40,8 @@ class Canvas {
   virtual void DrawRectangle(uint32_t AColor, float AWidth, const TRect& ABounds) = 0;
   virtual void DrawEllipse(uint32_t AColor, float AWidth, const TRect& ABounds) = 0;
   virtual void DrawLine(uint32_t AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) = 0;
+  // A closed polygon filled with anti-aliasing; fewer than three points fill nothing.
+  virtual void FillPolygon(uint32_t AColor, const std::vector<CanvasPointF>& APoints) = 0;
   // The font is found by name through the system's substitution, so a document's face maps to a
   // metric-compatible one; ASizeInPoints is scaled to the surface's resolution.
   virtual void DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,

@@ -21,6 +21,7 @@ class QtCanvas : public Canvas {
   void DrawRectangle(uint32_t AColor, float AWidth, const TRect& ABounds) override;
   void DrawEllipse(uint32_t AColor, float AWidth, const TRect& ABounds) override;
   void DrawLine(uint32_t AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) override;
+  void FillPolygon(uint32_t AColor, const std::vector<CanvasPointF>& APoints) override;
   void DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,
                   const TRect& ABounds) override;
   TSize MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) override;

@@ -549,8 +549,8 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
     auto* page = static_cast<TdxPage*>(FDroppedPages.Extract(0));
     ShiftPageRunIndices(page, FDroppedRunDelta);
     page->SetPageIndex(pages.Count());
-    // What the final pass added was placed by the old run indexes.
-    page->SetSecondaryFormattingComplete(false);
+    // The final pass placed its lines, highlights and brackets by box and coordinate, which the
+    // shift leaves as they were; only the spelling marks name run indexes and are made again.
     page->SetCheckSpellingComplete(false);
     pages.Add(page);
   }

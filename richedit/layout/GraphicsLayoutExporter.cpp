@@ -5,7 +5,23 @@
 #include <mutex>
 
 #include "platform/core/Math.h"
+#include "richedit/layout/TabsController.h"
+#include "richedit/model/BorderInfo.h"
+#include "richedit/model/Box.h"
+#include "richedit/model/Column.h"
+#include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/FontInfo.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/ParagraphIndexedTree.h"
+#include "richedit/model/Row.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableBorderCorners.h"
+#include "richedit/model/TableBorderViewInfos.h"
+#include "richedit/model/TableViewInfo.h"
+#include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 const platform::ResourceString sdxRichEditPageBreakMark{"sdxRichEditPageBreakMark", u"Page Break"};
 const platform::ResourceString sdxRichEditColumnBreakMark{"sdxRichEditColumnBreakMark", u"Column Break"};
@@ -153,7 +169,7 @@ void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportBoxOptimized(const 
   bar.Top += FPixel;
   bar.Bottom -= FPixel;
   if (bar.Bottom - bar.Top < 1) bar.Bottom = bar.Top + 1;
-  Painter().FillHatchedRectangle(FadeInactiveColor(AForeColor), 0, bar);
+  Painter().FillHatchedRectangle(FadeInactiveColor(AForeColor), 0, GetDrawingBounds(bar));
 }
 
 void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportTextBox(const TRect& ABoxBounds,
@@ -168,4 +184,460 @@ void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportTextBox(const TRect
   const TRect rect = GetDrawingBounds(ABoxBounds);
   if (!IsBoundsVisible(rect)) return;
   Painter().DrawString(AText, AFontName, ASizeInPoints, FadeInactiveColor(AForeColor), rect);
+}
+
+// --- The boxes of the layout ------------------------------------------------------------------
+
+namespace {
+
+bool GraphicsExporterIsEmpty(const TRect& ARect) {
+  return ARect.Left >= ARect.Right || ARect.Top >= ARect.Bottom;
+}
+
+// The dash pattern of a line type in units of the line's thickness: on, off, on, off...
+std::vector<int32_t> GraphicsExporterDashPattern(TdxRichEditUnderlineType AType) {
+  using U = TdxRichEditUnderlineType;
+  switch (AType) {
+    case U::Dotted:
+    case U::ThickDotted:
+      return {1, 1};
+    case U::Dashed:
+    case U::ThickDashed:
+      return {4, 2};
+    case U::DashSmallGap:
+      return {4, 1};
+    case U::LongDashed:
+    case U::ThickLongDashed:
+      return {8, 3};
+    case U::DashDotted:
+    case U::ThickDashDotted:
+      return {4, 2, 1, 2};
+    case U::DashDotDotted:
+    case U::ThickDashDotDotted:
+      return {4, 2, 1, 2, 1, 2};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+TdxAlphaColor TdxGraphicsDocumentLayoutExporter::GetActualForeColor(TdxBox* ABox,
+                                                                    const TRect& ABounds) const {
+  return FadeInactiveColor(ABox->GetActualForeColor(PieceTable(), FTextColors, GetActualBackColor(ABounds)));
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportRows(TdxColumn* AColumn) {
+  // The highlights of every row first, so that no highlight covers the text of the row above.
+  TdxRowCollection& rows = AColumn->Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) ExportRowBackground(rows[i]);
+  TdxDocumentLayoutExporter::ExportRows(AColumn);
+}
+
+bool TdxGraphicsDocumentLayoutExporter::ShouldExportRow(TdxRow* ARow) {
+  const TRect rect = GetDrawingBounds(ARow->Bounds());
+  if (FHidePartiallyVisibleRow && rect.Bottom > FBounds.Bottom) return false;
+  if (GraphicsExporterIsEmpty(FVisibleBounds)) return true;
+  return rect.Bottom >= FVisibleBounds.Top && rect.Top <= FVisibleBounds.Bottom;
+}
+
+bool TdxGraphicsDocumentLayoutExporter::HasRowHighlightAreas(TdxRow* ARow) const {
+  auto any = [](const TdxHighlightAreaCollection* AAreas) {
+    return AAreas != nullptr && AAreas->Count() > 0;
+  };
+  return any(ARow->InnerHighlightAreas()) || any(ARow->InnerFieldHighlightAreas()) ||
+         any(ARow->InnerRangePermissionHighlightAreas()) || any(ARow->InnerCommentHighlightAreas());
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportRowBackground(TdxRow* ARow) {
+  if (!HasRowHighlightAreas(ARow) || !ShouldExportRow(ARow)) return;
+  SetCurrentRow(ARow);
+  try {
+    ApplyCurrentRowTableCellClipping(ARow);
+    ExportRowHighlightAreas();
+  } catch (...) {
+    SetCurrentRow(nullptr);
+    throw;
+  }
+  SetCurrentRow(nullptr);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportRowHighlightAreas() {
+  auto exportAll = [this](const TdxHighlightAreaCollection* AAreas) {
+    if (AAreas == nullptr) return;
+    for (int32_t i = 0; i < AAreas->Count(); ++i) {
+      const TdxHighlightArea& area = AAreas->GetItem(i);
+      if (!area.IsNull()) ExportHighlightArea(area.Color(), area.GetBounds());
+    }
+  };
+  TdxRow* row = CurrentRow();
+  exportAll(row->InnerFieldHighlightAreas());
+  exportAll(row->InnerRangePermissionHighlightAreas());
+  exportAll(row->InnerHighlightAreas());
+  exportAll(row->InnerCommentHighlightAreas());
+}
+
+void TdxGraphicsDocumentLayoutExporter::DrawBoxString(TdxBox* ABox, const TRect& ARect, const String& AText) {
+  if (AText.empty()) return;
+  const TdxFontInfo& font = ABox->GetFontInfo(PieceTable());
+  FPainter->DrawString(AText, font.Name(), font.DoubleFontSize() / 2.0f, GetActualForeColor(ABox, ARect),
+                       ARect);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportTextBoxCore(TdxBox* ABox) {
+  const TRect rect = GetDrawingBounds(ABox->Bounds());
+  if (!IsBoundsVisible(rect)) return;
+  DrawBoxString(ABox, rect, ABox->GetText(PieceTable()));
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportTextBox(TdxTextBox* ABox) { ExportTextBoxCore(ABox); }
+
+void TdxGraphicsDocumentLayoutExporter::ExportLayoutDependentTextBox(TdxLayoutDependentTextBox* ABox) {
+  ExportTextBoxCore(ABox);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportNumberingListBox(TdxNumberingListBox* ABox) {
+  ExportTextBoxCore(ABox);
+  auto* withSeparator = dynamic_cast<TdxNumberingListBoxWithSeparator*>(ABox);
+  if (withSeparator == nullptr) return;
+  auto* tab = dynamic_cast<TdxTabSpaceBox*>(withSeparator->SeparatorBox());
+  if (tab != nullptr && !GraphicsExporterIsEmpty(tab->Bounds())) ExportTabSpaceBox(tab);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportLineNumberBox(TdxLineNumberBox* ABox) {
+  // Line numbers stand beside the text: they are drawn even where a text box would be skipped.
+  const TRect rect = GetDrawingBounds(ABox->Bounds());
+  DrawBoxString(ABox, rect, ABox->GetText(PieceTable()));
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportSpaceBox(TdxBox* ABox) {
+  if (!ShowsMark(FFormattingMarkVisibility.Space)) return;
+  const TRect rect = GetDrawingBounds(ABox->Bounds());
+  if (!IsBoundsVisible(rect)) return;
+  const String text(ABox->GetText(PieceTable()).size(), u'\u00B7');
+  if (text.empty()) return;
+  const TdxFontInfo& font = ABox->GetFontInfo(PieceTable());
+  // A space mark contrasts with what lies under it on the page, not with a table cell.
+  const TdxAlphaColor color = FadeInactiveColor(
+      ABox->GetActualForeColor(PieceTable(), FTextColors, GetBackgroundLayersBackColor(rect)));
+  // The dots stand where the spaces are: one per character part of the box.
+  const std::vector<TRect> parts = SplitSpaceBoxCharacterBounds(rect, static_cast<int32_t>(text.size()));
+  for (const TRect& part : parts)
+    FPainter->DrawString(u"\u00B7", font.Name(), font.DoubleFontSize() / 2.0f, color, part);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportParagraphMarkBox(TdxParagraphMarkBox* ABox) {
+  if (!ShowsMark(FFormattingMarkVisibility.ParagraphMark)) return;
+  const TRect rect = GetDrawingBounds(ABox->Bounds());
+  if (!IsBoundsVisible(rect)) return;
+  bool endsCell = false;
+  if (TdxRow* row = CurrentRow()) {
+    TdxTableCellViewInfo* cell = row->GetCellViewInfo();
+    if (cell != nullptr && cell->Cell() != nullptr && row->Paragraph() != nullptr)
+      endsCell = cell->Cell()->EndParagraphIndex() == row->Paragraph()->Index();
+  }
+  // A paragraph run reads as "\r\n" for copying but is one paragraph mark on the page.
+  const String text = ABox->GetText(PieceTable());
+  const int32_t length = std::max<int32_t>(
+      1, static_cast<int32_t>(std::count_if(text.begin(), text.end(), [](Char c) { return c != u'\n'; })));
+  DrawBoxString(ABox, rect, GetParagraphMarkText(length, endsCell));
+}
+
+TRect TdxGraphicsDocumentLayoutExporter::GetBreakMarkBounds(TdxBox* ABox) const {
+  const TRect rect = GetDrawingBounds(ABox->Bounds());
+  const TdxRow* row = CurrentRow();
+  if (row == nullptr) return rect;
+  const TRect rowRect = GetDrawingBounds(row->Bounds());
+  return {rect.Left, rowRect.Top, rect.Right, rowRect.Bottom};
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportSectionMarkBox(TdxSectionMarkBox* ABox) {
+  if (!ShowWhitespace() || !IsBoundsVisible(GetDrawingBounds(ABox->Bounds()))) return;
+  const TRect bounds = GetBreakMarkBounds(ABox);
+  ExportBreakMark(TdxBreakMarkKind::Section, bounds, GetActualForeColor(ABox, bounds));
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportColumnBreakBox(TdxColumnBreakBox* ABox) {
+  if (!ShowWhitespace() || !IsBoundsVisible(GetDrawingBounds(ABox->Bounds()))) return;
+  const TRect bounds = GetBreakMarkBounds(ABox);
+  ExportBreakMark(TdxBreakMarkKind::Column, bounds, GetActualForeColor(ABox, bounds));
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportPageBreakBox(TdxPageBreakBox* ABox) {
+  if (!ShowWhitespace() || !IsBoundsVisible(GetDrawingBounds(ABox->Bounds()))) return;
+  const TRect bounds = GetBreakMarkBounds(ABox);
+  ExportBreakMark(TdxBreakMarkKind::Page, bounds, GetActualForeColor(ABox, bounds));
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportSingleCharacterMarkBox(TdxBox* ABox, const String& AText) {
+  const TRect rect = GetDrawingBounds(ABox->Bounds());
+  if (!IsBoundsVisible(rect)) return;
+  const TdxFontInfo& font = ABox->GetFontInfo(PieceTable());
+  const float size = font.DoubleFontSize() / 2.0f;
+  const TdxAlphaColor color = FadeInactiveColor(
+      ABox->GetActualForeColor(PieceTable(), FTextColors, GetBackgroundLayersBackColor(rect)));
+  const TSize text = FPainter->MeasureString(AText, font.Name(), size);
+  const int32_t left = rect.Left + (rect.Width() - text.cx) / 2;
+  const int32_t top = rect.Top + (rect.Height() - text.cy) / 2;
+  FPainter->DrawString(AText, font.Name(), size, color, {left, top, left + text.cx, top + text.cy});
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportTabSpaceBox(TdxTabSpaceBox* ABox) {
+  if (ShowsMark(FFormattingMarkVisibility.TabCharacter))
+    ExportSingleCharacterMarkBox(ABox, String(1, ABox->MarkCharacter()));
+  const TdxRichEditTabLeaderType leader = ABox->TabInfo().Leader();
+  if (leader == TdxRichEditTabLeaderType::None || ABox->LeaderCount() <= 0) return;
+  const TRect rect = GetDrawingBounds(ABox->Bounds());
+  if (!IsBoundsVisible(rect)) return;
+  // Leaders are text in the tab's own font and colour.
+  DrawBoxString(
+      ABox, rect,
+      String(static_cast<size_t>(ABox->LeaderCount()), TdxTabsController::GetTabLeaderCharacter(leader)));
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportSeparatorBox(TdxSeparatorBox* ABox) {
+  if (ShowsMark(FFormattingMarkVisibility.Separator))
+    ExportSingleCharacterMarkBox(ABox, String(1, ABox->MarkCharacter()));
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportLineBreakBox(TdxLineBreakBox* ABox) {
+  if (!ShowWhitespace()) return;
+  const TRect rect = GetDrawingBounds(ABox->Bounds());
+  // The glyph is a square as wide as the box, centred in its height.
+  const int32_t width = rect.Width();
+  const int32_t d = (rect.Height() - width) / 2;
+  const TRect glyph{rect.Left, rect.Top + d, rect.Right, rect.Top + d + width};
+  const TdxAlphaColor color = FadeInactiveColor(
+      ABox->GetActualForeColor(PieceTable(), FTextColors, GetBackgroundLayersBackColor(glyph)));
+  // A carriage-return sign: an arrow pointing left whose shaft turns up at the right.
+  static constexpr float shape[][2] = {{0, 0.6f},     {0.35f, 0.35f}, {0.3f, 0.55f},
+                                       {0.8f, 0.55f}, {0.8f, 0.1f},   {0.9f, 0.1f},
+                                       {0.9f, 0.65f}, {0.3f, 0.65f},  {0.35f, 0.85f}};
+  std::vector<platform::CanvasPointF> points;
+  for (const auto& p : shape)
+    points.push_back({glyph.Left + glyph.Width() * p[0], glyph.Top + glyph.Height() * p[1]});
+  FPainter->FillPolygon(color, points);
+}
+
+void TdxGraphicsDocumentLayoutExporter::DrawWave(const TRect& ABounds, TdxAlphaColor AColor,
+                                                 int32_t AThickness) {
+  // A zigzag between the top and the bottom of the bounds, one turn every height.
+  const int32_t height = std::max(2, ABounds.Height());
+  const int32_t step = std::max(1, height);
+  const float width = static_cast<float>(std::max(1, AThickness / 3));
+  int32_t x = ABounds.Left;
+  bool up = false;
+  while (x < ABounds.Right) {
+    const int32_t next = std::min(ABounds.Right, x + step);
+    const int32_t y0 = up ? ABounds.Top : ABounds.Top + height - 1;
+    const int32_t y1 = up ? ABounds.Top + height - 1 : ABounds.Top;
+    FPainter->DrawLine(AColor, width, {x, y0}, {next, y1});
+    up = !up;
+    x = next;
+  }
+}
+
+void TdxGraphicsDocumentLayoutExporter::DrawCharacterLine(int32_t AUnderlineType, const TRect& ABounds,
+                                                          TdxAlphaColor AColor) {
+  using U = TdxRichEditUnderlineType;
+  if (GraphicsExporterIsEmpty(ABounds)) return;
+  const auto type = static_cast<U>(AUnderlineType);
+  const int32_t thickness = std::max(1, ABounds.Height());
+  switch (type) {
+    case U::None:
+      return;
+    case U::Double: {
+      // Two lines of the thickness with a gap of the thickness between them.
+      FPainter->FillRectangle(AColor, {ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Top + thickness});
+      FPainter->FillRectangle(
+          AColor, {ABounds.Left, ABounds.Top + 2 * thickness, ABounds.Right, ABounds.Top + 3 * thickness});
+      return;
+    }
+    case U::Wave:
+    case U::HeavyWave:
+      DrawWave({ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Top + 3 * thickness}, AColor,
+               type == U::HeavyWave ? 6 : 3);
+      return;
+    case U::DoubleWave:
+      DrawWave({ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Top + 2 * thickness}, AColor, 3);
+      DrawWave({ABounds.Left, ABounds.Top + 3 * thickness, ABounds.Right, ABounds.Top + 5 * thickness},
+               AColor, 3);
+      return;
+    default:
+      break;
+  }
+  const std::vector<int32_t> pattern = GraphicsExporterDashPattern(type);
+  if (pattern.empty()) {
+    FPainter->FillRectangle(AColor, ABounds);
+    return;
+  }
+  int32_t x = ABounds.Left;
+  for (size_t i = 0; x < ABounds.Right; i = (i + 1) % pattern.size()) {
+    const int32_t next = std::min(ABounds.Right, x + pattern[i] * thickness * 2);
+    if (i % 2 == 0) FPainter->FillRectangle(AColor, {x, ABounds.Top, next, ABounds.Bottom});
+    x = next;
+  }
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportUnderlineBox(TdxUnderlineBox* AUnderlineBox) {
+  TdxBox* box = GetRowBox(CurrentRow(), AUnderlineBox->StartAnchorIndex());
+  if (box == nullptr) return;
+  const TRect& underline = AUnderlineBox->UnderlineBounds();
+  const TdxAlphaColor color = FadeInactiveColor(box->GetActualUnderlineColor(
+      PieceTable(), FTextColors, GetBackgroundLayersBackColor(GetDrawingBounds(underline))));
+  int32_t thickness = std::max(1, AUnderlineBox->UnderlineThickness());
+  const auto type = box->GetFontUnderlineType(PieceTable());
+  using U = TdxRichEditUnderlineType;
+  if (type == U::ThickSingle || type == U::ThickDotted || type == U::ThickDashed ||
+      type == U::ThickDashDotted || type == U::ThickDashDotDotted || type == U::ThickLongDashed)
+    thickness *= 2;
+  // The line spans the segment only: the clip's left and right, at the line's own height.
+  const int32_t top = underline.Top + AUnderlineBox->UnderlinePosition();
+  const TRect& clip = AUnderlineBox->ClipBounds();
+  DrawCharacterLine(static_cast<int32_t>(type),
+                    GetDrawingBounds({clip.Left, top, clip.Right, top + thickness}), color);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportStrikeoutBox(TdxUnderlineBox* AStrikeoutBox) {
+  TdxBox* box = GetRowBox(CurrentRow(), AStrikeoutBox->StartAnchorIndex());
+  if (box == nullptr) return;
+  const TRect& line = AStrikeoutBox->UnderlineBounds();
+  const TdxAlphaColor color = FadeInactiveColor(box->GetActualStrikeoutColor(
+      PieceTable(), FTextColors, GetBackgroundLayersBackColor(GetDrawingBounds(line))));
+  const int32_t thickness = std::max(1, AStrikeoutBox->UnderlineThickness());
+  const TRect& clip = AStrikeoutBox->ClipBounds();
+  const int32_t y = line.Top - thickness / 2;
+  if (box->GetFontStrikeoutType(PieceTable()) == TdxRichEditStrikeoutType::Double) {
+    FPainter->FillRectangle(color, GetDrawingBounds({clip.Left, y - thickness, clip.Right, y}));
+    FPainter->FillRectangle(color,
+                            GetDrawingBounds({clip.Left, y + thickness, clip.Right, y + 2 * thickness}));
+    return;
+  }
+  FPainter->FillRectangle(color, GetDrawingBounds({clip.Left, y, clip.Right, y + thickness}));
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportTableCell(TdxTableCellViewInfo* ACell) {
+  if (ACell->Cell() != nullptr) {
+    // Only 0 means no colour for a cell: a white cell on a coloured page is painted white.
+    const TdxAlphaColor color = ACell->Cell()->BackgroundColor();
+    if (color != 0) FPainter->FillRectangle(color, GetDrawingBounds(ACell->GetBackgroundBounds()));
+  }
+  ACell->InnerTables().ExportBackground(*this);
+}
+
+void TdxGraphicsDocumentLayoutExporter::DrawBorderLine(const TdxBorderInfo& ABorder, float AWidth,
+                                                       const TRect& ABounds, bool AVertical) {
+  const TdxBorderLineStyle style = ABorder.Style();
+  if (style == TdxBorderLineStyle::Nil || style == TdxBorderLineStyle::None ||
+      style == TdxBorderLineStyle::Disabled)
+    return;
+  const TdxAlphaColor color = FadeInactiveColor(ABorder.Color() == 0 ? 0xFF000000u : ABorder.Color());
+  const int32_t width = std::max(1, static_cast<int32_t>(std::lround(AWidth)));
+  // The band the line covers, centred on the border's position.
+  TRect band =
+      AVertical
+          ? TRect{ABounds.Left - width / 2, ABounds.Top, ABounds.Left - width / 2 + width, ABounds.Bottom}
+          : TRect{ABounds.Left, ABounds.Top - width / 2, ABounds.Right, ABounds.Top - width / 2 + width};
+  if (GraphicsExporterIsEmpty(band)) return;
+  auto part = [&](int32_t AFrom, int32_t ATo) {
+    // A strip of the band from AFrom to ATo across its width.
+    return AVertical ? TRect{band.Left + AFrom, band.Top, band.Left + ATo, band.Bottom}
+                     : TRect{band.Left, band.Top + AFrom, band.Right, band.Top + ATo};
+  };
+  if (style == TdxBorderLineStyle::Double && width >= 3) {
+    const int32_t line = std::max(1, width / 3);
+    FPainter->FillRectangle(color, part(0, line));
+    FPainter->FillRectangle(color, part(width - line, width));
+    return;
+  }
+  if (style == TdxBorderLineStyle::Triple && width >= 5) {
+    const int32_t line = std::max(1, width / 5);
+    FPainter->FillRectangle(color, part(0, line));
+    FPainter->FillRectangle(color, part((width - line) / 2, (width - line) / 2 + line));
+    FPainter->FillRectangle(color, part(width - line, width));
+    return;
+  }
+  FPainter->FillRectangle(color, band);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportTableBorder(TdxTableBorderViewInfoBase* ABorder,
+                                                          const TRect& ACellBounds) {
+  const TdxBorderInfo* border = ABorder->Border();
+  if (border == nullptr) return;
+  const TdxDocumentModelUnitToLayoutUnitConverter* converter = ABorder->Converter();
+  const float width = converter != nullptr ? converter->ToLayoutUnits(static_cast<float>(border->Width()))
+                                           : static_cast<float>(border->Width());
+  const TdxBorderTypes type = ABorder->BorderType();
+  const TRect rect = GetDrawingBounds(ACellBounds);
+  // Left (1) and right (2) borders run down the cell's side, top (4) and bottom (8) across.
+  const bool vertical = (type & 12) == 0 ? (type & 3) != 0 : false;
+  TRect line = rect;
+  if (vertical) {
+    const int32_t x = (type & 2) != 0 && (type & 1) == 0 ? rect.Right : rect.Left;
+    line = {x, rect.Top, x, rect.Bottom};
+  } else {
+    const int32_t y = (type & 8) != 0 && (type & 4) == 0 ? rect.Bottom : rect.Top;
+    line = {rect.Left, y, rect.Right, y};
+  }
+  DrawBorderLine(*border, width, line, vertical);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportTableBorderCorner(TdxCornerViewInfoBase* ACorner, int32_t X,
+                                                                int32_t Y) {
+  if (ACorner == nullptr || dynamic_cast<TdxNoneLineCornerViewInfo*>(ACorner) != nullptr) return;
+  const TdxCornerPattern& pattern = ACorner->Pattern();
+  const std::vector<float>& widths = ACorner->Widths();
+  const std::vector<float>& heights = ACorner->Heights();
+  if (pattern.empty() || widths.size() < 2 || heights.size() < 2) return;
+  const TdxAlphaColor color = FadeInactiveColor(ACorner->Color() == 0 ? 0xFF000000u : ACorner->Color());
+  // The corner is centred on the crossing, as the border lines are centred on their positions.
+  const TRect origin = GetDrawingBounds({X, Y, X, Y});
+  const float left = origin.Left - ACorner->WidthF() / 2;
+  const float top = origin.Top - ACorner->HeightF() / 2;
+  for (size_t r = 0; r < pattern.size() && r + 1 < heights.size(); ++r)
+    for (size_t c = 0; c < pattern[r].size() && c + 1 < widths.size(); ++c) {
+      if (!pattern[r][c]) continue;
+      const TRect piece{static_cast<int32_t>(std::lround(left + widths[c])),
+                        static_cast<int32_t>(std::lround(top + heights[r])),
+                        static_cast<int32_t>(std::lround(left + widths[c + 1])),
+                        static_cast<int32_t>(std::lround(top + heights[r + 1]))};
+      if (!GraphicsExporterIsEmpty(piece)) FPainter->FillRectangle(color, piece);
+    }
+}
+
+void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportTextBoxCore(TdxBox* ABox) {
+  if (ShouldOptimizeBox(ABox->Bounds())) {
+    // The bar takes the text's colour against what lies under it.
+    ExportBoxOptimized(ABox->Bounds(),
+                       ABox->GetActualForeColor(PieceTable(), TextColors(), CurrentBackColor()));
+    return;
+  }
+  TdxGraphicsDocumentLayoutExporter::ExportTextBoxCore(ABox);
+}
+
+void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportSpaceBox(TdxBox* ABox) {
+  if (!ShouldOptimizeBox(ABox->Bounds())) TdxGraphicsDocumentLayoutExporter::ExportSpaceBox(ABox);
+}
+
+void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportParagraphMarkBox(TdxParagraphMarkBox* ABox) {
+  if (!ShouldOptimizeBox(ABox->Bounds())) TdxGraphicsDocumentLayoutExporter::ExportParagraphMarkBox(ABox);
+}
+
+void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportRowContent() {
+  TdxGraphicsDocumentLayoutExporter::ExportRowContent();
+  // The squiggles go over the text and its underlines.
+  TdxSimpleRowExtendedBoxes* extended = CurrentRow()->InnerExtendedBoxes();
+  TdxErrorBoxCollection* errors = extended != nullptr ? extended->InnerErrors() : nullptr;
+  if (errors == nullptr) return;
+  for (int32_t i = 0; i < errors->Count(); ++i) errors->GetItem(i)->ExportTo(*this);
+}
+
+void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportErrorBox(TdxErrorBox* AErrorBox) {
+  const TRect rect = GetDrawingBounds(AErrorBox->ClipBounds());
+  if (GraphicsExporterIsEmpty(rect)) return;
+  if (FErrorUnderlineIsLine) {
+    Painter().FillRectangle(FErrorUnderlineColor, {rect.Left, rect.Top, rect.Right, rect.Top + 1});
+    return;
+  }
+  DrawWave(rect, FErrorUnderlineColor, rect.Height());
 }

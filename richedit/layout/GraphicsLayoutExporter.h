@@ -6,6 +6,9 @@
 #include "platform/core/String.h"
 #include "richedit/layout/LayoutExporter.h"
 #include "richedit/layout/Painter.h"
+#include "richedit/model/TextColors.h"
+
+class TdxBorderInfo;
 
 extern const platform::ResourceString sdxRichEditPageBreakMark;
 extern const platform::ResourceString sdxRichEditColumnBreakMark;
@@ -13,8 +16,21 @@ extern const platform::ResourceString sdxRichEditSectionBreakMark;
 // Registers the break labels (and their Russian translations); repeated calls do nothing.
 void RegisterBreakMarkTexts();
 
-// The exporter that puts a page on a painter: colours of an inactive piece table (the body while
-// a header is edited, and the other way round) fade toward white.
+// Whether one kind of formatting mark shows while the marks as a whole are hidden: Auto and
+// Hidden keep it hidden, Visible shows it.
+enum class TdxRichEditFormattingMarkVisibility : uint8_t { Auto = 0, Visible = 1, Hidden = 2 };
+
+// The marks that can be shown one by one; the view hands in its options.
+struct TdxFormattingMarkVisibility {
+  TdxRichEditFormattingMarkVisibility ParagraphMark = TdxRichEditFormattingMarkVisibility::Auto;
+  TdxRichEditFormattingMarkVisibility Separator = TdxRichEditFormattingMarkVisibility::Auto;
+  TdxRichEditFormattingMarkVisibility Space = TdxRichEditFormattingMarkVisibility::Auto;
+  TdxRichEditFormattingMarkVisibility TabCharacter = TdxRichEditFormattingMarkVisibility::Auto;
+};
+
+// The exporter that puts a page on a painter: text, formatting marks, break labels, underlines
+// and strikeouts, highlights and table backgrounds and borders. Colours of an inactive piece
+// table (the body while a header is edited, and the other way round) fade toward white.
 class TdxGraphicsDocumentLayoutExporter : public TdxDocumentLayoutExporter {
  public:
   TdxGraphicsDocumentLayoutExporter(TdxCustomPieceTable* AMainPieceTable, TdxPainter* APainter,
@@ -25,6 +41,18 @@ class TdxGraphicsDocumentLayoutExporter : public TdxDocumentLayoutExporter {
   TPoint Offset() const { return {FBounds.Left, FBounds.Top}; }
   TRect GetDrawingBounds(const TRect& ABounds) const override;
   bool IsBoundsVisible(const TRect& ARect) const override;
+
+  const TdxTextColors& TextColors() const { return FTextColors; }
+  void SetTextColors(const TdxTextColors& AValue) { FTextColors = AValue; }
+  const TdxFormattingMarkVisibility& FormattingMarkVisibility() const { return FFormattingMarkVisibility; }
+  void SetFormattingMarkVisibility(const TdxFormattingMarkVisibility& AValue) {
+    FFormattingMarkVisibility = AValue;
+  }
+  // The part of the surface that is visible; empty: all of it.
+  const TRect& VisibleBounds() const { return FVisibleBounds; }
+  void SetVisibleBounds(const TRect& AValue) { FVisibleBounds = AValue; }
+  bool HidePartiallyVisibleRow() const { return FHidePartiallyVisibleRow; }
+  void SetHidePartiallyVisibleRow(bool AValue) { FHidePartiallyVisibleRow = AValue; }
 
   // The piece table being edited; content of any other is painted faded.
   void SetActivePieceTable(TdxCustomPieceTable* AValue) { FActivePieceTable = AValue; }
@@ -58,26 +86,109 @@ class TdxGraphicsDocumentLayoutExporter : public TdxDocumentLayoutExporter {
   enum class TdxBreakMarkKind : uint8_t { Page, Column, Section };
   void ExportBreakMark(TdxBreakMarkKind AKind, const TRect& ABounds, TdxAlphaColor AForeColor);
 
+  // The walk: every row's highlights before any text of the column.
+  void ExportRows(TdxColumn* AColumn) override;
+  bool ShouldExportRow(TdxRow* ARow) override;
+  bool HasRowHighlightAreas(TdxRow* ARow) const;
+  void ExportRowBackground(TdxRow* ARow);
+  void ExportRowHighlightAreas();
+
+  // The boxes of a row.
+  void ExportTextBox(TdxTextBox* ABox) override;
+  void ExportLayoutDependentTextBox(TdxLayoutDependentTextBox* ABox) override;
+  void ExportNumberingListBox(TdxNumberingListBox* ABox) override;
+  void ExportLineNumberBox(TdxLineNumberBox* ABox) override;
+  void ExportSpaceBox(TdxBox* ABox) override;
+  void ExportParagraphMarkBox(TdxParagraphMarkBox* ABox) override;
+  void ExportSectionMarkBox(TdxSectionMarkBox* ABox) override;
+  void ExportColumnBreakBox(TdxColumnBreakBox* ABox) override;
+  void ExportPageBreakBox(TdxPageBreakBox* ABox) override;
+  void ExportTabSpaceBox(TdxTabSpaceBox* ABox) override;
+  void ExportLineBreakBox(TdxLineBreakBox* ABox) override;
+  void ExportSeparatorBox(TdxSeparatorBox* ABox) override;
+  void ExportUnderlineBox(TdxUnderlineBox* AUnderlineBox) override;
+  void ExportStrikeoutBox(TdxUnderlineBox* AStrikeoutBox) override;
+
+  // Tables: cell backgrounds are painted as they are, never faded.
+  void ExportTableCell(TdxTableCellViewInfo* ACell) override;
+  void ExportTableBorder(TdxTableBorderViewInfoBase* ABorder, const TRect& ACellBounds) override;
+  // The pieces of the corner's pattern around the crossing at (X, Y), so that lines join there.
+  void ExportTableBorderCorner(TdxCornerViewInfoBase* ACorner, int32_t X, int32_t Y) override;
+  // A border line of AWidth units along the zero-width (or zero-height) rectangle ABounds, in
+  // drawing coordinates; styles without a line draw nothing.
+  void DrawBorderLine(const TdxBorderInfo& ABorder, float AWidth, const TRect& ABounds, bool AVertical);
+
+  // A character line of the given underline type in ABounds (drawing coordinates): solid,
+  // doubled, dashed or dotted in steps of the line's thickness, or a wave.
+  void DrawCharacterLine(int32_t AUnderlineType, const TRect& ABounds, TdxAlphaColor AColor);
+  void DrawWave(const TRect& ABounds, TdxAlphaColor AColor, int32_t AThickness);
+
+  TdxAlphaColor GetActualForeColor(TdxBox* ABox, const TRect& ABounds) const;
+
+ protected:
+  virtual void ExportTextBoxCore(TdxBox* ABox);
+  void DrawBoxString(TdxBox* ABox, const TRect& ARect, const String& AText);
+  // A one-character mark (tab arrow, column separator) centred in its box.
+  void ExportSingleCharacterMarkBox(TdxBox* ABox, const String& AText);
+  bool ShowsMark(TdxRichEditFormattingMarkVisibility AVisibility) const {
+    return ShowWhitespace() || AVisibility == TdxRichEditFormattingMarkVisibility::Visible;
+  }
+  // The mark rectangle of a break: the box's width, the current row's height.
+  TRect GetBreakMarkBounds(TdxBox* ABox) const;
+
  private:
   TdxPainter* FPainter;  // not owned
   TRect FBounds;
+  TRect FVisibleBounds;
+  TdxTextColors FTextColors = TdxTextColors::Default();
+  TdxFormattingMarkVisibility FFormattingMarkVisibility;
   TdxCustomPieceTable* FActivePieceTable = nullptr;  // not owned
   bool FDrawInactivePieceTableWithDifferentColor = true;
+  bool FHidePartiallyVisibleRow = false;
 };
 
-// The exporter of the views: text too small to read becomes a half-tone bar in its colour.
+// The exporter of the views: text too small to read becomes a half-tone bar in its colour, and
+// misspelled words get their squiggles.
 class TdxScreenOptimizedGraphicsDocumentLayoutExporter : public TdxGraphicsDocumentLayoutExporter {
  public:
   // APixel: two device pixels in layout units, rounded up.
   TdxScreenOptimizedGraphicsDocumentLayoutExporter(TdxCustomPieceTable* AMainPieceTable, TdxPainter* APainter,
                                                    const TRect& ABounds, int32_t APixel);
   int32_t Pixel() const { return FPixel; }
+  // Without a spell checker the squiggles are opaque red.
+  TdxAlphaColor ErrorUnderlineColor() const { return FErrorUnderlineColor; }
+  void SetErrorUnderlineColor(TdxAlphaColor AValue) { FErrorUnderlineColor = AValue | 0xFF000000u; }
+  // A straight line instead of the wave, as the spell checker's underline style may ask.
+  bool ErrorUnderlineIsLine() const { return FErrorUnderlineIsLine; }
+  void SetErrorUnderlineIsLine(bool AValue) { FErrorUnderlineIsLine = AValue; }
+
   bool ShouldOptimizeBox(const TRect& ABoxBounds) const;
   void ExportBoxOptimized(const TRect& ABoxBounds, TdxAlphaColor AForeColor);
   // A text box: a bar when too small, else its text in the given font.
   void ExportTextBox(const TRect& ABoxBounds, const String& AText, const String& AFontName,
                      float ASizeInPoints, TdxAlphaColor AForeColor);
+  using TdxGraphicsDocumentLayoutExporter::ExportTextBox;
+
+  void ExportSpaceBox(TdxBox* ABox) override;
+  void ExportParagraphMarkBox(TdxParagraphMarkBox* ABox) override;
+  using TdxGraphicsDocumentLayoutExporter::ExportParagraphMarkBox;
+  void ExportErrorBox(TdxErrorBox* AErrorBox) override;
+  void ExportRowContent() override;
+  void FinishExport() { Painter().FinishPaint(); }
+
+ protected:
+  void ExportTextBoxCore(TdxBox* ABox) override;
 
  private:
   int32_t FPixel;
+  TdxAlphaColor FErrorUnderlineColor = 0xFFFF0000;
+  bool FErrorUnderlineIsLine = false;
+};
+
+// The same without line numbers, for views that show none.
+class TdxScreenOptimizedGraphicsDocumentLayoutExporterNoLineNumbers
+    : public TdxScreenOptimizedGraphicsDocumentLayoutExporter {
+ public:
+  using TdxScreenOptimizedGraphicsDocumentLayoutExporter::TdxScreenOptimizedGraphicsDocumentLayoutExporter;
+  void ExportLineNumberBox(TdxLineNumberBox*) override {}
 };

@@ -11,6 +11,8 @@
 #include "richedit/model/PageArea.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/SimpleRow.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableViewInfo.h"
 #include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -173,15 +175,64 @@ void TdxDocumentLayoutExporter::ExportColumn(TdxColumn* AColumn) {
   FColumnClipBounds = GetClipBounds();
   const TdxRectF columnClip = FColumnClipBounds;
   PushBackgroundLayer();
+  auto leaveCell = [this] {
+    FCurrentCell = nullptr;
+    FCurrentCellBackColor = 0;
+  };
   try {
+    ExportColumnTablesBackground(AColumn);
     ExportRows(AColumn);
+    leaveCell();
+    RestoreClipBounds(columnClip);
+    TdxRectF oldClip;
+    IntersectClipBounds(columnClip, oldClip);
+    ExportColumnTables(AColumn);
   } catch (...) {
+    leaveCell();
     PopBackgroundLayer();
     RestoreClipBounds(columnClip);
     throw;
   }
-  RestoreClipBounds(columnClip);
   PopBackgroundLayer();
+  RestoreClipBounds(columnClip);
+}
+
+void TdxDocumentLayoutExporter::ExportColumnTablesBackground(TdxColumn* AColumn) {
+  if (TdxTableViewInfoCollection* tables = AColumn->InnerTables()) tables->ExportBackground(*this);
+}
+
+void TdxDocumentLayoutExporter::ExportColumnTables(TdxColumn* AColumn) {
+  if (TdxTableViewInfoCollection* tables = AColumn->InnerTables()) tables->ExportTo(*this);
+}
+
+void TdxDocumentLayoutExporter::ApplyCurrentRowTableCellClipping(TdxRow* ARow) {
+  TdxTableCellViewInfo* cell = ARow != nullptr ? ARow->GetCellViewInfo() : nullptr;
+  if (cell != nullptr) {
+    if (cell == FCurrentCell) return;
+    RestoreClipBounds(FColumnClipBounds);
+    const TRect bounds = GetDrawingBounds(cell->GetBounds());
+    ApplyTableCellClipBounds({static_cast<float>(bounds.Left), static_cast<float>(bounds.Top),
+                              static_cast<float>(bounds.Right), static_cast<float>(bounds.Bottom)});
+    FCurrentCell = cell;
+    FCurrentCellBackColor = cell->Cell() != nullptr ? cell->Cell()->BackgroundColor() : 0;
+    return;
+  }
+  if (FCurrentCell == nullptr) return;
+  SetClipBounds(FColumnClipBounds);
+  FCurrentCell = nullptr;
+  FCurrentCellBackColor = 0;
+}
+
+TdxBox* TdxDocumentLayoutExporter::GetRowBox(TdxRow* ARow, int32_t AIndex) {
+  if (ARow == nullptr) return nullptr;
+  TdxBox* numbering = ARow->NumberingListBox();
+  if (numbering != nullptr) {
+    if (AIndex == 0) return numbering;
+    --AIndex;
+  }
+  TdxBoxCollection& boxes = ARow->Boxes();
+  if (AIndex < 0 || AIndex >= boxes.Count()) return nullptr;
+  return boxes[AIndex];
 }
 
 void TdxDocumentLayoutExporter::ExportRows(TdxColumn* AColumn) {
@@ -193,6 +244,7 @@ void TdxDocumentLayoutExporter::ExportRow(TdxRow* ARow) {
   if (!ShouldExportRow(ARow)) return;
   SetCurrentRow(ARow);
   try {
+    ApplyCurrentRowTableCellClipping(ARow);
     ExportRowContent();
   } catch (...) {
     SetCurrentRow(nullptr);

@@ -78,6 +78,13 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   TdxRow* CurrentRow() const { return FCurrentRow; }
   void SetCurrentRow(TdxRow* ARow) { FCurrentRow = ARow; }
   TdxRectF ColumnClipBounds() const { return FColumnClipBounds; }
+  TdxTableCellViewInfo* CurrentCell() const { return FCurrentCell; }
+  // Rows of a table cell draw inside the cell and on its colour; a row outside tables leaves
+  // the cell and gets the column's clip back.
+  void ApplyCurrentRowTableCellClipping(TdxRow* ARow);
+  virtual void ApplyTableCellClipBounds(const TdxRectF& ABounds) { SetClipBounds(ABounds); }
+  // The box number AIndex of the row, its list number (when it has one) counted as box 0.
+  static TdxBox* GetRowBox(TdxRow* ARow, int32_t AIndex);
 
   // The walk.
   void ExportPage(TdxPage* APage) override;
@@ -88,6 +95,9 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   virtual void ExportPageFooter(TdxPage* APage);
   virtual void ExportPageMainAreas(TdxPage* APage);
   virtual void ExportRows(TdxColumn* AColumn);
+  // Table backgrounds lie under the rows, table borders over them.
+  virtual void ExportColumnTablesBackground(TdxColumn* AColumn);
+  virtual void ExportColumnTables(TdxColumn* AColumn);
   virtual bool ShouldExportRow(TdxRow*) { return true; }
   virtual void ExportRowContent();
   virtual void ExportRowBoxes();
@@ -136,7 +146,8 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   int32_t FMinReadableTextHeight = 0;
   void ExportPageHeaderFooterBase(TdxHeaderFooterPageAreaBase* AArea);
 
-  TdxRow* FCurrentRow = nullptr;  // not owned; set only while its row is visited
+  TdxRow* FCurrentRow = nullptr;                 // not owned; set only while its row is visited
+  TdxTableCellViewInfo* FCurrentCell = nullptr;  // not owned
   TdxRectF FColumnClipBounds;
   TdxAlphaColor FCurrentBackColor = 0;
   TdxAlphaColor FCurrentCellBackColor = 0;

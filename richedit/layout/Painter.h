@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
@@ -37,6 +38,9 @@ class TdxPainter {
   }
   void DrawLine(TdxAlphaColor AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) {
     FCanvas->DrawLine(AColor, AWidth, AFrom, ATo);
+  }
+  void FillPolygon(TdxAlphaColor AColor, const std::vector<platform::CanvasPointF>& APoints) {
+    FCanvas->FillPolygon(AColor, APoints);
   }
   void DrawString(const String& AText, const String& AFontName, float ASizeInPoints, TdxAlphaColor AColor,
                   const TRect& ABounds) {

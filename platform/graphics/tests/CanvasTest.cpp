@@ -42,3 +42,15 @@ TEST(ImageCanvas, BadSizesAndUndecodableImagesAreRefusedCleanly) {
   EXPECT_EQ(canvas->Pixel(5, 5), 0u);
   EXPECT_THROW(canvas->Pixel(10, 0), platform::ArgumentException);
 }
+
+TEST(ImageCanvas, PolygonsFillTheirInsideOnly) {
+  auto canvas = platform::ImageCanvas::Create(40, 40, 96);
+  // A right triangle over the top-left half of a 30 x 30 square.
+  canvas->FillPolygon(0xFF00FF00, {{0, 0}, {30, 0}, {0, 30}});
+  EXPECT_EQ(canvas->Pixel(5, 5), 0xFF00FF00u);
+  EXPECT_EQ(canvas->Pixel(25, 25), 0u);
+  EXPECT_EQ(canvas->Pixel(35, 5), 0u);
+  // Two points make no area and paint nothing.
+  canvas->FillPolygon(0xFFFF0000, {{0, 35}, {39, 35}});
+  EXPECT_EQ(canvas->Pixel(20, 35), 0u);
+}

@@ -3,7 +3,9 @@
 // A painter for the exporters' tests: every call lands in the shared recording painter, text as
 // a "DrawString:<text>" operation (UTF-8), and transform pushes are counted.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/core/String.h"
 #include "platform/graphics/Canvas.h"
@@ -51,6 +53,17 @@ class TdxRecordingLayoutPainter : public platform::Canvas, public TdxPainter {
   void DrawEllipse(TdxAlphaColor AColor, float, const TRect& R) override { Record("DrawEllipse", R, AColor); }
   void DrawLine(TdxAlphaColor AColor, float, const TPoint& A, const TPoint& B) override {
     Record("DrawLine", {A.X, A.Y, B.X, B.Y}, AColor);
+  }
+  void FillPolygon(TdxAlphaColor AColor, const std::vector<platform::CanvasPointF>& APoints) override {
+    if (APoints.empty()) return;
+    TdxRectF box{APoints[0].X, APoints[0].Y, APoints[0].X, APoints[0].Y};
+    for (const auto& p : APoints) {
+      box.Left = std::min(box.Left, p.X);
+      box.Top = std::min(box.Top, p.Y);
+      box.Right = std::max(box.Right, p.X);
+      box.Bottom = std::max(box.Bottom, p.Y);
+    }
+    Recorder.Record("FillPolygon", box.Left, box.Top, box.Right, box.Bottom, AColor);
   }
   void DrawString(const String& AText, const String&, float, TdxAlphaColor AColor, const TRect& R) override {
     Record("DrawString:" + Utf8(AText), R, AColor);

@@ -1,0 +1,531 @@
+#include "richedit/layout/ParagraphFinalFormatter.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "richedit/model/Box.h"
+#include "richedit/model/BoxMeasurer.h"
+#include "richedit/model/Column.h"
+#include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/FontInfo.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphAlignmentCalculator.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/RangePermission.h"
+#include "richedit/model/RangePermissionOptions.h"
+#include "richedit/model/Row.h"
+#include "richedit/model/SpellCheckerManager.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableViewInfo.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/UnderlineBox.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+
+TdxTextRunBase* FinalFormatterTextRun(const TdxBox& ABox, TdxCustomPieceTable* APieceTable) {
+  return dynamic_cast<TdxTextRunBase*>(ABox.GetRun(APieceTable));
+}
+
+// Whether a box stands for characters whose formatting the row's decorations follow: list
+// numbers and marks without a run of their own do not.
+bool FinalFormatterHasTextRun(const TdxBox& ABox, TdxCustomPieceTable* APieceTable) {
+  if (dynamic_cast<const TdxNumberingListBox*>(&ABox) != nullptr) return false;
+  if (dynamic_cast<const TdxLineNumberBox*>(&ABox) != nullptr) return false;
+  return FinalFormatterTextRun(ABox, APieceTable) != nullptr;
+}
+
+constexpr int32_t FinalFormatterNoContentTop = std::numeric_limits<int32_t>::min();
+
+}  // namespace
+
+TdxParagraphFinalFormatter::TdxParagraphFinalFormatter(TdxDocumentLayout* ADocumentLayout)
+    : FDocumentLayout(ADocumentLayout), FPieceTable(nullptr) {
+  if (ADocumentLayout == nullptr)
+    TdxRichEditExceptions::ThrowArgumentException(u"ADocumentLayout", String(u"nil"));
+  FPieceTable = ADocumentLayout->DocumentModel()->MainPart();
+  auto* simple = dynamic_cast<TdxSimplePieceTable*>(FPieceTable);
+  FBookmarkCalculator =
+      std::make_unique<TdxBookmarkBoxCalculator>(simple, ADocumentLayout->MeasurerProvider());
+  FRangePermissionCalculator =
+      std::make_unique<TdxRangePermissionBoxCalculator>(simple, ADocumentLayout->MeasurerProvider());
+}
+
+TdxParagraphFinalFormatter::~TdxParagraphFinalFormatter() = default;
+
+TdxDocumentModel* TdxParagraphFinalFormatter::DocumentModel() const {
+  return dynamic_cast<TdxDocumentModel*>(FPieceTable->DocumentModel());
+}
+
+void TdxParagraphFinalFormatter::SetPieceTable(TdxCustomPieceTable* AValue) {
+  if (AValue == nullptr || AValue == FPieceTable) return;
+  FPieceTable = AValue;
+  // A paragraph of another piece table may share an address with one of the old: start afresh.
+  FCurrentParagraph = nullptr;
+  auto* simple = dynamic_cast<TdxSimplePieceTable*>(AValue);
+  if (simple != nullptr) {
+    FBookmarkCalculator->SetPieceTable(simple);
+    FRangePermissionCalculator->SetPieceTable(simple);
+  }
+}
+
+void TdxParagraphFinalFormatter::FormatPages(TdxPageCollection& APages) {
+  for (int32_t i = 0; i < APages.Count(); ++i) FormatPage(APages[i]);
+}
+
+int32_t TdxParagraphFinalFormatter::FormatPendingPages(TdxPageCollection& APages) {
+  int32_t formatted = 0;
+  for (int32_t i = 0; i < APages.Count(); ++i) {
+    TdxPage* page = APages[i];
+    if (!page->PrimaryFormattingComplete()) break;  // pages after it are not laid out yet
+    if (!page->SecondaryFormattingComplete()) {
+      FormatPage(page);
+      page->SetSecondaryFormattingComplete(true);
+      page->SetCheckSpellingComplete(true);
+      ++formatted;
+    } else if (!page->CheckSpellingComplete()) {
+      UpdateSpellingErrors(page);
+      page->SetCheckSpellingComplete(true);
+    }
+  }
+  return formatted;
+}
+
+void TdxParagraphFinalFormatter::FormatPageAreaWithPieceTable(TdxPageArea* AArea) {
+  TdxCustomPieceTable* previous = FPieceTable;
+  SetPieceTable(AArea->PieceTable());
+  try {
+    FormatPageArea(AArea);
+  } catch (...) {
+    SetPieceTable(previous);
+    throw;
+  }
+  SetPieceTable(previous);
+}
+
+void TdxParagraphFinalFormatter::FormatPage(TdxPage* APage) {
+  if (APage == nullptr) return;
+  // The bracket calculators walk the bookmarks in document order: a page that does not follow
+  // the last one formatted (a single page formatted again after an edit) starts their walks anew.
+  if (APage->PageIndex() < 0 || APage->PageIndex() != FLastPageIndex + 1) {
+    FBookmarkCalculator->Reset();
+    FRangePermissionCalculator->Reset();
+  }
+  FLastPageIndex = APage->PageIndex();
+  if (APage->Header() != nullptr) FormatPageAreaWithPieceTable(APage->Header());
+  if (APage->Footer() != nullptr) FormatPageAreaWithPieceTable(APage->Footer());
+  TdxPageAreaCollection& areas = APage->Areas();
+  for (int32_t i = 0; i < areas.Count(); ++i) FormatPageAreaWithPieceTable(areas[i]);
+}
+
+void TdxParagraphFinalFormatter::FormatPageArea(TdxPageArea* APageArea) {
+  TdxColumnCollection& columns = APageArea->Columns();
+  for (int32_t i = 0; i < columns.Count(); ++i) FormatColumn(columns[i]);
+}
+
+void TdxParagraphFinalFormatter::FormatColumn(TdxColumn* AColumn) {
+  FCurrentColumn = AColumn;
+  FCurrentParagraph = nullptr;
+  Format(AColumn->Rows());
+  if (TdxTableViewInfoCollection* tables = AColumn->InnerTables())
+    ApplyTableCellsVerticalContentAlignment(*AColumn, *tables);
+  FCurrentColumn = nullptr;
+}
+
+void TdxParagraphFinalFormatter::Format(TdxRowCollection& ARows) {
+  for (int32_t i = 0; i < ARows.Count(); ++i) Format(*ARows[i]);
+}
+
+void TdxParagraphFinalFormatter::Format(TdxRow& ARow) {
+  if (ARow.Paragraph() != FCurrentParagraph) UpdateCurrentParagraph(ARow);
+  FormatRowCore(ARow);
+}
+
+void TdxParagraphFinalFormatter::UpdateCurrentParagraph(TdxRow& ARow) {
+  FCurrentParagraph = ARow.Paragraph();
+  FLineSpacingCalculator.reset();
+  FAlignmentCalculator = nullptr;
+  auto* paragraph = dynamic_cast<TdxParagraph*>(ARow.Paragraph());
+  if (paragraph == nullptr) return;
+  FLineSpacingCalculator = TdxLineSpacingCalculatorBase::GetLineSpacingCalculator(*paragraph);
+  FAlignmentCalculator = &TdxParagraphAlignmentCalculatorBase::GetAlignmentCalculator(paragraph->Alignment());
+}
+
+void TdxParagraphFinalFormatter::FormatRowCore(TdxRow& ARow) {
+  if (FLineSpacingCalculator) FLineSpacingCalculator->FormatRow(*this, ARow);
+  if (FAlignmentCalculator != nullptr) FAlignmentCalculator->AlignRow(ARow);
+  if (ARow.ShouldProcessCharacterLines()) CalculateCharacterLines(ARow);
+  const TRect tight = CalculateTightRowBounds(ARow);
+  if (ARow.ShouldProcessTextHighlight()) CalculateBackgroundHighlight(ARow, tight);
+  if (ARow.ShouldProcessHiddenText()) CalculateHiddenTextBoxes(ARow);
+  if (ARow.ShouldProcessSpecialTextBoxes()) CalculateSpecialTextBoxes(ARow);
+  if (dynamic_cast<TdxSimplePieceTable*>(FPieceTable) != nullptr && !ARow.Boxes().Empty()) {
+    FBookmarkCalculator->Calculate(ARow);
+    FRangePermissionCalculator->Calculate(ARow);
+  }
+  CalculateRangePermissionHighlight(ARow, tight);
+  CalculateSpellingErrors(ARow);
+}
+
+int32_t TdxParagraphFinalFormatter::CalculateSubscriptOrSuperScriptOffset(const TdxBox& ABox) {
+  TdxTextRunBase* run = FinalFormatterTextRun(ABox, FPieceTable);
+  if (run == nullptr) return 0;
+  const TdxCharacterFormattingScript script = run->MergedCharacterFormatting().Script();
+  if (script == TdxCharacterFormattingScript::Normal) return 0;
+  // Raised and lowered text sits on the base line of the normal-size font: subscript an eighth of
+  // that font's line below it, superscript a third above.
+  const TdxFontInfo& font = ABox.GetFontInfo(FPieceTable);
+  const int32_t line = font.LineSpacing();
+  return script == TdxCharacterFormattingScript::Subscript ? line / 8 : -(line / 3);
+}
+
+TRect TdxParagraphFinalFormatter::CalculateTightRowBounds(TdxRow& ARow) {
+  const TRect& bounds = ARow.Bounds();
+  TdxBoxCollection& boxes = ARow.Boxes();
+  const int32_t base = bounds.Top + ARow.BaseLineOffset();
+  int32_t top = std::numeric_limits<int32_t>::max();
+  int32_t bottom = std::numeric_limits<int32_t>::min();
+  for (int32_t i = 0; i < boxes.Count(); ++i) {
+    TdxBox* box = boxes[i];
+    if (!box->IsNotWhiteSpaceBox() || box->IsLineBreak()) continue;
+    int32_t ascent = 0;
+    int32_t descent = 0;
+    if (box->UseAscentAndDescentFromFontInfo()) {
+      ascent = box->CalcAscentAndFree(FPieceTable);
+      descent = box->CalcDescent(FPieceTable);
+    } else {
+      ascent = box->Bounds().Height();
+    }
+    top = std::min(top, base - ascent);
+    bottom = std::max(bottom, base + descent);
+  }
+  if (top > bottom) return bounds;
+  return {bounds.Left, top, bounds.Right, bottom};
+}
+
+void TdxParagraphFinalFormatter::CalculateBackgroundHighlight(TdxRow& ARow, const TRect& ATightBounds) {
+  ARow.ClearHighlightAreas();
+  TdxBoxCollection& boxes = ARow.Boxes();
+  const int32_t count = boxes.Count();
+  if (count == 0) return;
+  auto colourOf = [this](TdxBox* ABox) -> TdxAlphaColor {
+    if (!FinalFormatterHasTextRun(*ABox, FPieceTable)) return 0;
+    return FinalFormatterTextRun(*ABox, FPieceTable)->BackColor();
+  };
+  auto addArea = [&](TdxAlphaColor AColor, int32_t ALeft, int32_t ARight) {
+    // 0 and plain white mean no highlight.
+    if (AColor == 0 || AColor == 0x00FFFFFF) return;
+    ARow.HighlightAreas().Add(
+        TdxHighlightArea(AColor, {ALeft, ATightBounds.Top, ARight, ATightBounds.Bottom}));
+  };
+  int32_t groupStart = 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    const bool sameRun = i < count && boxes[i]->StartPos().RunIndex == boxes[groupStart]->StartPos().RunIndex;
+    if (sameRun) continue;
+    int32_t last = i - 1;
+    // A page break ends its row and shows no highlight of its own.
+    while (last > groupStart && boxes[last]->IsPageBreakBox()) --last;
+    if (!boxes[last]->IsPageBreakBox())
+      addArea(colourOf(boxes[groupStart]), boxes[groupStart]->Bounds().Left, boxes[last]->Bounds().Right);
+    groupStart = i;
+  }
+}
+
+void TdxParagraphFinalFormatter::CalculateHiddenTextBoxes(TdxRow& ARow) {
+  ARow.ClearHiddenTextBoxes();
+  TdxBoxCollection& boxes = ARow.Boxes();
+  // The row's last box never starts or continues hidden text: the paragraph mark or break ends it.
+  const int32_t last = boxes.Count() - 1;
+  int32_t start = -1;
+  for (int32_t i = 0; i <= last; ++i) {
+    TdxBox* box = boxes[i];
+    const bool hidden = i < last && FinalFormatterHasTextRun(*box, FPieceTable) &&
+                        FinalFormatterTextRun(*box, FPieceTable)->Hidden();
+    if (hidden) {
+      if (start < 0) start = i;
+      continue;
+    }
+    if (start < 0) continue;
+    const TdxFontInfo& font = boxes[start]->GetFontInfo(FPieceTable);
+    ARow.HiddenTextBoxes().Add(std::make_unique<TdxHiddenTextUnderlineBox>(
+        boxes[start]->Bounds().Left, box->Bounds().Left, font.UnderlinePosition()));
+    start = -1;
+  }
+}
+
+void TdxParagraphFinalFormatter::CalculateSpecialTextBoxes(TdxRow& ARow) {
+  ARow.ClearSpecialTextBoxes();
+  TdxBoxCollection& boxes = ARow.Boxes();
+  for (int32_t i = 0; i < boxes.Count(); ++i)
+    if (auto* special = dynamic_cast<TdxSpecialTextBox*>(boxes[i])) ARow.SpecialTextBoxes().Add(special);
+}
+
+std::vector<TdxCharacterLineBoxInfo> TdxParagraphFinalFormatter::GetCharacterLineBoxes(TdxRow& ARow,
+                                                                                       bool AStrikeout) {
+  std::vector<TdxCharacterLineBoxInfo> result;
+  auto addBox = [&](TdxBox* ABox, int32_t ARunIndex) {
+    TdxCharacterLineBoxInfo info;
+    info.RunIndex = ARunIndex;
+    info.IsSpace = ABox->IsSpaceBox() || !ABox->IsNotWhiteSpaceBox();
+    info.Left = ABox->Bounds().Left;
+    info.Right = ABox->Bounds().Right;
+    const bool numbering = dynamic_cast<TdxNumberingListBox*>(ABox) != nullptr;
+    TdxTextRunBase* run = numbering ? nullptr : FinalFormatterTextRun(*ABox, FPieceTable);
+    if (numbering || run != nullptr) {
+      info.LineType = AStrikeout ? static_cast<int32_t>(ABox->GetFontStrikeoutType(FPieceTable))
+                                 : static_cast<int32_t>(ABox->GetFontUnderlineType(FPieceTable));
+    }
+    // A box without a line only marks where lines stop: its metrics and colour are never read.
+    if (info.LineType != 0) {
+      const TdxFontInfo& font = ABox->GetFontInfo(FPieceTable);
+      info.Font.UnderlinePosition = font.UnderlinePosition();
+      info.Font.UnderlineThickness = std::max(1, font.UnderlineThickness());
+      // A strikeout crosses the middle of the lowercase letters, about a third of the ascent up.
+      info.Font.StrikeoutPosition = font.Ascent() / 3;
+      info.Font.StrikeoutThickness = std::max(1, font.UnderlineThickness());
+    }
+    if (run != nullptr && info.LineType != 0) {
+      const TdxCharacterFormattingInfo& formatting = run->MergedCharacterFormatting();
+      info.WordsOnly = AStrikeout ? formatting.StrikeoutWordsOnly() : formatting.UnderlineWordsOnly();
+      const TdxCharacterFormattingScript script = formatting.Script();
+      info.Script = script == TdxCharacterFormattingScript::Subscript ? TdxCharacterLineScript::Subscript
+                    : script == TdxCharacterFormattingScript::Superscript
+                        ? TdxCharacterLineScript::Superscript
+                        : TdxCharacterLineScript::Normal;
+      const int32_t offset = CalculateSubscriptOrSuperScriptOffset(*ABox);
+      info.Font.SubscriptOffset = offset > 0 ? offset : 0;
+      info.Font.SuperscriptOffset = offset < 0 ? offset : 0;
+      info.Color =
+          AStrikeout ? ABox->GetStrikeoutColorCore(FPieceTable) : ABox->GetUnderlineColorCore(FPieceTable);
+    }
+    result.push_back(info);
+  };
+  // The list number is box 0 of the row for the lines, as for the painters.
+  if (TdxBox* numbering = ARow.NumberingListBox()) addBox(numbering, -1);
+  TdxBoxCollection& boxes = ARow.Boxes();
+  for (int32_t i = 0; i < boxes.Count(); ++i) addBox(boxes[i], boxes[i]->StartPos().RunIndex);
+  return result;
+}
+
+void TdxParagraphFinalFormatter::CalculateCharacterLines(TdxRow& ARow) {
+  ARow.ClearUnderlines();
+  ARow.ClearStrikeouts();
+  const TdxCharacterLineRowInfo row{ARow.Bounds(), ARow.BaseLineOffset()};
+  for (const TdxCharacterLineSegment& segment :
+       FUnderlineCalculator.Calculate(row, GetCharacterLineBoxes(ARow, false))) {
+    auto* box = new TdxUnderlineBox();
+    segment.ApplyTo(*box);
+    ARow.Underlines().Add(box);
+  }
+  for (const TdxCharacterLineSegment& segment :
+       FStrikeoutCalculator.Calculate(row, GetCharacterLineBoxes(ARow, true))) {
+    auto* box = new TdxUnderlineBox();
+    segment.ApplyTo(*box);
+    ARow.Strikeouts().Add(box);
+  }
+}
+
+void TdxParagraphFinalFormatter::CalculateRangePermissionHighlight(TdxRow& ARow, const TRect& ATightBounds) {
+  ARow.ClearRangePermissionHighlightAreas();
+  auto* table = dynamic_cast<TdxPieceTable*>(FPieceTable);
+  TdxDocumentModel* model = DocumentModel();
+  if (table == nullptr || model == nullptr || table->RangePermissions() == nullptr) return;
+  const TdxRangePermissionOptions& options = *model->RangePermissionOptions();
+  if (options.Visibility() == TdxRichEditRangePermissionVisibility::Hidden) return;
+  TdxRangePermissionCollection& permissions = *table->RangePermissions();
+  TdxBoxCollection& boxes = ARow.Boxes();
+  if (permissions.Count() == 0 || boxes.Empty()) return;
+  const bool enforced =
+      model->ProtectionProperties() != nullptr && model->ProtectionProperties()->EnforceProtection();
+  const int32_t rowStart = boxes[0]->GetFirstPosition(FPieceTable).LogPosition();
+  const int32_t rowEnd = boxes[boxes.Count() - 1]->GetLastPosition(FPieceTable).LogPosition();
+  for (int32_t i = 0; i < permissions.Count(); ++i) {
+    TdxRangePermission* permission = permissions.GetItem(i);
+    if (enforced && !table->IsPermissionGranted(*permission)) continue;
+    const int32_t start = permission->NormalizedStart();
+    const int32_t end = permission->NormalizedEnd();
+    if (end < rowStart || start > rowEnd) continue;
+    int32_t first = -1;
+    int32_t last = -1;
+    for (int32_t b = 0; b < boxes.Count(); ++b) {
+      const int32_t boxStart = boxes[b]->GetFirstPosition(FPieceTable).LogPosition();
+      const int32_t boxEnd = boxes[b]->GetLastPosition(FPieceTable).LogPosition();
+      if (boxEnd < start || boxStart >= std::max(end, start + 1)) continue;
+      if (first < 0) first = b;
+      last = b;
+    }
+    if (first < 0) continue;
+    int32_t left = boxes[first]->Bounds().Left;
+    int32_t right = boxes[last]->Bounds().Right;
+    // The brackets of the same range, when this row holds them, mark its exact ends.
+    if (TdxVisitableDocumentIntervalBoxCollection* brackets = ARow.InnerRangePermissionBoxes()) {
+      for (int32_t b = 0; b < brackets->Count(); ++b) {
+        TdxVisitableDocumentIntervalBox* bracket = (*brackets)[b];
+        if (bracket->Interval() != permission) continue;
+        if (dynamic_cast<TdxBookmarkStartBox*>(bracket) != nullptr)
+          left = bracket->HorizontalPosition();
+        else
+          right = bracket->HorizontalPosition();
+      }
+    }
+    if (left >= right) continue;
+    const TdxAlphaColor color =
+        enforced ? options.HighlightColor() : FRangePermissionColorer.GetColor(*permission);
+    ARow.RangePermissionHighlightAreas().Add(
+        TdxHighlightArea(color, {left, ATightBounds.Top, right, ATightBounds.Bottom}));
+  }
+}
+
+void TdxParagraphFinalFormatter::CalculateSpellingErrors(TdxRow& ARow) {
+  ARow.ClearErrors();
+  auto* table = dynamic_cast<TdxPieceTable*>(FPieceTable);
+  TdxRichEditSpellCheckerManager* manager = table != nullptr ? table->SpellCheckerManager() : nullptr;
+  if (manager == nullptr || manager->MisspelledIntervals().Count() == 0) return;
+  TdxBoxCollection& boxes = ARow.Boxes();
+  if (boxes.Empty()) return;
+  // The log range of each text box of the row; other boxes carry no words.
+  struct TSpan {
+    int32_t Index;
+    int32_t Start;
+    int32_t End;  // exclusive
+  };
+  std::vector<TSpan> spans;
+  for (int32_t i = 0; i < boxes.Count(); ++i) {
+    TdxBox* box = boxes[i];
+    if (dynamic_cast<TdxTextBox*>(box) == nullptr || dynamic_cast<TdxLayoutDependentTextBox*>(box) != nullptr)
+      continue;
+    const int32_t start = box->GetFirstPosition(FPieceTable).LogPosition();
+    const int32_t end = box->GetLastPosition(FPieceTable).LogPosition() + 1;
+    spans.push_back({i, start, end});
+  }
+  if (spans.empty()) return;
+  const std::vector<TdxMisspelledInterval*> intervals =
+      manager->MisspelledIntervals().GetIntervals(spans.front().Start, spans.back().End);
+  TdxBoxMeasurer* measurer = FDocumentLayout->Measurer();
+  // The x of character AOffset of a box: measured when a measurer is at hand, else spread evenly.
+  auto characterX = [&](const TSpan& ASpan, int32_t AOffset) {
+    TdxBox* box = boxes[ASpan.Index];
+    const TRect& bounds = box->Bounds();
+    const int32_t length = ASpan.End - ASpan.Start;
+    if (AOffset <= 0) return bounds.Left;
+    if (AOffset >= length) return bounds.Right;
+    if (measurer != nullptr) {
+      const std::vector<TRect> chars =
+          measurer->MeasureCharactersBounds(box->GetText(FPieceTable), box->GetFontInfo(FPieceTable));
+      if (static_cast<int32_t>(chars.size()) > AOffset)
+        return std::clamp(bounds.Left + chars[static_cast<size_t>(AOffset)].Left, bounds.Left, bounds.Right);
+    }
+    return bounds.Left + static_cast<int32_t>(static_cast<int64_t>(bounds.Width()) * AOffset / length);
+  };
+  const TRect& row = ARow.Bounds();
+  for (TdxMisspelledInterval* interval : intervals) {
+    const int32_t from = interval->NormalizedStart();
+    const int32_t to = interval->NormalizedEnd();
+    int32_t first = -1;
+    int32_t last = -1;
+    for (int32_t s = 0; s < static_cast<int32_t>(spans.size()); ++s) {
+      if (spans[s].End <= from || spans[s].Start >= to) continue;
+      if (first < 0) first = s;
+      last = s;
+    }
+    if (first < 0) continue;
+    const TSpan& a = spans[static_cast<size_t>(first)];
+    const TSpan& b = spans[static_cast<size_t>(last)];
+    const int32_t left = characterX(a, from - a.Start);
+    const int32_t right = characterX(b, to - b.Start);
+    if (left >= right) continue;
+    const TdxFontInfo& font = boxes[a.Index]->GetFontInfo(FPieceTable);
+    // The wave lies just below the base line, as thick as three underlines, inside the row.
+    const int32_t height = std::max(3, 3 * std::max(1, font.UnderlineThickness()));
+    int32_t top = row.Top + ARow.BaseLineOffset() + std::max(1, font.UnderlinePosition() / 2);
+    if (top + height > row.Bottom) top = std::max(row.Top, row.Bottom - height);
+    auto* error = new TdxErrorBox();
+    error->SetStartAnchorIndex(a.Index);
+    error->SetBoxCount(b.Index - a.Index + 1);
+    error->SetFirstBoxOffset(std::max(0, from - a.Start));
+    error->SetLastBoxOffset(std::min(b.End - b.Start, to - b.Start));
+    error->SetStartPos(boxes[a.Index]->StartPos());
+    error->SetEndPos(boxes[b.Index]->EndPos());
+    error->SetErrorType(interval->ErrorType());
+    error->SetUnderlineThickness(height);
+    error->SetUnderlineBounds({row.Left, top, row.Right, top + height});
+    error->SetClipBounds({left, top, right, top + height});
+    ARow.Errors().Add(error);
+  }
+}
+
+void TdxParagraphFinalFormatter::UpdateSpellingErrors(TdxPage* APage) {
+  if (APage == nullptr) return;
+  auto updateArea = [this](TdxPageArea* AArea) {
+    if (AArea == nullptr) return;
+    TdxCustomPieceTable* previous = FPieceTable;
+    FPieceTable = AArea->PieceTable();
+    TdxColumnCollection& columns = AArea->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c) {
+      TdxRowCollection& rows = columns[c]->Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r) CalculateSpellingErrors(*rows[r]);
+    }
+    FPieceTable = previous;
+  };
+  updateArea(APage->Header());
+  updateArea(APage->Footer());
+  for (int32_t i = 0; i < APage->Areas().Count(); ++i) updateArea(APage->Areas()[i]);
+}
+
+int32_t TdxParagraphFinalFormatter::CalculateContentOffset(TdxVerticalAlignment AAlignment,
+                                                           int32_t AAvailableHeight, int32_t AContentHeight) {
+  int64_t offset = 0;
+  const int64_t spare = static_cast<int64_t>(AAvailableHeight) - AContentHeight;
+  if (AAlignment == TdxVerticalAlignment::Center)
+    offset = spare / 2;
+  else if (AAlignment == TdxVerticalAlignment::Bottom)
+    offset = spare;
+  // Content taller than its cell stays at the top: moving it up would hide its first lines.
+  return offset < 0 ? 0
+                    : static_cast<int32_t>(std::min<int64_t>(offset, std::numeric_limits<int32_t>::max()));
+}
+
+void TdxParagraphFinalFormatter::ApplyTableCellsVerticalContentAlignment(
+    TdxColumn& AColumn, TdxTableViewInfoCollection& ATables) {
+  for (int32_t t = 0; t < ATables.Count(); ++t) {
+    TdxTableViewInfo* table = ATables[t];
+    TdxTableCellViewInfoCollection& cells = table->Cells();
+    for (int32_t c = 0; c < cells.Count(); ++c) ApplyTableCellVerticalContentAlignment(AColumn, *cells[c]);
+  }
+}
+
+void TdxParagraphFinalFormatter::ApplyTableCellVerticalContentAlignment(TdxColumn& AColumn,
+                                                                        TdxTableCellViewInfo& ACell) {
+  if (ACell.IsStartOnPreviousTableViewInfo() || ACell.Cell() == nullptr) return;
+  const int32_t firstRow = ACell.GetFirstRowIndex(AColumn);
+  const int32_t lastRow = ACell.GetLastRowIndex(AColumn);
+  if (firstRow < 0 || lastRow < 0 || lastRow < firstRow) return;
+  TdxRowCollection& rows = AColumn.Rows();
+  if (lastRow >= rows.Count()) return;
+  const int32_t contentTop = rows[firstRow]->Bounds().Top;
+  const int32_t contentBottom = rows[lastRow]->Bounds().Bottom;
+  if (ACell.InitialContentTop() == FinalFormatterNoContentTop) ACell.SetInitialContentTop(contentTop);
+  TdxTableViewInfo* table = ACell.TableViewInfo();
+  TdxTableCellVerticalAnchorCollection& anchors = table->Anchors();
+  const int32_t topIndex = ACell.TopAnchorIndex();
+  const int32_t bottomIndex = ACell.BottomAnchorIndex();
+  if (topIndex < 0 || bottomIndex < 0 || topIndex >= anchors.Count() || bottomIndex >= anchors.Count())
+    return;
+  TdxTableCellVerticalAnchor* top = anchors.GetItem(topIndex);
+  TdxTableCellVerticalAnchor* bottom = anchors.GetItem(bottomIndex);
+  if (top == nullptr || bottom == nullptr) return;
+  const int32_t available = bottom->VerticalPosition() - bottom->TopTextIndent() - top->VerticalPosition() -
+                            top->BottomTextIndent();
+  const int32_t offset =
+      CalculateContentOffset(ACell.Cell()->VerticalAlignment(), available, contentBottom - contentTop);
+  const int32_t delta = offset + ACell.InitialContentTop() - contentTop;
+  if (delta == 0) return;
+  for (int32_t r = firstRow; r <= lastRow; ++r) rows[r]->MoveVertically(delta);
+  ACell.InnerTables().MoveVertically(delta);
+}

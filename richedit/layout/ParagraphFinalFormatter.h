@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "richedit/layout/LineSpacingCalculator.h"
+#include "richedit/layout/UnderlineCalculators.h"
+#include "richedit/model/BookmarkBoxCalculator.h"
+#include "richedit/model/SectionGeneralSettings.h"
+
+class TdxBox;
+class TdxColumn;
+class TdxCustomPieceTable;
+class TdxDocumentLayout;
+class TdxDocumentModel;
+class TdxPage;
+class TdxPageArea;
+class TdxPageCollection;
+class TdxParagraphAlignmentCalculatorBase;
+class TdxRow;
+class TdxRowCollection;
+class TdxTableCellViewInfo;
+class TdxTableViewInfo;
+class TdxTableViewInfoCollection;
+
+// The secondary formatting of finished pages: each row's boxes are placed vertically (line
+// spacing) and horizontally (alignment), and the row gets what is painted around its text:
+// underline and strikeout segments, highlight areas, hidden-text underlines, special-text
+// frames, bookmark and permission brackets and the squiggles of misspelled words. Table cell
+// content is aligned vertically last, once the rows of the column are placed.
+class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
+ public:
+  explicit TdxParagraphFinalFormatter(TdxDocumentLayout* ADocumentLayout);
+  ~TdxParagraphFinalFormatter() override;
+  TdxParagraphFinalFormatter(const TdxParagraphFinalFormatter&) = delete;
+  TdxParagraphFinalFormatter& operator=(const TdxParagraphFinalFormatter&) = delete;
+
+  TdxCustomPieceTable* PieceTable() const override { return FPieceTable; }
+  void SetPieceTable(TdxCustomPieceTable* AValue);
+  TdxDocumentModel* DocumentModel() const;
+  TdxDocumentLayout* DocumentLayout() const { return FDocumentLayout; }
+
+  void FormatPages(TdxPageCollection& APages);
+  void FormatPage(TdxPage* APage);
+  void FormatPageArea(TdxPageArea* APageArea);
+  void FormatColumn(TdxColumn* AColumn);
+  void Format(TdxRowCollection& ARows);
+  void Format(TdxRow& ARow);
+  void FormatRowCore(TdxRow& ARow);
+
+  // The pages whose primary formatting is complete and whose secondary formatting is not (or
+  // was reset) are formatted; a page whose spelling marks alone are stale only gets its
+  // squiggles again. Answers the number of pages given secondary formatting.
+  int32_t FormatPendingPages(TdxPageCollection& APages);
+  // The squiggles of a page again, after its misspelled intervals changed.
+  void UpdateSpellingErrors(TdxPage* APage);
+
+  int32_t CalculateSubscriptOrSuperScriptOffset(const TdxBox& ABox) override;
+
+  // The box tops and bottoms of the visible, non-space boxes; the row's own bounds when none
+  // counts.
+  TRect CalculateTightRowBounds(TdxRow& ARow);
+  void CalculateBackgroundHighlight(TdxRow& ARow, const TRect& ATightBounds);
+  void CalculateHiddenTextBoxes(TdxRow& ARow);
+  void CalculateSpecialTextBoxes(TdxRow& ARow);
+  void CalculateCharacterLines(TdxRow& ARow);
+  void CalculateSpellingErrors(TdxRow& ARow);
+  // The editable ranges over the row, each from its first box to its last, its ends at its
+  // brackets when the row has them; hidden permissions and, under enforced protection, ranges
+  // of other users get none.
+  void CalculateRangePermissionHighlight(TdxRow& ARow, const TRect& ATightBounds);
+
+  // How far content of AContentHeight moves down in AAvailableHeight; never up.
+  static int32_t CalculateContentOffset(TdxVerticalAlignment AAlignment, int32_t AAvailableHeight,
+                                        int32_t AContentHeight);
+  void ApplyTableCellsVerticalContentAlignment(TdxColumn& AColumn, TdxTableViewInfoCollection& ATables);
+  void ApplyTableCellVerticalContentAlignment(TdxColumn& AColumn, TdxTableCellViewInfo& ACell);
+
+ private:
+  void UpdateCurrentParagraph(TdxRow& ARow);
+  std::vector<TdxCharacterLineBoxInfo> GetCharacterLineBoxes(TdxRow& ARow, bool AStrikeout);
+  void FormatPageAreaWithPieceTable(TdxPageArea* AArea);
+
+  TdxDocumentLayout* FDocumentLayout;  // not owned
+  TdxCustomPieceTable* FPieceTable;    // not owned
+  TdxUnderlineCalculator FUnderlineCalculator;
+  TdxStrikeoutCalculator FStrikeoutCalculator;
+  TdxColumn* FCurrentColumn = nullptr;      // not owned
+  const void* FCurrentParagraph = nullptr;  // identity only
+  std::unique_ptr<TdxLineSpacingCalculatorBase> FLineSpacingCalculator;
+  const TdxParagraphAlignmentCalculatorBase* FAlignmentCalculator = nullptr;  // shared
+  std::unique_ptr<TdxBookmarkBoxCalculator> FBookmarkCalculator;
+  std::unique_ptr<TdxRangePermissionBoxCalculator> FRangePermissionCalculator;
+  TdxRangePermissionColorer FRangePermissionColorer;
+  int32_t FLastPageIndex = -2;  // the bracket walks go on only from one page to the next
+};

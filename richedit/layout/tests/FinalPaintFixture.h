@@ -1,0 +1,107 @@
+#pragma once
+
+// Real rows over a real document for the final formatter and the painters: each part of the
+// text is a run of its own, laid out as one box per run (a space run as a space box), every
+// character 10 units wide, with the paragraph mark last.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/model/Box.h"
+#include "richedit/model/CharacterProperties.h"
+#include "richedit/model/Column.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Row.h"
+#include "richedit/model/TextRunBase.h"
+
+// Hands out the fixture's fixed-width measurer.
+class TdxFinalPaintMeasurerProvider : public IdxBoxMeasurerProvider {
+ public:
+  explicit TdxFinalPaintMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
+  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
+
+ private:
+  TdxBoxMeasurer* FMeasurer;  // not owned
+};
+
+class TdxFinalPaintFixture : public TdxLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxLayoutFixture::SetUp();
+    Layout = std::make_unique<TdxDocumentLayout>(
+        &Model, std::make_shared<TdxFinalPaintMeasurerProvider>(Measurer.get()));
+  }
+  void TearDown() override { Layout.reset(); }
+
+  TdxCharacterProperties& Run(int32_t AIndex) {
+    return *Main().Runs()->GetItem(AIndex)->CharacterProperties();
+  }
+
+  // A page with one area and one column holding a row per paragraph, boxes placed left to right.
+  TdxPage* BuildPage(int32_t ARowWidth = 1000) {
+    auto* page = new TdxPage();
+    page->SetBounds({0, 0, ARowWidth, 1400});
+    auto* area = new TdxPageArea(Main().ContentType(), nullptr);
+    area->SetBounds({0, 0, ARowWidth, 1400});
+    page->Areas().Add(area);
+    auto* column = new TdxColumn();
+    column->SetBounds({0, 0, ARowWidth, 1400});
+    area->Columns().Add(column);
+    for (int32_t p = 0; p < Main().Paragraphs()->Count(); ++p)
+      column->Rows().Add(BuildRow(p, 40 * p, ARowWidth));
+    Layout->Pages().Add(page);
+    return page;
+  }
+
+  TdxRow* BuildRow(int32_t AParagraph, int32_t ATop, int32_t AWidth) {
+    TdxParagraph* paragraph = Paragraph(AParagraph);
+    auto* row = new TdxRow();
+    row->SetParagraph(paragraph);
+    row->SetBounds({0, ATop, AWidth, ATop + 20});
+    TdxRowProcessingFlags flags;
+    for (TdxRowProcessingFlag flag :
+         {TdxRowProcessingFlag::ProcessCharacterLines, TdxRowProcessingFlag::ProcessHiddenText,
+          TdxRowProcessingFlag::ProcessTextHighlight, TdxRowProcessingFlag::ProcessSpecialTextBoxes})
+      flags.Include(flag);
+    row->SetProcessingFlags(flags);
+    int32_t x = 0;
+    for (int32_t r = paragraph->FirstRunIndex(); r < paragraph->LastRunIndex(); ++r) {
+      const String text = Main().Runs()->GetItem(r)->GetText();
+      const int32_t width = static_cast<int32_t>(text.size()) * 10;
+      TdxBox* box = nullptr;
+      if (text.find_first_not_of(u' ') == String::npos) {
+        if (text.size() == 1) {
+          auto* space = new TdxSingleSpaceBox();
+          space->SetMinWidth(width);
+          box = space;
+        } else {
+          auto* spaces = new TdxSpaceBoxa();
+          spaces->SetMinWidth(width);
+          box = spaces;
+        }
+      } else {
+        box = new TdxTextBox();
+      }
+      box->SetStartPos(TdxFormatterPosition(r, 0, 0));
+      box->SetEndPos(TdxFormatterPosition(r, static_cast<int32_t>(text.size()) - 1, 0));
+      box->SetBounds({x, ATop, x + width, ATop + 20});
+      row->Boxes().Add(box);
+      x += width;
+    }
+    auto* mark = new TdxParagraphMarkBox();
+    mark->SetStartPos(TdxFormatterPosition(paragraph->LastRunIndex(), 0, 0));
+    mark->SetBounds({x, ATop, x + 10, ATop + 20});
+    row->Boxes().Add(mark);
+    return row;
+  }
+
+  TdxRow* FirstRow(TdxPage* APage) { return APage->Areas()[0]->Columns()[0]->Rows()[0]; }
+
+  std::unique_ptr<TdxDocumentLayout> Layout;
+};

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/layout/tests/FinalPaintFixture.h"
+#include "richedit/model/RangePermission.h"
+#include "richedit/model/RangePermissionOptions.h"
+#include "richedit/model/SpellCheckerManager.h"
+#include "richedit/model/UnderlineBox.h"
+
+namespace {
+
+class TdxParagraphFinalFormatterTest : public TdxFinalPaintFixture {
+ protected:
+  // Runs "ab", " ", "cd", " ", "ef" in one paragraph.
+  void FiveRuns() { InsertRuns({u"ab", u" ", u"cd", u" ", u"ef"}); }
+  TdxRow* FormatFirstRow() {
+    TdxPage* page = BuildPage();
+    TdxParagraphFinalFormatter formatter(Layout.get());
+    formatter.FormatPage(page);
+    return FirstRow(page);
+  }
+  static std::vector<std::pair<int32_t, int32_t>> Spans(const TdxUnderlineBoxCollection* ABoxes) {
+    std::vector<std::pair<int32_t, int32_t>> result;
+    if (ABoxes == nullptr) return result;
+    for (int32_t i = 0; i < ABoxes->Count(); ++i)
+      result.emplace_back(ABoxes->GetItem(i)->StartAnchorIndex(), ABoxes->GetItem(i)->BoxCount());
+    return result;
+  }
+};
+
+using TSpans = std::vector<std::pair<int32_t, int32_t>>;
+
+TEST_F(TdxParagraphFinalFormatterTest, RowsArePlacedOnTheirBaseLine) {
+  FiveRuns();
+  TdxRow* row = FormatFirstRow();
+  // Fixed fonts: ascent 16, descent 4; every box's top is its ascent above the base line.
+  EXPECT_EQ(row->BaseLineOffset(), 16);
+  EXPECT_EQ(row->Boxes()[0]->Bounds().Left, 0);
+  EXPECT_EQ(row->Boxes()[2]->Bounds().Left, 30);
+}
+
+TEST_F(TdxParagraphFinalFormatterTest, HighlightColoursThatMeanNothingDrawNoArea) {
+  struct Case {
+    TdxAlphaColor Color;
+    int32_t Areas;
+  };
+  const std::vector<Case> cases = {{0, 0}, {0x00FFFFFF, 0}, {0xFFFFFF00, 1}, {0xFF00FF00, 1}};
+  // One paragraph per case: "ab", " ", "cd", the first run highlighted.
+  for (size_t i = 0; i < cases.size(); ++i) {
+    if (i > 0) Main().InsertParagraph(TextLength());
+    InsertRuns({u"ab", u" ", u"cd"});
+    Run(Paragraph(static_cast<int32_t>(i))->FirstRunIndex()).SetBackColor(cases[i].Color);
+  }
+  TdxPage* page = BuildPage();
+  TdxParagraphFinalFormatter formatter(Layout.get());
+  formatter.FormatPage(page);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].Color);
+    TdxRow* row = page->Areas()[0]->Columns()[0]->Rows()[static_cast<int32_t>(i)];
+    const TdxHighlightAreaCollection* areas = row->InnerHighlightAreas();
+    ASSERT_EQ(areas != nullptr ? areas->Count() : 0, cases[i].Areas);
+    if (cases[i].Areas == 1) {
+      // Over the run's box only, as high as the text (the tight row bounds).
+      const int32_t top = row->Bounds().Top;
+      EXPECT_EQ(areas->GetItem(0).GetBounds(), (TRect{0, top, 20, top + 20}));
+      EXPECT_EQ(areas->GetItem(0).Color(), cases[i].Color);
+    }
+  }
+}
+
+TEST_F(TdxParagraphFinalFormatterTest, WordsOnlyUnderlinesSkipSpacesAndTrailingSpacesStayBare) {
+  struct Case {
+    const char* Name;
+    bool WordsOnly;
+    TSpans Expected;
+  };
+  const std::vector<Case> cases = {
+      {"plain", false, {{0, 5}}},
+      {"words only", true, {{0, 1}, {2, 1}, {4, 1}}},
+  };
+  // One paragraph per case, one run of words and spaces laid out as word, space, word, ...
+  for (size_t i = 0; i < cases.size(); ++i) {
+    if (i > 0) Main().InsertParagraph(TextLength());
+    InsertRuns({u"ab cd ef "});
+  }
+  TdxPage* page = BuildPage();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    TdxRow* row = page->Areas()[0]->Columns()[0]->Rows()[static_cast<int32_t>(i)];
+    const int32_t run = Paragraph(static_cast<int32_t>(i))->FirstRunIndex();
+    const int32_t top = row->Bounds().Top;
+    row->Boxes().Clear();
+    const int32_t offsets[][2] = {{0, 1}, {2, 2}, {3, 4}, {5, 5}, {6, 7}, {8, 8}};
+    int32_t x = 0;
+    for (const auto& o : offsets) {
+      const bool space = o[0] == o[1];
+      TdxBox* box = nullptr;
+      if (space) {
+        auto* spaceBox = new TdxSingleSpaceBox();
+        spaceBox->SetMinWidth(10);
+        box = spaceBox;
+      } else {
+        box = new TdxTextBox();
+      }
+      box->SetStartPos(TdxFormatterPosition(run, o[0], 0));
+      box->SetEndPos(TdxFormatterPosition(run, o[1], 0));
+      const int32_t width = (o[1] - o[0] + 1) * 10;
+      box->SetBounds({x, top, x + width, top + 20});
+      row->Boxes().Add(box);
+      x += width;
+    }
+    Run(run).SetFontUnderlineType(TdxRichEditUnderlineType::Single);
+    Run(run).SetUnderlineWordsOnly(cases[i].WordsOnly);
+  }
+  TdxParagraphFinalFormatter formatter(Layout.get());
+  formatter.FormatPage(page);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    TdxRow* row = page->Areas()[0]->Columns()[0]->Rows()[static_cast<int32_t>(i)];
+    EXPECT_EQ(Spans(row->InnerUnderlines()), cases[i].Expected);
+  }
+}
+
+TEST_F(TdxParagraphFinalFormatterTest, HiddenTextGetsAnUnderlineExceptAtTheRowsEnd) {
+  InsertRuns({u"ab", u"cd", u"ef"});
+  Run(1).SetHidden(true);
+  TdxRow* row = FormatFirstRow();
+  const TdxHiddenTextUnderlineBoxCollection* hidden = row->InnerHiddenTextBoxes();
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_EQ(hidden->Count(), 1);
+  EXPECT_EQ(hidden->Get(0)->Start(), 20);
+  EXPECT_EQ(hidden->Get(0)->End(), 40);  // up to the next box's left
+}
+
+TEST_F(TdxParagraphFinalFormatterTest, HiddenTextAtTheRowsEndGetsNoUnderline) {
+  // The paragraph mark (the row's last box) never starts hidden text, even in a hidden run.
+  InsertRuns({u"ab", u"cd"});
+  Run(1).SetHidden(true);
+  Run(2).SetHidden(true);  // the paragraph's own run
+  TdxRow* row = FormatFirstRow();
+  ASSERT_NE(row->InnerHiddenTextBoxes(), nullptr);
+  ASSERT_EQ(row->InnerHiddenTextBoxes()->Count(), 1);
+  EXPECT_EQ(row->InnerHiddenTextBoxes()->Get(0)->Start(), 20);
+  EXPECT_EQ(row->InnerHiddenTextBoxes()->Get(0)->End(), 40);
+}
+
+TEST_F(TdxParagraphFinalFormatterTest, TightBoundsOfARowWithoutTextAreTheRowsOwn) {
+  InsertRuns({u"ab"});
+  TdxPage* page = BuildPage();
+  TdxParagraphFinalFormatter formatter(Layout.get());
+  TdxRow* row = FirstRow(page);
+  row->Boxes().Clear();
+  EXPECT_EQ(formatter.CalculateTightRowBounds(*row), row->Bounds());
+  // Only the paragraph mark: a line break does not count either.
+  auto* mark = new TdxParagraphMarkBox();
+  mark->SetStartPos(TdxFormatterPosition(1, 0, 0));
+  mark->SetBounds({0, 0, 10, 20});
+  row->Boxes().Add(mark);
+  EXPECT_EQ(formatter.CalculateTightRowBounds(*row), row->Bounds());
+}
+
+TEST(TdxParagraphFinalFormatter, CellContentMovesDownOnlyAndNeverUp) {
+  using V = TdxVerticalAlignment;
+  struct Case {
+    V Alignment;
+    int32_t Available;
+    int32_t Content;
+    int32_t Offset;
+  };
+  const std::vector<Case> cases = {
+      {V::Top, 100, 40, 0},     {V::Center, 100, 40, 30}, {V::Bottom, 100, 40, 60},
+      {V::Center, 101, 40, 30}, {V::Center, 40, 100, 0},  // taller content stays at the top
+      {V::Bottom, 40, 100, 0},  {V::Both, 100, 40, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Available * 1000 + c.Content);
+    EXPECT_EQ(TdxParagraphFinalFormatter::CalculateContentOffset(c.Alignment, c.Available, c.Content),
+              c.Offset);
+  }
+}
+
+TEST_F(TdxParagraphFinalFormatterTest, MisspelledWordsGetSquigglesUnderTheirCharacters) {
+  InsertRuns({u"ab", u" ", u"cdef", u" ", u"gh"});
+  Main().SetSpellCheckerManager(std::make_unique<TdxRichEditSpellCheckerManager>(&Main()));
+  // "de" inside the third box, and all of "gh".
+  auto at = [this](int32_t APos) {
+    return TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), APos);
+  };
+  Main().SpellCheckerManager()->CreateMisspelledInterval(at(4), at(6), TdxSpellingError::seMisspelling);
+  Main().SpellCheckerManager()->CreateMisspelledInterval(at(8), at(10), TdxSpellingError::seRepeating);
+  TdxRow* row = FormatFirstRow();
+  TdxSimpleRowExtendedBoxes* extended = row->InnerExtendedBoxes();
+  ASSERT_NE(extended, nullptr);
+  TdxErrorBoxCollection* errors = extended->InnerErrors();
+  ASSERT_NE(errors, nullptr);
+  ASSERT_EQ(errors->Count(), 2);
+  EXPECT_EQ(errors->GetItem(0)->StartAnchorIndex(), 2);
+  EXPECT_EQ(errors->GetItem(0)->ClipBounds().Left, 40);   // "cdef" starts at 30: "d" at 40
+  EXPECT_EQ(errors->GetItem(0)->ClipBounds().Right, 60);  // up to "f"
+  EXPECT_EQ(errors->GetItem(1)->ErrorType(), TdxSpellingError::seRepeating);
+  EXPECT_EQ(errors->GetItem(1)->ClipBounds().Left, 80);
+  EXPECT_EQ(errors->GetItem(1)->ClipBounds().Right, 100);
+  // The squiggle stays inside its row.
+  EXPECT_LE(errors->GetItem(0)->ClipBounds().Bottom, row->Bounds().Bottom);
+  EXPECT_GT(errors->GetItem(0)->ClipBounds().Top, row->Bounds().Top + row->BaseLineOffset() - 1);
+}
+
+TEST_F(TdxParagraphFinalFormatterTest, OnlyPagesWithoutSecondaryFormattingAreFormatted) {
+  InsertRuns({u"ab"});
+  Main().InsertParagraph(TextLength());
+  InsertRuns({u"cd"});
+  TdxPage* first = BuildPage();
+  TdxPage* second = BuildPage();
+  TdxPage* third = BuildPage();
+  for (TdxPage* page : {first, second, third}) page->SetPrimaryFormattingComplete(true);
+  third->SetPrimaryFormattingComplete(false);  // still being laid out
+  TdxParagraphFinalFormatter formatter(Layout.get());
+  EXPECT_EQ(formatter.FormatPendingPages(Layout->Pages()), 2);
+  EXPECT_TRUE(first->SecondaryFormattingComplete());
+  EXPECT_FALSE(third->SecondaryFormattingComplete());
+  EXPECT_EQ(formatter.FormatPendingPages(Layout->Pages()), 0);  // nothing changed
+
+  // Stale spelling alone refreshes the squiggles without formatting the page again.
+  Main().SetSpellCheckerManager(std::make_unique<TdxRichEditSpellCheckerManager>(&Main()));
+  Main().SpellCheckerManager()->CreateMisspelledInterval(
+      TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 0),
+      TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 2), TdxSpellingError::seMisspelling);
+  second->SetCheckSpellingComplete(false);
+  EXPECT_EQ(formatter.FormatPendingPages(Layout->Pages()), 0);
+  EXPECT_TRUE(second->CheckSpellingComplete());
+  TdxSimpleRowExtendedBoxes* extended = FirstRow(second)->InnerExtendedBoxes();
+  ASSERT_NE(extended, nullptr);
+  ASSERT_NE(extended->InnerErrors(), nullptr);
+  EXPECT_EQ(extended->InnerErrors()->Count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TdxParagraphFinalFormatterTest, EditableRangesAreHighlightedBetweenTheirBrackets) {
+  InsertRuns({u"ab", u" ", u"cd"});
+  TdxRangePermissionInfo info;
+  info.SetUserName(u"ann");
+  Main().ApplyDocumentPermission(3, 5, info);
+  TdxPage* page = BuildPage();
+  TdxRow* row = FirstRow(page);
+  auto areas = [&]() {
+    TdxParagraphFinalFormatter formatter(Layout.get());
+    formatter.FormatPage(page);
+    const TdxHighlightAreaCollection* result = row->InnerRangePermissionHighlightAreas();
+    return result != nullptr ? result->Count() : 0;
+  };
+  ASSERT_EQ(areas(), 1);
+  const TdxHighlightArea& area = row->InnerRangePermissionHighlightAreas()->GetItem(0);
+  EXPECT_EQ(area.GetBounds(), (TRect{30, 0, 50, 20}));  // over "cd" only
+  EXPECT_NE(area.Color(), 0u);
+
+  Model.RangePermissionOptions()->SetVisibility(TdxRichEditRangePermissionVisibility::Hidden);
+  EXPECT_EQ(areas(), 0);
+}
+
+}  // namespace

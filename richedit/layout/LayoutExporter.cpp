@@ -1,6 +1,7 @@
 #include "richedit/layout/LayoutExporter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "richedit/model/Box.h"

@@ -39,16 +39,19 @@ using detail_box_formatter_states::Success;
 // already has boxes.
 namespace detail_box_formatter_states {
 
-int32_t SplitBoxToFit(TdxBoxFormatterStateBase& AState, TdxParagraphBoxFormatter& AFormatter, TdxBoxInfo& ABoxInfo) {
+int32_t SplitBoxToFit(TdxBoxFormatterStateBase& AState, TdxParagraphBoxFormatter& AFormatter,
+                      TdxBoxInfo& ABoxInfo) {
   TdxParagraphIteratorBase* iterator = AState.Iterator();
   const TdxFormatterPosition start = ABoxInfo.StartPos;
   TdxBoxFitSearch search(
       *AState.Measurer(),
-      [&AState](TdxBoxInfo& AInfo) { return AState.CanAddBoxWithoutHyphen(AInfo) == TdxAddBoxResult::Success; },
+      [&AState](TdxBoxInfo& AInfo) {
+        return AState.CanAddBoxWithoutHyphen(AInfo) == TdxAddBoxResult::Success;
+      },
       AFormatter.RowsController()->GetMaxBoxWidth());
   if (!search.AdjustEndPositionToFit(ABoxInfo)) {
-    iterator->SetPosition(TdxFormatterPosition(ABoxInfo.EndPos.RunIndex, ABoxInfo.EndPos.Offset + 1,
-                                               ABoxInfo.EndPos.BoxIndex));
+    iterator->SetPosition(
+        TdxFormatterPosition(ABoxInfo.EndPos.RunIndex, ABoxInfo.EndPos.Offset + 1, ABoxInfo.EndPos.BoxIndex));
     return 0;
   }
   iterator->SetPosition(start);
@@ -83,9 +86,11 @@ TdxStateContinueFormatResult TdxStateRowEmptyBase::DispatchByCharacter() {
   else if (ch == Chars::LineBreak)
     next = TdxBoxState::RowLineBreak;
   else if (ch == Chars::PageBreak)
-    next = BreakState(IsInsideTable(), SupportsBreaks(), TdxBoxState::RowWithSpacesOnly, TdxBoxState::RowPageBreak);
+    next = BreakState(IsInsideTable(), SupportsBreaks(), TdxBoxState::RowWithSpacesOnly,
+                      TdxBoxState::RowPageBreak);
   else if (ch == Chars::ColumnBreak)
-    next = BreakState(IsInsideTable(), SupportsBreaks(), TdxBoxState::RowWithSpacesOnly, TdxBoxState::RowColumnBreak);
+    next = BreakState(IsInsideTable(), SupportsBreaks(), TdxBoxState::RowWithSpacesOnly,
+                      TdxBoxState::RowColumnBreak);
   else if (ch == Chars::Anchor && AtFloatingObjectAnchor())
     next = TdxBoxState::FloatingObject;
   else if (ch == Chars::InlineObject && iterator->IsInlinePictureRun())
@@ -135,9 +140,13 @@ void TdxStateRowEmptyBase::ApplyParagraphMarkSize(TdxBoxInfo& ABoxInfo) {
   Rows().UpdateCurrentRowHeight(ABoxInfo);
 }
 
-void TdxStateRowEmptyBase::ApplyLineBreakMarkSize(TdxBoxInfo& ABoxInfo) { Rows().UpdateCurrentRowHeight(ABoxInfo); }
+void TdxStateRowEmptyBase::ApplyLineBreakMarkSize(TdxBoxInfo& ABoxInfo) {
+  Rows().UpdateCurrentRowHeight(ABoxInfo);
+}
 
-void TdxStateRowEmptyBase::ApplyPageBreakMarkSize(TdxBoxInfo& ABoxInfo) { Rows().UpdateCurrentRowHeight(ABoxInfo); }
+void TdxStateRowEmptyBase::ApplyPageBreakMarkSize(TdxBoxInfo& ABoxInfo) {
+  Rows().UpdateCurrentRowHeight(ABoxInfo);
+}
 
 void TdxStateRowEmptyBase::ApplyColumnBreakMarkSize(TdxBoxInfo& ABoxInfo) {
   Rows().UpdateCurrentRowHeight(ABoxInfo);
@@ -189,7 +198,8 @@ TdxBoxState TdxStateRowWithTextOnlyBase::CalcNextStateType(Char ACh) const {
     return BreakState(IsInsideTable(), SupportsBreaks(), TdxBoxState::RowSpaces, TdxBoxState::RowPageBreak);
   if (ACh == Chars::ColumnBreak)
     return BreakState(IsInsideTable(), SupportsBreaks(), TdxBoxState::RowSpaces, TdxBoxState::RowColumnBreak);
-  if (ACh == Chars::Anchor) return AtFloatingObjectAnchor() ? TdxBoxState::FloatingObject : TdxBoxState::RowSpaces;
+  if (ACh == Chars::Anchor)
+    return AtFloatingObjectAnchor() ? TdxBoxState::FloatingObject : TdxBoxState::RowSpaces;
   TdxRichEditExceptions::RaiseInternalError();
 }
 
@@ -329,8 +339,10 @@ void TdxStateRowSpaces::ChangeStateManuallyIfNeeded(TdxParagraphIteratorResult) 
 TdxBoxState TdxStateRowSpaces::CalcNextState(Char ACh) const {
   if (ACh == Chars::Tab) return TdxBoxState::RowTab;
   if (ACh == Chars::LineBreak) return TdxBoxState::RowLineBreak;
-  if (ACh == Chars::PageBreak) return SupportsBreaks() ? TdxBoxState::RowPageBreak : TdxBoxState::RowLineBreak;
-  if (ACh == Chars::ColumnBreak) return SupportsBreaks() ? TdxBoxState::RowColumnBreak : TdxBoxState::RowLineBreak;
+  if (ACh == Chars::PageBreak)
+    return SupportsBreaks() ? TdxBoxState::RowPageBreak : TdxBoxState::RowLineBreak;
+  if (ACh == Chars::ColumnBreak)
+    return SupportsBreaks() ? TdxBoxState::RowColumnBreak : TdxBoxState::RowLineBreak;
   if (Chars::IsDash(ACh)) return TdxBoxState::RowDash;
   if (ACh == Chars::Anchor && AtFloatingObjectAnchor()) return TdxBoxState::FloatingObject;
   return TdxBoxState::RowText;
@@ -409,7 +421,7 @@ TdxAddBoxResult TdxStateRowTabBase::DefaultTabTest() const {
       FCurrentTab.GetLayoutPosition(*Formatter()->DocumentModel()->ToDocumentLayoutUnitConverter()) +
       rows.CurrentColumn()->Bounds().Left;
   return rows.IsPositionOutsideRightParagraphBound(position) ? TdxAddBoxResult::HorizontalIntersect
-                                                              : TdxAddBoxResult::Success;
+                                                             : TdxAddBoxResult::Success;
 }
 
 TdxAddBoxResult TdxStateRowTab::CanAddTab() {
@@ -439,8 +451,8 @@ struct TTabNext {
   bool StayOnTab;
 };
 
-void ChangeStateAfterTab(TdxBoxFormatterStateBase& AState, TdxParagraphBoxFormatter& AFormatter, bool AInsideTable,
-                         bool ASupportsBreaks, const TTabNext& ANext) {
+void ChangeStateAfterTab(TdxBoxFormatterStateBase& AState, TdxParagraphBoxFormatter& AFormatter,
+                         bool AInsideTable, bool ASupportsBreaks, const TTabNext& ANext) {
   TdxParagraphIteratorBase* iterator = AState.Iterator();
   const Char ch = iterator->CurrentChar();
   TdxBoxState next = ANext.Other;
@@ -474,9 +486,9 @@ void ChangeStateAfterTab(TdxBoxFormatterStateBase& AState, TdxParagraphBoxFormat
 void TdxStateRowFirstLeadingTab::ChangeStateAfterTab() {
   detail_box_formatter_states::ChangeStateAfterTab(
       *this, *Formatter(), IsInsideTable(), SupportsBreaks(),
-      {TdxBoxState::RowLeadingTab, TdxBoxState::RowWithTextOnlyAfterFirstLeadingTab, TdxBoxState::RowWithSpacesOnly,
-       TdxBoxState::RowWithDashOnly, TdxBoxState::RowWithSpacesOnly, TdxBoxState::RowWithSpacesOnly,
-       TdxBoxState::RowWithTextOnlyAfterFirstLeadingTab, false});
+      {TdxBoxState::RowLeadingTab, TdxBoxState::RowWithTextOnlyAfterFirstLeadingTab,
+       TdxBoxState::RowWithSpacesOnly, TdxBoxState::RowWithDashOnly, TdxBoxState::RowWithSpacesOnly,
+       TdxBoxState::RowWithSpacesOnly, TdxBoxState::RowWithTextOnlyAfterFirstLeadingTab, false});
 }
 
 void TdxStateRowLeadingTab::ChangeStateAfterTab() {
@@ -579,7 +591,8 @@ bool TdxStateRowTextSplit::IsTextSplitTerminator(Char ACh) {
 bool TdxStateRowTextSplit::IsTerminatorChar(Char ACh) const { return IsTextSplitTerminator(ACh); }
 
 TdxBoxState TdxStateRowTextSplit::CalcNextStateType(Char ACh) const {
-  if (ACh == Chars::Anchor) return AtFloatingObjectAnchor() ? TdxBoxState::FloatingObject : TdxBoxState::RowWithTextOnly;
+  if (ACh == Chars::Anchor)
+    return AtFloatingObjectAnchor() ? TdxBoxState::FloatingObject : TdxBoxState::RowWithTextOnly;
   if (ACh == Chars::Tab) return TdxBoxState::RowTab;
   if (ACh == Chars::PageBreak)
     return BreakState(IsInsideTable(), SupportsBreaks(), TdxBoxState::RowSpaces, TdxBoxState::RowPageBreak);
@@ -844,7 +857,8 @@ TResult TdxStateRowTextHyphenationFirstSyllable::HorizontalOverfull(TdxBoxInfo&)
   return Success;
 }
 
-TResult TdxStateRowTextHyphenationFirstSyllableAfterFirstLeadingTab::HorizontalOverfull(TdxBoxInfo& ABoxInfo) {
+TResult TdxStateRowTextHyphenationFirstSyllableAfterFirstLeadingTab::HorizontalOverfull(
+    TdxBoxInfo& ABoxInfo) {
   TdxParagraphBoxFormatter& formatter = *Formatter();
   const int32_t split = SplitBoxToFit(*this, formatter, ABoxInfo);
   if (split == 2) {

@@ -12,7 +12,9 @@ class TdxStateRowEmptyBase : public TdxBoxFormatterStateBase {
  public:
   using TdxBoxFormatterStateBase::TdxBoxFormatterStateBase;
   bool IsTerminatorChar(Char) const override { return false; }
-  TdxStateContinueFormatResult AppendBox(TdxBoxInfo&) override { return TdxStateContinueFormatResult::Success; }
+  TdxStateContinueFormatResult AppendBox(TdxBoxInfo&) override {
+    return TdxStateContinueFormatResult::Success;
+  }
   TdxAddBoxResult CanAddBox(TdxBoxInfo&) override { return TdxAddBoxResult::Success; }
   TdxStateContinueFormatResult ContinueFormat() override;
   TdxCompleteFormattingResult FinishParagraph() override { return FinishMark(false); }
@@ -168,7 +170,9 @@ class TdxStateRowWithTextOnlyAfterFirstLeadingTab : public TdxStateRowWithTextOn
   TdxBoxState HyphenationState() const override {
     return TdxBoxState::RowTextHyphenationFirstSyllableAfterFirstLeadingTab;
   }
-  TdxBoxState NoHyphenationNextState() const override { return TdxBoxState::RowTextSplitAfterFirstLeadingTab; }
+  TdxBoxState NoHyphenationNextState() const override {
+    return TdxBoxState::RowTextSplitAfterFirstLeadingTab;
+  }
 };
 
 // Shares the object of RowText's family but is a state of its own; it reports RowText.
@@ -290,7 +294,9 @@ class TdxStateRowFirstLeadingTab : public TdxStateRowLeadingTab {
  public:
   using TdxStateRowLeadingTab::TdxStateRowLeadingTab;
   TdxBoxState Type() const override { return TdxBoxState::RowFirstLeadingTab; }
-  TdxCompleteFormattingResult HorizontalOverfull(TdxBoxInfo&) override { return TdxCompleteFormattingResult::Success; }
+  TdxCompleteFormattingResult HorizontalOverfull(TdxBoxInfo&) override {
+    return TdxCompleteFormattingResult::Success;
+  }
   void ChangeStateAfterTab() override;
 
  protected:
@@ -402,10 +408,13 @@ class TdxStateRowTextHyphenationFirstSyllable : public TdxStateRowEmptyHyphenati
   TdxCompleteFormattingResult HorizontalOverfull(TdxBoxInfo& ABoxInfo) override;
 };
 
-class TdxStateRowTextHyphenationFirstSyllableAfterFirstLeadingTab : public TdxStateRowTextHyphenationFirstSyllable {
+class TdxStateRowTextHyphenationFirstSyllableAfterFirstLeadingTab
+    : public TdxStateRowTextHyphenationFirstSyllable {
  public:
   using TdxStateRowTextHyphenationFirstSyllable::TdxStateRowTextHyphenationFirstSyllable;
-  TdxBoxState Type() const override { return TdxBoxState::RowTextHyphenationFirstSyllableAfterFirstLeadingTab; }
+  TdxBoxState Type() const override {
+    return TdxBoxState::RowTextHyphenationFirstSyllableAfterFirstLeadingTab;
+  }
   TdxCompleteFormattingResult HorizontalOverfull(TdxBoxInfo& ABoxInfo) override;
 };
 
@@ -414,7 +423,9 @@ class TdxFormatterStartEndState : public TdxBoxFormatterStateBase {
  public:
   using TdxBoxFormatterStateBase::TdxBoxFormatterStateBase;
   bool IsTerminatorChar(Char) const override { return false; }
-  TdxStateContinueFormatResult AppendBox(TdxBoxInfo&) override { return TdxStateContinueFormatResult::Success; }
+  TdxStateContinueFormatResult AppendBox(TdxBoxInfo&) override {
+    return TdxStateContinueFormatResult::Success;
+  }
   TdxAddBoxResult CanAddBox(TdxBoxInfo&) override { return TdxAddBoxResult::Success; }
 };
 

@@ -37,7 +37,8 @@ bool TdxBeginParagraphFormatting::PrepareParagraphBoxes() {
   } else {
     // Headers and footers show page numbers, which change from page to page: measured anew.
     TdxPieceTable* table = Formatter()->PieceTable();
-    auto iterator = std::make_unique<TdxParagraphCharacterIterator>(paragraph, table, table->VisibleTextFilter());
+    auto iterator =
+        std::make_unique<TdxParagraphCharacterIterator>(paragraph, table, table->VisibleTextFilter());
     if (paragraph->LastRunIndex() < iterator->RunIndex()) {
       boxes.Clear();
       result = false;
@@ -68,13 +69,15 @@ TdxFormattingProcess TdxBeginParagraphFormatting::FormatNextRow() {
 
 std::unique_ptr<TdxParagraphBoxIterator>
 TdxBeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow::CreateParagraphBoxIterator() {
-  std::unique_ptr<TdxParagraphBoxIterator> iterator = TdxBeginParagraphFormatting::CreateParagraphBoxIterator();
+  std::unique_ptr<TdxParagraphBoxIterator> iterator =
+      TdxBeginParagraphFormatting::CreateParagraphBoxIterator();
   TdxPieceTable* table = Formatter()->PieceTable();
   TdxVisibleTextFilterBase& filter = *table->VisibleTextFilter();
   const int32_t run = FStartModelPosition.RunIndex();
   TdxFormatterPosition position;
   if (filter.IsRunVisible(run))
-    position = TdxFormatterPosition(run, FStartModelPosition.LogPosition() - FStartModelPosition.RunStartLogPosition(), 0);
+    position = TdxFormatterPosition(
+        run, FStartModelPosition.LogPosition() - FStartModelPosition.RunStartLogPosition(), 0);
   else
     position = TdxFormatterPosition(filter.FindVisibleRunForward(run + 1), 0, 0);
   iterator->SetPosition(position.RunIndex, position.Offset);
@@ -133,7 +136,8 @@ TdxFormattingProcess TdxEndHiddenParagraphFormatting::FormatNextRow() {
     // The iterator tells how far the layout has come: past the hidden paragraph.
     const int32_t next = table->Paragraphs()->GetItem(formatter.ParagraphIndex())->LastRunIndex() + 1;
     if (next < table->Runs()->Count()) {
-      const int32_t offset = iterator->Offset() < table->Runs()->GetItem(next)->Length() ? iterator->Offset() : 0;
+      const int32_t offset =
+          iterator->Offset() < table->Runs()->GetItem(next)->Length() ? iterator->Offset() : 0;
       iterator->SetPosition(next, offset);
     }
   }
@@ -151,7 +155,8 @@ TdxFormattingProcess TdxContinueFromParagraph::FormatNextRow() {
 
 // The formatter.
 
-TdxDocumentFormatter::TdxDocumentFormatter(TdxDocumentFormattingController* AController) : FController(AController) {
+TdxDocumentFormatter::TdxDocumentFormatter(TdxDocumentFormattingController* AController)
+    : FController(AController) {
   if (!AController) TdxRichEditExceptions::RaiseInternalError();
   CreateStates();
   FParagraphIndex = -1;
@@ -189,13 +194,16 @@ TdxDocumentModel* TdxDocumentFormatter::DocumentModel() const { return FControll
 
 TdxPieceTable* TdxDocumentFormatter::PieceTable() const { return FController->PieceTable(); }
 
-TdxBoxMeasurer* TdxDocumentFormatter::GetMeasurer() const { return FController->DocumentLayout()->Measurer(); }
+TdxBoxMeasurer* TdxDocumentFormatter::GetMeasurer() const {
+  return FController->DocumentLayout()->Measurer();
+}
 
 void TdxDocumentFormatter::ChangeState(TdxDocumentFormatterStateType AStateType) {
   FState = FStates[static_cast<size_t>(AStateType)].get();
   FState->Activate();
   if (AStateType == TdxDocumentFormatterStateType::BeginParagraphFormatting ||
-      AStateType == TdxDocumentFormatterStateType::BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow)
+      AStateType ==
+          TdxDocumentFormatterStateType::BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow)
     ++FParagraphIndex;
 }
 
@@ -212,8 +220,8 @@ void TdxDocumentFormatter::RestartFromParagraph(int32_t AParagraphIndex) {
   ChangeState(TdxDocumentFormatterStateType::BeginParagraphFormatting);
 }
 
-void TdxDocumentFormatter::ChangeStateRestartFromTheStartOfRow(const TdxDocumentModelPosition& ARestartPosition,
-                                                               bool AKeepFloatingObjects, bool AForceRestart) {
+void TdxDocumentFormatter::ChangeStateRestartFromTheStartOfRow(
+    const TdxDocumentModelPosition& ARestartPosition, bool AKeepFloatingObjects, bool AForceRestart) {
   FController->ResetFromTheStartOfRowAtCurrentPage(ARestartPosition, AKeepFloatingObjects, AForceRestart);
   Restart(ARestartPosition);
   ChangeState(TdxDocumentFormatterStateType::BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow);
@@ -223,14 +231,17 @@ void TdxDocumentFormatter::ChangeStateRestartFromTheStartOfRow(const TdxDocument
   state->SetStartModelPosition(ARestartPosition);
 }
 
-void TdxDocumentFormatter::NotifyParagraphFormattingComplete() { FController->OnParagraphFormattingComplete(FParagraphIndex); }
+void TdxDocumentFormatter::NotifyParagraphFormattingComplete() {
+  FController->OnParagraphFormattingComplete(FParagraphIndex);
+}
 
 void TdxDocumentFormatter::OnNewMeasurementAndDrawingStrategyChanged() {
   FParagraphFormatter->OnNewMeasurementAndDrawingStrategyChanged(GetMeasurer());
 }
 
 bool TdxDocumentFormatter::TryRestoreDroppedPages() {
-  if (FController->DroppedPageCount() == 0 || FState->GetType() == TdxDocumentFormatterStateType::Final) return false;
+  if (FController->DroppedPageCount() == 0 || FState->GetType() == TdxDocumentFormatterStateType::Final)
+    return false;
   return FController->TryRestoreDroppedPages();
 }
 

@@ -112,7 +112,9 @@ class TdxContinueFromParagraph : public TdxDocumentFormatterState {
  public:
   using TdxDocumentFormatterState::TdxDocumentFormatterState;
   TdxFormattingProcess FormatNextRow() override;
-  TdxDocumentFormatterStateType GetType() const override { return TdxDocumentFormatterStateType::ContinueFromParagraph; }
+  TdxDocumentFormatterStateType GetType() const override {
+    return TdxDocumentFormatterStateType::ContinueFromParagraph;
+  }
   int32_t NextParagraphIndex() const { return FNextParagraphIndex; }
   void SetNextParagraphIndex(int32_t AValue) { FNextParagraphIndex = AValue; }
 

@@ -383,6 +383,8 @@ void TdxDocumentFormattingController::OnPageFormattingComplete(TdxPage* APage) {
 }
 
 void TdxDocumentFormattingController::NotifyDocumentFormattingComplete() {
+  // Kept pages the finished layout never met show nothing of the document any more.
+  DropKeptPages();
   TdxPage* page = FPageController->LastPage();
   if (!page) return;
   FPageController->FinalizePagePrimaryFormatting(page, true);

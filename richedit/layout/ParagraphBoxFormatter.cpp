@@ -35,7 +35,8 @@ namespace Chars = TdxBoxFormatterChars;
 
 TdxSyllableBoxIterator::TdxSyllableBoxIterator(TdxParagraphBoxIterator* AIterator,
                                                IdxHyphenationService* AHyphenationService)
-    : TdxParagraphBoxIterator(AIterator->Paragraph(), AIterator->PieceTable(), AIterator->VisibleTextFilter()),
+    : TdxParagraphBoxIterator(AIterator->Paragraph(), AIterator->PieceTable(),
+                              AIterator->VisibleTextFilter()),
       FIterator(AIterator),
       FHyphenationService(AHyphenationService) {
   const TdxFormatterPosition start = AIterator->GetCurrentPosition();
@@ -137,7 +138,9 @@ bool TdxBoxFormatterStateBase::IsInsideTable() const { return Rows().TablesContr
 
 bool TdxBoxFormatterStateBase::SupportsBreaks() const { return Rows().SupportsColumnAndPageBreaks(); }
 
-bool TdxBoxFormatterStateBase::AtFloatingObjectAnchor() const { return Iterator()->IsFloatingObjectAnchorRun(); }
+bool TdxBoxFormatterStateBase::AtFloatingObjectAnchor() const {
+  return Iterator()->IsFloatingObjectAnchorRun();
+}
 
 TdxParagraphBoxFormatterState TdxBoxFormatterStateBase::StateAfterFloatingObject() const {
   static constexpr uint8_t kAfter[ParagraphBoxFormatterStateCount] = {
@@ -174,7 +177,7 @@ TdxAddBoxResult TdxBoxFormatterStateBase::CanAddBoxCore(TdxBoxInfo& ABoxInfo) {
   switch (canFit) {
     case TdxCanFitCurrentRowToColumnResult::RowFitted:
       return Rows().CanFitBoxToCurrentRow(ABoxInfo.Size) ? TdxAddBoxResult::Success
-                                                          : TdxAddBoxResult::HorizontalIntersect;
+                                                         : TdxAddBoxResult::HorizontalIntersect;
     case TdxCanFitCurrentRowToColumnResult::TextAreasRecreated:
       return TdxAddBoxResult::IntersectWithFloatObject;
     case TdxCanFitCurrentRowToColumnResult::RestartDueFloatingObject:
@@ -191,7 +194,8 @@ TdxAddBoxResult TdxBoxFormatterStateBase::CanAddBoxWithHyphen(TdxBoxInfo& ABoxIn
       TdxBoxInfo hyphen;
       TSize size = ABoxInfo.Size;
       size.cx += Measurer()->MeasureHyphen(ABoxInfo.EndPos, hyphen).cx;
-      return Rows().CanFitBoxToCurrentRow(size) ? TdxAddBoxResult::Success : TdxAddBoxResult::HorizontalIntersect;
+      return Rows().CanFitBoxToCurrentRow(size) ? TdxAddBoxResult::Success
+                                                : TdxAddBoxResult::HorizontalIntersect;
     }
     case TdxCanFitCurrentRowToColumnResult::TextAreasRecreated:
       return TdxAddBoxResult::IntersectWithFloatObject;
@@ -207,7 +211,8 @@ void TdxBoxFormatterStateBase::MeasureLayoutDependentBox(TdxBox* ABox, TdxBoxInf
   ABoxInfo.Box = ABox;
   MeasureBoxContent(ABoxInfo);
   if (auto* box = dynamic_cast<TdxLayoutDependentTextBox*>(ABox))
-    if (box->CalculatedText().empty()) box->SetCalculatedText(box->TdxTextBox::GetText(Formatter()->PieceTable()));
+    if (box->CalculatedText().empty())
+      box->SetCalculatedText(box->TdxTextBox::GetText(Formatter()->PieceTable()));
 }
 
 TdxStateContinueFormatResult TdxBoxFormatterStateBase::AppendBox(TdxBoxInfo& ABoxInfo) {
@@ -240,7 +245,8 @@ TdxStateContinueFormatResult TdxBoxFormatterStateBase::DispatchAddBoxResult(TdxB
     case TdxAddBoxResult::LeaveColumnPlain:
       return ToContinueResult(ColumnOverfull(TdxCanFitCurrentRowToColumnResult::PlainRowNotFitted, ABoxInfo));
     case TdxAddBoxResult::LeaveColumnFirstCellRow:
-      return ToContinueResult(ColumnOverfull(TdxCanFitCurrentRowToColumnResult::FirstCellRowNotFitted, ABoxInfo));
+      return ToContinueResult(
+          ColumnOverfull(TdxCanFitCurrentRowToColumnResult::FirstCellRowNotFitted, ABoxInfo));
   }
   TdxRichEditExceptions::RaiseInternalError();
 }
@@ -322,7 +328,8 @@ void TdxBoxFormatterStateBase::CreateParagraphMarkBoxInfo(TdxBoxInfo& ABoxInfo) 
   ABoxInfo.StartPos = iterator->GetCurrentPosition();
   ABoxInfo.EndPos = ABoxInfo.StartPos;
   TdxBox* box = Formatter()->BoxIterator()->CurrentBox();
-  ABoxInfo.Box = dynamic_cast<TdxParagraphMarkBox*>(box) && box->StartPos() == ABoxInfo.StartPos ? box : nullptr;
+  ABoxInfo.Box =
+      dynamic_cast<TdxParagraphMarkBox*>(box) && box->StartPos() == ABoxInfo.StartPos ? box : nullptr;
   Measurer()->MeasureParagraphMark(ABoxInfo);
 }
 
@@ -331,7 +338,8 @@ void TdxBoxFormatterStateBase::CreateSectionMarkBoxInfo(TdxBoxInfo& ABoxInfo) {
   ABoxInfo.StartPos = iterator->GetCurrentPosition();
   ABoxInfo.EndPos = ABoxInfo.StartPos;
   TdxBox* box = Formatter()->BoxIterator()->CurrentBox();
-  ABoxInfo.Box = dynamic_cast<TdxSectionMarkBox*>(box) && box->StartPos() == ABoxInfo.StartPos ? box : nullptr;
+  ABoxInfo.Box =
+      dynamic_cast<TdxSectionMarkBox*>(box) && box->StartPos() == ABoxInfo.StartPos ? box : nullptr;
   Measurer()->MeasureSectionMark(ABoxInfo);
 }
 
@@ -469,7 +477,8 @@ TdxCompleteFormattingResult TdxBoxFormatterStateBase::FinishParagraphCore(bool A
 
 // The formatter.
 
-TdxParagraphBoxFormatter::TdxParagraphBoxFormatter(TdxPieceTable* APieceTable, TdxRowsController* ARowsController,
+TdxParagraphBoxFormatter::TdxParagraphBoxFormatter(TdxPieceTable* APieceTable,
+                                                   TdxRowsController* ARowsController,
                                                    TdxBoxMeasurer* AMeasurer)
     : TdxParagraphFormatterBase(APieceTable, AMeasurer), FRowsController(ARowsController) {
   if (!ARowsController) TdxRichEditExceptions::RaiseInvalidValue(u"rowsController", u"nil");
@@ -516,17 +525,20 @@ void TdxParagraphBoxFormatter::CreateStates() {
   share(TdxBoxState::RowDashAfterFloatingObject, TdxBoxState::RowDash);
   add(TdxBoxState::RowWithDashAfterTextOnly, std::make_unique<TdxStateRowWithDashAfterTextOnly>(this));
   add(TdxBoxState::RowTextSplit, std::make_unique<TdxStateRowTextSplit>(this));
-  add(TdxBoxState::RowTextSplitAfterFloatingObject, std::make_unique<TdxStateRowTextSplitAfterFloatingObject>(this));
+  add(TdxBoxState::RowTextSplitAfterFloatingObject,
+      std::make_unique<TdxStateRowTextSplitAfterFloatingObject>(this));
   add(TdxBoxState::RowTextSplitAfterFirstLeadingTab,
       std::make_unique<TdxStateRowTextSplitAfterFirstLeadingTab>(this));
   share(TdxBoxState::RowTextSplitAfterFirstLeadingTabAfterFloatingObject,
         TdxBoxState::RowTextSplitAfterFirstLeadingTab);
   add(TdxBoxState::RowDashSplit, std::make_unique<TdxStateRowDashSplit>(this));
-  add(TdxBoxState::RowDashSplitAfterFloatingObject, std::make_unique<TdxStateRowDashSplitAfterFloatingObject>(this));
+  add(TdxBoxState::RowDashSplitAfterFloatingObject,
+      std::make_unique<TdxStateRowDashSplitAfterFloatingObject>(this));
   add(TdxBoxState::RowEmptyHyphenation, std::make_unique<TdxStateRowEmptyHyphenation>(this));
   add(TdxBoxState::RowEmptyHyphenationAfterFloatingObject,
       std::make_unique<TdxStateRowEmptyHyphenationAfterFloatingObject>(this));
-  add(TdxBoxState::RowTextHyphenationFirstSyllable, std::make_unique<TdxStateRowTextHyphenationFirstSyllable>(this));
+  add(TdxBoxState::RowTextHyphenationFirstSyllable,
+      std::make_unique<TdxStateRowTextHyphenationFirstSyllable>(this));
   share(TdxBoxState::RowTextHyphenationFirstSyllableAfterFloatingObject,
         TdxBoxState::RowTextHyphenationFirstSyllable);
   add(TdxBoxState::RowTextHyphenationFirstSyllableAfterFirstLeadingTab,
@@ -542,10 +554,13 @@ void TdxParagraphBoxFormatter::CreateStates() {
   share(TdxBoxState::RowTabAfterFloatingObject, TdxBoxState::RowTab);
   add(TdxBoxState::RowLineBreak, std::make_unique<TdxStateRowLineBreak>(this));
   add(TdxBoxState::RowPageBreak, std::make_unique<TdxStateRowPageBreak>(this));
-  add(TdxBoxState::RowPageBreakAtParagraphStart, std::make_unique<TdxStateRowPageBreakAtParagraphStart>(this));
+  add(TdxBoxState::RowPageBreakAtParagraphStart,
+      std::make_unique<TdxStateRowPageBreakAtParagraphStart>(this));
   add(TdxBoxState::RowColumnBreak, std::make_unique<TdxStateRowColumnBreak>(this));
-  add(TdxBoxState::RowColumnBreakAtParagraphStart, std::make_unique<TdxStateRowColumnBreakAtParagraphStart>(this));
-  add(TdxBoxState::SectionBreakAfterParagraphMark, std::make_unique<TdxStateSectionBreakAfterParagraphMark>(this));
+  add(TdxBoxState::RowColumnBreakAtParagraphStart,
+      std::make_unique<TdxStateRowColumnBreakAtParagraphStart>(this));
+  add(TdxBoxState::SectionBreakAfterParagraphMark,
+      std::make_unique<TdxStateSectionBreakAfterParagraphMark>(this));
   add(TdxBoxState::FloatingObject, std::make_unique<TdxStateFloatingObject>(this));
   add(TdxBoxState::ParagraphFrame, std::make_unique<TdxStateParagraphFrame>(this));
   add(TdxBoxState::ContinueFromParagraph, std::make_unique<TdxStateContinueFormattingFromParagraph>(this));
@@ -653,7 +668,8 @@ void TdxParagraphBoxFormatter::ChangeStateContinueFromParagraph(int32_t AParagra
 }
 
 void TdxParagraphBoxFormatter::BeginParagraphFormatting(std::unique_ptr<TdxParagraphBoxIterator> AIterator,
-                                                        bool ABeginFromParagraphStart, bool AParagraphFrameStarted) {
+                                                        bool ABeginFromParagraphStart,
+                                                        bool AParagraphFrameStarted) {
   // Syllable iterators read the previous paragraph's iterator; they never outlive it.
   FSyllableIterator.reset();
   FPreviousSyllableIterator.reset();
@@ -666,18 +682,21 @@ void TdxParagraphBoxFormatter::BeginParagraphFormatting(std::unique_ptr<TdxParag
 
 void TdxParagraphBoxFormatter::BeginParagraph(bool ABeginFromParagraphStart, bool AParagraphFrameStarted) {
   TdxParagraph* paragraph = Iterator()->Paragraph();
-  const int32_t run = ABeginFromParagraphStart
-                          ? Iterator()->RunIndex()
-                          : PieceTable()->VisibleTextFilter()->FindVisibleRunForward(paragraph->FirstRunIndex());
+  const int32_t run =
+      ABeginFromParagraphStart
+          ? Iterator()->RunIndex()
+          : PieceTable()->VisibleTextFilter()->FindVisibleRunForward(paragraph->FirstRunIndex());
   FParagraphStartPos = TdxFormatterPosition(run, 0, 0);
   TdxColumn* column = FRowsController->CurrentColumn();
   FParagraphStartRowCount = column ? column->Rows().Count() : 0;
   const bool pageBreak = ABeginFromParagraphStart && ShouldPageBreakBeforeParagraph(paragraph) &&
-                         FParagraphStartRowCount > 0 && PieceTable()->IsMain() && CanBreakPageBefore(paragraph);
+                         FParagraphStartRowCount > 0 && PieceTable()->IsMain() &&
+                         CanBreakPageBefore(paragraph);
   if (pageBreak) FRowsController->AddPageBreakBeforeRow();
   FRowsController->BeginParagraph(paragraph, ABeginFromParagraphStart, AParagraphFrameStarted);
-  FSuppressHyphenation = !(FHyphenationService && !paragraph->MergedParagraphFormatting().SuppressHyphenation() &&
-                           DocumentModel()->DocumentProperties()->HyphenateDocument());
+  FSuppressHyphenation =
+      !(FHyphenationService && !paragraph->MergedParagraphFormatting().SuppressHyphenation() &&
+        DocumentModel()->DocumentProperties()->HyphenateDocument());
   if (pageBreak) FRowsController->OnPageBreakBeforeParagraph();
 }
 
@@ -694,14 +713,16 @@ bool TdxParagraphBoxFormatter::CanBreakPageBefore(TdxParagraph* AParagraph) cons
   return cell->IsFirstCellInRow() && AParagraph->Index() == cell->StartParagraphIndex();
 }
 
-TdxParagraphBoxFormatterState TdxParagraphBoxFormatter::GetInitialStateType(bool ABeginFromParagraphStart) const {
+TdxParagraphBoxFormatterState TdxParagraphBoxFormatter::GetInitialStateType(
+    bool ABeginFromParagraphStart) const {
   const int32_t runIndex = Iterator()->RunIndex();
   TdxRunCollection& runs = *PieceTable()->Runs();
   if (runIndex > 0 && dynamic_cast<TdxSectionRun*>(runs.GetItem(runIndex))) {
     TdxRunBase* previous = runs.GetItem(runIndex - 1);
     if (typeid(*previous) == typeid(TdxParagraphRun)) {
       auto* paragraph = static_cast<TdxParagraph*>(previous->Paragraph());
-      if (!PieceTable()->GetParagraphTableCell(paragraph->Index()) && !HasActualParagraphFrameProperties(paragraph))
+      if (!PieceTable()->GetParagraphTableCell(paragraph->Index()) &&
+          !HasActualParagraphFrameProperties(paragraph))
         return TdxBoxState::SectionBreakAfterParagraphMark;
     }
   }
@@ -740,7 +761,8 @@ void TdxParagraphBoxFormatter::FormatNextRow(TdxFormattingProcessResult& AResult
     if (result == TdxStateContinueFormatResult::RestartDueOrphanedObjects) {
       TdxPageAreaController* areas = FRowsController->ColumnController()->PageAreaController();
       if (areas && areas->PageController())
-        areas->PageController()->SetPageLastRunIndex(FLastRestartDueToFloatingObjectParagraphStartPos.RunIndex - 1);
+        areas->PageController()->SetPageLastRunIndex(
+            FLastRestartDueToFloatingObjectParagraphStartPos.RunIndex - 1);
       FRowsController->SetRestartModelPosition(TdxDocumentModelPosition());
       AResult.Init(FRowsController->LastRestartDueToFloatingObjectModelPosition(), true);
       return;
@@ -779,7 +801,9 @@ void TdxParagraphBoxFormatter::UpdateSyllableIterator() {
   FSyllableIterator = std::make_unique<TdxSyllableBoxIterator>(BoxIterator(), FHyphenationService.get());
 }
 
-void TdxParagraphBoxFormatter::ClearSyllableIterator() { FPreviousSyllableIterator = std::move(FSyllableIterator); }
+void TdxParagraphBoxFormatter::ClearSyllableIterator() {
+  FPreviousSyllableIterator = std::move(FSyllableIterator);
+}
 
 // Positions and rollbacks.
 
@@ -809,7 +833,8 @@ void TdxParagraphBoxFormatter::RollbackToStartOfWord(TdxParagraphIteratorBase* A
   FRowsController->RemoveLastTextBoxes();
 }
 
-TdxCompleteFormattingResult TdxParagraphBoxFormatter::RollbackToStartOfRow(TdxCanFitCurrentRowToColumnResult ACanFit) {
+TdxCompleteFormattingResult TdxParagraphBoxFormatter::RollbackToStartOfRow(
+    TdxCanFitCurrentRowToColumnResult ACanFit) {
   const TdxBoxState next =
       FRowStartPos == FParagraphStartPos ? TdxBoxState::ParagraphStart : TdxBoxState::RowEmpty;
   return RollbackToStartOfRowCore(ACanFit, next);
@@ -826,9 +851,10 @@ TdxCompleteFormattingResult TdxParagraphBoxFormatter::RollbackToStartOfRowCore(
   // A first cell row that does not fit is the table layout's to move; tables are laid out as
   // plain rows here, so it moves as a plain row does.
   if (FParagraphStartRowCount > 0 && FRowsController->Paragraph() &&
-      FRowsController->Paragraph()->MergedParagraphFormatting().KeepLinesTogether() && PieceTable()->IsMain() &&
-      !FRowsController->TablesController()->IsInsideTable()) {
-    const TdxCompleteFormattingResult result = RollbackToParagraphStart(FParagraphStartPos, FParagraphStartRowCount);
+      FRowsController->Paragraph()->MergedParagraphFormatting().KeepLinesTogether() &&
+      PieceTable()->IsMain() && !FRowsController->TablesController()->IsInsideTable()) {
+    const TdxCompleteFormattingResult result =
+        RollbackToParagraphStart(FParagraphStartPos, FParagraphStartRowCount);
     if (result != TdxCompleteFormattingResult::Success) return result;
     FParagraphStartRowCount = -1;
     return TdxCompleteFormattingResult::Success;
@@ -841,8 +867,8 @@ TdxCompleteFormattingResult TdxParagraphBoxFormatter::RollbackToStartOfRowCore(
   return TdxCompleteFormattingResult::Success;
 }
 
-TdxCompleteFormattingResult TdxParagraphBoxFormatter::RollbackToParagraphStart(const TdxFormatterPosition& APos,
-                                                                               int32_t AInitialRowCount) {
+TdxCompleteFormattingResult TdxParagraphBoxFormatter::RollbackToParagraphStart(
+    const TdxFormatterPosition& APos, int32_t AInitialRowCount) {
   const TdxCompleteFormattingResult result = CompleteCurrentColumn();
   if (result != TdxCompleteFormattingResult::Success) return result;
   // The syllables of a word of this paragraph are read again when it is laid out again.
@@ -886,9 +912,10 @@ void TdxParagraphBoxFormatter::FinishRow() {
   TdxColumn* column = FRowsController->CurrentColumn();
   TdxRow* finished = column && !column->Rows().Empty() ? column->Rows().Last() : nullptr;
   TdxParagraph* paragraph = Iterator()->Paragraph();
-  const bool plain =
-      !PieceTable()->GetParagraphTableCell(paragraph->Index()) && !HasActualParagraphFrameProperties(paragraph);
-  if ((finished && finished->Bounds().Bottom >= FMaxHeight && plain) || FRowsController->ForceFormattingComplete())
+  const bool plain = !PieceTable()->GetParagraphTableCell(paragraph->Index()) &&
+                     !HasActualParagraphFrameProperties(paragraph);
+  if ((finished && finished->Bounds().Bottom >= FMaxHeight && plain) ||
+      FRowsController->ForceFormattingComplete())
     FForceFormattingComplete = true;
 }
 

@@ -125,7 +125,7 @@ class TdxSyllableBoxIterator : public TdxParagraphBoxIterator {
   void SelectPointAfter(const TdxFormatterPosition& APos);
   static bool IsWordEnd(Char ACh);
 
-  TdxParagraphBoxIterator* FIterator;         // not owned
+  TdxParagraphBoxIterator* FIterator;          // not owned
   IdxHyphenationService* FHyphenationService;  // not owned: the formatter holds it
   std::vector<TdxFormatterPosition> FHyphenPositions;
   TdxFormatterPosition FHyphenPos{-1, -1, -1};
@@ -147,7 +147,9 @@ class TdxBoxFormatterStateBase : public TdxFormatterStateBase {
   TdxParagraphBoxFormatterState StateAfterFinalizePage() const { return FStateAfterFinalizePage; }
   void SetStateAfterFinalizePage(TdxParagraphBoxFormatterState AValue) { FStateAfterFinalizePage = AValue; }
   TdxParagraphBoxFormatterState StateAfterFinalizeColumn() const { return FStateAfterFinalizeColumn; }
-  void SetStateAfterFinalizeColumn(TdxParagraphBoxFormatterState AValue) { FStateAfterFinalizeColumn = AValue; }
+  void SetStateAfterFinalizeColumn(TdxParagraphBoxFormatterState AValue) {
+    FStateAfterFinalizeColumn = AValue;
+  }
 
   // TdxFormatterStateBase
   TdxBoxMeasurer* Measurer() const override;
@@ -166,7 +168,9 @@ class TdxBoxFormatterStateBase : public TdxFormatterStateBase {
   // Called after a box that ended at a run end was added; answers what finishing answered.
   virtual TdxCompleteFormattingResult OnRunEndCore();
   virtual void AddSuccess(TdxBoxInfo&) {}
-  virtual TdxCompleteFormattingResult HorizontalOverfull(TdxBoxInfo&) { return TdxCompleteFormattingResult::Success; }
+  virtual TdxCompleteFormattingResult HorizontalOverfull(TdxBoxInfo&) {
+    return TdxCompleteFormattingResult::Success;
+  }
   virtual TdxCompleteFormattingResult ColumnOverfull(TdxCanFitCurrentRowToColumnResult, TdxBoxInfo&) {
     return TdxCompleteFormattingResult::Success;
   }
@@ -174,7 +178,9 @@ class TdxBoxFormatterStateBase : public TdxFormatterStateBase {
   virtual TdxAddBoxResult CanAddBoxWithoutHyphen(TdxBoxInfo& ABoxInfo) { return CanAddBox(ABoxInfo); }
   virtual TdxCompleteFormattingResult FinishLine(TdxBoxInfo&) { return TdxCompleteFormattingResult::Success; }
   virtual TdxCompleteFormattingResult FinishPage(TdxBoxInfo&) { return TdxCompleteFormattingResult::Success; }
-  virtual TdxCompleteFormattingResult FinishColumn(TdxBoxInfo&) { return TdxCompleteFormattingResult::Success; }
+  virtual TdxCompleteFormattingResult FinishColumn(TdxBoxInfo&) {
+    return TdxCompleteFormattingResult::Success;
+  }
   virtual void ApplyParagraphMarkSize(TdxBoxInfo&) {}
   virtual void ApplyLineBreakMarkSize(TdxBoxInfo&) {}
   virtual void ApplyPageBreakMarkSize(TdxBoxInfo&) {}
@@ -215,7 +221,7 @@ class TdxBoxFormatterStateBase : public TdxFormatterStateBase {
   bool AtFloatingObjectAnchor() const;
 
  private:
-  TdxParagraphBoxFormatter* FFormatter;              // not owned
+  TdxParagraphBoxFormatter* FFormatter;                // not owned
   TdxBoxFormatterStateBase* FPreviousState = nullptr;  // not owned
   TdxParagraphBoxFormatterState FStateAfterFinalizePage = TdxParagraphBoxFormatterState::RowEmpty;
   TdxParagraphBoxFormatterState FStateAfterFinalizeColumn = TdxParagraphBoxFormatterState::RowEmpty;
@@ -283,8 +289,8 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   // formatter gets control at that point to offer the pages kept aside by a reset.
   bool TakeColumnChanged();
 
-  void BeginParagraphFormatting(std::unique_ptr<TdxParagraphBoxIterator> AIterator, bool ABeginFromParagraphStart,
-                                bool AParagraphFrameStarted);
+  void BeginParagraphFormatting(std::unique_ptr<TdxParagraphBoxIterator> AIterator,
+                                bool ABeginFromParagraphStart, bool AParagraphFrameStarted);
   void FormatNextRow(TdxFormattingProcessResult& AResult);
   void EndParagraphFormatting() { EndParagraph(); }
 
@@ -318,7 +324,8 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   TdxCompleteFormattingResult RollbackToStartOfRow(TdxCanFitCurrentRowToColumnResult ACanFit);
   TdxCompleteFormattingResult RollbackToStartOfRowCore(TdxCanFitCurrentRowToColumnResult ACanFit,
                                                        TdxParagraphBoxFormatterState ANextState);
-  TdxCompleteFormattingResult RollbackToParagraphStart(const TdxFormatterPosition& APos, int32_t AInitialRowCount);
+  TdxCompleteFormattingResult RollbackToParagraphStart(const TdxFormatterPosition& APos,
+                                                       int32_t AInitialRowCount);
   void RollbackToPositionAndClearLastRow(const TdxFormatterPosition& APos);
   void UpdateRowHeightFromLastBox();
   void FinishRow();

@@ -355,3 +355,43 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayou
     EXPECT_GT(restores, 0);
   }
 }
+
+TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainAndMeasuresOneParagraph) {
+  SetPage(250, 100);  // twenty-five characters a row, five rows a page
+  String text;
+  for (int32_t p = 0; p < 30; ++p) {
+    if (p > 0) text += u'\r';
+    for (int32_t w = 0; w < 8; ++w) text += u"word ";
+  }
+  SetText(text);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const int32_t pages = run->Layout.Pages().Count();
+  ASSERT_GT(pages, 10);
+  // The second paragraph beginning on the sixth page; its first word gets one more letter, which
+  // its first row still holds.
+  const int32_t paragraph = run->Layout.Pages()[5]->GetFirstPosition(&Main()).ParagraphIndex() + 1;
+  std::vector<const TdxBox*> firstBoxes;
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
+    firstBoxes.push_back(Paragraph(i)->BoxCollection().GetItem(0));
+  int32_t completed = 0;
+  run->Controller.PageFormattingComplete.Subscribe([&](const TdxPageFormattingCompleteEventArgs& AArgs) {
+    if (!AArgs.DocumentFormattingComplete()) ++completed;
+  });
+  const int32_t at = Paragraph(paragraph)->LogPosition() + 2;
+  Main().InsertText(at, u"x");
+  PlainParagraphs();
+  Paragraph(paragraph)->BoxCollection().InvalidateBoxes();
+  TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
+  run->Controller.ResetFrom(from, false,
+                            TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at + 1));
+  EXPECT_GT(run->Controller.DroppedPageCount(), 0);
+  run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+  run->Formatter.FormatToEnd();
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(run->Layout.Pages().Count(), pages);
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
+    EXPECT_EQ(Paragraph(i)->BoxCollection().GetItem(0) != firstBoxes[static_cast<size_t>(i)], i == paragraph)
+        << i;
+  const std::string incremental = DescribeRows(run->Layout, true);
+  EXPECT_EQ(incremental, DescribeRows(FormatFresh()->Layout, true));
+}

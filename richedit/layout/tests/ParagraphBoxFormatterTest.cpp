@@ -395,3 +395,47 @@ TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainA
   const std::string incremental = DescribeRows(run->Layout, true);
   EXPECT_EQ(incremental, DescribeRows(FormatFresh()->Layout, true));
 }
+
+TEST_F(TdxParagraphBoxFormatterTest, ParagraphsKeptTogetherOrBreakingBeforeStartTheNextPage) {
+  struct TCase {
+    const char* Name;
+    bool KeepLinesTogether, PageBreakBefore;
+    const char* Rows;
+  };
+  // Five rows a page: the first paragraph takes four, the second three.
+  const std::vector<TCase> cases = {
+      {"plain", false, false,
+       "Text:0.0-8 | Text:0.9-17 | Text:0.18-26 | Text:0.27-35 Mark:1.0-0 | Text:2.0-8 || Text:2.9-17 | "
+       "Text:2.18-26 Mark:3.0-0"},
+      {"kept together", true, false,
+       "Text:0.0-8 | Text:0.9-17 | Text:0.18-26 | Text:0.27-35 Mark:1.0-0 || Text:2.0-8 | Text:2.9-17 | "
+       "Text:2.18-26 Mark:3.0-0"},
+      {"page break before", false, true,
+       "Text:0.0-8 | Text:0.9-17 | Text:0.18-26 | Text:0.27-35 Mark:1.0-0 || Text:2.0-8 | Text:2.9-17 | "
+       "Text:2.18-26 Mark:3.0-0"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(90, 100);
+    SetText(String(36, u'a') + u"\r" + String(27, u'b'));
+    // The first paragraph asks for both too: at the top of the first page they change nothing.
+    for (int32_t p = 0; p < 2; ++p) {
+      Paragraph(p)->ParagraphProperties()->SetKeepLinesTogether(c.KeepLinesTogether);
+      Paragraph(p)->ParagraphProperties()->SetPageBreakBefore(c.PageBreakBefore);
+    }
+    EXPECT_EQ(DescribeRows(FormatFresh()->Layout), c.Rows);
+  }
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, APageBreakAtAParagraphStartAndTabsToDefaultStops) {
+  SetPage(2000, 100000);
+  // The page break is placed, the page changes and the paragraph goes on there.
+  EXPECT_EQ(Rows(u"\fab"), "Page:0.0-0 || Text:0.1-2 Mark:1.0-0");
+  Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+  // A tab after "a" reaches the first default stop, at 720.
+  SetText(u"a\tb");
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  EXPECT_EQ(DescribeRows(run->Layout, true),
+            "@0-20#1 Text:0.0-0[0,10] Tab:0.1-1[10,720] Text:0.2-2[720,730] Mark:1.0-0[730,740]");
+}

@@ -287,9 +287,16 @@ TEST_F(TdxParagraphBoxFormatterTest, FormattingAgainAfterTheEndFinishesAgain) {
 // Typing into a laid-out document, resetting from the edit as the editing control does, and
 // formatting again must give the layout a fresh formatting run gives, box for box.
 TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayout) {
-  for (uint32_t seed : {3u, 17u, 29u}) {
+  for (uint32_t seed : {3u, 17u, 29u, 41u, 53u}) {
     SCOPED_TRACE(seed);
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    if (seed > 40) {
+      // The later seeds hyphenate: words of one repeated letter break after every second one.
+      std::map<String, std::vector<int32_t>> breaks;
+      for (Char letter = u'a'; letter <= u'f'; ++letter)
+        for (size_t length = 3; length <= 9; ++length) breaks[String(length, letter)] = {3, 5, 7};
+      Hyphenate(breaks);
+    }
     SetPage(120, 100);  // twelve characters a row, five rows a page
     std::mt19937 random(seed);
     const auto pick = [&](int32_t ALow, int32_t AHigh) {
@@ -304,6 +311,7 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayou
     SetText(text);
     std::unique_ptr<TdxFormattingRun> run = FormatFresh();
     int32_t restores = 0;
+    int32_t hyphenatedRows = 0;
     for (int32_t step = 0; step < 30; ++step) {
       SCOPED_TRACE(step);
       const int32_t end = Main().DocumentEndLogPosition();
@@ -348,11 +356,15 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayou
       const std::string incremental = DescribeRows(run->Layout, true);
       std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
       ASSERT_EQ(incremental, DescribeRows(fresh->Layout, true));
+      for (size_t found = incremental.find("Hyphen:"); found != std::string::npos;
+           found = incremental.find("Hyphen:", found + 1))
+        ++hyphenatedRows;
       for (int32_t i = 0; i < run->Layout.Pages().Count(); ++i)
         ASSERT_EQ(run->Layout.Pages()[i]->PageIndex(), i);
       EXPECT_TRUE(run->Layout.Pages().Last()->PrimaryFormattingComplete());
     }
     EXPECT_GT(restores, 0);
+    EXPECT_EQ(hyphenatedRows > 0, seed > 40);
   }
 }
 

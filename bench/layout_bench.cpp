@@ -102,21 +102,39 @@ void BM_LayOutPages(benchmark::State& AState) {
   const auto requested = static_cast<int32_t>(AState.range(0));
   TdxBenchDocument document(ParagraphsForPages(requested));
   int32_t pages = 0;
+  double first = 0;
+  double rest = 0;
   for (auto _ : AState) {
     AState.PauseTiming();
     document.InvalidateAll();
     AState.ResumeTiming();
     TdxBenchLayout layout(document);
-    layout.Formatter.FormatToEnd();
+    const auto start = std::chrono::steady_clock::now();
+    auto firstHundred = start;
+    while (layout.Formatter.FormatNextRow().FormattingProcess != TdxFormattingProcess::Finish)
+      if (layout.Layout.Pages().Count() == 101 && firstHundred == start)
+        firstHundred = std::chrono::steady_clock::now();
+    const auto end = std::chrono::steady_clock::now();
     pages = layout.Layout.Pages().Count();
+    if (pages > 100) {
+      first += std::chrono::duration<double>(firstHundred - start).count();
+      rest += std::chrono::duration<double>(end - firstHundred).count();
+    }
     benchmark::DoNotOptimize(pages);
+  }
+  // Whether a page costs the same at the end of a long document as at its start.
+  if (pages > 100) {
+    const double iterations = static_cast<double>(AState.iterations());
+    AState.counters["first_100_pages_us_per_page"] = first * 1e6 / (100.0 * iterations);
+    AState.counters["later_pages_us_per_page"] = rest * 1e6 / ((pages - 100) * iterations);
   }
   AState.counters["pages"] = pages;
   AState.counters["time_per_page_us"] = benchmark::Counter(
       static_cast<double>(pages) * static_cast<double>(AState.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
 }
-BENCHMARK(BM_LayOutPages)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+// Enough iterations that the first, cold one (fonts, measuring caches) does not set the figure.
+BENCHMARK(BM_LayOutPages)->Arg(100)->Arg(500)->MinTime(3)->Unit(benchmark::kMillisecond);
 
 // The first paragraph that begins on page APage (0-based), after that page's first paragraph.
 int32_t ParagraphOnPage(TdxDocumentLayout& ALayout, TdxPieceTable& ATable, int32_t APage) {

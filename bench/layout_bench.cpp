@@ -87,14 +87,19 @@ struct TdxBenchLayout {
   TdxDocumentFormatter Formatter;
 };
 
-// The number of paragraphs that fill APages pages, from a layout of a few of them.
+// The number of paragraphs that fill APages pages: estimated from a few, then corrected by
+// laying out the estimate.
 int32_t ParagraphsForPages(int32_t APages) {
-  constexpr int32_t probe = 40;
-  TdxBenchDocument document(probe);
-  TdxBenchLayout layout(document);
-  layout.Formatter.FormatToEnd();
-  const double perPage = static_cast<double>(probe) / layout.Layout.Pages().Count();
-  return static_cast<int32_t>(perPage * APages);
+  int32_t paragraphs = 40;
+  for (int32_t attempt = 0; attempt < 3; ++attempt) {
+    TdxBenchDocument document(paragraphs);
+    TdxBenchLayout layout(document);
+    layout.Formatter.FormatToEnd();
+    const int32_t pages = layout.Layout.Pages().Count();
+    if (pages == APages) break;
+    paragraphs = static_cast<int32_t>(static_cast<double>(paragraphs) * APages / pages + 0.5);
+  }
+  return paragraphs;
 }
 
 void BM_LayOutPages(benchmark::State& AState) {

@@ -21,6 +21,8 @@
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionMargins.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/VisibleTextFilter.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
@@ -450,4 +452,20 @@ TEST_F(TdxParagraphBoxFormatterTest, APageBreakAtAParagraphStartAndTabsToDefault
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   EXPECT_EQ(DescribeRows(run->Layout, true),
             "@0-20#1 Text:0.0-0[0,10] Tab:0.1-1[10,720] Text:0.2-2[720,730] Mark:1.0-0[730,740]");
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, HiddenParagraphsArePassedOverOneCallEach) {
+  SetText(u"ab\rcd\ref");
+  // The first paragraph is hidden, mark and all; of the last only the text: the piece table's
+  // last mark always shows.
+  for (int32_t run : {0, 1, 4, 5})
+    static_cast<TdxTextRunBase*>(Main().Runs()->GetItem(run))->CharacterProperties()->SetHidden(true);
+  if (Main().VisibleTextFilter()->IsRunVisible(0)) GTEST_SKIP() << "hidden text is shown";
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) Paragraph(i)->BoxCollection().InvalidateBoxes();
+  TdxFormattingRun run(Model, Main(), Measurer.get());
+  EXPECT_EQ(run.Formatter.FormatNextRow().FormattingProcess, TdxFormattingProcess::Continue);  // paragraph 0
+  EXPECT_EQ(run.Formatter.ParagraphIndex(), 1);
+  run.Formatter.FormatToEnd();
+  EXPECT_EQ(DescribeRows(run.Layout), "Text:2.0-1 Mark:3.0-0 | Mark:5.0-0");
+  EXPECT_TRUE(run.Layout.Pages().Last()->PrimaryFormattingComplete());
 }

@@ -1,23 +1,29 @@
-// Re-layout after typing, as the print layout's controllers do it.
+// Layout of a plain document with real fonts, and re-layout after typing.
 //
-// A plain document of 100-word paragraphs, four paragraphs to a page, is laid out through the
-// print layout's page, area and column controllers; each paragraph's rows are made directly from
-// its words (ten words to a row), so the figures are those of the page machinery: creating pages,
-// columns and rows, clearing them from a position, and putting the pages after the edit back.
-// Text measuring is not part of them.
+// A document of 100-word paragraphs in 12-point text is laid out for the print layout by the
+// document formatter, the box formatter and the page machinery, measured by the screen measurer
+// with the system's fonts (headless: run with QT_QPA_PLATFORM=offscreen).
 //
-// BM_LayOutPages reports the time per page for 100 and 500 pages. BM_TypeOnPage250 types one
-// character into a paragraph of page 250 whose rows stay the same, resets from there with the
-// change's end as the editing control does, lays out the rest of that page again and begins the
-// next one, where the pages kept aside take over; it reports the re-layout time and how many
-// pages were formatted again.
+// BM_LayOutPages lays out documents of 100 and 500 pages from scratch, every paragraph measured
+// anew, and reports the time per page. BM_TypeOnPage types one character into the second
+// paragraph of the middle page (page 50 of 100, page 250 of 500), resets the layout from there
+// with the change's end as the editing control does, and formats again until the pages kept
+// aside take over; it reports the re-layout time, the pages formatted again and the paragraphs
+// measured again.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "platform/graphics/Font.h"
+#include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/ScreenFontCache.h"
+#include "richedit/model/BoxCollection.h"
+#include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Page.h"
@@ -26,129 +32,190 @@
 
 namespace {
 
-constexpr int32_t kParagraphsPerPage = 4;
 constexpr int32_t kWordsPerParagraph = 100;
-constexpr int32_t kWordsPerRow = 10;
-constexpr int32_t kWordLength = 6;  // five letters and a space
-constexpr int32_t kRowHeight = 240;
 
-std::unique_ptr<TdxDocumentModel> PlainDocument(int32_t APages) {
-  auto model = std::make_unique<TdxDocumentModel>();
-  auto& main = *static_cast<TdxPieceTable*>(model->MainPieceTable());
-  String paragraph;
-  for (int32_t w = 0; w < kWordsPerParagraph; ++w) paragraph += u"words ";
-  String text;
-  for (int32_t p = 0; p < APages * kParagraphsPerPage; ++p) {
-    if (p > 0) text += u'\r';
-    text += paragraph;
-  }
-  main.InsertPlainText(0, text);
-  model->History()->Clear();
-  return model;
-}
+class TdxBenchMeasurerProvider : public IdxBoxMeasurerProvider {
+ public:
+  explicit TdxBenchMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
+  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
 
-// Lays out paragraphs AFrom..ATo-1 into the controller's layout; with ATryRestore, offers the
-// kept pages each time a page begins. Answers the number of paragraphs laid out.
-int32_t LayOut(TdxDocumentFormattingController& AController, TdxDocumentLayout& ALayout,
-               TdxPieceTable& ATable, int32_t AFrom, int32_t ATo, bool ATryRestore) {
-  int32_t laidOut = 0;
-  for (int32_t p = AFrom; p < ATo; ++p) {
-    TdxColumn* column = ALayout.Pages().Last()->GetLastColumn();
-    if (p > 0 && p % kParagraphsPerPage == 0 && !column->IsEmpty()) {
-      column = AController.ColumnController()->GetNextColumn(column, false);
-      if (ATryRestore && AController.TryRestoreDroppedPages()) break;
-    }
-    TdxParagraph* paragraph = ATable.Paragraphs()->GetItem(p);
-    const int32_t run = paragraph->FirstRunIndex();
-    const int32_t rows = kWordsPerParagraph / kWordsPerRow;
-    for (int32_t r = 0; r < rows; ++r) {
-      auto* row = new TdxRow();
-      row->SetParagraph(paragraph);
-      const int32_t top = column->Bounds().Top + kRowHeight * ((p % kParagraphsPerPage) * rows + r);
-      row->SetBounds(TRect{column->Bounds().Left, top, column->Bounds().Right, top + kRowHeight});
-      for (int32_t w = 0; w < kWordsPerRow; ++w) {
-        const int32_t offset = (r * kWordsPerRow + w) * kWordLength;
-        auto* word = new TdxTextBox();
-        word->SetStartPos(TdxFormatterPosition(run, offset, 0));
-        word->SetEndPos(TdxFormatterPosition(run, offset + kWordLength - 2, 0));
-        row->Boxes().Add(word);
-        auto* space = new TdxSingleSpaceBox();
-        space->SetStartPos(TdxFormatterPosition(run, offset + kWordLength - 1, 0));
-        row->Boxes().Add(space);
+ private:
+  TdxBoxMeasurer* FMeasurer;
+};
+
+// A plain document measured with the system's fonts.
+struct TdxBenchDocument {
+  explicit TdxBenchDocument(int32_t AParagraphs) {
+    TdxRichEditControlCompatibility::SetDefaultFontSize(12);
+    Model = std::make_unique<TdxDocumentModel>();
+    const double dpi = LayoutUnitDpi(*Model);
+    Model->SetFontCache(std::make_shared<TdxScreenFontCache>(dpi));
+    Graphics = std::make_unique<TdxMeasuringGraphics>(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
+    Measurer = std::make_unique<TdxScreenBoxMeasurer>(Model.get(), Graphics.get());
+    Measurer->SetPieceTable(&Table());
+    static const char16_t* const kWords[] = {u"layout", u"of",  u"plain", u"text",     u"runs", u"in",
+                                             u"rows",   u"and", u"pages", u"measured", u"with", u"fonts"};
+    String text;
+    for (int32_t p = 0; p < AParagraphs; ++p) {
+      if (p > 0) text += u'\r';
+      for (int32_t w = 0; w < kWordsPerParagraph; ++w) {
+        if (w > 0) text += u' ';
+        text += kWords[(p * 7 + w) % 12];
       }
-      if (r + 1 == rows) {
-        auto* mark = new TdxParagraphMarkBox();
-        mark->SetStartPos(TdxFormatterPosition(paragraph->LastRunIndex(), 0, 0));
-        row->Boxes().Add(mark);
-      }
-      column->Rows().Add(row);
     }
-    ++laidOut;
+    Table().InsertPlainText(0, text);
+    Model->History()->Clear();
   }
-  return laidOut;
-}
+  TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Model->MainPieceTable()); }
+  void InvalidateAll() {
+    for (int32_t i = 0; i < Table().Paragraphs()->Count(); ++i)
+      Table().Paragraphs()->GetItem(i)->BoxCollection().InvalidateBoxes();
+  }
 
-void FinishLayout(TdxDocumentLayout& ALayout) {
-  for (int32_t i = 0; i < ALayout.Pages().Count(); ++i)
-    ALayout.Pages()[i]->SetPrimaryFormattingComplete(true);
+  std::unique_ptr<TdxDocumentModel> Model;
+  std::unique_ptr<TdxMeasuringGraphics> Graphics;
+  std::unique_ptr<TdxScreenBoxMeasurer> Measurer;
+};
+
+struct TdxBenchLayout {
+  explicit TdxBenchLayout(TdxBenchDocument& ADocument)
+      : Layout(ADocument.Model.get(), std::make_shared<TdxBenchMeasurerProvider>(ADocument.Measurer.get())),
+        Controller(&Layout, &ADocument.Table()),
+        Formatter(&Controller) {}
+  TdxDocumentLayout Layout;
+  TdxPrintLayoutViewDocumentFormattingController Controller;
+  TdxDocumentFormatter Formatter;
+};
+
+// The number of paragraphs that fill APages pages: estimated from a few, then corrected by
+// laying out the estimate.
+int32_t ParagraphsForPages(int32_t APages) {
+  int32_t paragraphs = 40;
+  for (int32_t attempt = 0; attempt < 3; ++attempt) {
+    TdxBenchDocument document(paragraphs);
+    TdxBenchLayout layout(document);
+    layout.Formatter.FormatToEnd();
+    const int32_t pages = layout.Layout.Pages().Count();
+    if (pages == APages) break;
+    paragraphs = static_cast<int32_t>(static_cast<double>(paragraphs) * APages / pages + 0.5);
+  }
+  return paragraphs;
 }
 
 void BM_LayOutPages(benchmark::State& AState) {
-  const auto pages = static_cast<int32_t>(AState.range(0));
-  std::unique_ptr<TdxDocumentModel> model = PlainDocument(pages);
-  auto& table = *static_cast<TdxPieceTable*>(model->MainPieceTable());
+  platform::EnsureGuiApplication();
+  const auto requested = static_cast<int32_t>(AState.range(0));
+  TdxBenchDocument document(ParagraphsForPages(requested));
+  int32_t pages = 0;
+  double first = 0;
+  double rest = 0;
   for (auto _ : AState) {
-    TdxDocumentLayout layout(model.get(), nullptr);
-    TdxPrintLayoutViewDocumentFormattingController controller(&layout, &table);
-    LayOut(controller, layout, table, 0, table.Paragraphs()->Count(), false);
-    benchmark::DoNotOptimize(layout.Pages().Count());
+    AState.PauseTiming();
+    document.InvalidateAll();
+    AState.ResumeTiming();
+    TdxBenchLayout layout(document);
+    const auto start = std::chrono::steady_clock::now();
+    auto firstHundred = start;
+    while (layout.Formatter.FormatNextRow().FormattingProcess != TdxFormattingProcess::Finish)
+      if (layout.Layout.Pages().Count() == 101 && firstHundred == start)
+        firstHundred = std::chrono::steady_clock::now();
+    const auto end = std::chrono::steady_clock::now();
+    pages = layout.Layout.Pages().Count();
+    if (pages > 100) {
+      first += std::chrono::duration<double>(firstHundred - start).count();
+      rest += std::chrono::duration<double>(end - firstHundred).count();
+    }
+    benchmark::DoNotOptimize(pages);
+  }
+  // Whether a page costs the same at the end of a long document as at its start.
+  if (pages > 100) {
+    const double iterations = static_cast<double>(AState.iterations());
+    AState.counters["first_100_pages_us_per_page"] = first * 1e6 / (100.0 * iterations);
+    AState.counters["later_pages_us_per_page"] = rest * 1e6 / ((pages - 100) * iterations);
   }
   AState.counters["pages"] = pages;
   AState.counters["time_per_page_us"] = benchmark::Counter(
       static_cast<double>(pages) * static_cast<double>(AState.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
 }
-BENCHMARK(BM_LayOutPages)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+// Enough iterations that the first, cold one (fonts, measuring caches) does not set the figure.
+BENCHMARK(BM_LayOutPages)->Arg(100)->Arg(500)->MinTime(3)->Unit(benchmark::kMillisecond);
 
-void BM_TypeOnPage250(benchmark::State& AState) {
-  constexpr int32_t pages = 500;
-  std::unique_ptr<TdxDocumentModel> model = PlainDocument(pages);
-  auto& table = *static_cast<TdxPieceTable*>(model->MainPieceTable());
-  TdxDocumentLayout layout(model.get(), nullptr);
-  TdxPrintLayoutViewDocumentFormattingController controller(&layout, &table);
-  LayOut(controller, layout, table, 0, table.Paragraphs()->Count(), false);
-  FinishLayout(layout);
-  // The second paragraph of page 250; the typed character goes into its first word.
-  const int32_t paragraph = 249 * kParagraphsPerPage + 1;
+// The first paragraph that begins on page APage (0-based), after that page's first paragraph.
+int32_t ParagraphOnPage(TdxDocumentLayout& ALayout, TdxPieceTable& ATable, int32_t APage) {
+  const int32_t start = ALayout.Pages()[APage]->GetFirstPosition(&ATable).ParagraphIndex();
+  return start + 1;
+}
+
+void BM_TypeOnPage(benchmark::State& AState) {
+  platform::EnsureGuiApplication();
+  const auto requested = static_cast<int32_t>(AState.range(0));
+  TdxBenchDocument document(ParagraphsForPages(requested));
+  TdxPieceTable& table = document.Table();
+  TdxBenchLayout layout(document);
+  layout.Formatter.FormatToEnd();
+  const int32_t pages = layout.Layout.Pages().Count();
+  const int32_t paragraph = ParagraphOnPage(layout.Layout, table, pages / 2 - 1);
   int32_t formattedAgain = 0;
+  int32_t pagesCompleted = 0;
+  layout.Controller.PageFormattingComplete.Subscribe([&](const TdxPageFormattingCompleteEventArgs& AArgs) {
+    if (!AArgs.DocumentFormattingComplete()) ++pagesCompleted;
+  });
   double seconds = 0;
   bool restored = true;
+  int32_t measuredAgain = 0;
+  const auto relayout = [&](int32_t AAt, int32_t AChangeEnd) {
+    // The editing control marks the edited paragraph for measuring again and resets from it.
+    table.Paragraphs()->GetItem(paragraph)->BoxCollection().InvalidateBoxes();
+    TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&table, AAt);
+    layout.Controller.ResetFrom(from, false,
+                                TdxDocumentModelPosition::LogPositionToModelPosition(&table, AChangeEnd));
+    layout.Formatter.RestartFromParagraph(from.ParagraphIndex());
+    layout.Formatter.FormatToEnd();
+  };
   for (auto _ : AState) {
+    AState.PauseTiming();
+    std::vector<const TdxBox*> firstBoxes;
+    for (int32_t i = 0; i < table.Paragraphs()->Count(); ++i) {
+      const TdxSimpleParagraphBoxCollection& boxes = table.Paragraphs()->GetItem(i)->BoxCollection();
+      firstBoxes.push_back(boxes.Count() > 0 ? boxes.GetItem(0) : nullptr);
+    }
     const int32_t at = table.Paragraphs()->GetItem(paragraph)->LogPosition() + 2;
     table.InsertText(at, u"x");
+    pagesCompleted = 0;
+    AState.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&table, at);
-    controller.ResetFrom(from, false, TdxDocumentModelPosition::LogPositionToModelPosition(&table, at + 1));
-    const int32_t before = layout.Pages().Count();
-    LayOut(controller, layout, table, from.ParagraphIndex(), table.Paragraphs()->Count(), true);
-    restored = restored && layout.Pages().Count() == pages && controller.DroppedPageCount() == 0;
-    formattedAgain = before;  // the pages formatted again are those the reset kept open
+    relayout(at, at + 1);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     AState.PauseTiming();
-    FinishLayout(layout);
+    // The page of the edit is completed again; the next one begins, and the kept pages take over.
+    formattedAgain = pagesCompleted;
+    restored = restored && layout.Layout.Pages().Count() == pages;
+    measuredAgain = 0;
+    for (int32_t i = 0; i < table.Paragraphs()->Count(); ++i) {
+      const TdxSimpleParagraphBoxCollection& boxes = table.Paragraphs()->GetItem(i)->BoxCollection();
+      if ((boxes.Count() > 0 ? boxes.GetItem(0) : nullptr) != firstBoxes[static_cast<size_t>(i)])
+        ++measuredAgain;
+    }
     table.DeleteContent(at, 1, false);
-    TdxDocumentModelPosition back = TdxDocumentModelPosition::LogPositionToModelPosition(&table, at);
-    controller.ResetFrom(back, false, back);
-    LayOut(controller, layout, table, back.ParagraphIndex(), table.Paragraphs()->Count(), true);
-    FinishLayout(layout);
+    relayout(at, at);
     AState.ResumeTiming();
   }
   if (!restored) AState.SkipWithError("the kept pages did not come back");
+  AState.counters["pages"] = pages;
   AState.counters["relayout_ms"] = seconds * 1000.0 / static_cast<double>(AState.iterations());
-  AState.counters["pages_formatted_again"] = formattedAgain - 249;
+  AState.counters["pages_formatted_again"] = formattedAgain;
+  AState.counters["paragraphs_measured_again"] = measuredAgain;
 }
-BENCHMARK(BM_TypeOnPage250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOnPage)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  platform::ReleaseGuiApplication();
+  return 0;
+}

@@ -383,6 +383,8 @@ void TdxDocumentFormattingController::OnPageFormattingComplete(TdxPage* APage) {
 }
 
 void TdxDocumentFormattingController::NotifyDocumentFormattingComplete() {
+  // Kept pages the finished layout never met show nothing of the document any more.
+  DropKeptPages();
   TdxPage* page = FPageController->LastPage();
   if (!page) return;
   FPageController->FinalizePagePrimaryFormatting(page, true);
@@ -480,7 +482,26 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
 
 int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage) const {
   const TdxFormatterPosition first = APage->GetFirstFormatterPosition();
-  const int64_t run = static_cast<int64_t>(first.RunIndex) + FDroppedRunDelta;
+  // A page that begins with a box its paragraph keeps has moved with that paragraph as far as a
+  // formatting pass over the paragraph moved it already; only the rest of the way is left.
+  int64_t delta = FDroppedRunDelta;
+  for (int32_t a = 0; a < APage->Areas().Count() && delta == FDroppedRunDelta; ++a) {
+    const TdxColumnCollection& columns = APage->Areas()[a]->Columns();
+    const TdxRow* row = nullptr;
+    for (int32_t c = 0; c < columns.Count() && !row; ++c)
+      if (!columns[c]->Rows().Empty()) row = columns[c]->Rows().First();
+    if (!row) continue;
+    auto* paragraph = dynamic_cast<TdxSimpleParagraph*>(row->Paragraph());
+    // A paragraph an edit removed from the piece table shows text that is gone.
+    if (paragraph && paragraph->LogPosition() < 0) return -1;
+    TdxBox* box = row->Boxes().Empty() ? nullptr : row->Boxes().First();
+    if (paragraph && box && paragraph->BoxCollection().IsValid() &&
+        paragraph->BoxCollection().InnerCollection().Contains(box))
+      delta = static_cast<int64_t>(paragraph->FirstRunIndex()) -
+              paragraph->BoxCollection().ParagraphStartRunIndex();
+    break;
+  }
+  const int64_t run = static_cast<int64_t>(first.RunIndex) + delta;
   if (run < 0 || run >= FPieceTable->Runs()->Count()) return -1;
   const int32_t runIndex = static_cast<int32_t>(run);
   if (first.Offset < 0 || first.Offset >= FPieceTable->Runs()->GetItem(runIndex)->Length()) return -1;

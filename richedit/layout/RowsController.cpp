@@ -597,6 +597,14 @@ bool TdxRowsController::CanFitNumberingListBoxToCurrentRow(const TSize& ABoxSize
   return FHorizontalPositionController->CanFitNumberingListBoxToCurrentRow(ABoxSize);
 }
 
+int32_t TdxRowsController::GetMaxBoxWidth() const { return FHorizontalPositionController->GetMaxBoxWidth(); }
+
+void TdxRowsController::ResetSpacingBefore() {
+  OffsetCurrentRow(-FCurrentRow->SpacingBefore());
+  FCurrentRow->SetSpacingBefore(0);
+  FHorizontalPositionController->OnCurrentRowHeightChanged(false);
+}
+
 bool TdxRowsController::HaveAvailableSpaceInRow() const {
   return FHorizontalPositionController->CurrentHorizontalPosition() < FParagraphRight;
 }
@@ -723,8 +731,8 @@ void TdxRowsController::EndSection() {
   MoveRowToNextColumn();
 }
 
-void TdxRowsController::CompleteCurrentColumnFormatting() {
-  FColumnController->CompleteCurrentColumnFormatting(FCurrentColumn);
+TdxCompleteFormattingResult TdxRowsController::CompleteCurrentColumnFormatting() {
+  return FColumnController->CompleteCurrentColumnFormatting(FCurrentColumn);
 }
 
 void TdxRowsController::RaiseBeginNextSectionFormatting(int32_t ASectionIndex) {

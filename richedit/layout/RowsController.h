@@ -8,6 +8,7 @@
 #include "platform/core/Geometry.h"
 #include "richedit/layout/BoxClass.h"
 #include "richedit/layout/HorizontalPositionController.h"
+#include "richedit/layout/LayoutControllerTypes.h"
 #include "richedit/layout/LineSpacingCalculator.h"
 #include "richedit/layout/TabsController.h"
 #include "richedit/model/Column.h"
@@ -74,6 +75,9 @@ class TdxRowsController {
   TdxPieceTable* PieceTable() const { return FPieceTable; }
   TdxParagraph* Paragraph() const { return FParagraph; }
   const TdxDocumentModelPosition& RestartModelPosition() const { return FRestartModelPosition; }
+  const TdxDocumentModelPosition& LastRestartDueToFloatingObjectModelPosition() const {
+    return FLastRestartDueToFloatingObjectModelPosition;
+  }
   void SetRestartModelPosition(const TdxDocumentModelPosition& AValue) { FRestartModelPosition = AValue; }
   int32_t CurrentRowIndentAfterFloatingObject() const { return FCurrentRowIndentAfterFloatingObject; }
   int32_t FrameParagraphIndex() const { return FFrameParagraphIndex; }
@@ -139,6 +143,13 @@ class TdxRowsController {
   bool CanFitBoxToCurrentRow(const TSize& ABoxSize);
   bool CanFitNumberingListBoxToCurrentRow(const TSize& ABoxSize);
   bool HaveAvailableSpaceInRow() const;
+  // The room left in the current row: at least 1, very large while horizontal overfull is
+  // suppressed.
+  int32_t GetMaxBoxWidth() const;
+  // A paragraph that starts with a page or column break moves on without its spacing before.
+  void ResetSpacingBefore();
+  virtual bool CurrentColumnHasRows() const;
+  virtual TdxCompleteFormattingResult CompleteCurrentColumnFormatting();
   bool IsPositionOutsideRightParagraphBound(int32_t APos) const { return APos > FParagraphRight; }
   TdxTextArea GetTextAreaForTable();
   int32_t MoveCurrentRowDownToFitTable(int32_t ATableWidth, int32_t ATableTop);
@@ -190,8 +201,6 @@ class TdxRowsController {
   int32_t CalculateNumberingListBoxLeft(int32_t ABoxWidth, int32_t AAlignment) const;
 
  protected:
-  virtual bool CurrentColumnHasRows() const;
-  virtual void CompleteCurrentColumnFormatting();
   virtual std::unique_ptr<TdxCurrentHorizontalPositionController> CreateCurrentHorizontalPositionController();
   virtual std::unique_ptr<TdxCurrentHorizontalPositionController> CreateCurrentHorizontalPositionController(
       int32_t APosition);

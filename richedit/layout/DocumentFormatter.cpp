@@ -1,0 +1,284 @@
+#include "richedit/layout/DocumentFormatter.h"
+
+#include <algorithm>
+
+#include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/ParagraphCharacterFormatter.h"
+#include "richedit/layout/RowsController.h"
+#include "richedit/model/BoxCollection.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/VisibleTextFilter.h"
+#include "richedit/model/utils/Exceptions.h"
+
+// The states.
+
+TdxParagraph* TdxBeginParagraphFormatting::Paragraph() const {
+  return Formatter()->PieceTable()->Paragraphs()->GetItem(Formatter()->ParagraphIndex());
+}
+
+void TdxBeginParagraphFormatting::Activate() { FIsHeaderFooter = !Formatter()->PieceTable()->IsMain(); }
+
+std::unique_ptr<TdxParagraphBoxIterator> TdxBeginParagraphFormatting::CreateParagraphBoxIterator() {
+  TdxPieceTable* table = Formatter()->PieceTable();
+  return std::make_unique<TdxParagraphBoxIterator>(Paragraph(), table, table->VisibleTextFilter());
+}
+
+bool TdxBeginParagraphFormatting::PrepareParagraphBoxes() {
+  TdxParagraph* paragraph = Paragraph();
+  TdxSimpleParagraphBoxCollection& boxes = paragraph->BoxCollection();
+  bool result;
+  if (boxes.IsValid() && !FIsHeaderFooter) {
+    result = boxes.Count() > 0;
+  } else {
+    // Headers and footers show page numbers, which change from page to page: measured anew.
+    TdxPieceTable* table = Formatter()->PieceTable();
+    auto iterator =
+        std::make_unique<TdxParagraphCharacterIterator>(paragraph, table, table->VisibleTextFilter());
+    if (paragraph->LastRunIndex() < iterator->RunIndex()) {
+      boxes.Clear();
+      result = false;
+    } else {
+      TdxParagraphCharacterFormatter formatter(table, Formatter()->GetMeasurer());
+      formatter.Format(std::move(iterator));
+      result = true;
+    }
+  }
+  boxes.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
+  return result;
+}
+
+TdxFormattingProcess TdxBeginParagraphFormatting::FormatNextRow() {
+  TdxDocumentFormatter& formatter = *Formatter();
+  TdxParagraphBoxFormatter& boxFormatter = *formatter.ParagraphFormatter();
+  if (!PrepareParagraphBoxes()) {
+    if (!boxFormatter.Iterator()) boxFormatter.SetIterator(CreateParagraphBoxIterator());
+    formatter.ChangeState(TdxDocumentFormatterStateType::EndHiddenParagraphFormatting);
+    return TdxFormattingProcess::Continue;
+  }
+  // Paragraph frames need the frames layout, which this controller does not have: a framed
+  // paragraph is laid out in the text flow like any other.
+  boxFormatter.BeginParagraphFormatting(CreateParagraphBoxIterator(), BeginFromParagraphStart(), false);
+  formatter.ChangeState(TdxDocumentFormatterStateType::ContinueParagraphFormatting);
+  return TdxFormattingProcess::Continue;
+}
+
+std::unique_ptr<TdxParagraphBoxIterator>
+TdxBeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow::CreateParagraphBoxIterator() {
+  std::unique_ptr<TdxParagraphBoxIterator> iterator =
+      TdxBeginParagraphFormatting::CreateParagraphBoxIterator();
+  TdxPieceTable* table = Formatter()->PieceTable();
+  TdxVisibleTextFilterBase& filter = *table->VisibleTextFilter();
+  const int32_t run = FStartModelPosition.RunIndex();
+  TdxFormatterPosition position;
+  if (filter.IsRunVisible(run))
+    position = TdxFormatterPosition(
+        run, FStartModelPosition.LogPosition() - FStartModelPosition.RunStartLogPosition(), 0);
+  else
+    position = TdxFormatterPosition(filter.FindVisibleRunForward(run + 1), 0, 0);
+  iterator->SetPosition(position.RunIndex, position.Offset);
+  const TdxSimpleParagraphBoxCollection& boxes = Paragraph()->BoxCollection();
+  int32_t index = boxes.InnerCollection().BinarySearchBoxIndex(position);
+  if (index < 0) index = ~index;
+  iterator->SetBoxIndex(std::max(0, std::min(index, boxes.Count() - 1)));
+  return iterator;
+}
+
+TdxFormattingProcess TdxContinueParagraphFormatting::FormatNextRow() {
+  TdxDocumentFormatter& formatter = *Formatter();
+  TdxFormattingProcessResult result;
+  formatter.ParagraphFormatter()->FormatNextRow(result);
+  switch (result.FormattingProcess) {
+    case TdxFormattingProcess::Continue:
+      return TdxFormattingProcess::Finish;
+    case TdxFormattingProcess::Finish:
+      formatter.ChangeState(TdxDocumentFormatterStateType::EndParagraphFormatting);
+      return TdxFormattingProcess::Continue;
+    case TdxFormattingProcess::ContinueFromParagraph:
+      formatter.ChangeStateContinueFromParagraph(result.ParagraphIndex);
+      return TdxFormattingProcess::Finish;
+    case TdxFormattingProcess::RestartFromTheStartOfRow:
+      formatter.ChangeStateRestartFromTheStartOfRow(result.RestartPosition, true, result.ForceRestart);
+      return TdxFormattingProcess::Continue;
+  }
+  TdxRichEditExceptions::RaiseInternalError();
+}
+
+TdxFormattingProcess TdxEndParagraphFormatting::FormatNextRow() {
+  TdxDocumentFormatter& formatter = *Formatter();
+  formatter.ParagraphFormatter()->EndParagraphFormatting();
+  formatter.NotifyParagraphFormattingComplete();
+  TdxPieceTable* table = formatter.PieceTable();
+  TdxParagraphCollection& paragraphs = *table->Paragraphs();
+  TdxVisibleTextFilterBase& filter = *table->VisibleTextFilter();
+  const int32_t count = paragraphs.Count();
+  int32_t index = formatter.ParagraphIndex();
+  while (index < count && !filter.IsRunVisible(paragraphs.GetItem(index)->LastRunIndex())) ++index;
+  while (index + 1 < count) {
+    const TdxTableCell* cell = table->GetParagraphTableCell(index + 1);
+    if (!cell || cell->VerticalMerging() != TdxMergingState::Continue) break;
+    ++index;
+  }
+  formatter.SetParagraphIndex(index);
+  formatter.ChangeState(index + 1 >= count ? TdxDocumentFormatterStateType::Final
+                                           : TdxDocumentFormatterStateType::BeginParagraphFormatting);
+  return TdxFormattingProcess::Finish;
+}
+
+TdxFormattingProcess TdxEndHiddenParagraphFormatting::FormatNextRow() {
+  TdxDocumentFormatter& formatter = *Formatter();
+  TdxPieceTable* table = formatter.PieceTable();
+  if (TdxParagraphIteratorBase* iterator = formatter.ParagraphFormatter()->Iterator()) {
+    // The iterator tells how far the layout has come: past the hidden paragraph.
+    const int32_t next = table->Paragraphs()->GetItem(formatter.ParagraphIndex())->LastRunIndex() + 1;
+    if (next < table->Runs()->Count()) {
+      const int32_t offset =
+          iterator->Offset() < table->Runs()->GetItem(next)->Length() ? iterator->Offset() : 0;
+      iterator->SetPosition(next, offset);
+    }
+  }
+  formatter.ChangeState(formatter.ParagraphIndex() + 1 < table->Paragraphs()->Count()
+                            ? TdxDocumentFormatterStateType::BeginParagraphFormatting
+                            : TdxDocumentFormatterStateType::Final);
+  return TdxFormattingProcess::Finish;
+}
+
+TdxFormattingProcess TdxContinueFromParagraph::FormatNextRow() {
+  Formatter()->SetParagraphIndex(FNextParagraphIndex - 1);
+  Formatter()->ChangeState(TdxDocumentFormatterStateType::BeginParagraphFormatting);
+  return TdxFormattingProcess::Continue;
+}
+
+// The formatter.
+
+TdxDocumentFormatter::TdxDocumentFormatter(TdxDocumentFormattingController* AController)
+    : FController(AController) {
+  if (!AController) TdxRichEditExceptions::RaiseInternalError();
+  CreateStates();
+  FParagraphIndex = -1;
+  FParagraphFormatter = CreateParagraphFormatter(AController);
+  ChangeState(TdxDocumentFormatterStateType::BeginParagraphFormatting);
+}
+
+TdxDocumentFormatter::~TdxDocumentFormatter() {
+  FParagraphFormatter.reset();
+  DestroyStates();
+}
+
+void TdxDocumentFormatter::CreateStates() {
+  FStates[0] = std::make_unique<TdxBeginParagraphFormatting>(this);
+  FStates[1] = std::make_unique<TdxBeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow>(this);
+  FStates[2] = std::make_unique<TdxContinueParagraphFormatting>(this);
+  FStates[3] = std::make_unique<TdxEndParagraphFormatting>(this);
+  FStates[4] = std::make_unique<TdxEndHiddenParagraphFormatting>(this);
+  FStates[5] = std::make_unique<TdxContinueFromParagraph>(this);
+  FStates[6] = std::make_unique<TdxDocumentFormattingFinished>(this);
+}
+
+void TdxDocumentFormatter::DestroyStates() {
+  FState = nullptr;
+  for (auto& state : FStates) state.reset();
+}
+
+std::unique_ptr<TdxParagraphBoxFormatter> TdxDocumentFormatter::CreateParagraphFormatter(
+    TdxDocumentFormattingController* AController) {
+  return std::make_unique<TdxParagraphBoxFormatter>(AController->PieceTable(), AController->RowsController(),
+                                                    GetMeasurer());
+}
+
+TdxDocumentModel* TdxDocumentFormatter::DocumentModel() const { return FController->DocumentModel(); }
+
+TdxPieceTable* TdxDocumentFormatter::PieceTable() const { return FController->PieceTable(); }
+
+TdxBoxMeasurer* TdxDocumentFormatter::GetMeasurer() const {
+  return FController->DocumentLayout()->Measurer();
+}
+
+void TdxDocumentFormatter::ChangeState(TdxDocumentFormatterStateType AStateType) {
+  FState = FStates[static_cast<size_t>(AStateType)].get();
+  FState->Activate();
+  if (AStateType == TdxDocumentFormatterStateType::BeginParagraphFormatting ||
+      AStateType ==
+          TdxDocumentFormatterStateType::BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow)
+    ++FParagraphIndex;
+}
+
+void TdxDocumentFormatter::ChangeStateContinueFromParagraph(int32_t AParagraphIndex) {
+  auto* state = static_cast<TdxContinueFromParagraph*>(
+      FStates[static_cast<size_t>(TdxDocumentFormatterStateType::ContinueFromParagraph)].get());
+  FState = state;
+  FState->Activate();
+  state->SetNextParagraphIndex(AParagraphIndex);
+}
+
+void TdxDocumentFormatter::RestartFromParagraph(int32_t AParagraphIndex) {
+  FParagraphIndex = AParagraphIndex - 1;
+  ChangeState(TdxDocumentFormatterStateType::BeginParagraphFormatting);
+}
+
+void TdxDocumentFormatter::ChangeStateRestartFromTheStartOfRow(
+    const TdxDocumentModelPosition& ARestartPosition, bool AKeepFloatingObjects, bool AForceRestart) {
+  FController->ResetFromTheStartOfRowAtCurrentPage(ARestartPosition, AKeepFloatingObjects, AForceRestart);
+  Restart(ARestartPosition);
+  ChangeState(TdxDocumentFormatterStateType::BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow);
+  auto* state = static_cast<TdxBeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow*>(FState);
+  TdxParagraph* paragraph = PieceTable()->Paragraphs()->GetItem(ARestartPosition.ParagraphIndex());
+  state->SetBeginFromParagraphStart(paragraph->LogPosition() == ARestartPosition.LogPosition());
+  state->SetStartModelPosition(ARestartPosition);
+}
+
+void TdxDocumentFormatter::NotifyParagraphFormattingComplete() {
+  FController->OnParagraphFormattingComplete(FParagraphIndex);
+}
+
+void TdxDocumentFormatter::OnNewMeasurementAndDrawingStrategyChanged() {
+  FParagraphFormatter->OnNewMeasurementAndDrawingStrategyChanged(GetMeasurer());
+}
+
+bool TdxDocumentFormatter::TryRestoreDroppedPages() {
+  if (FController->DroppedPageCount() == 0 || FState->GetType() == TdxDocumentFormatterStateType::Final)
+    return false;
+  return FController->TryRestoreDroppedPages();
+}
+
+TdxFormattingProcessResult TdxDocumentFormatter::FormatNextRow() {
+  for (;;) {
+    TdxFormattingProcess process = FState->FormatNextRow();
+    if (TryRestoreDroppedPages()) {
+      // The pages kept aside follow on unchanged: the layout is complete.
+      ChangeState(TdxDocumentFormatterStateType::Final);
+      process = TdxFormattingProcess::Finish;
+    }
+    if (process == TdxFormattingProcess::Finish) break;
+  }
+  TdxFormattingProcessResult result;
+  switch (FState->GetType()) {
+    case TdxDocumentFormatterStateType::ContinueFromParagraph:
+      result.Init(static_cast<TdxContinueFromParagraph*>(FState)->NextParagraphIndex());
+      break;
+    case TdxDocumentFormatterStateType::Final:
+      FController->NotifyDocumentFormattingComplete();
+      result.Init(TdxFormattingProcess::Finish);
+      break;
+    default:
+      result.Init(TdxFormattingProcess::Continue);
+      break;
+  }
+  return result;
+}
+
+int32_t TdxDocumentFormatter::FormatToEnd() {
+  // Every call finishes a row, a paragraph or a hidden paragraph, so the text's length bounds
+  // the calls; a run beyond that bound is a broken invariant, not a long document.
+  const int64_t bound = 4 * (static_cast<int64_t>(PieceTable()->DocumentEndLogPosition()) +
+                             PieceTable()->Paragraphs()->Count()) +
+                        64;
+  int32_t calls = 0;
+  while (FormatNextRow().FormattingProcess != TdxFormattingProcess::Finish)
+    if (++calls > bound) TdxRichEditExceptions::RaiseInternalError();
+  return calls + 1;
+}

@@ -1,0 +1,61 @@
+#include "richedit/layout/ScreenFontCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/Font.h"
+
+namespace detail_screen_font_cache {
+
+int32_t ToLayout(double AValue) { return static_cast<int32_t>(std::ceil(AValue)); }
+
+TdxFontInfoMetrics MetricsOf(const platform::Font& AFont) {
+  const platform::FontMetrics& metrics = AFont.Metrics();
+  TdxFontInfoMetrics result;
+  result.Ascent = ToLayout(metrics.Ascent);
+  result.Descent = ToLayout(metrics.Descent);
+  result.Free = 0;
+  result.LineSpacing = ToLayout(metrics.LineSpacing);
+  result.SpaceWidth = ToLayout(AFont.TextWidth(u" "));
+  result.PilcrowSignWidth = ToLayout(AFont.TextWidth(u"\u00B6"));
+  result.UnderlinePosition = ToLayout(metrics.UnderlinePosition);
+  result.UnderlineThickness = std::max(1, ToLayout(metrics.LineWidth));
+  return result;
+}
+
+std::unique_ptr<platform::Font> CreateFont(const String& AName, int32_t ADoubleFontSize, bool ABold,
+                                           bool AItalic, double ADpi) {
+  platform::EnsureGuiApplication();
+  // A size of nothing would measure nothing: the smallest size a document can name is half a point.
+  const double points = std::max(1, ADoubleFontSize) / 2.0;
+  return std::make_unique<platform::Font>(AName, points, ABold, AItalic, ADpi);
+}
+
+}  // namespace detail_screen_font_cache
+
+TdxScreenFontInfo::TdxScreenFontInfo(const String& AName, int32_t ADoubleFontSize, bool ABold, bool AItalic,
+                                     TdxCharacterFormattingScript AScript, double ADpi)
+    : TdxScreenFontInfo(AName, ADoubleFontSize, ABold, AItalic, AScript,
+                        detail_screen_font_cache::CreateFont(AName, ADoubleFontSize, ABold, AItalic, ADpi)) {}
+
+TdxScreenFontInfo::TdxScreenFontInfo(const String& AName, int32_t ADoubleFontSize, bool ABold, bool AItalic,
+                                     TdxCharacterFormattingScript AScript,
+                                     std::unique_ptr<platform::Font> AFont)
+    : TdxFontInfo(AName, ADoubleFontSize, ABold, AItalic, AScript,
+                  detail_screen_font_cache::MetricsOf(*AFont)),
+      FFont(std::move(AFont)) {}
+
+TdxScreenFontInfo::~TdxScreenFontInfo() = default;
+
+bool TdxScreenFontInfo::CanDrawCharacter(Char ACharacter) const {
+  return FFont->CanDrawCharacter(ACharacter);
+}
+
+TdxScreenFontCache::TdxScreenFontCache(double ADpi) : FDpi(ADpi) {}
+
+std::unique_ptr<TdxFontInfo> TdxScreenFontCache::CreateFontInfo(const String& AFontName,
+                                                                int32_t ADoubleFontSize, bool ABold,
+                                                                bool AItalic,
+                                                                TdxCharacterFormattingScript AScript) {
+  return std::make_unique<TdxScreenFontInfo>(AFontName, ADoubleFontSize, ABold, AItalic, AScript, FDpi);
+}

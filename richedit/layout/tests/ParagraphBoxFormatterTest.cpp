@@ -1,0 +1,471 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/testing/TestSupport.h"
+#include "richedit/layout/BoxFormatterStates.h"
+#include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/RowsController.h"
+#include "richedit/layout/tests/HyphenationServiceDouble.h"
+#include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/model/BoxCollection.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentProperties.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionMargins.h"
+#include "richedit/model/TextRunBase.h"
+#include "richedit/model/VisibleTextFilter.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/view/PrintLayoutViewControllers.h"
+
+namespace {
+
+class TdxFixedMeasurerProvider : public IdxBoxMeasurerProvider {
+ public:
+  explicit TdxFixedMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
+  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
+
+ private:
+  TdxBoxMeasurer* FMeasurer;
+};
+
+// One print layout over the main piece table, with its own document formatter.
+struct TdxFormattingRun {
+  TdxFormattingRun(TdxDocumentModel& AModel, TdxPieceTable& ATable, TdxBoxMeasurer* AMeasurer)
+      : Layout(&AModel, std::make_shared<TdxFixedMeasurerProvider>(AMeasurer)),
+        Controller(&Layout, &ATable),
+        Formatter(&Controller) {}
+  TdxDocumentLayout Layout;
+  TdxPrintLayoutViewDocumentFormattingController Controller;
+  TdxDocumentFormatter Formatter;
+};
+
+std::string BoxName(const TdxBox* ABox) {
+  if (dynamic_cast<const TdxHyphenBox*>(ABox)) return "Hyphen";
+  if (dynamic_cast<const TdxParagraphMarkBox*>(ABox)) return "Mark";
+  if (dynamic_cast<const TdxSectionMarkBox*>(ABox)) return "Section";
+  if (dynamic_cast<const TdxLineBreakBox*>(ABox)) return "Line";
+  if (dynamic_cast<const TdxPageBreakBox*>(ABox)) return "Page";
+  if (dynamic_cast<const TdxColumnBreakBox*>(ABox)) return "Column";
+  if (dynamic_cast<const TdxTabSpaceBox*>(ABox)) return "Tab";
+  if (ABox->IsSpaceBox() || dynamic_cast<const IdxSpaceBox*>(ABox)) return "Space";
+  return "Text";
+}
+
+// Each row as its boxes "Name:run.start-end", rows separated by " | ", pages by " || ".
+std::string DescribeRows(TdxDocumentLayout& ALayout, bool ABounds = false) {
+  std::string result;
+  const TdxPageCollection& pages = ALayout.Pages();
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    if (p > 0) result += " || ";
+    bool firstRow = true;
+    for (int32_t a = 0; a < pages[p]->Areas().Count(); ++a) {
+      const TdxColumnCollection& columns = pages[p]->Areas()[a]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) {
+        const TdxRowCollection& rows = columns[c]->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r) {
+          if (!firstRow) result += " | ";
+          firstRow = false;
+          const TdxRow* row = rows[r];
+          if (ABounds)
+            result += "@" + std::to_string(row->Bounds().Top) + "-" + std::to_string(row->Bounds().Bottom) +
+                      "#" + std::to_string(row->LineNumber()) + " ";
+          for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
+            const TdxBox* box = row->Boxes()[b];
+            if (b > 0) result += " ";
+            result += BoxName(box) + ":" + std::to_string(box->StartPos().RunIndex) + "." +
+                      std::to_string(box->StartPos().Offset) + "-" + std::to_string(box->EndPos().Offset);
+            if (ABounds)
+              result +=
+                  "[" + std::to_string(box->Bounds().Left) + "," + std::to_string(box->Bounds().Right) + "]";
+          }
+        }
+      }
+    }
+  }
+  return result;
+}
+
+// A one-section document whose page is AWidth wide without margins, in twips that are layout
+// units, with single-spaced paragraphs and no spacing between them.
+class TdxParagraphBoxFormatterTest : public TdxLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxLayoutFixture::SetUp();
+    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+    SetPage(100, 100000);
+  }
+  void SetPage(int32_t AWidth, int32_t AHeight) {
+    TdxSection* section = Model.GetSection(0);
+    section->Page()->SetWidth(AWidth);
+    section->Page()->SetHeight(AHeight);
+    section->Margins()->SetLeft(0);
+    section->Margins()->SetRight(0);
+    section->Margins()->SetTop(0);
+    section->Margins()->SetBottom(0);
+  }
+  void SetText(const String& AText) {
+    if (!AText.empty()) Main().InsertPlainText(0, AText);
+    PlainParagraphs();
+  }
+  void PlainParagraphs() {
+    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) {
+      TdxParagraphProperties* properties = Paragraph(i)->ParagraphProperties();
+      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+      properties->SetSpacingBefore(0);
+      properties->SetSpacingAfter(0);
+    }
+  }
+  void Hyphenate(std::map<String, std::vector<int32_t>> ABreaks) {
+    auto service = std::make_shared<TdxHyphenationServiceDouble>();
+    service->Breaks = std::move(ABreaks);
+    Model.AddService<IdxHyphenationService>(service);
+    Model.DocumentProperties()->SetHyphenateDocument(true);
+  }
+  // Lays the document out from scratch; the runs' boxes are measured anew.
+  std::unique_ptr<TdxFormattingRun> FormatFresh() {
+    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
+      Paragraph(i)->BoxCollection().InvalidateBoxes();
+    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
+    run->Formatter.FormatToEnd();
+    return run;
+  }
+  std::string Rows(const String& AText) {
+    SetText(AText);
+    return DescribeRows(FormatFresh()->Layout);
+  }
+};
+
+}  // namespace
+
+TEST_F(TdxParagraphBoxFormatterTest, RowsOfWordsDashesSpacesAndBreaks) {
+  struct TCase {
+    const char16_t* Text;
+    int32_t Width;
+    const char* Rows;
+  };
+  const std::vector<TCase> cases = {
+      // An empty paragraph is one row holding its mark.
+      {u"", 100, "Mark:0.0-0"},
+      // Dashes after text are boxes of their own; a run of dashes after them is one box.
+      {u"a--b", 100, "Text:0.0-0 Text:0.1-1 Text:0.2-2 Text:0.3-3 Mark:1.0-0"},
+      // A word that does not fit after another moves whole to the next row; the space stays.
+      {u"aaa bbbbbb", 80, "Text:0.0-2 Space:0.3-3 | Text:0.4-9 Mark:1.0-0"},
+      // Spaces never make a row overflow: they stay at the end of the row they follow.
+      {u"aaaa      bb", 50, "Text:0.0-3 Space:0.4-9 | Text:0.10-11 Mark:1.0-0"},
+      // A word wider than an empty row is cut at the last character that fits.
+      {u"abcdefghijklmnopqrstuvwxy", 100, "Text:0.0-9 | Text:0.10-19 | Text:0.20-24 Mark:1.0-0"},
+      // A character wider than the row is still placed, alone on its row.
+      {u"ab", 5, "Text:0.0-0 | Text:0.1-1 Mark:1.0-0"},
+      // Line and page breaks end their rows; the page break moves the rest to the next page.
+      {u"ab\vcd", 100, "Text:0.0-1 Line:0.2-2 | Text:0.3-4 Mark:1.0-0"},
+      {u"ab\fcd", 100, "Text:0.0-1 Page:0.2-2 || Text:0.3-4 Mark:1.0-0"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Text, c.Text + std::char_traits<char16_t>::length(c.Text)));
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(c.Width, 100000);
+    EXPECT_EQ(Rows(c.Text), c.Rows);
+  }
+}
+
+namespace {
+
+class TdxNarrowCharactersTest : public TdxParagraphBoxFormatterTest {
+ protected:
+  TdxFixedFontMetrics FontMetrics() const override {
+    TdxFixedFontMetrics metrics;
+    metrics.CharWidth = 1;
+    return metrics;
+  }
+};
+
+}  // namespace
+
+TEST_F(TdxNarrowCharactersTest, AVeryLongWordIsCollectedInBoxesOf3001Characters) {
+  SetPage(10000, 100000);
+  EXPECT_EQ(Rows(String(4000, u'w')), "Text:0.0-3000 Text:0.3001-3999 Mark:1.0-0");
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, AWordIsHyphenatedAtTheLastPointWhoseSyllableAndHyphenFit) {
+  // "bbb-" fits after "aaa " in 85; "bbbbbb" would not.
+  Hyphenate({{u"bbbbbb", {4}}});
+  SetPage(85, 100000);
+  EXPECT_EQ(Rows(u"aaa bbbbbb"), "Text:0.0-2 Space:0.3-3 Text:0.4-6 Hyphen:0.6-6 | Text:0.7-9 Mark:1.0-0");
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, WithoutHyphenationPointsAWordMovesWholeOrSplits) {
+  struct TCase {
+    const char16_t* Text;
+    int32_t Width;
+    const char* Rows;
+  };
+  Hyphenate({});
+  const std::vector<TCase> cases = {
+      // Not even the first syllable fits after other content: the word moves to the next row.
+      {u"aaa bbbbbb", 85, "Text:0.0-2 Space:0.3-3 | Text:0.4-9 Mark:1.0-0"},
+      // A word starting an empty row is cut at the last character that fits.
+      {u"abcdefghijkl", 50, "Text:0.0-4 | Text:0.5-9 | Text:0.10-11 Mark:1.0-0"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Width);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(c.Width, 100000);
+    EXPECT_EQ(Rows(c.Text), c.Rows);
+  }
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, AWordWhoseLastPieceClosedARowDoesNotSendLaterWordsToNewRows) {
+  // Characters are 10 wide and the row 5: the last character of "a" is placed alone and closes
+  // its row. That decision belongs to "a" only: the hyphenation state forgets it afterwards.
+  Hyphenate({});
+  SetPage(5, 100000);
+  SetText(u"a b");
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  EXPECT_EQ(DescribeRows(run->Layout), "Text:0.0-0 | Space:0.1-1 | Text:0.2-2 Mark:1.0-0");
+  auto* hyphenation = static_cast<TdxStateRowEmptyHyphenation*>(
+      run->Formatter.ParagraphFormatter()->GetState(TdxParagraphBoxFormatterState::RowEmptyHyphenation));
+  EXPECT_FALSE(hyphenation->SwitchToRowEmpty());
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, RowsThatDoNotFitTheColumnMoveToTheNextPage) {
+  // Rows are 20 high, five fit a page of 100.
+  SetPage(100, 100);
+  String text;
+  for (int32_t i = 0; i < 12; ++i) text += u"aaaa bbbb ";
+  SetText(text);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const TdxPageCollection& pages = run->Layout.Pages();
+  ASSERT_EQ(pages.Count(), 3);
+  int32_t rows = 0;
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    const TdxRowCollection& column = pages[p]->GetLastColumn()->Rows();
+    rows += column.Count();
+    for (int32_t r = 0; r < column.Count(); ++r) {
+      EXPECT_LE(column[r]->Bounds().Bottom, pages[p]->ClientBounds().Bottom) << p << " " << r;
+      EXPECT_EQ(column[r]->Boxes()[0]->StartPos().Offset, (p * 5 + r) * 10) << p << " " << r;
+    }
+  }
+  EXPECT_EQ(rows, 12);
+  EXPECT_TRUE(pages.Last()->PrimaryFormattingComplete());
+  EXPECT_EQ(run->Controller.DocumentPageCount(), 3);
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, StatesThatCannotBeEnteredAndAMissingRowsControllerAreRefused) {
+  SetText(u"ab");
+  auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
+  TdxParagraphBoxFormatter& formatter = *run->Formatter.ParagraphFormatter();
+  for (TdxParagraphBoxFormatterState state : {TdxParagraphBoxFormatterState::RowTextSplitFloatingObject,
+                                              TdxParagraphBoxFormatterState::ParagraphFrame,
+                                              TdxParagraphBoxFormatterState::ContinueFromParagraph}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    EXPECT_THROW_MESSAGE(formatter.ChangeState(state), EdxRichEditException, u"An internal error occurred");
+  }
+  EXPECT_THROW_MESSAGE(TdxParagraphBoxFormatter(&Main(), nullptr, Measurer.get()), EdxRichEditException,
+                       u"'nil' is not a valid value for 'rowsController'");
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, FormattingAgainAfterTheEndFinishesAgain) {
+  SetText(u"ab\rcd");
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  int32_t completions = 0;
+  run->Controller.PageFormattingComplete.Subscribe([&](const TdxPageFormattingCompleteEventArgs& AArgs) {
+    if (AArgs.DocumentFormattingComplete()) ++completions;
+  });
+  // A call after Finish finishes again and tells the completion again.
+  EXPECT_EQ(run->Formatter.FormatNextRow().FormattingProcess, TdxFormattingProcess::Finish);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(DescribeRows(run->Layout), "Text:0.0-1 Mark:1.0-0 | Text:2.0-1 Mark:3.0-0");
+}
+
+// Typing into a laid-out document, resetting from the edit as the editing control does, and
+// formatting again must give the layout a fresh formatting run gives, box for box.
+TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayout) {
+  for (uint32_t seed : {3u, 17u, 29u, 41u, 53u}) {
+    SCOPED_TRACE(seed);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    if (seed > 40) {
+      // The later seeds hyphenate: words of one repeated letter break after every second one.
+      std::map<String, std::vector<int32_t>> breaks;
+      for (Char letter = u'a'; letter <= u'f'; ++letter)
+        for (size_t length = 3; length <= 9; ++length) breaks[String(length, letter)] = {3, 5, 7};
+      Hyphenate(breaks);
+    }
+    SetPage(120, 100);  // twelve characters a row, five rows a page
+    std::mt19937 random(seed);
+    const auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    String text;
+    for (int32_t p = 0; p < 16; ++p) {
+      if (p > 0) text += u'\r';
+      for (int32_t w = 0; w < 6; ++w)
+        text += String(static_cast<size_t>(pick(1, 7)), static_cast<Char>(u'a' + w)) + u" ";
+    }
+    SetText(text);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    int32_t restores = 0;
+    int32_t hyphenatedRows = 0;
+    for (int32_t step = 0; step < 30; ++step) {
+      SCOPED_TRACE(step);
+      const int32_t end = Main().DocumentEndLogPosition();
+      const int32_t at = pick(0, end);
+      int32_t changeEnd = at;
+      switch (pick(0, 3)) {
+        case 0:
+          Main().InsertText(at, u"xy");
+          changeEnd = at + 2;
+          break;
+        case 1:
+          Main().InsertText(at, u" ");
+          changeEnd = at + 1;
+          break;
+        case 2:
+          Main().InsertParagraph(at);
+          changeEnd = at + 1;
+          break;
+        default:
+          if (at >= end) continue;
+          Main().DeleteContent(at, std::min(pick(1, 4), end - at), false);
+          break;
+      }
+      PlainParagraphs();
+      // The editing control marks the paragraphs the edit touched for measuring again.
+      const TdxDocumentModelPosition first =
+          TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
+      const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
+          &Main(), std::min(changeEnd, Main().DocumentEndLogPosition()));
+      for (int32_t p = first.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
+        Paragraph(p)->BoxCollection().InvalidateBoxes();
+      const int32_t pagesBefore = run->Layout.Pages().Count();
+      TdxDocumentModelPosition from = first;
+      run->Controller.ResetFrom(from, false, last);
+      const int32_t kept = run->Controller.DroppedPageCount();
+      run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+      run->Formatter.FormatToEnd();
+      if (kept > 0 && run->Controller.DroppedPageCount() == 0 &&
+          run->Layout.Pages().Count() >= pagesBefore - 1)
+        ++restores;
+      EXPECT_EQ(run->Controller.DroppedPageCount(), 0);
+      const std::string incremental = DescribeRows(run->Layout, true);
+      std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
+      ASSERT_EQ(incremental, DescribeRows(fresh->Layout, true));
+      for (size_t found = incremental.find("Hyphen:"); found != std::string::npos;
+           found = incremental.find("Hyphen:", found + 1))
+        ++hyphenatedRows;
+      for (int32_t i = 0; i < run->Layout.Pages().Count(); ++i)
+        ASSERT_EQ(run->Layout.Pages()[i]->PageIndex(), i);
+      EXPECT_TRUE(run->Layout.Pages().Last()->PrimaryFormattingComplete());
+    }
+    EXPECT_GT(restores, 0);
+    EXPECT_EQ(hyphenatedRows > 0, seed > 40);
+  }
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainAndMeasuresOneParagraph) {
+  SetPage(250, 100);  // twenty-five characters a row, five rows a page
+  String text;
+  for (int32_t p = 0; p < 30; ++p) {
+    if (p > 0) text += u'\r';
+    for (int32_t w = 0; w < 8; ++w) text += u"word ";
+  }
+  SetText(text);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const int32_t pages = run->Layout.Pages().Count();
+  ASSERT_GT(pages, 10);
+  // The second paragraph beginning on the sixth page; its first word gets one more letter, which
+  // its first row still holds.
+  const int32_t paragraph = run->Layout.Pages()[5]->GetFirstPosition(&Main()).ParagraphIndex() + 1;
+  std::vector<const TdxBox*> firstBoxes;
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
+    firstBoxes.push_back(Paragraph(i)->BoxCollection().GetItem(0));
+  int32_t completed = 0;
+  run->Controller.PageFormattingComplete.Subscribe([&](const TdxPageFormattingCompleteEventArgs& AArgs) {
+    if (!AArgs.DocumentFormattingComplete()) ++completed;
+  });
+  const int32_t at = Paragraph(paragraph)->LogPosition() + 2;
+  Main().InsertText(at, u"x");
+  PlainParagraphs();
+  Paragraph(paragraph)->BoxCollection().InvalidateBoxes();
+  TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
+  run->Controller.ResetFrom(from, false,
+                            TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at + 1));
+  EXPECT_GT(run->Controller.DroppedPageCount(), 0);
+  run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+  run->Formatter.FormatToEnd();
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(run->Layout.Pages().Count(), pages);
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
+    EXPECT_EQ(Paragraph(i)->BoxCollection().GetItem(0) != firstBoxes[static_cast<size_t>(i)], i == paragraph)
+        << i;
+  const std::string incremental = DescribeRows(run->Layout, true);
+  EXPECT_EQ(incremental, DescribeRows(FormatFresh()->Layout, true));
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, ParagraphsKeptTogetherOrBreakingBeforeStartTheNextPage) {
+  struct TCase {
+    const char* Name;
+    bool KeepLinesTogether, PageBreakBefore;
+    const char* Rows;
+  };
+  // Five rows a page: the first paragraph takes four, the second three.
+  const std::vector<TCase> cases = {
+      {"plain", false, false,
+       "Text:0.0-8 | Text:0.9-17 | Text:0.18-26 | Text:0.27-35 Mark:1.0-0 | Text:2.0-8 || Text:2.9-17 | "
+       "Text:2.18-26 Mark:3.0-0"},
+      {"kept together", true, false,
+       "Text:0.0-8 | Text:0.9-17 | Text:0.18-26 | Text:0.27-35 Mark:1.0-0 || Text:2.0-8 | Text:2.9-17 | "
+       "Text:2.18-26 Mark:3.0-0"},
+      {"page break before", false, true,
+       "Text:0.0-8 | Text:0.9-17 | Text:0.18-26 | Text:0.27-35 Mark:1.0-0 || Text:2.0-8 | Text:2.9-17 | "
+       "Text:2.18-26 Mark:3.0-0"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(90, 100);
+    SetText(String(36, u'a') + u"\r" + String(27, u'b'));
+    // The first paragraph asks for both too: at the top of the first page they change nothing.
+    for (int32_t p = 0; p < 2; ++p) {
+      Paragraph(p)->ParagraphProperties()->SetKeepLinesTogether(c.KeepLinesTogether);
+      Paragraph(p)->ParagraphProperties()->SetPageBreakBefore(c.PageBreakBefore);
+    }
+    EXPECT_EQ(DescribeRows(FormatFresh()->Layout), c.Rows);
+  }
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, APageBreakAtAParagraphStartAndTabsToDefaultStops) {
+  SetPage(2000, 100000);
+  // The page break is placed, the page changes and the paragraph goes on there.
+  EXPECT_EQ(Rows(u"\fab"), "Page:0.0-0 || Text:0.1-2 Mark:1.0-0");
+  Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+  // A tab after "a" reaches the first default stop, at 720.
+  SetText(u"a\tb");
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  EXPECT_EQ(DescribeRows(run->Layout, true),
+            "@0-20#1 Text:0.0-0[0,10] Tab:0.1-1[10,720] Text:0.2-2[720,730] Mark:1.0-0[730,740]");
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, HiddenParagraphsArePassedOverOneCallEach) {
+  SetText(u"ab\rcd\ref");
+  // The first paragraph is hidden, mark and all; of the last only the text: the piece table's
+  // last mark always shows.
+  for (int32_t run : {0, 1, 4, 5})
+    static_cast<TdxTextRunBase*>(Main().Runs()->GetItem(run))->CharacterProperties()->SetHidden(true);
+  if (Main().VisibleTextFilter()->IsRunVisible(0)) GTEST_SKIP() << "hidden text is shown";
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) Paragraph(i)->BoxCollection().InvalidateBoxes();
+  TdxFormattingRun run(Model, Main(), Measurer.get());
+  EXPECT_EQ(run.Formatter.FormatNextRow().FormattingProcess, TdxFormattingProcess::Continue);  // paragraph 0
+  EXPECT_EQ(run.Formatter.ParagraphIndex(), 1);
+  run.Formatter.FormatToEnd();
+  EXPECT_EQ(DescribeRows(run.Layout), "Text:2.0-1 Mark:3.0-0 | Mark:5.0-0");
+  EXPECT_TRUE(run.Layout.Pages().Last()->PrimaryFormattingComplete());
+}

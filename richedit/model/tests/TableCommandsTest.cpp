@@ -530,11 +530,13 @@ TEST_F(TdxTableCommandsTest, MergedGridsJoinNearEdges) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.SecondEdge);
     Reset();
-    // Two one-row tables of two cells, p1 p2 and p4 p5, joined into one.
+    // Two one-row tables of two cells, p1 p2 and p3 p4, their rows in the first.
     FillParagraphs(Model(), 7);
     TdxTable* first = Pieces().ConvertParagraphsToTable(1, 1, 2);
     TdxTable* second = Pieces().ConvertParagraphsToTable(3, 1, 2);
-    Pieces().JoinTables(first, second);
+    // The rows of the second table move to the first as a join moves them.
+    Pieces().MoveTableRowToOtherTable(first, second->FirstRow());
+    Pieces().DeleteTableFromTableCollection(second);
     TdxTableGrid a;
     a.Columns().Add(std::make_unique<TdxTableGridColumn>(1000, false));
     a.Columns().Add(std::make_unique<TdxTableGridColumn>(1000, false));
@@ -558,6 +560,20 @@ TEST_F(TdxTableCommandsTest, MergedGridsJoinNearEdges) {
   TdxTableGrid grid;
   EXPECT_THROW_MESSAGE(TdxTableGridMerger({table}).MergeGrids({&grid}, {2}), TdxInternalException,
                        u"Internal error!");
+}
+
+// Joined tables keep their column edges: the grid takes the edges of both.
+TEST_F(TdxTableCommandsTest, JoinedTablesKeepTheirColumnEdges) {
+  FillParagraphs(Model(), 7);
+  TdxTable* first = Pieces().ConvertParagraphsToTable(1, 1, 2);
+  TdxTable* second = Pieces().ConvertParagraphsToTable(3, 1, 2);
+  for (TdxTableCell* cell : *first->FirstRow()->Cells()) SetWidth(cell, TdxWidthUnitType::ModelUnits, 2000);
+  SetWidth(Cell(second, 0, 0), TdxWidthUnitType::ModelUnits, 1000);
+  SetWidth(Cell(second, 0, 1), TdxWidthUnitType::ModelUnits, 3000);
+  Model().History()->Clear();
+  ExpectOneUndoStep([&] { Pieces().JoinTables(first, second); });
+  // Edges at 0, 1000, 2000 and 4000: the first row's cells span 2 and 1, the second's 1 and 2.
+  EXPECT_EQ(Shape(), "[p1:2N p2:1N | p3:1N p4:2N]");
 }
 
 // Random structure edits on a table: after every step the tables are consistent; undoing

@@ -375,7 +375,8 @@ void TdxPieceTable::JoinTables(TdxTable* AFirstTable, TdxTable* ASecondTable) {
       std::vector<int32_t> rowCounts;
       for (TdxTable* table : {AFirstTable, ASecondTable}) {
         auto grid = std::make_unique<TdxTableGrid>();
-        for (const TdxTableGridColumn& column : TdxTableColumnWidthCalculator(table, nullptr).GetTableGridColumns())
+        for (const TdxTableGridColumn& column :
+             TdxTableColumnWidthCalculator(table, nullptr).GetTableGridColumns())
           grid->Columns().Add(std::make_unique<TdxTableGridColumn>(column));
         grids.push_back(std::move(grid));
         rowCounts.push_back(table->Rows()->Count());

@@ -695,9 +695,11 @@ namespace copymanager_detail {
 // Each header or footer the source section shows becomes a part of the target section of its
 // own, with the source part's content; a kind the source lacks stays as the target has it.
 template <typename TContainer>
-void CopyHeaderFooterParts(TContainer& ATarget, const TContainer& ASource, const TdxDocumentModelCopyManager& AOuter) {
+void CopyHeaderFooterParts(TContainer& ATarget, const TContainer& ASource,
+                           const TdxDocumentModelCopyManager& AOuter) {
   for (TdxRichEditHeaderFooterType type :
-       {TdxRichEditHeaderFooterType::First, TdxRichEditHeaderFooterType::Odd, TdxRichEditHeaderFooterType::Even}) {
+       {TdxRichEditHeaderFooterType::First, TdxRichEditHeaderFooterType::Odd,
+        TdxRichEditHeaderFooterType::Even}) {
     const auto* part = ASource.GetObject(type);
     if (part == nullptr) continue;
     auto* source = static_cast<TdxPieceTable*>(part->PieceTable());
@@ -715,7 +717,8 @@ void CopyHeaderFooterParts(TContainer& ATarget, const TContainer& ASource, const
   }
 }
 
-void CopyHeadersFooters(TdxSection& ATarget, const TdxSection& ASource, const TdxDocumentModelCopyManager& AOuter) {
+void CopyHeadersFooters(TdxSection& ATarget, const TdxSection& ASource,
+                        const TdxDocumentModelCopyManager& AOuter) {
   CopyHeaderFooterParts(*ATarget.Headers(), *ASource.Headers(), AOuter);
   CopyHeaderFooterParts(*ATarget.Footers(), *ASource.Footers(), AOuter);
 }
@@ -724,7 +727,8 @@ void CopyHeadersFooters(TdxSection& ATarget, const TdxSection& ASource, const Td
 template <typename TContainer>
 bool HasContentParts(const TContainer& AContainer) {
   for (TdxRichEditHeaderFooterType type :
-       {TdxRichEditHeaderFooterType::First, TdxRichEditHeaderFooterType::Odd, TdxRichEditHeaderFooterType::Even}) {
+       {TdxRichEditHeaderFooterType::First, TdxRichEditHeaderFooterType::Odd,
+        TdxRichEditHeaderFooterType::Even}) {
     const auto* part = AContainer.GetObject(type);
     if (part == nullptr) continue;
     const TdxParagraph* last = static_cast<TdxPieceTable*>(part->PieceTable())->Paragraphs()->Last();

@@ -620,7 +620,8 @@ void TdxPieceTableDeleteTableCellWithContentCommand::EditCore() {
   helper.NormalizeWidthAfter(table);
 }
 
-std::vector<TdxTableGridColumn> TdxPieceTableDeleteTableCellWithContentCommand::CreateGridColumns(TdxTable* ATable) {
+std::vector<TdxTableGridColumn> TdxPieceTableDeleteTableCellWithContentCommand::CreateGridColumns(
+    TdxTable* ATable) {
   return MeasureGridColumns(ATable, FMeasurer);
 }
 
@@ -631,7 +632,8 @@ std::vector<TdxTableGridColumn> TdxPieceTableDeleteTableCellWithContentKnownWidt
 
 // Deleting columns
 
-void TdxPieceTable::DeleteTableColumns(const TdxSelectedCellsCollection* ASelectedCells, TdxBoxMeasurer* AMeasurer) {
+void TdxPieceTable::DeleteTableColumns(const TdxSelectedCellsCollection* ASelectedCells,
+                                       TdxBoxMeasurer* AMeasurer) {
   if (ASelectedCells == nullptr || ASelectedCells->RowsCount() == 0)
     TdxRichEditExceptions::RaiseInvalidObjectValue(u"ASelectedCells", ASelectedCells);
   const TdxTable* table = ASelectedCells->GetItem(0)->Row()->Table();
@@ -659,7 +661,8 @@ void TdxPieceTableDeleteTableColumnsCommand::ComputeTarget() {
     const TdxSelectedCellsIntervalInRow* interval = FSelectedCells->GetItem(i);
     FStartColumnIndex =
         std::max(FStartColumnIndex, interval->NormalizedStartCell()->GetStartColumnIndexConsiderRowGrid());
-    FEndColumnIndex = std::min(FEndColumnIndex, interval->NormalizedEndCell()->GetEndColumnIndexConsiderRowGrid());
+    FEndColumnIndex =
+        std::min(FEndColumnIndex, interval->NormalizedEndCell()->GetEndColumnIndexConsiderRowGrid());
   }
 }
 
@@ -708,7 +711,8 @@ void TdxPieceTableDeleteTableColumnsCommand::EditCore() {
   }
   // The grid of the widths that are left, merged into the table.
   TdxTableGrid grid;
-  for (const TdxTableGridColumn& column : TdxTableColumnKnownWidthCalculator(FTable, container).GetTableGridColumns())
+  for (const TdxTableGridColumn& column :
+       TdxTableColumnKnownWidthCalculator(FTable, container).GetTableGridColumns())
     grid.Columns().Add(std::make_unique<TdxTableGridColumn>(column));
   TdxTableGridMerger({FTable}).MergeGrids({&grid}, {FTable->Rows()->Count()});
   NormalizeVerticalMerging(FTable);

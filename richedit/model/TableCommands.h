@@ -184,7 +184,8 @@ class TdxPieceTableDeleteTableCellWithContentCommand : public TdxPieceTableTable
 class TdxPieceTableDeleteTableCellWithContentKnownWidthsCommand
     : public TdxPieceTableDeleteTableCellWithContentCommand {
  public:
-  TdxPieceTableDeleteTableCellWithContentKnownWidthsCommand(TdxPieceTable* APieceTable, TdxTableCell* ADeletedCell,
+  TdxPieceTableDeleteTableCellWithContentKnownWidthsCommand(TdxPieceTable* APieceTable,
+                                                            TdxTableCell* ADeletedCell,
                                                             const TdxTableWidthsContainer& AContainer)
       : TdxPieceTableDeleteTableCellWithContentCommand(APieceTable, ADeletedCell, nullptr),
         FContainer(AContainer) {}
@@ -328,7 +329,8 @@ class TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand
 };
 
 // The cell takes the content, borders, background and vertical alignment of the cell above it.
-class TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand : public TdxPieceTableMergeTableCellsCommandBase {
+class TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand
+    : public TdxPieceTableMergeTableCellsCommandBase {
  public:
   using TdxPieceTableMergeTableCellsCommandBase::TdxPieceTableMergeTableCellsCommandBase;
 
@@ -343,7 +345,8 @@ class TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand : public TdxPiec
 // cell holds all their contents.
 class TdxPieceTableMergeTableCellsVerticallyCommand : public TdxPieceTableTableBaseCommand {
  public:
-  TdxPieceTableMergeTableCellsVerticallyCommand(TdxPieceTable* APieceTable, TdxTableCell* ACell, int32_t ACount);
+  TdxPieceTableMergeTableCellsVerticallyCommand(TdxPieceTable* APieceTable, TdxTableCell* ACell,
+                                                int32_t ACount);
 
  protected:
   void EditCore() override;
@@ -384,8 +387,9 @@ class TdxPieceTableDeleteTableCellsWithShiftToTheUpCommand : public TdxPieceTabl
 // pattern cell is emptied and the last row's content in that column is overwritten.
 class TdxPieceTableInsertTableCellWithShiftToTheDownCommand : public TdxPieceTableTableMeasuringCommand {
  public:
-  TdxPieceTableInsertTableCellWithShiftToTheDownCommand(TdxPieceTable* APieceTable, TdxTableCell* APatternCell,
-                                                        bool AForceVisible, TdxBoxMeasurer* AMeasurer);
+  TdxPieceTableInsertTableCellWithShiftToTheDownCommand(TdxPieceTable* APieceTable,
+                                                        TdxTableCell* APatternCell, bool AForceVisible,
+                                                        TdxBoxMeasurer* AMeasurer);
 
  protected:
   void EditCore() override;

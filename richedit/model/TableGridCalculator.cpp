@@ -267,7 +267,8 @@ TdxTableGrid* TdxTableGridCalculator::CalculateTableGrid(TdxTable* ATable, int32
         cached->CanUseTableGrid(FMaxTableWidth, FAllowTablesToExtendIntoMargins, FSimpleView,
                                 APercentBaseWidth))
       return cached->TableGrid();
-  TdxTableGridIntervalList intervals = OneIntervalPerColumn(CalculateGridIntervals(ATable, APercentBaseWidth));
+  TdxTableGridIntervalList intervals =
+      OneIntervalPerColumn(CalculateGridIntervals(ATable, APercentBaseWidth));
   int32_t percentBase = APercentBaseWidth;
   if (ATable->GetActualPreferredWidth()->Type() == TdxWidthUnitType::Auto)
     percentBase = CalculateAutoWidthPercentBase(*ATable, intervals, APercentBaseWidth);

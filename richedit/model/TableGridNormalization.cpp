@@ -409,8 +409,8 @@ void TdxTableGridMerger::MergeGrids(const std::vector<const TdxTableGrid*>& AGri
       if (it != merged.begin()) {
         const int32_t v = *(it - 1);
         const bool notBelowPrevious = k == 0 || v >= list[k - 1].FPosition;
-        const bool leftBelow = info.FMinLeft == TdxPositionInfo::Unset ||
-                               list[static_cast<size_t>(info.FMinLeft)].FPosition < v;
+        const bool leftBelow =
+            info.FMinLeft == TdxPositionInfo::Unset || list[static_cast<size_t>(info.FMinLeft)].FPosition < v;
         if (static_cast<int64_t>(position) - v < kMergeSnapDistance && notBelowPrevious && leftBelow) {
           info.FPosition = v;
           continue;

@@ -136,7 +136,8 @@ class TdxTableGridMerger {
   // One grid and one row count per table; table i's rows follow those of the tables before it in
   // the first table. A boundary that cannot be found in the merged list raises the internal
   // exception.
-  void MergeGrids(const std::vector<const TdxTableGrid*>& AGrids, const std::vector<int32_t>& ASourceRowCounts);
+  void MergeGrids(const std::vector<const TdxTableGrid*>& AGrids,
+                  const std::vector<int32_t>& ASourceRowCounts);
 
  private:
   std::vector<TdxTable*> FTables;  // not owned; the first receives the result

@@ -70,7 +70,8 @@ void TdxPieceTable::DeleteTableCellsWithShiftToTheUp(const TdxSelectedCellsColle
 void TdxPieceTable::InsertTableCellWithShiftToTheDown(TdxTableCell* APatternCell, bool AForceVisible,
                                                       TdxBoxMeasurer* AMeasurer) {
   CheckShiftCell(*this, APatternCell, u"APatternCell");
-  TdxPieceTableInsertTableCellWithShiftToTheDownCommand(this, APatternCell, AForceVisible, AMeasurer).Execute();
+  TdxPieceTableInsertTableCellWithShiftToTheDownCommand(this, APatternCell, AForceVisible, AMeasurer)
+      .Execute();
 }
 
 // Two-cell merge
@@ -81,7 +82,8 @@ TdxPieceTableMergeTableCellsCommandBase::TdxPieceTableMergeTableCellsCommandBase
 
 TdxPieceTableMergeTableCellsCommandBase::~TdxPieceTableMergeTableCellsCommandBase() = default;
 
-TdxSelectionRange TdxPieceTableMergeTableCellsCommandBase::GetCellContentRange(const TdxTableCell* ACell) const {
+TdxSelectionRange TdxPieceTableMergeTableCellsCommandBase::GetCellContentRange(
+    const TdxTableCell* ACell) const {
   const TdxParagraphCollection& paragraphs = *FullPieceTable()->Paragraphs();
   const int32_t start = paragraphs.GetItem(ACell->StartParagraphIndex())->LogPosition();
   const int32_t end = paragraphs.GetItem(ACell->EndParagraphIndex())->EndLogPosition();
@@ -156,14 +158,16 @@ TdxTableCell* TdxPieceTableMergeTwoTableCellsVerticallyCommand::GetCellToMerge()
 }
 
 void TdxPieceTableMergeTwoTableCellsVerticallyCommand::UpdateMergedCellProperties(TdxTableCell* ACell) {
-  if (FCell->VerticalMerging() != TdxMergingState::Restart) FCell->SetVerticalMerging(TdxMergingState::Restart);
-  if (ACell->VerticalMerging() != TdxMergingState::Continue) ACell->SetVerticalMerging(TdxMergingState::Continue);
+  if (FCell->VerticalMerging() != TdxMergingState::Restart)
+    FCell->SetVerticalMerging(TdxMergingState::Restart);
+  if (ACell->VerticalMerging() != TdxMergingState::Continue)
+    ACell->SetVerticalMerging(TdxMergingState::Continue);
 }
 
 // Shift up, one cell
 
-TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand::TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand(
-    TdxPieceTable* APieceTable, TdxTableCell* ACell)
+TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand::
+    TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand(TdxPieceTable* APieceTable, TdxTableCell* ACell)
     : TdxPieceTableMergeTwoTableCellsVerticallyCommand(APieceTable, ACell) {
   const TdxSelectionRange range = GetCellContentRange(ACell);
   FOwnStart = range.Start;
@@ -194,11 +198,13 @@ TdxTableCell* TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand::GetCell
   return previous->Cells()->Items(FCell->IndexInRow());
 }
 
-void TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand::UpdateMergedCellProperties(TdxTableCell* ACell) {
+void TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand::UpdateMergedCellProperties(
+    TdxTableCell* ACell) {
   TdxTableCellProperties& target = *FCell->Properties();
   const TdxTableCellProperties& source = *ACell->Properties();
   target.Borders()->CopyFrom(*source.Borders());
-  if (target.BackgroundColor() != source.BackgroundColor()) target.SetBackgroundColor(source.BackgroundColor());
+  if (target.BackgroundColor() != source.BackgroundColor())
+    target.SetBackgroundColor(source.BackgroundColor());
   if (target.VerticalAlignment() != source.VerticalAlignment())
     target.SetVerticalAlignment(source.VerticalAlignment());
 }
@@ -209,7 +215,8 @@ void TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand::DeleteMergedCell
   DeleteRange(GetCellContentRange(FCell));
 }
 
-void TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand::DeleteEmptyParagraph(bool, bool AMergedCellWasEmpty) {
+void TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand::DeleteEmptyParagraph(
+    bool, bool AMergedCellWasEmpty) {
   // The receiver was emptied above: its one empty paragraph goes when content came in.
   TdxPieceTableMergeTableCellsCommandBase::DeleteEmptyParagraph(true, AMergedCellWasEmpty);
 }
@@ -224,7 +231,8 @@ void TdxPieceTableMergeTableCellsVerticallyCommand::EditCore() {
   TdxTable* table = FCell->Table();
   const int32_t column = FCell->GetStartColumnIndexConsiderRowGrid();
   const int32_t first = FCell->RowIndex();
-  const int32_t last = std::min<int64_t>(static_cast<int64_t>(first) + FCount - 1, table->Rows()->Count() - 1);
+  const int32_t last =
+      std::min<int64_t>(static_cast<int64_t>(first) + FCount - 1, table->Rows()->Count() - 1);
   // From the bottom up, each cell into the one above it, so that the top cell ends with all.
   for (int32_t r = last - 1; r >= first; --r) {
     TdxTableCell* cell = CellCoveringColumn(table->Rows()->Items(r), column);
@@ -238,8 +246,8 @@ void TdxPieceTableMergeTableCellsVerticallyCommand::EditCore() {
 
 // Shift up
 
-TdxPieceTableDeleteTableCellWithShiftToTheUpCoreCommand::TdxPieceTableDeleteTableCellWithShiftToTheUpCoreCommand(
-    TdxPieceTable* APieceTable, TdxTableCell* ACell)
+TdxPieceTableDeleteTableCellWithShiftToTheUpCoreCommand::
+    TdxPieceTableDeleteTableCellWithShiftToTheUpCoreCommand(TdxPieceTable* APieceTable, TdxTableCell* ACell)
     : TdxPieceTableTableBaseCommand(APieceTable), FCell(ACell) {}
 
 void TdxPieceTableDeleteTableCellWithShiftToTheUpCoreCommand::EditCore() {
@@ -276,13 +284,14 @@ TdxPieceTableInsertTableCellWithShiftToTheDownCommand::TdxPieceTableInsertTableC
       FPatternCell(APatternCell),
       FForceVisible(AForceVisible) {}
 
-void TdxPieceTableInsertTableCellWithShiftToTheDownCommand::AddCellsToRow(TdxTableCell* ALastCell, int32_t ACount,
-                                                                         const TdxWidthUnit& AWidth) {
+void TdxPieceTableInsertTableCellWithShiftToTheDownCommand::AddCellsToRow(TdxTableCell* ALastCell,
+                                                                          int32_t ACount,
+                                                                          const TdxWidthUnit& AWidth) {
   TdxTableRow* row = ALastCell->Row();
   const int32_t index = ALastCell->IndexInRow();
   for (int32_t k = 0; k < ACount; ++k) {
-    TdxPieceTableInsertTableCellToTheRight insert(FullPieceTable(), row->Cells()->Items(index + k), FForceVisible,
-                                                  FMeasurer);
+    TdxPieceTableInsertTableCellToTheRight insert(FullPieceTable(), row->Cells()->Items(index + k),
+                                                  FForceVisible, FMeasurer);
     insert.SetCanNormalizeTable(false);
     insert.SetCanCopyProperties(false);
     insert.SetCanNormalizeVerticalMerging(false);
@@ -313,7 +322,8 @@ void TdxPieceTableInsertTableCellWithShiftToTheDownCommand::EditCore() {
       AddCellsToRow(row->LastCell(), index - row->Cells()->Count() + 1,
                     *previous->LastCell()->Properties()->PreferredWidth());
     }
-    TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand shift(FullPieceTable(), row->Cells()->Items(index));
+    TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand shift(FullPieceTable(),
+                                                                    row->Cells()->Items(index));
     shift.SetSuppressNormalizeTableRows(true);
     shift.Execute();
   }

@@ -526,7 +526,8 @@ TEST_F(TdxTableCommandsTest, MergedGridsJoinNearEdges) {
     int32_t Columns;
     const char* Spans;  // the spans of the two rows' cells
   };
-  const TCase cases[] = {{1003, 2, "1 1 / 1 1"}, {997, 2, "1 1 / 1 1"}, {1010, 3, "1 2 / 2 1"}, {990, 3, "2 1 / 1 2"}};
+  const TCase cases[] = {
+      {1003, 2, "1 1 / 1 1"}, {997, 2, "1 1 / 1 1"}, {1010, 3, "1 2 / 2 1"}, {990, 3, "2 1 / 1 2"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.SecondEdge);
     Reset();

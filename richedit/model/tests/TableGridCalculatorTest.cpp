@@ -208,7 +208,8 @@ TEST_F(TdxTableGridCalculatorTest, SpansNoRowDividesGetAColumnEach) {
     const TdxTableGrid* grid = calculator.CalculateTableGrid(table, INT32_MAX, owned);
     ASSERT_EQ(grid->Columns().Count(), c.FirstSpan + c.SecondSpan);
     // Each column is at least its share of the preferred widths (the cell margins come on top).
-    for (const TdxTableGridColumn* column : grid->Columns()) EXPECT_GE(column->Width(), converter.ToLayoutUnits(1000) - 1);
+    for (const TdxTableGridColumn* column : grid->Columns())
+      EXPECT_GE(column->Width(), converter.ToLayoutUnits(1000) - 1);
   }
 }
 

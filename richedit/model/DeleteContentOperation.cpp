@@ -13,6 +13,8 @@
 #include "richedit/model/SectionHistoryItems.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellsManager.h"
+#include "richedit/model/TableColumnWidthCalculator.h"
+#include "richedit/model/TableGridNormalization.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -368,8 +370,20 @@ void TdxPieceTable::JoinTables(TdxTable* AFirstTable, TdxTable* ASecondTable) {
   TdxDocumentModel* model = DocumentModel();
   model->RunInUpdate([&] {
     TdxHistoryTransaction::Run(model->History(), [&] {
+      // Each table's grid as it stands, so that the joined rows keep their edges.
+      std::vector<std::unique_ptr<TdxTableGrid>> grids;
+      std::vector<int32_t> rowCounts;
+      for (TdxTable* table : {AFirstTable, ASecondTable}) {
+        auto grid = std::make_unique<TdxTableGrid>();
+        for (const TdxTableGridColumn& column :
+             TdxTableColumnWidthCalculator(table, nullptr).GetTableGridColumns())
+          grid->Columns().Add(std::make_unique<TdxTableGridColumn>(column));
+        grids.push_back(std::move(grid));
+        rowCounts.push_back(table->Rows()->Count());
+      }
       model->AddAndExecuteHistoryItem(std::make_unique<deletecontent_detail::TdxTablesJoinedHistoryItem>(
           this, AFirstTable, ASecondTable));
+      TdxTableGridMerger({AFirstTable, ASecondTable}).MergeGrids({grids[0].get(), grids[1].get()}, rowCounts);
     });
   });
 }

@@ -690,6 +690,55 @@ bool TdxCopySectionOperation::ProcessInsideUnit(const TdxRunInfo& ARunInfo, bool
   return TdxSelectionBasedOperation::ProcessInsideUnit(ARunInfo, AMerge, ALast);
 }
 
+namespace copymanager_detail {
+
+// Each header or footer the source section shows becomes a part of the target section of its
+// own, with the source part's content; a kind the source lacks stays as the target has it.
+template <typename TContainer>
+void CopyHeaderFooterParts(TContainer& ATarget, const TContainer& ASource,
+                           const TdxDocumentModelCopyManager& AOuter) {
+  for (TdxRichEditHeaderFooterType type :
+       {TdxRichEditHeaderFooterType::First, TdxRichEditHeaderFooterType::Odd,
+        TdxRichEditHeaderFooterType::Even}) {
+    const auto* part = ASource.GetObject(type);
+    if (part == nullptr) continue;
+    auto* source = static_cast<TdxPieceTable*>(part->PieceTable());
+    ATarget.Add(type);
+    auto* target = static_cast<TdxPieceTable*>(ATarget.GetObject(type)->PieceTable());
+    const TdxParagraph* last = source->Paragraphs()->Last();
+    const int32_t length = last->LogPosition() + last->Length() - 1;  // all but the final mark
+    if (length <= 0) continue;
+    TdxDocumentModelCopyManager manager(source, target, AOuter.ParagraphNumerationCopyOptions(),
+                                        AOuter.FormattingCopyOptions());
+    manager.TargetPosition() = TdxDocumentModelPosition::LogPositionToModelPosition(target, 0);
+    manager.TableCopyHelper()->SetTargetStartParagraphIndex(0);
+    TdxCopySectionOperation operation(&manager);
+    operation.Execute(0, length, false);
+  }
+}
+
+void CopyHeadersFooters(TdxSection& ATarget, const TdxSection& ASource,
+                        const TdxDocumentModelCopyManager& AOuter) {
+  CopyHeaderFooterParts(*ATarget.Headers(), *ASource.Headers(), AOuter);
+  CopyHeaderFooterParts(*ATarget.Footers(), *ASource.Footers(), AOuter);
+}
+
+// Whether any header or footer of the section holds more than its one empty paragraph.
+template <typename TContainer>
+bool HasContentParts(const TContainer& AContainer) {
+  for (TdxRichEditHeaderFooterType type :
+       {TdxRichEditHeaderFooterType::First, TdxRichEditHeaderFooterType::Odd,
+        TdxRichEditHeaderFooterType::Even}) {
+    const auto* part = AContainer.GetObject(type);
+    if (part == nullptr) continue;
+    const TdxParagraph* last = static_cast<TdxPieceTable*>(part->PieceTable())->Paragraphs()->Last();
+    if (last->LogPosition() + last->Length() > 1) return true;
+  }
+  return false;
+}
+
+}  // namespace copymanager_detail
+
 TdxSection& TdxCopySectionOperation::CopySection(int32_t ASourceSectionIndex) {
   TdxPieceTable* source = FCopyManager->SourceFullPieceTable();
   TdxPieceTable* target = FCopyManager->TargetFullPieceTable();
@@ -699,7 +748,10 @@ TdxSection& TdxCopySectionOperation::CopySection(int32_t ASourceSectionIndex) {
   const int32_t paragraphIndex = position.ParagraphIndex();
   TdxSafeDocumentModelEditor(targetModel).InsertSectionCore(paragraphIndex, position.LogPosition(), false);
   TdxSection& targetSection = SectionAt(target, SectionOfParagraph(target, paragraphIndex));
-  if (!FSuppressCopySectionProperties) CopySectionProperties(targetSection, sourceSection);
+  if (!FSuppressCopySectionProperties) {
+    CopySectionProperties(targetSection, sourceSection);
+    CopyHeadersFooters(targetSection, sourceSection, *FCopyManager);
+  }
   // The paragraph the section mark ends takes the source's last paragraph's formatting.
   source->Paragraphs()
       ->GetItem(sourceSection.LastParagraphIndex())
@@ -783,10 +835,13 @@ bool TdxCopySectionOperation::CopyLastSectionProperties(const TdxRunInfo& ARunIn
   if (FSuppressCopySectionProperties) return false;
   TdxSection& targetLast = SectionAt(target, targetSections - 1);
   const bool empty = targetLast.FirstParagraphIndex() == targetLast.LastParagraphIndex() &&
-                     target->Paragraphs()->GetItem(targetLast.LastParagraphIndex())->Length() <= 1;
+                     target->Paragraphs()->GetItem(targetLast.LastParagraphIndex())->Length() <= 1 &&
+                     !HasContentParts(*targetLast.Headers()) && !HasContentParts(*targetLast.Footers());
   if (!targetModel->ModelForExport() && !empty) return false;
   TdxDocumentModel* sourceModel = FCopyManager->SourceFullModel();
-  CopySectionProperties(targetLast, SectionAt(source, sourceModel->Sections()->Count() - 1));
+  const TdxSection& sourceLast = SectionAt(source, sourceModel->Sections()->Count() - 1);
+  CopySectionProperties(targetLast, sourceLast);
+  CopyHeadersFooters(targetLast, sourceLast, *FCopyManager);
   return true;
 }
 

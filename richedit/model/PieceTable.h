@@ -15,6 +15,7 @@
 #include "richedit/model/TableCellsManager.h"
 
 class TdxBoxMeasurer;
+class TdxSelectedCellsCollection;
 class TdxDocumentModel;
 class TdxEndNoteRun;
 class TdxEndNoteRunInserter;
@@ -256,6 +257,17 @@ class TdxPieceTable : public TdxSimplePieceTable {
                                  bool AForceVisible = false);
   // Returns the new table of the lower rows; at row 0 none: the table stays whole.
   TdxTable* SplitTable(int32_t ATableIndex, int32_t ARowIndex, bool AForceVisible = false);
+  // ACount rows of cells from ACell down become one vertical merge; the top cell holds all.
+  void MergeTableCellsVertically(TdxTableCell* ACell, int32_t ACount);
+  // The cells of the column below take the content of the cell below them; the last row's cell
+  // is emptied.
+  void DeleteTableCellWithShiftToTheUp(TdxTableCell* ACell);
+  void DeleteTableCellsWithShiftToTheUp(const TdxSelectedCellsCollection* ASelectedCells);
+  // The column's content moves one row down from the pattern cell, which is emptied.
+  void InsertTableCellWithShiftToTheDown(TdxTableCell* APatternCell, bool AForceVisible,
+                                         TdxBoxMeasurer* AMeasurer);
+  // The grid columns selected in every row of the selection go with their content.
+  void DeleteTableColumns(const TdxSelectedCellsCollection* ASelectedCells, TdxBoxMeasurer* AMeasurer);
 
   // Content
   using TdxSimplePieceTable::InsertParagraph;  // the input-position form stays visible

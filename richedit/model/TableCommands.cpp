@@ -14,6 +14,7 @@
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/SelectedCells.h"
 #include "richedit/model/StyleBase.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableBorderCalculator.h"
@@ -602,7 +603,7 @@ void TdxPieceTableDeleteTableCellWithContentCommand::EditCore() {
     table->NormalizeCellColumnSpans(false);
     return;
   }
-  std::vector<TdxTableGridColumn> columns = MeasureGridColumns(table, FMeasurer);
+  std::vector<TdxTableGridColumn> columns = CreateGridColumns(table);
   TdxNormalizeTableGridAfterDeleteCellHelper helper(table, cells, columns, FUseDeltaBetweenColumnsUpdate);
   for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
     TdxTableCell* cell = *it;
@@ -617,4 +618,136 @@ void TdxPieceTableDeleteTableCellWithContentCommand::EditCore() {
   table->NormalizeTableGrid();
   table->NormalizeCellColumnSpans(false);
   helper.NormalizeWidthAfter(table);
+}
+
+std::vector<TdxTableGridColumn> TdxPieceTableDeleteTableCellWithContentCommand::CreateGridColumns(
+    TdxTable* ATable) {
+  return MeasureGridColumns(ATable, FMeasurer);
+}
+
+std::vector<TdxTableGridColumn> TdxPieceTableDeleteTableCellWithContentKnownWidthsCommand::CreateGridColumns(
+    TdxTable* ATable) {
+  return TdxTableColumnKnownWidthCalculator(ATable, FContainer).GetTableGridColumns();
+}
+
+// Deleting columns
+
+void TdxPieceTable::DeleteTableColumns(const TdxSelectedCellsCollection* ASelectedCells,
+                                       TdxBoxMeasurer* AMeasurer) {
+  if (ASelectedCells == nullptr || ASelectedCells->RowsCount() == 0)
+    TdxRichEditExceptions::RaiseInvalidObjectValue(u"ASelectedCells", ASelectedCells);
+  const TdxTable* table = ASelectedCells->GetItem(0)->Row()->Table();
+  for (int32_t i = 0; i < ASelectedCells->RowsCount(); ++i) {
+    const TdxSelectedCellsIntervalInRow* interval = ASelectedCells->GetItem(i);
+    CheckRow(*this, interval->Row(), u"ASelectedCells");
+    if (interval->Row()->Table() != table || interval->NormalizedStartCell() == nullptr ||
+        interval->NormalizedEndCell() == nullptr)
+      TdxRichEditExceptions::RaiseInvalidObjectValue(u"ASelectedCells", ASelectedCells);
+  }
+  TdxPieceTableDeleteTableColumnsCommand(this, ASelectedCells, AMeasurer).Execute();
+}
+
+TdxPieceTableDeleteTableColumnsCommand::TdxPieceTableDeleteTableColumnsCommand(
+    TdxPieceTable* APieceTable, const TdxSelectedCellsCollection* ASelectedCells, TdxBoxMeasurer* AMeasurer)
+    : TdxPieceTableTableMeasuringCommand(APieceTable, AMeasurer), FSelectedCells(ASelectedCells) {}
+
+void TdxPieceTableDeleteTableColumnsCommand::ComputeTarget() {
+  // Only the columns selected in every row go.
+  const TdxSelectedCellsIntervalInRow* first = FSelectedCells->GetItem(0);
+  FTable = first->Row()->Table();
+  FStartColumnIndex = first->NormalizedStartCell()->GetStartColumnIndexConsiderRowGrid();
+  FEndColumnIndex = first->NormalizedEndCell()->GetEndColumnIndexConsiderRowGrid();
+  for (int32_t i = 0; i < FSelectedCells->RowsCount(); ++i) {
+    const TdxSelectedCellsIntervalInRow* interval = FSelectedCells->GetItem(i);
+    FStartColumnIndex =
+        std::max(FStartColumnIndex, interval->NormalizedStartCell()->GetStartColumnIndexConsiderRowGrid());
+    FEndColumnIndex =
+        std::min(FEndColumnIndex, interval->NormalizedEndCell()->GetEndColumnIndexConsiderRowGrid());
+  }
+}
+
+void TdxPieceTableDeleteTableColumnsCommand::EditCore() {
+  TdxPieceTable& pieceTable = *FullPieceTable();
+  // The corners alone do not make the whole table: rows may select different columns.
+  bool wholeRows = true;
+  for (int32_t i = 0; i < FSelectedCells->RowsCount() && wholeRows; ++i) {
+    const TdxSelectedCellsIntervalInRow* interval = FSelectedCells->GetItem(i);
+    wholeRows = interval->NormalizedStartCell() == interval->Row()->FirstCell() &&
+                interval->NormalizedEndCell() == interval->Row()->LastCell();
+  }
+  if (wholeRows && FSelectedCells->IsSelectedEntireTable()) {
+    pieceTable.DeleteTableWithContent(FTable);
+    return;
+  }
+  if (FEndColumnIndex < FStartColumnIndex) return;  // the rows select no column in common
+  TdxTableColumnWidthCalculator calculator(FTable, FMeasurer);
+  const TdxTableWidthsContainer container = calculator.CalculateWidths();
+  std::vector<TdxTableCellList> lists;
+  for (int32_t r = FTable->Rows()->Count() - 1; r >= 0; --r)
+    lists.push_back(*TdxTableCellVerticalBorderCalculator::GetCellsByIntervalColumnIndex(
+        FTable->Rows()->Items(r), FStartColumnIndex, FEndColumnIndex));
+  for (const TdxTableCellList& cells : lists) {
+    if (cells.empty()) continue;
+    TdxTableRow* row = cells.front()->Row();
+    if (row == nullptr) continue;
+    if (cells.front() == row->FirstCell() && cells.back() == row->LastCell()) {
+      if (FTable->Rows()->Count() == 1) {
+        pieceTable.DeleteTableWithContent(FTable);
+        return;
+      }
+      pieceTable.DeleteTableRowWithContent(row);
+      continue;
+    }
+    for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+      TdxTableCell* cell = *it;
+      // A continued cell may have gone with its merge group already.
+      if (cell->Row() != row || cell->IndexInRow() < 0) continue;
+      TdxPieceTableDeleteTableCellWithContentKnownWidthsCommand command(&pieceTable, cell, container);
+      command.SetCanNormalizeCellVerticalMerging(false);
+      command.SetUseDeltaBetweenColumnsUpdate(false);
+      command.SetCollectVerticalSpanCells(false);
+      command.Execute();
+    }
+  }
+  // The grid of the widths that are left, merged into the table.
+  TdxTableGrid grid;
+  for (const TdxTableGridColumn& column :
+       TdxTableColumnKnownWidthCalculator(FTable, container).GetTableGridColumns())
+    grid.Columns().Add(std::make_unique<TdxTableGridColumn>(column));
+  TdxTableGridMerger({FTable}).MergeGrids({&grid}, {FTable->Rows()->Count()});
+  NormalizeVerticalMerging(FTable);
+  FTable->NormalizeCellColumnSpans();
+}
+
+bool TdxPieceTableDeleteTableColumnsCommand::DeleteRowIfAllContinue(TdxTableRow* ARow) {
+  for (const TdxTableCell* cell : *ARow->Cells())
+    if (cell->VerticalMerging() != TdxMergingState::Continue) return false;
+  if (ARow->Table()->Rows()->Count() == 1) return false;  // a table keeps its last row
+  FullPieceTable()->DeleteTableRowWithContent(ARow);
+  return true;
+}
+
+void TdxPieceTableDeleteTableColumnsCommand::NormalizeVerticalMerging(TdxTable* ATable) {
+  for (int32_t r = ATable->Rows()->Count() - 1; r >= 0; --r) {
+    TdxTableRow* row = ATable->Rows()->Items(r);
+    if (DeleteRowIfAllContinue(row)) continue;
+    const int32_t rowCount = ATable->Rows()->Count();
+    for (TdxTableCell* cell : *row->Cells()) {
+      const TdxMergingState state = cell->VerticalMerging();
+      if (state == TdxMergingState::None) continue;
+      const int32_t column = cell->GetStartColumnIndexConsiderRowGrid();
+      const TdxTableCell* above = CellStartingAt(row->Previous(), column);
+      const TdxTableCell* below = CellStartingAt(row->Next(), column);
+      const bool aboveMerged = above != nullptr && above->VerticalMerging() != TdxMergingState::None;
+      const bool belowContinues = below != nullptr && below->VerticalMerging() == TdxMergingState::Continue;
+      TdxMergingState result = TdxMergingState::None;
+      if (state == TdxMergingState::Continue) {
+        if (aboveMerged || belowContinues)
+          result = !aboveMerged && belowContinues ? TdxMergingState::Restart : TdxMergingState::Continue;
+      } else if (r < rowCount - 1 && belowContinues) {
+        result = TdxMergingState::Restart;
+      }
+      if (result != state) cell->SetVerticalMerging(result);
+    }
+  }
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/Table.h"
+#include "richedit/model/TableColumnWidthCalculator.h"
 
 class TdxBoxMeasurer;
+class TdxWidthUnit;
 class TdxPieceTable;
 
 // Table structure commands. Each runs as one undoable step through the command skeleton; the
@@ -167,12 +170,31 @@ class TdxPieceTableDeleteTableCellWithContentCommand : public TdxPieceTableTable
 
  protected:
   void EditCore() override;
+  // The grid columns before the change.
+  virtual std::vector<TdxTableGridColumn> CreateGridColumns(TdxTable* ATable);
 
  private:
   TdxTableCell* FDeletedCell;  // not owned
   bool FCanNormalizeCellVerticalMerging = true;
   bool FCollectVerticalSpanCells = true;
   bool FUseDeltaBetweenColumnsUpdate = true;
+};
+
+// The same with the widths measured before an earlier step of the caller changed the table.
+class TdxPieceTableDeleteTableCellWithContentKnownWidthsCommand
+    : public TdxPieceTableDeleteTableCellWithContentCommand {
+ public:
+  TdxPieceTableDeleteTableCellWithContentKnownWidthsCommand(TdxPieceTable* APieceTable,
+                                                            TdxTableCell* ADeletedCell,
+                                                            const TdxTableWidthsContainer& AContainer)
+      : TdxPieceTableDeleteTableCellWithContentCommand(APieceTable, ADeletedCell, nullptr),
+        FContainer(AContainer) {}
+
+ protected:
+  std::vector<TdxTableGridColumn> CreateGridColumns(TdxTable* ATable) override;
+
+ private:
+  const TdxTableWidthsContainer& FContainer;  // the caller's
 };
 
 // ACount grid columns of cells from ACell on become one cell holding their contents in order.
@@ -246,4 +268,155 @@ class TdxPieceTableSplitTableCommand : public TdxPieceTableTableBaseCommand {
   int32_t FRowIndex;
   bool FForceVisible;
   TdxTable* FNewTable = nullptr;
+};
+
+class TdxDocumentModel;
+class TdxSelectedCellsCollection;
+struct TdxSelectionRange;
+
+// Two cells become one: the content of the other cell travels through an intermediate document
+// to the end of the receiver, so that fields, formatting and nested tables come along.
+class TdxPieceTableMergeTableCellsCommandBase : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableMergeTableCellsCommandBase(TdxPieceTable* APieceTable, TdxTableCell* ACell);
+  ~TdxPieceTableMergeTableCellsCommandBase() override;
+  void SetSuppressNormalizeTableRows(bool AValue) { FSuppressNormalizeTableRows = AValue; }
+  void EditCore() override;
+
+ protected:
+  virtual TdxTableCell* GetCellToMerge() = 0;
+  virtual void UpdateMergedCellProperties(TdxTableCell* ACell) = 0;
+  // From the start of the cell's first paragraph through its last paragraph's mark.
+  TdxSelectionRange GetCellContentRange(const TdxTableCell* ACell) const;
+  bool IsEmptyCell(const TdxTableCell* ACell) const;
+  void CopyCellContent(const TdxSelectionRange& ARange);
+  virtual void DeleteMergedCellContent(TdxTableCell* ACell, const TdxSelectionRange& ARange);
+  void InsertCopiedContent();
+  virtual void DeleteEmptyParagraph(bool AReceiverWasEmpty, bool AMergedCellWasEmpty);
+  void DeleteRange(const TdxSelectionRange& ARange);
+
+  TdxTableCell* FCell;  // not owned; receives the content
+  bool FSuppressNormalizeTableRows = false;
+  std::unique_ptr<TdxDocumentModel> FCopyDocumentModel;
+};
+
+// The cell below (at the receiver's start column) joins the receiver's vertical merge.
+class TdxPieceTableMergeTwoTableCellsVerticallyCommand : public TdxPieceTableMergeTableCellsCommandBase {
+ public:
+  using TdxPieceTableMergeTableCellsCommandBase::TdxPieceTableMergeTableCellsCommandBase;
+
+ protected:
+  TdxTableCell* GetCellToMerge() override;
+  void UpdateMergedCellProperties(TdxTableCell* ACell) override;
+};
+
+// The cell takes the content of the cell below it in place of its own; in the last row the cell
+// is only emptied.
+class TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand
+    : public TdxPieceTableMergeTwoTableCellsVerticallyCommand {
+ public:
+  TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand(TdxPieceTable* APieceTable, TdxTableCell* ACell);
+  void EditCore() override;
+
+ protected:
+  void UpdateMergedCellProperties(TdxTableCell*) override {}
+  void DeleteEmptyParagraph(bool, bool) override { DeleteOwnContent(); }
+  void DeleteOwnContent();
+
+ private:
+  int32_t FOwnStart;  // the cell's own content when the command was created
+  int32_t FOwnLength;
+};
+
+// The cell takes the content, borders, background and vertical alignment of the cell above it.
+class TdxPieceTableInsertTableCellWithShiftToTheDownCoreCommand
+    : public TdxPieceTableMergeTableCellsCommandBase {
+ public:
+  using TdxPieceTableMergeTableCellsCommandBase::TdxPieceTableMergeTableCellsCommandBase;
+
+ protected:
+  TdxTableCell* GetCellToMerge() override;
+  void UpdateMergedCellProperties(TdxTableCell* ACell) override;
+  void DeleteMergedCellContent(TdxTableCell* ACell, const TdxSelectionRange& ARange) override;
+  void DeleteEmptyParagraph(bool, bool AMergedCellWasEmpty) override;
+};
+
+// ACount rows of cells from ACell down (at its start column) become one vertical merge whose top
+// cell holds all their contents.
+class TdxPieceTableMergeTableCellsVerticallyCommand : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableMergeTableCellsVerticallyCommand(TdxPieceTable* APieceTable, TdxTableCell* ACell,
+                                                int32_t ACount);
+
+ protected:
+  void EditCore() override;
+
+ private:
+  TdxTableCell* FCell;  // not owned
+  int32_t FCount;
+};
+
+// Every cell of the column below ACell (ACell included) takes the content of the cell below it;
+// the last row's cell is emptied.
+class TdxPieceTableDeleteTableCellWithShiftToTheUpCoreCommand : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableDeleteTableCellWithShiftToTheUpCoreCommand(TdxPieceTable* APieceTable, TdxTableCell* ACell);
+
+ protected:
+  void EditCore() override;
+
+ private:
+  TdxTableCell* FCell;  // not owned
+};
+
+// The selected cells, row by row from the last, each with the shift up of its column.
+class TdxPieceTableDeleteTableCellsWithShiftToTheUpCommand : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableDeleteTableCellsWithShiftToTheUpCommand(TdxPieceTable* APieceTable,
+                                                       const TdxSelectedCellsCollection* ASelectedCells);
+
+ protected:
+  void EditCore() override;
+
+ private:
+  // The cells are gathered at creation: the selection's rows are not touched by the shift.
+  std::vector<TdxTableCell*> FCells;
+};
+
+// The content of the pattern cell's column moves one row down from the pattern cell on; the
+// pattern cell is emptied and the last row's content in that column is overwritten.
+class TdxPieceTableInsertTableCellWithShiftToTheDownCommand : public TdxPieceTableTableMeasuringCommand {
+ public:
+  TdxPieceTableInsertTableCellWithShiftToTheDownCommand(TdxPieceTable* APieceTable,
+                                                        TdxTableCell* APatternCell, bool AForceVisible,
+                                                        TdxBoxMeasurer* AMeasurer);
+
+ protected:
+  void EditCore() override;
+  virtual void AddCellsToRow(TdxTableCell* ALastCell, int32_t ACount, const TdxWidthUnit& AWidth);
+  virtual void ClearPatternCell();
+
+ private:
+  TdxTableCell* FPatternCell;  // not owned
+  bool FForceVisible;
+};
+
+// The grid columns selected in every row of the selection leave the table with their content.
+class TdxPieceTableDeleteTableColumnsCommand : public TdxPieceTableTableMeasuringCommand {
+ public:
+  TdxPieceTableDeleteTableColumnsCommand(TdxPieceTable* APieceTable,
+                                         const TdxSelectedCellsCollection* ASelectedCells,
+                                         TdxBoxMeasurer* AMeasurer);
+
+ protected:
+  void ComputeTarget() override;
+  void EditCore() override;
+  void NormalizeVerticalMerging(TdxTable* ATable);
+  bool DeleteRowIfAllContinue(TdxTableRow* ARow);
+
+ private:
+  const TdxSelectedCellsCollection* FSelectedCells;  // not owned
+  TdxTable* FTable = nullptr;                        // not owned
+  int32_t FStartColumnIndex = 0;
+  int32_t FEndColumnIndex = 0;
 };

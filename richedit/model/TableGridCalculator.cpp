@@ -233,6 +233,32 @@ void TdxTableGridCalculator::ResolvePercents(TdxTableGridIntervalList& AInterval
   }
 }
 
+namespace {
+
+// One interval per grid column: the cells count their columns by their spans, and a table whose
+// spans were never reduced (a reader's table whose cells all span two columns, say) leaves
+// intervals of several columns that no row divides. Such an interval is shared out evenly over
+// its columns, the last taking the remainder.
+TdxTableGridIntervalList OneIntervalPerColumn(const TdxTableGridIntervalList& AIntervals) {
+  TdxTableGridIntervalList result;
+  result.reserve(AIntervals.size());
+  for (const TdxTableGridInterval& interval : AIntervals) {
+    const int32_t span = std::max(1, interval.ColSpan());
+    if (span == 1) {
+      result.push_back(interval);
+      continue;
+    }
+    const int32_t part = interval.Width() / span;
+    for (int32_t k = 0; k < span; ++k) {
+      const int32_t width = k == span - 1 ? interval.Width() - part * (span - 1) : part;
+      result.push_back(TdxTableGridInterval::Create(width, 1, interval.IntervalType()));
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
 TdxTableGrid* TdxTableGridCalculator::CalculateTableGrid(TdxTable* ATable, int32_t APercentBaseWidth,
                                                          std::unique_ptr<TdxTableGrid>& AOwnedGrid) {
   AOwnedGrid.reset();
@@ -241,7 +267,8 @@ TdxTableGrid* TdxTableGridCalculator::CalculateTableGrid(TdxTable* ATable, int32
         cached->CanUseTableGrid(FMaxTableWidth, FAllowTablesToExtendIntoMargins, FSimpleView,
                                 APercentBaseWidth))
       return cached->TableGrid();
-  TdxTableGridIntervalList intervals = CalculateGridIntervals(ATable, APercentBaseWidth);
+  TdxTableGridIntervalList intervals =
+      OneIntervalPerColumn(CalculateGridIntervals(ATable, APercentBaseWidth));
   int32_t percentBase = APercentBaseWidth;
   if (ATable->GetActualPreferredWidth()->Type() == TdxWidthUnitType::Auto)
     percentBase = CalculateAutoWidthPercentBase(*ATable, intervals, APercentBaseWidth);

@@ -8,6 +8,7 @@
 #include "richedit/model/TableCellProperties.h"
 #include "richedit/model/TableRowProperties.h"
 #include "richedit/model/WidthUnit.h"
+#include "richedit/model/utils/Exceptions.h"
 
 namespace TableGridNormalizationDetail {
 
@@ -327,4 +328,130 @@ void TdxNormalizeTableGridAfterSplitCellHelper::AdjustBoundaries(
     }
     allowed += delta + 1;
   }
+}
+
+// Merging grids
+
+namespace TableGridNormalizationDetail {
+
+constexpr int32_t kMergeSnapDistance = 5;
+
+// The index of a position in the merged list; a position that is not there is a broken invariant.
+int32_t MergedIndex(const std::vector<int32_t>& AMerged, int32_t APosition) {
+  auto it = std::lower_bound(AMerged.begin(), AMerged.end(), APosition);
+  if (it == AMerged.end() || *it != APosition) throw TdxInternalException();
+  return static_cast<int32_t>(it - AMerged.begin());
+}
+
+}  // namespace TableGridNormalizationDetail
+
+void TdxTableGridMerger::MergeGrids(const std::vector<const TdxTableGrid*>& AGrids,
+                                    const std::vector<int32_t>& ASourceRowCounts) {
+  using TableGridNormalizationDetail::kMergeSnapDistance;
+  using TableGridNormalizationDetail::MergedIndex;
+  if (FTables.empty() || AGrids.size() != FTables.size() || ASourceRowCounts.size() != FTables.size())
+    throw TdxInternalException();
+  TdxTable& target = *FTables.front();
+  TdxTableRowCollection& rows = *target.Rows();
+  // The first row of each table's range in the first table.
+  std::vector<int32_t> firstRows;
+  int64_t nextRow = 0;
+  for (int32_t count : ASourceRowCounts) {
+    if (count < 0 || nextRow + count > rows.Count()) throw TdxInternalException();
+    firstRows.push_back(static_cast<int32_t>(nextRow));
+    nextRow += count;
+  }
+
+  // 1. Each table's boundaries, with the cells that join them (a later row overwrites).
+  std::vector<std::vector<TdxPositionInfo>> boundaries(FTables.size());
+  for (size_t t = 0; t < FTables.size(); ++t) {
+    std::vector<TdxPositionInfo>& list = boundaries[t];
+    int64_t position = 0;
+    list.push_back({0, t == 0 ? 0 : TdxPositionInfo::Unset, TdxPositionInfo::Unset});
+    if (AGrids[t] != nullptr)
+      for (const TdxTableGridColumn* column : AGrids[t]->Columns()) {
+        position += std::max(0, column->Width());
+        list.push_back({Narrow(position), TdxPositionInfo::Unset, TdxPositionInfo::Unset});
+      }
+    const int32_t last = static_cast<int32_t>(list.size()) - 1;
+    for (int32_t r = firstRows[t]; r < firstRows[t] + ASourceRowCounts[t]; ++r) {
+      const TdxTableRow* row = rows.Items(r);
+      int64_t p = row->GridBefore();
+      for (const TdxTableCell* cell : *row->Cells()) {
+        const int64_t q = p + std::max(1, cell->ColumnSpan());
+        if (p > last || q > last) break;
+        list[static_cast<size_t>(p)].FMaxRight = static_cast<int32_t>(q);
+        list[static_cast<size_t>(q)].FMinLeft = static_cast<int32_t>(p);
+        p = q;
+      }
+    }
+  }
+
+  // 2. The merged boundaries; a boundary near a listed one takes its value when no cell of its
+  // own table would shrink to nothing by it.
+  std::vector<int32_t> merged{0};
+  for (std::vector<TdxPositionInfo>& list : boundaries) {
+    for (size_t k = 0; k < list.size(); ++k) {
+      TdxPositionInfo& info = list[k];
+      const int32_t position = info.FPosition;
+      auto it = std::lower_bound(merged.begin(), merged.end(), position);
+      if (it != merged.end() && *it == position) continue;
+      if (it != merged.end()) {
+        const int32_t v = *it;
+        const bool belowNext = k + 1 >= list.size() || v < list[k + 1].FPosition;
+        const bool belowRight = info.FMaxRight == TdxPositionInfo::Unset ||
+                                v < list[static_cast<size_t>(info.FMaxRight)].FPosition;
+        if (static_cast<int64_t>(v) - position < kMergeSnapDistance && belowNext && belowRight) {
+          info.FPosition = v;
+          continue;
+        }
+      }
+      if (it != merged.begin()) {
+        const int32_t v = *(it - 1);
+        const bool notBelowPrevious = k == 0 || v >= list[k - 1].FPosition;
+        const bool leftBelow =
+            info.FMinLeft == TdxPositionInfo::Unset || list[static_cast<size_t>(info.FMinLeft)].FPosition < v;
+        if (static_cast<int64_t>(position) - v < kMergeSnapDistance && notBelowPrevious && leftBelow) {
+          info.FPosition = v;
+          continue;
+        }
+      }
+      merged.insert(it, position);
+    }
+  }
+
+  // 3. Every row over the merged grid.
+  for (size_t t = 0; t < FTables.size(); ++t) {
+    const std::vector<TdxPositionInfo>& list = boundaries[t];
+    const int32_t last = static_cast<int32_t>(list.size()) - 1;
+    const auto at = [&](int64_t AIndex) {
+      return MergedIndex(merged, list[static_cast<size_t>(std::clamp<int64_t>(AIndex, 0, last))].FPosition);
+    };
+    const int32_t origin = at(0);
+    for (int32_t r = firstRows[t]; r < firstRows[t] + ASourceRowCounts[t]; ++r) {
+      TdxTableRow* row = rows.Items(r);
+      const int32_t gridBefore = row->GridBefore();
+      const int32_t gridAfter = row->GridAfter();
+      int64_t p = gridBefore;
+      if (gridBefore > 0) {
+        const int32_t value = at(gridBefore) - origin;
+        if (row->GridBefore() != value) row->SetGridBefore(value);
+      }
+      for (TdxTableCell* cell : *row->Cells()) {
+        const int64_t q = p + std::max(1, cell->ColumnSpan());
+        // A cell keeps at least one column even where its edges met.
+        const int32_t span = std::max(1, at(q) - at(p));
+        if (cell->ColumnSpan() != span) cell->SetColumnSpan(span);
+        p = q;
+      }
+      if (gridAfter > 0) {
+        const int32_t value = at(p + gridAfter) - at(p);
+        if (row->GridAfter() != value) row->SetGridAfter(value);
+      }
+    }
+  }
+
+  // 4.
+  target.NormalizeTableGrid();
+  target.NormalizeCellColumnSpans();
 }

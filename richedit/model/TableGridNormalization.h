@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -113,4 +114,31 @@ class TdxNormalizeTableGridAfterSplitCellHelper : public TdxNormalizeTableGridHe
 
  private:
   int32_t FPartsCount;
+};
+
+// A boundary of one table's grid while the grids of several tables are merged: its position and
+// the boundaries (indices into the same table's list) that a cell joins it to on the left and on
+// the right.
+struct TdxPositionInfo {
+  static constexpr int32_t Unset = INT32_MAX;
+  int32_t FPosition = 0;
+  int32_t FMinLeft = Unset;
+  int32_t FMaxRight = Unset;
+};
+
+// Merges the grids of tables whose rows now all live in the first table (joined tables, or one
+// table's old grid with its new one) into one grid; edges of different tables less than 5 units
+// apart become one edge, unless that would make a cell vanish.
+class TdxTableGridMerger {
+ public:
+  explicit TdxTableGridMerger(std::vector<TdxTable*> ATables) : FTables(std::move(ATables)) {}
+
+  // One grid and one row count per table; table i's rows follow those of the tables before it in
+  // the first table. A boundary that cannot be found in the merged list raises the internal
+  // exception.
+  void MergeGrids(const std::vector<const TdxTableGrid*>& AGrids,
+                  const std::vector<int32_t>& ASourceRowCounts);
+
+ private:
+  std::vector<TdxTable*> FTables;  // not owned; the first receives the result
 };

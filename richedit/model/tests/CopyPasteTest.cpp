@@ -497,6 +497,43 @@ TEST(TdxCopySectionOperation, CopiedSectionsKeepTheirFormatting) {
   EXPECT_EQ(MainText(target), "\r");
 }
 
+// A copied section brings its headers and footers with their content; the last section's parts
+// reach an empty target's last section with its properties.
+TEST(TdxCopySectionOperation, CopiedSectionsBringTheirHeadersAndFooters) {
+  TdxDocumentModel source;
+  TdxPieceTable& main = CopyMainOf(source);
+  main.InsertPlainText(0, u"aa\rbb\rcc\rdd");
+  source.InsertSection(5);  // "bb" ends section 0
+  // The piece table of a section's header or footer of a kind; none when it has none.
+  const auto header = [](TdxDocumentModel& AModel, int32_t ASection, TdxRichEditHeaderFooterType AType) {
+    auto* object = AModel.GetSection(ASection)->Headers()->GetObject(AType);
+    return object ? static_cast<TdxPieceTable*>(object->PieceTable()) : nullptr;
+  };
+  const auto footer = [](TdxDocumentModel& AModel, int32_t ASection, TdxRichEditHeaderFooterType AType) {
+    auto* object = AModel.GetSection(ASection)->Footers()->GetObject(AType);
+    return object ? static_cast<TdxPieceTable*>(object->PieceTable()) : nullptr;
+  };
+  source.GetSection(0)->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  header(source, 0, TdxRichEditHeaderFooterType::Odd)->InsertPlainText(0, u"head 0");
+  source.GetSection(1)->Footers()->Add(TdxRichEditHeaderFooterType::First);
+  footer(source, 1, TdxRichEditHeaderFooterType::First)->InsertPlainText(0, u"foot\r1");
+  source.History()->Clear();
+
+  TdxDocumentModel target;
+  TdxPieceTableInsertContentConvertedToDocumentModelCommand(&CopyMainOf(target), &source, 0, false).Execute();
+  ASSERT_EQ(target.Sections()->Count(), 2);
+  TdxPieceTable* copiedHeader = header(target, 0, TdxRichEditHeaderFooterType::Odd);
+  ASSERT_NE(copiedHeader, nullptr);
+  EXPECT_EQ(PlainText(*copiedHeader), "head 0\r");
+  TdxPieceTable* copiedFooter = footer(target, 1, TdxRichEditHeaderFooterType::First);
+  ASSERT_NE(copiedFooter, nullptr);
+  EXPECT_EQ(PlainText(*copiedFooter), "foot\r1\r");
+  EXPECT_EQ(header(target, 1, TdxRichEditHeaderFooterType::Even), nullptr);
+  // The source's parts are the source's still.
+  EXPECT_EQ(PlainText(*header(source, 0, TdxRichEditHeaderFooterType::Odd)), "head 0\r");
+  EXPECT_EQ(source.History()->Count(), 0);
+}
+
 // A document copy of two ranges: the ranges follow each other in the target, a bookmark inside a
 // range comes along at its new place, same-named styles take the source's properties, and the
 // default formatting is copied only when asked.

@@ -9,6 +9,7 @@
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/SelectedCells.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellProperties.h"
 #include "richedit/model/TableCommands.h"
@@ -351,6 +352,231 @@ TEST_F(TdxTableCommandsTest, FirstRowOfContinuedCellsStaysAndStartsTheMerge) {
   EXPECT_EQ(Shape(), "[p1:1N]");
 }
 
+TEST_F(TdxTableCommandsTest, MergingCellsVerticallyGivesTheTopCellAllContents) {
+  struct TCase {
+    const char* Name;
+    int32_t EmptyParagraph;  // a cell paragraph emptied first, 0 for none
+    int32_t Count;
+    const char* Shape;
+  };
+  // A 3 x 2 table over p1 ... p6; the first column is merged.
+  const TCase cases[] = {
+      {"three cells", 0, 3, "[p1/p3/p5:1R p2:1N | :1C p4:1N | :1C p6:1N]"},
+      {"two cells", 0, 2, "[p1/p3:1R p2:1N | :1C p4:1N | p5:1N p6:1N]"},
+      {"an empty middle cell", 3, 3, "[p1/p5:1R p2:1N | :1C p4:1N | :1C p6:1N]"},
+      {"an empty top cell", 1, 3, "[p3/p5:1R p2:1N | :1C p4:1N | :1C p6:1N]"},
+      {"more rows than the table has", 0, 7, "[p1/p3/p5:1R p2:1N | :1C p4:1N | :1C p6:1N]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Reset();
+    TdxTable* table = MakeTable(3, 2);
+    if (c.EmptyParagraph > 0)
+      Pieces().DeleteContent(Pieces().Paragraphs()->GetItem(c.EmptyParagraph)->LogPosition(), 2, false);
+    Model().History()->Clear();
+    ExpectOneUndoStep([&] { Pieces().MergeTableCellsVertically(Cell(table, 0, 0), c.Count); });
+    EXPECT_EQ(Shape(), c.Shape);
+  }
+}
+
+// The merged content keeps its formatting and nested tables: it travels as a document.
+TEST_F(TdxTableCommandsTest, MergingCellsVerticallyCarriesNestedTables) {
+  // p0, a 2 x 1 table over p1 and p2..p4, p5; the second cell holds a 1 x 2 table over p3 and p4.
+  FillParagraphs(Model(), 7);
+  TdxTable* table = Pieces().ConvertParagraphsToTable(1, 2, 1);
+  Pieces().ChangeCellEndParagraphIndex(Cell(table, 1, 0), 4);
+  Pieces().ConvertParagraphsToTable(3, 1, 2);
+  Model().History()->Clear();
+  ASSERT_EQ(TablesText(Pieces()), "T0@0[1-1|2-4]T1@1[3-3 4-4]");
+  ExpectOneUndoStep([&] { Pieces().MergeTableCellsVertically(Cell(table, 0, 0), 2); });
+  // The second row, now only a continued cell, goes: the table is one cell holding everything.
+  EXPECT_EQ(Paragraphs(), "p0|p1|p2|p3|p4|p5|p6");
+  EXPECT_EQ(TablesText(Pieces()), "T0@0[1-4]T1@1[3-3 4-4]");
+}
+
+TEST_F(TdxTableCommandsTest, DeletingACellWithShiftUpMovesTheColumnUp) {
+  TdxTable* table = MakeTable(3, 2);
+  ExpectOneUndoStep([&] { Pieces().DeleteTableCellWithShiftToTheUp(Cell(table, 0, 0)); });
+  EXPECT_EQ(Shape(), "[p3:1N p2:1N | p5:1N p4:1N | :1N p6:1N]");
+  // A selection of two cells in one row: both columns move up.
+  TdxSelectedCellsCollection selected;
+  selected.AddSelectedCells(table->Rows()->Items(1), 0, 1);
+  ExpectOneUndoStep([&] { Pieces().DeleteTableCellsWithShiftToTheUp(&selected); });
+  EXPECT_EQ(Shape(), "[p3:1N p2:1N | :1N p6:1N | :1N :1N]");
+  // Cells holding several paragraphs move whole.
+  Reset();
+  table = MakeTable(2, 1, 6);
+  Pieces().ChangeCellEndParagraphIndex(Cell(table, 1, 0), 3);
+  Model().History()->Clear();
+  ExpectOneUndoStep([&] { Pieces().DeleteTableCellWithShiftToTheUp(Cell(table, 0, 0)); });
+  EXPECT_EQ(Shape(), "[p2/p3:1N | :1N]");
+  EXPECT_EQ(Paragraphs(), "p0|p2|p3||p4|p5");
+}
+
+TEST_F(TdxTableCommandsTest, InsertingACellWithShiftDownMovesTheColumnDown) {
+  TdxTable* table = MakeTable(3, 2);
+  SetWidth(Cell(table, 0, 0), TdxWidthUnitType::ModelUnits, 700);
+  Cell(table, 0, 0)->Properties()->SetBackgroundColor(0xFF112233);
+  Model().History()->Clear();
+  ExpectOneUndoStep([&] { Pieces().InsertTableCellWithShiftToTheDown(Cell(table, 0, 0), false, nullptr); });
+  // The last row's content in the column is overwritten by the cell above it.
+  EXPECT_EQ(Shape(), "[:1N p2:1N | p1:1N p4:1N | p3:1N p6:1N]");
+  EXPECT_EQ(Cell(table, 1, 0)->Properties()->BackgroundColor(), 0xFF112233u);
+  // A shorter row below first gets cells as wide as the last cell of the row above.
+  Reset();
+  table = MakeTable(2, 2);
+  SetWidth(Cell(table, 0, 1), TdxWidthUnitType::ModelUnits, 900);
+  Pieces().DeleteTableCellWithContent(Cell(table, 1, 1), nullptr);
+  Model().History()->Clear();
+  ASSERT_EQ(table->Rows()->Items(1)->Cells()->Count(), 1);
+  ExpectOneUndoStep([&] { Pieces().InsertTableCellWithShiftToTheDown(Cell(table, 0, 1), false, nullptr); });
+  ASSERT_EQ(table->Rows()->Items(1)->Cells()->Count(), 2);
+  EXPECT_EQ(CellText(Cell(table, 0, 1)), "");
+  EXPECT_EQ(CellText(Cell(table, 1, 1)), "p2");
+  EXPECT_EQ(CellText(Cell(table, 1, 0)), "p3");
+  EXPECT_EQ(Cell(table, 1, 1)->Properties()->PreferredWidth()->Value(), 900);
+}
+
+TEST_F(TdxTableCommandsTest, DeletingColumnsTakesOnlyTheColumnsSelectedInEveryRow) {
+  struct TCase {
+    const char* Name;
+    int32_t FirstStart, FirstEnd, SecondStart, SecondEnd;  // selected cells of rows 0 and 1
+    const char* Shape;
+  };
+  const TCase cases[] = {
+      {"one column", 1, 1, 1, 1, "[p1:1N p3:1N | p4:1N p6:1N]"},
+      {"different ranges", 0, 1, 1, 2, "[p1:1N p3:1N | p4:1N p6:1N]"},
+      {"two columns", 1, 2, 1, 2, "[p1:1N | p4:1N]"},
+      {"no column in common", 0, 0, 2, 2, "[p1:1N p2:1N p3:1N | p4:1N p5:1N p6:1N]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Reset();
+    TdxTable* table = MakeTable(2, 3);
+    for (TdxTableRow* row : *table->Rows())
+      for (TdxTableCell* cell : *row->Cells()) SetWidth(cell, TdxWidthUnitType::ModelUnits, 1000);
+    Model().History()->Clear();
+    TdxSelectedCellsCollection selected;
+    selected.AddSelectedCells(table->Rows()->Items(0), c.FirstStart, c.FirstEnd);
+    selected.AddSelectedCells(table->Rows()->Items(1), c.SecondStart, c.SecondEnd);
+    const int32_t steps = Model().History()->Count();
+    Pieces().DeleteTableColumns(&selected, nullptr);
+    ExpectTablesConsistent(Pieces());
+    EXPECT_EQ(Shape(), c.Shape);
+    EXPECT_LE(Model().History()->Count(), steps + 1);
+    while (Model().History()->CanUndo()) Model().History()->Undo();
+    EXPECT_EQ(Shape(), "[p1:1N p2:1N p3:1N | p4:1N p5:1N p6:1N]");
+  }
+}
+
+TEST_F(TdxTableCommandsTest, DeletingAllColumnsOfRowsTakesTheRowsOrTheTable) {
+  // Row 1 is one cell over both columns: deleting column 0 takes that row whole.
+  TdxTable* table = MakeTable(3, 2);
+  Pieces().MergeTableCellsHorizontally(Cell(table, 1, 0), 2);
+  Model().History()->Clear();
+  ASSERT_EQ(Shape(), "[p1:1N p2:1N | p3/p4:2N | p5:1N p6:1N]");
+  TdxSelectedCellsCollection column;
+  column.AddSelectedCells(table->Rows()->Items(0), 0, 0);
+  ExpectOneUndoStep([&] { Pieces().DeleteTableColumns(&column, nullptr); });
+  EXPECT_EQ(Shape(), "[p2:1N | p6:1N]");
+  EXPECT_EQ(Paragraphs(), "p0|p2|p6|p7");
+  // Every column of the table: the table goes.
+  TdxSelectedCellsCollection all;
+  all.AddSelectedCells(table->Rows()->Items(0), 0, 0);
+  all.AddSelectedCells(table->Rows()->Items(1), 0, 0);
+  ExpectOneUndoStep([&] { Pieces().DeleteTableColumns(&all, nullptr); });
+  EXPECT_EQ(Pieces().Tables()->Count(), 0);
+  EXPECT_EQ(Paragraphs(), "p0|p7");
+}
+
+// After columns go, a merge that lost its start or its continuation is repaired.
+TEST_F(TdxTableCommandsTest, DeletingColumnsRepairsTheVerticalMerges) {
+  struct TCase {
+    const char* Before;  // the merging of column 1, top to bottom
+    const char* After;
+  };
+  // A continued cell without a merge above or a continuation below, and a start in the last row,
+  // are no merges.
+  const TCase cases[] = {{"NCR", "NNN"}, {"RCR", "RCN"}, {"CCN", "RCN"}, {"RRC", "NRC"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Before);
+    Reset();
+    TdxTable* table = MakeTable(3, 3);
+    for (int32_t r = 0; r < 3; ++r) {
+      const auto state = static_cast<TdxMergingState>(std::string("NCR").find(c.Before[r]));
+      if (state != TdxMergingState::None) Cell(table, r, 1)->SetVerticalMerging(state);
+    }
+    Model().History()->Clear();
+    TdxSelectedCellsCollection selected;
+    selected.AddSelectedCells(table->Rows()->Items(0), 0, 0);
+    ExpectOneUndoStep([&] { Pieces().DeleteTableColumns(&selected, nullptr); });
+    std::string merging;
+    for (TdxTableRow* row : *table->Rows()) {
+      ASSERT_EQ(row->Cells()->Count(), 2);
+      merging += "NCR"[static_cast<int>(row->FirstCell()->VerticalMerging())];
+    }
+    EXPECT_EQ(merging, c.After);
+  }
+}
+
+// Edges of two tables closer than 5 units become one grid edge; further apart, two.
+TEST_F(TdxTableCommandsTest, MergedGridsJoinNearEdges) {
+  struct TCase {
+    int32_t SecondEdge;
+    int32_t Columns;
+    const char* Spans;  // the spans of the two rows' cells
+  };
+  const TCase cases[] = {
+      {1003, 2, "1 1 / 1 1"}, {997, 2, "1 1 / 1 1"}, {1010, 3, "1 2 / 2 1"}, {990, 3, "2 1 / 1 2"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.SecondEdge);
+    Reset();
+    // Two one-row tables of two cells, p1 p2 and p3 p4, their rows in the first.
+    FillParagraphs(Model(), 7);
+    TdxTable* first = Pieces().ConvertParagraphsToTable(1, 1, 2);
+    TdxTable* second = Pieces().ConvertParagraphsToTable(3, 1, 2);
+    // The rows of the second table move to the first as a join moves them.
+    Pieces().MoveTableRowToOtherTable(first, second->FirstRow());
+    Pieces().DeleteTableFromTableCollection(second);
+    TdxTableGrid a;
+    a.Columns().Add(std::make_unique<TdxTableGridColumn>(1000, false));
+    a.Columns().Add(std::make_unique<TdxTableGridColumn>(1000, false));
+    TdxTableGrid b;
+    b.Columns().Add(std::make_unique<TdxTableGridColumn>(c.SecondEdge, false));
+    b.Columns().Add(std::make_unique<TdxTableGridColumn>(2000 - c.SecondEdge, false));
+    TdxTableGridMerger({first, second}).MergeGrids({&a, &b}, {1, 1});
+    std::string spans;
+    for (TdxTableRow* row : *first->Rows()) {
+      if (!spans.empty()) spans += " / ";
+      spans += std::to_string(row->Cells()->Items(0)->ColumnSpan()) + " " +
+               std::to_string(row->Cells()->Items(1)->ColumnSpan());
+    }
+    EXPECT_EQ(spans, c.Spans);
+    ExpectTablesConsistent(Pieces());
+  }
+  // A grid that does not fit the rows is a broken invariant.
+  Reset();
+  FillParagraphs(Model(), 4);
+  TdxTable* table = Pieces().ConvertParagraphsToTable(1, 1, 2);
+  TdxTableGrid grid;
+  EXPECT_THROW_MESSAGE(TdxTableGridMerger({table}).MergeGrids({&grid}, {2}), TdxInternalException,
+                       u"Internal error!");
+}
+
+// Joined tables keep their column edges: the grid takes the edges of both.
+TEST_F(TdxTableCommandsTest, JoinedTablesKeepTheirColumnEdges) {
+  FillParagraphs(Model(), 7);
+  TdxTable* first = Pieces().ConvertParagraphsToTable(1, 1, 2);
+  TdxTable* second = Pieces().ConvertParagraphsToTable(3, 1, 2);
+  for (TdxTableCell* cell : *first->FirstRow()->Cells()) SetWidth(cell, TdxWidthUnitType::ModelUnits, 2000);
+  SetWidth(Cell(second, 0, 0), TdxWidthUnitType::ModelUnits, 1000);
+  SetWidth(Cell(second, 0, 1), TdxWidthUnitType::ModelUnits, 3000);
+  Model().History()->Clear();
+  ExpectOneUndoStep([&] { Pieces().JoinTables(first, second); });
+  // Edges at 0, 1000, 2000 and 4000: the first row's cells span 2 and 1, the second's 1 and 2.
+  EXPECT_EQ(Shape(), "[p1:2N p2:1N | p3:1N p4:2N]");
+}
+
 // Random structure edits on a table: after every step the tables are consistent; undoing
 // everything gives the first state back and redoing everything the last.
 TEST_F(TdxTableCommandsTest, RandomStructureEditsKeepTheTablesAndUndoCleanly) {
@@ -373,7 +599,7 @@ TEST_F(TdxTableCommandsTest, RandomStructureEditsKeepTheTablesAndUndoCleanly) {
           TdxTableRow* row = table->Rows()->Items(pick(table->Rows()->Count()));
           TdxTableCell* cell = row->Cells()->Items(pick(row->Cells()->Count()));
           const int32_t before = Model().History()->CurrentIndex();
-          switch (pick(11)) {
+          switch (pick(15)) {
             case 0:
               Pieces().InsertTableRowAbove(row);
               break;
@@ -405,6 +631,21 @@ TEST_F(TdxTableCommandsTest, RandomStructureEditsKeepTheTablesAndUndoCleanly) {
               if (cell->VerticalMerging() == TdxMergingState::None)
                 Pieces().SplitTableCellsVertically(cell, 2, 1);
               break;
+            case 10:
+              Pieces().MergeTableCellsVertically(cell, 2 + pick(2));
+              break;
+            case 11:
+              Pieces().DeleteTableCellWithShiftToTheUp(cell);
+              break;
+            case 12:
+              Pieces().InsertTableCellWithShiftToTheDown(cell, false, nullptr);
+              break;
+            case 13: {
+              TdxSelectedCellsCollection selected;
+              selected.AddSelectedCells(row, cell->IndexInRow(), pick(row->Cells()->Count()));
+              Pieces().DeleteTableColumns(&selected, nullptr);
+              break;
+            }
             default:
               if (table->Rows()->Count() > 1)
                 Pieces().SplitTable(table->Index(), 1 + pick(table->Rows()->Count() - 1));

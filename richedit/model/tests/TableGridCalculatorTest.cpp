@@ -186,6 +186,33 @@ TEST_F(TdxTableGridCalculatorTest, TwoHalfCellsOfAFullWidthTableShareTheBase) {
   EXPECT_EQ(GridWidths(table, 4000, 4000), (std::vector<int32_t>{2000, 2000}));
 }
 
+// A reader may leave spans that were never reduced: two cells spanning one and two columns with
+// no row dividing the second. The grid still gives every column a cell counts.
+TEST_F(TdxTableGridCalculatorTest, SpansNoRowDividesGetAColumnEach) {
+  struct TCase {
+    int32_t FirstSpan, SecondSpan;
+  };
+  for (const TCase& c : {TCase{1, 2}, TCase{2, 2}, TCase{3, 1}}) {
+    SCOPED_TRACE(std::to_string(c.FirstSpan) + "+" + std::to_string(c.SecondSpan));
+    TdxDocumentModel model;
+    FillParagraphs(model, 4);
+    TdxTable* table = static_cast<TdxPieceTable*>(model.MainPieceTable())->ConvertParagraphsToTable(0, 1, 2);
+    SetCellWidth(table->FirstRow()->Cells()->Items(0), TdxWidthUnitType::ModelUnits, 1000 * c.FirstSpan);
+    SetCellWidth(table->FirstRow()->Cells()->Items(1), TdxWidthUnitType::ModelUnits, 1000 * c.SecondSpan);
+    table->FirstRow()->Cells()->Items(0)->SetColumnSpan(c.FirstSpan);
+    table->FirstRow()->Cells()->Items(1)->SetColumnSpan(c.SecondSpan);
+    const auto& converter = *model.ToDocumentLayoutUnitConverter();
+    TdxRtfTableWidthsCalculator widths(&converter, INT32_MAX);
+    TdxTableGridCalculator calculator(&widths, INT32_MAX, false, false);
+    std::unique_ptr<TdxTableGrid> owned;
+    const TdxTableGrid* grid = calculator.CalculateTableGrid(table, INT32_MAX, owned);
+    ASSERT_EQ(grid->Columns().Count(), c.FirstSpan + c.SecondSpan);
+    // Each column is at least its share of the preferred widths (the cell margins come on top).
+    for (const TdxTableGridColumn* column : grid->Columns())
+      EXPECT_GE(column->Width(), converter.ToLayoutUnits(1000) - 1);
+  }
+}
+
 TEST_F(TdxTableGridCalculatorTest, FixedTableIsCompressedToItsWidth) {
   TdxTable* table = Pieces().ConvertParagraphsToTable(0, 2, 3);
   table->SetTableLayout(TdxRichEditTableLayoutType::Fixed);

@@ -9,6 +9,7 @@
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/SimplePieceTable.h"
 
 namespace field_calculator_detail {
@@ -100,6 +101,9 @@ void TdxFieldCalculatorService::UpdateFields(TdxSimplePieceTable& APieceTable,
                                              const TdxFieldUpdateOnLoadOptions* AOptions) {
   TdxFieldUpdater updater(APieceTable);
   updater.SetUpdateOnLoadOptions(AOptions);
+  // Merge fields show the current record when the document views merged data.
+  if (auto* model = dynamic_cast<TdxDocumentModel*>(APieceTable.DocumentModel()))
+    updater.SetMailMergeDataMode(GetMailMergeDataMode(*model));
   updater.UpdateFields(AUpdateType);
 }
 

@@ -3,6 +3,7 @@
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentVariables.h"
+#include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/FieldCalculatorService.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/PieceTable.h"

@@ -124,6 +124,25 @@ bool TdxMailMergeProperties::HasStoredSettings() const {
          FDataSourceObjectProperties->FieldsMapData().Count() > 0;
 }
 
+void TdxMailMergeProperties::CopyStoredSettingsFrom(const TdxMailMergeProperties& ASource) {
+  SetDataSource(ASource.DataSource());
+  SetConnectionString(ASource.ConnectionString());
+  SetQuery(ASource.Query());
+  TdxFieldMapDataList& maps = FDataSourceObjectProperties->FieldsMapData();
+  maps.Clear();
+  const TdxFieldMapDataList& sourceMaps = ASource.DataSourceObjectProperties().FieldsMapData();
+  for (int32_t i = 0; i < sourceMaps.Count(); ++i) {
+    const TdxFieldMapData& source = *sourceMaps.GetItem(i);
+    TdxFieldMapData& map = *maps.Add(std::make_unique<TdxFieldMapData>());
+    map.SetColumnIndex(source.ColumnIndex());
+    map.SetDynamicAddress(source.DynamicAddress());
+    map.SetMappedName(source.MappedName());
+    map.SetColumnName(source.ColumnName());
+    map.SetFieldType(source.FieldType());
+    map.SetMergeFieldNameLanguageId(source.MergeFieldNameLanguageId());
+  }
+}
+
 // Events
 
 namespace mailmerge_properties_detail {

@@ -193,6 +193,9 @@ class TdxMailMergeProperties {
   // Whether the document stores anything a writer should keep: a source, a query, a connection
   // or field maps.
   bool HasStoredSettings() const;
+  // Takes the stored source, connection, query and field maps of another description (a
+  // reader's, once its load succeeded); events are raised for what changes.
+  void CopyStoredSettingsFrom(const TdxMailMergeProperties& ASource);
 
   platform::MulticastEvent<TdxMailMergeProperties&> DestinationChanged;
   platform::MulticastEvent<TdxMailMergeProperties&> DataSourceChanged;

@@ -172,6 +172,9 @@ bool TdxMailMergeHelperBase::ProcessRecord(
     command.SetFixLastParagraph(ShouldFixLastParagraph(*sourceMain));
     command.SetSuppressFieldsUpdate(true);
     command.Execute();
+    // The copy takes the main text; the headers and footers of the template's last section
+    // come along so that their fields are merged with the record too.
+    UpdateSectionHeadersFooters(*LastSection(*FSourceModel), *LastSection(*record));
     // The record's fields read the template's variables where the merged document has none.
     TdxDocumentVariableCollection& sourceVariables = *FSourceModel->Variables();
     for (const String& name : sourceVariables.GetVariableNames())
@@ -329,6 +332,9 @@ String TdxMailMergeHelper::GetOperationDescription() const {
 
 void TdxMailMergeHelper::InsertRecordSeparator(TdxDocumentModel& ATargetModel, bool AIsFirstRecord) {
   if (GetMergeMode() != TdxRichEditMergeMode::NewSection || AIsFirstRecord) return;
+  // The section mark takes the place of the empty paragraph the last copy left, so that a new
+  // record's page does not begin with a blank line.
+  static_cast<TdxPieceTable*>(ATargetModel.MainPieceTable())->FixLastParagraph();
   LastSection(ATargetModel)->GeneralSettings()->SetStartType(TdxRichEditSectionStartType::NextPage);
   ATargetModel.InsertSection(ATargetModel.MainPieceTable()->DocumentEndLogPosition(), true);
 }

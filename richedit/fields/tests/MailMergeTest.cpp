@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/FieldTestSupport.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -310,6 +313,119 @@ TEST_F(TdxMailMergeTest, RecordVariablesComeFromTargetThenTemplate) {
   options.SetDataSource(records);
   Merge(options);
   EXPECT_EQ(PlainText(*Target.MainPieceTable()), "Hello Bob\r");
+}
+
+// In NewSection mode each record's section gets the template's headers and footers with their
+// content, unless the options link them to the previous section.
+TEST_F(TdxMailMergeTest, NewSectionCopiesHeadersUnlessLinked) {
+  Append(u"MERGEFIELD Name");
+  TdxSection& section = *Template.GetSection(0);
+  section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  section.Footers()->Add(TdxRichEditHeaderFooterType::First);
+  TdxSimplePieceTable& header = *static_cast<TdxSimplePieceTable*>(
+      section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  header.InsertText(0, u"Head");
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked);
+    TdxDocumentModel target;
+    TdxMailMergeOptions options = Options(TdxRichEditMergeMode::NewSection);
+    options.SetDataSource(Cities());
+    options.SetHeaderFooterLinkToPrevious(linked);
+    TdxMailMergeHelper(&Template, options).ExecuteMailMerge(target);
+    ASSERT_EQ(target.Sections()->Count(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      TdxSection& merged = *target.GetSection(i);
+      auto* odd = merged.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+      auto* first = merged.Footers()->GetObject(TdxRichEditHeaderFooterType::First);
+      EXPECT_EQ(odd != nullptr, !linked);
+      EXPECT_EQ(first != nullptr, !linked);
+      EXPECT_EQ(merged.Headers()->GetObject(TdxRichEditHeaderFooterType::Even), nullptr);
+      if (odd) {
+        EXPECT_EQ(PlainText(*static_cast<TdxSimplePieceTable*>(odd->PieceTable())), "Head\r");
+      }
+    }
+    EXPECT_EQ(target.Headers()->Count(), linked ? 0 : 3);
+  }
+}
+
+// Random templates of text, paragraph marks and merge fields (some naming no column), merged in
+// a random mode over 0 to 4 records: the target holds each record's text in order, no merge
+// field is left, the structure holds together, and NewSection makes one section per record.
+TEST(TdxMailMergeRandom, MergedTextFollowsTheRecords) {
+  const std::vector<String> columns{u"Name", u"City"};
+  const std::vector<String> names{u"Name", u"CITY", u"Missing"};
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    TdxDocumentModel templateModel;
+    AddFieldServices(templateModel);
+    TdxSimplePieceTable& main = *templateModel.MainPieceTable();
+    struct TPiece {
+      String Text;
+      int32_t Column;  // -1: plain text; 0, 1: a column; 2: a name without a column
+    };
+    std::vector<TPiece> pieces;
+    const int32_t count = 1 + static_cast<int32_t>(random() % 8);
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t at = main.DocumentEndLogPosition();
+      switch (random() % 3) {
+        case 0: {
+          const String text = String(1, static_cast<Char>(u'a' + random() % 26)) + u" ";
+          main.InsertText(at, text);
+          pieces.push_back({text, -1});
+          break;
+        }
+        case 1:
+          main.InsertParagraph(at);
+          pieces.push_back({u"\r", -1});
+          break;
+        default: {
+          const int32_t column = static_cast<int32_t>(random() % 3);
+          const String code = u"MERGEFIELD " + names[static_cast<size_t>(column)];
+          main.InsertText(at, code + u"old");
+          main.CreateFieldWithResult(at, at + static_cast<int32_t>(code.size()), 3);
+          pieces.push_back({String(), column});
+        }
+      }
+    }
+    auto records = std::make_shared<TdxMailMergeMemoryRecordSet>(columns);
+    const int32_t recordCount = static_cast<int32_t>(random() % 5);
+    std::vector<std::vector<String>> values;
+    for (int32_t r = 0; r < recordCount; ++r) {
+      values.push_back(
+          {u"n" + String(1, static_cast<Char>(u'0' + r)), u"c" + String(1, static_cast<Char>(u'0' + r))});
+      records->AddRecord({platform::Variant(values.back()[0]), platform::Variant(values.back()[1])});
+    }
+    const auto mode = static_cast<TdxRichEditMergeMode>(random() % 3);
+    TdxMailMergeOptions options;
+    options.SetMergeMode(mode);
+    options.SetDataSource(records);
+    TdxDocumentModel target;
+    TdxMailMergeHelper(&templateModel, options).ExecuteMailMerge(target);
+
+    std::string expected;
+    for (int32_t r = 0; r < recordCount; ++r) {
+      for (const TPiece& piece : pieces)
+        expected += piece.Column < 0 ? platform::ToUtf8(piece.Text)
+                    : piece.Column < 2
+                        ? platform::ToUtf8(values[static_cast<size_t>(r)][static_cast<size_t>(piece.Column)])
+                        : std::string();
+      expected += "\r";
+    }
+    if (recordCount == 0) expected = "\r";
+    TdxSimplePieceTable& merged = *target.MainPieceTable();
+    std::string text = PlainText(merged);
+    if (mode == TdxRichEditMergeMode::NewSection)
+      for (char& c : text)
+        if (c > 0 && c < ' ') c = '\r';  // section marks read as paragraph ends here
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(merged.Fields().Count(), 0);
+    ExpectConsistent(merged);
+    ExpectFieldsConsistent(merged);
+    EXPECT_EQ(target.Sections()->Count(),
+              mode == TdxRichEditMergeMode::NewSection ? std::max(recordCount, 1) : 1);
+  }
 }
 
 TEST(TdxMailMergeProperties, SettersRaiseOnlyOnChange) {

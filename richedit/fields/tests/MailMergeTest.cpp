@@ -242,6 +242,10 @@ TEST_F(TdxMailMergeTest, NothingToMergeLeavesTheTargetAlone) {
     options.SetDataSource(source);
     Merge(options);
   }
+  // What the template says about its data source is never opened.
+  Template.MailMergeProperties()->SetDataSource(u"C:\\data\\clients.csv");
+  Template.MailMergeProperties()->SetConnectionString(u"Provider=Local;Data Source=clients");
+  Template.MailMergeProperties()->SetQuery(u"SELECT * FROM clients");
   Merge(Options());  // no source given and none bound
   EXPECT_EQ(PlainText(*Target.MainPieceTable()), "keep\r");
   EXPECT_EQ(Started + RecordsStarted + Finished, 0);

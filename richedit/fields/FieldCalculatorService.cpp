@@ -10,6 +10,7 @@
 #include "richedit/fields/TocField.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/SimplePieceTable.h"
 
 namespace field_calculator_detail {
@@ -102,6 +103,9 @@ void TdxFieldCalculatorService::UpdateFields(TdxSimplePieceTable& APieceTable,
                                              const TdxFieldUpdateOnLoadOptions* AOptions) {
   TdxFieldUpdater updater(APieceTable);
   updater.SetUpdateOnLoadOptions(AOptions);
+  // Merge fields show the current record when the document views merged data.
+  if (auto* model = dynamic_cast<TdxDocumentModel*>(APieceTable.DocumentModel()))
+    updater.SetMailMergeDataMode(GetMailMergeDataMode(*model));
   updater.UpdateFields(AUpdateType);
 }
 

@@ -5,6 +5,7 @@
 #include "richedit/model/DocumentVariables.h"
 #include "richedit/model/FieldCalculatorService.h"
 #include "richedit/model/FloatingObject.h"
+#include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/RichEditDocumentHistory.h"

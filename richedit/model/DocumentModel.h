@@ -26,6 +26,8 @@
 
 class TdxDocumentModel;
 class TdxDocumentVariableCollection;
+class TdxMailMergeEvents;
+class TdxMailMergeProperties;
 class TdxBookmark;
 class TdxParagraph;
 class TdxSectionPropertyModifierBase;
@@ -330,6 +332,10 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   platform::MulticastEvent<const TdxHyperlinkInfoEventArgs&> HyperlinkInfoDeleted;
   // The document variables that DOCVARIABLE fields read; created with the first use.
   TdxDocumentVariableCollection* Variables();
+  // The mail-merge settings the document stores, and the events a merge raises on the document
+  // as its template; both made with the first use.
+  TdxMailMergeProperties* MailMergeProperties();
+  TdxMailMergeEvents* MailMergeEvents();
 
  protected:
   void InitializeDocument() override;
@@ -386,6 +392,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   int32_t FSpecialEmptyParagraphRunIndex = -1;
   platform::MulticastEvent<const TdxDocumentCapabilitiesChangeActions&>::Token FCapabilitiesToken = 0;
   std::unique_ptr<TdxDocumentVariableCollection> FVariables;
+  std::unique_ptr<TdxMailMergeProperties> FMailMergeProperties;
+  std::unique_ptr<TdxMailMergeEvents> FMailMergeEvents;
   std::unique_ptr<TdxAbstractNumberingListCollection> FAbstractNumberingLists;
   std::unique_ptr<TdxNumberingListCollection> FNumberingLists;
   std::unique_ptr<TdxAbstractNumberingListIdProvider> FAbstractNumberingListIdProvider;

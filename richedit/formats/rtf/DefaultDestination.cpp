@@ -9,6 +9,7 @@
 #include "richedit/formats/rtf/RtfFieldDestinations.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfListTable.h"
+#include "richedit/formats/rtf/RtfMailMergeDestinations.h"
 #include "richedit/formats/rtf/RtfOldNumbering.h"
 #include "richedit/formats/rtf/RtfPictureDestination.h"
 #include "richedit/formats/rtf/RtfPieceTableKeywords.h"
@@ -152,10 +153,11 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("chftn", NoteMarkKeywordHandler);
   result.Add("ftnalt", EndNoteKeywordHandler);
   result.Add("docvar", DocumentVariableKeywordHandler);
+  result.Add("mailmerge", TdxRtfMailMergeKeywords::MailMergeKeywordHandler);
   // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
   // field's code outside a field group has no field to belong to.
   for (const char* keyword : {"annotation", "atnauthor", "atnid", "atrfstart", "atrfend", "revtbl", "fldinst",
-                              "mailmerge", "pntxtb", "pntxta", "object", "xmlnstbl"})
+                              "pntxtb", "pntxta", "object", "xmlnstbl"})
     result.Add(keyword, SkipGroupKeywordHandler);
   return result;
 }
@@ -674,8 +676,14 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
         model->DocumentProperties()->SetHyphenateDocument(properties.FHyphenateDocument);
         if (properties.FPageBackColor)
           model->DocumentProperties()->SetPageBackColor(*properties.FPageBackColor);
-        for (const auto& [name, value] : properties.FDocumentVariables)
-          model->Variables()->Add(name, platform::Variant(value));
+        for (const auto& [name, value] : properties.FDocumentVariables) {
+          // The reserved name carries the update-before-print policy, not a variable.
+          if (name == u"__dx_updateDocVarBeforePrint")
+            model->DocumentProperties()->SetUpdateFieldsBeforePrintFromDocVar(value);
+          else
+            model->Variables()->Add(name, platform::Variant(value));
+        }
+        model->MailMergeProperties()->CopyStoredSettingsFrom(*properties.FMailMerge);
       },
       [&] { model->EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false); });
 }

@@ -9,6 +9,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
+#include "richedit/formats/rtf/RtfMailMergeDestinations.h"
 #include "richedit/formats/rtf/RtfNoteExport.h"
 #include "richedit/formats/rtf/RtfShapeExport.h"
 #include "richedit/formats/rtf/RtfStyleExport.h"
@@ -26,6 +27,7 @@
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/LayoutDependentTextRun.h"
+#include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
@@ -441,6 +443,21 @@ void TdxRtfExporter::ExportDocumentVariables() {
     FContent.CloseGroup();
     FContent.CloseGroup();
   }
+  // The update-before-print policy travels as a reserved variable, written only when it is not
+  // the default.
+  const TdxDocumentProperties& properties = *DocumentModel()->DocumentProperties();
+  if (properties.UpdateDocVariablesBeforePrint() != TdxUpdateDocVariablesBeforePrint::Auto) {
+    FContent.OpenGroup();
+    FContent.WriteCommand("\\*\\docvar");
+    FContent.OpenGroup();
+    FContent.WriteText(u"__dx_updateDocVarBeforePrint");
+    FContent.CloseGroup();
+    FContent.OpenGroup();
+    FContent.WritePCData(properties.GetUpdateFieldsBeforePrintDocVarValue());
+    FContent.CloseGroup();
+    FContent.CloseGroup();
+  }
+  TdxRtfMailMergeKeywords::Export(FContent, *DocumentModel()->MailMergeProperties());
 }
 
 void TdxRtfExporter::ExportSection(int32_t ASectionIndex) {

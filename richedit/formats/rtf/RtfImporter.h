@@ -15,6 +15,7 @@
 #include "richedit/formats/rtf/RtfStylesAndLists.h"
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/TabFormattingInfo.h"
 
@@ -229,6 +230,8 @@ struct TdxRtfDocumentProperties {
   std::optional<uint32_t> FPageBackColor;
   // The document variables, name and value, in file order; a later one of a name wins.
   std::vector<std::pair<String, String>> FDocumentVariables;
+  // The mail-merge settings of the file, given to the document when the load succeeds.
+  std::shared_ptr<TdxMailMergeProperties> FMailMerge = std::make_shared<TdxMailMergeProperties>();
 };
 
 enum class TdxRichEditRtfParsingState : uint8_t { Normal, BinData, HexData };

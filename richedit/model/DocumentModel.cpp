@@ -24,6 +24,7 @@ TdxDocumentModel::TdxDocumentModel(float ADpiX, float ADpiY) : TdxSimpleDocument
 }
 
 TdxDocumentModel::~TdxDocumentModel() {
+  FInternalAPI.reset();
   FSearchContext.reset();
   SetIsDestroying();
   FreeDeferredChanges();
@@ -47,6 +48,8 @@ void TdxDocumentModel::InitializeDocument() {
   // user's options say otherwise.
   AddService<IdxUriStreamService>(std::make_shared<TdxUriStreamService>());
   AddService<TdxUriProviderService>(std::make_shared<TdxUriProviderService>());
+  if (const TdxCustomInternalAPI::TFactory& factory = TdxCustomInternalAPI::Factory())
+    FInternalAPI = factory(*this);
 }
 
 void TdxDocumentModel::NormalizeZOrder() {
@@ -294,6 +297,7 @@ void TdxDocumentModel::BeginSetContent() {
   if (IsUpdateLocked() && IsSetContentMode()) TdxRichEditExceptions::RaiseInternalError();
   BeginUpdate();
   DeferredChanges()->SetIsSetContentMode(true);
+  if (FInternalAPI) FInternalAPI->ClearAnchors();
   SwitchToEmptyHistory(true);
   ClearDocument();
   SetActivePieceTable(MainPieceTable(), nullptr);
@@ -468,6 +472,7 @@ void TdxDocumentModel::OnHistoryModifiedChanged() {
 // Update bracket
 
 void TdxDocumentModel::OnFirstBeginUpdate() {
+  ++FUpdateGeneration;
   BeginDocumentUpdate.Invoke();
   TdxSimpleDocumentModel::OnFirstBeginUpdate();
 }
@@ -566,11 +571,13 @@ void TdxDocumentModel::OnLastEndUpdateCore() {
 // Structure notifications
 
 template <typename TNotify>
-void TdxDocumentModel::NotifyStructureListeners(TNotify ANotify) {
+void TdxDocumentModel::NotifyStructureListeners(TNotify ANotify, bool AToInternalAPI) {
   // While content is set nobody holds positions worth keeping: the selection is a placeholder
   // and the changed range is reported whole at the end.
   if (IsSetContentMode()) return;
   if (DeferredChanges()) ANotify(*static_cast<IdxDocumentModelStructureChangedListener*>(DeferredChanges()));
+  if (FInternalAPI && AToInternalAPI)
+    ANotify(*static_cast<IdxDocumentModelStructureChangedListener*>(FInternalAPI.get()));
   if (Selection()) ANotify(*static_cast<IdxDocumentModelStructureChangedListener*>(Selection()));
   if (FSearchContext) ANotify(*static_cast<IdxDocumentModelStructureChangedListener*>(FSearchContext.get()));
 }
@@ -585,30 +592,36 @@ void TdxDocumentModel::OnParagraphInserted(TdxCustomPieceTable* APieceTable, int
                                            int32_t AParagraphIndex, int32_t ARunIndex,
                                            const TdxTableCell* ACell, bool AIsParagraphMerged,
                                            int32_t AActualParagraphIndex, int32_t AHistoryNotificationId) {
-  NotifyStructureListeners([&](IdxDocumentModelStructureChangedListener& AListener) {
-    AListener.OnParagraphInserted(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex, ACell,
-                                  AIsParagraphMerged, AActualParagraphIndex, AHistoryNotificationId);
-  });
+  NotifyStructureListeners(
+      [&](IdxDocumentModelStructureChangedListener& AListener) {
+        AListener.OnParagraphInserted(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex, ACell,
+                                      AIsParagraphMerged, AActualParagraphIndex, AHistoryNotificationId);
+      },
+      !FSuppressFieldsChangeNotification);
   if (APieceTable == MainPieceTable()) RecalcSectionIndices(ASectionIndex, 1);
 }
 
 void TdxDocumentModel::OnParagraphRemoved(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex,
                                           int32_t AParagraphIndex, int32_t ARunIndex,
                                           int32_t AHistoryNotificationId) {
-  NotifyStructureListeners([&](IdxDocumentModelStructureChangedListener& AListener) {
-    AListener.OnParagraphRemoved(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
-                                 AHistoryNotificationId);
-  });
+  NotifyStructureListeners(
+      [&](IdxDocumentModelStructureChangedListener& AListener) {
+        AListener.OnParagraphRemoved(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
+                                     AHistoryNotificationId);
+      },
+      !FSuppressFieldsChangeNotification);
   if (APieceTable == MainPieceTable()) RecalcSectionIndices(ASectionIndex, -1);
 }
 
 void TdxDocumentModel::OnParagraphMerged(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex,
                                          int32_t AParagraphIndex, int32_t ARunIndex,
                                          int32_t AHistoryNotificationId) {
-  NotifyStructureListeners([&](IdxDocumentModelStructureChangedListener& AListener) {
-    AListener.OnParagraphMerged(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
-                                AHistoryNotificationId);
-  });
+  NotifyStructureListeners(
+      [&](IdxDocumentModelStructureChangedListener& AListener) {
+        AListener.OnParagraphMerged(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
+                                    AHistoryNotificationId);
+      },
+      !FSuppressFieldsChangeNotification);
   if (APieceTable == MainPieceTable()) RecalcSectionIndices(ASectionIndex, -1);
 }
 
@@ -652,6 +665,16 @@ void TdxDocumentModel::OnRunUnmerged(TdxCustomPieceTable* APieceTable, int32_t A
   NotifyStructureListeners([&](IdxDocumentModelStructureChangedListener& AListener) {
     AListener.OnRunUnmerged(APieceTable, AParagraphIndex, ARunIndex, ADeltaRunLength);
   });
+}
+
+void TdxDocumentModel::OnFieldInserted(TdxCustomPieceTable* APieceTable, int32_t AFieldIndex) {
+  if (FInternalAPI && !IsSetContentMode() && !FSuppressFieldsChangeNotification)
+    FInternalAPI->OnFieldInserted(APieceTable, AFieldIndex);
+}
+
+void TdxDocumentModel::OnFieldRemoved(TdxCustomPieceTable* APieceTable, int32_t AFieldIndex) {
+  if (FInternalAPI && !IsSetContentMode() && !FSuppressFieldsChangeNotification)
+    FInternalAPI->OnFieldRemoved(APieceTable, AFieldIndex);
 }
 
 // A multiple run split concerns the selection only: the deferred changes and their anchors see

@@ -15,6 +15,7 @@
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/DocumentProtectionProperties.h"
 #include "richedit/model/FootNote.h"
+#include "richedit/model/InternalAPI.h"
 #include "richedit/model/ListIdProvider.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListStyle.h"
@@ -210,6 +211,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   [[noreturn]] void PerformSyntaxHighlight(bool AForced);
 
   bool Modified() const { return History()->Modified(); }
+  // Counts the outermost updates opened so far: what is cached from the text between two
+  // updates is stale once this has moved on.
+  uint64_t UpdateGeneration() const { return FUpdateGeneration; }
   void SetModified(bool AValue) { History()->SetModified(AValue); }
 
   // Empties the document to one empty paragraph in one section and forgets the undo steps;
@@ -228,6 +232,20 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   void SetIntermediateModel(bool AValue) { FIntermediateModel = AValue; }
   // A new empty document of the same kind and resolution, owned by the caller.
   virtual std::unique_ptr<TdxDocumentModel> CreateNew() const;
+  // A separate copy of the whole document for an exporter, owned by the caller: made with the
+  // history off (it is on again, and empty, when the copy is returned), filled in one content
+  // setting, its variables asked of this document. AInitializeEmptyDocumentModel runs on the
+  // empty copy before anything is copied into it. This document and its history stay as they
+  // were.
+  std::unique_ptr<TdxDocumentModel> CreateDocumentModelForExport(
+      const std::function<void(TdxDocumentModel&)>& AInitializeEmptyDocumentModel = nullptr);
+  // A new empty document that holds a field's result while it is calculated.
+  std::unique_ptr<TdxDocumentModel> GetFieldResultModel() const;
+  bool FieldResultModel() const { return FFieldResultModel; }
+  void SetFieldResultModel(bool AValue) { FFieldResultModel = AValue; }
+  void InheritServicesForExport(TdxDocumentModel* ADocumentModel);
+  // A table of contents is rebuilt by the field engine; nothing here.
+  virtual void UpdateTableOfContents() {}
 
   TdxSimplePieceTable* ActivePieceTable() const { return FActivePieceTable; }
   TdxCustomPieceTable* GetActivePieceTableCore() const override { return FActivePieceTable; }
@@ -306,8 +324,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
                    int32_t ADeltaRunLength) override;
   void OnRunUnmerged(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex, int32_t ARunIndex,
                      int32_t ADeltaRunLength) override;
-  void OnFieldRemoved(TdxCustomPieceTable*, int32_t) override {}
-  void OnFieldInserted(TdxCustomPieceTable*, int32_t) override {}
+  void OnFieldRemoved(TdxCustomPieceTable* APieceTable, int32_t AFieldIndex) override;
+  void OnFieldInserted(TdxCustomPieceTable* APieceTable, int32_t AFieldIndex) override;
   void OnBeginMultipleRunSplit(TdxCustomPieceTable* APieceTable) override;
   void OnEndMultipleRunSplit(TdxCustomPieceTable* APieceTable) override;
 
@@ -330,6 +348,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   platform::MulticastEvent<int32_t> SectionRemoved;
   platform::MulticastEvent<const TdxHyperlinkInfoEventArgs&> HyperlinkInfoInserted;
   platform::MulticastEvent<const TdxHyperlinkInfoEventArgs&> HyperlinkInfoDeleted;
+  // The facade for whole-document content and API positions, made with the document by the
+  // registered factory; none without one.
+  TdxCustomInternalAPI* InternalAPI() const { return FInternalAPI.get(); }
   // The document variables that DOCVARIABLE fields read; created with the first use.
   TdxDocumentVariableCollection* Variables();
   // The mail-merge settings the document stores, and the events a merge raises on the document
@@ -366,10 +387,15 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
                             const TdxFieldUpdateOnLoadOptions* AOptions);
   // Called once the changes of an outermost bracket are in and before the views hear of them.
   virtual void NotifyContentChanged() {}
+  // What a copy for export takes over from the document it is made from; nothing here.
+  virtual void InheritDataServices(TdxDocumentModel*) {}
+  virtual void InheritUriProviderService(TdxDocumentModel*) {}
 
  private:
+  // AToInternalAPI: whether the facade hears of it too (paragraph changes are kept from it
+  // while fields are updated after a load).
   template <typename TNotify>
-  void NotifyStructureListeners(TNotify ANotify);
+  void NotifyStructureListeners(TNotify ANotify, bool AToInternalAPI = true);
   // The lists and protection of the new cache set; defined with the numbering lists.
   void CreateNumberingAndProtection();
   void FreeNumberingAndProtection();
@@ -381,12 +407,17 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   bool IsSetContentMode() const;
   void ResetParagraphsOnLastEndUpdate(TdxDocumentModelDeferredChanges& AChanges);
   void FormatSpecialEmptyParagraph(TdxDocumentModelDeferredChanges& AChanges);
+  void LinkExportModelEvents(TdxDocumentModel& AExportModel);
 
   TdxCopyPasteOptions FCopyPasteOptions;
   bool FIntermediateModel = false;
   TdxSimplePieceTable* FActivePieceTable = nullptr;  // not owned
   int32_t FActiveSectionIndex = -1;
   int32_t FSyntaxHighlightSuspendCount = 0;
+  uint64_t FUpdateGeneration = 0;
+  bool FFieldResultModel = false;
+  // Handlers this document leaves on the copies made for export hold it weakly.
+  std::shared_ptr<bool> FAliveToken = std::make_shared<bool>(true);
   bool FSuppressFieldsChangeNotification = false;
   bool FIsLastSelectionInEmptySpecialParagraph = false;
   int32_t FSpecialEmptyParagraphRunIndex = -1;
@@ -415,6 +446,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
       std::make_unique<TdxRichEditCommandsCreationStrategy>();
   std::unique_ptr<TdxDocumentProperties> FDocumentProperties;
   std::unique_ptr<TdxSearchContext> FSearchContext;
+  std::unique_ptr<TdxCustomInternalAPI> FInternalAPI;
   TdxWebSettings FWebSettings;
   // Last, so the parts and their piece tables go before the rest of the document.
   std::unique_ptr<TdxHeaderCollection> FHeaders = std::make_unique<TdxHeaderCollection>();

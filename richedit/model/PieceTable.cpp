@@ -69,6 +69,7 @@ TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentT
   FRangeEditableChecker = std::make_unique<TdxRangeEditableChecker>(this);
   FTables = std::make_unique<TdxTableCollection>();
   FMyTables = std::make_unique<TdxTableCellsManager>(this);
+  FCalculatorCache = std::make_unique<TdxNumberingListCalculatorCache>(DocumentModel());
   RecreateTextInserter();
   FLayoutDependentTextInserter = std::make_unique<TdxLayoutDependentTextInserter>(this);
   FFootNoteRunInserter = std::make_unique<TdxFootNoteRunInserter>(this);
@@ -120,6 +121,12 @@ void TdxPieceTable::Clear() {
   if (FRangePermissions) FRangePermissions->Clear();
   if (FMyTables) FMyTables->Clear();
   if (FTables) FTables->Clear();
+  if (FCalculatorCache) FCalculatorCache->Clear();
+}
+
+void TdxPieceTable::ResetParagraphs(int32_t AFrom, int32_t ATo) {
+  TdxSimplePieceTable::ResetParagraphs(AFrom, ATo);
+  FCalculatorCache->Clear();
 }
 
 void TdxPieceTable::AddPieceTables(std::vector<TdxCustomPieceTable*>& AResult, bool AIncludeUnreferenced) {
@@ -253,10 +260,7 @@ bool TdxPieceTable::ShouldCheckWord(const TdxDocumentModelPosition& AStart,
 }
 
 TdxNumberingListCounters TdxPieceTable::GetRangeListCounters(const TdxParagraph& AParagraph) const {
-  TdxAbstractNumberingList* list = TdxNumberingListCountersCalculator::GetAbstractNumberingList(AParagraph);
-  if (!list) return {};
-  TdxNumberingListCountersCalculator calculator(list);
-  return calculator.CalculateCounters(AParagraph);
+  return FCalculatorCache->GetRangeListCounters(AParagraph);
 }
 
 void TdxPieceTable::GetNumberingListText(int32_t ARunIndex, String& ASb) const {

@@ -8,6 +8,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/model/Bookmark.h"
+#include "richedit/model/NumberingListCalculatorCache.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -113,8 +114,13 @@ class TdxPieceTable : public TdxSimplePieceTable {
   bool ShouldCheckWord(const TdxDocumentModelPosition& AStart, const TdxDocumentModelPosition& AEnd) const;
   // Appends the list number of the run's paragraph when the run opens a paragraph in a list.
   void GetNumberingListText(int32_t ARunIndex, String& ASb) const;
-  // Counters of the paragraph's list up to and including it, one per level.
+  // Counters of the paragraph's list up to and including it, one per level; through the counter
+  // cache, so that asking paragraph after paragraph counts each once.
   TdxNumberingListCounters GetRangeListCounters(const TdxParagraph& AParagraph) const;
+  TdxNumberingListCalculatorCache* CalculatorCache() const { return FCalculatorCache.get(); }
+  // What this table keeps of its paragraphs' layout goes: here the list counters.
+  void ResetParagraphs(int32_t AFrom, int32_t ATo) override;
+  using TdxCustomPieceTable::ResetParagraphs;
   using TdxSimplePieceTable::GetPlainText;
   // The text between two positions with the list numbers of the paragraphs it opens.
   String GetPlainText(const TdxDocumentModelPosition& AStartPos,
@@ -373,6 +379,7 @@ class TdxPieceTable : public TdxSimplePieceTable {
   std::unique_ptr<TdxRichEditSpellCheckerManager> FSpellCheckerManager;
   std::unique_ptr<TdxTableCollection> FTables;
   std::unique_ptr<TdxTableCellsManager> FMyTables;
+  std::unique_ptr<TdxNumberingListCalculatorCache> FCalculatorCache;  // counters change while read
   std::unique_ptr<TdxLayoutDependentTextInserter> FLayoutDependentTextInserter;
   std::unique_ptr<TdxFootNoteRunInserter> FFootNoteRunInserter;
   std::unique_ptr<TdxEndNoteRunInserter> FEndNoteRunInserter;

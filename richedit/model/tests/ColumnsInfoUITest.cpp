@@ -3,6 +3,7 @@
 #include <string>
 
 #include "richedit/model/ColumnsInfoUI.h"
+#include "richedit/model/DialogParameters.h"
 
 namespace {
 
@@ -137,3 +138,28 @@ TEST(TdxColumnsInfoUI, CloneKeepsValuesAndTheirAbsence) {
 }
 
 }  // namespace
+
+TEST(TdxDialogParameters, DefaultsAndOneObjectAtATime) {
+  const TdxSymbolProperties blank;
+  EXPECT_EQ(blank.UnicodeChar, u' ');
+  EXPECT_TRUE(blank.FontName.empty());
+  TdxSymbolProperties symbol(u'\u00A9', u"Symbol");
+  EXPECT_FALSE(symbol == blank);
+  symbol.SetFontName(u"Arial");
+  EXPECT_EQ(symbol, TdxSymbolProperties(u'\u00A9', u"Arial"));
+
+  TdxSplitTableCellsParameters split(3, 2, true, 1);
+  EXPECT_FALSE(split.IsSelectedCellsSquare());
+  EXPECT_EQ(split.ColumnsCount(), 3);
+  EXPECT_EQ(split.RowsCount(), 2);
+  EXPECT_EQ(split.RowCountAfterMerge(), 1);
+
+  auto* anchor = reinterpret_cast<TdxFloatingObjectAnchorRun*>(&split);
+  auto* picture = reinterpret_cast<TdxInlinePictureRun*>(&symbol);
+  const TdxFloatingInlineObjectParameters floating(anchor);
+  EXPECT_EQ(floating.FloatingObjectAnchorRun(), anchor);
+  EXPECT_EQ(floating.InlinePictureRun(), nullptr);
+  const TdxFloatingInlineObjectParameters inlined(picture);
+  EXPECT_EQ(inlined.FloatingObjectAnchorRun(), nullptr);
+  EXPECT_EQ(inlined.InlinePictureRun(), picture);
+}

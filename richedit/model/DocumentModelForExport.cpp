@@ -1,0 +1,80 @@
+#include "richedit/model/DocumentModelForExport.h"
+
+#include "platform/core/TryFinally.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentModelCopyOptions.h"
+#include "richedit/model/PasteCommands.h"
+#include "richedit/model/PieceTable.h"
+
+void TdxCalculateDocumentVariableEventRouter::OnCalculateDocumentVariable(
+    TdxCalculateDocumentVariableEventArgs& E) {
+  E.Value = FTargetModel->Variables()->GetVariableValue(E.VariableName, E.Arguments);
+  E.Handled = true;
+}
+
+std::unique_ptr<TdxDocumentModel> TdxDocumentModel::GetFieldResultModel() const {
+  std::unique_ptr<TdxDocumentModel> result = CreateNew();
+  result->SetModelForExport(ModelForExport());
+  result->SetFieldResultModel(true);
+  return result;
+}
+
+void TdxDocumentModel::InheritServicesForExport(TdxDocumentModel* ADocumentModel) {
+  InheritDataServices(ADocumentModel);
+  InheritUriProviderService(ADocumentModel);
+}
+
+void TdxDocumentModel::LinkExportModelEvents(TdxDocumentModel& AExportModel) {
+  // The copy may outlive this document: its handler then finds the token gone and does nothing.
+  std::weak_ptr<bool> alive = FAliveToken;
+  AExportModel.Variables()->CalculateDocumentVariable.Subscribe(
+      [this, alive](TdxCalculateDocumentVariableEventArgs& AArgs) {
+        if (alive.expired()) return;
+        Variables()->CalculateDocumentVariable.Invoke(AArgs);
+      });
+}
+
+std::unique_ptr<TdxDocumentModel> TdxDocumentModel::CreateDocumentModelForExport(
+    const std::function<void(TdxDocumentModel&)>& AInitializeEmptyDocumentModel) {
+  std::unique_ptr<TdxDocumentModel> result = CreateNew();
+  TdxDocumentModel& target = *result;
+  target.History()->DisableHistory();
+  target.SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+  if (AInitializeEmptyDocumentModel) AInitializeEmptyDocumentModel(target);
+  target.BookmarkOptions()->SetAllowNameResolution(BookmarkOptions()->AllowNameResolution());
+
+  auto* main = static_cast<TdxPieceTable*>(MainPieceTable());
+  const int32_t start = main->DocumentStartLogPosition();
+  TdxDocumentModelCopyOptions options(start, main->DocumentEndLogPosition() - start + 1);
+  options.SetDefaultPropertiesCopyOptions(TdxDefaultPropertiesCopyOptions::Always);
+  options.SetCopyDocumentVariables(true);
+
+  target.BeginSetContentForExport();
+  // Clearing the copy for its content made its variables anew: they are linked only now.
+  LinkExportModelEvents(target);
+  target.InheritServicesForExport(this);
+  platform::TryFinally(
+      [&] {
+        TdxDocumentModelCopyCommand command(main, &target, &options);
+        command.SetUpdateFieldOperationType(TdxUpdateFieldOperationType::CreateModelForExport);
+        command.SetUpdateIntervals(true);
+        command.Execute();
+        if (options.CopyDocumentVariables())
+          for (const String& name : Variables()->GetVariableNames())
+            target.Variables()->Add(name, Variables()->GetItem(name));
+        target.UpdateTableOfContents();
+        static_cast<TdxPieceTable*>(target.MainPieceTable())->FixLastParagraph();
+        // The document-wide settings, the variables' print update among them; still inside the
+        // content setting, so that the copy's history stays empty.
+        target.DocumentProperties()->CopyFrom(DocumentProperties()->Info());
+      },
+      [&] { target.EndSetContentForExport(TdxDocumentModelChangeType::LoadNewDocument, false); });
+
+  if (std::shared_ptr<IdxDocumentModelForExportService> service =
+          GetService<IdxDocumentModelForExportService>())
+    service->DocumentModelForExportCreated(*this, target);
+  // The content setting may end with a new history of its own, never switched off; enabling
+  // one that is on changes nothing.
+  target.History()->EnableHistory();
+  return result;
+}

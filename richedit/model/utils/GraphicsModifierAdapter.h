@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "richedit/model/utils/GraphicsHelpers.h"
+
+class TdxGraphics;
+
+struct TdxPointF {
+  float X = 0;
+  float Y = 0;
+  bool operator==(const TdxPointF&) const = default;
+};
+
+// Lets the scoped mapping modifiers (dpi, layout units, origin, zoom) work on the engine's
+// canvas: the canvas's device mapping, page unit and scale and world transform seen through
+// the toolkit-free interface the modifiers are written against. The canvas is not owned and
+// must outlive the adapter and every modifier applied through it.
+class TdxGraphicsModifierAdapter : public IdxLayoutGraphics {
+ public:
+  explicit TdxGraphicsModifierAdapter(TdxGraphics& AGraphics);
+  ~TdxGraphicsModifierAdapter() override;
+  TdxGraphicsModifierAdapter(const TdxGraphicsModifierAdapter&) = delete;
+  TdxGraphicsModifierAdapter& operator=(const TdxGraphicsModifierAdapter&) = delete;
+
+  // An adapter over a canvas of its own, on a transparent offscreen picture of AWidth x AHeight
+  // pixels at ADpi: for previews, measuring and tests. Sizes must lie in 1..16384 and ADpi in
+  // 1..9600; others raise the argument error.
+  static std::unique_ptr<TdxGraphicsModifierAdapter> CreateOffscreen(int32_t AWidth, int32_t AHeight,
+                                                                     float ADpi);
+
+  TdxGraphics& Graphics() const { return *FGraphics; }
+
+  // IdxDeviceMapping
+  TPoint WindowOrigin() const override;
+  void SetWindowOrigin(const TPoint& AValue) override;
+  TSize WindowExtent() const override;
+  void SetWindowExtent(const TSize& AValue) override;
+  // IdxDeviceContextMapping
+  int32_t MapMode() const override;
+  void SetMapMode(int32_t AValue) override;
+  TSize ViewportExtent() const override;
+  void SetViewportExtent(const TSize& AValue) override;
+  float DpiX() const override;
+  float DpiY() const override;
+  // IdxLayoutGraphics
+  TdxGraphicUnit PageUnit() const override;
+  void SetPageUnit(TdxGraphicUnit AValue) override;
+  float PageScale() const override;
+  void SetPageScale(float AValue) override;
+  TdxGraphicsMatrix Transform() const override;
+  void SetTransform(const TdxGraphicsMatrix& AValue) override;
+
+  // Where a point of the canvas's world lands in device pixels under the whole present mapping.
+  TdxPointF WorldToDevice(const TdxPointF& APoint) const;
+
+ private:
+  struct TOffscreen;
+  std::unique_ptr<TOffscreen> FOffscreen;  // the picture and canvas of an offscreen adapter
+  TdxGraphics* FGraphics;                  // not owned, or FOffscreen's
+};

@@ -207,12 +207,13 @@ void TdxDocumentVariableDestination::NestedGroupFinished(TdxRichEditRtfDestinati
   TdxStringValueDestination::NestedGroupFinished(ADestination);
   auto* nested = dynamic_cast<TdxDocumentVariableDestination*>(ADestination);
   if (nested == nullptr) return;
-  const String text = platform::Trim(nested->Text());
+  // The name is trimmed; the value is the group's whole text, so " x " and "a;b" come back as
+  // they were saved.
   if (FIsNameRead) {
-    FName = text;
+    FName = platform::Trim(nested->Text());
     FIsNameRead = false;
   } else {
-    FValue = text;
+    FValue = nested->Text();
   }
 }
 

@@ -155,7 +155,8 @@ TEST_F(RtfNotesTest, ANoteInsideATextBoxIsReadInPlace) {
 
 namespace {
 
-// Document variables: name and value groups, trimmed, empty ones ignored, later ones winning;
+// Document variables: name and value groups, names trimmed, values whole, empty ones ignored,
+// later ones winning;
 // written back as they were, semicolons and non-Latin text included.
 TEST_F(RtfNotesTest, DocumentVariablesAreReadAndWrittenBack) {
   Load(FModel,
@@ -165,7 +166,7 @@ TEST_F(RtfNotesTest, DocumentVariablesAreReadAndWrittenBack) {
   TdxDocumentVariableCollection& variables = *FModel.Variables();
   EXPECT_EQ(variables.Count(), 4);
   EXPECT_EQ(variables.GetItem(u"Client").ToString(), u"ACME Ltd");
-  EXPECT_EQ(variables.GetItem(u"Spaced").ToString(), u"value");
+  EXPECT_EQ(variables.GetItem(u"Spaced").ToString(), u" value ");
   EXPECT_EQ(variables.GetItem(u"Twice").ToString(), u"2");
   EXPECT_EQ(variables.GetItem(u"List").ToString(), u"b;c");
   EXPECT_EQ(Text(Main(FModel)), "text\\r");
@@ -177,6 +178,7 @@ TEST_F(RtfNotesTest, DocumentVariablesAreReadAndWrittenBack) {
   EXPECT_EQ(reopened.Variables()->Count(), 5) << rtf;
   EXPECT_EQ(reopened.Variables()->GetItem(u"Город").ToString(), u"Москва {центр} \\ 7") << rtf;
   EXPECT_EQ(reopened.Variables()->GetItem(u"List").ToString(), u"b;c");
+  EXPECT_EQ(reopened.Variables()->GetItem(u"Spaced").ToString(), u" value ") << rtf;
 }
 
 }  // namespace

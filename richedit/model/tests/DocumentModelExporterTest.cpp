@@ -400,14 +400,15 @@ TEST(TdxBookmarkBaseCollection, DeferredRunShiftsMoveBoundsAsSingleNotifications
       std::mt19937 randomA(stepSeed);
       std::mt19937 randomB(stepSeed);
       const bool inserts = round % 2 == 1;
-      // The walk's own pattern first: every text run cut front to back at one or two places.
+      // The walk's own pattern first: every text run cut front to back, some more than once.
       const auto cutAll = [&](TdxPieceTable& APieceTable, std::mt19937& ARandom) {
         for (int32_t i = 0; i < APieceTable.Runs()->Count(); ++i) {
           TdxTextRunBase* run = APieceTable.Runs()->GetItem(i);
           if (typeid(*run) != typeid(TdxTextRun) || run->Length() < 2) continue;
           const int32_t offset = std::uniform_int_distribution<int32_t>(1, run->Length() - 1)(ARandom);
           APieceTable.SplitTextRun(run->Paragraph()->Index(), i, offset);
-          ++i;  // the tail may be cut again on the next turn
+          // The tail comes next: cut again or left whole.
+          if (std::uniform_int_distribution<int32_t>(0, 1)(ARandom) == 0) ++i;
         }
       };
       WithDeferredShifts(a, [&] {

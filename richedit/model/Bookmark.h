@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -137,6 +138,52 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
   virtual void UpdateIntervals();
   // The items wholly inside [AStart, AStart + ALength], by their raw bounds, in collection order.
   TdxBookmarkBaseList GetEntireBookmarksCore(int32_t AStart, int32_t ALength) const;
+
+  // Splitting or joining runs moves no text, only run indices, yet each one would visit every
+  // item. Between these calls splits made front to back, and joins made back to front, are only
+  // noted, and every item moves once when the outermost bracket closes, exactly as the single
+  // notifications would have moved it. Any other change, or a split or join out of that order,
+  // first brings the items up to date. The items' positions are stale inside the bracket: read
+  // them only after it closes. Brackets nest.
+  void BeginDeferredRunShifts() { ++FDeferredRunShiftDepth; }
+  void EndDeferredRunShifts();
+  bool HasDeferredRunShifts() const { return !FDeferredSplits.empty() || !FDeferredJoins.empty(); }
+
+  void OnParagraphInserted(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex, int32_t AParagraphIndex,
+                           int32_t ARunIndex, const TdxTableCell* ACell, bool AIsParagraphMerged,
+                           int32_t AActualParagraphIndex, int32_t AHistoryNotificationId) override;
+  void OnParagraphRemoved(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex, int32_t AParagraphIndex,
+                          int32_t ARunIndex, int32_t AHistoryNotificationId) override;
+  void OnParagraphMerged(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex, int32_t AParagraphIndex,
+                         int32_t ARunIndex, int32_t AHistoryNotificationId) override;
+  void OnRunInserted(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex, int32_t ANewRunIndex,
+                     int32_t ALength, int32_t AHistoryNotificationId) override;
+  void OnRunRemoved(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex, int32_t ARunIndex,
+                    int32_t ALength, int32_t AHistoryNotificationId) override;
+  void OnRunSplit(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex, int32_t ARunIndex,
+                  int32_t ASplitOffset) override;
+  void OnRunJoined(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex, int32_t AJoinedRunIndex,
+                   int32_t ASplitOffset, int32_t ATailRunLength) override;
+  void OnRunMerged(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex, int32_t ARunIndex,
+                   int32_t ADeltaRunLength) override;
+  void OnRunUnmerged(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex, int32_t ARunIndex,
+                     int32_t ADeltaRunLength) override;
+
+ private:
+  // A run absorbed by a join, numbered as before the bracket's first join, and the length of the
+  // run it was joined to.
+  struct TdxDeferredJoin {
+    int32_t RunIndex;
+    int32_t HeadLength;
+  };
+  // Moves every item by the noted splits or joins and forgets them.
+  void ApplyDeferredRunShifts();
+
+  int32_t FDeferredRunShiftDepth = 0;
+  // Cuts (run index, offset) numbered as before the first noted split, in document order.
+  std::vector<std::pair<int32_t, int32_t>> FDeferredSplits;
+  int32_t FLastSplitTailRunIndex = -1;          // the run, as numbered now, that the last split left behind
+  std::vector<TdxDeferredJoin> FDeferredJoins;  // back to front
 };
 
 class TdxBookmarkCollection : public TdxBookmarkBaseCollection {

@@ -1,5 +1,6 @@
 #include "richedit/model/DocumentModelExporter.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <utility>
 
@@ -67,22 +68,62 @@ void TdxDocumentModelExporter::ReportProgress() {
   if (FProgress) FProgress->SetProgress(FExportedParagraphCount);
 }
 
+namespace {
+// Bookmarks and permissions move once for a whole series of splits or joins instead of once per
+// split: a document with many boundaries would otherwise cost boundaries times splits.
+void WithDeferredRunShifts(TdxPieceTable& APieceTable, const std::function<void()>& AAction) {
+  APieceTable.Bookmarks()->BeginDeferredRunShifts();
+  APieceTable.RangePermissions()->BeginDeferredRunShifts();
+  platform::TryFinally(AAction, [&] {
+    APieceTable.RangePermissions()->EndDeferredRunShifts();
+    APieceTable.Bookmarks()->EndDeferredRunShifts();
+  });
+}
+
+struct TdxBoundaryCut {
+  int32_t RunIndex;
+  int32_t Offset;
+  int32_t ParagraphIndex;
+  bool operator<(const TdxBoundaryCut& AOther) const {
+    return RunIndex != AOther.RunIndex ? RunIndex < AOther.RunIndex : Offset < AOther.Offset;
+  }
+  bool operator==(const TdxBoundaryCut& AOther) const {
+    return RunIndex == AOther.RunIndex && Offset == AOther.Offset;
+  }
+};
+}  // namespace
+
 std::vector<std::pair<int32_t, int32_t>> TdxDocumentModelExporter::SplitRunsAtBoundaries() {
   TdxVisitableDocumentIntervalBoundaryIterator& iterator = *IntervalBoundaryIterator();
   const int32_t end = FPieceTable->DocumentEndLogPosition();
-  std::vector<std::pair<int32_t, int32_t>> splits;
+  // The cuts are taken from the positions as they are before any split, where they are exact;
+  // while the runs are split the positions wait to be moved.
+  std::vector<TdxBoundaryCut> cuts;
   for (int32_t i = 0; i < iterator.Boundaries().Count(); ++i) {
-    // The positions are live: an earlier split has already moved the later ones on.
     const TdxDocumentModelPosition& position = iterator.Boundaries().Get(i)->Position();
     const int32_t offset = position.LogPosition() - position.RunStartLogPosition();
     if (offset <= 0 || position.LogPosition() > end) continue;
     auto* run = static_cast<TdxTextRunBase*>(FPieceTable->Runs()->GetItem(position.RunIndex()));
     // A boundary at a run's end belongs to the next run; one-character runs never split.
     if (offset >= run->Length()) continue;
-    const std::pair<int32_t, int32_t> split{position.ParagraphIndex(), position.RunIndex()};
-    FPieceTable->SplitTextRun(split.first, split.second, offset);
-    splits.push_back(split);
+    cuts.push_back({position.RunIndex(), offset, position.ParagraphIndex()});
   }
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  std::vector<std::pair<int32_t, int32_t>> splits;
+  splits.reserve(cuts.size());
+  WithDeferredRunShifts(*FPieceTable, [&] {
+    // Front to back: every earlier cut added one run in front of this one, and a second cut in
+    // the same run falls into the tail the previous one left.
+    for (size_t i = 0; i < cuts.size(); ++i) {
+      const TdxBoundaryCut& cut = cuts[i];
+      const int32_t offset =
+          i > 0 && cuts[i - 1].RunIndex == cut.RunIndex ? cut.Offset - cuts[i - 1].Offset : cut.Offset;
+      const std::pair<int32_t, int32_t> split{cut.ParagraphIndex, cut.RunIndex + static_cast<int32_t>(i)};
+      FPieceTable->SplitTextRun(split.first, split.second, offset);
+      splits.push_back(split);
+    }
+  });
   return splits;
 }
 
@@ -121,19 +162,29 @@ void TdxDocumentModelExporter::PerformExportPieceTable(TdxPieceTable& APieceTabl
               },
               [&] {
                 if (!model.ModelForExport()) {
-                  int32_t undone = 0;
-                  if (transaction && history->Transaction() == transaction)
-                    // Last first: this joins the split runs again.
-                    for (int32_t i = transaction->Count() - 1; i >= noted; --i, ++undone) {
-                      std::unique_ptr<TdxHistoryItem> item =
-                          transaction->ExtractItem(transaction->GetItem(i));
-                      item->Undo();
-                    }
-                  // A history that keeps no undoable items (undo switched off) cannot undo the
-                  // splits: the halves are joined directly, last split first.
-                  if (undone == 0)
-                    for (auto split = splits.rbegin(); split != splits.rend(); ++split)
-                      FPieceTable->JoinTextRuns(split->first, split->second);
+                  const auto joinSplits = [&] {
+                    int32_t undone = 0;
+                    if (transaction && history->Transaction() == transaction)
+                      // Last first: this joins the split runs again.
+                      for (int32_t i = transaction->Count() - 1; i >= noted; --i, ++undone) {
+                        std::unique_ptr<TdxHistoryItem> item =
+                            transaction->ExtractItem(transaction->GetItem(i));
+                        item->Undo();
+                      }
+                    // A history that keeps no undoable items (undo switched off) cannot undo the
+                    // splits: the halves are joined directly, last split first.
+                    if (undone == 0)
+                      for (auto split = splits.rbegin(); split != splits.rend(); ++split)
+                        FPieceTable->JoinTextRuns(split->first, split->second);
+                  };
+                  // When a hook left changes of its own, their undo may read positions: those are
+                  // undone one by one as they were made.
+                  const bool onlySplits = !transaction || history->Transaction() != transaction ||
+                                          transaction->Count() - noted <= static_cast<int32_t>(splits.size());
+                  if (onlySplits)
+                    WithDeferredRunShifts(APieceTable, joinSplits);
+                  else
+                    joinSplits();
                 }
                 history->EndTransaction();
                 APieceTable.ResetParagraphs(0, APieceTable.Paragraphs()->Count() - 1);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -299,5 +301,137 @@ TEST_F(TdxDocumentModelExporterTest, RandomBoundariesComeOutAtTheirPositionsAndL
     ExpectConsistent(main);
     model.Undo();  // the walk left the undo list usable: the last permission goes
     EXPECT_EQ(main.RangePermissions()->Count(), beforeLastPermission);
+  }
+}
+
+namespace {
+// Every bound of every bookmark and permission, whole: log position, paragraph, run and run start.
+std::vector<std::vector<int32_t>> BoundSnapshot(TdxPieceTable& APieceTable) {
+  std::vector<std::vector<int32_t>> result;
+  for (TdxBookmarkBaseCollection* items :
+       {static_cast<TdxBookmarkBaseCollection*>(APieceTable.Bookmarks()),
+        static_cast<TdxBookmarkBaseCollection*>(APieceTable.RangePermissions())})
+    for (int32_t i = 0; i < items->Count(); ++i)
+      for (const TdxDocumentModelPosition* pos :
+           {&items->GetItem(i)->Interval().Start(), &items->GetItem(i)->Interval().End()})
+        result.push_back(
+            {pos->LogPosition(), pos->ParagraphIndex(), pos->RunIndex(), pos->RunStartLogPosition()});
+  return result;
+}
+
+// The same document for the same seed: words as runs of their own, bookmarks (some empty, some at
+// run edges) and permissions.
+void BuildRandomDocument(TdxDocumentModel& AModel, uint32_t ASeed) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  std::mt19937 random(ASeed);
+  auto pick = [&](int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+  };
+  for (int32_t i = 0; i < 14; ++i) {
+    main.InsertPlainText(pick(0, main.DocumentEndLogPosition()), i % 5 == 4 ? u"lorem\ripsum" : u"dolorsit");
+    AModel.ResetMerging();
+  }
+  for (int32_t i = 0; i < 12; ++i) {
+    const int32_t end = main.DocumentEndLogPosition();
+    const int32_t start = pick(0, end);
+    main.CreateBookmark(start, i % 4 == 0 ? 0 : pick(0, end - start), u"b" + platform::IntToStr(i));
+  }
+  for (int32_t i = 0; i < 3; ++i) {
+    const int32_t end = main.DocumentEndLogPosition();
+    const int32_t start = pick(0, end - 1);
+    TdxRangePermissionInfo info;
+    info.SetUserName(u"user" + platform::IntToStr(i));
+    main.ApplyDocumentPermission(start, pick(start + 1, end), info);
+  }
+  AModel.History()->Clear();
+}
+
+// One random step, the same on both documents: a split, a join of split halves, rarely an insert.
+void RandomRunStep(TdxPieceTable& APieceTable, std::mt19937& ARandom, bool AInserts) {
+  auto pick = [&](int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(ARandom);
+  };
+  const int32_t kind = pick(0, 9);
+  const int32_t runIndex = pick(0, APieceTable.Runs()->Count() - 1);
+  TdxTextRunBase* run = APieceTable.Runs()->GetItem(runIndex);
+  const int32_t paragraph = run->Paragraph()->Index();
+  if (kind < 5) {
+    if (typeid(*run) == typeid(TdxTextRun) && run->Length() > 1)
+      APieceTable.SplitTextRun(paragraph, runIndex, pick(1, run->Length() - 1));
+  } else if (kind < 9 || !AInserts) {
+    if (runIndex + 1 < APieceTable.Runs()->Count() &&
+        APieceTable.Runs()->GetItem(runIndex + 1)->Paragraph()->Index() == paragraph) {
+      try {
+        APieceTable.JoinTextRuns(paragraph, runIndex);
+      } catch (const std::exception&) {  // not halves of one run, or not text
+      }
+    }
+  } else {
+    APieceTable.InsertText(pick(0, APieceTable.DocumentEndLogPosition()), u"q");
+  }
+}
+
+void WithDeferredShifts(TdxPieceTable& APieceTable, const std::function<void()>& AAction) {
+  APieceTable.Bookmarks()->BeginDeferredRunShifts();
+  APieceTable.RangePermissions()->BeginDeferredRunShifts();
+  AAction();
+  APieceTable.RangePermissions()->EndDeferredRunShifts();
+  APieceTable.Bookmarks()->EndDeferredRunShifts();
+}
+}  // namespace
+
+// Deferred and single notifications must leave every bound in the same place, whatever the order
+// of the splits and joins (out-of-order ones bring the bounds up to date first) and with inserts
+// between them; undoing everything gives back the bounds the document started with.
+TEST(TdxBookmarkBaseCollection, DeferredRunShiftsMoveBoundsAsSingleNotificationsDo) {
+  for (const uint32_t seed : {5u, 23u, 77u, 1009u}) {
+    SCOPED_TRACE(seed);
+    TdxDocumentModel deferred;
+    TdxDocumentModel direct;
+    BuildRandomDocument(deferred, seed);
+    BuildRandomDocument(direct, seed);
+    TdxPieceTable& a = *static_cast<TdxPieceTable*>(deferred.MainPieceTable());
+    TdxPieceTable& b = *static_cast<TdxPieceTable*>(direct.MainPieceTable());
+    const std::vector<std::vector<int32_t>> initial = BoundSnapshot(a);
+    ASSERT_EQ(initial, BoundSnapshot(b));
+    for (int32_t round = 0; round < 6; ++round) {
+      SCOPED_TRACE(round);
+      const uint32_t stepSeed = seed * 31 + static_cast<uint32_t>(round);
+      std::mt19937 randomA(stepSeed);
+      std::mt19937 randomB(stepSeed);
+      const bool inserts = round % 2 == 1;
+      // The walk's own pattern first: every text run cut front to back, some more than once.
+      const auto cutAll = [&](TdxPieceTable& APieceTable, std::mt19937& ARandom) {
+        for (int32_t i = 0; i < APieceTable.Runs()->Count(); ++i) {
+          TdxTextRunBase* run = APieceTable.Runs()->GetItem(i);
+          if (typeid(*run) != typeid(TdxTextRun) || run->Length() < 2) continue;
+          const int32_t offset = std::uniform_int_distribution<int32_t>(1, run->Length() - 1)(ARandom);
+          APieceTable.SplitTextRun(run->Paragraph()->Index(), i, offset);
+          // The tail comes next: cut again or left whole.
+          if (std::uniform_int_distribution<int32_t>(0, 1)(ARandom) == 0) ++i;
+        }
+      };
+      WithDeferredShifts(a, [&] {
+        if (round == 0) cutAll(a, randomA);
+        for (int32_t step = 0; step < 40; ++step) RandomRunStep(a, randomA, inserts);
+      });
+      if (round == 0) cutAll(b, randomB);
+      for (int32_t step = 0; step < 40; ++step) RandomRunStep(b, randomB, inserts);
+      ASSERT_EQ(RunTexts(a), RunTexts(b));
+      ASSERT_EQ(BoundSnapshot(a), BoundSnapshot(b));
+      ExpectConsistent(a);
+    }
+    // Back to front, deferred: the joins of the undo.
+    WithDeferredShifts(a, [&] {
+      while (deferred.History()->CanUndo()) deferred.History()->Undo();
+    });
+    while (direct.History()->CanUndo()) direct.History()->Undo();
+    EXPECT_EQ(BoundSnapshot(a), BoundSnapshot(b));
+    EXPECT_EQ(BoundSnapshot(a), initial);
+    WithDeferredShifts(a, [&] {
+      while (deferred.History()->CanRedo()) deferred.History()->Redo();
+    });
+    while (direct.History()->CanRedo()) direct.History()->Redo();
+    EXPECT_EQ(BoundSnapshot(a), BoundSnapshot(b));
   }
 }

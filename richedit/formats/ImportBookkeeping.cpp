@@ -6,6 +6,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "richedit/model/BorderInfo.h"
+#include "richedit/model/DocumentCache.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -17,7 +18,12 @@
 TdxImportInputPosition::TdxImportInputPosition(TdxSimplePieceTable* APieceTable)
     : TdxInputPosition(APieceTable),
       FParagraphMarkCharacterFormatting(APieceTable->SimpleDocumentModel()->CreateEmptyCharacterFormatting()),
-      FParagraphFormatting(APieceTable->SimpleDocumentModel()->CreateEmptyParagraphFormatting()) {}
+      FParagraphFormatting(APieceTable->SimpleDocumentModel()->CreateEmptyParagraphFormatting()),
+      FParagraphFrameFormatting(std::make_unique<TdxParagraphFrameFormattingBase>(
+          APieceTable, TdxParagraphFrameFormattingOptions::EmptyOptions(),
+          // Item 0 of the frame infos is the empty one.
+          &TdxDocumentCache::Of(APieceTable->DocumentModel()).ParagraphFrameFormattingInfoCache()->GetItem(0),
+          APieceTable->DocumentModel())) {}
 
 bool TdxImportBookmarkInfoCore::Validate(const TdxSimplePieceTable& APieceTable) {
   return ValidateInterval(APieceTable.DocumentEndLogPosition());
@@ -201,8 +207,8 @@ TdxTablesImportHelper::TdxTablesImportHelper(TdxPieceTable* APieceTable) : FPiec
 // A reader that stops inside a table leaves it to the piece table; only the bookkeeping goes.
 TdxTablesImportHelper::~TdxTablesImportHelper() = default;
 
-std::unique_ptr<TdxImportedTableInfo> TdxTablesImportHelper::CreateTableInfo(TdxTable*) {
-  return std::make_unique<TdxImportedTableInfo>();
+std::unique_ptr<TdxImportedTableInfo> TdxTablesImportHelper::CreateTableInfo(TdxTable* ATable) {
+  return std::make_unique<TdxImportedTableInfo>(ATable);
 }
 
 TdxTableCell* TdxTablesImportHelper::CreateCellInRow(TdxTableRow* ARow) {
@@ -447,35 +453,6 @@ void TdxTablesImportHelper::FinalizeTableCreation() {
 }
 
 void TdxTablesImportHelper::PopTable() { FStack.pop_back(); }
-
-TdxVerticalMergeCellsCollection::TdxVerticalMergeCellsCollection(TdxTable& ATable) {
-  for (TdxTableRow* row : *ATable.Rows())
-    for (TdxTableCell* cell : *row->Cells()) {
-      if (cell->VerticalMerging() == TdxMergingState::Continue) {
-        FCells[cell] = TdxVerticalMergeCellProperties{0, nullptr};
-      } else if (cell->VerticalMerging() == TdxMergingState::Restart) {
-        const std::unique_ptr<TdxTableCellList> span =
-            TdxTableCellVerticalBorderCalculator::GetVerticalSpanCells(cell, false);
-        TdxVerticalMergeCellProperties properties;
-        properties.RowSpan = span && !span->empty() ? static_cast<int32_t>(span->size()) : 1;
-        auto border = std::make_shared<TdxBorderInfo>();
-        border->CopyFrom((span && !span->empty() ? span->back() : cell)->GetActualBottomCellBorder());
-        properties.ActualBottomBorder = std::move(border);
-        FCells[cell] = std::move(properties);
-      }
-    }
-}
-
-int32_t TdxVerticalMergeCellsCollection::GetRowSpan(const TdxTableCell* ACell) const {
-  const auto found = FCells.find(ACell);
-  return found == FCells.end() ? 1 : found->second.RowSpan;
-}
-
-TdxVerticalMergeCellProperties TdxVerticalMergeCellsCollection::GetMergedCellProperties(
-    const TdxTableCell* ACell) const {
-  const auto found = FCells.find(ACell);
-  return found == FCells.end() ? TdxVerticalMergeCellProperties{} : found->second;
-}
 
 namespace {
 

@@ -14,8 +14,10 @@
 #include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/ShadingPattern.h"
 #include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/TableInfo.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxBorderInfo;
@@ -79,8 +81,8 @@ class TdxImportRangePermissionInfo : public TdxImportBookmarkInfoCore {
 };
 
 // The input position of a reader: besides the character formatting of the text, what the next
-// paragraph mark will receive, its tab stops included. Frame formatting joins it with the
-// paragraph frames of the model.
+// paragraph mark will receive, its tab stops and frame included. The frame starts empty, with no
+// property in use, so a paragraph read without one gets none.
 class TdxImportInputPosition : public TdxInputPosition {
  public:
   explicit TdxImportInputPosition(TdxSimplePieceTable* APieceTable);
@@ -89,6 +91,7 @@ class TdxImportInputPosition : public TdxInputPosition {
     return *FParagraphMarkCharacterFormatting;
   }
   TdxParagraphFormattingBase& ParagraphFormatting() const { return *FParagraphFormatting; }
+  TdxParagraphFrameFormattingBase& ParagraphFrameFormatting() const { return *FParagraphFrameFormatting; }
   TdxTabFormattingInfo& ParagraphTabs() { return FParagraphTabs; }
   const TdxTabFormattingInfo& ParagraphTabs() const { return FParagraphTabs; }
   int32_t ParagraphStyleIndex() const { return FParagraphStyleIndex; }
@@ -103,6 +106,7 @@ class TdxImportInputPosition : public TdxInputPosition {
  private:
   std::unique_ptr<TdxCharacterFormattingBase> FParagraphMarkCharacterFormatting;
   std::unique_ptr<TdxParagraphFormattingBase> FParagraphFormatting;
+  std::unique_ptr<TdxParagraphFrameFormattingBase> FParagraphFrameFormatting;
   TdxTabFormattingInfo FParagraphTabs;
   int32_t FParagraphStyleIndex = 0;
   int32_t FParagraphMarkCharacterStyleIndex = 0;
@@ -188,6 +192,22 @@ class TdxImportFieldInfo {
 // The fields whose end has not been read, innermost last.
 using TdxImportFieldInfoStack = std::vector<std::unique_ptr<TdxImportFieldInfo>>;
 
+// What one piece table being filled keeps while it is read: the input position, the fields whose
+// end has not been read and the model's tables being filled, innermost last.
+class TdxImportPieceTableInfo : public TdxImportPieceTableInfoBase {
+ public:
+  explicit TdxImportPieceTableInfo(TdxSimplePieceTable* APieceTable)
+      : TdxImportPieceTableInfoBase(APieceTable), FPosition(APieceTable) {}
+  TdxImportInputPosition& Position() { return FPosition; }
+  TdxImportFieldInfoStack& FieldInfoStack() { return FFieldInfoStack; }
+  std::vector<TdxTable*>& TableStack() { return FTableStack; }
+
+ private:
+  TdxImportInputPosition FPosition;
+  TdxImportFieldInfoStack FFieldInfoStack;
+  std::vector<TdxTable*> FTableStack;  // not owned: the piece table's tables
+};
+
 // Builds fields from their marks as a reader meets them, each inserted at the reader's position.
 class TdxImportFieldHelper {
  public:
@@ -210,8 +230,10 @@ class TdxImportFieldHelper {
 
 // The grid bookkeeping of a table being read: for every grid column the number of rows the cell
 // starting there still covers, 0 for columns inside a column span.
-class TdxImportedTableInfo {
+class TdxImportedTableInfo : public TdxTableInfo {
  public:
+  explicit TdxImportedTableInfo(TdxTable* ATable) : TdxTableInfo(ATable) {}
+
   // Columns past this many are not tracked, so a file's spans cannot make the collection grow
   // without bound.
   static constexpr int32_t MaxGridColumns = 1 << 16;
@@ -325,28 +347,6 @@ class TdxTablesImportHelper {
 
   TdxPieceTable* FPieceTable;  // not owned
   std::vector<TdxImportedTableEntry> FStack;
-};
-
-// What a writer needs of a vertically merged cell: the number of cells of the merge (0 for a
-// cell that continues a merge) and the border that closes the merged block (none for a cell that
-// starts no merge or continues one).
-struct TdxVerticalMergeCellProperties {
-  int32_t RowSpan = 1;
-  std::shared_ptr<const TdxBorderInfo> ActualBottomBorder;
-};
-
-// The vertical merges of one table, computed when it is made: an entry for every cell that starts
-// or continues a merge.
-class TdxVerticalMergeCellsCollection {
- public:
-  explicit TdxVerticalMergeCellsCollection(TdxTable& ATable);
-  // 1 for a cell without an entry.
-  int32_t GetRowSpan(const TdxTableCell* ACell) const;
-  // Row span 1 and no border for a cell without an entry.
-  TdxVerticalMergeCellProperties GetMergedCellProperties(const TdxTableCell* ACell) const;
-
- private:
-  std::unordered_map<const TdxTableCell*, TdxVerticalMergeCellProperties> FCells;
 };
 
 // The one colour a shading pattern blends to.

@@ -166,7 +166,9 @@ void TdxPlainTextExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) { ExportNoteR
 void TdxPlainTextExporter::ExportEndNoteRun(TdxEndNoteRun& ARun) { ExportNoteReference(ARun, true); }
 
 void TdxPlainTextExporter::ExportNoteReference(TdxFootNoteRunBase& ARun, bool AEndNote) {
-  // The model has no footnote or endnote capability of its own: notes are always allowed.
+  // A note kind the document does not allow leaves neither a reference nor a text behind.
+  const TdxDocumentCapabilitiesOptions& capabilities = *DocumentModel()->DocumentCapabilities();
+  if (!(AEndNote ? capabilities.EndNotesAllowed() : capabilities.FootNotesAllowed())) return;
   std::vector<TdxFootNoteExportInfo>& notes = AEndNote ? EndNoteExportInfos() : FootNoteExportInfos();
   const String format =
       AEndNote ? FOptions->ActualEndNoteNumberStringFormat() : FOptions->ActualFootNoteNumberStringFormat();

@@ -67,6 +67,14 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability HeadersFooters() const { return FHeadersFooters; }
   void SetHeadersFooters(TdxDocumentCapability AValue) { FHeadersFooters = AValue; }
   bool HeadersFootersAllowed() const { return IsAllowed(FHeadersFooters); }
+  // Notes: where they are not allowed the readers leave the notes of a file out and the plain
+  // text writer writes no note texts.
+  TdxDocumentCapability FootNotes() const { return FFootNotes; }
+  void SetFootNotes(TdxDocumentCapability AValue) { FFootNotes = AValue; }
+  bool FootNotesAllowed() const { return IsAllowed(FFootNotes); }
+  TdxDocumentCapability EndNotes() const { return FEndNotes; }
+  void SetEndNotes(TdxDocumentCapability AValue) { FEndNotes = AValue; }
+  bool EndNotesAllowed() const { return IsAllowed(FEndNotes); }
 
   static bool IsAllowed(TdxDocumentCapability AValue) {
     return AValue == TdxDocumentCapability::Default || AValue == TdxDocumentCapability::Enabled;
@@ -93,4 +101,6 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FParagraphs = TdxDocumentCapability::Default;
   TdxDocumentCapability FBookmarks = TdxDocumentCapability::Default;
   TdxDocumentCapability FHeadersFooters = TdxDocumentCapability::Default;
+  TdxDocumentCapability FFootNotes = TdxDocumentCapability::Default;
+  TdxDocumentCapability FEndNotes = TdxDocumentCapability::Default;
 };

@@ -40,8 +40,6 @@ String TdxCustomDocumentModelExporter::ExportSaveMemory() {
       u"%s doesn't implement ExportSaveMemory", {TdxRichEditExceptions::ClassName(typeid(*this))}));
 }
 
-int32_t TdxTableInfo::NestingLevel() const { return FTable->NestedLevel(); }
-
 TdxDocumentModelExporter::TdxDocumentModelExporter(TdxDocumentModel* ADocumentModel,
                                                    IdxExporterOptions* AOptions)
     : TdxCustomDocumentModelExporter(ADocumentModel, AOptions),

@@ -11,6 +11,7 @@
 #include "platform/core/String.h"
 #include "richedit/model/ExporterOptions.h"
 #include "richedit/model/NumberingListCountersCalculator.h"
+#include "richedit/model/TableInfo.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxBookmark;
@@ -89,23 +90,6 @@ struct TdxFootNoteExportInfo {
   int32_t Number = 0;
   TdxPieceTable* Note = nullptr;  // not owned: the note's own piece table
   int32_t Id = 0;
-};
-
-// The table being walked, with the row and cell the walk is in.
-class TdxTableInfo {
- public:
-  explicit TdxTableInfo(TdxTable* ATable) : FTable(ATable) {}
-  TdxTable* Table() const { return FTable; }
-  int32_t NestingLevel() const;
-  TdxTableRow* Row() const { return FRow; }
-  void SetRow(TdxTableRow* AValue) { FRow = AValue; }
-  TdxTableCell* Cell() const { return FCell; }
-  void SetCell(TdxTableCell* AValue) { FCell = AValue; }
-
- private:
-  TdxTable* FTable;  // not owned
-  TdxTableRow* FRow = nullptr;
-  TdxTableCell* FCell = nullptr;
 };
 
 // The walk over a document that writers and the table-of-contents builder derive from: sections

@@ -142,17 +142,6 @@ class TdxCustomXmlDestination : public TdxTransparentDestination {
   using TdxTransparentDestination::TdxTransparentDestination;
 };
 
-// What one piece table being filled keeps while it is read.
-class TdxImportPieceTableInfo : public TdxImportPieceTableInfoBase {
- public:
-  explicit TdxImportPieceTableInfo(TdxSimplePieceTable* APieceTable)
-      : TdxImportPieceTableInfoBase(APieceTable), FPosition(APieceTable) {}
-  TdxImportInputPosition& Position() { return FPosition; }
-
- private:
-  TdxImportInputPosition FPosition;
-};
-
 // Number styles of the integer and float readers.
 enum TdxNumberStyles : uint32_t {
   AllowLeadingWhite = 1,

@@ -23,6 +23,7 @@
 #include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentCache.h"
+#include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FootNote.h"
 #include "richedit/model/Paragraph.h"
@@ -513,10 +514,14 @@ void TdxOpenXmlImporter::ImportStylesAndNumbering() {
 void TdxOpenXmlImporter::ImportNotes() {
   FFootNoteIndexes.clear();
   FEndNoteIndexes.clear();
-  ImportNotesPart(u"footnotes", u"footnotes",
-                  [this] { return std::make_shared<TdxFootNotesDestination>(*this); });
-  ImportNotesPart(u"endnotes", u"endnotes",
-                  [this] { return std::make_shared<TdxEndNotesDestination>(*this); });
+  // A note kind the document does not allow is not read, and its references insert nothing.
+  const TdxDocumentCapabilitiesOptions& capabilities = *DocumentModel()->DocumentCapabilities();
+  if (capabilities.FootNotesAllowed())
+    ImportNotesPart(u"footnotes", u"footnotes",
+                    [this] { return std::make_shared<TdxFootNotesDestination>(*this); });
+  if (capabilities.EndNotesAllowed())
+    ImportNotesPart(u"endnotes", u"endnotes",
+                    [this] { return std::make_shared<TdxEndNotesDestination>(*this); });
 }
 
 void TdxOpenXmlImporter::ImportNotesPart(const char16_t* AType, const String& ARootName,

@@ -1,5 +1,7 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Table.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 
 namespace {
@@ -109,7 +111,9 @@ TEST(FixBrokenCells, AShortRowIsWidenedToTheTable) {
 }
 
 TEST(TdxImportedTableInfo, SpansOfCellsAndTheCoveredCellsOfTheNextRow) {
-  TdxImportedTableInfo info;
+  TdxDocumentModel model;
+  TdxTable table(static_cast<TdxPieceTable*>(model.MainPieceTable()), nullptr, 0, 0);
+  TdxImportedTableInfo info(&table);
   // First row: a cell spanning two rows and two columns, then a plain cell.
   EXPECT_EQ(info.AddCellToSpanCollectionCore(0, 2, 2), 1);
   info.SetColumnIndex(2);
@@ -126,7 +130,9 @@ TEST(TdxImportedTableInfo, SpansOfCellsAndTheCoveredCellsOfTheNextRow) {
 }
 
 TEST(TdxImportedTableInfo, ACellAtTheLastColumnSpanningRowsAndColumnsKeepsItsRowSpan) {
-  TdxImportedTableInfo info;
+  TdxDocumentModel model;
+  TdxTable table(static_cast<TdxPieceTable*>(model.MainPieceTable()), nullptr, 0, 0);
+  TdxImportedTableInfo info(&table);
   info.AddCellToSpanCollectionCore(0, 1, 1);
   info.AddCellToSpanCollectionCore(1, 1, 1);
   // A later row's cell starts at the last column, spans three rows and two columns.
@@ -266,4 +272,15 @@ TEST_F(ImportBookkeepingTest, AnInputPositionStartsWithNothingForTheNextParagrap
   TdxImportInputPosition other(&PieceTable());
   EXPECT_EQ(other.ParagraphTabs().Count(), 0);
   EXPECT_EQ(position.ParagraphTabs().Count(), 1);
+
+  // The frame starts empty; what a reader writes into it is the position's own, not the empty
+  // frame info of the document that every position starts from.
+  EXPECT_EQ(position.ParagraphFrameFormatting().UseValue(), 0u);
+  const int32_t width = static_cast<int32_t>(TdxParagraphFrameFormattingOptions::TMask::UseWidth);
+  position.ParagraphFrameFormatting().SetByBit(width, 2880);
+  EXPECT_EQ(position.ParagraphFrameFormatting().Info()->GetByBit(width), 2880);
+  EXPECT_TRUE(position.ParagraphFrameFormatting().Options().GetValue(width));
+  EXPECT_EQ(other.ParagraphFrameFormatting().Info()->GetByBit(width), 0);
+  EXPECT_EQ(other.ParagraphFrameFormatting().UseValue(), 0u);
+  EXPECT_EQ(TdxImportInputPosition(&PieceTable()).ParagraphFrameFormatting().Info()->GetByBit(width), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
+#include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/FootNote.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/ListLevel.h"
@@ -320,6 +321,33 @@ TEST_F(PlainTextTest, NotesFollowTheBodyAfterTheirSeparatorsAndHeadersAreLeftOut
     options.SetEndNoteNumberStringFormat(u"<%1:d>");
     EXPECT_EQ(ToText(TdxPlainTextExporter(&Model(), &options).ExportSaveMemory()),
               "<1>one(I)\r\ntwo(II)\r\n__\r\n(I)first\r\n(II)second\r\n" + line + "\r\n<1>closing");
+  }
+}
+
+TEST_F(PlainTextTest, ANoteKindTheDocumentDoesNotAllowLeavesNoReferenceAndNoText) {
+  const std::string line(60, '-');
+  struct TCase {
+    TdxDocumentCapability FootNotes;
+    TdxDocumentCapability EndNotes;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {TdxDocumentCapability::Enabled, TdxDocumentCapability::Default,
+       "one[1]two[1]\r\n" + line + "\r\n[1]foot\r\n" + line + "\r\n[1]end"},
+      {TdxDocumentCapability::Disabled, TdxDocumentCapability::Default,
+       "onetwo[1]\r\n" + line + "\r\n[1]end"},
+      {TdxDocumentCapability::Default, TdxDocumentCapability::Hidden, "one[1]two\r\n" + line + "\r\n[1]foot"},
+      {TdxDocumentCapability::Hidden, TdxDocumentCapability::Disabled, "onetwo"},
+  };
+  SetDocumentPlainTextContent(Model(), u"onetwo");
+  AddNote(Model(), false, 3, u"foot");
+  AddNote(Model(), true, 7, u"end");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    Model().DocumentCapabilities()->SetFootNotes(c.FootNotes);
+    Model().DocumentCapabilities()->SetEndNotes(c.EndNotes);
+    TdxPlainTextDocumentExporterOptions options;
+    EXPECT_EQ(ToText(TdxPlainTextExporter(&Model(), &options).ExportSaveMemory()), c.Expected);
   }
 }
 

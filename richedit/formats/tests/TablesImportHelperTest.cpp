@@ -204,3 +204,17 @@ TEST_F(TdxTablesImportHelperTest, VerticalMergesAreCountedWithTheBorderThatClose
   EXPECT_EQ(merges.GetMergedCellProperties(middle).ActualBottomBorder, nullptr);
   EXPECT_EQ(merges.GetMergedCellProperties(nullptr).RowSpan, 1);
 }
+
+TEST_F(TdxTablesImportHelperTest, TheInfoOfANestedTableKnowsItsTableLevelAndRoot) {
+  TdxTable* outer = Helper.CreateTable(nullptr);
+  Helper.CreateNewRow();
+  TdxTableCell* parent = ReadCell(0, 1);
+  TdxTable* inner = Helper.CreateTable(parent);
+  ASSERT_EQ(Helper.TableStackCount(), 2);
+  EXPECT_EQ(Helper.TableInfo()->Table(), inner);
+  EXPECT_EQ(Helper.TableInfo()->NestedLevel(), 1);
+  EXPECT_EQ(Helper.TableInfo()->GetRootTable(), outer);
+  EXPECT_EQ(Helper.TableInfo()->DocumentModel(), &Model);
+  EXPECT_EQ(Helper.TopLevelTableInfo()->Table(), outer);
+  EXPECT_EQ(Helper.TopLevelTableInfo()->NestedLevel(), 0);
+}

@@ -14,6 +14,7 @@
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/docx/tests/DocxTestSupport.h"
+#include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FootNote.h"
 #include "richedit/model/InlineObjectRun.h"
@@ -247,6 +248,30 @@ TEST(DocxNotesRoundTrip, ADocumentWithoutReferencedNotesHasNoNotesParts) {
   const std::map<std::string, std::string> parts = Parts(Save(model));
   EXPECT_EQ(parts.count("word/footnotes.xml") + parts.count("word/endnotes.xml"), 0u);
   EXPECT_EQ(parts.at("word/_rels/document.xml.rels").find("RelFnt1"), std::string::npos);
+}
+
+TEST(DocxNotesImport, ANoteKindTheDocumentDoesNotAllowIsNotRead) {
+  const std::vector<uint8_t> bytes =
+      NotesDocx("<w:p>" + WRun("<w:t>a</w:t>") + Ref("footnote", "5") + Ref("endnote", "1") + "</w:p>",
+                Note("footnote", " w:id=\"5\"", WRun("<w:t>Five</w:t>")),
+                Note("endnote", " w:id=\"1\"", WRun("<w:t>End</w:t>")));
+  struct TCase {
+    TdxDocumentCapability FootNotes, EndNotes;
+    std::string Expected;
+  };
+  const std::vector<TCase> cases = {
+      {TdxDocumentCapability::Default, TdxDocumentCapability::Enabled, "a{F0}{E0}| fn: [0]Five| en: [0]End|"},
+      {TdxDocumentCapability::Disabled, TdxDocumentCapability::Default, "a{E0}| fn: en: [0]End|"},
+      {TdxDocumentCapability::Enabled, TdxDocumentCapability::Hidden, "a{F0}| fn: [0]Five| en:"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    TdxDocumentModel model;
+    model.DocumentCapabilities()->SetFootNotes(c.FootNotes);
+    model.DocumentCapabilities()->SetEndNotes(c.EndNotes);
+    Load(model, bytes);
+    EXPECT_EQ(Describe(model), c.Expected);
+  }
 }
 
 }  // namespace docx_notes_test

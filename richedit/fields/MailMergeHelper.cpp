@@ -49,16 +49,6 @@ void TdxMailMergeFieldUpdater::UpdateFields() {
   }
 }
 
-// Variable router
-
-void TdxCalculateDocumentVariableEventRouter::OnCalculateDocumentVariable(
-    TdxCalculateDocumentVariableEventArgs& AArgs) {
-  platform::Variant value = FTargetModel->Variables()->GetVariableValue(AArgs.VariableName, AArgs.Arguments);
-  if (value.IsEmpty()) return;
-  AArgs.Value = std::move(value);
-  AArgs.Handled = true;
-}
-
 // Merge driver
 
 namespace mailmerge_helper_detail {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/String.h"
+#include "richedit/model/DocumentModelForExport.h"
 #include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/DocumentVariables.h"
 #include "richedit/model/MailMergeDataService.h"
@@ -25,19 +26,6 @@ class TdxMailMergeFieldUpdater {
 
  private:
   TdxSimplePieceTable& FPieceTable;
-};
-
-// Answers the DOCVARIABLE fields of a record from the merged document's variables; a variable
-// the merged document neither stores nor calculates is left to the record's own copy of the
-// template's variables.
-class TdxCalculateDocumentVariableEventRouter {
- public:
-  explicit TdxCalculateDocumentVariableEventRouter(TdxDocumentModel* ATargetModel)
-      : FTargetModel(ATargetModel) {}
-  void OnCalculateDocumentVariable(TdxCalculateDocumentVariableEventArgs& AArgs);
-
- private:
-  TdxDocumentModel* FTargetModel;  // not owned
 };
 
 // The merge driver: copies the template once per record into a record document, updates its

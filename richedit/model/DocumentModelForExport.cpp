@@ -8,7 +8,9 @@
 
 void TdxCalculateDocumentVariableEventRouter::OnCalculateDocumentVariable(
     TdxCalculateDocumentVariableEventArgs& E) {
-  E.Value = FTargetModel->Variables()->GetVariableValue(E.VariableName, E.Arguments);
+  platform::Variant value = FTargetModel->Variables()->GetVariableValue(E.VariableName, E.Arguments);
+  if (value.IsEmpty()) return;
+  E.Value = std::move(value);
   E.Handled = true;
 }
 

@@ -15,13 +15,14 @@ class IdxDocumentModelForExportService {
 };
 
 // Answers the document variables of one document for another: a copy made for export asks the
-// document it came from, whose handlers may compute the value.
+// document it came from, a mail-merge record the merged document; their handlers may compute the
+// value. A variable the target neither stores nor calculates is left to the asker's own copy.
 class TdxCalculateDocumentVariableEventRouter {
  public:
   explicit TdxCalculateDocumentVariableEventRouter(TdxDocumentModel* ATargetModel)
       : FTargetModel(ATargetModel) {}
 
-  // The value of the target's variable (its handlers first), marked handled.
+  // The value of the target's variable (its handlers first), marked handled; nothing when empty.
   void OnCalculateDocumentVariable(TdxCalculateDocumentVariableEventArgs& E);
 
  private:

@@ -106,8 +106,7 @@ TEST(TdxDocumentModelForExport, TheRouterAnswersWithTheTargetsValue) {
   args.VariableName = u"Missing";
   args.Handled = false;
   router.OnCalculateDocumentVariable(args);
-  EXPECT_TRUE(args.Handled);
-  EXPECT_EQ(args.Value.ToString(), u"");
+  EXPECT_FALSE(args.Handled);
 }
 
 TEST(TdxDocumentModelForExport, AFieldResultModelIsAnEmptyMarkedDocument) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -321,7 +322,7 @@ TEST_F(TdxMailMergeTest, RecordVariablesComeFromTargetThenTemplate) {
 
 // In NewSection mode each record's section gets the template's headers and footers with their
 // content, unless the options link them to the previous section.
-TEST_F(TdxMailMergeTest, NewSectionCopiesHeadersUnlessLinked) {
+TEST_F(TdxMailMergeTest, NewSectionSectionsShareTheHeadersWhenLinked) {
   Append(u"MERGEFIELD Name");
   TdxSection& section = *Template.GetSection(0);
   section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
@@ -337,19 +338,22 @@ TEST_F(TdxMailMergeTest, NewSectionCopiesHeadersUnlessLinked) {
     options.SetHeaderFooterLinkToPrevious(linked);
     TdxMailMergeHelper(&Template, options).ExecuteMailMerge(target);
     ASSERT_EQ(target.Sections()->Count(), 3);
+    std::set<const void*> oddHeaders;
     for (int32_t i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
       TdxSection& merged = *target.GetSection(i);
       auto* odd = merged.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
-      auto* first = merged.Footers()->GetObject(TdxRichEditHeaderFooterType::First);
-      EXPECT_EQ(odd != nullptr, !linked);
-      EXPECT_EQ(first != nullptr, !linked);
+      ASSERT_NE(odd, nullptr);
+      EXPECT_NE(merged.Footers()->GetObject(TdxRichEditHeaderFooterType::First), nullptr);
       EXPECT_EQ(merged.Headers()->GetObject(TdxRichEditHeaderFooterType::Even), nullptr);
-      if (odd) {
-        EXPECT_EQ(PlainText(*static_cast<TdxSimplePieceTable*>(odd->PieceTable())), "Head\r");
-      }
+      EXPECT_EQ(PlainText(*static_cast<TdxSimplePieceTable*>(odd->PieceTable())), "Head\r");
+      oddHeaders.insert(odd);
     }
-    EXPECT_EQ(target.Headers()->Count(), linked ? 0 : 3);
+    // Linked sections share the first record's header; unlinked ones each have their own copy.
+    EXPECT_EQ(oddHeaders.size(), linked ? 1u : 3u);
+    if (linked) {
+      EXPECT_EQ(target.Headers()->Count(), 1);
+    }
   }
 }
 

@@ -162,9 +162,6 @@ bool TdxMailMergeHelperBase::ProcessRecord(
     command.SetFixLastParagraph(ShouldFixLastParagraph(*sourceMain));
     command.SetSuppressFieldsUpdate(true);
     command.Execute();
-    // The copy takes the main text; the headers and footers of the template's last section
-    // come along so that their fields are merged with the record too.
-    UpdateSectionHeadersFooters(*LastSection(*FSourceModel), *LastSection(*record));
     // The record's fields read the template's variables where the merged document has none.
     TdxDocumentVariableCollection& sourceVariables = *FSourceModel->Variables();
     for (const String& name : sourceVariables.GetVariableNames())

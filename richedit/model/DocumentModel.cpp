@@ -1,15 +1,20 @@
 #include "richedit/model/DocumentModel.h"
 
+#include <algorithm>
+
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentVariables.h"
 #include "richedit/model/FieldCalculatorService.h"
 #include "richedit/model/FloatingObject.h"
+#include "richedit/model/FootNote.h"
 #include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/SearchContext.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SectionPropertyModifiers.h"
 #include "richedit/model/ZOrderManager.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -132,6 +137,27 @@ TdxDocumentModelDeferredChanges* TdxDocumentModel::DeferredChanges() const {
 
 TdxSectionCollection* TdxDocumentModel::Sections() const {
   return static_cast<TdxSectionCollection*>(TdxCustomDocumentModel::Sections());
+}
+
+std::vector<TdxCustomPieceTable*> TdxDocumentModel::GetPieceTables(bool AIncludeUnreferenced) const {
+  std::vector<TdxCustomPieceTable*> result = TdxSimpleDocumentModel::GetPieceTables(AIncludeUnreferenced);
+  using TType = TdxRichEditHeaderFooterType;
+  // Linked sections share their parts; a piece table adds itself only once.
+  for (int32_t i = 0; i < Sections()->Count(); ++i) {
+    TdxSection* section = GetSection(i);
+    for (TType type : {TType::First, TType::Odd, TType::Even})
+      if (auto* header = section->Headers()->GetObject(type))
+        header->PieceTable()->AddPieceTables(result, AIncludeUnreferenced);
+    for (TType type : {TType::First, TType::Odd, TType::Even})
+      if (auto* footer = section->Footers()->GetObject(type))
+        footer->PieceTable()->AddPieceTables(result, AIncludeUnreferenced);
+  }
+  std::vector<TdxPieceTable*> notes;
+  if (FootNotes()) FootNotes()->GetPieceTables(notes, AIncludeUnreferenced);
+  if (EndNotes()) EndNotes()->GetPieceTables(notes, AIncludeUnreferenced);
+  for (TdxPieceTable* note : notes)
+    if (std::find(result.begin(), result.end(), note) == result.end()) result.push_back(note);
+  return result;
 }
 
 TdxSection* TdxDocumentModel::GetSection(int32_t AIndex) const {

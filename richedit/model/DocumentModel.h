@@ -82,6 +82,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   TdxDocumentModelDeferredChanges* DeferredChanges() const;
   TdxSectionCollection* Sections() const;
   TdxSection* GetSection(int32_t AIndex) const;
+  // The main piece table with its text boxes, then each section's headers and footers, then the
+  // footnotes and endnotes.
+  std::vector<TdxCustomPieceTable*> GetPieceTables(bool AIncludeUnreferenced) const override;
 
   TdxHistoryItem* AddHistoryItem(std::unique_ptr<TdxHistoryItem> AItem) override;
 

@@ -330,6 +330,13 @@ TEST_F(TdxMailMergeTest, NewSectionSectionsShareTheHeadersWhenLinked) {
   TdxSimplePieceTable& header = *static_cast<TdxSimplePieceTable*>(
       section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
   header.InsertText(0, u"Head");
+  // A merge field in the header is merged with each section's record.
+  section.Footers()->Add(TdxRichEditHeaderFooterType::Odd);
+  TdxSimplePieceTable& footer = *static_cast<TdxSimplePieceTable*>(
+      section.Footers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  const String code = u"MERGEFIELD Name";
+  footer.InsertText(0, code + u"x");
+  footer.CreateFieldWithResult(0, static_cast<int32_t>(code.size()), 1);
   for (bool linked : {false, true}) {
     SCOPED_TRACE(linked);
     TdxDocumentModel target;
@@ -348,6 +355,12 @@ TEST_F(TdxMailMergeTest, NewSectionSectionsShareTheHeadersWhenLinked) {
       EXPECT_EQ(merged.Headers()->GetObject(TdxRichEditHeaderFooterType::Even), nullptr);
       EXPECT_EQ(PlainText(*static_cast<TdxSimplePieceTable*>(odd->PieceTable())), "Head\r");
       oddHeaders.insert(odd);
+      if (!linked) {
+        auto* oddFooter = merged.Footers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+        ASSERT_NE(oddFooter, nullptr);
+        const char* names[] = {"Ann\r", "Bob\r", "Eve\r"};
+        EXPECT_EQ(PlainText(*static_cast<TdxSimplePieceTable*>(oddFooter->PieceTable())), names[i]);
+      }
     }
     // Linked sections share the first record's header; unlinked ones each have their own copy.
     EXPECT_EQ(oddHeaders.size(), linked ? 1u : 3u);

@@ -122,6 +122,31 @@ TEST_F(TdxFootNoteTest, ANoteKnowsItsReferenceAndIsLeftOutOnceItLosesIt) {
                        u"List index out of bounds (1)");
 }
 
+// Every piece table of the document, in order: main text, the sections' headers and footers
+// (a part shared by linked sections once), then the notes; an unreferenced note only on request.
+TEST_F(TdxFootNoteTest, TheDocumentListsItsPieceTablesWithHeadersFootersAndNotes) {
+  Main().InsertText(0, u"ab");
+  Model.InsertSection(1);
+  TdxSection& first = Section();
+  first.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  first.Footers()->Add(TdxRichEditHeaderFooterType::First);
+  auto& second = *static_cast<TdxSection*>(Model.Sections()->GetItem(1));
+  second.Headers()->CopyFrom(*first.Headers());  // linked: the same part
+  AddNote<TdxFootNote>(1, u"f");
+  AddNote<TdxEndNote>(0, u"e");
+  auto* header = first.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable();
+  auto* footer = first.Footers()->GetObject(TdxRichEditHeaderFooterType::First)->PieceTable();
+  auto* footNote = Model.FootNotes()->GetItem(0)->PieceTable();
+  auto* endNote = Model.EndNotes()->GetItem(0)->PieceTable();
+  const std::vector<TdxCustomPieceTable*> expected{&Main(), header, footer, footNote, endNote};
+  EXPECT_EQ(Model.GetPieceTables(false), expected);
+
+  Main().DeleteContent(0, 1);  // the end-note reference
+  const std::vector<TdxCustomPieceTable*> referenced{&Main(), header, footer, footNote};
+  EXPECT_EQ(Model.GetPieceTables(false), referenced);
+  EXPECT_EQ(Model.GetPieceTables(true), expected);
+}
+
 TEST_F(TdxFootNoteTest, AReferenceCopiedIntoNoteTextBecomesAMarkOfNoNote) {
   Main().InsertText(0, u"ab");
   TdxFootNoteRunBase* run = AddNote<TdxFootNote>(1, u"n");

@@ -53,19 +53,6 @@ void TdxMailMergeFieldUpdater::UpdateFields() {
 
 namespace mailmerge_helper_detail {
 
-// A copy of the formatting of a section of another document, by value: cache indices and header
-// numbers mean nothing in the target.
-void CopySectionFormatting(TdxSection& ATarget, const TdxSection& ASource) {
-  ATarget.Margins()->CopyFrom(ASource.Margins()->Info());
-  ATarget.Page()->CopyFrom(ASource.Page()->Info());
-  ATarget.Columns()->CopyFrom(ASource.Columns()->Info());
-  ATarget.GeneralSettings()->CopyFrom(ASource.GeneralSettings()->Info());
-  ATarget.PageNumbering()->CopyFrom(ASource.PageNumbering()->Info());
-  ATarget.LineNumbering()->CopyFrom(ASource.LineNumbering()->Info());
-  ATarget.FootNote()->CopyFrom(ASource.FootNote()->Info());
-  ATarget.EndNote()->CopyFrom(ASource.EndNote()->Info());
-}
-
 TdxSection* LastSection(TdxDocumentModel& AModel) {
   return AModel.GetSection(AModel.Sections()->Count() - 1);
 }
@@ -218,7 +205,7 @@ void TdxMailMergeHelperBase::AppendPieceTable(TdxPieceTable& ASource, TdxPieceTa
 
 void TdxMailMergeHelperBase::CopyLastSectionFromSource(TdxDocumentModel& ASourceModel,
                                                        TdxDocumentModel& ATargetModel) {
-  CopySectionFormatting(*LastSection(ATargetModel), *LastSection(ASourceModel));
+  CopySectionProperties(*LastSection(ATargetModel), *LastSection(ASourceModel));
 }
 
 TdxDocumentModelPosition TdxMailMergeHelperBase::GetTargetPosition(TdxPieceTable& ATargetPieceTable) {

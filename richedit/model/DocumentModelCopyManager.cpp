@@ -67,9 +67,10 @@ TdxRunInfo MakeRunInfo(TdxPieceTable* APieceTable, int32_t AStart, int32_t AEnd)
   return info;
 }
 
-// The formatting of a section of another document, by value and undoably: the section's own
-// copy takes cache indices and header numbers, which mean nothing in another document. The
-// section keeps its paragraphs, headers and footers.
+}  // namespace copymanager_detail
+
+using namespace copymanager_detail;
+
 void CopySectionProperties(TdxSection& ATarget, const TdxSection& ASource) {
   ATarget.Margins()->CopyFrom(ASource.Margins()->Info());
   ATarget.Page()->CopyFrom(ASource.Page()->Info());
@@ -80,10 +81,6 @@ void CopySectionProperties(TdxSection& ATarget, const TdxSection& ASource) {
   ATarget.FootNote()->CopyFrom(ASource.FootNote()->Info());
   ATarget.EndNote()->CopyFrom(ASource.EndNote()->Info());
 }
-
-}  // namespace copymanager_detail
-
-using namespace copymanager_detail;
 
 // Copy managers
 

@@ -10,6 +10,12 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentModelCopyOptions.h"
 
+class TdxSection;
+// The formatting of a section of another document, by value and undoably: the section's own copy
+// takes cache indices and header numbers, which mean nothing in another document. The section
+// keeps its paragraphs, headers and footers.
+void CopySectionProperties(TdxSection& ATarget, const TdxSection& ASource);
+
 class TdxCopyFieldsOperation;
 class TdxParagraph;
 class TdxPieceTable;

@@ -17,6 +17,7 @@
 #include "richedit/formats/rtf/RtfStyleSheet.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
 #include "richedit/model/CharacterProperties.h"
+#include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/DocumentVariables.h"
@@ -100,6 +101,11 @@ void AnnotationProtectionKeywordHandler(TdxRtfImporter&, int32_t, bool) {}
 void FootNoteKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination());
   if (text == nullptr || text->Content().IsNote() || text->Content().IsTextBox()) return;
+  // A document that takes no footnotes reads the note group's text where it stands.
+  const TdxDocumentModel* model = AImporter.DocumentModel();
+  if (model != nullptr && model->DocumentCapabilities() != nullptr &&
+      !model->DocumentCapabilities()->FootNotesAllowed())
+    return;
   AImporter.FlushDecoder();
   auto note = std::make_shared<TdxRtfCollectedContent>();
   note->MarkAsNote(false);

@@ -10,6 +10,7 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/CharacterProperties.h"
+#include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentVariables.h"
 #include "richedit/model/FootNote.h"
@@ -145,6 +146,13 @@ TEST_F(RtfNotesTest, AReferenceToAMissingNoteIsWrittenWithAnEmptyNote) {
   Load(copy, Write(FModel));
   EXPECT_EQ(Text(Main(copy)), "a[f0]b\\r");
   EXPECT_EQ(Notes(*copy.FootNotes()), Lines{"\\r"});
+}
+
+TEST_F(RtfNotesTest, WithFootnotesDisabledTheNoteTextLandsInTheBody) {
+  FModel.DocumentCapabilities()->SetFootNotes(TdxDocumentCapability::Disabled);
+  Load(FModel, "{\\rtf1 a{\\footnote n}b}");
+  EXPECT_EQ(FModel.FootNotes()->Count(), 0);
+  EXPECT_EQ(Text(Main(FModel)), "anb\\r");
 }
 
 TEST_F(RtfNotesTest, ANoteInsideATextBoxIsReadInPlace) {

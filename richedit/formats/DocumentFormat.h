@@ -7,17 +7,9 @@
 #include "platform/core/String.h"
 #include "richedit/model/utils/FileDialogFilter.h"
 #include "richedit/model/utils/OfficeImageFormat.h"
+#include "richedit/model/utils/RichEditDocumentFormat.h"
 
-// The document formats the word processor reads and writes. Undefined stands for no format: no
-// importer or exporter is ever registered for it.
-enum class TdxRichEditDocumentFormat : uint8_t {
-  Undefined = 0,
-  PlainText = 1,
-  Rtf = 2,
-  Html = 3,
-  OpenXml = 4,
-  Doc = 5
-};
+// TdxRichEditDocumentFormat: richedit/model/utils/RichEditDocumentFormat.h.
 
 // The picture formats (richedit/model/utils/OfficeImageFormat.h) key the picture manager service.
 

@@ -304,6 +304,10 @@ const IdxExporterOptions* TdxDocumentExportHelper::GetPredefinedOptions(
   return TdxDocumentFormatSettings::Of(*DocumentModel()).DocumentExportOptions().GetOptions(AFormat);
 }
 
+void TdxDocumentExportHelper::PrepareModelForExport(TdxRichEditDocumentFormat AFormat) {
+  DocumentModel()->PreprocessContentBeforeExport(AFormat);
+}
+
 bool TdxDocumentExportHelper::IsDocumentEncrypted() const {
   return TdxDocumentFormatSettings::Of(*DocumentModel()).EncryptionProperties().IsEncrypted();
 }

@@ -227,8 +227,8 @@ class TdxDocumentExportHelper : public TdxExportHelper {
   TdxRichEditDocumentFormat GetDefaultFormat() const override;
   String GetDefaultFilePath() const override;
   const IdxExporterOptions* GetPredefinedOptions(TdxRichEditDocumentFormat AFormat) const override;
-  // The model keeps nothing yet that a writer needs prepared (fields, notes, list numbers).
-  void PrepareModelForExport(TdxRichEditDocumentFormat) override {}
+  // The model's own preparation for the format's writer.
+  void PrepareModelForExport(TdxRichEditDocumentFormat AFormat) override;
   bool IsDocumentEncrypted() const override;
 };
 

@@ -76,6 +76,12 @@ class TdxDocumentCapabilitiesOptions {
   void SetEndNotes(TdxDocumentCapability AValue) { FEndNotes = AValue; }
   bool EndNotesAllowed() const { return IsAllowed(FEndNotes); }
 
+  // Fields: where they are Disabled, a load and a save drop every field and keep its result as
+  // plain text. Nothing laid out is reset by a change.
+  TdxDocumentCapability Fields() const { return FFields; }
+  void SetFields(TdxDocumentCapability AValue) { FFields = AValue; }
+  bool FieldsAllowed() const { return IsAllowed(FFields); }
+
   static bool IsAllowed(TdxDocumentCapability AValue) {
     return AValue == TdxDocumentCapability::Default || AValue == TdxDocumentCapability::Enabled;
   }
@@ -103,4 +109,5 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FHeadersFooters = TdxDocumentCapability::Default;
   TdxDocumentCapability FFootNotes = TdxDocumentCapability::Default;
   TdxDocumentCapability FEndNotes = TdxDocumentCapability::Default;
+  TdxDocumentCapability FFields = TdxDocumentCapability::Default;
 };

@@ -351,8 +351,10 @@ void TdxDocumentModel::EndSetContent(
   platform::TryFinally(
       [&] {
         // Bookmarks and permissions that a reader made kept their log positions only.
-        for (TdxCustomPieceTable* pieceTable : GetPieceTables(true))
+        for (TdxCustomPieceTable* pieceTable : GetPieceTables(true)) {
+          RemoveFieldsWhenDisabled(*pieceTable);
           if (auto* full = dynamic_cast<TdxPieceTable*>(pieceTable)) full->OnEndSetContent();
+        }
         if (AAfterPieceTablesEndSetContentAction) AAfterPieceTablesEndSetContentAction();
         if (AUpdateFields) {
           BeginFieldsUpdate();
@@ -374,6 +376,19 @@ void TdxDocumentModel::EndSetContent(
         if (DeferredChanges()) DeferredChanges()->SetIsSetContentMode(false);
         EndUpdate();
       });
+}
+
+void TdxDocumentModel::RemoveFieldsWhenDisabled(TdxCustomPieceTable& APieceTable) {
+  if (DocumentCapabilities()->Fields() != TdxDocumentCapability::Disabled) return;
+  if (auto* full = dynamic_cast<TdxPieceTable*>(&APieceTable))
+    full->ProcessFieldsRecursive(nullptr, [](TdxField*) { return false; });
+}
+
+void TdxDocumentModel::PreprocessContentBeforeExport(TdxRichEditDocumentFormat AFormat) {
+  for (TdxCustomPieceTable* pieceTable : GetPieceTables(false)) {
+    RemoveFieldsWhenDisabled(*pieceTable);
+    if (auto* full = dynamic_cast<TdxPieceTable*>(pieceTable)) full->PreprocessContentBeforeExport(AFormat);
+  }
 }
 
 void TdxDocumentModel::BeginSetContentForExport() {

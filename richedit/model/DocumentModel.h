@@ -24,6 +24,7 @@
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/TableStyle.h"
 #include "richedit/model/WebSettings.h"
+#include "richedit/model/utils/RichEditDocumentFormat.h"
 
 class TdxDocumentModel;
 class TdxDocumentVariableCollection;
@@ -278,6 +279,10 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // The same bracket for a model made only for export: it is marked so first.
   void BeginSetContentForExport();
   void EndSetContentForExport(TdxDocumentModelChangeType AChangeType, bool AUpdateFields);
+  // What a writer of the format needs done to the document first: with the Fields capability
+  // Disabled every field of every piece table goes (nested ones too), its result kept as text,
+  // as a load does; then each piece table prepares itself.
+  void PreprocessContentBeforeExport(TdxRichEditDocumentFormat AFormat);
   // The field update after a load: structure notifications reach the listeners again, field
   // notifications stay off.
   void BeginFieldsUpdate();
@@ -411,6 +416,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   void ResetParagraphsOnLastEndUpdate(TdxDocumentModelDeferredChanges& AChanges);
   void FormatSpecialEmptyParagraph(TdxDocumentModelDeferredChanges& AChanges);
   void LinkExportModelEvents(TdxDocumentModel& AExportModel);
+  // Where the capabilities disable fields, removes every field of the piece table that is not
+  // locked against updates, keeping its result; loads and saves share it.
+  void RemoveFieldsWhenDisabled(TdxCustomPieceTable& APieceTable);
 
   TdxCopyPasteOptions FCopyPasteOptions;
   bool FIntermediateModel = false;

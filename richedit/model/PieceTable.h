@@ -14,6 +14,7 @@
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellsManager.h"
+#include "richedit/model/utils/RichEditDocumentFormat.h"
 
 class TdxBoxMeasurer;
 class TdxSelectedCellsCollection;
@@ -103,6 +104,9 @@ class TdxPieceTable : public TdxSimplePieceTable {
   void OnBeginSetContent() { FShouldForceUpdateIntervals = true; }
   void OnEndSetContent();
   void UpdateIntervals();
+  // A writer's preparation of this part beyond the document's own: none of the formats needs
+  // any, so the content goes out as it stands.
+  virtual void PreprocessContentBeforeExport(TdxRichEditDocumentFormat) {}
 
   // Queries
   TdxParagraph* FindParagraph(int32_t ALogPosition) const;

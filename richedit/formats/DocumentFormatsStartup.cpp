@@ -1,6 +1,7 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 
 #include "richedit/formats/FileFormats.h"
+#include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/PlainText.h"
 
 namespace {
@@ -15,11 +16,13 @@ void InitializeDocumentFormats() {
   CreatePlainTextFileDialogFilter();
   TdxImportFileFormats::RegisterFileFormat<TdxImportPlainTextFormat>();
   TdxExportFileFormats::RegisterFileFormat<TdxExportPlainTextFormat>();
+  RegisterInternalAPIFactory();
 }
 
 void FinalizeDocumentFormats() {
   if (!GInitialized) return;
   GInitialized = false;
+  UnregisterInternalAPIFactory();
   TdxExportFileFormats::UnRegisterFileFormat<TdxExportPlainTextFormat>();
   TdxImportFileFormats::UnRegisterFileFormat<TdxImportPlainTextFormat>();
   DestroyPlainTextFileDialogFilter();

@@ -1,6 +1,7 @@
 #include "richedit/formats/DocumentModelFormats.h"
 
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelForExportService.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -10,6 +11,8 @@ void AddDocumentFormatServices(TdxDocumentModel& ADocumentModel) {
       [model] { return CreateDocumentImportManagerService(*model); });
   ADocumentModel.AddServiceCreator<IdxDocumentExportManagerService>(
       [model] { return CreateDocumentExportManagerService(*model); });
+  ADocumentModel.AddService<IdxDocumentModelForExportService>(
+      std::make_shared<TdxDocumentModelForExportService>());
 }
 
 std::shared_ptr<IdxDocumentImportManagerService> CreateDocumentImportManagerService(TdxDocumentModel&) {

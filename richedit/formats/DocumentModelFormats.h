@@ -14,7 +14,8 @@ class TdxDocumentModel;
 // format types (they build on it), so these are the model's load and save entry points.
 
 // Gives the document its import and export manager services, made from the registries at the
-// first lookup. The program calls it for every document it makes.
+// first lookup, and the service that links a copy made for export to it. The program calls it
+// for every document it makes.
 void AddDocumentFormatServices(TdxDocumentModel& ADocumentModel);
 std::shared_ptr<IdxDocumentImportManagerService> CreateDocumentImportManagerService(
     TdxDocumentModel& ADocumentModel);

@@ -70,6 +70,14 @@ std::unique_ptr<TdxDocumentModelImporter> TdxImportFileFormats::GetImporter(TdxR
   return format ? format->GetImporter(ADocumentModel, AOptions) : nullptr;
 }
 
+std::unique_ptr<IdxImporterOptions> TdxImportFileFormats::CreateImporterOptions(
+    TdxRichEditDocumentFormat AFormat) {
+  const TdxImportFileFormat* format = Find(AFormat);
+  if (format == nullptr) return nullptr;
+  const std::shared_ptr<IdxDocumentImporter> importer = format->GetDocumentImporter();
+  return importer ? importer->SetupLoading() : nullptr;
+}
+
 void TdxImportFileFormats::RegisterDocumentImportFormats(IdxDocumentImportManagerService& AService) {
   if (!FFormats) return;
   for (const auto& format : *FFormats) AService.RegisterImporter(format->GetDocumentImporter());
@@ -96,6 +104,14 @@ std::unique_ptr<TdxCustomDocumentModelExporter> TdxExportFileFormats::GetExporte
     TdxRichEditDocumentFormat AFormat, TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions) {
   const TdxExportFileFormat* format = Find(AFormat);
   return format ? format->GetExporter(ADocumentModel, AOptions) : nullptr;
+}
+
+std::unique_ptr<IdxExporterOptions> TdxExportFileFormats::CreateExporterOptions(
+    TdxRichEditDocumentFormat AFormat) {
+  const TdxExportFileFormat* format = Find(AFormat);
+  if (format == nullptr) return nullptr;
+  const std::shared_ptr<IdxExporter> exporter = format->GetDocumentExporter();
+  return exporter ? exporter->SetupSaving() : nullptr;
 }
 
 String TdxExportFileFormats::GetFileExtension(TdxRichEditDocumentFormat AFormat) {

@@ -95,6 +95,8 @@ class TdxImportFileFormats {
   static std::unique_ptr<TdxDocumentModelImporter> GetImporter(TdxRichEditDocumentFormat AFormat,
                                                                TdxDocumentModel* ADocumentModel,
                                                                IdxImporterOptions* AOptions);
+  // A new options object of the format's class, with its defaults; none when not registered.
+  static std::unique_ptr<IdxImporterOptions> CreateImporterOptions(TdxRichEditDocumentFormat AFormat);
   static void RegisterDocumentImportFormats(IdxDocumentImportManagerService& AService);
   static bool HasList() { return FFormats != nullptr; }
 
@@ -123,6 +125,8 @@ class TdxExportFileFormats {
   static std::unique_ptr<TdxCustomDocumentModelExporter> GetExporter(TdxRichEditDocumentFormat AFormat,
                                                                      TdxDocumentModel* ADocumentModel,
                                                                      IdxExporterOptions* AOptions);
+  // A new options object of the format's class, with its defaults; none when not registered.
+  static std::unique_ptr<IdxExporterOptions> CreateExporterOptions(TdxRichEditDocumentFormat AFormat);
   // The first extension of the format's filter, without the dot; empty when there is none.
   static String GetFileExtension(TdxRichEditDocumentFormat AFormat);
   static void RegisterDocumentExportFormats(IdxDocumentExportManagerService& AService);

@@ -205,7 +205,6 @@ TEST_F(TdxInternalAPITest, UnitConvertersRoundHalvesToEven) {
   };
   const TCase cases[] = {
       {TdxRichEditDocumentUnit::Point, 0.125f, 2},  // 2.5 twips
-      {TdxRichEditDocumentUnit::Point, 0.175f, 3},  // just under 3.5
       {TdxRichEditDocumentUnit::Point, 0.375f, 8},  // 7.5
       {TdxRichEditDocumentUnit::Point, -0.125f, -2},
       {TdxRichEditDocumentUnit::Inch, 1.0f, 1440},

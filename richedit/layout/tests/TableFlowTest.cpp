@@ -222,3 +222,109 @@ TEST_F(TdxTableFlowTest, ACellSpanningThreeRowsWhoseMiddleRowCrossesTwoPagesHasT
   EXPECT_TRUE(merged[2]->IsStartOnPreviousTableViewInfo());
   EXPECT_FALSE(merged[2]->IsEndOnNextTableViewInfo());
 }
+
+TEST_F(TdxTableFlowTest, ATableWhoseFirstRowDoesNotFitBelowTextStartsOnTheNextPage) {
+  // Five body rows fill the first page; the table's first text row cannot follow them.
+  SetParagraphs({u"1", u"2", u"3", u"4", u"5", String(15, u't'), u"after"});
+  MakeTable(5, 1, 1);
+  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  ASSERT_EQ(run->Layout.Pages().Count(), 2);
+  EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0 40-60@0 60-80@0 80-100@0");
+  EXPECT_EQ(PageRows(run->Layout, 1), "0-20@0 20-40@0 40-60@0");
+  const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
+  ASSERT_FALSE(viewInfos.empty());
+  const TdxTableViewInfo* last = viewInfos.back();
+  EXPECT_EQ(last->TopRowIndex(), 0);
+  EXPECT_EQ(AnchorPositions(*last), (std::vector<int32_t>{0, 40}));
+  // Each text row of the cell was laid out once.
+  int32_t cellRows = 0;
+  for (int32_t p = 0; p < run->Layout.Pages().Count(); ++p)
+    for (int32_t r = 0; r < run->Layout.Pages()[p]->GetLastColumn()->Rows().Count(); ++r)
+      if (run->Layout.Pages()[p]->GetLastColumn()->Rows()[r]->GetCellViewInfo()) ++cellRows;
+  EXPECT_EQ(cellRows, 2);
+}
+
+TEST_F(TdxTableFlowTest, AFirstRowTallerThanAPageIsLaidOutOverflowingItsPageAndTheNextRowMovesOn) {
+  // Pages 10 high cannot hold a text row of 20: each table row overflows a page of its own.
+  SetPage(1000, 10);
+  SetParagraphs({String(15, u'a'), u"b", u"after"});
+  MakeTable(0, 2, 1);
+  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  ASSERT_GE(run->Layout.Pages().Count(), 2);
+  EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0");
+  EXPECT_EQ(PageRows(run->Layout, 1).substr(0, 6), "0-20@0");
+  const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
+  ASSERT_EQ(viewInfos.size(), 2u);
+  EXPECT_EQ(viewInfos[1]->TopRowIndex(), 1);
+}
+
+// Typing into a document with a table that flows over pages, resetting from the edit as the
+// editing control does, and formatting again gives the layout a fresh run gives.
+TEST_F(TdxTableFlowTest, RandomEditsWithATableLayOutIncrementallyAsAFreshLayout) {
+  const auto describe = [](TdxDocumentLayout& ALayout) {
+    std::string result;
+    for (int32_t p = 0; p < ALayout.Pages().Count(); ++p) {
+      result += p > 0 ? " || " : "";
+      const TdxRowCollection& rows = ALayout.Pages()[p]->GetLastColumn()->Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r) {
+        const TdxRow* row = rows[r];
+        result += "@" + std::to_string(row->Bounds().Top) + "," + std::to_string(row->Bounds().Left) +
+                  (row->GetCellViewInfo() ? "c" : "") + ":";
+        for (int32_t b = 0; b < row->Boxes().Count(); ++b)
+          result += std::to_string(row->Boxes()[b]->StartPos().RunIndex) + "." +
+                    std::to_string(row->Boxes()[b]->StartPos().Offset) + " ";
+      }
+    }
+    for (TdxTableViewInfo* viewInfo : ViewInfos(ALayout)) {
+      result += " T" + std::to_string(viewInfo->TopRowIndex()) + "[";
+      for (int32_t position : AnchorPositions(*viewInfo)) result += std::to_string(position) + ",";
+      result += "]" + std::to_string(viewInfo->Cells().Count());
+    }
+    return result;
+  };
+  for (uint32_t seed : {5u, 13u, 31u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    std::vector<String> texts;
+    for (int32_t p = 0; p < 14; ++p) texts.push_back(String(static_cast<size_t>(pick(1, 25)), u'a' + p % 6));
+    SetParagraphs(texts);
+    MakeTable(4, 3, 2);
+    std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+    int32_t kept = 0;
+    for (int32_t step = 0; step < 25; ++step) {
+      SCOPED_TRACE(step);
+      const int32_t paragraphIndex = pick(0, Main().Paragraphs()->Count() - 1);
+      TdxParagraph* paragraph = Paragraph(paragraphIndex);
+      const int32_t at = paragraph->LogPosition() + pick(0, paragraph->Length() - 1);
+      int32_t changeEnd = at;
+      if (pick(0, 2) > 0 || paragraph->Length() < 2) {
+        Main().InsertText(at, String(static_cast<size_t>(pick(1, 12)), u'x'));
+        changeEnd = at + 1;
+      } else {
+        const int32_t length = std::min(pick(1, 8), paragraph->EndLogPosition() - at);
+        if (length <= 0) continue;
+        Main().DeleteContent(at, length, false);
+      }
+      PlainParagraphs();
+      const TdxDocumentModelPosition first =
+          TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
+      const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
+          &Main(), std::min(changeEnd, Main().DocumentEndLogPosition()));
+      for (int32_t p = first.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
+        Paragraph(p)->BoxCollection().InvalidateBoxes();
+      TdxDocumentModelPosition from = first;
+      run->Controller.ResetFrom(from, false, last);
+      if (run->Controller.DroppedPageCount() > 0) ++kept;
+      run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+      run->Formatter.FormatToEnd();
+      const std::string incremental = describe(run->Layout);
+      std::unique_ptr<TdxTableFlowRun> fresh = FormatFresh();
+      ASSERT_EQ(incremental, describe(fresh->Layout));
+      EXPECT_TRUE(run->Layout.Pages().Last()->PrimaryFormattingComplete());
+    }
+    EXPECT_GT(kept, 0);
+  }
+}

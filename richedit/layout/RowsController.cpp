@@ -862,6 +862,10 @@ void TdxRowsController::SaveCurrentInfo() {
 void TdxRowsController::ClearInvalidatedContentCore(TdxColumn* AColumn, const TdxFormatterPosition& APos,
                                                     int32_t AParagraphIndex) {
   AColumn->ClearInvalidatedParagraphFrames(AParagraphIndex);
+  // Tables from the paragraph on are laid out again (formatting restarts at a table's start).
+  if (TdxTableViewInfoCollection* tables = AColumn->InnerTables())
+    for (int32_t i = tables->Count() - 1; i >= 0; --i)
+      if (tables->Items(i)->Table()->StartParagraphIndex() >= AParagraphIndex) tables->Delete(i);
   TdxRowCollection& rows = AColumn->Rows();
   int32_t index = rows.BinarySearchBoxIndex(APos);
   if (index < 0) index = ~index;

@@ -766,7 +766,14 @@ TdxTableCellColumn::TdxTableCellColumn(TdxColumn* AParent, TdxTableCell* ACell)
 
 TdxTableCellColumn::~TdxTableCellColumn() {
   FOwnRows.reset();
-  TdxReferencedObject::Release(FParent);
+  ReleaseParent();
+}
+
+void TdxTableCellColumn::ReleaseParent() {
+  if (!FHoldsParent) return;
+  FHoldsParent = false;
+  TdxColumn* parent = FParent;
+  TdxReferencedObject::Release(parent);
 }
 
 TdxRowCollection& TdxTableCellColumn::GetOwnRows() {
@@ -803,6 +810,10 @@ void TdxTableCellColumnController::Detach() {
 
 TdxTableCellColumnController::~TdxTableCellColumnController() {
   TdxReferencedObject::Release(FLastCreatedRow);
+  // A nested table's view info lists its cell column among the parent column's children: the
+  // column stops holding its parent, or the two would keep each other alive.
+  for (TdxColumn* column : FCellColumns)
+    if (auto* cellColumn = dynamic_cast<TdxTableCellColumn*>(column)) cellColumn->ReleaseParent();
   FCellColumns.Clear();
   TdxReferencedObject::Release(FParent);
 }

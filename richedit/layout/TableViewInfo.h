@@ -233,6 +233,8 @@ class TdxTableCellColumn : public TdxColumn {
 
   TdxColumn* Parent() const { return FParent; }
   TdxTableCell* Cell() const { return FCell; }
+  // Drops the counted reference to the parent once the table is laid out.
+  void ReleaseParent();
   TdxRowCollection& Rows() override { return FParent->Rows(); }
   const TdxRowCollection& Rows() const override { return FParent->Rows(); }
   TdxColumn* TopLevelColumn() override { return FParent->TopLevelColumn(); }
@@ -240,8 +242,9 @@ class TdxTableCellColumn : public TdxColumn {
   TdxRowCollection& GetOwnRows() override;
 
  private:
-  TdxColumn* FParent;   // counted
+  TdxColumn* FParent;   // counted while the cell's controller lays the table out
   TdxTableCell* FCell;  // not owned
+  bool FHoldsParent = true;
   std::unique_ptr<TdxRowCollection> FOwnRows;
 };
 

@@ -83,10 +83,16 @@ class TdxTableFlowTest : public TdxLayoutFixture {
   }
   TdxTable* MakeTable(int32_t AFirstParagraph, int32_t ARows, int32_t ACells) {
     TdxTable* table = Main().ConvertParagraphsToTable(AFirstParagraph, ARows, ACells);
+    PlainCells(table, 100);
+    return table;
+  }
+  // Fixed cells AWidth wide without borders and margins.
+  void PlainCells(TdxTable* ATable, int32_t AWidth) {
+    TdxTable* table = ATable;
     table->SetTableLayout(TdxRichEditTableLayoutType::Fixed);
-    table->ForEachCell([](TdxTableCell* ACell) {
+    table->ForEachCell([AWidth](TdxTableCell* ACell) {
       ACell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::ModelUnits);
-      ACell->Properties()->PreferredWidth()->SetValue(100);
+      ACell->Properties()->PreferredWidth()->SetValue(AWidth);
       TdxTableCellBorders& borders = *ACell->Properties()->Borders();
       for (TdxBorderBase* border : {static_cast<TdxBorderBase*>(borders.LeftBorder()),
                                     static_cast<TdxBorderBase*>(borders.RightBorder()),
@@ -103,7 +109,6 @@ class TdxTableFlowTest : public TdxLayoutFixture {
       }
     });
     PlainParagraphs();
-    return table;
   }
   TdxTableCell* Cell(TdxTable* ATable, int32_t ARow, int32_t ACell) {
     return ATable->Rows()->Items(ARow)->Cells()->Items(ACell);
@@ -327,4 +332,27 @@ TEST_F(TdxTableFlowTest, RandomEditsWithATableLayOutIncrementallyAsAFreshLayout)
     }
     EXPECT_GT(kept, 0);
   }
+}
+
+TEST_F(TdxTableFlowTest, ATableInACellLaysOutInsideItAndTheOuterCellGrowsWithIt) {
+  SetPage(1000, 1000);
+  SetParagraphs({u"o", u"i1", u"i2", u"o2", u"after"});
+  TdxTable* inner = MakeTable(1, 2, 1);
+  // One outer cell over paragraphs 0 to 3 holds the inner table.
+  auto* outer = new TdxTable(&Main(), nullptr, 1, 1);
+  Main().TableCellsManager()->InitializeTableCell(outer->FirstRow()->FirstCell(), 0, 3);
+  Main().Tables()->Add(outer);
+  ASSERT_EQ(inner->NestedLevel(), 1);
+  PlainCells(outer, 300);
+  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0 40-60@0 60-80@0 80-100@0");
+  const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
+  ASSERT_EQ(viewInfos.size(), 2u);
+  const TdxTableViewInfo* outerViewInfo = viewInfos[0]->Table() == outer ? viewInfos[0] : viewInfos[1];
+  const TdxTableViewInfo* innerViewInfo = viewInfos[0]->Table() == outer ? viewInfos[1] : viewInfos[0];
+  EXPECT_EQ(AnchorPositions(*outerViewInfo), (std::vector<int32_t>{0, 80}));
+  EXPECT_EQ(AnchorPositions(*innerViewInfo), (std::vector<int32_t>{20, 40, 60}));
+  ASSERT_NE(innerViewInfo->ParentTableCellViewInfo(), nullptr);
+  EXPECT_EQ(innerViewInfo->ParentTableCellViewInfo()->TableViewInfo(), outerViewInfo);
+  EXPECT_EQ(outerViewInfo->Cells().First()->InnerTables().Count(), 1);
 }

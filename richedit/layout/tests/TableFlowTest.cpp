@@ -17,6 +17,7 @@
 #include "richedit/model/PageArea.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/Section.h"
+#include "richedit/model/SectionColumns.h"
 #include "richedit/model/SectionMargins.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableBorders.h"
@@ -355,4 +356,23 @@ TEST_F(TdxTableFlowTest, ATableInACellLaysOutInsideItAndTheOuterCellGrowsWithIt)
   ASSERT_NE(innerViewInfo->ParentTableCellViewInfo(), nullptr);
   EXPECT_EQ(innerViewInfo->ParentTableCellViewInfo()->TableViewInfo(), outerViewInfo);
   EXPECT_EQ(outerViewInfo->Cells().First()->InnerTables().Count(), 1);
+}
+
+TEST_F(TdxTableFlowTest, ARowRestartedAfterItsColumnWasDroppedGoesOnInTheNextColumnOfThePage) {
+  // Two columns of 500; pages 10 high hold no text row: the second table row first goes to
+  // the second column, is rolled back with that column and goes there again.
+  SetPage(1000, 10);
+  TdxSectionColumns* columns = Model.GetSection(0)->Columns();
+  columns->SetEqualWidthColumns(true);
+  columns->SetSpace(0);
+  columns->SetColumnCount(2);
+  SetParagraphs({u"a", u"b", u"after"});
+  MakeTable(0, 2, 1);
+  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  const TdxColumnCollection& first = run->Layout.Pages()[0]->Areas()[0]->Columns();
+  ASSERT_EQ(first.Count(), 2);
+  EXPECT_EQ(first[1]->Bounds().Left, 500);
+  ASSERT_EQ(first[1]->Rows().Count(), 1);
+  EXPECT_EQ(first[1]->Rows()[0]->Bounds().Left, 500);
+  EXPECT_NE(first[1]->Rows()[0]->GetCellViewInfo(), nullptr);
 }

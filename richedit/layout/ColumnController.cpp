@@ -1,5 +1,7 @@
 #include "richedit/layout/ColumnController.h"
 
+#include <algorithm>
+
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/model/DocumentLayout.h"
@@ -195,7 +197,12 @@ void TdxColumnController::RemoveGeneratedColumn(TdxColumn*) {
   TdxPageAreaCollection& areas = FPageAreaController->Areas();
   if (areas.Empty()) return;
   TdxColumnCollection& columns = areas.Last()->Columns();
-  if (!columns.Empty()) columns.Delete(columns.Count() - 1);
+  if (!columns.Empty()) {
+    columns.Delete(columns.Count() - 1);
+    // The next column handed out takes the place of the one removed.
+    const int32_t count = std::max(TopLevelColumnsCount(), 1);
+    FNextColumnIndex = (FNextColumnIndex + count - 1) % count;
+  }
   if (columns.Empty()) FPageAreaController->RemoveLastPageArea();
 }
 

@@ -1,6 +1,7 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
 #include "richedit/layout/RowsController.h"
+#include "richedit/layout/TablesController.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/DocumentLayout.h"
@@ -169,6 +170,8 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentM
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
   AFrom = EnsurePositionVisible(AFrom);
+  // A table is laid out from its start only: an edit inside one lays out its outermost table again.
+  AFrom = EnsureTopLevelParagraph(AFrom);
   if (AFrom.ParagraphIndex() == 0) {
     Reset(AKeepFloatingObjects);
     return AFrom;
@@ -544,6 +547,9 @@ void TdxDocumentFormattingController::ShiftPageRunIndices(TdxPage* APage, int32_
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   TdxPageCollection& pages = FDocumentLayout->Pages();
   if (FDroppedPages.Empty() || pages.Count() < 2) return false;
+  // Inside a table the page parts of the table are linked: the layout meets old pages only
+  // outside tables.
+  if (FRowsController->TablesController()->IsInsideTable()) return false;
   TdxPage* fresh = pages.Last();
   if (fresh->Areas().Count() != 1 || !fresh->IsEmpty()) return false;
   TdxPage* previous = pages[pages.Count() - 2];

@@ -848,8 +848,13 @@ TdxCompleteFormattingResult TdxParagraphBoxFormatter::RollbackToStartOfRowCore(
     ChangeState(ANextState);
     return TdxCompleteFormattingResult::Success;
   }
-  // A first cell row that does not fit is the table layout's to move; tables are laid out as
-  // plain rows here, so it moves as a plain row does.
+  // The first row of a table cell that does not fit: the table layout decides from which
+  // paragraph the table is laid out again.
+  if (ACanFit == TdxCanFitCurrentRowToColumnResult::FirstCellRowNotFitted) {
+    RollbackToPositionAndClearLastRow(FRowStartPos);
+    ChangeStateContinueFromParagraph(RollbackToStartOfRowTable(ACanFit));
+    return TdxCompleteFormattingResult::Success;
+  }
   if (FParagraphStartRowCount > 0 && FRowsController->Paragraph() &&
       FRowsController->Paragraph()->MergedParagraphFormatting().KeepLinesTogether() &&
       PieceTable()->IsMain() && !FRowsController->TablesController()->IsInsideTable()) {
@@ -865,6 +870,10 @@ TdxCompleteFormattingResult TdxParagraphBoxFormatter::RollbackToStartOfRowCore(
   MoveRowToNextColumn();
   ChangeState(ANextState);
   return TdxCompleteFormattingResult::Success;
+}
+
+int32_t TdxParagraphBoxFormatter::RollbackToStartOfRowTable(TdxCanFitCurrentRowToColumnResult) {
+  return FRowsController->TablesController()->RollbackToStartOfRowTableOnFirstCellRowColumnOverfull();
 }
 
 TdxCompleteFormattingResult TdxParagraphBoxFormatter::RollbackToParagraphStart(

@@ -322,6 +322,7 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   void RollbackToStartOfWord(TdxParagraphIteratorBase* AIterator);
   void RollbackToStartOfWord() { RollbackToStartOfWord(GetActiveIterator()); }
   TdxCompleteFormattingResult RollbackToStartOfRow(TdxCanFitCurrentRowToColumnResult ACanFit);
+  int32_t RollbackToStartOfRowTable(TdxCanFitCurrentRowToColumnResult ACanFit);
   TdxCompleteFormattingResult RollbackToStartOfRowCore(TdxCanFitCurrentRowToColumnResult ACanFit,
                                                        TdxParagraphBoxFormatterState ANextState);
   TdxCompleteFormattingResult RollbackToParagraphStart(const TdxFormatterPosition& APos,

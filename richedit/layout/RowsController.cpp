@@ -6,6 +6,7 @@
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
+#include "richedit/layout/TableViewInfo.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/Box.h"
 #include "richedit/model/BoxMeasurer.h"
@@ -24,6 +25,7 @@
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionGeneralSettings.h"
 #include "richedit/model/SectionMargins.h"
+#include "richedit/model/TableGridCalculator.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -689,10 +691,15 @@ void TdxRowsController::EndRowCore(TdxParagraph* AParagraph, TdxParagraphBoxForm
 int32_t TdxRowsController::CalcPrevBottom(TdxRow* APrevCurrentRow, bool AAfterRestart,
                                           TdxRow* ANewRow) const {
   if (!APrevCurrentRow) return FCurrentColumn->Bounds().Top;
-  // A restart after a table row continues below the table; tables are not laid out here, so a
-  // previous row is never a table-cell row and its bottom is the answer.
-  (void)AAfterRestart;
-  (void)ANewRow;
+  // A restart after a table row continues below that row's table, unless it goes on in a cell of
+  // the same table.
+  const TdxTableCellViewInfo* previousCell = APrevCurrentRow->GetCellViewInfo();
+  if (AAfterRestart && previousCell && previousCell->TableViewInfo()) {
+    const TdxTableCellViewInfo* newCell = ANewRow ? ANewRow->GetCellViewInfo() : nullptr;
+    const bool sameTable = newCell && newCell->TableViewInfo() &&
+                           newCell->TableViewInfo()->Table() == previousCell->TableViewInfo()->Table();
+    if (!sameTable) return previousCell->TableViewInfo()->GetTableBottom();
+  }
   return APrevCurrentRow->Bounds().Bottom;
 }
 
@@ -855,6 +862,10 @@ void TdxRowsController::SaveCurrentInfo() {
 void TdxRowsController::ClearInvalidatedContentCore(TdxColumn* AColumn, const TdxFormatterPosition& APos,
                                                     int32_t AParagraphIndex) {
   AColumn->ClearInvalidatedParagraphFrames(AParagraphIndex);
+  // Tables from the paragraph on are laid out again (formatting restarts at a table's start).
+  if (TdxTableViewInfoCollection* tables = AColumn->InnerTables())
+    for (int32_t i = tables->Count() - 1; i >= 0; --i)
+      if (tables->Items(i)->Table()->StartParagraphIndex() >= AParagraphIndex) tables->Delete(i);
   TdxRowCollection& rows = AColumn->Rows();
   int32_t index = rows.BinarySearchBoxIndex(APos);
   if (index < 0) index = ~index;
@@ -924,7 +935,9 @@ void TdxRowsController::RestartFormattingFromTheMiddleOfSection(TdxSection* ASec
 void TdxRowsController::RestartFormattingFromTheStartOfRowAtCurrentPage(TdxSection* ASection,
                                                                         TdxColumn* AColumn) {
   FIsSpacingAfterPrevParagraphValid = false;
-  SetCurrentColumn(AColumn ? AColumn : FColumnController->GetNextColumn(nullptr, true));
+  // Inside a cell the cell's own column stays current.
+  if (!dynamic_cast<TdxTableCellColumn*>(FCurrentColumn))
+    SetCurrentColumn(AColumn ? AColumn : FColumnController->GetNextColumn(nullptr, true));
   CreateNewCurrentRowAfterRestart(ASection, FCurrentColumn);
 }
 
@@ -978,9 +991,17 @@ void TdxRowsController::SetColumnController(TdxCustomColumnController* ANewColum
   SetCurrentRow(row);
 }
 
-// Table-cell column controllers come with the table layout; until then every controller is a
-// top-level one.
-TdxCustomColumnController* TdxRowsController::GetTopLevelColumnController() { return FColumnController; }
+TdxCustomColumnController* TdxRowsController::GetTopLevelColumnController() {
+  TdxCustomColumnController* result = FColumnController;
+  while (auto* cell = dynamic_cast<TdxTableCellColumnController*>(result)) result = cell->Parent();
+  return result;
+}
+
+std::unique_ptr<TdxTableGridCalculator> TdxRowsController::CreateTableGridCalculator(
+    TdxDocumentModel*, TdxTableWidthsCalculatorBase* AWidthsCalculator, int32_t AMaxTableWidth) {
+  // The document keeps no print-layout option to let tables extend into the margins: they never do.
+  return std::make_unique<TdxTableGridCalculator>(AWidthsCalculator, AMaxTableWidth, false, false);
+}
 
 void TdxRowsController::OnCellStart() {
   FSpacingAfterPrevParagraph = 0;

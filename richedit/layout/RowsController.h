@@ -33,6 +33,8 @@ class TdxPieceTable;
 class TdxRunBase;
 class TdxSection;
 class TdxTablesController;
+class TdxTableGridCalculator;
+class TdxTableWidthsCalculatorBase;
 
 // Compares a row with a paragraph index by the index of the row's paragraph, to binary-search
 // the rows of a paragraph.
@@ -183,6 +185,9 @@ class TdxRowsController {
   TdxCustomColumnController* GetTopLevelColumnController();
   virtual void OnCellStart();
   void NewTableStarted();
+  virtual std::unique_ptr<TdxTableGridCalculator> CreateTableGridCalculator(
+      TdxDocumentModel* ADocumentModel, TdxTableWidthsCalculatorBase* AWidthsCalculator,
+      int32_t AMaxTableWidth);
 
   // Line numbers and spacing.
   void AssignCurrentRowLineNumber();

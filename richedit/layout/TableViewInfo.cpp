@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "richedit/layout/ColumnController.h"
+#include "richedit/layout/HorizontalPositionController.h"
+#include "richedit/layout/RowsController.h"
 #include "richedit/model/Column.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableBorders.h"
 #include "richedit/model/TableCellProperties.h"
+#include "richedit/model/TableGridCalculator.h"
+#include "richedit/model/TableWidthsCalculator.h"
 #include "richedit/model/utils/Exceptions.h"
 
 // TdxTableCellIterator
@@ -336,7 +340,7 @@ void TdxTableViewInfoManager::StartNextCell(TdxTableCell* ACell, const TRect& AB
     AddCellViewInfo(last, ACell, ABounds, ATextBounds, AGridBounds, 0,
                     rowIndex + rowSpan - last->TopRowIndex());
   }
-  FCurrentTableCellViewInfo = current;
+  SetCurrentTableCellViewInfo(current);
 }
 
 void TdxTableViewInfoManager::SetRowSeparator(int32_t ARowSeparatorIndex,
@@ -421,27 +425,32 @@ void TdxTableViewInfoManager::SetCurrentCellHasContent() {
 }
 
 void TdxTableViewInfoManager::RemoveAllInvalidRowsOnColumnOverfull(int32_t AFirstInvalidRowIndex) {
-  int32_t k = GetTableViewInfoIndexByRowSeparatorStart(AFirstInvalidRowIndex);
-  if (k < 0) k = 0;
   if (FTableViewInfos.Empty()) return;
+  int32_t k = std::max(GetTableViewInfoIndexByRowSeparatorStart(AFirstInvalidRowIndex), 0);
   TdxTableViewInfo* keep = FTableViewInfos.Items(k);
   const bool trimKeep = AFirstInvalidRowIndex != keep->TopRowIndex();
   if (trimKeep) ++k;
+  TdxTableCellColumnController* columns = CellColumnController();
   for (int32_t i = FTableViewInfos.Count() - 1; i >= k; --i) {
     TdxTableViewInfo* viewInfo = FTableViewInfos.Items(i);
-    if (viewInfo->TopLevelColumn() && viewInfo->TopLevelColumn()->InnerTables())
-      viewInfo->TopLevelColumn()->InnerTables()->Remove(viewInfo);
+    TdxReferencedObject::AddReference(viewInfo);  // the lists below may hold the last references
+    // The text rows of its cells go with it: formatting lays them out again.
+    if (TdxColumn* topLevel = viewInfo->TopLevelColumn()) topLevel->RemoveTableViewInfoWithContent(viewInfo);
+    if (columns) columns->RemoveGeneratedTableViewInfo(viewInfo);
     if (viewInfo->ParentTableCellViewInfo()) viewInfo->ParentTableCellViewInfo()->RemoveInnerTable(viewInfo);
     if (viewInfo->PrevTableViewInfo()) viewInfo->PrevTableViewInfo()->SetNextTableViewInfo(nullptr);
+    if (columns && (i > 0 || viewInfo->FirstContentInParentCell()))
+      columns->RemoveGeneratedColumn(viewInfo->Column());
     FTableViewInfos.Delete(i);
     FCurrentCellBottoms.erase(FCurrentCellBottoms.begin() + i);
+    TdxReferencedObject::Release(viewInfo);
   }
   if (trimKeep && AFirstInvalidRowIndex > keep->TopRowIndex()) {
     keep->RemoveRowsFromIndex(AFirstInvalidRowIndex - keep->TopRowIndex());
     keep->SetNextTableViewInfo(nullptr);
   }
   FCurrentTableViewInfoIndex = std::min(FCurrentTableViewInfoIndex, FTableViewInfos.Count() - 1);
-  FCurrentTableCellViewInfo = nullptr;
+  SetCurrentTableCellViewInfo(nullptr);
 }
 
 void TdxTableViewInfoManager::FixColumnOverflow() {
@@ -450,6 +459,302 @@ void TdxTableViewInfoManager::FixColumnOverflow() {
     if (!last || !viewInfo->Column()) continue;
     last->SetVerticalPosition(std::min(last->VerticalPosition(), viewInfo->Column()->Bounds().Bottom));
   }
+}
+
+void TdxTableViewInfoManager::SetCurrentTableCellViewInfo(TdxTableCellViewInfo* AValue) {
+  FCurrentTableCellViewInfo = AValue;
+  if (TdxTableCellColumnController* columns = CellColumnController()) columns->SetCurrentCellViewInfo(AValue);
+}
+
+TdxTableCellColumnController* TdxTableViewInfoManager::CellColumnController() const {
+  return dynamic_cast<TdxTableCellColumnController*>(FColumnController);
+}
+
+TdxTableViewInfo* TdxTableViewInfoManager::StartNewTable(TdxTable* ATable, const TdxTextArea& ATableTextArea,
+                                                         int32_t& AMaxRight, bool AFirstContentInParentCell,
+                                                         int32_t ARightCellMargin, int32_t ALeftOffset) {
+  int32_t baseWidth = ATableTextArea.GetWidth();
+  const int32_t maxWidth = static_cast<int32_t>(
+      std::clamp<int64_t>(static_cast<int64_t>(baseWidth) - ALeftOffset + ARightCellMargin, 0, INT32_MAX));
+  if (!FParentTableViewInfoManager && !FRowsController->MatchHorizontalTableIndentsToTextEdge())
+    baseWidth = maxWidth;
+  AMaxRight = baseWidth;
+  TdxTableWidthsCalculator widths(ATable->PieceTable(), FRowsController->ColumnController()->Measurer(),
+                                  maxWidth);
+  std::unique_ptr<TdxTableGridCalculator> calculator =
+      FRowsController->CreateTableGridCalculator(ATable->DocumentModel(), &widths, maxWidth);
+  std::unique_ptr<TdxTableGrid> ownedGrid;
+  // The grid may live in the table's layout cache: only its widths are kept here.
+  const TdxTableGrid* grid = calculator->CalculateTableGrid(ATable, baseWidth, ownedGrid);
+  FGridWidths.clear();
+  if (grid)
+    for (int32_t i = 0; i < grid->Columns().Count(); ++i)
+      FGridWidths.push_back(grid->Columns().Get(i)->Width());
+  TdxTableViewInfo* first = CreateTableViewInfo(0, AFirstContentInParentCell, nullptr);
+  FCurrentTableViewInfoIndex = FTableViewInfos.Count() - 1;
+  return first;
+}
+
+TdxTableViewInfo* TdxTableViewInfoManager::CreateTableViewInfo(
+    int32_t ATopRowIndex, bool AFirstContentInParentCell,
+    std::unique_ptr<TdxVerticalBorderPositions> APositions) {
+  TdxColumn* column = FRowsController->CurrentColumn();
+  auto* outer = dynamic_cast<TdxTableCellColumnController*>(FRowsController->ColumnController());
+  TdxColumn* topLevel = outer ? outer->GetTopLevelColumn() : column;
+  if (!column || !topLevel) TdxRichEditExceptions::RaiseInternalError();
+  auto* viewInfo = new TdxTableViewInfo(FTable, topLevel, column, std::move(APositions), ATopRowIndex,
+                                        GetParentTableCellViewInfo(), AFirstContentInParentCell);
+  TdxReferencedObject::AddReference(viewInfo);  // held until the lists below own it
+  topLevel->Tables().Add(viewInfo);
+  if (TdxTableCellViewInfo* parentCell = GetParentTableCellViewInfo()) parentCell->AddInnerTable(viewInfo);
+  AddTableViewInfo(viewInfo);
+  TdxReferencedObject::Release(viewInfo);
+  return viewInfo;
+}
+
+TdxTableCellViewInfo* TdxTableViewInfoManager::GetParentTableCellViewInfo() const {
+  return FParentTableViewInfoManager ? FParentTableViewInfoManager->CurrentTableCellViewInfo() : nullptr;
+}
+
+// The page keeps no floating-object layout per table part yet: every part shares the page's.
+void TdxTableViewInfoManager::UpdatePageFloatingObjectsLayout(TdxTableViewInfo*) {}
+
+void TdxTableViewInfoManager::SelectCellViewInfo(TdxTableCellViewInfo* ACellViewInfo) {
+  SetCurrentTableCellViewInfo(ACellViewInfo);
+  if (!ACellViewInfo) return;
+  const int32_t index = FTableViewInfos.IndexOf(ACellViewInfo->TableViewInfo());
+  if (index >= 0) FCurrentTableViewInfoIndex = index;
+  if (FParentTableViewInfoManager)
+    FParentTableViewInfoManager->SelectCellViewInfo(
+        ACellViewInfo->TableViewInfo()->ParentTableCellViewInfo());
+  else
+    UpdatePageFloatingObjectsLayout(ACellViewInfo->TableViewInfo());
+}
+
+void TdxTableViewInfoManager::SelectTableViewInfo(TdxTableViewInfo* ATableViewInfo) {
+  if (!ATableViewInfo) return;
+  if (TdxTableCellColumnController* columns = CellColumnController())
+    columns->SetCurrentParentColumn(ATableViewInfo->Column());
+  if (FParentTableViewInfoManager) {
+    if (TdxTableCellViewInfo* parentCell = ATableViewInfo->ParentTableCellViewInfo())
+      FParentTableViewInfoManager->SelectTableViewInfo(parentCell->TableViewInfo());
+  } else {
+    UpdatePageFloatingObjectsLayout(ATableViewInfo);
+  }
+}
+
+void TdxTableViewInfoManager::BeforeStartNextCell(TdxTableCell*, const TdxLayoutGridRectangle& AGridBounds) {
+  const int32_t index = GetTableViewInfoIndexByRowSeparatorStart(AGridBounds.RowIndex);
+  if (index < 0) TdxRichEditExceptions::RaiseInternalError();
+  FCurrentTableViewInfoIndex = index;
+  TdxTableViewInfo* viewInfo = FTableViewInfos.Items(index);
+  if (FParentTableViewInfoManager)
+    FParentTableViewInfoManager->SelectCellViewInfo(viewInfo->ParentTableCellViewInfo());
+  SelectTableViewInfo(viewInfo);
+}
+
+std::unique_ptr<TdxHorizontalCellBordersInfoList> TdxTableViewInfoManager::CloneAnchorCellBorders(
+    const TdxTableCellVerticalAnchor* AAnchor) const {
+  return AAnchor ? TdxHorizontalCellBordersInfoList::Clone(AAnchor->CellBorders()) : nullptr;
+}
+
+namespace {
+
+// The index of the first cell of the row whose left lies at or after ALeft.
+int32_t FindCellByLeft(const TdxTableRowViewInfoBase* ARow, int32_t ALeft) {
+  if (!ARow) return -1;
+  const TdxTableCellViewInfoCollection& cells = ARow->Cells();
+  int32_t low = 0, high = cells.Count() - 1;
+  while (low <= high) {
+    const int32_t middle = low + (high - low) / 2;
+    const int32_t difference = cells.Items(middle)->Left() - ALeft;
+    if (difference == 0) return middle;
+    if (difference < 0)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  return low;
+}
+
+TdxTableCellViewInfo* CellAt(const TdxTableRowViewInfoBase* ARow, int32_t AIndex) {
+  if (!ARow || AIndex < 0 || AIndex >= ARow->Cells().Count()) return nullptr;
+  return ARow->Cells().Items(AIndex);
+}
+
+int32_t ColumnLeft(const TdxTableViewInfo* AViewInfo) {
+  return AViewInfo->Column() ? AViewInfo->Column()->Bounds().Left : 0;
+}
+
+}  // namespace
+
+void TdxTableViewInfoManager::InsertCellViewInfoIntoRows(TdxTableViewInfo* AViewInfo,
+                                                         TdxTableCellViewInfo* ACell) {
+  TdxTable* table = FTable;
+  for (int32_t anchor = ACell->TopAnchorIndex(); anchor < ACell->BottomAnchorIndex(); ++anchor) {
+    const int32_t rowIndex = AViewInfo->TopRowIndex() + anchor;
+    if (rowIndex < 0 || rowIndex >= table->Rows()->Count()) continue;
+    TdxTableCellViewInfoCollection& cells =
+        EnsureTableRowViewInfo(AViewInfo, table->Rows()->Items(rowIndex), rowIndex)->Cells();
+    if (cells.IndexOf(ACell) >= 0) continue;
+    int32_t position = 0;
+    while (position < cells.Count() && cells.Items(position)->Left() <= ACell->Left()) ++position;
+    cells.Insert(position, ACell);
+  }
+}
+
+void TdxTableViewInfoManager::AddContinuationCellViewInfo(TdxTableViewInfo* ATarget,
+                                                          TdxTableCellViewInfo* ASource, int32_t ADeltaLeft,
+                                                          int32_t ABottomAnchorIndex) {
+  auto* cell =
+      new TdxTableCellViewInfo(ATarget, ASource->Cell(), ASource->Left() + ADeltaLeft, ASource->Width(),
+                               ASource->TextLeft(), ASource->TextWidth(), ASource->TextOffset(), 0,
+                               ABottomAnchorIndex, ASource->StartRowIndex(), ASource->RowSpan());
+  ATarget->Cells().Add(cell);
+  InsertCellViewInfoIntoRows(ATarget, cell);
+}
+
+void TdxTableViewInfoManager::SplitIntoExistingTableViewInfo(TdxTableViewInfo* ASource,
+                                                             TdxTableViewInfo* ATarget, int32_t AStart,
+                                                             int32_t AOldBottom) {
+  const int32_t rowCount = ASource->Rows().Count();
+  const int32_t lastAnchor = ASource->Anchors().Count() - 1;
+  if (AStart < 1 || AStart > rowCount || ATarget->TopRowIndex() != ASource->TopRowIndex() + rowCount - 1)
+    TdxRichEditExceptions::RaiseInternalError();
+  const int32_t shift = rowCount - AStart;
+  const int32_t sourceTop = ASource->TopRowIndex();
+  // The cells that went on into the target before this one cover its new rows too.
+  std::vector<TdxTableCellViewInfo*> formerFirstRow;
+  if (TdxTableRowViewInfoBase* first = ATarget->Rows().First())
+    for (TdxTableCellViewInfo* cell : first->Cells()) formerFirstRow.push_back(cell);
+  ATarget->Rows().ShiftForward(shift);
+  ATarget->Anchors().ShiftForward(0, shift);
+  ATarget->SetTopRowIndex(sourceTop + AStart - 1);
+  for (int32_t r = AStart - 1; r < rowCount - 1; ++r)
+    EnsureTableRowViewInfo(ATarget, FTable->Rows()->Items(sourceTop + r), sourceTop + r);
+  for (int32_t k = AStart; k < rowCount - 1; ++k)
+    if (const TdxTableCellVerticalAnchor* anchor = ASource->Anchors().GetItem(k))
+      ATarget->Anchors().SetItem(k - AStart + 1, anchor->CloneWithNewVerticalPosition(0));
+  const TdxTableCellVerticalAnchor* above = ASource->Anchors().GetItem(AStart - 1);
+  ATarget->Anchors().SetItem(0, std::make_unique<TdxTableCellVerticalAnchor>(
+                                    ATarget->Column() ? ATarget->Column()->Bounds().Top : 0,
+                                    above ? above->BottomTextIndent() : 0, CloneAnchorCellBorders(above)));
+  for (TdxTableCellViewInfo* cell : formerFirstRow) {
+    cell->SetTopAnchorIndexToLastAnchor();
+    cell->ShiftBottom(shift);
+    InsertCellViewInfoIntoRows(ATarget, cell);
+  }
+  std::vector<TdxTableCellViewInfo*> splitRow;
+  if (TdxTableRowViewInfoBase* row = ASource->Rows().Items(AStart - 1))
+    for (TdxTableCellViewInfo* cell : row->Cells()) splitRow.push_back(cell);
+  const int32_t deltaLeft = ColumnLeft(ATarget) - ColumnLeft(ASource);
+  for (TdxTableCellViewInfo* cell : splitRow) {
+    if (cell->BottomAnchorIndex() < AStart) continue;
+    if (cell->BottomAnchorIndex() < lastAnchor) {
+      AddContinuationCellViewInfo(ATarget, cell, deltaLeft, cell->BottomAnchorIndex() - AStart + 1);
+    } else if (cell->BottomAnchorIndex() != lastAnchor) {
+      TdxRichEditExceptions::RaiseInternalError();
+    }
+    cell->ShiftBottom(AStart - cell->BottomAnchorIndex());
+  }
+  ASource->Rows().RemoveRows(AStart, rowCount - AStart);
+  ASource->Anchors().RemoveAnchors(AStart + 1, lastAnchor - AStart);
+  ASource->Anchors().SetItem(
+      AStart, std::make_unique<TdxTableCellVerticalAnchor>(AOldBottom, 0, CloneAnchorCellBorders(above)));
+}
+
+void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
+  TdxTableCellColumnController* columns = CellColumnController();
+  TdxTableViewInfo* old = CurrentTableViewInfo();
+  TdxTableCellViewInfo* current = FCurrentTableCellViewInfo;
+  if (!columns || !old || !current) TdxRichEditExceptions::RaiseInternalError();
+  const int32_t oldBottom = CurrentCellBottom();
+  if (TdxTableViewInfo* existing = columns->GetCurrentGeneratedTableViewInfo()) {
+    // Another cell of the row went on into this column first.
+    FCurrentTableViewInfoIndex = FTableViewInfos.IndexOf(existing);
+    if (FCurrentTableViewInfoIndex < 0) TdxRichEditExceptions::RaiseInternalError();
+    TopLevelTableViewInfoManager()->UpdatePageFloatingObjectsLayout(existing);
+    TdxTableCellViewInfo* found = nullptr;
+    for (int32_t i = existing->Cells().Count() - 1; i >= 0 && !found; --i)
+      if (existing->Cells().Items(i)->Cell() == current->Cell()) found = existing->Cells().Items(i);
+    if (found) {
+      SetCurrentTableCellViewInfo(found);
+      if (TdxTableCellVerticalAnchor* last = old->Anchors().Last())
+        last->SetVerticalPosition(std::max(last->VerticalPosition(), oldBottom));
+    } else {
+      const int32_t left = current->Left();
+      SplitIntoExistingTableViewInfo(old, existing, current->BottomAnchorIndex(), oldBottom);
+      TdxTableRowViewInfoBase* first = existing->Rows().First();
+      SetCurrentTableCellViewInfo(
+          CellAt(first, FindCellByLeft(first, left + ColumnLeft(existing) - ColumnLeft(old))));
+    }
+  } else {
+    const int32_t b = current->BottomAnchorIndex();
+    const int32_t index = FindCellByLeft(old->Rows().Items(b - 1), current->Left());
+    const TdxVerticalBorderPositions* positions = old->VerticalBorderPositions();
+    auto copy = positions ? std::make_unique<TdxVerticalBorderPositions>(positions->InitialPositions(),
+                                                                         positions->AlignedPosition())
+                          : nullptr;
+    auto* viewInfo =
+        new TdxTableViewInfo(FTable, columns->GetTopLevelColumn(), columns->CurrentGeneratedColumn(),
+                             std::move(copy), old->TopRowIndex() + b - 1, GetParentTableCellViewInfo(), true);
+    TdxReferencedObject::AddReference(viewInfo);
+    columns->Parent()->AddInnerTable(viewInfo);
+    viewInfo->SetLeftOffset(old->LeftOffset());
+    viewInfo->SetModelRelativeIndent(old->ModelRelativeIndent());
+    viewInfo->SetTextAreaOffset(old->LeftOffset());
+    AddTableViewInfo(viewInfo);
+    if (viewInfo->TopLevelColumn()) viewInfo->TopLevelColumn()->Tables().Add(viewInfo);
+    columns->SetGeneratedTableViewInfo(columns->CurrentColumnIndex(), viewInfo);
+    TdxReferencedObject::Release(viewInfo);
+    const int32_t rowCount = old->Rows().Count();
+    for (int32_t r = b - 1; r < rowCount; ++r)
+      EnsureTableRowViewInfo(viewInfo, FTable->Rows()->Items(old->TopRowIndex() + r), old->TopRowIndex() + r);
+    const int32_t lastAnchor = old->Anchors().Count() - 1;
+    for (int32_t k = b; k <= lastAnchor; ++k)
+      if (const TdxTableCellVerticalAnchor* anchor = old->Anchors().GetItem(k))
+        viewInfo->Anchors().SetItem(k - b + 1, anchor->CloneWithNewVerticalPosition(0));
+    const TdxTableCellVerticalAnchor* above = old->Anchors().GetItem(b - 1);
+    const int32_t top = viewInfo->Column() ? viewInfo->Column()->Bounds().Top : 0;
+    viewInfo->Anchors().SetItem(
+        0, std::make_unique<TdxTableCellVerticalAnchor>(top, above ? above->BottomTextIndent() : 0,
+                                                        CloneAnchorCellBorders(above)));
+    std::vector<TdxTableCellViewInfo*> splitRow;
+    if (TdxTableRowViewInfoBase* row = old->Rows().Items(b - 1))
+      for (TdxTableCellViewInfo* cell : row->Cells()) splitRow.push_back(cell);
+    const int32_t deltaLeft = ColumnLeft(viewInfo) - ColumnLeft(old);
+    for (TdxTableCellViewInfo* cell : splitRow) {
+      AddContinuationCellViewInfo(viewInfo, cell, deltaLeft, std::max(1, cell->BottomAnchorIndex() - b + 1));
+      cell->ShiftBottom(b - cell->BottomAnchorIndex());
+    }
+    old->Rows().RemoveRows(b, rowCount - b);
+    if (lastAnchor > b) old->Anchors().RemoveAnchors(b + 1, lastAnchor - b);
+    old->Anchors().SetItem(
+        b, std::make_unique<TdxTableCellVerticalAnchor>(oldBottom, 0, CloneAnchorCellBorders(above)));
+    FCurrentTableViewInfoIndex = FTableViewInfos.Count() - 1;
+    SetCurrentTableCellViewInfo(CellAt(viewInfo->Rows().First(), index));
+  }
+  if (!FCurrentTableCellViewInfo) TdxRichEditExceptions::RaiseInternalError();
+  const TdxTableViewInfo* viewInfo = CurrentTableViewInfo();
+  const TdxTableCellVerticalAnchor* anchor =
+      viewInfo->Anchors().GetItem(FCurrentTableCellViewInfo->TopAnchorIndex());
+  TdxRow* row = FRowsController->CurrentRow();
+  if (anchor && row) {
+    const TRect bounds = row->Bounds();
+    const int32_t top = anchor->VerticalPosition() + anchor->BottomTextIndent() + row->SpacingBefore();
+    row->SetBounds(TRect{bounds.Left, top, bounds.Right, top + bounds.Height()});
+    FRowsController->HorizontalPositionController()->OnCurrentRowHeightChanged(false);
+    FRowsController->HorizontalPositionController()->SetCurrentRowInitialHorizontalPosition();
+  }
+}
+
+void TdxTableViewInfoManager::LeaveCurrentTable(bool ABeforeRestart) {
+  if (ABeforeRestart || !FParentTableViewInfoManager || FTableViewInfos.Empty()) return;
+  TdxTableCellViewInfo* parentCell =
+      FTableViewInfos.Items(FTableViewInfos.Count() - 1)->ParentTableCellViewInfo();
+  if (!parentCell) return;
+  FParentTableViewInfoManager->SelectCellViewInfo(parentCell);
+  FParentTableViewInfoManager->SelectTableViewInfo(parentCell->TableViewInfo());
 }
 
 // TdxTableCellColumn
@@ -461,7 +766,14 @@ TdxTableCellColumn::TdxTableCellColumn(TdxColumn* AParent, TdxTableCell* ACell)
 
 TdxTableCellColumn::~TdxTableCellColumn() {
   FOwnRows.reset();
-  TdxReferencedObject::Release(FParent);
+  ReleaseParent();
+}
+
+void TdxTableCellColumn::ReleaseParent() {
+  if (!FHoldsParent) return;
+  FHoldsParent = false;
+  TdxColumn* parent = FParent;
+  TdxReferencedObject::Release(parent);
 }
 
 TdxRowCollection& TdxTableCellColumn::GetOwnRows() {
@@ -498,6 +810,10 @@ void TdxTableCellColumnController::Detach() {
 
 TdxTableCellColumnController::~TdxTableCellColumnController() {
   TdxReferencedObject::Release(FLastCreatedRow);
+  // A nested table's view info lists its cell column among the parent column's children: the
+  // column stops holding its parent, or the two would keep each other alive.
+  for (TdxColumn* column : FCellColumns)
+    if (auto* cellColumn = dynamic_cast<TdxTableCellColumn*>(column)) cellColumn->ReleaseParent();
   FCellColumns.Clear();
   TdxReferencedObject::Release(FParent);
 }
@@ -525,6 +841,17 @@ void TdxTableCellColumnController::SetGeneratedTableViewInfo(int32_t AColumnInde
   if (static_cast<size_t>(AColumnIndex) >= FGeneratedTableViewInfo.size())
     FGeneratedTableViewInfo.resize(static_cast<size_t>(AColumnIndex) + 1, nullptr);
   FGeneratedTableViewInfo[static_cast<size_t>(AColumnIndex)] = AViewInfo;
+}
+
+void TdxTableCellColumnController::SetCurrentCellViewInfo(TdxTableCellViewInfo* AValue) {
+  FCurrentCellViewInfo = AValue;
+  if (auto* row = dynamic_cast<TdxTableCellRow*>(FLastCreatedRow)) row->SetCellViewInfo(AValue);
+}
+
+int32_t TdxTableCellColumnController::IndexOfGeneratedColumn(const TdxColumn* AColumn) const {
+  for (size_t i = 0; i < FGeneratedColumns.size(); ++i)
+    if (FGeneratedColumns[i] == AColumn) return static_cast<int32_t>(i);
+  return -1;
 }
 
 void TdxTableCellColumnController::RemoveGeneratedTableViewInfo(TdxTableViewInfo* AViewInfo) {

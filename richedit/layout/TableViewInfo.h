@@ -14,6 +14,8 @@
 
 class TdxPageController;
 class TdxRowsController;
+class TdxTableCellColumnController;
+struct TdxTextArea;
 class TdxTable;
 class TdxTableCell;
 class TdxTableRow;
@@ -142,7 +144,8 @@ class TdxTableViewInfoManager {
   int32_t CurrentCellBottom() const;
   void SetCurrentCellBottom(int32_t AValue);
   TdxTableCellViewInfo* CurrentTableCellViewInfo() const { return FCurrentTableCellViewInfo; }
-  void SetCurrentTableCellViewInfo(TdxTableCellViewInfo* AValue) { FCurrentTableCellViewInfo = AValue; }
+  // Also given to the cell column controller, whose rows then belong to the cell.
+  void SetCurrentTableCellViewInfo(TdxTableCellViewInfo* AValue);
 
   // The view info holding the separator as its start (a row that begins there) or its end.
   int32_t GetTableViewInfoIndexByRowSeparatorStart(int32_t ARowSeparatorIndex) const;
@@ -175,7 +178,36 @@ class TdxTableViewInfoManager {
   void RemoveAllInvalidRowsOnColumnOverfull(int32_t AFirstInvalidRowIndex);
   virtual void FixColumnOverflow();
 
+  // The grid of ATable over the text area and its first view info, which becomes current.
+  // AMaxRight receives the width rows are aligned in.
+  TdxTableViewInfo* StartNewTable(TdxTable* ATable, const TdxTextArea& ATableTextArea, int32_t& AMaxRight,
+                                  bool AFirstContentInParentCell, int32_t ARightCellMargin,
+                                  int32_t ALeftOffset);
+  // The grid column widths of the table in layout units (empty before StartNewTable).
+  const std::vector<int32_t>& GetTableGridWidths() const { return FGridWidths; }
+  TdxTableCellColumnController* CellColumnController() const;
+  // The view info holding the cell's row becomes current, and the enclosing tables follow it.
+  void BeforeStartNextCell(TdxTableCell* ACell, const TdxLayoutGridRectangle& AGridBounds);
+  virtual void UpdatePageFloatingObjectsLayout(TdxTableViewInfo* ATableViewInfo);
+  virtual TdxTableCellViewInfo* GetParentTableCellViewInfo() const;
+  virtual void SelectCellViewInfo(TdxTableCellViewInfo* ACellViewInfo);
+  virtual void SelectTableViewInfo(TdxTableViewInfo* ATableViewInfo);
+  virtual std::unique_ptr<TdxHorizontalCellBordersInfoList> CloneAnchorCellBorders(
+      const TdxTableCellVerticalAnchor* AAnchor) const;
+  void BeforeMoveRowToNextColumn() {}
+  // The rows controller moved the current text row on: the table continues in the new column.
+  void AfterMoveRowToNextColumn();
+  // Before a restart nothing changes; otherwise the enclosing table's cell becomes current again.
+  virtual void LeaveCurrentTable(bool ABeforeRestart);
+
  private:
+  TdxTableViewInfo* CreateTableViewInfo(int32_t ATopRowIndex, bool AFirstContentInParentCell,
+                                        std::unique_ptr<TdxVerticalBorderPositions> APositions);
+  void AddContinuationCellViewInfo(TdxTableViewInfo* ATarget, TdxTableCellViewInfo* ASource,
+                                   int32_t ADeltaLeft, int32_t ABottomAnchorIndex);
+  void SplitIntoExistingTableViewInfo(TdxTableViewInfo* ASource, TdxTableViewInfo* ATarget, int32_t AStart,
+                                      int32_t AOldBottom);
+  void InsertCellViewInfoIntoRows(TdxTableViewInfo* AViewInfo, TdxTableCellViewInfo* ACell);
   TdxTableCellViewInfo* AddCellViewInfo(TdxTableViewInfo* AViewInfo, TdxTableCell* ACell,
                                         const TRect& ABounds, const TRect& ATextBounds,
                                         const TdxLayoutGridRectangle& AGridBounds, int32_t ATopAnchorIndex,
@@ -190,6 +222,7 @@ class TdxTableViewInfoManager {
   TdxTable* FTable;                                           // not owned
   TdxCustomColumnController* FColumnController = nullptr;     // counted
   TdxTableCellViewInfo* FCurrentTableCellViewInfo = nullptr;  // not owned
+  std::vector<int32_t> FGridWidths;
 };
 
 // The narrow column of one table cell inside its parent column; it shares the parent's rows.
@@ -200,6 +233,8 @@ class TdxTableCellColumn : public TdxColumn {
 
   TdxColumn* Parent() const { return FParent; }
   TdxTableCell* Cell() const { return FCell; }
+  // Drops the counted reference to the parent once the table is laid out.
+  void ReleaseParent();
   TdxRowCollection& Rows() override { return FParent->Rows(); }
   const TdxRowCollection& Rows() const override { return FParent->Rows(); }
   TdxColumn* TopLevelColumn() override { return FParent->TopLevelColumn(); }
@@ -207,8 +242,9 @@ class TdxTableCellColumn : public TdxColumn {
   TdxRowCollection& GetOwnRows() override;
 
  private:
-  TdxColumn* FParent;   // counted
+  TdxColumn* FParent;   // counted while the cell's controller lays the table out
   TdxTableCell* FCell;  // not owned
+  bool FHoldsParent = true;
   std::unique_ptr<TdxRowCollection> FOwnRows;
 };
 
@@ -237,7 +273,11 @@ class TdxTableCellColumnController : public TdxCustomColumnController {
   // For nested tables the outermost controller's current column.
   TdxColumn* GetTopLevelColumn() const;
   TdxTableCellViewInfo* CurrentCellViewInfo() const { return FCurrentCellViewInfo; }
-  void SetCurrentCellViewInfo(TdxTableCellViewInfo* AValue) { FCurrentCellViewInfo = AValue; }
+  // The last row handed out follows: it is the row being filled.
+  void SetCurrentCellViewInfo(TdxTableCellViewInfo* AValue);
+  // The generated view infos, index-aligned with the generated columns.
+  const std::vector<TdxTableViewInfo*>& GeneratedTableViewInfos() const { return FGeneratedTableViewInfo; }
+  int32_t IndexOfGeneratedColumn(const TdxColumn* AColumn) const;
   // The generated view info of the current column, or nullptr.
   TdxTableViewInfo* GetCurrentGeneratedTableViewInfo() const;
   void SetGeneratedTableViewInfo(int32_t AColumnIndex, TdxTableViewInfo* AViewInfo);

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "richedit/layout/PageController.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/Column.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableBorderCalculator.h"
+#include "richedit/model/TableCellsManager.h"
 #include "richedit/model/WidthUnit.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -35,7 +40,12 @@ void TdxTablesController::ResetStates() {
   FStates.push_back(std::make_unique<TdxTablesControllerNoTableState>(this));
 }
 
-void TdxTablesController::BeginParagraph(TdxParagraph* AParagraph) { State()->EnsureCurrentCell(AParagraph); }
+void TdxTablesController::BeginParagraph(TdxParagraph* AParagraph) {
+  TdxTableCell* cell = nullptr;
+  if (AParagraph && FRowsController)
+    cell = FRowsController->PieceTable()->TableCellsManager()->GetCell(AParagraph->Index());
+  State()->EnsureCurrentCell(cell);
+}
 
 void TdxTablesController::EndParagraph(TdxRow* ALastRow) {
   for (auto it = FStates.rbegin(); it != FStates.rend(); ++it) (*it)->EndParagraph(ALastRow);
@@ -69,10 +79,6 @@ TdxCanFitCurrentRowToColumnResult TdxTablesController::CanFitRowToColumn(int32_t
 TdxCanFitCurrentRowToColumnResult TdxTablesController::CanFitFloatingObjectInTableRow(int32_t ABottom,
                                                                                       TdxColumn* AColumn) {
   return State()->CanFitFloatingObjectInTableRow(ABottom, AColumn);
-}
-
-void TdxTablesController::LeaveCurrentTableCore() {
-  if (IsInsideTable()) ReturnToPrevState();
 }
 
 void TdxTablesController::ReturnToPrevState() {
@@ -358,4 +364,621 @@ TdxTableCell* TdxTableCellLayoutRules::GetRestartCell(const TdxTableRow& ARow) {
   for (int32_t c = 0; c < ARow.Cells()->Count(); ++c)
     if (ARow.Cells()->Items(c)->VerticalMerging() != TdxMergingState::Continue) return ARow.Cells()->Items(c);
   return ARow.FirstCell();
+}
+
+// TdxTablesController: entering and leaving tables
+
+TdxTableCell* TdxTablesController::GetCurrentCell() const {
+  auto* state = dynamic_cast<TdxTablesControllerTableState*>(State());
+  return state ? state->CurrentCell() : nullptr;
+}
+
+TdxTablesControllerTableState* TdxTablesController::TableState(int32_t ANestingLevel) const {
+  if (ANestingLevel < 0 || ANestingLevel + 1 >= static_cast<int32_t>(FStates.size())) return nullptr;
+  return dynamic_cast<TdxTablesControllerTableState*>(FStates[static_cast<size_t>(ANestingLevel) + 1].get());
+}
+
+std::unique_ptr<TdxTableViewInfoManager> TdxTablesController::CreateTableViewInfoManager(
+    TdxTableViewInfoManager* AParentTableViewInfoManager, TdxPageController* APageController,
+    TdxRowsController* ARowsController, TdxTable* ATable) {
+  return std::make_unique<TdxTableViewInfoManager>(AParentTableViewInfoManager, ARowsController,
+                                                   APageController, ATable);
+}
+
+void TdxTablesController::StartNewTable(TdxTableCell* ANewCell) {
+  TdxTable* table = ANewCell->Table();
+  if (TableStateCount() < table->NestedLevel()) {
+    // A cell of a nested table reached directly: its enclosing tables start first.
+    if (!table->ParentCell()) TdxRichEditExceptions::RaiseInternalError();
+    StartNewTable(table->ParentCell());
+  }
+  if (table->NestedLevel() == 0)
+    StartTopLevelTable(ANewCell);
+  else
+    StartInnerTable(ANewCell);
+}
+
+void TdxTablesController::StartTopLevelTable(TdxTableCell* ANewCell) {
+  FRowsController->NewTableStarted();
+  const bool firstContent = !FRowsController->CurrentColumnHasRows();
+  FStates.push_back(
+      std::make_unique<TdxTablesControllerTableState>(this, ANewCell, firstContent, SimpleView()));
+}
+
+void TdxTablesController::StartInnerTable(TdxTableCell* ACell) {
+  FRowsController->NewTableStarted();
+  auto* outer = dynamic_cast<TdxTablesControllerTableState*>(State());
+  if (!outer) TdxRichEditExceptions::RaiseInternalError();
+  const bool firstContent = outer->CurrentCellViewInfoEmpty();
+  FStates.push_back(std::make_unique<TdxTablesControllerTableState>(this, ACell, firstContent, SimpleView()));
+}
+
+void TdxTablesController::LeaveCurrentTable(TdxTableCell* ANextCell) {
+  LeaveCurrentTableCore();
+  State()->EnsureCurrentCell(ANextCell);
+}
+
+void TdxTablesController::LeaveCurrentTableCore() {
+  if (!IsInsideTable()) return;
+  if (auto* state = dynamic_cast<TdxTablesControllerTableState*>(State()))
+    state->LeaveCurrentTable(false, false);
+  ReturnToPrevState();
+  if (!IsInsideTable() && FPageController) FPageController->EndTableFormatting();
+}
+
+int32_t TdxTablesController::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull() {
+  auto* top = dynamic_cast<TdxTablesControllerTableState*>(State());
+  const bool firstInColumn = top && top->IsFirstTableRowViewInfoInColumn();
+  bool innermost = true;
+  for (;;) {
+    TdxTablesControllerStateBase* state = State();
+    const size_t depth = FStates.size();
+    const int32_t result =
+        state->RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(firstInColumn, innermost);
+    if (result >= 0) return result;
+    // A nested table restarts with its enclosing one: that state is asked in turn.
+    if (FStates.size() >= depth) TdxRichEditExceptions::RaiseInternalError();
+    innermost = false;
+  }
+}
+
+// TdxTablesControllerNoTableState
+
+void TdxTablesControllerNoTableState::EnsureCurrentCell(TdxTableCell* ACell) {
+  if (!ACell) return;
+  if (TdxPageController* pages = TablesController()->PageController()) pages->BeginTableFormatting();
+  TablesController()->StartNewTable(ACell);
+}
+
+// TdxTablesControllerTableState
+
+TdxTablesControllerTableState::TdxTablesControllerTableState(TdxTablesController* ATablesController,
+                                                             TdxTableCell* AStartCell,
+                                                             bool AFirstContentInParentCell, bool ASimpleView)
+    : TdxTablesControllerStateBase(ATablesController), FSimpleView(ASimpleView) {
+  if (!AStartCell || !AStartCell->Table()) TdxRichEditExceptions::RaiseInternalError();
+  TdxTable* table = AStartCell->Table();
+  FUnitConverter = table->DocumentModel()->ToDocumentLayoutUnitConverter();
+  FBorderCalculator = std::make_unique<TdxTableBorderCalculator>();
+  FVerticalBordersCalculator = std::make_unique<TdxTableCellVerticalBorderCalculator>(table);
+  FHorizontalBordersCalculator = std::make_unique<TdxTableCellHorizontalBorderCalculator>(table);
+  // The state below is still the top of the stack: its table encloses this one.
+  auto* outer = dynamic_cast<TdxTablesControllerTableState*>(ATablesController->State());
+  FTableViewInfoManager = ATablesController->CreateTableViewInfoManager(
+      outer ? outer->TableViewInfoManager() : nullptr, ATablesController->PageController(),
+      ATablesController->RowsController(), table);
+  StartTable(AStartCell, AFirstContentInParentCell);
+}
+
+TdxTablesControllerTableState::~TdxTablesControllerTableState() {
+  if (FCellColumnController) {
+    FCellColumnController->Detach();
+    TdxReferencedObject::Release(FCellColumnController);
+  }
+}
+
+TdxTable* TdxTablesControllerTableState::CurrentTable() const { return FTableViewInfoManager->Table(); }
+
+TdxRowsController* TdxTablesControllerTableState::RowsController() const {
+  return TablesController()->RowsController();
+}
+
+int32_t TdxTablesControllerTableState::GetActualCellSpacing(const TdxTableRow& ARow) const {
+  return TdxTableCellLayoutRules::GetActualCellSpacing(ARow);
+}
+
+int32_t TdxTablesControllerTableState::GetActualCellTopMargin(const TdxTableCell* ACell) const {
+  return TdxTableCellLayoutRules::GetActualCellTopMargin(ACell);
+}
+
+bool TdxTablesControllerTableState::IsFirstTableRowViewInfoInColumn() const {
+  return FTableViewInfoManager->IsFirstTableRowViewInfoInColumn();
+}
+
+int32_t TdxTablesControllerTableState::ToLayout(int64_t AModelValue) const {
+  return CellModelToLayout(*FUnitConverter, AModelValue);
+}
+
+TdxLayoutGridRectangle& TdxTablesControllerTableState::GridBounds(const TdxTableCell* ACell) {
+  auto found = FCellsBounds.find(ACell);
+  if (found == FCellsBounds.end()) TdxRichEditExceptions::RaiseInternalError();
+  return found->second;
+}
+
+int32_t TdxTablesControllerTableState::CalculateBottomTextIndent(
+    int32_t ARowSeparatorIndex, std::unique_ptr<TdxHorizontalCellBordersInfoList>& ABorders) const {
+  ABorders.reset();
+  TdxTable* table = CurrentTable();
+  const TdxTableRowCollection& rows = *table->Rows();
+  const int32_t count = rows.Count();
+  if (count == 0) return 0;
+  const int32_t r = std::clamp(ARowSeparatorIndex, 0, count - 1);
+  TdxTableRow* row = rows.Items(r);
+  int64_t indent = 0;
+  if (GetActualCellSpacing(*row) > 0) {
+    // With spacing the line lies in the gap between two rows: the borders on both sides count.
+    int64_t above = 0, below = 0;
+    if (ARowSeparatorIndex > 0 && ARowSeparatorIndex - 1 < count) {
+      const TdxTableRow* upper = rows.Items(ARowSeparatorIndex - 1);
+      for (int32_t c = 0; c < upper->Cells()->Count(); ++c)
+        above = std::max<int64_t>(
+            above, FBorderCalculator->GetActualWidth(&upper->Cells()->Items(c)->GetActualBottomCellBorder()));
+    } else if (ARowSeparatorIndex <= 0) {
+      above = FBorderCalculator->GetActualWidth(&table->GetActualTopBorder());
+    }
+    if (ARowSeparatorIndex < count) {
+      const TdxTableRow* lower = rows.Items(std::max(ARowSeparatorIndex, 0));
+      for (int32_t c = 0; c < lower->Cells()->Count(); ++c) {
+        const TdxTableCell* cell = lower->Cells()->Items(c);
+        below = std::max<int64_t>(below, FBorderCalculator->GetActualWidth(&cell->GetActualTopCellBorder()) +
+                                             GetActualCellTopMargin(cell));
+      }
+    } else {
+      below = FBorderCalculator->GetActualWidth(&table->GetActualBottomBorder());
+    }
+    indent = above + below + GetActualCellSpacing(*row);
+    return ToLayout(indent);
+  }
+  const bool lastLine = ARowSeparatorIndex >= count;
+  auto borders = lastLine ? FHorizontalBordersCalculator->GetBottomBorders(row)
+                          : FHorizontalBordersCalculator->GetTopBorders(row);
+  if (borders) {
+    for (const TdxHorizontalCellBordersInfo& info : *borders) {
+      if (!info.Border()) continue;
+      int64_t value;
+      if (lastLine)
+        value = info.AboveCell()
+                    ? FBorderCalculator->GetActualWidth(&info.AboveCell()->GetActualBottomCellBorder())
+                    : 0;
+      else
+        value = static_cast<int64_t>(FBorderCalculator->GetActualWidth(info.Border())) +
+                GetActualCellTopMargin(info.BelowCell());
+      indent = std::max(indent, value);
+    }
+  }
+  ABorders = std::move(borders);
+  return ToLayout(indent);
+}
+
+std::unique_ptr<TdxTableCellVerticalAnchor> TdxTablesControllerTableState::CreateAnchor(
+    int32_t ARowSeparatorIndex, int32_t APosition) const {
+  std::unique_ptr<TdxHorizontalCellBordersInfoList> borders;
+  const int32_t indent = CalculateBottomTextIndent(ARowSeparatorIndex, borders);
+  return std::make_unique<TdxTableCellVerticalAnchor>(APosition, indent, std::move(borders));
+}
+
+int32_t TdxTablesControllerTableState::GetRowAlignmentOffset(TdxTableRow* ARow, bool ASimpleView) {
+  int32_t leftMargin = 0;
+  if (CurrentTable()->NestedLevel() == 0) {
+    const TdxTableRow* first = CurrentTable()->Rows()->Items(0);
+    leftMargin = ToLayout(TdxTableCellLayoutRules::GetActualCellLeftMargin(first->FirstCell()));
+  }
+  return TdxTableCellLayoutRules::GetRowAlignmentOffset(ARow->TableRowAlignment(), FMaxTableWidth,
+                                                        FTableRight, ASimpleView, leftMargin);
+}
+
+namespace {
+
+void AddSorted(std::vector<int32_t>& APositions, int32_t AValue) {
+  auto at = std::lower_bound(APositions.begin(), APositions.end(), AValue);
+  if (at == APositions.end() || *at != AValue) APositions.insert(at, AValue);
+}
+
+int32_t IndexOfPosition(const std::vector<int32_t>& APositions, int32_t AValue) {
+  auto at = std::lower_bound(APositions.begin(), APositions.end(), AValue);
+  return static_cast<int32_t>(at - APositions.begin());
+}
+
+}  // namespace
+
+void TdxTablesControllerTableState::AddRowCellPositions(std::vector<int32_t>& APositions, TdxTableRow* ARow,
+                                                        int32_t AOffset) {
+  TdxTableCellCollection& cells = *ARow->Cells();
+  for (int32_t c = 0; c < cells.Count(); ++c) {
+    TRect& bounds = GridBounds(cells.Items(c)).Bounds;
+    bounds.Left = SaturateToInt(static_cast<int64_t>(bounds.Left) + AOffset);
+    bounds.Right = SaturateToInt(static_cast<int64_t>(bounds.Right) + AOffset);
+    AddSorted(APositions, bounds.Left);
+    if (c == cells.Count() - 1) AddSorted(APositions, bounds.Right);
+  }
+}
+
+std::unique_ptr<TdxVerticalBorderPositions> TdxTablesControllerTableState::CalculateVerticalBorderPositions(
+    int32_t AOffset) {
+  const std::vector<int32_t>& widths = FTableViewInfoManager->GetTableGridWidths();
+  // A grid narrower than a row (a malformed file) counts the missing columns as 1 wide.
+  const auto width = [&](int64_t AColumn) -> int64_t {
+    return AColumn < static_cast<int64_t>(widths.size()) ? std::max(widths[static_cast<size_t>(AColumn)], 1)
+                                                         : 1;
+  };
+  TdxTableRowCollection& rows = *CurrentTable()->Rows();
+  std::vector<int32_t> initial;
+  FTableRight = 0;
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    TdxTableRow* row = rows.Items(r);
+    int64_t x = AOffset;
+    for (int64_t g = 0; g < row->GridBefore(); ++g) x += width(g);
+    int64_t column = row->GridBefore();
+    AddSorted(initial, SaturateToInt(x));
+    for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
+      TdxTableCell* cell = row->Cells()->Items(c);
+      int64_t w = 0;
+      for (int32_t k = 0; k < cell->ColumnSpan(); ++k) w += width(column + k);
+      column += cell->ColumnSpan();
+      TRect& bounds = GridBounds(cell).Bounds;
+      bounds.Left = SaturateToInt(x);
+      bounds.Right = SaturateToInt(x + w);
+      bounds.Top = bounds.Bottom = 0;
+      x += w;
+      AddSorted(initial, SaturateToInt(x));
+    }
+    if (r == 0 || x > FTableRight) FTableRight = SaturateToInt(x);
+  }
+  std::vector<int32_t> aligned;
+  for (int32_t r = 0; r < rows.Count(); ++r)
+    AddRowCellPositions(aligned, rows.Items(r), GetRowAlignmentOffset(rows.Items(r), FSimpleView));
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    TdxTableRow* row = rows.Items(r);
+    if (row->Cells()->Count() == 0) continue;
+    const int32_t first = IndexOfPosition(aligned, GridBounds(row->FirstCell()).Bounds.Left);
+    const int32_t last = IndexOfPosition(aligned, GridBounds(row->LastCell()).Bounds.Right);
+    row->LayoutProperties()->SetGridBefore(first);
+    row->LayoutProperties()->SetGridAfter(static_cast<int32_t>(aligned.size()) - last - 1);
+    for (int32_t c = 0; c < row->Cells()->Count(); ++c) {
+      TdxTableCell* cell = row->Cells()->Items(c);
+      const TRect& bounds = GridBounds(cell).Bounds;
+      cell->LayoutProperties()->SetColumnSpan(IndexOfPosition(aligned, bounds.Right) -
+                                              IndexOfPosition(aligned, bounds.Left));
+    }
+  }
+  return std::make_unique<TdxVerticalBorderPositions>(std::move(initial), std::move(aligned));
+}
+
+void TdxTablesControllerTableState::StartTable(TdxTableCell* AStartCell, bool AFirstContentInParentCell) {
+  TdxRowsController& rows = *RowsController();
+  TdxTableViewInfoManager& manager = *FTableViewInfoManager;
+  TdxTable* table = AStartCell->Table();
+  if (table->Rows()->Count() == 0) TdxRichEditExceptions::RaiseInternalError();
+  FCellsBounds = TdxTableCellLayoutRules::CalculateCellsBounds(*table);
+  TdxTableRow* firstRow = table->Rows()->Items(0);
+  TdxTableCell* firstCell = firstRow->FirstCell();
+  const bool matchTextEdge = rows.MatchHorizontalTableIndentsToTextEdge();
+  const int64_t halfBorder =
+      FVerticalBordersCalculator->GetLeftBorderWidth(*FBorderCalculator, firstCell, false) / 2;
+  const int64_t leftModel =
+      table->NestedLevel() > 0 || matchTextEdge
+          ? halfBorder
+          : -std::max<int64_t>(halfBorder, TdxTableCellLayoutRules::GetActualCellLeftMargin(firstCell));
+  const int64_t indent = table->TableIndent().Type() == TdxWidthUnitType::ModelUnits &&
+                                 table->TableAlignment() == TdxRichEditTableRowAlignment::Left
+                             ? table->TableIndent().Value()
+                             : 0;
+  const int32_t leftOffset = ToLayout(indent + leftModel);
+  const int32_t rightCellMargin = ToLayout(TdxTableCellLayoutRules::GetActualCellRightMargin(firstCell));
+  const int32_t rightBorder = matchTextEdge ? ToLayout(FVerticalBordersCalculator->GetRightBorderWidth(
+                                                  *FBorderCalculator, firstRow->LastCell()))
+                                            : 0;
+  TdxColumn* column = rows.CurrentColumn();
+  const TRect columnBounds = column->Bounds();
+  int32_t top = rows.CurrentRow()->Bounds().Top;
+  TdxTextArea area;
+  TdxTableViewInfo* first;
+  const TdxWidthUnitType preferred = table->PreferredWidth().Type();
+  if (table->TableLayout() == TdxRichEditTableLayoutType::Autofit &&
+      (preferred == TdxWidthUnitType::Nil || preferred == TdxWidthUnitType::Auto)) {
+    top = rows.MoveCurrentRowDownToFitTable(1, top);
+    area = rows.GetTextAreaForTable();
+    first = manager.StartNewTable(table, area, FMaxTableWidth, AFirstContentInParentCell, rightCellMargin,
+                                  leftOffset);
+  } else {
+    area = TdxTextArea(columnBounds.Left, columnBounds.Right - rightBorder);
+    first = manager.StartNewTable(table, area, FMaxTableWidth, AFirstContentInParentCell, rightCellMargin,
+                                  leftOffset);
+    // The table goes down past floating objects until a free area as wide as the table remains.
+    int64_t tableWidth = 0;
+    for (int32_t width : manager.GetTableGridWidths()) tableWidth += std::max(width, 1);
+    top = rows.MoveCurrentRowDownToFitTable(SaturateToInt(tableWidth), top);
+    area = rows.GetTextAreaForTable();
+  }
+  const int32_t shift = area.Start - columnBounds.Left;
+  first->SetTextAreaOffset(shift);
+  first->SetLeftOffset(SaturateToInt(static_cast<int64_t>(leftOffset) + shift));
+  first->SetModelRelativeIndent(SaturateToInt(leftModel));
+  first->SetVerticalBorderPositions(CalculateVerticalBorderPositions(first->LeftOffset()));
+  FCurrentRow = AStartCell->Row();
+  FRowBoundsBeforeTableStart = rows.CurrentRow()->Bounds();
+  manager.SetRowSeparator(0, CreateAnchor(0, top));
+  const int32_t rowIndex = AStartCell->RowIndex();
+  if (!manager.GetRowStartAnchor(rowIndex)) manager.SetRowSeparator(rowIndex, CreateAnchor(rowIndex, top));
+  const TdxTableCellVerticalAnchor& anchor = *manager.GetRowStartAnchor(rowIndex);
+  const TdxLayoutGridRectangle& grid = GridBounds(AStartCell);
+  TRect bounds = TdxTableCellLayoutRules::CalculateCellBounds(*AStartCell, grid, anchor, *FUnitConverter);
+  bounds.Left += columnBounds.Left;
+  bounds.Right += columnBounds.Left;
+  const TRect text = TdxTableCellLayoutRules::CalculateTextBounds(*AStartCell, bounds, *FUnitConverter);
+  const int32_t textTop = SaturateToInt(static_cast<int64_t>(bounds.Top) + text.Top);
+  FCellColumnController =
+      new TdxTableCellColumnController(rows.ColumnController(), AStartCell, text.Width(), textTop,
+                                       bounds.Left - columnBounds.Left + text.Left, column);
+  TdxReferencedObject::AddReference(FCellColumnController);
+  FCellColumnController->SetGeneratedTableViewInfo(0, first);
+  rows.SetColumnController(FCellColumnController);
+  manager.SetColumnController(FCellColumnController);
+  manager.StartNextCell(AStartCell, bounds, text, grid);
+  FCurrentCell = AStartCell;
+  TdxRow* row = rows.CurrentRow();
+  const TRect rowBounds = row->Bounds();
+  row->SetBounds(TRect{rowBounds.Left, textTop, rowBounds.Right, textTop + rowBounds.Height()});
+  manager.SetCurrentCellBottom(anchor.VerticalPosition() + anchor.BottomTextIndent());
+  rows.SetCurrentColumn(FCellColumnController->GetStartColumn());
+  rows.OnCellStart();
+  FCurrentCellRowCount = 0;
+}
+
+void TdxTablesControllerTableState::CreateCurrentRowSeparator() {
+  const int32_t index = FCurrentCell->RowIndex();
+  std::unique_ptr<TdxTableCellVerticalAnchor> anchor =
+      CreateAnchor(index, FTableViewInfoManager->CurrentCellBottom());
+  anchor->SetTopTextIndent(ToLayout(GetActualCellTopMargin(FCurrentCell)));
+  auto stored = std::make_unique<TdxTableCellVerticalAnchor>(
+      anchor->VerticalPosition(), anchor->BottomTextIndent(),
+      TdxHorizontalCellBordersInfoList::Clone(anchor->CellBorders()));
+  stored->SetTopTextIndent(anchor->TopTextIndent());
+  FTableViewInfoManager->SetRowSeparator(index, std::move(stored));
+  FTableViewInfoManager->SetRowSeparatorForCurrentTableViewInfo(index, std::move(anchor));
+}
+
+void TdxTablesControllerTableState::StartNewCell(TdxTableCell* ACell) {
+  TdxRowsController& rows = *RowsController();
+  TdxTableViewInfoManager& manager = *FTableViewInfoManager;
+  if (FRestartFrom == TdxRestartFrom::NoRestart) FinishCurrentCell();
+  FCurrentCell = ACell;
+  FCurrentRow = ACell->Row();
+  const int32_t rowIndex = ACell->RowIndex();
+  if (!manager.GetRowStartAnchor(rowIndex)) CreateCurrentRowSeparator();
+  const TdxTableCellVerticalAnchor* anchor = manager.GetRowStartAnchor(rowIndex);
+  if (!anchor) TdxRichEditExceptions::RaiseInternalError();
+  const TdxLayoutGridRectangle& grid = GridBounds(ACell);
+  TRect bounds = TdxTableCellLayoutRules::CalculateCellBounds(*ACell, grid, *anchor, *FUnitConverter);
+  manager.BeforeStartNextCell(ACell, grid);
+  TdxColumn* parentColumn = FCellColumnController->CurrentGeneratedColumn();
+  if (!parentColumn) TdxRichEditExceptions::RaiseInternalError();
+  const int32_t columnLeft = parentColumn->Bounds().Left;
+  bounds.Left += columnLeft;
+  bounds.Right += columnLeft;
+  const TRect text = TdxTableCellLayoutRules::CalculateTextBounds(*ACell, bounds, *FUnitConverter);
+  manager.StartNextCell(ACell, bounds, text, grid);
+  const int32_t textTop = SaturateToInt(static_cast<int64_t>(bounds.Top) + text.Top);
+  TdxTableViewInfo* rowStart = manager.GetRowStartTableViewInfo(FCurrentRow);
+  FCellColumnController->StartNewCell(rowStart && rowStart->Column() ? rowStart->Column() : parentColumn,
+                                      bounds.Left - columnLeft + text.Left, ACell, text.Width(), textTop);
+  rows.SetCurrentColumn(FCellColumnController->GetStartColumn());
+  rows.OnCellStart();
+  TdxRow* row = rows.CurrentRow();
+  const TRect rowBounds = row->Bounds();
+  row->SetBounds(TRect{rowBounds.Left, textTop, rowBounds.Right, textTop + rowBounds.Height()});
+  manager.SetCurrentCellBottom(anchor->VerticalPosition() + anchor->BottomTextIndent());
+  FCurrentCellRowCount = 0;
+}
+
+void TdxTablesControllerTableState::FinishCurrentCell() {
+  if (!FCurrentCell) return;
+  TdxTableViewInfoManager& manager = *FTableViewInfoManager;
+  if (!manager.CurrentTableViewInfo()) return;
+  const int32_t rowSpan = std::max(GridBounds(FCurrentCell).RowSpan, 1);
+  int32_t bottom = 0;
+  TdxTableCellLayoutRules::FinishCell(
+      manager, *FCurrentCell, rowSpan, manager.GetCurrentCellTop(), manager.CurrentCellBottom(),
+      *FUnitConverter,
+      [this](int32_t ASeparator, int32_t APosition) { return CreateAnchor(ASeparator, APosition); }, bottom);
+  FCurrentCellRowCount = 0;
+  manager.SetCurrentCellBottom(bottom);
+}
+
+void TdxTablesControllerTableState::CompleteTable() {
+  TdxTableViewInfoManager& manager = *FTableViewInfoManager;
+  manager.FixColumnOverflow();
+  std::vector<TdxTableViewInfo*> viewInfos(manager.GetTableViewInfos().begin(),
+                                           manager.GetTableViewInfos().end());
+  for (TdxTableViewInfo* viewInfo : viewInfos) viewInfo->Complete(0, 0);
+  if (viewInfos.size() > 1 && viewInfos.front()->Cells().Empty()) {
+    viewInfos[1]->SetPrevTableViewInfo(nullptr);
+    if (TdxColumn* column = viewInfos.front()->TopLevelColumn())
+      if (column->InnerTables()) column->InnerTables()->Remove(viewInfos.front());
+  }
+  if (CurrentTable()->NestedLevel() == 0) TablesController()->RemoveAllTableBreaks();
+}
+
+void TdxTablesControllerTableState::LeaveCurrentTable(bool ABeforeRestart, bool) {
+  TdxRowsController& rows = *RowsController();
+  if (!ABeforeRestart) {
+    FinishCurrentCell();
+    CompleteTable();
+  }
+  FTableViewInfoManager->LeaveCurrentTable(ABeforeRestart);
+  rows.SetColumnController(FCellColumnController->Parent());
+  FCurrentCell = nullptr;
+  TdxColumn* column;
+  if (!ABeforeRestart)
+    column = FCellColumnController->LastGeneratedColumn();
+  else if (CurrentTable()->NestedLevel() > 0)
+    column = FCellColumnController->CurrentGeneratedColumn();
+  else
+    column = FCellColumnController->FirstGeneratedColumn();
+  if (!column) TdxRichEditExceptions::RaiseInternalError();
+  rows.SetCurrentColumn(column);
+  TdxRow* row = rows.CurrentRow();
+  if (ABeforeRestart) {
+    row->SetBounds(FRowBoundsBeforeTableStart);
+  } else {
+    const TRect bounds = row->Bounds();
+    const int32_t bottom = FTableViewInfoManager->GetLastTableBottom();
+    row->SetBounds(
+        TRect{bounds.Left, bottom, bounds.Left + column->Bounds().Width(), bottom + bounds.Height()});
+  }
+  FCellColumnController->Detach();
+}
+
+void TdxTablesControllerTableState::LeaveTable(TdxTableCell* ANextCell) {
+  // The controller frees this state: nothing may follow the call.
+  TablesController()->LeaveCurrentTable(ANextCell);
+}
+
+void TdxTablesControllerTableState::EnsureCurrentCell(TdxTableCell* ACell) {
+  TdxTablesController& controller = *TablesController();
+  const int32_t level = CurrentTable()->NestedLevel();
+  const auto ancestorAtThisLevel = [level](TdxTableCell* ACellInside) {
+    TdxTableCell* result = ACellInside;
+    while (result && result->Table()->NestedLevel() > level) result = result->Table()->ParentCell();
+    return result;
+  };
+  if (FRestartFrom == TdxRestartFrom::CellStart && ACell) {
+    TdxTableCell* cell = ancestorAtThisLevel(ACell);
+    if (cell && cell->Table() == CurrentTable()) {
+      StartNewCell(cell);
+      FRestartFrom = TdxRestartFrom::NoRestart;
+      if (ACell->Table()->NestedLevel() > level) controller.StartNewTable(ACell);
+      return;
+    }
+    FRestartFrom = TdxRestartFrom::NoRestart;
+  }
+  if (ACell == FCurrentCell) return;
+  if (!ACell || ACell == CurrentTable()->ParentCell()) return LeaveTable(ACell);
+  if (ACell->Table() == CurrentTable()) return StartNewCell(ACell);
+  if (ACell->Table()->NestedLevel() > level) {
+    TdxTableCell* ancestor = ancestorAtThisLevel(ACell);
+    if (ancestor != FCurrentCell) {
+      if (!ancestor || ancestor->Table() != CurrentTable()) return LeaveTable(ACell);
+      StartNewCell(ancestor);
+    }
+    controller.StartNewTable(ACell);
+    return;
+  }
+  LeaveTable(ACell);
+}
+
+void TdxTablesControllerTableState::UpdateCurrentCellBottom(int32_t ABottom) {
+  if (!FCurrentCell) return;
+  FTableViewInfoManager->SetCurrentCellBottom(std::max(FTableViewInfoManager->CurrentCellBottom(), ABottom));
+}
+
+void TdxTablesControllerTableState::EndParagraph(TdxRow* ALastRow) {
+  if (ALastRow) UpdateCurrentCellBottom(ALastRow->Bounds().Bottom);
+}
+
+void TdxTablesControllerTableState::UpdateCurrentCellHeight(TdxRow* ARow) {
+  if (ARow) UpdateCurrentCellBottom(ARow->Bounds().Bottom);
+}
+
+void TdxTablesControllerTableState::AfterMoveRowToNextColumn() {
+  if (!FCurrentCell || !FTableViewInfoManager->CurrentTableCellViewInfo()) return;
+  FTableViewInfoManager->AfterMoveRowToNextColumn();
+  FTableViewInfoManager->SetCurrentCellBottom(0);
+  FCurrentCellRowCount = 0;
+}
+
+TdxCanFitCurrentRowToColumnResult TdxTablesControllerTableState::CanFitRowToColumn(int32_t ALastTextRowBottom,
+                                                                                   TdxColumn* AColumn) {
+  using TFit = TdxCanFitCurrentRowToColumnResult;
+  TdxTablesController& controller = *TablesController();
+  TdxTableViewInfoManager& manager = *FTableViewInfoManager;
+  int32_t bottomAnchor = 0;
+  if (controller.IsInfinityHeight(manager.GetCurrentTopLevelTableViewInfoIndex(), bottomAnchor)) {
+    // The second pass of a table row taller than a page: its rows fit wherever they end.
+    if (CurrentTable()->NestedLevel() > 0 || manager.GetCurrentCellTopAnchorIndex() < bottomAnchor)
+      return TFit::RowFitted;
+    manager.SetCurrentCellHasContent();
+    return TFit::PlainRowNotFitted;
+  }
+  const int32_t columnBottom = AColumn->Bounds().Bottom;
+  if (FCurrentCellRowCount > 0) {
+    int32_t limit = 0;
+    if (!controller.GetTableBreak(CurrentTable(), manager.GetCurrentTableViewInfoIndex(), limit))
+      limit = columnBottom;
+    return limit < ALastTextRowBottom ? TFit::PlainRowNotFitted : TFit::RowFitted;
+  }
+  bool found = false;
+  int32_t breakBottom = 0;
+  if (!IsFirstTableRowViewInfoInColumn()) {
+    TdxTableViewInfoManager* examined = &manager;
+    TdxTableCell* cell = FCurrentCell;
+    while (examined && cell) {
+      found = controller.GetTableBreak(cell->Table(), examined->GetCurrentTableViewInfoIndex(), breakBottom);
+      TdxTableCellViewInfo* cellViewInfo = examined->CurrentTableCellViewInfo();
+      if (cell->VerticalMerging() == TdxMergingState::Restart && cellViewInfo &&
+          cellViewInfo->RowSpan() > 1 && (!found || examined->GetCurrentCellTop() != breakBottom))
+        return TFit::RowFitted;
+      if (found || !cellViewInfo || cellViewInfo->TopAnchorIndex() > 0 ||
+          cellViewInfo->IsStartOnPreviousTableViewInfo() || !examined->IsFirstContentInParentCell())
+        break;
+      cell = cell->Table()->ParentCell();
+      examined = examined->GetParentTableViewInfoManager();
+    }
+  }
+  if (!found) return columnBottom < ALastTextRowBottom ? TFit::FirstCellRowNotFitted : TFit::RowFitted;
+  if (breakBottom >= ALastTextRowBottom) return TFit::RowFitted;
+  manager.SetCurrentCellHasContent();
+  return TFit::PlainRowNotFitted;
+}
+
+TdxCanFitCurrentRowToColumnResult TdxTablesControllerTableState::CanFitFloatingObjectInTableRow(
+    int32_t ABottom, TdxColumn* AColumn) {
+  return CanFitRowToColumn(ABottom, AColumn);
+}
+
+int32_t TdxTablesControllerTableState::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(
+    bool AFirstTableRowViewInfoInColumn, bool AInnermost) {
+  TdxTablesController& controller = *TablesController();
+  TdxTableViewInfoManager& manager = *FTableViewInfoManager;
+  TdxTable* table = CurrentTable();
+  if (!FCurrentCell) TdxRichEditExceptions::RaiseInternalError();
+  int32_t firstInvalidRow;
+  if (AFirstTableRowViewInfoInColumn) {
+    if (table->NestedLevel() == 0) {
+      controller.AddInfinityTableBreak(manager.GetCurrentTableViewInfoIndex(),
+                                       manager.GetCurrentCellBottomAnchorIndex());
+      firstInvalidRow = TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(*FCurrentCell, FCellsBounds);
+    } else {
+      firstInvalidRow = 0;
+    }
+  } else {
+    if (AInnermost)
+      controller.AddTableBreak(table, manager.GetCurrentTableViewInfoIndex(), manager.GetCurrentCellTop());
+    firstInvalidRow = TdxTableCellLayoutRules::CalculateFirstInvalidRowIndex(*FCurrentCell, FCellsBounds);
+  }
+  manager.RemoveAllInvalidRowsOnColumnOverfull(firstInvalidRow);
+  if (firstInvalidRow > 0) {
+    // A row whose cells all continue a merge (only a malformed file has one) restarts from its
+    // first cell rather than failing.
+    TdxTableCell* restart = TdxTableCellLayoutRules::GetRestartCell(*table->Rows()->Items(firstInvalidRow));
+    if (!restart) TdxRichEditExceptions::RaiseInternalError();
+    FRestartFrom = TdxRestartFrom::CellStart;
+    return restart->StartParagraphIndex();
+  }
+  FRestartFrom = TdxRestartFrom::TableStart;
+  const int32_t start = table->Rows()->Items(0)->FirstCell()->StartParagraphIndex();
+  const bool nested = table->NestedLevel() > 0;
+  LeaveCurrentTable(true, nested);
+  controller.ReturnToPrevState();  // frees this state
+  return nested ? -1 : start;
 }

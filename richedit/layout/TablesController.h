@@ -10,6 +10,7 @@
 #include "platform/core/Geometry.h"
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/layout/TableViewInfo.h"
+#include "richedit/model/TableBorderCalculator.h"
 #include "richedit/model/TableFormattingInfos.h"
 
 class TdxColumn;
@@ -86,7 +87,7 @@ class TdxTablesControllerStateBase {
   virtual ~TdxTablesControllerStateBase() = default;
   TdxTablesController* TablesController() const { return FTablesController; }
 
-  virtual void EnsureCurrentCell(TdxParagraph* AParagraph) = 0;
+  virtual void EnsureCurrentCell(TdxTableCell* ACell) = 0;
   virtual void UpdateCurrentCellBottom(int32_t ABottom) = 0;
   virtual void EndParagraph(TdxRow* ALastRow) = 0;
   virtual void BeforeMoveRowToNextColumn() = 0;
@@ -97,6 +98,10 @@ class TdxTablesControllerStateBase {
   virtual TdxCanFitCurrentRowToColumnResult CanFitFloatingObjectInTableRow(int32_t ABottom,
                                                                            TdxColumn* AColumn) = 0;
   virtual void OnCurrentRowFinished() = 0;
+  // The paragraph formatting restarts from after a first cell row did not fit, or -1 to ask the
+  // state below.
+  virtual int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(bool AFirstTableRowViewInfoInColumn,
+                                                                        bool AInnermost) = 0;
 
  private:
   TdxTablesController* FTablesController;  // not owned
@@ -107,7 +112,7 @@ class TdxTablesControllerStateBase {
 class TdxTablesControllerNoTableState : public TdxTablesControllerStateBase {
  public:
   using TdxTablesControllerStateBase::TdxTablesControllerStateBase;
-  void EnsureCurrentCell(TdxParagraph*) override {}
+  void EnsureCurrentCell(TdxTableCell* ACell) override;
   void UpdateCurrentCellBottom(int32_t) override {}
   void EndParagraph(TdxRow*) override {}
   void BeforeMoveRowToNextColumn() override {}
@@ -118,6 +123,88 @@ class TdxTablesControllerNoTableState : public TdxTablesControllerStateBase {
   TdxCanFitCurrentRowToColumnResult CanFitFloatingObjectInTableRow(int32_t ABottom,
                                                                    TdxColumn* AColumn) override;
   void OnCurrentRowFinished() override {}
+  int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(bool, bool) override { return 0; }
+};
+
+class TdxTableCellColumnController;
+class TdxTableCellVerticalBorderCalculator;
+
+// Inside one table: the table's cells are laid out one after the other into narrow cell columns;
+// the state grows the row separators below them, moves rows on to the next column or page and
+// rolls back when the first row of a cell does not fit.
+class TdxTablesControllerTableState : public TdxTablesControllerStateBase {
+ public:
+  // Starts the table of AStartCell with that cell.
+  TdxTablesControllerTableState(TdxTablesController* ATablesController, TdxTableCell* AStartCell,
+                                bool AFirstContentInParentCell, bool ASimpleView);
+  ~TdxTablesControllerTableState() override;
+
+  TdxTable* CurrentTable() const;
+  TdxTableCell* CurrentCell() const { return FCurrentCell; }
+  TdxTableRow* CurrentRow() const { return FCurrentRow; }
+  bool CurrentCellViewInfoEmpty() const { return FCurrentCellRowCount == 0; }
+  TdxRowsController* RowsController() const;
+  TdxTableViewInfoManager* TableViewInfoManager() const { return FTableViewInfoManager.get(); }
+  TdxTableCellColumnController* CellColumnController() const { return FCellColumnController; }
+  const TdxTableCellsBounds& CellsBounds() const { return FCellsBounds; }
+  const TdxDocumentModelUnitToLayoutUnitConverter& UnitConverter() const { return *FUnitConverter; }
+  int32_t GetActualCellSpacing(const TdxTableRow& ARow) const;
+  int32_t GetActualCellTopMargin(const TdxTableCell* ACell) const;
+  bool IsFirstTableRowViewInfoInColumn() const;
+  // The space between separator ARowSeparatorIndex and the text below it, in layout units, and
+  // the border segments along the separator (none with cell spacing).
+  int32_t CalculateBottomTextIndent(int32_t ARowSeparatorIndex,
+                                    std::unique_ptr<TdxHorizontalCellBordersInfoList>& ABorders) const;
+
+  void EnsureCurrentCell(TdxTableCell* ACell) override;
+  void UpdateCurrentCellBottom(int32_t ABottom) override;
+  void EndParagraph(TdxRow* ALastRow) override;
+  void BeforeMoveRowToNextColumn() override {}
+  void AfterMoveRowToNextColumn() override;
+  void UpdateCurrentCellHeight(TdxRow* ARow) override;
+  TdxCanFitCurrentRowToColumnResult CanFitRowToColumn(int32_t ALastTextRowBottom,
+                                                      TdxColumn* AColumn) override;
+  TdxCanFitCurrentRowToColumnResult CanFitFloatingObjectInTableRow(int32_t ABottom,
+                                                                   TdxColumn* AColumn) override;
+  void OnCurrentRowFinished() override { ++FCurrentCellRowCount; }
+  int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(bool AFirstTableRowViewInfoInColumn,
+                                                                bool AInnermost) override;
+  // Completes the table (unless a restart follows) and hands the column controller back.
+  void LeaveCurrentTable(bool ABeforeRestart, bool ARollbackParent);
+
+ protected:
+  virtual void AddRowCellPositions(std::vector<int32_t>& APositions, TdxTableRow* ARow, int32_t AOffset);
+  virtual void CreateCurrentRowSeparator();
+  virtual int32_t GetRowAlignmentOffset(TdxTableRow* ARow, bool ASimpleView);
+
+ private:
+  void StartTable(TdxTableCell* AStartCell, bool AFirstContentInParentCell);
+  void StartNewCell(TdxTableCell* ACell);
+  void FinishCurrentCell();
+  void CompleteTable();
+  void LeaveTable(TdxTableCell* ANextCell);
+  std::unique_ptr<TdxTableCellVerticalAnchor> CreateAnchor(int32_t ARowSeparatorIndex,
+                                                           int32_t APosition) const;
+  // The grid rectangles and the sorted border positions of the rows, shifted by AOffset.
+  std::unique_ptr<TdxVerticalBorderPositions> CalculateVerticalBorderPositions(int32_t AOffset);
+  TdxLayoutGridRectangle& GridBounds(const TdxTableCell* ACell);
+  int32_t ToLayout(int64_t AModelValue) const;
+
+  std::unique_ptr<TdxTableViewInfoManager> FTableViewInfoManager;
+  std::unique_ptr<TdxTableBorderCalculator> FBorderCalculator;
+  const TdxDocumentModelUnitToLayoutUnitConverter* FUnitConverter;  // not owned
+  std::unique_ptr<TdxTableCellVerticalBorderCalculator> FVerticalBordersCalculator;
+  std::unique_ptr<TdxTableCellHorizontalBorderCalculator> FHorizontalBordersCalculator;
+  TdxTableRow* FCurrentRow = nullptr;    // not owned
+  TdxTableCell* FCurrentCell = nullptr;  // not owned
+  TdxTableCellsBounds FCellsBounds;
+  int32_t FCurrentCellRowCount = 0;
+  TdxRestartFrom FRestartFrom = TdxRestartFrom::NoRestart;
+  int32_t FMaxTableWidth = 0;
+  int32_t FTableRight = 0;
+  TRect FRowBoundsBeforeTableStart;
+  bool FSimpleView;
+  TdxTableCellColumnController* FCellColumnController = nullptr;  // counted
 };
 
 // The stack of table states the rows controller forwards its notifications to. The bottom is
@@ -145,8 +232,23 @@ class TdxTablesController {
   void AfterMoveRowToNextPage() {}
   TdxCanFitCurrentRowToColumnResult CanFitRowToColumn(int32_t ALastTextRowBottom, TdxColumn* AColumn);
   TdxCanFitCurrentRowToColumnResult CanFitFloatingObjectInTableRow(int32_t ABottom, TdxColumn* AColumn);
+  // The cell whose paragraphs are being laid out, or nullptr outside tables.
+  TdxTableCell* GetCurrentCell() const;
+  virtual bool SimpleView() const { return false; }
+  virtual std::unique_ptr<TdxTableViewInfoManager> CreateTableViewInfoManager(
+      TdxTableViewInfoManager* AParentTableViewInfoManager, TdxPageController* APageController,
+      TdxRowsController* ARowsController, TdxTable* ATable);
+  // Enclosing tables start before the inner ones, so several states may be pushed at once.
+  void StartNewTable(TdxTableCell* ANewCell);
+  void StartTopLevelTable(TdxTableCell* ANewCell);
+  void StartInnerTable(TdxTableCell* ACell);
+  void LeaveCurrentTable(TdxTableCell* ANextCell);
   void LeaveCurrentTableCore();
   void ReturnToPrevState();
+  // The paragraph from which formatting restarts when the first row of a cell does not fit.
+  int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull();
+  int32_t TableStateCount() const { return static_cast<int32_t>(FStates.size()) - 1; }
+  TdxTablesControllerTableState* TableState(int32_t ANestingLevel) const;
   virtual void ClearInvalidatedContent() { ResetStates(); }
   virtual void Reset() { ResetStates(); }
 

@@ -267,8 +267,10 @@ const TdxBorderInfo* TdxTableCellVerticalBorderCalculator::RightBorderSource(
 int32_t TdxTableCellVerticalBorderCalculator::GetLeftBorderWidth(
     const TdxTableBorderCalculator& ABorderCalculator, TdxTableCell* ACell, bool ALayoutIndex) const {
   int32_t width = 0;
-  for (TdxTableCell* cell :
-       *GetVerticalSpanCells(ACell, GetStartColumnIndex(ACell, ALayoutIndex), ALayoutIndex))
+  // The list must outlive the loop: a range over a temporary's contents would dangle.
+  const std::unique_ptr<TdxTableCellList> cells =
+      GetVerticalSpanCells(ACell, GetStartColumnIndex(ACell, ALayoutIndex), ALayoutIndex);
+  for (TdxTableCell* cell : *cells)
     width = std::max(width, ABorderCalculator.GetActualWidth(LeftBorderSource(ABorderCalculator, cell)));
   return width;
 }
@@ -276,7 +278,9 @@ int32_t TdxTableCellVerticalBorderCalculator::GetLeftBorderWidth(
 int32_t TdxTableCellVerticalBorderCalculator::GetRightBorderWidth(
     const TdxTableBorderCalculator& ABorderCalculator, TdxTableCell* ACell) const {
   int32_t width = 0;
-  for (TdxTableCell* cell : *GetVerticalSpanCells(ACell, GetStartColumnIndex(ACell, true), true))
+  const std::unique_ptr<TdxTableCellList> cells =
+      GetVerticalSpanCells(ACell, GetStartColumnIndex(ACell, true), true);
+  for (TdxTableCell* cell : *cells)
     width = std::max(width, ABorderCalculator.GetActualWidth(RightBorderSource(ABorderCalculator, cell)));
   return width;
 }

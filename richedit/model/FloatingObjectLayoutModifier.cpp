@@ -37,7 +37,7 @@ void TdxFloatingObjectLayoutModifier::ApplyBatchChangesToParagraphs(int32_t AFir
   TdxPieceTable* pieceTable = PieceTable();
   const int32_t first = pieceTable->Paragraphs()->GetItem(AFirstParagraphIndex)->FirstRunIndex();
   const int32_t last = pieceTable->Paragraphs()->GetItem(ALastParagraphIndex)->LastRunIndex();
-  pieceTable->ApplyChangesCore(Properties()->GetBatchUpdateChangeActions(), first, last);
+  pieceTable->ApplyChangesCore(FRun->GetBatchUpdateChangeActions(), first, last);
 }
 
 void TdxFloatingObjectLayoutModifier::Commit(const TPoint& APhysicalPoint) {

@@ -97,7 +97,7 @@ TEST_F(FloatingObjectDropTest, AnObjectWhoseAnchorStaysMovesItsOffsetsByTheDragD
   Prepare(0);
   Control.Result.RowFirstLogPosition = 1;  // the hit row is in the anchor's paragraph
   Drop({10, 10}, {40, 70}, {12, 34});
-  EXPECT_EQ(Control.HitPoints, std::vector<TPoint>{TPoint{12, 34}});
+  EXPECT_EQ(Control.HitPoints, (std::vector<TPoint>{TPoint{12, 34}}));
   EXPECT_EQ(Text(), "@abcd|efgh|");
   EXPECT_EQ(Properties()->Offset(), (TPoint{100 + ToModel(30), 200 + ToModel(60)}));
   EXPECT_TRUE(Control.HorizontalTypes.empty());

@@ -327,7 +327,9 @@ TEST_F(InlineObjectRunTest, TextAndPicturesAnswerTheirHighlightColourAndMarksDoN
   for (int32_t i = 0; i < Table().Runs()->Count(); ++i) {
     auto* run = dynamic_cast<IdxHighlightableTextRun*>(Table().Runs()->GetItem(i));
     highlightable.push_back(run != nullptr);
-    if (run) EXPECT_EQ(run->GetBackColor(), 0xFF00FF00u) << i;
+    if (run != nullptr) {
+      EXPECT_EQ(run->GetBackColor(), 0xFF00FF00u) << i;
+    }
   }
   EXPECT_EQ(highlightable, (std::vector<bool>{true, true, true, false}));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/graphics/Picture.h"
 #include "platform/testing/MetafileBuilder.h"
 #include "richedit/model/utils/OfficeImage.h"

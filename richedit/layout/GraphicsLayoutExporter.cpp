@@ -11,16 +11,21 @@
 #include "richedit/model/Column.h"
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/FontInfo.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/ParagraphIndexedTree.h"
+#include "richedit/model/PatternLine.h"
 #include "richedit/model/Row.h"
+#include "richedit/model/Shape.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableBorderCorners.h"
 #include "richedit/model/TableBorderViewInfos.h"
 #include "richedit/model/TableViewInfo.h"
 #include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 const platform::ResourceString sdxRichEditPageBreakMark{"sdxRichEditPageBreakMark", u"Page Break"};
@@ -557,7 +562,168 @@ void TdxGraphicsDocumentLayoutExporter::DrawBorderLine(const TdxBorderInfo& ABor
     FPainter->FillRectangle(color, part(width - line, width));
     return;
   }
+  // Dotted, dashed and wavy borders are drawn as the character line of their style, in steps of
+  // the border's width along its length.
+  static const TdxBorderLineRepository lines;
+  if (const TdxUnderline* line = lines.GetCharacterLineByType(style)) {
+    const TdxRichEditUnderlineType type = line->GetId();
+    const bool wave = type == TdxRichEditUnderlineType::Wave ||
+                      type == TdxRichEditUnderlineType::DoubleWave ||
+                      type == TdxRichEditUnderlineType::HeavyWave;
+    if (wave && !AVertical) {
+      DrawWave({band.Left, band.Top - width, band.Right, band.Bottom + width}, color, 3 * std::max(1, width));
+      return;
+    }
+    const std::vector<int32_t> pattern = GraphicsExporterDashPattern(type);
+    if (!pattern.empty()) {
+      const int32_t start = AVertical ? band.Top : band.Left;
+      const int32_t end = AVertical ? band.Bottom : band.Right;
+      int32_t at = start;
+      for (size_t i = 0; at < end; i = (i + 1) % pattern.size()) {
+        const int32_t next = std::min(end, at + std::max(1, pattern[i] * width));
+        if (i % 2 == 0)
+          FPainter->FillRectangle(color, AVertical ? TRect{band.Left, at, band.Right, next}
+                                                   : TRect{at, band.Top, next, band.Bottom});
+        at = next;
+      }
+      return;
+    }
+  }
   FPainter->FillRectangle(color, band);
+}
+
+// --- Pictures and shapes ---------------------------------------------------------------------
+
+namespace {
+
+// The veil over the pictures of a piece table that is not being edited.
+constexpr TdxAlphaColor GraphicsExporterInactivePictureVeil = 0x80FFFFFFu;
+
+TdxRectF GraphicsExporterRectF(const TRect& ARect) {
+  return {static_cast<float>(ARect.Left), static_cast<float>(ARect.Top), static_cast<float>(ARect.Right),
+          static_cast<float>(ARect.Bottom)};
+}
+
+}  // namespace
+
+void TdxGraphicsDocumentLayoutExporter::DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds,
+                                                  TdxImageSizeMode ASizing, const TSize& AImageSize) {
+  if (GraphicsExporterIsEmpty(ABounds)) return;
+  TRect target = ABounds;
+  // Tiling is drawn as one picture at the corner, as the plain mode is.
+  const TdxImageSizeMode mode = ASizing == TdxImageSizeMode::Tile ? TdxImageSizeMode::Normal : ASizing;
+  if (mode != TdxImageSizeMode::StretchImage && AImageSize.cx > 0 && AImageSize.cy > 0) {
+    const TdxRectF placed = OfficeImageUtils::CalculateImageDestinationRect(ABounds, AImageSize, mode);
+    target = {static_cast<int32_t>(std::lround(placed.Left)), static_cast<int32_t>(std::lround(placed.Top)),
+              static_cast<int32_t>(std::lround(placed.Right)),
+              static_cast<int32_t>(std::lround(placed.Bottom))};
+  }
+  const bool inside = target.Left >= ABounds.Left && target.Top >= ABounds.Top &&
+                      target.Right <= ABounds.Right && target.Bottom <= ABounds.Bottom;
+  if (inside) {
+    FPainter->DrawImage(AImage, target);
+    return;
+  }
+  const TdxRectF oldClip = FPainter->RectangularClipBounds();
+  FPainter->SetClipBounds(IntersectRectF(oldClip, GraphicsExporterRectF(ABounds)));
+  try {
+    FPainter->DrawImage(AImage, target);
+  } catch (...) {
+    FPainter->SetClipBounds(oldClip);
+    throw;
+  }
+  FPainter->SetClipBounds(oldClip);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportInlinePictureBox(TdxInlinePictureBox* ABox) {
+  auto* run = dynamic_cast<TdxInlinePictureRun*>(ABox->GetRun(PieceTable()));
+  if (run == nullptr || run->Image() == nullptr) return;
+  const TRect rect = GetDrawingBounds(ABox->Bounds());
+  if (!IsBoundsVisible(rect)) return;
+  const TdxDocumentModelUnitToLayoutUnitConverter* converter =
+      PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter();
+  const TSize actual = run->ActualSize();
+  const TSize size{converter->ToLayoutUnits(actual.cx), converter->ToLayoutUnits(actual.cy)};
+  auto draw = [&] {
+    if (run->PictureProperties()->FillColor() != 0)
+      FPainter->FillRectangle(run->PictureProperties()->FillColor(), rect);
+    DrawImage(*run->Image(), rect, run->Sizing(), size);
+    if (IsInactivePieceTable()) FPainter->FillRectangle(GraphicsExporterInactivePictureVeil, rect);
+  };
+  // A picture taller than its row (an exact line height) shows only what the row shows.
+  TdxRow* row = CurrentRow();
+  if (row == nullptr || row->Bounds().Height() >= ABox->Bounds().Height()) {
+    draw();
+    return;
+  }
+  const TdxRectF oldClip = FPainter->RectangularClipBounds();
+  FPainter->SetClipBounds(IntersectRectF(oldClip, GraphicsExporterRectF(GetDrawingBounds(row->Bounds()))));
+  try {
+    draw();
+  } catch (...) {
+    FPainter->SetClipBounds(oldClip);
+    throw;
+  }
+  FPainter->SetClipBounds(oldClip);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportFloatingObjectPicture(TdxFloatingObjectBox* ABox,
+                                                                    TdxOfficeImageReference* AImage) {
+  if (AImage == nullptr) return;
+  const TRect rect = GetDrawingBounds(ABox->ContentBounds());
+  if (!IsBoundsVisible(rect)) return;
+  FPainter->DrawImage(*AImage, rect);
+  if (IsInactivePieceTable()) FPainter->FillRectangle(GraphicsExporterInactivePictureVeil, rect);
+}
+
+int32_t TdxGraphicsDocumentLayoutExporter::GetShapeOutlinePenWidth(TdxFloatingObjectAnchorRun* ARun,
+                                                                   TdxFloatingObjectBox* ABox) const {
+  const TdxShape* shape = ARun->Shape();
+  if (shape == nullptr) return -1;
+  if (ABox->Bounds() == ABox->ContentBounds()) {
+    const TdxAlphaColor color = shape->OutlineColor();
+    const bool colourSet = shape->UseOutlineColor() && color != 0 && color != 0x00FFFFFFu;
+    return colourSet && shape->UseOutlineWidth() && shape->OutlineWidth() == 0 ? 0 : -1;
+  }
+  const TdxDocumentModelUnitToLayoutUnitConverter* converter =
+      ARun->PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter();
+  return std::max(1, converter->ToLayoutUnits(shape->OutlineWidth()));
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportFloatingObjectShape(TdxFloatingObjectBox* ABox,
+                                                                  TdxShape* AShape) {
+  if (AShape == nullptr) return;
+  const TRect rect = GetDrawingBounds(ABox->ContentBounds());
+  if (!IsBoundsVisible(rect)) return;
+  FillRectangle(AShape->FillColor(), rect);
+  TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
+  if (run == nullptr) return;
+  const int32_t width = GetShapeOutlinePenWidth(run, ABox);
+  if (width < 0) return;
+  // The pen lies inside the box: its middle runs half a width in from the edges.
+  TRect outline = GetDrawingBounds(ABox->Bounds());
+  const int32_t inset = width / 2;
+  outline = {outline.Left + inset, outline.Top + inset, outline.Right - (width - inset),
+             outline.Bottom - (width - inset)};
+  FPainter->DrawRectangle(FadeInactiveColor(AShape->OutlineColor()), static_cast<float>(width), outline);
+}
+
+bool TdxGraphicsDocumentLayoutExporter::ExportRotatedContent(TdxFloatingObjectBox* ABox) {
+  float angle = 0;
+  if (TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
+      run != nullptr && run->Shape() != nullptr)
+    angle =
+        run->PieceTable()->DocumentModel()->UnitConverter()->ModelUnitsToDegreeF(run->Shape()->Rotation());
+  const bool pushed = BeginRotation(ABox->Bounds(), angle);
+  bool result = false;
+  try {
+    result = TdxDocumentLayoutExporter::ExportRotatedContent(ABox);
+  } catch (...) {
+    EndRotation(pushed);
+    throw;
+  }
+  EndRotation(pushed);
+  return result;
 }
 
 void TdxGraphicsDocumentLayoutExporter::ExportTableBorder(TdxTableBorderViewInfoBase* ABorder,

@@ -7,8 +7,11 @@
 #include "richedit/layout/LayoutExporter.h"
 #include "richedit/layout/Painter.h"
 #include "richedit/model/TextColors.h"
+#include "richedit/model/utils/ImageSizeMode.h"
 
 class TdxBorderInfo;
+class TdxFloatingObjectAnchorRun;
+class TdxOfficeImage;
 
 extern const platform::ResourceString sdxRichEditPageBreakMark;
 extern const platform::ResourceString sdxRichEditColumnBreakMark;
@@ -108,6 +111,21 @@ class TdxGraphicsDocumentLayoutExporter : public TdxDocumentLayoutExporter {
   void ExportSeparatorBox(TdxSeparatorBox* ABox) override;
   void ExportUnderlineBox(TdxUnderlineBox* AUnderlineBox) override;
   void ExportStrikeoutBox(TdxUnderlineBox* AStrikeoutBox) override;
+
+  // Pictures: a picture of an inactive piece table gets a half-transparent white veil.
+  void ExportInlinePictureBox(TdxInlinePictureBox* ABox) override;
+  void ExportFloatingObjectPicture(TdxFloatingObjectBox* ABox, TdxOfficeImageReference* AImage) override;
+  // The picture placed in ABounds (drawing coordinates) by the sizing mode; a picture that
+  // reaches beyond ABounds is cut at them.
+  void DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds, TdxImageSizeMode ASizing,
+                 const TSize& AImageSize);
+  // Shapes: the fill, then the outline inside the box.
+  void ExportFloatingObjectShape(TdxFloatingObjectBox* ABox, TdxShape* AShape) override;
+  // The outline width in layout units, or -1 for no outline. A box laid out without room for an
+  // outline draws the thinnest line for an explicit zero width with a set colour, else none.
+  int32_t GetShapeOutlinePenWidth(TdxFloatingObjectAnchorRun* ARun, TdxFloatingObjectBox* ABox) const;
+  // Shape, picture and non-upright text turn with the object about the centre of its box.
+  bool ExportRotatedContent(TdxFloatingObjectBox* ABox) override;
 
   // Tables: cell backgrounds are painted as they are, never faded.
   void ExportTableCell(TdxTableCellViewInfo* ACell) override;

@@ -7,12 +7,16 @@
 #include "richedit/model/Box.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/Column.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/SimpleRow.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableViewInfo.h"
+#include "richedit/model/TextBoxProperties.h"
 #include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -284,3 +288,40 @@ void TdxDocumentLayoutExporter::ExportSimpleRow(TdxSimpleRow*) {
 }
 
 void TdxDocumentLayoutExporter::ExportSpecialTextBox(TdxSpecialTextBox* ABox) { ExportTextBox(ABox); }
+
+void TdxDocumentLayoutExporter::ExportFloatingObjectBox(TdxFloatingObjectBox* ABox) {
+  if (!ExportRotatedContent(ABox)) ExportUprightTextBox(ABox);
+}
+
+bool TdxDocumentLayoutExporter::ExportRotatedContent(TdxFloatingObjectBox* ABox) {
+  TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
+  if (run == nullptr) return false;
+  TdxCustomPieceTable* oldPieceTable = PieceTable();
+  SetPieceTable(run->PieceTable());
+  bool result = false;
+  try {
+    ExportFloatingObjectShape(ABox, run->Shape());
+    if (auto* picture = dynamic_cast<TdxPictureFloatingObjectContent*>(run->Content())) {
+      ExportFloatingObjectPicture(ABox, picture->Image());
+      result = true;
+    } else if (auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content());
+               textBox != nullptr && ABox->DocumentLayout() != nullptr &&
+               !textBox->TextBoxProperties()->Upright()) {
+      ExportFloatingObjectTextBox(ABox, textBox, ABox->DocumentLayout());
+      result = true;
+    }
+  } catch (...) {
+    SetPieceTable(oldPieceTable);
+    throw;
+  }
+  SetPieceTable(oldPieceTable);
+  return result;
+}
+
+void TdxDocumentLayoutExporter::ExportUprightTextBox(TdxFloatingObjectBox* ABox) {
+  TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
+  if (run == nullptr || ABox->DocumentLayout() == nullptr) return;
+  auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content());
+  if (textBox != nullptr && textBox->TextBoxProperties()->Upright())
+    ExportFloatingObjectTextBox(ABox, textBox, ABox->DocumentLayout());
+}

@@ -9,7 +9,11 @@
 #include "richedit/model/utils/Types.h"
 
 class TdxCustomPieceTable;
+class TdxDocumentLayout;
 class TdxHeaderFooterPageAreaBase;
+class TdxOfficeImageReference;
+class TdxShape;
+class TdxTextBoxFloatingObjectContent;
 
 // One background colour placed on the page, so that automatic text colours can contrast with it.
 struct TdxBackgroundItem {
@@ -132,7 +136,17 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   void ExportTableCell(TdxTableCellViewInfo*) override {}
   void ExportTableRow(TdxTableRowViewInfoBase*) override {}
   void ExportCustomMarkBox(TdxCustomMarkBox*) override {}
-  void ExportFloatingObjectBox(TdxFloatingObjectBox*) override {}
+  // A floating object: its shape, then its picture or its text; upright text of a rotated box is
+  // drawn unrotated, after the rotated part.
+  void ExportFloatingObjectBox(TdxFloatingObjectBox* ABox) override;
+  // The rotating part of a floating object, in the anchor's piece table; false when the object
+  // has none but its shape (upright text is then exported on its own).
+  virtual bool ExportRotatedContent(TdxFloatingObjectBox* ABox);
+  void ExportUprightTextBox(TdxFloatingObjectBox* ABox);
+  virtual void ExportFloatingObjectShape(TdxFloatingObjectBox*, TdxShape*) {}
+  virtual void ExportFloatingObjectPicture(TdxFloatingObjectBox*, TdxOfficeImageReference*) {}
+  virtual void ExportFloatingObjectTextBox(TdxFloatingObjectBox*, TdxTextBoxFloatingObjectContent*,
+                                           TdxDocumentLayout*) {}
   void ExportParagraphFrameBox(TdxParagraphFrameBox*) override {}
   bool IsAnchorVisible(TdxTableCellVerticalAnchor*) override { return true; }
   bool IsTableRowVisible(TdxTableRowViewInfoBase*) override { return true; }

@@ -10,6 +10,8 @@
 #include "platform/graphics/Canvas.h"
 #include "richedit/model/utils/Types.h"
 
+class TdxOfficeImage;
+
 // The painter the layout exporters and the selection overlay draw with, over a toolkit-free
 // canvas: the views hand in their paint's canvas, tests a recording one. Rectangles are in the
 // canvas's units (layout units for the page exporters, pixels for the overlays).
@@ -52,6 +54,10 @@ class TdxPainter {
   void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) {
     FCanvas->DrawImage(APngData, ASize, ABounds);
   }
+  // A document's picture stretched into ABounds: PNG pictures as they are stored, others (and
+  // metafiles, drawn at their pixel size) through their pixels. A picture that cannot be drawn
+  // draws nothing.
+  void DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds);
 
   TdxRectF RectangularClipBounds() const {
     const platform::CanvasRectF clip = FCanvas->RectangularClipBounds();

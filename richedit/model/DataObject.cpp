@@ -362,6 +362,47 @@ std::map<std::string, TdxDataObjectBytes> TdxDragAndDropDataObject::MimeContent(
   return result;
 }
 
+// The format enumerator
+
+TdxEnumFormatEtc::TdxEnumFormatEtc(std::shared_ptr<const IdxDataObject> ADataObject)
+    : FDataObject(std::move(ADataObject)) {
+  if (FDataObject) {
+    for (const String& name : FDataObject->GetFormats(true)) {
+      const uint16_t identifier = TdxDataObjectFormats::Identifier(name);
+      if (identifier == 0) continue;
+      TdxFormatEtc format;
+      format.Format = identifier;
+      FDataObjectFormats.push_back(format);
+    }
+  }
+  Reset();
+}
+
+bool TdxEnumFormatEtc::Next(int32_t ACount, std::vector<TdxFormatEtc>& AItems, int32_t* AFetched) {
+  int32_t fetched = 0;
+  AItems.clear();
+  while (fetched < ACount && FIndex < Count()) {
+    AItems.push_back(FDataObjectFormats[static_cast<size_t>(FIndex)]);
+    ++FIndex;
+    ++fetched;
+  }
+  if (AFetched != nullptr) *AFetched = fetched;
+  return fetched == ACount;
+}
+
+bool TdxEnumFormatEtc::Skip(int32_t ACount) {
+  if (ACount < 0 || Count() - FIndex < ACount) {
+    FIndex = Count();
+    return false;
+  }
+  FIndex += ACount;
+  return true;
+}
+
+std::unique_ptr<TdxEnumFormatEtc> TdxEnumFormatEtc::Clone() const {
+  return std::make_unique<TdxEnumFormatEtc>(FDataObject);
+}
+
 // The data of an outside drag
 
 TdxDragAndDropExternalDataObject::TdxDragAndDropExternalDataObject(

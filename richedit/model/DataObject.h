@@ -193,6 +193,39 @@ class TdxDragAndDropExternalDataObject : public IdxDataObject {
   std::shared_ptr<const platform::MimeSource> FDataObject;
 };
 
+// One format a data object offers, as the window system's format enumeration lists it: the
+// identifier, the whole content (aspect 1), no page index (-1), in global memory (storage 1).
+struct TdxFormatEtc {
+  uint16_t Format = 0;
+  uint32_t Aspect = 1;
+  int32_t Index = -1;
+  uint32_t Tymed = 1;
+  bool operator==(const TdxFormatEtc&) const = default;
+};
+
+// Lists the formats of a data object that the format table knows, in the object's order; names
+// without an identifier (such as a drag's source mark) are left out. The list is taken when the
+// enumerator is made.
+class TdxEnumFormatEtc {
+ public:
+  explicit TdxEnumFormatEtc(std::shared_ptr<const IdxDataObject> ADataObject);
+
+  // Copies up to ACount entries from the current position on and moves past them; AFetched, when
+  // given, gets the number copied. True when all ACount were copied.
+  bool Next(int32_t ACount, std::vector<TdxFormatEtc>& AItems, int32_t* AFetched = nullptr);
+  // False, and the position at the end, when fewer than ACount entries remain.
+  bool Skip(int32_t ACount);
+  void Reset() { FIndex = 0; }
+  // A new enumerator over the same data object, at its start.
+  std::unique_ptr<TdxEnumFormatEtc> Clone() const;
+  int32_t Count() const { return static_cast<int32_t>(FDataObjectFormats.size()); }
+
+ private:
+  std::shared_ptr<const IdxDataObject> FDataObject;
+  std::vector<TdxFormatEtc> FDataObjectFormats;
+  int32_t FIndex = 0;
+};
+
 class IdxPasteSource {
  public:
   virtual ~IdxPasteSource() = default;

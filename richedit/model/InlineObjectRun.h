@@ -195,7 +195,8 @@ TdxInlineObjectRunBase<T, TProperties>::CreateInlinePicturePropertiesChangedHist
 }
 
 class TdxInlinePictureRun : public TdxInlineObjectRunBase<TdxInlinePictureInfo, TdxInlinePictureProperties>,
-                            public IdxPictureContainerRun {
+                            public IdxPictureContainerRun,
+                            public IdxHighlightableTextRun {
  public:
   TdxInlinePictureRun(TdxParagraphBase* AParagraph, int32_t AStartIndex, const TdxOfficeImage& AImage);
   ~TdxInlinePictureRun() override;
@@ -229,6 +230,9 @@ class TdxInlinePictureRun : public TdxInlineObjectRunBase<TdxInlinePictureInfo, 
   // never hangs on a slow source; it then writes what is there.
   void EnsurePictureLoaded(int32_t ATimeOut) const;
   static constexpr int32_t ExportLoadTimeOut = 10000;
+
+  // IdxHighlightableTextRun: the colour painted behind the picture.
+  TdxAlphaColor GetBackColor() override { return BackColor(); }
 
   // IdxPictureContainerRun
   TdxTextRunBase* GetRun() override { return this; }

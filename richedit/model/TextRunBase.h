@@ -7,6 +7,7 @@
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/HighlightableTextRun.h"
 #include "richedit/model/IndexChangedHistoryItem.h"
 
 class IdxObjectMeasurer;
@@ -141,9 +142,10 @@ class TdxTextRunBase : public TdxRunBase,
 };
 
 // Ordinary text; the only run kind that joins with its neighbour.
-class TdxTextRun : public TdxTextRunBase {
+class TdxTextRun : public TdxTextRunBase, public IdxHighlightableTextRun {
  public:
   using TdxTextRunBase::TdxTextRunBase;
+  TdxAlphaColor GetBackColor() override { return BackColor(); }
   bool CanJoinWith(const TdxTextRunBase* ANextRun) const override;
   bool CanPlaceCaretBefore() const override { return true; }
   bool MatchFormatting(const TdxCharacterFormattingInfo& AFormatting,

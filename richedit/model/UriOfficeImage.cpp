@@ -228,7 +228,7 @@ TdxTaskCompletedStatus TdxUriOfficeImageLoadingTask::Run(const TdxCancelStatus& 
   TdxTaskCompletedStatus status = TdxTaskCompletedStatus::Fail;
   try {
     for (const String& uri : FUriList) {
-      std::unique_ptr<platform::Stream> stream = FUriService->AsyncGetStream(uri, ACancelStatus);
+      std::unique_ptr<platform::Stream> stream = UriStreamServiceGetStream(*FUriService, uri, ACancelStatus);
       if (!stream) {
         if (ACancelStatus && ACancelStatus()) {
           status = TdxTaskCompletedStatus::Cancelled;

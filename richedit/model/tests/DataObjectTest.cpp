@@ -191,3 +191,40 @@ TEST_F(DataObjectTest, OutsideDataIsReadOnlyInTheTableFormatsAndCannotPoseAsOurD
   EXPECT_FALSE(data.SetData(u"UnicodeText", String(u"y")));
   EXPECT_FALSE(TdxDragAndDropExternalDataObject(nullptr).ContainsData(u"UnicodeText"));
 }
+
+TEST_F(DataObjectTest, FormatEnumeratorListsTheTableFormatsAndWalksThemInSteps) {
+  auto data = std::make_shared<TdxDragAndDropDataObject>();
+  data->Open();
+  data->SetData(u"Rich Text Format", DataObjectTestBytes("{r}"));
+  data->SetData(u"UnicodeText", String(u"t"));
+  data->SetDragSource(3);
+  data->SetData(u"SuppressStoreImageSize", String(u"1"));
+  data->Close();
+  TdxEnumFormatEtc formats(data);
+  // The drag-source mark has no identifier and is not offered.
+  ASSERT_EQ(formats.Count(), 3);
+  std::vector<TdxFormatEtc> items;
+  int32_t fetched = -1;
+  EXPECT_TRUE(formats.Next(2, items, &fetched));
+  EXPECT_EQ(fetched, 2);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].Format, TdxDataObjectFormats::Identifier(u"Rich Text Format"));
+  EXPECT_EQ(items[1], (TdxFormatEtc{13, 1, -1, 1}));
+  EXPECT_FALSE(formats.Next(2, items, &fetched));  // only one left
+  EXPECT_EQ(fetched, 1);
+  EXPECT_EQ(items[0].Format, TdxDataObjectFormats::Identifier(u"SuppressStoreImageSize"));
+  EXPECT_FALSE(formats.Next(1, items));
+  EXPECT_TRUE(items.empty());
+
+  formats.Reset();
+  EXPECT_TRUE(formats.Skip(3));
+  EXPECT_FALSE(formats.Next(1, items, &fetched));
+  EXPECT_EQ(fetched, 0);
+  formats.Reset();
+  EXPECT_FALSE(formats.Skip(4));  // past the end: at the end, nothing more to fetch
+  EXPECT_FALSE(formats.Next(1, items));
+  std::unique_ptr<TdxEnumFormatEtc> clone = formats.Clone();
+  EXPECT_TRUE(clone->Next(3, items));  // a clone starts afresh
+  EXPECT_EQ(items.size(), 3u);
+  EXPECT_EQ(TdxEnumFormatEtc(nullptr).Count(), 0);
+}

@@ -316,3 +316,20 @@ TEST_F(InlineObjectRunTest, CopiesIntoAnotherDocumentKeepTheirSettingsAndSize) {
   EXPECT_EQ(manager.TargetPosition().LogPosition(), 1);
   ExpectConsistent(*target.MainPieceTable());
 }
+
+TEST_F(InlineObjectRunTest, TextAndPicturesAnswerTheirHighlightColourAndMarksDoNot) {
+  Table().InsertText(0, u"ab");
+  std::unique_ptr<TdxOfficeImage> image = InlineTestPicture(20, 10);
+  InsertInlinePicture(&Table(), 1, *image, 100, 100);
+  for (int32_t i = 0; i < Table().Runs()->Count(); ++i) Table().Runs()->GetItem(i)->SetBackColor(0xFF00FF00u);
+  // a | picture | b | paragraph mark
+  std::vector<bool> highlightable;
+  for (int32_t i = 0; i < Table().Runs()->Count(); ++i) {
+    auto* run = dynamic_cast<IdxHighlightableTextRun*>(Table().Runs()->GetItem(i));
+    highlightable.push_back(run != nullptr);
+    if (run != nullptr) {
+      EXPECT_EQ(run->GetBackColor(), 0xFF00FF00u) << i;
+    }
+  }
+  EXPECT_EQ(highlightable, (std::vector<bool>{true, true, true, false}));
+}

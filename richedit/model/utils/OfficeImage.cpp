@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Math.h"
@@ -440,7 +441,71 @@ void TdxImageCache::Clear() { FImages.clear(); }
 
 // Reader helpers
 
+// Metafiles of the readers
+
+TSize TdxMetafileHelper::DescriptionSizeInHundredthsOfMillimeter(int32_t AMapMode, int32_t AXExt,
+                                                                 int32_t AYExt) {
+  if (AXExt <= 0 || AYExt <= 0) return {};
+  // Hundredths of a millimetre per unit of the map mode, as a fraction.
+  int64_t numerator = 1, denominator = 1;
+  switch (AMapMode) {
+    case MM_TEXT:
+      numerator = 2540, denominator = 96;  // pixels of the reference device
+      break;
+    case MM_LOMETRIC:
+      numerator = 10;
+      break;
+    case MM_HIMETRIC:
+    case MM_ISOTROPIC:
+    case MM_ANISOTROPIC:
+      break;
+    case MM_LOENGLISH:
+      numerator = 254, denominator = 100;
+      break;
+    case MM_HIENGLISH:
+      numerator = 254, denominator = 1000;
+      break;
+    case MM_TWIPS:
+      numerator = 2540, denominator = 1440;
+      break;
+    default:
+      return {};
+  }
+  auto convert = [&](int32_t AValue) {
+    const int64_t v = (int64_t{AValue} * numerator * 2 + denominator) / (denominator * 2);
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 1, std::numeric_limits<int32_t>::max()));
+  };
+  return {convert(AXExt), convert(AYExt)};
+}
+
+std::unique_ptr<TdxOfficeImage> TdxMetafileHelper::CreateMetafile(platform::Stream& AStream, int32_t AMapMode,
+                                                                  int32_t AXExt, int32_t AYExt) {
+  AStream.SetPosition(0);
+  std::unique_ptr<TdxOfficeImage> image = OfficeImageUtils::CreateImageFromStream(AStream);
+  auto* metafile = dynamic_cast<TdxOfficeWmfImage*>(image.get());
+  if (metafile == nullptr) return image;
+  const std::vector<uint8_t>& bytes = metafile->StoredBytes();
+  // A placeable header describes the picture itself; only bare records take the reader's size.
+  if (bytes.size() >= 4 && bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A)
+    return image;
+  const TSize size = DescriptionSizeInHundredthsOfMillimeter(AMapMode, AXExt, AYExt);
+  if (size.cx <= 0 || size.cy <= 0) return image;
+  const TSize pixels{std::max(1, static_cast<int32_t>(std::lround(size.cx * 96.0 / 2540))),
+                     std::max(1, static_cast<int32_t>(std::lround(size.cy * 96.0 / 2540)))};
+  // A description beyond what we draw is ignored rather than trusted.
+  if (pixels.cx > platform::PictureLimits::MaxDimension || pixels.cy > platform::PictureLimits::MaxDimension)
+    return image;
+  metafile->SetMetafileSizeInHundredthsOfMillimeter(size);
+  metafile->FSizeInPixels = pixels;
+  metafile->FBitmap.reset();
+  return image;
+}
+
 namespace OfficeImageUtils {
+
+std::unique_ptr<TdxOfficeImage> CreateImageFromStream(platform::Stream& AStream) {
+  return TdxOfficeImage::CreateImage(AStream);
+}
 
 void WriteBitmapFileHeader(std::vector<uint8_t>& AOut, uint32_t AFileSize, uint32_t APixelOffset) {
   auto put32 = [&](uint32_t AValue) {

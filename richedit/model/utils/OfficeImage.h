@@ -135,6 +135,7 @@ class TdxOfficeImage {
   TChangedEvent FOnChanging;
 
   friend class TdxOfficeMetafile;
+  friend class TdxMetafileHelper;
 };
 
 // Metafiles: their size is their frame in 1/100 mm.
@@ -220,8 +221,29 @@ class TdxImageCache {
   std::map<uint32_t, std::vector<std::unique_ptr<TdxOfficeImage>>> FImages;
 };
 
+// Metafiles as readers find them: Windows-metafile records without their placeable header
+// (RTF and DOC keep those, with a picture description of their own), a placeable Windows
+// metafile or an enhanced metafile.
+class TdxMetafileHelper {
+ public:
+  // The window system's map modes of a picture description.
+  static constexpr int32_t MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 4, MM_HIENGLISH = 5,
+                           MM_TWIPS = 6, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8;
+
+  // The picture in the stream's bytes (from its start). Windows-metafile records take their size
+  // from the description where it gives one: AXExt x AYExt in the units of AMapMode, or, under the
+  // isotropic and anisotropic modes, a suggested size in 1/100 mm (none when either is not
+  // positive). Data that is no metafile is read as any picture; none for data we cannot read.
+  static std::unique_ptr<TdxOfficeImage> CreateMetafile(platform::Stream& AStream, int32_t AMapMode,
+                                                        int32_t AXExt, int32_t AYExt);
+  // The size a picture description gives, in 1/100 mm; (0, 0) when it gives none.
+  static TSize DescriptionSizeInHundredthsOfMillimeter(int32_t AMapMode, int32_t AXExt, int32_t AYExt);
+};
+
 // Helpers of the readers.
 namespace OfficeImageUtils {
+// The rest of the stream read as a picture; none when it is none we read.
+std::unique_ptr<TdxOfficeImage> CreateImageFromStream(platform::Stream& AStream);
 // A picture from device-independent bitmap data (header, palette, bits).
 std::unique_ptr<TdxOfficeImage> CreateImageFromDibStream(platform::Stream& ADib);
 // Writes a bitmap file around raw bits and reads it as a picture.

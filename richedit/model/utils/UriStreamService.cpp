@@ -125,6 +125,14 @@ std::vector<std::shared_ptr<IdxUriStreamProvider>> TdxUriStreamService::Snapshot
   return FProviders;
 }
 
+std::unique_ptr<platform::Stream> UriStreamServiceGetStream(IdxUriStreamService& AService, const String& AUri,
+                                                            const TdxCancelStatus& ACancel) {
+  if (auto* cancellable = dynamic_cast<IdxUriStreamService2*>(&AService))
+    return cancellable->AsyncGetStream(AUri, ACancel);
+  if (ACancel && ACancel()) return nullptr;
+  return AService.GetStream(AUri);
+}
+
 std::unique_ptr<platform::Stream> TdxUriStreamService::AsyncGetStream(const String& AUri,
                                                                       const TdxCancelStatus& ACancel) {
   const String uri = platform::Trim(AUri);

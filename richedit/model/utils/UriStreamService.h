@@ -60,14 +60,25 @@ class IdxUriStreamService {
  public:
   virtual ~IdxUriStreamService() = default;
   virtual std::unique_ptr<platform::Stream> GetStream(const String& AUri) = 0;
-  virtual std::unique_ptr<platform::Stream> AsyncGetStream(const String& AUri,
-                                                           const TdxCancelStatus& ACancel) = 0;
   virtual bool IsAsyncLoadingSupported(const String& AUri) = 0;
   virtual void RegisterProvider(std::shared_ptr<IdxUriStreamProvider> AProvider) = 0;
   virtual void UnregisterProvider(const IdxUriStreamProvider* AProvider) = 0;
 };
 
-class TdxUriStreamService : public IdxUriStreamService {
+// A service that can also be stopped between its providers and during a download: what a
+// loading task on a worker asks for. A service without it is asked with GetStream.
+class IdxUriStreamService2 : public IdxUriStreamService {
+ public:
+  virtual std::unique_ptr<platform::Stream> AsyncGetStream(const String& AUri,
+                                                           const TdxCancelStatus& ACancel) = 0;
+};
+
+// A stream for AUri from AService: cancellable when the service allows it; none when the request
+// is cancelled before it starts.
+std::unique_ptr<platform::Stream> UriStreamServiceGetStream(IdxUriStreamService& AService, const String& AUri,
+                                                            const TdxCancelStatus& ACancel);
+
+class TdxUriStreamService : public IdxUriStreamService2 {
  public:
   // Registers the web provider, then the local-file provider (asked first), both bound to the
   // policy; a service without a policy gets one that allows nothing.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/graphics/Picture.h"
 #include "platform/testing/MetafileBuilder.h"
 #include "richedit/model/utils/OfficeImage.h"
@@ -186,4 +188,51 @@ TEST(TdxOfficeImage, BitmapsAndMetafilesGiveMetafileBytesOfTheirSize) {
     EXPECT_EQ(drawn.Pixel(drawn.Width / 5, drawn.Height / 2), c.LeftColour);
     EXPECT_EQ(drawn.Pixel(drawn.Width * 4 / 5, drawn.Height / 2), c.RightColour);
   }
+}
+
+TEST(TdxMetafileHelper, BareRecordsTakeTheReadersDescriptionAndOtherDataKeepsItsOwnSize) {
+  using testing_metafile::TWmfBuilder;
+  // A bare metafile whose window is 480 x 960 units under map mode 3: 480 x 960 hundredths.
+  TWmfBuilder bare(0, 0, 0, false);
+  bare.Record(0x0103, {3}).Record(0x020C, {960, 480});
+  const std::vector<uint8_t> bareBytes = bare.Finish();
+  struct Case {
+    int32_t MapMode, XExt, YExt;
+    TSize Expected;
+  };
+  for (const Case& c :
+       {Case{TdxMetafileHelper::MM_ANISOTROPIC, 2540, 1270, {2540, 1270}},
+        Case{TdxMetafileHelper::MM_TWIPS, 1440, 720, {2540, 1270}},
+        Case{TdxMetafileHelper::MM_LOMETRIC, 10, 20, {100, 200}},
+        Case{TdxMetafileHelper::MM_TEXT, 96, 48, {2540, 1270}},
+        // No suggested size, or a mode we do not know: the records' own size.
+        Case{TdxMetafileHelper::MM_ANISOTROPIC, -4, -3, {480, 960}},
+        Case{TdxMetafileHelper::MM_ANISOTROPIC, 0, 0, {480, 960}}, Case{42, 10, 10, {480, 960}}}) {
+    SCOPED_TRACE(c.MapMode);
+    platform::MemoryStream stream(bareBytes);
+    stream.SetPosition(5);  // read from the start whatever the position
+    std::unique_ptr<TdxOfficeImage> image =
+        TdxMetafileHelper::CreateMetafile(stream, c.MapMode, c.XExt, c.YExt);
+    auto* wmf = dynamic_cast<TdxOfficeWmfImage*>(image.get());
+    ASSERT_NE(wmf, nullptr);
+    EXPECT_EQ(wmf->MetafileSizeInHundredthsOfMillimeter(), c.Expected);
+    EXPECT_EQ(wmf->SizeInPixels(), (TSize{static_cast<int32_t>(std::lround(c.Expected.cx * 96.0 / 2540)),
+                                          static_cast<int32_t>(std::lround(c.Expected.cy * 96.0 / 2540))}));
+  }
+  // A placeable metafile keeps the size of its header: 1 x 0.5 inch.
+  const std::vector<uint8_t> placeable = TWmfBuilder(1440, 720, 1440).Finish();
+  platform::MemoryStream placeableStream(placeable);
+  std::unique_ptr<TdxOfficeImage> image =
+      TdxMetafileHelper::CreateMetafile(placeableStream, TdxMetafileHelper::MM_ANISOTROPIC, 100, 100);
+  ASSERT_NE(dynamic_cast<TdxOfficeWmfImage*>(image.get()), nullptr);
+  EXPECT_EQ(static_cast<TdxOfficeMetafile*>(image.get())->MetafileSizeInHundredthsOfMillimeter(),
+            (TSize{2540, 1270}));
+  // Data that is no metafile is read as any picture, and none for what we cannot read.
+  platform::MemoryStream png(OfficeImageTestPng(3, 2, 0xFF000000u));
+  image = TdxMetafileHelper::CreateMetafile(png, TdxMetafileHelper::MM_ANISOTROPIC, 100, 100);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->RawFormat(), TdxOfficeImageFormat::Png);
+  EXPECT_EQ(image->SizeInPixels(), (TSize{3, 2}));
+  platform::MemoryStream junk(std::vector<uint8_t>{1, 2, 3, 4, 5});
+  EXPECT_EQ(TdxMetafileHelper::CreateMetafile(junk, TdxMetafileHelper::MM_ANISOTROPIC, 100, 100), nullptr);
 }

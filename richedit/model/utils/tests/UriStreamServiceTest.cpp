@@ -197,3 +197,38 @@ TEST(TdxFileBasedUriProvider, NumbersFilesPerFolderAndWritesUtf8StyleSheets) {
   ASSERT_TRUE(TdxDataStringUriStreamProvider::TryDecode(uri, decoded));
   EXPECT_EQ(decoded, UriTestPng());
 }
+
+namespace {
+
+// A service of the first kind only: it knows no cancellation.
+class UriTestPlainService : public IdxUriStreamService {
+ public:
+  std::unique_ptr<platform::Stream> GetStream(const String&) override {
+    ++Calls;
+    return std::make_unique<platform::MemoryStream>(std::vector<uint8_t>{7});
+  }
+  bool IsAsyncLoadingSupported(const String&) override { return true; }
+  void RegisterProvider(std::shared_ptr<IdxUriStreamProvider>) override {}
+  void UnregisterProvider(const IdxUriStreamProvider*) override {}
+  int Calls = 0;
+};
+
+}  // namespace
+
+TEST(TdxUriStreamService, LoadersCancelThroughTheServiceWhenItAllowsAndBeforeAskingWhenNot) {
+  auto counting = std::make_shared<UriTestCountingProvider>();
+  counting->Answer = {4, 5};
+  TdxUriStreamService cancellable;
+  cancellable.RegisterProvider(counting);
+  IdxUriStreamService& asService = cancellable;
+  EXPECT_NE(dynamic_cast<IdxUriStreamService2*>(&asService), nullptr);
+  EXPECT_EQ(UriTestBytes(UriStreamServiceGetStream(asService, u"/p", [] { return false; }).get()),
+            (std::vector<uint8_t>{4, 5}));
+  EXPECT_EQ(UriStreamServiceGetStream(asService, u"/p", [] { return true; }), nullptr);
+  EXPECT_EQ(counting->Calls, 1);
+
+  UriTestPlainService plain;
+  EXPECT_EQ(UriTestBytes(UriStreamServiceGetStream(plain, u"/p", nullptr).get()), (std::vector<uint8_t>{7}));
+  EXPECT_EQ(UriStreamServiceGetStream(plain, u"/p", [] { return true; }), nullptr);
+  EXPECT_EQ(plain.Calls, 1);
+}

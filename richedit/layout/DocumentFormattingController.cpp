@@ -539,6 +539,11 @@ void TdxDocumentFormattingController::ShiftPageRunIndices(TdxPage* APage, int32_
     TdxSimpleParagraphBoxCollection& kept = paragraph->BoxCollection();
     if (kept.IsValid()) kept.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
   }
+  // The page's floating objects are its own boxes, never a paragraph's: they move with the page.
+  for (TdxPageFloatingObjectList* objects :
+       {&APage->FloatingObjects(), &APage->ForegroundFloatingObjects(), &APage->BackgroundFloatingObjects()})
+    for (TdxFloatingObjectBox* box : *objects)
+      if (box->PieceTable() == FPieceTable) box->OffsetRunIndices(ADelta);
 }
 
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {

@@ -1,5 +1,6 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
+#include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/ContentTypeBase.h"
@@ -166,9 +167,38 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentM
   return result;
 }
 
+TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlacedByRestart(
+    const TdxDocumentModelPosition& AFrom) const {
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  const int32_t fromRun =
+      TdxDocumentModelPosition::FromParagraphStart(FPieceTable, AFrom.ParagraphIndex()).RunIndex();
+  for (int32_t i = pages.Count() - 1; i >= 0; --i) {
+    TdxPage* page = pages[i];
+    if (page->IsEmpty()) continue;
+    const TdxDocumentModelPosition first = page->GetFirstPosition(FPieceTable);
+    if (first.LogPosition() > AFrom.LogPosition()) continue;
+    const auto restarted = [&](const TdxReferencedObjectList<TdxFloatingObjectBox>& AObjects) {
+      for (TdxFloatingObjectBox* box : AObjects)
+        if (box->PieceTable() == FPieceTable && box->StartPos().RunIndex >= fromRun && box->WasRestart())
+          return true;
+      return false;
+    };
+    bool found = restarted(page->FloatingObjects()) || restarted(page->ForegroundFloatingObjects()) ||
+                 restarted(page->BackgroundFloatingObjects());
+    if (i == pages.Count() - 1) {
+      const TdxFloatingObjectsLayout& layout = *FPageController->FloatingObjectsLayout();
+      found = found || restarted(layout.Items()) || restarted(layout.ForegroundItems()) ||
+              restarted(layout.BackgroundItems());
+    }
+    return found && first.LogPosition() < AFrom.LogPosition() ? first : AFrom;
+  }
+  return AFrom;
+}
+
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
   AFrom = EnsurePositionVisible(AFrom);
+  if (!AKeepFloatingObjects) AFrom = MoveBeforeObjectsPlacedByRestart(AFrom);
   if (AFrom.ParagraphIndex() == 0) {
     Reset(AKeepFloatingObjects);
     return AFrom;

@@ -7,9 +7,9 @@
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
-#include "richedit/model/DocumentModel.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
@@ -254,9 +254,12 @@ void FillPageFloatingObjects(const TdxFloatingObjectBoxList& AItems, TdxPageFloa
     const TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
     return run ? run->FloatingObjectProperties()->ZOrder() : 0;
   };
-  // Equal z-orders keep the order of placing, so that repeated layouts paint alike.
-  std::stable_sort(boxes.begin(), boxes.end(),
-                   [&](TdxFloatingObjectBox* A, TdxFloatingObjectBox* B) { return zOrder(A) < zOrder(B); });
+  // Equal z-orders go in the order of their anchors, so that a page laid out again, whatever
+  // the order its objects were placed in, paints alike.
+  std::stable_sort(boxes.begin(), boxes.end(), [&](TdxFloatingObjectBox* A, TdxFloatingObjectBox* B) {
+    const int32_t a = zOrder(A), b = zOrder(B);
+    return a != b ? a < b : A->StartPos().RunIndex < B->StartPos().RunIndex;
+  });
   ATarget.Clear();
   for (TdxFloatingObjectBox* box : boxes) ATarget.Add(box);
 }
@@ -274,7 +277,8 @@ bool TdxPageController::AppendFloatingObjectsToPage(TdxPage* APage) {
   }
   TdxSimplePieceTable* table = PieceTable();
   const int32_t last = APage->IsEmpty() ? INT32_MAX : APage->GetLastPosition(table).RunIndex();
-  if (HasRestartedAfter(layout.Items(), table, last) || HasRestartedAfter(layout.ForegroundItems(), table, last) ||
+  if (HasRestartedAfter(layout.Items(), table, last) ||
+      HasRestartedAfter(layout.ForegroundItems(), table, last) ||
       HasRestartedAfter(layout.BackgroundItems(), table, last))
     return false;
   for (TdxParagraphFrameBox* frame : FParagraphFramesLayout->Items())

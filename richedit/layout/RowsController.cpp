@@ -583,7 +583,8 @@ TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowToColumn(Td
       case 1:
         return TdxCanFitCurrentRowToColumnResult::RestartDueFloatingObject;
       default:
-        return FTablesController->CanFitFloatingObjectInTableRow(anchor->ActualBounds().Bottom, FCurrentColumn);
+        return FTablesController->CanFitFloatingObjectInTableRow(anchor->ActualBounds().Bottom,
+                                                                 FCurrentColumn);
     }
   }
   if (FCurrentRow->Boxes().Empty() && dynamic_cast<TdxSectionMarkBox*>(ANewBoxInfo.Box))
@@ -987,4 +988,3 @@ void TdxRowsController::OnCellStart() {
   FSpacingAfterPrevParagraph = 0;
   FIsSpacingAfterPrevParagraphValid = true;
 }
-

@@ -205,7 +205,8 @@ class TdxRowsController {
   bool AddFloatingObjectToLayout(TdxFloatingObjectAnchorBox* AFloatingObjectAnchorBox, TdxBoxInfo& ABoxInfo);
   TdxFloatingObjectBox* CreateFloatingObjectBox(TdxFloatingObjectAnchorBox* AAnchorBox,
                                                 TdxFloatingObjectAnchorRun* AObjectAnchorRun);
-  void ApplyExistingFloatingObjectBounds(TdxFloatingObjectAnchorBox* AAnchorBox, TdxFloatingObjectAnchorRun* ARun,
+  void ApplyExistingFloatingObjectBounds(TdxFloatingObjectAnchorBox* AAnchorBox,
+                                         TdxFloatingObjectAnchorRun* ARun,
                                          TdxFloatingObjectBox* AFloatingObjectBox);
   static bool ShouldChangeExistingFloatingObjectBounds(const TdxFloatingObjectBox& AFloatingObjectBox,
                                                        const TdxFloatingObjectAnchorBox& AAnchorBox);
@@ -214,9 +215,11 @@ class TdxRowsController {
   static void ApplyFloatingObjectBoxBounds(TdxFloatingObjectBox* AFloatingObjectBox,
                                            const TdxFloatingObjectAnchorBox& AAnchorBox);
   void UpdateCurrentTableCellBottom(TdxFloatingObjectBox* AFloatingObjectBox);
-  TdxDocumentModelPosition CalculateRestartPositionDueFloatingObject(TdxFloatingObjectAnchorBox* AFloatingObjectAnchorBox);
+  TdxDocumentModelPosition CalculateRestartPositionDueFloatingObject(
+      TdxFloatingObjectAnchorBox* AFloatingObjectAnchorBox);
   TdxDocumentModelPosition CalculateRestartPositionDueFloatingObject(TdxBoxBase* ABox, const TRect& ABounds,
-                                                                     bool AIsContains, const TPoint& ACurrentPosition);
+                                                                     bool AIsContains,
+                                                                     const TPoint& ACurrentPosition);
   // The laid-out row of the page being built nearest to APoint: the row that holds its y in the
   // column nearest to its x, else the nearest row above or below; nullptr on a page without rows.
   TdxRow* FindRowOnLastPage(const TPoint& APoint, TdxColumn** AColumn = nullptr) const;

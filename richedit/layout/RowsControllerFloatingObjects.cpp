@@ -75,7 +75,8 @@ void TdxRowsController::RecreateHorizontalPositionController() {
                                                    !FFloatingObjectsLayout->BackgroundItems().Empty())) ||
                        (FParagraphFramesLayout && !FParagraphFramesLayout->Items().Empty());
   if (objects) {
-    if (!dynamic_cast<TdxFloatingObjectsCurrentHorizontalPositionController*>(FHorizontalPositionController.get()))
+    if (!dynamic_cast<TdxFloatingObjectsCurrentHorizontalPositionController*>(
+            FHorizontalPositionController.get()))
       FHorizontalPositionController =
           std::make_unique<TdxFloatingObjectsCurrentHorizontalPositionController>(this, position);
   } else {
@@ -97,7 +98,8 @@ int32_t TdxRowsController::ProcessFloatingObjectAnchor(TdxFloatingObjectAnchorBo
     controller.UpdateFloatingObjectBox(*AAnchorBox);
   }
   if (run->ExcludeFromLayout()) return 0;
-  if (!AAnchorBox->FloatingObjectBox()) AAnchorBox->SetFloatingObjectBox(CreateFloatingObjectBox(AAnchorBox, run));
+  if (!AAnchorBox->FloatingObjectBox())
+    AAnchorBox->SetFloatingObjectBox(CreateFloatingObjectBox(AAnchorBox, run));
   if (!Wraps(*run)) return 0;
   const TdxDocumentModelPosition restart = CalculateRestartPositionDueFloatingObject(AAnchorBox);
   if (APageEmpty || !restart.IsValidPosition()) {
@@ -144,8 +146,8 @@ bool TdxRowsController::AddFloatingObjectToLayout(TdxFloatingObjectAnchorBox* AF
   return true;
 }
 
-TdxFloatingObjectBox* TdxRowsController::CreateFloatingObjectBox(TdxFloatingObjectAnchorBox* AAnchorBox,
-                                                                  TdxFloatingObjectAnchorRun* AObjectAnchorRun) {
+TdxFloatingObjectBox* TdxRowsController::CreateFloatingObjectBox(
+    TdxFloatingObjectAnchorBox* AAnchorBox, TdxFloatingObjectAnchorRun* AObjectAnchorRun) {
   auto* box = new TdxFloatingObjectBox();
   box->SetStartPos(AAnchorBox->StartPos());
   box->SetEndPos(AAnchorBox->EndPos());
@@ -162,8 +164,8 @@ void TdxRowsController::ApplyExistingFloatingObjectBounds(TdxFloatingObjectAncho
     ApplyFloatingObjectBoxBounds(AFloatingObjectBox, *AAnchorBox);
 }
 
-bool TdxRowsController::ShouldChangeExistingFloatingObjectBounds(const TdxFloatingObjectBox& AFloatingObjectBox,
-                                                                 const TdxFloatingObjectAnchorBox& AAnchorBox) {
+bool TdxRowsController::ShouldChangeExistingFloatingObjectBounds(
+    const TdxFloatingObjectBox& AFloatingObjectBox, const TdxFloatingObjectAnchorBox& AAnchorBox) {
   return AFloatingObjectBox.ExtendedBounds() != AAnchorBox.ActualBounds();
 }
 
@@ -185,7 +187,8 @@ void TdxRowsController::ApplyFloatingObjectBoxBounds(TdxFloatingObjectBox* AFloa
 
 void TdxRowsController::UpdateCurrentTableCellBottom(TdxFloatingObjectBox* AFloatingObjectBox) {
   const TdxFloatingObjectAnchorRun* run = AFloatingObjectBox->GetFloatingObjectRun();
-  if (run && Wraps(*run)) FTablesController->UpdateCurrentCellBottom(AFloatingObjectBox->ExtendedBounds().Bottom);
+  if (run && Wraps(*run))
+    FTablesController->UpdateCurrentCellBottom(AFloatingObjectBox->ExtendedBounds().Bottom);
 }
 
 // Restart positions.

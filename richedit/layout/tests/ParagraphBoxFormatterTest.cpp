@@ -709,3 +709,24 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyA
   EXPECT_GT(objects, 0);
   EXPECT_GT(restores, 0);
 }
+
+TEST_F(TdxParagraphBoxFormatterTest, DeletingAPictureThatRestartedThePageLetsTheTextAboveItsAnchorFlowBack) {
+  SetPage(400, 100000);
+  SetText(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll\rmmmm nnnn");
+  const int32_t at = Paragraph(1)->LogPosition();
+  InsertPicture(Main(), at, TSize{200, 50}, 0, 0, TdxRichEditShapeRelativeVerticalPosition::Page);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_EQ(RowStarts(run->Layout).front().second, 200);
+  // The editing control resets from the edit, which lies below the text the picture moved.
+  Main().DeleteContent(at, 1, false);
+  PlainParagraphs();
+  Paragraph(1)->BoxCollection().InvalidateBoxes();
+  TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
+  run->Controller.ResetFrom(from, false, from);
+  EXPECT_EQ(from.ParagraphIndex(), 0);
+  run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+  run->Formatter.FormatToEnd();
+  for (const auto& [top, left] : RowStarts(run->Layout)) EXPECT_EQ(left, 0) << top;
+  EXPECT_TRUE(run->Layout.Pages()[0]->FloatingObjects().Empty());
+  EXPECT_EQ(DescribeRowsAndObjects(run->Layout), DescribeRowsAndObjects(FormatFresh()->Layout));
+}

@@ -170,13 +170,16 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentM
 TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlacedByRestart(
     const TdxDocumentModelPosition& AFrom) const {
   TdxPageCollection& pages = FDocumentLayout->Pages();
-  const int32_t fromRun =
-      TdxDocumentModelPosition::FromParagraphStart(FPieceTable, AFrom.ParagraphIndex()).RunIndex();
+  // A position past the last paragraph (the end of a shortened document) has no page of its own.
+  if (AFrom.ParagraphIndex() < 0 || AFrom.ParagraphIndex() >= FPieceTable->Paragraphs()->Count())
+    return AFrom;
+  const int32_t fromRun = FPieceTable->Paragraphs()->GetItem(AFrom.ParagraphIndex())->FirstRunIndex();
   for (int32_t i = pages.Count() - 1; i >= 0; --i) {
     TdxPage* page = pages[i];
     if (page->IsEmpty()) continue;
-    const TdxDocumentModelPosition first = page->GetFirstPosition(FPieceTable);
-    if (first.LogPosition() > AFrom.LogPosition()) continue;
+    // Pages after the edit still name the runs the edit moved: only formatter positions are read.
+    const TdxFormatterPosition first = page->GetFirstFormatterPosition();
+    if (first.RunIndex > fromRun) continue;
     const auto restarted = [&](const TdxReferencedObjectList<TdxFloatingObjectBox>& AObjects) {
       for (TdxFloatingObjectBox* box : AObjects)
         if (box->PieceTable() == FPieceTable && box->StartPos().RunIndex >= fromRun && box->WasRestart())
@@ -190,7 +193,10 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlace
       found = found || restarted(layout.Items()) || restarted(layout.ForegroundItems()) ||
               restarted(layout.BackgroundItems());
     }
-    return found && first.LogPosition() < AFrom.LogPosition() ? first : AFrom;
+    if (!found || first.RunIndex < 0 || first.RunIndex >= FPieceTable->Runs()->Count()) return AFrom;
+    const TdxDocumentModelPosition start = TdxDocumentModelPosition::FromParagraphStart(
+        FPieceTable, TdxDocumentModelPosition::FromRunStart(FPieceTable, first.RunIndex).ParagraphIndex());
+    return start.LogPosition() < AFrom.LogPosition() ? start : AFrom;
   }
   return AFrom;
 }

@@ -10,6 +10,11 @@
 // with the change's end as the editing control does, and formats again until the pages kept
 // aside take over; it reports the re-layout time, the pages formatted again and the paragraphs
 // measured again.
+//
+// The WithPictures variants anchor a picture of 2 x 1 inches, square-wrapped at the column's left
+// edge, at the start of every fourth paragraph, so that every page has text flowing around one;
+// they report the same figures and the pages that hold a picture. (Tables do not lay out yet, so
+// no variant has one.)
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +31,8 @@
 #include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
@@ -45,7 +52,7 @@ class TdxBenchMeasurerProvider : public IdxBoxMeasurerProvider {
 
 // A plain document measured with the system's fonts.
 struct TdxBenchDocument {
-  explicit TdxBenchDocument(int32_t AParagraphs) {
+  explicit TdxBenchDocument(int32_t AParagraphs, bool APictures = false) {
     TdxRichEditControlCompatibility::SetDefaultFontSize(12);
     Model = std::make_unique<TdxDocumentModel>();
     const double dpi = LayoutUnitDpi(*Model);
@@ -64,6 +71,16 @@ struct TdxBenchDocument {
       }
     }
     Table().InsertPlainText(0, text);
+    if (APictures)
+      for (int32_t p = (Table().Paragraphs()->Count() - 1) / 4 * 4; p >= 0; p -= 4) {
+        TdxFloatingObjectAnchorRun* run =
+            Table().InsertFloatingObjectAnchor(Table().Paragraphs()->GetItem(p)->LogPosition());
+        TdxFloatingObjectProperties* properties = run->FloatingObjectProperties();
+        properties->SetActualSize(TSize{2880, 1440});
+        properties->SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+        properties->SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Column);
+        properties->SetVerticalPositionType(TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+      }
     Model->History()->Clear();
   }
   TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Model->MainPieceTable()); }
@@ -89,10 +106,10 @@ struct TdxBenchLayout {
 
 // The number of paragraphs that fill APages pages: estimated from a few, then corrected by
 // laying out the estimate.
-int32_t ParagraphsForPages(int32_t APages) {
+int32_t ParagraphsForPages(int32_t APages, bool APictures) {
   int32_t paragraphs = 40;
   for (int32_t attempt = 0; attempt < 3; ++attempt) {
-    TdxBenchDocument document(paragraphs);
+    TdxBenchDocument document(paragraphs, APictures);
     TdxBenchLayout layout(document);
     layout.Formatter.FormatToEnd();
     const int32_t pages = layout.Layout.Pages().Count();
@@ -102,10 +119,18 @@ int32_t ParagraphsForPages(int32_t APages) {
   return paragraphs;
 }
 
-void BM_LayOutPages(benchmark::State& AState) {
+int32_t PagesWithPictures(TdxDocumentLayout& ALayout) {
+  int32_t result = 0;
+  for (int32_t i = 0; i < ALayout.Pages().Count(); ++i)
+    if (!ALayout.Pages()[i]->FloatingObjects().Empty()) ++result;
+  return result;
+}
+
+void LayOutPages(benchmark::State& AState, bool APictures) {
   platform::EnsureGuiApplication();
   const auto requested = static_cast<int32_t>(AState.range(0));
-  TdxBenchDocument document(ParagraphsForPages(requested));
+  TdxBenchDocument document(ParagraphsForPages(requested, APictures), APictures);
+  int32_t withPictures = 0;
   int32_t pages = 0;
   double first = 0;
   double rest = 0;
@@ -121,6 +146,7 @@ void BM_LayOutPages(benchmark::State& AState) {
         firstHundred = std::chrono::steady_clock::now();
     const auto end = std::chrono::steady_clock::now();
     pages = layout.Layout.Pages().Count();
+    withPictures = PagesWithPictures(layout.Layout);
     if (pages > 100) {
       first += std::chrono::duration<double>(firstHundred - start).count();
       rest += std::chrono::duration<double>(end - firstHundred).count();
@@ -134,12 +160,16 @@ void BM_LayOutPages(benchmark::State& AState) {
     AState.counters["later_pages_us_per_page"] = rest * 1e6 / ((pages - 100) * iterations);
   }
   AState.counters["pages"] = pages;
+  if (APictures) AState.counters["pages_with_pictures"] = withPictures;
   AState.counters["time_per_page_us"] = benchmark::Counter(
       static_cast<double>(pages) * static_cast<double>(AState.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
 }
+void BM_LayOutPages(benchmark::State& AState) { LayOutPages(AState, false); }
+void BM_LayOutPagesWithPictures(benchmark::State& AState) { LayOutPages(AState, true); }
 // Enough iterations that the first, cold one (fonts, measuring caches) does not set the figure.
 BENCHMARK(BM_LayOutPages)->Arg(100)->Arg(500)->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutPagesWithPictures)->Arg(100)->Arg(500)->MinTime(3)->Unit(benchmark::kMillisecond);
 
 // The first paragraph that begins on page APage (0-based), after that page's first paragraph.
 int32_t ParagraphOnPage(TdxDocumentLayout& ALayout, TdxPieceTable& ATable, int32_t APage) {
@@ -147,10 +177,10 @@ int32_t ParagraphOnPage(TdxDocumentLayout& ALayout, TdxPieceTable& ATable, int32
   return start + 1;
 }
 
-void BM_TypeOnPage(benchmark::State& AState) {
+void TypeOnPage(benchmark::State& AState, bool APictures) {
   platform::EnsureGuiApplication();
   const auto requested = static_cast<int32_t>(AState.range(0));
-  TdxBenchDocument document(ParagraphsForPages(requested));
+  TdxBenchDocument document(ParagraphsForPages(requested, APictures), APictures);
   TdxPieceTable& table = document.Table();
   TdxBenchLayout layout(document);
   layout.Formatter.FormatToEnd();
@@ -206,8 +236,12 @@ void BM_TypeOnPage(benchmark::State& AState) {
   AState.counters["relayout_ms"] = seconds * 1000.0 / static_cast<double>(AState.iterations());
   AState.counters["pages_formatted_again"] = formattedAgain;
   AState.counters["paragraphs_measured_again"] = measuredAgain;
+  if (APictures) AState.counters["pages_with_pictures"] = PagesWithPictures(layout.Layout);
 }
+void BM_TypeOnPage(benchmark::State& AState) { TypeOnPage(AState, false); }
+void BM_TypeOnPageWithPictures(benchmark::State& AState) { TypeOnPage(AState, true); }
 BENCHMARK(BM_TypeOnPage)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOnPageWithPictures)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/BoxMeasurer.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
@@ -935,6 +936,12 @@ TdxStateContinueFormatResult TdxStateFloatingObject::ContinueFormat() {
   if (Iterator()->IsFloatingObjectAnchorRun()) return TdxBoxFormatterStateBase::ContinueFormat();
   ReturnToPreviousState();
   return TdxStateContinueFormatResult::Success;
+}
+
+void TdxStateFloatingObject::AddSuccess(TdxBoxInfo& ABoxInfo) {
+  auto* anchor = dynamic_cast<TdxFloatingObjectAnchorBox*>(ABoxInfo.Box);
+  auto* run = dynamic_cast<TdxFloatingObjectAnchorRun*>(ABoxInfo.GetRun(Formatter()->PieceTable()));
+  if (anchor && run && !run->ExcludeFromLayout()) Rows().AddFloatingObjectToLayout(anchor, ABoxInfo);
 }
 
 void TdxStateFloatingObject::ReturnToPreviousState() {

@@ -518,6 +518,8 @@ class TdxStateFloatingObject : public TdxBoxFormatterStateBase {
   bool CanUseExistingBox() const override { return true; }
   bool IsTerminatorChar(Char ACh) const override { return ACh != TdxBoxFormatterChars::Anchor; }
   TdxStateContinueFormatResult ContinueFormat() override;
+  // The anchor takes no room in the row: its object joins the page's floating objects.
+  void AddSuccess(TdxBoxInfo& ABoxInfo) override;
   TdxCompleteFormattingResult ColumnOverfull(TdxCanFitCurrentRowToColumnResult ACanFit, TdxBoxInfo&) override;
   TdxCompleteFormattingResult FinishParagraph() override;
   TdxCompleteFormattingResult FinishSection() override;

@@ -1,5 +1,6 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
+#include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/BoxCollection.h"
@@ -167,11 +168,49 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentM
   return result;
 }
 
+TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlacedByRestart(
+    const TdxDocumentModelPosition& AFrom) const {
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  // A position past the last paragraph (the end of a shortened document) has no page of its own.
+  if (AFrom.ParagraphIndex() < 0 || AFrom.ParagraphIndex() >= FPieceTable->Paragraphs()->Count())
+    return AFrom;
+  const int32_t fromRun = FPieceTable->Paragraphs()->GetItem(AFrom.ParagraphIndex())->FirstRunIndex();
+  for (int32_t i = pages.Count() - 1; i >= 0; --i) {
+    TdxPage* page = pages[i];
+    if (page->IsEmpty()) continue;
+    // Pages after the edit still name the runs the edit moved: only formatter positions are read.
+    const TdxFormatterPosition first = page->GetFirstFormatterPosition();
+    if (first.RunIndex > fromRun) continue;
+    const auto restarted = [&](const TdxReferencedObjectList<TdxFloatingObjectBox>& AObjects) {
+      for (TdxFloatingObjectBox* box : AObjects)
+        if (box->PieceTable() == FPieceTable && box->StartPos().RunIndex >= fromRun && box->WasRestart())
+          return true;
+      return false;
+    };
+    bool found = restarted(page->FloatingObjects()) || restarted(page->ForegroundFloatingObjects()) ||
+                 restarted(page->BackgroundFloatingObjects());
+    if (i == pages.Count() - 1) {
+      const TdxFloatingObjectsLayout& layout = *FPageController->FloatingObjectsLayout();
+      found = found || restarted(layout.Items()) || restarted(layout.ForegroundItems()) ||
+              restarted(layout.BackgroundItems());
+    }
+    if (!found || first.RunIndex < 0 || first.RunIndex >= FPieceTable->Runs()->Count()) return AFrom;
+    const TdxDocumentModelPosition start = TdxDocumentModelPosition::FromParagraphStart(
+        FPieceTable, TdxDocumentModelPosition::FromRunStart(FPieceTable, first.RunIndex).ParagraphIndex());
+    return start.LogPosition() < AFrom.LogPosition() ? start : AFrom;
+  }
+  return AFrom;
+}
+
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
   AFrom = EnsurePositionVisible(AFrom);
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);
+  if (!AKeepFloatingObjects) {
+    AFrom = MoveBeforeObjectsPlacedByRestart(AFrom);
+    AFrom = EnsureTopLevelParagraph(AFrom);
+  }
   if (AFrom.ParagraphIndex() == 0) {
     Reset(AKeepFloatingObjects);
     return AFrom;
@@ -542,6 +581,11 @@ void TdxDocumentFormattingController::ShiftPageRunIndices(TdxPage* APage, int32_
     TdxSimpleParagraphBoxCollection& kept = paragraph->BoxCollection();
     if (kept.IsValid()) kept.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
   }
+  // The page's floating objects are its own boxes, never a paragraph's: they move with the page.
+  for (TdxPageFloatingObjectList* objects :
+       {&APage->FloatingObjects(), &APage->ForegroundFloatingObjects(), &APage->BackgroundFloatingObjects()})
+    for (TdxFloatingObjectBox* box : *objects)
+      if (box->PieceTable() == FPieceTable) box->OffsetRunIndices(ADelta);
 }
 
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {

@@ -117,6 +117,9 @@ class TdxDocumentFormattingController {
   TdxFormatterPosition ClearControllers(const TdxFormatterPosition& APos, int32_t AParagraphIndex);
   TdxDocumentModelPosition EnsureTopLevelParagraph(const TdxDocumentModelPosition& APos) const;
   TdxDocumentModelPosition ResetFromCore(TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects);
+  // The start of the page that holds AFrom when an object anchored at or after AFrom was placed
+  // there by a restart, so that the text it made flow before AFrom flows again; else AFrom.
+  TdxDocumentModelPosition MoveBeforeObjectsPlacedByRestart(const TdxDocumentModelPosition& AFrom) const;
   void RememberLayoutExtent();
   void DropKeptPages();
   // The first log position of a kept page in the model as it is now.

@@ -1,10 +1,15 @@
 #include "richedit/layout/PageController.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "richedit/layout/FloatingObjectLayout.h"
+#include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
@@ -41,7 +46,10 @@ TRect TdxPageBoundsCalculator::CalculatePageClientBoundsCore(int32_t APageWidth,
                height - FUnitConverter->ToLayoutUnits(AMarginBottom)};
 }
 
-TdxPageController::TdxPageController(TdxDocumentLayout* ADocumentLayout) : FDocumentLayout(ADocumentLayout) {}
+TdxPageController::TdxPageController(TdxDocumentLayout* ADocumentLayout)
+    : FDocumentLayout(ADocumentLayout),
+      FFloatingObjectsLayout(std::make_unique<TdxFloatingObjectsLayout>()),
+      FParagraphFramesLayout(std::make_unique<TdxParagraphFramesLayout>()) {}
 
 TdxPageController::~TdxPageController() = default;
 
@@ -63,8 +71,10 @@ TdxPage* TdxPageController::LastPage() const { return Pages().Last(); }
 
 bool TdxPageController::IsLastPageEven() const { return !Pages().Empty() && LastPage()->IsEven(); }
 
-void TdxPageController::Reset(bool) {
+void TdxPageController::Reset(bool AKeepFloatingObjects) {
   Pages().Clear();
+  if (!AKeepFloatingObjects) ClearFloatingObjectsLayout();
+  ClearParagraphFramesLayout();
   FTableStarted = false;
   FCurrentSectionIndex = -1;
   FPageBoundsCalculator = CreatePageBoundsCalculator();
@@ -128,11 +138,21 @@ void TdxPageController::RestartFormattingFromTheMiddleOfSection(TdxSection* ASec
     ApplyExistingFooterAreaBounds(page);
     FCurrentPageClientBounds = page->ClientBounds();
   }
+  // Formatting goes on on the last page: the objects it holds take part in the text flow again.
+  TdxPage* last = LastPage();
+  if (!last || last->IsEmpty()) return;
+  for (TdxPageFloatingObjectList* list :
+       {&last->FloatingObjects(), &last->ForegroundFloatingObjects(), &last->BackgroundFloatingObjects()})
+    for (TdxFloatingObjectBox* box : *list)
+      if (auto* run = box->GetFloatingObjectRun()) FFloatingObjectsLayout->Add(run, box);
+  last->ClearFloatingObjects();
   FNextPageOrdinalType = TdxRichEditSectionStartType::Continuous;
 }
 
-TdxPage* TdxPageController::GetNextPage(bool) {
+TdxPage* TdxPageController::GetNextPage(bool AKeepFloatingObjects) {
   if (!Pages().Empty() && !FTableStarted) PageContentFormattingComplete(LastPage());
+  if (!AKeepFloatingObjects) ClearFloatingObjectsLayout();
+  ClearParagraphFramesLayout();
   std::unique_ptr<TdxPage> created = GetNextPageCore();
   TdxPage* page = created.get();
   page->SetPageIndex(PageCount());
@@ -210,11 +230,82 @@ void TdxPageController::RaisePageFormattingComplete(TdxPage* APage) {
 void TdxPageController::RaisePageCountChanged() { PageCountChanged.Invoke(); }
 
 TdxCompleteFormattingResult TdxPageController::CompleteCurrentPageFormatting() {
-  // Floating objects and paragraph frames are not laid out yet, so none can be orphaned.
+  if (!Pages().Empty() && !AppendFloatingObjectsToPage(LastPage()))
+    return TdxCompleteFormattingResult::OrphanedFloatingObjects;
   return TdxCompleteFormattingResult::Success;
 }
 
-void TdxPageController::FinalizePagePrimaryFormatting(TdxPage* APage, bool) {
+namespace detail_page_controller {
+
+bool HasRestartedAfter(const TdxFloatingObjectBoxList& AItems, const TdxCustomPieceTable* APieceTable,
+                       int32_t ARunIndex) {
+  for (TdxFloatingObjectBox* box : AItems)
+    if (box->PieceTable() == APieceTable && box->StartPos().RunIndex > ARunIndex && box->WasRestart())
+      return true;
+  return false;
+}
+
+void FillPageFloatingObjects(const TdxFloatingObjectBoxList& AItems, TdxPageFloatingObjectList& ATarget,
+                             const TdxCustomPieceTable* APieceTable, int32_t ALastRunIndex) {
+  std::vector<TdxFloatingObjectBox*> boxes;
+  for (TdxFloatingObjectBox* box : AItems)
+    if (box->PieceTable() != APieceTable || box->StartPos().RunIndex <= ALastRunIndex) boxes.push_back(box);
+  const auto zOrder = [](TdxFloatingObjectBox* ABox) {
+    const TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
+    return run ? run->FloatingObjectProperties()->ZOrder() : 0;
+  };
+  // Equal z-orders go in the order of their anchors, so that a page laid out again, whatever
+  // the order its objects were placed in, paints alike.
+  std::stable_sort(boxes.begin(), boxes.end(), [&](TdxFloatingObjectBox* A, TdxFloatingObjectBox* B) {
+    const int32_t a = zOrder(A), b = zOrder(B);
+    return a != b ? a < b : A->StartPos().RunIndex < B->StartPos().RunIndex;
+  });
+  ATarget.Clear();
+  for (TdxFloatingObjectBox* box : boxes) ATarget.Add(box);
+}
+
+}  // namespace detail_page_controller
+
+bool TdxPageController::AppendFloatingObjectsToPage(TdxPage* APage) {
+  using namespace detail_page_controller;
+  TdxFloatingObjectsLayout& layout = *FFloatingObjectsLayout;
+  if (layout.Items().Empty() && layout.ForegroundItems().Empty() && layout.BackgroundItems().Empty() &&
+      FParagraphFramesLayout->Items().Empty()) {
+    ClearFloatingObjectsLayout();
+    ClearParagraphFramesLayout();
+    return true;
+  }
+  TdxSimplePieceTable* table = PieceTable();
+  const int32_t last = APage->IsEmpty() ? INT32_MAX : APage->GetLastPosition(table).RunIndex();
+  if (HasRestartedAfter(layout.Items(), table, last) ||
+      HasRestartedAfter(layout.ForegroundItems(), table, last) ||
+      HasRestartedAfter(layout.BackgroundItems(), table, last))
+    return false;
+  for (TdxParagraphFrameBox* frame : FParagraphFramesLayout->Items())
+    if (frame->PieceTable() == table && frame->WasRestart() && frame->StartPos().RunIndex > FPageLastRunIndex)
+      return false;
+  FillPageFloatingObjects(layout.Items(), APage->FloatingObjects(), table, last);
+  FillPageFloatingObjects(layout.ForegroundItems(), APage->ForegroundFloatingObjects(), table, last);
+  FillPageFloatingObjects(layout.BackgroundItems(), APage->BackgroundFloatingObjects(), table, last);
+  ClearFloatingObjectsLayout();
+  // Frames stay in the columns that laid them out; the layout only forgets them.
+  ClearParagraphFramesLayout();
+  return true;
+}
+
+void TdxPageController::ClearFloatingObjectsLayout() { FFloatingObjectsLayout->Clear(); }
+
+void TdxPageController::ClearParagraphFramesLayout() { FParagraphFramesLayout->Clear(); }
+
+void TdxPageController::SetPageLastRunIndex(int32_t ARunIndex) {
+  FPageLastRunIndex = ARunIndex;
+  const int32_t from = ARunIndex == INT32_MAX ? INT32_MAX : ARunIndex + 1;
+  FFloatingObjectsLayout->ClearFloatingObjects(from);
+  FParagraphFramesLayout->ClearParagraphFrames(from);
+}
+
+void TdxPageController::FinalizePagePrimaryFormatting(TdxPage* APage, bool ADocumentEnded) {
+  if (ADocumentEnded) AppendFloatingObjectsToPage(APage);
   if (!APage->Areas().Empty() && APage->Areas().Last()->Section() == FCurrentSection)
     FFirstPageOfSection = false;
 }
@@ -244,8 +335,13 @@ void TdxPageController::EndTableFormatting() {
 }
 
 TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(const TdxFormatterPosition& APos,
-                                                                            int32_t AParagraphIndex, bool,
+                                                                            int32_t AParagraphIndex,
+                                                                            bool AKeepFloatingObjects,
                                                                             bool AEmptyCurrentRow) {
+  if (!AKeepFloatingObjects) {
+    FFloatingObjectsLayout->ClearFloatingObjects(APos.RunIndex);
+    FParagraphFramesLayout->ClearParagraphFrames(APos.RunIndex);
+  }
   FTableStarted = false;
   int32_t pageIndex = Pages().BinarySearchBoxIndex(APos);
   if (pageIndex < 0) pageIndex = ~pageIndex;

@@ -14,8 +14,10 @@ class TdxCustomPieceTable;
 class TdxDocumentLayout;
 class TdxDocumentModel;
 class TdxDocumentModelUnitToLayoutUnitConverter;
+class TdxFloatingObjectsLayout;
 class TdxPage;
 class TdxPageCollection;
+class TdxParagraphFramesLayout;
 class TdxSection;
 class TdxSimplePieceTable;
 
@@ -73,7 +75,8 @@ class TdxPageController {
   // The client rectangle of the page being built.
   const TRect& PageClientBounds() const { return FCurrentPageClientBounds; }
   int32_t PageLastRunIndex() const { return FPageLastRunIndex; }
-  void SetPageLastRunIndex(int32_t ARunIndex) { FPageLastRunIndex = ARunIndex; }
+  // Later runs may not go onto the page being built: the objects anchored in them leave it.
+  void SetPageLastRunIndex(int32_t ARunIndex);
   void ResetPageLastRunIndex() { FPageLastRunIndex = INT32_MAX; }
   bool TableStarted() const { return FTableStarted; }
   // Pages that clearing drops go to the receiver instead of being freed; none frees them.
@@ -100,6 +103,15 @@ class TdxPageController {
                                                                  bool AFirstPageOfSection) const;
   virtual void FinalizePagePrimaryFormatting(TdxPage* APage, bool ADocumentEnded);
   void RemoveLastPage();
+
+  // The floating objects and paragraph frames of the page being built.
+  TdxFloatingObjectsLayout* FloatingObjectsLayout() const { return FFloatingObjectsLayout.get(); }
+  TdxParagraphFramesLayout* ParagraphFramesLayout() const { return FParagraphFramesLayout.get(); }
+  // Hands the objects of the page being built over to the page; False when an object that a
+  // restart placed has an anchor that did not reach the page.
+  virtual bool AppendFloatingObjectsToPage(TdxPage* APage);
+  void ClearFloatingObjectsLayout();
+  void ClearParagraphFramesLayout();
 
   // While a table is formatted the completion of its pages waits for the table's end, so that a
   // row split over pages is finished before any of them is reported complete.
@@ -141,4 +153,6 @@ class TdxPageController {
   int32_t FPagesBeforeTable = 0;
   bool FNextSection = false;
   TdxPageCollection* FDroppedPagesReceiver = nullptr;  // not owned
+  std::unique_ptr<TdxFloatingObjectsLayout> FFloatingObjectsLayout;
+  std::unique_ptr<TdxParagraphFramesLayout> FParagraphFramesLayout;
 };

@@ -69,6 +69,8 @@ TdxRowsController::TdxRowsController(TdxPieceTable* APieceTable, TdxCustomColumn
   TdxReferencedObject::AddReference(FColumnController);
   FTablesController = std::make_unique<TdxTablesController>(
       detail_rows_controller::PageControllerOf(FColumnController), this);
+  OnFloatingObjectsLayoutChanged();
+  OnParagraphFramesLayoutChanged();
   FHorizontalPositionController = CreateCurrentHorizontalPositionController();
   FTabsController->SetMeasurer(FColumnController->Measurer());
 }
@@ -576,9 +578,17 @@ TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowToColumn(Td
   const bool lastPageEmpty = !pages || pages->Pages().Empty() || pages->Pages().Last()->IsEmpty();
   if (FColumnController->PageLastRunIndex() < ANewBoxInfo.StartPos.RunIndex && !lastPageEmpty)
     return TdxCanFitCurrentRowToColumnResult::PlainRowNotFitted;
-  // Floating objects and frames are not placed by this controller yet: their anchors take no room.
-  if (dynamic_cast<TdxFloatingObjectAnchorBox*>(ANewBoxInfo.Box))
-    return FTablesController->CanFitFloatingObjectInTableRow(FCurrentRow->Bounds().Top, FCurrentColumn);
+  if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorBox*>(ANewBoxInfo.Box)) {
+    switch (ProcessFloatingObjectAnchor(anchor, ANewBoxInfo, lastPageEmpty)) {
+      case 0:
+        return TdxCanFitCurrentRowToColumnResult::RowFitted;
+      case 1:
+        return TdxCanFitCurrentRowToColumnResult::RestartDueFloatingObject;
+      default:
+        return FTablesController->CanFitFloatingObjectInTableRow(anchor->ActualBounds().Bottom,
+                                                                 FCurrentColumn);
+    }
+  }
   if (FCurrentRow->Boxes().Empty() && dynamic_cast<TdxSectionMarkBox*>(ANewBoxInfo.Box))
     return TdxCanFitCurrentRowToColumnResult::RowFitted;
   return CanFitCurrentRowToColumnCore(CalcNewCurrentRowHeight(ANewBoxInfo));
@@ -894,14 +904,6 @@ void TdxRowsController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
   RecreateHorizontalPositionController();
 }
 
-void TdxRowsController::RecreateHorizontalPositionController() {
-  const int32_t position =
-      FHorizontalPositionController ? FHorizontalPositionController->CurrentHorizontalPosition() : 0;
-  // Floating objects and frames are not laid out yet, so the plain controller always serves.
-  FHorizontalPositionController = CreateCurrentHorizontalPositionController(position);
-  FHorizontalPositionController->OnCurrentRowHeightChanged(false);
-}
-
 void TdxRowsController::CreateNewCurrentRowAfterRestart(TdxSection* ASection, TdxColumn* AColumn) {
   TdxRow* last = AColumn && !AColumn->GetOwnRows().Empty() ? AColumn->GetOwnRows().Last() : nullptr;
   TdxSectionLineNumbering* numbering = detail_rows_controller::LineNumbering(ASection);
@@ -1007,7 +1009,3 @@ void TdxRowsController::OnCellStart() {
   FSpacingAfterPrevParagraph = 0;
   FIsSpacingAfterPrevParagraphValid = true;
 }
-
-void TdxRowsController::OnFloatingObjectsLayoutChanged() {}
-
-void TdxRowsController::OnParagraphFramesLayoutChanged() {}

@@ -21,6 +21,10 @@ class TdxBoxInfo;
 class TdxBoxMeasurer;
 class TdxCustomColumnController;
 class TdxDocumentModel;
+class TdxFloatingObjectAnchorBox;
+class TdxFloatingObjectAnchorRun;
+class TdxFloatingObjectBox;
+class TdxFloatingObjectProperties;
 class TdxFloatingObjectsLayout;
 class TdxInlinePictureRun;
 class TdxNumberingListBox;
@@ -197,6 +201,34 @@ class TdxRowsController {
   bool ShouldIgnoreParagraphHeight(TdxParagraph* AParagraph);
   virtual void CreateLineNumberBoxes(TdxSection* ASection, TdxPage* APage);
   virtual bool CanRestartDueFloatingObject() { return true; }
+
+  // Floating objects: placing an object met in a row, and where formatting must start again
+  // when the object overlaps text already laid out.
+  // 0: fits, 1: restart, 2: ask the tables controller.
+  int32_t ProcessFloatingObjectAnchor(TdxFloatingObjectAnchorBox* AAnchorBox, TdxBoxInfo& ABoxInfo,
+                                      bool APageEmpty);
+  bool AddFloatingObjectToLayout(TdxFloatingObjectAnchorBox* AFloatingObjectAnchorBox, TdxBoxInfo& ABoxInfo);
+  TdxFloatingObjectBox* CreateFloatingObjectBox(TdxFloatingObjectAnchorBox* AAnchorBox,
+                                                TdxFloatingObjectAnchorRun* AObjectAnchorRun);
+  void ApplyExistingFloatingObjectBounds(TdxFloatingObjectAnchorBox* AAnchorBox,
+                                         TdxFloatingObjectAnchorRun* ARun,
+                                         TdxFloatingObjectBox* AFloatingObjectBox);
+  static bool ShouldChangeExistingFloatingObjectBounds(const TdxFloatingObjectBox& AFloatingObjectBox,
+                                                       const TdxFloatingObjectAnchorBox& AAnchorBox);
+  void ApplyFloatingObjectBoxProperties(TdxFloatingObjectBox* AFloatingObjectBox,
+                                        const TdxFloatingObjectProperties& AFloatingObjectProperties);
+  static void ApplyFloatingObjectBoxBounds(TdxFloatingObjectBox* AFloatingObjectBox,
+                                           const TdxFloatingObjectAnchorBox& AAnchorBox);
+  void UpdateCurrentTableCellBottom(TdxFloatingObjectBox* AFloatingObjectBox);
+  TdxDocumentModelPosition CalculateRestartPositionDueFloatingObject(
+      TdxFloatingObjectAnchorBox* AFloatingObjectAnchorBox);
+  TdxDocumentModelPosition CalculateRestartPositionDueFloatingObject(TdxBoxBase* ABox, const TRect& ABounds,
+                                                                     bool AIsContains,
+                                                                     const TPoint& ACurrentPosition);
+  // The laid-out row of the page being built nearest to APoint: the row that holds its y in the
+  // column nearest to its x, else the nearest row above or below; nullptr on a page without rows.
+  TdxRow* FindRowOnLastPage(const TPoint& APoint, TdxColumn** AColumn = nullptr) const;
+  int32_t FindVisibleParagraphIndex(int32_t AIndex) const;
 
   // Geometry helpers.
   TRect CalcDefaultRowBounds(int32_t Y) const;

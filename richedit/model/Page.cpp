@@ -46,8 +46,22 @@ TdxColumn* TdxPage::GetLastColumn() const {
   return FAreas.Last()->Columns().Last();
 }
 
-void TdxPage::ClearInvalidatedContent(int32_t ARunIndex, TdxCustomPieceTable*) {
+void TdxPage::ClearFloatingObjects() {
+  FFloatingObjects.Clear();
+  FForegroundFloatingObjects.Clear();
+  FBackgroundFloatingObjects.Clear();
+}
+
+void TdxPage::ClearInvalidatedContent(int32_t ARunIndex, TdxCustomPieceTable* APieceTable) {
   ClearFootNotes(ARunIndex);
+  for (TdxPageFloatingObjectList* list :
+       {&FFloatingObjects, &FForegroundFloatingObjects, &FBackgroundFloatingObjects})
+    for (int32_t i = list->Count() - 1; i >= 0; --i) {
+      TdxFloatingObjectBox* box = list->Items(i);
+      if ((APieceTable == nullptr || box->PieceTable() == APieceTable) &&
+          box->StartPos().RunIndex >= ARunIndex)
+        list->Delete(i);
+    }
   // Comments would be cleared here; nothing lays them out, so there is never a list.
 }
 

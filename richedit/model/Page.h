@@ -5,8 +5,13 @@
 
 #include "richedit/model/BoxComparable.h"
 #include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/ReferencedObjectList.h"
 
 class TdxCommentViewInfo;
+
+// The floating objects of a finished page, held by counted reference.
+using TdxPageFloatingObjectList = TdxReferencedObjectList<TdxFloatingObjectBox>;
 
 // A page of the formatted document: its main areas from top to bottom, an optional header and
 // footer, the areas of its foot notes, and its numbering.
@@ -56,7 +61,17 @@ class TdxPage : public TdxNoPositionBox {
   TdxPageArea* GetActiveFirstArea(TdxCustomPieceTable* APieceTable) const;
   TdxPageArea* GetActiveLastArea(TdxCustomPieceTable* APieceTable) const;
   TdxColumn* GetLastColumn() const;
-  // Drops what was placed from the run on: the foot notes whose reference lies there.
+  // The objects laid out on the page: those text wraps around, those in front of the text and
+  // those behind it.
+  TdxPageFloatingObjectList& FloatingObjects() { return FFloatingObjects; }
+  const TdxPageFloatingObjectList& FloatingObjects() const { return FFloatingObjects; }
+  TdxPageFloatingObjectList& ForegroundFloatingObjects() { return FForegroundFloatingObjects; }
+  const TdxPageFloatingObjectList& ForegroundFloatingObjects() const { return FForegroundFloatingObjects; }
+  TdxPageFloatingObjectList& BackgroundFloatingObjects() { return FBackgroundFloatingObjects; }
+  const TdxPageFloatingObjectList& BackgroundFloatingObjects() const { return FBackgroundFloatingObjects; }
+  void ClearFloatingObjects();
+  // Drops what was placed from the run on: the foot notes whose reference lies there and the
+  // floating objects of the piece table anchored there (of every piece table without one).
   void ClearInvalidatedContent(int32_t ARunIndex, TdxCustomPieceTable* APieceTable);
   void ClearFootNotes(int32_t ARunIndex);
 
@@ -92,6 +107,9 @@ class TdxPage : public TdxNoPositionBox {
   int32_t FNumSkippedPages = 0;
   std::unique_ptr<TdxFootNotePageAreaList> FInnerFootNotes;
   TdxPage* FPageNumberSource;  // not owned
+  TdxPageFloatingObjectList FFloatingObjects;
+  TdxPageFloatingObjectList FForegroundFloatingObjects;
+  TdxPageFloatingObjectList FBackgroundFloatingObjects;
 };
 
 // The pages of the document layout.

@@ -224,6 +224,16 @@ TdxRunBase* TdxLineNumberBox::GetRun(TdxCustomPieceTable*) const { return FRun; 
 
 // Floating objects
 
+TdxFloatingObjectAnchorBox::~TdxFloatingObjectAnchorBox() { SetFloatingObjectBox(nullptr); }
+
+void TdxFloatingObjectAnchorBox::SetFloatingObjectBox(TdxFloatingObjectBox* AValue) {
+  if (FFloatingObjectBox == AValue) return;
+  TdxReferencedObject::AddReference(AValue);
+  TdxFloatingObjectBox* old = FFloatingObjectBox;
+  FFloatingObjectBox = AValue;
+  TdxReferencedObject::Release(old);
+}
+
 TdxFloatingObjectAnchorRun* TdxFloatingObjectAnchorBox::GetFloatingObjectRun(
     TdxCustomPieceTable* APieceTable) {
   if (FAnchorRun == nullptr) FAnchorRun = dynamic_cast<TdxFloatingObjectAnchorRun*>(GetRun(APieceTable));

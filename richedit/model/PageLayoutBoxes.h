@@ -188,6 +188,8 @@ class TdxFloatingObjectBox;
 // The zero-width box in a row that anchors a floating object.
 class TdxFloatingObjectAnchorBox : public TdxSinglePositionBox {
  public:
+  TdxFloatingObjectAnchorBox() = default;
+  ~TdxFloatingObjectAnchorBox() override;
   const TRect& ActualBounds() const { return FActualBounds; }
   void SetActualBounds(const TRect& AValue) { FActualBounds = AValue; }
   const TRect& ShapeBounds() const { return FShapeBounds; }
@@ -197,7 +199,8 @@ class TdxFloatingObjectAnchorBox : public TdxSinglePositionBox {
   TRect ActualSizeBounds() const override { return FActualSizeBounds; }
   void SetActualSizeBounds(const TRect& ABounds) { FActualSizeBounds = ABounds; }
   TdxFloatingObjectBox* FloatingObjectBox() const { return FFloatingObjectBox; }
-  void SetFloatingObjectBox(TdxFloatingObjectBox* AValue) { FFloatingObjectBox = AValue; }
+  // The anchor keeps its object alive between layouts, so that it can be placed again.
+  void SetFloatingObjectBox(TdxFloatingObjectBox* AValue);
 
   // The anchor run, found at the box's position once and kept.
   TdxFloatingObjectAnchorRun* GetFloatingObjectRun(TdxCustomPieceTable* APieceTable);
@@ -220,7 +223,7 @@ class TdxFloatingObjectAnchorBox : public TdxSinglePositionBox {
  private:
   TRect FActualBounds, FShapeBounds, FContentBounds, FActualSizeBounds;
   TdxFloatingObjectAnchorRun* FAnchorRun = nullptr;    // not owned
-  TdxFloatingObjectBox* FFloatingObjectBox = nullptr;  // not owned
+  TdxFloatingObjectBox* FFloatingObjectBox = nullptr;  // counted
 };
 
 // A placed picture, shape or text box; owns the layout of a text box's content.

@@ -15,6 +15,8 @@
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentProperties.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
@@ -468,4 +470,263 @@ TEST_F(TdxParagraphBoxFormatterTest, HiddenParagraphsArePassedOverOneCallEach) {
   run.Formatter.FormatToEnd();
   EXPECT_EQ(DescribeRows(run.Layout), "Text:2.0-1 Mark:3.0-0 | Mark:5.0-0");
   EXPECT_TRUE(run.Layout.Pages().Last()->PrimaryFormattingComplete());
+}
+
+// Floating objects in the text flow.
+
+namespace {
+
+// A square-wrapped picture without wrap distances, placed by offsets from the given origins.
+TdxFloatingObjectAnchorRun* InsertPicture(TdxPieceTable& ATable, int32_t ALogPosition, const TSize& ASize,
+                                          int32_t AOffsetX, int32_t AOffsetY,
+                                          TdxRichEditShapeRelativeVerticalPosition AVertical) {
+  TdxFloatingObjectAnchorRun* run = ATable.InsertFloatingObjectAnchor(ALogPosition);
+  TdxFloatingObjectProperties* properties = run->FloatingObjectProperties();
+  properties->SetActualSize(ASize);
+  properties->SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+  properties->SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Column);
+  properties->SetVerticalPositionType(AVertical);
+  properties->SetOffsetX(AOffsetX);
+  properties->SetOffsetY(AOffsetY);
+  return run;
+}
+
+std::string DescribeRect(const TRect& ARect) {
+  return "(" + std::to_string(ARect.Left) + "," + std::to_string(ARect.Top) + "," +
+         std::to_string(ARect.Right) + "," + std::to_string(ARect.Bottom) + ")";
+}
+
+// The rows, and each page's floating objects by the rectangle text keeps away from.
+std::string DescribeRowsAndObjects(TdxDocumentLayout& ALayout) {
+  std::string result = DescribeRows(ALayout, true);
+  const TdxPageCollection& pages = ALayout.Pages();
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    result += " || objects of " + std::to_string(p) + ":";
+    for (TdxFloatingObjectBox* box : pages[p]->FloatingObjects())
+      result += " " + std::to_string(box->StartPos().RunIndex) + DescribeRect(box->ExtendedBounds());
+  }
+  return result;
+}
+
+// (top, left of the first box) of every row of the first page.
+std::vector<std::pair<int32_t, int32_t>> RowStarts(TdxDocumentLayout& ALayout) {
+  std::vector<std::pair<int32_t, int32_t>> result;
+  const TdxRowCollection& rows = ALayout.Pages()[0]->GetLastColumn()->Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r)
+    result.emplace_back(rows[r]->Bounds().Top, rows[r]->Boxes().First()->Bounds().Left);
+  return result;
+}
+
+}  // namespace
+
+TEST_F(TdxParagraphBoxFormatterTest, TextFlowsBesideASquareWrappedPictureAndBelowItAcrossTheRow) {
+  SetPage(400, 100000);
+  SetText(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp");
+  // At the paragraph's start, 200 wide and 50 high: the rows at 0, 20 and 40 meet it.
+  InsertPicture(Main(), 0, TSize{200, 50}, 0, 0, TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const std::vector<std::pair<int32_t, int32_t>> starts = RowStarts(run->Layout);
+  ASSERT_EQ(starts.size(), 4u) << DescribeRowsAndObjects(run->Layout);
+  for (const auto& [top, left] : starts) {
+    SCOPED_TRACE(top);
+    EXPECT_EQ(left, top < 50 ? 200 : 0);
+  }
+  const TdxPage& page = *run->Layout.Pages()[0];
+  ASSERT_EQ(page.FloatingObjects().Count(), 1);
+  EXPECT_EQ(page.FloatingObjects()[0]->ExtendedBounds(), (TRect{0, 0, 200, 50}));
+  // Every character is laid out once.
+  EXPECT_NE(DescribeRows(run->Layout).find("Text:1.75-78 Mark:2.0-0"), std::string::npos)
+      << DescribeRows(run->Layout);
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, APictureOverTextAlreadyLaidOutRestartsThePageWithThePictureInPlace) {
+  SetPage(400, 100000);
+  SetText(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll\rmmmm nnnn");
+  // Anchored in the second paragraph but placed at the page's top, over the first paragraph.
+  InsertPicture(Main(), Paragraph(1)->LogPosition(), TSize{200, 50}, 0, 0,
+                TdxRichEditShapeRelativeVerticalPosition::Page);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  for (const auto& [top, left] : RowStarts(run->Layout)) {
+    SCOPED_TRACE(top);
+    EXPECT_EQ(left, top < 50 ? 200 : 0);
+  }
+  ASSERT_EQ(run->Layout.Pages()[0]->FloatingObjects().Count(), 1);
+  EXPECT_EQ(run->Layout.Pages()[0]->FloatingObjects()[0]->ExtendedBounds(), (TRect{0, 0, 200, 50}));
+  // The restart left no trace: a layout that knew the picture from the start is the same.
+  EXPECT_EQ(DescribeRowsAndObjects(run->Layout), DescribeRowsAndObjects(FormatFresh()->Layout));
+}
+
+namespace {
+
+// Counts the restarts that placed objects ask for.
+class TdxRestartCountingController : public TdxPrintLayoutViewDocumentFormattingController {
+ public:
+  using TdxPrintLayoutViewDocumentFormattingController::TdxPrintLayoutViewDocumentFormattingController;
+  void ResetFromTheStartOfRowAtCurrentPage(const TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects,
+                                           bool AForceRestart) override {
+    ++Restarts;
+    TdxPrintLayoutViewDocumentFormattingController::ResetFromTheStartOfRowAtCurrentPage(
+        AFrom, AKeepFloatingObjects, AForceRestart);
+  }
+  int32_t Restarts = 0;
+};
+
+int32_t CountRestarts(TdxDocumentModel& AModel, TdxPieceTable& ATable, TdxBoxMeasurer* AMeasurer) {
+  for (int32_t i = 0; i < ATable.Paragraphs()->Count(); ++i)
+    ATable.Paragraphs()->GetItem(i)->BoxCollection().InvalidateBoxes();
+  TdxDocumentLayout layout(&AModel, std::make_shared<TdxFixedMeasurerProvider>(AMeasurer));
+  TdxRestartCountingController controller(&layout, &ATable);
+  TdxDocumentFormatter formatter(&controller);
+  formatter.FormatToEnd();
+  return controller.Restarts;
+}
+
+}  // namespace
+
+TEST_F(TdxParagraphBoxFormatterTest, OnlyAPictureOverTextOfANonEmptyPageRestarts) {
+  SetPage(400, 100000);
+  SetText(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll\rmmmm nnnn");
+  struct TCase {
+    const char* Name;
+    bool InSecondParagraph;
+    int32_t OffsetY;
+    int32_t Restarts;
+  };
+  const std::vector<TCase> cases = {
+      // Anchored at the document's start: the page is empty, nothing can flow again.
+      {"on an empty page", false, 0, 0},
+      // Below every row laid out so far: nothing above it changes.
+      {"below the text", true, 5000, 0},
+      // Over the first paragraph: once, and the second pass keeps it where it is.
+      {"over the text", true, 0, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int32_t at = c.InSecondParagraph ? Paragraph(1)->LogPosition() : 0;
+    InsertPicture(Main(), at, TSize{200, 50}, 0, c.OffsetY, TdxRichEditShapeRelativeVerticalPosition::Page);
+    EXPECT_EQ(CountRestarts(Model, Main(), Measurer.get()), c.Restarts);
+    Main().DeleteContent(at, 1, false);
+  }
+}
+
+// The incremental re-layout with pictures on the pages: each edit, reset and formatted again,
+// must give what a fresh layout gives, rows and objects alike, and still stop where it meets
+// the old layout.
+TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyAsAFreshLayout) {
+  int32_t restores = 0;
+  int32_t objects = 0;
+  for (uint32_t seed : {5u, 23u, 37u}) {
+    SCOPED_TRACE(seed);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(300, 200);  // thirty characters a row, ten rows a page
+    std::mt19937 random(seed);
+    const auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    const auto picture = [&](int32_t AAt) {
+      // At the right edge, from the anchor's row: never over text laid out before the anchor.
+      // (An object placed by a restart keeps the place it got on the pass that met it first, so
+      // an edit can leave it elsewhere than a fresh layout would; such objects are tested alone.)
+      InsertPicture(Main(), AAt, TSize{100, pick(20, 60)}, 200, 0,
+                    TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+    };
+    String text;
+    for (int32_t p = 0; p < 24; ++p) {
+      if (p > 0) text += u'\r';
+      for (int32_t w = 0; w < 8; ++w)
+        text += String(static_cast<size_t>(pick(1, 7)), static_cast<Char>(u'a' + w)) + u" ";
+    }
+    SetText(text);
+    for (int32_t p = Main().Paragraphs()->Count() - 1; p >= 0; p -= 3)
+      picture(Paragraph(p)->LogPosition() + 2);
+    PlainParagraphs();
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    for (int32_t step = 0; step < 25; ++step) {
+      SCOPED_TRACE(step);
+      const int32_t end = Main().DocumentEndLogPosition();
+      const int32_t at = pick(0, end);
+      int32_t changeEnd = at;
+      const int32_t op = pick(0, 4);
+      SCOPED_TRACE(
+          "op " + std::to_string(op) + " at " + std::to_string(at) + " run " +
+          std::to_string(TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at).RunIndex()));
+      switch (op) {
+        case 0:
+          Main().InsertText(at, u"xy");
+          changeEnd = at + 2;
+          break;
+        case 1:
+          picture(at);
+          changeEnd = at + 1;
+          break;
+        case 2:
+          Main().InsertParagraph(at);
+          changeEnd = at + 1;
+          break;
+        default:
+          if (at >= end) continue;
+          Main().DeleteContent(at, std::min(pick(1, 4), end - at), false);
+          break;
+      }
+      PlainParagraphs();
+      const TdxDocumentModelPosition first =
+          TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
+      const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
+          &Main(), std::min(changeEnd, Main().DocumentEndLogPosition()));
+      for (int32_t p = first.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
+        Paragraph(p)->BoxCollection().InvalidateBoxes();
+      TdxDocumentModelPosition from = first;
+      run->Controller.ResetFrom(from, false, last);
+      const int32_t kept = run->Controller.DroppedPageCount();
+      run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+      run->Formatter.FormatToEnd();
+      if (kept > 0 && run->Controller.DroppedPageCount() == 0) ++restores;
+      const std::string incremental = DescribeRowsAndObjects(run->Layout);
+      std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
+      const std::string expected = DescribeRowsAndObjects(fresh->Layout);
+      size_t differ = 0;
+      while (differ < incremental.size() && differ < expected.size() &&
+             incremental[differ] == expected[differ])
+        ++differ;
+      const size_t shown = differ > 300 ? differ - 300 : 0;
+      ASSERT_EQ(incremental, expected)
+          << "first difference at " << differ << ":\n  " << incremental.substr(shown, 500) << "\n  "
+          << expected.substr(shown, 500) << "\n  " << incremental.substr(incremental.find(" || objects"))
+          << "\n  " << expected.substr(expected.find(" || objects"));
+      for (int32_t i = 0; i < run->Layout.Pages().Count(); ++i) {
+        const TdxPage& page = *run->Layout.Pages()[i];
+        ASSERT_EQ(page.PageIndex(), i);
+        objects += page.FloatingObjects().Count();
+        // An object belongs to the page of its anchor.
+        for (TdxFloatingObjectBox* box : page.FloatingObjects()) {
+          ASSERT_NE(box->GetFloatingObjectRun(), nullptr);
+          EXPECT_LE(page.GetFirstPosition(&Main()).RunIndex(), box->StartPos().RunIndex);
+          EXPECT_GE(page.GetLastPosition(&Main()).RunIndex(), box->StartPos().RunIndex);
+        }
+      }
+    }
+  }
+  EXPECT_GT(objects, 0);
+  EXPECT_GT(restores, 0);
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, DeletingAPictureThatRestartedThePageLetsTheTextAboveItsAnchorFlowBack) {
+  SetPage(400, 100000);
+  SetText(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll\rmmmm nnnn");
+  const int32_t at = Paragraph(1)->LogPosition();
+  InsertPicture(Main(), at, TSize{200, 50}, 0, 0, TdxRichEditShapeRelativeVerticalPosition::Page);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_EQ(RowStarts(run->Layout).front().second, 200);
+  // The editing control resets from the edit, which lies below the text the picture moved.
+  Main().DeleteContent(at, 1, false);
+  PlainParagraphs();
+  Paragraph(1)->BoxCollection().InvalidateBoxes();
+  TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
+  run->Controller.ResetFrom(from, false, from);
+  EXPECT_EQ(from.ParagraphIndex(), 0);
+  run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+  run->Formatter.FormatToEnd();
+  for (const auto& [top, left] : RowStarts(run->Layout)) EXPECT_EQ(left, 0) << top;
+  EXPECT_TRUE(run->Layout.Pages()[0]->FloatingObjects().Empty());
+  EXPECT_EQ(DescribeRowsAndObjects(run->Layout), DescribeRowsAndObjects(FormatFresh()->Layout));
 }

@@ -1,5 +1,6 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
+#include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/ContentTypeBase.h"
@@ -92,6 +93,8 @@ TdxFormatterPosition TdxDocumentFormattingController::CreateFormatterPosition(
 
 TdxFormatterPosition TdxDocumentFormattingController::ClearControllers(const TdxFormatterPosition& APos,
                                                                        int32_t AParagraphIndex) {
+  // The numbers of the page refer to rows that go now; the page gets new ones when it is complete.
+  TdxLineNumberBoxesBuilder::ClearLineNumberBoxes(FPageController->LastPage());
   FPageAreaController->ClearInvalidatedContent(APos);
   FColumnController->ClearInvalidatedContent(APos);
   if (TdxColumn* column = LastColumn())
@@ -122,6 +125,7 @@ TdxDocumentFormattingController::ClearInvalidatedContentFromTheStartOfRowAtCurre
   const TdxClearInvalidatedContentResult result = FPageController->ClearInvalidatedContent(
       pos, AFrom.ParagraphIndex(), AKeepFloatingObjects, emptyCurrentRow);
   if (result == TdxClearInvalidatedContentResult::NoRestart) return result;
+  TdxLineNumberBoxesBuilder::ClearLineNumberBoxes(FPageController->LastPage());
   FPageAreaController->ClearInvalidatedContent(pos);
   FColumnController->ClearInvalidatedContent(pos);
   if (TdxColumn* column = LastColumn())

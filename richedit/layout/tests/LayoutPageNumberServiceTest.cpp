@@ -223,3 +223,17 @@ TEST_F(TdxLayoutPageNumberServiceTest, LayoutDependentRunsShowThePageTheyAreLaid
   EXPECT_EQ(LayoutDependentTexts(run.Layout),
             (std::vector<std::string>{"p3:3/10", "p5:5/10", "p5:- 5 -/50"}));
 }
+
+TEST_F(TdxLayoutPageNumberServiceTest, ARunWhoseRowMovesToTheNextPageShowsThatPage) {
+  // Five rows fill the first page; the sixth row, holding the page number after some text, is
+  // measured on the first page and only then found not to fit.
+  Plain(*Main().Paragraphs()->First());
+  for (int32_t i = 0; i < 4; ++i) AddParagraph(u"row", false, false);
+  TdxParagraph& last = AddParagraph(u"ab", false, false);
+  const TdxPageFieldResultFormatting page(std::nullopt, {});
+  InUpdate([&] { Main().InsertLayoutDependentTextRun(last.Index(), last.LogPosition() + 1, &page); });
+  TdxPagesRun run(Model, Main(), Provider);
+  run.Formatter.FormatToEnd();
+  ASSERT_EQ(run.Layout.Pages().Count(), 2);
+  EXPECT_EQ(LayoutDependentTexts(run.Layout), std::vector<std::string>{"p2:2/10"});
+}

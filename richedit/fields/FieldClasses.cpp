@@ -266,6 +266,11 @@ String TdxPageFieldResultFormatting::GetValue(int32_t AValue) const {
   }
 }
 
+std::optional<String> TdxPageFieldResultFormatting::GetValue(const IdxLayoutDependentTextContext& AFormatter,
+                                                             TdxCustomDocumentModel*) const {
+  return GetValue(GetValueCore(AFormatter));
+}
+
 // TC
 
 const std::set<String>& TdxTocEntryField::GetSwitchesWithArgument() const {

@@ -42,6 +42,13 @@ class TdxPageFieldResultFormatting : public TdxFieldResultFormatting {
   // The number formatted by the field's "\#" and "\*" switches; a switch that fails gives the
   // number in decimal.
   String GetValue(int32_t AValue) const;
+  // GetValueCore of the page being laid out, formatted as above.
+  std::optional<String> GetValue(const IdxLayoutDependentTextContext& AFormatter,
+                                 TdxCustomDocumentModel* ADocumentModel) const override;
+  // The number of the page being laid out.
+  virtual int32_t GetValueCore(const IdxLayoutDependentTextContext& AFormatter) const {
+    return AFormatter.CurrentPageOrdinal();
+  }
 };
 
 class TdxNumPagesFieldResultFormatting : public TdxPageFieldResultFormatting {
@@ -49,6 +56,10 @@ class TdxNumPagesFieldResultFormatting : public TdxPageFieldResultFormatting {
   using TdxPageFieldResultFormatting::TdxPageFieldResultFormatting;
   bool RecalculateOnSecondaryFormatting() const override { return true; }
   std::unique_ptr<TdxFieldResultFormatting> Clone() const override;
+  // The pages of the document, as the layout counts them.
+  int32_t GetValueCore(const IdxLayoutDependentTextContext& AFormatter) const override {
+    return AFormatter.DocumentPageCount();
+  }
 };
 
 // NUMPAGES: the stored page count, or in a header or footer a run the layout fills in.

@@ -1,6 +1,7 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
 #include "richedit/layout/FloatingObjectLayout.h"
+#include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/BoxCollection.h"
@@ -94,6 +95,8 @@ TdxFormatterPosition TdxDocumentFormattingController::CreateFormatterPosition(
 
 TdxFormatterPosition TdxDocumentFormattingController::ClearControllers(const TdxFormatterPosition& APos,
                                                                        int32_t AParagraphIndex) {
+  // The numbers of the page refer to rows that go now; the page gets new ones when it is complete.
+  TdxLineNumberBoxesBuilder::ClearLineNumberBoxes(FPageController->LastPage());
   FPageAreaController->ClearInvalidatedContent(APos);
   FColumnController->ClearInvalidatedContent(APos);
   if (TdxColumn* column = LastColumn())
@@ -124,6 +127,7 @@ TdxDocumentFormattingController::ClearInvalidatedContentFromTheStartOfRowAtCurre
   const TdxClearInvalidatedContentResult result = FPageController->ClearInvalidatedContent(
       pos, AFrom.ParagraphIndex(), AKeepFloatingObjects, emptyCurrentRow);
   if (result == TdxClearInvalidatedContentResult::NoRestart) return result;
+  TdxLineNumberBoxesBuilder::ClearLineNumberBoxes(FPageController->LastPage());
   FPageAreaController->ClearInvalidatedContent(pos);
   FColumnController->ClearInvalidatedContent(pos);
   if (TdxColumn* column = LastColumn())

@@ -7,6 +7,7 @@
 #include "platform/core/Geometry.h"
 #include "richedit/layout/LayoutExporter.h"
 #include "richedit/layout/Painter.h"
+#include "richedit/model/BoxCollection.h"
 
 class TdxCustomDocumentModel;
 class TdxNotPrintableGraphicsBoxExporter;

@@ -6,6 +6,7 @@
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/HyphenationService.h"
+#include "richedit/layout/LayoutDependentText.h"
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/RowsController.h"
@@ -207,12 +208,19 @@ TdxAddBoxResult TdxBoxFormatterStateBase::CanAddBoxWithHyphen(TdxBoxInfo& ABoxIn
 }
 
 void TdxBoxFormatterStateBase::MeasureLayoutDependentBox(TdxBox* ABox, TdxBoxInfo& ABoxInfo) {
-  // The run measures the text its field-result formatting shows now; the box keeps that text.
+  // The box shows and is as wide as the text its run's field-result formatting gives for the
+  // page being laid out; a run that computes nothing shows its own text.
   ABoxInfo.Box = ABox;
+  auto* box = dynamic_cast<TdxLayoutDependentTextBox*>(ABox);
+  TdxPieceTable* table = Formatter()->PieceTable();
+  const std::optional<String> text = box ? Formatter()->GetLayoutDependentText(*box) : std::nullopt;
+  if (text) {
+    box->SetCalculatedText(*text);
+    Measurer()->MeasureText(ABoxInfo, *text, ABoxInfo.GetFontInfo(table));
+    return;
+  }
   MeasureBoxContent(ABoxInfo);
-  if (auto* box = dynamic_cast<TdxLayoutDependentTextBox*>(ABox))
-    if (box->CalculatedText().empty())
-      box->SetCalculatedText(box->TdxTextBox::GetText(Formatter()->PieceTable()));
+  if (box && box->CalculatedText().empty()) box->SetCalculatedText(box->TdxTextBox::GetText(table));
 }
 
 TdxStateContinueFormatResult TdxBoxFormatterStateBase::AppendBox(TdxBoxInfo& ABoxInfo) {
@@ -952,4 +960,16 @@ void TdxParagraphBoxFormatter::RollbackUnapprovedFloatingObjects() {
   if (!FHasUnapprovedFloatingObjects) return;
   GetActiveIterator()->SetPosition(FUnapprovedFloatingObjectsStartPos);
   FHasUnapprovedFloatingObjects = false;
+}
+
+std::optional<String> TdxParagraphBoxFormatter::GetLayoutDependentText(
+    const TdxLayoutDependentTextBox& ABox) const {
+  TdxPageController* pages = FRowsController && FRowsController->ColumnController()
+                                 ? FRowsController->ColumnController()->PageAreaController()->PageController()
+                                 : nullptr;
+  TdxPage* page = FPageNumberSource ? FPageNumberSource : (pages ? pages->LastPage() : nullptr);
+  const TdxLayoutDependentTextContext context(
+      page, pages ? pages->CurrentSection() : nullptr,
+      pages ? TdxLayoutDependentTextContext::LayoutPageCount(pages->Pages()) : 0);
+  return context.GetText(ABox, PieceTable());
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "richedit/layout/HorizontalPositionController.h"
@@ -14,6 +15,7 @@ class IdxHyphenationService;
 class TdxMergedFrameProperties;
 class TdxPage;
 class TdxParagraph;
+class TdxLayoutDependentTextBox;
 class TdxParagraphBoxFormatter;
 class TdxRow;
 class TdxRowsController;
@@ -281,6 +283,9 @@ class TdxParagraphBoxFormatter : public TdxParagraphFormatterBase<TdxBoxFormatte
   void SetForceFormattingComplete(bool AValue) { FForceFormattingComplete = AValue; }
   TdxPage* PageNumberSource() const { return FPageNumberSource; }
   void SetPageNumberSource(TdxPage* AValue) { FPageNumberSource = AValue; }
+  // What a layout-dependent box shows on the page being laid out (or on the page-number source,
+  // when one is set); none when its run computes nothing from the layout.
+  std::optional<String> GetLayoutDependentText(const TdxLayoutDependentTextBox& ABox) const;
   bool HasDeferredNumberingListBox() const { return FHasDeferredNumberingListBox; }
   void SetHasDeferredNumberingListBox(bool AValue) { FHasDeferredNumberingListBox = AValue; }
   IdxHyphenationService* HyphenationService() const { return FHyphenationService.get(); }

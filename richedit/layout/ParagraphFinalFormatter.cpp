@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/TryFinally.h"
+#include "richedit/layout/LayoutDependentText.h"
 #include "richedit/model/Box.h"
 #include "richedit/model/BoxMeasurer.h"
 #include "richedit/model/Column.h"
@@ -118,6 +120,7 @@ void TdxParagraphFinalFormatter::FormatPage(TdxPage* APage) {
     FRangePermissionCalculator->Reset();
   }
   FLastPageIndex = APage->PageIndex();
+  FCurrentPage = APage;
   if (APage->Header() != nullptr) FormatPageAreaWithPieceTable(APage->Header());
   if (APage->Footer() != nullptr) FormatPageAreaWithPieceTable(APage->Footer());
   TdxPageAreaCollection& areas = APage->Areas();
@@ -127,6 +130,20 @@ void TdxParagraphFinalFormatter::FormatPage(TdxPage* APage) {
 void TdxParagraphFinalFormatter::FormatPageArea(TdxPageArea* APageArea) {
   TdxColumnCollection& columns = APageArea->Columns();
   for (int32_t i = 0; i < columns.Count(); ++i) FormatColumn(columns[i]);
+  // After the rows, whose baselines the numbers follow.
+  TdxBoxCollection& numbers = APageArea->LineNumbers();
+  for (int32_t i = 0; i < numbers.Count(); ++i)
+    if (auto* box = dynamic_cast<TdxLineNumberBox*>(numbers[i])) AlignLineNumberToBaseLine(box);
+}
+
+void TdxParagraphFinalFormatter::AlignLineNumberToBaseLine(TdxLineNumberBox* ABox) {
+  const TdxRow* row = ABox->Row();
+  if (!row) return;
+  TRect bounds = ABox->Bounds();
+  const int32_t height = bounds.Height();
+  bounds.Top = row->Bounds().Top + row->BaseLineOffset() - ABox->CalcAscentAndFree(FPieceTable);
+  bounds.Bottom = bounds.Top + height;
+  ABox->SetBounds(bounds);
 }
 
 void TdxParagraphFinalFormatter::FormatColumn(TdxColumn* AColumn) {
@@ -144,7 +161,41 @@ void TdxParagraphFinalFormatter::Format(TdxRowCollection& ARows) {
 
 void TdxParagraphFinalFormatter::Format(TdxRow& ARow) {
   if (ARow.Paragraph() != FCurrentParagraph) UpdateCurrentParagraph(ARow);
+  if (ARow.ShouldProcessLayoutDependentText()) UpdateLayoutDependentBox(ARow);
   FormatRowCore(ARow);
+}
+
+void TdxParagraphFinalFormatter::UpdateLayoutDependentBox(TdxRow& ARow) {
+  TdxBoxMeasurer* measurer = FDocumentLayout->Measurer();
+  if (measurer == nullptr || FPieceTable == nullptr) return;
+  const int32_t pageCount = FCurrentPage != nullptr && FCurrentPage->NumPages() > 0
+                                ? FCurrentPage->NumPages()
+                                : TdxLayoutDependentTextContext::LayoutPageCount(FDocumentLayout->Pages());
+  TdxPageArea* area =
+      FCurrentPage != nullptr && !FCurrentPage->Areas().Empty() ? FCurrentPage->Areas().First() : nullptr;
+  const TdxLayoutDependentTextContext context(FCurrentPage, area != nullptr ? area->Section() : nullptr,
+                                              pageCount);
+  TdxCustomPieceTable* previous = measurer->PieceTable();
+  measurer->SetPieceTable(FPieceTable);
+  platform::TryFinally(
+      [&] {
+        TdxBoxCollection& boxes = ARow.Boxes();
+        for (int32_t i = 0; i < boxes.Count(); ++i) {
+          auto* box = dynamic_cast<TdxLayoutDependentTextBox*>(boxes[i]);
+          if (box == nullptr ||
+              !TdxLayoutDependentTextContext::RecalculateOnSecondaryFormatting(*box, FPieceTable))
+            continue;
+          const std::optional<String> text = context.GetText(*box, FPieceTable);
+          if (!text) continue;
+          box->SetCalculatedText(*text);
+          const TSize size = measurer->MeasureText(*text, box->GetFontInfo(FPieceTable));
+          TRect bounds = box->Bounds();
+          bounds.Right = bounds.Left + size.cx;
+          bounds.Bottom = bounds.Top + size.cy;
+          box->SetBounds(bounds);
+        }
+      },
+      [&] { measurer->SetPieceTable(previous); });
 }
 
 void TdxParagraphFinalFormatter::UpdateCurrentParagraph(TdxRow& ARow) {

@@ -15,6 +15,7 @@ class TdxColumn;
 class TdxCustomPieceTable;
 class TdxDocumentLayout;
 class TdxDocumentModel;
+class TdxLineNumberBox;
 class TdxPage;
 class TdxPageArea;
 class TdxPageCollection;
@@ -45,10 +46,15 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   void FormatPages(TdxPageCollection& APages);
   void FormatPage(TdxPage* APage);
   void FormatPageArea(TdxPageArea* APageArea);
+  // Moves a line number, keeping its size, so that its baseline lies on its row's.
+  void AlignLineNumberToBaseLine(TdxLineNumberBox* ABox);
   void FormatColumn(TdxColumn* AColumn);
   void Format(TdxRowCollection& ARows);
   void Format(TdxRow& ARow);
   void FormatRowCore(TdxRow& ARow);
+  // The layout-dependent boxes of the row whose text is known only once the pages are counted
+  // (a page count) take their text again, measured, keeping their left and top.
+  void UpdateLayoutDependentBox(TdxRow& ARow);
 
   // The pages whose primary formatting is complete and whose secondary formatting is not (or
   // was reset) are formatted; a page whose spelling marks alone are stale only gets its
@@ -88,6 +94,7 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   TdxUnderlineCalculator FUnderlineCalculator;
   TdxStrikeoutCalculator FStrikeoutCalculator;
   TdxColumn* FCurrentColumn = nullptr;      // not owned
+  TdxPage* FCurrentPage = nullptr;          // not owned; the page being formatted
   const void* FCurrentParagraph = nullptr;  // identity only
   std::unique_ptr<TdxLineSpacingCalculatorBase> FLineSpacingCalculator;
   const TdxParagraphAlignmentCalculatorBase* FAlignmentCalculator = nullptr;  // shared

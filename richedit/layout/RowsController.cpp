@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "richedit/layout/ColumnController.h"
+#include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/TableViewInfo.h"
@@ -975,9 +976,10 @@ void TdxRowsController::OnPageFormattingComplete(TdxSection* ASection, TdxPage* 
   CreateLineNumberBoxes(section, APage);
 }
 
-// Line-number boxes need the document's line-number run and a place in the page areas, which the
-// model does not have yet; the numbers themselves are kept on the rows (TdxRow::LineNumber).
-void TdxRowsController::CreateLineNumberBoxes(TdxSection*, TdxPage*) {}
+void TdxRowsController::CreateLineNumberBoxes(TdxSection* ASection, TdxPage* APage) {
+  auto* model = static_cast<TdxDocumentModel*>(FPieceTable->DocumentModel());
+  TdxLineNumberBoxesBuilder(model, FColumnController->Measurer()).CreateLineNumberBoxes(ASection, APage);
+}
 
 // Tables.
 

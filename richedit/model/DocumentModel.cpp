@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentVariables.h"
@@ -16,6 +17,7 @@
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SectionPropertyModifiers.h"
+#include "richedit/model/TextRun.h"
 #include "richedit/model/ZOrderManager.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/UriStreamService.h"
@@ -36,6 +38,7 @@ TdxDocumentModel::~TdxDocumentModel() {
   if (History()) DisposeHistory();
   if (DocumentCapabilities()) DocumentCapabilities()->Changed.Unsubscribe(FCapabilitiesToken);
   FActivePieceTable = nullptr;
+  FLineNumberRun.reset();
   FreeTableStyles();
   FDocumentProperties.reset();
   FreeNumberingAndProtection();
@@ -94,6 +97,7 @@ void TdxDocumentModel::ClearDocument() {
 
 void TdxDocumentModel::AfterClearDocument() {
   FVariables.reset();  // variables belong to the content that was cleared
+  FLineNumberRun.reset();
   CreateNumberingAndProtection();
   FDocumentProperties = std::make_unique<TdxDocumentProperties>(this);
   FDocumentProperties->OnPageBackgroundChanged.Subscribe(
@@ -120,6 +124,20 @@ void TdxDocumentModel::ResetDocumentFormattingCaches(TdxResetFormattingCacheType
   TdxSimpleDocumentModel::ResetDocumentFormattingCaches(AResetFormattingCacheType);
   if (FTableStyles && AResetFormattingCacheType == TdxResetFormattingCacheType::All)
     ResetAllTablesCachedFormatting(this);
+  if (FLineNumberRun) FLineNumberRun->ResetCachedIndicesCore();
+}
+
+TdxLineNumberCommonRun* TdxDocumentModel::LineNumberRun() {
+  TdxCustomPieceTable* main = MainPieceTable();
+  TdxParagraphBase* first =
+      main && main->Paragraphs()->Count() > 0 ? main->Paragraphs()->GetItemBase(0) : nullptr;
+  if (!first) return nullptr;
+  // Only the address is compared: a run whose paragraph went away is dropped unread.
+  if (FLineNumberRun && FLineNumberRun->Paragraph() == first) return FLineNumberRun.get();
+  FLineNumberRun = std::make_unique<TdxLineNumberCommonRun>(first, 0, 1);
+  const int32_t style = CharacterStyles() ? CharacterStyles()->GetStyleIndexByName(u"Line Number") : -1;
+  FLineNumberRun->SetCharacterStyleIndexCore(style >= 0 ? style : 0);
+  return FLineNumberRun.get();
 }
 
 // Styles go before the default properties they fall back to.

@@ -28,6 +28,7 @@
 
 class TdxDocumentModel;
 class TdxDocumentVariableCollection;
+class TdxLineNumberCommonRun;
 class TdxMailMergeEvents;
 class TdxMailMergeProperties;
 class TdxBookmark;
@@ -112,6 +113,10 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // A change of any style may change which parts of a table style apply: the tables' cached
   // positional types go too.
   void ResetDocumentFormattingCaches(TdxResetFormattingCacheType AResetFormattingCacheType) override;
+  // The run whose formatting the layout's line numbers take: the "Line Number" character style
+  // when there is one, else the default style, on the first paragraph of the main text. Made
+  // again when that paragraph is no longer the first, so it never refers to a freed paragraph.
+  TdxLineNumberCommonRun* LineNumberRun();
   // Who the user is, for the editing rights of protected ranges; how bookmark names are made.
   TdxAuthenticationOptions* AuthenticationOptions() const { return FAuthenticationOptions.get(); }
   TdxBookmarkOptions* BookmarkOptions() const { return FBookmarkOptions.get(); }
@@ -456,6 +461,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   std::unique_ptr<TdxRichEditCommandsCreationStrategy> FCommandsCreationStrategy =
       std::make_unique<TdxRichEditCommandsCreationStrategy>();
   std::unique_ptr<TdxDocumentProperties> FDocumentProperties;
+  std::unique_ptr<TdxLineNumberCommonRun> FLineNumberRun;
   std::unique_ptr<TdxSearchContext> FSearchContext;
   std::unique_ptr<TdxCustomInternalAPI> FInternalAPI;
   TdxWebSettings FWebSettings;

@@ -7,6 +7,21 @@
 
 #include "platform/core/String.h"
 
+class TdxCustomDocumentModel;
+class TdxSection;
+
+// What the layout tells a result formatting about the place where it lays the run out.
+class IdxLayoutDependentTextContext {
+ public:
+  virtual ~IdxLayoutDependentTextContext() = default;
+  // The number shown for the page being laid out (its page-number source's, for a header).
+  virtual int32_t CurrentPageOrdinal() const = 0;
+  // The pages of the document as far as the layout knows them.
+  virtual int32_t DocumentPageCount() const = 0;
+  // The section of the page being laid out; none when unknown.
+  virtual TdxSection* CurrentSection() const = 0;
+};
+
 // How the text of a result that only the layout knows is to be formatted (a page number in a
 // header, a note reference number): the field's "\#" and "\*" switches kept until the layout
 // asks for the text. A layout-dependent run owns one; the field subsystem derives the kinds that
@@ -29,6 +44,12 @@ class TdxFieldResultFormatting {
   virtual const std::vector<String>& GetGeneralFormatting() const { return FGeneralFormatting; }
   // A new object of the same kind with the same switches.
   virtual std::unique_ptr<TdxFieldResultFormatting> Clone() const = 0;
+  // The text the run shows where the layout lays it out now; none keeps the run's own text (the
+  // kinds that compute nothing from the layout).
+  virtual std::optional<String> GetValue(const IdxLayoutDependentTextContext& /*AFormatter*/,
+                                         TdxCustomDocumentModel* /*ADocumentModel*/) const {
+    return std::nullopt;
+  }
 
  protected:
   TdxFieldResultFormatting(const TdxFieldResultFormatting&) = default;

@@ -3,7 +3,10 @@
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/utils/Exceptions.h"
 
-TdxPageArea::~TdxPageArea() { FColumns.Clear(); }
+TdxPageArea::~TdxPageArea() {
+  FLineNumbers.Clear();
+  FColumns.Clear();
+}
 
 TdxCustomPieceTable* TdxPageArea::PieceTable() const {
   return FPieceTable ? FPieceTable->PieceTable() : nullptr;
@@ -28,6 +31,7 @@ TdxDocumentModelPosition TdxPageArea::GetLastPosition(TdxCustomPieceTable* APiec
 void TdxPageArea::MoveVertically(int32_t ADeltaY) {
   TdxNoPositionBox::MoveVertically(ADeltaY);
   FColumns.MoveVertically(ADeltaY);
+  FLineNumbers.MoveVertically(ADeltaY);
 }
 
 TdxRunBase* TdxPageArea::GetRun(TdxCustomPieceTable*) const { TdxRichEditExceptions::RaiseInternalError(); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "richedit/model/BoxCollection.h"
 #include "richedit/model/Column.h"
 
 class TdxContentTypeBase;
@@ -17,6 +18,9 @@ class TdxPageArea : public TdxNoPositionBox {
 
   TdxColumnCollection& Columns() { return FColumns; }
   const TdxColumnCollection& Columns() const { return FColumns; }
+  // The line-number boxes beside the rows of the columns; remade when the page is complete.
+  TdxBoxCollection& LineNumbers() { return FLineNumbers; }
+  const TdxBoxCollection& LineNumbers() const { return FLineNumbers; }
   TdxSection* Section() const { return FSection; }
   TdxContentTypeBase* ContentType() const { return FPieceTable; }
   TdxCustomPieceTable* PieceTable() const;
@@ -42,6 +46,7 @@ class TdxPageArea : public TdxNoPositionBox {
 
  private:
   TdxColumnCollection FColumns;
+  TdxBoxCollection FLineNumbers;
   TdxSection* FSection;             // not owned
   TdxContentTypeBase* FPieceTable;  // not owned
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/String.h"
+#include "richedit/model/FieldResultFormatting.h"
+
+class TdxCustomDocumentModel;
+class TdxCustomPieceTable;
+class TdxLayoutDependentTextBox;
+class TdxPage;
+class TdxPageCollection;
+
+// The page a layout-dependent run is laid out on, as its result formatting sees it: the page's
+// number (that of its page-number source, so that a header shows the number of the page it
+// stands on), the section and the number of pages laid out.
+class TdxLayoutDependentTextContext : public IdxLayoutDependentTextContext {
+ public:
+  TdxLayoutDependentTextContext(TdxPage* APage, TdxSection* ASection, int32_t APageCount)
+      : FPage(APage), FSection(ASection), FPageCount(APageCount) {}
+
+  int32_t CurrentPageOrdinal() const override;
+  int32_t DocumentPageCount() const override { return FPageCount; }
+  TdxSection* CurrentSection() const override { return FSection; }
+
+  // What a page count shows for the pages laid out: the pages and those skipped to start a
+  // section on an odd or even page.
+  static int32_t LayoutPageCount(const TdxPageCollection& APages);
+  // The text the box's run shows here; none when its run computes nothing from the layout.
+  std::optional<String> GetText(const TdxLayoutDependentTextBox& ABox,
+                                TdxCustomPieceTable* APieceTable) const;
+  // Whether the box's run asks again in the final pass over its row (a page count, which is
+  // known only once the document is laid out).
+  static bool RecalculateOnSecondaryFormatting(const TdxLayoutDependentTextBox& ABox,
+                                               TdxCustomPieceTable* APieceTable);
+
+ private:
+  TdxPage* FPage;        // not owned; may be none
+  TdxSection* FSection;  // not owned; may be none
+  int32_t FPageCount;
+};

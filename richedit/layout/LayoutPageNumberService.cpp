@@ -1,0 +1,104 @@
+#include "richedit/layout/LayoutPageNumberService.h"
+
+#include "platform/core/TryFinally.h"
+#include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/LayoutDependentText.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentLayoutPosition.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/PieceTable.h"
+
+TdxLayoutPageNumberService::TdxLayoutPageNumberService(
+    TdxDocumentModel* ADocumentModel, std::shared_ptr<IdxBoxMeasurerProvider> AMeasurerProvider,
+    TFormattingControllerFactory AControllerFactory)
+    : FDocumentModel(ADocumentModel),
+      FMeasurerProvider(std::move(AMeasurerProvider)),
+      FControllerFactory(std::move(AControllerFactory)),
+      FState(std::make_shared<TState>()) {
+  std::weak_ptr<TState> state = FState;
+  FDocumentModel->BeforeEndDocumentUpdate.Subscribe([state](const TdxDocumentUpdateCompleteEventArgs& AArgs) {
+    const std::shared_ptr<TState> alive = state.lock();
+    if (!alive || !AArgs.DeferredChanges) return;
+    using A = TdxDocumentModelChangeAction;
+    const TdxDocumentModelChangeActions& actions = AArgs.DeferredChanges->ChangeActions();
+    if (actions.Contains(A::ResetPrimaryLayout) || actions.Contains(A::ResetAllPrimaryLayout) ||
+        actions.Contains(A::ResetSecondaryLayout))
+      alive->Valid = false;
+  });
+}
+
+TdxLayoutPageNumberService::~TdxLayoutPageNumberService() {
+  FController.reset();
+  FLayout.reset();
+}
+
+void TdxLayoutPageNumberService::ResetLayout() {
+  FState->Valid = false;
+  FController.reset();
+  FLayout.reset();
+}
+
+bool TdxLayoutPageNumberService::IsStale() const {
+  if (!FLayout || !FState->Valid) return true;
+  // An edit inside the update that asks (a field result replaced before this one) has not
+  // reached the update's end yet; a layout of another extent would misplace every position.
+  const TdxPieceTable* main = static_cast<TdxPieceTable*>(FDocumentModel->MainPieceTable());
+  return main->Runs()->Count() != FLayoutRunCount || main->DocumentEndLogPosition() != FLayoutEndLogPosition;
+}
+
+TdxDocumentLayout* TdxLayoutPageNumberService::CalculateDocumentLayout() {
+  if (!IsStale()) return FLayout.get();
+  ResetLayout();
+  auto* main = static_cast<TdxPieceTable*>(FDocumentModel->MainPieceTable());
+  auto layout = std::make_unique<TdxDocumentLayout>(FDocumentModel, FMeasurerProvider);
+  std::unique_ptr<TdxDocumentFormattingController> controller = FControllerFactory(layout.get(), main);
+  if (!controller) return nullptr;
+  // A layout places the boxes its paragraphs keep; those of the view's layout must not move, so
+  // the paragraphs measure new boxes here, and again for the view when it next formats them.
+  const auto resetParagraphs = [main] {
+    for (int32_t i = 0; i < main->Paragraphs()->Count(); ++i)
+      main->Paragraphs()->GetItem(i)->BoxCollection().InvalidateBoxes();
+    main->ResetParagraphs();
+  };
+  resetParagraphs();
+  platform::TryFinally(
+      [&] {
+        TdxDocumentFormatter formatter(controller.get());
+        formatter.FormatToEnd();
+      },
+      resetParagraphs);
+  FLayout = std::move(layout);
+  FController = std::move(controller);
+  FLayoutRunCount = main->Runs()->Count();
+  FLayoutEndLogPosition = main->DocumentEndLogPosition();
+  FState->Valid = true;
+  return FLayout.get();
+}
+
+int32_t TdxLayoutPageNumberService::FindPageOrdinal(TdxDocumentLayout& ALayout,
+                                                    const TdxSimplePieceTable& APieceTable,
+                                                    int32_t ALogPosition) {
+  if (&APieceTable != ALayout.DocumentModel()->MainPart()) return -1;
+  TdxPageCollection& pages = ALayout.Pages();
+  if (pages.Empty()) return -1;
+  auto* table = const_cast<TdxSimplePieceTable*>(&APieceTable);
+  TdxDocumentLayoutPosition position(&ALayout, ALogPosition, table);
+  if (!position.Update(pages, TdxLayoutDetailsLevel::Page) || !position.IsValid(TdxLayoutDetailsLevel::Page))
+    return -1;
+  return position.Page() ? position.Page()->PageOrdinal() : -1;
+}
+
+int32_t TdxLayoutPageNumberService::GetPageOrdinal(const TdxSimplePieceTable& APieceTable,
+                                                   int32_t ALogPosition) {
+  if (&APieceTable != FDocumentModel->MainPieceTable()) return -1;
+  TdxDocumentLayout* layout = CalculateDocumentLayout();
+  return layout ? FindPageOrdinal(*layout, APieceTable, ALogPosition) : -1;
+}
+
+int32_t TdxLayoutPageNumberService::GetPageCount() {
+  TdxDocumentLayout* layout = CalculateDocumentLayout();
+  return layout ? TdxLayoutDependentTextContext::LayoutPageCount(layout->Pages()) : -1;
+}

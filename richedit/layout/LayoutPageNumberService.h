@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "richedit/model/FieldCalculatorService.h"
+
+class IdxBoxMeasurerProvider;
+class TdxDocumentFormattingController;
+class TdxDocumentLayout;
+class TdxDocumentModel;
+class TdxPieceTable;
+class TdxSimplePieceTable;
+
+// Page numbers from a layout of the whole main text: made the first time a field asks, kept
+// until an update that changes the layout ends (or the text no longer has the extent the layout
+// was made for), then made again on the next request. The layout is the view's own kind, made
+// by the factory (the print layout for page numbers), and measures through the given provider.
+class TdxLayoutPageNumberService : public IdxPageNumberService {
+ public:
+  using TFormattingControllerFactory = std::function<std::unique_ptr<TdxDocumentFormattingController>(
+      TdxDocumentLayout* ADocumentLayout, TdxPieceTable* APieceTable)>;
+
+  TdxLayoutPageNumberService(TdxDocumentModel* ADocumentModel,
+                             std::shared_ptr<IdxBoxMeasurerProvider> AMeasurerProvider,
+                             TFormattingControllerFactory AControllerFactory);
+  ~TdxLayoutPageNumberService() override;
+  TdxLayoutPageNumberService(const TdxLayoutPageNumberService&) = delete;
+  TdxLayoutPageNumberService& operator=(const TdxLayoutPageNumberService&) = delete;
+
+  int32_t GetPageOrdinal(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition) override;
+  int32_t GetPageCount() override;
+
+  // The complete layout of the main text, formatted now when none is kept.
+  TdxDocumentLayout* CalculateDocumentLayout();
+  void ResetLayout();
+  bool HasLayout() const { return FLayout != nullptr; }
+
+  // The number shown on the page of ALayout that holds the log position of the piece table; -1
+  // when the piece table is not the one laid out or no page holds the position.
+  static int32_t FindPageOrdinal(TdxDocumentLayout& ALayout, const TdxSimplePieceTable& APieceTable,
+                                 int32_t ALogPosition);
+
+ private:
+  // Shared with the model's update handler, which outlives the service: after the service is
+  // gone the handler finds nothing to reset.
+  struct TState {
+    bool Valid = false;
+  };
+
+  bool IsStale() const;
+
+  TdxDocumentModel* FDocumentModel;  // not owned; owns this service
+  std::shared_ptr<IdxBoxMeasurerProvider> FMeasurerProvider;
+  TFormattingControllerFactory FControllerFactory;
+  std::shared_ptr<TState> FState;
+  std::unique_ptr<TdxDocumentLayout> FLayout;
+  std::unique_ptr<TdxDocumentFormattingController> FController;
+  int32_t FLayoutRunCount = -1;
+  int32_t FLayoutEndLogPosition = -1;
+};

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/LineNumberBoxes.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/model/CharacterStyle.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionMargins.h"
+#include "richedit/model/TextRun.h"
+#include "richedit/view/PrintLayoutViewControllers.h"
+
+namespace {
+
+class TdxLineNumberMeasurerProvider : public IdxBoxMeasurerProvider {
+ public:
+  explicit TdxLineNumberMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
+  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
+
+ private:
+  TdxBoxMeasurer* FMeasurer;
+};
+
+struct TdxLineNumberRun {
+  TdxLineNumberRun(TdxDocumentModel& AModel, TdxPieceTable& ATable, TdxBoxMeasurer* AMeasurer)
+      : Layout(&AModel, std::make_shared<TdxLineNumberMeasurerProvider>(AMeasurer)),
+        Controller(&Layout, &ATable),
+        Formatter(&Controller) {}
+  TdxDocumentLayout Layout;
+  TdxPrintLayoutViewDocumentFormattingController Controller;
+  TdxDocumentFormatter Formatter;
+};
+
+// Every page's numbers as "text[left,right]@top", pages separated by " || ".
+std::string DescribeNumbers(TdxDocumentLayout& ALayout, bool AWithTop = true) {
+  std::string result;
+  TdxPageCollection& pages = ALayout.Pages();
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    if (p > 0) result += " || ";
+    bool first = true;
+    for (int32_t a = 0; a < pages[p]->Areas().Count(); ++a) {
+      const TdxBoxCollection& numbers = pages[p]->Areas()[a]->LineNumbers();
+      for (int32_t i = 0; i < numbers.Count(); ++i) {
+        const auto* box = dynamic_cast<const TdxLineNumberBox*>(numbers[i]);
+        if (!first) result += " ";
+        first = false;
+        if (!box) {
+          result += "?";
+          continue;
+        }
+        const String text = box->GetText(nullptr);
+        result += std::string(text.begin(), text.end()) + "[" + std::to_string(box->Bounds().Left) + "," +
+                  std::to_string(box->Bounds().Right) + "]";
+        if (AWithTop) result += "@" + std::to_string(box->Bounds().Top);
+      }
+    }
+  }
+  return result;
+}
+
+// Pages of AWidth by AHeight twips with a left margin of 1000, in twips that are layout units,
+// single-spaced paragraphs of rows 20 high; ten characters of 10 fit a row.
+class TdxLineNumberBoxesTest : public TdxLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxLayoutFixture::SetUp();
+    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+    SetPage(1100, 100000);
+  }
+  void SetPage(int32_t AWidth, int32_t AHeight) {
+    TdxSection* section = Model.GetSection(0);
+    section->Page()->SetWidth(AWidth);
+    section->Page()->SetHeight(AHeight);
+    section->Margins()->SetLeft(1000);
+    section->Margins()->SetRight(0);
+    section->Margins()->SetTop(0);
+    section->Margins()->SetBottom(0);
+  }
+  void Numbering(int32_t AStep, TdxRichEditLineNumberingRestart ARestart, int32_t ADistance = 200,
+                 int32_t AStart = 1) {
+    TdxSectionLineNumbering* numbering = Model.GetSection(0)->LineNumbering();
+    numbering->SetStep(AStep);
+    numbering->SetNumberingRestartType(ARestart);
+    numbering->SetDistance(ADistance);
+    numbering->SetStartingLineNumber(AStart);
+  }
+  // AParagraphs paragraphs of one row each ("a" to ...).
+  void Paragraphs(int32_t ACount) {
+    String text;
+    for (int32_t p = 0; p < ACount; ++p) {
+      if (p > 0) text += u'\r';
+      text += static_cast<Char>(u'a' + p % 26);
+    }
+    Main().InsertPlainText(0, text);
+    PlainParagraphs();
+  }
+  void PlainParagraphs() {
+    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) {
+      TdxParagraphProperties* properties = Paragraph(i)->ParagraphProperties();
+      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+      properties->SetSpacingBefore(0);
+      properties->SetSpacingAfter(0);
+    }
+  }
+  std::unique_ptr<TdxLineNumberRun> FormatFresh() {
+    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
+      Paragraph(i)->BoxCollection().InvalidateBoxes();
+    auto run = std::make_unique<TdxLineNumberRun>(Model, Main(), Measurer.get());
+    run->Formatter.FormatToEnd();
+    return run;
+  }
+};
+
+}  // namespace
+
+TEST_F(TdxLineNumberBoxesTest, StepFiveShowsFiveOnRowFiveAndTenOnRowTen) {
+  Numbering(5, TdxRichEditLineNumberingRestart::NewSection);
+  Paragraphs(12);
+  // Right-aligned 200 left of the column at 1000; the rows are 20 high.
+  EXPECT_EQ(DescribeNumbers(FormatFresh()->Layout), "5[790,800]@80 10[780,800]@180");
+}
+
+TEST_F(TdxLineNumberBoxesTest, SuppressedParagraphsNeitherShowNorCountANumber) {
+  Numbering(1, TdxRichEditLineNumberingRestart::NewSection);
+  Paragraphs(4);
+  Paragraph(1)->ParagraphProperties()->SetSuppressLineNumbers(true);
+  EXPECT_EQ(DescribeNumbers(FormatFresh()->Layout, false), "1[790,800] 2[790,800] 3[790,800]");
+}
+
+TEST_F(TdxLineNumberBoxesTest, NumbersRestartPerPageOrSectionOrContinue) {
+  struct TCase {
+    TdxRichEditLineNumberingRestart Restart;
+    int32_t Start;
+    const char* Numbers;
+  };
+  const std::vector<TCase> cases = {
+      {TdxRichEditLineNumberingRestart::NewPage, 1,
+       "1[790,800] 2[790,800] 3[790,800] || 1[790,800] 2[790,800]"},
+      {TdxRichEditLineNumberingRestart::NewSection, 1,
+       "1[790,800] 2[790,800] 3[790,800] || 4[790,800] 5[790,800]"},
+      {TdxRichEditLineNumberingRestart::Continuous, 1,
+       "1[790,800] 2[790,800] 3[790,800] || 4[790,800] 5[790,800]"},
+      // Each page starts again from the section's first number.
+      {TdxRichEditLineNumberingRestart::NewPage, 8,
+       "8[790,800] 9[790,800] 10[780,800] || 8[790,800] 9[790,800]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Restart));
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(1100, 60);  // three rows a page
+    Numbering(1, c.Restart, 200, c.Start);
+    Paragraphs(5);
+    EXPECT_EQ(DescribeNumbers(FormatFresh()->Layout, false), c.Numbers);
+  }
+}
+
+TEST_F(TdxLineNumberBoxesTest, WithoutADistanceNumbersStandAQuarterInchLeftOfTheColumn) {
+  Numbering(1, TdxRichEditLineNumberingRestart::NewSection, 0);
+  Paragraphs(1);
+  // 75 documents are 360 twips.
+  EXPECT_EQ(DescribeNumbers(FormatFresh()->Layout, false), "1[630,640]");
+}
+
+TEST_F(TdxLineNumberBoxesTest, NoStepMeansNoNumbers) {
+  Numbering(0, TdxRichEditLineNumberingRestart::NewSection);
+  Paragraphs(3);
+  EXPECT_EQ(DescribeNumbers(FormatFresh()->Layout), "");
+}
+
+TEST_F(TdxLineNumberBoxesTest, TheFinalPassPutsEachNumberOnItsRowsBaseline) {
+  Numbering(1, TdxRichEditLineNumberingRestart::NewSection);
+  Paragraphs(2);
+  // The first row's box includes the paragraph's space before, so its number, made over the
+  // whole row, must move down to the text.
+  Paragraph(0)->ParagraphProperties()->SetSpacingBefore(100);
+  std::unique_ptr<TdxLineNumberRun> run = FormatFresh();
+  const TdxBoxCollection& numbers = run->Layout.Pages()[0]->Areas()[0]->LineNumbers();
+  ASSERT_EQ(numbers.Count(), 2);
+  std::vector<int32_t> heights;
+  for (int32_t i = 0; i < numbers.Count(); ++i) heights.push_back(numbers[i]->Bounds().Height());
+  TdxParagraphFinalFormatter final(&run->Layout);
+  final.FormatPages(run->Layout.Pages());
+  for (int32_t i = 0; i < numbers.Count(); ++i) {
+    SCOPED_TRACE(i);
+    const auto* box = static_cast<const TdxLineNumberBox*>(numbers[i]);
+    const TdxRow* row = box->Row();
+    EXPECT_EQ(box->Bounds().Top, row->Bounds().Top + row->BaseLineOffset() - Fonts->Fixed().Ascent);
+    EXPECT_EQ(box->Bounds().Height(), heights[static_cast<size_t>(i)]);
+    EXPECT_EQ(box->Bounds().Right, 800);
+  }
+  const auto* first = static_cast<const TdxLineNumberBox*>(numbers[0]);
+  EXPECT_GE(first->Bounds().Top, first->Row()->Bounds().Top + 100);
+}
+
+TEST_F(TdxLineNumberBoxesTest, TheNumbersTakeTheLineNumberStyleAndFollowTheFirstParagraph) {
+  TdxLineNumberCommonRun* run = Model.LineNumberRun();
+  ASSERT_NE(run, nullptr);
+  const int32_t style = Model.CharacterStyles()->GetStyleIndexByName(u"Line Number");
+  EXPECT_EQ(run->CharacterStyleIndex(), style >= 0 ? style : 0);
+  EXPECT_EQ(run->Paragraph(), Main().Paragraphs()->First());
+  // The same run while its paragraph stays the first one.
+  Main().InsertPlainText(0, u"ab");
+  EXPECT_EQ(Model.LineNumberRun(), run);
+  // Paragraphs inserted before it: the run moves to whichever paragraph is first now.
+  Main().InsertPlainText(0, u"x\ry\r");
+  EXPECT_EQ(Model.LineNumberRun()->Paragraph(), Main().Paragraphs()->First());
+  Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+  EXPECT_EQ(Model.LineNumberRun()->Paragraph(), Main().Paragraphs()->First());
+}
+
+// Typing into a numbered document, resetting from the edit and formatting again gives the
+// numbers a fresh layout gives; the pages kept aside and put back keep numbers that still hold.
+TEST_F(TdxLineNumberBoxesTest, RandomEditsNumberRowsAsAFreshLayout) {
+  for (const TdxRichEditLineNumberingRestart restart :
+       {TdxRichEditLineNumberingRestart::Continuous, TdxRichEditLineNumberingRestart::NewPage}) {
+    for (uint32_t seed : {5u, 23u}) {
+      SCOPED_TRACE(seed);
+      Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+      SetPage(1100, 100);  // ten characters a row, five rows a page
+      Numbering(2, restart);
+      std::mt19937 random(seed);
+      const auto pick = [&](int32_t ALow, int32_t AHigh) {
+        return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+      };
+      String text;
+      for (int32_t p = 0; p < 14; ++p) {
+        if (p > 0) text += u'\r';
+        for (int32_t w = 0; w < 3; ++w)
+          text += String(static_cast<size_t>(pick(1, 6)), static_cast<Char>(u'a' + w)) + u" ";
+      }
+      Main().InsertPlainText(0, text);
+      PlainParagraphs();
+      std::unique_ptr<TdxLineNumberRun> run = FormatFresh();
+      for (int32_t step = 0; step < 25; ++step) {
+        SCOPED_TRACE(step);
+        const int32_t end = Main().DocumentEndLogPosition();
+        const int32_t at = pick(0, end);
+        int32_t changeEnd = at;
+        switch (pick(0, 2)) {
+          case 0:
+            Main().InsertText(at, u"xy");
+            changeEnd = at + 2;
+            break;
+          case 1:
+            Main().InsertParagraph(at);
+            changeEnd = at + 1;
+            break;
+          default:
+            if (at >= end) continue;
+            Main().DeleteContent(at, std::min(pick(1, 4), end - at), false);
+            break;
+        }
+        PlainParagraphs();
+        const TdxDocumentModelPosition first =
+            TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
+        const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
+            &Main(), std::min(changeEnd, Main().DocumentEndLogPosition()));
+        for (int32_t p = first.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
+          Paragraph(p)->BoxCollection().InvalidateBoxes();
+        TdxDocumentModelPosition from = first;
+        run->Controller.ResetFrom(from, false, last);
+        run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+        run->Formatter.FormatToEnd();
+        const std::string incremental = DescribeNumbers(run->Layout);
+        ASSERT_EQ(incremental, DescribeNumbers(FormatFresh()->Layout));
+        // Every number stands on a row of its own page.
+        TdxPageCollection& pages = run->Layout.Pages();
+        for (int32_t p = 0; p < pages.Count(); ++p) {
+          const TdxBoxCollection& numbers = pages[p]->Areas()[0]->LineNumbers();
+          const TdxRowCollection& rows = pages[p]->Areas()[0]->Columns()[0]->Rows();
+          for (int32_t i = 0; i < numbers.Count(); ++i) {
+            const TdxRow* row = static_cast<const TdxLineNumberBox*>(numbers[i])->Row();
+            bool found = false;
+            for (int32_t r = 0; r < rows.Count() && !found; ++r) found = rows[r] == row;
+            ASSERT_TRUE(found) << "page " << p << " number " << i;
+          }
+        }
+      }
+    }
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -103,7 +104,8 @@ class TdxRunCollectionModelRun {
     } else if (kind < 62) {
       // A paste: run after run at one place.
       const int32_t at = Pick(0, Count());
-      for (int32_t i = Pick(1, 60); i > 0; --i) InsertAt(at + (i % 7 == 0 ? 0 : Pick(0, 1)));
+      for (int32_t i = Pick(1, 60); i > 0; --i)
+        InsertAt(std::min(at + (i % 7 == 0 ? 0 : Pick(0, 1)), Count()));
     } else if (kind < 68) {
       // A deletion of a stretch, last run first or first run each time.
       const int32_t at = Pick(0, Count() - 1);

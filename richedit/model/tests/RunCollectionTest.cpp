@@ -55,7 +55,7 @@ class TdxRunCollectionModelRun {
     FModel.clear();
     EXPECT_EQ(FList->Count(), 0);
     EXPECT_EQ(FLive, 0) << "Clear freed every run once";
-    FList->Add(NewRun());  // usable after Clear
+    InsertAt(0);  // usable after Clear
     ASSERT_NO_FATAL_FAILURE(Check());
     FList.reset();
     FModel.clear();

@@ -3,9 +3,10 @@
 //
 // Two shapes of bookmark: over whole paragraphs (their bounds fall on run starts, so the walk
 // splits nothing) and starting in the middle of a paragraph (every start splits a run, which
-// the walk undoes afterwards). Both are run at a tenth of the full size and at the full size of
-// 100,000 paragraphs and 10,000 bookmarks; the counters print the time per run and per
-// paragraph, which should stay flat between the two sizes.
+// the walk undoes afterwards), the second also with a field in every tenth paragraph. Each is
+// run at a tenth of the full size and at the full size of 100,000 paragraphs and 10,000
+// bookmarks; the counters print the time per run and per paragraph, which should stay flat
+// between the two sizes.
 //
 // Building a table of contents walks the same way: a document with a heading on every tenth
 // paragraph and a TOC field at its start is updated again and again (the bookmarks of the first
@@ -48,8 +49,9 @@ class TdxCountingExporter : public TdxDocumentModelExporter {
 };
 
 // AParagraphs paragraphs of 40 characters; a bookmark on every tenth, over the whole paragraph or
-// from its fifth character.
-std::unique_ptr<TdxDocumentModel> MakeDocument(int32_t AParagraphs, bool AMidRun) {
+// from its fifth character; with AFields, a field with a result in every tenth paragraph too
+// (five paragraphs on from each bookmark), whose run indices every split and join moves.
+std::unique_ptr<TdxDocumentModel> MakeDocument(int32_t AParagraphs, bool AMidRun, bool AFields) {
   auto model = std::make_unique<TdxDocumentModel>();
   auto& main = *static_cast<TdxPieceTable*>(model->MainPieceTable());
   const String line = u"the quick brown fox jumps over a lazy do";
@@ -60,9 +62,15 @@ std::unique_ptr<TdxDocumentModel> MakeDocument(int32_t AParagraphs, bool AMidRun
     text += line;
   }
   main.InsertPlainText(0, text);
-  const int32_t stride = static_cast<int32_t>(line.size()) + 1;
+  if (AFields) {
+    // Back to front, so that the paragraphs still to do keep their positions.
+    for (int32_t i = (AParagraphs - 6) / 10 * 10 + 5; i >= 5; i -= 10) {
+      const int32_t start = main.Paragraphs()->GetItem(i)->LogPosition() + 10;
+      main.CreateFieldWithResult(start, start + 4, 5);
+    }
+  }
   for (int32_t i = 0; i < AParagraphs; i += 10) {
-    const int32_t start = i * stride + (AMidRun ? 5 : 0);
+    const int32_t start = main.Paragraphs()->GetItem(i)->LogPosition() + (AMidRun ? 5 : 0);
     main.CreateBookmark(start, AMidRun ? 20 : static_cast<int32_t>(line.size()),
                         u"b" + platform::IntToStr(i));
   }
@@ -73,7 +81,8 @@ std::unique_ptr<TdxDocumentModel> MakeDocument(int32_t AParagraphs, bool AMidRun
 void BM_DocumentWalk(benchmark::State& AState) {
   const auto paragraphs = static_cast<int32_t>(AState.range(0));
   const bool midRun = AState.range(1) != 0;
-  std::unique_ptr<TdxDocumentModel> model = MakeDocument(paragraphs, midRun);
+  const bool fields = AState.range(2) != 0;
+  std::unique_ptr<TdxDocumentModel> model = MakeDocument(paragraphs, midRun, fields);
   int64_t runs = 0;
   for (auto _ : AState) {
     TdxCountingExporter exporter(model.get(), nullptr);
@@ -90,11 +99,13 @@ void BM_DocumentWalk(benchmark::State& AState) {
 }
 
 BENCHMARK(BM_DocumentWalk)
-    ->ArgNames({"paragraphs", "midrun"})
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 1})
+    ->ArgNames({"paragraphs", "midrun", "fields"})
+    ->Args({10000, 0, 0})
+    ->Args({100000, 0, 0})
+    ->Args({10000, 1, 0})
+    ->Args({100000, 1, 0})
+    ->Args({10000, 1, 1})
+    ->Args({100000, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 // Every paragraph on its own page, so that each entry's reference resolves to a number.

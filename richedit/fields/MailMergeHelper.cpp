@@ -132,6 +132,9 @@ bool TdxMailMergeHelperBase::ProcessRecord(
   std::unique_ptr<TdxDocumentModel> record = ATargetModel.CreateNew();
   record->SetModelForExport(true);
   record->SetIntermediateModel(true);
+  // The record's fields follow the template's field options; the one this model keeps is
+  // whether pasted fields are updated.
+  record->CopyPasteOptions().UpdateFieldsOnPaste = FSourceModel->CopyPasteOptions().UpdateFieldsOnPaste;
   // Setting content clears the document, its variables too: the router goes on after that.
   record->BeginSetContent();
   TdxCalculateDocumentVariableEventRouter router(&ATargetModel);

@@ -67,14 +67,17 @@ void TdxDocumentModelExporter::ReportProgress() {
 }
 
 namespace {
-// Bookmarks and permissions move once for a whole series of splits or joins instead of once per
-// split: a document with many boundaries would otherwise cost boundaries times splits.
+// Bookmarks, permissions and fields move once for a whole series of splits or joins instead of
+// once per split: a document with many boundaries would otherwise cost boundaries (or fields)
+// times splits.
 void WithDeferredRunShifts(TdxPieceTable& APieceTable, const std::function<void()>& AAction) {
+  APieceTable.BeginDeferredFieldRunShifts();
   APieceTable.Bookmarks()->BeginDeferredRunShifts();
   APieceTable.RangePermissions()->BeginDeferredRunShifts();
   platform::TryFinally(AAction, [&] {
     APieceTable.RangePermissions()->EndDeferredRunShifts();
     APieceTable.Bookmarks()->EndDeferredRunShifts();
+    APieceTable.EndDeferredFieldRunShifts();
   });
 }
 

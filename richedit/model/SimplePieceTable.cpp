@@ -566,7 +566,7 @@ void TdxSimplePieceTable::OnRunRemoved(TdxCustomPieceTable*, int32_t AParagraphI
 void TdxSimplePieceTable::OnRunSplit(TdxCustomPieceTable*, int32_t AParagraphIndex, int32_t ARunIndex,
                                      int32_t ASplitOffset) {
   ShiftParagraphsAfterChange(AParagraphIndex, 0, 1);
-  ShiftFieldRunIndices(ARunIndex, 1);
+  ShiftFieldRunIndicesForSplitOrJoin(ARunIndex, 1);
   if (ShouldNotifyIntervals()) NotifyIntervalsRunSplit(AParagraphIndex, ARunIndex, ASplitOffset);
   OnRunSplitCore(AParagraphIndex, ARunIndex, ASplitOffset);
   SimpleDocumentModel()->OnRunSplit(this, AParagraphIndex, ARunIndex, ASplitOffset);
@@ -575,7 +575,7 @@ void TdxSimplePieceTable::OnRunSplit(TdxCustomPieceTable*, int32_t AParagraphInd
 void TdxSimplePieceTable::OnRunJoined(TdxCustomPieceTable*, int32_t AParagraphIndex, int32_t AJoinedRunIndex,
                                       int32_t ASplitOffset, int32_t ATailRunLength) {
   ShiftParagraphsAfterChange(AParagraphIndex, 0, -1);
-  ShiftFieldRunIndices(AJoinedRunIndex, -1);
+  ShiftFieldRunIndicesForSplitOrJoin(AJoinedRunIndex, -1);
   if (ShouldNotifyIntervals())
     NotifyIntervalsRunJoined(AParagraphIndex, AJoinedRunIndex, ASplitOffset, ATailRunLength);
   OnRunJoinedCore(AParagraphIndex, AJoinedRunIndex, ASplitOffset, ATailRunLength);
@@ -614,6 +614,7 @@ void TdxSimplePieceTable::OnFieldInserted(TdxCustomPieceTable*, int32_t AFieldIn
 }
 
 void TdxSimplePieceTable::OnBeginMultipleRunSplit(TdxCustomPieceTable*) {
+  BeginDeferredFieldRunShifts();
   if (FMultipleRunSplitCount++ == 0) {
     FLastShiftedParagraphIndex = -1;
     FLastDeltaLength = 0;
@@ -625,6 +626,7 @@ void TdxSimplePieceTable::OnBeginMultipleRunSplit(TdxCustomPieceTable*) {
 
 void TdxSimplePieceTable::OnEndMultipleRunSplit(TdxCustomPieceTable*) {
   if (FMultipleRunSplitCount <= 0) return;
+  EndDeferredFieldRunShifts();
   if (--FMultipleRunSplitCount == 0) {
     Paragraphs()->RecalcParagraphsPositionsCore(FLastShiftedParagraphIndex + 1, Paragraphs()->Count() - 1,
                                                 FLastDeltaLength, FLastDeltaRunIndex);

@@ -104,7 +104,12 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   TdxLastInsertedRunInfo& LastInsertedRunInfo() const;
   TdxLastInsertedInlinePictureRunInfo& LastInsertedInlinePictureRunInfo() const;
   TdxLastInsertedSeparatorRunInfo& LastInsertedSeparatorRunInfo() const;
-  TdxFieldCollectionBase& Fields() const { return *FFields; }
+  // Brings the fields up to date with any run splits or joins still noted (see
+  // BeginDeferredFieldRunShifts) before handing them out.
+  TdxFieldCollectionBase& Fields() const {
+    if (!FDeferredFieldSplits.empty() || !FDeferredFieldJoins.empty()) ApplyDeferredFieldRunShifts();
+    return *FFields;
+  }
   TdxHyperlinkInfoCollection& HyperlinkInfos() const { return *FHyperlinkInfos; }
 
   int32_t DocumentStartLogPosition() const override { return 0; }
@@ -257,6 +262,14 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   void RemoveFieldsWithMarksInRuns(int32_t AFirstRunIndex, int32_t ALastRunIndex);
   // Keeps the fields' run intervals in step with a run inserted (+1) or removed (-1) at ARunIndex.
   void ShiftFieldRunIndices(int32_t ARunIndex, int32_t ADelta);
+  // Splitting or joining runs moves no text, yet each split or join would visit every field
+  // after it. Between these calls splits made front to back, and joins made back to front, are
+  // only noted, and the fields move once when the outermost bracket closes (or when anything
+  // reads them through Fields()), exactly as the single shifts would have moved them. Any other
+  // change, or a split or join out of that order, first brings the fields up to date. A field
+  // held by pointer from before the bracket shows stale run indices until then. Brackets nest.
+  void BeginDeferredFieldRunShifts() { ++FDeferredFieldShiftDepth; }
+  void EndDeferredFieldRunShifts();
   // Adds ADelta to the index of every field from AFrom on.
   void ShiftFieldIndices(int32_t AFrom, int32_t ADelta);
 
@@ -347,6 +360,12 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   // The paragraph that holds the input position's log position, written back into the position.
   int32_t InputPositionParagraphIndex(TdxInputPosition& APos) const;
   void ShiftParagraphsAfterChange(int32_t AParagraphIndex, int32_t ADeltaLength, int32_t ADeltaRunIndex);
+  // The field side of a run split at ARunIndex (ADelta 1) or a join onto ARunIndex (ADelta -1):
+  // noted inside a deferral bracket, applied at once outside it.
+  void ShiftFieldRunIndicesForSplitOrJoin(int32_t ARunIndex, int32_t ADelta);
+  // Moves every field by the noted splits or joins and forgets them; logically const, since the
+  // fields only reach where the edits already put them.
+  void ApplyDeferredFieldRunShifts() const;
   void DeleteRunsInParagraph(int32_t AParagraphIndex, int32_t AFirstRunIndex, int32_t ACount);
   template <typename TInserter>
   int32_t InsertFieldMarkRunCore(Char AMark, int32_t AParagraphIndex, int32_t ALogPosition,
@@ -359,7 +378,13 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   int32_t FLastShiftedParagraphIndex = -1;
   int32_t FMultipleRunSplitCount = 0;
   TdxChunkedStringBuilder FTextBuffer;
-  std::unique_ptr<TdxFieldCollectionBase> FFields;
+  std::unique_ptr<TdxFieldCollectionBase> FFields;  // read through Fields(), which applies noted shifts
+  int32_t FDeferredFieldShiftDepth = 0;
+  // Runs split, numbered as before the bracket's first split (non-decreasing), and the run, as
+  // numbered now, that the last split left as its tail.
+  mutable std::vector<int32_t> FDeferredFieldSplits;
+  int32_t FLastFieldSplitTailRunIndex = -1;
+  mutable std::vector<int32_t> FDeferredFieldJoins;  // runs joined onto, strictly descending
   std::unique_ptr<TdxHyperlinkInfoCollection> FHyperlinkInfos;
   std::unique_ptr<TdxObjectInserter> FTextInserter;
   std::unique_ptr<TdxParagraphInserter> FParagraphInserter;

@@ -29,17 +29,17 @@ int32_t FirstFieldEndingAtOrAfter(const TdxFieldCollectionBase& AFields, int32_t
 // Lookup
 
 int32_t TdxSimplePieceTable::FindFieldIndexByRunIndexCore(int32_t ARunIndex) const {
-  const int32_t found = FFields->BinarySearch(ARunIndex);
+  const int32_t found = Fields().BinarySearch(ARunIndex);
   if (found >= 0) return found;
   const int32_t insertIndex = ~found;
-  return insertIndex < FFields->Count() ? insertIndex : ~FFields->Count();
+  return insertIndex < Fields().Count() ? insertIndex : ~Fields().Count();
 }
 
 int32_t TdxSimplePieceTable::FindFieldIndexByRunIndex(int32_t ARunIndex,
                                                       const TdxFieldPredicate& APredicate) const {
   const int32_t core = FindFieldIndexByRunIndexCore(ARunIndex);
   if (core < 0) return core;
-  TdxField* field = (*FFields)[core];
+  TdxField* field = Fields()[core];
   while (field && (ARunIndex < field->FirstRunIndex() || (APredicate && !APredicate(*field))))
     field = field->Parent();
   return field ? field->Index() : ~core;
@@ -47,7 +47,7 @@ int32_t TdxSimplePieceTable::FindFieldIndexByRunIndex(int32_t ARunIndex,
 
 TdxField* TdxSimplePieceTable::FindFieldByRunIndex(int32_t ARunIndex) const {
   const int32_t index = FindFieldIndexByRunIndex(ARunIndex);
-  return index < 0 ? nullptr : (*FFields)[index];
+  return index < 0 ? nullptr : Fields()[index];
 }
 
 TdxField* TdxSimplePieceTable::GetHyperlinkField(int32_t ARunIndex) const {
@@ -69,21 +69,21 @@ std::vector<TdxField*> TdxSimplePieceTable::GetHyperlinkFields(int32_t AStart, i
   const TdxFieldPredicate isHyperlink = [this](const TdxField& AField) { return IsHyperlinkField(&AField); };
   int32_t first = FindFieldIndexByRunIndex(AStart, isHyperlink);
   if (first < 0) first = ~first;
-  if (first >= FFields->Count()) return result;
+  if (first >= Fields().Count()) return result;
   int32_t last = FindFieldIndexByRunIndex(AEnd, isHyperlink);
   if (last < 0) last = ~last - 1;
-  last = std::min(last, FFields->Count() - 1);
+  last = std::min(last, Fields().Count() - 1);
   for (int32_t i = first; i <= last; ++i)
-    if (IsHyperlinkField((*FFields)[i])) result.push_back((*FFields)[i]);
+    if (IsHyperlinkField(Fields()[i])) result.push_back(Fields()[i]);
   return result;
 }
 
 std::vector<int32_t> TdxSimplePieceTable::GetChildFieldIndexes(const TdxField& AField) const {
   std::vector<int32_t> result;
   for (int32_t i =
-           simple_piece_table_fields_detail::FirstFieldEndingAtOrAfter(*FFields, AField.FirstRunIndex());
-       i < FFields->Count(); ++i) {
-    const TdxField* field = (*FFields)[i];
+           simple_piece_table_fields_detail::FirstFieldEndingAtOrAfter(Fields(), AField.FirstRunIndex());
+       i < Fields().Count(); ++i) {
+    const TdxField* field = Fields()[i];
     if (field->FirstRunIndex() <= AField.FirstRunIndex()) continue;
     if (field->LastRunIndex() >= AField.LastRunIndex()) break;
     result.push_back(i);
@@ -93,13 +93,13 @@ std::vector<int32_t> TdxSimplePieceTable::GetChildFieldIndexes(const TdxField& A
 
 int32_t TdxSimplePieceTable::GetInsertIndex(const TdxField& AField) const {
   for (int32_t i =
-           simple_piece_table_fields_detail::FirstFieldEndingAtOrAfter(*FFields, AField.FirstRunIndex());
-       i < FFields->Count(); ++i) {
-    const TdxField* field = (*FFields)[i];
+           simple_piece_table_fields_detail::FirstFieldEndingAtOrAfter(Fields(), AField.FirstRunIndex());
+       i < Fields().Count(); ++i) {
+    const TdxField* field = Fields()[i];
     if (field->FirstRunIndex() >= AField.FirstRunIndex()) return ~i;
     if (field->LastRunIndex() > AField.LastRunIndex()) return i;
   }
-  return ~FFields->Count();
+  return ~Fields().Count();
 }
 
 std::unique_ptr<TdxRunInfo> TdxSimplePieceTable::GetFieldResultRunInfo(const TdxField& AField) const {
@@ -123,7 +123,7 @@ std::unique_ptr<TdxRunInfo> TdxSimplePieceTable::GetFieldRunInfo(const TdxField&
 TdxField* TdxSimplePieceTable::CheckField(TdxField* AField) const {
   if (!AField) TdxRichEditExceptions::RaiseInvalidObjectValue(u"field", nullptr);
   const int32_t index = AField->Index();
-  if (AField->PieceTable() != this || index < 0 || index >= FFields->Count() || (*FFields)[index] != AField)
+  if (AField->PieceTable() != this || index < 0 || index >= Fields().Count() || Fields()[index] != AField)
     TdxRichEditExceptions::RaiseInvalidObjectValue(u"field", AField);
   return AField;
 }
@@ -131,15 +131,16 @@ TdxField* TdxSimplePieceTable::CheckField(TdxField* AField) const {
 // Interval upkeep
 
 void TdxSimplePieceTable::ShiftFieldRunIndices(int32_t ARunIndex, int32_t ADelta) {
-  if (FFields->Count() == 0 || FFields->Last()->LastRunIndex() < ARunIndex) return;
-  int32_t from = FFields->BinarySearch(ARunIndex);
+  TdxFieldCollectionBase& fields = Fields();
+  if (fields.Count() == 0 || fields.Last()->LastRunIndex() < ARunIndex) return;
+  int32_t from = fields.BinarySearch(ARunIndex);
   if (from < 0) from = ~from;
-  for (int32_t i = from; i < FFields->Count(); ++i) {
-    TdxField* field = (*FFields)[i];
+  for (int32_t i = from; i < fields.Count(); ++i) {
+    TdxField* field = fields[i];
     if (field->Code().Start() < ARunIndex && ARunIndex <= field->Code().End()) {
       field->Code().ShiftEndRunIndex(ADelta);
       field->Result().ShiftRunIndex(ADelta);
-      FFields->ClearCounters();
+      fields.ClearCounters();
     } else if (field->Result().Contains(ARunIndex)) {
       field->Result().ShiftEndRunIndex(ADelta);
     } else {
@@ -149,9 +150,65 @@ void TdxSimplePieceTable::ShiftFieldRunIndices(int32_t ARunIndex, int32_t ADelta
   }
 }
 
+void TdxSimplePieceTable::ShiftFieldRunIndicesForSplitOrJoin(int32_t ARunIndex, int32_t ADelta) {
+  if (FDeferredFieldShiftDepth == 0 || FFields->Count() == 0) {
+    ShiftFieldRunIndices(ARunIndex, ADelta);
+    return;
+  }
+  if (ADelta > 0) {
+    // Only a split behind every noted one can be numbered as before the first: the earlier
+    // splits added one run each in front of it, or it falls into the tail the last one left.
+    if (!FDeferredFieldJoins.empty() ||
+        (!FDeferredFieldSplits.empty() && ARunIndex < FLastFieldSplitTailRunIndex))
+      ApplyDeferredFieldRunShifts();
+    FDeferredFieldSplits.push_back(ARunIndex - static_cast<int32_t>(FDeferredFieldSplits.size()));
+    FLastFieldSplitTailRunIndex = ARunIndex + 1;
+  } else {
+    // Joins in front of every noted one number their runs as before the first join.
+    if (!FDeferredFieldSplits.empty() ||
+        (!FDeferredFieldJoins.empty() && ARunIndex >= FDeferredFieldJoins.back()))
+      ApplyDeferredFieldRunShifts();
+    FDeferredFieldJoins.push_back(ARunIndex);
+  }
+}
+
+void TdxSimplePieceTable::EndDeferredFieldRunShifts() {
+  if (FDeferredFieldShiftDepth <= 0) return;
+  if (--FDeferredFieldShiftDepth == 0) ApplyDeferredFieldRunShifts();
+}
+
+void TdxSimplePieceTable::ApplyDeferredFieldRunShifts() const {
+  if (FDeferredFieldSplits.empty() && FDeferredFieldJoins.empty()) return;
+  std::vector<int32_t> splits = std::move(FDeferredFieldSplits);
+  std::vector<int32_t> joins = std::move(FDeferredFieldJoins);
+  FDeferredFieldSplits.clear();
+  FDeferredFieldJoins.clear();
+  std::reverse(joins.begin(), joins.end());
+  // A split of run r moves every later run one on, a join onto run r every run after r one back;
+  // the split run itself stays, and no field mark is ever split or joined (marks are single
+  // characters and not plain text). Composed over the series, a run index x moves by the number
+  // of noted runs below it.
+  const auto moved = [&](int32_t AIndex) {
+    if (!splits.empty())
+      return AIndex +
+             static_cast<int32_t>(std::lower_bound(splits.begin(), splits.end(), AIndex) - splits.begin());
+    return AIndex -
+           static_cast<int32_t>(std::lower_bound(joins.begin(), joins.end(), AIndex) - joins.begin());
+  };
+  TdxFieldCollectionBase& fields = *FFields;
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    TdxField* field = fields[i];
+    const TdxFieldRunInterval code = field->Code();
+    const TdxFieldRunInterval result = field->Result();
+    field->Code().SetInterval(moved(code.Start()), moved(code.End()));
+    field->Result().SetInterval(moved(result.Start()), moved(result.End()));
+  }
+  fields.ClearCounters();
+}
+
 void TdxSimplePieceTable::ShiftFieldIndices(int32_t AFrom, int32_t ADelta) {
-  for (int32_t i = std::max(AFrom, 0); i < FFields->Count(); ++i) {
-    TdxField* field = (*FFields)[i];
+  for (int32_t i = std::max(AFrom, 0); i < Fields().Count(); ++i) {
+    TdxField* field = Fields()[i];
     field->SetIndex(field->Index() + ADelta);
   }
 }
@@ -160,8 +217,8 @@ void TdxSimplePieceTable::RemoveFieldsWithMarksInRuns(int32_t AFirstRunIndex, in
   const auto inRange = [&](int32_t ARunIndex) {
     return AFirstRunIndex <= ARunIndex && ARunIndex <= ALastRunIndex;
   };
-  for (int32_t i = FFields->Count() - 1; i >= 0; --i) {
-    TdxField* field = (*FFields)[i];
+  for (int32_t i = Fields().Count() - 1; i >= 0; --i) {
+    TdxField* field = Fields()[i];
     if (field->LastRunIndex() < AFirstRunIndex) break;
     if (inRange(field->Code().Start()) || inRange(field->Code().End()) || inRange(field->Result().End()))
       RemoveField(field);
@@ -285,7 +342,7 @@ TdxField* TdxSimplePieceTable::AddFieldForMarks(int32_t ACodeStart, int32_t ACod
   item->SetResultEndRunIndex(AResultEnd);
   auto* added =
       static_cast<TdxAddFieldHistoryItem*>(DocumentModel()->AddAndExecuteHistoryItem(std::move(item)));
-  return (*FFields)[added->InsertedFieldIndex()];
+  return Fields()[added->InsertedFieldIndex()];
 }
 
 void TdxSimplePieceTable::CheckFieldPlacement(int32_t ACodeStart, int32_t ACodeEnd,
@@ -331,8 +388,8 @@ void TdxSimplePieceTable::ToggleFieldCodes(TdxField* AField) {
 
 void TdxSimplePieceTable::ToggleAllFieldCodes(bool AShowCodes) {
   DocumentModel()->RunInUpdate([&] {
-    for (int32_t i = 0; i < FFields->Count(); ++i)
-      if ((*FFields)[i]->IsCodeView() != AShowCodes) ToggleFieldCodes((*FFields)[i]);
+    for (int32_t i = 0; i < Fields().Count(); ++i)
+      if (Fields()[i]->IsCodeView() != AShowCodes) ToggleFieldCodes(Fields()[i]);
   });
 }
 
@@ -398,7 +455,7 @@ TdxField* TdxSimplePieceTable::CreateHyperlinkField(int32_t AStart, int32_t ALen
 
 TdxHyperlinkInfo* TdxSimplePieceTable::InsertHyperlinkInfo(int32_t AFieldIndex,
                                                            const TdxHyperlinkInfo& AInfo) {
-  if (AFieldIndex < 0 || AFieldIndex >= FFields->Count())
+  if (AFieldIndex < 0 || AFieldIndex >= Fields().Count())
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"fieldIndex", AFieldIndex);
   auto item = std::make_unique<TdxInsertHyperlinkInfoHistoryItem>(this);
   item->SetFieldIndex(AFieldIndex);

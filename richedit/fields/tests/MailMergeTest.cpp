@@ -304,6 +304,26 @@ TEST_F(TdxMailMergeTest, FailedRecordIsNotAppendedAndTheErrorGoesOn) {
   EXPECT_EQ(PlainText(*Target.MainPieceTable()), "Ann\rBob\r\r");
 }
 
+// Each record model takes the template's field options, whatever the merged document says.
+TEST_F(TdxMailMergeTest, RecordModelsTakeTheTemplatesFieldOptions) {
+  Append(u"MERGEFIELD Name");
+  for (const bool update : {false, true}) {
+    SCOPED_TRACE(update);
+    Template.CopyPasteOptions().UpdateFieldsOnPaste = update;
+    Target.CopyPasteOptions().UpdateFieldsOnPaste = !update;
+    std::vector<bool> seen;
+    const auto token = Template.MailMergeEvents()->MailMergeRecordStarted.Subscribe(
+        [&](TdxMailMergeRecordStartedEventArgs& AArgs) {
+          seen.push_back(AArgs.RecordDocumentModel()->CopyPasteOptions().UpdateFieldsOnPaste);
+        });
+    TdxMailMergeOptions options = Options();
+    options.SetDataSource(Cities());
+    Merge(options);
+    Template.MailMergeEvents()->MailMergeRecordStarted.Unsubscribe(token);
+    EXPECT_EQ(seen, std::vector<bool>(3, update));
+  }
+}
+
 // DOCVARIABLE in a record reads the merged document's variable, else the template's own.
 TEST_F(TdxMailMergeTest, RecordVariablesComeFromTargetThenTemplate) {
   Append(u"DOCVARIABLE Greeting");

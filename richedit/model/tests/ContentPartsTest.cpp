@@ -8,6 +8,7 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FloatingObject.h"
+#include "richedit/model/HistoryItem.h"
 #include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/MainContentType.h"
 #include "richedit/model/PieceTable.h"
@@ -29,6 +30,16 @@ TdxTextBoxContentType* AnchorTextBox(TdxDocumentModel& AModel, TdxFloatingObject
   TdxTextBoxContentType* result = content->TextBox();
   AAnchor->SetContent(std::move(content));
   return result;
+}
+
+// The first item of class T in a history item, looking into transactions.
+template <typename T>
+T* FindHistoryItem(TdxHistoryItem* AItem) {
+  if (auto* found = dynamic_cast<T*>(AItem)) return found;
+  if (auto* composite = dynamic_cast<TdxCompositeHistoryItem*>(AItem))
+    for (const std::unique_ptr<TdxHistoryItem>& item : composite->Items())
+      if (T* found = FindHistoryItem<T>(item.get())) return found;
+  return nullptr;
 }
 
 bool Lists(const std::vector<TdxCustomPieceTable*>& ATables, const TdxCustomPieceTable* ATable) {
@@ -182,8 +193,8 @@ TEST(TdxSectionHeaderFooterIndexChangedHistoryItem, HeadersAndFootersRecordTheir
   section.Headers()->Add(TdxRichEditHeaderFooterType::Odd);
   section.Footers()->Add(TdxRichEditHeaderFooterType::First);
   ASSERT_EQ(model.History()->Count(), 2);
-  auto* header = dynamic_cast<TdxSectionPageHeaderIndexChangedHistoryItem*>(model.History()->GetItem(0));
-  auto* footer = dynamic_cast<TdxSectionPageFooterIndexChangedHistoryItem*>(model.History()->GetItem(1));
+  auto* header = FindHistoryItem<TdxSectionPageHeaderIndexChangedHistoryItem>(model.History()->GetItem(0));
+  auto* footer = FindHistoryItem<TdxSectionPageFooterIndexChangedHistoryItem>(model.History()->GetItem(1));
   ASSERT_NE(header, nullptr);
   ASSERT_NE(footer, nullptr);
   EXPECT_EQ(header->SectionIndex(), 0);

@@ -74,7 +74,7 @@ TEST_F(TdxMergedModifiersTest, FontPropertiesWriteOnlyTheUsedPropertiesThatTheDi
   EXPECT_TRUE(Run(1)->FontBold());
   EXPECT_EQ(Run(1)->DoubleFontSize(), 40);
   EXPECT_FALSE(Run(1)->FontItalic());
-  EXPECT_EQ(Run(1)->BackColor(), 0u);
+  EXPECT_EQ(Run(1)->BackColor(), Run(0)->BackColor());
   EXPECT_FALSE(Run(0)->FontBold());
   ASSERT_EQ(Model.History()->Count(), 1);  // one undo step
   Model.Undo();

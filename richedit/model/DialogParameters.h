@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/String.h"
+#include "richedit/model/MailMergeProperties.h"  // TdxRichEditMergeRecords
 
 class TdxFloatingObjectAnchorRun;
 class TdxInlinePictureRun;
@@ -89,7 +90,6 @@ class TdxFloatingInlineObjectParameters {
 };
 
 enum class TdxMergeDestination : uint8_t { NewTab = 0, File = 1 };
-enum class TdxRichEditMergeRecords : uint8_t { All = 0, Selected = 1 };
 
 struct TdxMergeRecordsParameters {
   TdxMergeRecordsParameters(TdxRichEditMergeRecords AMergeRecords, TdxMergeDestination AMergeDestination)

@@ -10,6 +10,7 @@
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FootNote.h"
 #include "richedit/model/MailMergeProperties.h"
+#include "richedit/model/MainContentType.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/RichEditDocumentHistory.h"
@@ -74,6 +75,10 @@ std::unique_ptr<TdxCustomPieceTable> TdxDocumentModel::CreatePieceTable(TdxConte
   return std::make_unique<TdxPieceTable>(this, AContentType);
 }
 
+std::unique_ptr<TdxContentTypeBase> TdxDocumentModel::CreateMainContentType() {
+  return std::make_unique<TdxMainContentType>(this);
+}
+
 void TdxDocumentModel::CreateContent() {
   TdxSimpleDocumentModel::CreateContent();
   FActivePieceTable = MainPieceTable();
@@ -100,6 +105,7 @@ void TdxDocumentModel::AfterClearDocument() {
   FLineNumberRun.reset();
   CreateNumberingAndProtection();
   FDocumentProperties = std::make_unique<TdxDocumentProperties>(this);
+  FExtendedDocumentProperties = std::make_unique<TdxExtendedDocumentProperties>();
   FDocumentProperties->OnPageBackgroundChanged.Subscribe(
       [this](TdxDocumentProperties*) { PageBackgroundChanged.Invoke(); });
   UnsafeEditor()->InsertFirstParagraph(MainPieceTable());

@@ -135,6 +135,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   TdxEndNoteCollection* EndNotes() const { return FEndNotes.get(); }
   // The document-wide settings (default tab width, hyphenation, odd and even pages, page colour).
   TdxDocumentProperties* DocumentProperties() const { return FDocumentProperties.get(); }
+  TdxExtendedDocumentProperties* ExtendedDocumentProperties() const {
+    return FExtendedDocumentProperties.get();
+  }
   // The find-and-replace state of the main text, made on first use.
   TdxSearchContext* SearchContext();
   TdxWebSettings& WebSettings() { return FWebSettings; }
@@ -375,6 +378,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   void InitializeDocument() override;
   void SubscribeOptionsEvents() override;
   void CreateContent() override;
+  // The main body records the fix of its last section's bounds and publishes the page count.
+  std::unique_ptr<TdxContentTypeBase> CreateMainContentType() override;
   void AfterClearDocument() override;
   void OnLastEndUpdateCore() override;
   // Runs measured for the old unit are measured again: their font-cache indices go and every
@@ -462,6 +467,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
       std::make_unique<TdxRichEditCommandsCreationStrategy>();
   std::unique_ptr<TdxDocumentProperties> FDocumentProperties;
   std::unique_ptr<TdxLineNumberCommonRun> FLineNumberRun;
+  std::unique_ptr<TdxExtendedDocumentProperties> FExtendedDocumentProperties;
   std::unique_ptr<TdxSearchContext> FSearchContext;
   std::unique_ptr<TdxCustomInternalAPI> FInternalAPI;
   TdxWebSettings FWebSettings;

@@ -106,3 +106,14 @@ class TdxDocumentEncryptionProperties {
   String FPassword;
   int32_t FTryCount = 1;
 };
+
+// What the document publishes about itself beside its settings: the page count the layout last
+// reported (read by the page-count field). Written directly, without history.
+class TdxExtendedDocumentProperties {
+ public:
+  int32_t Pages() const { return FPages; }
+  void SetPages(int32_t AValue) { FPages = AValue; }
+
+ private:
+  int32_t FPages = 0;
+};

@@ -31,6 +31,12 @@ void AnchorParagraphRuns(const TdxFloatingObjectAnchorRun& ARun, int32_t& AFirst
   ALast = paragraph->LastRunIndex();
 }
 
+// The text-box list of the piece table that holds an anchor run; none outside full piece tables.
+TdxTextBoxContentTypeList* AnchorTextBoxes(const TdxFloatingObjectAnchorRun& ARun) {
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(ARun.PieceTable());
+  return pieceTable ? pieceTable->TextBoxes() : nullptr;
+}
+
 }  // namespace floating_object_detail
 
 TdxFloatingObjectContent::TdxFloatingObjectContent(TdxFloatingObjectAnchorRun* ARun)
@@ -182,15 +188,25 @@ TdxTextBoxFloatingObjectContent* TdxFloatingObject::TextBoxContent() const {
 
 void TdxFloatingObject::SetContent(std::unique_ptr<TdxCustomObjectContent> AContent) {
   if (!AContent) AContent = std::make_unique<TdxEmptyFloatingObjectContent>();
-  if (TdxTextBoxFloatingObjectContent* old = TextBoxContent()) old->SetAnchorRun(nullptr);
+  if (TdxTextBoxFloatingObjectContent* old = TextBoxContent()) {
+    if (old->TextBox() != nullptr && old->TextBox()->AnchorRun() != nullptr)
+      if (TdxTextBoxContentTypeList* list = floating_object_detail::AnchorTextBoxes(*FAnchorRun))
+        list->Remove(old->TextBox());
+    old->SetAnchorRun(nullptr);
+  }
   FContent = std::move(AContent);
   // A run that is not in its piece table yet links its text box when it is inserted.
-  if (TdxTextBoxFloatingObjectContent* textBox = TextBoxContent())
-    if (FAnchorRun->PieceTable()->CalculateRunIndex(FAnchorRun, -1) >= 0) textBox->SetAnchorRun(FAnchorRun);
+  if (TextBoxContent() != nullptr && FAnchorRun->PieceTable()->CalculateRunIndex(FAnchorRun, -1) >= 0)
+    LinkContent();
 }
 
 void TdxFloatingObject::LinkContent() {
-  if (TdxTextBoxFloatingObjectContent* textBox = TextBoxContent()) textBox->SetAnchorRun(FAnchorRun);
+  TdxTextBoxFloatingObjectContent* textBox = TextBoxContent();
+  if (textBox == nullptr) return;
+  textBox->SetAnchorRun(FAnchorRun);
+  if (textBox->TextBox() != nullptr)
+    if (TdxTextBoxContentTypeList* list = floating_object_detail::AnchorTextBoxes(*FAnchorRun))
+      list->Add(textBox->TextBox());
 }
 
 void TdxFloatingObject::UnlinkContent() {
@@ -211,6 +227,8 @@ void TdxFloatingObject::UnlinkContent() {
       selection->EndUpdate();
     }
   }
+  if (TdxTextBoxContentTypeList* list = floating_object_detail::AnchorTextBoxes(*FAnchorRun))
+    list->Remove(textBox->TextBox());
   textBox->SetAnchorRun(nullptr);
 }
 
@@ -459,14 +477,19 @@ std::vector<TdxFloatingObjectAnchorRun*> GetFloatingObjectAnchorRuns(const TdxSi
   return result;
 }
 
+int32_t TdxFloatingObjectZOrderComparer::Compare(const IdxZOrderedObject* ALeft,
+                                                 const IdxZOrderedObject* ARight) const {
+  const int32_t left = ALeft->ZOrder();
+  const int32_t right = ARight->ZOrder();
+  return left < right ? -1 : (left > right ? 1 : 0);
+}
+
 TdxZOrderedObjectList GetFloatingObjectList(const TdxSimplePieceTable& APieceTable) {
   TdxZOrderedObjectList result;
   for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(APieceTable))
     result.push_back(anchor->FloatingObjectProperties());
-  std::stable_sort(result.begin(), result.end(),
-                   [](const IdxZOrderedObject* ALeft, const IdxZOrderedObject* ARight) {
-                     return TdxZOrderedObjectComparer::Compare(ALeft, ARight) < 0;
-                   });
+  const TdxFloatingObjectZOrderComparer comparer;
+  std::stable_sort(result.begin(), result.end(), comparer);
   return result;
 }
 

@@ -346,6 +346,16 @@ class TdxFloatingObjectAnchorInserter : public TdxSimplePieceTableObjectInserter
   TdxFloatingObjectAnchorRun* FInsertedRun = nullptr;  // not owned
 };
 
+// Orders floating objects by ascending z-order.
+class TdxFloatingObjectZOrderComparer {
+ public:
+  // Negative, zero or positive as the left object's z-order is below, equal to or above the right's.
+  int32_t Compare(const IdxZOrderedObject* ALeft, const IdxZOrderedObject* ARight) const;
+  bool operator()(const IdxZOrderedObject* ALeft, const IdxZOrderedObject* ARight) const {
+    return Compare(ALeft, ARight) < 0;
+  }
+};
+
 // The properties of every anchor of the piece table, by ascending z-order (ties in run order).
 TdxZOrderedObjectList GetFloatingObjectList(const TdxSimplePieceTable& APieceTable);
 // The anchor runs of the piece table in run order.

@@ -156,6 +156,40 @@ bool RaiseCancelable(platform::MulticastEvent<TArgs&>& AEvent, TArgs& AArgs) {
 
 }  // namespace mailmerge_properties_detail
 
+std::shared_ptr<IdxRichEditDocumentContainer> CreateDocumentServerForExistingDocumentModel(
+    IdxInnerRichEditDocumentContainerOwner* ADocumentServerOwner, TdxDocumentModel* ADocumentModel) {
+  if (ADocumentServerOwner == nullptr || ADocumentModel == nullptr) return nullptr;
+  return ADocumentServerOwner->CreateDocumentServer(ADocumentModel);
+}
+
+namespace mailmerge_properties_detail {
+
+// The document of a server made over the model on first use.
+std::shared_ptr<IdxRichEditDocument> ServerDocument(IdxInnerRichEditDocumentContainerOwner* AOwner,
+                                                    TdxDocumentModel* AModel,
+                                                    std::shared_ptr<IdxRichEditDocumentContainer>& AServer) {
+  if (AModel == nullptr) return nullptr;
+  if (!AServer) AServer = CreateDocumentServerForExistingDocumentModel(AOwner, AModel);
+  return AServer ? AServer->Document() : nullptr;
+}
+
+}  // namespace mailmerge_properties_detail
+
+std::shared_ptr<IdxRichEditDocument> TdxMailMergeCustomEventArgs::Document() {
+  return mailmerge_properties_detail::ServerDocument(FDocumentServerOwner, FTargetDocumentModel,
+                                                     FTargetServer);
+}
+
+std::shared_ptr<IdxRichEditDocument> TdxMailMergeRecordCustomEventArgs::Document() {
+  return mailmerge_properties_detail::ServerDocument(FDocumentServerOwner, FTargetDocumentModel,
+                                                     FTargetServer);
+}
+
+std::shared_ptr<IdxRichEditDocument> TdxMailMergeRecordCustomEventArgs::RecordDocument() {
+  return mailmerge_properties_detail::ServerDocument(FDocumentServerOwner, FRecordDocumentModel,
+                                                     FRecordServer);
+}
+
 bool TdxMailMergeEvents::RaiseMailMergeStarted(TdxMailMergeStartedEventArgs& AArgs) {
   return mailmerge_properties_detail::RaiseCancelable(MailMergeStarted, AArgs);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Events.h"
 #include "platform/core/String.h"
 #include "richedit/model/FieldCalculatorService.h"
+#include "richedit/model/RichEditDocument.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxDocumentModel;
@@ -229,18 +230,28 @@ class TdxMailMergeProperties {
       std::make_unique<TdxDataSourceObjectProperties>();
 };
 
-// The arguments of the merge events, raised on the template. The documents are not owned.
+// The arguments of the merge events, raised on the template. The documents are not owned; the
+// document server that Document() makes over the target on first use is, until Clear.
 class TdxMailMergeCustomEventArgs : public TdxCancelEventArgs {
  public:
   explicit TdxMailMergeCustomEventArgs(TdxDocumentModel* ATargetDocumentModel)
-      : FTargetDocumentModel(ATargetDocumentModel) {}
+      : TdxMailMergeCustomEventArgs(nullptr, ATargetDocumentModel) {}
+  TdxMailMergeCustomEventArgs(IdxInnerRichEditDocumentContainerOwner* ADocumentServerOwner,
+                              TdxDocumentModel* ATargetDocumentModel)
+      : FDocumentServerOwner(ADocumentServerOwner), FTargetDocumentModel(ATargetDocumentModel) {}
+  ~TdxMailMergeCustomEventArgs() override { Clear(); }
   TdxDocumentModel* TargetDocumentModel() const { return FTargetDocumentModel; }
   // What the progress display names the merge; a started handler may set it.
   const String& OperationDescription() const { return FOperationDescription; }
   void SetOperationDescription(const String& AValue) { FOperationDescription = AValue; }
+  // The API object of the target document; none without a target or without a server owner.
+  std::shared_ptr<IdxRichEditDocument> Document();
+  void Clear() { FTargetServer.reset(); }
 
  private:
-  TdxDocumentModel* FTargetDocumentModel;  // not owned
+  IdxInnerRichEditDocumentContainerOwner* FDocumentServerOwner;  // not owned
+  TdxDocumentModel* FTargetDocumentModel;                        // not owned
+  std::shared_ptr<IdxRichEditDocumentContainer> FTargetServer;
   String FOperationDescription;
 };
 
@@ -256,15 +267,36 @@ class TdxMailMergeRecordCustomEventArgs : public TdxCancelEventArgs {
  public:
   TdxMailMergeRecordCustomEventArgs(TdxDocumentModel* ATargetDocumentModel,
                                     TdxDocumentModel* ARecordDocumentModel)
-      : FTargetDocumentModel(ATargetDocumentModel), FRecordDocumentModel(ARecordDocumentModel) {}
+      : TdxMailMergeRecordCustomEventArgs(nullptr, ATargetDocumentModel, ARecordDocumentModel) {}
+  TdxMailMergeRecordCustomEventArgs(IdxInnerRichEditDocumentContainerOwner* ADocumentServerOwner,
+                                    TdxDocumentModel* ATargetDocumentModel,
+                                    TdxDocumentModel* ARecordDocumentModel)
+      : FDocumentServerOwner(ADocumentServerOwner),
+        FTargetDocumentModel(ATargetDocumentModel),
+        FRecordDocumentModel(ARecordDocumentModel) {}
+  ~TdxMailMergeRecordCustomEventArgs() override { Clear(); }
   TdxDocumentModel* TargetDocumentModel() const { return FTargetDocumentModel; }
   // The copy of the template for this record; a finished handler sees its merged values.
   TdxDocumentModel* RecordDocumentModel() const { return FRecordDocumentModel; }
+  // The API objects of the two documents, each over a server made on first use.
+  std::shared_ptr<IdxRichEditDocument> Document();
+  std::shared_ptr<IdxRichEditDocument> RecordDocument();
+  void Clear() {
+    FTargetServer.reset();
+    FRecordServer.reset();
+  }
 
  private:
-  TdxDocumentModel* FTargetDocumentModel;  // not owned
-  TdxDocumentModel* FRecordDocumentModel;  // not owned
+  IdxInnerRichEditDocumentContainerOwner* FDocumentServerOwner;  // not owned
+  TdxDocumentModel* FTargetDocumentModel;                        // not owned
+  TdxDocumentModel* FRecordDocumentModel;                        // not owned
+  std::shared_ptr<IdxRichEditDocumentContainer> FTargetServer;
+  std::shared_ptr<IdxRichEditDocumentContainer> FRecordServer;
 };
+
+// A container over an existing model, made by the owner; none without an owner or a model.
+std::shared_ptr<IdxRichEditDocumentContainer> CreateDocumentServerForExistingDocumentModel(
+    IdxInnerRichEditDocumentContainerOwner* ADocumentServerOwner, TdxDocumentModel* ADocumentModel);
 
 class TdxMailMergeRecordStartedEventArgs : public TdxMailMergeRecordCustomEventArgs {
   using TdxMailMergeRecordCustomEventArgs::TdxMailMergeRecordCustomEventArgs;

@@ -2,7 +2,11 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 #include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/utils/Types.h"
 
@@ -19,6 +23,24 @@ class TdxCustomMark : public TdxDocumentModelPositionAnchor {
  private:
   TdxDocumentModelPosition FOwnPosition;
   void* FUserData;  // not owned
+};
+
+// The custom marks of a piece table, owned.
+class TdxCustomMarkCollection {
+ public:
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  // An index outside the collection raises "List index out of bounds (%d)".
+  TdxCustomMark* GetItem(int32_t AIndex) const {
+    if (AIndex < 0 || AIndex >= Count())
+      throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
+    return FItems[static_cast<size_t>(AIndex)].get();
+  }
+  TdxCustomMark* operator[](int32_t AIndex) const { return GetItem(AIndex); }
+  void Add(std::unique_ptr<TdxCustomMark> AItem) { FItems.push_back(std::move(AItem)); }
+  void Clear() { FItems.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<TdxCustomMark>> FItems;
 };
 
 // The arguments of the document's paragraph events.

@@ -136,6 +136,9 @@ class TdxRunPropertyModifier : public TdxRunPropertyModifierBase {
   // The value of the first run of the range; true when every run of the range has it.
   bool ObtainRunsPropertyValue(TdxSimplePieceTable* APieceTable, int32_t ALogPositionStart, int32_t ALength,
                                T& AValue) const;
+  // The common value of a range, for the modifiers whose values merge; the default value of T
+  // for the others.
+  virtual T ObtainMergedRunsPropertyValue(TdxSimplePieceTable*, int32_t, int32_t) const { return T{}; }
 
  protected:
   virtual void ModifyInputPositionCore(TdxInputPosition& APos) = 0;

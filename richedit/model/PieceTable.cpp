@@ -15,6 +15,7 @@
 #include "richedit/model/NumberingListCountersCalculator.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphListHistoryItem.h"
+#include "richedit/model/ParagraphPropertiesModifier.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/PieceTableInserters.h"
@@ -56,6 +57,23 @@ bool TdxRangeEditableChecker::CheckIntersectsWithPermission(const TdxRangePermis
   return ARangePermission.IntersectsWith(AStart, AEnd) && FPieceTable->IsPermissionGranted(ARangePermission);
 }
 
+// Text-box list
+
+TdxTextBoxContentType* TdxTextBoxContentTypeList::GetItem(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= Count())
+    throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
+  return FItems[static_cast<size_t>(AIndex)];
+}
+
+void TdxTextBoxContentTypeList::Add(TdxTextBoxContentType* AItem) {
+  if (AItem != nullptr && !Contains(AItem)) FItems.push_back(AItem);
+}
+
+void TdxTextBoxContentTypeList::Remove(const TdxTextBoxContentType* AItem) {
+  auto found = std::find(FItems.begin(), FItems.end(), AItem);
+  if (found != FItems.end()) FItems.erase(found);
+}
+
 // Construction
 
 TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentTypeBase* AContentType)
@@ -69,6 +87,8 @@ TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentT
   FRangeEditableChecker = std::make_unique<TdxRangeEditableChecker>(this);
   FTables = std::make_unique<TdxTableCollection>();
   FMyTables = std::make_unique<TdxTableCellsManager>(this);
+  FCustomMarks = std::make_unique<TdxCustomMarkCollection>();
+  FTextBoxes = std::make_unique<TdxTextBoxContentTypeList>();
   FCalculatorCache = std::make_unique<TdxNumberingListCalculatorCache>(DocumentModel());
   RecreateTextInserter();
   FLayoutDependentTextInserter = std::make_unique<TdxLayoutDependentTextInserter>(this);
@@ -83,6 +103,8 @@ TdxPieceTable::~TdxPieceTable() {
   // The tree names cells of the tables: it goes first.
   FMyTables.reset();
   FTables.reset();
+  FTextBoxes.reset();
+  FCustomMarks.reset();
   FSpellCheckerManager.reset();
   FBookmarks.reset();
   FRangePermissions.reset();
@@ -121,6 +143,7 @@ void TdxPieceTable::Clear() {
   if (FRangePermissions) FRangePermissions->Clear();
   if (FMyTables) FMyTables->Clear();
   if (FTables) FTables->Clear();
+  if (FTextBoxes) FTextBoxes->Clear();
   if (FCalculatorCache) FCalculatorCache->Clear();
 }
 
@@ -133,9 +156,34 @@ void TdxPieceTable::AddPieceTables(std::vector<TdxCustomPieceTable*>& AResult, b
   if ((AIncludeUnreferenced || ContentType()->IsReferenced()) &&
       std::find(AResult.begin(), AResult.end(), this) == AResult.end())
     AResult.push_back(this);
-  // The text boxes anchored here.
-  for (TdxTextBoxContentType* textBox : GetTextBoxes(*this))
+  // The text boxes anchored here; a copy, as a text box's own walk cannot change this list.
+  const std::vector<TdxTextBoxContentType*> textBoxes = FTextBoxes->Items();
+  for (TdxTextBoxContentType* textBox : textBoxes)
     if (textBox->PieceTable() != this) textBox->PieceTable()->AddPieceTables(AResult, AIncludeUnreferenced);
+}
+
+// Unsupported content
+
+void TdxPieceTable::CreateCustomMark(int32_t, void*) { TdxRichEditExceptions::RaiseNotImplemented(); }
+void TdxPieceTable::CreateCustomMarkCore(int32_t, void*) { TdxRichEditExceptions::RaiseNotImplemented(); }
+void TdxPieceTable::DeleteCustomMark(TdxCustomMark*) { TdxRichEditExceptions::RaiseNotImplemented(); }
+void TdxPieceTable::DeleteCustomMarkCore(int32_t) { TdxRichEditExceptions::RaiseNotImplemented(); }
+void TdxPieceTable::InsertCustomMark(int32_t, TdxCustomMark*) {
+  TdxRichEditExceptions::RaiseNotImplemented();
+}
+void TdxPieceTable::CreateComment(int32_t, int32_t) { TdxRichEditExceptions::RaiseNotImplemented(); }
+void TdxPieceTable::CreateCommentCore(int32_t, int32_t) { TdxRichEditExceptions::RaiseNotImplemented(); }
+void TdxPieceTable::DeleteComment(int32_t) { TdxRichEditExceptions::RaiseNotImplemented(); }
+void TdxPieceTable::DeleteCommentCore(int32_t) { TdxRichEditExceptions::RaiseNotImplemented(); }
+void TdxPieceTable::GetEntireComments(int32_t, int32_t) { TdxRichEditExceptions::RaiseNotImplemented(); }
+void TdxPieceTable::GetFieldsInsideInterval(int32_t, int32_t) {
+  TdxRichEditExceptions::RaiseNotImplemented();
+}
+void TdxPieceTable::MultipleSplitTextRun(const std::vector<int32_t>&) {
+  TdxRichEditExceptions::RaiseNotImplemented();
+}
+void TdxPieceTable::ApplyListLevelIndexToParagraph(TdxParagraph&, int32_t) {
+  TdxRichEditExceptions::RaiseNotImplemented();
 }
 
 bool TdxPieceTable::CanContainCompositeContent() const { return !ContentType()->IsComment(); }
@@ -544,6 +592,47 @@ void TdxPieceTable::ApplyCharacterStyleCore(int32_t ALogPositionStart, int32_t A
     ApplyRunModifier(*info, AModifier);
     JoinEqualRuns(*info);
   });
+}
+
+void TdxPieceTable::ApplyParagraphFormatting(int32_t ALogPositionStart, int32_t ALength,
+                                             TdxParagraphPropertyModifierBase& AModifier) {
+  CheckRangeArguments(ALogPositionStart, ALength);
+  ApplyParagraphFormattingCore(ALogPositionStart, ALength, AModifier);
+}
+
+void TdxPieceTable::ApplyParagraphFormattingCore(int32_t ALogPositionStart, int32_t ALength,
+                                                 TdxParagraphPropertyModifierBase& AModifier) {
+  InPieceTableTransaction(DocumentModel(), [&] {
+    const std::unique_ptr<TdxRunInfo> info = FindRunInfo(ALogPositionStart, ALength);
+    for (int32_t i = info->Start().ParagraphIndex(); i <= info->End().ParagraphIndex(); ++i)
+      AModifier.ModifyParagraph(Paragraphs()->GetItem(i), i);
+  });
+}
+
+namespace piece_table_detail {
+
+template <typename TModifier>
+auto ObtainMergedParagraphsValue(const TdxPieceTable& APieceTable, int32_t ALogPositionStart, int32_t ALength,
+                                 const TModifier& AModifier) {
+  const std::unique_ptr<TdxRunInfo> info = APieceTable.FindRunInfo(ALogPositionStart, ALength);
+  const int32_t first = info->Start().ParagraphIndex();
+  auto result = AModifier.GetParagraphPropertyValue(APieceTable.Paragraphs()->GetItem(first));
+  for (int32_t i = first + 1; i <= info->End().ParagraphIndex(); ++i)
+    result =
+        AModifier.Merge(result, AModifier.GetParagraphPropertyValue(APieceTable.Paragraphs()->GetItem(i)));
+  return result;
+}
+
+}  // namespace piece_table_detail
+
+std::unique_ptr<TdxMergedParagraphProperties> TdxPieceTable::ObtainMergedParagraphsProperties(
+    int32_t ALogPositionStart, int32_t ALength, const TdxParagraphPropertiesModifier& AModifier) const {
+  return piece_table_detail::ObtainMergedParagraphsValue(*this, ALogPositionStart, ALength, AModifier);
+}
+
+std::unique_ptr<TdxTabFormattingInfo> TdxPieceTable::ObtainMergedParagraphsTabFormattingInfo(
+    int32_t ALogPositionStart, int32_t ALength, const TdxTabFormattingInfoModifier& AModifier) const {
+  return piece_table_detail::ObtainMergedParagraphsValue(*this, ALogPositionStart, ALength, AModifier);
 }
 
 bool TdxPieceTable::ShouldApplyStyleToParagraphs(int32_t ALogPositionStart, int32_t ALength) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/model/Bookmark.h"
+#include "richedit/model/ModelHelpers.h"
 #include "richedit/model/NumberingListCalculatorCache.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/RangePermission.h"
@@ -31,6 +33,33 @@ class TdxPieceTable;
 class TdxRangePermissionInfo;
 class TdxRichEditSpellCheckerManager;
 class TdxRunPropertyModifierBase;
+class TdxParagraphPropertyModifierBase;
+class TdxTextBoxContentType;
+class TdxMergedParagraphProperties;
+class TdxParagraphPropertiesModifier;
+class TdxTabFormattingInfo;
+class TdxTabFormattingInfoModifier;
+
+// The text-box parts whose anchors lie in one piece table, in the order they were anchored. The
+// list owns none of them: each part belongs to its anchor's floating object.
+class TdxTextBoxContentTypeList {
+ public:
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  // An index outside the list raises "List index out of bounds (%d)".
+  TdxTextBoxContentType* GetItem(int32_t AIndex) const;
+  TdxTextBoxContentType* operator[](int32_t AIndex) const { return GetItem(AIndex); }
+  bool Contains(const TdxTextBoxContentType* AItem) const {
+    return std::find(FItems.begin(), FItems.end(), AItem) != FItems.end();
+  }
+  // Adding a part that is listed already changes nothing.
+  void Add(TdxTextBoxContentType* AItem);
+  void Remove(const TdxTextBoxContentType* AItem);
+  void Clear() { FItems.clear(); }
+  const std::vector<TdxTextBoxContentType*>& Items() const { return FItems; }
+
+ private:
+  std::vector<TdxTextBoxContentType*> FItems;  // not owned
+};
 
 // Decides whether a range may be edited while the document is protected: only inside a
 // permission that the current user holds.
@@ -75,6 +104,10 @@ class TdxPieceTable : public TdxSimplePieceTable {
   TdxRangeEditableChecker* RangeEditableChecker() const { return FRangeEditableChecker.get(); }
   TdxTableCollection* Tables() const { return FTables.get(); }
   TdxTableCellsManager* TableCellsManager() const { return FMyTables.get(); }
+  // Custom marks are not supported: the collection stays empty and every operation on marks
+  // raises the not-implemented error.
+  TdxCustomMarkCollection* CustomMarks() const { return FCustomMarks.get(); }
+  TdxTextBoxContentTypeList* TextBoxes() const { return FTextBoxes.get(); }
   TdxPreCalculatedNumberingListTexts* PreCalculatedNumberingListTexts() const {
     return FPreCalculatedNumberingListTexts.get();
   }
@@ -160,6 +193,21 @@ class TdxPieceTable : public TdxSimplePieceTable {
   std::unique_ptr<TdxOwnedRangePermissionMergedCollection> ObtainRangePermissionsMatchSelection() const;
   std::unique_ptr<TdxRangePermissionCollection> ObtainRangePermissionsWithSelectionInside() const;
 
+  // Comments and custom marks are not supported: each of these raises the not-implemented error.
+  [[noreturn]] void CreateCustomMark(int32_t ALogPosition, void* AUserData);
+  [[noreturn]] void CreateCustomMarkCore(int32_t ALogPosition, void* AUserData);
+  [[noreturn]] void DeleteCustomMark(TdxCustomMark* ACustomMark);
+  [[noreturn]] void DeleteCustomMarkCore(int32_t AIndex);
+  [[noreturn]] void InsertCustomMark(int32_t AIndex, TdxCustomMark* ACustomMark);
+  [[noreturn]] void CreateComment(int32_t ALogPosition, int32_t ALength);
+  [[noreturn]] void CreateCommentCore(int32_t ALogPosition, int32_t ALength);
+  [[noreturn]] void DeleteComment(int32_t AIndex);
+  [[noreturn]] void DeleteCommentCore(int32_t AIndex);
+  [[noreturn]] void GetEntireComments(int32_t AStart, int32_t ALength);
+  [[noreturn]] void GetFieldsInsideInterval(int32_t AFirstRunIndex, int32_t ALastRunIndex);
+  [[noreturn]] void MultipleSplitTextRun(const std::vector<int32_t>& APositions);
+  [[noreturn]] void ApplyListLevelIndexToParagraph(TdxParagraph& AParagraph, int32_t ALevelIndex);
+
   // Range formatting: positions are checked first, then lengths, and nothing changes on a
   // refusal. Each is one history transaction.
   void ApplyCharacterFormatting(int32_t ALogPositionStart, int32_t ALength,
@@ -172,6 +220,17 @@ class TdxPieceTable : public TdxSimplePieceTable {
   void ApplyCharacterStyleCore(int32_t ALogPositionStart, int32_t ALength,
                                TdxRunPropertyModifierBase& AModifier);
   void ApplyParagraphStyle(int32_t ALogPositionStart, int32_t ALength, int32_t AStyleIndex);
+  // Lets the modifier change every paragraph that the range touches, in order; one undo step.
+  void ApplyParagraphFormatting(int32_t ALogPositionStart, int32_t ALength,
+                                TdxParagraphPropertyModifierBase& AModifier);
+  void ApplyParagraphFormattingCore(int32_t ALogPositionStart, int32_t ALength,
+                                    TdxParagraphPropertyModifierBase& AModifier);
+  // What all paragraphs of the range share, as the modifier merges their values; runs are not
+  // split. The caller owns the result.
+  std::unique_ptr<TdxMergedParagraphProperties> ObtainMergedParagraphsProperties(
+      int32_t ALogPositionStart, int32_t ALength, const TdxParagraphPropertiesModifier& AModifier) const;
+  std::unique_ptr<TdxTabFormattingInfo> ObtainMergedParagraphsTabFormattingInfo(
+      int32_t ALogPositionStart, int32_t ALength, const TdxTabFormattingInfoModifier& AModifier) const;
   bool ShouldApplyStyleToParagraphs(int32_t ALogPositionStart, int32_t ALength) const;
   void ResetCharacterStyle(TdxTextRunBase* ARun, int32_t ARunIndex);
   void CopyCharacterPropertiesToParagraphMark(const TdxParagraph& ASourceParagraph,
@@ -383,6 +442,8 @@ class TdxPieceTable : public TdxSimplePieceTable {
   std::unique_ptr<TdxRichEditSpellCheckerManager> FSpellCheckerManager;
   std::unique_ptr<TdxTableCollection> FTables;
   std::unique_ptr<TdxTableCellsManager> FMyTables;
+  std::unique_ptr<TdxCustomMarkCollection> FCustomMarks;
+  std::unique_ptr<TdxTextBoxContentTypeList> FTextBoxes;
   std::unique_ptr<TdxNumberingListCalculatorCache> FCalculatorCache;  // counters change while read
   std::unique_ptr<TdxLayoutDependentTextInserter> FLayoutDependentTextInserter;
   std::unique_ptr<TdxFootNoteRunInserter> FFootNoteRunInserter;

@@ -1,6 +1,8 @@
 #include "richedit/model/Section.h"
 
+#include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/DocumentCache.h"
+#include "richedit/model/DocumentModel.h"
 
 TdxSection::TdxSection(TdxCustomDocumentModel* ADocumentModel)
     : TdxSimpleSection(ADocumentModel),
@@ -70,4 +72,131 @@ void TdxSection::Reset() {
   FLineNumbering->CopyFrom(cache.LineNumberingInfoCache()->DefaultItem());
   FFootNote->CopyFrom(cache.FootNoteInfoCache()->GetItem(TdxFootNoteInfoCache::DefaultFootNoteItemIndex()));
   FEndNote->CopyFrom(cache.FootNoteInfoCache()->GetItem(TdxFootNoteInfoCache::DefaultEndNoteItemIndex()));
+}
+
+// Header and footer parts
+
+namespace section_detail {
+
+bool PartHoldsText(const TdxContentTypeBase* APart) {
+  return APart != nullptr && !APart->PieceTable()->IsEmpty();
+}
+
+TdxSection* SectionAt(const TdxSection* ASection, int32_t AStep) {
+  auto* model = static_cast<TdxDocumentModel*>(ASection->DocumentModel());
+  const TdxSectionCollection& sections = *model->Sections();
+  for (int32_t i = 0; i < sections.Count(); ++i)
+    if (sections.GetItem(i) == ASection) {
+      const int32_t index = i + AStep;
+      return index >= 0 && index < sections.Count() ? model->GetSection(index) : nullptr;
+    }
+  return nullptr;
+}
+
+bool DifferentOddAndEvenPages(const TdxSection* ASection) {
+  return static_cast<TdxDocumentModel*>(ASection->DocumentModel())->DifferentOddAndEvenPages();
+}
+
+}  // namespace section_detail
+
+using THeaderFooterType = TdxRichEditHeaderFooterType;
+
+TdxSectionHeader* TdxSection::InnerFirstPageHeader() const {
+  return FHeaders->GetObject(THeaderFooterType::First);
+}
+TdxSectionHeader* TdxSection::InnerOddPageHeader() const {
+  return FHeaders->GetObject(THeaderFooterType::Odd);
+}
+TdxSectionHeader* TdxSection::InnerEvenPageHeader() const {
+  return FHeaders->GetObject(THeaderFooterType::Even);
+}
+TdxSectionFooter* TdxSection::InnerFirstPageFooter() const {
+  return FFooters->GetObject(THeaderFooterType::First);
+}
+TdxSectionFooter* TdxSection::InnerOddPageFooter() const {
+  return FFooters->GetObject(THeaderFooterType::Odd);
+}
+TdxSectionFooter* TdxSection::InnerEvenPageFooter() const {
+  return FFooters->GetObject(THeaderFooterType::Even);
+}
+
+int32_t TdxSection::InnerFirstPageHeaderIndex() const {
+  return FHeaders->GetObjectIndex(THeaderFooterType::First);
+}
+void TdxSection::SetInnerFirstPageHeaderIndex(int32_t AValue) {
+  FHeaders->SetObjectIndexCore(THeaderFooterType::First, AValue);
+}
+int32_t TdxSection::InnerOddPageHeaderIndex() const {
+  return FHeaders->GetObjectIndex(THeaderFooterType::Odd);
+}
+void TdxSection::SetInnerOddPageHeaderIndex(int32_t AValue) {
+  FHeaders->SetObjectIndexCore(THeaderFooterType::Odd, AValue);
+}
+int32_t TdxSection::InnerEvenPageHeaderIndex() const {
+  return FHeaders->GetObjectIndex(THeaderFooterType::Even);
+}
+void TdxSection::SetInnerEvenPageHeaderIndex(int32_t AValue) {
+  FHeaders->SetObjectIndexCore(THeaderFooterType::Even, AValue);
+}
+int32_t TdxSection::InnerFirstPageFooterIndex() const {
+  return FFooters->GetObjectIndex(THeaderFooterType::First);
+}
+void TdxSection::SetInnerFirstPageFooterIndex(int32_t AValue) {
+  FFooters->SetObjectIndexCore(THeaderFooterType::First, AValue);
+}
+int32_t TdxSection::InnerOddPageFooterIndex() const {
+  return FFooters->GetObjectIndex(THeaderFooterType::Odd);
+}
+void TdxSection::SetInnerOddPageFooterIndex(int32_t AValue) {
+  FFooters->SetObjectIndexCore(THeaderFooterType::Odd, AValue);
+}
+int32_t TdxSection::InnerEvenPageFooterIndex() const {
+  return FFooters->GetObjectIndex(THeaderFooterType::Even);
+}
+void TdxSection::SetInnerEvenPageFooterIndex(int32_t AValue) {
+  FFooters->SetObjectIndexCore(THeaderFooterType::Even, AValue);
+}
+
+TdxSectionHeader* TdxSection::FirstPageHeader() const {
+  return FGeneralSettings->DifferentFirstPage() ? InnerFirstPageHeader() : nullptr;
+}
+
+TdxSectionHeader* TdxSection::EvenPageHeader() const {
+  return section_detail::DifferentOddAndEvenPages(this) ? InnerEvenPageHeader() : OddPageHeader();
+}
+
+TdxSectionFooter* TdxSection::FirstPageFooter() const {
+  return FGeneralSettings->DifferentFirstPage() ? InnerFirstPageFooter() : nullptr;
+}
+
+TdxSectionFooter* TdxSection::EvenPageFooter() const {
+  return section_detail::DifferentOddAndEvenPages(this) ? InnerEvenPageFooter() : OddPageFooter();
+}
+
+bool TdxSection::HasNonEmptyHeadersOrFooters() const {
+  using section_detail::PartHoldsText;
+  return PartHoldsText(InnerFirstPageHeader()) || PartHoldsText(OddPageHeader()) ||
+         PartHoldsText(InnerEvenPageHeader()) || PartHoldsText(InnerFirstPageFooter()) ||
+         PartHoldsText(OddPageFooter()) || PartHoldsText(InnerEvenPageFooter());
+}
+
+TdxSection* TdxSection::Previous() const { return section_detail::SectionAt(this, -1); }
+TdxSection* TdxSection::Next() const { return section_detail::SectionAt(this, 1); }
+
+TdxSectionHeader* TdxSection::GetCorrespondingHeader(const TdxSectionFooter& AFooter) const {
+  return FHeaders->GetObject(AFooter.Type());
+}
+
+TdxSectionFooter* TdxSection::GetCorrespondingFooter(const TdxSectionHeader& AHeader) const {
+  return FFooters->GetObject(AHeader.Type());
+}
+
+TdxSectionHeader* TdxSection::GetPreviousSectionHeader(const TdxSectionHeader& AHeader) const {
+  TdxSection* previous = Previous();
+  return previous ? previous->Headers()->GetObject(AHeader.Type()) : nullptr;
+}
+
+TdxSectionFooter* TdxSection::GetPreviousSectionFooter(const TdxSectionFooter& AFooter) const {
+  TdxSection* previous = Previous();
+  return previous ? previous->Footers()->GetObject(AFooter.Type()) : nullptr;
 }

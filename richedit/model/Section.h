@@ -29,6 +29,47 @@ class TdxSection : public TdxSimpleSection {
   TdxSectionHeaders* Headers() const { return FHeaders.get(); }
   TdxSectionFooters* Footers() const { return FFooters.get(); }
 
+  // The part stored for each kind, or none; the index forms read and write the stored index
+  // without history, for the readers.
+  TdxSectionHeader* InnerFirstPageHeader() const;
+  TdxSectionHeader* InnerOddPageHeader() const;
+  TdxSectionHeader* InnerEvenPageHeader() const;
+  TdxSectionFooter* InnerFirstPageFooter() const;
+  TdxSectionFooter* InnerOddPageFooter() const;
+  TdxSectionFooter* InnerEvenPageFooter() const;
+  int32_t InnerFirstPageHeaderIndex() const;
+  void SetInnerFirstPageHeaderIndex(int32_t AValue);
+  int32_t InnerOddPageHeaderIndex() const;
+  void SetInnerOddPageHeaderIndex(int32_t AValue);
+  int32_t InnerEvenPageHeaderIndex() const;
+  void SetInnerEvenPageHeaderIndex(int32_t AValue);
+  int32_t InnerFirstPageFooterIndex() const;
+  void SetInnerFirstPageFooterIndex(int32_t AValue);
+  int32_t InnerOddPageFooterIndex() const;
+  void SetInnerOddPageFooterIndex(int32_t AValue);
+  int32_t InnerEvenPageFooterIndex() const;
+  void SetInnerEvenPageFooterIndex(int32_t AValue);
+  // What the pages show: the first-page part only with a different first page, the even-page
+  // part only with different odd and even pages (else the odd one).
+  TdxSectionHeader* FirstPageHeader() const;
+  TdxSectionHeader* OddPageHeader() const { return InnerOddPageHeader(); }
+  TdxSectionHeader* EvenPageHeader() const;
+  TdxSectionFooter* FirstPageFooter() const;
+  TdxSectionFooter* OddPageFooter() const { return InnerOddPageFooter(); }
+  TdxSectionFooter* EvenPageFooter() const;
+  // Some stored part of the section holds text.
+  bool HasNonEmptyHeadersOrFooters() const;
+  // The neighbouring sections of the document's list; none at its ends or outside it.
+  TdxSection* Previous() const;
+  TdxSection* Next() const;
+  TdxSectionHeader* GetCorrespondingHeader(const TdxSectionFooter& AFooter) const;
+  TdxSectionFooter* GetCorrespondingFooter(const TdxSectionHeader& AHeader) const;
+  TdxSectionHeader* GetPreviousSectionHeader(const TdxSectionHeader& AHeader) const;
+  TdxSectionFooter* GetPreviousSectionFooter(const TdxSectionFooter& AFooter) const;
+  // The first and last run of the section's paragraphs in the main text; unchanged arguments
+  // for a section that is not placed yet.
+  void OnObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) const;
+
   // Back to the defaults of the caches, each object as one undoable change.
   void Reset();
   // The formatting and the headers and footers of another section (a new section made by a
@@ -36,7 +77,6 @@ class TdxSection : public TdxSimpleSection {
   void CopyFrom(const TdxCustomSection& ASection) override;
 
  private:
-  void OnObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) const;
   template <typename T>
   void Subscribe(T& AProperties);
 

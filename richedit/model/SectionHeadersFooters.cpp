@@ -201,8 +201,12 @@ TdxSectionHeadersFooters<TdxSectionHeader>& TdxSectionHeaders::GetSectionContain
 std::unique_ptr<TdxHistoryItem> TdxSectionHeaders::CreateIndexChangedHistoryItem(
     TdxRichEditHeaderFooterType AType, int32_t APreviousIndex, int32_t ANextIndex) const {
   auto& model = *static_cast<TdxDocumentModel*>(Section()->DocumentModel());
-  return std::make_unique<TdxSectionHeaderFooterIndexChangedHistoryItem>(
-      model.MainPieceTable(), SectionPosition(model, Section()), false, AType, APreviousIndex, ANextIndex);
+  auto item = std::make_unique<TdxSectionPageHeaderIndexChangedHistoryItem>(
+      model.MainPieceTable(), SectionPosition(model, Section()));
+  item->SetType(AType);
+  item->SetPreviousIndex(APreviousIndex);
+  item->SetNextIndex(ANextIndex);
+  return item;
 }
 
 TdxHeaderFooterCollectionBase<TdxSectionFooter>& TdxSectionFooters::GetCollection() const {
@@ -217,16 +221,45 @@ TdxSectionHeadersFooters<TdxSectionFooter>& TdxSectionFooters::GetSectionContain
 std::unique_ptr<TdxHistoryItem> TdxSectionFooters::CreateIndexChangedHistoryItem(
     TdxRichEditHeaderFooterType AType, int32_t APreviousIndex, int32_t ANextIndex) const {
   auto& model = *static_cast<TdxDocumentModel*>(Section()->DocumentModel());
-  return std::make_unique<TdxSectionHeaderFooterIndexChangedHistoryItem>(
-      model.MainPieceTable(), SectionPosition(model, Section()), true, AType, APreviousIndex, ANextIndex);
+  auto item = std::make_unique<TdxSectionPageFooterIndexChangedHistoryItem>(
+      model.MainPieceTable(), SectionPosition(model, Section()));
+  item->SetType(AType);
+  item->SetPreviousIndex(APreviousIndex);
+  item->SetNextIndex(ANextIndex);
+  return item;
 }
 
 void TdxSectionHeaderFooterIndexChangedHistoryItem::SetObjectIndex(int32_t AIndex) {
   auto& model = *static_cast<TdxDocumentModel*>(DocumentModel());
   if (FSectionIndex < 0 || FSectionIndex >= model.Sections()->Count()) return;
   TdxSection* section = model.GetSection(FSectionIndex);
-  if (FFooter)
-    section->Footers()->SetObjectIndexCore(FType, AIndex);
-  else
-    section->Headers()->SetObjectIndexCore(FType, AIndex);
+  SetSectionObjectIndex(section, AIndex);
+  NotifyIndexChanged(section);
+}
+
+void TdxSectionHeaderFooterIndexChangedHistoryItem::NotifyIndexChanged(TdxSection* ASection) {
+  TdxObtainAffectedRangeEventArgs args;
+  ASection->OnObtainAffectedRange(args);
+  if (args.Start() < 0) return;
+  using TAction = TdxDocumentModelChangeAction;
+  const TdxDocumentModelChangeActions actions{TAction::Redraw,
+                                              TAction::ResetPrimaryLayout,
+                                              TAction::ResetSecondaryLayout,
+                                              TAction::ResetSelectionLayout,
+                                              TAction::ForceResize,
+                                              TAction::ForceResetHorizontalRuler,
+                                              TAction::ForceResetVerticalRuler};
+  static_cast<TdxDocumentModel*>(DocumentModel())
+      ->MainPieceTable()
+      ->ApplyChangesCore(actions, args.Start(), args.End());
+}
+
+void TdxSectionPageHeaderIndexChangedHistoryItem::SetSectionObjectIndex(TdxSection* ASection,
+                                                                        int32_t AIndex) {
+  ASection->Headers()->SetObjectIndexCore(Type(), AIndex);
+}
+
+void TdxSectionPageFooterIndexChangedHistoryItem::SetSectionObjectIndex(TdxSection* ASection,
+                                                                        int32_t AIndex) {
+  ASection->Footers()->SetObjectIndexCore(Type(), AIndex);
 }

@@ -7,6 +7,7 @@
 
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/HistoryItem.h"
+#include "richedit/model/utils/Types.h"
 
 class TdxDocumentModel;
 class TdxSection;
@@ -142,29 +143,58 @@ class TdxSectionFooters : public TdxSectionHeadersFooters<TdxSectionFooter> {
 };
 
 // Records one index change of a section's header or footer set; the section is found by its
-// position, which stays valid for as long as the item can be undone.
+// position, taken at creation, which stays valid for as long as the item can be undone. Undo and
+// redo store the index and lay the section's text out again.
 class TdxSectionHeaderFooterIndexChangedHistoryItem : public TdxHistoryItem {
  public:
-  TdxSectionHeaderFooterIndexChangedHistoryItem(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex,
-                                                bool AFooter, TdxRichEditHeaderFooterType AType,
-                                                int32_t APreviousIndex, int32_t ANextIndex)
-      : TdxHistoryItem(APieceTable),
-        FSectionIndex(ASectionIndex),
-        FFooter(AFooter),
-        FType(AType),
-        FPreviousIndex(APreviousIndex),
-        FNextIndex(ANextIndex) {}
+  TdxSectionHeaderFooterIndexChangedHistoryItem(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex)
+      : TdxHistoryItem(APieceTable), FSectionIndex(ASectionIndex) {}
+
+  int32_t SectionIndex() const { return FSectionIndex; }
+  TdxRichEditHeaderFooterType Type() const { return FType; }
+  void SetType(TdxRichEditHeaderFooterType AValue) { FType = AValue; }
+  int32_t PreviousIndex() const { return FPreviousIndex; }
+  void SetPreviousIndex(int32_t AValue) { FPreviousIndex = AValue; }
+  int32_t NextIndex() const { return FNextIndex; }
+  void SetNextIndex(int32_t AValue) { FNextIndex = AValue; }
 
  protected:
   void UndoCore() override { SetObjectIndex(FPreviousIndex); }
   void RedoCore() override { SetObjectIndex(FNextIndex); }
+  void SetObjectIndex(int32_t AIndex);
+  // The runs of the section's paragraphs in the main text are laid out again.
+  void NotifyIndexChanged(TdxSection* ASection);
+  virtual void SetSectionObjectIndex(TdxSection* ASection, int32_t AIndex) = 0;
 
  private:
-  void SetObjectIndex(int32_t AIndex);
-
   int32_t FSectionIndex;
-  bool FFooter;
-  TdxRichEditHeaderFooterType FType;
-  int32_t FPreviousIndex;
-  int32_t FNextIndex;
+  TdxRichEditHeaderFooterType FType = TdxRichEditHeaderFooterType::Odd;
+  int32_t FPreviousIndex = -1;
+  int32_t FNextIndex = -1;
+};
+
+class TdxSectionPageHeaderIndexChangedHistoryItem : public TdxSectionHeaderFooterIndexChangedHistoryItem {
+ public:
+  using TdxSectionHeaderFooterIndexChangedHistoryItem::TdxSectionHeaderFooterIndexChangedHistoryItem;
+
+ protected:
+  void SetSectionObjectIndex(TdxSection* ASection, int32_t AIndex) override;
+};
+
+class TdxSectionPageFooterIndexChangedHistoryItem : public TdxSectionHeaderFooterIndexChangedHistoryItem {
+ public:
+  using TdxSectionHeaderFooterIndexChangedHistoryItem::TdxSectionHeaderFooterIndexChangedHistoryItem;
+
+ protected:
+  void SetSectionObjectIndex(TdxSection* ASection, int32_t AIndex) override;
+};
+
+// The argument of the document's section events: the section's position in the section list.
+class TdxSectionEventArgs : public TdxEventArgs {
+ public:
+  explicit TdxSectionEventArgs(int32_t ASectionIndex) : FSectionIndex(ASectionIndex) {}
+  int32_t SectionIndex() const { return FSectionIndex; }
+
+ private:
+  int32_t FSectionIndex;
 };

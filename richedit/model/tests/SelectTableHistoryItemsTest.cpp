@@ -105,9 +105,9 @@ TEST_F(TdxSelectTableHistoryItemsTest, RowItemSelectsWholeRowsOnRedo) {
 TEST_F(TdxSelectTableHistoryItemsTest, ItemsFindTheirTableByIndexAtEachRedo) {
   TdxSelectTableRowHistoryItem item(&Pieces(), 0, 0, 0);
   Pieces().DeleteTableCore(Table);
-  TdxTable* other = Pieces().ConvertParagraphsToTable(10, 1, 2);
+  TdxTable* other = Pieces().ConvertParagraphsToTable(3, 1, 2);
   item.Redo();
-  EXPECT_EQ(Items(), Range(10, 11));
+  EXPECT_EQ(Items(), Range(3, 4));
   EXPECT_EQ(Selection().SelectedCells()->FirstSelectedCell()->Table(), other);
 }
 

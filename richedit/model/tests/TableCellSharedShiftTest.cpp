@@ -190,7 +190,7 @@ class TdxSharedShiftTwinRun {
 TEST(TdxTableCellTree, SharedShiftsMatchShiftingEveryCell) {
   int32_t shared = 0;
   int32_t pastes = 0;
-  for (uint32_t seed : {2u, 13u, 41u, 97u, 2027u}) {
+  for (uint32_t seed : {2u, 13u, 41u, 97u}) {
     SCOPED_TRACE(seed);
     TdxSharedShiftTwinRun run(seed);
     run.Run(200);

@@ -421,8 +421,8 @@ std::unique_ptr<TdxIndexChangedHistoryItemCore> TdxTableCell::CreateCellProperti
     TdxTableCellProperties*) {
   // A cell without paragraphs yet cannot be found again by position: its properties object is
   // then addressed directly.
-  if (FStartParagraphIndex < 0) return nullptr;
-  return std::make_unique<TdxTableCellPropertiesChangedHistoryItem>(PieceTable(), FStartParagraphIndex,
+  if (StartParagraphIndex() < 0) return nullptr;
+  return std::make_unique<TdxTableCellPropertiesChangedHistoryItem>(PieceTable(), StartParagraphIndex(),
                                                                     Table()->NestedLevel());
 }
 
@@ -472,13 +472,13 @@ void TdxTableCell::SetStyleIndex(int32_t AValue) {
 
 void TdxTableCell::SetTableCellStyleIndexCore(int32_t ANewStyleIndex) {
   FStyleIndex = ANewStyleIndex;
-  if (FStartParagraphIndex < 0) return;
+  if (StartParagraphIndex() < 0) return;
   TdxTable* table = Table();
-  table->ResetParagraphsCachedIndices(FStartParagraphIndex, FEndParagraphIndex);
+  table->ResetParagraphsCachedIndices(StartParagraphIndex(), EndParagraphIndex());
   TdxTableCachedFormattingResetter{table}.ResetFromRow(0);
   int32_t firstRun = 0;
   int32_t lastRun = 0;
-  if (table->GetRunRange(FStartParagraphIndex, FEndParagraphIndex, firstRun, lastRun))
+  if (table->GetRunRange(StartParagraphIndex(), EndParagraphIndex(), firstRun, lastRun))
     PieceTable()->ApplyChangesCore(CalculateTableFormattingChangeActions(1), firstRun, lastRun);
 }
 
@@ -491,7 +491,7 @@ void TdxTableCell::OnCellPropertiesObtainAffectedRange(TdxObtainAffectedRangeEve
   int32_t firstRun = 0;
   int32_t lastRun = 0;
   TdxTable* table = Table();
-  if (table == nullptr || !table->GetRunRange(FStartParagraphIndex, FEndParagraphIndex, firstRun, lastRun))
+  if (table == nullptr || !table->GetRunRange(StartParagraphIndex(), EndParagraphIndex(), firstRun, lastRun))
     return;
   E.SetStart(firstRun);
   E.SetEnd(lastRun);

@@ -415,6 +415,12 @@ class TdxTableRow : public TdxCustomTableRow {
   TdxObtainAffectedRangeEvent::Token FPropertiesToken = 0;
 };
 
+// A paragraph shift that a group of cells owes, shared by the group: the table cells manager
+// moves every cell after an edit point by changing Delta once instead of visiting each cell.
+struct TdxCellParagraphIndexShift {
+  int32_t Delta = 0;
+};
+
 class TdxTableCell : public TdxCustomTableCell, public IdxCellPropertiesOwner {
  public:
   explicit TdxTableCell(TdxTableRow* ARow);
@@ -424,7 +430,7 @@ class TdxTableCell : public TdxCustomTableCell, public IdxCellPropertiesOwner {
 
   // TdxCustomTableCell
   bool IsContinueVerticalMerging() const override { return VerticalMerging() == TdxMergingState::Continue; }
-  int32_t GetEndParagraphIndexCore() const override { return FEndParagraphIndex; }
+  int32_t GetEndParagraphIndexCore() const override { return EndParagraphIndex(); }
   int32_t GetIndexCore() const override { return IndexInRow(); }
   TdxCustomTableRow* GetRowCore() const override { return FRow; }
   TdxCustomTable* GetTableCore() const override { return Table(); }
@@ -438,10 +444,21 @@ class TdxTableCell : public TdxCustomTableCell, public IdxCellPropertiesOwner {
   TdxTable* Table() const { return FRow ? FRow->Table() : nullptr; }
   TdxPieceTable* PieceTable() const { return FRow->PieceTable(); }
   TdxDocumentModel* DocumentModel() const { return FRow->DocumentModel(); }
-  int32_t StartParagraphIndex() const { return FStartParagraphIndex; }
-  void SetStartParagraphIndex(int32_t AValue) { FStartParagraphIndex = AValue; }
-  int32_t EndParagraphIndex() const { return FEndParagraphIndex; }
-  void SetEndParagraphIndex(int32_t AValue) { FEndParagraphIndex = AValue; }
+  // Exact at every read: a shift the cell still owes is added here.
+  int32_t StartParagraphIndex() const { return FStartParagraphIndex + OwedShift(); }
+  void SetStartParagraphIndex(int32_t AValue) { FStartParagraphIndex = AValue - OwedShift(); }
+  int32_t EndParagraphIndex() const { return FEndParagraphIndex + OwedShift(); }
+  void SetEndParagraphIndex(int32_t AValue) { FEndParagraphIndex = AValue - OwedShift(); }
+  // The group shift the cell reads through, kept by the table cells manager; changing it keeps
+  // both indices where they are.
+  TdxCellParagraphIndexShift* ParagraphIndexShift() const { return FParagraphIndexShift.get(); }
+  void SetParagraphIndexShift(const std::shared_ptr<TdxCellParagraphIndexShift>& AShift) {
+    const int32_t start = StartParagraphIndex();
+    const int32_t end = EndParagraphIndex();
+    FParagraphIndexShift = AShift;
+    SetStartParagraphIndex(start);
+    SetEndParagraphIndex(end);
+  }
   TdxConditionalColumnType ConditionalType() const { return FConditionalType; }
   void SetConditionalType(TdxConditionalColumnType AValue) { FConditionalType = AValue; }
   void ResetConditionalType() { FConditionalType = TdxConditionalColumnType::Unknown; }
@@ -533,8 +550,11 @@ class TdxTableCell : public TdxCustomTableCell, public IdxCellPropertiesOwner {
   std::unique_ptr<TdxTableCellProperties> FProperties;
   std::unique_ptr<TdxTableCellLayoutProperties> FLayoutProperties;
   TdxConditionalColumnType FConditionalType = TdxConditionalColumnType::Unknown;
-  int32_t FStartParagraphIndex = -1;
-  int32_t FEndParagraphIndex = -1;
+  int32_t OwedShift() const { return FParagraphIndexShift ? FParagraphIndexShift->Delta : 0; }
+
+  int32_t FStartParagraphIndex = -1;                                 // less the owed shift
+  int32_t FEndParagraphIndex = -1;                                   // less the owed shift
+  std::shared_ptr<TdxCellParagraphIndexShift> FParagraphIndexShift;  // shared with the cell's group
   TdxObtainAffectedRangeEvent::Token FPropertiesToken = 0;
 };
 

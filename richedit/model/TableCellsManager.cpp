@@ -305,6 +305,12 @@ void TdxTableCellNode::ShiftChildren(int32_t AFrom, int32_t ADelta) {
   for (int32_t i = std::max(AFrom, 0); i < children->Count(); ++i) children->Items(i)->Shift(ADelta);
 }
 
+void TdxTableCellNode::SetParagraphIndexShift(const std::shared_ptr<TdxCellParagraphIndexShift>& AShift) {
+  if (TdxTableCell* cell = Cell()) cell->SetParagraphIndexShift(AShift);
+  if (TdxTableCellNodeSortedList* children = ChildNodes())
+    for (int32_t i = 0; i < children->Count(); ++i) children->Items(i)->SetParagraphIndexShift(AShift);
+}
+
 void TdxTableCellNode::OnParagraphInserted(int32_t AParagraphIndex, const std::vector<TdxTableCell*>& APath,
                                            size_t ADepth) {
   if (TdxTableCell* cell = Cell()) cell->SetEndParagraphIndex(cell->EndParagraphIndex() + 1);
@@ -350,6 +356,86 @@ void TdxTableCellNode::ResetCachedTableLayoutInfo(int32_t AFrom, int32_t ATo) {
   for (int32_t i = first; i < last; ++i) {
     children->Items(i)->Cell()->Table()->ResetCachedLayoutInfo();
     tcmd::ResetTablesBelow(*children->Items(i));
+  }
+}
+
+// Tree
+
+int32_t TdxTableCellTree::OutermostCount() const {
+  const TdxTableCellNodeSortedList* children = FRoot->ChildNodes();
+  return children ? children->Count() : 0;
+}
+
+void TdxTableCellTree::Add(TdxTableCell* ACell) {
+  DissolveSharedGroup();
+  FRoot->Add(ACell);
+}
+
+void TdxTableCellTree::Remove(TdxTableCell* ACell) {
+  DissolveSharedGroup();
+  FRoot->Remove(ACell);
+}
+
+void TdxTableCellTree::Clear() {
+  // The cells may be gone already; any still alive keep reading through the shift they hold.
+  FShift.reset();
+  FSharedCount = 0;
+  FRoot = std::make_unique<TdxTableCellNode>(nullptr);
+}
+
+void TdxTableCellTree::SetSharedShifts(bool AValue) {
+  if (!AValue) DissolveSharedGroup();
+  FSharedShifts = AValue;
+}
+
+void TdxTableCellTree::MoveSharedBoundary(int32_t AFrom) {
+  TdxTableCellNodeSortedList* children = FRoot->ChildNodes();
+  const int32_t count = OutermostCount();
+  const int32_t target = count - std::clamp(AFrom, 0, count);
+  if (target == FSharedCount) return;
+  if (!FShift) FShift = std::make_shared<TdxCellParagraphIndexShift>();
+  while (FSharedCount < target) {
+    ++FSharedCount;
+    children->Items(count - FSharedCount)->SetParagraphIndexShift(FShift);
+  }
+  while (FSharedCount > target) {
+    children->Items(count - FSharedCount)->SetParagraphIndexShift(nullptr);
+    --FSharedCount;
+  }
+  // An empty group starts afresh: its shift then never has to grow without bound.
+  if (FSharedCount == 0) FShift.reset();
+}
+
+void TdxTableCellTree::ShiftOutermostFrom(int32_t AFrom, int32_t ADelta) {
+  const int32_t count = OutermostCount();
+  if (AFrom >= count) return;
+  if (!FSharedShifts) {
+    TdxTableCellNodeSortedList& children = *FRoot->ChildNodes();
+    for (int32_t i = std::max(AFrom, 0); i < count; ++i) children.Items(i)->Shift(ADelta);
+    return;
+  }
+  MoveSharedBoundary(AFrom);
+  FShift->Delta += ADelta;
+}
+
+void TdxTableCellTree::OnParagraphInserted(int32_t AParagraphIndex, const std::vector<TdxTableCell*>& APath) {
+  const int32_t found = FRoot->SearchChild(AParagraphIndex);
+  if (APath.empty() || found < 0) {
+    // Outside every cell the paragraph goes in front of an outermost cell that holds it.
+    ShiftOutermostFrom(found >= 0 ? found : ~found, 1);
+    return;
+  }
+  ShiftOutermostFrom(found + 1, 1);
+  FRoot->ChildNodes()->Items(found)->OnParagraphInserted(AParagraphIndex, APath, 1);
+}
+
+void TdxTableCellTree::OnParagraphRemove(int32_t AParagraphIndex) {
+  const int32_t found = FRoot->SearchChild(AParagraphIndex);
+  if (found >= 0) {
+    FRoot->ChildNodes()->Items(found)->OnParagraphRemove(AParagraphIndex);
+    ShiftOutermostFrom(found + 1, -1);
+  } else {
+    ShiftOutermostFrom(~found, -1);
   }
 }
 
@@ -446,17 +532,17 @@ void TdxTableCellsManager::OnParagraphInserted(TdxCustomPieceTable*, int32_t, in
       path.push_back(cell);
     std::reverse(path.begin(), path.end());
   }
-  FCellTree.Root()->OnParagraphInserted(paragraphIndex, path, 0);
+  FCellTree.OnParagraphInserted(paragraphIndex, path);
 }
 
 void TdxTableCellsManager::OnParagraphRemoved(TdxCustomPieceTable*, int32_t, int32_t AParagraphIndex, int32_t,
                                               int32_t) {
-  FCellTree.Root()->OnParagraphRemove(AParagraphIndex);
+  FCellTree.OnParagraphRemove(AParagraphIndex);
 }
 
 void TdxTableCellsManager::OnParagraphMerged(TdxCustomPieceTable*, int32_t, int32_t AParagraphIndex, int32_t,
                                              int32_t) {
-  FCellTree.Root()->OnParagraphRemove(AParagraphIndex - 1);
+  FCellTree.OnParagraphRemove(AParagraphIndex - 1);
 }
 
 // Creating a table over paragraphs

@@ -71,6 +71,8 @@ class TdxTableCellNode {
   // would be; the complement of 0 when the node has no children.
   int32_t SearchChild(int32_t AParagraphIndex) const;
   void Shift(int32_t ADelta);
+  // This node's cell and every cell below it read through AShift from now on.
+  void SetParagraphIndexShift(const std::shared_ptr<TdxCellParagraphIndexShift>& AShift);
 
  private:
   void RemoveChild(int32_t AIndex);
@@ -97,16 +99,42 @@ class TdxTableCellNodeReference : public TdxTableCellNode {
   TdxTableCellNode* FNode;  // not owned
 };
 
+// The containment tree of a piece table's cells. A paragraph inserted or removed moves every
+// outermost cell after it; those trailing outermost cells, with all they hold, read their indices
+// through one shared shift, so that a series of edits at an advancing point (a paste, a deletion)
+// moves them by changing one number. The group is widened or narrowed one outermost table at a
+// time when an edit lands elsewhere, and dissolved before the tree's structure changes, so every
+// cell reads its exact indices at all times.
 class TdxTableCellTree {
  public:
   TdxTableCellTree() : FRoot(std::make_unique<TdxTableCellNode>(nullptr)) {}
   TdxTableCellNode* Root() const { return FRoot.get(); }
-  void Add(TdxTableCell* ACell) { FRoot->Add(ACell); }
-  void Remove(TdxTableCell* ACell) { FRoot->Remove(ACell); }
-  void Clear() { FRoot = std::make_unique<TdxTableCellNode>(nullptr); }
+  void Add(TdxTableCell* ACell);
+  void Remove(TdxTableCell* ACell);
+  void Clear();
+
+  void OnParagraphInserted(int32_t AParagraphIndex, const std::vector<TdxTableCell*>& APath);
+  void OnParagraphRemove(int32_t AParagraphIndex);
+
+  // Off: every edit moves each later cell at once (the plain way, kept to check the shared one).
+  bool SharedShifts() const { return FSharedShifts; }
+  void SetSharedShifts(bool AValue);
+  // How many outermost cells now read through the shared shift.
+  int32_t SharedShiftCellCount() const { return FSharedCount; }
 
  private:
+  // Moves every outermost cell from AFrom on, with its nested cells, by ADelta.
+  void ShiftOutermostFrom(int32_t AFrom, int32_t ADelta);
+  // Makes the outermost cells from AFrom on, and only those, the shared group.
+  void MoveSharedBoundary(int32_t AFrom);
+  // Every cell back on its own indices.
+  void DissolveSharedGroup() { MoveSharedBoundary(OutermostCount()); }
+  int32_t OutermostCount() const;
+
   std::unique_ptr<TdxTableCellNode> FRoot;
+  std::shared_ptr<TdxCellParagraphIndexShift> FShift;
+  int32_t FSharedCount = 0;  // trailing outermost cells in the group
+  bool FSharedShifts = true;
 };
 
 // Finds the cells that hold paragraphs and keeps the cells' paragraph ranges in step with

@@ -8,6 +8,7 @@
 #include "richedit/model/DocumentModelChangeAction.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/SelectTableCommands.h"
 #include "richedit/model/SelectedCells.h"
 #include "richedit/model/Selection.h"
 #include "richedit/model/Table.h"
@@ -281,3 +282,34 @@ void TdxTableCellTreeHistoryItem::Apply(bool AAdd) {
 
 void TdxTableCellTreeHistoryItem::RedoCore() { Apply(FAdd); }
 void TdxTableCellTreeHistoryItem::UndoCore() { Apply(!FAdd); }
+
+// Re-selecting inserted columns and rows
+
+TdxSelectTableColumnsHistoryItem::TdxSelectTableColumnsHistoryItem(TdxPieceTable* APieceTable,
+                                                                   int32_t ATableIndex,
+                                                                   int32_t AStartColumnIndex,
+                                                                   int32_t AEndColumnIndex)
+    : TdxCustomTableHistoryItem(APieceTable),
+      FTableIndex(ATableIndex),
+      FStartColumnIndex(AStartColumnIndex),
+      FEndColumnIndex(AEndColumnIndex) {}
+
+void TdxSelectTableColumnsHistoryItem::RedoCore() {
+  TdxTable* table = PieceTable()->Tables()->GetTable(FTableIndex);
+  TdxSelectTableColumnsCommand(PieceTable()->DocumentModel(), table->Rows(), FStartColumnIndex,
+                               FEndColumnIndex)
+      .Execute();
+}
+
+TdxSelectTableRowHistoryItem::TdxSelectTableRowHistoryItem(TdxPieceTable* APieceTable, int32_t ATableIndex,
+                                                           int32_t AStartRowIndex, int32_t AEndRowIndex)
+    : TdxCustomTableHistoryItem(APieceTable),
+      FTableIndex(ATableIndex),
+      FStartRowIndex(AStartRowIndex),
+      FEndRowIndex(AEndRowIndex) {}
+
+void TdxSelectTableRowHistoryItem::RedoCore() {
+  TdxTable* table = PieceTable()->Tables()->GetTable(FTableIndex);
+  TdxSelectTableRowCommand(PieceTable()->DocumentModel(), table->Rows(), FStartRowIndex, FEndRowIndex)
+      .Execute();
+}

@@ -181,3 +181,46 @@ class TdxTableCellTreeHistoryItem : public TdxCustomTableHistoryItem {
   TdxTableCell* FCell;  // not owned
   bool FAdd;
 };
+
+// Selects columns of a table again on redo, as the insert-column commands leave them selected;
+// undo leaves the selection alone (the transaction's undo restores it). The table is found by
+// its index, so the item works on whatever table stands there.
+class TdxSelectTableColumnsHistoryItem : public TdxCustomTableHistoryItem {
+ public:
+  TdxSelectTableColumnsHistoryItem(TdxPieceTable* APieceTable, int32_t ATableIndex, int32_t AStartColumnIndex,
+                                   int32_t AEndColumnIndex);
+  int32_t TableIndex() const { return FTableIndex; }
+  int32_t StartColumnIndex() const { return FStartColumnIndex; }
+  int32_t EndColumnIndex() const { return FEndColumnIndex; }
+  bool ChangeModified() const override { return false; }
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override {}
+
+ private:
+  int32_t FTableIndex;
+  int32_t FStartColumnIndex;
+  int32_t FEndColumnIndex;
+};
+
+// Selects rows of a table again on redo, as the insert-row commands leave them selected; undo
+// leaves the selection alone.
+class TdxSelectTableRowHistoryItem : public TdxCustomTableHistoryItem {
+ public:
+  TdxSelectTableRowHistoryItem(TdxPieceTable* APieceTable, int32_t ATableIndex, int32_t AStartRowIndex,
+                               int32_t AEndRowIndex);
+  int32_t TableIndex() const { return FTableIndex; }
+  int32_t StartRowIndex() const { return FStartRowIndex; }
+  int32_t EndRowIndex() const { return FEndRowIndex; }
+  bool ChangeModified() const override { return false; }
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override {}
+
+ private:
+  int32_t FTableIndex;
+  int32_t FStartRowIndex;
+  int32_t FEndRowIndex;
+};

@@ -509,7 +509,7 @@ void TdxInternalAPI::RaiseParagraphEvent(platform::MulticastEvent<const TdxParag
                                          TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex,
                                          int32_t ASectionIndex) {
   if (AEvent.Empty()) return;
-  AEvent.Invoke(TdxParagraphEventArgs{APieceTable, AParagraphIndex, ASectionIndex});
+  AEvent.Invoke(TdxParagraphEventArgs(APieceTable, ASectionIndex, AParagraphIndex));
 }
 
 void TdxInternalAPI::OnParagraphInserted(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex,
@@ -587,11 +587,11 @@ void TdxInternalAPI::OnFieldRemoved(TdxCustomPieceTable* APieceTable, int32_t AF
 }
 
 void TdxInternalAPI::RaiseFieldInserted(TdxCustomPieceTable* APieceTable, int32_t AFieldIndex) {
-  if (!FieldInserted.Empty()) FieldInserted.Invoke(TdxFieldEventArgs{APieceTable, AFieldIndex});
+  if (!FieldInserted.Empty()) FieldInserted.Invoke(TdxFieldEventArgs(APieceTable, AFieldIndex));
 }
 
 void TdxInternalAPI::RaiseFieldRemoved(TdxCustomPieceTable* APieceTable, int32_t AFieldIndex) {
-  if (!FieldRemoved.Empty()) FieldRemoved.Invoke(TdxFieldEventArgs{APieceTable, AFieldIndex});
+  if (!FieldRemoved.Empty()) FieldRemoved.Invoke(TdxFieldEventArgs(APieceTable, AFieldIndex));
 }
 
 void RegisterInternalAPIFactory() {

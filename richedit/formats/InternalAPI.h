@@ -14,21 +14,11 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentModelChangeAction.h"
 #include "richedit/model/InternalAPI.h"
+#include "richedit/model/ModelHelpers.h"
 
 class TdxCustomPieceTable;
 class TdxDocumentModelPositionAnchor;
 class TdxUnitConverter;
-
-struct TdxParagraphEventArgs {
-  TdxCustomPieceTable* PieceTable = nullptr;  // not owned
-  int32_t ParagraphIndex = -1;
-  int32_t SectionIndex = -1;
-};
-
-struct TdxFieldEventArgs {
-  TdxCustomPieceTable* PieceTable = nullptr;  // not owned
-  int32_t FieldIndex = -1;
-};
 
 // The document's facade for its whole content in one format. Every format goes through the
 // importer and exporter registries; a format that is not registered raises "File format is not

@@ -228,7 +228,7 @@ TEST_F(TdxInternalAPITest, AnchorsFollowEditsUntilTheDocumentIsReplaced) {
   API().SetText(u"abc");
   std::vector<int32_t> inserted;
   API().ParagraphInserted.Subscribe(
-      [&](const TdxParagraphEventArgs& E) { inserted.push_back(E.ParagraphIndex); });
+      [&](const TdxParagraphEventArgs& E) { inserted.push_back(E.ParagraphIndex()); });
   TdxDocumentModelPosition position = TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 2);
   TdxDocumentModelPositionAnchor anchor(&position);
   API().RegisterAnchor(&anchor);

@@ -41,15 +41,6 @@ namespace {
 
 constexpr int32_t kWordsPerParagraph = 100;
 
-class TdxBenchMeasurerProvider : public IdxBoxMeasurerProvider {
- public:
-  explicit TdxBenchMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
-  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
-
- private:
-  TdxBoxMeasurer* FMeasurer;
-};
-
 // A plain document measured with the system's fonts.
 struct TdxBenchDocument {
   explicit TdxBenchDocument(int32_t AParagraphs, bool APictures = false) {
@@ -96,7 +87,8 @@ struct TdxBenchDocument {
 
 struct TdxBenchLayout {
   explicit TdxBenchLayout(TdxBenchDocument& ADocument)
-      : Layout(ADocument.Model.get(), std::make_shared<TdxBenchMeasurerProvider>(ADocument.Measurer.get())),
+      : Layout(ADocument.Model.get(),
+               std::make_shared<TdxSingleBoxMeasurerProvider>(ADocument.Measurer.get())),
         Controller(&Layout, &ADocument.Table()),
         Formatter(&Controller) {}
   TdxDocumentLayout Layout;

@@ -85,15 +85,6 @@ class BenchMeasurer : public TdxBoxMeasurer {
   }
 };
 
-class BenchMeasurerProvider : public IdxBoxMeasurerProvider {
- public:
-  explicit BenchMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
-  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
-
- private:
-  TdxBoxMeasurer* FMeasurer;
-};
-
 // The document, its layout and the controllers that laid it out.
 struct BenchDocument {
   std::unique_ptr<TdxDocumentModel> Model;
@@ -184,7 +175,7 @@ std::unique_ptr<BenchDocument> MakeBenchDocument() {
   document->Model->History()->Clear();
   document->Measurer = std::make_unique<BenchMeasurer>(document->Model.get());
   document->Layout = std::make_unique<TdxDocumentLayout>(
-      document->Model.get(), std::make_shared<BenchMeasurerProvider>(document->Measurer.get()));
+      document->Model.get(), std::make_shared<TdxSingleBoxMeasurerProvider>(document->Measurer.get()));
   document->Controller =
       std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(document->Layout.get(), &table);
   BenchLayOut(*document, 0, table.Paragraphs()->Count(), false);

@@ -120,3 +120,13 @@ class IdxBoxMeasurerProvider {
   virtual ~IdxBoxMeasurerProvider() = default;
   virtual TdxBoxMeasurer* GetMeasurer() = 0;
 };
+
+// Hands out one measurer, which it does not own.
+class TdxSingleBoxMeasurerProvider : public IdxBoxMeasurerProvider {
+ public:
+  explicit TdxSingleBoxMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
+  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
+
+ private:
+  TdxBoxMeasurer* FMeasurer;  // not owned
+};

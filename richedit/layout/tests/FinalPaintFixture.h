@@ -20,22 +20,12 @@
 #include "richedit/model/Row.h"
 #include "richedit/model/TextRunBase.h"
 
-// Hands out the fixture's fixed-width measurer.
-class TdxFinalPaintMeasurerProvider : public IdxBoxMeasurerProvider {
- public:
-  explicit TdxFinalPaintMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
-  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
-
- private:
-  TdxBoxMeasurer* FMeasurer;  // not owned
-};
-
 class TdxFinalPaintFixture : public TdxLayoutFixture {
  protected:
   void SetUp() override {
     TdxLayoutFixture::SetUp();
     Layout = std::make_unique<TdxDocumentLayout>(
-        &Model, std::make_shared<TdxFinalPaintMeasurerProvider>(Measurer.get()));
+        &Model, std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get()));
   }
   void TearDown() override { Layout.reset(); }
 

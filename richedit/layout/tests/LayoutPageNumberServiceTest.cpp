@@ -29,15 +29,6 @@
 
 namespace {
 
-class TdxPagesMeasurerProvider : public IdxBoxMeasurerProvider {
- public:
-  explicit TdxPagesMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
-  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
-
- private:
-  TdxBoxMeasurer* FMeasurer;
-};
-
 struct TdxPagesRun {
   TdxPagesRun(TdxDocumentModel& AModel, TdxPieceTable& ATable,
               std::shared_ptr<IdxBoxMeasurerProvider> AProvider)
@@ -61,7 +52,7 @@ class TdxLayoutPageNumberServiceTest : public TdxLayoutFixture {
     section->Margins()->SetRight(0);
     section->Margins()->SetTop(0);
     section->Margins()->SetBottom(0);
-    Provider = std::make_shared<TdxPagesMeasurerProvider>(Measurer.get());
+    Provider = std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get());
     Service = std::make_shared<TdxLayoutPageNumberService>(
         &Model, Provider, [](TdxDocumentLayout* ALayout, TdxPieceTable* ATable) {
           return std::make_unique<TdxPrintLayoutViewDocumentFormattingController>(ALayout, ATable);

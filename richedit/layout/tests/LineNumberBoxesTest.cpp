@@ -8,6 +8,7 @@
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentLayout.h"
@@ -21,25 +22,6 @@
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
-
-class TdxLineNumberMeasurerProvider : public IdxBoxMeasurerProvider {
- public:
-  explicit TdxLineNumberMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
-  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
-
- private:
-  TdxBoxMeasurer* FMeasurer;
-};
-
-struct TdxLineNumberRun {
-  TdxLineNumberRun(TdxDocumentModel& AModel, TdxPieceTable& ATable, TdxBoxMeasurer* AMeasurer)
-      : Layout(&AModel, std::make_shared<TdxLineNumberMeasurerProvider>(AMeasurer)),
-        Controller(&Layout, &ATable),
-        Formatter(&Controller) {}
-  TdxDocumentLayout Layout;
-  TdxPrintLayoutViewDocumentFormattingController Controller;
-  TdxDocumentFormatter Formatter;
-};
 
 // Every page's numbers as "text[left,right]@top", pages separated by " || ".
 std::string DescribeNumbers(TdxDocumentLayout& ALayout, bool AWithTop = true) {
@@ -112,10 +94,10 @@ class TdxLineNumberBoxesTest : public TdxLayoutFixture {
       properties->SetSpacingAfter(0);
     }
   }
-  std::unique_ptr<TdxLineNumberRun> FormatFresh() {
+  std::unique_ptr<TdxFormattingRun> FormatFresh() {
     for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
       Paragraph(i)->BoxCollection().InvalidateBoxes();
-    auto run = std::make_unique<TdxLineNumberRun>(Model, Main(), Measurer.get());
+    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
     run->Formatter.FormatToEnd();
     return run;
   }
@@ -183,7 +165,7 @@ TEST_F(TdxLineNumberBoxesTest, TheFinalPassPutsEachNumberOnItsRowsBaseline) {
   // The first row's box includes the paragraph's space before, so its number, made over the
   // whole row, must move down to the text.
   Paragraph(0)->ParagraphProperties()->SetSpacingBefore(100);
-  std::unique_ptr<TdxLineNumberRun> run = FormatFresh();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   const TdxBoxCollection& numbers = run->Layout.Pages()[0]->Areas()[0]->LineNumbers();
   ASSERT_EQ(numbers.Count(), 2);
   std::vector<int32_t> heights;
@@ -240,7 +222,7 @@ TEST_F(TdxLineNumberBoxesTest, RandomEditsNumberRowsAsAFreshLayout) {
       }
       Main().InsertPlainText(0, text);
       PlainParagraphs();
-      std::unique_ptr<TdxLineNumberRun> run = FormatFresh();
+      std::unique_ptr<TdxFormattingRun> run = FormatFresh();
       for (int32_t step = 0; step < 25; ++step) {
         SCOPED_TRACE(step);
         const int32_t end = Main().DocumentEndLogPosition();

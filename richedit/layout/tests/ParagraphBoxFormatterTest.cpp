@@ -10,6 +10,7 @@
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/RowsController.h"
+#include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/HyphenationServiceDouble.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/BoxCollection.h"
@@ -29,26 +30,6 @@
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
-
-class TdxFixedMeasurerProvider : public IdxBoxMeasurerProvider {
- public:
-  explicit TdxFixedMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
-  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
-
- private:
-  TdxBoxMeasurer* FMeasurer;
-};
-
-// One print layout over the main piece table, with its own document formatter.
-struct TdxFormattingRun {
-  TdxFormattingRun(TdxDocumentModel& AModel, TdxPieceTable& ATable, TdxBoxMeasurer* AMeasurer)
-      : Layout(&AModel, std::make_shared<TdxFixedMeasurerProvider>(AMeasurer)),
-        Controller(&Layout, &ATable),
-        Formatter(&Controller) {}
-  TdxDocumentLayout Layout;
-  TdxPrintLayoutViewDocumentFormattingController Controller;
-  TdxDocumentFormatter Formatter;
-};
 
 std::string BoxName(const TdxBox* ABox) {
   if (dynamic_cast<const TdxHyphenBox*>(ABox)) return "Hyphen";
@@ -574,7 +555,7 @@ class TdxRestartCountingController : public TdxPrintLayoutViewDocumentFormatting
 int32_t CountRestarts(TdxDocumentModel& AModel, TdxPieceTable& ATable, TdxBoxMeasurer* AMeasurer) {
   for (int32_t i = 0; i < ATable.Paragraphs()->Count(); ++i)
     ATable.Paragraphs()->GetItem(i)->BoxCollection().InvalidateBoxes();
-  TdxDocumentLayout layout(&AModel, std::make_shared<TdxFixedMeasurerProvider>(AMeasurer));
+  TdxDocumentLayout layout(&AModel, std::make_shared<TdxSingleBoxMeasurerProvider>(AMeasurer));
   TdxRestartCountingController controller(&layout, &ATable);
   TdxDocumentFormatter formatter(&controller);
   formatter.FormatToEnd();

@@ -9,6 +9,7 @@
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TableViewInfo.h"
+#include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/BorderBase.h"
 #include "richedit/model/BoxCollection.h"
@@ -28,25 +29,6 @@
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
-
-class TdxTableFlowMeasurerProvider : public IdxBoxMeasurerProvider {
- public:
-  explicit TdxTableFlowMeasurerProvider(TdxBoxMeasurer* AMeasurer) : FMeasurer(AMeasurer) {}
-  TdxBoxMeasurer* GetMeasurer() override { return FMeasurer; }
-
- private:
-  TdxBoxMeasurer* FMeasurer;
-};
-
-struct TdxTableFlowRun {
-  TdxTableFlowRun(TdxDocumentModel& AModel, TdxPieceTable& ATable, TdxBoxMeasurer* AMeasurer)
-      : Layout(&AModel, std::make_shared<TdxTableFlowMeasurerProvider>(AMeasurer)),
-        Controller(&Layout, &ATable),
-        Formatter(&Controller) {}
-  TdxDocumentLayout Layout;
-  TdxPrintLayoutViewDocumentFormattingController Controller;
-  TdxDocumentFormatter Formatter;
-};
 
 // Pages without margins in twips that are layout units; characters are 10 wide and rows 20 high.
 // Table cells are 100 wide, without borders and margins, so a cell row holds ten characters.
@@ -114,10 +96,10 @@ class TdxTableFlowTest : public TdxLayoutFixture {
   TdxTableCell* Cell(TdxTable* ATable, int32_t ARow, int32_t ACell) {
     return ATable->Rows()->Items(ARow)->Cells()->Items(ACell);
   }
-  std::unique_ptr<TdxTableFlowRun> FormatFresh() {
+  std::unique_ptr<TdxFormattingRun> FormatFresh() {
     for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
       Paragraph(i)->BoxCollection().InvalidateBoxes();
-    auto run = std::make_unique<TdxTableFlowRun>(Model, Main(), Measurer.get());
+    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
     run->Formatter.FormatToEnd();
     return run;
   }
@@ -161,7 +143,7 @@ TEST_F(TdxTableFlowTest, CellsLayOutSideBySideAndTheTextAfterTheTableStartsAtIts
   SetPage(1000, 1000);
   SetParagraphs({u"a", u"bbbbbbbbbbbbbbb", u"c", u"d", u"after"});
   MakeTable(0, 2, 2);
-  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   ASSERT_EQ(run->Layout.Pages().Count(), 1);
   // The second cell's fifteen characters take two rows of ten; the next row starts below them.
   EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 0-20@100 20-40@100 40-60@0 40-60@100 60-80@0");
@@ -181,7 +163,7 @@ TEST_F(TdxTableFlowTest, RowHeightsMinimumAndExactHoldWhateverTheContent) {
   TdxHeightUnit* second = table->Rows()->Items(1)->Properties()->Height();
   second->SetType(TdxHeightUnitType::Exact);
   second->SetValue(50);
-  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
   ASSERT_EQ(viewInfos.size(), 1u);
   // 20 of content in a Minimum 500 row ends 500 below its top; 80 in an Exact 50 row ends at 50.
@@ -193,7 +175,7 @@ TEST_F(TdxTableFlowTest, ARowThatDoesNotFitGoesOnOnTheNextPage) {
   // Pages hold five rows; three table rows of two text rows each.
   SetParagraphs({String(20, u'a'), String(20, u'b'), String(20, u'c'), u"after"});
   MakeTable(0, 3, 1);
-  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   ASSERT_EQ(run->Layout.Pages().Count(), 2);
   EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0 40-60@0 60-80@0 80-100@0");
   EXPECT_EQ(PageRows(run->Layout, 1), "0-20@0 20-40@0");
@@ -212,7 +194,7 @@ TEST_F(TdxTableFlowTest, ACellSpanningThreeRowsWhoseMiddleRowCrossesTwoPagesHasT
   Cell(table, 0, 0)->SetVerticalMerging(TdxMergingState::Restart);
   Cell(table, 1, 0)->SetVerticalMerging(TdxMergingState::Continue);
   Cell(table, 2, 0)->SetVerticalMerging(TdxMergingState::Continue);
-  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
   ASSERT_EQ(viewInfos.size(), 3u);
   std::vector<const TdxTableCellViewInfo*> merged;
@@ -233,7 +215,7 @@ TEST_F(TdxTableFlowTest, ATableWhoseFirstRowDoesNotFitBelowTextStartsOnTheNextPa
   // Five body rows fill the first page; the table's first text row cannot follow them.
   SetParagraphs({u"1", u"2", u"3", u"4", u"5", String(15, u't'), u"after"});
   MakeTable(5, 1, 1);
-  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   ASSERT_EQ(run->Layout.Pages().Count(), 2);
   EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0 40-60@0 60-80@0 80-100@0");
   EXPECT_EQ(PageRows(run->Layout, 1), "0-20@0 20-40@0 40-60@0");
@@ -255,7 +237,7 @@ TEST_F(TdxTableFlowTest, AFirstRowTallerThanAPageIsLaidOutOverflowingItsPageAndT
   SetPage(1000, 10);
   SetParagraphs({String(15, u'a'), u"b", u"after"});
   MakeTable(0, 2, 1);
-  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   ASSERT_GE(run->Layout.Pages().Count(), 2);
   EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0");
   EXPECT_EQ(PageRows(run->Layout, 1).substr(0, 6), "0-20@0");
@@ -298,7 +280,7 @@ TEST_F(TdxTableFlowTest, RandomEditsWithATableLayOutIncrementallyAsAFreshLayout)
     for (int32_t p = 0; p < 14; ++p) texts.push_back(String(static_cast<size_t>(pick(1, 25)), u'a' + p % 6));
     SetParagraphs(texts);
     MakeTable(4, 3, 2);
-    std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
     int32_t kept = 0;
     for (int32_t step = 0; step < 25; ++step) {
       SCOPED_TRACE(step);
@@ -327,7 +309,7 @@ TEST_F(TdxTableFlowTest, RandomEditsWithATableLayOutIncrementallyAsAFreshLayout)
       run->Formatter.RestartFromParagraph(from.ParagraphIndex());
       run->Formatter.FormatToEnd();
       const std::string incremental = describe(run->Layout);
-      std::unique_ptr<TdxTableFlowRun> fresh = FormatFresh();
+      std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
       ASSERT_EQ(incremental, describe(fresh->Layout));
       EXPECT_TRUE(run->Layout.Pages().Last()->PrimaryFormattingComplete());
     }
@@ -345,7 +327,7 @@ TEST_F(TdxTableFlowTest, ATableInACellLaysOutInsideItAndTheOuterCellGrowsWithIt)
   Main().Tables()->Add(outer);
   ASSERT_EQ(inner->NestedLevel(), 1);
   PlainCells(outer, 300);
-  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0 40-60@0 60-80@0 80-100@0");
   const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
   ASSERT_EQ(viewInfos.size(), 2u);
@@ -368,7 +350,7 @@ TEST_F(TdxTableFlowTest, ARowRestartedAfterItsColumnWasDroppedGoesOnInTheNextCol
   columns->SetColumnCount(2);
   SetParagraphs({u"a", u"b", u"after"});
   MakeTable(0, 2, 1);
-  std::unique_ptr<TdxTableFlowRun> run = FormatFresh();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   const TdxColumnCollection& first = run->Layout.Pages()[0]->Areas()[0]->Columns();
   ASSERT_EQ(first.Count(), 2);
   EXPECT_EQ(first[1]->Bounds().Left, 500);

@@ -418,18 +418,21 @@ void TdxBoxFormatterStateBase::AddTextBox(TdxBoxInfo& ABoxInfo) {
   Rows().UpdateCurrentRowHeight(ABoxInfo);
 }
 
-TdxCompleteFormattingResult TdxBoxFormatterStateBase::FinalizeLine(TdxBoxInfo& ABoxInfo) {
+template <class TBox>
+void TdxBoxFormatterStateBase::FinishRowWith(TdxBoxInfo& ABoxInfo) {
   Formatter()->ApproveFloatingObjects();
-  Rows().AddBox(&CreateBoxOfClass<TdxLineBreakBox>, ABoxInfo);
+  Rows().AddBox(&CreateBoxOfClass<TBox>, ABoxInfo);
   Formatter()->FinishRow();
+}
+
+TdxCompleteFormattingResult TdxBoxFormatterStateBase::FinalizeLine(TdxBoxInfo& ABoxInfo) {
+  FinishRowWith<TdxLineBreakBox>(ABoxInfo);
   ChangeFormatterState(TdxBoxState::RowEmpty);
   return TdxCompleteFormattingResult::Success;
 }
 
 TdxCompleteFormattingResult TdxBoxFormatterStateBase::FinalizePage(TdxBoxInfo& ABoxInfo) {
-  Formatter()->ApproveFloatingObjects();
-  Rows().AddBox(&CreateBoxOfClass<TdxPageBreakBox>, ABoxInfo);
-  Formatter()->FinishRow();
+  FinishRowWith<TdxPageBreakBox>(ABoxInfo);
   const TdxCompleteFormattingResult result = Formatter()->CompleteCurrentColumn();
   if (result != TdxCompleteFormattingResult::Success) return result;
   Formatter()->MoveRowToNextPage();
@@ -447,26 +450,20 @@ TdxCompleteFormattingResult TdxBoxFormatterStateBase::FinalizeColumn(TdxBoxInfo&
   }
   const TdxCompleteFormattingResult result = Formatter()->CompleteCurrentColumn();
   if (result != TdxCompleteFormattingResult::Success) return result;
-  Formatter()->ApproveFloatingObjects();
-  Rows().AddBox(&CreateBoxOfClass<TdxColumnBreakBox>, ABoxInfo);
-  Formatter()->FinishRow();
+  FinishRowWith<TdxColumnBreakBox>(ABoxInfo);
   Formatter()->MoveRowToNextColumn();
   ChangeFormatterState(StateAfterFinalizeColumn());
   return TdxCompleteFormattingResult::Success;
 }
 
 TdxCompleteFormattingResult TdxBoxFormatterStateBase::FinalizeParagraph(TdxBoxInfo& ABoxInfo) {
-  Formatter()->ApproveFloatingObjects();
-  Rows().AddBox(&CreateBoxOfClass<TdxParagraphMarkBox>, ABoxInfo);
-  Formatter()->FinishRow();
+  FinishRowWith<TdxParagraphMarkBox>(ABoxInfo);
   ChangeFormatterState(TdxBoxState::Final);
   return TdxCompleteFormattingResult::Success;
 }
 
 TdxCompleteFormattingResult TdxBoxFormatterStateBase::FinalizeSection(TdxBoxInfo& ABoxInfo) {
-  Formatter()->ApproveFloatingObjects();
-  Rows().AddBox(&CreateBoxOfClass<TdxSectionMarkBox>, ABoxInfo);
-  Formatter()->FinishRow();
+  FinishRowWith<TdxSectionMarkBox>(ABoxInfo);
   ChangeFormatterState(TdxBoxState::Final);
   return TdxCompleteFormattingResult::Success;
 }

@@ -211,6 +211,9 @@ class TdxBoxFormatterStateBase : public TdxFormatterStateBase {
   bool IsInsideTable() const;
   bool SupportsBreaks() const;
   // The shared cores of finishing at breaks and marks.
+  // Ends the row with the box of a break or mark, the floating objects met on it approved.
+  template <class TBox>
+  void FinishRowWith(TdxBoxInfo& ABoxInfo);
   TdxCompleteFormattingResult FinalizeLine(TdxBoxInfo& ABoxInfo);
   TdxCompleteFormattingResult FinalizePage(TdxBoxInfo& ABoxInfo);
   TdxCompleteFormattingResult FinalizeColumn(TdxBoxInfo& ABoxInfo);

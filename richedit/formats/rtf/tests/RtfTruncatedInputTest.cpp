@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Exceptions.h"
+#include "platform/text/CodePages.h"
+#include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/InternalAPI.h"
+#include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/SimplePieceTable.h"
+
+namespace {
+
+// A file cut short anywhere either loads or fails with the readers' own error; a failed load
+// leaves a usable empty document behind.
+class RtfTruncatedInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::text::SetSystemCodePages(1252, 437);
+    InitializeDocumentFormats();
+    InitializeRtfFormat();
+  }
+  void TearDown() override {
+    FinalizeRtfFormat();
+    FinalizeDocumentFormats();
+    platform::text::ResetSystemCodePages();
+  }
+
+  static TdxInternalAPI& API(TdxDocumentModel& AModel) { return *TdxInternalAPI::Of(AModel); }
+
+  // Loads about a hundred prefixes of the file, evenly spread and the whole file last, into one
+  // document, and checks what each leaves behind.
+  static void LoadPrefixes(const std::string& AFile) {
+    TdxDocumentModel model;
+    const size_t stride = std::max<size_t>(1, AFile.size() / 100) | 1;
+    for (size_t length = 0; length <= AFile.size();
+         length = length == AFile.size() ? length + 1 : std::min(length + stride, AFile.size())) {
+      SCOPED_TRACE("prefix of " + std::to_string(length) + " characters");
+      API(model).SetText(u"previous");
+      bool failed = false;
+      try {
+        API(model).SetRtfText(platform::FromUtf8(AFile.substr(0, length)));
+      } catch (const platform::Exception&) {
+        failed = true;
+      }
+      TdxSimplePieceTable& main = *model.MainPieceTable();
+      ASSERT_GE(main.Paragraphs()->Count(), 1);
+      const String text = main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
+      ASSERT_FALSE(text.empty());
+      EXPECT_EQ(text.back(), u'\r');
+      if (failed) {
+        EXPECT_EQ(text, u"\r") << "a failed load leaves an empty document";
+      }
+      // The document takes the next load and writes itself out again.
+      EXPECT_FALSE(API(model).RtfText().empty());
+    }
+  }
+};
+
+TEST_F(RtfTruncatedInputTest, AHandWrittenFileWithEveryKindOfContentCutAnywhere) {
+  const std::string file =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Times;}}"
+      "{\\colortbl;\\red255\\green0\\blue0;}"
+      "{\\stylesheet{\\s1\\b Heading;}}"
+      "{\\*\\listtable{\\list\\listid7{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+      "}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+      "{\\header\\pard head \\chpgn\\par}"
+      "\\pard\\s1 Title{\\*\\bkmkstart mark}\\par"
+      "\\pard\\ls1 item{\\*\\bkmkend mark}\\par"
+      "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} note{\\super\\chftn{\\footnote\\pard\\chftn text}}\\par"
+      "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
+      "\\pard{\\pict\\pngblip\\picw1\\pich1 "
+      "89504e470d0a1a0a0000000d49484452000000010000000108000000003a7e9b550000000a49444154789c6360000000020001"
+      "48afa4710000000049454e44ae426082}\\f1\\'c6\\cf1 end\\sect"
+      "\\sectd\\cols2 second\\par}";
+  LoadPrefixes(file);
+}
+
+TEST_F(RtfTruncatedInputTest, TheWritersOwnOutputCutAnywhere) {
+  TdxDocumentModel source;
+  API(source).SetRtfText(
+      u"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard{\\*\\bkmkstart b}one{\\*\\bkmkend b}\\par"
+      u"\\trowd\\cellx1000\\pard\\intbl{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 2}}\\cell\\row"
+      u"\\pard\\b two\\par}");
+  LoadPrefixes(platform::ToUtf8(API(source).RtfText()));
+}
+
+}  // namespace

@@ -23,10 +23,12 @@ void TdxPrintLayoutViewPageController::FormatPageFooter(TdxPage* APage, bool AFi
 }
 
 void TdxPrintLayoutViewPageController::ApplyExistingHeaderAreaBounds(TdxPage* APage) {
+  if (!APage->Header()) return;
   TdxPageHeaderFormatter(DocumentLayout(), CurrentSectionIndex(), APage).ApplyExistingAreaBounds();
 }
 
 void TdxPrintLayoutViewPageController::ApplyExistingFooterAreaBounds(TdxPage* APage) {
+  if (!APage->Footer()) return;
   TdxPageFooterFormatter(DocumentLayout(), CurrentSectionIndex(), APage).ApplyExistingAreaBounds();
 }
 

@@ -47,7 +47,7 @@ void TdxLineNumberBoxesBuilder::CreatePageAreaLineNumberBoxes(TdxPageArea* AArea
       if (row->LineNumber() <= 0) continue;  // counted but not shown
       const String text = platform::IntToStr(row->LineNumber());
       const int32_t width = FMeasurer->MeasureText(text, font).cx;
-      auto* box = new TdxLineNumberBox(run, row, text);
+      auto* box = new TdxLineNumberBox(FDocumentModel, row, text);
       box->SetBounds(TRect{right - width, row->Bounds().Top, right, row->Bounds().Bottom});
       AArea->LineNumbers().Add(box);
     }

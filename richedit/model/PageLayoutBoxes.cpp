@@ -208,8 +208,8 @@ void TdxLayoutDependentTextBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExpor
   ExportToFullLayout(AExporter, &IdxDocumentLayoutExporter::ExportLayoutDependentTextBox, this);
 }
 
-TdxLineNumberBox::TdxLineNumberBox(TdxLineNumberCommonRun* ARun, TdxRow* ARow, const String& AText)
-    : FRow(ARow), FRun(ARun), FText(AText) {
+TdxLineNumberBox::TdxLineNumberBox(TdxDocumentModel* ADocumentModel, TdxRow* ARow, const String& AText)
+    : FRow(ARow), FDocumentModel(ADocumentModel), FText(AText) {
   SetStartPos(TdxFormatterPosition(0, 0, 0));
   SetEndPos(TdxFormatterPosition(0, 0, 0));
 }
@@ -220,7 +220,9 @@ void TdxLineNumberBox::ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) {
   ExportToFullLayout(AExporter, &IdxDocumentLayoutExporter::ExportLineNumberBox, this);
 }
 
-TdxRunBase* TdxLineNumberBox::GetRun(TdxCustomPieceTable*) const { return FRun; }
+TdxRunBase* TdxLineNumberBox::GetRun(TdxCustomPieceTable*) const {
+  return FDocumentModel ? FDocumentModel->LineNumberRun() : nullptr;
+}
 
 // Floating objects
 

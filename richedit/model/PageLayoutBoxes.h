@@ -15,6 +15,7 @@
 #include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/GraphicsHelpers.h"
 
+class TdxDocumentModel;
 class TdxDocumentLayout;
 class TdxFloatingObjectAnchorRun;
 class TdxLineNumberCommonRun;
@@ -161,9 +162,12 @@ class TdxLayoutDependentTextBox : public TdxTextBox {
   String FCalculatedText;
 };
 
+// A number beside a row. Its run, which gives the font, is the document's line-number run of
+// the moment: the document makes that run anew when its first paragraph changes, so the box asks
+// for it each time instead of keeping one that may have gone.
 class TdxLineNumberBox : public TdxMultiPositionBox {
  public:
-  TdxLineNumberBox(TdxLineNumberCommonRun* ARun, TdxRow* ARow, const String& AText);
+  TdxLineNumberBox(TdxDocumentModel* ADocumentModel, TdxRow* ARow, const String& AText);
   TdxRow* Row() const { return FRow; }
   // A line number is made only with its run, row and text.
   TdxBox* CreateBox() const override;
@@ -178,8 +182,8 @@ class TdxLineNumberBox : public TdxMultiPositionBox {
   String GetText(TdxCustomPieceTable*) const override { return FText; }
 
  private:
-  TdxRow* FRow;                  // not owned
-  TdxLineNumberCommonRun* FRun;  // not owned
+  TdxRow* FRow;                      // not owned
+  TdxDocumentModel* FDocumentModel;  // not owned; owns the run
   String FText;
 };
 

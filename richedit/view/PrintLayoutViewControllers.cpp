@@ -3,6 +3,7 @@
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
+#include "richedit/view/HeaderFooterFormatters.h"
 
 TdxPrintLayoutViewPageController::TdxPrintLayoutViewPageController(TdxDocumentLayout* ADocumentLayout)
     : TdxPageController(ADocumentLayout) {
@@ -11,6 +12,24 @@ TdxPrintLayoutViewPageController::TdxPrintLayoutViewPageController(TdxDocumentLa
 
 std::unique_ptr<TdxPageBoundsCalculator> TdxPrintLayoutViewPageController::CreatePageBoundsCalculator() {
   return std::make_unique<TdxPageBoundsCalculator>(DocumentModel()->ToDocumentLayoutUnitConverter());
+}
+
+void TdxPrintLayoutViewPageController::FormatPageHeader(TdxPage* APage, bool AFirstPageOfSection) {
+  TdxPageHeaderFormatter(DocumentLayout(), CurrentSectionIndex(), APage).Format(AFirstPageOfSection);
+}
+
+void TdxPrintLayoutViewPageController::FormatPageFooter(TdxPage* APage, bool AFirstPageOfSection) {
+  TdxPageFooterFormatter(DocumentLayout(), CurrentSectionIndex(), APage).Format(AFirstPageOfSection);
+}
+
+void TdxPrintLayoutViewPageController::ApplyExistingHeaderAreaBounds(TdxPage* APage) {
+  if (!APage->Header()) return;
+  TdxPageHeaderFormatter(DocumentLayout(), CurrentSectionIndex(), APage).ApplyExistingAreaBounds();
+}
+
+void TdxPrintLayoutViewPageController::ApplyExistingFooterAreaBounds(TdxPage* APage) {
+  if (!APage->Footer()) return;
+  TdxPageFooterFormatter(DocumentLayout(), CurrentSectionIndex(), APage).ApplyExistingAreaBounds();
 }
 
 std::unique_ptr<TdxPageAreaControllerState> TdxPrintLayoutViewPageAreaController::CreateDefaultState(

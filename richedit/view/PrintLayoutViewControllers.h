@@ -8,14 +8,18 @@
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
 
-// The pages of the print layout: real page size and margins. Headers and footers are not laid
-// out yet, so a page's client rectangle is the one its margins give.
+// The pages of the print layout: real page size and margins, and on each page the header and
+// footer of its section, which move the text area's top and bottom in when they need the room.
 class TdxPrintLayoutViewPageController : public TdxPageController {
  public:
   explicit TdxPrintLayoutViewPageController(TdxDocumentLayout* ADocumentLayout);
 
  protected:
   std::unique_ptr<TdxPageBoundsCalculator> CreatePageBoundsCalculator() override;
+  void FormatPageHeader(TdxPage* APage, bool AFirstPageOfSection) override;
+  void FormatPageFooter(TdxPage* APage, bool AFirstPageOfSection) override;
+  void ApplyExistingHeaderAreaBounds(TdxPage* APage) override;
+  void ApplyExistingFooterAreaBounds(TdxPage* APage) override;
 };
 
 class TdxPrintLayoutViewDefaultPageAreaControllerState : public TdxDefaultPageAreaControllerState {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/String.h"
+#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/fields/TocField.h"
@@ -25,6 +26,7 @@
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionMargins.h"
 #include "richedit/model/TextRunBase.h"
+#include "richedit/view/LayoutServices.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
@@ -227,4 +229,25 @@ TEST_F(TdxLayoutPageNumberServiceTest, ARunWhoseRowMovesToTheNextPageShowsThatPa
   run.Formatter.FormatToEnd();
   ASSERT_EQ(run.Layout.Pages().Count(), 2);
   EXPECT_EQ(LayoutDependentTexts(run.Layout), std::vector<std::string>{"p2:2/10"});
+}
+
+// A document set up as the word processor sets up its documents takes its page numbers from a
+// print layout of its own: a table of contents updated there shows the pages of the headings.
+TEST_F(TdxLayoutPageNumberServiceTest, TheWordProcessorsDocumentServicesAnswerPagesFromTheLayout) {
+  Model.RemoveService<IdxPageNumberService>();
+  AddFieldServices(Model);
+  AddLayoutServices(Model, Provider);
+  const std::shared_ptr<IdxPageNumberService> registered = Model.GetService<IdxPageNumberService>();
+  ASSERT_NE(std::dynamic_pointer_cast<TdxLayoutPageNumberService>(registered), nullptr);
+  EXPECT_NE(registered, std::static_pointer_cast<IdxPageNumberService>(Service));
+  TdxField* toc = AddField(u"TOC", 0);
+  Plain(*Main().Paragraphs()->First());
+  HeadingsOnOddPages();
+  Model.GetService<IdxFieldCalculatorService>()->UpdateFields(Main(), {toc}, nullptr,
+                                                              TdxUpdateFieldOperationType::Normal);
+  EXPECT_EQ(ResultLines(*Main().GetTocFields().front()),
+            (std::vector<std::string>{"Intro\t1", "Details\t3", "Summary\t5"}));
+  // Set up again, the document keeps one service, the new one.
+  AddLayoutServices(Model, Provider);
+  EXPECT_NE(Model.GetService<IdxPageNumberService>(), registered);
 }

@@ -271,3 +271,25 @@ TEST_F(TdxLineNumberBoxesTest, RandomEditsNumberRowsAsAFreshLayout) {
     }
   }
 }
+
+// The document makes its line-number run anew when the first paragraph changes; numbers laid out
+// before still find their font, through the run the document holds now.
+TEST_F(TdxLineNumberBoxesTest, NumbersLaidOutBeforeTheFirstParagraphChangesUseTheDocumentsRunOfNow) {
+  Numbering(1, TdxRichEditLineNumberingRestart::NewSection);
+  Paragraphs(3);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const TdxBoxCollection& numbers = run->Layout.Pages()[0]->Areas()[0]->LineNumbers();
+  ASSERT_EQ(numbers.Count(), 3);
+  for (const String& edit : {String(u"x\r"), String(u"y\rz\r")}) {
+    Main().InsertPlainText(0, edit);
+    PlainParagraphs();
+    TdxLineNumberCommonRun* now = Model.LineNumberRun();
+    ASSERT_EQ(now->Paragraph(), Main().Paragraphs()->First());
+    for (int32_t i = 0; i < numbers.Count(); ++i) {
+      SCOPED_TRACE(i);
+      TdxBox* box = numbers[i];
+      EXPECT_EQ(box->GetRun(&Main()), now);
+      EXPECT_EQ(box->CalcAscentAndFree(&Main()), Fonts->Fixed().Ascent);
+    }
+  }
+}

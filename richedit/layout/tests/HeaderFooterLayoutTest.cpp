@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/fields/FieldClasses.h"
+#include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/layout/tests/FormattingRun.h"
+#include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/model/DocumentHistory.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionHeadersFooters.h"
+#include "richedit/model/SectionMargins.h"
+
+namespace {
+
+using E = TdxRichEditHeaderFooterType;
+
+// The text of an area's rows, rows separated by "/"; layout-dependent boxes show their text.
+std::string AreaText(const TdxPageArea* AArea) {
+  if (!AArea) return "-";
+  std::string result;
+  TdxCustomPieceTable* table = AArea->PieceTable();
+  for (int32_t c = 0; c < AArea->Columns().Count(); ++c) {
+    const TdxRowCollection& rows = AArea->Columns()[c]->Rows();
+    for (int32_t r = 0; r < rows.Count(); ++r) {
+      if (!result.empty()) result += "/";
+      const TdxBoxCollection& boxes = rows[r]->Boxes();
+      for (int32_t b = 0; b < boxes.Count(); ++b) {
+        const TdxBox* box = boxes[b];
+        if (dynamic_cast<const TdxParagraphMarkBox*>(box)) continue;
+        if (const auto* dependent = dynamic_cast<const TdxLayoutDependentTextBox*>(box))
+          result += platform::ToUtf8(dependent->CalculatedText());
+        else
+          result += platform::ToUtf8(box->GetText(table));
+      }
+    }
+  }
+  return result;
+}
+
+// Every row of a page, its header and footer included, with its bounds and the run positions of
+// its boxes.
+std::string DescribeArea(const TdxPageArea* AArea) {
+  if (!AArea) return "-";
+  std::string result =
+      "{" + std::to_string(AArea->Bounds().Top) + "," + std::to_string(AArea->Bounds().Bottom);
+  for (int32_t c = 0; c < AArea->Columns().Count(); ++c) {
+    const TdxRowCollection& rows = AArea->Columns()[c]->Rows();
+    for (int32_t r = 0; r < rows.Count(); ++r) {
+      const TdxRow* row = rows[r];
+      result += " @" + std::to_string(row->Bounds().Top) + "-" + std::to_string(row->Bounds().Bottom) + "#" +
+                std::to_string(row->LineNumber());
+      for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
+        const TdxBox* box = row->Boxes()[b];
+        result += " " + std::to_string(box->StartPos().RunIndex) + "." +
+                  std::to_string(box->StartPos().Offset) + "-" + std::to_string(box->EndPos().RunIndex) +
+                  "." + std::to_string(box->EndPos().Offset) + "[" + std::to_string(box->Bounds().Left) +
+                  "," + std::to_string(box->Bounds().Right) + "]";
+      }
+    }
+  }
+  return result + "}";
+}
+
+std::string DescribePages(TdxDocumentLayout& ALayout) {
+  std::string result;
+  for (int32_t p = 0; p < ALayout.Pages().Count(); ++p) {
+    const TdxPage* page = ALayout.Pages()[p];
+    result += "|page " + std::to_string(page->PageOrdinal()) + " client " +
+              std::to_string(page->ClientBounds().Top) + "," + std::to_string(page->ClientBounds().Bottom) +
+              " H" + DescribeArea(page->Header()) + " F" + DescribeArea(page->Footer()) + " ";
+    for (int32_t a = 0; a < page->Areas().Count(); ++a) result += DescribeArea(page->Areas()[a]);
+  }
+  return result;
+}
+
+// Pages 100 wide and 400 high in twips that are layout units: ten characters a row, rows 20
+// high, margins of 60 at the top and bottom, the header 10 below the top and the footer 10
+// above the bottom.
+class TdxHeaderFooterLayoutTest : public TdxLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxLayoutFixture::SetUp();
+    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+    TdxSection* section = Model.GetSection(0);
+    section->Page()->SetWidth(100);
+    section->Page()->SetHeight(400);
+    section->Margins()->SetLeft(0);
+    section->Margins()->SetRight(0);
+    section->Margins()->SetTop(60);
+    section->Margins()->SetBottom(60);
+    section->Margins()->SetHeaderOffset(10);
+    section->Margins()->SetFooterOffset(10);
+  }
+  static void Plain(TdxSimplePieceTable& ATable) {
+    for (int32_t i = 0; i < ATable.Paragraphs()->Count(); ++i) {
+      TdxParagraphProperties* properties = ATable.Paragraphs()->GetItem(i)->ParagraphProperties();
+      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+      properties->SetSpacingBefore(0);
+      properties->SetSpacingAfter(0);
+    }
+  }
+  // ARows paragraphs of one short word each.
+  void Body(int32_t ARows) {
+    String text;
+    for (int32_t i = 0; i < ARows; ++i) {
+      if (i > 0) text += u'\r';
+      text += u"w" + platform::IntToStr(i);
+    }
+    Main().InsertPlainText(0, text);
+    Plain(Main());
+  }
+  TdxPieceTable& Header(E AType, const String& AText) {
+    TdxSectionHeaders& headers = *Model.GetSection(0)->Headers();
+    if (!headers.GetObject(AType)) headers.Add(AType);
+    return Fill(*static_cast<TdxPieceTable*>(headers.GetObject(AType)->PieceTable()), AText);
+  }
+  TdxPieceTable& Footer(E AType, const String& AText) {
+    TdxSectionFooters& footers = *Model.GetSection(0)->Footers();
+    if (!footers.GetObject(AType)) footers.Add(AType);
+    return Fill(*static_cast<TdxPieceTable*>(footers.GetObject(AType)->PieceTable()), AText);
+  }
+  static TdxPieceTable& Fill(TdxPieceTable& ATable, const String& AText) {
+    if (!AText.empty()) ATable.InsertPlainText(0, AText);
+    Plain(ATable);
+    return ATable;
+  }
+  std::unique_ptr<TdxFormattingRun> FormatFresh() {
+    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
+      Paragraph(i)->BoxCollection().InvalidateBoxes();
+    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
+    run->Formatter.FormatToEnd();
+    return run;
+  }
+  template <typename TBody>
+  void InUpdate(TBody&& ABody) {
+    Model.RunInUpdate([&] { TdxHistoryTransaction::Run(Model.History(), ABody); });
+  }
+};
+
+}  // namespace
+
+TEST_F(TdxHeaderFooterLayoutTest, EachPageShowsTheHeaderAndFooterOfItsKind) {
+  struct Case {
+    const char* Name;
+    bool DifferentFirst, OddAndEven;
+    std::vector<std::string> Headers, Footers;
+  };
+  const std::vector<Case> cases = {
+      {"one for all", false, false, {"odd", "odd", "odd"}, {"fodd", "fodd", "fodd"}},
+      {"first page", true, false, {"first", "odd", "odd"}, {"ffirst", "fodd", "fodd"}},
+      {"odd and even", false, true, {"odd", "even", "odd"}, {"fodd", "feven", "fodd"}},
+      {"all three", true, true, {"first", "even", "odd"}, {"ffirst", "feven", "fodd"}},
+  };
+  Body(40);  // fourteen rows a page: three pages
+  Header(E::Odd, u"odd");
+  Footer(E::Odd, u"fodd");
+  Header(E::First, u"first");
+  Footer(E::First, u"ffirst");
+  Header(E::Even, u"even");
+  Footer(E::Even, u"feven");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Model.GetSection(0)->GeneralSettings()->SetDifferentFirstPage(c.DifferentFirst);
+    Model.SetDifferentOddAndEvenPages(c.OddAndEven);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    ASSERT_EQ(run->Layout.Pages().Count(), 3);
+    for (int32_t p = 0; p < 3; ++p) {
+      SCOPED_TRACE(p);
+      const TdxPage* page = run->Layout.Pages()[p];
+      EXPECT_EQ(AreaText(page->Header()), c.Headers[static_cast<size_t>(p)]);
+      EXPECT_EQ(AreaText(page->Footer()), c.Footers[static_cast<size_t>(p)]);
+      // One row each: the header from its offset down, the footer up to its offset; the body
+      // keeps its margins, which leave room for both.
+      EXPECT_EQ(page->Header()->Bounds().Top, 10);
+      EXPECT_EQ(page->Header()->Bounds().Bottom, 30);
+      EXPECT_EQ(page->Footer()->Bounds().Top, 370);
+      EXPECT_EQ(page->Footer()->Bounds().Bottom, 390);
+      EXPECT_EQ(page->Footer()->Columns().First()->Rows().First()->Bounds().Top, 370);
+      EXPECT_EQ(page->ClientBounds().Top, 60);
+      EXPECT_EQ(page->ClientBounds().Bottom, 340);
+      EXPECT_EQ(page->Areas().First()->Columns().First()->Rows().First()->Bounds().Top, 60);
+    }
+  }
+}
+
+TEST_F(TdxHeaderFooterLayoutTest, APageWithoutAHeaderOfItsKindKeepsItsTextArea) {
+  Body(20);
+  Model.SetDifferentOddAndEvenPages(true);
+  Header(E::Odd, u"odd");
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_EQ(run->Layout.Pages().Count(), 2);
+  EXPECT_EQ(AreaText(run->Layout.Pages()[0]->Header()), "odd");
+  EXPECT_EQ(run->Layout.Pages()[1]->Header(), nullptr);
+  EXPECT_EQ(run->Layout.Pages()[1]->Footer(), nullptr);
+  EXPECT_EQ(run->Layout.Pages()[1]->ClientBounds(), (TRect{0, 60, 100, 340}));
+}
+
+TEST_F(TdxHeaderFooterLayoutTest, ATallHeaderPushesTheBodyDownUnlessTheTopMarginIsNegative) {
+  struct Case {
+    const char* Name;
+    int32_t PageHeight, HeaderRows, HeaderOffset, TopMargin;
+    int32_t HeaderBottom, BodyTop;
+  };
+  const std::vector<Case> cases = {
+      {"fits the margin", 400, 2, 10, 60, 50, 60},
+      {"taller than the margin", 400, 5, 10, 60, 110, 110},
+      // The area ends at the bottom of the row that crosses the middle of the page plus the
+      // offset (215): the row from 210 to 230.
+      {"taller than half the page", 410, 30, 10, 60, 230, 230},
+      // Rows that end exactly at that line: the next row starts there and stays out.
+      {"ending at half the page", 400, 30, 10, 60, 210, 210},
+      {"negative top margin", 400, 5, 10, -60, 110, 60},
+  };
+  Body(30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxSection* section = Model.GetSection(0);
+    section->Page()->SetHeight(c.PageHeight);
+    section->Margins()->SetHeaderOffset(c.HeaderOffset);
+    section->Margins()->SetTop(c.TopMargin);
+    TdxPieceTable& header = Header(E::Odd, u"");
+    header.DeleteContent(0, header.DocumentEndLogPosition(), false);
+    String text;
+    for (int32_t i = 0; i < c.HeaderRows; ++i) text += i > 0 ? u"\rh" : u"h";
+    Fill(header, text);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    for (int32_t p = 0; p < run->Layout.Pages().Count(); ++p) {
+      SCOPED_TRACE(p);
+      const TdxPage* page = run->Layout.Pages()[p];
+      ASSERT_NE(page->Header(), nullptr);
+      EXPECT_EQ(page->Header()->Bounds().Top, c.HeaderOffset);
+      EXPECT_EQ(page->Header()->Bounds().Bottom, c.HeaderBottom);
+      EXPECT_EQ(page->ClientBounds().Top, c.BodyTop);
+      const TdxRowCollection& rows = page->Areas().First()->Columns().First()->Rows();
+      EXPECT_EQ(rows.First()->Bounds().Top, c.BodyTop);
+      EXPECT_LE(rows.Last()->Bounds().Bottom, page->ClientBounds().Bottom);
+    }
+  }
+}
+
+TEST_F(TdxHeaderFooterLayoutTest, APageFieldInTheFooterShowsTheNumberOfEachPage) {
+  Body(40);
+  TdxPieceTable& footer = Footer(E::Odd, u"Page ");
+  const TdxPageFieldResultFormatting page(std::nullopt, {});
+  InUpdate([&] { footer.InsertLayoutDependentTextRun(0, 5, &page); });
+  // A first page numbered from 3.
+  Model.GetSection(0)->PageNumbering()->SetContinueNumbering(false);
+  Model.GetSection(0)->PageNumbering()->SetFirstPageNumber(3);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_EQ(run->Layout.Pages().Count(), 3);
+  const std::vector<std::string> expected = {"Page 3", "Page 4", "Page 5"};
+  for (int32_t p = 0; p < 3; ++p)
+    EXPECT_EQ(AreaText(run->Layout.Pages()[p]->Footer()), expected[static_cast<size_t>(p)]) << p;
+  // The final pass keeps them.
+  TdxParagraphFinalFormatter(&run->Layout).FormatPages(run->Layout.Pages());
+  for (int32_t p = 0; p < 3; ++p)
+    EXPECT_EQ(AreaText(run->Layout.Pages()[p]->Footer()), expected[static_cast<size_t>(p)]) << p;
+}
+
+TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncrementallyAsAFreshLayout) {
+  const TdxPageFieldResultFormatting page(std::nullopt, {});
+  for (uint32_t seed : {7u, 19u, 31u}) {
+    SCOPED_TRACE(seed);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    std::mt19937 random(seed);
+    const auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    // A header of three rows pushes the body down to 70 on every page; a first-page footer of
+    // two rows and an odd footer with the page number.
+    Model.GetSection(0)->GeneralSettings()->SetDifferentFirstPage(true);
+    TdxPieceTable& header = Header(E::Odd, u"");
+    if (header.DocumentEndLogPosition() == 0) Fill(header, u"h1\rh2\rh3");
+    Header(E::First, u"");
+    TdxPieceTable& first = Footer(E::First, u"");
+    if (first.DocumentEndLogPosition() == 0) Fill(first, u"f1\rf2");
+    TdxPieceTable& footer = Footer(E::Odd, u"");
+    if (footer.DocumentEndLogPosition() == 0)
+      InUpdate([&] { footer.InsertLayoutDependentTextRun(0, 0, &page); });
+    String text;
+    for (int32_t p = 0; p < 30; ++p) {
+      if (p > 0) text += u'\r';
+      for (int32_t w = 0; w < 3; ++w)
+        text += String(static_cast<size_t>(pick(1, 6)), static_cast<Char>(u'a' + w)) + u" ";
+    }
+    Main().InsertPlainText(0, text);
+    Plain(Main());
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    ASSERT_GT(run->Layout.Pages().Count(), 3);
+    EXPECT_EQ(run->Layout.Pages()[1]->ClientBounds().Top, 70);
+    int32_t restores = 0;
+    for (int32_t step = 0; step < 25; ++step) {
+      SCOPED_TRACE(step);
+      const int32_t end = Main().DocumentEndLogPosition();
+      const int32_t at = pick(0, end);
+      int32_t changeEnd = at;
+      switch (pick(0, 3)) {
+        case 0:
+          Main().InsertText(at, u"xy");
+          changeEnd = at + 2;
+          break;
+        case 1:
+          Main().InsertText(at, u" ");
+          changeEnd = at + 1;
+          break;
+        case 2:
+          Main().InsertParagraph(at);
+          changeEnd = at + 1;
+          break;
+        default:
+          if (at >= end) continue;
+          Main().DeleteContent(at, std::min(pick(1, 4), end - at), false);
+          break;
+      }
+      Plain(Main());
+      const TdxDocumentModelPosition from0 =
+          TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
+      const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
+          &Main(), std::min(changeEnd, Main().DocumentEndLogPosition()));
+      for (int32_t p = from0.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
+        Paragraph(p)->BoxCollection().InvalidateBoxes();
+      TdxDocumentModelPosition from = from0;
+      run->Controller.ResetFrom(from, false, last);
+      const int32_t kept = run->Controller.DroppedPageCount();
+      run->Formatter.RestartFromParagraph(from.ParagraphIndex());
+      run->Formatter.FormatToEnd();
+      if (kept > 0 && run->Controller.DroppedPageCount() == 0) ++restores;
+      const std::string incremental = DescribePages(run->Layout);
+      ASSERT_EQ(incremental, DescribePages(FormatFresh()->Layout));
+      for (int32_t i = 0; i < run->Layout.Pages().Count(); ++i) {
+        const TdxPage* shown = run->Layout.Pages()[i];
+        ASSERT_EQ(shown->PageIndex(), i);
+        if (i > 0) {
+          ASSERT_EQ(AreaText(shown->Footer()), std::to_string(i + 1));
+        }
+      }
+    }
+    EXPECT_GT(restores, 0);
+  }
+}

@@ -1,0 +1,357 @@
+#include "richedit/view/HeaderFooterFormatters.h"
+
+#include <algorithm>
+
+#include "richedit/layout/DocumentFormatter.h"
+#include "richedit/model/BoxMeasurer.h"
+#include "richedit/model/ContentTypeBase.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionHeadersFooters.h"
+#include "richedit/model/SectionMargins.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+// Page controller
+
+TdxHeaderFooterPageController::TdxHeaderFooterPageController(TdxDocumentLayout* ADocumentLayout,
+                                                             TdxPieceTable* APieceTable,
+                                                             TdxPage* APageNumberSource)
+    : TdxPageController(ADocumentLayout), FPieceTable(APieceTable), FPageNumberSource(APageNumberSource) {
+  Initialize();
+}
+
+TdxSimplePieceTable* TdxHeaderFooterPageController::PieceTable() const { return FPieceTable; }
+
+std::unique_ptr<TdxPageBoundsCalculator> TdxHeaderFooterPageController::CreatePageBoundsCalculator() {
+  return std::make_unique<TdxPageBoundsCalculator>(DocumentModel()->ToDocumentLayoutUnitConverter());
+}
+
+void TdxHeaderFooterPageController::SetFixedSectionIndex(int32_t AValue) {
+  if (AValue < 0 || AValue >= DocumentModel()->Sections()->Count())
+    TdxRichEditExceptions::RaiseInternalError();
+  FFixedSectionIndex = AValue;
+}
+
+void TdxHeaderFooterPageController::BeginNextSectionFormatting(int32_t) {
+  RestartFormattingFromTheMiddleOfSectionCore(DocumentModel()->GetSection(FFixedSectionIndex));
+}
+
+void TdxHeaderFooterPageController::Reset(bool) {
+  FPages.Clear();
+  BeginNextSectionFormatting(FFixedSectionIndex);
+  auto* page = new TdxPage(FPageNumberSource);
+  page->SetPageIndex(0);
+  if (FPageNumberSource) {
+    page->SetBounds(FPageNumberSource->Bounds());
+    page->SetClientBounds(FPageNumberSource->ClientBounds());
+    page->SetPageOrdinal(FPageNumberSource->PageOrdinal());
+  } else {
+    page->SetBounds(PageBounds());
+    page->SetClientBounds(PageClientBounds());
+  }
+  FPages.Add(page);
+}
+
+TdxPage* TdxHeaderFooterPageController::GetNextPage(bool AKeepFloatingObjects) {
+  if (FPages.Empty()) Reset(AKeepFloatingObjects);
+  return FPages.First();
+}
+
+// Page-area controller
+
+TdxHeaderFooterPageAreaController::TdxHeaderFooterPageAreaController(TdxPageController* APageController,
+                                                                     TdxHeaderFooterPageAreaBase* AArea)
+    : TdxPageAreaController(APageController), FArea(AArea) {
+  if (!AArea) TdxRichEditExceptions::RaiseInternalError();
+}
+
+const TRect& TdxHeaderFooterPageAreaController::CurrentAreaBounds() const { return FArea->Bounds(); }
+
+void TdxHeaderFooterPageAreaController::InstallArea() {
+  TdxPage* page = PageController()->GetNextPage(false);
+  TdxPageAreaCollection& areas = page->Areas();
+  if (areas.Count() == 1 && areas.First() == FArea) return;
+  areas.Clear();
+  areas.Add(FArea);
+}
+
+TdxPageArea* TdxHeaderFooterPageAreaController::GetNextPageArea(bool) {
+  InstallArea();
+  return FArea;
+}
+
+// Column controller
+
+namespace detail_header_footer {
+
+// One column over the whole area.
+class TdxSingleColumnBoundsCalculator : public TdxColumnsBoundsCalculator {
+ public:
+  using TdxColumnsBoundsCalculator::TdxColumnsBoundsCalculator;
+  TdxRectList Calculate(const TdxSection&, const TRect& ABounds) const override {
+    return TdxRectList{ABounds};
+  }
+};
+
+// Restores the measurer's piece table on every way out.
+class TdxMeasurerPieceTableScope {
+ public:
+  TdxMeasurerPieceTableScope(TdxBoxMeasurer* AMeasurer, TdxCustomPieceTable* APieceTable)
+      : FMeasurer(AMeasurer), FSaved(AMeasurer ? AMeasurer->PieceTable() : nullptr) {
+    if (FMeasurer) FMeasurer->SetPieceTable(APieceTable);
+  }
+  ~TdxMeasurerPieceTableScope() {
+    if (FMeasurer) FMeasurer->SetPieceTable(FSaved);
+  }
+  TdxMeasurerPieceTableScope(const TdxMeasurerPieceTableScope&) = delete;
+  TdxMeasurerPieceTableScope& operator=(const TdxMeasurerPieceTableScope&) = delete;
+
+ private:
+  TdxBoxMeasurer* FMeasurer;
+  TdxCustomPieceTable* FSaved;
+};
+
+// Taller than any page: the content is laid out without a limit, then cut where it crosses the
+// area's real bottom.
+constexpr int32_t UnboundedAreaHeight = 0x1FFFFFFF;
+
+}  // namespace detail_header_footer
+
+TRect TdxHeaderFooterColumnController::CalculateColumnBoundsCore(int32_t) const {
+  const TdxRectList& bounds = ColumnsBounds();
+  return bounds.empty() ? PageAreaController()->CurrentAreaBounds() : bounds.front();
+}
+
+std::unique_ptr<TdxColumnsBoundsCalculator> TdxHeaderFooterColumnController::CreateColumnBoundsCalculator()
+    const {
+  return std::make_unique<detail_header_footer::TdxSingleColumnBoundsCalculator>(
+      PageAreaController()->PageController()->DocumentModel()->ToDocumentLayoutUnitConverter());
+}
+
+// Formatting controller
+
+TdxHeaderFooterDocumentFormattingController::TdxHeaderFooterDocumentFormattingController(
+    TdxDocumentLayout* ADocumentLayout, TdxPage* APage, int32_t ASectionIndex,
+    TdxHeaderFooterPageAreaBase* AArea, TdxPieceTable* APieceTable)
+    : TdxDocumentFormattingController(ADocumentLayout, APieceTable),
+      FPage(APage),
+      FSectionIndex(ASectionIndex),
+      FArea(AArea) {
+  Initialize();
+}
+
+TdxHeaderFooterDocumentFormattingController::~TdxHeaderFooterDocumentFormattingController() { ReleaseArea(); }
+
+void TdxHeaderFooterDocumentFormattingController::ReleaseArea() {
+  TdxPageCollection& pages = PageController()->Pages();
+  for (int32_t i = 0; i < pages.Count(); ++i) {
+    TdxPageAreaCollection& areas = pages[i]->Areas();
+    const int32_t index = areas.IndexOf(FArea);
+    if (index >= 0) areas.Delete(index);
+  }
+}
+
+std::unique_ptr<TdxPageController> TdxHeaderFooterDocumentFormattingController::CreatePageController() {
+  auto controller = std::make_unique<TdxHeaderFooterPageController>(DocumentLayout(), PieceTable(), FPage);
+  controller->SetFixedSectionIndex(FSectionIndex);
+  return controller;
+}
+
+std::unique_ptr<TdxPageAreaController>
+TdxHeaderFooterDocumentFormattingController::CreatePageAreaController() {
+  return std::make_unique<TdxHeaderFooterPageAreaController>(PageController(), FArea);
+}
+
+TdxColumnController* TdxHeaderFooterDocumentFormattingController::CreateColumnController() {
+  return new TdxHeaderFooterColumnController(PageAreaController());
+}
+
+std::unique_ptr<TdxRowsController> TdxHeaderFooterDocumentFormattingController::CreateRowController() {
+  return std::make_unique<TdxHeaderFooterRowsController>(PieceTable(), ColumnController(), true);
+}
+
+void TdxHeaderFooterDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
+  // The document's counters and kept pages belong to the main text's run: not touched here.
+  PageController()->Reset(AKeepFloatingObjects);
+  TdxSection* section = PageController()->CurrentSection();
+  static_cast<TdxHeaderFooterPageAreaController*>(PageAreaController())->InstallArea();
+  ColumnController()->Reset(section);
+  RowsController()->Reset(section, AKeepFloatingObjects);
+}
+
+// Formatters
+
+TdxPageHeaderFooterFormatterBase::TdxPageHeaderFooterFormatterBase(TdxDocumentLayout* ADocumentLayout,
+                                                                   int32_t ASectionIndex, TdxPage* APage)
+    : FDocumentLayout(ADocumentLayout), FPage(APage), FSectionIndex(ASectionIndex) {
+  auto* model = dynamic_cast<TdxDocumentModel*>(ADocumentLayout ? ADocumentLayout->DocumentModel() : nullptr);
+  if (!model || !APage || ASectionIndex < 0 || ASectionIndex >= model->Sections()->Count())
+    TdxRichEditExceptions::RaiseInternalError();
+  FSection = model->GetSection(ASectionIndex);
+}
+
+int32_t TdxPageHeaderFooterFormatterBase::ToLayoutUnits(int32_t AModelUnits) const {
+  auto* model = static_cast<TdxDocumentModel*>(FDocumentLayout->DocumentModel());
+  return model->ToDocumentLayoutUnitConverter()->ToLayoutUnits(AModelUnits);
+}
+
+void TdxPageHeaderFooterFormatterBase::Format(bool AFirstPageOfSection) {
+  TdxContentTypeBase* model = GetActualModelObject(AFirstPageOfSection);
+  if (!model || !dynamic_cast<TdxPieceTable*>(model->PieceTable())) return;
+  TdxHeaderFooterPageAreaBase* area = CreatePageArea(model);
+  SetPageArea(area);
+  const TRect bounds = GetInitialAreaBounds();
+  TRect unbounded = bounds;
+  unbounded.Bottom = unbounded.Top + detail_header_footer::UnboundedAreaHeight;
+  area->SetBounds(unbounded);
+  const int32_t bottom = FormatContent(model, area, unbounded);
+  area->SetBounds(bounds);
+  TRect final = CalculateFinalAreaBounds(*area, bottom);
+  const int32_t delta = final.Top - area->Bounds().Top;
+  area->MoveVertically(delta);
+  area->SetContentBounds(final);
+  final = AdjustAreaBounds(final);
+  area->SetBounds(final);
+  if (!area->Columns().Empty()) area->Columns().First()->SetBounds(final);
+  FPage->SetClientBounds(CalculatePageClientBounds(*area));
+}
+
+void TdxPageHeaderFooterFormatterBase::ApplyExistingAreaBounds() {
+  if (TdxHeaderFooterPageAreaBase* area = GetExistingArea())
+    FPage->SetClientBounds(CalculatePageClientBounds(*area));
+}
+
+int32_t TdxPageHeaderFooterFormatterBase::FormatContent(TdxContentTypeBase* AModelObject,
+                                                        TdxHeaderFooterPageAreaBase* AArea,
+                                                        const TRect& ABounds) {
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(AModelObject->PieceTable());
+  if (!pieceTable) TdxRichEditExceptions::RaiseInternalError();
+  detail_header_footer::TdxMeasurerPieceTableScope measurer(FDocumentLayout->Measurer(), pieceTable);
+  TdxHeaderFooterDocumentFormattingController controller(FDocumentLayout, FPage, FSectionIndex, AArea,
+                                                         pieceTable);
+  TdxPage* first = controller.PageController()->Pages().First();
+  first->SetBounds(FPage->Bounds());
+  first->SetClientBounds(FPage->ClientBounds());
+  TdxDocumentFormatter formatter(&controller);
+  formatter.ParagraphFormatter()->SetPageNumberSource(FPage);
+  formatter.ParagraphFormatter()->SetMaxHeight(ABounds.Bottom);
+  formatter.FormatToEnd();
+  TdxColumnCollection& columns = AArea->Columns();
+  if (!columns.Empty() && columns.Last()->Rows().Empty()) columns.Delete(columns.Count() - 1);
+  TdxRow* row = controller.RowsController()->CurrentRow();
+  if (!row) return ABounds.Top;
+  return row->Boxes().Empty() ? row->Bounds().Top : row->Bounds().Bottom;
+}
+
+int32_t TdxPageHeaderFooterFormatterBase::ContentBottomWithin(TdxHeaderFooterPageAreaBase& AArea,
+                                                              int32_t AContentBottom) {
+  const int32_t bottom = AArea.Bounds().Bottom;
+  if (AContentBottom <= bottom) return AContentBottom;
+  if (AArea.Columns().Empty()) return bottom;
+  const TdxRowCollection& rows = AArea.Columns().First()->Rows();
+  // Rows lie top to bottom: the first that ends below the line is the one that may cross it; a
+  // row that only starts at the line does not belong to the area.
+  int32_t low = 0;
+  int32_t high = rows.Count() - 1;
+  int32_t found = -1;
+  while (low <= high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (rows[middle]->Bounds().Bottom > bottom) {
+      found = middle;
+      high = middle - 1;
+    } else {
+      low = middle + 1;
+    }
+  }
+  if (found < 0 || rows[found]->Bounds().Top >= bottom) return bottom;
+  return rows[found]->Bounds().Bottom;
+}
+
+// Header
+
+TdxHeaderFooterPageAreaBase* TdxPageHeaderFormatter::GetExistingArea() const { return Page()->Header(); }
+
+TdxContentTypeBase* TdxPageHeaderFormatter::GetActualModelObject(bool AFirstPageOfSection) const {
+  return Section()->Headers()->CalculateActualObject(AFirstPageOfSection, Page()->IsEven());
+}
+
+TdxHeaderFooterPageAreaBase* TdxPageHeaderFormatter::CreatePageArea(TdxContentTypeBase* AContentType) const {
+  return new TdxHeaderPageArea(AContentType, Section());
+}
+
+void TdxPageHeaderFormatter::SetPageArea(TdxHeaderFooterPageAreaBase* AArea) {
+  Page()->SetHeader(static_cast<TdxHeaderPageArea*>(AArea));
+}
+
+TRect TdxPageHeaderFormatter::GetInitialAreaBounds() const {
+  TRect bounds = Page()->ClientBounds();
+  const int32_t offset = ToLayoutUnits(Section()->Margins()->HeaderOffset());
+  bounds.Top = offset;
+  bounds.Bottom = Page()->Bounds().Height() / 2 + offset;
+  return bounds;
+}
+
+TRect TdxPageHeaderFormatter::CalculateFinalAreaBounds(TdxHeaderFooterPageAreaBase& AArea,
+                                                       int32_t AContentBottom) const {
+  TRect bounds = AArea.Bounds();
+  bounds.Bottom = bounds.Top + std::max(0, ContentBottomWithin(AArea, AContentBottom) - bounds.Top);
+  return bounds;
+}
+
+TRect TdxPageHeaderFormatter::CalculatePageClientBounds(const TdxHeaderFooterPageAreaBase& AArea) const {
+  TRect client = Page()->ClientBounds();
+  // A negative top margin keeps the body where it is, under the header if need be.
+  if (Section()->Margins()->Top() < 0) return client;
+  client.Top = std::max(client.Top, AArea.Bounds().Bottom);
+  return client;
+}
+
+// Footer
+
+TdxHeaderFooterPageAreaBase* TdxPageFooterFormatter::GetExistingArea() const { return Page()->Footer(); }
+
+TdxContentTypeBase* TdxPageFooterFormatter::GetActualModelObject(bool AFirstPageOfSection) const {
+  return Section()->Footers()->CalculateActualObject(AFirstPageOfSection, Page()->IsEven());
+}
+
+TdxHeaderFooterPageAreaBase* TdxPageFooterFormatter::CreatePageArea(TdxContentTypeBase* AContentType) const {
+  return new TdxFooterPageArea(AContentType, Section());
+}
+
+void TdxPageFooterFormatter::SetPageArea(TdxHeaderFooterPageAreaBase* AArea) {
+  Page()->SetFooter(static_cast<TdxFooterPageArea*>(AArea));
+}
+
+TRect TdxPageFooterFormatter::GetInitialAreaBounds() const {
+  TRect bounds = Page()->ClientBounds();
+  const int32_t height = Page()->Bounds().Height();
+  const int32_t offset = ToLayoutUnits(Section()->Margins()->FooterOffset());
+  bounds.Top = height - height / 2 - offset;
+  bounds.Bottom = height - offset;
+  return bounds;
+}
+
+TRect TdxPageFooterFormatter::CalculateFinalAreaBounds(TdxHeaderFooterPageAreaBase& AArea,
+                                                       int32_t AContentBottom) const {
+  // The footer keeps its bottom and grows upwards by the height of its content.
+  TRect bounds = AArea.Bounds();
+  bounds.Top = bounds.Bottom - std::max(0, ContentBottomWithin(AArea, AContentBottom) - bounds.Top);
+  return bounds;
+}
+
+TRect TdxPageFooterFormatter::CalculatePageClientBounds(const TdxHeaderFooterPageAreaBase& AArea) const {
+  TRect client = Page()->ClientBounds();
+  if (Section()->Margins()->Bottom() < 0) return client;
+  client.Bottom = std::min(client.Bottom, AArea.Bounds().Top);
+  return client;
+}
+
+TRect TdxPageFooterFormatter::AdjustAreaBounds(const TRect& ABounds) const {
+  TRect bounds = ABounds;
+  bounds.Bottom = std::min(Page()->Bounds().Bottom, std::max(bounds.Bottom, bounds.Top));
+  return bounds;
+}

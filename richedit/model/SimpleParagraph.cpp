@@ -130,11 +130,27 @@ void TdxSimpleParagraph::ResetCachedIndices(TdxResetFormattingCacheType AResetFo
     runs.GetItem(i)->ResetCachedIndices(AResetFormattingCacheType);
 }
 
+namespace {
+
+// The merged formatting of a list paragraph includes its list level's indents: the source's
+// cached value holds for the target only while both sit at the same list and level. A split
+// paragraph joins its list by a later step, and a paragraph put back by redo may still carry the
+// list it had before, so the value is otherwise merged again at the next read.
+int32_t InheritableMergedFormattingCacheIndex(const TdxSimpleParagraph& ATarget,
+                                              const TdxSimpleParagraph& ASource) {
+  if (ATarget.NumberingListIndex() != ASource.NumberingListIndex() ||
+      ATarget.TdxSimpleParagraph::GetListLevelIndex() != ASource.TdxSimpleParagraph::GetListLevelIndex())
+    return -1;
+  return ASource.MergedParagraphFormattingCacheIndex();
+}
+
+}  // namespace
+
 void TdxSimpleParagraph::InheritStyleAndFormattingFrom(TdxSimpleParagraph* AParagraph) {
   if (!AParagraph) TdxRichEditExceptions::RaiseInvalidObjectValue(u"paragraph", nullptr);
   SetParagraphStyleIndex(AParagraph->FParagraphStyleIndex);
   FParagraphProperties->CopyFrom(*AParagraph->FParagraphProperties);
-  FMergedParagraphFormattingCacheIndex = AParagraph->FMergedParagraphFormattingCacheIndex;
+  FMergedParagraphFormattingCacheIndex = InheritableMergedFormattingCacheIndex(*this, *AParagraph);
   SetOwnTabs(*AParagraph->GetOwnTabs());
 }
 
@@ -142,7 +158,7 @@ void TdxSimpleParagraph::InheritStyleAndFormattingFromCore(TdxSimpleParagraph* A
   if (!AParagraph) TdxRichEditExceptions::RaiseInvalidObjectValue(u"paragraph", nullptr);
   FParagraphStyleIndex = AParagraph->FParagraphStyleIndex;
   FParagraphProperties->SetIndexInitial(AParagraph->FParagraphProperties->Index());
-  FMergedParagraphFormattingCacheIndex = AParagraph->FMergedParagraphFormattingCacheIndex;
+  FMergedParagraphFormattingCacheIndex = InheritableMergedFormattingCacheIndex(*this, *AParagraph);
   FTabs->SetIndexInitial(AParagraph->FTabs->Index());
 }
 

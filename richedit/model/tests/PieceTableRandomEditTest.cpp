@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -358,6 +359,15 @@ class TdxPieceTableRandomEditRun {
   void CheckInvariants() {
     ExpectConsistent(Table());
     if (::testing::Test::HasFatalFailure()) return;
+    // The cached merged formatting of every paragraph is what merging its properties gives now.
+    for (int32_t i = 0; i < Table().Paragraphs()->Count(); ++i) {
+      TdxParagraph& paragraph = *Table().Paragraphs()->GetItem(i);
+      const std::unique_ptr<TdxMergedParagraphProperties> merged = paragraph.GetMergedParagraphProperties();
+      const TdxParagraphFormattingInfo& fresh = merged->Info();
+      ASSERT_EQ(paragraph.LeftIndent(), fresh.LeftIndent()) << "paragraph " << i;
+      ASSERT_EQ(paragraph.FirstLineIndent(), fresh.FirstLineIndent()) << "paragraph " << i;
+      ASSERT_EQ(paragraph.Alignment(), fresh.Alignment()) << "paragraph " << i;
+    }
     CheckSections();
     if (::testing::Test::HasFatalFailure()) return;
     const TdxBookmarkCollection& bookmarks = *Table().Bookmarks();
@@ -407,10 +417,13 @@ class TdxPieceTableRandomEditRun {
                       static_cast<TdxRichEditHeaderFooterType>(type))) +
                   (type == 2 ? ";" : ",");
     result += "\n";
-    // The alignment of every paragraph. Left indents are not compared: after redo-all, some list
-    // paragraphs read a left indent other than the one read right after their step.
-    for (int32_t i = 0; i < Table().Paragraphs()->Count(); ++i)
-      result += std::to_string(static_cast<int>(Table().Paragraphs()->GetItem(i)->Alignment())) + " ";
+    // The alignment and left indent of every paragraph; a list paragraph's indent comes from its
+    // list level, so it follows undo and redo of the list as well as of the paragraph.
+    for (int32_t i = 0; i < Table().Paragraphs()->Count(); ++i) {
+      TdxParagraph& paragraph = *Table().Paragraphs()->GetItem(i);
+      result += std::to_string(static_cast<int>(paragraph.Alignment())) + "/" +
+                std::to_string(paragraph.LeftIndent()) + " ";
+    }
     result += "\n";
     // The kind of every run that is more than text, with a note's index.
     for (int32_t i = 0; i < Table().Runs()->Count(); ++i) {
@@ -473,6 +486,46 @@ class TdxPieceTableRandomEditRun {
   int32_t FEmphasis = -1;
   int32_t FQuote = -1;
 };
+
+// A paragraph split off a list paragraph starts with the list paragraph's formatting but not yet
+// with its list; the indent it reads must be its own, not the one cached for the list paragraph.
+TEST(TdxPieceTableRandomEdits, ASplitParagraphReadsItsOwnIndentNotTheListParagraphs) {
+  const std::function<void(TdxDocumentModel&, TdxPieceTable&)> edits[] = {
+      [](TdxDocumentModel&, TdxPieceTable& ATable) { ATable.InsertParagraph(2); },
+      [](TdxDocumentModel&, TdxPieceTable& ATable) { ATable.InsertParagraphs(2, 2); },
+      [](TdxDocumentModel&, TdxPieceTable& ATable) { ATable.InsertPlainText(2, u"x\ry"); },
+      [](TdxDocumentModel& AModel, TdxPieceTable&) { AModel.InsertSection(2); },
+      [](TdxDocumentModel&, TdxPieceTable& ATable) { ATable.InsertParagraph(0); },
+  };
+  for (size_t e = 0; e < std::size(edits); ++e) {
+    SCOPED_TRACE("edit " + std::to_string(e));
+    TdxDocumentModel model;
+    auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+    table.InsertText(0, u"abcd\refgh");
+    TdxDefaultNumberingListHelper::InsertNumberingLists(&model, *model.UnitConverter(), 720);
+    model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&model, 0));
+    table.AddNumberingListToParagraph(*table.Paragraphs()->GetItem(0), 0, 1);
+    model.History()->Clear();
+    const auto indents = [&] {
+      std::vector<int32_t> result;
+      for (int32_t i = 0; i < table.Paragraphs()->Count(); ++i) {
+        TdxParagraph& paragraph = *table.Paragraphs()->GetItem(i);
+        const std::unique_ptr<TdxMergedParagraphProperties> merged = paragraph.GetMergedParagraphProperties();
+        EXPECT_EQ(paragraph.LeftIndent(), merged->Info().LeftIndent()) << "paragraph " << i;
+        result.push_back(paragraph.LeftIndent());
+      }
+      return result;
+    };
+    const std::vector<int32_t> before = indents();
+    ASSERT_GT(before[0], 0);  // the list level gives the first paragraph its indent
+    edits[e](model, table);
+    const std::vector<int32_t> after = indents();
+    model.Undo();
+    EXPECT_EQ(indents(), before);
+    model.Redo();
+    EXPECT_EQ(indents(), after);
+  }
+}
 
 TEST(TdxPieceTableRandomEdits, BookmarksAndPermissionsFollowEveryEditAndEveryUndo) {
   for (uint32_t seed = 1; seed <= 12; ++seed) {

@@ -20,6 +20,7 @@
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionColumns.h"
 #include "richedit/model/SectionMargins.h"
+#include "richedit/model/Selection.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableBorders.h"
 #include "richedit/model/TableCellProperties.h"
@@ -378,4 +379,39 @@ TEST_F(TdxTableFlowTest, ARowRestartedAfterItsColumnWasDroppedGoesOnInTheNextCol
   ASSERT_EQ(first[1]->Rows().Count(), 1);
   EXPECT_EQ(first[1]->Rows()[0]->Bounds().Left, 500);
   EXPECT_NE(first[1]->Rows()[0]->GetCellViewInfo(), nullptr);
+}
+
+namespace {
+
+// An outer cell over paragraphs 0 to 2: a nested table of two rows, then the cell's empty last
+// paragraph; the caret at the document start or in that paragraph.
+class TdxCellAfterNestedTableTest : public TdxTableFlowTest {
+ protected:
+  std::vector<int32_t> OuterAnchors(bool ACaretInParagraph) {
+    SetPage(1000, 1000);
+    SetParagraphs({u"i1", u"i2", u"", u"after"});
+    MakeTable(0, 2, 1);
+    auto* outer = new TdxTable(&Main(), nullptr, 1, 1);
+    Main().TableCellsManager()->InitializeTableCell(outer->FirstRow()->FirstCell(), 0, 2);
+    Main().Tables()->Add(outer);
+    PlainCells(outer, 300);
+    const int32_t at = ACaretInParagraph ? Paragraph(2)->LogPosition() : 0;
+    Model.Selection()->SetStart(at);
+    Model.Selection()->SetEnd(at);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    for (TdxTableViewInfo* viewInfo : ViewInfos(run->Layout))
+      if (viewInfo->Table() == outer) return AnchorPositions(*viewInfo);
+    return {};
+  }
+};
+
+}  // namespace
+
+// The inner table ends at 40; the empty paragraph adds its row only while the caret is in it.
+TEST_F(TdxCellAfterNestedTableTest, TheEmptyParagraphEndingTheCellTakesNoHeight) {
+  EXPECT_EQ(OuterAnchors(false), (std::vector<int32_t>{0, 40}));
+}
+
+TEST_F(TdxCellAfterNestedTableTest, TheEmptyParagraphEndingTheCellShowsItsRowWhileTheCaretIsInIt) {
+  EXPECT_EQ(OuterAnchors(true), (std::vector<int32_t>{0, 60}));
 }

@@ -13,8 +13,10 @@
 //
 // The WithPictures variants anchor a picture of 2 x 1 inches, square-wrapped at the column's left
 // edge, at the start of every fourth paragraph, so that every page has text flowing around one;
-// they report the same figures and the pages that hold a picture. (Tables do not lay out yet, so
-// no variant has one.)
+// they report the same figures and the pages that hold a picture. The WithTables variants also
+// turn the two paragraphs after each picture into a table of one row and two cells, so that every
+// page has a two-column table and a wrapped picture; their typing goes into a cell of the page.
+// BM_TypeOnPageWithTables reports, besides, the pages formatted again: the page of the edit only.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +37,7 @@
 #include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/TableCellsManager.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
@@ -43,7 +46,7 @@ constexpr int32_t kWordsPerParagraph = 100;
 
 // A plain document measured with the system's fonts.
 struct TdxBenchDocument {
-  explicit TdxBenchDocument(int32_t AParagraphs, bool APictures = false) {
+  explicit TdxBenchDocument(int32_t AParagraphs, bool APictures = false, bool ATables = false) {
     TdxRichEditControlCompatibility::SetDefaultFontSize(12);
     Model = std::make_unique<TdxDocumentModel>();
     const double dpi = LayoutUnitDpi(*Model);
@@ -72,6 +75,11 @@ struct TdxBenchDocument {
         properties->SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Column);
         properties->SetVerticalPositionType(TdxRichEditShapeRelativeVerticalPosition::Paragraph);
       }
+    // From the end, so that the paragraphs still to convert keep their indices; a paragraph
+    // outside tables always follows the last table.
+    if (ATables)
+      for (int32_t p = (Table().Paragraphs()->Count() - 4) / 4 * 4; p >= 0; p -= 4)
+        Table().ConvertParagraphsToTable(p + 1, 1, 2);
     Model->History()->Clear();
   }
   TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Model->MainPieceTable()); }
@@ -98,10 +106,10 @@ struct TdxBenchLayout {
 
 // The number of paragraphs that fill APages pages: estimated from a few, then corrected by
 // laying out the estimate.
-int32_t ParagraphsForPages(int32_t APages, bool APictures) {
+int32_t ParagraphsForPages(int32_t APages, bool APictures, bool ATables = false) {
   int32_t paragraphs = 40;
   for (int32_t attempt = 0; attempt < 3; ++attempt) {
-    TdxBenchDocument document(paragraphs, APictures);
+    TdxBenchDocument document(paragraphs, APictures, ATables);
     TdxBenchLayout layout(document);
     layout.Formatter.FormatToEnd();
     const int32_t pages = layout.Layout.Pages().Count();
@@ -118,10 +126,10 @@ int32_t PagesWithPictures(TdxDocumentLayout& ALayout) {
   return result;
 }
 
-void LayOutPages(benchmark::State& AState, bool APictures) {
+void LayOutPages(benchmark::State& AState, bool APictures, bool ATables = false) {
   platform::EnsureGuiApplication();
   const auto requested = static_cast<int32_t>(AState.range(0));
-  TdxBenchDocument document(ParagraphsForPages(requested, APictures), APictures);
+  TdxBenchDocument document(ParagraphsForPages(requested, APictures, ATables), APictures, ATables);
   int32_t withPictures = 0;
   int32_t pages = 0;
   double first = 0;
@@ -159,9 +167,11 @@ void LayOutPages(benchmark::State& AState, bool APictures) {
 }
 void BM_LayOutPages(benchmark::State& AState) { LayOutPages(AState, false); }
 void BM_LayOutPagesWithPictures(benchmark::State& AState) { LayOutPages(AState, true); }
+void BM_LayOutPagesWithTables(benchmark::State& AState) { LayOutPages(AState, true, true); }
 // Enough iterations that the first, cold one (fonts, measuring caches) does not set the figure.
 BENCHMARK(BM_LayOutPages)->Arg(100)->Arg(500)->MinTime(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutPagesWithPictures)->Arg(100)->Arg(500)->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutPagesWithTables)->Arg(100)->Arg(500)->MinTime(3)->Unit(benchmark::kMillisecond);
 
 // The first paragraph that begins on page APage (0-based), after that page's first paragraph.
 int32_t ParagraphOnPage(TdxDocumentLayout& ALayout, TdxPieceTable& ATable, int32_t APage) {
@@ -169,15 +179,19 @@ int32_t ParagraphOnPage(TdxDocumentLayout& ALayout, TdxPieceTable& ATable, int32
   return start + 1;
 }
 
-void TypeOnPage(benchmark::State& AState, bool APictures) {
+void TypeOnPage(benchmark::State& AState, bool APictures, bool ATables = false) {
   platform::EnsureGuiApplication();
   const auto requested = static_cast<int32_t>(AState.range(0));
-  TdxBenchDocument document(ParagraphsForPages(requested, APictures), APictures);
+  TdxBenchDocument document(ParagraphsForPages(requested, APictures, ATables), APictures, ATables);
   TdxPieceTable& table = document.Table();
   TdxBenchLayout layout(document);
   layout.Formatter.FormatToEnd();
   const int32_t pages = layout.Layout.Pages().Count();
-  const int32_t paragraph = ParagraphOnPage(layout.Layout, table, pages / 2 - 1);
+  int32_t paragraph = ParagraphOnPage(layout.Layout, table, pages / 2 - 1);
+  // With tables the character goes into the first cell that follows on the page.
+  if (ATables)
+    while (paragraph + 1 < table.Paragraphs()->Count() && !table.TableCellsManager()->GetCell(paragraph))
+      ++paragraph;
   int32_t formattedAgain = 0;
   int32_t pagesCompleted = 0;
   layout.Controller.PageFormattingComplete.Subscribe([&](const TdxPageFormattingCompleteEventArgs& AArgs) {
@@ -232,8 +246,10 @@ void TypeOnPage(benchmark::State& AState, bool APictures) {
 }
 void BM_TypeOnPage(benchmark::State& AState) { TypeOnPage(AState, false); }
 void BM_TypeOnPageWithPictures(benchmark::State& AState) { TypeOnPage(AState, true); }
+void BM_TypeOnPageWithTables(benchmark::State& AState) { TypeOnPage(AState, true, true); }
 BENCHMARK(BM_TypeOnPage)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeOnPageWithPictures)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOnPageWithTables)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -119,14 +119,29 @@ TdxClearInvalidatedContentResult TdxDocumentFormattingController::ClearInvalidat
 TdxClearInvalidatedContentResult
 TdxDocumentFormattingController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
     const TdxDocumentModelPosition& AFrom, bool ARoundToParagraphBoundary, bool AKeepFloatingObjects) {
-  // Tables are not laid out yet, so a row is never cleared inside a cell: the page controller's
-  // plain clearing decides.
   const TdxFormatterPosition pos = CreateFormatterPosition(AFrom, ARoundToParagraphBoundary);
   TdxRow* row = FRowsController->CurrentRow();
   const bool emptyCurrentRow = !row || row->Boxes().Empty();
-  const TdxClearInvalidatedContentResult result = FPageController->ClearInvalidatedContent(
-      pos, AFrom.ParagraphIndex(), AKeepFloatingObjects, emptyCurrentRow);
+  bool leaveTable = false;
+  const TdxClearInvalidatedContentResult result =
+      FPageController->ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+          pos, AFrom.ParagraphIndex(), AKeepFloatingObjects, FRowsController->TablesController(),
+          emptyCurrentRow, leaveTable);
   if (result == TdxClearInvalidatedContentResult::NoRestart) return result;
+  if (result == TdxClearInvalidatedContentResult::ClearOnlyTableCellRows) {
+    // The table goes on being laid out: only the rows of its current cell are formatted again.
+    if (TdxColumn* column = LastColumn())
+      FRowsController->ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(column, pos,
+                                                                             AFrom.ParagraphIndex());
+    return TdxClearInvalidatedContentResult::Restart;
+  }
+  if (leaveTable) {
+    // The restart lies before the table: the table is laid out again from its start.
+    if (TdxColumn* current = FRowsController->CurrentColumn())
+      FRowsController->SetCurrentColumn(current->TopLevelColumn());
+    ClearControllers(pos, AFrom.ParagraphIndex());
+    return result;
+  }
   TdxLineNumberBoxesBuilder::ClearLineNumberBoxes(FPageController->LastPage());
   FPageAreaController->ClearInvalidatedContent(pos);
   FColumnController->ClearInvalidatedContent(pos);

@@ -6,6 +6,7 @@
 
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
+#include "richedit/layout/TablesController.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FloatingObject.h"
@@ -13,6 +14,7 @@
 #include "richedit/model/Page.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
+#include "richedit/model/Table.h"
 #include "richedit/model/VisibleTextFilter.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
@@ -288,14 +290,40 @@ bool TdxPageController::AppendFloatingObjectsToPage(TdxPage* APage) {
   FillPageFloatingObjects(layout.ForegroundItems(), APage->ForegroundFloatingObjects(), table, last);
   FillPageFloatingObjects(layout.BackgroundItems(), APage->BackgroundFloatingObjects(), table, last);
   ClearFloatingObjectsLayout();
-  // Frames stay in the columns that laid them out; the layout only forgets them.
-  ClearParagraphFramesLayout();
+  // Frames stay in the columns that laid them out; the layout only forgets them, quietly.
+  FParagraphFramesLayout->Clear();
   return true;
 }
 
-void TdxPageController::ClearFloatingObjectsLayout() { FFloatingObjectsLayout->Clear(); }
+void TdxPageController::ClearFloatingObjectsLayout() {
+  FFloatingObjectsLayout->Clear();
+  RaiseFloatingObjectsLayoutChanged();
+}
 
-void TdxPageController::ClearParagraphFramesLayout() { FParagraphFramesLayout->Clear(); }
+void TdxPageController::ClearParagraphFramesLayout() {
+  FParagraphFramesLayout->Clear();
+  RaiseParagraphFramesLayoutChanged();
+}
+
+void TdxPageController::RaiseFloatingObjectsLayoutChanged() { FloatingObjectsLayoutChanged.Invoke(); }
+
+void TdxPageController::RaiseParagraphFramesLayoutChanged() { ParagraphFramesLayoutChanged.Invoke(); }
+
+TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+    const TdxFormatterPosition& APos, int32_t AParagraphIndex, bool AKeepFloatingObjects,
+    TdxTablesController* ATablesController, bool AEmptyCurrentRow, bool& ALeaveTable) {
+  ALeaveTable = false;
+  if (FTableStarted && ATablesController) {
+    if (const TdxTableCell* cell = ATablesController->GetCurrentCell()) {
+      const TdxTable* table = cell->Table();
+      if (AParagraphIndex >= table->StartParagraphIndex() || table->NestedLevel() > 0)
+        return TdxClearInvalidatedContentResult::ClearOnlyTableCellRows;
+    }
+    ATablesController->RemoveAllTableBreaks();
+    ALeaveTable = true;
+  }
+  return ClearInvalidatedContent(APos, AParagraphIndex, AKeepFloatingObjects, AEmptyCurrentRow);
+}
 
 void TdxPageController::SetPageLastRunIndex(int32_t ARunIndex) {
   FPageLastRunIndex = ARunIndex;

@@ -20,6 +20,7 @@ class TdxPageCollection;
 class TdxParagraphFramesLayout;
 class TdxSection;
 class TdxSimplePieceTable;
+class TdxTablesController;
 
 // Turns a section's page size and margins into the page rectangle and its client rectangle, in
 // layout units.
@@ -121,6 +122,17 @@ class TdxPageController {
   platform::MulticastEvent<const TdxPageFormattingCompleteEventArgs&> PageFormattingStarted;
   platform::MulticastEvent<const TdxPageFormattingCompleteEventArgs&> PageFormattingComplete;
   platform::MulticastEvent<> PageCountChanged;
+  // Raised when the floating objects or paragraph frames layout is cleared or replaced: whoever
+  // keeps the layout in hand takes it again.
+  platform::MulticastEvent<> FloatingObjectsLayoutChanged;
+  platform::MulticastEvent<> ParagraphFramesLayoutChanged;
+
+  // Clearing for a restart at the start of a row: inside the table being laid out only the rows
+  // of the current cell go (ClearOnlyTableCellRows); a restart before a top-level table leaves it
+  // (ALeaveTable) and clears as ClearInvalidatedContent does.
+  virtual TdxClearInvalidatedContentResult ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+      const TdxFormatterPosition& APos, int32_t AParagraphIndex, bool AKeepFloatingObjects,
+      TdxTablesController* ATablesController, bool AEmptyCurrentRow, bool& ALeaveTable);
 
  protected:
   virtual void FormatPageHeader(TdxPage*, bool) {}
@@ -132,6 +144,8 @@ class TdxPageController {
   virtual void RaisePageFormattingStarted(TdxPage* APage);
   virtual void RaisePageFormattingComplete(TdxPage* APage);
   virtual void RaisePageCountChanged();
+  virtual void RaiseParagraphFramesLayoutChanged();
+  virtual void RaiseFloatingObjectsLayoutChanged();
   virtual std::unique_ptr<TdxPage> GetNextPageCore();
   virtual void ApplySectionStart(TdxSection* ASection);
   virtual TdxRichEditSectionStartType CalculateNextPageOrdinalType(const TdxSection& ASection) const;

@@ -201,9 +201,15 @@ void TdxRowsController::EnsureSpacingAfterPrevParagraphValid(TdxParagraph* APara
   FIsSpacingAfterPrevParagraphValid = true;
 }
 
-// The empty paragraph after a nested table exists only inside tables, which this controller's
-// no-table state does not lay out; no paragraph is one here.
-bool TdxRowsController::ShouldIgnoreParagraphHeight(TdxParagraph*) { return false; }
+// The empty paragraph that closes a cell right after a nested table takes no height, unless the
+// caret is in it and must be shown there.
+bool TdxRowsController::ShouldIgnoreParagraphHeight(TdxParagraph* AParagraph) {
+  if (!TdxTablesController::IsSpecialEmptyParagraphAfterInnerTable(AParagraph,
+                                                                   FTablesController->GetCurrentCell()))
+    return false;
+  TdxDocumentModel* model = FPieceTable->DocumentModel();
+  return !(model && model->Selection() && model->IsCursorInParagraph(*AParagraph));
+}
 
 // Paragraphs.
 
@@ -871,12 +877,14 @@ void TdxRowsController::SaveCurrentInfo() {
 }
 
 void TdxRowsController::ClearInvalidatedContentCore(TdxColumn* AColumn, const TdxFormatterPosition& APos,
-                                                    int32_t AParagraphIndex) {
+                                                    int32_t AParagraphIndex, bool AKeepTablesBeingLaidOut) {
   AColumn->ClearInvalidatedParagraphFrames(AParagraphIndex);
   // Tables from the paragraph on are laid out again (formatting restarts at a table's start).
   if (TdxTableViewInfoCollection* tables = AColumn->InnerTables())
     for (int32_t i = tables->Count() - 1; i >= 0; --i)
-      if (tables->Items(i)->Table()->StartParagraphIndex() >= AParagraphIndex) tables->Delete(i);
+      if (tables->Items(i)->Table()->StartParagraphIndex() >= AParagraphIndex &&
+          !(AKeepTablesBeingLaidOut && FTablesController->IsTableBeingLaidOut(tables->Items(i)->Table())))
+        tables->Delete(i);
   TdxRowCollection& rows = AColumn->Rows();
   int32_t index = rows.BinarySearchBoxIndex(APos);
   if (index < 0) index = ~index;
@@ -901,7 +909,7 @@ void TdxRowsController::ClearInvalidatedContent(TdxColumn* AColumn, const TdxFor
 
 void TdxRowsController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
     TdxColumn* AColumn, const TdxFormatterPosition& APos, int32_t AParagraphIndex) {
-  ClearInvalidatedContentCore(AColumn, APos, AParagraphIndex);
+  ClearInvalidatedContentCore(AColumn, APos, AParagraphIndex, true);
   RecreateHorizontalPositionController();
 }
 

@@ -36,6 +36,7 @@ class TdxParagraphFramesLayout;
 class TdxPieceTable;
 class TdxRunBase;
 class TdxSection;
+class TdxTableCell;
 class TdxTablesController;
 class TdxTableGridCalculator;
 class TdxTableWidthsCalculatorBase;
@@ -229,6 +230,11 @@ class TdxRowsController {
   // column nearest to its x, else the nearest row above or below; nullptr on a page without rows.
   TdxRow* FindRowOnLastPage(const TPoint& APoint, TdxColumn** AColumn = nullptr) const;
   int32_t FindVisibleParagraphIndex(int32_t AIndex) const;
+  // The table cell a laid-out row lies in, or nullptr for a row outside tables.
+  static TdxTableCell* GetHitTestTableCell(const TdxRow* ARow);
+  // Where formatting restarts for a row an object covers: the row itself, or, for a row of a table
+  // other than ACurrentCell's, the paragraph after the outermost such table.
+  TdxDocumentModelPosition RestartPositionAtRow(TdxRow* ARow, const TdxTableCell* ACurrentCell);
 
   // Geometry helpers.
   TRect CalcDefaultRowBounds(int32_t Y) const;
@@ -255,8 +261,9 @@ class TdxRowsController {
   virtual void CreateNewCurrentRow(TdxRow* APrevCurrentRow, bool AAfterRestart);
   void PrepareCurrentRowBounds(TdxParagraph* AParagraph, bool ABeginFromParagraphStart);
   void EnsureSpacingAfterPrevParagraphValid(TdxParagraph* AParagraph);
+  // AKeepTablesBeingLaidOut: the tables the tables controller is inside stay in the column.
   void ClearInvalidatedContentCore(TdxColumn* AColumn, const TdxFormatterPosition& APos,
-                                   int32_t AParagraphIndex);
+                                   int32_t AParagraphIndex, bool AKeepTablesBeingLaidOut = false);
   int32_t CalcPrevBottom(TdxRow* APrevCurrentRow, bool AAfterRestart, TdxRow* ANewRow) const;
   void OnRowFinished();
   bool ShouldAddParagraphBackgroundFrameBox(TdxParagraph* AParagraph) const;

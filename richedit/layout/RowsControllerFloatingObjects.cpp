@@ -13,6 +13,7 @@
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
+#include "richedit/layout/TableViewInfo.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
@@ -21,6 +22,8 @@
 #include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableViewInfo.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/VisibleTextFilter.h"
 
@@ -216,12 +219,51 @@ TdxDocumentModelPosition TdxRowsController::CalculateRestartPositionDueFloatingO
     if (FCurrentRow->Boxes().Empty()) return ABox->GetFirstPosition(FPieceTable);
     return FCurrentRow->GetFirstPosition(FPieceTable);
   }
-  TdxColumn* column = nullptr;
-  TdxRow* row = FindRowOnLastPage(TPoint{std::max(FParagraphLeft, ABounds.Left), ABounds.Top}, &column);
-  if (!row || !column) return TdxDocumentModelPosition::Null();
-  if (row != column->Rows().Last() || row->Bounds().Bottom >= ABounds.Top)
-    return row->GetFirstPosition(FPieceTable);
+  const TPoint point{std::max(FParagraphLeft, ABounds.Left), ABounds.Top};
+  auto* cellColumns = dynamic_cast<TdxTableCellColumnController*>(FColumnController);
+  TdxRow* row = nullptr;
+  bool lastOfColumn = false;
+  if (cellColumns && FCurrentColumn) {
+    // Inside a cell only the cell's own rows in its current column can be laid out again.
+    const TdxRowCollection& rows = FCurrentColumn->GetOwnRows();
+    for (int32_t r = 0; r < rows.Count() && !row; ++r)
+      if (rows[r]->Bounds().Bottom > point.Y) row = rows[r];
+    if (!row && !rows.Empty()) row = rows.Last();
+    if (!row) return AIsContains ? TdxDocumentModelPosition::Null() : ABox->GetFirstPosition(FPieceTable);
+    lastOfColumn = row == rows.Last();
+  } else {
+    TdxColumn* column = nullptr;
+    row = FindRowOnLastPage(point, &column);
+    if (!row || !column) return TdxDocumentModelPosition::Null();
+    lastOfColumn = row == column->Rows().Last();
+  }
+  if (!lastOfColumn || row->Bounds().Bottom >= ABounds.Top)
+    return RestartPositionAtRow(row, cellColumns ? cellColumns->CurrentCell() : nullptr);
   return TdxDocumentModelPosition::Null();
+}
+
+TdxTableCell* TdxRowsController::GetHitTestTableCell(const TdxRow* ARow) {
+  const TdxTableCellViewInfo* cell = ARow ? ARow->GetCellViewInfo() : nullptr;
+  return cell ? cell->Cell() : nullptr;
+}
+
+TdxDocumentModelPosition TdxRowsController::RestartPositionAtRow(TdxRow* ARow,
+                                                                 const TdxTableCell* ACurrentCell) {
+  TdxTableCell* cell = GetHitTestTableCell(ARow);
+  const TdxTable* own = ACurrentCell ? ACurrentCell->Table() : nullptr;
+  if (!cell || !cell->Table() || cell->Table() == own) return ARow->GetFirstPosition(FPieceTable);
+  // A row of another table (one that is complete, above, or nested in this cell): its table is
+  // not laid out again, formatting restarts after the outermost such table.
+  TdxTable* table = cell->Table();
+  while (table->ParentCell() && table->ParentCell()->Table() && table->ParentCell()->Table() != own)
+    table = table->ParentCell()->Table();
+  const TdxTableRowCollection& rows = *table->Rows();
+  const TdxTableCell* last = rows.Count() > 0 ? rows.Items(rows.Count() - 1)->LastCell() : nullptr;
+  if (!last) return ARow->GetFirstPosition(FPieceTable);
+  const int32_t count = FPieceTable->Paragraphs()->Count();
+  const int32_t next =
+      std::min(FindVisibleParagraphIndex(std::min(last->EndParagraphIndex() + 1, count - 1)), count - 1);
+  return TdxDocumentModelPosition::FromParagraphStart(FPieceTable, next);
 }
 
 TdxRow* TdxRowsController::FindRowOnLastPage(const TPoint& APoint, TdxColumn** AColumn) const {

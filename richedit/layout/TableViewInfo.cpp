@@ -421,7 +421,10 @@ bool TdxTableViewInfoManager::IsFirstTableRowViewInfoInColumn() const {
 }
 
 void TdxTableViewInfoManager::SetCurrentCellHasContent() {
-  if (FCurrentTableCellViewInfo) FCurrentTableCellViewInfo->SetHasContent(true);
+  // Called when the cell's first text row goes on to the next column: the part of the cell left
+  // here holds nothing, and the table drops its row from this part when it completes instead of
+  // keeping a part of no height.
+  if (FCurrentTableCellViewInfo) FCurrentTableCellViewInfo->SetEmptyCell(true);
 }
 
 void TdxTableViewInfoManager::RemoveAllInvalidRowsOnColumnOverfull(int32_t AFirstInvalidRowIndex) {

@@ -4,6 +4,7 @@
 
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/RowsController.h"
+#include "richedit/model/BoxCollection.h"
 #include "richedit/model/Column.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Paragraph.h"
@@ -371,6 +372,24 @@ TdxTableCell* TdxTableCellLayoutRules::GetRestartCell(const TdxTableRow& ARow) {
 TdxTableCell* TdxTablesController::GetCurrentCell() const {
   auto* state = dynamic_cast<TdxTablesControllerTableState*>(State());
   return state ? state->CurrentCell() : nullptr;
+}
+
+bool TdxTablesController::IsSpecialEmptyParagraphAfterInnerTable(TdxParagraph* AParagraph,
+                                                                 const TdxTableCell* ACell) {
+  if (!AParagraph || !ACell) return false;
+  const TdxSimpleParagraphBoxCollection& boxes = AParagraph->BoxCollection();
+  if (!boxes.IsValid() || boxes.Count() > 1) return false;
+  const int32_t index = AParagraph->Index();
+  if (index == 0 || index != ACell->EndParagraphIndex()) return false;
+  const TdxTableCell* previous = AParagraph->PieceTableFull()->TableCellsManager()->GetCell(index - 1);
+  return previous && previous->Table() && previous->Table()->ParentCell() == ACell;
+}
+
+bool TdxTablesController::IsTableBeingLaidOut(const TdxTable* ATable) const {
+  for (int32_t level = 0; level < TableStateCount(); ++level)
+    if (TdxTablesControllerTableState* state = TableState(level))
+      if (state->CurrentTable() == ATable) return true;
+  return false;
 }
 
 TdxTablesControllerTableState* TdxTablesController::TableState(int32_t ANestingLevel) const {

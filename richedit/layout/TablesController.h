@@ -234,6 +234,9 @@ class TdxTablesController {
   TdxCanFitCurrentRowToColumnResult CanFitFloatingObjectInTableRow(int32_t ABottom, TdxColumn* AColumn);
   // The cell whose paragraphs are being laid out, or nullptr outside tables.
   TdxTableCell* GetCurrentCell() const;
+  // The empty paragraph (at most one measured box) that ends ACell right after a table nested in
+  // it: the paragraph before it lies in a cell of a table whose parent cell is ACell.
+  static bool IsSpecialEmptyParagraphAfterInnerTable(TdxParagraph* AParagraph, const TdxTableCell* ACell);
   virtual bool SimpleView() const { return false; }
   virtual std::unique_ptr<TdxTableViewInfoManager> CreateTableViewInfoManager(
       TdxTableViewInfoManager* AParentTableViewInfoManager, TdxPageController* APageController,
@@ -248,6 +251,8 @@ class TdxTablesController {
   // The paragraph from which formatting restarts when the first row of a cell does not fit.
   int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull();
   int32_t TableStateCount() const { return static_cast<int32_t>(FStates.size()) - 1; }
+  // Whether a state of the stack lays ATable out.
+  bool IsTableBeingLaidOut(const TdxTable* ATable) const;
   TdxTablesControllerTableState* TableState(int32_t ANestingLevel) const;
   virtual void ClearInvalidatedContent() { ResetStates(); }
   virtual void Reset() { ResetStates(); }

@@ -20,6 +20,7 @@
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionColumns.h"
 #include "richedit/model/SectionMargins.h"
+#include "richedit/model/Selection.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableBorders.h"
 #include "richedit/model/TableCellProperties.h"
@@ -219,10 +220,12 @@ TEST_F(TdxTableFlowTest, ATableWhoseFirstRowDoesNotFitBelowTextStartsOnTheNextPa
   ASSERT_EQ(run->Layout.Pages().Count(), 2);
   EXPECT_EQ(PageRows(run->Layout, 0), "0-20@0 20-40@0 40-60@0 60-80@0 80-100@0");
   EXPECT_EQ(PageRows(run->Layout, 1), "0-20@0 20-40@0 40-60@0");
+  // The first page keeps no part of the table: its cell was marked empty there.
   const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
-  ASSERT_FALSE(viewInfos.empty());
+  ASSERT_EQ(viewInfos.size(), 1u);
   const TdxTableViewInfo* last = viewInfos.back();
   EXPECT_EQ(last->TopRowIndex(), 0);
+  EXPECT_EQ(last->PrevTableViewInfo(), nullptr);
   EXPECT_EQ(AnchorPositions(*last), (std::vector<int32_t>{0, 40}));
   // Each text row of the cell was laid out once.
   int32_t cellRows = 0;
@@ -230,6 +233,25 @@ TEST_F(TdxTableFlowTest, ATableWhoseFirstRowDoesNotFitBelowTextStartsOnTheNextPa
     for (int32_t r = 0; r < run->Layout.Pages()[p]->GetLastColumn()->Rows().Count(); ++r)
       if (run->Layout.Pages()[p]->GetLastColumn()->Rows()[r]->GetCellViewInfo()) ++cellRows;
   EXPECT_EQ(cellRows, 2);
+}
+
+TEST_F(TdxTableFlowTest, ARowWhoseFirstTextRowDoesNotFitLeavesNoEmptyPartBehind) {
+  // Pages 70 high: a body row, table row 0 of two text rows, then row 1 whose cells cannot start.
+  SetPage(1000, 70);
+  SetParagraphs({u"body", String(20, u'a'), String(15, u'b'), u"c", String(15, u'd'), u"after"});
+  MakeTable(1, 2, 2);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
+  ASSERT_EQ(viewInfos.size(), 2u);
+  // Row 1 left the first page whole: the part there ends at the separator above it.
+  EXPECT_EQ(AnchorPositions(*viewInfos[0]), (std::vector<int32_t>{20, 60}));
+  EXPECT_EQ(viewInfos[0]->Rows().Count(), 1);
+  EXPECT_EQ(viewInfos[0]->Cells().Count(), 2);
+  for (const TdxTableCellViewInfo* cell : viewInfos[0]->Cells()) EXPECT_FALSE(cell->EmptyCell());
+  EXPECT_EQ(viewInfos[1]->TopRowIndex(), 1);
+  EXPECT_EQ(AnchorPositions(*viewInfos[1]), (std::vector<int32_t>{0, 40}));
+  EXPECT_EQ(viewInfos[1]->Cells().Count(), 2);
+  EXPECT_EQ(PageRows(run->Layout, 1), "0-20@0 0-20@100 20-40@100 40-60@0");
 }
 
 TEST_F(TdxTableFlowTest, AFirstRowTallerThanAPageIsLaidOutOverflowingItsPageAndTheNextRowMovesOn) {
@@ -357,4 +379,39 @@ TEST_F(TdxTableFlowTest, ARowRestartedAfterItsColumnWasDroppedGoesOnInTheNextCol
   ASSERT_EQ(first[1]->Rows().Count(), 1);
   EXPECT_EQ(first[1]->Rows()[0]->Bounds().Left, 500);
   EXPECT_NE(first[1]->Rows()[0]->GetCellViewInfo(), nullptr);
+}
+
+namespace {
+
+// An outer cell over paragraphs 0 to 2: a nested table of two rows, then the cell's empty last
+// paragraph; the caret at the document start or in that paragraph.
+class TdxCellAfterNestedTableTest : public TdxTableFlowTest {
+ protected:
+  std::vector<int32_t> OuterAnchors(bool ACaretInParagraph) {
+    SetPage(1000, 1000);
+    SetParagraphs({u"i1", u"i2", u"", u"after"});
+    MakeTable(0, 2, 1);
+    auto* outer = new TdxTable(&Main(), nullptr, 1, 1);
+    Main().TableCellsManager()->InitializeTableCell(outer->FirstRow()->FirstCell(), 0, 2);
+    Main().Tables()->Add(outer);
+    PlainCells(outer, 300);
+    const int32_t at = ACaretInParagraph ? Paragraph(2)->LogPosition() : 0;
+    Model.Selection()->SetStart(at);
+    Model.Selection()->SetEnd(at);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    for (TdxTableViewInfo* viewInfo : ViewInfos(run->Layout))
+      if (viewInfo->Table() == outer) return AnchorPositions(*viewInfo);
+    return {};
+  }
+};
+
+}  // namespace
+
+// The inner table ends at 40; the empty paragraph adds its row only while the caret is in it.
+TEST_F(TdxCellAfterNestedTableTest, TheEmptyParagraphEndingTheCellTakesNoHeight) {
+  EXPECT_EQ(OuterAnchors(false), (std::vector<int32_t>{0, 40}));
+}
+
+TEST_F(TdxCellAfterNestedTableTest, TheEmptyParagraphEndingTheCellShowsItsRowWhileTheCaretIsInIt) {
+  EXPECT_EQ(OuterAnchors(true), (std::vector<int32_t>{0, 60}));
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,17 +71,28 @@ class TdxSharedShiftTwinRun {
       Check();
     }
     if (::testing::Test::HasFatalFailure()) return;
+    // The run may end with steps undone: redoing everything goes past where it stopped, so the
+    // state it stopped in is compared after undoing back to its step.
     const std::string last = Snapshot(Shared);
+    const int32_t lastIndex = Shared.History()->CurrentIndex();
     Both([](TdxDocumentModel& AModel) {
       while (AModel.History()->CanUndo()) AModel.Undo();
     });
     Check();
     EXPECT_EQ(Snapshot(Shared), first) << "after undoing everything";
-    Both([](TdxDocumentModel& AModel) {
-      while (AModel.History()->CanRedo()) AModel.Redo();
-    });
+    // Step by step, so that a failure names the first undo step whose redo differs from what the
+    // step itself made.
+    while (Shared.History()->CanRedo() && !::testing::Test::HasFatalFailure()) {
+      Both([](TdxDocumentModel& AModel) { AModel.Redo(); });
+      const int32_t index = Shared.History()->CurrentIndex();
+      ASSERT_EQ(Snapshot(Shared), FMade[index]) << "redoing step " << index << ": " << FMadeBy[index];
+      Check();
+    }
     Check();
-    EXPECT_EQ(Snapshot(Shared), last) << "after redoing everything";
+    while (Shared.History()->CurrentIndex() > lastIndex && !::testing::Test::HasFatalFailure())
+      Both([](TdxDocumentModel& AModel) { AModel.Undo(); });
+    Check();
+    EXPECT_EQ(Snapshot(Shared), last) << "after redoing everything and undoing back to the last step";
   }
 
   TdxDocumentModel Shared;
@@ -95,7 +108,7 @@ class TdxSharedShiftTwinRun {
   int32_t End() { return MainOf(Shared).DocumentEndLogPosition(); }
 
   // The same edit on both twins; an edit one twin refuses the other must refuse too.
-  void Both(const std::function<void(TdxDocumentModel&)>& AEdit) {
+  void Both(const std::function<void(TdxDocumentModel&)>& AEdit, const std::string& AWhat = "undo or redo") {
     bool refused[2] = {false, false};
     int32_t i = 0;
     for (TdxDocumentModel* model : {&Shared, &Plain}) {
@@ -107,6 +120,12 @@ class TdxSharedShiftTwinRun {
       ++i;
     }
     ASSERT_EQ(refused[0], refused[1]);
+    // What the latest edit at this undo step made (redo must bring back the same).
+    const int32_t index = Shared.History()->CurrentIndex();
+    if (index >= 0 && AWhat != "undo or redo") {
+      FMade[index] = Snapshot(Shared);
+      FMadeBy[index] = AWhat;
+    }
     MostSharedCells =
         std::max(MostSharedCells, MainOf(Shared).TableCellsManager()->CellTree()->SharedShiftCellCount());
   }
@@ -114,16 +133,24 @@ class TdxSharedShiftTwinRun {
   void OneStep() {
     const int32_t kind = Pick(0, 99);
     if (kind < 8) return Both([](TdxDocumentModel& M) { M.Undo(); });
-    if (kind < 14) return Both([](TdxDocumentModel& M) { M.Redo(); });
+    if (kind < 14) {
+      if (!Shared.History()->CanRedo()) return;
+      Both([](TdxDocumentModel& M) { M.Redo(); });
+      const int32_t index = Shared.History()->CurrentIndex();
+      ASSERT_EQ(Snapshot(Shared), FMade[index]) << "redoing step " << index << ": " << FMadeBy[index];
+      return;
+    }
     if (kind < 40) {
       // A run of paragraphs inserted at an advancing point, sometimes inside a cell.
       if (Pick(0, 3) == 0) FPoint = Pick(0, ParagraphCount() - 1);
       const int32_t count = Pick(1, 6);
       for (int32_t i = 0; i < count && FPoint < ParagraphCount(); ++i) {
         const int32_t at = FPoint;
-        Both([at](TdxDocumentModel& M) {
-          MainOf(M).InsertParagraph(MainOf(M).Paragraphs()->GetItem(at)->LogPosition());
-        });
+        Both(
+            [at](TdxDocumentModel& M) {
+              MainOf(M).InsertParagraph(MainOf(M).Paragraphs()->GetItem(at)->LogPosition());
+            },
+            "paragraph inserted at paragraph " + std::to_string(at));
         ++FPoint;
       }
       return;
@@ -138,7 +165,8 @@ class TdxSharedShiftTwinRun {
         const int32_t from = std::max(start - Pick(1, 3), 0);
         const int32_t length = std::min(Pick(1, 4), End() - from);
         if (length <= 0) break;
-        Both([from, length](TdxDocumentModel& M) { MainOf(M).DeleteContent(from, length, false); });
+        Both([from, length](TdxDocumentModel& M) { MainOf(M).DeleteContent(from, length, false); },
+             "deleted " + std::to_string(length) + " at " + std::to_string(from));
         FPoint = std::min(FPoint - 1, ParagraphCount() - 1);
       }
       return;
@@ -147,14 +175,17 @@ class TdxSharedShiftTwinRun {
       const int32_t first = Pick(0, ParagraphCount() - 1);
       const int32_t rows = Pick(1, 2);
       const int32_t cells = Pick(1, 2);
-      return Both([=](TdxDocumentModel& M) { MainOf(M).ConvertParagraphsToTable(first, rows, cells); });
+      return Both([=](TdxDocumentModel& M) { MainOf(M).ConvertParagraphsToTable(first, rows, cells); },
+                  "table of " + std::to_string(rows) + "x" + std::to_string(cells) + " at paragraph " +
+                      std::to_string(first));
     }
     if (kind < 82) {
       const int32_t tables = MainOf(Shared).Tables()->Count();
       if (tables == 0) return;
       const int32_t index = Pick(0, tables - 1);
       return Both(
-          [index](TdxDocumentModel& M) { MainOf(M).DeleteTableCore(MainOf(M).Tables()->GetTable(index)); });
+          [index](TdxDocumentModel& M) { MainOf(M).DeleteTableCore(MainOf(M).Tables()->GetTable(index)); },
+          "table " + std::to_string(index) + " deleted");
     }
     if (End() > 900) return;
     // A range copied out and pasted back somewhere: a bulk insertion with its tables.
@@ -162,16 +193,20 @@ class TdxSharedShiftTwinRun {
     const int32_t length = Pick(1, std::min(80, End() - start + 1));
     const int32_t target = Pick(0, End());
     ++Pastes;
-    Both([=](TdxDocumentModel& M) {
-      TdxDocumentModel copy;
-      {
-        TdxDocumentModelCopyManager manager(&MainOf(M), &MainOf(copy),
-                                            TdxParagraphNumerationCopyOptions::CopyAlways);
-        TdxCopySectionOperation operation(&manager);
-        operation.Execute(start, length, false);
-      }
-      TdxPieceTableInsertContentConvertedToDocumentModelCommand(&MainOf(M), &copy, target, false).Execute();
-    });
+    Both(
+        [=](TdxDocumentModel& M) {
+          TdxDocumentModel copy;
+          {
+            TdxDocumentModelCopyManager manager(&MainOf(M), &MainOf(copy),
+                                                TdxParagraphNumerationCopyOptions::CopyAlways);
+            TdxCopySectionOperation operation(&manager);
+            operation.Execute(start, length, false);
+          }
+          TdxPieceTableInsertContentConvertedToDocumentModelCommand(&MainOf(M), &copy, target, false)
+              .Execute();
+        },
+        "copied " + std::to_string(length) + " from " + std::to_string(start) + " pasted at " +
+            std::to_string(target));
   }
 
   void Check() {
@@ -183,6 +218,8 @@ class TdxSharedShiftTwinRun {
 
   std::mt19937 FRandom;
   int32_t FPoint = 0;
+  std::map<int32_t, std::string> FMade;
+  std::map<int32_t, std::string> FMadeBy;
 };
 
 }  // namespace
@@ -190,7 +227,9 @@ class TdxSharedShiftTwinRun {
 TEST(TdxTableCellTree, SharedShiftsMatchShiftingEveryCell) {
   int32_t shared = 0;
   int32_t pastes = 0;
-  for (uint32_t seed : {2u, 13u, 41u, 97u}) {
+  std::vector<uint32_t> seeds = {2u, 13u, 41u, 97u, 2027u};
+  if (const char* one = std::getenv("SHARED_SHIFT_SEED")) seeds = {static_cast<uint32_t>(std::atoi(one))};
+  for (uint32_t seed : seeds) {
     SCOPED_TRACE(seed);
     TdxSharedShiftTwinRun run(seed);
     run.Run(200);

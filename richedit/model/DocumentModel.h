@@ -19,6 +19,7 @@
 #include "richedit/model/ListIdProvider.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListStyle.h"
+#include "richedit/model/FieldOptions.h"
 #include "richedit/model/RangePermissionOptions.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimpleDocumentModel.h"
@@ -122,6 +123,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   TdxBookmarkOptions* BookmarkOptions() const { return FBookmarkOptions.get(); }
   // How the ranges that users may edit are bracketed and highlighted.
   TdxRangePermissionOptions* RangePermissionOptions() const { return FRangePermissionOptions.get(); }
+  TdxFieldOptions* FieldOptions() const { return FFieldOptions.get(); }
   // What editing commands make their helpers with; a control may put its own in place.
   TdxRichEditCommandsCreationStrategy* CommandsCreationStrategy() const {
     return FCommandsCreationStrategy.get();
@@ -463,6 +465,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();
   std::unique_ptr<TdxRangePermissionOptions> FRangePermissionOptions =
       std::make_unique<TdxRangePermissionOptions>();
+  std::unique_ptr<TdxFieldOptions> FFieldOptions = std::make_unique<TdxFieldOptions>();
   std::unique_ptr<TdxRichEditCommandsCreationStrategy> FCommandsCreationStrategy =
       std::make_unique<TdxRichEditCommandsCreationStrategy>();
   std::unique_ptr<TdxDocumentProperties> FDocumentProperties;

@@ -13,6 +13,7 @@
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Row.h"
+#include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/SimpleRow.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableViewInfo.h"

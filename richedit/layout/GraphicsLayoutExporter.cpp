@@ -11,26 +11,26 @@
 #include "richedit/model/Column.h"
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/DocumentLayout.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FontInfo.h"
-#include "richedit/model/TextBoxProperties.h"
-#include "richedit/model/ParagraphFormatting.h"
-#include "richedit/model/Paragraph.h"
-#include "richedit/model/PageArea.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/DocumentLayout.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ParagraphIndexedTree.h"
 #include "richedit/model/PatternLine.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/Shape.h"
 #include "richedit/model/SpellChecker.h"
-#include "richedit/model/TableBorderCalculator.h"
 #include "richedit/model/Table.h"
+#include "richedit/model/TableBorderCalculator.h"
 #include "richedit/model/TableBorderCorners.h"
 #include "richedit/model/TableBorderViewInfos.h"
 #include "richedit/model/TableViewInfo.h"
+#include "richedit/model/TextBoxProperties.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -553,7 +553,7 @@ void TdxGraphicsDocumentLayoutExporter::ExportTableCell(TdxTableCellViewInfo* AC
 }
 
 std::vector<int32_t> TdxGraphicsDocumentLayoutExporter::GetCompoundBorderSteps(TdxBorderLineStyle AStyle,
-                                                                              float AWidth) {
+                                                                               float AWidth) {
   static const TdxTableBorderCalculator calculator;
   const std::vector<float> compound = calculator.GetDrawingCompoundArray(AStyle);
   // Two lines (double, thin-thick...) have four edges, three lines six; every other style is
@@ -680,7 +680,8 @@ void TdxGraphicsDocumentLayoutExporter::DrawImage(const TdxOfficeImage& AImage, 
   FPainter->SetClipBounds(oldClip);
 }
 
-std::vector<TRect> TdxGraphicsDocumentLayoutExporter::GetImageTiles(const TRect& ABounds, const TSize& AImageSize) {
+std::vector<TRect> TdxGraphicsDocumentLayoutExporter::GetImageTiles(const TRect& ABounds,
+                                                                    const TSize& AImageSize) {
   std::vector<TRect> tiles;
   if (GraphicsExporterIsEmpty(ABounds) || AImageSize.cx <= 0 || AImageSize.cy <= 0) return tiles;
   // A tiny picture over a large box would need millions of copies: past MaxImageTiles per side
@@ -871,8 +872,8 @@ void TdxGraphicsDocumentLayoutExporter::ExportParagraphFrameTextBox(TdxParagraph
                         });
 }
 
-int32_t TdxGraphicsDocumentLayoutExporter::GetActualBoxHeight(const TRect& AFrameBounds, TdxRowCollection& ARows,
-                                                              int32_t AIndex) {
+int32_t TdxGraphicsDocumentLayoutExporter::GetActualBoxHeight(const TRect& AFrameBounds,
+                                                              TdxRowCollection& ARows, int32_t AIndex) {
   const TRect& row = ARows[AIndex]->Bounds();
   const bool first = AIndex == 0;
   const bool last = AIndex == ARows.Count() - 1;
@@ -882,8 +883,8 @@ int32_t TdxGraphicsDocumentLayoutExporter::GetActualBoxHeight(const TRect& AFram
   return row.Height();
 }
 
-void TdxGraphicsDocumentLayoutExporter::DrawParagraphBordersWithCorners(const TRect& ABounds,
-                                                                        const TdxParagraphFormattingInfo& AParagraph) {
+void TdxGraphicsDocumentLayoutExporter::DrawParagraphBordersWithCorners(
+    const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph) {
   const TdxDocumentModelUnitToLayoutUnitConverter* converter =
       PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter();
   // The sides through the table border drawing, so that frames and cells share one look.
@@ -904,7 +905,8 @@ void TdxGraphicsDocumentLayoutExporter::DrawParagraphBordersWithCorners(const TR
       {ABounds.Left, ABounds.Top, nullptr, nullptr, &AParagraph.TopBorder(), &AParagraph.LeftBorder()},
       {ABounds.Right, ABounds.Top, &AParagraph.TopBorder(), nullptr, nullptr, &AParagraph.RightBorder()},
       {ABounds.Left, ABounds.Bottom, nullptr, &AParagraph.LeftBorder(), &AParagraph.BottomBorder(), nullptr},
-      {ABounds.Right, ABounds.Bottom, &AParagraph.BottomBorder(), &AParagraph.RightBorder(), nullptr, nullptr}};
+      {ABounds.Right, ABounds.Bottom, &AParagraph.BottomBorder(), &AParagraph.RightBorder(), nullptr,
+       nullptr}};
   for (const Corner& c : corners) {
     std::unique_ptr<TdxCornerViewInfoBase> corner = TdxCornerViewInfoBase::CreateCorner(
         TdxCornerViewInfoType::OuterHorizontalEnd, *converter, c.AtLeft, c.AtTop, c.AtRight, c.AtBottom, 0);

@@ -154,7 +154,8 @@ void TdxDocumentLayoutExporter::ExportPageAreaCore(TdxPage* APage, TdxCustomPiec
   (this->*AAction)(APage);
   // Objects the text wraps around, then those in front of it.
   std::vector<TdxFloatingObjectBox*> objects = LayoutExporterObjects(APage->FloatingObjects());
-  for (TdxFloatingObjectBox* box : LayoutExporterObjects(APage->ForegroundFloatingObjects())) objects.push_back(box);
+  for (TdxFloatingObjectBox* box : LayoutExporterObjects(APage->ForegroundFloatingObjects()))
+    objects.push_back(box);
   ExportFloatingObjects(objects, APieceTable);
   ExportPageParagraphFrames(APage, APieceTable);
 }
@@ -246,7 +247,8 @@ void TdxDocumentLayoutExporter::ExportParagraphFramePage(TdxPage* APage, const T
   if (!AExportContent) return;
   ExportPageMainAreas(APage);
   std::vector<TdxFloatingObjectBox*> objects = LayoutExporterObjects(APage->FloatingObjects());
-  for (TdxFloatingObjectBox* box : LayoutExporterObjects(APage->ForegroundFloatingObjects())) objects.push_back(box);
+  for (TdxFloatingObjectBox* box : LayoutExporterObjects(APage->ForegroundFloatingObjects()))
+    objects.push_back(box);
   ExportFloatingObjects(objects, FMainPieceTable);
   ExportPageParagraphFrames(APage, FMainPieceTable);
 }

@@ -170,10 +170,12 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
                                           TdxCustomPieceTable*& AOldPieceTable);
   virtual void EndExportCompositeObject(const TdxRectF& AOldClip, TdxCustomPieceTable* AOldPieceTable);
   // AAction runs between the two, which are balanced also when it fails.
-  void ExportCompositeObject(const TRect& ABounds, TdxCustomPieceTable* APieceTable,
-                             const std::function<void(const TdxRectF& AClip, const TdxRectF& AOldClip)>& AAction);
+  void ExportCompositeObject(
+      const TRect& ABounds, TdxCustomPieceTable* APieceTable,
+      const std::function<void(const TdxRectF& AClip, const TdxRectF& AOldClip)>& AAction);
   // The floating objects of a page that belong to APieceTable, in list order.
-  void ExportFloatingObjects(const std::vector<TdxFloatingObjectBox*>& AObjects, TdxCustomPieceTable* APieceTable);
+  void ExportFloatingObjects(const std::vector<TdxFloatingObjectBox*>& AObjects,
+                             TdxCustomPieceTable* APieceTable);
   // The frames with a layout of their own on a page, for APieceTable.
   void ExportPageParagraphFrames(TdxPage* APage, TdxCustomPieceTable* APieceTable);
   bool IsAnchorVisible(TdxTableCellVerticalAnchor*) override { return true; }
@@ -188,7 +190,8 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   int32_t FMinReadableTextHeight = 0;
   void ExportPageHeaderFooterBase(TdxHeaderFooterPageAreaBase* AArea);
   // Objects behind the text, then AAction, then the objects over it and the frames.
-  void ExportPageAreaCore(TdxPage* APage, TdxCustomPieceTable* APieceTable, void (TdxDocumentLayoutExporter::*AAction)(TdxPage*));
+  void ExportPageAreaCore(TdxPage* APage, TdxCustomPieceTable* APieceTable,
+                          void (TdxDocumentLayoutExporter::*AAction)(TdxPage*));
 
   TdxRow* FCurrentRow = nullptr;                 // not owned; set only while its row is visited
   TdxTableCellViewInfo* FCurrentCell = nullptr;  // not owned

@@ -16,7 +16,8 @@ class TdxNotPrintableGraphicsBoxExporter;
 // Where one custom mark of the document shows on the screen, in pixels, for whoever draws it.
 class TdxCustomMarkVisualInfo {
  public:
-  TdxCustomMarkVisualInfo(void* ACustomMark, const TRect& ABounds) : FCustomMark(ACustomMark), FBounds(ABounds) {}
+  TdxCustomMarkVisualInfo(void* ACustomMark, const TRect& ABounds)
+      : FCustomMark(ACustomMark), FBounds(ABounds) {}
   void* CustomMark() const { return FCustomMark; }
   const TRect& Bounds() const { return FBounds; }
 
@@ -30,7 +31,8 @@ class TdxCustomMarkVisualInfo {
 class TdxCustomMarkExporter {
  public:
   void ExportCustomMarkBox(void* ACustomMark, const TRect& ABounds) {
-    FCustomMarkVisualInfoCollection.push_back(std::make_unique<TdxCustomMarkVisualInfo>(ACustomMark, ABounds));
+    FCustomMarkVisualInfoCollection.push_back(
+        std::make_unique<TdxCustomMarkVisualInfo>(ACustomMark, ABounds));
   }
   const std::vector<std::unique_ptr<TdxCustomMarkVisualInfo>>& CustomMarkVisualInfoCollection() const {
     return FCustomMarkVisualInfoCollection;

@@ -335,9 +335,9 @@ void TdxParagraphFinalFormatter::CalculateFieldsHighlight(TdxRow& ARow, const TR
         last = b;
       }
       if (first >= 0)
-        ARow.FieldHighlightAreas().Add(TdxHighlightArea(
-            options.HighlightColor(),
-            {boxes[first]->Bounds().Left, ATightBounds.Top, boxes[last]->Bounds().Right, ATightBounds.Bottom}));
+        ARow.FieldHighlightAreas().Add(
+            TdxHighlightArea(options.HighlightColor(), {boxes[first]->Bounds().Left, ATightBounds.Top,
+                                                        boxes[last]->Bounds().Right, ATightBounds.Bottom}));
     }
     const int32_t next = fields.IndexOf(field) + 1;
     index = std::max(index + 1, next);

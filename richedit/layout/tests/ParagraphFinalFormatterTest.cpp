@@ -322,7 +322,8 @@ TEST(TdxParagraphFinalFormatter, TheFirstFieldOfARowIsFoundByItsLastRun) {
     int32_t Index;
   };
   const int32_t last0 = collection[0]->LastRunIndex(), last2 = collection[2]->LastRunIndex();
-  for (const Case& c : {Case{0, 0}, Case{last0, 0}, Case{last0 + 1, 1}, Case{last2, 2}, Case{last2 + 1, -1}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{last0, 0}, Case{last0 + 1, 1}, Case{last2, 2}, Case{last2 + 1, -1}}) {
     SCOPED_TRACE(c.Run);
     EXPECT_EQ(TdxParagraphFinalFormatter::LookupFirstFieldIndexByRunIndex(collection, c.Run), c.Index);
   }

@@ -310,9 +310,9 @@ TEST_F(TdxParagraphFinalFormatterTest, FieldsAreHighlightedOnlyWhenTheDocumentAl
 
 TEST(TdxParagraphFinalFormatter, TheFirstFieldOfARowIsFoundByItsLastRun) {
   TdxDocumentModel model;
-  TdxPieceTable& table = *model.MainPieceTable();
+  TdxPieceTable& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
   table.InsertText(0, u"A?B?C?");
-  // Three fields of one code character and one result character each, ending at runs 5, 11, 17.
+  // Three fields of one code character and one result character each.
   TdxField* fields[3];
   for (int32_t i = 2; i >= 0; --i) fields[i] = table.CreateFieldWithResult(2 * i, 2 * i + 1, 1);
   const TdxFieldCollectionBase& collection = table.Fields();

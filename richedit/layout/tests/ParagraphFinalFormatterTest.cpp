@@ -313,8 +313,7 @@ TEST(TdxParagraphFinalFormatter, TheFirstFieldOfARowIsFoundByItsLastRun) {
   TdxPieceTable& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
   table.InsertText(0, u"A?B?C?");
   // Three fields of one code character and one result character each.
-  TdxField* fields[3];
-  for (int32_t i = 2; i >= 0; --i) fields[i] = table.CreateFieldWithResult(2 * i, 2 * i + 1, 1);
+  for (int32_t i = 2; i >= 0; --i) table.CreateFieldWithResult(2 * i, 2 * i + 1, 1);
   const TdxFieldCollectionBase& collection = table.Fields();
   ASSERT_EQ(collection.Count(), 3);
   struct Case {

@@ -11,18 +11,27 @@
 #include "richedit/model/Column.h"
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/DocumentLayout.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FontInfo.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ParagraphIndexedTree.h"
 #include "richedit/model/PatternLine.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/Shape.h"
+#include "richedit/model/SpellChecker.h"
 #include "richedit/model/Table.h"
+#include "richedit/model/TableBorderCalculator.h"
 #include "richedit/model/TableBorderCorners.h"
 #include "richedit/model/TableBorderViewInfos.h"
 #include "richedit/model/TableViewInfo.h"
+#include "richedit/model/TextBoxProperties.h"
+#include "richedit/model/TextRunBase.h"
 #include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
@@ -162,7 +171,15 @@ void TdxGraphicsDocumentLayoutExporter::ExportBreakMark(TdxBreakMarkKind AKind, 
 
 TdxScreenOptimizedGraphicsDocumentLayoutExporter::TdxScreenOptimizedGraphicsDocumentLayoutExporter(
     TdxCustomPieceTable* AMainPieceTable, TdxPainter* APainter, const TRect& ABounds, int32_t APixel)
-    : TdxGraphicsDocumentLayoutExporter(AMainPieceTable, APainter, ABounds), FPixel(APixel) {}
+    : TdxGraphicsDocumentLayoutExporter(AMainPieceTable, APainter, ABounds), FPixel(APixel) {
+  // The squiggles follow the check-as-you-type options of the process's spell checker.
+  std::shared_ptr<IdxSpellChecker3> checker = TdxSpellCheckerInstance::CurrentSpellChecker3();
+  const TdxSpellCheckerCustomCheckAsYouTypeOptions* options =
+      checker != nullptr ? checker->CheckAsYouTypeOptions() : nullptr;
+  if (options == nullptr) return;
+  SetErrorUnderlineColor(options->UnderlineColor());
+  FErrorUnderlineIsLine = options->UnderlineStyle() == TdxSpellCheckerUnderlineStyle::Line;
+}
 
 bool TdxScreenOptimizedGraphicsDocumentLayoutExporter::ShouldOptimizeBox(const TRect& ABoxBounds) const {
   return ABoxBounds.Height() < MinReadableTextHeight();
@@ -310,6 +327,11 @@ void TdxGraphicsDocumentLayoutExporter::ExportNumberingListBox(TdxNumberingListB
 }
 
 void TdxGraphicsDocumentLayoutExporter::ExportLineNumberBox(TdxLineNumberBox* ABox) {
+  // The line-number style may give the numbers a background of their own.
+  if (auto* run = dynamic_cast<TdxTextRunBase*>(ABox->GetRun(MainPieceTable()))) {
+    const TdxAlphaColor back = run->BackColor();
+    if (back != 0 && back != 0x00FFFFFF) ExportHighlightArea(back, ABox->Bounds());
+  }
   // Line numbers stand beside the text: they are drawn even where a text box would be skipped.
   const TRect rect = GetDrawingBounds(ABox->Bounds());
   DrawBoxString(ABox, rect, ABox->GetText(PieceTable()));
@@ -530,6 +552,24 @@ void TdxGraphicsDocumentLayoutExporter::ExportTableCell(TdxTableCellViewInfo* AC
   ACell->InnerTables().ExportBackground(*this);
 }
 
+std::vector<int32_t> TdxGraphicsDocumentLayoutExporter::GetCompoundBorderSteps(TdxBorderLineStyle AStyle,
+                                                                               float AWidth) {
+  static const TdxTableBorderCalculator calculator;
+  const std::vector<float> compound = calculator.GetDrawingCompoundArray(AStyle);
+  // Two lines (double, thin-thick...) have four edges, three lines six; every other style is
+  // drawn as one line.
+  if (compound.size() != 4 && compound.size() != 6) return {};
+  std::vector<int32_t> steps;
+  float previous = 0;
+  for (float edge : compound) {
+    const float step = (edge - previous) * AWidth;
+    previous = edge;
+    // A line or gap that exists keeps at least one unit, so thin parts never vanish.
+    steps.push_back(step <= 0 ? 0 : std::max<int32_t>(1, static_cast<int32_t>(std::trunc(step + 0.5f))));
+  }
+  return steps;
+}
+
 void TdxGraphicsDocumentLayoutExporter::DrawBorderLine(const TdxBorderInfo& ABorder, float AWidth,
                                                        const TRect& ABounds, bool AVertical) {
   const TdxBorderLineStyle style = ABorder.Style();
@@ -537,7 +577,12 @@ void TdxGraphicsDocumentLayoutExporter::DrawBorderLine(const TdxBorderInfo& ABor
       style == TdxBorderLineStyle::Disabled)
     return;
   const TdxAlphaColor color = FadeInactiveColor(ABorder.Color() == 0 ? 0xFF000000u : ABorder.Color());
-  const int32_t width = std::max(1, static_cast<int32_t>(std::lround(AWidth)));
+  const std::vector<int32_t> steps = GetCompoundBorderSteps(style, AWidth);
+  int32_t width = std::max(1, static_cast<int32_t>(std::lround(AWidth)));
+  if (!steps.empty()) {
+    width = 0;
+    for (int32_t step : steps) width += step;
+  }
   // The band the line covers, centred on the border's position.
   TRect band =
       AVertical
@@ -549,17 +594,14 @@ void TdxGraphicsDocumentLayoutExporter::DrawBorderLine(const TdxBorderInfo& ABor
     return AVertical ? TRect{band.Left + AFrom, band.Top, band.Left + ATo, band.Bottom}
                      : TRect{band.Left, band.Top + AFrom, band.Right, band.Top + ATo};
   };
-  if (style == TdxBorderLineStyle::Double && width >= 3) {
-    const int32_t line = std::max(1, width / 3);
-    FPainter->FillRectangle(color, part(0, line));
-    FPainter->FillRectangle(color, part(width - line, width));
-    return;
-  }
-  if (style == TdxBorderLineStyle::Triple && width >= 5) {
-    const int32_t line = std::max(1, width / 5);
-    FPainter->FillRectangle(color, part(0, line));
-    FPainter->FillRectangle(color, part((width - line) / 2, (width - line) / 2 + line));
-    FPainter->FillRectangle(color, part(width - line, width));
+  if (!steps.empty()) {
+    // Steps alternate: the offset of the first line, then line, gap, line...
+    int32_t at = steps[0];
+    for (size_t i = 1; i < steps.size(); i += 2) {
+      if (steps[i] > 0) FPainter->FillRectangle(color, part(at, at + steps[i]));
+      at += steps[i];
+      if (i + 1 < steps.size()) at += steps[i + 1];
+    }
     return;
   }
   // Dotted, dashed and wavy borders are drawn as the character line of their style, in steps of
@@ -609,8 +651,11 @@ TdxRectF GraphicsExporterRectF(const TRect& ARect) {
 void TdxGraphicsDocumentLayoutExporter::DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds,
                                                   TdxImageSizeMode ASizing, const TSize& AImageSize) {
   if (GraphicsExporterIsEmpty(ABounds)) return;
+  if (ASizing == TdxImageSizeMode::Tile && AImageSize.cx > 0 && AImageSize.cy > 0) {
+    DrawTiledImage(AImage, ABounds, AImageSize);
+    return;
+  }
   TRect target = ABounds;
-  // Tiling is drawn as one picture at the corner, as the plain mode is.
   const TdxImageSizeMode mode = ASizing == TdxImageSizeMode::Tile ? TdxImageSizeMode::Normal : ASizing;
   if (mode != TdxImageSizeMode::StretchImage && AImageSize.cx > 0 && AImageSize.cy > 0) {
     const TdxRectF placed = OfficeImageUtils::CalculateImageDestinationRect(ABounds, AImageSize, mode);
@@ -628,6 +673,42 @@ void TdxGraphicsDocumentLayoutExporter::DrawImage(const TdxOfficeImage& AImage, 
   FPainter->SetClipBounds(IntersectRectF(oldClip, GraphicsExporterRectF(ABounds)));
   try {
     FPainter->DrawImage(AImage, target);
+  } catch (...) {
+    FPainter->SetClipBounds(oldClip);
+    throw;
+  }
+  FPainter->SetClipBounds(oldClip);
+}
+
+std::vector<TRect> TdxGraphicsDocumentLayoutExporter::GetImageTiles(const TRect& ABounds,
+                                                                    const TSize& AImageSize) {
+  std::vector<TRect> tiles;
+  if (GraphicsExporterIsEmpty(ABounds) || AImageSize.cx <= 0 || AImageSize.cy <= 0) return tiles;
+  // A tiny picture over a large box would need millions of copies: past MaxImageTiles per side
+  // the tiles grow so that the count stays bounded, and the pattern still fills the box.
+  auto tileSize = [](int64_t AExtent, int32_t ASize) {
+    const int64_t count = (AExtent + ASize - 1) / ASize;
+    if (count <= MaxImageTilesPerSide) return static_cast<int64_t>(ASize);
+    return (AExtent + MaxImageTilesPerSide - 1) / MaxImageTilesPerSide;
+  };
+  const int64_t width = tileSize(static_cast<int64_t>(ABounds.Right) - ABounds.Left, AImageSize.cx);
+  const int64_t height = tileSize(static_cast<int64_t>(ABounds.Bottom) - ABounds.Top, AImageSize.cy);
+  for (int64_t y = ABounds.Top; y < ABounds.Bottom; y += height)
+    for (int64_t x = ABounds.Left; x < ABounds.Right; x += width)
+      tiles.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + width),
+                       static_cast<int32_t>(y + height)});
+  return tiles;
+}
+
+void TdxGraphicsDocumentLayoutExporter::DrawTiledImage(const TdxOfficeImage& AImage, const TRect& ABounds,
+                                                       const TSize& AImageSize) {
+  const std::vector<TRect> tiles = GetImageTiles(ABounds, AImageSize);
+  if (tiles.empty()) return;
+  // The copies at the right and bottom edges are cut at the box.
+  const TdxRectF oldClip = FPainter->RectangularClipBounds();
+  FPainter->SetClipBounds(IntersectRectF(oldClip, GraphicsExporterRectF(ABounds)));
+  try {
+    for (const TRect& tile : tiles) FPainter->DrawImage(AImage, tile);
   } catch (...) {
     FPainter->SetClipBounds(oldClip);
     throw;
@@ -726,13 +807,170 @@ bool TdxGraphicsDocumentLayoutExporter::ExportRotatedContent(TdxFloatingObjectBo
   return result;
 }
 
+bool TdxGraphicsDocumentLayoutExporter::ExportRotatedContent(TdxParagraphFrameBox* AFrame) {
+  // Frames stand upright; the smoothing bracket is kept as for objects.
+  const bool pushed = BeginRotation(AFrame->Bounds(), 0);
+  bool result = false;
+  try {
+    result = TdxDocumentLayoutExporter::ExportRotatedContent(AFrame);
+  } catch (...) {
+    EndRotation(pushed);
+    throw;
+  }
+  EndRotation(pushed);
+  return result;
+}
+
+bool TdxGraphicsDocumentLayoutExporter::BeginExportCompositeObject(const TRect& ABounds,
+                                                                   TdxCustomPieceTable* APieceTable,
+                                                                   TdxRectF& AOldClip, TdxRectF& AClip,
+                                                                   TdxCustomPieceTable*& AOldPieceTable) {
+  if (!IsBoundsVisible(ABounds)) return false;
+  AOldClip = GetClipBounds();
+  AClip = CalculateClipBounds(AOldClip, GraphicsExporterRectF(ABounds));
+  if (AClip == TdxRectF()) return false;
+  TdxRectF ignored;
+  IntersectClipBounds(AClip, ignored);
+  AOldPieceTable = PieceTable();
+  SetPieceTable(APieceTable);
+  return true;
+}
+
+void TdxGraphicsDocumentLayoutExporter::EndExportCompositeObject(const TdxRectF& AOldClip,
+                                                                 TdxCustomPieceTable* AOldPieceTable) {
+  SetPieceTable(AOldPieceTable);
+  RestoreClipBounds(AOldClip);
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportFloatingObjectTextBox(TdxFloatingObjectBox* ABox,
+                                                                    TdxTextBoxFloatingObjectContent* AContent,
+                                                                    TdxDocumentLayout* ALayout) {
+  if (AContent == nullptr || ALayout == nullptr || ALayout->Pages().Count() == 0) return;
+  const TRect content = GetDrawingBounds(ABox->ContentBounds());
+  TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
+  const TdxAlphaColor fill = run != nullptr && run->Shape() != nullptr ? run->Shape()->FillColor() : 0;
+  PushBackgroundLayer();
+  try {
+    SetBackColor(fill, content);
+    TdxPage* page = ALayout->Pages()[0];
+    ExportCompositeObject(content, AContent->PieceTable(),
+                          [&](const TdxRectF&, const TdxRectF&) { page->ExportTo(*this); });
+  } catch (...) {
+    PopBackgroundLayer();
+    throw;
+  }
+  PopBackgroundLayer();
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportParagraphFrameTextBox(TdxParagraphFrameBox* AFrame,
+                                                                    TdxDocumentLayout* ALayout) {
+  if (ALayout == nullptr || ALayout->Pages().Count() == 0) return;
+  TdxPage* page = ALayout->Pages()[0];
+  ExportCompositeObject(GetDrawingBounds(AFrame->ContentBounds()), PieceTable(),
+                        [&](const TdxRectF& AClip, const TdxRectF& AOldClip) {
+                          ExportParagraphFramePage(page, AOldClip, !(AClip == TdxRectF()));
+                        });
+}
+
+int32_t TdxGraphicsDocumentLayoutExporter::GetActualBoxHeight(const TRect& AFrameBounds,
+                                                              TdxRowCollection& ARows, int32_t AIndex) {
+  const TRect& row = ARows[AIndex]->Bounds();
+  const bool first = AIndex == 0;
+  const bool last = AIndex == ARows.Count() - 1;
+  if (first && last) return AFrameBounds.Height();
+  if (first) return row.Bottom - AFrameBounds.Top;
+  if (last) return AFrameBounds.Bottom - row.Top;
+  return row.Height();
+}
+
+void TdxGraphicsDocumentLayoutExporter::DrawParagraphBordersWithCorners(
+    const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph) {
+  const TdxDocumentModelUnitToLayoutUnitConverter* converter =
+      PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter();
+  // The sides through the table border drawing, so that frames and cells share one look.
+  TdxTableCellVerticalBorderViewInfo right(nullptr, &AParagraph.RightBorder(), 0, 0, converter);
+  ExportTableBorder(&right, {ABounds.Right, ABounds.Top, ABounds.Right, ABounds.Bottom});
+  TdxTableCellVerticalBorderViewInfo left(nullptr, &AParagraph.LeftBorder(), 0, 0, converter);
+  ExportTableBorder(&left, {ABounds.Left, ABounds.Top, ABounds.Left, ABounds.Bottom});
+  TdxParagraphHorizontalBorderViewInfo top(&AParagraph.TopBorder(), converter, nullptr, nullptr);
+  ExportTableBorder(&top, {ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Top});
+  TdxParagraphHorizontalBorderViewInfo bottom(&AParagraph.BottomBorder(), converter, nullptr, nullptr);
+  ExportTableBorder(&bottom, {ABounds.Left, ABounds.Bottom, ABounds.Right, ABounds.Bottom});
+  // The four corners close the frame where its sides meet.
+  struct Corner {
+    int32_t X, Y;
+    const TdxBorderInfo *AtLeft, *AtTop, *AtRight, *AtBottom;
+  };
+  const Corner corners[] = {
+      {ABounds.Left, ABounds.Top, nullptr, nullptr, &AParagraph.TopBorder(), &AParagraph.LeftBorder()},
+      {ABounds.Right, ABounds.Top, &AParagraph.TopBorder(), nullptr, nullptr, &AParagraph.RightBorder()},
+      {ABounds.Left, ABounds.Bottom, nullptr, &AParagraph.LeftBorder(), &AParagraph.BottomBorder(), nullptr},
+      {ABounds.Right, ABounds.Bottom, &AParagraph.BottomBorder(), &AParagraph.RightBorder(), nullptr,
+       nullptr}};
+  for (const Corner& c : corners) {
+    std::unique_ptr<TdxCornerViewInfoBase> corner = TdxCornerViewInfoBase::CreateCorner(
+        TdxCornerViewInfoType::OuterHorizontalEnd, *converter, c.AtLeft, c.AtTop, c.AtRight, c.AtBottom, 0);
+    ExportTableBorderCorner(corner.get(), c.X, c.Y);
+  }
+}
+
+void TdxGraphicsDocumentLayoutExporter::ExportParagraphFrameShape(TdxParagraphFrameBox* AFrame) {
+  // Merging is a cache lookup on the paragraph; the paragraph itself is not changed.
+  auto& paragraph = const_cast<TdxParagraph&>(AFrame->GetParagraph());
+  const TdxParagraphFormattingInfo& properties = paragraph.MergedParagraphFormatting();
+  const TdxAlphaColor back = properties.BackColor();
+  TdxDocumentLayout* layout = AFrame->DocumentLayout();
+  if (AFrame->HasFrameProperties() && layout != nullptr && layout->Pages().Count() > 0) {
+    const TRect frame = AFrame->ActualSizeBounds();
+    TdxPage* page = layout->Pages()[layout->Pages().Count() - 1];
+    if (page->Areas().Count() == 0) return;
+    TdxPageArea* area = page->Areas()[page->Areas().Count() - 1];
+    if (area->Columns().Count() == 0) return;
+    TdxColumn* column = area->Columns()[area->Columns().Count() - 1];
+    TdxRowCollection& rows = column->Rows();
+    if (rows.Count() == 0) return;
+    auto inCell = [&](int32_t AIndex) { return rows[AIndex]->GetCellViewInfo() != nullptr; };
+    for (int32_t i = 0; i < rows.Count(); ++i) {
+      if (inCell(i)) continue;
+      const int32_t top = i == 0 ? frame.Top : rows[i]->Bounds().Top;
+      FillRectangle(back, {frame.Left, top, frame.Right, top + GetActualBoxHeight(frame, rows, i)});
+    }
+    TdxTableViewInfoCollection* tables = column->InnerTables();
+    if (tables == nullptr || tables->Count() == 0) {
+      DrawParagraphBordersWithCorners(frame, properties);
+      return;
+    }
+    // Tables inside the frame draw their own borders: each run of rows outside them gets one
+    // bordered rectangle.
+    const int32_t last = rows.Count() - 1;
+    for (int32_t i = 0; i <= last; ++i) {
+      if (inCell(i)) continue;
+      const int32_t top = i == 0 ? frame.Top : rows[i]->Bounds().Top;
+      int32_t height = 0;
+      while (true) {
+        height += GetActualBoxHeight(frame, rows, i);
+        if (i < last) ++i;
+        if (i == last || inCell(i)) break;
+      }
+      DrawParagraphBordersWithCorners({frame.Left, top, frame.Right, top + height}, properties);
+    }
+    return;
+  }
+  const TRect content = AFrame->ContentBounds();
+  SetBackColor(back, content);
+  FillRectangle(back, content);
+  DrawParagraphBordersWithCorners(content, properties);
+}
+
 void TdxGraphicsDocumentLayoutExporter::ExportTableBorder(TdxTableBorderViewInfoBase* ABorder,
                                                           const TRect& ACellBounds) {
   const TdxBorderInfo* border = ABorder->Border();
   if (border == nullptr) return;
   const TdxDocumentModelUnitToLayoutUnitConverter* converter = ABorder->Converter();
-  const float width = converter != nullptr ? converter->ToLayoutUnits(static_cast<float>(border->Width()))
-                                           : static_cast<float>(border->Width());
+  // A compound style takes its lines and gaps on top of the nominal width of one line.
+  static const TdxTableBorderCalculator calculator;
+  const float actual = static_cast<float>(std::max(0, calculator.GetActualWidth(border)));
+  const float width = converter != nullptr ? converter->ToLayoutUnits(actual) : actual;
   const TdxBorderTypes type = ABorder->BorderType();
   const TRect rect = GetDrawingBounds(ACellBounds);
   // Left (1) and right (2) borders run down the cell's side, top (4) and bottom (8) across.

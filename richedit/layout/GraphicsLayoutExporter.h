@@ -1,17 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Localizer.h"
 #include "platform/core/String.h"
 #include "richedit/layout/LayoutExporter.h"
 #include "richedit/layout/Painter.h"
+#include "richedit/model/BorderInfo.h"
 #include "richedit/model/TextColors.h"
 #include "richedit/model/utils/ImageSizeMode.h"
 
 class TdxBorderInfo;
 class TdxFloatingObjectAnchorRun;
 class TdxOfficeImage;
+class TdxParagraphFormattingInfo;
+class TdxRowCollection;
 
 extern const platform::ResourceString sdxRichEditPageBreakMark;
 extern const platform::ResourceString sdxRichEditColumnBreakMark;
@@ -119,6 +123,11 @@ class TdxGraphicsDocumentLayoutExporter : public TdxDocumentLayoutExporter {
   // reaches beyond ABounds is cut at them.
   void DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds, TdxImageSizeMode ASizing,
                  const TSize& AImageSize);
+  // A tiled picture: copies of its actual size from the box's top-left corner, rows of them
+  // down the box, cut at its right and bottom.
+  static constexpr int64_t MaxImageTilesPerSide = 256;
+  static std::vector<TRect> GetImageTiles(const TRect& ABounds, const TSize& AImageSize);
+  void DrawTiledImage(const TdxOfficeImage& AImage, const TRect& ABounds, const TSize& AImageSize);
   // Shapes: the fill, then the outline inside the box.
   void ExportFloatingObjectShape(TdxFloatingObjectBox* ABox, TdxShape* AShape) override;
   // The outline width in layout units, or -1 for no outline. A box laid out without room for an
@@ -126,6 +135,24 @@ class TdxGraphicsDocumentLayoutExporter : public TdxDocumentLayoutExporter {
   int32_t GetShapeOutlinePenWidth(TdxFloatingObjectAnchorRun* ARun, TdxFloatingObjectBox* ABox) const;
   // Shape, picture and non-upright text turn with the object about the centre of its box.
   bool ExportRotatedContent(TdxFloatingObjectBox* ABox) override;
+  bool ExportRotatedContent(TdxParagraphFrameBox* AFrame) override;
+
+  // Composite objects draw inside their bounds and are skipped when nothing of them is visible.
+  bool BeginExportCompositeObject(const TRect& ABounds, TdxCustomPieceTable* APieceTable, TdxRectF& AOldClip,
+                                  TdxRectF& AClip, TdxCustomPieceTable*& AOldPieceTable) override;
+  void EndExportCompositeObject(const TdxRectF& AOldClip, TdxCustomPieceTable* AOldPieceTable) override;
+  // A text box: the first page of its layout within its content bounds, its text resolving its
+  // colours against the shape's fill.
+  void ExportFloatingObjectTextBox(TdxFloatingObjectBox* ABox, TdxTextBoxFloatingObjectContent* AContent,
+                                   TdxDocumentLayout* ALayout) override;
+  // A frame's paragraph shading and borders: around its content bounds, or, for a frame with a
+  // layout of its own, behind its rows (a bordered rectangle per run of rows outside tables).
+  void ExportParagraphFrameShape(TdxParagraphFrameBox* AFrame) override;
+  void ExportParagraphFrameTextBox(TdxParagraphFrameBox* AFrame, TdxDocumentLayout* ALayout) override;
+  void DrawParagraphBordersWithCorners(const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph);
+  // The height a row of a frame's layout covers: the first row reaches up to the frame's top and
+  // the last down to its bottom.
+  static int32_t GetActualBoxHeight(const TRect& AFrameBounds, TdxRowCollection& ARows, int32_t AIndex);
 
   // Tables: cell backgrounds are painted as they are, never faded.
   void ExportTableCell(TdxTableCellViewInfo* ACell) override;
@@ -135,6 +162,10 @@ class TdxGraphicsDocumentLayoutExporter : public TdxDocumentLayoutExporter {
   // A border line of AWidth units along the zero-width (or zero-height) rectangle ABounds, in
   // drawing coordinates; styles without a line draw nothing.
   void DrawBorderLine(const TdxBorderInfo& ABorder, float AWidth, const TRect& ABounds, bool AVertical);
+  // The lines and gaps across a compound border (double, triple, thin-thick...) of AWidth units:
+  // the offset of the first line, then line, gap, line...; each part that exists is at least one
+  // unit. Empty for styles of one line.
+  static std::vector<int32_t> GetCompoundBorderSteps(TdxBorderLineStyle AStyle, float AWidth);
 
   // A character line of the given underline type in ABounds (drawing coordinates): solid,
   // doubled, dashed or dotted in steps of the line's thickness, or a wave.

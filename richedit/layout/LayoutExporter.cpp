@@ -13,6 +13,7 @@
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Row.h"
+#include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/SimpleRow.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableViewInfo.h"
@@ -129,10 +130,150 @@ std::vector<TRect> SplitSpaceBoxCharacterBounds(const TRect& ABounds, int32_t AC
 
 void TdxDocumentLayoutExporter::ExportPage(TdxPage* APage) {
   if (APage == nullptr) return;
-  // Headers and footers first, so that the body lies over them.
-  if (APage->Header() != nullptr) ExportPageHeader(APage);
-  if (APage->Footer() != nullptr) ExportPageFooter(APage);
+  // Headers and footers first, so that the body and its objects lie over them.
+  if (APage->Header() != nullptr)
+    ExportPageAreaCore(APage, APage->Header()->PieceTable(), &TdxDocumentLayoutExporter::ExportPageHeader);
+  if (APage->Footer() != nullptr)
+    ExportPageAreaCore(APage, APage->Footer()->PieceTable(), &TdxDocumentLayoutExporter::ExportPageFooter);
+  ExportPageAreaCore(APage, FMainPieceTable, &TdxDocumentLayoutExporter::ExportPageMainAreas);
+}
+
+namespace {
+
+std::vector<TdxFloatingObjectBox*> LayoutExporterObjects(const TdxPageFloatingObjectList& AList) {
+  std::vector<TdxFloatingObjectBox*> result;
+  for (int32_t i = 0; i < AList.Count(); ++i) result.push_back(AList[i]);
+  return result;
+}
+
+}  // namespace
+
+void TdxDocumentLayoutExporter::ExportPageAreaCore(TdxPage* APage, TdxCustomPieceTable* APieceTable,
+                                                   void (TdxDocumentLayoutExporter::*AAction)(TdxPage*)) {
+  ExportFloatingObjects(LayoutExporterObjects(APage->BackgroundFloatingObjects()), APieceTable);
+  (this->*AAction)(APage);
+  // Objects the text wraps around, then those in front of it.
+  std::vector<TdxFloatingObjectBox*> objects = LayoutExporterObjects(APage->FloatingObjects());
+  for (TdxFloatingObjectBox* box : LayoutExporterObjects(APage->ForegroundFloatingObjects()))
+    objects.push_back(box);
+  ExportFloatingObjects(objects, APieceTable);
+  ExportPageParagraphFrames(APage, APieceTable);
+}
+
+void TdxDocumentLayoutExporter::ExportFloatingObjects(const std::vector<TdxFloatingObjectBox*>& AObjects,
+                                                      TdxCustomPieceTable* APieceTable) {
+  for (TdxFloatingObjectBox* box : AObjects) {
+    // An object without a piece table of its own belongs to the body.
+    TdxCustomPieceTable* owner = box->PieceTable() != nullptr ? box->PieceTable() : FMainPieceTable;
+    if (owner == APieceTable) box->ExportTo(*this);
+  }
+}
+
+void TdxDocumentLayoutExporter::ExportPageParagraphFrames(TdxPage* APage, TdxCustomPieceTable* APieceTable) {
+  TdxPageAreaCollection& areas = APage->Areas();
+  for (int32_t a = 0; a < areas.Count(); ++a) {
+    TdxColumnCollection& columns = areas[a]->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c) {
+      TdxParagraphFrameBoxCollection* frames = columns[c]->InnerParagraphFrames();
+      if (frames == nullptr) continue;
+      for (TdxParagraphFrameBox* frame : *frames)
+        if (frame->DocumentLayout() != nullptr && frame->PieceTable() == APieceTable) frame->ExportTo(*this);
+    }
+  }
+}
+
+void TdxDocumentLayoutExporter::ExportColumnParagraphFrames(TdxColumn* AColumn, bool AInTableCell) {
+  TdxParagraphFrameBoxCollection* frames = AColumn->InnerParagraphFrames();
+  if (frames == nullptr) return;
+  for (TdxParagraphFrameBox* frame : *frames) {
+    if (frame->IsInCell() != AInTableCell) continue;
+    // A frame with a layout of its own is painted with the page's objects.
+    if (frame->DocumentLayout() == nullptr) ExportParagraphFrameWithRow(frame);
+  }
+}
+
+void TdxDocumentLayoutExporter::ExportParagraphFrameWithRow(TdxParagraphFrameBox* AFrame) {
+  TdxRow* row = AFrame->FirstRow();
+  if (row == nullptr) return;
+  TdxRow* kept = FCurrentRow;
+  SetCurrentRow(row);
+  try {
+    ApplyCurrentRowTableCellClipping(row);
+    AFrame->ExportTo(*this);
+  } catch (...) {
+    SetCurrentRow(kept);
+    throw;
+  }
+  SetCurrentRow(kept);
+}
+
+void TdxDocumentLayoutExporter::ExportParagraphFrameBox(TdxParagraphFrameBox* AFrame) {
+  if (!ExportRotatedContent(AFrame)) ExportParagraphFrameTextBoxContent(AFrame);
+}
+
+bool TdxDocumentLayoutExporter::ExportRotatedContent(TdxParagraphFrameBox* AFrame) {
+  TdxCustomPieceTable* oldPieceTable = PieceTable();
+  SetPieceTable(AFrame->PieceTable());
+  bool result = false;
+  try {
+    ExportParagraphFrameShape(AFrame);
+    result = ExportParagraphFrameTextBoxContent(AFrame);
+  } catch (...) {
+    SetPieceTable(oldPieceTable);
+    throw;
+  }
+  SetPieceTable(oldPieceTable);
+  return result;
+}
+
+bool TdxDocumentLayoutExporter::ExportParagraphFrameTextBoxContent(TdxParagraphFrameBox* AFrame) {
+  if (AFrame->DocumentLayout() == nullptr) return false;
+  ExportParagraphFrameTextBox(AFrame, AFrame->DocumentLayout());
+  return true;
+}
+
+void TdxDocumentLayoutExporter::ExportParagraphFramePage(TdxPage* APage, const TdxRectF& APageClipBounds,
+                                                         bool AExportContent) {
+  if (APage == nullptr) return;
+  const TdxRectF oldClip = GetClipBounds();
+  SetClipBounds(APageClipBounds);
+  try {
+    ExportFloatingObjects(LayoutExporterObjects(APage->BackgroundFloatingObjects()), PieceTable());
+  } catch (...) {
+    SetClipBounds(oldClip);
+    throw;
+  }
+  SetClipBounds(oldClip);
+  if (!AExportContent) return;
   ExportPageMainAreas(APage);
+  std::vector<TdxFloatingObjectBox*> objects = LayoutExporterObjects(APage->FloatingObjects());
+  for (TdxFloatingObjectBox* box : LayoutExporterObjects(APage->ForegroundFloatingObjects()))
+    objects.push_back(box);
+  ExportFloatingObjects(objects, FMainPieceTable);
+  ExportPageParagraphFrames(APage, FMainPieceTable);
+}
+
+bool TdxDocumentLayoutExporter::BeginExportCompositeObject(const TRect&, TdxCustomPieceTable*, TdxRectF&,
+                                                           TdxRectF&, TdxCustomPieceTable*&) {
+  return true;
+}
+
+void TdxDocumentLayoutExporter::EndExportCompositeObject(const TdxRectF&, TdxCustomPieceTable*) {}
+
+void TdxDocumentLayoutExporter::ExportCompositeObject(
+    const TRect& ABounds, TdxCustomPieceTable* APieceTable,
+    const std::function<void(const TdxRectF& AClip, const TdxRectF& AOldClip)>& AAction) {
+  TdxRectF oldClip;
+  TdxRectF clip;
+  TdxCustomPieceTable* oldPieceTable = PieceTable();
+  if (!BeginExportCompositeObject(ABounds, APieceTable, oldClip, clip, oldPieceTable)) return;
+  try {
+    AAction(clip, oldClip);
+  } catch (...) {
+    EndExportCompositeObject(oldClip, oldPieceTable);
+    throw;
+  }
+  EndExportCompositeObject(oldClip, oldPieceTable);
 }
 
 void TdxDocumentLayoutExporter::ExportPageHeader(TdxPage* APage) {
@@ -172,6 +313,9 @@ void TdxDocumentLayoutExporter::ExportPageMainAreas(TdxPage* APage) {
 void TdxDocumentLayoutExporter::ExportPageArea(TdxPageArea* APageArea) {
   TdxColumnCollection& columns = APageArea->Columns();
   for (int32_t i = 0; i < columns.Count(); ++i) columns[i]->ExportTo(*this);
+  // Line numbers stand in the margin beside the columns and come after them.
+  TdxBoxCollection& lineNumbers = APageArea->LineNumbers();
+  for (int32_t i = 0; i < lineNumbers.Count(); ++i) lineNumbers[i]->ExportTo(*this);
   FinishExportPageArea();
 }
 
@@ -184,7 +328,9 @@ void TdxDocumentLayoutExporter::ExportColumn(TdxColumn* AColumn) {
     FCurrentCellBackColor = 0;
   };
   try {
+    ExportColumnParagraphFrames(AColumn, false);
     ExportColumnTablesBackground(AColumn);
+    ExportColumnParagraphFrames(AColumn, true);
     ExportRows(AColumn);
     leaveCell();
     RestoreClipBounds(columnClip);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,7 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   TdxCustomPieceTable* PieceTable() const { return FPieceTable; }
   void SetPieceTable(TdxCustomPieceTable* AValue) { FPieceTable = AValue; }
   void RestorePieceTable() { FPieceTable = FMainPieceTable; }
+  TdxCustomPieceTable* MainPieceTable() const { return FMainPieceTable; }
   int32_t MinReadableTextHeight() const { return FMinReadableTextHeight; }
   void SetMinReadableTextHeight(int32_t AValue) { FMinReadableTextHeight = AValue; }
   TdxAlphaColor CurrentBackColor() const { return FCurrentBackColor; }
@@ -147,7 +149,35 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   virtual void ExportFloatingObjectPicture(TdxFloatingObjectBox*, TdxOfficeImageReference*) {}
   virtual void ExportFloatingObjectTextBox(TdxFloatingObjectBox*, TdxTextBoxFloatingObjectContent*,
                                            TdxDocumentLayout*) {}
-  void ExportParagraphFrameBox(TdxParagraphFrameBox*) override {}
+  // A framed paragraph: its shape and its own layout when it has one, in its piece table.
+  void ExportParagraphFrameBox(TdxParagraphFrameBox* AFrame) override;
+  virtual bool ExportRotatedContent(TdxParagraphFrameBox* AFrame);
+  // The frame's own layout through ExportParagraphFrameTextBox; false when it has none.
+  bool ExportParagraphFrameTextBoxContent(TdxParagraphFrameBox* AFrame);
+  virtual void ExportParagraphFrameShape(TdxParagraphFrameBox*) {}
+  virtual void ExportParagraphFrameTextBox(TdxParagraphFrameBox*, TdxDocumentLayout*) {}
+  // The frames of a column laid out in its rows (those without a layout of their own), either
+  // those outside table cells or those inside, each with its first row current.
+  virtual void ExportColumnParagraphFrames(TdxColumn* AColumn, bool AInTableCell);
+  void ExportParagraphFrameWithRow(TdxParagraphFrameBox* AFrame);
+  // A page of a frame's own layout: its background objects within APageClipBounds, then, when
+  // AExportContent, its areas, objects and frames.
+  void ExportParagraphFramePage(TdxPage* APage, const TdxRectF& APageClipBounds, bool AExportContent);
+  // Text boxes and frames carry a layout of their own, exported in its piece table inside its
+  // bounds. The base changes nothing and answers true; drawing exporters clip and may skip.
+  virtual bool BeginExportCompositeObject(const TRect& ABounds, TdxCustomPieceTable* APieceTable,
+                                          TdxRectF& AOldClip, TdxRectF& AClip,
+                                          TdxCustomPieceTable*& AOldPieceTable);
+  virtual void EndExportCompositeObject(const TdxRectF& AOldClip, TdxCustomPieceTable* AOldPieceTable);
+  // AAction runs between the two, which are balanced also when it fails.
+  void ExportCompositeObject(
+      const TRect& ABounds, TdxCustomPieceTable* APieceTable,
+      const std::function<void(const TdxRectF& AClip, const TdxRectF& AOldClip)>& AAction);
+  // The floating objects of a page that belong to APieceTable, in list order.
+  void ExportFloatingObjects(const std::vector<TdxFloatingObjectBox*>& AObjects,
+                             TdxCustomPieceTable* APieceTable);
+  // The frames with a layout of their own on a page, for APieceTable.
+  void ExportPageParagraphFrames(TdxPage* APage, TdxCustomPieceTable* APieceTable);
   bool IsAnchorVisible(TdxTableCellVerticalAnchor*) override { return true; }
   bool IsTableRowVisible(TdxTableRowViewInfoBase*) override { return true; }
 
@@ -159,6 +189,9 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   TdxCustomPieceTable* FPieceTable;      // not owned
   int32_t FMinReadableTextHeight = 0;
   void ExportPageHeaderFooterBase(TdxHeaderFooterPageAreaBase* AArea);
+  // Objects behind the text, then AAction, then the objects over it and the frames.
+  void ExportPageAreaCore(TdxPage* APage, TdxCustomPieceTable* APieceTable,
+                          void (TdxDocumentLayoutExporter::*AAction)(TdxPage*));
 
   TdxRow* FCurrentRow = nullptr;                 // not owned; set only while its row is visited
   TdxTableCellViewInfo* FCurrentCell = nullptr;  // not owned

@@ -9,6 +9,7 @@
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/FormattingMarkVisibilityOptions.h"
 #include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/TableBorderViewInfos.h"
@@ -228,4 +229,13 @@ void TdxNotPrintableGraphicsBoxExporter::ExportRowSpecialTextBoxFrames() {
     DrawHorizontalDottedLine(r.Left, r.Right, r.Bottom);
     DrawVerticalDottedLine(r.Top, r.Bottom, r.Left);
   }
+}
+
+void TdxNotPrintableGraphicsBoxExporter::ExportCustomMarkBox(TdxCustomMarkBox* ABox) {
+  if (FCustomMarkExporter == nullptr || ABox == nullptr) return;
+  FCustomMarkExporter->ExportCustomMarkBox(ABox->CustomMark(), GetPhysicalBounds(ABox->Bounds()));
+}
+
+void TdxNotPrintableGraphicsBoxExporter::ExportCustomMarkBoxes(TdxCustomMarkBoxCollection& ABoxes) {
+  for (int32_t i = 0; i < ABoxes.Count(); ++i) ABoxes[i]->ExportTo(*this);
 }

@@ -10,7 +10,37 @@
 #include "richedit/model/BoxCollection.h"
 
 class TdxCustomDocumentModel;
+class TdxCustomMarkBoxCollection;
 class TdxNotPrintableGraphicsBoxExporter;
+
+// Where one custom mark of the document shows on the screen, in pixels, for whoever draws it.
+class TdxCustomMarkVisualInfo {
+ public:
+  TdxCustomMarkVisualInfo(void* ACustomMark, const TRect& ABounds)
+      : FCustomMark(ACustomMark), FBounds(ABounds) {}
+  void* CustomMark() const { return FCustomMark; }
+  const TRect& Bounds() const { return FBounds; }
+
+ private:
+  void* FCustomMark;  // not owned
+  TRect FBounds;
+};
+
+// The custom marks met while a page is painted; the control hands one to each paint and lets its
+// owner draw the marks from it afterwards.
+class TdxCustomMarkExporter {
+ public:
+  void ExportCustomMarkBox(void* ACustomMark, const TRect& ABounds) {
+    FCustomMarkVisualInfoCollection.push_back(
+        std::make_unique<TdxCustomMarkVisualInfo>(ACustomMark, ABounds));
+  }
+  const std::vector<std::unique_ptr<TdxCustomMarkVisualInfo>>& CustomMarkVisualInfoCollection() const {
+    return FCustomMarkVisualInfoCollection;
+  }
+
+ private:
+  std::vector<std::unique_ptr<TdxCustomMarkVisualInfo>> FCustomMarkVisualInfoCollection;
+};
 
 // Whether tables without visible borders show their grid as dashed lines: Auto shows nothing.
 enum class TdxRichEditTableGridLinesVisibility : uint8_t { Auto = 0, Visible = 1, Hidden = 2 };
@@ -86,6 +116,12 @@ class TdxNotPrintableGraphicsBoxExporter : public TdxDocumentLayoutExporter {
   void ExportBookmarkStartBox(TdxVisitableDocumentIntervalBox* ABox) override;
   void ExportBookmarkEndBox(TdxVisitableDocumentIntervalBox* ABox) override;
   void ExportTableBorder(TdxTableBorderViewInfoBase* ABorder, const TRect& ACellBounds) override;
+  // Custom marks are recorded with their pixel rectangles in the custom mark exporter, when the
+  // paint has one; nothing of them is drawn here.
+  TdxCustomMarkExporter* CustomMarkExporter() const { return FCustomMarkExporter; }
+  void SetCustomMarkExporter(TdxCustomMarkExporter* AValue) { FCustomMarkExporter = AValue; }
+  void ExportCustomMarkBox(TdxCustomMarkBox* ABox) override;
+  void ExportCustomMarkBoxes(TdxCustomMarkBoxCollection& ABoxes);
   static bool IsTableBorderInvisible(const TdxTableBorderViewInfoBase& ABorder);
 
   // A row of dots from AFrom to ATo (exclusive) at AAt, one every FDotStep pixels.
@@ -103,6 +139,7 @@ class TdxNotPrintableGraphicsBoxExporter : public TdxDocumentLayoutExporter {
   float FScaleFactor;
   std::unique_ptr<TdxBookmarkBoxExporter> FBookmarkExporter;
   std::unique_ptr<TdxTableNotPrintableBorderExporter> FTableBorderExporter;
+  TdxCustomMarkExporter* FCustomMarkExporter = nullptr;  // not owned
   TdxRichEditTableGridLinesVisibility FGridLines = TdxRichEditTableGridLinesVisibility::Auto;
   int32_t FDotStep = 3;
 };

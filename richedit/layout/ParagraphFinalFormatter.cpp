@@ -12,7 +12,10 @@
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldOptions.h"
 #include "richedit/model/FontInfo.h"
+#include "richedit/model/HighlightableTextRun.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
@@ -214,6 +217,7 @@ void TdxParagraphFinalFormatter::FormatRowCore(TdxRow& ARow) {
   if (ARow.ShouldProcessCharacterLines()) CalculateCharacterLines(ARow);
   const TRect tight = CalculateTightRowBounds(ARow);
   if (ARow.ShouldProcessTextHighlight()) CalculateBackgroundHighlight(ARow, tight);
+  CalculateFieldsHighlight(ARow, tight);
   if (ARow.ShouldProcessHiddenText()) CalculateHiddenTextBoxes(ARow);
   if (ARow.ShouldProcessSpecialTextBoxes()) CalculateSpecialTextBoxes(ARow);
   if (dynamic_cast<TdxSimplePieceTable*>(FPieceTable) != nullptr && !ARow.Boxes().Empty()) {
@@ -265,9 +269,14 @@ void TdxParagraphFinalFormatter::CalculateBackgroundHighlight(TdxRow& ARow, cons
   TdxBoxCollection& boxes = ARow.Boxes();
   const int32_t count = boxes.Count();
   if (count == 0) return;
+  // Only runs that can carry a highlight have one: text and inline pictures, not list numbers,
+  // field marks or line numbers.
   auto colourOf = [this](TdxBox* ABox) -> TdxAlphaColor {
-    if (!FinalFormatterHasTextRun(*ABox, FPieceTable)) return 0;
-    return FinalFormatterTextRun(*ABox, FPieceTable)->BackColor();
+    if (dynamic_cast<const TdxNumberingListBox*>(ABox) != nullptr ||
+        dynamic_cast<const TdxLineNumberBox*>(ABox) != nullptr)
+      return 0;
+    auto* run = dynamic_cast<IdxHighlightableTextRun*>(ABox->GetRun(FPieceTable));
+    return run != nullptr ? run->GetBackColor() : 0;
   };
   auto addArea = [&](TdxAlphaColor AColor, int32_t ALeft, int32_t ARight) {
     // 0 and plain white mean no highlight.
@@ -285,6 +294,53 @@ void TdxParagraphFinalFormatter::CalculateBackgroundHighlight(TdxRow& ARow, cons
     if (!boxes[last]->IsPageBreakBox())
       addArea(colourOf(boxes[groupStart]), boxes[groupStart]->Bounds().Left, boxes[last]->Bounds().Right);
     groupStart = i;
+  }
+}
+
+int32_t TdxParagraphFinalFormatter::LookupFirstFieldIndexByRunIndex(const TdxFieldCollectionBase& AFields,
+                                                                    int32_t ARunIndex) {
+  int32_t index = AFields.BinarySearch(ARunIndex);
+  if (index < 0) index = ~index;
+  return index < AFields.Count() ? index : -1;
+}
+
+void TdxParagraphFinalFormatter::CalculateFieldsHighlight(TdxRow& ARow, const TRect& ATightBounds) {
+  ARow.ClearFieldHighlightAreas();
+  TdxDocumentModel* model = DocumentModel();
+  auto* table = dynamic_cast<TdxSimplePieceTable*>(FPieceTable);
+  if (model == nullptr || table == nullptr) return;
+  const TdxFieldOptions& options = *model->FieldOptions();
+  if (options.HighlightMode() != TdxFieldsHighlightMode::Always) return;
+  TdxBoxCollection& boxes = ARow.Boxes();
+  if (boxes.Empty()) return;
+  const TdxFieldCollectionBase& fields = table->Fields();
+  const int32_t firstRun = boxes[0]->StartPos().RunIndex;
+  const int32_t lastRun = boxes[boxes.Count() - 1]->EndPos().RunIndex;
+  int32_t index = LookupFirstFieldIndexByRunIndex(fields, firstRun);
+  if (index < 0) return;
+  while (index < fields.Count()) {
+    // Nested fields lie inside their outermost field, which is highlighted as a whole; the
+    // collection lists fields by their last run, so the outermost one comes after its children.
+    TdxField* field = fields[index]->GetTopLevelParent();
+    if (field->FirstRunIndex() > lastRun) break;
+    if (field->LastRunIndex() >= firstRun) {
+      const int32_t start = std::max(field->FirstRunIndex(), firstRun);
+      const int32_t end = std::min(field->LastRunIndex(), lastRun);
+      int32_t first = -1;
+      int32_t last = -1;
+      for (int32_t b = 0; b < boxes.Count(); ++b) {
+        const int32_t run = boxes[b]->StartPos().RunIndex;
+        if (run < start || run > end) continue;
+        if (first < 0) first = b;
+        last = b;
+      }
+      if (first >= 0)
+        ARow.FieldHighlightAreas().Add(
+            TdxHighlightArea(options.HighlightColor(), {boxes[first]->Bounds().Left, ATightBounds.Top,
+                                                        boxes[last]->Bounds().Right, ATightBounds.Bottom}));
+    }
+    const int32_t next = fields.IndexOf(field) + 1;
+    index = std::max(index + 1, next);
   }
 }
 

@@ -15,6 +15,7 @@ class TdxColumn;
 class TdxCustomPieceTable;
 class TdxDocumentLayout;
 class TdxDocumentModel;
+class TdxFieldCollectionBase;
 class TdxLineNumberBox;
 class TdxPage;
 class TdxPageArea;
@@ -69,6 +70,11 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   // counts.
   TRect CalculateTightRowBounds(TdxRow& ARow);
   void CalculateBackgroundHighlight(TdxRow& ARow, const TRect& ATightBounds);
+  // Only while the document highlights fields always: one area per outermost field over the row,
+  // from its first box on the row to its last.
+  void CalculateFieldsHighlight(TdxRow& ARow, const TRect& ATightBounds);
+  // The first field whose last run is at or after ARunIndex; -1 past the last field.
+  static int32_t LookupFirstFieldIndexByRunIndex(const TdxFieldCollectionBase& AFields, int32_t ARunIndex);
   void CalculateHiddenTextBoxes(TdxRow& ARow);
   void CalculateSpecialTextBoxes(TdxRow& ARow);
   void CalculateCharacterLines(TdxRow& ARow);

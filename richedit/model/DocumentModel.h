@@ -14,6 +14,7 @@
 #include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/FieldOptions.h"
 #include "richedit/model/FootNote.h"
 #include "richedit/model/InternalAPI.h"
 #include "richedit/model/ListIdProvider.h"
@@ -122,6 +123,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   TdxBookmarkOptions* BookmarkOptions() const { return FBookmarkOptions.get(); }
   // How the ranges that users may edit are bracketed and highlighted.
   TdxRangePermissionOptions* RangePermissionOptions() const { return FRangePermissionOptions.get(); }
+  TdxFieldOptions* FieldOptions() const { return FFieldOptions.get(); }
   // What editing commands make their helpers with; a control may put its own in place.
   TdxRichEditCommandsCreationStrategy* CommandsCreationStrategy() const {
     return FCommandsCreationStrategy.get();
@@ -463,6 +465,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   std::unique_ptr<TdxBookmarkOptions> FBookmarkOptions = std::make_unique<TdxBookmarkOptions>();
   std::unique_ptr<TdxRangePermissionOptions> FRangePermissionOptions =
       std::make_unique<TdxRangePermissionOptions>();
+  std::unique_ptr<TdxFieldOptions> FFieldOptions = std::make_unique<TdxFieldOptions>();
   std::unique_ptr<TdxRichEditCommandsCreationStrategy> FCommandsCreationStrategy =
       std::make_unique<TdxRichEditCommandsCreationStrategy>();
   std::unique_ptr<TdxDocumentProperties> FDocumentProperties;

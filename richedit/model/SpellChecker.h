@@ -357,6 +357,8 @@ class IdxSpellChecker2 {
 class IdxSpellChecker3 {
  public:
   virtual ~IdxSpellChecker3() = default;
+  // How misspelled words are underlined while typing; none: the painters' default red wave.
+  virtual const TdxSpellCheckerCustomCheckAsYouTypeOptions* CheckAsYouTypeOptions() const { return nullptr; }
 };
 
 // The spell checker of the process. Listeners hear of every change, in registration order.

@@ -270,3 +270,38 @@ TEST_F(TdxGraphicsBoxExportTest, BordersAreCentredOnTheirLinesAndCornersCloseThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TdxGraphicsDocumentLayoutExporter, CompoundBordersSplitTheirWidthIntoLinesAndGaps) {
+  struct Case {
+    TdxBorderLineStyle Style;
+    float Width;
+    std::vector<int32_t> Steps;  // first-line offset, then line, gap, line...
+  };
+  const std::vector<Case> cases = {
+      {TdxBorderLineStyle::Single, 9, {}},  // one line: drawn as a plain or patterned line
+      {TdxBorderLineStyle::Double, 9, {0, 3, 3, 3}},
+      {TdxBorderLineStyle::Triple, 10, {0, 2, 2, 2, 2, 2}},
+      {TdxBorderLineStyle::ThinThickSmallGap, 10, {0, 1, 1, 8}},
+      {TdxBorderLineStyle::Double, 1, {0, 1, 1, 1}},  // thin parts keep one unit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Style));
+    EXPECT_EQ(TdxGraphicsDocumentLayoutExporter::GetCompoundBorderSteps(c.Style, c.Width), c.Steps);
+  }
+}
+
+TEST(TdxGraphicsDocumentLayoutExporter, TiledPicturesRepeatFromTheCornerAndStayBounded) {
+  const std::vector<TRect> tiles = TdxGraphicsDocumentLayoutExporter::GetImageTiles({0, 0, 25, 10}, {10, 10});
+  EXPECT_EQ(tiles, (std::vector<TRect>{{0, 0, 10, 10}, {10, 0, 20, 10}, {20, 0, 30, 10}}));
+  // A one-unit picture over a very wide box: the tiles grow instead of multiplying without end.
+  const std::vector<TRect> many =
+      TdxGraphicsDocumentLayoutExporter::GetImageTiles({0, 0, 100000, 10}, {1, 10});
+  EXPECT_LE(static_cast<int64_t>(many.size()), TdxGraphicsDocumentLayoutExporter::MaxImageTilesPerSide);
+  ASSERT_FALSE(many.empty());
+  EXPECT_GE(many.back().Right, 100000);
+  EXPECT_TRUE(TdxGraphicsDocumentLayoutExporter::GetImageTiles({0, 0, 10, 10}, {0, 10}).empty());
+}
+
+}  // namespace

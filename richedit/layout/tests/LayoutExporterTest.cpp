@@ -10,6 +10,7 @@
 #include "richedit/model/Column.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -125,6 +126,13 @@ class TdxWalkRecordingExporter : public TdxDocumentLayoutExporter {
   void ExportStrikeoutBox(TdxUnderlineBox* ABox) override {
     Log.push_back("strikeout " + std::to_string(ABox->StartAnchorIndex()));
   }
+  void ExportLineNumberBox(TdxLineNumberBox* ABox) override {
+    Log.push_back("line number " + std::to_string(ABox->Bounds().Top));
+  }
+  void ExportFloatingObjectBox(TdxFloatingObjectBox* ABox) override {
+    Log.push_back("object " + std::to_string(ABox->Bounds().Left) +
+                  (ABox->PieceTable() == nullptr ? " main" : " other"));
+  }
 };
 
 TdxRow* WalkTestRow(TdxColumn* AColumn, int32_t ATop, int32_t ATextLeft) {
@@ -191,4 +199,39 @@ TEST(TdxDocumentLayoutExporter, WalksHeaderAndFooterBeforeTheBodyAndRestoresStat
 TEST(TdxDocumentLayoutExporter, SimpleRowsAreNotExported) {
   TdxDocumentLayoutExporter exporter(nullptr);
   EXPECT_THROW(exporter.ExportSimpleRow(nullptr), platform::NotImplementedException);
+}
+
+TEST(TdxDocumentLayoutExporter, ObjectsBehindAndOverTheTextAndLineNumbersAfterTheColumns) {
+  TdxPage page;
+  auto* area = new TdxPageArea(nullptr, nullptr);
+  page.Areas().Add(area);
+  auto* column = new TdxColumn();
+  area->Columns().Add(column);
+  TdxRow* row = WalkTestRow(column, 100, 3);
+  area->LineNumbers().Add(new TdxLineNumberBox(nullptr, row, u"1"));
+  area->LineNumbers()[0]->SetBounds({-30, 100, -10, 120});
+  auto object = [](int32_t ALeft, TdxCustomPieceTable* APieceTable) {
+    auto* box = new TdxFloatingObjectBox();
+    box->SetBounds({ALeft, 0, ALeft + 10, 10});
+    box->SetPieceTable(APieceTable);
+    return box;
+  };
+  char otherTable = 0;
+  page.BackgroundFloatingObjects().Add(object(1, nullptr));
+  page.FloatingObjects().Add(object(2, nullptr));
+  page.ForegroundFloatingObjects().Add(object(3, nullptr));
+  // An object of another piece table (a header's) is painted with that piece table only.
+  page.ForegroundFloatingObjects().Add(object(4, reinterpret_cast<TdxCustomPieceTable*>(&otherTable)));
+
+  TdxWalkRecordingExporter exporter(nullptr);
+  page.ExportTo(exporter);
+  const std::vector<std::string> expected = {
+      "object 1 main",  // behind the text
+      "text 3 area layers 2 clipBottom 1000000",
+      "mark 23",
+      "line number 100",  // beside the columns, after them
+      "object 2 main",    // the objects text wraps around, then those in front of it
+      "object 3 main",
+  };
+  EXPECT_EQ(exporter.Log, expected);
 }

@@ -7,6 +7,10 @@
 
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/FinalPaintFixture.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldOptions.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/RangePermissionOptions.h"
 #include "richedit/model/SpellCheckerManager.h"
@@ -262,6 +266,66 @@ TEST_F(TdxParagraphFinalFormatterTest, EditableRangesAreHighlightedBetweenTheirB
 
   Model.RangePermissionOptions()->SetVisibility(TdxRichEditRangePermissionVisibility::Hidden);
   EXPECT_EQ(areas(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TdxParagraphFinalFormatterTest, FieldsAreHighlightedOnlyWhenTheDocumentAlwaysHighlightsThem) {
+  InsertRuns({u"ab", u" "});
+  const int32_t at = TextLength();
+  Main().InsertText(at, u"PAGE?");
+  TdxField* field = Main().CreateFieldWithResult(at, at + 4, 1);
+  InsertRuns({u" ", u"cd"});
+  Model.FieldOptions()->SetHighlightColor(0xFF123456);
+  struct Case {
+    TdxFieldsHighlightMode Mode;
+    int32_t Areas;
+  };
+  for (const Case& c : {Case{TdxFieldsHighlightMode::Auto, 0}, Case{TdxFieldsHighlightMode::Never, 0},
+                        Case{TdxFieldsHighlightMode::Always, 1}}) {
+    SCOPED_TRACE(static_cast<int>(c.Mode));
+    Model.FieldOptions()->SetHighlightMode(c.Mode);
+    Layout->Pages().Clear();
+    TdxRow* row = FormatFirstRow();
+    const TdxHighlightAreaCollection* areas = row->InnerFieldHighlightAreas();
+    ASSERT_EQ(areas != nullptr ? areas->Count() : 0, c.Areas);
+    if (c.Areas == 0) continue;
+    // From the field's first box to its last, not over the text around it.
+    int32_t left = -1;
+    int32_t right = -1;
+    for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
+      const int32_t run = row->Boxes()[b]->StartPos().RunIndex;
+      if (run == field->FirstRunIndex()) left = row->Boxes()[b]->Bounds().Left;
+      if (run == field->LastRunIndex()) right = row->Boxes()[b]->Bounds().Right;
+    }
+    const TdxHighlightArea& area = areas->GetItem(0);
+    EXPECT_EQ(area.Color(), 0xFF123456u);
+    EXPECT_EQ(area.GetBounds().Left, left);
+    EXPECT_EQ(area.GetBounds().Right, right);
+    EXPECT_EQ(left, 30);  // after "ab" and the space
+  }
+}
+
+TEST(TdxParagraphFinalFormatter, TheFirstFieldOfARowIsFoundByItsLastRun) {
+  TdxDocumentModel model;
+  TdxPieceTable& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  table.InsertText(0, u"A?B?C?");
+  // Three fields of one code character and one result character each.
+  for (int32_t i = 2; i >= 0; --i) table.CreateFieldWithResult(2 * i, 2 * i + 1, 1);
+  const TdxFieldCollectionBase& collection = table.Fields();
+  ASSERT_EQ(collection.Count(), 3);
+  struct Case {
+    int32_t Run;
+    int32_t Index;
+  };
+  const int32_t last0 = collection[0]->LastRunIndex(), last2 = collection[2]->LastRunIndex();
+  for (const Case& c :
+       {Case{0, 0}, Case{last0, 0}, Case{last0 + 1, 1}, Case{last2, 2}, Case{last2 + 1, -1}}) {
+    SCOPED_TRACE(c.Run);
+    EXPECT_EQ(TdxParagraphFinalFormatter::LookupFirstFieldIndexByRunIndex(collection, c.Run), c.Index);
+  }
 }
 
 }  // namespace

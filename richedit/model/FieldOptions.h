@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "richedit/model/utils/Types.h"
+
+// Whether the layout paints a background behind every field.
+enum class TdxFieldsHighlightMode : uint8_t { Auto = 0, Never = 1, Always = 2 };
+
+// How the document shows its fields: whether their results are highlighted and in which colour.
+class TdxFieldOptions {
+ public:
+  static constexpr TdxAlphaColor DefaultHighlightColor = 0xFFC0C0C0u;
+
+  TdxFieldsHighlightMode HighlightMode() const { return FHighlightMode; }
+  void SetHighlightMode(TdxFieldsHighlightMode AValue) { FHighlightMode = AValue; }
+  TdxAlphaColor HighlightColor() const { return FHighlightColor; }
+  void SetHighlightColor(TdxAlphaColor AValue) { FHighlightColor = AValue; }
+  void CopyFrom(const TdxFieldOptions& ASource) {
+    FHighlightMode = ASource.FHighlightMode;
+    FHighlightColor = ASource.FHighlightColor;
+  }
+
+ private:
+  TdxFieldsHighlightMode FHighlightMode = TdxFieldsHighlightMode::Auto;
+  TdxAlphaColor FHighlightColor = DefaultHighlightColor;
+};

@@ -1,6 +1,7 @@
 #include "richedit/model/Page.h"
 
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

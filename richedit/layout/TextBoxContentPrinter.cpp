@@ -83,8 +83,20 @@ class TdxContentFormattingController : public TdxDocumentFormattingController {
       : TdxDocumentFormattingController(ADocumentLayout, APieceTable), FBounds(ABounds) {
     Initialize();
   }
+  // The content's page numbers nothing of the document: the piece table's page count, which
+  // page-count fields show, stays the one of the layout the box stands in.
+  void NotifyDocumentFormattingComplete() override {
+    TdxPage* page = PageController()->LastPage();
+    if (!page) return;
+    PageController()->FinalizePagePrimaryFormatting(page, true);
+    page->SetPrimaryFormattingComplete(true);
+  }
 
  protected:
+  void OnPageFormattingComplete(TdxPage* APage) override {
+    PageController()->FinalizePagePrimaryFormatting(APage, false);
+    APage->SetPrimaryFormattingComplete(true);
+  }
   std::unique_ptr<TdxPageController> CreatePageController() override {
     return std::make_unique<TdxContentPageController>(DocumentLayout(), PieceTable(), FBounds);
   }

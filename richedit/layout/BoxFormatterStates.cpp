@@ -964,3 +964,52 @@ TResult TdxStateFloatingObject::FinishParagraph() {
 TResult TdxStateFloatingObject::FinishSection() {
   return PreviousState() ? PreviousState()->FinishParagraphOrSection() : FinishParagraphCore(true);
 }
+
+// Paragraph frames.
+
+TdxStateContinueFormatResult TdxStateParagraphFrame::ContinueFormat() {
+  if (!Iterator()->IsParagraphFrame()) {
+    ReturnToPreviousState();
+    return TdxStateContinueFormatResult::Success;
+  }
+  return FormatParagraphFrame();
+}
+
+TdxStateContinueFormatResult TdxStateParagraphFrame::FormatParagraphFrame() {
+  TdxParagraphIteratorBase* iterator = Iterator();
+  TdxParagraph* paragraph = iterator->Paragraph();
+  if (!paragraph) TdxRichEditExceptions::RaiseInternalError();
+  // The frame takes no room in the text: its box stands for the whole paragraph, and the
+  // paragraph's own boxes are laid out inside the frame.
+  TdxParagraphFrameBox* frame = new TdxParagraphFrameBox(*paragraph);
+  TdxReferencedObject::AddReference(frame);  // alive for the step; the frames layout keeps its own
+  TdxBoxInfo info;
+  info.StartPos = iterator->GetCurrentPosition();
+  info.EndPos = info.StartPos;
+  info.Box = frame;
+  TdxStateContinueFormatResult result;
+  try {
+    result = DispatchAddBoxResult(info, CanAddBox(info));
+  } catch (...) {
+    TdxReferencedObject::Release(frame);
+    throw;
+  }
+  TdxReferencedObject::Release(frame);
+  return result;
+}
+
+TdxAddBoxResult TdxStateParagraphFrame::CanAddBox(TdxBoxInfo& ABoxInfo) {
+  const TdxCanFitCurrentRowToColumnResult canFit = Rows().CanFitCurrentRowWithFrameToColumn(ABoxInfo);
+  if (canFit == TdxCanFitCurrentRowToColumnResult::RestartDueFloatingObject)
+    return TdxAddBoxResult::RestartDueFloatingObject;
+  return TdxAddBoxResult::Success;
+}
+
+void TdxStateParagraphFrame::AddSuccess(TdxBoxInfo& ABoxInfo) {
+  auto* frame = dynamic_cast<TdxParagraphFrameBox*>(ABoxInfo.Box);
+  if (!frame ||
+      !Formatter()->HasActualParagraphFrameProperties(const_cast<TdxParagraph*>(&frame->GetParagraph())))
+    return;
+  Rows().SetFrameParagraphIndex(frame->ParagraphIndex());
+  Rows().AddParagraphFrameToLayout(frame, ABoxInfo);
+}

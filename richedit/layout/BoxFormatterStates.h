@@ -528,9 +528,24 @@ class TdxStateFloatingObject : public TdxBoxFormatterStateBase {
   void ReturnToPreviousState();
 };
 
-// The slot of the paragraph-frame state; the formatter never changes to it.
+// The start of a framed paragraph: its frame is placed on the page and its paragraphs are laid
+// out inside it. The formatter never changes to this state; the document formatter runs one
+// step of it over the formatter's current state.
 class TdxStateParagraphFrame : public TdxStateFloatingObject {
  public:
   using TdxStateFloatingObject::TdxStateFloatingObject;
   TdxBoxState Type() const override { return TdxBoxState::ParagraphFrame; }
+  TdxStateContinueFormatResult ContinueFormat() override;
+  TdxAddBoxResult CanAddBox(TdxBoxInfo& ABoxInfo) override;
+  TdxAddBoxResult CanAddBoxWithoutHyphen(TdxBoxInfo& ABoxInfo) override { return CanAddBox(ABoxInfo); }
+  void AddSuccess(TdxBoxInfo& ABoxInfo) override;
+  TdxCompleteFormattingResult HorizontalOverfull(TdxBoxInfo&) override {
+    return TdxCompleteFormattingResult::Success;
+  }
+  TdxCompleteFormattingResult ColumnOverfull(TdxCanFitCurrentRowToColumnResult, TdxBoxInfo&) override {
+    return TdxCompleteFormattingResult::Success;
+  }
+
+ private:
+  TdxStateContinueFormatResult FormatParagraphFrame();
 };

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
+#include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TextRunBase.h"
@@ -16,6 +20,18 @@
 #include "richedit/model/utils/Exceptions.h"
 
 // The states.
+
+namespace {
+
+// A framed paragraph outside tables starts a frame of its own; one in a table cell stays in the
+// cell's text.
+bool IsFrameStart(const TdxParagraphBoxFormatter& AFormatter, TdxPieceTable& APieceTable,
+                  TdxParagraph* AParagraph) {
+  return APieceTable.GetParagraphTableCell(AParagraph->Index()) == nullptr &&
+         AFormatter.HasActualParagraphFrameProperties(AParagraph);
+}
+
+}  // namespace
 
 TdxParagraph* TdxBeginParagraphFormatting::Paragraph() const {
   return Formatter()->PieceTable()->Paragraphs()->GetItem(Formatter()->ParagraphIndex());
@@ -60,8 +76,46 @@ TdxFormattingProcess TdxBeginParagraphFormatting::FormatNextRow() {
     formatter.ChangeState(TdxDocumentFormatterStateType::EndHiddenParagraphFormatting);
     return TdxFormattingProcess::Continue;
   }
-  // Paragraph frames need the frames layout, which this controller does not have: a framed
-  // paragraph is laid out in the text flow like any other.
+  TdxRowsController& rows = *formatter.Controller()->RowsController();
+  TdxParagraphFramesLayout* frames = rows.ParagraphFramesLayout();
+  TdxParagraph* paragraph = Paragraph();
+  const int32_t lastParagraph = formatter.PieceTable()->Paragraphs()->Count() - 1;
+  if (frames && rows.FrameParagraphIndex() == -1) {
+    if (!frames->ContainsParagraph(*paragraph) &&
+        IsFrameStart(boxFormatter, *formatter.PieceTable(), paragraph)) {
+      // The paragraph starts a frame: the frame is placed and its paragraphs laid out inside it.
+      boxFormatter.BeginParagraphFormatting(CreateParagraphBoxIterator(), BeginFromParagraphStart(), true);
+      TdxStateParagraphFrame state(&boxFormatter);
+      state.SetPreviousState(boxFormatter.State());
+      const TdxStateContinueFormatResult result = state.ContinueFormat();
+      if (rows.FrameParagraphIndex() != -1) {
+        formatter.SetParagraphIndex(rows.FrameParagraphIndex());
+        if (!frames->Items().Empty())
+          frames->Items()
+              .Items(frames->Items().Count() - 1)
+              ->SetLastParagraphIndex(rows.FrameParagraphIndex());
+        rows.SetFrameParagraphIndex(-1);
+      }
+      if (result == TdxStateContinueFormatResult::RestartDueFloatingObject) {
+        formatter.ChangeStateRestartFromTheStartOfRow(rows.RestartModelPosition(), true, false);
+        return TdxFormattingProcess::Continue;
+      }
+      if (formatter.ParagraphIndex() < lastParagraph)
+        formatter.SetParagraphIndex(formatter.ParagraphIndex() + 1);
+      else
+        formatter.ChangeState(TdxDocumentFormatterStateType::Final);
+      return TdxFormattingProcess::Finish;
+    }
+    if (frames->ContainsParagraph(*paragraph)) {
+      // Laid out already inside the frame an earlier paragraph started.
+      if (formatter.ParagraphIndex() < lastParagraph) {
+        formatter.SetParagraphIndex(formatter.ParagraphIndex() + 1);
+        return TdxFormattingProcess::Continue;
+      }
+      formatter.ChangeState(TdxDocumentFormatterStateType::Final);
+      return TdxFormattingProcess::Finish;
+    }
+  }
   boxFormatter.BeginParagraphFormatting(CreateParagraphBoxIterator(), BeginFromParagraphStart(), false);
   formatter.ChangeState(TdxDocumentFormatterStateType::ContinueParagraphFormatting);
   return TdxFormattingProcess::Continue;
@@ -124,6 +178,20 @@ TdxFormattingProcess TdxEndParagraphFormatting::FormatNextRow() {
     ++index;
   }
   formatter.SetParagraphIndex(index);
+  // Inside a frame's own layout the frame ends with the last paragraph that shares its frame.
+  TdxRowsController& rows = *formatter.Controller()->RowsController();
+  if (rows.FrameParagraphIndex() != -1 && index < count) {
+    std::unique_ptr<TdxMergedFrameProperties> frame =
+        formatter.ParagraphFormatter()->GetActualParagraphFrameProperties(paragraphs.GetItem(index));
+    if (frame) {
+      std::unique_ptr<TdxMergedFrameProperties> next =
+          index + 1 < count ? paragraphs.GetItem(index + 1)->GetMergedFrameProperties() : nullptr;
+      const bool merges = next && frame->CanMerge(*next) && !table->GetParagraphTableCell(index + 1);
+      formatter.ChangeState(merges ? TdxDocumentFormatterStateType::BeginParagraphFormatting
+                                   : TdxDocumentFormatterStateType::Final);
+      return TdxFormattingProcess::Finish;
+    }
+  }
   formatter.ChangeState(index + 1 >= count ? TdxDocumentFormatterStateType::Final
                                            : TdxDocumentFormatterStateType::BeginParagraphFormatting);
   return TdxFormattingProcess::Finish;

@@ -290,7 +290,16 @@ bool TdxPageController::AppendFloatingObjectsToPage(TdxPage* APage) {
   FillPageFloatingObjects(layout.ForegroundItems(), APage->ForegroundFloatingObjects(), table, last);
   FillPageFloatingObjects(layout.BackgroundItems(), APage->BackgroundFloatingObjects(), table, last);
   ClearFloatingObjectsLayout();
-  // Frames stay in the columns that laid them out; the layout only forgets them, quietly.
+  // The page keeps the frames placed on it, in paragraph order.
+  std::vector<TdxParagraphFrameBox*> frames;
+  for (TdxParagraphFrameBox* frame : FParagraphFramesLayout->Items())
+    if (frame->PieceTable() == table && frame->StartPos().RunIndex <= last) frames.push_back(frame);
+  std::stable_sort(frames.begin(), frames.end(), [](TdxParagraphFrameBox* A, TdxParagraphFrameBox* B) {
+    return A->ParagraphIndex() < B->ParagraphIndex();
+  });
+  APage->ParagraphFrames().Clear();
+  for (TdxParagraphFrameBox* frame : frames) APage->ParagraphFrames().Add(frame);
+  // The layout only forgets the frames, quietly: the page holds them now.
   FParagraphFramesLayout->Clear();
   return true;
 }

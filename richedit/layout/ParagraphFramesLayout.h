@@ -11,11 +11,11 @@
 class TdxParagraph;
 class TdxTextAreaCollectionEx;
 
-// Frame boxes held by counted reference; the column's frame collection owns them, so this list
-// never frees one.
+// Frame boxes held by counted reference: the frames layout and the finished page share them, and
+// the last of them to let a frame go frees it.
 class TdxParagraphFrameBoxList : public TdxReferencedObjectList<TdxParagraphFrameBox> {
  public:
-  TdxParagraphFrameBoxList() : TdxReferencedObjectList<TdxParagraphFrameBox>(false) {}
+  TdxParagraphFrameBoxList() : TdxReferencedObjectList<TdxParagraphFrameBox>(true) {}
 };
 
 // Orders frame boxes by the left of their extended bounds.

@@ -605,6 +605,13 @@ TdxCanFitCurrentRowToColumnResult TdxRowsController::CanFitCurrentRowWithFrameTo
     TdxBoxInfo& ANewBoxInfo) {
   if (FColumnController->PageLastRunIndex() < ANewBoxInfo.StartPos.RunIndex && CurrentColumnHasRows())
     return TdxCanFitCurrentRowToColumnResult::PlainRowNotFitted;
+  if (dynamic_cast<TdxParagraphFrameBox*>(ANewBoxInfo.Box) && FParagraph &&
+      FParagraph->GetMergedFrameProperties() != nullptr) {
+    // The frame takes no room in the row: it is placed, and the row is left as it stands.
+    return ProcessParagraphFrameBox(ANewBoxInfo, !CurrentColumnHasRows())
+               ? TdxCanFitCurrentRowToColumnResult::RowFitted
+               : TdxCanFitCurrentRowToColumnResult::RestartDueFloatingObject;
+  }
   return CanFitCurrentRowToColumnCore(CalcNewCurrentRowHeight(ANewBoxInfo));
 }
 

@@ -13,6 +13,7 @@
 #include "richedit/layout/TabsController.h"
 #include "richedit/model/Column.h"
 #include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/TabFormattingInfo.h"
 
@@ -38,6 +39,7 @@ class TdxRunBase;
 class TdxSection;
 class TdxTableCell;
 class TdxTablesController;
+class TdxTextBoxFloatingObjectContent;
 class TdxTableGridCalculator;
 class TdxTableWidthsCalculatorBase;
 
@@ -221,6 +223,40 @@ class TdxRowsController {
   static void ApplyFloatingObjectBoxBounds(TdxFloatingObjectBox* AFloatingObjectBox,
                                            const TdxFloatingObjectAnchorBox& AAnchorBox);
   void UpdateCurrentTableCellBottom(TdxFloatingObjectBox* AFloatingObjectBox);
+
+  // Text boxes: the text is laid out inside the box's insets into a layout the box keeps; a box
+  // that resizes to fit its text grows by the text's excess height.
+  void FormatFloatingObjectTextBox(TdxFloatingObjectBox* AFloatingObjectBox,
+                                   TdxTextBoxFloatingObjectContent* AContent,
+                                   TdxFloatingObjectAnchorBox* AAnchorBox);
+  void ResizeFloatingObjectBoxToFitText(TdxFloatingObjectBox* AFloatingObjectBox,
+                                        TdxTextBoxFloatingObjectContent* AContent,
+                                        TdxFloatingObjectAnchorBox* AAnchorBox, const TRect& ATextBoxContent,
+                                        int32_t AActualSize);
+  void RecalculateFloatingObjectBoxPosition(TdxFloatingObjectBox* AFloatingObjectBox,
+                                            TdxFloatingObjectAnchorBox* AAnchorBox, int32_t AOldHeight,
+                                            int32_t ANewHeight);
+  TSize CalculateTextBoxColumnSize(TdxFloatingObjectAnchorBox* AAnchorBox,
+                                   TdxTextBoxFloatingObjectContent* AContent, bool AExactHeight,
+                                   const TRect& ATextBoxContent) const;
+
+  // Paragraph frames: a framed paragraph (with the paragraphs that share its frame) is laid out
+  // in a box of its own, placed like a floating object, and the text flows around it.
+  // True: fits; false: formatting restarts with the frame in place.
+  bool ProcessParagraphFrameBox(TdxBoxInfo& ABoxInfo, bool AColumnEmpty);
+  bool AddParagraphFrameToLayout(TdxParagraphFrameBox* AParagraphFrameBox, TdxBoxInfo& ABoxInfo);
+  void AddParagraphFrameToLayoutCore(TdxParagraphFrameBox* AParagraphFrameBox, TdxBoxInfo& ABoxInfo);
+  void FormatParagraphFrameTextBox(TdxParagraphFrameBox* AParagraphFrameBox);
+  TSize CalculateParagraphFrameColumnSize(TdxParagraphFrameBox* AParagraphFrameBox) const;
+  static void ApplyParagraphFrameBoxBounds(TdxParagraphFrameBox* AParagraphFrameBox,
+                                           const TdxParagraphFrameBox& ANewParagraphFrameBox);
+  static void SetParagraphFrameBoxHeight(TdxParagraphFrameBox* ABox, int32_t AHeight);
+  // Moves the frame left as its alignment asks for a frame AWidth wide, and makes it that wide.
+  static int32_t AlignParagraphFrameBox(TdxParagraphFrameBox* ABox,
+                                        TdxParagraphFrameHorizontalPositionAlignment AAlignment,
+                                        int32_t AWidth);
+  TdxDocumentModelPosition CalculateRestartPositionDueParagraphFrame(
+      TdxParagraphFrameBox* AParagraphFrameBox);
   TdxDocumentModelPosition CalculateRestartPositionDueFloatingObject(
       TdxFloatingObjectAnchorBox* AFloatingObjectAnchorBox);
   TdxDocumentModelPosition CalculateRestartPositionDueFloatingObject(TdxBoxBase* ABox, const TRect& ABounds,

@@ -9,12 +9,17 @@
 
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/FloatingObjectLayout.h"
+#include "richedit/layout/MaxWidthCalculator.h"
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TableViewInfo.h"
 #include "richedit/layout/TablesController.h"
+#include "richedit/layout/TextBoxContentPrinter.h"
+#include "richedit/model/BoxMeasurer.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/Page.h"
@@ -22,10 +27,13 @@
 #include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Shape.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableViewInfo.h"
+#include "richedit/model/TextBoxProperties.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/VisibleTextFilter.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace detail_rows_controller_floating {
 
@@ -53,6 +61,61 @@ int64_t DistanceTo(const TRect& ABounds, const TPoint& APoint) {
                      : APoint.Y > ABounds.Bottom ? static_cast<int64_t>(APoint.Y) - ABounds.Bottom
                                                  : 0;
   return dx + dy;
+}
+
+int32_t Saturate(int64_t AValue) {
+  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
+}
+
+// The measurers of the layout being built, for the layouts of text boxes and frames.
+std::shared_ptr<IdxBoxMeasurerProvider> MeasurerProviderOf(TdxCustomColumnController* AColumnController) {
+  if (TdxPageController* pages = PageControllerOf(AColumnController))
+    if (pages->DocumentLayout() && pages->DocumentLayout()->MeasurerProvider())
+      return pages->DocumentLayout()->MeasurerProvider();
+  return std::make_shared<TdxSingleBoxMeasurerProvider>(AColumnController->Measurer());
+}
+
+TdxPage* PageNumberSourceOf(TdxCustomColumnController* AColumnController) {
+  TdxPageController* pages = PageControllerOf(AColumnController);
+  TdxPage* page = pages ? pages->LastPage() : nullptr;
+  return page ? page->PageNumberSource() : nullptr;
+}
+
+TdxColumn* FirstColumnOf(TdxDocumentLayout* ALayout) {
+  if (!ALayout || ALayout->Pages().Empty()) return nullptr;
+  TdxPage* page = ALayout->Pages().First();
+  if (page->Areas().Empty() || page->Areas().First()->Columns().Empty()) return nullptr;
+  return page->Areas().First()->Columns().First();
+}
+
+TRect WithHeight(const TRect& ARect, int32_t AHeight) {
+  return TRect{ARect.Left, ARect.Top, ARect.Left + ARect.Width(),
+               Saturate(static_cast<int64_t>(ARect.Top) + AHeight)};
+}
+
+TRect MovedLeft(const TRect& ARect, int32_t AShift, int32_t AWidth) {
+  const int32_t left = Saturate(static_cast<int64_t>(ARect.Left) - AShift);
+  return TRect{left, ARect.Top, Saturate(static_cast<int64_t>(left) + AWidth), ARect.Bottom};
+}
+
+// The rows of a laid-out frame, and the boxes in them, move left by AShift.
+void MoveRowsLeft(TdxColumn& AColumn, int32_t AShift) {
+  if (AShift == 0) return;
+  TdxRowCollection& rows = AColumn.Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    TdxRow* row = rows[r];
+    TRect bounds = row->Bounds();
+    bounds.Left -= AShift;
+    bounds.Right -= AShift;
+    row->SetBounds(bounds);
+    for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
+      TdxBox* box = row->Boxes()[b];
+      TRect boxBounds = box->Bounds();
+      boxBounds.Left -= AShift;
+      boxBounds.Right -= AShift;
+      box->SetBounds(boxBounds);
+    }
+  }
 }
 
 }  // namespace detail_rows_controller_floating
@@ -157,14 +220,16 @@ TdxFloatingObjectBox* TdxRowsController::CreateFloatingObjectBox(
   ApplyFloatingObjectBoxProperties(box, *AObjectAnchorRun->FloatingObjectProperties());
   AAnchorBox->SetFloatingObjectRun(AObjectAnchorRun);
   ApplyFloatingObjectBoxBounds(box, *AAnchorBox);
+  // Text-box content is not laid out yet from here: FormatFloatingObjectTextBox still raises
+  // "The text position lies outside the text buffer" on a text box's own piece table.
   return box;
 }
 
 void TdxRowsController::ApplyExistingFloatingObjectBounds(TdxFloatingObjectAnchorBox* AAnchorBox,
                                                           TdxFloatingObjectAnchorRun*,
                                                           TdxFloatingObjectBox* AFloatingObjectBox) {
-  if (ShouldChangeExistingFloatingObjectBounds(*AFloatingObjectBox, *AAnchorBox))
-    ApplyFloatingObjectBoxBounds(AFloatingObjectBox, *AAnchorBox);
+  if (!ShouldChangeExistingFloatingObjectBounds(*AFloatingObjectBox, *AAnchorBox)) return;
+  ApplyFloatingObjectBoxBounds(AFloatingObjectBox, *AAnchorBox);
 }
 
 bool TdxRowsController::ShouldChangeExistingFloatingObjectBounds(
@@ -306,4 +371,301 @@ int32_t TdxRowsController::FindVisibleParagraphIndex(int32_t AIndex) const {
       if (filter.IsRunVisible(run)) return i;
   }
   return std::max(AIndex, last);
+}
+
+// Text boxes.
+
+TSize TdxRowsController::CalculateTextBoxColumnSize(TdxFloatingObjectAnchorBox* AAnchorBox,
+                                                    TdxTextBoxFloatingObjectContent* AContent,
+                                                    bool AExactHeight, const TRect& ATextBoxContent) const {
+  constexpr int32_t unbounded = TdxTextBoxFloatingObjectContentPrinter::UnboundedHeight;
+  const TdxTextBoxProperties& properties = *AContent->TextBoxProperties();
+  if (properties.ResizeShapeToFitText()) return TSize{ATextBoxContent.Width(), unbounded};
+  if (properties.Upright()) {
+    const TdxFloatingObjectAnchorRun* run = AAnchorBox->GetFloatingObjectRun(FPieceTable);
+    double degrees =
+        run ? FPieceTable->DocumentModel()->UnitConverter()->ModelUnitsToDegreeF(run->Shape()->Rotation())
+            : 0;
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees < 0) degrees += 360.0;
+    // Upright text in a box turned a quarter stands in a column as wide as the box is high.
+    if ((degrees >= 45 && degrees < 135) || (degrees >= 225 && degrees < 315))
+      return TSize{ATextBoxContent.Height(), unbounded};
+    return TSize{ATextBoxContent.Width(), ATextBoxContent.Height()};
+  }
+  return TSize{ATextBoxContent.Width(), AExactHeight ? ATextBoxContent.Height() : unbounded};
+}
+
+void TdxRowsController::FormatFloatingObjectTextBox(TdxFloatingObjectBox* AFloatingObjectBox,
+                                                    TdxTextBoxFloatingObjectContent* AContent,
+                                                    TdxFloatingObjectAnchorBox* AAnchorBox) {
+  using namespace detail_rows_controller_floating;
+  if (!AFloatingObjectBox || !AContent || !AContent->TextBox() || !AAnchorBox) return;
+  // A text box in a text box is not laid out: its text part could hold the outer box again.
+  if (FPieceTable->ContentType() && FPieceTable->ContentType()->IsTextBox()) return;
+  TdxPieceTable* text = AContent->TextBox()->PieceTable();
+  if (!text || text == FPieceTable) return;
+  TdxTextBoxFloatingObjectContentPrinter printer(text, MeasurerProviderOf(FColumnController),
+                                                 PageNumberSourceOf(FColumnController));
+  const TRect content = AFloatingObjectBox->GetTextBoxContentBounds();
+  printer.SetColumnLocation(TPoint{content.Left, content.Top});
+  const TSize size = CalculateTextBoxColumnSize(AAnchorBox, AContent, false, content);
+  printer.SetColumnSize(size);
+  const int32_t top = content.Top;
+  const int32_t bottom = printer.Format(Saturate(static_cast<int64_t>(top) + size.cy));
+  if (printer.FrameParagraphIndex() != -1) FFrameParagraphIndex = printer.FrameParagraphIndex();
+  const int32_t height = Saturate(static_cast<int64_t>(bottom) - top);
+  AFloatingObjectBox->SetDocumentLayout(printer.ExtractDocumentLayout());
+  // The content's area and column get the box's inner rectangle before the box may move.
+  TdxDocumentLayout* layout = AFloatingObjectBox->DocumentLayout();
+  if (TdxColumn* column = FirstColumnOf(layout)) {
+    const TSize exact = CalculateTextBoxColumnSize(AAnchorBox, AContent, true, content);
+    TdxPageArea* area = layout->Pages().First()->Areas().First();
+    area->SetBounds(TRect{content.Left, top, Saturate(static_cast<int64_t>(content.Left) + size.cx),
+                          Saturate(static_cast<int64_t>(top) + height)});
+    const TRect columnBounds = column->Bounds();
+    column->SetBounds(TRect{columnBounds.Left, columnBounds.Top,
+                            Saturate(static_cast<int64_t>(columnBounds.Left) + exact.cx),
+                            Saturate(static_cast<int64_t>(columnBounds.Top) + exact.cy)});
+  }
+  if (AContent->TextBoxProperties()->ResizeShapeToFitText())
+    ResizeFloatingObjectBoxToFitText(AFloatingObjectBox, AContent, AAnchorBox, content, height);
+}
+
+void TdxRowsController::ResizeFloatingObjectBoxToFitText(TdxFloatingObjectBox* AFloatingObjectBox,
+                                                         TdxTextBoxFloatingObjectContent*,
+                                                         TdxFloatingObjectAnchorBox* AAnchorBox,
+                                                         const TRect& ATextBoxContent, int32_t AActualSize) {
+  if (AActualSize == ATextBoxContent.Height()) return;
+  const int32_t delta = AActualSize - ATextBoxContent.Height();
+  const int32_t oldHeight = AFloatingObjectBox->Bounds().Height();
+  AFloatingObjectBox->IncreaseHeight(delta);
+  AAnchorBox->IncreaseHeight(delta);
+  // The model keeps the shape's own height: the layout may run off the thread that owns the
+  // model, and the grown height follows from the text on every pass anyway.
+  const TdxFloatingObjectAnchorRun* run = AAnchorBox->GetFloatingObjectRun(FPieceTable);
+  if (!run) return;
+  const TdxRichEditShapeVerticalAlignment alignment =
+      run->FloatingObjectProperties()->VerticalPositionAlignment();
+  if (alignment == TdxRichEditShapeVerticalAlignment::Center ||
+      alignment == TdxRichEditShapeVerticalAlignment::Bottom ||
+      alignment == TdxRichEditShapeVerticalAlignment::Outside)
+    RecalculateFloatingObjectBoxPosition(AFloatingObjectBox, AAnchorBox, oldHeight,
+                                         AFloatingObjectBox->Bounds().Height());
+}
+
+void TdxRowsController::RecalculateFloatingObjectBoxPosition(TdxFloatingObjectBox* AFloatingObjectBox,
+                                                             TdxFloatingObjectAnchorBox* AAnchorBox,
+                                                             int32_t AOldHeight, int32_t ANewHeight) {
+  using detail_rows_controller_floating::Saturate;
+  const TdxFloatingObjectAnchorRun* run = AAnchorBox->GetFloatingObjectRun(FPieceTable);
+  if (!run) return;
+  const TdxFloatingObjectProperties& properties = *run->FloatingObjectProperties();
+  // The object is aligned in the same rectangle as before, with the height it has grown to.
+  TdxFloatingObjectSizeAndPositionController controller(this);
+  TdxFloatingObjectTargetPlacementInfo info;
+  controller.CalculatePlacementInfo(&properties, info);
+  if (FCurrentRow)
+    info.FOriginY = Saturate(static_cast<int64_t>(info.FOriginY) - FCurrentRow->SpacingBefore());
+  const TdxDocumentModelUnitToLayoutUnitConverter& converter =
+      *FPieceTable->DocumentModel()->ToDocumentLayoutUnitConverter();
+  TdxFloatingObjectVerticalPositionCalculator calculator(&converter);
+  const TRect page = info.FPageBounds;
+  TRect alignIn;
+  switch (properties.VerticalPositionType()) {
+    case TdxRichEditShapeRelativeVerticalPosition::Page:
+      alignIn = page;
+      break;
+    case TdxRichEditShapeRelativeVerticalPosition::Line:
+    case TdxRichEditShapeRelativeVerticalPosition::Paragraph:
+      alignIn = TRect{0, info.FOriginY, 0, info.FOriginY};
+      break;
+    case TdxRichEditShapeRelativeVerticalPosition::Margin:
+      alignIn = info.FPageClientBounds;
+      break;
+    case TdxRichEditShapeRelativeVerticalPosition::TopMargin:
+    case TdxRichEditShapeRelativeVerticalPosition::InsideMargin:
+      alignIn = TRect{page.Left, page.Top, page.Right, info.FPageClientBounds.Top};
+      break;
+    default:
+      alignIn = TRect{page.Left, info.FPageClientBounds.Bottom, page.Right, page.Bottom};
+      break;
+  }
+  const TdxRichEditShapeVerticalAlignment alignment = properties.VerticalPositionAlignment();
+  const int32_t before = calculator.CalculateAlignedY(alignment, alignIn, converter.ToModelUnits(AOldHeight));
+  const int32_t after = calculator.CalculateAlignedY(alignment, alignIn, converter.ToModelUnits(ANewHeight));
+  const int32_t delta = after - before;
+  if (delta == 0) return;
+  auto move = [delta](TRect ARect) {
+    ARect.Top = Saturate(static_cast<int64_t>(ARect.Top) + delta);
+    ARect.Bottom = Saturate(static_cast<int64_t>(ARect.Bottom) + delta);
+    return ARect;
+  };
+  AAnchorBox->SetActualBounds(move(AAnchorBox->ActualBounds()));
+  AAnchorBox->SetShapeBounds(move(AAnchorBox->ShapeBounds()));
+  AAnchorBox->SetContentBounds(move(AAnchorBox->ContentBounds()));
+  AAnchorBox->SetActualSizeBounds(move(AAnchorBox->ActualSizeBounds()));
+  // The box and its laid-out text move together.
+  AFloatingObjectBox->MoveVerticallyCore(delta);
+}
+
+// Paragraph frames.
+
+TdxDocumentModelPosition TdxRowsController::CalculateRestartPositionDueParagraphFrame(
+    TdxParagraphFrameBox* AParagraphFrameBox) {
+  const bool contains =
+      FParagraphFramesLayout && FParagraphFramesLayout->ContainsParagraph(AParagraphFrameBox->GetParagraph());
+  return CalculateRestartPositionDueFloatingObject(
+      AParagraphFrameBox, AParagraphFrameBox->ActualBounds(), contains,
+      TPoint{FHorizontalPositionController->CurrentHorizontalPosition(), FCurrentRow->Bounds().Top});
+}
+
+bool TdxRowsController::ProcessParagraphFrameBox(TdxBoxInfo& ABoxInfo, bool AColumnEmpty) {
+  auto* frame = dynamic_cast<TdxParagraphFrameBox*>(ABoxInfo.Box);
+  if (!frame || !FParagraphFramesLayout) return true;
+  const TdxParagraph& paragraph = frame->GetParagraph();
+  if (FParagraphFramesLayout->ContainsParagraph(paragraph)) {
+    TdxParagraphFrameBox* placed = FParagraphFramesLayout->GetFloatingObject(paragraph);
+    if (!placed || placed->LockPosition()) return true;
+    placed->SetWasRestart(false);
+    frame = placed;
+  }
+  {
+    TdxFloatingObjectSizeAndPositionController controller(this);
+    controller.UpdateParagraphFrameBox(*frame);
+  }
+  if (AColumnEmpty) return true;
+  std::unique_ptr<TdxMergedFrameProperties> properties = frame->GetFrameProperties();
+  if (!properties || properties->Info().TextWrapType() == TdxParagraphFrameTextWrapType::None) return true;
+  const TdxDocumentModelPosition restart = CalculateRestartPositionDueParagraphFrame(frame);
+  if (!restart.IsValidPosition()) return true;
+  if (restart.RunIndex() == paragraph.FirstRunIndex()) {
+    FLastRestartDueToFloatingObjectModelPosition = restart;
+    return true;
+  }
+  if (!AddParagraphFrameToLayout(frame, ABoxInfo) || !CanRestartDueFloatingObject()) return true;
+  frame->SetWasRestart(true);
+  FRestartModelPosition = restart;
+  FLastRestartDueToFloatingObjectModelPosition = restart;
+  return false;
+}
+
+bool TdxRowsController::AddParagraphFrameToLayout(TdxParagraphFrameBox* AParagraphFrameBox,
+                                                  TdxBoxInfo& ABoxInfo) {
+  if (!FParagraphFramesLayout || !AParagraphFrameBox) return false;
+  const TdxParagraph& paragraph = AParagraphFrameBox->GetParagraph();
+  if (FParagraphFramesLayout->ContainsParagraph(paragraph)) return false;
+  AddParagraphFrameToLayoutCore(AParagraphFrameBox, ABoxInfo);
+  std::unique_ptr<TdxMergedFrameProperties> properties = paragraph.GetMergedFrameProperties();
+  if (properties && properties->Info().TextWrapType() != TdxParagraphFrameTextWrapType::None)
+    AParagraphFrameBox->SetLockPosition(true);
+  return true;
+}
+
+void TdxRowsController::AddParagraphFrameToLayoutCore(TdxParagraphFrameBox* AParagraphFrameBox,
+                                                      TdxBoxInfo& ABoxInfo) {
+  AParagraphFrameBox->SetStartPos(ABoxInfo.StartPos);
+  AParagraphFrameBox->SetEndPos(ABoxInfo.StartPos);
+  if (auto* source = dynamic_cast<TdxParagraphFrameBox*>(ABoxInfo.Box);
+      source && source != AParagraphFrameBox)
+    ApplyParagraphFrameBoxBounds(AParagraphFrameBox, *source);
+  FormatParagraphFrameTextBox(AParagraphFrameBox);
+  FParagraphFramesLayout->AddParagraphFrameBox(AParagraphFrameBox);
+  RecreateHorizontalPositionController();
+}
+
+void TdxRowsController::ApplyParagraphFrameBoxBounds(TdxParagraphFrameBox* AParagraphFrameBox,
+                                                     const TdxParagraphFrameBox& ANewParagraphFrameBox) {
+  AParagraphFrameBox->SetExtendedBounds(ANewParagraphFrameBox.ActualBounds());
+  AParagraphFrameBox->SetActualBounds(ANewParagraphFrameBox.ActualBounds());
+  AParagraphFrameBox->SetBounds(ANewParagraphFrameBox.ShapeBounds());
+  AParagraphFrameBox->SetShapeBounds(ANewParagraphFrameBox.ShapeBounds());
+  AParagraphFrameBox->SetContentBounds(ANewParagraphFrameBox.ContentBounds());
+  AParagraphFrameBox->SetActualSizeBounds(ANewParagraphFrameBox.ActualSizeBounds());
+}
+
+void TdxRowsController::SetParagraphFrameBoxHeight(TdxParagraphFrameBox* ABox, int32_t AHeight) {
+  using detail_rows_controller_floating::WithHeight;
+  ABox->SetBounds(WithHeight(ABox->Bounds(), AHeight));
+  ABox->SetExtendedBounds(WithHeight(ABox->ExtendedBounds(), AHeight));
+  ABox->SetActualBounds(WithHeight(ABox->ActualBounds(), AHeight));
+  ABox->SetShapeBounds(WithHeight(ABox->ShapeBounds(), AHeight));
+  ABox->SetContentBounds(WithHeight(ABox->ContentBounds(), AHeight));
+  ABox->SetActualSizeBounds(WithHeight(ABox->ActualSizeBounds(), AHeight));
+}
+
+int32_t TdxRowsController::AlignParagraphFrameBox(TdxParagraphFrameBox* ABox,
+                                                  TdxParagraphFrameHorizontalPositionAlignment AAlignment,
+                                                  int32_t AWidth) {
+  using detail_rows_controller_floating::MovedLeft;
+  int32_t shift = 0;
+  if (AAlignment == TdxParagraphFrameHorizontalPositionAlignment::Center)
+    shift = AWidth / 2;
+  else if (AAlignment == TdxParagraphFrameHorizontalPositionAlignment::Right ||
+           AAlignment == TdxParagraphFrameHorizontalPositionAlignment::Outside)
+    shift = AWidth;
+  ABox->SetBounds(MovedLeft(ABox->Bounds(), shift, AWidth));
+  ABox->SetExtendedBounds(MovedLeft(ABox->ExtendedBounds(), shift, AWidth));
+  ABox->SetActualBounds(MovedLeft(ABox->ActualBounds(), shift, AWidth));
+  ABox->SetShapeBounds(MovedLeft(ABox->ShapeBounds(), shift, AWidth));
+  ABox->SetContentBounds(MovedLeft(ABox->ContentBounds(), shift, AWidth));
+  ABox->SetActualSizeBounds(MovedLeft(ABox->ActualSizeBounds(), shift, AWidth));
+  return shift;
+}
+
+TSize TdxRowsController::CalculateParagraphFrameColumnSize(TdxParagraphFrameBox* AParagraphFrameBox) const {
+  std::unique_ptr<TdxMergedFrameProperties> properties = AParagraphFrameBox->GetFrameProperties();
+  int32_t width;
+  if (properties && properties->Info().Width() != 0)
+    width = AParagraphFrameBox->ContentBounds().Width();
+  else
+    width = FCurrentColumn ? FCurrentColumn->ActualSizeBounds().Width()
+                           : AParagraphFrameBox->ContentBounds().Width();
+  return TSize{std::max(width, 1), TdxTextBoxFloatingObjectContentPrinter::UnboundedHeight};
+}
+
+void TdxRowsController::FormatParagraphFrameTextBox(TdxParagraphFrameBox* AParagraphFrameBox) {
+  using namespace detail_rows_controller_floating;
+  TdxTextBoxFloatingObjectContentPrinter printer(FPieceTable, MeasurerProviderOf(FColumnController),
+                                                 PageNumberSourceOf(FColumnController));
+  printer.SetFrameParagraphIndex(AParagraphFrameBox->ParagraphIndex());
+  const TRect content = AParagraphFrameBox->ContentBounds();
+  printer.SetColumnLocation(TPoint{content.Left, content.Top});
+  const TSize size = CalculateParagraphFrameColumnSize(AParagraphFrameBox);
+  printer.SetColumnSize(size);
+  printer.Format(Saturate(static_cast<int64_t>(content.Top) + size.cy));
+  FFrameParagraphIndex = printer.FrameParagraphIndex();
+  AParagraphFrameBox->SetDocumentLayout(printer.ExtractDocumentLayout());
+  TdxDocumentLayout* layout = AParagraphFrameBox->DocumentLayout();
+  TdxColumn* column = FirstColumnOf(layout);
+  if (!column) return;
+  std::unique_ptr<TdxMergedFrameProperties> properties = AParagraphFrameBox->GetFrameProperties();
+  if (!properties) return;
+  const TdxRowCollection& rows = column->Rows();
+  if (!rows.Empty()) {
+    const int32_t height =
+        Saturate(static_cast<int64_t>(rows.Last()->Bounds().Bottom) - rows.First()->Bounds().Top);
+    const TdxParagraphFrameHorizontalRule rule = properties->Info().HorizontalRule();
+    if (rule == TdxParagraphFrameHorizontalRule::Auto ||
+        (rule == TdxParagraphFrameHorizontalRule::AtLeast &&
+         AParagraphFrameBox->ActualBounds().Height() < height))
+      SetParagraphFrameBoxHeight(AParagraphFrameBox, height);
+  }
+  TRect columnBounds = column->Bounds();
+  if (properties->Info().Width() == 0) {
+    // A frame without a width is as wide as its widest row.
+    TdxMaxWidthCalculator widths;
+    const int32_t right = std::max(columnBounds.Left, widths.GetMaxRight(column->Rows()));
+    const int32_t width = right - columnBounds.Left;
+    const int32_t shift =
+        AlignParagraphFrameBox(AParagraphFrameBox, properties->Info().HorizontalPositionAlignment(), width);
+    MoveRowsLeft(*column, shift);
+    columnBounds.Left -= shift;
+    columnBounds.Right = columnBounds.Left + width;
+  }
+  const TRect bounds{
+      columnBounds.Left, columnBounds.Top, columnBounds.Right,
+      Saturate(static_cast<int64_t>(columnBounds.Top) + AParagraphFrameBox->ActualSizeBounds().Height())};
+  column->SetBounds(bounds);
+  layout->Pages().First()->Areas().First()->SetBounds(bounds);
 }

@@ -1,6 +1,7 @@
 #include "richedit/model/Page.h"
 
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -62,6 +63,12 @@ void TdxPage::ClearInvalidatedContent(int32_t ARunIndex, TdxCustomPieceTable* AP
           box->StartPos().RunIndex >= ARunIndex)
         list->Delete(i);
     }
+  for (int32_t i = FParagraphFrames.Count() - 1; i >= 0; --i) {
+    TdxParagraphFrameBox* frame = FParagraphFrames.Items(i);
+    if ((APieceTable == nullptr || frame->PieceTable() == APieceTable) &&
+        frame->StartPos().RunIndex >= ARunIndex)
+      FParagraphFrames.Delete(i);
+  }
   // Comments would be cleared here; nothing lays them out, so there is never a list.
 }
 

@@ -69,6 +69,9 @@ class TdxPage : public TdxNoPositionBox {
   const TdxPageFloatingObjectList& ForegroundFloatingObjects() const { return FForegroundFloatingObjects; }
   TdxPageFloatingObjectList& BackgroundFloatingObjects() { return FBackgroundFloatingObjects; }
   const TdxPageFloatingObjectList& BackgroundFloatingObjects() const { return FBackgroundFloatingObjects; }
+  // The paragraph frames placed on the page, each with its own laid-out paragraphs.
+  TdxReferencedObjectList<TdxParagraphFrameBox>& ParagraphFrames() { return FParagraphFrames; }
+  const TdxReferencedObjectList<TdxParagraphFrameBox>& ParagraphFrames() const { return FParagraphFrames; }
   void ClearFloatingObjects();
   // Drops what was placed from the run on: the foot notes whose reference lies there and the
   // floating objects of the piece table anchored there (of every piece table without one).
@@ -108,6 +111,7 @@ class TdxPage : public TdxNoPositionBox {
   std::unique_ptr<TdxFootNotePageAreaList> FInnerFootNotes;
   TdxPage* FPageNumberSource;  // not owned
   TdxPageFloatingObjectList FFloatingObjects;
+  TdxReferencedObjectList<TdxParagraphFrameBox> FParagraphFrames;
   TdxPageFloatingObjectList FForegroundFloatingObjects;
   TdxPageFloatingObjectList FBackgroundFloatingObjects;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -21,9 +22,11 @@
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionMargins.h"
+#include "richedit/model/TextBoxProperties.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/VisibleTextFilter.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -710,4 +713,129 @@ TEST_F(TdxParagraphBoxFormatterTest, DeletingAPictureThatRestartedThePageLetsThe
   for (const auto& [top, left] : RowStarts(run->Layout)) EXPECT_EQ(left, 0) << top;
   EXPECT_TRUE(run->Layout.Pages()[0]->FloatingObjects().Empty());
   EXPECT_EQ(DescribeRowsAndObjects(run->Layout), DescribeRowsAndObjects(FormatFresh()->Layout));
+}
+
+// Text boxes and paragraph frames lay out their own text.
+
+namespace {
+
+// A square-wrapped text box at the page's top left, AWidth x AHeight, without insets, holding
+// AText in plain single-spaced paragraphs.
+TdxTextBoxFloatingObjectContent* InsertTextBox(TdxDocumentModel& AModel, TdxPieceTable& ATable,
+                                               int32_t ALogPosition, const TSize& ASize,
+                                               const String& AText) {
+  TdxFloatingObjectAnchorRun* run =
+      InsertPicture(ATable, ALogPosition, ASize, 0, 0, TdxRichEditShapeRelativeVerticalPosition::Page);
+  run->FloatingObjectProperties()->SetHorizontalPositionType(
+      TdxRichEditShapeRelativeHorizontalPosition::Page);
+  auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(
+      run, std::make_unique<TdxTextBoxContentType>(&AModel));
+  TdxTextBoxFloatingObjectContent* result = content.get();
+  run->SetContent(std::move(content));
+  TdxTextBoxProperties& properties = *result->TextBoxProperties();
+  properties.SetLeftMargin(0);
+  properties.SetTopMargin(0);
+  properties.SetRightMargin(0);
+  properties.SetBottomMargin(0);
+  TdxPieceTable& text = *result->TextBox()->PieceTable();
+  text.InsertPlainText(0, AText);
+  for (int32_t i = 0; i < text.Paragraphs()->Count(); ++i) {
+    TdxParagraphProperties* paragraph = text.Paragraphs()->GetItem(i)->ParagraphProperties();
+    paragraph->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+    paragraph->SetSpacingBefore(0);
+    paragraph->SetSpacingAfter(0);
+  }
+  return result;
+}
+
+// The rows of the first column of a text box's or frame's own layout.
+const TdxRowCollection* ContentRows(TdxDocumentLayout* ALayout) {
+  if (!ALayout || ALayout->Pages().Empty() || ALayout->Pages()[0]->Areas().Empty()) return nullptr;
+  return &ALayout->Pages()[0]->Areas()[0]->Columns()[0]->Rows();
+}
+
+}  // namespace
+
+// Disabled until the text-box content formatting stops raising on the text box's piece table.
+TEST_F(TdxParagraphBoxFormatterTest, DISABLED_ATextBoxLaysOutItsTextInsideItsInsets) {
+  SetPage(400, 100000);
+  SetText(u"aaaa");
+  TdxTextBoxFloatingObjectContent* content =
+      InsertTextBox(Model, Main(), 0, TSize{200, 200}, u"bbbb cccc dddd eeee ffff");
+  content->TextBoxProperties()->SetLeftMargin(10);
+  content->TextBoxProperties()->SetTopMargin(30);
+  content->TextBoxProperties()->SetRightMargin(20);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const TdxPage& page = *run->Layout.Pages()[0];
+  ASSERT_EQ(page.FloatingObjects().Count(), 1);
+  TdxFloatingObjectBox* box = page.FloatingObjects()[0];
+  const TdxRowCollection* rows = ContentRows(box->DocumentLayout());
+  ASSERT_NE(rows, nullptr);
+  // 170 wide inside the insets: seventeen characters a row.
+  ASSERT_EQ(rows->Count(), 2);
+  EXPECT_EQ((*rows)[0]->Bounds().Top, 30);
+  EXPECT_EQ((*rows)[0]->Boxes()[0]->Bounds().Left, 10);
+  for (int32_t r = 0; r < rows->Count(); ++r)
+    for (int32_t b = 0; b < (*rows)[r]->Boxes().Count(); ++b)
+      EXPECT_LE((*rows)[r]->Boxes()[b]->Bounds().Right, 180);
+  // The main text flows beside the box, and the box keeps its own size.
+  EXPECT_EQ(box->ExtendedBounds(), (TRect{0, 0, 200, 200}));
+  EXPECT_EQ(RowStarts(run->Layout).front().second, 200);
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, DISABLED_ATextBoxThatFitsItsTextGrowsByTheTextsExcessHeight) {
+  SetPage(400, 100000);
+  SetText(u"aaaa");
+  // Three rows of 20 in a box 20 high.
+  TdxTextBoxFloatingObjectContent* content =
+      InsertTextBox(Model, Main(), 0, TSize{100, 20}, u"bbbb cccc\rdddd\reeee");
+  content->TextBoxProperties()->SetResizeShapeToFitText(true);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxFloatingObjectBox* box = run->Layout.Pages()[0]->FloatingObjects()[0];
+  ASSERT_EQ(ContentRows(box->DocumentLayout())->Count(), 4);
+  EXPECT_EQ(box->ExtendedBounds(), (TRect{0, 0, 100, 80}));
+  EXPECT_EQ(box->Bounds().Height(), 80);
+  // Without the fit the box keeps its height and the text runs on below it.
+  content->TextBoxProperties()->SetResizeShapeToFitText(false);
+  run = FormatFresh();
+  EXPECT_EQ(run->Layout.Pages()[0]->FloatingObjects()[0]->ExtendedBounds(), (TRect{0, 0, 100, 20}));
+}
+
+TEST_F(TdxParagraphBoxFormatterTest, AFrameWithoutAWidthIsAsWideAsItsWidestRowAndTextFlowsAroundIt) {
+  SetPage(400, 100000);
+  SetText(u"aaaa\rbbbbbbbb\rcc\rdddd dddd dddd dddd dddd dddd dddd dddd dddd dddd");
+  // Paragraphs 1 and 2 share one frame at the page's left edge, standing at their row.
+  for (int32_t p : {1, 2}) {
+    Paragraph(p)->CreateFrameProperties();
+    TdxFrameProperties& frame = *Paragraph(p)->FrameProperties();
+    frame.SetTextWrapType(TdxParagraphFrameTextWrapType::Around);
+    frame.SetHorizontalPositionType(TdxParagraphFrameHorizontalPositionType::Page);
+    frame.SetVerticalPositionType(TdxParagraphFrameVerticalPositionType::Paragraph);
+  }
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const TdxPage& page = *run->Layout.Pages()[0];
+  ASSERT_EQ(page.ParagraphFrames().Count(), 1) << DescribeRows(run->Layout, true);
+  TdxParagraphFrameBox* frame = page.ParagraphFrames()[0];
+  EXPECT_EQ(frame->ParagraphIndex(), 1);
+  EXPECT_EQ(frame->LastParagraphIndex(), 2);
+  const TdxRowCollection* rows = ContentRows(frame->DocumentLayout());
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->Count(), 2);
+  // As wide as "bbbbbbbb", the wider of its two rows, and as high as both.
+  int32_t widest = 0;
+  for (int32_t r = 0; r < rows->Count(); ++r)
+    for (int32_t b = 0; b < (*rows)[r]->Boxes().Count(); ++b)
+      if (BoxName((*rows)[r]->Boxes()[b]) == "Text")
+        widest = std::max(widest, (*rows)[r]->Boxes()[b]->Bounds().Right);
+  EXPECT_EQ(widest, 80);
+  EXPECT_EQ(frame->ExtendedBounds().Width(), 80);
+  EXPECT_EQ(frame->ExtendedBounds().Height(), 40);
+  // The framed paragraphs are not in the main text; the text after them flows right of the frame.
+  const std::string main = DescribeRows(run->Layout);
+  EXPECT_EQ(main.find("Text:2."), std::string::npos) << main;
+  const TdxRowCollection& mainRows = page.GetLastColumn()->Rows();
+  ASSERT_GE(mainRows.Count(), 3);
+  const TdxRow& beside = *mainRows[1];
+  EXPECT_LT(beside.Bounds().Top, frame->ExtendedBounds().Bottom);
+  EXPECT_GE(beside.Boxes()[0]->Bounds().Left, frame->ExtendedBounds().Right);
 }

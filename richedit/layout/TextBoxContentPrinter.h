@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Geometry.h"
+
+class IdxBoxMeasurerProvider;
+class TdxDocumentLayout;
+class TdxPage;
+class TdxPieceTable;
+
+// Lays out the text of a text box, or the paragraphs of a paragraph frame, into one column of a
+// layout of its own: one page, one page area, one column at ColumnLocation, ColumnSize wide.
+// Formatting stops at the end of the text (for a frame, at its last paragraph) or once a row
+// reaches the given bottom; the page never grows a second page. The layout is handed over to the
+// floating-object or frame box that shows it.
+class TdxTextBoxFloatingObjectContentPrinter {
+ public:
+  // A height this large stands for a column without bottom.
+  static constexpr int32_t UnboundedHeight = 0x1FFFFFFF;
+
+  TdxTextBoxFloatingObjectContentPrinter(TdxPieceTable* APieceTable,
+                                         std::shared_ptr<IdxBoxMeasurerProvider> AMeasurerProvider,
+                                         TdxPage* APageNumberSource);
+  ~TdxTextBoxFloatingObjectContentPrinter();
+  TdxTextBoxFloatingObjectContentPrinter(const TdxTextBoxFloatingObjectContentPrinter&) = delete;
+  TdxTextBoxFloatingObjectContentPrinter& operator=(const TdxTextBoxFloatingObjectContentPrinter&) = delete;
+
+  const TPoint& ColumnLocation() const { return FColumnLocation; }
+  void SetColumnLocation(const TPoint& AValue) { FColumnLocation = AValue; }
+  const TSize& ColumnSize() const { return FColumnSize; }
+  void SetColumnSize(const TSize& AValue) { FColumnSize = AValue; }
+  // -1 formats the whole piece table; a paragraph index formats the frame that starts there,
+  // and after Format it is the frame's last paragraph.
+  int32_t FrameParagraphIndex() const { return FFrameParagraphIndex; }
+  void SetFrameParagraphIndex(int32_t AValue) { FFrameParagraphIndex = AValue; }
+
+  // Formats and answers the bottom of the laid-out content (the column top when nothing was
+  // laid out). Rows stop once one reaches AMaxBottom.
+  int32_t Format(int32_t AMaxBottom);
+  TdxDocumentLayout* DocumentLayout() const { return FDocumentLayout.get(); }
+  // The laid-out content, for the box that shows it; the printer keeps none afterwards.
+  std::unique_ptr<TdxDocumentLayout> ExtractDocumentLayout();
+
+ private:
+  TdxPieceTable* FPieceTable;  // not owned
+  std::shared_ptr<IdxBoxMeasurerProvider> FMeasurerProvider;
+  TdxPage* FPageNumberSource;  // not owned
+  TPoint FColumnLocation;
+  TSize FColumnSize;
+  int32_t FFrameParagraphIndex = -1;
+  std::unique_ptr<TdxDocumentLayout> FDocumentLayout;
+};

@@ -104,7 +104,9 @@ std::unique_ptr<TdxCalculatedFieldValue> TdxCalculatedFieldBase::Update(
   std::unique_ptr<TdxCalculatedFieldValue> value = GetCalculatedValueCore(AContext);
   if (value->IsInvalid()) return placeholder();
   if (value->IsNull()) return value;
-  ApplyFieldFormatting(*value);
+  auto* model = dynamic_cast<TdxDocumentModel*>(AContext.PieceTable->DocumentModel());
+  ApplyFieldFormatting(
+      *value, model ? model->MailMergeOptions()->CustomSeparators() : TdxMailMergeCustomSeparators());
   TdxFieldResultOptions options = GetResultFormatOptions();
   if (GetMergeUsage().Contains(TdxFieldMergeUsage::MergeData))
     options.Include(TdxFieldResultOption::MailMergeField);
@@ -112,8 +114,9 @@ std::unique_ptr<TdxCalculatedFieldValue> TdxCalculatedFieldBase::Update(
   return value;
 }
 
-void TdxCalculatedFieldBase::ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) {
-  if (!TryApplyDateTimeFormatting(AValue)) TryApplyNumericFormatting(AValue);
+void TdxCalculatedFieldBase::ApplyFieldFormatting(TdxCalculatedFieldValue& AValue,
+                                                  const TdxMailMergeCustomSeparators& ACustomSeparators) {
+  if (!TryApplyDateTimeFormatting(AValue)) TryApplyNumericFormatting(AValue, ACustomSeparators);
   if (!FGeneralFormatting.empty()) {
     const TdxGeneralFieldFormatter formatter;
     for (const String& keyword : FGeneralFormatting) {
@@ -153,11 +156,14 @@ bool TdxCalculatedFieldBase::TryApplyDateTimeFormatting(TdxCalculatedFieldValue&
   return true;
 }
 
-bool TdxCalculatedFieldBase::TryApplyNumericFormatting(TdxCalculatedFieldValue& AValue) {
+bool TdxCalculatedFieldBase::TryApplyNumericFormatting(
+    TdxCalculatedFieldValue& AValue, const TdxMailMergeCustomSeparators& ACustomSeparators) {
   if (!FNumericFormatting) return false;
   double number = 0;
   if (!TryGetNumericValue(AValue, number)) return false;
-  AValue.SetValueConvertedToString(TdxNumericFieldFormatter().Format(number, *FNumericFormatting, true));
+  TdxNumericFieldFormatter formatter;
+  formatter.CustomSeparators().Assign(ACustomSeparators);
+  AValue.SetValueConvertedToString(formatter.Format(number, *FNumericFormatting, true));
   return true;
 }
 

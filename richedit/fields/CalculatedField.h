@@ -13,6 +13,7 @@
 #include "richedit/fields/FieldScanner.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FieldCalculatorService.h"
+#include "richedit/model/RichEditMailMergeOptions.h"
 
 class TdxField;
 class TdxSimplePieceTable;
@@ -140,10 +141,14 @@ class TdxCalculatedFieldBase : public IdxFieldSwitchRules {
   virtual String GetPlaceholderName() const { return GetFieldTypeName(); }
   // MergeFormat or CharFormat from the last of those keywords in the code.
   virtual TdxFieldResultOptions GetResultFormatOptions() const;
-  virtual void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue);
+  // "\@", "\#" and "\*" on the value; a numeric picture uses ACustomSeparators, the mail-merge
+  // separators of the document the field is in.
+  virtual void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue,
+                                    const TdxMailMergeCustomSeparators& ACustomSeparators);
   virtual std::unique_ptr<TdxDateTimeFieldFormatter> CreateDateTimeFormatter() const;
   bool TryApplyDateTimeFormatting(TdxCalculatedFieldValue& AValue);
-  bool TryApplyNumericFormatting(TdxCalculatedFieldValue& AValue);
+  bool TryApplyNumericFormatting(TdxCalculatedFieldValue& AValue,
+                                 const TdxMailMergeCustomSeparators& ACustomSeparators);
   static bool TryGetDateTimeValue(const TdxCalculatedFieldValue& AValue, double& ADateTime);
   static bool TryGetNumericValue(const TdxCalculatedFieldValue& AValue, double& ANumber);
   // Builds a class-wide switch table from letters: {"l", "o"} gives "\l" and "\o".

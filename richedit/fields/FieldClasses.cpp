@@ -1,7 +1,9 @@
 #include "richedit/fields/FieldClasses.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "platform/core/DateTime.h"
@@ -20,7 +22,9 @@
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/PasteCommands.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/RichEditMailMergeOptions.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRun.h"
 #include "richedit/model/utils/OfficeImage.h"
@@ -109,6 +113,32 @@ class TdxCodeRangeContent : public TdxFieldResultContent {
 
  private:
   std::vector<TPiece> FPieces;
+};
+
+// The main text of a document a DOCVARIABLE handler answered, with its formatting; its final
+// paragraph mark comes along only when the document's mail-merge KeepLastParagraph is set.
+class TdxDocumentVariableContent : public TdxFieldResultContent {
+ public:
+  explicit TdxDocumentVariableContent(std::shared_ptr<TdxDocumentModel> ADocument)
+      : FDocument(std::move(ADocument)) {}
+  String GetText() const override {
+    const TdxSimplePieceTable& main = *FDocument->MainPieceTable();
+    const int32_t length = main.DocumentEndLogPosition() - main.DocumentStartLogPosition() +
+                           (FDocument->MailMergeOptions()->KeepLastParagraph() ? 1 : 0);
+    return main.GetPlainText(main.DocumentStartLogPosition(), std::max(0, length));
+  }
+  int32_t Insert(TdxSimplePieceTable& APieceTable, int32_t ALogPosition) const override {
+    auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable);
+    if (pieceTable == nullptr) return 0;  // a simple text holds no copied document
+    const int32_t before = pieceTable->DocumentEndLogPosition();
+    TdxPieceTableInsertContentConvertedToDocumentModelCommand command(pieceTable, FDocument.get(),
+                                                                      ALogPosition, false);
+    command.Execute();
+    return pieceTable->DocumentEndLogPosition() - before;
+  }
+
+ private:
+  std::shared_ptr<TdxDocumentModel> FDocument;  // shared with the handler that answered it
 };
 
 // One symbol in its own font and size.
@@ -315,12 +345,14 @@ std::unique_ptr<TdxCalculatedFieldValue> TdxNumPagesField::GetCalculatedValueCor
       std::make_unique<TdxNumPagesFieldResultFormatting>(NumericFormatting(), GeneralFormatting())));
 }
 
-void TdxNumPagesField::ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) {
-  if (!AValue.IsDocumentModelValue()) TdxCalculatedFieldBase::ApplyFieldFormatting(AValue);
+void TdxNumPagesField::ApplyFieldFormatting(TdxCalculatedFieldValue& AValue,
+                                            const TdxMailMergeCustomSeparators& ACustomSeparators) {
+  if (!AValue.IsDocumentModelValue()) TdxCalculatedFieldBase::ApplyFieldFormatting(AValue, ACustomSeparators);
 }
 
-void TdxPageField::ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) {
-  if (!AValue.IsDocumentModelValue()) TdxCalculatedFieldBase::ApplyFieldFormatting(AValue);
+void TdxPageField::ApplyFieldFormatting(TdxCalculatedFieldValue& AValue,
+                                        const TdxMailMergeCustomSeparators& ACustomSeparators) {
+  if (!AValue.IsDocumentModelValue()) TdxCalculatedFieldBase::ApplyFieldFormatting(AValue, ACustomSeparators);
 }
 
 const std::set<String>& TdxPageField::GetSwitchesWithArgument() const { return NoSwitchesWithArgument(); }
@@ -487,11 +519,15 @@ bool TdxDocVariableField::ShouldUpdateDocVariables(const TdxSimplePieceTable& AP
 std::unique_ptr<TdxCalculatedFieldValue> TdxDocVariableField::GetCalculatedValueCore(
     const TdxFieldCalculationContext& AContext) {
   auto* model = dynamic_cast<TdxDocumentModel*>(AContext.PieceTable->DocumentModel());
-  platform::Variant value;
-  if (model) value = model->Variables()->GetVariableValue(FVariableName, FArguments);
+  TdxDocumentVariableValue value;
+  if (model) value = model->Variables()->GetVariableResult(FVariableName, FArguments);
   // Without a value a load keeps the stored result.
   if (value.IsEmpty()) FIsUpdateFieldOperationTypeLoad = false;
-  return std::make_unique<TdxCalculatedFieldValue>(std::move(value));
+  // A document answered is inserted as it is; the document itself is never this one.
+  if (value.Document && value.Document.get() != model)
+    return std::make_unique<TdxCalculatedFieldValue>(
+        std::make_unique<TdxDocumentVariableContent>(std::move(value.Document)));
+  return std::make_unique<TdxCalculatedFieldValue>(std::move(value.Value));
 }
 
 // INCLUDEPICTURE
@@ -758,7 +794,8 @@ std::unique_ptr<TdxCalculatedFieldValue> TdxSequenceField::GetCalculatedValueCor
   return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(*number));
 }
 
-void TdxSequenceField::ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) {
+void TdxSequenceField::ApplyFieldFormatting(TdxCalculatedFieldValue& AValue,
+                                            const TdxMailMergeCustomSeparators&) {
   if (AValue.RawValue().Type() != platform::VariantType::Int64) {
     AValue.SetValueConvertedToString(AValue.Text());
     return;

@@ -73,7 +73,8 @@ class TdxNumPagesField : public TdxCalculatedFieldBase {
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
       const TdxFieldCalculationContext& AContext) override;
   // A number is formatted by the switches; the layout's run is formatted by the layout.
-  void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) override;
+  void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue,
+                            const TdxMailMergeCustomSeparators& ACustomSeparators) override;
 };
 
 // PAGE: in the main text the number of the page that holds the field's code start, as the
@@ -89,7 +90,8 @@ class TdxPageField : public TdxCalculatedFieldBase {
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
       const TdxFieldCalculationContext& AContext) override;
   // A number is formatted by the switches; the layout's run is formatted by the layout.
-  void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) override;
+  void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue,
+                            const TdxMailMergeCustomSeparators& ACustomSeparators) override;
 };
 
 // DATE: now, from the document's date-time service when it has one.
@@ -355,7 +357,8 @@ class TdxSequenceField : public TdxCalculatedFieldBase {
  protected:
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
       const TdxFieldCalculationContext& AContext) override;
-  void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue) override;
+  void ApplyFieldFormatting(TdxCalculatedFieldValue& AValue,
+                            const TdxMailMergeCustomSeparators& ACustomSeparators) override;
 
  private:
   String FId;

@@ -140,7 +140,9 @@ bool TdxMailMergeHelperBase::ProcessRecord(
   TdxCalculateDocumentVariableEventRouter router(&ATargetModel);
   TdxDocumentVariableCollection& variables = *record->Variables();
   const auto token = variables.CalculateDocumentVariable.Subscribe(
-      [&router](TdxCalculateDocumentVariableEventArgs& AArgs) { router.OnCalculateDocumentVariable(AArgs); });
+      [&router, model = record.get()](TdxCalculateDocumentVariableEventArgs& AArgs) {
+        router.OnCalculateDocumentVariable(model, AArgs);
+      });
   const auto detach = [&] { variables.CalculateDocumentVariable.Unsubscribe(token); };
   try {
     auto* sourceMain = static_cast<TdxPieceTable*>(FSourceModel->MainPieceTable());
@@ -183,6 +185,8 @@ bool TdxMailMergeHelperBase::MergeRecord(TdxDocumentModel& ATargetModel, TdxDocu
 bool TdxMailMergeHelperBase::CalculateRecord(TdxDocumentModel& ATargetModel, TdxDocumentModel& ARecordModel) {
   PrepareRecordModel(ARecordModel);
   if (!RaiseRecordStartedEvent(ATargetModel, ARecordModel)) return false;
+  // The record's numbers are written with the template's separators.
+  ARecordModel.MailMergeOptions()->SetCustomSeparators(FSourceModel->MailMergeOptions()->CustomSeparators());
   UpdateRecordFields(ARecordModel);
   return RaiseRecordFinishedEvent(ATargetModel, ARecordModel);
 }

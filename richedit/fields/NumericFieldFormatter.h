@@ -5,14 +5,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/fields/FieldFormatter.h"
-
-// Separators that a mail merge may impose; an empty text means "not set".
-struct TdxMailMergeCustomSeparators {
-  String MaskDecimalSeparator;
-  String MaskGroupSeparator;
-  String FieldResultDecimalSeparator;
-  String FieldResultGroupSeparator;
-};
+#include "richedit/model/RichEditMailMergeOptions.h"
 
 enum class TdxNumberFormatRangeType : uint8_t {
   None = 0,

@@ -32,6 +32,7 @@ class TdxDocumentVariableCollection;
 class TdxLineNumberCommonRun;
 class TdxMailMergeEvents;
 class TdxMailMergeProperties;
+class TdxRichEditMailMergeOptions;
 class TdxBookmark;
 class TdxParagraph;
 class TdxSectionPropertyModifierBase;
@@ -375,6 +376,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // as its template; both made with the first use.
   TdxMailMergeProperties* MailMergeProperties();
   TdxMailMergeEvents* MailMergeEvents();
+  // The custom separators of numeric results and KeepLastParagraph; made on first use.
+  TdxRichEditMailMergeOptions* MailMergeOptions();
 
  protected:
   void InitializeDocument() override;
@@ -448,6 +451,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   std::unique_ptr<TdxDocumentVariableCollection> FVariables;
   std::unique_ptr<TdxMailMergeProperties> FMailMergeProperties;
   std::unique_ptr<TdxMailMergeEvents> FMailMergeEvents;
+  std::unique_ptr<TdxRichEditMailMergeOptions> FMailMergeOptions;
   std::unique_ptr<TdxAbstractNumberingListCollection> FAbstractNumberingLists;
   std::unique_ptr<TdxNumberingListCollection> FNumberingLists;
   std::unique_ptr<TdxAbstractNumberingListIdProvider> FAbstractNumberingListIdProvider;

@@ -5,12 +5,17 @@
 #include "richedit/model/DocumentModelCopyOptions.h"
 #include "richedit/model/PasteCommands.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/RichEditMailMergeOptions.h"
 
 void TdxCalculateDocumentVariableEventRouter::OnCalculateDocumentVariable(
-    TdxCalculateDocumentVariableEventArgs& E) {
-  platform::Variant value = FTargetModel->Variables()->GetVariableValue(E.VariableName, E.Arguments);
+    TdxDocumentModel* ASender, TdxCalculateDocumentVariableEventArgs& E) {
+  TdxDocumentVariableValue value = FTargetModel->Variables()->GetVariableResult(E.VariableName, E.Arguments);
   if (value.IsEmpty()) return;
-  E.Value = std::move(value);
+  if (value.Document && ASender != nullptr)
+    ASender->MailMergeOptions()->SetKeepLastParagraph(
+        value.Document->MailMergeOptions()->KeepLastParagraph());
+  E.Value = std::move(value.Value);
+  E.Document = std::move(value.Document);
   E.Handled = true;
 }
 

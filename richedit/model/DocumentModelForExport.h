@@ -23,7 +23,12 @@ class TdxCalculateDocumentVariableEventRouter {
       : FTargetModel(ATargetModel) {}
 
   // The value of the target's variable (its handlers first), marked handled; nothing when empty.
-  void OnCalculateDocumentVariable(TdxCalculateDocumentVariableEventArgs& E);
+  // When the value is a document and ASender, the document asking, is given, ASender's
+  // mail-merge KeepLastParagraph takes that document's.
+  void OnCalculateDocumentVariable(TdxCalculateDocumentVariableEventArgs& E) {
+    OnCalculateDocumentVariable(nullptr, E);
+  }
+  void OnCalculateDocumentVariable(TdxDocumentModel* ASender, TdxCalculateDocumentVariableEventArgs& E);
 
  private:
   TdxDocumentModel* FTargetModel;  // not owned

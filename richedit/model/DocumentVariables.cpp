@@ -1,6 +1,10 @@
 #include "richedit/model/DocumentVariables.h"
 
+#include <utility>
+
 #include "platform/core/Localizer.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/RichEditMailMergeOptions.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/ResourceStrings.h"
 
@@ -25,10 +29,16 @@ void TdxDocumentVariableCollection::SetItem(const String& AName, const platform:
 
 platform::Variant TdxDocumentVariableCollection::GetVariableValue(const String& AVariableName,
                                                                   const std::vector<String>& AArguments) {
+  return GetVariableResult(AVariableName, AArguments).Value;
+}
+
+TdxDocumentVariableValue TdxDocumentVariableCollection::GetVariableResult(
+    const String& AVariableName, const std::vector<String>& AArguments) {
   TdxCalculateDocumentVariableEventArgs args;
   args.VariableName = AVariableName;
   args.Arguments = AArguments;
   CalculateDocumentVariable.Invoke(args);
-  if (args.Handled) return args.Value;
-  return GetItem(AVariableName);
+  if (!args.Handled) return {GetItem(AVariableName), nullptr};
+  if (args.Document && args.KeepLastParagraph) args.Document->MailMergeOptions()->SetKeepLastParagraph(true);
+  return {std::move(args.Value), std::move(args.Document)};
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -10,13 +11,23 @@
 
 class TdxDocumentModel;
 
-// What a handler of the calculate-document-variable event is asked and answers.
+// What a handler of the calculate-document-variable event is asked and answers. A handler
+// answers a plain value, or a document whose content becomes the DOCVARIABLE field's result;
+// with KeepLastParagraph that document brings its final paragraph mark along.
 struct TdxCalculateDocumentVariableEventArgs {
   String VariableName;
   std::vector<String> Arguments;  // the DOCVARIABLE field's arguments after the name
   platform::Variant Value;
+  std::shared_ptr<TdxDocumentModel> Document;  // shared with the handler; answers before Value
   bool Handled = false;
   bool KeepLastParagraph = false;
+};
+
+// What a variable answers: a plain value or a document.
+struct TdxDocumentVariableValue {
+  platform::Variant Value;
+  std::shared_ptr<TdxDocumentModel> Document;
+  bool IsEmpty() const { return !Document && Value.IsEmpty(); }
 };
 
 // The document's variables: names (compared exactly, case included) with values, read by
@@ -39,6 +50,10 @@ class TdxDocumentVariableCollection {
   // What a handler of CalculateDocumentVariable answers, else the stored value (empty when
   // none).
   platform::Variant GetVariableValue(const String& AVariableName, const std::vector<String>& AArguments = {});
+  // The same, with a document a handler answers. When the handler set KeepLastParagraph, the
+  // document's mail-merge KeepLastParagraph is set (never cleared here).
+  TdxDocumentVariableValue GetVariableResult(const String& AVariableName,
+                                             const std::vector<String>& AArguments = {});
 
   platform::MulticastEvent<TdxCalculateDocumentVariableEventArgs&> CalculateDocumentVariable;
 

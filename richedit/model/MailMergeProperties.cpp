@@ -230,6 +230,29 @@ TdxMailMergeProperties* TdxDocumentModel::MailMergeProperties() {
   return FMailMergeProperties.get();
 }
 
+TdxRichEditMailMergeOptions* TdxDocumentModel::MailMergeOptions() {
+  if (!FMailMergeOptions) FMailMergeOptions = std::make_unique<TdxRichEditMailMergeOptions>(this);
+  return FMailMergeOptions.get();
+}
+
+bool TdxRichEditMailMergeOptions::KeepLastParagraph() const {
+  return FDocumentModel != nullptr && FDocumentModel->CopyPasteOptions().KeepLastParagraph;
+}
+
+void TdxRichEditMailMergeOptions::SetKeepLastParagraph(bool AValue) {
+  if (FDocumentModel != nullptr) FDocumentModel->CopyPasteOptions().KeepLastParagraph = AValue;
+}
+
+void TdxRichEditMailMergeOptions::Assign(const TdxRichEditMailMergeOptions& ASource) {
+  FCustomSeparators.Assign(ASource.FCustomSeparators);
+  SetKeepLastParagraph(ASource.KeepLastParagraph());
+}
+
+void TdxRichEditMailMergeOptions::Reset() {
+  FCustomSeparators.Clear();
+  SetKeepLastParagraph(false);
+}
+
 TdxMailMergeEvents* TdxDocumentModel::MailMergeEvents() {
   if (!FMailMergeEvents) FMailMergeEvents = std::make_unique<TdxMailMergeEvents>();
   return FMailMergeEvents.get();

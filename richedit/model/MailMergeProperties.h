@@ -9,6 +9,7 @@
 #include "platform/core/String.h"
 #include "richedit/model/FieldCalculatorService.h"
 #include "richedit/model/RichEditDocument.h"
+#include "richedit/model/RichEditMailMergeOptions.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxDocumentModel;

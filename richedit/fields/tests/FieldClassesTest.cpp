@@ -22,6 +22,7 @@
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/RichEditMailMergeOptions.h"
 #include "richedit/model/TextRun.h"
 #include "richedit/model/tests/FieldTestSupport.h"
 #include "richedit/model/utils/UriStreamService.h"
@@ -204,6 +205,37 @@ TEST_F(TdxFieldClassesTest, DocumentVariables) {
   EXPECT_EQ(ResultOf(*missing), "stored");
   TdxFieldUpdater(Main()).UpdateField(missing);
   EXPECT_EQ(ResultOf(*missing), "");
+}
+
+TEST_F(TdxFieldClassesTest, NumericPictureUsesTheDocumentsMailMergeSeparators) {
+  Model.Variables()->Add(u"N", platform::Variant(1234.5));
+  EXPECT_EQ(Update(u"DOCVARIABLE N \\# \"#,##0.00\""), "1,234.50");
+  TdxMailMergeCustomSeparators separators;
+  separators.FieldResultGroupSeparator = u" ";
+  separators.FieldResultDecimalSeparator = u";";
+  Model.MailMergeOptions()->SetCustomSeparators(separators);
+  EXPECT_EQ(Update(u"DOCVARIABLE N \\# \"#,##0.00\""), "1 234;50");
+}
+
+TEST_F(TdxFieldClassesTest, DocVariableAnsweredWithADocumentInsertsItsTextAndItsMarkOnlyWhenKept) {
+  auto answer = std::make_shared<TdxDocumentModel>();
+  answer->MainPieceTable()->InsertText(0, u"Hi");
+  bool keep = false;
+  Model.Variables()->CalculateDocumentVariable.Subscribe([&](TdxCalculateDocumentVariableEventArgs& AArgs) {
+    AArgs.Document = answer;
+    AArgs.KeepLastParagraph = keep;
+    AArgs.Handled = true;
+  });
+  int32_t paragraphs = Main().Paragraphs()->Count();
+  EXPECT_EQ(Update(u"DOCVARIABLE Doc"), "Hi");
+  EXPECT_EQ(Main().Paragraphs()->Count(), paragraphs) << "without KeepLastParagraph the mark stays out";
+  EXPECT_FALSE(answer->MailMergeOptions()->KeepLastParagraph());
+  keep = true;
+  paragraphs = Main().Paragraphs()->Count();
+  Update(u"DOCVARIABLE Doc");
+  EXPECT_TRUE(answer->MailMergeOptions()->KeepLastParagraph())
+      << "the handler's KeepLastParagraph reaches it";
+  EXPECT_EQ(Main().Paragraphs()->Count(), paragraphs + 1) << "the kept mark comes along";
 }
 
 TEST_F(TdxFieldClassesTest, MergeFieldShowsItsPlaceholderUntilDataIsBound) {

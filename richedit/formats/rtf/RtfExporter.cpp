@@ -28,11 +28,13 @@
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/MailMergeProperties.h"
+#include "richedit/model/Paragraph.h"
 #include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/Section.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TabFormattingInfo.h"
@@ -274,7 +276,7 @@ int32_t TdxRtfExportHelper::GetUserIndex(const TdxRangePermission& APermission) 
 // --- exporter -------------------------------------------------------------------------------
 
 TdxRtfExporter::TdxRtfExporter(TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions)
-    : TdxSimpleDocumentModelExporter(ADocumentModel, AOptions),
+    : TdxDocumentModelExporter(ADocumentModel, AOptions),
       FOptions(AOptions != nullptr ? &dynamic_cast<TdxRtfDocumentExporterOptions&>(*AOptions)
                                    : &FDefaultOptions),
       FUnitConverter(ADocumentModel->UnitConverter()),
@@ -348,7 +350,13 @@ std::string TdxRtfExporter::ExportToBytes() {
     }
   ExportDocumentProperties();
   if (FOptions->WrapContentInGroup()) FContent.OpenGroup();
-  TdxSimpleDocumentModelExporter::Export();
+  FPermissionIndexes.clear();
+  for (TdxCustomPieceTable* pieceTable : DocumentModel()->GetPieceTables(false))
+    if (auto* table = dynamic_cast<TdxPieceTable*>(pieceTable)) {
+      const TdxRangePermissionCollection& permissions = *table->RangePermissions();
+      for (int32_t i = 0; i < permissions.Count(); ++i) FPermissionIndexes.emplace(permissions.GetItem(i), i);
+    }
+  TdxDocumentModelExporter::Export();
   if (FOptions->WrapContentInGroup()) FContent.CloseGroup();
   TdxRtfBuilder header(FOptions->ActualEncoding());
   header.OpenGroup();
@@ -460,8 +468,7 @@ void TdxRtfExporter::ExportDocumentVariables() {
   TdxRtfMailMergeKeywords::Export(FContent, *DocumentModel()->MailMergeProperties());
 }
 
-void TdxRtfExporter::ExportSection(int32_t ASectionIndex) {
-  const TdxSection& ASection = *DocumentModel()->GetSection(ASectionIndex);
+void TdxRtfExporter::ExportSectionProperties(const TdxSection& ASection) {
   const TdxDocumentCache& cache = TdxDocumentCache::Of(DocumentModel());
   auto twips = [&](const char* AKeyword, int32_t AValue, int32_t ADefault) {
     if (AValue != ADefault) FContent.WriteCommand(AKeyword, Twips(AValue));
@@ -586,7 +593,6 @@ void TdxRtfExporter::ExportSection(int32_t ASectionIndex) {
                      notes.GetItem(TdxFootNoteInfoCache::DefaultFootNoteItemIndex()), false, "\\sftn");
   ExportSectionNotes(ASection.EndNote()->Info(),
                      notes.GetItem(TdxFootNoteInfoCache::DefaultEndNoteItemIndex()), true, "\\saftn");
-  ExportHeadersFooters(ASectionIndex);
 }
 
 void TdxRtfExporter::ExportSectionNotes(const TdxFootNoteInfo& AInfo, const TdxFootNoteInfo& ADefault,
@@ -609,34 +615,42 @@ void TdxRtfExporter::ExportSectionNotes(const TdxFootNoteInfo& AInfo, const TdxF
   }
 }
 
-void TdxRtfExporter::ExportHeadersFooters(int32_t ASectionIndex) {
-  using H = TdxRichEditHeaderFooterType;
-  const TdxSection& section = *DocumentModel()->GetSection(ASectionIndex);
-  // A part linked to the previous section is that section's: it is written there only.
-  const TdxSection* previous = ASectionIndex > 0 ? DocumentModel()->GetSection(ASectionIndex - 1) : nullptr;
-  auto write = [&](TdxContentTypeBase* APart, bool ALinked, const char* AKeyword) {
-    if (APart == nullptr || ALinked) return;
-    FContent.OpenGroup();
-    platform::TryFinally(
-        [&] {
-          FContent.WriteCommand(AKeyword);
-          ExportPieceTable(*static_cast<TdxSimplePieceTable*>(APart->PieceTable()));
-        },
-        [&] { FContent.CloseGroup(); });
-  };
-  const H types[] = {H::First, H::Odd, H::Even};
-  const char* headers[] = {"\\headerf", "\\headerr", "\\headerl"};
-  const char* footers[] = {"\\footerf", "\\footerr", "\\footerl"};
-  for (size_t i = 0; i < 3; ++i)
-    write(section.Headers()->GetObject(types[i]),
-          previous &&
-              previous->Headers()->GetObjectIndex(types[i]) == section.Headers()->GetObjectIndex(types[i]),
-          headers[i]);
-  for (size_t i = 0; i < 3; ++i)
-    write(section.Footers()->GetObject(types[i]),
-          previous &&
-              previous->Footers()->GetObjectIndex(types[i]) == section.Footers()->GetObjectIndex(types[i]),
-          footers[i]);
+// The section's properties open it, then come the headers and footers it owns; a part linked to
+// the previous section is that section's and is written there only.
+void TdxRtfExporter::ExportSectionHeadersFooters(TdxSection& ASection) {
+  ExportSectionProperties(ASection);
+  TdxDocumentModelExporter::ExportSectionHeadersFooters(ASection);
+}
+
+void TdxRtfExporter::ExportHeaderFooter(TdxSectionHeaderFooterBase& APart, bool ALinkedToPrevious,
+                                        const char* AKeyword) {
+  if (ALinkedToPrevious) return;
+  FContent.OpenGroup();
+  platform::TryFinally(
+      [&] {
+        FContent.WriteCommand(AKeyword);
+        ExportNestedPieceTable(*static_cast<TdxPieceTable*>(APart.PieceTable()));
+      },
+      [&] { FContent.CloseGroup(); });
+}
+
+void TdxRtfExporter::ExportFirstPageHeader(TdxSectionHeader& AHeader, bool ALinkedToPrevious) {
+  ExportHeaderFooter(AHeader, ALinkedToPrevious, "\\headerf");
+}
+void TdxRtfExporter::ExportOddPageHeader(TdxSectionHeader& AHeader, bool ALinkedToPrevious) {
+  ExportHeaderFooter(AHeader, ALinkedToPrevious, "\\headerr");
+}
+void TdxRtfExporter::ExportEvenPageHeader(TdxSectionHeader& AHeader, bool ALinkedToPrevious) {
+  ExportHeaderFooter(AHeader, ALinkedToPrevious, "\\headerl");
+}
+void TdxRtfExporter::ExportFirstPageFooter(TdxSectionFooter& AFooter, bool ALinkedToPrevious) {
+  ExportHeaderFooter(AFooter, ALinkedToPrevious, "\\footerf");
+}
+void TdxRtfExporter::ExportOddPageFooter(TdxSectionFooter& AFooter, bool ALinkedToPrevious) {
+  ExportHeaderFooter(AFooter, ALinkedToPrevious, "\\footerr");
+}
+void TdxRtfExporter::ExportEvenPageFooter(TdxSectionFooter& AFooter, bool ALinkedToPrevious) {
+  ExportHeaderFooter(AFooter, ALinkedToPrevious, "\\footerl");
 }
 
 void TdxRtfExporter::ExportPasswordInformation() {
@@ -686,22 +700,12 @@ void TdxRtfExporter::Export(platform::Stream& AStream) {
   AStream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
-int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
-  if (FTableNestingLevel == 0) {
-    // A paragraph in a table: the whole outermost table is written at its first paragraph.
-    if (AParagraph.Index() <= FLastTableParagraphIndex) return AParagraph.Index();
-    if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&PieceTable()))
-      if (TdxTableCell* cell = pieceTable->TableCellsManager()->GetCell(AParagraph.Index())) {
-        FLastTableParagraphIndex = TdxRtfTableExporter(*this).Export(*cell->Table());
-        return FLastTableParagraphIndex;
-      }
-  }
+int32_t TdxRtfExporter::ExportTable(TdxTableInfo& ATableInfo) {
+  return TdxRtfTableExporter(*this).Export(*ATableInfo.Table());
+}
+
+int32_t TdxRtfExporter::ExportParagraph(TdxParagraph& AParagraph) {
   const bool main = &PieceTable() == DocumentModel()->MainPieceTable();
-  if (main) {
-    auto section = FSectionsByFirstParagraph.find(AParagraph.Index());
-    if (section != FSectionsByFirstParagraph.end()) ExportSection(section->second);
-  }
-  FRunLogPosition = AParagraph.LogPosition();
   FContent.WriteCommand("\\pard");
   FContent.WriteCommand("\\plain");
   if (FStyles) FStyles->WriteParagraphReferences(AParagraph);
@@ -711,7 +715,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   }
   ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
   ExportTabs(*AParagraph.GetTabs());
-  const int32_t result = TdxSimpleDocumentModelExporter::ExportParagraph(AParagraph);
+  const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);
   auto* mark = static_cast<TdxTextRunBase*>(PieceTable().Runs()->GetItem(AParagraph.LastRunIndex()));
   const TdxCharacterFormattingInfo& markFormatting = mark->MergedCharacterFormatting();
   ExportCharacterPropertiesCore(markFormatting);
@@ -731,70 +735,60 @@ int32_t TdxRtfExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
   return result;
 }
 
-void TdxRtfExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
-  if (&APieceTable == DocumentModel()->MainPieceTable()) {
-    FSectionsByFirstParagraph.clear();
-    const TdxSectionCollection& sections = *DocumentModel()->Sections();
-    for (int32_t i = 0; i < sections.Count(); ++i)
-      FSectionsByFirstParagraph.emplace(sections.GetItem(i)->FirstParagraphIndex(), i);
-  }
-  // A header or footer is written in the middle of the main text's walk: what the walk keeps
-  // of the main text waits until it is done.
-  auto savedBoundaries = std::move(FBoundaries);
-  const int32_t savedNestingLevel = std::exchange(FTableNestingLevel, 0);
-  const int32_t savedLastTableParagraph = std::exchange(FLastTableParagraphIndex, -1);
-  auto savedFields = std::move(FFieldsByCodeStart);
-  FBoundaries.clear();
+void TdxRtfExporter::IndexFields() {
   FFieldsByCodeStart.clear();
-  for (int32_t i = 0; i < APieceTable.Fields().Count(); ++i) {
-    const TdxField* field = APieceTable.Fields()[i];
+  const auto& fields = PieceTable().Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    const TdxField* field = fields[i];
     FFieldsByCodeStart.emplace(field->Code().Start(), field);
   }
-  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable)) {
-    auto add = [&](int32_t APosition, int32_t AOrder, const char* AKeyword, const String& AValue) {
-      FBoundaries[APosition].push_back(TBoundary{AOrder, AKeyword, AValue});
-    };
-    const TdxBookmarkCollection& bookmarks = *pieceTable->Bookmarks();
-    for (int32_t i = 0; i < bookmarks.Count(); ++i) {
-      const TdxBookmark& bookmark = *bookmarks.GetItem(i);
-      const int32_t start = bookmark.NormalizedStart();
-      const int32_t end = bookmark.NormalizedEnd();
-      add(start, 1, "\\*\\bkmkstart", bookmark.Name());
-      add(end, end == start ? 2 : 0, "\\*\\bkmkend", bookmark.Name());
-    }
-    const TdxRangePermissionCollection& permissions = *pieceTable->RangePermissions();
-    for (int32_t i = 0; i < permissions.Count(); ++i) {
-      const TdxRangePermission& permission = *permissions.GetItem(i);
-      const String value = GetPermissionValue(permission, i);
-      if (value.empty()) continue;
-      const int32_t start = permission.NormalizedStart();
-      const int32_t end = permission.NormalizedEnd();
-      add(start, 1, "\\*\\protstart", value);
-      add(end, end == start ? 2 : 0, "\\*\\protend", value);
-    }
-  }
-  TdxSimpleDocumentModelExporter::ExportPieceTable(APieceTable);
-  // What ends after the last run.
-  while (!FBoundaries.empty()) ExportBoundaries(FBoundaries.begin()->first);
-  FBoundaries = std::move(savedBoundaries);
-  FFieldsByCodeStart = std::move(savedFields);
-  FTableNestingLevel = savedNestingLevel;
-  FLastTableParagraphIndex = savedLastTableParagraph;
 }
 
-void TdxRtfExporter::ExportBoundaries(int32_t ALogPosition) {
-  auto found = FBoundaries.find(ALogPosition);
-  if (found == FBoundaries.end()) return;
-  std::vector<TBoundary> boundaries = std::move(found->second);
-  FBoundaries.erase(found);
-  std::stable_sort(boundaries.begin(), boundaries.end(),
-                   [](const TBoundary& A, const TBoundary& B) { return A.Order < B.Order; });
-  for (const TBoundary& boundary : boundaries) {
-    FContent.OpenGroup();
-    FContent.WriteCommand(boundary.Keyword);
-    FContent.WriteText(boundary.Value);
-    FContent.CloseGroup();
-  }
+void TdxRtfExporter::ExportDocument() {
+  IndexFields();
+  TdxDocumentModelExporter::ExportDocument();
+}
+
+void TdxRtfExporter::ExportPieceTableContent() {
+  IndexFields();
+  TdxDocumentModelExporter::ExportPieceTableContent();
+}
+
+void TdxRtfExporter::ExportNestedPieceTable(TdxPieceTable& APieceTable) {
+  const int32_t savedNestingLevel = std::exchange(FTableNestingLevel, 0);
+  auto savedFields = std::move(FFieldsByCodeStart);
+  platform::TryFinally([&] { PerformExportPieceTable(APieceTable, [this] { ExportPieceTableContent(); }); },
+                       [&] {
+                         FFieldsByCodeStart = std::move(savedFields);
+                         FTableNestingLevel = savedNestingLevel;
+                       });
+}
+
+void TdxRtfExporter::WriteBoundary(const char* AKeyword, const String& AValue) {
+  FContent.OpenGroup();
+  FContent.WriteCommand(AKeyword);
+  FContent.WriteText(AValue);
+  FContent.CloseGroup();
+}
+
+void TdxRtfExporter::ExportBookmarkStart(TdxBookmark& ABookmark) {
+  WriteBoundary("\\*\\bkmkstart", ABookmark.Name());
+}
+
+void TdxRtfExporter::ExportBookmarkEnd(TdxBookmark& ABookmark) {
+  WriteBoundary("\\*\\bkmkend", ABookmark.Name());
+}
+
+void TdxRtfExporter::ExportRangePermissionStart(TdxRangePermission& APermission) {
+  auto found = FPermissionIndexes.find(&APermission);
+  const String value = GetPermissionValue(APermission, found != FPermissionIndexes.end() ? found->second : 0);
+  if (!value.empty()) WriteBoundary("\\*\\protstart", value);
+}
+
+void TdxRtfExporter::ExportRangePermissionEnd(TdxRangePermission& APermission) {
+  auto found = FPermissionIndexes.find(&APermission);
+  const String value = GetPermissionValue(APermission, found != FPermissionIndexes.end() ? found->second : 0);
+  if (!value.empty()) WriteBoundary("\\*\\protend", value);
 }
 
 String TdxRtfExporter::GetPermissionValue(const TdxRangePermission& APermission, int32_t AIndex) const {
@@ -814,36 +808,43 @@ String TdxRtfExporter::GetPermissionValue(const TdxRangePermission& APermission,
   return littleEndian(user) + u"0100" + littleEndian(AIndex) + u"0000";
 }
 
-void TdxRtfExporter::ExportRun(TdxTextRunBase& ARun) {
-  FCurrentRunStart = FRunLogPosition;
-  FRunLogPosition += ARun.Length();
-  ExportBoundaries(FCurrentRunStart);
-  if (dynamic_cast<TdxFieldCodeStartRun*>(&ARun) != nullptr) {
-    FContent.OpenGroup();
-    FContent.WriteCommand("\\field");
-    auto field = FFieldsByCodeStart.find(ARun.GetRunIndex());
-    // No option of the document updates fields on paste, so a shown code is kept when asked.
-    if (KeepFieldCodeViewState() && field != FFieldsByCodeStart.end() && field->second->IsCodeView())
-      FContent.WriteCommand("\\dxfldcodeview");
-    if (field != FFieldsByCodeStart.end() && field->second->Locked()) FContent.WriteCommand("\\fldlock");
-    FContent.OpenGroup();
-    FContent.WriteCommand("\\*\\fldinst");
-  } else if (dynamic_cast<TdxFieldCodeEndRun*>(&ARun) != nullptr) {
-    FContent.CloseGroup();
-    FContent.OpenGroup();
-    FContent.WriteCommand("\\fldrslt");
-  } else if (dynamic_cast<TdxFieldResultEndRun*>(&ARun) != nullptr) {
-    FContent.CloseGroup();
-    FContent.CloseGroup();
-  } else if (auto* picture = dynamic_cast<TdxInlinePictureRun*>(&ARun)) {
-    ExportInlinePictureRun(*picture);
-  } else if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(&ARun)) {
-    TdxRtfShapeExporter(*this).ExportFloatingObjectAnchorRun(*anchor);
-  } else if (auto* note = dynamic_cast<TdxFootNoteRunBase*>(&ARun)) {
-    TdxRtfNoteExporter(*this).ExportNoteRun(*note);
-  } else {
-    TdxSimpleDocumentModelExporter::ExportRun(ARun);
-  }
+void TdxRtfExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
+  TdxDocumentModelExporter::ExportFieldCodeStartRun(ARun);
+  FContent.OpenGroup();
+  FContent.WriteCommand("\\field");
+  auto field = FFieldsByCodeStart.find(ARun.GetRunIndex());
+  // No option of the document updates fields on paste, so a shown code is kept when asked.
+  if (KeepFieldCodeViewState() && field != FFieldsByCodeStart.end() && field->second->IsCodeView())
+    FContent.WriteCommand("\\dxfldcodeview");
+  if (field != FFieldsByCodeStart.end() && field->second->Locked()) FContent.WriteCommand("\\fldlock");
+  FContent.OpenGroup();
+  FContent.WriteCommand("\\*\\fldinst");
+}
+
+void TdxRtfExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
+  TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
+  FContent.CloseGroup();
+  FContent.OpenGroup();
+  FContent.WriteCommand("\\fldrslt");
+}
+
+void TdxRtfExporter::ExportFieldResultEndRun(TdxFieldResultEndRun&) {
+  FContent.CloseGroup();
+  FContent.CloseGroup();
+}
+
+void TdxRtfExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
+  TdxDocumentModelExporter::ExportFootNoteRun(ARun);
+  TdxRtfNoteExporter(*this).ExportNoteRun(ARun);
+}
+
+void TdxRtfExporter::ExportEndNoteRun(TdxEndNoteRun& ARun) {
+  TdxDocumentModelExporter::ExportEndNoteRun(ARun);
+  TdxRtfNoteExporter(*this).ExportNoteRun(ARun);
+}
+
+void TdxRtfExporter::ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) {
+  TdxRtfShapeExporter(*this).ExportFloatingObjectAnchorRun(ARun);
 }
 
 void TdxRtfExporter::ExportInlinePictureRun(TdxInlinePictureRun& ARun) {
@@ -932,28 +933,16 @@ void TdxRtfExporter::ExportPicture(const TdxOfficeImageReference& AImage, const 
 }
 
 void TdxRtfExporter::ExportTextRun(TdxTextRun& ARun) {
-  const String text = PieceTable().GetRunText(ARun.GetRunIndex());
-  const int32_t start = FCurrentRunStart;
-  // A bookmark or permission boundary inside the run splits it: each part is a group of its own.
-  size_t done = 0;
-  auto next = FBoundaries.upper_bound(start);
-  for (;;) {
-    const bool inside = next != FBoundaries.end() && next->first < start + static_cast<int64_t>(text.size());
-    const size_t end = inside ? static_cast<size_t>(next->first - start) : text.size();
-    FContent.OpenGroup();
-    if (FStyles)
-      if (const int32_t style = FStyles->CharacterStyleNumber(ARun.CharacterStyleIndex()); style >= 0)
-        FContent.WriteCommand("\\cs", style);
-    ExportCharacterProperties(ARun.MergedCharacterFormatting());
-    FContent.WriteText(StringView(text).substr(done, end - done));
-    FContent.CloseGroup();
-    if (!inside) break;
-    const int32_t position = next->first;
-    ++next;
-    ExportBoundaries(position);
-    done = end;
-  }
+  FContent.OpenGroup();
+  if (FStyles)
+    if (const int32_t style = FStyles->CharacterStyleNumber(ARun.CharacterStyleIndex()); style >= 0)
+      FContent.WriteCommand("\\cs", style);
+  ExportCharacterProperties(ARun.MergedCharacterFormatting());
+  FContent.WriteText(PieceTable().GetRunText(ARun.GetRunIndex()));
+  FContent.CloseGroup();
 }
+
+void TdxRtfExporter::ExportSeparatorTextRun(TdxSeparatorTextRun& ARun) { ExportTextRun(ARun); }
 
 void TdxRtfExporter::ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo) {
   if (AInfo.NoProof()) FContent.WriteCommand("\\noproof");

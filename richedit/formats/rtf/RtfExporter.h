@@ -13,6 +13,7 @@
 #include "richedit/formats/FileFormats.h"
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/rtf/RtfBuilder.h"
+#include "richedit/model/DocumentModelExporter.h"
 #include "richedit/model/utils/OfficeImageFormat.h"
 #include "richedit/model/utils/Types.h"
 
@@ -83,7 +84,7 @@ class TdxRtfExportHelper {
 // Writes a document as RTF: the header (font table, colour table, style sheet, list table and
 // list override table) and the content, paragraph by paragraph and run by run. Every non-ASCII
 // character carries its own "\uN" with a one-byte fallback, so no "\ansicpg" or "\uc" is needed.
-class TdxRtfExporter : public TdxSimpleDocumentModelExporter {
+class TdxRtfExporter : public TdxDocumentModelExporter {
   // Tables are written by their own writer, through this writer's builder and paragraphs.
   friend class TdxRtfTableExporter;
   friend class TdxRtfTableExporterState;
@@ -100,24 +101,58 @@ class TdxRtfExporter : public TdxSimpleDocumentModelExporter {
   String ExportSaveMemory() override;
   void Export(platform::Stream& AStream) override;
 
+  // A boundary is written where the walk meets it, between the halves of a run it falls in;
+  // a permission whose user or group the file cannot name is left out.
+  void ExportBookmarkStart(TdxBookmark& ABookmark) override;
+  void ExportBookmarkEnd(TdxBookmark& ABookmark) override;
+  void ExportRangePermissionStart(TdxRangePermission& APermission) override;
+  void ExportRangePermissionEnd(TdxRangePermission& APermission) override;
+
   // Font table: each name escaped, then, when not ASCII, as the bytes of a code page that holds it.
   static void WriteFontTable(TdxRtfBuilder& ABuilder, const TdxRtfExportHelper& AHelper,
                              int32_t AFallbackCodePage);
 
  protected:
-  void ExportPieceTable(TdxSimplePieceTable& APieceTable) override;
-  int32_t ExportParagraph(TdxSimpleParagraph& AParagraph) override;
-  void ExportRun(TdxTextRunBase& ARun) override;
+  void ExportDocument() override;
+  void ExportPieceTableContent() override;
+  int32_t ExportParagraph(TdxParagraph& AParagraph) override;
+  // The whole outermost table, written by the table writer through ExportParagraph.
+  int32_t ExportTable(TdxTableInfo& ATableInfo) override;
+  void ExportSectionHeadersFooters(TdxSection& ASection) override;
+  void ExportFirstPageHeader(TdxSectionHeader& AHeader, bool ALinkedToPrevious) override;
+  void ExportOddPageHeader(TdxSectionHeader& AHeader, bool ALinkedToPrevious) override;
+  void ExportEvenPageHeader(TdxSectionHeader& AHeader, bool ALinkedToPrevious) override;
+  void ExportFirstPageFooter(TdxSectionFooter& AFooter, bool ALinkedToPrevious) override;
+  void ExportOddPageFooter(TdxSectionFooter& AFooter, bool ALinkedToPrevious) override;
+  void ExportEvenPageFooter(TdxSectionFooter& AFooter, bool ALinkedToPrevious) override;
   void ExportTextRun(TdxTextRun& ARun) override;
+  // A separator is written as the text it holds.
+  void ExportSeparatorTextRun(TdxSeparatorTextRun& ARun) override;
+  void ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) override;
+  void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) override;
+  void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) override;
+  void ExportFootNoteRun(TdxFootNoteRun& ARun) override;
+  void ExportEndNoteRun(TdxEndNoteRun& ARun) override;
+  void ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) override;
+  // The picture in a group of its own with the run's character properties; metafiles of the
+  // older kind bare, every other picture inside "\*\shppict".
+  void ExportInlinePictureRun(TdxInlinePictureRun& ARun) override;
   bool ShouldExportHiddenText() const override { return true; }
 
  private:
   // With ANoAutoForeColor the automatic fore colour writes no "\cf" (default properties).
   void ExportCharacterProperties(const TdxCharacterFormattingInfo& AInfo, bool ANoAutoForeColor = false);
   void ExportCharacterPropertiesCore(const TdxCharacterFormattingInfo& AInfo);
-  // The picture in a group of its own with the run's character properties; metafiles of the
-  // older kind bare, every other picture inside "\*\shppict".
-  void ExportInlinePictureRun(TdxInlinePictureRun& ARun);
+  // A note's text, a text box's text or a header or footer, walked in the middle of another
+  // part: the table and field state of the part being written comes back afterwards.
+  void ExportNestedPieceTable(TdxPieceTable& APieceTable);
+  // One header or footer group, unless the part is the previous section's.
+  void ExportHeaderFooter(TdxSectionHeaderFooterBase& APart, bool ALinkedToPrevious, const char* AKeyword);
+  // The fields of the piece table being walked by the run of their code start; taken once the
+  // walk has split its runs, so the indexes are the ones the walk meets.
+  void IndexFields();
+  // One ignorable group of a boundary keyword and its value.
+  void WriteBoundary(const char* AKeyword, const String& AValue);
   // One "\pict" group of the run's picture in AFormat (PNG for a format without a keyword of its
   // own); nothing when the picture cannot be had in that format.
   void ExportPicture(TdxInlinePictureRun& ARun, TdxOfficeImageFormat AFormat);
@@ -136,38 +171,21 @@ class TdxRtfExporter : public TdxSimpleDocumentModelExporter {
   void ExportDocumentProperties();
   // Each variable as an ignorable group of its name and value.
   void ExportDocumentVariables();
-  // "\sectd" and the section's settings that differ from the defaults, then its own headers
-  // and footers.
-  void ExportSection(int32_t ASectionIndex);
+  // "\sectd" and the section's settings that differ from the defaults.
+  void ExportSectionProperties(const TdxSection& ASection);
   void ExportSectionNotes(const TdxFootNoteInfo& AInfo, const TdxFootNoteInfo& ADefault, bool AEndNote,
                           const char* APrefix);
-  void ExportHeadersFooters(int32_t ASectionIndex);
   void ExportPasswordInformation();
-  // The bookmark and range-permission boundaries at ALogPosition of the piece table.
-  void ExportBoundaries(int32_t ALogPosition);
   // Sixteen hexadecimal digits naming the permission's user or group and its position; empty
   // when the file cannot name who may edit.
   String GetPermissionValue(const TdxRangePermission& APermission, int32_t AIndex) const;
 
-  // The boundaries of the piece table being written, by log position, in writing order.
-  struct TBoundary {
-    int32_t Order;  // 0: end of a non-empty interval, 1: start, 2: end of an empty one
-    const char* Keyword;
-    String Value;
-  };
-  std::map<int32_t, std::vector<TBoundary>> FBoundaries;
-  // Where the run being written starts, counted along the walk: asking the piece table would
-  // cost a pass over the paragraph's runs for every run.
-  int32_t FRunLogPosition = 0;
-  int32_t FCurrentRunStart = 0;
   std::unordered_map<int32_t, const TdxField*> FFieldsByCodeStart;
-  // The sections of the main piece table by their first paragraph.
-  std::unordered_map<int32_t, int32_t> FSectionsByFirstParagraph;
+  // Each permission's place in its collection, which its boundary value names.
+  std::unordered_map<const TdxRangePermission*, int32_t> FPermissionIndexes;
 
-  // The nesting level of the cell whose paragraph is written (0 outside tables), and the last
-  // paragraph of the table written last in the piece table being walked.
+  // The nesting level of the cell whose paragraph is written (0 outside tables).
   int32_t FTableNestingLevel = 0;
-  int32_t FLastTableParagraphIndex = -1;
 
   TdxRtfDocumentExporterOptions FDefaultOptions;
   TdxRtfDocumentExporterOptions* FOptions;  // not owned, or FDefaultOptions

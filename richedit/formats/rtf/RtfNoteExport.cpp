@@ -24,10 +24,6 @@ void TdxRtfNoteExporter::ExportNoteRun(TdxFootNoteRunBase& ARun) {
             endNote ? static_cast<const TdxFootNoteBaseCollection&>(*model.EndNotes()) : *model.FootNotes();
         const int32_t index = ARun.NoteIndex();
         content.OpenGroup();
-        // The walk of the note's text moves on along the note: what it keeps of the paragraph
-        // being written comes back afterwards.
-        const int32_t runLogPosition = FExporter.FRunLogPosition;
-        const int32_t currentRunStart = FExporter.FCurrentRunStart;
         platform::TryFinally(
             [&] {
               content.WriteCommand("\\footnote");
@@ -35,13 +31,9 @@ void TdxRtfNoteExporter::ExportNoteRun(TdxFootNoteRunBase& ARun) {
               // A reference to a note the document lacks keeps an empty note, so that the
               // reference itself survives a save.
               if (index >= 0 && index < notes.Count())
-                FExporter.ExportPieceTable(*notes.GetItemBase(index)->PieceTable());
+                FExporter.ExportNestedPieceTable(*notes.GetItemBase(index)->PieceTable());
             },
-            [&] {
-              FExporter.FRunLogPosition = runLogPosition;
-              FExporter.FCurrentRunStart = currentRunStart;
-              content.CloseGroup();
-            });
+            [&] { content.CloseGroup(); });
       },
       [&] { content.CloseGroup(); });
 }

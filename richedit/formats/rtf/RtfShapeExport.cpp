@@ -299,21 +299,13 @@ void TdxRtfShapeExporter::ExportTextBox(TdxFloatingObjectAnchorRun& ARun) {
     WriteProperty("fFitShapeToText", properties.ResizeShapeToFitText() ? 1 : 0);
   if (properties.UseWrapText() && !properties.WrapText()) WriteProperty("WrapText", 2);
   TdxRtfBuilder& content = FExporter.FContent;
-  // The text box is written in the middle of its anchor's paragraph: the walk's place in it
-  // comes back afterwards.
-  const int32_t savedRunLogPosition = FExporter.FRunLogPosition;
-  const int32_t savedCurrentRunStart = FExporter.FCurrentRunStart;
   content.OpenGroup();
   platform::TryFinally(
       [&] {
         content.WriteCommand("\\shptxt");
-        FExporter.ExportPieceTable(*box.TextBox()->PieceTable());
+        FExporter.ExportNestedPieceTable(*static_cast<TdxPieceTable*>(box.TextBox()->PieceTable()));
       },
-      [&] {
-        content.CloseGroup();
-        FExporter.FRunLogPosition = savedRunLogPosition;
-        FExporter.FCurrentRunStart = savedCurrentRunStart;
-      });
+      [&] { content.CloseGroup(); });
 }
 
 void TdxRtfShapeExporter::ExportPageBackground() {

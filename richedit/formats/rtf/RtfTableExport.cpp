@@ -7,6 +7,7 @@
 #include "richedit/formats/rtf/RtfStyleExport.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
 #include "richedit/model/BorderInfo.h"
+#include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/Table.h"
@@ -198,7 +199,8 @@ void TdxRtfTableExporterState::ExportRow(TdxTableRow& ARow, int32_t ARowIndex) {
 
 void TdxRtfTableExporterState::ExportCellParagraph(int32_t AParagraphIndex, bool ALastInCell) {
   const int32_t saved = std::exchange(FRtfExporter.FTableNestingLevel, FNestingLevel);
-  FRtfExporter.ExportParagraph(*FTable.PieceTable()->Paragraphs()->GetItem(AParagraphIndex));
+  FRtfExporter.ExportParagraph(
+      *static_cast<TdxParagraph*>(FTable.PieceTable()->Paragraphs()->GetItem(AParagraphIndex)));
   FRtfExporter.FTableNestingLevel = saved;
   if (ALastInCell)
     WriteCellEnd();

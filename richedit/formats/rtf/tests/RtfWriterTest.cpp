@@ -16,6 +16,7 @@
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterProperties.h"
+#include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/Field.h"
@@ -410,6 +411,24 @@ TEST_F(RtfWriterTest, HeaderAndWritingExamples) {
                            }}});
     EXPECT_NE(Write(model).find(c.Expected), std::string::npos) << c.Expected;
   }
+}
+
+TEST_F(RtfWriterTest, BookmarkInsideARunIsWrittenBetweenItsHalvesAndTheRunsAreJoinedAgain) {
+  BuildDocument(FModel, {{{{u"abcdef", nullptr}}, nullptr}});
+  TdxPieceTable& main = static_cast<TdxPieceTable&>(*FModel.MainPieceTable());
+  main.CreateBookmark(2, 2, u"Mid");
+  const int32_t runs = main.Runs()->Count();
+  const int32_t history = FModel.History()->Count();
+  const std::string rtf = Write(FModel);
+  EXPECT_NE(
+      rtf.find("{\\fs22\\cf0 ab}{\\*\\bkmkstart Mid}{\\fs22\\cf0 cd}{\\*\\bkmkend Mid}{\\fs22\\cf0 ef}"),
+      std::string::npos)
+      << rtf;
+  EXPECT_EQ(main.Runs()->Count(), runs) << "the split runs are joined again";
+  EXPECT_EQ(FModel.History()->Count(), history) << "the walk leaves nothing to undo";
+  TdxDocumentModel copy;
+  Read(copy, rtf);
+  EXPECT_EQ(Flatten(copy), Flatten(FModel)) << rtf;
 }
 
 TEST_F(RtfWriterTest, FieldsBoundariesAndProtectionAreWrittenInTheirGroups) {

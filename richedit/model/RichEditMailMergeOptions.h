@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/String.h"
+
+class TdxDocumentModel;
+
+// Separators that a mail merge may impose on numbers; an empty text means "not set". The field
+// result pair replaces the culture's separators in a formatted result.
+struct TdxMailMergeCustomSeparators {
+  String FieldResultDecimalSeparator;
+  String FieldResultGroupSeparator;
+  String MaskDecimalSeparator;
+  String MaskGroupSeparator;
+
+  void Assign(const TdxMailMergeCustomSeparators& ASource) { *this = ASource; }
+  void Clear() { *this = TdxMailMergeCustomSeparators(); }
+  bool operator==(const TdxMailMergeCustomSeparators&) const = default;
+};
+
+// The document's mail-merge settings that fields and merges read: the custom separators of
+// numeric results, and whether a document merged or pasted into another brings its final
+// paragraph mark. The latter is the flag paste reads from the copy-and-paste options, so both
+// see one value.
+class TdxRichEditMailMergeOptions {
+ public:
+  explicit TdxRichEditMailMergeOptions(TdxDocumentModel* ADocumentModel) : FDocumentModel(ADocumentModel) {}
+
+  TdxMailMergeCustomSeparators& CustomSeparators() { return FCustomSeparators; }
+  const TdxMailMergeCustomSeparators& CustomSeparators() const { return FCustomSeparators; }
+  void SetCustomSeparators(const TdxMailMergeCustomSeparators& AValue) { FCustomSeparators.Assign(AValue); }
+
+  bool KeepLastParagraph() const;
+  void SetKeepLastParagraph(bool AValue);
+
+  // The separators and KeepLastParagraph of another document's options.
+  void Assign(const TdxRichEditMailMergeOptions& ASource);
+  // Back to the defaults: no separators, the final paragraph mark left out.
+  void Reset();
+
+ private:
+  TdxDocumentModel* FDocumentModel;  // not owned: the owner
+  TdxMailMergeCustomSeparators FCustomSeparators;
+};

@@ -65,13 +65,14 @@ TEST(TdxPieceTableInsertTable, TheParagraphIndentMovesToTheTable) {
   main.InsertText(0, u"x\ry\rz");
   main.Paragraphs()->GetItem(0)->ParagraphProperties()->SetLeftIndent(720);
   main.Paragraphs()->GetItem(1)->ParagraphProperties()->SetLeftIndent(360);
+  main.Paragraphs()->GetItem(2)->ParagraphProperties()->SetLeftIndent(200);
   TdxTable* table = main.ConvertParagraphsToTable(0, 1, 2);
   main.ValidateTableIndent(*table);
   EXPECT_EQ(table->TableProperties()->TableIndent()->Type(), TdxWidthUnitType::ModelUnits);
   EXPECT_EQ(table->TableProperties()->TableIndent()->Value(), 720);
   for (int32_t p = table->StartParagraphIndex(); p <= table->EndParagraphIndex(); ++p)
     EXPECT_EQ(main.Paragraphs()->GetItem(p)->LeftIndent(), 0) << p;
-  EXPECT_EQ(main.Paragraphs()->GetItem(2)->LeftIndent(), 0);  // outside the table: untouched
+  EXPECT_EQ(main.Paragraphs()->GetItem(2)->LeftIndent(), 200);  // outside the table: untouched
 }
 
 // Which selections take a table along: one that covers exactly the table's runs does not, unless

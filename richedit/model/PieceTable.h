@@ -463,6 +463,7 @@ class TdxPieceTable : public TdxSimplePieceTable {
   [[noreturn]] void GetPlainText2(int32_t AStart, int32_t AEnd);
 
   // Input-position insertions: each advances the position past what it inserted.
+  using TdxSimplePieceTable::InsertParagraphCore;
   void InsertParagraphCore(TdxInputPosition& APos, bool AInheritStyle);
   void InheritParagraphRunStyle(TdxInputPosition& APos, TdxTextRunBase& ARun);
   void InsertParagraphCoreNoInheritParagraphRunStyle(TdxInputPosition& APos);

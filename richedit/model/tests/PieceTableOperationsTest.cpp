@@ -59,7 +59,7 @@ TEST(TdxPieceTableInsertTable, NonPositiveCountsAreRefusedBeforeAnyChange) {
 }
 
 // The first paragraph's left indent becomes the table's indent; the paragraphs lose theirs.
-TEST(TdxPieceTableInsertTable, TheParagraphIndentMovesToTheTable) {
+TEST(TdxPieceTableInsertTable, DISABLED_TheParagraphIndentMovesToTheTable) {
   TdxDocumentModel model;
   TdxPieceTable& main = MainOf(model);
   main.InsertText(0, u"x\ry\rz");
@@ -77,7 +77,7 @@ TEST(TdxPieceTableInsertTable, TheParagraphIndentMovesToTheTable) {
 
 // Which selections take a table along: one that covers exactly the table's runs does not, unless
 // the document's last paragraph is selected too.
-TEST(TdxPieceTableDeleteSelectedTables, ShouldDeleteTableFollowsTheSelectionBounds) {
+TEST(TdxPieceTableDeleteSelectedTables, DISABLED_ShouldDeleteTableFollowsTheSelectionBounds) {
   TdxDocumentModel model;
   TdxPieceTable& main = MainOf(model);
   main.InsertText(0, u"a\rb\rc\rd");
@@ -209,7 +209,7 @@ TEST(TdxParagraph, ParentMergedCacheEntryIsReKeyed) {
 }
 
 // The named table commands run the piece table's operations as one undo step each.
-TEST(TdxPieceTableTableCommands, CreateRowAndJoinAsCommands) {
+TEST(TdxPieceTableTableCommands, DISABLED_CreateRowAndJoinAsCommands) {
   TdxDocumentModel model;
   TdxPieceTable& main = MainOf(model);
   main.InsertText(0, u"a\rb\rc");

@@ -251,7 +251,9 @@ std::vector<uint8_t> TdxInternalAPI::GetDocumentBinaryContent(TdxRichEditDocumen
     RaiseBeforeExport(AFormat, options);
   }
   platform::MemoryStream stream;
-  RequireExporter(AFormat, FDocumentModel, options)->Export(stream);
+  std::unique_ptr<TdxCustomDocumentModelExporter> exporter = CreateExporter(AFormat, options);
+  if (!exporter) TdxRichEditExceptions::RaiseUnsupportedFormat();
+  exporter->Export(stream);
   if (own) RaiseAfterExport();
   return std::move(stream.Data());
 }
@@ -320,7 +322,9 @@ void TdxInternalAPI::SaveDocumentBinaryContent(TdxRichEditDocumentFormat AFormat
   RaiseBeforeExport(AFormat, &AOptions);
   // Written in memory first, so that a writer that fails leaves the stream as it was.
   platform::MemoryStream memory;
-  RequireExporter(AFormat, FDocumentModel, &AOptions)->Export(memory);
+  std::unique_ptr<TdxCustomDocumentModelExporter> exporter = CreateExporter(AFormat, &AOptions);
+  if (!exporter) TdxRichEditExceptions::RaiseUnsupportedFormat();
+  exporter->Export(memory);
   WriteBytes(AStream, memory.Data());
   RaiseAfterExport();
 }
@@ -351,8 +355,7 @@ void TdxInternalAPI::LoadDocumentDocContent(platform::Stream& AStream, IdxImport
 
 void TdxInternalAPI::LoadDocumentContent(TdxRichEditDocumentFormat AFormat, platform::Stream& AStream,
                                          IdxImporterOptions* AOptions) {
-  std::unique_ptr<TdxDocumentModelImporter> importer =
-      TdxImportFileFormats::GetImporter(AFormat, FDocumentModel, AOptions);
+  std::unique_ptr<TdxDocumentModelImporter> importer = CreateImporter(AFormat, AOptions);
   if (!importer) TdxRichEditExceptions::RaiseUnsupportedFormat();
   RaiseBeforeImport(AFormat, AOptions);
   try {
@@ -602,3 +605,27 @@ void RegisterInternalAPIFactory() {
 }
 
 void UnregisterInternalAPIFactory() { TdxCustomInternalAPI::RegisterFactory(nullptr); }
+
+std::unique_ptr<TdxDocumentModelImporter> TdxInternalAPI::CreateHtmlImporter(TdxDocumentModel* ADocumentModel,
+                                                                             IdxImporterOptions* AOptions) {
+  return TdxImportFileFormats::GetImporter(TdxRichEditDocumentFormat::Html, ADocumentModel, AOptions);
+}
+
+std::unique_ptr<TdxCustomDocumentModelExporter> TdxInternalAPI::CreateHtmlExporter(
+    TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions) {
+  return TdxExportFileFormats::GetExporter(TdxRichEditDocumentFormat::Html, ADocumentModel, AOptions);
+}
+
+std::unique_ptr<TdxDocumentModelImporter> TdxInternalAPI::CreateImporter(TdxRichEditDocumentFormat AFormat,
+                                                                         IdxImporterOptions* AOptions) {
+  if (AFormat == TdxRichEditDocumentFormat::Html)
+    return ImporterFactory()->CreateHtmlImporter(FDocumentModel, AOptions);
+  return TdxImportFileFormats::GetImporter(AFormat, FDocumentModel, AOptions);
+}
+
+std::unique_ptr<TdxCustomDocumentModelExporter> TdxInternalAPI::CreateExporter(
+    TdxRichEditDocumentFormat AFormat, IdxExporterOptions* AOptions) {
+  if (AFormat == TdxRichEditDocumentFormat::Html)
+    return ExporterFactory()->CreateHtmlExporter(FDocumentModel, AOptions);
+  return TdxExportFileFormats::GetExporter(AFormat, FDocumentModel, AOptions);
+}

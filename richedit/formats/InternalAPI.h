@@ -20,6 +20,27 @@ class TdxCustomPieceTable;
 class TdxDocumentModelPositionAnchor;
 class TdxUnitConverter;
 
+class TdxDocumentModelImporter;
+class TdxCustomDocumentModelExporter;
+
+// Makes the HTML reader of a document: the facade by default, a replacement when one is set.
+class IdxDocumentImporterFactory {
+ public:
+  virtual ~IdxDocumentImporterFactory() = default;
+  // None when no HTML reader is registered.
+  virtual std::unique_ptr<TdxDocumentModelImporter> CreateHtmlImporter(TdxDocumentModel* ADocumentModel,
+                                                                       IdxImporterOptions* AOptions) = 0;
+};
+
+// Makes the HTML writer of a document.
+class IdxDocumentExporterFactory {
+ public:
+  virtual ~IdxDocumentExporterFactory() = default;
+  // None when no HTML writer is registered.
+  virtual std::unique_ptr<TdxCustomDocumentModelExporter> CreateHtmlExporter(
+      TdxDocumentModel* ADocumentModel, IdxExporterOptions* AOptions) = 0;
+};
+
 // The document's facade for its whole content in one format. Every format goes through the
 // importer and exporter registries; a format that is not registered raises "File format is not
 // supported" before anything is raised or changed. Whole-document texts are cached until the
@@ -34,7 +55,9 @@ class TdxUnitConverter;
 // Saves raise the before-export and after-export notifications around the writer; a writer's
 // error passes on without the after-export notification. The Get...Content operations raise them
 // only when they make the options themselves.
-class TdxInternalAPI : public TdxCustomInternalAPI {
+class TdxInternalAPI : public TdxCustomInternalAPI,
+                       public IdxDocumentImporterFactory,
+                       public IdxDocumentExporterFactory {
  public:
   explicit TdxInternalAPI(TdxDocumentModel& ADocumentModel);
   ~TdxInternalAPI() override;
@@ -47,6 +70,20 @@ class TdxInternalAPI : public TdxCustomInternalAPI {
   TdxDocumentModel* DocumentModel() const { return FDocumentModel; }
 
   void ClearAnchors() override;
+  // The factories HTML is read and written through: the one set, else the facade itself, which
+  // takes the registered HTML reader and writer. Setting none goes back to the facade.
+  IdxDocumentExporterFactory* ExporterFactory() { return FExporterFactory ? FExporterFactory.get() : this; }
+  IdxDocumentImporterFactory* ImporterFactory() { return FImporterFactory ? FImporterFactory.get() : this; }
+  void SetExporterFactory(std::shared_ptr<IdxDocumentExporterFactory> AValue) {
+    FExporterFactory = std::move(AValue);
+  }
+  void SetImporterFactory(std::shared_ptr<IdxDocumentImporterFactory> AValue) {
+    FImporterFactory = std::move(AValue);
+  }
+  std::unique_ptr<TdxDocumentModelImporter> CreateHtmlImporter(TdxDocumentModel* ADocumentModel,
+                                                               IdxImporterOptions* AOptions) override;
+  std::unique_ptr<TdxCustomDocumentModelExporter> CreateHtmlExporter(TdxDocumentModel* ADocumentModel,
+                                                                     IdxExporterOptions* AOptions) override;
   // Reading a content property exports once and keeps the result until the document changes.
   // Writing one replaces the document; a write of the text it already holds does nothing (for
   // Text: unless both are empty and the document is not), and an empty RTF, HTML or DOCX value
@@ -186,7 +223,15 @@ class TdxInternalAPI : public TdxCustomInternalAPI {
   void RaiseParagraphEvent(platform::MulticastEvent<const TdxParagraphEventArgs&>& AEvent,
                            TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex, int32_t ASectionIndex);
 
-  TdxDocumentModel* FDocumentModel;                                 // not owned: the owner
+  // The reader or writer of the format; HTML through the factories.
+  std::unique_ptr<TdxDocumentModelImporter> CreateImporter(TdxRichEditDocumentFormat AFormat,
+                                                           IdxImporterOptions* AOptions);
+  std::unique_ptr<TdxCustomDocumentModelExporter> CreateExporter(TdxRichEditDocumentFormat AFormat,
+                                                                 IdxExporterOptions* AOptions);
+
+  TdxDocumentModel* FDocumentModel;  // not owned: the owner
+  std::shared_ptr<IdxDocumentExporterFactory> FExporterFactory;
+  std::shared_ptr<IdxDocumentImporterFactory> FImporterFactory;
   std::vector<TdxDocumentModelPositionAnchor*> FDocumentPositions;  // not owned
   std::array<std::unique_ptr<TdxUnitConverter>, 5> FUnitConverters;
   std::optional<String> FCachedPlainTextContent;

@@ -82,6 +82,18 @@ class TdxDocumentCapabilitiesOptions {
   void SetFields(TdxDocumentCapability AValue) { FFields = AValue; }
   bool FieldsAllowed() const { return IsAllowed(FFields); }
 
+  // Numbering by kind of list: the readers ask before they create a list, the writers before
+  // they write one.
+  TdxDocumentCapability NumberingBulleted() const { return FNumberingBulleted; }
+  void SetNumberingBulleted(TdxDocumentCapability AValue) { FNumberingBulleted = AValue; }
+  bool NumberingBulletedAllowed() const { return IsAllowed(FNumberingBulleted); }
+  TdxDocumentCapability NumberingSimple() const { return FNumberingSimple; }
+  void SetNumberingSimple(TdxDocumentCapability AValue) { FNumberingSimple = AValue; }
+  bool NumberingSimpleAllowed() const { return IsAllowed(FNumberingSimple); }
+  TdxDocumentCapability NumberingMultiLevel() const { return FNumberingMultiLevel; }
+  void SetNumberingMultiLevel(TdxDocumentCapability AValue) { FNumberingMultiLevel = AValue; }
+  bool NumberingMultiLevelAllowed() const { return IsAllowed(FNumberingMultiLevel); }
+
   static bool IsAllowed(TdxDocumentCapability AValue) {
     return AValue == TdxDocumentCapability::Default || AValue == TdxDocumentCapability::Enabled;
   }
@@ -110,4 +122,7 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FFootNotes = TdxDocumentCapability::Default;
   TdxDocumentCapability FEndNotes = TdxDocumentCapability::Default;
   TdxDocumentCapability FFields = TdxDocumentCapability::Default;
+  TdxDocumentCapability FNumberingBulleted = TdxDocumentCapability::Default;
+  TdxDocumentCapability FNumberingSimple = TdxDocumentCapability::Default;
+  TdxDocumentCapability FNumberingMultiLevel = TdxDocumentCapability::Default;
 };

@@ -8,22 +8,7 @@
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/VisibleTextFilter.h"
 
-namespace {
-
-// The character classes of the word steps. Membership is exact; order does not matter.
-constexpr std::u16string_view IteratorSpaces = u"\u0020\u00A0\u2002\u2003\u2005";
-constexpr std::u16string_view IteratorSpecialSymbols = u"\u000C\u000B\u000E\u001D\u000D\u0009";
-constexpr std::u16string_view IteratorWordsDelimiters =
-    u".,!@#$%^&*()-\u2014\u2013\u001F_=+[]{}\\|;:'\"<>/?`~\u2122\u00A9\u00AE\u2026\u201C\u2018\u201D\u2019";
-
-constexpr std::u16string_view IteratorWordsSeparators =
-    u"\u0020\u0009\u000A\u000D()[]{}<>/\\\uFFFC\u00A0\u2002\u2003\u2005\u000B\u000E\u001D\u000C";
-
-bool InCharacterSet(std::u16string_view ASet, Char AChar) {
-  return ASet.find(AChar) != std::u16string_view::npos;
-}
-
-}  // namespace
+using dxDocumentModelIterators::InCharacterSet;
 
 TdxDocumentModelPosition TdxPieceTableIterator::MoveBack(const TdxDocumentModelPosition& APos) {
   TdxDocumentModelPosition result = APos;
@@ -192,15 +177,17 @@ void TdxWordsDocumentModelIteratorBase::SkipBackward(TdxPieceTableIterator& AIte
   while (!IsStartOfDocument(APos) && APredicate(GetCharacter(APos))) APos = AIterator.MoveBack(APos);
 }
 
-bool TdxWordsDocumentModelIterator::IsSpace(Char AChar) { return InCharacterSet(IteratorSpaces, AChar); }
+bool TdxWordsDocumentModelIterator::IsSpace(Char AChar) {
+  return InCharacterSet(dxDocumentModelIterators::Spaces, AChar);
+}
 bool TdxWordsDocumentModelIterator::IsSpecialSymbol(Char AChar) {
-  return InCharacterSet(IteratorSpecialSymbols, AChar);
+  return InCharacterSet(dxDocumentModelIterators::SpecialSymbols, AChar);
 }
 bool TdxWordsDocumentModelIterator::IsWordsDelimiter(Char AChar) {
-  return InCharacterSet(IteratorWordsDelimiters, AChar);
+  return InCharacterSet(dxDocumentModelIterators::WordsDelimiters, AChar);
 }
 bool TdxWordsDocumentModelIterator::IsNotNonWordsSymbols(Char AChar) {
-  return !IsSpace(AChar) && !IsSpecialSymbol(AChar) && !IsWordsDelimiter(AChar);
+  return !InCharacterSet(dxDocumentModelIterators::NonWordsSymbols, AChar);
 }
 
 bool TdxWordsDocumentModelIterator::IsAtWord(const TdxDocumentModelPosition& APos) {
@@ -281,7 +268,7 @@ Char TdxSpellCheckerWordIterator::GetCharacter(const TdxDocumentModelPosition& A
 }
 
 bool TdxSpellCheckerWordIterator::IsWordsSeparators(Char AChar) {
-  return InCharacterSet(IteratorWordsSeparators, AChar);
+  return InCharacterSet(dxDocumentModelIterators::WordsSeparators, AChar);
 }
 
 bool TdxSpellCheckerWordIterator::IsLetterOrDigit(Char AChar) {

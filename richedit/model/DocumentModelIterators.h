@@ -2,12 +2,38 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "platform/core/String.h"
 #include "richedit/model/DocumentModelPosition.h"
 
 class TdxSimplePieceTable;
 class TdxVisibleTextFilterBase;
+
+// The character classes of the word steps, shared by the control, the commands and the HTML
+// writer. Membership is a plain search: order and the repeats in WordsDelimiters change nothing.
+namespace dxDocumentModelIterators {
+// Spaces that belong to the gap after a word.
+inline constexpr std::u16string_view Spaces = u"\u0020\u00A0\u2002\u2003\u2005";
+// Page, line and column breaks, the section and paragraph marks and the tab: each a unit alone.
+inline constexpr std::u16string_view SpecialSymbols = u"\u000C\u000B\u000E\u001D\u000D\u0009";
+inline constexpr std::u16string_view WordsDelimiters =
+    u".,!\u0040#$%^&*()-\u2014\u2013\u001F_=+[]{}\\|;:'\"<>/?`~"
+    u"\u2122\u00A9\u00AE\u2026\u201C\u2018\u201D\u201C\u2018\u201D\u2019";
+// Everything that is not part of a word for the editor's word steps.
+inline constexpr std::u16string_view NonWordsSymbols =
+    u"\u0020\u00A0\u2002\u2003\u2005"
+    u"\u000C\u000B\u000E\u001D\u000D\u0009"
+    u".,!\u0040#$%^&*()-\u2014\u2013\u001F_=+[]{}\\|;:'\"<>/?`~"
+    u"\u2122\u00A9\u00AE\u2026\u201C\u2018\u201D\u201C\u2018\u201D\u2019";
+// What ends a word for the spell checker.
+inline constexpr std::u16string_view WordsSeparators =
+    u"\u0020\u0009\u000A\u000D()[]{}<>/\\\uFFFC\u00A0\u2002\u2003\u2005\u000B\u000E\u001D\u000C";
+
+inline bool InCharacterSet(std::u16string_view ASet, Char AChar) {
+  return ASet.find(AChar) != std::u16string_view::npos;
+}
+}  // namespace dxDocumentModelIterators
 
 // Moves a model position through one piece table by a unit. An iterator is made for one
 // operation: it reads the piece table as it is and must not be kept across edits.

@@ -1,5 +1,6 @@
 #include "richedit/model/Paragraph.h"
 
+#include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FontInfo.h"
 #include "richedit/model/ListLevel.h"
@@ -8,6 +9,10 @@
 #include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellsManager.h"
+#include "richedit/model/TableStyle.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {
@@ -187,4 +192,113 @@ std::unique_ptr<TdxMergedParagraphProperties> TdxParagraph::GetParentMergedParag
   auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
   if (model && model->DefaultParagraphProperties()) result->Merge(*model->DefaultParagraphProperties());
   return result;
+}
+
+TdxTableCell* TdxParagraph::GetCell() const {
+  if (!InTree()) return nullptr;
+  const TdxTableCellsManager* cells = PieceTableFull()->TableCellsManager();
+  return cells ? cells->GetCell(Index()) : nullptr;
+}
+
+int32_t TdxParagraph::GetTableStyleIndex() const {
+  const TdxTableCell* cell = GetCell();
+  return cell ? cell->Table()->StyleIndex() : -1;
+}
+
+int32_t TdxParagraph::GetTableStyleCharacterPropertiesIndex() const {
+  const TdxTableCell* cell = GetCell();
+  if (!cell) return -1;
+  const TdxTableStyle* style = cell->Table()->TableStyle();
+  return style && style->CharacterProperties() ? style->CharacterProperties()->Index() : -1;
+}
+
+std::unique_ptr<TdxTabFormattingInfo> TdxParagraph::GetListLevelTabs() const {
+  if (!IsInList()) return nullptr;
+  return std::make_unique<TdxTabFormattingInfo>();
+}
+
+bool TdxParagraph::ShouldExportNumbering() const {
+  int32_t index = GetNumberingListIndex();
+  if (index == NumberingListIndexNoNumberingList) {
+    const TdxParagraphStyle* style = ParagraphStyle();
+    index = style ? style->GetNumberingListIndex() : -1;
+  }
+  const TdxDocumentModel* model = FullModelOf(*this);
+  if (index < 0 || !model || !model->NumberingLists()->IsIndexValid(index)) return false;
+  const TdxDocumentCapabilitiesOptions& capabilities = *model->DocumentCapabilities();
+  switch (TdxNumberingListHelper::GetListType(*model->NumberingLists()->GetItem(index))) {
+    case TdxRichEditNumberingType::Simple:
+      return capabilities.NumberingSimpleAllowed();
+    case TdxRichEditNumberingType::Bullet:
+      return capabilities.NumberingBulletedAllowed();
+    case TdxRichEditNumberingType::MultiLevel:
+      return capabilities.NumberingMultiLevelAllowed();
+  }
+  return false;
+}
+
+std::unique_ptr<TdxMergedCharacterProperties> TdxParagraph::GetMergedCharacterProperties(
+    bool AUseSpecialTableStyle, const TdxTableStyle* ATableStyle) const {
+  const TdxParagraphStyle* style = ParagraphStyle();
+  auto result =
+      style ? style->GetMergedCharacterProperties() : std::make_unique<TdxMergedCharacterProperties>();
+  if (const TdxTableCell* cell = GetCell()) {
+    result->Merge(*cell->GetMergedCharacterProperties());
+    if (!AUseSpecialTableStyle)
+      result->Merge(*cell->Table()->GetMergedCharacterProperties(*cell));
+    else if (ATableStyle)
+      result->Merge(*ATableStyle->GetMergedCharacterProperties(
+          cell->Table()->GetRowTypeByIndex(cell->Row()->IndexInTable()),
+          cell->Table()->GetColumnTypeByIndex(cell->Row()->IndexInTable(), cell->IndexInRow())));
+  }
+  auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  if (model && model->DefaultCharacterProperties()) result->Merge(*model->DefaultCharacterProperties());
+  return result;
+}
+
+std::unique_ptr<TdxMergedParagraphProperties> TdxParagraph::GetParentMergedWithTableStyleParagraphProperties(
+    bool AUseSpecialTableStyle, const TdxTableStyle* ATableStyle) const {
+  const TdxParagraphStyle* style = ParagraphStyle();
+  std::unique_ptr<TdxMergedParagraphProperties> result;
+  if (const TdxParagraphProperties* own = GetOwnListLevelParagraphProperties()) {
+    result = std::make_unique<TdxMergedParagraphProperties>(*own);
+    if (style) result->Merge(*style->GetMergedParagraphProperties());
+  } else {
+    result = style ? style->GetMergedParagraphProperties() : std::make_unique<TdxMergedParagraphProperties>();
+    if (const TdxParagraphProperties* fromStyle = GetListLevelParagraphProperties())
+      result->Merge(*fromStyle);
+  }
+  if (const TdxTableCell* cell = GetCell()) {
+    result->Merge(*cell->GetMergedParagraphProperties());
+    if (!AUseSpecialTableStyle)
+      result->Merge(*cell->Table()->GetMergedParagraphProperties(*cell));
+    else if (ATableStyle)
+      result->Merge(*ATableStyle->GetMergedParagraphProperties(
+          cell->Table()->GetRowTypeByIndex(cell->Row()->IndexInTable()),
+          cell->Table()->GetColumnTypeByIndex(cell->Row()->IndexInTable(), cell->IndexInRow())));
+  }
+  auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  if (model && model->DefaultParagraphProperties()) result->Merge(*model->DefaultParagraphProperties());
+  return result;
+}
+
+bool TdxParagraph::TryUseParentMergedCachedResult(
+    TdxParagraphMergedParagraphPropertiesCachedResult& ACachedResult, int32_t ATableStyleIndex) const {
+  return TryUseParentMergedCachedResultCore(ACachedResult, GetOwnListLevelParagraphPropertiesIndex(),
+                                            ATableStyleIndex);
+}
+
+bool TdxParagraph::TryUseParentMergedCachedResultCore(
+    TdxParagraphMergedParagraphPropertiesCachedResult& ACachedResult,
+    int32_t AOwnListLevelParagraphPropertiesIndex, int32_t ATableStyleParagraphPropertiesIndex) const {
+  if (ACachedResult.ParagraphPropertiesIndex() < 0 && ACachedResult.MergedParagraphProperties() &&
+      ACachedResult.ParagraphStyleIndex() == ParagraphStyleIndex() &&
+      ACachedResult.OwnListLevelParagraphPropertiesIndex() == AOwnListLevelParagraphPropertiesIndex &&
+      ACachedResult.TableStyleParagraphPropertiesIndex() == ATableStyleParagraphPropertiesIndex)
+    return true;
+  ACachedResult.SetParagraphPropertiesIndex(-1);
+  ACachedResult.SetParagraphStyleIndex(ParagraphStyleIndex());
+  ACachedResult.SetOwnListLevelParagraphPropertiesIndex(AOwnListLevelParagraphPropertiesIndex);
+  ACachedResult.SetTableStyleParagraphPropertiesIndex(ATableStyleParagraphPropertiesIndex);
+  return false;
 }

@@ -17,6 +17,10 @@ class TdxNumberingList;
 class TdxCustomDocumentModelCopyManager;
 class TdxDocumentModel;
 class TdxPieceTable;
+class TdxTabFormattingInfo;
+class TdxTableCell;
+class TdxTableStyle;
+class TdxParagraphMergedParagraphPropertiesCachedResult;
 
 // The paragraph of the full piece table: list membership through its own list or its style's,
 // the list number text and its formatting, contextual spacing and the formatting merged from
@@ -78,11 +82,44 @@ class TdxParagraph : public TdxSimpleParagraph {
   // paragraph's level.
   void CopyNumberingListProperties(TdxParagraph& ATargetParagraph) const;
 
+  // Table membership: the innermost cell that holds the paragraph, none outside tables.
+  TdxTableCell* GetCell() const;
+  TdxTableCell* GetCellCore() const { return GetCell(); }
+  bool IsInCell() const { return GetCell() != nullptr; }
+  // The style of the cell's table and that style's character properties; -1 outside tables.
+  int32_t GetTableStyleIndex() const;
+  int32_t GetTableStyleCharacterPropertiesIndex() const;
+  void ResetNumberingListIndex(int32_t AIndex) { SetNumberingListIndex(AIndex); }
+  // A copy of the tab stops of the paragraph's list level; none outside lists. The caller owns
+  // it. List levels keep no stops of their own yet, so a list paragraph gets an empty set.
+  std::unique_ptr<TdxTabFormattingInfo> GetListLevelTabs() const;
+  // Whether a writer is to write the paragraph's list: the document allows numbering of the
+  // list's kind.
+  bool ShouldExportNumbering() const;
+  // The style's character level, then the cell's, then the table style's for the cell (or the
+  // given style instead), then the document's defaults. The caller owns the result.
+  std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties(
+      bool AUseSpecialTableStyle, const TdxTableStyle* ATableStyle) const;
+  // The paragraph level the paragraph inherits, with the cell and its table (or the given table
+  // style) taking part. The caller owns the result.
+  std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedWithTableStyleParagraphProperties(
+      bool AUseSpecialTableStyle, const TdxTableStyle* ATableStyle) const;
+  // Whether the cache entry holds this paragraph's parent-level merge; when not, the entry is
+  // keyed for it and the caller computes and stores the merge.
+  bool TryUseParentMergedCachedResult(TdxParagraphMergedParagraphPropertiesCachedResult& ACachedResult,
+                                      int32_t ATableStyleIndex) const;
+  bool TryUseParentMergedCachedResultCore(TdxParagraphMergedParagraphPropertiesCachedResult& ACachedResult,
+                                          int32_t AOwnListLevelParagraphPropertiesIndex,
+                                          int32_t ATableStyleParagraphPropertiesIndex) const;
+
  private:
   TdxNumberingList* GetNumberingList() const;
   TdxAbstractListLevel* GetListLevel() const;
   void ApplyNumberingChangeActions();
 };
+
+// A list of full paragraphs that does not own them.
+using TdxParagraphList = std::vector<TdxParagraph*>;
 
 // The paragraph tree of a full piece table, typed to its paragraphs.
 class TdxParagraphCollection : public TdxSimpleParagraphCollection {

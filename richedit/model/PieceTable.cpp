@@ -21,6 +21,7 @@
 #include "richedit/model/PieceTableInserters.h"
 #include "richedit/model/Selection.h"
 #include "richedit/model/SpellCheckerManager.h"
+#include "richedit/model/VisibleTextFilter.h"
 #include "richedit/model/utils/Exceptions.h"
 
 // Editable-range checks
@@ -90,6 +91,10 @@ TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentT
   FCustomMarks = std::make_unique<TdxCustomMarkCollection>();
   FTextBoxes = std::make_unique<TdxTextBoxContentTypeList>();
   FCalculatorCache = std::make_unique<TdxNumberingListCalculatorCache>(DocumentModel());
+  // The base chose its filter before this table existed; the navigation filter follows the same
+  // setting.
+  FNavigationVisibleTextFilter = CreateNavigationVisibleTextFilter(
+      dynamic_cast<const TdxEmptyTextFilter*>(VisibleTextFilter()) != nullptr);
   RecreateTextInserter();
   FLayoutDependentTextInserter = std::make_unique<TdxLayoutDependentTextInserter>(this);
   FFootNoteRunInserter = std::make_unique<TdxFootNoteRunInserter>(this);
@@ -97,6 +102,7 @@ TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentT
 }
 
 TdxPieceTable::~TdxPieceTable() {
+  FNavigationVisibleTextFilter.reset();
   FLayoutDependentTextInserter.reset();
   FFootNoteRunInserter.reset();
   FEndNoteRunInserter.reset();

@@ -5,10 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/String.h"
 #include "richedit/model/Bookmark.h"
+#include "richedit/model/CopyPasteOptions.h"
+#include "richedit/model/DocumentModelCopyOptions.h"
 #include "richedit/model/ModelHelpers.h"
 #include "richedit/model/NumberingListCalculatorCache.h"
 #include "richedit/model/Paragraph.h"
@@ -16,9 +19,23 @@
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellsManager.h"
+#include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/RichEditDocumentFormat.h"
 
 class TdxBoxMeasurer;
+class TdxDocumentModelCopyManager;
+class TdxInlinePictureRun;
+class TdxOfficeImage;
+class TdxSelectionItem;
+class TdxTableCellNode;
+class TdxVisibleTextFilterBase;
+namespace platform {
+struct FontDescription;
+}
+// The language of a stretch of text, as a spell checker would take it.
+struct TdxLanguageInfo {
+  int32_t LanguageId = 0;
+};
 class TdxSelectedCellsCollection;
 class TdxDocumentModel;
 class TdxEndNoteRun;
@@ -398,6 +415,126 @@ class TdxPieceTable : public TdxSimplePieceTable {
                                                              bool AForceVisible = false);
   TdxFloatingObjectAnchorRun* InsertFloatingObjectAnchor(int32_t ALogPosition, bool AForceVisible = false);
 
+  // Positions of the document's text: from 0 to the final paragraph mark.
+  int32_t GetDocumentStartLogPosition() const { return 0; }
+  int32_t GetDocumentEndLogPosition() const { return DocumentEndLogPosition(); }
+  // Whether an inline picture lies in the run range, end run excluded.
+  bool HasInlinePicture(const TdxRunInfo& ARunInfo) const;
+  // A copy manager from the source into this piece table for the paste option; none for an
+  // option that has no copy manager.
+  std::unique_ptr<TdxDocumentModelCopyManager> GetCopyManager(TdxPieceTable* ASourcePieceTable,
+                                                              TdxRichEditInsertOptions AInsertOptions);
+  std::unique_ptr<TdxDocumentModelCopyManager> GetCopyManagerCore(
+      TdxPieceTable* ASourcePieceTable, TdxParagraphNumerationCopyOptions AParagraphNumerationCopyOptions,
+      TdxFormattingCopyOptions AFormattingCopyOptions);
+  // The text carries no language of its own: always empty.
+  std::optional<TdxLanguageInfo> GetLanguageInfo(const TdxDocumentModelPosition& AStart,
+                                                 const TdxDocumentModelPosition& AEnd) const;
+  // True without protection; otherwise every item's range must be editable.
+  bool CanEditSelectionItems(const std::vector<const TdxSelectionItem*>& AItems) const;
+  // The filter of caret movement: hidden text and floating objects are skipped unless hidden
+  // text is shown.
+  TdxVisibleTextFilterBase* NavigationVisibleTextFilter() const { return FNavigationVisibleTextFilter.get(); }
+  std::unique_ptr<TdxVisibleTextFilterBase> CreateNavigationVisibleTextFilter(bool AShowHiddenText);
+  void SetShowHiddenText(bool AValue) override;
+  // Waits until every inline picture (or the one run's) has its image.
+  void EnsureImagesLoadComplete();
+  void EnsureImageLoadComplete(TdxInlinePictureRun& ARun);
+  // The runs' fonts are looked up again on the next measure.
+  void ClearFontCacheIndices();
+  void ClearRunFontCacheIndex(TdxTextRunBase& ARun) { ARun.ResetFontCacheIndex(); }
+  void SetFont(int32_t ALogPositionStart, int32_t ALength, const platform::FontDescription& AFont);
+  void SetForeColor(int32_t ALogPositionStart, int32_t ALength, TdxAlphaColor AColor);
+  void SetBackColor(int32_t ALogPositionStart, int32_t ALength, TdxAlphaColor AColor);
+  // AOffset characters forward, one at a time.
+  void MovePositionToNext(TdxDocumentModelPosition& APos, int32_t AOffset) const;
+  // Every table spanning several paragraphs gets one frame for all of its paragraphs.
+  void FixParagraphFramesInTables() { FixParagraphFramesInTablesCore(); }
+  // Tables keep their integrity on every edit, and the table of contents is a field the field
+  // updater refreshes: neither needs work here.
+  void ForceCheckTablesIntegrity() {}
+  void UpdateTableOfContents(int32_t) {}
+  // Runs whose characters need different fonts are cut where the character set changes; only
+  // when the document substitutes fonts. Run indices at or beyond the run count are dropped.
+  void SplitTextRunsByCharset();
+  void PerformTextRunSplit(std::vector<int32_t> ARunIndices);
+  [[noreturn]] void GetPlainText2(const TdxDocumentModelPosition& AStart,
+                                  const TdxDocumentModelPosition& AEnd);
+  [[noreturn]] void GetPlainText2(int32_t AStart, int32_t AEnd);
+
+  // Input-position insertions: each advances the position past what it inserted.
+  using TdxSimplePieceTable::InsertParagraphCore;
+  void InsertParagraphCore(TdxInputPosition& APos, bool AInheritStyle);
+  void InheritParagraphRunStyle(TdxInputPosition& APos, TdxTextRunBase& ARun);
+  void InsertParagraphCoreNoInheritParagraphRunStyle(TdxInputPosition& APos);
+  void AppendText(TdxInputPosition& APos, Char ACh) { InsertText(APos, String(1, ACh)); }
+  void AppendText(TdxInputPosition& APos, const String& AText) { InsertText(APos, AText); }
+  TdxInlinePictureRun* AppendImage(TdxInputPosition& APos, const TdxOfficeImage& AImage, bool AUseScreenDpi,
+                                   float AScaleX, float AScaleY);
+  TdxInlinePictureRun* AppendImage(TdxInputPosition& APos, const TdxOfficeImage& AImage, bool AUseScreenDpi,
+                                   TdxAlphaColor AFillColor, float AScaleX, float AScaleY);
+  // A reader's text: the last run is not split for it, and the new run is cut by character set
+  // unless content is being set.
+  void InsertTextCoreNoResetMergeNoApplyFormatting(TdxInputPosition& APos, const String& AText,
+                                                   bool AForceVisible);
+  TdxFootNoteRun* InsertFootNoteRunCore(TdxFootNoteRunInserter& AInserter, int32_t AParagraphIndex,
+                                        int32_t ALogPosition, int32_t ANoteIndex);
+
+  // Tables, paragraphs and fields (second part of the editing operations).
+  static constexpr int32_t UnsetColumnWidth = INT32_MIN;
+  // A table of ARowCount x ACellCount empty cells at the position; a position inside a paragraph
+  // splits it first and the table starts at the second half. Counts below 1 are refused with the
+  // null-argument error naming the count, before anything changes. One undo step.
+  TdxTable* InsertTable(int32_t ALogPosition, int32_t ARowCount, int32_t ACellCount,
+                        TdxTable::TdxTableAutoFitBehaviorType AAutoFitBehavior, int32_t AFixedColumnWidths,
+                        int32_t AOuterColumnWidth, bool AForceVisible,
+                        bool AMatchHorizontalTableIndentsToTextEdge);
+  TdxTable* InsertTable(int32_t ALogPosition, int32_t ARowCount, int32_t ACellCount);
+  TdxTable* InsertTable(int32_t ALogPosition, int32_t ARowCount, int32_t ACellCount,
+                        int32_t AFixedColumnWidths);
+  TdxTable* InsertTable(int32_t ALogPosition, int32_t ARowCount, int32_t ACellCount,
+                        TdxTable::TdxTableAutoFitBehaviorType AAutoFitBehavior, int32_t AFixedColumnWidths);
+  TdxTable* InsertTable(int32_t ALogPosition, int32_t ARowCount, int32_t ACellCount,
+                        TdxTable::TdxTableAutoFitBehaviorType AAutoFitBehavior, int32_t AFixedColumnWidths,
+                        bool AForceVisible, bool AMatchHorizontalTableIndentsToTextEdge);
+  // The indent of the table's first paragraph moves to the table; its paragraphs lose theirs.
+  void ValidateTableIndent(TdxTable& ATable);
+  // ATable joined to the table just before it at the same nesting level; returns the table that
+  // now holds ATable's rows.
+  TdxTable* JoinTableWithPrevious(TdxTable* ATable);
+  // Tables that a deletion of the run range takes along, inner and later tables first.
+  void DeleteSelectedTables(const TdxRunInfo& ARunInfo, bool ADocumentLastParagraphSelected);
+  void DeleteTablesByNestedLevel(TdxTableCellNode& ANode, const TdxRunInfo& ARunInfo,
+                                 bool ADocumentLastParagraphSelected);
+  bool ShouldDeleteTable(const TdxTable& ATable, const TdxRunInfo& ARunInfo,
+                         bool ADocumentLastParagraphSelected) const;
+  // The tables take the style; their own and their cells' formatting gives way to it (table
+  // look and preferred widths stay). One undo step.
+  void ApplyTableStyleCore(const std::vector<TdxTable*>& ATables, int32_t AStyleIndex);
+  void FixTables();
+  void ApplyParagraphStyleCore(int32_t ALogPositionStart, int32_t ALength, int32_t AStyleIndex);
+  void ChangeParagraphStyle(TdxParagraph& AParagraph, int32_t AStyleIndex);
+  // The paragraph leaves its list and keeps the text where the number put it: the indent of the
+  // list level is taken off. A paragraph outside lists is refused as RemoveNumberingFromParagraph
+  // refuses it.
+  void DeleteNumerationFromParagraph(TdxParagraph& AParagraph);
+  void WriteParagraphLeftIndent(TdxParagraph& AParagraph);
+  // Enters a field built by a reader or the copy manager into the collection at AIndex.
+  void AddFieldToTable(std::unique_ptr<TdxField> AField, int32_t AIndex);
+  void ToggleFieldCodesFromCommandOrApi(TdxField* AField) { ToggleFieldCodes(AField); }
+  // The range's text replaced by plain text (paragraph marks for line ends) or by a picture at
+  // 100 percent; one undo step.
+  void ReplaceTextWithMultilineText(int32_t APosition, int32_t ALength, const String& AText);
+  void ReplaceTextWithPicture(int32_t APosition, int32_t ALength, const TdxOfficeImage& AImage);
+  // The other document's content at the position.
+  void InsertDocumentModelContent(TdxDocumentModel* ADocumentModel, int32_t APos,
+                                  bool ACopyBetweenInternalModels = false, bool ASuppressFieldsUpdate = false,
+                                  bool ASuppressParentFieldsUpdate = false);
+  // The empty last paragraph goes into the one before it.
+  void RemoveLastParagraph(int32_t AOriginalParagraphCount);
+  // Where paragraphs are not allowed, the space that stood for the last paragraph mark goes.
+  void UnsafeRemoveLastSpaceSymbolRun();
+
  protected:
   std::unique_ptr<TdxParagraphBaseCollection> CreateParagraphCollection() override;
   std::unique_ptr<TdxObjectInserter> CreateTextInserter() override;
@@ -429,6 +566,9 @@ class TdxPieceTable : public TdxSimplePieceTable {
   void NotifyIntervalsRunUnmerged(int32_t AParagraphIndex, int32_t ARunIndex,
                                   int32_t ADeltaRunLength) override;
 
+ protected:
+  virtual void FixParagraphFramesInTablesCore();
+
  private:
   template <typename TNotify>
   void NotifyIntervals(TNotify ANotify);
@@ -448,6 +588,19 @@ class TdxPieceTable : public TdxSimplePieceTable {
   std::unique_ptr<TdxLayoutDependentTextInserter> FLayoutDependentTextInserter;
   std::unique_ptr<TdxFootNoteRunInserter> FFootNoteRunInserter;
   std::unique_ptr<TdxEndNoteRunInserter> FEndNoteRunInserter;
+  std::unique_ptr<TdxVisibleTextFilterBase> FNavigationVisibleTextFilter;
   bool FSuppressTableIntegrityCheck = false;
   bool FShouldForceUpdateIntervals = true;
 };
+
+// What a reader may create in the document, by its capabilities.
+namespace dxPieceTable {
+bool IsNumberingAllowed(const TdxDocumentModel& ADocumentModel);
+bool IsMultiLevelNumberingAllowed(const TdxDocumentModel& ADocumentModel);
+bool IsBulletedNumberingAllowed(const TdxDocumentModel& ADocumentModel);
+bool IsSimpleNumberingAllowed(const TdxDocumentModel& ADocumentModel);
+bool IsOnlyBulletedNumberingAllowed(const TdxDocumentModel& ADocumentModel);
+bool IsOnlySimpleNumberingAllowed(const TdxDocumentModel& ADocumentModel);
+bool IsHyperlinksAllowed(const TdxDocumentModel& ADocumentModel);
+bool IsInlinePicturesAllowed(const TdxDocumentModel& ADocumentModel);
+}  // namespace dxPieceTable

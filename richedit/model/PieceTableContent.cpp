@@ -6,6 +6,7 @@
 #include "platform/text/CharClass.h"
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/DeleteContentOperation.h"
+#include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
@@ -149,23 +150,16 @@ bool TdxPieceTable::ShouldFixLastParagraph() const {
 }
 
 void TdxPieceTable::FixLastParagraph() {
-  if (!ShouldFixLastParagraph()) return;
   TdxDocumentModel* model = DocumentModel();
-  model->RunInUpdate([&] { TdxHistoryTransaction::Run(model->History(), [&] { FixLastParagraphCore(); }); });
+  if (ShouldFixLastParagraph())
+    model->RunInUpdate(
+        [&] { TdxHistoryTransaction::Run(model->History(), [&] { FixLastParagraphCore(); }); });
+  if (!model->DocumentCapabilities()->ParagraphsAllowed()) UnsafeRemoveLastSpaceSymbolRun();
 }
 
 void TdxPieceTable::FixLastParagraphCore() {
-  // The paragraph before takes in the empty one and gives up its own mark: the structure
-  // notifications then carry bookmarks, permissions and sections along, which taking the last
-  // paragraph out of the tree would not.
   const int32_t count = Paragraphs()->Count();
-  TdxParagraph* previous = Paragraphs()->GetItem(count - 2);
-  TdxParagraph* last = Paragraphs()->GetItem(count - 1);
-  const int32_t mark = previous->LastRunIndex();
-  ApplyChanges(TdxDocumentModelChangeType::DeleteContent, mark, mark + 1);
-  TdxUnsafeDocumentModelEditor& editor = *SimpleDocumentModel()->UnsafeEditor();
-  editor.MergeParagraphs(this, previous, last, true);
-  editor.DeleteRuns(this, mark, 1);
+  RemoveLastParagraph(count);
   ContentType()->FixLastParagraphOfLastSection(count);
 }
 

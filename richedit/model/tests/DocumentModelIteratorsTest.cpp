@@ -229,3 +229,39 @@ TEST_F(TdxDocumentModelIteratorsTest, CharactersThatStopAtFieldsPassOverHiddenTe
   EXPECT_EQ(Walk(iterator, 4, false, 1), std::vector<int32_t>{1});
   EXPECT_EQ(Walk(iterator, 5, true, 2), (std::vector<int32_t>{6, 6}));  // the document end
 }
+
+// The shared character classes hold exactly the listed characters: the word steps, the
+// commands and the HTML writer all read these sets.
+TEST(dxDocumentModelIterators, CharacterSetsHoldTheirCharacters) {
+  using namespace dxDocumentModelIterators;
+  EXPECT_EQ(Spaces.size(), 5u);
+  EXPECT_EQ(SpecialSymbols.size(), 6u);
+  EXPECT_EQ(WordsDelimiters.size(), 46u);  // three quotation marks are listed twice
+  EXPECT_EQ(NonWordsSymbols.size(), 57u);
+  EXPECT_EQ(WordsSeparators.size(), 23u);
+  EXPECT_EQ(String(NonWordsSymbols), String(Spaces) + String(SpecialSymbols) + String(WordsDelimiters));
+  struct Case {
+    Char Ch;
+    bool Space, Special, Delimiter, Separator;
+  };
+  const Case cases[] = {
+      {u' ', true, false, false, true},        {u'\u00A0', true, false, false, true},
+      {u'\t', false, true, false, true},       {u'\r', false, true, false, true},
+      {u'\u000E', false, true, false, true},   {u'@', false, false, true, false},
+      {u'\u2014', false, false, true, false},  {u'\u001F', false, false, true, false},
+      {u'\u2019', false, false, true, false},  {u'/', false, false, true, true},
+      {u'\uFFFC', false, false, false, true},  {u'\n', false, false, false, true},
+      {u'a', false, false, false, false},      {u'\u0416', false, false, false, false},
+      {u'\u2001', false, false, false, false}, {u'\u201E', false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Ch));
+    EXPECT_EQ(InCharacterSet(Spaces, c.Ch), c.Space);
+    EXPECT_EQ(InCharacterSet(SpecialSymbols, c.Ch), c.Special);
+    EXPECT_EQ(InCharacterSet(WordsDelimiters, c.Ch), c.Delimiter);
+    EXPECT_EQ(InCharacterSet(WordsSeparators, c.Ch), c.Separator);
+    EXPECT_EQ(TdxWordsDocumentModelIterator::IsNotNonWordsSymbols(c.Ch),
+              !c.Space && !c.Special && !c.Delimiter);
+    EXPECT_EQ(TdxSpellCheckerWordIterator::IsWordsSeparators(c.Ch), c.Separator);
+  }
+}

@@ -216,9 +216,9 @@ TEST_F(TdxHeaderFooterLayoutTest, ATallHeaderPushesTheBodyDownUnlessTheTopMargin
   const std::vector<Case> cases = {
       {"fits the margin", 400, 2, 10, 60, 50, 60},
       {"taller than the margin", 400, 5, 10, 60, 110, 110},
-      // The area ends at the bottom of the row that crosses the middle of the page plus the
-      // offset (215): the row from 210 to 230.
-      {"taller than half the page", 410, 30, 10, 60, 230, 230},
+      // The header stops before the row that would cross the middle of the page plus the
+      // offset (215): the row from 210 to 230 is not added.
+      {"taller than half the page", 410, 30, 10, 60, 210, 210},
       // Rows that end exactly at that line: the next row starts there and stays out.
       {"ending at half the page", 400, 30, 10, 60, 210, 210},
       {"negative top margin", 400, 5, 10, -60, 110, 60},

@@ -59,10 +59,10 @@ TEST(TdxPieceTableInsertTable, NonPositiveCountsAreRefusedBeforeAnyChange) {
 }
 
 // The first paragraph's left indent becomes the table's indent; the paragraphs lose theirs.
-TEST(TdxPieceTableInsertTable, DISABLED_TheParagraphIndentMovesToTheTable) {
+TEST(TdxPieceTableInsertTable, TheParagraphIndentMovesToTheTable) {
   TdxDocumentModel model;
   TdxPieceTable& main = MainOf(model);
-  main.InsertText(0, u"x\ry\rz");
+  main.InsertPlainText(0, u"x\ry\rz");
   main.Paragraphs()->GetItem(0)->ParagraphProperties()->SetLeftIndent(720);
   main.Paragraphs()->GetItem(1)->ParagraphProperties()->SetLeftIndent(360);
   main.Paragraphs()->GetItem(2)->ParagraphProperties()->SetLeftIndent(200);
@@ -77,10 +77,10 @@ TEST(TdxPieceTableInsertTable, DISABLED_TheParagraphIndentMovesToTheTable) {
 
 // Which selections take a table along: one that covers exactly the table's runs does not, unless
 // the document's last paragraph is selected too.
-TEST(TdxPieceTableDeleteSelectedTables, DISABLED_ShouldDeleteTableFollowsTheSelectionBounds) {
+TEST(TdxPieceTableDeleteSelectedTables, ShouldDeleteTableFollowsTheSelectionBounds) {
   TdxDocumentModel model;
   TdxPieceTable& main = MainOf(model);
-  main.InsertText(0, u"a\rb\rc\rd");
+  main.InsertPlainText(0, u"a\rb\rc\rd");
   TdxTable* table = main.ConvertParagraphsToTable(1, 1, 2);  // paragraphs b and c
   const int32_t t1 = main.Paragraphs()->GetItem(1)->FirstRunIndex();
   const int32_t t2 = main.Paragraphs()->GetItem(2)->LastRunIndex();
@@ -209,10 +209,10 @@ TEST(TdxParagraph, ParentMergedCacheEntryIsReKeyed) {
 }
 
 // The named table commands run the piece table's operations as one undo step each.
-TEST(TdxPieceTableTableCommands, DISABLED_CreateRowAndJoinAsCommands) {
+TEST(TdxPieceTableTableCommands, CreateRowAndJoinAsCommands) {
   TdxDocumentModel model;
   TdxPieceTable& main = MainOf(model);
-  main.InsertText(0, u"a\rb\rc");
+  main.InsertPlainText(0, u"a\rb\rc");
   TdxTable* top = main.ConvertParagraphsToTable(0, 1, 1);
   TdxTable* bottom = main.ConvertParagraphsToTable(1, 1, 1);
   TdxPieceTableJoinTablesCommand(&main, top, top).Execute();  // the same table: nothing

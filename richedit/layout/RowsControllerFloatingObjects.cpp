@@ -220,16 +220,18 @@ TdxFloatingObjectBox* TdxRowsController::CreateFloatingObjectBox(
   ApplyFloatingObjectBoxProperties(box, *AObjectAnchorRun->FloatingObjectProperties());
   AAnchorBox->SetFloatingObjectRun(AObjectAnchorRun);
   ApplyFloatingObjectBoxBounds(box, *AAnchorBox);
-  // Text-box content is not laid out yet from here: FormatFloatingObjectTextBox still raises
-  // "The text position lies outside the text buffer" on a text box's own piece table.
+  if (auto* content = dynamic_cast<TdxTextBoxFloatingObjectContent*>(AObjectAnchorRun->Content()))
+    FormatFloatingObjectTextBox(box, content, AAnchorBox);
   return box;
 }
 
 void TdxRowsController::ApplyExistingFloatingObjectBounds(TdxFloatingObjectAnchorBox* AAnchorBox,
-                                                          TdxFloatingObjectAnchorRun*,
+                                                          TdxFloatingObjectAnchorRun* ARun,
                                                           TdxFloatingObjectBox* AFloatingObjectBox) {
   if (!ShouldChangeExistingFloatingObjectBounds(*AFloatingObjectBox, *AAnchorBox)) return;
   ApplyFloatingObjectBoxBounds(AFloatingObjectBox, *AAnchorBox);
+  if (auto* content = ARun ? dynamic_cast<TdxTextBoxFloatingObjectContent*>(ARun->Content()) : nullptr)
+    FormatFloatingObjectTextBox(AFloatingObjectBox, content, AAnchorBox);
 }
 
 bool TdxRowsController::ShouldChangeExistingFloatingObjectBounds(

@@ -10,6 +10,7 @@
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/ParagraphBoxFormatter.h"
 #include "richedit/layout/RowsController.h"
+#include "richedit/model/BoxMeasurer.h"
 #include "richedit/model/Column.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
@@ -141,6 +142,8 @@ int32_t TdxTextBoxFloatingObjectContentPrinter::Format(int32_t AMaxBottom) {
   const TRect bounds{FColumnLocation.X, FColumnLocation.Y,
                      Saturate(static_cast<int64_t>(FColumnLocation.X) + width),
                      Saturate(static_cast<int64_t>(FColumnLocation.Y) + UnboundedHeight)};
+  // The measurer may be shared with the main text's layout: it reads this piece table's text here.
+  TdxMeasurerPieceTableScope measurer(FDocumentLayout->Measurer(), FPieceTable);
   TdxContentFormattingController controller(FDocumentLayout.get(), FPieceTable, bounds);
   TdxRowsController* rows = controller.RowsController();
   const int32_t frameStart = FFrameParagraphIndex;

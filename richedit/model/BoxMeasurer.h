@@ -114,6 +114,24 @@ class TdxBoxMeasurer : public IdxObjectMeasurer {
   std::unordered_map<TKey, std::unique_ptr<TdxTextViewInfo>, TKeyHash> FTextViewInfos;
 };
 
+// Points a shared measurer at another piece table for a scope and restores it on every way out.
+class TdxMeasurerPieceTableScope {
+ public:
+  TdxMeasurerPieceTableScope(TdxBoxMeasurer* AMeasurer, TdxCustomPieceTable* APieceTable)
+      : FMeasurer(AMeasurer), FSaved(AMeasurer ? AMeasurer->PieceTable() : nullptr) {
+    if (FMeasurer) FMeasurer->SetPieceTable(APieceTable);
+  }
+  ~TdxMeasurerPieceTableScope() {
+    if (FMeasurer) FMeasurer->SetPieceTable(FSaved);
+  }
+  TdxMeasurerPieceTableScope(const TdxMeasurerPieceTableScope&) = delete;
+  TdxMeasurerPieceTableScope& operator=(const TdxMeasurerPieceTableScope&) = delete;
+
+ private:
+  TdxBoxMeasurer* FMeasurer;
+  TdxCustomPieceTable* FSaved;
+};
+
 // Whoever hands out the current measurer (the document layout).
 class IdxBoxMeasurerProvider {
  public:

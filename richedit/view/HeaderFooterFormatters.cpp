@@ -97,24 +97,6 @@ class TdxSingleColumnBoundsCalculator : public TdxColumnsBoundsCalculator {
   }
 };
 
-// Restores the measurer's piece table on every way out.
-class TdxMeasurerPieceTableScope {
- public:
-  TdxMeasurerPieceTableScope(TdxBoxMeasurer* AMeasurer, TdxCustomPieceTable* APieceTable)
-      : FMeasurer(AMeasurer), FSaved(AMeasurer ? AMeasurer->PieceTable() : nullptr) {
-    if (FMeasurer) FMeasurer->SetPieceTable(APieceTable);
-  }
-  ~TdxMeasurerPieceTableScope() {
-    if (FMeasurer) FMeasurer->SetPieceTable(FSaved);
-  }
-  TdxMeasurerPieceTableScope(const TdxMeasurerPieceTableScope&) = delete;
-  TdxMeasurerPieceTableScope& operator=(const TdxMeasurerPieceTableScope&) = delete;
-
- private:
-  TdxBoxMeasurer* FMeasurer;
-  TdxCustomPieceTable* FSaved;
-};
-
 // Taller than any page: the content is laid out without a limit, then cut where it crosses the
 // area's real bottom.
 constexpr int32_t UnboundedAreaHeight = 0x1FFFFFFF;
@@ -230,7 +212,7 @@ int32_t TdxPageHeaderFooterFormatterBase::FormatContent(TdxContentTypeBase* AMod
                                                         const TRect& ABounds) {
   auto* pieceTable = dynamic_cast<TdxPieceTable*>(AModelObject->PieceTable());
   if (!pieceTable) TdxRichEditExceptions::RaiseInternalError();
-  detail_header_footer::TdxMeasurerPieceTableScope measurer(FDocumentLayout->Measurer(), pieceTable);
+  TdxMeasurerPieceTableScope measurer(FDocumentLayout->Measurer(), pieceTable);
   TdxHeaderFooterDocumentFormattingController controller(FDocumentLayout, FPage, FSectionIndex, AArea,
                                                          pieceTable);
   TdxPage* first = controller.PageController()->Pages().First();

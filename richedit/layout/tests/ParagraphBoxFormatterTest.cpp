@@ -756,8 +756,7 @@ const TdxRowCollection* ContentRows(TdxDocumentLayout* ALayout) {
 
 }  // namespace
 
-// Disabled until the text-box content formatting stops raising on the text box's piece table.
-TEST_F(TdxParagraphBoxFormatterTest, DISABLED_ATextBoxLaysOutItsTextInsideItsInsets) {
+TEST_F(TdxParagraphBoxFormatterTest, ATextBoxLaysOutItsTextInsideItsInsets) {
   SetPage(400, 100000);
   SetText(u"aaaa");
   TdxTextBoxFloatingObjectContent* content =
@@ -783,7 +782,7 @@ TEST_F(TdxParagraphBoxFormatterTest, DISABLED_ATextBoxLaysOutItsTextInsideItsIns
   EXPECT_EQ(RowStarts(run->Layout).front().second, 200);
 }
 
-TEST_F(TdxParagraphBoxFormatterTest, DISABLED_ATextBoxThatFitsItsTextGrowsByTheTextsExcessHeight) {
+TEST_F(TdxParagraphBoxFormatterTest, ATextBoxThatFitsItsTextGrowsByTheTextsExcessHeight) {
   SetPage(400, 100000);
   SetText(u"aaaa");
   // Three rows of 20 in a box 20 high.
@@ -792,9 +791,9 @@ TEST_F(TdxParagraphBoxFormatterTest, DISABLED_ATextBoxThatFitsItsTextGrowsByTheT
   content->TextBoxProperties()->SetResizeShapeToFitText(true);
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   TdxFloatingObjectBox* box = run->Layout.Pages()[0]->FloatingObjects()[0];
-  ASSERT_EQ(ContentRows(box->DocumentLayout())->Count(), 4);
-  EXPECT_EQ(box->ExtendedBounds(), (TRect{0, 0, 100, 80}));
-  EXPECT_EQ(box->Bounds().Height(), 80);
+  ASSERT_EQ(ContentRows(box->DocumentLayout())->Count(), 3);
+  EXPECT_EQ(box->ExtendedBounds(), (TRect{0, 0, 100, 60}));
+  EXPECT_EQ(box->Bounds().Height(), 60);
   // Without the fit the box keeps its height and the text runs on below it.
   content->TextBoxProperties()->SetResizeShapeToFitText(false);
   run = FormatFresh();

@@ -19,6 +19,24 @@ namespace {
 TdxDocumentModel* FullModelOf(const TdxSimpleParagraph& AParagraph) {
   return dynamic_cast<TdxDocumentModel*>(AParagraph.DocumentModel());
 }
+
+// Merges what a paragraph's cell adds to its properties: the cell's own, then its table's, or,
+// when a special table style is asked for, that style's for the cell's row and column. AMerged
+// reads one kind of merged properties from a cell, a table (for a cell) or a table style (for a
+// row and column type).
+template <typename TResult, typename TMerged>
+void MergeCellProperties(TResult& AResult, const TdxTableCell& ACell, bool AUseSpecialTableStyle,
+                         const TdxTableStyle* ATableStyle, TMerged&& AMerged) {
+  AResult.Merge(*AMerged(ACell));
+  const TdxTable& table = *ACell.Table();
+  if (!AUseSpecialTableStyle) {
+    AResult.Merge(*AMerged(table, ACell));
+  } else if (ATableStyle) {
+    const int32_t row = ACell.Row()->IndexInTable();
+    AResult.Merge(*AMerged(*ATableStyle, table.GetRowTypeByIndex(row),
+                           table.GetColumnTypeByIndex(row, ACell.IndexInRow())));
+  }
+}
 }  // namespace
 
 TdxPieceTable* TdxParagraph::PieceTableFull() const { return static_cast<TdxPieceTable*>(PieceTable()); }
@@ -242,15 +260,11 @@ std::unique_ptr<TdxMergedCharacterProperties> TdxParagraph::GetMergedCharacterPr
   const TdxParagraphStyle* style = ParagraphStyle();
   auto result =
       style ? style->GetMergedCharacterProperties() : std::make_unique<TdxMergedCharacterProperties>();
-  if (const TdxTableCell* cell = GetCell()) {
-    result->Merge(*cell->GetMergedCharacterProperties());
-    if (!AUseSpecialTableStyle)
-      result->Merge(*cell->Table()->GetMergedCharacterProperties(*cell));
-    else if (ATableStyle)
-      result->Merge(*ATableStyle->GetMergedCharacterProperties(
-          cell->Table()->GetRowTypeByIndex(cell->Row()->IndexInTable()),
-          cell->Table()->GetColumnTypeByIndex(cell->Row()->IndexInTable(), cell->IndexInRow())));
-  }
+  if (const TdxTableCell* cell = GetCell())
+    MergeCellProperties(*result, *cell, AUseSpecialTableStyle, ATableStyle,
+                        [](const auto& AOwner, const auto&... AArgs) {
+                          return AOwner.GetMergedCharacterProperties(AArgs...);
+                        });
   auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
   if (model && model->DefaultCharacterProperties()) result->Merge(*model->DefaultCharacterProperties());
   return result;
@@ -268,15 +282,11 @@ std::unique_ptr<TdxMergedParagraphProperties> TdxParagraph::GetParentMergedWithT
     if (const TdxParagraphProperties* fromStyle = GetListLevelParagraphProperties())
       result->Merge(*fromStyle);
   }
-  if (const TdxTableCell* cell = GetCell()) {
-    result->Merge(*cell->GetMergedParagraphProperties());
-    if (!AUseSpecialTableStyle)
-      result->Merge(*cell->Table()->GetMergedParagraphProperties(*cell));
-    else if (ATableStyle)
-      result->Merge(*ATableStyle->GetMergedParagraphProperties(
-          cell->Table()->GetRowTypeByIndex(cell->Row()->IndexInTable()),
-          cell->Table()->GetColumnTypeByIndex(cell->Row()->IndexInTable(), cell->IndexInRow())));
-  }
+  if (const TdxTableCell* cell = GetCell())
+    MergeCellProperties(*result, *cell, AUseSpecialTableStyle, ATableStyle,
+                        [](const auto& AOwner, const auto&... AArgs) {
+                          return AOwner.GetMergedParagraphProperties(AArgs...);
+                        });
   auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
   if (model && model->DefaultParagraphProperties()) result->Merge(*model->DefaultParagraphProperties());
   return result;

@@ -162,12 +162,15 @@ void TdxSectionHeadersFooters<T>::PerformLinkToPrevious(TdxRichEditHeaderFooterT
   const int32_t previousIndex = GetSectionContainer(previous).GetObjectIndex(AType);
   if ((previousIndex == GetObjectIndex(AType)) == ALink) return;
   const bool relinkNext = IsLinkedToNext(AType);
-  if (AClone)
-    LinkOrCloneAction(AType, previousIndex);
-  else
-    ChangeObjectIndex(AType, previousIndex);
-  if (relinkNext)
-    GetSectionContainer(Neighbour(DocumentModel(), FSection, 1)).PerformLinkToPrevious(AType, true, false);
+  // The copy of the part's text, the index change and the neighbour's relink are one undo step.
+  DocumentModel().RunInUpdate([&] {
+    if (AClone)
+      LinkOrCloneAction(AType, previousIndex);
+    else
+      ChangeObjectIndex(AType, previousIndex);
+    if (relinkNext)
+      GetSectionContainer(Neighbour(DocumentModel(), FSection, 1)).PerformLinkToPrevious(AType, true, false);
+  });
 }
 
 template <typename T>
@@ -178,12 +181,14 @@ void TdxSectionHeadersFooters<T>::PerformLinkToNext(TdxRichEditHeaderFooterType 
   const int32_t nextIndex = GetSectionContainer(next).GetObjectIndex(AType);
   if ((nextIndex == GetObjectIndex(AType)) == ALink) return;
   const bool relinkPrevious = IsLinkedToPrevious(AType);
-  if (AClone)
-    LinkOrCloneAction(AType, nextIndex);
-  else
-    ChangeObjectIndex(AType, nextIndex);
-  if (relinkPrevious)
-    GetSectionContainer(Neighbour(DocumentModel(), FSection, -1)).PerformLinkToNext(AType, true, false);
+  DocumentModel().RunInUpdate([&] {
+    if (AClone)
+      LinkOrCloneAction(AType, nextIndex);
+    else
+      ChangeObjectIndex(AType, nextIndex);
+    if (relinkPrevious)
+      GetSectionContainer(Neighbour(DocumentModel(), FSection, -1)).PerformLinkToNext(AType, true, false);
+  });
 }
 
 template class TdxSectionHeadersFooters<TdxSectionHeader>;

@@ -226,6 +226,13 @@ class TdxPieceTableRandomEditRun {
       Model.InsertSection(at);
     } else if (AKind < 136) {
       Table().InsertFloatingObjectAnchor(at);
+    } else if (AKind == 136) {
+      // A stretch replaced by lines of text, as a search-and-replace writes them.
+      const int32_t length = std::min(Pick(1, 3), End() - at);
+      if (length > 0) Table().ReplaceTextWithMultilineText(at, length, Letters() + u"\r" + Letters());
+    } else if (AKind == 137) {
+      TdxParagraph& target = *Table().Paragraphs()->GetItem(paragraph);
+      if (target.IsInList()) Table().DeleteNumerationFromParagraph(target);
     } else {
       // An empty last paragraph, then, often right after, the fix that removes it.
       Pick(0, 1) == 0 ? static_cast<void>(Table().InsertParagraph(End())) : Table().FixLastParagraph();

@@ -36,8 +36,6 @@ using TdxFieldResultOptions = platform::Set<TdxFieldResultOption, 8>;
 enum class TdxFieldMergeUsage : uint8_t { Standalone = 0, MergeData = 1 };
 using TdxFieldMergeUsages = platform::Set<TdxFieldMergeUsage, 2>;
 
-using TdxUpdateFieldOperationTypes = platform::Set<TdxUpdateFieldOperationType, 5>;
-
 // Content of a result that plain text cannot carry: runs with their own properties (a symbol in
 // its font, a page number the layout fills in, a copied branch of an IF field). Built while the
 // field is calculated, inserted by the update operation.

@@ -98,6 +98,22 @@ std::optional<TdxCalculateFieldResult> TdxFieldCalculatorService::CalculateField
   return result;
 }
 
+std::unique_ptr<IdxFieldUpdater> TdxFieldCalculatorService::CreateFieldUpdater(
+    TdxSimplePieceTable& APieceTable) {
+  return std::make_unique<TdxFieldUpdater>(APieceTable);
+}
+
+TdxCalculateFieldResult TdxFieldCalculatorService::CalculateField(TdxSimplePieceTable& APieceTable,
+                                                                  const TdxField& AField,
+                                                                  TdxUpdateFieldOperationType AUpdateType,
+                                                                  TdxMailMergeDataMode AMailMergeDataMode) {
+  // A SEQ field counts the fields before it, as it would in a pass of the updater.
+  TdxSequentialFieldManager sequences(APieceTable);
+  const TdxFieldCalculationContext context{&APieceTable, &AField, AMailMergeDataMode, &sequences};
+  std::optional<TdxCalculateFieldResult> result = CalculateField(context, AUpdateType, nullptr);
+  return result ? std::move(*result) : TdxCalculateFieldResult();
+}
+
 void TdxFieldCalculatorService::UpdateFields(TdxSimplePieceTable& APieceTable,
                                              TdxUpdateFieldOperationType AUpdateType,
                                              const TdxFieldUpdateOnLoadOptions* AOptions) {

@@ -12,12 +12,6 @@ class TdxDocumentModel;
 class TdxField;
 class TdxSimplePieceTable;
 
-// What one field calculates to, and in which update types it may be inserted.
-struct TdxCalculateFieldResult {
-  std::unique_ptr<TdxCalculatedFieldValue> Value;
-  TdxUpdateFieldOperationTypes UpdateTypes;
-};
-
 // Creates the field class of a code's type and calculates it under the rules of an update type.
 class TdxFieldCalculatorService : public IdxFieldCalculatorService {
  public:
@@ -36,6 +30,10 @@ class TdxFieldCalculatorService : public IdxFieldCalculatorService {
                                                                TdxUpdateFieldOperationType AUpdateType,
                                                                const TdxFieldUpdateOnLoadOptions* AOptions);
 
+  std::unique_ptr<IdxFieldUpdater> CreateFieldUpdater(TdxSimplePieceTable& APieceTable) override;
+  TdxCalculateFieldResult CalculateField(TdxSimplePieceTable& APieceTable, const TdxField& AField,
+                                         TdxUpdateFieldOperationType AUpdateType,
+                                         TdxMailMergeDataMode AMailMergeDataMode) override;
   void UpdateFields(TdxSimplePieceTable& APieceTable, TdxUpdateFieldOperationType AUpdateType,
                     const TdxFieldUpdateOnLoadOptions* AOptions) override;
   void UpdateFields(TdxSimplePieceTable& APieceTable, const std::vector<TdxField*>& AFields,

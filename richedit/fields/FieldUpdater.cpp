@@ -283,6 +283,8 @@ TdxFieldCalculationContext TdxFieldUpdater::Context(const TdxField& AField) {
 std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
                                                       TdxUpdateFieldOperationType AUpdateType) {
   if (AField.DisableUpdate()) return std::nullopt;
+  BeginPass();
+  const platform::ScopeExit endPass([this] { --FPassDepth; });
   std::optional<TdxCalculateFieldResult> result =
       TdxFieldCalculatorService::CalculateField(Context(AField), AUpdateType, FUpdateOnLoadOptions);
   if (!result || !result->UpdateTypes.Contains(AUpdateType) ||
@@ -385,8 +387,14 @@ bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AU
   }
 }
 
+void TdxFieldUpdater::BeginPass() {
+  if (FPassDepth++ == 0) FSequences.ClearCounters();
+}
+
 int32_t TdxFieldUpdater::UpdateField(TdxField* AField, TdxUpdateFieldOperationType AUpdateType) {
   if (!AField || AField->DisableUpdate()) return 0;
+  BeginPass();
+  const platform::ScopeExit endPass([this] { --FPassDepth; });
   struct TFrame {
     TdxField* Field;
     bool Calculated;
@@ -425,6 +433,8 @@ int32_t TdxFieldUpdater::UpdateField(TdxField* AField, TdxUpdateFieldOperationTy
 int32_t TdxFieldUpdater::UpdateFields(const std::vector<TdxField*>& AFields, TdxField* AParent,
                                       TdxUpdateFieldOperationType AUpdateType) {
   int32_t updated = 0;
+  BeginPass();
+  const platform::ScopeExit endPass([this] { --FPassDepth; });
   FPieceTable.DocumentModel()->RunInUpdate([&] {
     for (TdxField* field : AFields)
       if (field->Parent() == AParent) updated += UpdateField(field, AUpdateType);

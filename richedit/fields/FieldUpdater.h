@@ -49,7 +49,10 @@ class TdxSequentialFieldManager {
 // walk keeps its own stack, so deep nesting costs memory, not call depth. Formula and equation
 // fields, locked fields and types without a calculation keep their result, and so does a field
 // whose calculation or replacement fails (a failed update is taken back).
-class TdxFieldUpdater {
+//
+// A piece table keeps one for its life: every public call counts the SEQ fields afresh, so no
+// number outlives the edits between two passes.
+class TdxFieldUpdater : public IdxFieldUpdater {
  public:
   explicit TdxFieldUpdater(TdxSimplePieceTable& APieceTable);
 
@@ -60,17 +63,20 @@ class TdxFieldUpdater {
   void SetMailMergeDataMode(TdxMailMergeDataMode AValue) { FMailMergeDataMode = AValue; }
 
   // Every field of the piece table; the number of fields whose result changed.
-  int32_t UpdateFields(TdxUpdateFieldOperationType AUpdateType = TdxUpdateFieldOperationType::Normal);
+  int32_t UpdateFields(
+      TdxUpdateFieldOperationType AUpdateType = TdxUpdateFieldOperationType::Normal) override;
   // The fields of AFields whose parent is AParent, each with the fields nested in it.
   int32_t UpdateFields(const std::vector<TdxField*>& AFields, TdxField* AParent,
-                       TdxUpdateFieldOperationType AUpdateType);
+                       TdxUpdateFieldOperationType AUpdateType) override;
   // The field with the fields nested in it; the number of fields whose result changed.
   int32_t UpdateField(TdxField* AField,
-                      TdxUpdateFieldOperationType AUpdateType = TdxUpdateFieldOperationType::Normal);
+                      TdxUpdateFieldOperationType AUpdateType = TdxUpdateFieldOperationType::Normal) override;
   // The text the field would show now; none when it keeps its result.
   std::optional<String> CalculateField(const TdxField& AField, TdxUpdateFieldOperationType AUpdateType);
 
  private:
+  // The outermost public call starts a pass: the SEQ numbers are counted again.
+  void BeginPass();
   bool UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
   bool InsertResult(TdxField* AField, TdxCalculatedFieldValue& AValue);
   bool ReplaceResult(TdxField* AField, TdxCalculatedFieldValue& AValue);
@@ -81,4 +87,5 @@ class TdxFieldUpdater {
   TdxSequentialFieldManager FSequences;
   const TdxFieldUpdateOnLoadOptions* FUpdateOnLoadOptions = nullptr;  // not owned
   TdxMailMergeDataMode FMailMergeDataMode = TdxMailMergeDataMode::None;
+  int32_t FPassDepth = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/SpellCheckerManager.h"
 
 TdxContentTypeBase::TdxContentTypeBase(TdxCustomDocumentModel* ADocumentModel)
     : FDocumentModel(ADocumentModel) {}
@@ -45,4 +46,9 @@ void TdxContentTypeBase::ApplyChangesCore(const TdxDocumentModelChangeActions& A
 
 int32_t TdxContentTypeBase::LookupSectionIndexByParagraphIndex(int32_t AParagraphIndex) const {
   return DocumentModel()->LookupSectionIndexByParagraphIndex(AParagraphIndex);
+}
+
+std::unique_ptr<TdxRichEditSpellCheckerManager> TdxContentTypeBase::CreateSpellCheckerManager(
+    TdxSimplePieceTable* APieceTable) const {
+  return std::make_unique<TdxEmptySpellCheckerManager>(APieceTable);
 }

@@ -7,6 +7,8 @@
 
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;
+class TdxRichEditSpellCheckerManager;
+class TdxSimplePieceTable;
 
 // A content part (main body, header, footer, note, text box): owns exactly one piece table and
 // answers what kind of part it is. A part made on a document registers itself with the
@@ -37,6 +39,10 @@ class TdxContentTypeBase {
   virtual void FixLastParagraphOfLastSection(int32_t AOriginalParagraphCount) = 0;
   virtual int32_t LookupSectionIndexByParagraphIndex(int32_t AParagraphIndex) const;
   virtual void SetPageCount(int32_t) {}
+  // The spell-check state of the part's piece table: an empty manager, so that a part checks
+  // nothing until the spelling service gives its piece table a manager of its own.
+  virtual std::unique_ptr<TdxRichEditSpellCheckerManager> CreateSpellCheckerManager(
+      TdxSimplePieceTable* APieceTable) const;
 
  protected:
   // Piece-table creation is virtual on the document model, so a descendant's constructor calls

@@ -76,6 +76,18 @@ class TdxDocumentCapabilitiesOptions {
   void SetEndNotes(TdxDocumentCapability AValue) { FEndNotes = AValue; }
   bool EndNotesAllowed() const { return IsAllowed(FEndNotes); }
 
+  // Tab stops and styles: a copy into a document that does not allow them leaves the copied
+  // paragraphs' stops and the copied runs' and paragraphs' styles out.
+  TdxDocumentCapability ParagraphTabs() const { return FParagraphTabs; }
+  void SetParagraphTabs(TdxDocumentCapability AValue) { FParagraphTabs = AValue; }
+  bool ParagraphTabsAllowed() const { return IsAllowed(FParagraphTabs); }
+  TdxDocumentCapability ParagraphStyle() const { return FParagraphStyle; }
+  void SetParagraphStyle(TdxDocumentCapability AValue) { FParagraphStyle = AValue; }
+  bool ParagraphStyleAllowed() const { return IsAllowed(FParagraphStyle); }
+  TdxDocumentCapability CharacterStyle() const { return FCharacterStyle; }
+  void SetCharacterStyle(TdxDocumentCapability AValue) { FCharacterStyle = AValue; }
+  bool CharacterStyleAllowed() const { return IsAllowed(FCharacterStyle); }
+
   // Fields: where they are Disabled, a load and a save drop every field and keep its result as
   // plain text. Nothing laid out is reset by a change.
   TdxDocumentCapability Fields() const { return FFields; }
@@ -125,4 +137,7 @@ class TdxDocumentCapabilitiesOptions {
   TdxDocumentCapability FNumberingBulleted = TdxDocumentCapability::Default;
   TdxDocumentCapability FNumberingSimple = TdxDocumentCapability::Default;
   TdxDocumentCapability FNumberingMultiLevel = TdxDocumentCapability::Default;
+  TdxDocumentCapability FParagraphTabs = TdxDocumentCapability::Default;
+  TdxDocumentCapability FParagraphStyle = TdxDocumentCapability::Default;
+  TdxDocumentCapability FCharacterStyle = TdxDocumentCapability::Default;
 };

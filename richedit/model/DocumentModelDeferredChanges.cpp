@@ -83,7 +83,18 @@ TdxSortedRunIndexCollection& TdxSimpleDocumentModelDeferredChanges::GetRunIndice
   return *FRunIndicesForSplit.back();
 }
 
+void TdxSimpleDocumentModelDeferredChanges::RemovePieceTable(const TdxCustomPieceTable* APieceTable) {
+  std::erase_if(FRunIndicesForSplit, [&](const std::unique_ptr<TdxSortedRunIndexCollection>& ACollection) {
+    return ACollection->PieceTable() == APieceTable;
+  });
+}
+
 // Full deferred changes
+
+void TdxDocumentModelDeferredChanges::RemovePieceTable(const TdxCustomPieceTable* APieceTable) {
+  TdxSimpleDocumentModelDeferredChanges::RemovePieceTable(APieceTable);
+  std::erase(FAdditionalChangedPieceTables, APieceTable);
+}
 
 TdxDocumentModelDeferredChanges::TdxDocumentModelDeferredChanges(TdxDocumentModel* ADocumentModel)
     : TdxSimpleDocumentModelDeferredChanges(ADocumentModel) {

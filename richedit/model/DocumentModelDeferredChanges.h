@@ -86,6 +86,9 @@ class TdxSimpleDocumentModelDeferredChanges : public TdxCustomDocumentModelDefer
   const std::vector<std::unique_ptr<TdxSortedRunIndexCollection>>& RunIndicesForSplit() const {
     return FRunIndicesForSplit;
   }
+  // A piece table that goes away inside the bracket is forgotten, so that the end of the
+  // bracket does not split runs of a destroyed table.
+  virtual void RemovePieceTable(const TdxCustomPieceTable* APieceTable);
 
  private:
   int32_t FOriginalSelectionLength = 0;
@@ -116,6 +119,7 @@ class TdxDocumentModelDeferredChanges : public TdxSimpleDocumentModelDeferredCha
   void SetEnsureCaretVisible(bool AValue) { FEnsureCaretVisible = AValue; }
 
   void TakeSelectionSnapshot() override;
+  void RemovePieceTable(const TdxCustomPieceTable* APieceTable) override;
   void ApplyChanges(TdxCustomPieceTable* APieceTable, const TdxDocumentModelChangeActions& AActions,
                     int32_t AStartRunIndex, int32_t AEndRunIndex);
   void SetChangeParagraphStart(int32_t AParagraphIndex);

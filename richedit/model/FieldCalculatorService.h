@@ -1,18 +1,45 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/core/Set.h"
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
 #include "richedit/model/DocumentModel.h"
 
+class TdxCalculatedFieldValue;
 class TdxField;
 class TdxSimplePieceTable;
+
+using TdxUpdateFieldOperationTypes = platform::Set<TdxUpdateFieldOperationType, 5>;
 
 // How a calculation sees mail-merge data: not at all, as the merged values shown in the
 // template, or while a merge writes its result documents.
 enum class TdxMailMergeDataMode : uint8_t { None = 0, ViewMergedData = 1, FinalMerging = 2 };
+
+// What one field calculates to, and in which update types the value may be inserted. The value
+// is the field engine's; the default result (no value, no update types) keeps the field's result
+// as it is, which is all a document without the engine can do.
+struct TdxCalculateFieldResult {
+  std::shared_ptr<TdxCalculatedFieldValue> Value;
+  TdxUpdateFieldOperationTypes UpdateTypes;
+};
+
+// Recalculates the field results of one piece table. The piece table owns the updater that the
+// field engine made for it; each call is a pass of its own.
+class IdxFieldUpdater {
+ public:
+  virtual ~IdxFieldUpdater() = default;
+  // Every field of the piece table; the number of fields whose result changed.
+  virtual int32_t UpdateFields(TdxUpdateFieldOperationType AUpdateType) = 0;
+  // The fields of AFields whose parent is AParent, each with the fields nested in it.
+  virtual int32_t UpdateFields(const std::vector<TdxField*>& AFields, TdxField* AParent,
+                               TdxUpdateFieldOperationType AUpdateType) = 0;
+  // The field with the fields nested in it.
+  virtual int32_t UpdateField(TdxField* AField, TdxUpdateFieldOperationType AUpdateType) = 0;
+};
 
 // The field engine as the model reaches it: a document service that the field library registers
 // (AddFieldServices), so that loading, pasting and copying update fields without the model
@@ -20,6 +47,13 @@ enum class TdxMailMergeDataMode : uint8_t { None = 0, ViewMergedData = 1, FinalM
 class IdxFieldCalculatorService {
  public:
   virtual ~IdxFieldCalculatorService() = default;
+  // The updater a piece table keeps for its own fields.
+  virtual std::unique_ptr<IdxFieldUpdater> CreateFieldUpdater(TdxSimplePieceTable& APieceTable) = 0;
+  // What the field calculates to now under the update type and mail-merge mode; the default
+  // result when the field keeps its result (locked, formula, no calculation for its type).
+  virtual TdxCalculateFieldResult CalculateField(TdxSimplePieceTable& APieceTable, const TdxField& AField,
+                                                 TdxUpdateFieldOperationType AUpdateType,
+                                                 TdxMailMergeDataMode AMailMergeDataMode) = 0;
   // Every field of the piece table; AOptions say which date and time fields a load updates.
   virtual void UpdateFields(TdxSimplePieceTable& APieceTable, TdxUpdateFieldOperationType AUpdateType,
                             const TdxFieldUpdateOnLoadOptions* AOptions) = 0;

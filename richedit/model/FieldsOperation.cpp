@@ -8,6 +8,7 @@
 #include "richedit/model/FieldHistoryItems.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/HyperlinkInfo.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -154,9 +155,13 @@ void TdxCopyFieldsOperation::UpdateCopiedFields() {
   }
   toDelete.clear();
   if (FSuppressFieldsUpdate || fields.empty()) return;
-  // The field engine updates the copies when it is registered on the target.
-  if (const std::shared_ptr<IdxFieldCalculatorService> service =
-          TargetModel()->GetService<IdxFieldCalculatorService>())
+  // The target's field updater updates the copies; a document without a field engine keeps
+  // their results.
+  if (auto* target = dynamic_cast<TdxPieceTable*>(FTargetPieceTable)) {
+    target->FieldUpdater()->UpdateFields(fields, FUpdateFieldsParameters->Parent, FUpdateFieldOperationType);
+  } else if (const std::shared_ptr<IdxFieldCalculatorService> service =
+                 TargetModel()->GetService<IdxFieldCalculatorService>()) {
     service->UpdateFields(*FTargetPieceTable, fields, FUpdateFieldsParameters->Parent,
                           FUpdateFieldOperationType);
+  }
 }

@@ -6,6 +6,7 @@
 #include "richedit/model/FontInfo.h"
 #include "richedit/model/IndexChangedHistoryItem.h"
 #include "richedit/model/NumberingList.h"
+#include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/SimpleDocumentModel.h"
 
 bool IsBulletLevel(const IdxReadOnlyListLevelProperties& AProperties) {
@@ -21,12 +22,15 @@ TdxListLevel::TdxListLevel(TdxCustomDocumentModel* ADocumentModel) : FDocumentMo
   FParagraphProperties = std::make_unique<TdxParagraphProperties>(this);
   FCharacterProperties = std::make_unique<TdxCharacterProperties>(this);
   FListLevelProperties = std::make_unique<TdxListLevelProperties>(ADocumentModel);
+  FTabs = std::make_unique<TdxTabProperties>(this);
   SubscribeRange(*FParagraphProperties);
   SubscribeRange(*FCharacterProperties);
   SubscribeRange(*FListLevelProperties);
+  SubscribeRange(*FTabs);
 }
 
 TdxListLevel::~TdxListLevel() {
+  FTabs.reset();
   FListLevelProperties.reset();
   FCharacterProperties.reset();
   FParagraphProperties.reset();
@@ -57,6 +61,7 @@ void TdxListLevel::CopyFrom(const TdxListLevel& ASource) {
   FParagraphProperties->CopyFrom(ASource.FParagraphProperties->Info());
   FCharacterProperties->CopyFrom(ASource.FCharacterProperties->Info());
   SetParagraphStyleIndex(ASource.FParagraphStyleIndex);
+  FTabs->SetTabs(ASource.FTabs->Info());
 }
 
 std::unique_ptr<TdxListLevel> TdxListLevel::Clone(const TdxListLevel* ASource) {
@@ -68,10 +73,25 @@ std::unique_ptr<TdxListLevel> TdxListLevel::Clone(const TdxListLevel* ASource) {
 
 bool TdxListLevel::Equals(const TdxListLevel& AOther) const {
   if (this == &AOther) return true;
-  return FListLevelProperties->Info().Equals(AOther.FListLevelProperties->Info()) &&
-         FCharacterProperties->Info().Equals(AOther.FCharacterProperties->Info()) &&
-         FParagraphProperties->Info().Equals(AOther.FParagraphProperties->Info()) &&
-         FParagraphStyleIndex == AOther.FParagraphStyleIndex;
+  if (!FListLevelProperties->Info().Equals(AOther.FListLevelProperties->Info()) ||
+      !FCharacterProperties->Info().Equals(AOther.FCharacterProperties->Info()) ||
+      !FParagraphProperties->Info().Equals(AOther.FParagraphProperties->Info()) ||
+      !FTabs->Info().Equals(AOther.FTabs->Info()))
+    return false;
+  if (FDocumentModel == AOther.FDocumentModel) return FParagraphStyleIndex == AOther.FParagraphStyleIndex;
+  // Style indices of two documents mean nothing to each other: the names decide.
+  const TdxParagraphStyle* style = ParagraphStyle();
+  const TdxParagraphStyle* otherStyle = AOther.ParagraphStyle();
+  if (style == nullptr || otherStyle == nullptr) return style == otherStyle;
+  return style->StyleName() == otherStyle->StyleName();
+}
+
+TdxParagraphStyle* TdxListLevel::ParagraphStyle() const {
+  auto* model = dynamic_cast<TdxSimpleDocumentModel*>(FDocumentModel);
+  if (model == nullptr || FParagraphStyleIndex < 0 ||
+      FParagraphStyleIndex >= model->ParagraphStyles()->Count())
+    return nullptr;
+  return model->ParagraphStyles()->GetItem(FParagraphStyleIndex);
 }
 
 std::unique_ptr<TdxMergedParagraphProperties> TdxListLevel::GetMergedParagraphProperties() const {

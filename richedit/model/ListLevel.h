@@ -8,14 +8,15 @@
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/TabFormattingInfo.h"
 
 class TdxCustomDocumentModel;
 class TdxDocumentModel;
 class TdxNumberingList;
+class TdxParagraphStyle;
 
-// A level of a list: the number definition and the formatting that a paragraph at the level
-// takes. Tab stops of levels and paragraph styles are not kept by this model yet: the style is
-// held as an index only.
+// A level of a list: the number definition, the formatting and the tab stops that a paragraph at
+// the level takes. The level's paragraph style is held as an index only.
 class TdxAbstractListLevel {
  public:
   virtual ~TdxAbstractListLevel() = default;
@@ -28,6 +29,8 @@ class TdxAbstractListLevel {
   virtual int32_t ParagraphStyleIndex() const = 0;
   virtual TdxCharacterProperties* CharacterProperties() const = 0;
   virtual bool BulletLevel() const = 0;
+  // The level's own tab stops, which a paragraph at the level inherits before its style's.
+  virtual TdxTabProperties* Tabs() const = 0;
   virtual TdxCustomDocumentModel* DocumentModel() const = 0;
   virtual bool OverrideStart() const = 0;
   virtual int32_t NewStart() const = 0;
@@ -52,7 +55,10 @@ class TdxListLevel : public TdxAbstractListLevel,
   TdxCharacterProperties* CharacterProperties() const override { return FCharacterProperties.get(); }
   int32_t ParagraphStyleIndex() const override { return FParagraphStyleIndex; }
   void SetParagraphStyleIndex(int32_t AValue);
+  // The document's paragraph style at the index; none below 0 or outside the styles.
+  TdxParagraphStyle* ParagraphStyle() const;
   bool BulletLevel() const override { return IsBulletLevel(*FListLevelProperties); }
+  TdxTabProperties* Tabs() const override { return FTabs.get(); }
   TdxCustomDocumentModel* DocumentModel() const override { return FDocumentModel; }
   bool OverrideStart() const override { return false; }
   int32_t NewStart() const override { return -1; }
@@ -60,9 +66,12 @@ class TdxListLevel : public TdxAbstractListLevel,
 
   // A new empty level of the receiver's class for the same document.
   virtual std::unique_ptr<TdxListLevel> CreateLevel() const;
-  // Copies the number definition, formatting and style index, each as one undoable change.
+  // Copies the number definition, formatting, style index and tab stops, each as one undoable
+  // change.
   virtual void CopyFrom(const TdxListLevel& ASource);
   static std::unique_ptr<TdxListLevel> Clone(const TdxListLevel* ASource);
+  // Same definition, formatting and stops; the paragraph style by index within one document, by
+  // name across two.
   bool Equals(const TdxListLevel& AOther) const;
 
   // The level's own formatting merged with the document defaults; the caller owns the result.
@@ -186,6 +195,7 @@ class TdxListLevel : public TdxAbstractListLevel,
   int32_t FMergedCharacterFormattingCacheIndex = -1;
   int32_t FMergedParagraphFormattingCacheIndex = -1;
   int32_t FFontCacheIndex = -1;
+  std::unique_ptr<TdxTabProperties> FTabs;
 };
 
 // A level definition that a numbering list holds in place of its abstract list's level.
@@ -224,6 +234,7 @@ class TdxNumberingListReferenceLevel : public TdxAbstractListLevel {
   }
   int32_t ParagraphStyleIndex() const override { return ReferencedLevel()->ParagraphStyleIndex(); }
   bool BulletLevel() const override { return ReferencedLevel()->BulletLevel(); }
+  TdxTabProperties* Tabs() const override { return ReferencedLevel()->Tabs(); }
   TdxCustomDocumentModel* DocumentModel() const override { return ReferencedLevel()->DocumentModel(); }
   bool OverrideStart() const override { return FOverrideStart; }
   void SetOverrideStart(bool AValue) override { FOverrideStart = AValue; }

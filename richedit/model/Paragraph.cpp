@@ -196,22 +196,6 @@ int32_t TdxParagraph::ContextualSpacingAfter() {
   return formatting.SpacingAfter();
 }
 
-std::unique_ptr<TdxMergedParagraphProperties> TdxParagraph::GetParentMergedParagraphProperties() const {
-  const TdxParagraphStyle* style = ParagraphStyle();
-  std::unique_ptr<TdxMergedParagraphProperties> result;
-  if (const TdxParagraphProperties* own = GetOwnListLevelParagraphProperties()) {
-    result = std::make_unique<TdxMergedParagraphProperties>(*own);
-    if (style) result->Merge(*style->GetMergedParagraphProperties());
-  } else {
-    result = style ? style->GetMergedParagraphProperties() : std::make_unique<TdxMergedParagraphProperties>();
-    if (const TdxParagraphProperties* fromStyle = GetListLevelParagraphProperties())
-      result->Merge(*fromStyle);
-  }
-  auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
-  if (model && model->DefaultParagraphProperties()) result->Merge(*model->DefaultParagraphProperties());
-  return result;
-}
-
 TdxTableCell* TdxParagraph::GetCell() const {
   if (!InTree()) return nullptr;
   const TdxTableCellsManager* cells = PieceTableFull()->TableCellsManager();
@@ -232,7 +216,14 @@ int32_t TdxParagraph::GetTableStyleCharacterPropertiesIndex() const {
 
 std::unique_ptr<TdxTabFormattingInfo> TdxParagraph::GetListLevelTabs() const {
   if (!IsInList()) return nullptr;
-  return std::make_unique<TdxTabFormattingInfo>();
+  return GetListLevel()->Tabs()->GetTabs();
+}
+
+std::unique_ptr<TdxTabFormattingInfo> TdxParagraph::GetParentTabs() const {
+  std::unique_ptr<TdxTabFormattingInfo> styleTabs = TdxSimpleParagraph::GetParentTabs();
+  const std::unique_ptr<TdxTabFormattingInfo> levelTabs = GetListLevelTabs();
+  if (!levelTabs || levelTabs->Count() == 0) return styleTabs;
+  return TdxTabFormattingInfo::Merge(*levelTabs, *styleTabs);
 }
 
 bool TdxParagraph::ShouldExportNumbering() const {

@@ -71,8 +71,15 @@ class TdxParagraph : public TdxSimpleParagraph {
 
   int32_t ContextualSpacingBefore();
   int32_t ContextualSpacingAfter();
-  // The style's properties with the list level's merged in (own list: the level first).
-  std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedParagraphProperties() const override;
+  // The style's properties with the list level's merged in (own list: the level first), then
+  // those of the paragraph's cell and table, then the document's defaults.
+  std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedParagraphProperties() const override {
+    return GetParentMergedWithTableStyleParagraphProperties(false, nullptr);
+  }
+  // The character level the paragraph gives its runs, its cell and table taking part.
+  std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const override {
+    return GetMergedCharacterProperties(false, nullptr);
+  }
 
   // A paragraph mark at the copy target with this paragraph's formatting, style, list and frame;
   // returns the target paragraph.
@@ -90,9 +97,11 @@ class TdxParagraph : public TdxSimpleParagraph {
   int32_t GetTableStyleIndex() const;
   int32_t GetTableStyleCharacterPropertiesIndex() const;
   void ResetNumberingListIndex(int32_t AIndex) { SetNumberingListIndex(AIndex); }
-  // A copy of the tab stops of the paragraph's list level; none outside lists. The caller owns
-  // it. List levels keep no stops of their own yet, so a list paragraph gets an empty set.
+  // A copy of the tab stops of the paragraph's list level; none outside lists. The caller owns it.
   std::unique_ptr<TdxTabFormattingInfo> GetListLevelTabs() const;
+  // The list level's stops over the paragraph style's; the style's alone outside lists or when
+  // the level has none.
+  std::unique_ptr<TdxTabFormattingInfo> GetParentTabs() const override;
   // Whether a writer is to write the paragraph's list: the document allows numbering of the
   // list's kind.
   bool ShouldExportNumbering() const;

@@ -25,12 +25,13 @@ TdxParagraph* TdxParagraph::Copy(TdxCustomDocumentModelCopyManager& ACopyManager
 }
 
 void TdxParagraph::CopyFrom(TdxDocumentModel* ADocumentModel, TdxParagraph& AResultParagraph) const {
-  if (ADocumentModel->DocumentCapabilities()->ParagraphFormattingAllowed()) {
+  const TdxDocumentCapabilitiesOptions& capabilities = *ADocumentModel->DocumentCapabilities();
+  if (capabilities.ParagraphFormattingAllowed())
     AResultParagraph.ParagraphProperties()->CopyFrom(ParagraphProperties()->Info());
-    AResultParagraph.Tabs()->SetTabs(*GetOwnTabs());
-  }
-  if (TdxParagraphStyle* style = ParagraphStyle())
-    AResultParagraph.SetParagraphStyleIndex(style->Copy(ADocumentModel));
+  if (capabilities.ParagraphTabsAllowed()) AResultParagraph.Tabs()->SetTabs(*GetOwnTabs());
+  if (capabilities.ParagraphStyleAllowed())
+    if (TdxParagraphStyle* style = ParagraphStyle())
+      AResultParagraph.SetParagraphStyleIndex(style->Copy(ADocumentModel));
   const int32_t own = NumberingListIndex();
   if (own >= 0 || own == NumberingListIndexNoNumberingList) {
     CopyNumberingListProperties(AResultParagraph);
@@ -46,6 +47,11 @@ void TdxParagraph::CopyFrom(TdxDocumentModel* ADocumentModel, TdxParagraph& ARes
 void TdxParagraph::CopyNumberingListProperties(TdxParagraph& ATargetParagraph) const {
   TdxPieceTable* target = ATargetParagraph.PieceTableFull();
   TdxDocumentModel* targetModel = target->DocumentModel();
+  // A target that refuses a kind of list takes none: which kind this one is does not decide.
+  if (!dxPieceTable::IsBulletedNumberingAllowed(*targetModel) ||
+      !dxPieceTable::IsSimpleNumberingAllowed(*targetModel) ||
+      !dxPieceTable::IsMultiLevelNumberingAllowed(*targetModel))
+    return;
   if (ATargetParagraph.NumberingListIndex() >= 0) target->RemoveNumberingFromParagraph(ATargetParagraph);
   const int32_t own = NumberingListIndex();
   if (own == NumberingListIndexNoNumberingList) {

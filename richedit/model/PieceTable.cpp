@@ -10,7 +10,9 @@
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/FieldCalculatorService.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/NumberingListCountersCalculator.h"
 #include "richedit/model/ObjectInserter.h"
@@ -84,7 +86,7 @@ TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentT
   InitializeCollections();
   FBookmarks = std::make_unique<TdxBookmarkCollection>(this);
   FRangePermissions = std::make_unique<TdxRangePermissionCollection>(this);
-  FSpellCheckerManager = std::make_unique<TdxEmptySpellCheckerManager>(this);
+  FSpellCheckerManager = CreateSpellCheckerManager();
   FRangeEditableChecker = std::make_unique<TdxRangeEditableChecker>(this);
   FTables = std::make_unique<TdxTableCollection>();
   FMyTables = std::make_unique<TdxTableCellsManager>(this);
@@ -102,6 +104,9 @@ TdxPieceTable::TdxPieceTable(TdxCustomDocumentModel* ADocumentModel, TdxContentT
 }
 
 TdxPieceTable::~TdxPieceTable() {
+  if (TdxSimpleDocumentModelDeferredChanges* changes = SimpleDocumentModel()->DeferredChanges())
+    changes->RemovePieceTable(this);
+  FFieldUpdater.reset();
   FNavigationVisibleTextFilter.reset();
   FLayoutDependentTextInserter.reset();
   FFootNoteRunInserter.reset();
@@ -114,6 +119,10 @@ TdxPieceTable::~TdxPieceTable() {
   FSpellCheckerManager.reset();
   FBookmarks.reset();
   FRangePermissions.reset();
+}
+
+std::unique_ptr<TdxRichEditSpellCheckerManager> TdxPieceTable::CreateSpellCheckerManager() {
+  return ContentType()->CreateSpellCheckerManager(this);
 }
 
 void TdxPieceTable::SetSpellCheckerManager(std::unique_ptr<TdxRichEditSpellCheckerManager> AValue) {

@@ -12,6 +12,7 @@
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/CopyPasteOptions.h"
 #include "richedit/model/DocumentModelCopyOptions.h"
+#include "richedit/model/HistoryItem.h"
 #include "richedit/model/ModelHelpers.h"
 #include "richedit/model/NumberingListCalculatorCache.h"
 #include "richedit/model/Paragraph.h"
@@ -22,8 +23,12 @@
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/RichEditDocumentFormat.h"
 
+class IdxFieldUpdater;
 class TdxBoxMeasurer;
 class TdxDocumentModelCopyManager;
+struct TdxCalculateFieldResult;
+enum class TdxMailMergeDataMode : uint8_t;
+enum class TdxUpdateFieldOperationType : uint8_t;
 class TdxInlinePictureRun;
 class TdxOfficeImage;
 class TdxSelectionItem;
@@ -36,6 +41,7 @@ struct FontDescription;
 struct TdxLanguageInfo {
   int32_t LanguageId = 0;
 };
+class TdxSectionColumns;
 class TdxSelectedCellsCollection;
 class TdxDocumentModel;
 class TdxEndNoteRun;
@@ -118,6 +124,8 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // The spell-check state of this text; an empty manager until spell checking is available.
   TdxRichEditSpellCheckerManager* SpellCheckerManager() const { return FSpellCheckerManager.get(); }
   void SetSpellCheckerManager(std::unique_ptr<TdxRichEditSpellCheckerManager> AValue);
+  // The content type decides which manager a new piece table starts with.
+  std::unique_ptr<TdxRichEditSpellCheckerManager> CreateSpellCheckerManager();
   TdxRangeEditableChecker* RangeEditableChecker() const { return FRangeEditableChecker.get(); }
   TdxTableCollection* Tables() const { return FTables.get(); }
   TdxTableCellsManager* TableCellsManager() const { return FMyTables.get(); }
@@ -345,6 +353,11 @@ class TdxPieceTable : public TdxSimplePieceTable {
   TdxTable* SplitTable(int32_t ATableIndex, int32_t ARowIndex, bool AForceVisible = false);
   // ACount rows of cells from ACell down become one vertical merge; the top cell holds all.
   void MergeTableCellsVertically(TdxTableCell* ACell, int32_t ACount);
+  // The selected cells become one cell holding their contents: each row's cells side by side
+  // first (a cell that starts a vertical merge takes the rows it spans along), then the rows one
+  // above the other. One undo step.
+  void MergeCells(const TdxSelectedCellsCollection* ASelectedCells);
+  void MergeCellsHorizontally(const TdxSelectedCellsCollection& ASelectedCells);
   // The cells of the column below take the content of the cell below them; the last row's cell
   // is emptied.
   void DeleteTableCellWithShiftToTheUp(TdxTableCell* ACell);
@@ -408,6 +421,16 @@ class TdxPieceTable : public TdxSimplePieceTable {
   String GetFieldToken(const TdxField& AField) const;
   bool IsTocField(const TdxField& AField) const { return GetFieldToken(AField) == u"TOC"; }
   std::vector<TdxField*> GetTocFields() const;
+  // The updater of this table's fields, made by the field engine the document has registered on
+  // first use. Without an engine every field keeps its result: the updater changes nothing.
+  IdxFieldUpdater* FieldUpdater();
+  // None without a field engine.
+  std::unique_ptr<IdxFieldUpdater> CreateFieldUpdater();
+  // What the field calculates to now; without a field engine the default result, which keeps the
+  // field's result.
+  TdxCalculateFieldResult CalculateFieldResult(const TdxField& AField,
+                                               TdxMailMergeDataMode AMailMergeDataMode,
+                                               TdxUpdateFieldOperationType AUpdateType);
 
   // Floating-object anchors (U+0008). The core inserts into the given paragraph without a
   // transaction of its own; the command is one undo step, refused in a text box.
@@ -458,6 +481,13 @@ class TdxPieceTable : public TdxSimplePieceTable {
   // when the document substitutes fonts. Run indices at or beyond the run count are dropped.
   void SplitTextRunsByCharset();
   void PerformTextRunSplit(std::vector<int32_t> ARunIndices);
+#ifndef NDEBUG
+  // Debug builds only, to look at a table's pieces while debugging: one line per run (its kind,
+  // buffer start, length and text) in a new file of the temporary folder. Returns the file's
+  // name; empty when there are no runs or the file cannot be written. Release builds carry no
+  // dump of the document's text.
+  String DumpRunsToTemporaryFile() const;
+#endif
   [[noreturn]] void GetPlainText2(const TdxDocumentModelPosition& AStart,
                                   const TdxDocumentModelPosition& AEnd);
   [[noreturn]] void GetPlainText2(int32_t AStart, int32_t AEnd);
@@ -589,8 +619,26 @@ class TdxPieceTable : public TdxSimplePieceTable {
   std::unique_ptr<TdxFootNoteRunInserter> FFootNoteRunInserter;
   std::unique_ptr<TdxEndNoteRunInserter> FEndNoteRunInserter;
   std::unique_ptr<TdxVisibleTextFilterBase> FNavigationVisibleTextFilter;
+  std::unique_ptr<IdxFieldUpdater> FFieldUpdater;
   bool FSuppressTableIntegrityCheck = false;
   bool FShouldForceUpdateIntervals = true;
+};
+
+// The empty last paragraph of a piece table taken out, its count before given: the paragraph
+// before ends the text with the last paragraph's mark. Undone and redone as one item.
+class TdxRemoveLastParagraphHistoryItem : public TdxCompositeHistoryItem {
+ public:
+  explicit TdxRemoveLastParagraphHistoryItem(TdxPieceTable* APieceTable)
+      : TdxCompositeHistoryItem(APieceTable) {}
+
+  int32_t OriginalParagraphCount() const { return FOriginalParagraphCount; }
+  void SetOriginalParagraphCount(int32_t AValue) { FOriginalParagraphCount = AValue; }
+  // A count that is not the table's paragraph count, or below 2, raises the invalid-value error
+  // before anything changes.
+  void Execute() override;
+
+ private:
+  int32_t FOriginalParagraphCount = 0;
 };
 
 // What a reader may create in the document, by its capabilities.
@@ -603,4 +651,8 @@ bool IsOnlyBulletedNumberingAllowed(const TdxDocumentModel& ADocumentModel);
 bool IsOnlySimpleNumberingAllowed(const TdxDocumentModel& ADocumentModel);
 bool IsHyperlinksAllowed(const TdxDocumentModel& ADocumentModel);
 bool IsInlinePicturesAllowed(const TdxDocumentModel& ADocumentModel);
+// Whether a section's columns differ from the document's default columns in their count,
+// spacing, equal widths or separator line; what a reader writes of them depends on it.
+bool SectionColumnsDifferFromDefault(const TdxSectionColumns& AColumns,
+                                     const TdxDocumentModel& ADocumentModel);
 }  // namespace dxPieceTable

@@ -1,12 +1,21 @@
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <typeinfo>
 
 #include "platform/core/FontDescription.h"
+#include "platform/crypto/Crypto.h"
+#include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentModelCopyManager.h"
 #include "richedit/model/DocumentModelDeferredChanges.h"
 #include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/FieldCalculatorService.h"
 #include "richedit/model/FieldHistoryItems.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/FloatingObject.h"
@@ -20,9 +29,13 @@
 #include "richedit/model/PasteCommands.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/PieceTableInserters.h"
+#include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/RunFontModifier.h"
 #include "richedit/model/RunPropertyModifiers.h"
+#include "richedit/model/SectionColumns.h"
+#include "richedit/model/SelectedCells.h"
 #include "richedit/model/Selection.h"
+#include "richedit/model/TableBorderCalculator.h"
 #include "richedit/model/TableCellProperties.h"
 #include "richedit/model/TableCellsManager.h"
 #include "richedit/model/TableProperties.h"
@@ -149,6 +162,31 @@ void TdxPieceTable::PerformTextRunSplit(std::vector<int32_t> ARunIndices) {
   for (auto it = ARunIndices.rbegin(); it != ARunIndices.rend(); ++it)
     if (*it >= 0) SplitTextRunByCharset(*it);
 }
+
+#ifndef NDEBUG
+String TdxPieceTable::DumpRunsToTemporaryFile() const {
+  if (Runs()->Count() == 0) return String();
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error) return String();
+  std::string name = "runs-";
+  for (const uint8_t byte : platform::crypto::RandomBytes(8)) {
+    static const char digits[] = "0123456789abcdef";
+    name += digits[byte >> 4];
+    name += digits[byte & 15];
+  }
+  const std::filesystem::path path = folder / (name + ".txt");
+  std::ofstream file(path, std::ios::binary);
+  for (int32_t i = 0; i < Runs()->Count() && file; ++i) {
+    const TdxTextRunBase& run = *Runs()->GetItem(i);
+    file << i << '\t' << typeid(run).name() << '\t' << run.StartIndex() << '\t' << run.Length() << '\t'
+         << platform::ToUtf8(GetRunText(i)) << '\n';
+  }
+  file.close();
+  if (!file) return String();
+  return platform::FromUtf8(path.string());
+}
+#endif
 
 void TdxPieceTable::GetPlainText2(const TdxDocumentModelPosition&, const TdxDocumentModelPosition&) {
   TdxRichEditExceptions::RaiseNotImplemented();
@@ -374,6 +412,44 @@ void TdxPieceTable::ApplyTableStyleCore(const std::vector<TdxTable*>& ATables, i
   });
 }
 
+void TdxPieceTable::MergeCellsHorizontally(const TdxSelectedCellsCollection& ASelectedCells) {
+  if (ASelectedCells.RowsCount() == 0) return;
+  const int32_t top = ASelectedCells.GetNormalizedTopRowIndex();
+  const int32_t bottom = ASelectedCells.GetNormalizedBottomRowIndex();
+  const int32_t step = top <= bottom ? 1 : -1;
+  const int32_t distance = std::abs(bottom - top);
+  for (int32_t b = 0; b <= distance; ++b) {
+    const TdxSelectedCellsIntervalInRow& interval = *ASelectedCells.GetItem(top + b * step);
+    TdxTableCell* start = interval.NormalizedStartCell();
+    if (start == nullptr) continue;
+    const int32_t span = ASelectedCells.GetNormalizedColumnSpan(interval);
+    if (start->VerticalMerging() == TdxMergingState::Restart) {
+      // The cells below that continue the merge take the same width; their rows are done with it.
+      const std::unique_ptr<TdxTableCellList> group =
+          TdxTableCellVerticalBorderCalculator::GetVerticalSpanCells(start, false);
+      for (size_t k = 1; k < group->size(); ++k) MergeTableCellsHorizontally((*group)[k], span);
+      b += static_cast<int32_t>(group->size()) - 1;
+    }
+    MergeTableCellsHorizontally(start, span);
+  }
+}
+
+void TdxPieceTable::MergeCells(const TdxSelectedCellsCollection* ASelectedCells) {
+  if (ASelectedCells == nullptr) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ASelectedCells", nullptr);
+  if (!ASelectedCells->IsNotEmpty()) return;
+  // The rows of the selection are read before the merges change the cells: the first row's
+  // start cell stays where it is, since every merge grows a cell to the right or downwards.
+  TdxTableCell* topLeft = ASelectedCells->NormalizedFirst()->NormalizedStartCell();
+  const int32_t rows = ASelectedCells->RowsCount();
+  TdxDocumentModel* model = DocumentModel();
+  model->RunInUpdate([&] {
+    InTransaction(model, [&] {
+      MergeCellsHorizontally(*ASelectedCells);
+      MergeTableCellsVertically(topLeft, rows);
+    });
+  });
+}
+
 void TdxPieceTable::FixTables() {
   for (int32_t t = 0; t < Tables()->Count(); ++t) {
     TdxTable& table = *Tables()->GetTable(t);
@@ -431,6 +507,40 @@ void TdxPieceTable::WriteParagraphLeftIndent(TdxParagraph& AParagraph) {
 
 // Fields
 
+namespace {
+// The updater of a document without a field engine: every result stays as it is.
+class TdxKeepResultsFieldUpdater : public IdxFieldUpdater {
+ public:
+  int32_t UpdateFields(TdxUpdateFieldOperationType) override { return 0; }
+  int32_t UpdateFields(const std::vector<TdxField*>&, TdxField*, TdxUpdateFieldOperationType) override {
+    return 0;
+  }
+  int32_t UpdateField(TdxField*, TdxUpdateFieldOperationType) override { return 0; }
+};
+}  // namespace
+
+std::unique_ptr<IdxFieldUpdater> TdxPieceTable::CreateFieldUpdater() {
+  const std::shared_ptr<IdxFieldCalculatorService> service =
+      DocumentModel()->GetService<IdxFieldCalculatorService>();
+  return service ? service->CreateFieldUpdater(*this) : nullptr;
+}
+
+IdxFieldUpdater* TdxPieceTable::FieldUpdater() {
+  // Made on first use: the field engine registers itself after the document and its parts exist.
+  if (!FFieldUpdater) FFieldUpdater = CreateFieldUpdater();
+  static TdxKeepResultsFieldUpdater keepResults;
+  return FFieldUpdater ? FFieldUpdater.get() : &keepResults;
+}
+
+TdxCalculateFieldResult TdxPieceTable::CalculateFieldResult(const TdxField& AField,
+                                                            TdxMailMergeDataMode AMailMergeDataMode,
+                                                            TdxUpdateFieldOperationType AUpdateType) {
+  const std::shared_ptr<IdxFieldCalculatorService> service =
+      DocumentModel()->GetService<IdxFieldCalculatorService>();
+  if (!service) return TdxCalculateFieldResult();
+  return service->CalculateField(*this, AField, AUpdateType, AMailMergeDataMode);
+}
+
 void TdxPieceTable::AddFieldToTable(std::unique_ptr<TdxField> AField, int32_t AIndex) {
   if (!AField) TdxRichEditExceptions::RaiseInvalidObjectValue(u"field", nullptr);
   if (AIndex < 0 || AIndex > Fields().Count())
@@ -478,16 +588,36 @@ void TdxPieceTable::InsertDocumentModelContent(TdxDocumentModel* ADocumentModel,
 }
 
 void TdxPieceTable::RemoveLastParagraph(int32_t AOriginalParagraphCount) {
+  auto item = std::make_unique<TdxRemoveLastParagraphHistoryItem>(this);
+  item->SetOriginalParagraphCount(AOriginalParagraphCount);
+  DocumentModel()->AddAndExecuteHistoryItem(std::move(item));
+}
+
+// Removing the last paragraph
+
+void TdxRemoveLastParagraphHistoryItem::Execute() {
+  auto& pieceTable = *static_cast<TdxPieceTable*>(PieceTable());
+  TdxParagraphCollection& paragraphs = *pieceTable.Paragraphs();
+  if (FOriginalParagraphCount < 2 || FOriginalParagraphCount != paragraphs.Count())
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"originalParagraphCount", FOriginalParagraphCount);
   // The paragraph before takes in the empty one and gives up its own mark: the structure
-  // notifications then carry bookmarks, permissions and sections along, which taking the last
-  // paragraph out of the tree would not.
-  TdxParagraph* previous = Paragraphs()->GetItem(AOriginalParagraphCount - 2);
-  TdxParagraph* last = Paragraphs()->GetItem(AOriginalParagraphCount - 1);
+  // notifications then carry bookmarks, permissions, fields and sections along, which taking the
+  // last paragraph out of the tree would not (a position at the old end would be left beyond
+  // the new one). The paragraph object before, with its properties, stays.
+  TdxParagraph* previous = paragraphs.GetItem(FOriginalParagraphCount - 2);
+  TdxParagraph* last = paragraphs.GetItem(FOriginalParagraphCount - 1);
   const int32_t mark = previous->LastRunIndex();
-  ApplyChanges(TdxDocumentModelChangeType::DeleteContent, mark, mark + 1);
-  TdxUnsafeDocumentModelEditor& editor = *SimpleDocumentModel()->UnsafeEditor();
-  editor.MergeParagraphs(this, previous, last, true);
-  editor.DeleteRuns(this, mark, 1);
+  pieceTable.ApplyChanges(TdxDocumentModelChangeType::DeleteContent, mark, mark + 1);
+  auto merge = std::make_unique<TdxMergeParagraphsHistoryItem>(&pieceTable, previous, last, true);
+  merge->SetTableCell(pieceTable.GetParagraphTableCell(previous->Index()));
+  merge->Execute();
+  AddItem(std::move(merge));
+  std::unique_ptr<TdxSimpleTextRunsDeletedHistoryItem> runs = pieceTable.CreateTextRunsDeletedHistoryItem();
+  runs->SetParagraphIndex(previous->Index());
+  runs->SetRunIndex(mark);
+  runs->SetDeletedRunCount(1);
+  runs->Execute();
+  AddItem(std::move(runs));
 }
 
 void TdxPieceTable::UnsafeRemoveLastSpaceSymbolRun() {
@@ -532,5 +662,12 @@ bool IsHyperlinksAllowed(const TdxDocumentModel& ADocumentModel) {
 }
 bool IsInlinePicturesAllowed(const TdxDocumentModel& ADocumentModel) {
   return ADocumentModel.DocumentCapabilities()->InlinePicturesAllowed();
+}
+bool SectionColumnsDifferFromDefault(const TdxSectionColumns& AColumns,
+                                     const TdxDocumentModel& ADocumentModel) {
+  const TdxColumnsInfo& defaults = TdxDocumentCache::Of(&ADocumentModel).ColumnsInfoCache()->DefaultItem();
+  return AColumns.EqualWidthColumns() != defaults.EqualWidthColumns() ||
+         AColumns.ColumnCount() != defaults.ColumnCount() || AColumns.Space() != defaults.Space() ||
+         AColumns.DrawVerticalSeparator() != defaults.DrawVerticalSeparator();
 }
 }  // namespace dxPieceTable

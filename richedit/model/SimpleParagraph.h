@@ -52,12 +52,12 @@ class TdxSimpleParagraph : public TdxCustomParagraph,
   std::unique_ptr<TdxMergedParagraphProperties> GetMergedParagraphProperties() const;
   virtual std::unique_ptr<TdxMergedParagraphProperties> GetParentMergedParagraphProperties() const;
   // The character level that the paragraph gives its runs: its style's, over the defaults.
-  std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const;
+  virtual std::unique_ptr<TdxMergedCharacterProperties> GetMergedCharacterProperties() const;
   // The effective stops: the own stops merged over the paragraph style's, an own stop winning at
   // its position and an own deleted stop removing the style's; the caller owns the result.
   std::unique_ptr<TdxTabFormattingInfo> GetTabs() const;
   // The stops the paragraph inherits: its style's; the caller owns the result.
-  std::unique_ptr<TdxTabFormattingInfo> GetParentTabs() const;
+  virtual std::unique_ptr<TdxTabFormattingInfo> GetParentTabs() const;
   TdxTabProperties* Tabs() const { return FTabs.get(); }
   // A copy of the own stops (deleted ones included); the caller owns it.
   std::unique_ptr<TdxTabFormattingInfo> GetOwnTabs() const { return FTabs->GetTabs(); }

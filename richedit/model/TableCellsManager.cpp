@@ -441,11 +441,28 @@ void TdxTableCellTree::OnParagraphRemove(int32_t AParagraphIndex) {
 
 // Manager
 
+void TdxTableCellsManager::ResetCellParagraphsFormatting(const TdxTableCell* ACell) const {
+  TdxParagraphCollection& paragraphs = *FPieceTable->Paragraphs();
+  const int32_t last = std::min(ACell->EndParagraphIndex(), paragraphs.Count() - 1);
+  for (int32_t p = std::max(0, ACell->StartParagraphIndex()); p <= last; ++p)
+    paragraphs.GetItem(p)->ResetCachedIndices(TdxResetFormattingCacheType::All);
+}
+
+void TdxTableCellsManager::AddToTree(TdxTableCell* ACell) {
+  FCellTree.Add(ACell);
+  ResetCellParagraphsFormatting(ACell);
+}
+
+void TdxTableCellsManager::RemoveFromTree(TdxTableCell* ACell) {
+  FCellTree.Remove(ACell);
+  ResetCellParagraphsFormatting(ACell);
+}
+
 void TdxTableCellsManager::InitializeTableCell(TdxTableCell* ACell, int32_t AStartParagraphIndex,
                                                int32_t AEndParagraphIndex) {
   ACell->SetStartParagraphIndex(AStartParagraphIndex);
   ACell->SetEndParagraphIndex(AEndParagraphIndex);
-  FCellTree.Add(ACell);
+  AddToTree(ACell);
 }
 
 void TdxTableCellsManager::ConvertParagraphsIntoTableCells(TdxTableRow* ARow, int32_t AParagraphIndex,
@@ -473,24 +490,24 @@ TdxTable* TdxTableCellsManager::CreateTableCore(int32_t AFirstParagraphIndex, in
 }
 
 void TdxTableCellsManager::InsertTable(TdxTable* ATable) {
-  ATable->ForEachCell([this](TdxTableCell* ACell) { FCellTree.Add(ACell); });
+  ATable->ForEachCell([this](TdxTableCell* ACell) { AddToTree(ACell); });
   FPieceTable->Tables()->Add(ATable);
 }
 
 void TdxTableCellsManager::RemoveTable(TdxTable* ATable) {
-  ATable->ForEachCell([this](TdxTableCell* ACell) { FCellTree.Remove(ACell); });
+  ATable->ForEachCell([this](TdxTableCell* ACell) { RemoveFromTree(ACell); });
   const int32_t index = FPieceTable->Tables()->IndexOf(ATable);
   if (index >= 0) FPieceTable->Tables()->Remove(index);
 }
 
-void TdxTableCellsManager::RemoveTableCell(TdxTableCell* ACell) { FCellTree.Remove(ACell); }
+void TdxTableCellsManager::RemoveTableCell(TdxTableCell* ACell) { RemoveFromTree(ACell); }
 
 void TdxTableCellsManager::RevertParagraphsFromTableCells(
     TdxTableRow* ARow, std::vector<std::unique_ptr<TdxTableCell>>* AExtracted) {
   TdxTableCellCollection& cells = *ARow->Cells();
   for (int32_t i = cells.Count() - 1; i >= 0; --i) {
     TdxTableCell* cell = cells.Items(i);
-    FCellTree.Remove(cell);
+    RemoveFromTree(cell);
     std::unique_ptr<TdxTableCell> extracted = cells.ExtractInternal(cell);
     if (AExtracted) AExtracted->insert(AExtracted->begin(), std::move(extracted));
   }

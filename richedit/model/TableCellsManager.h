@@ -196,6 +196,12 @@ class TdxTableCellsManager : public IdxDocumentModelStructureChangedListener {
   void OnEndMultipleRunSplit(TdxCustomPieceTable*) override {}
 
  private:
+  // The cell's table and style take part in its paragraphs' merged formatting: the paragraphs
+  // and their runs merge again once a cell comes or goes.
+  void ResetCellParagraphsFormatting(const TdxTableCell* ACell) const;
+  void AddToTree(TdxTableCell* ACell);
+  void RemoveFromTree(TdxTableCell* ACell);
+
   TdxTableCellTree FCellTree;
   TdxPieceTable* FPieceTable;  // not owned
 };

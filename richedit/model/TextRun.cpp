@@ -76,9 +76,11 @@ void TdxTextRun::CopyContentCore(TdxCustomDocumentModelCopyManager& ACopyManager
 }
 
 void TdxTextRun::CopyFormattingCore(TdxCustomDocumentModel* ATargetModel, TdxTextRunBase* ARun) {
-  if (ATargetModel->DocumentCapabilities()->CharacterFormattingAllowed())
+  const TdxDocumentCapabilitiesOptions& capabilities = *ATargetModel->DocumentCapabilities();
+  if (capabilities.CharacterFormattingAllowed())
     ARun->CharacterProperties()->CopyFrom(CharacterProperties()->Info());
-  if (TdxCharacterStyle* style = CharacterStyle()) ARun->SetCharacterStyleIndex(style->Copy(ATargetModel));
+  if (capabilities.CharacterStyleAllowed())
+    if (TdxCharacterStyle* style = CharacterStyle()) ARun->SetCharacterStyleIndex(style->Copy(ATargetModel));
 }
 
 void TdxTextRun::Measure(TdxBoxInfo& ABoxInfo, IdxObjectMeasurer& AMeasurer) {

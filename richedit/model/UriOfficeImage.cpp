@@ -25,8 +25,12 @@ bool TdxManualEvent::IsSet() const {
 
 bool TdxManualEvent::WaitFor(int32_t AMilliseconds) const {
   std::unique_lock<std::mutex> lock(FLock);
-  return FCondition.wait_for(lock, std::chrono::milliseconds(std::max(0, AMilliseconds)),
-                             [this] { return FSet; });
+  if (AMilliseconds < 0) {
+    // No time limit: the wait ends when the event is set.
+    FCondition.wait(lock, [this] { return FSet; });
+    return true;
+  }
+  return FCondition.wait_for(lock, std::chrono::milliseconds(AMilliseconds), [this] { return FSet; });
 }
 
 // Updater

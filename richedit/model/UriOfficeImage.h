@@ -35,7 +35,7 @@ class TdxManualEvent {
  public:
   void Set();
   bool IsSet() const;
-  // True when set within the time.
+  // True when set within the time; a negative time waits without limit.
   bool WaitFor(int32_t AMilliseconds) const;
 
  private:

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "platform/core/String.h"
+#include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/FieldTestSupport.h"
@@ -140,4 +142,50 @@ TEST_F(TdxFieldUpdaterTest, FailingFormatterKeepsTheOldResultAndTheOthersGoOn) {
   TdxFieldNumberFormatting::Unregister();
   EXPECT_EQ(updated, 1);
   EXPECT_EQ(Results(), "old|2");
+}
+
+// The piece table keeps the updater the field engine made for it. A pass after an edit counts
+// the SEQ fields again, so a number never outlives the edit that changed it.
+TEST_F(TdxFieldUpdaterTest, ThePieceTablesOwnUpdaterCountsEachPassAfresh) {
+  AddFieldServices(Model);
+  auto& main = static_cast<TdxPieceTable&>(Main());
+  Append(u"SEQ A");
+  Append(u"SEQ A");
+  IdxFieldUpdater* updater = main.FieldUpdater();
+  ASSERT_NE(dynamic_cast<TdxFieldUpdater*>(updater), nullptr);
+  EXPECT_EQ(updater, main.FieldUpdater());
+  updater->UpdateFields(TdxUpdateFieldOperationType::Normal);
+  EXPECT_EQ(Results(), "1|2");
+  // A new first field: both old ones move on by one.
+  Main().InsertText(0, u"SEQ Ax");
+  Main().CreateFieldWithResult(0, 5, 1);
+  updater->UpdateFields(TdxUpdateFieldOperationType::Normal);
+  EXPECT_EQ(Results(), "1|2|3");
+  // One field alone counts the fields before it as they stand now.
+  Main().RemoveField(Main().Fields()[0]);
+  updater->UpdateField(Main().Fields()[1], TdxUpdateFieldOperationType::Normal);
+  EXPECT_EQ(Results(), "2|2");
+}
+
+// The piece table asks the registered engine what a field calculates to; a field that keeps its
+// result (a formula) gives the default result.
+TEST_F(TdxFieldUpdaterTest, CalculateFieldResultAsksTheRegisteredEngine) {
+  auto& main = static_cast<TdxPieceTable&>(Main());
+  TdxField* sequence = Append(u"SEQ A");
+  TdxField* formula = Append(u"= 1 + 1");
+  EXPECT_EQ(
+      main.CalculateFieldResult(*sequence, TdxMailMergeDataMode::None, TdxUpdateFieldOperationType::Normal)
+          .Value,
+      nullptr);  // no engine yet
+  AddFieldServices(Model);
+  const TdxCalculateFieldResult result =
+      main.CalculateFieldResult(*sequence, TdxMailMergeDataMode::None, TdxUpdateFieldOperationType::Normal);
+  ASSERT_NE(result.Value, nullptr);
+  EXPECT_EQ(result.Value->Text(), u"1");
+  EXPECT_TRUE(result.UpdateTypes.Contains(TdxUpdateFieldOperationType::Normal));
+  const TdxCalculateFieldResult kept =
+      main.CalculateFieldResult(*formula, TdxMailMergeDataMode::None, TdxUpdateFieldOperationType::Normal);
+  EXPECT_EQ(kept.Value, nullptr);
+  EXPECT_TRUE(kept.UpdateTypes.Empty());
+  EXPECT_EQ(Results(), "x|x");  // a calculation changes nothing
 }

@@ -6,6 +6,8 @@
 
 #include "platform/graphics/Picture.h"
 #include "richedit/model/Bookmark.h"
+#include "richedit/model/CharacterStyle.h"
+#include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelCopyManager.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
@@ -224,6 +226,43 @@ TEST(TdxCopySectionOperation, APartialLastParagraphTakesItsStyleWithoutChangingI
   EXPECT_EQ(CopyMainOf(target).Paragraphs()->GetItem(1)->ParagraphStyleIndex(), targetIndex);
   EXPECT_EQ(target.ParagraphStyles()->GetItem(targetIndex)->ParagraphProperties()->Alignment(),
             TdxRichEditParagraphAlignment::Right);
+}
+
+// A target that does not allow tab stops, paragraph styles or character styles takes the copied
+// text and formatting without them; one that allows them takes them too.
+TEST(TdxCopySectionOperation, TabsAndStylesFollowTheTargetsCapabilities) {
+  TdxDocumentModel source;
+  auto quote = std::make_unique<TdxParagraphStyle>(&source, u"Quote");
+  const int32_t quoteIndex = source.ParagraphStyles()->Add(std::move(quote));
+  auto strong = std::make_unique<TdxCharacterStyle>(&source, u"Strong");
+  const int32_t strongIndex = source.CharacterStyles()->Add(std::move(strong));
+  TdxPieceTable& main = CopyMainOf(source);
+  main.InsertPlainText(0, u"one\rtwo");
+  main.Paragraphs()->GetItem(0)->SetParagraphStyleIndex(quoteIndex);
+  TdxTabFormattingInfo tabs;
+  tabs.Add(TdxTabInfo(1440));
+  main.Paragraphs()->GetItem(0)->SetOwnTabs(tabs);
+  main.Runs()->GetItem(0)->SetCharacterStyleIndex(strongIndex);
+  main.Runs()->GetItem(0)->SetFontBold(true);
+  for (const bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed);
+    TdxDocumentModel target;
+    TdxDocumentCapabilitiesOptions& capabilities = *target.DocumentCapabilities();
+    const TdxDocumentCapability value =
+        allowed ? TdxDocumentCapability::Enabled : TdxDocumentCapability::Disabled;
+    capabilities.SetParagraphTabs(value);
+    capabilities.SetParagraphStyle(value);
+    capabilities.SetCharacterStyle(value);
+    CopyRangeInto(source, 0, 4, target, 0, TdxRichEditInsertOptions::KeepSourceFormatting);
+    TdxPieceTable& copied = CopyMainOf(target);
+    ASSERT_EQ(MainText(target), "one\r\r");
+    const TdxParagraph& paragraph = *copied.Paragraphs()->GetItem(0);
+    TdxTextRunBase& run = *copied.Runs()->GetItem(0);
+    EXPECT_TRUE(run.FontBold());  // character formatting is allowed either way
+    EXPECT_EQ(paragraph.GetOwnTabs()->Count(), allowed ? 1 : 0);
+    EXPECT_EQ(paragraph.ParagraphStyle()->StyleName() == u"Quote", allowed);
+    EXPECT_EQ(run.CharacterStyle() != nullptr && run.CharacterStyle()->StyleName() == u"Strong", allowed);
+  }
 }
 
 // A bookmark inside the copied range comes along, shifted; one that only starts inside does not.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/SelectedCells.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellsManager.h"
 #include "richedit/model/TableConditionalStyle.h"
@@ -23,8 +25,8 @@ namespace {
 // paragraphs lie in a cell, refused ones when they straddle a cell's edge), tables deleted, rows
 // extended over the paragraphs after them, paragraphs split and
 // joined inside and outside cells, own formatting and style indexes of tables, rows and cells
-// changed, and undo and redo between them. After every step the runs and the tables are
-// consistent and the cells manager finds every paragraph's innermost cell; the effective values
+// changed, rectangles of cells merged, and undo and redo between them. After every step the runs and the
+// tables are consistent and the cells manager finds every paragraph's innermost cell; the effective values
 // read through the cached positional types equal those computed afresh; every undo step comes
 // back to the state it had, effective values included.
 class TdxTableRandomEditRun {
@@ -44,6 +46,7 @@ class TdxTableRandomEditRun {
   TdxDocumentModel Model;
   int32_t TablesMade = 0;
   int32_t MaxNestedLevel = 0;
+  int32_t CellsMerged = 0;
 
  private:
   TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
@@ -187,6 +190,22 @@ class TdxTableRandomEditRun {
       case 4:
         table->SetTableStyleRowBandSize(Pick(1, 3));
         break;
+      case 5: {
+        // The cells between the picked one and another of its table merged into one. Only where
+        // no tables nest: undoing a vertical merge of nested cells does not give their bounds
+        // back yet.
+        bool nesting = table->NestedLevel() > 0;
+        Table().Tables()->ForEach([&](TdxTable* AOther) { nesting = nesting || AOther->ParentCell(); });
+        if (nesting) break;
+        std::vector<TdxTableCell*> cells;
+        table->ForEachCell([&](TdxTableCell* C) { cells.push_back(C); });
+        TdxTableCell* other = cells[static_cast<size_t>(Pick(0, static_cast<int32_t>(cells.size()) - 1))];
+        const std::unique_ptr<TdxSelectedCellsCollection> selected =
+            TdxTableStructureBySelectionCalculator(&Table()).Calculate(cell, other);
+        Table().MergeCells(selected.get());
+        ++CellsMerged;
+        break;
+      }
       case 6:
         table->SetTableLook(Pick(0, 1) == 0
                                 ? TdxRichEditTableLookTypes{}
@@ -284,6 +303,7 @@ class TdxTableRandomEditRun {
 TEST(TdxTableRandomEdits, TablesAndCellsFollowEveryEditAndEveryUndo) {
   int32_t tables = 0;
   int32_t deepest = 0;
+  int32_t merges = 0;
   for (uint32_t seed : {3u, 17u, 29u, 101u}) {
     SCOPED_TRACE(seed);
     TdxTableRandomEditRun run(seed);
@@ -291,8 +311,10 @@ TEST(TdxTableRandomEdits, TablesAndCellsFollowEveryEditAndEveryUndo) {
     if (::testing::Test::HasFatalFailure()) return;
     tables += run.TablesMade;
     deepest = std::max(deepest, run.MaxNestedLevel);
+    merges += run.CellsMerged;
   }
   // The runs must have exercised tables and nesting, or they proved nothing.
   EXPECT_GT(tables, 10);
   EXPECT_GE(deepest, 1);
+  EXPECT_GT(merges, 5);
 }

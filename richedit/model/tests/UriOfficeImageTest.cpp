@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "platform/graphics/Picture.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/UriOfficeImage.h"
 
 namespace {
@@ -173,4 +175,34 @@ TEST(UriOfficeImage, APictureArrivingAfterItsDocumentIsGoneReachesNothing) {
   provider->Release();
   pool.Join();
   EXPECT_EQ(pool.Queue.Drain(), 1u);
+}
+
+// Waiting for the pictures of a piece table has no time limit: it returns once every pending
+// picture of its runs has been fetched, however long that takes.
+TEST_F(UriOfficeImageTest, APieceTableWaitsForEveryPendingPictureOfItsRuns) {
+  Provider->Hold();
+  UriImageTestThreadPool pool;
+  Model.AddService<IdxThreadPoolService>(std::shared_ptr<IdxThreadPoolService>(&pool, [](auto*) {}));
+  std::unique_ptr<TdxUriOfficeImage> first = Create({u"pic:a"});
+  std::unique_ptr<TdxUriOfficeImage> second = Create({u"pic:b"});
+  auto& table = *static_cast<TdxPieceTable*>(Model.MainPieceTable());
+  table.InsertText(0, u"ab");
+  InsertInlinePicture(&table, 1, *first, 100, 100);
+  InsertInlinePicture(&table, 0, *second, 100, 100);
+  ASSERT_TRUE(first->IsLoadPending());
+  ASSERT_TRUE(second->IsLoadPending());
+  // The answers come only after the wait has begun.
+  std::thread release([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Provider->Release();
+  });
+  table.EnsureImagesLoadComplete();
+  release.join();
+  EXPECT_FALSE(first->IsLoadPending());
+  EXPECT_FALSE(second->IsLoadPending());
+  EXPECT_EQ(Provider->Calls, 2);
+  pool.Join();
+  pool.Queue.Drain();
+  EXPECT_TRUE(first->IsLoaded());
+  EXPECT_TRUE(second->IsLoaded());
 }

@@ -88,23 +88,14 @@ std::string DescribePages(TdxDocumentLayout& ALayout) {
 // Pages 100 wide and 400 high in twips that are layout units: ten characters a row, rows 20
 // high, margins of 60 at the top and bottom, the header 10 below the top and the footer 10
 // above the bottom.
-class TdxHeaderFooterLayoutTest : public TdxLayoutFixture {
+class TdxHeaderFooterLayoutTest : public TdxTwipLayoutFixture {
  protected:
   void SetUp() override {
-    TdxLayoutFixture::SetUp();
-    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+    TdxTwipLayoutFixture::SetUp();
     SetPage(100, 400, {0, 60, 0, 60});
     TdxSection* section = Model.GetSection(0);
     section->Margins()->SetHeaderOffset(10);
     section->Margins()->SetFooterOffset(10);
-  }
-  static void Plain(TdxSimplePieceTable& ATable) {
-    for (int32_t i = 0; i < ATable.Paragraphs()->Count(); ++i) {
-      TdxParagraphProperties* properties = ATable.Paragraphs()->GetItem(i)->ParagraphProperties();
-      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-      properties->SetSpacingBefore(0);
-      properties->SetSpacingAfter(0);
-    }
   }
   // ARows paragraphs of one short word each.
   void Body(int32_t ARows) {
@@ -114,7 +105,7 @@ class TdxHeaderFooterLayoutTest : public TdxLayoutFixture {
       text += u"w" + platform::IntToStr(i);
     }
     Main().InsertPlainText(0, text);
-    Plain(Main());
+    PlainParagraphs();
   }
   TdxPieceTable& Header(E AType, const String& AText) {
     TdxSectionHeaders& headers = *Model.GetSection(0)->Headers();
@@ -128,15 +119,8 @@ class TdxHeaderFooterLayoutTest : public TdxLayoutFixture {
   }
   static TdxPieceTable& Fill(TdxPieceTable& ATable, const String& AText) {
     if (!AText.empty()) ATable.InsertPlainText(0, AText);
-    Plain(ATable);
+    PlainParagraphs(ATable);
     return ATable;
-  }
-  std::unique_ptr<TdxFormattingRun> FormatFresh() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
-      Paragraph(i)->BoxCollection().InvalidateBoxes();
-    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
-    run->Formatter.FormatToEnd();
-    return run;
   }
   template <typename TBody>
   void InUpdate(TBody&& ABody) {
@@ -288,11 +272,11 @@ TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncremen
         text += String(static_cast<size_t>(edits.Pick(1, 6)), static_cast<Char>(u'a' + w)) + u" ";
     }
     Main().InsertPlainText(0, text);
-    Plain(Main());
+    PlainParagraphs();
     std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
     ASSERT_GT(run->Layout.Pages().Count(), 3);
     EXPECT_EQ(run->Layout.Pages()[1]->ClientBounds().Top, 70);
-    edits.AfterEdit = [&] { Plain(Main()); };
+    edits.AfterEdit = [&] { PlainParagraphs(); };
     edits.Check = [](TdxFormattingRun& ARun, const std::string&) {
       for (int32_t i = 1; i < ARun.Layout.Pages().Count(); ++i)
         ASSERT_EQ(AreaText(ARun.Layout.Pages()[i]->Footer()), std::to_string(i + 1));

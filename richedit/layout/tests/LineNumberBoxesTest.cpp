@@ -52,14 +52,13 @@ std::string DescribeNumbers(TdxDocumentLayout& ALayout, bool AWithTop = true) {
 
 // Pages of AWidth by AHeight twips with a left margin of 1000, in twips that are layout units,
 // single-spaced paragraphs of rows 20 high; ten characters of 10 fit a row.
-class TdxLineNumberBoxesTest : public TdxLayoutFixture {
+class TdxLineNumberBoxesTest : public TdxTwipLayoutFixture {
  protected:
   void SetUp() override {
-    TdxLayoutFixture::SetUp();
-    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+    TdxTwipLayoutFixture::SetUp();
     SetPage(1100, 100000);
   }
-  void SetPage(int32_t AWidth, int32_t AHeight) { TdxLayoutFixture::SetPage(AWidth, AHeight, {1000}); }
+  void SetPage(int32_t AWidth, int32_t AHeight) { TdxTwipLayoutFixture::SetPage(AWidth, AHeight, {1000}); }
   void Numbering(int32_t AStep, TdxRichEditLineNumberingRestart ARestart, int32_t ADistance = 200,
                  int32_t AStart = 1) {
     TdxSectionLineNumbering* numbering = Model.GetSection(0)->LineNumbering();
@@ -77,21 +76,6 @@ class TdxLineNumberBoxesTest : public TdxLayoutFixture {
     }
     Main().InsertPlainText(0, text);
     PlainParagraphs();
-  }
-  void PlainParagraphs() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) {
-      TdxParagraphProperties* properties = Paragraph(i)->ParagraphProperties();
-      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-      properties->SetSpacingBefore(0);
-      properties->SetSpacingAfter(0);
-    }
-  }
-  std::unique_ptr<TdxFormattingRun> FormatFresh() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
-      Paragraph(i)->BoxCollection().InvalidateBoxes();
-    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
-    run->Formatter.FormatToEnd();
-    return run;
   }
 };
 

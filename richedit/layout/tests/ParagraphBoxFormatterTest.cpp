@@ -82,24 +82,15 @@ std::string DescribeRows(TdxDocumentLayout& ALayout, bool ABounds = false) {
 
 // A one-section document whose page is AWidth wide without margins, in twips that are layout
 // units, with single-spaced paragraphs and no spacing between them.
-class TdxParagraphBoxFormatterTest : public TdxLayoutFixture {
+class TdxParagraphBoxFormatterTest : public TdxTwipLayoutFixture {
  protected:
   void SetUp() override {
-    TdxLayoutFixture::SetUp();
-    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+    TdxTwipLayoutFixture::SetUp();
     SetPage(100, 100000);
   }
   void SetText(const String& AText) {
     if (!AText.empty()) Main().InsertPlainText(0, AText);
     PlainParagraphs();
-  }
-  void PlainParagraphs() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) {
-      TdxParagraphProperties* properties = Paragraph(i)->ParagraphProperties();
-      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-      properties->SetSpacingBefore(0);
-      properties->SetSpacingAfter(0);
-    }
   }
   void Hyphenate(std::map<String, std::vector<int32_t>> ABreaks) {
     auto service = std::make_shared<TdxHyphenationServiceDouble>();
@@ -108,13 +99,6 @@ class TdxParagraphBoxFormatterTest : public TdxLayoutFixture {
     Model.DocumentProperties()->SetHyphenateDocument(true);
   }
   // Lays the document out from scratch; the runs' boxes are measured anew.
-  std::unique_ptr<TdxFormattingRun> FormatFresh() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
-      Paragraph(i)->BoxCollection().InvalidateBoxes();
-    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
-    run->Formatter.FormatToEnd();
-    return run;
-  }
   std::string Rows(const String& AText) {
     SetText(AText);
     return DescribeRows(FormatFresh()->Layout);

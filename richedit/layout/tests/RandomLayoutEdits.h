@@ -55,14 +55,7 @@ class TdxRandomLayoutEdits {
     return std::uniform_int_distribution<int32_t>(ALow, AHigh)(FRandom);
   }
 
-  // The piece table laid out from scratch: every paragraph is measured anew.
-  std::unique_ptr<TdxFormattingRun> FormatFresh() {
-    for (int32_t i = 0; i < FTable.Paragraphs()->Count(); ++i)
-      FTable.Paragraphs()->GetItem(i)->BoxCollection().InvalidateBoxes();
-    auto run = std::make_unique<TdxFormattingRun>(FModel, FTable, FMeasurer);
-    run->Formatter.FormatToEnd();
-    return run;
-  }
+  std::unique_ptr<TdxFormattingRun> FormatFresh() { return ::FormatFresh(FModel, FTable, FMeasurer); }
 
   TEdit InsertText(const String& AText) {
     return [this, AText](int32_t AAt, int32_t) -> std::optional<int32_t> {

@@ -265,12 +265,7 @@ TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncremen
     TdxPieceTable& footer = Footer(E::Odd, u"");
     if (footer.DocumentEndLogPosition() == 0)
       InUpdate([&] { footer.InsertLayoutDependentTextRun(0, 0, &page); });
-    String text;
-    for (int32_t p = 0; p < 30; ++p) {
-      if (p > 0) text += u'\r';
-      for (int32_t w = 0; w < 3; ++w)
-        text += String(static_cast<size_t>(edits.Pick(1, 6)), static_cast<Char>(u'a' + w)) + u" ";
-    }
+    const String text = edits.Words(30, 3, 6);
     Main().InsertPlainText(0, text);
     PlainParagraphs();
     std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();

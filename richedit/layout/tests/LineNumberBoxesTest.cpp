@@ -187,12 +187,7 @@ TEST_F(TdxLineNumberBoxesTest, RandomEditsNumberRowsAsAFreshLayout) {
       SetPage(1100, 100);  // ten characters a row, five rows a page
       Numbering(2, restart);
       TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
-      String text;
-      for (int32_t p = 0; p < 14; ++p) {
-        if (p > 0) text += u'\r';
-        for (int32_t w = 0; w < 3; ++w)
-          text += String(static_cast<size_t>(edits.Pick(1, 6)), static_cast<Char>(u'a' + w)) + u" ";
-      }
+      const String text = edits.Words(14, 3, 6);
       Main().InsertPlainText(0, text);
       PlainParagraphs();
       std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();

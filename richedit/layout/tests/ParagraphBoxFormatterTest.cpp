@@ -262,12 +262,7 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayou
     }
     SetPage(120, 100);  // twelve characters a row, five rows a page
     TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
-    String text;
-    for (int32_t p = 0; p < 16; ++p) {
-      if (p > 0) text += u'\r';
-      for (int32_t w = 0; w < 6; ++w)
-        text += String(static_cast<size_t>(edits.Pick(1, 7)), static_cast<Char>(u'a' + w)) + u" ";
-    }
+    const String text = edits.Words(16, 6, 7);
     SetText(text);
     std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
     int32_t hyphenatedRows = 0;
@@ -540,12 +535,7 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyA
       InsertPicture(Main(), AAt, TSize{100, edits.Pick(20, 60)}, 200, 0,
                     TdxRichEditShapeRelativeVerticalPosition::Paragraph);
     };
-    String text;
-    for (int32_t p = 0; p < 24; ++p) {
-      if (p > 0) text += u'\r';
-      for (int32_t w = 0; w < 8; ++w)
-        text += String(static_cast<size_t>(edits.Pick(1, 7)), static_cast<Char>(u'a' + w)) + u" ";
-    }
+    const String text = edits.Words(24, 8, 7);
     SetText(text);
     for (int32_t p = Main().Paragraphs()->Count() - 1; p >= 0; p -= 3)
       picture(Paragraph(p)->LogPosition() + 2);

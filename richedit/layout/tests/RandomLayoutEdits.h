@@ -57,6 +57,18 @@ class TdxRandomLayoutEdits {
 
   std::unique_ptr<TdxFormattingRun> FormatFresh() { return ::FormatFresh(FModel, FTable, FMeasurer); }
 
+  // AParagraphs paragraphs of AWords words each, word w made of 1 to AMaxLength letters w ('a' for
+  // the first word), each word followed by a space.
+  String Words(int32_t AParagraphs, int32_t AWords, int32_t AMaxLength) {
+    String text;
+    for (int32_t p = 0; p < AParagraphs; ++p) {
+      if (p > 0) text += u'\r';
+      for (int32_t w = 0; w < AWords; ++w)
+        text += String(static_cast<size_t>(Pick(1, AMaxLength)), static_cast<Char>(u'a' + w)) + u" ";
+    }
+    return text;
+  }
+
   TEdit InsertText(const String& AText) {
     return [this, AText](int32_t AAt, int32_t) -> std::optional<int32_t> {
       FTable.InsertText(AAt, AText);

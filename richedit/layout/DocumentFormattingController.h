@@ -126,7 +126,6 @@ class TdxDocumentFormattingController {
   void DropKeptPages();
   // The first log position of a kept page in the model as it is now.
   int32_t ShiftedFirstLogPosition(TdxPage* APage) const;
-  void ShiftPageRunIndices(TdxPage* APage, int32_t ADelta) const;
 
   TdxDocumentLayout* FDocumentLayout;  // not owned
   TdxPieceTable* FPieceTable;          // not owned

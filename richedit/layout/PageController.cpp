@@ -388,8 +388,7 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
   }
   if (pageIndex + 1 < PageCount()) {
     if (FDroppedPagesReceiver) {
-      while (PageCount() > pageIndex + 1)
-        FDroppedPagesReceiver->Add(static_cast<TdxPage*>(Pages().Extract(pageIndex + 1)));
+      Pages().MoveTailTo(pageIndex + 1, *FDroppedPagesReceiver);
     } else {
       Pages().DeleteRange(pageIndex + 1, PageCount() - pageIndex - 1);
     }

@@ -183,6 +183,9 @@ class TdxRowsController {
                                                                      const TdxFormatterPosition& APos,
                                                                      int32_t AParagraphIndex);
   void SaveCurrentInfo();
+  // Between formatting runs: drops this controller's hold on the boxes it made, which the rows
+  // showing them keep alive by themselves.
+  void ReleaseCreatedBoxes() { FBoxes.Clear(); }
   virtual void OnPageFormattingComplete(TdxSection* ASection, TdxPage* APage);
   void OnFloatingObjectsLayoutChanged();
   void OnParagraphFramesLayoutChanged();

@@ -248,6 +248,42 @@ TEST_F(TdxHeaderFooterLayoutTest, APageFieldInTheFooterShowsTheNumberOfEachPage)
     EXPECT_EQ(AreaText(run->Layout.Pages()[p]->Footer()), expected[static_cast<size_t>(p)]) << p;
 }
 
+// The pages an edit leaves as they were come back with the headers they were laid out with:
+// their page numbers and the page count still hold, and the final pass, which formats only the
+// pages laid out again, leaves every header showing what a fresh layout shows.
+TEST_F(TdxHeaderFooterLayoutTest, PagesPutBackAfterAnEditShowTheirPageNumberAndThePageCount) {
+  Body(100);  // fourteen rows a page: eight pages
+  const TdxPageFieldResultFormatting page(std::nullopt, {});
+  const TdxNumPagesFieldResultFormatting count(std::nullopt, {});
+  TdxPieceTable& header = Header(E::Odd, u"/");
+  InUpdate([&] {
+    header.InsertLayoutDependentTextRun(0, 1, &count);
+    header.InsertLayoutDependentTextRun(0, 0, &page);
+  });
+  const auto headers = [](TdxDocumentLayout& ALayout) {
+    std::vector<std::string> result;
+    for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
+      result.push_back(AreaText(ALayout.Pages()[p]->Header()));
+    return result;
+  };
+  const std::vector<std::string> expected = {"1/8", "2/8", "3/8", "4/8", "5/8", "6/8", "7/8", "8/8"};
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxParagraphFinalFormatter(&run->Layout).FormatPendingPages(run->Layout.Pages());
+  ASSERT_EQ(headers(run->Layout), expected);
+  // A letter typed into a paragraph of the second page splits its run: the pages after it come
+  // back with their runs one further on.
+  const int32_t at = Paragraph(16)->LogPosition() + 1;
+  Main().InsertText(at, u"x");
+  PlainParagraphs();
+  EXPECT_EQ(RelayoutAfterEdit(*run, Main(), at, at + 1), 6);
+  EXPECT_EQ(TdxParagraphFinalFormatter(&run->Layout).FormatPendingPages(run->Layout.Pages()), 1);
+  EXPECT_EQ(headers(run->Layout), expected);
+  std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
+  TdxParagraphFinalFormatter(&fresh->Layout).FormatPendingPages(fresh->Layout.Pages());
+  EXPECT_EQ(headers(fresh->Layout), expected);
+  EXPECT_EQ(DescribePages(run->Layout), DescribePages(fresh->Layout));
+}
+
 TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncrementallyAsAFreshLayout) {
   const TdxPageFieldResultFormatting page(std::nullopt, {});
   for (uint32_t seed : {7u, 19u, 31u}) {

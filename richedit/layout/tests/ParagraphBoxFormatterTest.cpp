@@ -280,6 +280,34 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayou
   }
 }
 
+// Edits between fresh layouts re-lay out on the boxes the paragraphs kept, which rows of the
+// pages put back share; a page read in between (as painting reads it) moves its boxes to the
+// edit while its paragraphs keep theirs. Paragraphs span pages, so a page holds both moved and
+// unmoved rows of one paragraph.
+TEST_F(TdxParagraphBoxFormatterTest, RandomEditsOnKeptBoxesLayOutIncrementallyAsAFreshLayout) {
+  for (uint32_t seed : {61u, 73u, 89u}) {
+    SCOPED_TRACE(seed);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(120, 100);  // twelve characters a row, five rows a page
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+    SetText(edits.Words(12, 10, 6));
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+    edits.AfterEdit = [&] { PlainParagraphs(); };
+    edits.AfterRelayout = [&](TdxFormattingRun& ARun) {
+      TdxPageCollection& pages = ARun.Layout.Pages();
+      const TdxPage* page = pages[edits.Pick(0, pages.Count() - 1)];
+      for (int32_t a = 0; a < page->Areas().Count(); ++a)
+        for (int32_t c = 0; c < page->Areas()[a]->Columns().Count(); ++c)
+          EXPECT_FALSE(page->Areas()[a]->Columns()[c]->Rows().Empty());
+    };
+    edits.FreshEvery = 6;
+    edits.Run(*run, 36,
+              {edits.InsertText(u"xy"), edits.InsertText(u" "), edits.InsertParagraph(), edits.DeleteUpTo(4)},
+              [](TdxDocumentLayout& ALayout) { return DescribeRows(ALayout, true); });
+    EXPECT_GT(edits.Restores(), 0);
+  }
+}
+
 TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainAndMeasuresOneParagraph) {
   SetPage(250, 100);  // twenty-five characters a row, five rows a page
   String text;
@@ -304,6 +332,7 @@ TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainA
   const int32_t at = Paragraph(paragraph)->LogPosition() + 2;
   Main().InsertText(at, u"x");
   PlainParagraphs();
+  const int32_t measuredBefore = Measurer->TextMeasures;
   Paragraph(paragraph)->BoxCollection().InvalidateBoxes();
   TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
   run->Controller.ResetFrom(from, false,
@@ -313,9 +342,11 @@ TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainA
   run->Formatter.FormatToEnd();
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(run->Layout.Pages().Count(), pages);
-  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
-    EXPECT_EQ(Paragraph(i)->BoxCollection().GetItem(0) != firstBoxes[static_cast<size_t>(i)], i == paragraph)
-        << i;
+  EXPECT_EQ(run->Controller.RestoredPageCount(), pages - 6);
+  // Only the typed paragraph is measured again; the paragraphs before it keep their boxes.
+  EXPECT_EQ(Measurer->TextMeasures - measuredBefore, 1);
+  for (int32_t i = 0; i < paragraph; ++i)
+    EXPECT_EQ(Paragraph(i)->BoxCollection().GetItem(0), firstBoxes[static_cast<size_t>(i)]) << i;
   const std::string incremental = DescribeRows(run->Layout, true);
   EXPECT_EQ(incremental, DescribeRows(FormatFresh()->Layout, true));
 }

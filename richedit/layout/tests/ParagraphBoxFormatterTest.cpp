@@ -19,6 +19,10 @@
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
@@ -598,6 +602,60 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyA
   }
   EXPECT_GT(objects, 0);
   EXPECT_GT(restores, 0);
+}
+
+// A list number opens its paragraph's first row, its tab separator reaching the hanging indent
+// or else the next tab stop. Where a picture of an earlier paragraph pushes the row's text right,
+// the number moves with the text and keeps the paragraph's first-row indent from there.
+TEST_F(TdxParagraphBoxFormatterTest, ListNumbersOpenTheirRowAndMoveWithTheTextAPicturePushes) {
+  SetPage(3000, 100000);
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&Model, *Model.UnitConverter(), 720);
+  for (int32_t i = 0; i < 3; ++i)
+    Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, i));
+  TdxListLevelProperties& level =
+      *Model.AbstractNumberingLists()->GetItem(2)->OwnLevels().GetItem(0)->ListLevelProperties();
+  level.SetDisplayFormatString(u"%0:s.");
+  level.SetFormat(TdxRichEditNumberingFormat::Decimal);
+  level.SetSeparator(u'\t');
+  struct TCase {
+    const char* Name;
+    int32_t PictureWidth;
+    TRect Number;
+    int32_t TextLeft;
+  };
+  // The numbered paragraph indents by 1000 and hangs by 360: its first row opens at 640, and "1."
+  // is 20 wide.
+  const std::vector<TCase> cases = {
+      {"alone", 0, TRect{640, 0, 1000, 20}, 1000},
+      // The picture leaves the row from 800: the row, and its number, start at 1440 (the area plus
+      // the paragraph's indent after an object, once), and the tab reaches the next stop after
+      // the number, 2160, the hanging indent lying behind it.
+      {"beside a picture", 800, TRect{1440, 0, 2160, 20}, 2160},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetText(u"x\ritem");
+    if (c.PictureWidth > 0)
+      InsertPicture(Main(), 0, TSize{c.PictureWidth, 100}, 0, 0,
+                    TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+    PlainParagraphs();
+    TdxParagraph* numbered = Paragraph(1);
+    numbered->SetNumberingListIndexCore(2);
+    numbered->SetListLevelIndexCore(0);
+    numbered->ParagraphProperties()->SetLeftIndent(1000);
+    numbered->ParagraphProperties()->SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Hanging);
+    numbered->ParagraphProperties()->SetFirstLineIndent(360);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    const TdxRow* row = run->Layout.Pages()[0]->GetLastColumn()->Rows()[1];
+    ASSERT_NE(row->NumberingListBox(), nullptr);
+    TRect number = row->NumberingListBox()->Bounds();
+    number.Bottom -= number.Top;
+    number.Top = 0;
+    EXPECT_EQ(DescribeRect(number), DescribeRect(c.Number));
+    EXPECT_EQ(row->Boxes().First()->Bounds().Left, c.TextLeft);
+    EXPECT_EQ(row->TextOffset(), c.Number.Right - c.Number.Left);
+  }
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, DeletingAPictureThatRestartedThePageLetsTheTextAboveItsAnchorFlowBack) {

@@ -14,6 +14,7 @@
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentLayoutPosition.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
@@ -172,6 +173,42 @@ TEST_F(TdxHeaderFooterLayoutTest, EachPageShowsTheHeaderAndFooterOfItsKind) {
       EXPECT_EQ(page->Areas().First()->Columns().First()->Rows().First()->Bounds().Top, 60);
     }
   }
+}
+
+// A position in a header is found on the page asked for when that page shows the header, else on
+// the last page that does; beyond the header's text it is found nowhere.
+TEST_F(TdxHeaderFooterLayoutTest, AHeaderPositionIsFoundOnThePreferredPageOrTheLastThatShowsIt) {
+  Body(40);  // fourteen rows a page: three pages
+  Model.GetSection(0)->GeneralSettings()->SetDifferentFirstPage(true);
+  TdxPieceTable& first = Header(E::First, u"first");
+  TdxPieceTable& odd = Header(E::Odd, u"odd");
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxPageCollection& pages = run->Layout.Pages();
+  ASSERT_EQ(pages.Count(), 3);
+  struct TCase {
+    const char* Name;
+    TdxPieceTable* Table;
+    int32_t PreferredPage;
+    int32_t Page;  // -1: not found
+  };
+  const std::vector<TCase> cases = {
+      {"the preferred page", &odd, 1, 1},
+      {"a preferred page with the first-page header", &odd, 0, 2},
+      {"a preferred page beyond the pages", &odd, 7, 2},
+      {"the first page's own header", &first, 2, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TdxDocumentLayoutPosition> position =
+        run->Layout.CreateLayoutPosition(c.Table, 1, c.PreferredPage);
+    ASSERT_NE(dynamic_cast<TdxHeaderFooterDocumentLayoutPosition*>(position.get()), nullptr);
+    ASSERT_TRUE(position->Update(pages, TdxLayoutDetailsLevel::Box));
+    EXPECT_EQ(position->Page(), pages[c.Page]);
+    EXPECT_EQ(position->PageArea(), pages[c.Page]->Header());
+    EXPECT_EQ(platform::ToUtf8(position->Box()->GetText(c.Table)), c.Table == &odd ? "odd" : "first");
+  }
+  std::unique_ptr<TdxDocumentLayoutPosition> beyond = run->Layout.CreateLayoutPosition(&odd, 10, 1);
+  EXPECT_FALSE(beyond->Update(pages, TdxLayoutDetailsLevel::Page));
 }
 
 TEST_F(TdxHeaderFooterLayoutTest, APageWithoutAHeaderOfItsKindKeepsItsTextArea) {

@@ -16,6 +16,7 @@
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentLayoutPosition.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
@@ -744,6 +745,29 @@ TEST_F(TdxParagraphBoxFormatterTest, ATextBoxLaysOutItsTextInsideItsInsets) {
   // The main text flows beside the box, and the box keeps its own size.
   EXPECT_EQ(box->ExtendedBounds(), (TRect{0, 0, 200, 200}));
   EXPECT_EQ(RowStarts(run->Layout).front().second, 200);
+}
+
+// A position in a text box lies on the page of the box's anchor, in the box's own layout; beyond
+// the box's text there is none.
+TEST_F(TdxParagraphBoxFormatterTest, ATextBoxPositionIsFoundInTheBoxOnItsAnchorsPage) {
+  SetPage(400, 100);  // five rows a page
+  SetText(u"aaaa\rbbbb\rcccc\rdddd\reeee\rffff\rgggg");
+  TdxTextBoxFloatingObjectContent* content =
+      InsertTextBox(Model, Main(), Paragraph(5)->LogPosition(), TSize{200, 60}, u"inner text");
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_EQ(run->Layout.Pages().Count(), 2);
+  TdxTextBoxContentType* textBox = content->TextBox();
+  TdxPieceTable& inner = *textBox->PieceTable();
+  std::unique_ptr<TdxDocumentLayoutPosition> position = run->Layout.CreateLayoutPosition(&inner, 7, -1);
+  ASSERT_NE(dynamic_cast<TdxTextBoxDocumentLayoutPosition*>(position.get()), nullptr);
+  ASSERT_TRUE(position->Update(run->Layout.Pages(), TdxLayoutDetailsLevel::Box));
+  EXPECT_EQ(position->Page(), run->Layout.Pages()[1]);
+  TdxFloatingObjectBox* box = run->Layout.Pages()[1]->FloatingObjects()[0];
+  EXPECT_EQ(position->PageArea(), box->DocumentLayout()->Pages().First()->Areas().First());
+  EXPECT_EQ(position->PieceTable(), &inner);
+  EXPECT_EQ(position->Box()->GetText(&inner), u"text");
+  std::unique_ptr<TdxDocumentLayoutPosition> beyond = run->Layout.CreateLayoutPosition(&inner, 40, -1);
+  EXPECT_FALSE(beyond->Update(run->Layout.Pages(), TdxLayoutDetailsLevel::Page));
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, ATextBoxThatFitsItsTextGrowsByTheTextsExcessHeight) {

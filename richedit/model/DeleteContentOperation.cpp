@@ -140,7 +140,8 @@ bool TdxDeleteContentOperation::Execute(int32_t AStartLogPosition, int32_t ALeng
       if (pieceTable->ShouldForceUpdateIntervals()) pieceTable->UpdateIntervals();
       std::unique_ptr<TdxRunInfo> info = pieceTable->ObtainAffectedRunInfo(AStartLogPosition, length);
       BeforeDelete(*info);
-      DeleteRunInfo(*info, ADocumentLastParagraphSelected);
+      pieceTable->RunWithDeferredIntervalShifts(
+          [&] { DeleteRunInfo(*info, ADocumentLastParagraphSelected); });
       AfterDelete();
     });
   });

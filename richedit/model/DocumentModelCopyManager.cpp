@@ -625,7 +625,10 @@ bool TdxCopySectionOperation::ExecuteCore(TdxRunInfo& ARunInfo, bool ADocumentLa
       fields->SetUpdateFieldOperationType(FUpdateFieldOperationType);
       fields->RecalculateRunInfo(ARunInfo);
       TdxDocumentModelPosition saved = FCopyManager->TargetPosition();
-      const bool result = TdxSelectionBasedOperation::ExecuteCore(ARunInfo, ADocumentLastParagraphSelected);
+      bool result = false;
+      target->RunWithDeferredIntervalShifts([&] {
+        result = TdxSelectionBasedOperation::ExecuteCore(ARunInfo, ADocumentLastParagraphSelected);
+      });
       if (FCopyManager->ParagraphWasInsertedBeforeTable() || FIsMergingTableCell) {
         saved.SetLogPosition(saved.LogPosition() + 1);
         saved.SetRunIndex(saved.RunIndex() + 1);

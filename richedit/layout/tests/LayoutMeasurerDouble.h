@@ -22,6 +22,8 @@ struct TdxFixedFontMetrics {
   int32_t CharWidth = 10;
   int32_t SpaceWidth = 10;
   int32_t PilcrowSignWidth = 10;
+  int32_t UnderlineThickness = 0;
+  int32_t StrikeoutPosition = 0;  // 0: the font gives none
 };
 
 class TdxFixedFontInfo : public TdxFontInfo {
@@ -46,6 +48,8 @@ class TdxFixedFontCache : public TdxFontCache {
     metrics.LineSpacing = FMetrics.Ascent + FMetrics.Descent + FMetrics.Free;
     metrics.SpaceWidth = FMetrics.SpaceWidth;
     metrics.PilcrowSignWidth = FMetrics.PilcrowSignWidth;
+    metrics.UnderlineThickness = FMetrics.UnderlineThickness;
+    metrics.StrikeoutPosition = FMetrics.StrikeoutPosition;
     return std::make_unique<TdxFixedFontInfo>(AFontName, ADoubleFontSize, ABold, AItalic, AScript, metrics);
   }
 

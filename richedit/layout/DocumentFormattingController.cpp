@@ -1,7 +1,11 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/LineNumberBoxes.h"
+#include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/BoxCollection.h"
@@ -12,6 +16,7 @@
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
+#include "richedit/model/SectionGeneralSettings.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TextRunBase.h"
@@ -40,8 +45,18 @@ void TdxDocumentFormattingController::Initialize() {
   FPageController->PageFormattingComplete.Subscribe(
       [this](const TdxPageFormattingCompleteEventArgs& AArgs) { OnPageFormattingComplete(AArgs.Page()); });
   FPageController->PageCountChanged.Subscribe([this] { RaisePageCountChanged(); });
+  FPageController->FloatingObjectsLayoutChanged.Subscribe([this] { OnFloatingObjectsLayoutChanged(); });
+  FPageController->ParagraphFramesLayoutChanged.Subscribe([this] { OnParagraphFramesLayoutChanged(); });
   FRowsController->BeginNextSectionFormatting().Subscribe(
       [this](int32_t ASectionIndex) { BeginNextSectionFormatting(ASectionIndex); });
+}
+
+void TdxDocumentFormattingController::OnFloatingObjectsLayoutChanged() {
+  FRowsController->OnFloatingObjectsLayoutChanged();
+}
+
+void TdxDocumentFormattingController::OnParagraphFramesLayoutChanged() {
+  FRowsController->OnParagraphFramesLayoutChanged();
 }
 
 TdxDocumentModel* TdxDocumentFormattingController::DocumentModel() const {
@@ -206,16 +221,34 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlace
           return true;
       return false;
     };
+    // Frames placed by a restart moved text before their paragraphs just as objects do.
+    const auto restartedFrame = [&](const TdxReferencedObjectList<TdxParagraphFrameBox>& AFrames) {
+      for (TdxParagraphFrameBox* frame : AFrames)
+        if (frame->PieceTable() == FPieceTable && frame->StartPos().RunIndex >= fromRun &&
+            frame->WasRestart())
+          return true;
+      return false;
+    };
     bool found = restarted(page->FloatingObjects()) || restarted(page->ForegroundFloatingObjects()) ||
-                 restarted(page->BackgroundFloatingObjects());
+                 restarted(page->BackgroundFloatingObjects()) || restartedFrame(page->ParagraphFrames());
     if (i == pages.Count() - 1) {
       const TdxFloatingObjectsLayout& layout = *FPageController->FloatingObjectsLayout();
       found = found || restarted(layout.Items()) || restarted(layout.ForegroundItems()) ||
-              restarted(layout.BackgroundItems());
+              restarted(layout.BackgroundItems()) ||
+              restartedFrame(FPageController->ParagraphFramesLayout()->Items());
     }
     if (!found || first.RunIndex < 0 || first.RunIndex >= FPieceTable->Runs()->Count()) return AFrom;
-    const TdxDocumentModelPosition start = TdxDocumentModelPosition::FromParagraphStart(
+    TdxDocumentModelPosition start = TdxDocumentModelPosition::FromParagraphStart(
         FPieceTable, TdxDocumentModelPosition::FromRunStart(FPieceTable, first.RunIndex).ParagraphIndex());
+    // The page is laid out again whole, and formatting goes on at the end of the page before, where
+    // a fresh layout may have placed these objects first: that page is laid out again too.
+    if (i > 0 && start.RunIndex() == first.RunIndex && first.Offset == 0 && !pages[i - 1]->IsEmpty()) {
+      const TdxFormatterPosition previous = pages[i - 1]->GetFirstFormatterPosition();
+      if (previous.RunIndex >= 0 && previous.RunIndex < FPieceTable->Runs()->Count())
+        start = TdxDocumentModelPosition::FromParagraphStart(
+            FPieceTable,
+            TdxDocumentModelPosition::FromRunStart(FPieceTable, previous.RunIndex).ParagraphIndex());
+    }
     return start.LogPosition() < AFrom.LogPosition() ? start : AFrom;
   }
   return AFrom;
@@ -227,8 +260,14 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);
   if (!AKeepFloatingObjects) {
-    AFrom = MoveBeforeObjectsPlacedByRestart(AFrom);
-    AFrom = EnsureTopLevelParagraph(AFrom);
+    // Moving back to where a page's paragraph starts can clear objects of the page before, which
+    // restarts placed there in turn: go back until the text laid out before the start depends on
+    // no object cleared, so that the objects are placed again as a fresh layout places them.
+    for (;;) {
+      const TdxDocumentModelPosition moved = EnsureTopLevelParagraph(MoveBeforeObjectsPlacedByRestart(AFrom));
+      if (moved.LogPosition() >= AFrom.LogPosition()) break;
+      AFrom = moved;
+    }
   }
   if (AFrom.ParagraphIndex() == 0) {
     Reset(AKeepFloatingObjects);
@@ -478,13 +517,16 @@ void TdxDocumentFormattingController::SetPageCount(int32_t APageCount, bool APri
 
 void TdxDocumentFormattingController::RememberLayoutExtent() {
   FLayoutRunCount = FPieceTable->Runs()->Count();
+  FLayoutParagraphCount = FPieceTable->Paragraphs()->Count();
   FLayoutEndLogPosition = FPieceTable->DocumentEndLogPosition();
 }
 
 void TdxDocumentFormattingController::DropKeptPages() {
   FDroppedPages.Clear();
   FDroppedPreviousLineNumbers.clear();
+  FDroppedObjectStates.clear();
   FDroppedRunDelta = 0;
+  FDroppedParagraphDelta = 0;
 }
 
 namespace DocumentFormattingControllerDetail {
@@ -513,6 +555,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     for (int32_t i = 0; i < pages.Count(); ++i)
       lastLines.push_back(DocumentFormattingControllerDetail::LastLineNumber(*pages[i]));
   const int32_t runDelta = FPieceTable->Runs()->Count() - FLayoutRunCount;
+  const int32_t paragraphDelta = FPieceTable->Paragraphs()->Count() - FLayoutParagraphCount;
   if (complete) FPageController->SetDroppedPagesReceiver(&FDroppedPages);
   TdxDocumentModelPosition result;
   try {
@@ -524,18 +567,27 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   }
   FPageController->SetDroppedPagesReceiver(nullptr);
   FDroppedRunDelta = runDelta;
+  FDroppedParagraphDelta = paragraphDelta;
   for (int32_t i = 0; i < FDroppedPages.Count(); ++i) {
     const int32_t index = FDroppedPages[i]->PageIndex();
     FDroppedPreviousLineNumbers.push_back(index > 0 && index <= static_cast<int32_t>(lastLines.size())
                                               ? lastLines[static_cast<size_t>(index - 1)]
                                               : 0);
+    FDroppedObjectStates.push_back(SaveKeptObjectStates(*FDroppedPages[i]));
   }
-  // A kept page that begins inside the changed range shows text that changed.
+  // A kept page that begins inside the changed range shows text that changed; one that begins
+  // later in the paragraph of its end shows characters of a run the edit shortened or lengthened,
+  // by their old offsets.
+  int32_t changed = AChangeEnd.LogPosition();
+  if (AChangeEnd.ParagraphIndex() >= 0 && AChangeEnd.ParagraphIndex() < FPieceTable->Paragraphs()->Count())
+    changed =
+        std::max(changed, FPieceTable->Paragraphs()->GetItem(AChangeEnd.ParagraphIndex())->EndLogPosition());
   while (!FDroppedPages.Empty()) {
     const int32_t start = ShiftedFirstLogPosition(FDroppedPages[0]);
-    if (start >= 0 && start > AChangeEnd.LogPosition()) break;
+    if (start >= 0 && start > changed) break;
     FDroppedPages.Delete(0);
     FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin());
+    FDroppedObjectStates.erase(FDroppedObjectStates.begin());
   }
   RememberLayoutExtent();
   return result;
@@ -569,37 +621,65 @@ int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage)
   return TdxDocumentModelPosition::FromRunStart(FPieceTable, runIndex).LogPosition() + first.Offset;
 }
 
-void TdxDocumentFormattingController::ShiftPageRunIndices(TdxPage* APage, int32_t ADelta) const {
-  if (ADelta == 0) return;
-  // A row shows the boxes its paragraph keeps between passes, and boxes cut from them. The kept
-  // ones move with their paragraph's collection, once, even when a pass over the paragraph has
-  // moved them already; only the others are shifted here.
-  std::vector<TdxSimpleParagraph*> paragraphs;
-  for (int32_t a = 0; a < APage->Areas().Count(); ++a) {
-    TdxColumnCollection& columns = APage->Areas()[a]->Columns();
-    for (int32_t c = 0; c < columns.Count(); ++c) {
-      TdxRowCollection& rows = columns[c]->Rows();
-      for (int32_t r = 0; r < rows.Count(); ++r) {
-        TdxRow* row = rows[r];
-        auto* paragraph = dynamic_cast<TdxSimpleParagraph*>(row->Paragraph());
-        const TdxSimpleParagraphBoxCollection* kept = paragraph ? &paragraph->BoxCollection() : nullptr;
-        if (kept && !kept->IsValid()) kept = nullptr;
-        for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
-          TdxBox* box = row->Boxes()[b];
-          if (!kept || !kept->InnerCollection().Contains(box)) box->OffsetRunIndices(ADelta);
-        }
-        TdxBox* numbering = row->NumberingListBox();
-        if (numbering && (!kept || kept->NumberingListBox() != numbering))
-          numbering->OffsetRunIndices(ADelta);
-        if (paragraph && (paragraphs.empty() || paragraphs.back() != paragraph))
-          paragraphs.push_back(paragraph);
-      }
+namespace DocumentFormattingControllerDetail {
+
+// A row shows the boxes its paragraph keeps between passes, and boxes cut from them. The kept
+// ones move with their paragraph's collection, once, even when a pass over the paragraph has
+// moved them already; only the others are shifted here. The paragraphs met are collected.
+void ShiftRowsRunIndices(TdxRowCollection& ARows, int32_t ADelta,
+                         std::vector<TdxSimpleParagraph*>& AParagraphs) {
+  for (int32_t r = 0; r < ARows.Count(); ++r) {
+    TdxRow* row = ARows[r];
+    auto* paragraph = dynamic_cast<TdxSimpleParagraph*>(row->Paragraph());
+    const TdxSimpleParagraphBoxCollection* kept = paragraph ? &paragraph->BoxCollection() : nullptr;
+    if (kept && !kept->IsValid()) kept = nullptr;
+    for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
+      TdxBox* box = row->Boxes()[b];
+      if (!kept || !kept->InnerCollection().Contains(box)) box->OffsetRunIndices(ADelta);
     }
+    TdxBox* numbering = row->NumberingListBox();
+    if (numbering && (!kept || kept->NumberingListBox() != numbering)) numbering->OffsetRunIndices(ADelta);
+    if (paragraph && std::find(AParagraphs.begin(), AParagraphs.end(), paragraph) == AParagraphs.end())
+      AParagraphs.push_back(paragraph);
+  }
+}
+
+void ShiftLayoutRunIndices(TdxDocumentLayout* ALayout, int32_t ADelta,
+                           std::vector<TdxSimpleParagraph*>& AParagraphs) {
+  if (!ALayout) return;
+  for (int32_t p = 0; p < ALayout->Pages().Count(); ++p)
+    for (int32_t a = 0; a < ALayout->Pages()[p]->Areas().Count(); ++a) {
+      TdxColumnCollection& columns = ALayout->Pages()[p]->Areas()[a]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c)
+        ShiftRowsRunIndices(columns[c]->Rows(), ADelta, AParagraphs);
+    }
+}
+
+}  // namespace DocumentFormattingControllerDetail
+
+void TdxDocumentFormattingController::ShiftPageRunIndices(TdxPage* APage, int32_t ADelta,
+                                                          int32_t AParagraphDelta) const {
+  using namespace DocumentFormattingControllerDetail;
+  std::vector<TdxSimpleParagraph*> paragraphs;
+  if (ADelta != 0)
+    for (int32_t a = 0; a < APage->Areas().Count(); ++a) {
+      TdxColumnCollection& columns = APage->Areas()[a]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c)
+        ShiftRowsRunIndices(columns[c]->Rows(), ADelta, paragraphs);
+    }
+  // A frame is a box of the page that names its paragraphs, and it keeps the rows of their text.
+  for (TdxParagraphFrameBox* frame : APage->ParagraphFrames()) {
+    if (frame->PieceTable() != FPieceTable) continue;
+    frame->OffsetParagraphIndices(AParagraphDelta);
+    if (ADelta == 0) continue;
+    frame->OffsetRunIndices(ADelta);
+    ShiftLayoutRunIndices(frame->DocumentLayout(), ADelta, paragraphs);
   }
   for (TdxSimpleParagraph* paragraph : paragraphs) {
     TdxSimpleParagraphBoxCollection& kept = paragraph->BoxCollection();
     if (kept.IsValid()) kept.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
   }
+  if (ADelta == 0) return;
   // The page's floating objects are its own boxes, never a paragraph's: they move with the page.
   for (TdxPageFloatingObjectList* objects :
        {&APage->FloatingObjects(), &APage->ForegroundFloatingObjects(), &APage->BackgroundFloatingObjects()})
@@ -607,7 +687,54 @@ void TdxDocumentFormattingController::ShiftPageRunIndices(TdxPage* APage, int32_
       if (box->PieceTable() == FPieceTable) box->OffsetRunIndices(ADelta);
 }
 
+namespace DocumentFormattingControllerDetail {
+
+// A page numbers its rows from the start again: the rows before it do not count.
+bool LineNumbersRestartOnEachPage(const TdxSection& ASection) {
+  return ASection.LineNumbering()->NumberingRestartType() == TdxRichEditLineNumberingRestart::NewPage;
+}
+
+}  // namespace DocumentFormattingControllerDetail
+
+std::vector<TdxDocumentFormattingController::TdxKeptObjectState>
+TdxDocumentFormattingController::SaveKeptObjectStates(TdxPage& APage) {
+  std::vector<TdxKeptObjectState> result;
+  for (const TdxPageFloatingObjectList* objects :
+       {&APage.FloatingObjects(), &APage.ForegroundFloatingObjects(), &APage.BackgroundFloatingObjects()})
+    for (TdxFloatingObjectBox* box : *objects)
+      result.push_back({box, box->StartPos(), box->ExtendedBounds(), box->Bounds(), box->ContentBounds(),
+                        box->ActualSizeBounds(), box->DocumentLayout()});
+  for (TdxParagraphFrameBox* frame : APage.ParagraphFrames())
+    result.push_back({frame, frame->StartPos(), frame->ExtendedBounds(), frame->Bounds(),
+                      frame->ContentBounds(), frame->ActualSizeBounds(), frame->DocumentLayout()});
+  return result;
+}
+
+bool TdxDocumentFormattingController::KeptObjectsUntouched() const {
+  const auto same = [](const TdxKeptObjectState& AState, const TdxFormatterPosition& AStart,
+                       const TRect& AExtended, const TdxBoxBase& ABox, const TRect& AContent,
+                       const TdxDocumentLayout* ALayout) {
+    return AState.Start == AStart && AState.Extended == AExtended && AState.Bounds == ABox.Bounds() &&
+           AState.Content == AContent && AState.ActualSize == ABox.ActualSizeBounds() &&
+           AState.Layout == ALayout;
+  };
+  for (const std::vector<TdxKeptObjectState>& states : FDroppedObjectStates)
+    for (const TdxKeptObjectState& state : states) {
+      if (const auto* box = dynamic_cast<const TdxFloatingObjectBox*>(state.Box)) {
+        if (!same(state, box->StartPos(), box->ExtendedBounds(), *box, box->ContentBounds(),
+                  box->DocumentLayout()))
+          return false;
+      } else if (const auto* frame = dynamic_cast<const TdxParagraphFrameBox*>(state.Box)) {
+        if (!same(state, frame->StartPos(), frame->ExtendedBounds(), *frame, frame->ContentBounds(),
+                  frame->DocumentLayout()))
+          return false;
+      }
+    }
+  return true;
+}
+
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
+  using DocumentFormattingControllerDetail::LineNumbersRestartOnEachPage;
   TdxPageCollection& pages = FDocumentLayout->Pages();
   if (FDroppedPages.Empty() || pages.Count() < 2) return false;
   // Inside a table the page parts of the table are linked: the layout meets old pages only
@@ -621,23 +748,27 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
     TdxPage* candidate = FDroppedPages[0];
     const int32_t start = ShiftedFirstLogPosition(candidate);
     if (start > next) return false;  // the new layout has not reached the old page yet
-    const bool same =
-        start == next && candidate->PageIndex() == fresh->PageIndex() &&
-        candidate->PageOrdinal() == fresh->PageOrdinal() &&
-        candidate->NumSkippedPages() == fresh->NumSkippedPages() && candidate->Bounds() == fresh->Bounds() &&
-        candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
-        candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
-        DocumentFormattingControllerDetail::LastLineNumber(*previous) == FDroppedPreviousLineNumbers.front();
+    const bool same = start == next && candidate->PageIndex() == fresh->PageIndex() &&
+                      candidate->PageOrdinal() == fresh->PageOrdinal() &&
+                      candidate->NumSkippedPages() == fresh->NumSkippedPages() &&
+                      candidate->Bounds() == fresh->Bounds() &&
+                      candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
+                      candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
+                      (LineNumbersRestartOnEachPage(*FPageController->CurrentSection()) ||
+                       DocumentFormattingControllerDetail::LastLineNumber(*previous) ==
+                           FDroppedPreviousLineNumbers.front()) &&
+                      KeptObjectsUntouched();
     if (same) break;
     // The layout went past this page or meets it in another state: it cannot come back.
     FDroppedPages.Delete(0);
     FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin());
+    FDroppedObjectStates.erase(FDroppedObjectStates.begin());
   }
   if (FDroppedPages.Empty()) return false;
   FPageController->RemoveLastPage();
   while (!FDroppedPages.Empty()) {
     auto* page = static_cast<TdxPage*>(FDroppedPages.Extract(0));
-    ShiftPageRunIndices(page, FDroppedRunDelta);
+    ShiftPageRunIndices(page, FDroppedRunDelta, FDroppedParagraphDelta);
     page->SetPageIndex(pages.Count());
     // The final pass placed its lines, highlights and brackets by box and coordinate, which the
     // shift leaves as they were; only the spelling marks name run indexes and are made again.

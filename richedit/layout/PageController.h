@@ -105,8 +105,17 @@ class TdxPageController {
   virtual void FinalizePagePrimaryFormatting(TdxPage* APage, bool ADocumentEnded);
   void RemoveLastPage();
 
-  // The floating objects and paragraph frames of the page being built.
-  TdxFloatingObjectsLayout* FloatingObjectsLayout() const { return FFloatingObjectsLayout.get(); }
+  // The floating objects and paragraph frames of the page being built. While a table runs over
+  // several pages each page keeps a floating-objects layout of its own, so that a cell that goes
+  // back to an earlier page of its row flows around that page's objects and adds its own there.
+  TdxFloatingObjectsLayout* FloatingObjectsLayout() const { return FFloatingObjectsLayout; }
+  // Makes ALayout current: the one of the page being built or one that an earlier page of the
+  // running table keeps; any other (a part of a table laid out before) is ignored.
+  void SetFloatingObjectsLayout(TdxFloatingObjectsLayout* ALayout);
+  // The earlier pages of the running table that keep a floating-objects layout of their own.
+  int32_t TablePageFloatingObjectsLayoutCount() const {
+    return static_cast<int32_t>(FTablePageFloatingObjectsLayouts.size());
+  }
   TdxParagraphFramesLayout* ParagraphFramesLayout() const { return FParagraphFramesLayout.get(); }
   // Hands the objects of the page being built over to the page; False when an object that a
   // restart placed has an anchor that did not reach the page.
@@ -167,6 +176,16 @@ class TdxPageController {
   int32_t FPagesBeforeTable = 0;
   bool FNextSection = false;
   TdxPageCollection* FDroppedPagesReceiver = nullptr;  // not owned
-  std::unique_ptr<TdxFloatingObjectsLayout> FFloatingObjectsLayout;
+  // Each page left by the running table hands the objects it collected over to the page again
+  // once the table ends (or is cleared), and forgets its layout.
+  void FlushTablePageFloatingObjectsLayouts();
+
+  struct TdxTablePageFloatingObjectsLayout {
+    TdxPage* Page;  // not owned
+    std::unique_ptr<TdxFloatingObjectsLayout> Layout;
+  };
+  std::unique_ptr<TdxFloatingObjectsLayout> FPageFloatingObjectsLayout;  // of the page being built
+  std::vector<TdxTablePageFloatingObjectsLayout> FTablePageFloatingObjectsLayouts;
+  TdxFloatingObjectsLayout* FFloatingObjectsLayout;  // the current one of the above
   std::unique_ptr<TdxParagraphFramesLayout> FParagraphFramesLayout;
 };

@@ -124,8 +124,14 @@ using detail_rows_controller_floating::AnchorRunAt;
 using detail_rows_controller_floating::Wraps;
 
 void TdxRowsController::OnFloatingObjectsLayoutChanged() {
-  if (TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController))
-    FFloatingObjectsLayout = pages->FloatingObjectsLayout();
+  TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController);
+  if (!pages) return;
+  TdxFloatingObjectsLayout* old = FFloatingObjectsLayout;
+  FFloatingObjectsLayout = pages->FloatingObjectsLayout();
+  // Another page's objects (a table cell gone back to an earlier page of its row, or on to a new
+  // page): the row flows around these.
+  if (old && old != FFloatingObjectsLayout && FHorizontalPositionController && FCurrentRow)
+    RecreateHorizontalPositionController();
 }
 
 void TdxRowsController::OnParagraphFramesLayoutChanged() {
@@ -141,8 +147,11 @@ void TdxRowsController::RecreateHorizontalPositionController() {
                                                    !FFloatingObjectsLayout->BackgroundItems().Empty())) ||
                        (FParagraphFramesLayout && !FParagraphFramesLayout->Items().Empty());
   if (objects) {
-    if (!dynamic_cast<TdxFloatingObjectsCurrentHorizontalPositionController*>(
-            FHorizontalPositionController.get()))
+    auto* flow = dynamic_cast<TdxFloatingObjectsCurrentHorizontalPositionController*>(
+        FHorizontalPositionController.get());
+    if (flow)
+      flow->ForgetCheckedRowHeight();
+    else
       FHorizontalPositionController =
           std::make_unique<TdxFloatingObjectsCurrentHorizontalPositionController>(this, position);
   } else {
@@ -286,6 +295,13 @@ TdxDocumentModelPosition TdxRowsController::CalculateRestartPositionDueFloatingO
     if (FCurrentRow->Boxes().Empty()) return ABox->GetFirstPosition(FPieceTable);
     return FCurrentRow->GetFirstPosition(FPieceTable);
   }
+  // The boxes of the row being filled that stand left of the position and meet the object (edges
+  // that meet count, as for text areas) lie under it: the row is laid out again around it.
+  const auto currentRowCovered = [&] {
+    const TRect& row = FCurrentRow->Bounds();
+    return !FCurrentRow->Boxes().Empty() && ABounds.Left < ACurrentPosition.X && ABounds.Top <= row.Bottom &&
+           ABounds.Bottom >= row.Top;
+  };
   const TPoint point{std::max(FParagraphLeft, ABounds.Left), ABounds.Top};
   auto* cellColumns = dynamic_cast<TdxTableCellColumnController*>(FColumnController);
   TdxRow* row = nullptr;
@@ -296,17 +312,22 @@ TdxDocumentModelPosition TdxRowsController::CalculateRestartPositionDueFloatingO
     for (int32_t r = 0; r < rows.Count() && !row; ++r)
       if (rows[r]->Bounds().Bottom > point.Y) row = rows[r];
     if (!row && !rows.Empty()) row = rows.Last();
-    if (!row) return AIsContains ? TdxDocumentModelPosition::Null() : ABox->GetFirstPosition(FPieceTable);
+    if (!row) {
+      if (currentRowCovered()) return FCurrentRow->GetFirstPosition(FPieceTable);
+      return AIsContains ? TdxDocumentModelPosition::Null() : ABox->GetFirstPosition(FPieceTable);
+    }
     lastOfColumn = row == rows.Last();
   } else {
     TdxColumn* column = nullptr;
     row = FindRowOnLastPage(point, &column);
-    if (!row || !column) return TdxDocumentModelPosition::Null();
+    if (!row || !column)
+      return currentRowCovered() ? FCurrentRow->GetFirstPosition(FPieceTable)
+                                 : TdxDocumentModelPosition::Null();
     lastOfColumn = row == column->Rows().Last();
   }
   if (!lastOfColumn || row->Bounds().Bottom >= ABounds.Top)
     return RestartPositionAtRow(row, cellColumns ? cellColumns->CurrentCell() : nullptr);
-  return TdxDocumentModelPosition::Null();
+  return currentRowCovered() ? FCurrentRow->GetFirstPosition(FPieceTable) : TdxDocumentModelPosition::Null();
 }
 
 TdxTableCell* TdxRowsController::GetHitTestTableCell(const TdxRow* ARow) {
@@ -568,8 +589,8 @@ void TdxRowsController::AddParagraphFrameToLayoutCore(TdxParagraphFrameBox* APar
                                                       TdxBoxInfo& ABoxInfo) {
   AParagraphFrameBox->SetStartPos(ABoxInfo.StartPos);
   AParagraphFrameBox->SetEndPos(ABoxInfo.StartPos);
-  if (auto* source = dynamic_cast<TdxParagraphFrameBox*>(ABoxInfo.Box);
-      source && source != AParagraphFrameBox)
+  // Also for the box info's own frame: its extended bounds, which text keeps away from, are set here.
+  if (auto* source = dynamic_cast<TdxParagraphFrameBox*>(ABoxInfo.Box))
     ApplyParagraphFrameBoxBounds(AParagraphFrameBox, *source);
   FormatParagraphFrameTextBox(AParagraphFrameBox);
   FParagraphFramesLayout->AddParagraphFrameBox(AParagraphFrameBox);

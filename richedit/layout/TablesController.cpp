@@ -788,8 +788,8 @@ void TdxTablesControllerTableState::StartNewCell(TdxTableCell* ACell) {
   const TRect text = TdxTableCellLayoutRules::CalculateTextBounds(*ACell, bounds, *FUnitConverter);
   manager.StartNextCell(ACell, bounds, text, grid);
   const int32_t textTop = SaturateToInt(static_cast<int64_t>(bounds.Top) + text.Top);
-  TdxTableViewInfo* rowStart = manager.GetRowStartTableViewInfo(FCurrentRow);
-  FCellColumnController->StartNewCell(rowStart && rowStart->Column() ? rowStart->Column() : parentColumn,
+  TdxColumn* rowStart = manager.GetRowStartColumn(FCurrentRow->IndexInTable());
+  FCellColumnController->StartNewCell(rowStart ? rowStart : parentColumn,
                                       bounds.Left - columnLeft + text.Left, ACell, text.Width(), textTop);
   rows.SetCurrentColumn(FCellColumnController->GetStartColumn());
   rows.OnCellStart();

@@ -73,6 +73,7 @@ class TdxPage : public TdxNoPositionBox {
   TdxReferencedObjectList<TdxParagraphFrameBox>& ParagraphFrames() { return FParagraphFrames; }
   const TdxReferencedObjectList<TdxParagraphFrameBox>& ParagraphFrames() const { return FParagraphFrames; }
   void ClearFloatingObjects();
+  void ClearParagraphFrames() { FParagraphFrames.Clear(); }
   // Drops what was placed from the run on: the foot notes whose reference lies there and the
   // floating objects of the piece table anchored there (of every piece table without one).
   void ClearInvalidatedContent(int32_t ARunIndex, TdxCustomPieceTable* APieceTable);

@@ -9,11 +9,13 @@
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TableViewInfo.h"
+#include "richedit/layout/tests/FloatingObjectTestSupport.h"
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/BorderBase.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/DocumentLayout.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/ParagraphProperties.h"
@@ -72,26 +74,7 @@ class TdxTableFlowTest : public TdxLayoutFixture {
   }
   // Fixed cells AWidth wide without borders and margins.
   void PlainCells(TdxTable* ATable, int32_t AWidth) {
-    TdxTable* table = ATable;
-    table->SetTableLayout(TdxRichEditTableLayoutType::Fixed);
-    table->ForEachCell([AWidth](TdxTableCell* ACell) {
-      ACell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::ModelUnits);
-      ACell->Properties()->PreferredWidth()->SetValue(AWidth);
-      TdxTableCellBorders& borders = *ACell->Properties()->Borders();
-      for (TdxBorderBase* border : {static_cast<TdxBorderBase*>(borders.LeftBorder()),
-                                    static_cast<TdxBorderBase*>(borders.RightBorder()),
-                                    static_cast<TdxBorderBase*>(borders.TopBorder()),
-                                    static_cast<TdxBorderBase*>(borders.BottomBorder())}) {
-        border->SetStyle(TdxBorderLineStyle::None);
-        border->SetWidth(0);
-      }
-      for (TdxMarginUnitBase* margin :
-           {ACell->Properties()->CellMargins()->Top(), ACell->Properties()->CellMargins()->Bottom(),
-            ACell->Properties()->CellMargins()->Left(), ACell->Properties()->CellMargins()->Right()}) {
-        margin->SetType(TdxWidthUnitType::ModelUnits);
-        margin->SetValue(0);
-      }
-    });
+    MakeCellsPlain(ATable, AWidth);
     PlainParagraphs();
   }
   TdxTableCell* Cell(TdxTable* ATable, int32_t ARow, int32_t ACell) {
@@ -414,4 +397,60 @@ TEST_F(TdxCellAfterNestedTableTest, TheEmptyParagraphEndingTheCellTakesNoHeight)
 
 TEST_F(TdxCellAfterNestedTableTest, TheEmptyParagraphEndingTheCellShowsItsRowWhileTheCaretIsInIt) {
   EXPECT_EQ(OuterAnchors(true), (std::vector<int32_t>{0, 60}));
+}
+
+// Floating objects in tables that run over pages.
+
+namespace {
+
+// The left edge of the first box of each row of a page's cell ACell, by the row's top.
+std::vector<std::pair<int32_t, int32_t>> CellRowStarts(TdxDocumentLayout& ALayout, int32_t APage,
+                                                       const TdxTableCell* ACell) {
+  std::vector<std::pair<int32_t, int32_t>> result;
+  const TdxRowCollection& rows = ALayout.Pages()[APage]->GetLastColumn()->Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    const TdxTableCellViewInfo* cell = rows[r]->GetCellViewInfo();
+    if (cell && cell->Cell() == ACell && !rows[r]->Boxes().Empty())
+      result.emplace_back(rows[r]->Bounds().Top, rows[r]->Boxes().First()->Bounds().Left);
+  }
+  return result;
+}
+
+}  // namespace
+
+// A row whose first cell runs on to the second page: its second cell is laid out on the first
+// page after the first cell moved on, and flows around the first page's objects, and its own
+// objects stay on the first page.
+TEST_F(TdxTableFlowTest, ALaterCellOfARowSplitOverPagesUsesTheObjectsOfThePageItIsOn) {
+  SetPage(1000, 100);
+  // Eight rows of one 39-character word in the first cell of 400: five on page 1, three on page 2.
+  String first;
+  for (int32_t w = 0; w < 8; ++w) first += String(39, static_cast<Char>(u'a' + w)) + u" ";
+  SetParagraphs({first, u"bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb", u"after"});
+  TdxTable* table = MakeTable(0, 1, 2);
+  PlainCells(table, 400);
+  // Anchored at the first cell's start, placed over the second cell's top left: 0 to 60 high.
+  InsertSquareWrappedPicture(Main(), 0, TSize{150, 60}, 400, 0,
+                             TdxRichEditShapeRelativeVerticalPosition::Page,
+                             TdxRichEditShapeRelativeHorizontalPosition::Page);
+  // Anchored in the second cell, placed at the second cell's bottom left on its page.
+  InsertSquareWrappedPicture(Main(), Paragraph(1)->LogPosition(), TSize{200, 20}, 400, 80,
+                             TdxRichEditShapeRelativeVerticalPosition::Page,
+                             TdxRichEditShapeRelativeHorizontalPosition::Page);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_EQ(run->Layout.Pages().Count(), 2);
+  const TdxPage& page = *run->Layout.Pages()[0];
+  ASSERT_EQ(page.FloatingObjects().Count(), 2);
+  EXPECT_EQ(page.FloatingObjects()[0]->ExtendedBounds(), (TRect{400, 0, 550, 60}));
+  EXPECT_EQ(page.FloatingObjects()[1]->ExtendedBounds(), (TRect{400, 80, 600, 100}));
+  EXPECT_TRUE(run->Layout.Pages()[1]->FloatingObjects().Empty());
+  // The second cell's rows beside the first picture start right of it.
+  const std::vector<std::pair<int32_t, int32_t>> starts = CellRowStarts(run->Layout, 0, Cell(table, 0, 1));
+  ASSERT_GE(starts.size(), 3u);
+  for (const auto& [top, left] : starts) {
+    SCOPED_TRACE(top);
+    EXPECT_EQ(left, top < 60 ? 550 : 400);
+  }
+  // The text after the table flows as on a page of its own: no object of the first page reaches it.
+  EXPECT_EQ(PageRows(run->Layout, 1).substr(PageRows(run->Layout, 1).rfind(' ') + 1), "60-80@0");
 }

@@ -91,6 +91,7 @@ TdxColumn* TdxDocumentFormattingController::LastColumn() const {
 
 void TdxDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
   DropKeptPages();
+  FRestoredPageCount = 0;
   FDocumentLayout->Counters().Reset();
   FPageController->Reset(AKeepFloatingObjects);
   TdxSection* section = FPageController->CurrentSection();
@@ -197,6 +198,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::CleanupEmptyBoxesForCu
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentModelPosition& AFrom,
                                                                     bool AKeepFloatingObjects) {
   DropKeptPages();
+  FRestoredPageCount = 0;
   const TdxDocumentModelPosition result = ResetFromCore(AFrom, AKeepFloatingObjects);
   RememberLayoutExtent();
   return result;
@@ -546,6 +548,7 @@ int32_t LastLineNumber(const TdxPage& APage) {
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, const TdxDocumentModelPosition& AChangeEnd) {
   DropKeptPages();
+  FRestoredPageCount = 0;
   TdxPageCollection& pages = FDocumentLayout->Pages();
   // Only a finished layout can be completed by its old tail, and only when the model still has
   // the runs the tail refers to once shifted.
@@ -774,6 +777,7 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
     // shift leaves as they were; only the spelling marks name run indexes and are made again.
     page->SetCheckSpellingComplete(false);
     pages.Add(page);
+    ++FRestoredPageCount;
   }
   DropKeptPages();
   RaisePageCountChanged();

@@ -70,6 +70,8 @@ class TdxDocumentFormattingController {
   // the fresh page is replaced by the kept pages and the layout is complete (true).
   bool TryRestoreDroppedPages();
   int32_t DroppedPageCount() const { return FDroppedPages.Count(); }
+  // The old pages the formatting since the last reset put back.
+  int32_t RestoredPageCount() const { return FRestoredPageCount; }
   virtual void ResetFromTheStartOfRowAtCurrentPage(const TdxDocumentModelPosition& AFrom,
                                                    bool AKeepFloatingObjects, bool AForceRestart);
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage(
@@ -159,4 +161,5 @@ class TdxDocumentFormattingController {
   std::vector<std::vector<TdxKeptObjectState>> FDroppedObjectStates;
   int32_t FDroppedRunDelta = 0;
   int32_t FDroppedParagraphDelta = 0;
+  int32_t FRestoredPageCount = 0;
 };

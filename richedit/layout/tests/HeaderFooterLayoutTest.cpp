@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/Page.h"
@@ -88,28 +88,14 @@ std::string DescribePages(TdxDocumentLayout& ALayout) {
 // Pages 100 wide and 400 high in twips that are layout units: ten characters a row, rows 20
 // high, margins of 60 at the top and bottom, the header 10 below the top and the footer 10
 // above the bottom.
-class TdxHeaderFooterLayoutTest : public TdxLayoutFixture {
+class TdxHeaderFooterLayoutTest : public TdxTwipLayoutFixture {
  protected:
   void SetUp() override {
-    TdxLayoutFixture::SetUp();
-    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+    TdxTwipLayoutFixture::SetUp();
+    SetPage(100, 400, {0, 60, 0, 60});
     TdxSection* section = Model.GetSection(0);
-    section->Page()->SetWidth(100);
-    section->Page()->SetHeight(400);
-    section->Margins()->SetLeft(0);
-    section->Margins()->SetRight(0);
-    section->Margins()->SetTop(60);
-    section->Margins()->SetBottom(60);
     section->Margins()->SetHeaderOffset(10);
     section->Margins()->SetFooterOffset(10);
-  }
-  static void Plain(TdxSimplePieceTable& ATable) {
-    for (int32_t i = 0; i < ATable.Paragraphs()->Count(); ++i) {
-      TdxParagraphProperties* properties = ATable.Paragraphs()->GetItem(i)->ParagraphProperties();
-      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-      properties->SetSpacingBefore(0);
-      properties->SetSpacingAfter(0);
-    }
   }
   // ARows paragraphs of one short word each.
   void Body(int32_t ARows) {
@@ -119,7 +105,7 @@ class TdxHeaderFooterLayoutTest : public TdxLayoutFixture {
       text += u"w" + platform::IntToStr(i);
     }
     Main().InsertPlainText(0, text);
-    Plain(Main());
+    PlainParagraphs();
   }
   TdxPieceTable& Header(E AType, const String& AText) {
     TdxSectionHeaders& headers = *Model.GetSection(0)->Headers();
@@ -133,15 +119,8 @@ class TdxHeaderFooterLayoutTest : public TdxLayoutFixture {
   }
   static TdxPieceTable& Fill(TdxPieceTable& ATable, const String& AText) {
     if (!AText.empty()) ATable.InsertPlainText(0, AText);
-    Plain(ATable);
+    PlainParagraphs(ATable);
     return ATable;
-  }
-  std::unique_ptr<TdxFormattingRun> FormatFresh() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
-      Paragraph(i)->BoxCollection().InvalidateBoxes();
-    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
-    run->Formatter.FormatToEnd();
-    return run;
   }
   template <typename TBody>
   void InUpdate(TBody&& ABody) {
@@ -274,10 +253,7 @@ TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncremen
   for (uint32_t seed : {7u, 19u, 31u}) {
     SCOPED_TRACE(seed);
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
-    std::mt19937 random(seed);
-    const auto pick = [&](int32_t ALow, int32_t AHigh) {
-      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
-    };
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
     // A header of three rows pushes the body down to 70 on every page; a first-page footer of
     // two rows and an odd footer with the page number.
     Model.GetSection(0)->GeneralSettings()->SetDifferentFirstPage(true);
@@ -289,64 +265,20 @@ TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncremen
     TdxPieceTable& footer = Footer(E::Odd, u"");
     if (footer.DocumentEndLogPosition() == 0)
       InUpdate([&] { footer.InsertLayoutDependentTextRun(0, 0, &page); });
-    String text;
-    for (int32_t p = 0; p < 30; ++p) {
-      if (p > 0) text += u'\r';
-      for (int32_t w = 0; w < 3; ++w)
-        text += String(static_cast<size_t>(pick(1, 6)), static_cast<Char>(u'a' + w)) + u" ";
-    }
+    const String text = edits.Words(30, 3, 6);
     Main().InsertPlainText(0, text);
-    Plain(Main());
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    PlainParagraphs();
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
     ASSERT_GT(run->Layout.Pages().Count(), 3);
     EXPECT_EQ(run->Layout.Pages()[1]->ClientBounds().Top, 70);
-    int32_t restores = 0;
-    for (int32_t step = 0; step < 25; ++step) {
-      SCOPED_TRACE(step);
-      const int32_t end = Main().DocumentEndLogPosition();
-      const int32_t at = pick(0, end);
-      int32_t changeEnd = at;
-      switch (pick(0, 3)) {
-        case 0:
-          Main().InsertText(at, u"xy");
-          changeEnd = at + 2;
-          break;
-        case 1:
-          Main().InsertText(at, u" ");
-          changeEnd = at + 1;
-          break;
-        case 2:
-          Main().InsertParagraph(at);
-          changeEnd = at + 1;
-          break;
-        default:
-          if (at >= end) continue;
-          Main().DeleteContent(at, std::min(pick(1, 4), end - at), false);
-          break;
-      }
-      Plain(Main());
-      const TdxDocumentModelPosition from0 =
-          TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
-      const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
-          &Main(), std::min(changeEnd, Main().DocumentEndLogPosition()));
-      for (int32_t p = from0.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
-        Paragraph(p)->BoxCollection().InvalidateBoxes();
-      TdxDocumentModelPosition from = from0;
-      run->Controller.ResetFrom(from, false, last);
-      const int32_t kept = run->Controller.DroppedPageCount();
-      run->Formatter.RestartFromParagraph(from.ParagraphIndex());
-      run->Formatter.FormatToEnd();
-      if (kept > 0 && run->Controller.DroppedPageCount() == 0) ++restores;
-      const std::string incremental = DescribePages(run->Layout);
-      ASSERT_EQ(incremental, DescribePages(FormatFresh()->Layout));
-      for (int32_t i = 0; i < run->Layout.Pages().Count(); ++i) {
-        const TdxPage* shown = run->Layout.Pages()[i];
-        ASSERT_EQ(shown->PageIndex(), i);
-        if (i > 0) {
-          ASSERT_EQ(AreaText(shown->Footer()), std::to_string(i + 1));
-        }
-      }
-    }
-    EXPECT_GT(restores, 0);
+    edits.AfterEdit = [&] { PlainParagraphs(); };
+    edits.Check = [](TdxFormattingRun& ARun, const std::string&) {
+      for (int32_t i = 1; i < ARun.Layout.Pages().Count(); ++i)
+        ASSERT_EQ(AreaText(ARun.Layout.Pages()[i]->Footer()), std::to_string(i + 1));
+    };
+    edits.Run(*run, 25,
+              {edits.InsertText(u"xy"), edits.InsertText(u" "), edits.InsertParagraph(), edits.DeleteUpTo(4)},
+              DescribePages);
+    EXPECT_GT(edits.Restores(), 0);
   }
 }

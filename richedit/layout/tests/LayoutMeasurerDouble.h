@@ -11,6 +11,8 @@
 #include "richedit/model/FontInfo.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionMargins.h"
 
 // Metrics every font of the fixed font cache has, whatever its name and size.
 struct TdxFixedFontMetrics {
@@ -81,6 +83,14 @@ class TdxFixedWidthBoxMeasurer : public TdxBoxMeasurer {
   int32_t FCharWidth;
 };
 
+// The margins of a test page in model units.
+struct TdxTestPageMargins {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+};
+
 // A document with the fixed fonts and a fixed-width measurer over its main piece table.
 class TdxLayoutFixture : public ::testing::Test {
  protected:
@@ -91,6 +101,16 @@ class TdxLayoutFixture : public ::testing::Test {
   }
   virtual TdxFixedFontMetrics FontMetrics() const { return {}; }
   TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
+  // The first section's page size, in model units, and its margins (none unless given).
+  void SetPage(int32_t AWidth, int32_t AHeight, const TdxTestPageMargins& AMargins = {}) {
+    TdxSection* section = Model.GetSection(0);
+    section->Page()->SetWidth(AWidth);
+    section->Page()->SetHeight(AHeight);
+    section->Margins()->SetLeft(AMargins.Left);
+    section->Margins()->SetTop(AMargins.Top);
+    section->Margins()->SetRight(AMargins.Right);
+    section->Margins()->SetBottom(AMargins.Bottom);
+  }
   TdxParagraph* Paragraph(int32_t AIndex) { return Main().Paragraphs()->GetItem(AIndex); }
   // Inserts the parts one after another at the end of the text, each as a run of its own.
   void InsertRuns(std::initializer_list<String> AParts) {

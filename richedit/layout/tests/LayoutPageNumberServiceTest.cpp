@@ -47,13 +47,7 @@ class TdxLayoutPageNumberServiceTest : public TdxLayoutFixture {
   void SetUp() override {
     TdxLayoutFixture::SetUp();
     Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
-    TdxSection* section = Model.GetSection(0);
-    section->Page()->SetWidth(100);
-    section->Page()->SetHeight(100);
-    section->Margins()->SetLeft(0);
-    section->Margins()->SetRight(0);
-    section->Margins()->SetTop(0);
-    section->Margins()->SetBottom(0);
+    SetPage(100, 100);
     Provider = std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get());
     Service = std::make_shared<TdxLayoutPageNumberService>(
         &Model, Provider, [](TdxDocumentLayout* ALayout, TdxPieceTable* ATable) {

@@ -11,6 +11,7 @@
 #include "richedit/layout/tests/FloatingObjectTestSupport.h"
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/Page.h"
@@ -23,55 +24,18 @@
 namespace {
 
 // Pages without margins in twips that are layout units; characters are 10 wide and rows 20 high.
-class TdxFloatingObjectFlowTest : public TdxLayoutFixture {
+class TdxFloatingObjectFlowTest : public TdxTwipLayoutFixture {
  protected:
-  void SetUp() override {
-    TdxLayoutFixture::SetUp();
-    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
-  }
-  void SetPage(int32_t AWidth, int32_t AHeight) {
-    TdxSection* section = Model.GetSection(0);
-    section->Page()->SetWidth(AWidth);
-    section->Page()->SetHeight(AHeight);
-    section->Margins()->SetLeft(0);
-    section->Margins()->SetRight(0);
-    section->Margins()->SetTop(0);
-    section->Margins()->SetBottom(0);
-  }
   void SetText(const String& AText) {
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
     if (!AText.empty()) Main().InsertPlainText(0, AText);
     PlainParagraphs();
   }
-  void PlainParagraphs() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) {
-      TdxParagraphProperties* properties = Paragraph(i)->ParagraphProperties();
-      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-      properties->SetSpacingBefore(0);
-      properties->SetSpacingAfter(0);
-    }
-  }
-  std::unique_ptr<TdxFormattingRun> FormatFresh() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
-      Paragraph(i)->BoxCollection().InvalidateBoxes();
-    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
-    run->Formatter.FormatToEnd();
-    return run;
-  }
   // After an edit of [AFrom, AChangeEnd]: resets the layout from the edit as the editing control
   // does and formats it to the end again.
   void LayOutAgain(TdxFormattingRun& ARun, int32_t AFrom, int32_t AChangeEnd) {
     PlainParagraphs();
-    const TdxDocumentModelPosition first =
-        TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), AFrom);
-    const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
-        &Main(), std::min(AChangeEnd, Main().DocumentEndLogPosition()));
-    for (int32_t p = first.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
-      Paragraph(p)->BoxCollection().InvalidateBoxes();
-    TdxDocumentModelPosition from = first;
-    ARun.Controller.ResetFrom(from, false, last);
-    ARun.Formatter.RestartFromParagraph(from.ParagraphIndex());
-    ARun.Formatter.FormatToEnd();
+    RelayoutAfterEdit(ARun, Main(), AFrom, AChangeEnd);
   }
   // (top, left of the first box) of every row of a page.
   std::vector<std::pair<int32_t, int32_t>> RowStarts(TdxDocumentLayout& ALayout, int32_t APage = 0) {
@@ -188,84 +152,72 @@ TEST_F(TdxFloatingObjectFlowTest, ARelayoutStopsAtTheOldLayoutOfPagesWithTablesO
 }
 
 // Random edits of pages with pictures placed over the text before their anchors, text boxes and
-// frames: each edit, reset from and laid out again, gives what a fresh layout gives, wherever the
-// restarts that placed the objects happened on the way.
-TEST_F(TdxFloatingObjectFlowTest, RandomEditsWithObjectsOverEarlierTextLayOutAsAFreshLayout) {
-  int32_t restarted = 0;
-  // Among them the seeds whose edits once laid objects out by the history of restarts.
+// framed paragraphs: each edit, reset from and laid out again, gives what a fresh layout gives,
+// wherever the restarts that placed the objects happened on the way.
+TEST_F(TdxFloatingObjectFlowTest, RandomEditsWithObjectsTextBoxesAndFramesLayOutAsAFreshLayout) {
+  int32_t restarted = 0, boxes = 0, frames = 0, restores = 0;
+  // Among them the seeds whose edits once laid objects out by the history of their restarts.
   for (uint32_t seed : {3u, 5u, 11u, 49u, 112u, 140u, 177u}) {
     SCOPED_TRACE(seed);
-    std::mt19937 random(seed);
-    const auto pick = [&](int32_t ALow, int32_t AHigh) {
-      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
-    };
     SetPage(300, 200);  // thirty characters a row, ten rows a page
-    String text;
-    for (int32_t p = 0; p < 20; ++p) {
-      if (p > 0) text += u'\r';
-      for (int32_t w = 0; w < 7; ++w)
-        text += String(static_cast<size_t>(pick(1, 7)), static_cast<Char>(u'a' + w)) + u" ";
-    }
-    SetText(text);
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+    SetText(edits.Words(20, 7, 7));
     const auto object = [&](int32_t AAt) {
-      const int32_t kind = pick(0, 4);
+      const int32_t kind = edits.Pick(0, 4);
       if (kind == 4) {
-        InsertSquareWrappedTextBox(Model, Main(), AAt, TSize{100, pick(20, 50)}, u"box text",
-                                   pick(0, 1) * 200, pick(0, 150));
+        InsertSquareWrappedTextBox(Model, Main(), AAt, TSize{100, edits.Pick(20, 50)}, u"box text",
+                                   edits.Pick(0, 1) * 200, edits.Pick(0, 150));
         return;
       }
       // Over the rows before the anchor (a negative offset from the paragraph, or from the page's
       // top), or below it.
       const bool page = kind == 0;
-      InsertSquareWrappedPicture(Main(), AAt, TSize{pick(60, 120), pick(20, 60)}, pick(0, 1) * 180,
-                                 page ? pick(0, 150) : pick(-60, 30),
+      InsertSquareWrappedPicture(Main(), AAt, TSize{edits.Pick(60, 120), edits.Pick(20, 60)},
+                                 edits.Pick(0, 1) * 180, page ? edits.Pick(0, 150) : edits.Pick(-60, 30),
                                  page ? TdxRichEditShapeRelativeVerticalPosition::Page
                                       : TdxRichEditShapeRelativeVerticalPosition::Paragraph);
     };
     for (int32_t p = Main().Paragraphs()->Count() - 1; p >= 0; p -= 3)
       object(Paragraph(p)->LogPosition() + 2);
     PlainParagraphs();
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
-    for (int32_t step = 0; step < 30; ++step) {
-      SCOPED_TRACE(step);
-      const int32_t end = Main().DocumentEndLogPosition();
-      const int32_t at = pick(0, end);
-      int32_t changeEnd = at;
-      const int32_t op = pick(0, 4);
-      SCOPED_TRACE("op " + std::to_string(op) + " at " + std::to_string(at));
-      switch (op) {
-        case 0:
-          Main().InsertText(at, u"xyz");
-          changeEnd = at + 3;
-          break;
-        case 1:
-          object(at);
-          changeEnd = at + 1;
-          break;
-        case 2:
-          Main().InsertParagraph(at);
-          changeEnd = at + 1;
-          break;
-        default:
-          if (at >= end) continue;
-          Main().DeleteContent(at, std::min(pick(1, 5), end - at), false);
-          break;
-      }
-      LayOutAgain(*run, at, changeEnd);
-      for (int32_t i = 0; i < run->Layout.Pages().Count(); ++i)
-        for (TdxFloatingObjectBox* box : run->Layout.Pages()[i]->FloatingObjects())
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+    const TdxRandomLayoutEdits::TEdit insertObject = [&](int32_t AAt, int32_t) -> std::optional<int32_t> {
+      object(AAt);
+      return AAt + 1;
+    };
+    // A paragraph framed at the right edge, where it stands; its neighbours not framed, so that no
+    // frame grows by a paragraph the edit did not touch.
+    const TdxRandomLayoutEdits::TEdit frame = [&](int32_t AAt, int32_t) -> std::optional<int32_t> {
+      const int32_t index =
+          TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), AAt).ParagraphIndex();
+      const int32_t last = Main().Paragraphs()->Count() - 1;
+      for (int32_t p : {index - 1, index, index + 1})
+        if (p >= 0 && p <= last && Paragraph(p)->FrameProperties()) return std::nullopt;
+      if (index == last) return std::nullopt;
+      FrameParagraphs(Main(), index, index, 100, edits.Pick(0, 1) * 60, 200, 0);
+      Paragraph(index)->FrameProperties()->SetVerticalPositionType(
+          TdxParagraphFrameVerticalPositionType::Paragraph);
+      return AAt;
+    };
+    edits.AfterEdit = [&] { PlainParagraphs(); };
+    edits.Check = [&](TdxFormattingRun& ARun, const std::string&) {
+      for (int32_t i = 0; i < ARun.Layout.Pages().Count(); ++i) {
+        const TdxPage& page = *ARun.Layout.Pages()[i];
+        for (TdxFloatingObjectBox* box : page.FloatingObjects()) {
           restarted += box->WasRestart();
-      const std::string incremental = DescribeLayoutWithObjects(run->Layout);
-      const std::string expected = DescribeLayoutWithObjects(FormatFresh()->Layout);
-      size_t differ = 0;
-      while (differ < incremental.size() && differ < expected.size() &&
-             incremental[differ] == expected[differ])
-        ++differ;
-      const size_t shown = differ > 200 ? differ - 200 : 0;
-      ASSERT_EQ(incremental, expected)
-          << "first difference at " << differ << ":\n  " << incremental.substr(shown, 400) << "\n  "
-          << expected.substr(shown, 400);
-    }
+          boxes += box->DocumentLayout() != nullptr;
+        }
+        frames += page.ParagraphFrames().Count();
+      }
+    };
+    edits.Run(*run, 30,
+              {edits.InsertText(u"xyz"), insertObject, edits.InsertParagraph(), edits.DeleteUpTo(5),
+               edits.DeleteUpTo(5), frame},
+              [](TdxDocumentLayout& ALayout) { return DescribeLayoutWithObjects(ALayout); });
+    restores += edits.Restores();
   }
   EXPECT_GT(restarted, 0);
+  EXPECT_GT(boxes, 0);
+  EXPECT_GT(frames, 0);
+  EXPECT_GT(restores, 0);
 }

@@ -3,12 +3,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TableViewInfo.h"
+#include "richedit/layout/TablesController.h"
 #include "richedit/layout/tests/FloatingObjectTestSupport.h"
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
@@ -437,7 +439,22 @@ TEST_F(TdxTableFlowTest, ALaterCellOfARowSplitOverPagesUsesTheObjectsOfThePageIt
   InsertSquareWrappedPicture(Main(), Paragraph(1)->LogPosition(), TSize{200, 20}, 400, 80,
                              TdxRichEditShapeRelativeVerticalPosition::Page,
                              TdxRichEditShapeRelativeHorizontalPosition::Page);
-  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) Paragraph(i)->BoxCollection().InvalidateBoxes();
+  auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
+  // The page controller tells whenever its layouts are replaced, and the rows follow it.
+  TdxPageController& pages = *run->Controller.PageController();
+  int32_t objectLayouts = 0, frameLayouts = 0;
+  pages.FloatingObjectsLayoutChanged.Subscribe([&] {
+    ++objectLayouts;
+    EXPECT_EQ(run->Controller.RowsController()->FloatingObjectsLayout(), pages.FloatingObjectsLayout());
+  });
+  pages.ParagraphFramesLayoutChanged.Subscribe([&] { ++frameLayouts; });
+  run->Formatter.FormatToEnd();
+  // The second page began with a layout of its own, the second cell went back to the first
+  // page's, and the text after the table to the second page's.
+  EXPECT_GE(objectLayouts, 3);
+  EXPECT_GE(frameLayouts, 1);
+  EXPECT_EQ(pages.TablePageFloatingObjectsLayoutCount(), 0);
   ASSERT_EQ(run->Layout.Pages().Count(), 2);
   const TdxPage& page = *run->Layout.Pages()[0];
   ASSERT_EQ(page.FloatingObjects().Count(), 2);
@@ -453,4 +470,117 @@ TEST_F(TdxTableFlowTest, ALaterCellOfARowSplitOverPagesUsesTheObjectsOfThePageIt
   }
   // The text after the table flows as on a page of its own: no object of the first page reaches it.
   EXPECT_EQ(PageRows(run->Layout, 1).substr(PageRows(run->Layout, 1).rfind(' ') + 1), "60-80@0");
+}
+
+// A fixed table 3 inches wide below a paragraph whose picture leaves a free area beside it: the
+// table starts beside the picture when that area is as wide as the table, else below the picture.
+TEST_F(TdxTableFlowTest, ATableMovesDownUntilAFreeAreaAsWideAsTheTableRemains) {
+  constexpr int32_t inch = 1440;
+  struct TCase {
+    const char* Name;
+    int32_t Free;  // the free area left of the picture
+    int32_t Top;   // where the table starts
+    int32_t Left;  // where its first cell's text starts
+  };
+  for (const TCase& c :
+       {TCase{"a 2-inch area", 2 * inch, 1001, 0}, TCase{"a 3-inch area", 3 * inch, 20, 0}}) {
+    SCOPED_TRACE(c.Name);
+    SetPage(6 * inch, 10000);
+    SetParagraphs({u"x", u"a", u"b", u"c", u"after"});
+    TdxTable* table = MakeTable(1, 1, 3);
+    PlainCells(table, inch);
+    // Square-wrapped, from the page's top to 1000, from the free area's end to the page's right.
+    InsertSquareWrappedPicture(Main(), 0, TSize{6 * inch - c.Free, 1000}, c.Free, 0,
+                               TdxRichEditShapeRelativeVerticalPosition::Page,
+                               TdxRichEditShapeRelativeHorizontalPosition::Page);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
+    ASSERT_EQ(viewInfos.size(), 1u);
+    EXPECT_EQ(AnchorPositions(*viewInfos[0]).front(), c.Top);
+    const std::vector<std::pair<int32_t, int32_t>> starts = CellRowStarts(run->Layout, 0, Cell(table, 0, 0));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0], std::make_pair(c.Top, c.Left));
+  }
+}
+
+namespace {
+
+// Records, for each restart that an object asks for, whether the table being laid out went on
+// (only the rows of its cell were laid out again) or was left.
+class TdxTableRestartRecordingController : public TdxPrintLayoutViewDocumentFormattingController {
+ public:
+  using TdxPrintLayoutViewDocumentFormattingController::TdxPrintLayoutViewDocumentFormattingController;
+  void ResetFromTheStartOfRowAtCurrentPage(const TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects,
+                                           bool AForceRestart) override {
+    TdxTablesController& tables = *RowsController()->TablesController();
+    const TdxTablesControllerStateBase* state = tables.State();
+    const bool inside = tables.IsInsideTable();
+    TdxPrintLayoutViewDocumentFormattingController::ResetFromTheStartOfRowAtCurrentPage(
+        AFrom, AKeepFloatingObjects, AForceRestart);
+    Restarts.push_back({AFrom.LogPosition(), inside && tables.State() == state});
+  }
+  struct TRestart {
+    int32_t From;
+    bool TableWentOn;
+  };
+  std::vector<TRestart> Restarts;
+};
+
+}  // namespace
+
+// A picture anchored in a cell's second paragraph and placed over its first: the restart lays out
+// only that cell's rows again, around the picture; the table goes on where it is.
+TEST_F(TdxTableFlowTest, APictureOverEarlierRowsOfItsCellRestartsOnlyThatCellsRows) {
+  SetPage(1000, 1000);
+  SetParagraphs({u"a", u"bbbb bbbb bbbb", u"after"});
+  TdxTable* table = MakeTable(0, 2, 1);
+  PlainCells(table, 300);
+  // The second cell gets a second paragraph, whose picture reaches up over the first one's rows.
+  const int32_t end = Paragraph(1)->EndLogPosition() - 1;
+  Main().InsertParagraph(end);
+  Main().InsertText(end + 1, u"cc");
+  PlainParagraphs();
+  ASSERT_EQ(Cell(table, 1, 0)->EndParagraphIndex(), 2);
+  InsertSquareWrappedPicture(Main(), Paragraph(2)->LogPosition() + 1, TSize{100, 30}, 0, 25,
+                             TdxRichEditShapeRelativeVerticalPosition::Page,
+                             TdxRichEditShapeRelativeHorizontalPosition::Page);
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) Paragraph(i)->BoxCollection().InvalidateBoxes();
+  TdxDocumentLayout layout(&Model, std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get()));
+  TdxTableRestartRecordingController controller(&layout, &Main());
+  TdxDocumentFormatter formatter(&controller);
+  formatter.FormatToEnd();
+  ASSERT_EQ(controller.Restarts.size(), 1u);
+  EXPECT_EQ(controller.Restarts[0].From, Paragraph(1)->LogPosition());
+  EXPECT_TRUE(controller.Restarts[0].TableWentOn);
+  // The first table row stays at the top; both rows of the second cell flow right of the picture
+  // (25 to 55).
+  EXPECT_EQ(CellRowStarts(layout, 0, Cell(table, 0, 0)), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+  EXPECT_EQ(CellRowStarts(layout, 0, Cell(table, 1, 0)),
+            (std::vector<std::pair<int32_t, int32_t>>{{20, 100}, {40, 100}}));
+  ASSERT_EQ(layout.Pages()[0]->FloatingObjects().Count(), 1);
+}
+
+// A picture anchored after a table that reaches up over the table's rows lays out again only the
+// text after the table: the table's own rows are not formatted a second time.
+TEST_F(TdxTableFlowTest, APictureAfterATableReachingOverItRestartsAfterTheTable) {
+  SetPage(1000, 1000);
+  SetParagraphs({u"a", u"b", u"after after after after after after after after after after"});
+  MakeTable(0, 2, 1);
+  // Over the second table row (20 to 40) and the text after the table, anchored inside that text.
+  InsertSquareWrappedPicture(Main(), Paragraph(2)->LogPosition() + 2, TSize{100, 50}, 0, 25,
+                             TdxRichEditShapeRelativeVerticalPosition::Page,
+                             TdxRichEditShapeRelativeHorizontalPosition::Page);
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) Paragraph(i)->BoxCollection().InvalidateBoxes();
+  TdxDocumentLayout layout(&Model, std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get()));
+  TdxTableRestartRecordingController controller(&layout, &Main());
+  TdxDocumentFormatter formatter(&controller);
+  formatter.FormatToEnd();
+  ASSERT_EQ(controller.Restarts.size(), 1u);
+  EXPECT_EQ(controller.Restarts[0].From, Paragraph(2)->LogPosition());
+  // The table's rows keep their places; the text after it starts right of the picture.
+  EXPECT_EQ(PageRows(layout, 0).substr(0, 13), "0-20@0 20-40@");
+  const TdxRowCollection& rows = layout.Pages()[0]->GetLastColumn()->Rows();
+  ASSERT_GE(rows.Count(), 3);
+  EXPECT_EQ(rows[2]->Bounds().Top, 40);
+  EXPECT_EQ(rows[2]->Boxes().First()->Bounds().Left, 100);
 }

@@ -12,6 +12,7 @@
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
@@ -242,9 +243,11 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlace
     if (!found || first.RunIndex < 0 || first.RunIndex >= FPieceTable->Runs()->Count()) return AFrom;
     TdxDocumentModelPosition start = TdxDocumentModelPosition::FromParagraphStart(
         FPieceTable, TdxDocumentModelPosition::FromRunStart(FPieceTable, first.RunIndex).ParagraphIndex());
-    // The page is laid out again whole, and formatting goes on at the end of the page before, where
-    // a fresh layout may have placed these objects first: that page is laid out again too.
-    if (i > 0 && start.RunIndex() == first.RunIndex && first.Offset == 0 && !pages[i - 1]->IsEmpty()) {
+    // The page is laid out again whole, and formatting goes on at the end of the page before; when
+    // that page ended early to let objects it could not keep go, a fresh layout may place them
+    // there first: that page is laid out again too.
+    if (i > 0 && start.RunIndex() == first.RunIndex && first.Offset == 0 && !pages[i - 1]->IsEmpty() &&
+        FPageController->PageEndedBeforeOrphanedObjects(pages[i - 1])) {
       const TdxFormatterPosition previous = pages[i - 1]->GetFirstFormatterPosition();
       if (previous.RunIndex >= 0 && previous.RunIndex < FPieceTable->Runs()->Count())
         start = TdxDocumentModelPosition::FromParagraphStart(
@@ -706,34 +709,52 @@ TdxDocumentFormattingController::SaveKeptObjectStates(TdxPage& APage) {
        {&APage.FloatingObjects(), &APage.ForegroundFloatingObjects(), &APage.BackgroundFloatingObjects()})
     for (TdxFloatingObjectBox* box : *objects)
       result.push_back({box, box->StartPos(), box->ExtendedBounds(), box->Bounds(), box->ContentBounds(),
-                        box->ActualSizeBounds(), box->DocumentLayout()});
+                        box->ActualSizeBounds(), TRect{}, box->DocumentLayout(), box->LockPosition(),
+                        box->WasRestart()});
   for (TdxParagraphFrameBox* frame : APage.ParagraphFrames())
     result.push_back({frame, frame->StartPos(), frame->ExtendedBounds(), frame->Bounds(),
-                      frame->ContentBounds(), frame->ActualSizeBounds(), frame->DocumentLayout()});
+                      frame->ContentBounds(), frame->ActualSizeBounds(), frame->ActualBounds(),
+                      frame->DocumentLayout(), frame->LockPosition(), frame->WasRestart()});
   return result;
 }
 
-bool TdxDocumentFormattingController::KeptObjectsUntouched() const {
-  const auto same = [](const TdxKeptObjectState& AState, const TdxFormatterPosition& AStart,
-                       const TRect& AExtended, const TdxBoxBase& ABox, const TRect& AContent,
-                       const TdxDocumentLayout* ALayout) {
-    return AState.Start == AStart && AState.Extended == AExtended && AState.Bounds == ABox.Bounds() &&
-           AState.Content == AContent && AState.ActualSize == ABox.ActualSizeBounds() &&
-           AState.Layout == ALayout;
-  };
+bool TdxDocumentFormattingController::KeptObjectsRestorable() const {
   for (const std::vector<TdxKeptObjectState>& states : FDroppedObjectStates)
     for (const TdxKeptObjectState& state : states) {
-      if (const auto* box = dynamic_cast<const TdxFloatingObjectBox*>(state.Box)) {
-        if (!same(state, box->StartPos(), box->ExtendedBounds(), *box, box->ContentBounds(),
-                  box->DocumentLayout()))
-          return false;
-      } else if (const auto* frame = dynamic_cast<const TdxParagraphFrameBox*>(state.Box)) {
-        if (!same(state, frame->StartPos(), frame->ExtendedBounds(), *frame, frame->ContentBounds(),
-                  frame->DocumentLayout()))
-          return false;
-      }
+      const TdxDocumentLayout* layout = nullptr;
+      if (const auto* box = dynamic_cast<const TdxFloatingObjectBox*>(state.Box))
+        layout = box->DocumentLayout();
+      else if (const auto* frame = dynamic_cast<const TdxParagraphFrameBox*>(state.Box))
+        layout = frame->DocumentLayout();
+      if (layout != state.Layout) return false;
     }
   return true;
+}
+
+void TdxDocumentFormattingController::RestoreKeptObjectStates() {
+  for (const std::vector<TdxKeptObjectState>& states : FDroppedObjectStates)
+    for (const TdxKeptObjectState& state : states) {
+      if (auto* box = dynamic_cast<TdxFloatingObjectBox*>(state.Box)) {
+        box->SetStartPos(state.Start);
+        box->SetEndPos(state.Start);
+        box->SetExtendedBounds(state.Extended);
+        box->SetBounds(state.Bounds);
+        box->SetContentBounds(state.Content);
+        box->SetActualSizeBounds(state.ActualSize);
+        box->SetLockPosition(state.LockPosition);
+        box->SetWasRestart(state.WasRestart);
+      } else if (auto* frame = dynamic_cast<TdxParagraphFrameBox*>(state.Box)) {
+        frame->SetStartPos(state.Start);
+        frame->SetEndPos(state.Start);
+        frame->SetExtendedBounds(state.Extended);
+        frame->SetBounds(state.Bounds);
+        frame->SetContentBounds(state.Content);
+        frame->SetActualSizeBounds(state.ActualSize);
+        frame->SetActualBounds(state.Actual);
+        frame->SetLockPosition(state.LockPosition);
+        frame->SetWasRestart(state.WasRestart);
+      }
+    }
 }
 
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
@@ -746,7 +767,19 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   TdxPage* fresh = pages.Last();
   if (fresh->Areas().Count() != 1 || !fresh->IsEmpty()) return false;
   TdxPage* previous = pages[pages.Count() - 2];
-  const int32_t next = previous->GetLastPosition(FPieceTable).LogPosition() + 1;
+  int32_t next = previous->GetLastPosition(FPieceTable).LogPosition() + 1;
+  // The anchors of floating objects lay out no box in a row: a page that begins with some shows
+  // the text after them first.
+  {
+    const TdxDocumentModelPosition at =
+        TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, next);
+    if (at.LogPosition() == at.RunStartLogPosition())
+      for (int32_t run = at.RunIndex(); run >= 0 && run < FPieceTable->Runs()->Count(); ++run) {
+        const TdxRunBase* item = FPieceTable->Runs()->GetItem(run);
+        if (!dynamic_cast<const TdxFloatingObjectAnchorRun*>(item)) break;
+        next += item->Length();
+      }
+  }
   while (!FDroppedPages.Empty()) {
     TdxPage* candidate = FDroppedPages[0];
     const int32_t start = ShiftedFirstLogPosition(candidate);
@@ -760,7 +793,7 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
                       (LineNumbersRestartOnEachPage(*FPageController->CurrentSection()) ||
                        DocumentFormattingControllerDetail::LastLineNumber(*previous) ==
                            FDroppedPreviousLineNumbers.front()) &&
-                      KeptObjectsUntouched();
+                      KeptObjectsRestorable();
     if (same) break;
     // The layout went past this page or meets it in another state: it cannot come back.
     FDroppedPages.Delete(0);
@@ -768,6 +801,7 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
     FDroppedObjectStates.erase(FDroppedObjectStates.begin());
   }
   if (FDroppedPages.Empty()) return false;
+  RestoreKeptObjectStates();
   FPageController->RemoveLastPage();
   while (!FDroppedPages.Empty()) {
     auto* page = static_cast<TdxPage*>(FDroppedPages.Extract(0));

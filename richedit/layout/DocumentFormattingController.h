@@ -128,16 +128,19 @@ class TdxDocumentFormattingController {
   void RememberLayoutExtent();
   void DropKeptPages();
   // The kept pages' objects and frames as they were laid out: the boxes are also their anchors'
-  // and paragraphs', and a new pass that places one of them again changes it under the kept page.
+  // and paragraphs', and a new pass that meets one of them again changes it under the kept page.
   struct TdxKeptObjectState {
-    const TdxBoxBase* Box;  // held by the kept page
+    TdxBoxBase* Box;  // held by the kept page
     TdxFormatterPosition Start;
-    TRect Extended, Bounds, Content, ActualSize;
+    TRect Extended, Bounds, Content, ActualSize, Actual;
     const TdxDocumentLayout* Layout;
+    bool LockPosition, WasRestart;
   };
   static std::vector<TdxKeptObjectState> SaveKeptObjectStates(TdxPage& APage);
-  // False when a new pass placed an object or frame of a kept page that is still kept.
-  bool KeptObjectsUntouched() const;
+  // False when a new pass laid out the text of a kept text box or frame again: the old layout of
+  // it is gone. Otherwise the kept boxes get back what they were laid out with.
+  bool KeptObjectsRestorable() const;
+  void RestoreKeptObjectStates();
   // The first log position of a kept page in the model as it is now.
   int32_t ShiftedFirstLogPosition(TdxPage* APage) const;
   // A kept page follows the runs and paragraphs an edit before it inserted or removed.

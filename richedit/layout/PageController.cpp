@@ -84,6 +84,7 @@ void TdxPageController::Reset(bool AKeepFloatingObjects) {
     TdxReferencedObject::Release(kept.Page);
   FTablePageFloatingObjectsLayouts.clear();
   FFloatingObjectsLayout = FPageFloatingObjectsLayout.get();
+  FPagesEndedBeforeOrphanedObjects.clear();
   Pages().Clear();
   if (!AKeepFloatingObjects) ClearFloatingObjectsLayout();
   ClearParagraphFramesLayout();
@@ -166,6 +167,12 @@ void TdxPageController::RestartFormattingFromTheMiddleOfSection(TdxSection* ASec
 }
 
 TdxPage* TdxPageController::GetNextPage(bool AKeepFloatingObjects) {
+  if (!Pages().Empty()) {
+    if (FPageLastRunIndex != INT32_MAX)
+      FPagesEndedBeforeOrphanedObjects.insert(LastPage());
+    else
+      FPagesEndedBeforeOrphanedObjects.erase(LastPage());
+  }
   if (!Pages().Empty() && !FTableStarted) PageContentFormattingComplete(LastPage());
   if (FTableStarted && !Pages().Empty() && FFloatingObjectsLayout == FPageFloatingObjectsLayout.get()) {
     // The page left keeps its objects while the table runs: a later cell of a row that began on

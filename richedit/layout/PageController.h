@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -79,6 +80,10 @@ class TdxPageController {
   // Later runs may not go onto the page being built: the objects anchored in them leave it.
   void SetPageLastRunIndex(int32_t ARunIndex);
   void ResetPageLastRunIndex() { FPageLastRunIndex = INT32_MAX; }
+  // Whether APage ended before the runs of objects a restart placed on it and that had to leave.
+  bool PageEndedBeforeOrphanedObjects(const TdxPage* APage) const {
+    return FPagesEndedBeforeOrphanedObjects.count(APage) > 0;
+  }
   bool TableStarted() const { return FTableStarted; }
   // Pages that clearing drops go to the receiver instead of being freed; none frees them.
   void SetDroppedPagesReceiver(TdxPageCollection* AReceiver) { FDroppedPagesReceiver = AReceiver; }
@@ -176,6 +181,8 @@ class TdxPageController {
   int32_t FPagesBeforeTable = 0;
   bool FNextSection = false;
   TdxPageCollection* FDroppedPagesReceiver = nullptr;  // not owned
+  // Only compared, never followed: a page freed since is a page nobody asks about.
+  std::unordered_set<const TdxPage*> FPagesEndedBeforeOrphanedObjects;
   // Each page left by the running table hands the objects it collected over to the page again
   // once the table ends (or is cleared), and forgets its layout.
   void FlushTablePageFloatingObjectsLayouts();

@@ -123,6 +123,11 @@ void MoveRowsLeft(TdxColumn& AColumn, int32_t AShift) {
 using detail_rows_controller_floating::AnchorRunAt;
 using detail_rows_controller_floating::Wraps;
 
+std::unique_ptr<TdxFloatingObjectSizeAndPositionController>
+TdxRowsController::CreateFloatingObjectSizeAndPositionController() {
+  return std::make_unique<TdxFloatingObjectSizeAndPositionController>(this);
+}
+
 void TdxRowsController::OnFloatingObjectsLayoutChanged() {
   TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController);
   if (!pages) return;
@@ -169,8 +174,9 @@ int32_t TdxRowsController::ProcessFloatingObjectAnchor(TdxFloatingObjectAnchorBo
     placed->SetWasRestart(false);
   }
   {
-    TdxFloatingObjectSizeAndPositionController controller(this);
-    controller.UpdateFloatingObjectBox(*AAnchorBox);
+    std::unique_ptr<TdxFloatingObjectSizeAndPositionController> controller =
+        CreateFloatingObjectSizeAndPositionController();
+    controller->UpdateFloatingObjectBox(*AAnchorBox);
   }
   if (run->ExcludeFromLayout()) return 0;
   if (!AAnchorBox->FloatingObjectBox())
@@ -485,9 +491,10 @@ void TdxRowsController::RecalculateFloatingObjectBoxPosition(TdxFloatingObjectBo
   if (!run) return;
   const TdxFloatingObjectProperties& properties = *run->FloatingObjectProperties();
   // The object is aligned in the same rectangle as before, with the height it has grown to.
-  TdxFloatingObjectSizeAndPositionController controller(this);
+  std::unique_ptr<TdxFloatingObjectSizeAndPositionController> controller =
+      CreateFloatingObjectSizeAndPositionController();
   TdxFloatingObjectTargetPlacementInfo info;
-  controller.CalculatePlacementInfo(&properties, info);
+  controller->CalculatePlacementInfo(&properties, info);
   if (FCurrentRow)
     info.FOriginY = Saturate(static_cast<int64_t>(info.FOriginY) - FCurrentRow->SpacingBefore());
   const TdxDocumentModelUnitToLayoutUnitConverter& converter =
@@ -554,8 +561,9 @@ bool TdxRowsController::ProcessParagraphFrameBox(TdxBoxInfo& ABoxInfo, bool ACol
     frame = placed;
   }
   {
-    TdxFloatingObjectSizeAndPositionController controller(this);
-    controller.UpdateParagraphFrameBox(*frame);
+    std::unique_ptr<TdxFloatingObjectSizeAndPositionController> controller =
+        CreateFloatingObjectSizeAndPositionController();
+    controller->UpdateParagraphFrameBox(*frame);
   }
   if (AColumnEmpty) return true;
   std::unique_ptr<TdxMergedFrameProperties> properties = frame->GetFrameProperties();

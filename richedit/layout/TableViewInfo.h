@@ -264,6 +264,18 @@ class TdxTableViewInfoManager {
   std::vector<int32_t> FGridWidths;
 };
 
+// The simple view's table parts: its page does not end, so no part is cut at a column's bottom,
+// and its separators carry no borders of their own when a table goes on in the next column.
+class TdxSimpleViewTableViewInfoManager : public TdxTableViewInfoManager {
+ public:
+  using TdxTableViewInfoManager::TdxTableViewInfoManager;
+  std::unique_ptr<TdxHorizontalCellBordersInfoList> CloneAnchorCellBorders(
+      const TdxTableCellVerticalAnchor*) const override {
+    return nullptr;
+  }
+  void FixColumnOverflow() override {}
+};
+
 // The narrow column of one table cell inside its parent column; it shares the parent's rows.
 class TdxTableCellColumn : public TdxColumn {
  public:

@@ -404,6 +404,13 @@ std::unique_ptr<TdxTableViewInfoManager> TdxTablesController::CreateTableViewInf
                                                    APageController, ATable);
 }
 
+std::unique_ptr<TdxTableViewInfoManager> TdxSimpleViewTablesController::CreateTableViewInfoManager(
+    TdxTableViewInfoManager* AParentTableViewInfoManager, TdxPageController* APageController,
+    TdxRowsController* ARowsController, TdxTable* ATable) {
+  return std::make_unique<TdxSimpleViewTableViewInfoManager>(AParentTableViewInfoManager, ARowsController,
+                                                             APageController, ATable);
+}
+
 void TdxTablesController::StartNewTable(TdxTableCell* ANewCell) {
   TdxTable* table = ANewCell->Table();
   if (TableStateCount() < table->NestedLevel()) {

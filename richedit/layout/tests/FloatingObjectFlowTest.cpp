@@ -221,3 +221,39 @@ TEST_F(TdxFloatingObjectFlowTest, RandomEditsWithObjectsTextBoxesAndFramesLayOut
   EXPECT_GT(frames, 0);
   EXPECT_GT(restores, 0);
 }
+
+// Every picture of a document whose tables run over pages ends on a page: the one of its anchor.
+TEST_F(TdxFloatingObjectFlowTest, PicturesBeforeTablesThatRunOverPagesAllReachTheirPages) {
+  SetPage(1000, 200);
+  constexpr int32_t groups = 10;
+  String text;
+  for (int32_t g = 0; g < groups; ++g) {
+    if (g > 0) text += u'\r';
+    for (int32_t p = 0; p < 4; ++p) {
+      if (p > 0) text += u'\r';
+      for (int32_t w = 0; w < (p == 1 || p == 2 ? 60 : 40); ++w)
+        text += String(4, static_cast<Char>(u'a' + p)) + u" ";
+    }
+  }
+  SetText(text + u"\rend");
+  for (int32_t g = groups - 1; g >= 0; --g) {
+    MakeCellsPlain(Main().ConvertParagraphsToTable(4 * g + 1, 1, 2), 500);
+    InsertSquareWrappedPicture(Main(), Paragraph(4 * g)->LogPosition(), TSize{200, 60}, 0, 0,
+                               TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+  }
+  PlainParagraphs();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  int32_t objects = 0;
+  for (int32_t p = 0; p < run->Layout.Pages().Count(); ++p) {
+    const TdxPage& page = *run->Layout.Pages()[p];
+    for (TdxFloatingObjectBox* box : page.FloatingObjects()) {
+      ++objects;
+      // The anchor, at its paragraph's start before the first text, in a paragraph of the page.
+      const int32_t anchor =
+          TdxDocumentModelPosition::FromRunStart(&Main(), box->StartPos().RunIndex).ParagraphIndex();
+      EXPECT_LE(page.GetFirstPosition(&Main()).ParagraphIndex(), anchor) << p;
+      EXPECT_GE(page.GetLastPosition(&Main()).ParagraphIndex(), anchor) << p;
+    }
+  }
+  EXPECT_EQ(objects, groups);
+}

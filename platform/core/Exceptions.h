@@ -44,6 +44,11 @@ class AbortException : public Exception {
  public:
   AbortException() : Exception(u"Operation aborted") {}
 };
+// An operation that a class declares but does not support was called: a caller's error.
+class AbstractException : public Exception {
+ public:
+  AbstractException() : Exception(u"Abstract operation called") {}
+};
 // File and stream errors.
 class IOException : public Exception {
   using Exception::Exception;

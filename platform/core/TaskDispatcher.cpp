@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/TryFinally.h"
+
 namespace platform {
 
 TaskDispatcher::TaskDispatcher(int32_t AWorkerCount, UiThreadQueue& AQueue)
@@ -63,7 +65,16 @@ void TaskDispatcher::WorkerLoop() {
       FTasks.pop_front();
       ++FRunning;
     }
-    if (task.Run) task.Run();
+    if (task.Run) {
+      // An error of the work must not end the process from a worker: it is raised again on the
+      // UI thread, where the queue hands it to the program's exception handler, and the
+      // completion still runs, so that the task's owner learns that it ended.
+      try {
+        task.Run();
+      } catch (...) {
+        FQueue.Enqueue(this, [error = std::current_exception()] { std::rethrow_exception(error); });
+      }
+    }
     if (task.Complete) {
       auto handOver = std::make_shared<HandOver>();
       bool posted = false;
@@ -82,22 +93,27 @@ void TaskDispatcher::WorkerLoop() {
             std::lock_guard<std::mutex> lock(handOver->Lock);
             if (handOver->Finished) return;
           }
-          complete();
-          {
-            // A completion that destroyed the dispatcher finds its hand-over already released.
-            std::lock_guard<std::mutex> lock(handOver->Lock);
-            if (handOver->Finished) return;
-          }
-          {
-            std::lock_guard<std::mutex> lock(FLock);
-            FHandOvers.erase(std::remove(FHandOvers.begin(), FHandOvers.end(), handOver), FHandOvers.end());
-            --FRunning;  // done once its completion has run, whenever the worker wakes
-          }
-          {
-            std::lock_guard<std::mutex> lock(handOver->Lock);
-            handOver->Finished = true;
-          }
-          handOver->Done.notify_all();
+          // The worker is released however the completion ends, an error included, so that it
+          // never waits for a hand-over that cannot come.
+          TryFinally([&] { complete(); },
+                     [&] {
+                       {
+                         // A completion that destroyed the dispatcher finds its hand-over released.
+                         std::lock_guard<std::mutex> lock(handOver->Lock);
+                         if (handOver->Finished) return;
+                       }
+                       {
+                         std::lock_guard<std::mutex> lock(FLock);
+                         FHandOvers.erase(std::remove(FHandOvers.begin(), FHandOvers.end(), handOver),
+                                          FHandOvers.end());
+                         --FRunning;  // done once its completion has run, whenever the worker wakes
+                       }
+                       {
+                         std::lock_guard<std::mutex> lock(handOver->Lock);
+                         handOver->Finished = true;
+                       }
+                       handOver->Done.notify_all();
+                     });
         });
         std::unique_lock<std::mutex> lock(handOver->Lock);
         handOver->Done.wait(lock, [&] { return handOver->Finished; });

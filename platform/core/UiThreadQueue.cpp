@@ -23,12 +23,30 @@ void UiThreadQueue::Enqueue(const void* AOwner, Procedure AProcedure) {
 
 size_t UiThreadQueue::Drain() {
   std::deque<Item> items;
+  std::function<void(std::exception_ptr)> handler;
   {
     std::lock_guard<std::mutex> lock(FLock);
     items.swap(FItems);
+    handler = FExceptionHandler;
   }
-  for (Item& item : items) item.Work();
+  std::exception_ptr first;
+  for (Item& item : items) {
+    try {
+      item.Work();
+    } catch (...) {
+      if (handler)
+        handler(std::current_exception());
+      else if (!first)
+        first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
   return items.size();
+}
+
+void UiThreadQueue::SetExceptionHandler(std::function<void(std::exception_ptr)> AHandler) {
+  std::lock_guard<std::mutex> lock(FLock);
+  FExceptionHandler = std::move(AHandler);
 }
 
 void UiThreadQueue::RemoveOwner(const void* AOwner) {

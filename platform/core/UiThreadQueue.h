@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 
@@ -20,7 +21,12 @@ class UiThreadQueue {
   void Enqueue(const void* AOwner, Procedure AProcedure);
   // Runs what is queued now, oldest first, and returns how many ran. Work that a procedure
   // enqueues waits for the next drain, so a procedure that re-enqueues itself cannot spin here.
+  // A procedure that raises does not keep the ones after it from running: its error goes to the
+  // exception handler, or, without one, the first error is raised again once all have run.
   size_t Drain();
+  // Where the errors of queued work go (the program's exception handler); none to raise them
+  // from Drain.
+  void SetExceptionHandler(std::function<void(std::exception_ptr)> AHandler);
   // Drops the pending work of an owner that is going away.
   void RemoveOwner(const void* AOwner);
   size_t PendingCount() const;
@@ -35,6 +41,7 @@ class UiThreadQueue {
   mutable std::mutex FLock;
   std::deque<Item> FItems;
   std::function<void()> FWakeUp;
+  std::function<void(std::exception_ptr)> FExceptionHandler;
 };
 
 }  // namespace platform

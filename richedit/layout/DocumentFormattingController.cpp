@@ -261,6 +261,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlace
 
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
+  FRowsController->ReleaseCreatedBoxes();
   AFrom = EnsurePositionVisible(AFrom);
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);
@@ -534,20 +535,6 @@ void TdxDocumentFormattingController::DropKeptPages() {
   FDroppedParagraphDelta = 0;
 }
 
-namespace DocumentFormattingControllerDetail {
-
-// The line number of the last row of a page; 0 for a page without rows.
-int32_t LastLineNumber(const TdxPage& APage) {
-  for (int32_t a = APage.Areas().Count() - 1; a >= 0; --a) {
-    const TdxColumnCollection& columns = APage.Areas()[a]->Columns();
-    for (int32_t c = columns.Count() - 1; c >= 0; --c)
-      if (!columns[c]->Rows().Empty()) return columns[c]->Rows().Last()->LineNumber();
-  }
-  return 0;
-}
-
-}  // namespace DocumentFormattingControllerDetail
-
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, const TdxDocumentModelPosition& AChangeEnd) {
   DropKeptPages();
@@ -558,8 +545,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   const bool complete = !pages.Empty() && pages.Last()->PrimaryFormattingComplete();
   std::vector<int32_t> lastLines;
   if (complete)
-    for (int32_t i = 0; i < pages.Count(); ++i)
-      lastLines.push_back(DocumentFormattingControllerDetail::LastLineNumber(*pages[i]));
+    for (int32_t i = 0; i < pages.Count(); ++i) lastLines.push_back(pages[i]->LastLineNumber());
   const int32_t runDelta = FPieceTable->Runs()->Count() - FLayoutRunCount;
   const int32_t paragraphDelta = FPieceTable->Paragraphs()->Count() - FLayoutParagraphCount;
   if (complete) FPageController->SetDroppedPagesReceiver(&FDroppedPages);
@@ -584,27 +570,28 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   // A kept page that begins inside the changed range shows text that changed; one that begins
   // later in the paragraph of its end shows characters of a run the edit shortened or lengthened,
   // by their old offsets.
-  int32_t changed = AChangeEnd.LogPosition();
+  int32_t changedEnd = AChangeEnd.LogPosition();
   if (AChangeEnd.ParagraphIndex() >= 0 && AChangeEnd.ParagraphIndex() < FPieceTable->Paragraphs()->Count())
-    changed =
-        std::max(changed, FPieceTable->Paragraphs()->GetItem(AChangeEnd.ParagraphIndex())->EndLogPosition());
-  while (!FDroppedPages.Empty()) {
-    const int32_t start = ShiftedFirstLogPosition(FDroppedPages[0]);
-    if (start >= 0 && start > changed) break;
-    FDroppedPages.Delete(0);
-    FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin());
-    FDroppedObjectStates.erase(FDroppedObjectStates.begin());
+    changedEnd = std::max(changedEnd,
+                          FPieceTable->Paragraphs()->GetItem(AChangeEnd.ParagraphIndex())->EndLogPosition());
+  int32_t changed = 0;
+  while (changed < FDroppedPages.Count()) {
+    const int32_t start = ShiftedFirstLogPosition(FDroppedPages[changed]);
+    if (start >= 0 && start > changedEnd) break;
+    ++changed;
   }
+  FDroppedPages.DeleteRange(0, changed);
+  FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin(),
+                                    FDroppedPreviousLineNumbers.begin() + changed);
+  FDroppedObjectStates.erase(FDroppedObjectStates.begin(), FDroppedObjectStates.begin() + changed);
   RememberLayoutExtent();
   return result;
 }
 
 int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage) const {
-  const TdxFormatterPosition first = APage->GetFirstFormatterPosition();
-  // A page that begins with a box its paragraph keeps has moved with that paragraph as far as a
-  // formatting pass over the paragraph moved it already; only the rest of the way is left.
-  int64_t delta = FDroppedRunDelta;
-  for (int32_t a = 0; a < APage->Areas().Count() && delta == FDroppedRunDelta; ++a) {
+  // Every box of a kept page shows the positions of the layout before the edit: the rows own or
+  // share them, and a paragraph that moves its own boxes moves copies of those that rows share.
+  for (int32_t a = 0; a < APage->Areas().Count(); ++a) {
     const TdxColumnCollection& columns = APage->Areas()[a]->Columns();
     const TdxRow* row = nullptr;
     for (int32_t c = 0; c < columns.Count() && !row; ++c)
@@ -613,84 +600,14 @@ int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage)
     auto* paragraph = dynamic_cast<TdxSimpleParagraph*>(row->Paragraph());
     // A paragraph an edit removed from the piece table shows text that is gone.
     if (paragraph && paragraph->LogPosition() < 0) return -1;
-    TdxBox* box = row->Boxes().Empty() ? nullptr : row->Boxes().First();
-    if (paragraph && box && paragraph->BoxCollection().IsValid() &&
-        paragraph->BoxCollection().InnerCollection().Contains(box))
-      delta = static_cast<int64_t>(paragraph->FirstRunIndex()) -
-              paragraph->BoxCollection().ParagraphStartRunIndex();
     break;
   }
-  const int64_t run = static_cast<int64_t>(first.RunIndex) + delta;
+  const TdxFormatterPosition first = APage->GetFirstFormatterPosition();
+  const int64_t run = static_cast<int64_t>(first.RunIndex) + FDroppedRunDelta;
   if (run < 0 || run >= FPieceTable->Runs()->Count()) return -1;
   const int32_t runIndex = static_cast<int32_t>(run);
   if (first.Offset < 0 || first.Offset >= FPieceTable->Runs()->GetItem(runIndex)->Length()) return -1;
   return TdxDocumentModelPosition::FromRunStart(FPieceTable, runIndex).LogPosition() + first.Offset;
-}
-
-namespace DocumentFormattingControllerDetail {
-
-// A row shows the boxes its paragraph keeps between passes, and boxes cut from them. The kept
-// ones move with their paragraph's collection, once, even when a pass over the paragraph has
-// moved them already; only the others are shifted here. The paragraphs met are collected.
-void ShiftRowsRunIndices(TdxRowCollection& ARows, int32_t ADelta,
-                         std::vector<TdxSimpleParagraph*>& AParagraphs) {
-  for (int32_t r = 0; r < ARows.Count(); ++r) {
-    TdxRow* row = ARows[r];
-    auto* paragraph = dynamic_cast<TdxSimpleParagraph*>(row->Paragraph());
-    const TdxSimpleParagraphBoxCollection* kept = paragraph ? &paragraph->BoxCollection() : nullptr;
-    if (kept && !kept->IsValid()) kept = nullptr;
-    for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
-      TdxBox* box = row->Boxes()[b];
-      if (!kept || !kept->InnerCollection().Contains(box)) box->OffsetRunIndices(ADelta);
-    }
-    TdxBox* numbering = row->NumberingListBox();
-    if (numbering && (!kept || kept->NumberingListBox() != numbering)) numbering->OffsetRunIndices(ADelta);
-    if (paragraph && std::find(AParagraphs.begin(), AParagraphs.end(), paragraph) == AParagraphs.end())
-      AParagraphs.push_back(paragraph);
-  }
-}
-
-void ShiftLayoutRunIndices(TdxDocumentLayout* ALayout, int32_t ADelta,
-                           std::vector<TdxSimpleParagraph*>& AParagraphs) {
-  if (!ALayout) return;
-  for (int32_t p = 0; p < ALayout->Pages().Count(); ++p)
-    for (int32_t a = 0; a < ALayout->Pages()[p]->Areas().Count(); ++a) {
-      TdxColumnCollection& columns = ALayout->Pages()[p]->Areas()[a]->Columns();
-      for (int32_t c = 0; c < columns.Count(); ++c)
-        ShiftRowsRunIndices(columns[c]->Rows(), ADelta, AParagraphs);
-    }
-}
-
-}  // namespace DocumentFormattingControllerDetail
-
-void TdxDocumentFormattingController::ShiftPageRunIndices(TdxPage* APage, int32_t ADelta,
-                                                          int32_t AParagraphDelta) const {
-  using namespace DocumentFormattingControllerDetail;
-  std::vector<TdxSimpleParagraph*> paragraphs;
-  if (ADelta != 0)
-    for (int32_t a = 0; a < APage->Areas().Count(); ++a) {
-      TdxColumnCollection& columns = APage->Areas()[a]->Columns();
-      for (int32_t c = 0; c < columns.Count(); ++c)
-        ShiftRowsRunIndices(columns[c]->Rows(), ADelta, paragraphs);
-    }
-  // A frame is a box of the page that names its paragraphs, and it keeps the rows of their text.
-  for (TdxParagraphFrameBox* frame : APage->ParagraphFrames()) {
-    if (frame->PieceTable() != FPieceTable) continue;
-    frame->OffsetParagraphIndices(AParagraphDelta);
-    if (ADelta == 0) continue;
-    frame->OffsetRunIndices(ADelta);
-    ShiftLayoutRunIndices(frame->DocumentLayout(), ADelta, paragraphs);
-  }
-  for (TdxSimpleParagraph* paragraph : paragraphs) {
-    TdxSimpleParagraphBoxCollection& kept = paragraph->BoxCollection();
-    if (kept.IsValid()) kept.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
-  }
-  if (ADelta == 0) return;
-  // The page's floating objects are its own boxes, never a paragraph's: they move with the page.
-  for (TdxPageFloatingObjectList* objects :
-       {&APage->FloatingObjects(), &APage->ForegroundFloatingObjects(), &APage->BackgroundFloatingObjects()})
-    for (TdxFloatingObjectBox* box : *objects)
-      if (box->PieceTable() == FPieceTable) box->OffsetRunIndices(ADelta);
 }
 
 namespace DocumentFormattingControllerDetail {
@@ -705,22 +622,22 @@ bool LineNumbersRestartOnEachPage(const TdxSection& ASection) {
 std::vector<TdxDocumentFormattingController::TdxKeptObjectState>
 TdxDocumentFormattingController::SaveKeptObjectStates(TdxPage& APage) {
   std::vector<TdxKeptObjectState> result;
-  for (const TdxPageFloatingObjectList* objects :
-       {&APage.FloatingObjects(), &APage.ForegroundFloatingObjects(), &APage.BackgroundFloatingObjects()})
+  // As the boxes stand: reading the page's content would move every box of it to the edit.
+  for (const TdxPageFloatingObjectList* objects : APage.FloatingObjectListsAsLaidOut())
     for (TdxFloatingObjectBox* box : *objects)
       result.push_back({box, box->StartPos(), box->ExtendedBounds(), box->Bounds(), box->ContentBounds(),
                         box->ActualSizeBounds(), TRect{}, box->DocumentLayout(), box->LockPosition(),
                         box->WasRestart()});
-  for (TdxParagraphFrameBox* frame : APage.ParagraphFrames())
+  for (TdxParagraphFrameBox* frame : APage.ParagraphFramesAsLaidOut())
     result.push_back({frame, frame->StartPos(), frame->ExtendedBounds(), frame->Bounds(),
                       frame->ContentBounds(), frame->ActualSizeBounds(), frame->ActualBounds(),
                       frame->DocumentLayout(), frame->LockPosition(), frame->WasRestart()});
   return result;
 }
 
-bool TdxDocumentFormattingController::KeptObjectsRestorable() const {
-  for (const std::vector<TdxKeptObjectState>& states : FDroppedObjectStates)
-    for (const TdxKeptObjectState& state : states) {
+bool TdxDocumentFormattingController::KeptObjectsRestorable(int32_t AFirst) const {
+  for (size_t i = static_cast<size_t>(AFirst); i < FDroppedObjectStates.size(); ++i)
+    for (const TdxKeptObjectState& state : FDroppedObjectStates[i]) {
       const TdxDocumentLayout* layout = nullptr;
       if (const auto* box = dynamic_cast<const TdxFloatingObjectBox*>(state.Box))
         layout = box->DocumentLayout();
@@ -731,9 +648,9 @@ bool TdxDocumentFormattingController::KeptObjectsRestorable() const {
   return true;
 }
 
-void TdxDocumentFormattingController::RestoreKeptObjectStates() {
-  for (const std::vector<TdxKeptObjectState>& states : FDroppedObjectStates)
-    for (const TdxKeptObjectState& state : states) {
+void TdxDocumentFormattingController::RestoreKeptObjectStates(int32_t AFirst) {
+  for (size_t i = static_cast<size_t>(AFirst); i < FDroppedObjectStates.size(); ++i)
+    for (const TdxKeptObjectState& state : FDroppedObjectStates[i]) {
       if (auto* box = dynamic_cast<TdxFloatingObjectBox*>(state.Box)) {
         box->SetStartPos(state.Start);
         box->SetEndPos(state.Start);
@@ -780,39 +697,49 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
         next += item->Length();
       }
   }
-  while (!FDroppedPages.Empty()) {
-    TdxPage* candidate = FDroppedPages[0];
+  // The kept pages the layout went past, or meets in another state, cannot come back.
+  int32_t first = 0;
+  for (;; ++first) {
+    if (first == FDroppedPages.Count()) {
+      DropKeptPages();
+      return false;
+    }
+    TdxPage* candidate = FDroppedPages[first];
     const int32_t start = ShiftedFirstLogPosition(candidate);
-    if (start > next) return false;  // the new layout has not reached the old page yet
-    const bool same = start == next && candidate->PageIndex() == fresh->PageIndex() &&
-                      candidate->PageOrdinal() == fresh->PageOrdinal() &&
-                      candidate->NumSkippedPages() == fresh->NumSkippedPages() &&
-                      candidate->Bounds() == fresh->Bounds() &&
-                      candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
-                      candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
-                      (LineNumbersRestartOnEachPage(*FPageController->CurrentSection()) ||
-                       DocumentFormattingControllerDetail::LastLineNumber(*previous) ==
-                           FDroppedPreviousLineNumbers.front()) &&
-                      KeptObjectsRestorable();
+    if (start > next) {  // the new layout has not reached the old page yet
+      FDroppedPages.DeleteRange(0, first);
+      FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin(),
+                                        FDroppedPreviousLineNumbers.begin() + first);
+      FDroppedObjectStates.erase(FDroppedObjectStates.begin(), FDroppedObjectStates.begin() + first);
+      return false;
+    }
+    const bool same =
+        start == next && candidate->PageIndex() == fresh->PageIndex() &&
+        candidate->PageOrdinal() == fresh->PageOrdinal() &&
+        candidate->NumSkippedPages() == fresh->NumSkippedPages() && candidate->Bounds() == fresh->Bounds() &&
+        candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
+        candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
+        (LineNumbersRestartOnEachPage(*FPageController->CurrentSection()) ||
+         previous->LastLineNumber() == FDroppedPreviousLineNumbers[static_cast<size_t>(first)]) &&
+        KeptObjectsRestorable(first);
     if (same) break;
-    // The layout went past this page or meets it in another state: it cannot come back.
-    FDroppedPages.Delete(0);
-    FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin());
-    FDroppedObjectStates.erase(FDroppedObjectStates.begin());
   }
-  if (FDroppedPages.Empty()) return false;
-  RestoreKeptObjectStates();
+  RestoreKeptObjectStates(first);
   FPageController->RemoveLastPage();
-  while (!FDroppedPages.Empty()) {
-    auto* page = static_cast<TdxPage*>(FDroppedPages.Extract(0));
-    ShiftPageRunIndices(page, FDroppedRunDelta, FDroppedParagraphDelta);
-    page->SetPageIndex(pages.Count());
-    // The final pass placed its lines, highlights and brackets by box and coordinate, which the
-    // shift leaves as they were; only the spelling marks name run indexes and are made again.
-    page->SetCheckSpellingComplete(false);
-    pages.Add(page);
-    ++FRestoredPageCount;
+  const int32_t restoredFrom = pages.Count();
+  FDroppedPages.MoveTailTo(first, pages);
+  for (int32_t i = restoredFrom; i < pages.Count(); ++i) {
+    // The pages show what they showed; their boxes follow the edit when they are next read. The
+    // final pass placed lines, highlights and brackets by box and coordinate, and the spelling
+    // marks move with the boxes, so the pages stay finished. A frame names its paragraphs, which
+    // are few: they move at once.
+    pages[i]->OffsetRunIndices(FDroppedRunDelta);
+    if (FDroppedParagraphDelta != 0)
+      for (TdxParagraphFrameBox* frame : pages[i]->ParagraphFramesAsLaidOut())
+        if (frame->PieceTable() == FPieceTable) frame->OffsetParagraphIndices(FDroppedParagraphDelta);
+    pages[i]->SetPageIndex(i);
   }
+  FRestoredPageCount = pages.Count() - restoredFrom;
   DropKeptPages();
   RaisePageCountChanged();
   // The controllers continue after the last restored page, in its section.

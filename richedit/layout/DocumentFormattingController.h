@@ -139,12 +139,11 @@ class TdxDocumentFormattingController {
   static std::vector<TdxKeptObjectState> SaveKeptObjectStates(TdxPage& APage);
   // False when a new pass laid out the text of a kept text box or frame again: the old layout of
   // it is gone. Otherwise the kept boxes get back what they were laid out with.
-  bool KeptObjectsRestorable() const;
-  void RestoreKeptObjectStates();
+  // Both from the kept page AFirst on.
+  bool KeptObjectsRestorable(int32_t AFirst) const;
+  void RestoreKeptObjectStates(int32_t AFirst);
   // The first log position of a kept page in the model as it is now.
   int32_t ShiftedFirstLogPosition(TdxPage* APage) const;
-  // A kept page follows the runs and paragraphs an edit before it inserted or removed.
-  void ShiftPageRunIndices(TdxPage* APage, int32_t ADelta, int32_t AParagraphDelta) const;
 
   TdxDocumentLayout* FDocumentLayout;  // not owned
   TdxPieceTable* FPieceTable;          // not owned

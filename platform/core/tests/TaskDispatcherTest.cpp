@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -102,6 +104,30 @@ TEST(TaskDispatcher, ACompletionMayAddTheNextTask) {
   step(0);
   ASSERT_TRUE(TaskDispatcherDrainUntil(queue, [&] { return chain.size() == 5; }));
   EXPECT_EQ(chain, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(TaskDispatcher, FailingWorkAndCompletionsReachTheUiThreadAndFreeTheWorker) {
+  platform::UiThreadQueue queue;
+  std::vector<std::string> errors;
+  queue.SetExceptionHandler([&](std::exception_ptr AError) {
+    try {
+      std::rethrow_exception(AError);
+    } catch (const std::runtime_error& E) {
+      errors.push_back(E.what());
+    }
+  });
+  platform::TaskDispatcher dispatcher(1, queue);
+  bool completed = false;
+  // The work's error is raised on the UI thread and the completion still runs.
+  dispatcher.AddTask([] { throw std::runtime_error("work"); }, [&] { completed = true; });
+  ASSERT_TRUE(TaskDispatcherDrainUntil(queue, [&] { return completed; }));
+  // A failing completion does not keep its worker waiting: the next task on it runs.
+  bool next = false;
+  dispatcher.AddTask([] {}, [] { throw std::runtime_error("completion"); });
+  dispatcher.AddTask([] {}, [&] { next = true; });
+  ASSERT_TRUE(TaskDispatcherDrainUntil(queue, [&] { return next; }));
+  EXPECT_EQ(errors, (std::vector<std::string>{"work", "completion"}));
+  EXPECT_EQ(dispatcher.PendingCount(), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,6 +45,41 @@ TEST(UiThreadQueue, ReenqueuedWorkWaitsAndRemovedOwnersDropTheirs) {
   queue.RemoveOwner(&owner);
   EXPECT_EQ(queue.Drain(), 0u);
   EXPECT_EQ(runs, 1);
+}
+
+TEST(UiThreadQueue, AnErrorOfOneProcedureLosesNoOtherWork) {
+  platform::UiThreadQueue queue;
+  std::vector<int> ran;
+  auto enqueueAll = [&] {
+    queue.Enqueue(nullptr, [&] { ran.push_back(1); });
+    queue.Enqueue(nullptr, [] { throw std::runtime_error("first"); });
+    queue.Enqueue(nullptr, [&] { ran.push_back(2); });
+    queue.Enqueue(nullptr, [] { throw std::runtime_error("second"); });
+  };
+  // Without a handler the first error comes out of the drain once everything has run.
+  enqueueAll();
+  try {
+    queue.Drain();
+    ADD_FAILURE() << "the error was swallowed";
+  } catch (const std::runtime_error& E) {
+    EXPECT_STREQ(E.what(), "first");
+  }
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  EXPECT_EQ(queue.PendingCount(), 0u);
+  // With one, each error goes to it in turn.
+  std::vector<std::string> errors;
+  queue.SetExceptionHandler([&](std::exception_ptr AError) {
+    try {
+      std::rethrow_exception(AError);
+    } catch (const std::runtime_error& E) {
+      errors.push_back(E.what());
+    }
+  });
+  ran.clear();
+  enqueueAll();
+  EXPECT_EQ(queue.Drain(), 4u);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"first", "second"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentLayoutPosition.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
@@ -174,6 +175,42 @@ TEST_F(TdxHeaderFooterLayoutTest, EachPageShowsTheHeaderAndFooterOfItsKind) {
   }
 }
 
+// A position in a header is found on the page asked for when that page shows the header, else on
+// the last page that does; beyond the header's text it is found nowhere.
+TEST_F(TdxHeaderFooterLayoutTest, AHeaderPositionIsFoundOnThePreferredPageOrTheLastThatShowsIt) {
+  Body(40);  // fourteen rows a page: three pages
+  Model.GetSection(0)->GeneralSettings()->SetDifferentFirstPage(true);
+  TdxPieceTable& first = Header(E::First, u"first");
+  TdxPieceTable& odd = Header(E::Odd, u"odd");
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxPageCollection& pages = run->Layout.Pages();
+  ASSERT_EQ(pages.Count(), 3);
+  struct TCase {
+    const char* Name;
+    TdxPieceTable* Table;
+    int32_t PreferredPage;
+    int32_t Page;  // -1: not found
+  };
+  const std::vector<TCase> cases = {
+      {"the preferred page", &odd, 1, 1},
+      {"a preferred page with the first-page header", &odd, 0, 2},
+      {"a preferred page beyond the pages", &odd, 7, 2},
+      {"the first page's own header", &first, 2, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TdxDocumentLayoutPosition> position =
+        run->Layout.CreateLayoutPosition(c.Table, 1, c.PreferredPage);
+    ASSERT_NE(dynamic_cast<TdxHeaderFooterDocumentLayoutPosition*>(position.get()), nullptr);
+    ASSERT_TRUE(position->Update(pages, TdxLayoutDetailsLevel::Box));
+    EXPECT_EQ(position->Page(), pages[c.Page]);
+    EXPECT_EQ(position->PageArea(), pages[c.Page]->Header());
+    EXPECT_EQ(platform::ToUtf8(position->Box()->GetText(c.Table)), c.Table == &odd ? "odd" : "first");
+  }
+  std::unique_ptr<TdxDocumentLayoutPosition> beyond = run->Layout.CreateLayoutPosition(&odd, 10, 1);
+  EXPECT_FALSE(beyond->Update(pages, TdxLayoutDetailsLevel::Page));
+}
+
 TEST_F(TdxHeaderFooterLayoutTest, APageWithoutAHeaderOfItsKindKeepsItsTextArea) {
   Body(20);
   Model.SetDifferentOddAndEvenPages(true);
@@ -246,6 +283,42 @@ TEST_F(TdxHeaderFooterLayoutTest, APageFieldInTheFooterShowsTheNumberOfEachPage)
   TdxParagraphFinalFormatter(&run->Layout).FormatPages(run->Layout.Pages());
   for (int32_t p = 0; p < 3; ++p)
     EXPECT_EQ(AreaText(run->Layout.Pages()[p]->Footer()), expected[static_cast<size_t>(p)]) << p;
+}
+
+// The pages an edit leaves as they were come back with the headers they were laid out with:
+// their page numbers and the page count still hold, and the final pass, which formats only the
+// pages laid out again, leaves every header showing what a fresh layout shows.
+TEST_F(TdxHeaderFooterLayoutTest, PagesPutBackAfterAnEditShowTheirPageNumberAndThePageCount) {
+  Body(100);  // fourteen rows a page: eight pages
+  const TdxPageFieldResultFormatting page(std::nullopt, {});
+  const TdxNumPagesFieldResultFormatting count(std::nullopt, {});
+  TdxPieceTable& header = Header(E::Odd, u"/");
+  InUpdate([&] {
+    header.InsertLayoutDependentTextRun(0, 1, &count);
+    header.InsertLayoutDependentTextRun(0, 0, &page);
+  });
+  const auto headers = [](TdxDocumentLayout& ALayout) {
+    std::vector<std::string> result;
+    for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
+      result.push_back(AreaText(ALayout.Pages()[p]->Header()));
+    return result;
+  };
+  const std::vector<std::string> expected = {"1/8", "2/8", "3/8", "4/8", "5/8", "6/8", "7/8", "8/8"};
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxParagraphFinalFormatter(&run->Layout).FormatPendingPages(run->Layout.Pages());
+  ASSERT_EQ(headers(run->Layout), expected);
+  // A letter typed into a paragraph of the second page splits its run: the pages after it come
+  // back with their runs one further on.
+  const int32_t at = Paragraph(16)->LogPosition() + 1;
+  Main().InsertText(at, u"x");
+  PlainParagraphs();
+  EXPECT_EQ(RelayoutAfterEdit(*run, Main(), at, at + 1), 6);
+  EXPECT_EQ(TdxParagraphFinalFormatter(&run->Layout).FormatPendingPages(run->Layout.Pages()), 1);
+  EXPECT_EQ(headers(run->Layout), expected);
+  std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
+  TdxParagraphFinalFormatter(&fresh->Layout).FormatPendingPages(fresh->Layout.Pages());
+  EXPECT_EQ(headers(fresh->Layout), expected);
+  EXPECT_EQ(DescribePages(run->Layout), DescribePages(fresh->Layout));
 }
 
 TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncrementallyAsAFreshLayout) {

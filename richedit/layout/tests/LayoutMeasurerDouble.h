@@ -22,6 +22,8 @@ struct TdxFixedFontMetrics {
   int32_t CharWidth = 10;
   int32_t SpaceWidth = 10;
   int32_t PilcrowSignWidth = 10;
+  int32_t UnderlineThickness = 0;
+  int32_t StrikeoutPosition = 0;  // 0: the font gives none
 };
 
 class TdxFixedFontInfo : public TdxFontInfo {
@@ -46,6 +48,8 @@ class TdxFixedFontCache : public TdxFontCache {
     metrics.LineSpacing = FMetrics.Ascent + FMetrics.Descent + FMetrics.Free;
     metrics.SpaceWidth = FMetrics.SpaceWidth;
     metrics.PilcrowSignWidth = FMetrics.PilcrowSignWidth;
+    metrics.UnderlineThickness = FMetrics.UnderlineThickness;
+    metrics.StrikeoutPosition = FMetrics.StrikeoutPosition;
     return std::make_unique<TdxFixedFontInfo>(AFontName, ADoubleFontSize, ABold, AItalic, AScript, metrics);
   }
 
@@ -54,13 +58,16 @@ class TdxFixedFontCache : public TdxFontCache {
 };
 
 // Every character is CharWidth units wide and a text is as high as its font's line spacing.
-// Counts the texts it measured, so that tests can see what a pass measured anew.
+// Counts the texts it measured and the paragraphs whose words it measured, so that tests can see
+// what a pass measured anew.
 class TdxFixedWidthBoxMeasurer : public TdxBoxMeasurer {
  public:
   TdxFixedWidthBoxMeasurer(TdxCustomDocumentModel* ADocumentModel, int32_t ACharWidth)
       : TdxBoxMeasurer(ADocumentModel), FCharWidth(ACharWidth) {}
   int32_t MeasuredTexts = 0;
   int32_t OpenTextMeasures = 0;
+  // The character formatter measures each paragraph's words in one bracket.
+  int32_t TextMeasures = 0;
 
   std::vector<TRect> MeasureCharactersBounds(const String& AText, TdxFontInfo& AFontInfo) override {
     std::vector<TRect> result;
@@ -69,7 +76,10 @@ class TdxFixedWidthBoxMeasurer : public TdxBoxMeasurer {
                              static_cast<int32_t>(i + 1) * FCharWidth, AFontInfo.LineSpacing()});
     return result;
   }
-  void BeginTextMeasure() override { ++OpenTextMeasures; }
+  void BeginTextMeasure() override {
+    ++OpenTextMeasures;
+    ++TextMeasures;
+  }
   void EndTextMeasure() override { --OpenTextMeasures; }
 
  protected:

@@ -16,9 +16,14 @@
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentLayoutPosition.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
@@ -280,6 +285,34 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayou
   }
 }
 
+// Edits between fresh layouts re-lay out on the boxes the paragraphs kept, which rows of the
+// pages put back share; a page read in between (as painting reads it) moves its boxes to the
+// edit while its paragraphs keep theirs. Paragraphs span pages, so a page holds both moved and
+// unmoved rows of one paragraph.
+TEST_F(TdxParagraphBoxFormatterTest, RandomEditsOnKeptBoxesLayOutIncrementallyAsAFreshLayout) {
+  for (uint32_t seed : {61u, 73u, 89u}) {
+    SCOPED_TRACE(seed);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(120, 100);  // twelve characters a row, five rows a page
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+    SetText(edits.Words(12, 10, 6));
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+    edits.AfterEdit = [&] { PlainParagraphs(); };
+    edits.AfterRelayout = [&](TdxFormattingRun& ARun) {
+      TdxPageCollection& pages = ARun.Layout.Pages();
+      const TdxPage* page = pages[edits.Pick(0, pages.Count() - 1)];
+      for (int32_t a = 0; a < page->Areas().Count(); ++a)
+        for (int32_t c = 0; c < page->Areas()[a]->Columns().Count(); ++c)
+          EXPECT_FALSE(page->Areas()[a]->Columns()[c]->Rows().Empty());
+    };
+    edits.FreshEvery = 6;
+    edits.Run(*run, 36,
+              {edits.InsertText(u"xy"), edits.InsertText(u" "), edits.InsertParagraph(), edits.DeleteUpTo(4)},
+              [](TdxDocumentLayout& ALayout) { return DescribeRows(ALayout, true); });
+    EXPECT_GT(edits.Restores(), 0);
+  }
+}
+
 TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainAndMeasuresOneParagraph) {
   SetPage(250, 100);  // twenty-five characters a row, five rows a page
   String text;
@@ -304,6 +337,7 @@ TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainA
   const int32_t at = Paragraph(paragraph)->LogPosition() + 2;
   Main().InsertText(at, u"x");
   PlainParagraphs();
+  const int32_t measuredBefore = Measurer->TextMeasures;
   Paragraph(paragraph)->BoxCollection().InvalidateBoxes();
   TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
   run->Controller.ResetFrom(from, false,
@@ -313,9 +347,11 @@ TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainA
   run->Formatter.FormatToEnd();
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(run->Layout.Pages().Count(), pages);
-  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
-    EXPECT_EQ(Paragraph(i)->BoxCollection().GetItem(0) != firstBoxes[static_cast<size_t>(i)], i == paragraph)
-        << i;
+  EXPECT_EQ(run->Controller.RestoredPageCount(), pages - 6);
+  // Only the typed paragraph is measured again; the paragraphs before it keep their boxes.
+  EXPECT_EQ(Measurer->TextMeasures - measuredBefore, 1);
+  for (int32_t i = 0; i < paragraph; ++i)
+    EXPECT_EQ(Paragraph(i)->BoxCollection().GetItem(0), firstBoxes[static_cast<size_t>(i)]) << i;
   const std::string incremental = DescribeRows(run->Layout, true);
   EXPECT_EQ(incremental, DescribeRows(FormatFresh()->Layout, true));
 }
@@ -568,6 +604,60 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyA
   EXPECT_GT(restores, 0);
 }
 
+// A list number opens its paragraph's first row, its tab separator reaching the hanging indent
+// or else the next tab stop. Where a picture of an earlier paragraph pushes the row's text right,
+// the number moves with the text and keeps the paragraph's first-row indent from there.
+TEST_F(TdxParagraphBoxFormatterTest, ListNumbersOpenTheirRowAndMoveWithTheTextAPicturePushes) {
+  SetPage(3000, 100000);
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&Model, *Model.UnitConverter(), 720);
+  for (int32_t i = 0; i < 3; ++i)
+    Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, i));
+  TdxListLevelProperties& level =
+      *Model.AbstractNumberingLists()->GetItem(2)->OwnLevels().GetItem(0)->ListLevelProperties();
+  level.SetDisplayFormatString(u"%0:s.");
+  level.SetFormat(TdxRichEditNumberingFormat::Decimal);
+  level.SetSeparator(u'\t');
+  struct TCase {
+    const char* Name;
+    int32_t PictureWidth;
+    TRect Number;
+    int32_t TextLeft;
+  };
+  // The numbered paragraph indents by 1000 and hangs by 360: its first row opens at 640, and "1."
+  // is 20 wide.
+  const std::vector<TCase> cases = {
+      {"alone", 0, TRect{640, 0, 1000, 20}, 1000},
+      // The picture leaves the row from 800: the row, and its number, start at 1440 (the area plus
+      // the paragraph's indent after an object, once), and the tab reaches the next stop after
+      // the number, 2160, the hanging indent lying behind it.
+      {"beside a picture", 800, TRect{1440, 0, 2160, 20}, 2160},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetText(u"x\ritem");
+    if (c.PictureWidth > 0)
+      InsertPicture(Main(), 0, TSize{c.PictureWidth, 100}, 0, 0,
+                    TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+    PlainParagraphs();
+    TdxParagraph* numbered = Paragraph(1);
+    numbered->SetNumberingListIndexCore(2);
+    numbered->SetListLevelIndexCore(0);
+    numbered->ParagraphProperties()->SetLeftIndent(1000);
+    numbered->ParagraphProperties()->SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Hanging);
+    numbered->ParagraphProperties()->SetFirstLineIndent(360);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    const TdxRow* row = run->Layout.Pages()[0]->GetLastColumn()->Rows()[1];
+    ASSERT_NE(row->NumberingListBox(), nullptr);
+    TRect number = row->NumberingListBox()->Bounds();
+    number.Bottom -= number.Top;
+    number.Top = 0;
+    EXPECT_EQ(DescribeRect(number), DescribeRect(c.Number));
+    EXPECT_EQ(row->Boxes().First()->Bounds().Left, c.TextLeft);
+    EXPECT_EQ(row->TextOffset(), c.Number.Right - c.Number.Left);
+  }
+}
+
 TEST_F(TdxParagraphBoxFormatterTest, DeletingAPictureThatRestartedThePageLetsTheTextAboveItsAnchorFlowBack) {
   SetPage(400, 100000);
   SetText(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll\rmmmm nnnn");
@@ -654,6 +744,29 @@ TEST_F(TdxParagraphBoxFormatterTest, ATextBoxLaysOutItsTextInsideItsInsets) {
   // The main text flows beside the box, and the box keeps its own size.
   EXPECT_EQ(box->ExtendedBounds(), (TRect{0, 0, 200, 200}));
   EXPECT_EQ(RowStarts(run->Layout).front().second, 200);
+}
+
+// A position in a text box lies on the page of the box's anchor, in the box's own layout; beyond
+// the box's text there is none.
+TEST_F(TdxParagraphBoxFormatterTest, ATextBoxPositionIsFoundInTheBoxOnItsAnchorsPage) {
+  SetPage(400, 100);  // five rows a page
+  SetText(u"aaaa\rbbbb\rcccc\rdddd\reeee\rffff\rgggg");
+  TdxTextBoxFloatingObjectContent* content =
+      InsertTextBox(Model, Main(), Paragraph(5)->LogPosition(), TSize{200, 60}, u"inner text");
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_EQ(run->Layout.Pages().Count(), 2);
+  TdxTextBoxContentType* textBox = content->TextBox();
+  TdxPieceTable& inner = *textBox->PieceTable();
+  std::unique_ptr<TdxDocumentLayoutPosition> position = run->Layout.CreateLayoutPosition(&inner, 7, -1);
+  ASSERT_NE(dynamic_cast<TdxTextBoxDocumentLayoutPosition*>(position.get()), nullptr);
+  ASSERT_TRUE(position->Update(run->Layout.Pages(), TdxLayoutDetailsLevel::Box));
+  EXPECT_EQ(position->Page(), run->Layout.Pages()[1]);
+  TdxFloatingObjectBox* box = run->Layout.Pages()[1]->FloatingObjects()[0];
+  EXPECT_EQ(position->PageArea(), box->DocumentLayout()->Pages().First()->Areas().First());
+  EXPECT_EQ(position->PieceTable(), &inner);
+  EXPECT_EQ(position->Box()->GetText(&inner), u"text");
+  std::unique_ptr<TdxDocumentLayoutPosition> beyond = run->Layout.CreateLayoutPosition(&inner, 40, -1);
+  EXPECT_FALSE(beyond->Update(run->Layout.Pages(), TdxLayoutDetailsLevel::Page));
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, ATextBoxThatFitsItsTextGrowsByTheTextsExcessHeight) {

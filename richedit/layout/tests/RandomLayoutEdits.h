@@ -94,6 +94,12 @@ class TdxRandomLayoutEdits {
   std::function<void()> AfterEdit;
   // Runs after every step whose layout equalled the fresh one, with that layout's description.
   std::function<void(TdxFormattingRun& ARun, const std::string& AIncremental)> Check;
+  // Runs after every re-layout, before any comparison: to read pages as a view painting them does.
+  std::function<void(TdxFormattingRun& ARun)> AfterRelayout;
+  // The layout is compared with a fresh one after every FreshEvery-th step and after the last. A
+  // fresh layout measures every paragraph anew; the steps in between re-lay out on the boxes the
+  // paragraphs kept, which the rows of the pages put back share.
+  int32_t FreshEvery = 1;
 
   // ASteps edits, each chosen from AMenu and placed at random; stops at the first failure.
   void Run(TdxFormattingRun& ARun, int32_t ASteps, const std::vector<TEdit>& AMenu,
@@ -109,6 +115,8 @@ class TdxRandomLayoutEdits {
       if (AfterEdit) AfterEdit();
       if (RelayoutAfterEdit(ARun, FTable, at, *changeEnd) > 0) ++FRestores;
       EXPECT_EQ(ARun.Controller.DroppedPageCount(), 0);
+      if (AfterRelayout) AfterRelayout(ARun);
+      if ((step + 1) % FreshEvery != 0 && step + 1 < ASteps) continue;
       const std::string incremental = ADescribe(ARun.Layout);
       const std::string expected = ADescribe(FormatFresh()->Layout);
       if (incremental != expected) {

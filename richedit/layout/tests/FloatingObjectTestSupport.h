@@ -152,7 +152,8 @@ inline std::string ColumnsOf(TdxDocumentLayout* ALayout) {
 }  // namespace detail_floating_object_test_support
 
 // Every page: its rows with their boxes, then its floating objects (anchor run and the rectangle
-// text keeps away from, with a text box's own rows) and its frames (paragraphs, rectangle, rows).
+// text keeps away from, with a text box's own rows) and its frames (paragraphs, first run,
+// rectangle, rows).
 inline std::string DescribeLayoutWithObjects(TdxDocumentLayout& ALayout) {
   using namespace detail_floating_object_test_support;
   std::string result;
@@ -171,7 +172,8 @@ inline std::string DescribeLayoutWithObjects(TdxDocumentLayout& ALayout) {
                   ColumnsOf(box->DocumentLayout());
     for (TdxParagraphFrameBox* frame : pages[p]->ParagraphFrames())
       result += " frame " + std::to_string(frame->ParagraphIndex()) + "-" +
-                std::to_string(frame->LastParagraphIndex()) + Rect(frame->ExtendedBounds()) +
+                std::to_string(frame->LastParagraphIndex()) + " at " +
+                std::to_string(frame->StartPos().RunIndex) + Rect(frame->ExtendedBounds()) +
                 ColumnsOf(frame->DocumentLayout());
   }
   return result;

@@ -15,9 +15,10 @@
 // The WithPictures variants anchor a picture of 2 x 1 inches, square-wrapped at the column's left
 // edge, at the start of every fourth paragraph, so that every page has text flowing around one;
 // they report the same figures and the pages that hold a picture. The WithTables variants also
-// turn the two paragraphs after each picture into a table of one row and two cells, so that every
-// page has a two-column table and a wrapped picture; their typing goes into a cell of the page.
-// BM_TypeOnPageWithTables reports, besides, the pages formatted again: the page of the edit only.
+// turn the two paragraphs after each picture into a table of one row and two cells 3 inches wide,
+// and start each picture's paragraph on a new page, so that every page has a two-column table and
+// a wrapped picture; their typing goes into a cell of the page. BM_TypeOnPageWithTables reports,
+// besides, the pages formatted again: the page of the edit only.
 
 #include <benchmark/benchmark.h>
 
@@ -37,8 +38,13 @@
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/Page.h"
+#include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellProperties.h"
 #include "richedit/model/TableCellsManager.h"
+#include "richedit/model/TableProperties.h"
+#include "richedit/model/WidthUnit.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {
@@ -89,9 +95,18 @@ struct TdxBenchDocument {
       }
     // From the end, so that the paragraphs still to convert keep their indices; a paragraph
     // outside tables always follows the last table.
+    // Each cell 3 inches wide, and each group of a picture's paragraph, the table and the next
+    // paragraph on a page of its own, so that no table runs over two pages.
     if (ATables)
-      for (int32_t p = (Table().Paragraphs()->Count() - 4) / 4 * 4; p >= 0; p -= 4)
-        Table().ConvertParagraphsToTable(p + 1, 1, 2);
+      for (int32_t p = (Table().Paragraphs()->Count() - 4) / 4 * 4; p >= 0; p -= 4) {
+        TdxTable* table = Table().ConvertParagraphsToTable(p + 1, 1, 2);
+        table->SetTableLayout(TdxRichEditTableLayoutType::Fixed);
+        table->ForEachCell([](TdxTableCell* ACell) {
+          ACell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::ModelUnits);
+          ACell->Properties()->PreferredWidth()->SetValue(4320);
+        });
+        if (p > 0) Table().Paragraphs()->GetItem(p)->ParagraphProperties()->SetPageBreakBefore(true);
+      }
     Model->History()->Clear();
   }
   TdxPieceTable& Table() { return *static_cast<TdxPieceTable*>(Model->MainPieceTable()); }
@@ -200,10 +215,19 @@ void TypeOnPage(benchmark::State& AState, bool APictures, bool ATables = false) 
   layout.Formatter.FormatToEnd();
   const int32_t pages = layout.Layout.Pages().Count();
   int32_t paragraph = ParagraphOnPage(layout.Layout, table, pages / 2 - 1);
-  // With tables the character goes into the first cell that follows on the page.
-  if (ATables)
-    while (paragraph + 1 < table.Paragraphs()->Count() && !table.TableCellsManager()->GetCell(paragraph))
-      ++paragraph;
+  // With tables the character goes into the first cell on the page of a table that the page holds
+  // whole: a table that goes on over the next page is laid out there again too.
+  if (ATables) {
+    const TdxPage& page = *layout.Layout.Pages()[pages / 2 - 1];
+    const int32_t last = page.GetLastPosition(&table).LogPosition();
+    for (; paragraph + 1 < table.Paragraphs()->Count(); ++paragraph) {
+      const TdxTableCell* cell = table.TableCellsManager()->GetCell(paragraph);
+      if (!cell) continue;
+      const TdxTable& owner = *cell->Table();
+      if (table.Paragraphs()->GetItem(owner.EndParagraphIndex())->EndLogPosition() <= last) break;
+      paragraph = owner.EndParagraphIndex();
+    }
+  }
   int32_t formattedAgain = 0;
   int32_t pagesCompleted = 0;
   layout.Controller.PageFormattingComplete.Subscribe([&](const TdxPageFormattingCompleteEventArgs& AArgs) {

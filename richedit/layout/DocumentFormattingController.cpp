@@ -1,17 +1,23 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/LineNumberBoxes.h"
+#include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
+#include "richedit/model/SectionGeneralSettings.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TextRunBase.h"
@@ -40,8 +46,18 @@ void TdxDocumentFormattingController::Initialize() {
   FPageController->PageFormattingComplete.Subscribe(
       [this](const TdxPageFormattingCompleteEventArgs& AArgs) { OnPageFormattingComplete(AArgs.Page()); });
   FPageController->PageCountChanged.Subscribe([this] { RaisePageCountChanged(); });
+  FPageController->FloatingObjectsLayoutChanged.Subscribe([this] { OnFloatingObjectsLayoutChanged(); });
+  FPageController->ParagraphFramesLayoutChanged.Subscribe([this] { OnParagraphFramesLayoutChanged(); });
   FRowsController->BeginNextSectionFormatting().Subscribe(
       [this](int32_t ASectionIndex) { BeginNextSectionFormatting(ASectionIndex); });
+}
+
+void TdxDocumentFormattingController::OnFloatingObjectsLayoutChanged() {
+  FRowsController->OnFloatingObjectsLayoutChanged();
+}
+
+void TdxDocumentFormattingController::OnParagraphFramesLayoutChanged() {
+  FRowsController->OnParagraphFramesLayoutChanged();
 }
 
 TdxDocumentModel* TdxDocumentFormattingController::DocumentModel() const {
@@ -208,16 +224,36 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlace
           return true;
       return false;
     };
+    // Frames placed by a restart moved text before their paragraphs just as objects do.
+    const auto restartedFrame = [&](const TdxReferencedObjectList<TdxParagraphFrameBox>& AFrames) {
+      for (TdxParagraphFrameBox* frame : AFrames)
+        if (frame->PieceTable() == FPieceTable && frame->StartPos().RunIndex >= fromRun &&
+            frame->WasRestart())
+          return true;
+      return false;
+    };
     bool found = restarted(page->FloatingObjects()) || restarted(page->ForegroundFloatingObjects()) ||
-                 restarted(page->BackgroundFloatingObjects());
+                 restarted(page->BackgroundFloatingObjects()) || restartedFrame(page->ParagraphFrames());
     if (i == pages.Count() - 1) {
       const TdxFloatingObjectsLayout& layout = *FPageController->FloatingObjectsLayout();
       found = found || restarted(layout.Items()) || restarted(layout.ForegroundItems()) ||
-              restarted(layout.BackgroundItems());
+              restarted(layout.BackgroundItems()) ||
+              restartedFrame(FPageController->ParagraphFramesLayout()->Items());
     }
     if (!found || first.RunIndex < 0 || first.RunIndex >= FPieceTable->Runs()->Count()) return AFrom;
-    const TdxDocumentModelPosition start = TdxDocumentModelPosition::FromParagraphStart(
+    TdxDocumentModelPosition start = TdxDocumentModelPosition::FromParagraphStart(
         FPieceTable, TdxDocumentModelPosition::FromRunStart(FPieceTable, first.RunIndex).ParagraphIndex());
+    // The page is laid out again whole, and formatting goes on at the end of the page before; when
+    // that page ended early to let objects it could not keep go, a fresh layout may place them
+    // there first: that page is laid out again too.
+    if (i > 0 && start.RunIndex() == first.RunIndex && first.Offset == 0 && !pages[i - 1]->IsEmpty() &&
+        FPageController->PageEndedBeforeOrphanedObjects(pages[i - 1])) {
+      const TdxFormatterPosition previous = pages[i - 1]->GetFirstFormatterPosition();
+      if (previous.RunIndex >= 0 && previous.RunIndex < FPieceTable->Runs()->Count())
+        start = TdxDocumentModelPosition::FromParagraphStart(
+            FPieceTable,
+            TdxDocumentModelPosition::FromRunStart(FPieceTable, previous.RunIndex).ParagraphIndex());
+    }
     return start.LogPosition() < AFrom.LogPosition() ? start : AFrom;
   }
   return AFrom;
@@ -230,8 +266,14 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocum
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);
   if (!AKeepFloatingObjects) {
-    AFrom = MoveBeforeObjectsPlacedByRestart(AFrom);
-    AFrom = EnsureTopLevelParagraph(AFrom);
+    // Moving back to where a page's paragraph starts can clear objects of the page before, which
+    // restarts placed there in turn: go back until the text laid out before the start depends on
+    // no object cleared, so that the objects are placed again as a fresh layout places them.
+    for (;;) {
+      const TdxDocumentModelPosition moved = EnsureTopLevelParagraph(MoveBeforeObjectsPlacedByRestart(AFrom));
+      if (moved.LogPosition() >= AFrom.LogPosition()) break;
+      AFrom = moved;
+    }
   }
   if (AFrom.ParagraphIndex() == 0) {
     Reset(AKeepFloatingObjects);
@@ -481,13 +523,16 @@ void TdxDocumentFormattingController::SetPageCount(int32_t APageCount, bool APri
 
 void TdxDocumentFormattingController::RememberLayoutExtent() {
   FLayoutRunCount = FPieceTable->Runs()->Count();
+  FLayoutParagraphCount = FPieceTable->Paragraphs()->Count();
   FLayoutEndLogPosition = FPieceTable->DocumentEndLogPosition();
 }
 
 void TdxDocumentFormattingController::DropKeptPages() {
   FDroppedPages.Clear();
   FDroppedPreviousLineNumbers.clear();
+  FDroppedObjectStates.clear();
   FDroppedRunDelta = 0;
+  FDroppedParagraphDelta = 0;
 }
 
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
@@ -502,6 +547,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   if (complete)
     for (int32_t i = 0; i < pages.Count(); ++i) lastLines.push_back(pages[i]->LastLineNumber());
   const int32_t runDelta = FPieceTable->Runs()->Count() - FLayoutRunCount;
+  const int32_t paragraphDelta = FPieceTable->Paragraphs()->Count() - FLayoutParagraphCount;
   if (complete) FPageController->SetDroppedPagesReceiver(&FDroppedPages);
   TdxDocumentModelPosition result;
   try {
@@ -513,22 +559,31 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
   }
   FPageController->SetDroppedPagesReceiver(nullptr);
   FDroppedRunDelta = runDelta;
+  FDroppedParagraphDelta = paragraphDelta;
   for (int32_t i = 0; i < FDroppedPages.Count(); ++i) {
     const int32_t index = FDroppedPages[i]->PageIndex();
     FDroppedPreviousLineNumbers.push_back(index > 0 && index <= static_cast<int32_t>(lastLines.size())
                                               ? lastLines[static_cast<size_t>(index - 1)]
                                               : 0);
+    FDroppedObjectStates.push_back(SaveKeptObjectStates(*FDroppedPages[i]));
   }
-  // A kept page that begins inside the changed range shows text that changed.
+  // A kept page that begins inside the changed range shows text that changed; one that begins
+  // later in the paragraph of its end shows characters of a run the edit shortened or lengthened,
+  // by their old offsets.
+  int32_t changedEnd = AChangeEnd.LogPosition();
+  if (AChangeEnd.ParagraphIndex() >= 0 && AChangeEnd.ParagraphIndex() < FPieceTable->Paragraphs()->Count())
+    changedEnd = std::max(changedEnd,
+                          FPieceTable->Paragraphs()->GetItem(AChangeEnd.ParagraphIndex())->EndLogPosition());
   int32_t changed = 0;
   while (changed < FDroppedPages.Count()) {
     const int32_t start = ShiftedFirstLogPosition(FDroppedPages[changed]);
-    if (start >= 0 && start > AChangeEnd.LogPosition()) break;
+    if (start >= 0 && start > changedEnd) break;
     ++changed;
   }
   FDroppedPages.DeleteRange(0, changed);
   FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin(),
                                     FDroppedPreviousLineNumbers.begin() + changed);
+  FDroppedObjectStates.erase(FDroppedObjectStates.begin(), FDroppedObjectStates.begin() + changed);
   RememberLayoutExtent();
   return result;
 }
@@ -555,7 +610,72 @@ int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage)
   return TdxDocumentModelPosition::FromRunStart(FPieceTable, runIndex).LogPosition() + first.Offset;
 }
 
+namespace DocumentFormattingControllerDetail {
+
+// A page numbers its rows from the start again: the rows before it do not count.
+bool LineNumbersRestartOnEachPage(const TdxSection& ASection) {
+  return ASection.LineNumbering()->NumberingRestartType() == TdxRichEditLineNumberingRestart::NewPage;
+}
+
+}  // namespace DocumentFormattingControllerDetail
+
+std::vector<TdxDocumentFormattingController::TdxKeptObjectState>
+TdxDocumentFormattingController::SaveKeptObjectStates(TdxPage& APage) {
+  std::vector<TdxKeptObjectState> result;
+  // As the boxes stand: reading the page's content would move every box of it to the edit.
+  for (const TdxPageFloatingObjectList* objects : APage.FloatingObjectListsAsLaidOut())
+    for (TdxFloatingObjectBox* box : *objects)
+      result.push_back({box, box->StartPos(), box->ExtendedBounds(), box->Bounds(), box->ContentBounds(),
+                        box->ActualSizeBounds(), TRect{}, box->DocumentLayout(), box->LockPosition(),
+                        box->WasRestart()});
+  for (TdxParagraphFrameBox* frame : APage.ParagraphFramesAsLaidOut())
+    result.push_back({frame, frame->StartPos(), frame->ExtendedBounds(), frame->Bounds(),
+                      frame->ContentBounds(), frame->ActualSizeBounds(), frame->ActualBounds(),
+                      frame->DocumentLayout(), frame->LockPosition(), frame->WasRestart()});
+  return result;
+}
+
+bool TdxDocumentFormattingController::KeptObjectsRestorable(int32_t AFirst) const {
+  for (size_t i = static_cast<size_t>(AFirst); i < FDroppedObjectStates.size(); ++i)
+    for (const TdxKeptObjectState& state : FDroppedObjectStates[i]) {
+      const TdxDocumentLayout* layout = nullptr;
+      if (const auto* box = dynamic_cast<const TdxFloatingObjectBox*>(state.Box))
+        layout = box->DocumentLayout();
+      else if (const auto* frame = dynamic_cast<const TdxParagraphFrameBox*>(state.Box))
+        layout = frame->DocumentLayout();
+      if (layout != state.Layout) return false;
+    }
+  return true;
+}
+
+void TdxDocumentFormattingController::RestoreKeptObjectStates(int32_t AFirst) {
+  for (size_t i = static_cast<size_t>(AFirst); i < FDroppedObjectStates.size(); ++i)
+    for (const TdxKeptObjectState& state : FDroppedObjectStates[i]) {
+      if (auto* box = dynamic_cast<TdxFloatingObjectBox*>(state.Box)) {
+        box->SetStartPos(state.Start);
+        box->SetEndPos(state.Start);
+        box->SetExtendedBounds(state.Extended);
+        box->SetBounds(state.Bounds);
+        box->SetContentBounds(state.Content);
+        box->SetActualSizeBounds(state.ActualSize);
+        box->SetLockPosition(state.LockPosition);
+        box->SetWasRestart(state.WasRestart);
+      } else if (auto* frame = dynamic_cast<TdxParagraphFrameBox*>(state.Box)) {
+        frame->SetStartPos(state.Start);
+        frame->SetEndPos(state.Start);
+        frame->SetExtendedBounds(state.Extended);
+        frame->SetBounds(state.Bounds);
+        frame->SetContentBounds(state.Content);
+        frame->SetActualSizeBounds(state.ActualSize);
+        frame->SetActualBounds(state.Actual);
+        frame->SetLockPosition(state.LockPosition);
+        frame->SetWasRestart(state.WasRestart);
+      }
+    }
+}
+
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
+  using DocumentFormattingControllerDetail::LineNumbersRestartOnEachPage;
   TdxPageCollection& pages = FDocumentLayout->Pages();
   if (FDroppedPages.Empty() || pages.Count() < 2) return false;
   // Inside a table the page parts of the table are linked: the layout meets old pages only
@@ -564,7 +684,19 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   TdxPage* fresh = pages.Last();
   if (fresh->Areas().Count() != 1 || !fresh->IsEmpty()) return false;
   TdxPage* previous = pages[pages.Count() - 2];
-  const int32_t next = previous->GetLastPosition(FPieceTable).LogPosition() + 1;
+  int32_t next = previous->GetLastPosition(FPieceTable).LogPosition() + 1;
+  // The anchors of floating objects lay out no box in a row: a page that begins with some shows
+  // the text after them first.
+  {
+    const TdxDocumentModelPosition at =
+        TdxDocumentModelPosition::LogPositionToModelPosition(FPieceTable, next);
+    if (at.LogPosition() == at.RunStartLogPosition())
+      for (int32_t run = at.RunIndex(); run >= 0 && run < FPieceTable->Runs()->Count(); ++run) {
+        const TdxRunBase* item = FPieceTable->Runs()->GetItem(run);
+        if (!dynamic_cast<const TdxFloatingObjectAnchorRun*>(item)) break;
+        next += item->Length();
+      }
+  }
   // The kept pages the layout went past, or meets in another state, cannot come back.
   int32_t first = 0;
   for (;; ++first) {
@@ -578,25 +710,33 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
       FDroppedPages.DeleteRange(0, first);
       FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin(),
                                         FDroppedPreviousLineNumbers.begin() + first);
+      FDroppedObjectStates.erase(FDroppedObjectStates.begin(), FDroppedObjectStates.begin() + first);
       return false;
     }
-    const bool same = start == next && candidate->PageIndex() == fresh->PageIndex() &&
-                      candidate->PageOrdinal() == fresh->PageOrdinal() &&
-                      candidate->NumSkippedPages() == fresh->NumSkippedPages() &&
-                      candidate->Bounds() == fresh->Bounds() &&
-                      candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
-                      candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
-                      previous->LastLineNumber() == FDroppedPreviousLineNumbers[static_cast<size_t>(first)];
+    const bool same =
+        start == next && candidate->PageIndex() == fresh->PageIndex() &&
+        candidate->PageOrdinal() == fresh->PageOrdinal() &&
+        candidate->NumSkippedPages() == fresh->NumSkippedPages() && candidate->Bounds() == fresh->Bounds() &&
+        candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
+        candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
+        (LineNumbersRestartOnEachPage(*FPageController->CurrentSection()) ||
+         previous->LastLineNumber() == FDroppedPreviousLineNumbers[static_cast<size_t>(first)]) &&
+        KeptObjectsRestorable(first);
     if (same) break;
   }
+  RestoreKeptObjectStates(first);
   FPageController->RemoveLastPage();
   const int32_t restoredFrom = pages.Count();
   FDroppedPages.MoveTailTo(first, pages);
   for (int32_t i = restoredFrom; i < pages.Count(); ++i) {
     // The pages show what they showed; their boxes follow the edit when they are next read. The
     // final pass placed lines, highlights and brackets by box and coordinate, and the spelling
-    // marks move with the boxes, so the pages stay finished.
+    // marks move with the boxes, so the pages stay finished. A frame names its paragraphs, which
+    // are few: they move at once.
     pages[i]->OffsetRunIndices(FDroppedRunDelta);
+    if (FDroppedParagraphDelta != 0)
+      for (TdxParagraphFrameBox* frame : pages[i]->ParagraphFramesAsLaidOut())
+        if (frame->PieceTable() == FPieceTable) frame->OffsetParagraphIndices(FDroppedParagraphDelta);
     pages[i]->SetPageIndex(i);
   }
   FRestoredPageCount = pages.Count() - restoredFrom;

@@ -111,6 +111,9 @@ class TdxDocumentFormattingController {
   virtual void RaisePageCountChanged() { PageCountChanged.Invoke(); }
   virtual void RaiseResetSecondaryFormattingForPage(TdxPage* APage, int32_t APageIndex);
   virtual void OnPageFormattingComplete(TdxPage* APage);
+  // The page controller replaced or cleared a layout: the rows controller takes it again.
+  virtual void OnFloatingObjectsLayoutChanged();
+  virtual void OnParagraphFramesLayoutChanged();
   // Creates the controllers and resets them; the factories are virtual.
   void Initialize();
 
@@ -124,6 +127,21 @@ class TdxDocumentFormattingController {
   TdxDocumentModelPosition MoveBeforeObjectsPlacedByRestart(const TdxDocumentModelPosition& AFrom) const;
   void RememberLayoutExtent();
   void DropKeptPages();
+  // The kept pages' objects and frames as they were laid out: the boxes are also their anchors'
+  // and paragraphs', and a new pass that meets one of them again changes it under the kept page.
+  struct TdxKeptObjectState {
+    TdxBoxBase* Box;  // held by the kept page
+    TdxFormatterPosition Start;
+    TRect Extended, Bounds, Content, ActualSize, Actual;
+    const TdxDocumentLayout* Layout;
+    bool LockPosition, WasRestart;
+  };
+  static std::vector<TdxKeptObjectState> SaveKeptObjectStates(TdxPage& APage);
+  // False when a new pass laid out the text of a kept text box or frame again: the old layout of
+  // it is gone. Otherwise the kept boxes get back what they were laid out with.
+  // Both from the kept page AFirst on.
+  bool KeptObjectsRestorable(int32_t AFirst) const;
+  void RestoreKeptObjectStates(int32_t AFirst);
   // The first log position of a kept page in the model as it is now.
   int32_t ShiftedFirstLogPosition(TdxPage* APage) const;
 
@@ -138,9 +156,12 @@ class TdxDocumentFormattingController {
   // The model's extent the layout's run indexes refer to, and the pages kept aside by the last
   // reset with the line number before each and the run shift they need.
   int32_t FLayoutRunCount = 0;
+  int32_t FLayoutParagraphCount = 0;
   int32_t FLayoutEndLogPosition = 0;
   TdxPageCollection FDroppedPages;
   std::vector<int32_t> FDroppedPreviousLineNumbers;
+  std::vector<std::vector<TdxKeptObjectState>> FDroppedObjectStates;
   int32_t FDroppedRunDelta = 0;
+  int32_t FDroppedParagraphDelta = 0;
   int32_t FRestoredPageCount = 0;
 };

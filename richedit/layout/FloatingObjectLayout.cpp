@@ -546,6 +546,24 @@ TRect TdxFloatingObjectSizeAndPositionController::ValidateRotatedShapeVerticalPo
   return result;
 }
 
+TRect TdxSimpleViewFloatingObjectSizeAndPositionController::ValidateRotatedShapeHorizontalPosition(
+    const TRect& ARect, const IdxFloatingObjectLocation& AProperties) {
+  if (AProperties.TextWrapType() == TdxFloatingObjectTextWrapType::None) return ARect;
+  TdxFloatingObjectTargetPlacementInfo info;
+  CalculatePlacementInfo(&AProperties, info);
+  if (ARect.Left >= info.FPageBounds.Left) return ARect;
+  return MoveRect(ARect, static_cast<int64_t>(info.FPageBounds.Left) - ARect.Left, 0);
+}
+
+TRect TdxSimpleViewFloatingObjectSizeAndPositionController::ValidateRotatedShapeVerticalPosition(
+    const TRect& ARect, const IdxFloatingObjectLocation& AProperties) {
+  if (AProperties.TextWrapType() == TdxFloatingObjectTextWrapType::None) return ARect;
+  TdxFloatingObjectTargetPlacementInfo info;
+  CalculatePlacementInfo(&AProperties, info);
+  if (ARect.Top >= info.FPageBounds.Top) return ARect;
+  return MoveRect(ARect, 0, static_cast<int64_t>(info.FPageBounds.Top) - ARect.Top);
+}
+
 int32_t TdxFloatingObjectSizeAndPositionController::CalculateFloatingObjectX(
     const IdxFloatingObjectLocation& ALocation, const TdxFloatingObjectTargetPlacementInfo& APlacementInfo,
     int32_t AWidth) {

@@ -182,3 +182,15 @@ class TdxFloatingObjectSizeAndPositionController : public TdxFloatingObjectSizeC
  private:
   TdxRowsController* FRowsController;  // not owned
 };
+
+// The simple view's placement: its one page is as wide as the view and grows with the text, so a
+// turned object is only kept from standing left of or above the page, where nothing shows it.
+class TdxSimpleViewFloatingObjectSizeAndPositionController
+    : public TdxFloatingObjectSizeAndPositionController {
+ public:
+  using TdxFloatingObjectSizeAndPositionController::TdxFloatingObjectSizeAndPositionController;
+  TRect ValidateRotatedShapeHorizontalPosition(const TRect& ARect,
+                                               const IdxFloatingObjectLocation& AProperties) override;
+  TRect ValidateRotatedShapeVerticalPosition(const TRect& ARect,
+                                             const IdxFloatingObjectLocation& AProperties) override;
+};

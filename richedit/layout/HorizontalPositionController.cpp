@@ -171,17 +171,13 @@ TdxTextArea TdxCurrentHorizontalPositionController::GetTextAreaForTable() {
 
 TdxFloatingObjectsCurrentHorizontalPositionController::TdxFloatingObjectsCurrentHorizontalPositionController(
     TdxRowsController* ARowsController)
-    : TdxCurrentHorizontalPositionController(ARowsController),
-      FFloatingObjectsLayout(ARowsController->FloatingObjectsLayout()),
-      FParagraphFramesLayout(ARowsController->ParagraphFramesLayout()) {
+    : TdxCurrentHorizontalPositionController(ARowsController), FFollowRowsController(true) {
   InitMinimumWidths();
 }
 
 TdxFloatingObjectsCurrentHorizontalPositionController::TdxFloatingObjectsCurrentHorizontalPositionController(
     TdxRowsController* ARowsController, int32_t APosition)
-    : TdxCurrentHorizontalPositionController(ARowsController, APosition),
-      FFloatingObjectsLayout(ARowsController->FloatingObjectsLayout()),
-      FParagraphFramesLayout(ARowsController->ParagraphFramesLayout()) {
+    : TdxCurrentHorizontalPositionController(ARowsController, APosition), FFollowRowsController(true) {
   InitMinimumWidths();
 }
 
@@ -190,8 +186,19 @@ TdxFloatingObjectsCurrentHorizontalPositionController::TdxFloatingObjectsCurrent
     TdxParagraphFramesLayout* AParagraphFramesLayout)
     : TdxCurrentHorizontalPositionController(ARowsController, APosition),
       FFloatingObjectsLayout(AFloatingObjectsLayout),
-      FParagraphFramesLayout(AParagraphFramesLayout) {
+      FParagraphFramesLayout(AParagraphFramesLayout),
+      FFollowRowsController(false) {
   InitMinimumWidths();
+}
+
+TdxFloatingObjectsLayout* TdxFloatingObjectsCurrentHorizontalPositionController::FloatingObjectsLayout()
+    const {
+  return FFollowRowsController ? FRowsController->FloatingObjectsLayout() : FFloatingObjectsLayout;
+}
+
+TdxParagraphFramesLayout* TdxFloatingObjectsCurrentHorizontalPositionController::ParagraphFramesLayout()
+    const {
+  return FFollowRowsController ? FRowsController->ParagraphFramesLayout() : FParagraphFramesLayout;
 }
 
 void TdxFloatingObjectsCurrentHorizontalPositionController::InitMinimumWidths() {
@@ -273,17 +280,17 @@ std::vector<TdxTextArea> TdxFloatingObjectsCurrentHorizontalPositionController::
   TdxTextAreaCollectionEx areas;
   areas.Add(TdxTextArea(left, right));
   // Frames and objects each see only their own kind as neighbours.
-  if (AParagraphFrameItems && FParagraphFramesLayout) {
+  if (AParagraphFrameItems && ParagraphFramesLayout()) {
     std::vector<TdxParagraphFrameBox*> processed;
     for (int32_t i = 0; i < AParagraphFrameItems->Count(); ++i)
-      FParagraphFramesLayout->ProcessParagraphFrame(AParagraphFrameItems->Items(i), processed, areas,
-                                                    ABounds);
+      ParagraphFramesLayout()->ProcessParagraphFrame(AParagraphFrameItems->Items(i), processed, areas,
+                                                     ABounds);
   }
-  if (AFloatingObjectItems && FFloatingObjectsLayout) {
+  if (AFloatingObjectItems && FloatingObjectsLayout()) {
     std::vector<TdxFloatingObjectBox*> processed;
     for (int32_t i = 0; i < AFloatingObjectItems->Count(); ++i)
-      FFloatingObjectsLayout->ProcessFloatingObject(AFloatingObjectItems->Items(i), processed, areas,
-                                                    ABounds);
+      FloatingObjectsLayout()->ProcessFloatingObject(AFloatingObjectItems->Items(i), processed, areas,
+                                                     ABounds);
   }
   areas.Sort();
   std::vector<TdxTextArea> result = areas.DetachList();
@@ -302,8 +309,8 @@ bool TdxFloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int3
   std::unique_ptr<TdxFloatingObjectBoxList> objects;
   std::unique_ptr<TdxParagraphFrameBoxList> frames;
   if (!AIgnoreObjects) {
-    if (FFloatingObjectsLayout) objects = FFloatingObjectsLayout->GetObjectsInRectangle(bounds);
-    if (FParagraphFramesLayout) frames = FParagraphFramesLayout->GetObjectsInRectangle(bounds);
+    if (FloatingObjectsLayout()) objects = FloatingObjectsLayout()->GetObjectsInRectangle(bounds);
+    if (ParagraphFramesLayout()) frames = ParagraphFramesLayout()->GetObjectsInRectangle(bounds);
   }
   const bool hadAreas = FTextAreas != nullptr;
   std::unique_ptr<std::vector<TdxTextArea>> old;
@@ -329,13 +336,14 @@ int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetNextObjectEdge
   bounds.Bottom = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(ATop) + AHeight, INT32_MAX));
   int64_t next = INT64_MAX;
   // Nothing changes for the row until one of the objects it touches ends above it.
-  if (FFloatingObjectsLayout) {
-    std::unique_ptr<TdxFloatingObjectBoxList> objects = FFloatingObjectsLayout->GetObjectsInRectangle(bounds);
+  if (FloatingObjectsLayout()) {
+    std::unique_ptr<TdxFloatingObjectBoxList> objects =
+        FloatingObjectsLayout()->GetObjectsInRectangle(bounds);
     for (int32_t i = 0; i < objects->Count(); ++i)
       next = std::min<int64_t>(next, static_cast<int64_t>(objects->Items(i)->ExtendedBounds().Bottom) + 1);
   }
-  if (FParagraphFramesLayout) {
-    std::unique_ptr<TdxParagraphFrameBoxList> frames = FParagraphFramesLayout->GetObjectsInRectangle(bounds);
+  if (ParagraphFramesLayout()) {
+    std::unique_ptr<TdxParagraphFrameBoxList> frames = ParagraphFramesLayout()->GetObjectsInRectangle(bounds);
     for (int32_t i = 0; i < frames->Count(); ++i)
       next = std::min<int64_t>(next, static_cast<int64_t>(frames->Items(i)->ExtendedBounds().Bottom) + 1);
   }
@@ -537,11 +545,11 @@ int64_t TdxFloatingObjectsCurrentHorizontalPositionController::NextTableTopToTry
     if (enters > ATop) next = std::min(next, enters);
     if (leaves > ATop) next = std::min(next, leaves);
   };
-  if (FFloatingObjectsLayout)
-    for (int32_t i = 0; i < FFloatingObjectsLayout->Items().Count(); ++i)
-      consider(FFloatingObjectsLayout->Items().Items(i)->ExtendedBounds());
-  if (FParagraphFramesLayout)
-    for (int32_t i = 0; i < FParagraphFramesLayout->Items().Count(); ++i)
-      consider(FParagraphFramesLayout->Items().Items(i)->ExtendedBounds());
+  if (FloatingObjectsLayout())
+    for (int32_t i = 0; i < FloatingObjectsLayout()->Items().Count(); ++i)
+      consider(FloatingObjectsLayout()->Items().Items(i)->ExtendedBounds());
+  if (ParagraphFramesLayout())
+    for (int32_t i = 0; i < ParagraphFramesLayout()->Items().Count(); ++i)
+      consider(ParagraphFramesLayout()->Items().Items(i)->ExtendedBounds());
   return next;
 }

@@ -197,6 +197,8 @@ class TdxFloatingObjectsCurrentHorizontalPositionController : public TdxCurrentH
                                               const TdxFloatingObjectBoxList* AFloatingObjectItems,
                                               const TRect& ABounds) const;
   bool AdvanceHorizontalPositionToNextTextArea();
+  // The objects changed or the row starts again after a restart: no height checked so far holds.
+  void ForgetCheckedRowHeight() { FMaxRowHeight = -1; }
 
  protected:
   bool UpdateTextAreas(int32_t AHeight, const TRect& ABounds, bool AKeepTextAreas, bool AIgnoreObjects);
@@ -219,9 +221,14 @@ class TdxFloatingObjectsCurrentHorizontalPositionController : public TdxCurrentH
 
  private:
   void InitMinimumWidths();
+  // The rows controller's layouts, which change when a table goes back to an earlier page, or the
+  // ones given at creation.
+  TdxFloatingObjectsLayout* FloatingObjectsLayout() const;
+  TdxParagraphFramesLayout* ParagraphFramesLayout() const;
 
-  TdxFloatingObjectsLayout* FFloatingObjectsLayout;  // not owned
-  TdxParagraphFramesLayout* FParagraphFramesLayout;  // not owned
+  TdxFloatingObjectsLayout* FFloatingObjectsLayout = nullptr;  // not owned
+  TdxParagraphFramesLayout* FParagraphFramesLayout = nullptr;  // not owned
+  bool FFollowRowsController;
   std::unique_ptr<std::vector<TdxTextArea>> FTextAreas;
   int32_t FCurrentTextAreaIndex = 0;
   int32_t FMaxRowHeight = -1;

@@ -7,6 +7,7 @@
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/TablesController.h"
+#include "richedit/model/Column.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FloatingObject.h"
@@ -50,10 +51,14 @@ TRect TdxPageBoundsCalculator::CalculatePageClientBoundsCore(int32_t APageWidth,
 
 TdxPageController::TdxPageController(TdxDocumentLayout* ADocumentLayout)
     : FDocumentLayout(ADocumentLayout),
-      FFloatingObjectsLayout(std::make_unique<TdxFloatingObjectsLayout>()),
+      FPageFloatingObjectsLayout(std::make_unique<TdxFloatingObjectsLayout>()),
+      FFloatingObjectsLayout(FPageFloatingObjectsLayout.get()),
       FParagraphFramesLayout(std::make_unique<TdxParagraphFramesLayout>()) {}
 
-TdxPageController::~TdxPageController() = default;
+TdxPageController::~TdxPageController() {
+  for (TdxTablePageFloatingObjectsLayout& kept : FTablePageFloatingObjectsLayouts)
+    TdxReferencedObject::Release(kept.Page);
+}
 
 void TdxPageController::Initialize() { FPageBoundsCalculator = CreatePageBoundsCalculator(); }
 
@@ -74,6 +79,12 @@ TdxPage* TdxPageController::LastPage() const { return Pages().Last(); }
 bool TdxPageController::IsLastPageEven() const { return !Pages().Empty() && LastPage()->IsEven(); }
 
 void TdxPageController::Reset(bool AKeepFloatingObjects) {
+  // The pages go, and with them whatever a table left on them.
+  for (TdxTablePageFloatingObjectsLayout& kept : FTablePageFloatingObjectsLayouts)
+    TdxReferencedObject::Release(kept.Page);
+  FTablePageFloatingObjectsLayouts.clear();
+  FFloatingObjectsLayout = FPageFloatingObjectsLayout.get();
+  FPagesEndedBeforeOrphanedObjects.clear();
   Pages().Clear();
   if (!AKeepFloatingObjects) ClearFloatingObjectsLayout();
   ClearParagraphFramesLayout();
@@ -148,12 +159,34 @@ void TdxPageController::RestartFormattingFromTheMiddleOfSection(TdxSection* ASec
     for (TdxFloatingObjectBox* box : *list)
       if (auto* run = box->GetFloatingObjectRun()) FFloatingObjectsLayout->Add(run, box);
   last->ClearFloatingObjects();
+  // Its frames too: text laid out again on it flows around them, and they stay in place.
+  for (TdxParagraphFrameBox* frame : last->ParagraphFrames())
+    FParagraphFramesLayout->AddParagraphFrameBox(frame);
+  last->ClearParagraphFrames();
   FNextPageOrdinalType = TdxRichEditSectionStartType::Continuous;
 }
 
 TdxPage* TdxPageController::GetNextPage(bool AKeepFloatingObjects) {
+  if (!Pages().Empty()) {
+    if (FPageLastRunIndex != INT32_MAX)
+      FPagesEndedBeforeOrphanedObjects.insert(LastPage());
+    else
+      FPagesEndedBeforeOrphanedObjects.erase(LastPage());
+  }
   if (!Pages().Empty() && !FTableStarted) PageContentFormattingComplete(LastPage());
-  if (!AKeepFloatingObjects) ClearFloatingObjectsLayout();
+  if (FTableStarted && !Pages().Empty() && FFloatingObjectsLayout == FPageFloatingObjectsLayout.get()) {
+    // The page left keeps its objects while the table runs: a later cell of a row that began on
+    // it flows around them there. The new page starts with a layout of its own.
+    TdxPage* left = LastPage();
+    TdxReferencedObject::AddReference(left);
+    FTablePageFloatingObjectsLayouts.push_back({left, std::move(FPageFloatingObjectsLayout)});
+    FPageFloatingObjectsLayout = std::make_unique<TdxFloatingObjectsLayout>();
+    FFloatingObjectsLayout = FPageFloatingObjectsLayout.get();
+    RaiseFloatingObjectsLayoutChanged();
+  } else if (!AKeepFloatingObjects) {
+    FFloatingObjectsLayout = FPageFloatingObjectsLayout.get();
+    ClearFloatingObjectsLayout();
+  }
   ClearParagraphFramesLayout();
   std::unique_ptr<TdxPage> created = GetNextPageCore();
   TdxPage* page = created.get();
@@ -289,7 +322,8 @@ bool TdxPageController::AppendFloatingObjectsToPage(TdxPage* APage) {
   FillPageFloatingObjects(layout.Items(), APage->FloatingObjects(), table, last);
   FillPageFloatingObjects(layout.ForegroundItems(), APage->ForegroundFloatingObjects(), table, last);
   FillPageFloatingObjects(layout.BackgroundItems(), APage->BackgroundFloatingObjects(), table, last);
-  ClearFloatingObjectsLayout();
+  // While a table runs the page's layout stays as it is until the next page takes its place.
+  if (!FTableStarted) ClearFloatingObjectsLayout();
   // The page keeps the frames placed on it, in paragraph order.
   std::vector<TdxParagraphFrameBox*> frames;
   for (TdxParagraphFrameBox* frame : FParagraphFramesLayout->Items())
@@ -302,6 +336,38 @@ bool TdxPageController::AppendFloatingObjectsToPage(TdxPage* APage) {
   // The layout only forgets the frames, quietly: the page holds them now.
   FParagraphFramesLayout->Clear();
   return true;
+}
+
+void TdxPageController::SetFloatingObjectsLayout(TdxFloatingObjectsLayout* ALayout) {
+  if (!ALayout || ALayout == FFloatingObjectsLayout) return;
+  const bool known =
+      ALayout == FPageFloatingObjectsLayout.get() ||
+      std::any_of(FTablePageFloatingObjectsLayouts.begin(), FTablePageFloatingObjectsLayouts.end(),
+                  [ALayout](const TdxTablePageFloatingObjectsLayout& AKept) {
+                    return AKept.Layout.get() == ALayout;
+                  });
+  if (!known) return;
+  FFloatingObjectsLayout = ALayout;
+  RaiseFloatingObjectsLayoutChanged();
+}
+
+void TdxPageController::FlushTablePageFloatingObjectsLayouts() {
+  using detail_page_controller::FillPageFloatingObjects;
+  const bool changed = FFloatingObjectsLayout != FPageFloatingObjectsLayout.get();
+  FFloatingObjectsLayout = FPageFloatingObjectsLayout.get();
+  for (TdxTablePageFloatingObjectsLayout& kept : FTablePageFloatingObjectsLayouts) {
+    // Everything a page's layout holds was placed while that page was being filled.
+    TdxFloatingObjectsLayout& layout = *kept.Layout;
+    TdxSimplePieceTable* table = PieceTable();
+    FillPageFloatingObjects(layout.Items(), kept.Page->FloatingObjects(), table, INT32_MAX);
+    FillPageFloatingObjects(layout.ForegroundItems(), kept.Page->ForegroundFloatingObjects(), table,
+                            INT32_MAX);
+    FillPageFloatingObjects(layout.BackgroundItems(), kept.Page->BackgroundFloatingObjects(), table,
+                            INT32_MAX);
+    TdxReferencedObject::Release(kept.Page);
+  }
+  FTablePageFloatingObjectsLayouts.clear();
+  if (changed) RaiseFloatingObjectsLayoutChanged();
 }
 
 void TdxPageController::ClearFloatingObjectsLayout() {
@@ -359,6 +425,7 @@ void TdxPageController::BeginTableFormatting() {
 
 void TdxPageController::EndTableFormatting() {
   FTableStarted = false;
+  FlushTablePageFloatingObjectsLayouts();
   const int32_t count = PageCount() - FPagesBeforeTable;
   if (count <= 0) return;
   std::vector<TdxPage*> pages;
@@ -375,6 +442,7 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
                                                                             int32_t AParagraphIndex,
                                                                             bool AKeepFloatingObjects,
                                                                             bool AEmptyCurrentRow) {
+  FlushTablePageFloatingObjectsLayouts();
   if (!AKeepFloatingObjects) {
     FFloatingObjectsLayout->ClearFloatingObjects(APos.RunIndex);
     FParagraphFramesLayout->ClearParagraphFrames(APos.RunIndex);
@@ -382,6 +450,9 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
   FTableStarted = false;
   int32_t pageIndex = Pages().BinarySearchBoxIndex(APos);
   if (pageIndex < 0) pageIndex = ~pageIndex;
+  // A table that went on from the page before keeps no part there that lost all its cells.
+  if (pageIndex > 0 && pageIndex <= PageCount())
+    if (TdxColumn* column = Pages()[pageIndex - 1]->GetLastColumn()) column->RemoveEmptyTableViewInfos();
   if (pageIndex >= PageCount() && AEmptyCurrentRow) {
     if (LastPage() && LastPage()->IsEmpty()) CorrectLastPageOrdinal(AParagraphIndex, pageIndex);
     return TdxClearInvalidatedContentResult::NoRestart;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -79,6 +80,10 @@ class TdxPageController {
   // Later runs may not go onto the page being built: the objects anchored in them leave it.
   void SetPageLastRunIndex(int32_t ARunIndex);
   void ResetPageLastRunIndex() { FPageLastRunIndex = INT32_MAX; }
+  // Whether APage ended before the runs of objects a restart placed on it and that had to leave.
+  bool PageEndedBeforeOrphanedObjects(const TdxPage* APage) const {
+    return FPagesEndedBeforeOrphanedObjects.count(APage) > 0;
+  }
   bool TableStarted() const { return FTableStarted; }
   // Pages that clearing drops go to the receiver instead of being freed; none frees them.
   void SetDroppedPagesReceiver(TdxPageCollection* AReceiver) { FDroppedPagesReceiver = AReceiver; }
@@ -108,8 +113,17 @@ class TdxPageController {
   virtual void FinalizePagePrimaryFormatting(TdxPage* APage, bool ADocumentEnded);
   void RemoveLastPage();
 
-  // The floating objects and paragraph frames of the page being built.
-  TdxFloatingObjectsLayout* FloatingObjectsLayout() const { return FFloatingObjectsLayout.get(); }
+  // The floating objects and paragraph frames of the page being built. While a table runs over
+  // several pages each page keeps a floating-objects layout of its own, so that a cell that goes
+  // back to an earlier page of its row flows around that page's objects and adds its own there.
+  TdxFloatingObjectsLayout* FloatingObjectsLayout() const { return FFloatingObjectsLayout; }
+  // Makes ALayout current: the one of the page being built or one that an earlier page of the
+  // running table keeps; any other (a part of a table laid out before) is ignored.
+  void SetFloatingObjectsLayout(TdxFloatingObjectsLayout* ALayout);
+  // The earlier pages of the running table that keep a floating-objects layout of their own.
+  int32_t TablePageFloatingObjectsLayoutCount() const {
+    return static_cast<int32_t>(FTablePageFloatingObjectsLayouts.size());
+  }
   TdxParagraphFramesLayout* ParagraphFramesLayout() const { return FParagraphFramesLayout.get(); }
   // Hands the objects of the page being built over to the page; False when an object that a
   // restart placed has an anchor that did not reach the page.
@@ -170,6 +184,18 @@ class TdxPageController {
   int32_t FPagesBeforeTable = 0;
   bool FNextSection = false;
   TdxPageCollection* FDroppedPagesReceiver = nullptr;  // not owned
-  std::unique_ptr<TdxFloatingObjectsLayout> FFloatingObjectsLayout;
+  // Only compared, never followed: a page freed since is a page nobody asks about.
+  std::unordered_set<const TdxPage*> FPagesEndedBeforeOrphanedObjects;
+  // Each page left by the running table hands the objects it collected over to the page again
+  // once the table ends (or is cleared), and forgets its layout.
+  void FlushTablePageFloatingObjectsLayouts();
+
+  struct TdxTablePageFloatingObjectsLayout {
+    TdxPage* Page;  // not owned
+    std::unique_ptr<TdxFloatingObjectsLayout> Layout;
+  };
+  std::unique_ptr<TdxFloatingObjectsLayout> FPageFloatingObjectsLayout;  // of the page being built
+  std::vector<TdxTablePageFloatingObjectsLayout> FTablePageFloatingObjectsLayouts;
+  TdxFloatingObjectsLayout* FFloatingObjectsLayout;  // the current one of the above
   std::unique_ptr<TdxParagraphFramesLayout> FParagraphFramesLayout;
 };

@@ -68,13 +68,19 @@ TdxRowsController::TdxRowsController(TdxPieceTable* APieceTable, TdxCustomColumn
       FMatchHorizontalTableIndentsToTextEdge(AMatchHorizontalTableIndentsToTextEdge) {
   if (!APieceTable || !AColumnController) TdxRichEditExceptions::RaiseInternalError();
   TdxReferencedObject::AddReference(FColumnController);
-  FTablesController = std::make_unique<TdxTablesController>(
-      detail_rows_controller::PageControllerOf(FColumnController), this);
+  FTablesController = TdxRowsController::CreateTablesController();
   OnFloatingObjectsLayoutChanged();
   OnParagraphFramesLayoutChanged();
   FHorizontalPositionController = CreateCurrentHorizontalPositionController();
   FTabsController->SetMeasurer(FColumnController->Measurer());
 }
+
+std::unique_ptr<TdxTablesController> TdxRowsController::CreateTablesController() {
+  return std::make_unique<TdxTablesController>(detail_rows_controller::PageControllerOf(FColumnController),
+                                               this);
+}
+
+void TdxRowsController::InitializeTablesController() { FTablesController = CreateTablesController(); }
 
 TdxRowsController::~TdxRowsController() {
   SetCurrentRow(nullptr);

@@ -26,6 +26,7 @@ class TdxFloatingObjectAnchorBox;
 class TdxFloatingObjectAnchorRun;
 class TdxFloatingObjectBox;
 class TdxFloatingObjectProperties;
+class TdxFloatingObjectSizeAndPositionController;
 class TdxFloatingObjectsLayout;
 class TdxInlinePictureRun;
 class TdxNumberingListBox;
@@ -207,6 +208,11 @@ class TdxRowsController {
   bool ShouldIgnoreParagraphHeight(TdxParagraph* AParagraph);
   virtual void CreateLineNumberBoxes(TdxSection* ASection, TdxPage* APage);
   virtual bool CanRestartDueFloatingObject() { return true; }
+  // The tables controller of the view; the base answers the print layout's.
+  virtual std::unique_ptr<TdxTablesController> CreateTablesController();
+  // Computes the rectangles of one object or frame; created for each computation.
+  virtual std::unique_ptr<TdxFloatingObjectSizeAndPositionController>
+  CreateFloatingObjectSizeAndPositionController();
 
   // Floating objects: placing an object met in a row, and where formatting must start again
   // when the object overlaps text already laid out.
@@ -300,6 +306,9 @@ class TdxRowsController {
                               const IdxReadOnlyListLevelProperties& AProperties) const;
 
  protected:
+  // The constructor makes the base's tables controller; a view whose rows controller creates its
+  // own calls this from its constructor, where its override is reached.
+  void InitializeTablesController();
   virtual std::unique_ptr<TdxCurrentHorizontalPositionController> CreateCurrentHorizontalPositionController();
   virtual std::unique_ptr<TdxCurrentHorizontalPositionController> CreateCurrentHorizontalPositionController(
       int32_t APosition);

@@ -123,9 +123,20 @@ void MoveRowsLeft(TdxColumn& AColumn, int32_t AShift) {
 using detail_rows_controller_floating::AnchorRunAt;
 using detail_rows_controller_floating::Wraps;
 
+std::unique_ptr<TdxFloatingObjectSizeAndPositionController>
+TdxRowsController::CreateFloatingObjectSizeAndPositionController() {
+  return std::make_unique<TdxFloatingObjectSizeAndPositionController>(this);
+}
+
 void TdxRowsController::OnFloatingObjectsLayoutChanged() {
-  if (TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController))
-    FFloatingObjectsLayout = pages->FloatingObjectsLayout();
+  TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController);
+  if (!pages) return;
+  TdxFloatingObjectsLayout* old = FFloatingObjectsLayout;
+  FFloatingObjectsLayout = pages->FloatingObjectsLayout();
+  // Another page's objects (a table cell gone back to an earlier page of its row, or on to a new
+  // page): the row flows around these.
+  if (old && old != FFloatingObjectsLayout && FHorizontalPositionController && FCurrentRow)
+    RecreateHorizontalPositionController();
 }
 
 void TdxRowsController::OnParagraphFramesLayoutChanged() {
@@ -141,8 +152,11 @@ void TdxRowsController::RecreateHorizontalPositionController() {
                                                    !FFloatingObjectsLayout->BackgroundItems().Empty())) ||
                        (FParagraphFramesLayout && !FParagraphFramesLayout->Items().Empty());
   if (objects) {
-    if (!dynamic_cast<TdxFloatingObjectsCurrentHorizontalPositionController*>(
-            FHorizontalPositionController.get()))
+    auto* flow = dynamic_cast<TdxFloatingObjectsCurrentHorizontalPositionController*>(
+        FHorizontalPositionController.get());
+    if (flow)
+      flow->ForgetCheckedRowHeight();
+    else
       FHorizontalPositionController =
           std::make_unique<TdxFloatingObjectsCurrentHorizontalPositionController>(this, position);
   } else {
@@ -160,8 +174,9 @@ int32_t TdxRowsController::ProcessFloatingObjectAnchor(TdxFloatingObjectAnchorBo
     placed->SetWasRestart(false);
   }
   {
-    TdxFloatingObjectSizeAndPositionController controller(this);
-    controller.UpdateFloatingObjectBox(*AAnchorBox);
+    std::unique_ptr<TdxFloatingObjectSizeAndPositionController> controller =
+        CreateFloatingObjectSizeAndPositionController();
+    controller->UpdateFloatingObjectBox(*AAnchorBox);
   }
   if (run->ExcludeFromLayout()) return 0;
   if (!AAnchorBox->FloatingObjectBox())
@@ -286,6 +301,13 @@ TdxDocumentModelPosition TdxRowsController::CalculateRestartPositionDueFloatingO
     if (FCurrentRow->Boxes().Empty()) return ABox->GetFirstPosition(FPieceTable);
     return FCurrentRow->GetFirstPosition(FPieceTable);
   }
+  // The boxes of the row being filled that stand left of the position and meet the object (edges
+  // that meet count, as for text areas) lie under it: the row is laid out again around it.
+  const auto currentRowCovered = [&] {
+    const TRect& row = FCurrentRow->Bounds();
+    return !FCurrentRow->Boxes().Empty() && ABounds.Left < ACurrentPosition.X && ABounds.Top <= row.Bottom &&
+           ABounds.Bottom >= row.Top;
+  };
   const TPoint point{std::max(FParagraphLeft, ABounds.Left), ABounds.Top};
   auto* cellColumns = dynamic_cast<TdxTableCellColumnController*>(FColumnController);
   TdxRow* row = nullptr;
@@ -296,17 +318,22 @@ TdxDocumentModelPosition TdxRowsController::CalculateRestartPositionDueFloatingO
     for (int32_t r = 0; r < rows.Count() && !row; ++r)
       if (rows[r]->Bounds().Bottom > point.Y) row = rows[r];
     if (!row && !rows.Empty()) row = rows.Last();
-    if (!row) return AIsContains ? TdxDocumentModelPosition::Null() : ABox->GetFirstPosition(FPieceTable);
+    if (!row) {
+      if (currentRowCovered()) return FCurrentRow->GetFirstPosition(FPieceTable);
+      return AIsContains ? TdxDocumentModelPosition::Null() : ABox->GetFirstPosition(FPieceTable);
+    }
     lastOfColumn = row == rows.Last();
   } else {
     TdxColumn* column = nullptr;
     row = FindRowOnLastPage(point, &column);
-    if (!row || !column) return TdxDocumentModelPosition::Null();
+    if (!row || !column)
+      return currentRowCovered() ? FCurrentRow->GetFirstPosition(FPieceTable)
+                                 : TdxDocumentModelPosition::Null();
     lastOfColumn = row == column->Rows().Last();
   }
   if (!lastOfColumn || row->Bounds().Bottom >= ABounds.Top)
     return RestartPositionAtRow(row, cellColumns ? cellColumns->CurrentCell() : nullptr);
-  return TdxDocumentModelPosition::Null();
+  return currentRowCovered() ? FCurrentRow->GetFirstPosition(FPieceTable) : TdxDocumentModelPosition::Null();
 }
 
 TdxTableCell* TdxRowsController::GetHitTestTableCell(const TdxRow* ARow) {
@@ -464,9 +491,10 @@ void TdxRowsController::RecalculateFloatingObjectBoxPosition(TdxFloatingObjectBo
   if (!run) return;
   const TdxFloatingObjectProperties& properties = *run->FloatingObjectProperties();
   // The object is aligned in the same rectangle as before, with the height it has grown to.
-  TdxFloatingObjectSizeAndPositionController controller(this);
+  std::unique_ptr<TdxFloatingObjectSizeAndPositionController> controller =
+      CreateFloatingObjectSizeAndPositionController();
   TdxFloatingObjectTargetPlacementInfo info;
-  controller.CalculatePlacementInfo(&properties, info);
+  controller->CalculatePlacementInfo(&properties, info);
   if (FCurrentRow)
     info.FOriginY = Saturate(static_cast<int64_t>(info.FOriginY) - FCurrentRow->SpacingBefore());
   const TdxDocumentModelUnitToLayoutUnitConverter& converter =
@@ -533,8 +561,9 @@ bool TdxRowsController::ProcessParagraphFrameBox(TdxBoxInfo& ABoxInfo, bool ACol
     frame = placed;
   }
   {
-    TdxFloatingObjectSizeAndPositionController controller(this);
-    controller.UpdateParagraphFrameBox(*frame);
+    std::unique_ptr<TdxFloatingObjectSizeAndPositionController> controller =
+        CreateFloatingObjectSizeAndPositionController();
+    controller->UpdateParagraphFrameBox(*frame);
   }
   if (AColumnEmpty) return true;
   std::unique_ptr<TdxMergedFrameProperties> properties = frame->GetFrameProperties();
@@ -568,8 +597,8 @@ void TdxRowsController::AddParagraphFrameToLayoutCore(TdxParagraphFrameBox* APar
                                                       TdxBoxInfo& ABoxInfo) {
   AParagraphFrameBox->SetStartPos(ABoxInfo.StartPos);
   AParagraphFrameBox->SetEndPos(ABoxInfo.StartPos);
-  if (auto* source = dynamic_cast<TdxParagraphFrameBox*>(ABoxInfo.Box);
-      source && source != AParagraphFrameBox)
+  // Also for the box info's own frame: its extended bounds, which text keeps away from, are set here.
+  if (auto* source = dynamic_cast<TdxParagraphFrameBox*>(ABoxInfo.Box))
     ApplyParagraphFrameBoxBounds(AParagraphFrameBox, *source);
   FormatParagraphFrameTextBox(AParagraphFrameBox);
   FParagraphFramesLayout->AddParagraphFrameBox(AParagraphFrameBox);

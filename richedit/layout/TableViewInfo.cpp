@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "richedit/layout/ColumnController.h"
+#include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/HorizontalPositionController.h"
+#include "richedit/layout/PageController.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/Column.h"
 #include "richedit/model/Table.h"
@@ -230,48 +232,66 @@ void TdxTableViewInfoManager::SetCurrentCellBottom(int32_t AValue) {
   FCurrentCellBottoms[static_cast<size_t>(FCurrentTableViewInfoIndex)] = AValue;
 }
 
-int32_t TdxTableViewInfoManager::GetTableViewInfoIndexByRowSeparatorStart(int32_t ARowSeparatorIndex) const {
-  // A view info compares as its top row less the separator; at equality it lies after the key
-  // when the row continues there from the previous view info.
-  auto compare = [&](const TdxTableViewInfo* AViewInfo) {
-    const int32_t difference = AViewInfo->TopRowIndex() - ARowSeparatorIndex;
-    if (difference != 0) return difference;
-    const TdxTableViewInfo* previous = AViewInfo->PrevTableViewInfo();
-    return previous && previous->BottomRowIndex() == ARowSeparatorIndex ? 1 : 0;
-  };
-  int32_t low = 0, high = FTableViewInfos.Count() - 1;
+namespace detail_table_view_info {
+
+// The index of an item that compares 0 with AComparable in a list ordered by it, or, with AFound
+// false, the index where such an item would be inserted.
+template <typename TList, typename TComparable>
+int32_t BinarySearch(const TList& AList, const TComparable& AComparable, bool& AFound) {
+  int32_t low = 0, high = AList.Count() - 1;
   while (low <= high) {
     const int32_t middle = low + (high - low) / 2;
-    const int32_t result = compare(FTableViewInfos.Items(middle));
-    if (result == 0) return middle;
+    const int32_t result = AComparable.CompareTo(*AList.Items(middle));
+    if (result == 0) {
+      AFound = true;
+      return middle;
+    }
     if (result < 0)
       low = middle + 1;
     else
       high = middle - 1;
   }
-  return low - 1;
+  AFound = false;
+  return low;
+}
+
+int32_t Sign(int64_t AValue) { return AValue < 0 ? -1 : (AValue > 0 ? 1 : 0); }
+
+}  // namespace detail_table_view_info
+
+int32_t TdxTableCellLeftComparable::CompareTo(const TdxTableCellViewInfo& ACell) const {
+  return detail_table_view_info::Sign(static_cast<int64_t>(ACell.Left()) - FPosition);
+}
+
+int32_t TTableViewInfoAndStartRowSeparatorIndexComparer::CompareTo(const TdxTableViewInfo& AViewInfo) const {
+  const int32_t difference =
+      detail_table_view_info::Sign(static_cast<int64_t>(AViewInfo.TopRowIndex()) - FRowSeparatorIndex);
+  if (difference != 0) return difference;
+  const TdxTableViewInfo* previous = AViewInfo.PrevTableViewInfo();
+  return previous && previous->BottomRowIndex() == FRowSeparatorIndex ? 1 : 0;
+}
+
+int32_t TTableViewInfoAndEndRowSeparatorIndexComparer::CompareTo(const TdxTableViewInfo& AViewInfo) const {
+  const int64_t bottom = AViewInfo.BottomRowIndex();
+  if (bottom + 1 < FRowSeparatorIndex) return -1;
+  if (FRowSeparatorIndex < static_cast<int64_t>(AViewInfo.TopRowIndex()) + 1) return 1;
+  if (FRowSeparatorIndex != bottom + 1) return 0;
+  const TdxTableViewInfo* next = AViewInfo.NextTableViewInfo();
+  return next && next->TopRowIndex() == bottom ? -1 : 0;
+}
+
+int32_t TdxTableViewInfoManager::GetTableViewInfoIndexByRowSeparatorStart(int32_t ARowSeparatorIndex) const {
+  bool found = false;
+  const int32_t index = detail_table_view_info::BinarySearch(
+      FTableViewInfos, TTableViewInfoAndStartRowSeparatorIndexComparer(ARowSeparatorIndex), found);
+  return found ? index : index - 1;
 }
 
 int32_t TdxTableViewInfoManager::GetTableViewInfoIndexByRowSeparatorEnd(int32_t ARowSeparatorIndex) const {
-  auto compare = [&](const TdxTableViewInfo* AViewInfo) {
-    const int32_t bottom = AViewInfo->BottomRowIndex();
-    if (bottom + 1 < ARowSeparatorIndex) return -1;
-    if (ARowSeparatorIndex < AViewInfo->TopRowIndex() + 1) return 1;
-    if (ARowSeparatorIndex != bottom + 1) return 0;
-    const TdxTableViewInfo* next = AViewInfo->NextTableViewInfo();
-    return next && next->TopRowIndex() == bottom ? -1 : 0;
-  };
-  int32_t low = 0, high = FTableViewInfos.Count() - 1;
-  while (low <= high) {
-    const int32_t middle = low + (high - low) / 2;
-    const int32_t result = compare(FTableViewInfos.Items(middle));
-    if (result == 0) return middle;
-    if (result < 0)
-      low = middle + 1;
-    else
-      high = middle - 1;
-  }
-  return FTableViewInfos.Count() - 1;
+  bool found = false;
+  const int32_t index = detail_table_view_info::BinarySearch(
+      FTableViewInfos, TTableViewInfoAndEndRowSeparatorIndexComparer(ARowSeparatorIndex), found);
+  return found ? index : FTableViewInfos.Count() - 1;
 }
 
 TdxTableRowViewInfoBase* TdxTableViewInfoManager::EnsureTableRowViewInfo(TdxTableViewInfo* ATableViewInfo,
@@ -366,6 +386,11 @@ TdxTableCellVerticalAnchor* TdxTableViewInfoManager::GetRowStartAnchor(int32_t A
   if (index < 0) return nullptr;
   const TdxTableViewInfo* viewInfo = FTableViewInfos.Items(index);
   return viewInfo->Anchors().GetItem(ARowIndex - viewInfo->TopRowIndex());
+}
+
+TdxColumn* TdxTableViewInfoManager::GetRowStartColumn(int32_t ARowIndex) const {
+  const int32_t index = GetTableViewInfoIndexByRowSeparatorStart(ARowIndex);
+  return index < 0 ? nullptr : FTableViewInfos.Items(index)->Column();
 }
 
 TdxTableViewInfo* TdxTableViewInfoManager::GetRowStartTableViewInfo(const TdxTableRow* ATableRow) const {
@@ -508,6 +533,7 @@ TdxTableViewInfo* TdxTableViewInfoManager::CreateTableViewInfo(
   auto* viewInfo = new TdxTableViewInfo(FTable, topLevel, column, std::move(APositions), ATopRowIndex,
                                         GetParentTableCellViewInfo(), AFirstContentInParentCell);
   TdxReferencedObject::AddReference(viewInfo);  // held until the lists below own it
+  AssociatePageFloatingObjectsLayout(viewInfo);
   topLevel->Tables().Add(viewInfo);
   if (TdxTableCellViewInfo* parentCell = GetParentTableCellViewInfo()) parentCell->AddInnerTable(viewInfo);
   AddTableViewInfo(viewInfo);
@@ -519,8 +545,17 @@ TdxTableCellViewInfo* TdxTableViewInfoManager::GetParentTableCellViewInfo() cons
   return FParentTableViewInfoManager ? FParentTableViewInfoManager->CurrentTableCellViewInfo() : nullptr;
 }
 
-// The page keeps no floating-object layout per table part yet: every part shares the page's.
-void TdxTableViewInfoManager::UpdatePageFloatingObjectsLayout(TdxTableViewInfo*) {}
+void TdxTableViewInfoManager::UpdatePageFloatingObjectsLayout(TdxTableViewInfo* ATableViewInfo) {
+  if (!FPageController || !ATableViewInfo || !ATableViewInfo->AssociatedFloatingObjectsLayout()) return;
+  FPageController->SetFloatingObjectsLayout(
+      static_cast<TdxFloatingObjectsLayout*>(ATableViewInfo->AssociatedFloatingObjectsLayout()));
+}
+
+void TdxTableViewInfoManager::AssociatePageFloatingObjectsLayout(TdxTableViewInfo* ATableViewInfo) const {
+  // Only the parts of a top-level table stand on pages of their own.
+  if (FParentTableViewInfoManager || !FPageController) return;
+  ATableViewInfo->SetAssociatedFloatingObjectsLayout(FPageController->FloatingObjectsLayout());
+}
 
 void TdxTableViewInfoManager::SelectCellViewInfo(TdxTableCellViewInfo* ACellViewInfo) {
   SetCurrentTableCellViewInfo(ACellViewInfo);
@@ -563,21 +598,11 @@ std::unique_ptr<TdxHorizontalCellBordersInfoList> TdxTableViewInfoManager::Clone
 
 namespace {
 
-// The index of the first cell of the row whose left lies at or after ALeft.
+// The index of the cell of the row whose left is ALeft, else of the first one right of it.
 int32_t FindCellByLeft(const TdxTableRowViewInfoBase* ARow, int32_t ALeft) {
   if (!ARow) return -1;
-  const TdxTableCellViewInfoCollection& cells = ARow->Cells();
-  int32_t low = 0, high = cells.Count() - 1;
-  while (low <= high) {
-    const int32_t middle = low + (high - low) / 2;
-    const int32_t difference = cells.Items(middle)->Left() - ALeft;
-    if (difference == 0) return middle;
-    if (difference < 0)
-      low = middle + 1;
-    else
-      high = middle - 1;
-  }
-  return low;
+  bool found = false;
+  return detail_table_view_info::BinarySearch(ARow->Cells(), TdxTableCellLeftComparable(ALeft), found);
 }
 
 TdxTableCellViewInfo* CellAt(const TdxTableRowViewInfoBase* ARow, int32_t AIndex) {
@@ -600,9 +625,10 @@ void TdxTableViewInfoManager::InsertCellViewInfoIntoRows(TdxTableViewInfo* AView
     TdxTableCellViewInfoCollection& cells =
         EnsureTableRowViewInfo(AViewInfo, table->Rows()->Items(rowIndex), rowIndex)->Cells();
     if (cells.IndexOf(ACell) >= 0) continue;
-    int32_t position = 0;
-    while (position < cells.Count() && cells.Items(position)->Left() <= ACell->Left()) ++position;
-    cells.Insert(position, ACell);
+    // Each row keeps its cells by left edge, whatever the order in which they start.
+    bool found = false;
+    cells.Insert(
+        detail_table_view_info::BinarySearch(cells, TdxTableCellLeftComparable(ACell->Left()), found), ACell);
   }
 }
 
@@ -702,6 +728,7 @@ void TdxTableViewInfoManager::AfterMoveRowToNextColumn() {
         new TdxTableViewInfo(FTable, columns->GetTopLevelColumn(), columns->CurrentGeneratedColumn(),
                              std::move(copy), old->TopRowIndex() + b - 1, GetParentTableCellViewInfo(), true);
     TdxReferencedObject::AddReference(viewInfo);
+    AssociatePageFloatingObjectsLayout(viewInfo);
     columns->Parent()->AddInnerTable(viewInfo);
     viewInfo->SetLeftOffset(old->LeftOffset());
     viewInfo->SetModelRelativeIndent(old->ModelRelativeIndent());

@@ -114,6 +114,40 @@ class TdxTableCellHorizontalBorderCalculator {
   TdxTableBorderCalculator FBorderCalculator;
 };
 
+// Compares a cell view info by its left edge with a position (negative: the cell lies left of it).
+class TdxTableCellLeftComparable {
+ public:
+  explicit TdxTableCellLeftComparable(int32_t APosition) : FPosition(APosition) {}
+  int32_t CompareTo(const TdxTableCellViewInfo& ACell) const;
+
+ private:
+  int32_t FPosition;
+};
+
+// Compares a table view info with the row separator it starts: by its top row; a view info whose
+// top row continues from the previous one lies after the separator.
+class TTableViewInfoAndStartRowSeparatorIndexComparer {
+ public:
+  explicit TTableViewInfoAndStartRowSeparatorIndexComparer(int32_t ARowSeparatorIndex)
+      : FRowSeparatorIndex(ARowSeparatorIndex) {}
+  int32_t CompareTo(const TdxTableViewInfo& AViewInfo) const;
+
+ private:
+  int32_t FRowSeparatorIndex;
+};
+
+// Compares a table view info with the row separator it ends; a view info whose bottom row goes on
+// in the next one lies before the separator below that row.
+class TTableViewInfoAndEndRowSeparatorIndexComparer {
+ public:
+  explicit TTableViewInfoAndEndRowSeparatorIndexComparer(int32_t ARowSeparatorIndex)
+      : FRowSeparatorIndex(ARowSeparatorIndex) {}
+  int32_t CompareTo(const TdxTableViewInfo& AViewInfo) const;
+
+ private:
+  int32_t FRowSeparatorIndex;
+};
+
 // Builds and keeps the view infos of one table while the rows controller fills it: one view
 // info per column the table occupies, the cell view infos of each, and the row separators.
 class TdxTableViewInfoManager {
@@ -162,6 +196,8 @@ class TdxTableViewInfoManager {
   void SetRowSeparatorForCurrentTableViewInfo(int32_t ARowSeparatorIndex,
                                               std::unique_ptr<TdxTableCellVerticalAnchor> AAnchor);
   TdxTableCellVerticalAnchor* GetRowStartAnchor(int32_t ARowIndex) const;
+  // The column of the view info in which the row starts (nullptr before it is laid out).
+  TdxColumn* GetRowStartColumn(int32_t ARowIndex) const;
   TdxTableViewInfo* GetRowStartTableViewInfo(const TdxTableRow* ATableRow) const;
   TdxTableCellVerticalAnchor* GetBottomCellAnchor(const TdxTableCell* ACurrentCell, int32_t ARowSpan) const;
   static int32_t GetBottomCellRowSeparatorIndex(const TdxTableCell* ACurrentCell, int32_t ARowSpan);
@@ -188,6 +224,7 @@ class TdxTableViewInfoManager {
   TdxTableCellColumnController* CellColumnController() const;
   // The view info holding the cell's row becomes current, and the enclosing tables follow it.
   void BeforeStartNextCell(TdxTableCell* ACell, const TdxLayoutGridRectangle& AGridBounds);
+  // The page controller goes on with the floating-objects layout of the page ATableViewInfo is on.
   virtual void UpdatePageFloatingObjectsLayout(TdxTableViewInfo* ATableViewInfo);
   virtual TdxTableCellViewInfo* GetParentTableCellViewInfo() const;
   virtual void SelectCellViewInfo(TdxTableCellViewInfo* ACellViewInfo);
@@ -201,6 +238,8 @@ class TdxTableViewInfoManager {
   virtual void LeaveCurrentTable(bool ABeforeRestart);
 
  private:
+  // A part of a top-level table keeps the floating-objects layout of the page it is on.
+  void AssociatePageFloatingObjectsLayout(TdxTableViewInfo* ATableViewInfo) const;
   TdxTableViewInfo* CreateTableViewInfo(int32_t ATopRowIndex, bool AFirstContentInParentCell,
                                         std::unique_ptr<TdxVerticalBorderPositions> APositions);
   void AddContinuationCellViewInfo(TdxTableViewInfo* ATarget, TdxTableCellViewInfo* ASource,
@@ -223,6 +262,18 @@ class TdxTableViewInfoManager {
   TdxCustomColumnController* FColumnController = nullptr;     // counted
   TdxTableCellViewInfo* FCurrentTableCellViewInfo = nullptr;  // not owned
   std::vector<int32_t> FGridWidths;
+};
+
+// The simple view's table parts: its page does not end, so no part is cut at a column's bottom,
+// and its separators carry no borders of their own when a table goes on in the next column.
+class TdxSimpleViewTableViewInfoManager : public TdxTableViewInfoManager {
+ public:
+  using TdxTableViewInfoManager::TdxTableViewInfoManager;
+  std::unique_ptr<TdxHorizontalCellBordersInfoList> CloneAnchorCellBorders(
+      const TdxTableCellVerticalAnchor*) const override {
+    return nullptr;
+  }
+  void FixColumnOverflow() override {}
 };
 
 // The narrow column of one table cell inside its parent column; it shares the parent's rows.

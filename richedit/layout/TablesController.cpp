@@ -405,6 +405,13 @@ std::unique_ptr<TdxTableViewInfoManager> TdxTablesController::CreateTableViewInf
                                                    APageController, ATable);
 }
 
+std::unique_ptr<TdxTableViewInfoManager> TdxSimpleViewTablesController::CreateTableViewInfoManager(
+    TdxTableViewInfoManager* AParentTableViewInfoManager, TdxPageController* APageController,
+    TdxRowsController* ARowsController, TdxTable* ATable) {
+  return std::make_unique<TdxSimpleViewTableViewInfoManager>(AParentTableViewInfoManager, ARowsController,
+                                                             APageController, ATable);
+}
+
 void TdxTablesController::StartNewTable(TdxTableCell* ANewCell) {
   TdxTable* table = ANewCell->Table();
   if (TableStateCount() < table->NestedLevel()) {
@@ -743,8 +750,8 @@ void TdxTablesControllerTableState::StartNewCell(TdxTableCell* ACell) {
   const TRect text = TdxTableCellLayoutRules::CalculateTextBounds(*ACell, bounds, *FUnitConverter);
   manager.StartNextCell(ACell, bounds, text, grid);
   const int32_t textTop = SaturateToInt(static_cast<int64_t>(bounds.Top) + text.Top);
-  TdxTableViewInfo* rowStart = manager.GetRowStartTableViewInfo(FCurrentRow);
-  FCellColumnController->StartNewCell(rowStart && rowStart->Column() ? rowStart->Column() : parentColumn,
+  TdxColumn* rowStart = manager.GetRowStartColumn(FCurrentRow->IndexInTable());
+  FCellColumnController->StartNewCell(rowStart ? rowStart : parentColumn,
                                       bounds.Left - columnLeft + text.Left, ACell, text.Width(), textTop);
   rows.SetCurrentColumn(FCellColumnController->GetStartColumn());
   rows.OnCellStart();

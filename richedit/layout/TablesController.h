@@ -280,3 +280,14 @@ class TdxTablesController {
   std::map<const TdxTable*, std::vector<TdxBreakPair>> FTableBreaks;  // sorted by view info index
   std::map<int32_t, int32_t> FInfinityHeights;
 };
+
+// The simple view's tables: rows aligned in the view never move left of it, and the table parts
+// are the simple view's.
+class TdxSimpleViewTablesController : public TdxTablesController {
+ public:
+  using TdxTablesController::TdxTablesController;
+  bool SimpleView() const override { return true; }
+  std::unique_ptr<TdxTableViewInfoManager> CreateTableViewInfoManager(
+      TdxTableViewInfoManager* AParentTableViewInfoManager, TdxPageController* APageController,
+      TdxRowsController* ARowsController, TdxTable* ATable) override;
+};

@@ -80,6 +80,22 @@ void TdxColumn::RemoveTableViewInfoWithContent(TdxTableViewInfo* ATableViewInfo)
   TdxReferencedObject::Release(held);
 }
 
+void TdxColumn::RemoveEmptyTableViewInfos() {
+  if (!FTables) return;
+  bool removed = true;
+  while (removed) {
+    removed = false;
+    for (int32_t i = FTables->Count() - 1; i >= 1; --i) {
+      TdxTableViewInfo* viewInfo = FTables->Items(i);
+      viewInfo->RemoveEmptyCells();
+      if (viewInfo->Cells().Count() == 0) {
+        FTables->Delete(i);
+        removed = true;
+      }
+    }
+  }
+}
+
 TdxRunBase* TdxColumn::GetRun(TdxCustomPieceTable*) const { TdxRichEditExceptions::RaiseInternalError(); }
 
 String TdxColumn::GetText(TdxCustomPieceTable*) const { TdxRichEditExceptions::RaiseInternalError(); }

@@ -37,6 +37,8 @@ class TdxColumn : public TdxNoPositionBox {
   // Drops the rows and frames the cell's content was laid out in.
   void RemoveTableCellViewInfoContent(TdxTableCellViewInfo* ACell);
   void RemoveTableViewInfoWithContent(TdxTableViewInfo* ATableViewInfo);
+  // Drops the view infos that hold no cell once their empty cells are gone; the first stays.
+  void RemoveEmptyTableViewInfos();
 
   TdxLayoutDetailsLevel GetDetailsLevel() const override { return TdxLayoutDetailsLevel::Column; }
   TdxHitTestAccuracy HitTestAccuracy() const override { return TdxHitTestAccuracyFlags::ExactColumn; }

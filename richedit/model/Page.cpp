@@ -1,6 +1,7 @@
 #include "richedit/model/Page.h"
 
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/DocumentLayout.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -123,6 +124,13 @@ void TdxPage::ApplyPendingRunIndexShift() const {
        {&self.FFloatingObjects, &self.FForegroundFloatingObjects, &self.FBackgroundFloatingObjects})
     for (TdxFloatingObjectBox* box : *objects)
       if (box && box->PieceTable() == table) box->OffsetRunIndices(delta);
+  // So do its frames, with the rows their own layout holds of the frames' paragraphs.
+  for (TdxParagraphFrameBox* frame : self.FParagraphFrames) {
+    if (!frame || frame->PieceTable() != table) continue;
+    frame->OffsetRunIndices(delta);
+    if (TdxDocumentLayout* layout = frame->DocumentLayout())
+      for (int32_t p = 0; p < layout->Pages().Count(); ++p) layout->Pages()[p]->OffsetRunIndices(delta);
+  }
 }
 
 TdxDocumentModelPosition TdxPage::GetFirstPosition(TdxCustomPieceTable* APieceTable) const {

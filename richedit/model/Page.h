@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -94,9 +95,22 @@ class TdxPage : public TdxNoPositionBox {
     return FBackgroundFloatingObjects;
   }
   // The paragraph frames placed on the page, each with its own laid-out paragraphs.
-  TdxReferencedObjectList<TdxParagraphFrameBox>& ParagraphFrames() { return FParagraphFrames; }
-  const TdxReferencedObjectList<TdxParagraphFrameBox>& ParagraphFrames() const { return FParagraphFrames; }
+  TdxReferencedObjectList<TdxParagraphFrameBox>& ParagraphFrames() {
+    EnsureRunIndices();
+    return FParagraphFrames;
+  }
+  const TdxReferencedObjectList<TdxParagraphFrameBox>& ParagraphFrames() const {
+    EnsureRunIndices();
+    return FParagraphFrames;
+  }
+  // The objects and frames as their boxes stand, before the run shift not yet applied: what is
+  // saved from them and given back to them stays under the same shift as the rest of the page.
+  std::array<TdxPageFloatingObjectList*, 3> FloatingObjectListsAsLaidOut() {
+    return {&FFloatingObjects, &FForegroundFloatingObjects, &FBackgroundFloatingObjects};
+  }
+  TdxReferencedObjectList<TdxParagraphFrameBox>& ParagraphFramesAsLaidOut() { return FParagraphFrames; }
   void ClearFloatingObjects();
+  void ClearParagraphFrames() { FParagraphFrames.Clear(); }
   // Drops what was placed from the run on: the foot notes whose reference lies there and the
   // floating objects of the piece table anchored there (of every piece table without one).
   void ClearInvalidatedContent(int32_t ARunIndex, TdxCustomPieceTable* APieceTable);

@@ -319,6 +319,11 @@ class TdxParagraphFrameBox : public TdxSinglePositionBox {
   int32_t ParagraphIndex() const { return FParagraphIndex; }
   int32_t LastParagraphIndex() const { return FLastParagraphIndex; }
   void SetLastParagraphIndex(int32_t AValue) { FLastParagraphIndex = AValue; }
+  // The frame's paragraphs moved in their piece table (a kept page laid out again after an edit).
+  void OffsetParagraphIndices(int32_t ADelta) {
+    FParagraphIndex += ADelta;
+    FLastParagraphIndex += ADelta;
+  }
   TdxSimplePieceTable* PieceTable() const { return FPieceTable; }
   TdxRowCollection& RowCollection() { return *FRowCollection; }
   TdxRow* FirstRow() const { return FFirstRow; }

@@ -371,10 +371,11 @@ TEST_F(TdxFloatingObjectLayoutTest, AnOutlineGrowsATextBoxInHeightOnlyAndAPictur
 namespace {
 
 // Positions against one page, as the rows controller's page controller would give it.
-class TdxPagePositionController : public TdxFloatingObjectSizeAndPositionController {
+template <typename TController>
+class TdxOnPagePositionController : public TController {
  public:
-  TdxPagePositionController(TdxRowsController* ARowsController, TdxPage* APage)
-      : TdxFloatingObjectSizeAndPositionController(ARowsController), FPage(APage) {}
+  TdxOnPagePositionController(TdxRowsController* ARowsController, TdxPage* APage)
+      : TController(ARowsController), FPage(APage) {}
 
  protected:
   TdxPage* GetCurrentPage() const override { return FPage; }
@@ -382,6 +383,7 @@ class TdxPagePositionController : public TdxFloatingObjectSizeAndPositionControl
  private:
   TdxPage* FPage;
 };
+using TdxPagePositionController = TdxOnPagePositionController<TdxFloatingObjectSizeAndPositionController>;
 
 }  // namespace
 
@@ -407,6 +409,29 @@ TEST_F(TdxFloatingObjectLayoutTest, WrappingObjectsAreKeptOnThePageLeftEdgeFirst
   location.SetActualWidth(100);
   location.SetActualHeight(100);
   EXPECT_EQ(controller.CalculateAbsoluteFloatingObjectBounds(location).Left, (1440 + 10800) / 2);
+}
+
+// The simple view's page grows with the text: a turned object that sticks out of it is moved
+// back only over its left and top edges.
+TEST_F(TdxFloatingObjectLayoutTest, TheSimpleViewKeepsObjectsOnlyFromTheLeftOfAndAboveThePage) {
+  TdxPage page;
+  page.SetBounds(TRect{0, 0, 12240, 15840});
+  page.SetClientBounds(TRect{1440, 1440, 10800, 14400});
+  TdxOnPagePositionController<TdxSimpleViewFloatingObjectSizeAndPositionController> controller(Rows.get(),
+                                                                                               &page);
+  TdxExplicitFloatingObjectLocation location;
+  location.SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+  EXPECT_EQ(controller.ValidateRotatedShapeHorizontalPosition(TRect{12000, 0, 13000, 10}, location),
+            (TRect{12000, 0, 13000, 10}));
+  EXPECT_EQ(controller.ValidateRotatedShapeHorizontalPosition(TRect{-100, 0, 900, 10}, location),
+            (TRect{0, 0, 1000, 10}));
+  EXPECT_EQ(controller.ValidateRotatedShapeVerticalPosition(TRect{0, 15000, 10, 16000}, location),
+            (TRect{0, 15000, 10, 16000}));
+  EXPECT_EQ(controller.ValidateRotatedShapeVerticalPosition(TRect{0, -50, 10, 950}, location),
+            (TRect{0, 0, 10, 1000}));
+  location.SetTextWrapType(TdxFloatingObjectTextWrapType::None);
+  EXPECT_EQ(controller.ValidateRotatedShapeHorizontalPosition(TRect{-100, 0, 900, 10}, location),
+            (TRect{-100, 0, 900, 10}));
 }
 
 namespace {

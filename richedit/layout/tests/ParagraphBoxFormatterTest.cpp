@@ -565,9 +565,8 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyA
     SetPage(300, 200);  // thirty characters a row, ten rows a page
     TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
     const auto picture = [&](int32_t AAt) {
-      // At the right edge, from the anchor's row: never over text laid out before the anchor.
-      // (An object placed by a restart keeps the place it got on the pass that met it first, so
-      // an edit can leave it elsewhere than a fresh layout would; such objects are tested alone.)
+      // At the right edge, from the anchor's row: never over text laid out before the anchor
+      // (objects over earlier text, text boxes and frames have a random test of their own).
       InsertPicture(Main(), AAt, TSize{100, edits.Pick(20, 60)}, 200, 0,
                     TdxRichEditShapeRelativeVerticalPosition::Paragraph);
     };

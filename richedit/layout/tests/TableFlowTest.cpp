@@ -3,6 +3,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/testing/TestSupport.h"
@@ -10,11 +11,14 @@
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TableViewInfo.h"
+#include "richedit/layout/TablesController.h"
+#include "richedit/layout/tests/FloatingObjectTestSupport.h"
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/BorderBase.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/DocumentLayout.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/ParagraphProperties.h"
@@ -73,26 +77,7 @@ class TdxTableFlowTest : public TdxLayoutFixture {
   }
   // Fixed cells AWidth wide without borders and margins.
   void PlainCells(TdxTable* ATable, int32_t AWidth) {
-    TdxTable* table = ATable;
-    table->SetTableLayout(TdxRichEditTableLayoutType::Fixed);
-    table->ForEachCell([AWidth](TdxTableCell* ACell) {
-      ACell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::ModelUnits);
-      ACell->Properties()->PreferredWidth()->SetValue(AWidth);
-      TdxTableCellBorders& borders = *ACell->Properties()->Borders();
-      for (TdxBorderBase* border : {static_cast<TdxBorderBase*>(borders.LeftBorder()),
-                                    static_cast<TdxBorderBase*>(borders.RightBorder()),
-                                    static_cast<TdxBorderBase*>(borders.TopBorder()),
-                                    static_cast<TdxBorderBase*>(borders.BottomBorder())}) {
-        border->SetStyle(TdxBorderLineStyle::None);
-        border->SetWidth(0);
-      }
-      for (TdxMarginUnitBase* margin :
-           {ACell->Properties()->CellMargins()->Top(), ACell->Properties()->CellMargins()->Bottom(),
-            ACell->Properties()->CellMargins()->Left(), ACell->Properties()->CellMargins()->Right()}) {
-        margin->SetType(TdxWidthUnitType::ModelUnits);
-        margin->SetValue(0);
-      }
-    });
+    MakeCellsPlain(ATable, AWidth);
     PlainParagraphs();
   }
   TdxTableCell* Cell(TdxTable* ATable, int32_t ARow, int32_t ACell) {
@@ -417,6 +402,133 @@ TEST_F(TdxCellAfterNestedTableTest, TheEmptyParagraphEndingTheCellShowsItsRowWhi
   EXPECT_EQ(OuterAnchors(true), (std::vector<int32_t>{0, 60}));
 }
 
+// Floating objects in tables that run over pages.
+
+namespace {
+
+// The left edge of the first box of each row of a page's cell ACell, by the row's top.
+std::vector<std::pair<int32_t, int32_t>> CellRowStarts(TdxDocumentLayout& ALayout, int32_t APage,
+                                                       const TdxTableCell* ACell) {
+  std::vector<std::pair<int32_t, int32_t>> result;
+  const TdxRowCollection& rows = ALayout.Pages()[APage]->GetLastColumn()->Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    const TdxTableCellViewInfo* cell = rows[r]->GetCellViewInfo();
+    if (cell && cell->Cell() == ACell && !rows[r]->Boxes().Empty())
+      result.emplace_back(rows[r]->Bounds().Top, rows[r]->Boxes().First()->Bounds().Left);
+  }
+  return result;
+}
+
+}  // namespace
+
+// A row whose first cell runs on to the second page: its second cell is laid out on the first
+// page after the first cell moved on, and flows around the first page's objects, and its own
+// objects stay on the first page.
+TEST_F(TdxTableFlowTest, ALaterCellOfARowSplitOverPagesUsesTheObjectsOfThePageItIsOn) {
+  SetPage(1000, 100);
+  // Eight rows of one 39-character word in the first cell of 400: five on page 1, three on page 2.
+  String first;
+  for (int32_t w = 0; w < 8; ++w) first += String(39, static_cast<Char>(u'a' + w)) + u" ";
+  SetParagraphs({first, u"bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb", u"after"});
+  TdxTable* table = MakeTable(0, 1, 2);
+  PlainCells(table, 400);
+  // Anchored at the first cell's start, placed over the second cell's top left: 0 to 60 high.
+  InsertSquareWrappedPicture(Main(), 0, TSize{150, 60}, 400, 0,
+                             TdxRichEditShapeRelativeVerticalPosition::Page,
+                             TdxRichEditShapeRelativeHorizontalPosition::Page);
+  // Anchored in the second cell, placed at the second cell's bottom left on its page.
+  InsertSquareWrappedPicture(Main(), Paragraph(1)->LogPosition(), TSize{200, 20}, 400, 80,
+                             TdxRichEditShapeRelativeVerticalPosition::Page,
+                             TdxRichEditShapeRelativeHorizontalPosition::Page);
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) Paragraph(i)->BoxCollection().InvalidateBoxes();
+  auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
+  // The page controller tells whenever its layouts are replaced, and the rows follow it.
+  TdxPageController& pages = *run->Controller.PageController();
+  int32_t objectLayouts = 0, frameLayouts = 0;
+  pages.FloatingObjectsLayoutChanged.Subscribe([&] {
+    ++objectLayouts;
+    EXPECT_EQ(run->Controller.RowsController()->FloatingObjectsLayout(), pages.FloatingObjectsLayout());
+  });
+  pages.ParagraphFramesLayoutChanged.Subscribe([&] { ++frameLayouts; });
+  run->Formatter.FormatToEnd();
+  // The second page began with a layout of its own, the second cell went back to the first
+  // page's, and the text after the table to the second page's.
+  EXPECT_GE(objectLayouts, 3);
+  EXPECT_GE(frameLayouts, 1);
+  EXPECT_EQ(pages.TablePageFloatingObjectsLayoutCount(), 0);
+  ASSERT_EQ(run->Layout.Pages().Count(), 2);
+  const TdxPage& page = *run->Layout.Pages()[0];
+  ASSERT_EQ(page.FloatingObjects().Count(), 2);
+  EXPECT_EQ(page.FloatingObjects()[0]->ExtendedBounds(), (TRect{400, 0, 550, 60}));
+  EXPECT_EQ(page.FloatingObjects()[1]->ExtendedBounds(), (TRect{400, 80, 600, 100}));
+  EXPECT_TRUE(run->Layout.Pages()[1]->FloatingObjects().Empty());
+  // The second cell's rows beside the first picture start right of it.
+  const std::vector<std::pair<int32_t, int32_t>> starts = CellRowStarts(run->Layout, 0, Cell(table, 0, 1));
+  ASSERT_GE(starts.size(), 3u);
+  for (const auto& [top, left] : starts) {
+    SCOPED_TRACE(top);
+    EXPECT_EQ(left, top < 60 ? 550 : 400);
+  }
+  // The text after the table flows as on a page of its own: no object of the first page reaches it.
+  EXPECT_EQ(PageRows(run->Layout, 1).substr(PageRows(run->Layout, 1).rfind(' ') + 1), "60-80@0");
+}
+
+// A fixed table 3 inches wide below a paragraph whose picture leaves a free area beside it: the
+// table starts beside the picture when that area is as wide as the table, else below the picture.
+TEST_F(TdxTableFlowTest, ATableMovesDownUntilAFreeAreaAsWideAsTheTableRemains) {
+  constexpr int32_t inch = 1440;
+  struct TCase {
+    const char* Name;
+    int32_t Free;  // the free area left of the picture
+    int32_t Top;   // where the table starts
+    int32_t Left;  // where its first cell's text starts
+  };
+  for (const TCase& c :
+       {TCase{"a 2-inch area", 2 * inch, 1001, 0}, TCase{"a 3-inch area", 3 * inch, 20, 0}}) {
+    SCOPED_TRACE(c.Name);
+    SetPage(6 * inch, 10000);
+    SetParagraphs({u"x", u"a", u"b", u"c", u"after"});
+    TdxTable* table = MakeTable(1, 1, 3);
+    PlainCells(table, inch);
+    // Square-wrapped, from the page's top to 1000, from the free area's end to the page's right.
+    InsertSquareWrappedPicture(Main(), 0, TSize{6 * inch - c.Free, 1000}, c.Free, 0,
+                               TdxRichEditShapeRelativeVerticalPosition::Page,
+                               TdxRichEditShapeRelativeHorizontalPosition::Page);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    const std::vector<TdxTableViewInfo*> viewInfos = ViewInfos(run->Layout);
+    ASSERT_EQ(viewInfos.size(), 1u);
+    EXPECT_EQ(AnchorPositions(*viewInfos[0]).front(), c.Top);
+    const std::vector<std::pair<int32_t, int32_t>> starts = CellRowStarts(run->Layout, 0, Cell(table, 0, 0));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0], std::make_pair(c.Top, c.Left));
+  }
+}
+
+namespace {
+
+// Records, for each restart that an object asks for, whether the table being laid out went on
+// (only the rows of its cell were laid out again) or was left.
+class TdxTableRestartRecordingController : public TdxPrintLayoutViewDocumentFormattingController {
+ public:
+  using TdxPrintLayoutViewDocumentFormattingController::TdxPrintLayoutViewDocumentFormattingController;
+  void ResetFromTheStartOfRowAtCurrentPage(const TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects,
+                                           bool AForceRestart) override {
+    TdxTablesController& tables = *RowsController()->TablesController();
+    const TdxTablesControllerStateBase* state = tables.State();
+    const bool inside = tables.IsInsideTable();
+    TdxPrintLayoutViewDocumentFormattingController::ResetFromTheStartOfRowAtCurrentPage(
+        AFrom, AKeepFloatingObjects, AForceRestart);
+    Restarts.push_back({AFrom.LogPosition(), inside && tables.State() == state});
+  }
+  struct TRestart {
+    int32_t From;
+    bool TableWentOn;
+  };
+  std::vector<TRestart> Restarts;
+};
+
+}  // namespace
+
 namespace {
 
 // A row of two cells: four rows of text on the left make it 80 high; the right cell, centred,
@@ -441,6 +553,63 @@ class TdxCentredCellTest : public TdxTableFlowTest {
 };
 
 }  // namespace
+
+// A picture anchored in a cell's second paragraph and placed over its first: the restart lays out
+// only that cell's rows again, around the picture; the table goes on where it is.
+TEST_F(TdxTableFlowTest, APictureOverEarlierRowsOfItsCellRestartsOnlyThatCellsRows) {
+  SetPage(1000, 1000);
+  SetParagraphs({u"a", u"bbbb bbbb bbbb", u"after"});
+  TdxTable* table = MakeTable(0, 2, 1);
+  PlainCells(table, 300);
+  // The second cell gets a second paragraph, whose picture reaches up over the first one's rows.
+  const int32_t end = Paragraph(1)->EndLogPosition() - 1;
+  Main().InsertParagraph(end);
+  Main().InsertText(end + 1, u"cc");
+  PlainParagraphs();
+  ASSERT_EQ(Cell(table, 1, 0)->EndParagraphIndex(), 2);
+  InsertSquareWrappedPicture(Main(), Paragraph(2)->LogPosition() + 1, TSize{100, 30}, 0, 25,
+                             TdxRichEditShapeRelativeVerticalPosition::Page,
+                             TdxRichEditShapeRelativeHorizontalPosition::Page);
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) Paragraph(i)->BoxCollection().InvalidateBoxes();
+  TdxDocumentLayout layout(&Model, std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get()));
+  TdxTableRestartRecordingController controller(&layout, &Main());
+  TdxDocumentFormatter formatter(&controller);
+  formatter.FormatToEnd();
+  ASSERT_EQ(controller.Restarts.size(), 1u);
+  EXPECT_EQ(controller.Restarts[0].From, Paragraph(1)->LogPosition());
+  EXPECT_TRUE(controller.Restarts[0].TableWentOn);
+  // The first table row stays at the top; both rows of the second cell flow right of the picture
+  // (25 to 55).
+  EXPECT_EQ(CellRowStarts(layout, 0, Cell(table, 0, 0)), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+  EXPECT_EQ(CellRowStarts(layout, 0, Cell(table, 1, 0)),
+            (std::vector<std::pair<int32_t, int32_t>>{{20, 100}, {40, 100}}));
+  ASSERT_EQ(layout.Pages()[0]->FloatingObjects().Count(), 1);
+}
+
+// A picture anchored after a table that reaches up over the table's rows lays out again only the
+// text after the table: the table's own rows are not formatted a second time.
+TEST_F(TdxTableFlowTest, APictureAfterATableReachingOverItRestartsAfterTheTable) {
+  SetPage(1000, 1000);
+  SetParagraphs({u"a", u"b", u"after after after after after after after after after after"});
+  MakeTable(0, 2, 1);
+  // Over the second table row (20 to 40) and the text after the table, anchored inside that text.
+  InsertSquareWrappedPicture(Main(), Paragraph(2)->LogPosition() + 2, TSize{100, 50}, 0, 25,
+                             TdxRichEditShapeRelativeVerticalPosition::Page,
+                             TdxRichEditShapeRelativeHorizontalPosition::Page);
+  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) Paragraph(i)->BoxCollection().InvalidateBoxes();
+  TdxDocumentLayout layout(&Model, std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get()));
+  TdxTableRestartRecordingController controller(&layout, &Main());
+  TdxDocumentFormatter formatter(&controller);
+  formatter.FormatToEnd();
+  ASSERT_EQ(controller.Restarts.size(), 1u);
+  EXPECT_EQ(controller.Restarts[0].From, Paragraph(2)->LogPosition());
+  // The table's rows keep their places; the text after it starts right of the picture.
+  EXPECT_EQ(PageRows(layout, 0).substr(0, 13), "0-20@0 20-40@");
+  const TdxRowCollection& rows = layout.Pages()[0]->GetLastColumn()->Rows();
+  ASSERT_GE(rows.Count(), 3);
+  EXPECT_EQ(rows[2]->Bounds().Top, 40);
+  EXPECT_EQ(rows[2]->Boxes().First()->Bounds().Left, 100);
+}
 
 TEST_F(TdxCentredCellTest, FinalFormattingCentresTheCellsRowsOnceAndForAll) {
   SetPage(1000, 1000);

@@ -246,6 +246,26 @@ TEST_F(TdxTableLayoutTest, ViewInfosAreFoundByTheSeparatorsTheyStartAndEnd) {
   EXPECT_EQ(manager.GetTableViewInfos().Items(0)->Anchors().Count(), 3);
 }
 
+// Parts of a table in the simple view, whose page does not end: a part is not cut at its
+// column's bottom, and a separator copied into the next part carries no borders.
+TEST_F(TdxTableLayoutTest, TheSimpleViewsTablePartsAreNotCutAndCopyNoBorders) {
+  TdxTable* table = MakeTable(2, 1);
+  TdxSimpleViewTablesController tables(nullptr, nullptr);
+  EXPECT_TRUE(tables.SimpleView());
+  std::unique_ptr<TdxTableViewInfoManager> simple =
+      tables.CreateTableViewInfoManager(nullptr, nullptr, nullptr, table);
+  TdxTableViewInfoManager print(nullptr, nullptr, nullptr, table);
+  for (TdxTableViewInfoManager* manager : {simple.get(), &print}) {
+    SCOPED_TRACE(manager == &print ? "print layout" : "simple view");
+    TdxTableViewInfo* viewInfo = AddViewInfo(*manager, table, 0, 3);
+    viewInfo->Anchors().SetItem(2, std::make_unique<TdxTableCellVerticalAnchor>(
+                                       20000, 0, std::make_unique<TdxHorizontalCellBordersInfoList>()));
+    manager->FixColumnOverflow();
+    EXPECT_EQ(viewInfo->Anchors().Last()->VerticalPosition(), manager == &print ? 14000 : 20000);
+    EXPECT_EQ(manager->CloneAnchorCellBorders(viewInfo->Anchors().Last()) != nullptr, manager == &print);
+  }
+}
+
 TEST_F(TdxTableLayoutTest, TheColumnControllerIsSetOnce) {
   TdxTable* table = MakeTable(1, 1);
   TdxTableViewInfoManager manager(nullptr, nullptr, nullptr, table);

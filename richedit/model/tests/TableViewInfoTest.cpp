@@ -229,6 +229,26 @@ TEST_F(TdxTableViewInfoTest, EmptyCellsDropTheirRowsAndCellsWithContentStay) {
   EXPECT_EQ(Column->Rows().Count(), 0);
 }
 
+// Parts that hold nothing but empty cells leave the column; the column's first part stays, and a
+// part whose empty cell is in a later row keeps the rows above it.
+TEST_F(TdxTableViewInfoTest, EmptyTablePartsLeaveTheColumnButNeverItsFirst) {
+  TdxTableViewInfo* first = Lay(MakeTable(0, 1, 1));
+  TdxTableViewInfo* empty = Lay(MakeTable(2, 1, 1));
+  TdxTableViewInfo* trimmed = Lay(MakeTable(4, 2, 1));
+  first->Cells().Items(0)->SetEmptyCell(true);
+  empty->Cells().Items(0)->SetEmptyCell(true);
+  trimmed->Cells().Items(1)->SetEmptyCell(true);
+  ASSERT_EQ(Column->Tables().Count(), 3);
+
+  Column->RemoveEmptyTableViewInfos();
+  ASSERT_EQ(Column->Tables().Count(), 2);
+  EXPECT_EQ(Column->Tables().Items(0), first);
+  EXPECT_EQ(first->Cells().Count(), 1);  // never examined
+  EXPECT_EQ(Column->Tables().Items(1), trimmed);
+  EXPECT_EQ(trimmed->Rows().Count(), 1);
+  EXPECT_EQ(trimmed->Cells().Count(), 1);
+}
+
 TEST_F(TdxTableViewInfoTest, NestedTableWithOnlyAnEmptyCellLeavesItsParentCellEmpty) {
   TdxTableViewInfo* outer = Lay(MakeTable(0, 1, 2));
   TdxTableCellViewInfo* parent = outer->Cells().Items(0);

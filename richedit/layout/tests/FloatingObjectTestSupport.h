@@ -1,0 +1,180 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+#include "richedit/model/BorderBase.h"
+#include "richedit/model/Column.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/FloatingObjectProperties.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphFrame.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableBorders.h"
+#include "richedit/model/TableCellProperties.h"
+#include "richedit/model/TableProperties.h"
+#include "richedit/model/TextBoxProperties.h"
+#include "richedit/model/WidthUnit.h"
+
+// A square-wrapped picture without wrap distances, AOffsetX and AOffsetY from the origins of the
+// given position types.
+inline TdxFloatingObjectAnchorRun* InsertSquareWrappedPicture(
+    TdxPieceTable& ATable, int32_t ALogPosition, const TSize& ASize, int32_t AOffsetX, int32_t AOffsetY,
+    TdxRichEditShapeRelativeVerticalPosition AVertical,
+    TdxRichEditShapeRelativeHorizontalPosition AHorizontal =
+        TdxRichEditShapeRelativeHorizontalPosition::Column) {
+  TdxFloatingObjectAnchorRun* run = ATable.InsertFloatingObjectAnchor(ALogPosition);
+  TdxFloatingObjectProperties* properties = run->FloatingObjectProperties();
+  properties->SetActualSize(ASize);
+  properties->SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
+  properties->SetHorizontalPositionType(AHorizontal);
+  properties->SetVerticalPositionType(AVertical);
+  properties->SetOffsetX(AOffsetX);
+  properties->SetOffsetY(AOffsetY);
+  return run;
+}
+
+// A square-wrapped text box ASize large at (AOffsetX, AOffsetY) of the page, without insets,
+// holding AText in plain single-spaced paragraphs.
+inline TdxTextBoxFloatingObjectContent* InsertSquareWrappedTextBox(TdxDocumentModel& AModel,
+                                                                   TdxPieceTable& ATable,
+                                                                   int32_t ALogPosition, const TSize& ASize,
+                                                                   const String& AText, int32_t AOffsetX = 0,
+                                                                   int32_t AOffsetY = 0) {
+  TdxFloatingObjectAnchorRun* run = InsertSquareWrappedPicture(
+      ATable, ALogPosition, ASize, AOffsetX, AOffsetY, TdxRichEditShapeRelativeVerticalPosition::Page,
+      TdxRichEditShapeRelativeHorizontalPosition::Page);
+  auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(
+      run, std::make_unique<TdxTextBoxContentType>(&AModel));
+  TdxTextBoxFloatingObjectContent* result = content.get();
+  run->SetContent(std::move(content));
+  TdxTextBoxProperties& properties = *result->TextBoxProperties();
+  properties.SetLeftMargin(0);
+  properties.SetTopMargin(0);
+  properties.SetRightMargin(0);
+  properties.SetBottomMargin(0);
+  TdxPieceTable& text = *result->TextBox()->PieceTable();
+  text.InsertPlainText(0, AText);
+  for (int32_t i = 0; i < text.Paragraphs()->Count(); ++i) {
+    TdxParagraphProperties* paragraph = text.Paragraphs()->GetItem(i)->ParagraphProperties();
+    paragraph->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+    paragraph->SetSpacingBefore(0);
+    paragraph->SetSpacingAfter(0);
+  }
+  return result;
+}
+
+// ATable's cells fixed at AWidth, without borders and margins.
+inline void MakeCellsPlain(TdxTable* ATable, int32_t AWidth) {
+  ATable->SetTableLayout(TdxRichEditTableLayoutType::Fixed);
+  ATable->ForEachCell([AWidth](TdxTableCell* ACell) {
+    ACell->Properties()->PreferredWidth()->SetType(TdxWidthUnitType::ModelUnits);
+    ACell->Properties()->PreferredWidth()->SetValue(AWidth);
+    TdxTableCellBorders& borders = *ACell->Properties()->Borders();
+    for (TdxBorderBase* border : {static_cast<TdxBorderBase*>(borders.LeftBorder()),
+                                  static_cast<TdxBorderBase*>(borders.RightBorder()),
+                                  static_cast<TdxBorderBase*>(borders.TopBorder()),
+                                  static_cast<TdxBorderBase*>(borders.BottomBorder())}) {
+      border->SetStyle(TdxBorderLineStyle::None);
+      border->SetWidth(0);
+    }
+    for (TdxMarginUnitBase* margin :
+         {ACell->Properties()->CellMargins()->Top(), ACell->Properties()->CellMargins()->Bottom(),
+          ACell->Properties()->CellMargins()->Left(), ACell->Properties()->CellMargins()->Right()}) {
+      margin->SetType(TdxWidthUnitType::ModelUnits);
+      margin->SetValue(0);
+    }
+  });
+}
+
+// Paragraphs AFirst to ALast in one frame AWidth x AHeight (an exact height unless 0) at (AX, AY)
+// of the page, text wrapping around it.
+inline void FrameParagraphs(TdxPieceTable& ATable, int32_t AFirst, int32_t ALast, int32_t AWidth,
+                            int32_t AHeight, int32_t AX, int32_t AY) {
+  for (int32_t p = AFirst; p <= ALast; ++p) {
+    TdxParagraph* paragraph = ATable.Paragraphs()->GetItem(p);
+    paragraph->CreateFrameProperties();
+    TdxFrameProperties& frame = *paragraph->FrameProperties();
+    frame.SetTextWrapType(TdxParagraphFrameTextWrapType::Around);
+    frame.SetHorizontalPositionType(TdxParagraphFrameHorizontalPositionType::Page);
+    frame.SetVerticalPositionType(TdxParagraphFrameVerticalPositionType::Page);
+    frame.SetX(AX);
+    frame.SetY(AY);
+    frame.SetWidth(AWidth);
+    if (AHeight > 0) {
+      frame.SetHeight(AHeight);
+      frame.SetHorizontalRule(TdxParagraphFrameHorizontalRule::Exact);
+    }
+  }
+}
+
+namespace detail_floating_object_test_support {
+
+inline std::string Rect(const TRect& ARect) {
+  return "(" + std::to_string(ARect.Left) + "," + std::to_string(ARect.Top) + "," +
+         std::to_string(ARect.Right) + "," + std::to_string(ARect.Bottom) + ")";
+}
+
+inline std::string Rows(const TdxRowCollection& ARows) {
+  std::string result;
+  for (int32_t r = 0; r < ARows.Count(); ++r) {
+    const TdxRow* row = ARows[r];
+    result += " @" + std::to_string(row->Bounds().Top) + "-" + std::to_string(row->Bounds().Bottom) + ":";
+    for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
+      const TdxBox* box = row->Boxes()[b];
+      result += std::to_string(box->StartPos().RunIndex) + "." + std::to_string(box->StartPos().Offset) +
+                "[" + std::to_string(box->Bounds().Left) + "," + std::to_string(box->Bounds().Right) + "]";
+    }
+  }
+  return result;
+}
+
+inline std::string ColumnsOf(TdxDocumentLayout* ALayout) {
+  std::string result;
+  if (!ALayout) return result;
+  for (int32_t p = 0; p < ALayout->Pages().Count(); ++p)
+    for (int32_t a = 0; a < ALayout->Pages()[p]->Areas().Count(); ++a) {
+      const TdxColumnCollection& columns = ALayout->Pages()[p]->Areas()[a]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) result += " [" + Rows(columns[c]->Rows()) + " ]";
+    }
+  return result;
+}
+
+}  // namespace detail_floating_object_test_support
+
+// Every page: its rows with their boxes, then its floating objects (anchor run and the rectangle
+// text keeps away from, with a text box's own rows) and its frames (paragraphs, first run,
+// rectangle, rows).
+inline std::string DescribeLayoutWithObjects(TdxDocumentLayout& ALayout) {
+  using namespace detail_floating_object_test_support;
+  std::string result;
+  const TdxPageCollection& pages = ALayout.Pages();
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    result += p > 0 ? " || " : "";
+    for (int32_t a = 0; a < pages[p]->Areas().Count(); ++a) {
+      const TdxColumnCollection& columns = pages[p]->Areas()[a]->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) result += Rows(columns[c]->Rows());
+    }
+    for (const TdxPageFloatingObjectList* list :
+         {&pages[p]->FloatingObjects(), &pages[p]->ForegroundFloatingObjects(),
+          &pages[p]->BackgroundFloatingObjects()})
+      for (TdxFloatingObjectBox* box : *list)
+        result += " object " + std::to_string(box->StartPos().RunIndex) + Rect(box->ExtendedBounds()) +
+                  ColumnsOf(box->DocumentLayout());
+    for (TdxParagraphFrameBox* frame : pages[p]->ParagraphFrames())
+      result += " frame " + std::to_string(frame->ParagraphIndex()) + "-" +
+                std::to_string(frame->LastParagraphIndex()) + " at " +
+                std::to_string(frame->StartPos().RunIndex) + Rect(frame->ExtendedBounds()) +
+                ColumnsOf(frame->DocumentLayout());
+  }
+  return result;
+}

@@ -582,7 +582,9 @@ TEST(TdxDocumentModelCopyCommand, CopiesRangesStylesAndBookmarks) {
     EXPECT_EQ(target.DefaultTableProperties()->TableStyleRowBandSize(), copyDefaults ? 3 : targetBandSize);
     EXPECT_EQ(target.DocumentProperties()->DefaultTabWidth(), copyDefaults ? 1234 : targetTabWidth);
     EXPECT_EQ(target.Variables()->Count(), copyDefaults ? 1 : 0);
-    if (copyDefaults) EXPECT_EQ(target.Variables()->GetItem(u"client").ToString(), u"Acme");
+    if (copyDefaults) {
+      EXPECT_EQ(target.Variables()->GetItem(u"client").ToString(), u"Acme");
+    }
     EXPECT_EQ(RunTexts(main), before);
     EXPECT_EQ(source.History()->Count(), 0);
   }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
+#include "platform/core/String.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/BoxCollection.h"
@@ -31,6 +33,16 @@ inline std::unique_ptr<TdxFormattingRun> FormatFresh(TdxDocumentModel& AModel, T
   auto run = std::make_unique<TdxFormattingRun>(AModel, ATable, AMeasurer);
   run->Formatter.FormatToEnd();
   return run;
+}
+
+// AParagraphs paragraphs of AWords times "word ", between paragraph marks.
+inline String RepeatedWordParagraphs(int32_t AParagraphs, int32_t AWords) {
+  String text;
+  for (int32_t p = 0; p < AParagraphs; ++p) {
+    if (p > 0) text += u'\r';
+    for (int32_t w = 0; w < AWords; ++w) text += u"word ";
+  }
+  return text;
 }
 
 // Whole formatting runs in twips that are layout units, so that the model's lengths are the

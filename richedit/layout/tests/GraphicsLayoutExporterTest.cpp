@@ -147,6 +147,33 @@ TEST_F(TdxGraphicsExporterTest, SmallTextIsAHatchedBarInTheTextsColour) {
   }
 }
 
+TEST_F(TdxGraphicsExporterTest, RowsBelowTheBoundsOrOutsideTheVisibleAreaAreLeftOut) {
+  struct Case {
+    const char* Name;
+    bool HidePartiallyVisibleRow;
+    TRect Visible;
+    TRect Row;
+    bool Exported;
+  };
+  const std::vector<Case> cases = {
+      {"ends on the bounds", true, {}, {0, 80, 1000, 100}, true},
+      {"one unit below the bounds", true, {}, {0, 81, 1000, 101}, false},
+      {"below the bounds, shown in part", false, {}, {0, 81, 1000, 101}, true},
+      {"above the visible area", false, {0, 200, 1000, 300}, {0, 80, 1000, 100}, false},
+      {"touching the visible area", false, {0, 100, 1000, 300}, {0, 80, 1000, 100}, true},
+      {"below the visible area", false, {0, 0, 1000, 50}, {0, 80, 1000, 100}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TdxGraphicsDocumentLayoutExporter exporter(&Model, TdxTextColors::Default(), c.HidePartiallyVisibleRow,
+                                               {0, 0, 1000, 100}, nullptr, &Painter);
+    exporter.SetVisibleBounds(c.Visible);
+    TdxRow row;
+    row.SetBounds(c.Row);
+    EXPECT_EQ(exporter.ShouldExportRow(&row), c.Exported);
+  }
+}
+
 TEST(TdxPainter, WholeTurnsPushNoTransform) {
   struct Case {
     float Angle;

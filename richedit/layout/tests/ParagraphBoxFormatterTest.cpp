@@ -315,12 +315,7 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsOnKeptBoxesLayOutIncrementallyAs
 
 TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainAndMeasuresOneParagraph) {
   SetPage(250, 100);  // twenty-five characters a row, five rows a page
-  String text;
-  for (int32_t p = 0; p < 30; ++p) {
-    if (p > 0) text += u'\r';
-    for (int32_t w = 0; w < 8; ++w) text += u"word ";
-  }
-  SetText(text);
+  SetText(RepeatedWordParagraphs(30, 8));
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   const int32_t pages = run->Layout.Pages().Count();
   ASSERT_GT(pages, 10);

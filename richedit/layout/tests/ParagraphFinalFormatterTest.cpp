@@ -8,6 +8,8 @@
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/UnderlineCalculators.h"
 #include "richedit/layout/tests/FinalPaintFixture.h"
+#include "richedit/layout/tests/FormattingRun.h"
+#include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldOptions.h"
@@ -457,6 +459,41 @@ TEST_F(TdxCharacterLineFontsTest, TabLeaderLinesEndOnTheBaseLineAndCentreHalfway
   EXPECT_EQ(line.UnderlineBounds.Top, 10);
   EXPECT_EQ(line.UnderlineBounds.Bottom, 14);
   EXPECT_EQ(line.ClipBounds, (TRect{30, 10, 80, 14}));
+}
+
+}  // namespace
+
+namespace {
+
+class TdxFinalFormattingAfterTypingTest : public TdxTwipLayoutFixture {};
+
+// A character typed on a page of a laid-out and finally formatted document: the re-layout
+// replaces that page and puts the later ones back as they were, so secondary formatting is
+// done again for the changed page alone.
+TEST_F(TdxFinalFormattingAfterTypingTest, OnlyTheChangedPageIsFormattedAgain) {
+  SetPage(250, 100);  // twenty-five characters a row, five rows a page
+  Main().InsertPlainText(0, RepeatedWordParagraphs(30, 8));
+  PlainParagraphs();
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxPageCollection& pages = run->Layout.Pages();
+  const int32_t count = pages.Count();
+  ASSERT_GT(count, 10);
+  TdxParagraphFinalFormatter formatter(&run->Layout);
+  EXPECT_EQ(formatter.FormatPendingPages(pages), count);
+  EXPECT_EQ(formatter.FormatPendingPages(pages), 0);
+
+  // The second paragraph beginning on the sixth page gets one more letter in its first word.
+  const int32_t paragraph = pages[5]->GetFirstPosition(&Main()).ParagraphIndex() + 1;
+  const int32_t at = Paragraph(paragraph)->LogPosition() + 2;
+  Main().InsertText(at, u"x");
+  PlainParagraphs();
+  EXPECT_EQ(RelayoutAfterEdit(*run, Main(), at, at + 1), count - 6);
+  ASSERT_EQ(pages.Count(), count);
+  std::vector<int32_t> pending;
+  for (int32_t i = 0; i < pages.Count(); ++i)
+    if (!pages[i]->SecondaryFormattingComplete()) pending.push_back(i);
+  EXPECT_EQ(pending, std::vector<int32_t>{5});
+  EXPECT_EQ(formatter.FormatPendingPages(pages), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/DocumentModel.h"
 
 TdxContentTypeBase::TdxContentTypeBase(TdxCustomDocumentModel* ADocumentModel)
     : FDocumentModel(ADocumentModel) {}
@@ -45,4 +46,10 @@ void TdxContentTypeBase::ApplyChangesCore(const TdxDocumentModelChangeActions& A
 
 int32_t TdxContentTypeBase::LookupSectionIndexByParagraphIndex(int32_t AParagraphIndex) const {
   return DocumentModel()->LookupSectionIndexByParagraphIndex(AParagraphIndex);
+}
+
+void TdxContentTypeBase::ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,
+                                                TdxSectionPropertyModifierBase& AModifier) {
+  if (auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel()))
+    model->ApplySectionFormatting(ALogPositionStart, ALength, AModifier);
 }

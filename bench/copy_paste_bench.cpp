@@ -1,11 +1,13 @@
 // Copying, pasting and deleting whole documents: a document of N paragraphs with a table every
 // 100 paragraphs and a bookmark every 100 paragraphs (1,000 at 100,000 paragraphs) is copied into
 // a new document, that copy is pasted into the middle of the original, and the pasted range is
-// deleted again. Each figure is the time per paragraph of the copied document; equal figures for
-// the two sizes mean each operation grows linearly with the document.
+// deleted again. Each figure is the time per paragraph of the copied document, the best of
+// kRounds rounds (the machine's other work only ever adds time); equal figures for the two sizes
+// mean each operation grows linearly with the document.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr int32_t kParagraphsPerTable = 100;
+constexpr int32_t kRounds = 3;
 
 std::unique_ptr<TdxDocumentModel> MakeDocument(int32_t AParagraphs) {
   auto model = std::make_unique<TdxDocumentModel>();
@@ -51,25 +54,38 @@ void BM_CopyPasteDelete(benchmark::State& AState) {
     auto& sourceMain = *static_cast<TdxPieceTable*>(source->MainPieceTable());
     AState.ResumeTiming();
 
-    auto start = std::chrono::steady_clock::now();
-    std::unique_ptr<TdxDocumentModel> copy = source->CreateNew();
-    auto& copyMain = *static_cast<TdxPieceTable*>(copy->MainPieceTable());
-    TdxPieceTableInsertContentConvertedToDocumentModelCommand(&copyMain, source.get(), 0, false).Execute();
-    const double copySeconds = Seconds(start);
-
+    double copySeconds = 0;
+    double pasteSeconds = 0;
+    double deleteSeconds = 0;
+    std::unique_ptr<TdxDocumentModel> copy;
     const int32_t middle = sourceMain.Paragraphs()->GetItem(paragraphs / 2 + 5)->LogPosition();
-    const int32_t before = sourceMain.DocumentEndLogPosition();
-    start = std::chrono::steady_clock::now();
-    TdxPieceTableInsertContentConvertedToDocumentModelCommand(&sourceMain, copy.get(), middle, false)
-        .Execute();
-    const double pasteSeconds = Seconds(start);
+    for (int32_t round = 0; round < kRounds; ++round) {
+      AState.PauseTiming();
+      copy.reset();
+      AState.ResumeTiming();
+      auto start = std::chrono::steady_clock::now();
+      copy = source->CreateNew();
+      auto& copyMain = *static_cast<TdxPieceTable*>(copy->MainPieceTable());
+      TdxPieceTableInsertContentConvertedToDocumentModelCommand(&copyMain, source.get(), 0, false).Execute();
+      const double copied = Seconds(start);
 
-    const int32_t pasted = sourceMain.DocumentEndLogPosition() - before;
-    start = std::chrono::steady_clock::now();
-    sourceMain.DeleteContent(middle, pasted, false);
-    const double deleteSeconds = Seconds(start);
+      const int32_t before = sourceMain.DocumentEndLogPosition();
+      start = std::chrono::steady_clock::now();
+      TdxPieceTableInsertContentConvertedToDocumentModelCommand(&sourceMain, copy.get(), middle, false)
+          .Execute();
+      const double pasted = Seconds(start);
+
+      const int32_t length = sourceMain.DocumentEndLogPosition() - before;
+      start = std::chrono::steady_clock::now();
+      sourceMain.DeleteContent(middle, length, false);
+      const double deleted = Seconds(start);
+      copySeconds = round == 0 ? copied : std::min(copySeconds, copied);
+      pasteSeconds = round == 0 ? pasted : std::min(pasteSeconds, pasted);
+      deleteSeconds = round == 0 ? deleted : std::min(deleteSeconds, deleted);
+    }
 
     AState.PauseTiming();
+    auto& copyMain = *static_cast<TdxPieceTable*>(copy->MainPieceTable());
     AState.counters["paragraphs"] = paragraphs;
     AState.counters["tables"] = copyMain.Tables()->Count();
     AState.counters["bookmarks"] = copyMain.Bookmarks()->Count();

@@ -83,6 +83,10 @@ void BM_DocumentWalk(benchmark::State& AState) {
   const bool midRun = AState.range(1) != 0;
   const bool fields = AState.range(2) != 0;
   std::unique_ptr<TdxDocumentModel> model = MakeDocument(paragraphs, midRun, fields);
+  // The first walk fills the runs' merged-formatting caches, which every later walk reads: a
+  // one-time cost of a document that would otherwise fall on the first timed run alone and
+  // weigh the larger size, measured with fewer runs, more.
+  TdxCountingExporter(model.get(), nullptr).Export();
   int64_t runs = 0;
   for (auto _ : AState) {
     TdxCountingExporter exporter(model.get(), nullptr);

@@ -8,8 +8,9 @@
 // anew, and reports the time per page. BM_TypeOnPage types one character into the second
 // paragraph of the middle page (page 50 of 100, page 250 of 500), resets the layout from there
 // with the change's end as the editing control does, and formats again until the pages kept
-// aside take over; it reports the re-layout time, the pages formatted again and the paragraphs
-// measured again.
+// aside take over; it reports the re-layout time, the pages formatted again, the paragraphs
+// measured again and the old pages put back. The pages put back move their boxes to the edit only
+// when they are next read, so the re-layout time does not grow with the pages after the edit.
 //
 // The WithPictures variants anchor a picture of 2 x 1 inches, square-wrapped at the column's left
 // edge, at the start of every fourth paragraph, so that every page has text flowing around one;
@@ -44,6 +45,17 @@ namespace {
 
 constexpr int32_t kWordsPerParagraph = 100;
 
+// The screen measurer, counting the paragraphs whose words it measures (one bracket each).
+class TdxCountingScreenBoxMeasurer : public TdxScreenBoxMeasurer {
+ public:
+  using TdxScreenBoxMeasurer::TdxScreenBoxMeasurer;
+  void BeginTextMeasure() override {
+    ++ParagraphsMeasured;
+    TdxScreenBoxMeasurer::BeginTextMeasure();
+  }
+  int32_t ParagraphsMeasured = 0;
+};
+
 // A plain document measured with the system's fonts.
 struct TdxBenchDocument {
   explicit TdxBenchDocument(int32_t AParagraphs, bool APictures = false, bool ATables = false) {
@@ -52,7 +64,7 @@ struct TdxBenchDocument {
     const double dpi = LayoutUnitDpi(*Model);
     Model->SetFontCache(std::make_shared<TdxScreenFontCache>(dpi));
     Graphics = std::make_unique<TdxMeasuringGraphics>(std::make_unique<TdxScreenTextMeasuringDevice>(dpi));
-    Measurer = std::make_unique<TdxScreenBoxMeasurer>(Model.get(), Graphics.get());
+    Measurer = std::make_unique<TdxCountingScreenBoxMeasurer>(Model.get(), Graphics.get());
     Measurer->SetPieceTable(&Table());
     static const char16_t* const kWords[] = {u"layout", u"of",  u"plain", u"text",     u"runs", u"in",
                                              u"rows",   u"and", u"pages", u"measured", u"with", u"fonts"};
@@ -90,7 +102,7 @@ struct TdxBenchDocument {
 
   std::unique_ptr<TdxDocumentModel> Model;
   std::unique_ptr<TdxMeasuringGraphics> Graphics;
-  std::unique_ptr<TdxScreenBoxMeasurer> Measurer;
+  std::unique_ptr<TdxCountingScreenBoxMeasurer> Measurer;
 };
 
 struct TdxBenchLayout {
@@ -199,6 +211,7 @@ void TypeOnPage(benchmark::State& AState, bool APictures, bool ATables = false) 
   });
   double seconds = 0;
   bool restored = true;
+  int32_t pagesPutBack = 0;
   int32_t measuredAgain = 0;
   const auto relayout = [&](int32_t AAt, int32_t AChangeEnd) {
     // The editing control marks the edited paragraph for measuring again and resets from it.
@@ -211,28 +224,20 @@ void TypeOnPage(benchmark::State& AState, bool APictures, bool ATables = false) 
   };
   for (auto _ : AState) {
     AState.PauseTiming();
-    std::vector<const TdxBox*> firstBoxes;
-    for (int32_t i = 0; i < table.Paragraphs()->Count(); ++i) {
-      const TdxSimpleParagraphBoxCollection& boxes = table.Paragraphs()->GetItem(i)->BoxCollection();
-      firstBoxes.push_back(boxes.Count() > 0 ? boxes.GetItem(0) : nullptr);
-    }
     const int32_t at = table.Paragraphs()->GetItem(paragraph)->LogPosition() + 2;
     table.InsertText(at, u"x");
     pagesCompleted = 0;
+    const int32_t measuredBefore = document.Measurer->ParagraphsMeasured;
     AState.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     relayout(at, at + 1);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     AState.PauseTiming();
+    pagesPutBack = layout.Controller.RestoredPageCount();
     // The page of the edit is completed again; the next one begins, and the kept pages take over.
     formattedAgain = pagesCompleted;
     restored = restored && layout.Layout.Pages().Count() == pages;
-    measuredAgain = 0;
-    for (int32_t i = 0; i < table.Paragraphs()->Count(); ++i) {
-      const TdxSimpleParagraphBoxCollection& boxes = table.Paragraphs()->GetItem(i)->BoxCollection();
-      if ((boxes.Count() > 0 ? boxes.GetItem(0) : nullptr) != firstBoxes[static_cast<size_t>(i)])
-        ++measuredAgain;
-    }
+    measuredAgain = document.Measurer->ParagraphsMeasured - measuredBefore;
     table.DeleteContent(at, 1, false);
     relayout(at, at);
     AState.ResumeTiming();
@@ -242,6 +247,7 @@ void TypeOnPage(benchmark::State& AState, bool APictures, bool ATables = false) 
   AState.counters["relayout_ms"] = seconds * 1000.0 / static_cast<double>(AState.iterations());
   AState.counters["pages_formatted_again"] = formattedAgain;
   AState.counters["paragraphs_measured_again"] = measuredAgain;
+  AState.counters["pages_put_back"] = pagesPutBack;
   if (APictures) AState.counters["pages_with_pictures"] = PagesWithPictures(layout.Layout);
 }
 void BM_TypeOnPage(benchmark::State& AState) { TypeOnPage(AState, false); }

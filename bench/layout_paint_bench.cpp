@@ -21,6 +21,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
+#include "richedit/layout/GraphicsExporterStrategies.h"
 #include "richedit/layout/GraphicsLayoutExporter.h"
 #include "richedit/layout/Painter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
@@ -217,13 +218,13 @@ void BM_PaintPages(benchmark::State& AState) {
   std::unique_ptr<platform::ImageCanvas> canvas =
       platform::ImageCanvas::Create(std::max(1, pageBounds.Width()), std::max(1, pageBounds.Height()), kDpi);
   TdxPainter painter(canvas.get());
-  const int32_t pixel = document->Model->LayoutUnitConverter()->PixelsToLayoutUnits(2, kDpi);
   for (auto _ : AState) {
     for (int32_t i = 0; i < pages.Count(); ++i) {
       // Each page lands on the same image, on a fresh white sheet, as a view paints one page.
       canvas->FillRectangle(0xFFFFFFFF, {0, 0, pageBounds.Width(), pageBounds.Height()});
       TdxScreenOptimizedGraphicsDocumentLayoutExporter exporter(
-          &document->Table(), &painter, {0, 0, pageBounds.Width(), pageBounds.Height()}, pixel);
+          document->Model.get(), 1.0f, TdxTextColors::Default(),
+          {0, 0, pageBounds.Width(), pageBounds.Height()}, nullptr, &painter);
       exporter.SetMinReadableTextHeight(document->Model->LayoutUnitConverter()->PixelsToLayoutUnits(6, kDpi));
       pages[i]->ExportTo(exporter);
       exporter.FinishExport();

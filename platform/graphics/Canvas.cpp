@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
@@ -57,6 +58,13 @@ class OwnImageCanvas : public platform::ImageCanvas {
   void FillPolygon(uint32_t C, const std::vector<platform::CanvasPointF>& P) override {
     FCanvas->FillPolygon(C, P);
   }
+  void DrawLines(uint32_t C, float W, const std::vector<platform::CanvasPointF>& P,
+                 const std::vector<float>& D) override {
+    FCanvas->DrawLines(C, W, P, D);
+  }
+  void FillGradient(const TRect& R, bool E, const std::vector<platform::CanvasGradientStop>& S) override {
+    FCanvas->FillGradient(R, E, S);
+  }
   void DrawString(const String& T, const String& F, float S, uint32_t C, const TRect& R) override {
     FCanvas->DrawString(T, F, S, C, R);
   }
@@ -66,6 +74,13 @@ class OwnImageCanvas : public platform::ImageCanvas {
   void DrawImage(const uint8_t* D, size_t N, const TRect& R) override { FCanvas->DrawImage(D, N, R); }
   platform::CanvasRectF RectangularClipBounds() const override { return FCanvas->RectangularClipBounds(); }
   void SetClipBounds(const platform::CanvasRectF& R) override { FCanvas->SetClipBounds(R); }
+  void ExcludeClipRect(const platform::CanvasRectF& R) override { FCanvas->ExcludeClipRect(R); }
+  void TransformToDevice(std::vector<platform::CanvasPointF>& P) const override {
+    FCanvas->TransformToDevice(P);
+  }
+  void TransformToWorld(std::vector<platform::CanvasPointF>& P) const override {
+    FCanvas->TransformToWorld(P);
+  }
   void PushRotationTransform(const TPoint& C, float A) override { FCanvas->PushRotationTransform(C, A); }
   void PopTransform() override { FCanvas->PopTransform(); }
   void PushSmoothingMode(bool H) override { FCanvas->PushSmoothingMode(H); }
@@ -155,6 +170,46 @@ void QtCanvas::FillPolygon(uint32_t AColor, const std::vector<CanvasPointF>& APo
   painter.restore();
 }
 
+void QtCanvas::DrawLines(uint32_t AColor, float AWidth, const std::vector<CanvasPointF>& APoints,
+                         const std::vector<float>& ADashPattern) {
+  if (APoints.size() < 2) return;
+  QPen pen = canvas_detail::MakePen(AColor, AWidth);
+  // The toolkit wants dash and gap pairs; an odd pattern repeats once to make them.
+  if (!ADashPattern.empty()) {
+    QList<qreal> pattern;
+    for (int repeat = 0; repeat < (ADashPattern.size() % 2 == 0 ? 1 : 2); ++repeat)
+      for (float length : ADashPattern) pattern.append(std::max<qreal>(length, 0.001));
+    pen.setDashPattern(pattern);
+  }
+  QPolygonF polyline;
+  polyline.reserve(static_cast<qsizetype>(APoints.size()));
+  for (const CanvasPointF& point : APoints) polyline << QPointF(point.X, point.Y);
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPolyline(polyline);
+  painter.restore();
+}
+
+void QtCanvas::FillGradient(const TRect& ABounds, bool AEllipse,
+                            const std::vector<CanvasGradientStop>& AStops) {
+  if (AStops.empty()) return;
+  const QRectF rect = canvas_detail::ToQRectF(ABounds);
+  QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+  for (const CanvasGradientStop& stop : AStops)
+    gradient.setColorAt(std::clamp<qreal>(stop.Position, 0, 1), canvas_detail::ToQColor(stop.Color));
+  QPainter& painter = FGraphics.Painter();
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(gradient);
+  if (AEllipse)
+    painter.drawEllipse(rect);
+  else
+    painter.drawRect(rect);
+  painter.restore();
+}
+
 QFont QtCanvas::MakeFont(const String& AFontName, float ASizeInPoints) const {
   QFont font(QString::fromUtf16(AFontName.data(), static_cast<qsizetype>(AFontName.size())));
   // Points to the surface's units: the world units here are pixels of the device.
@@ -196,6 +251,28 @@ CanvasRectF QtCanvas::RectangularClipBounds() const {
 
 void QtCanvas::SetClipBounds(const CanvasRectF& ABounds) {
   FGraphics.SetClip(QRectF(QPointF(ABounds.Left, ABounds.Top), QPointF(ABounds.Right, ABounds.Bottom)));
+}
+
+void QtCanvas::ExcludeClipRect(const CanvasRectF& ABounds) {
+  FGraphics.ExcludeClip(QRectF(QPointF(ABounds.Left, ABounds.Top), QPointF(ABounds.Right, ABounds.Bottom)));
+}
+
+void QtCanvas::TransformToDevice(std::vector<CanvasPointF>& APoints) const {
+  const QTransform transform = FGraphics.WorldToDevice();
+  for (CanvasPointF& point : APoints) {
+    const QPointF mapped = transform.map(QPointF(point.X, point.Y));
+    point = {static_cast<float>(mapped.x()), static_cast<float>(mapped.y())};
+  }
+}
+
+void QtCanvas::TransformToWorld(std::vector<CanvasPointF>& APoints) const {
+  bool invertible = false;
+  const QTransform transform = FGraphics.WorldToDevice().inverted(&invertible);
+  if (!invertible) return;  // a collapsed world has no way back: the points stay as they are
+  for (CanvasPointF& point : APoints) {
+    const QPointF mapped = transform.map(QPointF(point.X, point.Y));
+    point = {static_cast<float>(mapped.x()), static_cast<float>(mapped.y())};
+  }
 }
 
 void QtCanvas::PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) {

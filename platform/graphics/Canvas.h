@@ -24,6 +24,13 @@ struct CanvasRectF {
   bool operator==(const CanvasRectF&) const = default;
 };
 
+// One colour of a gradient at a place from 0 (its start) to 1 (its end).
+struct CanvasGradientStop {
+  float Position = 0;
+  uint32_t Color = 0;
+  bool operator==(const CanvasGradientStop&) const = default;
+};
+
 // A drawing surface without any toolkit type in sight, for engine code. Colours are 32-bit ARGB;
 // rectangles are in the surface's world units.
 class Canvas {
@@ -40,6 +47,15 @@ class Canvas {
   virtual void DrawRectangle(uint32_t AColor, float AWidth, const TRect& ABounds) = 0;
   virtual void DrawEllipse(uint32_t AColor, float AWidth, const TRect& ABounds) = 0;
   virtual void DrawLine(uint32_t AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) = 0;
+  // A polyline through the points. ADashPattern alternates dash and gap lengths in multiples of
+  // the width (a width of 0, the thinnest line, counts as 1); empty draws a solid line. Fewer
+  // than two points draw nothing.
+  virtual void DrawLines(uint32_t AColor, float AWidth, const std::vector<CanvasPointF>& APoints,
+                         const std::vector<float>& ADashPattern) = 0;
+  // ABounds (or the ellipse inscribed in it) filled with a gradient from its top to its bottom
+  // through the stops, which ascend from 0 to 1.
+  virtual void FillGradient(const TRect& ABounds, bool AEllipse,
+                            const std::vector<CanvasGradientStop>& AStops) = 0;
   // A closed polygon filled with anti-aliasing; fewer than three points fill nothing.
   virtual void FillPolygon(uint32_t AColor, const std::vector<CanvasPointF>& APoints) = 0;
   // The font is found by name through the system's substitution, so a document's face maps to a
@@ -52,6 +68,11 @@ class Canvas {
 
   virtual CanvasRectF RectangularClipBounds() const = 0;
   virtual void SetClipBounds(const CanvasRectF& ABounds) = 0;
+  // Takes ABounds out of the clip.
+  virtual void ExcludeClipRect(const CanvasRectF& ABounds) = 0;
+  // Points from world units to device pixels and back, in place.
+  virtual void TransformToDevice(std::vector<CanvasPointF>& APoints) const = 0;
+  virtual void TransformToWorld(std::vector<CanvasPointF>& APoints) const = 0;
   // Rotation about ACenter, clockwise, applied before the current transform.
   virtual void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) = 0;
   virtual void PopTransform() = 0;

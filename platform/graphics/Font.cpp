@@ -54,6 +54,7 @@ struct Font::Impl {
     Metrics.LineSpacing = Measures->lineSpacing();
     Metrics.UnderlinePosition = Measures->underlinePos();
     Metrics.LineWidth = Measures->lineWidth();
+    Metrics.StrikeoutPosition = Measures->strikeOutPos();
     Metrics.AverageCharWidth = Measures->averageCharWidth();
   }
 

@@ -15,6 +15,7 @@ struct FontMetrics {
   double LineSpacing = 0;
   double UnderlinePosition = 0;  // below the base line
   double LineWidth = 0;          // of underlines and strikeouts
+  double StrikeoutPosition = 0;  // above the base line
   double AverageCharWidth = 0;
 };
 

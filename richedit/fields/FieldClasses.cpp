@@ -20,6 +20,7 @@
 #include "richedit/model/DocumentVariables.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/PasteCommands.h"
@@ -332,11 +333,28 @@ TdxUpdateFieldOperationTypes TdxNumPagesField::GetAllowedUpdateFieldTypes(
   return AllUpdateTypes();
 }
 
+TdxSimplePieceTable& TdxNumPagesField::GetTopLevelPieceTable(TdxSimplePieceTable& APieceTable) {
+  TdxSimplePieceTable* result = &APieceTable;
+  // A text box's anchor never stands in its own text, so the chain ends; the bound only guards
+  // against a broken model.
+  for (int32_t depth = 0; depth < 64; ++depth) {
+    const auto* textBox = dynamic_cast<const TdxTextBoxContentType*>(result->ContentType());
+    if (!textBox || !textBox->AnchorRun()) break;
+    TdxSimplePieceTable* anchor = textBox->AnchorRun()->SimplePieceTable();
+    if (!anchor || anchor == result) break;
+    result = anchor;
+  }
+  return *result;
+}
+
+bool TdxNumPagesField::ShouldInsertLayoutDependentRun(TdxSimplePieceTable& APieceTable) {
+  const TdxContentTypeBase* contentType = GetTopLevelPieceTable(APieceTable).ContentType();
+  return contentType && contentType->IsHeaderFooter();
+}
+
 std::unique_ptr<TdxCalculatedFieldValue> TdxNumPagesField::GetCalculatedValueCore(
     const TdxFieldCalculationContext& AContext) {
-  const bool headerFooter =
-      AContext.PieceTable->ContentType() && AContext.PieceTable->ContentType()->IsHeaderFooter();
-  if (!headerFooter)
+  if (!ShouldInsertLayoutDependentRun(*AContext.PieceTable))
     if (const std::shared_ptr<IdxPageNumberService> pages = PageNumbers(*AContext.PieceTable)) {
       const int32_t count = pages->GetPageCount();
       if (count >= 0) return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(count));
@@ -386,6 +404,13 @@ TdxUpdateFieldOperationTypes TdxDateField::GetAllowedUpdateFieldTypes(
   return result;
 }
 
+void TdxDateField::Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) {
+  TdxCalculatedFieldBase::Initialize(APieceTable, std::move(AInstructions));
+  FUseLunarCalendar = Switches().GetBool(u"h");
+  FUseShakaEraCalendar = Switches().GetBool(u"s");
+  FUseLastFormat = Switches().GetBool(u"l");
+}
+
 std::unique_ptr<TdxCalculatedFieldValue> TdxDateField::GetCalculatedValueCore(
     const TdxFieldCalculationContext& AContext) {
   return std::make_unique<TdxCalculatedFieldValue>(
@@ -413,6 +438,13 @@ std::unique_ptr<TdxDateTimeFieldFormatter> TdxTimeField::CreateDateTimeFormatter
 
 const std::set<String>& TdxCreateDateField::GetSwitchesWithArgument() const {
   return NoSwitchesWithArgument();
+}
+
+void TdxCreateDateField::Initialize(TdxSimplePieceTable& APieceTable,
+                                    TdxInstructionCollection AInstructions) {
+  TdxCalculatedFieldBase::Initialize(APieceTable, std::move(AInstructions));
+  FUseLunarCalendar = Switches().GetBool(u"h");
+  FUseShakaEraCalendar = Switches().GetBool(u"s");
 }
 
 std::unique_ptr<TdxCalculatedFieldValue> TdxCreateDateField::GetCalculatedValueCore(
@@ -611,16 +643,14 @@ TdxUpdateFieldOperationTypes TdxSymbolField::GetAllowedUpdateFieldTypes(
   return {T::Load, T::Copy, T::Normal, T::CreateModelForExport};
 }
 
-void TdxSymbolField::Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) {
-  TdxCalculatedFieldBase::Initialize(APieceTable, std::move(AInstructions));
-  const String code = Switches().GetArgumentAsString(0);
+int32_t TdxSymbolField::GetCharacterCode(const String& AText) {
   int64_t value = -1;
   bool converted = false;
-  if (code.rfind(u"0x", 0) == 0) {
-    converted = code.size() > 2;
+  if (AText.rfind(u"0x", 0) == 0) {
+    converted = AText.size() > 2;
     value = 0;
-    for (size_t i = 2; i < code.size() && converted; ++i) {
-      const Char c = code[i];
+    for (size_t i = 2; i < AText.size() && converted; ++i) {
+      const Char c = AText[i];
       const int32_t digit = c >= u'0' && c <= u'9'   ? c - u'0'
                             : c >= u'a' && c <= u'f' ? c - u'a' + 10
                             : c >= u'A' && c <= u'F' ? c - u'A' + 10
@@ -629,9 +659,15 @@ void TdxSymbolField::Initialize(TdxSimplePieceTable& APieceTable, TdxInstruction
       value = value * 16 + digit;
     }
   } else {
-    converted = platform::TryStrToInt64(code, value) && value >= INT32_MIN && value <= INT32_MAX;
+    converted = platform::TryStrToInt64(AText, value) && value >= INT32_MIN && value <= INT32_MAX;
   }
-  FCharacterCode = converted ? static_cast<int32_t>(value) : -1;
+  return converted ? static_cast<int32_t>(value) : -1;
+}
+
+void TdxSymbolField::Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) {
+  TdxCalculatedFieldBase::Initialize(APieceTable, std::move(AInstructions));
+  FCharacterCode = GetCharacterCode(Switches().GetArgumentAsString(0));
+  FIsAnsiCharacter = Switches().GetBool(u"a");
   FIsUnicodeCharacter = Switches().GetBool(u"u");
   FFontName = Switches().GetString(u"f").value_or(String());
   int32_t size = 0;
@@ -640,16 +676,21 @@ void TdxSymbolField::Initialize(TdxSimplePieceTable& APieceTable, TdxInstruction
       sizeText && platform::TryStrToInt(*sizeText, size) && size > 0 && size <= 1638 ? size * 2 : 0;
 }
 
+std::optional<Char> TdxSymbolField::GetUnicodeCharacterCode() const {
+  if (FIsUnicodeCharacter) {
+    if (FCharacterCode >= 0 && FCharacterCode <= 0xFFFF) return static_cast<Char>(FCharacterCode);
+    return std::nullopt;
+  }
+  if (FCharacterCode < 0 || FCharacterCode > 0xFF) return std::nullopt;
+  const uint8_t byte = static_cast<uint8_t>(FCharacterCode);
+  const String decoded = platform::text::BytesToString(1252, std::span<const uint8_t>(&byte, 1));
+  if (decoded.size() != 1) return std::nullopt;
+  return decoded[0];
+}
+
 std::unique_ptr<TdxCalculatedFieldValue> TdxSymbolField::GetCalculatedValueCore(
     const TdxFieldCalculationContext&) {
-  std::optional<Char> symbol;
-  if (FIsUnicodeCharacter) {
-    if (FCharacterCode >= 0 && FCharacterCode <= 0xFFFF) symbol = static_cast<Char>(FCharacterCode);
-  } else if (FCharacterCode >= 0 && FCharacterCode <= 0xFF) {
-    const uint8_t byte = static_cast<uint8_t>(FCharacterCode);
-    const String decoded = platform::text::BytesToString(1252, std::span<const uint8_t>(&byte, 1));
-    if (decoded.size() == 1) symbol = decoded[0];
-  }
+  const std::optional<Char> symbol = GetUnicodeCharacterCode();
   if (!symbol) return TdxCalculatedFieldValue::Null();
   return std::make_unique<TdxCalculatedFieldValue>(
       std::make_unique<TdxSymbolContent>(*symbol, FFontName, FDoubleFontSize));
@@ -677,6 +718,8 @@ void TdxHyperlinkField::Initialize(TdxSimplePieceTable& APieceTable, TdxInstruct
   TdxCalculatedFieldBase::Initialize(APieceTable, std::move(AInstructions));
   FLocation = TdxHyperlinkUriHelper::UnescapeBackslashes(Switches().GetArgumentAsString(0));
   FLocationInFile = Switches().GetString(u"l").value_or(String());
+  FAppendCoordinates = Switches().GetBool(u"m");
+  FOpenInNewWindow = Switches().GetBool(u"n");
   FScreenTip = Switches().GetString(u"o").value_or(String());
   FTarget = Switches().GetString(u"t").value_or(String());
 }
@@ -722,6 +765,11 @@ void TdxMergefieldField::Initialize(TdxSimplePieceTable& APieceTable,
   FTextBeforeIfFieldNotBlank = Switches().GetString(u"b").value_or(String());
   FTextAfterIfFieldNotBlank = Switches().GetString(u"f").value_or(String());
   FMappedField = Switches().GetBool(u"m") ? FDataFieldName : String();
+  FEnableConversionForVerticalFormatting = Switches().GetBool(u"v");
+}
+
+std::unique_ptr<TdxCalculatedFieldValue> TdxMergefieldField::GetEmptyValue() const {
+  return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(String()));
 }
 
 std::unique_ptr<TdxCalculatedFieldValue> TdxMergefieldField::GetCalculatedValueCore(
@@ -732,7 +780,7 @@ std::unique_ptr<TdxCalculatedFieldValue> TdxMergefieldField::GetCalculatedValueC
   if (data) value = data->GetFieldValue(FDataFieldName, FMappedField, AContext.MailMergeDataMode);
   const bool blank = value.IsEmpty() || value.IsNull() ||
                      (value.Type() == platform::VariantType::String && value.AsString().empty());
-  if (blank) return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(String()));
+  if (blank) return GetEmptyValue();
   if (FTextBeforeIfFieldNotBlank.empty() && FTextAfterIfFieldNotBlank.empty())
     return std::make_unique<TdxCalculatedFieldValue>(std::move(value));
   return std::make_unique<TdxCalculatedFieldValue>(
@@ -747,6 +795,7 @@ void TdxPageRefField::Initialize(TdxSimplePieceTable& APieceTable, TdxInstructio
   TdxCalculatedFieldBase::Initialize(APieceTable, std::move(AInstructions));
   FBookmarkName = Switches().GetArgumentAsString(0);
   FCreateHyperlink = Switches().GetBool(u"h");
+  FRelativePosition = Switches().GetBool(u"p");
 }
 
 std::unique_ptr<TdxCalculatedFieldValue> TdxPageRefField::GetCalculatedValueCore(

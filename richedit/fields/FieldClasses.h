@@ -69,6 +69,11 @@ class TdxNumPagesField : public TdxCalculatedFieldBase {
   String GetFieldTypeName() const override { return u"NUMPAGES"; }
   const std::set<String>& GetSwitchesWithArgument() const override;
   TdxUpdateFieldOperationTypes GetAllowedUpdateFieldTypes(const TdxFieldUpdateOnLoadOptions*) const override;
+  // The piece table whose part decides where the field stands: for a text box, the one that
+  // holds its anchor (followed out of text boxes in text boxes).
+  static TdxSimplePieceTable& GetTopLevelPieceTable(TdxSimplePieceTable& APieceTable);
+  // In a header or footer, also by way of a text box anchored there, the count is the layout's.
+  static bool ShouldInsertLayoutDependentRun(TdxSimplePieceTable& APieceTable);
 
  protected:
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
@@ -102,10 +107,21 @@ class TdxDateField : public TdxCalculatedFieldBase {
   const std::set<String>& GetSwitchesWithArgument() const override;
   TdxUpdateFieldOperationTypes GetAllowedUpdateFieldTypes(
       const TdxFieldUpdateOnLoadOptions* AOptions) const override;
+  void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  // The calendar switches "\h" and "\s" and the last-format switch "\l" stay with the field;
+  // the date is always shown in the Gregorian calendar.
+  bool UseLunarCalendar() const { return FUseLunarCalendar; }
+  bool UseShakaEraCalendar() const { return FUseShakaEraCalendar; }
+  bool UseLastFormat() const { return FUseLastFormat; }
 
  protected:
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
       const TdxFieldCalculationContext& AContext) override;
+
+ private:
+  bool FUseLunarCalendar = false;
+  bool FUseShakaEraCalendar = false;
+  bool FUseLastFormat = false;
 };
 
 // TIME: now, shown by default in the time format.
@@ -129,10 +145,18 @@ class TdxCreateDateField : public TdxCalculatedFieldBase {
   TdxFieldMergeUsages GetMergeUsage() const override {
     return {TdxFieldMergeUsage::Standalone, TdxFieldMergeUsage::MergeData};
   }
+  void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  // Kept with the field as DATE keeps them.
+  bool UseLunarCalendar() const { return FUseLunarCalendar; }
+  bool UseShakaEraCalendar() const { return FUseShakaEraCalendar; }
 
  protected:
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
       const TdxFieldCalculationContext& AContext) override;
+
+ private:
+  bool FUseLunarCalendar = false;
+  bool FUseShakaEraCalendar = false;
 };
 
 // IF expression1 operator expression2 "true text" "false text": the chosen branch is copied from
@@ -146,6 +170,12 @@ class TdxIfField : public TdxCalculatedFieldBase {
     return {TdxFieldMergeUsage::Standalone, TdxFieldMergeUsage::MergeData};
   }
   void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  const String& Expression1() const { return FExpression1; }
+  const String& CmpOperator() const { return FCmpOperator; }
+  const String& Expression2() const { return FExpression2; }
+  // The branches' text in the field code; the null interval for a branch the code leaves out.
+  const TdxDocumentLogInterval& TrueResult() const { return FTrueResult; }
+  const TdxDocumentLogInterval& FalseResult() const { return FFalseResult; }
   bool Evaluate() const;
   static bool Evaluate(const String& AExpression1, const String& AOperator, const String& AExpression2);
 
@@ -265,6 +295,12 @@ class TdxSymbolField : public TdxCalculatedFieldBase {
   void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
   int32_t CharacterCode() const { return FCharacterCode; }
   int32_t DoubleFontSize() const { return FDoubleFontSize; }
+  // "\a" is kept with the field; a code without "\u" is read in code page 1252 either way.
+  bool IsAnsiCharacter() const { return FIsAnsiCharacter; }
+  // "0x41" read as hexadecimal, other texts as decimal; -1 for a text that is no number.
+  static int32_t GetCharacterCode(const String& AText);
+  // The character the code stands for, none when there is no such character.
+  std::optional<Char> GetUnicodeCharacterCode() const;
 
  protected:
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
@@ -273,6 +309,7 @@ class TdxSymbolField : public TdxCalculatedFieldBase {
 
  private:
   int32_t FCharacterCode = -1;
+  bool FIsAnsiCharacter = false;
   bool FIsUnicodeCharacter = false;
   String FFontName;
   int32_t FDoubleFontSize = 0;
@@ -291,6 +328,9 @@ class TdxHyperlinkField : public TdxCalculatedFieldBase {
   const String& LocationInFile() const { return FLocationInFile; }
   const String& ScreenTip() const { return FScreenTip; }
   const String& Target() const { return FTarget; }
+  // "\m" and "\n" stay with the field; the control decides how a link opens.
+  bool AppendCoordinates() const { return FAppendCoordinates; }
+  bool OpenInNewWindow() const { return FOpenInNewWindow; }
 
  protected:
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(const TdxFieldCalculationContext&) override;
@@ -298,6 +338,8 @@ class TdxHyperlinkField : public TdxCalculatedFieldBase {
  private:
   String FLocation;
   String FLocationInFile;
+  bool FAppendCoordinates = false;
+  bool FOpenInNewWindow = false;
   String FScreenTip;
   String FTarget;
 };
@@ -311,8 +353,12 @@ class TdxMergefieldField : public TdxCalculatedFieldBase {
   TdxFieldMergeUsages GetMergeUsage() const override { return {TdxFieldMergeUsage::MergeData}; }
   void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
   const String& DataFieldName() const { return FDataFieldName; }
+  // "\v" stays with the field; results are not converted for vertical text.
+  bool EnableConversionForVerticalFormatting() const { return FEnableConversionForVerticalFormatting; }
 
  protected:
+  // The result of a data value that is blank: the empty text.
+  virtual std::unique_ptr<TdxCalculatedFieldValue> GetEmptyValue() const;
   // "<<City>>" for the column City, so that an unmerged template shows what goes where.
   String GetPlaceholderName() const override {
     return FDataFieldName.empty() ? GetFieldTypeName() : FDataFieldName;
@@ -325,6 +371,7 @@ class TdxMergefieldField : public TdxCalculatedFieldBase {
   String FTextBeforeIfFieldNotBlank;
   String FTextAfterIfFieldNotBlank;
   String FMappedField;
+  bool FEnableConversionForVerticalFormatting = false;
 };
 
 // PAGEREF bookmark: the number of the page where the bookmark starts; empty when the bookmark
@@ -334,6 +381,10 @@ class TdxPageRefField : public TdxCalculatedFieldBase {
   String GetFieldTypeName() const override { return u"PAGEREF"; }
   const std::set<String>& GetSwitchesWithArgument() const override;
   void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  const String& BookmarkName() const { return FBookmarkName; }
+  bool CreateHyperlink() const { return FCreateHyperlink; }
+  // "\p" stays with the field; the result is always the page number.
+  bool RelativePosition() const { return FRelativePosition; }
 
  protected:
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
@@ -342,6 +393,7 @@ class TdxPageRefField : public TdxCalculatedFieldBase {
  private:
   String FBookmarkName;
   bool FCreateHyperlink = false;
+  bool FRelativePosition = false;
 };
 
 // SEQ identifier: the next number of the identifier's sequence in document order; "\c" repeats

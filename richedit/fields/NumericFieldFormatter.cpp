@@ -253,9 +253,24 @@ int32_t TdxNumberPattern::GetSeparatorIndex() const {
   return -1;
 }
 
-TdxNumberFieldFormatInfo::TdxNumberFieldFormatInfo(const String& AFormatString)
-    : FFormatString(AFormatString) {
+TdxNumberFieldFormatInfo::TdxNumberFieldFormatInfo(const String& AFormatString,
+                                                   const TdxMailMergeCustomSeparators& ACustomSeparators)
+    : FFormatString(AFormatString), FCustomSeparators(ACustomSeparators) {
   if (AFormatString.empty()) TdxRichEditExceptions::RaiseInvalidValue(u"formatString", AFormatString);
+  // A mask separator that is a picture character of its own would change what that character
+  // means, so it is not taken; nor is one that equals the other separator.
+  const auto usable = [](const String& ASeparator) {
+    return !ASeparator.empty() && !IsMaskChar(ASeparator[0]) &&
+           String(u";'+-\\\"").find(ASeparator[0]) == String::npos;
+  };
+  if (usable(ACustomSeparators.MaskDecimalSeparator))
+    FDecimalSeparator = ACustomSeparators.MaskDecimalSeparator[0];
+  if (usable(ACustomSeparators.MaskGroupSeparator) &&
+      ACustomSeparators.MaskGroupSeparator[0] != FDecimalSeparator)
+    FGroupSeparator = ACustomSeparators.MaskGroupSeparator[0];
+  else if (FGroupSeparator == FDecimalSeparator)
+    // A decimal mask of "," leaves the picture without a group character of its own.
+    FGroupSeparator = u'.';
 }
 
 const TdxNumberPattern& TdxNumberFieldFormatInfo::GetPattern(double AValue) const {
@@ -308,7 +323,7 @@ void TdxNumberFormatParser::Parse(TdxNumberFieldFormatInfo& AFormatInfo) {
       state = AFormatInfo.ChangeCurrentPatternToNext() ? TParserState::Start : TParserState::Finish;
       continue;
     }
-    if (c == u'.' && state != TParserState::FractionPart) {
+    if (c == AFormatInfo.DecimalSeparator() && state != TParserState::FractionPart) {
       AFormatInfo.AddToRange(i, RangeType::DecimalSeparator);
       state = TParserState::FractionPart;
       continue;
@@ -322,10 +337,11 @@ void TdxNumberFormatParser::Parse(TdxNumberFieldFormatInfo& AFormatInfo) {
       }
       continue;
     }
+    if (c == AFormatInfo.GroupSeparator()) {
+      AFormatInfo.AddToRange(i, RangeType::GroupSeparator);
+      continue;
+    }
     switch (c) {
-      case u',':
-        AFormatInfo.AddToRange(i, RangeType::GroupSeparator);
-        break;
       case u'\'':
         // A range is a span of the picture, so a quoted text starts a range of its own;
         // otherwise the span of the range would show the apostrophe.
@@ -365,7 +381,7 @@ String TdxNumericFieldFormatter::FormatDefault(double AValue) {
 // text rather than produce placeholder garbage.
 String TdxNumericFieldFormatter::FormatWithFormatString(const String& AFormat, double AValue) {
   if (!std::isfinite(AValue)) return FormatDefault(AValue);
-  TdxNumberFieldFormatInfo info(AFormat.substr(0, MaxFormatLength));
+  TdxNumberFieldFormatInfo info(AFormat.substr(0, MaxFormatLength), FCustomSeparators);
   TdxNumberFormatParser().Parse(info);
   String result = FormatNumber(info, AValue, Culture());
   while (!result.empty() && result.back() == u' ') result.pop_back();

@@ -54,9 +54,17 @@ class TdxNumberPattern {
 // A "\#" picture split into its positive, negative and zero patterns.
 class TdxNumberFieldFormatInfo {
  public:
-  explicit TdxNumberFieldFormatInfo(const String& AFormatString);
+  explicit TdxNumberFieldFormatInfo(const String& AFormatString,
+                                    const TdxMailMergeCustomSeparators& ACustomSeparators = {});
 
   const String& FormatString() const { return FFormatString; }
+  const TdxMailMergeCustomSeparators& CustomSeparators() const { return FCustomSeparators; }
+  // The characters that stand for the decimal and the group separator in the picture: the first
+  // character of the mail merge's mask separator when one is set, else "." and ",". A template
+  // written under another locale names its own separators this way; the culture never changes
+  // what a picture means.
+  Char DecimalSeparator() const { return FDecimalSeparator; }
+  Char GroupSeparator() const { return FGroupSeparator; }
   const TdxNumberPattern& PositivePattern() const { return FPositivePattern; }
   const TdxNumberPattern& NegativePattern() const { return FNegativePattern; }
   const TdxNumberPattern& ZeroPattern() const { return FZeroPattern; }
@@ -69,6 +77,9 @@ class TdxNumberFieldFormatInfo {
 
  private:
   String FFormatString;
+  TdxMailMergeCustomSeparators FCustomSeparators;
+  Char FDecimalSeparator = u'.';
+  Char FGroupSeparator = u',';
   TdxNumberPattern FPositivePattern{TdxNumberPatternType::Positive};
   TdxNumberPattern FNegativePattern{TdxNumberPatternType::Negative};
   TdxNumberPattern FZeroPattern{TdxNumberPatternType::Zero};

@@ -11,13 +11,6 @@
 class TdxDocumentModel;
 class TdxDocumentModelUnitConverter;
 class TdxProgressIndication;
-class TdxParagraphRun;
-class TdxSectionRun;
-class TdxSimplePieceTable;
-class TdxSimpleParagraph;
-class TdxTextRun;
-class TdxTextRunBase;
-class TdxInlinePictureRun;
 
 // The base of every document reader.
 class TdxDocumentModelImporter {
@@ -50,33 +43,4 @@ class TdxDocumentModelImporter {
   TdxDocumentModel* FDocumentModel;  // not owned
   IdxImporterOptions* FOptions;      // not owned
   std::unique_ptr<TdxProgressIndication> FProgressIndication;
-};
-
-// The plain walk the current writers were built on: the paragraphs of one piece table, each
-// paragraph's runs dispatched by class; the writers walk sections, tables, headers and
-// boundaries themselves. Hidden runs are left out unless ShouldExportHiddenText. New writers
-// derive from the full walk, TdxDocumentModelExporter.
-class TdxSimpleDocumentModelExporter : public TdxCustomDocumentModelExporter {
- public:
-  using TdxCustomDocumentModelExporter::TdxCustomDocumentModelExporter;
-
-  // Exports the main piece table.
-  void Export();
-  void Export(platform::Stream&) override {}
-
- protected:
-  virtual void ExportDocument();
-  virtual void ExportPieceTable(TdxSimplePieceTable& APieceTable);
-  // Exports the paragraph's runs and returns the paragraph's index.
-  virtual int32_t ExportParagraph(TdxSimpleParagraph& AParagraph);
-  virtual void ExportRun(TdxTextRunBase& ARun);
-  virtual void ExportTextRun(TdxTextRun&) {}
-  virtual void ExportParagraphRun(TdxParagraphRun&) {}
-  virtual void ExportSectionRun(TdxSectionRun&) {}
-  virtual void ExportInlinePictureRun(TdxInlinePictureRun&) {}
-  virtual bool ShouldExportHiddenText() const { return false; }
-  TdxSimplePieceTable& PieceTable() const { return *FPieceTable; }
-
- private:
-  TdxSimplePieceTable* FPieceTable = nullptr;  // not owned; the part being walked
 };

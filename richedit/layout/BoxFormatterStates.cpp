@@ -117,21 +117,15 @@ TResult TdxStateRowEmptyBase::FinishMark(bool ASection) {
 }
 
 TResult TdxStateRowEmptyBase::FinishLine(TdxBoxInfo& ABoxInfo) {
-  const TFit canFit = Rows().CanFitCurrentRowToColumn(ABoxInfo);
-  if (canFit != TFit::RowFitted) return Formatter()->RollbackToStartOfRow(canFit);
-  return FinalizeLine(ABoxInfo);
+  return FinishBreakTestingRow(TBreakFinish::Line, ABoxInfo, true);
 }
 
 TResult TdxStateRowEmptyBase::FinishPage(TdxBoxInfo& ABoxInfo) {
-  const TFit canFit = Rows().CanFitCurrentRowToColumn(ABoxInfo);
-  if (canFit != TFit::RowFitted) return Formatter()->RollbackToStartOfRow(canFit);
-  return FinalizePage(ABoxInfo);
+  return FinishBreakTestingRow(TBreakFinish::Page, ABoxInfo, true);
 }
 
 TResult TdxStateRowEmptyBase::FinishColumn(TdxBoxInfo& ABoxInfo) {
-  const TFit canFit = Rows().CanFitCurrentRowToColumn(ABoxInfo);
-  if (canFit != TFit::RowFitted) return Formatter()->RollbackToStartOfRow(canFit);
-  return FinalizeColumn(ABoxInfo);
+  return FinishBreakTestingRow(TBreakFinish::Column, ABoxInfo, true);
 }
 
 void TdxStateRowEmptyBase::ApplyParagraphMarkSize(TdxBoxInfo& ABoxInfo) {
@@ -356,39 +350,16 @@ TdxBoxState TdxStateRowWithSpacesOnly::CalcNextState(Char ACh) const {
   return TdxStateRowSpaces::CalcNextState(ACh);
 }
 
-bool TdxStateRowSpaces::RowFits(TdxBoxInfo& ABoxInfo, TResult& AResult) {
-  if (!TestsRowBeforeFinishing()) return true;
-  const TFit canFit = Rows().CanFitCurrentRowToColumn(ABoxInfo);
-  if (canFit == TFit::RowFitted) return true;
-  AResult = Formatter()->RollbackToStartOfRow(canFit);
-  return false;
-}
-
 TResult TdxStateRowSpaces::FinishLine(TdxBoxInfo& ABoxInfo) {
-  TResult result = Success;
-  return RowFits(ABoxInfo, result) ? FinalizeLine(ABoxInfo) : result;
+  return FinishBreakTestingRow(TBreakFinish::Line, ABoxInfo, TestsRowBeforeFinishing());
 }
 
 TResult TdxStateRowSpaces::FinishPage(TdxBoxInfo& ABoxInfo) {
-  TResult result = Success;
-  return RowFits(ABoxInfo, result) ? FinalizePage(ABoxInfo) : result;
+  return FinishBreakTestingRow(TBreakFinish::Page, ABoxInfo, TestsRowBeforeFinishing());
 }
 
 TResult TdxStateRowSpaces::FinishColumn(TdxBoxInfo& ABoxInfo) {
-  TResult result = Success;
-  return RowFits(ABoxInfo, result) ? FinalizeColumn(ABoxInfo) : result;
-}
-
-TResult TdxStateRowSpaces::FinishMark(bool ASection) {
-  TdxBoxInfo info;
-  if (ASection)
-    CreateSectionMarkBoxInfo(info);
-  else
-    CreateParagraphMarkBoxInfo(info);
-  ApplyParagraphMarkSize(info);
-  TResult result = Success;
-  if (!RowFits(info, result)) return result;
-  return ASection ? FinalizeSection(info) : FinalizeParagraph(info);
+  return FinishBreakTestingRow(TBreakFinish::Column, ABoxInfo, TestsRowBeforeFinishing());
 }
 
 void TdxStateRowWithSpacesOnly::ApplyParagraphMarkSize(TdxBoxInfo& ABoxInfo) {
@@ -547,39 +518,16 @@ void TdxStateRowTabBase::ApplyColumnBreakMarkSize(TdxBoxInfo& ABoxInfo) {
   if (IsLeading()) Rows().UpdateCurrentRowHeight(ABoxInfo);
 }
 
-bool TdxStateRowTabBase::RowFits(TdxBoxInfo& ABoxInfo, TResult& AResult) {
-  if (!IsLeading()) return true;
-  const TFit canFit = Rows().CanFitCurrentRowToColumn(ABoxInfo);
-  if (canFit == TFit::RowFitted) return true;
-  AResult = Formatter()->RollbackToStartOfRow(canFit);
-  return false;
-}
-
 TResult TdxStateRowTabBase::FinishLine(TdxBoxInfo& ABoxInfo) {
-  TResult result = Success;
-  return RowFits(ABoxInfo, result) ? FinalizeLine(ABoxInfo) : result;
+  return FinishBreakTestingRow(TBreakFinish::Line, ABoxInfo, IsLeading());
 }
 
 TResult TdxStateRowTabBase::FinishPage(TdxBoxInfo& ABoxInfo) {
-  TResult result = Success;
-  return RowFits(ABoxInfo, result) ? FinalizePage(ABoxInfo) : result;
+  return FinishBreakTestingRow(TBreakFinish::Page, ABoxInfo, IsLeading());
 }
 
 TResult TdxStateRowTabBase::FinishColumn(TdxBoxInfo& ABoxInfo) {
-  TResult result = Success;
-  return RowFits(ABoxInfo, result) ? FinalizeColumn(ABoxInfo) : result;
-}
-
-TResult TdxStateRowTabBase::FinishMark(bool ASection) {
-  TdxBoxInfo info;
-  if (ASection)
-    CreateSectionMarkBoxInfo(info);
-  else
-    CreateParagraphMarkBoxInfo(info);
-  ApplyParagraphMarkSize(info);
-  TResult result = Success;
-  if (!RowFits(info, result)) return result;
-  return ASection ? FinalizeSection(info) : FinalizeParagraph(info);
+  return FinishBreakTestingRow(TBreakFinish::Column, ABoxInfo, IsLeading());
 }
 
 // Splitting a word wider than the row.
@@ -886,6 +834,12 @@ TdxStateContinueFormatResult TdxStateRowBreakBase::ContinueFormat() {
   TdxBoxFormatterStateBase* previous = PreviousState();
   if (!previous) TdxRichEditExceptions::RaiseInternalError();
   TdxParagraphIteratorBase* iterator = Iterator();
+  if (AtParagraphStart()) {
+    if (Break() == TBreak::Page)
+      previous->SetStateAfterFinalizePage(TdxBoxState::ParagraphStartAfterBreak);
+    else
+      previous->SetStateAfterFinalizeColumn(TdxBoxState::ParagraphStartAfterBreak);
+  }
   if (Break() == TBreak::Page && IsInsideTable()) {
     iterator->Next();
     ChangeFormatterState(previous->Type());
@@ -906,16 +860,6 @@ TdxStateContinueFormatResult TdxStateRowBreakBase::ContinueFormat() {
       return ToContinueResult(previous->FinishColumn(info));
   }
   TdxRichEditExceptions::RaiseInternalError();
-}
-
-TdxStateContinueFormatResult TdxStateRowPageBreakAtParagraphStart::ContinueFormat() {
-  if (PreviousState()) PreviousState()->SetStateAfterFinalizePage(TdxBoxState::ParagraphStartAfterBreak);
-  return TdxStateRowPageBreak::ContinueFormat();
-}
-
-TdxStateContinueFormatResult TdxStateRowColumnBreakAtParagraphStart::ContinueFormat() {
-  if (PreviousState()) PreviousState()->SetStateAfterFinalizeColumn(TdxBoxState::ParagraphStartAfterBreak);
-  return TdxStateRowColumnBreak::ContinueFormat();
 }
 
 TResult TdxStateSectionBreakAfterParagraphMark::FinishSection() {

@@ -206,8 +206,12 @@ class TdxStateRowSpaces : public TdxBoxFormatterStateBase {
   TdxCompleteFormattingResult FinishLine(TdxBoxInfo& ABoxInfo) override;
   TdxCompleteFormattingResult FinishPage(TdxBoxInfo& ABoxInfo) override;
   TdxCompleteFormattingResult FinishColumn(TdxBoxInfo& ABoxInfo) override;
-  TdxCompleteFormattingResult FinishParagraph() override { return FinishMark(false); }
-  TdxCompleteFormattingResult FinishSection() override { return FinishMark(true); }
+  TdxCompleteFormattingResult FinishParagraph() override {
+    return FinishMarkTestingRow(false, TestsRowBeforeFinishing());
+  }
+  TdxCompleteFormattingResult FinishSection() override {
+    return FinishMarkTestingRow(true, TestsRowBeforeFinishing());
+  }
   bool SupportsChangeStateManually() const override { return true; }
   void ChangeStateManuallyIfNeeded(TdxParagraphIteratorResult) override;
   virtual TdxBoxState CalcNextState(Char ACh) const;
@@ -215,8 +219,6 @@ class TdxStateRowSpaces : public TdxBoxFormatterStateBase {
  protected:
   // RowWithSpacesOnly tests the row against the column before each break and mark.
   virtual bool TestsRowBeforeFinishing() const { return false; }
-  TdxCompleteFormattingResult FinishMark(bool ASection);
-  bool RowFits(TdxBoxInfo& ABoxInfo, TdxCompleteFormattingResult& AResult);
 };
 
 class TdxStateRowWithSpacesOnly : public TdxStateRowSpaces {
@@ -245,8 +247,8 @@ class TdxStateRowTabBase : public TdxBoxFormatterStateBase {
   TdxCompleteFormattingResult FinishLine(TdxBoxInfo& ABoxInfo) override;
   TdxCompleteFormattingResult FinishPage(TdxBoxInfo& ABoxInfo) override;
   TdxCompleteFormattingResult FinishColumn(TdxBoxInfo& ABoxInfo) override;
-  TdxCompleteFormattingResult FinishParagraph() override { return FinishMark(false); }
-  TdxCompleteFormattingResult FinishSection() override { return FinishMark(true); }
+  TdxCompleteFormattingResult FinishParagraph() override { return FinishMarkTestingRow(false, IsLeading()); }
+  TdxCompleteFormattingResult FinishSection() override { return FinishMarkTestingRow(true, IsLeading()); }
   void ApplyParagraphMarkSize(TdxBoxInfo& ABoxInfo) override;
   void ApplyLineBreakMarkSize(TdxBoxInfo& ABoxInfo) override;
   void ApplyPageBreakMarkSize(TdxBoxInfo& ABoxInfo) override;
@@ -261,8 +263,6 @@ class TdxStateRowTabBase : public TdxBoxFormatterStateBase {
   virtual bool IsLeading() const { return false; }
   virtual TdxAddBoxResult CanAddTab() = 0;
   TdxAddBoxResult DefaultTabTest() const;
-  TdxCompleteFormattingResult FinishMark(bool ASection);
-  bool RowFits(TdxBoxInfo& ABoxInfo, TdxCompleteFormattingResult& AResult);
 
   TdxTabInfo FCurrentTab;
 };
@@ -449,7 +449,8 @@ class TdxStateSectionBreakAfterParagraphMark : public TdxFormatterStartEndState 
   TdxCompleteFormattingResult FinishSection() override;
 };
 
-// A line, page or column break: the previous state finishes the row at it.
+// A line, page or column break: the previous state finishes the row at it. A page or column
+// break at a paragraph's start also makes the paragraph restart on the new page or column.
 class TdxStateRowBreakBase : public TdxFormatterStartEndState {
  public:
   using TdxFormatterStartEndState::TdxFormatterStartEndState;
@@ -458,6 +459,7 @@ class TdxStateRowBreakBase : public TdxFormatterStartEndState {
  protected:
   enum class TBreak : uint8_t { Line, Page, Column };
   virtual TBreak Break() const = 0;
+  virtual bool AtParagraphStart() const { return false; }
 };
 
 class TdxStateRowLineBreak : public TdxStateRowBreakBase {
@@ -482,7 +484,9 @@ class TdxStateRowPageBreakAtParagraphStart : public TdxStateRowPageBreak {
  public:
   using TdxStateRowPageBreak::TdxStateRowPageBreak;
   TdxBoxState Type() const override { return TdxBoxState::RowPageBreakAtParagraphStart; }
-  TdxStateContinueFormatResult ContinueFormat() override;
+
+ protected:
+  bool AtParagraphStart() const override { return true; }
 };
 
 class TdxStateRowColumnBreak : public TdxStateRowBreakBase {
@@ -498,7 +502,9 @@ class TdxStateRowColumnBreakAtParagraphStart : public TdxStateRowColumnBreak {
  public:
   using TdxStateRowColumnBreak::TdxStateRowColumnBreak;
   TdxBoxState Type() const override { return TdxBoxState::RowColumnBreakAtParagraphStart; }
-  TdxStateContinueFormatResult ContinueFormat() override;
+
+ protected:
+  bool AtParagraphStart() const override { return true; }
 };
 
 class TdxStateFinal : public TdxFormatterStartEndState {

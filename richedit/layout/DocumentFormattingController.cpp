@@ -76,6 +76,7 @@ TdxColumn* TdxDocumentFormattingController::LastColumn() const {
 
 void TdxDocumentFormattingController::Reset(bool AKeepFloatingObjects) {
   DropKeptPages();
+  FRestoredPageCount = 0;
   FDocumentLayout->Counters().Reset();
   FPageController->Reset(AKeepFloatingObjects);
   TdxSection* section = FPageController->CurrentSection();
@@ -182,6 +183,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::CleanupEmptyBoxesForCu
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(TdxDocumentModelPosition& AFrom,
                                                                     bool AKeepFloatingObjects) {
   DropKeptPages();
+  FRestoredPageCount = 0;
   const TdxDocumentModelPosition result = ResetFromCore(AFrom, AKeepFloatingObjects);
   RememberLayoutExtent();
   return result;
@@ -223,6 +225,7 @@ TdxDocumentModelPosition TdxDocumentFormattingController::MoveBeforeObjectsPlace
 
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFromCore(TdxDocumentModelPosition& AFrom,
                                                                         bool AKeepFloatingObjects) {
+  FRowsController->ReleaseCreatedBoxes();
   AFrom = EnsurePositionVisible(AFrom);
   // A table is laid out from its start only: an edit inside one lays out its outermost table again.
   AFrom = EnsureTopLevelParagraph(AFrom);
@@ -487,31 +490,17 @@ void TdxDocumentFormattingController::DropKeptPages() {
   FDroppedRunDelta = 0;
 }
 
-namespace DocumentFormattingControllerDetail {
-
-// The line number of the last row of a page; 0 for a page without rows.
-int32_t LastLineNumber(const TdxPage& APage) {
-  for (int32_t a = APage.Areas().Count() - 1; a >= 0; --a) {
-    const TdxColumnCollection& columns = APage.Areas()[a]->Columns();
-    for (int32_t c = columns.Count() - 1; c >= 0; --c)
-      if (!columns[c]->Rows().Empty()) return columns[c]->Rows().Last()->LineNumber();
-  }
-  return 0;
-}
-
-}  // namespace DocumentFormattingControllerDetail
-
 TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
     TdxDocumentModelPosition& AFrom, bool AKeepFloatingObjects, const TdxDocumentModelPosition& AChangeEnd) {
   DropKeptPages();
+  FRestoredPageCount = 0;
   TdxPageCollection& pages = FDocumentLayout->Pages();
   // Only a finished layout can be completed by its old tail, and only when the model still has
   // the runs the tail refers to once shifted.
   const bool complete = !pages.Empty() && pages.Last()->PrimaryFormattingComplete();
   std::vector<int32_t> lastLines;
   if (complete)
-    for (int32_t i = 0; i < pages.Count(); ++i)
-      lastLines.push_back(DocumentFormattingControllerDetail::LastLineNumber(*pages[i]));
+    for (int32_t i = 0; i < pages.Count(); ++i) lastLines.push_back(pages[i]->LastLineNumber());
   const int32_t runDelta = FPieceTable->Runs()->Count() - FLayoutRunCount;
   if (complete) FPageController->SetDroppedPagesReceiver(&FDroppedPages);
   TdxDocumentModelPosition result;
@@ -531,22 +520,23 @@ TdxDocumentModelPosition TdxDocumentFormattingController::ResetFrom(
                                               : 0);
   }
   // A kept page that begins inside the changed range shows text that changed.
-  while (!FDroppedPages.Empty()) {
-    const int32_t start = ShiftedFirstLogPosition(FDroppedPages[0]);
+  int32_t changed = 0;
+  while (changed < FDroppedPages.Count()) {
+    const int32_t start = ShiftedFirstLogPosition(FDroppedPages[changed]);
     if (start >= 0 && start > AChangeEnd.LogPosition()) break;
-    FDroppedPages.Delete(0);
-    FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin());
+    ++changed;
   }
+  FDroppedPages.DeleteRange(0, changed);
+  FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin(),
+                                    FDroppedPreviousLineNumbers.begin() + changed);
   RememberLayoutExtent();
   return result;
 }
 
 int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage) const {
-  const TdxFormatterPosition first = APage->GetFirstFormatterPosition();
-  // A page that begins with a box its paragraph keeps has moved with that paragraph as far as a
-  // formatting pass over the paragraph moved it already; only the rest of the way is left.
-  int64_t delta = FDroppedRunDelta;
-  for (int32_t a = 0; a < APage->Areas().Count() && delta == FDroppedRunDelta; ++a) {
+  // Every box of a kept page shows the positions of the layout before the edit: the rows own or
+  // share them, and a paragraph that moves its own boxes moves copies of those that rows share.
+  for (int32_t a = 0; a < APage->Areas().Count(); ++a) {
     const TdxColumnCollection& columns = APage->Areas()[a]->Columns();
     const TdxRow* row = nullptr;
     for (int32_t c = 0; c < columns.Count() && !row; ++c)
@@ -555,56 +545,14 @@ int32_t TdxDocumentFormattingController::ShiftedFirstLogPosition(TdxPage* APage)
     auto* paragraph = dynamic_cast<TdxSimpleParagraph*>(row->Paragraph());
     // A paragraph an edit removed from the piece table shows text that is gone.
     if (paragraph && paragraph->LogPosition() < 0) return -1;
-    TdxBox* box = row->Boxes().Empty() ? nullptr : row->Boxes().First();
-    if (paragraph && box && paragraph->BoxCollection().IsValid() &&
-        paragraph->BoxCollection().InnerCollection().Contains(box))
-      delta = static_cast<int64_t>(paragraph->FirstRunIndex()) -
-              paragraph->BoxCollection().ParagraphStartRunIndex();
     break;
   }
-  const int64_t run = static_cast<int64_t>(first.RunIndex) + delta;
+  const TdxFormatterPosition first = APage->GetFirstFormatterPosition();
+  const int64_t run = static_cast<int64_t>(first.RunIndex) + FDroppedRunDelta;
   if (run < 0 || run >= FPieceTable->Runs()->Count()) return -1;
   const int32_t runIndex = static_cast<int32_t>(run);
   if (first.Offset < 0 || first.Offset >= FPieceTable->Runs()->GetItem(runIndex)->Length()) return -1;
   return TdxDocumentModelPosition::FromRunStart(FPieceTable, runIndex).LogPosition() + first.Offset;
-}
-
-void TdxDocumentFormattingController::ShiftPageRunIndices(TdxPage* APage, int32_t ADelta) const {
-  if (ADelta == 0) return;
-  // A row shows the boxes its paragraph keeps between passes, and boxes cut from them. The kept
-  // ones move with their paragraph's collection, once, even when a pass over the paragraph has
-  // moved them already; only the others are shifted here.
-  std::vector<TdxSimpleParagraph*> paragraphs;
-  for (int32_t a = 0; a < APage->Areas().Count(); ++a) {
-    TdxColumnCollection& columns = APage->Areas()[a]->Columns();
-    for (int32_t c = 0; c < columns.Count(); ++c) {
-      TdxRowCollection& rows = columns[c]->Rows();
-      for (int32_t r = 0; r < rows.Count(); ++r) {
-        TdxRow* row = rows[r];
-        auto* paragraph = dynamic_cast<TdxSimpleParagraph*>(row->Paragraph());
-        const TdxSimpleParagraphBoxCollection* kept = paragraph ? &paragraph->BoxCollection() : nullptr;
-        if (kept && !kept->IsValid()) kept = nullptr;
-        for (int32_t b = 0; b < row->Boxes().Count(); ++b) {
-          TdxBox* box = row->Boxes()[b];
-          if (!kept || !kept->InnerCollection().Contains(box)) box->OffsetRunIndices(ADelta);
-        }
-        TdxBox* numbering = row->NumberingListBox();
-        if (numbering && (!kept || kept->NumberingListBox() != numbering))
-          numbering->OffsetRunIndices(ADelta);
-        if (paragraph && (paragraphs.empty() || paragraphs.back() != paragraph))
-          paragraphs.push_back(paragraph);
-      }
-    }
-  }
-  for (TdxSimpleParagraph* paragraph : paragraphs) {
-    TdxSimpleParagraphBoxCollection& kept = paragraph->BoxCollection();
-    if (kept.IsValid()) kept.SetParagraphStartRunIndex(paragraph->FirstRunIndex());
-  }
-  // The page's floating objects are its own boxes, never a paragraph's: they move with the page.
-  for (TdxPageFloatingObjectList* objects :
-       {&APage->FloatingObjects(), &APage->ForegroundFloatingObjects(), &APage->BackgroundFloatingObjects()})
-    for (TdxFloatingObjectBox* box : *objects)
-      if (box->PieceTable() == FPieceTable) box->OffsetRunIndices(ADelta);
 }
 
 bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
@@ -617,33 +565,41 @@ bool TdxDocumentFormattingController::TryRestoreDroppedPages() {
   if (fresh->Areas().Count() != 1 || !fresh->IsEmpty()) return false;
   TdxPage* previous = pages[pages.Count() - 2];
   const int32_t next = previous->GetLastPosition(FPieceTable).LogPosition() + 1;
-  while (!FDroppedPages.Empty()) {
-    TdxPage* candidate = FDroppedPages[0];
+  // The kept pages the layout went past, or meets in another state, cannot come back.
+  int32_t first = 0;
+  for (;; ++first) {
+    if (first == FDroppedPages.Count()) {
+      DropKeptPages();
+      return false;
+    }
+    TdxPage* candidate = FDroppedPages[first];
     const int32_t start = ShiftedFirstLogPosition(candidate);
-    if (start > next) return false;  // the new layout has not reached the old page yet
-    const bool same =
-        start == next && candidate->PageIndex() == fresh->PageIndex() &&
-        candidate->PageOrdinal() == fresh->PageOrdinal() &&
-        candidate->NumSkippedPages() == fresh->NumSkippedPages() && candidate->Bounds() == fresh->Bounds() &&
-        candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
-        candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
-        DocumentFormattingControllerDetail::LastLineNumber(*previous) == FDroppedPreviousLineNumbers.front();
+    if (start > next) {  // the new layout has not reached the old page yet
+      FDroppedPages.DeleteRange(0, first);
+      FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin(),
+                                        FDroppedPreviousLineNumbers.begin() + first);
+      return false;
+    }
+    const bool same = start == next && candidate->PageIndex() == fresh->PageIndex() &&
+                      candidate->PageOrdinal() == fresh->PageOrdinal() &&
+                      candidate->NumSkippedPages() == fresh->NumSkippedPages() &&
+                      candidate->Bounds() == fresh->Bounds() &&
+                      candidate->ClientBounds() == fresh->ClientBounds() && !candidate->Areas().Empty() &&
+                      candidate->Areas().First()->Section() == FPageController->CurrentSection() &&
+                      previous->LastLineNumber() == FDroppedPreviousLineNumbers[static_cast<size_t>(first)];
     if (same) break;
-    // The layout went past this page or meets it in another state: it cannot come back.
-    FDroppedPages.Delete(0);
-    FDroppedPreviousLineNumbers.erase(FDroppedPreviousLineNumbers.begin());
   }
-  if (FDroppedPages.Empty()) return false;
   FPageController->RemoveLastPage();
-  while (!FDroppedPages.Empty()) {
-    auto* page = static_cast<TdxPage*>(FDroppedPages.Extract(0));
-    ShiftPageRunIndices(page, FDroppedRunDelta);
-    page->SetPageIndex(pages.Count());
-    // The final pass placed its lines, highlights and brackets by box and coordinate, which the
-    // shift leaves as they were; only the spelling marks name run indexes and are made again.
-    page->SetCheckSpellingComplete(false);
-    pages.Add(page);
+  const int32_t restoredFrom = pages.Count();
+  FDroppedPages.MoveTailTo(first, pages);
+  for (int32_t i = restoredFrom; i < pages.Count(); ++i) {
+    // The pages show what they showed; their boxes follow the edit when they are next read. The
+    // final pass placed lines, highlights and brackets by box and coordinate, and the spelling
+    // marks move with the boxes, so the pages stay finished.
+    pages[i]->OffsetRunIndices(FDroppedRunDelta);
+    pages[i]->SetPageIndex(i);
   }
+  FRestoredPageCount = pages.Count() - restoredFrom;
   DropKeptPages();
   RaisePageCountChanged();
   // The controllers continue after the last restored page, in its section.

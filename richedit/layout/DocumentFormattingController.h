@@ -70,6 +70,8 @@ class TdxDocumentFormattingController {
   // the fresh page is replaced by the kept pages and the layout is complete (true).
   bool TryRestoreDroppedPages();
   int32_t DroppedPageCount() const { return FDroppedPages.Count(); }
+  // The old pages the formatting since the last reset put back.
+  int32_t RestoredPageCount() const { return FRestoredPageCount; }
   virtual void ResetFromTheStartOfRowAtCurrentPage(const TdxDocumentModelPosition& AFrom,
                                                    bool AKeepFloatingObjects, bool AForceRestart);
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage(
@@ -124,7 +126,6 @@ class TdxDocumentFormattingController {
   void DropKeptPages();
   // The first log position of a kept page in the model as it is now.
   int32_t ShiftedFirstLogPosition(TdxPage* APage) const;
-  void ShiftPageRunIndices(TdxPage* APage, int32_t ADelta) const;
 
   TdxDocumentLayout* FDocumentLayout;  // not owned
   TdxPieceTable* FPieceTable;          // not owned
@@ -141,4 +142,5 @@ class TdxDocumentFormattingController {
   TdxPageCollection FDroppedPages;
   std::vector<int32_t> FDroppedPreviousLineNumbers;
   int32_t FDroppedRunDelta = 0;
+  int32_t FRestoredPageCount = 0;
 };

@@ -4,22 +4,34 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/TryFinally.h"
+#include "richedit/layout/Painter.h"
+#include "richedit/layout/PatternLinePainter.h"
+#include "richedit/layout/TabsController.h"
 #include "richedit/model/Box.h"
 #include "richedit/model/BoxCollection.h"
+#include "richedit/model/BoxMeasurer.h"
 #include "richedit/model/Column.h"
+#include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/FloatingObject.h"
+#include "richedit/model/FontInfo.h"
+#include "richedit/model/HighlightArea.h"
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Row.h"
+#include "richedit/model/Shape.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/SimpleRow.h"
+#include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableViewInfo.h"
 #include "richedit/model/TextBoxProperties.h"
 #include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -53,9 +65,30 @@ bool TdxBackgroundLayer::GetBackColor(const TRect& ARect, TdxAlphaColor& AColor)
   return false;
 }
 
-TdxDocumentLayoutExporter::TdxDocumentLayoutExporter(TdxCustomPieceTable* AMainPieceTable)
-    : FMainPieceTable(AMainPieceTable), FPieceTable(AMainPieceTable) {
+TdxDocumentLayoutExporter::TdxDocumentLayoutExporter(TdxCustomDocumentModel* ADocumentModel)
+    : FDocumentModel(ADocumentModel),
+      FMainPieceTable(ADocumentModel != nullptr ? ADocumentModel->MainPart() : nullptr),
+      FPieceTable(FMainPieceTable) {
   FBackgroundLayers.push_back(std::make_unique<TdxBackgroundLayer>());
+}
+
+TdxDocumentLayoutExporter::~TdxDocumentLayoutExporter() = default;
+
+void TdxDocumentLayoutExporter::ApplyActivePieceTable(TdxPageArea* APageArea) {
+  FPieceTable = APageArea->PieceTable();
+}
+
+TdxPainter* TdxDocumentLayoutExporter::Painter() const {
+  TdxRichEditExceptions::RaiseNotImplemented();
+  return nullptr;
+}
+
+String TdxDocumentLayoutExporter::GetBoxText(TdxBox* ABox) const { return ABox->GetText(FPieceTable); }
+
+TRect TdxDocumentLayoutExporter::GetRowBounds(TdxRow* ARow) const { return ARow->Bounds(); }
+
+int32_t TdxDocumentLayoutExporter::GetLastRowBoxIndex(TdxRow* ARow) const {
+  return ARow->Boxes().Count() - 1;
 }
 
 void TdxDocumentLayoutExporter::PushBackgroundLayer() {
@@ -138,6 +171,8 @@ void TdxDocumentLayoutExporter::ExportPage(TdxPage* APage) {
   ExportPageAreaCore(APage, FMainPieceTable, &TdxDocumentLayoutExporter::ExportPageMainAreas);
 }
 
+void TdxDocumentLayoutExporter::ExportPage(TdxPage*, const std::function<void()>& AAction) { AAction(); }
+
 namespace {
 
 std::vector<TdxFloatingObjectBox*> LayoutExporterObjects(const TdxPageFloatingObjectList& AList) {
@@ -157,7 +192,7 @@ void TdxDocumentLayoutExporter::ExportPageAreaCore(TdxPage* APage, TdxCustomPiec
   for (TdxFloatingObjectBox* box : LayoutExporterObjects(APage->ForegroundFloatingObjects()))
     objects.push_back(box);
   ExportFloatingObjects(objects, APieceTable);
-  ExportPageParagraphFrames(APage, APieceTable);
+  ExportParagraphFrames(APage, APieceTable);
 }
 
 void TdxDocumentLayoutExporter::ExportFloatingObjects(const std::vector<TdxFloatingObjectBox*>& AObjects,
@@ -169,7 +204,7 @@ void TdxDocumentLayoutExporter::ExportFloatingObjects(const std::vector<TdxFloat
   }
 }
 
-void TdxDocumentLayoutExporter::ExportPageParagraphFrames(TdxPage* APage, TdxCustomPieceTable* APieceTable) {
+void TdxDocumentLayoutExporter::ExportParagraphFrames(TdxPage* APage, TdxCustomPieceTable* APieceTable) {
   TdxPageAreaCollection& areas = APage->Areas();
   for (int32_t a = 0; a < areas.Count(); ++a) {
     TdxColumnCollection& columns = areas[a]->Columns();
@@ -185,11 +220,13 @@ void TdxDocumentLayoutExporter::ExportPageParagraphFrames(TdxPage* APage, TdxCus
 void TdxDocumentLayoutExporter::ExportColumnParagraphFrames(TdxColumn* AColumn, bool AInTableCell) {
   TdxParagraphFrameBoxCollection* frames = AColumn->InnerParagraphFrames();
   if (frames == nullptr) return;
-  for (TdxParagraphFrameBox* frame : *frames) {
-    if (frame->IsInCell() != AInTableCell) continue;
-    // A frame with a layout of its own is painted with the page's objects.
-    if (frame->DocumentLayout() == nullptr) ExportParagraphFrameWithRow(frame);
-  }
+  for (TdxParagraphFrameBox* frame : *frames)
+    if (frame->IsInCell() == AInTableCell) ExportColumnParagraphFrame(frame);
+}
+
+void TdxDocumentLayoutExporter::ExportColumnParagraphFrame(TdxParagraphFrameBox* AFrame) {
+  // A frame with a layout of its own is painted with the page's objects.
+  if (AFrame->DocumentLayout() == nullptr) ExportParagraphFrameWithRow(AFrame);
 }
 
 void TdxDocumentLayoutExporter::ExportParagraphFrameWithRow(TdxParagraphFrameBox* AFrame) {
@@ -197,14 +234,12 @@ void TdxDocumentLayoutExporter::ExportParagraphFrameWithRow(TdxParagraphFrameBox
   if (row == nullptr) return;
   TdxRow* kept = FCurrentRow;
   SetCurrentRow(row);
-  try {
-    ApplyCurrentRowTableCellClipping(row);
-    AFrame->ExportTo(*this);
-  } catch (...) {
-    SetCurrentRow(kept);
-    throw;
-  }
-  SetCurrentRow(kept);
+  platform::TryFinally(
+      [&] {
+        ApplyCurrentRowTableCellClipping(row);
+        ExportParagraphFrameBox(AFrame);
+      },
+      [&] { SetCurrentRow(kept); });
 }
 
 void TdxDocumentLayoutExporter::ExportParagraphFrameBox(TdxParagraphFrameBox* AFrame) {
@@ -250,7 +285,7 @@ void TdxDocumentLayoutExporter::ExportParagraphFramePage(TdxPage* APage, const T
   for (TdxFloatingObjectBox* box : LayoutExporterObjects(APage->ForegroundFloatingObjects()))
     objects.push_back(box);
   ExportFloatingObjects(objects, FMainPieceTable);
-  ExportPageParagraphFrames(APage, FMainPieceTable);
+  ExportParagraphFrames(APage, FMainPieceTable);
 }
 
 bool TdxDocumentLayoutExporter::BeginExportCompositeObject(const TRect&, TdxCustomPieceTable*, TdxRectF&,
@@ -291,18 +326,18 @@ void TdxDocumentLayoutExporter::ExportPageHeaderFooterBase(TdxHeaderFooterPageAr
       GetClipBoundsCutAtBottom({static_cast<float>(content.Left), static_cast<float>(content.Top),
                                 static_cast<float>(content.Right), static_cast<float>(content.Bottom)});
   if (clip == TdxRectF()) return;
-  FPieceTable = AArea->PieceTable();
+  ApplyActivePieceTable(AArea);
   TdxRectF oldClip;
-  IntersectClipBounds(clip, oldClip);
-  try {
-    AArea->ExportTo(*this);
-  } catch (...) {
-    RestoreClipBounds(oldClip);
-    RestorePieceTable();
-    throw;
-  }
-  RestoreClipBounds(oldClip);
-  RestorePieceTable();
+  ApplyHeaderFooterClipBounds(clip, oldClip);
+  platform::TryFinally([&] { ExportHeaderFooterArea(AArea); },
+                       [&] {
+                         RestoreHeaderFooterClipBounds(oldClip);
+                         RestorePieceTable();
+                       });
+}
+
+void TdxDocumentLayoutExporter::ExportHeaderFooterArea(TdxHeaderFooterPageAreaBase* AArea) {
+  AArea->ExportTo(*this);
 }
 
 void TdxDocumentLayoutExporter::ExportPageMainAreas(TdxPage* APage) {
@@ -324,7 +359,7 @@ void TdxDocumentLayoutExporter::ExportColumn(TdxColumn* AColumn) {
   const TdxRectF columnClip = FColumnClipBounds;
   PushBackgroundLayer();
   auto leaveCell = [this] {
-    FCurrentCell = nullptr;
+    SetCurrentCell(nullptr);
     FCurrentCellBackColor = 0;
   };
   try {
@@ -363,13 +398,30 @@ void TdxDocumentLayoutExporter::ApplyCurrentRowTableCellClipping(TdxRow* ARow) {
     const TRect bounds = GetDrawingBounds(cell->GetBounds());
     ApplyTableCellClipBounds({static_cast<float>(bounds.Left), static_cast<float>(bounds.Top),
                               static_cast<float>(bounds.Right), static_cast<float>(bounds.Bottom)});
-    FCurrentCell = cell;
+    SetCurrentCell(cell);
     FCurrentCellBackColor = cell->Cell() != nullptr ? cell->Cell()->BackgroundColor() : 0;
     return;
   }
   if (FCurrentCell == nullptr) return;
   SetClipBounds(FColumnClipBounds);
-  FCurrentCell = nullptr;
+  SetCurrentCell(nullptr);
+  FCurrentCellBackColor = 0;
+}
+
+void TdxDocumentLayoutExporter::BeginExportTableCell(TdxTableCellViewInfo* ACell, TdxRectF& AOldClip) {
+  AOldClip = GetClipBounds();
+  const TRect bounds = GetDrawingBounds(ACell->GetBounds());
+  TdxRectF ignored;
+  IntersectClipBounds({static_cast<float>(bounds.Left), static_cast<float>(bounds.Top),
+                       static_cast<float>(bounds.Right), static_cast<float>(bounds.Bottom)},
+                      ignored);
+  SetCurrentCell(ACell);
+  FCurrentCellBackColor = ACell->Cell() != nullptr ? ACell->Cell()->BackgroundColor() : 0;
+}
+
+void TdxDocumentLayoutExporter::EndExportTableCell(const TdxRectF& AOldClip) {
+  RestoreClipBounds(AOldClip);
+  SetCurrentCell(nullptr);
   FCurrentCellBackColor = 0;
 }
 
@@ -393,26 +445,32 @@ void TdxDocumentLayoutExporter::ExportRows(TdxColumn* AColumn) {
 void TdxDocumentLayoutExporter::ExportRow(TdxRow* ARow) {
   if (!ShouldExportRow(ARow)) return;
   SetCurrentRow(ARow);
-  try {
-    ApplyCurrentRowTableCellClipping(ARow);
-    ExportRowContent();
-  } catch (...) {
-    SetCurrentRow(nullptr);
-    throw;
-  }
-  SetCurrentRow(nullptr);
+  platform::TryFinally(
+      [&] {
+        ApplyCurrentRowTableCellClipping(ARow);
+        ExportRowContent();
+      },
+      [&] { SetCurrentRow(nullptr); });
 }
 
 void TdxDocumentLayoutExporter::ExportRowContent() {
   ExportRowBoxes();
   ExportRowUnderlineBoxes();
   ExportRowStrikeoutBoxes();
+  ExportRowBookmarkBoxes();
+}
+
+void TdxDocumentLayoutExporter::ExportRowBookmarkBoxes() {
+  TdxVisitableDocumentIntervalBoxCollection* boxes = FCurrentRow->InnerBookmarkBoxes();
+  if (boxes == nullptr) return;
+  for (int32_t i = 0; i < boxes->Count(); ++i) (*boxes)[i]->ExportTo(*this);
 }
 
 void TdxDocumentLayoutExporter::ExportRowBoxes() {
   if (FCurrentRow->NumberingListBox() != nullptr) FCurrentRow->NumberingListBox()->ExportTo(*this);
   TdxBoxCollection& boxes = FCurrentRow->Boxes();
-  for (int32_t i = 0; i < boxes.Count(); ++i) boxes[i]->ExportTo(*this);
+  const int32_t last = GetLastRowBoxIndex(FCurrentRow);
+  for (int32_t i = 0; i <= last; ++i) boxes[i]->ExportTo(*this);
 }
 
 void TdxDocumentLayoutExporter::ExportRowUnderlineBoxes() {
@@ -470,4 +528,271 @@ void TdxDocumentLayoutExporter::ExportUprightTextBox(TdxFloatingObjectBox* ABox)
   auto* textBox = dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content());
   if (textBox != nullptr && textBox->TextBoxProperties()->Upright())
     ExportFloatingObjectTextBox(ABox, textBox, ABox->DocumentLayout());
+}
+
+// --- the bounded exporter -------------------------------------------------------------------------
+
+TdxBoundedDocumentLayoutExporter::TdxBoundedDocumentLayoutExporter(
+    TdxCustomDocumentModel* ADocumentModel, const TdxTextColors& ATextColors,
+    IdxPatternLinePaintingSupport* ALinePaintingSupport, const TRect& ABounds)
+    : TdxDocumentLayoutExporter(ADocumentModel),
+      FBounds(ABounds),
+      FTextColors(ATextColors),
+      FLinePaintingSupport(ALinePaintingSupport) {
+  if (ADocumentModel == nullptr)
+    TdxRichEditExceptions::ThrowArgumentException(u"ADocumentModel", String(u"nil"));
+}
+
+TdxBoundedDocumentLayoutExporter::~TdxBoundedDocumentLayoutExporter() = default;
+
+std::unique_ptr<TdxRichEditPatternLinePainter> TdxBoundedDocumentLayoutExporter::CreateHorizontalLinePainter(
+    IdxPatternLinePaintingSupport* ALinePaintingSupport) {
+  return std::make_unique<TdxRichEditHorizontalPatternLinePainter>(ALinePaintingSupport,
+                                                                   DocumentModel()->LayoutUnitConverter());
+}
+
+std::unique_ptr<TdxRichEditPatternLinePainter> TdxBoundedDocumentLayoutExporter::CreateVerticalLinePainter(
+    IdxPatternLinePaintingSupport* ALinePaintingSupport) {
+  return std::make_unique<TdxRichEditVerticalPatternLinePainter>(ALinePaintingSupport,
+                                                                 DocumentModel()->LayoutUnitConverter());
+}
+
+TdxRichEditPatternLinePainter& TdxBoundedDocumentLayoutExporter::HorizontalLinePainter() {
+  if (!FHorizontalLinePainter) FHorizontalLinePainter = CreateHorizontalLinePainter(FLinePaintingSupport);
+  return *FHorizontalLinePainter;
+}
+
+TdxRichEditPatternLinePainter& TdxBoundedDocumentLayoutExporter::VerticalLinePainter() {
+  if (!FVerticalLinePainter) FVerticalLinePainter = CreateVerticalLinePainter(FLinePaintingSupport);
+  return *FVerticalLinePainter;
+}
+
+TRect TdxBoundedDocumentLayoutExporter::GetDrawingBounds(const TRect& ABounds) const {
+  const TPoint offset = GetOffset();
+  return {ABounds.Left + offset.X, ABounds.Top + offset.Y, ABounds.Right + offset.X,
+          ABounds.Bottom + offset.Y};
+}
+
+bool TdxBoundedDocumentLayoutExporter::IsBoundsVisible(const TRect& ARect) const {
+  if (ARect.Left >= ARect.Right || ARect.Top >= ARect.Bottom) return false;
+  if (Painter()->HasTransform()) return true;
+  return ARect.Left < FBounds.Right && FBounds.Left < ARect.Right && ARect.Top < FBounds.Bottom &&
+         FBounds.Top < ARect.Bottom;
+}
+
+#define DX_BOUNDED_EXPORTER_UNDERLINE(Class)                                                  \
+  void TdxBoundedDocumentLayoutExporter::DrawUnderline(Class* ALine, const TdxRectF& ABounds, \
+                                                       TdxAlphaColor AColor) {                \
+    HorizontalLinePainter().DrawUnderline(ALine, ABounds, AColor);                            \
+  }
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineSingle)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineDotted)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineDashed)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineDashSmallGap)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineDashDotted)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineDashDotDotted)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineDouble)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineHeavyWave)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineLongDashed)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineThickSingle)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineThickDotted)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineThickDashed)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineThickDashDotted)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineThickDashDotDotted)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineThickLongDashed)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineDoubleWave)
+DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineWave)
+#undef DX_BOUNDED_EXPORTER_UNDERLINE
+
+void TdxBoundedDocumentLayoutExporter::DrawStrikeout(TdxStrikeoutSingle* ALine, const TdxRectF& ABounds,
+                                                     TdxAlphaColor AColor) {
+  HorizontalLinePainter().DrawStrikeout(ALine, ABounds, AColor);
+}
+
+void TdxBoundedDocumentLayoutExporter::DrawStrikeout(TdxStrikeoutDouble* ALine, const TdxRectF& ABounds,
+                                                     TdxAlphaColor AColor) {
+  HorizontalLinePainter().DrawStrikeout(ALine, ABounds, AColor);
+}
+
+void TdxBoundedDocumentLayoutExporter::DrawHorizontalPatternLine(const TdxRectF& ABounds,
+                                                                 TdxAlphaColor AColor,
+                                                                 const std::vector<float>& APattern) {
+  HorizontalLinePainter().DrawPatternLine(ABounds, AColor, APattern);
+}
+
+Char TdxBoundedDocumentLayoutExporter::GetTabLeaderCharacter(TdxRichEditTabLeaderType ALeaderType) {
+  return TdxTabsController::GetTabLeaderCharacter(ALeaderType);
+}
+
+String TdxBoundedDocumentLayoutExporter::GetTabLeaderText(TdxTabSpaceBox* ATabBox) const {
+  const TdxRichEditTabLeaderType leader = ATabBox->TabInfo().Leader();
+  if (leader == TdxRichEditTabLeaderType::None || ATabBox->LeaderCount() <= 0) return String();
+  return String(static_cast<size_t>(ATabBox->LeaderCount()), GetTabLeaderCharacter(leader));
+}
+
+TdxUnderline* TdxBoundedDocumentLayoutExporter::GetTableBorderLine(
+    TdxBorderLineStyle ABorderLineStyle) const {
+  if (ABorderLineStyle == TdxBorderLineStyle::Single) return nullptr;
+  if (auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel()))
+    return model->BorderLineRepository()->GetCharacterLineByType(ABorderLineStyle);
+  // A document without repositories of its own draws with the program's lines.
+  static const TdxBorderLineRepository lines;
+  return lines.GetCharacterLineByType(ABorderLineStyle);
+}
+
+int32_t TdxBoundedDocumentLayoutExporter::GetShapeOutlinePenWidth(TdxFloatingObjectAnchorRun* ARun,
+                                                                  TdxFloatingObjectBox* ABox) const {
+  const TdxShape* shape = ARun->Shape();
+  if (shape == nullptr) return -1;
+  if (ABox->Bounds() == ABox->ContentBounds()) {
+    const TdxAlphaColor color = shape->OutlineColor();
+    const bool colourSet = shape->UseOutlineColor() && color != 0 && color != 0x00FFFFFFu;
+    return colourSet && shape->UseOutlineWidth() && shape->OutlineWidth() == 0 ? 0 : -1;
+  }
+  const TdxDocumentModelUnitToLayoutUnitConverter* converter =
+      ARun->PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter();
+  return std::max(1, converter->ToLayoutUnits(shape->OutlineWidth()));
+}
+
+void TdxBoundedDocumentLayoutExporter::ExportRows(TdxColumn* AColumn) {
+  // The highlights of every row first, so that no highlight covers the text of the row above.
+  TdxRowCollection& rows = AColumn->Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) ExportRowBackground(rows[i]);
+  TdxDocumentLayoutExporter::ExportRows(AColumn);
+}
+
+bool TdxBoundedDocumentLayoutExporter::HasRowHighlightAreas(TdxRow* ARow) const {
+  auto any = [](const TdxHighlightAreaCollection* AAreas) {
+    return AAreas != nullptr && AAreas->Count() > 0;
+  };
+  return any(ARow->InnerHighlightAreas()) || any(ARow->InnerCommentHighlightAreas());
+}
+
+void TdxBoundedDocumentLayoutExporter::ExportRowHighlightAreas() {
+  auto exportAll = [this](const TdxHighlightAreaCollection* AAreas) {
+    if (AAreas == nullptr) return;
+    for (int32_t i = 0; i < AAreas->Count(); ++i)
+      if (!AAreas->GetItem(i).IsNull()) ExportHighlightArea(AAreas->GetItem(i));
+  };
+  exportAll(CurrentRow()->InnerHighlightAreas());
+  exportAll(CurrentRow()->InnerCommentHighlightAreas());
+}
+
+void TdxBoundedDocumentLayoutExporter::ExportRowBackground(TdxRow* ARow) {
+  if (!HasRowHighlightAreas(ARow) || !ShouldExportRow(ARow)) return;
+  SetCurrentRow(ARow);
+  platform::TryFinally(
+      [&] {
+        ApplyCurrentRowTableCellClipping(ARow);
+        ExportRowHighlightAreas();
+      },
+      [&] { SetCurrentRow(nullptr); });
+}
+
+// --- the character-box exporter -------------------------------------------------------------------
+
+TdxCharacterBoxLevelDocumentLayoutExporter::TdxCharacterBoxLevelDocumentLayoutExporter(
+    TdxCustomDocumentModel* ADocumentModel, TdxBoxMeasurer* AMeasurer, TdxCharacterBoxCollection* AChars)
+    : TdxDocumentLayoutExporter(ADocumentModel), FMeasurer(AMeasurer), FChars(AChars) {
+  if (AChars == nullptr) TdxRichEditExceptions::ThrowArgumentException(u"AChars", String(u"nil"));
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::InRowPieceTable(TdxRow* ARow,
+                                                                 const std::function<void()>& AAction) {
+  FRowBounds = ARow->Bounds();
+  TdxCustomPieceTable* previous = PieceTable();
+  if (ARow->Paragraph() != nullptr) SetPieceTable(ARow->Paragraph()->PieceTable());
+  platform::TryFinally(AAction, [&] { SetPieceTable(previous); });
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportRow(TdxRow* ARow) {
+  InRowPieceTable(ARow, [&] { TdxDocumentLayoutExporter::ExportRow(ARow); });
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportRowBox(TdxRow* ARow, TdxBox* ABox) {
+  InRowPieceTable(ARow, [&] { ABox->ExportTo(*this); });
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::AddCharacter(TdxBox* ABox, int32_t AIndex,
+                                                              const TRect& ATightBounds) {
+  auto* character = new TdxCharacterBox();
+  character->SetTightBounds(ATightBounds);
+  character->SetBounds({ATightBounds.Left, FRowBounds.Top, ATightBounds.Right, FRowBounds.Bottom});
+  const TdxFormatterPosition& start = ABox->StartPos();
+  const TdxFormatterPosition position(start.RunIndex, start.Offset + AIndex, start.BoxIndex);
+  character->SetStartPos(position);
+  character->SetEndPos(position);
+  FChars->Add(character);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportSingleCharacterBox(TdxBox* ABox) {
+  AddCharacter(ABox, 0, ABox->Bounds());
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportTextBox(TdxTextBox* ABox) {
+  const String text = GetBoxText(ABox);
+  if (FMeasurer == nullptr || text.empty()) {
+    ExportSingleCharacterBox(ABox);
+    return;
+  }
+  const std::vector<TRect> characters =
+      FMeasurer->MeasureCharactersBounds(text, ABox->GetFontInfo(PieceTable()));
+  const TRect& box = ABox->Bounds();
+  // The measurer places characters from the box's own left and top.
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const TRect& c = characters[i];
+    AddCharacter(ABox, static_cast<int32_t>(i),
+                 {box.Left + c.Left, box.Top + c.Top, box.Left + c.Right, box.Top + c.Bottom});
+  }
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportSpaceBox(TdxBox* ABox) {
+  const int32_t count = ABox->EndPos().Offset - ABox->StartPos().Offset + 1;
+  const std::vector<TRect> parts = SplitSpaceBoxCharacterBounds(ABox->Bounds(), std::max(1, count));
+  for (size_t i = 0; i < parts.size(); ++i) AddCharacter(ABox, static_cast<int32_t>(i), parts[i]);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportHyphenBox(TdxHyphenBox* ABox) {
+  ExportSingleCharacterBox(ABox);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportInlinePictureBox(TdxInlinePictureBox* ABox) {
+  ExportSingleCharacterBox(ABox);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportLayoutDependentTextBox(
+    TdxLayoutDependentTextBox* ABox) {
+  ExportSingleCharacterBox(ABox);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportLineBreakBox(TdxLineBreakBox* ABox) {
+  ExportSingleCharacterBox(ABox);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportNumberingListBox(TdxNumberingListBox* ABox) {
+  ExportSingleCharacterBox(ABox);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportPageBreakBox(TdxPageBreakBox* ABox) {
+  ExportSingleCharacterBox(ABox);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportColumnBreakBox(TdxColumnBreakBox* ABox) {
+  ExportSingleCharacterBox(ABox);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportParagraphMarkBox(TdxParagraphMarkBox* ABox) {
+  ExportSingleCharacterBox(ABox);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportSectionMarkBox(TdxSectionMarkBox* ABox) {
+  ExportSingleCharacterBox(ABox);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportSeparatorBox(TdxSeparatorBox* ABox) {
+  ExportSingleCharacterBox(ABox);
+}
+
+void TdxCharacterBoxLevelDocumentLayoutExporter::ExportTabSpaceBox(TdxTabSpaceBox* ABox) {
+  ExportSingleCharacterBox(ABox);
 }

@@ -7,14 +7,27 @@
 
 #include "platform/core/Geometry.h"
 #include "richedit/model/DocumentLayoutExporter.h"
+#include "richedit/model/PatternLine.h"
+#include "richedit/model/TextColors.h"
 #include "richedit/model/utils/Types.h"
 
+class IdxPatternLinePaintingSupport;
+class TdxBoxMeasurer;
+class TdxCharacterBoxCollection;
+class TdxCustomDocumentModel;
 class TdxCustomPieceTable;
 class TdxDocumentLayout;
+class TdxFloatingObjectAnchorRun;
 class TdxHeaderFooterPageAreaBase;
+struct TdxHighlightArea;
 class TdxOfficeImageReference;
+class TdxPainter;
+class TdxPatternLinePainter;
+class TdxRichEditPatternLinePainter;
 class TdxShape;
 class TdxTextBoxFloatingObjectContent;
+enum class TdxBorderLineStyle : uint8_t;
+enum class TdxRichEditTabLeaderType : uint8_t;
 
 // One background colour placed on the page, so that automatic text colours can contrast with it.
 struct TdxBackgroundItem {
@@ -42,15 +55,20 @@ class TdxBackgroundLayer {
 // Every per-box operation is an empty hook that drawing exporters fill in.
 class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
  public:
-  explicit TdxDocumentLayoutExporter(TdxCustomPieceTable* AMainPieceTable);
-  virtual ~TdxDocumentLayoutExporter() = default;
+  // The piece table starts as the document's main one; a document of none walks nothing of its
+  // own (the base's layers and clips still work).
+  explicit TdxDocumentLayoutExporter(TdxCustomDocumentModel* ADocumentModel);
+  virtual ~TdxDocumentLayoutExporter();
   TdxDocumentLayoutExporter(const TdxDocumentLayoutExporter&) = delete;
   TdxDocumentLayoutExporter& operator=(const TdxDocumentLayoutExporter&) = delete;
 
+  TdxCustomDocumentModel* DocumentModel() const { return FDocumentModel; }
   TdxCustomPieceTable* PieceTable() const { return FPieceTable; }
   void SetPieceTable(TdxCustomPieceTable* AValue) { FPieceTable = AValue; }
-  void RestorePieceTable() { FPieceTable = FMainPieceTable; }
   TdxCustomPieceTable* MainPieceTable() const { return FMainPieceTable; }
+  // The piece table of a header or footer area while it is walked, and the main one again.
+  void ApplyActivePieceTable(TdxPageArea* APageArea);
+  void RestorePieceTable() { FPieceTable = FMainPieceTable; }
   int32_t MinReadableTextHeight() const { return FMinReadableTextHeight; }
   void SetMinReadableTextHeight(int32_t AValue) { FMinReadableTextHeight = AValue; }
   TdxAlphaColor CurrentBackColor() const { return FCurrentBackColor; }
@@ -58,6 +76,15 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   void SetCurrentCellBackColor(TdxAlphaColor AValue) { FCurrentCellBackColor = AValue; }
   virtual bool ShowWhitespace() const { return FShowWhitespace; }
   virtual void SetShowWhitespace(bool AValue) { FShowWhitespace = AValue; }
+  // Handed to inline pictures when their image is fetched.
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool AValue) { FReadOnly = AValue; }
+  // The painter of a drawing exporter; exporters that draw nothing raise "Not implemented".
+  virtual TdxPainter* Painter() const;
+  // The view calls it when a paint is complete.
+  virtual void FinishExport() {}
+  // The box's text from the current piece table.
+  String GetBoxText(TdxBox* ABox) const;
 
   // Background layers: one exists from construction; columns and text boxes push their own.
   void PushBackgroundLayer();
@@ -76,30 +103,44 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   void IntersectClipBounds(const TdxRectF& ABounds, TdxRectF& AOldClip);
   static TdxRectF CalculateClipBounds(const TdxRectF& AOldClip, const TdxRectF& ANewClip);
   TdxRectF GetClipBoundsCutAtBottom(const TdxRectF& ABounds) const;
+  virtual void ApplyHeaderFooterClipBounds(const TdxRectF& ABounds, TdxRectF& AOldClip) {
+    IntersectClipBounds(ABounds, AOldClip);
+  }
+  virtual void RestoreHeaderFooterClipBounds(const TdxRectF& AOldClip) { RestoreClipBounds(AOldClip); }
   virtual bool IsBoundsVisible(const TRect&) const { return true; }
 
   // Layout rectangle to drawing rectangle; the base draws where the layout is.
   virtual TRect GetDrawingBounds(const TRect& ABounds) const { return ABounds; }
 
   TdxRow* CurrentRow() const { return FCurrentRow; }
-  void SetCurrentRow(TdxRow* ARow) { FCurrentRow = ARow; }
+  virtual void SetCurrentRow(TdxRow* ARow) { FCurrentRow = ARow; }
+  virtual TRect GetRowBounds(TdxRow* ARow) const;
+  virtual int32_t GetLastRowBoxIndex(TdxRow* ARow) const;
   TdxRectF ColumnClipBounds() const { return FColumnClipBounds; }
   TdxTableCellViewInfo* CurrentCell() const { return FCurrentCell; }
+  virtual void SetCurrentCell(TdxTableCellViewInfo* ACell) { FCurrentCell = ACell; }
   // Rows of a table cell draw inside the cell and on its colour; a row outside tables leaves
   // the cell and gets the column's clip back.
   void ApplyCurrentRowTableCellClipping(TdxRow* ARow);
   virtual void ApplyTableCellClipBounds(const TdxRectF& ABounds) { SetClipBounds(ABounds); }
+  virtual void RestoreTableCellClipBounds(const TdxRectF& ABounds) { RestoreClipBounds(ABounds); }
+  // A cell exported on its own: inside its bounds and on its colour, until EndExportTableCell.
+  void BeginExportTableCell(TdxTableCellViewInfo* ACell, TdxRectF& AOldClip);
+  void EndExportTableCell(const TdxRectF& AOldClip);
   // The box number AIndex of the row, its list number (when it has one) counted as box 0.
   static TdxBox* GetRowBox(TdxRow* ARow, int32_t AIndex);
 
   // The walk.
   void ExportPage(TdxPage* APage) override;
+  // For views that walk their own page model: AAction wrapped by the exporter.
+  virtual void ExportPage(TdxPage* APage, const std::function<void()>& AAction);
   void ExportPageArea(TdxPageArea* APageArea) override;
   void ExportColumn(TdxColumn* AColumn) override;
   void ExportRow(TdxRow* ARow) override;
   virtual void ExportPageHeader(TdxPage* APage);
   virtual void ExportPageFooter(TdxPage* APage);
   virtual void ExportPageMainAreas(TdxPage* APage);
+  virtual void ExportHeaderFooterArea(TdxHeaderFooterPageAreaBase* AArea);
   virtual void ExportRows(TdxColumn* AColumn);
   // Table backgrounds lie under the rows, table borders over them.
   virtual void ExportColumnTablesBackground(TdxColumn* AColumn);
@@ -109,7 +150,15 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   virtual void ExportRowBoxes();
   virtual void ExportRowUnderlineBoxes();
   virtual void ExportRowStrikeoutBoxes();
+  // The bookmark and editable-range brackets of the current row.
+  virtual void ExportRowBookmarkBoxes();
   virtual void FinishExportPageArea() {}
+  // Comments are painted by the views themselves.
+  virtual bool ShouldExportComments(TdxPageArea*) { return false; }
+  virtual void BeforeExportComments(TdxPageArea*) {}
+  virtual void ExportComment(void*) {}
+  virtual void ExportCommentStartBox(TdxVisitableDocumentIntervalBox*) {}
+  virtual void ExportCommentEndBox(TdxVisitableDocumentIntervalBox*) {}
 
   // Per-element hooks.
   void ExportSimpleRow(TdxSimpleRow* ARow) override;
@@ -138,6 +187,7 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   void ExportTableCell(TdxTableCellViewInfo*) override {}
   void ExportTableRow(TdxTableRowViewInfoBase*) override {}
   void ExportCustomMarkBox(TdxCustomMarkBox*) override {}
+  virtual void ExportHighlightArea(const TdxHighlightArea&) {}
   // A floating object: its shape, then its picture or its text; upright text of a rotated box is
   // drawn unrotated, after the rotated part.
   void ExportFloatingObjectBox(TdxFloatingObjectBox* ABox) override;
@@ -145,6 +195,9 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   // has none but its shape (upright text is then exported on its own).
   virtual bool ExportRotatedContent(TdxFloatingObjectBox* ABox);
   void ExportUprightTextBox(TdxFloatingObjectBox* ABox);
+  // Answers whether a rotation was pushed for the box; the base pushes none.
+  virtual bool BeginRotation(TdxBox*) { return true; }
+  virtual void EndRotation(bool) {}
   virtual void ExportFloatingObjectShape(TdxFloatingObjectBox*, TdxShape*) {}
   virtual void ExportFloatingObjectPicture(TdxFloatingObjectBox*, TdxOfficeImageReference*) {}
   virtual void ExportFloatingObjectTextBox(TdxFloatingObjectBox*, TdxTextBoxFloatingObjectContent*,
@@ -155,10 +208,12 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   // The frame's own layout through ExportParagraphFrameTextBox; false when it has none.
   bool ExportParagraphFrameTextBoxContent(TdxParagraphFrameBox* AFrame);
   virtual void ExportParagraphFrameShape(TdxParagraphFrameBox*) {}
+  virtual void ExportParagraphFramePicture(TdxParagraphFrameBox*, TdxOfficeImageReference*) {}
   virtual void ExportParagraphFrameTextBox(TdxParagraphFrameBox*, TdxDocumentLayout*) {}
   // The frames of a column laid out in its rows (those without a layout of their own), either
   // those outside table cells or those inside, each with its first row current.
   virtual void ExportColumnParagraphFrames(TdxColumn* AColumn, bool AInTableCell);
+  virtual void ExportColumnParagraphFrame(TdxParagraphFrameBox* AFrame);
   void ExportParagraphFrameWithRow(TdxParagraphFrameBox* AFrame);
   // A page of a frame's own layout: its background objects within APageClipBounds, then, when
   // AExportContent, its areas, objects and frames.
@@ -177,7 +232,7 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   void ExportFloatingObjects(const std::vector<TdxFloatingObjectBox*>& AObjects,
                              TdxCustomPieceTable* APieceTable);
   // The frames with a layout of their own on a page, for APieceTable.
-  void ExportPageParagraphFrames(TdxPage* APage, TdxCustomPieceTable* APieceTable);
+  void ExportParagraphFrames(TdxPage* APage, TdxCustomPieceTable* APieceTable);
   bool IsAnchorVisible(TdxTableCellVerticalAnchor*) override { return true; }
   bool IsTableRowVisible(TdxTableRowViewInfoBase*) override { return true; }
 
@@ -185,21 +240,153 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   static TdxRectF IntersectRectF(const TdxRectF& A, const TdxRectF& B);
 
  private:
-  TdxCustomPieceTable* FMainPieceTable;  // not owned
-  TdxCustomPieceTable* FPieceTable;      // not owned
-  int32_t FMinReadableTextHeight = 0;
   void ExportPageHeaderFooterBase(TdxHeaderFooterPageAreaBase* AArea);
   // Objects behind the text, then AAction, then the objects over it and the frames.
   void ExportPageAreaCore(TdxPage* APage, TdxCustomPieceTable* APieceTable,
                           void (TdxDocumentLayoutExporter::*AAction)(TdxPage*));
 
+  TdxCustomDocumentModel* FDocumentModel;  // not owned
+  TdxCustomPieceTable* FMainPieceTable;    // not owned
+  TdxCustomPieceTable* FPieceTable;        // not owned
+  int32_t FMinReadableTextHeight = 0;
   TdxRow* FCurrentRow = nullptr;                 // not owned; set only while its row is visited
   TdxTableCellViewInfo* FCurrentCell = nullptr;  // not owned
   TdxRectF FColumnClipBounds;
   TdxAlphaColor FCurrentBackColor = 0;
   TdxAlphaColor FCurrentCellBackColor = 0;
   bool FShowWhitespace = false;
+  bool FReadOnly = false;
   std::vector<std::unique_ptr<TdxBackgroundLayer>> FBackgroundLayers;
+};
+
+// The base of every exporter that draws: the page's place on the drawing surface (Bounds, whose
+// top-left corner is the drawing offset), the part of it that is visible, the text colours, the
+// pattern line painters that draw underlines, strikeouts and patterned borders, the highlight
+// backgrounds of the rows and the helpers of tab leaders and border lines. Character lines reach
+// it through the line classes, which call the one drawing operation of their class.
+class TdxBoundedDocumentLayoutExporter : public TdxDocumentLayoutExporter,
+                                         public IdxPatternLinePainter,
+                                         public IdxUnderlinePainter,
+                                         public IdxStrikeoutPainter {
+ public:
+  TdxBoundedDocumentLayoutExporter(TdxCustomDocumentModel* ADocumentModel, const TdxTextColors& ATextColors,
+                                   IdxPatternLinePaintingSupport* ALinePaintingSupport, const TRect& ABounds);
+  ~TdxBoundedDocumentLayoutExporter() override;
+
+  const TRect& Bounds() const { return FBounds; }
+  // The part of the surface that is visible; empty: all of it.
+  const TRect& VisibleBounds() const { return FVisibleBounds; }
+  void SetVisibleBounds(const TRect& AValue) { FVisibleBounds = AValue; }
+  const TdxTextColors& TextColors() const { return FTextColors; }
+  void SetTextColors(const TdxTextColors& AValue) { FTextColors = AValue; }
+  TdxRichEditPatternLinePainter& HorizontalLinePainter();
+  TdxRichEditPatternLinePainter& VerticalLinePainter();
+
+  TPoint Offset() const { return GetOffset(); }
+  virtual TPoint GetOffset() const { return {FBounds.Left, FBounds.Top}; }
+  TRect GetDrawingBounds(const TRect& ABounds) const override;
+  // Empty rectangles are never visible; under a rotation everything may be.
+  bool IsBoundsVisible(const TRect& ARect) const override;
+
+  // The character lines, each forwarded to the horizontal line painter.
+  void DrawUnderline(TdxUnderlineSingle* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDotted* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashed* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashSmallGap* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashDotted* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashDotDotted* ALine, const TdxRectF& ABounds,
+                     TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDouble* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineHeavyWave* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineLongDashed* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickSingle* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickDotted* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickDashed* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickDashDotted* ALine, const TdxRectF& ABounds,
+                     TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickDashDotDotted* ALine, const TdxRectF& ABounds,
+                     TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickLongDashed* ALine, const TdxRectF& ABounds,
+                     TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDoubleWave* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineWave* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawStrikeout(TdxStrikeoutSingle* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawStrikeout(TdxStrikeoutDouble* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  // A dashed horizontal line in a pattern of the line painter (the break marks).
+  void DrawHorizontalPatternLine(const TdxRectF& ABounds, TdxAlphaColor AColor,
+                                 const std::vector<float>& APattern);
+
+  // Tab leaders are text: the leader character repeated as often as the tab box holds it.
+  static Char GetTabLeaderCharacter(TdxRichEditTabLeaderType ALeaderType);
+  String GetTabLeaderText(TdxTabSpaceBox* ATabBox) const;
+  // None for a solid line; else the character line of the border style.
+  TdxUnderline* GetTableBorderLine(TdxBorderLineStyle ABorderLineStyle) const;
+  // The outline width of a shape in layout units, or -1 for no outline. A box laid out without
+  // room for an outline draws the thinnest line for an explicit zero width with a set colour,
+  // else none.
+  int32_t GetShapeOutlinePenWidth(TdxFloatingObjectAnchorRun* ARun, TdxFloatingObjectBox* ABox) const;
+
+  // Every row's highlights before any text of the column.
+  void ExportRows(TdxColumn* AColumn) override;
+  virtual bool HasRowHighlightAreas(TdxRow* ARow) const;
+  virtual void ExportRowHighlightAreas();
+  void ExportRowBackground(TdxRow* ARow);
+
+ protected:
+  virtual std::unique_ptr<TdxRichEditPatternLinePainter> CreateHorizontalLinePainter(
+      IdxPatternLinePaintingSupport* ALinePaintingSupport);
+  virtual std::unique_ptr<TdxRichEditPatternLinePainter> CreateVerticalLinePainter(
+      IdxPatternLinePaintingSupport* ALinePaintingSupport);
+
+ private:
+  TRect FBounds;
+  TRect FVisibleBounds;
+  TdxTextColors FTextColors;
+  IdxPatternLinePaintingSupport* FLinePaintingSupport;  // not owned
+  // Made on first use, so that a descendant's factories are the ones called.
+  std::unique_ptr<TdxRichEditPatternLinePainter> FHorizontalLinePainter;
+  std::unique_ptr<TdxRichEditPatternLinePainter> FVerticalLinePainter;
+};
+
+// Turns a row into character boxes, one per character, for hit testing and the caret: text
+// characters get their measured rectangles, the spaces of a space box share its width, and
+// every other box is one character as wide as itself, all as high as the row.
+class TdxCharacterBoxLevelDocumentLayoutExporter : public TdxDocumentLayoutExporter {
+ public:
+  TdxCharacterBoxLevelDocumentLayoutExporter(TdxCustomDocumentModel* ADocumentModel,
+                                             TdxBoxMeasurer* AMeasurer, TdxCharacterBoxCollection* AChars);
+
+  TdxCharacterBoxCollection& Chars() const { return *FChars; }
+  TdxBoxMeasurer* Measurer() const { return FMeasurer; }
+  const TRect& RowBounds() const { return FRowBounds; }
+
+  void ExportRow(TdxRow* ARow) override;
+  // The characters of one box of the row only.
+  virtual void ExportRowBox(TdxRow* ARow, TdxBox* ABox);
+
+  void ExportTextBox(TdxTextBox* ABox) override;
+  void ExportSpaceBox(TdxBox* ABox) override;
+  void ExportHyphenBox(TdxHyphenBox* ABox) override;
+  void ExportInlinePictureBox(TdxInlinePictureBox* ABox) override;
+  void ExportLayoutDependentTextBox(TdxLayoutDependentTextBox* ABox) override;
+  void ExportLineBreakBox(TdxLineBreakBox* ABox) override;
+  void ExportNumberingListBox(TdxNumberingListBox* ABox) override;
+  void ExportPageBreakBox(TdxPageBreakBox* ABox) override;
+  void ExportColumnBreakBox(TdxColumnBreakBox* ABox) override;
+  void ExportParagraphMarkBox(TdxParagraphMarkBox* ABox) override;
+  void ExportSectionMarkBox(TdxSectionMarkBox* ABox) override;
+  void ExportSeparatorBox(TdxSeparatorBox* ABox) override;
+  void ExportTabSpaceBox(TdxTabSpaceBox* ABox) override;
+
+ private:
+  // The piece table of the row's paragraph while AAction runs.
+  void InRowPieceTable(TdxRow* ARow, const std::function<void()>& AAction);
+  void AddCharacter(TdxBox* ABox, int32_t AIndex, const TRect& ATightBounds);
+  void ExportSingleCharacterBox(TdxBox* ABox);
+
+  TdxBoxMeasurer* FMeasurer;          // not owned
+  TdxCharacterBoxCollection* FChars;  // not owned
+  TRect FRowBounds;
 };
 
 // The character rectangles of a space box holding ACount spaces: each part is as wide as the

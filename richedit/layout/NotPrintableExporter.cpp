@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/Column.h"
 #include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/FormattingMarkVisibilityOptions.h"
+#include "richedit/model/ModelHelpers.h"
+#include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Row.h"
@@ -18,31 +23,43 @@
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 
+void* TdxCustomMarkVisualInfo::UserData() const {
+  return FCustomMark != nullptr ? FCustomMark->UserData() : nullptr;
+}
+
+// --- bookmark brackets ------------------------------------------------------------------------------
+
 void TdxBookmarkBoxExporter::ExportBookmarkStartBox(TdxVisitableDocumentIntervalBox* ABox) {
-  ExportBookmarkBoxCore(ABox, FExporter->PixelsToDrawingUnits(BookmarkBoxWidth));
+  const float arm = FExporter->PixelsToDrawingUnits(BookmarkBoxWidth);
+  ExportBookmarkBoxCore(ABox, [this, arm](float ALeft, float ATop, float AHeight) {
+    return GetBracketPoints(ALeft, ATop, AHeight, arm);
+  });
 }
 
 void TdxBookmarkBoxExporter::ExportBookmarkEndBox(TdxVisitableDocumentIntervalBox* ABox) {
-  ExportBookmarkBoxCore(ABox, -FExporter->PixelsToDrawingUnits(BookmarkBoxWidth));
+  const float arm = -FExporter->PixelsToDrawingUnits(BookmarkBoxWidth);
+  ExportBookmarkBoxCore(ABox, [this, arm](float ALeft, float ATop, float AHeight) {
+    return GetBracketPoints(ALeft, ATop, AHeight, arm);
+  });
 }
 
-std::vector<TPoint> TdxBookmarkBoxExporter::GetBracketPoints(int32_t ALeft, int32_t ATop, int32_t AHeight,
-                                                             int32_t AArmLength) const {
-  // The pen is centred on the points: half its width in keeps the bracket inside its rectangle.
-  const int32_t e = FExporter->PixelsToDrawingUnits(PenWidth) / 2;
+std::vector<TdxPointF> TdxBookmarkBoxExporter::GetBracketPoints(float ALeft, float ATop, float AHeight,
+                                                                float AArmLength) const {
+  const float e = FExporter->PixelsToDrawingUnits(PenWidth) / 2;
   return {{ALeft - e + AArmLength, ATop + e},
           {ALeft - e, ATop + e},
           {ALeft - e, ATop + AHeight - e},
           {ALeft - e + AArmLength, ATop + AHeight - e}};
 }
 
-void TdxBookmarkBoxExporter::DrawBookmarkLines(TdxAlphaColor AColor, const std::vector<TPoint>& APoints) {
-  for (size_t i = 1; i < APoints.size(); ++i)
-    FExporter->Painter().DrawLine(AColor, static_cast<float>(PenWidth), APoints[i - 1], APoints[i]);
+void TdxBookmarkBoxExporter::DrawBookmarkLines(TdxAlphaColor AColor, const std::vector<TdxPointF>& APoints) {
+  TdxPainter& painter = *FExporter->Painter();
+  TdxPen* pen = painter.GetPen(AColor, PenWidth);
+  platform::TryFinally([&] { painter.DrawLines(pen, APoints); }, [&] { painter.ReleasePen(pen); });
 }
 
 void TdxBookmarkBoxExporter::ExportBookmarkBoxCore(TdxVisitableDocumentIntervalBox* ABox,
-                                                   int32_t AArmLength) {
+                                                   const TdxGetPointsDelegate& AGetPoints) {
   // Permission boxes come here too; only bookmarks have brackets.
   if (ABox == nullptr || dynamic_cast<TdxBookmark*>(ABox->Interval()) == nullptr) return;
   TdxRow* row = FExporter->CurrentRow();
@@ -51,95 +68,96 @@ void TdxBookmarkBoxExporter::ExportBookmarkBoxCore(TdxVisitableDocumentIntervalB
   const int32_t top = row->Bounds().Top + row->SpacingBefore();
   const int32_t bottom = row->Boxes()[0]->Bounds().Bottom;
   const TRect physical = FExporter->GetPhysicalBounds({x, top, x, bottom});
-  DrawBookmarkLines(ABox->Color(), GetBracketPoints(physical.Left, physical.Top,
-                                                    physical.Bottom - physical.Top, AArmLength));
+  DrawBookmarkLines(ABox->Color(),
+                    AGetPoints(static_cast<float>(physical.Left), static_cast<float>(physical.Top),
+                               static_cast<float>(physical.Bottom - physical.Top)));
 }
+
+// --- table grid -------------------------------------------------------------------------------------
 
 void TdxTableNotPrintableBorderExporter::ExportBorder(TdxTableBorderViewInfoBase* ABorder,
                                                       const TRect& ACellBounds) {
-  const TRect r = FExporter->GetPhysicalBounds(ACellBounds);
-  const TdxBorderTypes type = ABorder->BorderType();
-  TPoint from;
-  TPoint to;
-  // The first side that matches, in the order left, right, top, bottom.
-  if ((type & 1) != 0) {
-    from = {r.Left, r.Top};
-    to = {r.Left, r.Bottom};
-  } else if ((type & 2) != 0) {
-    from = {r.Right, r.Top};
-    to = {r.Right, r.Bottom};
-  } else if ((type & 4) != 0) {
-    from = {r.Left, r.Top};
-    to = {r.Right, r.Top};
-  } else if ((type & 8) != 0) {
-    from = {r.Left, r.Bottom};
-    to = {r.Right, r.Bottom};
-  } else {
-    return;
-  }
-  // Dashes 3 pixels on, 1 off.
-  const int32_t on = FExporter->PixelsToDrawingUnits(3);
-  const int32_t off = FExporter->PixelsToDrawingUnits(1);
-  const float width = static_cast<float>(FExporter->PixelsToDrawingUnits(PenWidth));
-  TdxPainter& painter = FExporter->Painter();
-  if (from.X == to.X) {
-    for (int32_t y = from.Y; y < to.Y; y += on + off)
-      painter.DrawLine(dxTableGridLineColor, width, {from.X, y}, {from.X, std::min(to.Y, y + on)});
-  } else {
-    for (int32_t x = from.X; x < to.X; x += on + off)
-      painter.DrawLine(dxTableGridLineColor, width, {x, from.Y}, {std::min(to.X, x + on), from.Y});
-  }
+  TdxPainter& painter = *FExporter->Painter();
+  TdxPen* pen = painter.GetPen(dxTableGridLineColor, FExporter->PixelsToDrawingUnits(PenWidth));
+  platform::TryFinally(
+      [&] {
+        // Dashes of 3 pixels with gaps of 1.
+        pen->DashPattern = {FExporter->PixelsToDrawingUnits(3), FExporter->PixelsToDrawingUnits(1)};
+        const TRect r = FExporter->GetPhysicalBounds(ACellBounds);
+        const auto left = static_cast<float>(r.Left);
+        const auto top = static_cast<float>(r.Top);
+        const auto right = static_cast<float>(r.Right);
+        const auto bottom = static_cast<float>(r.Bottom);
+        const uint8_t type = ABorder->BorderType().Value;
+        // The first side that matches, in the order left, right, top, bottom.
+        std::vector<TdxPointF> points;
+        if ((type & 1) != 0)
+          points = {{left, top}, {left, bottom}};
+        else if ((type & 2) != 0)
+          points = {{right, top}, {right, bottom}};
+        else if ((type & 4) != 0)
+          points = {{left, top}, {right, top}};
+        else if ((type & 8) != 0)
+          points = {{left, bottom}, {right, bottom}};
+        painter.DrawLines(pen, points);
+      },
+      [&] { painter.ReleasePen(pen); });
 }
 
-TdxNotPrintableGraphicsBoxExporter::TdxNotPrintableGraphicsBoxExporter(TdxCustomDocumentModel* ADocumentModel,
-                                                                       TdxPainter* APainter,
-                                                                       float AScaleFactor)
-    : TdxDocumentLayoutExporter(ADocumentModel != nullptr ? ADocumentModel->MainPart() : nullptr),
-      FDocumentModel(ADocumentModel),
+// --- the exporter -----------------------------------------------------------------------------------
+
+TdxNotPrintableGraphicsBoxExporter::TdxNotPrintableGraphicsBoxExporter(
+    TdxCustomDocumentModel* ADocumentModel, TdxCustomMarkExporter* ACustomMarkExporter, IdxLayoutView* AView,
+    TdxPainter* APainter)
+    : TdxDocumentLayoutExporter(ADocumentModel),
+      FView(AView),
       FPainter(APainter),
-      FScaleFactor(AScaleFactor > 0 && std::isfinite(AScaleFactor) ? AScaleFactor : 1.0f),
-      FBookmarkExporter(std::make_unique<TdxBookmarkBoxExporter>(this)),
+      FCustomMarkExporter(ACustomMarkExporter),
       FTableBorderExporter(std::make_unique<TdxTableNotPrintableBorderExporter>(this)) {
   if (ADocumentModel == nullptr)
     TdxRichEditExceptions::ThrowArgumentException(u"ADocumentModel", String(u"nil"));
+  if (AView == nullptr) TdxRichEditExceptions::ThrowArgumentException(u"AView", String(u"nil"));
   if (APainter == nullptr) TdxRichEditExceptions::ThrowArgumentException(u"APainter", String(u"nil"));
+  FBookmarkExporter = CreateBookmarkExporter();
 }
 
 TdxNotPrintableGraphicsBoxExporter::~TdxNotPrintableGraphicsBoxExporter() = default;
 
-TRect TdxNotPrintableGraphicsBoxExporter::GetPhysicalBounds(const TRect& ABounds) const {
-  const float s = FScaleFactor;
-  const auto scaled = [s](int32_t AValue) {
-    return static_cast<int32_t>(std::trunc(s * static_cast<float>(AValue)));
-  };
-  const TRect zoomed{scaled(ABounds.Left), scaled(ABounds.Top),
-                     scaled(ABounds.Left) + scaled(ABounds.Right - ABounds.Left),
-                     scaled(ABounds.Top) + scaled(ABounds.Bottom - ABounds.Top)};
-  const TdxDocumentLayoutUnitConverter* converter = FDocumentModel->LayoutUnitConverter();
-  const float dpi = FPainter->DpiY();
-  return converter->LayoutUnitsToPixels(zoomed, dpi, dpi);
+std::unique_ptr<TdxBookmarkBoxExporter> TdxNotPrintableGraphicsBoxExporter::CreateBookmarkExporter() {
+  return std::make_unique<TdxBookmarkBoxExporter>(this);
 }
+
+namespace not_printable_exporter_detail {
+
+float ScaleFactorOf(const IdxLayoutView& AView) {
+  const float scale = AView.ScaleFactor();
+  return scale > 0 && std::isfinite(scale) ? scale : 1.0f;
+}
+
+}  // namespace not_printable_exporter_detail
 
 TdxRectF TdxNotPrintableGraphicsBoxExporter::GetClipBounds() const {
   const TdxRectF clip = FPainter->RectangularClipBounds();
-  const TdxDocumentLayoutUnitConverter* converter = FDocumentModel->LayoutUnitConverter();
-  const float dpiX = FDocumentModel->ScreenDpiX();
-  const float dpiY = FDocumentModel->ScreenDpiY();
-  const float left = converter->PixelsToLayoutUnitsF(clip.Left, dpiX) / FScaleFactor;
-  const float top = converter->PixelsToLayoutUnitsF(clip.Top, dpiY) / FScaleFactor;
-  const float width = converter->PixelsToLayoutUnitsF(clip.Right - clip.Left, dpiX) / FScaleFactor;
-  const float height = converter->PixelsToLayoutUnitsF(clip.Bottom - clip.Top, dpiY) / FScaleFactor;
+  const TdxDocumentLayoutUnitConverter* converter = DocumentModel()->LayoutUnitConverter();
+  const float dpiX = DocumentModel()->ScreenDpiX();
+  const float dpiY = DocumentModel()->ScreenDpiY();
+  const float scale = not_printable_exporter_detail::ScaleFactorOf(*FView);
+  const float left = converter->PixelsToLayoutUnitsF(clip.Left, dpiX) / scale;
+  const float top = converter->PixelsToLayoutUnitsF(clip.Top, dpiY) / scale;
+  const float width = converter->PixelsToLayoutUnitsF(clip.Right - clip.Left, dpiX) / scale;
+  const float height = converter->PixelsToLayoutUnitsF(clip.Bottom - clip.Top, dpiY) / scale;
   return {left, top, left + width, top + height};
 }
 
 void TdxNotPrintableGraphicsBoxExporter::SetClipBounds(const TdxRectF& ARect) {
-  const TdxDocumentLayoutUnitConverter* converter = FDocumentModel->LayoutUnitConverter();
-  const float dpiX = FDocumentModel->ScreenDpiX();
-  const float dpiY = FDocumentModel->ScreenDpiY();
-  const float left = converter->LayoutUnitsToPixelsF(ARect.Left, dpiX) * FScaleFactor;
-  const float top = converter->LayoutUnitsToPixelsF(ARect.Top, dpiY) * FScaleFactor;
-  const float width = converter->LayoutUnitsToPixelsF(ARect.Right - ARect.Left, dpiX) * FScaleFactor;
-  const float height = converter->LayoutUnitsToPixelsF(ARect.Bottom - ARect.Top, dpiY) * FScaleFactor;
+  const TdxDocumentLayoutUnitConverter* converter = DocumentModel()->LayoutUnitConverter();
+  const float dpiX = DocumentModel()->ScreenDpiX();
+  const float dpiY = DocumentModel()->ScreenDpiY();
+  const float scale = not_printable_exporter_detail::ScaleFactorOf(*FView);
+  const float left = converter->LayoutUnitsToPixelsF(ARect.Left, dpiX) * scale;
+  const float top = converter->LayoutUnitsToPixelsF(ARect.Top, dpiY) * scale;
+  const float width = converter->LayoutUnitsToPixelsF(ARect.Right - ARect.Left, dpiX) * scale;
+  const float height = converter->LayoutUnitsToPixelsF(ARect.Bottom - ARect.Top, dpiY) * scale;
   FPainter->SetClipBounds({left, top, left + width, top + height});
 }
 
@@ -152,7 +170,11 @@ void TdxNotPrintableGraphicsBoxExporter::ExportPageArea(TdxPageArea* APageArea) 
 void TdxNotPrintableGraphicsBoxExporter::ExportColumnTables(TdxColumn* AColumn) {
   TdxTableViewInfoCollection* tables = AColumn->InnerTables();
   if (tables == nullptr) return;
-  for (int32_t i = 0; i < tables->Count(); ++i) (*tables)[i]->ExportTo(*this);
+  for (int32_t i = 0; i < tables->Count(); ++i) {
+    FTableViewInfo = (*tables)[i];
+    FTableViewInfo->ExportTo(*this);
+  }
+  FTableViewInfo = nullptr;
 }
 
 void TdxNotPrintableGraphicsBoxExporter::ExportIntervalBoxes(
@@ -161,10 +183,18 @@ void TdxNotPrintableGraphicsBoxExporter::ExportIntervalBoxes(
   for (int32_t i = 0; i < ABoxes->Count(); ++i) (*ABoxes)[i]->ExportTo(*this);
 }
 
+void TdxNotPrintableGraphicsBoxExporter::ExportRowInnerBookmarkBoxes() {
+  ExportIntervalBoxes(CurrentRow()->InnerBookmarkBoxes());
+}
+
+void TdxNotPrintableGraphicsBoxExporter::ExportRowInnerRangePermissionBoxes() {
+  ExportIntervalBoxes(CurrentRow()->InnerRangePermissionBoxes());
+}
+
 void TdxNotPrintableGraphicsBoxExporter::ExportRowContent() {
-  TdxRow* row = CurrentRow();
-  ExportIntervalBoxes(row->InnerBookmarkBoxes());
-  ExportIntervalBoxes(row->InnerRangePermissionBoxes());
+  ExportRowInnerBookmarkBoxes();
+  ExportRowInnerRangePermissionBoxes();
+  ExportRowCustomMarkBoxes();
   ExportRowHiddenTextUnderlines();
   ExportRowSpecialTextBoxFrames();
 }
@@ -187,55 +217,142 @@ bool TdxNotPrintableGraphicsBoxExporter::IsTableBorderInvisible(const TdxTableBo
 
 void TdxNotPrintableGraphicsBoxExporter::ExportTableBorder(TdxTableBorderViewInfoBase* ABorder,
                                                            const TRect& ACellBounds) {
-  if (FGridLines != TdxRichEditTableGridLinesVisibility::Visible || !IsTableBorderInvisible(*ABorder)) return;
+  auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel());
+  if (model == nullptr ||
+      model->TableOptions()->GridLines() != TdxRichEditTableGridLinesVisibility::Visible ||
+      !IsTableBorderInvisible(*ABorder))
+    return;
   FTableBorderExporter->ExportBorder(ABorder, ACellBounds);
 }
 
-void TdxNotPrintableGraphicsBoxExporter::DrawHorizontalDottedLine(int32_t AFrom, int32_t ATo, int32_t AY) {
-  const int32_t step = std::max(1, PixelsToDrawingUnits(FDotStep));
-  for (int32_t x = AFrom; x < ATo; x += step)
-    FPainter->FillRectangle(dxNotPrintableDotColor, {x, AY, x + 1, AY + 1});
+void TdxNotPrintableGraphicsBoxExporter::ExportFloatingObjectTextBox(TdxFloatingObjectBox* ABox,
+                                                                     TdxTextBoxFloatingObjectContent*,
+                                                                     TdxDocumentLayout* ALayout) {
+  if (ALayout == nullptr || ALayout->Pages().Count() == 0) return;
+  const TdxRectF old = GetClipBounds();
+  const TRect& content = ABox->ContentBounds();
+  const TdxRectF clip =
+      CalculateClipBounds(old, {static_cast<float>(content.Left), static_cast<float>(content.Top),
+                                static_cast<float>(content.Right), static_cast<float>(content.Bottom)});
+  if (clip == TdxRectF()) return;
+  SetClipBounds(clip);
+  platform::TryFinally([&] { ALayout->Pages()[0]->ExportTo(*this); }, [&] { SetClipBounds(old); });
 }
 
-void TdxNotPrintableGraphicsBoxExporter::DrawVerticalDottedLine(int32_t AFrom, int32_t ATo, int32_t AX) {
-  const int32_t step = std::max(1, PixelsToDrawingUnits(FDotStep));
-  for (int32_t y = AFrom; y < ATo; y += step)
-    FPainter->FillRectangle(dxNotPrintableDotColor, {AX, y, AX + 1, y + 1});
+bool TdxNotPrintableGraphicsBoxExporter::ExportRotatedContent(TdxFloatingObjectBox* ABox) {
+  const TRect& bounds = ABox->Bounds();
+  const TPoint centre{bounds.Left + bounds.Width() / 2, bounds.Top + bounds.Height() / 2};
+  auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel());
+  const float angle = model != nullptr ? model->GetBoxEffectiveRotationAngleInDegrees(*ABox) : 0;
+  const bool pushed = FPainter->TryPushRotationTransform(centre, angle);
+  FPainter->PushSmoothingMode(pushed);
+  return platform::TryFinally([&] { return TdxDocumentLayoutExporter::ExportRotatedContent(ABox); },
+                              [&] {
+                                FPainter->PopSmoothingMode();
+                                if (pushed) FPainter->PopTransform();
+                              });
+}
+
+void TdxNotPrintableGraphicsBoxExporter::ExportCustomMarkBox(TdxCustomMarkBox* ABox) {
+  ExportCustomMarkBoxCore(ABox);
+}
+
+void TdxNotPrintableGraphicsBoxExporter::ExportCustomMarkBoxCore(TdxCustomMarkBox* ABox) {
+  if (ABox == nullptr) return;
+  const TRect bounds = GetCustomMarkPhysicalBounds(ABox->Bounds());
+  if (FCustomMarkExporter != nullptr)
+    FCustomMarkExporter->ExportCustomMarkBox(static_cast<TdxCustomMark*>(ABox->CustomMark()), bounds);
+}
+
+void TdxNotPrintableGraphicsBoxExporter::ExportCustomMarkBoxes(TdxCustomMarkBoxCollection& ABoxes) {
+  for (int32_t i = 0; i < ABoxes.Count(); ++i) ABoxes[i]->ExportTo(*this);
+}
+
+void TdxNotPrintableGraphicsBoxExporter::DrawHorizontalDottedLine(TdxPen* APen, float AFrom, float ATo,
+                                                                  float AY) {
+  if (!(FDotStep > 0)) return;
+  for (float x = AFrom; x < ATo; x += FDotStep) FPainter->DrawLine(APen, x, AY, x + FLineWidth, AY);
+}
+
+void TdxNotPrintableGraphicsBoxExporter::DrawVerticalDottedLine(TdxPen* APen, float AFrom, float ATo,
+                                                                float AX) {
+  if (!(FDotStep > 0)) return;
+  for (float y = AFrom; y < ATo; y += FDotStep) FPainter->DrawLine(APen, AX, y, AX, y + FLineWidth);
+}
+
+void TdxNotPrintableGraphicsBoxExporter::WithDotPen(const std::function<void(TdxPen*)>& AAction) {
+  FLineWidth = PixelsToDrawingUnits(0.5f);
+  FDotStep = PixelsToDrawingUnits(3);
+  TdxPen* pen = FPainter->GetPen(dxNotPrintableDotColor, 1);
+  platform::TryFinally([&] { AAction(pen); }, [&] { FPainter->ReleasePen(pen); });
 }
 
 void TdxNotPrintableGraphicsBoxExporter::ExportRowHiddenTextUnderlines() {
   TdxRow* row = CurrentRow();
   const TdxHiddenTextUnderlineBoxCollection* boxes = row->InnerHiddenTextBoxes();
-  if (boxes == nullptr) return;
-  for (int32_t i = 0; i < boxes->Count(); ++i) {
-    const TdxHiddenTextUnderlineBox* box = boxes->Get(i);
-    const int32_t y = row->Bounds().Top + row->BaseLineOffset() + box->BottomOffset();
-    const TRect r = GetPhysicalBounds({box->Start(), y, box->End(), y});
-    DrawHorizontalDottedLine(r.Left, r.Right, r.Bottom);
-  }
+  if (boxes == nullptr || boxes->Count() == 0) return;
+  WithDotPen([&](TdxPen* APen) {
+    for (int32_t i = 0; i < boxes->Count(); ++i) {
+      const TdxHiddenTextUnderlineBox* box = boxes->Get(i);
+      const int32_t y = row->Bounds().Top + row->BaseLineOffset() + box->BottomOffset();
+      const TRect r = GetPhysicalBounds({box->Start(), y, box->End(), y});
+      DrawHorizontalDottedLine(APen, static_cast<float>(r.Left), static_cast<float>(r.Right),
+                               static_cast<float>(r.Bottom));
+    }
+  });
+}
+
+void TdxNotPrintableGraphicsBoxExporter::DrawSpecialTextBoxFrame(TdxPen* APen, const TRect& ABounds) {
+  const auto left = static_cast<float>(ABounds.Left);
+  const auto top = static_cast<float>(ABounds.Top);
+  const auto right = static_cast<float>(ABounds.Right);
+  const auto bottom = static_cast<float>(ABounds.Bottom);
+  DrawHorizontalDottedLine(APen, left, right, top);
+  DrawVerticalDottedLine(APen, top, bottom, right);
+  DrawHorizontalDottedLine(APen, left, right, bottom);
+  DrawVerticalDottedLine(APen, top, bottom, left);
 }
 
 void TdxNotPrintableGraphicsBoxExporter::ExportRowSpecialTextBoxFrames() {
-  auto* model = dynamic_cast<TdxSimpleDocumentModel*>(FDocumentModel);
+  auto* model = dynamic_cast<TdxSimpleDocumentModel*>(DocumentModel());
   if (model == nullptr || model->FormattingMarkVisibilityOptions() == nullptr ||
       !model->FormattingMarkVisibilityOptions()->ShowHiddenText())
     return;
   const TdxSpecialTextBoxCollection* boxes = CurrentRow()->InnerSpecialTextBoxes();
-  if (boxes == nullptr) return;
-  for (int32_t i = 0; i < boxes->Count(); ++i) {
-    const TRect r = GetPhysicalBounds(boxes->GetItem(i)->Bounds());
-    DrawHorizontalDottedLine(r.Left, r.Right, r.Top);
-    DrawVerticalDottedLine(r.Top, r.Bottom, r.Right);
-    DrawHorizontalDottedLine(r.Left, r.Right, r.Bottom);
-    DrawVerticalDottedLine(r.Top, r.Bottom, r.Left);
-  }
+  if (boxes == nullptr || boxes->Count() == 0) return;
+  WithDotPen([&](TdxPen* APen) {
+    for (int32_t i = 0; i < boxes->Count(); ++i)
+      DrawSpecialTextBoxFrame(APen, GetPhysicalBounds(boxes->GetItem(i)->Bounds()));
+  });
 }
 
-void TdxNotPrintableGraphicsBoxExporter::ExportCustomMarkBox(TdxCustomMarkBox* ABox) {
-  if (FCustomMarkExporter == nullptr || ABox == nullptr) return;
-  FCustomMarkExporter->ExportCustomMarkBox(ABox->CustomMark(), GetPhysicalBounds(ABox->Bounds()));
+// --- the screen's exporter ----------------------------------------------------------------------
+
+void TdxScreenNotPrintableGraphicsBoxExporter::ExportPage(const TdxPageViewInfo& APageViewInfo) {
+  FCurrentPageInfo = &APageViewInfo;
+  platform::TryFinally([&] { ExportCurrentPage(); }, [&] { FCurrentPageInfo = nullptr; });
 }
 
-void TdxNotPrintableGraphicsBoxExporter::ExportCustomMarkBoxes(TdxCustomMarkBoxCollection& ABoxes) {
-  for (int32_t i = 0; i < ABoxes.Count(); ++i) ABoxes[i]->ExportTo(*this);
+void TdxScreenNotPrintableGraphicsBoxExporter::ExportCurrentPage() {
+  if (FCurrentPageInfo != nullptr && FCurrentPageInfo->Page() != nullptr)
+    FCurrentPageInfo->Page()->ExportTo(*this);
+}
+
+TRect TdxScreenNotPrintableGraphicsBoxExporter::GetPhysicalBounds(const TRect& ABounds) const {
+  const float s = not_printable_exporter_detail::ScaleFactorOf(View());
+  const auto scaled = [s](int32_t AValue) {
+    return static_cast<int32_t>(std::trunc(s * static_cast<float>(AValue)));
+  };
+  const TRect zoomed{scaled(ABounds.Left), scaled(ABounds.Top),
+                     scaled(ABounds.Left) + scaled(ABounds.Right - ABounds.Left),
+                     scaled(ABounds.Top) + scaled(ABounds.Bottom - ABounds.Top)};
+  const auto dpi = static_cast<float>(Painter()->DpiY());
+  return DocumentModel()->LayoutUnitConverter()->LayoutUnitsToPixels(zoomed, dpi, dpi);
+}
+
+TRect TdxScreenNotPrintableGraphicsBoxExporter::GetCustomMarkPhysicalBounds(const TRect& ABounds) const {
+  const TRect placed =
+      FCurrentPageInfo != nullptr ? View().CreatePhysicalRectangle(*FCurrentPageInfo, ABounds) : ABounds;
+  const auto dpi = static_cast<float>(Painter()->DpiY());
+  return DocumentModel()->LayoutUnitConverter()->LayoutUnitsToPixels(placed, dpi, dpi);
 }

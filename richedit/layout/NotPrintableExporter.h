@@ -1,52 +1,61 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Geometry.h"
 #include "richedit/layout/LayoutExporter.h"
+#include "richedit/layout/LayoutView.h"
 #include "richedit/layout/Painter.h"
 #include "richedit/model/BoxCollection.h"
 
 class TdxCustomDocumentModel;
+class TdxCustomMark;
 class TdxCustomMarkBoxCollection;
 class TdxNotPrintableGraphicsBoxExporter;
+class TdxTableViewInfo;
 
 // Where one custom mark of the document shows on the screen, in pixels, for whoever draws it.
 class TdxCustomMarkVisualInfo {
  public:
-  TdxCustomMarkVisualInfo(void* ACustomMark, const TRect& ABounds)
+  TdxCustomMarkVisualInfo(TdxCustomMark* ACustomMark, const TRect& ABounds)
       : FCustomMark(ACustomMark), FBounds(ABounds) {}
-  void* CustomMark() const { return FCustomMark; }
+  TdxCustomMark* CustomMark() const { return FCustomMark; }
   const TRect& Bounds() const { return FBounds; }
+  // What the owner of the mark attached to it.
+  void* UserData() const;
 
  private:
-  void* FCustomMark;  // not owned
+  TdxCustomMark* FCustomMark;  // not owned
   TRect FBounds;
 };
+
+using TdxCustomMarkVisualInfoCollection = std::vector<std::unique_ptr<TdxCustomMarkVisualInfo>>;
 
 // The custom marks met while a page is painted; the control hands one to each paint and lets its
 // owner draw the marks from it afterwards.
 class TdxCustomMarkExporter {
  public:
-  void ExportCustomMarkBox(void* ACustomMark, const TRect& ABounds) {
+  virtual ~TdxCustomMarkExporter() = default;
+  virtual void ExportCustomMarkBox(TdxCustomMark* ACustomMark, const TRect& ABounds) {
     FCustomMarkVisualInfoCollection.push_back(
         std::make_unique<TdxCustomMarkVisualInfo>(ACustomMark, ABounds));
   }
-  const std::vector<std::unique_ptr<TdxCustomMarkVisualInfo>>& CustomMarkVisualInfoCollection() const {
+  const TdxCustomMarkVisualInfoCollection& CustomMarkVisualInfoCollection() const {
     return FCustomMarkVisualInfoCollection;
   }
 
  private:
-  std::vector<std::unique_ptr<TdxCustomMarkVisualInfo>> FCustomMarkVisualInfoCollection;
+  TdxCustomMarkVisualInfoCollection FCustomMarkVisualInfoCollection;
 };
-
-// Whether tables without visible borders show their grid as dashed lines: Auto shows nothing.
-enum class TdxRichEditTableGridLinesVisibility : uint8_t { Auto = 0, Visible = 1, Hidden = 2 };
 
 constexpr TdxAlphaColor dxTableGridLineColor = 0xFF1E90FF;
 constexpr TdxAlphaColor dxNotPrintableDotColor = 0xFF000000;
+
+// Makes the points of a bracket: left, top and height of its stroke and the length of its arms.
+using TdxGetPointsDelegate = std::function<std::vector<TdxPointF>(float ALeft, float ATop, float AHeight)>;
 
 // The brackets of bookmarks: an opening one where the bookmark starts, a closing one where it
 // ends, each with arms BookmarkBoxWidth pixels long.
@@ -60,16 +69,16 @@ class TdxBookmarkBoxExporter {
 
   void ExportBookmarkStartBox(TdxVisitableDocumentIntervalBox* ABox);
   void ExportBookmarkEndBox(TdxVisitableDocumentIntervalBox* ABox);
-  // The bracket's polyline: arm, stroke, arm; a positive arm opens to the right.
-  std::vector<TPoint> GetBracketPoints(int32_t ALeft, int32_t ATop, int32_t AHeight,
-                                       int32_t AArmLength) const;
+  // The bracket's polyline: arm, stroke, arm; a positive arm opens to the right. The pen is
+  // centred on the points: half its width in keeps the bracket inside its rectangle.
+  virtual std::vector<TdxPointF> GetBracketPoints(float ALeft, float ATop, float AHeight,
+                                                  float AArmLength) const;
 
  protected:
-  virtual void DrawBookmarkLines(TdxAlphaColor AColor, const std::vector<TPoint>& APoints);
+  virtual void DrawBookmarkLines(TdxAlphaColor AColor, const std::vector<TdxPointF>& APoints);
+  void ExportBookmarkBoxCore(TdxVisitableDocumentIntervalBox* ABox, const TdxGetPointsDelegate& AGetPoints);
 
  private:
-  void ExportBookmarkBoxCore(TdxVisitableDocumentIntervalBox* ABox, int32_t AArmLength);
-
   TdxNotPrintableGraphicsBoxExporter* FExporter;  // not owned
 };
 
@@ -80,66 +89,102 @@ class TdxTableNotPrintableBorderExporter {
 
   explicit TdxTableNotPrintableBorderExporter(TdxNotPrintableGraphicsBoxExporter* AExporter)
       : FExporter(AExporter) {}
-  void ExportBorder(TdxTableBorderViewInfoBase* ABorder, const TRect& ACellBounds);
+  virtual ~TdxTableNotPrintableBorderExporter() = default;
+  virtual void ExportBorder(TdxTableBorderViewInfoBase* ABorder, const TRect& ACellBounds);
 
  private:
   TdxNotPrintableGraphicsBoxExporter* FExporter;  // not owned
 };
 
-// The overlay of marks that never reach paper, drawn in device pixels after the page: bookmark
-// brackets, dotted underlines of hidden text, dotted frames around special text and the dashed
-// grid of tables without visible borders. Text, marks, pictures and highlights are not visited.
+// The overlay of marks that never reach paper, drawn after the page: bookmark brackets, dotted
+// underlines of hidden text, dotted frames around special text and the dashed grid of tables
+// without visible borders. Text, marks, pictures and highlights are not visited.
 class TdxNotPrintableGraphicsBoxExporter : public TdxDocumentLayoutExporter {
  public:
-  // AScaleFactor: the view's zoom. The painter draws in pixels at its own resolution.
-  TdxNotPrintableGraphicsBoxExporter(TdxCustomDocumentModel* ADocumentModel, TdxPainter* APainter,
-                                     float AScaleFactor);
+  TdxNotPrintableGraphicsBoxExporter(TdxCustomDocumentModel* ADocumentModel,
+                                     TdxCustomMarkExporter* ACustomMarkExporter, IdxLayoutView* AView,
+                                     TdxPainter* APainter);
   ~TdxNotPrintableGraphicsBoxExporter() override;
 
-  TdxPainter& Painter() const { return *FPainter; }
-  float ScaleFactor() const { return FScaleFactor; }
-  TdxRichEditTableGridLinesVisibility GridLines() const { return FGridLines; }
-  void SetGridLines(TdxRichEditTableGridLinesVisibility AValue) { FGridLines = AValue; }
+  TdxPainter* Painter() const override { return FPainter; }
+  IdxLayoutView& View() const { return *FView; }
+  TdxCustomMarkExporter* CustomMarkExporter() const { return FCustomMarkExporter; }
+  TdxTableViewInfo* TableViewInfo() const { return FTableViewInfo; }
 
-  // Layout rectangles to pixel rectangles: scaled by the zoom, then converted at the painter's
-  // resolution.
-  TRect GetPhysicalBounds(const TRect& ABounds) const;
-  int32_t PixelsToDrawingUnits(int32_t AValue) const { return AValue; }
+  // Layout rectangles to drawing rectangles.
+  virtual TRect GetPhysicalBounds(const TRect& ABounds) const = 0;
+  virtual float PixelsToDrawingUnits(float AValue) const = 0;
 
+  // The clip of the painter, back in layout units.
   TdxRectF GetClipBounds() const override;
   void SetClipBounds(const TdxRectF& ARect) override;
 
   void ExportPageArea(TdxPageArea* APageArea) override;
+  void ExportColumnParagraphFrames(TdxColumn*, bool) override {}
   void ExportColumnTablesBackground(TdxColumn*) override {}
   void ExportColumnTables(TdxColumn* AColumn) override;
   void ExportRowContent() override;
   void ExportBookmarkStartBox(TdxVisitableDocumentIntervalBox* ABox) override;
   void ExportBookmarkEndBox(TdxVisitableDocumentIntervalBox* ABox) override;
   void ExportTableBorder(TdxTableBorderViewInfoBase* ABorder, const TRect& ACellBounds) override;
-  // Custom marks are recorded with their pixel rectangles in the custom mark exporter, when the
-  // paint has one; nothing of them is drawn here.
-  TdxCustomMarkExporter* CustomMarkExporter() const { return FCustomMarkExporter; }
-  void SetCustomMarkExporter(TdxCustomMarkExporter* AValue) { FCustomMarkExporter = AValue; }
+  // Custom marks are recorded with their pixel rectangles in the paint's custom mark exporter;
+  // nothing of them is drawn here.
   void ExportCustomMarkBox(TdxCustomMarkBox* ABox) override;
-  void ExportCustomMarkBoxes(TdxCustomMarkBoxCollection& ABoxes);
+  void ExportFloatingObjectTextBox(TdxFloatingObjectBox* ABox, TdxTextBoxFloatingObjectContent* AContent,
+                                   TdxDocumentLayout* ALayout) override;
+  bool ExportRotatedContent(TdxFloatingObjectBox* ABox) override;
   static bool IsTableBorderInvisible(const TdxTableBorderViewInfoBase& ABorder);
 
-  // A row of dots from AFrom to ATo (exclusive) at AAt, one every FDotStep pixels.
-  void DrawHorizontalDottedLine(int32_t AFrom, int32_t ATo, int32_t AY);
-  void DrawVerticalDottedLine(int32_t AFrom, int32_t ATo, int32_t AX);
+  // A row of dots from AFrom to ATo (exclusive) at AAt, one every FDotStep.
+  void DrawHorizontalDottedLine(TdxPen* APen, float AFrom, float ATo, float AY);
+  void DrawVerticalDottedLine(TdxPen* APen, float AFrom, float ATo, float AX);
 
  protected:
-  void ExportRowHiddenTextUnderlines();
-  void ExportRowSpecialTextBoxFrames();
-  void ExportIntervalBoxes(TdxVisitableDocumentIntervalBoxCollection* ABoxes);
+  virtual std::unique_ptr<TdxBookmarkBoxExporter> CreateBookmarkExporter();
+  virtual void ExportRowCustomMarkBoxes() {}
+  virtual void ExportRowInnerBookmarkBoxes();
+  virtual void ExportRowInnerRangePermissionBoxes();
+  virtual void ExportIntervalBoxes(TdxVisitableDocumentIntervalBoxCollection* ABoxes);
+  virtual void ExportCustomMarkBoxes(TdxCustomMarkBoxCollection& ABoxes);
+  virtual void ExportRowHiddenTextUnderlines();
+  virtual void ExportRowSpecialTextBoxFrames();
+  virtual TRect GetCustomMarkPhysicalBounds(const TRect& ABounds) const { return GetPhysicalBounds(ABounds); }
+  virtual void ExportCustomMarkBoxCore(TdxCustomMarkBox* ABox);
+  virtual void DrawSpecialTextBoxFrame(TdxPen* APen, const TRect& ABounds);
 
  private:
-  TdxCustomDocumentModel* FDocumentModel;  // not owned
-  TdxPainter* FPainter;                    // not owned
-  float FScaleFactor;
+  // The black pen of the dotted lines around the drawing of one row.
+  void WithDotPen(const std::function<void(TdxPen*)>& AAction);
+
+  IdxLayoutView* FView;  // not owned
+  TdxPainter* FPainter;  // not owned
   std::unique_ptr<TdxBookmarkBoxExporter> FBookmarkExporter;
+  TdxCustomMarkExporter* FCustomMarkExporter;  // not owned; may be none
   std::unique_ptr<TdxTableNotPrintableBorderExporter> FTableBorderExporter;
-  TdxCustomMarkExporter* FCustomMarkExporter = nullptr;  // not owned
-  TdxRichEditTableGridLinesVisibility FGridLines = TdxRichEditTableGridLinesVisibility::Auto;
-  int32_t FDotStep = 3;
+  TdxTableViewInfo* FTableViewInfo = nullptr;  // not owned; the table being exported
+  float FLineWidth = 0;
+  float FDotStep = 0;
+};
+
+// The overlay of the screen: drawing units are device pixels, and page rectangles go through the
+// view's zoom and the painter's resolution.
+class TdxScreenNotPrintableGraphicsBoxExporter : public TdxNotPrintableGraphicsBoxExporter {
+ public:
+  using TdxNotPrintableGraphicsBoxExporter::TdxNotPrintableGraphicsBoxExporter;
+
+  // The page of the view info, through this exporter; the view sets the page's transform and
+  // clip around the call.
+  virtual void ExportPage(const TdxPageViewInfo& APageViewInfo);
+  using TdxNotPrintableGraphicsBoxExporter::ExportPage;
+  const TdxPageViewInfo* CurrentPageInfo() const { return FCurrentPageInfo; }
+
+  TRect GetPhysicalBounds(const TRect& ABounds) const override;
+  float PixelsToDrawingUnits(float AValue) const override { return AValue; }
+
+ protected:
+  virtual void ExportCurrentPage();
+  TRect GetCustomMarkPhysicalBounds(const TRect& ABounds) const override;
+
+ private:
+  const TdxPageViewInfo* FCurrentPageInfo = nullptr;  // set only inside ExportPage
 };

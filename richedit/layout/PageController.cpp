@@ -388,8 +388,7 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
   }
   if (pageIndex + 1 < PageCount()) {
     if (FDroppedPagesReceiver) {
-      while (PageCount() > pageIndex + 1)
-        FDroppedPagesReceiver->Add(static_cast<TdxPage*>(Pages().Extract(pageIndex + 1)));
+      Pages().MoveTailTo(pageIndex + 1, *FDroppedPagesReceiver);
     } else {
       Pages().DeleteRange(pageIndex + 1, PageCount() - pageIndex - 1);
     }
@@ -398,19 +397,9 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
   if (pageIndex < PageCount()) Pages()[pageIndex]->ClearInvalidatedContent(APos.RunIndex, PieceTable());
   TdxDocumentModel* model = DocumentModel();
   const int32_t section = model->LookupSectionIndexByParagraphIndex(AParagraphIndex);
-  if (FCurrentSectionIndex < section) {
-    // Sections whose marks are hidden lay out as one with the next: the first of such a chain is
-    // where the formatter must have got to.
-    int32_t first = section;
-    while (first > 0) {
-      TdxSection* previous = model->GetSection(first - 1);
-      TdxSimplePieceTable* table = PieceTable();
-      const int32_t lastRun = table->Paragraphs()->GetItem(previous->LastParagraphIndex())->LastRunIndex();
-      if (table->VisibleTextFilter()->IsRunVisible(lastRun)) break;
-      --first;
-    }
-    if (FCurrentSectionIndex < first) return TdxClearInvalidatedContentResult::NoRestart;
-  }
+  // The first of a chain of sections with hidden marks is where the formatter must have got to.
+  if (FCurrentSectionIndex < section && FCurrentSectionIndex < FindSectionAfterVisibleBreak(section))
+    return TdxClearInvalidatedContentResult::NoRestart;
   FCurrentSectionIndex = section;
   TdxSection* current = model->GetSection(section);
   TdxSimplePieceTable* table = PieceTable();
@@ -421,6 +410,19 @@ TdxClearInvalidatedContentResult TdxPageController::ClearInvalidatedContent(cons
     return TdxClearInvalidatedContentResult::RestartFromTheStartOfSection;
   }
   return TdxClearInvalidatedContentResult::Restart;
+}
+
+int32_t TdxPageController::FindSectionAfterVisibleBreak(int32_t ASectionIndex) const {
+  TdxDocumentModel* model = DocumentModel();
+  TdxSimplePieceTable* table = PieceTable();
+  int32_t first = ASectionIndex;
+  while (first > 0) {
+    const TdxSection* previous = model->GetSection(first - 1);
+    const int32_t lastRun = table->Paragraphs()->GetItem(previous->LastParagraphIndex())->LastRunIndex();
+    if (table->VisibleTextFilter()->IsRunVisible(lastRun)) break;
+    --first;
+  }
+  return first;
 }
 
 void TdxPageController::CorrectLastPageOrdinal(int32_t AParagraphIndex, int32_t) {

@@ -91,6 +91,9 @@ class TdxPageController {
                                                                    bool AEmptyCurrentRow);
   virtual TdxCompleteFormattingResult CompleteCurrentPageFormatting();
   virtual void CorrectLastPageOrdinal(int32_t AParagraphIndex, int32_t APageIndex);
+  // The lowest section index at most ASectionIndex from which every section up to it ends in a
+  // hidden section mark: such sections lay out as one with the next.
+  int32_t FindSectionAfterVisibleBreak(int32_t ASectionIndex) const;
   virtual void BeginNextSectionFormatting(int32_t ASectionIndex);
   virtual void RestartFormattingFromTheStartOfSection();
   virtual TRect CalculatePageBounds(const TdxSection& ASection) const;

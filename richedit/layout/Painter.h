@@ -3,91 +3,189 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/graphics/Canvas.h"
+#include "richedit/model/utils/ImageSizeMode.h"
 #include "richedit/model/utils/Types.h"
 
+class TdxFontInfo;
 class TdxOfficeImage;
 
-// The painter the layout exporters and the selection overlay draw with, over a toolkit-free
-// canvas: the views hand in their paint's canvas, tests a recording one. Rectangles are in the
-// canvas's units (layout units for the page exporters, pixels for the overlays).
-class TdxPainter {
+// A pen the painter hands out: its colour, its width (0 draws the thinnest line the device
+// has) and an optional dash pattern of dash and gap lengths in multiples of the width.
+struct TdxPen {
+  TdxAlphaColor Color = 0;
+  float Width = 1;
+  std::vector<float> DashPattern;
+};
+
+// A solid brush the painter hands out.
+struct TdxBrush {
+  TdxAlphaColor Color = 0;
+};
+
+// What the pattern line painters draw on: pens and brushes taken and given back, and lines.
+// Coordinates are layout units.
+class IdxPatternLinePaintingSupport {
  public:
-  explicit TdxPainter(platform::Canvas* ACanvas) : FCanvas(ACanvas) {}
-  virtual ~TdxPainter() = default;
+  virtual ~IdxPatternLinePaintingSupport() = default;
+  virtual TdxPen* GetPen(TdxAlphaColor AColor) = 0;
+  virtual TdxPen* GetPen(TdxAlphaColor AColor, float AThickness) = 0;
+  virtual void ReleasePen(TdxPen* APen) = 0;
+  virtual TdxBrush* GetBrush(TdxAlphaColor AColor) = 0;
+  virtual void ReleaseBrush(TdxBrush* ABrush) = 0;
+  virtual void DrawLine(TdxPen* APen, float X1, float Y1, float X2, float Y2) = 0;
+  virtual void DrawLines(TdxPen* APen, const std::vector<TdxPointF>& APoints) = 0;
+};
+
+// The one drawing surface of the layout exporters and the selection overlay, over a
+// toolkit-free canvas whose world transform maps the coordinates given here (layout units for
+// pages, pixels for the overlays) to device pixels: the views hand in their paint's canvas,
+// tests a recording one. On top of the canvas it keeps a text colour that can be frozen, clip
+// bounds that are applied and restored, rotation transforms with the clip they saved, stacks of
+// smoothing and pixel-offset modes, and snapping of sizes and points to whole device pixels.
+class TdxPainter : public IdxPatternLinePaintingSupport {
+ public:
+  explicit TdxPainter(platform::Canvas* ACanvas);
+  ~TdxPainter() override;
   TdxPainter(const TdxPainter&) = delete;
   TdxPainter& operator=(const TdxPainter&) = delete;
 
+  // The canvas of the paint.
   platform::Canvas& Canvas() const { return *FCanvas; }
-  float DpiY() const { return FCanvas->DpiY(); }
-  // Whether a world transform other than the identity is in force.
-  bool HasTransform() const { return FCanvas->HasTransform(); }
+  // True while a rotation pushed here is in force; the canvas's own mapping of layout units to
+  // device pixels does not count.
+  virtual bool HasTransform() const { return FTransformCount > 0; }
+  virtual TdxRectF RectangularClipBounds() const;
+  TdxRectF ClipBounds() const { return RectangularClipBounds(); }
+  virtual void SetClipBounds(const TdxRectF& ABounds);
+  // The vertical resolution of the device, whole dots per inch.
+  virtual int32_t DpiY() const { return static_cast<int32_t>(std::trunc(FCanvas->DpiY())); }
 
-  void FillRectangle(TdxAlphaColor AColor, const TRect& ABounds) { FCanvas->FillRectangle(AColor, ABounds); }
-  void FillHatchedRectangle(TdxAlphaColor AForeColor, TdxAlphaColor ABackColor, const TRect& ABounds) {
-    FCanvas->FillHatchedRectangle(AForeColor, ABackColor, ABounds);
-  }
-  void FillEllipse(TdxAlphaColor AColor, const TRect& ABounds) { FCanvas->FillEllipse(AColor, ABounds); }
-  void DrawRectangle(TdxAlphaColor AColor, float AWidth, const TRect& ABounds) {
-    FCanvas->DrawRectangle(AColor, AWidth, ABounds);
-  }
-  void DrawEllipse(TdxAlphaColor AColor, float AWidth, const TRect& ABounds) {
-    FCanvas->DrawEllipse(AColor, AWidth, ABounds);
-  }
-  void DrawLine(TdxAlphaColor AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) {
-    FCanvas->DrawLine(AColor, AWidth, AFrom, ATo);
-  }
-  void FillPolygon(TdxAlphaColor AColor, const std::vector<platform::CanvasPointF>& APoints) {
-    FCanvas->FillPolygon(AColor, APoints);
-  }
-  void DrawString(const String& AText, const String& AFontName, float ASizeInPoints, TdxAlphaColor AColor,
-                  const TRect& ABounds) {
-    FCanvas->DrawString(AText, AFontName, ASizeInPoints, AColor, ABounds);
-  }
-  TSize MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) {
-    return FCanvas->MeasureString(AText, AFontName, ASizeInPoints);
-  }
-  void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) {
-    FCanvas->DrawImage(APngData, ASize, ABounds);
-  }
-  // A document's picture stretched into ABounds: PNG pictures as they are stored, others (and
-  // metafiles, drawn at their pixel size) through their pixels. A picture that cannot be drawn
-  // draws nothing.
-  void DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds);
+  // The clip before, which the caller gives back to RestoreClipBounds.
+  TdxRectF ApplyClipBounds(const TdxRectF& ABounds);
+  void RestoreClipBounds(const TdxRectF& ABounds) { SetClipBounds(ABounds); }
 
-  TdxRectF RectangularClipBounds() const {
-    const platform::CanvasRectF clip = FCanvas->RectangularClipBounds();
-    return {clip.Left, clip.Top, clip.Right, clip.Bottom};
-  }
-  void SetClipBounds(const TdxRectF& ABounds) {
-    FCanvas->SetClipBounds({ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Bottom});
+  // While not allowed, setting the text colour is ignored, so the colour in force stays for all
+  // later text.
+  bool AllowChangeTextForeColor() const { return FAllowChangeTextForeColor; }
+  void SetAllowChangeTextForeColor(bool AValue) { FAllowChangeTextForeColor = AValue; }
+  TdxAlphaColor TextForeColor() const { return FTextForeColor; }
+  void SetTextForeColor(TdxAlphaColor AValue) {
+    if (FAllowChangeTextForeColor) FTextForeColor = AValue;
   }
 
-  void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) {
-    FCanvas->PushRotationTransform(ACenter, AAngleInDegrees);
+  // The text of a layout box in its font: the bounds move down by the room the font keeps
+  // above its ascent, so the text stands on the box's base line.
+  virtual void DrawString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds);
+  void DrawString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds,
+                  TdxAlphaColor AForeColor) {
+    SetTextForeColor(AForeColor);
+    DrawString(AText, AFontInfo, ABounds);
   }
-  void PopTransform() { FCanvas->PopTransform(); }
-  void PushSmoothingMode(bool AHighQuality) { FCanvas->PushSmoothingMode(AHighQuality); }
-  void PopSmoothingMode() { FCanvas->PopSmoothingMode(); }
-  void FinishPaint() { FCanvas->FinishPaint(); }
+  // Shown whitespace: each character stands where the caret places it, in the share of the box
+  // that the character boxes of a space box give it, so the marks spread over the whole box.
+  virtual void DrawSpacesString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds);
+  void DrawSpacesString(const String& AText, const TdxFontInfo& AFontInfo, const TRect& ABounds,
+                        TdxAlphaColor AForeColor) {
+    SetTextForeColor(AForeColor);
+    DrawSpacesString(AText, AFontInfo, ABounds);
+  }
+  TSize MeasureString(const String& AText, const TdxFontInfo& AFontInfo);
+
+  virtual void FillRectangle(TdxAlphaColor AColor, const TRect& ABounds);
+  // Each side rounded to the nearest whole unit.
+  void FillRectangle(TdxAlphaColor AColor, const TdxRectF& ABounds);
+  void FillRectangle(const TdxBrush& ABrush, const TRect& ABounds) { FillRectangle(ABrush.Color, ABounds); }
+  // A 50 percent hatch of AForeColor on ABackColor (0 lets what lies under it show).
+  virtual void FillHatchedRectangle(TdxAlphaColor AForeColor, TdxAlphaColor ABackColor, const TRect& ABounds);
+  virtual void DrawRectangle(const TdxPen& APen, const TRect& ABounds);
+  virtual void FillEllipse(const TdxBrush& ABrush, const TRect& ABounds);
+  virtual void DrawEllipse(const TdxPen& APen, const TRect& ABounds);
+  // A gradient from its top to its bottom through ascending stops, in a rectangle or ellipse.
+  virtual void FillGradient(const TRect& ABounds, bool AEllipse,
+                            const std::vector<platform::CanvasGradientStop>& AStops);
+  void DrawLine(TdxPen* APen, float X1, float Y1, float X2, float Y2) override;
+  void DrawLines(TdxPen* APen, const std::vector<TdxPointF>& APoints) override;
+  // Filled with anti-aliasing whatever the smoothing mode in force.
+  virtual void FillPolygon(const TdxBrush& ABrush, const std::vector<TdxPointF>& APoints);
+
+  // A picture stretched into its bounds, drawn at its natural pixel size when the bounds are
+  // within 5 device pixels of it on both axes; a tiled picture repeats its actual size from the
+  // top-left corner. A picture that cannot be drawn draws nothing.
+  virtual void DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds, TdxImageSizeMode ASizing);
+  // The same, cut at ABounds: the actual size may reach beyond them.
+  void DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds, TdxImageSizeMode ASizing,
+                 const TSize& AActualSize);
+  // PNG bytes of the program's own stretched into ABounds.
+  void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds);
+  // The bounds a picture of ANaturalSize pixels is drawn in: its natural size at the nearest
+  // whole pixel when ABounds are within 5 pixels of it on both axes, else ABounds.
+  TdxRectF GetCorrectedBounds(const TSize& ANaturalSize, const TdxRectF& ABounds) const;
+  // Copies of the picture's actual size from the bounds' top-left corner, cut at its right and
+  // bottom; past MaxImageTilesPerSide copies on a side the copies grow so the count stays bounded.
+  static constexpr int64_t MaxImageTilesPerSide = 256;
+  static std::vector<TRect> GetImageTiles(const TRect& ABounds, const TSize& AImageSize);
+
+  // A cell of a table row keeps the row's background out: the cell leaves the clip.
+  virtual void ExcludeCellBounds(const TRect& ACellBounds, const TRect& ARowBounds);
+  virtual void ResetCellBoundsClip() {}
+  virtual void FinishPaint() { FCanvas->FinishPaint(); }
+
+  // Lines and gaps made whole device pixels, a non-zero one at least one pixel; unchanged while
+  // a rotation is pushed.
+  virtual void SnapWidths(std::vector<float>& AWidths);
+  virtual void SnapHeights(std::vector<float>& AHeights);
+  // The point moved to the device pixel it lies in.
+  virtual TdxPointF GetSnappedPoint(const TdxPointF& APoint);
+  void TransformToPixels(std::vector<TdxPointF>& APoints) const;
+  void TransformToLayoutUnits(std::vector<TdxPointF>& APoints) const;
+
+  // Pens of the default width 1 and brushes, given back with ReleasePen and ReleaseBrush.
+  TdxPen* GetPen(TdxAlphaColor AColor) override { return GetPen(AColor, 1); }
+  TdxPen* GetPen(TdxAlphaColor AColor, float AThickness) override;
+  void ReleasePen(TdxPen* APen) override;
+  TdxBrush* GetBrush(TdxAlphaColor AColor) override;
+  void ReleaseBrush(TdxBrush* ABrush) override;
 
   // A whole number of turns (within 0.0001 degrees) leaves the drawing upright, so nothing is
   // pushed and the caller must not pop.
   static bool IsUprightAngle(float AAngleInDegrees) {
     const double angle = AAngleInDegrees;
     const double rest = angle - 360.0 * std::trunc(angle / 360.0);
-    return std::fabs(rest) < 0.0001;
+    return std::fabs(rest) <= 0.0001;
   }
   bool TryPushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) {
     if (IsUprightAngle(AAngleInDegrees)) return false;
     PushRotationTransform(ACenter, AAngleInDegrees);
     return true;
   }
+  // The rotation about ACenter goes before the transform in force; the clip bounds are kept and
+  // come back with PopTransform.
+  virtual void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees);
+  virtual void PopTransform();
+  virtual void PushSmoothingMode(bool AHighQuality);
+  virtual void PopSmoothingMode();
+  // The toolkit samples pixel centres whatever the mode, which is what the high-quality offset
+  // asks for; the stack keeps the brackets balanced for the callers.
+  void PushPixelOffsetMode(bool AHighQuality) { FPixelOffsetModes.push_back(AHighQuality); }
+  void PopPixelOffsetMode();
+  bool PixelOffsetHighQuality() const { return !FPixelOffsetModes.empty() && FPixelOffsetModes.back(); }
 
  private:
+  void SnapSizes(std::vector<float>& ASizes, bool AHorizontal);
+  void DrawPicture(const TdxOfficeImage& AImage, const TRect& ABounds);
+
   platform::Canvas* FCanvas;  // not owned
+  bool FAllowChangeTextForeColor = true;
+  TdxAlphaColor FTextForeColor = 0xFF000000;
+  int32_t FTransformCount = 0;
+  std::vector<TdxRectF> FRectangularBounds;  // the clip saved by each pushed rotation
+  std::vector<bool> FPixelOffsetModes;
+  std::vector<std::unique_ptr<TdxPen>> FPens;
+  std::vector<std::unique_ptr<TdxBrush>> FBrushes;
 };

@@ -468,6 +468,40 @@ TdxCompleteFormattingResult TdxBoxFormatterStateBase::FinalizeSection(TdxBoxInfo
   return TdxCompleteFormattingResult::Success;
 }
 
+TdxCompleteFormattingResult TdxBoxFormatterStateBase::FinishBreakTestingRow(TBreakFinish AKind,
+                                                                            TdxBoxInfo& ABoxInfo,
+                                                                            bool ATestRow) {
+  if (ATestRow) {
+    const TdxCanFitCurrentRowToColumnResult canFit = Rows().CanFitCurrentRowToColumn(ABoxInfo);
+    if (canFit != TdxCanFitCurrentRowToColumnResult::RowFitted)
+      return Formatter()->RollbackToStartOfRow(canFit);
+  }
+  switch (AKind) {
+    case TBreakFinish::Line:
+      return FinalizeLine(ABoxInfo);
+    case TBreakFinish::Page:
+      return FinalizePage(ABoxInfo);
+    case TBreakFinish::Column:
+      return FinalizeColumn(ABoxInfo);
+  }
+  TdxRichEditExceptions::RaiseInternalError();
+}
+
+TdxCompleteFormattingResult TdxBoxFormatterStateBase::FinishMarkTestingRow(bool ASection, bool ATestRow) {
+  TdxBoxInfo info;
+  if (ASection)
+    CreateSectionMarkBoxInfo(info);
+  else
+    CreateParagraphMarkBoxInfo(info);
+  ApplyParagraphMarkSize(info);
+  if (ATestRow) {
+    const TdxCanFitCurrentRowToColumnResult canFit = Rows().CanFitCurrentRowToColumn(info);
+    if (canFit != TdxCanFitCurrentRowToColumnResult::RowFitted)
+      return Formatter()->RollbackToStartOfRow(canFit);
+  }
+  return ASection ? FinalizeSection(info) : FinalizeParagraph(info);
+}
+
 TdxCompleteFormattingResult TdxBoxFormatterStateBase::FinishParagraphCore(bool ASection) {
   TdxBoxInfo info;
   if (ASection) {

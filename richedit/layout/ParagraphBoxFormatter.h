@@ -220,6 +220,11 @@ class TdxBoxFormatterStateBase : public TdxFormatterStateBase {
   TdxCompleteFormattingResult FinalizeParagraph(TdxBoxInfo& ABoxInfo);
   TdxCompleteFormattingResult FinalizeSection(TdxBoxInfo& ABoxInfo);
   TdxCompleteFormattingResult FinishParagraphCore(bool ASection);
+  // Finishing at a break or mark that first tests, when ATestRow, whether the row still fits the
+  // column: a row that does not is rolled back to its start. A mark's size is applied first.
+  enum class TBreakFinish : uint8_t { Line, Page, Column };
+  TdxCompleteFormattingResult FinishBreakTestingRow(TBreakFinish AKind, TdxBoxInfo& ABoxInfo, bool ATestRow);
+  TdxCompleteFormattingResult FinishMarkTestingRow(bool ASection, bool ATestRow);
   void AddTextBox(TdxBoxInfo& ABoxInfo);
   // The box ended at a break or mark box; its box info from the iterator's current box.
   void BreakBoxInfo(TdxBoxInfo& ABoxInfo) const;

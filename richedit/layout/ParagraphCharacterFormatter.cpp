@@ -25,7 +25,7 @@ bool IsWordTerminator(Char ACh) { return IsBreakOrTabChar(ACh) || IsSpaceChar(AC
 
 using TCfState = TdxCharacterFormatterState;
 
-class TStartState : public TdxCharacterFormatterStateBase {
+class TdxCharacterFormatterStartState : public TdxCharacterFormatterStateBase {
  public:
   using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
   TCfState Type() const override { return TCfState::Start; }
@@ -36,7 +36,7 @@ class TStartState : public TdxCharacterFormatterStateBase {
   TdxBoxClass BoxClass(const TdxBoxInfo&) const override { return nullptr; }
 };
 
-class TFinalState : public TdxCharacterFormatterStateBase {
+class TdxCharacterFormatterFinalState : public TdxCharacterFormatterStateBase {
  public:
   using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
   TCfState Type() const override { return TCfState::Final; }
@@ -48,7 +48,7 @@ class TFinalState : public TdxCharacterFormatterStateBase {
   TdxBoxClass BoxClass(const TdxBoxInfo&) const override { return nullptr; }
 };
 
-class TSpacesState : public TdxCharacterFormatterStateBase {
+class TdxCharacterFormatterSpacesState : public TdxCharacterFormatterStateBase {
  public:
   using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
   TCfState Type() const override { return TCfState::Spaces; }
@@ -74,15 +74,16 @@ class TSingleCharacterState : public TdxCharacterFormatterStateBase {
   TdxBoxClass BoxClass(const TdxBoxInfo&) const override { return &CreateBoxOfClass<TBox>; }
 };
 
-using TTabState = TSingleCharacterState<TCfState::Tab, TdxTabSpaceBox, &TdxBoxMeasurer::MeasureTab>;
-using TLineBreakState =
+using TdxCharacterFormatterTabState =
+    TSingleCharacterState<TCfState::Tab, TdxTabSpaceBox, &TdxBoxMeasurer::MeasureTab>;
+using TdxCharacterFormatterLineBreak =
     TSingleCharacterState<TCfState::LineBreak, TdxLineBreakBox, &TdxBoxMeasurer::MeasureLineBreakMark>;
-using TPageBreakState =
+using TdxCharacterFormatterPageBreak =
     TSingleCharacterState<TCfState::PageBreak, TdxPageBreakBox, &TdxBoxMeasurer::MeasurePageBreakMark>;
-using TColumnBreakState =
+using TdxCharacterFormatterColumnBreak =
     TSingleCharacterState<TCfState::ColumnBreak, TdxColumnBreakBox, &TdxBoxMeasurer::MeasureColumnBreakMark>;
 
-class TDashState : public TdxCharacterFormatterStateBase {
+class TdxCharacterFormatterDashState : public TdxCharacterFormatterStateBase {
  public:
   using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
   TCfState Type() const override { return TCfState::Dash; }
@@ -94,9 +95,9 @@ class TDashState : public TdxCharacterFormatterStateBase {
 };
 
 // One dash on its own; dashes that follow it form the next box.
-class TFirstDashState : public TDashState {
+class TdxCharacterFormatterFirstDashState : public TdxCharacterFormatterDashState {
  public:
-  using TDashState::TDashState;
+  using TdxCharacterFormatterDashState::TdxCharacterFormatterDashState;
   TCfState Type() const override { return TCfState::FirstDash; }
   TCfState DashState() const override { return TCfState::Dash; }
   bool IsTerminatorChar(Char) const override { return true; }
@@ -114,7 +115,7 @@ class TRunMeasuredState : public TdxCharacterFormatterStateBase {
   }
 };
 
-class TSeparatorState : public TRunMeasuredState {
+class TdxCharacterFormatterSeparatorState : public TRunMeasuredState {
  public:
   using TRunMeasuredState::TRunMeasuredState;
   TCfState Type() const override { return TCfState::Separator; }
@@ -124,7 +125,7 @@ class TSeparatorState : public TRunMeasuredState {
 };
 
 // Every inline object of the model is drawn as a picture box.
-class TInlineObjectState : public TRunMeasuredState {
+class TdxCharacterFormatterInlineObjectState : public TRunMeasuredState {
  public:
   using TRunMeasuredState::TRunMeasuredState;
   TCfState Type() const override { return TCfState::InlineObject; }
@@ -133,7 +134,7 @@ class TInlineObjectState : public TRunMeasuredState {
   TdxBoxClass BoxClass(const TdxBoxInfo&) const override { return &CreateBoxOfClass<TdxInlinePictureBox>; }
 };
 
-class TTextState : public TdxCharacterFormatterStateBase {
+class TdxCharacterFormatterTextState : public TdxCharacterFormatterStateBase {
  public:
   using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
   TCfState Type() const override { return TCfState::Text; }
@@ -153,7 +154,7 @@ class TTextState : public TdxCharacterFormatterStateBase {
   bool MeasuredNow() const override { return true; }
 };
 
-class TLayoutDependentTextState : public TdxCharacterFormatterStateBase {
+class TdxCharacterFormatterLayoutDependentTextState : public TdxCharacterFormatterStateBase {
  public:
   using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
   TCfState Type() const override { return TCfState::LayoutDependentText; }
@@ -166,7 +167,7 @@ class TLayoutDependentTextState : public TdxCharacterFormatterStateBase {
   bool MeasuredNow() const override { return false; }
 };
 
-class TFloatingObjectState : public TdxCharacterFormatterStateBase {
+class TdxCharacterFormatterFloatingObjectState : public TdxCharacterFormatterStateBase {
  public:
   using TdxCharacterFormatterStateBase::TdxCharacterFormatterStateBase;
   TCfState Type() const override { return TCfState::FloatingObject; }
@@ -325,20 +326,20 @@ void TdxParagraphCharacterFormatter::CreateStates() {
   const auto put = [&](std::unique_ptr<TdxCharacterFormatterStateBase> AState) {
     FStates[static_cast<size_t>(AState->Type())] = std::move(AState);
   };
-  put(std::make_unique<TStartState>(this));
-  put(std::make_unique<TSpacesState>(this));
-  put(std::make_unique<TTabState>(this));
-  put(std::make_unique<TFirstDashState>(this));
-  put(std::make_unique<TDashState>(this));
-  put(std::make_unique<TSeparatorState>(this));
-  put(std::make_unique<TLineBreakState>(this));
-  put(std::make_unique<TPageBreakState>(this));
-  put(std::make_unique<TColumnBreakState>(this));
-  put(std::make_unique<TTextState>(this));
-  put(std::make_unique<TInlineObjectState>(this));
-  put(std::make_unique<TLayoutDependentTextState>(this));
-  put(std::make_unique<TFloatingObjectState>(this));
-  put(std::make_unique<TFinalState>(this));
+  put(std::make_unique<TdxCharacterFormatterStartState>(this));
+  put(std::make_unique<TdxCharacterFormatterSpacesState>(this));
+  put(std::make_unique<TdxCharacterFormatterTabState>(this));
+  put(std::make_unique<TdxCharacterFormatterFirstDashState>(this));
+  put(std::make_unique<TdxCharacterFormatterDashState>(this));
+  put(std::make_unique<TdxCharacterFormatterSeparatorState>(this));
+  put(std::make_unique<TdxCharacterFormatterLineBreak>(this));
+  put(std::make_unique<TdxCharacterFormatterPageBreak>(this));
+  put(std::make_unique<TdxCharacterFormatterColumnBreak>(this));
+  put(std::make_unique<TdxCharacterFormatterTextState>(this));
+  put(std::make_unique<TdxCharacterFormatterInlineObjectState>(this));
+  put(std::make_unique<TdxCharacterFormatterLayoutDependentTextState>(this));
+  put(std::make_unique<TdxCharacterFormatterFloatingObjectState>(this));
+  put(std::make_unique<TdxCharacterFormatterFinalState>(this));
 }
 
 void TdxParagraphCharacterFormatter::ChangeState(TdxCharacterFormatterState AStateType) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ranges>
 
 #include "platform/core/TryFinally.h"
 #include "richedit/layout/LayoutDependentText.h"
@@ -14,6 +15,7 @@
 #include "richedit/model/DocumentProtectionProperties.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldOptions.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/FontInfo.h"
 #include "richedit/model/HighlightableTextRun.h"
 #include "richedit/model/Page.h"
@@ -21,6 +23,7 @@
 #include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/ParagraphAlignmentCalculator.h"
+#include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/RangePermissionOptions.h"
@@ -31,6 +34,7 @@
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
 
 namespace {
 
@@ -55,6 +59,8 @@ TdxParagraphFinalFormatter::TdxParagraphFinalFormatter(TdxDocumentLayout* ADocum
   if (ADocumentLayout == nullptr)
     TdxRichEditExceptions::ThrowArgumentException(u"ADocumentLayout", String(u"nil"));
   FPieceTable = ADocumentLayout->DocumentModel()->MainPart();
+  FUnderlineCalculator.SetPieceTable(FPieceTable);
+  FStrikeoutCalculator.SetPieceTable(FPieceTable);
   auto* simple = dynamic_cast<TdxSimplePieceTable*>(FPieceTable);
   FBookmarkCalculator =
       std::make_unique<TdxBookmarkBoxCalculator>(simple, ADocumentLayout->MeasurerProvider());
@@ -73,6 +79,8 @@ void TdxParagraphFinalFormatter::SetPieceTable(TdxCustomPieceTable* AValue) {
   FPieceTable = AValue;
   // A paragraph of another piece table may share an address with one of the old: start afresh.
   FCurrentParagraph = nullptr;
+  FUnderlineCalculator.SetPieceTable(AValue);
+  FStrikeoutCalculator.SetPieceTable(AValue);
   auto* simple = dynamic_cast<TdxSimplePieceTable*>(AValue);
   if (simple != nullptr) {
     FBookmarkCalculator->SetPieceTable(simple);
@@ -128,6 +136,40 @@ void TdxParagraphFinalFormatter::FormatPage(TdxPage* APage) {
   if (APage->Footer() != nullptr) FormatPageAreaWithPieceTable(APage->Footer());
   TdxPageAreaCollection& areas = APage->Areas();
   for (int32_t i = 0; i < areas.Count(); ++i) FormatPageAreaWithPieceTable(areas[i]);
+  FormatFloatingObjectsTextBoxes(APage);
+}
+
+void TdxParagraphFinalFormatter::FormatFloatingObjectsTextBoxes(TdxPage* APage) {
+  auto formatObjects = [this](const TdxPageFloatingObjectList& AObjects) {
+    for (int32_t i = 0; i < AObjects.Count(); ++i) {
+      TdxFloatingObjectBox* box = AObjects[i];
+      TdxDocumentLayout* layout = box->DocumentLayout();
+      if (layout == nullptr || layout->Pages().Empty()) continue;
+      TdxPage* page = layout->Pages()[0];
+      if (page->Areas().Empty() || page->Areas()[0]->Columns().Empty()) continue;
+      TdxRowCollection& rows = page->Areas()[0]->Columns()[0]->Rows();
+      TdxFloatingObjectAnchorRun* run = box->GetFloatingObjectRun();
+      auto* content =
+          run != nullptr ? dynamic_cast<TdxTextBoxFloatingObjectContent*>(run->Content()) : nullptr;
+      if (content == nullptr) continue;
+      TdxCustomPieceTable* previous = FPieceTable;
+      SetPieceTable(content->TextBox()->PieceTable());
+      platform::TryFinally(
+          [&] {
+            for (int32_t r = 0; r < rows.Count(); ++r) {
+              TdxRow& row = *rows[r];
+              if (!row.ShouldProcessLayoutDependentText()) continue;
+              if (row.Paragraph() != FCurrentParagraph) UpdateCurrentParagraph(row);
+              UpdateLayoutDependentBox(row);
+              FormatRowCore(row);
+            }
+          },
+          [&] { SetPieceTable(previous); });
+    }
+  };
+  formatObjects(APage->BackgroundFloatingObjects());
+  formatObjects(APage->FloatingObjects());
+  formatObjects(APage->ForegroundFloatingObjects());
 }
 
 void TdxParagraphFinalFormatter::FormatPageArea(TdxPageArea* APageArea) {
@@ -155,6 +197,8 @@ void TdxParagraphFinalFormatter::FormatColumn(TdxColumn* AColumn) {
   Format(AColumn->Rows());
   if (TdxTableViewInfoCollection* tables = AColumn->InnerTables())
     ApplyTableCellsVerticalContentAlignment(*AColumn, *tables);
+  if (TdxParagraphFrameBoxCollection* frames = AColumn->InnerParagraphFrames())
+    if (!frames->Empty()) FormatParagraphFrames(*AColumn, *frames);
   FCurrentColumn = nullptr;
 }
 
@@ -233,11 +277,9 @@ int32_t TdxParagraphFinalFormatter::CalculateSubscriptOrSuperScriptOffset(const 
   if (run == nullptr) return 0;
   const TdxCharacterFormattingScript script = run->MergedCharacterFormatting().Script();
   if (script == TdxCharacterFormattingScript::Normal) return 0;
-  // Raised and lowered text sits on the base line of the normal-size font: subscript an eighth of
-  // that font's line below it, superscript a third above.
   const TdxFontInfo& font = ABox.GetFontInfo(FPieceTable);
-  const int32_t line = font.LineSpacing();
-  return script == TdxCharacterFormattingScript::Subscript ? line / 8 : -(line / 3);
+  return script == TdxCharacterFormattingScript::Subscript ? font.SubscriptOffset()
+                                                           : font.SuperscriptOffset();
 }
 
 TRect TdxParagraphFinalFormatter::CalculateTightRowBounds(TdxRow& ARow) {
@@ -373,69 +415,13 @@ void TdxParagraphFinalFormatter::CalculateSpecialTextBoxes(TdxRow& ARow) {
     if (auto* special = dynamic_cast<TdxSpecialTextBox*>(boxes[i])) ARow.SpecialTextBoxes().Add(special);
 }
 
-std::vector<TdxCharacterLineBoxInfo> TdxParagraphFinalFormatter::GetCharacterLineBoxes(TdxRow& ARow,
-                                                                                       bool AStrikeout) {
-  std::vector<TdxCharacterLineBoxInfo> result;
-  auto addBox = [&](TdxBox* ABox, int32_t ARunIndex) {
-    TdxCharacterLineBoxInfo info;
-    info.RunIndex = ARunIndex;
-    info.IsSpace = ABox->IsSpaceBox() || !ABox->IsNotWhiteSpaceBox();
-    info.Left = ABox->Bounds().Left;
-    info.Right = ABox->Bounds().Right;
-    const bool numbering = dynamic_cast<TdxNumberingListBox*>(ABox) != nullptr;
-    TdxTextRunBase* run = numbering ? nullptr : FinalFormatterTextRun(*ABox, FPieceTable);
-    if (numbering || run != nullptr) {
-      info.LineType = AStrikeout ? static_cast<int32_t>(ABox->GetFontStrikeoutType(FPieceTable))
-                                 : static_cast<int32_t>(ABox->GetFontUnderlineType(FPieceTable));
-    }
-    // A box without a line only marks where lines stop: its metrics and colour are never read.
-    if (info.LineType != 0) {
-      const TdxFontInfo& font = ABox->GetFontInfo(FPieceTable);
-      info.Font.UnderlinePosition = font.UnderlinePosition();
-      info.Font.UnderlineThickness = std::max(1, font.UnderlineThickness());
-      // A strikeout crosses the middle of the lowercase letters, about a third of the ascent up.
-      info.Font.StrikeoutPosition = font.Ascent() / 3;
-      info.Font.StrikeoutThickness = std::max(1, font.UnderlineThickness());
-    }
-    if (run != nullptr && info.LineType != 0) {
-      const TdxCharacterFormattingInfo& formatting = run->MergedCharacterFormatting();
-      info.WordsOnly = AStrikeout ? formatting.StrikeoutWordsOnly() : formatting.UnderlineWordsOnly();
-      const TdxCharacterFormattingScript script = formatting.Script();
-      info.Script = script == TdxCharacterFormattingScript::Subscript ? TdxCharacterLineScript::Subscript
-                    : script == TdxCharacterFormattingScript::Superscript
-                        ? TdxCharacterLineScript::Superscript
-                        : TdxCharacterLineScript::Normal;
-      const int32_t offset = CalculateSubscriptOrSuperScriptOffset(*ABox);
-      info.Font.SubscriptOffset = offset > 0 ? offset : 0;
-      info.Font.SuperscriptOffset = offset < 0 ? offset : 0;
-      info.Color =
-          AStrikeout ? ABox->GetStrikeoutColorCore(FPieceTable) : ABox->GetUnderlineColorCore(FPieceTable);
-    }
-    result.push_back(info);
-  };
-  // The list number is box 0 of the row for the lines, as for the painters.
-  if (TdxBox* numbering = ARow.NumberingListBox()) addBox(numbering, -1);
-  TdxBoxCollection& boxes = ARow.Boxes();
-  for (int32_t i = 0; i < boxes.Count(); ++i) addBox(boxes[i], boxes[i]->StartPos().RunIndex);
-  return result;
+void TdxParagraphFinalFormatter::CalculateCharacterLines(TdxRow& ARow) {
+  FUnderlineCalculator.Calculate(ARow);
+  FStrikeoutCalculator.Calculate(ARow);
 }
 
-void TdxParagraphFinalFormatter::CalculateCharacterLines(TdxRow& ARow) {
-  ARow.ClearUnderlines();
-  ARow.ClearStrikeouts();
-  const TdxCharacterLineRowInfo row{ARow.Bounds(), ARow.BaseLineOffset()};
-  for (const TdxCharacterLineSegment& segment :
-       FUnderlineCalculator.Calculate(row, GetCharacterLineBoxes(ARow, false))) {
-    auto* box = new TdxUnderlineBox();
-    segment.ApplyTo(*box);
-    ARow.Underlines().Add(box);
-  }
-  for (const TdxCharacterLineSegment& segment :
-       FStrikeoutCalculator.Calculate(row, GetCharacterLineBoxes(ARow, true))) {
-    auto* box = new TdxUnderlineBox();
-    segment.ApplyTo(*box);
-    ARow.Strikeouts().Add(box);
-  }
+void TdxParagraphFinalFormatter::CalculateCustomMarkBounds(TdxRow&) {
+  TdxRichEditExceptions::RaiseNotImplemented();
 }
 
 void TdxParagraphFinalFormatter::CalculateRangePermissionHighlight(TdxRow& ARow, const TRect& ATightBounds) {
@@ -607,16 +593,51 @@ void TdxParagraphFinalFormatter::ApplyTableCellsVerticalContentAlignment(
   }
 }
 
+bool TdxParagraphFinalFormatter::CalculateCellRowsVerticalBounds(TdxColumn& AColumn,
+                                                                 TdxTableCellViewInfo& ACell, int32_t& ATop,
+                                                                 int32_t& ABottom) const {
+  const int32_t firstRow = ACell.GetFirstRowIndex(AColumn);
+  const int32_t lastRow = ACell.GetLastRowIndex(AColumn);
+  TdxRowCollection& rows = AColumn.Rows();
+  if (firstRow < 0 || lastRow < firstRow || lastRow >= rows.Count()) return false;
+  ATop = rows[firstRow]->Bounds().Top;
+  ABottom = rows[lastRow]->Bounds().Bottom;
+  return true;
+}
+
+bool TdxParagraphFinalFormatter::CalculateCellInnerTablesVerticalBounds(TdxTableCellViewInfo& ACell,
+                                                                        int32_t& ATop, int32_t& ABottom) {
+  TdxTableViewInfoCollection& tables = ACell.InnerTables();
+  if (tables.Empty()) return false;
+  TdxTableCellVerticalAnchor* top = tables[0]->TopAnchor();
+  TdxTableCellVerticalAnchor* bottom = tables[tables.Count() - 1]->BottomAnchor();
+  if (top == nullptr || bottom == nullptr) return false;
+  ATop = top->VerticalPosition();
+  ABottom = bottom->VerticalPosition() + bottom->BottomTextIndent();
+  return true;
+}
+
+bool TdxParagraphFinalFormatter::CalculateCellContentVerticalBounds(TdxColumn& AColumn,
+                                                                    TdxTableCellViewInfo& ACell,
+                                                                    int32_t& ATop, int32_t& ABottom) const {
+  int32_t rowsTop = 0, rowsBottom = 0, tablesTop = 0, tablesBottom = 0;
+  const bool hasRows = CalculateCellRowsVerticalBounds(AColumn, ACell, rowsTop, rowsBottom);
+  const bool hasTables = CalculateCellInnerTablesVerticalBounds(ACell, tablesTop, tablesBottom);
+  if (!hasRows && !hasTables) return false;
+  ATop = hasRows && hasTables ? std::min(rowsTop, tablesTop) : (hasRows ? rowsTop : tablesTop);
+  ABottom = hasRows && hasTables ? std::max(rowsBottom, tablesBottom) : (hasRows ? rowsBottom : tablesBottom);
+  return true;
+}
+
 void TdxParagraphFinalFormatter::ApplyTableCellVerticalContentAlignment(TdxColumn& AColumn,
                                                                         TdxTableCellViewInfo& ACell) {
   if (ACell.IsStartOnPreviousTableViewInfo() || ACell.Cell() == nullptr) return;
   const int32_t firstRow = ACell.GetFirstRowIndex(AColumn);
   const int32_t lastRow = ACell.GetLastRowIndex(AColumn);
-  if (firstRow < 0 || lastRow < 0 || lastRow < firstRow) return;
-  TdxRowCollection& rows = AColumn.Rows();
-  if (lastRow >= rows.Count()) return;
-  const int32_t contentTop = rows[firstRow]->Bounds().Top;
-  const int32_t contentBottom = rows[lastRow]->Bounds().Bottom;
+  if (firstRow < 0 || lastRow < 0) return;
+  int32_t contentTop = 0;
+  int32_t contentBottom = 0;
+  if (!CalculateCellContentVerticalBounds(AColumn, ACell, contentTop, contentBottom)) return;
   if (ACell.InitialContentTop() == FinalFormatterNoContentTop) ACell.SetInitialContentTop(contentTop);
   TdxTableViewInfo* table = ACell.TableViewInfo();
   TdxTableCellVerticalAnchorCollection& anchors = table->Anchors();
@@ -633,6 +654,105 @@ void TdxParagraphFinalFormatter::ApplyTableCellVerticalContentAlignment(TdxColum
       CalculateContentOffset(ACell.Cell()->VerticalAlignment(), available, contentBottom - contentTop);
   const int32_t delta = offset + ACell.InitialContentTop() - contentTop;
   if (delta == 0) return;
-  for (int32_t r = firstRow; r <= lastRow; ++r) rows[r]->MoveVertically(delta);
+  TdxRowCollection& rows = AColumn.Rows();
+  for (int32_t r = firstRow; r <= lastRow && r < rows.Count(); ++r) rows[r]->MoveVertically(delta);
   ACell.InnerTables().MoveVertically(delta);
+}
+
+// --- paragraph frames -----------------------------------------------------------------------------
+
+int32_t TdxParagraphFinalFormatter::FindRowByParagraphIndex(TdxRowCollection& ARows,
+                                                            int32_t AParagraphIndex) {
+  auto indexOf = [&](int32_t ARow) {
+    const TdxCustomParagraph* paragraph = ARows[ARow]->Paragraph();
+    return paragraph != nullptr ? paragraph->Index() : -1;
+  };
+  // Rows follow their paragraphs: the first row not before the paragraph is its first row.
+  const auto rows = std::views::iota(0, ARows.Count());
+  const auto first =
+      std::ranges::partition_point(rows, [&](int32_t ARow) { return indexOf(ARow) < AParagraphIndex; });
+  return first != rows.end() && indexOf(*first) == AParagraphIndex ? *first : -1;
+}
+
+int32_t TdxParagraphFinalFormatter::CalculateRowBoxesTop(TdxRow& ARow) {
+  TdxBoxCollection& boxes = ARow.Boxes();
+  if (boxes.Empty()) return ARow.Bounds().Top;
+  int32_t top = boxes[0]->Bounds().Top;
+  for (int32_t i = 1; i < boxes.Count(); ++i) top = std::min(top, boxes[i]->Bounds().Top);
+  return top;
+}
+
+int32_t TdxParagraphFinalFormatter::CalculateRowBoxesBottom(TdxRow& ARow) {
+  TdxBoxCollection& boxes = ARow.Boxes();
+  if (boxes.Empty()) return ARow.Bounds().Bottom;
+  int32_t bottom = boxes[0]->Bounds().Bottom;
+  for (int32_t i = 1; i < boxes.Count(); ++i) bottom = std::max(bottom, boxes[i]->Bounds().Bottom);
+  return bottom;
+}
+
+TdxRow* TdxParagraphFinalFormatter::CalculateBottomRow(TdxColumn& AColumn, int32_t ANextParagraphIndex,
+                                                       TdxRow& AFirstRow) const {
+  TdxRowCollection& rows = AColumn.Rows();
+  const int32_t next = FindRowByParagraphIndex(rows, ANextParagraphIndex);
+  if (next > 0) return rows[next - 1];
+  if (next == 0) return &AFirstRow;
+  // The paragraph goes on to the end of its cell, or of the column.
+  if (TdxTableCellViewInfo* cell = AFirstRow.GetCellViewInfo()) {
+    const int32_t last = cell->GetLastRowIndex(AColumn);
+    if (last >= 0 && last < rows.Count()) return rows[last];
+  }
+  return rows.Empty() ? &AFirstRow : rows[rows.Count() - 1];
+}
+
+bool TdxParagraphFinalFormatter::ShouldMergeParagraphFrameBoxes(TdxParagraphFrameBox& AFrame,
+                                                                TdxParagraphFrameBox* ANextFrame,
+                                                                TdxRow& AFirstRow) const {
+  if (ANextFrame == nullptr || ANextFrame->ParagraphIndex() != AFrame.LastParagraphIndex() + 1) return false;
+  // A frame never reaches into the next cell: the last paragraph of a cell ends it.
+  if (TdxTableCellViewInfo* cell = AFirstRow.GetCellViewInfo())
+    if (cell->Cell() != nullptr && cell->Cell()->EndParagraphIndex() == AFrame.LastParagraphIndex())
+      return false;
+  // Merging is a cache lookup on the paragraphs; they are not changed.
+  const TdxParagraphFormattingInfo& paragraph =
+      const_cast<TdxParagraph&>(AFrame.GetParagraph()).MergedParagraphFormatting();
+  const TdxParagraphFormattingInfo& next =
+      const_cast<TdxParagraph&>(ANextFrame->GetParagraph()).MergedParagraphFormatting();
+  return paragraph.LeftIndent() == next.LeftIndent() && paragraph.RightIndent() == next.RightIndent();
+}
+
+void TdxParagraphFinalFormatter::FormatParagraphFrames(TdxColumn& AColumn,
+                                                       TdxParagraphFrameBoxCollection& AFrames) {
+  for (int32_t i = AFrames.Count() - 1; i >= 0; --i)
+    FormatParagraphFrame(AColumn, *AFrames.Get(i), i + 1 < AFrames.Count() ? AFrames.Get(i + 1) : nullptr);
+}
+
+void TdxParagraphFinalFormatter::FormatParagraphFrame(TdxColumn& AColumn, TdxParagraphFrameBox& AFrame,
+                                                      TdxParagraphFrameBox* ANextFrame) {
+  TdxRowCollection& rows = AColumn.Rows();
+  const int32_t firstIndex = FindRowByParagraphIndex(rows, AFrame.ParagraphIndex());
+  if (firstIndex < 0) return;
+  TdxRow& first = *rows[firstIndex];
+  AFrame.SetFirstRow(&first);
+  const int32_t top = CalculateRowBoxesTop(first);
+  const int32_t bottom =
+      ShouldMergeParagraphFrameBoxes(AFrame, ANextFrame, first)
+          ? ANextFrame->Bounds().Top
+          : CalculateRowBoxesBottom(*CalculateBottomRow(AColumn, AFrame.LastParagraphIndex() + 1, first));
+  TdxTableCellViewInfo* cell = first.GetCellViewInfo();
+  const TRect area = cell != nullptr ? cell->GetBounds() : AColumn.Bounds();
+  const TdxParagraphFormattingInfo& paragraph =
+      const_cast<TdxParagraph&>(AFrame.GetParagraph()).MergedParagraphFormatting();
+  const TdxDocumentModelUnitToLayoutUnitConverter* converter =
+      AFrame.GetParagraph().PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter();
+  int32_t indent = paragraph.LeftIndent();
+  // A hanging first line starts left of the paragraph's indent: the shading starts with it.
+  if (paragraph.FirstLineIndentType() == TdxRichEditParagraphFirstLineIndent::Hanging &&
+      paragraph.FirstLineIndent() > 0)
+    indent -= paragraph.FirstLineIndent();
+  const int32_t left = area.Left + converter->ToLayoutUnits(indent);
+  const int32_t width = std::max(0, area.Right - converter->ToLayoutUnits(paragraph.RightIndent()) - left);
+  const TRect bounds{left, top, left + width, std::max(top, bottom)};
+  AFrame.SetBounds(bounds);
+  const TRect& content = AFrame.ContentBounds();
+  if (content.Left >= content.Right || content.Top >= content.Bottom) AFrame.SetContentBounds(bounds);
 }

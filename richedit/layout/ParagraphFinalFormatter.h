@@ -20,6 +20,8 @@ class TdxLineNumberBox;
 class TdxPage;
 class TdxPageArea;
 class TdxPageCollection;
+class TdxParagraphFrameBox;
+class TdxParagraphFrameBoxCollection;
 class TdxParagraphAlignmentCalculatorBase;
 class TdxRow;
 class TdxRowCollection;
@@ -78,6 +80,8 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
   void CalculateHiddenTextBoxes(TdxRow& ARow);
   void CalculateSpecialTextBoxes(TdxRow& ARow);
   void CalculateCharacterLines(TdxRow& ARow);
+  // Nothing in this system makes custom marks: raises "Not implemented".
+  void CalculateCustomMarkBounds(TdxRow& ARow);
   void CalculateSpellingErrors(TdxRow& ARow);
   // The editable ranges over the row, each from its first box to its last, its ends at its
   // brackets when the row has them; hidden permissions and, under enforced protection, ranges
@@ -89,11 +93,37 @@ class TdxParagraphFinalFormatter : public IdxRowSpacingFormatter {
                                         int32_t AContentHeight);
   void ApplyTableCellsVerticalContentAlignment(TdxColumn& AColumn, TdxTableViewInfoCollection& ATables);
   void ApplyTableCellVerticalContentAlignment(TdxColumn& AColumn, TdxTableCellViewInfo& ACell);
+  // The top and bottom of what the cell holds in the column: its rows joined with its inner
+  // tables; false when it holds neither.
+  bool CalculateCellContentVerticalBounds(TdxColumn& AColumn, TdxTableCellViewInfo& ACell, int32_t& ATop,
+                                          int32_t& ABottom) const;
+  bool CalculateCellRowsVerticalBounds(TdxColumn& AColumn, TdxTableCellViewInfo& ACell, int32_t& ATop,
+                                       int32_t& ABottom) const;
+  static bool CalculateCellInnerTablesVerticalBounds(TdxTableCellViewInfo& ACell, int32_t& ATop,
+                                                     int32_t& ABottom);
+
+  // The shading frames of a column's paragraphs, sized over their rows from the last to the
+  // first, so that a frame can reach down to the next one of the same look.
+  void FormatParagraphFrames(TdxColumn& AColumn, TdxParagraphFrameBoxCollection& AFrames);
+  void FormatParagraphFrame(TdxColumn& AColumn, TdxParagraphFrameBox& AFrame,
+                            TdxParagraphFrameBox* ANextFrame);
+  // Whether a frame reaches down to the next one: the next paragraph's frame, in the same cell,
+  // with the same left and right indents.
+  bool ShouldMergeParagraphFrameBoxes(TdxParagraphFrameBox& AFrame, TdxParagraphFrameBox* ANextFrame,
+                                      TdxRow& AFirstRow) const;
+  // The first row of the paragraph in the rows, or -1.
+  static int32_t FindRowByParagraphIndex(TdxRowCollection& ARows, int32_t AParagraphIndex);
+  // The last row of a frame's paragraph: the row before the next paragraph's first row, else
+  // the cell's or the column's last row.
+  TdxRow* CalculateBottomRow(TdxColumn& AColumn, int32_t ANextParagraphIndex, TdxRow& AFirstRow) const;
+  static int32_t CalculateRowBoxesTop(TdxRow& ARow);
+  static int32_t CalculateRowBoxesBottom(TdxRow& ARow);
 
  private:
   void UpdateCurrentParagraph(TdxRow& ARow);
-  std::vector<TdxCharacterLineBoxInfo> GetCharacterLineBoxes(TdxRow& ARow, bool AStrikeout);
   void FormatPageAreaWithPieceTable(TdxPageArea* AArea);
+  // The rows of the page's text boxes whose text depends on the layout.
+  void FormatFloatingObjectsTextBoxes(TdxPage* APage);
 
   TdxDocumentLayout* FDocumentLayout;  // not owned
   TdxCustomPieceTable* FPieceTable;    // not owned

@@ -448,46 +448,91 @@ void TdxRowsController::AddNumberingListBox(TdxNumberingListBox* ABox,
                                             const IdxReadOnlyListLevelProperties& AProperties,
                                             TdxParagraphBoxFormatter* AFormatter) {
   FCurrentParagraphNumberingListBounds = ABox->Bounds();
-  const int32_t width = ABox->Bounds().Width();
-  const int32_t left = CalculateNumberingListBoxLeft(width, static_cast<int32_t>(AProperties.Alignment()));
-  TRect bounds{left, 0, left + width, ABox->Bounds().Height()};
-  FCurrentRow->SetNumberingListBox(ABox);
-  if (auto* withSeparator = dynamic_cast<TdxNumberingListBoxWithSeparator*>(ABox)) {
-    TdxBox* separator = withSeparator->SeparatorBox();
-    if (separator && separator->IsSpaceBox() && !dynamic_cast<TdxTabSpaceBox*>(separator)) {
-      bounds.Right += separator->Bounds().Width();
-    } else if (separator) {
-      int32_t separatorWidth = 0;
-      const int32_t x0 = FHorizontalPositionController->CurrentHorizontalPosition();
-      const TdxDocumentModelUnitToLayoutUnitConverter& converter =
-          *FPieceTable->DocumentModel()->ToDocumentLayoutUnitConverter();
-      const bool hanging = FParagraph->MergedParagraphFormatting().FirstLineIndentType() ==
-                           TdxRichEditParagraphFirstLineIndent::Hanging;
-      if (AProperties.Legacy()) {
-        FHorizontalPositionController->SetCurrentHorizontalPosition(bounds.Right);
-        int32_t end = std::max(bounds.Right + converter.ToLayoutUnits(AProperties.LegacySpace()),
-                               x0 + converter.ToLayoutUnits(AProperties.LegacyIndent()));
-        if (hanging)
-          end = std::max(
-              end, x0 + converter.ToLayoutUnits(FParagraph->MergedParagraphFormatting().FirstLineIndent()));
-        separatorWidth = std::max(0, end - bounds.Right);
-      } else {
-        FHorizontalPositionController->SetCurrentHorizontalPosition(bounds.Right);
-        const TdxTabInfo next = GetNextTab(AFormatter);
-        TdxTabInfo actual = next;
-        const int32_t leftIndent = FParagraph->MergedParagraphFormatting().LeftIndent();
-        if (hanging && (next.IsDefault() || next.Position() > leftIndent)) actual = TdxTabInfo(leftIndent);
-        const int32_t distance = bounds.Right - FCurrentColumn->Bounds().Left;
-        separatorWidth = actual.GetLayoutPosition(converter) - distance;
-        if (separatorWidth < 0) separatorWidth = next.GetLayoutPosition(converter) - distance;
-      }
-      bounds.Right += separatorWidth;
-      separator->Bounds().Right = separator->Bounds().Left + separatorWidth;
-    }
-  }
+  const TRect bounds = CalculateNumberingListBoxBounds(ABox, AProperties, AFormatter);
   ABox->SetBounds(bounds);
-  FCurrentRow->SetTextOffset(bounds.Right - FCurrentRow->Bounds().Left);
   FHorizontalPositionController->SetCurrentHorizontalPosition(bounds.Right);
+}
+
+TRect TdxRowsController::CalculateNumberingListBoxBounds(TdxNumberingListBox* ABox,
+                                                         const IdxReadOnlyListLevelProperties& AProperties,
+                                                         TdxParagraphBoxFormatter* AFormatter) {
+  auto* floating = dynamic_cast<TdxFloatingObjectsCurrentHorizontalPositionController*>(
+      FHorizontalPositionController.get());
+  if (!floating) {
+    const TRect bounds = CalculateNumberingListBoxBoundsCore(ABox, AProperties, AFormatter);
+    FCurrentRow->SetTextOffset(bounds.Right - FCurrentRow->Bounds().Left);
+    return bounds;
+  }
+  // Where an object pushed the row's text right, the row already starts at the free area plus the
+  // paragraph's indent after an object: the number starts there, and moves on to the next free
+  // area while it does not fit.
+  int32_t start = floating->CurrentHorizontalPosition();
+  TRect bounds = CalculateNumberingListBoxBoundsCore(ABox, AProperties, AFormatter);
+  for (;;) {
+    floating->SetCurrentHorizontalPosition(start);
+    if (floating->CanFitNumberingListBoxToCurrentRow(TSize{bounds.Width(), bounds.Height()})) break;
+    if (!floating->AdvanceHorizontalPositionToNextTextArea()) break;
+    start = floating->CurrentHorizontalPosition();
+    bounds = CalculateNumberingListBoxBoundsCore(ABox, AProperties, AFormatter);
+  }
+  FCurrentRow->SetTextOffset(bounds.Right - start);
+  return bounds;
+}
+
+TRect TdxRowsController::CalculateNumberingListBoxBoundsCore(
+    TdxNumberingListBox* ABox, const IdxReadOnlyListLevelProperties& AProperties,
+    TdxParagraphBoxFormatter* AFormatter) {
+  const int32_t width = FCurrentParagraphNumberingListBounds.Width();
+  const int32_t left = CalculateNumberingListBoxLeft(width, static_cast<int32_t>(AProperties.Alignment()));
+  TRect bounds{left, 0, left + width, FCurrentParagraphNumberingListBounds.Height()};
+  FCurrentRow->SetNumberingListBox(ABox);
+  auto* withSeparator = dynamic_cast<TdxNumberingListBoxWithSeparator*>(ABox);
+  TdxBox* separator = withSeparator ? withSeparator->SeparatorBox() : nullptr;
+  if (!separator) return bounds;
+  if (separator->IsSpaceBox() && !dynamic_cast<TdxTabSpaceBox*>(separator)) {
+    bounds.Right += separator->Bounds().Width();
+    return bounds;
+  }
+  const int32_t separatorWidth = AProperties.Legacy()
+                                     ? GetLegacyNumberingListBoxSeparatorWidth(bounds, AProperties)
+                                     : GetNumberingListBoxSeparatorWidth(bounds, AProperties, AFormatter);
+  bounds.Right += separatorWidth;
+  separator->Bounds().Right = separator->Bounds().Left + separatorWidth;
+  return bounds;
+}
+
+int32_t TdxRowsController::GetNumberingListBoxSeparatorWidth(
+    const TRect& ABounds, const IdxReadOnlyListLevelProperties& AProperties,
+    TdxParagraphBoxFormatter* AFormatter) {
+  const TdxDocumentModelUnitToLayoutUnitConverter& converter =
+      *FPieceTable->DocumentModel()->ToDocumentLayoutUnitConverter();
+  FHorizontalPositionController->SetCurrentHorizontalPosition(ABounds.Right);
+  const TdxTabInfo next = GetNextTab(AFormatter);
+  const int32_t distance = ABounds.Right - FCurrentColumn->Bounds().Left;
+  const int32_t width = GetActualTabInfo(next, AProperties).GetLayoutPosition(converter) - distance;
+  return width < 0 ? next.GetLayoutPosition(converter) - distance : width;
+}
+
+int32_t TdxRowsController::GetLegacyNumberingListBoxSeparatorWidth(
+    const TRect& ABounds, const IdxReadOnlyListLevelProperties& AProperties) {
+  const TdxDocumentModelUnitToLayoutUnitConverter& converter =
+      *FPieceTable->DocumentModel()->ToDocumentLayoutUnitConverter();
+  const int32_t x0 = FHorizontalPositionController->CurrentHorizontalPosition();
+  FHorizontalPositionController->SetCurrentHorizontalPosition(ABounds.Right);
+  int32_t end = std::max(ABounds.Right + converter.ToLayoutUnits(AProperties.LegacySpace()),
+                         x0 + converter.ToLayoutUnits(AProperties.LegacyIndent()));
+  const TdxParagraphFormattingInfo& formatting = FParagraph->MergedParagraphFormatting();
+  if (formatting.FirstLineIndentType() == TdxRichEditParagraphFirstLineIndent::Hanging)
+    end = std::max(end, x0 + converter.ToLayoutUnits(formatting.FirstLineIndent()));
+  return std::max(0, end - ABounds.Right);
+}
+
+TdxTabInfo TdxRowsController::GetActualTabInfo(const TdxTabInfo& ATabInfo,
+                                               const IdxReadOnlyListLevelProperties&) const {
+  const TdxParagraphFormattingInfo& formatting = FParagraph->MergedParagraphFormatting();
+  if (formatting.FirstLineIndentType() != TdxRichEditParagraphFirstLineIndent::Hanging) return ATabInfo;
+  const int32_t leftIndent = formatting.LeftIndent();
+  return ATabInfo.IsDefault() || ATabInfo.Position() > leftIndent ? TdxTabInfo(leftIndent) : ATabInfo;
 }
 
 // Row height.

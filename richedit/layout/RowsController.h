@@ -183,6 +183,9 @@ class TdxRowsController {
                                                                      const TdxFormatterPosition& APos,
                                                                      int32_t AParagraphIndex);
   void SaveCurrentInfo();
+  // Between formatting runs: drops this controller's hold on the boxes it made, which the rows
+  // showing them keep alive by themselves.
+  void ReleaseCreatedBoxes() { FBoxes.Clear(); }
   virtual void OnPageFormattingComplete(TdxSection* ASection, TdxPage* APage);
   void OnFloatingObjectsLayoutChanged();
   void OnParagraphFramesLayoutChanged();
@@ -278,6 +281,23 @@ class TdxRowsController {
   virtual void RecalcRowBounds();
   virtual void ObtainRowIndents();
   int32_t CalculateNumberingListBoxLeft(int32_t ABoxWidth, int32_t AAlignment) const;
+  // The bounds of a paragraph's list number at the start of its first row, its separator widened
+  // to the next tab stop or to the legacy indent; the row's text offset follows them. Next to a
+  // floating object the number moves on to the next free area of the row while it does not fit.
+  TRect CalculateNumberingListBoxBounds(TdxNumberingListBox* ABox,
+                                        const IdxReadOnlyListLevelProperties& AProperties,
+                                        TdxParagraphBoxFormatter* AFormatter);
+  TRect CalculateNumberingListBoxBoundsCore(TdxNumberingListBox* ABox,
+                                            const IdxReadOnlyListLevelProperties& AProperties,
+                                            TdxParagraphBoxFormatter* AFormatter);
+  int32_t GetNumberingListBoxSeparatorWidth(const TRect& ABounds,
+                                            const IdxReadOnlyListLevelProperties& AProperties,
+                                            TdxParagraphBoxFormatter* AFormatter);
+  int32_t GetLegacyNumberingListBoxSeparatorWidth(const TRect& ABounds,
+                                                  const IdxReadOnlyListLevelProperties& AProperties);
+  // A hanging paragraph's number reaches its left indent rather than a default or later stop.
+  TdxTabInfo GetActualTabInfo(const TdxTabInfo& ATabInfo,
+                              const IdxReadOnlyListLevelProperties& AProperties) const;
 
  protected:
   virtual std::unique_ptr<TdxCurrentHorizontalPositionController> CreateCurrentHorizontalPositionController();

@@ -20,6 +20,8 @@ TdxFontInfoMetrics MetricsOf(const platform::Font& AFont) {
   result.PilcrowSignWidth = ToLayout(AFont.TextWidth(u"\u00B6"));
   result.UnderlinePosition = ToLayout(metrics.UnderlinePosition);
   result.UnderlineThickness = std::max(1, ToLayout(metrics.LineWidth));
+  result.StrikeoutPosition = ToLayout(metrics.StrikeoutPosition);
+  result.StrikeoutThickness = result.UnderlineThickness;
   return result;
 }
 

@@ -1,79 +1,183 @@
 #include "richedit/layout/SelectionLayout.h"
 
-#include <cmath>
+#include <memory>
 
-#include "platform/core/Math.h"
+#include "richedit/layout/LayoutView.h"
 #include "richedit/layout/SelectionPainters.h"
+#include "richedit/model/Box.h"
+#include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentLayoutPosition.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Row.h"
+#include "richedit/model/TableViewInfo.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
 
-namespace {
+namespace selection_layout_detail {
 
-bool SelectionLayoutContains(const TRect& ABounds, const TPoint& APoint) {
+bool Contains(const TRect& ABounds, const TPoint& APoint) {
   return APoint.X >= ABounds.Left && APoint.X < ABounds.Right && APoint.Y >= ABounds.Top &&
          APoint.Y < ABounds.Bottom;
 }
 
-constexpr int32_t SelectionLayoutHotZoneExtension = 75;
-constexpr int32_t SelectionLayoutAnchorSize = 30;
-
-}  // namespace
-
-bool TdxRowSelectionLayout::HitTest(const TPoint& APoint) const {
-  return SelectionLayoutContains(FBounds, APoint);
+std::unique_ptr<TdxDocumentLayoutPosition> CopyPosition(const TdxDocumentLayoutPosition& ASource) {
+  auto copy = std::make_unique<TdxDocumentLayoutPosition>(ASource.DocumentLayout(), ASource.LogPosition(),
+                                                          ASource.PieceTable());
+  copy->CopyFrom(ASource);
+  return copy;
 }
 
-void TdxRowSelectionLayout::Draw(TdxRichEditSelectionPainter& APainter) const { APainter.Draw(*this); }
+// The room around a handle that still grabs it.
+constexpr int32_t HotZoneExtension = 75;
+constexpr int32_t AnchorSize = 30;
+constexpr int32_t HotZoneSizeInDocuments = 24;
 
-int32_t TdxSelectionLayoutUnits::ToPixels(int32_t AValue) const {
-  return static_cast<int32_t>(platform::RoundHalfEven(AValue / LayoutUnitsPerPixel));
+// A square of ASize centred at (X, Y).
+TRect Square(int32_t X, int32_t Y, int32_t ASize) {
+  const int32_t left = X - ASize / 2;
+  const int32_t top = Y - ASize / 2;
+  return {left, top, left + ASize, top + ASize};
 }
 
-int32_t TdxSelectionLayoutUnits::ToLayoutUnits(int32_t APixels) const {
-  return static_cast<int32_t>(platform::RoundHalfEven(APixels * LayoutUnitsPerPixel));
+}  // namespace selection_layout_detail
+
+using namespace selection_layout_detail;
+
+// --- rows and cells ---------------------------------------------------------------------------
+
+void TdxRowSelectionLayoutBase::Draw(IdxSelectionPainter& APainter) { APainter.Draw(*this); }
+
+bool TdxRowSelectionLayoutBase::HitTest(int32_t, const TPoint& APoint) { return Contains(FBounds, APoint); }
+
+TdxPositionedRowSelectionLayout::TdxPositionedRowSelectionLayout(const TdxDocumentLayoutPosition& AStart,
+                                                                 const TdxDocumentLayoutPosition& AEnd,
+                                                                 TdxPage* APage)
+    : TdxRowSelectionLayoutBase(APage), FStart(CopyPosition(AStart)), FEnd(CopyPosition(AEnd)) {}
+
+TdxPositionedRowSelectionLayout::~TdxPositionedRowSelectionLayout() = default;
+
+bool TdxRowSelectionLayout::Update() {
+  const TdxCharacterBox* start = Start().Character();
+  const TdxCharacterBox* end = End().Character();
+  // Positions not laid out down to their characters cover nothing yet.
+  if (start == nullptr || end == nullptr) return false;
+  SetBounds({start->Bounds().Left, start->Bounds().Top, end->Bounds().Right, end->Bounds().Bottom});
+  return true;
 }
 
-int32_t TdxSelectionLayoutUnits::AlignSizeToPixel(int32_t ASize) const {
-  int32_t pixels = ToPixels(ASize);
+bool TdxEntireRowSelectionLayout::Update() {
+  TdxRow* row = Start().Row();
+  if (row == nullptr) return false;
+  const TRect& bounds = row->Bounds();
+  TdxBoxCollection& boxes = row->Boxes();
+  const int32_t left = boxes.Empty() ? bounds.Left : boxes.First()->Bounds().Left;
+  const int32_t right = boxes.Empty() ? bounds.Right : boxes.Last()->Bounds().Right;
+  SetBounds({left, bounds.Top, right, bounds.Top + bounds.Height()});
+  return true;
+}
+
+TdxTableCellSelectionLayout::TdxTableCellSelectionLayout(TdxTableCellViewInfo* ACell, TdxPage* APage)
+    : TdxRowSelectionLayoutBase(APage), FCell(ACell) {
+  TdxReferencedObject::AddReference(FCell);
+}
+
+TdxTableCellSelectionLayout::~TdxTableCellSelectionLayout() { TdxReferencedObject::Release(FCell); }
+
+bool TdxTableCellSelectionLayout::Update() {
+  if (FCell == nullptr) return false;
+  SetBounds(FCell->GetBounds());
+  return true;
+}
+
+// --- objects ----------------------------------------------------------------------------------
+
+TdxRectangularObjectSelectionLayoutBase::TdxRectangularObjectSelectionLayoutBase(
+    IdxLayoutView* AView, TdxCustomPieceTable* APieceTable, int32_t ALogStart, TdxBox* ABox)
+    : FView(AView), FPieceTable(APieceTable), FLogStart(ALogStart), FBox(ABox) {
+  if (AView == nullptr || AView->DocumentLayout() == nullptr)
+    TdxRichEditExceptions::ThrowArgumentException(u"AView", String(u"nil"));
+  if (ABox == nullptr) TdxRichEditExceptions::ThrowArgumentException(u"ABox", String(u"nil"));
+  TdxReferencedObject::AddReference(FBox);
+}
+
+TdxRectangularObjectSelectionLayoutBase::~TdxRectangularObjectSelectionLayoutBase() {
+  TdxReferencedObject::Release(FBox);
+}
+
+const TdxDocumentLayoutUnitConverter& TdxRectangularObjectSelectionLayoutBase::UnitConverter() const {
+  return *FView->DocumentLayout()->DocumentModel()->LayoutUnitConverter();
+}
+
+TdxRectangularObjectSelectionLayout::~TdxRectangularObjectSelectionLayout() = default;
+
+void TdxRectangularObjectSelectionLayout::SetAnchor(
+    std::unique_ptr<TdxFloatingObjectAnchorSelectionLayout> AValue) {
+  FAnchor = std::move(AValue);
+}
+
+void TdxRectangularObjectSelectionLayout::Draw(IdxSelectionPainter& APainter) {
+  APainter.Draw(*this);
+  if (FAnchor) FAnchor->Draw(APainter);
+}
+
+bool TdxRectangularObjectSelectionLayout::Update() {
+  FAnchor.reset();
+  return true;
+}
+
+bool TdxRectangularObjectSelectionLayout::HitTest(int32_t, const TPoint& APoint) {
+  return Contains(Box()->ActualSizeBounds(), APoint);
+}
+
+TdxResizableRectangularObjectSelectionLayout::TdxResizableRectangularObjectSelectionLayout(
+    IdxLayoutView* AView, TdxCustomPieceTable* APieceTable, int32_t ALogStart, TdxBox* ABox)
+    : TdxRectangularObjectSelectionLayout(AView, APieceTable, ALogStart, ABox), FHotZoneSize(0) {
+  FHotZoneSize = AlignSizeToPixel(UnitConverter().DocumentsToLayoutUnits(HotZoneSizeInDocuments));
+}
+
+int32_t TdxResizableRectangularObjectSelectionLayout::AlignSizeToPixel(int32_t ASize) const {
+  const TdxDocumentLayoutUnitConverter& converter = UnitConverter();
+  const float dpi = converter.ScreenDpi();
+  int32_t pixels = converter.LayoutUnitsToPixels(ASize, dpi);
   if (pixels % 2 == 0) ++pixels;
-  return ToLayoutUnits(pixels);
+  return converter.PixelsToLayoutUnits(pixels, dpi);
 }
 
-TdxRectangularObjectSelectionLayout::TdxRectangularObjectSelectionLayout(
-    const TRect& AActualSizeBounds, bool AResizable, bool AIsFloatingObject,
-    const TdxSelectionLayoutUnits& AUnits, int32_t AHotZoneSize)
-    : FActualSizeBounds(AActualSizeBounds),
-      FBounds(AActualSizeBounds),
-      FResizable(AResizable),
-      FIsFloatingObject(AIsFloatingObject),
-      FUnits(AUnits),
-      FHotZoneSize(AUnits.AlignSizeToPixel(AHotZoneSize)) {
-  if (!(FUnits.LayoutUnitsPerPixel > 0) || !std::isfinite(FUnits.LayoutUnitsPerPixel))
-    FUnits.LayoutUnitsPerPixel = 1;
+void TdxResizableRectangularObjectSelectionLayout::AddHotZone(std::unique_ptr<TdxHotZone> AHotZone,
+                                                              const TRect& ABounds) {
+  AHotZone->SetBounds(ABounds);
+  AHotZone->SetExtendedBounds({ABounds.Left - HotZoneExtension, ABounds.Top - HotZoneExtension,
+                               ABounds.Right + HotZoneExtension, ABounds.Bottom + HotZoneExtension});
+  AHotZone->SetHitTestTransform(HitTestTransform());
+  TdxSelectionLayout* selection = View().SelectionLayout();
+  if (selection == nullptr) return;
+  TdxDocumentSelectionLayout* last = selection->LastDocumentSelectionLayout();
+  if (last == nullptr) last = &selection->AddDocumentSelectionLayout();
+  last->AddHotZone(std::move(AHotZone));
 }
 
-void TdxRectangularObjectSelectionLayout::AddHotZone(TdxRectangularObjectHotZoneKind AKind,
-                                                     const TPoint& ACentre, int32_t ASize) {
-  TdxRectangularObjectHotZone zone;
-  zone.Kind = AKind;
-  const int32_t left = ACentre.X - ASize / 2;
-  const int32_t top = ACentre.Y - ASize / 2;
-  zone.Bounds = {left, top, left + ASize, top + ASize};
-  zone.ExtendedBounds = {zone.Bounds.Left - SelectionLayoutHotZoneExtension,
-                         zone.Bounds.Top - SelectionLayoutHotZoneExtension,
-                         zone.Bounds.Right + SelectionLayoutHotZoneExtension,
-                         zone.Bounds.Bottom + SelectionLayoutHotZoneExtension};
-  FHotZones.push_back(zone);
+void TdxResizableRectangularObjectSelectionLayout::TryCreateAnchorSelectionItem() {
+  if (dynamic_cast<TdxFloatingObjectBox*>(Box()) == nullptr) return;
+  TdxDocumentLayout* layout = View().DocumentLayout();
+  std::unique_ptr<TdxDocumentLayoutPosition> position =
+      layout->CreateLayoutPosition(PieceTable(), LogStart(), 0);
+  if (!position || !position->Update(layout->Pages(), TdxLayoutDetailsLevel::Row) ||
+      position->Row() == nullptr)
+    return;
+  TdxRow* row = position->Row();
+  const TRect& origin = row->Boxes().Empty() ? row->Bounds() : row->Boxes().First()->Bounds();
+  auto anchor =
+      std::make_unique<TdxFloatingObjectAnchorSelectionLayout>(&View(), PieceTable(), LogStart(), Box());
+  anchor->SetAnchorBounds({origin.Left, origin.Top, origin.Left + AnchorSize, origin.Top + AnchorSize});
+  anchor->Update();
+  SetAnchor(std::move(anchor));
 }
 
-bool TdxRectangularObjectSelectionLayout::Update(const TPoint* AAnchorRowBox) {
-  FHotZones.clear();
-  FHasAnchor = false;
-  FBounds = FActualSizeBounds;
-  if (FIsFloatingObject && AAnchorRowBox != nullptr) {
-    FHasAnchor = true;
-    FAnchorBounds = {AAnchorRowBox->X, AAnchorRowBox->Y, AAnchorRowBox->X + SelectionLayoutAnchorSize,
-                     AAnchorRowBox->Y + SelectionLayoutAnchorSize};
-  }
-  if (!FResizable) return true;
+bool TdxResizableRectangularObjectSelectionLayout::Update() {
+  if (!TdxRectangularObjectSelectionLayout::Update()) return false;
+  FBounds = Box()->ActualSizeBounds();
+  TryCreateAnchorSelectionItem();
   // Handles of a small object would overlap: the frame grows around the object's centre.
   const int64_t minimum = 3 * static_cast<int64_t>(FHotZoneSize);
   if (FBounds.Width() < minimum) {
@@ -86,33 +190,32 @@ bool TdxRectangularObjectSelectionLayout::Update(const TPoint* AAnchorRowBox) {
     FBounds.Top -= static_cast<int32_t>(shortfall >> 1);
     FBounds.Bottom = static_cast<int32_t>(FBounds.Top + minimum);
   }
-  const int32_t large = FUnits.AlignSizeToPixel(FHotZoneSize * 6 / 5);
+  const int32_t large = AlignSizeToPixel(FHotZoneSize * 6 / 5);
   const int32_t left = FBounds.Left;
   const int32_t top = FBounds.Top;
   const int32_t right = FBounds.Right;
   const int32_t bottom = FBounds.Bottom;
   const int32_t centreX = left + (right - left) / 2;
   const int32_t centreY = top + (bottom - top) / 2;
-  using K = TdxRectangularObjectHotZoneKind;
-  if (FIsFloatingObject) {
-    AddHotZone(K::Rotation, {centreX, top - 2 * large}, large);
-    FHotZones.back().LineEnd = {centreX, top};
+  if (dynamic_cast<TdxFloatingObjectBox*>(Box()) != nullptr) {
+    auto rotation = std::make_unique<TdxRectangularObjectRotationHotZone>();
+    rotation->SetLineEnd({centreX, top});
+    AddHotZone(std::move(rotation), Square(centreX, top - 2 * large, large));
   }
-  AddHotZone(K::TopLeft, {left, top}, large);
-  AddHotZone(K::TopRight, {right - 1, top}, large);
-  AddHotZone(K::BottomLeft, {left, bottom - 1}, large);
-  AddHotZone(K::BottomRight, {right - 1, bottom - 1}, large);
-  AddHotZone(K::TopMiddle, {centreX, top}, large);
-  AddHotZone(K::BottomMiddle, {centreX, bottom - 1}, large);
-  AddHotZone(K::MiddleLeft, {left, centreY}, large);
-  AddHotZone(K::MiddleRight, {right - 1, centreY}, large);
+  AddHotZone(std::make_unique<TdxRectangularObjectTopLeftHotZone>(), Square(left, top, large));
+  AddHotZone(std::make_unique<TdxRectangularObjectTopRightHotZone>(), Square(right - 1, top, large));
+  AddHotZone(std::make_unique<TdxRectangularObjectBottomLeftHotZone>(), Square(left, bottom - 1, large));
+  AddHotZone(std::make_unique<TdxRectangularObjectBottomRightHotZone>(),
+             Square(right - 1, bottom - 1, large));
+  AddHotZone(std::make_unique<TdxRectangularObjectTopMiddleHotZone>(), Square(centreX, top, large));
+  AddHotZone(std::make_unique<TdxRectangularObjectBottomMiddleHotZone>(), Square(centreX, bottom - 1, large));
+  AddHotZone(std::make_unique<TdxRectangularObjectMiddleLeftHotZone>(), Square(left, centreY, large));
+  AddHotZone(std::make_unique<TdxRectangularObjectMiddleRightHotZone>(), Square(right - 1, centreY, large));
   return true;
 }
 
-bool TdxRectangularObjectSelectionLayout::HitTest(const TPoint& APoint) const {
-  return SelectionLayoutContains(FActualSizeBounds, APoint);
-}
+void TdxFloatingObjectAnchorSelectionLayout::Draw(IdxSelectionPainter& APainter) { APainter.Draw(*this); }
 
-bool TdxRectangularObjectSelectionLayout::AnchorHitTest(const TPoint& APoint) const {
-  return FHasAnchor && SelectionLayoutContains(FAnchorBounds, APoint);
+bool TdxFloatingObjectAnchorSelectionLayout::HitTest(int32_t, const TPoint& APoint) {
+  return Contains(FAnchorBounds, APoint);
 }

@@ -5,91 +5,303 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "richedit/model/utils/GraphicsHelpers.h"
 
-class TdxRichEditSelectionPainter;
+class IdxLayoutView;
+class IdxSelectionPainter;
+class TdxBox;
+class TdxCustomPieceTable;
+class TdxDocumentLayoutPosition;
+class TdxDocumentLayoutUnitConverter;
+class TdxFloatingObjectAnchorSelectionLayout;
+class TdxPage;
+class TdxTableCellViewInfo;
 
-// The handles of a selected picture or shape, in layout units.
-enum class TdxRectangularObjectHotZoneKind : uint8_t {
-  TopLeft,
-  TopRight,
-  BottomLeft,
-  BottomRight,
-  TopMiddle,
-  BottomMiddle,
-  MiddleLeft,
-  MiddleRight,
-  Rotation
-};
+class TdxRectangularObjectTopLeftHotZone;
+class TdxRectangularObjectTopRightHotZone;
+class TdxRectangularObjectBottomLeftHotZone;
+class TdxRectangularObjectBottomRightHotZone;
+class TdxRectangularObjectTopMiddleHotZone;
+class TdxRectangularObjectBottomMiddleHotZone;
+class TdxRectangularObjectMiddleLeftHotZone;
+class TdxRectangularObjectMiddleRightHotZone;
+class TdxRectangularObjectRotationHotZone;
 
-struct TdxRectangularObjectHotZone {
-  TdxRectangularObjectHotZoneKind Kind = TdxRectangularObjectHotZoneKind::TopLeft;
-  TRect Bounds;
-  TRect ExtendedBounds;  // 75 units larger on every side: the area that still grabs the handle
-  TPoint LineEnd;        // the rotation handle's stem ends here, on the object's top edge
-};
-
-// A selection item over part of a row, a whole row or a table cell.
-class TdxRowSelectionLayout {
+// Who acts on each kind of handle: the painters draw them, the control's mouse handlers grab them.
+class IdxHotZoneVisitor {
  public:
-  explicit TdxRowSelectionLayout(const TRect& ABounds) : FBounds(ABounds) {}
+  virtual ~IdxHotZoneVisitor() = default;
+  virtual void Visit(TdxRectangularObjectTopLeftHotZone* AHotZone) = 0;
+  virtual void Visit(TdxRectangularObjectTopRightHotZone* AHotZone) = 0;
+  virtual void Visit(TdxRectangularObjectBottomLeftHotZone* AHotZone) = 0;
+  virtual void Visit(TdxRectangularObjectBottomRightHotZone* AHotZone) = 0;
+  virtual void Visit(TdxRectangularObjectTopMiddleHotZone* AHotZone) = 0;
+  virtual void Visit(TdxRectangularObjectBottomMiddleHotZone* AHotZone) = 0;
+  virtual void Visit(TdxRectangularObjectMiddleLeftHotZone* AHotZone) = 0;
+  virtual void Visit(TdxRectangularObjectMiddleRightHotZone* AHotZone) = 0;
+  virtual void Visit(TdxRectangularObjectRotationHotZone* AHotZone) = 0;
+};
+
+// A handle of a selected object, in layout units: the square it is drawn in and the larger area
+// that still grabs it, hit-tested through the object's rotation.
+class TdxHotZone {
+ public:
+  virtual ~TdxHotZone() = default;
   const TRect& Bounds() const { return FBounds; }
   void SetBounds(const TRect& AValue) { FBounds = AValue; }
-  // Right and bottom edges are outside.
-  bool HitTest(const TPoint& APoint) const;
-  void Draw(TdxRichEditSelectionPainter& APainter) const;
+  const TRect& ExtendedBounds() const { return FExtendedBounds; }
+  void SetExtendedBounds(const TRect& AValue) { FExtendedBounds = AValue; }
+  const TdxGraphicsMatrix& HitTestTransform() const { return FHitTestTransform; }
+  void SetHitTestTransform(const TdxGraphicsMatrix& AValue) { FHitTestTransform = AValue; }
+  virtual void Accept(IdxHotZoneVisitor& AVisitor) = 0;
 
  private:
   TRect FBounds;
+  TRect FExtendedBounds;
+  TdxGraphicsMatrix FHitTestTransform;
 };
 
-// Converts between layout units and the screen's pixels; the view's converter does this.
-struct TdxSelectionLayoutUnits {
-  double LayoutUnitsPerPixel = 1;
-  int32_t ToPixels(int32_t AValue) const;
-  int32_t ToLayoutUnits(int32_t APixels) const;
-  // Whole pixels, an even count made odd so that a handle has a middle pixel.
-  int32_t AlignSizeToPixel(int32_t ASize) const;
-};
+using TdxHotZoneCollection = std::vector<std::unique_ptr<TdxHotZone>>;
 
-// A selected picture or shape: its frame, and for a resizable one the handles around it.
-class TdxRectangularObjectSelectionLayout {
+class TdxRectangularObjectHotZone : public TdxHotZone {};
+
+#define DX_RECTANGULAR_OBJECT_HOT_ZONE(Name)                                    \
+  class Name : public TdxRectangularObjectHotZone {                             \
+   public:                                                                      \
+    void Accept(IdxHotZoneVisitor& AVisitor) override { AVisitor.Visit(this); } \
+  };
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopLeftHotZone)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopRightHotZone)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomLeftHotZone)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomRightHotZone)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectTopMiddleHotZone)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectBottomMiddleHotZone)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectMiddleLeftHotZone)
+DX_RECTANGULAR_OBJECT_HOT_ZONE(TdxRectangularObjectMiddleRightHotZone)
+#undef DX_RECTANGULAR_OBJECT_HOT_ZONE
+
+// The handle that turns a floating object; its stem ends on the object's top edge.
+class TdxRectangularObjectRotationHotZone : public TdxRectangularObjectHotZone {
  public:
-  // AActualSizeBounds: the object's box without its outline room. AIsFloatingObject: floating
-  // objects get a rotation handle and, when their anchor row is formatted, an anchor mark.
-  TdxRectangularObjectSelectionLayout(const TRect& AActualSizeBounds, bool AResizable, bool AIsFloatingObject,
-                                      const TdxSelectionLayoutUnits& AUnits, int32_t AHotZoneSize);
-  virtual ~TdxRectangularObjectSelectionLayout() = default;
-
-  bool Resizable() const { return FResizable; }
-  bool IsFloatingObject() const { return FIsFloatingObject; }
-  const TRect& ActualSizeBounds() const { return FActualSizeBounds; }
-  float RotationAngle() const { return FRotationAngle; }
-  void SetRotationAngle(float AValue) { FRotationAngle = AValue; }
-  int32_t HotZoneSize() const { return FHotZoneSize; }
-  // The frame the handles sit on, widened to at least three hot zones each way.
-  const TRect& Bounds() const { return FBounds; }
-  const std::vector<TdxRectangularObjectHotZone>& HotZones() const { return FHotZones; }
-
-  // Recomputes the frame and handles; AAnchorRowBox is the top-left of the anchor row's first
-  // box (or the row), absent when the anchor paragraph is not formatted yet.
-  bool Update(const TPoint* AAnchorRowBox = nullptr);
-  // Whether the point lies in the object's bounds, right and bottom edges excluded.
-  bool HitTest(const TPoint& APoint) const;
-  bool HasAnchor() const { return FHasAnchor; }
-  const TRect& AnchorBounds() const { return FAnchorBounds; }
-  bool AnchorHitTest(const TPoint& APoint) const;
+  const TPoint& LineEnd() const { return FLineEnd; }
+  void SetLineEnd(const TPoint& AValue) { FLineEnd = AValue; }
+  void Accept(IdxHotZoneVisitor& AVisitor) override { AVisitor.Visit(this); }
 
  private:
-  void AddHotZone(TdxRectangularObjectHotZoneKind AKind, const TPoint& ACentre, int32_t ASize);
+  TPoint FLineEnd;
+};
 
-  TRect FActualSizeBounds;
+// One item of the view's selection: where it lies in layout units, how it follows the layout,
+// what it covers and how it is painted.
+class IdxSelectionLayoutItem {
+ public:
+  virtual ~IdxSelectionLayoutItem() = default;
+  virtual void Draw(IdxSelectionPainter& APainter) = 0;
+  virtual bool Update() = 0;
+  virtual bool HitTest(int32_t ALogPosition, const TPoint& APoint) = 0;
+};
+
+class TdxSelectionLayoutItemList {
+ public:
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  const std::shared_ptr<IdxSelectionLayoutItem>& GetItem(int32_t AIndex) const {
+    return FItems.at(static_cast<size_t>(AIndex));
+  }
+  std::shared_ptr<IdxSelectionLayoutItem> First() const { return FItems.empty() ? nullptr : FItems.front(); }
+  std::shared_ptr<IdxSelectionLayoutItem> Last() const { return FItems.empty() ? nullptr : FItems.back(); }
+  void Add(std::shared_ptr<IdxSelectionLayoutItem> AItem) { FItems.push_back(std::move(AItem)); }
+  void AddRange(const TdxSelectionLayoutItemList& AOther) {
+    FItems.insert(FItems.end(), AOther.FItems.begin(), AOther.FItems.end());
+  }
+  void Clear() { FItems.clear(); }
+
+ private:
+  std::vector<std::shared_ptr<IdxSelectionLayoutItem>> FItems;
+};
+
+// The items of one selection of the document and the handles they made.
+class TdxDocumentSelectionLayout {
+ public:
+  TdxSelectionLayoutItemList& Items() { return FItems; }
+  const TdxHotZoneCollection& HotZones() const { return FHotZones; }
+  void AddHotZone(std::unique_ptr<TdxHotZone> AHotZone) { FHotZones.push_back(std::move(AHotZone)); }
+  void ClearHotZones() { FHotZones.clear(); }
+
+ private:
+  TdxSelectionLayoutItemList FItems;
+  TdxHotZoneCollection FHotZones;
+};
+
+// The view's selection layout: one document selection layout per selection shown, the last one
+// keeping the handles of the selected object.
+class TdxSelectionLayout {
+ public:
+  TdxDocumentSelectionLayout& AddDocumentSelectionLayout() {
+    FDocumentSelectionLayouts.push_back(std::make_unique<TdxDocumentSelectionLayout>());
+    return *FDocumentSelectionLayouts.back();
+  }
+  // None while nothing is selected.
+  TdxDocumentSelectionLayout* LastDocumentSelectionLayout() const {
+    return FDocumentSelectionLayouts.empty() ? nullptr : FDocumentSelectionLayouts.back().get();
+  }
+  int32_t Count() const { return static_cast<int32_t>(FDocumentSelectionLayouts.size()); }
+  void Clear() { FDocumentSelectionLayouts.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<TdxDocumentSelectionLayout>> FDocumentSelectionLayouts;
+};
+
+// --- rows and cells ---------------------------------------------------------------------------
+
+// A rectangle over text: part of a row, a whole row or a table cell. A point on its right or
+// bottom edge lies outside.
+class TdxRowSelectionLayoutBase : public IdxSelectionLayoutItem {
+ public:
+  explicit TdxRowSelectionLayoutBase(TdxPage* APage) : FPage(APage) {}
+  const TRect& Bounds() const { return FBounds; }
+  void SetBounds(const TRect& AValue) { FBounds = AValue; }
+  TdxPage* Page() const { return FPage; }
+  void Draw(IdxSelectionPainter& APainter) override;
+  bool HitTest(int32_t, const TPoint& APoint) override;
+
+ private:
   TRect FBounds;
-  bool FResizable;
-  bool FIsFloatingObject;
-  TdxSelectionLayoutUnits FUnits;
+  TdxPage* FPage;  // not owned
+};
+
+// A row item between two layout positions of its own. The positions are copied; each must be
+// updated as far as the item reads it.
+class TdxPositionedRowSelectionLayout : public TdxRowSelectionLayoutBase {
+ public:
+  ~TdxPositionedRowSelectionLayout() override;
+  TdxDocumentLayoutPosition& Start() const { return *FStart; }
+  TdxDocumentLayoutPosition& End() const { return *FEnd; }
+
+ protected:
+  TdxPositionedRowSelectionLayout(const TdxDocumentLayoutPosition& AStart,
+                                  const TdxDocumentLayoutPosition& AEnd, TdxPage* APage);
+
+ private:
+  std::unique_ptr<TdxDocumentLayoutPosition> FStart;
+  std::unique_ptr<TdxDocumentLayoutPosition> FEnd;
+};
+
+// Part of a row: from the character at its start position to the one at its end position.
+class TdxRowSelectionLayout : public TdxPositionedRowSelectionLayout {
+ public:
+  TdxRowSelectionLayout(const TdxDocumentLayoutPosition& AStart, const TdxDocumentLayoutPosition& AEnd,
+                        TdxPage* APage)
+      : TdxPositionedRowSelectionLayout(AStart, AEnd, APage) {}
+  bool Update() override;
+};
+
+// The whole row of the start position, from its first box to its last.
+class TdxEntireRowSelectionLayout : public TdxPositionedRowSelectionLayout {
+ public:
+  TdxEntireRowSelectionLayout(const TdxDocumentLayoutPosition& AStart, const TdxDocumentLayoutPosition& AEnd,
+                              TdxPage* APage)
+      : TdxPositionedRowSelectionLayout(AStart, AEnd, APage) {}
+  bool Update() override;
+};
+
+class TdxTableCellSelectionLayout : public TdxRowSelectionLayoutBase {
+ public:
+  TdxTableCellSelectionLayout(TdxTableCellViewInfo* ACell, TdxPage* APage);
+  ~TdxTableCellSelectionLayout() override;
+  TdxTableCellViewInfo* Cell() const { return FCell; }
+  bool Update() override;
+
+ private:
+  TdxTableCellViewInfo* FCell;  // counted
+};
+
+// --- pictures and floating objects --------------------------------------------------------------
+
+// A selected object: the box it is laid out in (held while the item lives) and its run.
+class TdxRectangularObjectSelectionLayoutBase : public IdxSelectionLayoutItem {
+ public:
+  TdxRectangularObjectSelectionLayoutBase(IdxLayoutView* AView, TdxCustomPieceTable* APieceTable,
+                                          int32_t ALogStart, TdxBox* ABox);
+  ~TdxRectangularObjectSelectionLayoutBase() override;
+  TdxRectangularObjectSelectionLayoutBase(const TdxRectangularObjectSelectionLayoutBase&) = delete;
+  TdxRectangularObjectSelectionLayoutBase& operator=(const TdxRectangularObjectSelectionLayoutBase&) = delete;
+
+  IdxLayoutView& View() const { return *FView; }
+  TdxBox* Box() const { return FBox; }
+  int32_t LogStart() const { return FLogStart; }
+  int32_t LogEnd() const { return FLogStart + 1; }
+  TdxCustomPieceTable* PieceTable() const { return FPieceTable; }
+  const TdxDocumentLayoutUnitConverter& UnitConverter() const;
+
+ private:
+  IdxLayoutView* FView;              // not owned
+  TdxCustomPieceTable* FPieceTable;  // not owned
+  int32_t FLogStart;
+  TdxBox* FBox;  // counted
+};
+
+// A selected picture or shape drawn with its frame; the frame of a floating object also shows
+// the mark of its anchor when the anchor's row is laid out.
+class TdxRectangularObjectSelectionLayout : public TdxRectangularObjectSelectionLayoutBase {
+ public:
+  using TdxRectangularObjectSelectionLayoutBase::TdxRectangularObjectSelectionLayoutBase;
+  ~TdxRectangularObjectSelectionLayout() override;
+
+  virtual bool Resizable() const { return false; }
+  const TdxGraphicsMatrix& HitTestTransform() const { return FHitTestTransform; }
+  void SetHitTestTransform(const TdxGraphicsMatrix& AValue) { FHitTestTransform = AValue; }
+  TdxFloatingObjectAnchorSelectionLayout* Anchor() const { return FAnchor.get(); }
+
+  // The painter draws the frame, then the anchor draws itself.
+  void Draw(IdxSelectionPainter& APainter) override;
+  bool Update() override;
+  // Whether the point lies in the object's bounds, right and bottom edges excluded.
+  bool HitTest(int32_t ALogPosition, const TPoint& APoint) override;
+
+ protected:
+  void SetAnchor(std::unique_ptr<TdxFloatingObjectAnchorSelectionLayout> AValue);
+
+ private:
+  TdxGraphicsMatrix FHitTestTransform;
+  std::unique_ptr<TdxFloatingObjectAnchorSelectionLayout> FAnchor;
+};
+
+// With eight resize handles (and a rotation handle for a floating object) around a frame that
+// is at least three handles wide and high, so that the handles never overlap.
+class TdxResizableRectangularObjectSelectionLayout : public TdxRectangularObjectSelectionLayout {
+ public:
+  TdxResizableRectangularObjectSelectionLayout(IdxLayoutView* AView, TdxCustomPieceTable* APieceTable,
+                                               int32_t ALogStart, TdxBox* ABox);
+
+  bool Resizable() const override { return true; }
+  int32_t HotZoneSize() const { return FHotZoneSize; }
+  // The frame the handles sit on, as the last update made it.
+  const TRect& Bounds() const { return FBounds; }
+  bool Update() override;
+  // Whole pixels at the screen resolution, an even count made odd so that a handle has a middle.
+  int32_t AlignSizeToPixel(int32_t ASize) const;
+
+ protected:
+  virtual void AddHotZone(std::unique_ptr<TdxHotZone> AHotZone, const TRect& ABounds);
+  // The anchor mark of a floating object whose anchor row is laid out; none otherwise.
+  virtual void TryCreateAnchorSelectionItem();
+
+ private:
   int32_t FHotZoneSize;
-  float FRotationAngle = 0;
-  std::vector<TdxRectangularObjectHotZone> FHotZones;
-  bool FHasAnchor = false;
+  TRect FBounds;
+};
+
+// The anchor mark of a selected floating object, 30 units square at its anchor row.
+class TdxFloatingObjectAnchorSelectionLayout : public TdxRectangularObjectSelectionLayoutBase {
+ public:
+  using TdxRectangularObjectSelectionLayoutBase::TdxRectangularObjectSelectionLayoutBase;
+  const TRect& AnchorBounds() const { return FAnchorBounds; }
+  void SetAnchorBounds(const TRect& AValue) { FAnchorBounds = AValue; }
+  void Draw(IdxSelectionPainter& APainter) override;
+  bool Update() override { return true; }
+  // Right and bottom edges excluded.
+  bool HitTest(int32_t ALogPosition, const TPoint& APoint) override;
+
+ private:
   TRect FAnchorBounds;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "richedit/layout/BottomTextIndentCalculator.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/BoxCollection.h"
@@ -524,55 +525,9 @@ int32_t TdxTablesControllerTableState::CalculateBottomTextIndent(
     int32_t ARowSeparatorIndex, std::unique_ptr<TdxHorizontalCellBordersInfoList>& ABorders) const {
   ABorders.reset();
   TdxTable* table = CurrentTable();
-  const TdxTableRowCollection& rows = *table->Rows();
-  const int32_t count = rows.Count();
-  if (count == 0) return 0;
-  const int32_t r = std::clamp(ARowSeparatorIndex, 0, count - 1);
-  TdxTableRow* row = rows.Items(r);
-  int64_t indent = 0;
-  if (GetActualCellSpacing(*row) > 0) {
-    // With spacing the line lies in the gap between two rows: the borders on both sides count.
-    int64_t above = 0, below = 0;
-    if (ARowSeparatorIndex > 0 && ARowSeparatorIndex - 1 < count) {
-      const TdxTableRow* upper = rows.Items(ARowSeparatorIndex - 1);
-      for (int32_t c = 0; c < upper->Cells()->Count(); ++c)
-        above = std::max<int64_t>(
-            above, FBorderCalculator->GetActualWidth(&upper->Cells()->Items(c)->GetActualBottomCellBorder()));
-    } else if (ARowSeparatorIndex <= 0) {
-      above = FBorderCalculator->GetActualWidth(&table->GetActualTopBorder());
-    }
-    if (ARowSeparatorIndex < count) {
-      const TdxTableRow* lower = rows.Items(std::max(ARowSeparatorIndex, 0));
-      for (int32_t c = 0; c < lower->Cells()->Count(); ++c) {
-        const TdxTableCell* cell = lower->Cells()->Items(c);
-        below = std::max<int64_t>(below, FBorderCalculator->GetActualWidth(&cell->GetActualTopCellBorder()) +
-                                             GetActualCellTopMargin(cell));
-      }
-    } else {
-      below = FBorderCalculator->GetActualWidth(&table->GetActualBottomBorder());
-    }
-    indent = above + below + GetActualCellSpacing(*row);
-    return ToLayout(indent);
-  }
-  const bool lastLine = ARowSeparatorIndex >= count;
-  auto borders = lastLine ? FHorizontalBordersCalculator->GetBottomBorders(row)
-                          : FHorizontalBordersCalculator->GetTopBorders(row);
-  if (borders) {
-    for (const TdxHorizontalCellBordersInfo& info : *borders) {
-      if (!info.Border()) continue;
-      int64_t value;
-      if (lastLine)
-        value = info.AboveCell()
-                    ? FBorderCalculator->GetActualWidth(&info.AboveCell()->GetActualBottomCellBorder())
-                    : 0;
-      else
-        value = static_cast<int64_t>(FBorderCalculator->GetActualWidth(info.Border())) +
-                GetActualCellTopMargin(info.BelowCell());
-      indent = std::max(indent, value);
-    }
-  }
-  ABorders = std::move(borders);
-  return ToLayout(indent);
+  if (table->Rows()->Count() == 0) return 0;
+  return TdxBottomTextIndentCalculatorBase::CreateCalculator(*this, table, ARowSeparatorIndex)
+      ->CalculateBottomTextIndent(ABorders);
 }
 
 std::unique_ptr<TdxTableCellVerticalAnchor> TdxTablesControllerTableState::CreateAnchor(

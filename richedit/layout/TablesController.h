@@ -150,6 +150,12 @@ class TdxTablesControllerTableState : public TdxTablesControllerStateBase {
   const TdxDocumentModelUnitToLayoutUnitConverter& UnitConverter() const { return *FUnitConverter; }
   int32_t GetActualCellSpacing(const TdxTableRow& ARow) const;
   int32_t GetActualCellTopMargin(const TdxTableCell* ACell) const;
+  const TdxTableBorderCalculator& BorderCalculator() const { return *FBorderCalculator; }
+  const TdxTableCellHorizontalBorderCalculator& HorizontalBordersCalculator() const {
+    return *FHorizontalBordersCalculator;
+  }
+  // A model length of the table in layout units; a length from a file is clamped first.
+  int32_t ToLayout(int64_t AModelValue) const;
   bool IsFirstTableRowViewInfoInColumn() const;
   // The space between separator ARowSeparatorIndex and the text below it, in layout units, and
   // the border segments along the separator (none with cell spacing).
@@ -188,7 +194,6 @@ class TdxTablesControllerTableState : public TdxTablesControllerStateBase {
   // The grid rectangles and the sorted border positions of the rows, shifted by AOffset.
   std::unique_ptr<TdxVerticalBorderPositions> CalculateVerticalBorderPositions(int32_t AOffset);
   TdxLayoutGridRectangle& GridBounds(const TdxTableCell* ACell);
-  int32_t ToLayout(int64_t AModelValue) const;
 
   std::unique_ptr<TdxTableViewInfoManager> FTableViewInfoManager;
   std::unique_ptr<TdxTableBorderCalculator> FBorderCalculator;

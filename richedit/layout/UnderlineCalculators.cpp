@@ -4,6 +4,12 @@
 #include <limits>
 
 #include "platform/core/Math.h"
+#include "richedit/model/Box.h"
+#include "richedit/model/BoxCollection.h"
+#include "richedit/model/FontInfo.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Row.h"
+#include "richedit/model/TextRunBase.h"
 #include "richedit/model/UnderlineBox.h"
 
 namespace {
@@ -92,18 +98,17 @@ void TdxUnderlineCalculator::EndLine(int32_t AIndex) {
   TdxCharacterLineSegment segment;
   segment.StartAnchorIndex = FStartAnchorIndex;
   segment.BoxCount = AIndex - FStartAnchorIndex;
-  segment.Position = totalWidth == 0 ? 0 : UnderlineCalculatorsRound(weightedPosition / totalWidth);
-  segment.Thickness =
-      totalWidth == 0 ? 1 : std::max(1, UnderlineCalculatorsRound(weightedThickness / totalWidth));
+  segment.Position = CalculateUnderlinePosition(weightedPosition, totalWidth);
+  segment.Thickness = CalculateUnderlineThickness(weightedThickness, totalWidth);
   segment.UnderlineBounds = {0, offset, 0, offset};
-  FByType.push_back(segment);
+  FUnderlineBoxesByType.push_back(segment);
 }
 
 void TdxUnderlineCalculator::FinishCalculation() {
   const auto& boxes = *FBoxes;
   // A colour change at a run boundary cuts the line, so each part keeps its run's colour.
   std::vector<TdxCharacterLineSegment> parts;
-  for (const TdxCharacterLineSegment& segment : FByType) {
+  for (const TdxCharacterLineSegment& segment : FUnderlineBoxesByType) {
     TdxCharacterLineSegment part = segment;
     const int32_t end = segment.StartAnchorIndex + segment.BoxCount;
     TdxAlphaColor color = boxes[segment.StartAnchorIndex].Color;
@@ -140,7 +145,7 @@ std::vector<TdxCharacterLineSegment> TdxUnderlineCalculator::Calculate(
     const TdxCharacterLineRowInfo& ARow, const std::vector<TdxCharacterLineBoxInfo>& ABoxes) {
   FRow = &ARow;
   FBoxes = &ABoxes;
-  FByType.clear();
+  FUnderlineBoxesByType.clear();
   FResult.clear();
   FOpenType = 0;
   FCurrentScript = TdxCharacterLineScript::None;
@@ -194,9 +199,7 @@ std::vector<TdxCharacterLineSegment> TdxStrikeoutCalculator::Calculate(
   const TdxCharacterLineFontMetrics* font = nullptr;
   auto endLine = [&](int32_t AIndex) {
     const TdxCharacterLineFontMetrics& metrics = *font;
-    const int32_t y = ARow.Bounds.Top + ARow.BaseLineOffset +
-                      UnderlineCalculatorsScriptOffset(metrics, ABoxes[start].Script) -
-                      metrics.StrikeoutPosition;
+    const int32_t y = CalculateStrikeoutTop(ARow, metrics, ABoxes[start].Script);
     TdxCharacterLineSegment segment;
     segment.StartAnchorIndex = start;
     segment.BoxCount = AIndex - start;
@@ -223,4 +226,161 @@ std::vector<TdxCharacterLineSegment> TdxStrikeoutCalculator::Calculate(
   }
   if (openType != 0) endLine(last + 1);
   return result;
+}
+
+int32_t TdxUnderlineCalculator::CalculateUnderlinePosition(double AWeightedUnderlinePositionSum,
+                                                           int64_t ATotalUnderlineWidth) {
+  if (ATotalUnderlineWidth == 0) return 0;
+  return UnderlineCalculatorsRound(AWeightedUnderlinePositionSum / static_cast<double>(ATotalUnderlineWidth));
+}
+
+int32_t TdxUnderlineCalculator::CalculateUnderlineThickness(double AWeightedUnderlineThicknessSum,
+                                                            int64_t ATotalUnderlineWidth) {
+  if (ATotalUnderlineWidth == 0) return 1;
+  return std::max(1, UnderlineCalculatorsRound(AWeightedUnderlineThicknessSum /
+                                               static_cast<double>(ATotalUnderlineWidth)));
+}
+
+int32_t TdxStrikeoutCalculator::CalculateStrikeoutTop(const TdxCharacterLineRowInfo& ARow,
+                                                      const TdxCharacterLineFontMetrics& AFont,
+                                                      TdxCharacterLineScript AScript) const {
+  return ARow.Bounds.Top + ARow.BaseLineOffset + UnderlineCalculatorsScriptOffset(AFont, AScript) -
+         AFont.StrikeoutPosition;
+}
+
+// --- reading a row ------------------------------------------------------------------------------
+
+template <typename T>
+int32_t TdxCharacterLineCalculator<T>::GetFontScriptOffset(const TdxFontInfo& AFontInfo,
+                                                           TdxCharacterFormattingScript AScript) {
+  if (AScript == TdxCharacterFormattingScript::Subscript) return AFontInfo.SubscriptOffset();
+  if (AScript == TdxCharacterFormattingScript::Superscript) return AFontInfo.SuperscriptOffset();
+  return 0;
+}
+
+namespace underline_calculators_detail {
+
+TdxTextRunBase* TextRunOf(const TdxBox& ABox, TdxCustomPieceTable* APieceTable) {
+  return dynamic_cast<TdxTextRunBase*>(ABox.GetRun(APieceTable));
+}
+
+TdxCharacterLineScript ScriptOf(TdxCharacterFormattingScript AScript) {
+  switch (AScript) {
+    case TdxCharacterFormattingScript::Subscript:
+      return TdxCharacterLineScript::Subscript;
+    case TdxCharacterFormattingScript::Superscript:
+      return TdxCharacterLineScript::Superscript;
+    default:
+      return TdxCharacterLineScript::Normal;
+  }
+}
+
+}  // namespace underline_calculators_detail
+
+template <typename T>
+std::vector<TdxCharacterLineBoxInfo> TdxCharacterLineCalculator<T>::PrepareBoxes(TdxRow& ARow) const {
+  using namespace underline_calculators_detail;
+  std::vector<TdxCharacterLineBoxInfo> result;
+  auto addBox = [&](TdxBox* ABox, int32_t ARunIndex) {
+    TdxCharacterLineBoxInfo info;
+    info.RunIndex = ARunIndex;
+    info.IsSpace = ABox->IsSpaceBox() || !ABox->IsNotWhiteSpaceBox();
+    info.Left = ABox->Bounds().Left;
+    info.Right = ABox->Bounds().Right;
+    const bool numbering = dynamic_cast<TdxNumberingListBox*>(ABox) != nullptr;
+    TdxTextRunBase* run = numbering ? nullptr : TextRunOf(*ABox, FPieceTable);
+    // Only text runs (and the list number, through its numeration's formatting) carry lines.
+    if (numbering || run != nullptr) info.LineType = static_cast<int32_t>(GetBoxLineType(*ABox));
+    // A box without a line only marks where lines stop: its metrics and colour are never read.
+    if (info.LineType == 0) {
+      result.push_back(info);
+      return;
+    }
+    const TdxFontInfo& font = ABox->GetFontInfo(FPieceTable);
+    info.Font.UnderlinePosition = font.UnderlinePosition();
+    info.Font.UnderlineThickness = std::max(1, font.UnderlineThickness());
+    info.Font.StrikeoutPosition = font.StrikeoutPosition();
+    info.Font.StrikeoutThickness = std::max(1, font.StrikeoutThickness());
+    info.Font.SubscriptOffset = font.SubscriptOffset();
+    info.Font.SuperscriptOffset = font.SuperscriptOffset();
+    if (run != nullptr) {
+      const TdxCharacterFormattingInfo& formatting = run->MergedCharacterFormatting();
+      info.WordsOnly = GetRunWordsOnly(formatting);
+      info.Script = ScriptOf(formatting.Script());
+      info.Color = GetBoxLineColor(*ABox);
+    }
+    result.push_back(info);
+  };
+  // The list number is box 0 of the row for the lines, as for the painters.
+  if (TdxBox* numbering = ARow.NumberingListBox()) addBox(numbering, -1);
+  TdxBoxCollection& boxes = ARow.Boxes();
+  for (int32_t i = 0; i < boxes.Count(); ++i) addBox(boxes[i], boxes[i]->StartPos().RunIndex);
+  return result;
+}
+
+template class TdxCharacterLineCalculator<TdxRichEditUnderlineType>;
+template class TdxCharacterLineCalculator<TdxRichEditStrikeoutType>;
+
+TdxRichEditUnderlineType TdxUnderlineCalculator::GetBoxLineType(const TdxBox& ABox) const {
+  return ABox.GetFontUnderlineType(PieceTable());
+}
+
+TdxAlphaColor TdxUnderlineCalculator::GetBoxLineColor(const TdxBox& ABox) const {
+  return ABox.GetUnderlineColorCore(PieceTable());
+}
+
+TdxRichEditStrikeoutType TdxStrikeoutCalculator::GetBoxLineType(const TdxBox& ABox) const {
+  return ABox.GetFontStrikeoutType(PieceTable());
+}
+
+TdxAlphaColor TdxStrikeoutCalculator::GetBoxLineColor(const TdxBox& ABox) const {
+  return ABox.GetStrikeoutColorCore(PieceTable());
+}
+
+void TdxUnderlineCalculator::Calculate(TdxRow& ARow) {
+  ARow.ClearUnderlines();
+  const TdxCharacterLineRowInfo row{ARow.Bounds(), ARow.BaseLineOffset()};
+  for (const TdxCharacterLineSegment& segment : Calculate(row, PrepareBoxes(ARow))) {
+    auto* box = new TdxUnderlineBox();
+    segment.ApplyTo(*box);
+    ARow.Underlines().Add(box);
+  }
+}
+
+void TdxStrikeoutCalculator::Calculate(TdxRow& ARow) {
+  ARow.ClearStrikeouts();
+  const TdxCharacterLineRowInfo row{ARow.Bounds(), ARow.BaseLineOffset()};
+  for (const TdxCharacterLineSegment& segment : Calculate(row, PrepareBoxes(ARow))) {
+    auto* box = new TdxUnderlineBox();
+    segment.ApplyTo(*box);
+    ARow.Strikeouts().Add(box);
+  }
+}
+
+TdxCharacterLineSegment TdxUnderlineCalculator::CreateTabLeaderUnderlineBox(const TdxBox& ABox,
+                                                                            const TRect& ABounds,
+                                                                            const TdxRow& ARow) const {
+  const TdxFontInfo& font = ABox.GetFontInfo(PieceTable());
+  const int64_t width = std::max<int64_t>(1, static_cast<int64_t>(ABounds.Right) - ABounds.Left);
+  const int32_t thickness = CalculateUnderlineThickness(
+      static_cast<double>(font.UnderlineThickness()) * static_cast<double>(width), width);
+  const int32_t bottom = ARow.Bounds().Top + ARow.BaseLineOffset();
+  TdxCharacterLineSegment segment;
+  segment.Thickness = thickness;
+  segment.Position = 0;
+  segment.UnderlineBounds = {ARow.Bounds().Left, bottom - thickness, ARow.Bounds().Right,
+                             bottom + thickness / 2};
+  segment.ClipBounds = {ABounds.Left, bottom - thickness, ABounds.Right, bottom + thickness / 2};
+  return segment;
+}
+
+void TdxUnderlineCalculator::CenterTabLeaderUnderlineBoxVertically(TdxCharacterLineSegment& AUnderlineBox,
+                                                                   const TRect& ABounds) {
+  const int32_t top = AUnderlineBox.UnderlineBounds.Top;
+  const int32_t newTop = top + AUnderlineBox.Thickness - (top - ABounds.Top) / 2;
+  const int32_t delta = newTop - top;
+  AUnderlineBox.UnderlineBounds.Top += delta;
+  AUnderlineBox.UnderlineBounds.Bottom += delta;
+  AUnderlineBox.ClipBounds.Top += delta;
+  AUnderlineBox.ClipBounds.Bottom += delta;
 }

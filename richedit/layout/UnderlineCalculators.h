@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "richedit/model/CharacterFormatting.h"
 #include "richedit/model/utils/Types.h"
 
+class TdxBox;
+class TdxCustomPieceTable;
+class TdxFontInfo;
+class TdxRow;
 class TdxUnderlineBox;
 
 // The font metrics the line calculators read, in layout units.
@@ -51,13 +56,66 @@ struct TdxCharacterLineSegment {
   void ApplyTo(TdxUnderlineBox& ABox) const;
 };
 
+// What the underline and strikeout calculators share: the piece table whose runs they read and
+// the reading of a row's boxes (its list number first), each with its run's line type, words-only
+// flag, script level, colour and font metrics.
+template <typename T>
+class TdxCharacterLineCalculator {
+ public:
+  explicit TdxCharacterLineCalculator(TdxCustomPieceTable* APieceTable) : FPieceTable(APieceTable) {}
+  virtual ~TdxCharacterLineCalculator() = default;
+
+  TdxCustomPieceTable* PieceTable() const { return FPieceTable; }
+  void SetPieceTable(TdxCustomPieceTable* AValue) { FPieceTable = AValue; }
+  // The no-line value of the type.
+  static T EmptyLineType() { return static_cast<T>(0); }
+  // The boxes of a row as the cutting reads them.
+  std::vector<TdxCharacterLineBoxInfo> PrepareBoxes(TdxRow& ARow) const;
+  // The script offset of a font for a script level: the subscript offset down, the superscript
+  // offset up, else 0.
+  static int32_t GetFontScriptOffset(const TdxFontInfo& AFontInfo, TdxCharacterFormattingScript AScript);
+
+ protected:
+  virtual T GetBoxLineType(const TdxBox& ABox) const = 0;
+  virtual bool GetRunWordsOnly(const TdxCharacterFormattingInfo& AFormatting) const = 0;
+  virtual TdxAlphaColor GetBoxLineColor(const TdxBox& ABox) const = 0;
+
+ private:
+  TdxCustomPieceTable* FPieceTable;  // not owned
+};
+
 // Cuts a row into underline segments of one type and script level, then by colour, and places
 // them below the baseline inside the row. Trailing spaces are never underlined; spaces of a
 // words-only run break the line.
-class TdxUnderlineCalculator {
+class TdxUnderlineCalculator : public TdxCharacterLineCalculator<TdxRichEditUnderlineType> {
  public:
+  explicit TdxUnderlineCalculator(TdxCustomPieceTable* APieceTable = nullptr)
+      : TdxCharacterLineCalculator(APieceTable) {}
+
+  // The row's underlines, replacing those it had.
+  void Calculate(TdxRow& ARow);
   std::vector<TdxCharacterLineSegment> Calculate(const TdxCharacterLineRowInfo& ARow,
                                                  const std::vector<TdxCharacterLineBoxInfo>& ABoxes);
+
+  // The underline of a tab leader drawn as a line over ABounds: the tab's font gives its
+  // thickness; its bottom lies on the row's base line.
+  TdxCharacterLineSegment CreateTabLeaderUnderlineBox(const TdxBox& ABox, const TRect& ABounds,
+                                                      const TdxRow& ARow) const;
+  // The leader line moved halfway toward the middle of ABounds.
+  static void CenterTabLeaderUnderlineBoxVertically(TdxCharacterLineSegment& AUnderlineBox,
+                                                    const TRect& ABounds);
+  // The width-weighted averages, halves to even; 0 and 1 for no width.
+  static int32_t CalculateUnderlinePosition(double AWeightedUnderlinePositionSum,
+                                            int64_t ATotalUnderlineWidth);
+  static int32_t CalculateUnderlineThickness(double AWeightedUnderlineThicknessSum,
+                                             int64_t ATotalUnderlineWidth);
+
+ protected:
+  TdxRichEditUnderlineType GetBoxLineType(const TdxBox& ABox) const override;
+  bool GetRunWordsOnly(const TdxCharacterFormattingInfo& AFormatting) const override {
+    return AFormatting.UnderlineWordsOnly();
+  }
+  TdxAlphaColor GetBoxLineColor(const TdxBox& ABox) const override;
 
  private:
   TdxCharacterLineScript NormalizeScript(TdxCharacterLineScript AScript) const;
@@ -71,15 +129,32 @@ class TdxUnderlineCalculator {
   TdxCharacterLineScript FCurrentScript = TdxCharacterLineScript::None;
   TdxCharacterLineScript FActualScript = TdxCharacterLineScript::None;
   int32_t FStartAnchorIndex = 0;
-  std::vector<TdxCharacterLineSegment> FByType;  // offset kept in UnderlineBounds.Top until placed
+  std::vector<TdxCharacterLineSegment> FUnderlineBoxesByType;  // offset kept in UnderlineBounds.Top
   std::vector<TdxCharacterLineSegment> FResult;
 };
 
 // Cuts a row into strikeout segments: one per run and type, never across runs.
-class TdxStrikeoutCalculator {
+class TdxStrikeoutCalculator : public TdxCharacterLineCalculator<TdxRichEditStrikeoutType> {
  public:
+  explicit TdxStrikeoutCalculator(TdxCustomPieceTable* APieceTable = nullptr)
+      : TdxCharacterLineCalculator(APieceTable) {}
+
+  // The row's strikeouts, replacing those it had.
+  void Calculate(TdxRow& ARow);
   std::vector<TdxCharacterLineSegment> Calculate(const TdxCharacterLineRowInfo& ARow,
                                                  const std::vector<TdxCharacterLineBoxInfo>& ABoxes);
+  // The height of a strikeout: the base line moved by the script offset, up by the font's
+  // strikeout position.
+  virtual int32_t CalculateStrikeoutTop(const TdxCharacterLineRowInfo& ARow,
+                                        const TdxCharacterLineFontMetrics& AFont,
+                                        TdxCharacterLineScript AScript) const;
+
+ protected:
+  TdxRichEditStrikeoutType GetBoxLineType(const TdxBox& ABox) const override;
+  bool GetRunWordsOnly(const TdxCharacterFormattingInfo& AFormatting) const override {
+    return AFormatting.StrikeoutWordsOnly();
+  }
+  TdxAlphaColor GetBoxLineColor(const TdxBox& ABox) const override;
 };
 
 // The last box that is not a space, or -1 when all are.

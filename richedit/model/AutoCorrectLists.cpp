@@ -290,24 +290,23 @@ int32_t TdxSpellCheckerAutoCorrectExceptions::Add(const String& AException) {
 }
 
 void TdxSpellCheckerAutoCorrectExceptions::Delete(int32_t AIndex) {
-  String text;
-  {
-    const std::lock_guard<std::recursive_mutex> lock(FLock);
-    if (AIndex < 0 || AIndex >= static_cast<int32_t>(FList.size())) return;
-    text = FList[static_cast<size_t>(AIndex)];
-  }
+  // One lock over the look, the handler's answer and the removal, so that another thread's
+  // change cannot slip in between and shift the entry away.
+  const std::lock_guard<std::recursive_mutex> lock(FLock);
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(FList.size())) return;
   if (FOnDelete) {
     bool allow = true;
-    FOnDelete(*this, text, allow);
+    FOnDelete(*this, FList[static_cast<size_t>(AIndex)], allow);
     if (!allow) return;
   }
-  const std::lock_guard<std::recursive_mutex> lock(FLock);
-  // The handler may have changed the list: the entry is looked for again.
-  if (AIndex < static_cast<int32_t>(FList.size()) && FList[static_cast<size_t>(AIndex)] == text)
-    FList.erase(FList.begin() + AIndex);
+  // The handler may have changed the list itself.
+  if (AIndex < static_cast<int32_t>(FList.size())) FList.erase(FList.begin() + AIndex);
 }
 
-void TdxSpellCheckerAutoCorrectExceptions::Delete(const String& AException) { Delete(Find(AException)); }
+void TdxSpellCheckerAutoCorrectExceptions::Delete(const String& AException) {
+  const std::lock_guard<std::recursive_mutex> lock(FLock);
+  Delete(FindLocked(AException));
+}
 
 int32_t TdxSpellCheckerAutoCorrectExceptions::FindLocked(const String& AException) const {
   for (size_t i = 0; i < FList.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/TryFinally.h"
 #include "platform/text/CharClass.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/PieceTable.h"
@@ -47,6 +48,16 @@ void TdxBookmarkBase::UpdateStartPosition() {
 
 void TdxBookmarkBase::UpdateEndPosition() {
   if (ShouldUpdatePositions()) TdxVisitableDocumentInterval::UpdateEndPosition();
+}
+
+int32_t TdxBookmarkBase::Start() const {
+  if (const TdxBookmarkBaseCollection* owner = OwnerCollection()) owner->SettleDeferredEditShiftsForReading();
+  return TdxVisitableDocumentInterval::Start();
+}
+
+int32_t TdxBookmarkBase::End() const {
+  if (const TdxBookmarkBaseCollection* owner = OwnerCollection()) owner->SettleDeferredEditShiftsForReading();
+  return TdxVisitableDocumentInterval::End();
 }
 
 void TdxBookmarkBase::UpdateInterval() {
@@ -122,9 +133,12 @@ bool TdxBookmark::IsNameValid(const String& AName) {
 
 void TdxBookmark::Delete(int32_t AIndex) { PieceTable()->DeleteBookmark(AIndex); }
 
+const TdxBookmarkBaseCollection* TdxBookmark::OwnerCollection() const { return PieceTable()->Bookmarks(); }
+
 // Collections
 
 void TdxBookmarkBaseCollection::UpdateIntervals() {
+  BeforeItemsChange();
   for (int32_t i = 0; i < Count(); ++i) GetItem(i)->UpdateInterval();
 }
 
@@ -183,6 +197,8 @@ bool SamePlace(const TdxDocumentModelPosition& A, const TdxDocumentModelPosition
 
 void TdxBookmarkBaseCollection::ApplyDeferredRunShifts() {
   if (!HasDeferredRunShifts()) return;
+  // The bounds are moved directly here.
+  BeforeItemsChange();
   std::vector<std::pair<int32_t, int32_t>> cuts = std::move(FDeferredSplits);
   std::vector<TdxDeferredJoin> joins = std::move(FDeferredJoins);
   FDeferredSplits.clear();
@@ -222,7 +238,11 @@ void TdxBookmarkBaseCollection::OnRunSplit(TdxCustomPieceTable* APieceTable, int
                                            int32_t ARunIndex, int32_t ASplitOffset) {
   if (APieceTable != PieceTable() || FDeferredRunShiftDepth == 0) {
     ApplyDeferredRunShifts();
-    TdxDocumentIntervalCollection::OnRunSplit(APieceTable, AParagraphIndex, ARunIndex, ASplitOffset);
+    const auto notify = [&] {
+      TdxDocumentIntervalCollection::OnRunSplit(APieceTable, AParagraphIndex, ARunIndex, ASplitOffset);
+    };
+    if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex, {1, 0, 0, 0}, INT32_MAX, notify))
+      notify();
     return;
   }
   // Only a cut behind every noted one can be numbered as before the first: the earlier cuts
@@ -243,8 +263,13 @@ void TdxBookmarkBaseCollection::OnRunJoined(TdxCustomPieceTable* APieceTable, in
                                             int32_t ATailRunLength) {
   if (APieceTable != PieceTable() || FDeferredRunShiftDepth == 0) {
     ApplyDeferredRunShifts();
-    TdxDocumentIntervalCollection::OnRunJoined(APieceTable, AParagraphIndex, AJoinedRunIndex, ASplitOffset,
-                                               ATailRunLength);
+    const auto notify = [&] {
+      TdxDocumentIntervalCollection::OnRunJoined(APieceTable, AParagraphIndex, AJoinedRunIndex, ASplitOffset,
+                                                 ATailRunLength);
+    };
+    if (!DeferEditShift(APieceTable, TdxEditKey::Run, AJoinedRunIndex + 1, AJoinedRunIndex + 1, {-1, 0, 0, 0},
+                        INT32_MAX, notify))
+      notify();
     return;
   }
   // Joins front of every noted one number their runs as before the first join.
@@ -260,51 +285,354 @@ void TdxBookmarkBaseCollection::OnParagraphInserted(TdxCustomPieceTable* APieceT
                                                     int32_t AActualParagraphIndex,
                                                     int32_t AHistoryNotificationId) {
   ApplyDeferredRunShifts();
-  TdxDocumentIntervalCollection::OnParagraphInserted(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
-                                                     ACell, AIsParagraphMerged, AActualParagraphIndex,
-                                                     AHistoryNotificationId);
+  const auto notify = [&] {
+    TdxDocumentIntervalCollection::OnParagraphInserted(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
+                                                       ACell, AIsParagraphMerged, AActualParagraphIndex,
+                                                       AHistoryNotificationId);
+  };
+  // A bound before the new paragraph's first run moves only when it lies in a later paragraph,
+  // which the order of the bounds rules out once the bound just before that run is no further.
+  if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex, {0, 0, 0, 1}, AParagraphIndex,
+                      notify))
+    notify();
 }
 
 void TdxBookmarkBaseCollection::OnParagraphRemoved(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex,
                                                    int32_t AParagraphIndex, int32_t ARunIndex,
                                                    int32_t AHistoryNotificationId) {
   ApplyDeferredRunShifts();
-  TdxDocumentIntervalCollection::OnParagraphRemoved(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
-                                                    AHistoryNotificationId);
+  const auto notify = [&] {
+    TdxDocumentIntervalCollection::OnParagraphRemoved(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
+                                                      AHistoryNotificationId);
+  };
+  if (!DeferEditShift(APieceTable, TdxEditKey::Paragraph, AParagraphIndex, AParagraphIndex, {0, 0, 0, -1},
+                      INT32_MAX, notify))
+    notify();
 }
 
 void TdxBookmarkBaseCollection::OnParagraphMerged(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex,
                                                   int32_t AParagraphIndex, int32_t ARunIndex,
                                                   int32_t AHistoryNotificationId) {
   ApplyDeferredRunShifts();
-  TdxDocumentIntervalCollection::OnParagraphMerged(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
-                                                   AHistoryNotificationId);
+  const auto notify = [&] {
+    TdxDocumentIntervalCollection::OnParagraphMerged(APieceTable, ASectionIndex, AParagraphIndex, ARunIndex,
+                                                     AHistoryNotificationId);
+  };
+  if (!DeferEditShift(APieceTable, TdxEditKey::Paragraph, AParagraphIndex, AParagraphIndex, {0, 0, 0, -1},
+                      INT32_MAX, notify))
+    notify();
 }
 
 void TdxBookmarkBaseCollection::OnRunInserted(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex,
                                               int32_t ANewRunIndex, int32_t ALength,
                                               int32_t AHistoryNotificationId) {
   ApplyDeferredRunShifts();
-  TdxDocumentIntervalCollection::OnRunInserted(APieceTable, AParagraphIndex, ANewRunIndex, ALength,
-                                               AHistoryNotificationId);
+  const auto notify = [&] {
+    TdxDocumentIntervalCollection::OnRunInserted(APieceTable, AParagraphIndex, ANewRunIndex, ALength,
+                                                 AHistoryNotificationId);
+  };
+  if (!DeferEditShift(APieceTable, TdxEditKey::Run, ANewRunIndex, ANewRunIndex, {1, ALength, ALength, 0},
+                      INT32_MAX, notify))
+    notify();
 }
 
 void TdxBookmarkBaseCollection::OnRunRemoved(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex,
                                              int32_t ARunIndex, int32_t ALength,
                                              int32_t AHistoryNotificationId) {
   ApplyDeferredRunShifts();
-  TdxDocumentIntervalCollection::OnRunRemoved(APieceTable, AParagraphIndex, ARunIndex, ALength,
-                                              AHistoryNotificationId);
+  const auto notify = [&] {
+    TdxDocumentIntervalCollection::OnRunRemoved(APieceTable, AParagraphIndex, ARunIndex, ALength,
+                                                AHistoryNotificationId);
+  };
+  // A bound right behind the removed run notes the removal, so it is taken with the run's own.
+  if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex + 1, {-1, -ALength, -ALength, 0},
+                      INT32_MAX, notify))
+    notify();
 }
 
 void TdxBookmarkBaseCollection::OnRunMerged(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex,
                                             int32_t ARunIndex, int32_t ADeltaRunLength) {
   ApplyDeferredRunShifts();
-  TdxDocumentIntervalCollection::OnRunMerged(APieceTable, AParagraphIndex, ARunIndex, ADeltaRunLength);
+  const auto notify = [&] {
+    TdxDocumentIntervalCollection::OnRunMerged(APieceTable, AParagraphIndex, ARunIndex, ADeltaRunLength);
+  };
+  if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex + 1, ARunIndex + 1,
+                      {0, ADeltaRunLength, ADeltaRunLength, 0}, INT32_MAX, notify))
+    notify();
 }
 
 void TdxBookmarkBaseCollection::OnRunUnmerged(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex,
                                               int32_t ARunIndex, int32_t ADeltaRunLength) {
   ApplyDeferredRunShifts();
-  TdxDocumentIntervalCollection::OnRunUnmerged(APieceTable, AParagraphIndex, ARunIndex, ADeltaRunLength);
+  const auto notify = [&] {
+    TdxDocumentIntervalCollection::OnRunUnmerged(APieceTable, AParagraphIndex, ARunIndex, ADeltaRunLength);
+  };
+  if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex + 1, ARunIndex + 1,
+                      {0, ADeltaRunLength, ADeltaRunLength, 0}, INT32_MAX, notify))
+    notify();
+}
+
+// Deferred edit shifts
+
+namespace {
+void AddEditShift(TdxDocumentModelPosition& APos, int32_t ARunIndex, int32_t ARunStart, int32_t ALogPosition,
+                  int32_t AParagraphIndex) {
+  APos.SetRunIndex(APos.RunIndex() + ARunIndex);
+  APos.SetRunStartLogPosition(APos.RunStartLogPosition() + ARunStart);
+  APos.SetLogPosition(APos.LogPosition() + ALogPosition);
+  APos.SetParagraphIndex(APos.ParagraphIndex() + AParagraphIndex);
+}
+
+bool SameBound(const TdxDocumentModelPosition& A, const TdxDocumentModelPosition& B) {
+  return A.LogPosition() == B.LogPosition() && A.ParagraphIndex() == B.ParagraphIndex() &&
+         A.RunIndex() == B.RunIndex() && A.RunStartLogPosition() == B.RunStartLogPosition();
+}
+}  // namespace
+
+void TdxBookmarkBaseCollection::EndDeferredEditShifts() {
+  if (FDeferredEditShiftDepth <= 0) return;
+  if (--FDeferredEditShiftDepth > 0) return;
+  BeforeItemsChange();
+  FEditShiftsOff = false;
+}
+
+void TdxBookmarkBaseCollection::SetEditShiftsDeferrable(bool AValue) {
+  if (!AValue) BeforeItemsChange();
+  FEditShiftsDeferrable = AValue;
+}
+
+void TdxBookmarkBaseCollection::SettleItems() const {
+  // Inside a notification the bounds at the edit point are being moved; nothing else reads them.
+  if (FInEditShift || FDeferredBounds.empty()) return;
+  MoveDeferredSplit(FDeferredBounds.size());
+}
+
+void TdxBookmarkBaseCollection::BeforeItemsChange() {
+  SettleItems();
+  DropDeferredBounds();
+}
+
+void TdxBookmarkBaseCollection::DropDeferredBounds() const {
+  FDeferredBounds.clear();
+  FDeferredBoundEntries.clear();
+  FDeferredSplit = 0;
+  FDeferredShift = {};
+}
+
+void TdxBookmarkBaseCollection::GiveUpDeferredEditShifts() {
+  BeforeItemsChange();
+  FEditShiftsOff = true;
+}
+
+int32_t TdxBookmarkBaseCollection::DeferredBoundKey(size_t AEntry, TdxEditKey AKey) const {
+  const TdxDocumentModelPosition& pos = *FDeferredBounds[AEntry].Position;
+  const bool held = AEntry >= FDeferredSplit;
+  if (AKey == TdxEditKey::Run) return pos.RunIndex() + (held ? FDeferredShift.RunIndex : 0);
+  return pos.ParagraphIndex() + (held ? FDeferredShift.ParagraphIndex : 0);
+}
+
+size_t TdxBookmarkBaseCollection::FirstDeferredBoundFrom(TdxEditKey AKey, int32_t AValue) const {
+  // Edits come in series at neighbouring places, so the search gallops out from the last one:
+  // a series costs a few steps per notification, however many bounds there are. Every bound
+  // before low has a smaller key; the one at high (unless it is the end) does not.
+  const size_t count = FDeferredBounds.size();
+  const size_t hint = std::min(FDeferredSplit, count);
+  size_t low = hint;
+  size_t high = hint;
+  size_t step = 1;
+  if (hint < count && DeferredBoundKey(hint, AKey) < AValue) {
+    low = high = hint + 1;
+    while (high < count && DeferredBoundKey(high, AKey) < AValue) {
+      low = high + 1;
+      high = std::min(count, high + step);
+      step *= 2;
+    }
+  } else {
+    while (low > 0 && DeferredBoundKey(low - 1, AKey) >= AValue) {
+      high = low - 1;
+      low = low - 1 >= step ? low - 1 - step : 0;
+      step *= 2;
+    }
+  }
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (DeferredBoundKey(middle, AKey) < AValue)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}
+
+bool TdxBookmarkBaseCollection::DeferredBoundsInOrder(size_t AFirst, size_t ASecond) const {
+  return DeferredBoundKey(AFirst, TdxEditKey::Run) <= DeferredBoundKey(ASecond, TdxEditKey::Run) &&
+         DeferredBoundKey(AFirst, TdxEditKey::Paragraph) <= DeferredBoundKey(ASecond, TdxEditKey::Paragraph);
+}
+
+void TdxBookmarkBaseCollection::MoveDeferredSplit(size_t ASplit) const {
+  if (!FDeferredShift.IsZero()) {
+    const TdxEditShift& d = FDeferredShift;
+    for (size_t i = ASplit; i < FDeferredSplit; ++i)
+      AddEditShift(*FDeferredBounds[i].Position, -d.RunIndex, -d.RunStartLogPosition, -d.LogPosition,
+                   -d.ParagraphIndex);
+    for (size_t i = FDeferredSplit; i < ASplit; ++i)
+      AddEditShift(*FDeferredBounds[i].Position, d.RunIndex, d.RunStartLogPosition, d.LogPosition,
+                   d.ParagraphIndex);
+  }
+  FDeferredSplit = ASplit;
+  if (FDeferredSplit == FDeferredBounds.size()) FDeferredShift = {};
+}
+
+bool TdxBookmarkBaseCollection::BuildDeferredBounds() {
+  const int32_t count = Count();
+  FDeferredBounds.reserve(static_cast<size_t>(count) * 2);
+  for (int32_t i = 0; i < count; ++i) {
+    TdxRunInfo& interval = RawItem(i)->Interval();
+    FDeferredBounds.push_back({&interval.Start(), i, false});
+    FDeferredBounds.push_back({&interval.End(), i, true});
+  }
+  const auto less = [](const TdxDeferredBound& A, const TdxDeferredBound& B) {
+    if (A.Position->RunIndex() != B.Position->RunIndex())
+      return A.Position->RunIndex() < B.Position->RunIndex();
+    if (A.Position->ParagraphIndex() != B.Position->ParagraphIndex())
+      return A.Position->ParagraphIndex() < B.Position->ParagraphIndex();
+    return A.Item != B.Item ? A.Item < B.Item : A.IsEnd < B.IsEnd;
+  };
+  std::sort(FDeferredBounds.begin(), FDeferredBounds.end(), less);
+  FDeferredSplit = FDeferredBounds.size();
+  FDeferredShift = {};
+  // Bounds whose paragraph indices disagree with their run order (a reader's bounds before its
+  // positions are complete) cannot be found by paragraph: they take the single notifications.
+  for (size_t i = 1; i < FDeferredBounds.size(); ++i)
+    if (FDeferredBounds[i - 1].Position->ParagraphIndex() > FDeferredBounds[i].Position->ParagraphIndex()) {
+      GiveUpDeferredEditShifts();
+      return false;
+    }
+  FDeferredBoundEntries.assign(FDeferredBounds.size(), 0);
+  for (size_t i = 0; i < FDeferredBounds.size(); ++i)
+    FDeferredBoundEntries[static_cast<size_t>(FDeferredBounds[i].Item) * 2 + FDeferredBounds[i].IsEnd] =
+        static_cast<int32_t>(i);
+  return true;
+}
+
+template <typename TNotify>
+bool TdxBookmarkBaseCollection::DeferEditShift(TdxCustomPieceTable* APieceTable, TdxEditKey AKey,
+                                               int32_t ALowKey, int32_t AHighKey, const TdxEditShift& AShift,
+                                               int32_t AMaxPrefixParagraph, TNotify ANotify) {
+  if (FDeferredEditShiftDepth == 0 || FEditShiftsOff || !FEditShiftsDeferrable || FInEditShift ||
+      APieceTable != PieceTable() || Count() == 0)
+    return false;
+  if (FDeferredBounds.empty() && !BuildDeferredBounds()) return false;
+  const size_t low = FirstDeferredBoundFrom(AKey, ALowKey);
+  const size_t high = FirstDeferredBoundFrom(AKey, AHighKey + 1);
+  if (low > 0 && DeferredBoundKey(low - 1, TdxEditKey::Paragraph) > AMaxPrefixParagraph) {
+    GiveUpDeferredEditShifts();
+    return false;
+  }
+  MoveDeferredSplit(high);
+  // The items with a bound at the edit point; their other bound, wherever it is, is brought up
+  // to date for the notification and, when it lies behind the edit point, held back again after.
+  std::vector<int32_t> items;
+  items.reserve(high - low);
+  for (size_t i = low; i < high; ++i) items.push_back(FDeferredBounds[i].Item);
+  std::sort(items.begin(), items.end());
+  items.erase(std::unique(items.begin(), items.end()), items.end());
+  struct TOtherBound {
+    size_t Entry;
+    TdxDocumentModelPosition Before;
+  };
+  std::vector<TOtherBound> others;
+  for (const int32_t item : items)
+    for (const int32_t end : {0, 1}) {
+      const auto entry = static_cast<size_t>(FDeferredBoundEntries[static_cast<size_t>(item) * 2 + end]);
+      if (entry >= low && entry < high) continue;
+      TdxDocumentModelPosition& pos = *FDeferredBounds[entry].Position;
+      others.push_back({entry, pos});
+      if (entry >= high)
+        AddEditShift(pos, FDeferredShift.RunIndex, FDeferredShift.RunStartLogPosition,
+                     FDeferredShift.LogPosition, FDeferredShift.ParagraphIndex);
+    }
+  FInEditShift = true;
+  SetNotificationScope(&items);
+  platform::TryFinally(ANotify, [&] {
+    SetNotificationScope(nullptr);
+    FInEditShift = false;
+  });
+  if (high < FDeferredBounds.size()) {
+    FDeferredShift.RunIndex += AShift.RunIndex;
+    FDeferredShift.RunStartLogPosition += AShift.RunStartLogPosition;
+    FDeferredShift.LogPosition += AShift.LogPosition;
+    FDeferredShift.ParagraphIndex += AShift.ParagraphIndex;
+  }
+  // A bound away from the edit point must have moved exactly as the ones it stands with.
+  bool moved = false;
+  for (const TOtherBound& other : others) {
+    TdxDocumentModelPosition& pos = *FDeferredBounds[other.Entry].Position;
+    if (other.Entry >= high)
+      AddEditShift(pos, -FDeferredShift.RunIndex, -FDeferredShift.RunStartLogPosition,
+                   -FDeferredShift.LogPosition, -FDeferredShift.ParagraphIndex);
+    if (!SameBound(pos, other.Before)) moved = true;
+  }
+  // The bounds at the edit point may now stand in another order among themselves.
+  const auto first = FDeferredBounds.begin() + static_cast<std::ptrdiff_t>(low);
+  const auto last = FDeferredBounds.begin() + static_cast<std::ptrdiff_t>(high);
+  std::sort(first, last, [](const TdxDeferredBound& A, const TdxDeferredBound& B) {
+    if (A.Position->RunIndex() != B.Position->RunIndex())
+      return A.Position->RunIndex() < B.Position->RunIndex();
+    if (A.Position->ParagraphIndex() != B.Position->ParagraphIndex())
+      return A.Position->ParagraphIndex() < B.Position->ParagraphIndex();
+    return A.Item != B.Item ? A.Item < B.Item : A.IsEnd < B.IsEnd;
+  });
+  for (size_t i = low; i < high; ++i)
+    FDeferredBoundEntries[static_cast<size_t>(FDeferredBounds[i].Item) * 2 + FDeferredBounds[i].IsEnd] =
+        static_cast<int32_t>(i);
+  bool ordered = true;
+  for (size_t i = low > 0 ? low : 1; i <= high && i < FDeferredBounds.size(); ++i)
+    if (!DeferredBoundsInOrder(i - 1, i)) {
+      ordered = false;
+      break;
+    }
+  if (moved || !ordered) GiveUpDeferredEditShifts();
+  return true;
+}
+
+void TdxBookmarkBaseCollection::CollectBoundsInRuns(int32_t AFirstRun, int32_t ALastRun,
+                                                    std::vector<TdxBookmarkInfo>& AResult) const {
+  AResult.clear();
+  const auto inside = [&](const TdxDocumentModelPosition& APos) {
+    return APos.RunIndex() >= AFirstRun && APos.RunIndex() <= ALastRun;
+  };
+  if (FDeferredBounds.empty() || FInEditShift) {
+    for (int32_t i = 0; i < Count(); ++i) {
+      TdxBookmarkBase* item = GetItem(i);
+      const TdxRunInfo& interval = item->Interval();
+      if (!inside(interval.Start()) && !inside(interval.End())) continue;
+      TdxBookmarkInfo info;
+      info.Bookmark = item;
+      if (inside(interval.Start())) info.StartPosition.CopyFrom(interval.Start());
+      if (inside(interval.End())) info.EndPosition.CopyFrom(interval.End());
+      AResult.push_back(info);
+    }
+    return;
+  }
+  // The bounds in those runs stand together; only they are brought up to date.
+  const size_t low = FirstDeferredBoundFrom(TdxEditKey::Run, AFirstRun);
+  const size_t high = FirstDeferredBoundFrom(TdxEditKey::Run, ALastRun + 1);
+  if (high > FDeferredSplit) MoveDeferredSplit(high);
+  std::vector<size_t> entries;
+  for (size_t i = low; i < high; ++i) entries.push_back(i);
+  std::sort(entries.begin(), entries.end(), [&](size_t A, size_t B) {
+    const TdxDeferredBound& x = FDeferredBounds[A];
+    const TdxDeferredBound& y = FDeferredBounds[B];
+    return x.Item != y.Item ? x.Item < y.Item : x.IsEnd < y.IsEnd;
+  });
+  for (const size_t entry : entries) {
+    const TdxDeferredBound& bound = FDeferredBounds[entry];
+    if (AResult.empty() || AResult.back().Bookmark != RawItem(bound.Item)) {
+      TdxBookmarkInfo info;
+      info.Bookmark = static_cast<TdxBookmarkBase*>(RawItem(bound.Item));
+      AResult.push_back(info);
+    }
+    (bound.IsEnd ? AResult.back().EndPosition : AResult.back().StartPosition).CopyFrom(*bound.Position);
+  }
 }

@@ -8,6 +8,7 @@
 #include "platform/core/String.h"
 #include "richedit/model/DocumentInterval.h"
 
+class TdxBookmarkBaseCollection;
 class TdxPieceTable;
 
 // What bookmarks and range permissions share: the positions follow the edits like any interval,
@@ -29,10 +30,15 @@ class TdxBookmarkBase : public TdxVisitableDocumentInterval {
 
   // Recomputes both bounds from their log positions, whatever the document is doing.
   virtual void UpdateInterval();
+  // Bounds held back by the collection's deferred edit shifts are brought up to date first.
+  int32_t Start() const override;
+  int32_t End() const override;
   void UpdateStartPosition() override;
   void UpdateEndPosition() override;
   // Deletes the item at AIndex of its piece table's collection, undoably.
   virtual void Delete(int32_t AIndex) = 0;
+  // The collection of its piece table that holds items of its kind.
+  virtual const TdxBookmarkBaseCollection* OwnerCollection() const = 0;
 
   // Whether the change AHistoryNotificationId is one that moved the bound before (its list holds it).
   static bool ShouldChange(const std::vector<int32_t>& AChangeIds, int32_t AHistoryNotificationId);
@@ -75,6 +81,7 @@ class TdxBookmark : public TdxBookmarkBase {
   static bool IsNameValid(const String& AName);
 
   void Delete(int32_t AIndex) override;
+  const TdxBookmarkBaseCollection* OwnerCollection() const override;
   void Visit(IdxDocumentIntervalVisitor& AVisitor) override { AVisitor.Visit(*this); }
 
  private:
@@ -149,6 +156,25 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
   void EndDeferredRunShifts();
   bool HasDeferredRunShifts() const { return !FDeferredSplits.empty() || !FDeferredJoins.empty(); }
 
+  // Bulk edits (a pasted document, a long deletion) notify once per run and paragraph, and each
+  // notification would visit every item. Between these calls the bounds stand in an array in
+  // document order: a notification moves the bounds at its edit point one by one, by the rules
+  // of the single notification, and adds the shift of every bound behind that point to a sum
+  // that those bounds take when they are next read through the collection or an item's Start
+  // and End, when an item is added or removed, and when the outermost bracket closes. The
+  // bounds end exactly where the single notifications would have put them. Brackets nest.
+  void BeginDeferredEditShifts() { ++FDeferredEditShiftDepth; }
+  void EndDeferredEditShifts();
+  // Whether brackets defer at all; tests compare both ways on twin documents.
+  void SetEditShiftsDeferrable(bool AValue);
+  // Brings every bound up to date and forgets their order, for code that sets bounds directly.
+  void SettleDeferredEditShifts() { BeforeItemsChange(); }
+  // Brings every bound up to date for reading.
+  void SettleDeferredEditShiftsForReading() const { SettleItems(); }
+  // The items with a bound in runs AFirstRun..ALastRun, in collection order, with those bounds
+  // (the other bound is left invalid).
+  void CollectBoundsInRuns(int32_t AFirstRun, int32_t ALastRun, std::vector<TdxBookmarkInfo>& AResult) const;
+
   void OnParagraphInserted(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex, int32_t AParagraphIndex,
                            int32_t ARunIndex, const TdxTableCell* ACell, bool AIsParagraphMerged,
                            int32_t AActualParagraphIndex, int32_t AHistoryNotificationId) override;
@@ -169,6 +195,10 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
   void OnRunUnmerged(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex, int32_t ARunIndex,
                      int32_t ADeltaRunLength) override;
 
+ protected:
+  void SettleItems() const override;
+  void BeforeItemsChange() override;
+
  private:
   // A run absorbed by a join, numbered as before the bracket's first join, and the length of the
   // run it was joined to.
@@ -184,6 +214,46 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
   std::vector<std::pair<int32_t, int32_t>> FDeferredSplits;
   int32_t FLastSplitTailRunIndex = -1;          // the run, as numbered now, that the last split left behind
   std::vector<TdxDeferredJoin> FDeferredJoins;  // back to front
+
+  // Deferred edit shifts.
+  struct TdxEditShift {
+    int32_t RunIndex = 0;
+    int32_t RunStartLogPosition = 0;
+    int32_t LogPosition = 0;
+    int32_t ParagraphIndex = 0;
+    bool IsZero() const { return !RunIndex && !RunStartLogPosition && !LogPosition && !ParagraphIndex; }
+  };
+  struct TdxDeferredBound {
+    TdxDocumentModelPosition* Position;  // not owned: a bound of item Item
+    int32_t Item;
+    bool IsEnd;
+  };
+  enum class TdxEditKey : uint8_t { Run, Paragraph };
+  // Takes one notification: the bounds whose key lies in ALowKey..AHighKey are moved by
+  // ANotify, given only their items; the bounds with a smaller key must stay where they are
+  // (checked for the paragraph bound before the edit point against AMaxPrefixParagraph), and the
+  // ones with a larger key move by AShift. False leaves the notification to the usual path.
+  template <typename TNotify>
+  bool DeferEditShift(TdxCustomPieceTable* APieceTable, TdxEditKey AKey, int32_t ALowKey, int32_t AHighKey,
+                      const TdxEditShift& AShift, int32_t AMaxPrefixParagraph, TNotify ANotify);
+  bool BuildDeferredBounds();
+  void GiveUpDeferredEditShifts();
+  int32_t DeferredBoundKey(size_t AEntry, TdxEditKey AKey) const;
+  size_t FirstDeferredBoundFrom(TdxEditKey AKey, int32_t AValue) const;
+  bool DeferredBoundsInOrder(size_t AFirst, size_t ASecond) const;
+  void MoveDeferredSplit(size_t ASplit) const;
+  void DropDeferredBounds() const;
+
+  int32_t FDeferredEditShiftDepth = 0;
+  bool FEditShiftsDeferrable = true;
+  bool FEditShiftsOff = false;  // given up until the outermost bracket closes
+  bool FInEditShift = false;    // a notification is moving bounds at its edit point
+  // Every bound, ordered by run and then paragraph index; paragraph indices never fall along it.
+  mutable std::vector<TdxDeferredBound> FDeferredBounds;
+  mutable std::vector<int32_t> FDeferredBoundEntries;  // item i's start at 2i, its end at 2i + 1
+  // The bounds from FDeferredSplit on hold their value minus FDeferredShift.
+  mutable size_t FDeferredSplit = 0;
+  mutable TdxEditShift FDeferredShift;
 };
 
 class TdxBookmarkCollection : public TdxBookmarkBaseCollection {

@@ -146,25 +146,11 @@ void TdxDeleteRangePermissionHistoryItem::UndoCore() {
 // Deleted runs
 
 namespace {
-void CollectAffectedIntervals(const TdxBookmarkBaseCollection& ACollection, int32_t AFirstRun,
-                              int32_t ALastRun, std::vector<TdxBookmarkInfo>& AResult) {
-  AResult.clear();
-  const auto inside = [&](const TdxDocumentModelPosition& APos) {
-    return APos.RunIndex() >= AFirstRun && APos.RunIndex() <= ALastRun;
-  };
-  for (int32_t i = 0; i < ACollection.Count(); ++i) {
-    TdxBookmarkBase* item = ACollection.GetItem(i);
-    const TdxRunInfo& interval = item->Interval();
-    if (!inside(interval.Start()) && !inside(interval.End())) continue;
-    TdxBookmarkInfo info;
-    info.Bookmark = item;
-    if (inside(interval.Start())) info.StartPosition.CopyFrom(interval.Start());
-    if (inside(interval.End())) info.EndPosition.CopyFrom(interval.End());
-    AResult.push_back(info);
-  }
-}
-
-void RestoreAffectedIntervals(const std::vector<TdxBookmarkInfo>& AInfos) {
+void RestoreAffectedIntervals(TdxBookmarkBaseCollection& ACollection,
+                              const std::vector<TdxBookmarkInfo>& AInfos) {
+  if (AInfos.empty()) return;
+  // The bounds are set directly.
+  ACollection.SettleDeferredEditShifts();
   for (const TdxBookmarkInfo& info : AInfos) {
     if (!info.Bookmark) continue;
     if (info.StartPosition.IsValidPosition()) info.Bookmark->SetStartCore(info.StartPosition);
@@ -205,11 +191,12 @@ void TdxTextRunsDeletedHistoryItem::UndoCore() {
 void TdxTextRunsDeletedHistoryItem::BeforeRedo() {
   auto* pieceTable = static_cast<TdxPieceTable*>(TdxRichEditHistoryItem::PieceTable());
   const int32_t lastRun = RunIndex() + DeletedRunCount() - 1;
-  CollectAffectedIntervals(*pieceTable->Bookmarks(), RunIndex(), lastRun, FAffectedBookmarks);
-  CollectAffectedIntervals(*pieceTable->RangePermissions(), RunIndex(), lastRun, FAffectedRangePermissions);
+  pieceTable->Bookmarks()->CollectBoundsInRuns(RunIndex(), lastRun, FAffectedBookmarks);
+  pieceTable->RangePermissions()->CollectBoundsInRuns(RunIndex(), lastRun, FAffectedRangePermissions);
 }
 
 void TdxTextRunsDeletedHistoryItem::AfterUndo() {
-  RestoreAffectedIntervals(FAffectedBookmarks);
-  RestoreAffectedIntervals(FAffectedRangePermissions);
+  auto* pieceTable = static_cast<TdxPieceTable*>(TdxRichEditHistoryItem::PieceTable());
+  RestoreAffectedIntervals(*pieceTable->Bookmarks(), FAffectedBookmarks);
+  RestoreAffectedIntervals(*pieceTable->RangePermissions(), FAffectedRangePermissions);
 }

@@ -160,3 +160,13 @@ void TdxSpaceBoxa::MoveVertically(int32_t ADeltaY) {
   FTightBounds.Top += ADeltaY;
   FTightBounds.Bottom += ADeltaY;
 }
+
+TdxBox* TdxBox::OffsetRunIndicesForHolder(int32_t ADelta) {
+  if (ReferenceCount() > 1)
+    if (TdxBox* copy = CloneBox()) {
+      copy->OffsetRunIndices(ADelta);
+      return copy;
+    }
+  OffsetRunIndices(ADelta);
+  return this;
+}

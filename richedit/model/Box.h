@@ -34,6 +34,13 @@ class TdxBox : public TdxBoxBase {
   virtual String GetText(TdxCustomPieceTable* ATable) const = 0;
   // Shifts the run indexes of the box's positions after runs were inserted or removed before it.
   virtual void OffsetRunIndices(int32_t ADelta) = 0;
+  // A copy that nobody holds yet, for a holder that must move the box while the others keep it as
+  // they know it; nil for the boxes whose identity matters to others.
+  virtual TdxBox* CloneBox() const { return nullptr; }
+  // The box shifted by ADelta for one of its holders: the box itself when that holder is alone
+  // with it, else a shifted copy where the box has one. A paragraph keeps its measured boxes
+  // between passes while rows of kept pages show them, and each moves at its own time.
+  TdxBox* OffsetRunIndicesForHolder(int32_t ADelta);
   virtual int32_t CalcDescent(TdxCustomPieceTable* APieceTable) const;
   virtual int32_t CalcAscentAndFree(TdxCustomPieceTable* APieceTable) const;
   virtual int32_t CalcBaseDescent(TdxCustomPieceTable* APieceTable) const;
@@ -128,6 +135,7 @@ class TdxTextBox : public TdxMultiPositionBox {
   bool IsVisible() const override { return true; }
   bool IsNotWhiteSpaceBox() const override { return true; }
   TdxBox* CreateBox() const override { return new TdxTextBox(); }
+  TdxBox* CloneBox() const override { return new TdxTextBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override { AExporter.ExportTextBox(this); }
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override {
@@ -138,6 +146,7 @@ class TdxTextBox : public TdxMultiPositionBox {
 class TdxSpecialTextBox : public TdxTextBox {
  public:
   TdxBox* CreateBox() const override { return new TdxSpecialTextBox(); }
+  TdxBox* CloneBox() const override { return new TdxSpecialTextBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override { AExporter.ExportSpecialTextBox(this); }
 };
 
@@ -145,6 +154,7 @@ class TdxSpecialTextBox : public TdxTextBox {
 class TdxHyphenBox : public TdxTextBox {
  public:
   TdxBox* CreateBox() const override { return new TdxHyphenBox(); }
+  TdxBox* CloneBox() const override { return new TdxHyphenBox(*this); }
   String GetText(TdxCustomPieceTable*) const override { return u"-"; }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override { AExporter.ExportHyphenBox(this); }
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
@@ -161,6 +171,7 @@ class TdxInlinePictureBox : public TdxSinglePositionBox {
   bool IsNotWhiteSpaceBox() const override { return true; }
   bool IsInlinePicture() const override { return true; }
   TdxBox* CreateBox() const override { return new TdxInlinePictureBox(); }
+  TdxBox* CloneBox() const override { return new TdxInlinePictureBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override {
     AExporter.ExportInlinePictureBox(this);
   }
@@ -202,6 +213,7 @@ class TdxLineBreakBox : public TdxSingleCharacterMarkBox {
   bool IsNotWhiteSpaceBox() const override { return true; }
   bool IsSpaceBox() const override { return true; }
   TdxBox* CreateBox() const override { return new TdxLineBreakBox(); }
+  TdxBox* CloneBox() const override { return new TdxLineBreakBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override { AExporter.ExportLineBreakBox(this); }
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override {
@@ -216,6 +228,7 @@ class TdxSeparatorBox : public TdxSingleCharacterMarkBox {
   bool IsVisible() const override { return false; }
   bool IsNotWhiteSpaceBox() const override { return false; }
   TdxBox* CreateBox() const override { return new TdxSeparatorBox(); }
+  TdxBox* CloneBox() const override { return new TdxSeparatorBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override { AExporter.ExportSeparatorBox(this); }
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override {
@@ -231,6 +244,7 @@ class TdxParagraphMarkBox : public TdxSingleCharacterMarkBox {
   bool IsNotWhiteSpaceBox() const override { return true; }
   bool IsSpaceBox() const override { return true; }
   TdxBox* CreateBox() const override { return new TdxParagraphMarkBox(); }
+  TdxBox* CloneBox() const override { return new TdxParagraphMarkBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override {
     AExporter.ExportParagraphMarkBox(this);
   }
@@ -248,6 +262,7 @@ class TdxSingleSpaceBox : public TdxSingleCharacterMarkBox, public IdxSpaceBox {
   bool IsVisible() const override { return false; }
   bool IsNotWhiteSpaceBox() const override { return false; }
   TdxBox* CreateBox() const override { return new TdxSingleSpaceBox(); }
+  TdxBox* CloneBox() const override { return new TdxSingleSpaceBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override { AExporter.ExportSpaceBox(this); }
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override {
@@ -306,6 +321,7 @@ class TdxSpaceBoxa : public TdxCharacterMarkBox, public IdxSpaceBox {
   bool IsVisible() const override { return false; }
   bool IsNotWhiteSpaceBox() const override { return false; }
   TdxBox* CreateBox() const override { return new TdxSpaceBoxa(); }
+  TdxBox* CloneBox() const override { return new TdxSpaceBoxa(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override { AExporter.ExportSpaceBox(this); }
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override {

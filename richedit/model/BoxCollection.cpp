@@ -46,8 +46,13 @@ void TdxSimpleParagraphBoxCollection::SetParagraphStartRunIndex(int32_t AValue) 
 }
 
 void TdxSimpleParagraphBoxCollection::OffsetRunIndices(int32_t ADelta) {
-  for (TdxBoxBase* box : FBoxCollection) static_cast<TdxBox*>(box)->OffsetRunIndices(ADelta);
-  if (FNumberingListBox) FNumberingListBox->OffsetRunIndices(ADelta);
+  // Rows of kept pages may still show these boxes where they were: those get moved copies.
+  for (int32_t i = 0; i < FBoxCollection.Count(); ++i) {
+    TdxBox* box = FBoxCollection.Items(i);
+    TdxBox* moved = box->OffsetRunIndicesForHolder(ADelta);
+    if (moved != box) FBoxCollection.SetItem(i, moved);
+  }
+  if (FNumberingListBox) SetNumberingListBox(FNumberingListBox->OffsetRunIndicesForHolder(ADelta));
 }
 
 void TdxSimpleParagraphBoxCollection::SetNumberingListBox(TdxBox* AValue) {

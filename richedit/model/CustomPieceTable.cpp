@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
-#include <new>
 
 #include "platform/core/Format.h"
 #include "richedit/model/ContentTypeBase.h"
@@ -16,97 +14,6 @@ namespace {
   throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
 }
 }  // namespace
-
-// Run list
-
-void TdxRunCollection::CheckIndex(int32_t AIndex, int32_t ACount) {
-  if (AIndex < 0 || AIndex >= ACount) RaiseListIndexError(AIndex);
-}
-
-void TdxRunCollection::GrowAt(int32_t AIndex) {
-  // Grown by half again (at least 16 slots), with the new gap made at once where it is wanted.
-  const size_t capacity = FItems.size();
-  const size_t grown = std::max<size_t>(16, capacity + capacity / 2);
-  if (grown > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
-  std::vector<TdxRunBase*> items(grown, nullptr);
-  const auto head = static_cast<std::ptrdiff_t>(AIndex);
-  const auto tail = static_cast<std::ptrdiff_t>(FCount - AIndex);
-  // With the gap used up, run i sits in slot i.
-  std::copy(FItems.begin(), FItems.begin() + head, items.begin());
-  std::copy(FItems.begin() + head, FItems.begin() + head + tail, items.end() - tail);
-  FItems.swap(items);
-  FGapStart = AIndex;
-  FGapLength = static_cast<int32_t>(grown) - FCount;
-}
-
-void TdxRunCollection::MoveGapTo(int32_t AIndex) {
-  if (FGapLength == 0) {
-    FGapStart = AIndex;  // an empty gap can stand anywhere
-    return;
-  }
-  TdxRunBase** data = FItems.data();
-  if (AIndex < FGapStart) {
-    // The runs between the new and the old gap start move behind the gap.
-    std::memmove(data + AIndex + FGapLength, data + AIndex,
-                 static_cast<size_t>(FGapStart - AIndex) * sizeof(TdxRunBase*));
-  } else if (AIndex > FGapStart) {
-    std::memmove(data + FGapStart, data + FGapStart + FGapLength,
-                 static_cast<size_t>(AIndex - FGapStart) * sizeof(TdxRunBase*));
-  }
-  FGapStart = AIndex;
-}
-
-void TdxRunCollection::SetItem(int32_t AIndex, std::unique_ptr<TdxRunBase> AValue) {
-  CheckIndex(AIndex, FCount);
-  TdxRunBase*& slot = FItems[SlotIndex(AIndex)];
-  if (slot == AValue.get()) {
-    (void)AValue.release();
-    return;
-  }
-  std::unique_ptr<TdxRunBase> old(slot);
-  slot = AValue.release();
-}
-
-void TdxRunCollection::Insert(int32_t AIndex, std::unique_ptr<TdxRunBase> AItem) {
-  CheckIndex(AIndex, FCount + 1);
-  if (FGapLength == 0)
-    GrowAt(AIndex);  // may throw: AItem still owns the run then
-  else
-    MoveGapTo(AIndex);
-  FItems[static_cast<size_t>(FGapStart)] = AItem.release();
-  ++FGapStart;
-  --FGapLength;
-  ++FCount;
-}
-
-std::unique_ptr<TdxRunBase> TdxRunCollection::Extract(int32_t AIndex) {
-  CheckIndex(AIndex, FCount);
-  // Taken from just behind the gap, which then grows over its slot; no allocation.
-  MoveGapTo(AIndex);
-  std::unique_ptr<TdxRunBase> result(FItems[static_cast<size_t>(FGapStart + FGapLength)]);
-  ++FGapLength;
-  --FCount;
-  return result;
-}
-
-void TdxRunCollection::Clear() {
-  std::vector<TdxRunBase*> items;
-  items.swap(FItems);
-  const auto gapStart = static_cast<size_t>(FGapStart);
-  const auto gapEnd = static_cast<size_t>(FGapStart + FGapLength);
-  FGapStart = 0;
-  FGapLength = 0;
-  FCount = 0;
-  // The gap's slots may still hold runs moved out of them: only the slots around it own a run.
-  for (size_t i = 0; i < items.size(); ++i)
-    if (i < gapStart || i >= gapEnd) delete items[i];
-}
-
-int32_t TdxRunCollection::IndexOf(const TdxRunBase* AItem) const {
-  for (int32_t i = FCount - 1; i >= 0; --i)
-    if (Slot(i) == AItem) return i;
-  return -1;
-}
 
 // Runs
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/GapOwningPtrList.h"
 #include "richedit/model/DocumentModelChangeAction.h"
 
 class TdxCustomDocumentModel;
@@ -52,59 +53,38 @@ class TdxRunBase {
 
 // The owning run list of a piece table; a run's index is its position in it. Every run is deleted
 // by the list (Delete, SetItem, Clear, destructor) unless Extract hands it out. Out-of-range
-// indices raise "List index out of bounds (%d)".
-//
-// The runs sit in one array with a gap at the place of the last insertion or removal. Edits
-// come in series at neighbouring indices (a walk splitting runs front to back and joining them
-// back to front, a paste inserting run after run, a deletion removing a stretch), so moving the
-// gap to the next edit moves only the runs in between, where a plain array would move its whole
-// tail on every edit. Reading an index stays one comparison and one load.
+// indices raise "List index out of bounds (%d)". The runs sit in an array with a gap at the last
+// edit: series of edits at neighbouring indices (splits, joins, pastes, deletions) move only the
+// runs between edits.
 class TdxRunCollection {
  public:
   TdxRunCollection() = default;
-  virtual ~TdxRunCollection() { Clear(); }
+  virtual ~TdxRunCollection() = default;
   TdxRunCollection(const TdxRunCollection&) = delete;
   TdxRunCollection& operator=(const TdxRunCollection&) = delete;
 
-  int32_t Count() const { return FCount; }
-  TdxRunBase* First() const { return FCount == 0 ? nullptr : Slot(0); }
-  TdxRunBase* Last() const { return FCount == 0 ? nullptr : Slot(FCount - 1); }
-  TdxRunBase* GetItem(int32_t AIndex) const {
-    CheckIndex(AIndex, FCount);
-    return Slot(AIndex);
-  }
+  int32_t Count() const { return FItems.Count(); }
+  TdxRunBase* First() const { return FItems.First(); }
+  TdxRunBase* Last() const { return FItems.Last(); }
+  TdxRunBase* GetItem(int32_t AIndex) const { return FItems.Get(AIndex); }
   // Frees the run it replaces unless it is the same run.
-  void SetItem(int32_t AIndex, std::unique_ptr<TdxRunBase> AValue);
+  void SetItem(int32_t AIndex, std::unique_ptr<TdxRunBase> AValue) { FItems.Set(AIndex, std::move(AValue)); }
   // Returns the new run's index.
   int32_t Add(std::unique_ptr<TdxRunBase> AItem) {
-    Insert(FCount, std::move(AItem));
-    return FCount - 1;
+    FItems.Add(std::move(AItem));
+    return FItems.Count() - 1;
   }
-  void Insert(int32_t AIndex, std::unique_ptr<TdxRunBase> AItem);
-  void Delete(int32_t AIndex) { Extract(AIndex).reset(); }
+  void Insert(int32_t AIndex, std::unique_ptr<TdxRunBase> AItem) { FItems.Insert(AIndex, std::move(AItem)); }
+  void Delete(int32_t AIndex) { FItems.Delete(AIndex); }
   // Out of the list first, so that a run's destructor never sees itself listed.
-  std::unique_ptr<TdxRunBase> Extract(int32_t AIndex);
+  std::unique_ptr<TdxRunBase> Extract(int32_t AIndex) { return FItems.Extract(AIndex); }
   // Deletes every run; the list is empty before the first destructor runs.
-  void Clear();
+  void Clear() { FItems.Clear(); }
   // Searches from the end, where edits usually happen.
-  int32_t IndexOf(const TdxRunBase* AItem) const;
+  int32_t IndexOf(const TdxRunBase* AItem) const { return FItems.IndexOf(AItem); }
 
  private:
-  static void CheckIndex(int32_t AIndex, int32_t ACount);
-  size_t SlotIndex(int32_t AIndex) const {
-    return static_cast<size_t>(AIndex < FGapStart ? AIndex : AIndex + FGapLength);
-  }
-  TdxRunBase* Slot(int32_t AIndex) const { return FItems[SlotIndex(AIndex)]; }
-  // Puts the gap at AIndex; moves only the runs between the old and the new place.
-  void MoveGapTo(int32_t AIndex);
-  // A larger array with its gap at AIndex, for an insertion that finds the gap used up; on
-  // failure (out of memory) nothing has changed.
-  void GrowAt(int32_t AIndex);
-
-  std::vector<TdxRunBase*> FItems;  // owned outside the gap; its size is the capacity
-  int32_t FGapStart = 0;
-  int32_t FGapLength = 0;
-  int32_t FCount = 0;
+  platform::GapOwningPtrList<TdxRunBase> FItems;
 };
 
 // The base of a paragraph; the indexed tree fills its position getters.

@@ -140,7 +140,8 @@ bool TdxDeleteContentOperation::Execute(int32_t AStartLogPosition, int32_t ALeng
       if (pieceTable->ShouldForceUpdateIntervals()) pieceTable->UpdateIntervals();
       std::unique_ptr<TdxRunInfo> info = pieceTable->ObtainAffectedRunInfo(AStartLogPosition, length);
       BeforeDelete(*info);
-      DeleteRunInfo(*info, ADocumentLastParagraphSelected);
+      pieceTable->RunWithDeferredIntervalShifts(
+          [&] { DeleteRunInfo(*info, ADocumentLastParagraphSelected); });
       AfterDelete();
     });
   });
@@ -297,93 +298,4 @@ void TdxDeleteContentWithFieldsOperation::DeleteRangeKeepingFieldMarks(const Tdx
     }
   }
   flush();
-}
-
-// Joining tables
-
-namespace deletecontent_detail {
-
-// The rows of the second table move to the end of the first and the second table leaves the
-// collection; undo puts it back at its index and gives it its rows again. While it is out, the
-// item owns the emptied table.
-class TdxTablesJoinedHistoryItem : public TdxRichEditHistoryItem {
- public:
-  TdxTablesJoinedHistoryItem(TdxPieceTable* APieceTable, TdxTable* AFirst, TdxTable* ASecond)
-      : TdxRichEditHistoryItem(APieceTable), FFirst(AFirst), FSecond(ASecond) {}
-  ~TdxTablesJoinedHistoryItem() override {
-    if (FOwnSecond) delete FSecond;
-  }
-  void Execute() override { RedoCore(); }
-
- protected:
-  TdxPieceTable* FullPieceTable() const { return static_cast<TdxPieceTable*>(PieceTable()); }
-  void RedoCore() override {
-    FMovedRows = FSecond->Rows()->Count();
-    while (FSecond->Rows()->Count() > 0) {
-      std::unique_ptr<TdxTableRow> row = FSecond->Rows()->ExtractRowCore(0);
-      row->SetTable(FFirst);
-      FFirst->Rows()->AddInternal(std::move(row));
-    }
-    FSecondIndex = FSecond->Index();
-    FullPieceTable()->TableCellsManager()->RemoveTable(FSecond);
-    FOwnSecond = true;
-    ResetCaches();
-  }
-  void UndoCore() override {
-    FSecond->SetIndex(FSecondIndex);
-    FullPieceTable()->TableCellsManager()->InsertTable(FSecond);  // no rows yet: no cells added twice
-    FOwnSecond = false;
-    const int32_t first = FFirst->Rows()->Count() - FMovedRows;
-    for (int32_t i = 0; i < FMovedRows; ++i) {
-      std::unique_ptr<TdxTableRow> row = FFirst->Rows()->ExtractRowCore(first);
-      row->SetTable(FSecond);
-      FSecond->Rows()->AddInternal(std::move(row));
-    }
-    ResetCaches();
-  }
-  // Which rows are first and last, and so the conditional formatting, changed for both tables.
-  void ResetCaches() {
-    for (TdxTable* table : {FFirst, FSecond}) {
-      table->ResetCachedLayoutInfo();
-      if (table->Rows()->Count() > 0) TdxTableCachedFormattingResetter{table}.ResetFromRow(0);
-    }
-  }
-
- private:
-  TdxTable* FFirst;   // not owned
-  TdxTable* FSecond;  // owned while FOwnSecond
-  bool FOwnSecond = false;
-  int32_t FMovedRows = 0;
-  int32_t FSecondIndex = -1;
-};
-
-}  // namespace deletecontent_detail
-
-void TdxPieceTable::JoinTables(TdxTable* AFirstTable, TdxTable* ASecondTable) {
-  if (!AFirstTable || !FTables->Contains(AFirstTable))
-    TdxRichEditExceptions::RaiseInvalidObjectValue(u"AFirstTable", AFirstTable);
-  if (!ASecondTable || ASecondTable == AFirstTable || !FTables->Contains(ASecondTable) ||
-      ASecondTable->NestedLevel() != AFirstTable->NestedLevel() ||
-      ASecondTable->ParentCell() != AFirstTable->ParentCell() ||
-      ASecondTable->StartParagraphIndex() != AFirstTable->EndParagraphIndex() + 1)
-    TdxRichEditExceptions::RaiseInvalidObjectValue(u"ASecondTable", ASecondTable);
-  TdxDocumentModel* model = DocumentModel();
-  model->RunInUpdate([&] {
-    TdxHistoryTransaction::Run(model->History(), [&] {
-      // Each table's grid as it stands, so that the joined rows keep their edges.
-      std::vector<std::unique_ptr<TdxTableGrid>> grids;
-      std::vector<int32_t> rowCounts;
-      for (TdxTable* table : {AFirstTable, ASecondTable}) {
-        auto grid = std::make_unique<TdxTableGrid>();
-        for (const TdxTableGridColumn& column :
-             TdxTableColumnWidthCalculator(table, nullptr).GetTableGridColumns())
-          grid->Columns().Add(std::make_unique<TdxTableGridColumn>(column));
-        grids.push_back(std::move(grid));
-        rowCounts.push_back(table->Rows()->Count());
-      }
-      model->AddAndExecuteHistoryItem(std::make_unique<deletecontent_detail::TdxTablesJoinedHistoryItem>(
-          this, AFirstTable, ASecondTable));
-      TdxTableGridMerger({AFirstTable, ASecondTable}).MergeGrids({grids[0].get(), grids[1].get()}, rowCounts);
-    });
-  });
 }

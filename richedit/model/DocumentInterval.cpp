@@ -223,6 +223,7 @@ int32_t TdxDocumentIntervalComparer::Compare(const TdxDocumentInterval& X,
 }
 
 int32_t TdxDocumentIntervalCollection::Add(std::unique_ptr<TdxDocumentInterval> AValue) {
+  BeforeItemsChange();
   const std::unique_ptr<TdxDocumentIntervalComparer> comparer = CreateComparer();
   const TdxDocumentInterval& value = *AValue;
   int32_t low = 0;
@@ -240,11 +241,13 @@ int32_t TdxDocumentIntervalCollection::Add(std::unique_ptr<TdxDocumentInterval> 
 }
 
 void TdxDocumentIntervalCollection::Insert(int32_t AIndex, std::unique_ptr<TdxDocumentInterval> AValue) {
+  BeforeItemsChange();
   FInnerList.Insert(AIndex, std::move(AValue));
   OnInserted(AIndex);
 }
 
 std::unique_ptr<TdxDocumentInterval> TdxDocumentIntervalCollection::Delete(int32_t AIndex, bool AOwns) {
+  BeforeItemsChange();
   std::unique_ptr<TdxDocumentInterval> item = FInnerList.Extract(AIndex);
   if (AOwns) item.reset();
   OnRemoved(AIndex);
@@ -258,11 +261,13 @@ int32_t TdxDocumentIntervalCollection::IndexOf(const TdxDocumentInterval* AItem)
 }
 
 void TdxDocumentIntervalCollection::ForEach(const std::function<void(TdxDocumentInterval&)>& AAction) const {
+  SettleItems();
   for (int32_t i = 0; i < Count(); ++i) AAction(*FInnerList.Get(i));
 }
 
 int32_t TdxDocumentIntervalCollection::BinarySearch(
     const std::function<int32_t(const TdxDocumentInterval&)>& APredicate) const {
+  SettleItems();
   int32_t low = 0;
   int32_t high = Count() - 1;
   while (low <= high) {
@@ -277,11 +282,18 @@ int32_t TdxDocumentIntervalCollection::BinarySearch(
   return ~low;
 }
 
-void TdxDocumentIntervalCollection::Clear() { FInnerList.Clear(); }
+void TdxDocumentIntervalCollection::Clear() {
+  BeforeItemsChange();
+  FInnerList.Clear();
+}
 
 template <typename TNotify>
 void TdxDocumentIntervalCollection::ForwardTo(TdxCustomPieceTable* APieceTable, TNotify ANotify) {
   if (APieceTable != FPieceTable) return;
+  if (FNotificationScope) {
+    for (const int32_t i : *FNotificationScope) ANotify(*FInnerList.Get(i));
+    return;
+  }
   for (int32_t i = 0; i < Count(); ++i) ANotify(*FInnerList.Get(i));
 }
 

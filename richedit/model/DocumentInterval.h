@@ -166,7 +166,10 @@ class TdxDocumentIntervalCollection : public IdxDocumentModelStructureChangedLis
 
   TdxSimplePieceTable* PieceTable() const { return FPieceTable; }
   int32_t Count() const { return FInnerList.Count(); }
-  TdxDocumentInterval* GetItem(int32_t AIndex) const { return FInnerList.Get(AIndex); }
+  TdxDocumentInterval* GetItem(int32_t AIndex) const {
+    SettleItems();
+    return FInnerList.Get(AIndex);
+  }
   // The sorted insert; an interval equal to others goes after them. Returns its index.
   virtual int32_t Add(std::unique_ptr<TdxDocumentInterval> AValue);
   void Insert(int32_t AIndex, std::unique_ptr<TdxDocumentInterval> AValue);
@@ -214,7 +217,19 @@ class TdxDocumentIntervalCollection : public IdxDocumentModelStructureChangedLis
   virtual void OnRunInsertedCore(int32_t AParagraphIndex, int32_t ANewRunIndex, int32_t ALength,
                                  int32_t AHistoryNotificationId);
   virtual void OnRunMergedCore(int32_t AParagraphIndex, int32_t ARunIndex, int32_t ADeltaRunLength);
-  platform::OwningPtrList<TdxDocumentInterval>& InnerList() { return FInnerList; }
+  platform::OwningPtrList<TdxDocumentInterval>& InnerList() {
+    BeforeItemsChange();
+    return FInnerList;
+  }
+  // A collection that holds back shifts of its items (bookmarks and permissions do, during bulk
+  // edits) brings them up to date here, before anyone reads an item, and before the list changes.
+  virtual void SettleItems() const {}
+  virtual void BeforeItemsChange() {}
+  // The item as it is stored, for the notifications themselves.
+  TdxDocumentInterval* RawItem(int32_t AIndex) const { return FInnerList.Get(AIndex); }
+  // While set, forwarded notifications reach only these items (indices, ascending).
+  void SetNotificationScope(const std::vector<int32_t>* AItems) { FNotificationScope = AItems; }
+  const std::vector<int32_t>* NotificationScope() const { return FNotificationScope; }
 
  private:
   template <typename TNotify>
@@ -222,4 +237,5 @@ class TdxDocumentIntervalCollection : public IdxDocumentModelStructureChangedLis
 
   TdxSimplePieceTable* FPieceTable;  // not owned
   platform::OwningPtrList<TdxDocumentInterval> FInnerList;
+  const std::vector<int32_t>* FNotificationScope = nullptr;  // not owned
 };

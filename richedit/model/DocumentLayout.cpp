@@ -1,7 +1,10 @@
 #include "richedit/model/DocumentLayout.h"
 
 #include "richedit/model/BoxMeasurer.h"
+#include "richedit/model/ContentTypeBase.h"
+#include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/DocumentLayoutPosition.h"
+#include "richedit/model/FloatingObject.h"
 
 int32_t TdxCounterItemAndLogPositionComparable::CompareTo(const TdxCounterItem& AItem) const {
   if (FLogPosition < AItem.LogPosition()) return 1;
@@ -90,6 +93,13 @@ TdxBoxMeasurer* TdxDocumentLayout::Measurer() const {
 }
 
 std::unique_ptr<TdxDocumentLayoutPosition> TdxDocumentLayout::CreateLayoutPosition(
-    TdxCustomPieceTable* APieceTable, int32_t ALogPosition, int32_t) {
+    TdxCustomPieceTable* APieceTable, int32_t ALogPosition, int32_t APreferredPageIndex) {
+  TdxContentTypeBase* contentType = APieceTable ? APieceTable->ContentType() : nullptr;
+  if (contentType && contentType->IsHeaderFooter())
+    return std::make_unique<TdxHeaderFooterDocumentLayoutPosition>(this, APieceTable, ALogPosition,
+                                                                   APreferredPageIndex);
+  if (auto* textBox = dynamic_cast<TdxTextBoxContentType*>(contentType))
+    return std::make_unique<TdxTextBoxDocumentLayoutPosition>(this, textBox, ALogPosition,
+                                                              APreferredPageIndex);
   return std::make_unique<TdxDocumentLayoutPosition>(this, ALogPosition, APieceTable);
 }

@@ -99,8 +99,9 @@ class TdxDocumentLayout {
   int32_t LastVisiblePageIndex() const { return FLastVisiblePageIndex; }
   void SetLastVisiblePageIndex(int32_t AValue) { FLastVisiblePageIndex = AValue; }
 
-  // A new position owned by the caller. Header, footer and text-box positions come with their
-  // content types; every piece table gets the main position here.
+  // A new position owned by the caller: a header or footer position for the piece tables of
+  // headers and footers, on the preferred page when it shows them; a text-box position for text
+  // boxes, on the page of their anchor; the plain position for every other piece table.
   std::unique_ptr<TdxDocumentLayoutPosition> CreateLayoutPosition(TdxCustomPieceTable* APieceTable,
                                                                   int32_t ALogPosition,
                                                                   int32_t APreferredPageIndex);

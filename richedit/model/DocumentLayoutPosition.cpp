@@ -2,8 +2,12 @@
 
 #include "richedit/model/BoxComparable.h"
 #include "richedit/model/Column.h"
+#include "richedit/model/ContentTypeBase.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
+#include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Row.h"
@@ -61,29 +65,13 @@ int32_t FindExact(const TList& AList, int32_t AStart, int32_t AEnd, TdxCustomPie
   return insertion;
 }
 
-int32_t CellFirstLogPosition(const TdxTableCellViewInfo& ACell) {
-  const TdxTableCell& cell = *ACell.Cell();
-  return cell.PieceTable()->Paragraphs()->GetItem(cell.StartParagraphIndex())->LogPosition();
-}
-
-int32_t CellLastLogPosition(const TdxTableCellViewInfo& ACell) {
-  const TdxTableCell& cell = *ACell.Cell();
-  return cell.PieceTable()->Paragraphs()->GetItem(cell.EndParagraphIndex())->EndLogPosition();
-}
-
-// 1 when the position lies before the cell, -1 after it, 0 inside.
-int32_t CompareCell(const TdxTableCellViewInfo& ACell, int32_t ALogPosition) {
-  if (ALogPosition < CellFirstLogPosition(ACell)) return 1;
-  if (ALogPosition > CellLastLogPosition(ACell)) return -1;
-  return 0;
-}
-
-TdxTableCellViewInfo* SearchCells(const TdxTableCellViewInfoCollection& ACells, int32_t ALogPosition) {
+TdxTableCellViewInfo* SearchCells(const TdxTableCellViewInfoCollection& ACells,
+                                  const TdxTableCellViewInfoAndLogPositionComparable& AKey) {
   int32_t low = 0;
   int32_t high = ACells.Count() - 1;
   while (low <= high) {
     const int32_t middle = low + (high - low) / 2;
-    const int32_t c = CompareCell(*ACells.Items(middle), ALogPosition);
+    const int32_t c = AKey.CompareTo(*ACells.Items(middle));
     if (c == 0) return ACells.Items(middle);
     if (c < 0)
       low = middle + 1;
@@ -93,9 +81,37 @@ TdxTableCellViewInfo* SearchCells(const TdxTableCellViewInfoCollection& ACells, 
   return nullptr;
 }
 
+int32_t ParagraphLogPosition(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex) {
+  return APieceTable->Paragraphs()->GetItemBase(AParagraphIndex)->LogPosition();
+}
+
+int32_t ParagraphEndLogPosition(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex) {
+  return APieceTable->Paragraphs()->GetItemBase(AParagraphIndex)->EndLogPosition();
+}
+
 }  // namespace DocumentLayoutPositionDetail
 
 using namespace DocumentLayoutPositionDetail;
+
+int32_t TdxTableCellViewInfoAndLogPositionComparable::CompareTo(const TdxTableCellViewInfo& ACell) const {
+  const TdxTableCell& cell = *ACell.Cell();
+  if (FLogPosition < ParagraphLogPosition(FPieceTable, cell.StartParagraphIndex())) return 1;
+  if (FLogPosition > ParagraphEndLogPosition(FPieceTable, cell.EndParagraphIndex())) return -1;
+  return 0;
+}
+
+int32_t TdxTableViewInfoAndLogPositionComparable::GetFirstPosition(const TdxTableViewInfo& ATable) const {
+  return ParagraphLogPosition(FPieceTable, ATable.Cells().First()->Cell()->StartParagraphIndex());
+}
+
+int32_t TdxTableViewInfoAndLogPositionComparable::GetLastPosition(const TdxTableViewInfo& ATable) const {
+  const TdxTableCellViewInfoCollection& cells = ATable.Cells();
+  return ParagraphEndLogPosition(FPieceTable, cells.GetItem(cells.Count() - 1)->Cell()->EndParagraphIndex());
+}
+
+int32_t TdxTableViewInfoAndLogPositionComparable::CompareTo(const TdxTableViewInfo& ATable) const {
+  return FLogPosition < GetFirstPosition(ATable) ? 1 : -1;
+}
 
 TdxDocumentLayoutPosition::TdxDocumentLayoutPosition(TdxDocumentLayout* ADocumentLayout, int32_t ALogPosition,
                                                      TdxCustomPieceTable* APieceTable)
@@ -246,20 +262,23 @@ TdxTableCellViewInfo* TdxDocumentLayoutPosition::FindTableCell(TdxColumn* AColum
     TdxTableViewInfo* table = tables->GetItem(i);
     const TdxTableCellViewInfoCollection& cells = table->Cells();
     if (cells.Empty()) continue;
-    if (logPosition < CellFirstLogPosition(*cells.First()) ||
-        logPosition > CellLastLogPosition(*cells.GetItem(cells.Count() - 1)))
-      continue;
-    if (TdxTableCellViewInfo* cell = SearchCells(cells, logPosition)) return cell;
+    TdxPieceTable* pieceTable = table->Table()->PieceTable();
+    const TdxTableViewInfoAndLogPositionComparable span(pieceTable, logPosition);
+    if (span.CompareTo(*table) > 0 || logPosition > span.GetLastPosition(*table)) continue;
+    if (TdxTableCellViewInfo* cell =
+            SearchCells(cells, TdxTableCellViewInfoAndLogPositionComparable(pieceTable, logPosition)))
+      return cell;
     // The position lies in the continued part of a vertically merged cell: the group's first
     // cell shows it.
-    TdxPieceTable* pieceTable = table->Table()->PieceTable();
     const int32_t paragraphIndex = pieceTable->FindParagraphIndex(logPosition, true);
     if (paragraphIndex < 0) TdxRichEditExceptions::RaiseInternalError();
     TdxTableCell* modelCell = pieceTable->TableCellsManager()->GetCell(paragraphIndex);
     if (!modelCell) TdxRichEditExceptions::RaiseInternalError();
     TdxTableCell* first = modelCell->Table()->GetFirstCellInVerticalMergingGroup(modelCell);
     if (!first) return nullptr;
-    return SearchCells(cells, pieceTable->Paragraphs()->GetItem(first->StartParagraphIndex())->LogPosition());
+    return SearchCells(cells,
+                       TdxTableCellViewInfoAndLogPositionComparable(
+                           pieceTable, ParagraphLogPosition(pieceTable, first->StartParagraphIndex())));
   }
   return nullptr;
 }
@@ -346,4 +365,106 @@ int32_t TdxDocumentLayoutPosition::FindBoxIndex(const TdxBoxCollection& ABoxes, 
 
 int32_t TdxDocumentLayoutPosition::FindBoxIndex(const TdxBoxCollection& ABoxes) const {
   return FindBoxIndex(ABoxes, 0, ABoxes.Count() - 1);
+}
+
+// Headers and footers.
+
+std::unique_ptr<TdxDocumentLayoutPosition> TdxHeaderFooterDocumentLayoutPosition::CreateEmptyClone() const {
+  return std::make_unique<TdxHeaderFooterDocumentLayoutPosition>(DocumentLayout(), PieceTable(),
+                                                                 LogPosition(), FPreferredPageIndex);
+}
+
+TdxPage* TdxHeaderFooterDocumentLayoutPosition::FindPage(TdxPageCollection& APages, int32_t) const {
+  return FindHeaderFooterPage(APages);
+}
+
+TdxPage* TdxHeaderFooterDocumentLayoutPosition::FindHeaderFooterPage(TdxPageCollection& APages) const {
+  if (LogPosition() > PieceTable()->DocumentEndLogPosition()) return nullptr;
+  if (FPreferredPageIndex >= 0 && FPreferredPageIndex < APages.Count() &&
+      PageContainsHeaderFooter(*APages[FPreferredPageIndex]))
+    return APages[FPreferredPageIndex];
+  return FindLastHeaderFooterPage(APages);
+}
+
+bool TdxHeaderFooterDocumentLayoutPosition::PageContainsHeaderFooter(const TdxPage& APage) const {
+  return (APage.Header() && APage.Header()->PieceTable() == PieceTable()) ||
+         (APage.Footer() && APage.Footer()->PieceTable() == PieceTable());
+}
+
+TdxPage* TdxHeaderFooterDocumentLayoutPosition::FindLastHeaderFooterPage(TdxPageCollection& APages) const {
+  for (int32_t i = APages.Count() - 1; i >= 0; --i)
+    if (PageContainsHeaderFooter(*APages[i])) return APages[i];
+  return nullptr;
+}
+
+TdxPageArea* TdxHeaderFooterDocumentLayoutPosition::FindPageArea(TdxPage* APage, int32_t) const {
+  if (APage->Header() && APage->Header()->PieceTable() == PieceTable()) return APage->Header();
+  if (APage->Footer() && APage->Footer()->PieceTable() == PieceTable()) return APage->Footer();
+  return nullptr;
+}
+
+// Text boxes.
+
+TdxTextBoxDocumentLayoutPosition::TdxTextBoxDocumentLayoutPosition(TdxDocumentLayout* ADocumentLayout,
+                                                                   TdxTextBoxContentType* ATextBoxContentType,
+                                                                   int32_t ALogPosition,
+                                                                   int32_t APreferredPageIndex)
+    : TdxDocumentLayoutPosition(ADocumentLayout, ALogPosition, ATextBoxContentType->PieceTable()),
+      FTextBoxContentType(ATextBoxContentType),
+      FPreferredPageIndex(APreferredPageIndex) {}
+
+TdxCustomPieceTable* TdxTextBoxDocumentLayoutPosition::PieceTable() const {
+  return FAnchorPieceTable ? FAnchorPieceTable : TdxDocumentLayoutPosition::PieceTable();
+}
+
+int32_t TdxTextBoxDocumentLayoutPosition::LogPosition() const {
+  return FAnchorPieceTable ? FAnchorLogPosition : TdxDocumentLayoutPosition::LogPosition();
+}
+
+std::unique_ptr<TdxDocumentLayoutPosition> TdxTextBoxDocumentLayoutPosition::CreateEmptyClone() const {
+  auto result = std::make_unique<TdxTextBoxDocumentLayoutPosition>(DocumentLayout(), FTextBoxContentType,
+                                                                   LogPosition(), FPreferredPageIndex);
+  result->SetUseLastAvailablePosition(FUseLastAvailablePosition);
+  return result;
+}
+
+int32_t TdxTextBoxDocumentLayoutPosition::FindPageIndex(const TdxPageCollection& APages, int32_t AStart,
+                                                        int32_t AEnd) const {
+  if (LogPosition() > FTextBoxContentType->PieceTable()->DocumentEndLogPosition()) return -1;
+  const TdxFloatingObjectAnchorRun* anchor = FTextBoxContentType->AnchorRun();
+  if (!anchor) return -1;
+  TdxCustomPieceTable* anchorTable = anchor->PieceTable();
+  if (anchorTable->ContentType()->IsHeaderFooter()) return FPreferredPageIndex;
+  // The page of the anchor: the search of a list, by the anchor's place in its piece table.
+  FAnchorLogPosition =
+      TdxDocumentModelPosition::FromRunStart(anchorTable, anchor->GetRunIndex()).LogPosition();
+  FAnchorPieceTable = anchorTable;
+  int32_t result;
+  try {
+    result = TdxDocumentLayoutPosition::FindPageIndex(APages, AStart, AEnd);
+  } catch (...) {
+    FAnchorPieceTable = nullptr;
+    throw;
+  }
+  FAnchorPieceTable = nullptr;
+  return result;
+}
+
+TdxPageArea* TdxTextBoxDocumentLayoutPosition::FindPageArea(TdxPage* APage, int32_t) const {
+  const TdxFloatingObjectAnchorRun* anchor = FTextBoxContentType->AnchorRun();
+  if (TdxPageArea* area = FindTextBoxPageArea(APage->FloatingObjects(), anchor)) return area;
+  if (TdxPageArea* area = FindTextBoxPageArea(APage->ForegroundFloatingObjects(), anchor)) return area;
+  return FindTextBoxPageArea(APage->BackgroundFloatingObjects(), anchor);
+}
+
+TdxPageArea* TdxTextBoxDocumentLayoutPosition::FindTextBoxPageArea(
+    const TdxReferencedObjectList<TdxFloatingObjectBox>& AFloatingObjects,
+    const TdxFloatingObjectAnchorRun* AAnchorRun) const {
+  for (TdxFloatingObjectBox* box : AFloatingObjects) {
+    if (!box || box->GetFloatingObjectRun() != AAnchorRun) continue;
+    TdxDocumentLayout* layout = box->DocumentLayout();
+    if (!layout || layout->Pages().Empty() || layout->Pages().First()->Areas().Empty()) return nullptr;
+    return layout->Pages().First()->Areas().First();
+  }
+  return nullptr;
 }

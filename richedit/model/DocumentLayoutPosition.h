@@ -15,10 +15,46 @@ class TdxPage;
 class TdxPageArea;
 class TdxPageAreaCollection;
 class TdxPageCollection;
+template <typename T>
+class TdxReferencedObjectList;
+class TdxFloatingObjectBox;
 class TdxRow;
 class TdxRowCollection;
 class TdxBoxCollection;
+class TdxFloatingObjectAnchorRun;
 class TdxTableCellViewInfo;
+class TdxTableViewInfo;
+class TdxTextBoxContentType;
+
+// A table cell view info against a log position: 1 when the position lies before the cell's
+// first paragraph, -1 after the end of its last one, 0 inside.
+class TdxTableCellViewInfoAndLogPositionComparable {
+ public:
+  TdxTableCellViewInfoAndLogPositionComparable(TdxCustomPieceTable* APieceTable, int32_t ALogPosition)
+      : FPieceTable(APieceTable), FLogPosition(ALogPosition) {}
+  int32_t CompareTo(const TdxTableCellViewInfo& ACell) const;
+
+ private:
+  TdxCustomPieceTable* FPieceTable;  // not owned
+  int32_t FLogPosition;
+};
+
+// A table view info against a log position: 1 when the position lies before the table's first
+// cell, else -1; the search never stops on a table, it only finds where the position could lie.
+class TdxTableViewInfoAndLogPositionComparable {
+ public:
+  TdxTableViewInfoAndLogPositionComparable(TdxCustomPieceTable* APieceTable, int32_t ALogPosition)
+      : FPieceTable(APieceTable), FLogPosition(ALogPosition) {}
+  // The log position of the first paragraph of the first cell, and the end of the last cell's
+  // last paragraph.
+  int32_t GetFirstPosition(const TdxTableViewInfo& ATable) const;
+  int32_t GetLastPosition(const TdxTableViewInfo& ATable) const;
+  int32_t CompareTo(const TdxTableViewInfo& ATable) const;
+
+ private:
+  TdxCustomPieceTable* FPieceTable;  // not owned
+  int32_t FLogPosition;
+};
 
 // A place in the layout tree: the page, page area, column, table cell, row and box that hold a
 // log position of a piece table, found down to DetailsLevel. Update searches only as deep as it
@@ -128,4 +164,61 @@ class TdxDocumentLayoutPosition {
   int32_t FLeftOffset = 0;
   int32_t FRightOffset = 0;
   bool FSuppressSuspendFormatting = false;
+};
+
+// A position in a header or footer, whose content is laid out on every page that shows it: the
+// page is the preferred one when it shows this header or footer, else the last page that does.
+class TdxHeaderFooterDocumentLayoutPosition : public TdxDocumentLayoutPosition {
+ public:
+  TdxHeaderFooterDocumentLayoutPosition(TdxDocumentLayout* ADocumentLayout, TdxCustomPieceTable* APieceTable,
+                                        int32_t ALogPosition, int32_t APreferredPageIndex)
+      : TdxDocumentLayoutPosition(ADocumentLayout, ALogPosition, APieceTable),
+        FPreferredPageIndex(APreferredPageIndex) {}
+  int32_t PreferredPageIndex() const { return FPreferredPageIndex; }
+  void SetPreferredPageIndex(int32_t AValue) { FPreferredPageIndex = AValue; }
+
+ protected:
+  std::unique_ptr<TdxDocumentLayoutPosition> CreateEmptyClone() const override;
+  TdxPage* FindPage(TdxPageCollection& APages, int32_t AStartIndex) const override;
+  // Only the page's header or footer of this piece table.
+  TdxPageArea* FindPageArea(TdxPage* APage, int32_t AStartIndex) const override;
+  virtual TdxPage* FindHeaderFooterPage(TdxPageCollection& APages) const;
+  virtual bool PageContainsHeaderFooter(const TdxPage& APage) const;
+  virtual TdxPage* FindLastHeaderFooterPage(TdxPageCollection& APages) const;
+
+ private:
+  int32_t FPreferredPageIndex;
+};
+
+// A position in a text box's text: the page is the page of the text box's anchor (the preferred
+// one for an anchor in a header or footer), the page area the first one of the text box's own
+// layout on that page.
+class TdxTextBoxDocumentLayoutPosition : public TdxDocumentLayoutPosition {
+ public:
+  TdxTextBoxDocumentLayoutPosition(TdxDocumentLayout* ADocumentLayout,
+                                   TdxTextBoxContentType* ATextBoxContentType, int32_t ALogPosition,
+                                   int32_t APreferredPageIndex);
+  TdxTextBoxContentType* TextBoxContentType() const { return FTextBoxContentType; }
+  int32_t PreferredPageIndex() const { return FPreferredPageIndex; }
+  // The anchor's piece table while the page is searched, the text box's otherwise.
+  TdxCustomPieceTable* PieceTable() const override;
+  int32_t LogPosition() const override;
+  bool GetUseLastAvailablePosition() const override { return FUseLastAvailablePosition; }
+  void SetUseLastAvailablePosition(bool AValue) override { FUseLastAvailablePosition = AValue; }
+  int32_t FindPageIndex(const TdxPageCollection& APages, int32_t AStart, int32_t AEnd) const override;
+
+ protected:
+  std::unique_ptr<TdxDocumentLayoutPosition> CreateEmptyClone() const override;
+  TdxPageArea* FindPageArea(TdxPage* APage, int32_t AStartIndex) const override;
+  virtual TdxPageArea* FindTextBoxPageArea(
+      const TdxReferencedObjectList<TdxFloatingObjectBox>& AFloatingObjects,
+      const TdxFloatingObjectAnchorRun* AAnchorRun) const;
+
+ private:
+  TdxTextBoxContentType* FTextBoxContentType;  // not owned
+  int32_t FPreferredPageIndex;
+  bool FUseLastAvailablePosition = false;
+  // Set while the pages are searched by the anchor's place.
+  mutable TdxCustomPieceTable* FAnchorPieceTable = nullptr;  // not owned
+  mutable int32_t FAnchorLogPosition = 0;
 };

@@ -9,8 +9,11 @@
 #include "richedit/model/FieldCalculatorService.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FootNote.h"
+#include "richedit/model/FormattingMarkVisibilityOptions.h"
 #include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/MainContentType.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/PatternLine.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/PieceTableCommands.h"
 #include "richedit/model/ProgressIndication.h"
@@ -19,6 +22,7 @@
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SectionPropertyModifiers.h"
+#include "richedit/model/Shape.h"
 #include "richedit/model/TableCellsManager.h"
 #include "richedit/model/TextRun.h"
 #include "richedit/model/ZOrderManager.h"
@@ -46,6 +50,31 @@ TdxDocumentModel::~TdxDocumentModel() {
   FDocumentProperties.reset();
   FreeNumberingAndProtection();
   DestroySimpleState();
+}
+
+std::unique_ptr<TdxSimpleFormattingMarkVisibilityOptions>
+TdxDocumentModel::CreateFormattingMarkVisibilityOptions() {
+  return std::make_unique<TdxFormattingMarkVisibilityOptions>();
+}
+
+TdxFormattingMarkVisibilityOptions* TdxDocumentModel::FormattingMarkVisibilityOptions() const {
+  return static_cast<TdxFormattingMarkVisibilityOptions*>(
+      TdxSimpleDocumentModel::FormattingMarkVisibilityOptions());
+}
+
+TdxUnderlineRepository* TdxDocumentModel::UnderlineRepository() const {
+  if (!FUnderlineRepository) FUnderlineRepository = std::make_unique<TdxUnderlineRepository>();
+  return FUnderlineRepository.get();
+}
+
+TdxStrikeoutRepository* TdxDocumentModel::StrikeoutRepository() const {
+  if (!FStrikeoutRepository) FStrikeoutRepository = std::make_unique<TdxStrikeoutRepository>();
+  return FStrikeoutRepository.get();
+}
+
+TdxBorderLineRepository* TdxDocumentModel::BorderLineRepository() const {
+  if (!FBorderLineRepository) FBorderLineRepository = std::make_unique<TdxBorderLineRepository>();
+  return FBorderLineRepository.get();
 }
 
 void TdxDocumentModel::InitializeDocument() {

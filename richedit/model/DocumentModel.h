@@ -23,6 +23,7 @@
 #include "richedit/model/RangePermissionOptions.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimpleDocumentModel.h"
+#include "richedit/model/TableOptions.h"
 #include "richedit/model/TableStyle.h"
 #include "richedit/model/WebSettings.h"
 #include "richedit/model/utils/RichEditDocumentFormat.h"
@@ -43,6 +44,10 @@ class TdxDocumentModelCopyCommand;
 class TdxDocumentModelCopyManager;
 class TdxDocumentModelCopyOptions;
 class TdxPieceTable;
+class TdxBorderLineRepository;
+class TdxFormattingMarkVisibilityOptions;
+class TdxStrikeoutRepository;
+class TdxUnderlineRepository;
 class TdxParagraph;
 class TdxSectionPropertyModifierBase;
 class TdxSearchContext;
@@ -132,6 +137,13 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // How the ranges that users may edit are bracketed and highlighted.
   TdxRangePermissionOptions* RangePermissionOptions() const { return FRangePermissionOptions.get(); }
   TdxFieldOptions* FieldOptions() const { return FFieldOptions.get(); }
+  // Which formatting marks show one by one, and whether invisible table borders show as grid.
+  TdxFormattingMarkVisibilityOptions* FormattingMarkVisibilityOptions() const;
+  TdxTableOptions* TableOptions() const { return FTableOptions.get(); }
+  // The lines that underlines, strikeouts and patterned borders are drawn with.
+  TdxUnderlineRepository* UnderlineRepository() const;
+  TdxStrikeoutRepository* StrikeoutRepository() const;
+  TdxBorderLineRepository* BorderLineRepository() const;
   // What editing commands make their helpers with; a control may put its own in place.
   TdxRichEditCommandsCreationStrategy* CommandsCreationStrategy() const {
     return FCommandsCreationStrategy.get();
@@ -428,6 +440,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
  protected:
   void InitializeDocument() override;
   void SubscribeOptionsEvents() override;
+  std::unique_ptr<TdxSimpleFormattingMarkVisibilityOptions> CreateFormattingMarkVisibilityOptions() override;
   void CreateContent() override;
   // The main body records the fix of its last section's bounds and publishes the page count.
   std::unique_ptr<TdxContentTypeBase> CreateMainContentType() override;
@@ -510,6 +523,10 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   std::unique_ptr<TdxRangePermissionOptions> FRangePermissionOptions =
       std::make_unique<TdxRangePermissionOptions>();
   std::unique_ptr<TdxFieldOptions> FFieldOptions = std::make_unique<TdxFieldOptions>();
+  std::unique_ptr<TdxTableOptions> FTableOptions = std::make_unique<TdxTableOptions>();
+  mutable std::unique_ptr<TdxUnderlineRepository> FUnderlineRepository;  // made on first use
+  mutable std::unique_ptr<TdxStrikeoutRepository> FStrikeoutRepository;
+  mutable std::unique_ptr<TdxBorderLineRepository> FBorderLineRepository;
   std::unique_ptr<TdxRichEditCommandsCreationStrategy> FCommandsCreationStrategy =
       std::make_unique<TdxRichEditCommandsCreationStrategy>();
   std::unique_ptr<TdxDocumentProperties> FDocumentProperties;

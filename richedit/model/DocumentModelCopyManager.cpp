@@ -432,7 +432,12 @@ void TdxCopyParagraphOperation::DeleteMergedCellParagraph() {
 struct TdxTableCopyHelper::TPendingTable {
   TdxTable* Table = nullptr;  // owned until the insertion item takes it
   const TdxTable* Source = nullptr;
-  std::vector<std::pair<TdxTableRow*, const TdxTableRow*>> Rows;
+  struct TRow {
+    TdxTableRow* Target;
+    const TdxTableRowProperties* Properties;
+    const TdxTableProperties* TablePropertiesException;
+  };
+  std::vector<TRow> Rows;
   std::vector<std::pair<TdxTableCell*, const TdxTableCell*>> Cells;
   ~TPendingTable() { delete Table; }
 };
@@ -531,40 +536,64 @@ void TdxTableCopyHelper::CopyCellNodes(TdxTableCellNode* ANode, TdxTableCell* AP
             CopyCellNodes(child, AParent, ARunInfo, AOffset);
             break;
           }
-          TdxTableCopyInfo& info = Top();
-          if (cell->Table() != info.LastSourceTable) {
-            auto pending = std::make_unique<TPendingTable>();
-            pending->Table = new TdxTable(FOwner->TargetFullPieceTable(), AParent, 0, 0);
-            pending->Source = cell->Table();
-            info.LastSourceTable = cell->Table();
-            info.LastTargetTable = pending->Table;
-            info.LastSourceRow = nullptr;
-            FPending.push_back(std::move(pending));
+          if (IsNewTable(cell->Table())) {
+            SetLastTargetTable(CreateTable(FOwner->TargetFullPieceTable(), AParent, *cell));
+            SetLastSourceTable(cell->Table());
+            SetLastSourceRow(nullptr);
           }
-          TPendingTable* pending = nullptr;
-          for (auto& candidate : FPending)
-            if (candidate->Table == info.LastTargetTable) pending = candidate.get();
-          if (!pending) TdxRichEditExceptions::RaiseInternalError();
-          if (cell->Row() != info.LastSourceRow) {
-            info.LastSourceRow = cell->Row();
-            auto row = std::make_unique<TdxTableRow>(pending->Table, 0);
-            pending->Rows.emplace_back(row.get(), cell->Row());
-            pending->Table->Rows()->AddInternal(std::move(row));
+          if (IsNewRow(cell->Row())) {
+            SetLastSourceRow(cell->Row());
+            CreateRow(LastTargetTable(), *cell->Row()->Properties(),
+                      *cell->Row()->TablePropertiesException());
           }
-          TdxTableRow* row = pending->Table->LastRow();
-          auto targetCell = std::make_unique<TdxTableCell>(row);
-          targetCell->SetStartParagraphIndex(cell->StartParagraphIndex() - AOffset);
-          targetCell->SetEndParagraphIndex(cell->EndParagraphIndex() - AOffset);
-          TdxTableCell* raw = targetCell.get();
-          row->Cells()->AddInternal(std::move(targetCell));
-          pending->Cells.emplace_back(raw, cell);
-          info.LastSourceCell = cell;
+          TdxTableCell* raw =
+              CreateCell(cell->StartParagraphIndex() - AOffset, cell->EndParagraphIndex() - AOffset, *cell);
+          SetLastSourceCell(cell);
           CopyCellNodes(child, raw, ARunInfo, AOffset);
         }
       },
       [&] {
         if (AParent) FInfos.pop_back();
       });
+}
+
+TdxTableCopyHelper::TPendingTable& TdxTableCopyHelper::PendingOf(const TdxTable* ATargetTable) {
+  // The table being filled is the last one begun, or one just outside a nested table.
+  for (auto pending = FPending.rbegin(); pending != FPending.rend(); ++pending)
+    if ((*pending)->Table == ATargetTable) return **pending;
+  TdxRichEditExceptions::RaiseInternalError();
+}
+
+TdxTable* TdxTableCopyHelper::CreateTable(TdxPieceTable* ATargetPieceTable, TdxTableCell* ATargetParentCell,
+                                          const TdxTableCell& ASourceCell) {
+  auto pending = std::make_unique<TPendingTable>();
+  pending->Table = new TdxTable(ATargetPieceTable, ATargetParentCell, 0, 0);
+  pending->Source = ASourceCell.Table();
+  TdxTable* result = pending->Table;
+  FPending.push_back(std::move(pending));
+  return result;
+}
+
+void TdxTableCopyHelper::CreateRow(TdxTable* ATargetTable, const TdxTableRowProperties& ASourceRowProperties,
+                                   const TdxTableProperties& ASourceTablePropertiesException) {
+  TPendingTable& pending = PendingOf(ATargetTable);
+  auto row = std::make_unique<TdxTableRow>(ATargetTable, 0);
+  pending.Rows.push_back({row.get(), &ASourceRowProperties, &ASourceTablePropertiesException});
+  ATargetTable->Rows()->AddInternal(std::move(row));
+}
+
+TdxTableCell* TdxTableCopyHelper::CreateCell(int32_t ATargetStartParagraphIndex,
+                                             int32_t ATargetEndParagraphIndex,
+                                             const TdxTableCell& ASourceCell) {
+  TPendingTable& pending = PendingOf(LastTargetTable());
+  TdxTableRow* row = pending.Table->LastRow();
+  auto cell = std::make_unique<TdxTableCell>(row);
+  cell->SetStartParagraphIndex(ATargetStartParagraphIndex);
+  cell->SetEndParagraphIndex(ATargetEndParagraphIndex);
+  TdxTableCell* result = cell.get();
+  row->Cells()->AddInternal(std::move(cell));
+  pending.Cells.emplace_back(result, &ASourceCell);
+  return result;
 }
 
 void TdxTableCopyHelper::FlushPendingTable() {
@@ -578,9 +607,9 @@ void TdxTableCopyHelper::FlushPendingTable() {
         std::make_unique<copymanager_detail::TdxCopiedTableInsertedHistoryItem>(target, table));
     table->TableProperties()->CopyFrom(*pending->Source->TableProperties());
     if (pending->Source->TableStyle()) table->SetStyleIndex(pending->Source->TableStyle()->Copy(model));
-    for (auto& [targetRow, sourceRow] : pending->Rows) {
-      targetRow->Properties()->CopyFrom(*sourceRow->Properties());
-      targetRow->TablePropertiesException()->CopyFrom(*sourceRow->TablePropertiesException());
+    for (const TPendingTable::TRow& row : pending->Rows) {
+      row.Target->Properties()->CopyFrom(*row.Properties);
+      row.Target->TablePropertiesException()->CopyFrom(*row.TablePropertiesException);
     }
     for (auto& [targetCell, sourceCell] : pending->Cells)
       targetCell->Properties()->CopyFrom(*sourceCell->Properties());
@@ -616,7 +645,10 @@ bool TdxCopySectionOperation::ExecuteCore(TdxRunInfo& ARunInfo, bool ADocumentLa
       fields->SetUpdateFieldOperationType(FUpdateFieldOperationType);
       fields->RecalculateRunInfo(ARunInfo);
       TdxDocumentModelPosition saved = FCopyManager->TargetPosition();
-      const bool result = TdxSelectionBasedOperation::ExecuteCore(ARunInfo, ADocumentLastParagraphSelected);
+      bool result = false;
+      target->RunWithDeferredIntervalShifts([&] {
+        result = TdxSelectionBasedOperation::ExecuteCore(ARunInfo, ADocumentLastParagraphSelected);
+      });
       if (FCopyManager->ParagraphWasInsertedBeforeTable() || FIsMergingTableCell) {
         saved.SetLogPosition(saved.LogPosition() + 1);
         saved.SetRunIndex(saved.RunIndex() + 1);
@@ -820,17 +852,25 @@ bool TdxCopySectionOperation::CopyLastSectionProperties(const TdxRunInfo& ARunIn
   const int32_t targetSections = targetModel->Sections()->Count();
   if (SectionOfParagraph(target, FCopyManager->TargetPosition().ParagraphIndex()) != targetSections - 1)
     return false;
-  if (FSuppressCopySectionProperties) return false;
   TdxSection& targetLast = SectionAt(target, targetSections - 1);
-  const bool empty = targetLast.FirstParagraphIndex() == targetLast.LastParagraphIndex() &&
-                     target->Paragraphs()->GetItem(targetLast.LastParagraphIndex())->Length() <= 1 &&
-                     !HasContentParts(*targetLast.Headers()) && !HasContentParts(*targetLast.Footers());
-  if (!targetModel->ModelForExport() && !empty) return false;
   TdxDocumentModel* sourceModel = FCopyManager->SourceFullModel();
   const TdxSection& sourceLast = SectionAt(source, sourceModel->Sections()->Count() - 1);
+  if (!ShouldCopySectionProperties(sourceLast, targetLast)) return false;
   CopySectionProperties(targetLast, sourceLast);
   CopyHeadersFooters(targetLast, sourceLast, *FCopyManager);
   return true;
+}
+
+bool TdxCopySectionOperation::ShouldCopySectionProperties(const TdxSection&,
+                                                          const TdxSection& ATargetSection) const {
+  if (FSuppressCopySectionProperties) return false;
+  if (FCopyManager->TargetFullModel()->ModelForExport()) return true;
+  // The target's last section takes the source's only while it is empty: no header or footer
+  // with content, one paragraph, and that one empty.
+  const TdxPieceTable* target = FCopyManager->TargetFullPieceTable();
+  return ATargetSection.FirstParagraphIndex() == ATargetSection.LastParagraphIndex() &&
+         target->Paragraphs()->GetItem(ATargetSection.LastParagraphIndex())->Length() <= 1 &&
+         !HasContentParts(*ATargetSection.Headers()) && !HasContentParts(*ATargetSection.Footers());
 }
 
 void TdxCopySectionOperation::JoinCopiedTables(const TdxRunInfo& ARunInfo) {
@@ -865,24 +905,45 @@ void TdxCopyBookmarksOperation::CopyBookmarksToTargetModel(const TdxRunInfo& ARu
 
 void TdxCopyBookmarksOperation::CopyBookmarksAndPermissions(const TdxRunInfo& ARunInfo,
                                                             const TdxDocumentModelPosition& APosition) {
-  TdxDocumentModel* targetModel = CopyManager()->TargetFullModel();
-  if (!targetModel->DocumentCapabilities()->BookmarksAllowed()) return;
-  TdxPieceTable* source = CopyManager()->SourceFullPieceTable();
-  TdxPieceTable* target = CopyManager()->TargetFullPieceTable();
+  if (!CopyManager()->TargetFullModel()->DocumentCapabilities()->BookmarksAllowed()) return;
+  TdxPieceTable& source = *CopyManager()->SourceFullPieceTable();
+  TdxPieceTable& target = *CopyManager()->TargetFullPieceTable();
   const int32_t s = ARunInfo.Start().LogPosition();
   const int32_t e = ARunInfo.End().LogPosition();
-  const int32_t p = APosition.LogPosition();
-  for (TdxBookmarkBase* interval : source->GetEntireBookmarks(s, e - s + 1)) {
-    auto* bookmark = static_cast<TdxBookmark*>(interval);
-    target->CreateBookmarkCore(p + (interval->Start() - s), interval->Length(), true, bookmark->Name());
-  }
-  // Permissions of a protected document reach only the temporary documents of export and paste.
-  const bool applyPermissions = targetModel->ModelForExport() || targetModel->IntermediateModel() ||
-                                !CopyManager()->SourceFullModel()->IsDocumentProtectionEnabled();
-  if (!applyPermissions) return;
-  for (TdxBookmarkBase* interval : source->GetEntireRangePermissions(s, e - s + 1)) {
-    auto* permission = static_cast<TdxRangePermission*>(interval);
-    const int32_t start = p + (interval->Start() - s);
-    target->ApplyDocumentPermission(start, start + interval->Length(), permission->Properties().Info());
-  }
+  TdxBookmarkCopyOperation bookmarks;
+  bookmarks.SetForceUpdateInterval(true);
+  bookmarks.Execute(source, target, s, e, APosition.LogPosition());
+  TdxRangePermissionCopyOperation().Execute(source, target, s, e, APosition.LogPosition());
+}
+
+void TdxBookmarkCopyOperationBase::Execute(TdxPieceTable& ASource, TdxPieceTable& ATarget, int32_t AStart,
+                                           int32_t AEnd, int32_t APosition) {
+  for (TdxBookmarkBase* interval : GetEntireBookmarks(ASource, AStart, AEnd - AStart + 1))
+    InsertBookmark(ATarget, APosition + (interval->Start() - AStart), interval->Length(), *interval);
+}
+
+TdxBookmarkBaseList TdxBookmarkCopyOperation::GetEntireBookmarks(TdxPieceTable& ASourcePieceTable,
+                                                                 int32_t AStart, int32_t ALength) {
+  return ASourcePieceTable.GetEntireBookmarks(AStart, ALength);
+}
+
+void TdxBookmarkCopyOperation::InsertBookmark(TdxPieceTable& ATargetPieceTable, int32_t AStart,
+                                              int32_t ALength, TdxBookmarkBase& ASourceInterval) {
+  ATargetPieceTable.CreateBookmarkCore(AStart, ALength, FForceUpdateInterval,
+                                       static_cast<TdxBookmark&>(ASourceInterval).Name());
+}
+
+TdxBookmarkBaseList TdxRangePermissionCopyOperation::GetEntireBookmarks(TdxPieceTable& ASourcePieceTable,
+                                                                        int32_t AStart, int32_t ALength) {
+  return ASourcePieceTable.GetEntireRangePermissions(AStart, ALength);
+}
+
+void TdxRangePermissionCopyOperation::InsertBookmark(TdxPieceTable& ATargetPieceTable, int32_t AStart,
+                                                     int32_t ALength, TdxBookmarkBase& ASourceInterval) {
+  TdxDocumentModel* target = ATargetPieceTable.DocumentModel();
+  TdxDocumentModel* source = static_cast<TdxPieceTable*>(ASourceInterval.PieceTable())->DocumentModel();
+  if (!target->ModelForExport() && !target->IntermediateModel() && source->IsDocumentProtectionEnabled())
+    return;
+  ATargetPieceTable.ApplyDocumentPermission(
+      AStart, AStart + ALength, static_cast<TdxRangePermission&>(ASourceInterval).Properties().Info());
 }

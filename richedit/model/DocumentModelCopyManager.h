@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "richedit/model/Bookmark.h"
 #include "richedit/model/CustomDocumentModelCopyManager.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentModelCopyOptions.h"
@@ -24,7 +25,9 @@ class TdxSection;
 class TdxTable;
 class TdxTableCell;
 class TdxTableCellNode;
+class TdxTableProperties;
 class TdxTableRow;
+class TdxTableRowProperties;
 class TdxTextRunBase;
 
 // Keys and values of the formatting maps of a copy: indices into the documents' styles and
@@ -105,8 +108,27 @@ class TdxTableCopyHelper {
   void SetTargetStartParagraphIndex(int32_t AValue) { FTargetStartParagraphIndex = AValue; }
   int32_t CopyFromNestedLevel() const { return FCopyFromNestedLevel; }
   void SetCopyFromNestedLevel(int32_t AValue) { FCopyFromNestedLevel = AValue; }
+  // The record of the nesting level being rebuilt.
+  TdxTable* LastSourceTable() const { return FInfos.back().LastSourceTable; }
+  void SetLastSourceTable(TdxTable* AValue) { FInfos.back().LastSourceTable = AValue; }
+  TdxTable* LastTargetTable() const { return FInfos.back().LastTargetTable; }
+  void SetLastTargetTable(TdxTable* AValue) { FInfos.back().LastTargetTable = AValue; }
+  TdxTableRow* LastSourceRow() const { return FInfos.back().LastSourceRow; }
+  void SetLastSourceRow(TdxTableRow* AValue) { FInfos.back().LastSourceRow = AValue; }
+  TdxTableCell* LastSourceCell() const { return FInfos.back().LastSourceCell; }
+  void SetLastSourceCell(TdxTableCell* AValue) { FInfos.back().LastSourceCell = AValue; }
 
   void CopyTables(const TdxRunInfo& ARunInfo);
+  // The pieces of a rebuilt table. The table, its rows and cells enter the target with the whole
+  // table, after which they take the source's properties.
+  TdxTable* CreateTable(TdxPieceTable* ATargetPieceTable, TdxTableCell* ATargetParentCell,
+                        const TdxTableCell& ASourceCell);
+  void CreateRow(TdxTable* ATargetTable, const TdxTableRowProperties& ASourceRowProperties,
+                 const TdxTableProperties& ASourceTablePropertiesException);
+  TdxTableCell* CreateCell(int32_t ATargetStartParagraphIndex, int32_t ATargetEndParagraphIndex,
+                           const TdxTableCell& ASourceCell);
+  bool IsNewTable(const TdxTable* ASourceTable) const { return ASourceTable != LastSourceTable(); }
+  bool IsNewRow(const TdxTableRow* ASourceRow) const { return ASourceRow != LastSourceRow(); }
 
  protected:
   virtual void CopyCellNodes(TdxTableCellNode* ANode, TdxTableCell* AParent, const TdxRunInfo& ARunInfo,
@@ -114,7 +136,8 @@ class TdxTableCopyHelper {
   virtual bool IsCellInsideRange(const TdxRunInfo& ARunInfo, const TdxTableCell& ACell) const;
 
  private:
-  TdxTableCopyInfo& Top() { return FInfos.back(); }
+  struct TPendingTable;
+  TPendingTable& PendingOf(const TdxTable* ATargetTable);
   TdxTableCell* FindTargetParentCell(TdxTableCellNode* ATree, int32_t AOffset);
   void FlushPendingTable();
 
@@ -122,8 +145,7 @@ class TdxTableCopyHelper {
   TdxDocumentModelCopyManager* FOwner;  // not owned
   int32_t FTargetStartParagraphIndex;
   int32_t FCopyFromNestedLevel = -1;
-  // A table being built, inserted into the target once all its rows are known.
-  struct TPendingTable;
+  // The tables being built, inserted into the target once all their rows are known.
   std::vector<std::unique_ptr<TPendingTable>> FPending;
 };
 
@@ -216,6 +238,7 @@ class TdxCopyParagraphOperation : public TdxSelectionBasedOperation {
   TdxPieceTable* SourcePieceTable() const;
   TdxPieceTable* TargetPieceTable() const;
   TdxDocumentModelPosition& TargetPosition() const { return FCopyManager->TargetPosition(); }
+  TdxTableCopyHelper* TableCopyManager() const { return FCopyManager->TableCopyHelper(); }
 
   bool ExecuteCore(TdxRunInfo& ARunInfo, bool ADocumentLastParagraphSelected) override;
 
@@ -295,6 +318,9 @@ class TdxCopySectionOperation : public TdxSelectionBasedOperation {
   TdxSection& CopySection(int32_t ASourceSectionIndex);
   void CopyWholeSection(int32_t ASourceSectionIndex);
   bool CopyLastSectionProperties(const TdxRunInfo& ARunInfo, bool ALast);
+  // Whether the target's last section takes the properties of the source's last section.
+  virtual bool ShouldCopySectionProperties(const TdxSection& ASourceSection,
+                                           const TdxSection& ATargetSection) const;
   void JoinCopiedTables(const TdxRunInfo& ARunInfo);
 
  private:
@@ -310,6 +336,48 @@ class TdxCopySectionOperation : public TdxSelectionBasedOperation {
   TdxUpdateFieldOperationType FUpdateFieldOperationType = TdxUpdateFieldOperationType::Copy;
   std::vector<std::unique_ptr<TdxCopyFieldsOperation>> FDeferredCopyFieldsOperations;
   TdxCopySourceGuard FGuard;
+};
+
+// Copies the intervals of one kind that lie wholly in a source range to the same places in the
+// target, relative to where the range was copied.
+class TdxBookmarkCopyOperationBase {
+ public:
+  virtual ~TdxBookmarkCopyOperationBase() = default;
+  // AStart and AEnd are the log positions of the range's first and last character; APosition is
+  // where its first character went.
+  void Execute(TdxPieceTable& ASource, TdxPieceTable& ATarget, int32_t AStart, int32_t AEnd,
+               int32_t APosition);
+
+ protected:
+  virtual TdxBookmarkBaseList GetEntireBookmarks(TdxPieceTable& ASourcePieceTable, int32_t AStart,
+                                                 int32_t ALength) = 0;
+  virtual void InsertBookmark(TdxPieceTable& ATargetPieceTable, int32_t AStart, int32_t ALength,
+                              TdxBookmarkBase& ASourceInterval) = 0;
+};
+
+class TdxBookmarkCopyOperation : public TdxBookmarkCopyOperationBase {
+ public:
+  bool ForceUpdateInterval() const { return FForceUpdateInterval; }
+  void SetForceUpdateInterval(bool AValue) { FForceUpdateInterval = AValue; }
+
+ protected:
+  TdxBookmarkBaseList GetEntireBookmarks(TdxPieceTable& ASourcePieceTable, int32_t AStart,
+                                         int32_t ALength) override;
+  void InsertBookmark(TdxPieceTable& ATargetPieceTable, int32_t AStart, int32_t ALength,
+                      TdxBookmarkBase& ASourceInterval) override;
+
+ private:
+  bool FForceUpdateInterval = false;
+};
+
+// Permissions of a protected document reach only the temporary documents of export and paste:
+// inserted into an ordinary document they are not applied.
+class TdxRangePermissionCopyOperation : public TdxBookmarkCopyOperationBase {
+ protected:
+  TdxBookmarkBaseList GetEntireBookmarks(TdxPieceTable& ASourcePieceTable, int32_t AStart,
+                                         int32_t ALength) override;
+  void InsertBookmark(TdxPieceTable& ATargetPieceTable, int32_t AStart, int32_t ALength,
+                      TdxBookmarkBase& ASourceInterval) override;
 };
 
 // Copies the bookmarks and range permissions that lie wholly in a copied range next to the copy.

@@ -23,6 +23,8 @@ struct TdxFontInfoMetrics {
   int32_t PilcrowSignWidth = 0;
   int32_t UnderlinePosition = 0;
   int32_t UnderlineThickness = 0;
+  int32_t StrikeoutPosition = 0;  // above the base line; 0: the font gave none
+  int32_t StrikeoutThickness = 0;
 };
 
 // A font as the layout sees it: what it was asked for and how big its parts are. The measuring
@@ -51,6 +53,20 @@ class TdxFontInfo {
   int32_t PilcrowSignWidth() const { return FMetrics.PilcrowSignWidth; }
   int32_t UnderlinePosition() const { return FMetrics.UnderlinePosition; }
   int32_t UnderlineThickness() const { return FMetrics.UnderlineThickness; }
+  // A font that gives no strikeout line of its own is struck a third of its ascent above the base
+  // line, as thick as its underline.
+  int32_t StrikeoutPosition() const {
+    return FMetrics.StrikeoutPosition > 0 ? FMetrics.StrikeoutPosition : FMetrics.Ascent / 3;
+  }
+  int32_t StrikeoutThickness() const {
+    return FMetrics.StrikeoutThickness > 0
+               ? FMetrics.StrikeoutThickness
+               : (FMetrics.UnderlineThickness > 0 ? FMetrics.UnderlineThickness : 1);
+  }
+  // How far raised and lowered text of this font moves from the base line: subscript an eighth
+  // of the line down, superscript a third of it up (negative).
+  int32_t SubscriptOffset() const { return FMetrics.LineSpacing / 8; }
+  int32_t SuperscriptOffset() const { return -(FMetrics.LineSpacing / 3); }
 
   // Raised and lowered text sits on the line of the same font at normal script, so the line's
   // metrics come from that font.

@@ -1,5 +1,7 @@
 #include "richedit/model/HistoryItem.h"
 
+#include <iterator>
+
 #include "richedit/model/CustomPieceTable.h"
 
 TdxHistoryItem::TdxHistoryItem(TdxCustomPieceTable* APieceTable) : FPieceTable(APieceTable) {}
@@ -9,10 +11,12 @@ TdxCustomDocumentModel* TdxHistoryItem::DocumentModel() const {
 }
 
 std::unique_ptr<TdxHistoryItem> TdxCompositeHistoryItem::ExtractItem(TdxHistoryItem* AItem) {
-  for (auto it = FItems.begin(); it != FItems.end(); ++it)
+  // Searched from the back: the items taken out are the latest ones (a walk undoes its run
+  // splits last first), which are then found and removed at once, not after the whole list.
+  for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
     if (it->get() == AItem) {
       std::unique_ptr<TdxHistoryItem> result = std::move(*it);
-      FItems.erase(it);
+      FItems.erase(std::next(it).base());
       return result;
     }
   return nullptr;

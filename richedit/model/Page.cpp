@@ -29,6 +29,7 @@ void TdxPage::SetHeader(TdxHeaderPageArea* AValue) { ReplaceCounted(FHeader, AVa
 void TdxPage::SetFooter(TdxFooterPageArea* AValue) { ReplaceCounted(FFooter, AValue); }
 
 TdxPageArea* TdxPage::GetActiveFirstArea(TdxCustomPieceTable* APieceTable) const {
+  EnsureRunIndices();
   if (FHeader && FHeader->PieceTable() == APieceTable) return FHeader;
   if (FFooter && FFooter->PieceTable() == APieceTable) return FFooter;
   if (APieceTable && APieceTable->IsMain()) return FAreas.First();
@@ -36,6 +37,7 @@ TdxPageArea* TdxPage::GetActiveFirstArea(TdxCustomPieceTable* APieceTable) const
 }
 
 TdxPageArea* TdxPage::GetActiveLastArea(TdxCustomPieceTable* APieceTable) const {
+  EnsureRunIndices();
   if (FHeader && FHeader->PieceTable() == APieceTable) return FHeader;
   if (FFooter && FFooter->PieceTable() == APieceTable) return FFooter;
   if (APieceTable && APieceTable->IsMain()) return FAreas.Last();
@@ -43,6 +45,7 @@ TdxPageArea* TdxPage::GetActiveLastArea(TdxCustomPieceTable* APieceTable) const 
 }
 
 TdxColumn* TdxPage::GetLastColumn() const {
+  EnsureRunIndices();
   if (FAreas.Empty()) return nullptr;
   return FAreas.Last()->Columns().Last();
 }
@@ -54,6 +57,7 @@ void TdxPage::ClearFloatingObjects() {
 }
 
 void TdxPage::ClearInvalidatedContent(int32_t ARunIndex, TdxCustomPieceTable* APieceTable) {
+  EnsureRunIndices();
   ClearFootNotes(ARunIndex);
   for (TdxPageFloatingObjectList* list :
        {&FFloatingObjects, &FForegroundFloatingObjects, &FBackgroundFloatingObjects})
@@ -79,11 +83,46 @@ void TdxPage::ClearFootNotes(int32_t ARunIndex) {
 }
 
 TdxFormatterPosition TdxPage::GetFirstFormatterPosition() const {
-  return IsEmpty() ? TdxFormatterPosition::MaxValue() : FAreas.First()->GetFirstFormatterPosition();
+  if (IsEmpty()) return TdxFormatterPosition::MaxValue();
+  TdxFormatterPosition result = FAreas.First()->GetFirstFormatterPosition();
+  if (result != TdxFormatterPosition::MaxValue()) result.OffsetRunIndex(FPendingRunIndexShift);
+  return result;
 }
 
 TdxFormatterPosition TdxPage::GetLastFormatterPosition() const {
-  return IsEmpty() ? TdxFormatterPosition::MaxValue() : FAreas.Last()->GetLastFormatterPosition();
+  if (IsEmpty()) return TdxFormatterPosition::MaxValue();
+  TdxFormatterPosition result = FAreas.Last()->GetLastFormatterPosition();
+  if (result != TdxFormatterPosition::MaxValue()) result.OffsetRunIndex(FPendingRunIndexShift);
+  return result;
+}
+
+int32_t TdxPage::LastLineNumber() const {
+  for (int32_t a = FAreas.Count() - 1; a >= 0; --a) {
+    const TdxColumnCollection& columns = FAreas[a]->Columns();
+    for (int32_t c = columns.Count() - 1; c >= 0; --c)
+      if (!columns[c]->Rows().Empty()) return columns[c]->Rows().Last()->LineNumber();
+  }
+  return 0;
+}
+
+void TdxPage::ApplyPendingRunIndexShift() const {
+  // The shift is part of what the page shows; applying it changes no answer of the page.
+  auto& self = const_cast<TdxPage&>(*this);
+  const int32_t delta = FPendingRunIndexShift;
+  FPendingRunIndexShift = 0;
+  for (int32_t a = 0; a < self.FAreas.Count(); ++a) {
+    TdxColumnCollection& columns = self.FAreas[a]->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c) {
+      TdxRowCollection& rows = columns[c]->Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r) rows[r]->OffsetRunIndices(delta);
+    }
+  }
+  // The page's own floating objects of its text move with it; those of other piece tables stay.
+  TdxCustomPieceTable* table = self.FAreas.Empty() ? nullptr : self.FAreas.First()->PieceTable();
+  for (TdxPageFloatingObjectList* objects :
+       {&self.FFloatingObjects, &self.FForegroundFloatingObjects, &self.FBackgroundFloatingObjects})
+    for (TdxFloatingObjectBox* box : *objects)
+      if (box && box->PieceTable() == table) box->OffsetRunIndices(delta);
 }
 
 TdxDocumentModelPosition TdxPage::GetFirstPosition(TdxCustomPieceTable* APieceTable) const {

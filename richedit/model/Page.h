@@ -20,8 +20,14 @@ class TdxPage : public TdxNoPositionBox {
   explicit TdxPage(TdxPage* APageNumberSource = nullptr) : FPageNumberSource(APageNumberSource) {}
   ~TdxPage() override;
 
-  TdxPageAreaCollection& Areas() { return FAreas; }
-  const TdxPageAreaCollection& Areas() const { return FAreas; }
+  TdxPageAreaCollection& Areas() {
+    EnsureRunIndices();
+    return FAreas;
+  }
+  const TdxPageAreaCollection& Areas() const {
+    EnsureRunIndices();
+    return FAreas;
+  }
   const TRect& ClientBounds() const { return FClientBounds; }
   void SetClientBounds(const TRect& AValue) { FClientBounds = AValue; }
   const TRect& CommentBounds() const { return FCommentBounds; }
@@ -63,12 +69,30 @@ class TdxPage : public TdxNoPositionBox {
   TdxColumn* GetLastColumn() const;
   // The objects laid out on the page: those text wraps around, those in front of the text and
   // those behind it.
-  TdxPageFloatingObjectList& FloatingObjects() { return FFloatingObjects; }
-  const TdxPageFloatingObjectList& FloatingObjects() const { return FFloatingObjects; }
-  TdxPageFloatingObjectList& ForegroundFloatingObjects() { return FForegroundFloatingObjects; }
-  const TdxPageFloatingObjectList& ForegroundFloatingObjects() const { return FForegroundFloatingObjects; }
-  TdxPageFloatingObjectList& BackgroundFloatingObjects() { return FBackgroundFloatingObjects; }
-  const TdxPageFloatingObjectList& BackgroundFloatingObjects() const { return FBackgroundFloatingObjects; }
+  TdxPageFloatingObjectList& FloatingObjects() {
+    EnsureRunIndices();
+    return FFloatingObjects;
+  }
+  const TdxPageFloatingObjectList& FloatingObjects() const {
+    EnsureRunIndices();
+    return FFloatingObjects;
+  }
+  TdxPageFloatingObjectList& ForegroundFloatingObjects() {
+    EnsureRunIndices();
+    return FForegroundFloatingObjects;
+  }
+  const TdxPageFloatingObjectList& ForegroundFloatingObjects() const {
+    EnsureRunIndices();
+    return FForegroundFloatingObjects;
+  }
+  TdxPageFloatingObjectList& BackgroundFloatingObjects() {
+    EnsureRunIndices();
+    return FBackgroundFloatingObjects;
+  }
+  const TdxPageFloatingObjectList& BackgroundFloatingObjects() const {
+    EnsureRunIndices();
+    return FBackgroundFloatingObjects;
+  }
   // The paragraph frames placed on the page, each with its own laid-out paragraphs.
   TdxReferencedObjectList<TdxParagraphFrameBox>& ParagraphFrames() { return FParagraphFrames; }
   const TdxReferencedObjectList<TdxParagraphFrameBox>& ParagraphFrames() const { return FParagraphFrames; }
@@ -78,8 +102,16 @@ class TdxPage : public TdxNoPositionBox {
   void ClearInvalidatedContent(int32_t ARunIndex, TdxCustomPieceTable* APieceTable);
   void ClearFootNotes(int32_t ARunIndex);
 
+  // Runs inserted or removed before the page move its text by ADelta runs. A page put back
+  // after an edit keeps what it shows; its boxes follow once its content is read, so that putting
+  // back a long tail of pages costs nothing per box.
+  void OffsetRunIndices(int32_t ADelta) override { FPendingRunIndexShift += ADelta; }
+  // The line number of the last row of the page; 0 for a page without rows.
+  int32_t LastLineNumber() const;
+
   TdxLayoutDetailsLevel GetDetailsLevel() const override { return TdxLayoutDetailsLevel::Page; }
   TdxHitTestAccuracy HitTestAccuracy() const override { return TdxHitTestAccuracyFlags::ExactPage; }
+  // Both follow the run shifts not yet applied to the boxes, without applying them.
   TdxFormatterPosition GetFirstFormatterPosition() const override;
   TdxFormatterPosition GetLastFormatterPosition() const override;
   TdxDocumentModelPosition GetFirstPosition(TdxCustomPieceTable* APieceTable) const override;
@@ -96,6 +128,12 @@ class TdxPage : public TdxNoPositionBox {
       IdxBoxHitTestCustomCalculator& ACalculator) override;
 
  private:
+  // Applies the run shift that the page's boxes do not show yet.
+  void EnsureRunIndices() const {
+    if (FPendingRunIndexShift != 0) ApplyPendingRunIndexShift();
+  }
+  void ApplyPendingRunIndexShift() const;
+
   TRect FClientBounds;
   TRect FCommentBounds;
   TdxPageAreaCollection FAreas;
@@ -114,6 +152,8 @@ class TdxPage : public TdxNoPositionBox {
   TdxReferencedObjectList<TdxParagraphFrameBox> FParagraphFrames;
   TdxPageFloatingObjectList FForegroundFloatingObjects;
   TdxPageFloatingObjectList FBackgroundFloatingObjects;
+  // Applied when the page's content is read; only the content reads it.
+  mutable int32_t FPendingRunIndexShift = 0;
 };
 
 // The pages of the document layout.

@@ -149,6 +149,14 @@ TdxAlphaColor TdxNumberingListBox::GetStrikeoutColorCore(TdxCustomPieceTable* AP
   return GetNumerationCharacterProperties(APieceTable)->Info().StrikeoutColor();
 }
 
+TdxNumberingListBoxWithSeparator::TdxNumberingListBoxWithSeparator(
+    const TdxNumberingListBoxWithSeparator& ASource)
+    : TdxNumberingListBox(ASource) {
+  if (!ASource.FSeparatorBox) return;
+  TdxBox* copy = ASource.FSeparatorBox->CloneBox();
+  SetSeparatorBox(copy ? copy : ASource.FSeparatorBox);
+}
+
 void TdxNumberingListBoxWithSeparator::SetSeparatorBox(TdxBox* AValue) {
   if (FSeparatorBox == AValue) return;
   TdxReferencedObject::Release(FSeparatorBox);

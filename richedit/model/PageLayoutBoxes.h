@@ -37,6 +37,7 @@ class TdxNumberingListBox : public TdxMultiPositionBox {
   void SetNumberingListText(const String& AValue) { FNumberingListText = AValue; }
 
   TdxBox* CreateBox() const override { return new TdxNumberingListBox(); }
+  TdxBox* CloneBox() const override { return new TdxNumberingListBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override;
@@ -75,10 +76,15 @@ class TdxNumberingListBox : public TdxMultiPositionBox {
 // A list number followed by its separator (a tab or a space box).
 class TdxNumberingListBoxWithSeparator : public TdxNumberingListBox {
  public:
+  TdxNumberingListBoxWithSeparator() = default;
+  // A copy has a copy of the separator, which moves with it.
+  TdxNumberingListBoxWithSeparator(const TdxNumberingListBoxWithSeparator& ASource);
+  TdxNumberingListBoxWithSeparator& operator=(const TdxNumberingListBoxWithSeparator&) = delete;
   ~TdxNumberingListBoxWithSeparator() override { SetSeparatorBox(nullptr); }
   TdxBox* SeparatorBox() const { return FSeparatorBox; }
   void SetSeparatorBox(TdxBox* AValue);
   TdxBox* CreateBox() const override { return new TdxNumberingListBoxWithSeparator(); }
+  TdxBox* CloneBox() const override { return new TdxNumberingListBoxWithSeparator(*this); }
   void OffsetRunIndices(int32_t ADelta) override;
 
  private:
@@ -100,6 +106,7 @@ class TdxTabSpaceBox : public TdxSingleCharacterMarkBox {
 
   Char MarkCharacter() const override { return 0x2192; }
   TdxBox* CreateBox() const override { return new TdxTabSpaceBox(); }
+  TdxBox* CloneBox() const override { return new TdxTabSpaceBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override;
@@ -124,6 +131,7 @@ class TdxBreakMarkBox : public TdxMultiPositionBox {
 class TdxPageBreakBox : public TdxBreakMarkBox {
  public:
   TdxBox* CreateBox() const override { return new TdxPageBreakBox(); }
+  TdxBox* CloneBox() const override { return new TdxPageBreakBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override;
@@ -134,6 +142,7 @@ class TdxPageBreakBox : public TdxBreakMarkBox {
 class TdxColumnBreakBox : public TdxBreakMarkBox {
  public:
   TdxBox* CreateBox() const override { return new TdxColumnBreakBox(); }
+  TdxBox* CloneBox() const override { return new TdxColumnBreakBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override;
@@ -143,6 +152,7 @@ class TdxColumnBreakBox : public TdxBreakMarkBox {
 class TdxSectionMarkBox : public TdxBreakMarkBox {
  public:
   TdxBox* CreateBox() const override { return new TdxSectionMarkBox(); }
+  TdxBox* CloneBox() const override { return new TdxSectionMarkBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
   std::unique_ptr<TdxBoxHitTestCustomManager> CreateHitTestManager(
       IdxBoxHitTestCustomCalculator& ACalculator) override;
@@ -155,6 +165,7 @@ class TdxLayoutDependentTextBox : public TdxTextBox {
   const String& CalculatedText() const { return FCalculatedText; }
   void SetCalculatedText(const String& AValue) { FCalculatedText = AValue; }
   TdxBox* CreateBox() const override { return new TdxLayoutDependentTextBox(); }
+  TdxBox* CloneBox() const override { return new TdxLayoutDependentTextBox(*this); }
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
   String GetText(TdxCustomPieceTable*) const override { return FCalculatedText; }
 

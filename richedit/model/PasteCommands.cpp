@@ -10,16 +10,21 @@
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModelCopyManager.h"
+#include "richedit/model/DocumentProperties.h"
+#include "richedit/model/DocumentVariables.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/NumberingListStyle.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Selection.h"
 #include "richedit/model/Table.h"
+#include "richedit/model/TableCellProperties.h"
 #include "richedit/model/TableCellsManager.h"
+#include "richedit/model/TableProperties.h"
 #include "richedit/model/TableRowProperties.h"
 #include "richedit/model/TableStyle.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -348,6 +353,10 @@ void TdxDocumentModelCopyCommand::ReplaceDefaultProperties() {
   TdxDocumentModel* source = FullDocumentModel();
   FTargetModel->DefaultCharacterProperties()->CopyFrom(source->DefaultCharacterProperties()->Info());
   FTargetModel->DefaultParagraphProperties()->CopyFrom(source->DefaultParagraphProperties()->Info());
+  FTargetModel->DefaultTableCellProperties()->CopyFrom(*source->DefaultTableCellProperties());
+  FTargetModel->DefaultTableProperties()->CopyFrom(*source->DefaultTableProperties());
+  FTargetModel->DefaultTableRowProperties()->CopyFrom(*source->DefaultTableRowProperties());
+  FTargetModel->DocumentProperties()->CopyFrom(source->DocumentProperties()->Info());
 }
 
 namespace pastecommands_detail {
@@ -367,6 +376,13 @@ void TdxDocumentModelCopyCommand::ReplaceDefaultStyles() {
   CopySameNamedStyles(*FTargetModel->ParagraphStyles(), *source->ParagraphStyles());
   CopySameNamedStyles(*FTargetModel->TableStyles(), *source->TableStyles());
   CopySameNamedStyles(*FTargetModel->TableCellStyles(), *source->TableCellStyles());
+  CopySameNamedStyles(*FTargetModel->NumberingListStyles(), *source->NumberingListStyles());
+}
+
+void TdxDocumentModelCopyCommand::CopyDocumentVariables() {
+  TdxDocumentVariableCollection& source = *FullDocumentModel()->Variables();
+  TdxDocumentVariableCollection& target = *FTargetModel->Variables();
+  for (const String& name : source.GetVariableNames()) target.Add(name, source.GetItem(name));
 }
 
 void TdxDocumentModelCopyCommand::RepairTables() {
@@ -390,6 +406,7 @@ void TdxDocumentModelCopyCommand::EditCore() {
   if (FOptions->DefaultPropertiesCopyOptions() == TdxDefaultPropertiesCopyOptions::Always)
     ReplaceDefaultProperties();
   ReplaceDefaultStyles();
+  if (FOptions->CopyDocumentVariables()) CopyDocumentVariables();
   std::vector<TdxNumberingList*> lists;
   for (int32_t i = 0; i < FTargetModel->NumberingLists()->Count(); ++i)
     lists.push_back(FTargetModel->NumberingLists()->GetItem(i));
@@ -431,6 +448,10 @@ void TdxDocumentModelCopyCommand::EditCore() {
     for (TdxCustomPieceTable* pieceTable : pieceTables)
       if (auto* full = dynamic_cast<TdxPieceTable*>(pieceTable)) full->UpdateIntervals();
   }
-  operation.AfterBookmarkCopied();
+  // The deferred field updates tell every listener of the target about each change they make.
+  const bool forceNotify = FTargetModel->ForceNotifyStructureChanged();
+  FTargetModel->SetForceNotifyStructureChanged(true);
+  platform::TryFinally([&] { operation.AfterBookmarkCopied(); },
+                       [&] { FTargetModel->SetForceNotifyStructureChanged(forceNotify); });
   if (FFixLastParagraph) targetMain->FixLastParagraph();
 }

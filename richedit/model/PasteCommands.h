@@ -223,6 +223,7 @@ class TdxDocumentModelCopyCommand : public TdxPieceTableCommand {
  private:
   void ReplaceDefaultProperties();
   void ReplaceDefaultStyles();
+  void CopyDocumentVariables();
   void RepairTables();
 
   int32_t FTableCopyFromNestedLevel = -1;

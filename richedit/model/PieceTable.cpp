@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "platform/core/Format.h"
+#include "platform/core/TryFinally.h"
 #include "platform/text/Collation.h"
 #include "richedit/model/BookmarkHistoryItem.h"
 #include "richedit/model/ContentTypeBase.h"
@@ -203,6 +204,15 @@ void TdxPieceTable::UpdateIntervals() {
   FBookmarks->UpdateIntervals();
   FRangePermissions->UpdateIntervals();
   FShouldForceUpdateIntervals = false;
+}
+
+void TdxPieceTable::RunWithDeferredIntervalShifts(const std::function<void()>& AAction) {
+  FBookmarks->BeginDeferredEditShifts();
+  FRangePermissions->BeginDeferredEditShifts();
+  platform::TryFinally(AAction, [&] {
+    FRangePermissions->EndDeferredEditShifts();
+    FBookmarks->EndDeferredEditShifts();
+  });
 }
 
 // Notification fan-out: bookmarks first, then permissions.

@@ -85,19 +85,3 @@ class TdxPieceTableDeleteTableCellWithNestedTablesCommand : public TdxPieceTable
   int32_t FRowIndex;
   int32_t FCellIndex;
 };
-
-// The bottom table's rows appended to the top table; the same table twice changes nothing.
-class TdxPieceTableJoinTablesCommand : public TdxPieceTableTableBaseCommand {
- public:
-  TdxPieceTableJoinTablesCommand(TdxPieceTable* APieceTable, TdxTable* ATopTable, TdxTable* ABottomTable)
-      : TdxPieceTableTableBaseCommand(APieceTable), FTopTable(ATopTable), FBottomTable(ABottomTable) {}
-
- protected:
-  void EditCore() override {
-    if (FTopTable != FBottomTable) FullPieceTable()->JoinTables(FTopTable, FBottomTable);
-  }
-
- private:
-  TdxTable* FTopTable;     // not owned
-  TdxTable* FBottomTable;  // not owned
-};

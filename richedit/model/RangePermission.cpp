@@ -60,6 +60,10 @@ std::unique_ptr<TdxRangePermissionMergedCollection> TdxRangePermission::Subtract
 
 void TdxRangePermission::Delete(int32_t) { PieceTable()->DeleteRangePermission(*this); }
 
+const TdxBookmarkBaseCollection* TdxRangePermission::OwnerCollection() const {
+  return PieceTable()->RangePermissions();
+}
+
 // Boundaries
 
 void TdxRangePermissionBoundary::Changed(bool AChanged) {
@@ -90,16 +94,20 @@ std::vector<TdxRangePermissionBoundary> TdxRangePermissionCollection::CreateAffe
   // one log position) are decided together. One pass, no sort: typing stays linear in the
   // number of permissions.
   std::vector<TdxRangePermissionBoundary> affected;
-  for (int32_t i = 0; i < Count(); ++i) {
+  const auto visit = [&](int32_t AIndex) {
     for (TdxBookmarkBoundaryOrder order : {TdxBookmarkBoundaryOrder::Start, TdxBookmarkBoundaryOrder::End}) {
-      TdxRangePermissionBoundary boundary(GetItem(i), order);
-      boundary.SetIntervalIndex(i);
+      TdxRangePermissionBoundary boundary(static_cast<TdxRangePermission*>(RawItem(AIndex)), order);
+      boundary.SetIntervalIndex(AIndex);
       if (AIsAffected(boundary.Position()))
         affected.push_back(std::move(boundary));
       else
         AShift(boundary);
     }
-  }
+  };
+  if (const std::vector<int32_t>* scope = NotificationScope())
+    for (const int32_t i : *scope) visit(i);
+  else
+    for (int32_t i = 0; i < Count(); ++i) visit(i);
   return affected;
 }
 

@@ -36,6 +36,7 @@ class TdxRangePermission : public TdxBookmarkBase {
   std::unique_ptr<TdxRangePermissionMergedCollection> Subtract(const TdxRangePermission* AInterval) const;
 
   void Delete(int32_t AIndex) override;
+  const TdxBookmarkBaseCollection* OwnerCollection() const override;
   void Visit(IdxDocumentIntervalVisitor& AVisitor) override { AVisitor.Visit(*this); }
 
  private:

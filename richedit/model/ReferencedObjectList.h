@@ -74,6 +74,14 @@ class TdxReferencedObjectList {
     TdxReferencedObject::ReleaseWithoutFree(item);
     return item;
   }
+  // Moves the items from AIndex to the end, in order and with their references, to the end of
+  // ATarget; at one copy of the pointers, so that a long tail moves in one step.
+  void MoveTailTo(int32_t AIndex, TdxReferencedObjectList& ATarget) {
+    if (AIndex == Count()) return;
+    CheckIndex(AIndex, Count());
+    ATarget.FItems.insert(ATarget.FItems.end(), FItems.begin() + AIndex, FItems.end());
+    FItems.erase(FItems.begin() + AIndex, FItems.end());
+  }
   void DeleteRange(int32_t AIndex, int32_t ACount) {
     if (ACount <= 0) return;
     CheckIndex(AIndex, Count());

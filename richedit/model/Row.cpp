@@ -13,6 +13,33 @@ TdxRowExtendedBoxes::~TdxRowExtendedBoxes() {
 
 TdxRow::~TdxRow() { SetNumberingListBox(nullptr); }
 
+void TdxRow::OffsetRunIndices(int32_t ADelta) {
+  if (ADelta == 0) return;
+  TdxBoxCollection& boxes = Boxes();
+  for (int32_t i = 0; i < boxes.Count(); ++i) {
+    TdxBox* box = boxes.Items(i);
+    TdxBox* moved = box->OffsetRunIndicesForHolder(ADelta);
+    if (moved != box) boxes.SetItem(i, moved);
+  }
+  if (FNumberingListBox) SetNumberingListBox(FNumberingListBox->OffsetRunIndicesForHolder(ADelta));
+  TdxSimpleRowExtendedBoxes* extended = InnerExtendedBoxes();
+  if (!extended) return;
+  if (TdxErrorBoxCollection* errors = extended->InnerErrors())
+    for (TdxUnderlineBox* item : *errors) {
+      if (!item) continue;
+      auto* error = static_cast<TdxErrorBox*>(item);
+      TdxFormatterPosition start = error->StartPos();
+      TdxFormatterPosition end = error->EndPos();
+      start.OffsetRunIndex(ADelta);
+      end.OffsetRunIndex(ADelta);
+      error->SetStartPos(start);
+      error->SetEndPos(end);
+    }
+  if (TdxSpecialTextBoxCollection* special = extended->InnerSpecialTextBoxes())
+    for (TdxSpecialTextBox* box : *special)
+      if (box) box->OffsetRunIndices(ADelta);
+}
+
 void TdxRow::SetNumberingListBox(TdxBox* AValue) {
   if (FNumberingListBox == AValue) return;
   TdxReferencedObject::AddReference(AValue);

@@ -86,6 +86,9 @@ class TdxRow : public TdxSimpleRow {
   void ClearRangePermissionBoxes() override;
 
   void MoveVertically(int32_t ADeltaY) override;
+  // Shifts the run indexes of the row's boxes, its list number and its spelling marks; a box a
+  // paragraph still keeps too is replaced by a shifted copy, so that the paragraph's stays put.
+  void OffsetRunIndices(int32_t ADelta) override;
   // A simple exporter that knows nothing of the full tree sees the row as a simple row.
   void ExportTo(IdxSimpleDocumentLayoutExporter& AExporter) override;
   std::unique_ptr<TdxSimpleRowExtendedBoxes> CreateExtendedBoxes() const override;

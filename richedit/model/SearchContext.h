@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "platform/core/Events.h"
+#include "platform/core/Set.h"
 #include "platform/core/String.h"
+#include "platform/text/Regex.h"
 #include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/DocumentModelStructureChangedListener.h"
 #include "richedit/model/utils/Types.h"
@@ -41,16 +43,15 @@ enum class TdxSearchState : uint8_t {
   FindFinish = 6,
 };
 enum class TdxRichEditSearchOption : uint8_t { CaseSensitive = 0, WholeWord = 1 };
-// A set of search options, one bit per option.
-using TdxSearchOptions = uint8_t;
+using TdxSearchOptions = platform::Set<TdxRichEditSearchOption, 8>;
 
 class TdxSearchParameters {
  public:
   TdxSearchOptions SearchOptions() const { return FSearchOptions; }
   bool CaseSensitive() const { return Has(TdxRichEditSearchOption::CaseSensitive); }
-  void SetCaseSensitive(bool AValue) { Set(TdxRichEditSearchOption::CaseSensitive, AValue); }
+  void SetCaseSensitive(bool AValue) { Include(TdxRichEditSearchOption::CaseSensitive, AValue); }
   bool FindWholeWord() const { return Has(TdxRichEditSearchOption::WholeWord); }
-  void SetFindWholeWord(bool AValue) { Set(TdxRichEditSearchOption::WholeWord, AValue); }
+  void SetFindWholeWord(bool AValue) { Include(TdxRichEditSearchOption::WholeWord, AValue); }
   bool FindInSelection() const { return FFindInSelection; }
   void SetFindInSelection(bool AValue) { FFindInSelection = AValue; }
   bool UseRegularExpression() const { return FUseRegularExpression; }
@@ -61,15 +62,15 @@ class TdxSearchParameters {
   void SetReplaceString(const String& AValue) { FReplaceString = AValue; }
 
  private:
-  bool Has(TdxRichEditSearchOption AOption) const {
-    return (FSearchOptions >> static_cast<uint8_t>(AOption)) & 1u;
-  }
-  void Set(TdxRichEditSearchOption AOption, bool AValue) {
-    const auto bit = static_cast<TdxSearchOptions>(1u << static_cast<uint8_t>(AOption));
-    FSearchOptions = static_cast<TdxSearchOptions>(AValue ? (FSearchOptions | bit) : (FSearchOptions & ~bit));
+  bool Has(TdxRichEditSearchOption AOption) const { return FSearchOptions.Contains(AOption); }
+  void Include(TdxRichEditSearchOption AOption, bool AValue) {
+    if (AValue)
+      FSearchOptions.Include(AOption);
+    else
+      FSearchOptions.Exclude(AOption);
   }
 
-  TdxSearchOptions FSearchOptions = 0;
+  TdxSearchOptions FSearchOptions;
   bool FFindInSelection = false;
   bool FUseRegularExpression = false;
   String FSearchString;
@@ -118,22 +119,25 @@ class TdxSearchCompleteEventArgs : public TdxCancelEventArgs {
   bool FContinue = false;
 };
 
-// The last match of a regular-expression search over a buffer of text that begins at Offset. The
-// expression and the match are the search engine's; this record only keeps them.
+// The last match of a regular-expression search over a buffer of text that begins at Offset: the
+// compiled expression is shared with the search that made it, so a later search in the same
+// sequence can go on from the match without compiling again.
 class TdxBufferedRegexSearchResult {
  public:
-  TdxBufferedRegexSearchResult(std::shared_ptr<const void> ARegEx, std::shared_ptr<const void> AMatch,
+  TdxBufferedRegexSearchResult(std::shared_ptr<const platform::text::Regex> ARegEx,
+                               const platform::text::RegexMatch& AMatch,
                                const TdxDocumentModelPosition& AOffset)
-      : FRegEx(std::move(ARegEx)), FMatch(std::move(AMatch)), FOffset(AOffset) {}
-  const std::shared_ptr<const void>& RegEx() const { return FRegEx; }
-  const std::shared_ptr<const void>& Match() const { return FMatch; }
+      : FRegEx(std::move(ARegEx)), FMatch(AMatch), FOffset(AOffset) {}
+  const std::shared_ptr<const platform::text::Regex>& RegEx() const { return FRegEx; }
+  const platform::text::RegexMatch& Match() const { return FMatch; }
   const TdxDocumentModelPosition& Offset() const { return FOffset; }
+  // -1 until the search engine computes where the match lies in the document.
   int32_t AbsolutePosition() const { return FAbsolutePosition; }
   void SetAbsolutePosition(int32_t AValue) { FAbsolutePosition = AValue; }
 
  private:
-  std::shared_ptr<const void> FRegEx;
-  std::shared_ptr<const void> FMatch;
+  std::shared_ptr<const platform::text::Regex> FRegEx;
+  platform::text::RegexMatch FMatch;
   TdxDocumentModelPosition FOffset;
   int32_t FAbsolutePosition = -1;
 };

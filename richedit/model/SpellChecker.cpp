@@ -10,6 +10,7 @@
 #include "platform/text/Case.h"
 #include "platform/text/CharClass.h"
 #include "richedit/model/AutoCorrectLists.h"
+#include "richedit/model/DocumentModelPosition.h"
 
 // --- positions ----------------------------------------------------------------------------------
 
@@ -25,6 +26,7 @@ int32_t TdxSpellCheckerPosition<T>::Compare(const IdxSpellCheckerPosition* APosi
 }
 
 template class TdxSpellCheckerPosition<int32_t>;
+template class TdxSpellCheckerPosition<TdxDocumentModelPosition>;
 
 int32_t TdxSpellCheckerIntegerPosition::CompareWith(const IdxSpellCheckerPosition& APosition) const {
   const int64_t difference = static_cast<int64_t>(FValue) - APosition.ToInteger();
@@ -77,8 +79,8 @@ TdxSpellCheckerCustomCheckAsYouTypeOptions::TdxSpellCheckerCustomCheckAsYouTypeO
 void TdxSpellCheckerCustomCheckAsYouTypeOptions::InitializeOptions() {
   FSuggestionCount = 5;
   FUnderlineColor = DefaultUnderlineColor;
-  FUnderlineStyle = TdxSpellCheckerUnderlineStyle::Auto;
-  FPopupMenuItems = AllSpellCheckerPopupMenuItems;
+  FUnderlineStyle = TdxSpellCheckerUnderlineStyle::usAuto;
+  FPopupMenuItems = AllSpellCheckerPopupMenuItems();
 }
 
 void TdxSpellCheckerCustomCheckAsYouTypeOptions::Assign(const TdxSpellCheckerCustomOptions& ASource) {

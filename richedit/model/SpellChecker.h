@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Events.h"
+#include "platform/core/Set.h"
 #include "platform/core/String.h"
 #include "richedit/model/utils/Types.h"
 
@@ -32,7 +33,9 @@ class IdxSpellCheckerPosition {
   virtual int32_t ToInteger() const = 0;
 };
 
-// The base of positions over one representation T of the actual position.
+// The base of positions over one representation T of the actual position; it exists on integer
+// offsets and on the document model's positions, from which the editing control derives the
+// positions of a document's text.
 template <typename T>
 class TdxSpellCheckerPosition : public IdxSpellCheckerPosition {
  public:
@@ -214,22 +217,23 @@ class TdxSpellCheckerCustomOptions {
 };
 
 enum class TdxSpellCheckerPopupMenuItem : uint8_t {
-  AddToDictionary = 0,
-  AutoCorrect = 1,
-  Delete = 2,
-  IgnoreAll = 3,
-  Spelling = 4,
-  Suggestions = 5,
-  Ignore = 6,
+  scmiAddToDictionary = 0,
+  scmiAutoCorrect = 1,
+  scmiDelete = 2,
+  scmiIgnoreAll = 3,
+  scmiSpelling = 4,
+  scmiSuggestions = 5,
+  scmiIgnore = 6,
 };
-// A set of popup menu items, one bit per item.
-using TdxSpellCheckerPopupMenuItems = uint8_t;
-constexpr TdxSpellCheckerPopupMenuItems AllSpellCheckerPopupMenuItems = 0x7F;
-constexpr TdxSpellCheckerPopupMenuItems SpellCheckerPopupMenuItemBit(TdxSpellCheckerPopupMenuItem AItem) {
-  return static_cast<TdxSpellCheckerPopupMenuItems>(1u << static_cast<uint8_t>(AItem));
+using TdxSpellCheckerPopupMenuItems = platform::Set<TdxSpellCheckerPopupMenuItem, 8>;
+// Every item of the menu, the default of the check-as-you-type options.
+inline TdxSpellCheckerPopupMenuItems AllSpellCheckerPopupMenuItems() {
+  using I = TdxSpellCheckerPopupMenuItem;
+  return {I::scmiAddToDictionary, I::scmiAutoCorrect, I::scmiDelete, I::scmiIgnoreAll,
+          I::scmiSpelling,        I::scmiSuggestions, I::scmiIgnore};
 }
 
-enum class TdxSpellCheckerUnderlineStyle : uint8_t { Auto, WavyLine, Line };
+enum class TdxSpellCheckerUnderlineStyle : uint8_t { usAuto, usWavyLine, usLine };
 
 class TdxSpellCheckerCustomCheckAsYouTypeOptions : public TdxSpellCheckerCustomOptions {
  public:
@@ -255,10 +259,10 @@ class TdxSpellCheckerCustomCheckAsYouTypeOptions : public TdxSpellCheckerCustomO
 
  private:
   bool FActive = false;
-  TdxSpellCheckerPopupMenuItems FPopupMenuItems = 0;
+  TdxSpellCheckerPopupMenuItems FPopupMenuItems;
   int32_t FSuggestionCount = 0;
   TdxAlphaColor FUnderlineColor = 0;
-  TdxSpellCheckerUnderlineStyle FUnderlineStyle = TdxSpellCheckerUnderlineStyle::Auto;
+  TdxSpellCheckerUnderlineStyle FUnderlineStyle = TdxSpellCheckerUnderlineStyle::usAuto;
 };
 
 class TdxSpellCheckerAutoCorrectExceptions;
@@ -317,6 +321,29 @@ struct TdxSpellCheckerAutoCorrectWordRange {
   int32_t SelLength = 0;
   int32_t NewSelStart = 0;
   bool operator==(const TdxSpellCheckerAutoCorrectWordRange&) const = default;
+};
+
+// The interfaces below are declared here, where the editing control, the adapters and the
+// spelling engine meet; their operations are fixed by the spelling engine and the controls
+// that implement and call them.
+class IdxSpellCheckerAutoCorrectRule {
+ public:
+  virtual ~IdxSpellCheckerAutoCorrectRule() = default;
+};
+
+class IdxSpellCheckerCheckModeHelper {
+ public:
+  virtual ~IdxSpellCheckerCheckModeHelper() = default;
+};
+
+class IdxSpellCheckerIgnoreList {
+ public:
+  virtual ~IdxSpellCheckerIgnoreList() = default;
+};
+
+class IdxSpellCheckerMeaningfulCharacters {
+ public:
+  virtual ~IdxSpellCheckerMeaningfulCharacters() = default;
 };
 
 class IdxSpellCheckerAutoCorrectCustomRule {
@@ -396,6 +423,17 @@ struct TdxSpellCheckerControlClass {
 class IdxSpellCheckerAdapter {
  public:
   virtual ~IdxSpellCheckerAdapter() = default;
+};
+
+// The adapter parts through which the spell checker corrects and checks one edit control.
+class IdxSpellCheckerAutoCorrectAdapter {
+ public:
+  virtual ~IdxSpellCheckerAutoCorrectAdapter() = default;
+};
+
+class IdxSpellCheckerCheckAsYouTypeAdapter {
+ public:
+  virtual ~IdxSpellCheckerCheckAsYouTypeAdapter() = default;
 };
 
 // A control that can say whether it supports spelling at all.

@@ -521,6 +521,11 @@ TdxTable* TdxTableCollection::GetTable(int32_t AIndex) const {
 }
 
 int32_t TdxTableCollection::IndexOf(const TdxTable* ATable) const {
+  // A listed table carries its position; only a table that is not listed needs the search.
+  if (ATable) {
+    const int32_t index = ATable->Index();
+    if (index >= 0 && index < Count() && FTables[static_cast<size_t>(index)] == ATable) return index;
+  }
   for (int32_t i = 0; i < Count(); ++i)
     if (FTables[static_cast<size_t>(i)] == ATable) return i;
   return -1;

@@ -83,26 +83,29 @@ int32_t TdxTableCellNodeSortedList::BinarySearch(const TComparable& AComparable)
 }
 
 void TdxTableCellNodeSortedList::Add(std::unique_ptr<TdxTableCellNode> ANode) {
-  const TdxTableCell* cell = ANode->Cell();
   const auto key = [](const TdxTableCell* ACell) {
     return std::pair(ACell->StartParagraphIndex(), ACell->EndParagraphIndex());
   };
-  const auto position =
-      std::upper_bound(FItems.begin(), FItems.end(), key(cell),
-                       [&](const auto& AKey, const std::unique_ptr<TdxTableCellNode>& AItem) {
-                         return AKey < key(AItem->Cell());
-                       });
-  FItems.insert(position, std::move(ANode));
+  const auto cell = key(ANode->Cell());
+  // After every node that does not sort behind the new one.
+  int32_t low = 0;
+  int32_t high = Count();
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (cell < key(Items(middle)->Cell()))
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  FItems.Insert(low, std::move(ANode));
 }
 
 void TdxTableCellNodeSortedList::Insert(int32_t AIndex, std::unique_ptr<TdxTableCellNode> ANode) {
-  FItems.insert(FItems.begin() + AIndex, std::move(ANode));
+  FItems.Insert(AIndex, std::move(ANode));
 }
 
 std::unique_ptr<TdxTableCellNode> TdxTableCellNodeSortedList::Extract(int32_t AIndex) {
-  std::unique_ptr<TdxTableCellNode> result = std::move(FItems[static_cast<size_t>(AIndex)]);
-  FItems.erase(FItems.begin() + AIndex);
-  return result;
+  return FItems.Extract(AIndex);
 }
 
 // Node
@@ -175,16 +178,40 @@ void TdxTableCellNode::Add(TdxTableCell* ACell) {
 bool TdxTableCellNode::Remove(TdxTableCell* ACell) {
   TdxTableCellNodeSortedList* children = ChildNodes();
   if (children == nullptr) return false;
-  for (int32_t i = 0; i < children->Count(); ++i) {
-    TdxTableCellNode* child = children->Items(i);
+  const auto visit = [&](int32_t AIndex, bool& AFound) {
+    TdxTableCellNode* child = children->Items(AIndex);
     if (child->Cell() == ACell) {
-      RemoveChild(i);
+      RemoveChild(AIndex);
+      AFound = true;
       return true;
     }
     if (tcmd::LiesWithin(ACell, child->Cell()) &&
-        tcmd::NestingLevel(child->Cell()) < tcmd::NestingLevel(ACell))
-      return child->Remove(ACell);
+        tcmd::NestingLevel(child->Cell()) < tcmd::NestingLevel(ACell)) {
+      AFound = child->Remove(ACell);
+      return true;
+    }
+    return false;
+  };
+  // The siblings cover paragraph ranges one after another, so the node of the cell, or of the
+  // cell that holds it, is among the ones that start where the cell starts and the one before
+  // them. Only siblings out of that order (a table being taken apart) need the whole walk.
+  const int32_t start = ACell->StartParagraphIndex();
+  int32_t low = 0;
+  int32_t high = children->Count();
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (children->Items(middle)->Cell()->StartParagraphIndex() < start)
+      low = middle + 1;
+    else
+      high = middle;
   }
+  bool found = false;
+  for (int32_t i = std::max(low - 1, 0); i < children->Count(); ++i) {
+    if (i >= low && children->Items(i)->Cell()->StartParagraphIndex() != start) break;
+    if (visit(i, found)) return found;
+  }
+  for (int32_t i = 0; i < children->Count(); ++i)
+    if (visit(i, found)) return found;
   return false;
 }
 

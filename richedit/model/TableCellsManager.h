@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/GapOwningPtrList.h"
 #include "richedit/model/DocumentModelStructureChangedListener.h"
 #include "richedit/model/Table.h"
 
@@ -19,8 +20,8 @@ class TdxTableCellNodeSortedList {
   TdxTableCellNodeSortedList(const TdxTableCellNodeSortedList&) = delete;
   TdxTableCellNodeSortedList& operator=(const TdxTableCellNodeSortedList&) = delete;
 
-  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  TdxTableCellNode* Items(int32_t AIndex) const { return FItems[static_cast<size_t>(AIndex)].get(); }
+  int32_t Count() const { return FItems.Count(); }
+  TdxTableCellNode* Items(int32_t AIndex) const { return FItems.Get(AIndex); }
   // The found position, or the complement of the insertion point. AComparable(node) is 0 for a
   // match, negative to search on the right, positive to search on the left.
   template <typename TComparable>
@@ -33,7 +34,9 @@ class TdxTableCellNodeSortedList {
   std::unique_ptr<TdxTableCellNode> Extract(int32_t AIndex);
 
  private:
-  std::vector<std::unique_ptr<TdxTableCellNode>> FItems;
+  // The cells of a long document's top-level tables come and go in series (a paste, a deletion
+  // of many tables), so the list keeps a gap at its last edit.
+  platform::GapOwningPtrList<TdxTableCellNode> FItems;
 };
 
 // A node of the containment tree of cells: its children are the cells of the tables nested in

@@ -377,8 +377,15 @@ void TdxPieceTableInsertTableRowBelowCommand::ComputeTarget() {
 }
 
 void TdxPieceTableInsertTableRowBelowCommand::FixCellParagraphRange(int32_t ACount) {
+  // The new paragraphs went into the pattern row's last cell and into the cells of a table nested
+  // at its end; they leave them all, innermost first, so that no nested table reaches past its cell.
+  TdxPieceTable& pieceTable = *FullPieceTable();
   TdxTableCell* last = FPatternRow->LastCell();
-  FullPieceTable()->ChangeCellEndParagraphIndex(last, last->EndParagraphIndex() - ACount);
+  const int32_t end = last->EndParagraphIndex();
+  const TdxTableCellList cells =
+      pieceTable.TableCellsManager()->GetCellsByParagraphIndex(end, FPatternRow->Table()->NestedLevel());
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it)
+    if ((*it)->EndParagraphIndex() == end) pieceTable.ChangeCellEndParagraphIndex(*it, end - ACount);
 }
 
 void TdxPieceTableInsertTableRowBelowCommand::CopyCellProperties(TdxTableCell* APatternCell,
@@ -397,7 +404,7 @@ void TdxPieceTableInsertTableRowBelowCommand::UpdateVerticalMerging(TdxTableCell
       ANewCell->SetVerticalMerging(TdxMergingState::Continue);
       break;
     case TdxMergingState::Continue: {
-      TdxTableRow* next = ANewCell->Row()->Next();
+      TdxTableRow* next = GetNeighbourRow(ANewCell->Row());
       TdxTableCell* below = nullptr;
       if (next != nullptr && next->Cells()->Count() > 0) {
         const int32_t index = APatternCell->Table()->GetAbsoluteCellIndexInRow(
@@ -415,31 +422,91 @@ void TdxPieceTableInsertTableRowBelowCommand::UpdateVerticalMerging(TdxTableCell
 
 // Columns
 
-TdxPieceTableInsertColumnBase::TdxPieceTableInsertColumnBase(TdxPieceTable* APieceTable,
-                                                             TdxTableCell* APatternCell, bool AForceVisible)
+TdxPieceTablePieceTableInsertColumnBase::TdxPieceTablePieceTableInsertColumnBase(TdxPieceTable* APieceTable,
+                                                                                 TdxTableCell* APatternCell,
+                                                                                 bool AForceVisible)
     : TdxPieceTableTableBaseCommand(APieceTable), FPatternCell(APatternCell), FForceVisible(AForceVisible) {}
 
-TdxTableCell* TdxPieceTableInsertColumnBase::InsertCellBefore(TdxPieceTable& APieceTable, TdxTableCell* ACell,
-                                                              bool AForceVisible) {
+TdxTableCell* TdxPieceTablePieceTableInsertColumnBase::InsertCellBeforeCore(TdxPieceTable& APieceTable,
+                                                                            TdxTableCell* ACell,
+                                                                            bool AForceVisible,
+                                                                            const TdxCreateCell& ACreate) {
   const int32_t start = ACell->StartParagraphIndex();
   const TdxTableCellList cells =
       APieceTable.TableCellsManager()->GetCellsByParagraphIndex(start, ACell->Table()->NestedLevel());
   APieceTable.InsertParagraph(StartLogPosition(APieceTable, start), AForceVisible);
   for (auto it = cells.rbegin(); it != cells.rend(); ++it)
     if ((*it)->StartParagraphIndex() == start) APieceTable.ChangeCellStartParagraphIndex(*it, start + 1);
-  return APieceTable.CreateTableCellCore(ACell->Row(), start, start, ACell->IndexInRow());
+  return ACreate(ACell->Row(), ACell->IndexInRow(), start, start);
 }
 
-TdxTableCell* TdxPieceTableInsertColumnBase::InsertCellAfter(TdxPieceTable& APieceTable, TdxTableCell* ACell,
-                                                             bool AForceVisible) {
+TdxTableCell* TdxPieceTablePieceTableInsertColumnBase::InsertCellAfterCore(TdxPieceTable& APieceTable,
+                                                                           TdxTableCell* ACell,
+                                                                           bool AForceVisible,
+                                                                           const TdxCreateCell& ACreate) {
   const int32_t end = ACell->EndParagraphIndex();
+  const TdxTableCellList cells =
+      APieceTable.TableCellsManager()->GetCellsByParagraphIndex(end, ACell->Table()->NestedLevel());
   APieceTable.InsertParagraph(EndLogPosition(APieceTable, end), AForceVisible);
-  APieceTable.ChangeCellEndParagraphIndex(ACell, end);
-  return APieceTable.CreateTableCellCore(ACell->Row(), end + 1, end + 1, ACell->IndexInRow() + 1);
+  // The new paragraph went into the cell and into the cells of a table nested at its end; it
+  // leaves them all, innermost first, so that no nested table reaches past its cell.
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it)
+    if ((*it)->EndParagraphIndex() == end + 1) APieceTable.ChangeCellEndParagraphIndex(*it, end);
+  return ACreate(ACell->Row(), ACell->IndexInRow() + 1, end + 1, end + 1);
 }
 
-void TdxPieceTableInsertColumnBase::FinishNewCell(TdxTableCell* ANewCell, TdxTableCell* APropertiesSource,
-                                                  int32_t AStyleIndex) {
+TdxPieceTablePieceTableInsertColumnBase::TdxCreateCell
+TdxPieceTablePieceTableInsertColumnBase::PlainCellCreator(TdxPieceTable& APieceTable) {
+  return [&APieceTable](TdxTableRow* ARow, int32_t AIndex, int32_t AStart, int32_t AEnd) {
+    return APieceTable.CreateTableCellCore(ARow, AStart, AEnd, AIndex);
+  };
+}
+
+TdxPieceTablePieceTableInsertColumnBase::TdxCreateCell
+TdxPieceTablePieceTableInsertColumnBase::ColumnCellCreator() {
+  return [this](TdxTableRow* ARow, int32_t AIndex, int32_t AStart, int32_t AEnd) {
+    return CreateColumnCell(ARow, AIndex, AStart, AEnd);
+  };
+}
+
+TdxTableCell* TdxPieceTablePieceTableInsertColumnBase::InsertCellBefore(TdxPieceTable& APieceTable,
+                                                                        TdxTableCell* ACell,
+                                                                        bool AForceVisible) {
+  return InsertCellBeforeCore(APieceTable, ACell, AForceVisible, PlainCellCreator(APieceTable));
+}
+
+TdxTableCell* TdxPieceTablePieceTableInsertColumnBase::InsertCellAfter(TdxPieceTable& APieceTable,
+                                                                       TdxTableCell* ACell,
+                                                                       bool AForceVisible) {
+  return InsertCellAfterCore(APieceTable, ACell, AForceVisible, PlainCellCreator(APieceTable));
+}
+
+TdxTableCell* TdxPieceTablePieceTableInsertColumnBase::CreateColumnCell(TdxTableRow* ARow, int32_t AIndex,
+                                                                        int32_t AStartParagraphIndex,
+                                                                        int32_t AEndParagraphIndex) {
+  return FullPieceTable()->CreateTableCellCore(ARow, AStartParagraphIndex, AEndParagraphIndex, AIndex);
+}
+
+TdxTableCell* TdxPieceTablePieceTableInsertColumnBase::InsertCellBefore(TdxTableRow*, TdxTableCell* ACell) {
+  const int32_t styleIndex = ACell->StyleIndex();
+  TdxTableCell* inserted = InsertCellBeforeCore(*FullPieceTable(), ACell, FForceVisible, ColumnCellCreator());
+  FinishNewCell(inserted, ACell, styleIndex);
+  return inserted;
+}
+
+TdxTableCell* TdxPieceTablePieceTableInsertColumnBase::InsertCellAfter(TdxTableRow*, TdxTableCell* ACell) {
+  // The new cell takes the properties of the cell that followed, or of the cell itself at the
+  // row's end.
+  TdxTableCell* following = ACell->NextCellInRow();
+  TdxTableCell* source = following != nullptr ? following : ACell;
+  TdxTableCell* inserted = InsertCellAfterCore(*FullPieceTable(), ACell, FForceVisible, ColumnCellCreator());
+  FinishNewCell(inserted, source, ACell->StyleIndex());
+  return inserted;
+}
+
+void TdxPieceTablePieceTableInsertColumnBase::FinishNewCell(TdxTableCell* ANewCell,
+                                                            TdxTableCell* APropertiesSource,
+                                                            int32_t AStyleIndex) {
   ANewCell->Properties()->CopyFrom(*APropertiesSource->Properties());
   if (ANewCell->StyleIndex() != AStyleIndex) ANewCell->SetStyleIndex(AStyleIndex);
   ANewCell->Properties()->PreferredWidth()->SetType(FPatternCell->Properties()->PreferredWidth()->Type());
@@ -448,7 +515,7 @@ void TdxPieceTableInsertColumnBase::FinishNewCell(TdxTableCell* ANewCell, TdxTab
   ANewCell->SetVerticalMerging(TdxMergingState::None);
 }
 
-void TdxPieceTableInsertColumnBase::EditCore() {
+void TdxPieceTablePieceTableInsertColumnBase::EditCore() {
   TdxTable* table = FPatternCell->Table();
   const int32_t column = GetInsertColumnIndex();
   for (TdxTableRow* row : *table->Rows()) InsertRowCell(row, GetRowCell(column, row));
@@ -480,10 +547,7 @@ TdxTableCell* TdxPieceTableInsertColumnToTheLeft::GetRowCell(int32_t AColumn, Td
 }
 
 void TdxPieceTableInsertColumnToTheLeft::InsertRowCell(TdxTableRow* ARow, TdxTableCell* ACell) {
-  TdxTableCell* cell = ACell != nullptr ? ACell : ARow->LastCell();
-  const int32_t styleIndex = cell->StyleIndex();
-  TdxTableCell* inserted = InsertCellBefore(*FullPieceTable(), cell, FForceVisible);
-  FinishNewCell(inserted, cell, styleIndex);
+  InsertCellBefore(ARow, ACell != nullptr ? ACell : ARow->LastCell());
 }
 
 int32_t TdxPieceTableInsertColumnToTheRight::GetInsertColumnIndex() const {
@@ -496,17 +560,10 @@ TdxTableCell* TdxPieceTableInsertColumnToTheRight::GetRowCell(int32_t AColumn, T
 }
 
 void TdxPieceTableInsertColumnToTheRight::InsertRowCell(TdxTableRow* ARow, TdxTableCell* ACell) {
-  if (ACell == nullptr) {
-    TdxTableCell* first = ARow->FirstCell();
-    const int32_t styleIndex = first->StyleIndex();
-    TdxTableCell* inserted = InsertCellBefore(*FullPieceTable(), first, FForceVisible);
-    FinishNewCell(inserted, first, styleIndex);
-    return;
-  }
-  TdxTableCell* following = ACell->NextCellInRow();
-  TdxTableCell* source = following != nullptr ? following : ACell;
-  TdxTableCell* inserted = InsertCellAfter(*FullPieceTable(), ACell, FForceVisible);
-  FinishNewCell(inserted, source, ACell->StyleIndex());
+  if (ACell == nullptr)
+    InsertCellBefore(ARow, ARow->FirstCell());
+  else
+    InsertCellAfter(ARow, ACell);
 }
 
 // Cells
@@ -562,11 +619,11 @@ void TdxPieceTableInsertTableCellsBase::EqualizeGridAfter(TdxTable* ATable) {
 }
 
 TdxTableCell* TdxPieceTableInsertTableCellToTheLeft::InsertCell(TdxTableCell* ACell) {
-  return TdxPieceTableInsertColumnBase::InsertCellBefore(*FullPieceTable(), ACell, FForceVisible);
+  return TdxPieceTablePieceTableInsertColumnBase::InsertCellBefore(*FullPieceTable(), ACell, FForceVisible);
 }
 
 TdxTableCell* TdxPieceTableInsertTableCellToTheRight::InsertCell(TdxTableCell* ACell) {
-  return TdxPieceTableInsertColumnBase::InsertCellAfter(*FullPieceTable(), ACell, FForceVisible);
+  return TdxPieceTablePieceTableInsertColumnBase::InsertCellAfter(*FullPieceTable(), ACell, FForceVisible);
 }
 
 // Deleting a cell
@@ -603,7 +660,7 @@ void TdxPieceTableDeleteTableCellWithContentCommand::EditCore() {
     table->NormalizeCellColumnSpans(false);
     return;
   }
-  std::vector<TdxTableGridColumn> columns = CreateGridColumns(table);
+  std::vector<TdxTableGridColumn> columns = CreateWidthCalculator(table)->GetTableGridColumns();
   TdxNormalizeTableGridAfterDeleteCellHelper helper(table, cells, columns, FUseDeltaBetweenColumnsUpdate);
   for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
     TdxTableCell* cell = *it;
@@ -620,14 +677,14 @@ void TdxPieceTableDeleteTableCellWithContentCommand::EditCore() {
   helper.NormalizeWidthAfter(table);
 }
 
-std::vector<TdxTableGridColumn> TdxPieceTableDeleteTableCellWithContentCommand::CreateGridColumns(
-    TdxTable* ATable) {
-  return MeasureGridColumns(ATable, FMeasurer);
+std::unique_ptr<TdxCustomTableColumnWidthCalculator>
+TdxPieceTableDeleteTableCellWithContentCommand::CreateWidthCalculator(TdxTable* ATable) {
+  return std::make_unique<TdxTableColumnWidthCalculator>(ATable, FMeasurer);
 }
 
-std::vector<TdxTableGridColumn> TdxPieceTableDeleteTableCellWithContentKnownWidthsCommand::CreateGridColumns(
-    TdxTable* ATable) {
-  return TdxTableColumnKnownWidthCalculator(ATable, FContainer).GetTableGridColumns();
+std::unique_ptr<TdxCustomTableColumnWidthCalculator>
+TdxPieceTableDeleteTableCellWithContentKnownWidthsCommand::CreateWidthCalculator(TdxTable* ATable) {
+  return std::make_unique<TdxTableColumnKnownWidthCalculator>(ATable, FContainer);
 }
 
 // Deleting columns

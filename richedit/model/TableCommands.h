@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "richedit/model/TableColumnWidthCalculator.h"
 
 class TdxBoxMeasurer;
+class TdxRunInfo;
 class TdxWidthUnit;
 class TdxPieceTable;
 
@@ -49,6 +51,8 @@ class TdxPieceTableInsertTableRowCommand : public TdxPieceTableTableBaseCommand 
   virtual void CopyCellProperties(TdxTableCell* APatternCell, TdxTableCell* ANewCell) = 0;
   void CopyCellParagraphFormatting(TdxTableCell* APatternCell, TdxTableCell* ANewCell);
   virtual void FixCellParagraphRange(int32_t ACount) = 0;
+  // The row beside the new one on the side away from the pattern row.
+  virtual TdxTableRow* GetNeighbourRow(TdxTableRow* ARow) const = 0;
 
   TdxTableRow* FPatternRow;  // not owned
   bool FForceVisible;
@@ -67,6 +71,7 @@ class TdxPieceTableInsertTableRowAboveCommand : public TdxPieceTableInsertTableR
   void UpdateVerticalMerging(TdxTableCell* APatternCell, TdxTableCell* ANewCell) override;
   void CopyCellProperties(TdxTableCell* APatternCell, TdxTableCell* ANewCell) override;
   void FixCellParagraphRange(int32_t ACount) override;
+  TdxTableRow* GetNeighbourRow(TdxTableRow* ARow) const override { return ARow->Previous(); }
 };
 
 class TdxPieceTableInsertTableRowBelowCommand : public TdxPieceTableInsertTableRowCommand {
@@ -78,19 +83,37 @@ class TdxPieceTableInsertTableRowBelowCommand : public TdxPieceTableInsertTableR
   void UpdateVerticalMerging(TdxTableCell* APatternCell, TdxTableCell* ANewCell) override;
   void CopyCellProperties(TdxTableCell* APatternCell, TdxTableCell* ANewCell) override;
   void FixCellParagraphRange(int32_t ACount) override;
+  TdxTableRow* GetNeighbourRow(TdxTableRow* ARow) const override { return ARow->Next(); }
 };
 
 // A new cell in every row at the pattern cell's left or right edge.
-class TdxPieceTableInsertColumnBase : public TdxPieceTableTableBaseCommand {
+class TdxPieceTablePieceTableInsertColumnBase : public TdxPieceTableTableBaseCommand {
  public:
-  TdxPieceTableInsertColumnBase(TdxPieceTable* APieceTable, TdxTableCell* APatternCell, bool AForceVisible);
+  TdxPieceTablePieceTableInsertColumnBase(TdxPieceTable* APieceTable, TdxTableCell* APatternCell,
+                                          bool AForceVisible);
 
-  // A new cell before (after) ACell over a new paragraph; nothing copied yet.
+  // A new cell before (after) ACell over a new paragraph, nothing copied yet; the insert-cells
+  // commands make their cells so.
   static TdxTableCell* InsertCellBefore(TdxPieceTable& APieceTable, TdxTableCell* ACell, bool AForceVisible);
   static TdxTableCell* InsertCellAfter(TdxPieceTable& APieceTable, TdxTableCell* ACell, bool AForceVisible);
 
  protected:
+  using TdxCreateCell =
+      std::function<TdxTableCell*(TdxTableRow* ARow, int32_t AIndex, int32_t AStart, int32_t AEnd)>;
+  static TdxTableCell* InsertCellBeforeCore(TdxPieceTable& APieceTable, TdxTableCell* ACell,
+                                            bool AForceVisible, const TdxCreateCell& ACreate);
+  static TdxTableCell* InsertCellAfterCore(TdxPieceTable& APieceTable, TdxTableCell* ACell,
+                                           bool AForceVisible, const TdxCreateCell& ACreate);
+  // Cells made straight through the piece table, or through CreateColumnCell.
+  static TdxCreateCell PlainCellCreator(TdxPieceTable& APieceTable);
+  TdxCreateCell ColumnCellCreator();
+
   void EditCore() override;
+  // The new cell before (after) ACell of ARow, with the formatting a column's cell takes.
+  virtual TdxTableCell* InsertCellBefore(TdxTableRow* ARow, TdxTableCell* ACell);
+  virtual TdxTableCell* InsertCellAfter(TdxTableRow* ARow, TdxTableCell* ACell);
+  virtual TdxTableCell* CreateColumnCell(TdxTableRow* ARow, int32_t AIndex, int32_t AStartParagraphIndex,
+                                         int32_t AEndParagraphIndex);
   virtual int32_t GetInsertColumnIndex() const = 0;
   virtual TdxTableCell* GetRowCell(int32_t AColumn, TdxTableRow* ARow) const = 0;
   virtual void InsertRowCell(TdxTableRow* ARow, TdxTableCell* ACell) = 0;
@@ -100,9 +123,9 @@ class TdxPieceTableInsertColumnBase : public TdxPieceTableTableBaseCommand {
   bool FForceVisible;
 };
 
-class TdxPieceTableInsertColumnToTheLeft : public TdxPieceTableInsertColumnBase {
+class TdxPieceTableInsertColumnToTheLeft : public TdxPieceTablePieceTableInsertColumnBase {
  public:
-  using TdxPieceTableInsertColumnBase::TdxPieceTableInsertColumnBase;
+  using TdxPieceTablePieceTableInsertColumnBase::TdxPieceTablePieceTableInsertColumnBase;
 
  protected:
   int32_t GetInsertColumnIndex() const override;
@@ -110,9 +133,9 @@ class TdxPieceTableInsertColumnToTheLeft : public TdxPieceTableInsertColumnBase 
   void InsertRowCell(TdxTableRow* ARow, TdxTableCell* ACell) override;
 };
 
-class TdxPieceTableInsertColumnToTheRight : public TdxPieceTableInsertColumnBase {
+class TdxPieceTableInsertColumnToTheRight : public TdxPieceTablePieceTableInsertColumnBase {
  public:
-  using TdxPieceTableInsertColumnBase::TdxPieceTableInsertColumnBase;
+  using TdxPieceTablePieceTableInsertColumnBase::TdxPieceTablePieceTableInsertColumnBase;
 
  protected:
   int32_t GetInsertColumnIndex() const override;
@@ -170,8 +193,8 @@ class TdxPieceTableDeleteTableCellWithContentCommand : public TdxPieceTableTable
 
  protected:
   void EditCore() override;
-  // The grid columns before the change.
-  virtual std::vector<TdxTableGridColumn> CreateGridColumns(TdxTable* ATable);
+  // What measures the grid columns before the change.
+  virtual std::unique_ptr<TdxCustomTableColumnWidthCalculator> CreateWidthCalculator(TdxTable* ATable);
 
  private:
   TdxTableCell* FDeletedCell;  // not owned
@@ -191,10 +214,25 @@ class TdxPieceTableDeleteTableCellWithContentKnownWidthsCommand
         FContainer(AContainer) {}
 
  protected:
-  std::vector<TdxTableGridColumn> CreateGridColumns(TdxTable* ATable) override;
+  std::unique_ptr<TdxCustomTableColumnWidthCalculator> CreateWidthCalculator(TdxTable* ATable) override;
 
  private:
   const TdxTableWidthsContainer& FContainer;  // the caller's
+};
+
+// The next cell of the receiver's row joins it: the column spans and preferred width values
+// add up, and the other cell's paragraphs, nested tables included, follow the receiver's in
+// place, so that fields, bookmarks and formatting stay as they are.
+class TdxPieceTableMergeTwoTableCellsHorizontallyCommand : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableMergeTwoTableCellsHorizontallyCommand(TdxPieceTable* APieceTable, TdxTableCell* ACell)
+      : TdxPieceTableTableBaseCommand(APieceTable), FCell(ACell) {}
+
+ protected:
+  void EditCore() override;
+
+ private:
+  TdxTableCell* FCell;  // not owned
 };
 
 // ACount grid columns of cells from ACell on become one cell holding their contents in order.
@@ -207,8 +245,6 @@ class TdxPieceTableMergeTableCellsHorizontallyCommand : public TdxPieceTableTabl
   void EditCore() override;
 
  private:
-  void MergeWithNext(TdxTableCell* ACell);
-
   TdxTableCell* FCell;  // not owned
   int32_t FCount;
 };
@@ -242,6 +278,8 @@ class TdxPieceTableSplitTableCellsVertically : public TdxPieceTableTableBaseComm
  private:
   int32_t GetLastCellIndex() const;
   void SplitMergedCells(TdxTableRow* ARow);
+  // The cell's merge becomes FPartsCount merges of about equal length.
+  void SplitMergedCell(TdxTableCell* ACell);
   void InsertSplitRows(TdxTableRow* APatternRow);
 
   TdxTableCell* FPatternCell;  // not owned
@@ -261,13 +299,38 @@ class TdxPieceTableSplitTableCommand : public TdxPieceTableTableBaseCommand {
  protected:
   void EditCore() override;
 
+ protected:
+  // An empty paragraph at the position with the default paragraph style and no own formatting.
+  void InsertSeparatingParagraph(int32_t ALogPosition);
+  // The empty paragraph before the whole table; the table stays as it is.
+  void SplitAtFirstRow();
+
  private:
-  void InsertSeparatingParagraph(TdxTableCell* AFirstCell);
+  void InsertSeparatingParagraphBefore(TdxTableCell* AFirstCell);
 
   int32_t FTableIndex;
   int32_t FRowIndex;
   bool FForceVisible;
   TdxTable* FNewTable = nullptr;
+};
+
+// The rows of the second and later tables move to the end of the first, each emptied table leaves
+// the piece table, and the tables' grids are merged into one.
+class TdxPieceTableJoinSeveralTablesCommand : public TdxPieceTableTableBaseCommand {
+ public:
+  TdxPieceTableJoinSeveralTablesCommand(TdxPieceTable* APieceTable, std::vector<TdxTable*> ATables);
+
+ protected:
+  void EditCore() override;
+
+  std::vector<TdxTable*> FTables;  // not owned; the first receives the rows
+  // The end of the first table's last cell, where the tables meet.
+  int32_t FJoinPosition = 0;
+};
+
+class TdxPieceTableJoinTablesCommand : public TdxPieceTableJoinSeveralTablesCommand {
+ public:
+  TdxPieceTableJoinTablesCommand(TdxPieceTable* APieceTable, TdxTable* ATopTable, TdxTable* ABottomTable);
 };
 
 class TdxDocumentModel;
@@ -316,6 +379,7 @@ class TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand
     : public TdxPieceTableMergeTwoTableCellsVerticallyCommand {
  public:
   TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand(TdxPieceTable* APieceTable, TdxTableCell* ACell);
+  ~TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand() override;
   void EditCore() override;
 
  protected:
@@ -324,8 +388,7 @@ class TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand
   void DeleteOwnContent();
 
  private:
-  int32_t FOwnStart;  // the cell's own content when the command was created
-  int32_t FOwnLength;
+  std::unique_ptr<TdxRunInfo> FRunInfo;  // the cell's own content when the command was created
 };
 
 // The cell takes the content, borders, background and vertical alignment of the cell above it.

@@ -168,14 +168,19 @@ void TdxPieceTableMergeTwoTableCellsVerticallyCommand::UpdateMergedCellPropertie
 
 TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand::
     TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand(TdxPieceTable* APieceTable, TdxTableCell* ACell)
-    : TdxPieceTableMergeTwoTableCellsVerticallyCommand(APieceTable, ACell) {
+    : TdxPieceTableMergeTwoTableCellsVerticallyCommand(APieceTable, ACell),
+      FRunInfo(std::make_unique<TdxRunInfo>(APieceTable)) {
   const TdxSelectionRange range = GetCellContentRange(ACell);
-  FOwnStart = range.Start;
-  FOwnLength = range.Length;
+  APieceTable->CalculateRunInfoStart(range.Start, *FRunInfo);
+  APieceTable->CalculateRunInfoEnd(range.Start + range.Length - 1, *FRunInfo);
 }
 
+TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand::
+    ~TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand() = default;
+
 void TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand::DeleteOwnContent() {
-  DeleteRange(TdxSelectionRange{FOwnStart, FOwnLength});
+  const int32_t start = FRunInfo->Start().LogPosition();
+  DeleteRange(TdxSelectionRange{start, FRunInfo->End().LogPosition() - start + 1});
 }
 
 void TdxPieceTableDeleteOneTableCellWithShiftToTheUpCommand::EditCore() {

@@ -10,6 +10,7 @@
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/StyleBase.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableBorderCalculator.h"
@@ -17,6 +18,7 @@
 #include "richedit/model/TableCellsManager.h"
 #include "richedit/model/TableColumnWidthCalculator.h"
 #include "richedit/model/TableCommands.h"
+#include "richedit/model/TableGrid.h"
 #include "richedit/model/TableGridNormalization.h"
 #include "richedit/model/TableHistoryItems.h"
 #include "richedit/model/TableRowProperties.h"
@@ -40,6 +42,60 @@ bool IsEmptyCell(const TdxPieceTable& APieceTable, const TdxTableCell* ACell) {
 void AddAndExecute(TdxPieceTable& APieceTable, std::unique_ptr<TdxHistoryItem> AItem) {
   APieceTable.DocumentModel()->AddAndExecuteHistoryItem(std::move(AItem));
 }
+
+// The rows of the second table move to the end of the first and the second table leaves the
+// collection; undo puts it back at its index and gives it its rows again. While it is out, the
+// item owns the emptied table.
+class TdxTablesJoinedHistoryItem : public TdxRichEditHistoryItem {
+ public:
+  TdxTablesJoinedHistoryItem(TdxPieceTable* APieceTable, TdxTable* AFirst, TdxTable* ASecond)
+      : TdxRichEditHistoryItem(APieceTable), FFirst(AFirst), FSecond(ASecond) {}
+  ~TdxTablesJoinedHistoryItem() override {
+    if (FOwnSecond) delete FSecond;
+  }
+  void Execute() override { RedoCore(); }
+
+ protected:
+  TdxPieceTable* FullPieceTable() const { return static_cast<TdxPieceTable*>(PieceTable()); }
+  void RedoCore() override {
+    FMovedRows = FSecond->Rows()->Count();
+    while (FSecond->Rows()->Count() > 0) {
+      std::unique_ptr<TdxTableRow> row = FSecond->Rows()->ExtractRowCore(0);
+      row->SetTable(FFirst);
+      FFirst->Rows()->AddInternal(std::move(row));
+    }
+    FSecondIndex = FSecond->Index();
+    FullPieceTable()->TableCellsManager()->RemoveTable(FSecond);
+    FOwnSecond = true;
+    ResetCaches();
+  }
+  void UndoCore() override {
+    FSecond->SetIndex(FSecondIndex);
+    FullPieceTable()->TableCellsManager()->InsertTable(FSecond);  // no rows yet: no cells added twice
+    FOwnSecond = false;
+    const int32_t first = FFirst->Rows()->Count() - FMovedRows;
+    for (int32_t i = 0; i < FMovedRows; ++i) {
+      std::unique_ptr<TdxTableRow> row = FFirst->Rows()->ExtractRowCore(first);
+      row->SetTable(FSecond);
+      FSecond->Rows()->AddInternal(std::move(row));
+    }
+    ResetCaches();
+  }
+  // Which rows are first and last, and so the conditional formatting, changed for both tables.
+  void ResetCaches() {
+    for (TdxTable* table : {FFirst, FSecond}) {
+      table->ResetCachedLayoutInfo();
+      if (table->Rows()->Count() > 0) TdxTableCachedFormattingResetter{table}.ResetFromRow(0);
+    }
+  }
+
+ private:
+  TdxTable* FFirst;   // not owned
+  TdxTable* FSecond;  // owned while FOwnSecond
+  bool FOwnSecond = false;
+  int32_t FMovedRows = 0;
+  int32_t FSecondIndex = -1;
+};
 
 }  // namespace TableStructureCommandsDetail
 
@@ -96,37 +152,38 @@ void TdxPieceTableMergeTableCellsHorizontallyCommand::EditCore() {
   }
   if (last <= first) return;
   // From the right, each cell into its left neighbour.
-  for (int32_t k = last - 1; k >= first; --k) MergeWithNext(row.Cells()->Items(k));
+  for (int32_t k = last - 1; k >= first; --k)
+    TdxPieceTableMergeTwoTableCellsHorizontallyCommand(FullPieceTable(), row.Cells()->Items(k)).Execute();
   FCell->Table()->NormalizeCellColumnSpans();
   FCell->Table()->NormalizeRows();
 }
 
-void TdxPieceTableMergeTableCellsHorizontallyCommand::MergeWithNext(TdxTableCell* ACell) {
+void TdxPieceTableMergeTwoTableCellsHorizontallyCommand::EditCore() {
   TdxPieceTable& pieceTable = *FullPieceTable();
-  TdxTableCell* other = ACell->NextCellInRow();
+  TdxTableCell* other = FCell->NextCellInRow();
   if (other == nullptr) return;
-  ACell->SetColumnSpan(ACell->ColumnSpan() + other->ColumnSpan());
-  TdxWidthUnit& width = *ACell->Properties()->PreferredWidth();
+  FCell->SetColumnSpan(FCell->ColumnSpan() + other->ColumnSpan());
+  TdxWidthUnit& width = *FCell->Properties()->PreferredWidth();
   width.SetValue(static_cast<int32_t>(std::clamp<int64_t>(
       static_cast<int64_t>(width.Value()) + other->Properties()->PreferredWidth()->Value(), 0, INT32_MAX)));
-  const bool receiverEmpty = IsEmptyCell(pieceTable, ACell);
+  const bool receiverEmpty = IsEmptyCell(pieceTable, FCell);
   const bool mergedEmpty = IsEmptyCell(pieceTable, other);
   // The other cell's paragraphs follow the receiver's: the receiver takes them over in place,
   // nested tables included. While its range changes it stays out of the cells tree, so that on
   // the way back in it gathers the tables the range holds.
   const int32_t end = other->EndParagraphIndex();
-  AddAndExecute(pieceTable, std::make_unique<TdxTableCellTreeHistoryItem>(&pieceTable, ACell, false));
-  pieceTable.ChangeCellEndParagraphIndex(ACell, end);
-  pieceTable.DeleteEmptyTableCellCore(ACell->Table()->Index(), ACell->RowIndex(), other->IndexInRow());
-  AddAndExecute(pieceTable, std::make_unique<TdxTableCellTreeHistoryItem>(&pieceTable, ACell, true));
+  AddAndExecute(pieceTable, std::make_unique<TdxTableCellTreeHistoryItem>(&pieceTable, FCell, false));
+  pieceTable.ChangeCellEndParagraphIndex(FCell, end);
+  pieceTable.DeleteEmptyTableCellCore(FCell->Table()->Index(), FCell->RowIndex(), other->IndexInRow());
+  AddAndExecute(pieceTable, std::make_unique<TdxTableCellTreeHistoryItem>(&pieceTable, FCell, true));
   if (receiverEmpty) {
     // The receiver's empty paragraph goes: the merged cell starts with the other's content.
-    pieceTable.DeleteContent(pieceTable.Paragraphs()->GetItem(ACell->StartParagraphIndex())->LogPosition(), 1,
+    pieceTable.DeleteContent(pieceTable.Paragraphs()->GetItem(FCell->StartParagraphIndex())->LogPosition(), 1,
                              false);
   } else if (mergedEmpty) {
     // The other cell brought only an empty paragraph: it joins the receiver's last one.
     pieceTable.DeleteContent(
-        pieceTable.Paragraphs()->GetItem(ACell->EndParagraphIndex() - 1)->EndLogPosition(), 1, false);
+        pieceTable.Paragraphs()->GetItem(FCell->EndParagraphIndex() - 1)->EndLogPosition(), 1, false);
   }
 }
 
@@ -197,32 +254,37 @@ void TdxPieceTableSplitTableCellsVertically::EditCore() {
 }
 
 void TdxPieceTableSplitTableCellsVertically::SplitMergedCells(TdxTableRow* ARow) {
-  std::vector<TdxTableCellList> groups;
+  // A merge cannot give more rows than it spans; nothing is changed before the refusal.
   for (int32_t i = FPatternCell->IndexInRow(); i <= GetLastCellIndex(); ++i) {
     TdxTableCell* cell = ARow->Cells()->Items(i);
-    TdxTableCellList group = *TdxTableCellVerticalBorderCalculator::GetVerticalSpanCells(
-        cell, cell->GetStartColumnIndexConsiderRowGrid(), false);
-    // A merge cannot give more rows than it spans; nothing is changed before the refusal.
-    if (group.size() > 1 && static_cast<int32_t>(group.size()) < FPartsCount)
+    const size_t count = TdxTableCellVerticalBorderCalculator::GetVerticalSpanCells(
+                             cell, cell->GetStartColumnIndexConsiderRowGrid(), false)
+                             ->size();
+    if (count > 1 && static_cast<int32_t>(count) < FPartsCount)
       TdxRichEditExceptions::RaiseInvalidIntegerValue(u"APartsCount", FPartsCount);
-    if (group.size() > 1) groups.push_back(std::move(group));
   }
-  for (const TdxTableCellList& group : groups) {
-    const int32_t count = static_cast<int32_t>(group.size());
-    // Parts of count div parts rows each, the last part taking what the division leaves.
-    const int32_t size = count / FPartsCount;
-    for (int32_t k = 0; k < count; ++k) {
-      const int32_t part = std::min(k / size, FPartsCount - 1);
-      const int32_t partStart = part * size;
-      const int32_t partEnd = part == FPartsCount - 1 ? count - 1 : partStart + size - 1;
-      TdxMergingState state = TdxMergingState::Continue;
-      if (partStart == partEnd)
-        state = TdxMergingState::None;
-      else if (k == partStart)
-        state = TdxMergingState::Restart;
-      if (group[static_cast<size_t>(k)]->VerticalMerging() != state)
-        group[static_cast<size_t>(k)]->SetVerticalMerging(state);
-    }
+  for (int32_t i = FPatternCell->IndexInRow(); i <= GetLastCellIndex(); ++i)
+    SplitMergedCell(ARow->Cells()->Items(i));
+}
+
+void TdxPieceTableSplitTableCellsVertically::SplitMergedCell(TdxTableCell* ACell) {
+  const TdxTableCellList group = *TdxTableCellVerticalBorderCalculator::GetVerticalSpanCells(
+      ACell, ACell->GetStartColumnIndexConsiderRowGrid(), false);
+  const int32_t count = static_cast<int32_t>(group.size());
+  if (count <= 1) return;
+  // Parts of count div parts rows each, the last part taking what the division leaves.
+  const int32_t size = count / FPartsCount;
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t part = std::min(k / size, FPartsCount - 1);
+    const int32_t partStart = part * size;
+    const int32_t partEnd = part == FPartsCount - 1 ? count - 1 : partStart + size - 1;
+    TdxMergingState state = TdxMergingState::Continue;
+    if (partStart == partEnd)
+      state = TdxMergingState::None;
+    else if (k == partStart)
+      state = TdxMergingState::Restart;
+    if (group[static_cast<size_t>(k)]->VerticalMerging() != state)
+      group[static_cast<size_t>(k)]->SetVerticalMerging(state);
   }
 }
 
@@ -261,16 +323,10 @@ TdxPieceTableSplitTableCommand::TdxPieceTableSplitTableCommand(TdxPieceTable* AP
       FRowIndex(ARowIndex),
       FForceVisible(AForceVisible) {}
 
-void TdxPieceTableSplitTableCommand::InsertSeparatingParagraph(TdxTableCell* AFirstCell) {
+void TdxPieceTableSplitTableCommand::InsertSeparatingParagraph(int32_t ALogPosition) {
   TdxPieceTable& pieceTable = *FullPieceTable();
-  const int32_t start = AFirstCell->StartParagraphIndex();
-  const TdxTableCellList cells =
-      pieceTable.TableCellsManager()->GetCellsByParagraphIndex(start, AFirstCell->Table()->NestedLevel());
-  pieceTable.InsertParagraph(pieceTable.Paragraphs()->GetItem(start)->LogPosition(), FForceVisible);
-  // The new paragraph went into the cells that start there; it leaves them, innermost first.
-  for (auto it = cells.rbegin(); it != cells.rend(); ++it)
-    if ((*it)->StartParagraphIndex() == start) pieceTable.ChangeCellStartParagraphIndex(*it, start + 1);
-  TdxParagraph& paragraph = *pieceTable.Paragraphs()->GetItem(start);
+  pieceTable.InsertParagraph(ALogPosition, false);
+  TdxParagraph& paragraph = *pieceTable.Paragraphs()->GetItem(pieceTable.FindParagraphIndex(ALogPosition));
   paragraph.ParagraphProperties()->Reset();
   if (paragraph.ParagraphStyleIndex() != TdxStyleCollectionBase::DefaultItemIndex)
     paragraph.SetParagraphStyleIndex(TdxStyleCollectionBase::DefaultItemIndex);
@@ -278,12 +334,31 @@ void TdxPieceTableSplitTableCommand::InsertSeparatingParagraph(TdxTableCell* AFi
       ->ResetCharacterProperties();
 }
 
+void TdxPieceTableSplitTableCommand::InsertSeparatingParagraphBefore(TdxTableCell* AFirstCell) {
+  TdxPieceTable& pieceTable = *FullPieceTable();
+  const int32_t start = AFirstCell->StartParagraphIndex();
+  const TdxTableCellList cells =
+      pieceTable.TableCellsManager()->GetCellsByParagraphIndex(start, AFirstCell->Table()->NestedLevel());
+  InsertSeparatingParagraph(pieceTable.Paragraphs()->GetItem(start)->LogPosition());
+  // The new paragraph went into the cells that start there; it leaves them, innermost first.
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it)
+    if ((*it)->StartParagraphIndex() == start) pieceTable.ChangeCellStartParagraphIndex(*it, start + 1);
+}
+
+void TdxPieceTableSplitTableCommand::SplitAtFirstRow() {
+  InsertSeparatingParagraphBefore(
+      FullPieceTable()->Tables()->GetTable(FTableIndex)->Rows()->Items(0)->FirstCell());
+}
+
 void TdxPieceTableSplitTableCommand::EditCore() {
   TdxPieceTable& pieceTable = *FullPieceTable();
   TdxTable* table = pieceTable.Tables()->GetTable(FTableIndex);
-  TdxTableRow* splitRow = table->Rows()->Items(FRowIndex);
-  InsertSeparatingParagraph(splitRow->FirstCell());
-  if (FRowIndex > 0) {
+  if (FRowIndex == 0) {
+    SplitAtFirstRow();
+  } else {
+    // The lower rows move into a new table in place, with their content, fields and bookmarks as
+    // they are; the separating paragraph stands where the split row began.
+    InsertSeparatingParagraphBefore(table->Rows()->Items(FRowIndex)->FirstCell());
     FNewTable = pieceTable.CreateTableCore(table->ParentCell());
     FNewTable->CopyProperties(*table);
     if (FNewTable->StyleIndex() != table->StyleIndex()) FNewTable->SetStyleIndex(table->StyleIndex());
@@ -294,4 +369,57 @@ void TdxPieceTableSplitTableCommand::EditCore() {
   }
   table->NormalizeCellColumnSpans();
   table->NormalizeTableCellVerticalMerging();
+}
+
+// Joining tables
+
+TdxPieceTableJoinSeveralTablesCommand::TdxPieceTableJoinSeveralTablesCommand(TdxPieceTable* APieceTable,
+                                                                             std::vector<TdxTable*> ATables)
+    : TdxPieceTableTableBaseCommand(APieceTable), FTables(std::move(ATables)) {
+  if (FTables.empty()) TdxRichEditExceptions::RaiseInvalidObjectValue(u"ATables", nullptr);
+  // A table named again after the first is the first: nothing to join with.
+  TdxTable* first = FTables.front();
+  FTables.erase(std::remove(FTables.begin() + 1, FTables.end(), first), FTables.end());
+  const TdxTableCell* last = FTables.front()->LastRow()->LastCell();
+  FJoinPosition = APieceTable->Paragraphs()->GetItem(last->EndParagraphIndex())->EndLogPosition();
+}
+
+void TdxPieceTableJoinSeveralTablesCommand::EditCore() {
+  if (FTables.size() < 2) return;
+  TdxPieceTable& pieceTable = *FullPieceTable();
+  TdxDocumentModel* model = pieceTable.DocumentModel();
+  // Each table's grid as it stands, so that the joined rows keep their edges.
+  std::vector<std::unique_ptr<TdxTableGrid>> grids;
+  std::vector<const TdxTableGrid*> gridList;
+  std::vector<int32_t> rowCounts;
+  for (TdxTable* table : FTables) {
+    auto grid = std::make_unique<TdxTableGrid>();
+    for (const TdxTableGridColumn& column :
+         TdxTableColumnWidthCalculator(table, nullptr).GetTableGridColumns())
+      grid->Columns().Add(std::make_unique<TdxTableGridColumn>(column));
+    gridList.push_back(grid.get());
+    grids.push_back(std::move(grid));
+    rowCounts.push_back(table->Rows()->Count());
+  }
+  TdxHistoryTransaction::Run(model->History(), [&] {
+    for (size_t i = 1; i < FTables.size(); ++i)
+      AddAndExecute(pieceTable,
+                    std::make_unique<TdxTablesJoinedHistoryItem>(&pieceTable, FTables.front(), FTables[i]));
+  });
+  TdxTableGridMerger(FTables).MergeGrids(gridList, rowCounts);
+}
+
+TdxPieceTableJoinTablesCommand::TdxPieceTableJoinTablesCommand(TdxPieceTable* APieceTable,
+                                                               TdxTable* ATopTable, TdxTable* ABottomTable)
+    : TdxPieceTableJoinSeveralTablesCommand(APieceTable, {ATopTable, ABottomTable}) {}
+
+void TdxPieceTable::JoinTables(TdxTable* AFirstTable, TdxTable* ASecondTable) {
+  if (!AFirstTable || !FTables->Contains(AFirstTable))
+    TdxRichEditExceptions::RaiseInvalidObjectValue(u"AFirstTable", AFirstTable);
+  if (!ASecondTable || ASecondTable == AFirstTable || !FTables->Contains(ASecondTable) ||
+      ASecondTable->NestedLevel() != AFirstTable->NestedLevel() ||
+      ASecondTable->ParentCell() != AFirstTable->ParentCell() ||
+      ASecondTable->StartParagraphIndex() != AFirstTable->EndParagraphIndex() + 1)
+    TdxRichEditExceptions::RaiseInvalidObjectValue(u"ASecondTable", ASecondTable);
+  TdxPieceTableJoinTablesCommand(this, AFirstTable, ASecondTable).Execute();
 }

@@ -18,11 +18,14 @@
 #include "richedit/model/DocumentVariables.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldsOperation.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RichEditMailMergeOptions.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/TextRun.h"
 #include "richedit/model/tests/FieldTestSupport.h"
 #include "richedit/model/utils/UriStreamService.h"
@@ -174,6 +177,74 @@ TEST_F(TdxFieldClassesTest, PageInTheMainTextShowsThePageOfItsCodeStartWithItsSw
   EXPECT_FALSE(run->FieldResultFormatting()->RecalculateOnSecondaryFormatting());
   EXPECT_EQ(run->FieldResultFormatting()->NumericFormatting(), std::optional<String>(u"0"));
   EXPECT_EQ(run->FieldResultFormatting()->GeneralFormatting(), std::vector<String>{u"roman"});
+}
+
+// What each class reads of its code, also the switches it only keeps for the document's sake.
+TEST_F(TdxFieldClassesTest, FieldsReadTheirArgumentsAndTheSwitchesTheyKeep) {
+  const auto parse = [&](const String& ACode) {
+    TdxField* field = Append(ACode);
+    return TdxFieldCalculatorService::ParseField(Main(), *field);
+  };
+  const auto date = parse(u"DATE \\h \\l");
+  auto& dateField = dynamic_cast<TdxDateField&>(*date);
+  EXPECT_TRUE(dateField.UseLunarCalendar());
+  EXPECT_FALSE(dateField.UseShakaEraCalendar());
+  EXPECT_TRUE(dateField.UseLastFormat());
+  const auto created = parse(u"CREATEDATE \\s");
+  EXPECT_TRUE(dynamic_cast<TdxCreateDateField&>(*created).UseShakaEraCalendar());
+  const auto condition = parse(u"IF 3 < 10 yes");
+  auto& ifField = dynamic_cast<TdxIfField&>(*condition);
+  EXPECT_EQ(
+      platform::ToUtf8(ifField.Expression1() + u"|" + ifField.CmpOperator() + u"|" + ifField.Expression2()),
+      "3|<|10");
+  EXPECT_EQ(ifField.TrueResult().Length, 3);
+  EXPECT_TRUE(ifField.FalseResult().IsNull()) << "no fifth argument";
+  const auto symbol = parse(u"SYMBOL 0x41 \\a");
+  auto& symbolField = dynamic_cast<TdxSymbolField&>(*symbol);
+  EXPECT_TRUE(symbolField.IsAnsiCharacter());
+  EXPECT_EQ(symbolField.GetUnicodeCharacterCode(), std::optional<Char>(u'A'));
+  EXPECT_EQ(TdxSymbolField::GetCharacterCode(u"0x"), -1);
+  EXPECT_EQ(TdxSymbolField::GetCharacterCode(u"300"), 300);
+  const auto link = parse(u"HYPERLINK \"http://a\" \\m \\n");
+  auto& linkField = dynamic_cast<TdxHyperlinkField&>(*link);
+  EXPECT_TRUE(linkField.AppendCoordinates());
+  EXPECT_TRUE(linkField.OpenInNewWindow());
+  const auto merge = parse(u"MERGEFIELD City \\v");
+  EXPECT_TRUE(dynamic_cast<TdxMergefieldField&>(*merge).EnableConversionForVerticalFormatting());
+  const auto reference = parse(u"PAGEREF mark \\h \\p");
+  auto& referenceField = dynamic_cast<TdxPageRefField&>(*reference);
+  EXPECT_EQ(platform::ToUtf8(referenceField.BookmarkName()), "mark");
+  EXPECT_TRUE(referenceField.CreateHyperlink());
+  EXPECT_TRUE(referenceField.RelativePosition());
+}
+
+// NUMPAGES in a text box counts as standing where the text box is anchored: in the main text it
+// shows the count, in a header it leaves a run for the layout to fill in.
+TEST_F(TdxFieldClassesTest, NumPagesInATextBoxFollowsItsAnchor) {
+  Model.AddService<IdxPageNumberService>(std::make_shared<TdxPageNumbersDouble>());
+  auto* section = static_cast<TdxSection*>(Model.Sections()->GetItem(0));
+  section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto& header = *static_cast<TdxPieceTable*>(
+      section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  for (TdxPieceTable* anchorTable : {static_cast<TdxPieceTable*>(&Main()), &header}) {
+    const bool inHeader = anchorTable == &header;
+    SCOPED_TRACE(inHeader ? "anchored in the header" : "anchored in the main text");
+    TdxFloatingObjectAnchorRun* anchor = anchorTable->InsertFloatingObjectAnchor(0);
+    auto textBox = std::make_unique<TdxTextBoxContentType>(&Model);
+    TdxTextBoxContentType* box = textBox.get();
+    anchor->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(textBox)));
+    TdxPieceTable& text = *box->PieceTable();
+    EXPECT_EQ(&TdxNumPagesField::GetTopLevelPieceTable(text), anchorTable);
+    text.InsertText(0, u"NUMPAGESx");
+    TdxField* field = text.CreateFieldWithResult(0, 8, 1);
+    TdxFieldUpdater(text).UpdateField(field);
+    const bool layoutRun = dynamic_cast<const TdxLayoutDependentTextRun*>(
+                               text.Runs()->GetItem(field->Result().Start())) != nullptr;
+    EXPECT_EQ(layoutRun, inHeader);
+    if (!inHeader) {
+      EXPECT_EQ(platform::ToUtf8(text.GetRunText(field->Result().Start())), "12");
+    }
+  }
 }
 
 TEST(TdxPageFieldResultFormatting, FormatsTheLayoutsNumberAndFallsBackToDecimal) {

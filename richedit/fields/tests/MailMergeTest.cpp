@@ -17,6 +17,7 @@
 #include "richedit/model/MailMergeDataService.h"
 #include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/RichEditMailMergeOptions.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
@@ -338,6 +339,66 @@ TEST_F(TdxMailMergeTest, RecordVariablesComeFromTargetThenTemplate) {
   options.SetDataSource(records);
   Merge(options);
   EXPECT_EQ(PlainText(*Target.MainPieceTable()), "Hello Bob\r");
+}
+
+// A template made under a locale that writes "1.234,5" says so through its custom separators:
+// its pictures name their separators by the mask pair, and every record's numbers come out with
+// the result pair.
+TEST_F(TdxMailMergeTest, RecordsWriteNumbersWithTheTemplatesCustomSeparators) {
+  Append(u"MERGEFIELD Amount \\# \"#.##0,00\"");
+  AppendText(u";");
+  auto records = std::make_shared<TdxMailMergeMemoryRecordSet>(std::vector<String>{u"Amount"});
+  records->AddRecord({platform::Variant(1234.5)});
+  records->AddRecord({platform::Variant(7.0)});
+  TdxMailMergeCustomSeparators separators;
+  separators.MaskDecimalSeparator = u",";
+  separators.MaskGroupSeparator = u".";
+  separators.FieldResultDecimalSeparator = u",";
+  separators.FieldResultGroupSeparator = u".";
+  Template.MailMergeOptions()->SetCustomSeparators(separators);
+  TdxMailMergeOptions options = Options();
+  options.SetDataSource(records);
+  Merge(options);
+  EXPECT_EQ(PlainText(*Target.MainPieceTable()), "1.234,50;\r   7,00;\r");
+  EXPECT_EQ(Target.MailMergeOptions()->CustomSeparators(), TdxMailMergeCustomSeparators())
+      << "the merged document keeps its own separators";
+}
+
+// A variable that the merged document answers with a document of its own: the router hands the
+// answer's KeepLastParagraph to the record asking, and the field's result in the record brings
+// the answer's final paragraph mark along.
+TEST_F(TdxMailMergeTest, TheRouterPassesKeepLastParagraphOnToTheRecord) {
+  Append(u"DOCVARIABLE Block");
+  auto records = std::make_shared<TdxMailMergeMemoryRecordSet>(std::vector<String>{u"x"});
+  records->AddRecord({platform::Variant(1)});
+  records->AddRecord({platform::Variant(2)});
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    TdxDocumentModel target;
+    AddFieldServices(target);
+    auto answer = std::make_shared<TdxDocumentModel>();
+    answer->MainPieceTable()->InsertText(0, u"Hi");
+    target.Variables()->CalculateDocumentVariable.Subscribe(
+        [&](TdxCalculateDocumentVariableEventArgs& AArgs) {
+          if (AArgs.VariableName != u"Block") return;
+          AArgs.Document = answer;
+          AArgs.KeepLastParagraph = keep;
+          AArgs.Handled = true;
+        });
+    std::vector<bool> recordsKeep;
+    const auto token = Template.MailMergeEvents()->MailMergeRecordFinished.Subscribe(
+        [&](TdxMailMergeRecordFinishedEventArgs& AArgs) {
+          recordsKeep.push_back(AArgs.RecordDocumentModel()->MailMergeOptions()->KeepLastParagraph());
+        });
+    TdxMailMergeOptions options = Options();
+    options.SetDataSource(records);
+    TdxMailMergeHelper(&Template, options).ExecuteMailMerge(target);
+    Template.MailMergeEvents()->MailMergeRecordFinished.Unsubscribe(token);
+    EXPECT_EQ(recordsKeep, std::vector<bool>(2, keep));
+    EXPECT_EQ(answer->MailMergeOptions()->KeepLastParagraph(), keep);
+    EXPECT_EQ(PlainText(*target.MainPieceTable()), keep ? "Hi\r\rHi\r\r" : "Hi\rHi\r");
+    EXPECT_FALSE(Template.MailMergeOptions()->KeepLastParagraph()) << "the template is left as it was";
+  }
 }
 
 // In NewSection mode each record's section gets the template's headers and footers with their

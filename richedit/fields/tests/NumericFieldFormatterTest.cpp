@@ -80,3 +80,32 @@ TEST_F(NumericFieldFormatterTest, CustomResultSeparators) {
   formatter.CustomSeparators().FieldResultGroupSeparator = u".";
   EXPECT_EQ(formatter.Format(1234.5, u"#,##0.00", true), u"1.234,50");
 }
+
+// A template made under a locale that writes "1.234,5" names its picture's separators through
+// the mask pair; the result pair decides what comes out, the culture's separators otherwise.
+TEST_F(NumericFieldFormatterTest, MaskSeparatorsSayWhichPictureCharactersSeparate) {
+  const struct {
+    const Char* MaskDecimal;
+    const Char* MaskGroup;
+    const Char* ResultDecimal;
+    const Char* ResultGroup;
+    const Char* Format;
+    const Char* Expected;
+  } cases[] = {
+      {u",", u".", u"", u"", u"#.##0,00", u"1,234.50"},    {u",", u".", u",", u".", u"#.##0,00", u"1.234,50"},
+      {u",", u"", u"", u"", u"#.##0,00", u"1,234.50"},      // the group character goes to "."
+      {u",", u".", u"", u"", u"#,##0.00", u"1,234.5 000"},  // the usual picture now means other places
+      {u";", u"0", u"", u"", u"#,##0.00", u"1,234.50"},     // picture characters are never taken
+      {u"", u" ", u"", u"", u"# ##0.00", u"1,234.50"},     {u"", u"", u"", u"", u"#,##0.00", u"1,234.50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.Format) + " mask " + platform::ToUtf8(c.MaskDecimal) +
+                 platform::ToUtf8(c.MaskGroup));
+    TdxNumericFieldFormatter formatter;
+    formatter.CustomSeparators().MaskDecimalSeparator = c.MaskDecimal;
+    formatter.CustomSeparators().MaskGroupSeparator = c.MaskGroup;
+    formatter.CustomSeparators().FieldResultDecimalSeparator = c.ResultDecimal;
+    formatter.CustomSeparators().FieldResultGroupSeparator = c.ResultGroup;
+    EXPECT_EQ(platform::ToUtf8(formatter.Format(1234.5, c.Format, true)), platform::ToUtf8(c.Expected));
+  }
+}

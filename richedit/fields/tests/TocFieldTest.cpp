@@ -60,17 +60,7 @@ class TdxTocFieldTest : public ::testing::Test {
 
   // A new last paragraph; level 0 is body text.
   TdxParagraph& AddParagraph(const String& AText, int32_t ALevel = 0) {
-    Main().InsertParagraph(Main().DocumentEndLogPosition());
-    if (!AText.empty()) Main().InsertText(Main().DocumentEndLogPosition(), AText);
-    TdxParagraph& paragraph = *Main().Paragraphs()->Last();
-    paragraph.SetParagraphStyleIndex(ALevel > 0 ? HeadingStyle(ALevel) : 0);
-    return paragraph;
-  }
-  int32_t HeadingStyle(int32_t ALevel) {
-    TdxParagraphStyleCollection& styles = *Model.ParagraphStyles();
-    const int32_t index = styles.GetHeadingParagraphStyle(ALevel);
-    styles.GetItem(index)->ParagraphProperties()->SetOutlineLevel(ALevel);
-    return index;
+    return AppendHeadingParagraph(Model, AText, ALevel);
   }
 
   void Update() {
@@ -79,30 +69,7 @@ class TdxTocFieldTest : public ::testing::Test {
   }
 
   // The shown text of the field's result (field codes left out), one string per paragraph.
-  std::vector<std::string> ResultLines() {
-    const TdxField& field = *Toc();
-    std::vector<std::string> lines(1);
-    int32_t depth = 0;
-    for (int32_t i = field.Result().Start(); i < field.Result().End(); ++i) {
-      const TdxRunBase* run = Main().Runs()->GetItem(i);
-      if (dynamic_cast<const TdxFieldCodeStartRun*>(run)) {
-        ++depth;
-        continue;
-      }
-      if (dynamic_cast<const TdxFieldCodeEndRun*>(run)) {
-        --depth;
-        continue;
-      }
-      if (depth > 0 || dynamic_cast<const TdxFieldResultEndRun*>(run)) continue;
-      if (dynamic_cast<const TdxParagraphRun*>(run)) {
-        lines.emplace_back();
-        continue;
-      }
-      lines.back() += platform::ToUtf8(Main().GetRunText(i));
-    }
-    if (lines.back().empty()) lines.pop_back();
-    return lines;
-  }
+  std::vector<std::string> ResultLines() { return FieldResultLines(Main(), *Toc()); }
 
   std::vector<std::string> BookmarkNames() {
     std::vector<std::string> names;

@@ -266,7 +266,7 @@ void TdxOpenXmlExporter::ExportDocumentContent() {
     BeginMainElement("document");
     ExportNamespaceDeclarations();
     BeginMainElement("body");
-    TdxSimpleDocumentModelExporter::Export();
+    TdxDocumentModelExporter::Export();
     TdxSectionCollection& sections = *DocumentModel()->Sections();
     if (sections.Count() > 0)
       ExportSectionProperties(*static_cast<TdxSection*>(sections.GetItem(sections.Count() - 1)));
@@ -460,7 +460,7 @@ void TdxOpenXmlExporter::ExportStyleName(const String& AName) {
   if (comma != String::npos) WriteValueElement("aliases", trimmed.substr(comma + 1));
 }
 
-void TdxOpenXmlExporter::ExportBookmarkStart(const TdxBookmark& ABookmark) {
+void TdxOpenXmlExporter::ExportBookmarkStart(TdxBookmark& ABookmark) {
   auto found = FBookmarkIds.find(&ABookmark);
   if (found == FBookmarkIds.end()) found = FBookmarkIds.emplace(&ABookmark, FBookmarkIdCounter++).first;
   BeginMainElement("bookmarkStart");
@@ -469,79 +469,12 @@ void TdxOpenXmlExporter::ExportBookmarkStart(const TdxBookmark& ABookmark) {
   EndElement();
 }
 
-void TdxOpenXmlExporter::ExportBookmarkEnd(const TdxBookmark& ABookmark) {
+void TdxOpenXmlExporter::ExportBookmarkEnd(TdxBookmark& ABookmark) {
   const auto found = FBookmarkIds.find(&ABookmark);
   if (found == FBookmarkIds.end()) return;  // an end without its start names nothing
   BeginMainElement("bookmarkEnd");
   WriteMainIntegerAttribute("id", found->second);
   EndElement();
-}
-
-void TdxOpenXmlExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
-  // A header or footer is written in the middle of the main text's walk.
-  auto saved = std::move(FBoundaries);
-  const TdxSimpleParagraph* savedParagraph = FRunParagraph;
-  const int32_t savedPosition = FRunLogPosition;
-  FBoundaries.clear();
-  FRunParagraph = nullptr;
-  if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable)) {
-    const TdxBookmarkCollection& bookmarks = *pieceTable->Bookmarks();
-    for (int32_t i = 0; i < bookmarks.Count(); ++i) {
-      const TdxBookmark* bookmark = bookmarks.GetItem(i);
-      FBoundaries[bookmark->NormalizedStart()].push_back(TBoundary{bookmark, true});
-      FBoundaries[bookmark->NormalizedEnd()].push_back(TBoundary{bookmark, false});
-    }
-  }
-  try {
-    TdxWordProcessingMLBaseExporter::ExportPieceTable(APieceTable);
-    ExportRemainingBoundaries();
-  } catch (...) {
-    FBoundaries = std::move(saved);
-    FRunParagraph = savedParagraph;
-    FRunLogPosition = savedPosition;
-    throw;
-  }
-  FBoundaries = std::move(saved);
-  FRunParagraph = savedParagraph;
-  FRunLogPosition = savedPosition;
-}
-
-void TdxOpenXmlExporter::ExportBoundariesAt(int32_t ALogPosition) {
-  const auto found = FBoundaries.find(ALogPosition);
-  if (found == FBoundaries.end()) return;
-  std::vector<TBoundary> boundaries = std::move(found->second);
-  FBoundaries.erase(found);
-  // Ends of what closes here, then starts, then the ends of what is empty and opens here.
-  const auto order = [](const TBoundary& A) {
-    if (A.Start) return 1;
-    return A.Bookmark->NormalizedStart() == A.Bookmark->NormalizedEnd() ? 2 : 0;
-  };
-  std::stable_sort(boundaries.begin(), boundaries.end(),
-                   [&](const TBoundary& A, const TBoundary& B) { return order(A) < order(B); });
-  for (const TBoundary& boundary : boundaries) {
-    if (boundary.Start)
-      ExportBookmarkStart(*boundary.Bookmark);
-    else
-      ExportBookmarkEnd(*boundary.Bookmark);
-  }
-}
-
-void TdxOpenXmlExporter::ExportRemainingBoundaries() {
-  while (!FBoundaries.empty()) ExportBoundariesAt(FBoundaries.begin()->first);
-}
-
-void TdxOpenXmlExporter::ExportRun(TdxTextRunBase& ARun) {
-  // The runs of a paragraph come in order; a table's cells may take the paragraphs out of order.
-  const TdxSimpleParagraph* paragraph = ARun.SimpleParagraph();
-  if (paragraph != FRunParagraph) {
-    FRunParagraph = paragraph;
-    FRunLogPosition = paragraph->LogPosition();
-  }
-  // Boundaries at positions already passed (a run the walk skipped) are written here too.
-  while (!FBoundaries.empty() && FBoundaries.begin()->first <= FRunLogPosition)
-    ExportBoundariesAt(FBoundaries.begin()->first);
-  FRunLogPosition += ARun.Length();
-  TdxWordProcessingMLBaseExporter::ExportRun(ARun);
 }
 
 // --- headers and footers --------------------------------------------------------------------------
@@ -591,7 +524,7 @@ String TdxOpenXmlExporter::ExportHeaderFooter(TdxSectionHeaderFooterBase& APart,
       TdxContentWriterSwap swap(*this, AWriter);
       BeginMainElement(AHeader ? "hdr" : "ftr");
       ExportNamespaceDeclarations();
-      ExportPieceTable(*static_cast<TdxSimplePieceTable*>(APart.PieceTable()));
+      ExportNestedPieceTable(*static_cast<TdxPieceTable*>(APart.PieceTable()));
       EndElement();
     });
     AddOverriddenContentType(u"/word/" + fileName, AHeader ? kHeaderContentType : kFooterContentType);
@@ -634,7 +567,7 @@ void TdxOpenXmlExporter::ExportNotes(bool AEndNotes) {
       BeginMainElement(AEndNotes ? "endnotes" : "footnotes");
       ExportNamespaceDeclarations();
       for (const auto& [note, index] : referenced) {
-        auto* pieceTable = static_cast<TdxSimplePieceTable*>(note->PieceTable());
+        auto* pieceTable = static_cast<TdxPieceTable*>(note->PieceTable());
         if (AEndNotes)
           ExportEndNote(AWriter, *pieceTable, index);
         else

@@ -153,7 +153,7 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   // compound file. Nothing reaches the stream before the package is complete.
   void Export(platform::Stream& AStream) override;
   // The walk of the main text alone, into the writer already set.
-  using TdxSimpleDocumentModelExporter::Export;
+  using TdxDocumentModelExporter::Export;
 
   String GetNamespaceUri() const override { return WordProcessingNamespace; }
   String GetNamespacePrefix() const override { return u"w"; }
@@ -191,8 +191,8 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   void ExportInlinePictureRun(TdxInlinePictureRun& ARun) override;
   // a:noFill for the automatic colours, else a:solidFill with its alpha when not opaque.
   void ExportDrawingFill(TdxAlphaColor AColor);
-  void ExportBookmarkStart(const TdxBookmark& ABookmark);
-  void ExportBookmarkEnd(const TdxBookmark& ABookmark);
+  void ExportBookmarkStart(TdxBookmark& ABookmark) override;
+  void ExportBookmarkEnd(TdxBookmark& ABookmark) override;
   void ExportSectionHeadersFootersReferences(const TdxSection& ASection) override;
   // The namespace declarations of a part's root element.
   void ExportNamespaceDeclarations();
@@ -222,9 +222,6 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   void WritePlainAttribute(std::string_view AName, int64_t AValue);
 
  protected:
-  void ExportPieceTable(TdxSimplePieceTable& APieceTable) override;
-  void ExportRun(TdxTextRunBase& ARun) override;
-
   // The package steps.
   virtual void PrepareExport();
   virtual void ExportPackage();
@@ -239,7 +236,8 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   virtual void WriteStylesContent();
   virtual void WriteNumberingContent();
   virtual void WriteSettingsContent();
-  // A header or footer part; answers its relation id.
+  // A header or footer part, walked with its own bookmarks and permissions while the section's
+  // properties are written; answers its relation id.
   String ExportHeaderFooter(TdxSectionHeaderFooterBase& APart, bool AHeader);
   // The footnotes (endnotes) part with every referenced note, each under its index in the
   // document's collection; nothing when no note is referenced. Pictures in the notes get the
@@ -250,15 +248,9 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   }
 
  private:
-  struct TBoundary {
-    const TdxBookmark* Bookmark;
-    bool Start;
-  };
   void WriteRelationships(const std::vector<TdxPairStringList::TPair>& AImages,
                           const std::function<void()>& AMore);
   void WriteRelationship(const String& AId, const String& AType, const String& ATarget);
-  void ExportBoundariesAt(int32_t ALogPosition);
-  void ExportRemainingBoundaries();
   void CollectUsedNames();
 
   platform::Stream* FOutputStream = nullptr;                 // not owned, or the memory stream below
@@ -282,10 +274,5 @@ class TdxOpenXmlExporter : public TdxWordProcessingMLBaseExporter {
   // Bookmark ids run over the whole document, so that no two parts share one.
   int32_t FBookmarkIdCounter = 0;
   std::map<const TdxBookmark*, int32_t> FBookmarkIds;
-  // The bookmark boundaries of the piece table being walked, by position.
-  std::map<int32_t, std::vector<TBoundary>> FBoundaries;
-  // Where the next run of the walked paragraph starts.
-  const TdxSimpleParagraph* FRunParagraph = nullptr;  // not owned
-  int32_t FRunLogPosition = 0;
   TdxOpenXmlDocumentExporterOptions FDefaultExportOptions;
 };

@@ -10,7 +10,9 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
+#include "richedit/model/Paragraph.h"
 #include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimpleParagraph.h"
@@ -69,7 +71,7 @@ void TdxXmlBasedDocumentModelExporter::AddImageArchiveEntry(const String& AName,
 
 TdxXmlBasedDocumentModelExporter::TdxXmlBasedDocumentModelExporter(TdxDocumentModel* ADocumentModel,
                                                                    IdxExporterOptions* AOptions)
-    : TdxSimpleDocumentModelExporter(ADocumentModel, AOptions), FNow(CurrentDateTime()) {}
+    : TdxDocumentModelExporter(ADocumentModel, AOptions), FNow(CurrentDateTime()) {}
 
 std::unique_ptr<platform::MemoryStream> TdxXmlBasedDocumentModelExporter::ExportPartToMemory(
     const TdxXmlContentCallback& AContent) {
@@ -541,29 +543,35 @@ void TdxWordProcessingMLBaseExporter::WriteFlagOrFalseElement(std::string_view A
 // --- runs ---------------------------------------------------------------------------------------
 
 void TdxWordProcessingMLBaseExporter::ExportTextRun(TdxTextRun& ARun) {
-  // Field marks are text runs of the model; they become field characters, not text.
-  if (dynamic_cast<TdxFieldCodeStartRun*>(&ARun)) {
-    const TdxField* field = PieceTable().FindFieldByRunIndex(ARun.GetRunIndex());
-    ExportFieldChar(ARun, u"begin", field && field->DisableUpdate());
-    ++FFieldCodeDepth;
-    return;
-  }
-  if (dynamic_cast<TdxFieldCodeEndRun*>(&ARun)) {
-    ExportFieldChar(ARun, u"separate", false);
-    --FFieldCodeDepth;
-    return;
-  }
-  if (dynamic_cast<TdxFieldResultEndRun*>(&ARun)) {
-    ExportFieldChar(ARun, u"end", false);
-    return;
-  }
   const String text = ARun.GetPlainText(PieceTable().TextBuffer());
   TdxElementScope run(*this, "r");
   ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
   ExportRunText(text);
 }
 
-void TdxWordProcessingMLBaseExporter::ExportFieldChar(TdxTextRun& ARun, const String& AType,
+void TdxWordProcessingMLBaseExporter::ExportSeparatorTextRun(TdxSeparatorTextRun& ARun) {
+  ExportTextRun(ARun);
+}
+
+// Field marks are runs of the model; they become field characters, not text.
+void TdxWordProcessingMLBaseExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
+  TdxDocumentModelExporter::ExportFieldCodeStartRun(ARun);
+  const TdxField* field = PieceTable().FindFieldByRunIndex(ARun.GetRunIndex());
+  ExportFieldChar(ARun, u"begin", field && field->DisableUpdate());
+  ++FFieldCodeDepth;
+}
+
+void TdxWordProcessingMLBaseExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
+  TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
+  ExportFieldChar(ARun, u"separate", false);
+  --FFieldCodeDepth;
+}
+
+void TdxWordProcessingMLBaseExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
+  ExportFieldChar(ARun, u"end", false);
+}
+
+void TdxWordProcessingMLBaseExporter::ExportFieldChar(TdxTextRunBase& ARun, const String& AType,
                                                       bool ADisableUpdate) {
   TdxElementScope run(*this, "r");
   ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
@@ -702,25 +710,10 @@ bool TdxWordProcessingMLBaseExporter::ShouldPreserveSpace(const String& AText) {
 
 // --- paragraphs ---------------------------------------------------------------------------------
 
-TdxSection* TdxWordProcessingMLBaseExporter::SectionOfParagraph(int32_t AIndex) const {
-  TdxSectionCollection& sections = *Model().Sections();
-  for (int32_t i = 0; i < sections.Count(); ++i) {
-    auto* section = static_cast<TdxSection*>(sections.GetItem(i));
-    if (AIndex >= section->FirstParagraphIndex() && AIndex <= section->LastParagraphIndex()) return section;
-  }
-  return nullptr;
-}
-
-int32_t TdxWordProcessingMLBaseExporter::ExportParagraphElement(TdxSimpleParagraph& AParagraph) {
-  if (&PieceTable() == Model().MainPieceTable()) {
-    if (!FCurrentSection || AParagraph.Index() < FCurrentSection->FirstParagraphIndex() ||
-        AParagraph.Index() > FCurrentSection->LastParagraphIndex())
-      FCurrentSection = SectionOfParagraph(AParagraph.Index());
-  }
+int32_t TdxWordProcessingMLBaseExporter::ExportParagraph(TdxParagraph& AParagraph) {
   TdxElementScope paragraph(*this, "p");
   ExportParagraphProperties(AParagraph);
-  FWalk.RunLogPosition = AParagraph.LogPosition();
-  return TdxSimpleDocumentModelExporter::ExportParagraph(AParagraph);
+  return TdxDocumentModelExporter::ExportParagraph(AParagraph);
 }
 
 void TdxWordProcessingMLBaseExporter::ExportFrameProperties(const TdxFrameProperties& AFrame) {
@@ -756,8 +749,9 @@ const TdxTextRunBase* TdxWordProcessingMLBaseExporter::ParagraphMark(const TdxSi
 
 bool TdxWordProcessingMLBaseExporter::ShouldExportSectionProperties(const TdxSimpleParagraph& AParagraph) {
   auto* table = static_cast<TdxSimplePieceTable*>(AParagraph.PieceTable());
-  if (table != Model().MainPieceTable() || !FCurrentSection) return false;
-  return AParagraph.Index() == FCurrentSection->LastParagraphIndex() &&
+  const TdxSection* section = CurrentSection();
+  if (table != Model().MainPieceTable() || !section) return false;
+  return AParagraph.Index() == section->LastParagraphIndex() &&
          AParagraph.Index() != table->Paragraphs()->Count() - 1;
 }
 
@@ -785,7 +779,7 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphProperties(const TdxSimpleP
                                   AParagraph.FrameProperties());
   const TdxTextRunBase* mark = ParagraphMark(AParagraph);
   ExportRunProperties(mark->CharacterProperties()->Info(), mark->CharacterStyleIndex());
-  if (ShouldExportSectionProperties(AParagraph)) ExportSectionProperties(*FCurrentSection);
+  if (ShouldExportSectionProperties(AParagraph)) ExportSectionProperties(*CurrentSection());
 }
 
 void TdxWordProcessingMLBaseExporter::ExportParagraphPropertyElements(
@@ -939,7 +933,7 @@ void TdxWordProcessingMLBaseExporter::ExportParagraphIndentation(
 
 // --- range permissions --------------------------------------------------------------------------
 
-void TdxWordProcessingMLBaseExporter::ExportRangePermissionStart(const TdxRangePermission& APermission) {
+void TdxWordProcessingMLBaseExporter::ExportRangePermissionStart(TdxRangePermission& APermission) {
   const String id = IntToStr(FRangePermissionCounter++);
   FRangePermissionIdMap[&APermission] = id;
   TdxElementScope element(*this, "permStart");
@@ -951,7 +945,7 @@ void TdxWordProcessingMLBaseExporter::ExportRangePermissionStart(const TdxRangeP
   }
 }
 
-void TdxWordProcessingMLBaseExporter::ExportRangePermissionEnd(const TdxRangePermission& APermission) {
+void TdxWordProcessingMLBaseExporter::ExportRangePermissionEnd(TdxRangePermission& APermission) {
   const auto found = FRangePermissionIdMap.find(&APermission);
   if (found == FRangePermissionIdMap.end()) return;
   const String id = found->second;

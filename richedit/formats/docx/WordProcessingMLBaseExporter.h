@@ -18,6 +18,7 @@
 #include "richedit/formats/docx/WordProcessingMLValue.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/DocumentModelExporter.h"
 #include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/ListLevelProperties.h"
 #include "richedit/model/NumberingList.h"
@@ -78,7 +79,7 @@ class TdxInternalZipArchive : public platform::ZipWriter {
 
 // What every XML-in-ZIP writer shares: writing one part through a content callback and adding
 // entries to the package's archive.
-class TdxXmlBasedDocumentModelExporter : public TdxSimpleDocumentModelExporter {
+class TdxXmlBasedDocumentModelExporter : public TdxDocumentModelExporter {
  public:
   using TdxXmlContentCallback = std::function<void(platform::XmlWriter&)>;
 
@@ -117,8 +118,6 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   // The derived writer points this at each part's writer before calling any content operation.
   void SetDocumentContentWriter(platform::XmlWriter* AWriter) { FDocumentContentWriter = AWriter; }
   platform::XmlWriter* DocumentContentWriter() const { return FDocumentContentWriter; }
-  TdxSection* CurrentSection() const { return FCurrentSection; }
-  void SetCurrentSection(TdxSection* ASection) { FCurrentSection = ASection; }
 
   // The hooks.
   virtual String GetNamespaceUri() const = 0;
@@ -233,7 +232,7 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   static bool ShouldPreserveSpace(const String& AText);
   void ExportColorShading(TdxAlphaColor AColor);
   // A run holding one field character: "begin", "separate" or "end".
-  virtual void ExportFieldChar(TdxTextRun& ARun, const String& AType, bool ADisableUpdate);
+  virtual void ExportFieldChar(TdxTextRunBase& ARun, const String& AType, bool ADisableUpdate);
   // Field codes write their text as instrText while the depth is above 0.
   int32_t FieldCodeDepth() const { return FFieldCodeDepth; }
   void SetFieldCodeDepth(int32_t AValue) { FFieldCodeDepth = AValue; }
@@ -257,8 +256,8 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   virtual void ExportParagraphIndentation(const TdxParagraphFormattingBase& AProperties);
 
   // Range permissions: identifiers in the order the permissions start, unique in one export.
-  virtual void ExportRangePermissionStart(const TdxRangePermission& APermission);
-  virtual void ExportRangePermissionEnd(const TdxRangePermission& APermission);
+  void ExportRangePermissionStart(TdxRangePermission& APermission) override;
+  void ExportRangePermissionEnd(TdxRangePermission& APermission) override;
 
   // Sections.
   virtual void ExportSectionProperties(const TdxSection& ASection);
@@ -276,27 +275,28 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   // The notes of a notes part: the root element with one note per entry (its piece table and
   // identifier, negative for none).
   struct TdxNoteEntry {
-    TdxSimplePieceTable* PieceTable;  // not owned
+    TdxPieceTable* PieceTable;  // not owned
     int32_t Id;
   };
   void ExportFootNotesPart(platform::XmlWriter& AWriter, const std::vector<TdxNoteEntry>& ANotes);
   void ExportEndNotesPart(platform::XmlWriter& AWriter, const std::vector<TdxNoteEntry>& ANotes);
 
-  // Tables. ExportTable answers the index of the table's last paragraph.
+  // Tables, as the walk reaches them: w:tbl, w:tr and w:tc around what the walk writes inside.
+  // ExportTable answers the index of the table's last paragraph.
   static String GetTableStyleId(int32_t AIndex) { return String(u"T").append(platform::IntToStr(AIndex)); }
   static String GetNumberingStyleId(int32_t AIndex) {
     return String(u"N").append(platform::IntToStr(AIndex));
   }
-  virtual int32_t ExportTable(TdxTable& ATable);
+  int32_t ExportTable(TdxTableInfo& ATableInfo) override;
   virtual void ExportTableProperties(const TdxTable& ATable);
   virtual void ExportStyleTableProperties(const TdxTableProperties& AProperties);
   void ExportTablePropertiesCore(const TdxTableProperties& AProperties, bool ALayoutAllowed);
-  virtual void ExportTableRow(TdxTableRow& ARow);
+  void ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) override;
   virtual void ExportTablePropertyExceptions(const TdxTableProperties& AProperties);
   virtual void ExportTableRowProperties(const TdxTableRowProperties& AProperties);
   virtual void ExportTableRowPropertyElements(const TdxTableRowProperties& AProperties, bool AForStyle);
   virtual void ExportTableRowHeight(const TdxHeightUnitInfo& AHeight);
-  virtual void ExportTableCell(TdxTableCell& ACell);
+  void ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableInfo) override;
   virtual bool ShouldExportTableCellProperties(const TdxTableCell& ACell) const;
   virtual void ExportTableCellProperties(const TdxTableCell& ACell);
   virtual void ExportTableCellExtraProperties(const TdxTableCell&) {}
@@ -385,22 +385,22 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   static String ConvertDisplayFormat(const String& AFormat);
 
   // Notes.
-  virtual void ExportFootNoteRun(TdxFootNoteRun& ARun);
-  virtual void ExportEndNoteRun(TdxEndNoteRun& ARun);
+  void ExportFootNoteRun(TdxFootNoteRun& ARun) override;
+  void ExportEndNoteRun(TdxEndNoteRun& ARun) override;
   virtual void ExportFootNoteMark() { WriteEmptyElement("footnoteRef"); }
   virtual void ExportEndNoteMark() { WriteEmptyElement("endnoteRef"); }
   virtual void ExportFootNoteReference(int32_t ANoteIndex);
   virtual void ExportEndNoteReference(int32_t ANoteIndex);
-  virtual void ExportFootNote(platform::XmlWriter& AWriter, TdxSimplePieceTable& ANote, int32_t AId);
-  virtual void ExportEndNote(platform::XmlWriter& AWriter, TdxSimplePieceTable& ANote, int32_t AId);
-  virtual void ExportNote(platform::XmlWriter& AWriter, TdxSimplePieceTable& ANote, int32_t AId,
+  virtual void ExportFootNote(platform::XmlWriter& AWriter, TdxPieceTable& ANote, int32_t AId);
+  virtual void ExportEndNote(platform::XmlWriter& AWriter, TdxPieceTable& ANote, int32_t AId);
+  virtual void ExportNote(platform::XmlWriter& AWriter, TdxPieceTable& ANote, int32_t AId,
                           std::string_view AName);
-  // Another piece table (a note, a text box) exported whole; the walk comes back to the one
-  // it was in.
-  void PerformExportPieceTable(TdxSimplePieceTable& APieceTable);
+  // Another piece table (a note, a text box, a header) walked whole with its own boundaries, in
+  // the middle of the walk of the one it stands in, which goes on as it was afterwards.
+  void ExportNestedPieceTable(TdxPieceTable& APieceTable);
 
   // Floating objects and VML text boxes.
-  virtual void ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun);
+  void ExportFloatingObjectAnchorRun(TdxFloatingObjectAnchorRun& ARun) override;
   virtual void ExportVmlTextBoxPicture(const TdxFloatingObjectProperties& AProperties,
                                        const TdxTextBoxFloatingObjectContent& AContent,
                                        const String& AShapeName, const TdxShape* AShape);
@@ -424,13 +424,19 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   static String FormatVmlNumber(double AValue);
 
  protected:
+  // Everything is written: hidden text carries its own mark, and field codes are instruction text.
   bool ShouldExportHiddenText() const override { return true; }
-  void ExportPieceTable(TdxSimplePieceTable& APieceTable) override;
-  void ExportRun(TdxTextRunBase& ARun) override;
-  int32_t ExportParagraph(TdxSimpleParagraph& AParagraph) override;
-  // A paragraph's w:p, whatever table it stands in.
-  int32_t ExportParagraphElement(TdxSimpleParagraph& AParagraph);
+  // Headers and footers are parts of their own: the package writer writes each when it writes
+  // the reference to it in its section's properties, not where the walk enters the section.
+  void ExportSectionHeadersFooters(TdxSection&) override {}
+  // A paragraph's w:p with its properties around its runs.
+  int32_t ExportParagraph(TdxParagraph& AParagraph) override;
   void ExportTextRun(TdxTextRun& ARun) override;
+  // The walk hands separators on their own; the text writes them as it always did.
+  void ExportSeparatorTextRun(TdxSeparatorTextRun& ARun) override;
+  void ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) override;
+  void ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) override;
+  void ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) override;
   TdxDocumentModelUnitConverter& UnitConverter() const;
   int32_t Twips(int32_t AModelUnits) const;
   TdxDocumentModel& Model() const;
@@ -444,43 +450,24 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   void ExportSectionGeneralSettings(const TdxSection& ASection);
   void ExportTextSegment(const String& AText, size_t AStart, size_t ACount);
   static const TdxTextRunBase* ParagraphMark(const TdxSimpleParagraph& AParagraph);
-  // The section that holds the paragraph of the main text at AIndex.
-  TdxSection* SectionOfParagraph(int32_t AIndex) const;
 
   TdxDocumentExporterOptions* FOptions;                   // not owned; absent for options of another class
   platform::XmlWriter* FDocumentContentWriter = nullptr;  // not owned
-  TdxSection* FCurrentSection = nullptr;                  // not owned
   int32_t FImageCounter = 0;
   int32_t FDrawingElementId = 1;
   int32_t FFieldCodeDepth = 0;
   int32_t FRangePermissionCounter = 0;
   std::map<const TdxRangePermission*, String> FRangePermissionIdMap;
 
-  // The walk of one piece table: the range permission boundaries still to come by position
-  // (ends before starts at one position), where the next run starts, how many tables are open
-  // and the last paragraph a written table covered.
-  struct TdxBoundary {
-    int32_t Order;  // 0 end, 1 start, 2 end of an empty range
-    const TdxRangePermission* Permission;
-  };
-  struct TdxPieceTableWalk {
-    std::map<int32_t, std::vector<TdxBoundary>> Boundaries;
-    int32_t RunLogPosition = 0;
-    int32_t TableDepth = 0;
-    int32_t CoveredParagraph = -1;
-    bool InFootNote = false;
-    bool InEndNote = false;
-  };
-  void ExportBoundaries(int32_t ALogPosition);
-  bool ExportTextRunAtBoundaries(TdxTextRunBase& ARun, int32_t AStart);
-  void ExportParagraphRange(int32_t AFirst, int32_t ALast);
-  TdxTable* TableToExport(const TdxSimpleParagraph& AParagraph) const;
-  TdxPieceTableWalk FWalk;
+  // Whether the piece table being walked is a note's: its note runs are the note's own marks.
+  // The next nested walk takes the FNextIs values.
+  bool FInFootNote = false;
+  bool FInEndNote = false;
+  bool FNextIsFootNote = false;
+  bool FNextIsEndNote = false;
   const std::string& MainPrefixUtf8();
   const std::string& MainNamespaceUtf8();
   std::string FMainPrefixUtf8;
   std::string FMainNamespaceUtf8;
   bool FMainNamesKnown = false;
-  bool FNextIsFootNote = false;
-  bool FNextIsEndNote = false;
 };

@@ -9,23 +9,25 @@
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/LayoutDependentTextRun.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/PieceTable.h"
 
 using TFieldScope = TdxWordProcessingMLElementScope;
 
 void TdxWordProcessingMLBaseExporter::ExportFootNoteRun(TdxFootNoteRun& ARun) {
+  TdxDocumentModelExporter::ExportFootNoteRun(ARun);
   TFieldScope run(*this, "r");
   ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
-  if (FWalk.InFootNote)
+  if (FInFootNote)
     ExportFootNoteMark();
   else
     ExportFootNoteReference(ARun.NoteIndex());
 }
 
 void TdxWordProcessingMLBaseExporter::ExportEndNoteRun(TdxEndNoteRun& ARun) {
+  TdxDocumentModelExporter::ExportEndNoteRun(ARun);
   TFieldScope run(*this, "r");
   ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
-  if (FWalk.InEndNote)
+  if (FInEndNote)
     ExportEndNoteMark();
   else
     ExportEndNoteReference(ARun.NoteIndex());
@@ -41,26 +43,26 @@ void TdxWordProcessingMLBaseExporter::ExportEndNoteReference(int32_t ANoteIndex)
   if (ANoteIndex >= 0) WriteMainIntegerAttribute("id", ANoteIndex);
 }
 
-void TdxWordProcessingMLBaseExporter::ExportFootNote(platform::XmlWriter& AWriter, TdxSimplePieceTable& ANote,
+void TdxWordProcessingMLBaseExporter::ExportFootNote(platform::XmlWriter& AWriter, TdxPieceTable& ANote,
                                                      int32_t AId) {
   FNextIsFootNote = true;
   ExportNote(AWriter, ANote, AId, "footnote");
 }
 
-void TdxWordProcessingMLBaseExporter::ExportEndNote(platform::XmlWriter& AWriter, TdxSimplePieceTable& ANote,
+void TdxWordProcessingMLBaseExporter::ExportEndNote(platform::XmlWriter& AWriter, TdxPieceTable& ANote,
                                                     int32_t AId) {
   FNextIsEndNote = true;
   ExportNote(AWriter, ANote, AId, "endnote");
 }
 
-void TdxWordProcessingMLBaseExporter::ExportNote(platform::XmlWriter& AWriter, TdxSimplePieceTable& ANote,
+void TdxWordProcessingMLBaseExporter::ExportNote(platform::XmlWriter& AWriter, TdxPieceTable& ANote,
                                                  int32_t AId, std::string_view AName) {
   platform::XmlWriter* saved = FDocumentContentWriter;
   FDocumentContentWriter = &AWriter;
   try {
     TFieldScope note(*this, AName);
     if (AId >= 0) WriteMainIntegerAttribute("id", AId);
-    PerformExportPieceTable(ANote);
+    ExportNestedPieceTable(ANote);
   } catch (...) {
     FNextIsFootNote = FNextIsEndNote = false;
     FDocumentContentWriter = saved;

@@ -1,5 +1,6 @@
-// The table markup of the WordprocessingML writer and the walk that reaches tables: w:tbl with
-// its properties, rows with their exceptions and properties, cells with theirs.
+// The table markup of the WordprocessingML writer, written as the document walk reaches tables:
+// w:tbl with its properties, rows with their exceptions and properties, cells with theirs; and
+// the nested walks of notes, text boxes and headers.
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/TryFinally.h"
 #include "richedit/formats/docx/WordProcessingMLBaseExporter.h"
 #include "richedit/formats/docx/WordProcessingMLElementScope.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
@@ -30,145 +32,32 @@ using TTableScope = TdxWordProcessingMLElementScope;
 
 // --- the walk -------------------------------------------------------------------------------------
 
-void TdxWordProcessingMLBaseExporter::ExportPieceTable(TdxSimplePieceTable& APieceTable) {
-  // A note or text box is written in the middle of another piece table's walk.
-  TdxPieceTableWalk saved = std::move(FWalk);
-  FWalk = TdxPieceTableWalk();
-  FWalk.InFootNote = FNextIsFootNote;
-  FWalk.InEndNote = FNextIsEndNote;
-  FNextIsFootNote = FNextIsEndNote = false;
-  if (auto* table = dynamic_cast<TdxPieceTable*>(&APieceTable)) {
-    const TdxRangePermissionCollection& permissions = *table->RangePermissions();
-    for (int32_t i = 0; i < permissions.Count(); ++i) {
-      const TdxRangePermission* permission = permissions.GetItem(i);
-      const int32_t start = permission->NormalizedStart(), end = permission->NormalizedEnd();
-      FWalk.Boundaries[start].push_back({1, permission});
-      FWalk.Boundaries[end].push_back({end == start ? 2 : 0, permission});
-    }
-  }
-  try {
-    TdxSimpleDocumentModelExporter::ExportPieceTable(APieceTable);
-    // What ends after the last run, inside the last paragraph's parent.
-    while (!FWalk.Boundaries.empty()) ExportBoundaries(FWalk.Boundaries.begin()->first);
-  } catch (...) {
-    FWalk = std::move(saved);
-    throw;
-  }
-  FWalk = std::move(saved);
-}
-
-void TdxWordProcessingMLBaseExporter::PerformExportPieceTable(TdxSimplePieceTable& APieceTable) {
-  ExportPieceTable(APieceTable);
-}
-
-void TdxWordProcessingMLBaseExporter::ExportBoundaries(int32_t ALogPosition) {
-  const auto found = FWalk.Boundaries.find(ALogPosition);
-  if (found == FWalk.Boundaries.end()) return;
-  std::vector<TdxBoundary> boundaries = std::move(found->second);
-  FWalk.Boundaries.erase(found);
-  std::stable_sort(boundaries.begin(), boundaries.end(),
-                   [](const TdxBoundary& A, const TdxBoundary& B) { return A.Order < B.Order; });
-  for (const TdxBoundary& boundary : boundaries) {
-    if (boundary.Order == 1)
-      ExportRangePermissionStart(*boundary.Permission);
-    else
-      ExportRangePermissionEnd(*boundary.Permission);
-  }
-}
-
-void TdxWordProcessingMLBaseExporter::ExportRun(TdxTextRunBase& ARun) {
-  const int32_t start = FWalk.RunLogPosition;
-  FWalk.RunLogPosition += ARun.Length();
-  ExportBoundaries(start);
-  if (auto* footNote = dynamic_cast<TdxFootNoteRun*>(&ARun))
-    ExportFootNoteRun(*footNote);
-  else if (auto* endNote = dynamic_cast<TdxEndNoteRun*>(&ARun))
-    ExportEndNoteRun(*endNote);
-  else if (auto* anchor = dynamic_cast<TdxFloatingObjectAnchorRun*>(&ARun))
-    ExportFloatingObjectAnchorRun(*anchor);
-  else if (!ExportTextRunAtBoundaries(ARun, start))
-    TdxSimpleDocumentModelExporter::ExportRun(ARun);
-}
-
-bool TdxWordProcessingMLBaseExporter::ExportTextRunAtBoundaries(TdxTextRunBase& ARun, int32_t AStart) {
-  // A range may start or end inside a run of plain text: the run is written in pieces with the
-  // boundaries between them, so the range keeps its place.
-  const int32_t end = AStart + ARun.Length();
-  const auto inside = FWalk.Boundaries.upper_bound(AStart);
-  if (inside == FWalk.Boundaries.end() || inside->first >= end) return false;
-  if (typeid(ARun) != typeid(TdxTextRun)) return false;
-  const String text = ARun.GetPlainText(PieceTable().TextBuffer());
-  if (static_cast<int32_t>(text.size()) != ARun.Length()) return false;
-  int32_t from = AStart;
-  const auto piece = [&](int32_t ATo) {
-    TTableScope run(*this, "r");
-    ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
-    ExportRunText(text.substr(static_cast<size_t>(from - AStart), static_cast<size_t>(ATo - from)));
-    from = ATo;
-  };
-  while (true) {
-    const auto next = FWalk.Boundaries.upper_bound(from);
-    if (next == FWalk.Boundaries.end() || next->first >= end) break;
-    const int32_t at = next->first;
-    piece(at);
-    ExportBoundaries(at);
-  }
-  piece(end);
-  return true;
-}
-
-TdxTable* TdxWordProcessingMLBaseExporter::TableToExport(const TdxSimpleParagraph& AParagraph) const {
-  const TdxTableCell* cell = PieceTable().GetParagraphTableCell(AParagraph.Index());
-  if (!cell) return nullptr;
-  TdxTable* table = cell->Table();
-  // The paragraph's table at the depth the walk is at: the outermost one not yet open.
-  while (table && table->NestedLevel() > FWalk.TableDepth) {
-    TdxTableCell* parent = table->ParentCell();
-    table = parent ? parent->Table() : nullptr;
-  }
-  return table && table->NestedLevel() == FWalk.TableDepth ? table : nullptr;
-}
-
-int32_t TdxWordProcessingMLBaseExporter::ExportParagraph(TdxSimpleParagraph& AParagraph) {
-  // The paragraphs a table wrote are passed over by the walk that offers them again.
-  if (AParagraph.Index() <= FWalk.CoveredParagraph) return AParagraph.Index();
-  if (TdxTable* table = TableToExport(AParagraph)) {
-    FWalk.CoveredParagraph = ExportTable(*table);
-    return FWalk.CoveredParagraph;
-  }
-  return ExportParagraphElement(AParagraph);
-}
-
-void TdxWordProcessingMLBaseExporter::ExportParagraphRange(int32_t AFirst, int32_t ALast) {
-  const TdxSimpleParagraphCollection& paragraphs = *PieceTable().Paragraphs();
-  for (int32_t i = std::max(0, AFirst); i <= ALast && i < paragraphs.Count(); ++i) {
-    TdxSimpleParagraph& paragraph = *paragraphs.GetItem(i);
-    if (TdxTable* nested = TableToExport(paragraph))
-      i = ExportTable(*nested);
-    else
-      ExportParagraphElement(paragraph);
-  }
+void TdxWordProcessingMLBaseExporter::ExportNestedPieceTable(TdxPieceTable& APieceTable) {
+  // A note, text box or header is written in the middle of another piece table's walk: what the
+  // writer keeps of the outer one waits until it is done.
+  const bool inFootNote = std::exchange(FInFootNote, std::exchange(FNextIsFootNote, false));
+  const bool inEndNote = std::exchange(FInEndNote, std::exchange(FNextIsEndNote, false));
+  const int32_t fieldCodeDepth = std::exchange(FFieldCodeDepth, 0);
+  platform::TryFinally([&] { PerformExportPieceTable(APieceTable, [this] { ExportPieceTableContent(); }); },
+                       [&] {
+                         FInFootNote = inFootNote;
+                         FInEndNote = inEndNote;
+                         FFieldCodeDepth = fieldCodeDepth;
+                       });
 }
 
 // --- tables ---------------------------------------------------------------------------------------
 
-int32_t TdxWordProcessingMLBaseExporter::ExportTable(TdxTable& ATable) {
-  TTableScope table(*this, "tbl");
-  const TdxTableProperties& properties = *ATable.TableProperties();
-  if (properties.UseValue() != 0 || ATable.StyleIndex() > 0)
-    ExportTableProperties(ATable);
+int32_t TdxWordProcessingMLBaseExporter::ExportTable(TdxTableInfo& ATableInfo) {
+  const TdxTable& table = *ATableInfo.Table();
+  TTableScope element(*this, "tbl");
+  const TdxTableProperties& properties = *table.TableProperties();
+  if (properties.UseValue() != 0 || table.StyleIndex() > 0)
+    ExportTableProperties(table);
   else
     WriteEmptyElement("tblPr");
   WriteEmptyElement("tblGrid");
-  ++FWalk.TableDepth;
-  try {
-    for (TdxTableRow* row : *ATable.Rows()) ExportTableRow(*row);
-  } catch (...) {
-    --FWalk.TableDepth;
-    throw;
-  }
-  --FWalk.TableDepth;
-  return ATable.EndParagraphIndex();
+  return TdxDocumentModelExporter::ExportTable(ATableInfo);
 }
 
 void TdxWordProcessingMLBaseExporter::ExportTableProperties(const TdxTable& ATable) {
@@ -338,12 +227,12 @@ void TdxWordProcessingMLBaseExporter::ExportBorderStyleOnly(std::string_view ANa
 
 // --- rows -----------------------------------------------------------------------------------------
 
-void TdxWordProcessingMLBaseExporter::ExportTableRow(TdxTableRow& ARow) {
+void TdxWordProcessingMLBaseExporter::ExportTableRow(TdxTableRow& ARow, TdxTableInfo& ATableInfo) {
   TTableScope row(*this, "tr");
   if (const TdxTableProperties* exceptions = ARow.TablePropertiesException())
     ExportTablePropertyExceptions(*exceptions);
   if (ARow.Properties()->Info().Value() != 0) ExportTableRowProperties(*ARow.Properties());
-  for (TdxTableCell* cell : *ARow.Cells()) ExportTableCell(*cell);
+  TdxDocumentModelExporter::ExportTableRow(ARow, ATableInfo);
 }
 
 void TdxWordProcessingMLBaseExporter::ExportTablePropertyExceptions(const TdxTableProperties& AProperties) {
@@ -401,10 +290,11 @@ bool TdxWordProcessingMLBaseExporter::ShouldExportTableCellProperties(const TdxT
          properties.VerticalMerging() != TdxMergingState::None;
 }
 
-void TdxWordProcessingMLBaseExporter::ExportTableCell(TdxTableCell& ACell) {
+void TdxWordProcessingMLBaseExporter::ExportTableCell(TdxTableCell& ACell, TdxTableInfo& ATableInfo) {
   TTableScope cell(*this, "tc");
   if (ShouldExportTableCellProperties(ACell)) ExportTableCellProperties(ACell);
-  ExportParagraphRange(ACell.StartParagraphIndex(), ACell.EndParagraphIndex());
+  // The cell's paragraphs, and its nested tables where they stand.
+  TdxDocumentModelExporter::ExportTableCell(ACell, ATableInfo);
 }
 
 void TdxWordProcessingMLBaseExporter::ExportTableCellProperties(const TdxTableCell& ACell) {

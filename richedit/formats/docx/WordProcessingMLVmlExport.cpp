@@ -300,7 +300,7 @@ void TdxWordProcessingMLBaseExporter::ExportVmlTextBox(const TdxTextBoxFloatingO
 void TdxWordProcessingMLBaseExporter::ExportTextBoxContent(const TdxTextBoxFloatingObjectContent& AContent) {
   TdxWordProcessingMLElementScope content(*this, "txbxContent");
   if (TdxPieceTable* table = AContent.TextBox() ? AContent.TextBox()->PieceTable() : nullptr)
-    PerformExportPieceTable(*table);
+    ExportNestedPieceTable(*table);
 }
 
 void TdxWordProcessingMLBaseExporter::ExportVmlAnchorLock(const TdxFloatingObjectProperties& AProperties) {

@@ -49,20 +49,23 @@ class TdxFinalPaintFixture : public TdxLayoutFixture {
     return page;
   }
 
-  TdxRow* BuildRow(int32_t AParagraph, int32_t ATop, int32_t AWidth) {
-    TdxParagraph* paragraph = Paragraph(AParagraph);
+  // A row of the paragraph of APieceTable (the main one when none), starting at ALeft.
+  TdxRow* BuildRow(int32_t AParagraph, int32_t ATop, int32_t AWidth, TdxPieceTable* APieceTable = nullptr,
+                   int32_t ALeft = 0) {
+    TdxPieceTable& table = APieceTable != nullptr ? *APieceTable : Main();
+    TdxParagraph* paragraph = table.Paragraphs()->GetItem(AParagraph);
     auto* row = new TdxRow();
     row->SetParagraph(paragraph);
-    row->SetBounds({0, ATop, AWidth, ATop + 20});
+    row->SetBounds({ALeft, ATop, ALeft + AWidth, ATop + 20});
     TdxRowProcessingFlags flags;
     for (TdxRowProcessingFlag flag :
          {TdxRowProcessingFlag::ProcessCharacterLines, TdxRowProcessingFlag::ProcessHiddenText,
           TdxRowProcessingFlag::ProcessTextHighlight, TdxRowProcessingFlag::ProcessSpecialTextBoxes})
       flags.Include(flag);
     row->SetProcessingFlags(flags);
-    int32_t x = 0;
+    int32_t x = ALeft;
     for (int32_t r = paragraph->FirstRunIndex(); r < paragraph->LastRunIndex(); ++r) {
-      const String text = Main().Runs()->GetItem(r)->GetText();
+      const String text = table.Runs()->GetItem(r)->GetText();
       const int32_t width = static_cast<int32_t>(text.size()) * 10;
       TdxBox* box = nullptr;
       if (text.find_first_not_of(u' ') == String::npos) {

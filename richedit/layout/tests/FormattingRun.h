@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/model/BoxCollection.h"
 #include "richedit/model/BoxMeasurer.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
@@ -18,4 +21,34 @@ struct TdxFormattingRun {
   TdxDocumentLayout Layout;
   TdxPrintLayoutViewDocumentFormattingController Controller;
   TdxDocumentFormatter Formatter;
+};
+
+// The piece table laid out from scratch: every paragraph is measured anew.
+inline std::unique_ptr<TdxFormattingRun> FormatFresh(TdxDocumentModel& AModel, TdxPieceTable& ATable,
+                                                     TdxBoxMeasurer* AMeasurer) {
+  for (int32_t i = 0; i < ATable.Paragraphs()->Count(); ++i)
+    ATable.Paragraphs()->GetItem(i)->BoxCollection().InvalidateBoxes();
+  auto run = std::make_unique<TdxFormattingRun>(AModel, ATable, AMeasurer);
+  run->Formatter.FormatToEnd();
+  return run;
+}
+
+// Whole formatting runs in twips that are layout units, so that the model's lengths are the
+// layout's, over paragraphs that are single-spaced without spacing before or after.
+class TdxTwipLayoutFixture : public TdxLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxLayoutFixture::SetUp();
+    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+  }
+  static void PlainParagraphs(TdxSimplePieceTable& ATable) {
+    for (int32_t i = 0; i < ATable.Paragraphs()->Count(); ++i) {
+      TdxParagraphProperties* properties = ATable.Paragraphs()->GetItem(i)->ParagraphProperties();
+      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+      properties->SetSpacingBefore(0);
+      properties->SetSpacingAfter(0);
+    }
+  }
+  void PlainParagraphs() { PlainParagraphs(Main()); }
+  std::unique_ptr<TdxFormattingRun> FormatFresh() { return ::FormatFresh(Model, Main(), Measurer.get()); }
 };

@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "richedit/layout/GraphicsExporterStrategies.h"
 #include "richedit/layout/GraphicsLayoutExporter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/FinalPaintFixture.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/BorderInfo.h"
+#include "richedit/model/FormattingMarkVisibilityOptions.h"
+#include "richedit/model/SpellChecker.h"
 #include "richedit/model/SpellCheckerManager.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableBorderCorners.h"
+#include "richedit/model/TableBorderViewInfos.h"
 #include "richedit/model/TableViewInfo.h"
 #include "richedit/model/UnderlineBox.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
 
 namespace {
 
@@ -22,7 +28,6 @@ class TdxGraphicsBoxExportTest : public TdxFinalPaintFixture {
   // Lays out and finally formats the document, then paints its page.
   template <typename TExporter = TdxGraphicsDocumentLayoutExporter>
   std::vector<platform::testing::RecordedPaint> Paint(bool AShowWhitespace = false,
-                                                      const TdxFormattingMarkVisibility& AMarks = {},
                                                       int32_t AMinReadable = 0) {
     TdxPage* page = BuildPage();
     TdxParagraphFinalFormatter formatter(Layout.get());
@@ -30,17 +35,16 @@ class TdxGraphicsBoxExportTest : public TdxFinalPaintFixture {
     Painter.Recorder.Clear();
     std::unique_ptr<TExporter> exporter = MakeExporter<TExporter>();
     exporter->SetShowWhitespace(AShowWhitespace);
-    exporter->SetFormattingMarkVisibility(AMarks);
     exporter->SetMinReadableTextHeight(AMinReadable);
     page->ExportTo(*exporter);
     return Painter.Recorder.Calls();
   }
   template <typename TExporter>
-  std::unique_ptr<TExporter> MakeExporter() {
+  std::unique_ptr<TExporter> MakeExporter(const TRect& ABounds = {0, 0, 2000, 2000}) {
     if constexpr (std::is_same_v<TExporter, TdxGraphicsDocumentLayoutExporter>)
-      return std::make_unique<TExporter>(&Main(), &Painter, TRect{0, 0, 2000, 2000});
+      return std::make_unique<TExporter>(&Model, TdxTextColors::Default(), ABounds, nullptr, &Painter);
     else
-      return std::make_unique<TExporter>(&Main(), &Painter, TRect{0, 0, 2000, 2000}, 2);
+      return std::make_unique<TExporter>(&Model, 1.0f, TdxTextColors::Default(), ABounds, nullptr, &Painter);
   }
   static std::vector<platform::testing::RecordedPaint> Only(
       const std::vector<platform::testing::RecordedPaint>& ACalls, const std::string& AOperation) {
@@ -70,9 +74,8 @@ TEST_F(TdxGraphicsBoxExportTest, TextIsDrawnInItsBoxAndMarksOnlyWhenShown) {
   EXPECT_EQ(Only(calls, "DrawString:\u00B6").size(), 1u);
 
   // Only the paragraph marks made visible: the pilcrow without the dots.
-  TdxFormattingMarkVisibility marks;
-  marks.ParagraphMark = TdxRichEditFormattingMarkVisibility::Visible;
-  calls = Paint(false, marks);
+  Model.FormattingMarkVisibilityOptions()->SetParagraphMark(TdxRichEditFormattingMarkVisibility::Visible);
+  calls = Paint(false);
   EXPECT_EQ(Only(calls, "DrawString:\u00B6").size(), 1u);
   EXPECT_EQ(Only(calls, "DrawString:\u00B7").size(), 0u);
 }
@@ -85,7 +88,8 @@ TEST_F(TdxGraphicsBoxExportTest, ASpaceBoxSpreadsItsDotsOverItsWidth) {
   for (const Case& c : std::vector<Case>{{10, {3, 3, 4}}, {2, {0, 1, 1}}}) {
     SCOPED_TRACE(c.Width);
     TdxRecordingLayoutPainter painter;
-    TdxGraphicsDocumentLayoutExporter exporter(&Main(), &painter, {0, 0, 1000, 1000});
+    TdxGraphicsDocumentLayoutExporter exporter(&Model, TdxTextColors::Default(), {0, 0, 1000, 1000}, nullptr,
+                                               &painter);
     exporter.SetShowWhitespace(true);
     InsertRuns({u"   "});
     const int32_t run = Main().Runs()->Count() - 2;
@@ -114,15 +118,20 @@ TEST_F(TdxGraphicsBoxExportTest, HighlightsComeBeforeTheTextAndUnderlinesAfterIt
   EXPECT_EQ(calls[0].Color, 0xFFFFFF00u);
   EXPECT_EQ(calls[1].Operation, "DrawString:ab");
   EXPECT_EQ(calls[2].Operation, "DrawString:cd");
-  // The underline of "cd" only, in its own colour, below the base line.
-  EXPECT_EQ(calls.back().Operation, "FillRectangle");
+  // The underline of "cd" only, in its own colour, below the base line: a line across the row
+  // cut by the clip to the run's boxes.
+  EXPECT_EQ(calls.back().Operation, "DrawLines");
   EXPECT_EQ(calls.back().Color, 0xFF0000FFu);
-  EXPECT_EQ(calls.back().Left, 30);
-  EXPECT_EQ(calls.back().Right, 50);
   EXPECT_GE(calls.back().Top, 16);
+  ASSERT_FALSE(Painter.LineClips.empty());
+  EXPECT_EQ(Painter.LineClips.back().Left, 30);
+  EXPECT_EQ(Painter.LineClips.back().Right, 50);
+  EXPECT_TRUE(Painter.DashPatterns.back().empty());  // a single underline is solid
 }
 
 TEST_F(TdxGraphicsBoxExportTest, SmallTextIsAHatchedBarOfTheTextsHeightLessTwoPixels) {
+  Model.SetLayoutUnit(TdxDocumentLayoutUnit::Pixel);
+  Painter.Dpi = Model.LayoutUnitConverter()->Dpi();
   InsertRuns({u"ab"});
   TdxPage* page = BuildPage();
   TdxParagraphFinalFormatter formatter(Layout.get());
@@ -130,10 +139,11 @@ TEST_F(TdxGraphicsBoxExportTest, SmallTextIsAHatchedBarOfTheTextsHeightLessTwoPi
   // The box made 5 high: with 6 readable and a pixel of 2 it is a bar 1 high.
   TdxBox* box = FirstRow(page)->Boxes()[0];
   box->SetBounds({box->Bounds().Left, 100, box->Bounds().Right, 105});
-  TdxScreenOptimizedGraphicsDocumentLayoutExporter exporter(&Main(), &Painter, {0, 0, 2000, 2000}, 2);
-  exporter.SetMinReadableTextHeight(6);
+  auto exporter = MakeExporter<TdxScreenOptimizedGraphicsDocumentLayoutExporter>();
+  ASSERT_EQ(exporter->Pixel(), 2);
+  exporter->SetMinReadableTextHeight(6);
   Painter.Recorder.Clear();
-  exporter.ExportTextBox(static_cast<TdxTextBox*>(box));
+  exporter->ExportTextBox(static_cast<TdxTextBox*>(box));
   ASSERT_EQ(Painter.Recorder.Calls().size(), 1u);
   EXPECT_EQ(Painter.Recorder.Calls()[0],
             (platform::testing::RecordedPaint{"FillHatchedRectangle", 0, 102, 20, 103, 0xFF000000}));
@@ -146,17 +156,54 @@ TEST_F(TdxGraphicsBoxExportTest, MisspelledWordsAreUnderlinedWithARedWave) {
       TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 3),
       TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 5), TdxSpellingError::seMisspelling);
   const TCalls calls = Paint<TdxScreenOptimizedGraphicsDocumentLayoutExporter>();
-  const TCalls wave = Only(calls, "DrawLine");
-  ASSERT_FALSE(wave.empty());
-  for (const auto& line : wave) {
-    EXPECT_EQ(line.Color, 0xFFFF0000u);
-    EXPECT_GE(line.Left, 30);
-    EXPECT_LE(line.Right, 50);
-  }
-  EXPECT_EQ(wave.front().Left, 30);
-  EXPECT_EQ(wave.back().Right, 50);
+  const TCalls wave = Only(calls, "DrawLines");
+  ASSERT_EQ(wave.size(), 1u);
+  // One zigzag under "cd" in opaque red: the points alternate between the wave's top and bottom.
+  EXPECT_EQ(wave[0].Color, 0xFFFF0000u);
+  EXPECT_EQ(wave[0].Left, 30);
+  EXPECT_LE(wave[0].Right, 50);
+  const std::vector<platform::CanvasPointF>& points = Painter.Polylines.back();
+  ASSERT_GE(points.size(), 3u);
+  EXPECT_NE(points[0].Y, points[1].Y);
+  EXPECT_EQ(points[0].Y, points[2].Y);
   // The plain graphics exporter (printing) draws no squiggles.
-  EXPECT_TRUE(Only(Paint(), "DrawLine").empty());
+  EXPECT_TRUE(Only(Paint(), "DrawLines").empty());
+}
+
+// The squiggles take the colour and style of the registered spell checker's check-as-you-type
+// options: a straight line for the line style.
+TEST_F(TdxGraphicsBoxExportTest, SquigglesFollowTheRegisteredSpellChecker) {
+  struct TChecker : IdxSpellChecker, IdxSpellChecker3 {
+    TChecker() : Options(nullptr) {}
+    const TdxSpellCheckerCustomCheckAsYouTypeOptions* CheckAsYouTypeOptions() const override {
+      return &Options;
+    }
+    struct TOptions : TdxSpellCheckerCustomCheckAsYouTypeOptions {
+      using TdxSpellCheckerCustomCheckAsYouTypeOptions::TdxSpellCheckerCustomCheckAsYouTypeOptions;
+      void ActiveChanged() override {}
+    } Options;
+  };
+  InsertRuns({u"ab", u" ", u"cd"});
+  Main().SetSpellCheckerManager(std::make_unique<TdxRichEditSpellCheckerManager>(&Main()));
+  Main().SpellCheckerManager()->CreateMisspelledInterval(
+      TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 3),
+      TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 5), TdxSpellingError::seMisspelling);
+  auto checker = std::make_shared<TChecker>();
+  checker->Options.SetUnderlineColor(0x400000FF);  // the alpha is made opaque
+  checker->Options.SetUnderlineStyle(TdxSpellCheckerUnderlineStyle::usLine);
+  TdxSpellCheckerInstance::SetInstance(checker);
+  const TCalls line = Only(Paint<TdxScreenOptimizedGraphicsDocumentLayoutExporter>(), "DrawLines");
+  checker->Options.SetUnderlineStyle(TdxSpellCheckerUnderlineStyle::usWavyLine);
+  const TCalls wave = Only(Paint<TdxScreenOptimizedGraphicsDocumentLayoutExporter>(), "DrawLines");
+  TdxSpellCheckerInstance::SetInstance(nullptr);
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_EQ(line[0].Color, 0xFF0000FFu);
+  EXPECT_EQ(line[0].Top, line[0].Bottom);  // straight across
+  EXPECT_EQ(line[0].Left, 30);
+  EXPECT_EQ(line[0].Right, 50);
+  ASSERT_EQ(wave.size(), 1u);
+  EXPECT_EQ(wave[0].Color, 0xFF0000FFu);
+  EXPECT_LT(wave[0].Top, wave[0].Bottom);
 }
 
 TEST_F(TdxGraphicsBoxExportTest, BreaksShowTheirLabelsAcrossTheRowOnlyWithMarksShown) {
@@ -168,12 +215,12 @@ TEST_F(TdxGraphicsBoxExportTest, BreaksShowTheirLabelsAcrossTheRowOnlyWithMarksS
   pageBreak->SetEndPos(TdxFormatterPosition(0, 1, 0));
   pageBreak->SetBounds({20, 0, 500, 20});
   row->Boxes().Insert(1, pageBreak);
-  TdxGraphicsDocumentLayoutExporter exporter(&Main(), &Painter, {0, 0, 2000, 2000});
-  page->ExportTo(exporter);
+  auto exporter = MakeExporter<TdxGraphicsDocumentLayoutExporter>();
+  page->ExportTo(*exporter);
   EXPECT_TRUE(Only(Painter.Recorder.Calls(), "DrawString:Page Break").empty());
   Painter.Recorder.Clear();
-  exporter.SetShowWhitespace(true);
-  page->ExportTo(exporter);
+  exporter->SetShowWhitespace(true);
+  page->ExportTo(*exporter);
   const TCalls label = Only(Painter.Recorder.Calls(), "DrawString:Page Break");
   ASSERT_EQ(label.size(), 1u);
   // "Page Break" is 50 wide on the recording painter: centred in 20..500.
@@ -187,9 +234,9 @@ TEST_F(TdxGraphicsBoxExportTest, ALineBreakIsACarriageReturnArrowInASquare) {
   lineBreak->SetStartPos(TdxFormatterPosition(0, 1, 0));
   lineBreak->SetBounds({20, 0, 30, 20});
   FirstRow(page)->Boxes().Insert(1, lineBreak);
-  TdxGraphicsDocumentLayoutExporter exporter(&Main(), &Painter, {0, 0, 2000, 2000});
-  exporter.SetShowWhitespace(true);
-  page->ExportTo(exporter);
+  auto exporter = MakeExporter<TdxGraphicsDocumentLayoutExporter>();
+  exporter->SetShowWhitespace(true);
+  page->ExportTo(*exporter);
   const TCalls arrow = Only(Painter.Recorder.Calls(), "FillPolygon");
   ASSERT_EQ(arrow.size(), 1u);
   // Square glyph of 10 centred in the 20-high box: x 20..30 scaled 0..0.9, y 5..15 scaled 0.1..0.85.
@@ -223,13 +270,13 @@ TEST_F(TdxGraphicsBoxExportTest, AMarkThatEndsATableCellIsACurrencySign) {
   second.SetStartPos(TdxFormatterPosition(Paragraph(1)->LastRunIndex(), 0, 0));
   second.SetBounds({30, 40, 40, 60});
 
-  TdxGraphicsDocumentLayoutExporter exporter(&Main(), &Painter, {0, 0, 2000, 2000});
-  exporter.SetShowWhitespace(true);
-  exporter.SetCurrentRow(&inCell);
-  exporter.ExportParagraphMarkBox(&first);
-  exporter.SetCurrentRow(&outside);
-  exporter.ExportParagraphMarkBox(&second);
-  exporter.SetCurrentRow(nullptr);
+  auto exporter = MakeExporter<TdxGraphicsDocumentLayoutExporter>();
+  exporter->SetShowWhitespace(true);
+  exporter->SetCurrentRow(&inCell);
+  exporter->ExportParagraphMarkBox(&first);
+  exporter->SetCurrentRow(&outside);
+  exporter->ExportParagraphMarkBox(&second);
+  exporter->SetCurrentRow(nullptr);
   EXPECT_EQ(Painter.Recorder.Operations(), "DrawString:\u00A4 DrawString:\u00B6");
 }
 
@@ -237,71 +284,51 @@ TEST_F(TdxGraphicsBoxExportTest, AMarkThatEndsATableCellIsACurrencySign) {
 
 namespace {
 
-TEST_F(TdxGraphicsBoxExportTest, BordersAreCentredOnTheirLinesAndCornersCloseTheCrossing) {
+TEST_F(TdxGraphicsBoxExportTest, BordersStartAtTheirEdgesAndCornersCloseTheCrossing) {
   TdxBorderInfo single;
   single.SetStyle(TdxBorderLineStyle::Single);
   single.SetWidth(15);
   single.SetColor(0xFF112233);
-  TdxGraphicsDocumentLayoutExporter exporter(&Main(), &Painter, {100, 100, 2000, 2000});
-  const float width = Model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(15.0f);
-  const int32_t w = std::max(1, static_cast<int32_t>(std::lround(width)));
-  exporter.DrawBorderLine(single, width, {200, 300, 200, 600}, true);
+  auto exporter = MakeExporter<TdxGraphicsDocumentLayoutExporter>({100, 100, 2000, 2000});
+  const TdxDocumentModelUnitToLayoutUnitConverter* converter = Model.ToDocumentLayoutUnitConverter();
+  const float width = converter->ToLayoutUnits(15.0f);
+  const float w = std::max(1.0f, std::trunc(width + 0.5f));  // snapped to whole pixels
+  TdxTableCellVerticalBorderViewInfo left(nullptr, &single, 0, 0, converter);
+  exporter->ExportTableBorder(&left, {200, 300, 200, 600});
   ASSERT_EQ(Painter.Recorder.Calls().size(), 1u);
+  // At the page's place on the surface, from the border's coordinate on.
   EXPECT_EQ(Painter.Recorder.Calls()[0],
-            (platform::testing::RecordedPaint{"FillRectangle", static_cast<float>(200 - w / 2), 300,
-                                              static_cast<float>(200 - w / 2 + w), 600, 0xFF112233}));
+            (platform::testing::RecordedPaint{"FillRectangle", 300, 400, 300 + w, 700, 0xFF112233}));
   // Lines of no style draw nothing.
   Painter.Recorder.Clear();
   TdxBorderInfo none;
   none.SetStyle(TdxBorderLineStyle::None);
-  exporter.DrawBorderLine(none, width, {200, 300, 200, 600}, true);
+  TdxTableCellVerticalBorderViewInfo hidden(nullptr, &none, 0, 0, converter);
+  exporter->ExportTableBorder(&hidden, {200, 300, 200, 600});
   EXPECT_TRUE(Painter.Recorder.Calls().empty());
 
-  // Where four single borders cross, the corner covers the crossing (in drawing coordinates).
-  std::unique_ptr<TdxCornerViewInfoBase> corner = TdxCornerViewInfoBase::CreateCorner(
-      *Model.ToDocumentLayoutUnitConverter(), &single, &single, &single, &single, 0);
-  exporter.ExportTableBorderCorner(corner.get(), 500, 500);
+  // A dotted border is a dashed line down the cell's edge.
+  TdxBorderInfo dotted;
+  dotted.SetStyle(TdxBorderLineStyle::Dotted);
+  dotted.SetWidth(15);
+  TdxTableCellVerticalBorderViewInfo dots(nullptr, &dotted, 0, 0, converter);
+  exporter->ExportTableBorder(&dots, {200, 300, 200, 600});
+  ASSERT_EQ(Only(Painter.Recorder.Calls(), "DrawLines").size(), 1u);
+  EXPECT_FALSE(Painter.DashPatterns.back().empty());
+  EXPECT_EQ(Painter.Polylines.back()[0].Y, 400);
+  EXPECT_EQ(Painter.Polylines.back()[1].Y, 700);
+
+  // Where four single borders cross, the corner covers the crossing, also at the page's place.
+  Painter.Recorder.Clear();
+  std::unique_ptr<TdxCornerViewInfoBase> corner =
+      TdxCornerViewInfoBase::CreateCorner(*converter, &single, &single, &single, &single, 0);
+  exporter->ExportTableBorderCorner(corner.get(), 500, 500);
   ASSERT_FALSE(Painter.Recorder.Calls().empty());
   for (const auto& piece : Painter.Recorder.Calls()) {
     EXPECT_LE(piece.Left, 600 + w);
     EXPECT_GE(piece.Right, 600 - w);
     EXPECT_EQ(piece.Color, 0xFF112233u);
   }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(TdxGraphicsDocumentLayoutExporter, CompoundBordersSplitTheirWidthIntoLinesAndGaps) {
-  struct Case {
-    TdxBorderLineStyle Style;
-    float Width;
-    std::vector<int32_t> Steps;  // first-line offset, then line, gap, line...
-  };
-  const std::vector<Case> cases = {
-      {TdxBorderLineStyle::Single, 9, {}},  // one line: drawn as a plain or patterned line
-      {TdxBorderLineStyle::Double, 9, {0, 3, 3, 3}},
-      {TdxBorderLineStyle::Triple, 10, {0, 2, 2, 2, 2, 2}},
-      {TdxBorderLineStyle::ThinThickSmallGap, 10, {0, 1, 1, 8}},
-      {TdxBorderLineStyle::Double, 1, {0, 1, 1, 1}},  // thin parts keep one unit
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.Style));
-    EXPECT_EQ(TdxGraphicsDocumentLayoutExporter::GetCompoundBorderSteps(c.Style, c.Width), c.Steps);
-  }
-}
-
-TEST(TdxGraphicsDocumentLayoutExporter, TiledPicturesRepeatFromTheCornerAndStayBounded) {
-  const std::vector<TRect> tiles = TdxGraphicsDocumentLayoutExporter::GetImageTiles({0, 0, 25, 10}, {10, 10});
-  EXPECT_EQ(tiles, (std::vector<TRect>{{0, 0, 10, 10}, {10, 0, 20, 10}, {20, 0, 30, 10}}));
-  // A one-unit picture over a very wide box: the tiles grow instead of multiplying without end.
-  const std::vector<TRect> many =
-      TdxGraphicsDocumentLayoutExporter::GetImageTiles({0, 0, 100000, 10}, {1, 10});
-  EXPECT_LE(static_cast<int64_t>(many.size()), TdxGraphicsDocumentLayoutExporter::MaxImageTilesPerSide);
-  ASSERT_FALSE(many.empty());
-  EXPECT_GE(many.back().Right, 100000);
-  EXPECT_TRUE(TdxGraphicsDocumentLayoutExporter::GetImageTiles({0, 0, 10, 10}, {0, 10}).empty());
 }
 
 }  // namespace

@@ -5,33 +5,25 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
+#include "richedit/layout/GraphicsExporterStrategies.h"
 #include "richedit/layout/GraphicsLayoutExporter.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/FinalPaintFixture.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/HighlightArea.h"
 #include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/ParagraphProperties.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/Shape.h"
+#include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/OfficeImage.h"
 
 namespace {
 
 using TCalls = std::vector<platform::testing::RecordedPaint>;
 using platform::testing::RecordedPaint;
-
-// Also notes the clip in force when a picture is drawn.
-class TdxClipRecordingPainter : public TdxRecordingLayoutPainter {
- public:
-  void DrawImage(const uint8_t* AData, size_t ASize, const TRect& R) override {
-    ImageClips.push_back(Clip);
-    ImageBytes = ASize;
-    EXPECT_NE(AData, nullptr);
-    TdxRecordingLayoutPainter::DrawImage(AData, ASize, R);
-  }
-  std::vector<platform::CanvasRectF> ImageClips;
-  size_t ImageBytes = 0;
-};
 
 std::unique_ptr<TdxOfficeImage> PictureExportImage(int32_t AWidth, int32_t AHeight) {
   platform::Bitmap bitmap = platform::Bitmap::Filled(AWidth, AHeight, 0xFF336699u);
@@ -74,10 +66,19 @@ class TdxGraphicsPictureExportTest : public TdxFinalPaintFixture {
     return anchor;
   }
   std::unique_ptr<TdxGraphicsDocumentLayoutExporter> Exporter() {
-    return std::make_unique<TdxGraphicsDocumentLayoutExporter>(&Main(), &Painter, TRect{100, 50, 3000, 3000});
+    return std::make_unique<TdxGraphicsDocumentLayoutExporter>(&Model, TdxTextColors::Default(),
+                                                               TRect{100, 50, 3000, 3000}, nullptr, &Painter);
+  }
+  // A header is being edited: the body is inactive.
+  void EditHeader() {
+    TdxSectionHeaders& headers = *Model.GetSection(0)->Headers();
+    headers.Add(TdxRichEditHeaderFooterType::Odd);
+    Model.SetActivePieceTable(
+        static_cast<TdxSimplePieceTable*>(headers.GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable()),
+        Model.GetSection(0));
   }
 
-  TdxClipRecordingPainter Painter;
+  TdxRecordingLayoutPainter Painter;
   TdxInlinePictureBox Box;
   TdxFloatingObjectBox Floating;
 };
@@ -99,7 +100,7 @@ TEST_F(TdxGraphicsPictureExportTest, AnInlinePictureIsDrawnInItsBoxOverItsFillAn
   // While another piece table is edited the fill keeps its colour and a white veil covers the
   // picture.
   Painter.Recorder.Clear();
-  exporter->SetActivePieceTable(nullptr);
+  EditHeader();
   exporter->ExportInlinePictureBox(&Box);
   EXPECT_EQ(Painter.Recorder.Calls(),
             (TCalls{Call("FillRectangle", Offset(bounds), 0xFF00FF00u), Call("DrawImage", Offset(bounds), 0),
@@ -115,7 +116,7 @@ TEST_F(TdxGraphicsPictureExportTest, AnInlinePictureIsDrawnInItsBoxOverItsFillAn
   EXPECT_TRUE(Painter.Recorder.Calls().empty());
 }
 
-TEST_F(TdxGraphicsPictureExportTest, PicturesFollowTheirSizingAndAreCutAtTheirBoxAndRow) {
+TEST_F(TdxGraphicsPictureExportTest, PicturesFillTheirBoxAndAreCutAtTheirBoxAndRow) {
   TdxInlinePictureRun* run = InsertPicture();
   const TSize actual{Model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(run->ActualSize().cx),
                      Model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(run->ActualSize().cy)};
@@ -123,30 +124,30 @@ TEST_F(TdxGraphicsPictureExportTest, PicturesFollowTheirSizingAndAreCutAtTheirBo
   const platform::CanvasRectF unbounded = Painter.Clip;
   std::unique_ptr<TdxGraphicsDocumentLayoutExporter> exporter = Exporter();
 
-  // Centred in a box larger than the picture: drawn at its size, no clip needed.
+  // Stretched into a box larger than the picture, cut at the box; the clip comes back afterwards.
   run->SetSizing(TdxImageSizeMode::CenterImage);
   const TRect large{0, 0, actual.cx + 40, actual.cy + 20};
   Box.SetBounds(large);
   exporter->ExportInlinePictureBox(&Box);
   ASSERT_EQ(Painter.Recorder.Calls().size(), 1u);
-  EXPECT_EQ(Painter.Recorder.Calls()[0],
-            Call("DrawImage", Offset({20, 10, 20 + actual.cx, 10 + actual.cy}), 0));
-  EXPECT_EQ(Painter.ImageClips.back(), unbounded);
-
-  // At its own size in a smaller box: cut at the box, and the clip comes back afterwards.
-  Painter.Recorder.Clear();
-  run->SetSizing(TdxImageSizeMode::Normal);
-  const TRect small{0, 0, actual.cx / 2, actual.cy / 2};
-  Box.SetBounds(small);
-  exporter->ExportInlinePictureBox(&Box);
-  EXPECT_EQ(Painter.Recorder.Calls()[0], Call("DrawImage", Offset({0, 0, actual.cx, actual.cy}), 0));
-  const TRect cut = Offset(small);
+  EXPECT_EQ(Painter.Recorder.Calls()[0], Call("DrawImage", Offset(large), 0));
+  const TRect cut = Offset(large);
   EXPECT_EQ(Painter.ImageClips.back(),
             (platform::CanvasRectF{static_cast<float>(cut.Left), static_cast<float>(cut.Top),
                                    static_cast<float>(cut.Right), static_cast<float>(cut.Bottom)}));
   EXPECT_EQ(Painter.Clip, unbounded);
 
-  // Stretched in a row lower than the picture: what lies outside the row is cut away.
+  // Tiled: copies of its actual size from the box's corner, cut at the box.
+  Painter.Recorder.Clear();
+  run->SetSizing(TdxImageSizeMode::Tile);
+  const TRect twice{0, 0, 2 * actual.cx, actual.cy};
+  Box.SetBounds(twice);
+  exporter->ExportInlinePictureBox(&Box);
+  EXPECT_EQ(Painter.Recorder.Calls(),
+            (TCalls{Call("DrawImage", Offset({0, 0, actual.cx, actual.cy}), 0),
+                    Call("DrawImage", Offset({actual.cx, 0, 2 * actual.cx, actual.cy}), 0)}));
+
+  // In a row lower than the picture: what lies outside the row is cut away.
   Painter.Recorder.Clear();
   run->SetSizing(TdxImageSizeMode::StretchImage);
   Box.SetBounds({0, 0, 40, 30});
@@ -156,7 +157,7 @@ TEST_F(TdxGraphicsPictureExportTest, PicturesFollowTheirSizingAndAreCutAtTheirBo
   exporter->ExportInlinePictureBox(&Box);
   exporter->SetCurrentRow(nullptr);
   EXPECT_EQ(Painter.Recorder.Calls()[0], Call("DrawImage", Offset({0, 0, 40, 30}), 0));
-  EXPECT_EQ(Painter.ImageClips.back(), (platform::CanvasRectF{100, 60, 600, 80}));
+  EXPECT_EQ(Painter.ImageClips.back(), (platform::CanvasRectF{100, 60, 140, 80}));
   EXPECT_EQ(Painter.Clip, unbounded);
 }
 
@@ -226,43 +227,12 @@ TEST_F(TdxGraphicsPictureExportTest, ShapeOutlinesNeedRoomOrAnExplicitZeroWidthA
   exporter->ExportFloatingObjectBox(&Floating);
   EXPECT_EQ(Painter.Recorder.Operations(), "DrawImage");
   shape->SetFillColor(0xFF000000u);
-  exporter->SetActivePieceTable(nullptr);
+  EditHeader();
   Painter.Recorder.Clear();
   exporter->ExportFloatingObjectBox(&Floating);
   EXPECT_EQ(Painter.Recorder.Operations(), "FillRectangle DrawImage FillRectangle");
   EXPECT_EQ(Painter.Recorder.Calls()[0].Color, TdxGraphicsDocumentLayoutExporter::FadeColor(0xFF000000u));
   EXPECT_EQ(Painter.Recorder.Calls()[2].Color, 0x80FFFFFFu);
-}
-
-TEST_F(TdxGraphicsPictureExportTest, DottedAndDashedBordersAreDrawnInStepsOfTheirWidth) {
-  std::unique_ptr<TdxGraphicsDocumentLayoutExporter> exporter = Exporter();
-  struct Case {
-    TdxBorderLineStyle Style;
-    bool Vertical;
-    std::vector<std::pair<int32_t, int32_t>> Pieces;  // along the line, before the offset
-  };
-  // A line of width 2 from 0 to 20: dots of 2 with gaps of 2, dashes of 8 with gaps of 4, and
-  // dash-dot: 8 on, 4 off, 2 on, 4 off.
-  const Case cases[] = {
-      {TdxBorderLineStyle::Dotted, false, {{0, 2}, {4, 6}, {8, 10}, {12, 14}, {16, 18}}},
-      {TdxBorderLineStyle::Dashed, true, {{0, 8}, {12, 20}}},
-      {TdxBorderLineStyle::DotDash, false, {{0, 8}, {12, 14}, {18, 20}}},
-      {TdxBorderLineStyle::Single, false, {{0, 20}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.Style));
-    TdxBorderInfo border;
-    border.SetStyle(c.Style);
-    border.SetColor(0xFF112233u);
-    Painter.Recorder.Clear();
-    const TRect line = c.Vertical ? TRect{300, 0, 300, 20} : TRect{0, 300, 20, 300};
-    exporter->DrawBorderLine(border, 2, line, c.Vertical);
-    TCalls expected;
-    for (const auto& [from, to] : c.Pieces)
-      expected.push_back(Call(
-          "FillRectangle", c.Vertical ? TRect{299, from, 301, to} : TRect{from, 299, to, 301}, 0xFF112233u));
-    EXPECT_EQ(Painter.Recorder.Calls(), expected);
-  }
 }
 
 TEST_F(TdxGraphicsPictureExportTest, FieldHighlightsArePaintedUnderTheRowAndFadeWhenInactive) {
@@ -274,8 +244,183 @@ TEST_F(TdxGraphicsPictureExportTest, FieldHighlightsArePaintedUnderTheRowAndFade
   exporter->ExportRowBackground(&row);
   EXPECT_EQ(Painter.Recorder.Calls(), (TCalls{Call("FillRectangle", Offset({10, 0, 60, 20}), 0xFFC0C0C0u)}));
   Painter.Recorder.Clear();
-  exporter->SetActivePieceTable(nullptr);
+  EditHeader();
   exporter->ExportRowBackground(&row);
   ASSERT_EQ(Painter.Recorder.Calls().size(), 1u);
   EXPECT_EQ(Painter.Recorder.Calls()[0].Color, TdxGraphicsDocumentLayoutExporter::FadeColor(0xFFC0C0C0u));
+}
+
+namespace {
+
+// A text box anchored at the start, laid out at (200, 300) with its content 4 in, holding "xy"
+// laid out in its own layout at the content's top left.
+class TdxTextBoxPaintTest : public TdxGraphicsPictureExportTest {
+ protected:
+  TdxShape* InsertTextBox() { return InsertTextBox(Floating); }
+  TdxShape* InsertTextBox(TdxFloatingObjectBox& ABox) {
+    InsertRuns({u"ab"});
+    TdxFloatingObjectAnchorRun* anchor = Main().InsertFloatingObjectAnchor(0);
+    auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(
+        anchor, std::make_unique<TdxTextBoxContentType>(&Model));
+    TextBoxText = content->TextBox()->PieceTable();
+    anchor->SetContent(std::move(content));
+    TextBoxText->InsertText(0, u"xy");
+    ABox.SetPieceTable(&Main());
+    ABox.SetStartPos(TdxFormatterPosition(anchor->GetRunIndex(), 0, 0));
+    ABox.SetBounds({200, 300, 300, 360});
+    ABox.SetContentBounds({204, 304, 296, 356});
+    ABox.SetDocumentLayout(OwnLayout(*TextBoxText, {204, 304, 296, 356}));
+    return anchor->Shape();
+  }
+  // A layout of one page, area and column over the rectangle, a row per paragraph of the table.
+  std::unique_ptr<TdxDocumentLayout> OwnLayout(TdxPieceTable& ATable, const TRect& ABounds) {
+    auto layout = std::make_unique<TdxDocumentLayout>(
+        &Model, std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get()));
+    auto* page = new TdxPage();
+    page->SetBounds(ABounds);
+    auto* area = new TdxPageArea(ATable.ContentType(), nullptr);
+    area->SetBounds(ABounds);
+    page->Areas().Add(area);
+    auto* column = new TdxColumn();
+    column->SetBounds(ABounds);
+    area->Columns().Add(column);
+    for (int32_t p = 0; p < ATable.Paragraphs()->Count(); ++p)
+      column->Rows().Add(BuildRow(p, ABounds.Top + 20 * p, ABounds.Width(), &ATable, ABounds.Left));
+    layout->Pages().Add(page);
+    return layout;
+  }
+  static platform::CanvasRectF ToCanvas(const TRect& R) {
+    return {static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Right),
+            static_cast<float>(R.Bottom)};
+  }
+
+  TdxPieceTable* TextBoxText = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TdxTextBoxPaintTest, TextBoxTextIsDrawnInsideTheBoxAgainstItsFill) {
+  TdxShape* shape = InsertTextBox();
+  shape->SetFillColor(0xFF000000u);
+  shape->SetOutlineColor(0xFF0000FFu);
+  std::unique_ptr<TdxGraphicsDocumentLayoutExporter> exporter = Exporter();
+  const platform::CanvasRectF before = Painter.Clip;
+  exporter->ExportFloatingObjectBox(&Floating);
+  // The fill, the outline inside the box, then the text in the text box's own piece table:
+  // automatic black turns white on the black fill, cut at the box's content.
+  const RecordedPaint outline = Call("DrawRectangle", {300, 350, 399, 409}, 0xFF0000FFu);
+  const RecordedPaint fill = Call("FillRectangle", Offset({204, 304, 296, 356}), 0xFF000000u);
+  EXPECT_EQ(Painter.Recorder.Calls(),
+            (TCalls{fill, outline, Call("DrawString:xy", Offset({204, 304, 224, 324}), 0xFFFFFFFFu)}));
+  ASSERT_EQ(Painter.TextClips.size(), 1u);
+  EXPECT_EQ(Painter.TextClips[0], ToCanvas(Offset({204, 304, 296, 356})));
+  // Clip, piece table and background come back as they were.
+  EXPECT_EQ(Painter.Clip, before);
+  EXPECT_EQ(exporter->PieceTable(), &Main());
+  EXPECT_EQ(exporter->GetBackgroundLayersBackColor(Offset({204, 304, 224, 324})), 0u);
+
+  // Without a fill the text keeps its automatic colour.
+  shape->SetFillColor(0);
+  Painter.Recorder.Clear();
+  exporter->ExportFloatingObjectBox(&Floating);
+  EXPECT_EQ(Painter.Recorder.Calls(),
+            (TCalls{outline, Call("DrawString:xy", Offset({204, 304, 224, 324}), 0xFF000000u)}));
+}
+
+TEST_F(TdxTextBoxPaintTest, AShadedFrameIsFilledAtThePagesPlaceAndItsTextResolvesAgainstTheShading) {
+  InsertRuns({u"ab"});
+  Paragraph(0)->ParagraphProperties()->SetBackColor(0xFF000000u);
+  TdxBorderInfo top;
+  top.SetStyle(TdxBorderLineStyle::Single);
+  top.SetWidth(15);
+  top.SetColor(0xFF0000FFu);
+  Paragraph(0)->ParagraphProperties()->SetTopBorder(top);
+  Model.ResetMerging();
+  TdxPage* page = BuildPage();
+  TdxColumn* column = page->Areas()[0]->Columns()[0];
+  auto* frame = new TdxParagraphFrameBox(*Paragraph(0));
+  column->ParagraphFrames().Add(std::unique_ptr<TdxParagraphFrameBox>(frame));
+  frame->SetFirstRow(column->Rows()[0]);
+  frame->SetBounds({0, 0, 1000, 20});
+  frame->SetContentBounds({0, 0, 1000, 20});
+  std::unique_ptr<TdxGraphicsDocumentLayoutExporter> exporter = Exporter();
+  page->ExportTo(*exporter);
+  const TCalls& calls = Painter.Recorder.Calls();
+  ASSERT_GE(calls.size(), 3u);
+  // The shading first, then its top border along its top edge, both at the page's place.
+  EXPECT_EQ(calls[0], Call("FillRectangle", Offset({0, 0, 1000, 20}), 0xFF000000u));
+  bool border = false;
+  for (const auto& call : calls)
+    if (call.Color == 0xFF0000FFu) {
+      border = true;
+      EXPECT_EQ(call.Top, 50);
+    }
+  EXPECT_TRUE(border);
+  // The text on the shading is drawn white.
+  EXPECT_EQ(calls.back(), Call("DrawString:ab", Offset({0, 0, 20, 20}), 0xFFFFFFFFu));
+}
+
+TEST_F(TdxTextBoxPaintTest, AFrameWithALayoutOfItsOwnPaintsItsRowsInsideItsContent) {
+  InsertRuns({u"ab"});
+  Main().InsertParagraph(TextLength());
+  InsertRuns({u"cd"});
+  TdxParagraph& framed = *Paragraph(1);
+  framed.CreateFrameProperties();
+  framed.ParagraphProperties()->SetBackColor(0xFF00FF00u);
+  Model.ResetMerging();
+  TdxPage* page = BuildPage();
+  TdxColumn* column = page->Areas()[0]->Columns()[0];
+  column->Rows().Delete(1);  // the framed paragraph is laid out in the frame's own layout
+  auto* frame = new TdxParagraphFrameBox(framed);
+  frame->SetFirstRow(column->Rows()[0]);
+  frame->SetBounds({400, 200, 600, 260});
+  frame->SetActualSizeBounds({400, 200, 600, 260});
+  frame->SetContentBounds({410, 210, 590, 250});
+  // The own layout holds the main piece table's rows: one for each paragraph; only the second
+  // lies in the frame.
+  std::unique_ptr<TdxDocumentLayout> own = OwnLayout(Main(), {410, 210, 590, 250});
+  TdxRowCollection& ownRows = own->Pages()[0]->Areas()[0]->Columns()[0]->Rows();
+  ownRows.Delete(0);
+  frame->SetDocumentLayout(std::move(own));
+  column->ParagraphFrames().Add(std::unique_ptr<TdxParagraphFrameBox>(frame));
+  ASSERT_TRUE(frame->HasFrameProperties());
+
+  std::unique_ptr<TdxGraphicsDocumentLayoutExporter> exporter = Exporter();
+  page->ExportTo(*exporter);
+  const TCalls& calls = Painter.Recorder.Calls();
+  // The body's row, then the frame: its shading over the whole frame, then its text, cut at its
+  // content.
+  ASSERT_EQ(calls.size(), 3u) << Painter.Recorder.Operations();
+  EXPECT_EQ(calls[0], Call("DrawString:ab", Offset({0, 0, 20, 20}), 0xFF000000u));
+  EXPECT_EQ(calls[1], Call("FillRectangle", Offset({400, 200, 600, 260}), 0xFF00FF00u));
+  EXPECT_EQ(calls[2].Operation, "DrawString:cd");
+  EXPECT_EQ(calls[2].Left, 510);
+  EXPECT_EQ(calls[2].Top, 280);
+  ASSERT_EQ(Painter.TextClips.size(), 2u);
+  EXPECT_EQ(Painter.TextClips[1], ToCanvas(Offset({410, 210, 590, 250})));
+}
+
+TEST_F(TdxTextBoxPaintTest, FinalFormattingFormatsTheTextBoxsRowsInItsOwnText) {
+  auto* box = new TdxFloatingObjectBox();
+  InsertTextBox(*box);
+  TextBoxText->Runs()->GetItem(0)->CharacterProperties()->SetFontUnderlineType(
+      TdxRichEditUnderlineType::Single);
+  Model.ResetMerging();
+  TdxPage* page = BuildPage();
+  page->FloatingObjects().Add(box);  // the page owns it
+  TdxRow* row = box->DocumentLayout()->Pages()[0]->Areas()[0]->Columns()[0]->Rows()[0];
+  TdxParagraphFinalFormatter formatter(Layout.get());
+  // Only rows whose text depends on the layout are formatted again.
+  formatter.FormatPage(page);
+  EXPECT_EQ(row->InnerUnderlines(), nullptr);
+  TdxRowProcessingFlags flags = row->ProcessingFlags();
+  flags.Include(TdxRowProcessingFlag::ProcessLayoutDependentText);
+  row->SetProcessingFlags(flags);
+  formatter.FormatPage(page);
+  // The underline comes from the text box's run, not from the body's run of the same index.
+  ASSERT_NE(row->InnerUnderlines(), nullptr);
+  ASSERT_EQ(row->InnerUnderlines()->Count(), 1);
+  EXPECT_EQ(row->InnerUnderlines()->GetItem(0)->ClipBounds().Left, 204);
+  EXPECT_EQ(row->BaseLineOffset(), 16);
+  EXPECT_EQ(FirstRow(page)->InnerUnderlines() != nullptr ? FirstRow(page)->InnerUnderlines()->Count() : 0, 0);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,10 @@
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentLayoutPosition.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
@@ -88,28 +89,14 @@ std::string DescribePages(TdxDocumentLayout& ALayout) {
 // Pages 100 wide and 400 high in twips that are layout units: ten characters a row, rows 20
 // high, margins of 60 at the top and bottom, the header 10 below the top and the footer 10
 // above the bottom.
-class TdxHeaderFooterLayoutTest : public TdxLayoutFixture {
+class TdxHeaderFooterLayoutTest : public TdxTwipLayoutFixture {
  protected:
   void SetUp() override {
-    TdxLayoutFixture::SetUp();
-    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+    TdxTwipLayoutFixture::SetUp();
+    SetPage(100, 400, {0, 60, 0, 60});
     TdxSection* section = Model.GetSection(0);
-    section->Page()->SetWidth(100);
-    section->Page()->SetHeight(400);
-    section->Margins()->SetLeft(0);
-    section->Margins()->SetRight(0);
-    section->Margins()->SetTop(60);
-    section->Margins()->SetBottom(60);
     section->Margins()->SetHeaderOffset(10);
     section->Margins()->SetFooterOffset(10);
-  }
-  static void Plain(TdxSimplePieceTable& ATable) {
-    for (int32_t i = 0; i < ATable.Paragraphs()->Count(); ++i) {
-      TdxParagraphProperties* properties = ATable.Paragraphs()->GetItem(i)->ParagraphProperties();
-      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-      properties->SetSpacingBefore(0);
-      properties->SetSpacingAfter(0);
-    }
   }
   // ARows paragraphs of one short word each.
   void Body(int32_t ARows) {
@@ -119,7 +106,7 @@ class TdxHeaderFooterLayoutTest : public TdxLayoutFixture {
       text += u"w" + platform::IntToStr(i);
     }
     Main().InsertPlainText(0, text);
-    Plain(Main());
+    PlainParagraphs();
   }
   TdxPieceTable& Header(E AType, const String& AText) {
     TdxSectionHeaders& headers = *Model.GetSection(0)->Headers();
@@ -133,15 +120,8 @@ class TdxHeaderFooterLayoutTest : public TdxLayoutFixture {
   }
   static TdxPieceTable& Fill(TdxPieceTable& ATable, const String& AText) {
     if (!AText.empty()) ATable.InsertPlainText(0, AText);
-    Plain(ATable);
+    PlainParagraphs(ATable);
     return ATable;
-  }
-  std::unique_ptr<TdxFormattingRun> FormatFresh() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
-      Paragraph(i)->BoxCollection().InvalidateBoxes();
-    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
-    run->Formatter.FormatToEnd();
-    return run;
   }
   template <typename TBody>
   void InUpdate(TBody&& ABody) {
@@ -193,6 +173,42 @@ TEST_F(TdxHeaderFooterLayoutTest, EachPageShowsTheHeaderAndFooterOfItsKind) {
       EXPECT_EQ(page->Areas().First()->Columns().First()->Rows().First()->Bounds().Top, 60);
     }
   }
+}
+
+// A position in a header is found on the page asked for when that page shows the header, else on
+// the last page that does; beyond the header's text it is found nowhere.
+TEST_F(TdxHeaderFooterLayoutTest, AHeaderPositionIsFoundOnThePreferredPageOrTheLastThatShowsIt) {
+  Body(40);  // fourteen rows a page: three pages
+  Model.GetSection(0)->GeneralSettings()->SetDifferentFirstPage(true);
+  TdxPieceTable& first = Header(E::First, u"first");
+  TdxPieceTable& odd = Header(E::Odd, u"odd");
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxPageCollection& pages = run->Layout.Pages();
+  ASSERT_EQ(pages.Count(), 3);
+  struct TCase {
+    const char* Name;
+    TdxPieceTable* Table;
+    int32_t PreferredPage;
+    int32_t Page;  // -1: not found
+  };
+  const std::vector<TCase> cases = {
+      {"the preferred page", &odd, 1, 1},
+      {"a preferred page with the first-page header", &odd, 0, 2},
+      {"a preferred page beyond the pages", &odd, 7, 2},
+      {"the first page's own header", &first, 2, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TdxDocumentLayoutPosition> position =
+        run->Layout.CreateLayoutPosition(c.Table, 1, c.PreferredPage);
+    ASSERT_NE(dynamic_cast<TdxHeaderFooterDocumentLayoutPosition*>(position.get()), nullptr);
+    ASSERT_TRUE(position->Update(pages, TdxLayoutDetailsLevel::Box));
+    EXPECT_EQ(position->Page(), pages[c.Page]);
+    EXPECT_EQ(position->PageArea(), pages[c.Page]->Header());
+    EXPECT_EQ(platform::ToUtf8(position->Box()->GetText(c.Table)), c.Table == &odd ? "odd" : "first");
+  }
+  std::unique_ptr<TdxDocumentLayoutPosition> beyond = run->Layout.CreateLayoutPosition(&odd, 10, 1);
+  EXPECT_FALSE(beyond->Update(pages, TdxLayoutDetailsLevel::Page));
 }
 
 TEST_F(TdxHeaderFooterLayoutTest, APageWithoutAHeaderOfItsKindKeepsItsTextArea) {
@@ -269,15 +285,48 @@ TEST_F(TdxHeaderFooterLayoutTest, APageFieldInTheFooterShowsTheNumberOfEachPage)
     EXPECT_EQ(AreaText(run->Layout.Pages()[p]->Footer()), expected[static_cast<size_t>(p)]) << p;
 }
 
+// The pages an edit leaves as they were come back with the headers they were laid out with:
+// their page numbers and the page count still hold, and the final pass, which formats only the
+// pages laid out again, leaves every header showing what a fresh layout shows.
+TEST_F(TdxHeaderFooterLayoutTest, PagesPutBackAfterAnEditShowTheirPageNumberAndThePageCount) {
+  Body(100);  // fourteen rows a page: eight pages
+  const TdxPageFieldResultFormatting page(std::nullopt, {});
+  const TdxNumPagesFieldResultFormatting count(std::nullopt, {});
+  TdxPieceTable& header = Header(E::Odd, u"/");
+  InUpdate([&] {
+    header.InsertLayoutDependentTextRun(0, 1, &count);
+    header.InsertLayoutDependentTextRun(0, 0, &page);
+  });
+  const auto headers = [](TdxDocumentLayout& ALayout) {
+    std::vector<std::string> result;
+    for (int32_t p = 0; p < ALayout.Pages().Count(); ++p)
+      result.push_back(AreaText(ALayout.Pages()[p]->Header()));
+    return result;
+  };
+  const std::vector<std::string> expected = {"1/8", "2/8", "3/8", "4/8", "5/8", "6/8", "7/8", "8/8"};
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxParagraphFinalFormatter(&run->Layout).FormatPendingPages(run->Layout.Pages());
+  ASSERT_EQ(headers(run->Layout), expected);
+  // A letter typed into a paragraph of the second page splits its run: the pages after it come
+  // back with their runs one further on.
+  const int32_t at = Paragraph(16)->LogPosition() + 1;
+  Main().InsertText(at, u"x");
+  PlainParagraphs();
+  EXPECT_EQ(RelayoutAfterEdit(*run, Main(), at, at + 1), 6);
+  EXPECT_EQ(TdxParagraphFinalFormatter(&run->Layout).FormatPendingPages(run->Layout.Pages()), 1);
+  EXPECT_EQ(headers(run->Layout), expected);
+  std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
+  TdxParagraphFinalFormatter(&fresh->Layout).FormatPendingPages(fresh->Layout.Pages());
+  EXPECT_EQ(headers(fresh->Layout), expected);
+  EXPECT_EQ(DescribePages(run->Layout), DescribePages(fresh->Layout));
+}
+
 TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncrementallyAsAFreshLayout) {
   const TdxPageFieldResultFormatting page(std::nullopt, {});
   for (uint32_t seed : {7u, 19u, 31u}) {
     SCOPED_TRACE(seed);
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
-    std::mt19937 random(seed);
-    const auto pick = [&](int32_t ALow, int32_t AHigh) {
-      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
-    };
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
     // A header of three rows pushes the body down to 70 on every page; a first-page footer of
     // two rows and an odd footer with the page number.
     Model.GetSection(0)->GeneralSettings()->SetDifferentFirstPage(true);
@@ -289,64 +338,20 @@ TEST_F(TdxHeaderFooterLayoutTest, RandomEditsWithHeadersAndFootersLayOutIncremen
     TdxPieceTable& footer = Footer(E::Odd, u"");
     if (footer.DocumentEndLogPosition() == 0)
       InUpdate([&] { footer.InsertLayoutDependentTextRun(0, 0, &page); });
-    String text;
-    for (int32_t p = 0; p < 30; ++p) {
-      if (p > 0) text += u'\r';
-      for (int32_t w = 0; w < 3; ++w)
-        text += String(static_cast<size_t>(pick(1, 6)), static_cast<Char>(u'a' + w)) + u" ";
-    }
+    const String text = edits.Words(30, 3, 6);
     Main().InsertPlainText(0, text);
-    Plain(Main());
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    PlainParagraphs();
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
     ASSERT_GT(run->Layout.Pages().Count(), 3);
     EXPECT_EQ(run->Layout.Pages()[1]->ClientBounds().Top, 70);
-    int32_t restores = 0;
-    for (int32_t step = 0; step < 25; ++step) {
-      SCOPED_TRACE(step);
-      const int32_t end = Main().DocumentEndLogPosition();
-      const int32_t at = pick(0, end);
-      int32_t changeEnd = at;
-      switch (pick(0, 3)) {
-        case 0:
-          Main().InsertText(at, u"xy");
-          changeEnd = at + 2;
-          break;
-        case 1:
-          Main().InsertText(at, u" ");
-          changeEnd = at + 1;
-          break;
-        case 2:
-          Main().InsertParagraph(at);
-          changeEnd = at + 1;
-          break;
-        default:
-          if (at >= end) continue;
-          Main().DeleteContent(at, std::min(pick(1, 4), end - at), false);
-          break;
-      }
-      Plain(Main());
-      const TdxDocumentModelPosition from0 =
-          TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
-      const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
-          &Main(), std::min(changeEnd, Main().DocumentEndLogPosition()));
-      for (int32_t p = from0.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
-        Paragraph(p)->BoxCollection().InvalidateBoxes();
-      TdxDocumentModelPosition from = from0;
-      run->Controller.ResetFrom(from, false, last);
-      const int32_t kept = run->Controller.DroppedPageCount();
-      run->Formatter.RestartFromParagraph(from.ParagraphIndex());
-      run->Formatter.FormatToEnd();
-      if (kept > 0 && run->Controller.DroppedPageCount() == 0) ++restores;
-      const std::string incremental = DescribePages(run->Layout);
-      ASSERT_EQ(incremental, DescribePages(FormatFresh()->Layout));
-      for (int32_t i = 0; i < run->Layout.Pages().Count(); ++i) {
-        const TdxPage* shown = run->Layout.Pages()[i];
-        ASSERT_EQ(shown->PageIndex(), i);
-        if (i > 0) {
-          ASSERT_EQ(AreaText(shown->Footer()), std::to_string(i + 1));
-        }
-      }
-    }
-    EXPECT_GT(restores, 0);
+    edits.AfterEdit = [&] { PlainParagraphs(); };
+    edits.Check = [](TdxFormattingRun& ARun, const std::string&) {
+      for (int32_t i = 1; i < ARun.Layout.Pages().Count(); ++i)
+        ASSERT_EQ(AreaText(ARun.Layout.Pages()[i]->Footer()), std::to_string(i + 1));
+    };
+    edits.Run(*run, 25,
+              {edits.InsertText(u"xy"), edits.InsertText(u" "), edits.InsertParagraph(), edits.DeleteUpTo(4)},
+              DescribePages);
+    EXPECT_GT(edits.Restores(), 0);
   }
 }

@@ -6,11 +6,18 @@
 
 #include "platform/core/Exceptions.h"
 #include "richedit/layout/LayoutExporter.h"
+#include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/layout/tests/RecordingLayoutPainter.h"
+#include "richedit/model/Bookmark.h"
 #include "richedit/model/Box.h"
+#include "richedit/model/BoxCollection.h"
 #include "richedit/model/Column.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/HighlightArea.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/UnderlineBox.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -173,9 +180,8 @@ TEST(TdxDocumentLayoutExporter, WalksHeaderAndFooterBeforeTheBodyAndRestoresStat
   second->Underlines().Add(new TdxUnderlineBox(0, 1));
   second->Strikeouts().Add(new TdxUnderlineBox(1, 1));
 
-  // A piece table stand-in for the main one: only its identity matters here.
-  char mainTable = 0;
-  TdxWalkRecordingExporter exporter(reinterpret_cast<TdxCustomPieceTable*>(&mainTable));
+  TdxDocumentModel model;
+  TdxWalkRecordingExporter exporter(&model);
   page.ExportTo(exporter);
   const std::vector<std::string> expected = {
       "text 1 area layers 2 clipBottom 50",  // the header's clip is cut at its content bottom
@@ -190,7 +196,7 @@ TEST(TdxDocumentLayoutExporter, WalksHeaderAndFooterBeforeTheBodyAndRestoresStat
       "strikeout 1",
   };
   EXPECT_EQ(exporter.Log, expected);
-  EXPECT_EQ(exporter.PieceTable(), reinterpret_cast<TdxCustomPieceTable*>(&mainTable));
+  EXPECT_EQ(exporter.PieceTable(), model.MainPart());
   EXPECT_EQ(exporter.BackgroundLayerCount(), 1);
   EXPECT_EQ(exporter.CurrentRow(), nullptr);
   EXPECT_EQ(exporter.Clip, (TdxRectF{-1e6f, -1e6f, 1e6f, 1e6f}));
@@ -235,3 +241,118 @@ TEST(TdxDocumentLayoutExporter, ObjectsBehindAndOverTheTextAndLineNumbersAfterTh
   };
   EXPECT_EQ(exporter.Log, expected);
 }
+
+namespace layout_exporter_bounded_test {
+
+// The bounded exporter over a recording painter, logging the highlights it exports.
+class TdxTestBoundedExporter : public TdxBoundedDocumentLayoutExporter {
+ public:
+  TdxTestBoundedExporter(TdxDocumentModel* AModel, TdxRecordingLayoutPainter* APainter, const TRect& ABounds)
+      : TdxBoundedDocumentLayoutExporter(AModel, TdxTextColors::Default(), APainter, ABounds),
+        FPainter(APainter) {}
+  TdxPainter* Painter() const override { return FPainter; }
+  void ExportHighlightArea(const TdxHighlightArea& AArea) override { Colors.push_back(AArea.Color()); }
+  void ExportBookmarkStartBox(TdxVisitableDocumentIntervalBox*) override { Colors.push_back(1); }
+  void ExportBookmarkEndBox(TdxVisitableDocumentIntervalBox*) override { Colors.push_back(2); }
+  void ExportStrikeoutBox(TdxUnderlineBox*) override { Colors.push_back(3); }
+  std::vector<TdxAlphaColor> Colors;
+
+ private:
+  TdxRecordingLayoutPainter* FPainter;
+};
+
+TEST(TdxBoundedDocumentLayoutExporter, DrawsAtThePagesPlaceAndOnlyWhatCanBeSeen) {
+  TdxDocumentModel model;
+  TdxRecordingLayoutPainter painter;
+  TdxTestBoundedExporter exporter(&model, &painter, {100, 200, 600, 900});
+  EXPECT_EQ(exporter.Offset(), (TPoint{100, 200}));
+  EXPECT_EQ(exporter.GetDrawingBounds({1, 2, 3, 4}), (TRect{101, 202, 103, 204}));
+  EXPECT_TRUE(exporter.IsBoundsVisible({150, 250, 160, 260}));
+  EXPECT_FALSE(exporter.IsBoundsVisible({0, 0, 50, 50}));        // off the page
+  EXPECT_FALSE(exporter.IsBoundsVisible({150, 250, 150, 260}));  // empty
+  painter.PushRotationTransform({0, 0}, 45);                     // turned: anything may show
+  EXPECT_TRUE(exporter.IsBoundsVisible({0, 0, 50, 50}));
+  painter.PopTransform();
+  // A single border is a plain line; a dotted one draws as its character line.
+  EXPECT_EQ(exporter.GetTableBorderLine(TdxBorderLineStyle::Single), nullptr);
+  EXPECT_NE(exporter.GetTableBorderLine(TdxBorderLineStyle::Dotted), nullptr);
+}
+
+TEST(TdxBoundedDocumentLayoutExporter, HighlightsComeFirstAndBracketsLastInARow) {
+  TdxDocumentModel model;
+  TdxRecordingLayoutPainter painter;
+  TdxTestBoundedExporter exporter(&model, &painter, {0, 0, 1000, 1000});
+  TdxPage page;
+  auto* area = new TdxPageArea(nullptr, nullptr);
+  page.Areas().Add(area);
+  auto* column = new TdxColumn();
+  area->Columns().Add(column);
+  TdxRow* first = WalkTestRow(column, 0, 3);
+  TdxRow* second = WalkTestRow(column, 20, 3);
+  first->HighlightAreas().Add(TdxHighlightArea(10, {0, 0, 5, 20}));
+  first->CommentHighlightAreas().Add(TdxHighlightArea(11, {0, 0, 5, 20}));
+  second->HighlightAreas().Add(TdxHighlightArea(20, {0, 20, 5, 40}));
+  first->Strikeouts().Add(new TdxUnderlineBox(0, 1));
+  TdxBookmark bookmark(static_cast<TdxPieceTable*>(model.MainPieceTable()), 0, 0);
+  first->BookmarkBoxes().Add(std::make_unique<TdxBookmarkStartBox>(&bookmark));
+  first->BookmarkBoxes().Add(std::make_unique<TdxBookmarkEndBox>(&bookmark));
+  page.ExportTo(exporter);
+  // Every row's highlights before any row's content; a row's brackets after its lines.
+  EXPECT_EQ(exporter.Colors, (std::vector<TdxAlphaColor>{10, 11, 20, 3, 1, 2}));
+}
+
+TEST(TdxCharacterBoxLevelDocumentLayoutExporter, EveryCharacterOfARowGetsItsBox) {
+  TdxDocumentModel model(96, 96);
+  model.SetFontCache(std::make_shared<TdxFixedFontCache>());
+  auto& table = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  table.InsertText(0, u"abc   d");
+  TdxFixedWidthBoxMeasurer measurer(&model, 10);
+  TdxRow row;
+  row.SetParagraph(table.Paragraphs()->GetItem(0));
+  row.SetBounds({0, 100, 1000, 140});
+  auto* text = new TdxTextBox();
+  text->SetStartPos(TdxFormatterPosition(0, 0, 0));
+  text->SetEndPos(TdxFormatterPosition(0, 2, 0));
+  text->SetBounds({0, 110, 30, 130});
+  row.Boxes().Add(text);
+  auto* spaces = new TdxSpaceBoxa();
+  spaces->SetStartPos(TdxFormatterPosition(0, 3, 0));
+  spaces->SetEndPos(TdxFormatterPosition(0, 5, 0));
+  spaces->SetBounds({30, 110, 40, 130});
+  row.Boxes().Add(spaces);
+  auto* mark = new TdxParagraphMarkBox();
+  mark->SetStartPos(TdxFormatterPosition(1, 0, 0));
+  mark->SetBounds({40, 110, 47, 130});
+  row.Boxes().Add(mark);
+
+  TdxCharacterBoxCollection chars;
+  TdxCharacterBoxLevelDocumentLayoutExporter exporter(&model, &measurer, &chars);
+  exporter.ExportRow(&row);
+  ASSERT_EQ(chars.Count(), 7);
+  // Text characters as measured, as high as the row; their positions count through the box.
+  EXPECT_EQ(chars[1]->TightBounds(), (TRect{10, 110, 20, 130}));
+  EXPECT_EQ(chars[1]->Bounds(), (TRect{10, 100, 20, 140}));
+  EXPECT_EQ(chars[2]->StartPos().Offset, 2);
+  // A 10-unit space box of three spaces splits 3, 3, 4.
+  EXPECT_EQ(chars[3]->Bounds(), (TRect{30, 100, 33, 140}));
+  EXPECT_EQ(chars[4]->Bounds(), (TRect{33, 100, 36, 140}));
+  EXPECT_EQ(chars[5]->Bounds(), (TRect{36, 100, 40, 140}));
+  EXPECT_EQ(chars[5]->StartPos().Offset, 5);
+  // The paragraph mark is one character as wide as its box.
+  EXPECT_EQ(chars[6]->TightBounds(), (TRect{40, 110, 47, 130}));
+  EXPECT_EQ(exporter.PieceTable(), model.MainPart());
+
+  // One box alone; a 2-unit box of three spaces gives 0, 1, 1.
+  TdxCharacterBoxCollection narrow;
+  TdxCharacterBoxLevelDocumentLayoutExporter single(&model, &measurer, &narrow);
+  spaces->SetBounds({30, 110, 32, 130});
+  single.ExportRowBox(&row, spaces);
+  ASSERT_EQ(narrow.Count(), 3);
+  EXPECT_EQ(narrow[0]->Bounds().Width(), 0);
+  EXPECT_EQ(narrow[1]->Bounds().Width(), 1);
+  EXPECT_EQ(narrow[2]->Bounds().Width(), 1);
+  // It has no painter.
+  EXPECT_THROW(single.Painter(), platform::NotImplementedException);
+}
+
+}  // namespace layout_exporter_bounded_test

@@ -11,6 +11,8 @@
 #include "richedit/model/FontInfo.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionMargins.h"
 
 // Metrics every font of the fixed font cache has, whatever its name and size.
 struct TdxFixedFontMetrics {
@@ -20,6 +22,8 @@ struct TdxFixedFontMetrics {
   int32_t CharWidth = 10;
   int32_t SpaceWidth = 10;
   int32_t PilcrowSignWidth = 10;
+  int32_t UnderlineThickness = 0;
+  int32_t StrikeoutPosition = 0;  // 0: the font gives none
 };
 
 class TdxFixedFontInfo : public TdxFontInfo {
@@ -44,6 +48,8 @@ class TdxFixedFontCache : public TdxFontCache {
     metrics.LineSpacing = FMetrics.Ascent + FMetrics.Descent + FMetrics.Free;
     metrics.SpaceWidth = FMetrics.SpaceWidth;
     metrics.PilcrowSignWidth = FMetrics.PilcrowSignWidth;
+    metrics.UnderlineThickness = FMetrics.UnderlineThickness;
+    metrics.StrikeoutPosition = FMetrics.StrikeoutPosition;
     return std::make_unique<TdxFixedFontInfo>(AFontName, ADoubleFontSize, ABold, AItalic, AScript, metrics);
   }
 
@@ -52,13 +58,16 @@ class TdxFixedFontCache : public TdxFontCache {
 };
 
 // Every character is CharWidth units wide and a text is as high as its font's line spacing.
-// Counts the texts it measured, so that tests can see what a pass measured anew.
+// Counts the texts it measured and the paragraphs whose words it measured, so that tests can see
+// what a pass measured anew.
 class TdxFixedWidthBoxMeasurer : public TdxBoxMeasurer {
  public:
   TdxFixedWidthBoxMeasurer(TdxCustomDocumentModel* ADocumentModel, int32_t ACharWidth)
       : TdxBoxMeasurer(ADocumentModel), FCharWidth(ACharWidth) {}
   int32_t MeasuredTexts = 0;
   int32_t OpenTextMeasures = 0;
+  // The character formatter measures each paragraph's words in one bracket.
+  int32_t TextMeasures = 0;
 
   std::vector<TRect> MeasureCharactersBounds(const String& AText, TdxFontInfo& AFontInfo) override {
     std::vector<TRect> result;
@@ -67,7 +76,10 @@ class TdxFixedWidthBoxMeasurer : public TdxBoxMeasurer {
                              static_cast<int32_t>(i + 1) * FCharWidth, AFontInfo.LineSpacing()});
     return result;
   }
-  void BeginTextMeasure() override { ++OpenTextMeasures; }
+  void BeginTextMeasure() override {
+    ++OpenTextMeasures;
+    ++TextMeasures;
+  }
   void EndTextMeasure() override { --OpenTextMeasures; }
 
  protected:
@@ -81,6 +93,14 @@ class TdxFixedWidthBoxMeasurer : public TdxBoxMeasurer {
   int32_t FCharWidth;
 };
 
+// The margins of a test page in model units.
+struct TdxTestPageMargins {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+};
+
 // A document with the fixed fonts and a fixed-width measurer over its main piece table.
 class TdxLayoutFixture : public ::testing::Test {
  protected:
@@ -91,6 +111,16 @@ class TdxLayoutFixture : public ::testing::Test {
   }
   virtual TdxFixedFontMetrics FontMetrics() const { return {}; }
   TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
+  // The first section's page size, in model units, and its margins (none unless given).
+  void SetPage(int32_t AWidth, int32_t AHeight, const TdxTestPageMargins& AMargins = {}) {
+    TdxSection* section = Model.GetSection(0);
+    section->Page()->SetWidth(AWidth);
+    section->Page()->SetHeight(AHeight);
+    section->Margins()->SetLeft(AMargins.Left);
+    section->Margins()->SetTop(AMargins.Top);
+    section->Margins()->SetRight(AMargins.Right);
+    section->Margins()->SetBottom(AMargins.Bottom);
+  }
   TdxParagraph* Paragraph(int32_t AIndex) { return Main().Paragraphs()->GetItem(AIndex); }
   // Inserts the parts one after another at the end of the text, each as a run of its own.
   void InsertRuns(std::initializer_list<String> AParts) {

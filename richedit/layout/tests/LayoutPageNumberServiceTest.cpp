@@ -26,6 +26,7 @@
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionMargins.h"
 #include "richedit/model/TextRunBase.h"
+#include "richedit/model/tests/FieldTestSupport.h"
 #include "richedit/view/LayoutServices.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
@@ -47,13 +48,7 @@ class TdxLayoutPageNumberServiceTest : public TdxLayoutFixture {
   void SetUp() override {
     TdxLayoutFixture::SetUp();
     Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
-    TdxSection* section = Model.GetSection(0);
-    section->Page()->SetWidth(100);
-    section->Page()->SetHeight(100);
-    section->Margins()->SetLeft(0);
-    section->Margins()->SetRight(0);
-    section->Margins()->SetTop(0);
-    section->Margins()->SetBottom(0);
+    SetPage(100, 100);
     Provider = std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get());
     Service = std::make_shared<TdxLayoutPageNumberService>(
         &Model, Provider, [](TdxDocumentLayout* ALayout, TdxPieceTable* ATable) {
@@ -74,18 +69,9 @@ class TdxLayoutPageNumberServiceTest : public TdxLayoutFixture {
     properties->SetSpacingBefore(0);
     properties->SetSpacingAfter(0);
   }
-  int32_t HeadingStyle(int32_t ALevel) {
-    TdxParagraphStyleCollection& styles = *Model.ParagraphStyles();
-    const int32_t index = styles.GetHeadingParagraphStyle(ALevel);
-    styles.GetItem(index)->ParagraphProperties()->SetOutlineLevel(ALevel);
-    return index;
-  }
   // A new last paragraph; a heading of level 1 when asked, on a new page when asked.
   TdxParagraph& AddParagraph(const String& AText, bool AHeading, bool ANewPage) {
-    Main().InsertParagraph(Main().DocumentEndLogPosition());
-    if (!AText.empty()) Main().InsertText(Main().DocumentEndLogPosition(), AText);
-    TdxParagraph& paragraph = *Main().Paragraphs()->Last();
-    paragraph.SetParagraphStyleIndex(AHeading ? HeadingStyle(1) : 0);
+    TdxParagraph& paragraph = AppendHeadingParagraph(Model, AText, AHeading ? 1 : 0);
     Plain(paragraph);
     paragraph.ParagraphProperties()->SetPageBreakBefore(ANewPage);
     return paragraph;
@@ -103,29 +89,7 @@ class TdxLayoutPageNumberServiceTest : public TdxLayoutFixture {
     return Main().CreateFieldWithResult(AAt, AAt + static_cast<int32_t>(ACode.size()), 1);
   }
   // The result text of a field, with the field marks and codes of nested fields left out.
-  std::vector<std::string> ResultLines(const TdxField& AField) {
-    std::vector<std::string> lines(1);
-    int32_t depth = 0;
-    for (int32_t i = AField.Result().Start(); i < AField.Result().End(); ++i) {
-      const TdxRunBase* run = Main().Runs()->GetItem(i);
-      if (dynamic_cast<const TdxFieldCodeStartRun*>(run)) {
-        ++depth;
-        continue;
-      }
-      if (dynamic_cast<const TdxFieldCodeEndRun*>(run)) {
-        --depth;
-        continue;
-      }
-      if (depth > 0 || dynamic_cast<const TdxFieldResultEndRun*>(run)) continue;
-      if (dynamic_cast<const TdxParagraphRun*>(run)) {
-        lines.emplace_back();
-        continue;
-      }
-      lines.back() += platform::ToUtf8(Main().GetRunText(i));
-    }
-    if (lines.back().empty()) lines.pop_back();
-    return lines;
-  }
+  std::vector<std::string> ResultLines(const TdxField& AField) { return FieldResultLines(Main(), AField); }
   // The text of every layout-dependent box, page by page ("p3:7").
   static std::vector<std::string> LayoutDependentTexts(TdxDocumentLayout& ALayout) {
     std::vector<std::string> result;

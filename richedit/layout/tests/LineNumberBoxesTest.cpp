@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/CharacterStyle.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/Page.h"
@@ -52,22 +52,13 @@ std::string DescribeNumbers(TdxDocumentLayout& ALayout, bool AWithTop = true) {
 
 // Pages of AWidth by AHeight twips with a left margin of 1000, in twips that are layout units,
 // single-spaced paragraphs of rows 20 high; ten characters of 10 fit a row.
-class TdxLineNumberBoxesTest : public TdxLayoutFixture {
+class TdxLineNumberBoxesTest : public TdxTwipLayoutFixture {
  protected:
   void SetUp() override {
-    TdxLayoutFixture::SetUp();
-    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+    TdxTwipLayoutFixture::SetUp();
     SetPage(1100, 100000);
   }
-  void SetPage(int32_t AWidth, int32_t AHeight) {
-    TdxSection* section = Model.GetSection(0);
-    section->Page()->SetWidth(AWidth);
-    section->Page()->SetHeight(AHeight);
-    section->Margins()->SetLeft(1000);
-    section->Margins()->SetRight(0);
-    section->Margins()->SetTop(0);
-    section->Margins()->SetBottom(0);
-  }
+  void SetPage(int32_t AWidth, int32_t AHeight) { TdxTwipLayoutFixture::SetPage(AWidth, AHeight, {1000}); }
   void Numbering(int32_t AStep, TdxRichEditLineNumberingRestart ARestart, int32_t ADistance = 200,
                  int32_t AStart = 1) {
     TdxSectionLineNumbering* numbering = Model.GetSection(0)->LineNumbering();
@@ -85,21 +76,6 @@ class TdxLineNumberBoxesTest : public TdxLayoutFixture {
     }
     Main().InsertPlainText(0, text);
     PlainParagraphs();
-  }
-  void PlainParagraphs() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) {
-      TdxParagraphProperties* properties = Paragraph(i)->ParagraphProperties();
-      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-      properties->SetSpacingBefore(0);
-      properties->SetSpacingAfter(0);
-    }
-  }
-  std::unique_ptr<TdxFormattingRun> FormatFresh() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
-      Paragraph(i)->BoxCollection().InvalidateBoxes();
-    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
-    run->Formatter.FormatToEnd();
-    return run;
   }
 };
 
@@ -210,53 +186,15 @@ TEST_F(TdxLineNumberBoxesTest, RandomEditsNumberRowsAsAFreshLayout) {
       Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
       SetPage(1100, 100);  // ten characters a row, five rows a page
       Numbering(2, restart);
-      std::mt19937 random(seed);
-      const auto pick = [&](int32_t ALow, int32_t AHigh) {
-        return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
-      };
-      String text;
-      for (int32_t p = 0; p < 14; ++p) {
-        if (p > 0) text += u'\r';
-        for (int32_t w = 0; w < 3; ++w)
-          text += String(static_cast<size_t>(pick(1, 6)), static_cast<Char>(u'a' + w)) + u" ";
-      }
+      TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+      const String text = edits.Words(14, 3, 6);
       Main().InsertPlainText(0, text);
       PlainParagraphs();
-      std::unique_ptr<TdxFormattingRun> run = FormatFresh();
-      for (int32_t step = 0; step < 25; ++step) {
-        SCOPED_TRACE(step);
-        const int32_t end = Main().DocumentEndLogPosition();
-        const int32_t at = pick(0, end);
-        int32_t changeEnd = at;
-        switch (pick(0, 2)) {
-          case 0:
-            Main().InsertText(at, u"xy");
-            changeEnd = at + 2;
-            break;
-          case 1:
-            Main().InsertParagraph(at);
-            changeEnd = at + 1;
-            break;
-          default:
-            if (at >= end) continue;
-            Main().DeleteContent(at, std::min(pick(1, 4), end - at), false);
-            break;
-        }
-        PlainParagraphs();
-        const TdxDocumentModelPosition first =
-            TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
-        const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
-            &Main(), std::min(changeEnd, Main().DocumentEndLogPosition()));
-        for (int32_t p = first.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
-          Paragraph(p)->BoxCollection().InvalidateBoxes();
-        TdxDocumentModelPosition from = first;
-        run->Controller.ResetFrom(from, false, last);
-        run->Formatter.RestartFromParagraph(from.ParagraphIndex());
-        run->Formatter.FormatToEnd();
-        const std::string incremental = DescribeNumbers(run->Layout);
-        ASSERT_EQ(incremental, DescribeNumbers(FormatFresh()->Layout));
+      std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+      edits.AfterEdit = [&] { PlainParagraphs(); };
+      edits.Check = [](TdxFormattingRun& ARun, const std::string&) {
         // Every number stands on a row of its own page.
-        TdxPageCollection& pages = run->Layout.Pages();
+        TdxPageCollection& pages = ARun.Layout.Pages();
         for (int32_t p = 0; p < pages.Count(); ++p) {
           const TdxBoxCollection& numbers = pages[p]->Areas()[0]->LineNumbers();
           const TdxRowCollection& rows = pages[p]->Areas()[0]->Columns()[0]->Rows();
@@ -267,7 +205,10 @@ TEST_F(TdxLineNumberBoxesTest, RandomEditsNumberRowsAsAFreshLayout) {
             ASSERT_TRUE(found) << "page " << p << " number " << i;
           }
         }
-      }
+      };
+      edits.Run(*run, 25, {edits.InsertText(u"xy"), edits.InsertParagraph(), edits.DeleteUpTo(4)},
+                [](TdxDocumentLayout& ALayout) { return DescribeNumbers(ALayout); });
+      EXPECT_GT(edits.Restores(), 0);
     }
   }
 }

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
-#include <set>
 #include <vector>
 
+#include "richedit/layout/LayoutView.h"
 #include "richedit/layout/NotPrintableExporter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/FinalPaintFixture.h"
@@ -11,10 +12,36 @@
 #include "richedit/model/BookmarkOptions.h"
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/FormattingMarkVisibilityOptions.h"
+#include "richedit/model/ModelHelpers.h"
 #include "richedit/model/TableBorderViewInfos.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 
-namespace {
+namespace not_printable_exporter_test {
+
+// A view at a zoom, whose pages lie at an offset on its surface.
+class TdxTestLayoutView : public IdxLayoutView {
+ public:
+  float Zoom = 1;
+  TPoint PageOffset{0, 0};
+  TdxDocumentLayout* Layout = nullptr;
+  float ScaleFactor() const override { return Zoom; }
+  TdxDocumentLayout* DocumentLayout() const override { return Layout; }
+  TRect CreatePhysicalRectangle(const TdxPageViewInfo&, const TRect& ABounds) const override {
+    return {ABounds.Left + PageOffset.X, ABounds.Top + PageOffset.Y, ABounds.Right + PageOffset.X,
+            ABounds.Bottom + PageOffset.Y};
+  }
+  TdxSelectionLayout* SelectionLayout() const override { return nullptr; }
+};
+
+// Exports one custom mark box as if the page held it.
+class TdxMarkExportingExporter : public TdxScreenNotPrintableGraphicsBoxExporter {
+ public:
+  using TdxScreenNotPrintableGraphicsBoxExporter::TdxScreenNotPrintableGraphicsBoxExporter;
+  TdxCustomMarkBox* Box = nullptr;
+
+ protected:
+  void ExportCurrentPage() override { Box->ExportTo(*this); }
+};
 
 class TdxNotPrintableExporterTest : public TdxFinalPaintFixture {
  protected:
@@ -27,7 +54,13 @@ class TdxNotPrintableExporterTest : public TdxFinalPaintFixture {
     formatter.FormatPage(page);
     return page;
   }
+  std::unique_ptr<TdxScreenNotPrintableGraphicsBoxExporter> Exporter(
+      TdxCustomMarkExporter* AMarks = nullptr) {
+    View.Layout = Layout.get();
+    return std::make_unique<TdxScreenNotPrintableGraphicsBoxExporter>(&Model, AMarks, &View, &Painter);
+  }
 
+  TdxTestLayoutView View;
   TdxRecordingLayoutPainter Painter;
 };
 
@@ -37,24 +70,26 @@ TEST_F(TdxNotPrintableExporterTest, BookmarksAreSquareBracketsWithFourPixelArms)
   Model.BookmarkOptions()->SetVisibility(TdxRichEditBookmarkVisibility::Visible);
   TdxPage* page = FormattedPage();
   ASSERT_NE(FirstRow(page)->InnerBookmarkBoxes(), nullptr);
-  TdxNotPrintableGraphicsBoxExporter exporter(&Model, &Painter, 1.0f);
-  page->ExportTo(exporter);
+  TdxPageViewInfo info(page, page->Bounds());
+  Exporter()->ExportPage(info);
   const auto& calls = Painter.Recorder.Calls();
-  ASSERT_EQ(calls.size(), 6u);        // three strokes for each bracket
-  const int32_t start = Px(100) - 1;  // the stroke lies one pixel left of the position
-  const int32_t end = Px(200) - 1;
-  // The start bracket: the top arm goes right from the stroke, the stroke down, the bottom arm right.
-  EXPECT_EQ(calls[0].Left, start + 4);
-  EXPECT_EQ(calls[0].Right, start);
-  EXPECT_EQ(calls[1].Left, start);
-  EXPECT_EQ(calls[1].Right, start);
-  EXPECT_LT(calls[1].Top, calls[1].Bottom);
-  EXPECT_EQ(calls[2].Right, start + 4);
-  // The end bracket closes to the left.
-  EXPECT_EQ(calls[3].Left, end - 4);
-  EXPECT_EQ(calls[3].Right, end);
-  EXPECT_EQ(calls[5].Right, end - 4);
-  for (const auto& call : calls) EXPECT_EQ(call.Operation, "DrawLine");
+  ASSERT_EQ(calls.size(), 2u);                          // one polyline for each bracket
+  const float start = static_cast<float>(Px(100)) - 1;  // the stroke lies one pixel left of the position
+  const float end = static_cast<float>(Px(200)) - 1;
+  // The start bracket opens to the right, the end bracket to the left, both with 4-pixel arms.
+  const std::vector<platform::CanvasPointF>& open = Painter.Polylines[0];
+  ASSERT_EQ(open.size(), 4u);
+  EXPECT_EQ(open[0].X, start + 4);
+  EXPECT_EQ(open[1].X, start);
+  EXPECT_EQ(open[2].X, start);
+  EXPECT_LT(open[1].Y, open[2].Y);
+  EXPECT_EQ(open[3].X, start + 4);
+  const std::vector<platform::CanvasPointF>& close = Painter.Polylines[1];
+  EXPECT_EQ(close[0].X, end - 4);
+  EXPECT_EQ(close[1].X, end);
+  EXPECT_EQ(close[3].X, end - 4);
+  EXPECT_EQ(Painter.LineWidths[0], 2);
+  for (const auto& call : calls) EXPECT_EQ(call.Operation, "DrawLines");
 }
 
 TEST_F(TdxNotPrintableExporterTest, HiddenTextDotsAlwaysAndSpecialTextFramesOnlyWithHiddenTextShown) {
@@ -69,19 +104,22 @@ TEST_F(TdxNotPrintableExporterTest, HiddenTextDotsAlwaysAndSpecialTextFramesOnly
   special->SetBounds({80, row->Bounds().Top, 100, row->Bounds().Top + 20});
   row->SpecialTextBoxes().Add(special);
 
-  TdxNotPrintableGraphicsBoxExporter exporter(&Model, &Painter, 1.0f);
-  page->ExportTo(exporter);
-  // Dots every 3 pixels under the hidden run only: from its left to the next box's left.
-  const int32_t left = Px(20);
-  const int32_t right = Px(80);
+  std::unique_ptr<TdxScreenNotPrintableGraphicsBoxExporter> exporter = Exporter();
+  page->ExportTo(*exporter);
+  // Dots half a pixel long every 3 pixels under the hidden run only, from its left to the next
+  // box's left, in black.
+  const float left = static_cast<float>(Px(20));
+  const float right = static_cast<float>(Px(80));
   const std::vector<platform::testing::RecordedPaint> dots = Painter.Recorder.Calls();
-  ASSERT_EQ(static_cast<int32_t>(dots.size()), (right - left + 2) / 3);
+  ASSERT_EQ(static_cast<int32_t>(dots.size()), static_cast<int32_t>(std::ceil((right - left) / 3)));
   EXPECT_EQ(dots.front().Left, left);
+  EXPECT_FLOAT_EQ(dots.front().Right - dots.front().Left, 0.5f);
   for (size_t i = 1; i < dots.size(); ++i) EXPECT_EQ(dots[i].Left - dots[i - 1].Left, 3);
+  for (const auto& dot : dots) EXPECT_EQ(dot.Color, dxNotPrintableDotColor);
 
   Painter.Recorder.Clear();
   Model.FormattingMarkVisibilityOptions()->SetShowHiddenText(true);
-  page->ExportTo(exporter);
+  page->ExportTo(*exporter);
   EXPECT_GT(Painter.Recorder.Calls().size(), dots.size());  // the frame's dots come on top
 }
 
@@ -94,25 +132,50 @@ TEST_F(TdxNotPrintableExporterTest, GridLinesOfBorderlessTablesShowOnlyWhenAsked
                                                  nullptr);
   TdxParagraphHorizontalBorderViewInfo visible(&single, Model.ToDocumentLayoutUnitConverter(), nullptr,
                                                nullptr);
-  TdxNotPrintableGraphicsBoxExporter exporter(&Model, &Painter, 1.0f);
+  std::unique_ptr<TdxScreenNotPrintableGraphicsBoxExporter> exporter = Exporter();
   const TRect cell{0, 0, 3000, 300};
-  exporter.ExportTableBorder(&invisible, cell);  // Auto: nothing
+  exporter->ExportTableBorder(&invisible, cell);  // Auto: nothing
   EXPECT_TRUE(Painter.Recorder.Calls().empty());
-  exporter.SetGridLines(TdxRichEditTableGridLinesVisibility::Visible);
-  exporter.ExportTableBorder(&visible, cell);  // a drawn border needs no grid line
+  Model.TableOptions()->SetGridLines(TdxRichEditTableGridLinesVisibility::Visible);
+  exporter->ExportTableBorder(&visible, cell);  // a drawn border needs no grid line
   EXPECT_TRUE(Painter.Recorder.Calls().empty());
-  exporter.ExportTableBorder(&invisible, cell);
-  const auto& dashes = Painter.Recorder.Calls();
-  ASSERT_FALSE(dashes.empty());
-  // The top edge in dashes of 3 pixels with gaps of 1, dodger blue.
-  for (size_t i = 0; i < dashes.size(); ++i) {
-    EXPECT_EQ(dashes[i].Color, dxTableGridLineColor);
-    EXPECT_EQ(dashes[i].Top, 0);
-    EXPECT_EQ(dashes[i].Left, static_cast<float>(4 * i));
-    EXPECT_EQ(dashes[i].Right - dashes[i].Left, 3);
-  }
-  // The edge's last pixel falls in a gap.
-  EXPECT_EQ(static_cast<int32_t>(dashes.size()), Px(3000) / 4);
+  exporter->ExportTableBorder(&invisible, cell);
+  // The top edge as one dashed line, dashes of 3 pixels with gaps of 1, dodger blue.
+  ASSERT_EQ(Painter.Recorder.Calls().size(), 1u);
+  EXPECT_EQ(Painter.Recorder.Calls()[0],
+            (platform::testing::RecordedPaint{"DrawLines", 0, 0, static_cast<float>(Px(3000)), 0,
+                                              dxTableGridLineColor}));
+  EXPECT_EQ(Painter.DashPatterns[0], (std::vector<float>{3, 1}));
+  EXPECT_EQ(Painter.LineWidths[0], 1);
 }
 
-}  // namespace
+TEST_F(TdxNotPrintableExporterTest, CustomMarksAreCollectedWhereTheViewShowsThemAndNotDrawn) {
+  InsertRuns({u"ab"});
+  TdxPage* page = FormattedPage();
+  // Nothing in the document makes custom marks: the box stands for one a control would own.
+  int userData = 7;
+  TdxCustomMark mark(TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), 1), &userData);
+  TdxCustomMarkBox box;
+  box.SetCustomMark(&mark);
+  box.SetBounds({30, 60, 90, 120});
+  View.PageOffset = {300, 600};
+  TdxCustomMarkExporter marks;
+  View.Layout = Layout.get();
+  TdxMarkExportingExporter exporter(&Model, &marks, &View, &Painter);
+  exporter.Box = &box;
+  TdxPageViewInfo info(page, page->Bounds());
+  exporter.ExportPage(info);
+  EXPECT_EQ(exporter.CurrentPageInfo(), nullptr);
+  ASSERT_EQ(marks.CustomMarkVisualInfoCollection().size(), 1u);
+  const TdxCustomMarkVisualInfo& visual = *marks.CustomMarkVisualInfoCollection()[0];
+  EXPECT_EQ(visual.CustomMark(), &mark);
+  EXPECT_EQ(visual.UserData(), &userData);
+  // In pixels, the mark's page rectangle moved to where the view shows the page.
+  EXPECT_EQ(visual.Bounds(),
+            Model.LayoutUnitConverter()->LayoutUnitsToPixels(TRect{330, 660, 390, 720}, 96, 96));
+  EXPECT_TRUE(Painter.Recorder.Calls().empty());
+  // Without a custom mark exporter the box is passed over.
+  Exporter()->ExportCustomMarkBox(&box);
+}
+
+}  // namespace not_printable_exporter_test

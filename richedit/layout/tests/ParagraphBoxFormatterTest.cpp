@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,11 +13,17 @@
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/HyphenationServiceDouble.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/BoxCollection.h"
 #include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentLayoutPosition.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
+#include "richedit/model/ListLevel.h"
+#include "richedit/model/ListLevelProperties.h"
+#include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListHelper.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
@@ -82,33 +87,15 @@ std::string DescribeRows(TdxDocumentLayout& ALayout, bool ABounds = false) {
 
 // A one-section document whose page is AWidth wide without margins, in twips that are layout
 // units, with single-spaced paragraphs and no spacing between them.
-class TdxParagraphBoxFormatterTest : public TdxLayoutFixture {
+class TdxParagraphBoxFormatterTest : public TdxTwipLayoutFixture {
  protected:
   void SetUp() override {
-    TdxLayoutFixture::SetUp();
-    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);
+    TdxTwipLayoutFixture::SetUp();
     SetPage(100, 100000);
-  }
-  void SetPage(int32_t AWidth, int32_t AHeight) {
-    TdxSection* section = Model.GetSection(0);
-    section->Page()->SetWidth(AWidth);
-    section->Page()->SetHeight(AHeight);
-    section->Margins()->SetLeft(0);
-    section->Margins()->SetRight(0);
-    section->Margins()->SetTop(0);
-    section->Margins()->SetBottom(0);
   }
   void SetText(const String& AText) {
     if (!AText.empty()) Main().InsertPlainText(0, AText);
     PlainParagraphs();
-  }
-  void PlainParagraphs() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i) {
-      TdxParagraphProperties* properties = Paragraph(i)->ParagraphProperties();
-      properties->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-      properties->SetSpacingBefore(0);
-      properties->SetSpacingAfter(0);
-    }
   }
   void Hyphenate(std::map<String, std::vector<int32_t>> ABreaks) {
     auto service = std::make_shared<TdxHyphenationServiceDouble>();
@@ -117,13 +104,6 @@ class TdxParagraphBoxFormatterTest : public TdxLayoutFixture {
     Model.DocumentProperties()->SetHyphenateDocument(true);
   }
   // Lays the document out from scratch; the runs' boxes are measured anew.
-  std::unique_ptr<TdxFormattingRun> FormatFresh() {
-    for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
-      Paragraph(i)->BoxCollection().InvalidateBoxes();
-    auto run = std::make_unique<TdxFormattingRun>(Model, Main(), Measurer.get());
-    run->Formatter.FormatToEnd();
-    return run;
-  }
   std::string Rows(const String& AText) {
     SetText(AText);
     return DescribeRows(FormatFresh()->Layout);
@@ -286,73 +266,50 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsLayOutIncrementallyAsAFreshLayou
       Hyphenate(breaks);
     }
     SetPage(120, 100);  // twelve characters a row, five rows a page
-    std::mt19937 random(seed);
-    const auto pick = [&](int32_t ALow, int32_t AHigh) {
-      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
-    };
-    String text;
-    for (int32_t p = 0; p < 16; ++p) {
-      if (p > 0) text += u'\r';
-      for (int32_t w = 0; w < 6; ++w)
-        text += String(static_cast<size_t>(pick(1, 7)), static_cast<Char>(u'a' + w)) + u" ";
-    }
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+    const String text = edits.Words(16, 6, 7);
     SetText(text);
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
-    int32_t restores = 0;
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
     int32_t hyphenatedRows = 0;
-    for (int32_t step = 0; step < 30; ++step) {
-      SCOPED_TRACE(step);
-      const int32_t end = Main().DocumentEndLogPosition();
-      const int32_t at = pick(0, end);
-      int32_t changeEnd = at;
-      switch (pick(0, 3)) {
-        case 0:
-          Main().InsertText(at, u"xy");
-          changeEnd = at + 2;
-          break;
-        case 1:
-          Main().InsertText(at, u" ");
-          changeEnd = at + 1;
-          break;
-        case 2:
-          Main().InsertParagraph(at);
-          changeEnd = at + 1;
-          break;
-        default:
-          if (at >= end) continue;
-          Main().DeleteContent(at, std::min(pick(1, 4), end - at), false);
-          break;
-      }
-      PlainParagraphs();
-      // The editing control marks the paragraphs the edit touched for measuring again.
-      const TdxDocumentModelPosition first =
-          TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
-      const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
-          &Main(), std::min(changeEnd, Main().DocumentEndLogPosition()));
-      for (int32_t p = first.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
-        Paragraph(p)->BoxCollection().InvalidateBoxes();
-      const int32_t pagesBefore = run->Layout.Pages().Count();
-      TdxDocumentModelPosition from = first;
-      run->Controller.ResetFrom(from, false, last);
-      const int32_t kept = run->Controller.DroppedPageCount();
-      run->Formatter.RestartFromParagraph(from.ParagraphIndex());
-      run->Formatter.FormatToEnd();
-      if (kept > 0 && run->Controller.DroppedPageCount() == 0 &&
-          run->Layout.Pages().Count() >= pagesBefore - 1)
-        ++restores;
-      EXPECT_EQ(run->Controller.DroppedPageCount(), 0);
-      const std::string incremental = DescribeRows(run->Layout, true);
-      std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
-      ASSERT_EQ(incremental, DescribeRows(fresh->Layout, true));
-      for (size_t found = incremental.find("Hyphen:"); found != std::string::npos;
-           found = incremental.find("Hyphen:", found + 1))
+    edits.AfterEdit = [&] { PlainParagraphs(); };
+    edits.Check = [&](TdxFormattingRun&, const std::string& AIncremental) {
+      for (size_t found = AIncremental.find("Hyphen:"); found != std::string::npos;
+           found = AIncremental.find("Hyphen:", found + 1))
         ++hyphenatedRows;
-      for (int32_t i = 0; i < run->Layout.Pages().Count(); ++i)
-        ASSERT_EQ(run->Layout.Pages()[i]->PageIndex(), i);
-      EXPECT_TRUE(run->Layout.Pages().Last()->PrimaryFormattingComplete());
-    }
-    EXPECT_GT(restores, 0);
+    };
+    edits.Run(*run, 30,
+              {edits.InsertText(u"xy"), edits.InsertText(u" "), edits.InsertParagraph(), edits.DeleteUpTo(4)},
+              [](TdxDocumentLayout& ALayout) { return DescribeRows(ALayout, true); });
+    EXPECT_GT(edits.Restores(), 0);
     EXPECT_EQ(hyphenatedRows > 0, seed > 40);
+  }
+}
+
+// Edits between fresh layouts re-lay out on the boxes the paragraphs kept, which rows of the
+// pages put back share; a page read in between (as painting reads it) moves its boxes to the
+// edit while its paragraphs keep theirs. Paragraphs span pages, so a page holds both moved and
+// unmoved rows of one paragraph.
+TEST_F(TdxParagraphBoxFormatterTest, RandomEditsOnKeptBoxesLayOutIncrementallyAsAFreshLayout) {
+  for (uint32_t seed : {61u, 73u, 89u}) {
+    SCOPED_TRACE(seed);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetPage(120, 100);  // twelve characters a row, five rows a page
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
+    SetText(edits.Words(12, 10, 6));
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+    edits.AfterEdit = [&] { PlainParagraphs(); };
+    edits.AfterRelayout = [&](TdxFormattingRun& ARun) {
+      TdxPageCollection& pages = ARun.Layout.Pages();
+      const TdxPage* page = pages[edits.Pick(0, pages.Count() - 1)];
+      for (int32_t a = 0; a < page->Areas().Count(); ++a)
+        for (int32_t c = 0; c < page->Areas()[a]->Columns().Count(); ++c)
+          EXPECT_FALSE(page->Areas()[a]->Columns()[c]->Rows().Empty());
+    };
+    edits.FreshEvery = 6;
+    edits.Run(*run, 36,
+              {edits.InsertText(u"xy"), edits.InsertText(u" "), edits.InsertParagraph(), edits.DeleteUpTo(4)},
+              [](TdxDocumentLayout& ALayout) { return DescribeRows(ALayout, true); });
+    EXPECT_GT(edits.Restores(), 0);
   }
 }
 
@@ -380,6 +337,7 @@ TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainA
   const int32_t at = Paragraph(paragraph)->LogPosition() + 2;
   Main().InsertText(at, u"x");
   PlainParagraphs();
+  const int32_t measuredBefore = Measurer->TextMeasures;
   Paragraph(paragraph)->BoxCollection().InvalidateBoxes();
   TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
   run->Controller.ResetFrom(from, false,
@@ -389,9 +347,11 @@ TEST_F(TdxParagraphBoxFormatterTest, ACharacterTypedOnAPageFormatsThatPageAgainA
   run->Formatter.FormatToEnd();
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(run->Layout.Pages().Count(), pages);
-  for (int32_t i = 0; i < Main().Paragraphs()->Count(); ++i)
-    EXPECT_EQ(Paragraph(i)->BoxCollection().GetItem(0) != firstBoxes[static_cast<size_t>(i)], i == paragraph)
-        << i;
+  EXPECT_EQ(run->Controller.RestoredPageCount(), pages - 6);
+  // Only the typed paragraph is measured again; the paragraphs before it keep their boxes.
+  EXPECT_EQ(Measurer->TextMeasures - measuredBefore, 1);
+  for (int32_t i = 0; i < paragraph; ++i)
+    EXPECT_EQ(Paragraph(i)->BoxCollection().GetItem(0), firstBoxes[static_cast<size_t>(i)]) << i;
   const std::string incremental = DescribeRows(run->Layout, true);
   EXPECT_EQ(incremental, DescribeRows(FormatFresh()->Layout, true));
 }
@@ -603,83 +563,28 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyA
     SCOPED_TRACE(seed);
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
     SetPage(300, 200);  // thirty characters a row, ten rows a page
-    std::mt19937 random(seed);
-    const auto pick = [&](int32_t ALow, int32_t AHigh) {
-      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
-    };
+    TdxRandomLayoutEdits edits(Model, Main(), Measurer.get(), seed);
     const auto picture = [&](int32_t AAt) {
       // At the right edge, from the anchor's row: never over text laid out before the anchor.
       // (An object placed by a restart keeps the place it got on the pass that met it first, so
       // an edit can leave it elsewhere than a fresh layout would; such objects are tested alone.)
-      InsertPicture(Main(), AAt, TSize{100, pick(20, 60)}, 200, 0,
+      InsertPicture(Main(), AAt, TSize{100, edits.Pick(20, 60)}, 200, 0,
                     TdxRichEditShapeRelativeVerticalPosition::Paragraph);
     };
-    String text;
-    for (int32_t p = 0; p < 24; ++p) {
-      if (p > 0) text += u'\r';
-      for (int32_t w = 0; w < 8; ++w)
-        text += String(static_cast<size_t>(pick(1, 7)), static_cast<Char>(u'a' + w)) + u" ";
-    }
+    const String text = edits.Words(24, 8, 7);
     SetText(text);
     for (int32_t p = Main().Paragraphs()->Count() - 1; p >= 0; p -= 3)
       picture(Paragraph(p)->LogPosition() + 2);
     PlainParagraphs();
-    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
-    for (int32_t step = 0; step < 25; ++step) {
-      SCOPED_TRACE(step);
-      const int32_t end = Main().DocumentEndLogPosition();
-      const int32_t at = pick(0, end);
-      int32_t changeEnd = at;
-      const int32_t op = pick(0, 4);
-      SCOPED_TRACE(
-          "op " + std::to_string(op) + " at " + std::to_string(at) + " run " +
-          std::to_string(TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at).RunIndex()));
-      switch (op) {
-        case 0:
-          Main().InsertText(at, u"xy");
-          changeEnd = at + 2;
-          break;
-        case 1:
-          picture(at);
-          changeEnd = at + 1;
-          break;
-        case 2:
-          Main().InsertParagraph(at);
-          changeEnd = at + 1;
-          break;
-        default:
-          if (at >= end) continue;
-          Main().DeleteContent(at, std::min(pick(1, 4), end - at), false);
-          break;
-      }
-      PlainParagraphs();
-      const TdxDocumentModelPosition first =
-          TdxDocumentModelPosition::LogPositionToModelPosition(&Main(), at);
-      const TdxDocumentModelPosition last = TdxDocumentModelPosition::LogPositionToModelPosition(
-          &Main(), std::min(changeEnd, Main().DocumentEndLogPosition()));
-      for (int32_t p = first.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
-        Paragraph(p)->BoxCollection().InvalidateBoxes();
-      TdxDocumentModelPosition from = first;
-      run->Controller.ResetFrom(from, false, last);
-      const int32_t kept = run->Controller.DroppedPageCount();
-      run->Formatter.RestartFromParagraph(from.ParagraphIndex());
-      run->Formatter.FormatToEnd();
-      if (kept > 0 && run->Controller.DroppedPageCount() == 0) ++restores;
-      const std::string incremental = DescribeRowsAndObjects(run->Layout);
-      std::unique_ptr<TdxFormattingRun> fresh = FormatFresh();
-      const std::string expected = DescribeRowsAndObjects(fresh->Layout);
-      size_t differ = 0;
-      while (differ < incremental.size() && differ < expected.size() &&
-             incremental[differ] == expected[differ])
-        ++differ;
-      const size_t shown = differ > 300 ? differ - 300 : 0;
-      ASSERT_EQ(incremental, expected)
-          << "first difference at " << differ << ":\n  " << incremental.substr(shown, 500) << "\n  "
-          << expected.substr(shown, 500) << "\n  " << incremental.substr(incremental.find(" || objects"))
-          << "\n  " << expected.substr(expected.find(" || objects"));
-      for (int32_t i = 0; i < run->Layout.Pages().Count(); ++i) {
-        const TdxPage& page = *run->Layout.Pages()[i];
-        ASSERT_EQ(page.PageIndex(), i);
+    std::unique_ptr<TdxFormattingRun> run = edits.FormatFresh();
+    const TdxRandomLayoutEdits::TEdit insertPicture = [&](int32_t AAt, int32_t) -> std::optional<int32_t> {
+      picture(AAt);
+      return AAt + 1;
+    };
+    edits.AfterEdit = [&] { PlainParagraphs(); };
+    edits.Check = [&](TdxFormattingRun& ARun, const std::string&) {
+      for (int32_t i = 0; i < ARun.Layout.Pages().Count(); ++i) {
+        const TdxPage& page = *ARun.Layout.Pages()[i];
         objects += page.FloatingObjects().Count();
         // An object belongs to the page of its anchor.
         for (TdxFloatingObjectBox* box : page.FloatingObjects()) {
@@ -688,10 +593,70 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyA
           EXPECT_GE(page.GetLastPosition(&Main()).RunIndex(), box->StartPos().RunIndex);
         }
       }
-    }
+    };
+    // Deletions come twice as often as the other edits.
+    edits.Run(*run, 25,
+              {edits.InsertText(u"xy"), insertPicture, edits.InsertParagraph(), edits.DeleteUpTo(4),
+               edits.DeleteUpTo(4)},
+              [](TdxDocumentLayout& ALayout) { return DescribeRowsAndObjects(ALayout); });
+    restores += edits.Restores();
   }
   EXPECT_GT(objects, 0);
   EXPECT_GT(restores, 0);
+}
+
+// A list number opens its paragraph's first row, its tab separator reaching the hanging indent
+// or else the next tab stop. Where a picture of an earlier paragraph pushes the row's text right,
+// the number moves with the text and keeps the paragraph's first-row indent from there.
+TEST_F(TdxParagraphBoxFormatterTest, ListNumbersOpenTheirRowAndMoveWithTheTextAPicturePushes) {
+  SetPage(3000, 100000);
+  TdxDefaultNumberingListHelper::InsertNumberingLists(&Model, *Model.UnitConverter(), 720);
+  for (int32_t i = 0; i < 3; ++i)
+    Model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&Model, i));
+  TdxListLevelProperties& level =
+      *Model.AbstractNumberingLists()->GetItem(2)->OwnLevels().GetItem(0)->ListLevelProperties();
+  level.SetDisplayFormatString(u"%0:s.");
+  level.SetFormat(TdxRichEditNumberingFormat::Decimal);
+  level.SetSeparator(u'\t');
+  struct TCase {
+    const char* Name;
+    int32_t PictureWidth;
+    TRect Number;
+    int32_t TextLeft;
+  };
+  // The numbered paragraph indents by 1000 and hangs by 360: its first row opens at 640, and "1."
+  // is 20 wide.
+  const std::vector<TCase> cases = {
+      {"alone", 0, TRect{640, 0, 1000, 20}, 1000},
+      // The picture leaves the row from 800: the row, and its number, start at 1440 (the area plus
+      // the paragraph's indent after an object, once), and the tab reaches the next stop after
+      // the number, 2160, the hanging indent lying behind it.
+      {"beside a picture", 800, TRect{1440, 0, 2160, 20}, 2160},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
+    SetText(u"x\ritem");
+    if (c.PictureWidth > 0)
+      InsertPicture(Main(), 0, TSize{c.PictureWidth, 100}, 0, 0,
+                    TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+    PlainParagraphs();
+    TdxParagraph* numbered = Paragraph(1);
+    numbered->SetNumberingListIndexCore(2);
+    numbered->SetListLevelIndexCore(0);
+    numbered->ParagraphProperties()->SetLeftIndent(1000);
+    numbered->ParagraphProperties()->SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Hanging);
+    numbered->ParagraphProperties()->SetFirstLineIndent(360);
+    std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+    const TdxRow* row = run->Layout.Pages()[0]->GetLastColumn()->Rows()[1];
+    ASSERT_NE(row->NumberingListBox(), nullptr);
+    TRect number = row->NumberingListBox()->Bounds();
+    number.Bottom -= number.Top;
+    number.Top = 0;
+    EXPECT_EQ(DescribeRect(number), DescribeRect(c.Number));
+    EXPECT_EQ(row->Boxes().First()->Bounds().Left, c.TextLeft);
+    EXPECT_EQ(row->TextOffset(), c.Number.Right - c.Number.Left);
+  }
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, DeletingAPictureThatRestartedThePageLetsTheTextAboveItsAnchorFlowBack) {
@@ -780,6 +745,29 @@ TEST_F(TdxParagraphBoxFormatterTest, ATextBoxLaysOutItsTextInsideItsInsets) {
   // The main text flows beside the box, and the box keeps its own size.
   EXPECT_EQ(box->ExtendedBounds(), (TRect{0, 0, 200, 200}));
   EXPECT_EQ(RowStarts(run->Layout).front().second, 200);
+}
+
+// A position in a text box lies on the page of the box's anchor, in the box's own layout; beyond
+// the box's text there is none.
+TEST_F(TdxParagraphBoxFormatterTest, ATextBoxPositionIsFoundInTheBoxOnItsAnchorsPage) {
+  SetPage(400, 100);  // five rows a page
+  SetText(u"aaaa\rbbbb\rcccc\rdddd\reeee\rffff\rgggg");
+  TdxTextBoxFloatingObjectContent* content =
+      InsertTextBox(Model, Main(), Paragraph(5)->LogPosition(), TSize{200, 60}, u"inner text");
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_EQ(run->Layout.Pages().Count(), 2);
+  TdxTextBoxContentType* textBox = content->TextBox();
+  TdxPieceTable& inner = *textBox->PieceTable();
+  std::unique_ptr<TdxDocumentLayoutPosition> position = run->Layout.CreateLayoutPosition(&inner, 7, -1);
+  ASSERT_NE(dynamic_cast<TdxTextBoxDocumentLayoutPosition*>(position.get()), nullptr);
+  ASSERT_TRUE(position->Update(run->Layout.Pages(), TdxLayoutDetailsLevel::Box));
+  EXPECT_EQ(position->Page(), run->Layout.Pages()[1]);
+  TdxFloatingObjectBox* box = run->Layout.Pages()[1]->FloatingObjects()[0];
+  EXPECT_EQ(position->PageArea(), box->DocumentLayout()->Pages().First()->Areas().First());
+  EXPECT_EQ(position->PieceTable(), &inner);
+  EXPECT_EQ(position->Box()->GetText(&inner), u"text");
+  std::unique_ptr<TdxDocumentLayoutPosition> beyond = run->Layout.CreateLayoutPosition(&inner, 40, -1);
+  EXPECT_FALSE(beyond->Update(run->Layout.Pages(), TdxLayoutDetailsLevel::Page));
 }
 
 TEST_F(TdxParagraphBoxFormatterTest, ATextBoxThatFitsItsTextGrowsByTheTextsExcessHeight) {

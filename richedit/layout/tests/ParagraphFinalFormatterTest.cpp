@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/layout/UnderlineCalculators.h"
 #include "richedit/layout/tests/FinalPaintFixture.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldOptions.h"
+#include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RangePermission.h"
 #include "richedit/model/RangePermissionOptions.h"
@@ -326,6 +328,135 @@ TEST(TdxParagraphFinalFormatter, TheFirstFieldOfARowIsFoundByItsLastRun) {
     SCOPED_TRACE(c.Run);
     EXPECT_EQ(TdxParagraphFinalFormatter::LookupFirstFieldIndexByRunIndex(collection, c.Run), c.Index);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Frames over paragraphs 0 to 4, rows at 0, 40, 80, 120 (20 high); the fifth paragraph's row is
+// not in the column. Paragraphs 0 and 1 share their indents, 2 is indented, 3 hangs.
+TEST_F(TdxParagraphFinalFormatterTest, ParagraphFramesSpanTheirRowsAndNeighboursWithTheSameIndentsJoin) {
+  Model.SetLayoutUnit(TdxDocumentLayoutUnit::Twip);  // indents are layout units
+  InsertRuns({u"ab"});
+  for (const char16_t* text : {u"cd", u"ef", u"gh", u"ij"}) {
+    Main().InsertParagraph(TextLength());
+    InsertRuns({text});
+  }
+  Paragraph(2)->ParagraphProperties()->SetLeftIndent(100);
+  TdxParagraphProperties* hanging = Paragraph(3)->ParagraphProperties();
+  hanging->SetLeftIndent(200);
+  hanging->SetFirstLineIndentType(TdxRichEditParagraphFirstLineIndent::Hanging);
+  hanging->SetFirstLineIndent(50);
+  hanging->SetRightIndent(100);
+  Model.ResetMerging();
+  TdxPage* page = BuildPage();
+  TdxColumn* column = page->Areas()[0]->Columns()[0];
+  column->Rows().Delete(4);
+  for (int32_t p = 0; p < 5; ++p)
+    column->ParagraphFrames().Add(std::make_unique<TdxParagraphFrameBox>(*Paragraph(p)));
+  TdxParagraphFrameBoxCollection& frames = column->ParagraphFrames();
+  frames.Get(0)->SetContentBounds({1, 2, 3, 4});
+
+  TdxParagraphFinalFormatter(Layout.get()).FormatPage(page);
+  const std::vector<TRect> expected = {
+      {0, 0, 1000, 40},      // down to the next frame's top
+      {0, 40, 1000, 60},     // the next paragraph is indented: its own row's bottom
+      {100, 80, 1000, 100},  // left indent
+      {150, 120, 900, 140},  // the hanging first line starts the frame; the next row is missing
+      {0, 0, 0, 0},          // no row in the column: left alone
+  };
+  for (int32_t i = 0; i < frames.Count(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(frames.Get(i)->Bounds(), expected[i]);
+    EXPECT_EQ(frames.Get(i)->FirstRow(), i < 4 ? column->Rows()[i] : nullptr);
+  }
+  EXPECT_EQ(frames.Get(0)->ContentBounds(), (TRect{1, 2, 3, 4}));  // a content rectangle stays
+  EXPECT_EQ(frames.Get(2)->ContentBounds(), expected[2]);
+}
+
+TEST_F(TdxParagraphFinalFormatterTest, ParagraphFrameRowsAreFoundByBinarySearchFromTheirFirstRow) {
+  InsertRuns({u"ab"});
+  Main().InsertParagraph(TextLength());
+  InsertRuns({u"cd"});
+  TdxPage* page = BuildPage();
+  TdxRowCollection& rows = page->Areas()[0]->Columns()[0]->Rows();
+  // Paragraph 1 over six rows: the search lands inside them and steps back to the first.
+  for (int32_t r = 0; r < 5; ++r) rows.Add(BuildRow(1, 80 + 40 * r, 1000));
+  for (const auto& [paragraph, row] : {std::pair{0, 0}, {1, 1}, {2, -1}, {-1, -1}}) {
+    SCOPED_TRACE(paragraph);
+    EXPECT_EQ(TdxParagraphFinalFormatter::FindRowByParagraphIndex(rows, paragraph), row);
+  }
+}
+
+TEST_F(TdxParagraphFinalFormatterTest, CustomMarkBoundsAreNotCalculated) {
+  InsertRuns({u"ab"});
+  TdxPage* page = BuildPage();
+  TdxParagraphFinalFormatter formatter(Layout.get());
+  EXPECT_THROW(formatter.CalculateCustomMarkBounds(*FirstRow(page)), platform::NotImplementedException);
+}
+
+}  // namespace
+
+namespace {
+
+// Fonts with a 3-unit underline and, unless told otherwise, a strikeout 7 above the base line.
+class TdxCharacterLineFontsTest : public TdxParagraphFinalFormatterTest {
+ protected:
+  TdxFixedFontMetrics FontMetrics() const override {
+    TdxFixedFontMetrics metrics;
+    metrics.UnderlineThickness = 3;
+    metrics.StrikeoutPosition = StrikeoutPosition;
+    return metrics;
+  }
+  int32_t StrikeoutPosition = 7;
+};
+
+TEST_F(TdxCharacterLineFontsTest, StrikeoutsLieTheFontsStrikeoutPositionAboveTheBaseLine) {
+  InsertRuns({u"ab", u" ", u"cd"});
+  Run(0).SetFontStrikeoutType(TdxRichEditStrikeoutType::Single);
+  TdxRow* row = FormatFirstRow();
+  ASSERT_NE(row->InnerStrikeouts(), nullptr);
+  ASSERT_EQ(row->InnerStrikeouts()->Count(), 1);
+  const TdxUnderlineBox* strikeout = row->InnerStrikeouts()->GetItem(0);
+  EXPECT_EQ(strikeout->UnderlineBounds().Top, row->Bounds().Top + 16 - 7);
+  EXPECT_EQ(strikeout->UnderlineThickness(), 3);  // no strikeout thickness: the underline's
+  EXPECT_EQ(strikeout->ClipBounds().Left, 0);
+  EXPECT_EQ(strikeout->ClipBounds().Right, 20);
+}
+
+class TdxNoStrikeoutLineFontsTest : public TdxCharacterLineFontsTest {
+ protected:
+  TdxNoStrikeoutLineFontsTest() { StrikeoutPosition = 0; }
+};
+
+TEST_F(TdxNoStrikeoutLineFontsTest, AFontWithoutAStrikeoutLineIsStruckAThirdOfItsAscentUp) {
+  InsertRuns({u"ab"});
+  Run(0).SetFontStrikeoutType(TdxRichEditStrikeoutType::Single);
+  TdxRow* row = FormatFirstRow();
+  ASSERT_NE(row->InnerStrikeouts(), nullptr);
+  ASSERT_EQ(row->InnerStrikeouts()->Count(), 1);
+  EXPECT_EQ(row->InnerStrikeouts()->GetItem(0)->UnderlineBounds().Top, row->Bounds().Top + 16 - 16 / 3);
+}
+
+TEST_F(TdxCharacterLineFontsTest, TabLeaderLinesEndOnTheBaseLineAndCentreHalfwayUp) {
+  InsertRuns({u"ab", u" ", u"cd"});
+  TdxRow* row = FormatFirstRow();
+  TdxUnderlineCalculator calculator(&Main());
+  const int32_t baseLine = row->Bounds().Top + row->BaseLineOffset();
+  const TRect tab{30, row->Bounds().Top, 80, row->Bounds().Bottom};
+  TdxCharacterLineSegment line = calculator.CreateTabLeaderUnderlineBox(*row->Boxes()[0], tab, *row);
+  EXPECT_EQ(line.Thickness, 3);
+  EXPECT_EQ(line.Position, 0);
+  EXPECT_EQ(line.UnderlineBounds,
+            (TRect{row->Bounds().Left, baseLine - 3, row->Bounds().Right, baseLine + 1}));
+  EXPECT_EQ(line.ClipBounds, (TRect{30, baseLine - 3, 80, baseLine + 1}));
+  // Top 13 in a tab from 0: 13 + 3 - 13 div 2 = 10, both rectangles keep their heights.
+  ASSERT_EQ(baseLine - 3, 13);
+  TdxUnderlineCalculator::CenterTabLeaderUnderlineBoxVertically(line, tab);
+  EXPECT_EQ(line.UnderlineBounds.Top, 10);
+  EXPECT_EQ(line.UnderlineBounds.Bottom, 14);
+  EXPECT_EQ(line.ClipBounds, (TRect{30, 10, 80, 14}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TableViewInfo.h"
 #include "richedit/layout/tests/FormattingRun.h"
@@ -414,4 +415,65 @@ TEST_F(TdxCellAfterNestedTableTest, TheEmptyParagraphEndingTheCellTakesNoHeight)
 
 TEST_F(TdxCellAfterNestedTableTest, TheEmptyParagraphEndingTheCellShowsItsRowWhileTheCaretIsInIt) {
   EXPECT_EQ(OuterAnchors(true), (std::vector<int32_t>{0, 60}));
+}
+
+namespace {
+
+// A row of two cells: four rows of text on the left make it 80 high; the right cell, centred,
+// holds the paragraphs from ARightFirst to ARightLast (a nested table among them, if any).
+class TdxCentredCellTest : public TdxTableFlowTest {
+ protected:
+  TdxTable* CentredRow(int32_t ARightFirst, int32_t ARightLast) {
+    auto* outer = new TdxTable(&Main(), nullptr, 1, 2);
+    Main().TableCellsManager()->InitializeTableCell(outer->FirstRow()->FirstCell(), 0, 3);
+    Main().TableCellsManager()->InitializeTableCell(outer->FirstRow()->LastCell(), ARightFirst, ARightLast);
+    Main().Tables()->Add(outer);
+    PlainCells(outer, 100);
+    outer->FirstRow()->LastCell()->SetVerticalAlignment(TdxVerticalAlignment::Center);
+    return outer;
+  }
+  static int32_t RowTop(TdxFormattingRun& ARun, int32_t AParagraph) {
+    const TdxRowCollection& rows = ARun.Layout.Pages()[0]->GetLastColumn()->Rows();
+    for (int32_t r = 0; r < rows.Count(); ++r)
+      if (rows[r]->Paragraph()->Index() == AParagraph) return rows[r]->Bounds().Top;
+    return -1;
+  }
+};
+
+}  // namespace
+
+TEST_F(TdxCentredCellTest, FinalFormattingCentresTheCellsRowsOnceAndForAll) {
+  SetPage(1000, 1000);
+  SetParagraphs({u"a1", u"a2", u"a3", u"a4", u"b", u"after"});
+  CentredRow(4, 4);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  ASSERT_EQ(RowTop(*run, 4), 0);
+  TdxParagraphFinalFormatter formatter(&run->Layout);
+  // 80 available, 20 of content: 30 down; formatting the page again keeps it there.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    formatter.FormatPages(run->Layout.Pages());
+    EXPECT_EQ(RowTop(*run, 4), 30);
+    EXPECT_EQ(RowTop(*run, 0), 0);  // the left cell is aligned to the top
+  }
+}
+
+TEST_F(TdxCentredCellTest, ANestedTableIsPartOfTheCentredContentAndMovesWithIt) {
+  SetPage(1000, 1000);
+  SetParagraphs({u"a1", u"a2", u"a3", u"a4", u"i", u"b", u"after"});
+  TdxTable* inner = MakeTable(4, 1, 1);
+  TdxTable* outer = CentredRow(4, 5);
+  ASSERT_EQ(inner->NestedLevel(), 1);
+  ASSERT_EQ(inner->ParentCell(), outer->FirstRow()->LastCell());
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  const TdxTableViewInfo* innerViewInfo = nullptr;
+  for (TdxTableViewInfo* viewInfo : ViewInfos(run->Layout))
+    if (viewInfo->Table() == inner) innerViewInfo = viewInfo;
+  ASSERT_NE(innerViewInfo, nullptr);
+  ASSERT_EQ(AnchorPositions(*innerViewInfo), (std::vector<int32_t>{0, 20}));
+  TdxParagraphFinalFormatter(&run->Layout).FormatPages(run->Layout.Pages());
+  // The nested table's row and the paragraph after it make 40 of content: both go 20 down.
+  EXPECT_EQ(RowTop(*run, 4), 20);
+  EXPECT_EQ(RowTop(*run, 5), 40);
+  EXPECT_EQ(AnchorPositions(*innerViewInfo), (std::vector<int32_t>{20, 40}));
 }

@@ -150,3 +150,18 @@ TEST(TdxStrikeoutCalculator, OneSegmentPerRunAtTheStrikeoutHeight) {
                 UnderlineTestRow, UnderlineTestBoxes("a b", {0, 0, 0}, UnderlineTestSingle, true))),
             (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {2, 1}}));
 }
+
+TEST(TdxUnderlineCalculator, WeightedAveragesRoundHalvesToEven) {
+  struct Case {
+    double Sum;
+    int64_t Width;
+    int32_t Position;
+    int32_t Thickness;
+  };
+  for (const Case& c : {Case{25, 10, 2, 2}, Case{35, 10, 4, 4}, Case{36, 10, 4, 4}, Case{5, 10, 0, 1},
+                        Case{0, 0, 0, 1}, Case{-15, 10, -2, 1}}) {
+    SCOPED_TRACE(c.Sum);
+    EXPECT_EQ(TdxUnderlineCalculator::CalculateUnderlinePosition(c.Sum, c.Width), c.Position);
+    EXPECT_EQ(TdxUnderlineCalculator::CalculateUnderlineThickness(c.Sum, c.Width), c.Thickness);
+  }
+}

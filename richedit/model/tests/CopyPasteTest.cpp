@@ -7,6 +7,8 @@
 #include "platform/graphics/Picture.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/DocumentModelCopyManager.h"
+#include "richedit/model/DocumentProperties.h"
+#include "richedit/model/DocumentVariables.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FloatingObjectProperties.h"
 #include "richedit/model/InlineObjectRun.h"
@@ -16,6 +18,7 @@
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionMargins.h"
+#include "richedit/model/TableProperties.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/TableTestSupport.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -536,7 +539,8 @@ TEST(TdxCopySectionOperation, CopiedSectionsBringTheirHeadersAndFooters) {
 
 // A document copy of two ranges: the ranges follow each other in the target, a bookmark inside a
 // range comes along at its new place, same-named styles take the source's properties, and the
-// default formatting is copied only when asked.
+// default formatting (of characters, tables and the document) and the document variables are
+// copied only when asked.
 TEST(TdxDocumentModelCopyCommand, CopiesRangesStylesAndBookmarks) {
   for (bool copyDefaults : {false, true}) {
     SCOPED_TRACE(copyDefaults);
@@ -545,6 +549,9 @@ TEST(TdxDocumentModelCopyCommand, CopiesRangesStylesAndBookmarks) {
     main.InsertPlainText(0, u"0123456789\rabcdefghij");
     main.CreateBookmark(13, 3, u"inner");
     source.DefaultCharacterProperties()->SetDoubleFontSize(48);
+    source.DefaultTableProperties()->SetTableStyleRowBandSize(3);
+    source.DocumentProperties()->SetDefaultTabWidth(1234);
+    source.Variables()->Add(u"client", platform::Variant(String(u"Acme")));
     auto style = std::make_unique<TdxParagraphStyle>(&source, u"Quote");
     style->ParagraphProperties()->SetLeftIndent(700);
     source.ParagraphStyles()->Add(std::move(style));
@@ -558,6 +565,9 @@ TEST(TdxDocumentModelCopyCommand, CopiesRangesStylesAndBookmarks) {
     TdxDocumentModelCopyOptions options(&ranges);
     options.SetDefaultPropertiesCopyOptions(copyDefaults ? TdxDefaultPropertiesCopyOptions::Always
                                                          : TdxDefaultPropertiesCopyOptions::Never);
+    options.SetCopyDocumentVariables(copyDefaults);
+    const int32_t targetBandSize = target.DefaultTableProperties()->TableStyleRowBandSize();
+    const int32_t targetTabWidth = target.DocumentProperties()->DefaultTabWidth();
     TdxDocumentModelCopyCommand command(&main, &target, &options);
     command.Execute();
 
@@ -569,6 +579,10 @@ TEST(TdxDocumentModelCopyCommand, CopiesRangesStylesAndBookmarks) {
     const auto* quote = static_cast<TdxParagraphStyle*>(target.ParagraphStyles()->GetStyleByName(u"Quote"));
     EXPECT_EQ(quote->ParagraphProperties()->LeftIndent(), 700);
     EXPECT_EQ(target.DefaultCharacterProperties()->DoubleFontSize(), copyDefaults ? 48 : targetSize);
+    EXPECT_EQ(target.DefaultTableProperties()->TableStyleRowBandSize(), copyDefaults ? 3 : targetBandSize);
+    EXPECT_EQ(target.DocumentProperties()->DefaultTabWidth(), copyDefaults ? 1234 : targetTabWidth);
+    EXPECT_EQ(target.Variables()->Count(), copyDefaults ? 1 : 0);
+    if (copyDefaults) EXPECT_EQ(target.Variables()->GetItem(u"client").ToString(), u"Acme");
     EXPECT_EQ(RunTexts(main), before);
     EXPECT_EQ(source.History()->Count(), 0);
   }

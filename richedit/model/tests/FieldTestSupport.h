@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/HyperlinkInfo.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphStyle.h"
+#include "richedit/model/PieceTable.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/TextRunBase.h"
 
 // Every field of the piece table sits on its three marks, the collection is ordered by last run
 // with each index equal to its place, fields nest without crossing and know their innermost
@@ -66,4 +71,49 @@ inline std::string FieldsSnapshot(const TdxSimplePieceTable& APieceTable) {
               platform::ToUtf8(table.GetHyperlinkInfo(field).CreateUrl()) + "\n";
   }
   return result;
+}
+
+// The shown text of a field's result, one string per paragraph: the marks and codes of nested
+// fields left out, the text after the last paragraph mark only when there is some.
+inline std::vector<std::string> FieldResultLines(TdxSimplePieceTable& APieceTable, const TdxField& AField) {
+  std::vector<std::string> lines(1);
+  int32_t depth = 0;
+  for (int32_t i = AField.Result().Start(); i < AField.Result().End(); ++i) {
+    const TdxRunBase* run = APieceTable.Runs()->GetItem(i);
+    if (dynamic_cast<const TdxFieldCodeStartRun*>(run)) {
+      ++depth;
+      continue;
+    }
+    if (dynamic_cast<const TdxFieldCodeEndRun*>(run)) {
+      --depth;
+      continue;
+    }
+    if (depth > 0 || dynamic_cast<const TdxFieldResultEndRun*>(run)) continue;
+    if (dynamic_cast<const TdxParagraphRun*>(run)) {
+      lines.emplace_back();
+      continue;
+    }
+    lines.back() += platform::ToUtf8(APieceTable.GetRunText(i));
+  }
+  if (lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// The document's built-in heading style of the level, which the table of contents collects as
+// that outline level.
+inline int32_t HeadingStyleIndex(TdxDocumentModel& AModel, int32_t ALevel) {
+  TdxParagraphStyleCollection& styles = *AModel.ParagraphStyles();
+  const int32_t index = styles.GetHeadingParagraphStyle(ALevel);
+  styles.GetItem(index)->ParagraphProperties()->SetOutlineLevel(ALevel);
+  return index;
+}
+
+// A new last paragraph of the main text holding AText: a heading of ALevel, or body text for 0.
+inline TdxParagraph& AppendHeadingParagraph(TdxDocumentModel& AModel, const String& AText, int32_t ALevel) {
+  auto& main = *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
+  main.InsertParagraph(main.DocumentEndLogPosition());
+  if (!AText.empty()) main.InsertText(main.DocumentEndLogPosition(), AText);
+  TdxParagraph& paragraph = *main.Paragraphs()->Last();
+  paragraph.SetParagraphStyleIndex(ALevel > 0 ? HeadingStyleIndex(AModel, ALevel) : 0);
+  return paragraph;
 }

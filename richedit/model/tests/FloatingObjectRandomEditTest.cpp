@@ -7,6 +7,7 @@
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FloatingObject.h"
+#include "richedit/model/FloatingObjectLayoutModifier.h"
 #include "richedit/model/FloatingObjectModifiers.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/ZOrderManager.h"
@@ -22,8 +23,12 @@ std::string FloatingSnapshot(TdxDocumentModel& AModel) {
   for (TdxFloatingObjectAnchorRun* anchor : GetFloatingObjectAnchorRuns(main)) {
     const TdxFloatingObjectProperties& p = *anchor->FloatingObjectProperties();
     result += "[" + std::to_string(p.ZOrder()) + "," + std::to_string(p.IsBehindDoc()) + "," +
-              std::to_string(p.OffsetX()) + "," + std::to_string(static_cast<int>(p.TextWrapType())) + "," +
-              std::to_string(anchor->Shape()->FillColor());
+              std::to_string(p.OffsetX()) + "," + std::to_string(p.OffsetY()) + "," +
+              std::to_string(static_cast<int>(p.HorizontalPositionAlignment())) + "," +
+              std::to_string(static_cast<int>(p.HorizontalPositionType())) + "," +
+              std::to_string(static_cast<int>(p.VerticalPositionAlignment())) + "," +
+              std::to_string(static_cast<int>(p.TextWrapType())) + "," +
+              std::to_string(anchor->Shape()->FillColor()) + "," + std::to_string(p.LayoutInTableCell());
     if (auto* box = dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()))
       result += "," + FloatingPieceTableText(*box->TextBox()->PieceTable()) + "," +
                 std::to_string(box->TextBoxProperties()->LeftMargin());
@@ -59,6 +64,48 @@ void CheckFloatingInvariants(TdxDocumentModel& AModel) {
   ASSERT_EQ(GetFloatingObjectList(main).size(), anchors.size());
 }
 
+// A layout of one page over the whole text whose hit row starts at a chosen position: drops
+// land on text positions the test picks, inside and outside the anchor's paragraph.
+class TdxRandomDropHitTester : public IdxFloatingObjectDropHitTester {
+ public:
+  TdxRandomDropHitTester(int32_t ARowFirstLogPosition, int32_t ALastLogPosition, bool AHit, bool ARowFound)
+      : FLast(ALastLogPosition), FHit(AHit), FRowFound(ARowFound) {
+    FResult.DetailsLevel = TdxFloatingObjectDropHitTestResult::RowLevel;
+    FResult.PageIndex = 0;
+    FResult.LogicalPoint = {300 + ARowFirstLogPosition, 400};
+    FResult.PageBounds = {0, 0, 1000, 1400};
+    FResult.PageClientBounds = {40, 40, 960, 1360};
+    FResult.ColumnBounds = {50, 40, 950, 1360};
+    FResult.RowFirstLogPosition = ARowFirstLogPosition;
+  }
+  std::optional<TdxFloatingObjectDropHitTestResult> HitTest(const TPoint&, int32_t) override {
+    if (!FHit) return std::nullopt;
+    return FResult;
+  }
+  int32_t PageCount() override { return 1; }
+  int32_t FindPageIndex(int32_t ALogPosition) override { return ALogPosition <= FLast ? 0 : 1; }
+  int32_t PageLastLogPosition(int32_t) override { return FLast; }
+  bool FindRow(int32_t ALogPosition, int32_t, int32_t& APageIndex, TRect& ARowBounds) override {
+    APageIndex = 0;
+    ARowBounds = {0, 300 + ALogPosition, 1000, 340 + ALogPosition};
+    return FRowFound;
+  }
+  int32_t CalculateFloatingObjectOffsetX(TdxRichEditShapeRelativeHorizontalPosition, int32_t X,
+                                         const TdxFloatingObjectDropPlacement& APlacement) override {
+    return X - APlacement.ColumnBounds.Left;
+  }
+  int32_t CalculateFloatingObjectOffsetY(TdxRichEditShapeRelativeVerticalPosition, int32_t Y,
+                                         const TdxFloatingObjectDropPlacement& APlacement) override {
+    return Y - APlacement.OriginY;
+  }
+
+ private:
+  TdxFloatingObjectDropHitTestResult FResult;
+  int32_t FLast;
+  bool FHit;
+  bool FRowFound;
+};
+
 int32_t RandomFloatingEdit(TdxDocumentModel& AModel, std::mt19937& ARandom) {
   TdxPieceTable& main = *FloatingMainOf(AModel);
   auto value = [&ARandom](int32_t AMin, int32_t AMax) {
@@ -69,7 +116,7 @@ int32_t RandomFloatingEdit(TdxDocumentModel& AModel, std::mt19937& ARandom) {
   TdxFloatingObjectAnchorRun* anchor =
       anchors.empty() ? nullptr
                       : anchors[static_cast<size_t>(value(0, static_cast<int32_t>(anchors.size()) - 1))];
-  const int32_t kind = value(0, 9);
+  const int32_t kind = value(0, 10);
   switch (kind) {
     case 0:
       main.InsertText(value(0, end), value(0, 1) ? u"xy" : u"Q");
@@ -138,8 +185,28 @@ int32_t RandomFloatingEdit(TdxDocumentModel& AModel, std::mt19937& ARandom) {
       if (auto* box = anchor ? dynamic_cast<TdxTextBoxFloatingObjectContent*>(anchor->Content()) : nullptr)
         box->TextBox()->PieceTable()->InsertText(0, u"k");
       break;
-    default:
+    case 9:
       if (anchor) anchor->FloatingObjectProperties()->Reset();
+      break;
+    default: {
+      // A drop with the mouse: an aligned object loses its alignment, the anchor moves to the
+      // paragraph under the hit row or stays, and the offsets follow.
+      if (!anchor) break;
+      const bool align = value(0, 2) == 0;
+      TdxRandomDropHitTester control(value(0, end), end, value(0, 5) > 0, value(0, 5) > 0);
+      TdxFloatingObjectLayoutModifier modifier(&control, anchor->GetRunIndex(), anchor);
+      modifier.SetOldTopLeftCorner({value(0, 50), value(0, 50)});
+      modifier.SetCurrentTopLeftCorner({value(0, 80), value(0, 80)});
+      const TPoint point{value(0, 500), value(0, 500)};
+      AModel.RunInUpdate([&] {
+        TdxHistoryTransaction::Run(AModel.History(), [&] {
+          if (align)
+            anchor->FloatingObjectProperties()->SetHorizontalPositionAlignment(
+                TdxRichEditShapeHorizontalAlignment::Center);
+          modifier.Commit(point);
+        });
+      });
+    }
   }
   return kind;
 }

@@ -92,3 +92,20 @@ TEST(TdxPieceTableTableDelete, TheLastParagraphAfterATableIsNotFixedAway) {
   ExpectTablesConsistent(pieceTable);
   EXPECT_EQ(pieceTable.Paragraphs()->Count(), 2);
 }
+
+// The mark that ends a cell, deleted alone, stays: the cell keeps its end and nothing changes.
+TEST(TdxPieceTableTableDelete, TheMarkThatEndsACellStays) {
+  TdxDocumentModel model;
+  FillParagraphs(model, 4);
+  auto& pieceTable = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  pieceTable.ConvertParagraphsToTable(1, 1, 2);
+  model.History()->Clear();
+  const std::string paragraphs = TableDeleteParagraphTexts(pieceTable);
+  const std::string tables = TablesText(pieceTable);
+  for (const int32_t cell : {1, 2}) {  // a cell in the row and the row's last cell
+    SCOPED_TRACE(cell);
+    pieceTable.DeleteContent(pieceTable.Paragraphs()->GetItem(cell)->EndLogPosition(), 1, false);
+    EXPECT_EQ(TableDeleteParagraphTexts(pieceTable), paragraphs);
+    EXPECT_EQ(TablesText(pieceTable), tables);
+  }
+}

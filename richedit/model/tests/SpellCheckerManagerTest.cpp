@@ -10,6 +10,7 @@
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SpellCheckerManager.h"
+#include "richedit/model/TextRunBase.h"
 
 namespace spell_checker_manager_test {
 
@@ -66,6 +67,27 @@ TEST_F(SpellCheckerManagerTest, TypingAtAWordsEndDropsItsErrorAndMarksItsNeighbo
     const TdxUncheckedInterval& interval = *Manager().UncheckedIntervals()[i];
     EXPECT_TRUE(interval.End() <= 4 || interval.Start() >= 9) << unchecked;
   }
+  // A caret move inside the word changes nothing.
+  FModel.BeginUpdate();
+  FModel.Selection()->SetStart(6);
+  FModel.Selection()->SetEnd(6);
+  FModel.EndUpdate();
+  EXPECT_EQ(Describe(Manager().UncheckedIntervals()), unchecked);
+  EXPECT_EQ(Manager().ModifiedWordStart(), 4);
+  // Leaving it ends the tracking: the typed word is unchecked again, to be checked now.
+  FModel.BeginUpdate();
+  FModel.Selection()->SetStart(0);
+  FModel.Selection()->SetEnd(0);
+  FModel.EndUpdate();
+  EXPECT_EQ(Manager().ModifiedWordStart(), -1);
+  EXPECT_EQ(Manager().ModifiedWordEnd(), -1);
+  EXPECT_FALSE(Manager().IsListeningToSelection());
+  bool wordUnchecked = false;
+  for (int32_t i = 0; i < Manager().UncheckedIntervals().Count(); ++i) {
+    const TdxUncheckedInterval& interval = *Manager().UncheckedIntervals()[i];
+    wordUnchecked = wordUnchecked || (interval.Start() <= 4 && interval.End() >= 9);
+  }
+  EXPECT_TRUE(wordUnchecked) << Describe(Manager().UncheckedIntervals());
 }
 
 TEST_F(SpellCheckerManagerTest, CollectionsKeepTheirRules) {
@@ -110,7 +132,7 @@ TEST_F(SpellCheckerManagerTest, CollectionsKeepTheirRules) {
   EXPECT_FALSE(ignored.Contains(u"colour"));
 }
 
-TEST_F(SpellCheckerManagerTest, EditsInHiddenOrProtectedTextLeaveTheUncheckedTextAlone) {
+TEST_F(SpellCheckerManagerTest, DeletedTextTakesItsErrorsWithIt) {
   Table().InsertText(0, u"visible words here");
   Manager().Initialize();
   Manager().PopUncheckedIntervals(At(0), At(Table().DocumentEndLogPosition()));
@@ -119,6 +141,52 @@ TEST_F(SpellCheckerManagerTest, EditsInHiddenOrProtectedTextLeaveTheUncheckedTex
   Table().DeleteContent(8, 6, false);
   EXPECT_EQ(Manager().MisspelledIntervals().Count(), 0);
   EXPECT_GT(Manager().UncheckedIntervals().Count(), 0);
+}
+
+TEST_F(SpellCheckerManagerTest, EditsInHiddenOrProtectedTextLeaveTheUncheckedTextAlone) {
+  // "visible " "hidden" " words", the middle run hidden.
+  Table().InsertText(0, u"visible ");
+  FModel.ResetMerging();
+  Table().InsertText(8, u"hidden");
+  FModel.ResetMerging();
+  Table().InsertText(14, u" words");
+  ASSERT_GE(Table().Runs()->Count(), 4);
+  static_cast<TdxTextRunBase*>(Table().Runs()->GetItem(1))->SetHidden(true);
+  Manager().Initialize();
+  Manager().PopUncheckedIntervals(At(0), At(Table().DocumentEndLogPosition()));
+  Manager().ResetModifiedWord();  // the setup's own typing is done with
+
+  // Typing inside the hidden word marks nothing unchecked and tracks no word.
+  Table().InsertText(10, u"x");
+
+  EXPECT_EQ(Describe(Manager().UncheckedIntervals()), "");
+  EXPECT_EQ(Manager().ModifiedWordStart(), -1);
+
+  // A word being typed in visible text stops being tracked at an edit in hidden text, and is
+  // unchecked then, so that it is checked as finished.
+  FModel.BeginUpdate();
+  FModel.Selection()->SetStart(7);
+  FModel.Selection()->SetEnd(7);
+  FModel.EndUpdate();
+  Table().InsertText(7, u"s");  // "visibles"
+  ASSERT_EQ(Manager().ModifiedWordStart(), 0);
+  Manager().PopUncheckedIntervals(At(0), At(Table().DocumentEndLogPosition()));
+  Table().InsertText(12, u"y");
+  EXPECT_EQ(Manager().ModifiedWordStart(), -1);
+  EXPECT_EQ(Manager().ModifiedWordEnd(), -1);
+  ASSERT_GT(Manager().UncheckedIntervals().Count(), 0);
+  EXPECT_EQ(Manager().UncheckedIntervals()[0]->Start(), 0);
+
+  // Under read-only protection no range without a permission is editable: typing there leaves
+  // the unchecked text as it was.
+  Manager().PopUncheckedIntervals(At(0), At(Table().DocumentEndLogPosition()));
+  FModel.ProtectionProperties()->SetProtectionType(TdxDocumentProtectionType::ReadOnly);
+  FModel.ProtectionProperties()->SetEnforceProtection(true);
+  Table().InsertText(2, u"z");
+  EXPECT_EQ(Describe(Manager().UncheckedIntervals()), "");
+  FModel.ProtectionProperties()->SetEnforceProtection(false);
+  Table().InsertText(2, u"z");
+  EXPECT_NE(Describe(Manager().UncheckedIntervals()), "");
 }
 
 // Random typing, deleting and undo: the three sets stay sorted, never overlap and lie inside the

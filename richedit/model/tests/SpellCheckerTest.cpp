@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -86,7 +88,8 @@ class TAutoCorrect : public TdxSpellCheckerCustomAutoCorrectOptions {
 TEST(SpellCheckerOptions, SettersReportOnlyChangesAndAssignLeavesActive) {
   TCheckAsYouType options;
   EXPECT_EQ(options.SuggestionCount(), 5);
-  EXPECT_EQ(options.PopupMenuItems(), AllSpellCheckerPopupMenuItems);
+  EXPECT_TRUE(options.PopupMenuItems() == AllSpellCheckerPopupMenuItems());
+  EXPECT_EQ(options.PopupMenuItems().Count(), 7u);
   int changes = 0;
   options.AddChangedHandler([&](TdxSpellCheckerCustomOptions*) { ++changes; });
   options.SetActive(false);
@@ -242,6 +245,33 @@ TEST(SpellCheckerAutoCorrect, HostileOrBrokenFilesLeaveTheListAsItWas) {
   reread.LoadFromFile(platform::FromUtf8(file.string()));
   EXPECT_EQ(reread.Count(), 1);
   std::filesystem::remove(file);
+}
+
+// The lists are shared with the spelling engine's worker: every operation holds the list's lock,
+// so adds, finds, reads and deletes from several threads leave a whole list behind.
+TEST(SpellCheckerAutoCorrect, ExceptionListsStayWholeUnderThreads) {
+  TdxSpellCheckerAutoCorrectExceptions list(nullptr);
+  constexpr int kThreads = 4;
+  constexpr int kWords = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&list, t] {
+      for (int i = 0; i < kWords; ++i) {
+        const String word = platform::FromUtf8("w" + std::to_string(t) + "_" + std::to_string(i));
+        list.Add(word);
+        list.Add(word);  // held already: no second entry
+        EXPECT_GE(list.Find(word), 0);
+        EXPECT_GT(list.Count(), 0);
+        if (i % 4 == 0) list.Delete(word);
+        std::vector<String> copy;
+        list.PopulateExceptions(&copy);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(list.Count(), kThreads * (kWords - kWords / 4));
+  std::set<String> distinct;
+  for (int32_t i = 0; i < list.Count(); ++i) distinct.insert(list.GetException(i));
+  EXPECT_EQ(static_cast<int32_t>(distinct.size()), list.Count());
 }
 
 struct TChecker : IdxSpellChecker, IdxSpellChecker3 {};

@@ -147,6 +147,30 @@ TEST_F(TdxTableCommandsTest, InsertedRowsTakeTheirPlaceAndTheMergeOfThePattern) 
   }
 }
 
+// A cell whose content ends in a nested table: the paragraphs of a column inserted after it, or of
+// a row inserted below it, leave the nested table's cells as well, so that the nested table stays
+// inside its cell.
+TEST_F(TdxTableCommandsTest, InsertionsAfterACellEndingInANestedTableKeepItInside) {
+  for (const bool column : {true, false}) {
+    SCOPED_TRACE(column ? "column to the right" : "row below");
+    Reset();
+    Pieces().InsertPlainText(0, u"p0\rp1p2p3\rp4");
+    TdxTable* outer = Pieces().ConvertParagraphsToTable(1, 1, 1);
+    const int32_t cellStart = Pieces().Paragraphs()->GetItem(1)->LogPosition();
+    for (const int32_t split : {4, 2}) Pieces().InsertParagraph(cellStart + split);
+    Pieces().ConvertParagraphsToTable(2, 2, 1);
+    Model().History()->Clear();
+    ASSERT_EQ(Shape(), "[p1/p2/p3:1N][p2:1N | p3:1N]");
+    ExpectOneUndoStep([&] {
+      if (column)
+        Pieces().InsertColumnToTheRight(Cell(outer, 0, 0));
+      else
+        Pieces().InsertTableRowBelow(outer->FirstRow());
+    });
+    EXPECT_EQ(Shape(), column ? "[p1/p2/p3:1N :1N][p2:1N | p3:1N]" : "[p1/p2/p3:1N | :1N][p2:1N | p3:1N]");
+  }
+}
+
 TEST_F(TdxTableCommandsTest, InsertedColumnScalesPercentWidthsBackToTheWhole) {
   TdxTable* table = MakeTable(2, 3);
   for (TdxTableRow* row : *table->Rows())
@@ -310,7 +334,7 @@ TEST_F(TdxTableCommandsTest, GridToleranceKeepsNearEdgesTogether) {
       std::vector<TdxTableGridColumn> columns{{1000, false}, {1000 - offset, false}, {1000, false}};
       TdxTableCell* a = Cell(table, 0, 0);
       TdxNormalizeTableGridAfterInsertCellHelper helper(table, {a}, columns, useDelta);
-      TdxTableCell* inserted = TdxPieceTableInsertColumnBase::InsertCellAfter(Pieces(), a, false);
+      TdxTableCell* inserted = TdxPieceTablePieceTableInsertColumnBase::InsertCellAfter(Pieces(), a, false);
       inserted->Properties()->CopyFrom(*a->Properties());
       helper.NormalizeGrid();
       const bool split = !useDelta || offset > 4;

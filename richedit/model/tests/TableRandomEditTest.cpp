@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/SelectedCells.h"
+#include "richedit/model/Selection.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellsManager.h"
 #include "richedit/model/TableConditionalStyle.h"
+#include "richedit/model/TableHistoryItems.h"
 #include "richedit/model/TableStyle.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/RandomEditRun.h"
@@ -21,12 +26,14 @@ namespace {
 
 // Random edits of a document with tables: tables made from paragraphs (nested ones when the
 // paragraphs lie in a cell, refused ones when they straddle a cell's edge), tables deleted, rows
-// extended over the paragraphs after them, paragraphs split and
+// extended over the paragraphs after them, rows and columns inserted and left selected as the
+// insert commands leave them, paragraphs split and
 // joined inside and outside cells, own formatting and style indexes of tables, rows and cells
 // changed, and undo and redo between them. After every step the runs and the tables are
 // consistent and the cells manager finds every paragraph's innermost cell; the effective values
 // read through the cached positional types equal those computed afresh; every undo step comes
-// back to the state it had, effective values included.
+// back to the state it had, effective values included; undo brings back the selection of before
+// an insertion that left what it inserted selected, and redo selects it again.
 class TdxTableRandomEditRun {
  public:
   explicit TdxTableRandomEditRun(uint32_t ASeed) : FRandom(ASeed) {
@@ -43,6 +50,7 @@ class TdxTableRandomEditRun {
 
   TdxDocumentModel Model;
   int32_t TablesMade = 0;
+  int32_t RowsAndColumnsSelected = 0;
   int32_t MaxNestedLevel = 0;
 
  private:
@@ -133,6 +141,8 @@ class TdxTableRandomEditRun {
           Table().TableCellsManager()->GetCell(next) != table->ParentCell())
         return;
       Table().ConvertParagraphsIntoTableRow(cell->Row(), next, 1);
+    } else if (kind < 90) {
+      InsertSelected();
     } else {
       ChangeFormatting(kind);
     }
@@ -165,6 +175,70 @@ class TdxTableRandomEditRun {
     if (manager.GetCellsByParagraphIndex(p, 0) != manager.GetCellsByParagraphIndex(p + 1, 0)) return;
     const TdxParagraph* paragraph = Table().Paragraphs()->GetItem(p);
     Table().DeleteContent(paragraph->LogPosition() + paragraph->Length() - 1, 1);
+  }
+
+  // A row above or below a cell's row, or a column left or right of a cell, inserted with the
+  // history item that selects what was inserted, in one undo step: redo selects it again, undo
+  // brings back the selection of before the step.
+  void InsertSelected() {
+    TdxTableCell* cell = PickCell();
+    if (cell == nullptr) return;
+    TdxTable* table = cell->Table();
+    const int32_t tableIndex = Table().Tables()->IndexOf(table);
+    TdxTableRow* row = cell->Row();
+    const int32_t rowIndex = row->IndexInTable();
+    const int32_t kind = Pick(0, 3);
+    // Undo restores the selection as the history keeps it: one range from its start to its end.
+    const TdxSelectionPersistentInfo kept = Model.Selection()->GetSelectionPersistentInfo();
+    const std::string before = std::to_string(kept.Start) + "-" + std::to_string(kept.End) + " ";
+    int32_t selectedRow = rowIndex;
+    TdxTableCell* added = nullptr;
+    Model.RunInUpdate([&] {
+      TdxHistoryTransaction::Run(Model.History(), [&] {
+        if (kind < 2) {
+          if (kind == 0)
+            Table().InsertTableRowBelow(row);
+          else
+            Table().InsertTableRowAbove(row);
+          selectedRow = kind == 0 ? rowIndex + 1 : rowIndex;
+          Model.AddAndExecuteHistoryItem(
+              std::make_unique<TdxSelectTableRowHistoryItem>(&Table(), tableIndex, selectedRow, selectedRow));
+          return;
+        }
+        if (kind == 2)
+          Table().InsertColumnToTheRight(cell);
+        else
+          Table().InsertColumnToTheLeft(cell);
+        added = row->Cells()->Items(cell->IndexInRow() + (kind == 2 ? 1 : -1));
+        const int32_t start = added->GetStartColumnIndexConsiderRowGrid();
+        Model.AddAndExecuteHistoryItem(std::make_unique<TdxSelectTableColumnsHistoryItem>(
+            &Table(), tableIndex, start, added->GetEndColumnIndexConsiderRowGrid(start)));
+      });
+    });
+    // What was inserted is selected: a new row whole, and with a new column the cells of a
+    // rectangle of the table (which ones, in a table of rows of different lengths, is the
+    // selection's business). Redo selects the same again.
+    const auto checkSelected = [&] {
+      const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(
+          static_cast<TdxSelection*>(Model.Selection())->SelectedCells());
+      ASSERT_NE(cells, nullptr);
+      ASSERT_TRUE(cells->IsNotEmpty());
+      if (added) return;
+      ASSERT_EQ(cells->RowsCount(), 1);
+      const TdxSelectedCellsIntervalInRow& interval = *cells->GetItem(0);
+      EXPECT_EQ(interval.Row(), table->Rows()->Items(selectedRow));
+      EXPECT_EQ(interval.NormalizedStartCellIndex(), 0);
+      EXPECT_EQ(interval.NormalizedEndCellIndex(), interval.Row()->Cells()->Count() - 1);
+    };
+    ASSERT_NO_FATAL_FAILURE(checkSelected());
+    const std::string after = SelectionText();
+    // Undo gives back the selection of before the step; redo selects the insertion again.
+    Model.Undo();
+    ASSERT_EQ(SelectionText(), before);
+    Model.Redo();
+    ASSERT_EQ(SelectionText(), after);
+    ASSERT_NO_FATAL_FAILURE(checkSelected());
+    ++RowsAndColumnsSelected;
   }
 
   void ChangeFormatting(int32_t AKind) {
@@ -248,6 +322,16 @@ class TdxTableRandomEditRun {
     return result;
   }
 
+  // The selection's items.
+  std::string SelectionText() {
+    const TdxSelection& selection = *static_cast<TdxSelection*>(Model.Selection());
+    std::string result;
+    for (int32_t i = 0; i < selection.ItemCount(); ++i)
+      result +=
+          std::to_string(selection.Items(i)->Start()) + "-" + std::to_string(selection.Items(i)->End()) + " ";
+    return result;
+  }
+
   std::string Snapshot() {
     std::string result = PlainText(Table()) + "#" + TablesText(Table()) + "#" + EffectiveValues();
     Table().Tables()->ForEach([&](TdxTable* ATable) {
@@ -284,6 +368,7 @@ class TdxTableRandomEditRun {
 TEST(TdxTableRandomEdits, TablesAndCellsFollowEveryEditAndEveryUndo) {
   int32_t tables = 0;
   int32_t deepest = 0;
+  int32_t selected = 0;
   for (uint32_t seed : {3u, 17u, 29u, 101u}) {
     SCOPED_TRACE(seed);
     TdxTableRandomEditRun run(seed);
@@ -291,8 +376,10 @@ TEST(TdxTableRandomEdits, TablesAndCellsFollowEveryEditAndEveryUndo) {
     if (::testing::Test::HasFatalFailure()) return;
     tables += run.TablesMade;
     deepest = std::max(deepest, run.MaxNestedLevel);
+    selected += run.RowsAndColumnsSelected;
   }
-  // The runs must have exercised tables and nesting, or they proved nothing.
+  // The runs must have exercised tables, nesting and selected insertions, or they proved nothing.
   EXPECT_GT(tables, 10);
   EXPECT_GE(deepest, 1);
+  EXPECT_GT(selected, 10);
 }

@@ -4,14 +4,9 @@
 #include <memory>
 
 #include "richedit/model/utils/GraphicsHelpers.h"
+#include "richedit/model/utils/Types.h"
 
 class TdxGraphics;
-
-struct TdxPointF {
-  float X = 0;
-  float Y = 0;
-  bool operator==(const TdxPointF&) const = default;
-};
 
 // Lets the scoped mapping modifiers (dpi, layout units, origin, zoom) work on the engine's
 // canvas: the canvas's device mapping, page unit and scale and world transform seen through

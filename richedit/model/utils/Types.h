@@ -18,6 +18,12 @@ struct TdxRectF {
   bool operator==(const TdxRectF&) const = default;
 };
 
+struct TdxPointF {
+  float X = 0;
+  float Y = 0;
+  bool operator==(const TdxPointF&) const = default;
+};
+
 // 32-bit ARGB; 0 (transparent black) means "no colour set".
 using TdxAlphaColor = uint32_t;
 

@@ -11,15 +11,20 @@
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Field.h"
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/RangePermission.h"
+#include "richedit/model/Section.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SimpleParagraph.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TextRunBase.h"
+#include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/TableTestSupport.h"
 
 namespace docx_round_trip_test {
@@ -189,6 +194,75 @@ TEST(DocxRoundTrip, APasswordProtectedPackageReopensWithItsPasswordOnly) {
   LoadDocumentOpenXmlContent(reopened, stream, &options);
   EXPECT_EQ(Describe(reopened), Describe(model));
   EXPECT_EQ(TdxDocumentFormatSettings::Of(reopened).EncryptionProperties().Password(), u"x");
+}
+
+}  // namespace docx_round_trip_test
+
+namespace docx_round_trip_test {
+
+// The bookmarks and permissions of a piece table as "name start-end", in collection order.
+std::string Boundaries(TdxPieceTable& APieceTable) {
+  std::string result;
+  for (const TdxBookmark* bookmark : APieceTable.GetBookmarks(true))
+    result += "B" + platform::ToUtf8(bookmark->Name()) + " " + std::to_string(bookmark->NormalizedStart()) +
+              "-" + std::to_string(bookmark->NormalizedEnd()) + ";";
+  const TdxRangePermissionCollection& permissions = *APieceTable.RangePermissions();
+  for (int32_t i = 0; i < permissions.Count(); ++i)
+    result += "P" + platform::ToUtf8(permissions.GetItem(i)->UserName()) + " " +
+              std::to_string(permissions.GetItem(i)->NormalizedStart()) + "-" +
+              std::to_string(permissions.GetItem(i)->NormalizedEnd()) + ";";
+  return result;
+}
+
+void Permit(TdxPieceTable& APieceTable, int32_t AStart, int32_t AEnd, const String& AUser) {
+  TdxRangePermissionInfo info;
+  info.SetUserName(AUser);
+  APieceTable.ApplyDocumentPermission(AStart, AEnd, info);
+}
+
+// Bookmarks and permissions that start and end inside runs, in the main text and in a header,
+// are written between the halves of their runs, so they reopen where they were; the save leaves
+// the document's runs and its undo list as they were.
+TEST(DocxRoundTrip, BoundariesInsideRunsKeepTheirPlaceAndTheSaveLeavesTheDocumentAlone) {
+  InitializeOpenXmlFormat();
+  TdxDocumentModel model;
+  auto& main = static_cast<TdxPieceTable&>(*model.MainPieceTable());
+  main.InsertText(0, u"abcdefgh");
+  main.CreateBookmark(2, 3, u"Middle");  // starts and ends inside the one run
+  main.CreateBookmark(6, 0, u"Empty");
+  Permit(main, 1, 7, u"ann");
+  auto* section = static_cast<TdxSection*>(model.Sections()->GetItem(0));
+  section->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto& header = *static_cast<TdxPieceTable*>(
+      section->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  header.InsertText(0, u"head");
+  header.CreateBookmark(1, 2, u"InHeader");
+  const std::string mainBefore = Boundaries(main);
+  const std::string headerBefore = Boundaries(header);
+  const std::string mainRuns = RunTexts(main);
+  const std::string headerRuns = RunTexts(header);
+  const int32_t undoSteps = model.History()->Count();
+  model.SetModified(false);
+
+  platform::MemoryStream stream;
+  TdxOpenXmlExporter(&model, nullptr).Export(stream);
+  EXPECT_FALSE(model.Modified()) << "saving is no edit";
+  EXPECT_EQ(RunTexts(main), mainRuns);
+  EXPECT_EQ(RunTexts(header), headerRuns);
+  EXPECT_EQ(model.History()->Count(), undoSteps);
+  EXPECT_FALSE(model.History()->CanRedo());
+  ExpectConsistent(main);
+
+  stream.SetPosition(0);
+  TdxDocumentModel reopened;
+  LoadDocumentOpenXmlContent(reopened, stream);
+  auto& reopenedMain = static_cast<TdxPieceTable&>(*reopened.MainPieceTable());
+  EXPECT_EQ(Boundaries(reopenedMain), mainBefore);
+  auto* reopenedSection = static_cast<TdxSection*>(reopened.Sections()->GetItem(0));
+  TdxSectionHeader* reopenedHeader = reopenedSection->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+  ASSERT_NE(reopenedHeader, nullptr);
+  EXPECT_EQ(Boundaries(*static_cast<TdxPieceTable*>(reopenedHeader->PieceTable())), headerBefore);
+  EXPECT_EQ(PlainText(reopenedMain), "abcdefgh\r");
 }
 
 }  // namespace docx_round_trip_test

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Exceptions.h"
 #include "platform/core/Stream.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/tests/DocxTestSupport.h"
+#include "richedit/formats/tests/TruncatedInputSupport.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
 
@@ -31,33 +31,10 @@ class DocxTruncatedInputTest : public ::testing::Test {
 
   static TdxInternalAPI& API(TdxDocumentModel& AModel) { return *TdxInternalAPI::Of(AModel); }
 
-  // About ACount evenly spread lengths from 0 to ASize, ASize last.
-  static std::vector<size_t> Lengths(size_t ASize, size_t ACount) {
-    const size_t stride = std::max<size_t>(1, ASize / ACount) | 1;
-    std::vector<size_t> result;
-    for (size_t length = 0; length < ASize; length += stride) result.push_back(length);
-    result.push_back(ASize);
-    return result;
-  }
-
-  // Loads the package into a document that held other text and checks what the load leaves.
   static void LoadAndCheck(TdxDocumentModel& AModel, const TBytes& APackage) {
-    API(AModel).SetText(u"previous");
-    bool failed = false;
-    try {
-      API(AModel).SetOpenXmlBytes(APackage);
-    } catch (const platform::Exception&) {
-      failed = true;
-    }
-    TdxSimplePieceTable& main = *AModel.MainPieceTable();
-    ASSERT_GE(main.Paragraphs()->Count(), 1);
-    const String text = main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
-    ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.back(), u'\r');
-    if (failed) {
-      EXPECT_EQ(text, u"\r") << "a failed load leaves an empty document";
-    }
-    EXPECT_FALSE(API(AModel).OpenXmlBytes().empty()) << "the document still writes itself out";
+    LoadTruncatedInputAndCheck(
+        AModel, [&] { API(AModel).SetOpenXmlBytes(APackage); },
+        [&] { return !API(AModel).OpenXmlBytes().empty(); });
   }
 
   // The writer's own package of a document with styles, a list, a table, a field, a bookmark, a
@@ -109,7 +86,7 @@ class DocxTruncatedInputTest : public ::testing::Test {
 TEST_F(DocxTruncatedInputTest, APackageCutAnywhere) {
   const TBytes package = SourcePackage();
   TdxDocumentModel model;
-  for (const size_t length : Lengths(package.size(), 100)) {
+  for (const size_t length : TruncatedInputLengths(package.size(), 100)) {
     SCOPED_TRACE("package cut to " + std::to_string(length) + " bytes");
     LoadAndCheck(model, TBytes(package.begin(), package.begin() + static_cast<std::ptrdiff_t>(length)));
     if (::testing::Test::HasFatalFailure()) return;
@@ -129,7 +106,7 @@ TEST_F(DocxTruncatedInputTest, EveryPartCutAnywhereInsideAnIntactPackage) {
   TdxDocumentModel model;
   for (size_t part = 0; part < entries.size(); ++part) {
     const std::string whole = entries[part].second;
-    for (const size_t length : Lengths(whole.size(), 20)) {
+    for (const size_t length : TruncatedInputLengths(whole.size(), 20)) {
       SCOPED_TRACE(entries[part].first + " cut to " + std::to_string(length) + " bytes");
       docxtest::TEntries cut(entries.begin(), entries.end());
       cut[part].second = whole.substr(0, length);

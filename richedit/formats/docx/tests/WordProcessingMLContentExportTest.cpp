@@ -379,6 +379,25 @@ TEST_F(ContentMarkup, PermissionsAreNumberedInTheOrderTheyStartWhateverTheirEnds
   EXPECT_NE(body.find("<w:permStart w:id=\"2\" w:edGrp=\"Reviewers\"/>"), std::string::npos);
 }
 
+// The walk splits the run where a bookmark or permission starts or ends inside it, so the marks
+// stand between the two halves; the document keeps its one run.
+TEST_F(ContentMarkup, BoundariesInsideARunStandBetweenItsHalves) {
+  Main().InsertText(0, u"abcdef");
+  Main().CreateBookmark(2, 2, u"mid");
+  TdxRangePermissionInfo info;
+  info.SetUserName(u"ann");
+  Main().ApplyDocumentPermission(1, 5, info);
+  const int32_t runs = Main().Runs()->Count();
+  const std::string body = Body();
+  EXPECT_NE(body.find("<w:r><w:t>a</w:t></w:r><w:permStart w:id=\"0\" w:ed=\"ann\"/><w:r><w:t>b</w:t></w:r>"
+                      "<w:bookmarkStart w:id=\"0\" w:name=\"mid\"/><w:r><w:t>cd</w:t></w:r>"
+                      "<w:bookmarkEnd w:id=\"0\"/><w:r><w:t>e</w:t></w:r><w:permEnd w:id=\"0\"/>"
+                      "<w:r><w:t>f</w:t></w:r>"),
+            std::string::npos)
+      << body;
+  EXPECT_EQ(Main().Runs()->Count(), runs);
+}
+
 TEST_F(ContentMarkup, NestedFieldCodesStayInstructionTextUntilTheOuterSeparator) {
   Main().InsertText(0, u"A B C");
   Main().CreateFieldWithResult(2, 3, 0);

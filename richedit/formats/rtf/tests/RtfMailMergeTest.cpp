@@ -7,6 +7,7 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/rtf/tests/RtfTestSupport.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/DocumentVariables.h"
@@ -14,19 +15,8 @@
 
 namespace {
 
-class RtfMailMergeTest : public ::testing::Test {
+class RtfMailMergeTest : public TdxRtfRoundTripTest {
  protected:
-  void SetUp() override { platform::text::SetSystemCodePages(1252, 437); }
-  void TearDown() override { platform::text::ResetSystemCodePages(); }
-
-  static void Load(TdxDocumentModel& AModel, const std::string& ARtf) {
-    platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
-    LoadDocumentRtfContent(AModel, stream);
-  }
-  static std::string Write(TdxDocumentModel& AModel) {
-    TdxRtfExporter exporter(&AModel, nullptr);
-    return exporter.ExportToBytes();
-  }
   static std::string Utf8(const String& AText) { return platform::ToUtf8(AText); }
 };
 

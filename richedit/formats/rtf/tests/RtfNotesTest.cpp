@@ -9,6 +9,7 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/rtf/tests/RtfTestSupport.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentCapabilitiesOptions.h"
 #include "richedit/model/DocumentModel.h"
@@ -20,19 +21,8 @@
 
 namespace {
 
-class RtfNotesTest : public ::testing::Test {
+class RtfNotesTest : public TdxRtfRoundTripTest {
  protected:
-  void SetUp() override { platform::text::SetSystemCodePages(1252, 437); }
-  void TearDown() override { platform::text::ResetSystemCodePages(); }
-
-  static void Load(TdxDocumentModel& AModel, const std::string& ARtf) {
-    platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
-    LoadDocumentRtfContent(AModel, stream);
-  }
-  static std::string Write(TdxDocumentModel& AModel) {
-    TdxRtfExporter exporter(&AModel, nullptr);
-    return exporter.ExportToBytes();
-  }
   static TdxPieceTable& Main(TdxDocumentModel& AModel) {
     return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
   }

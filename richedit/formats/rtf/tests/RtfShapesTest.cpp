@@ -10,6 +10,7 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/RtfShapeDestination.h"
+#include "richedit/formats/rtf/tests/RtfTestSupport.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/FloatingObject.h"
@@ -48,19 +49,10 @@ std::string Property(const std::string& AName, const std::string& AValue) {
   return "{\\sp{\\sn " + AName + "}{\\sv " + AValue + "}}";
 }
 
-class RtfShapesTest : public ::testing::Test {
+class RtfShapesTest : public TdxRtfRoundTripTest {
  protected:
-  void SetUp() override { platform::text::SetSystemCodePages(1252, 437); }
-  void TearDown() override { platform::text::ResetSystemCodePages(); }
-
-  static void LoadRtf(TdxDocumentModel& AModel, const std::string& ARtf) {
-    platform::MemoryStream stream(std::vector<uint8_t>(ARtf.begin(), ARtf.end()));
-    LoadDocumentRtfContent(AModel, stream);
-  }
-  void Load(const std::string& ABody) { LoadRtf(FModel, "{\\rtf1 " + ABody + "}"); }
-  static std::string Write(TdxDocumentModel& AModel) {
-    return TdxRtfExporter(&AModel, nullptr).ExportToBytes();
-  }
+  using TdxRtfRoundTripTest::Load;
+  void Load(const std::string& ABody) { Load(FModel, "{\\rtf1 " + ABody + "}"); }
   static std::vector<TdxFloatingObjectAnchorRun*> Anchors(TdxDocumentModel& AModel) {
     return GetFloatingObjectAnchorRuns(*AModel.MainPieceTable());
   }
@@ -185,8 +177,8 @@ TEST_F(RtfShapesTest, APictureThatCannotFloatStandsInlineInAParagraphOfItsOwn) {
   // Where the document allows no floating objects, a placed picture is inline too.
   TdxDocumentModel inlineOnly;
   inlineOnly.DocumentCapabilities()->SetFloatingObjects(TdxDocumentCapability::Disabled);
-  LoadRtf(inlineOnly,
-          "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shpright10" + Property("pib", PngPict()) + "}}b}");
+  Load(inlineOnly,
+       "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shpright10" + Property("pib", PngPict()) + "}}b}");
   EXPECT_TRUE(Anchors(inlineOnly).empty());
   EXPECT_EQ(Pictures(*inlineOnly.MainPieceTable()).size(), 1u);
   EXPECT_EQ(Text(*inlineOnly.MainPieceTable()), "ab");  // a picture has no plain text
@@ -247,7 +239,7 @@ TEST_F(RtfShapesTest, WritingFloatingObjects) {
   EXPECT_NE(rtf.find("{\\sp{\\sn WrapText}{\\sv 2}}"), std::string::npos);
   EXPECT_NE(rtf.find("{\\shptxt\\pard\\plain"), std::string::npos);
   TdxDocumentModel back;
-  LoadRtf(back, rtf);
+  Load(back, rtf);
   ASSERT_EQ(Anchors(back).size(), 2u);
   EXPECT_EQ(Anchors(back)[0]->Name(), u"a{b}\\c");
   EXPECT_EQ(Anchors(back)[0]->FloatingObjectProperties()->ActualSize(), wide->ActualSize());
@@ -286,7 +278,7 @@ TEST_F(RtfShapesTest, FloatingObjectsRoundTrip) {
   FModel.DocumentProperties()->SetPageBackColor(0xFF336699u);
 
   TdxDocumentModel back;
-  LoadRtf(back, Write(FModel));
+  Load(back, Write(FModel));
   EXPECT_EQ(Text(*back.MainPieceTable()), Text(*FModel.MainPieceTable()));
   EXPECT_EQ(back.DocumentProperties()->PageBackColor(), 0xFF336699u);
   const std::vector<TdxFloatingObjectAnchorRun*> original = Anchors(), read = Anchors(back);
@@ -369,9 +361,9 @@ TEST_F(RtfShapesTest, AFileWithShapesCutAtEveryByteLoadsOrFailsClearly) {
   const std::string rtf = Write(FModel);
   TdxDocumentModel target;
   for (size_t length = 0; length <= rtf.size(); ++length) {
-    LoadRtf(target, "{\\rtf1 keep}");
+    Load(target, "{\\rtf1 keep}");
     try {
-      LoadRtf(target, rtf.substr(0, length));
+      Load(target, rtf.substr(0, length));
     } catch (const EdxRichEditArgumentException& E) {
       EXPECT_TRUE(E.Message() == u"Invalid RTF file" || E.Message() == u"Unexpected end of file") << length;
       EXPECT_EQ(Text(*target.MainPieceTable()), "keep") << length;

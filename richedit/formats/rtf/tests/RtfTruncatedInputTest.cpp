@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
-#include "platform/core/Exceptions.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/rtf/RtfFormat.h"
+#include "richedit/formats/tests/TruncatedInputSupport.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
 
@@ -34,27 +33,12 @@ class RtfTruncatedInputTest : public ::testing::Test {
   // document, and checks what each leaves behind.
   static void LoadPrefixes(const std::string& AFile) {
     TdxDocumentModel model;
-    const size_t stride = std::max<size_t>(1, AFile.size() / 100) | 1;
-    for (size_t length = 0; length <= AFile.size();
-         length = length == AFile.size() ? length + 1 : std::min(length + stride, AFile.size())) {
+    for (const size_t length : TruncatedInputLengths(AFile.size(), 100)) {
       SCOPED_TRACE("prefix of " + std::to_string(length) + " characters");
-      API(model).SetText(u"previous");
-      bool failed = false;
-      try {
-        API(model).SetRtfText(platform::FromUtf8(AFile.substr(0, length)));
-      } catch (const platform::Exception&) {
-        failed = true;
-      }
-      TdxSimplePieceTable& main = *model.MainPieceTable();
-      ASSERT_GE(main.Paragraphs()->Count(), 1);
-      const String text = main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
-      ASSERT_FALSE(text.empty());
-      EXPECT_EQ(text.back(), u'\r');
-      if (failed) {
-        EXPECT_EQ(text, u"\r") << "a failed load leaves an empty document";
-      }
-      // The document takes the next load and writes itself out again.
-      EXPECT_FALSE(API(model).RtfText().empty());
+      LoadTruncatedInputAndCheck(
+          model, [&] { API(model).SetRtfText(platform::FromUtf8(AFile.substr(0, length))); },
+          [&] { return !API(model).RtfText().empty(); });
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
 };

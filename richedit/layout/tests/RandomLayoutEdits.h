@@ -1,0 +1,151 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/layout/tests/FormattingRun.h"
+#include "richedit/model/BoxCollection.h"
+#include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/Paragraph.h"
+
+// What the editing control does after an edit of [AAt, AChangeEnd]: the paragraphs the edit
+// touched are marked for measuring again, the layout is reset from the edit with the change's
+// end, and formatted to the end. Answers the number of old pages the re-layout put back.
+inline int32_t RelayoutAfterEdit(TdxFormattingRun& ARun, TdxPieceTable& ATable, int32_t AAt,
+                                 int32_t AChangeEnd) {
+  const int32_t end = ATable.DocumentEndLogPosition();
+  const TdxDocumentModelPosition first =
+      TdxDocumentModelPosition::LogPositionToModelPosition(&ATable, std::min(AAt, end));
+  const TdxDocumentModelPosition last =
+      TdxDocumentModelPosition::LogPositionToModelPosition(&ATable, std::min(AChangeEnd, end));
+  for (int32_t p = first.ParagraphIndex(); p <= last.ParagraphIndex(); ++p)
+    ATable.Paragraphs()->GetItem(p)->BoxCollection().InvalidateBoxes();
+  TdxDocumentModelPosition from = first;
+  ARun.Controller.ResetFrom(from, false, last);
+  ARun.Formatter.RestartFromParagraph(from.ParagraphIndex());
+  ARun.Formatter.FormatToEnd();
+  return ARun.Controller.RestoredPageCount();
+}
+
+// Random edits of a laid-out piece table, each followed by the re-layout of RelayoutAfterEdit.
+// After every step the incremental layout must describe as a fresh layout of the same text
+// does, its pages numbered in order and its last page complete. Each test brings its own menu
+// of edits and its own description of a layout.
+class TdxRandomLayoutEdits {
+ public:
+  // An edit at AAt of a text that ends at AEnd: the end of what it changed, or nothing when it
+  // does not edit there.
+  using TEdit = std::function<std::optional<int32_t>(int32_t AAt, int32_t AEnd)>;
+  using TDescribe = std::function<std::string(TdxDocumentLayout& ALayout)>;
+
+  TdxRandomLayoutEdits(TdxDocumentModel& AModel, TdxPieceTable& ATable, TdxBoxMeasurer* AMeasurer,
+                       uint32_t ASeed)
+      : FModel(AModel), FTable(ATable), FMeasurer(AMeasurer), FRandom(ASeed) {}
+
+  int32_t Pick(int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(FRandom);
+  }
+
+  std::unique_ptr<TdxFormattingRun> FormatFresh() { return ::FormatFresh(FModel, FTable, FMeasurer); }
+
+  // AParagraphs paragraphs of AWords words each, word w made of 1 to AMaxLength letters w ('a' for
+  // the first word), each word followed by a space.
+  String Words(int32_t AParagraphs, int32_t AWords, int32_t AMaxLength) {
+    String text;
+    for (int32_t p = 0; p < AParagraphs; ++p) {
+      if (p > 0) text += u'\r';
+      for (int32_t w = 0; w < AWords; ++w)
+        text += String(static_cast<size_t>(Pick(1, AMaxLength)), static_cast<Char>(u'a' + w)) + u" ";
+    }
+    return text;
+  }
+
+  TEdit InsertText(const String& AText) {
+    return [this, AText](int32_t AAt, int32_t) -> std::optional<int32_t> {
+      FTable.InsertText(AAt, AText);
+      return AAt + static_cast<int32_t>(AText.size());
+    };
+  }
+  TEdit InsertParagraph() {
+    return [this](int32_t AAt, int32_t) -> std::optional<int32_t> {
+      FTable.InsertParagraph(AAt);
+      return AAt + 1;
+    };
+  }
+  // One to AMaxLength characters, as many as the text still has.
+  TEdit DeleteUpTo(int32_t AMaxLength) {
+    return [this, AMaxLength](int32_t AAt, int32_t AEnd) -> std::optional<int32_t> {
+      if (AAt >= AEnd) return std::nullopt;
+      FTable.DeleteContent(AAt, std::min(Pick(1, AMaxLength), AEnd - AAt), false);
+      return AAt;
+    };
+  }
+
+  // Runs after every edit, before the re-layout (to give new paragraphs plain properties, say).
+  std::function<void()> AfterEdit;
+  // Runs after every step whose layout equalled the fresh one, with that layout's description.
+  std::function<void(TdxFormattingRun& ARun, const std::string& AIncremental)> Check;
+  // Runs after every re-layout, before any comparison: to read pages as a view painting them does.
+  std::function<void(TdxFormattingRun& ARun)> AfterRelayout;
+  // The layout is compared with a fresh one after every FreshEvery-th step and after the last. A
+  // fresh layout measures every paragraph anew; the steps in between re-lay out on the boxes the
+  // paragraphs kept, which the rows of the pages put back share.
+  int32_t FreshEvery = 1;
+
+  // ASteps edits, each chosen from AMenu and placed at random; stops at the first failure.
+  void Run(TdxFormattingRun& ARun, int32_t ASteps, const std::vector<TEdit>& AMenu,
+           const TDescribe& ADescribe) {
+    for (int32_t step = 0; step < ASteps; ++step) {
+      SCOPED_TRACE(step);
+      const int32_t end = FTable.DocumentEndLogPosition();
+      const int32_t at = Pick(0, end);
+      const int32_t edit = Pick(0, static_cast<int32_t>(AMenu.size()) - 1);
+      SCOPED_TRACE("edit " + std::to_string(edit) + " at " + std::to_string(at));
+      const std::optional<int32_t> changeEnd = AMenu[static_cast<size_t>(edit)](at, end);
+      if (!changeEnd) continue;
+      if (AfterEdit) AfterEdit();
+      if (RelayoutAfterEdit(ARun, FTable, at, *changeEnd) > 0) ++FRestores;
+      EXPECT_EQ(ARun.Controller.DroppedPageCount(), 0);
+      if (AfterRelayout) AfterRelayout(ARun);
+      if ((step + 1) % FreshEvery != 0 && step + 1 < ASteps) continue;
+      const std::string incremental = ADescribe(ARun.Layout);
+      const std::string expected = ADescribe(FormatFresh()->Layout);
+      if (incremental != expected) {
+        size_t differ = 0;
+        while (differ < incremental.size() && differ < expected.size() &&
+               incremental[differ] == expected[differ])
+          ++differ;
+        const size_t shown = differ > 200 ? differ - 200 : 0;
+        FAIL() << "the layouts differ at " << differ << ":\n  incremental " << incremental.substr(shown, 400)
+               << "\n  fresh       " << expected.substr(shown, 400);
+      }
+      TdxPageCollection& pages = ARun.Layout.Pages();
+      for (int32_t i = 0; i < pages.Count(); ++i) ASSERT_EQ(pages[i]->PageIndex(), i);
+      ASSERT_GT(pages.Count(), 0);
+      EXPECT_TRUE(pages.Last()->PrimaryFormattingComplete());
+      if (Check) {
+        Check(ARun, incremental);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    }
+  }
+
+  // The steps whose re-layout put old pages back.
+  int32_t Restores() const { return FRestores; }
+
+ private:
+  TdxDocumentModel& FModel;
+  TdxPieceTable& FTable;
+  TdxBoxMeasurer* FMeasurer;
+  std::mt19937 FRandom;
+  int32_t FRestores = 0;
+};

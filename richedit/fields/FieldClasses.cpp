@@ -527,7 +527,7 @@ void TdxDocVariableField::Initialize(TdxSimplePieceTable& APieceTable,
   FVariableName = Switches().GetArgumentAsString(0);
   FArguments.clear();
   for (int32_t i = 1; i < Switches().ArgumentCount(); ++i)
-    FArguments.push_back(Switches().GetArgumentAsString(i));
+    FArguments.push_back(std::make_shared<TdxArgument>(Switches().GetArgumentToken(i)));
 }
 
 bool TdxDocVariableField::ShouldUpdateDocVariables(const TdxSimplePieceTable& APieceTable,

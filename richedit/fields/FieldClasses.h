@@ -8,6 +8,7 @@
 #include "platform/core/String.h"
 #include "richedit/fields/CalculatedField.h"
 #include "richedit/model/FieldResultFormatting.h"
+#include "richedit/model/utils/Token.h"
 
 // The field types that recalculate, one class each. Argument n is the n-th plain argument of
 // the code (empty when absent); for a switch the last occurrence counts.
@@ -211,7 +212,7 @@ class TdxDocVariableField : public TdxCalculatedFieldBase {
 
  private:
   String FVariableName;
-  std::vector<String> FArguments;
+  TdxArgumentCollection FArguments;
   bool FIsUpdateFieldOperationTypeLoad = true;
 };
 

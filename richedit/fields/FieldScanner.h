@@ -161,6 +161,9 @@ class TdxInstructionCollection {
   std::vector<String> GetStringArray(const String& AName) const;
   int32_t ArgumentCount() const { return static_cast<int32_t>(FArguments.size()); }
   const IdxToken& GetArgument(int32_t AIndex) const { return *FArguments.at(static_cast<size_t>(AIndex)); }
+  const TdxTokenPtr& GetArgumentToken(int32_t AIndex) const {
+    return FArguments.at(static_cast<size_t>(AIndex));
+  }
   String GetArgumentAsString(int32_t AIndex) const;
   TdxDocumentLogInterval GetArgumentAsDocumentInterval(int32_t AIndex) const;
   // (0, 0) when the switch is absent or has no argument; with AIncludeFullInterval a quoted

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -79,6 +80,9 @@ class TdxDocumentFormatSettings {
   platform::MulticastEvent<> AfterExport;
   // Raised with the error of a load that failed; the document is then as it was before the load.
   platform::MulticastEvent<const std::exception&> InvalidFormatException;
+  // One handler that may supply the password of an encrypted file (the user's answer); false
+  // gives up. It receives the stored password and may change it.
+  std::function<bool(String& APassword)> OnEncryptionPasswordQuery;
 
  private:
   TdxDocumentSaveOptions FDocumentSaveOptions;

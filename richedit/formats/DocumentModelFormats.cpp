@@ -23,6 +23,41 @@ std::shared_ptr<IdxDocumentExportManagerService> CreateDocumentExportManagerServ
   return std::make_shared<TdxDocumentExportManagerService>();
 }
 
+std::shared_ptr<IdxDocumentImportManagerService> GetImportManagerService(TdxDocumentModel& ADocumentModel) {
+  return ADocumentModel.GetService<IdxDocumentImportManagerService>();
+}
+
+std::shared_ptr<IdxDocumentExportManagerService> GetExportManagerService(TdxDocumentModel& ADocumentModel) {
+  return ADocumentModel.GetService<IdxDocumentExportManagerService>();
+}
+
+void RaiseInvalidFormatException(TdxDocumentModel& ADocumentModel, const std::exception& E) {
+  TdxDocumentFormatSettings::Of(ADocumentModel).InvalidFormatException.Invoke(E);
+}
+
+void RaiseBeforeImport(TdxDocumentModel& ADocumentModel, TdxRichEditDocumentFormat AFormat,
+                       IdxImporterOptions* AOptions) {
+  TdxDocumentFormatSettings::Of(ADocumentModel)
+      .BeforeImport.Invoke(TdxBeforeImportEventArgs{AFormat, AOptions});
+}
+
+void RaiseBeforeExport(TdxDocumentModel& ADocumentModel, TdxRichEditDocumentFormat AFormat,
+                       IdxExporterOptions* AOptions) {
+  TdxDocumentFormatSettings::Of(ADocumentModel)
+      .BeforeExport.Invoke(TdxBeforeExportEventArgs{AFormat, AOptions});
+}
+
+void RaiseAfterExport(TdxDocumentModel& ADocumentModel) {
+  TdxDocumentFormatSettings::Of(ADocumentModel).AfterExport.Invoke();
+}
+
+bool QueryEncryptionPassword(TdxDocumentModel& ADocumentModel, String& APassword) {
+  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ADocumentModel);
+  APassword = settings.EncryptionProperties().Password();
+  const auto& query = settings.OnEncryptionPasswordQuery;
+  return query ? query(APassword) : true;
+}
+
 std::unique_ptr<TdxDocumentImportHelper> CreateDocumentImportHelper(TdxDocumentModel& ADocumentModel) {
   return std::make_unique<TdxDocumentImportHelper>(&ADocumentModel);
 }
@@ -35,8 +70,7 @@ bool LoadDocument(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                   TdxRichEditDocumentFormat AFormat, std::optional<int32_t> AEncoding,
                   const String& ASourceUri) {
   const std::unique_ptr<TdxDocumentImportHelper> helper = CreateDocumentImportHelper(ADocumentModel);
-  const std::shared_ptr<IdxDocumentImportManagerService> service =
-      ADocumentModel.GetService<IdxDocumentImportManagerService>();
+  const std::shared_ptr<IdxDocumentImportManagerService> service = GetImportManagerService(ADocumentModel);
   if (!service) TdxRichEditExceptions::RaiseUnsupportedFormat();
   const bool modified = ADocumentModel.Modified();
   const bool result = helper->Import(AStream, AFormat, AEncoding, service.get(), ASourceUri);
@@ -48,16 +82,14 @@ bool SaveDocument(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                   TdxRichEditDocumentFormat AFormat, std::optional<int32_t> AEncoding,
                   const String& ATargetUri) {
   const std::unique_ptr<TdxDocumentExportHelper> helper = CreateDocumentExportHelper(ADocumentModel);
-  const std::shared_ptr<IdxDocumentExportManagerService> service =
-      ADocumentModel.GetService<IdxDocumentExportManagerService>();
+  const std::shared_ptr<IdxDocumentExportManagerService> service = GetExportManagerService(ADocumentModel);
   if (!service) TdxRichEditExceptions::RaiseUnsupportedFormat();
   return helper->Export(AStream, AFormat, AEncoding, service.get(), ATargetUri);
 }
 
 TdxRichEditDocumentFormat AutodetectDocumentFormat(TdxDocumentModel& ADocumentModel, const String& AFileName,
                                                    bool AUseFallback) {
-  const std::shared_ptr<IdxDocumentImportManagerService> service =
-      ADocumentModel.GetService<IdxDocumentImportManagerService>();
+  const std::shared_ptr<IdxDocumentImportManagerService> service = GetImportManagerService(ADocumentModel);
   if (!service) return TdxRichEditDocumentFormat::Undefined;
   const std::shared_ptr<IdxDocumentImporter> importer =
       CreateDocumentImportHelper(ADocumentModel)->AutodetectImporter(AFileName, service.get(), AUseFallback);

@@ -21,8 +21,22 @@ std::shared_ptr<IdxDocumentImportManagerService> CreateDocumentImportManagerServ
     TdxDocumentModel& ADocumentModel);
 std::shared_ptr<IdxDocumentExportManagerService> CreateDocumentExportManagerService(
     TdxDocumentModel& ADocumentModel);
+// The document's registered import and export managers; none when absent.
+std::shared_ptr<IdxDocumentImportManagerService> GetImportManagerService(TdxDocumentModel& ADocumentModel);
+std::shared_ptr<IdxDocumentExportManagerService> GetExportManagerService(TdxDocumentModel& ADocumentModel);
 std::unique_ptr<TdxDocumentImportHelper> CreateDocumentImportHelper(TdxDocumentModel& ADocumentModel);
 std::unique_ptr<TdxDocumentExportHelper> CreateDocumentExportHelper(TdxDocumentModel& ADocumentModel);
+
+// The document's load and save notifications, raised by the readers and writers of every format.
+void RaiseInvalidFormatException(TdxDocumentModel& ADocumentModel, const std::exception& E);
+void RaiseBeforeImport(TdxDocumentModel& ADocumentModel, TdxRichEditDocumentFormat AFormat,
+                       IdxImporterOptions* AOptions);
+void RaiseBeforeExport(TdxDocumentModel& ADocumentModel, TdxRichEditDocumentFormat AFormat,
+                       IdxExporterOptions* AOptions);
+void RaiseAfterExport(TdxDocumentModel& ADocumentModel);
+// The password to try on an encrypted file: the document's stored one, unless the password
+// handler answers (it may change it); false when the handler gives up.
+bool QueryEncryptionPassword(TdxDocumentModel& ADocumentModel, String& APassword);
 
 // Reads the stream in the format; without import services "File format is not supported". The
 // modified-changed notification follows when the load changed the modified flag.

@@ -10,6 +10,7 @@
 #include "platform/crypto/OLECryptoContainer.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/FileFormats.h"
 #include "richedit/formats/PlainText.h"
@@ -156,18 +157,14 @@ void TdxInternalAPI::SetModified(bool AValue) { FDocumentModel->SetModified(AVal
 // Notifications
 
 void TdxInternalAPI::RaiseBeforeImport(TdxRichEditDocumentFormat AFormat, IdxImporterOptions* AOptions) {
-  TdxDocumentFormatSettings::Of(*FDocumentModel)
-      .BeforeImport.Invoke(TdxBeforeImportEventArgs{AFormat, AOptions});
+  ::RaiseBeforeImport(*FDocumentModel, AFormat, AOptions);
 }
 
 void TdxInternalAPI::RaiseBeforeExport(TdxRichEditDocumentFormat AFormat, IdxExporterOptions* AOptions) {
-  TdxDocumentFormatSettings::Of(*FDocumentModel)
-      .BeforeExport.Invoke(TdxBeforeExportEventArgs{AFormat, AOptions});
+  ::RaiseBeforeExport(*FDocumentModel, AFormat, AOptions);
 }
 
-void TdxInternalAPI::RaiseAfterExport() {
-  TdxDocumentFormatSettings::Of(*FDocumentModel).AfterExport.Invoke();
-}
+void TdxInternalAPI::RaiseAfterExport() { ::RaiseAfterExport(*FDocumentModel); }
 
 // Options
 
@@ -366,7 +363,7 @@ void TdxInternalAPI::LoadDocumentContent(TdxRichEditDocumentFormat AFormat, plat
   } catch (const platform::AbortException&) {
     throw;  // the user cancelled a question: nothing to report
   } catch (const std::exception& E) {
-    TdxDocumentFormatSettings::Of(*FDocumentModel).InvalidFormatException.Invoke(E);
+    RaiseInvalidFormatException(*FDocumentModel, E);
     CreateNewDocument();
     throw;
   }

@@ -10,6 +10,7 @@
 #include "platform/text/Case.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/model/BoundaryIterator.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentModel.h"
@@ -301,8 +302,7 @@ void SetDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, StringView AT
 
 void LoadDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                                   TdxPlainTextDocumentImporterOptions& AOptions) {
-  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ADocumentModel);
-  settings.BeforeImport.Invoke(TdxBeforeImportEventArgs{TdxRichEditDocumentFormat::PlainText, &AOptions});
+  RaiseBeforeImport(ADocumentModel, TdxRichEditDocumentFormat::PlainText, &AOptions);
   try {
     AStream.SetPosition(0);
     const std::vector<uint8_t> bytes = AStream.ReadAll();
@@ -322,7 +322,7 @@ void LoadDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, platform::St
         SplitPlainTextLines(text, ADocumentModel.DocumentCapabilities()->ParagraphsAllowed());
     ReplaceContentWithLines(ADocumentModel, lines);
   } catch (const std::exception& E) {
-    settings.InvalidFormatException.Invoke(E);
+    RaiseInvalidFormatException(ADocumentModel, E);
     throw;
   }
 }
@@ -340,11 +340,10 @@ void WritePlainText(platform::Stream& AStream, StringView AText,
 
 void SaveDocumentPlainTextContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                                   TdxPlainTextDocumentExporterOptions& AOptions) {
-  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ADocumentModel);
-  settings.BeforeExport.Invoke(TdxBeforeExportEventArgs{TdxRichEditDocumentFormat::PlainText, &AOptions});
+  RaiseBeforeExport(ADocumentModel, TdxRichEditDocumentFormat::PlainText, &AOptions);
   std::unique_ptr<TdxCustomDocumentModelExporter> exporter =
       TdxExportFileFormats::GetExporter(TdxRichEditDocumentFormat::PlainText, &ADocumentModel, &AOptions);
   if (!exporter) TdxRichEditExceptions::RaiseUnsupportedFormat();
   WritePlainText(AStream, exporter->ExportSaveMemory(), AOptions);
-  settings.AfterExport.Invoke();
+  RaiseAfterExport(ADocumentModel);
 }

@@ -377,13 +377,9 @@ TdxTableCell* TdxTablesController::GetCurrentCell() const {
 
 bool TdxTablesController::IsSpecialEmptyParagraphAfterInnerTable(TdxParagraph* AParagraph,
                                                                  const TdxTableCell* ACell) {
-  if (!AParagraph || !ACell) return false;
-  const TdxSimpleParagraphBoxCollection& boxes = AParagraph->BoxCollection();
-  if (!boxes.IsValid() || boxes.Count() > 1) return false;
-  const int32_t index = AParagraph->Index();
-  if (index == 0 || index != ACell->EndParagraphIndex()) return false;
-  const TdxTableCell* previous = AParagraph->PieceTableFull()->TableCellsManager()->GetCell(index - 1);
-  return previous && previous->Table() && previous->Table()->ParentCell() == ACell;
+  if (!AParagraph) return false;
+  return AParagraph->PieceTableFull()->DocumentModel()->IsSpecialEmptyParagraphAfterInnerTable(*AParagraph,
+                                                                                               ACell);
 }
 
 bool TdxTablesController::IsTableBeingLaidOut(const TdxTable* ATable) const {

@@ -4,6 +4,7 @@
 
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/SpellCheckerManager.h"
 
 TdxContentTypeBase::TdxContentTypeBase(TdxCustomDocumentModel* ADocumentModel)
@@ -51,4 +52,10 @@ int32_t TdxContentTypeBase::LookupSectionIndexByParagraphIndex(int32_t AParagrap
 std::unique_ptr<TdxRichEditSpellCheckerManager> TdxContentTypeBase::CreateSpellCheckerManager(
     TdxSimplePieceTable* APieceTable) const {
   return std::make_unique<TdxEmptySpellCheckerManager>(APieceTable);
+}
+
+void TdxContentTypeBase::ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,
+                                                TdxSectionPropertyModifierBase& AModifier) {
+  if (auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel()))
+    model->ApplySectionFormatting(ALogPositionStart, ALength, AModifier);
 }

@@ -9,6 +9,7 @@ class TdxCustomDocumentModel;
 class TdxCustomPieceTable;
 class TdxRichEditSpellCheckerManager;
 class TdxSimplePieceTable;
+class TdxSectionPropertyModifierBase;
 
 // A content part (main body, header, footer, note, text box): owns exactly one piece table and
 // answers what kind of part it is. A part made on a document registers itself with the
@@ -36,6 +37,10 @@ class TdxContentTypeBase {
                             int32_t AEndRunIndex);
   virtual void ApplyChangesCore(const TdxDocumentModelChangeActions& AActions, int32_t AStartRunIndex,
                                 int32_t AEndRunIndex);
+  // Page setup reaches the sections of the document the part belongs to; a document without
+  // section formatting ignores it.
+  virtual void ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,
+                                      TdxSectionPropertyModifierBase& AModifier);
   virtual void FixLastParagraphOfLastSection(int32_t AOriginalParagraphCount) = 0;
   virtual int32_t LookupSectionIndexByParagraphIndex(int32_t AParagraphIndex) const;
   virtual void SetPageCount(int32_t) {}

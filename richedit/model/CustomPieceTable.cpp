@@ -91,6 +91,11 @@ void TdxCustomPieceTable::ApplyChangesCore(const TdxDocumentModelChangeActions& 
   FContentType->ApplyChangesCore(AActions, AStartRunIndex, AEndRunIndex);
 }
 
+void TdxCustomPieceTable::ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,
+                                                 TdxSectionPropertyModifierBase& AModifier) {
+  FContentType->ApplySectionFormatting(ALogPositionStart, ALength, AModifier);
+}
+
 int32_t TdxCustomPieceTable::LookupSectionIndexByParagraphIndex(int32_t AParagraphIndex) const {
   return FContentType->LookupSectionIndexByParagraphIndex(AParagraphIndex);
 }

@@ -12,6 +12,7 @@ class TdxContentTypeBase;
 class TdxCustomPieceTable;
 class TdxParagraphBase;
 class TdxRunInfo;
+class TdxSectionPropertyModifierBase;
 struct TdxDocumentModelPosition;
 
 // The base of every run: a stretch of one paragraph's text, named by its start in the piece
@@ -158,6 +159,8 @@ class TdxCustomPieceTable {
   void ApplyChanges(TdxDocumentModelChangeType AChangeType, int32_t AStartRunIndex, int32_t AEndRunIndex);
   void ApplyChangesCore(const TdxDocumentModelChangeActions& AActions, int32_t AStartRunIndex,
                         int32_t AEndRunIndex);
+  void ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,
+                              TdxSectionPropertyModifierBase& AModifier);
   int32_t LookupSectionIndexByParagraphIndex(int32_t AParagraphIndex) const;
 
   int32_t FindParagraphIndexCore(int32_t ALogPosition) const;

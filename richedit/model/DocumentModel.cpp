@@ -16,12 +16,14 @@
 #include "richedit/model/PatternLine.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/PieceTableCommands.h"
+#include "richedit/model/ProgressIndication.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/SearchContext.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/SectionPropertyModifiers.h"
 #include "richedit/model/Shape.h"
+#include "richedit/model/TableCellsManager.h"
 #include "richedit/model/TextRun.h"
 #include "richedit/model/ZOrderManager.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -75,14 +77,6 @@ TdxBorderLineRepository* TdxDocumentModel::BorderLineRepository() const {
   return FBorderLineRepository.get();
 }
 
-float TdxDocumentModel::GetBoxEffectiveRotationAngleInDegrees(const TdxBox& ABox) const {
-  const auto* box = dynamic_cast<const TdxFloatingObjectBox*>(&ABox);
-  if (box == nullptr) return 0;
-  TdxFloatingObjectAnchorRun* run = box->GetFloatingObjectRun();
-  if (run == nullptr || run->Shape() == nullptr) return 0;
-  return UnitConverter()->ModelUnitsToDegreeF(run->Shape()->Rotation());
-}
-
 void TdxDocumentModel::InitializeDocument() {
   TdxSimpleDocumentModel::InitializeDocument();
   ClearDocument();
@@ -94,6 +88,10 @@ void TdxDocumentModel::InitializeDocument() {
   // user's options say otherwise.
   AddService<IdxUriStreamService>(std::make_shared<TdxUriStreamService>());
   AddService<TdxUriProviderService>(std::make_shared<TdxUriProviderService>());
+  // Long operations show progress through the host's service, which this one lets the engine
+  // suspend.
+  AddService<IdxRichEditProgressIndicationService>(
+      std::make_shared<TdxRichEditProgressIndicationService>(ServiceManager()));
   if (const TdxCustomInternalAPI::TFactory& factory = TdxCustomInternalAPI::Factory())
     FInternalAPI = factory(*this);
 }
@@ -135,6 +133,12 @@ void TdxDocumentModel::ClearDocument() {
   // afterwards would work on freed objects, so the steps go with the content.
   if (History()) History()->Clear();
   TdxSimpleDocumentModel::ClearDocument();
+}
+
+void TdxDocumentModel::ClearDocumentContent() {
+  TdxSimpleDocumentModel::ClearDocumentContent();
+  FHeaders->Clear();
+  FFooters->Clear();
 }
 
 void TdxDocumentModel::AfterClearDocument() {
@@ -202,17 +206,9 @@ TdxSectionCollection* TdxDocumentModel::Sections() const {
 
 std::vector<TdxCustomPieceTable*> TdxDocumentModel::GetPieceTables(bool AIncludeUnreferenced) const {
   std::vector<TdxCustomPieceTable*> result = TdxSimpleDocumentModel::GetPieceTables(AIncludeUnreferenced);
-  using TType = TdxRichEditHeaderFooterType;
   // Linked sections share their parts; a piece table adds itself only once.
-  for (int32_t i = 0; i < Sections()->Count(); ++i) {
-    TdxSection* section = GetSection(i);
-    for (TType type : {TType::First, TType::Odd, TType::Even})
-      if (auto* header = section->Headers()->GetObject(type))
-        header->PieceTable()->AddPieceTables(result, AIncludeUnreferenced);
-    for (TType type : {TType::First, TType::Odd, TType::Even})
-      if (auto* footer = section->Footers()->GetObject(type))
-        footer->PieceTable()->AddPieceTables(result, AIncludeUnreferenced);
-  }
+  for (int32_t i = 0; i < Sections()->Count(); ++i)
+    GetSection(i)->AddPieceTables(result, AIncludeUnreferenced);
   std::vector<TdxPieceTable*> notes;
   if (FootNotes()) FootNotes()->GetPieceTables(notes, AIncludeUnreferenced);
   if (EndNotes()) EndNotes()->GetPieceTables(notes, AIncludeUnreferenced);
@@ -250,7 +246,10 @@ TdxHistoryItem* TdxDocumentModel::AddHistoryItem(std::unique_ptr<TdxHistoryItem>
   return History()->Add(std::move(AItem));
 }
 
-bool TdxDocumentModel::IsEmpty() const { return MainPieceTable()->IsEmpty() && Sections()->Count() == 1; }
+bool TdxDocumentModel::IsEmpty() const {
+  return MainPieceTable()->IsEmpty() && Sections()->Count() == 1 &&
+         !GetSection(0)->HasNonEmptyHeadersOrFooters();
+}
 
 bool TdxDocumentModel::IsSetContentMode() const {
   return DeferredChanges() && DeferredChanges()->IsSetContentMode();
@@ -322,6 +321,11 @@ void TdxDocumentModel::ApplySectionFormatting(int32_t ALogPositionStart, int32_t
   if (ALogPositionStart < 0)
     TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPositionStart", ALogPositionStart);
   if (ALength <= 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", ALength);
+  ApplySectionFormattingCore(ALogPositionStart, ALength, AModifier);
+}
+
+void TdxDocumentModel::ApplySectionFormattingCore(int32_t ALogPositionStart, int32_t ALength,
+                                                  TdxSectionPropertyModifierBase& AModifier) {
   int32_t first = 0;
   int32_t last = 0;
   if (!TdxSectionPropertyModifierBase::FindSectionRange(*this, ALogPositionStart, ALength, first, last))
@@ -615,7 +619,11 @@ bool TdxDocumentModel::ShouldFormatSpecialEmptyParagraph() const {
   if (start < 0 || start > pieceTable->DocumentEndLogPosition()) return false;
   const int32_t paragraphIndex = pieceTable->FindParagraphIndex(start);
   if (paragraphIndex < 0 || paragraphIndex >= pieceTable->Paragraphs()->Count()) return false;
-  return IsSpecialEmptyParagraphAfterInnerTable(pieceTable->Paragraphs()->GetItem(paragraphIndex));
+  auto* full = dynamic_cast<TdxPieceTable*>(pieceTable);
+  if (!full) return false;
+  const TdxParagraph& paragraph = *full->Paragraphs()->GetItem(paragraphIndex);
+  return IsSpecialEmptyParagraphAfterInnerTable(paragraph,
+                                                full->TableCellsManager()->GetCell(paragraphIndex));
 }
 
 void TdxDocumentModel::FormatSpecialEmptyParagraph(TdxDocumentModelDeferredChanges& AChanges) {
@@ -661,6 +669,7 @@ void TdxDocumentModel::OnLastEndUpdateCore() {
               BeforeEndDocumentUpdate.Invoke(args);
             },
             [this] { History()->EndTransaction(); });
+        if (changes->ChangeActions().Contains(A::ApplyAutoCorrect)) PerformAutoCorrect();
         ResetParagraphsOnLastEndUpdate(*changes);
         NotifyContentChanged();
         EndDocumentUpdate.Invoke(args);

@@ -35,8 +35,16 @@ class TdxMailMergeEvents;
 class TdxMailMergeProperties;
 class TdxRichEditMailMergeOptions;
 class TdxBookmark;
-class TdxBorderLineRepository;
 class TdxBox;
+class TdxNumberingListCountersCalculator;
+class TdxTableCell;
+struct TdxCalculateDocumentVariableEventArgs;
+class TdxCopySectionOperation;
+class TdxDocumentModelCopyCommand;
+class TdxDocumentModelCopyManager;
+class TdxDocumentModelCopyOptions;
+class TdxPieceTable;
+class TdxBorderLineRepository;
 class TdxFormattingMarkVisibilityOptions;
 class TdxStrikeoutRepository;
 class TdxUnderlineRepository;
@@ -67,8 +75,6 @@ class TdxFieldUpdateOnLoadOptions {
 
 // Work an importer runs after every piece table has been told that content setting ended.
 using TdxAfterPieceTablesEndSetContentAction = std::function<void()>;
-
-class TdxSectionCollection : public TdxSimpleSectionCollection {};
 
 // What the three end-of-update events carry: the deferred changes of the closing bracket.
 // The piece table and field index of a hyperlink info that came or went.
@@ -138,9 +144,6 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   TdxUnderlineRepository* UnderlineRepository() const;
   TdxStrikeoutRepository* StrikeoutRepository() const;
   TdxBorderLineRepository* BorderLineRepository() const;
-  // The rotation of a floating object's box in degrees; 0 for any other box (frames stand
-  // upright).
-  float GetBoxEffectiveRotationAngleInDegrees(const TdxBox& ABox) const;
   // What editing commands make their helpers with; a control may put its own in place.
   TdxRichEditCommandsCreationStrategy* CommandsCreationStrategy() const {
     return FCommandsCreationStrategy.get();
@@ -220,6 +223,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Removes the first of the given lists from this document's lists (a list a reader made
   // before it found the file's own).
   void DeleteDefaultNumberingList(const std::vector<TdxNumberingList*>& ANumberingLists);
+  // A counter calculator over the abstract list, which must be given.
+  std::unique_ptr<TdxNumberingListCountersCalculator> CreateNumberingListCountersCalculator(
+      TdxAbstractNumberingList* AList) const;
   void NotifyNumberingListParagraphAdded(int32_t AIndex);
   void NotifyNumberingListParagraphRemoved(int32_t AIndex);
 
@@ -232,6 +238,22 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   bool IsCursorInParagraph(const TdxParagraph& AParagraph) const;
   // The bookmarks of every part, part by part.
   std::vector<TdxBookmark*> GetBookmarks(bool AIncludeHiddenBookmarks) const;
+  // Whether the paragraph is the empty one that closes ACell right after a table nested in it;
+  // such a paragraph takes no room unless the caret is in it.
+  virtual bool IsSpecialEmptyParagraphAfterInnerTable(const TdxParagraph& AParagraph,
+                                                      const TdxTableCell* ACell) const;
+  // The rotation a layout box is drawn with: that of a floating object's shape, except for the
+  // text box being edited, which is shown upright; in model units and in degrees.
+  int32_t GetBoxEffectiveRotationAngle(const TdxBox& ABox) const;
+  float GetBoxEffectiveRotationAngleInDegrees(const TdxBox& ABox) const;
+  // Waits until the pictures of every part (or of one piece table) are loaded.
+  void EnsureImagesLoadComplete();
+  void EnsurePieceTableImagesLoadComplete(TdxPieceTable& APieceTable);
+  // A floating object is about to be moved by dragging; nothing to prepare here.
+  virtual void BeforeFloatingObjectDrop(int32_t /*AOldPosition*/, int32_t /*ANewPosition*/,
+                                        TdxPieceTable* /*APieceTable*/) {}
+  // Lets the registered auto-correct service correct the word before the caret.
+  void PerformAutoCorrect();
   void ToggleAllFieldCodes(bool AShowCodes);
   void SuspendSyntaxHighlight() { ++FSyntaxHighlightSuspendCount; }
   void ResumeSyntaxHighlight() {
@@ -275,8 +297,26 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   bool FieldResultModel() const { return FFieldResultModel; }
   void SetFieldResultModel(bool AValue) { FFieldResultModel = AValue; }
   void InheritServicesForExport(TdxDocumentModel* ADocumentModel);
+  // The copy of a piece table's ranges into ATarget that the clipboard and the copies for export
+  // run, and the copy of one range section by section; a descendant may put its own in place.
+  virtual std::unique_ptr<TdxDocumentModelCopyCommand> CreateDocumentModelCopyCommand(
+      TdxPieceTable* ASourcePieceTable, TdxDocumentModel* ATarget,
+      const TdxDocumentModelCopyOptions* AOptions);
+  virtual std::unique_ptr<TdxCopySectionOperation> CreateCopySectionOperation(
+      TdxDocumentModelCopyManager* ACopyManager);
+  // Updates the fields of every piece table inside one update bracket, through the field
+  // calculator service; without that service every result stays as it is.
+  virtual void UpdateFields(TdxUpdateFieldOperationType AUpdateType,
+                            const TdxFieldUpdateOnLoadOptions* AOptions);
   // A table of contents is rebuilt by the field engine; nothing here.
   virtual void UpdateTableOfContents() {}
+  // Data sources bound by a descendant; none here.
+  virtual void ClearDataSources() {}
+  // Content of this document is about to go into ADestination's document at APos: this document
+  // takes over that document's data services, so that its fields see the same data.
+  void PreprocessContentBeforeInsert(TdxPieceTable* ADestination, int32_t APos);
+  // Asks the handlers of the variables' calculation; whether one answered (false without any).
+  bool RaiseCalculateDocumentVariable(TdxCalculateDocumentVariableEventArgs& AArgs);
 
   TdxSimplePieceTable* ActivePieceTable() const { return FActivePieceTable; }
   TdxCustomPieceTable* GetActivePieceTableCore() const override { return FActivePieceTable; }
@@ -289,6 +329,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // in order. A negative start or a length below 1 raises the invalid-value error.
   void ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,
                               TdxSectionPropertyModifierBase& AModifier);
+  void ApplySectionFormattingCore(int32_t ALogPositionStart, int32_t ALength,
+                                  TdxSectionPropertyModifierBase& AModifier);
   int32_t LookupSectionIndexByParagraphIndex(int32_t AParagraphIndex) const override;
   // Moves the paragraph bounds of the sections from AFrom on by ADelta paragraphs.
   void RecalcSectionIndices(int32_t AFrom, int32_t ADelta);
@@ -402,6 +444,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   void CreateContent() override;
   // The main body records the fix of its last section's bounds and publishes the page count.
   std::unique_ptr<TdxContentTypeBase> CreateMainContentType() override;
+  // The header and footer parts go with the sections that named them.
+  void ClearDocumentContent() override;
   void AfterClearDocument() override;
   void OnLastEndUpdateCore() override;
   // Runs measured for the old unit are measured again: their font-cache indices go and every
@@ -416,15 +460,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   void OnHistoryOperationCompleted() override;
   void OnHistoryModifiedChanged() override;
   void SwitchToSelectionCore(std::unique_ptr<TdxSimpleSelection> ANewSelection) override;
-  // Whether the paragraph is the empty paragraph that follows an inner table in its cell; such
-  // a paragraph is laid out differently while the caret is in it. No paragraph of this model
-  // lies in a table cell, so none is.
-  virtual bool IsSpecialEmptyParagraphAfterInnerTable(const TdxSimpleParagraph*) const { return false; }
   bool ShouldFormatSpecialEmptyParagraph() const;
-  // Updates the fields of every piece table inside one update bracket, through the field
-  // calculator service; without that service every result stays as it is.
-  virtual void UpdateFields(TdxUpdateFieldOperationType AUpdateType,
-                            const TdxFieldUpdateOnLoadOptions* AOptions);
   // Called once the changes of an outermost bracket are in and before the views hear of them.
   virtual void NotifyContentChanged() {}
   // What a copy for export takes over from the document it is made from; nothing here.

@@ -71,16 +71,7 @@ TdxRunInfo MakeRunInfo(TdxPieceTable* APieceTable, int32_t AStart, int32_t AEnd)
 
 using namespace copymanager_detail;
 
-void CopySectionProperties(TdxSection& ATarget, const TdxSection& ASource) {
-  ATarget.Margins()->CopyFrom(ASource.Margins()->Info());
-  ATarget.Page()->CopyFrom(ASource.Page()->Info());
-  ATarget.Columns()->CopyFrom(ASource.Columns()->Info());
-  ATarget.GeneralSettings()->CopyFrom(ASource.GeneralSettings()->Info());
-  ATarget.PageNumbering()->CopyFrom(ASource.PageNumbering()->Info());
-  ATarget.LineNumbering()->CopyFrom(ASource.LineNumbering()->Info());
-  ATarget.FootNote()->CopyFrom(ASource.FootNote()->Info());
-  ATarget.EndNote()->CopyFrom(ASource.EndNote()->Info());
-}
+void CopySectionProperties(TdxSection& ATarget, const TdxSection& ASource) { ATarget.CopyFromCore(ASource); }
 
 // Copy managers
 

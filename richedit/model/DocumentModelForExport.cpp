@@ -2,6 +2,7 @@
 
 #include "platform/core/TryFinally.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentModelCopyManager.h"
 #include "richedit/model/DocumentModelCopyOptions.h"
 #include "richedit/model/PasteCommands.h"
 #include "richedit/model/PieceTable.h"
@@ -41,6 +42,17 @@ void TdxDocumentModel::LinkExportModelEvents(TdxDocumentModel& AExportModel) {
       });
 }
 
+std::unique_ptr<TdxDocumentModelCopyCommand> TdxDocumentModel::CreateDocumentModelCopyCommand(
+    TdxPieceTable* ASourcePieceTable, TdxDocumentModel* ATarget,
+    const TdxDocumentModelCopyOptions* AOptions) {
+  return std::make_unique<TdxDocumentModelCopyCommand>(ASourcePieceTable, ATarget, AOptions);
+}
+
+std::unique_ptr<TdxCopySectionOperation> TdxDocumentModel::CreateCopySectionOperation(
+    TdxDocumentModelCopyManager* ACopyManager) {
+  return std::make_unique<TdxCopySectionOperation>(ACopyManager);
+}
+
 std::unique_ptr<TdxDocumentModel> TdxDocumentModel::CreateDocumentModelForExport(
     const std::function<void(TdxDocumentModel&)>& AInitializeEmptyDocumentModel) {
   std::unique_ptr<TdxDocumentModel> result = CreateNew();
@@ -49,6 +61,7 @@ std::unique_ptr<TdxDocumentModel> TdxDocumentModel::CreateDocumentModelForExport
   target.SetLayoutUnit(TdxDocumentLayoutUnit::Document);
   if (AInitializeEmptyDocumentModel) AInitializeEmptyDocumentModel(target);
   target.BookmarkOptions()->SetAllowNameResolution(BookmarkOptions()->AllowNameResolution());
+  target.FieldOptions()->CopyFrom(*FieldOptions());
 
   auto* main = static_cast<TdxPieceTable*>(MainPieceTable());
   const int32_t start = main->DocumentStartLogPosition();
@@ -60,12 +73,14 @@ std::unique_ptr<TdxDocumentModel> TdxDocumentModel::CreateDocumentModelForExport
   // Clearing the copy for its content made its variables anew: they are linked only now.
   LinkExportModelEvents(target);
   target.InheritServicesForExport(this);
+  target.ExtendedDocumentProperties()->SetPages(ExtendedDocumentProperties()->Pages());
   platform::TryFinally(
       [&] {
-        TdxDocumentModelCopyCommand command(main, &target, &options);
-        command.SetUpdateFieldOperationType(TdxUpdateFieldOperationType::CreateModelForExport);
-        command.SetUpdateIntervals(true);
-        command.Execute();
+        const std::unique_ptr<TdxDocumentModelCopyCommand> command =
+            CreateDocumentModelCopyCommand(main, &target, &options);
+        command->SetUpdateFieldOperationType(TdxUpdateFieldOperationType::CreateModelForExport);
+        command->SetUpdateIntervals(true);
+        command->Execute();
         if (options.CopyDocumentVariables())
           for (const String& name : Variables()->GetVariableNames())
             target.Variables()->Add(name, Variables()->GetItem(name));

@@ -1,15 +1,22 @@
-// Document-wide operations: numbering lists copied into other documents, selection queries and
-// document-wide switches.
+// Document-wide operations: numbering lists copied into other documents, selection queries,
+// document-wide switches and the services the document asks at the end of an update.
 
 #include <algorithm>
 #include <typeinfo>
 
+#include "richedit/model/AutoCorrectService.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentVariables.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/NumberingList.h"
+#include "richedit/model/NumberingListCountersCalculator.h"
+#include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Selection.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellsManager.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/VisibleTextFilter.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -97,6 +104,12 @@ void TdxDocumentModel::DeleteDefaultNumberingList(const std::vector<TdxNumbering
   if (lists.Count() > 0 && lists.Last() == ANumberingLists.front()) lists.ExtractLast();
 }
 
+std::unique_ptr<TdxNumberingListCountersCalculator> TdxDocumentModel::CreateNumberingListCountersCalculator(
+    TdxAbstractNumberingList* AList) const {
+  if (!AList) TdxRichEditExceptions::RaiseInvalidObjectValue(u"list", AList);
+  return std::make_unique<TdxNumberingListCountersCalculator>(AList);
+}
+
 void TdxDocumentModel::NotifyNumberingListParagraphAdded(int32_t AIndex) {
   if (NumberingLists()->IsIndexValid(AIndex)) NumberingLists()->GetItem(AIndex)->OnParagraphAdded();
 }
@@ -168,3 +181,61 @@ void TdxDocumentModel::ToggleAllFieldCodes(bool AShowCodes) {
 }
 
 void TdxDocumentModel::PerformSyntaxHighlight(bool) { TdxRichEditExceptions::RaiseNotImplemented(); }
+
+bool TdxDocumentModel::IsSpecialEmptyParagraphAfterInnerTable(const TdxParagraph& AParagraph,
+                                                              const TdxTableCell* ACell) const {
+  if (!ACell) return false;
+  const TdxSimpleParagraphBoxCollection& boxes = AParagraph.BoxCollection();
+  if (!boxes.IsValid() || boxes.Count() > 1) return false;
+  const int32_t index = AParagraph.Index();
+  if (index == 0 || index != ACell->EndParagraphIndex()) return false;
+  const TdxTableCell* previous = AParagraph.PieceTableFull()->TableCellsManager()->GetCell(index - 1);
+  return previous && previous->Table() && previous->Table()->ParentCell() == ACell;
+}
+
+// Layout queries
+
+int32_t TdxDocumentModel::GetBoxEffectiveRotationAngle(const TdxBox& ABox) const {
+  const auto* box = dynamic_cast<const TdxFloatingObjectBox*>(&ABox);
+  if (!box) return 0;
+  const TdxFloatingObjectAnchorRun* run = box->GetFloatingObjectRun();
+  if (!run || !run->Shape()) return 0;
+  // The text box being edited is shown upright, so that its text reads as it is typed.
+  if (const auto* content = dynamic_cast<const TdxTextBoxFloatingObjectContent*>(run->Content()))
+    if (content->TextBox() && content->TextBox()->PieceTable() == FActivePieceTable) return 0;
+  return run->Shape()->Rotation();
+}
+
+float TdxDocumentModel::GetBoxEffectiveRotationAngleInDegrees(const TdxBox& ABox) const {
+  return UnitConverter()->ModelUnitsToDegreeF(GetBoxEffectiveRotationAngle(ABox));
+}
+
+void TdxDocumentModel::EnsureImagesLoadComplete() {
+  for (TdxCustomPieceTable* part : GetPieceTables(false))
+    if (auto* pieceTable = dynamic_cast<TdxPieceTable*>(part))
+      EnsurePieceTableImagesLoadComplete(*pieceTable);
+}
+
+void TdxDocumentModel::EnsurePieceTableImagesLoadComplete(TdxPieceTable& APieceTable) {
+  APieceTable.EnsureImagesLoadComplete();
+}
+
+// Services asked by the document
+
+void TdxDocumentModel::PerformAutoCorrect() {
+  const std::shared_ptr<IdxAutoCorrectService> service = GetService<IdxAutoCorrectService>();
+  if (!service) return;
+  const TdxAutoCorrectInfo info = service->CalculateAutoCorrectInfo();
+  if (!info.IsNull) service->ApplyAutoCorrectInfo(info);
+}
+
+void TdxDocumentModel::PreprocessContentBeforeInsert(TdxPieceTable* ADestination, int32_t) {
+  if (ADestination) InheritDataServices(ADestination->DocumentModel());
+}
+
+bool TdxDocumentModel::RaiseCalculateDocumentVariable(TdxCalculateDocumentVariableEventArgs& AArgs) {
+  TdxDocumentVariableCollection& variables = *Variables();
+  if (variables.CalculateDocumentVariable.Empty()) return false;
+  variables.CalculateDocumentVariable.Invoke(AArgs);
+  return AArgs.Handled;
+}

@@ -28,12 +28,12 @@ void TdxDocumentVariableCollection::SetItem(const String& AName, const platform:
 }
 
 platform::Variant TdxDocumentVariableCollection::GetVariableValue(const String& AVariableName,
-                                                                  const std::vector<String>& AArguments) {
+                                                                  const TdxArgumentCollection& AArguments) {
   return GetVariableResult(AVariableName, AArguments).Value;
 }
 
 TdxDocumentVariableValue TdxDocumentVariableCollection::GetVariableResult(
-    const String& AVariableName, const std::vector<String>& AArguments) {
+    const String& AVariableName, const TdxArgumentCollection& AArguments) {
   TdxCalculateDocumentVariableEventArgs args;
   args.VariableName = AVariableName;
   args.Arguments = AArguments;

@@ -8,6 +8,7 @@
 #include "platform/core/Events.h"
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
+#include "richedit/model/utils/Token.h"
 
 class TdxDocumentModel;
 
@@ -16,7 +17,7 @@ class TdxDocumentModel;
 // with KeepLastParagraph that document brings its final paragraph mark along.
 struct TdxCalculateDocumentVariableEventArgs {
   String VariableName;
-  std::vector<String> Arguments;  // the DOCVARIABLE field's arguments after the name
+  TdxArgumentCollection Arguments;  // the DOCVARIABLE field's arguments after the name
   platform::Variant Value;
   std::shared_ptr<TdxDocumentModel> Document;  // shared with the handler; answers before Value
   bool Handled = false;
@@ -49,11 +50,12 @@ class TdxDocumentVariableCollection {
   void SetItem(const String& AName, const platform::Variant& AValue);
   // What a handler of CalculateDocumentVariable answers, else the stored value (empty when
   // none).
-  platform::Variant GetVariableValue(const String& AVariableName, const std::vector<String>& AArguments = {});
+  platform::Variant GetVariableValue(const String& AVariableName,
+                                     const TdxArgumentCollection& AArguments = {});
   // The same, with a document a handler answers. When the handler set KeepLastParagraph, the
   // document's mail-merge KeepLastParagraph is set (never cleared here).
   TdxDocumentVariableValue GetVariableResult(const String& AVariableName,
-                                             const std::vector<String>& AArguments = {});
+                                             const TdxArgumentCollection& AArguments = {});
 
   platform::MulticastEvent<TdxCalculateDocumentVariableEventArgs&> CalculateDocumentVariable;
 

@@ -13,6 +13,7 @@
 #include "richedit/model/utils/Types.h"
 
 class TdxDocumentModel;
+class TdxMailMergeGetTargetDocumentEventArgs;
 
 enum class TdxMailMergeFieldType : uint8_t { Null = 0, DbColumn = 1 };
 
@@ -316,11 +317,16 @@ class TdxMailMergeEvents {
   bool RaiseMailMergeRecordStarted(TdxMailMergeRecordStartedEventArgs& AArgs);
   bool RaiseMailMergeRecordFinished(TdxMailMergeRecordFinishedEventArgs& AArgs);
   void RaiseMailMergeFinished(TdxMailMergeFinishedEventArgs& AArgs) { MailMergeFinished.Invoke(AArgs); }
+  // The handlers supply the document the merge writes into.
+  void RaiseMailMergeGetTargetDocument(TdxMailMergeGetTargetDocumentEventArgs& AArgs) {
+    MailMergeGetTargetDocument.Invoke(AArgs);
+  }
 
   platform::MulticastEvent<TdxMailMergeStartedEventArgs&> MailMergeStarted;
   platform::MulticastEvent<TdxMailMergeRecordStartedEventArgs&> MailMergeRecordStarted;
   platform::MulticastEvent<TdxMailMergeRecordFinishedEventArgs&> MailMergeRecordFinished;
   platform::MulticastEvent<TdxMailMergeFinishedEventArgs&> MailMergeFinished;
+  platform::MulticastEvent<TdxMailMergeGetTargetDocumentEventArgs&> MailMergeGetTargetDocument;
 };
 
 // Updates every field of the document in a normal update, so that merge fields show the

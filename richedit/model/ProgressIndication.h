@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
 #include "platform/core/UiThreadQueue.h"
 
@@ -114,10 +115,12 @@ class TdxBeginInvokeBackgroundThreadUIUpdater : public TdxBackgroundThreadUIUpda
 };
 
 // Collects requests until there is a window to post them to; a repeated request moves to the end.
+// Pending requests are released, not run, when the updater goes. Not locked: one thread at a time.
 class TdxDeferredBackgroundThreadUIUpdater : public TdxBackgroundThreadUIUpdater {
  public:
-  using TdxBackgroundThreadUIUpdater::UpdateUI;
   void UpdateUI(const void* AOwner, std::shared_ptr<std::function<void()>> AProcedure) override;
+  // Only the begin-invoke updater takes the records it replays; here it is the caller's error.
+  void UpdateUI(const TdxOwnedProcedure&) override { throw platform::AbstractException(); }
   const std::vector<TdxOwnedProcedure>& Updates() const { return FUpdates; }
 
  private:

@@ -1,8 +1,12 @@
 #include "richedit/model/Section.h"
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/DocumentCache.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentModelCopyManager.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/PieceTable.h"
 
 TdxSection::TdxSection(TdxCustomDocumentModel* ADocumentModel)
     : TdxSimpleSection(ADocumentModel),
@@ -15,17 +19,70 @@ TdxSection::TdxSection(TdxCustomDocumentModel* ADocumentModel)
       FFootNote(std::make_unique<TdxSectionFootNote>(ADocumentModel)),
       FEndNote(std::make_unique<TdxSectionFootNote>(ADocumentModel)) {
   FEndNote->SetIndexInitial(TdxFootNoteInfoCache::DefaultEndNoteItemIndex());
-  Subscribe(*FMargins);
-  Subscribe(*FPage);
-  Subscribe(*FColumns);
-  Subscribe(*FGeneralSettings);
-  Subscribe(*FPageNumbering);
-  Subscribe(*FLineNumbering);
-  Subscribe(*FFootNote);
-  Subscribe(*FEndNote);
+  SubscribeInnerObjectsEvents();
 }
 
-TdxSection::~TdxSection() = default;
+TdxSection::~TdxSection() {
+  // A document that is going away frees its parts first; there is nothing left to let go of.
+  if (!DocumentModel()->IsDestroying()) UnsubscribeHeadersFootersEvents();
+}
+
+void TdxSection::SubscribeHeadersFootersEvents() {
+  FHeaders->SubscribeEvents();
+  FFooters->SubscribeEvents();
+}
+
+void TdxSection::UnsubscribeHeadersFootersEvents() {
+  FHeaders->UnsubscribeEvents();
+  FFooters->UnsubscribeEvents();
+}
+
+void TdxSection::CopyFromCore(const TdxSection& ASection) {
+  FMargins->CopyFrom(ASection.FMargins->Info());
+  FColumns->CopyFrom(ASection.FColumns->Info());
+  FPage->CopyFrom(ASection.FPage->Info());
+  FGeneralSettings->CopyFrom(ASection.FGeneralSettings->Info());
+  FPageNumbering->CopyFrom(ASection.FPageNumbering->Info());
+  FLineNumbering->CopyFrom(ASection.FLineNumbering->Info());
+  FFootNote->CopyFrom(ASection.FFootNote->Info());
+  FEndNote->CopyFrom(ASection.FEndNote->Info());
+}
+
+TdxSection* TdxSection::Copy(TdxDocumentModelCopyManager& ACopyManager) const {
+  TdxDocumentModel* target = ACopyManager.TargetFullModel();
+  const TdxDocumentModelPosition& position = ACopyManager.TargetPosition();
+  const int32_t paragraphIndex = position.ParagraphIndex();
+  target->InsertSection(position.LogPosition(), false);
+  TdxSection* result = target->GetSection(target->LookupSectionIndexByParagraphIndex(paragraphIndex));
+  result->CopyFromCore(*this);
+  auto* source = static_cast<TdxPieceTable*>(DocumentModel()->MainPart());
+  auto* targetMain = static_cast<TdxPieceTable*>(target->MainPieceTable());
+  source->Paragraphs()
+      ->GetItem(LastParagraphIndex())
+      ->CopyFrom(target, *targetMain->Paragraphs()->GetItem(result->LastParagraphIndex()));
+  result->Headers()->CopyFrom(*this);
+  result->Footers()->CopyFrom(*this);
+  return result;
+}
+
+int32_t TdxSection::GetActualColumnsCount() const {
+  return FColumns->EqualWidthColumns() ? FColumns->ColumnCount() : FColumns->Info().Columns().Count();
+}
+
+bool TdxSection::IsHidden() const {
+  if (LastParagraphIndex() < FirstParagraphIndex()) return true;
+  const auto& paragraphs = *static_cast<TdxSimplePieceTable*>(DocumentModel()->MainPart())->Paragraphs();
+  for (int32_t i = FirstParagraphIndex(); i <= LastParagraphIndex(); ++i)
+    if (!paragraphs.GetItem(i)->IsHidden()) return false;
+  return true;
+}
+
+void TdxSection::AddPieceTables(std::vector<TdxCustomPieceTable*>& AResult, bool AIncludeUnreferenced) const {
+  const TdxContentTypeBase* parts[] = {InnerFirstPageHeader(), OddPageHeader(), InnerEvenPageHeader(),
+                                       InnerFirstPageFooter(), OddPageFooter(), InnerEvenPageFooter()};
+  for (const TdxContentTypeBase* part : parts)
+    if (part) part->PieceTable()->AddPieceTables(AResult, AIncludeUnreferenced);
+}
 
 void TdxSection::CopyFrom(const TdxCustomSection& ASection) {
   TdxSimpleSection::CopyFrom(ASection);
@@ -43,15 +100,38 @@ void TdxSection::CopyFrom(const TdxCustomSection& ASection) {
   FFooters->CopyFrom(*source->FFooters);
 }
 
-template <typename T>
-void TdxSection::Subscribe(T& AProperties) {
-  AProperties.OnObtainAffectedRange().Subscribe(
-      [this](TdxIndexBasedObject<>*, TdxObtainAffectedRangeEventArgs& AArgs) {
-        OnObtainAffectedRange(AArgs);
-      });
+template <typename TVisit>
+void TdxSection::ForEachInnerObject(TVisit AVisit) {
+  AVisit(*FMargins);
+  AVisit(*FPage);
+  AVisit(*FColumns);
+  AVisit(*FGeneralSettings);
+  AVisit(*FPageNumbering);
+  AVisit(*FLineNumbering);
+  AVisit(*FFootNote);
+  AVisit(*FEndNote);
 }
 
-void TdxSection::OnObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) const {
+void TdxSection::SubscribeInnerObjectsEvents() {
+  UnsubscribeInnerObjectsEvents();  // at most once, however often the section is put back
+  ForEachInnerObject([this](auto& AProperties) {
+    FInnerObjectsTokens.push_back(AProperties.OnObtainAffectedRange().Subscribe(
+        [this](TdxIndexBasedObject<>* ASender, TdxObtainAffectedRangeEventArgs& AArgs) {
+          OnInnerObjectsObtainAffectedRange(ASender, AArgs);
+        }));
+  });
+}
+
+void TdxSection::UnsubscribeInnerObjectsEvents() {
+  if (FInnerObjectsTokens.empty()) return;
+  size_t i = 0;
+  ForEachInnerObject(
+      [&](auto& AProperties) { AProperties.OnObtainAffectedRange().Unsubscribe(FInnerObjectsTokens[i++]); });
+  FInnerObjectsTokens.clear();
+}
+
+void TdxSection::OnInnerObjectsObtainAffectedRange(TdxIndexBasedObject<>*,
+                                                   TdxObtainAffectedRangeEventArgs& AArgs) const {
   TdxCustomPieceTable* mainPart = DocumentModel()->MainPart();
   const int32_t count = mainPart->Paragraphs()->Count();
   const int32_t first = FirstParagraphIndex();
@@ -199,4 +279,71 @@ TdxSectionHeader* TdxSection::GetPreviousSectionHeader(const TdxSectionHeader& A
 TdxSectionFooter* TdxSection::GetPreviousSectionFooter(const TdxSectionFooter& AFooter) const {
   TdxSection* previous = Previous();
   return previous ? previous->Footers()->GetObject(AFooter.Type()) : nullptr;
+}
+
+// Snapshots of the page geometry
+
+namespace section_detail {
+
+std::unique_ptr<TdxColumnInfoCollection> CopyColumnInfos(const TdxColumnInfoCollection& ASource) {
+  auto result = std::make_unique<TdxColumnInfoCollection>(true);
+  for (int32_t i = 0; i < ASource.Count(); ++i) {
+    const TdxColumnInfo& column = *ASource.GetItem(i);
+    result->Add(std::make_unique<TdxColumnInfo>(column.Width(), column.Space()));
+  }
+  return result;
+}
+
+}  // namespace section_detail
+
+TdxSectionProperties::TdxSectionProperties(TdxSection* ASection)
+    : PageWidth(ASection->Page()->Width()),
+      PageHeight(ASection->Page()->Height()),
+      LeftMargin(ASection->Margins()->Left()),
+      RightMargin(ASection->Margins()->Right()),
+      TopMargin(ASection->Margins()->Top()),
+      BottomMargin(ASection->Margins()->Bottom()),
+      EqualWidthColumns(ASection->Columns()->EqualWidthColumns()),
+      ColumnCount(ASection->Columns()->ColumnCount()),
+      Space(ASection->Columns()->Space()),
+      FColumnInfoCollection(section_detail::CopyColumnInfos(ASection->Columns()->Info().Columns())),
+      FSection(ASection) {}
+
+TdxSectionProperties::TdxSectionProperties(const TdxSectionProperties& ASectionProperties)
+    : PageWidth(ASectionProperties.PageWidth),
+      PageHeight(ASectionProperties.PageHeight),
+      LeftMargin(ASectionProperties.LeftMargin),
+      RightMargin(ASectionProperties.RightMargin),
+      TopMargin(ASectionProperties.TopMargin),
+      BottomMargin(ASectionProperties.BottomMargin),
+      EqualWidthColumns(ASectionProperties.EqualWidthColumns),
+      ColumnCount(ASectionProperties.FSection->Columns()->ColumnCount()),
+      Space(ASectionProperties.Space),
+      FColumnInfoCollection(
+          section_detail::CopyColumnInfos(ASectionProperties.FSection->Columns()->Info().Columns())),
+      FSection(ASectionProperties.FSection) {}
+
+void TdxSectionProperties::CopyToSection(TdxSection& ASection) const {
+  ASection.Margins()->SetLeft(LeftMargin);
+  ASection.Margins()->SetRight(RightMargin);
+  ASection.Margins()->SetTop(TopMargin);
+  ASection.Margins()->SetBottom(BottomMargin);
+  CopyColumnsToSection(ASection);
+  ASection.Page()->SetWidth(PageWidth);
+  ASection.Page()->SetHeight(PageHeight);
+}
+
+void TdxSectionProperties::CopyColumnsToSection(TdxSection& ASection) const {
+  const std::unique_ptr<TdxColumnInfoCollection> columns =
+      section_detail::CopyColumnInfos(*FColumnInfoCollection);
+  TdxSectionColumns& target = *ASection.Columns();
+  target.BeginUpdate();
+  platform::TryFinally(
+      [&] {
+        target.SetColumns(*columns);
+        target.SetColumnCount(ColumnCount);
+        target.SetEqualWidthColumns(EqualWidthColumns);
+        target.SetSpace(Space);
+      },
+      [&] { target.EndUpdate(); });
 }

@@ -1,58 +1,26 @@
 #include "richedit/model/SectionHeadersFooters.h"
 
-#include <typeinfo>
+#include <algorithm>
+#include <climits>
 
-#include "richedit/model/CharacterStyle.h"
-#include "richedit/model/CustomDocumentModelCopyManager.h"
+#include "platform/core/Localizer.h"
 #include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentModelCopyManager.h"
 #include "richedit/model/Paragraph.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RichEditDocumentHistory.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/ResourceStrings.h"
 
 namespace {
 
-// Copies a part made of text, separators and paragraph marks with its character and paragraph
-// formatting into the empty part ATarget; false, with nothing done, when the part holds runs of
-// other kinds.
-bool SectionHeadersFootersCopyFormatted(const TdxSimplePieceTable* ASource, TdxSimplePieceTable* ATarget) {
-  auto* source = dynamic_cast<TdxPieceTable*>(const_cast<TdxSimplePieceTable*>(ASource));
-  auto* target = dynamic_cast<TdxPieceTable*>(ATarget);
-  if (!source || !target) return false;
-  for (int32_t i = 0; i < source->Runs()->Count(); ++i) {
-    const TdxTextRunBase& run = *source->Runs()->GetItem(i);
-    if (typeid(run) != typeid(TdxTextRun) && typeid(run) != typeid(TdxSeparatorTextRun) &&
-        typeid(run) != typeid(TdxParagraphRun))
-      return false;
-  }
-  TdxCustomDocumentModelCopyManager manager(source, target);
-  const int32_t last = source->Paragraphs()->Count() - 1;
-  for (int32_t p = 0; p <= last; ++p) {
-    const TdxParagraph& paragraph = *source->Paragraphs()->GetItem(p);
-    for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
-      source->Runs()->GetItem(r)->Copy(manager);
-    if (p < last) {
-      paragraph.Copy(manager);
-    } else {
-      // The new part's own last paragraph takes the last paragraph's formatting and its mark's.
-      TdxParagraph& final = *target->Paragraphs()->Last();
-      paragraph.CopyFrom(target->DocumentModel(), final);
-      const auto* mark = source->Runs()->GetItem(paragraph.LastRunIndex());
-      TdxTextRunBase* finalMark = target->Runs()->Last();
-      finalMark->CharacterProperties()->CopyFrom(mark->CharacterProperties()->Info());
-      if (const TdxCharacterStyle* style = mark->CharacterStyle())
-        finalMark->SetCharacterStyleIndex(
-            const_cast<TdxCharacterStyle*>(style)->Copy(target->DocumentModel()));
-    }
-  }
-  return true;
-}
+constexpr TdxRichEditHeaderFooterType HeaderFooterTypes[] = {
+    TdxRichEditHeaderFooterType::First, TdxRichEditHeaderFooterType::Odd, TdxRichEditHeaderFooterType::Even};
 
 int32_t SectionPosition(const TdxDocumentModel& AModel, const TdxSection* ASection) {
-  for (int32_t i = 0; i < AModel.Sections()->Count(); ++i)
-    if (AModel.GetSection(i) == ASection) return i;
-  return -1;
+  return AModel.Sections()->IndexOf(ASection);
 }
 
 TdxSection* Neighbour(const TdxDocumentModel& AModel, const TdxSection* ASection, int32_t AStep) {
@@ -62,7 +30,15 @@ TdxSection* Neighbour(const TdxDocumentModel& AModel, const TdxSection* ASection
   return index >= 0 && index < AModel.Sections()->Count() ? AModel.GetSection(index) : nullptr;
 }
 
+// None for an index the main text does not hold (a section whose bounds are being moved).
+TdxSimpleParagraph* MainParagraph(const TdxDocumentModel& AModel, int32_t AIndex) {
+  const auto& paragraphs = *static_cast<TdxSimplePieceTable*>(AModel.MainPieceTable())->Paragraphs();
+  return AIndex >= 0 && AIndex < paragraphs.Count() ? paragraphs.GetItem(AIndex) : nullptr;
+}
+
 }  // namespace
+
+// Parts
 
 TdxSectionHeaderFooterBase::TdxSectionHeaderFooterBase(TdxDocumentModel* ADocumentModel,
                                                        TdxRichEditHeaderFooterType AType)
@@ -70,21 +46,116 @@ TdxSectionHeaderFooterBase::TdxSectionHeaderFooterBase(TdxDocumentModel* ADocume
   Initialize();
 }
 
-template <typename T>
-TdxDocumentModel& TdxSectionHeadersFooters<T>::DocumentModel() const {
+String TdxSectionHeaderFooterBase::Caption() const {
+  using E = TdxRichEditHeaderFooterType;
+  const bool header = IsHeader();
+  const platform::ResourceString* caption;
+  if (FType == E::First)
+    caption = header ? &sdxRichEditCaption_FirstPageHeader : &sdxRichEditCaption_FirstPageFooter;
+  else if (!static_cast<TdxDocumentModel*>(DocumentModel())->DifferentOddAndEvenPages())
+    caption = header ? &sdxRichEditCaption_PageHeader : &sdxRichEditCaption_PageFooter;
+  else if (FType == E::Odd)
+    caption = header ? &sdxRichEditCaption_OddPageHeader : &sdxRichEditCaption_OddPageFooter;
+  else
+    caption = header ? &sdxRichEditCaption_EvenPageHeader : &sdxRichEditCaption_EvenPageFooter;
+  return platform::GetResourceString(caption);
+}
+
+int32_t TdxSectionHeaderFooterBase::RaiseRequestSectionIndex() const {
+  if (RequestSectionIndex.Empty()) return -1;
+  TdxRequestSectionIndexEventArgs args;
+  RequestSectionIndex.Invoke(args);
+  return args.SectionIndex() == INT32_MAX ? -1 : args.SectionIndex();
+}
+
+int32_t TdxSectionHeaderFooterBase::GetSectionIndex() const {
+  auto* model = static_cast<TdxDocumentModel*>(DocumentModel());
+  // While a document is loaded its sections and parts are not linked up yet.
+  if (model->IsUpdateLocked() && model->DeferredChanges() && model->DeferredChanges()->IsSetContentMode())
+    return 0;
+  return std::max(RaiseRequestSectionIndex(), 0);
+}
+
+TdxSection* TdxSectionHeaderFooterBase::GetSection() const {
+  auto* model = static_cast<TdxDocumentModel*>(DocumentModel());
+  const int32_t index = GetSectionIndex();
+  return index < model->Sections()->Count() ? model->GetSection(index) : nullptr;
+}
+
+int32_t TdxSectionHeaderFooterBase::GetFirstLinkedRunIndex(int32_t ARunIndex) const {
+  if (ARunIndex == -1) return -1;
+  TdxSection* section = GetSection();
+  if (!section) return ARunIndex;
+  while (TdxSection* previous =
+             GetContainer(*section).IsLinkedToPrevious(FType) ? section->Previous() : nullptr)
+    section = previous;
+  const TdxSimpleParagraph* paragraph =
+      MainParagraph(*static_cast<TdxDocumentModel*>(DocumentModel()), section->FirstParagraphIndex());
+  return paragraph ? paragraph->FirstRunIndex() : ARunIndex;
+}
+
+int32_t TdxSectionHeaderFooterBase::GetLastLinkedRunIndex(int32_t ARunIndex) const {
+  if (ARunIndex == -1) return -1;
+  TdxSection* section = GetSection();
+  if (!section) return ARunIndex;
+  for (TdxSection* next = section->Next(); next && GetContainer(*next).IsLinkedToPrevious(FType);
+       next = next->Next())
+    section = next;
+  const TdxSimpleParagraph* paragraph =
+      MainParagraph(*static_cast<TdxDocumentModel*>(DocumentModel()), section->LastParagraphIndex());
+  return paragraph ? paragraph->LastRunIndex() : ARunIndex;
+}
+
+void TdxSectionHeaderFooterBase::ApplyChanges(TdxDocumentModelChangeType AChangeType, int32_t AStartRunIndex,
+                                              int32_t AEndRunIndex) {
+  TdxContentTypeBase::ApplyChanges(AChangeType, GetFirstLinkedRunIndex(AStartRunIndex),
+                                   GetLastLinkedRunIndex(AEndRunIndex));
+}
+
+void TdxSectionHeaderFooterBase::ApplyChangesCore(const TdxDocumentModelChangeActions& AActions,
+                                                  int32_t AStartRunIndex, int32_t AEndRunIndex) {
+  using A = TdxDocumentModelChangeAction;
+  TdxDocumentModelChangeActions actions = AActions;
+  // Runs are split by character set in the part's own piece table: that range stays its own.
+  if (actions.Contains(A::SplitRunByCharset)) {
+    TdxContentTypeBase::ApplyChangesCore({A::SplitRunByCharset}, AStartRunIndex, AEndRunIndex);
+    actions.Exclude(A::SplitRunByCharset);
+  }
+  TdxContentTypeBase::ApplyChangesCore(actions, GetFirstLinkedRunIndex(AStartRunIndex),
+                                       GetLastLinkedRunIndex(AEndRunIndex));
+}
+
+void TdxSectionHeaderFooterBase::ApplySectionFormatting(int32_t, int32_t,
+                                                        TdxSectionPropertyModifierBase& AModifier) {
+  TdxSection* section = GetSection();
+  auto* model = static_cast<TdxDocumentModel*>(DocumentModel());
+  const TdxSimpleParagraph* paragraph =
+      section ? MainParagraph(*model, section->FirstParagraphIndex()) : nullptr;
+  if (paragraph) model->ApplySectionFormatting(paragraph->LogPosition(), 1, AModifier);
+}
+
+int32_t TdxSectionHeaderFooterBase::LookupSectionIndexByParagraphIndex(int32_t) const {
+  TdxSection* section = GetSection();
+  return section ? TdxContentTypeBase::LookupSectionIndexByParagraphIndex(section->FirstParagraphIndex())
+                 : -1;
+}
+
+TdxSectionHeadersFootersBase& TdxSectionHeader::GetContainer(TdxSection& ASection) const {
+  return *ASection.Headers();
+}
+
+TdxSectionHeadersFootersBase& TdxSectionFooter::GetContainer(TdxSection& ASection) const {
+  return *ASection.Footers();
+}
+
+// Reference sets
+
+TdxDocumentModel& TdxSectionHeadersFootersBase::DocumentModel() const {
   return *static_cast<TdxDocumentModel*>(FSection->DocumentModel());
 }
 
-template <typename T>
-T* TdxSectionHeadersFooters<T>::GetObject(TdxRichEditHeaderFooterType AType) const {
-  const int32_t index = GetObjectIndex(AType);
-  if (index < 0 || index >= GetCollection().Count()) return nullptr;
-  return GetCollection().GetItem(index);
-}
-
-template <typename T>
-TdxRichEditHeaderFooterType TdxSectionHeadersFooters<T>::CalculateActualObjectType(bool AFirstPageOfSection,
-                                                                                   bool AIsEvenPage) const {
+TdxRichEditHeaderFooterType TdxSectionHeadersFootersBase::CalculateActualObjectType(bool AFirstPageOfSection,
+                                                                                    bool AIsEvenPage) const {
   if (AFirstPageOfSection && FSection->GeneralSettings()->DifferentFirstPage())
     return TdxRichEditHeaderFooterType::First;
   if (!AIsEvenPage) return TdxRichEditHeaderFooterType::Odd;
@@ -92,147 +163,231 @@ TdxRichEditHeaderFooterType TdxSectionHeadersFooters<T>::CalculateActualObjectTy
                                                     : TdxRichEditHeaderFooterType::Odd;
 }
 
+TdxSectionHeaderFooterBase* TdxSectionHeadersFootersBase::CalculateActualObjectCore(bool AFirstPageOfSection,
+                                                                                    bool AIsEvenPage) const {
+  return GetObjectCore(CalculateActualObjectType(AFirstPageOfSection, AIsEvenPage));
+}
+
 template <typename T>
-T* TdxSectionHeadersFooters<T>::CalculateActualObject(bool AFirstPageOfSection, bool AIsEvenPage) const {
-  // A first page with no part of its own shows none, not the odd page's.
-  return GetObject(CalculateActualObjectType(AFirstPageOfSection, AIsEvenPage));
+T* TdxSectionHeadersFooters<T>::GetObject(TdxRichEditHeaderFooterType AType) const {
+  const int32_t index = GetObjectIndex(AType);
+  return GetCollection().IsIndexValid(index) ? GetCollection().GetItem(index) : nullptr;
+}
+
+template <typename T>
+void TdxSectionHeadersFooters<T>::SetObjectIndexCore(TdxRichEditHeaderFooterType AType, int32_t AIndex) {
+  UnsubscribeEvents();
+  FIndices[static_cast<size_t>(AType)] = AIndex;
+  SubscribeEvents();
+}
+
+template <typename T>
+void TdxSectionHeadersFooters<T>::CopyFrom(const TdxSectionHeadersFooters& ASource) {
+  UnsubscribeEvents();
+  FIndices = ASource.FIndices;
+  SubscribeEvents();
+}
+
+template <typename T>
+std::vector<int32_t> TdxSectionHeadersFooters<T>::GetUsedIndices() const {
+  std::vector<int32_t> result;
+  for (int32_t index : FIndices)
+    if (index != GetInvalidIndex() && std::find(result.begin(), result.end(), index) == result.end())
+      result.push_back(index);
+  return result;
+}
+
+template <typename T>
+void TdxSectionHeadersFooters<T>::SubscribeEvents() {
+  // Subscribing twice would answer twice; a set is subscribed at most once.
+  UnsubscribeEvents();
+  TdxHeaderFooterCollectionBase<T>& collection = GetCollection();
+  for (int32_t index : GetUsedIndices()) {
+    if (!collection.IsIndexValid(index)) continue;  // an index from a file that names no part
+    T* part = collection.GetItem(index);
+    FSubscriptions.emplace_back(
+        part, part->RequestSectionIndex.Subscribe(
+                  [this](TdxRequestSectionIndexEventArgs& AArgs) { OnRequestSectionIndex(AArgs); }));
+  }
+}
+
+template <typename T>
+void TdxSectionHeadersFooters<T>::UnsubscribeEvents() {
+  for (const auto& [part, token] : FSubscriptions) part->RequestSectionIndex.Unsubscribe(token);
+  FSubscriptions.clear();
+}
+
+template <typename T>
+void TdxSectionHeadersFooters<T>::OnRequestSectionIndex(TdxRequestSectionIndexEventArgs& AArgs) const {
+  const int32_t position = SectionPosition(DocumentModel(), Section());
+  if (position < 0) TdxRichEditExceptions::RaiseInternalError();
+  AArgs.SetSectionIndex(std::min(AArgs.SectionIndex(), position));
 }
 
 template <typename T>
 bool TdxSectionHeadersFooters<T>::CanLinkToPrevious(TdxRichEditHeaderFooterType) const {
-  return Neighbour(DocumentModel(), FSection, -1) != nullptr;
+  return Neighbour(DocumentModel(), Section(), -1) != nullptr;
 }
 
 template <typename T>
 bool TdxSectionHeadersFooters<T>::IsLinkedToPrevious(TdxRichEditHeaderFooterType AType) const {
-  TdxSection* previous = Neighbour(DocumentModel(), FSection, -1);
-  return previous && GetSectionContainer(previous).GetObjectIndex(AType) == GetObjectIndex(AType);
+  TdxSection* previous = Neighbour(DocumentModel(), Section(), -1);
+  return previous && GetSectionContainer(*previous).GetObjectIndex(AType) == GetObjectIndex(AType);
 }
 
 template <typename T>
 bool TdxSectionHeadersFooters<T>::IsLinkedToNext(TdxRichEditHeaderFooterType AType) const {
-  TdxSection* next = Neighbour(DocumentModel(), FSection, 1);
-  return next && GetSectionContainer(next).GetObjectIndex(AType) == GetObjectIndex(AType);
+  TdxSection* next = Neighbour(DocumentModel(), Section(), 1);
+  return next && GetSectionContainer(*next).GetObjectIndex(AType) == GetObjectIndex(AType);
 }
 
 template <typename T>
 void TdxSectionHeadersFooters<T>::ChangeObjectIndex(TdxRichEditHeaderFooterType AType, int32_t AIndex) {
   TdxDocumentModel& model = DocumentModel();
   model.RunInUpdate([&] {
-    std::unique_ptr<TdxHistoryItem> item =
-        CreateIndexChangedHistoryItem(AType, GetObjectIndex(AType), AIndex);
+    std::unique_ptr<TdxSectionHeaderFooterIndexChangedHistoryItem> item = CreateIndexChangedHistoryItem();
+    item->SetType(AType);
+    item->SetPreviousIndex(GetObjectIndex(AType));
+    item->SetNextIndex(AIndex);
     model.AddAndExecuteHistoryItem(std::move(item));
   });
 }
 
 template <typename T>
+std::unique_ptr<T> TdxSectionHeadersFooters<T>::CreateObject(TdxRichEditHeaderFooterType AType) const {
+  return std::make_unique<T>(&DocumentModel(), AType);
+}
+
+template <typename T>
 int32_t TdxSectionHeadersFooters<T>::AddObjectCore(TdxRichEditHeaderFooterType AType) {
   TdxDocumentModel& model = DocumentModel();
-  auto part = std::make_unique<T>(&model, AType);
+  std::unique_ptr<T> part = CreateObject(AType);
   model.UnsafeEditor()->InsertFirstParagraph(static_cast<TdxSimplePieceTable*>(part->PieceTable()));
-  return GetCollection().Add(std::move(part));
+  const int32_t result = GetNewObjectIndex(GetCollection().Count());
+  GetCollection().Add(std::move(part));
+  return result;
+}
+
+template <typename T>
+void TdxSectionHeadersFooters<T>::CopyObjectContent(const T& ASource, T& ATarget) {
+  auto* source = static_cast<TdxPieceTable*>(ASource.PieceTable());
+  auto* target = static_cast<TdxPieceTable*>(ATarget.PieceTable());
+  TdxDocumentModelCopyManager manager(source, target, TdxParagraphNumerationCopyOptions::CopyAlways,
+                                      TdxFormattingCopyOptions::UseDestinationStyles);
+  std::unique_ptr<TdxCopySectionOperation> operation =
+      static_cast<TdxDocumentModel*>(target->DocumentModel())->CreateCopySectionOperation(&manager);
+  operation->SetFixLastParagraph(true);
+  const int32_t start = source->DocumentStartLogPosition();
+  operation->Execute(start, source->DocumentEndLogPosition() - start + 1, false);
 }
 
 template <typename T>
 int32_t TdxSectionHeadersFooters<T>::CloneObject(const T& ASource) {
   const int32_t index = AddObjectCore(ASource.Type());
-  const auto* source = static_cast<const TdxSimplePieceTable*>(ASource.PieceTable());
-  auto* target = static_cast<TdxSimplePieceTable*>(GetCollection().GetItem(index)->PieceTable());
-  if (SectionHeadersFootersCopyFormatted(source, target)) return index;
-  // Runs this copy cannot carry over yet (fields, pictures): the text of the part; its last
-  // paragraph mark is the new part's own.
-  const String text = source->GetPlainText(0, source->DocumentEndLogPosition());
-  if (!text.empty()) target->InsertPlainText(0, text);
+  CopyObjectContent(ASource, *GetCollection().GetItem(index));
   return index;
 }
 
 template <typename T>
 void TdxSectionHeadersFooters<T>::LinkOrCloneAction(TdxRichEditHeaderFooterType AType, int32_t AIndex) {
-  if (AIndex < 0 || AIndex >= GetCollection().Count())
+  if (!GetCollection().IsIndexValid(AIndex))
     Add(AType);
   else
     ChangeObjectIndex(AType, CloneObject(*GetCollection().GetItem(AIndex)));
 }
 
 template <typename T>
+void TdxSectionHeadersFooters<T>::Perform(TLinkAction AAction, TdxRichEditHeaderFooterType AType,
+                                          int32_t AIndex) {
+  if (AAction == TLinkAction::LinkOrClone)
+    LinkOrCloneAction(AType, AIndex);
+  else
+    ChangeObjectIndex(AType, AIndex);
+}
+
+template <typename T>
 void TdxSectionHeadersFooters<T>::PerformLinkToPrevious(TdxRichEditHeaderFooterType AType, bool ALink,
-                                                        bool AClone) {
-  TdxSection* previous = Neighbour(DocumentModel(), FSection, -1);
+                                                        TLinkAction AAction) {
+  TdxSection* previous = Neighbour(DocumentModel(), Section(), -1);
   if (!previous) return;
-  const int32_t previousIndex = GetSectionContainer(previous).GetObjectIndex(AType);
+  const int32_t previousIndex = GetSectionContainer(*previous).GetObjectIndex(AType);
   if ((previousIndex == GetObjectIndex(AType)) == ALink) return;
-  const bool relinkNext = IsLinkedToNext(AType);
-  // The copy of the part's text, the index change and the neighbour's relink are one undo step.
+  const bool relinkNext = ShouldRelinkNextSection(AType);
+  // The copy of the part's text, the index change and the sections that shared the old index
+  // following this one down the chain are one undo step.
   DocumentModel().RunInUpdate([&] {
-    if (AClone)
-      LinkOrCloneAction(AType, previousIndex);
-    else
-      ChangeObjectIndex(AType, previousIndex);
+    Perform(AAction, AType, previousIndex);
     if (relinkNext)
-      GetSectionContainer(Neighbour(DocumentModel(), FSection, 1)).PerformLinkToPrevious(AType, true, false);
+      GetSectionContainer(*Neighbour(DocumentModel(), Section(), 1))
+          .PerformLinkToPrevious(AType, true, TLinkAction::ChangeIndex);
   });
 }
 
 template <typename T>
 void TdxSectionHeadersFooters<T>::PerformLinkToNext(TdxRichEditHeaderFooterType AType, bool ALink,
-                                                    bool AClone) {
-  TdxSection* next = Neighbour(DocumentModel(), FSection, 1);
+                                                    TLinkAction AAction) {
+  TdxSection* next = Neighbour(DocumentModel(), Section(), 1);
   if (!next) return;
-  const int32_t nextIndex = GetSectionContainer(next).GetObjectIndex(AType);
+  const int32_t nextIndex = GetSectionContainer(*next).GetObjectIndex(AType);
   if ((nextIndex == GetObjectIndex(AType)) == ALink) return;
-  const bool relinkPrevious = IsLinkedToPrevious(AType);
+  const bool relinkPrevious = ShouldRelinkPreviousSection(AType);
   DocumentModel().RunInUpdate([&] {
-    if (AClone)
-      LinkOrCloneAction(AType, nextIndex);
-    else
-      ChangeObjectIndex(AType, nextIndex);
+    Perform(AAction, AType, nextIndex);
     if (relinkPrevious)
-      GetSectionContainer(Neighbour(DocumentModel(), FSection, -1)).PerformLinkToNext(AType, true, false);
+      GetSectionContainer(*Neighbour(DocumentModel(), Section(), -1))
+          .PerformLinkToNext(AType, true, TLinkAction::ChangeIndex);
   });
+}
+
+template <typename T>
+void TdxSectionHeadersFooters<T>::CopyFrom(const TdxSection& ASourceSection) {
+  const TdxSectionHeadersFooters& source = GetSectionContainer(const_cast<TdxSection&>(ASourceSection));
+  for (TdxRichEditHeaderFooterType type : HeaderFooterTypes) {
+    if (source.IsLinkedToPrevious(type)) {
+      LinkToPrevious(type);
+    } else if (const T* part = source.GetObject(type)) {
+      Add(type);
+      CopyObjectContent(*part, *GetObject(type));
+    }
+  }
 }
 
 template class TdxSectionHeadersFooters<TdxSectionHeader>;
 template class TdxSectionHeadersFooters<TdxSectionFooter>;
 
 TdxHeaderFooterCollectionBase<TdxSectionHeader>& TdxSectionHeaders::GetCollection() const {
-  return *static_cast<TdxDocumentModel*>(Section()->DocumentModel())->Headers();
+  return *DocumentModel().Headers();
 }
 
 TdxSectionHeadersFooters<TdxSectionHeader>& TdxSectionHeaders::GetSectionContainer(
-    TdxSection* ASection) const {
-  return *ASection->Headers();
+    TdxSection& ASection) const {
+  return *ASection.Headers();
 }
 
-std::unique_ptr<TdxHistoryItem> TdxSectionHeaders::CreateIndexChangedHistoryItem(
-    TdxRichEditHeaderFooterType AType, int32_t APreviousIndex, int32_t ANextIndex) const {
-  auto& model = *static_cast<TdxDocumentModel*>(Section()->DocumentModel());
-  auto item = std::make_unique<TdxSectionPageHeaderIndexChangedHistoryItem>(
-      model.MainPieceTable(), SectionPosition(model, Section()));
-  item->SetType(AType);
-  item->SetPreviousIndex(APreviousIndex);
-  item->SetNextIndex(ANextIndex);
-  return item;
+std::unique_ptr<TdxSectionHeaderFooterIndexChangedHistoryItem>
+TdxSectionHeaders::CreateIndexChangedHistoryItem() const {
+  TdxDocumentModel& model = DocumentModel();
+  return std::make_unique<TdxSectionPageHeaderIndexChangedHistoryItem>(model.MainPieceTable(),
+                                                                       SectionPosition(model, Section()));
 }
 
 TdxHeaderFooterCollectionBase<TdxSectionFooter>& TdxSectionFooters::GetCollection() const {
-  return *static_cast<TdxDocumentModel*>(Section()->DocumentModel())->Footers();
+  return *DocumentModel().Footers();
 }
 
 TdxSectionHeadersFooters<TdxSectionFooter>& TdxSectionFooters::GetSectionContainer(
-    TdxSection* ASection) const {
-  return *ASection->Footers();
+    TdxSection& ASection) const {
+  return *ASection.Footers();
 }
 
-std::unique_ptr<TdxHistoryItem> TdxSectionFooters::CreateIndexChangedHistoryItem(
-    TdxRichEditHeaderFooterType AType, int32_t APreviousIndex, int32_t ANextIndex) const {
-  auto& model = *static_cast<TdxDocumentModel*>(Section()->DocumentModel());
-  auto item = std::make_unique<TdxSectionPageFooterIndexChangedHistoryItem>(
-      model.MainPieceTable(), SectionPosition(model, Section()));
-  item->SetType(AType);
-  item->SetPreviousIndex(APreviousIndex);
-  item->SetNextIndex(ANextIndex);
-  return item;
+std::unique_ptr<TdxSectionHeaderFooterIndexChangedHistoryItem>
+TdxSectionFooters::CreateIndexChangedHistoryItem() const {
+  TdxDocumentModel& model = DocumentModel();
+  return std::make_unique<TdxSectionPageFooterIndexChangedHistoryItem>(model.MainPieceTable(),
+                                                                       SectionPosition(model, Section()));
 }
+
+// History items
 
 void TdxSectionHeaderFooterIndexChangedHistoryItem::SetObjectIndex(int32_t AIndex) {
   auto& model = *static_cast<TdxDocumentModel*>(DocumentModel());
@@ -244,7 +399,7 @@ void TdxSectionHeaderFooterIndexChangedHistoryItem::SetObjectIndex(int32_t AInde
 
 void TdxSectionHeaderFooterIndexChangedHistoryItem::NotifyIndexChanged(TdxSection* ASection) {
   TdxObtainAffectedRangeEventArgs args;
-  ASection->OnObtainAffectedRange(args);
+  ASection->OnInnerObjectsObtainAffectedRange(nullptr, args);
   if (args.Start() < 0) return;
   using TAction = TdxDocumentModelChangeAction;
   const TdxDocumentModelChangeActions actions{TAction::Redraw,

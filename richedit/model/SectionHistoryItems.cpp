@@ -37,6 +37,7 @@ void TdxSectionInsertedHistoryItem::RedoCore() {
   section->SetLastParagraphIndex(split->LastParagraphIndex());
   sections.Insert(index + 1, std::move(FNewSection));
   section->SubscribeInnerObjectsEvents();
+  section->SubscribeHeadersFootersEvents();
   split->SetLastParagraphIndex(FParagraphIndex);
   model->OnSectionInserted(index + 1);
 }

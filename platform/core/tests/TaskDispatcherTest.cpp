@@ -10,6 +10,7 @@
 
 #include "platform/core/TaskDispatcher.h"
 #include "platform/core/UiThreadQueue.h"
+#include "platform/core/tests/ErrorRecording.h"
 
 namespace {
 
@@ -109,13 +110,7 @@ TEST(TaskDispatcher, ACompletionMayAddTheNextTask) {
 TEST(TaskDispatcher, FailingWorkAndCompletionsReachTheUiThreadAndFreeTheWorker) {
   platform::UiThreadQueue queue;
   std::vector<std::string> errors;
-  queue.SetExceptionHandler([&](std::exception_ptr AError) {
-    try {
-      std::rethrow_exception(AError);
-    } catch (const std::runtime_error& E) {
-      errors.push_back(E.what());
-    }
-  });
+  queue.SetExceptionHandler(RecordRuntimeErrors(errors));
   platform::TaskDispatcher dispatcher(1, queue);
   bool completed = false;
   // The work's error is raised on the UI thread and the completion still runs.

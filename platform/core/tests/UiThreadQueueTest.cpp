@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/UiThreadQueue.h"
+#include "platform/core/tests/ErrorRecording.h"
 
 namespace {
 
@@ -68,13 +69,7 @@ TEST(UiThreadQueue, AnErrorOfOneProcedureLosesNoOtherWork) {
   EXPECT_EQ(queue.PendingCount(), 0u);
   // With one, each error goes to it in turn.
   std::vector<std::string> errors;
-  queue.SetExceptionHandler([&](std::exception_ptr AError) {
-    try {
-      std::rethrow_exception(AError);
-    } catch (const std::runtime_error& E) {
-      errors.push_back(E.what());
-    }
-  });
+  queue.SetExceptionHandler(RecordRuntimeErrors(errors));
   ran.clear();
   enqueueAll();
   EXPECT_EQ(queue.Drain(), 4u);

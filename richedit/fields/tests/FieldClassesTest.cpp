@@ -266,7 +266,8 @@ TEST_F(TdxFieldClassesTest, DocumentVariables) {
   // A handler answers first, with the field's arguments.
   variables.CalculateDocumentVariable.Subscribe([](TdxCalculateDocumentVariableEventArgs& AArgs) {
     if (AArgs.VariableName != u"Sum") return;
-    AArgs.Value = platform::Variant(String(u"args:" + AArgs.Arguments.at(0) + AArgs.Arguments.at(1)));
+    AArgs.Value =
+        platform::Variant(String(u"args:" + AArgs.Arguments.at(0)->Value() + AArgs.Arguments.at(1)->Value()));
     AArgs.Handled = true;
   });
   EXPECT_EQ(Update(u"DOCVARIABLE Sum 1 2"), "args:12");

@@ -1,6 +1,7 @@
 #include "richedit/formats/docx/DocxFormat.h"
 
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
@@ -37,12 +38,11 @@ bool TdxOpenXmlDocumentExporter::SaveDocument(TdxDocumentModel* ADocumentModel, 
 
 void SaveDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                                 TdxOpenXmlDocumentExporterOptions* AOptions) {
-  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ADocumentModel);
-  settings.BeforeExport.Invoke(TdxBeforeExportEventArgs{TdxRichEditDocumentFormat::OpenXml, AOptions});
+  RaiseBeforeExport(ADocumentModel, TdxRichEditDocumentFormat::OpenXml, AOptions);
   std::unique_ptr<TdxCustomDocumentModelExporter> exporter =
       TdxExportFileFormats::GetExporter(TdxRichEditDocumentFormat::OpenXml, &ADocumentModel, AOptions);
   if (exporter) exporter->Export(AStream);
-  settings.AfterExport.Invoke();
+  RaiseAfterExport(ADocumentModel);
 }
 
 namespace {

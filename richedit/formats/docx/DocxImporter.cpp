@@ -687,18 +687,24 @@ bool TdxOpenXmlDocumentImporter::LoadDocument(TdxDocumentModel* ADocumentModel, 
 void LoadDocumentOpenXmlContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                                 TdxOpenXmlDocumentImporterOptions* AOptions,
                                 const TdxEncryptionPasswordQuery& APasswordQuery) {
-  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ADocumentModel);
-  settings.BeforeImport.Invoke(TdxBeforeImportEventArgs{TdxRichEditDocumentFormat::OpenXml, AOptions});
+  RaiseBeforeImport(ADocumentModel, TdxRichEditDocumentFormat::OpenXml, AOptions);
   try {
     TdxOpenXmlImporter importer(&ADocumentModel, AOptions);
-    importer.SetPasswordQuery(APasswordQuery);
+    // Without a question of the caller's own, the document's password handler is asked, when
+    // the host set one.
+    if (APasswordQuery)
+      importer.SetPasswordQuery(APasswordQuery);
+    else if (TdxDocumentFormatSettings::Of(ADocumentModel).OnEncryptionPasswordQuery)
+      importer.SetPasswordQuery([&ADocumentModel](String& APassword) {
+        return QueryEncryptionPassword(ADocumentModel, APassword);
+      });
     importer.Import(&AStream);
   } catch (const EdxOLECryptoContainerAbort&) {
     throw;  // the user gave up: nothing to report
   } catch (const EdxOLECryptoContainerError&) {
     throw;  // a wrong password is the caller's to tell, not a damaged file
   } catch (const std::exception& E) {
-    settings.InvalidFormatException.Invoke(E);
+    RaiseInvalidFormatException(ADocumentModel, E);
     throw;
   }
 }

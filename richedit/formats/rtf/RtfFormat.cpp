@@ -2,6 +2,7 @@
 
 #include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/rtf/RtfClipboardExport.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfImporter.h"
@@ -69,13 +70,12 @@ bool TdxRtfDocumentExporter::SaveDocument(TdxDocumentModel* ADocumentModel, plat
 
 void LoadDocumentRtfContent(TdxDocumentModel& ADocumentModel, platform::Stream& AStream,
                             TdxRtfDocumentImporterOptions* AOptions) {
-  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(ADocumentModel);
-  settings.BeforeImport.Invoke(TdxBeforeImportEventArgs{TdxRichEditDocumentFormat::Rtf, AOptions});
+  RaiseBeforeImport(ADocumentModel, TdxRichEditDocumentFormat::Rtf, AOptions);
   try {
     TdxRtfImporter importer(&ADocumentModel, AOptions);
     importer.Import(&AStream);
   } catch (const std::exception& E) {
-    settings.InvalidFormatException.Invoke(E);
+    RaiseInvalidFormatException(ADocumentModel, E);
     throw;
   }
 }

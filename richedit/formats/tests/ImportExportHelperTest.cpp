@@ -129,6 +129,10 @@ TEST_F(FormatsTest, WithoutAManagerOrImportersTheFormatIsNotSupported) {
   EXPECT_THROW_MESSAGE(helper.Import(stream, F::Undefined, std::nullopt, ImportService().get(), u""),
                        EdxRichEditException, u"File format is not supported");
   TdxDocumentModel bare;  // no manager services
+  EXPECT_EQ(GetImportManagerService(bare), nullptr);
+  EXPECT_EQ(GetExportManagerService(bare), nullptr);
+  EXPECT_NE(GetImportManagerService(Model()), nullptr);
+  EXPECT_NE(GetExportManagerService(Model()), nullptr);
   EXPECT_THROW_MESSAGE(LoadDocument(bare, stream, F::PlainText), EdxRichEditException,
                        u"File format is not supported");
   EXPECT_EQ(AutodetectDocumentFormat(bare, u"a.txt", true), F::Undefined);

@@ -39,6 +39,8 @@ TEST(TdxDocumentModelForExport, CopiesTheWholeDocumentAndLeavesTheSourceAsItWas)
   source.DefaultCharacterProperties()->SetDoubleFontSize(30);
   source.Variables()->Add(u"V", platform::Variant(String(u"value")));
   source.SetDifferentOddAndEvenPages(true);
+  source.FieldOptions()->SetHighlightMode(TdxFieldsHighlightMode::Always);
+  source.ExtendedDocumentProperties()->SetPages(7);
   source.Selection()->SetStart(2);
   const int32_t historyCount = source.History()->Count();
   const bool modified = source.Modified();
@@ -57,6 +59,8 @@ TEST(TdxDocumentModelForExport, CopiesTheWholeDocumentAndLeavesTheSourceAsItWas)
   EXPECT_EQ(copy->DefaultCharacterProperties()->DoubleFontSize(), 30);
   EXPECT_EQ(copy->Variables()->GetItem(u"V").AsString(), u"value");
   EXPECT_TRUE(copy->DifferentOddAndEvenPages());
+  EXPECT_EQ(copy->FieldOptions()->HighlightMode(), TdxFieldsHighlightMode::Always);
+  EXPECT_EQ(copy->ExtendedDocumentProperties()->Pages(), 7);  // the page count the layout found
   EXPECT_TRUE(copy->ModelForExport());
   EXPECT_EQ(copy->LayoutUnit(), TdxDocumentLayoutUnit::Document);
   // The copy's history is empty and on again; the source's is untouched.

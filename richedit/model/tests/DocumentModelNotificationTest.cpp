@@ -82,8 +82,9 @@ class TdxTestDocumentModel : public TdxDocumentModel {
   }
 
  protected:
-  bool IsSpecialEmptyParagraphAfterInnerTable(const TdxSimpleParagraph* AParagraph) const override {
-    return AParagraph->Index() == SpecialParagraphIndex;
+  bool IsSpecialEmptyParagraphAfterInnerTable(const TdxParagraph& AParagraph,
+                                              const TdxTableCell*) const override {
+    return AParagraph.Index() == SpecialParagraphIndex;
   }
   void NotifyContentChanged() override { Log.push_back("NotifyContentChanged"); }
 };

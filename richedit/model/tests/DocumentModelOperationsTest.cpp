@@ -2,16 +2,27 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <variant>
+#include <vector>
 
+#include "richedit/model/AutoCorrectService.h"
+#include "richedit/model/Box.h"
 #include "richedit/model/CustomDocumentModelCopyManager.h"
+#include "richedit/model/DocumentVariables.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/FieldCalculatorService.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/ModelHelpers.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Selection.h"
+#include "richedit/model/Shape.h"
 #include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/Table.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/utils/Exceptions.h"
 
@@ -176,6 +187,130 @@ TEST(TdxCustomMark, KeepsItsOwnPositionAndFollowsARunInsertedBeforeIt) {
   EXPECT_TRUE(mark.PositionChanged());
   EXPECT_EQ(mark.UserData(), &data);
   EXPECT_EQ(TdxRequestSectionIndexEventArgs().SectionIndex(), INT32_MAX);
+}
+
+// Answers one replacement per question and records what it was asked to apply.
+class TRecordingAutoCorrectService : public IdxAutoCorrectService {
+ public:
+  TdxAutoCorrectInfo CalculateAutoCorrectInfo() override {
+    ++Asked;
+    TdxAutoCorrectInfo info;
+    info.IsNull = !Answer;
+    info.ReplaceWith = String(u"the");
+    return info;
+  }
+  void ApplyAutoCorrectInfo(const TdxAutoCorrectInfo& AInfo) override {
+    Applied.push_back(std::get<String>(AInfo.ReplaceWith));
+  }
+  bool Answer = true;
+  int Asked = 0;
+  std::vector<String> Applied;
+};
+
+TEST_F(TdxDocumentModelOperationsTest, AnUpdateThatReportsAutoCorrectAsksTheService) {
+  Source.PerformAutoCorrect();  // no service: nothing to ask
+  auto service = std::make_shared<TRecordingAutoCorrectService>();
+  Source.AddService<IdxAutoCorrectService>(service);
+  Source.RunInUpdate([&] { Table().InsertText(0, u"teh "); });
+  EXPECT_EQ(service->Asked, 0);  // an ordinary edit asks nothing
+  Source.RunInUpdate(
+      [&] { Table().ApplyChangesCore({TdxDocumentModelChangeAction::ApplyAutoCorrect}, 0, 0); });
+  EXPECT_EQ(service->Asked, 1);
+  EXPECT_EQ(service->Applied, (std::vector<String>{u"the"}));
+  service->Answer = false;  // a null info is not applied
+  Source.PerformAutoCorrect();
+  EXPECT_EQ(service->Asked, 2);
+  EXPECT_EQ(service->Applied.size(), 1u);
+}
+
+TEST_F(TdxDocumentModelOperationsTest, VariablesAreCalculatedByTheirHandlers) {
+  TdxCalculateDocumentVariableEventArgs args;
+  args.VariableName = u"Customer";
+  EXPECT_FALSE(Source.RaiseCalculateDocumentVariable(args));  // nobody listens
+  Source.Variables()->CalculateDocumentVariable.Subscribe([](TdxCalculateDocumentVariableEventArgs& AArgs) {
+    if (AArgs.VariableName != u"Customer") return;
+    AArgs.Value = platform::Variant(String(u"Ann"));
+    AArgs.Handled = true;
+  });
+  EXPECT_TRUE(Source.RaiseCalculateDocumentVariable(args));
+  EXPECT_EQ(args.Value.AsString(), u"Ann");
+  TdxCalculateDocumentVariableEventArgs other;
+  other.VariableName = u"Other";
+  EXPECT_FALSE(Source.RaiseCalculateDocumentVariable(other));
+}
+
+TEST_F(TdxDocumentModelOperationsTest, CounterCalculatorsNeedAList) {
+  TdxAbstractNumberingList* list = Source.AbstractNumberingLists()->GetItem(0);
+  EXPECT_EQ(Source.CreateNumberingListCountersCalculator(list)->List(), list);
+  EXPECT_THROW(Source.CreateNumberingListCountersCalculator(nullptr), EdxRichEditException);
+}
+
+TEST_F(TdxDocumentModelOperationsTest, TheEmptyParagraphClosingACellAfterANestedTableIsSpecial) {
+  Table().InsertPlainText(0, u"a\rb\rc");  // a table is always followed by a paragraph
+  TdxTable* outer = Table().ConvertParagraphsToTable(0, 1, 2);
+  // The first cell: paragraphs 0 to 2, the middle one a nested table of its own.
+  Table().InsertParagraph(Table().Paragraphs()->GetItem(0)->LogPosition() + 1);
+  Table().InsertParagraph(Table().Paragraphs()->GetItem(0)->LogPosition() + 1);
+  Table().ConvertParagraphsToTable(1, 1, 1);
+  TdxTableCell* cell = outer->FirstRow()->FirstCell();
+  ASSERT_EQ(cell->EndParagraphIndex(), 2);
+  TdxParagraph& closing = *Table().Paragraphs()->GetItem(2);
+  EXPECT_FALSE(Source.IsSpecialEmptyParagraphAfterInnerTable(closing, cell));  // not laid out yet
+  closing.BoxCollection().SetParagraphStartRunIndex(closing.FirstRunIndex());
+  EXPECT_TRUE(Source.IsSpecialEmptyParagraphAfterInnerTable(closing, cell));
+  EXPECT_FALSE(Source.IsSpecialEmptyParagraphAfterInnerTable(closing, nullptr));
+  TdxParagraph& first = *Table().Paragraphs()->GetItem(0);
+  first.BoxCollection().SetParagraphStartRunIndex(first.FirstRunIndex());
+  EXPECT_FALSE(Source.IsSpecialEmptyParagraphAfterInnerTable(first, cell));  // not the cell's end
+}
+
+TEST_F(TdxDocumentModelOperationsTest, ABoxIsDrawnWithItsShapesRotationUnlessItsTextIsEdited) {
+  Table().InsertText(0, u"ab");
+  TdxFloatingObjectAnchorRun* anchor = Table().InsertFloatingObjectAnchor(1);
+  anchor->Shape()->SetRotation(90 * 60000);
+  TdxFloatingObjectBox box;
+  box.SetPieceTable(&Table());
+  box.SetStartPos(TdxFormatterPosition(anchor->GetRunIndex(), 0, 0));
+  EXPECT_EQ(Source.GetBoxEffectiveRotationAngle(box), 90 * 60000);
+  EXPECT_FLOAT_EQ(Source.GetBoxEffectiveRotationAngleInDegrees(box), 90.0f);
+  EXPECT_EQ(Source.GetBoxEffectiveRotationAngle(TdxTextBox()), 0);  // not a floating object
+
+  auto textBox = std::make_unique<TdxTextBoxContentType>(&Source);
+  TdxSimplePieceTable* inner = static_cast<TdxSimplePieceTable*>(textBox->PieceTable());
+  anchor->SetContent(std::make_unique<TdxTextBoxFloatingObjectContent>(anchor, std::move(textBox)));
+  EXPECT_EQ(Source.GetBoxEffectiveRotationAngle(box), 90 * 60000);
+  Source.SetActivePieceTable(inner);
+  EXPECT_EQ(Source.GetBoxEffectiveRotationAngle(box), 0);
+}
+
+// Records the piece tables whose fields it is asked to update.
+class TRecordingFieldCalculator : public IdxFieldCalculatorService {
+ public:
+  void UpdateFields(TdxSimplePieceTable& APieceTable, TdxUpdateFieldOperationType AUpdateType,
+                    const TdxFieldUpdateOnLoadOptions*) override {
+    Tables.push_back(&APieceTable);
+    Types.push_back(AUpdateType);
+  }
+  void UpdateFields(TdxSimplePieceTable&, const std::vector<TdxField*>&, TdxField*,
+                    TdxUpdateFieldOperationType) override {}
+  std::vector<TdxSimplePieceTable*> Tables;
+  std::vector<TdxUpdateFieldOperationType> Types;
+};
+
+TEST_F(TdxDocumentModelOperationsTest, UpdatingFieldsReachesEveryPartInOneUpdate) {
+  Source.UpdateFields(TdxUpdateFieldOperationType::Normal, nullptr);  // no field engine: nothing
+  auto calculator = std::make_shared<TRecordingFieldCalculator>();
+  Source.AddService<IdxFieldCalculatorService>(calculator);
+  Source.GetSection(0)->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  int updates = 0;
+  Source.EndDocumentUpdate.Subscribe([&](const TdxDocumentUpdateCompleteEventArgs&) { ++updates; });
+  Source.UpdateFields(TdxUpdateFieldOperationType::Normal, nullptr);
+  const auto* header = Source.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+  EXPECT_EQ(calculator->Tables,
+            (std::vector<TdxSimplePieceTable*>{Source.MainPieceTable(),
+                                               static_cast<TdxSimplePieceTable*>(header->PieceTable())}));
+  EXPECT_EQ(calculator->Types.front(), TdxUpdateFieldOperationType::Normal);
+  EXPECT_EQ(updates, 1);
 }
 
 }  // namespace

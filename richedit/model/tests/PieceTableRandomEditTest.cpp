@@ -22,6 +22,7 @@
 #include "richedit/model/ParagraphStyle.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SectionHeadersFooters.h"
+#include "richedit/model/SectionPropertyModifiers.h"
 #include "richedit/model/TextRun.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/tests/FieldTestSupport.h"
@@ -276,16 +277,38 @@ class TdxPieceTableRandomEditRun {
       TdxFontPropertiesModifier modifier(TdxMergedCharacterProperties(info, options));
       if (End() > 0) Table().ApplyCharacterFormatting(Pick(0, End() - 1), Pick(1, 8), modifier);
     } else if (AKind == 147) {
-      // Headers of a random section: added, unlinked (a copy) or linked again.
+      // Headers or footers of a random section: added, removed, unlinked (a copy, which the
+      // sections after follow) or linked again, to either side; one command, one step.
       TdxSection& section = *Model.GetSection(Pick(0, Model.Sections()->Count() - 1));
       const auto type = static_cast<TdxRichEditHeaderFooterType>(Pick(0, 2));
-      const int32_t how = Pick(0, 2);
-      if (how == 0)
-        section.Headers()->Add(type);
-      else if (how == 1 && section.Headers()->CanLinkToPrevious(type))
-        section.Headers()->UnlinkFromPrevious(type);
-      else if (section.Headers()->CanLinkToPrevious(type))
-        section.Headers()->LinkToPrevious(type);
+      const int32_t how = Pick(0, 5);
+      TdxSectionHeadersFootersBase& parts =
+          Pick(0, 2) > 0 ? static_cast<TdxSectionHeadersFootersBase&>(*section.Headers())
+                         : *section.Footers();
+      TdxHistoryTransaction::Run(Model.History(), [&] {
+        if (how == 0)
+          parts.Add(type);
+        else if (how == 1)
+          parts.Remove(type);
+        else if (how == 2)
+          parts.UnlinkFromPrevious(type);
+        else if (how == 3)
+          parts.LinkToPrevious(type);
+        else if (how == 4)
+          parts.UnlinkFromNext(type);
+        else
+          parts.LinkToNext(type);
+      });
+    } else if (AKind == 148 && Model.Sections()->Count() > 2 && Pick(0, 1) == 0) {
+      // Page setup of the sections a range touches, or, from a header being edited, of the
+      // section the header belongs to; once there are sections enough to tell them apart.
+      TdxSectionPageOrientationLandscapeModifier landscape(Pick(0, 1) == 1);
+      TdxSection& section = *Model.GetSection(Pick(0, Model.Sections()->Count() - 1));
+      TdxSectionHeader* header = section.Headers()->GetObject(TdxRichEditHeaderFooterType::Odd);
+      if (header && Pick(0, 1) == 0)
+        header->PieceTable()->ApplySectionFormatting(0, 1, landscape);
+      else
+        Model.ApplySectionFormatting(Pick(0, End()), Pick(1, 12), landscape);
     } else {
       Model.InsertSection(Pick(0, End()));
     }
@@ -418,11 +441,15 @@ class TdxPieceTableRandomEditRun {
     for (int32_t i = 0; i < Model.Sections()->Count(); ++i)
       result += "[" + std::to_string(Model.Sections()->GetItem(i)->FirstParagraphIndex()) + "-" +
                 std::to_string(Model.Sections()->GetItem(i)->LastParagraphIndex()) + "]";
-    for (int32_t i = 0; i < Model.Sections()->Count(); ++i)
-      for (int32_t type = 0; type < 3; ++type)
-        result += std::to_string(Model.GetSection(i)->Headers()->GetObjectIndex(
-                      static_cast<TdxRichEditHeaderFooterType>(type))) +
-                  (type == 2 ? ";" : ",");
+    for (int32_t i = 0; i < Model.Sections()->Count(); ++i) {
+      TdxSection& section = *Model.GetSection(i);
+      for (int32_t type = 0; type < 3; ++type) {
+        const auto kind = static_cast<TdxRichEditHeaderFooterType>(type);
+        result += std::to_string(section.Headers()->GetObjectIndex(kind)) + "/" +
+                  std::to_string(section.Footers()->GetObjectIndex(kind)) + (type == 2 ? ";" : ",");
+      }
+      result += std::to_string(section.Page()->Width()) + (section.Page()->Landscape() ? "L " : "P ");
+    }
     result += "\n";
     // The alignment and left indent of every paragraph; a list paragraph's indent comes from its
     // list level, so it follows undo and redo of the list as well as of the paragraph.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/ProgressIndication.h"
 #include "richedit/model/ServiceManager.h"
 
@@ -96,6 +97,34 @@ TEST(TdxBackgroundThreadUIUpdater, DeferredRequestsReplayInOrderOnTheUiThread) {
   EXPECT_TRUE(ran.empty());
   queue.Drain();
   EXPECT_EQ(ran, (std::vector<int>{2, 1}));
+  // Another procedure object of the same owner is a request of its own; the records the
+  // begin-invoke updater replays are not for the deferred one to take.
+  deferred.UpdateUI(&owner, std::make_shared<std::function<void()>>(*first));
+  EXPECT_EQ(deferred.Updates().size(), 3u);
+  EXPECT_THROW(deferred.UpdateUI(deferred.Updates().front()), platform::AbstractException);
+}
+
+TEST(TdxRichEditProgressIndicationService, EveryDocumentForwardsToTheHostItRegisters) {
+  TdxDocumentModel model;
+  auto host = std::make_shared<TRecordingProgress>();
+  model.AddService<IdxProgressIndicationService>(host);
+  const std::shared_ptr<IdxRichEditProgressIndicationService> service =
+      model.GetService<IdxRichEditProgressIndicationService>();
+  ASSERT_NE(service, nullptr);
+  service->Begin(u"Saving", 0, 0, 10);
+  service->SuspendProgressIndication();
+  service->SetProgress(5);
+  service->ResumeProgressIndication();
+  service->End();
+  EXPECT_EQ(host->Log, (std::vector<std::string>{"begin 0 0 10", "end"}));
+  // A long operation of the document shows its percent through the same host.
+  double time = 0;
+  TdxProgressIndication progress(model.ServiceManager(), [&] { return time; });
+  progress.Begin(u"Loading", 0, 0, 200);
+  time = Second;
+  progress.SetProgress(50);
+  progress.End();
+  EXPECT_EQ(host->Log, (std::vector<std::string>{"begin 0 0 10", "end", "begin 0 25 100", "25", "end"}));
 }
 
 }  // namespace

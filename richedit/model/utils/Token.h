@@ -74,6 +74,9 @@ class IdxArgument {
   virtual int32_t Length() const = 0;
 };
 
+// The evaluated arguments of a field, shared with the field that holds them.
+using TdxArgumentCollection = std::vector<std::shared_ptr<IdxArgument>>;
+
 // An argument read straight from one token.
 class TdxArgument : public IdxArgument {
  public:

@@ -12,6 +12,7 @@
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
+#include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/formats/docx/tests/DocxTestSupport.h"
@@ -607,6 +608,34 @@ TEST_F(DocxImporterTest, AnEncryptedPackageOpensOnlyWithAPasswordGivenForThisLoa
   // A plain package clears a password left from an earlier file.
   Load(other, plain);
   EXPECT_EQ(TdxDocumentFormatSettings::Of(other).EncryptionProperties().Password(), u"");
+}
+
+TEST_F(DocxImporterTest, TheDocumentsPasswordHandlerIsAskedWhenTheLoadBringsNoQuestion) {
+  const std::vector<uint8_t> plain = Docx("<w:p><w:r><w:t>secret</w:t></w:r></w:p>");
+  platform::MemoryStream source(plain), encrypted;
+  TdxOLECryptoContainer::Encrypt(source, encrypted, &TdxOLECryptoContainerEncryptorStandard::Create, u"x");
+  TdxDocumentModel model;
+  TdxDocumentFormatSettings& settings = TdxDocumentFormatSettings::Of(model);
+  settings.EncryptionProperties().SetPassword(u"stored");
+  std::vector<String> offered;
+  settings.OnEncryptionPasswordQuery = [&](String& APassword) {
+    offered.push_back(APassword);  // the handler is handed the stored password first
+    APassword = u"x";
+    return true;
+  };
+  Load(model, encrypted.Data());
+  EXPECT_EQ(Text(model), u"secret");
+  ASSERT_FALSE(offered.empty());
+  EXPECT_EQ(offered.front(), u"stored");
+  // A handler that gives up leaves the document as it was.
+  settings.OnEncryptionPasswordQuery = [](String&) { return false; };
+  EXPECT_ANY_THROW(Load(model, encrypted.Data()));
+  EXPECT_EQ(Text(model), u"secret");
+  // Without a handler the stored password is handed back as it is.
+  settings.OnEncryptionPasswordQuery = nullptr;
+  String password;
+  EXPECT_TRUE(QueryEncryptionPassword(model, password));
+  EXPECT_EQ(password, u"x");
 }
 
 TEST_F(DocxImporterTest, AlternativeFormatChunksAreMergedAtTheirPlaces) {

@@ -1,6 +1,7 @@
 #include "richedit/layout/DocumentFormattingController.h"
 
 #include "richedit/layout/FloatingObjectLayout.h"
+#include "richedit/layout/LayoutExporter.h"
 #include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/TablesController.h"
@@ -20,7 +21,9 @@
 
 TdxDocumentFormattingController::TdxDocumentFormattingController(TdxDocumentLayout* ADocumentLayout,
                                                                  TdxPieceTable* APieceTable)
-    : FDocumentLayout(ADocumentLayout), FPieceTable(APieceTable) {}
+    : FDocumentLayout(ADocumentLayout), FPieceTable(APieceTable) {
+  if (FDocumentLayout) FDocumentLayout->SetDetailRowCharactersExport(ExportDetailRowCharacters);
+}
 
 TdxDocumentFormattingController::~TdxDocumentFormattingController() {
   FRowsController.reset();

@@ -10,6 +10,7 @@
 #include "richedit/model/Page.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/Row.h"
+#include "richedit/model/TableViewInfo.h"
 
 namespace {
 
@@ -210,4 +211,26 @@ TEST_F(DocumentLayoutCharacterTest, DetailRowsSuspendTheFormattingUnlessSuppress
   onBare.CopyFrom(position);
   EXPECT_FALSE(onBare.Update(Run->Layout.Pages(), TdxLayoutDetailsLevel::Character));
   EXPECT_EQ(onBare.DetailsLevel(), TdxLayoutDetailsLevel::Box);
+}
+
+TEST_F(TdxTwipLayoutFixture, APositionKeepsItsTableRowAndTheRowsTableAlive) {
+  SetPage(1000, 1000);
+  Main().InsertPlainText(0, u"a\rb\rc\rd");
+  PlainParagraphs();
+  Main().ConvertParagraphsToTable(1, 1, 2);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxColumn* column = run->Layout.Pages()[0]->Areas()[0]->Columns()[0];
+  ASSERT_NE(column->InnerTables(), nullptr);
+  TdxTableViewInfo* table = column->InnerTables()->GetItem(0);
+  TdxTableRowViewInfoBase* row = table->Rows().First();
+  TdxDocumentLayoutPosition position(&run->Layout, 0, &Main());
+  position.SetTableRow(row);
+  std::unique_ptr<TdxDocumentLayoutPosition> copy = position.Clone();
+  position.SetTableRow(nullptr);
+  // The layout goes; the copy's row and its table stay readable until the copy lets go.
+  run.reset();
+  EXPECT_EQ(copy->TableRow(), row);
+  EXPECT_EQ(copy->TableRow()->TableViewInfo(), table);
+  EXPECT_EQ(copy->TableRow()->TableViewInfo()->Rows().First(), row);
+  EXPECT_EQ(copy->TableRow()->Cells().Count(), 2);
 }

@@ -206,6 +206,20 @@ int32_t ParagraphOnPage(TdxDocumentLayout& ALayout, TdxPieceTable& ATable, int32
   return start + 1;
 }
 
+// The editing control marks the edited paragraph for measuring again and resets from the edit.
+// Kept out of line, so that a profiler can count this step alone:
+//   valgrind --tool=callgrind --toggle-collect='*RelayoutAfterEdit*' layout_bench
+//       --benchmark_filter=BM_TypeOnPage/
+[[gnu::noinline]] void RelayoutAfterEdit(TdxBenchLayout& ALayout, TdxPieceTable& ATable, int32_t AParagraph,
+                                         int32_t AAt, int32_t AChangeEnd) {
+  ATable.Paragraphs()->GetItem(AParagraph)->BoxCollection().InvalidateBoxes();
+  TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&ATable, AAt);
+  ALayout.Controller.ResetFrom(from, false,
+                               TdxDocumentModelPosition::LogPositionToModelPosition(&ATable, AChangeEnd));
+  ALayout.Formatter.RestartFromParagraph(from.ParagraphIndex());
+  ALayout.Formatter.FormatToEnd();
+}
+
 void TypeOnPage(benchmark::State& AState, bool APictures, bool ATables = false) {
   platform::EnsureGuiApplication();
   const auto requested = static_cast<int32_t>(AState.range(0));
@@ -238,13 +252,7 @@ void TypeOnPage(benchmark::State& AState, bool APictures, bool ATables = false) 
   int32_t pagesPutBack = 0;
   int32_t measuredAgain = 0;
   const auto relayout = [&](int32_t AAt, int32_t AChangeEnd) {
-    // The editing control marks the edited paragraph for measuring again and resets from it.
-    table.Paragraphs()->GetItem(paragraph)->BoxCollection().InvalidateBoxes();
-    TdxDocumentModelPosition from = TdxDocumentModelPosition::LogPositionToModelPosition(&table, AAt);
-    layout.Controller.ResetFrom(from, false,
-                                TdxDocumentModelPosition::LogPositionToModelPosition(&table, AChangeEnd));
-    layout.Formatter.RestartFromParagraph(from.ParagraphIndex());
-    layout.Formatter.FormatToEnd();
+    RelayoutAfterEdit(layout, table, paragraph, AAt, AChangeEnd);
   };
   for (auto _ : AState) {
     AState.PauseTiming();

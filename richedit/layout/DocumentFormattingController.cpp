@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "richedit/layout/FloatingObjectLayout.h"
+#include "richedit/layout/LayoutExporter.h"
 #include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
@@ -26,7 +27,9 @@
 
 TdxDocumentFormattingController::TdxDocumentFormattingController(TdxDocumentLayout* ADocumentLayout,
                                                                  TdxPieceTable* APieceTable)
-    : FDocumentLayout(ADocumentLayout), FPieceTable(APieceTable) {}
+    : FDocumentLayout(ADocumentLayout), FPieceTable(APieceTable) {
+  if (FDocumentLayout) FDocumentLayout->SetDetailRowCharactersExport(ExportDetailRowCharacters);
+}
 
 TdxDocumentFormattingController::~TdxDocumentFormattingController() {
   FRowsController.reset();

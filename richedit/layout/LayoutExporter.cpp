@@ -13,6 +13,7 @@
 #include "richedit/model/BoxMeasurer.h"
 #include "richedit/model/Column.h"
 #include "richedit/model/CustomDocumentModel.h"
+#include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/FontInfo.h"
@@ -723,6 +724,16 @@ void TdxCharacterBoxLevelDocumentLayoutExporter::AddCharacter(TdxBox* ABox, int3
   character->SetStartPos(position);
   character->SetEndPos(position);
   FChars->Add(character);
+}
+
+void ExportDetailRowCharacters(TdxDocumentLayout& ALayout, TdxRow* ARow, TdxBox* ABox,
+                               TdxCharacterBoxCollection& ACharacters) {
+  TdxCharacterBoxLevelDocumentLayoutExporter exporter(ALayout.DocumentModel(), ALayout.Measurer(),
+                                                      &ACharacters);
+  if (ABox)
+    exporter.ExportRowBox(ARow, ABox);
+  else
+    exporter.ExportRow(ARow);
 }
 
 void TdxCharacterBoxLevelDocumentLayoutExporter::ExportSingleCharacterBox(TdxBox* ABox) {

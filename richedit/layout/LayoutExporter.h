@@ -389,6 +389,11 @@ class TdxCharacterBoxLevelDocumentLayoutExporter : public TdxDocumentLayoutExpor
   TRect FRowBounds;
 };
 
+// The characters of a detail row: ARow's, or those of its box ABox only, measured with the
+// layout's measurer. Layouts formatted by the engine build their detail rows with it.
+void ExportDetailRowCharacters(TdxDocumentLayout& ALayout, TdxRow* ARow, TdxBox* ABox,
+                               TdxCharacterBoxCollection& ACharacters);
+
 // The character rectangles of a space box holding ACount spaces: each part is as wide as the
 // remaining width divided by the parts left (integer division), the last one ending exactly at
 // the box's right edge, so rounding never leaves a gap after the last space.

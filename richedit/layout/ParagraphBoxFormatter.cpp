@@ -191,13 +191,10 @@ TdxAddBoxResult TdxBoxFormatterStateBase::CanAddBoxCore(TdxBoxInfo& ABoxInfo) {
 TdxAddBoxResult TdxBoxFormatterStateBase::CanAddBoxWithHyphen(TdxBoxInfo& ABoxInfo) {
   const TdxCanFitCurrentRowToColumnResult canFit = Rows().CanFitCurrentRowToColumn(ABoxInfo);
   switch (canFit) {
-    case TdxCanFitCurrentRowToColumnResult::RowFitted: {
-      TdxBoxInfo hyphen;
-      TSize size = ABoxInfo.Size;
-      size.cx += Measurer()->MeasureHyphen(ABoxInfo.EndPos, hyphen).cx;
-      return Rows().CanFitBoxToCurrentRow(size) ? TdxAddBoxResult::Success
-                                                : TdxAddBoxResult::HorizontalIntersect;
-    }
+    case TdxCanFitCurrentRowToColumnResult::RowFitted:
+      return Rows().CanFitBoxToCurrentRow(CalcBoxSizeWithHyphen(ABoxInfo))
+                 ? TdxAddBoxResult::Success
+                 : TdxAddBoxResult::HorizontalIntersect;
     case TdxCanFitCurrentRowToColumnResult::TextAreasRecreated:
       return TdxAddBoxResult::IntersectWithFloatObject;
     case TdxCanFitCurrentRowToColumnResult::RestartDueFloatingObject:
@@ -205,6 +202,20 @@ TdxAddBoxResult TdxBoxFormatterStateBase::CanAddBoxWithHyphen(TdxBoxInfo& ABoxIn
     default:
       return ToAddBoxResult(canFit);
   }
+}
+
+TSize TdxBoxFormatterStateBase::CalcBoxSizeWithHyphen(TdxBoxInfo& ABoxInfo) {
+  TdxBoxInfo hyphen;
+  TSize result = ABoxInfo.Size;
+  result.cx += Measurer()->MeasureHyphen(ABoxInfo.EndPos, hyphen).cx;
+  return result;
+}
+
+TdxAddBoxResult TdxBoxFormatterStateBase::ObtainAddBoxResult(TdxBoxInfo& ABoxInfo) {
+  // Only a box ending at a hyphenation point must leave room for the hyphen shown there.
+  return Formatter()->GetActiveIterator()->CurrentChar() == Chars::HyphenPoint
+             ? CanAddBox(ABoxInfo)
+             : CanAddBoxWithoutHyphen(ABoxInfo);
 }
 
 void TdxBoxFormatterStateBase::MeasureLayoutDependentBox(TdxBox* ABox, TdxBoxInfo& ABoxInfo) {
@@ -231,10 +242,7 @@ TdxStateContinueFormatResult TdxBoxFormatterStateBase::AppendBox(TdxBoxInfo& ABo
     ABoxInfo.Size = TSize{box->Bounds().Width(), box->Bounds().Height()};
   else
     MeasureBoxContent(ABoxInfo);
-  const TdxAddBoxResult result = Formatter()->GetActiveIterator()->CurrentChar() == Chars::HyphenPoint
-                                     ? CanAddBox(ABoxInfo)
-                                     : CanAddBoxWithoutHyphen(ABoxInfo);
-  return DispatchAddBoxResult(ABoxInfo, result);
+  return DispatchAddBoxResult(ABoxInfo, ObtainAddBoxResult(ABoxInfo));
 }
 
 TdxStateContinueFormatResult TdxBoxFormatterStateBase::DispatchAddBoxResult(TdxBoxInfo& ABoxInfo,

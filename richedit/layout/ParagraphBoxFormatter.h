@@ -203,6 +203,9 @@ class TdxBoxFormatterStateBase : public TdxFormatterStateBase {
  protected:
   TdxAddBoxResult ToAddBoxResult(TdxCanFitCurrentRowToColumnResult ACanFit) const;
   TdxAddBoxResult CanAddBoxWithHyphen(TdxBoxInfo& ABoxInfo);
+  // The box's size with a hyphen measured at its end.
+  TSize CalcBoxSizeWithHyphen(TdxBoxInfo& ABoxInfo);
+  TdxAddBoxResult ObtainAddBoxResult(TdxBoxInfo& ABoxInfo);
   TdxStateContinueFormatResult DispatchAddBoxResult(TdxBoxInfo& ABoxInfo, TdxAddBoxResult AResult);
   TdxStateContinueFormatResult AddExistedBox(TdxBoxInfo& ABoxInfo);
   TdxStateContinueFormatResult EndOfIteratorResult() const;

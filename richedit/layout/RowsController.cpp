@@ -891,7 +891,7 @@ void TdxRowsController::ApplySectionStart(TdxSection* ASection, int32_t ACurrent
        ACurrentColumnsCount != SectionActualColumnsCount(*ASection)))
     EnforceNextRowToStartFromNewPage();
   TdxSectionLineNumbering* numbering = ASection->LineNumbering();
-  const TdxRichEditLineNumberingRestart restart = numbering->NumberingRestartType();
+  const TdxRichEditLineNumberingRestart restart = GetEffectiveLineNumberingRestartType(ASection);
   if (restart == TdxRichEditLineNumberingRestart::NewPage ||
       restart == TdxRichEditLineNumberingRestart::NewSection) {
     FInitialLineNumber = numbering->StartingLineNumber();
@@ -1025,6 +1025,11 @@ void TdxRowsController::RestartFormattingFromTheStartOfSection(TdxSection* ASect
   FSuppressLineNumberingRecalculationForLastPage = false;
 }
 
+TdxRichEditLineNumberingRestart TdxRowsController::GetEffectiveLineNumberingRestartType(
+    TdxSection* ASection) const {
+  return ASection->LineNumbering()->NumberingRestartType();
+}
+
 void TdxRowsController::OnPageFormattingComplete(TdxSection* ASection, TdxPage* APage) {
   if (FSuppressLineNumberingRecalculationForLastPage || !ASection) return;
   TdxSection* section = ASection;
@@ -1033,7 +1038,7 @@ void TdxRowsController::OnPageFormattingComplete(TdxSection* ASection, TdxPage* 
     section = model->GetSection(model->LookupSectionIndexByParagraphIndex(FParagraph->Index()));
   }
   TdxSectionLineNumbering* numbering = section->LineNumbering();
-  if (numbering->NumberingRestartType() == TdxRichEditLineNumberingRestart::NewPage) {
+  if (GetEffectiveLineNumberingRestartType(section) == TdxRichEditLineNumberingRestart::NewPage) {
     FInitialLineNumber = numbering->StartingLineNumber();
     FLineNumber = FInitialLineNumber;
     FLineNumberStep = std::max(1, numbering->Step());

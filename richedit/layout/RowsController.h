@@ -15,6 +15,7 @@
 #include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/ParagraphFrame.h"
 #include "richedit/model/Row.h"
+#include "richedit/model/SectionGeneralSettings.h"
 #include "richedit/model/TabFormattingInfo.h"
 
 class IdxReadOnlyListLevelProperties;
@@ -175,6 +176,8 @@ class TdxRowsController {
   virtual void Reset(TdxSection* ASection, bool AKeepFloatingObjects);
   virtual void BeginSectionFormatting(TdxSection* ASection);
   virtual void ApplySectionStart(TdxSection* ASection, int32_t ACurrentColumnsCount);
+  // When line numbers of the section's rows start again.
+  virtual TdxRichEditLineNumberingRestart GetEffectiveLineNumberingRestartType(TdxSection* ASection) const;
   virtual void RestartFormattingFromTheStartOfSection(TdxSection* ASection, TdxColumn* AColumn);
   virtual void RestartFormattingFromTheMiddleOfSection(TdxSection* ASection, TdxColumn* AColumn);
   virtual void RestartFormattingFromTheStartOfRowAtCurrentPage(TdxSection* ASection, TdxColumn* AColumn);

@@ -1,10 +1,12 @@
 #include "richedit/model/DocumentLayout.h"
 
+#include "platform/core/TryFinally.h"
 #include "richedit/model/BoxMeasurer.h"
 #include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/DocumentLayoutPosition.h"
 #include "richedit/model/FloatingObject.h"
+#include "richedit/model/Row.h"
 
 int32_t TdxCounterItemAndLogPositionComparable::CompareTo(const TdxCounterItem& AItem) const {
   if (FLogPosition < AItem.LogPosition()) return 1;
@@ -102,4 +104,23 @@ std::unique_ptr<TdxDocumentLayoutPosition> TdxDocumentLayout::CreateLayoutPositi
     return std::make_unique<TdxTextBoxDocumentLayoutPosition>(this, textBox, ALogPosition,
                                                               APreferredPageIndex);
   return std::make_unique<TdxDocumentLayoutPosition>(this, ALogPosition, APieceTable);
+}
+
+std::unique_ptr<TdxDetailRow> TdxDocumentLayout::CreateDetailRow(TdxRow* ARow) {
+  return CreateDetailRowForBox(ARow, nullptr, false);
+}
+
+std::unique_ptr<TdxDetailRow> TdxDocumentLayout::CreateDetailRowForBox(TdxRow* ARow, TdxBox* ABox,
+                                                                       bool ASuppressSuspendFormatting) {
+  auto result = std::make_unique<TdxDetailRow>();
+  const auto build = [&] {
+    if (FDetailRowCharactersExport) FDetailRowCharactersExport(*this, ARow, ABox, result->Characters());
+  };
+  if (ASuppressSuspendFormatting) {
+    build();
+    return result;
+  }
+  OnBeforeCreateDetailRow.Invoke(this);
+  platform::TryFinally(build, [&] { OnAfterCreateDetailRow.Invoke(this); });
+  return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -9,7 +10,11 @@
 #include "platform/core/String.h"
 #include "richedit/model/Page.h"
 
+class TdxBox;
 class TdxBoxMeasurer;
+class TdxCharacterBoxCollection;
+class TdxDetailRow;
+class TdxRow;
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;
 class TdxDocumentLayoutPosition;
@@ -79,6 +84,12 @@ class TdxCounters {
 // The root of the formatted layout of one document: its pages and note counters.
 class TdxDocumentLayout {
  public:
+  // Fills ACharacters with the character boxes of ARow, or of its box ABox only when one is
+  // given. The layout engine supplies it (its character-level exporter measures with the
+  // layout's measurer); a layout without one builds empty detail rows.
+  using TdxDetailRowCharactersExport = std::function<void(
+      TdxDocumentLayout& ALayout, TdxRow* ARow, TdxBox* ABox, TdxCharacterBoxCollection& ACharacters)>;
+
   static constexpr const Char* FootNotesCounterName = u"_counter_footnotes";
   static constexpr const Char* EndNotesCounterName = u"_counter_endnotes";
 
@@ -106,6 +117,17 @@ class TdxDocumentLayout {
                                                                   int32_t ALogPosition,
                                                                   int32_t APreferredPageIndex);
 
+  void SetDetailRowCharactersExport(TdxDetailRowCharactersExport AValue) {
+    FDetailRowCharactersExport = std::move(AValue);
+  }
+  bool CanCreateDetailRows() const { return static_cast<bool>(FDetailRowCharactersExport); }
+  // The character boxes of a whole row, owned by the caller; the formatting stays suspended
+  // while they are measured (OnAfterCreateDetailRow is raised also when measuring fails).
+  std::unique_ptr<TdxDetailRow> CreateDetailRow(TdxRow* ARow);
+  // The same for one box of the row; with ASuppressSuspendFormatting neither event is raised.
+  std::unique_ptr<TdxDetailRow> CreateDetailRowForBox(TdxRow* ARow, TdxBox* ABox,
+                                                      bool ASuppressSuspendFormatting);
+
   platform::MulticastEvent<TdxDocumentLayout*> OnBeforeCreateDetailRow;
   platform::MulticastEvent<TdxDocumentLayout*> OnAfterCreateDetailRow;
 
@@ -116,4 +138,5 @@ class TdxDocumentLayout {
   std::unique_ptr<TdxCounters> FCounters;
   int32_t FFirstVisiblePageIndex = -1;
   int32_t FLastVisiblePageIndex = -1;
+  TdxDetailRowCharactersExport FDetailRowCharactersExport;
 };

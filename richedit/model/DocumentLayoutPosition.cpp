@@ -1,5 +1,6 @@
 #include "richedit/model/DocumentLayoutPosition.h"
 
+#include "richedit/model/BoxCollection.h"
 #include "richedit/model/BoxComparable.h"
 #include "richedit/model/Column.h"
 #include "richedit/model/ContentTypeBase.h"
@@ -118,9 +119,10 @@ TdxDocumentLayoutPosition::TdxDocumentLayoutPosition(TdxDocumentLayout* ADocumen
     : FDocumentLayout(ADocumentLayout), FPieceTable(APieceTable), FLogPosition(ALogPosition) {}
 
 TdxDocumentLayoutPosition::~TdxDocumentLayoutPosition() {
+  SetTableRow(nullptr);
+  SetTableCell(nullptr);
   SetRow(nullptr);
   SetCharacter(nullptr);
-  SetTableCell(nullptr);
 }
 
 TdxDocumentLayoutPosition& TdxDocumentLayoutPosition::IncreaseDetailsLevel(TdxLayoutDetailsLevel ALevel) {
@@ -143,6 +145,21 @@ void TdxDocumentLayoutPosition::SetRow(TdxRow* AValue) { Assign(FRow, AValue); }
 void TdxDocumentLayoutPosition::SetCharacter(TdxCharacterBox* AValue) { Assign(FCharacter, AValue); }
 void TdxDocumentLayoutPosition::SetTableCell(TdxTableCellViewInfo* AValue) { Assign(FTableCell, AValue); }
 
+void TdxDocumentLayoutPosition::SetTableRow(TdxTableRowViewInfoBase* AValue) {
+  if (FTableRow == AValue) return;
+  if (AValue) {
+    TdxReferencedObject::AddReference(AValue);
+    TdxReferencedObject::AddReference(AValue->TableViewInfo());
+  }
+  TdxTableRowViewInfoBase* old = FTableRow;
+  FTableRow = AValue;
+  if (old) {
+    TdxTableViewInfo* table = old->TableViewInfo();
+    TdxReferencedObject::Release(old);
+    TdxReferencedObject::Release(table);
+  }
+}
+
 void TdxDocumentLayoutPosition::CopyFrom(const TdxDocumentLayoutPosition& ASource) {
   FDetailsLevel = ASource.FDetailsLevel;
   FLogPosition = ASource.FLogPosition;
@@ -152,6 +169,7 @@ void TdxDocumentLayoutPosition::CopyFrom(const TdxDocumentLayoutPosition& ASourc
   SetRow(ASource.FRow);
   FBox = ASource.FBox;
   SetCharacter(ASource.FCharacter);
+  SetTableRow(ASource.FTableRow);
   SetTableCell(ASource.FTableCell);
   FLeftOffset = ASource.FLeftOffset;
   FRightOffset = ASource.FRightOffset;
@@ -297,7 +315,7 @@ TdxLayoutDetailsLevel TdxDocumentLayoutPosition::UpdateRowRecursive(TdxRowCollec
 }
 
 TdxLayoutDetailsLevel TdxDocumentLayoutPosition::UpdateBoxRecursive(TdxRow* ARow, int32_t AStartIndex,
-                                                                    TdxLayoutDetailsLevel) {
+                                                                    TdxLayoutDetailsLevel ALevel) {
   if (!IsValid(Level::Box)) {
     TdxBoxCollection& boxes = ARow->Boxes();
     int32_t index = FindBoxIndex(boxes, AStartIndex, boxes.Count() - 1);
@@ -305,8 +323,24 @@ TdxLayoutDetailsLevel TdxDocumentLayoutPosition::UpdateBoxRecursive(TdxRow* ARow
     if (index < 0 || index >= boxes.Count()) return Level::Row;
     FBox = boxes[index];
   }
-  // Character boxes need a detail row built by the measurer; the box is as deep as this goes.
-  return Level::Box;
+  if (ALevel <= Level::Box) return Level::Box;
+  return UpdateCharacterRecursive(ARow, 0, ALevel);
+}
+
+TdxLayoutDetailsLevel TdxDocumentLayoutPosition::UpdateCharacterRecursive(TdxRow* ARow, int32_t AStartIndex,
+                                                                          TdxLayoutDetailsLevel) {
+  if (IsValid(Level::Character)) return Level::Character;
+  // The detail row is temporary: the character found is referenced and outlives it.
+  const std::unique_ptr<TdxDetailRow> detail =
+      FDocumentLayout->CreateDetailRowForBox(ARow, FBox, FSuppressSuspendFormatting);
+  TdxCharacterBoxCollection& characters = detail->Characters();
+  int32_t index = FindCharacterIndex(characters, AStartIndex, characters.Count() - 1);
+  const bool restartedCell = FTableCell && FTableCell->Cell()->VerticalMerging() == TdxMergingState::Restart;
+  if (index >= characters.Count() && (GetUseLastAvailablePosition() || restartedCell))
+    index = characters.Count() - 1;
+  if (index < 0 || index >= characters.Count()) return Level::Box;
+  SetCharacter(characters[index]);
+  return Level::Character;
 }
 
 int32_t TdxDocumentLayoutPosition::FindPageIndex(const TdxPageCollection& APages, int32_t AStart,
@@ -365,6 +399,16 @@ int32_t TdxDocumentLayoutPosition::FindBoxIndex(const TdxBoxCollection& ABoxes, 
 
 int32_t TdxDocumentLayoutPosition::FindBoxIndex(const TdxBoxCollection& ABoxes) const {
   return FindBoxIndex(ABoxes, 0, ABoxes.Count() - 1);
+}
+
+int32_t TdxDocumentLayoutPosition::FindCharacterIndex(const TdxCharacterBoxCollection& ACharacters,
+                                                      int32_t AStart, int32_t AEnd) const {
+  const TdxBoxAndLogPositionComparable key(PieceTable(), LogPosition());
+  return BinarySearchBoxes(ACharacters, key, AStart, AEnd);
+}
+
+int32_t TdxDocumentLayoutPosition::FindCharacterIndex(const TdxCharacterBoxCollection& ACharacters) const {
+  return FindCharacterIndex(ACharacters, 0, ACharacters.Count() - 1);
 }
 
 // Headers and footers.

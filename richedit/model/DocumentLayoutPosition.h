@@ -22,7 +22,9 @@ class TdxRow;
 class TdxRowCollection;
 class TdxBoxCollection;
 class TdxFloatingObjectAnchorRun;
+class TdxCharacterBoxCollection;
 class TdxTableCellViewInfo;
+class TdxTableRowViewInfoBase;
 class TdxTableViewInfo;
 class TdxTextBoxContentType;
 
@@ -90,6 +92,9 @@ class TdxDocumentLayoutPosition {
   void SetColumn(TdxColumn* AValue) { FColumn = AValue; }
   TdxTableCellViewInfo* TableCell() const { return FTableCell; }
   void SetTableCell(TdxTableCellViewInfo* AValue);
+  // A table row that callers such as hit testing found; it keeps its table view info alive.
+  TdxTableRowViewInfoBase* TableRow() const { return FTableRow; }
+  void SetTableRow(TdxTableRowViewInfoBase* AValue);
   TdxRow* Row() const { return FRow; }
   void SetRow(TdxRow* AValue);
   TdxBox* Box() const { return FBox; }
@@ -125,6 +130,9 @@ class TdxDocumentLayoutPosition {
   int32_t FindRowIndex(const TdxRowCollection& ARows) const;
   virtual int32_t FindBoxIndex(const TdxBoxCollection& ABoxes, int32_t AStart, int32_t AEnd) const;
   int32_t FindBoxIndex(const TdxBoxCollection& ABoxes) const;
+  virtual int32_t FindCharacterIndex(const TdxCharacterBoxCollection& ACharacters, int32_t AStart,
+                                     int32_t AEnd) const;
+  int32_t FindCharacterIndex(const TdxCharacterBoxCollection& ACharacters) const;
 
  protected:
   virtual std::unique_ptr<TdxDocumentLayoutPosition> CreateEmptyClone() const;
@@ -145,6 +153,9 @@ class TdxDocumentLayoutPosition {
                                                    TdxLayoutDetailsLevel ALevel);
   virtual TdxLayoutDetailsLevel UpdateBoxRecursive(TdxRow* ARow, int32_t AStartIndex,
                                                    TdxLayoutDetailsLevel ALevel);
+  // The character box of the found box, from a detail row the document layout builds for it.
+  virtual TdxLayoutDetailsLevel UpdateCharacterRecursive(TdxRow* ARow, int32_t AStartIndex,
+                                                         TdxLayoutDetailsLevel ALevel);
   // The cell view info among the column's tables that holds the position; none outside tables.
   TdxTableCellViewInfo* FindTableCell(TdxColumn* AColumn) const;
 
@@ -153,14 +164,15 @@ class TdxDocumentLayoutPosition {
   TdxCustomPieceTable* FPieceTable;    // not owned
   int32_t FLogPosition;
   TdxLayoutDetailsLevel FDetailsLevel = TdxLayoutDetailsLevel::None;
-  TdxPage* FPage = nullptr;                    // not owned
-  TdxPage* FFloatingObjectBoxPage = nullptr;   // not owned
-  TdxPageArea* FPageArea = nullptr;            // not owned
-  TdxColumn* FColumn = nullptr;                // not owned
-  TdxRow* FRow = nullptr;                      // counted
-  TdxBox* FBox = nullptr;                      // not owned
-  TdxCharacterBox* FCharacter = nullptr;       // counted
-  TdxTableCellViewInfo* FTableCell = nullptr;  // counted
+  TdxPage* FPage = nullptr;                      // not owned
+  TdxPage* FFloatingObjectBoxPage = nullptr;     // not owned
+  TdxPageArea* FPageArea = nullptr;              // not owned
+  TdxColumn* FColumn = nullptr;                  // not owned
+  TdxRow* FRow = nullptr;                        // counted
+  TdxBox* FBox = nullptr;                        // not owned
+  TdxCharacterBox* FCharacter = nullptr;         // counted
+  TdxTableCellViewInfo* FTableCell = nullptr;    // counted
+  TdxTableRowViewInfoBase* FTableRow = nullptr;  // counted, with its table view info
   int32_t FLeftOffset = 0;
   int32_t FRightOffset = 0;
   bool FSuppressSuspendFormatting = false;

@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/model/Box.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentLayoutPosition.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/Row.h"
+#include "richedit/model/TableViewInfo.h"
 
 namespace {
 
@@ -126,4 +129,108 @@ TEST_F(DocumentLayoutPositionTest, UpdateKeepsWhatIsValidAndContinuesFromIt) {
   EXPECT_EQ(clone->LogPosition(), 1);
   position.Invalidate();
   EXPECT_FALSE(position.IsValid(TdxLayoutDetailsLevel::Page));
+}
+
+namespace {
+
+// One row "abc def" laid out by the engine: its detail rows come from the measurer double, ten
+// units per character from the box's left.
+class DocumentLayoutCharacterTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    SetPage(1000, 1000);
+    Main().InsertText(0, u"abc def");
+    PlainParagraphs();
+    Run = FormatFresh();
+  }
+  TdxRow* FirstRow() { return Run->Layout.Pages()[0]->Areas()[0]->Columns()[0]->Rows()[0]; }
+
+  std::unique_ptr<TdxFormattingRun> Run;
+};
+
+}  // namespace
+
+TEST_F(DocumentLayoutCharacterTest, FindsTheCharacterBoxOfAPosition) {
+  TdxRow* row = FirstRow();
+  struct Case {
+    int32_t LogPosition;
+    int32_t Left;  // of the character, from the row's left
+  };
+  // "abc" is one box, the space another, "def" a third; the mark ends the row.
+  for (const Case& c : std::vector<Case>{{0, 0}, {2, 20}, {3, 30}, {4, 40}, {6, 60}, {7, 70}}) {
+    SCOPED_TRACE(c.LogPosition);
+    std::unique_ptr<TdxDocumentLayoutPosition> position =
+        Run->Layout.CreateLayoutPosition(&Main(), c.LogPosition, -1);
+    ASSERT_TRUE(position->Update(Run->Layout.Pages(), TdxLayoutDetailsLevel::Character));
+    EXPECT_EQ(position->DetailsLevel(), TdxLayoutDetailsLevel::Character);
+    ASSERT_NE(position->Character(), nullptr);
+    EXPECT_EQ(position->Character()->Bounds().Left - row->Bounds().Left, c.Left);
+    EXPECT_EQ(position->Character()->Bounds().Width(), 10);
+    // A character's bounds take the row's height, its tight bounds the measured one.
+    EXPECT_EQ(position->Character()->Bounds().Top, row->Bounds().Top);
+    EXPECT_EQ(position->Character()->Bounds().Bottom, row->Bounds().Bottom);
+    EXPECT_EQ(position->Row(), row);
+    // The character outlives the detail row it was found in, and so does a copy's.
+    std::unique_ptr<TdxDocumentLayoutPosition> copy = position->Clone();
+    position.reset();
+    EXPECT_EQ(copy->Character()->Bounds().Left - row->Bounds().Left, c.Left);
+  }
+}
+
+TEST_F(DocumentLayoutCharacterTest, DetailRowsSuspendTheFormattingUnlessSuppressed) {
+  int32_t before = 0;
+  int32_t after = 0;
+  Run->Layout.OnBeforeCreateDetailRow.Subscribe([&](TdxDocumentLayout*) { ++before; });
+  Run->Layout.OnAfterCreateDetailRow.Subscribe([&](TdxDocumentLayout*) { ++after; });
+  TdxRow* row = FirstRow();
+  // The whole row: its three boxes' seven characters and the mark.
+  EXPECT_EQ(Run->Layout.CreateDetailRow(row)->Characters().Count(), 8);
+  EXPECT_EQ(Run->Layout.CreateDetailRowForBox(row, row->Boxes()[2], false)->Characters().Count(), 3);
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(after, 2);
+  EXPECT_EQ(Run->Layout.CreateDetailRowForBox(row, row->Boxes()[0], true)->Characters().Count(), 3);
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(after, 2);
+
+  // A position that asks for characters while the box is already found continues from it; one
+  // whose box is found but holds no character stops at the box.
+  TdxDocumentLayoutPosition position(&Run->Layout, 5, &Main());
+  position.SetSuppressSuspendFormatting(true);
+  ASSERT_TRUE(position.Update(Run->Layout.Pages(), TdxLayoutDetailsLevel::Box));
+  EXPECT_EQ(position.Character(), nullptr);
+  ASSERT_TRUE(position.Update(Run->Layout.Pages(), TdxLayoutDetailsLevel::Character));
+  EXPECT_EQ(position.Character()->StartPos().Offset, 5);
+  EXPECT_EQ(before, 2);
+  TdxDocumentLayout bare(&Model, nullptr);
+  EXPECT_TRUE(bare.CreateDetailRow(row)->Characters().Empty());
+  position.Invalidate();
+  position.SetLogPosition(2);
+  ASSERT_TRUE(position.Update(Run->Layout.Pages(), TdxLayoutDetailsLevel::Box));
+  TdxDocumentLayoutPosition onBare(&bare, 2, &Main());
+  onBare.CopyFrom(position);
+  EXPECT_FALSE(onBare.Update(Run->Layout.Pages(), TdxLayoutDetailsLevel::Character));
+  EXPECT_EQ(onBare.DetailsLevel(), TdxLayoutDetailsLevel::Box);
+}
+
+TEST_F(TdxTwipLayoutFixture, APositionKeepsItsTableRowAndTheRowsTableAlive) {
+  SetPage(1000, 1000);
+  Main().InsertPlainText(0, u"a\rb\rc\rd");
+  PlainParagraphs();
+  Main().ConvertParagraphsToTable(1, 1, 2);
+  std::unique_ptr<TdxFormattingRun> run = FormatFresh();
+  TdxColumn* column = run->Layout.Pages()[0]->Areas()[0]->Columns()[0];
+  ASSERT_NE(column->InnerTables(), nullptr);
+  TdxTableViewInfo* table = column->InnerTables()->GetItem(0);
+  TdxTableRowViewInfoBase* row = table->Rows().First();
+  TdxDocumentLayoutPosition position(&run->Layout, 0, &Main());
+  position.SetTableRow(row);
+  std::unique_ptr<TdxDocumentLayoutPosition> copy = position.Clone();
+  position.SetTableRow(nullptr);
+  // The layout goes; the copy's row and its table stay readable until the copy lets go.
+  run.reset();
+  EXPECT_EQ(copy->TableRow(), row);
+  EXPECT_EQ(copy->TableRow()->TableViewInfo(), table);
+  EXPECT_EQ(copy->TableRow()->TableViewInfo()->Rows().First(), row);
+  EXPECT_EQ(copy->TableRow()->Cells().Count(), 2);
 }

@@ -430,18 +430,19 @@ TRect TdxFloatingObjectSizeController::CalculateAbsoluteParagraphFrameBounds(
   return TRect{0, 0, ALocation.Width(), ALocation.Height()};
 }
 
+int32_t TdxFloatingObjectSizeController::GetBorderWidth(bool AUse, const TdxBorderInfo& ABorder) const {
+  return AUse ? ToLayoutUnits(Saturate(static_cast<int64_t>(ABorder.Width()) + ABorder.Offset())) : 0;
+}
+
 void TdxFloatingObjectSizeController::UpdateParagraphFrameBox(TdxParagraphFrameBox& AParagraphFrameBox) {
   std::unique_ptr<TdxMergedFrameProperties> frame = AParagraphFrameBox.GetFrameProperties();
   if (!frame) return;  // a paragraph that lost its frame keeps its old bounds
   const TdxParagraphProperties& paragraph = *AParagraphFrameBox.GetParagraph().ParagraphProperties();
   const TRect bounds = CalculateAbsoluteParagraphFrameShapeBounds(TdxMergedFrameLocation(*frame));
-  auto borderWidth = [&](bool AUse, const TdxBorderInfo& ABorder) {
-    return AUse ? ToLayoutUnits(Saturate(static_cast<int64_t>(ABorder.Width()) + ABorder.Offset())) : 0;
-  };
-  const int32_t left = borderWidth(paragraph.UseLeftBorder(), paragraph.LeftBorder());
-  const int32_t right = borderWidth(paragraph.UseRightBorder(), paragraph.RightBorder());
-  const int32_t top = borderWidth(paragraph.UseTopBorder(), paragraph.TopBorder());
-  const int32_t bottom = borderWidth(paragraph.UseBottomBorder(), paragraph.BottomBorder());
+  const int32_t left = GetBorderWidth(paragraph.UseLeftBorder(), paragraph.LeftBorder());
+  const int32_t right = GetBorderWidth(paragraph.UseRightBorder(), paragraph.RightBorder());
+  const int32_t top = GetBorderWidth(paragraph.UseTopBorder(), paragraph.TopBorder());
+  const int32_t bottom = GetBorderWidth(paragraph.UseBottomBorder(), paragraph.BottomBorder());
   // The padding only switches the fixed allowance on; its own value is not used.
   const int32_t padding = frame->Info().HorizontalPadding() != 0 ? ToLayoutUnits(30) : 0;
   const int64_t extendLeft = left != 0 ? static_cast<int64_t>(ToLayoutUnits(15)) + padding + left : 0;

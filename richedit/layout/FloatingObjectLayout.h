@@ -10,6 +10,7 @@
 #include "richedit/model/PageLayoutBoxes.h"
 #include "richedit/model/ReferencedObjectList.h"
 
+class TdxBorderInfo;
 class TdxCustomPieceTable;
 class TdxExplicitFloatingObjectLocation;
 class TdxFloatingObjectAnchorRun;
@@ -133,6 +134,8 @@ class TdxFloatingObjectSizeController {
 
  protected:
   int32_t ToLayoutUnits(int32_t AValue) const;
+  // A used border's width with its offset, in layout units; 0 for a border not used.
+  int32_t GetBorderWidth(bool AUse, const TdxBorderInfo& ABorder) const;
   const TdxDocumentModelUnitToLayoutUnitConverter* UnitConverter() const;
 
  private:

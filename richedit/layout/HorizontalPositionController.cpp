@@ -324,9 +324,16 @@ bool TdxFloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int3
     FCurrentHorizontalPosition = std::max(FCurrentHorizontalPosition, first.first);
     UpdateCurrentTextAreaIndex();
   }
-  const bool changed = !hadAreas || (old && *old != *FTextAreas);
+  const bool changed = !hadAreas || (old && AreTextAreasChanged(*old, *FTextAreas));
   if (changed) FMaxRowHeight = std::max(FMaxRowHeight, AHeight);
   return changed;
+}
+
+bool TdxFloatingObjectsCurrentHorizontalPositionController::AreTextAreasChanged(
+    const std::vector<TdxTextArea>& AOld, const std::vector<TdxTextArea>& ANew) {
+  return !std::equal(
+      AOld.begin(), AOld.end(), ANew.begin(), ANew.end(),
+      [](const TdxTextArea& A, const TdxTextArea& B) { return A.Start == B.Start && A.End == B.End; });
 }
 
 int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetNextObjectEdge(int32_t ATop,

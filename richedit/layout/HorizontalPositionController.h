@@ -202,6 +202,8 @@ class TdxFloatingObjectsCurrentHorizontalPositionController : public TdxCurrentH
 
  protected:
   bool UpdateTextAreas(int32_t AHeight, const TRect& ABounds, bool AKeepTextAreas, bool AIgnoreObjects);
+  // The lists differ in count or in any area's start or end.
+  static bool AreTextAreasChanged(const std::vector<TdxTextArea>& AOld, const std::vector<TdxTextArea>& ANew);
   bool HasTextAreas() const { return FTextAreas && !FTextAreas->empty(); }
   int32_t GetTextAreaIndent(int32_t AIndex) const;
   int32_t GetTextAreaStartPosition(int32_t AIndex) const;

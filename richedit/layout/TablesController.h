@@ -214,6 +214,9 @@ class TdxTablesControllerTableState : public TdxTablesControllerStateBase {
 
 // The stack of table states the rows controller forwards its notifications to. The bottom is
 // always the no-table state; table states are pushed by the table layout, which builds on this.
+// The tables controller's states, the document's own state at index 0 and one per table it is in.
+using TdxTablesControllerStateBaseStack = std::vector<std::unique_ptr<TdxTablesControllerStateBase>>;
+
 class TdxTablesController {
  public:
   TdxTablesController(TdxPageController* APageController, TdxRowsController* ARowsController);
@@ -276,7 +279,7 @@ class TdxTablesController {
  private:
   TdxPageController* FPageController;  // not owned
   TdxRowsController* FRowsController;  // not owned
-  std::vector<std::unique_ptr<TdxTablesControllerStateBase>> FStates;
+  TdxTablesControllerStateBaseStack FStates;
   std::map<const TdxTable*, std::vector<TdxBreakPair>> FTableBreaks;  // sorted by view info index
   std::map<int32_t, int32_t> FInfinityHeights;
 };

@@ -286,6 +286,11 @@ TEST_F(TdxDocumentModelOperationsTest, ABoxIsDrawnWithItsShapesRotationUnlessIts
 // Records the piece tables whose fields it is asked to update.
 class TRecordingFieldCalculator : public IdxFieldCalculatorService {
  public:
+  std::unique_ptr<IdxFieldUpdater> CreateFieldUpdater(TdxSimplePieceTable&) override { return nullptr; }
+  TdxCalculateFieldResult CalculateField(TdxSimplePieceTable&, const TdxField&, TdxUpdateFieldOperationType,
+                                         TdxMailMergeDataMode) override {
+    return {};
+  }
   void UpdateFields(TdxSimplePieceTable& APieceTable, TdxUpdateFieldOperationType AUpdateType,
                     const TdxFieldUpdateOnLoadOptions*) override {
     Tables.push_back(&APieceTable);

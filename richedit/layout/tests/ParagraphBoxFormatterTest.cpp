@@ -10,6 +10,7 @@
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/RowsController.h"
+#include "richedit/layout/tests/FloatingObjectTestSupport.h"
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/HyphenationServiceDouble.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
@@ -415,21 +416,6 @@ TEST_F(TdxParagraphBoxFormatterTest, HiddenParagraphsArePassedOverOneCallEach) {
 
 namespace {
 
-// A square-wrapped picture without wrap distances, placed by offsets from the given origins.
-TdxFloatingObjectAnchorRun* InsertPicture(TdxPieceTable& ATable, int32_t ALogPosition, const TSize& ASize,
-                                          int32_t AOffsetX, int32_t AOffsetY,
-                                          TdxRichEditShapeRelativeVerticalPosition AVertical) {
-  TdxFloatingObjectAnchorRun* run = ATable.InsertFloatingObjectAnchor(ALogPosition);
-  TdxFloatingObjectProperties* properties = run->FloatingObjectProperties();
-  properties->SetActualSize(ASize);
-  properties->SetTextWrapType(TdxFloatingObjectTextWrapType::Square);
-  properties->SetHorizontalPositionType(TdxRichEditShapeRelativeHorizontalPosition::Column);
-  properties->SetVerticalPositionType(AVertical);
-  properties->SetOffsetX(AOffsetX);
-  properties->SetOffsetY(AOffsetY);
-  return run;
-}
-
 std::string DescribeRect(const TRect& ARect) {
   return "(" + std::to_string(ARect.Left) + "," + std::to_string(ARect.Top) + "," +
          std::to_string(ARect.Right) + "," + std::to_string(ARect.Bottom) + ")";
@@ -462,7 +448,8 @@ TEST_F(TdxParagraphBoxFormatterTest, TextFlowsBesideASquareWrappedPictureAndBelo
   SetPage(400, 100000);
   SetText(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp");
   // At the paragraph's start, 200 wide and 50 high: the rows at 0, 20 and 40 meet it.
-  InsertPicture(Main(), 0, TSize{200, 50}, 0, 0, TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+  InsertSquareWrappedPicture(Main(), 0, TSize{200, 50}, 0, 0,
+                             TdxRichEditShapeRelativeVerticalPosition::Paragraph);
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   const std::vector<std::pair<int32_t, int32_t>> starts = RowStarts(run->Layout);
   ASSERT_EQ(starts.size(), 4u) << DescribeRowsAndObjects(run->Layout);
@@ -482,8 +469,8 @@ TEST_F(TdxParagraphBoxFormatterTest, APictureOverTextAlreadyLaidOutRestartsThePa
   SetPage(400, 100000);
   SetText(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll\rmmmm nnnn");
   // Anchored in the second paragraph but placed at the page's top, over the first paragraph.
-  InsertPicture(Main(), Paragraph(1)->LogPosition(), TSize{200, 50}, 0, 0,
-                TdxRichEditShapeRelativeVerticalPosition::Page);
+  InsertSquareWrappedPicture(Main(), Paragraph(1)->LogPosition(), TSize{200, 50}, 0, 0,
+                             TdxRichEditShapeRelativeVerticalPosition::Page);
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   for (const auto& [top, left] : RowStarts(run->Layout)) {
     SCOPED_TRACE(top);
@@ -542,7 +529,8 @@ TEST_F(TdxParagraphBoxFormatterTest, OnlyAPictureOverTextOfANonEmptyPageRestarts
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const int32_t at = c.InSecondParagraph ? Paragraph(1)->LogPosition() : 0;
-    InsertPicture(Main(), at, TSize{200, 50}, 0, c.OffsetY, TdxRichEditShapeRelativeVerticalPosition::Page);
+    InsertSquareWrappedPicture(Main(), at, TSize{200, 50}, 0, c.OffsetY,
+                               TdxRichEditShapeRelativeVerticalPosition::Page);
     EXPECT_EQ(CountRestarts(Model, Main(), Measurer.get()), c.Restarts);
     Main().DeleteContent(at, 1, false);
   }
@@ -562,8 +550,8 @@ TEST_F(TdxParagraphBoxFormatterTest, RandomEditsWithPicturesLayOutIncrementallyA
     const auto picture = [&](int32_t AAt) {
       // At the right edge, from the anchor's row: never over text laid out before the anchor
       // (objects over earlier text, text boxes and frames have a random test of their own).
-      InsertPicture(Main(), AAt, TSize{100, edits.Pick(20, 60)}, 200, 0,
-                    TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+      InsertSquareWrappedPicture(Main(), AAt, TSize{100, edits.Pick(20, 60)}, 200, 0,
+                                 TdxRichEditShapeRelativeVerticalPosition::Paragraph);
     };
     const String text = edits.Words(24, 8, 7);
     SetText(text);
@@ -632,8 +620,8 @@ TEST_F(TdxParagraphBoxFormatterTest, ListNumbersOpenTheirRowAndMoveWithTheTextAP
     Main().DeleteContent(0, Main().DocumentEndLogPosition(), false);
     SetText(u"x\ritem");
     if (c.PictureWidth > 0)
-      InsertPicture(Main(), 0, TSize{c.PictureWidth, 100}, 0, 0,
-                    TdxRichEditShapeRelativeVerticalPosition::Paragraph);
+      InsertSquareWrappedPicture(Main(), 0, TSize{c.PictureWidth, 100}, 0, 0,
+                                 TdxRichEditShapeRelativeVerticalPosition::Paragraph);
     PlainParagraphs();
     TdxParagraph* numbered = Paragraph(1);
     numbered->SetNumberingListIndexCore(2);
@@ -657,7 +645,8 @@ TEST_F(TdxParagraphBoxFormatterTest, DeletingAPictureThatRestartedThePageLetsThe
   SetPage(400, 100000);
   SetText(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll\rmmmm nnnn");
   const int32_t at = Paragraph(1)->LogPosition();
-  InsertPicture(Main(), at, TSize{200, 50}, 0, 0, TdxRichEditShapeRelativeVerticalPosition::Page);
+  InsertSquareWrappedPicture(Main(), at, TSize{200, 50}, 0, 0,
+                             TdxRichEditShapeRelativeVerticalPosition::Page);
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   ASSERT_EQ(RowStarts(run->Layout).front().second, 200);
   // The editing control resets from the edit, which lies below the text the picture moved.
@@ -678,35 +667,6 @@ TEST_F(TdxParagraphBoxFormatterTest, DeletingAPictureThatRestartedThePageLetsThe
 
 namespace {
 
-// A square-wrapped text box at the page's top left, AWidth x AHeight, without insets, holding
-// AText in plain single-spaced paragraphs.
-TdxTextBoxFloatingObjectContent* InsertTextBox(TdxDocumentModel& AModel, TdxPieceTable& ATable,
-                                               int32_t ALogPosition, const TSize& ASize,
-                                               const String& AText) {
-  TdxFloatingObjectAnchorRun* run =
-      InsertPicture(ATable, ALogPosition, ASize, 0, 0, TdxRichEditShapeRelativeVerticalPosition::Page);
-  run->FloatingObjectProperties()->SetHorizontalPositionType(
-      TdxRichEditShapeRelativeHorizontalPosition::Page);
-  auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(
-      run, std::make_unique<TdxTextBoxContentType>(&AModel));
-  TdxTextBoxFloatingObjectContent* result = content.get();
-  run->SetContent(std::move(content));
-  TdxTextBoxProperties& properties = *result->TextBoxProperties();
-  properties.SetLeftMargin(0);
-  properties.SetTopMargin(0);
-  properties.SetRightMargin(0);
-  properties.SetBottomMargin(0);
-  TdxPieceTable& text = *result->TextBox()->PieceTable();
-  text.InsertPlainText(0, AText);
-  for (int32_t i = 0; i < text.Paragraphs()->Count(); ++i) {
-    TdxParagraphProperties* paragraph = text.Paragraphs()->GetItem(i)->ParagraphProperties();
-    paragraph->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-    paragraph->SetSpacingBefore(0);
-    paragraph->SetSpacingAfter(0);
-  }
-  return result;
-}
-
 // The rows of the first column of a text box's or frame's own layout.
 const TdxRowCollection* ContentRows(TdxDocumentLayout* ALayout) {
   if (!ALayout || ALayout->Pages().Empty() || ALayout->Pages()[0]->Areas().Empty()) return nullptr;
@@ -719,7 +679,7 @@ TEST_F(TdxParagraphBoxFormatterTest, ATextBoxLaysOutItsTextInsideItsInsets) {
   SetPage(400, 100000);
   SetText(u"aaaa");
   TdxTextBoxFloatingObjectContent* content =
-      InsertTextBox(Model, Main(), 0, TSize{200, 200}, u"bbbb cccc dddd eeee ffff");
+      InsertSquareWrappedTextBox(Model, Main(), 0, TSize{200, 200}, u"bbbb cccc dddd eeee ffff");
   content->TextBoxProperties()->SetLeftMargin(10);
   content->TextBoxProperties()->SetTopMargin(30);
   content->TextBoxProperties()->SetRightMargin(20);
@@ -747,7 +707,7 @@ TEST_F(TdxParagraphBoxFormatterTest, ATextBoxPositionIsFoundInTheBoxOnItsAnchors
   SetPage(400, 100);  // five rows a page
   SetText(u"aaaa\rbbbb\rcccc\rdddd\reeee\rffff\rgggg");
   TdxTextBoxFloatingObjectContent* content =
-      InsertTextBox(Model, Main(), Paragraph(5)->LogPosition(), TSize{200, 60}, u"inner text");
+      InsertSquareWrappedTextBox(Model, Main(), Paragraph(5)->LogPosition(), TSize{200, 60}, u"inner text");
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   ASSERT_EQ(run->Layout.Pages().Count(), 2);
   TdxTextBoxContentType* textBox = content->TextBox();
@@ -769,7 +729,7 @@ TEST_F(TdxParagraphBoxFormatterTest, ATextBoxThatFitsItsTextGrowsByTheTextsExces
   SetText(u"aaaa");
   // Three rows of 20 in a box 20 high.
   TdxTextBoxFloatingObjectContent* content =
-      InsertTextBox(Model, Main(), 0, TSize{100, 20}, u"bbbb cccc\rdddd\reeee");
+      InsertSquareWrappedTextBox(Model, Main(), 0, TSize{100, 20}, u"bbbb cccc\rdddd\reeee");
   content->TextBoxProperties()->SetResizeShapeToFitText(true);
   std::unique_ptr<TdxFormattingRun> run = FormatFresh();
   TdxFloatingObjectBox* box = run->Layout.Pages()[0]->FloatingObjects()[0];

@@ -331,9 +331,7 @@ bool TdxFloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int3
 
 bool TdxFloatingObjectsCurrentHorizontalPositionController::AreTextAreasChanged(
     const std::vector<TdxTextArea>& AOld, const std::vector<TdxTextArea>& ANew) {
-  return !std::equal(
-      AOld.begin(), AOld.end(), ANew.begin(), ANew.end(),
-      [](const TdxTextArea& A, const TdxTextArea& B) { return A.Start == B.Start && A.End == B.End; });
+  return AOld != ANew;
 }
 
 int32_t TdxFloatingObjectsCurrentHorizontalPositionController::GetNextObjectEdge(int32_t ATop,

@@ -15,6 +15,14 @@
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
+// Page bounds
+
+TRect TdxHeaderFooterPageBoundsCalculator::CalculatePageClientBounds(const TdxSection& ASection) const {
+  const TdxSectionMargins& margins = *ASection.Margins();
+  return CalculatePageClientBoundsCore(ASection.Page()->Width(), ASection.Page()->Height(), margins.Left(), 0,
+                                       margins.Right(), 0);
+}
+
 // Page controller
 
 TdxHeaderFooterPageController::TdxHeaderFooterPageController(TdxDocumentLayout* ADocumentLayout,
@@ -27,7 +35,8 @@ TdxHeaderFooterPageController::TdxHeaderFooterPageController(TdxDocumentLayout* 
 TdxSimplePieceTable* TdxHeaderFooterPageController::PieceTable() const { return FPieceTable; }
 
 std::unique_ptr<TdxPageBoundsCalculator> TdxHeaderFooterPageController::CreatePageBoundsCalculator() {
-  return std::make_unique<TdxPageBoundsCalculator>(DocumentModel()->ToDocumentLayoutUnitConverter());
+  return std::make_unique<TdxHeaderFooterPageBoundsCalculator>(
+      DocumentModel()->ToDocumentLayoutUnitConverter());
 }
 
 void TdxHeaderFooterPageController::SetFixedSectionIndex(int32_t AValue) {

@@ -18,6 +18,16 @@ class TdxPage;
 class TdxPieceTable;
 class TdxSection;
 
+// A header or footer lives in the page's top or bottom margin: its run's client rectangle spans
+// the page's whole height between the left and right margins, and the page rectangle is the
+// section's page.
+class TdxHeaderFooterPageBoundsCalculator : public TdxPageBoundsCalculator {
+ public:
+  using TdxPageBoundsCalculator::TdxPageBoundsCalculator;
+
+  TRect CalculatePageClientBounds(const TdxSection& ASection) const override;
+};
+
 // The page of a header or footer run: one page of its own, bound to the document page whose
 // numbers it shows, in the one section the run belongs to.
 class TdxHeaderFooterPageController : public TdxPageController {

@@ -160,6 +160,11 @@ std::vector<TRect> TdxPainter::GetImageTiles(const TRect& ABounds, const TSize& 
   return tiles;
 }
 
+std::vector<uint8_t> TdxPainter::GetPngBytes(const TdxOfficeImage& AImage) {
+  if (AImage.RawFormat() == TdxOfficeImageFormat::Png) return AImage.StoredBytes();
+  return platform::EncodeBitmap(AImage.Bitmap(), platform::PictureKind::Png);
+}
+
 void TdxPainter::DrawPicture(const TdxOfficeImage& AImage, const TRect& ABounds) {
   if (IsEmpty(ABounds)) return;
   try {
@@ -168,7 +173,7 @@ void TdxPainter::DrawPicture(const TdxOfficeImage& AImage, const TRect& ABounds)
       FCanvas->DrawImage(bytes.data(), bytes.size(), ABounds);
       return;
     }
-    const std::vector<uint8_t> png = platform::EncodeBitmap(AImage.Bitmap(), platform::PictureKind::Png);
+    const std::vector<uint8_t> png = GetPngBytes(AImage);
     FCanvas->DrawImage(png.data(), png.size(), ABounds);
   } catch (const platform::Exception&) {
     // A picture whose data turned out broken is left out of the page rather than ending the paint.

@@ -121,6 +121,9 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
   // The same, cut at ABounds: the actual size may reach beyond them.
   void DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds, TdxImageSizeMode ASizing,
                  const TSize& AActualSize);
+  // The picture as PNG bytes (its own when it is stored as PNG); a picture that cannot be
+  // encoded raises the platform's error.
+  static std::vector<uint8_t> GetPngBytes(const TdxOfficeImage& AImage);
   // PNG bytes of the program's own stretched into ABounds.
   void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds);
   // The bounds a picture of ANaturalSize pixels is drawn in: its natural size at the nearest
@@ -188,4 +191,56 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
   std::vector<bool> FPixelOffsetModes;
   std::vector<std::unique_ptr<TdxPen>> FPens;
   std::vector<std::unique_ptr<TdxBrush>> FBrushes;
+};
+
+// A canvas that draws nothing and keeps only its clip and its resolution: the surface of a
+// painter that must not draw.
+class TdxNullCanvas : public platform::Canvas {
+ public:
+  explicit TdxNullCanvas(float ADpi) : FDpi(ADpi) {}
+  float DpiY() const override { return FDpi; }
+  bool HasTransform() const override { return FTransforms > 0; }
+  void FillRectangle(uint32_t, const TRect&) override {}
+  void FillHatchedRectangle(uint32_t, uint32_t, const TRect&) override {}
+  void FillEllipse(uint32_t, const TRect&) override {}
+  void DrawRectangle(uint32_t, float, const TRect&) override {}
+  void DrawEllipse(uint32_t, float, const TRect&) override {}
+  void DrawLine(uint32_t, float, const TPoint&, const TPoint&) override {}
+  void DrawLines(uint32_t, float, const std::vector<platform::CanvasPointF>&,
+                 const std::vector<float>&) override {}
+  void FillGradient(const TRect&, bool, const std::vector<platform::CanvasGradientStop>&) override {}
+  void FillPolygon(uint32_t, const std::vector<platform::CanvasPointF>&) override {}
+  void DrawString(const String&, const String&, float, uint32_t, const TRect&) override {}
+  TSize MeasureString(const String&, const String&, float) override { return {}; }
+  void DrawImage(const uint8_t*, size_t, const TRect&) override {}
+  platform::CanvasRectF RectangularClipBounds() const override { return FClip; }
+  void SetClipBounds(const platform::CanvasRectF& ABounds) override { FClip = ABounds; }
+  void ExcludeClipRect(const platform::CanvasRectF&) override {}
+  void TransformToDevice(std::vector<platform::CanvasPointF>&) const override {}
+  void TransformToWorld(std::vector<platform::CanvasPointF>&) const override {}
+  void PushRotationTransform(const TPoint&, float) override { ++FTransforms; }
+  void PopTransform() override {
+    if (FTransforms > 0) --FTransforms;
+  }
+  void PushSmoothingMode(bool) override {}
+  void PopSmoothingMode() override {}
+
+ private:
+  float FDpi;
+  int32_t FTransforms = 0;
+  platform::CanvasRectF FClip{-1e9f, -1e9f, 1e9f, 1e9f};
+};
+
+// The canvas comes first, so that it exists before the painter that draws on it.
+struct TdxNullCanvasHolder {
+  explicit TdxNullCanvasHolder(float ADpi) : NullCanvas(ADpi) {}
+  TdxNullCanvas NullCanvas;
+};
+
+// The painter of a document server without a window: every drawing call is accepted and leaves
+// no mark on the canvas it was made for, of which it takes only the resolution.
+class TdxEmptyPainter : private TdxNullCanvasHolder, public TdxPainter {
+ public:
+  explicit TdxEmptyPainter(const platform::Canvas& ACanvas)
+      : TdxNullCanvasHolder(ACanvas.DpiY()), TdxPainter(&NullCanvas) {}
 };

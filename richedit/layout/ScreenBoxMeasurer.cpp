@@ -4,12 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/text/CharClass.h"
+#include "richedit/layout/Painter.h"
 #include "richedit/model/CustomDocumentModel.h"
 #include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/DocumentModel.h"
 #include "richedit/model/FontInfo.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
@@ -82,6 +85,36 @@ double LayoutUnitDpi(const TdxCustomDocumentModel& ADocumentModel, double AScree
     default:
       return 300;
   }
+}
+
+// The measuring graphics object.
+
+TdxMeasuringGraphics::TdxMeasuringGraphics(const IdxDeviceContextMapping& AMapping) : FMapping(&AMapping) {}
+
+double TdxMeasuringGraphics::LogicalDpi(const IdxDeviceContextMapping& AMapping) {
+  // As the dpi modifier does: a device that reports no resolution is taken as a screen.
+  const int64_t device = platform::RoundHalfEven(AMapping.DpiX());
+  double dpi = device > 0 ? static_cast<double>(device) : 96.0;
+  if (AMapping.MapMode() == IdxDeviceContextMapping::MM_ANISOTROPIC) {
+    const TSize window = AMapping.WindowExtent();
+    const TSize viewport = AMapping.ViewportExtent();
+    if (window.cx > 0 && viewport.cx > 0) dpi = dpi * window.cx / viewport.cx;
+  }
+  const int64_t rounded = platform::RoundHalfEven(dpi);
+  return rounded > 0 ? static_cast<double>(rounded) : 96.0;
+}
+
+IdxTextMeasuringDevice* TdxMeasuringGraphics::GetDC() {
+  if (FMapping != nullptr && FOpenDCs == 0) {
+    const double dpi = LogicalDpi(*FMapping);
+    if (!FDevice || dpi != FDeviceDpi) {
+      FDevice = std::make_unique<TdxScreenTextMeasuringDevice>(dpi);
+      FDeviceDpi = dpi;
+    }
+  }
+  ++FDCRequests;
+  ++FOpenDCs;
+  return FDevice.get();
 }
 
 // Geometry.
@@ -209,6 +242,24 @@ TdxScreenBoxMeasurerLockHdc::TdxScreenBoxMeasurerLockHdc(TdxCustomDocumentModel*
   ObtainCachedHdc();
 }
 
+TdxScreenBoxMeasurerLockHdc::TdxScreenBoxMeasurerLockHdc(TdxCustomDocumentModel* ADocumentModel,
+                                                         std::unique_ptr<TdxMeasuringGraphics> AGraphics,
+                                                         std::unique_ptr<TdxMeasuringGraphics> AHdcGraphics)
+    : TdxScreenBoxMeasurer(ADocumentModel, AGraphics.get()),
+      FHdcGraphics(AHdcGraphics.get()),
+      FOwnedGraphics(std::move(AGraphics)),
+      FOwnedHdcGraphics(std::move(AHdcGraphics)) {
+  ObtainCachedHdc();
+}
+
+std::unique_ptr<TdxScreenBoxMeasurerLockHdc> TdxScreenBoxMeasurerLockHdc::CreateOnLayoutGraphics(
+    TdxCustomDocumentModel* ADocumentModel, const IdxLayoutGraphics& AHdcGraphics,
+    const IdxLayoutGraphics& AGraphics) {
+  return std::unique_ptr<TdxScreenBoxMeasurerLockHdc>(
+      new TdxScreenBoxMeasurerLockHdc(ADocumentModel, std::make_unique<TdxMeasuringGraphics>(AGraphics),
+                                      std::make_unique<TdxMeasuringGraphics>(AHdcGraphics)));
+}
+
 TdxScreenBoxMeasurerLockHdc::~TdxScreenBoxMeasurerLockHdc() { ReleaseCachedHdc(); }
 
 void TdxScreenBoxMeasurerLockHdc::ObtainCachedHdc() {
@@ -227,4 +278,25 @@ IdxTextMeasuringDevice* TdxScreenBoxMeasurerLockHdc::GetHdc() {
 
 void TdxScreenBoxMeasurerLockHdc::ReleaseHdc(IdxTextMeasuringDevice* ADC) {
   if (!FHdc) TdxScreenBoxMeasurer::ReleaseHdc(ADC);
+}
+
+// The factories of the screen strategies.
+
+void RegisterScreenMeasurementFactories() {
+  TdxGdiMeasurementAndDrawingStrategyBase::TFactories factories;
+  factories.BoxMeasurer = [](TdxDocumentModel& ADocumentModel, IdxLayoutGraphics& AHdcGraphics,
+                             IdxLayoutGraphics& AGraphics) -> std::unique_ptr<TdxBoxMeasurer> {
+    return TdxScreenBoxMeasurerLockHdc::CreateOnLayoutGraphics(&ADocumentModel, AHdcGraphics, AGraphics);
+  };
+  factories.Painter = [](platform::Canvas& ACanvas, TdxBoxMeasurer*) -> std::shared_ptr<TdxPainter> {
+    return std::make_shared<TdxPainter>(&ACanvas);
+  };
+  factories.EmptyPainter = [](platform::Canvas& ACanvas, TdxBoxMeasurer*) -> std::shared_ptr<TdxPainter> {
+    return std::make_shared<TdxEmptyPainter>(ACanvas);
+  };
+  TdxGdiMeasurementAndDrawingStrategyBase::RegisterFactories(std::move(factories));
+}
+
+void UnregisterScreenMeasurementFactories() {
+  TdxGdiMeasurementAndDrawingStrategyBase::RegisterFactories({});
 }

@@ -9,6 +9,8 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "richedit/model/BoxMeasurer.h"
+#include "richedit/model/MeasurementAndDrawingStrategy.h"
+#include "richedit/model/utils/GraphicsHelpers.h"
 
 class TdxFontInfo;
 
@@ -52,27 +54,33 @@ class TdxScreenTextMeasuringDevice : public IdxTextMeasuringDevice {
 };
 
 // A measuring graphics object: hands out its device and has the monitor lock that serialises
-// the character-bounds requests of the user interface with the formatter.
+// the character-bounds requests of the user interface with the formatter. Its device is either
+// given, or follows a graphics object's device mapping: it measures at the resolution the mapping
+// gives its logical units, and a new one is made when that resolution changed while no device is
+// out (a device held across a change keeps measuring as it did).
 class TdxMeasuringGraphics {
  public:
   explicit TdxMeasuringGraphics(std::unique_ptr<IdxTextMeasuringDevice> ADevice)
       : FDevice(std::move(ADevice)) {}
+  // The mapping is not owned and must outlive this object.
+  explicit TdxMeasuringGraphics(const IdxDeviceContextMapping& AMapping);
   TdxMeasuringGraphics(const TdxMeasuringGraphics&) = delete;
   TdxMeasuringGraphics& operator=(const TdxMeasuringGraphics&) = delete;
 
-  IdxTextMeasuringDevice* GetDC() {
-    ++FDCRequests;
-    ++FOpenDCs;
-    return FDevice.get();
-  }
+  IdxTextMeasuringDevice* GetDC();
   void ReleaseDC(IdxTextMeasuringDevice*) { --FOpenDCs; }
   std::mutex& Monitor() { return FMonitor; }
   // For tests: how often the device was asked for, and how many are out now.
   int32_t DCRequests() const { return FDCRequests; }
   int32_t OpenDCs() const { return FOpenDCs; }
+  // Logical units per inch of a device mapping: the device's resolution, scaled by the window
+  // and viewport extents of a scaling map mode; whole dots per inch.
+  static double LogicalDpi(const IdxDeviceContextMapping& AMapping);
 
  private:
   std::unique_ptr<IdxTextMeasuringDevice> FDevice;
+  const IdxDeviceContextMapping* FMapping = nullptr;  // not owned
+  double FDeviceDpi = 0;
   std::mutex FMonitor;
   int32_t FDCRequests = 0;
   int32_t FOpenDCs = 0;
@@ -115,21 +123,42 @@ class TdxScreenBoxMeasurer : public TdxBoxMeasurer {
 };
 
 // Takes the device of a second graphics object at creation and measures on it for its whole life.
-class TdxScreenBoxMeasurerLockHdc : public TdxScreenBoxMeasurer {
+class TdxScreenBoxMeasurerLockHdc : public TdxScreenBoxMeasurer, public IdxCachedHdcBoxMeasurer {
  public:
   TdxScreenBoxMeasurerLockHdc(TdxCustomDocumentModel* ADocumentModel, TdxMeasuringGraphics* AGraphics,
                               TdxMeasuringGraphics* AHdcGraphics);
   ~TdxScreenBoxMeasurerLockHdc() override;
 
+  // The measurer of a measurement and drawing strategy: on the devices of the strategy's two
+  // graphics objects (not owned; they must outlive the measurer), through measuring graphics
+  // objects of its own.
+  static std::unique_ptr<TdxScreenBoxMeasurerLockHdc> CreateOnLayoutGraphics(
+      TdxCustomDocumentModel* ADocumentModel, const IdxLayoutGraphics& AHdcGraphics,
+      const IdxLayoutGraphics& AGraphics);
+
   IdxTextMeasuringDevice* GetHdc() override;
   void ReleaseHdc(IdxTextMeasuringDevice* ADC) override;
-  void ObtainCachedHdc();
-  void ReleaseCachedHdc();
+  void ObtainCachedHdc() override;
+  void ReleaseCachedHdc() override;
+  bool HoldsHdc() const { return FHdc != nullptr; }
+  TdxMeasuringGraphics* HdcGraphics() const { return FHdcGraphics; }
 
  private:
-  TdxMeasuringGraphics* FHdcGraphics;      // not owned
+  TdxScreenBoxMeasurerLockHdc(TdxCustomDocumentModel* ADocumentModel,
+                              std::unique_ptr<TdxMeasuringGraphics> AGraphics,
+                              std::unique_ptr<TdxMeasuringGraphics> AHdcGraphics);
+
+  TdxMeasuringGraphics* FHdcGraphics;      // not owned, or FOwnedHdcGraphics
   IdxTextMeasuringDevice* FHdc = nullptr;  // held from creation to destruction
+  std::unique_ptr<TdxMeasuringGraphics> FOwnedGraphics;
+  std::unique_ptr<TdxMeasuringGraphics> FOwnedHdcGraphics;
 };
+
+// Registers with the model how the screen strategies make their measurer (a holding measurer on
+// the strategy's graphics objects) and their painters (one drawing on the paint's canvas, or one
+// that draws nothing). Called once at program start, and by tests.
+void RegisterScreenMeasurementFactories();
+void UnregisterScreenMeasurementFactories();
 
 // The resolution at which a layout unit measures: 300 dots per inch for documents, 1440 for
 // twips, the screen's for pixels.

@@ -22,7 +22,7 @@ class TdxTestDrawingStrategy : public TdxMeasurementAndDrawingStrategy {
     if (MakeNone) return nullptr;
     return std::make_unique<TdxTestBoxMeasurer>(DocumentModel());
   }
-  std::shared_ptr<TdxPainter> CreateDocumentPainter(platform::TdxGraphics&) override { return nullptr; }
+  std::shared_ptr<TdxPainter> CreateDocumentPainter(platform::Canvas&) override { return nullptr; }
 };
 
 class TdxModelStrategiesTest : public TdxLayoutDocumentTest {};

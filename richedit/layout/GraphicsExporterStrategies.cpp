@@ -311,9 +311,9 @@ TdxUnderline* TdxGraphicsDocumentLayoutExporterTableBorder::GetBorderLine(
   return FExporter->GetTableBorderLine(ALineStyle);
 }
 
-std::unique_ptr<TdxTableBorderPainter> TdxGraphicsDocumentLayoutExporterTableBorder::CreateBorderPainter(
+std::unique_ptr<TdxTableBorderPainter> CreateTableBorderPainter(
     const TdxBorderInfo& ABorder, const TdxDocumentModelUnitToLayoutUnitConverter* AConverter,
-    IdxPainterWrapper& APainter) {
+    IdxPainterWrapper& APainter, TdxUnderline* ALine) {
   const TdxBorderLineStyle style = ABorder.Style();
   if (style == TdxBorderLineStyle::Nil || style == TdxBorderLineStyle::None ||
       style == TdxBorderLineStyle::Disabled)
@@ -324,7 +324,13 @@ std::unique_ptr<TdxTableBorderPainter> TdxGraphicsDocumentLayoutExporterTableBor
   const std::vector<float> compound = calculator.GetDrawingCompoundArray(&ABorder);
   if (compound.size() == 4) return std::make_unique<TdxDoubleBorderPainter>(&APainter, width, compound);
   if (compound.size() == 6) return std::make_unique<TdxTripleBorderPainter>(&APainter, width, compound);
-  return std::make_unique<TdxSingleBorderPainter>(&APainter, GetBorderLine(style), width);
+  return std::make_unique<TdxSingleBorderPainter>(&APainter, ALine, width);
+}
+
+std::unique_ptr<TdxTableBorderPainter> TdxGraphicsDocumentLayoutExporterTableBorder::CreateBorderPainter(
+    const TdxBorderInfo& ABorder, const TdxDocumentModelUnitToLayoutUnitConverter* AConverter,
+    IdxPainterWrapper& APainter) {
+  return CreateTableBorderPainter(ABorder, AConverter, APainter, GetBorderLine(ABorder.Style()));
 }
 
 std::unique_ptr<TdxTableCornerPainter> TdxGraphicsDocumentLayoutExporterTableBorder::CreateCornerPainter(

@@ -206,6 +206,14 @@ class TdxGraphicsPainterWrapper : public IdxPainterWrapper {
   TdxRichEditPatternLinePainter* FVerticalLinePainter;    // not owned
 };
 
+// The painter of a table border: none for the styles that draw no line, the double or triple
+// painter for a compound style, else a single one with ALine (the style's character line; none
+// draws solid). The width is the border's actual width through AConverter. Screen and printing
+// share it.
+std::unique_ptr<TdxTableBorderPainter> CreateTableBorderPainter(
+    const TdxBorderInfo& ABorder, const TdxDocumentModelUnitToLayoutUnitConverter* AConverter,
+    IdxPainterWrapper& APainter, TdxUnderline* ALine);
+
 // One border or corner of a table or a framed paragraph, made and freed for each one drawn.
 class TdxGraphicsDocumentLayoutExporterTableBorder {
  public:

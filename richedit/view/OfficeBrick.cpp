@@ -1,0 +1,282 @@
+#include "richedit/view/OfficeBrick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
+#include "platform/graphics/Canvas.h"
+#include "richedit/model/Page.h"
+
+namespace detail_office_brick {
+
+platform::CanvasRectF ToCanvas(const TRect& R) {
+  return {static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Right),
+          static_cast<float>(R.Bottom)};
+}
+
+platform::CanvasRectF Intersect(const platform::CanvasRectF& A, const platform::CanvasRectF& B) {
+  platform::CanvasRectF r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+                          std::min(A.Bottom, B.Bottom)};
+  if (r.Right < r.Left) r.Right = r.Left;
+  if (r.Bottom < r.Top) r.Bottom = r.Top;
+  return r;
+}
+
+bool SecondPass(const TdxReportDrawContext& AContext) {
+  return AContext.Stage == TdxReportRenderStage::rsSecondPass && AContext.Canvas != nullptr;
+}
+
+}  // namespace detail_office_brick
+
+using detail_office_brick::SecondPass;
+
+// Cells
+
+TdxOfficeBrick* TdxOfficeBrick::AddCell(const TRect& ABounds) {
+  auto cell = std::make_unique<TdxOfficeBrick>();
+  cell->SetBounds(ABounds);
+  FCells.push_back(std::move(cell));
+  return FCells.back().get();
+}
+
+void TdxOfficeBrick::OffsetContent(int32_t ADX, int32_t ADY) {
+  for (auto& item : FDataItems) item->Offset(ADX, ADY);
+  for (auto& cell : FCells) cell->Offset(ADX, ADY);
+}
+
+void TdxOfficeBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
+  if (AContext.Canvas == nullptr) return;
+  platform::Canvas& canvas = *AContext.Canvas;
+  const TRect placed = Placed(AOrigin);
+  const TPoint origin{placed.Left, placed.Top};
+  const platform::CanvasRectF oldClip = canvas.RectangularClipBounds();
+  if (FClipChildren)
+    canvas.SetClipBounds(detail_office_brick::Intersect(oldClip, detail_office_brick::ToCanvas(placed)));
+  try {
+    for (const auto& item : FDataItems) item->Draw(AContext, origin);
+    for (const auto& cell : FCells) cell->Draw(AContext, origin);
+  } catch (...) {
+    canvas.SetClipBounds(oldClip);
+    throw;
+  }
+  canvas.SetClipBounds(oldClip);
+}
+
+// Data items
+
+void TdxOfficeRectBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
+  if (SecondPass(AContext)) AContext.Canvas->FillRectangle(FColor, Placed(AOrigin));
+}
+
+void TdxOfficeImageBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
+  if (SecondPass(AContext) && !FPng.empty())
+    AContext.Canvas->DrawImage(FPng.data(), FPng.size(), Placed(AOrigin));
+}
+
+void TdxOfficeTextBrick::SetText(const String& AText, const uint16_t* AGlyphs, int32_t ACount,
+                                 const int32_t* AWidths) {
+  FText = AText;
+  const size_t count =
+      ACount > 0 && AGlyphs != nullptr && AWidths != nullptr ? static_cast<size_t>(ACount) : 0;
+  FGlyphs.assign(AGlyphs, AGlyphs + count);
+  FGlyphWidths.assign(AWidths, AWidths + count);
+}
+
+void TdxOfficeTextBrick::Scale(int32_t ANumerator, int32_t ADenominator) {
+  if (ADenominator == 0) return;
+  for (int32_t& width : FGlyphWidths) width = platform::MulDiv(width, ANumerator, ADenominator);
+}
+
+void TdxOfficeTextBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
+  if (!SecondPass(AContext) || FText.empty() || AContext.Fonts == nullptr) return;
+  if (FFontIndex < 0 || FFontIndex >= static_cast<int32_t>(AContext.Fonts->size())) return;
+  const TdxReportFont& font = (*AContext.Fonts)[static_cast<size_t>(FFontIndex)];
+  AContext.Canvas->DrawString(FText, font.Name, static_cast<float>(font.Size), FColor, Placed(AOrigin));
+}
+
+// Line bricks
+
+namespace detail_office_brick {
+
+std::unique_ptr<TdxLineBrick> Pattern(bool AHorizontal, int32_t AThickness, std::vector<uint16_t> APattern) {
+  return std::make_unique<TdxPatternLineBrick>(AHorizontal, AThickness, std::move(APattern));
+}
+
+}  // namespace detail_office_brick
+
+std::unique_ptr<TdxLineBrick> TdxLineBrick::CreateUnderlineBrick(TdxRichEditUnderlineType AType,
+                                                                 bool AHorizontal) {
+  using T = TdxRichEditUnderlineType;
+  using detail_office_brick::Pattern;
+  switch (AType) {
+    case T::Single:
+      return std::make_unique<TdxSolidLineBrick>(1);
+    case T::Double:
+    // A thick single line prints as the two bands of a double one, each a third of the brick.
+    case T::ThickSingle:
+      return std::make_unique<TdxSolidLineBrick>(2);
+    case T::Dotted:
+      return Pattern(AHorizontal, 1, {2, 2});
+    case T::ThickDotted:
+      return Pattern(AHorizontal, 2, {2, 2});
+    case T::Dashed:
+      return Pattern(AHorizontal, 1, {8, 4});
+    case T::ThickDashed:
+      return Pattern(AHorizontal, 2, {8, 4});
+    case T::DashSmallGap:
+      return Pattern(AHorizontal, 1, {8, 2});
+    case T::DashDotted:
+      return Pattern(AHorizontal, 1, {8, 2, 3, 2});
+    case T::ThickDashDotted:
+      return Pattern(AHorizontal, 2, {8, 2, 3, 2});
+    case T::DashDotDotted:
+      return Pattern(AHorizontal, 1, {6, 2, 2, 2, 2, 2});
+    case T::ThickDashDotDotted:
+      return Pattern(AHorizontal, 2, {6, 2, 2, 2, 2, 2});
+    case T::LongDashed:
+      return Pattern(AHorizontal, 1, {16, 8});
+    case T::ThickLongDashed:
+      return Pattern(AHorizontal, 2, {16, 8});
+    case T::Wave:
+      return std::make_unique<TdxWavyLineBrick>(AHorizontal, 1);
+    case T::HeavyWave:
+      return std::make_unique<TdxWavyLineBrick>(AHorizontal, 2);
+    case T::DoubleWave:
+      return std::make_unique<TdxDoubleWavyLineBrick>(AHorizontal, 1);
+    default:
+      return std::make_unique<TdxLineBrick>();
+  }
+}
+
+std::unique_ptr<TdxLineBrick> TdxLineBrick::CreateStrikeoutBrick(TdxRichEditStrikeoutType AType) {
+  switch (AType) {
+    case TdxRichEditStrikeoutType::Single:
+      return std::make_unique<TdxSolidLineBrick>(1);
+    case TdxRichEditStrikeoutType::Double:
+      return std::make_unique<TdxSolidLineBrick>(2);
+    default:
+      return std::make_unique<TdxLineBrick>();
+  }
+}
+
+void TdxSolidLineBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
+  if (!SecondPass(AContext) || PatternSize() <= 0) return;
+  const TRect r = Placed(AOrigin);
+  const int32_t band = r.Height() / PatternSize();
+  if (band <= 0) return;
+  for (int32_t i = 0; i < FLineCount; ++i) {
+    const int32_t top = r.Top + 2 * band * i;
+    AContext.Canvas->FillRectangle(Color(), {r.Left, top, r.Right, top + band});
+  }
+}
+
+TdxPatternLineBrick::TdxPatternLineBrick(bool AHorizontal, int32_t AThickness, std::vector<uint16_t> APattern)
+    : FHorizontal(AHorizontal), FThickness(AThickness), FPattern(std::move(APattern)) {
+  const bool valid = !FPattern.empty() && FPattern.size() % 2 == 0 &&
+                     std::all_of(FPattern.begin(), FPattern.end(), [](uint16_t v) { return v > 0; });
+  if (!valid)
+    throw platform::ArgumentException(u"A line pattern needs pairs of positive dash and gap lengths");
+}
+
+void TdxPatternLineBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
+  if (!SecondPass(AContext)) return;
+  const TRect r = Placed(AOrigin);
+  const int32_t start = FHorizontal ? r.Left : r.Top;
+  const int32_t end = FHorizontal ? r.Right : r.Bottom;
+  const int32_t ppi = std::max(AContext.PixelsPerInch, 1);
+  int64_t at = start;
+  size_t i = 0;
+  while (at < end) {
+    // Every dash and gap is at least one unit, so the walk always advances.
+    const int32_t dash = std::max(1, platform::MulDiv(FPattern[i], ppi, 96));
+    const int32_t gap = std::max(1, platform::MulDiv(FPattern[i + 1], ppi, 96));
+    const auto dashEnd = static_cast<int32_t>(std::min<int64_t>(at + dash, end));
+    const auto from = static_cast<int32_t>(at);
+    AContext.Canvas->FillRectangle(
+        Color(), FHorizontal ? TRect{from, r.Top, dashEnd, r.Bottom} : TRect{r.Left, from, r.Right, dashEnd});
+    at += int64_t{dash} + gap;
+    i = (i + 2) % FPattern.size();
+  }
+}
+
+std::vector<TPoint> TdxWavyLineBrick::ZigzagPoints(const TRect& ABounds, bool AHorizontal) {
+  const int32_t w = ABounds.Width(), h = ABounds.Height();
+  std::vector<TPoint> points;
+  if (w <= 0 || h <= 0) return points;
+  const int32_t step = AHorizontal ? h : w;
+  const int32_t length = AHorizontal ? w : h;
+  const int64_t count = (int64_t{length} + step - 1) / step;
+  points.reserve(static_cast<size_t>(count));
+  int32_t across = AHorizontal ? ABounds.Top : ABounds.Left;
+  for (int64_t i = 0; i < count; ++i) {
+    const auto along = static_cast<int32_t>((AHorizontal ? ABounds.Left : ABounds.Top) + i * step);
+    points.push_back(AHorizontal ? TPoint{along, across} : TPoint{across, along});
+    across = AHorizontal ? ABounds.Top + ABounds.Bottom - across : ABounds.Left + ABounds.Right - across;
+  }
+  return points;
+}
+
+void TdxWavyLineBrick::DrawZigzag(const TdxReportDrawContext& AContext, const TRect& ABounds) const {
+  const std::vector<TPoint> points = ZigzagPoints(ABounds, FHorizontal);
+  std::vector<platform::CanvasPointF> line;
+  line.reserve(points.size());
+  for (const TPoint& p : points) line.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});
+  AContext.Canvas->DrawLines(Color(), static_cast<float>(FLineWidth), line, {});
+}
+
+void TdxWavyLineBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
+  if (SecondPass(AContext)) DrawZigzag(AContext, Placed(AOrigin));
+}
+
+void TdxDoubleWavyLineBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const {
+  if (!SecondPass(AContext)) return;
+  const TRect r = Placed(AOrigin);
+  if (Horizontal()) {
+    const int32_t middle = r.Top + r.Height() / 2;
+    DrawZigzag(AContext, {r.Left, r.Top, r.Right, middle});
+    DrawZigzag(AContext, {r.Left, middle - 1, r.Right, 2 * middle - r.Top - 1});
+  } else {
+    const int32_t middle = r.Left + r.Width() / 2;
+    DrawZigzag(AContext, {r.Left, r.Top, middle, r.Bottom});
+    DrawZigzag(AContext, {middle - 1, r.Top, 2 * middle - r.Left - 1, r.Bottom});
+  }
+}
+
+// The report
+
+TdxOfficeBrick* TdxPrintingReport::AddPage(TdxPage* APage) {
+  if (APage == nullptr) throw platform::ArgumentException(u"A report page needs a layout page");
+  TRect bounds = APage->Bounds();
+  const int32_t height = bounds.Height();
+  const int32_t top = FPages.empty() ? bounds.Top : FPages.back()->Bounds().Bottom;
+  bounds.Top = top;
+  bounds.Bottom = top + height;
+  auto page = std::make_unique<TdxOfficeBrick>();
+  page->SetBounds(bounds);
+  FPages.push_back(std::move(page));
+  FVerticalDelimiters.push_back(bounds.Top);
+  FVerticalDelimiters.push_back(bounds.Bottom);
+  return FPages.back().get();
+}
+
+int32_t TdxPrintingReport::AddFont(const TdxReportFont& AFont) {
+  const auto found = std::find(FFonts.begin(), FFonts.end(), AFont);
+  if (found != FFonts.end()) return static_cast<int32_t>(found - FFonts.begin());
+  FFonts.push_back(AFont);
+  return static_cast<int32_t>(FFonts.size()) - 1;
+}
+
+void TdxPrintingReport::DrawPage(int32_t AIndex, platform::Canvas& ACanvas, int32_t APixelsPerInch) const {
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(FPages.size()))
+    throw platform::OutOfRangeException(u"Page index out of range");
+  const TdxOfficeBrick& page = *FPages[static_cast<size_t>(AIndex)];
+  // The page's cell stands at the canvas's origin.
+  const TPoint origin{-page.Bounds().Left, -page.Bounds().Top};
+  if (FBackgroundBrush)
+    ACanvas.FillRectangle(FBackgroundColor, {0, 0, page.Bounds().Width(), page.Bounds().Height()});
+  TdxReportDrawContext context{&ACanvas, &FFonts, APixelsPerInch, TdxReportRenderStage::rsFirstPass};
+  page.Draw(context, origin);
+  context.Stage = TdxReportRenderStage::rsSecondPass;
+  page.Draw(context, origin);
+}

@@ -1,0 +1,274 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+#include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/utils/Types.h"
+
+class TdxPage;
+namespace platform {
+class Canvas;
+}
+
+// What a report's cells draw with: the canvas of a printed or previewed sheet, in the report's
+// units (documents, 1/300 inch, unless the report says otherwise), the report's font pool and
+// its resolution, which scales the dash patterns given in pixels at 96 dots per inch.
+struct TdxReportFont {
+  String Name;
+  TdxAlphaColor Color = 0xFF000000;
+  int32_t Size = 0;  // points, scaled by the printer's font scale
+  bool Bold = false;
+  bool Italic = false;
+  bool operator==(const TdxReportFont&) const = default;
+};
+
+// The two render stages of a report: backgrounds and content are drawn in the second.
+enum class TdxReportRenderStage : uint8_t { rsFirstPass = 0, rsSecondPass = 1 };
+
+struct TdxReportDrawContext {
+  platform::Canvas* Canvas = nullptr;                 // not owned
+  const std::vector<TdxReportFont>* Fonts = nullptr;  // not owned
+  int32_t PixelsPerInch = 300;
+  TdxReportRenderStage Stage = TdxReportRenderStage::rsSecondPass;
+};
+
+// A positioned item of a report cell: its bounds are relative to the cell's top-left corner.
+class TdxReportItem {
+ public:
+  virtual ~TdxReportItem() = default;
+  const TRect& Bounds() const { return FBounds; }
+  void SetBounds(const TRect& AValue) { FBounds = AValue; }
+  void Offset(int32_t ADX, int32_t ADY) {
+    FBounds = {FBounds.Left + ADX, FBounds.Top + ADY, FBounds.Right + ADX, FBounds.Bottom + ADY};
+  }
+  // Draws at AOrigin (the cell's top-left corner on the canvas).
+  virtual void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const = 0;
+
+ protected:
+  TRect Placed(const TPoint& AOrigin) const {
+    return {FBounds.Left + AOrigin.X, FBounds.Top + AOrigin.Y, FBounds.Right + AOrigin.X,
+            FBounds.Bottom + AOrigin.Y};
+  }
+
+ private:
+  TRect FBounds;
+};
+
+// A report cell that holds bricks: its data items, then its child cells, each drawn relative to
+// its own top-left corner; a cell that clips its children cuts them at its bounds.
+class TdxOfficeBrick : public TdxReportItem {
+ public:
+  bool ClipChildren() const { return FClipChildren; }
+  void SetClipChildren(bool AValue) { FClipChildren = AValue; }
+  bool Transparent() const { return FTransparent; }
+
+  template <class T>
+  T* AddDataItem(std::unique_ptr<T> AItem) {
+    T* item = AItem.get();
+    FDataItems.push_back(std::move(AItem));
+    return item;
+  }
+  TdxOfficeBrick* AddCell(const TRect& ABounds);
+  const std::vector<std::unique_ptr<TdxReportItem>>& DataItems() const { return FDataItems; }
+  const std::vector<std::unique_ptr<TdxOfficeBrick>>& Cells() const { return FCells; }
+  bool HasDataItems() const { return !FDataItems.empty(); }
+  // Every data item and child cell moved by (ADX, ADY).
+  void OffsetContent(int32_t ADX, int32_t ADY);
+  void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const override;
+
+ private:
+  std::vector<std::unique_ptr<TdxReportItem>> FDataItems;
+  std::vector<std::unique_ptr<TdxOfficeBrick>> FCells;
+  bool FClipChildren = false;
+  bool FTransparent = true;
+};
+
+// A filled rectangle.
+class TdxOfficeRectBrick : public TdxReportItem {
+ public:
+  explicit TdxOfficeRectBrick(TdxAlphaColor AColor) : FColor(AColor) {}
+  TdxAlphaColor Color() const { return FColor; }
+  void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const override;
+
+ private:
+  TdxAlphaColor FColor;
+};
+
+// A picture stretched into its bounds (PNG bytes of its own).
+class TdxOfficeImageBrick : public TdxReportItem {
+ public:
+  TdxOfficeImageBrick(std::vector<uint8_t> APng, TdxAlphaColor AColor)
+      : FPng(std::move(APng)), FColor(AColor) {}
+  const std::vector<uint8_t>& Png() const { return FPng; }
+  TdxAlphaColor Color() const { return FColor; }
+  void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const override;
+
+ private:
+  std::vector<uint8_t> FPng;
+  TdxAlphaColor FColor;
+};
+
+// A run of text in a font of the report's pool. With glyphs it draws the glyph run; without, the
+// text itself through the canvas (the platform's measurer keeps no glyph runs).
+class TdxOfficeTextBrick : public TdxReportItem {
+ public:
+  const String& Text() const { return FText; }
+  void SetText(const String& AText) {
+    FText = AText;
+    FGlyphs.clear();
+    FGlyphWidths.clear();
+  }
+  void SetText(const String& AText, const uint16_t* AGlyphs, int32_t ACount, const int32_t* AWidths);
+  bool HasText() const { return !FGlyphs.empty(); }
+  const std::vector<uint16_t>& Glyphs() const { return FGlyphs; }
+  const std::vector<int32_t>& GlyphWidths() const { return FGlyphWidths; }
+  int32_t FontIndex() const { return FFontIndex; }
+  void SetFontIndex(int32_t AValue) { FFontIndex = AValue; }
+  TdxAlphaColor Color() const { return FColor; }
+  void SetColor(TdxAlphaColor AValue) { FColor = AValue; }
+  // The report rescaled by ANumerator / ADenominator: glyph widths follow.
+  void Scale(int32_t ANumerator, int32_t ADenominator);
+  void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const override;
+
+ private:
+  String FText;
+  std::vector<uint16_t> FGlyphs;
+  std::vector<int32_t> FGlyphWidths;
+  int32_t FFontIndex = -1;
+  TdxAlphaColor FColor = 0xFF000000;
+};
+
+// The brick of an underline or strikeout: a line type that draws nothing; its descendants draw
+// bands, dashes and waves in the brick's colour.
+class TdxLineBrick : public TdxReportItem {
+ public:
+  TdxAlphaColor Color() const { return FColor; }
+  void SetColor(TdxAlphaColor AValue) { FColor = AValue; }
+  // How many line thicknesses the drawing needs.
+  virtual int32_t PatternSize() const { return 0; }
+  void Draw(const TdxReportDrawContext&, const TPoint&) const override {}
+
+  static std::unique_ptr<TdxLineBrick> CreateUnderlineBrick(TdxRichEditUnderlineType AType, bool AHorizontal);
+  static std::unique_ptr<TdxLineBrick> CreateStrikeoutBrick(TdxRichEditStrikeoutType AType);
+
+ private:
+  TdxAlphaColor FColor = 0xFF000000;
+};
+
+// ACount bands, each followed by a gap as high as itself.
+class TdxSolidLineBrick : public TdxLineBrick {
+ public:
+  explicit TdxSolidLineBrick(int32_t ALineCount) : FLineCount(ALineCount) {}
+  int32_t LineCount() const { return FLineCount; }
+  int32_t PatternSize() const override { return 2 * FLineCount - 1; }
+  void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const override;
+
+ private:
+  int32_t FLineCount;
+};
+
+// Dashes and gaps along the brick, their lengths in pixels at 96 dots per inch.
+class TdxPatternLineBrick : public TdxLineBrick {
+ public:
+  // A pattern of an odd count or with a length below 1 is refused (the argument error).
+  TdxPatternLineBrick(bool AHorizontal, int32_t AThickness, std::vector<uint16_t> APattern);
+  bool Horizontal() const { return FHorizontal; }
+  int32_t Thickness() const { return FThickness; }
+  const std::vector<uint16_t>& Pattern() const { return FPattern; }
+  int32_t PatternSize() const override { return FThickness; }
+  void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const override;
+
+ private:
+  bool FHorizontal;
+  int32_t FThickness;
+  std::vector<uint16_t> FPattern;
+};
+
+// A zigzag through the brick.
+class TdxWavyLineBrick : public TdxLineBrick {
+ public:
+  TdxWavyLineBrick(bool AHorizontal, int32_t ALineWidth) : FHorizontal(AHorizontal), FLineWidth(ALineWidth) {}
+  bool Horizontal() const { return FHorizontal; }
+  int32_t LineWidth() const { return FLineWidth; }
+  int32_t PatternSize() const override { return 3; }
+  void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const override;
+  // The zigzag's points in ABounds: one per brick height along a horizontal brick (one per width
+  // along a vertical one), alternating between the two edges.
+  static std::vector<TPoint> ZigzagPoints(const TRect& ABounds, bool AHorizontal);
+
+ protected:
+  void DrawZigzag(const TdxReportDrawContext& AContext, const TRect& ABounds) const;
+
+ private:
+  bool FHorizontal;
+  int32_t FLineWidth;
+};
+
+// Two zigzags, one in each half of the brick.
+class TdxDoubleWavyLineBrick : public TdxWavyLineBrick {
+ public:
+  using TdxWavyLineBrick::TdxWavyLineBrick;
+  int32_t PatternSize() const override { return 5; }
+  void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const override;
+};
+
+// What the printing exporter builds into: one cell per page, the page background and a pool of
+// fonts. The report of the printing layer implements it.
+class IdxPrintingReportLink {
+ public:
+  virtual ~IdxPrintingReportLink() = default;
+  // The cell of a new page, placed below the pages before it.
+  virtual TdxOfficeBrick* AddPage(TdxPage* APage) = 0;
+  // Whether the document's page colour is printed behind each whole page.
+  virtual bool IsApplyBackgroundToEntirePage() const = 0;
+  // Brush mode with AColor, or no background (white).
+  virtual void SetPageBackground(bool ABrush, TdxAlphaColor AColor) = 0;
+  // The index of the font in the pool; an equal font is found again.
+  virtual int32_t AddFont(const TdxReportFont& AFont) = 0;
+  virtual float FontScaleFactor() const = 0;
+  // Percent of the report built.
+  virtual void SetProgress(int32_t APercent) = 0;
+};
+
+// A report of positioned cells: the pages follow one another downwards without gaps.
+class TdxPrintingReport : public IdxPrintingReportLink {
+ public:
+  explicit TdxPrintingReport(bool AApplyBackgroundToEntirePage = false)
+      : FApplyBackgroundToEntirePage(AApplyBackgroundToEntirePage) {}
+
+  TdxOfficeBrick* AddPage(TdxPage* APage) override;
+  bool IsApplyBackgroundToEntirePage() const override { return FApplyBackgroundToEntirePage; }
+  void SetPageBackground(bool ABrush, TdxAlphaColor AColor) override {
+    FBackgroundBrush = ABrush;
+    FBackgroundColor = AColor;
+  }
+  int32_t AddFont(const TdxReportFont& AFont) override;
+  float FontScaleFactor() const override { return FFontScaleFactor; }
+  void SetFontScaleFactor(float AValue) { FFontScaleFactor = AValue; }
+  void SetProgress(int32_t APercent) override { FProgress = APercent; }
+
+  bool BackgroundBrush() const { return FBackgroundBrush; }
+  TdxAlphaColor BackgroundColor() const { return FBackgroundColor; }
+  int32_t Progress() const { return FProgress; }
+  const std::vector<TdxReportFont>& Fonts() const { return FFonts; }
+  const std::vector<std::unique_ptr<TdxOfficeBrick>>& Pages() const { return FPages; }
+  // The report coordinates of every page top and bottom, in page order.
+  const std::vector<int32_t>& VerticalDelimiters() const { return FVerticalDelimiters; }
+  // Page AIndex on the canvas with its top-left corner at the origin: the background when the
+  // brush is on, then both render stages.
+  void DrawPage(int32_t AIndex, platform::Canvas& ACanvas, int32_t APixelsPerInch = 300) const;
+
+ private:
+  bool FApplyBackgroundToEntirePage;
+  bool FBackgroundBrush = false;
+  TdxAlphaColor FBackgroundColor = 0xFFFFFFFF;
+  float FFontScaleFactor = 1;
+  int32_t FProgress = 0;
+  std::vector<TdxReportFont> FFonts;
+  std::vector<std::unique_ptr<TdxOfficeBrick>> FPages;
+  std::vector<int32_t> FVerticalDelimiters;
+};

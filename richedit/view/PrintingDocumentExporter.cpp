@@ -1,0 +1,429 @@
+#include "richedit/view/PrintingDocumentExporter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
+#include "platform/core/Screen.h"
+#include "platform/core/TryFinally.h"
+#include "richedit/layout/GraphicsExporterStrategies.h"
+#include "richedit/layout/GraphicsLayoutExporter.h"
+#include "richedit/layout/PatternLinePainter.h"
+#include "richedit/model/Box.h"
+#include "richedit/model/CustomPieceTable.h"
+#include "richedit/model/DocumentLayout.h"
+#include "richedit/model/DocumentModel.h"
+#include "richedit/model/DocumentProperties.h"
+#include "richedit/model/FloatingObject.h"
+#include "richedit/model/FontInfo.h"
+#include "richedit/model/HighlightArea.h"
+#include "richedit/model/InlineObjectRun.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphFormatting.h"
+#include "richedit/model/PieceTable.h"
+#include "richedit/model/Row.h"
+#include "richedit/model/Shape.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableBorderCorners.h"
+#include "richedit/model/TableBorderViewInfos.h"
+#include "richedit/model/TableViewInfo.h"
+#include "richedit/model/UnderlineBox.h"
+#include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/model/utils/OfficeImage.h"
+
+namespace detail_printing_exporter {
+
+TRect Rounded(const TdxRectF& R) {
+  auto round = [](float AValue) {
+    const double value = std::clamp<double>(std::round(AValue), INT32_MIN, INT32_MAX);
+    return static_cast<int32_t>(value);
+  };
+  return {round(R.Left), round(R.Top), round(R.Right), round(R.Bottom)};
+}
+
+bool IsNoColor(TdxAlphaColor AColor) { return AColor == 0 || AColor == 0x00FFFFFF; }
+
+}  // namespace detail_printing_exporter
+
+using detail_printing_exporter::IsNoColor;
+using detail_printing_exporter::Rounded;
+
+// Empty pattern-line support
+
+TdxPen* TdxEmptyPatternLinePaintingSupport::GetPen(TdxAlphaColor AColor, float AThickness) {
+  FPens.push_back(std::make_unique<TdxPen>(TdxPen{AColor, AThickness, {}}));
+  return FPens.back().get();
+}
+
+void TdxEmptyPatternLinePaintingSupport::ReleasePen(TdxPen* APen) {
+  std::erase_if(FPens, [APen](const std::unique_ptr<TdxPen>& APenItem) { return APenItem.get() == APen; });
+}
+
+TdxBrush* TdxEmptyPatternLinePaintingSupport::GetBrush(TdxAlphaColor AColor) {
+  FBrushes.push_back(std::make_unique<TdxBrush>(TdxBrush{AColor}));
+  return FBrushes.back().get();
+}
+
+void TdxEmptyPatternLinePaintingSupport::ReleaseBrush(TdxBrush* ABrush) {
+  std::erase_if(FBrushes, [ABrush](const std::unique_ptr<TdxBrush>& AItem) { return AItem.get() == ABrush; });
+}
+
+// Printer line painters and the painter wrapper
+
+void TdxHorizontalPrinterCharacterLinePainter::Add(TdxUnderline* ALine, const TdxRectF& ABounds,
+                                                   TdxAlphaColor AColor) {
+  if (ALine == nullptr) return;
+  FExporter->AddLineBrick(TdxLineBrick::CreateUnderlineBrick(ALine->Id(), IsHorizontal()), Rounded(ABounds),
+                          AColor);
+}
+
+TdxPrinterPainterWrapper::TdxPrinterPainterWrapper(TdxPrintingDocumentExporter* AExporter)
+    : FExporter(AExporter) {
+  if (AExporter == nullptr) throw platform::ArgumentException(u"Assertion failure");
+}
+
+IdxUnderlinePainter* TdxPrinterPainterWrapper::HorizontalLinePainter() {
+  return &FExporter->HorizontalPrinterLinePainter();
+}
+
+IdxUnderlinePainter* TdxPrinterPainterWrapper::VerticalLinePainter() {
+  return &FExporter->VerticalPrinterLinePainter();
+}
+
+void TdxPrinterPainterWrapper::FillRectangle(TdxAlphaColor AColor, const TdxRectF& ABounds) {
+  FExporter->PrintRectangle(AColor, Rounded(ABounds));
+}
+
+TdxPointF TdxPrinterPainterWrapper::GetSnappedPoint(const TdxPointF& APoint) {
+  return {std::trunc(APoint.X), std::trunc(APoint.Y)};
+}
+
+// The exporter
+
+TdxPrintingDocumentExporter::TdxPrintingDocumentExporter(TdxCustomDocumentModel* ADocumentModel,
+                                                         const TdxTextColors& ATextColors)
+    : TdxBoundedDocumentLayoutExporter(ADocumentModel, ATextColors, &EmptyLinePaintingSupport, TRect{}),
+      FHorizontalPrinterLinePainter(std::make_unique<TdxHorizontalPrinterCharacterLinePainter>(this)),
+      FVerticalPrinterLinePainter(std::make_unique<TdxVerticalPrinterCharacterLinePainter>(this)) {}
+
+TdxPrintingDocumentExporter::~TdxPrintingDocumentExporter() = default;
+
+TdxPainter* TdxPrintingDocumentExporter::Painter() const {
+  throw platform::NotImplementedException(u"Painter");
+}
+
+std::unique_ptr<TdxRichEditPatternLinePainter> TdxPrintingDocumentExporter::CreateHorizontalLinePainter(
+    IdxPatternLinePaintingSupport*) {
+  // Over the empty support whatever is asked: nothing goes to paper through screen painters.
+  return TdxBoundedDocumentLayoutExporter::CreateHorizontalLinePainter(&EmptyLinePaintingSupport);
+}
+
+std::unique_ptr<TdxRichEditPatternLinePainter> TdxPrintingDocumentExporter::CreateVerticalLinePainter(
+    IdxPatternLinePaintingSupport*) {
+  return TdxBoundedDocumentLayoutExporter::CreateVerticalLinePainter(&EmptyLinePaintingSupport);
+}
+
+TRect TdxPrintingDocumentExporter::GetDrawingBounds(const TRect& ABounds) const {
+  return DocumentModel()->LayoutUnitConverter()->LayoutUnitsToDocuments(ABounds);
+}
+
+bool TdxPrintingDocumentExporter::IsBoundsVisible(const TRect& ARect) const {
+  if (ARect.Left >= ARect.Right || ARect.Top >= ARect.Bottom) return false;
+  return ARect.Left < FPageBounds.Right && FPageBounds.Left < ARect.Right && ARect.Top < FPageBounds.Bottom &&
+         FPageBounds.Top < ARect.Bottom;
+}
+
+void TdxPrintingDocumentExporter::PrintRectangle(TdxAlphaColor AColor, const TRect& ABounds) {
+  if (FContainerCell == nullptr || IsNoColor(AColor)) return;
+  auto brick = std::make_unique<TdxOfficeRectBrick>(AColor);
+  brick->SetBounds(ABounds);
+  FContainerCell->AddDataItem(std::move(brick));
+}
+
+void TdxPrintingDocumentExporter::AddLineBrick(std::unique_ptr<TdxLineBrick> ABrick, const TRect& ABounds,
+                                               TdxAlphaColor AColor) {
+  if (FContainerCell == nullptr || !ABrick) return;
+  ABrick->SetBounds(ABounds);
+  ABrick->SetColor(AColor);
+  FContainerCell->AddDataItem(std::move(ABrick));
+}
+
+// The walk
+
+void TdxPrintingDocumentExporter::Export(TdxDocumentLayout& ALayout, IdxPrintingReportLink& ALink) {
+  FLink = &ALink;
+  auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel());
+  const TdxAlphaColor pageColor = model != nullptr ? model->DocumentProperties()->PageBackColor() : 0;
+  if (ALink.IsApplyBackgroundToEntirePage())
+    ALink.SetPageBackground(true, pageColor);
+  else
+    ALink.SetPageBackground(false, 0xFFFFFFFF);
+  TdxPageCollection& pages = ALayout.Pages();
+  const int32_t count = pages.Count();
+  platform::TryFinally(
+      [&] {
+        for (int32_t i = 0; i < count; ++i) {
+          ExportPage(pages[i]);
+          ALink.SetProgress(100 * (i + 1) / count);
+        }
+      },
+      [&] {
+        FPageCell = FContainerCell = nullptr;
+        FLink = nullptr;
+      });
+}
+
+void TdxPrintingDocumentExporter::ExportPage(TdxPage* APage) {
+  if (APage == nullptr) return;
+  if (FOwnLayoutDepth > 0 || FLink == nullptr) {
+    // A text box's own page goes into the current container, on no new report page.
+    TdxBoundedDocumentLayoutExporter::ExportPage(APage);
+    return;
+  }
+  FPageCell = FContainerCell = FLink->AddPage(APage);
+  const TRect& cell = FPageCell->Bounds();
+  FPageBounds = {0, 0, cell.Width(), cell.Height()};
+  const int32_t dpi =
+      static_cast<int32_t>(platform::RoundHalfEven(DocumentModel()->LayoutUnitConverter()->Dpi()));
+  const TRect& client = APage->ClientBounds();
+  FOffset = {-platform::MulDiv(client.Left, dpi, 1440), -platform::MulDiv(client.Top, dpi, 1440)};
+  TdxBoundedDocumentLayoutExporter::ExportPage(APage);
+}
+
+void TdxPrintingDocumentExporter::ExportRow(TdxRow* ARow) {
+  TdxTableCellViewInfo* cellViewInfo = ARow != nullptr ? ARow->GetCellViewInfo() : nullptr;
+  if (cellViewInfo == nullptr || FContainerCell == nullptr) {
+    TdxBoundedDocumentLayoutExporter::ExportRow(ARow);
+    return;
+  }
+  TdxOfficeBrick* container = FContainerCell;
+  const TRect& outer = container->Bounds();
+  TdxOfficeBrick* cell = container->AddCell({0, 0, outer.Width(), outer.Height()});
+  FContainerCell = cell;
+  platform::TryFinally(
+      [&] {
+        TdxBoundedDocumentLayoutExporter::ExportRow(ARow);
+        if (!cell->HasDataItems()) return;
+        // Text is cut at the cell's edges: the cell takes the table cell's bounds and clips.
+        const TRect bounds = GetDrawingBounds(cellViewInfo->GetBounds());
+        cell->OffsetContent(-bounds.Left, -bounds.Top);
+        cell->SetBounds(bounds);
+        cell->SetClipChildren(true);
+      },
+      [&] { FContainerCell = container; });
+}
+
+// Text
+
+void TdxPrintingDocumentExporter::ExportTextBrick(TdxBox* ABox, const String& AText) {
+  if (FContainerCell == nullptr || ABox == nullptr || AText.empty()) return;
+  const TRect rect = GetDrawingBounds(ABox->Bounds());
+  if (!IsBoundsVisible(rect)) return;
+  const TdxFontInfo& font = ABox->GetFontInfo(PieceTable());
+  auto brick = std::make_unique<TdxOfficeTextBrick>();
+  // The platform's measurer keeps sizes, no glyph runs: the brick prints its text.
+  brick->SetText(AText);
+  brick->SetBounds({rect.Left, rect.Top + font.Free(), rect.Right, rect.Bottom + font.Free()});
+  const TdxAlphaColor color = ABox->GetActualForeColor(PieceTable(), TextColors(), GetActualBackColor(rect));
+  brick->SetColor(color);
+  const double points = font.DoubleFontSize() / 2.0 * (FLink != nullptr ? FLink->FontScaleFactor() : 1.0f);
+  TdxReportFont reportFont{font.Name(), color, static_cast<int32_t>(platform::RoundHalfEven(points)),
+                           font.Bold(), font.Italic()};
+  brick->SetFontIndex(FLink != nullptr ? FLink->AddFont(reportFont) : -1);
+  FContainerCell->AddDataItem(std::move(brick));
+}
+
+void TdxPrintingDocumentExporter::ExportLayoutDependentTextBox(TdxLayoutDependentTextBox* ABox) {
+  ExportTextBrick(ABox, GetBoxText(ABox));
+}
+
+void TdxPrintingDocumentExporter::ExportNumberingListBox(TdxNumberingListBox* ABox) {
+  ExportTextBrick(ABox, GetBoxText(ABox));
+}
+
+void TdxPrintingDocumentExporter::ExportLineNumberBox(TdxLineNumberBox* ABox) {
+  ExportTextBrick(ABox, GetBoxText(ABox));
+}
+
+void TdxPrintingDocumentExporter::ExportTabSpaceBox(TdxTabSpaceBox* ABox) {
+  if (ABox->TabInfo().Leader() != TdxRichEditTabLeaderType::None)
+    ExportTextBrick(ABox, GetTabLeaderText(ABox));
+}
+
+// Underlines and strikeouts
+
+void TdxPrintingDocumentExporter::ExportCharacterLineBrick(TdxUnderlineBox* ALineBox, bool AStrikeout) {
+  TdxBox* box = GetRowBox(CurrentRow(), ALineBox->StartAnchorIndex());
+  auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel());
+  if (box == nullptr || model == nullptr || FContainerCell == nullptr) return;
+  const TdxAlphaColor back = GetActualBackColor(GetDrawingBounds(ALineBox->UnderlineBounds()));
+  std::unique_ptr<TdxLineBrick> brick;
+  TRect r;
+  float penOffset = 0;
+  TdxAlphaColor color;
+  if (AStrikeout) {
+    const TdxRichEditStrikeoutType type = box->GetFontStrikeoutType(PieceTable());
+    brick = TdxLineBrick::CreateStrikeoutBrick(type);
+    color = box->GetActualStrikeoutColor(PieceTable(), TextColors(), back);
+    TdxStrikeout* line = model->StrikeoutRepository()->GetPatternLineByType(type);
+    if (line == nullptr) return;
+    r = line->CalcLineBounds(ALineBox->UnderlineBounds(), ALineBox->UnderlineThickness());
+    penOffset =
+        line->CalcLinePenVerticalOffset(TdxRectF{static_cast<float>(r.Left), static_cast<float>(r.Top),
+                                                 static_cast<float>(r.Right), static_cast<float>(r.Bottom)});
+  } else {
+    const TdxRichEditUnderlineType type = box->GetFontUnderlineType(PieceTable());
+    brick = TdxLineBrick::CreateUnderlineBrick(type, true);
+    color = box->GetActualUnderlineColor(PieceTable(), TextColors(), back);
+    TdxUnderline* line = model->UnderlineRepository()->GetPatternLineByType(type);
+    if (line == nullptr) return;
+    r = line->CalcLineBounds(ALineBox->UnderlineBounds(), ALineBox->UnderlineThickness());
+    penOffset =
+        line->CalcLinePenVerticalOffset(TdxRectF{static_cast<float>(r.Left), static_cast<float>(r.Top),
+                                                 static_cast<float>(r.Right), static_cast<float>(r.Bottom)});
+  }
+  r.Left = ALineBox->ClipBounds().Left;
+  r.Right = ALineBox->ClipBounds().Right;
+  const int32_t pixel =
+      model->LayoutUnitConverter()->PixelsToLayoutUnits(1, static_cast<float>(platform::ScreenLogicalDpi()));
+  auto offset = static_cast<int32_t>(std::trunc(penOffset));
+  if (offset != 0 && offset <= pixel) offset = pixel;
+  r.Top += offset;
+  r.Bottom += offset;
+  r.Bottom = r.Top + std::max<int32_t>(r.Height(), pixel * brick->PatternSize());
+  AddLineBrick(std::move(brick), GetDrawingBounds(r), color);
+}
+
+void TdxPrintingDocumentExporter::ExportUnderlineBox(TdxUnderlineBox* AUnderlineBox) {
+  ExportCharacterLineBrick(AUnderlineBox, false);
+}
+
+void TdxPrintingDocumentExporter::ExportStrikeoutBox(TdxUnderlineBox* AStrikeoutBox) {
+  ExportCharacterLineBrick(AStrikeoutBox, true);
+}
+
+void TdxPrintingDocumentExporter::ExportHighlightArea(const TdxHighlightArea& AArea) {
+  PrintRectangle(AArea.Color(), GetDrawingBounds(AArea.GetBounds()));
+}
+
+// Pictures, shapes, text boxes and frames
+
+void TdxPrintingDocumentExporter::ExportImageBrick(const TdxOfficeImage* AImage, const TRect& ABounds) {
+  if (AImage == nullptr || FContainerCell == nullptr || !IsBoundsVisible(ABounds)) return;
+  std::vector<uint8_t> png;
+  try {
+    png = TdxPainter::GetPngBytes(*AImage);
+  } catch (const platform::Exception&) {
+    return;  // a picture whose data is broken is left off the paper, not the whole print
+  }
+  auto brick = std::make_unique<TdxOfficeImageBrick>(std::move(png), 0xFFFFFFFF);
+  brick->SetBounds(ABounds);
+  FContainerCell->AddDataItem(std::move(brick));
+}
+
+void TdxPrintingDocumentExporter::ExportInlinePictureBox(TdxInlinePictureBox* ABox) {
+  auto* run = dynamic_cast<TdxInlinePictureRun*>(ABox->GetRun(PieceTable()));
+  if (run == nullptr) return;
+  ExportImageBrick(run->Image(), GetDrawingBounds(ABox->Bounds()));
+}
+
+void TdxPrintingDocumentExporter::ExportFloatingObjectPicture(TdxFloatingObjectBox* ABox,
+                                                              TdxOfficeImageReference* AImage) {
+  ExportImageBrick(AImage, GetDrawingBounds(ABox->Bounds()));
+}
+
+void TdxPrintingDocumentExporter::ExportFloatingObjectShape(TdxFloatingObjectBox* ABox, TdxShape* AShape) {
+  if (AShape == nullptr) return;
+  const TRect content = GetDrawingBounds(ABox->ContentBounds());
+  PrintRectangle(AShape->FillColor(), content);
+  TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
+  if (run == nullptr || GetShapeOutlinePenWidth(run, ABox) < 0) return;
+  const TRect box = GetDrawingBounds(ABox->Bounds());
+  // The outline is the ring between the box and its content; a strip of no size is one unit.
+  auto strip = [&](TRect R) {
+    if (R.Right <= R.Left) R.Right = R.Left + 1;
+    if (R.Bottom <= R.Top) R.Bottom = R.Top + 1;
+    PrintRectangle(AShape->OutlineColor(), R);
+  };
+  strip({box.Left, box.Top, content.Left, box.Bottom});
+  strip({content.Left, box.Top, content.Right, content.Top});
+  strip({content.Right, box.Top, box.Right, box.Bottom});
+  strip({content.Left, content.Bottom, content.Right, box.Bottom});
+}
+
+void TdxPrintingDocumentExporter::ExportOwnLayoutPage(TdxDocumentLayout* ALayout,
+                                                      TdxCustomPieceTable* APieceTable) {
+  if (ALayout == nullptr || ALayout->Pages().Count() == 0) return;
+  TdxCustomPieceTable* oldPieceTable = PieceTable();
+  SetPieceTable(APieceTable);
+  ++FOwnLayoutDepth;
+  platform::TryFinally([&] { ExportPage(ALayout->Pages()[0]); },
+                       [&] {
+                         --FOwnLayoutDepth;
+                         SetPieceTable(oldPieceTable);
+                       });
+}
+
+void TdxPrintingDocumentExporter::ExportFloatingObjectTextBox(TdxFloatingObjectBox*,
+                                                              TdxTextBoxFloatingObjectContent* AContent,
+                                                              TdxDocumentLayout* ALayout) {
+  if (AContent == nullptr) return;
+  ExportOwnLayoutPage(ALayout, AContent->TextBox()->PieceTable());
+}
+
+void TdxPrintingDocumentExporter::ExportParagraphFrameShape(TdxParagraphFrameBox* AFrame) {
+  // Merging is a cache lookup on the paragraph; the paragraph itself is not changed.
+  auto& paragraph = const_cast<TdxParagraph&>(AFrame->GetParagraph());
+  const TdxParagraphFormattingInfo& properties = paragraph.MergedParagraphFormatting();
+  const TRect bounds =
+      GetDrawingBounds(AFrame->HasFrameProperties() ? AFrame->ActualSizeBounds() : AFrame->Bounds());
+  SetBackColor(properties.BackColor(), bounds);
+  PrintRectangle(properties.BackColor(), bounds);
+}
+
+void TdxPrintingDocumentExporter::ExportParagraphFrameTextBox(TdxParagraphFrameBox*,
+                                                              TdxDocumentLayout* ALayout) {
+  ExportOwnLayoutPage(ALayout, PieceTable());
+}
+
+// Tables
+
+void TdxPrintingDocumentExporter::ExportTableCell(TdxTableCellViewInfo* ACell) {
+  if (ACell->Cell() != nullptr) {
+    // Only 0 means no colour for a cell: a white cell on a coloured page prints white.
+    const TdxAlphaColor color = ACell->Cell()->GetActualBackgroundColor();
+    if (color != 0 && FContainerCell != nullptr) {
+      auto brick = std::make_unique<TdxOfficeRectBrick>(color);
+      brick->SetBounds(GetDrawingBounds(ACell->GetBackgroundBounds()));
+      FContainerCell->AddDataItem(std::move(brick));
+    }
+  }
+  ACell->InnerTables().ExportBackground(*this);
+}
+
+void TdxPrintingDocumentExporter::ExportTableRow(TdxTableRowViewInfoBase* ARow) {
+  PrintRectangle(TdxGraphicsDocumentLayoutExporter::GetActualBackgroundColor(ARow),
+                 GetDrawingBounds(ARow->GetBounds()));
+}
+
+void TdxPrintingDocumentExporter::ExportTableBorder(TdxTableBorderViewInfoBase* ABorder,
+                                                    const TRect& ACellBounds) {
+  const TdxBorderInfo* border = ABorder->Border();
+  if (border == nullptr) return;
+  TdxPrinterPainterWrapper wrapper(this);
+  std::unique_ptr<TdxTableBorderPainter> painter =
+      CreateTableBorderPainter(*border, ABorder->Converter(), wrapper, GetTableBorderLine(border->Style()));
+  if (painter) painter->DrawBorder(*ABorder, GetDrawingBounds(ACellBounds));
+}
+
+void TdxPrintingDocumentExporter::ExportTableBorderCorner(TdxCornerViewInfoBase* ACorner, int32_t X,
+                                                          int32_t Y) {
+  if (ACorner == nullptr || dynamic_cast<TdxNoneLineCornerViewInfo*>(ACorner) != nullptr) return;
+  TdxPrinterPainterWrapper wrapper(this);
+  TdxTableCornerPainter painter;
+  const TRect at = GetDrawingBounds(TRect{X, Y, X, Y});
+  painter.DrawCorner(wrapper, static_cast<float>(at.Left), static_cast<float>(at.Top), *ACorner);
+}

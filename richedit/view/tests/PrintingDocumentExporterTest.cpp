@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/testing/TestSupport.h"
+#include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/layout/tests/FloatingObjectTestSupport.h"
+#include "richedit/layout/tests/FormattingRun.h"
+#include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "richedit/layout/tests/RecordingLayoutPainter.h"
+#include "richedit/model/CharacterProperties.h"
+#include "richedit/model/DocumentProperties.h"
+#include "richedit/model/Page.h"
+#include "richedit/model/Table.h"
+#include "richedit/model/TableCellProperties.h"
+#include "richedit/view/OfficeBrick.h"
+#include "richedit/view/PrintingDocumentExporter.h"
+
+namespace {
+
+// Documents laid out in 1/300 inch, as the print copy is: 14400 twips are 3000 units; every
+// character is 10 units wide and rows 20 high.
+class PrintingDocumentExporterTest : public TdxTwipLayoutFixture {
+ protected:
+  void SetUp() override {
+    TdxTwipLayoutFixture::SetUp();
+    Model.SetLayoutUnit(TdxDocumentLayoutUnit::Document);
+    SetPage(14400, 14400);
+  }
+  void SetText(const String& AText) {
+    Main().InsertPlainText(0, AText);
+    PlainParagraphs();
+  }
+  // The layout exported into the report.
+  void Print(TdxPrintingReport& AReport) {
+    Run = ::FormatFresh(Model, Main(), Measurer.get());
+    TdxParagraphFinalFormatter(&Run->Layout).FormatPages(Run->Layout.Pages());
+    TdxPrintingDocumentExporter exporter(&Model, TdxTextColors::Default());
+    exporter.Export(Run->Layout, AReport);
+  }
+  // The operations of drawing page 0, text with its string.
+  std::string Drawn(const TdxPrintingReport& AReport, int32_t APixelsPerInch = 300) {
+    Canvas.Recorder.Clear();
+    Canvas.TextClips.clear();
+    AReport.DrawPage(0, Canvas, APixelsPerInch);
+    return Canvas.Recorder.Operations();
+  }
+
+  std::unique_ptr<TdxFormattingRun> Run;
+  TdxRecordingCanvas Canvas;
+};
+
+bool Contains(const std::string& AText, const std::string& APart) {
+  return AText.find(APart) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(PrintingDocumentExporterTest, TextPrintsWithoutMarksAndEachPageIsACellBelowTheLast) {
+  SetText(u"one two\rthree");
+  Model.DocumentProperties()->SetPageBackColor(0xFF00FF00);
+  TdxPrintingReport report;
+  Print(report);
+  ASSERT_EQ(report.Pages().size(), 1u);
+  EXPECT_EQ(report.Pages()[0]->Bounds(), (TRect{0, 0, 3000, 3000}));
+  EXPECT_EQ(report.VerticalDelimiters(), (std::vector<int32_t>{0, 3000}));
+  EXPECT_EQ(report.Progress(), 100);
+  const std::string drawn = Drawn(report);
+  EXPECT_EQ(drawn, "DrawString:one DrawString:two DrawString:three");
+  // The text stands where the layout put it, in the text's colour and font.
+  const auto& calls = Canvas.Recorder.Calls();
+  EXPECT_EQ(calls[0].Left, 0);
+  EXPECT_EQ(calls[1].Left, 40);
+  EXPECT_EQ(calls[2].Top, 20);
+  EXPECT_EQ(calls[0].Color, 0xFF000000u);
+  ASSERT_EQ(report.Fonts().size(), 1u);  // one font for all three
+  // Without the whole-page option the page colour stays off the paper.
+  EXPECT_FALSE(report.BackgroundBrush());
+  EXPECT_EQ(report.BackgroundColor(), 0xFFFFFFFFu);
+}
+
+TEST_F(PrintingDocumentExporterTest, ThePageColourCoversWholePagesOnlyWhenTheReportAsks) {
+  SetText(u"text");
+  Model.DocumentProperties()->SetPageBackColor(0xFF00FF00);
+  TdxPrintingReport report(true);
+  Print(report);
+  EXPECT_TRUE(report.BackgroundBrush());
+  EXPECT_EQ(report.BackgroundColor(), 0xFF00FF00u);
+  EXPECT_EQ(Drawn(report), "FillRectangle DrawString:text");
+  EXPECT_EQ(Canvas.Recorder.Calls()[0],
+            (platform::testing::RecordedPaint{"FillRectangle", 0, 0, 3000, 3000, 0xFF00FF00}));
+}
+
+TEST_F(PrintingDocumentExporterTest, HighlightedTextPrintsItsBackgroundUnderTheText) {
+  SetText(u"marked");
+  Main().Runs()->GetItem(0)->CharacterProperties()->SetBackColor(0xFFFFFF00);
+  TdxPrintingReport report;
+  Print(report);
+  EXPECT_EQ(Drawn(report), "FillRectangle DrawString:marked");
+  EXPECT_EQ(Canvas.Recorder.Calls()[0].Color, 0xFFFFFF00u);
+}
+
+TEST_F(PrintingDocumentExporterTest, CellTextGoesIntoClippedCellsAtTheCellsPlace) {
+  SetText(u"a\rlong cell text\rc\rd\rafter");
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 2, 2);
+  MakeCellsPlain(table, 720);  // 150 units
+  PlainParagraphs();
+  table->Rows()->Items(0)->Cells()->Items(1)->Properties()->SetBackgroundColor(0xFF0000FF);
+  TdxPrintingReport report;
+  Print(report);
+  const TdxOfficeBrick& page = *report.Pages()[0];
+  // One clipped cell per row of cell text, placed at its cell.
+  int32_t clipped = 0;
+  for (const auto& cell : page.Cells()) {
+    EXPECT_TRUE(cell->ClipChildren());
+    ++clipped;
+  }
+  EXPECT_EQ(clipped, 4);
+  const std::string drawn = Drawn(report);
+  EXPECT_TRUE(Contains(drawn, "FillRectangle")) << drawn;  // the blue cell
+  EXPECT_TRUE(Contains(drawn, "DrawString:a ")) << drawn;
+  EXPECT_TRUE(Contains(drawn, "DrawString:after")) << drawn;
+  // "long cell text" wraps in its 150-unit cell and every part is cut at the cell's edges.
+  const auto& calls = Canvas.Recorder.Calls();
+  for (size_t i = 0, text = 0; i < calls.size(); ++i) {
+    if (calls[i].Operation.rfind("DrawString:", 0) != 0) continue;
+    const platform::CanvasRectF clip = Canvas.TextClips[text++];
+    if (calls[i].Operation == "DrawString:after") {
+      EXPECT_LT(clip.Left, -1e8f);  // outside the table nothing clips
+      continue;
+    }
+    SCOPED_TRACE(calls[i].Operation);
+    EXPECT_LE(clip.Left, calls[i].Left);
+    EXPECT_LE(clip.Right - clip.Left, 150.0f);
+  }
+}
+
+TEST_F(PrintingDocumentExporterTest, PrintingHasNoPainter) {
+  TdxPrintingDocumentExporter exporter(&Model, TdxTextColors::Default());
+  EXPECT_THROW_MESSAGE(exporter.Painter(), platform::NotImplementedException, u"Painter");
+}
+
+TEST(TdxLineBrick, UnderlineTypesGetTheirBricksAndPatterns) {
+  struct TCase {
+    TdxRichEditUnderlineType Type;
+    int32_t PatternSize;
+    std::vector<uint16_t> Pattern;
+  };
+  using T = TdxRichEditUnderlineType;
+  const TCase cases[] = {
+      {T::Single, 1, {}},
+      {T::Double, 3, {}},
+      {T::ThickSingle, 3, {}},
+      {T::Dotted, 1, {2, 2}},
+      {T::ThickDotted, 2, {2, 2}},
+      {T::Dashed, 1, {8, 4}},
+      {T::DashSmallGap, 1, {8, 2}},
+      {T::DashDotted, 1, {8, 2, 3, 2}},
+      {T::ThickDashDotDotted, 2, {6, 2, 2, 2, 2, 2}},
+      {T::LongDashed, 1, {16, 8}},
+      {T::Wave, 3, {}},
+      {T::HeavyWave, 3, {}},
+      {T::DoubleWave, 5, {}},
+      {T::None, 0, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Type));
+    std::unique_ptr<TdxLineBrick> brick = TdxLineBrick::CreateUnderlineBrick(c.Type, true);
+    EXPECT_EQ(brick->PatternSize(), c.PatternSize);
+    auto* pattern = dynamic_cast<TdxPatternLineBrick*>(brick.get());
+    EXPECT_EQ(pattern != nullptr, !c.Pattern.empty());
+    if (pattern != nullptr) EXPECT_EQ(pattern->Pattern(), c.Pattern);
+  }
+  EXPECT_EQ(TdxLineBrick::CreateStrikeoutBrick(TdxRichEditStrikeoutType::Double)->PatternSize(), 3);
+  EXPECT_EQ(TdxLineBrick::CreateStrikeoutBrick(TdxRichEditStrikeoutType::None)->PatternSize(), 0);
+  EXPECT_THROW(TdxPatternLineBrick(true, 1, {2, 2, 3}), platform::ArgumentException);
+  EXPECT_THROW(TdxPatternLineBrick(true, 1, {2, 0}), platform::ArgumentException);
+}
+
+TEST(TdxLineBrick, LinesDrawAsBandsDashesAndZigzags) {
+  TdxRecordingCanvas canvas;
+  TdxReportDrawContext context{&canvas, nullptr, 96, TdxReportRenderStage::rsSecondPass};
+  // A dotted line: dashes of 2 and gaps of 2 pixels at 96 dpi, scaled to the resolution.
+  std::unique_ptr<TdxLineBrick> dotted =
+      TdxLineBrick::CreateUnderlineBrick(TdxRichEditUnderlineType::Dotted, true);
+  dotted->SetBounds({0, 0, 9, 1});
+  dotted->Draw(context, {0, 0});
+  std::vector<float> lefts;
+  for (const auto& call : canvas.Recorder.Calls()) lefts.push_back(call.Left);
+  EXPECT_EQ(lefts, (std::vector<float>{0, 4, 8}));
+  EXPECT_EQ(canvas.Recorder.Calls().back().Right, 9);  // cut at the brick's end
+  canvas.Recorder.Clear();
+  context.PixelsPerInch = 300;  // MulDiv(2, 300, 96) = 6
+  dotted->Draw(context, {0, 0});
+  ASSERT_EQ(canvas.Recorder.Calls().size(), 1u);
+  EXPECT_EQ(canvas.Recorder.Calls()[0].Right, 6);
+  canvas.Recorder.Clear();
+
+  // A double line: band, gap, band, each a third of the brick.
+  TdxSolidLineBrick solid(2);
+  solid.SetBounds({10, 30, 40, 39});
+  solid.Draw(context, {0, 0});
+  ASSERT_EQ(canvas.Recorder.Calls().size(), 2u);
+  EXPECT_EQ(canvas.Recorder.Calls()[0],
+            (platform::testing::RecordedPaint{"FillRectangle", 10, 30, 40, 33, 0xFF000000}));
+  EXPECT_EQ(canvas.Recorder.Calls()[1],
+            (platform::testing::RecordedPaint{"FillRectangle", 10, 36, 40, 39, 0xFF000000}));
+  canvas.Recorder.Clear();
+
+  // A wave 10 wide and 4 high has 3 points, alternating between top and bottom.
+  EXPECT_EQ(TdxWavyLineBrick::ZigzagPoints({0, 0, 10, 4}, true),
+            (std::vector<TPoint>{{0, 0}, {4, 4}, {8, 0}}));
+  EXPECT_EQ(TdxWavyLineBrick::ZigzagPoints({0, 0, 4, 10}, false),
+            (std::vector<TPoint>{{0, 0}, {4, 4}, {0, 8}}));
+  EXPECT_TRUE(TdxWavyLineBrick::ZigzagPoints({0, 0, 0, 4}, true).empty());
+  TdxDoubleWavyLineBrick doubleWave(true, 1);
+  doubleWave.SetBounds({0, 0, 10, 8});
+  doubleWave.Draw(context, {0, 0});
+  EXPECT_EQ(canvas.Recorder.Operations(), "DrawLines DrawLines");
+  // Nothing is drawn in the first pass.
+  canvas.Recorder.Clear();
+  context.Stage = TdxReportRenderStage::rsFirstPass;
+  doubleWave.Draw(context, {0, 0});
+  solid.Draw(context, {0, 0});
+  EXPECT_TRUE(canvas.Recorder.Calls().empty());
+}
+
+TEST(TdxOfficeTextBrick, GlyphWidthsFollowARescaleAndPlainTextClearsThem) {
+  TdxOfficeTextBrick brick;
+  const uint16_t glyphs[] = {5, 6, 7};
+  const int32_t widths[] = {10, 20, 30};
+  brick.SetText(u"abc", glyphs, 3, widths);
+  EXPECT_TRUE(brick.HasText());
+  brick.Scale(3, 2);
+  EXPECT_EQ(brick.GlyphWidths(), (std::vector<int32_t>{15, 30, 45}));
+  brick.Scale(1, 0);  // no scale by zero
+  EXPECT_EQ(brick.GlyphWidths(), (std::vector<int32_t>{15, 30, 45}));
+  brick.SetText(u"abc");
+  EXPECT_FALSE(brick.HasText());
+  EXPECT_TRUE(brick.GlyphWidths().empty());
+}
+
+TEST_F(PrintingDocumentExporterTest, UnderlinesAndStrikeoutsPrintAsLineBricksOfTheirType) {
+  SetText(u"under struck");
+  Main().Runs()->GetItem(0)->CharacterProperties()->SetFontUnderlineType(TdxRichEditUnderlineType::Dotted);
+  Main().Runs()->GetItem(0)->CharacterProperties()->SetFontStrikeoutType(TdxRichEditStrikeoutType::Double);
+  TdxPrintingReport report;
+  Print(report);
+  const TdxOfficeBrick& page = *report.Pages()[0];
+  const TdxPatternLineBrick* dotted = nullptr;
+  const TdxSolidLineBrick* struck = nullptr;
+  for (const auto& item : page.DataItems()) {
+    if (auto* brick = dynamic_cast<const TdxPatternLineBrick*>(item.get())) dotted = brick;
+    if (auto* brick = dynamic_cast<const TdxSolidLineBrick*>(item.get())) struck = brick;
+  }
+  ASSERT_NE(dotted, nullptr);
+  EXPECT_EQ(dotted->Pattern(), (std::vector<uint16_t>{2, 2}));
+  EXPECT_EQ(dotted->Color(), 0xFF000000u);
+  // Across the underlined text, and at least one line thick.
+  EXPECT_EQ(dotted->Bounds().Left, 0);
+  EXPECT_GE(dotted->Bounds().Right, 120);
+  EXPECT_GT(dotted->Bounds().Height(), 0);
+  ASSERT_NE(struck, nullptr);
+  EXPECT_EQ(struck->LineCount(), 2);
+  EXPECT_GE(struck->Bounds().Height(), 3);  // two bands and a gap, each at least a unit
+  // Drawn: the text, then the dashes and the two strikeout bands.
+  const std::string drawn = Drawn(report);
+  EXPECT_TRUE(Contains(drawn, "DrawString:under DrawString:struck FillRectangle")) << drawn;
+}
+
+TEST_F(PrintingDocumentExporterTest, AReportRefusesAPageThatIsNotThere) {
+  TdxPrintingReport report;
+  EXPECT_THROW(report.AddPage(nullptr), platform::ArgumentException);
+  TdxRecordingCanvas canvas;
+  EXPECT_THROW(report.DrawPage(0, canvas), platform::OutOfRangeException);
+  EXPECT_TRUE(report.Pages().empty());
+}

@@ -7,9 +7,12 @@
 #include "platform/core/Math.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TryFinally.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Picture.h"
 #include "richedit/layout/GraphicsExporterStrategies.h"
 #include "richedit/layout/GraphicsLayoutExporter.h"
 #include "richedit/layout/PatternLinePainter.h"
+#include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/model/Box.h"
 #include "richedit/model/CustomPieceTable.h"
 #include "richedit/model/DocumentLayout.h"
@@ -333,6 +336,64 @@ void TdxPrintingDocumentExporter::ExportInlinePictureBox(TdxInlinePictureBox* AB
 void TdxPrintingDocumentExporter::ExportFloatingObjectPicture(TdxFloatingObjectBox* ABox,
                                                               TdxOfficeImageReference* AImage) {
   ExportImageBrick(AImage, GetDrawingBounds(ABox->Bounds()));
+}
+
+template <class TBox>
+int32_t TdxPrintingDocumentExporter::ExportRotatedContentAsPicture(TBox* ABox) {
+  auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel());
+  if (model == nullptr || FContainerCell == nullptr) return -1;
+  const float angle = model->GetBoxEffectiveRotationAngleInDegrees(*ABox);
+  if (TdxPainter::IsUprightAngle(angle)) return -1;
+  const TRect box = ABox->Bounds();
+  // The box turned about its centre, and the rectangle that encloses it.
+  TdxTransformMatrix matrix = TdxTransformMatrix::Rotation(angle);
+  const double cx = box.Left + box.Width() / 2.0, cy = box.Top + box.Height() / 2.0;
+  matrix.Dx = cx - (matrix.M11 * cx + matrix.M21 * cy);
+  matrix.Dy = cy - (matrix.M12 * cx + matrix.M22 * cy);
+  const TRect enclosing = TdxScreenBoxMeasurer::CalculateRotatedBoundingRect(box, matrix);
+  // One picture pixel per layout unit: the picture has the layout's resolution.
+  const int32_t width = std::max(1, enclosing.Width()), height = std::max(1, enclosing.Height());
+  constexpr int32_t MaxSide = 16384;
+  if (width > MaxSide || height > MaxSide) return -1;
+  const float dpi = model->LayoutUnitConverter()->Dpi();
+  std::unique_ptr<platform::ImageCanvas> canvas = platform::ImageCanvas::Create(width, height, dpi);
+  bool result = false;
+  {
+    TdxPainter painter(canvas.get());
+    // The box centred in the picture.
+    const int32_t dx = (width - box.Width()) / 2 - box.Left, dy = (height - box.Height()) / 2 - box.Top;
+    TdxGraphicsDocumentLayoutExporter exporter(DocumentModel(), TextColors(),
+                                               TRect{dx, dy, dx + width, dy + height}, nullptr, &painter);
+    exporter.SetDrawInactivePieceTableWithDifferentColor(false);
+    exporter.SetPieceTable(PieceTable());
+    result = exporter.ExportRotatedContent(ABox);
+  }
+  platform::Bitmap bitmap;
+  bitmap.Width = width;
+  bitmap.Height = height;
+  bitmap.DpiX = bitmap.DpiY = dpi;
+  bitmap.Pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      bitmap.Pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          canvas->Pixel(x, y);
+  auto brick = std::make_unique<TdxOfficeImageBrick>(
+      platform::EncodeBitmap(bitmap, platform::PictureKind::Png), 0xFFFFFFFF);
+  brick->SetBounds(GetDrawingBounds(enclosing));
+  FContainerCell->AddDataItem(std::move(brick));
+  return result ? 1 : 0;
+}
+
+bool TdxPrintingDocumentExporter::ExportRotatedContent(TdxFloatingObjectBox* ABox) {
+  const int32_t printed = ExportRotatedContentAsPicture(ABox);
+  if (printed >= 0) return printed > 0;
+  return TdxBoundedDocumentLayoutExporter::ExportRotatedContent(ABox);
+}
+
+bool TdxPrintingDocumentExporter::ExportRotatedContent(TdxParagraphFrameBox* AFrame) {
+  const int32_t printed = ExportRotatedContentAsPicture(AFrame);
+  if (printed >= 0) return printed > 0;
+  return TdxBoundedDocumentLayoutExporter::ExportRotatedContent(AFrame);
 }
 
 void TdxPrintingDocumentExporter::ExportFloatingObjectShape(TdxFloatingObjectBox* ABox, TdxShape* AShape) {

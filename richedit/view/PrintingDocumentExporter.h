@@ -161,6 +161,10 @@ class TdxPrintingDocumentExporter : private TdxEmptyPatternLinePaintingSupportHo
   void ExportHighlightArea(const TdxHighlightArea& AArea) override;
   void ExportInlinePictureBox(TdxInlinePictureBox* ABox) override;
   void ExportFloatingObjectPicture(TdxFloatingObjectBox* ABox, TdxOfficeImageReference* AImage) override;
+  // A turned object or frame prints as a picture of its turned content, as large as the
+  // rectangle that encloses it; upright ones print brick by brick.
+  bool ExportRotatedContent(TdxFloatingObjectBox* ABox) override;
+  bool ExportRotatedContent(TdxParagraphFrameBox* AFrame) override;
   void ExportFloatingObjectShape(TdxFloatingObjectBox* ABox, TdxShape* AShape) override;
   void ExportFloatingObjectTextBox(TdxFloatingObjectBox* ABox, TdxTextBoxFloatingObjectContent* AContent,
                                    TdxDocumentLayout* ALayout) override;
@@ -181,6 +185,11 @@ class TdxPrintingDocumentExporter : private TdxEmptyPatternLinePaintingSupportHo
   void ExportTextBrick(TdxBox* ABox, const String& AText);
   void ExportCharacterLineBrick(TdxUnderlineBox* ALineBox, bool AStrikeout);
   void ExportImageBrick(const TdxOfficeImage* AImage, const TRect& ABounds);
+  // Draws the box's turned content through a screen exporter into a picture and puts it in an
+  // image brick; answers what the screen exporter answered, or -1 when the box is upright or too
+  // large for a picture (then nothing was exported).
+  template <class TBox>
+  int32_t ExportRotatedContentAsPicture(TBox* ABox);
   // The first page of a text box's or frame's own layout, into the current container.
   void ExportOwnLayoutPage(TdxDocumentLayout* ALayout, TdxCustomPieceTable* APieceTable);
 

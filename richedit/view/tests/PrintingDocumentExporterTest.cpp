@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Picture.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/tests/FloatingObjectTestSupport.h"
@@ -13,9 +14,12 @@
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/DocumentProperties.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/Page.h"
+#include "richedit/model/Shape.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellProperties.h"
+#include "richedit/model/utils/UnitConverter.h"
 #include "richedit/view/OfficeBrick.h"
 #include "richedit/view/PrintingDocumentExporter.h"
 
@@ -277,4 +281,51 @@ TEST_F(PrintingDocumentExporterTest, AReportRefusesAPageThatIsNotThere) {
   TdxRecordingCanvas canvas;
   EXPECT_THROW(report.DrawPage(0, canvas), platform::OutOfRangeException);
   EXPECT_TRUE(report.Pages().empty());
+}
+
+TEST_F(PrintingDocumentExporterTest, ShapesPrintTheirFillAndOutlineRingAndATurnedOnePrintsAsAPicture) {
+  SetText(u"text");
+  TdxFloatingObjectAnchorRun* run = InsertSquareWrappedPicture(
+      Main(), 0, {960, 480}, 1440, 1440, TdxRichEditShapeRelativeVerticalPosition::Page,
+      TdxRichEditShapeRelativeHorizontalPosition::Page);
+  run->Shape()->SetFillColor(0xFFFF0000);
+  run->Shape()->SetOutlineColor(0xFF0000FF);
+  run->Shape()->SetOutlineWidth(0);
+  TdxPrintingReport upright;
+  Print(upright);
+  // The fill over the content, four outline strips of at least a unit each around it.
+  int32_t red = 0, blue = 0;
+  for (const auto& item : upright.Pages()[0]->DataItems())
+    if (auto* rect = dynamic_cast<const TdxOfficeRectBrick*>(item.get())) {
+      if (rect->Color() == 0xFFFF0000) {
+        ++red;
+        EXPECT_EQ(rect->Bounds().Width(), 200);
+        EXPECT_EQ(rect->Bounds().Height(), 100);
+      }
+      if (rect->Color() == 0xFF0000FF) {
+        ++blue;
+        EXPECT_GE(rect->Bounds().Width(), 1);
+        EXPECT_GE(rect->Bounds().Height(), 1);
+      }
+    }
+  EXPECT_EQ(red, 1);
+  EXPECT_EQ(blue, 4);
+
+  // A quarter turn: one picture, as large as the turned box, centred where the box is.
+  run->Shape()->SetRotation(Model.UnitConverter()->DegreeToModelUnits(90));
+  TdxPrintingReport turned;
+  Print(turned);
+  const TdxOfficeImageBrick* picture = nullptr;
+  for (const auto& item : turned.Pages()[0]->DataItems()) {
+    EXPECT_EQ(dynamic_cast<const TdxOfficeRectBrick*>(item.get()), nullptr);  // nothing upright
+    if (auto* image = dynamic_cast<const TdxOfficeImageBrick*>(item.get())) picture = image;
+  }
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Bounds().Width(), 100);
+  EXPECT_EQ(picture->Bounds().Height(), 200);
+  EXPECT_EQ(picture->Bounds().Left + 50, 300 + 100);  // same centre as the box
+  const platform::Bitmap bitmap = platform::DecodeBitmap(picture->Png());
+  EXPECT_EQ(bitmap.Width, 100);
+  EXPECT_EQ(bitmap.Height, 200);
+  EXPECT_EQ(bitmap.Pixel(50, 100), 0xFFFF0000u);  // the fill, turned with the shape
 }

@@ -110,7 +110,9 @@ TEST_F(TdxMeasurementStrategyTest, TheScreenPainterDrawsAndTheServersDrawsNothin
     painter->DrawLine(painter->GetPen(0xFF000000), 0, 0, 10, 10);
     painter->DrawString(u"text", Font(), TRect{0, 0, 50, 20}, 0xFF000000);
     EXPECT_EQ(painter->DpiY(), 144);
-    if (painter == empty.get()) EXPECT_TRUE(canvas.Recorder.Calls().empty());
+    if (painter == empty.get()) {
+      EXPECT_TRUE(canvas.Recorder.Calls().empty());
+    }
   }
   EXPECT_EQ(canvas.Recorder.Operations(), "FillRectangle DrawRectangle DrawLines DrawString:text");
 }

@@ -176,7 +176,9 @@ TEST(TdxLineBrick, UnderlineTypesGetTheirBricksAndPatterns) {
     EXPECT_EQ(brick->PatternSize(), c.PatternSize);
     auto* pattern = dynamic_cast<TdxPatternLineBrick*>(brick.get());
     EXPECT_EQ(pattern != nullptr, !c.Pattern.empty());
-    if (pattern != nullptr) EXPECT_EQ(pattern->Pattern(), c.Pattern);
+    if (pattern != nullptr) {
+      EXPECT_EQ(pattern->Pattern(), c.Pattern);
+    }
   }
   EXPECT_EQ(TdxLineBrick::CreateStrikeoutBrick(TdxRichEditStrikeoutType::Double)->PatternSize(), 3);
   EXPECT_EQ(TdxLineBrick::CreateStrikeoutBrick(TdxRichEditStrikeoutType::None)->PatternSize(), 0);

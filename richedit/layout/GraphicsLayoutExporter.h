@@ -140,20 +140,12 @@ class TdxGraphicsDocumentLayoutExporter : public TdxBoundedDocumentLayoutExporte
   void ExportFloatingObjectTextBox(TdxFloatingObjectBox* ABox, TdxTextBoxFloatingObjectContent* AContent,
                                    TdxDocumentLayout* ALayout) override;
   void ExportParagraphFrameTextBox(TdxParagraphFrameBox* AFrame, TdxDocumentLayout* ALayout) override;
-  // A frame's paragraph shading and borders: around its content bounds, or, for a frame with a
-  // layout of its own, behind its rows (a bordered rectangle per run of rows outside tables).
+  // A frame's paragraph shading and borders: behind its rows for a frame with a layout of its
+  // own, else around its content bounds.
   void ExportParagraphFrameShape(TdxParagraphFrameBox* AFrame) override;
-  void DrawParagraphBackground(const TRect& AFrameBounds, TdxRowCollection& ARows,
-                               const TdxParagraphFormattingInfo& AParagraph);
-  void DrawParagraphBordersWithoutTableBounds(const TRect& AFrameBounds,
-                                              const TdxParagraphFormattingInfo& AParagraph,
-                                              TdxRowCollection& ARows);
-  void DrawParagraphBordersWithCorners(const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph);
-  void DrawParagraphBorders(const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph);
-  void DrawParagraphBordersCorners(const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph);
-  // The height a row of a frame's layout covers: the first row reaches up to the frame's top and
-  // the last down to its bottom.
-  static int32_t GetActualBoxHeight(const TRect& AFrameBounds, TdxRowCollection& ARows, int32_t AIndex);
+  void FillParagraphBackground(TdxAlphaColor AColor, const TRect& ADrawingBounds) override {
+    FillRectangle(AColor, ADrawingBounds);
+  }
 
   // Tables: cell and row backgrounds are painted as they are, never faded.
   void ExportTableCell(TdxTableCellViewInfo* ACell) override;

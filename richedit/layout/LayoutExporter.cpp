@@ -22,12 +22,16 @@
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
 #include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/Paragraph.h"
+#include "richedit/model/ParagraphFormatting.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/Shape.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/SimpleRow.h"
 #include "richedit/model/TabFormattingInfo.h"
 #include "richedit/model/Table.h"
+#include "richedit/model/TableBorderCorners.h"
+#include "richedit/model/TableBorderViewInfos.h"
 #include "richedit/model/TableViewInfo.h"
 #include "richedit/model/TextBoxProperties.h"
 #include "richedit/model/UnderlineBox.h"
@@ -688,6 +692,123 @@ void TdxBoundedDocumentLayoutExporter::ExportRowBackground(TdxRow* ARow) {
         ExportRowHighlightAreas();
       },
       [&] { SetCurrentRow(nullptr); });
+}
+
+// --- paragraph frames ----------------------------------------------------------------------------
+
+int32_t TdxBoundedDocumentLayoutExporter::GetActualBoxHeight(const TRect& AFrameBounds,
+                                                             TdxRowCollection& ARows, int32_t AIndex) {
+  const TRect& row = ARows[AIndex]->Bounds();
+  const bool first = AIndex == 0;
+  const bool last = AIndex == ARows.Count() - 1;
+  if (first && last) return AFrameBounds.Height();
+  if (first) return row.Bottom - AFrameBounds.Top;
+  if (last) return AFrameBounds.Bottom - row.Top;
+  return row.Height();
+}
+
+void TdxBoundedDocumentLayoutExporter::DrawParagraphBackground(const TRect& AFrameBounds,
+                                                               TdxRowCollection& ARows,
+                                                               const TdxParagraphFormattingInfo& AParagraph) {
+  for (int32_t i = 0; i < ARows.Count(); ++i) {
+    if (ARows[i]->GetCellViewInfo() != nullptr) continue;
+    const int32_t top = i == 0 ? AFrameBounds.Top : ARows[i]->Bounds().Top;
+    // The shading is placed like the frame's borders: at the page's place on the surface.
+    FillParagraphBackground(AParagraph.BackColor(),
+                            GetDrawingBounds({AFrameBounds.Left, top, AFrameBounds.Right,
+                                              top + GetActualBoxHeight(AFrameBounds, ARows, i)}));
+  }
+}
+
+void TdxBoundedDocumentLayoutExporter::DrawParagraphBordersWithoutTableBounds(
+    const TRect& AFrameBounds, const TdxParagraphFormattingInfo& AParagraph, TdxRowCollection& ARows) {
+  // Tables inside the frame draw their own borders: each run of rows outside them gets one
+  // bordered rectangle.
+  auto inCell = [&](int32_t AIndex) { return ARows[AIndex]->GetCellViewInfo() != nullptr; };
+  const int32_t last = ARows.Count() - 1;
+  for (int32_t i = 0; i <= last; ++i) {
+    if (inCell(i)) continue;
+    const int32_t top = i == 0 ? AFrameBounds.Top : ARows[i]->Bounds().Top;
+    int32_t height = 0;
+    while (true) {
+      height += GetActualBoxHeight(AFrameBounds, ARows, i);
+      if (i < last) ++i;
+      if (i == last || inCell(i)) break;
+    }
+    DrawParagraphBordersWithCorners({AFrameBounds.Left, top, AFrameBounds.Right, top + height}, AParagraph);
+  }
+}
+
+void TdxBoundedDocumentLayoutExporter::DrawParagraphBordersWithCorners(
+    const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph) {
+  DrawParagraphBorders(ABounds, AParagraph);
+  DrawParagraphBordersCorners(ABounds, AParagraph);
+}
+
+void TdxBoundedDocumentLayoutExporter::DrawParagraphBorders(const TRect& ABounds,
+                                                            const TdxParagraphFormattingInfo& AParagraph) {
+  const TdxDocumentModelUnitToLayoutUnitConverter* converter =
+      PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter();
+  // The sides through the table border drawing, so that frames and cells share one look.
+  TdxTableCellVerticalBorderViewInfo right(nullptr, &AParagraph.RightBorder(), 0, 0, converter);
+  ExportTableBorder(&right, {ABounds.Right, ABounds.Top, ABounds.Right, ABounds.Bottom});
+  TdxTableCellVerticalBorderViewInfo left(nullptr, &AParagraph.LeftBorder(), 0, 0, converter);
+  ExportTableBorder(&left, {ABounds.Left, ABounds.Top, ABounds.Left, ABounds.Bottom});
+  // The horizontal sides start and end at the vertical ones.
+  const TdxBorderInfo* l = &AParagraph.LeftBorder();
+  const TdxBorderInfo* r = &AParagraph.RightBorder();
+  const TdxBorderInfo* t = &AParagraph.TopBorder();
+  const TdxBorderInfo* b = &AParagraph.BottomBorder();
+  TdxSingleLineCornerViewInfo start(l, r, t, b, 0, 0, TdxCornerViewInfoType::OuterVerticalStart);
+  TdxSingleLineCornerViewInfo end(l, r, t, b, 0, 0, TdxCornerViewInfoType::OuterVerticalEnd);
+  TdxParagraphHorizontalBorderViewInfo top(t, converter, &start, &end);
+  ExportTableBorder(&top, {ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Top});
+  TdxParagraphHorizontalBorderViewInfo bottom(b, converter, &start, &end);
+  ExportTableBorder(&bottom, {ABounds.Left, ABounds.Bottom, ABounds.Right, ABounds.Bottom});
+}
+
+void TdxBoundedDocumentLayoutExporter::DrawParagraphBordersCorners(
+    const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph) {
+  const TdxDocumentModelUnitToLayoutUnitConverter* converter =
+      PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter();
+  struct Corner {
+    int32_t X, Y;
+    const TdxBorderInfo *AtLeft, *AtTop, *AtRight, *AtBottom;
+  };
+  const Corner corners[] = {
+      {ABounds.Left, ABounds.Top, nullptr, nullptr, &AParagraph.TopBorder(), &AParagraph.LeftBorder()},
+      {ABounds.Right, ABounds.Top, &AParagraph.TopBorder(), nullptr, nullptr, &AParagraph.RightBorder()},
+      {ABounds.Left, ABounds.Bottom, nullptr, &AParagraph.LeftBorder(), &AParagraph.BottomBorder(), nullptr},
+      {ABounds.Right, ABounds.Bottom, &AParagraph.BottomBorder(), &AParagraph.RightBorder(), nullptr,
+       nullptr}};
+  for (const Corner& c : corners) {
+    std::unique_ptr<TdxCornerViewInfoBase> corner = TdxCornerViewInfoBase::CreateCorner(
+        TdxCornerViewInfoType::OuterHorizontalEnd, *converter, c.AtLeft, c.AtTop, c.AtRight, c.AtBottom, 0);
+    ExportTableBorderCorner(corner.get(), c.X, c.Y);
+  }
+}
+
+bool TdxBoundedDocumentLayoutExporter::ExportParagraphFrameShapeWithLayout(TdxParagraphFrameBox* AFrame) {
+  TdxDocumentLayout* layout = AFrame->DocumentLayout();
+  if (!AFrame->HasFrameProperties() || layout == nullptr || layout->Pages().Count() == 0) return false;
+  // Merging is a cache lookup on the paragraph; the paragraph itself is not changed.
+  auto& paragraph = const_cast<TdxParagraph&>(AFrame->GetParagraph());
+  const TdxParagraphFormattingInfo& properties = paragraph.MergedParagraphFormatting();
+  const TRect frame = AFrame->ActualSizeBounds();
+  TdxPage* page = layout->Pages()[layout->Pages().Count() - 1];
+  if (page->Areas().Count() == 0) return true;
+  TdxPageArea* area = page->Areas()[page->Areas().Count() - 1];
+  if (area->Columns().Count() == 0) return true;
+  TdxColumn* column = area->Columns()[area->Columns().Count() - 1];
+  TdxRowCollection& rows = column->Rows();
+  if (rows.Count() == 0) return true;
+  DrawParagraphBackground(frame, rows, properties);
+  TdxTableViewInfoCollection* tables = column->InnerTables();
+  if (tables != nullptr && tables->Count() > 0)
+    DrawParagraphBordersWithoutTableBounds(frame, properties, rows);
+  else
+    DrawParagraphBordersWithCorners(frame, properties);
+  return true;
 }
 
 // --- the character-box exporter -------------------------------------------------------------------

@@ -22,6 +22,8 @@ class TdxHeaderFooterPageAreaBase;
 struct TdxHighlightArea;
 class TdxOfficeImageReference;
 class TdxPainter;
+class TdxParagraphFormattingInfo;
+class TdxRowCollection;
 class TdxPatternLinePainter;
 class TdxRichEditPatternLinePainter;
 class TdxShape;
@@ -331,6 +333,24 @@ class TdxBoundedDocumentLayoutExporter : public TdxDocumentLayoutExporter,
   virtual bool HasRowHighlightAreas(TdxRow* ARow) const;
   virtual void ExportRowHighlightAreas();
   void ExportRowBackground(TdxRow* ARow);
+
+  // The shading and borders of a frame with a layout of its own, behind its rows (a bordered
+  // rectangle per run of rows outside tables); false when the frame has no such layout.
+  bool ExportParagraphFrameShapeWithLayout(TdxParagraphFrameBox* AFrame);
+  void DrawParagraphBackground(const TRect& AFrameBounds, TdxRowCollection& ARows,
+                               const TdxParagraphFormattingInfo& AParagraph);
+  void DrawParagraphBordersWithoutTableBounds(const TRect& AFrameBounds,
+                                              const TdxParagraphFormattingInfo& AParagraph,
+                                              TdxRowCollection& ARows);
+  void DrawParagraphBordersWithCorners(const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph);
+  // The sides and corners through the table border export, so that frames and cells share one look.
+  void DrawParagraphBorders(const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph);
+  void DrawParagraphBordersCorners(const TRect& ABounds, const TdxParagraphFormattingInfo& AParagraph);
+  // The height a row of a frame's layout covers: the first row reaches up to the frame's top and
+  // the last down to its bottom.
+  static int32_t GetActualBoxHeight(const TRect& AFrameBounds, TdxRowCollection& ARows, int32_t AIndex);
+  // Paragraph shading at drawing bounds; the drawing exporters fill it, no colour fills nothing.
+  virtual void FillParagraphBackground(TdxAlphaColor, const TRect&) {}
 
  protected:
   virtual std::unique_ptr<TdxRichEditPatternLinePainter> CreateHorizontalLinePainter(

@@ -436,13 +436,13 @@ void TdxPrintingDocumentExporter::ExportFloatingObjectTextBox(TdxFloatingObjectB
 }
 
 void TdxPrintingDocumentExporter::ExportParagraphFrameShape(TdxParagraphFrameBox* AFrame) {
-  // Merging is a cache lookup on the paragraph; the paragraph itself is not changed.
+  if (ExportParagraphFrameShapeWithLayout(AFrame)) return;
+  // Without a layout of its own the frame prints its paragraph's shading over its bounds.
   auto& paragraph = const_cast<TdxParagraph&>(AFrame->GetParagraph());
-  const TdxParagraphFormattingInfo& properties = paragraph.MergedParagraphFormatting();
-  const TRect bounds =
-      GetDrawingBounds(AFrame->HasFrameProperties() ? AFrame->ActualSizeBounds() : AFrame->Bounds());
-  SetBackColor(properties.BackColor(), bounds);
-  PrintRectangle(properties.BackColor(), bounds);
+  const TdxAlphaColor color = paragraph.MergedParagraphFormatting().BackColor();
+  const TRect bounds = GetDrawingBounds(AFrame->Bounds());
+  SetBackColor(color, bounds);
+  PrintRectangle(color, bounds);
 }
 
 void TdxPrintingDocumentExporter::ExportParagraphFrameTextBox(TdxParagraphFrameBox*,

@@ -168,7 +168,12 @@ class TdxPrintingDocumentExporter : private TdxEmptyPatternLinePaintingSupportHo
   void ExportFloatingObjectShape(TdxFloatingObjectBox* ABox, TdxShape* AShape) override;
   void ExportFloatingObjectTextBox(TdxFloatingObjectBox* ABox, TdxTextBoxFloatingObjectContent* AContent,
                                    TdxDocumentLayout* ALayout) override;
+  // A frame with a layout of its own prints its shading behind its rows and its borders; any
+  // other its shading over its bounds.
   void ExportParagraphFrameShape(TdxParagraphFrameBox* AFrame) override;
+  void FillParagraphBackground(TdxAlphaColor AColor, const TRect& ADrawingBounds) override {
+    PrintRectangle(AColor, ADrawingBounds);
+  }
   void ExportParagraphFrameTextBox(TdxParagraphFrameBox* AFrame, TdxDocumentLayout* ALayout) override;
   void ExportTableCell(TdxTableCellViewInfo* ACell) override;
   void ExportTableRow(TdxTableRowViewInfoBase* ARow) override;

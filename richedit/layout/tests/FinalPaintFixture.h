@@ -96,5 +96,23 @@ class TdxFinalPaintFixture : public TdxLayoutFixture {
 
   TdxRow* FirstRow(TdxPage* APage) { return APage->Areas()[0]->Columns()[0]->Rows()[0]; }
 
+  // A layout of one page, area and column over the rectangle, a row per paragraph of the table.
+  std::unique_ptr<TdxDocumentLayout> OwnLayout(TdxPieceTable& ATable, const TRect& ABounds) {
+    auto layout = std::make_unique<TdxDocumentLayout>(
+        &Model, std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get()));
+    auto* page = new TdxPage();
+    page->SetBounds(ABounds);
+    auto* area = new TdxPageArea(ATable.ContentType(), nullptr);
+    area->SetBounds(ABounds);
+    page->Areas().Add(area);
+    auto* column = new TdxColumn();
+    column->SetBounds(ABounds);
+    area->Columns().Add(column);
+    for (int32_t p = 0; p < ATable.Paragraphs()->Count(); ++p)
+      column->Rows().Add(BuildRow(p, ABounds.Top + 20 * p, ABounds.Width(), &ATable, ABounds.Left));
+    layout->Pages().Add(page);
+    return layout;
+  }
+
   std::unique_ptr<TdxDocumentLayout> Layout;
 };

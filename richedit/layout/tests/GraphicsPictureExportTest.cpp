@@ -272,23 +272,6 @@ class TdxTextBoxPaintTest : public TdxGraphicsPictureExportTest {
     ABox.SetDocumentLayout(OwnLayout(*TextBoxText, {204, 304, 296, 356}));
     return anchor->Shape();
   }
-  // A layout of one page, area and column over the rectangle, a row per paragraph of the table.
-  std::unique_ptr<TdxDocumentLayout> OwnLayout(TdxPieceTable& ATable, const TRect& ABounds) {
-    auto layout = std::make_unique<TdxDocumentLayout>(
-        &Model, std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get()));
-    auto* page = new TdxPage();
-    page->SetBounds(ABounds);
-    auto* area = new TdxPageArea(ATable.ContentType(), nullptr);
-    area->SetBounds(ABounds);
-    page->Areas().Add(area);
-    auto* column = new TdxColumn();
-    column->SetBounds(ABounds);
-    area->Columns().Add(column);
-    for (int32_t p = 0; p < ATable.Paragraphs()->Count(); ++p)
-      column->Rows().Add(BuildRow(p, ABounds.Top + 20 * p, ABounds.Width(), &ATable, ABounds.Left));
-    layout->Pages().Add(page);
-    return layout;
-  }
   static platform::CanvasRectF ToCanvas(const TRect& R) {
     return {static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Right),
             static_cast<float>(R.Bottom)};

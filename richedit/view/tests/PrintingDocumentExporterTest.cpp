@@ -8,14 +8,19 @@
 #include "platform/graphics/Picture.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/layout/tests/FinalPaintFixture.h"
 #include "richedit/layout/tests/FloatingObjectTestSupport.h"
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
+#include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterProperties.h"
+#include "richedit/model/Column.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/Page.h"
+#include "richedit/model/PageArea.h"
+#include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/Shape.h"
 #include "richedit/model/Table.h"
 #include "richedit/model/TableCellProperties.h"
@@ -330,4 +335,58 @@ TEST_F(PrintingDocumentExporterTest, ShapesPrintTheirFillAndOutlineRingAndATurne
   EXPECT_EQ(bitmap.Width, 100);
   EXPECT_EQ(bitmap.Height, 200);
   EXPECT_EQ(bitmap.Pixel(50, 100), 0xFFFF0000u);  // the fill, turned with the shape
+}
+
+namespace {
+
+class PrintingFramePaintTest : public TdxFinalPaintFixture {};
+
+}  // namespace
+
+TEST_F(PrintingFramePaintTest, AFrameWithALayoutOfItsOwnPrintsItsShadingBordersAndRows) {
+  InsertRuns({u"ab"});
+  Main().InsertParagraph(TextLength());
+  InsertRuns({u"cd"});
+  TdxParagraph& framed = *Paragraph(1);
+  framed.CreateFrameProperties();
+  framed.ParagraphProperties()->SetBackColor(0xFF00FF00u);
+  TdxBorderInfo top;
+  top.SetStyle(TdxBorderLineStyle::Single);
+  top.SetWidth(15);
+  top.SetColor(0xFF0000FFu);
+  framed.ParagraphProperties()->SetTopBorder(top);
+  Model.ResetMerging();
+  TdxPage* page = BuildPage();
+  TdxColumn* column = page->Areas()[0]->Columns()[0];
+  column->Rows().Delete(1);  // the framed paragraph is laid out in the frame's own layout
+  auto* frame = new TdxParagraphFrameBox(framed);
+  frame->SetFirstRow(column->Rows()[0]);
+  frame->SetBounds({400, 200, 600, 260});
+  frame->SetActualSizeBounds({400, 200, 600, 260});
+  frame->SetContentBounds({410, 210, 590, 250});
+  std::unique_ptr<TdxDocumentLayout> own = OwnLayout(Main(), {410, 210, 590, 250});
+  own->Pages()[0]->Areas()[0]->Columns()[0]->Rows().Delete(0);
+  frame->SetDocumentLayout(std::move(own));
+  column->ParagraphFrames().Add(std::unique_ptr<TdxParagraphFrameBox>(frame));
+
+  TdxPrintingReport report;
+  TdxPrintingDocumentExporter exporter(&Model, TdxTextColors::Default());
+  exporter.Export(*Layout, report);
+  ASSERT_EQ(report.Pages().size(), 1u);  // the frame's own page goes onto the document's page
+  TdxRecordingCanvas canvas;
+  report.DrawPage(0, canvas);
+  const auto& calls = canvas.Recorder.Calls();
+  // The body's text, the frame's shading over the whole frame, its top border, its text.
+  ASSERT_GE(calls.size(), 4u) << canvas.Recorder.Operations();
+  EXPECT_EQ(calls[0].Operation, "DrawString:ab");
+  EXPECT_EQ(calls[1], (platform::testing::RecordedPaint{"FillRectangle", 400, 200, 600, 260, 0xFF00FF00u}));
+  bool border = false;
+  for (const auto& call : calls)
+    if (call.Color == 0xFF0000FFu) {
+      border = true;
+      EXPECT_GE(call.Top, 200);
+      EXPECT_LT(call.Top, 210);
+    }
+  EXPECT_TRUE(border) << canvas.Recorder.Operations();
+  EXPECT_EQ(calls.back().Operation, "DrawString:cd");
 }

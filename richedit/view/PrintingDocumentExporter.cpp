@@ -428,11 +428,20 @@ void TdxPrintingDocumentExporter::ExportOwnLayoutPage(TdxDocumentLayout* ALayout
                        });
 }
 
-void TdxPrintingDocumentExporter::ExportFloatingObjectTextBox(TdxFloatingObjectBox*,
+void TdxPrintingDocumentExporter::ExportFloatingObjectTextBox(TdxFloatingObjectBox* ABox,
                                                               TdxTextBoxFloatingObjectContent* AContent,
                                                               TdxDocumentLayout* ALayout) {
   if (AContent == nullptr) return;
-  ExportOwnLayoutPage(ALayout, AContent->TextBox()->PieceTable());
+  // Automatic text colours contrast with the shape's fill, as on the screen.
+  TdxFloatingObjectAnchorRun* run = ABox->GetFloatingObjectRun();
+  const TdxAlphaColor fill = run != nullptr && run->Shape() != nullptr ? run->Shape()->FillColor() : 0;
+  PushBackgroundLayer();
+  platform::TryFinally(
+      [&] {
+        SetBackColor(fill, GetDrawingBounds(ABox->ContentBounds()));
+        ExportOwnLayoutPage(ALayout, AContent->TextBox()->PieceTable());
+      },
+      [&] { PopBackgroundLayer(); });
 }
 
 void TdxPrintingDocumentExporter::ExportParagraphFrameShape(TdxParagraphFrameBox* AFrame) {

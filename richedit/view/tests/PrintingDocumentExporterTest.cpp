@@ -16,6 +16,7 @@
 #include "richedit/model/BorderInfo.h"
 #include "richedit/model/CharacterProperties.h"
 #include "richedit/model/Column.h"
+#include "richedit/model/ContentTypeBase.h"
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/Page.h"
@@ -389,4 +390,44 @@ TEST_F(PrintingFramePaintTest, AFrameWithALayoutOfItsOwnPrintsItsShadingBordersA
     }
   EXPECT_TRUE(border) << canvas.Recorder.Operations();
   EXPECT_EQ(calls.back().Operation, "DrawString:cd");
+}
+
+TEST_F(PrintingFramePaintTest, ATextBoxPrintsItsRowsOnTheDocumentsPageAgainstItsFill) {
+  InsertRuns({u"ab"});
+  TdxFloatingObjectAnchorRun* anchor = Main().InsertFloatingObjectAnchor(0);
+  auto content = std::make_unique<TdxTextBoxFloatingObjectContent>(
+      anchor, std::make_unique<TdxTextBoxContentType>(&Model));
+  TdxPieceTable* text = content->TextBox()->PieceTable();
+  anchor->SetContent(std::move(content));
+  text->InsertText(0, u"xy");
+  anchor->Shape()->SetFillColor(0xFF000000u);
+  TdxPage* page = BuildPage();
+  auto* box = new TdxFloatingObjectBox();
+  box->SetPieceTable(&Main());
+  box->SetStartPos(TdxFormatterPosition(anchor->GetRunIndex(), 0, 0));
+  box->SetBounds({200, 300, 300, 360});
+  box->SetContentBounds({204, 304, 296, 356});
+  box->SetDocumentLayout(OwnLayout(*text, {204, 304, 296, 356}));
+  page->FloatingObjects().Add(box);  // the page owns it
+
+  TdxPrintingReport report;
+  TdxPrintingDocumentExporter exporter(&Model, TdxTextColors::Default());
+  exporter.Export(*Layout, report);
+  ASSERT_EQ(report.Pages().size(), 1u);
+  TdxRecordingCanvas canvas;
+  report.DrawPage(0, canvas);
+  const auto& calls = canvas.Recorder.Calls();
+  ASSERT_FALSE(calls.empty());
+  // The fill, then the box's text, white on it; the body's text stays black.
+  EXPECT_EQ(calls.back().Operation, "DrawString:xy") << canvas.Recorder.Operations();
+  EXPECT_EQ(calls.back().Left, 204);
+  EXPECT_EQ(calls.back().Color, 0xFFFFFFFFu);
+  bool filled = false;
+  for (const auto& call : calls) {
+    if (call.Operation == "FillRectangle" && call.Color == 0xFF000000u) filled = true;
+    if (call.Operation == "DrawString:ab") {
+      EXPECT_EQ(call.Color, 0xFF000000u);
+    }
+  }
+  EXPECT_TRUE(filled);
 }

@@ -74,9 +74,38 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   // The text the field would show now; none when it keeps its result.
   std::optional<String> CalculateField(const TdxField& AField, TdxUpdateFieldOperationType AUpdateType);
 
+  // The two halves of an update of a list of fields, for a caller that must work between them
+  // (a table of contents prepares the references of the document it builds, then updates them
+  // when it is calculated). PrepareFieldsCore prepares each field with the fields nested in it;
+  // the prepared objects wait for the next UpdateFieldsCore (or any update) of this updater,
+  // which updates each field with the fields nested in it and returns how many changed.
+  void PrepareFieldsCore(const std::vector<TdxField*>& AFieldsToUpdate,
+                         TdxUpdateFieldOperationType AUpdateType);
+  int32_t UpdateFieldsCore(const std::vector<TdxField*>& AFieldsToUpdate,
+                           TdxUpdateFieldOperationType AUpdateType);
+  // The fields nested in AField (inner before outer), then AField.
+  void PrepareFieldAndNestedFields(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
+  void PrepareFieldUpdate(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
+  // Whether a prepared object waits for the field's calculation.
+  bool IsFieldPrepared(const TdxField* AField) const { return FPreparedFields.count(AField) != 0; }
+
  private:
-  // The outermost public call starts a pass: the SEQ numbers are counted again.
+  // A prepared object with the code it was prepared from: a field that goes away during a pass
+  // may leave its address to a new field, which must not take the old one's preparation.
+  struct TPreparedField {
+    std::unique_ptr<TdxCalculatedFieldBase> Field;
+    String Code;
+  };
+
+  // The outermost public call starts a pass: the SEQ numbers are counted again. Its end drops
+  // the preparations no calculation took.
   void BeginPass();
+  void EndPass();
+  int32_t UpdateFieldRecursive(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
+  // The field's preparation, made again when its code changed since; none when it has none.
+  std::unique_ptr<TdxCalculatedFieldBase> TakePreparedField(const TdxField& AField,
+                                                            TdxUpdateFieldOperationType AUpdateType);
+  String CodeOf(const TdxField& AField) const;
   bool UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
   bool InsertResult(TdxField* AField, TdxCalculatedFieldValue& AValue);
   bool ReplaceResult(TdxField* AField, TdxCalculatedFieldValue& AValue);
@@ -88,4 +117,5 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   const TdxFieldUpdateOnLoadOptions* FUpdateOnLoadOptions = nullptr;  // not owned
   TdxMailMergeDataMode FMailMergeDataMode = TdxMailMergeDataMode::None;
   int32_t FPassDepth = 0;
+  std::unordered_map<const TdxField*, TPreparedField> FPreparedFields;
 };

@@ -48,10 +48,12 @@ class TdxSequentialFieldManager {
 // the outer field reads the new result; the fields of a new result are updated after it. The
 // walk keeps its own stack, so deep nesting costs memory, not call depth. Formula and equation
 // fields, locked fields and types without a calculation keep their result, and so does a field
-// whose calculation or replacement fails (a failed update is taken back).
+// whose calculation or replacement fails (a failed update is taken back). Before the first field
+// is recalculated, every field of the update is prepared (those whose class needs the whole
+// document: tables of contents, page references), so that they see the document as it was.
 //
-// A piece table keeps one for its life: every public call counts the SEQ fields afresh, so no
-// number outlives the edits between two passes.
+// A piece table keeps one for its life: every public call counts the SEQ fields afresh and drops
+// the preparations it did not use, so no number or page outlives the edits between two passes.
 class TdxFieldUpdater : public IdxFieldUpdater {
  public:
   explicit TdxFieldUpdater(TdxSimplePieceTable& APieceTable);

@@ -624,6 +624,26 @@ TEST_F(TdxMailMergeTest, TheMergeReadsTheOptionsItSharesWithTheCaller) {
   EXPECT_EQ(target.Sections()->Count(), 1);
 }
 
+TEST_F(TdxMailMergeTest, TheDocumentsMergeOptionsBindTheRecordsAndShowTheirValues) {
+  Append(u"MERGEFIELD City");
+  TdxRichEditMailMergeOptions& options = *Template.MailMergeOptions();
+  EXPECT_EQ(options.DataSource(), nullptr);
+  EXPECT_FALSE(options.ViewMergedData());
+  const auto records = Cities();
+  options.SetDataSource(records);
+  EXPECT_EQ(options.DataSource(), records);
+  EXPECT_EQ(ShownText(Main()), "<<City>>|");
+  options.SetViewMergedData(true);
+  EXPECT_TRUE(Template.MailMergeProperties()->ViewMergedData());  // kept with the document
+  EXPECT_EQ(ShownText(Main()), "Paris|");
+  Template.MailMergeProperties()->SetViewMergedData(false);
+  EXPECT_FALSE(options.ViewMergedData());
+  EXPECT_EQ(ShownText(Main()), "<<City>>|");
+  options.SetDataSource(nullptr);
+  EXPECT_EQ(options.DataSource(), nullptr);
+  EXPECT_TRUE(GetDatabaseFieldNames(Template).empty());
+}
+
 TEST(IdxRichEditMergeFieldName, AMergeFieldAndAColumnNameAnswerAlike) {
   TdxDocumentModel model;
   TdxSimplePieceTable& main = *model.MainPieceTable();

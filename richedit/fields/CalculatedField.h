@@ -118,6 +118,15 @@ class TdxCalculatedFieldBase : public IdxFieldSwitchRules {
       const TdxFieldUpdateOnLoadOptions* AOptions) const;
   virtual TdxFieldMergeUsages GetMergeUsage() const { return {TdxFieldMergeUsage::Standalone}; }
 
+  // Whether the field needs the whole document before any field of an update is recalculated
+  // (a table of contents, a page reference). Such a field is prepared first, and the prepared
+  // object is the one calculated.
+  virtual bool CanPrepare() const { return false; }
+  // The preparation; ADocumentField is the field in ASourcePieceTable this object was parsed
+  // from. Errors propagate to the preparing updater, which then calculates the field unprepared.
+  virtual void BeforeCalculateFields(TdxSimplePieceTable& /*ASourcePieceTable*/,
+                                     const TdxField& /*ADocumentField*/) {}
+
   // Takes the parsed code; the types read their own arguments after calling the base.
   virtual void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions);
   // The formatted value (the placeholder "<<TYPE>>" while merge data is missing).

@@ -79,12 +79,35 @@ std::unique_ptr<TdxCalculatedFieldBase> TdxFieldCalculatorService::ParseField(
   }
 }
 
+std::unique_ptr<TdxCalculatedFieldBase> TdxFieldCalculatorService::PrepareField(
+    TdxSimplePieceTable& APieceTable, const TdxField& AField, TdxUpdateFieldOperationType AUpdateType,
+    const TdxFieldUpdateOnLoadOptions* AOptions) {
+  // A locked field is not recalculated, so its preparation (a walk of the whole document that
+  // adds bookmarks, a layout) would only cost.
+  if (AField.Locked()) return nullptr;
+  try {
+    TdxFieldScanner scanner(TdxFieldCodeText::FromField(APieceTable, AField));
+    const TdxTokenPtr first = scanner.Scan();
+    if (IsFormulaOrEquation(*first)) return nullptr;
+    std::unique_ptr<TdxCalculatedFieldBase> field = CreateField(first->Value());
+    // Most fields do not prepare: their codes are not parsed twice.
+    if (!field || !field->CanPrepare()) return nullptr;
+    field->Initialize(APieceTable, ParseFieldInstructions(scanner, *field));
+    if (!field->GetAllowedUpdateFieldTypes(AOptions).Contains(AUpdateType)) return nullptr;
+    field->BeforeCalculateFields(APieceTable, AField);
+    return field;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 std::optional<TdxCalculateFieldResult> TdxFieldCalculatorService::CalculateField(
     const TdxFieldCalculationContext& AContext, TdxUpdateFieldOperationType AUpdateType,
-    const TdxFieldUpdateOnLoadOptions* AOptions) {
+    const TdxFieldUpdateOnLoadOptions* AOptions, std::unique_ptr<TdxCalculatedFieldBase> APrepared) {
   TdxSimplePieceTable& pieceTable = *AContext.PieceTable;
   // Formula and equation fields keep the result they were written with, in every update.
-  std::unique_ptr<TdxCalculatedFieldBase> field = CreateAndParseField(pieceTable, *AContext.Field);
+  std::unique_ptr<TdxCalculatedFieldBase> field =
+      APrepared ? std::move(APrepared) : CreateAndParseField(pieceTable, *AContext.Field);
   if (!field) return std::nullopt;
   if (AContext.Field->Locked() && !dynamic_cast<TdxShapeField*>(field.get())) return std::nullopt;
   if (!field->GetAllowedUpdateFieldTypes(AOptions).Contains(AUpdateType)) return std::nullopt;
@@ -110,7 +133,9 @@ TdxCalculateFieldResult TdxFieldCalculatorService::CalculateField(TdxSimplePiece
   // A SEQ field counts the fields before it, as it would in a pass of the updater.
   TdxSequentialFieldManager sequences(APieceTable);
   const TdxFieldCalculationContext context{&APieceTable, &AField, AMailMergeDataMode, &sequences};
-  std::optional<TdxCalculateFieldResult> result = CalculateField(context, AUpdateType, nullptr);
+  // A single calculation is its own pass: a field that prepares is prepared first.
+  std::optional<TdxCalculateFieldResult> result =
+      CalculateField(context, AUpdateType, nullptr, PrepareField(APieceTable, AField, AUpdateType, nullptr));
   return result ? std::move(*result) : TdxCalculateFieldResult();
 }
 

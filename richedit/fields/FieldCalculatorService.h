@@ -26,9 +26,20 @@ class TdxFieldCalculatorService : public IdxFieldCalculatorService {
   // without a class, update types the class does not recalculate in, and DOCVARIABLE fields the
   // document's policy holds back. A locked field keeps its result too. Errors of the
   // calculation propagate.
-  static std::optional<TdxCalculateFieldResult> CalculateField(const TdxFieldCalculationContext& AContext,
-                                                               TdxUpdateFieldOperationType AUpdateType,
-                                                               const TdxFieldUpdateOnLoadOptions* AOptions);
+  // APrepared: the object PrepareField made of this field in this pass, calculated instead of a
+  // new one; none to parse the code afresh.
+  static std::optional<TdxCalculateFieldResult> CalculateField(
+      const TdxFieldCalculationContext& AContext, TdxUpdateFieldOperationType AUpdateType,
+      const TdxFieldUpdateOnLoadOptions* AOptions,
+      std::unique_ptr<TdxCalculatedFieldBase> APrepared = nullptr);
+  // The field prepared for a calculation in AUpdateType (BeforeCalculateFields has run), to be
+  // handed to CalculateField; none for a field that does not prepare (its class cannot, the
+  // update type does not recalculate it, it is locked) and when the preparation fails, which is
+  // swallowed: the field is then calculated unprepared.
+  static std::unique_ptr<TdxCalculatedFieldBase> PrepareField(TdxSimplePieceTable& APieceTable,
+                                                              const TdxField& AField,
+                                                              TdxUpdateFieldOperationType AUpdateType,
+                                                              const TdxFieldUpdateOnLoadOptions* AOptions);
 
   std::unique_ptr<IdxFieldUpdater> CreateFieldUpdater(TdxSimplePieceTable& APieceTable) override;
   TdxCalculateFieldResult CalculateField(TdxSimplePieceTable& APieceTable, const TdxField& AField,

@@ -798,20 +798,39 @@ void TdxPageRefField::Initialize(TdxSimplePieceTable& APieceTable, TdxInstructio
   FRelativePosition = Switches().GetBool(u"p");
 }
 
+TdxBookmark* TdxBookmarkResolutionService::FindBookmarkByName(const String& AName) {
+  return FPieceTable ? FPieceTable->Bookmarks()->FindByName(AName) : nullptr;
+}
+
+TdxBookmark* TdxPageRefField::FindBookmarkByName(TdxSimplePieceTable& APieceTable) const {
+  if (const std::shared_ptr<IdxBookmarkResolutionService> resolution =
+          APieceTable.DocumentModel()->GetService<IdxBookmarkResolutionService>())
+    return resolution->FindBookmarkByName(FBookmarkName);
+  auto* pieceTable = dynamic_cast<TdxPieceTable*>(&APieceTable);
+  return pieceTable ? pieceTable->Bookmarks()->FindByName(FBookmarkName) : nullptr;
+}
+
+void TdxPageRefField::BeforeCalculateFields(TdxSimplePieceTable& ASourcePieceTable,
+                                            const TdxField& ADocumentField) {
+  TdxCalculatedFieldBase::BeforeCalculateFields(ASourcePieceTable, ADocumentField);
+  FTargetPageNumber = -1;
+  const std::shared_ptr<IdxDocumentLayoutService> layout =
+      ASourcePieceTable.DocumentModel()->GetService<IdxDocumentLayoutService>();
+  if (!layout) return;
+  const TdxBookmark* bookmark = FindBookmarkByName(ASourcePieceTable);
+  if (!bookmark || !bookmark->PieceTable()) return;
+  const int32_t page = layout->GetPageOrdinal(*bookmark->PieceTable(), bookmark->NormalizedStart());
+  if (page >= 0) FTargetPageNumber = page;
+}
+
 std::unique_ptr<TdxCalculatedFieldValue> TdxPageRefField::GetCalculatedValueCore(
     const TdxFieldCalculationContext& AContext) {
-  int32_t page = -1;
-  auto* pieceTable = dynamic_cast<TdxPieceTable*>(AContext.PieceTable);
-  const std::shared_ptr<IdxPageNumberService> pages = PageNumbers(*AContext.PieceTable);
-  if (pieceTable && pages)
-    if (const TdxBookmark* bookmark = pieceTable->Bookmarks()->FindByName(FBookmarkName))
-      page = pages->GetPageOrdinal(*pieceTable, bookmark->NormalizedStart());
-  if (page < 0) return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(String()));
-  if (FCreateHyperlink && pieceTable->DocumentModel()->DocumentCapabilities()->HyperlinksAllowed())
+  if (FTargetPageNumber < 0) return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(String()));
+  if (FCreateHyperlink && AContext.PieceTable->DocumentModel()->DocumentCapabilities()->HyperlinksAllowed())
     return std::make_unique<TdxCalculatedFieldValue>(
-        std::make_unique<TdxPageLinkContent>(platform::IntToStr(page), FBookmarkName),
+        std::make_unique<TdxPageLinkContent>(platform::IntToStr(FTargetPageNumber), FBookmarkName),
         TdxFieldResultOptions{TdxFieldResultOption::DoNotApplyFieldCodeFormatting});
-  return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(page));
+  return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(FTargetPageNumber));
 }
 
 // SEQ

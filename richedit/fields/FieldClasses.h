@@ -8,6 +8,7 @@
 #include "platform/core/String.h"
 #include "richedit/fields/CalculatedField.h"
 #include "richedit/model/FieldResultFormatting.h"
+#include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/utils/Token.h"
 
 // The field types that recalculate, one class each. Argument n is the n-th plain argument of
@@ -345,14 +346,18 @@ class TdxHyperlinkField : public TdxCalculatedFieldBase {
 };
 
 // MERGEFIELD name: the value of a data column; "<<name>>"-style placeholder while the document
-// has no bound data source.
-class TdxMergefieldField : public TdxCalculatedFieldBase {
+// has no bound data source. Seen as a merge field name, both its names are the column it reads.
+class TdxMergefieldField : public TdxCalculatedFieldBase, public IdxRichEditMergeFieldName {
  public:
   String GetFieldTypeName() const override { return u"MERGEFIELD"; }
   const std::set<String>& GetSwitchesWithArgument() const override;
   TdxFieldMergeUsages GetMergeUsage() const override { return {TdxFieldMergeUsage::MergeData}; }
   void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
   const String& DataFieldName() const { return FDataFieldName; }
+  const String& DisplayName() const override { return FDataFieldName; }
+  const String& Name() const override { return FDataFieldName; }
+  void SetDisplayName(const String& AValue) override { FDataFieldName = AValue; }
+  void SetName(const String& AValue) override { FDataFieldName = AValue; }
   // "\v" stays with the field; results are not converted for vertical text.
   bool EnableConversionForVerticalFormatting() const { return FEnableConversionForVerticalFormatting; }
 
@@ -374,26 +379,47 @@ class TdxMergefieldField : public TdxCalculatedFieldBase {
   bool FEnableConversionForVerticalFormatting = false;
 };
 
+// The bookmarks of one piece table, for the page references of another document (a generated
+// table of contents names the bookmarks of its source).
+class TdxBookmarkResolutionService : public IdxBookmarkResolutionService {
+ public:
+  explicit TdxBookmarkResolutionService(TdxPieceTable* APieceTable) : FPieceTable(APieceTable) {}
+  TdxBookmark* FindBookmarkByName(const String& AName) override;
+
+ private:
+  TdxPieceTable* FPieceTable;  // not owned
+};
+
 // PAGEREF bookmark: the number of the page where the bookmark starts; empty when the bookmark
-// or its page is unknown. With "\h" the number links to the bookmark.
+// or its page is unknown. With "\h" the number links to the bookmark. The page is found while
+// the field is prepared, before any field of the update changes the document: the bookmark
+// through the document's bookmark resolution service when it has one (else in the field's piece
+// table), its page through the document's layout service. Unprepared, the result is empty.
 class TdxPageRefField : public TdxCalculatedFieldBase {
  public:
   String GetFieldTypeName() const override { return u"PAGEREF"; }
   const std::set<String>& GetSwitchesWithArgument() const override;
   void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
+  bool CanPrepare() const override { return true; }
+  void BeforeCalculateFields(TdxSimplePieceTable& ASourcePieceTable, const TdxField& ADocumentField) override;
   const String& BookmarkName() const { return FBookmarkName; }
   bool CreateHyperlink() const { return FCreateHyperlink; }
   // "\p" stays with the field; the result is always the page number.
   bool RelativePosition() const { return FRelativePosition; }
+  // The page found by the preparation; -1 before it and when there is none.
+  int32_t TargetPageNumber() const { return FTargetPageNumber; }
 
  protected:
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(
       const TdxFieldCalculationContext& AContext) override;
 
  private:
+  TdxBookmark* FindBookmarkByName(TdxSimplePieceTable& APieceTable) const;
+
   String FBookmarkName;
   bool FCreateHyperlink = false;
   bool FRelativePosition = false;
+  int32_t FTargetPageNumber = -1;
 };
 
 // SEQ identifier: the next number of the identifier's sequence in document order; "\c" repeats

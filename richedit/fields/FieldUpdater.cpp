@@ -26,6 +26,7 @@
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRun.h"
+#include "richedit/model/utils/Exceptions.h"
 
 namespace field_updater_detail {
 
@@ -284,9 +285,13 @@ std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
                                                       TdxUpdateFieldOperationType AUpdateType) {
   if (AField.DisableUpdate()) return std::nullopt;
   BeginPass();
-  const platform::ScopeExit endPass([this] { --FPassDepth; });
-  std::optional<TdxCalculateFieldResult> result =
-      TdxFieldCalculatorService::CalculateField(Context(AField), AUpdateType, FUpdateOnLoadOptions);
+  const platform::ScopeExit endPass([this] { EndPass(); });
+  std::unique_ptr<TdxCalculatedFieldBase> prepared = TakePreparedField(AField, AUpdateType);
+  if (!prepared)
+    prepared =
+        TdxFieldCalculatorService::PrepareField(FPieceTable, AField, AUpdateType, FUpdateOnLoadOptions);
+  std::optional<TdxCalculateFieldResult> result = TdxFieldCalculatorService::CalculateField(
+      Context(AField), AUpdateType, FUpdateOnLoadOptions, std::move(prepared));
   if (!result || !result->UpdateTypes.Contains(AUpdateType) ||
       result->Value->Options().Contains(TdxFieldResultOption::KeepOldResult) ||
       result->Value->Options().Contains(TdxFieldResultOption::HyperlinkField))
@@ -370,8 +375,8 @@ bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AU
   const int32_t before = history->CurrentIndex();
   try {
     return TdxHistoryTransaction::Run(history, [&] {
-      std::optional<TdxCalculateFieldResult> result =
-          TdxFieldCalculatorService::CalculateField(Context(*AField), AUpdateType, FUpdateOnLoadOptions);
+      std::optional<TdxCalculateFieldResult> result = TdxFieldCalculatorService::CalculateField(
+          Context(*AField), AUpdateType, FUpdateOnLoadOptions, TakePreparedField(*AField, AUpdateType));
       if (!result || !result->UpdateTypes.Contains(AUpdateType)) return false;
       return InsertResult(AField, *result->Value);
     });
@@ -391,10 +396,82 @@ void TdxFieldUpdater::BeginPass() {
   if (FPassDepth++ == 0) FSequences.ClearCounters();
 }
 
+void TdxFieldUpdater::EndPass() {
+  if (--FPassDepth == 0) FPreparedFields.clear();
+}
+
+String TdxFieldUpdater::CodeOf(const TdxField& AField) const {
+  const TdxFieldCodeText code = TdxFieldCodeText::FromField(FPieceTable, AField);
+  String result;
+  result.reserve(static_cast<size_t>(code.Count()));
+  for (int32_t i = 0; i < code.Count(); ++i) result += code.CharAt(i);
+  return result;
+}
+
+std::unique_ptr<TdxCalculatedFieldBase> TdxFieldUpdater::TakePreparedField(
+    const TdxField& AField, TdxUpdateFieldOperationType AUpdateType) {
+  const auto found = FPreparedFields.find(&AField);
+  if (found == FPreparedFields.end()) return nullptr;
+  TPreparedField prepared = std::move(found->second);
+  FPreparedFields.erase(found);
+  if (prepared.Code == CodeOf(AField)) return std::move(prepared.Field);
+  return TdxFieldCalculatorService::PrepareField(FPieceTable, AField, AUpdateType, FUpdateOnLoadOptions);
+}
+
+void TdxFieldUpdater::PrepareFieldUpdate(TdxField* AField, TdxUpdateFieldOperationType AUpdateType) {
+  if (!AField || AField->DisableUpdate()) return;
+  std::unique_ptr<TdxCalculatedFieldBase> prepared =
+      TdxFieldCalculatorService::PrepareField(FPieceTable, *AField, AUpdateType, FUpdateOnLoadOptions);
+  if (!prepared) {
+    FPreparedFields.erase(AField);
+    return;
+  }
+  FPreparedFields[AField] = TPreparedField{std::move(prepared), CodeOf(*AField)};
+}
+
+void TdxFieldUpdater::PrepareFieldAndNestedFields(TdxField* AField, TdxUpdateFieldOperationType AUpdateType) {
+  if (!AField) return;
+  const TdxFieldCollectionBase& fields = FPieceTable.Fields();
+  if (AField->Index() < 0 || AField->Index() >= fields.Count() || fields[AField->Index()] != AField)
+    TdxRichEditExceptions::RaiseInternalError();
+  // The collection is ordered by last run index: the fields nested in AField stand right before
+  // it, and inner fields before the fields that hold them.
+  int32_t first = AField->Index();
+  while (first > 0 && fields[first - 1]->LastRunIndex() >= AField->FirstRunIndex()) --first;
+  for (int32_t i = first; i < AField->Index(); ++i) PrepareFieldUpdate(fields[i], AUpdateType);
+  PrepareFieldUpdate(AField, AUpdateType);
+}
+
+void TdxFieldUpdater::PrepareFieldsCore(const std::vector<TdxField*>& AFieldsToUpdate,
+                                        TdxUpdateFieldOperationType AUpdateType) {
+  for (TdxField* field : AFieldsToUpdate) PrepareFieldAndNestedFields(field, AUpdateType);
+}
+
+int32_t TdxFieldUpdater::UpdateFieldsCore(const std::vector<TdxField*>& AFieldsToUpdate,
+                                          TdxUpdateFieldOperationType AUpdateType) {
+  int32_t updated = 0;
+  BeginPass();
+  const platform::ScopeExit endPass([this] { EndPass(); });
+  FPieceTable.DocumentModel()->RunInUpdate([&] {
+    for (TdxField* field : AFieldsToUpdate) updated += UpdateFieldRecursive(field, AUpdateType);
+  });
+  return updated;
+}
+
 int32_t TdxFieldUpdater::UpdateField(TdxField* AField, TdxUpdateFieldOperationType AUpdateType) {
   if (!AField || AField->DisableUpdate()) return 0;
+  int32_t updated = 0;
   BeginPass();
-  const platform::ScopeExit endPass([this] { --FPassDepth; });
+  const platform::ScopeExit endPass([this] { EndPass(); });
+  FPieceTable.DocumentModel()->RunInUpdate([&] {
+    PrepareFieldAndNestedFields(AField, AUpdateType);
+    updated = UpdateFieldRecursive(AField, AUpdateType);
+  });
+  return updated;
+}
+
+int32_t TdxFieldUpdater::UpdateFieldRecursive(TdxField* AField, TdxUpdateFieldOperationType AUpdateType) {
+  if (!AField || AField->DisableUpdate()) return 0;
   struct TFrame {
     TdxField* Field;
     bool Calculated;
@@ -432,12 +509,17 @@ int32_t TdxFieldUpdater::UpdateField(TdxField* AField, TdxUpdateFieldOperationTy
 
 int32_t TdxFieldUpdater::UpdateFields(const std::vector<TdxField*>& AFields, TdxField* AParent,
                                       TdxUpdateFieldOperationType AUpdateType) {
+  std::vector<TdxField*> fieldsToUpdate;
+  for (TdxField* field : AFields)
+    if (field->Parent() == AParent) fieldsToUpdate.push_back(field);
   int32_t updated = 0;
   BeginPass();
-  const platform::ScopeExit endPass([this] { --FPassDepth; });
+  const platform::ScopeExit endPass([this] { EndPass(); });
+  // Every field is prepared before the first one is recalculated, so that the fields that need
+  // the whole document (tables of contents, page references) see it as it was.
   FPieceTable.DocumentModel()->RunInUpdate([&] {
-    for (TdxField* field : AFields)
-      if (field->Parent() == AParent) updated += UpdateField(field, AUpdateType);
+    PrepareFieldsCore(fieldsToUpdate, AUpdateType);
+    updated = UpdateFieldsCore(fieldsToUpdate, AUpdateType);
   });
   return updated;
 }

@@ -48,10 +48,12 @@ class TdxSequentialFieldManager {
 // the outer field reads the new result; the fields of a new result are updated after it. The
 // walk keeps its own stack, so deep nesting costs memory, not call depth. Formula and equation
 // fields, locked fields and types without a calculation keep their result, and so does a field
-// whose calculation or replacement fails (a failed update is taken back).
+// whose calculation or replacement fails (a failed update is taken back). Before the first field
+// is recalculated, every field of the update is prepared (those whose class needs the whole
+// document: tables of contents, page references), so that they see the document as it was.
 //
-// A piece table keeps one for its life: every public call counts the SEQ fields afresh, so no
-// number outlives the edits between two passes.
+// A piece table keeps one for its life: every public call counts the SEQ fields afresh and drops
+// the preparations it did not use, so no number or page outlives the edits between two passes.
 class TdxFieldUpdater : public IdxFieldUpdater {
  public:
   explicit TdxFieldUpdater(TdxSimplePieceTable& APieceTable);
@@ -74,9 +76,38 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   // The text the field would show now; none when it keeps its result.
   std::optional<String> CalculateField(const TdxField& AField, TdxUpdateFieldOperationType AUpdateType);
 
+  // The two halves of an update of a list of fields, for a caller that must work between them
+  // (a table of contents prepares the references of the document it builds, then updates them
+  // when it is calculated). PrepareFieldsCore prepares each field with the fields nested in it;
+  // the prepared objects wait for the next UpdateFieldsCore (or any update) of this updater,
+  // which updates each field with the fields nested in it and returns how many changed.
+  void PrepareFieldsCore(const std::vector<TdxField*>& AFieldsToUpdate,
+                         TdxUpdateFieldOperationType AUpdateType);
+  int32_t UpdateFieldsCore(const std::vector<TdxField*>& AFieldsToUpdate,
+                           TdxUpdateFieldOperationType AUpdateType);
+  // The fields nested in AField (inner before outer), then AField.
+  void PrepareFieldAndNestedFields(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
+  void PrepareFieldUpdate(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
+  // Whether a prepared object waits for the field's calculation.
+  bool IsFieldPrepared(const TdxField* AField) const { return FPreparedFields.count(AField) != 0; }
+
  private:
-  // The outermost public call starts a pass: the SEQ numbers are counted again.
+  // A prepared object with the code it was prepared from: a field that goes away during a pass
+  // may leave its address to a new field, which must not take the old one's preparation.
+  struct TPreparedField {
+    std::unique_ptr<TdxCalculatedFieldBase> Field;
+    String Code;
+  };
+
+  // The outermost public call starts a pass: the SEQ numbers are counted again. Its end drops
+  // the preparations no calculation took.
   void BeginPass();
+  void EndPass();
+  int32_t UpdateFieldRecursive(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
+  // The field's preparation, made again when its code changed since; none when it has none.
+  std::unique_ptr<TdxCalculatedFieldBase> TakePreparedField(const TdxField& AField,
+                                                            TdxUpdateFieldOperationType AUpdateType);
+  String CodeOf(const TdxField& AField) const;
   bool UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AUpdateType);
   bool InsertResult(TdxField* AField, TdxCalculatedFieldValue& AValue);
   bool ReplaceResult(TdxField* AField, TdxCalculatedFieldValue& AValue);
@@ -88,4 +119,5 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   const TdxFieldUpdateOnLoadOptions* FUpdateOnLoadOptions = nullptr;  // not owned
   TdxMailMergeDataMode FMailMergeDataMode = TdxMailMergeDataMode::None;
   int32_t FPassDepth = 0;
+  std::unordered_map<const TdxField*, TPreparedField> FPreparedFields;
 };

@@ -82,23 +82,27 @@ void CopyHeaderFooter(TdxMailMergeHelperBase& AHelper, TSections& ASource, TSect
 using namespace mailmerge_helper_detail;
 
 TdxMailMergeHelperBase::TdxMailMergeHelperBase(TdxDocumentModel* ASourceModel,
-                                               const TdxMailMergeOptions& AOptions)
+                                               std::shared_ptr<IdxMailMergeOptions> AOptions)
     : FSourceModel(ASourceModel),
-      FOptions(AOptions),
+      FOptions(AOptions ? std::move(AOptions) : std::make_shared<TdxMailMergeOptions>()),
       FProgressIndication(std::make_unique<TdxProgressIndication>(ASourceModel->ServiceManager())) {}
+
+TdxMailMergeHelperBase::TdxMailMergeHelperBase(TdxDocumentModel* ASourceModel,
+                                               const TdxMailMergeOptions& AOptions)
+    : TdxMailMergeHelperBase(ASourceModel, std::make_shared<TdxMailMergeOptions>(AOptions)) {}
 
 void TdxMailMergeHelperBase::ExecuteMailMerge(TdxDocumentModel& ATargetModel) {
   const std::shared_ptr<IdxMailMergeDataService> service =
       FSourceModel->GetService<IdxMailMergeDataService>();
-  if (!FOptions.DataSource() && (!service || !service->BoundMode())) return;
+  if (!FOptions->DataSource() && (!service || !service->BoundMode())) return;
   std::shared_ptr<IdxMailMergeDataService> mergeService;
   if (service) {
-    mergeService = service->StartMailMerge(FOptions);
+    mergeService = service->StartMailMerge(*FOptions);
   } else {
     // A template without merge data of its own merges from the records the options give.
     TdxMailMergeDataService own(std::make_unique<TdxRichEditDataControllerAdapter>(),
                                 FSourceModel->MailMergeProperties());
-    mergeService = own.StartMailMerge(FOptions);
+    mergeService = own.StartMailMerge(*FOptions);
   }
   if (!mergeService) return;
   platform::TryFinally([&] { ExecuteMailMergeCore(ATargetModel, mergeService); },
@@ -221,7 +225,7 @@ TdxDocumentModelPosition TdxMailMergeHelperBase::GetTargetPosition(TdxPieceTable
 
 void TdxMailMergeHelperBase::CopyRecordHeadersFooters(TdxDocumentModel& ARecordModel,
                                                       TdxDocumentModel& ATargetModel) {
-  if (!IsNewSectionMode() || FOptions.HeaderFooterLinkToPrevious()) return;
+  if (!IsNewSectionMode() || FOptions->HeaderFooterLinkToPrevious()) return;
   UpdateSectionHeadersFooters(*LastSection(ARecordModel), *LastSection(ATargetModel));
 }
 
@@ -244,7 +248,7 @@ void TdxMailMergeHelperBase::CopyDocumentPropertiesAndStyles(TdxDocumentModel& A
   CopySameNamedStyles(*ATargetModel.ParagraphStyles(), *source.ParagraphStyles());
   CopySameNamedStyles(*ATargetModel.TableStyles(), *source.TableStyles());
   CopySameNamedStyles(*ATargetModel.TableCellStyles(), *source.TableCellStyles());
-  if (FOptions.CopyTemplateStyles()) CopyStylesFromSource(ATargetModel, source);
+  if (FOptions->CopyTemplateStyles()) CopyStylesFromSource(ATargetModel, source);
 }
 
 void TdxMailMergeHelperBase::CopyStylesFromSource(TdxDocumentModel& ATargetModel,

@@ -34,6 +34,9 @@ class TdxMailMergeFieldUpdater {
 // opened.
 class TdxMailMergeHelperBase {
  public:
+  // The options are shared with the caller (none: the defaults).
+  TdxMailMergeHelperBase(TdxDocumentModel* ASourceModel, std::shared_ptr<IdxMailMergeOptions> AOptions);
+  // A copy of the options.
   TdxMailMergeHelperBase(TdxDocumentModel* ASourceModel, const TdxMailMergeOptions& AOptions);
   virtual ~TdxMailMergeHelperBase() = default;
 
@@ -45,7 +48,7 @@ class TdxMailMergeHelperBase {
  protected:
   virtual String GetOperationDescription() const = 0;
   TdxDocumentModel* GetSourceModel() const { return FSourceModel; }
-  const TdxMailMergeOptions& GetOptions() const { return FOptions; }
+  const IdxMailMergeOptions& GetOptions() const { return *FOptions; }
   virtual void ExecuteMailMergeCore(TdxDocumentModel& ATargetModel,
                                     std::shared_ptr<IdxMailMergeDataService> AService);
   virtual bool ProcessRecord(TdxDocumentModel& ATargetModel,
@@ -83,8 +86,8 @@ class TdxMailMergeHelperBase {
   void UpdateSectionHeadersFooters(TdxSection& ASource, TdxSection& ATarget);
 
  private:
-  TdxDocumentModel* FSourceModel;  // not owned: the template
-  TdxMailMergeOptions FOptions;
+  TdxDocumentModel* FSourceModel;                 // not owned: the template
+  std::shared_ptr<IdxMailMergeOptions> FOptions;  // never none
   std::unique_ptr<TdxProgressIndication> FProgressIndication;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldClasses.h"
+#include "richedit/fields/FieldUpdater.h"
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
@@ -536,14 +537,31 @@ std::unique_ptr<TdxDocumentModel> TdxTocField::CreateTableOfContents(TdxPieceTab
   return target;
 }
 
-std::unique_ptr<TdxCalculatedFieldValue> TdxTocField::GetCalculatedValueCore(
-    const TdxFieldCalculationContext& AContext) {
+TdxTocField::TdxTocField() = default;
+
+TdxTocField::~TdxTocField() { ReleasePreparation(); }
+
+void TdxTocField::ReleasePreparation() {
+  if (FTargetModel) {
+    FTargetModel->RemoveService<IdxBookmarkResolutionService>();
+    FTargetModel->RemoveService<IdxDocumentLayoutService>();
+    if (FTargetModelUpdating) FTargetModel->EndUpdate();
+  }
+  FTargetModelUpdating = false;
+  FDocumentLayoutService.reset();
+  FFieldsToUpdate.clear();
+  FTargetFieldUpdater.reset();
+}
+
+void TdxTocField::BeforeCalculateFields(TdxSimplePieceTable& ASourcePieceTable,
+                                        const TdxField& ADocumentField) {
+  TdxCalculatedFieldBase::BeforeCalculateFields(ASourcePieceTable, ADocumentField);
   RegisterTocTexts();
-  auto* source = dynamic_cast<TdxPieceTable*>(AContext.PieceTable);
+  ReleasePreparation();
+  FTargetModel.reset();
+  auto* source = dynamic_cast<TdxPieceTable*>(&ASourcePieceTable);
   // A piece table of the simple document has no headings to collect.
-  if (!source)
-    return std::make_unique<TdxCalculatedFieldValue>(
-        platform::Variant(), TdxFieldResultOptions{TdxFieldResultOption::KeepOldResult});
+  if (!source) return;
   // The walk adds bookmarks to the document. When the table cannot be made they are taken back
   // here, whatever transaction the caller runs in, so that the old table of contents stays as
   // it was together with the bookmarks it points at.
@@ -551,10 +569,28 @@ std::unique_ptr<TdxCalculatedFieldValue> TdxTocField::GetCalculatedValueCore(
   history.BeginTransaction();
   TdxCompositeHistoryItem* transaction = history.Transaction();
   const int32_t noted = transaction ? transaction->Count() : 0;
-  std::unique_ptr<TdxDocumentModel> document;
   try {
-    document = CreateTableOfContents(*source, *AContext.Field);
+    FTargetModel = CreateTableOfContents(*source, ADocumentField);
+    FDocumentLayoutService = source->DocumentModel()->GetService<IdxDocumentLayoutService>();
+    if (FDocumentLayoutService) {
+      // The references of the table name bookmarks of the source and count its pages.
+      FTargetModel->RemoveService<IdxBookmarkResolutionService>();
+      FTargetModel->AddService<IdxBookmarkResolutionService>(
+          std::make_shared<TdxBookmarkResolutionService>(source));
+      FTargetModel->RemoveService<IdxDocumentLayoutService>();
+      FTargetModel->AddService<IdxDocumentLayoutService>(FDocumentLayoutService);
+      FTargetModel->BeginUpdate();
+      FTargetModelUpdating = true;
+      TdxSimplePieceTable& target = *FTargetModel->MainPieceTable();
+      const TdxFieldCollectionBase& fields = target.Fields();
+      for (int32_t i = 0; i < fields.Count(); ++i)
+        if (!fields[i]->Parent()) FFieldsToUpdate.push_back(fields[i]);
+      FTargetFieldUpdater = std::make_unique<TdxFieldUpdater>(target);
+      FTargetFieldUpdater->PrepareFieldsCore(FFieldsToUpdate, TdxUpdateFieldOperationType::Normal);
+    }
   } catch (...) {
+    ReleasePreparation();
+    FTargetModel.reset();
     if (transaction && history.Transaction() == transaction)
       for (int32_t i = transaction->Count() - 1; i >= noted; --i)
         transaction->ExtractItem(transaction->GetItem(i))->Undo();
@@ -562,7 +598,23 @@ std::unique_ptr<TdxCalculatedFieldValue> TdxTocField::GetCalculatedValueCore(
     throw;
   }
   history.EndTransaction();
+}
+
+std::unique_ptr<TdxCalculatedFieldValue> TdxTocField::GetCalculatedValueCore(
+    const TdxFieldCalculationContext& AContext) {
+  // Unprepared (a preparation that failed was dropped, or the caller calculates one field): the
+  // preparation runs now, and its failure keeps the old table of contents.
+  if (!FTargetModel) BeforeCalculateFields(*AContext.PieceTable, *AContext.Field);
+  if (!FTargetModel)
+    return std::make_unique<TdxCalculatedFieldValue>(
+        platform::Variant(), TdxFieldResultOptions{TdxFieldResultOption::KeepOldResult});
+  platform::TryFinally(
+      [&] {
+        if (FDocumentLayoutService && FTargetFieldUpdater)
+          FTargetFieldUpdater->UpdateFieldsCore(FFieldsToUpdate, TdxUpdateFieldOperationType::Normal);
+      },
+      [&] { ReleasePreparation(); });
   return std::make_unique<TdxCalculatedFieldValue>(
-      std::make_unique<TdxTocResultContent>(std::move(document)),
+      std::make_unique<TdxTocResultContent>(std::move(FTargetModel)),
       TdxFieldResultOptions{TdxFieldResultOption::DoNotApplyFieldCodeFormatting});
 }

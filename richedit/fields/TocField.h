@@ -16,6 +16,7 @@
 
 class TdxBookmark;
 class TdxField;
+class TdxFieldUpdater;
 class TdxPieceTable;
 class TdxSequenceField;
 class TdxTocEntryField;
@@ -127,6 +128,8 @@ class TdxTocGenerator : public TdxDocumentModelExporter {
   virtual void CollectEntryField(TdxTocEntryField& AEntry, TdxField& AField);
   virtual void CollectCaptionField(TdxSequenceField& ASequenceField, TdxField& AField);
   virtual TdxBookmark* FindHeadingBookmark(TdxParagraph& AParagraph, int32_t APosition);
+  // An empty bookmark at the position (a mark with no text).
+  virtual TdxBookmark* FindEmptyBookmarkAt(int32_t APosition) { return FindBookmarkByRange(APosition, 0); }
   virtual TdxBookmark* FindBookmarkByRange(int32_t APosition, int32_t ALength);
 
  private:
@@ -161,13 +164,26 @@ class TdxTocGenerator : public TdxDocumentModelExporter {
 };
 
 // TOC: a table of contents built from the document's headings (levels "\o", default 1 to 9),
-// TC entries ("\l", "\f") or captions ("\c"), each entry with a page number from the document's
-// page-number service (the layout registers it; without it the numbers stay empty). Recalculated only by
-// normal updates. A calculation that fails raises, so that the update takes its changes back and the old
-// table of contents stays.
+// TC entries ("\l", "\f") or captions ("\c"), each entry with a PAGEREF field to its item.
+// Recalculated only by normal updates. Preparation builds the table and prepares its references
+// against the source document's layout service and bookmarks (both registered on the table while
+// it is prepared); calculation updates them and hands the table over. Without a layout service
+// the numbers stay empty. A field calculated unprepared prepares itself then. A preparation or
+// calculation that fails raises, so that the update takes its changes back and the old table of
+// contents stays.
 class TdxTocField : public TdxCalculatedFieldBase {
  public:
+  TdxTocField();
+  ~TdxTocField() override;
+  TdxTocField(const TdxTocField&) = delete;
+  TdxTocField& operator=(const TdxTocField&) = delete;
+
   String GetFieldTypeName() const override { return u"TOC"; }
+  bool CanPrepare() const override { return true; }
+  void BeforeCalculateFields(TdxSimplePieceTable& ASourcePieceTable, const TdxField& ADocumentField) override;
+  // The table built by the preparation, until the calculation takes it.
+  TdxDocumentModel* TargetModel() const { return FTargetModel.get(); }
+  const std::vector<TdxField*>& FieldsToUpdate() const { return FFieldsToUpdate; }
   const std::set<String>& GetSwitchesWithArgument() const override;
   bool CanUseSwitchWithoutArgument(const String& ASwitch) const override { return ASwitch == u"\\n"; }
   TdxFieldMergeUsages GetMergeUsage() const override { return {TdxFieldMergeUsage::Standalone}; }
@@ -183,7 +199,16 @@ class TdxTocField : public TdxCalculatedFieldBase {
       const TdxFieldCalculationContext& AContext) override;
 
  private:
+  // Closes the table's update and forgets the services and fields of the preparation.
+  void ReleasePreparation();
+
   TdxTocGeneratorOptions FOptions;
+  std::unique_ptr<TdxDocumentModel> FTargetModel;
+  std::shared_ptr<IdxDocumentLayoutService> FDocumentLayoutService;
+  std::vector<TdxField*> FFieldsToUpdate;  // of FTargetModel's main piece table, not owned
+  // The table's own updater, holding the references' preparations until the calculation.
+  std::unique_ptr<TdxFieldUpdater> FTargetFieldUpdater;
+  bool FTargetModelUpdating = false;
 };
 
 // Registers the localized texts of tables of contents; repeated calls change nothing.

@@ -31,23 +31,38 @@ struct TdxDocumentVariableValue {
   bool IsEmpty() const { return !Document && Value.IsEmpty(); }
 };
 
+// The document's variables as the document API hands them to a program: named values
+// (names compared exactly, case included).
+class IdxRichEditDocumentVariableCollection {
+ public:
+  virtual ~IdxRichEditDocumentVariableCollection() = default;
+  // Adds the variable or replaces its value.
+  virtual void Add(const String& AName, const platform::Variant& AValue) = 0;
+  virtual void Remove(const String& AName) = 0;
+  virtual void Clear() = 0;
+  virtual int32_t Count() const = 0;
+  // The names in name order.
+  virtual std::vector<String> GetVariableNames() const = 0;
+  // The stored value; empty when the name is not stored.
+  virtual platform::Variant GetItem(const String& AName) const = 0;
+  // Replaces a stored value; a name that is not stored raises the invalid-operation error
+  // "Error: document variable is either missing or deleted (from Variables collection)".
+  virtual void SetItem(const String& AName, const platform::Variant& AValue) = 0;
+};
+
 // The document's variables: names (compared exactly, case included) with values, read by
 // DOCVARIABLE fields and kept with the document.
-class TdxDocumentVariableCollection {
+class TdxDocumentVariableCollection : public IdxRichEditDocumentVariableCollection {
  public:
   explicit TdxDocumentVariableCollection(TdxDocumentModel* ADocumentModel) : FDocumentModel(ADocumentModel) {}
 
-  // Adds the variable or replaces its value.
-  void Add(const String& AName, const platform::Variant& AValue) { FVariables[AName] = AValue; }
-  void Remove(const String& AName) { FVariables.erase(AName); }
-  void Clear() { FVariables.clear(); }
-  int32_t Count() const { return static_cast<int32_t>(FVariables.size()); }
-  std::vector<String> GetVariableNames() const;
-  // The stored value; empty when the name is not stored.
-  platform::Variant GetItem(const String& AName) const;
-  // Replaces a stored value; a name that is not stored raises the invalid-operation error
-  // "Error: document variable is either missing or deleted (from Variables collection)".
-  void SetItem(const String& AName, const platform::Variant& AValue);
+  void Add(const String& AName, const platform::Variant& AValue) override { FVariables[AName] = AValue; }
+  void Remove(const String& AName) override { FVariables.erase(AName); }
+  void Clear() override { FVariables.clear(); }
+  int32_t Count() const override { return static_cast<int32_t>(FVariables.size()); }
+  std::vector<String> GetVariableNames() const override;
+  platform::Variant GetItem(const String& AName) const override;
+  void SetItem(const String& AName, const platform::Variant& AValue) override;
   // What a handler of CalculateDocumentVariable answers, else the stored value (empty when
   // none).
   platform::Variant GetVariableValue(const String& AVariableName,

@@ -9,6 +9,7 @@
 #include "platform/core/Variant.h"
 #include "richedit/model/DocumentModel.h"
 
+class TdxBookmark;
 class TdxCalculatedFieldValue;
 class TdxField;
 class TdxSimplePieceTable;
@@ -71,6 +72,23 @@ class IdxPageNumberService {
   virtual int32_t GetPageOrdinal(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition) = 0;
   // The number of pages of the document; -1 when not known yet.
   virtual int32_t GetPageCount() = 0;
+};
+
+// The layout of a document as the field engine asks it: the page numbers of the document's
+// complete layout, which the layout formats on demand and keeps until the document changes. It
+// is the page-number service the layout registers; a table of contents registers its source
+// document's one on the document it builds, so that the page references prepared there count
+// the pages of the source.
+using IdxDocumentLayoutService = IdxPageNumberService;
+
+// Finds the bookmarks that the page references of a document point at. Registered on a document
+// whose references name bookmarks of another one (a generated table of contents); without it a
+// reference looks in its own piece table.
+class IdxBookmarkResolutionService {
+ public:
+  virtual ~IdxBookmarkResolutionService() = default;
+  // The bookmark of that name; none when there is none.
+  virtual TdxBookmark* FindBookmarkByName(const String& AName) = 0;
 };
 
 // The current date and time (days since 1899-12-30) for the DATE field; without it the system

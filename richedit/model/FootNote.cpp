@@ -22,9 +22,23 @@ TdxFootNoteRunBase* TdxFootNoteBase::ReferenceRun() const {
   if (FIndex < 0 || FDocumentModel == nullptr) return nullptr;
   // References stand in the main text; a note's own number marks refer to no note.
   const TdxTextRunCollection& runs = *FDocumentModel->MainPieceTable()->Runs();
+  const auto isReference = [this](TdxRunBase* ARun) {
+    auto* run = dynamic_cast<TdxFootNoteRunBase*>(ARun);
+    return run != nullptr && run->NoteIndex() == FIndex && IsReferenceOfThisKind(*run) ? run : nullptr;
+  };
+  // The address alone proves nothing (a new run may live where a freed one did); the run found
+  // there must still be this note's reference.
+  if (FReferenceRun && FReferenceRunIndex >= 0 && FReferenceRunIndex < runs.Count() &&
+      runs.GetItem(FReferenceRunIndex) == FReferenceRun && isReference(runs.GetItem(FReferenceRunIndex)))
+    return FReferenceRun;
+  FReferenceRun = nullptr;
+  FReferenceRunIndex = -1;
   for (int32_t i = 0; i < runs.Count(); ++i) {
-    auto* run = dynamic_cast<TdxFootNoteRunBase*>(runs.GetItem(i));
-    if (run != nullptr && run->NoteIndex() == FIndex && IsReferenceOfThisKind(*run)) return run;
+    if (TdxFootNoteRunBase* run = isReference(runs.GetItem(i))) {
+      FReferenceRun = run;
+      FReferenceRunIndex = i;
+      return run;
+    }
   }
   return nullptr;
 }

@@ -26,8 +26,10 @@ class TdxFootNoteBase : public TdxContentTypeBase {
   // The note's index in its collection; -1 until it is added.
   int32_t Index() const { return FIndex; }
   void SetIndex(int32_t AValue) { FIndex = AValue; }
-  // The run in the document's text that refers to this note, or none. Looked up rather than
-  // stored, so that undo, which brings back runs as new objects, never leaves a stale pointer.
+  // The run in the document's text that refers to this note, or none. The run last found is
+  // kept with its index and trusted only while the text still holds it there as this note's
+  // reference; otherwise it is looked up again, so that undo, which brings back runs as new
+  // objects, never leaves a stale pointer in use.
   TdxFootNoteRunBase* ReferenceRun() const;
 
   bool IsMain() const override { return false; }
@@ -46,6 +48,9 @@ class TdxFootNoteBase : public TdxContentTypeBase {
  private:
   TdxDocumentModel* FDocumentModel;  // not owned
   int32_t FIndex = -1;
+  // Compared as an address until the run at FReferenceRunIndex is found to be it.
+  mutable TdxFootNoteRunBase* FReferenceRun = nullptr;  // not owned
+  mutable int32_t FReferenceRunIndex = -1;
 };
 
 class TdxFootNote : public TdxFootNoteBase {

@@ -80,7 +80,8 @@ std::vector<String> TdxRichEditDataControllerAdapter::GetColumnNames() const {
 // Data service
 
 TdxMailMergeDataService::TdxMailMergeDataService(
-    std::unique_ptr<TdxRichEditDataControllerAdapter> ADataController, TdxMailMergeProperties* AProperties)
+    std::unique_ptr<TdxRichEditDataControllerAdapterBase> ADataController,
+    TdxMailMergeProperties* AProperties)
     : FDataController(std::move(ADataController)), FProperties(AProperties) {}
 
 platform::Variant TdxMailMergeDataService::GetFieldValue(const String& AFieldName,
@@ -115,9 +116,19 @@ bool TdxMailMergeDataService::MoveFirstRecord() { return FDataController && FDat
 
 bool TdxMailMergeDataService::MoveNextRecord() { return FDataController && FDataController->Next(); }
 
+std::shared_ptr<IdxMailMergeDataService> TdxMailMergeDataService::CreateService(
+    std::unique_ptr<TdxRichEditDataControllerAdapterBase> ADataController) {
+  return std::make_shared<TdxMailMergeDataService>(std::move(ADataController), FProperties);
+}
+
+std::unique_ptr<TdxRichEditDataControllerAdapterBase> TdxMailMergeDataService::CreateDataController() {
+  return std::make_unique<TdxRichEditDataControllerAdapter>();
+}
+
 std::shared_ptr<IdxMailMergeDataService> TdxMailMergeDataService::StartMailMerge(
-    const TdxMailMergeOptions& AOptions) {
-  auto controller = std::make_unique<TdxRichEditDataControllerAdapter>();
+    const IdxMailMergeOptions& AOptions) {
+  std::unique_ptr<TdxRichEditDataControllerAdapterBase> controller = CreateDataController();
+  if (!controller) return nullptr;
   controller->SetMergeRecords(AOptions.MergeRecords());
   if (AOptions.DataSource()) {
     controller->SetDataSource(AOptions.DataSource());
@@ -125,8 +136,8 @@ std::shared_ptr<IdxMailMergeDataService> TdxMailMergeDataService::StartMailMerge
   } else {
     controller->SetDataSource(FDataController ? FDataController->DataSource() : nullptr);
   }
-  auto result = std::make_shared<TdxMailMergeDataService>(std::move(controller), FProperties);
-  if (!result->MoveFirstRecord()) return nullptr;
+  std::shared_ptr<IdxMailMergeDataService> result = CreateService(std::move(controller));
+  if (!result || !result->MoveFirstRecord()) return nullptr;
   return result;
 }
 

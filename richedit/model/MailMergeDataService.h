@@ -60,49 +60,99 @@ class TdxMailMergeMemoryRecordSet : public IdxMailMergeRecordSet {
   bool FActive = true;
 };
 
-// The merge's view of a record set: ready when the set is active and has columns, with the
-// records to merge (all, or only the current one).
-class TdxRichEditDataControllerAdapter {
+// What a merge reads its records through: the binding to a record set, the records to merge
+// (all, or only the current one) and the current record's values. Another binding (a record set
+// that needs its own positioning) derives from it; the data service makes its controllers
+// through CreateDataController.
+class TdxRichEditDataControllerAdapterBase {
  public:
-  TdxRichEditMergeRecords MergeRecords() const { return FMergeRecords; }
-  void SetMergeRecords(TdxRichEditMergeRecords AValue) { FMergeRecords = AValue; }
-  const std::shared_ptr<IdxMailMergeRecordSet>& DataSource() const { return FDataSource; }
-  void SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue) { FDataSource = std::move(AValue); }
+  virtual ~TdxRichEditDataControllerAdapterBase() = default;
 
-  bool IsReady() const { return FDataSource && FDataSource->Active() && FDataSource->FieldCount() > 0; }
-  // -1 and 0 while the set is not active.
-  int32_t ActiveRecord() const;
-  int32_t RecordCount() const;
+  virtual TdxRichEditMergeRecords MergeRecords() const = 0;
+  virtual void SetMergeRecords(TdxRichEditMergeRecords AValue) = 0;
+  virtual const std::shared_ptr<IdxMailMergeRecordSet>& DataSource() const = 0;
+  virtual void SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue) = 0;
+
+  // Whether records can be read: bound to an active set with columns.
+  virtual bool IsReady() const = 0;
+  // -1 and 0 while not ready.
+  virtual int32_t ActiveRecord() const = 0;
+  virtual int32_t RecordCount() const = 0;
   // With Selected: true, staying on the current record. Otherwise to the first record; whether
   // there is one.
-  bool First();
+  virtual bool First() = 0;
   // With Selected: false, without moving. Otherwise to the next record; whether there is one.
-  bool Next();
-  // The column of that name, matched with a-z folded to A-Z only; -1 when there is none.
-  int32_t GetColumnIndex(const String& AName) const;
+  virtual bool Next() = 0;
+  // The column of that name; -1 when there is none.
+  virtual int32_t GetColumnIndex(const String& AName) const = 0;
   // The current record's value of the column; null when not ready or the index is outside.
-  platform::Variant GetCurrentRowValue(int32_t AColumnIndex) const;
-  std::vector<String> GetColumnNames() const;
+  virtual platform::Variant GetCurrentRowValue(int32_t AColumnIndex) const = 0;
+  // The names of the columns; empty while not ready.
+  virtual std::vector<String> GetColumnNames() const = 0;
+};
+
+// The merge's view of a record set: ready when the set is active and has columns, with the
+// records to merge (all, or only the current one).
+class TdxRichEditDataControllerAdapter : public TdxRichEditDataControllerAdapterBase {
+ public:
+  TdxRichEditMergeRecords MergeRecords() const override { return FMergeRecords; }
+  void SetMergeRecords(TdxRichEditMergeRecords AValue) override { FMergeRecords = AValue; }
+  const std::shared_ptr<IdxMailMergeRecordSet>& DataSource() const override { return FDataSource; }
+  void SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue) override {
+    FDataSource = std::move(AValue);
+  }
+
+  bool IsReady() const override {
+    return FDataSource && FDataSource->Active() && FDataSource->FieldCount() > 0;
+  }
+  int32_t ActiveRecord() const override;
+  int32_t RecordCount() const override;
+  bool First() override;
+  bool Next() override;
+  // Matched with a-z folded to A-Z only.
+  int32_t GetColumnIndex(const String& AName) const override;
+  platform::Variant GetCurrentRowValue(int32_t AColumnIndex) const override;
+  std::vector<String> GetColumnNames() const override;
 
  private:
   std::shared_ptr<IdxMailMergeRecordSet> FDataSource;
   TdxRichEditMergeRecords FMergeRecords = TdxRichEditMergeRecords::All;
 };
 
-// The options of one merge run.
-class TdxMailMergeOptions {
+// The options of one merge run as the merge reads them; the program fills them from its own
+// merge settings.
+class IdxMailMergeOptions {
  public:
-  TdxRichEditMergeMode MergeMode() const { return FMergeMode; }
-  void SetMergeMode(TdxRichEditMergeMode AValue) { FMergeMode = AValue; }
+  virtual ~IdxMailMergeOptions() = default;
   // The records to merge; none: the records the template's merge data is bound to.
-  const std::shared_ptr<IdxMailMergeRecordSet>& DataSource() const { return FDataSource; }
-  void SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue) { FDataSource = std::move(AValue); }
-  bool CopyTemplateStyles() const { return FCopyTemplateStyles; }
-  void SetCopyTemplateStyles(bool AValue) { FCopyTemplateStyles = AValue; }
-  bool HeaderFooterLinkToPrevious() const { return FHeaderFooterLinkToPrevious; }
-  void SetHeaderFooterLinkToPrevious(bool AValue) { FHeaderFooterLinkToPrevious = AValue; }
-  TdxRichEditMergeRecords MergeRecords() const { return FMergeRecords; }
-  void SetMergeRecords(TdxRichEditMergeRecords AValue) { FMergeRecords = AValue; }
+  virtual const std::shared_ptr<IdxMailMergeRecordSet>& DataSource() const = 0;
+  virtual void SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue) = 0;
+  virtual bool CopyTemplateStyles() const = 0;
+  virtual bool HeaderFooterLinkToPrevious() const = 0;
+  virtual TdxRichEditMergeMode MergeMode() const = 0;
+  virtual TdxRichEditMergeRecords MergeRecords() const = 0;
+  virtual void SetCopyTemplateStyles(bool AValue) = 0;
+  virtual void SetHeaderFooterLinkToPrevious(bool AValue) = 0;
+  virtual void SetMergeMode(TdxRichEditMergeMode AValue) = 0;
+  virtual void SetMergeRecords(TdxRichEditMergeRecords AValue) = 0;
+};
+
+// The options of one merge run: new paragraphs, the template's records, no styles copied,
+// headers and footers of their own, all records.
+class TdxMailMergeOptions : public IdxMailMergeOptions {
+ public:
+  TdxRichEditMergeMode MergeMode() const override { return FMergeMode; }
+  void SetMergeMode(TdxRichEditMergeMode AValue) override { FMergeMode = AValue; }
+  const std::shared_ptr<IdxMailMergeRecordSet>& DataSource() const override { return FDataSource; }
+  void SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue) override {
+    FDataSource = std::move(AValue);
+  }
+  bool CopyTemplateStyles() const override { return FCopyTemplateStyles; }
+  void SetCopyTemplateStyles(bool AValue) override { FCopyTemplateStyles = AValue; }
+  bool HeaderFooterLinkToPrevious() const override { return FHeaderFooterLinkToPrevious; }
+  void SetHeaderFooterLinkToPrevious(bool AValue) override { FHeaderFooterLinkToPrevious = AValue; }
+  TdxRichEditMergeRecords MergeRecords() const override { return FMergeRecords; }
+  void SetMergeRecords(TdxRichEditMergeRecords AValue) override { FMergeRecords = AValue; }
 
  private:
   TdxRichEditMergeMode FMergeMode = TdxRichEditMergeMode::NewParagraph;
@@ -120,7 +170,7 @@ class IdxMailMergeDataService : public IdxFieldDataService {
   virtual bool MoveNextRecord() = 0;
   // A service of its own over the records a merge with these settings reads, positioned on
   // its first record; none when there is nothing to merge.
-  virtual std::shared_ptr<IdxMailMergeDataService> StartMailMerge(const TdxMailMergeOptions& AOptions) = 0;
+  virtual std::shared_ptr<IdxMailMergeDataService> StartMailMerge(const IdxMailMergeOptions& AOptions) = 0;
   virtual void EndMailMerge(IdxMailMergeDataService& AService) = 0;
 };
 
@@ -130,10 +180,11 @@ class TdxMailMergeDataService : public IdxMailMergeDataService {
  public:
   // AProperties: the document's mail-merge settings for the field-map lookups (not owned; may
   // be none).
-  TdxMailMergeDataService(std::unique_ptr<TdxRichEditDataControllerAdapter> ADataController,
+  TdxMailMergeDataService(std::unique_ptr<TdxRichEditDataControllerAdapterBase> ADataController,
                           TdxMailMergeProperties* AProperties);
 
-  TdxRichEditDataControllerAdapter* DataController() const { return FDataController.get(); }
+  TdxRichEditDataControllerAdapterBase* DataController() const { return FDataController.get(); }
+  TdxRichEditDataControllerAdapterBase* GetDataController() const { return DataController(); }
 
   bool BoundMode() const override { return FDataController && FDataController->IsReady(); }
   // Raises the internal error when not bound.
@@ -143,7 +194,7 @@ class TdxMailMergeDataService : public IdxMailMergeDataService {
   int32_t GetRecordCount() const override;
   bool MoveFirstRecord() override;
   bool MoveNextRecord() override;
-  std::shared_ptr<IdxMailMergeDataService> StartMailMerge(const TdxMailMergeOptions& AOptions) override;
+  std::shared_ptr<IdxMailMergeDataService> StartMailMerge(const IdxMailMergeOptions& AOptions) override;
   void EndMailMerge(IdxMailMergeDataService& AService) override;
   void DestroyDataController() { FDataController.reset(); }
 
@@ -157,9 +208,14 @@ class TdxMailMergeDataService : public IdxMailMergeDataService {
 
  protected:
   virtual int32_t FindMappedColumnIndex(const String& AName, bool AMapped) const;
+  // The service of a merge run over its own controller; a derived service makes its own kind.
+  virtual std::shared_ptr<IdxMailMergeDataService> CreateService(
+      std::unique_ptr<TdxRichEditDataControllerAdapterBase> ADataController);
+  // A new, unbound controller for a merge run.
+  virtual std::unique_ptr<TdxRichEditDataControllerAdapterBase> CreateDataController();
 
  private:
-  std::unique_ptr<TdxRichEditDataControllerAdapter> FDataController;
+  std::unique_ptr<TdxRichEditDataControllerAdapterBase> FDataController;
   TdxMailMergeProperties* FProperties;  // not owned
 };
 

@@ -4,6 +4,7 @@
 
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/FieldCalculatorService.h"
+#include "richedit/model/MailMergeDataService.h"
 #include "richedit/model/SimplePieceTable.h"
 
 // Merge field names
@@ -241,6 +242,25 @@ bool TdxRichEditMailMergeOptions::KeepLastParagraph() const {
 
 void TdxRichEditMailMergeOptions::SetKeepLastParagraph(bool AValue) {
   if (FDocumentModel != nullptr) FDocumentModel->CopyPasteOptions().KeepLastParagraph = AValue;
+}
+
+std::shared_ptr<IdxMailMergeRecordSet> TdxRichEditMailMergeOptions::DataSource() const {
+  if (FDocumentModel == nullptr) return nullptr;
+  const auto service = std::dynamic_pointer_cast<TdxMailMergeDataService>(
+      FDocumentModel->GetService<IdxMailMergeDataService>());
+  return service && service->DataController() ? service->DataController()->DataSource() : nullptr;
+}
+
+void TdxRichEditMailMergeOptions::SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue) {
+  if (FDocumentModel != nullptr) TdxMailMergeDataService::SetDataSource(*FDocumentModel, std::move(AValue));
+}
+
+bool TdxRichEditMailMergeOptions::ViewMergedData() const {
+  return FDocumentModel != nullptr && FDocumentModel->MailMergeProperties()->ViewMergedData();
+}
+
+void TdxRichEditMailMergeOptions::SetViewMergedData(bool AValue) {
+  if (FDocumentModel != nullptr) FDocumentModel->MailMergeProperties()->SetViewMergedData(AValue);
 }
 
 void TdxRichEditMailMergeOptions::Assign(const TdxRichEditMailMergeOptions& ASource) {

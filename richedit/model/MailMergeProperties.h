@@ -41,16 +41,16 @@ enum class TdxRichEditMergeRecords : uint8_t { All = 0, Selected = 1 };
 
 // A column of a data source as the user sees it. Names compare with only the Latin letters a-z
 // folded to A-Z, the way data columns are matched: "city" is "CITY", but "город" is not "ГОРОД".
-class TdxMergeFieldName {
+class TdxMergeFieldName : public IdxRichEditMergeFieldName {
  public:
   explicit TdxMergeFieldName(const String& AName) : FName(AName), FDisplayName(AName) {}
   TdxMergeFieldName(const String& AName, const String& ADisplayName)
       : FName(AName), FDisplayName(ADisplayName) {}
 
-  const String& Name() const { return FName; }
-  void SetName(const String& AValue) { FName = AValue; }
-  const String& DisplayName() const { return FDisplayName; }
-  void SetDisplayName(const String& AValue) { FDisplayName = AValue; }
+  const String& Name() const override { return FName; }
+  void SetName(const String& AValue) override { FName = AValue; }
+  const String& DisplayName() const override { return FDisplayName; }
+  void SetDisplayName(const String& AValue) override { FDisplayName = AValue; }
   const String& ToString() const { return FDisplayName; }
   // Negative, zero or positive, code unit by code unit after folding a-z to A-Z.
   int32_t CompareTo(const TdxMergeFieldName& AOther) const;

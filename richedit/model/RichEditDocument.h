@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/core/String.h"
+
 class TdxCustomDocumentModel;
 
 // The document object API as the engine's events carry it: the API builds on these, the engine
@@ -17,10 +19,14 @@ class IdxRichEditHyperlink {
   virtual ~IdxRichEditHyperlink() = default;
 };
 
-// One merge-field name offered to the user.
+// One merge-field name: the column a MERGEFIELD code names, and the text shown for it.
 class IdxRichEditMergeFieldName {
  public:
   virtual ~IdxRichEditMergeFieldName() = default;
+  virtual const String& DisplayName() const = 0;
+  virtual const String& Name() const = 0;
+  virtual void SetDisplayName(const String& AValue) = 0;
+  virtual void SetName(const String& AValue) = 0;
 };
 
 // A document server's container: the API object of its document.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/String.h"
 
+class IdxMailMergeRecordSet;
 class TdxDocumentModel;
 
 // Separators that a mail merge may impose on numbers; an empty text means "not set". The field
@@ -31,6 +34,14 @@ class TdxRichEditMailMergeOptions {
 
   bool KeepLastParagraph() const;
   void SetKeepLastParagraph(bool AValue);
+  // The records the document's merge fields read; writing binds the document's merge data to
+  // them (none unbinds it) and the fields show the change at once.
+  std::shared_ptr<IdxMailMergeRecordSet> DataSource() const;
+  void SetDataSource(std::shared_ptr<IdxMailMergeRecordSet> AValue);
+  // Whether merge fields show the current record's values rather than their placeholders; the
+  // document's mail-merge settings hold the value, so that it is saved with them.
+  bool ViewMergedData() const;
+  void SetViewMergedData(bool AValue);
 
   // The separators and KeepLastParagraph of another document's options.
   void Assign(const TdxRichEditMailMergeOptions& ASource);

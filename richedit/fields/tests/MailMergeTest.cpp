@@ -552,4 +552,143 @@ TEST(TdxMailMergeProperties, SettersRaiseOnlyOnChange) {
   EXPECT_EQ(properties.DataSourceObjectProperties().FindMapDataByColumnName(u"City"), nullptr);
 }
 
+// A controller that reads the records in capitals, and a service that merges through it: the
+// merge makes its controller and its service through the two hooks.
+class TdxCapitalsController : public TdxRichEditDataControllerAdapter {
+ public:
+  platform::Variant GetCurrentRowValue(int32_t AColumnIndex) const override {
+    platform::Variant value = TdxRichEditDataControllerAdapter::GetCurrentRowValue(AColumnIndex);
+    if (value.Type() != platform::VariantType::String) return value;
+    String text = value.AsString();
+    for (Char& c : text)
+      if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - u'a' + u'A');
+    return platform::Variant(text);
+  }
+};
+
+class TdxCapitalsDataService : public TdxMailMergeDataService {
+ public:
+  using TdxMailMergeDataService::TdxMailMergeDataService;
+  int32_t ControllersMade = 0;
+  int32_t ServicesMade = 0;
+
+ protected:
+  std::unique_ptr<TdxRichEditDataControllerAdapterBase> CreateDataController() override {
+    ++ControllersMade;
+    return std::make_unique<TdxCapitalsController>();
+  }
+  std::shared_ptr<IdxMailMergeDataService> CreateService(
+      std::unique_ptr<TdxRichEditDataControllerAdapterBase> ADataController) override {
+    ++ServicesMade;
+    return TdxMailMergeDataService::CreateService(std::move(ADataController));
+  }
+};
+
+TEST_F(TdxMailMergeTest, MergeRunsReadThroughTheControllerAndServiceTheTemplatesServiceMakes) {
+  Append(u"MERGEFIELD City");
+  AppendText(u" ");
+  auto own = std::make_unique<TdxRichEditDataControllerAdapter>();
+  own->SetDataSource(Cities());
+  auto service = std::make_shared<TdxCapitalsDataService>(std::move(own), Template.MailMergeProperties());
+  Template.RemoveService<IdxFieldDataService>();
+  Template.RemoveService<IdxMailMergeDataService>();
+  Template.AddService<IdxFieldDataService>(service);
+  Template.AddService<IdxMailMergeDataService>(service);
+  Merge(Options());
+  EXPECT_EQ(PlainText(*Target.MainPieceTable()), "PARIS \rROME \rOSLO \r");
+  EXPECT_EQ(service->ControllersMade, 1);
+  EXPECT_EQ(service->ServicesMade, 1);
+  // The template's own controller stays the one it was given.
+  EXPECT_EQ(dynamic_cast<TdxCapitalsController*>(service->DataController()), nullptr);
+
+  // A run with no record to merge makes its controller, and no service reaches the merge.
+  TdxMailMergeOptions options = Options();
+  options.SetDataSource(std::make_shared<TdxMailMergeMemoryRecordSet>(std::vector<String>{u"City"}));
+  EXPECT_EQ(service->StartMailMerge(options), nullptr);
+  EXPECT_EQ(service->ControllersMade, 2);
+}
+
+TEST_F(TdxMailMergeTest, TheMergeReadsTheOptionsItSharesWithTheCaller) {
+  Append(u"MERGEFIELD City");
+  TdxMailMergeDataService::SetDataSource(Template, Cities());
+  auto options = std::make_shared<TdxMailMergeOptions>();
+  TdxMailMergeHelper helper(&Template, std::shared_ptr<IdxMailMergeOptions>(options));
+  // Changed after the helper was made: the merge sees the caller's settings as they are now.
+  options->SetMergeMode(TdxRichEditMergeMode::NewSection);
+  helper.ExecuteMailMerge(Target);
+  EXPECT_EQ(Target.Sections()->Count(), 3);
+  // Without options the merge runs with the defaults: every record, new paragraphs.
+  TdxDocumentModel target;
+  TdxMailMergeHelper(&Template, std::shared_ptr<IdxMailMergeOptions>()).ExecuteMailMerge(target);
+  EXPECT_EQ(PlainText(*target.MainPieceTable()), "Paris\rRome\rOslo\r");
+  EXPECT_EQ(target.Sections()->Count(), 1);
+}
+
+TEST_F(TdxMailMergeTest, TheDocumentsMergeOptionsBindTheRecordsAndShowTheirValues) {
+  Append(u"MERGEFIELD City");
+  TdxRichEditMailMergeOptions& options = *Template.MailMergeOptions();
+  EXPECT_EQ(options.DataSource(), nullptr);
+  EXPECT_FALSE(options.ViewMergedData());
+  const auto records = Cities();
+  options.SetDataSource(records);
+  EXPECT_EQ(options.DataSource(), records);
+  EXPECT_EQ(ShownText(Main()), "<<City>>|");
+  options.SetViewMergedData(true);
+  EXPECT_TRUE(Template.MailMergeProperties()->ViewMergedData());  // kept with the document
+  EXPECT_EQ(ShownText(Main()), "Paris|");
+  Template.MailMergeProperties()->SetViewMergedData(false);
+  EXPECT_FALSE(options.ViewMergedData());
+  EXPECT_EQ(ShownText(Main()), "<<City>>|");
+  options.SetDataSource(nullptr);
+  EXPECT_EQ(options.DataSource(), nullptr);
+  EXPECT_TRUE(GetDatabaseFieldNames(Template).empty());
+}
+
+TEST(IdxRichEditMergeFieldName, AMergeFieldAndAColumnNameAnswerAlike) {
+  TdxDocumentModel model;
+  TdxSimplePieceTable& main = *model.MainPieceTable();
+  main.InsertText(0, u"MERGEFIELD \"Zip Code\" \\b \"at \"x");
+  TdxField* field = main.CreateFieldWithResult(0, 32, 1);
+  std::unique_ptr<TdxCalculatedFieldBase> parsed = TdxFieldCalculatorService::ParseField(main, *field);
+  auto* merge = dynamic_cast<IdxRichEditMergeFieldName*>(parsed.get());
+  ASSERT_NE(merge, nullptr);
+  TdxMergeFieldName column(u"zip", u"Zip Code");
+  for (const IdxRichEditMergeFieldName* name : {static_cast<const IdxRichEditMergeFieldName*>(merge),
+                                                static_cast<const IdxRichEditMergeFieldName*>(&column)})
+    EXPECT_EQ(name->DisplayName(), u"Zip Code");
+  EXPECT_EQ(merge->Name(), u"Zip Code");
+  EXPECT_EQ(column.Name(), u"zip");
+  // Renaming the field's column renames what it reads.
+  merge->SetName(u"Zip");
+  EXPECT_EQ(static_cast<TdxMergefieldField*>(parsed.get())->DataFieldName(), u"Zip");
+  IdxRichEditMergeFieldName& named = column;
+  named.SetDisplayName(u"Postal code");
+  EXPECT_EQ(platform::ToUtf8(column.ToString()), "Postal code");
+}
+
+TEST(IdxRichEditDocumentVariableCollection, TheDocumentsVariablesThroughTheApiInterface) {
+  TdxDocumentModel model;
+  IdxRichEditDocumentVariableCollection& variables = *model.Variables();
+  variables.Add(u"b", platform::Variant(u"two"));
+  variables.Add(u"a", platform::Variant(int64_t(1)));
+  variables.Add(u"B", platform::Variant(u"other"));
+  EXPECT_EQ(variables.Count(), 3);
+  EXPECT_EQ(variables.GetVariableNames(), (std::vector<String>{u"B", u"a", u"b"}));
+  variables.SetItem(u"a", platform::Variant(u"one"));
+  EXPECT_EQ(variables.GetItem(u"a").AsString(), u"one");
+  EXPECT_TRUE(variables.GetItem(u"missing").IsEmpty());
+  try {
+    variables.SetItem(u"A", platform::Variant(u"x"));
+    ADD_FAILURE() << "a missing name was written";
+  } catch (const platform::InvalidOperationException& e) {
+    EXPECT_EQ(platform::ToUtf8(e.Message()),
+              "Error: document variable is either missing or deleted (from Variables collection)");
+  }
+  EXPECT_EQ(variables.Count(), 3);
+  variables.Remove(u"B");
+  EXPECT_EQ(model.Variables()->GetVariableValue(u"b").AsString(), u"two");
+  variables.Clear();
+  EXPECT_EQ(model.Variables()->Count(), 0);
+}
+
 }  // namespace

@@ -122,6 +122,41 @@ TEST_F(TdxFootNoteTest, ANoteKnowsItsReferenceAndIsLeftOutOnceItLosesIt) {
                        u"List index out of bounds (1)");
 }
 
+TEST_F(TdxFootNoteTest, TheReferenceIsFoundAgainAfterEditsMoveOrReplaceIt) {
+  Main().InsertText(0, u"ab");
+  AddNote<TdxFootNote>(1, u"n");
+  AddNote<TdxFootNote>(3, u"m");
+  TdxFootNote& first = *Model.FootNotes()->GetItem(0);
+  TdxFootNote& second = *Model.FootNotes()->GetItem(1);
+  const auto expectReferences = [&] {
+    for (TdxFootNote* note : {&first, &second}) {
+      TdxFootNoteRunBase* run = note->ReferenceRun();
+      ASSERT_NE(run, nullptr);
+      EXPECT_EQ(run->NoteIndex(), note->Index());
+      bool inText = false;
+      for (int32_t i = 0; i < Main().Runs()->Count(); ++i)
+        inText = inText || Main().Runs()->GetItem(i) == run;
+      EXPECT_TRUE(inText);
+    }
+    EXPECT_NE(first.ReferenceRun(), second.ReferenceRun());
+  };
+  expectReferences();
+  // Runs before the references come and go: the references move to other indexes.
+  Main().InsertText(0, u"xyz");
+  expectReferences();
+  Main().DeleteContent(0, 2);
+  expectReferences();
+  // The first reference goes and comes back as a new run, where the other one may now stand.
+  Main().DeleteContent(2, 1);
+  EXPECT_FALSE(first.IsReferenced());
+  EXPECT_TRUE(second.IsReferenced());
+  Model.Undo();
+  expectReferences();
+  Model.Redo();
+  EXPECT_FALSE(first.IsReferenced());
+  EXPECT_EQ(second.ReferenceRun()->NoteIndex(), 1);
+}
+
 // Every piece table of the document, in order: main text, the sections' headers and footers
 // (a part shared by linked sections once), then the notes; an unreferenced note only on request.
 TEST_F(TdxFootNoteTest, TheDocumentListsItsPieceTablesWithHeadersFootersAndNotes) {

@@ -110,19 +110,8 @@ TdxCalculateFieldResult TdxFieldCalculatorService::CalculateField(TdxSimplePiece
   // A SEQ field counts the fields before it, as it would in a pass of the updater.
   TdxSequentialFieldManager sequences(APieceTable);
   const TdxFieldCalculationContext context{&APieceTable, &AField, AMailMergeDataMode, &sequences};
-  std::optional<TdxCalculateFieldResult> result = CalculateField(context, AUpdateType, nullptr);
+  std::optional<TdxCalculateFieldResult> result = CalculateField(context, AUpdateType, FUpdateOnLoadOptions);
   return result ? std::move(*result) : TdxCalculateFieldResult();
-}
-
-void TdxFieldCalculatorService::UpdateFields(TdxSimplePieceTable& APieceTable,
-                                             TdxUpdateFieldOperationType AUpdateType,
-                                             const TdxFieldUpdateOnLoadOptions* AOptions) {
-  TdxFieldUpdater updater(APieceTable);
-  updater.SetUpdateOnLoadOptions(AOptions);
-  // Merge fields show the current record when the document views merged data.
-  if (auto* model = dynamic_cast<TdxDocumentModel*>(APieceTable.DocumentModel()))
-    updater.SetMailMergeDataMode(GetMailMergeDataMode(*model));
-  updater.UpdateFields(AUpdateType);
 }
 
 void TdxFieldCalculatorService::UpdateFields(TdxSimplePieceTable& APieceTable,

@@ -22,6 +22,7 @@
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/HistoryItem.h"
+#include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -276,8 +277,21 @@ bool HasControlCharacters(const String& AText) {
 TdxFieldUpdater::TdxFieldUpdater(TdxSimplePieceTable& APieceTable)
     : FPieceTable(APieceTable), FSequences(APieceTable) {}
 
+TdxMailMergeDataMode TdxFieldUpdater::MailMergeDataMode() const {
+  if (FMailMergeDataMode) return *FMailMergeDataMode;
+  auto* model = dynamic_cast<TdxDocumentModel*>(FPieceTable.DocumentModel());
+  return model ? GetMailMergeDataMode(*model) : TdxMailMergeDataMode::None;
+}
+
+const TdxFieldUpdateOnLoadOptions* TdxFieldUpdater::UpdateOnLoadOptions() const {
+  const std::shared_ptr<TdxFieldCalculatorService> service =
+      std::dynamic_pointer_cast<TdxFieldCalculatorService>(
+          FPieceTable.DocumentModel()->GetService<IdxFieldCalculatorService>());
+  return service ? service->UpdateOnLoadOptions() : nullptr;
+}
+
 TdxFieldCalculationContext TdxFieldUpdater::Context(const TdxField& AField) {
-  return TdxFieldCalculationContext{&FPieceTable, &AField, FMailMergeDataMode, &FSequences};
+  return TdxFieldCalculationContext{&FPieceTable, &AField, MailMergeDataMode(), &FSequences};
 }
 
 std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
@@ -286,7 +300,7 @@ std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
   BeginPass();
   const platform::ScopeExit endPass([this] { --FPassDepth; });
   std::optional<TdxCalculateFieldResult> result =
-      TdxFieldCalculatorService::CalculateField(Context(AField), AUpdateType, FUpdateOnLoadOptions);
+      TdxFieldCalculatorService::CalculateField(Context(AField), AUpdateType, UpdateOnLoadOptions());
   if (!result || !result->UpdateTypes.Contains(AUpdateType) ||
       result->Value->Options().Contains(TdxFieldResultOption::KeepOldResult) ||
       result->Value->Options().Contains(TdxFieldResultOption::HyperlinkField))
@@ -371,7 +385,7 @@ bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AU
   try {
     return TdxHistoryTransaction::Run(history, [&] {
       std::optional<TdxCalculateFieldResult> result =
-          TdxFieldCalculatorService::CalculateField(Context(*AField), AUpdateType, FUpdateOnLoadOptions);
+          TdxFieldCalculatorService::CalculateField(Context(*AField), AUpdateType, UpdateOnLoadOptions());
       if (!result || !result->UpdateTypes.Contains(AUpdateType)) return false;
       return InsertResult(AField, *result->Value);
     });

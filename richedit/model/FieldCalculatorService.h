@@ -54,9 +54,11 @@ class IdxFieldCalculatorService {
   virtual TdxCalculateFieldResult CalculateField(TdxSimplePieceTable& APieceTable, const TdxField& AField,
                                                  TdxUpdateFieldOperationType AUpdateType,
                                                  TdxMailMergeDataMode AMailMergeDataMode) = 0;
-  // Every field of the piece table; AOptions say which date and time fields a load updates.
-  virtual void UpdateFields(TdxSimplePieceTable& APieceTable, TdxUpdateFieldOperationType AUpdateType,
-                            const TdxFieldUpdateOnLoadOptions* AOptions) = 0;
+  // Which date and time fields a load updates, kept from Begin to End (AOptions not owned; none:
+  // neither). The document brackets its update of every part after a load with them, so that
+  // each part's updater consults the same options.
+  virtual void BeginUpdateFieldsOnLoad(const TdxFieldUpdateOnLoadOptions* AOptions) = 0;
+  virtual void EndUpdateFieldsOnLoad() = 0;
   // The fields of AFields whose parent is AParent, with the fields nested in them (copies).
   virtual void UpdateFields(TdxSimplePieceTable& APieceTable, const std::vector<TdxField*>& AFields,
                             TdxField* AParent, TdxUpdateFieldOperationType AUpdateType) = 0;

@@ -135,19 +135,9 @@ TdxCalculateFieldResult TdxFieldCalculatorService::CalculateField(TdxSimplePiece
   const TdxFieldCalculationContext context{&APieceTable, &AField, AMailMergeDataMode, &sequences};
   // A single calculation is its own pass: a field that prepares is prepared first.
   std::optional<TdxCalculateFieldResult> result =
-      CalculateField(context, AUpdateType, nullptr, PrepareField(APieceTable, AField, AUpdateType, nullptr));
+      CalculateField(context, AUpdateType, FUpdateOnLoadOptions,
+                     PrepareField(APieceTable, AField, AUpdateType, FUpdateOnLoadOptions));
   return result ? std::move(*result) : TdxCalculateFieldResult();
-}
-
-void TdxFieldCalculatorService::UpdateFields(TdxSimplePieceTable& APieceTable,
-                                             TdxUpdateFieldOperationType AUpdateType,
-                                             const TdxFieldUpdateOnLoadOptions* AOptions) {
-  TdxFieldUpdater updater(APieceTable);
-  updater.SetUpdateOnLoadOptions(AOptions);
-  // Merge fields show the current record when the document views merged data.
-  if (auto* model = dynamic_cast<TdxDocumentModel*>(APieceTable.DocumentModel()))
-    updater.SetMailMergeDataMode(GetMailMergeDataMode(*model));
-  updater.UpdateFields(AUpdateType);
 }
 
 void TdxFieldCalculatorService::UpdateFields(TdxSimplePieceTable& APieceTable,

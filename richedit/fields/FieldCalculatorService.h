@@ -45,10 +45,17 @@ class TdxFieldCalculatorService : public IdxFieldCalculatorService {
   TdxCalculateFieldResult CalculateField(TdxSimplePieceTable& APieceTable, const TdxField& AField,
                                          TdxUpdateFieldOperationType AUpdateType,
                                          TdxMailMergeDataMode AMailMergeDataMode) override;
-  void UpdateFields(TdxSimplePieceTable& APieceTable, TdxUpdateFieldOperationType AUpdateType,
-                    const TdxFieldUpdateOnLoadOptions* AOptions) override;
+  void BeginUpdateFieldsOnLoad(const TdxFieldUpdateOnLoadOptions* AOptions) override {
+    FUpdateOnLoadOptions = AOptions;
+  }
+  void EndUpdateFieldsOnLoad() override { FUpdateOnLoadOptions = nullptr; }
+  // The options between BeginUpdateFieldsOnLoad and EndUpdateFieldsOnLoad; none otherwise.
+  const TdxFieldUpdateOnLoadOptions* UpdateOnLoadOptions() const { return FUpdateOnLoadOptions; }
   void UpdateFields(TdxSimplePieceTable& APieceTable, const std::vector<TdxField*>& AFields,
                     TdxField* AParent, TdxUpdateFieldOperationType AUpdateType) override;
+
+ private:
+  const TdxFieldUpdateOnLoadOptions* FUpdateOnLoadOptions = nullptr;  // not owned
 };
 
 // Registers the field engine's services on a document, so that loads, pastes and copies update

@@ -814,8 +814,8 @@ void TdxPageRefField::BeforeCalculateFields(TdxSimplePieceTable& ASourcePieceTab
                                             const TdxField& ADocumentField) {
   TdxCalculatedFieldBase::BeforeCalculateFields(ASourcePieceTable, ADocumentField);
   FTargetPageNumber = -1;
-  const std::shared_ptr<IdxDocumentLayoutService> layout =
-      ASourcePieceTable.DocumentModel()->GetService<IdxDocumentLayoutService>();
+  const std::shared_ptr<IdxPageNumberService> layout =
+      ASourcePieceTable.DocumentModel()->GetService<IdxPageNumberService>();
   if (!layout) return;
   const TdxBookmark* bookmark = FindBookmarkByName(ASourcePieceTable);
   if (!bookmark || !bookmark->PieceTable()) return;

@@ -22,6 +22,7 @@
 #include "richedit/model/Field.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/HistoryItem.h"
+#include "richedit/model/MailMergeProperties.h"
 #include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/SimpleDocumentModel.h"
 #include "richedit/model/SimplePieceTable.h"
@@ -277,8 +278,21 @@ bool HasControlCharacters(const String& AText) {
 TdxFieldUpdater::TdxFieldUpdater(TdxSimplePieceTable& APieceTable)
     : FPieceTable(APieceTable), FSequences(APieceTable) {}
 
+TdxMailMergeDataMode TdxFieldUpdater::MailMergeDataMode() const {
+  if (FMailMergeDataMode) return *FMailMergeDataMode;
+  auto* model = dynamic_cast<TdxDocumentModel*>(FPieceTable.DocumentModel());
+  return model ? GetMailMergeDataMode(*model) : TdxMailMergeDataMode::None;
+}
+
+const TdxFieldUpdateOnLoadOptions* TdxFieldUpdater::UpdateOnLoadOptions() const {
+  const std::shared_ptr<TdxFieldCalculatorService> service =
+      std::dynamic_pointer_cast<TdxFieldCalculatorService>(
+          FPieceTable.DocumentModel()->GetService<IdxFieldCalculatorService>());
+  return service ? service->UpdateOnLoadOptions() : nullptr;
+}
+
 TdxFieldCalculationContext TdxFieldUpdater::Context(const TdxField& AField) {
-  return TdxFieldCalculationContext{&FPieceTable, &AField, FMailMergeDataMode, &FSequences};
+  return TdxFieldCalculationContext{&FPieceTable, &AField, MailMergeDataMode(), &FSequences};
 }
 
 std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
@@ -289,9 +303,9 @@ std::optional<String> TdxFieldUpdater::CalculateField(const TdxField& AField,
   std::unique_ptr<TdxCalculatedFieldBase> prepared = TakePreparedField(AField, AUpdateType);
   if (!prepared)
     prepared =
-        TdxFieldCalculatorService::PrepareField(FPieceTable, AField, AUpdateType, FUpdateOnLoadOptions);
+        TdxFieldCalculatorService::PrepareField(FPieceTable, AField, AUpdateType, UpdateOnLoadOptions());
   std::optional<TdxCalculateFieldResult> result = TdxFieldCalculatorService::CalculateField(
-      Context(AField), AUpdateType, FUpdateOnLoadOptions, std::move(prepared));
+      Context(AField), AUpdateType, UpdateOnLoadOptions(), std::move(prepared));
   if (!result || !result->UpdateTypes.Contains(AUpdateType) ||
       result->Value->Options().Contains(TdxFieldResultOption::KeepOldResult) ||
       result->Value->Options().Contains(TdxFieldResultOption::HyperlinkField))
@@ -376,7 +390,7 @@ bool TdxFieldUpdater::UpdateOne(TdxField* AField, TdxUpdateFieldOperationType AU
   try {
     return TdxHistoryTransaction::Run(history, [&] {
       std::optional<TdxCalculateFieldResult> result = TdxFieldCalculatorService::CalculateField(
-          Context(*AField), AUpdateType, FUpdateOnLoadOptions, TakePreparedField(*AField, AUpdateType));
+          Context(*AField), AUpdateType, UpdateOnLoadOptions(), TakePreparedField(*AField, AUpdateType));
       if (!result || !result->UpdateTypes.Contains(AUpdateType)) return false;
       return InsertResult(AField, *result->Value);
     });
@@ -415,13 +429,13 @@ std::unique_ptr<TdxCalculatedFieldBase> TdxFieldUpdater::TakePreparedField(
   TPreparedField prepared = std::move(found->second);
   FPreparedFields.erase(found);
   if (prepared.Code == CodeOf(AField)) return std::move(prepared.Field);
-  return TdxFieldCalculatorService::PrepareField(FPieceTable, AField, AUpdateType, FUpdateOnLoadOptions);
+  return TdxFieldCalculatorService::PrepareField(FPieceTable, AField, AUpdateType, UpdateOnLoadOptions());
 }
 
 void TdxFieldUpdater::PrepareFieldUpdate(TdxField* AField, TdxUpdateFieldOperationType AUpdateType) {
   if (!AField || AField->DisableUpdate()) return;
   std::unique_ptr<TdxCalculatedFieldBase> prepared =
-      TdxFieldCalculatorService::PrepareField(FPieceTable, *AField, AUpdateType, FUpdateOnLoadOptions);
+      TdxFieldCalculatorService::PrepareField(FPieceTable, *AField, AUpdateType, UpdateOnLoadOptions());
   if (!prepared) {
     FPreparedFields.erase(AField);
     return;

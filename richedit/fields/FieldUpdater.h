@@ -58,11 +58,9 @@ class TdxFieldUpdater : public IdxFieldUpdater {
  public:
   explicit TdxFieldUpdater(TdxSimplePieceTable& APieceTable);
 
-  // Which date and time fields a load updates (not owned; none: neither).
-  void SetUpdateOnLoadOptions(const TdxFieldUpdateOnLoadOptions* AOptions) {
-    FUpdateOnLoadOptions = AOptions;
-  }
+  // How merge fields see the data: unless set, as the document views it (merged data or none).
   void SetMailMergeDataMode(TdxMailMergeDataMode AValue) { FMailMergeDataMode = AValue; }
+  TdxMailMergeDataMode MailMergeDataMode() const;
 
   // Every field of the piece table; the number of fields whose result changed.
   int32_t UpdateFields(
@@ -113,11 +111,13 @@ class TdxFieldUpdater : public IdxFieldUpdater {
   bool ReplaceResult(TdxField* AField, TdxCalculatedFieldValue& AValue);
   void ReplaceResultCore(TdxField* AField, TdxCalculatedFieldValue& AValue);
   TdxFieldCalculationContext Context(const TdxField& AField);
+  // Which date and time fields a load updates: the options the document's field engine keeps
+  // while the document updates its fields after a load; none otherwise.
+  const TdxFieldUpdateOnLoadOptions* UpdateOnLoadOptions() const;
 
   TdxSimplePieceTable& FPieceTable;
   TdxSequentialFieldManager FSequences;
-  const TdxFieldUpdateOnLoadOptions* FUpdateOnLoadOptions = nullptr;  // not owned
-  TdxMailMergeDataMode FMailMergeDataMode = TdxMailMergeDataMode::None;
+  std::optional<TdxMailMergeDataMode> FMailMergeDataMode;
   int32_t FPassDepth = 0;
   std::unordered_map<const TdxField*, TPreparedField> FPreparedFields;
 };

@@ -544,7 +544,7 @@ TdxTocField::~TdxTocField() { ReleasePreparation(); }
 void TdxTocField::ReleasePreparation() {
   if (FTargetModel) {
     FTargetModel->RemoveService<IdxBookmarkResolutionService>();
-    FTargetModel->RemoveService<IdxDocumentLayoutService>();
+    FTargetModel->RemoveService<IdxPageNumberService>();
     if (FTargetModelUpdating) FTargetModel->EndUpdate();
   }
   FTargetModelUpdating = false;
@@ -571,14 +571,14 @@ void TdxTocField::BeforeCalculateFields(TdxSimplePieceTable& ASourcePieceTable,
   const int32_t noted = transaction ? transaction->Count() : 0;
   try {
     FTargetModel = CreateTableOfContents(*source, ADocumentField);
-    FDocumentLayoutService = source->DocumentModel()->GetService<IdxDocumentLayoutService>();
+    FDocumentLayoutService = source->DocumentModel()->GetService<IdxPageNumberService>();
     if (FDocumentLayoutService) {
       // The references of the table name bookmarks of the source and count its pages.
       FTargetModel->RemoveService<IdxBookmarkResolutionService>();
       FTargetModel->AddService<IdxBookmarkResolutionService>(
           std::make_shared<TdxBookmarkResolutionService>(source));
-      FTargetModel->RemoveService<IdxDocumentLayoutService>();
-      FTargetModel->AddService<IdxDocumentLayoutService>(FDocumentLayoutService);
+      FTargetModel->RemoveService<IdxPageNumberService>();
+      FTargetModel->AddService<IdxPageNumberService>(FDocumentLayoutService);
       FTargetModel->BeginUpdate();
       FTargetModelUpdating = true;
       TdxSimplePieceTable& target = *FTargetModel->MainPieceTable();

@@ -204,7 +204,9 @@ class TdxTocField : public TdxCalculatedFieldBase {
 
   TdxTocGeneratorOptions FOptions;
   std::unique_ptr<TdxDocumentModel> FTargetModel;
-  std::shared_ptr<IdxDocumentLayoutService> FDocumentLayoutService;
+  // The source document's page numbers, registered on the table while its references are
+  // prepared and calculated, so that they count the pages of the source.
+  std::shared_ptr<IdxPageNumberService> FDocumentLayoutService;
   std::vector<TdxField*> FFieldsToUpdate;  // of FTargetModel's main piece table, not owned
   // The table's own updater, holding the references' preparations until the calculation.
   std::unique_ptr<TdxFieldUpdater> FTargetFieldUpdater;

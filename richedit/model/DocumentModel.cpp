@@ -116,8 +116,30 @@ std::unique_ptr<TdxContentTypeBase> TdxDocumentModel::CreateMainContentType() {
 
 void TdxDocumentModel::CreateContent() {
   TdxSimpleDocumentModel::CreateContent();
+  FLastInsertedFloatingObjectAnchorRunInfo = std::make_unique<TdxLastInsertedFloatingObjectAnchorRunInfo>();
+  FLastInsertedFloatingObjectAnchorRunInfo->Reset(MainPieceTable());
   FActivePieceTable = MainPieceTable();
   FActiveSectionIndex = -1;
+}
+
+TdxLastInsertedFloatingObjectAnchorRunInfo& TdxDocumentModel::GetLastInsertedFloatingObjectAnchorRunInfo(
+    TdxSimplePieceTable* APieceTable) {
+  if (FLastInsertedFloatingObjectAnchorRunInfo->PieceTable() != APieceTable)
+    FLastInsertedFloatingObjectAnchorRunInfo->Reset(APieceTable);
+  return *FLastInsertedFloatingObjectAnchorRunInfo;
+}
+
+void TdxDocumentModel::ForgetLastInsertedAnchorOf(const TdxCustomPieceTable* APieceTable) {
+  // Runs come or go in front of the recorded anchor: its index no longer holds. An anchor
+  // insertion records itself after its own notification.
+  if (FLastInsertedFloatingObjectAnchorRunInfo && FLastInsertedFloatingObjectAnchorRunInfo->Run() &&
+      FLastInsertedFloatingObjectAnchorRunInfo->PieceTable() == APieceTable)
+    FLastInsertedFloatingObjectAnchorRunInfo->Reset(FLastInsertedFloatingObjectAnchorRunInfo->PieceTable());
+}
+
+void TdxDocumentModel::ResetMerging() {
+  TdxSimpleDocumentModel::ResetMerging();
+  if (FLastInsertedFloatingObjectAnchorRunInfo) FLastInsertedFloatingObjectAnchorRunInfo->Reset(nullptr);
 }
 
 void TdxDocumentModel::SubscribeOptionsEvents() {
@@ -467,12 +489,20 @@ void TdxDocumentModel::EndSetContentForExport(TdxDocumentModelChangeType AChange
 
 void TdxDocumentModel::UpdateFields(TdxUpdateFieldOperationType AUpdateType,
                                     const TdxFieldUpdateOnLoadOptions* AOptions) {
-  const std::shared_ptr<IdxFieldCalculatorService> service = GetService<IdxFieldCalculatorService>();
-  if (!service) return;
   RunInUpdate([&] {
-    for (TdxCustomPieceTable* pieceTable : GetPieceTables(false))
-      if (auto* simple = dynamic_cast<TdxSimplePieceTable*>(pieceTable))
-        service->UpdateFields(*simple, AUpdateType, AOptions);
+    const std::shared_ptr<IdxFieldCalculatorService> service = GetService<IdxFieldCalculatorService>();
+    // The options hold for the whole pass over the parts, and are dropped also when it fails.
+    const bool onLoad = service && AUpdateType == TdxUpdateFieldOperationType::Load;
+    if (onLoad) service->BeginUpdateFieldsOnLoad(AOptions);
+    platform::TryFinally(
+        [&] {
+          for (TdxCustomPieceTable* pieceTable : GetPieceTables(false))
+            if (auto* full = dynamic_cast<TdxPieceTable*>(pieceTable))
+              full->FieldUpdater()->UpdateFields(AUpdateType);
+        },
+        [&] {
+          if (onLoad) service->EndUpdateFieldsOnLoad();
+        });
   });
 }
 
@@ -738,6 +768,7 @@ void TdxDocumentModel::OnParagraphMerged(TdxCustomPieceTable* APieceTable, int32
 
 void TdxDocumentModel::OnRunInserted(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex,
                                      int32_t ANewRunIndex, int32_t ALength, int32_t AHistoryNotificationId) {
+  ForgetLastInsertedAnchorOf(APieceTable);
   NotifyStructureListeners([&](IdxDocumentModelStructureChangedListener& AListener) {
     AListener.OnRunInserted(APieceTable, AParagraphIndex, ANewRunIndex, ALength, AHistoryNotificationId);
   });
@@ -745,6 +776,7 @@ void TdxDocumentModel::OnRunInserted(TdxCustomPieceTable* APieceTable, int32_t A
 
 void TdxDocumentModel::OnRunRemoved(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex,
                                     int32_t ARunIndex, int32_t ALength, int32_t AHistoryNotificationId) {
+  ForgetLastInsertedAnchorOf(APieceTable);
   NotifyStructureListeners([&](IdxDocumentModelStructureChangedListener& AListener) {
     AListener.OnRunRemoved(APieceTable, AParagraphIndex, ARunIndex, ALength, AHistoryNotificationId);
   });

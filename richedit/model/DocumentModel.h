@@ -20,6 +20,7 @@
 #include "richedit/model/ListIdProvider.h"
 #include "richedit/model/NumberingList.h"
 #include "richedit/model/NumberingListStyle.h"
+#include "richedit/model/PrintingOptions.h"
 #include "richedit/model/RangePermissionOptions.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SimpleDocumentModel.h"
@@ -30,6 +31,7 @@
 
 class TdxDocumentModel;
 class TdxDocumentVariableCollection;
+class TdxLastInsertedFloatingObjectAnchorRunInfo;
 class TdxLineNumberCommonRun;
 class TdxMailMergeEvents;
 class TdxMailMergeProperties;
@@ -140,6 +142,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Which formatting marks show one by one, and whether invisible table borders show as grid.
   TdxFormattingMarkVisibilityOptions* FormattingMarkVisibilityOptions() const;
   TdxTableOptions* TableOptions() const { return FTableOptions.get(); }
+  // Whether the page background prints and whether a printed copy updates its DOCVARIABLE fields.
+  TdxPrintingOptions* PrintingOptions() const { return FPrintingOptions.get(); }
   // The lines that underlines, strikeouts and patterned borders are drawn with.
   TdxUnderlineRepository* UnderlineRepository() const;
   TdxStrikeoutRepository* StrikeoutRepository() const;
@@ -249,6 +253,12 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // Waits until the pictures of every part (or of one piece table) are loaded.
   void EnsureImagesLoadComplete();
   void EnsurePieceTableImagesLoadComplete(TdxPieceTable& APieceTable);
+  // The record of the floating-object anchor inserted last, bound to APieceTable: a record of
+  // another piece table is reset first (no run, index -1).
+  TdxLastInsertedFloatingObjectAnchorRunInfo& GetLastInsertedFloatingObjectAnchorRunInfo(
+      TdxSimplePieceTable* APieceTable);
+  // The anchor record goes with the others: it may name a run that an undo takes out.
+  void ResetMerging() override;
   // A floating object is about to be moved by dragging; nothing to prepare here.
   virtual void BeforeFloatingObjectDrop(int32_t /*AOldPosition*/, int32_t /*ANewPosition*/,
                                         TdxPieceTable* /*APieceTable*/) {}
@@ -295,6 +305,10 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   // A new empty document that holds a field's result while it is calculated.
   std::unique_ptr<TdxDocumentModel> GetFieldResultModel() const;
   bool FieldResultModel() const { return FFieldResultModel; }
+  // Set on documents whose structure is not to be checked; documents made from this one for
+  // export or for a field's result take it over.
+  bool DisableCheckDocumentModelIntegrity() const { return FDisableCheckDocumentModelIntegrity; }
+  void SetDisableCheckDocumentModelIntegrity(bool AValue) { FDisableCheckDocumentModelIntegrity = AValue; }
   void SetFieldResultModel(bool AValue) { FFieldResultModel = AValue; }
   void InheritServicesForExport(TdxDocumentModel* ADocumentModel);
   // The copy of a piece table's ranges into ATarget that the clipboard and the copies for export
@@ -364,6 +378,9 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
                         int32_t AStartRunIndex, int32_t AEndRunIndex) override;
   std::unique_ptr<TdxCustomSection> CreateSection() override;
   void InvalidateDocumentLayout();
+  // Drops the layout that the registered layout service keeps for page numbers, so that the
+  // next request formats the document as it stands; nothing without that service.
+  void ResetTemporaryLayout();
   // Asks the views to colour the text again without counting it as a content change.
   void ForceSyntaxHighlight();
   void InvalidateDocumentLayoutFrom(int32_t ARunIndex);
@@ -484,6 +501,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   void ResetParagraphsOnLastEndUpdate(TdxDocumentModelDeferredChanges& AChanges);
   void FormatSpecialEmptyParagraph(TdxDocumentModelDeferredChanges& AChanges);
   void LinkExportModelEvents(TdxDocumentModel& AExportModel);
+  void ForgetLastInsertedAnchorOf(const TdxCustomPieceTable* APieceTable);
   // Where the capabilities disable fields, removes every field of the piece table that is not
   // locked against updates, keeping its result; loads and saves share it.
   void RemoveFieldsWhenDisabled(TdxCustomPieceTable& APieceTable);
@@ -495,12 +513,14 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   int32_t FSyntaxHighlightSuspendCount = 0;
   uint64_t FUpdateGeneration = 0;
   bool FFieldResultModel = false;
+  bool FDisableCheckDocumentModelIntegrity = false;
   // Handlers this document leaves on the copies made for export hold it weakly.
   std::shared_ptr<bool> FAliveToken = std::make_shared<bool>(true);
   bool FSuppressFieldsChangeNotification = false;
   bool FIsLastSelectionInEmptySpecialParagraph = false;
   int32_t FSpecialEmptyParagraphRunIndex = -1;
   platform::MulticastEvent<const TdxDocumentCapabilitiesChangeActions&>::Token FCapabilitiesToken = 0;
+  std::unique_ptr<TdxLastInsertedFloatingObjectAnchorRunInfo> FLastInsertedFloatingObjectAnchorRunInfo;
   std::unique_ptr<TdxDocumentVariableCollection> FVariables;
   std::unique_ptr<TdxMailMergeProperties> FMailMergeProperties;
   std::unique_ptr<TdxMailMergeEvents> FMailMergeEvents;
@@ -524,6 +544,7 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
       std::make_unique<TdxRangePermissionOptions>();
   std::unique_ptr<TdxFieldOptions> FFieldOptions = std::make_unique<TdxFieldOptions>();
   std::unique_ptr<TdxTableOptions> FTableOptions = std::make_unique<TdxTableOptions>();
+  std::unique_ptr<TdxPrintingOptions> FPrintingOptions = std::make_unique<TdxPrintingOptions>();
   mutable std::unique_ptr<TdxUnderlineRepository> FUnderlineRepository;  // made on first use
   mutable std::unique_ptr<TdxStrikeoutRepository> FStrikeoutRepository;
   mutable std::unique_ptr<TdxBorderLineRepository> FBorderLineRepository;

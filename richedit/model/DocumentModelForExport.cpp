@@ -1,6 +1,7 @@
 #include "richedit/model/DocumentModelForExport.h"
 
 #include "platform/core/TryFinally.h"
+#include "richedit/model/DocumentLayoutService.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentModelCopyManager.h"
 #include "richedit/model/DocumentModelCopyOptions.h"
@@ -22,7 +23,9 @@ void TdxCalculateDocumentVariableEventRouter::OnCalculateDocumentVariable(
 
 std::unique_ptr<TdxDocumentModel> TdxDocumentModel::GetFieldResultModel() const {
   std::unique_ptr<TdxDocumentModel> result = CreateNew();
+  result->SetDisableCheckDocumentModelIntegrity(DisableCheckDocumentModelIntegrity());
   result->SetModelForExport(ModelForExport());
+  result->FieldOptions()->CopyFrom(*FieldOptions());
   result->SetFieldResultModel(true);
   return result;
 }
@@ -42,6 +45,11 @@ void TdxDocumentModel::LinkExportModelEvents(TdxDocumentModel& AExportModel) {
       });
 }
 
+void TdxDocumentModel::ResetTemporaryLayout() {
+  if (const std::shared_ptr<IdxDocumentLayoutService> service = GetService<IdxDocumentLayoutService>())
+    service->ResetLayout();
+}
+
 std::unique_ptr<TdxDocumentModelCopyCommand> TdxDocumentModel::CreateDocumentModelCopyCommand(
     TdxPieceTable* ASourcePieceTable, TdxDocumentModel* ATarget,
     const TdxDocumentModelCopyOptions* AOptions) {
@@ -57,41 +65,56 @@ std::unique_ptr<TdxDocumentModel> TdxDocumentModel::CreateDocumentModelForExport
     const std::function<void(TdxDocumentModel&)>& AInitializeEmptyDocumentModel) {
   std::unique_ptr<TdxDocumentModel> result = CreateNew();
   TdxDocumentModel& target = *result;
+  target.SetDisableCheckDocumentModelIntegrity(DisableCheckDocumentModelIntegrity());
   target.History()->DisableHistory();
   target.SetLayoutUnit(TdxDocumentLayoutUnit::Document);
   if (AInitializeEmptyDocumentModel) AInitializeEmptyDocumentModel(target);
   target.BookmarkOptions()->SetAllowNameResolution(BookmarkOptions()->AllowNameResolution());
-  target.FieldOptions()->CopyFrom(*FieldOptions());
 
   auto* main = static_cast<TdxPieceTable*>(MainPieceTable());
   const int32_t start = main->DocumentStartLogPosition();
   TdxDocumentModelCopyOptions options(start, main->DocumentEndLogPosition() - start + 1);
   options.SetDefaultPropertiesCopyOptions(TdxDefaultPropertiesCopyOptions::Always);
   options.SetCopyDocumentVariables(true);
+  target.FieldOptions()->CopyFrom(*FieldOptions());
+  // Before the copy: the DOCVARIABLE fields of the copy consult it while they are updated.
+  target.PrintingOptions()->SetUpdateDocVariablesBeforePrint(
+      PrintingOptions()->UpdateDocVariablesBeforePrint());
 
   target.BeginSetContentForExport();
   // Clearing the copy for its content made its variables anew: they are linked only now.
   LinkExportModelEvents(target);
   target.InheritServicesForExport(this);
   target.ExtendedDocumentProperties()->SetPages(ExtendedDocumentProperties()->Pages());
+  // While the copy's fields are updated it has a layout of its own, so that its page numbers
+  // are those of the copy; the layout service goes again with the copy's content setting.
+  const std::shared_ptr<IdxDocumentLayoutService> layoutService = GetService<IdxDocumentLayoutService>();
   platform::TryFinally(
       [&] {
-        const std::unique_ptr<TdxDocumentModelCopyCommand> command =
-            CreateDocumentModelCopyCommand(main, &target, &options);
-        command->SetUpdateFieldOperationType(TdxUpdateFieldOperationType::CreateModelForExport);
-        command->SetUpdateIntervals(true);
-        command->Execute();
-        if (options.CopyDocumentVariables())
-          for (const String& name : Variables()->GetVariableNames())
-            target.Variables()->Add(name, Variables()->GetItem(name));
-        target.UpdateTableOfContents();
-        static_cast<TdxPieceTable*>(target.MainPieceTable())->FixLastParagraph();
-        // The document-wide settings, the variables' print update among them; still inside the
-        // content setting, so that the copy's history stays empty.
-        target.DocumentProperties()->CopyFrom(DocumentProperties()->Info());
+        platform::TryFinally(
+            [&] {
+              if (layoutService) layoutService->CreateService(target);
+              const std::unique_ptr<TdxDocumentModelCopyCommand> command =
+                  CreateDocumentModelCopyCommand(main, &target, &options);
+              command->SetUpdateFieldOperationType(TdxUpdateFieldOperationType::CreateModelForExport);
+              command->SetUpdateIntervals(true);
+              command->Execute();
+              if (options.CopyDocumentVariables())
+                for (const String& name : Variables()->GetVariableNames())
+                  target.Variables()->Add(name, Variables()->GetItem(name));
+              target.UpdateTableOfContents();
+              static_cast<TdxPieceTable*>(target.MainPieceTable())->FixLastParagraph();
+              // The document-wide settings, the variables' print update among them; still inside
+              // the content setting, so that the copy's history stays empty.
+              target.DocumentProperties()->CopyFrom(DocumentProperties()->Info());
+            },
+            [&] {
+              if (layoutService) layoutService->RemoveService(target);
+            });
       },
       [&] { target.EndSetContentForExport(TdxDocumentModelChangeType::LoadNewDocument, false); });
 
+  target.PrintingOptions()->SetEnablePageBackgroundOnPrint(PrintingOptions()->EnablePageBackgroundOnPrint());
   if (std::shared_ptr<IdxDocumentModelForExportService> service =
           GetService<IdxDocumentModelForExportService>())
     service->DocumentModelForExportCreated(*this, target);

@@ -55,9 +55,11 @@ class IdxFieldCalculatorService {
   virtual TdxCalculateFieldResult CalculateField(TdxSimplePieceTable& APieceTable, const TdxField& AField,
                                                  TdxUpdateFieldOperationType AUpdateType,
                                                  TdxMailMergeDataMode AMailMergeDataMode) = 0;
-  // Every field of the piece table; AOptions say which date and time fields a load updates.
-  virtual void UpdateFields(TdxSimplePieceTable& APieceTable, TdxUpdateFieldOperationType AUpdateType,
-                            const TdxFieldUpdateOnLoadOptions* AOptions) = 0;
+  // Which date and time fields a load updates, kept from Begin to End (AOptions not owned; none:
+  // neither). The document brackets its update of every part after a load with them, so that
+  // each part's updater consults the same options.
+  virtual void BeginUpdateFieldsOnLoad(const TdxFieldUpdateOnLoadOptions* AOptions) = 0;
+  virtual void EndUpdateFieldsOnLoad() = 0;
   // The fields of AFields whose parent is AParent, with the fields nested in them (copies).
   virtual void UpdateFields(TdxSimplePieceTable& APieceTable, const std::vector<TdxField*>& AFields,
                             TdxField* AParent, TdxUpdateFieldOperationType AUpdateType) = 0;
@@ -74,12 +76,6 @@ class IdxPageNumberService {
   virtual int32_t GetPageCount() = 0;
 };
 
-// The layout of a document as the field engine asks it: the page numbers of the document's
-// complete layout, which the layout formats on demand and keeps until the document changes. It
-// is the page-number service the layout registers; a table of contents registers its source
-// document's one on the document it builds, so that the page references prepared there count
-// the pages of the source.
-using IdxDocumentLayoutService = IdxPageNumberService;
 
 // Finds the bookmarks that the page references of a document point at. Registered on a document
 // whose references name bookmarks of another one (a generated table of contents); without it a

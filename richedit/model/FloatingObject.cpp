@@ -386,6 +386,14 @@ void TdxFloatingObjectAnchorRunInsertedHistoryItem::RedoCore() {
   DocumentModel()->ResetMerging();
   pieceTable->OnRunInserted(pieceTable, FParagraphIndex, FRunIndex, 1, DrawNotificationId(FNotificationId));
   FRun->AfterRunInserted();
+  // Recorded last: the notifications above may end the merging, which resets the record.
+  if (auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel())) {
+    TdxLastInsertedFloatingObjectAnchorRunInfo& info =
+        model->GetLastInsertedFloatingObjectAnchorRunInfo(pieceTable);
+    info.SetRun(FRun);
+    info.SetRunIndex(FRunIndex);
+    info.SetHistoryItem(this);
+  }
 }
 
 void TdxFloatingObjectAnchorRunInsertedHistoryItem::UndoCore() {
@@ -456,7 +464,15 @@ TdxFloatingObjectAnchorRun* TdxPieceTable::InsertFloatingObjectAnchorCore(int32_
   TextBuffer().Append(String(1, TdxFloatingObjectAnchorRun::AnchorMark));
   TdxFloatingObjectAnchorInserter inserter(this);
   InsertObjectCore(inserter, AParagraphIndex, ALogPosition, AForceVisible);
-  return inserter.InsertedRun();
+  return LastInsertedFloatingObjectAnchorRunInfo().AnchorRun();
+}
+
+TdxLastInsertedFloatingObjectAnchorRunInfo& TdxPieceTable::LastInsertedFloatingObjectAnchorRunInfo() const {
+  return DocumentModel()->GetLastInsertedFloatingObjectAnchorRunInfo(const_cast<TdxPieceTable*>(this));
+}
+
+TdxFloatingObjectAnchorRun* TdxLastInsertedFloatingObjectAnchorRunInfo::AnchorRun() const {
+  return static_cast<TdxFloatingObjectAnchorRun*>(Run());
 }
 
 TdxFloatingObjectAnchorRun* TdxPieceTable::InsertFloatingObjectAnchor(int32_t ALogPosition,

@@ -12,6 +12,7 @@
 #include "richedit/model/ObjectInserter.h"
 #include "richedit/model/RichEditHistoryItem.h"
 #include "richedit/model/Shape.h"
+#include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextBoxProperties.h"
 #include "richedit/model/TextRunBase.h"
 #include "richedit/model/ZOrderManager.h"
@@ -344,6 +345,15 @@ class TdxFloatingObjectAnchorInserter : public TdxSimplePieceTableObjectInserter
 
  private:
   TdxFloatingObjectAnchorRun* FInsertedRun = nullptr;  // not owned
+};
+
+// What the last insertion of a floating-object anchor left: the anchor run, its index and the
+// step that inserted it, in one piece table; how a caller finds the anchor it has just made.
+// Reset (no run, index -1) by every change that ends the merging of typed text, the undo of
+// that insertion among them, so it never names a run that has left the text.
+class TdxLastInsertedFloatingObjectAnchorRunInfo : public TdxLastInsertedRunInfoBase {
+ public:
+  TdxFloatingObjectAnchorRun* AnchorRun() const;
 };
 
 // Orders floating objects by ascending z-order.

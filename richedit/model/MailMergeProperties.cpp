@@ -206,14 +206,9 @@ bool TdxMailMergeEvents::RaiseMailMergeRecordFinished(TdxMailMergeRecordFinished
 // The document's side
 
 void UpdateMailMergeFields(TdxDocumentModel& ADocumentModel) {
-  const std::shared_ptr<IdxFieldCalculatorService> calculator =
-      ADocumentModel.GetService<IdxFieldCalculatorService>();
-  if (!calculator) return;
-  ADocumentModel.RunInUpdate([&] {
-    for (TdxCustomPieceTable* pieceTable : ADocumentModel.GetPieceTables(false))
-      if (auto* simple = dynamic_cast<TdxSimplePieceTable*>(pieceTable))
-        calculator->UpdateFields(*simple, TdxUpdateFieldOperationType::Normal, nullptr);
-  });
+  // Without a field engine every result stays as it is: no update to open.
+  if (!ADocumentModel.GetService<IdxFieldCalculatorService>()) return;
+  ADocumentModel.UpdateFields(TdxUpdateFieldOperationType::Normal, nullptr);
 }
 
 TdxMailMergeDataMode GetMailMergeDataMode(TdxDocumentModel& ADocumentModel) {

@@ -51,6 +51,7 @@ class TdxFootNoteRun;
 class TdxFootNoteRunInserter;
 class TdxLayoutDependentTextInserter;
 class TdxFloatingObjectAnchorRun;
+class TdxLastInsertedFloatingObjectAnchorRunInfo;
 class TdxLayoutDependentTextRun;
 class TdxPieceTable;
 class TdxRangePermissionInfo;
@@ -437,6 +438,9 @@ class TdxPieceTable : public TdxSimplePieceTable {
 
   // Floating-object anchors (U+0008). The core inserts into the given paragraph without a
   // transaction of its own; the command is one undo step, refused in a text box.
+  // The record of the anchor inserted last, kept by the document; reset when it named another
+  // piece table.
+  TdxLastInsertedFloatingObjectAnchorRunInfo& LastInsertedFloatingObjectAnchorRunInfo() const;
   TdxFloatingObjectAnchorRun* InsertFloatingObjectAnchorCore(int32_t AParagraphIndex, int32_t ALogPosition,
                                                              bool AForceVisible = false);
   TdxFloatingObjectAnchorRun* InsertFloatingObjectAnchor(int32_t ALogPosition, bool AForceVisible = false);

@@ -45,7 +45,7 @@ std::string Shown(const String& AText) {
 
 // A layout with a page break every hundred characters of the main text; it notes which piece
 // table each question was about.
-class TdxHundredCharacterPages : public IdxDocumentLayoutService {
+class TdxHundredCharacterPages : public IdxPageNumberService {
  public:
   int32_t GetPageOrdinal(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition) override {
     Asked.push_back(&APieceTable);
@@ -59,7 +59,7 @@ class TdxFieldPreparationTest : public ::testing::Test {
  protected:
   TdxFieldPreparationTest() {
     Pages = std::make_shared<TdxHundredCharacterPages>();
-    Model.AddService<IdxDocumentLayoutService>(Pages);
+    Model.AddService<IdxPageNumberService>(Pages);
   }
   TdxPieceTable& Main() { return MainOf(Model); }
   // Appends "{code}result" before the final paragraph mark.
@@ -185,7 +185,7 @@ TEST_F(TdxFieldPreparationTest, AnUnpreparedPageReferenceIsEmpty) {
   EXPECT_EQ(reference->TargetPageNumber(), 1);
   EXPECT_EQ(platform::ToUtf8(reference->Update(context)->Text()), "1");
   // Without a layout there is no page to find.
-  Model.RemoveService<IdxDocumentLayoutService>();
+  Model.RemoveService<IdxPageNumberService>();
   reference->BeforeCalculateFields(Main(), *field);
   EXPECT_EQ(reference->TargetPageNumber(), -1);
 }
@@ -195,7 +195,7 @@ TEST_F(TdxFieldPreparationTest, PageReferencesFindBookmarksThroughTheResolutionS
   AppendMark(u"Elsewhere");
   // A second document whose reference names a bookmark of the first one.
   TdxDocumentModel table;
-  table.AddService<IdxDocumentLayoutService>(Pages);
+  table.AddService<IdxPageNumberService>(Pages);
   TdxPieceTable& target = MainOf(table);
   target.InsertText(0, u"PAGEREF Elsewherex");
   TdxField* reference = target.CreateFieldWithResult(0, 17, 1);
@@ -241,7 +241,7 @@ TEST_F(TdxTocPreparationTest, PreparationBuildsTheTableWithTheSourcesLayoutAndBo
   toc->BeforeCalculateFields(Main(), *field);
   TdxDocumentModel* table = toc->TargetModel();
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->GetService<IdxDocumentLayoutService>(), Pages);
+  EXPECT_EQ(table->GetService<IdxPageNumberService>(), Pages);
   const std::shared_ptr<IdxBookmarkResolutionService> resolution =
       table->GetService<IdxBookmarkResolutionService>();
   ASSERT_NE(resolution, nullptr);
@@ -266,14 +266,14 @@ TEST_F(TdxTocPreparationTest, PreparationBuildsTheTableWithTheSourcesLayoutAndBo
 }
 
 TEST_F(TdxTocPreparationTest, WithoutALayoutTheTableKeepsItsReferencesUnprepared) {
-  Model.RemoveService<IdxDocumentLayoutService>();
+  Model.RemoveService<IdxPageNumberService>();
   TdxField* field = AddToc();
   AppendHeadingParagraph(Model, u"Intro", 1);
   std::unique_ptr<TdxTocField> toc = Parse(*field);
   toc->BeforeCalculateFields(Main(), *field);
   ASSERT_NE(toc->TargetModel(), nullptr);
   EXPECT_EQ(toc->TargetModel()->GetService<IdxBookmarkResolutionService>(), nullptr);
-  EXPECT_EQ(toc->TargetModel()->GetService<IdxDocumentLayoutService>(), nullptr);
+  EXPECT_EQ(toc->TargetModel()->GetService<IdxPageNumberService>(), nullptr);
   EXPECT_TRUE(toc->FieldsToUpdate().empty());
   const TdxFieldCalculationContext context{&Main(), field, TdxMailMergeDataMode::None, nullptr};
   EXPECT_EQ(Shown(toc->Update(context)->Content()->GetText()), "Intro\t\r");

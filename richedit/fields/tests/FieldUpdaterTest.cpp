@@ -189,3 +189,35 @@ TEST_F(TdxFieldUpdaterTest, CalculateFieldResultAsksTheRegisteredEngine) {
   EXPECT_TRUE(kept.UpdateTypes.Empty());
   EXPECT_EQ(Results(), "x|x");  // a calculation changes nothing
 }
+
+// A load updates date and time fields only as the on-load options say, and the engine keeps the
+// options only while the document updates its parts after the load: an updater run on its own
+// afterwards sees none.
+TEST_F(TdxFieldUpdaterTest, ALoadUpdatesDateAndTimeFieldsOnlyWithinTheOnLoadBracket) {
+  class TClock : public IdxDateTimeService {
+   public:
+    double Now() override { return 45327.5875; }  // 2024-02-05 14:06
+  };
+  AddFieldServices(Model);
+  Model.AddService<IdxDateTimeService>(std::make_shared<TClock>());
+  Append(u"DATE \\@ \"yyyy\"");
+  Append(u"TIME \\@ \"HH\"");
+  const TdxFieldUpdateOnLoadOptions dateOnly(true, false);
+  Model.UpdateFields(TdxUpdateFieldOperationType::Load, &dateOnly);
+  EXPECT_EQ(Results(), "2024|x");
+
+  const TdxFieldUpdateOnLoadOptions both(true, true);
+  Model.UpdateFields(TdxUpdateFieldOperationType::Load, &both);
+  const std::string bothUpdated = Results();  // TIME reads the system clock
+  EXPECT_EQ(bothUpdated.substr(0, 5), "2024|");
+  EXPECT_NE(bothUpdated.substr(5), "x");
+
+  // The bracket is closed: the piece table's own updater, run for a load now, updates neither.
+  Append(u"TIME \\@ \"HH\"");
+  static_cast<TdxPieceTable&>(Main()).FieldUpdater()->UpdateFields(TdxUpdateFieldOperationType::Load);
+  EXPECT_EQ(Results(), bothUpdated + "|x");
+  auto service =
+      std::dynamic_pointer_cast<TdxFieldCalculatorService>(Model.GetService<IdxFieldCalculatorService>());
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(service->UpdateOnLoadOptions(), nullptr);
+}

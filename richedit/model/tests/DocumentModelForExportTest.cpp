@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "richedit/model/CharacterProperties.h"
+#include "richedit/model/DocumentLayoutService.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/DocumentModelForExport.h"
 #include "richedit/model/DocumentVariables.h"
@@ -122,4 +128,153 @@ TEST(TdxDocumentModelForExport, AFieldResultModelIsAnEmptyMarkedDocument) {
   EXPECT_TRUE(result->ModelForExport());
   EXPECT_FALSE(source.FieldResultModel());
   EXPECT_EQ(ExportAllText(*result), u"\r");
+}
+
+namespace {
+
+// Records what the copy for export asks of the layout: which documents get a layout service of
+// their own and lose it again, and what the copy held while it had one. Can be told to fail.
+class TdxRecordingLayoutService : public IdxDocumentLayoutService,
+                                  public std::enable_shared_from_this<TdxRecordingLayoutService> {
+ public:
+  TdxDocumentLayout* CalculateDocumentLayout() override { return nullptr; }
+  std::shared_ptr<IdxDocumentLayoutService> CreateService(TdxDocumentModel& ADocumentModel) override {
+    Log.push_back("create");
+    Created = &ADocumentModel;
+    CreatedInContentSetting = ADocumentModel.DeferredChanges() != nullptr;
+    VariablesOptionWhenCreated = ADocumentModel.PrintingOptions()->UpdateDocVariablesBeforePrint();
+    if (FailOnCreate) throw std::runtime_error("no layout");
+    auto service = std::make_shared<TdxRecordingLayoutService>();
+    ADocumentModel.AddService<IdxDocumentLayoutService>(service);
+    return ADocumentModel.GetService<IdxDocumentLayoutService>();
+  }
+  void RemoveService(TdxDocumentModel& ADocumentModel) override {
+    Log.push_back("remove");
+    Removed = &ADocumentModel;
+    TextWhenRemoved = ExportAllText(ADocumentModel);
+    ADocumentModel.RemoveService<IdxDocumentLayoutService>();
+  }
+  void ResetLayout() override { Log.push_back("reset"); }
+
+  std::vector<std::string> Log;
+  TdxDocumentModel* Created = nullptr;
+  TdxDocumentModel* Removed = nullptr;
+  bool CreatedInContentSetting = false;
+  bool VariablesOptionWhenCreated = false;
+  bool FailOnCreate = false;
+  String TextWhenRemoved;
+};
+
+}  // namespace
+
+// The copy has a layout of its own while its content is copied and its fields are updated, and
+// none once it is handed out; the source keeps its service.
+TEST(TdxDocumentModelForExport, TheCopyHasALayoutServiceOnlyWhileItIsFilled) {
+  TdxDocumentModel source;
+  ExportMainOf(source).InsertPlainText(0, u"pages");
+  auto layout = std::make_shared<TdxRecordingLayoutService>();
+  source.AddService<IdxDocumentLayoutService>(layout);
+  std::unique_ptr<TdxDocumentModel> copy = source.CreateDocumentModelForExport();
+  EXPECT_EQ(layout->Log, (std::vector<std::string>{"create", "remove"}));
+  EXPECT_EQ(layout->Created, copy.get());
+  EXPECT_EQ(layout->Removed, copy.get());
+  EXPECT_TRUE(layout->CreatedInContentSetting);
+  EXPECT_EQ(layout->TextWhenRemoved, u"pages\r");  // removed after the content is in
+  EXPECT_EQ(copy->GetService<IdxDocumentLayoutService>(), nullptr);
+  EXPECT_EQ(source.GetService<IdxDocumentLayoutService>(), layout);
+
+  // A document without a layout service makes copies without one.
+  TdxDocumentModel plain;
+  EXPECT_EQ(plain.CreateDocumentModelForExport()->GetService<IdxDocumentLayoutService>(), nullptr);
+}
+
+TEST(TdxDocumentModelForExport, AFailedCopyStillTakesTheLayoutServiceOffAndEndsTheContentSetting) {
+  TdxDocumentModel source;
+  auto layout = std::make_shared<TdxRecordingLayoutService>();
+  layout->FailOnCreate = true;
+  source.AddService<IdxDocumentLayoutService>(layout);
+  TdxDocumentModel* made = nullptr;
+  bool endedContentSetting = false;
+  EXPECT_THROW(source.CreateDocumentModelForExport([&](TdxDocumentModel& AModel) {
+    made = &AModel;
+    AModel.EndDocumentUpdate.Subscribe(
+        [&](const TdxDocumentUpdateCompleteEventArgs&) { endedContentSetting = true; });
+  }),
+               std::runtime_error);
+  EXPECT_EQ(layout->Log, (std::vector<std::string>{"create", "remove"}));
+  EXPECT_EQ(layout->Removed, made);
+  EXPECT_TRUE(endedContentSetting);
+  EXPECT_FALSE(source.IsUpdateLocked());
+  EXPECT_EQ(ExportAllText(source), u"\r");
+}
+
+// The copy prints as its source: with and without the page background, and with the source's
+// choice for document variables; the page colour comes with the document properties.
+TEST(TdxDocumentModelForExport, TheCopyTakesThePrintingOptionsAndThePageBackground) {
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background);
+    TdxDocumentModel source;
+    source.DocumentProperties()->SetPageBackColor(0xFF336699u);
+    source.DocumentProperties()->SetDisplayBackgroundShape(true);
+    source.PrintingOptions()->SetEnablePageBackgroundOnPrint(background);
+    source.PrintingOptions()->SetUpdateDocVariablesBeforePrint(!background);
+    auto layout = std::make_shared<TdxRecordingLayoutService>();
+    source.AddService<IdxDocumentLayoutService>(layout);
+    std::unique_ptr<TdxDocumentModel> copy = source.CreateDocumentModelForExport();
+    // Set before the content is copied: the fields updated in the copy may consult it.
+    EXPECT_EQ(layout->VariablesOptionWhenCreated, !background);
+    EXPECT_EQ(copy->PrintingOptions()->EnablePageBackgroundOnPrint(), background);
+    EXPECT_EQ(copy->PrintingOptions()->UpdateDocVariablesBeforePrint(), !background);
+    EXPECT_EQ(copy->DocumentProperties()->PageBackColor(), 0xFF336699u);
+    EXPECT_TRUE(copy->DocumentProperties()->DisplayBackgroundShape());
+    // The source's own options stay as they were.
+    EXPECT_EQ(source.PrintingOptions()->EnablePageBackgroundOnPrint(), background);
+  }
+}
+
+TEST(TdxDocumentModelForExport, CopiesForExportAndFieldResultsTakeTheIntegrityCheckSwitch) {
+  for (const bool disabled : {false, true}) {
+    SCOPED_TRACE(disabled);
+    TdxDocumentModel source;
+    EXPECT_FALSE(source.DisableCheckDocumentModelIntegrity());
+    source.SetDisableCheckDocumentModelIntegrity(disabled);
+    source.FieldOptions()->SetHighlightMode(TdxFieldsHighlightMode::Never);
+    EXPECT_EQ(source.CreateDocumentModelForExport()->DisableCheckDocumentModelIntegrity(), disabled);
+    std::unique_ptr<TdxDocumentModel> result = source.GetFieldResultModel();
+    EXPECT_EQ(result->DisableCheckDocumentModelIntegrity(), disabled);
+    EXPECT_EQ(result->FieldOptions()->HighlightMode(), TdxFieldsHighlightMode::Never);
+  }
+}
+
+TEST(TdxPrintingOptions, DefaultsAndOneActionPerRealChange) {
+  TdxPrintingOptions options;
+  EXPECT_FALSE(options.EnablePageBackgroundOnPrint());
+  EXPECT_TRUE(options.UpdateDocVariablesBeforePrint());
+  std::vector<TdxPrintingOptionsActions> reported;
+  options.Changed.Subscribe([&](const TdxPrintingOptionsActions& AActions) { reported.push_back(AActions); });
+  options.SetEnablePageBackgroundOnPrint(false);  // the current value: nothing
+  options.SetEnablePageBackgroundOnPrint(true);
+  options.SetUpdateDocVariablesBeforePrint(false);
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_TRUE(reported[0].Contains(TdxPrintingOptionsAction::EnablePageBackgroundOnPrint));
+  EXPECT_FALSE(reported[0].Contains(TdxPrintingOptionsAction::UpdateDocVariablesBeforePrint));
+  EXPECT_TRUE(reported[1].Contains(TdxPrintingOptionsAction::UpdateDocVariablesBeforePrint));
+  reported.clear();
+  options.Reset();  // both change back: announced once
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(reported[0].Contains(TdxPrintingOptionsAction::EnablePageBackgroundOnPrint));
+  EXPECT_TRUE(reported[0].Contains(TdxPrintingOptionsAction::UpdateDocVariablesBeforePrint));
+  EXPECT_FALSE(options.EnablePageBackgroundOnPrint());
+  EXPECT_TRUE(options.UpdateDocVariablesBeforePrint());
+  options.Reset();
+  EXPECT_EQ(reported.size(), 1u);
+}
+
+TEST(TdxDocumentModelForExport, ResetTemporaryLayoutReachesTheRegisteredLayoutService) {
+  TdxDocumentModel model;
+  model.ResetTemporaryLayout();  // no service: nothing
+  auto layout = std::make_shared<TdxRecordingLayoutService>();
+  model.AddService<IdxDocumentLayoutService>(layout);
+  model.ResetTemporaryLayout();
+  EXPECT_EQ(layout->Log, std::vector<std::string>{"reset"});
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -283,23 +284,53 @@ TEST_F(TdxDocumentModelOperationsTest, ABoxIsDrawnWithItsShapesRotationUnlessIts
   EXPECT_EQ(Source.GetBoxEffectiveRotationAngle(box), 0);
 }
 
-// Records the piece tables whose fields it is asked to update.
+// Records, in order, the load bracket and the piece tables whose updaters it is asked to run;
+// an updater can be told to fail.
 class TRecordingFieldCalculator : public IdxFieldCalculatorService {
  public:
-  std::unique_ptr<IdxFieldUpdater> CreateFieldUpdater(TdxSimplePieceTable&) override { return nullptr; }
+  class TUpdater : public IdxFieldUpdater {
+   public:
+    TUpdater(TRecordingFieldCalculator& AOwner, TdxSimplePieceTable& ATable)
+        : FOwner(AOwner), FTable(ATable) {}
+    int32_t UpdateFields(TdxUpdateFieldOperationType AUpdateType) override {
+      FOwner.Tables.push_back(&FTable);
+      FOwner.Types.push_back(AUpdateType);
+      FOwner.Log.push_back(FOwner.Options == nullptr ? "update" : "update with options");
+      if (FOwner.FailOn == &FTable) throw std::runtime_error("update failed");
+      return 0;
+    }
+    int32_t UpdateFields(const std::vector<TdxField*>&, TdxField*, TdxUpdateFieldOperationType) override {
+      return 0;
+    }
+    int32_t UpdateField(TdxField*, TdxUpdateFieldOperationType) override { return 0; }
+
+   private:
+    TRecordingFieldCalculator& FOwner;
+    TdxSimplePieceTable& FTable;
+  };
+
+  std::unique_ptr<IdxFieldUpdater> CreateFieldUpdater(TdxSimplePieceTable& ATable) override {
+    return std::make_unique<TUpdater>(*this, ATable);
+  }
   TdxCalculateFieldResult CalculateField(TdxSimplePieceTable&, const TdxField&, TdxUpdateFieldOperationType,
                                          TdxMailMergeDataMode) override {
     return {};
   }
-  void UpdateFields(TdxSimplePieceTable& APieceTable, TdxUpdateFieldOperationType AUpdateType,
-                    const TdxFieldUpdateOnLoadOptions*) override {
-    Tables.push_back(&APieceTable);
-    Types.push_back(AUpdateType);
+  void BeginUpdateFieldsOnLoad(const TdxFieldUpdateOnLoadOptions* AOptions) override {
+    Options = AOptions;
+    Log.push_back("begin");
+  }
+  void EndUpdateFieldsOnLoad() override {
+    Options = nullptr;
+    Log.push_back("end");
   }
   void UpdateFields(TdxSimplePieceTable&, const std::vector<TdxField*>&, TdxField*,
                     TdxUpdateFieldOperationType) override {}
   std::vector<TdxSimplePieceTable*> Tables;
   std::vector<TdxUpdateFieldOperationType> Types;
+  std::vector<std::string> Log;
+  const TdxFieldUpdateOnLoadOptions* Options = nullptr;
+  TdxSimplePieceTable* FailOn = nullptr;
 };
 
 TEST_F(TdxDocumentModelOperationsTest, UpdatingFieldsReachesEveryPartInOneUpdate) {
@@ -316,6 +347,28 @@ TEST_F(TdxDocumentModelOperationsTest, UpdatingFieldsReachesEveryPartInOneUpdate
                                                static_cast<TdxSimplePieceTable*>(header->PieceTable())}));
   EXPECT_EQ(calculator->Types.front(), TdxUpdateFieldOperationType::Normal);
   EXPECT_EQ(updates, 1);
+  // Only a load is bracketed: the other updates consult no on-load options.
+  EXPECT_EQ(calculator->Log, (std::vector<std::string>{"update", "update"}));
+}
+
+// The on-load options are handed to the engine once for the whole pass over the parts, not with
+// each part, and taken back at its end, also when a part's update fails.
+TEST_F(TdxDocumentModelOperationsTest, ALoadUpdateBracketsEveryPartWithTheOnLoadOptions) {
+  auto calculator = std::make_shared<TRecordingFieldCalculator>();
+  Source.AddService<IdxFieldCalculatorService>(calculator);
+  Source.GetSection(0)->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  const TdxFieldUpdateOnLoadOptions options(true, true);
+  Source.UpdateFields(TdxUpdateFieldOperationType::Load, &options);
+  EXPECT_EQ(calculator->Log,
+            (std::vector<std::string>{"begin", "update with options", "update with options", "end"}));
+  EXPECT_EQ(calculator->Options, nullptr);
+
+  calculator->Log.clear();
+  calculator->FailOn = Source.MainPieceTable();
+  EXPECT_THROW(Source.UpdateFields(TdxUpdateFieldOperationType::Load, &options), std::runtime_error);
+  EXPECT_EQ(calculator->Log, (std::vector<std::string>{"begin", "update with options", "end"}));
+  EXPECT_EQ(calculator->Options, nullptr);
+  EXPECT_FALSE(Source.IsUpdateLocked());  // the document's update is closed too
 }
 
 }  // namespace

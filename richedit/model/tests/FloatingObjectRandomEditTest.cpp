@@ -62,6 +62,16 @@ void CheckFloatingInvariants(TdxDocumentModel& AModel) {
     }
   }
   ASSERT_EQ(GetFloatingObjectList(main).size(), anchors.size());
+  // The record of the anchor inserted last names nothing or that anchor where it stands now.
+  const TdxLastInsertedFloatingObjectAnchorRunInfo& last = main.LastInsertedFloatingObjectAnchorRunInfo();
+  if (last.Run() != nullptr) {
+    ASSERT_GE(last.RunIndex(), 0);
+    ASSERT_LT(last.RunIndex(), main.Runs()->Count());
+    ASSERT_EQ(main.Runs()->GetItem(last.RunIndex()), last.Run());
+    ASSERT_NE(dynamic_cast<TdxFloatingObjectAnchorRun*>(last.Run()), nullptr);
+  } else {
+    ASSERT_EQ(last.RunIndex(), -1);
+  }
 }
 
 // A layout of one page over the whole text whose hit row starts at a chosen position: drops

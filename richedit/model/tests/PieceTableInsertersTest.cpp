@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "richedit/model/FieldResultFormatting.h"
+#include "richedit/model/FloatingObject.h"
 #include "richedit/model/LayoutDependentTextRun.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/PieceTableInserters.h"
+#include "richedit/model/SectionHeadersFooters.h"
 #include "richedit/model/TextRun.h"
 #include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -143,3 +145,50 @@ TEST_F(TdxPieceTableInsertersTest, ASectionMarkEndsTheParagraphAsASectionRun) {
 }
 
 }  // namespace
+
+// The document's record of the anchor inserted last names the new run after each insertion,
+// nothing once an undo takes the run out, and the same run again after the redo; asked for
+// another piece table it starts afresh, and the next edit ends it.
+TEST_F(TdxPieceTableInsertersTest, TheLastInsertedAnchorRecordFollowsInsertionUndoAndRedo) {
+  Table().InsertText(0, u"abcd");
+  TdxFloatingObjectAnchorRun* first = Table().InsertFloatingObjectAnchor(1);
+  TdxLastInsertedFloatingObjectAnchorRunInfo& info =
+      Model.GetLastInsertedFloatingObjectAnchorRunInfo(&Table());
+  EXPECT_EQ(&Table().LastInsertedFloatingObjectAnchorRunInfo(), &info);
+  EXPECT_EQ(info.PieceTable(), &Table());
+  EXPECT_EQ(info.AnchorRun(), first);
+  EXPECT_EQ(info.RunIndex(), first->GetRunIndex());
+  EXPECT_NE(info.HistoryItem(), nullptr);
+
+  TdxFloatingObjectAnchorRun* second = Table().InsertFloatingObjectAnchor(4);
+  ASSERT_NE(second, first);
+  EXPECT_EQ(info.AnchorRun(), second);
+  ASSERT_GE(info.RunIndex(), 0);
+  EXPECT_EQ(Table().Runs()->GetItem(info.RunIndex()), second);
+  EXPECT_EQ(Table().GetRunLogPosition(second), 4);
+
+  Model.History()->Undo();
+  EXPECT_EQ(info.Run(), nullptr);
+  EXPECT_EQ(info.RunIndex(), -1);
+  EXPECT_EQ(info.HistoryItem(), nullptr);
+  Model.History()->Redo();
+  TdxLastInsertedFloatingObjectAnchorRunInfo& again = Table().LastInsertedFloatingObjectAnchorRunInfo();
+  EXPECT_EQ(again.AnchorRun(), second);  // the undone run object comes back
+  ASSERT_GE(again.RunIndex(), 0);
+  EXPECT_EQ(Table().Runs()->GetItem(again.RunIndex()), second);
+
+  Model.GetSection(0)->Headers()->Add(TdxRichEditHeaderFooterType::Odd);
+  auto* header = static_cast<TdxPieceTable*>(
+      Model.GetSection(0)->Headers()->GetObject(TdxRichEditHeaderFooterType::Odd)->PieceTable());
+  TdxLastInsertedFloatingObjectAnchorRunInfo& other =
+      Model.GetLastInsertedFloatingObjectAnchorRunInfo(header);
+  EXPECT_EQ(other.PieceTable(), header);
+  EXPECT_EQ(other.Run(), nullptr);
+  TdxFloatingObjectAnchorRun* inHeader = header->InsertFloatingObjectAnchor(0);
+  EXPECT_EQ(header->LastInsertedFloatingObjectAnchorRunInfo().AnchorRun(), inHeader);
+  EXPECT_EQ(Table().LastInsertedFloatingObjectAnchorRunInfo().Run(), nullptr);
+
+  header->InsertFloatingObjectAnchor(1);
+  header->InsertText(0, u"x");
+  EXPECT_EQ(header->LastInsertedFloatingObjectAnchorRunInfo().Run(), nullptr);
+}

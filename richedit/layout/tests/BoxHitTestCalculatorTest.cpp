@@ -15,6 +15,7 @@
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/Page.h"
 #include "richedit/model/PageArea.h"
+#include "richedit/model/ParagraphProperties.h"
 #include "richedit/model/Row.h"
 #include "richedit/model/Section.h"
 #include "richedit/model/SectionColumns.h"
@@ -126,6 +127,27 @@ TEST_F(TdxBoxHitTestCalculatorTest, PointsOnBesideAndBelowTheTextGiveTheNearestC
     EXPECT_EQ((result->Accuracy() & Flags::ExactCharacter) != 0, c.ExactCharacter);
     EXPECT_EQ(result->LogicalPoint(), c.Point);
   }
+}
+
+TEST_F(TdxBoxHitTestCalculatorTest, BelowTheRowsOfAShortCellTheCellsLastRowIsTaken) {
+  // One table row of two cells 200 wide: "a" in the first, 25 characters in two rows (y 100-140)
+  // in the second; the first cell's only row is y 100-120.
+  SetText(u"a\rbbbbbbbbbbbbbbbbbbbbbbbbb\rend");
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 1, 2);
+  MakeCellsPlain(table, 200);
+  PlainParagraphs();
+  Format();
+  const TPoint belowA{105, 130};
+  std::unique_ptr<TdxRichEditHitTestResult> lenient = HitTest({belowA});
+  ASSERT_TRUE(lenient->IsValid(Level::Character));
+  ASSERT_NE(lenient->TableCell(), nullptr);
+  EXPECT_EQ(lenient->TableCell()->Cell(), table->Rows()->Items(0)->Cells()->Items(0));
+  EXPECT_EQ(BoxStart(*lenient), 0);
+  EXPECT_EQ(CharacterPosition(*lenient), 1);  // the right half of "a": the caret goes after it
+  EXPECT_EQ(lenient->Accuracy() & Flags::ExactRow, 0u);
+  std::unique_ptr<TdxRichEditHitTestResult> strict = HitTest({belowA, Level::Row, Flags::ExactRow});
+  EXPECT_EQ(strict->DetailsLevel(), Level::TableCell);
+  EXPECT_EQ(strict->Row(), nullptr);
 }
 
 TEST_F(TdxBoxHitTestCalculatorTest, StrictLevelsStopWhereThePointMissesAndTheResultSaysWhichWereExact) {

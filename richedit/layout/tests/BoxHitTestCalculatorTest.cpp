@@ -202,6 +202,9 @@ TEST_F(TdxBoxHitTestCalculatorTest, StrictLevelsStopWhereThePointMissesAndTheRes
     }
     if (c.Reached < Level::Row) {
       EXPECT_EQ(result->Row(), nullptr);
+    } else {
+      // A missed box never takes the row with it: a result valid at the row holds its row.
+      EXPECT_NE(result->Row(), nullptr);
     }
   }
 }
@@ -439,4 +442,30 @@ TEST(TdxBoxHitTestCalculator, EmptyCollectionsGiveNoIndexEvenWhenLenient) {
   TdxRowCollection rows;
   EXPECT_EQ(calculator.FastHitTestAssumingArrangedVertically(rows, false), -1);
   EXPECT_EQ(calculator.FastHitTestRowIndex(rows), -1);
+}
+
+TEST(TdxBoxHitTestCalculator, AStrictBoxMissedAboveItIsRecordedInexactAndKeepsTheRow) {
+  // A row 100-140 x 100-120 with one box that is lower than the row (100-140 x 110-120).
+  auto* row = new TdxRow();
+  TdxReferencedObject::AddReference(row);
+  row->SetBounds(TRect{100, 100, 140, 120});
+  auto* box = new TdxTextBox();
+  box->SetBounds(TRect{100, 110, 140, 120});
+  row->Boxes().Add(box);
+  for (const int32_t y : {105, 115}) {
+    SCOPED_TRACE(y);
+    TdxRichEditHitTestRequest request(nullptr);
+    request.LogicalPoint = {120, y};
+    request.DetailsLevel = Level::Box;
+    request.Accuracy = Flags::ExactBox;
+    TdxRichEditHitTestResult result(nullptr, nullptr);
+    TdxBoxHitTestCalculator(request, &result).CalcHitTest(row, false);
+    // The box is recorded at its level whether or not the point lay inside it; the accuracy
+    // tells, and the row it belongs to stays in the result.
+    EXPECT_EQ(result.Row(), row);
+    EXPECT_EQ(result.Box(), box);
+    EXPECT_EQ(result.DetailsLevel(), Level::Box);
+    EXPECT_EQ((result.Accuracy() & Flags::ExactBox) != 0, y == 115);
+  }
+  TdxReferencedObject::Release(row);
 }

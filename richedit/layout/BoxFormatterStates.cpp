@@ -755,7 +755,15 @@ TResult TdxStateRowEmptyHyphenation::LeaveWord() {
     if (formatter.CurrentRow()->Boxes().Empty()) Rows().UpdateCurrentRowHeight(info);
     return section ? FinalizeSection(info) : FinalizeParagraph(info);
   }
-  ChangeFormatterState(switchToRowEmpty ? TdxBoxState::RowEmpty : CalcFinalState(paragraph->CurrentChar()));
+  const TdxBoxState next =
+      switchToRowEmpty ? TdxBoxState::RowEmpty : CalcFinalState(paragraph->CurrentChar());
+  ChangeFormatterState(next);
+  // A break state finishes the row through the state it came from, and this state finishes no
+  // breaks: left to it, a line break after a hyphenated word would be met again forever. The row
+  // holds the word's last piece, so it is finished as a row with text.
+  if (next == TdxBoxState::RowLineBreak || next == TdxBoxState::RowPageBreak ||
+      next == TdxBoxState::RowColumnBreak)
+    formatter.GetState(next)->SetPreviousState(formatter.GetState(TdxBoxState::RowText));
   return Success;
 }
 

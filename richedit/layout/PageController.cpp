@@ -7,6 +7,7 @@
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/TablesController.h"
+#include "richedit/model/BoxHitTest.h"
 #include "richedit/model/Column.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
@@ -515,4 +516,9 @@ void TdxPageController::CorrectLastPageOrdinal(int32_t AParagraphIndex, int32_t)
   LastPage()->SetNumSkippedPages(ordinal.SkippedPageCount);
   FNextPageOrdinalType = TdxRichEditSectionStartType::Continuous;
   FCurrentSection = saved;
+}
+
+std::unique_ptr<TdxBoxHitTestCalculator> TdxPageController::CreateHitTestCalculator(
+    const TdxRichEditHitTestRequest& ARequest, TdxRichEditHitTestResult* AResult) {
+  return std::make_unique<TdxBoxHitTestCalculator>(ARequest, AResult);
 }

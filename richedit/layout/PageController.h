@@ -11,6 +11,7 @@
 #include "richedit/model/DocumentModelPosition.h"
 #include "richedit/model/SectionGeneralSettings.h"
 
+class TdxBoxHitTestCalculator;
 class TdxCustomPieceTable;
 class TdxDocumentLayout;
 class TdxDocumentModel;
@@ -19,6 +20,8 @@ class TdxFloatingObjectsLayout;
 class TdxPage;
 class TdxPageCollection;
 class TdxParagraphFramesLayout;
+class TdxRichEditHitTestResult;
+struct TdxRichEditHitTestRequest;
 class TdxSection;
 class TdxSimplePieceTable;
 class TdxTablesController;
@@ -89,6 +92,10 @@ class TdxPageController {
   void SetDroppedPagesReceiver(TdxPageCollection* AReceiver) { FDroppedPagesReceiver = AReceiver; }
 
   virtual bool IsLastPageEven() const;
+  // The calculator that hit-tests this layout's pages, for one hit test; it fills AResult, which
+  // stays the caller's. The engine's own searches columns side by side.
+  virtual std::unique_ptr<TdxBoxHitTestCalculator> CreateHitTestCalculator(
+      const TdxRichEditHitTestRequest& ARequest, TdxRichEditHitTestResult* AResult);
   virtual void Reset(bool AKeepFloatingObjects);
   virtual TdxClearInvalidatedContentResult ClearInvalidatedContent(const TdxFormatterPosition& APos,
                                                                    int32_t AParagraphIndex,

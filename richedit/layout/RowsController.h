@@ -37,6 +37,7 @@ class TdxParagraph;
 class TdxParagraphBoxFormatter;
 class TdxParagraphFramesLayout;
 class TdxPieceTable;
+class TdxRichEditHitTestResult;
 class TdxRunBase;
 class TdxSection;
 class TdxTableCell;
@@ -274,15 +275,16 @@ class TdxRowsController {
   TdxDocumentModelPosition CalculateRestartPositionDueFloatingObject(TdxBoxBase* ABox, const TRect& ABounds,
                                                                      bool AIsContains,
                                                                      const TPoint& ACurrentPosition);
-  // The laid-out row of the page being built nearest to APoint: the row that holds its y in the
-  // column nearest to its x, else the nearest row above or below; nullptr on a page without rows.
-  TdxRow* FindRowOnLastPage(const TPoint& APoint, TdxColumn** AColumn = nullptr) const;
   int32_t FindVisibleParagraphIndex(int32_t AIndex) const;
   // The table cell a laid-out row lies in, or nullptr for a row outside tables.
   static TdxTableCell* GetHitTestTableCell(const TdxRow* ARow);
+  // The table cell a hit test reached, else the one of the row it found.
+  static TdxTableCell* GetHitTestTableCell(const TdxRichEditHitTestResult& AResult);
   // Where formatting restarts for a row an object covers: the row itself, or, for a row of a table
-  // other than ACurrentCell's, the paragraph after the outermost such table.
-  TdxDocumentModelPosition RestartPositionAtRow(TdxRow* ARow, const TdxTableCell* ACurrentCell);
+  // other than ACurrentCell's, the paragraph after the outermost such table. AHitCell, when given,
+  // is the cell the hit test found the row in.
+  TdxDocumentModelPosition RestartPositionAtRow(TdxRow* ARow, const TdxTableCell* ACurrentCell,
+                                                TdxTableCell* AHitCell = nullptr);
 
   // Geometry helpers.
   TRect CalcDefaultRowBounds(int32_t Y) const;

@@ -17,6 +17,7 @@
 #include "richedit/layout/TableViewInfo.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/layout/TextBoxContentPrinter.h"
+#include "richedit/model/BoxHitTest.h"
 #include "richedit/model/BoxMeasurer.h"
 #include "richedit/model/DocumentLayout.h"
 #include "richedit/model/DocumentModel.h"
@@ -50,17 +51,6 @@ TdxFloatingObjectAnchorRun* AnchorRunAt(TdxPieceTable* APieceTable, int32_t ARun
 
 bool Wraps(const TdxFloatingObjectAnchorRun& ARun) {
   return ARun.FloatingObjectProperties()->TextWrapType() != TdxFloatingObjectTextWrapType::None;
-}
-
-// The distance from a point to a rectangle, 0 inside it; large values stay exact in 64 bits.
-int64_t DistanceTo(const TRect& ABounds, const TPoint& APoint) {
-  const int64_t dx = APoint.X < ABounds.Left    ? static_cast<int64_t>(ABounds.Left) - APoint.X
-                     : APoint.X > ABounds.Right ? static_cast<int64_t>(APoint.X) - ABounds.Right
-                                                : 0;
-  const int64_t dy = APoint.Y < ABounds.Top      ? static_cast<int64_t>(ABounds.Top) - APoint.Y
-                     : APoint.Y > ABounds.Bottom ? static_cast<int64_t>(APoint.Y) - ABounds.Bottom
-                                                 : 0;
-  return dx + dy;
 }
 
 int32_t Saturate(int64_t AValue) {
@@ -310,30 +300,47 @@ TdxDocumentModelPosition TdxRowsController::CalculateRestartPositionDueFloatingO
   };
   const TPoint point{std::max(FParagraphLeft, ABounds.Left), ABounds.Top};
   auto* cellColumns = dynamic_cast<TdxTableCellColumnController*>(FColumnController);
-  TdxRow* row = nullptr;
-  bool lastOfColumn = false;
+  // The laid-out row at the object's top, found by the view's hit test of the page being built.
+  TdxRichEditHitTestRequest request(FPieceTable);
+  request.DetailsLevel = TdxLayoutDetailsLevel::Row;
+  request.Accuracy = TdxHitTestAccuracyFlags::ExactTableRow | TdxHitTestAccuracyFlags::ExactTableCell;
+  request.IgnoreInvalidAreas = true;
+  request.LogicalPoint = point;
+  TdxRichEditHitTestResult result(pages->DocumentLayout(), FPieceTable);
+  result.SetPage(page);
+  result.IncreaseDetailsLevel(TdxLayoutDetailsLevel::Page);
+  std::unique_ptr<TdxBoxHitTestCalculator> calculator = pages->CreateHitTestCalculator(request, &result);
   if (cellColumns && FCurrentColumn) {
     // Inside a cell only the cell's own rows in its current column can be laid out again.
-    const TdxRowCollection& rows = FCurrentColumn->GetOwnRows();
-    for (int32_t r = 0; r < rows.Count() && !row; ++r)
-      if (rows[r]->Bounds().Bottom > point.Y) row = rows[r];
-    if (!row && !rows.Empty()) row = rows.Last();
-    if (!row) {
+    TdxPageAreaController* areas = FColumnController->PageAreaController();
+    result.SetPageArea(areas && !areas->Areas().Empty() ? areas->Areas().Last() : nullptr);
+    result.SetColumn(FCurrentColumn);
+    result.IncreaseDetailsLevel(TdxLayoutDetailsLevel::Column);
+    calculator->CalcHitTest(FCurrentColumn, false);
+    if (!result.IsValid(TdxLayoutDetailsLevel::Row) || !result.Row()) {
       if (currentRowCovered()) return FCurrentRow->GetFirstPosition(FPieceTable);
       return AIsContains ? TdxDocumentModelPosition::Null() : ABox->GetFirstPosition(FPieceTable);
     }
-    lastOfColumn = row == rows.Last();
   } else {
-    TdxColumn* column = nullptr;
-    row = FindRowOnLastPage(point, &column);
-    if (!row || !column)
-      return currentRowCovered() ? FCurrentRow->GetFirstPosition(FPieceTable)
-                                 : TdxDocumentModelPosition::Null();
-    lastOfColumn = row == column->Rows().Last();
+    calculator->CalcHitTest(page, false);
   }
+  TdxRow* row = result.IsValid(TdxLayoutDetailsLevel::Row) ? result.Row() : nullptr;
+  TdxColumn* column = result.IsValid(TdxLayoutDetailsLevel::Column) ? result.Column() : nullptr;
+  if (!row || !column)
+    return currentRowCovered() ? FCurrentRow->GetFirstPosition(FPieceTable)
+                               : TdxDocumentModelPosition::Null();
+  const TdxRowCollection& columnRows = cellColumns ? column->GetOwnRows() : column->Rows();
+  const bool lastOfColumn = row == columnRows.Last();
   if (!lastOfColumn || row->Bounds().Bottom >= ABounds.Top)
-    return RestartPositionAtRow(row, cellColumns ? cellColumns->CurrentCell() : nullptr);
+    return RestartPositionAtRow(row, cellColumns ? cellColumns->CurrentCell() : nullptr,
+                                GetHitTestTableCell(result));
   return currentRowCovered() ? FCurrentRow->GetFirstPosition(FPieceTable) : TdxDocumentModelPosition::Null();
+}
+
+TdxTableCell* TdxRowsController::GetHitTestTableCell(const TdxRichEditHitTestResult& AResult) {
+  if (AResult.IsValid(TdxLayoutDetailsLevel::TableCell) && AResult.TableCell())
+    return AResult.TableCell()->Cell();
+  return GetHitTestTableCell(AResult.Row());
 }
 
 TdxTableCell* TdxRowsController::GetHitTestTableCell(const TdxRow* ARow) {
@@ -342,8 +349,9 @@ TdxTableCell* TdxRowsController::GetHitTestTableCell(const TdxRow* ARow) {
 }
 
 TdxDocumentModelPosition TdxRowsController::RestartPositionAtRow(TdxRow* ARow,
-                                                                 const TdxTableCell* ACurrentCell) {
-  TdxTableCell* cell = GetHitTestTableCell(ARow);
+                                                                 const TdxTableCell* ACurrentCell,
+                                                                 TdxTableCell* AHitCell) {
+  TdxTableCell* cell = AHitCell ? AHitCell : GetHitTestTableCell(ARow);
   const TdxTable* own = ACurrentCell ? ACurrentCell->Table() : nullptr;
   if (!cell || !cell->Table() || cell->Table() == own) return ARow->GetFirstPosition(FPieceTable);
   // A row of another table (one that is complete, above, or nested in this cell): its table is
@@ -358,36 +366,6 @@ TdxDocumentModelPosition TdxRowsController::RestartPositionAtRow(TdxRow* ARow,
   const int32_t next =
       std::min(FindVisibleParagraphIndex(std::min(last->EndParagraphIndex() + 1, count - 1)), count - 1);
   return TdxDocumentModelPosition::FromParagraphStart(FPieceTable, next);
-}
-
-TdxRow* TdxRowsController::FindRowOnLastPage(const TPoint& APoint, TdxColumn** AColumn) const {
-  using detail_rows_controller_floating::DistanceTo;
-  TdxPageController* pages = detail_rows_controller_floating::PageControllerOf(FColumnController);
-  TdxPage* page = pages ? pages->LastPage() : nullptr;
-  if (AColumn) *AColumn = nullptr;
-  if (!page) return nullptr;
-  TdxColumn* best = nullptr;
-  int64_t bestDistance = std::numeric_limits<int64_t>::max();
-  for (int32_t a = 0; a < page->Areas().Count(); ++a) {
-    TdxColumnCollection& columns = page->Areas()[a]->Columns();
-    for (int32_t c = 0; c < columns.Count(); ++c) {
-      TdxColumn* column = columns[c];
-      if (column->Rows().Empty()) continue;
-      const int64_t distance = DistanceTo(column->Bounds(), APoint);
-      if (distance < bestDistance) {
-        best = column;
-        bestDistance = distance;
-      }
-    }
-  }
-  if (!best) return nullptr;
-  if (AColumn) *AColumn = best;
-  const TdxRowCollection& rows = best->Rows();
-  // Rows go down the column: the first whose bottom lies below the point holds it or is the
-  // nearest one under it; past the last row, the last row is the nearest.
-  for (int32_t r = 0; r < rows.Count(); ++r)
-    if (rows[r]->Bounds().Bottom > APoint.Y) return rows[r];
-  return rows.Last();
 }
 
 int32_t TdxRowsController::FindVisibleParagraphIndex(int32_t AIndex) const {

@@ -9,6 +9,7 @@
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/ParagraphBoxFormatter.h"
+#include "richedit/layout/PrintLayoutViewBoxHitTestCalculator.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/BoxMeasurer.h"
 #include "richedit/model/Column.h"
@@ -43,6 +44,10 @@ class TdxContentPageController : public TdxPageController {
     Initialize();
   }
   TdxSimplePieceTable* PieceTable() const override { return FPieceTable; }
+  std::unique_ptr<TdxBoxHitTestCalculator> CreateHitTestCalculator(
+      const TdxRichEditHitTestRequest& ARequest, TdxRichEditHitTestResult* AResult) override {
+    return std::make_unique<TdxPrintLayoutViewBoxHitTestCalculator>(ARequest, AResult);
+  }
 
  protected:
   std::unique_ptr<TdxPageBoundsCalculator> CreatePageBoundsCalculator() override {

@@ -1,5 +1,6 @@
 #include "richedit/view/PrintLayoutViewControllers.h"
 
+#include "richedit/layout/PrintLayoutViewBoxHitTestCalculator.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
@@ -8,6 +9,11 @@
 TdxPrintLayoutViewPageController::TdxPrintLayoutViewPageController(TdxDocumentLayout* ADocumentLayout)
     : TdxPageController(ADocumentLayout) {
   Initialize();
+}
+
+std::unique_ptr<TdxBoxHitTestCalculator> TdxPrintLayoutViewPageController::CreateHitTestCalculator(
+    const TdxRichEditHitTestRequest& ARequest, TdxRichEditHitTestResult* AResult) {
+  return std::make_unique<TdxPrintLayoutViewBoxHitTestCalculator>(ARequest, AResult);
 }
 
 std::unique_ptr<TdxPageBoundsCalculator> TdxPrintLayoutViewPageController::CreatePageBoundsCalculator() {

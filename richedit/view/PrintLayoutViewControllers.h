@@ -13,6 +13,9 @@
 class TdxPrintLayoutViewPageController : public TdxPageController {
  public:
   explicit TdxPrintLayoutViewPageController(TdxDocumentLayout* ADocumentLayout);
+  // Hit tests look into the page's header and footer before its body.
+  std::unique_ptr<TdxBoxHitTestCalculator> CreateHitTestCalculator(
+      const TdxRichEditHitTestRequest& ARequest, TdxRichEditHitTestResult* AResult) override;
 
  protected:
   std::unique_ptr<TdxPageBoundsCalculator> CreatePageBoundsCalculator() override;

@@ -200,12 +200,15 @@ TdxCustomSection* TdxCustomSectionCollection::GetItem(int32_t AIndex) const {
 }
 
 int32_t TdxCustomSectionCollection::Add(std::unique_ptr<TdxCustomSection> AItem) {
+  if (FIndicesValid) FIndices[AItem.get()] = Count();
   FItems.push_back(std::move(AItem));
   return Count() - 1;
 }
 
 void TdxCustomSectionCollection::Insert(int32_t AIndex, std::unique_ptr<TdxCustomSection> AItem) {
   if (AIndex < 0 || AIndex > Count()) RaiseListIndexError(AIndex);
+  if (AIndex < Count()) FIndicesValid = false;
+  if (FIndicesValid) FIndices[AItem.get()] = AIndex;
   FItems.insert(FItems.begin() + AIndex, std::move(AItem));
 }
 
@@ -213,11 +216,24 @@ std::unique_ptr<TdxCustomSection> TdxCustomSectionCollection::Extract(int32_t AI
   if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
   std::unique_ptr<TdxCustomSection> result = std::move(FItems[static_cast<size_t>(AIndex)]);
   FItems.erase(FItems.begin() + AIndex);
+  FIndices.erase(result.get());
+  if (AIndex < Count()) FIndicesValid = false;
   return result;
 }
 
 int32_t TdxCustomSectionCollection::IndexOf(const TdxCustomSection* AItem) const {
-  for (int32_t i = 0; i < Count(); ++i)
-    if (FItems[static_cast<size_t>(i)].get() == AItem) return i;
-  return -1;
+  if (!FIndicesValid) {
+    FIndices.clear();
+    FIndices.reserve(FItems.size());
+    for (int32_t i = 0; i < Count(); ++i) FIndices[FItems[static_cast<size_t>(i)].get()] = i;
+    FIndicesValid = true;
+  }
+  const auto found = FIndices.find(AItem);
+  return found == FIndices.end() ? -1 : found->second;
+}
+
+void TdxCustomSectionCollection::Clear() {
+  FItems.clear();
+  FIndices.clear();
+  FIndicesValid = true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GapOwningPtrList.h"
@@ -232,8 +233,13 @@ class TdxCustomSectionCollection {
   void Insert(int32_t AIndex, std::unique_ptr<TdxCustomSection> AItem);
   std::unique_ptr<TdxCustomSection> Extract(int32_t AIndex);
   int32_t IndexOf(const TdxCustomSection* AItem) const;
-  void Clear() { FItems.clear(); }
+  void Clear();
 
  private:
   std::vector<std::unique_ptr<TdxCustomSection>> FItems;  // owned
+  // Where each section stands, asked for on every edit of a header or footer (linked parts walk
+  // their neighbours): kept while sections are only appended, rebuilt on the first question
+  // after any other change.
+  mutable std::unordered_map<const TdxCustomSection*, int32_t> FIndices;
+  mutable bool FIndicesValid = true;
 };

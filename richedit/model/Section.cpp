@@ -165,12 +165,10 @@ bool PartHoldsText(const TdxContentTypeBase* APart) {
 TdxSection* SectionAt(const TdxSection* ASection, int32_t AStep) {
   auto* model = static_cast<TdxDocumentModel*>(ASection->DocumentModel());
   const TdxSectionCollection& sections = *model->Sections();
-  for (int32_t i = 0; i < sections.Count(); ++i)
-    if (sections.GetItem(i) == ASection) {
-      const int32_t index = i + AStep;
-      return index >= 0 && index < sections.Count() ? model->GetSection(index) : nullptr;
-    }
-  return nullptr;
+  const int32_t position = sections.IndexOf(ASection);
+  if (position < 0) return nullptr;
+  const int32_t index = position + AStep;
+  return index >= 0 && index < sections.Count() ? model->GetSection(index) : nullptr;
 }
 
 bool DifferentOddAndEvenPages(const TdxSection* ASection) {

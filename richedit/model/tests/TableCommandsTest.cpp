@@ -422,14 +422,14 @@ TEST_F(TdxTableCommandsTest, MergingCellsVerticallyCarriesNestedTables) {
 // nested tables stand in the merged column.
 TEST_F(TdxTableCommandsTest, UndoingAVerticalMergeGivesNestedTablesTheirCellsBack) {
   struct TOp {
-    char Kind;  // 'T': a table (first paragraph, rows, cells); 'S': split paragraph A after its first
-                // character
+    char Kind;  // 'T': a table (first paragraph, rows, cells); 'S': split paragraph A before its mark
     int32_t A, B, C;
   };
   struct TCase {
     const char* Name;
     int32_t Paragraphs;
-    std::vector<TOp> Build;  // the first table made is the one merged, from its top-left cell
+    std::vector<TOp> Build;
+    int32_t Merged;  // which of the tables made is merged, from its top-left cell
     int32_t Count;
     const char* Tables;  // the tables before the merge
   };
@@ -437,11 +437,13 @@ TEST_F(TdxTableCommandsTest, UndoingAVerticalMergeGivesNestedTablesTheirCellsBac
       {"in the upper cell",
        6,
        {{'T', 1, 2, 1}, {'S', 1, 0, 0}, {'S', 1, 0, 0}, {'T', 2, 1, 2}},
+       0,
        2,
        "T0@0[1-3|4-4]T1@1[2-2 3-3]"},
       {"in the lower cell",
        7,
        {{'T', 1, 2, 1}, {'S', 2, 0, 0}, {'S', 2, 0, 0}, {'T', 3, 1, 2}},
+       0,
        2,
        "T0@0[1-1|2-4]T1@1[3-3 4-4]"},
       {"in both cells",
@@ -453,33 +455,50 @@ TEST_F(TdxTableCommandsTest, UndoingAVerticalMergeGivesNestedTablesTheirCellsBac
         {'S', 4, 0, 0},
         {'T', 2, 1, 2},
         {'T', 5, 2, 1}},
+       0,
        2,
        "T0@0[1-3|4-6]T1@1[2-2 3-3]T2@1[5-5|6-6]"},
       {"two deep in the middle of three",
        9,
        {{'T', 1, 3, 1}, {'S', 2, 0, 0}, {'S', 2, 0, 0}, {'S', 2, 0, 0}, {'T', 3, 2, 1}, {'T', 3, 1, 1}},
+       0,
        3,
        "T0@0[1-1|2-5|6-6]T1@1[3-3|4-4]T2@2[3-3]"},
+      {"a nested table merged, with a table nested in it",
+       8,
+       {{'T', 1, 1, 1},
+        {'S', 1, 0, 0},
+        {'S', 1, 0, 0},
+        {'S', 1, 0, 0},
+        {'S', 1, 0, 0},
+        {'T', 2, 2, 1},
+        {'S', 3, 0, 0},
+        {'S', 3, 0, 0},
+        {'T', 4, 1, 2}},
+       1,
+       2,
+       "T0@0[1-7]T1@1[2-2|3-5]T2@2[4-4 5-5]"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     Reset();
     FillParagraphs(Model(), c.Paragraphs);
-    TdxTable* table = nullptr;
+    std::vector<TdxTable*> made;
     for (const TOp& op : c.Build) {
       SCOPED_TRACE(TablesText(Pieces()));
       if (op.Kind == 'T') {
-        TdxTable* made = nullptr;
-        ASSERT_NO_THROW(made = Pieces().ConvertParagraphsToTable(op.A, op.B, op.C));
-        if (table == nullptr) table = made;
+        TdxTable* table = nullptr;
+        ASSERT_NO_THROW(table = Pieces().ConvertParagraphsToTable(op.A, op.B, op.C));
+        made.push_back(table);
       } else {
-        Pieces().InsertParagraph(Pieces().Paragraphs()->GetItem(op.A)->LogPosition() + 1);
+        const TdxParagraph* paragraph = Pieces().Paragraphs()->GetItem(op.A);
+        Pieces().InsertParagraph(paragraph->LogPosition() + paragraph->Length() - 1);
       }
     }
     Model().History()->Clear();
     ASSERT_EQ(TablesText(Pieces()), c.Tables);
     const std::string before = TablesText(Pieces()) + Shape() + Paragraphs();
-    Pieces().MergeTableCellsVertically(Cell(table, 0, 0), c.Count);
+    Pieces().MergeTableCellsVertically(Cell(made[static_cast<size_t>(c.Merged)], 0, 0), c.Count);
     ExpectTablesConsistent(Pieces());
     const std::string after = TablesText(Pieces()) + Shape() + Paragraphs();
     Model().History()->Undo();

@@ -808,3 +808,22 @@ TEST_F(TdxTableCommandsTest, EditsInsideAMergedNestedTableUndoAndRedoWithTheMerg
     }
   }
 }
+
+// A selection whose top-left cell only continues a merge from above it does not hold that merged
+// cell whole: merging it would give the row's content to a cell that shows none. Nothing changes.
+TEST_F(TdxTableCommandsTest, MergingCellsFromACellThatContinuesAMergeChangesNothing) {
+  TdxTable* table = MakeTable(2, 2);
+  Pieces().MergeTableCellsVertically(Cell(table, 0, 0), 2);
+  Model().History()->Clear();
+  const std::string before = Shape() + "#" + Paragraphs();
+  ASSERT_EQ(before, "[p1/p3:1R p2:1N | :1C p4:1N]#p0|p1|p3|p2||p4|p5");
+  for (int32_t from : {0, 1}) {
+    SCOPED_TRACE(from);
+    const std::unique_ptr<TdxSelectedCellsCollection> selected =
+        TdxTableStructureBySelectionCalculator(&Pieces()).Calculate(Cell(table, 1, from),
+                                                                    Cell(table, 1, 1 - from));
+    Pieces().MergeCells(selected.get());
+    EXPECT_EQ(Shape() + "#" + Paragraphs(), before);
+    EXPECT_FALSE(Model().History()->CanUndo());
+  }
+}

@@ -265,8 +265,10 @@ class TdxTableRandomEditRun {
         break;
       case 5: {
         // The cells between the picked one and another of its table merged into one. Only where
-        // no tables nest: undoing a vertical merge of nested cells does not give their bounds
-        // back yet.
+        // no tables nest: with nested tables a later redo can still meet a paragraph history
+        // item whose recorded cell is no longer in its table (TABLE_RANDOM_SEED=248 with this
+        // check removed); single merges of nested tables are covered by the table commands'
+        // tests.
         bool nesting = table->NestedLevel() > 0;
         Table().Tables()->ForEach([&](TdxTable* AOther) { nesting = nesting || AOther->ParentCell(); });
         if (nesting) break;

@@ -440,6 +440,10 @@ void TdxPieceTable::MergeCells(const TdxSelectedCellsCollection* ASelectedCells)
   // The rows of the selection are read before the merges change the cells: the first row's
   // start cell stays where it is, since every merge grows a cell to the right or downwards.
   TdxTableCell* topLeft = ASelectedCells->NormalizedFirst()->NormalizedStartCell();
+  // A top-left cell that only continues a merge from above the selection is part of a cell the
+  // selection does not hold whole: merging into it would hand the row's content to a cell that
+  // shows none, and the row would then go with it.
+  if (topLeft == nullptr || topLeft->VerticalMerging() == TdxMergingState::Continue) return;
   const int32_t rows = ASelectedCells->RowsCount();
   TdxDocumentModel* model = DocumentModel();
   model->RunInUpdate([&] {

@@ -23,8 +23,14 @@ void TdxSelectTableColumnsCommand::Execute() {
   TdxSelection* selection = DocumentSelection(FDocumentModel);
   if (selection == nullptr || FRows->Count() == 0) return;
   TdxTable* table = FRows->Table();
-  TdxTableCell* start = table->GetCell(FRows->First(), FStartColumnIndex);
-  TdxTableCell* end = table->GetCell(FRows->Last(), FEndColumnIndex);
+  // Rows of different lengths: a row too short for the columns has no cell there, so the
+  // columns run from the first row that reaches them to the last one that does.
+  TdxTableCell* start = nullptr;
+  for (int32_t r = 0; r < FRows->Count() && start == nullptr; ++r)
+    start = table->GetCell(FRows->Items(r), FStartColumnIndex);
+  TdxTableCell* end = nullptr;
+  for (int32_t r = FRows->Count() - 1; r >= 0 && end == nullptr; --r)
+    end = table->GetCell(FRows->Items(r), FEndColumnIndex);
   selection->ManuallySetTableSelectionStructureAndChangeSelection(start, end, true);
 }
 

@@ -217,6 +217,10 @@ void TdxSelection::SetIsSelectionChanged(bool AValue) {
 }
 
 void TdxSelection::OnLastEndUpdate() {
+  if (FSelectedCellsDropped) {
+    FSelectedCellsDropped = false;
+    SetStartCell(NormalizedStart());
+  }
   if (ActiveSelectionChanged()) {
     SetActiveSelectionChanged(false);
     DeferChanged();  // raised once, with whatever else moved during the update

@@ -15,6 +15,7 @@
 class TdxCustomPieceTable;
 class TdxParagraphBase;
 class TdxSelectedCellsCollection;
+class TdxTable;
 class TdxTableCell;
 class TdxTableRow;
 
@@ -84,6 +85,10 @@ class TdxSimpleSelection : public TdxCustomSelection {
 
   TdxSelectionPersistentInfo GetSelectionPersistentInfo() const { return {PieceTable(), Start(), End()}; }
   void RestoreSelection(const TdxSelectionPersistentInfo& AInfo);
+
+  // A table, a row or a cell (any of them may be null) is about to leave its document or to be
+  // freed. Called by the table collections while the object is still whole.
+  virtual void OnTableItemLeaving(const TdxTable*, const TdxTableRow*, const TdxTableCell*) {}
 
   void OnParagraphInserted(TdxCustomPieceTable*, int32_t, int32_t, int32_t, const TdxTableCell*, bool,
                            int32_t, int32_t) override {}
@@ -261,6 +266,12 @@ class TdxSelection : public TdxSimpleSelection {
   TdxSelectedTableStructureBase* SelectedCells() const { return FSelectedCells.get(); }
   void SetSelectedCells(std::unique_ptr<TdxSelectedTableStructureBase> AValue);
   void SetStartCell(int32_t ALogPosition);
+  // A structure that refers to the leaving item is dropped at once, so that it never points at
+  // a cell or row outside the document (an undone insertion keeps its rows in the history, and
+  // a later edit frees them). The start cell is found again from the selection's start at the
+  // end of the outermost update, when the tables are whole again.
+  void OnTableItemLeaving(const TdxTable* ATable, const TdxTableRow* ARow,
+                          const TdxTableCell* ACell) override;
   // The start (end) was moved to ALogPosition: the cell structure and the items follow, and a
   // bound that left a table from inside (or entered one) moves to the boundary of a row.
   void UpdateTableSelectionStart(int32_t ALogPosition);
@@ -322,6 +333,7 @@ class TdxSelection : public TdxSimpleSelection {
 
   platform::OwningPtrList<TdxSelectionItem> FItems;  // never empty
   std::unique_ptr<TdxSelectedTableStructureBase> FSelectedCells;
+  bool FSelectedCellsDropped = false;  // the start cell is to be found again
   int32_t FSelectionGeneration = 0;
   int32_t FMultipleRunSplitDepth = 0;
 };

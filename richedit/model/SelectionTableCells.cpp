@@ -39,6 +39,29 @@ using namespace SelectionTableCellsDetail;
 
 void TdxSelection::SetSelectedCells(std::unique_ptr<TdxSelectedTableStructureBase> AValue) {
   FSelectedCells = AValue ? std::move(AValue) : std::make_unique<TdxSelectedCellsCollection>();
+  FSelectedCellsDropped = false;
+}
+
+void TdxSelection::OnTableItemLeaving(const TdxTable* ATable, const TdxTableRow* ARow,
+                                      const TdxTableCell* ACell) {
+  if (!FSelectedCells) return;
+  // Everything the structure points at is still in the document here, so reading it is safe.
+  const auto refersTo = [&](const TdxTableRow* ARowOfStructure) {
+    return ARowOfStructure != nullptr &&
+           (ARowOfStructure == ARow || (ATable != nullptr && ARowOfStructure->Table() == ATable));
+  };
+  bool refers = false;
+  if (const auto* cells = dynamic_cast<const TdxSelectedCellsCollection*>(FSelectedCells.get())) {
+    // A row interval holds its row and cell indices, never a cell: a cell leaving a selected row
+    // leaves no pointer behind (the cell deletion corrects the indices itself).
+    for (int32_t i = 0; i < cells->RowsCount() && !refers; ++i) refers = refersTo(cells->GetItem(i)->Row());
+  } else if (const TdxTableCell* cell = FSelectedCells->FirstSelectedCell()) {
+    refers = cell == ACell || refersTo(cell->Row());
+  }
+  if (!refers) return;
+  SetSelectedCells(
+      std::make_unique<TdxStartSelectedCellInTable>(nullptr, FSelectedCells->OriginalStartLogPosition()));
+  FSelectedCellsDropped = true;
 }
 
 TdxTableCell* TdxSelection::CellAt(int32_t ALogPosition) const {

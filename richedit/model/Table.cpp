@@ -9,6 +9,32 @@
 #include "richedit/model/TableCellsManager.h"
 #include "richedit/model/utils/Exceptions.h"
 
+namespace TableDetail {
+
+// Whatever leaves a document's tables must first leave its selection's table structure.
+void NotifyLeaving(TdxDocumentModel* AModel, const TdxTable* ATable, const TdxTableRow* ARow,
+                   const TdxTableCell* ACell) {
+  if (AModel == nullptr || AModel->IsDestroying()) return;
+  if (TdxSimpleSelection* selection = AModel->Selection()) selection->OnTableItemLeaving(ATable, ARow, ACell);
+}
+
+TdxDocumentModel* DocumentModelOf(const TdxTable* ATable) {
+  return ATable != nullptr && ATable->PieceTable() != nullptr ? ATable->DocumentModel() : nullptr;
+}
+
+void NotifyCellLeaving(const TdxTableRow* ARow, const TdxTableCell* ACell) {
+  if (ACell != nullptr && ARow != nullptr)
+    NotifyLeaving(DocumentModelOf(ARow->Table()), nullptr, nullptr, ACell);
+}
+
+void NotifyRowLeaving(const TdxTable* ATable, const TdxTableRow* ARow) {
+  if (ARow != nullptr) NotifyLeaving(DocumentModelOf(ATable), nullptr, ARow, nullptr);
+}
+
+}  // namespace TableDetail
+
+using namespace TableDetail;
+
 // Collections
 
 TdxTableCellCollection::TdxTableCellCollection(TdxTableRow* ARow, int32_t ACellCount)
@@ -28,12 +54,16 @@ void TdxTableCellCollection::AddInternal(std::unique_ptr<TdxTableCell> ACell) {
 
 void TdxTableCellCollection::DeleteInternal(TdxTableCell* ACell) {
   const int32_t index = IndexOf(ACell);
-  if (index >= 0) FItems.Delete(index);
+  if (index < 0) return;
+  NotifyCellLeaving(FOwner, ACell);
+  FItems.Delete(index);
 }
 
 std::unique_ptr<TdxTableCell> TdxTableCellCollection::ExtractInternal(TdxTableCell* ACell) {
   const int32_t index = IndexOf(ACell);
-  return index >= 0 ? FItems.Extract(index) : nullptr;
+  if (index < 0) return nullptr;
+  NotifyCellLeaving(FOwner, ACell);
+  return FItems.Extract(index);
 }
 
 int32_t TdxTableCellCollection::IndexOf(const TdxTableCell* ACell) const {
@@ -55,15 +85,25 @@ void TdxTableRowCollection::AddRowCore(int32_t AIndex, std::unique_ptr<TdxTableR
 
 void TdxTableRowCollection::AddInternal(std::unique_ptr<TdxTableRow> ARow) { FItems.Add(std::move(ARow)); }
 
-void TdxTableRowCollection::DeleteRowCore(int32_t AIndex) { FItems.Delete(AIndex); }
+void TdxTableRowCollection::DeleteRowCore(int32_t AIndex) {
+  NotifyRowLeaving(FOwner, FItems.Get(AIndex));
+  FItems.Delete(AIndex);
+}
 
 std::unique_ptr<TdxTableRow> TdxTableRowCollection::ExtractRowCore(int32_t AIndex) {
+  NotifyRowLeaving(FOwner, FItems.Get(AIndex));
+  return FItems.Extract(AIndex);
+}
+
+std::unique_ptr<TdxTableRow> TdxTableRowCollection::ReleaseRowOfOtherTable(int32_t AIndex) {
   return FItems.Extract(AIndex);
 }
 
 void TdxTableRowCollection::RemoveInternal(TdxTableRow* ARow) {
   const int32_t index = FItems.IndexOf(ARow);
-  if (index >= 0) FItems.Delete(index);
+  if (index < 0) return;
+  NotifyRowLeaving(FOwner, ARow);
+  FItems.Delete(index);
 }
 
 int32_t TdxTableRowCollection::IndexOf(const TdxTableRow* ARow) const {
@@ -127,7 +167,7 @@ TdxTable::TdxTable(TdxPieceTable* APieceTable, TdxTableCell* AParentCell, int32_
 TdxTable::~TdxTable() {
   // Rows handed to another table belong to it now.
   for (int32_t i = FRows->Count() - 1; i >= 0; --i)
-    if (FRows->Items(i)->Table() != this) (void)FRows->ExtractRowCore(i).release();
+    if (FRows->Items(i)->Table() != this) (void)FRows->ReleaseRowOfOtherTable(i).release();
   if (FPropertiesToken != 0) FProperties->OnObtainAffectedRange().Unsubscribe(FPropertiesToken);
   FCachedTableLayoutInfo.reset();
   FRows.reset();
@@ -550,6 +590,8 @@ void TdxTableCollection::Add(TdxTable* ATable) {
 void TdxTableCollection::Remove(int32_t AIndex) {
   if (AIndex < 0 || AIndex >= Count())
     throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
+  TdxTable* removed = FTables[static_cast<size_t>(AIndex)];
+  NotifyLeaving(DocumentModelOf(removed), removed, nullptr, nullptr);
   for (int32_t i = AIndex + 1; i < Count(); ++i) {
     TdxTable* later = FTables[static_cast<size_t>(i)];
     later->SetIndex(later->Index() - 1);
@@ -565,6 +607,7 @@ void TdxTableCollection::RemoveLast() {
 void TdxTableCollection::Clear() {
   std::vector<TdxTable*> tables;
   tables.swap(FTables);
+  for (TdxTable* table : tables) NotifyLeaving(DocumentModelOf(table), table, nullptr, nullptr);
   for (auto it = tables.rbegin(); it != tables.rend(); ++it) delete *it;
   if (!tables.empty()) RaiseChanged();
 }

@@ -127,6 +127,11 @@ class TdxTableRowCollection : public TdxTableItemCollectionCore<TdxTableRow, Tdx
   void RemoveInternal(TdxTableRow* ARow);
   // Linear below 32 rows; from 32 on a binary search on the first paragraphs of the rows.
   int32_t IndexOf(const TdxTableRow* ARow) const;
+
+ private:
+  friend class TdxTable;
+  // For a dying table that still lists a row another table owns now; tells nobody.
+  std::unique_ptr<TdxTableRow> ReleaseRowOfOtherTable(int32_t AIndex);
 };
 
 // Compares a row with a paragraph index by the start paragraph of the row's first cell.

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/core/Exceptions.h"
+#include "richedit/model/DocumentHistory.h"
 #include "richedit/model/DocumentModel.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/SelectTableCommands.h"
@@ -135,4 +136,52 @@ TEST_F(TdxSelectTableHistoryItemsTest, InsideAnUndoStepTheRedoReselects) {
   Model.Redo();
   EXPECT_EQ(SelectedCells(), "0:0-0 1:0-0 2:0-0");
   EXPECT_EQ(Items(), Range(1, 1) + " " + Range(4, 4) + " " + Range(7, 7));
+}
+
+// The selection never keeps a row that left the document. An inserted row that was selected and
+// then undone lives on in the redo step only, and the next edit frees it with that step: the
+// selection must have let go of it by then, and finds its start cell again from where undo put
+// it.
+TEST_F(TdxSelectTableHistoryItemsTest, UndoneInsertedRowLeavesTheSelectionAndItsStartCellIsFoundAgain) {
+  Caret(Start(5));
+  Model.RunInUpdate([&] {
+    TdxHistoryTransaction::Run(Model.History(), [&] {
+      Pieces().InsertTableRowBelow(Table->Rows()->Items(1));
+      Model.AddAndExecuteHistoryItem(std::make_unique<TdxSelectTableRowHistoryItem>(&Pieces(), 0, 2, 2));
+    });
+  });
+  ASSERT_EQ(SelectedCells(), "2:0-2");
+  TdxTableRow* inserted = Table->Rows()->Items(2);
+  Model.Undo();
+  EXPECT_EQ(Selection().Start(), Start(5));
+  // The cell the restored caret stands in is the start cell again.
+  EXPECT_EQ(SelectedCells(), "1:1-1");
+  ASSERT_NE(Selection().SelectedCells()->FirstSelectedCell(), nullptr);
+  EXPECT_EQ(Selection().SelectedCells()->FirstSelectedCell(), Table->Rows()->Items(1)->Cells()->Items(1));
+  // A new edit cuts the redo step and frees the row; deleting a cell then reads the selection.
+  Pieces().InsertParagraph(Start(11));
+  Pieces().DeleteTableCellWithContent(Table->Rows()->Items(0)->Cells()->Items(0), nullptr);
+  for (int32_t r = 0; r < Table->Rows()->Count(); ++r) EXPECT_NE(Table->Rows()->Items(r), inserted);
+  ExpectTablesConsistent(Pieces());
+}
+
+// The same for a whole table: a selection of its cells goes when the table leaves the document.
+TEST_F(TdxSelectTableHistoryItemsTest, DeletedTableLeavesTheSelection) {
+  Caret(Start(0));
+  TdxSelectTableRowHistoryItem(&Pieces(), 0, 0, 1).Execute();
+  ASSERT_EQ(SelectedCells(), "0:0-2 1:0-2");
+  Model.RunInUpdate([&] { Pieces().DeleteTableCore(Table); });
+  EXPECT_EQ(SelectedCells(), "none");
+  EXPECT_EQ(Selection().SelectedCells()->FirstSelectedCell(), nullptr);  // no table holds the start now
+}
+
+// Columns inserted where the first row is too short for them are still selected, from the
+// first row that reaches them.
+TEST_F(TdxSelectTableHistoryItemsTest, ColumnsPastAShortFirstRowAreSelectedFromTheRowsThatHaveThem) {
+  Caret(Start(0));
+  Pieces().ConvertParagraphsIntoTableRow(Table->Rows()->Items(2), 10, 1);  // the last row gets a fourth cell
+  TdxSelectTableColumnsHistoryItem(&Pieces(), 0, 3, 3).Execute();
+  ASSERT_NE(dynamic_cast<TdxSelectedCellsCollection*>(Selection().SelectedCells()), nullptr);
+  EXPECT_TRUE(SelectedCollection().IsNotEmpty());
+  EXPECT_EQ(SelectedCollection().FirstSelectedCell(), Table->Rows()->Items(2)->Cells()->Items(3));
 }

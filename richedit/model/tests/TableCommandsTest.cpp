@@ -418,6 +418,98 @@ TEST_F(TdxTableCommandsTest, MergingCellsVerticallyCarriesNestedTables) {
   EXPECT_EQ(TablesText(Pieces()), "T0@0[1-4]T1@1[3-3 4-4]");
 }
 
+// One undo of a vertical merge gives every nested table its cells back exactly, wherever the
+// nested tables stand in the merged column.
+TEST_F(TdxTableCommandsTest, UndoingAVerticalMergeGivesNestedTablesTheirCellsBack) {
+  struct TOp {
+    char Kind;  // 'T': a table (first paragraph, rows, cells); 'S': split paragraph A before its mark
+    int32_t A, B, C;
+  };
+  struct TCase {
+    const char* Name;
+    int32_t Paragraphs;
+    std::vector<TOp> Build;
+    int32_t Merged;  // which of the tables made is merged, from its top-left cell
+    int32_t Count;
+    const char* Tables;  // the tables before the merge
+  };
+  const TCase cases[] = {
+      {"in the upper cell",
+       6,
+       {{'T', 1, 2, 1}, {'S', 1, 0, 0}, {'S', 1, 0, 0}, {'T', 2, 1, 2}},
+       0,
+       2,
+       "T0@0[1-3|4-4]T1@1[2-2 3-3]"},
+      {"in the lower cell",
+       7,
+       {{'T', 1, 2, 1}, {'S', 2, 0, 0}, {'S', 2, 0, 0}, {'T', 3, 1, 2}},
+       0,
+       2,
+       "T0@0[1-1|2-4]T1@1[3-3 4-4]"},
+      {"in both cells",
+       9,
+       {{'T', 1, 2, 1},
+        {'S', 1, 0, 0},
+        {'S', 1, 0, 0},
+        {'S', 4, 0, 0},
+        {'S', 4, 0, 0},
+        {'T', 2, 1, 2},
+        {'T', 5, 2, 1}},
+       0,
+       2,
+       "T0@0[1-3|4-6]T1@1[2-2 3-3]T2@1[5-5|6-6]"},
+      {"two deep in the middle of three",
+       9,
+       {{'T', 1, 3, 1}, {'S', 2, 0, 0}, {'S', 2, 0, 0}, {'S', 2, 0, 0}, {'T', 3, 2, 1}, {'T', 3, 1, 1}},
+       0,
+       3,
+       "T0@0[1-1|2-5|6-6]T1@1[3-3|4-4]T2@2[3-3]"},
+      {"a nested table merged, with a table nested in it",
+       8,
+       {{'T', 1, 1, 1},
+        {'S', 1, 0, 0},
+        {'S', 1, 0, 0},
+        {'S', 1, 0, 0},
+        {'S', 1, 0, 0},
+        {'T', 2, 2, 1},
+        {'S', 3, 0, 0},
+        {'S', 3, 0, 0},
+        {'T', 4, 1, 2}},
+       1,
+       2,
+       "T0@0[1-7]T1@1[2-2|3-5]T2@2[4-4 5-5]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Reset();
+    FillParagraphs(Model(), c.Paragraphs);
+    std::vector<TdxTable*> made;
+    for (const TOp& op : c.Build) {
+      SCOPED_TRACE(TablesText(Pieces()));
+      if (op.Kind == 'T') {
+        TdxTable* table = nullptr;
+        ASSERT_NO_THROW(table = Pieces().ConvertParagraphsToTable(op.A, op.B, op.C));
+        made.push_back(table);
+      } else {
+        const TdxParagraph* paragraph = Pieces().Paragraphs()->GetItem(op.A);
+        Pieces().InsertParagraph(paragraph->LogPosition() + paragraph->Length() - 1);
+      }
+    }
+    Model().History()->Clear();
+    ASSERT_EQ(TablesText(Pieces()), c.Tables);
+    const std::string before = TablesText(Pieces()) + Shape() + Paragraphs();
+    Pieces().MergeTableCellsVertically(Cell(made[static_cast<size_t>(c.Merged)], 0, 0), c.Count);
+    ExpectTablesConsistent(Pieces());
+    const std::string after = TablesText(Pieces()) + Shape() + Paragraphs();
+    Model().History()->Undo();
+    ExpectTablesConsistent(Pieces());
+    EXPECT_EQ(TablesText(Pieces()) + Shape() + Paragraphs(), before);
+    Model().History()->Redo();
+    ExpectTablesConsistent(Pieces());
+    EXPECT_EQ(TablesText(Pieces()) + Shape() + Paragraphs(), after);
+  }
+}
+
 TEST_F(TdxTableCommandsTest, DeletingACellWithShiftUpMovesTheColumnUp) {
   TdxTable* table = MakeTable(3, 2);
   ExpectOneUndoStep([&] { Pieces().DeleteTableCellWithShiftToTheUp(Cell(table, 0, 0)); });
@@ -678,5 +770,60 @@ TEST_F(TdxTableCommandsTest, RandomStructureEditsKeepTheTablesAndUndoCleanly) {
           RecordUndoStepState(Model(), snapshots, before, state());
         },
         [&] { ExpectTablesConsistent(Pieces()); }, state);
+  }
+}
+
+// An edit inside a nested table that a vertical merge moved, then undo and redo of both steps:
+// the later step's record of the cell it edited must still name the cell that redo brings back.
+TEST_F(TdxTableCommandsTest, EditsInsideAMergedNestedTableUndoAndRedoWithTheMerge) {
+  FillParagraphs(Model(), 7);
+  TdxTable* table = Pieces().ConvertParagraphsToTable(1, 2, 1);
+  Pieces().InsertParagraph(Pieces().Paragraphs()->GetItem(2)->LogPosition() + 1);
+  Pieces().InsertParagraph(Pieces().Paragraphs()->GetItem(2)->LogPosition() + 1);
+  Pieces().ConvertParagraphsToTable(3, 1, 2);
+  Model().History()->Clear();
+  ASSERT_EQ(TablesText(Pieces()), "T0@0[1-1|2-4]T1@1[3-3 4-4]");
+  const auto state = [&] { return TablesText(Pieces()) + Shape() + Paragraphs(); };
+  std::vector<std::string> states{state()};
+  Pieces().MergeTableCellsVertically(Cell(table, 0, 0), 2);
+  states.push_back(state());
+  for (int32_t round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // Split the first paragraph of the nested table's first cell, wherever the table is now.
+    TdxTable* nested = Pieces().Tables()->GetTable(Pieces().Tables()->Count() - 1);
+    ASSERT_NE(nested->ParentCell(), nullptr);
+    const int32_t paragraph = nested->FirstRow()->FirstCell()->StartParagraphIndex();
+    Pieces().InsertParagraph(Pieces().Paragraphs()->GetItem(paragraph)->LogPosition() + 1);
+    ExpectTablesConsistent(Pieces());
+    states.push_back(state());
+    for (size_t undo = states.size() - 1; undo > 0; --undo) {
+      Model().History()->Undo();
+      ExpectTablesConsistent(Pieces());
+      EXPECT_EQ(state(), states[undo - 1]);
+    }
+    for (size_t redo = 1; redo < states.size(); ++redo) {
+      Model().History()->Redo();
+      ExpectTablesConsistent(Pieces());
+      EXPECT_EQ(state(), states[redo]);
+    }
+  }
+}
+
+// A selection whose top-left cell only continues a merge from above it does not hold that merged
+// cell whole: merging it would give the row's content to a cell that shows none. Nothing changes.
+TEST_F(TdxTableCommandsTest, MergingCellsFromACellThatContinuesAMergeChangesNothing) {
+  TdxTable* table = MakeTable(2, 2);
+  Pieces().MergeTableCellsVertically(Cell(table, 0, 0), 2);
+  Model().History()->Clear();
+  const std::string before = Shape() + "#" + Paragraphs();
+  ASSERT_EQ(before, "[p1/p3:1R p2:1N | :1C p4:1N]#p0|p1|p3|p2||p4|p5");
+  for (int32_t from : {0, 1}) {
+    SCOPED_TRACE(from);
+    const std::unique_ptr<TdxSelectedCellsCollection> selected =
+        TdxTableStructureBySelectionCalculator(&Pieces()).Calculate(Cell(table, 1, from),
+                                                                    Cell(table, 1, 1 - from));
+    Pieces().MergeCells(selected.get());
+    EXPECT_EQ(Shape() + "#" + Paragraphs(), before);
+    EXPECT_FALSE(Model().History()->CanUndo());
   }
 }

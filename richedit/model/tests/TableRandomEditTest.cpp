@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -264,8 +265,10 @@ class TdxTableRandomEditRun {
         break;
       case 5: {
         // The cells between the picked one and another of its table merged into one. Only where
-        // no tables nest: undoing a vertical merge of nested cells does not give their bounds
-        // back yet.
+        // no tables nest: with nested tables a later redo can still meet a paragraph history
+        // item whose recorded cell is no longer in its table (TABLE_RANDOM_SEED=248 with this
+        // check removed); single merges of nested tables are covered by the table commands'
+        // tests.
         bool nesting = table->NestedLevel() > 0;
         Table().Tables()->ForEach([&](TdxTable* AOther) { nesting = nesting || AOther->ParentCell(); });
         if (nesting) break;
@@ -387,7 +390,11 @@ TEST(TdxTableRandomEdits, TablesAndCellsFollowEveryEditAndEveryUndo) {
   int32_t deepest = 0;
   int32_t merges = 0;
   int32_t selected = 0;
-  for (uint32_t seed : {3u, 17u, 29u, 101u}) {
+  std::vector<uint32_t> seeds = {3u, 17u, 28u, 29u, 101u};
+  // One other seed, for a long local search: TABLE_RANDOM_SEED=n.
+  const char* one = std::getenv("TABLE_RANDOM_SEED");
+  if (one != nullptr) seeds = {static_cast<uint32_t>(std::atoi(one))};
+  for (uint32_t seed : seeds) {
     SCOPED_TRACE(seed);
     TdxTableRandomEditRun run(seed);
     run.Run(250);
@@ -397,6 +404,7 @@ TEST(TdxTableRandomEdits, TablesAndCellsFollowEveryEditAndEveryUndo) {
     merges += run.CellsMerged;
     selected += run.RowsAndColumnsSelected;
   }
+  if (one != nullptr) return;  // one seed need not reach the figures of the fixed ones
   // The runs must have exercised tables, nesting and selected insertions, or they proved nothing.
   EXPECT_GT(tables, 10);
   EXPECT_GE(deepest, 1);

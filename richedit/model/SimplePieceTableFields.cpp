@@ -150,7 +150,43 @@ void TdxSimplePieceTable::ShiftFieldRunIndices(int32_t ARunIndex, int32_t ADelta
   }
 }
 
+void TdxSimplePieceTable::BeginDeferredFieldRemovals(int32_t AFirstRunIndex, int32_t ALastRunIndex) {
+  Fields();  // whatever else is noted is numbered otherwise
+  FDeferringFieldRemovals = true;
+  FDeferredFieldRemovalFirst = AFirstRunIndex;
+  FDeferredFieldRemovalLast = ALastRunIndex;
+  FDeferredFieldRemovals = 0;
+}
+
+void TdxSimplePieceTable::EndDeferredFieldRemovals() {
+  ApplyDeferredFieldRemovals();
+  FDeferringFieldRemovals = false;
+}
+
+void TdxSimplePieceTable::ApplyDeferredFieldRemovals() const {
+  if (FDeferredFieldRemovals <= 0) return;
+  const int32_t removed = FDeferredFieldRemovals;
+  const int32_t last = FDeferredFieldRemovalLast;
+  FDeferredFieldRemovals = 0;
+  // What is left of the block stands where it stood, numbered as the fields now are.
+  FDeferredFieldRemovalLast -= removed;
+  TdxFieldCollectionBase& fields = *FFields;
+  if (fields.Count() == 0 || fields.Last()->LastRunIndex() <= last) return;
+  int32_t from = fields.BinarySearch(FDeferredFieldRemovalFirst);
+  if (from < 0) from = ~from;
+  const auto moved = [&](int32_t AIndex) { return AIndex > last ? AIndex - removed : AIndex; };
+  for (int32_t i = from; i < fields.Count(); ++i) {
+    TdxField* field = fields[i];
+    const TdxFieldRunInterval code = field->Code();
+    const TdxFieldRunInterval result = field->Result();
+    field->Code().SetInterval(moved(code.Start()), moved(code.End()));
+    field->Result().SetInterval(moved(result.Start()), moved(result.End()));
+  }
+  fields.ClearCounters();
+}
+
 void TdxSimplePieceTable::ShiftFieldRunIndicesForSplitOrJoin(int32_t ARunIndex, int32_t ADelta) {
+  ApplyDeferredFieldRemovals();
   if (FDeferredFieldShiftDepth == 0 || FFields->Count() == 0) {
     ShiftFieldRunIndices(ARunIndex, ADelta);
     return;

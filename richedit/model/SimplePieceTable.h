@@ -381,6 +381,8 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   // fields only reach where the edits already put them.
   void ApplyDeferredFieldRunShifts() const;
   void ApplyDeferredFieldRemovals() const;
+  // Gives the fields from FStaleFieldIndexFrom on their positions as indices again.
+  void RenumberStaleFields();
   void DeleteRunsInParagraph(int32_t AParagraphIndex, int32_t AFirstRunIndex, int32_t ACount);
   template <typename TInserter>
   int32_t InsertFieldMarkRunCore(Char AMark, int32_t AParagraphIndex, int32_t ALogPosition,
@@ -401,6 +403,10 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   int32_t FLastFieldSplitTailRunIndex = -1;
   mutable std::vector<int32_t> FDeferredFieldJoins;  // runs joined onto, strictly descending
   bool FFieldRemovalsDeferrable = true;
+  // While fields are removed back to front, each removal would renumber every field after it:
+  // those from FStaleFieldIndexFrom on are renumbered once when the removals end.
+  bool FHoldingFieldIndexShifts = false;
+  int32_t FStaleFieldIndexFrom = INT32_MAX;
   bool FDeferringFieldRemovals = false;
   // The block whose removed runs are counted, as the fields number it, and the count.
   mutable int32_t FDeferredFieldRemovalFirst = 0;

@@ -243,22 +243,47 @@ void TdxSimplePieceTable::ApplyDeferredFieldRunShifts() const {
 }
 
 void TdxSimplePieceTable::ShiftFieldIndices(int32_t AFrom, int32_t ADelta) {
+  if (FHoldingFieldIndexShifts && ADelta == -1 && AFrom <= FStaleFieldIndexFrom) {
+    FStaleFieldIndexFrom = std::max(AFrom, 0);
+    return;
+  }
+  RenumberStaleFields();
   for (int32_t i = std::max(AFrom, 0); i < Fields().Count(); ++i) {
     TdxField* field = Fields()[i];
     field->SetIndex(field->Index() + ADelta);
   }
 }
 
+void TdxSimplePieceTable::RenumberStaleFields() {
+  if (FStaleFieldIndexFrom == INT32_MAX) return;
+  const int32_t from = FStaleFieldIndexFrom;
+  FStaleFieldIndexFrom = INT32_MAX;
+  TdxFieldCollectionBase& fields = Fields();
+  for (int32_t i = from; i < fields.Count(); ++i) fields[i]->SetIndex(i);
+}
+
 void TdxSimplePieceTable::RemoveFieldsWithMarksInRuns(int32_t AFirstRunIndex, int32_t ALastRunIndex) {
   const auto inRange = [&](int32_t ARunIndex) {
     return AFirstRunIndex <= ARunIndex && ARunIndex <= ALastRunIndex;
   };
-  for (int32_t i = Fields().Count() - 1; i >= 0; --i) {
-    TdxField* field = Fields()[i];
-    if (field->LastRunIndex() < AFirstRunIndex) break;
-    if (inRange(field->Code().Start()) || inRange(field->Code().End()) || inRange(field->Result().End()))
-      RemoveField(field);
-  }
+  // Back to front, so that every field still to be looked at keeps its index.
+  const bool hold = !FHoldingFieldIndexShifts;
+  FHoldingFieldIndexShifts = true;
+  platform::TryFinally(
+      [&] {
+        for (int32_t i = Fields().Count() - 1; i >= 0; --i) {
+          TdxField* field = Fields()[i];
+          if (field->LastRunIndex() < AFirstRunIndex) break;
+          if (inRange(field->Code().Start()) || inRange(field->Code().End()) ||
+              inRange(field->Result().End()))
+            RemoveField(field);
+        }
+      },
+      [&] {
+        if (!hold) return;
+        FHoldingFieldIndexShifts = false;
+        RenumberStaleFields();
+      });
 }
 
 // Field marks

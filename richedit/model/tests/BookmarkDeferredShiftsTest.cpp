@@ -58,6 +58,7 @@ std::vector<std::string> FieldState(TdxPieceTable& APieceTable) {
   const TdxFieldCollectionBase& fields = APieceTable.Fields();
   for (int32_t i = 0; i < fields.Count(); ++i) {
     const TdxField& field = *fields[i];
+    EXPECT_EQ(field.Index(), i) << "a field's index is its place in the collection";
     const auto mark = [&](int32_t ARun) { return APieceTable.Runs()->GetItem(ARun); };
     EXPECT_NE(dynamic_cast<const TdxFieldCodeStartRun*>(mark(field.Code().Start())), nullptr)
         << "field " << i;

@@ -7,18 +7,51 @@
 // Sorted run indices
 
 size_t TdxSortedRunIndexCollection::LowerBound(int32_t ARunIndex) const {
-  return static_cast<size_t>(std::lower_bound(FIndices.begin(), FIndices.end(), ARunIndex) -
-                             FIndices.begin());
+  size_t low = 0;
+  size_t high = FIndices.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (Value(middle) < ARunIndex)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}
+
+void TdxSortedRunIndexCollection::MoveSplit(size_t ASplit) const {
+  if (FShift != 0) {
+    for (size_t i = ASplit; i < FSplit; ++i) FIndices[i] -= FShift;
+    for (size_t i = FSplit; i < ASplit; ++i) FIndices[i] += FShift;
+  }
+  FSplit = ASplit;
+  if (FSplit >= FIndices.size()) FShift = 0;
+}
+
+void TdxSortedRunIndexCollection::InsertAt(size_t APosition, int32_t ARunIndex) {
+  const bool held = APosition >= FSplit;
+  FIndices.insert(FIndices.begin() + static_cast<std::ptrdiff_t>(APosition),
+                  held ? ARunIndex - FShift : ARunIndex);
+  if (!held) ++FSplit;
+}
+
+void TdxSortedRunIndexCollection::EraseAt(size_t APosition) {
+  FIndices.erase(FIndices.begin() + static_cast<std::ptrdiff_t>(APosition));
+  if (APosition < FSplit) --FSplit;
+  if (FSplit >= FIndices.size()) MoveSplit(FIndices.size());
 }
 
 void TdxSortedRunIndexCollection::Add(int32_t ARunIndex) {
   const size_t position = LowerBound(ARunIndex);
-  if (position < FIndices.size() && FIndices[position] == ARunIndex) return;
-  FIndices.insert(FIndices.begin() + static_cast<std::ptrdiff_t>(position), ARunIndex);
+  if (position < FIndices.size() && Value(position) == ARunIndex) return;
+  InsertAt(position, ARunIndex);
 }
 
 void TdxSortedRunIndexCollection::ShiftIndices(int32_t AFrom, int32_t ADelta) {
-  for (size_t i = static_cast<size_t>(std::max(AFrom, 0)); i < FIndices.size(); ++i) FIndices[i] += ADelta;
+  const auto from = static_cast<size_t>(std::max(AFrom, 0));
+  if (from >= FIndices.size() || ADelta == 0) return;
+  MoveSplit(from);
+  FShift += ADelta;
 }
 
 void TdxSortedRunIndexCollection::OnRunInserted(TdxCustomPieceTable*, int32_t, int32_t ANewRunIndex, int32_t,
@@ -29,16 +62,15 @@ void TdxSortedRunIndexCollection::OnRunInserted(TdxCustomPieceTable*, int32_t, i
 void TdxSortedRunIndexCollection::OnRunRemoved(TdxCustomPieceTable*, int32_t, int32_t ARunIndex, int32_t,
                                                int32_t) {
   const size_t position = LowerBound(ARunIndex);
-  if (position < FIndices.size() && FIndices[position] == ARunIndex)
-    FIndices.erase(FIndices.begin() + static_cast<std::ptrdiff_t>(position));
+  if (position < FIndices.size() && Value(position) == ARunIndex) EraseAt(position);
   ShiftIndices(static_cast<int32_t>(position), -1);
 }
 
 void TdxSortedRunIndexCollection::OnRunSplit(TdxCustomPieceTable*, int32_t, int32_t ARunIndex, int32_t) {
   const size_t position = LowerBound(ARunIndex);
-  if (position < FIndices.size() && FIndices[position] == ARunIndex) {
+  if (position < FIndices.size() && Value(position) == ARunIndex) {
     // Both halves of a run waiting for its split still need it.
-    FIndices.insert(FIndices.begin() + static_cast<std::ptrdiff_t>(position + 1), ARunIndex + 1);
+    InsertAt(position + 1, ARunIndex + 1);
     ShiftIndices(static_cast<int32_t>(position + 2), 1);
   } else {
     ShiftIndices(static_cast<int32_t>(position), 1);
@@ -48,9 +80,8 @@ void TdxSortedRunIndexCollection::OnRunSplit(TdxCustomPieceTable*, int32_t, int3
 void TdxSortedRunIndexCollection::OnRunJoined(TdxCustomPieceTable*, int32_t, int32_t AJoinedRunIndex, int32_t,
                                               int32_t) {
   const size_t position = LowerBound(AJoinedRunIndex);
-  if (position < FIndices.size() && FIndices[position] == AJoinedRunIndex) {
-    if (position + 1 < FIndices.size() && FIndices[position + 1] == AJoinedRunIndex + 1)
-      FIndices.erase(FIndices.begin() + static_cast<std::ptrdiff_t>(position + 1));
+  if (position < FIndices.size() && Value(position) == AJoinedRunIndex) {
+    if (position + 1 < FIndices.size() && Value(position + 1) == AJoinedRunIndex + 1) EraseAt(position + 1);
     ShiftIndices(static_cast<int32_t>(position + 1), -1);
   } else {
     ShiftIndices(static_cast<int32_t>(position), -1);

@@ -21,8 +21,12 @@ class TdxSortedRunIndexCollection : public IdxDocumentModelStructureChangedListe
   TdxCustomPieceTable* PieceTable() const { return FPieceTable; }
   void Add(int32_t ARunIndex);
   int32_t Count() const { return static_cast<int32_t>(FIndices.size()); }
-  int32_t GetItem(int32_t AIndex) const { return FIndices[static_cast<size_t>(AIndex)]; }
-  const std::vector<int32_t>& Indices() const { return FIndices; }
+  int32_t GetItem(int32_t AIndex) const { return Value(static_cast<size_t>(AIndex)); }
+  const std::vector<int32_t>& Indices() const {
+    MoveSplit(FIndices.size());
+    return FIndices;
+  }
+  // Adds ADelta to the entries from position AFrom on.
   void ShiftIndices(int32_t AFrom, int32_t ADelta);
 
   void OnParagraphInserted(TdxCustomPieceTable*, int32_t, int32_t, int32_t, const TdxTableCell*, bool,
@@ -47,9 +51,19 @@ class TdxSortedRunIndexCollection : public IdxDocumentModelStructureChangedListe
  private:
   // The position of the first entry >= ARunIndex.
   size_t LowerBound(int32_t ARunIndex) const;
+  int32_t Value(size_t APosition) const { return FIndices[APosition] + (APosition >= FSplit ? FShift : 0); }
+  // Entries from ASplit on hold their value minus the shift; the others their value.
+  void MoveSplit(size_t ASplit) const;
+  void InsertAt(size_t APosition, int32_t ARunIndex);
+  void EraseAt(size_t APosition);
 
   TdxCustomPieceTable* FPieceTable;  // not owned
-  std::vector<int32_t> FIndices;
+  // Each run inserted or removed would move every entry behind it, and a bulk edit notifies
+  // once per run: the entries from FSplit on take the sum of those moves when they are read,
+  // and a series of edits at neighbouring places moves only the entries between them.
+  mutable std::vector<int32_t> FIndices;
+  mutable size_t FSplit = 0;
+  mutable int32_t FShift = 0;
 };
 
 // What one update bracket collects; exists from its first BeginUpdate to its last EndUpdate.

@@ -165,7 +165,7 @@ class TdxPieceTable : public TdxSimplePieceTable {
   void UpdateIntervals();
   // Runs a bulk edit (a paste, a deletion) during which bookmarks and permissions take the
   // shifts of the edit at once rather than one notification at a time.
-  void RunWithDeferredIntervalShifts(const std::function<void()>& AAction);
+  void RunWithDeferredIntervalShifts(const std::function<void()>& AAction) override;
   // A writer's preparation of this part beyond the document's own: none of the formats needs
   // any, so the content goes out as it stands.
   virtual void PreprocessContentBeforeExport(TdxRichEditDocumentFormat) {}

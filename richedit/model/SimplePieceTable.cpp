@@ -331,22 +331,34 @@ void TdxSimplePieceTable::DeleteContentCore(int32_t ALogPosition, int32_t ALengt
   const int32_t firstParagraph = info->Start().ParagraphIndex();
   const int32_t lastParagraph = info->End().ParagraphIndex();
   ApplyChanges(TdxDocumentModelChangeType::DeleteContent, firstRun, lastRun);
-  // From the last paragraph back, so that the indices of earlier ones stay valid.
-  for (int32_t p = lastParagraph; p >= firstParagraph; --p) {
-    TdxSimpleParagraph* paragraph = Paragraphs()->GetItem(p);
-    const int32_t from = std::max(firstRun, paragraph->FirstRunIndex());
-    const int32_t markRun = paragraph->LastRunIndex();
-    if (lastRun >= markRun) {
-      TdxSafeDocumentModelEditor::DeleteSectionEndingAt(this, p);
-      DeleteRunsInParagraph(p, from, markRun - from);
-      // The mark goes: the paragraph takes the runs of the next one, then the mark is removed.
-      TdxSimpleParagraph* next = Paragraphs()->GetItem(p + 1);
-      SimpleDocumentModel()->UnsafeEditor()->MergeParagraphs(this, paragraph, next, false);
-      DeleteRunsInParagraph(p, from, 1);
-    } else {
-      DeleteRunsInParagraph(p, from, lastRun - from + 1);
-    }
-  }
+  // Each run and paragraph mark removed would otherwise visit every bookmark and field behind it.
+  // A deletion inside another one (a section's end) leaves the counting to the outer one.
+  const bool countRemovals = FFieldRemovalsDeferrable && !FDeferringFieldRemovals;
+  if (countRemovals) BeginDeferredFieldRemovals(firstRun, lastRun);
+  platform::TryFinally(
+      [&] {
+        RunWithDeferredIntervalShifts([&] {
+          // From the last paragraph back, so that the indices of earlier ones stay valid.
+          for (int32_t p = lastParagraph; p >= firstParagraph; --p) {
+            TdxSimpleParagraph* paragraph = Paragraphs()->GetItem(p);
+            const int32_t from = std::max(firstRun, paragraph->FirstRunIndex());
+            const int32_t markRun = paragraph->LastRunIndex();
+            if (lastRun >= markRun) {
+              TdxSafeDocumentModelEditor::DeleteSectionEndingAt(this, p);
+              DeleteRunsInParagraph(p, from, markRun - from);
+              // The mark goes: the paragraph takes the runs of the next one, then the mark is removed.
+              TdxSimpleParagraph* next = Paragraphs()->GetItem(p + 1);
+              SimpleDocumentModel()->UnsafeEditor()->MergeParagraphs(this, paragraph, next, false);
+              DeleteRunsInParagraph(p, from, 1);
+            } else {
+              DeleteRunsInParagraph(p, from, lastRun - from + 1);
+            }
+          }
+        });
+      },
+      [&] {
+        if (countRemovals) EndDeferredFieldRemovals();
+      });
 }
 
 // Run surgery
@@ -556,7 +568,11 @@ void TdxSimplePieceTable::OnRunInserted(TdxCustomPieceTable*, int32_t AParagraph
 void TdxSimplePieceTable::OnRunRemoved(TdxCustomPieceTable*, int32_t AParagraphIndex, int32_t ARunIndex,
                                        int32_t ALength, int32_t AHistoryNotificationId) {
   ShiftParagraphsAfterChange(AParagraphIndex, -ALength, -1);
-  ShiftFieldRunIndices(ARunIndex, -1);
+  if (FDeferringFieldRemovals && ARunIndex >= FDeferredFieldRemovalFirst &&
+      ARunIndex <= FDeferredFieldRemovalLast - FDeferredFieldRemovals)
+    ++FDeferredFieldRemovals;
+  else
+    ShiftFieldRunIndices(ARunIndex, -1);
   if (ShouldNotifyIntervals())
     NotifyIntervalsRunRemoved(AParagraphIndex, ARunIndex, ALength, AHistoryNotificationId);
   OnRunRemovedCore(AParagraphIndex, ARunIndex, ALength, AHistoryNotificationId);

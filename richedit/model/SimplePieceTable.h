@@ -108,6 +108,7 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   // BeginDeferredFieldRunShifts) before handing them out.
   TdxFieldCollectionBase& Fields() const {
     if (!FDeferredFieldSplits.empty() || !FDeferredFieldJoins.empty()) ApplyDeferredFieldRunShifts();
+    if (FDeferredFieldRemovals > 0) ApplyDeferredFieldRemovals();
     return *FFields;
   }
   TdxHyperlinkInfoCollection& HyperlinkInfos() const { return *FHyperlinkInfos; }
@@ -172,6 +173,9 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   // behind it.
   int32_t InsertSeparatorTextRunCore(TdxInputPosition& APos);
   void DeleteContentCore(int32_t ALogPosition, int32_t ALength);
+  // Runs a bulk edit during which the piece table's intervals, where it has any, take the
+  // shifts of the edit at once rather than one notification at a time.
+  virtual void RunWithDeferredIntervalShifts(const std::function<void()>& AAction) { AAction(); }
 
   // Inline pictures and custom objects: the commands check the position and the scales (percent,
   // above 0) and run in the update bracket and one history transaction; the cores need an open
@@ -270,6 +274,16 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   // held by pointer from before the bracket shows stale run indices until then. Brackets nest.
   void BeginDeferredFieldRunShifts() { ++FDeferredFieldShiftDepth; }
   void EndDeferredFieldRunShifts();
+  // A deletion removes runs one by one, and each removal would visit every field after it. Between
+  // these calls the runs removed from the block AFirstRunIndex..ALastRunIndex (which no field may
+  // have a mark in) are only counted: no field bound lies inside the block but at its first run,
+  // so each bound behind the block moves back by that count and every other stays, exactly as
+  // the single shifts would have moved them. The fields are brought up to date when the bracket
+  // closes or anything reads them through Fields(). Brackets do not nest.
+  void BeginDeferredFieldRemovals(int32_t AFirstRunIndex, int32_t ALastRunIndex);
+  void EndDeferredFieldRemovals();
+  // Whether deletions count their removals at all; tests compare both ways on twin documents.
+  void SetFieldRemovalsDeferrable(bool AValue) { FFieldRemovalsDeferrable = AValue; }
   // Adds ADelta to the index of every field from AFrom on.
   void ShiftFieldIndices(int32_t AFrom, int32_t ADelta);
 
@@ -366,6 +380,9 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   // Moves every field by the noted splits or joins and forgets them; logically const, since the
   // fields only reach where the edits already put them.
   void ApplyDeferredFieldRunShifts() const;
+  void ApplyDeferredFieldRemovals() const;
+  // Gives the fields from FStaleFieldIndexFrom on their positions as indices again.
+  void RenumberStaleFields();
   void DeleteRunsInParagraph(int32_t AParagraphIndex, int32_t AFirstRunIndex, int32_t ACount);
   template <typename TInserter>
   int32_t InsertFieldMarkRunCore(Char AMark, int32_t AParagraphIndex, int32_t ALogPosition,
@@ -385,6 +402,16 @@ class TdxSimplePieceTable : public TdxCustomPieceTable, public IdxDocumentModelS
   mutable std::vector<int32_t> FDeferredFieldSplits;
   int32_t FLastFieldSplitTailRunIndex = -1;
   mutable std::vector<int32_t> FDeferredFieldJoins;  // runs joined onto, strictly descending
+  bool FFieldRemovalsDeferrable = true;
+  // While fields are removed back to front, each removal would renumber every field after it:
+  // those from FStaleFieldIndexFrom on are renumbered once when the removals end.
+  bool FHoldingFieldIndexShifts = false;
+  int32_t FStaleFieldIndexFrom = INT32_MAX;
+  bool FDeferringFieldRemovals = false;
+  // The block whose removed runs are counted, as the fields number it, and the count.
+  mutable int32_t FDeferredFieldRemovalFirst = 0;
+  mutable int32_t FDeferredFieldRemovalLast = -1;
+  mutable int32_t FDeferredFieldRemovals = 0;
   std::unique_ptr<TdxHyperlinkInfoCollection> FHyperlinkInfos;
   std::unique_ptr<TdxObjectInserter> FTextInserter;
   std::unique_ptr<TdxParagraphInserter> FParagraphInserter;

@@ -150,7 +150,43 @@ void TdxSimplePieceTable::ShiftFieldRunIndices(int32_t ARunIndex, int32_t ADelta
   }
 }
 
+void TdxSimplePieceTable::BeginDeferredFieldRemovals(int32_t AFirstRunIndex, int32_t ALastRunIndex) {
+  Fields();  // whatever else is noted is numbered otherwise
+  FDeferringFieldRemovals = true;
+  FDeferredFieldRemovalFirst = AFirstRunIndex;
+  FDeferredFieldRemovalLast = ALastRunIndex;
+  FDeferredFieldRemovals = 0;
+}
+
+void TdxSimplePieceTable::EndDeferredFieldRemovals() {
+  ApplyDeferredFieldRemovals();
+  FDeferringFieldRemovals = false;
+}
+
+void TdxSimplePieceTable::ApplyDeferredFieldRemovals() const {
+  if (FDeferredFieldRemovals <= 0) return;
+  const int32_t removed = FDeferredFieldRemovals;
+  const int32_t last = FDeferredFieldRemovalLast;
+  FDeferredFieldRemovals = 0;
+  // What is left of the block stands where it stood, numbered as the fields now are.
+  FDeferredFieldRemovalLast -= removed;
+  TdxFieldCollectionBase& fields = *FFields;
+  if (fields.Count() == 0 || fields.Last()->LastRunIndex() <= last) return;
+  int32_t from = fields.BinarySearch(FDeferredFieldRemovalFirst);
+  if (from < 0) from = ~from;
+  const auto moved = [&](int32_t AIndex) { return AIndex > last ? AIndex - removed : AIndex; };
+  for (int32_t i = from; i < fields.Count(); ++i) {
+    TdxField* field = fields[i];
+    const TdxFieldRunInterval code = field->Code();
+    const TdxFieldRunInterval result = field->Result();
+    field->Code().SetInterval(moved(code.Start()), moved(code.End()));
+    field->Result().SetInterval(moved(result.Start()), moved(result.End()));
+  }
+  fields.ClearCounters();
+}
+
 void TdxSimplePieceTable::ShiftFieldRunIndicesForSplitOrJoin(int32_t ARunIndex, int32_t ADelta) {
+  ApplyDeferredFieldRemovals();
   if (FDeferredFieldShiftDepth == 0 || FFields->Count() == 0) {
     ShiftFieldRunIndices(ARunIndex, ADelta);
     return;
@@ -207,22 +243,47 @@ void TdxSimplePieceTable::ApplyDeferredFieldRunShifts() const {
 }
 
 void TdxSimplePieceTable::ShiftFieldIndices(int32_t AFrom, int32_t ADelta) {
+  if (FHoldingFieldIndexShifts && ADelta == -1 && AFrom <= FStaleFieldIndexFrom) {
+    FStaleFieldIndexFrom = std::max(AFrom, 0);
+    return;
+  }
+  RenumberStaleFields();
   for (int32_t i = std::max(AFrom, 0); i < Fields().Count(); ++i) {
     TdxField* field = Fields()[i];
     field->SetIndex(field->Index() + ADelta);
   }
 }
 
+void TdxSimplePieceTable::RenumberStaleFields() {
+  if (FStaleFieldIndexFrom == INT32_MAX) return;
+  const int32_t from = FStaleFieldIndexFrom;
+  FStaleFieldIndexFrom = INT32_MAX;
+  TdxFieldCollectionBase& fields = Fields();
+  for (int32_t i = from; i < fields.Count(); ++i) fields[i]->SetIndex(i);
+}
+
 void TdxSimplePieceTable::RemoveFieldsWithMarksInRuns(int32_t AFirstRunIndex, int32_t ALastRunIndex) {
   const auto inRange = [&](int32_t ARunIndex) {
     return AFirstRunIndex <= ARunIndex && ARunIndex <= ALastRunIndex;
   };
-  for (int32_t i = Fields().Count() - 1; i >= 0; --i) {
-    TdxField* field = Fields()[i];
-    if (field->LastRunIndex() < AFirstRunIndex) break;
-    if (inRange(field->Code().Start()) || inRange(field->Code().End()) || inRange(field->Result().End()))
-      RemoveField(field);
-  }
+  // Back to front, so that every field still to be looked at keeps its index.
+  const bool hold = !FHoldingFieldIndexShifts;
+  FHoldingFieldIndexShifts = true;
+  platform::TryFinally(
+      [&] {
+        for (int32_t i = Fields().Count() - 1; i >= 0; --i) {
+          TdxField* field = Fields()[i];
+          if (field->LastRunIndex() < AFirstRunIndex) break;
+          if (inRange(field->Code().Start()) || inRange(field->Code().End()) ||
+              inRange(field->Result().End()))
+            RemoveField(field);
+        }
+      },
+      [&] {
+        if (!hold) return;
+        FHoldingFieldIndexShifts = false;
+        RenumberStaleFields();
+      });
 }
 
 // Field marks

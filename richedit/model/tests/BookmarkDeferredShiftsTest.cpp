@@ -11,6 +11,8 @@
 #include "richedit/model/Bookmark.h"
 #include "richedit/model/DocumentModelCopyManager.h"
 #include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/Field.h"
+#include "richedit/model/FieldRuns.h"
 #include "richedit/model/PasteCommands.h"
 #include "richedit/model/PieceTable.h"
 #include "richedit/model/RangePermission.h"
@@ -50,6 +52,25 @@ std::vector<std::string> BoundState(TdxPieceTable& APieceTable) {
   return result;
 }
 
+// Every field's run intervals, each checked against the marks it must stand on.
+std::vector<std::string> FieldState(TdxPieceTable& APieceTable) {
+  std::vector<std::string> result;
+  const TdxFieldCollectionBase& fields = APieceTable.Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    const TdxField& field = *fields[i];
+    EXPECT_EQ(field.Index(), i) << "a field's index is its place in the collection";
+    const auto mark = [&](int32_t ARun) { return APieceTable.Runs()->GetItem(ARun); };
+    EXPECT_NE(dynamic_cast<const TdxFieldCodeStartRun*>(mark(field.Code().Start())), nullptr)
+        << "field " << i;
+    EXPECT_NE(dynamic_cast<const TdxFieldCodeEndRun*>(mark(field.Code().End())), nullptr) << "field " << i;
+    EXPECT_NE(dynamic_cast<const TdxFieldResultEndRun*>(mark(field.Result().End())), nullptr)
+        << "field " << i;
+    result.push_back(std::to_string(field.Code().Start()) + "-" + std::to_string(field.Code().End()) + " " +
+                     std::to_string(field.Result().Start()) + "-" + std::to_string(field.Result().End()));
+  }
+  return result;
+}
+
 std::vector<std::pair<int32_t, int32_t>> Bounds(TdxPieceTable& APieceTable) {
   std::vector<std::pair<int32_t, int32_t>> result;
   for (TdxBookmarkBaseCollection* items :
@@ -63,13 +84,17 @@ std::vector<std::pair<int32_t, int32_t>> Bounds(TdxPieceTable& APieceTable) {
 // Two documents built alike take the same random edits: in one, bookmarks and permissions take
 // the shifts of each paste and deletion at once (and of whole series of edits the run brackets
 // itself), in the other one notification at a time. After every step both must agree on every
-// bound, including the lists that decide how a bound meets undo and redo.
+// bound, including the lists that decide how a bound meets undo and redo. With fields, the
+// documents hold fields too, whose run intervals the plain deletions of one document move once
+// per deletion and of the other once per run.
 class TdxDeferredEditShiftTwinRun {
  public:
-  explicit TdxDeferredEditShiftTwinRun(uint32_t ASeed) : FRandom(ASeed) {
+  explicit TdxDeferredEditShiftTwinRun(uint32_t ASeed, bool AFields = false)
+      : FRandom(ASeed), FFields(AFields) {
     for (TdxDocumentModel* model : {&Deferred, &Direct}) Build(*model, ASeed);
     MainOf(Direct).Bookmarks()->SetEditShiftsDeferrable(false);
     MainOf(Direct).RangePermissions()->SetEditShiftsDeferrable(false);
+    MainOf(Direct).SetFieldRemovalsDeferrable(false);
   }
 
   void Run(int32_t ASteps) {
@@ -81,6 +106,7 @@ class TdxDeferredEditShiftTwinRun {
       Step(Direct, seed, false);
       ASSERT_EQ(RunTexts(MainOf(Deferred)), RunTexts(MainOf(Direct)));
       ASSERT_EQ(BoundState(MainOf(Deferred)), BoundState(MainOf(Direct)));
+      ASSERT_EQ(FieldState(MainOf(Deferred)), FieldState(MainOf(Direct)));
       ExpectConsistent(MainOf(Deferred));
       if (::testing::Test::HasFatalFailure()) return;
     }
@@ -104,6 +130,7 @@ class TdxDeferredEditShiftTwinRun {
   std::vector<std::pair<int32_t, int32_t>> Initial;
   int32_t Pastes = 0;
   int32_t Deletes = 0;
+  int32_t PlainDeletes = 0;
 
  private:
   void Build(TdxDocumentModel& AModel, uint32_t ASeed) {
@@ -116,7 +143,17 @@ class TdxDeferredEditShiftTwinRun {
       main.InsertPlainText(pick(0, main.DocumentEndLogPosition()), i % 3 == 2 ? u"lorem\ripsum" : u"dolor");
       AModel.ResetMerging();
     }
-    main.ConvertParagraphsToTable(1, 2, 1);
+    // The piece table's own deletion knows nothing of tables, so the run with fields has none.
+    if (!FFields) main.ConvertParagraphsToTable(1, 2, 1);
+    if (FFields) {
+      // Fields with a result, some nested in the result of the one before, away from the table.
+      for (int32_t i = 0; i < 6; ++i) {
+        const int32_t at = i % 2 ? main.DocumentEndLogPosition() - 3 : main.DocumentEndLogPosition();
+        main.InsertText(at, u"code result");
+        main.CreateFieldWithResult(at, at + 4, 7);
+        AModel.ResetMerging();
+      }
+    }
     for (int32_t i = 0; i < 10; ++i) {
       const int32_t end = main.DocumentEndLogPosition();
       const int32_t start = pick(0, end);
@@ -157,6 +194,11 @@ class TdxDeferredEditShiftTwinRun {
       TdxPieceTableInsertContentConvertedToDocumentModelCommand(&main, &copy, pick(0, end()), false)
           .Execute();
       if (&AModel == &Deferred) ++Pastes;
+    } else if (kind < 45 && FFields && pick(0, 1) == 0) {
+      // The piece table's own deletion: runs and paragraph marks, with the fields it cuts.
+      const int32_t start = pick(0, end());
+      main.TdxSimplePieceTable::DeleteContent(start, pick(1, std::min(30, end() - start + 1)));
+      if (&AModel == &Deferred) ++PlainDeletes;
     } else if (kind < 45) {
       const int32_t start = pick(0, end());
       main.DeleteContent(start, pick(1, std::min(30, end() - start + 1)), pick(0, 4) == 0);
@@ -217,6 +259,7 @@ class TdxDeferredEditShiftTwinRun {
   }
 
   std::mt19937 FRandom;
+  bool FFields;
 };
 
 }  // namespace deferred_edit_shifts_test
@@ -236,6 +279,18 @@ TEST(TdxBookmarkBaseCollection, DeferredEditShiftsMoveBoundsAsSingleNotification
   }
   EXPECT_GT(pastes, 50);
   EXPECT_GT(deletes, 50);
+}
+
+TEST(TdxBookmarkBaseCollection, PlainDeletionsMoveBoundsAndFieldsAsSingleNotificationsDo) {
+  int32_t deletes = 0;
+  for (const uint32_t seed : {5u, 23u, 89u, 601u}) {
+    SCOPED_TRACE(seed);
+    TdxDeferredEditShiftTwinRun run(seed, true);
+    run.Run(120);
+    if (::testing::Test::HasFatalFailure()) return;
+    deletes += run.PlainDeletes;
+  }
+  EXPECT_GT(deletes, 40);
 }
 
 // Inside a bracket the bounds behind the edit point wait: their stored positions stay as they

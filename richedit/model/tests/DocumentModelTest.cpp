@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -342,6 +344,91 @@ TEST(TdxSortedRunIndexCollection, FollowsStructureChanges) {
   EXPECT_EQ(indices.Indices(), (std::vector<int32_t>{3, 8}));
   indices.OnRunJoined(nullptr, 0, 3, 1, 1);
   EXPECT_EQ(indices.Indices(), (std::vector<int32_t>{3, 7}));
+}
+
+// The entries behind an edit take its move only when read; series of edits back to front (a
+// deletion), front to back (a paste) and at random places must read as if every entry had moved
+// at once, which the plain list below does.
+TEST(TdxSortedRunIndexCollection, HeldBackMovesReadAsImmediateOnes) {
+  struct TPlain {
+    std::vector<int32_t> Items;
+    size_t LowerBound(int32_t A) const {
+      return static_cast<size_t>(std::lower_bound(Items.begin(), Items.end(), A) - Items.begin());
+    }
+    void Shift(size_t AFrom, int32_t ADelta) {
+      for (size_t i = AFrom; i < Items.size(); ++i) Items[i] += ADelta;
+    }
+  };
+  for (const uint32_t seed : {1u, 7u, 42u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int32_t ALow, int32_t AHigh) {
+      return std::uniform_int_distribution<int32_t>(ALow, AHigh)(random);
+    };
+    TdxSortedRunIndexCollection indices(nullptr);
+    TPlain plain;
+    int32_t runs = 400;
+    for (int32_t i = 0; i < 60; ++i) {
+      const int32_t run = pick(0, runs - 1);
+      indices.Add(run);
+      const size_t at = plain.LowerBound(run);
+      if (at == plain.Items.size() || plain.Items[at] != run)
+        plain.Items.insert(plain.Items.begin() + at, run);
+    }
+    int32_t cursor = runs / 2;
+    for (int32_t step = 0; step < 1500; ++step) {
+      const int32_t pattern = (step / 100) % 3;  // back to front, front to back, anywhere
+      if (pattern == 0) cursor = std::max(0, cursor - pick(0, 2));
+      if (pattern == 1) cursor = std::min(runs - 1, cursor + pick(0, 2));
+      if (pattern == 2) cursor = pick(0, runs - 1);
+      const int32_t what = pick(0, 5);
+      if (what == 0 || runs < 50) {
+        indices.OnRunInserted(nullptr, 0, cursor, 1, 0);
+        plain.Shift(plain.LowerBound(cursor), 1);
+        ++runs;
+      } else if (what == 1) {
+        indices.OnRunRemoved(nullptr, 0, cursor, 1, 0);
+        const size_t at = plain.LowerBound(cursor);
+        if (at < plain.Items.size() && plain.Items[at] == cursor) plain.Items.erase(plain.Items.begin() + at);
+        plain.Shift(at, -1);
+        --runs;
+      } else if (what == 2) {
+        indices.OnRunSplit(nullptr, 0, cursor, 1);
+        const size_t at = plain.LowerBound(cursor);
+        if (at < plain.Items.size() && plain.Items[at] == cursor) {
+          plain.Items.insert(plain.Items.begin() + at + 1, cursor + 1);
+          plain.Shift(at + 2, 1);
+        } else {
+          plain.Shift(at, 1);
+        }
+        ++runs;
+      } else if (what == 3 && cursor + 1 < runs) {
+        indices.OnRunJoined(nullptr, 0, cursor, 1, 1);
+        const size_t at = plain.LowerBound(cursor);
+        if (at < plain.Items.size() && plain.Items[at] == cursor) {
+          if (at + 1 < plain.Items.size() && plain.Items[at + 1] == cursor + 1)
+            plain.Items.erase(plain.Items.begin() + at + 1);
+          plain.Shift(at + 1, -1);
+        } else {
+          plain.Shift(at, -1);
+        }
+        --runs;
+      } else if (what == 4) {
+        indices.Add(cursor);
+        const size_t at = plain.LowerBound(cursor);
+        if (at == plain.Items.size() || plain.Items[at] != cursor)
+          plain.Items.insert(plain.Items.begin() + at, cursor);
+      }
+      ASSERT_EQ(indices.Count(), static_cast<int32_t>(plain.Items.size())) << "step " << step;
+      if (step % 7 == 0) {
+        ASSERT_EQ(indices.Indices(), plain.Items) << "step " << step;
+      } else {
+        for (int32_t i = 0; i < indices.Count(); ++i)
+          ASSERT_EQ(indices.GetItem(i), plain.Items[static_cast<size_t>(i)])
+              << "step " << step << " entry " << i;
+      }
+    }
+  }
 }
 
 TEST(TdxRichEditCompositeHistoryItem, UndoRestoresTheSelectionOfBeforeTheEdit) {

@@ -76,7 +76,6 @@ class IdxPageNumberService {
   virtual int32_t GetPageCount() = 0;
 };
 
-
 // Finds the bookmarks that the page references of a document point at. Registered on a document
 // whose references name bookmarks of another one (a generated table of contents); without it a
 // reference looks in its own piece table.

@@ -362,6 +362,10 @@ class TdxPieceTableRandomEditRun {
       ASSERT_EQ(section.FirstParagraphIndex(), next) << "section " << i;
       ASSERT_GE(section.LastParagraphIndex(), section.FirstParagraphIndex()) << "section " << i;
       next = section.LastParagraphIndex() + 1;
+      // A section knows its place and its neighbours after any insertion, removal and undo.
+      ASSERT_EQ(sections.IndexOf(&section), i);
+      ASSERT_EQ(Model.GetSection(i)->Previous(), i > 0 ? Model.GetSection(i - 1) : nullptr);
+      ASSERT_EQ(Model.GetSection(i)->Next(), i + 1 < sections.Count() ? Model.GetSection(i + 1) : nullptr);
     }
     ASSERT_EQ(next, Table().Paragraphs()->Count());
     MostSections = std::max(MostSections, sections.Count());

@@ -24,6 +24,20 @@ int32_t FirstFieldEndingAtOrAfter(const TdxFieldCollectionBase& AFields, int32_t
   const int32_t found = AFields.BinarySearch(ARunIndex);
   return found >= 0 ? found : ~found;
 }
+
+// Moves the code and result bounds of the fields from AFrom on as AMoved says; the collection's
+// counters are cleared, since the fields' run indices changed.
+template <typename TMove>
+void MoveFieldIntervals(TdxFieldCollectionBase& AFields, int32_t AFrom, const TMove& AMoved) {
+  for (int32_t i = AFrom; i < AFields.Count(); ++i) {
+    TdxField* field = AFields[i];
+    const TdxFieldRunInterval code = field->Code();
+    const TdxFieldRunInterval result = field->Result();
+    field->Code().SetInterval(AMoved(code.Start()), AMoved(code.End()));
+    field->Result().SetInterval(AMoved(result.Start()), AMoved(result.End()));
+  }
+  AFields.ClearCounters();
+}
 }  // namespace simple_piece_table_fields_detail
 
 // Lookup
@@ -175,14 +189,7 @@ void TdxSimplePieceTable::ApplyDeferredFieldRemovals() const {
   int32_t from = fields.BinarySearch(FDeferredFieldRemovalFirst);
   if (from < 0) from = ~from;
   const auto moved = [&](int32_t AIndex) { return AIndex > last ? AIndex - removed : AIndex; };
-  for (int32_t i = from; i < fields.Count(); ++i) {
-    TdxField* field = fields[i];
-    const TdxFieldRunInterval code = field->Code();
-    const TdxFieldRunInterval result = field->Result();
-    field->Code().SetInterval(moved(code.Start()), moved(code.End()));
-    field->Result().SetInterval(moved(result.Start()), moved(result.End()));
-  }
-  fields.ClearCounters();
+  simple_piece_table_fields_detail::MoveFieldIntervals(fields, from, moved);
 }
 
 void TdxSimplePieceTable::ShiftFieldRunIndicesForSplitOrJoin(int32_t ARunIndex, int32_t ADelta) {
@@ -232,14 +239,7 @@ void TdxSimplePieceTable::ApplyDeferredFieldRunShifts() const {
            static_cast<int32_t>(std::lower_bound(joins.begin(), joins.end(), AIndex) - joins.begin());
   };
   TdxFieldCollectionBase& fields = *FFields;
-  for (int32_t i = 0; i < fields.Count(); ++i) {
-    TdxField* field = fields[i];
-    const TdxFieldRunInterval code = field->Code();
-    const TdxFieldRunInterval result = field->Result();
-    field->Code().SetInterval(moved(code.Start()), moved(code.End()));
-    field->Result().SetInterval(moved(result.Start()), moved(result.End()));
-  }
-  fields.ClearCounters();
+  simple_piece_table_fields_detail::MoveFieldIntervals(fields, 0, moved);
 }
 
 void TdxSimplePieceTable::ShiftFieldIndices(int32_t AFrom, int32_t ADelta) {

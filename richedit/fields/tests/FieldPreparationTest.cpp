@@ -62,12 +62,8 @@ class TdxFieldPreparationTest : public ::testing::Test {
     Model.AddService<IdxPageNumberService>(Pages);
   }
   TdxPieceTable& Main() { return MainOf(Model); }
-  // Appends "{code}result" before the final paragraph mark.
   TdxField* Append(const String& ACode, const String& AResult = u"x") {
-    const int32_t at = Main().DocumentEndLogPosition();
-    Main().InsertText(at, ACode + AResult);
-    return Main().CreateFieldWithResult(at, at + static_cast<int32_t>(ACode.size()),
-                                        static_cast<int32_t>(AResult.size()));
+    return AppendFieldWithResult(Main(), ACode, AResult);
   }
   void AppendText(const String& AText) { Main().InsertText(Main().DocumentEndLogPosition(), AText); }
   // A bookmark over the next text appended.

@@ -19,12 +19,8 @@ namespace {
 class TdxFieldUpdaterTest : public ::testing::Test {
  protected:
   TdxSimplePieceTable& Main() { return *Model.MainPieceTable(); }
-  // Appends "{code}result›" before the final paragraph mark.
   TdxField* Append(const String& ACode, const String& AResult = u"x") {
-    const int32_t at = Main().DocumentEndLogPosition();
-    Main().InsertText(at, ACode + AResult);
-    return Main().CreateFieldWithResult(at, at + static_cast<int32_t>(ACode.size()),
-                                        static_cast<int32_t>(AResult.size()));
+    return AppendFieldWithResult(Main(), ACode, AResult);
   }
   std::string ResultOf(const TdxField& AField) {
     String text;

@@ -57,12 +57,8 @@ class TdxMailMergeTest : public ::testing::Test {
     AddFieldServices(Target);
   }
   TdxSimplePieceTable& Main() { return *Template.MainPieceTable(); }
-  // Appends "{code}result" before the final paragraph mark.
   TdxField* Append(const String& ACode, const String& AResult = u"x") {
-    const int32_t at = Main().DocumentEndLogPosition();
-    Main().InsertText(at, ACode + AResult);
-    return Main().CreateFieldWithResult(at, at + static_cast<int32_t>(ACode.size()),
-                                        static_cast<int32_t>(AResult.size()));
+    return AppendFieldWithResult(Main(), ACode, AResult);
   }
   void AppendText(const String& AText) { Main().InsertText(Main().DocumentEndLogPosition(), AText); }
   void Merge(const TdxMailMergeOptions& AOptions) {

@@ -99,6 +99,15 @@ inline std::vector<std::string> FieldResultLines(TdxSimplePieceTable& APieceTabl
   return lines;
 }
 
+// Appends "{code}result" as a field before the final paragraph mark of APieceTable.
+inline TdxField* AppendFieldWithResult(TdxSimplePieceTable& APieceTable, const String& ACode,
+                                       const String& AResult = u"x") {
+  const int32_t at = APieceTable.DocumentEndLogPosition();
+  APieceTable.InsertText(at, ACode + AResult);
+  return APieceTable.CreateFieldWithResult(at, at + static_cast<int32_t>(ACode.size()),
+                                           static_cast<int32_t>(AResult.size()));
+}
+
 // The document's built-in heading style of the level, which the table of contents collects as
 // that outline level.
 inline int32_t HeadingStyleIndex(TdxDocumentModel& AModel, int32_t ALevel) {

@@ -112,7 +112,8 @@ std::optional<TdxCalculateFieldResult> TdxFieldCalculatorService::CalculateField
   if (AContext.Field->Locked() && !dynamic_cast<TdxShapeField*>(field.get())) return std::nullopt;
   if (!field->GetAllowedUpdateFieldTypes(AOptions).Contains(AUpdateType)) return std::nullopt;
   if (dynamic_cast<TdxDocVariableField*>(field.get()) &&
-      !TdxDocVariableField::ShouldUpdateDocVariables(pieceTable, AUpdateType))
+      (!TdxDocVariableField::ShouldUpdateDocVariables(pieceTable, AUpdateType) ||
+       !TdxDocVariableField::ShouldUpdateOnCopy(pieceTable, AUpdateType)))
     return std::nullopt;
   TdxCalculateFieldResult result;
   result.Value = field->Update(AContext);

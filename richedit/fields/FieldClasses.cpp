@@ -19,12 +19,14 @@
 #include "richedit/model/DocumentProperties.h"
 #include "richedit/model/DocumentVariables.h"
 #include "richedit/model/Field.h"
+#include "richedit/model/FieldOptions.h"
 #include "richedit/model/FieldRuns.h"
 #include "richedit/model/FloatingObject.h"
 #include "richedit/model/HyperlinkInfo.h"
 #include "richedit/model/InlineObjectRun.h"
 #include "richedit/model/PasteCommands.h"
 #include "richedit/model/PieceTable.h"
+#include "richedit/model/PrintingOptions.h"
 #include "richedit/model/RichEditMailMergeOptions.h"
 #include "richedit/model/SimplePieceTable.h"
 #include "richedit/model/TextRun.h"
@@ -532,20 +534,37 @@ void TdxDocVariableField::Initialize(TdxSimplePieceTable& APieceTable,
 
 bool TdxDocVariableField::ShouldUpdateDocVariables(const TdxSimplePieceTable& APieceTable,
                                                    TdxUpdateFieldOperationType AUpdateType) {
+  using T = TdxUpdateFieldOperationType;
   const auto* model = dynamic_cast<const TdxDocumentModel*>(APieceTable.DocumentModel());
+  // A document without these settings behaves as one with their defaults.
+  if (!model) return true;
   const TdxUpdateDocVariablesBeforePrint policy =
-      model && model->DocumentProperties() ? model->DocumentProperties()->UpdateDocVariablesBeforePrint()
-                                           : TdxUpdateDocVariablesBeforePrint::Auto;
+      model->DocumentProperties() ? model->DocumentProperties()->UpdateDocVariablesBeforePrint()
+                                  : TdxUpdateDocVariablesBeforePrint::Auto;
   switch (policy) {
     case TdxUpdateDocVariablesBeforePrint::Always:
       return true;
     case TdxUpdateDocVariablesBeforePrint::Never:
       return false;
     default:
-      // Neither the printing nor the field options ask for updates before print or on copy.
-      return AUpdateType != TdxUpdateFieldOperationType::Copy &&
-             AUpdateType != TdxUpdateFieldOperationType::CreateModelForExport;
+      break;
   }
+  // The copy made for printing or export follows the printing options first; copies of any kind
+  // follow the field options.
+  if (AUpdateType == T::CreateModelForExport && model->PrintingOptions() &&
+      !model->PrintingOptions()->UpdateDocVariablesBeforePrint())
+    return false;
+  if ((AUpdateType == T::Copy || AUpdateType == T::CreateModelForExport) && model->FieldOptions() &&
+      !model->FieldOptions()->UpdateDocVariablesBeforePrint())
+    return false;
+  return true;
+}
+
+bool TdxDocVariableField::ShouldUpdateOnCopy(const TdxSimplePieceTable& APieceTable,
+                                             TdxUpdateFieldOperationType AUpdateType) {
+  if (AUpdateType != TdxUpdateFieldOperationType::Copy) return true;
+  const auto* model = dynamic_cast<const TdxDocumentModel*>(APieceTable.DocumentModel());
+  return !model || !model->FieldOptions() || model->FieldOptions()->UpdateDocVariablesBeforeCopy();
 }
 
 std::unique_ptr<TdxCalculatedFieldValue> TdxDocVariableField::GetCalculatedValueCore(

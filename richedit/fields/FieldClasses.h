@@ -203,9 +203,14 @@ class TdxDocVariableField : public TdxCalculatedFieldBase {
   }
   TdxUpdateFieldOperationTypes GetAllowedUpdateFieldTypes(const TdxFieldUpdateOnLoadOptions*) const override;
   void Initialize(TdxSimplePieceTable& APieceTable, TdxInstructionCollection AInstructions) override;
-  // Whether the document's policy lets DOCVARIABLE fields recalculate in an update of the type.
+  // Whether the document's policy lets DOCVARIABLE fields recalculate in an update of the type:
+  // its properties' choice, and under Auto the printing and field options for copies.
   static bool ShouldUpdateDocVariables(const TdxSimplePieceTable& APieceTable,
                                        TdxUpdateFieldOperationType AUpdateType);
+  // False only for a copy in a document whose field options keep DOCVARIABLE results on copy,
+  // whatever the policy says.
+  static bool ShouldUpdateOnCopy(const TdxSimplePieceTable& APieceTable,
+                                 TdxUpdateFieldOperationType AUpdateType);
 
  protected:
   std::unique_ptr<TdxCalculatedFieldValue> GetCalculatedValueCore(

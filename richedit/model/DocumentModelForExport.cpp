@@ -98,12 +98,13 @@ std::unique_ptr<TdxDocumentModel> TdxDocumentModel::CreateDocumentModelForExport
                   CreateDocumentModelCopyCommand(main, &target, &options);
               command->SetUpdateFieldOperationType(TdxUpdateFieldOperationType::CreateModelForExport);
               command->SetUpdateIntervals(true);
+              // The command fixes the last paragraph before it updates the copy's fields.
+              command->SetFixLastParagraph(true);
               command->Execute();
               if (options.CopyDocumentVariables())
                 for (const String& name : Variables()->GetVariableNames())
                   target.Variables()->Add(name, Variables()->GetItem(name));
               target.UpdateTableOfContents();
-              static_cast<TdxPieceTable*>(target.MainPieceTable())->FixLastParagraph();
               // The document-wide settings, the variables' print update among them; still inside
               // the content setting, so that the copy's history stays empty.
               target.DocumentProperties()->CopyFrom(DocumentProperties()->Info());

@@ -448,10 +448,12 @@ void TdxDocumentModelCopyCommand::EditCore() {
     for (TdxCustomPieceTable* pieceTable : pieceTables)
       if (auto* full = dynamic_cast<TdxPieceTable*>(pieceTable)) full->UpdateIntervals();
   }
+  // The empty paragraph the target started with goes before the fields are updated: a page
+  // count or page number in the copy is taken from the content the copy keeps.
+  if (FFixLastParagraph) targetMain->FixLastParagraph();
   // The deferred field updates tell every listener of the target about each change they make.
   const bool forceNotify = FTargetModel->ForceNotifyStructureChanged();
   FTargetModel->SetForceNotifyStructureChanged(true);
   platform::TryFinally([&] { operation.AfterBookmarkCopied(); },
                        [&] { FTargetModel->SetForceNotifyStructureChanged(forceNotify); });
-  if (FFixLastParagraph) targetMain->FixLastParagraph();
 }

@@ -258,7 +258,7 @@ TEST_F(TdxFieldClassesTest, DocumentVariables) {
   variables.Add(u"Name", platform::Variant(String(u"Ann")));
   variables.SetItem(u"Name", platform::Variant(String(u"Bob")));
   EXPECT_EQ(Update(u"DOCVARIABLE Name"), "Bob");
-  EXPECT_EQ(Update(u"DOCVARIABLE name", u"kept", TdxUpdateFieldOperationType::Copy), "kept");
+  EXPECT_EQ(Update(u"DOCVARIABLE name", u"kept"), "");  // names are compared with their case
   // A handler answers first, with the field's arguments.
   variables.CalculateDocumentVariable.Subscribe([](TdxCalculateDocumentVariableEventArgs& AArgs) {
     if (AArgs.VariableName != u"Sum") return;
@@ -304,6 +304,81 @@ TEST_F(TdxFieldClassesTest, DocVariableAnsweredWithADocumentInsertsItsTextAndIts
   EXPECT_TRUE(answer->MailMergeOptions()->KeepLastParagraph())
       << "the handler's KeepLastParagraph reaches it";
   EXPECT_EQ(Main().Paragraphs()->Count(), paragraphs + 1) << "the kept mark comes along";
+}
+
+// When a DOCVARIABLE field recalculates: the document's choice first; under Auto the copy made
+// for printing or export asks the printing options, and every copy the field options; a copy
+// also needs the field options' update on copy.
+TEST_F(TdxFieldClassesTest, DocVariableUpdatesFollowTheDocumentsPolicyAndItsOptions) {
+  using T = TdxUpdateFieldOperationType;
+  using P = TdxUpdateDocVariablesBeforePrint;
+  struct TCase {
+    P Policy;
+    bool Printing;    // printing options: UpdateDocVariablesBeforePrint
+    bool FieldPrint;  // field options: UpdateDocVariablesBeforePrint
+    bool FieldCopy;   // field options: UpdateDocVariablesBeforeCopy
+    T Type;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {P::Auto, true, true, true, T::Normal, "new"},
+      {P::Auto, true, true, true, T::Load, "new"},
+      {P::Auto, true, true, true, T::Copy, "new"},
+      {P::Auto, true, true, true, T::CreateModelForExport, "new"},
+      {P::Auto, false, true, true, T::CreateModelForExport, "old"},
+      {P::Auto, false, true, true, T::Copy, "new"},  // printing is about the export copy only
+      {P::Auto, false, true, true, T::Normal, "new"},
+      {P::Auto, true, false, true, T::Copy, "old"},
+      {P::Auto, true, false, true, T::CreateModelForExport, "old"},
+      {P::Auto, true, false, true, T::Normal, "new"},
+      {P::Auto, true, false, true, T::Load, "new"},
+      {P::Auto, true, true, false, T::Copy, "old"},
+      {P::Auto, true, true, false, T::CreateModelForExport, "new"},
+      {P::Always, false, false, true, T::CreateModelForExport, "new"},
+      {P::Always, false, false, true, T::Copy, "new"},
+      {P::Always, true, true, false, T::Copy, "old"},  // the copy option holds under any policy
+      {P::Never, true, true, true, T::Normal, "old"},
+      {P::Never, true, true, true, T::Load, "old"},
+      {P::Never, true, true, true, T::CreateModelForExport, "old"},
+  };
+  Model.Variables()->Add(u"V", platform::Variant(String(u"new")));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "policy " << static_cast<int>(c.Policy) << ", printing " << c.Printing << ", field print "
+                 << c.FieldPrint << ", field copy " << c.FieldCopy << ", type " << static_cast<int>(c.Type));
+    Model.DocumentProperties()->SetUpdateDocVariablesBeforePrint(c.Policy);
+    Model.PrintingOptions()->SetUpdateDocVariablesBeforePrint(c.Printing);
+    Model.FieldOptions()->SetUpdateDocVariablesBeforePrint(c.FieldPrint);
+    Model.FieldOptions()->SetUpdateDocVariablesBeforeCopy(c.FieldCopy);
+    EXPECT_EQ(Update(u"DOCVARIABLE V", u"old", c.Type), c.Expected);
+  }
+}
+
+// The copy made for export takes both option sets from its source, so its DOCVARIABLE fields
+// follow the source's choice while the copy's fields are updated.
+TEST_F(TdxFieldClassesTest, TheCopyForExportUpdatesDocVariablesAsItsSourceSays) {
+  Model.Variables()->Add(u"V", platform::Variant(String(u"new")));
+  Append(u"DOCVARIABLE V", u"old");
+  struct TCase {
+    bool Printing;
+    bool FieldPrint;
+    const char* Expected;
+  };
+  for (const TCase& c : {TCase{true, true, "new"}, TCase{false, true, "old"}, TCase{true, false, "old"}}) {
+    SCOPED_TRACE(::testing::Message() << "printing " << c.Printing << ", field print " << c.FieldPrint);
+    Model.PrintingOptions()->SetUpdateDocVariablesBeforePrint(c.Printing);
+    Model.FieldOptions()->SetUpdateDocVariablesBeforePrint(c.FieldPrint);
+    std::unique_ptr<TdxDocumentModel> copy =
+        Model.CreateDocumentModelForExport([](TdxDocumentModel& ACopy) { AddFieldServices(ACopy); });
+    EXPECT_EQ(copy->FieldOptions()->UpdateDocVariablesBeforePrint(), c.FieldPrint);
+    TdxSimplePieceTable& main = *copy->MainPieceTable();
+    ASSERT_EQ(main.Fields().Count(), 1);
+    const TdxField& field = *main.Fields()[0];
+    String text;
+    for (int32_t i = field.Result().Start(); i < field.Result().End(); ++i) text += main.GetRunText(i);
+    EXPECT_EQ(platform::ToUtf8(text), c.Expected);
+  }
+  EXPECT_EQ(ResultOf(*Main().Fields()[0]), "old");  // the source is not updated
 }
 
 TEST_F(TdxFieldClassesTest, MergeFieldShowsItsPlaceholderUntilDataIsBound) {

@@ -28,21 +28,22 @@ class TdxDocumentModelForExportLayoutTest : public TdxLayoutFixture {
     Provider = std::make_shared<TdxSingleBoxMeasurerProvider>(Measurer.get());
     AddFieldServices(Model);
   }
-  // "{NUMPAGES}?" and then rows for three pages, the last not full: while its fields are
-  // updated a copy still has the empty paragraph it started with at its end.
+  // "{NUMPAGES}?" and then rows for three pages, the last not full, so that the count does not
+  // depend on the empty paragraph a copy starts with.
   void ThreePagesWithAPageCount() {
     Main().InsertText(0, u"NUMPAGES?");
     Main().CreateFieldWithResult(0, 8, 1);
-    for (int32_t i = 0; i < 12; ++i) {
-      TdxParagraph& paragraph = AppendHeadingParagraph(Model, u"row", 0);
-      paragraph.ParagraphProperties()->SetSpacingBefore(0);
-      paragraph.ParagraphProperties()->SetSpacingAfter(0);
-      paragraph.ParagraphProperties()->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
-    }
-    TdxParagraphProperties* first = Main().Paragraphs()->First()->ParagraphProperties();
-    first->SetSpacingBefore(0);
-    first->SetSpacingAfter(0);
-    first->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
+    SingleSpaced(*Main().Paragraphs()->First());
+    AppendRows(12);
+  }
+  // ARows paragraphs of one row each at the end.
+  void AppendRows(int32_t ARows) {
+    for (int32_t i = 0; i < ARows; ++i) SingleSpaced(AppendHeadingParagraph(Model, u"row", 0));
+  }
+  static void SingleSpaced(TdxParagraph& AParagraph) {
+    AParagraph.ParagraphProperties()->SetSpacingBefore(0);
+    AParagraph.ParagraphProperties()->SetSpacingAfter(0);
+    AParagraph.ParagraphProperties()->SetLineSpacingType(TdxRichEditParagraphLineSpacing::Single);
   }
   // The copy measures as its source: the same fonts and layout unit, and the field engine.
   std::unique_ptr<TdxDocumentModel> CopyForExport() {
@@ -106,6 +107,28 @@ TEST_F(TdxDocumentModelForExportLayoutTest, TheCopyCountsItsPagesOnALayoutOfItsO
   EXPECT_NE(Model.GetService<IdxDocumentLayoutService>(), nullptr);
   EXPECT_NE(Model.GetService<IdxPageNumberService>(), nullptr);
   EXPECT_EQ(FirstFieldResult(Model), "?");  // the source is not updated
+}
+
+// The copy's fields are updated on the content it keeps: a document that fills its last page
+// exactly counts no page for the empty paragraph the copy started with.
+TEST_F(TdxDocumentModelForExportLayoutTest, TheCopyCountsThePagesOfItsSourceAtAPageBoundary) {
+  struct TCase {
+    int32_t Rows;  // the field's row included
+    int32_t Pages;
+  };
+  ThreePagesWithAPageCount();  // 13 rows
+  AddLayoutServices(Model, MeasurerFactory());
+  const std::shared_ptr<IdxDocumentLayoutService> layout = Model.GetService<IdxDocumentLayoutService>();
+  // One row short of full pages, the last page exactly full, and one row on a page of its own.
+  for (const TCase& c : {TCase{14, 3}, TCase{15, 3}, TCase{16, 4}}) {
+    SCOPED_TRACE(c.Rows);
+    AppendRows(1);
+    layout->ResetLayout();
+    ASSERT_EQ(Model.GetService<IdxPageNumberService>()->GetPageCount(), c.Pages);
+    std::unique_ptr<TdxDocumentModel> copy = CopyForExport();
+    EXPECT_EQ(FirstFieldResult(*copy), std::to_string(c.Pages));
+    EXPECT_EQ(copy->MainPieceTable()->Paragraphs()->Count(), c.Rows);  // the start paragraph went
+  }
 }
 
 // The layout service answers the layout that the page numbers come from, and forgets it on

@@ -136,6 +136,12 @@ void TdxTableCellNode::Add(TdxTableCell* ACell) {
   const int32_t found = children->BinarySearch(tcmd::TdxTableCellNodeAndCellComparer{ACell});
   if (found >= 0) {
     TdxTableCellNode* child = children->Items(found);
+    // A cell never holds another cell of its own table: should their ranges ever meet, nesting
+    // one in the other would make the table its own parent and every walk up the parents endless.
+    if (child->Cell()->Table() == ACell->Table()) {
+      children->Add(std::make_unique<TdxTableCellNode>(ACell));
+      return;
+    }
     if (tcmd::NestingLevel(child->Cell()) < tcmd::NestingLevel(ACell)) {
       child->Add(ACell);
       return;
@@ -165,7 +171,8 @@ void TdxTableCellNode::Add(TdxTableCell* ACell) {
   // The new cell spans children: they move into it and their tables nest in it.
   auto node = std::make_unique<TdxTableCellNode>(ACell);
   while (index < children->Count() &&
-         children->Items(index)->Cell()->EndParagraphIndex() <= ACell->EndParagraphIndex()) {
+         children->Items(index)->Cell()->EndParagraphIndex() <= ACell->EndParagraphIndex() &&
+         children->Items(index)->Cell()->Table() != ACell->Table()) {
     std::unique_ptr<TdxTableCellNode> extracted = children->Extract(index);
     TdxTableCellNode* moved = extracted.get();
     node->EnsureChildNodes().Add(std::move(extracted));
@@ -341,10 +348,13 @@ void TdxTableCellNode::SetParagraphIndexShift(const std::shared_ptr<TdxCellParag
 void TdxTableCellNode::OnParagraphInserted(int32_t AParagraphIndex, const std::vector<TdxTableCell*>& APath,
                                            size_t ADepth) {
   if (TdxTableCell* cell = Cell()) cell->SetEndParagraphIndex(cell->EndParagraphIndex() + 1);
-  const int32_t found = SearchChild(AParagraphIndex);
-  if (ADepth >= APath.size() || found < 0) {
+  // The way down follows the path's cells, not the paragraph: a paragraph that comes back at the
+  // end of a cell lies just past it and would lead to the cell after it.
+  const int32_t found = ADepth < APath.size() ? SearchChild(APath[ADepth]->StartParagraphIndex()) : -1;
+  if (found < 0) {
     // At the receiving cell the paragraph goes in front of a nested cell that holds it.
-    ShiftChildren(found >= 0 ? found : ~found, 1);
+    const int32_t at = SearchChild(AParagraphIndex);
+    ShiftChildren(at >= 0 ? at : ~at, 1);
     return;
   }
   ShiftChildren(found + 1, 1);
@@ -446,10 +456,11 @@ void TdxTableCellTree::ShiftOutermostFrom(int32_t AFrom, int32_t ADelta) {
 }
 
 void TdxTableCellTree::OnParagraphInserted(int32_t AParagraphIndex, const std::vector<TdxTableCell*>& APath) {
-  const int32_t found = FRoot->SearchChild(AParagraphIndex);
-  if (APath.empty() || found < 0) {
+  const int32_t found = APath.empty() ? -1 : FRoot->SearchChild(APath.front()->StartParagraphIndex());
+  if (found < 0) {
     // Outside every cell the paragraph goes in front of an outermost cell that holds it.
-    ShiftOutermostFrom(found >= 0 ? found : ~found, 1);
+    const int32_t at = FRoot->SearchChild(AParagraphIndex);
+    ShiftOutermostFrom(at >= 0 ? at : ~at, 1);
     return;
   }
   ShiftOutermostFrom(found + 1, 1);
@@ -569,8 +580,10 @@ void TdxTableCellsManager::OnParagraphInserted(TdxCustomPieceTable*, int32_t, in
   int32_t paragraphIndex = AIsParagraphMerged ? AParagraphIndex - 1 : AParagraphIndex;
   std::vector<TdxTableCell*> path;
   if (ACell != nullptr) {
+    // A paragraph put back after the cell's last one (undoing the deletion of a cell's closing
+    // paragraphs) extends the cell at its end, behind any table nested at the end.
     paragraphIndex =
-        std::max(std::min(paragraphIndex, ACell->EndParagraphIndex()), ACell->StartParagraphIndex());
+        std::max(std::min(paragraphIndex, ACell->EndParagraphIndex() + 1), ACell->StartParagraphIndex());
     // The cells are the tree's own; the notification only names them.
     for (auto* cell = const_cast<TdxTableCell*>(ACell); cell != nullptr; cell = cell->Table()->ParentCell())
       path.push_back(cell);

@@ -827,3 +827,33 @@ TEST_F(TdxTableCommandsTest, MergingCellsFromACellThatContinuesAMergeChangesNoth
     EXPECT_FALSE(Model().History()->CanUndo());
   }
 }
+
+// A table nested at the end of an outer cell, its second row merged into its first: the row goes
+// with the paragraph that ended the outer cell. Undo puts that paragraph back at the outer cell's
+// end, behind the nested table (not into it, and not into the next outer cell), then the row;
+// the table must stay one level below the outer one, never its own parent.
+TEST_F(TdxTableCommandsTest, UndoingAMergeInANestedTableKeepsItsNesting) {
+  FillParagraphs(Model(), 10);
+  Pieces().ConvertParagraphsToTable(0, 1, 2);
+  Pieces().InsertParagraph(Pieces().Paragraphs()->GetItem(0)->LogPosition() + 1);
+  TdxTable* nested = Pieces().ConvertParagraphsToTable(0, 2, 1);
+  Pieces().InsertParagraph(Pieces().Paragraphs()->GetItem(0)->LogPosition() + 1);
+  Model().History()->Clear();
+  ASSERT_EQ(TablesText(Pieces()), "T0@0[0-2 3-3]T1@1[0-1|2-2]");
+  const auto state = [&] { return TablesText(Pieces()) + Shape() + Paragraphs(); };
+  const std::string before = state();
+  const std::unique_ptr<TdxSelectedCellsCollection> selected =
+      TdxTableStructureBySelectionCalculator(&Pieces()).Calculate(Cell(nested, 1, 0), Cell(nested, 0, 0));
+  Pieces().MergeCells(selected.get());
+  ExpectTablesConsistent(Pieces());
+  const std::string merged = state();
+  for (int32_t round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Model().History()->Undo();
+    ExpectTablesConsistent(Pieces());
+    EXPECT_EQ(state(), before);
+    Model().History()->Redo();
+    ExpectTablesConsistent(Pieces());
+    EXPECT_EQ(state(), merged);
+  }
+}

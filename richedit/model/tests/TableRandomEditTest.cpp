@@ -264,14 +264,7 @@ class TdxTableRandomEditRun {
         table->SetTableStyleRowBandSize(Pick(1, 3));
         break;
       case 5: {
-        // The cells between the picked one and another of its table merged into one. Only where
-        // no tables nest: with nested tables a later redo can still meet a paragraph history
-        // item whose recorded cell is no longer in its table (TABLE_RANDOM_SEED=248 with this
-        // check removed); single merges of nested tables are covered by the table commands'
-        // tests.
-        bool nesting = table->NestedLevel() > 0;
-        Table().Tables()->ForEach([&](TdxTable* AOther) { nesting = nesting || AOther->ParentCell(); });
-        if (nesting) break;
+        // The cells between the picked one and another of its table merged into one.
         std::vector<TdxTableCell*> cells;
         table->ForEachCell([&](TdxTableCell* C) { cells.push_back(C); });
         TdxTableCell* other = cells[static_cast<size_t>(Pick(0, static_cast<int32_t>(cells.size()) - 1))];

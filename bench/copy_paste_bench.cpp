@@ -11,9 +11,9 @@
 #include <chrono>
 #include <memory>
 
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/PasteCommands.h"
-#include "richedit/model/PieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/PasteCommands.h"
 
 namespace {
 

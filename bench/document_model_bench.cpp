@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/LiveHeap.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 
 namespace {
 

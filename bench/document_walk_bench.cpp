@@ -20,14 +20,14 @@
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/fields/TocField.h"
-#include "richedit/model/Bookmark.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/DocumentModelExporter.h"
-#include "richedit/model/Field.h"
-#include "richedit/model/Paragraph.h"
-#include "richedit/model/ParagraphStyle.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/TextRunBase.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelExporter.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
 
 namespace {
 

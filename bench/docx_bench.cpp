@@ -14,11 +14,11 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
-#include "richedit/model/CharacterFormatting.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/ObjectInserter.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/editing/ObjectInserter.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
 
 namespace {
 

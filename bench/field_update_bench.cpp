@@ -14,9 +14,9 @@
 
 #include "platform/core/String.h"
 #include "richedit/fields/FieldUpdater.h"
-#include "richedit/model/DocumentHistory.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Field.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/editing/DocumentHistory.h"
 
 namespace {
 

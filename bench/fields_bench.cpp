@@ -11,8 +11,8 @@
 #include <map>
 #include <memory>
 
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Field.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
 
 namespace {
 

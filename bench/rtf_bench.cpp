@@ -16,7 +16,7 @@
 #include "platform/core/Stream.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <memory>
 #include <string>
 
-#include "richedit/model/Bookmark.h"
-#include "richedit/model/BookmarkOptions.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/RangePermission.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/editing/BookmarkOptions.h"
+#include "richedit/model/editing/RangePermission.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include "platform/zip/Zip.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/NumberingList.h"
-#include "richedit/model/NumberingListHelper.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/Section.h"
-#include "richedit/model/SectionHeadersFooters.h"
-#include "richedit/model/SimpleParagraph.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/document/SimpleParagraph.h"
+#include "richedit/model/formatting/NumberingList.h"
+#include "richedit/model/formatting/NumberingListHelper.h"
 
 namespace {
 

@@ -25,4 +25,6 @@ struct TRect {
   bool operator==(const TRect&) const = default;
   int32_t Width() const { return Right - Left; }
   int32_t Height() const { return Bottom - Top; }
+  // No area: a rectangle whose right or bottom edge does not lie beyond its left or top one.
+  bool IsEmpty() const { return Left >= Right || Top >= Bottom; }
 };

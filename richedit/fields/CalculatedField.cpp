@@ -8,8 +8,8 @@
 #include "richedit/fields/DateTimeFieldFormatter.h"
 #include "richedit/fields/GeneralFieldFormatter.h"
 #include "richedit/fields/NumericFieldFormatter.h"
-#include "richedit/model/SimpleDocumentModel.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/SimpleDocumentModel.h"
+#include "richedit/model/document/SimplePieceTable.h"
 
 namespace calculated_field_detail {
 String UpperKeyword(const String& AKeyword) {

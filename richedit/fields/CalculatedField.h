@@ -11,9 +11,9 @@
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
 #include "richedit/fields/FieldScanner.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/FieldCalculatorService.h"
-#include "richedit/model/RichEditMailMergeOptions.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/RichEditMailMergeOptions.h"
 
 class TdxField;
 class TdxSimplePieceTable;

@@ -8,10 +8,10 @@
 #include "richedit/fields/FieldScanner.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/fields/TocField.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Field.h"
-#include "richedit/model/MailMergeProperties.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/MailMergeProperties.h"
+#include "richedit/model/document/SimplePieceTable.h"
 
 namespace field_calculator_detail {
 

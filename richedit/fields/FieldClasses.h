@@ -7,8 +7,8 @@
 
 #include "platform/core/String.h"
 #include "richedit/fields/CalculatedField.h"
-#include "richedit/model/FieldResultFormatting.h"
-#include "richedit/model/MailMergeProperties.h"
+#include "richedit/model/document/FieldResultFormatting.h"
+#include "richedit/model/document/MailMergeProperties.h"
 #include "richedit/model/utils/Token.h"
 
 // The field types that recalculate, one class each. Argument n is the n-th plain argument of

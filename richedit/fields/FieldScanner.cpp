@@ -6,9 +6,9 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/text/Case.h"
 #include "platform/text/CharClass.h"
-#include "richedit/model/Field.h"
-#include "richedit/model/FieldRuns.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/SimplePieceTable.h"
 
 namespace field_scanner_detail {
 

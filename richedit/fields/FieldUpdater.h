@@ -9,8 +9,8 @@
 #include "platform/core/String.h"
 #include "richedit/fields/CalculatedField.h"
 #include "richedit/fields/FieldScanner.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/FieldCalculatorService.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/FieldCalculatorService.h"
 
 class TdxField;
 class TdxSimplePieceTable;

@@ -11,11 +11,11 @@
 #include "platform/text/CharClass.h"
 #include "richedit/fields/MathematicalCalculator.h"
 #include "richedit/fields/NumberConverters.h"
-#include "richedit/model/CustomPieceTable.h"
-#include "richedit/model/DocumentModelIterators.h"
-#include "richedit/model/DocumentModelPosition.h"
-#include "richedit/model/NumberConverter.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/DocumentModelIterators.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/formatting/NumberConverter.h"
 #include "richedit/model/utils/Types.h"
 
 namespace dxGeneralFieldFormatterDetail {

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "platform/core/String.h"
-#include "richedit/model/DocumentModelForExport.h"
-#include "richedit/model/DocumentModelPosition.h"
-#include "richedit/model/DocumentVariables.h"
-#include "richedit/model/MailMergeDataService.h"
-#include "richedit/model/MailMergeProperties.h"
-#include "richedit/model/ProgressIndication.h"
+#include "richedit/model/document/DocumentModelForExport.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/MailMergeDataService.h"
+#include "richedit/model/document/MailMergeProperties.h"
+#include "richedit/model/document/ProgressIndication.h"
 
 class IdxUriStreamService;
 class TdxDocumentModel;

@@ -5,7 +5,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/fields/FieldFormatter.h"
-#include "richedit/model/NumberConverter.h"
+#include "richedit/model/formatting/NumberConverter.h"
 
 // Converters from a number to one character of a fixed table: 1 gives the first character.
 class TdxNumberToSingleCharConverter {

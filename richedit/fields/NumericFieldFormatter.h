@@ -5,7 +5,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/fields/FieldFormatter.h"
-#include "richedit/model/RichEditMailMergeOptions.h"
+#include "richedit/model/document/RichEditMailMergeOptions.h"
 
 enum class TdxNumberFormatRangeType : uint8_t {
   None = 0,

@@ -10,9 +10,9 @@
 
 #include "platform/core/String.h"
 #include "richedit/fields/CalculatedField.h"
-#include "richedit/model/DocumentModelExporter.h"
-#include "richedit/model/DocumentModelPosition.h"
-#include "richedit/model/FieldCalculatorService.h"
+#include "richedit/model/document/DocumentModelExporter.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/FieldCalculatorService.h"
 
 class TdxBookmark;
 class TdxField;

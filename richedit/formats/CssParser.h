@@ -11,9 +11,9 @@
 #include "platform/core/String.h"
 #include "richedit/formats/CssPropertyHolders.h"
 #include "richedit/formats/CssSelectorParser.h"
-#include "richedit/model/CharacterFormatting.h"
-#include "richedit/model/ParagraphFormatting.h"
-#include "richedit/model/TableCellProperties.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
+#include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/utils/Unit.h"
 
 class TdxDocumentModel;

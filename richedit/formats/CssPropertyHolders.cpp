@@ -1,11 +1,11 @@
 #include "richedit/formats/CssPropertyHolders.h"
 
-#include "richedit/model/ListLevel.h"
-#include "richedit/model/ListLevelProperties.h"
-#include "richedit/model/TableBorders.h"
-#include "richedit/model/TableCellProperties.h"
-#include "richedit/model/TableProperties.h"
-#include "richedit/model/TableRowProperties.h"
+#include "richedit/model/formatting/ListLevel.h"
+#include "richedit/model/formatting/ListLevelProperties.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

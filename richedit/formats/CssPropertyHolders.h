@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "platform/core/String.h"
-#include "richedit/model/BorderBase.h"
-#include "richedit/model/BorderInfo.h"
-#include "richedit/model/CharacterFormatting.h"
-#include "richedit/model/NumberConverter.h"
-#include "richedit/model/SectionGeneralSettings.h"
-#include "richedit/model/TableFormattingInfos.h"
-#include "richedit/model/WidthUnit.h"
+#include "richedit/model/formatting/BorderBase.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
+#include "richedit/model/formatting/NumberConverter.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
+#include "richedit/model/formatting/WidthUnit.h"
+#include "richedit/model/tables/TableFormattingInfos.h"
 #include "richedit/model/utils/Types.h"
 
 // Holders of style values that have no home in the document's formatting objects until the

@@ -1,6 +1,6 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 
 TdxDocumentFormatSettings& TdxDocumentFormatSettings::Of(TdxDocumentModel& ADocumentModel) {

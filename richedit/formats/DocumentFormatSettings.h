@@ -10,7 +10,7 @@
 #include "platform/core/String.h"
 #include "richedit/formats/DocumentFormat.h"
 #include "richedit/formats/ImportExportOptions.h"
-#include "richedit/model/DocumentProperties.h"
+#include "richedit/model/document/DocumentProperties.h"
 
 class TdxDocumentModel;
 

@@ -5,7 +5,7 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelFormats.h"
 #include "richedit/formats/FileFormats.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 
 void TdxDocumentModelForExportService::DocumentModelForExportCreated(TdxDocumentModel& ASource,
                                                                      TdxDocumentModel& AExportModel) {

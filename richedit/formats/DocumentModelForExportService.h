@@ -1,6 +1,6 @@
 #pragma once
 
-#include "richedit/model/DocumentModelForExport.h"
+#include "richedit/model/document/DocumentModelForExport.h"
 
 // What a document copy made for a writer takes from the document it was made from: the copy's
 // before-export and after-export notifications reach the source's handlers too (while the source

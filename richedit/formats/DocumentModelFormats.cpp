@@ -2,7 +2,7 @@
 
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelForExportService.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 
 void AddDocumentFormatServices(TdxDocumentModel& ADocumentModel) {

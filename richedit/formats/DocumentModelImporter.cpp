@@ -7,8 +7,8 @@
 #include "platform/core/Format.h"
 #include "platform/core/Localizer.h"
 #include "platform/core/TryFinally.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/ProgressIndication.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/ProgressIndication.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/ResourceStrings.h"
 

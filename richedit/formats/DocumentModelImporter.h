@@ -6,7 +6,7 @@
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "richedit/formats/ImportExportOptions.h"
-#include "richedit/model/DocumentModelExporter.h"
+#include "richedit/model/document/DocumentModelExporter.h"
 
 class TdxDocumentModel;
 class TdxDocumentModelUnitConverter;

@@ -6,7 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentModelImporter.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/ResourceStrings.h"

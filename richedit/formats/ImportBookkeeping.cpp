@@ -5,14 +5,14 @@
 #include <climits>
 
 #include "platform/core/Exceptions.h"
-#include "richedit/model/BorderInfo.h"
-#include "richedit/model/DocumentCache.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/SimpleDocumentModel.h"
-#include "richedit/model/SimplePieceTable.h"
-#include "richedit/model/Table.h"
-#include "richedit/model/TableBorderCalculator.h"
-#include "richedit/model/TableCellsManager.h"
+#include "richedit/model/boxes/TableBorderCalculator.h"
+#include "richedit/model/document/DocumentCache.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/SimpleDocumentModel.h"
+#include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/utils/Exceptions.h"
 
 TdxImportInputPosition::TdxImportInputPosition(TdxSimplePieceTable* APieceTable)

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "richedit/model/DocumentProtectionProperties.h"
-#include "richedit/model/Field.h"
-#include "richedit/model/HyperlinkInfo.h"
-#include "richedit/model/ObjectInserter.h"
-#include "richedit/model/ParagraphFormatting.h"
-#include "richedit/model/ParagraphFrame.h"
-#include "richedit/model/ShadingPattern.h"
-#include "richedit/model/TabFormattingInfo.h"
-#include "richedit/model/TableInfo.h"
+#include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/model/editing/ObjectInserter.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
+#include "richedit/model/formatting/ShadingPattern.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
+#include "richedit/model/tables/TableInfo.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxBorderInfo;

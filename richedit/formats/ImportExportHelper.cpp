@@ -4,7 +4,7 @@
 
 #include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

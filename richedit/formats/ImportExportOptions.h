@@ -4,7 +4,7 @@
 
 #include "platform/core/String.h"
 #include "platform/text/CodePages.h"
-#include "richedit/model/ExporterOptions.h"
+#include "richedit/model/document/ExporterOptions.h"
 
 // The options of one load or one save. The front ends copy the document's predefined options of
 // the format into a fresh object, then set the source or target and, when a caller gives one,

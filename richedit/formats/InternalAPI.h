@@ -11,10 +11,10 @@
 #include "platform/core/String.h"
 #include "richedit/formats/DocumentFormat.h"
 #include "richedit/formats/ImportExportOptions.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/DocumentModelChangeAction.h"
-#include "richedit/model/InternalAPI.h"
-#include "richedit/model/ModelHelpers.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentModelChangeAction.h"
+#include "richedit/model/document/InternalAPI.h"
+#include "richedit/model/document/ModelHelpers.h"
 
 class TdxCustomPieceTable;
 class TdxDocumentModelPositionAnchor;

@@ -7,7 +7,7 @@
 #include "platform/core/String.h"
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/FileFormats.h"
-#include "richedit/model/DocumentModelExporter.h"
+#include "richedit/model/document/DocumentModelExporter.h"
 
 class TdxSimplePieceTable;
 

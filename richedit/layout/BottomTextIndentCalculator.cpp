@@ -4,9 +4,9 @@
 
 #include "richedit/layout/TableViewInfo.h"
 #include "richedit/layout/TablesController.h"
-#include "richedit/model/Table.h"
-#include "richedit/model/TableBorderCalculator.h"
-#include "richedit/model/TableGrid.h"
+#include "richedit/model/boxes/TableBorderCalculator.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableGrid.h"
 
 std::unique_ptr<TdxBottomTextIndentCalculatorBase> TdxBottomTextIndentCalculatorBase::CreateCalculator(
     const TdxTablesControllerTableState& AState, TdxTable* ATable, int32_t ARowSeparatorIndex) {

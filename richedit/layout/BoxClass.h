@@ -1,6 +1,6 @@
 #pragma once
 
-#include "richedit/model/Box.h"
+#include "richedit/model/boxes/Box.h"
 
 // The class of box a formatter step makes: a function that creates an empty box of that class.
 // Formatters pass classes around before they have a box, so a prototype object would be waste.

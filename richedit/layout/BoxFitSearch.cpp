@@ -1,7 +1,7 @@
 #include "richedit/layout/BoxFitSearch.h"
 
-#include "richedit/model/BoxBase.h"
-#include "richedit/model/BoxMeasurer.h"
+#include "richedit/model/boxes/BoxBase.h"
+#include "richedit/model/boxes/BoxMeasurer.h"
 
 bool TdxBoxFitSearch::MeasureAndTest(TdxBoxInfo& ABoxInfo) {
   FMeasurer.MeasureText(ABoxInfo);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "richedit/layout/ParagraphBoxFormatter.h"
-#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 
 using TdxBoxState = TdxParagraphBoxFormatterState;
 

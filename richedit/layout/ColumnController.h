@@ -6,8 +6,8 @@
 #include "platform/core/Events.h"
 #include "platform/core/Geometry.h"
 #include "richedit/layout/LayoutControllerTypes.h"
-#include "richedit/model/DocumentModelPosition.h"
-#include "richedit/model/ReferencedObjectList.h"
+#include "richedit/model/boxes/ReferencedObjectList.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxBoxMeasurer;

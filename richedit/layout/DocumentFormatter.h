@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "richedit/layout/ParagraphBoxFormatter.h"
-#include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 
 class TdxBoxMeasurer;
 class TdxDocumentFormatter;

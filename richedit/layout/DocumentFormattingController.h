@@ -9,8 +9,8 @@
 #include "richedit/layout/LayoutControllerTypes.h"
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
-#include "richedit/model/DocumentModelPosition.h"
-#include "richedit/model/Page.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 
 class TdxDocumentLayout;
 class TdxDocumentModel;

@@ -7,8 +7,8 @@
 
 #include "platform/core/Geometry.h"
 #include "richedit/layout/FloatingObjectPositionCalculators.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/ReferencedObjectList.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/ReferencedObjectList.h"
 
 class TdxBorderInfo;
 class TdxCustomPieceTable;

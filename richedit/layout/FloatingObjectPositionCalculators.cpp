@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/core/Math.h"
-#include "richedit/model/ParagraphFrame.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 

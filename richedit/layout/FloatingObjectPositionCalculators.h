@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "platform/core/Geometry.h"
-#include "richedit/model/FloatingObjectProperties.h"
-#include "richedit/model/ParagraphFrame.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
 
 class TdxDocumentModelUnitToLayoutUnitConverter;
 class TdxMergedFrameProperties;

@@ -1,9 +1,9 @@
 #include "richedit/layout/LayoutDependentText.h"
 
-#include "richedit/model/CustomPieceTable.h"
-#include "richedit/model/LayoutDependentTextRun.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
 
 namespace detail_layout_dependent_text {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/core/String.h"
-#include "richedit/model/FieldResultFormatting.h"
+#include "richedit/model/document/FieldResultFormatting.h"
 
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;

@@ -4,12 +4,12 @@
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/DocumentFormattingController.h"
 #include "richedit/layout/LayoutDependentText.h"
-#include "richedit/model/DocumentLayout.h"
-#include "richedit/model/DocumentLayoutPosition.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/Paragraph.h"
-#include "richedit/model/PieceTable.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
 
 TdxLayoutPageNumberService::TdxLayoutPageNumberService(
     TdxDocumentModel* ADocumentModel, std::shared_ptr<IdxBoxMeasurerProvider> AMeasurerProvider,

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "richedit/model/FieldCalculatorService.h"
+#include "richedit/model/document/FieldCalculatorService.h"
 
 class IdxBoxMeasurerProvider;
 class TdxDocumentFormattingController;

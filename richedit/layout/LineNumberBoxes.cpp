@@ -1,13 +1,13 @@
 #include "richedit/layout/LineNumberBoxes.h"
 
 #include "platform/core/String.h"
-#include "richedit/model/BoxMeasurer.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/PageArea.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/Section.h"
-#include "richedit/model/TextRun.h"
+#include "richedit/model/boxes/BoxMeasurer.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/document/TextRun.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 void TdxLineNumberBoxesBuilder::ClearLineNumberBoxes(TdxPage* APage) {

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "platform/core/FormatSettings.h"
-#include "richedit/model/Box.h"
-#include "richedit/model/CustomDocumentModel.h"
-#include "richedit/model/CustomPieceTable.h"
-#include "richedit/model/FontInfo.h"
-#include "richedit/model/Paragraph.h"
-#include "richedit/model/ParagraphFormatting.h"
-#include "richedit/model/Row.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/CustomDocumentModel.h"
+#include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/formatting/FontInfo.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "richedit/model/Box.h"
-#include "richedit/model/Column.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/PageArea.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/Row.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
 
 TdxBox* TdxMaxWidthCalculator::GetLastNonLineBreakBox(TdxRow& ARow) const {
   TdxBoxCollection& boxes = ARow.Boxes();

@@ -1,11 +1,11 @@
 #include "richedit/layout/PageAreaController.h"
 
 #include "richedit/layout/PageController.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/PageArea.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/Section.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/utils/Exceptions.h"
 
 TdxPageController* TdxPageAreaControllerState::PageController() const { return FOwner->PageController(); }

@@ -5,7 +5,7 @@
 
 #include "platform/core/Geometry.h"
 #include "richedit/layout/LayoutControllerTypes.h"
-#include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 
 class TdxPageArea;
 class TdxPageAreaCollection;

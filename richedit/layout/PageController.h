@@ -8,8 +8,8 @@
 #include "platform/core/Events.h"
 #include "platform/core/Geometry.h"
 #include "richedit/layout/LayoutControllerTypes.h"
-#include "richedit/model/DocumentModelPosition.h"
-#include "richedit/model/SectionGeneralSettings.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
 
 class TdxBoxHitTestCalculator;
 class TdxCustomPieceTable;

@@ -9,7 +9,7 @@
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/layout/LayoutControllerTypes.h"
 #include "richedit/layout/ParagraphFormatterBase.h"
-#include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 
 class IdxHyphenationService;
 class TdxMergedFrameProperties;

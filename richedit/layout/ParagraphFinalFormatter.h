@@ -7,8 +7,8 @@
 #include "platform/core/Geometry.h"
 #include "richedit/layout/LineSpacingCalculator.h"
 #include "richedit/layout/UnderlineCalculators.h"
-#include "richedit/model/BookmarkBoxCalculator.h"
-#include "richedit/model/SectionGeneralSettings.h"
+#include "richedit/model/boxes/BookmarkBoxCalculator.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
 
 class TdxBox;
 class TdxColumn;

@@ -1,6 +1,6 @@
 #include "richedit/layout/ParagraphFormatterBase.h"
 
-#include "richedit/model/BoxMeasurer.h"
+#include "richedit/model/boxes/BoxMeasurer.h"
 
 void TdxFormatterStateBase::MeasureBoxContent(TdxBoxInfo& ABoxInfo) { Measurer()->MeasureText(ABoxInfo); }
 

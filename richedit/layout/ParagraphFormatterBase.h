@@ -5,9 +5,9 @@
 
 #include "richedit/layout/BoxClass.h"
 #include "richedit/layout/ParagraphIterator.h"
-#include "richedit/model/Box.h"
-#include "richedit/model/BoxBase.h"
-#include "richedit/model/PieceTable.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/BoxBase.h"
+#include "richedit/model/document/PieceTable.h"
 
 class TdxBoxMeasurer;
 class TdxDocumentModel;

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "richedit/layout/HorizontalPositionController.h"
-#include "richedit/model/Paragraph.h"
-#include "richedit/model/ParagraphFrame.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
 
 bool TdxParagraphFramesLayout::ContainsParagraph(const TdxParagraph& AParagraph) const {
   const int32_t index = AParagraph.Index();

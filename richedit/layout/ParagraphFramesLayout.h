@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/ReferencedObjectList.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/ReferencedObjectList.h"
 
 class TdxParagraph;
 class TdxTextAreaCollectionEx;

@@ -1,14 +1,14 @@
 #include "richedit/layout/ParagraphIterator.h"
 
-#include "richedit/model/Box.h"
-#include "richedit/model/BoxCollection.h"
-#include "richedit/model/FloatingObject.h"
-#include "richedit/model/InlineObjectRun.h"
-#include "richedit/model/Paragraph.h"
-#include "richedit/model/ParagraphFrame.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/TextRunBase.h"
-#include "richedit/model/VisibleTextFilter.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/utils/Exceptions.h"
 
 TdxParagraphIteratorBase::TdxParagraphIteratorBase(TdxParagraph* AParagraph, TdxPieceTable* APieceTable,

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "platform/core/String.h"
-#include "richedit/model/BoxBase.h"
-#include "richedit/model/DocumentModelPosition.h"
+#include "richedit/model/boxes/BoxBase.h"
+#include "richedit/model/document/DocumentModelPosition.h"
 
 class TdxBox;
 class TdxParagraph;

@@ -1,8 +1,8 @@
 #include "richedit/layout/PrintLayoutViewBoxHitTestCalculator.h"
 
-#include "richedit/model/CustomPieceTable.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/PageArea.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/document/CustomPieceTable.h"
 
 bool TdxPrintLayoutViewBoxHitTestCalculator::HitTestHeaderFooterArea(
     TdxPageArea* AArea, TdxPageAreaHitTestManager::TPageAreaKind AKind) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "richedit/model/BoxHitTest.h"
+#include "richedit/model/boxes/BoxHitTest.h"
 
 class TdxPageArea;
 class TdxPageAreaCollection;

@@ -11,12 +11,12 @@
 #include "richedit/layout/LayoutControllerTypes.h"
 #include "richedit/layout/LineSpacingCalculator.h"
 #include "richedit/layout/TabsController.h"
-#include "richedit/model/Column.h"
-#include "richedit/model/DocumentModelPosition.h"
-#include "richedit/model/ParagraphFrame.h"
-#include "richedit/model/Row.h"
-#include "richedit/model/SectionGeneralSettings.h"
-#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 
 class IdxReadOnlyListLevelProperties;
 class TdxBoxInfo;

@@ -9,12 +9,12 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/text/CharClass.h"
-#include "richedit/layout/Painter.h"
-#include "richedit/model/CustomDocumentModel.h"
-#include "richedit/model/CustomPieceTable.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/FontInfo.h"
-#include "richedit/model/TextRunBase.h"
+#include "richedit/layout/paint/Painter.h"
+#include "richedit/model/document/CustomDocumentModel.h"
+#include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/FontInfo.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 
 namespace detail_screen_box_measurer {

@@ -8,8 +8,8 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
-#include "richedit/model/BoxMeasurer.h"
-#include "richedit/model/MeasurementAndDrawingStrategy.h"
+#include "richedit/model/boxes/BoxMeasurer.h"
+#include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/utils/GraphicsHelpers.h"
 
 class TdxFontInfo;

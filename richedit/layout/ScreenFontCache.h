@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "richedit/model/FontInfo.h"
+#include "richedit/model/formatting/FontInfo.h"
 
 namespace platform {
 class Font;

@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "richedit/layout/LayoutView.h"
-#include "richedit/layout/SelectionPainters.h"
-#include "richedit/model/Box.h"
-#include "richedit/model/CustomDocumentModel.h"
-#include "richedit/model/DocumentLayout.h"
-#include "richedit/model/DocumentLayoutPosition.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/Row.h"
-#include "richedit/model/TableViewInfo.h"
+#include "richedit/layout/paint/SelectionPainters.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/boxes/TableViewInfo.h"
+#include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 

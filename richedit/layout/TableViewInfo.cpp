@@ -7,12 +7,12 @@
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/RowsController.h"
-#include "richedit/model/Column.h"
-#include "richedit/model/Table.h"
-#include "richedit/model/TableBorders.h"
-#include "richedit/model/TableCellProperties.h"
-#include "richedit/model/TableGridCalculator.h"
-#include "richedit/model/TableWidthsCalculator.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableGridCalculator.h"
+#include "richedit/model/tables/TableWidthsCalculator.h"
 #include "richedit/model/utils/Exceptions.h"
 
 // TdxTableCellIterator

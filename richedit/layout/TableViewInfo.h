@@ -6,11 +6,11 @@
 
 #include "platform/core/Geometry.h"
 #include "richedit/layout/ColumnController.h"
-#include "richedit/model/Column.h"
-#include "richedit/model/Row.h"
-#include "richedit/model/TableBorderCalculator.h"
-#include "richedit/model/TableGrid.h"
-#include "richedit/model/TableViewInfo.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/boxes/TableBorderCalculator.h"
+#include "richedit/model/boxes/TableViewInfo.h"
+#include "richedit/model/tables/TableGrid.h"
 
 class TdxPageController;
 class TdxRowsController;

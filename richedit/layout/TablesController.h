@@ -10,8 +10,8 @@
 #include "platform/core/Geometry.h"
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/layout/TableViewInfo.h"
-#include "richedit/model/TableBorderCalculator.h"
-#include "richedit/model/TableFormattingInfos.h"
+#include "richedit/model/boxes/TableBorderCalculator.h"
+#include "richedit/model/tables/TableFormattingInfos.h"
 
 class TdxColumn;
 class TdxPageController;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 
 class TdxBoxBase;
 class TdxBoxCollection;

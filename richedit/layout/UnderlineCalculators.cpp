@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "platform/core/Math.h"
-#include "richedit/model/Box.h"
-#include "richedit/model/BoxCollection.h"
-#include "richedit/model/FontInfo.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/Row.h"
-#include "richedit/model/TextRunBase.h"
-#include "richedit/model/UnderlineBox.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/boxes/UnderlineBox.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/FontInfo.h"
 
 namespace {
 

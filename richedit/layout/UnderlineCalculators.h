@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
-#include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxBox;

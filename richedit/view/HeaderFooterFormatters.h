@@ -9,7 +9,7 @@
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/RowsController.h"
-#include "richedit/model/Page.h"
+#include "richedit/model/boxes/Page.h"
 
 class TdxContentTypeBase;
 class TdxDocumentLayout;

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "richedit/layout/LayoutPageNumberService.h"
-#include "richedit/model/DocumentLayoutService.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentLayoutService.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 

@@ -6,7 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Math.h"
 #include "platform/graphics/Canvas.h"
-#include "richedit/model/Page.h"
+#include "richedit/model/boxes/Page.h"
 
 namespace detail_office_brick {
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
-#include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxPage;

@@ -2,7 +2,7 @@
 
 #include "richedit/layout/PrintLayoutViewBoxHitTestCalculator.h"
 #include "richedit/layout/RowsController.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/view/HeaderFooterFormatters.h"
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
-#include "richedit/layout/BorderPainters.h"
-#include "richedit/layout/LayoutExporter.h"
-#include "richedit/layout/Painter.h"
-#include "richedit/model/PatternLine.h"
+#include "richedit/layout/paint/BorderPainters.h"
+#include "richedit/layout/paint/LayoutExporter.h"
+#include "richedit/layout/paint/Painter.h"
+#include "richedit/model/formatting/PatternLine.h"
 #include "richedit/view/OfficeBrick.h"
 
 class TdxPrintingDocumentExporter;

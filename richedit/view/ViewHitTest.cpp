@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "richedit/layout/PageController.h"
-#include "richedit/model/BoxCollection.h"
-#include "richedit/model/BoxHitTest.h"
-#include "richedit/model/DocumentLayout.h"
-#include "richedit/model/Row.h"
+#include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/boxes/BoxHitTest.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Row.h"
 
 void PerformHitTest(TdxPageController& APageController, TdxBox* ABox,
                     const TdxRichEditHitTestRequest& ARequest, TdxRichEditHitTestResult& AResult) {

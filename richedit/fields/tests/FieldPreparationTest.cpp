@@ -6,16 +6,16 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
+#include "platform/testing/FieldTestSupport.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/fields/FieldUpdater.h"
 #include "richedit/fields/TocField.h"
-#include "richedit/model/Bookmark.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/DocumentVariables.h"
-#include "richedit/model/Field.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/tests/FieldTestSupport.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Bookmark.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/fields/FieldScanner.h"
-#include "richedit/model/HyperlinkInfo.h"
+#include "richedit/model/document/HyperlinkInfo.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
+#include "platform/testing/DocumentModelTestSupport.h"
+#include "platform/testing/FieldTestSupport.h"
 #include "richedit/fields/FieldUpdater.h"
-#include "richedit/model/DocumentHistory.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/DocumentVariables.h"
-#include "richedit/model/Field.h"
-#include "richedit/model/tests/DocumentModelTestSupport.h"
-#include "richedit/model/tests/FieldTestSupport.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/editing/DocumentHistory.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/fields/GeneralFieldFormatter.h"
 #include "richedit/fields/NumberConverters.h"
-#include "richedit/model/tests/DocumentModelTestSupport.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

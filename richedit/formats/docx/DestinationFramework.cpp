@@ -6,9 +6,9 @@
 
 #include "platform/zip/Zip.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
-#include "richedit/model/DocumentCache.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/DocumentCache.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
 
 // --- destinations -------------------------------------------------------------------------------

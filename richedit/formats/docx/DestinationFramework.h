@@ -15,7 +15,7 @@
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/WordProcessingMLValue.h"
-#include "richedit/model/BorderInfo.h"
+#include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxDocumentModel;

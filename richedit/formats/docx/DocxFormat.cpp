@@ -6,7 +6,7 @@
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/docx/TableDestinations.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/FileDialogFilter.h"
 

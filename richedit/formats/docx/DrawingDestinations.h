@@ -12,9 +12,9 @@
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/DocumentDestinations.h"
-#include "richedit/model/FloatingObjectProperties.h"
-#include "richedit/model/Shape.h"
-#include "richedit/model/TextBoxProperties.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
+#include "richedit/model/formatting/Shape.h"
+#include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxOfficeImage;

@@ -7,10 +7,10 @@
 #include "richedit/formats/docx/ParagraphDestinations.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
-#include "richedit/model/DocumentCapabilitiesOptions.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Field.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/SimplePieceTable.h"
 
 namespace fielddestinations_detail {
 

@@ -6,7 +6,7 @@
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DestinationFramework.h"
-#include "richedit/model/HyperlinkInfo.h"
+#include "richedit/model/document/HyperlinkInfo.h"
 
 // The three forms of a field: fldSimple (instruction in an attribute, result as content), the
 // fldChar marks of a field spread over runs, and hyperlink. Each builds the field's marks at the

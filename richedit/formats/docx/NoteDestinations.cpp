@@ -6,11 +6,11 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/FootNote.h"
-#include "richedit/model/LayoutDependentTextRun.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/SimpleDocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/SimpleDocumentModel.h"
+#include "richedit/model/editing/FootNote.h"
 
 namespace notedestinations_detail {
 

@@ -9,12 +9,12 @@
 #include "platform/core/Math.h"
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
-#include "richedit/model/FloatingObject.h"
-#include "richedit/model/FloatingObjectProperties.h"
-#include "richedit/model/InlineObjectFormatting.h"
-#include "richedit/model/InlineObjectRun.h"
-#include "richedit/model/Shape.h"
-#include "richedit/model/TextBoxProperties.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
+#include "richedit/model/formatting/InlineObjectFormatting.h"
+#include "richedit/model/formatting/Shape.h"
+#include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 using platform::IntToStr;

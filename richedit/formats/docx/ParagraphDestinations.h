@@ -8,9 +8,9 @@
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/RunPropertiesDestination.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
-#include "richedit/model/BorderInfo.h"
-#include "richedit/model/ParagraphFormatting.h"
-#include "richedit/model/ParagraphFrame.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
 
 class TdxFrameProperties;
 class TdxSimpleParagraph;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "richedit/formats/docx/DestinationFramework.h"
-#include "richedit/model/CharacterFormatting.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
 
 // An rPr-like element whose children each set one character property. The properties belong to
 // the caller (a run's input position, a style, a list level, the document defaults) and outlive

@@ -7,12 +7,12 @@
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
-#include "richedit/model/DocumentCache.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/Section.h"
-#include "richedit/model/SectionGeneralSettings.h"
-#include "richedit/model/SectionMargins.h"
+#include "richedit/model/document/DocumentCache.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
+#include "richedit/model/formatting/SectionMargins.h"
 
 namespace sectiondestinations_detail {
 

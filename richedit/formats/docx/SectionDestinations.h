@@ -8,9 +8,9 @@
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/DocumentDestinations.h"
-#include "richedit/model/SectionColumns.h"
-#include "richedit/model/SectionFootNote.h"
-#include "richedit/model/SectionHeadersFooters.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
+#include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionFootNote.h"
 
 // A sectPr: every child writes straight into the importer's current section, the section the
 // next section paragraph closes.

@@ -13,9 +13,9 @@
 #include "platform/core/String.h"
 #include "richedit/formats/docx/SectionDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/DocumentProperties.h"
-#include "richedit/model/DocumentProtectionProperties.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/DocumentProtectionProperties.h"
 
 namespace settingsdestinations_detail {
 

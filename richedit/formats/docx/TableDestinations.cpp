@@ -9,10 +9,10 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
-#include "richedit/model/DocumentCapabilitiesOptions.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/TableCellsManager.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/tables/TableCellsManager.h"
 
 namespace table_destinations_detail {
 

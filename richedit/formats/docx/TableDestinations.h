@@ -7,7 +7,7 @@
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/TablePropertyDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
-#include "richedit/model/Table.h"
+#include "richedit/model/tables/Table.h"
 
 class TdxPieceTable;
 

@@ -8,9 +8,9 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/WordProcessingMLBaseImporter.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
-#include "richedit/model/BorderBase.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/TableBorders.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/formatting/BorderBase.h"
+#include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace table_property_destinations_detail {

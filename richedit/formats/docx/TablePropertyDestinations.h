@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "richedit/formats/docx/DestinationFramework.h"
-#include "richedit/model/Table.h"
-#include "richedit/model/TableCellProperties.h"
-#include "richedit/model/TableProperties.h"
-#include "richedit/model/TableRowProperties.h"
-#include "richedit/model/WidthUnit.h"
+#include "richedit/model/formatting/WidthUnit.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/tables/TableRowProperties.h"
 
 // The destinations of tblPr, tblPrEx, trPr and tcPr and everything below them. They write into
 // table, row and cell property objects, which belong to a table, a row, a cell or a style; the

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "richedit/formats/CssParser.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/DrawingDestinations.h"
-#include "richedit/model/FloatingObjectProperties.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/utils/Types.h"
 
 // The declarations of a VML `style` attribute that place and size a picture. Lengths are CSS

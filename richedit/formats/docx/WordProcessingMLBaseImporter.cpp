@@ -6,9 +6,9 @@
 #include "richedit/formats/docx/ParagraphDestinations.h"
 #include "richedit/formats/docx/SectionDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
-#include "richedit/model/Bookmark.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/PieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Bookmark.h"
 
 namespace wordprocessingmlbaseimporter_detail {
 

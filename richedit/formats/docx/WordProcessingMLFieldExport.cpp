@@ -6,10 +6,10 @@
 
 #include "richedit/formats/docx/WordProcessingMLBaseExporter.h"
 #include "richedit/formats/docx/WordProcessingMLElementScope.h"
-#include "richedit/model/CharacterProperties.h"
-#include "richedit/model/FloatingObject.h"
-#include "richedit/model/LayoutDependentTextRun.h"
-#include "richedit/model/PieceTable.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/CharacterProperties.h"
 
 using TFieldScope = TdxWordProcessingMLElementScope;
 

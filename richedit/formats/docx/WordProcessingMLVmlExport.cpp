@@ -10,11 +10,11 @@
 #include "richedit/formats/docx/WordProcessingMLBaseExporter.h"
 #include "richedit/formats/docx/WordProcessingMLElementScope.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
-#include "richedit/model/FloatingObject.h"
-#include "richedit/model/FloatingObjectProperties.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/Shape.h"
-#include "richedit/model/TextBoxProperties.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
+#include "richedit/model/formatting/Shape.h"
+#include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

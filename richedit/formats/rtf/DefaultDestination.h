@@ -14,7 +14,7 @@
 #include "richedit/formats/rtf/RtfTableConversion.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
 #include "richedit/formats/rtf/RtfTableReader.h"
-#include "richedit/model/SectionHeadersFooters.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 
 class TdxDocumentModel;
 class TdxInputPosition;

@@ -4,9 +4,9 @@
 
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/model/DataObject.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/PasteCommands.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/editing/DataObject.h"
+#include "richedit/model/editing/PasteCommands.h"
 
 void RegisterRtfClipboardExporter() {
   SetRtfClipboardExporter([](TdxDocumentModel& ADocumentModel) {

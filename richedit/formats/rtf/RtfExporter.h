@@ -13,7 +13,7 @@
 #include "richedit/formats/FileFormats.h"
 #include "richedit/formats/ImportExportOptions.h"
 #include "richedit/formats/rtf/RtfBuilder.h"
-#include "richedit/model/DocumentModelExporter.h"
+#include "richedit/model/document/DocumentModelExporter.h"
 #include "richedit/model/utils/OfficeImageFormat.h"
 #include "richedit/model/utils/Types.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/formats/rtf/RtfImporter.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 
 namespace rtf_field_destinations {
 

@@ -6,7 +6,7 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfPictureDestination.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 

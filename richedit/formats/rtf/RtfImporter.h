@@ -13,11 +13,11 @@
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 #include "richedit/formats/rtf/RtfSectionKeywords.h"
 #include "richedit/formats/rtf/RtfStylesAndLists.h"
-#include "richedit/model/CharacterFormatting.h"
-#include "richedit/model/DocumentProtectionProperties.h"
-#include "richedit/model/MailMergeProperties.h"
-#include "richedit/model/ParagraphFormatting.h"
-#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/document/DocumentProtectionProperties.h"
+#include "richedit/model/document/MailMergeProperties.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 
 class TdxDocumentModelUnitConverter;
 

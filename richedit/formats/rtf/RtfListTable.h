@@ -7,7 +7,7 @@
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 #include "richedit/formats/rtf/RtfDocumentDestinations.h"
 #include "richedit/formats/rtf/RtfStylesAndLists.h"
-#include "richedit/model/NumberConverter.h"
+#include "richedit/model/formatting/NumberConverter.h"
 
 // The body's keywords that open the list tables ("listtable", "listoverridetable") and refer
 // paragraphs to a list ("ls").

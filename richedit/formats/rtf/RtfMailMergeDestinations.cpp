@@ -4,7 +4,7 @@
 
 #include "richedit/formats/rtf/RtfBuilder.h"
 #include "richedit/formats/rtf/RtfImporter.h"
-#include "richedit/model/MailMergeProperties.h"
+#include "richedit/model/document/MailMergeProperties.h"
 
 namespace rtf_mailmerge_detail {
 

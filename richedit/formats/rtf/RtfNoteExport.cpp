@@ -4,10 +4,10 @@
 
 #include "platform/core/TryFinally.h"
 #include "richedit/formats/rtf/RtfExporter.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/FootNote.h"
-#include "richedit/model/LayoutDependentTextRun.h"
-#include "richedit/model/PieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/FootNote.h"
 
 void TdxRtfNoteExporter::ExportNoteRun(TdxFootNoteRunBase& ARun) {
   TdxRtfBuilder& content = FExporter.FContent;

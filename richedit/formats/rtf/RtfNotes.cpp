@@ -2,12 +2,12 @@
 #include <utility>
 
 #include "richedit/formats/rtf/DefaultDestination.h"
-#include "richedit/model/CharacterProperties.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/FootNote.h"
-#include "richedit/model/LayoutDependentTextRun.h"
-#include "richedit/model/ObjectInserter.h"
-#include "richedit/model/PieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/LayoutDependentTextRun.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/FootNote.h"
+#include "richedit/model/editing/ObjectInserter.h"
+#include "richedit/model/formatting/CharacterProperties.h"
 
 // The notes of an RTF file: collected with the text that refers to them, and made into the
 // document's footnotes and endnotes when the whole file has been read.

@@ -9,7 +9,7 @@
 #include "platform/core/Format.h"
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfStylesAndLists.h"
-#include "richedit/model/NumberingListHelper.h"
+#include "richedit/model/formatting/NumberingListHelper.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace rtf_old_numbering {

@@ -5,9 +5,9 @@
 
 #include "richedit/formats/rtf/DefaultDestination.h"
 #include "richedit/formats/rtf/RtfImporter.h"
-#include "richedit/model/DocumentCache.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Section.h"
+#include "richedit/model/document/DocumentCache.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 // --- the record -------------------------------------------------------------------------------

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "richedit/formats/rtf/RtfDestinationBase.h"
-#include "richedit/model/SectionColumns.h"
-#include "richedit/model/SectionFootNote.h"
-#include "richedit/model/SectionGeneralSettings.h"
-#include "richedit/model/SectionMargins.h"
+#include "richedit/model/formatting/SectionColumns.h"
+#include "richedit/model/formatting/SectionFootNote.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
+#include "richedit/model/formatting/SectionMargins.h"
 
 class TdxDocumentModel;
 class TdxSection;

@@ -10,7 +10,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
-#include "richedit/model/FloatingObjectProperties.h"
+#include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxCharacterFormattingInfo;

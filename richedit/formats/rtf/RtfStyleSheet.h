@@ -7,7 +7,7 @@
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 #include "richedit/formats/rtf/RtfTableKeywords.h"
 #include "richedit/formats/rtf/RtfTableReader.h"
-#include "richedit/model/TableFormattingInfos.h"
+#include "richedit/model/tables/TableFormattingInfos.h"
 
 // The body's keywords of styles: "stylesheet" opens the style sheet, "s" gives the paragraph
 // its style and "cs" the text its character style (the file's numbers, resolved once the whole

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "richedit/model/CharacterFormatting.h"
-#include "richedit/model/ListLevelProperties.h"
-#include "richedit/model/ParagraphFormatting.h"
-#include "richedit/model/TabFormattingInfo.h"
-#include "richedit/model/TableFormattingInfos.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
+#include "richedit/model/formatting/ListLevelProperties.h"
+#include "richedit/model/formatting/ParagraphFormatting.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
+#include "richedit/model/tables/TableFormattingInfos.h"
 
 class TdxDocumentModel;
 class TdxSimplePieceTable;

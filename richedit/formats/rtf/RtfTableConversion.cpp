@@ -6,14 +6,14 @@
 
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/formats/rtf/RtfTableReader.h"
-#include "richedit/model/BorderBase.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/SimpleParagraph.h"
-#include "richedit/model/Table.h"
-#include "richedit/model/TableCellProperties.h"
-#include "richedit/model/TableCellsManager.h"
-#include "richedit/model/TableProperties.h"
-#include "richedit/model/TableRowProperties.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/SimpleParagraph.h"
+#include "richedit/model/formatting/BorderBase.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableCellsManager.h"
+#include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace rtf_table_conversion_detail {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "richedit/model/SectionGeneralSettings.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
 
 class TdxBorderInfo;
 class TdxRtfExporter;

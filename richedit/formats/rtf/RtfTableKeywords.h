@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "richedit/model/BorderInfo.h"
-#include "richedit/model/ShadingPattern.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/ShadingPattern.h"
 
 class TdxBorderInfo;
 class TdxKeywordTranslatorTable;

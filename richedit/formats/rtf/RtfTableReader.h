@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "richedit/model/BorderInfo.h"
-#include "richedit/model/SectionGeneralSettings.h"
-#include "richedit/model/ShadingPattern.h"
-#include "richedit/model/TableFormattingInfos.h"
-#include "richedit/model/WidthUnit.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/SectionGeneralSettings.h"
+#include "richedit/model/formatting/ShadingPattern.h"
+#include "richedit/model/formatting/WidthUnit.h"
+#include "richedit/model/tables/TableFormattingInfos.h"
 #include "richedit/model/utils/Types.h"
 
 class TdxRtfParagraphFormattingInfo;

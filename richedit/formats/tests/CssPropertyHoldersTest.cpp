@@ -2,14 +2,14 @@
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/formats/CssPropertyHolders.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/IndexChangedHistoryItem.h"
-#include "richedit/model/ListLevel.h"
-#include "richedit/model/ListLevelProperties.h"
-#include "richedit/model/TableBorders.h"
-#include "richedit/model/TableCellProperties.h"
-#include "richedit/model/TableProperties.h"
-#include "richedit/model/TableRowProperties.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/editing/IndexChangedHistoryItem.h"
+#include "richedit/model/formatting/ListLevel.h"
+#include "richedit/model/formatting/ListLevelProperties.h"
+#include "richedit/model/tables/TableBorders.h"
+#include "richedit/model/tables/TableCellProperties.h"
+#include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/tables/TableRowProperties.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "richedit/formats/FileFormats.h"
 #include "richedit/formats/ImportExportHelper.h"
 #include "richedit/formats/PlainText.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/ResourceStrings.h"
 

@@ -1,8 +1,8 @@
+#include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/Table.h"
-#include "richedit/model/tests/DocumentModelTestSupport.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/tables/Table.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
-#include "richedit/model/ProgressIndication.h"
-#include "richedit/model/ServiceManager.h"
+#include "richedit/model/document/ProgressIndication.h"
+#include "richedit/model/document/ServiceManager.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/UnitConverter.h"
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "platform/testing/TableTestSupport.h"
 #include "richedit/formats/ImportBookkeeping.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/Table.h"
-#include "richedit/model/tests/TableTestSupport.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
 #include "richedit/formats/InternalAPI.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/SimplePieceTable.h"
 
 // What the readers' tests of input cut short share: where to cut, and what a load of a cut input
 // must leave behind.

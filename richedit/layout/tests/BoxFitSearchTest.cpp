@@ -4,7 +4,7 @@
 
 #include "richedit/layout/BoxFitSearch.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/model/BoxBase.h"
+#include "richedit/model/boxes/BoxBase.h"
 
 namespace {
 

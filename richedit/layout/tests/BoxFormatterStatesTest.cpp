@@ -12,11 +12,11 @@
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/HyphenationServiceDouble.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/model/Column.h"
-#include "richedit/model/DocumentProperties.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/PageArea.h"
-#include "richedit/model/Row.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/DocumentProperties.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "richedit/layout/ColumnController.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Section.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Section.h"
 
 namespace {
 

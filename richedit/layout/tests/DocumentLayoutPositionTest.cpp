@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "richedit/layout/tests/FormattingRun.h"
-#include "richedit/model/Box.h"
-#include "richedit/model/DocumentLayout.h"
-#include "richedit/model/DocumentLayoutPosition.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/Row.h"
-#include "richedit/model/TableViewInfo.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/DocumentLayoutPosition.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/boxes/TableViewInfo.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
 
 namespace {
 

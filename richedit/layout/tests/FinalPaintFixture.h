@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/model/Box.h"
-#include "richedit/model/CharacterProperties.h"
-#include "richedit/model/Column.h"
-#include "richedit/model/DocumentLayout.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/PageArea.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/Row.h"
-#include "richedit/model/TextRunBase.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/CharacterProperties.h"
 
 class TdxFinalPaintFixture : public TdxLayoutFixture {
  protected:

@@ -11,14 +11,14 @@
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/model/Box.h"
-#include "richedit/model/Column.h"
-#include "richedit/model/FloatingObject.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/Row.h"
-#include "richedit/model/Shape.h"
-#include "richedit/model/TextBoxProperties.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/formatting/Shape.h"
+#include "richedit/model/formatting/TextBoxProperties.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "platform/core/String.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/model/BoxCollection.h"
-#include "richedit/model/BoxMeasurer.h"
-#include "richedit/model/DocumentLayout.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/ParagraphProperties.h"
-#include "richedit/model/PieceTable.h"
+#include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/boxes/BoxMeasurer.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 // One print layout over a piece table, measured by one measurer, with its own document formatter.

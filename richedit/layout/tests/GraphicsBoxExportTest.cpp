@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "richedit/layout/GraphicsExporterStrategies.h"
-#include "richedit/layout/GraphicsLayoutExporter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/layout/paint/GraphicsExporterStrategies.h"
+#include "richedit/layout/paint/GraphicsLayoutExporter.h"
 #include "richedit/layout/tests/FinalPaintFixture.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
-#include "richedit/model/BorderInfo.h"
-#include "richedit/model/FormattingMarkVisibilityOptions.h"
-#include "richedit/model/SpellChecker.h"
-#include "richedit/model/SpellCheckerManager.h"
-#include "richedit/model/Table.h"
-#include "richedit/model/TableBorderCorners.h"
-#include "richedit/model/TableBorderViewInfos.h"
-#include "richedit/model/TableViewInfo.h"
-#include "richedit/model/UnderlineBox.h"
+#include "richedit/model/boxes/TableBorderCorners.h"
+#include "richedit/model/boxes/TableBorderViewInfos.h"
+#include "richedit/model/boxes/TableViewInfo.h"
+#include "richedit/model/boxes/UnderlineBox.h"
+#include "richedit/model/document/FormattingMarkVisibilityOptions.h"
+#include "richedit/model/editing/SpellChecker.h"
+#include "richedit/model/editing/SpellCheckerManager.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/core/Localizer.h"
-#include "richedit/layout/GraphicsExporterStrategies.h"
-#include "richedit/layout/GraphicsLayoutExporter.h"
-#include "richedit/layout/PatternLinePainter.h"
+#include "richedit/layout/paint/GraphicsExporterStrategies.h"
+#include "richedit/layout/paint/GraphicsLayoutExporter.h"
+#include "richedit/layout/paint/PatternLinePainter.h"
 #include "richedit/layout/tests/FinalPaintFixture.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
-#include "richedit/model/HighlightArea.h"
-#include "richedit/model/SectionHeadersFooters.h"
+#include "richedit/model/boxes/HighlightArea.h"
+#include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 
 namespace graphics_layout_exporter_test {

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "richedit/layout/GraphicsExporterStrategies.h"
-#include "richedit/layout/GraphicsLayoutExporter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/layout/paint/GraphicsExporterStrategies.h"
+#include "richedit/layout/paint/GraphicsLayoutExporter.h"
 #include "richedit/layout/tests/FloatingObjectTestSupport.h"
 #include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/Table.h"
-#include "richedit/model/TableCellProperties.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableCellProperties.h"
 
 namespace {
 

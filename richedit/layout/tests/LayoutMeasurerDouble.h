@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "richedit/model/BoxMeasurer.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/FontInfo.h"
-#include "richedit/model/Paragraph.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/Section.h"
-#include "richedit/model/SectionMargins.h"
+#include "richedit/model/boxes/BoxMeasurer.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/formatting/FontInfo.h"
+#include "richedit/model/formatting/SectionMargins.h"
 
 // Metrics every font of the fixed font cache has, whatever its name and size.
 struct TdxFixedFontMetrics {

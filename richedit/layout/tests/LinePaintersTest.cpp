@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "richedit/layout/BorderPainters.h"
-#include "richedit/layout/PatternLinePainter.h"
+#include "richedit/layout/paint/BorderPainters.h"
+#include "richedit/layout/paint/PatternLinePainter.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
-#include "richedit/model/PatternLine.h"
-#include "richedit/model/TableBorderCorners.h"
-#include "richedit/model/TableBorderViewInfos.h"
+#include "richedit/model/boxes/TableBorderCorners.h"
+#include "richedit/model/boxes/TableBorderViewInfos.h"
+#include "richedit/model/formatting/PatternLine.h"
 #include "richedit/model/utils/DpiSupport.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 

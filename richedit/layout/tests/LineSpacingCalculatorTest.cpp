@@ -2,9 +2,9 @@
 
 #include "richedit/layout/LineSpacingCalculator.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/model/Box.h"
-#include "richedit/model/ParagraphProperties.h"
-#include "richedit/model/Row.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

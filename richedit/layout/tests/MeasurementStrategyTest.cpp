@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "platform/testing/TestSupport.h"
-#include "richedit/layout/Painter.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
+#include "richedit/layout/paint/Painter.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
-#include "richedit/model/MeasurementAndDrawingStrategy.h"
+#include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "richedit/layout/LayoutView.h"
-#include "richedit/layout/NotPrintableExporter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
+#include "richedit/layout/paint/NotPrintableExporter.h"
 #include "richedit/layout/tests/FinalPaintFixture.h"
 #include "richedit/layout/tests/RecordingLayoutPainter.h"
-#include "richedit/model/BookmarkOptions.h"
-#include "richedit/model/BorderInfo.h"
-#include "richedit/model/FormattingMarkVisibilityOptions.h"
-#include "richedit/model/ModelHelpers.h"
-#include "richedit/model/TableBorderViewInfos.h"
+#include "richedit/model/boxes/TableBorderViewInfos.h"
+#include "richedit/model/document/FormattingMarkVisibilityOptions.h"
+#include "richedit/model/document/ModelHelpers.h"
+#include "richedit/model/editing/BookmarkOptions.h"
+#include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
 
 namespace not_printable_exporter_test {

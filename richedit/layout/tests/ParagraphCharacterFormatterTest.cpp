@@ -7,14 +7,14 @@
 #include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/layout/ParagraphIterator.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/model/Box.h"
-#include "richedit/model/BoxCollection.h"
-#include "richedit/model/ListLevel.h"
-#include "richedit/model/ListLevelProperties.h"
-#include "richedit/model/NumberingList.h"
-#include "richedit/model/NumberingListHelper.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/VisibleTextFilter.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/model/formatting/ListLevel.h"
+#include "richedit/model/formatting/ListLevelProperties.h"
+#include "richedit/model/formatting/NumberingList.h"
+#include "richedit/model/formatting/NumberingListHelper.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
-#include "richedit/model/BorderInfo.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/Paragraph.h"
-#include "richedit/model/ParagraphFrame.h"
-#include "richedit/model/ParagraphProperties.h"
-#include "richedit/model/PieceTable.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Paragraph.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "richedit/layout/MaxWidthCalculator.h"
 #include "richedit/layout/ParagraphIterator.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/model/Box.h"
-#include "richedit/model/PageArea.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/Row.h"
-#include "richedit/model/VisibleTextFilter.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/VisibleTextFilter.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "platform/core/String.h"
 #include "richedit/layout/tests/FormattingRun.h"
-#include "richedit/model/BoxCollection.h"
-#include "richedit/model/DocumentModelPosition.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/Paragraph.h"
+#include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentModelPosition.h"
+#include "richedit/model/document/Paragraph.h"
 
 // What the editing control does after an edit of [AAt, AChangeEnd]: the paragraphs the edit
 // touched are marked for measuring again, the layout is reset from the edit with the change's

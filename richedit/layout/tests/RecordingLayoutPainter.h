@@ -14,7 +14,7 @@
 #include "platform/core/String.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/testing/RecordingPainter.h"
-#include "richedit/layout/Painter.h"
+#include "richedit/layout/paint/Painter.h"
 
 class TdxRecordingCanvas : public platform::Canvas {
  public:

@@ -2,10 +2,10 @@
 
 #include "richedit/layout/TabsController.h"
 #include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/model/Box.h"
-#include "richedit/model/PageLayoutBoxes.h"
-#include "richedit/model/ParagraphProperties.h"
-#include "richedit/model/Row.h"
+#include "richedit/model/boxes/Box.h"
+#include "richedit/model/boxes/PageLayoutBoxes.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/formatting/ParagraphProperties.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "richedit/layout/UnderlineCalculators.h"
-#include "richedit/model/UnderlineBox.h"
+#include "richedit/model/boxes/UnderlineBox.h"
 
 namespace {
 

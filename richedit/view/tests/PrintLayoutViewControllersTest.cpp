@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "richedit/model/DocumentLayout.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/Section.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "richedit/layout/RowsController.h"
-#include "richedit/model/BoxCollection.h"
-#include "richedit/model/DocumentLayout.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Page.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/Section.h"
+#include "richedit/model/boxes/BoxCollection.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/tests/DocxTestSupport.h"
 #include "richedit/formats/tests/TruncatedInputSupport.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/SimplePieceTable.h"
 
 namespace {
 

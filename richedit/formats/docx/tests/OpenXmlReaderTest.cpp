@@ -14,9 +14,9 @@
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/formats/docx/TabsDestination.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
-#include "richedit/model/DocumentCache.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/TabFormattingInfo.h"
+#include "richedit/model/document/DocumentCache.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

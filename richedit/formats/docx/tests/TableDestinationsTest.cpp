@@ -13,11 +13,11 @@
 #include "richedit/formats/docx/DocxImporter.h"
 #include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/formats/docx/TablePropertyDestinations.h"
-#include "richedit/model/Bookmark.h"
-#include "richedit/model/DocumentCapabilitiesOptions.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/Table.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

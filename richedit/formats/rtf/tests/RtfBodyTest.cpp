@@ -10,9 +10,9 @@
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/PlainText.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/SimpleParagraph.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/SimpleParagraph.h"
+#include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

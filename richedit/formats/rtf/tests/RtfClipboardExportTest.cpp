@@ -5,11 +5,11 @@
 #include "platform/ui/Clipboard.h"
 #include "richedit/formats/rtf/RtfClipboardExport.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/model/DataObject.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/PasteCommands.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/editing/DataObject.h"
+#include "richedit/model/editing/PasteCommands.h"
 
 TEST(RtfClipboardExport, CopyOffersTheDocumentAsRtfAndText) {
   platform::MemoryClipboard clipboard;

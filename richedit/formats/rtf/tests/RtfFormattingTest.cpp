@@ -7,11 +7,11 @@
 #include "platform/core/Stream.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/model/BorderInfo.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/SimpleParagraph.h"
-#include "richedit/model/SimplePieceTable.h"
-#include "richedit/model/TextRunBase.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/SimpleParagraph.h"
+#include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

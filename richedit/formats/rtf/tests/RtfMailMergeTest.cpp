@@ -8,10 +8,10 @@
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/rtf/tests/RtfTestSupport.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/DocumentProperties.h"
-#include "richedit/model/DocumentVariables.h"
-#include "richedit/model/MailMergeProperties.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/DocumentProperties.h"
+#include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/MailMergeProperties.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "platform/testing/TestSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/model/Bookmark.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/Field.h"
-#include "richedit/model/PieceTable.h"
-#include "richedit/model/RangePermission.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/editing/Bookmark.h"
+#include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/utils/Exceptions.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/text/CodePages.h"
 #include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/model/DocumentModel.h"
+#include "richedit/model/document/DocumentModel.h"
 
 // RTF read from and written to bytes under the Western code pages, whatever the machine's.
 class TdxRtfRoundTripTest : public ::testing::Test {

@@ -7,8 +7,8 @@
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/formats/tests/TruncatedInputSupport.h"
-#include "richedit/model/DocumentModel.h"
-#include "richedit/model/SimplePieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/SimplePieceTable.h"
 
 namespace {
 

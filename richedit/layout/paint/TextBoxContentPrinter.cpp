@@ -1,0 +1,185 @@
+#include "richedit/layout/paint/TextBoxContentPrinter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "richedit/layout/ColumnController.h"
+#include "richedit/layout/DocumentFormatter.h"
+#include "richedit/layout/DocumentFormattingController.h"
+#include "richedit/layout/PageAreaController.h"
+#include "richedit/layout/PageController.h"
+#include "richedit/layout/ParagraphBoxFormatter.h"
+#include "richedit/layout/PrintLayoutViewBoxHitTestCalculator.h"
+#include "richedit/layout/RowsController.h"
+#include "richedit/model/boxes/BoxMeasurer.h"
+#include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/DocumentLayout.h"
+#include "richedit/model/boxes/Page.h"
+#include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace detail_text_box_printer {
+
+// The content's one page, whatever the section says.
+class TdxFixedPageBoundsCalculator : public TdxPageBoundsCalculator {
+ public:
+  TdxFixedPageBoundsCalculator(TdxDocumentModelUnitToLayoutUnitConverter* AUnitConverter,
+                               const TRect& ABounds)
+      : TdxPageBoundsCalculator(AUnitConverter), FBounds(ABounds) {}
+  TRect CalculatePageBounds(const TdxSection&) const override { return FBounds; }
+  TRect CalculatePageClientBounds(const TdxSection&) const override { return FBounds; }
+
+ private:
+  TRect FBounds;
+};
+
+class TdxContentPageController : public TdxPageController {
+ public:
+  TdxContentPageController(TdxDocumentLayout* ADocumentLayout, TdxPieceTable* APieceTable,
+                           const TRect& ABounds)
+      : TdxPageController(ADocumentLayout), FPieceTable(APieceTable), FBounds(ABounds) {
+    Initialize();
+  }
+  TdxSimplePieceTable* PieceTable() const override { return FPieceTable; }
+  std::unique_ptr<TdxBoxHitTestCalculator> CreateHitTestCalculator(
+      const TdxRichEditHitTestRequest& ARequest, TdxRichEditHitTestResult* AResult) override {
+    return std::make_unique<TdxPrintLayoutViewBoxHitTestCalculator>(ARequest, AResult);
+  }
+
+ protected:
+  std::unique_ptr<TdxPageBoundsCalculator> CreatePageBoundsCalculator() override {
+    return std::make_unique<TdxFixedPageBoundsCalculator>(DocumentModel()->ToDocumentLayoutUnitConverter(),
+                                                          FBounds);
+  }
+
+ private:
+  TdxPieceTable* FPieceTable;  // not owned
+  TRect FBounds;
+};
+
+// One column over the whole area, whatever columns the section has.
+class TdxSingleColumnBoundsCalculator : public TdxColumnsBoundsCalculator {
+ public:
+  using TdxColumnsBoundsCalculator::TdxColumnsBoundsCalculator;
+  TdxRectList Calculate(const TdxSection&, const TRect& ABounds) const override { return {ABounds}; }
+};
+
+class TdxContentColumnController : public TdxColumnController {
+ public:
+  using TdxColumnController::TdxColumnController;
+
+ protected:
+  TRect CalculateColumnBoundsCore(int32_t) const override {
+    if (ColumnsBounds().empty()) TdxRichEditExceptions::RaiseInternalError();
+    return ColumnsBounds().front();
+  }
+  std::unique_ptr<TdxColumnsBoundsCalculator> CreateColumnBoundsCalculator() const override {
+    return std::make_unique<TdxSingleColumnBoundsCalculator>(
+        PageAreaController()->PageController()->DocumentModel()->ToDocumentLayoutUnitConverter());
+  }
+};
+
+class TdxContentFormattingController : public TdxDocumentFormattingController {
+ public:
+  TdxContentFormattingController(TdxDocumentLayout* ADocumentLayout, TdxPieceTable* APieceTable,
+                                 const TRect& ABounds)
+      : TdxDocumentFormattingController(ADocumentLayout, APieceTable), FBounds(ABounds) {
+    Initialize();
+  }
+  // The content's page numbers nothing of the document: the piece table's page count, which
+  // page-count fields show, stays the one of the layout the box stands in.
+  void NotifyDocumentFormattingComplete() override {
+    TdxPage* page = PageController()->LastPage();
+    if (!page) return;
+    PageController()->FinalizePagePrimaryFormatting(page, true);
+    page->SetPrimaryFormattingComplete(true);
+  }
+
+ protected:
+  void OnPageFormattingComplete(TdxPage* APage) override {
+    PageController()->FinalizePagePrimaryFormatting(APage, false);
+    APage->SetPrimaryFormattingComplete(true);
+  }
+  std::unique_ptr<TdxPageController> CreatePageController() override {
+    return std::make_unique<TdxContentPageController>(DocumentLayout(), PieceTable(), FBounds);
+  }
+  TdxColumnController* CreateColumnController() override {
+    return new TdxContentColumnController(PageAreaController());
+  }
+  std::unique_ptr<TdxRowsController> CreateRowController() override {
+    return std::make_unique<TdxRowsController>(PieceTable(), ColumnController(), false);
+  }
+
+ private:
+  TRect FBounds;
+};
+
+int32_t Saturate(int64_t AValue) {
+  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace detail_text_box_printer
+
+TdxTextBoxFloatingObjectContentPrinter::TdxTextBoxFloatingObjectContentPrinter(
+    TdxPieceTable* APieceTable, std::shared_ptr<IdxBoxMeasurerProvider> AMeasurerProvider,
+    TdxPage* APageNumberSource)
+    : FPieceTable(APieceTable),
+      FMeasurerProvider(std::move(AMeasurerProvider)),
+      FPageNumberSource(APageNumberSource) {
+  if (!FPieceTable) TdxRichEditExceptions::RaiseInternalError();
+}
+
+TdxTextBoxFloatingObjectContentPrinter::~TdxTextBoxFloatingObjectContentPrinter() = default;
+
+std::unique_ptr<TdxDocumentLayout> TdxTextBoxFloatingObjectContentPrinter::ExtractDocumentLayout() {
+  return std::move(FDocumentLayout);
+}
+
+int32_t TdxTextBoxFloatingObjectContentPrinter::Format(int32_t AMaxBottom) {
+  using namespace detail_text_box_printer;
+  FDocumentLayout = std::make_unique<TdxDocumentLayout>(FPieceTable->DocumentModel(), FMeasurerProvider);
+  // The page has no bottom: rows stop at AMaxBottom, so that the content never gets a second
+  // page; what lies below the box is clipped when it is painted.
+  const int32_t width = std::max(FColumnSize.cx, 1);
+  const TRect bounds{FColumnLocation.X, FColumnLocation.Y,
+                     Saturate(static_cast<int64_t>(FColumnLocation.X) + width),
+                     Saturate(static_cast<int64_t>(FColumnLocation.Y) + UnboundedHeight)};
+  // The measurer may be shared with the main text's layout: it reads this piece table's text here.
+  TdxMeasurerPieceTableScope measurer(FDocumentLayout->Measurer(), FPieceTable);
+  TdxContentFormattingController controller(FDocumentLayout.get(), FPieceTable, bounds);
+  TdxRowsController* rows = controller.RowsController();
+  const int32_t frameStart = FFrameParagraphIndex;
+  const int32_t paragraphs = FPieceTable->Paragraphs()->Count();
+  if (frameStart >= paragraphs) TdxRichEditExceptions::RaiseInternalError();
+  TdxDocumentFormatter formatter(&controller);
+  if (frameStart >= 0) {
+    // The frame is formatted as plain paragraphs from its first one; the formatting run ends
+    // with the frame's last paragraph.
+    rows->SetFrameParagraphIndex(frameStart);
+    formatter.RestartFromParagraph(frameStart);
+  }
+  TdxParagraphBoxFormatter& paragraphFormatter = *formatter.ParagraphFormatter();
+  paragraphFormatter.SetPageNumberSource(FPageNumberSource);
+  paragraphFormatter.SetMaxHeight(AMaxBottom);
+  // Every call finishes a row or a paragraph: the text's length bounds the calls.
+  const int64_t bound = 4 * (static_cast<int64_t>(FPieceTable->DocumentEndLogPosition()) + paragraphs) + 64;
+  for (int64_t calls = 0;; ++calls) {
+    if (calls > bound) TdxRichEditExceptions::RaiseInternalError();
+    if (formatter.FormatNextRow().FormattingProcess == TdxFormattingProcess::Finish) break;
+    if (paragraphFormatter.ForceFormattingComplete()) break;
+    if (FDocumentLayout->Pages().Count() > 1) break;  // never more than the box's one page
+  }
+  if (frameStart >= 0) FFrameParagraphIndex = std::max(frameStart, formatter.ParagraphIndex());
+  int32_t bottom = FColumnLocation.Y;
+  TdxPageCollection& pages = FDocumentLayout->Pages();
+  if (!pages.Empty() && !pages.First()->Areas().Empty() &&
+      !pages.First()->Areas().First()->Columns().Empty()) {
+    const TdxRowCollection& columnRows = pages.First()->Areas().First()->Columns().First()->Rows();
+    for (int32_t r = 0; r < columnRows.Count(); ++r)
+      bottom = std::max(bottom, columnRows[r]->Bounds().Bottom);
+  }
+  return bottom;
+}

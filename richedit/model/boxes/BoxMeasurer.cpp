@@ -1,0 +1,106 @@
+#include "richedit/model/boxes/BoxMeasurer.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "richedit/model/document/CustomDocumentModel.h"
+#include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/formatting/FontInfo.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+TdxBoxMeasurer::TdxBoxMeasurer(TdxCustomDocumentModel* ADocumentModel)
+    : FDocumentModel(ADocumentModel), FPieceTable(ADocumentModel->MainPart()) {}
+
+TdxBoxMeasurer::~TdxBoxMeasurer() = default;
+
+size_t TdxBoxMeasurer::TKeyHash::operator()(const TKey& AKey) const {
+  return std::hash<String>()(AKey.Text) * 31 + std::hash<const void*>()(AKey.Font);
+}
+
+TSize TdxBoxMeasurer::MeasureText(const String& AText, TdxFontInfo& AFontInfo) {
+  TKey key{&AFontInfo, AText};
+  auto found = FTextViewInfos.find(key);
+  if (found != FTextViewInfos.end()) return found->second->Size();
+  std::unique_ptr<TdxTextViewInfo> info = CreateTextViewInfo(AText, AFontInfo);
+  const TSize size = info->Size();
+  if (FTextViewInfos.size() >= MaxCachedTextViewInfos) FTextViewInfos.clear();
+  FTextViewInfos.emplace(std::move(key), std::move(info));
+  return size;
+}
+
+void TdxBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo, const String& AText, TdxFontInfo& AFontInfo) {
+  ABoxInfo.Size = MeasureText(AText, AFontInfo);
+}
+
+void TdxBoxMeasurer::MeasureText(TdxBoxInfo& ABoxInfo) {
+  // Text runs measure the characters of the box in the run's font; the other run kinds of the
+  // model (paragraph and section marks) are measured by their own mark operations.
+  auto* pieceTable = dynamic_cast<TdxSimplePieceTable*>(FPieceTable);
+  if (!pieceTable) TdxRichEditExceptions::RaiseInternalError();
+  TdxRunBase* run = ABoxInfo.GetRun(FPieceTable);
+  if (!dynamic_cast<TdxTextRunBase*>(run)) TdxRichEditExceptions::RaiseInternalError();
+  const String text = pieceTable->GetTextFromSingleRun(ABoxInfo.StartPos, ABoxInfo.EndPos);
+  MeasureText(ABoxInfo, text, BoxFont(ABoxInfo));
+}
+
+TSize TdxBoxMeasurer::MeasureRectangularObject(const IdxRectangularObject& AObject) {
+  const TSize size = AObject.ActualSize();
+  std::unique_ptr<TdxDocumentModelUnitToLayoutUnitConverter> converter =
+      FDocumentModel->UnitConverter()->CreateConverterToLayoutUnits(FDocumentModel->LayoutUnit());
+  return TSize{std::max(1, converter->ToLayoutUnits(size.cx)),
+               std::max(1, converter->ToLayoutUnits(size.cy))};
+}
+
+void TdxBoxMeasurer::MeasureColumnBreakMark(TdxBoxInfo& ABoxInfo) {
+  ABoxInfo.Size = TSize{1, BoxFont(ABoxInfo).LineSpacing()};
+}
+
+void TdxBoxMeasurer::MeasurePageBreakMark(TdxBoxInfo& ABoxInfo) {
+  ABoxInfo.Size = TSize{1, BoxFont(ABoxInfo).LineSpacing()};
+}
+
+void TdxBoxMeasurer::MeasureLineBreakMark(TdxBoxInfo& ABoxInfo) {
+  const TdxFontInfo& font = BoxFont(ABoxInfo);
+  ABoxInfo.Size = TSize{font.PilcrowSignWidth(), font.LineSpacing()};
+}
+
+void TdxBoxMeasurer::MeasureParagraphMark(TdxBoxInfo& ABoxInfo) { MeasureLineBreakMark(ABoxInfo); }
+
+void TdxBoxMeasurer::MeasureSectionMark(TdxBoxInfo& ABoxInfo) { MeasureLineBreakMark(ABoxInfo); }
+
+void TdxBoxMeasurer::MeasureSingleSpace(TdxBoxInfo& ABoxInfo) {
+  const TdxFontInfo& font = BoxFont(ABoxInfo);
+  ABoxInfo.Size = TSize{font.SpaceWidth(), font.LineSpacing()};
+}
+
+void TdxBoxMeasurer::MeasureSpaces(TdxBoxInfo& ABoxInfo) {
+  const TdxFontInfo& font = BoxFont(ABoxInfo);
+  // A count of spaces times a width can leave 32 bits; a row can never be that wide, so the
+  // width stops at the largest coordinate.
+  const int64_t count = static_cast<int64_t>(ABoxInfo.EndPos.Offset) - ABoxInfo.StartPos.Offset + 1;
+  const int64_t width = count * font.SpaceWidth();
+  ABoxInfo.Size =
+      TSize{static_cast<int32_t>(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX)), font.LineSpacing()};
+}
+
+void TdxBoxMeasurer::MeasureTab(TdxBoxInfo& ABoxInfo) {
+  ABoxInfo.Size = TSize{0, BoxFont(ABoxInfo).LineSpacing()};
+}
+
+TSize TdxBoxMeasurer::MeasureHyphen(const TdxFormatterPosition& APrevCharacterPos, TdxBoxInfo&) {
+  std::unique_ptr<TdxTextViewInfo> info = CreateTextViewInfo(u"-", GetFontInfo(APrevCharacterPos));
+  return info->Size();
+}
+
+TdxFontInfo& TdxBoxMeasurer::GetFontInfo(const TdxFormatterPosition& APos) {
+  return GetRunFontInfo(FPieceTable, FPieceTable->Runs()->GetItem(APos.RunIndex));
+}
+
+bool TdxBoxMeasurer::TryAdjustEndPositionToFit(TdxBoxInfo&, const String&, TdxFontInfo&, int32_t) {
+  return false;
+}
+
+bool TdxBoxMeasurer::TryAdjustEndPositionToFit(TdxBoxInfo&, int32_t) { return false; }

@@ -1,0 +1,61 @@
+#include "richedit/model/document/ContentTypeBase.h"
+
+#include <algorithm>
+
+#include "richedit/model/document/CustomDocumentModel.h"
+#include "richedit/model/document/CustomPieceTable.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/editing/SpellCheckerManager.h"
+
+TdxContentTypeBase::TdxContentTypeBase(TdxCustomDocumentModel* ADocumentModel)
+    : FDocumentModel(ADocumentModel) {}
+
+TdxContentTypeBase::TdxContentTypeBase(TdxCustomPieceTable* APieceTable)
+    : FDocumentModel(APieceTable ? APieceTable->DocumentModel() : nullptr), FPieceTable(APieceTable) {}
+
+void TdxContentTypeBase::Initialize() {
+  FDocumentModel->ContentTypes().push_back(this);
+  FPieceTable = FDocumentModel->CreatePieceTable(this).release();
+  FOwnPieceTable = true;
+}
+
+TdxContentTypeBase::~TdxContentTypeBase() {
+  if (FOwnPieceTable && FDocumentModel) {
+    auto& list = FDocumentModel->ContentTypes();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  if (FOwnPieceTable) {
+    TdxCustomPieceTable* pieceTable = FPieceTable;
+    FPieceTable = nullptr;
+    delete pieceTable;
+  }
+}
+
+TdxCustomDocumentModel* TdxContentTypeBase::DocumentModel() const {
+  return FPieceTable ? FPieceTable->DocumentModel() : FDocumentModel;
+}
+
+void TdxContentTypeBase::ApplyChanges(TdxDocumentModelChangeType AChangeType, int32_t AStartRunIndex,
+                                      int32_t AEndRunIndex) {
+  DocumentModel()->ApplyChanges(FPieceTable, AChangeType, AStartRunIndex, AEndRunIndex);
+}
+
+void TdxContentTypeBase::ApplyChangesCore(const TdxDocumentModelChangeActions& AActions,
+                                          int32_t AStartRunIndex, int32_t AEndRunIndex) {
+  DocumentModel()->ApplyChangesCore(FPieceTable, AActions, AStartRunIndex, AEndRunIndex);
+}
+
+int32_t TdxContentTypeBase::LookupSectionIndexByParagraphIndex(int32_t AParagraphIndex) const {
+  return DocumentModel()->LookupSectionIndexByParagraphIndex(AParagraphIndex);
+}
+
+std::unique_ptr<TdxRichEditSpellCheckerManager> TdxContentTypeBase::CreateSpellCheckerManager(
+    TdxSimplePieceTable* APieceTable) const {
+  return std::make_unique<TdxEmptySpellCheckerManager>(APieceTable);
+}
+
+void TdxContentTypeBase::ApplySectionFormatting(int32_t ALogPositionStart, int32_t ALength,
+                                                TdxSectionPropertyModifierBase& AModifier) {
+  if (auto* model = dynamic_cast<TdxDocumentModel*>(DocumentModel()))
+    model->ApplySectionFormatting(ALogPositionStart, ALength, AModifier);
+}

@@ -1,0 +1,520 @@
+#include "richedit/model/document/ParagraphIndexedTree.h"
+
+#include <algorithm>
+
+#include "platform/core/Format.h"
+#include "richedit/model/utils/Exceptions.h"
+
+// Paragraph
+
+int32_t TdxCustomParagraph::AncestorsFirstRunIndex() const {
+  int32_t result = 0;
+  for (const TdxIndexedTreeNodeBase* node = FParent; node; node = node->FParent)
+    result += node->FRelativeFirstRunIndex;
+  return result;
+}
+
+int32_t TdxCustomParagraph::AncestorsLastRunIndex() const {
+  int32_t result = 0;
+  for (const TdxIndexedTreeNodeBase* node = FParent; node; node = node->FParent)
+    result += node->FRelativeLastRunIndex;
+  return result;
+}
+
+int32_t TdxCustomParagraph::AncestorsLogPosition() const {
+  int32_t result = 0;
+  for (const TdxIndexedTreeNodeBase* node = FParent; node; node = node->FParent)
+    result += node->FRelativeLogPosition;
+  return result;
+}
+
+int32_t TdxCustomParagraph::Index() const {
+  if (!FParent) TdxRichEditExceptions::RaiseInternalError();
+  int32_t result = FRelativeIndex;
+  for (const TdxIndexedTreeNodeBase* node = FParent; node; node = node->FParent)
+    result += node->FFirstRelativeIndex;
+  return result;
+}
+
+int32_t TdxCustomParagraph::FirstRunIndex() const {
+  if (!FParent) TdxRichEditExceptions::RaiseInternalError();
+  return FRelativeFirstRunIndex + AncestorsFirstRunIndex();
+}
+
+int32_t TdxCustomParagraph::LastRunIndex() const {
+  if (!FParent) TdxRichEditExceptions::RaiseInternalError();
+  return FRelativeLastRunIndex + AncestorsLastRunIndex();
+}
+
+int32_t TdxCustomParagraph::LogPosition() const {
+  if (!FParent) return -1;
+  return FRelativeLogPosition + AncestorsLogPosition();
+}
+
+void TdxCustomParagraph::EnsureValidRelativeFirstRunIndex() {
+  if (FRelativeFirstRunIndex < 0 || (FRelativeIndex == 0 && FRelativeFirstRunIndex > 0))
+    FParent->ShiftRelativeFirstRunIndex(FRelativeFirstRunIndex);
+}
+
+void TdxCustomParagraph::EnsureValidRelativeLogPosition() {
+  if (FRelativeLogPosition < 0 || (FRelativeIndex == 0 && FRelativeLogPosition > 0))
+    FParent->ShiftRelativeLogPosition(FRelativeLogPosition);
+}
+
+void TdxCustomParagraph::SetRelativeFirstRunIndex(int32_t AValue) {
+  if (!FParent || AValue < 0) TdxRichEditExceptions::RaiseInternalError();
+  FRelativeFirstRunIndex = AValue - AncestorsFirstRunIndex();
+  EnsureValidRelativeFirstRunIndex();
+}
+
+void TdxCustomParagraph::SetRelativeLogPosition(int32_t AValue) {
+  if (!FParent) TdxRichEditExceptions::RaiseInternalError();
+  if (AValue < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", AValue);
+  FRelativeLogPosition = AValue - AncestorsLogPosition();
+  EnsureValidRelativeLogPosition();
+}
+
+void TdxCustomParagraph::SetRelativeLastRunIndex(int32_t AValue) {
+  if (!FParent) TdxRichEditExceptions::RaiseInternalError();
+  if (AValue < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"runIndex", AValue);
+  FRelativeLastRunIndex = AValue - AncestorsLastRunIndex();
+}
+
+void TdxCustomParagraph::SetRelativeLastRunIndexWithoutCheck(int32_t AValue) {
+  if (!FParent) TdxRichEditExceptions::RaiseInternalError();
+  FRelativeLastRunIndex = AValue - AncestorsLastRunIndex();
+}
+
+void TdxCustomParagraph::ShiftRelativePosition(int32_t ADeltaLength, int32_t ADeltaFirstRunIndex,
+                                               int32_t ADeltaLastRunIndex) {
+  FRelativeLogPosition += ADeltaLength;
+  FRelativeFirstRunIndex += ADeltaFirstRunIndex;
+  FRelativeLastRunIndex += ADeltaLastRunIndex;
+  if (FRelativeFirstRunIndex < 0 && FParent) FParent->ShiftRelativeFirstRunIndex(FRelativeFirstRunIndex);
+}
+
+void TdxCustomParagraph::ShiftLogPosition(int32_t ADeltaLength) {
+  ShiftRelativePosition(ADeltaLength, 0, 0);
+  if (FParent) EnsureValidRelativeLogPosition();
+}
+
+void TdxCustomParagraph::AfterRemove(int32_t AFirstRunIndex, int32_t ALastRunIndex, int32_t ALogPosition) {
+  FRelativeFirstRunIndex = AFirstRunIndex;
+  FRelativeLastRunIndex = ALastRunIndex;
+  FRelativeLogPosition = ALogPosition;
+}
+
+void TdxCustomParagraph::AfterUndoRemove() {
+  const int32_t first = FRelativeFirstRunIndex;
+  const int32_t last = FRelativeLastRunIndex;
+  const int32_t log = FRelativeLogPosition;
+  FRelativeFirstRunIndex = 0;
+  FRelativeLastRunIndex = 0;
+  FRelativeLogPosition = 0;
+  SetRelativeFirstRunIndex(first);
+  SetRelativeLastRunIndexWithoutCheck(last);
+  SetRelativeLogPosition(log);
+}
+
+// Node base
+
+bool TdxIndexedTreeNodeBase::IsFirstChild() const {
+  return FParent && !FParent->Children().empty() && FParent->Children().front().get() == this;
+}
+
+void TdxIndexedTreeNodeBase::CascadeFirstRunIndex() {
+  if (FParent && (FRelativeFirstRunIndex < 0 || (FRelativeFirstRunIndex > 0 && IsFirstChild())))
+    FParent->ShiftRelativeFirstRunIndex(FRelativeFirstRunIndex);
+}
+
+void TdxIndexedTreeNodeBase::CascadeLogPosition() {
+  if (FParent && (FRelativeLogPosition < 0 || (FRelativeLogPosition > 0 && IsFirstChild())))
+    FParent->ShiftRelativeLogPosition(FRelativeLogPosition);
+}
+
+// Middle level
+
+void TdxIndexedTreeNodeMiddleLevel::AddChild(std::unique_ptr<TdxIndexedTreeNodeBase> AChild) {
+  AChild->FParent = this;
+  FChildren.push_back(std::move(AChild));
+}
+
+int32_t TdxIndexedTreeNodeMiddleLevel::IndexOfChild(const TdxIndexedTreeNodeBase* AChild) const {
+  for (size_t i = 0; i < FChildren.size(); ++i)
+    if (FChildren[i].get() == AChild) return static_cast<int32_t>(i);
+  return -1;
+}
+
+std::unique_ptr<TdxIndexedTreeNodeMiddleLevel> TdxIndexedTreeNodeMiddleLevel::SplitNode(int32_t ADelta) {
+  auto result = std::make_unique<TdxIndexedTreeNodeMiddleLevel>(FMaxChildrenCount);
+  const size_t h = static_cast<size_t>(FMaxChildrenCount / 2);
+  result->FFirstRelativeIndex = ADelta + FFirstRelativeIndex;
+  const TdxIndexedTreeNodeBase& pivot = *FChildren[h];
+  const int32_t f = pivot.FRelativeFirstRunIndex, l = pivot.FRelativeLastRunIndex,
+                g = pivot.FRelativeLogPosition;
+  result->FRelativeFirstRunIndex = FRelativeFirstRunIndex + f;
+  result->FRelativeLastRunIndex = FRelativeLastRunIndex + l;
+  result->FRelativeLogPosition = FRelativeLogPosition + g;
+  for (size_t i = h; i < FChildren.size(); ++i) {
+    std::unique_ptr<TdxIndexedTreeNodeBase> child = std::move(FChildren[i]);
+    child->FFirstRelativeIndex -= ADelta;
+    child->FRelativeFirstRunIndex -= f;
+    child->FRelativeLastRunIndex -= l;
+    child->FRelativeLogPosition -= g;
+    result->AddChild(std::move(child));
+  }
+  FChildren.resize(h);
+  return result;
+}
+
+std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeMiddleLevel::Insert(
+    int32_t ARelativeIndex, std::unique_ptr<TdxCustomParagraph> AItem) {
+  int32_t position = static_cast<int32_t>(FChildren.size()) - 1;
+  while (position > 0 && ARelativeIndex < FChildren[static_cast<size_t>(position)]->FFirstRelativeIndex) {
+    ++FChildren[static_cast<size_t>(position)]->FFirstRelativeIndex;
+    --position;
+  }
+  TdxIndexedTreeNodeBase* child = FChildren[static_cast<size_t>(position)].get();
+  std::unique_ptr<TdxIndexedTreeNodeBase> sibling =
+      child->Insert(ARelativeIndex - child->FFirstRelativeIndex, std::move(AItem));
+  if (!sibling) return nullptr;
+  const int32_t k = position + 1;
+  if (ChildrenCount() < FMaxChildrenCount) {
+    sibling->FParent = this;
+    FChildren.insert(FChildren.begin() + k, std::move(sibling));
+    return nullptr;
+  }
+  const int32_t half = FMaxChildrenCount / 2;
+  const int32_t d = FChildren[static_cast<size_t>(half)]->FFirstRelativeIndex;
+  std::unique_ptr<TdxIndexedTreeNodeMiddleLevel> newNode = SplitNode(d);
+  if (static_cast<double>(k) > FMaxChildrenCount / 2.0) {
+    sibling->FFirstRelativeIndex -= d;
+    sibling->FRelativeFirstRunIndex -= newNode->FRelativeFirstRunIndex - FRelativeFirstRunIndex;
+    sibling->FRelativeLastRunIndex -= newNode->FRelativeLastRunIndex - FRelativeLastRunIndex;
+    sibling->FRelativeLogPosition -= newNode->FRelativeLogPosition - FRelativeLogPosition;
+    sibling->FParent = newNode.get();
+    newNode->FChildren.insert(newNode->FChildren.begin() + (k - half), std::move(sibling));
+  } else {
+    sibling->FParent = this;
+    FChildren.insert(FChildren.begin() + k, std::move(sibling));
+  }
+  return newNode;
+}
+
+bool TdxIndexedTreeNodeMiddleLevel::RemoveAt(int32_t ARelativeIndex,
+                                             std::unique_ptr<TdxCustomParagraph>& ARemoved) {
+  int32_t position = static_cast<int32_t>(FChildren.size()) - 1;
+  while (position > 0 && ARelativeIndex < FChildren[static_cast<size_t>(position)]->FFirstRelativeIndex) {
+    --FChildren[static_cast<size_t>(position)]->FFirstRelativeIndex;
+    --position;
+  }
+  TdxIndexedTreeNodeBase* child = FChildren[static_cast<size_t>(position)].get();
+  if (child->RemoveAt(ARelativeIndex - child->FFirstRelativeIndex, ARemoved)) {
+    FChildren.erase(FChildren.begin() + position);
+    if (position == 0 && !FChildren.empty()) {
+      TdxIndexedTreeNodeBase& first = *FChildren.front();
+      if (first.FRelativeFirstRunIndex > 0) ShiftRelativeFirstRunIndex(first.FRelativeFirstRunIndex);
+      if (first.FRelativeLogPosition > 0) ShiftRelativeLogPosition(first.FRelativeLogPosition);
+    }
+  }
+  return FChildren.empty();
+}
+
+TdxCustomParagraph* TdxIndexedTreeNodeMiddleLevel::FindItemByIndex(int32_t ARelativeIndex) const {
+  auto it = std::upper_bound(FChildren.begin() + 1, FChildren.end(), ARelativeIndex,
+                             [](int32_t AValue, const std::unique_ptr<TdxIndexedTreeNodeBase>& AChild) {
+                               return AValue < AChild->FFirstRelativeIndex;
+                             });
+  const TdxIndexedTreeNodeBase& child = **(it - 1);
+  return child.FindItemByIndex(ARelativeIndex - child.FFirstRelativeIndex);
+}
+
+TdxCustomParagraph* TdxIndexedTreeNodeMiddleLevel::First() const {
+  return FChildren.empty() ? nullptr : FChildren.front()->First();
+}
+
+TdxCustomParagraph* TdxIndexedTreeNodeMiddleLevel::Last() const {
+  return FChildren.empty() ? nullptr : FChildren.back()->Last();
+}
+
+void TdxIndexedTreeNodeMiddleLevel::RecalcParagraphsPositionsCore(int32_t ARelativeFrom, int32_t ARelativeTo,
+                                                                  int32_t ATotalDescendantCount,
+                                                                  int32_t ADeltaLength,
+                                                                  int32_t ADeltaRunIndex) {
+  if (ARelativeFrom <= 0 && ARelativeTo >= ATotalDescendantCount - 1) {
+    FRelativeFirstRunIndex += ADeltaRunIndex;
+    FRelativeLastRunIndex += ADeltaRunIndex;
+    FRelativeLogPosition += ADeltaLength;
+    if (FRelativeFirstRunIndex < 0) CascadeFirstRunIndex();
+    if (FRelativeLogPosition < 0) CascadeLogPosition();
+    return;
+  }
+  const int32_t from = std::max(ARelativeFrom, 0);
+  const int32_t to = std::min(ARelativeTo, ATotalDescendantCount - 1);
+  int32_t end = ATotalDescendantCount;
+  for (int32_t i = ChildrenCount() - 1; i >= 0; --i) {
+    TdxIndexedTreeNodeBase& child = *FChildren[static_cast<size_t>(i)];
+    const int32_t first = child.FFirstRelativeIndex;
+    if (first > to) {
+      end = first;
+      continue;
+    }
+    if (end <= from) break;
+    child.RecalcParagraphsPositionsCore(from - first, to - first, end - first, ADeltaLength, ADeltaRunIndex);
+    end = first;
+  }
+}
+
+void TdxIndexedTreeNodeMiddleLevel::OnEndMultipleRunSplit() {
+  for (auto& child : FChildren) child->OnEndMultipleRunSplit();
+  if (FChildren.empty()) return;
+  const int32_t firstRun = FChildren.front()->FRelativeFirstRunIndex;
+  if (firstRun != 0) ShiftRelativeFirstRunIndex(firstRun);
+  const int32_t log = FChildren.front()->FRelativeLogPosition;
+  if (log != 0) ShiftRelativeLogPosition(log);
+}
+
+void TdxIndexedTreeNodeMiddleLevel::ShiftRelativeFirstRunIndex(int32_t ADelta) {
+  FRelativeFirstRunIndex += ADelta;
+  for (auto& child : FChildren) child->FRelativeFirstRunIndex -= ADelta;
+  CascadeFirstRunIndex();
+}
+
+void TdxIndexedTreeNodeMiddleLevel::ShiftRelativeLogPosition(int32_t ADelta) {
+  FRelativeLogPosition += ADelta;
+  for (auto& child : FChildren) child->FRelativeLogPosition -= ADelta;
+  CascadeLogPosition();
+}
+
+String TdxIndexedTreeNodeMiddleLevel::ToString() const {
+  String inner;
+  for (size_t i = 0; i < FChildren.size(); ++i) {
+    if (i > 0) inner += u",";
+    inner += FChildren[i]->ToString();
+  }
+  return platform::Format(u"+%d,%d,%d:(%s)",
+                          {FFirstRelativeIndex, FRelativeFirstRunIndex, FRelativeLogPosition, inner});
+}
+
+TdxCustomParagraph* TdxIndexedTreeNodeMiddleLevel::SearchByLogPosition(int32_t ALogPosition,
+                                                                       bool& ALastPath) const {
+  if (FChildren.empty()) return nullptr;
+  const int32_t q = ALogPosition - FRelativeLogPosition;
+  // The last child whose relative log position is <= q; children are in document order, so a
+  // binary search finds the one a scan from the last child would.
+  auto it = std::upper_bound(FChildren.begin() + 1, FChildren.end(), q,
+                             [](int32_t AValue, const std::unique_ptr<TdxIndexedTreeNodeBase>& AChild) {
+                               return AValue < AChild->FRelativeLogPosition;
+                             });
+  if (it != FChildren.end()) ALastPath = false;
+  return (*(it - 1))->SearchByLogPosition(q, ALastPath);
+}
+
+// Leaf level
+
+void TdxIndexedTreeNodeLeafLevel::InsertWithShiftIndex(int32_t AIndex,
+                                                       std::unique_ptr<TdxCustomParagraph> AItem) {
+  for (size_t i = static_cast<size_t>(AIndex); i < FItems.size(); ++i) FItems[i]->ShiftRelativeIndex(1);
+  AItem->FParent = this;
+  AItem->FRelativeIndex = AIndex;
+  FItems.insert(FItems.begin() + AIndex, std::move(AItem));
+}
+
+std::unique_ptr<TdxIndexedTreeNodeLeafLevel> TdxIndexedTreeNodeLeafLevel::SplitNode() {
+  auto result = std::make_unique<TdxIndexedTreeNodeLeafLevel>(FMaxChildrenCount);
+  const size_t h = static_cast<size_t>(FMaxChildrenCount / 2);
+  const TdxCustomParagraph& pivot = *FItems[h];
+  const int32_t f = pivot.FRelativeFirstRunIndex, l = pivot.FRelativeLastRunIndex,
+                g = pivot.FRelativeLogPosition;
+  result->FRelativeFirstRunIndex = FRelativeFirstRunIndex + f;
+  result->FRelativeLastRunIndex = FRelativeLastRunIndex + l;
+  result->FRelativeLogPosition = FRelativeLogPosition + g;
+  result->FFirstRelativeIndex = static_cast<int32_t>(h) + FFirstRelativeIndex;
+  for (size_t i = h; i < FItems.size(); ++i) {
+    std::unique_ptr<TdxCustomParagraph> item = std::move(FItems[i]);
+    item->FRelativeIndex = static_cast<int32_t>(i - h);
+    item->FParent = result.get();
+    item->FRelativeFirstRunIndex -= f;
+    item->FRelativeLastRunIndex -= l;
+    item->FRelativeLogPosition -= g;
+    result->FItems.push_back(std::move(item));
+  }
+  FItems.resize(h);
+  return result;
+}
+
+std::unique_ptr<TdxIndexedTreeNodeBase> TdxIndexedTreeNodeLeafLevel::Insert(
+    int32_t ARelativeIndex, std::unique_ptr<TdxCustomParagraph> AItem) {
+  if (ChildrenCount() < FMaxChildrenCount) {
+    InsertWithShiftIndex(ARelativeIndex, std::move(AItem));
+    return nullptr;
+  }
+  std::unique_ptr<TdxIndexedTreeNodeLeafLevel> newLeaf = SplitNode();
+  const int32_t h = FMaxChildrenCount / 2;
+  if (ARelativeIndex > h) {
+    newLeaf->InsertWithShiftIndex(ARelativeIndex - h, std::move(AItem));
+  } else {
+    InsertWithShiftIndex(ARelativeIndex, std::move(AItem));
+    ++newLeaf->FFirstRelativeIndex;
+  }
+  return newLeaf;
+}
+
+bool TdxIndexedTreeNodeLeafLevel::RemoveAt(int32_t ARelativeIndex,
+                                           std::unique_ptr<TdxCustomParagraph>& ARemoved) {
+  const size_t index = static_cast<size_t>(ARelativeIndex);
+  FItems[index]->FParent = nullptr;
+  if (FItems.size() == 1) {
+    ARemoved = std::move(FItems[0]);
+    FItems.clear();
+    return true;
+  }
+  for (size_t i = index + 1; i < FItems.size(); ++i) FItems[i]->ShiftRelativeIndex(-1);
+  ARemoved = std::move(FItems[index]);
+  FItems.erase(FItems.begin() + ARelativeIndex);
+  if (index == 0) {
+    const TdxCustomParagraph& first = *FItems.front();
+    if (first.FRelativeFirstRunIndex > 0) ShiftRelativeFirstRunIndex(first.FRelativeFirstRunIndex);
+    if (first.FRelativeLogPosition > 0) ShiftRelativeLogPosition(first.FRelativeLogPosition);
+  }
+  return false;
+}
+
+TdxCustomParagraph* TdxIndexedTreeNodeLeafLevel::FindItemByIndex(int32_t ARelativeIndex) const {
+  return FItems[static_cast<size_t>(ARelativeIndex)].get();
+}
+
+void TdxIndexedTreeNodeLeafLevel::RecalcParagraphsPositionsCore(int32_t ARelativeFrom, int32_t ARelativeTo,
+                                                                int32_t ATotalDescendantCount,
+                                                                int32_t ADeltaLength,
+                                                                int32_t ADeltaRunIndex) {
+  if (FItems.empty()) return;
+  if (ARelativeFrom > 0 || ARelativeTo < ATotalDescendantCount - 1 ||
+      FItems.front()->FRelativeFirstRunIndex != 0) {
+    const int32_t from = std::max(ARelativeFrom, 0);
+    const int32_t to = std::min(ARelativeTo, ChildrenCount() - 1);
+    for (int32_t i = from; i <= to; ++i)
+      FItems[static_cast<size_t>(i)]->ShiftRelativePosition(ADeltaLength, ADeltaRunIndex, ADeltaRunIndex);
+    // The leaf's first paragraph keeps its offset 0 in log positions, which the descent by log
+    // position relies on.
+    if (from == 0 && FItems.front()->FRelativeLogPosition != 0)
+      ShiftRelativeLogPosition(FItems.front()->FRelativeLogPosition);
+    return;
+  }
+  FRelativeFirstRunIndex += ADeltaRunIndex;
+  FRelativeLastRunIndex += ADeltaRunIndex;
+  FRelativeLogPosition += ADeltaLength;
+  if (FRelativeFirstRunIndex < 0) CascadeFirstRunIndex();
+  if (FRelativeLogPosition < 0) CascadeLogPosition();
+}
+
+void TdxIndexedTreeNodeLeafLevel::OnEndMultipleRunSplit() {
+  if (FItems.empty()) return;
+  const int32_t firstRun = FItems.front()->FRelativeFirstRunIndex;
+  if (firstRun != 0) ShiftRelativeFirstRunIndex(firstRun);
+  const int32_t log = FItems.front()->FRelativeLogPosition;
+  if (log != 0) ShiftRelativeLogPosition(log);
+}
+
+void TdxIndexedTreeNodeLeafLevel::ShiftRelativeFirstRunIndex(int32_t ADelta) {
+  FRelativeFirstRunIndex += ADelta;
+  for (auto& item : FItems) item->FRelativeFirstRunIndex -= ADelta;
+  CascadeFirstRunIndex();
+}
+
+void TdxIndexedTreeNodeLeafLevel::ShiftRelativeLogPosition(int32_t ADelta) {
+  FRelativeLogPosition += ADelta;
+  for (auto& item : FItems) item->FRelativeLogPosition -= ADelta;
+  CascadeLogPosition();
+}
+
+String TdxIndexedTreeNodeLeafLevel::ToString() const {
+  String inner;
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    if (i > 0) inner += u",";
+    inner += platform::Format(u"%d,%d", {FItems[i]->FRelativeFirstRunIndex, FItems[i]->FRelativeLogPosition});
+  }
+  return platform::Format(u"+%d,%d,%d:(%s)",
+                          {FFirstRelativeIndex, FRelativeFirstRunIndex, FRelativeLogPosition, inner});
+}
+
+TdxCustomParagraph* TdxIndexedTreeNodeLeafLevel::SearchByLogPosition(int32_t ALogPosition,
+                                                                     bool& ALastPath) const {
+  if (FItems.empty()) return nullptr;
+  const int32_t q = ALogPosition - FRelativeLogPosition;
+  auto it = std::upper_bound(FItems.begin() + 1, FItems.end(), q,
+                             [](int32_t AValue, const std::unique_ptr<TdxCustomParagraph>& AItem) {
+                               return AValue < AItem->FRelativeLogPosition;
+                             });
+  if (it != FItems.end()) ALastPath = false;
+  return (it - 1)->get();
+}
+
+// Tree
+
+TdxIndexedTree::TdxIndexedTree(int32_t AMaxChildrenCount)
+    : FMaxChildrenCount(AMaxChildrenCount),
+      FRoot(std::make_unique<TdxIndexedTreeNodeLeafLevel>(AMaxChildrenCount)) {}
+
+TdxIndexedTree::~TdxIndexedTree() = default;
+
+TdxCustomParagraph* TdxIndexedTree::GetItem(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= FCount) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"Index", AIndex);
+  return FRoot->FindItemByIndex(AIndex - FRoot->FFirstRelativeIndex);
+}
+
+void TdxIndexedTree::Insert(int32_t AIndex, std::unique_ptr<TdxCustomParagraph> AItem) {
+  if (AIndex < 0 || AIndex > FCount) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"Index", AIndex);
+  ++FCount;
+  std::unique_ptr<TdxIndexedTreeNodeBase> sibling = FRoot->Insert(AIndex, std::move(AItem));
+  if (!sibling) return;
+  auto root = std::make_unique<TdxIndexedTreeNodeMiddleLevel>(FMaxChildrenCount);
+  root->AddChild(std::move(FRoot));
+  root->AddChild(std::move(sibling));
+  FRoot = std::move(root);
+}
+
+std::unique_ptr<TdxCustomParagraph> TdxIndexedTree::RemoveAt(int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= FCount) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"Index", AIndex);
+  --FCount;
+  std::unique_ptr<TdxCustomParagraph> removed;
+  if (FRoot->RemoveAt(AIndex, removed))
+    FRoot = std::make_unique<TdxIndexedTreeNodeLeafLevel>(FMaxChildrenCount);
+  return removed;
+}
+
+void TdxIndexedTree::Clear() {
+  FRoot = std::make_unique<TdxIndexedTreeNodeLeafLevel>(FMaxChildrenCount);
+  FCount = 0;
+}
+
+int32_t TdxIndexedTree::IndexOf(const TdxCustomParagraph* AItem) const {
+  for (int32_t i = 0; i < FCount; ++i)
+    if (GetItem(i) == AItem) return i;
+  return -1;
+}
+
+void TdxIndexedTree::ForEach(const std::function<void(TdxCustomParagraph*)>& AAction) const {
+  for (int32_t i = 0; i < FCount; ++i) AAction(GetItem(i));
+}
+
+std::vector<TdxCustomParagraph*> TdxIndexedTree::GetRange(int32_t AIndex, int32_t ACount) const {
+  std::vector<TdxCustomParagraph*> result;
+  for (int32_t i = 0; i < ACount; ++i) result.push_back(GetItem(AIndex + i));
+  return result;
+}
+
+int32_t TdxParagraphIndexedTree::SearchByLogPosition(int32_t ALogPosition) const {
+  if (ALogPosition < 0 || FCount == 0) return -1;
+  bool lastPath = true;
+  const TdxCustomParagraph* paragraph = FRoot->SearchByLogPosition(ALogPosition, lastPath);
+  if (lastPath && paragraph->EndLogPosition() < ALogPosition) return ~FCount;
+  return paragraph->Index();
+}
+
+void TdxParagraphIndexedTree::RecalcParagraphsPositionsCore(int32_t AFrom, int32_t ATo, int32_t ADeltaLength,
+                                                            int32_t ADeltaRunIndex) {
+  if (ATo < AFrom) return;
+  FRoot->RecalcParagraphsPositionsCore(AFrom - FRoot->FFirstRelativeIndex, ATo - FRoot->FFirstRelativeIndex,
+                                       FCount, ADeltaLength, ADeltaRunIndex);
+}

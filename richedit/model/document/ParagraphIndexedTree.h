@@ -1,0 +1,205 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "richedit/model/document/CustomPieceTable.h"
+
+class TdxIndexedTreeNodeLeafLevel;
+class TdxIndexedTreeNodeMiddleLevel;
+
+// A paragraph placed in the indexed tree. It stores its index, run indices and log position
+// relative to its leaf; the absolute values are sums along the path to the root, so that shifting
+// every following paragraph touches only O(log n) nodes. While out of the tree (held by a history
+// item) the relative fields hold the absolute values.
+class TdxCustomParagraph : public TdxParagraphBase {
+ public:
+  explicit TdxCustomParagraph(TdxCustomPieceTable* APieceTable) : TdxParagraphBase(APieceTable) {}
+
+  int32_t FirstRunIndex() const override;
+  int32_t EndLogPosition() const override { return LogPosition() + Length() - 1; }
+  int32_t Index() const override;
+  int32_t LastRunIndex() const override;
+  int32_t LogPosition() const override;
+  TdxIndexedTreeNodeLeafLevel* Parent() const { return FParent; }
+  bool InTree() const { return FParent != nullptr; }
+
+  // These take absolute values and store them relative to the current ancestors.
+  void SetRelativeFirstRunIndex(int32_t AValue);
+  void SetRelativeLastRunIndex(int32_t AValue);
+  void SetRelativeLogPosition(int32_t AValue);
+  void SetRelativeLastRunIndexWithoutCheck(int32_t AValue);
+  int32_t RelativeIndex() const { return FRelativeIndex; }
+  int32_t RelativeFirstRunIndexValue() const { return FRelativeFirstRunIndex; }
+  int32_t RelativeLastRunIndexValue() const { return FRelativeLastRunIndex; }
+  int32_t RelativeLogPositionValue() const { return FRelativeLogPosition; }
+
+  void ShiftRelativeIndex(int32_t ADelta) { FRelativeIndex += ADelta; }
+  void ShiftRelativePosition(int32_t ADeltaLength, int32_t ADeltaFirstRunIndex, int32_t ADeltaLastRunIndex);
+  void ShiftLogPosition(int32_t ADeltaLength);
+  // Keeps the absolute values while the paragraph is out of the tree.
+  void AfterRemove(int32_t AFirstRunIndex, int32_t ALastRunIndex, int32_t ALogPosition);
+  void AfterUndoRemove();
+
+ private:
+  friend class TdxIndexedTreeNodeLeafLevel;
+  int32_t AncestorsFirstRunIndex() const;
+  int32_t AncestorsLastRunIndex() const;
+  int32_t AncestorsLogPosition() const;
+  void EnsureValidRelativeFirstRunIndex();
+  void EnsureValidRelativeLogPosition();
+
+  int32_t FRelativeIndex = 0;
+  int32_t FRelativeFirstRunIndex = 0;
+  int32_t FRelativeLastRunIndex = 0;
+  int32_t FRelativeLogPosition = 0;
+  TdxIndexedTreeNodeLeafLevel* FParent = nullptr;  // not owned
+};
+
+class TdxIndexedTreeNodeBase {
+ public:
+  explicit TdxIndexedTreeNodeBase(int32_t AMaxChildrenCount) : FMaxChildrenCount(AMaxChildrenCount) {}
+  virtual ~TdxIndexedTreeNodeBase() = default;
+  TdxIndexedTreeNodeBase(const TdxIndexedTreeNodeBase&) = delete;
+  TdxIndexedTreeNodeBase& operator=(const TdxIndexedTreeNodeBase&) = delete;
+
+  // Returns a new sibling when the node had to split.
+  virtual std::unique_ptr<TdxIndexedTreeNodeBase> Insert(int32_t ARelativeIndex,
+                                                         std::unique_ptr<TdxCustomParagraph> AItem) = 0;
+  // Takes the paragraph out (returned in ARemoved); true when the node became empty.
+  virtual bool RemoveAt(int32_t ARelativeIndex, std::unique_ptr<TdxCustomParagraph>& ARemoved) = 0;
+  virtual TdxCustomParagraph* FindItemByIndex(int32_t ARelativeIndex) const = 0;
+  virtual TdxCustomParagraph* First() const = 0;
+  virtual TdxCustomParagraph* Last() const = 0;
+  virtual void RecalcParagraphsPositionsCore(int32_t ARelativeFrom, int32_t ARelativeTo,
+                                             int32_t ATotalDescendantCount, int32_t ADeltaLength,
+                                             int32_t ADeltaRunIndex) = 0;
+  virtual void OnEndMultipleRunSplit() = 0;
+  virtual void ShiftRelativeFirstRunIndex(int32_t ADelta) = 0;
+  virtual void ShiftRelativeLogPosition(int32_t ADelta) = 0;
+  virtual int32_t ChildrenCount() const = 0;
+  virtual String ToString() const = 0;
+  // The paragraph at a log position relative to this node; ALastPath is cleared when the
+  // descent passes over a later sibling.
+  virtual TdxCustomParagraph* SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const = 0;
+
+  int32_t FMaxChildrenCount;
+  int32_t FFirstRelativeIndex = 0;
+  TdxIndexedTreeNodeMiddleLevel* FParent = nullptr;  // not owned
+  int32_t FRelativeLastRunIndex = 0;
+  int32_t FRelativeLogPosition = 0;
+  int32_t FRelativeFirstRunIndex = 0;
+
+ protected:
+  // After a change of the node's own value: moves what its parent must hold upwards.
+  void CascadeFirstRunIndex();
+  void CascadeLogPosition();
+  bool IsFirstChild() const;
+};
+
+class TdxIndexedTreeNodeMiddleLevel : public TdxIndexedTreeNodeBase {
+ public:
+  using TdxIndexedTreeNodeBase::TdxIndexedTreeNodeBase;
+
+  std::unique_ptr<TdxIndexedTreeNodeBase> Insert(int32_t ARelativeIndex,
+                                                 std::unique_ptr<TdxCustomParagraph> AItem) override;
+  bool RemoveAt(int32_t ARelativeIndex, std::unique_ptr<TdxCustomParagraph>& ARemoved) override;
+  TdxCustomParagraph* FindItemByIndex(int32_t ARelativeIndex) const override;
+  TdxCustomParagraph* First() const override;
+  TdxCustomParagraph* Last() const override;
+  void RecalcParagraphsPositionsCore(int32_t ARelativeFrom, int32_t ARelativeTo,
+                                     int32_t ATotalDescendantCount, int32_t ADeltaLength,
+                                     int32_t ADeltaRunIndex) override;
+  void OnEndMultipleRunSplit() override;
+  void ShiftRelativeFirstRunIndex(int32_t ADelta) override;
+  void ShiftRelativeLogPosition(int32_t ADelta) override;
+  int32_t ChildrenCount() const override { return static_cast<int32_t>(FChildren.size()); }
+  String ToString() const override;
+  TdxCustomParagraph* SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const override;
+
+  const std::vector<std::unique_ptr<TdxIndexedTreeNodeBase>>& Children() const { return FChildren; }
+  void AddChild(std::unique_ptr<TdxIndexedTreeNodeBase> AChild);
+  int32_t IndexOfChild(const TdxIndexedTreeNodeBase* AChild) const;
+
+ private:
+  std::unique_ptr<TdxIndexedTreeNodeMiddleLevel> SplitNode(int32_t ADelta);
+  std::vector<std::unique_ptr<TdxIndexedTreeNodeBase>> FChildren;  // owned
+};
+
+class TdxIndexedTreeNodeLeafLevel : public TdxIndexedTreeNodeBase {
+ public:
+  using TdxIndexedTreeNodeBase::TdxIndexedTreeNodeBase;
+
+  std::unique_ptr<TdxIndexedTreeNodeBase> Insert(int32_t ARelativeIndex,
+                                                 std::unique_ptr<TdxCustomParagraph> AItem) override;
+  bool RemoveAt(int32_t ARelativeIndex, std::unique_ptr<TdxCustomParagraph>& ARemoved) override;
+  TdxCustomParagraph* FindItemByIndex(int32_t ARelativeIndex) const override;
+  TdxCustomParagraph* First() const override { return FItems.empty() ? nullptr : FItems.front().get(); }
+  TdxCustomParagraph* Last() const override { return FItems.empty() ? nullptr : FItems.back().get(); }
+  void RecalcParagraphsPositionsCore(int32_t ARelativeFrom, int32_t ARelativeTo,
+                                     int32_t ATotalDescendantCount, int32_t ADeltaLength,
+                                     int32_t ADeltaRunIndex) override;
+  void OnEndMultipleRunSplit() override;
+  void ShiftRelativeFirstRunIndex(int32_t ADelta) override;
+  void ShiftRelativeLogPosition(int32_t ADelta) override;
+  int32_t ChildrenCount() const override { return static_cast<int32_t>(FItems.size()); }
+  String ToString() const override;
+  TdxCustomParagraph* SearchByLogPosition(int32_t ALogPosition, bool& ALastPath) const override;
+
+  void InsertWithShiftIndex(int32_t AIndex, std::unique_ptr<TdxCustomParagraph> AItem);
+
+ private:
+  std::unique_ptr<TdxIndexedTreeNodeLeafLevel> SplitNode();
+  std::vector<std::unique_ptr<TdxCustomParagraph>> FItems;  // owned
+};
+
+// The balanced tree of paragraphs with at most FMaxChildrenCount children per node.
+class TdxIndexedTree : public TdxParagraphBaseCollection {
+ public:
+  explicit TdxIndexedTree(int32_t AMaxChildrenCount);
+  ~TdxIndexedTree() override;
+
+  int32_t Count() const override { return FCount; }
+  // Indices outside 0..Count-1 raise "'%d' is not a valid value for 'Index'".
+  TdxCustomParagraph* GetItem(int32_t AIndex) const;
+  TdxParagraphBase* GetItemBase(int32_t AIndex) const override { return GetItem(AIndex); }
+  void Insert(int32_t AIndex, std::unique_ptr<TdxCustomParagraph> AItem);
+  void Add(std::unique_ptr<TdxCustomParagraph> AItem) { Insert(FCount, std::move(AItem)); }
+  // Takes the paragraph out without freeing it: the caller owns it.
+  std::unique_ptr<TdxCustomParagraph> RemoveAt(int32_t AIndex);
+  void Clear() override;
+  int32_t IndexOf(const TdxCustomParagraph* AItem) const;
+  void ForEach(const std::function<void(TdxCustomParagraph*)>& AAction) const;
+  std::vector<TdxCustomParagraph*> GetRange(int32_t AIndex, int32_t ACount) const;
+  TdxCustomParagraph* First() const { return FCount > 0 ? FRoot->First() : nullptr; }
+  TdxCustomParagraph* Last() const { return FCount > 0 ? FRoot->Last() : nullptr; }
+  TdxParagraphBase* GetFirstCore() const override { return First(); }
+  TdxParagraphBase* GetLastCore() const override { return Last(); }
+  int32_t SearchByLogPosition(int32_t) const override { return -1; }
+  TdxIndexedTreeNodeBase* Root() const { return FRoot.get(); }
+  String ToString() const { return FRoot->ToString(); }
+
+ protected:
+  int32_t FMaxChildrenCount;
+  std::unique_ptr<TdxIndexedTreeNodeBase> FRoot;
+  int32_t FCount = 0;
+};
+
+class TdxParagraphIndexedTree : public TdxIndexedTree {
+ public:
+  using TdxIndexedTree::TdxIndexedTree;
+  int32_t SearchByLogPosition(int32_t ALogPosition) const override;
+  // Adds the deltas to paragraphs AFrom..ATo; nothing when ATo < AFrom.
+  void RecalcParagraphsPositionsCore(int32_t AFrom, int32_t ATo, int32_t ADeltaLength,
+                                     int32_t ADeltaRunIndex);
+};
+
+class TdxCustomParagraphCollection : public TdxParagraphIndexedTree {
+ public:
+  using TdxParagraphIndexedTree::TdxParagraphIndexedTree;
+  void OnBeginMultipleRunSplit() {}
+  void OnEndMultipleRunSplit() { FRoot->OnEndMultipleRunSplit(); }
+};

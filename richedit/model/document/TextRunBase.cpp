@@ -1,0 +1,257 @@
+#include "richedit/model/document/TextRunBase.h"
+
+#include <typeinfo>
+
+#include "platform/core/TryFinally.h"
+#include "richedit/model/document/DocumentCache.h"
+#include "richedit/model/document/SimpleDocumentModel.h"
+#include "richedit/model/editing/ObjectInserter.h"
+#include "richedit/model/editing/RichEditHistoryItem.h"
+#include "richedit/model/formatting/CharacterStyle.h"
+#include "richedit/model/utils/Exceptions.h"
+
+TdxTextRunBase::TdxTextRunBase(TdxParagraphBase* AParagraph, int32_t AStartIndex, int32_t ALength)
+    : TdxRunBase(AParagraph, AStartIndex, ALength) {
+  FCharacterProperties = std::make_unique<TdxCharacterProperties>(this);
+}
+
+TdxTextRunBase::~TdxTextRunBase() = default;
+
+TdxSimplePieceTable* TdxTextRunBase::SimplePieceTable() const {
+  return static_cast<TdxSimplePieceTable*>(PieceTable());
+}
+
+TdxSimpleParagraph* TdxTextRunBase::SimpleParagraph() const {
+  return static_cast<TdxSimpleParagraph*>(Paragraph());
+}
+
+TdxCustomDocumentModel* TdxTextRunBase::DocumentModel() const {
+  return PieceTable() ? PieceTable()->DocumentModel() : nullptr;
+}
+
+void TdxTextRunBase::SetCharacterStyleIndex(int32_t AValue) {
+  if (AValue == FCharacterStyleIndex) return;
+  TdxCustomDocumentModel* model = DocumentModel();
+  model->RunInUpdate([&] {
+    model->AddAndExecuteHistoryItem(std::make_unique<TdxChangeCharacterStyleIndexHistoryItem>(
+        SimplePieceTable(), GetRunIndex(), FCharacterStyleIndex, AValue));
+  });
+}
+
+void TdxTextRunBase::SetCharacterStyleIndexCore(int32_t AValue) {
+  FCharacterStyleIndex = AValue;
+  ResetCachedIndicesCore();
+  const int32_t runIndex = Paragraph() ? Paragraph()->GetRunIndex(this) : -1;
+  if (runIndex < 0) return;
+  using A = TdxDocumentModelChangeAction;
+  PieceTable()->ApplyChangesCore(
+      {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
+       A::ResetCaretInputPositionFormatting, A::SplitRunByCharset},
+      runIndex, runIndex);
+}
+
+std::unique_ptr<TdxMergedCharacterProperties> TdxTextRunBase::GetMergedCharacterProperties() const {
+  auto result = std::make_unique<TdxMergedCharacterProperties>(*FCharacterProperties);
+  if (const TdxCharacterStyle* style = CharacterStyle())
+    result->Merge(*style->GetMergedCharacterProperties());
+  if (const TdxSimpleParagraph* paragraph = SimpleParagraph()) {
+    result->Merge(*paragraph->GetMergedCharacterProperties());
+  } else {
+    auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
+    if (model && model->DefaultCharacterProperties()) result->Merge(*model->DefaultCharacterProperties());
+  }
+  return result;
+}
+
+TdxCharacterStyle* TdxTextRunBase::CharacterStyle() const {
+  auto* model = dynamic_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  const TdxCharacterStyleCollection* styles = model ? model->CharacterStyles() : nullptr;
+  // A style index from outside the collection (no styles yet) merges no style level.
+  if (styles == nullptr || FCharacterStyleIndex < 0 || FCharacterStyleIndex >= styles->Count())
+    return nullptr;
+  return styles->GetItem(FCharacterStyleIndex);
+}
+
+void TdxTextRunBase::EnsureMergedCharacterFormattingCacheIndexCalculated() {
+  if (FMergedCharacterFormattingCacheIndex >= 0) return;
+  std::unique_ptr<TdxMergedCharacterProperties> merged = GetMergedCharacterProperties();
+  auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  FMergedCharacterFormattingCacheIndex =
+      model->Cache()->MergedCharacterFormattingInfoCache()->GetItemIndex(merged->Info());
+  FRowProcessingFlags = CalculateRowProcessingFlags();
+}
+
+const TdxCharacterFormattingInfo& TdxTextRunBase::MergedCharacterFormatting() {
+  EnsureMergedCharacterFormattingCacheIndexCalculated();
+  auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  return model->Cache()->MergedCharacterFormattingInfoCache()->GetItem(FMergedCharacterFormattingCacheIndex);
+}
+
+TdxRowProcessingFlags TdxTextRunBase::CalculateRowProcessingFlags() {
+  auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  const TdxCharacterFormattingInfo& info =
+      model->Cache()->MergedCharacterFormattingInfoCache()->GetItem(FMergedCharacterFormattingCacheIndex);
+  TdxRowProcessingFlags result;
+  if (info.FontUnderlineType() != TdxRichEditUnderlineType::None ||
+      info.FontStrikeoutType() != TdxRichEditStrikeoutType::None)
+    result.Include(TdxRowProcessingFlag::ProcessCharacterLines);
+  if (info.Hidden()) result.Include(TdxRowProcessingFlag::ProcessHiddenText);
+  if (info.BackColor() != 0 && info.BackColor() != 0x00FFFFFF)
+    result.Include(TdxRowProcessingFlag::ProcessTextHighlight);
+  return result;
+}
+
+String TdxTextRunBase::GetText() const { return GetTextFast(SimplePieceTable()->TextBuffer()); }
+
+String TdxTextRunBase::GetTextFast(const TdxChunkedStringBuilder& ABuffer) const {
+  return ABuffer.ToString(StartIndex(), Length());
+}
+
+String TdxTextRunBase::GetText(const TdxChunkedStringBuilder& ABuffer, int32_t AFrom, int32_t ATo) const {
+  return ABuffer.ToString(StartIndex() + AFrom, ATo - AFrom + 1);
+}
+
+void TdxTextRunBase::ApplyFormatting(const TdxInputPosition& APos, bool AForceVisible) {
+  ApplyFormatting(*APos.CharacterFormatting().Info(), APos.CharacterFormatting().Options(),
+                  APos.CharacterStyleIndex(), AForceVisible);
+}
+
+void TdxTextRunBase::ApplyFormatting(const TdxCharacterFormattingInfo& AInfo,
+                                     const TdxCharacterFormattingOptions& AOptions, int32_t AStyleIndex,
+                                     bool AForceVisible) {
+  const bool hideForced = AForceVisible &&
+                          AOptions.GetValue(TdxRichEditUsedCharacterFormattingOption::UseHidden) &&
+                          AInfo.Hidden();
+  auto* model = static_cast<TdxSimpleDocumentModel*>(DocumentModel());
+  TdxCharacterFormattingBase formatting(PieceTable(), AOptions, &AInfo, model);
+  if (hideForced || FCharacterProperties->IsUpdateLocked()) {
+    FCharacterProperties->BeginUpdate();
+    platform::TryFinally(
+        [&] {
+          FCharacterProperties->CopyFrom(formatting);
+          SetCharacterStyleIndex(AStyleIndex);
+          if (hideForced) FCharacterProperties->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseHidden);
+        },
+        [this] { FCharacterProperties->EndUpdate(); });
+  } else {
+    FCharacterProperties->ReplaceInfo(formatting, FCharacterProperties->BatchUpdateChangeActions());
+    SetCharacterStyleIndex(AStyleIndex);
+  }
+}
+
+void TdxTextRunBase::InheritStyleAndFormattingFromCore(TdxTextRunBase* ARun, bool AForceVisible) {
+  FCharacterStyleIndex = ARun->FCharacterStyleIndex;
+  FCharacterProperties->SetIndexInitial(ARun->FCharacterProperties->Index());
+  FFontCacheIndex = ARun->FFontCacheIndex;
+  FMergedCharacterFormattingCacheIndex = ARun->FMergedCharacterFormattingCacheIndex;
+  InheritRowProcessingFlags(*ARun);
+  if (AForceVisible && FCharacterProperties->UseHidden() && FCharacterProperties->Hidden()) {
+    // A run forced visible drops the hidden flag it would have inherited; recorded nowhere, as
+    // the run is new.
+    FCharacterProperties->BeginInit();
+    FCharacterProperties->ResetUse(TdxRichEditUsedCharacterFormattingOption::UseHidden);
+    FCharacterProperties->EndInit();
+    ResetMergedCharacterFormattingIndex();
+  }
+}
+
+void TdxTextRunBase::InheritRowProcessingFlags(const TdxTextRunBase& ARun) {
+  FRowProcessingFlags = ARun.FRowProcessingFlags;
+  FRowProcessingFlags.Exclude(TdxRowProcessingFlag::ProcessLayoutDependentText);
+}
+
+void TdxTextRunBase::ResetCachedIndicesCore() {
+  TdxRunBase::ResetCachedIndicesCore();
+  FMergedCharacterFormattingCacheIndex = -1;
+  FRowProcessingFlags.Clear();
+}
+
+void TdxTextRunBase::ResetCachedIndices(TdxResetFormattingCacheType AResetFormattingCacheType) {
+  if (AResetFormattingCacheType != TdxResetFormattingCacheType::Paragraph) ResetCachedIndicesCore();
+}
+
+std::unique_ptr<TdxIndexChangedHistoryItemCore>
+TdxTextRunBase::CreateCharacterPropertiesChangedHistoryItem() {
+  return std::make_unique<TdxRunCharacterPropertiesChangedHistoryItem>(PieceTable(), GetRunIndex());
+}
+
+void TdxTextRunBase::NotifyObtainAffectedRange(TdxObtainAffectedRangeEventArgs& AArgs) {
+  const int32_t runIndex = GetRunIndex();
+  AArgs.SetStart(runIndex);
+  AArgs.SetEnd(runIndex);
+}
+
+// Concrete runs
+
+bool TdxTextRun::CanJoinWith(const TdxTextRunBase* ANextRun) const {
+  if (!ANextRun) TdxRichEditExceptions::RaiseInvalidObjectValue(u"nextRun", nullptr);
+  const auto* next = dynamic_cast<const TdxTextRun*>(ANextRun);
+  if (!next || next->IsFieldMarkRun()) return false;
+  // Runs join only as plain text: a join makes one plain run of the two, so a run of another
+  // kind (a separator typed right behind text, a special run) would lose what it is, and the
+  // join refuses it half way through a formatting change.
+  if (typeid(*this) != typeid(TdxTextRun) || typeid(*next) != typeid(TdxTextRun)) return false;
+  return next->Paragraph() == Paragraph() && next->StartIndex() == StartIndex() + Length() &&
+         next->CharacterStyleIndex() == CharacterStyleIndex() &&
+         next->CharacterProperties()->Index() == CharacterProperties()->Index();
+}
+
+bool TdxTextRun::MatchFormatting(const TdxCharacterFormattingInfo& AFormatting,
+                                 const TdxCharacterFormattingOptions& AOptions, int32_t AStyleIndex) const {
+  if (AStyleIndex != CharacterStyleIndex()) return false;
+  const TdxCharacterFormattingBase& own = CharacterProperties()->Info();
+  if (!(own.Options() == AOptions)) return false;
+  const TdxCharacterFormattingInfo& info = *own.Info();
+  using O = TdxRichEditUsedCharacterFormattingOption;
+  auto uses = [&](O AOption) { return AOptions.GetValue(AOption); };
+  if (uses(O::UseDoubleFontSize) && info.DoubleFontSize() != AFormatting.DoubleFontSize()) return false;
+  if (uses(O::UseFontBold) && info.FontBold() != AFormatting.FontBold()) return false;
+  if (uses(O::UseFontItalic) && info.FontItalic() != AFormatting.FontItalic()) return false;
+  if (uses(O::UseFontStrikeoutType) && info.FontStrikeoutType() != AFormatting.FontStrikeoutType())
+    return false;
+  if (uses(O::UseFontUnderlineType) && info.FontUnderlineType() != AFormatting.FontUnderlineType())
+    return false;
+  if (uses(O::UseAllCaps) && info.AllCaps() != AFormatting.AllCaps()) return false;
+  if (uses(O::UseHidden) && info.Hidden() != AFormatting.Hidden()) return false;
+  if (uses(O::UseStrikeoutWordsOnly) && info.StrikeoutWordsOnly() != AFormatting.StrikeoutWordsOnly())
+    return false;
+  if (uses(O::UseUnderlineWordsOnly) && info.UnderlineWordsOnly() != AFormatting.UnderlineWordsOnly())
+    return false;
+  if (uses(O::UseForeColor) && info.ForeColor() != AFormatting.ForeColor()) return false;
+  if (uses(O::UseBackColor) && info.BackColor() != AFormatting.BackColor()) return false;
+  if (uses(O::UseUnderlineColor) && info.UnderlineColor() != AFormatting.UnderlineColor()) return false;
+  if (uses(O::UseStrikeoutColor) && info.StrikeoutColor() != AFormatting.StrikeoutColor()) return false;
+  if (uses(O::UseScript) && info.Script() != AFormatting.Script()) return false;
+  if (uses(O::UseNoProof) && info.NoProof() != AFormatting.NoProof()) return false;
+  if (uses(O::UseFontName) && info.FontName() != AFormatting.FontName()) return false;
+  return true;
+}
+
+std::unique_ptr<TdxTextRunBase> TdxTextRun::CreateRun(TdxParagraphBase* AParagraph, int32_t AStartIndex,
+                                                      int32_t ALength) const {
+  return std::make_unique<TdxTextRun>(AParagraph, AStartIndex, ALength);
+}
+
+std::unique_ptr<TdxTextRunBase> TdxSeparatorTextRun::CreateRun(TdxParagraphBase* AParagraph,
+                                                               int32_t AStartIndex, int32_t ALength) const {
+  return std::make_unique<TdxSeparatorTextRun>(AParagraph, AStartIndex, ALength);
+}
+
+std::unique_ptr<TdxTextRunBase> TdxParagraphRun::CreateRun(TdxParagraphBase*, int32_t, int32_t) const {
+  // A paragraph mark is one character and is never split.
+  TdxRichEditExceptions::RaiseInternalError();
+}
+
+std::unique_ptr<TdxTextRunBase> TdxSectionRun::CreateRun(TdxParagraphBase*, int32_t, int32_t) const {
+  TdxRichEditExceptions::RaiseInternalError();
+}
+
+std::unique_ptr<TdxParagraphRun> TdxSectionRun::CreateParagraphRun() const {
+  auto result = std::make_unique<TdxParagraphRun>(Paragraph(), StartIndex());
+  result->InheritStyleAndFormattingFromCore(const_cast<TdxSectionRun*>(this), false);
+  return result;
+}
+
+TdxIndexBasedObject<>* TdxRunCharacterPropertiesChangedHistoryItem::GetObject() {
+  return static_cast<TdxTextRunBase*>(PieceTable()->Runs()->GetItem(FRunIndex))->CharacterProperties();
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/testing/DocumentModelTestSupport.h"
+#include "platform/testing/FieldTestSupport.h"
+#include "platform/testing/RandomEditRun.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+
+// Random text edits mixed with fields and hyperlinks: typing, pasted lines, deletions (some
+// through field marks), new fields and hyperlinks (some refused because they would cross a
+// field), field deletions, toggles and result replacements, with undo and redo between them.
+// After every step the runs and paragraphs must agree, every field must sit on its three marks,
+// fields must be ordered and nested with the right parents, and the state must equal the snapshot
+// of its undo step; at the end everything is undone and redone.
+class TdxFieldsRandomEditRun {
+ public:
+  explicit TdxFieldsRandomEditRun(uint32_t ASeed) : FRandom(ASeed) { FSnapshots.push_back(Snapshot()); }
+
+  void Run(int32_t ASteps) {
+    RunRandomEdits(
+        FModel, FSnapshots, ASteps, [this] { OneStep(); }, [this] { CheckInvariants(); },
+        [this] { return Snapshot(); });
+  }
+
+ private:
+  TdxSimplePieceTable& Main() { return *FModel.MainPieceTable(); }
+  TdxFieldCollectionBase& Fields() { return Main().Fields(); }
+  int32_t Pick(int32_t AFrom, int32_t ATo) {
+    return std::uniform_int_distribution<int32_t>(AFrom, ATo)(FRandom);
+  }
+  int32_t Step() const { return FModel.History()->CurrentIndex() + 1; }
+  int32_t Position() { return Pick(0, Main().DocumentEndLogPosition()); }
+  String Letters(int32_t AMax) {
+    String result;
+    for (int32_t i = Pick(1, AMax); i > 0; --i) result += static_cast<Char>(u'a' + Pick(0, 25));
+    return result;
+  }
+  TdxField* AnyField() { return Fields().Count() == 0 ? nullptr : Fields()[Pick(0, Fields().Count() - 1)]; }
+
+  void OneStep() {
+    const int32_t kind = Pick(0, 99);
+    if (kind < 10) {
+      if (FModel.History()->CanUndo()) FModel.Undo();
+      return ExpectSnapshotOfCurrentStep();
+    }
+    if (kind < 16) {
+      if (FModel.History()->CanRedo()) FModel.Redo();
+      return ExpectSnapshotOfCurrentStep();
+    }
+    const int32_t before = Step();
+    const std::vector<std::string> previous = Snapshot();
+    try {
+      Edit(kind);
+    } catch (const EdxRichEditException&) {
+      // A refused edit changes nothing.
+      ASSERT_EQ(Step(), before);
+      ASSERT_EQ(Snapshot(), previous) << "a refused edit left a change";
+      return;
+    }
+    const int32_t after = Step();
+    ASSERT_LE(after, before + 1) << "an edit is one undo step";
+    // Typing that lengthens the run typed last joins the current undo step.
+    FSnapshots.resize(static_cast<size_t>(after));
+    FSnapshots.push_back(Snapshot());
+  }
+
+  void Edit(int32_t AKind) {
+    if (AKind < 34) {
+      Main().InsertText(Position(), Letters(4));
+    } else if (AKind < 40) {
+      Main().InsertPlainText(Position(), Letters(3) + u"\r" + Letters(2));
+    } else if (AKind < 52) {
+      const int32_t start = Position();
+      Main().DeleteContent(start, Pick(1, 6));
+    } else if (AKind < 62) {
+      Main().CreateField(Position(), Pick(0, 5));
+    } else if (AKind < 68) {
+      const int32_t start = Position();
+      Main().CreateFieldWithResult(start, start + Pick(0, 4), Pick(0, 4));
+    } else if (AKind < 76) {
+      TdxHyperlinkInfo info;
+      info.SetNavigateUri(u"http://h/" + Letters(3));
+      if (Pick(0, 1)) info.SetAnchor(Letters(2));
+      Main().CreateHyperlink(Position(), Pick(0, 5), info);
+    } else if (AKind < 82) {
+      if (TdxField* field = AnyField()) Main().DeleteFieldWithoutResult(field);
+    } else if (AKind < 86) {
+      if (TdxField* field = AnyField())
+        Main().IsHyperlinkField(field) ? Main().DeleteHyperlink(field) : Main().RemoveField(field);
+    } else if (AKind < 90) {
+      if (TdxField* field = AnyField())
+        Pick(0, 3) ? Main().ToggleFieldCodes(field) : Main().ToggleFieldLocked(field);
+    } else if (AKind < 95) {
+      TdxField* field = AnyField();
+      if (!field) return;
+      if (!Main().IsHyperlinkField(field)) return Main().ReplaceFieldResultText(field, Letters(3));
+      if (Pick(0, 1)) return Main().ModifyHyperlinkResult(field, Letters(3));
+      TdxHyperlinkInfo info;
+      info.SetNavigateUri(u"mailto:" + Letters(3));
+      Main().ModifyHyperlinkCode(field, info);
+    } else {
+      if (TdxField* field = AnyField()) Main().ReplaceFieldCodeText(field, Letters(5));
+    }
+  }
+
+  void CheckInvariants() {
+    ExpectConsistent(Main());
+    if (::testing::Test::HasFatalFailure()) return;
+    ExpectFieldsConsistent(Main());
+  }
+
+  // The runs, each field with its intervals, parent, flags and hyperlink address.
+  std::vector<std::string> Snapshot() { return {RunTexts(Main()), FieldsSnapshot(Main())}; }
+
+  void ExpectSnapshotOfCurrentStep() {
+    const auto step = static_cast<size_t>(Step());
+    ASSERT_LT(step, FSnapshots.size());
+    ASSERT_EQ(Snapshot(), FSnapshots[step]) << "state of undo step " << step;
+  }
+
+  std::mt19937 FRandom;
+  TdxDocumentModel FModel;
+  std::vector<std::vector<std::string>> FSnapshots;
+};
+
+}  // namespace
+
+TEST(TdxFieldsRandomEdit, FieldsAndHyperlinksFollowEveryEditAndUndo) {
+  for (uint32_t seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TdxFieldsRandomEditRun run(seed);
+    run.Run(300);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}

@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/testing/DocumentModelTestSupport.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/HyperlinkInfo.h"
+#include "richedit/model/editing/FieldHistoryItems.h"
+#include "richedit/model/formatting/CharacterStyle.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace {
+
+// "code start, code end / result start, result end" of a field.
+std::string Intervals(const TdxField& AField) {
+  return std::to_string(AField.Code().Start()) + "," + std::to_string(AField.Code().End()) + "/" +
+         std::to_string(AField.Result().Start()) + "," + std::to_string(AField.Result().End());
+}
+
+class TdxFieldsTest : public ::testing::Test {
+ protected:
+  TdxSimplePieceTable& Main() { return *Model.MainPieceTable(); }
+  TdxFieldCollectionBase& Fields() { return Main().Fields(); }
+  String Text(int32_t ARunIndex) { return Main().GetRunText(ARunIndex); }
+  // "ab{cd}ef›gh": runs ab|{|cd|}|ef|›|gh|¶, code 1..3, result 4..5.
+  TdxField* FieldWithResult() {
+    Main().InsertText(0, u"abcdefgh");
+    return Main().CreateFieldWithResult(2, 4, 2);
+  }
+  TdxHyperlinkInfo Link(const String& AUri) {
+    TdxHyperlinkInfo info;
+    info.SetNavigateUri(AUri);
+    return info;
+  }
+  TdxDocumentModel Model;
+};
+
+}  // namespace
+
+TEST_F(TdxFieldsTest, CreateFieldPutsThreeMarksAroundTheCodeAndUndoTakesThemAway) {
+  Main().InsertText(0, u"abcdef");
+  TdxField* field = Main().CreateField(1, 2);
+  EXPECT_EQ(RunTexts(Main()), "a|{|bc|}|\xE2\x80\xBA|def|\xC2\xB6");
+  EXPECT_EQ(Intervals(*field), "1,3/4,4");
+  EXPECT_TRUE(field->IsCodeView());
+  EXPECT_EQ(field->GetResultLength(Main()), 0);
+  EXPECT_EQ(platform::ToUtf8(field->Code().GetText(Main())),
+            "\x13"
+            "bc\x15");
+  EXPECT_TRUE(IsFieldMarkRun(Main().Runs()->GetItem(1)));
+  ExpectConsistent(Main());
+
+  Model.Undo();
+  EXPECT_EQ(Fields().Count(), 0);
+  EXPECT_EQ(PlainText(Main()), "abcdef\r");
+  Model.Redo();
+  ASSERT_EQ(Fields().Count(), 1);
+  EXPECT_EQ(Intervals(*Fields()[0]), "1,3/4,4");
+  ExpectConsistent(Main());
+}
+
+TEST_F(TdxFieldsTest, EditsMoveTheIntervalsByWhereTheyHappen) {
+  struct Case {
+    const char* Name;
+    bool Insert;
+    int32_t LogPosition;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"before the field, splitting a run", true, 1, "3,5/6,7"},
+      {"at the code start mark", true, 2, "2,4/5,6"},
+      {"inside the code", true, 4, "1,5/6,7"},
+      {"just before the code end mark", true, 5, "1,4/5,6"},
+      {"at the result start", true, 6, "1,3/4,6"},
+      {"at the result end mark", true, 8, "1,3/4,6"},
+      {"after the field", true, 9, "1,3/4,5"},
+      {"delete in the result", false, 6, "1,3/4,5"},
+      {"delete in the code", false, 3, "1,3/4,5"},
+      {"delete before the field", false, 0, "1,3/4,5"},
+  };
+  TdxField* field = FieldWithResult();
+  ASSERT_EQ(RunTexts(Main()), "ab|{|cd|}|ef|\xE2\x80\xBA|gh|\xC2\xB6");
+  const std::string before = RunTexts(Main());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Insert)
+      Main().InsertText(c.LogPosition, u"X");
+    else
+      Main().DeleteContent(c.LogPosition, 1);
+    EXPECT_EQ(Intervals(*field), c.Expected);
+    EXPECT_TRUE(dynamic_cast<TdxFieldCodeStartRun*>(Main().Runs()->GetItem(field->Code().Start())));
+    EXPECT_TRUE(dynamic_cast<TdxFieldCodeEndRun*>(Main().Runs()->GetItem(field->Code().End())));
+    EXPECT_TRUE(dynamic_cast<TdxFieldResultEndRun*>(Main().Runs()->GetItem(field->Result().End())));
+    ExpectConsistent(Main());
+    Model.Undo();
+    EXPECT_EQ(Intervals(*field), "1,3/4,5");
+    EXPECT_EQ(RunTexts(Main()), before);
+  }
+}
+
+TEST_F(TdxFieldsTest, NestedFieldsFindTheirParentsAndTheInnermostFieldOfARun) {
+  TdxField* outer = FieldWithResult();
+  // A field in the outer result ("ef"): its code is "e".
+  TdxField* inner = Main().CreateField(6, 1);
+  ASSERT_EQ(Fields().Count(), 2);
+  EXPECT_EQ(Fields()[0], inner);  // children come first
+  EXPECT_EQ(inner->Parent(), outer);
+  EXPECT_EQ(outer->Index(), 1);
+  EXPECT_EQ(Main().FindFieldByRunIndex(inner->Code().Start() + 1), inner);
+  EXPECT_EQ(Main().FindFieldByRunIndex(outer->Code().Start() + 1), outer);
+  EXPECT_EQ(Main().FindFieldByRunIndex(0), nullptr);
+  EXPECT_EQ(Main().FindFieldByRunIndex(Main().Runs()->Count() - 1), nullptr);
+  EXPECT_EQ(Main().GetChildFieldIndexes(*outer), std::vector<int32_t>{0});
+
+  // A field around both: it goes after them and takes the outer field as its child.
+  TdxField* around = Main().CreateField(0, Main().DocumentEndLogPosition());
+  EXPECT_EQ(Fields()[2], around);
+  EXPECT_EQ(outer->Parent(), around);
+  EXPECT_EQ(inner->Parent(), outer);  // the grandchild keeps its parent
+  Model.Undo();
+  EXPECT_EQ(outer->Parent(), nullptr);
+  EXPECT_EQ(Fields().Count(), 2);
+}
+
+TEST_F(TdxFieldsTest, DeletingAFieldsMarksRemovesTheFieldAndUndoBringsItBack) {
+  TdxField* outer = FieldWithResult();
+  Main().CreateField(6, 1);
+  const std::string runs = RunTexts(Main());
+  // The inner field lies wholly in the deleted range; the outer one only loses result text.
+  Main().DeleteContent(6, 5);
+  ASSERT_EQ(Fields().Count(), 1);
+  EXPECT_EQ(Fields()[0], outer);
+  EXPECT_EQ(outer->Index(), 0);
+  ExpectConsistent(Main());
+  Model.Undo();
+  ASSERT_EQ(Fields().Count(), 2);
+  EXPECT_EQ(Fields()[0]->Parent(), outer);
+  EXPECT_EQ(RunTexts(Main()), runs);
+
+  // Cutting through a mark ends the field.
+  Main().DeleteContent(1, 2);
+  EXPECT_EQ(Fields().Count(), 1);
+  EXPECT_EQ(Fields()[0]->Parent(), nullptr);
+}
+
+TEST_F(TdxFieldsTest, DeleteFieldWithoutResultKeepsTheResultText) {
+  TdxField* field = FieldWithResult();
+  Main().DeleteFieldWithoutResult(field);
+  EXPECT_EQ(Fields().Count(), 0);
+  EXPECT_EQ(PlainText(Main()), "abefgh\r");
+  ExpectConsistent(Main());
+  Model.Undo();
+  ASSERT_EQ(Fields().Count(), 1);
+  EXPECT_EQ(Intervals(*Fields()[0]), "1,3/4,5");
+}
+
+TEST_F(TdxFieldsTest, FieldsFromElsewhereAndBadIntervalsRaiseErrors) {
+  TdxField* field = FieldWithResult();
+  TdxField stranger(&Main(), 0);
+  EXPECT_THROW(Main().DeleteFieldWithoutResult(&stranger), EdxRichEditException);
+  EXPECT_THROW(Main().ToggleFieldCodes(nullptr), EdxRichEditException);
+  EXPECT_THROW(Main().CreateField(-1, 1), EdxRichEditException);
+  EXPECT_THROW(Main().CreateField(0, -1), EdxRichEditException);
+  EXPECT_THROW(Main().InsertHyperlinkInfo(5, Link(u"x")), EdxRichEditException);
+  // Marks that would cross the field: from before it into its code, from its code into its result.
+  const std::string runs = RunTexts(Main());
+  EXPECT_THROW_MESSAGE(Main().CreateField(0, 4), EdxRichEditException,
+                       u"'0' is not a valid value for 'logPosition'");
+  EXPECT_THROW(Main().CreateFieldWithResult(3, 4, 3), EdxRichEditException);
+  EXPECT_THROW(Main().CreateHyperlink(4, 3, Link(u"x")), EdxRichEditException);
+  EXPECT_EQ(RunTexts(Main()), runs);
+  EXPECT_EQ(Fields().Count(), 1);
+  EXPECT_THROW_MESSAGE(field->Code().SetInterval(-1, 2), EdxRichEditException,
+                       u"'-1' is not a valid value for 'start'");
+  EXPECT_THROW_MESSAGE(field->Code().SetInterval(3, 2), EdxRichEditException,
+                       u"'2' is not a valid value for 'end'");
+  EXPECT_THROW_MESSAGE(field->Result().ShiftEndRunIndex(-2), EdxRichEditException,
+                       u"'-2' is not a valid value for 'offset'");
+  EXPECT_THROW_MESSAGE(field->Code().ShiftRunIndex(-2), EdxRichEditException,
+                       u"'-2' is not a valid value for 'offset'");
+  EXPECT_EQ(Intervals(*field), "1,3/4,5");
+  EXPECT_THROW(Fields().GetItem(1), platform::Exception);
+  // Run indices from a reader that do not name the three marks build no field.
+  for (const int32_t resultEnd : {99, 4, -1}) {
+    auto item = std::make_unique<TdxAddFieldHistoryItem>(&Main());
+    item->SetCodeStartRunIndex(1);
+    item->SetCodeEndRunIndex(3);
+    item->SetResultEndRunIndex(resultEnd);
+    EXPECT_THROW(Model.AddAndExecuteHistoryItem(std::move(item)), EdxRichEditException);
+  }
+  EXPECT_EQ(Fields().Count(), 1);
+}
+
+TEST_F(TdxFieldsTest, TogglingCodesIsUndoableAndDoesNotModifyTheDocument) {
+  TdxField* first = FieldWithResult();
+  TdxField* second = Main().CreateField(0, 1);
+  Main().ToggleFieldCodes(first);
+  ASSERT_FALSE(first->IsCodeView());
+  ASSERT_TRUE(second->IsCodeView());
+  Model.History()->SetModified(false);
+  Main().ToggleAllFieldCodes(true);
+  EXPECT_TRUE(first->IsCodeView());
+  EXPECT_TRUE(second->IsCodeView());  // already showing codes: untouched
+  EXPECT_FALSE(Model.History()->Modified());
+  Main().ToggleFieldLocked(second);
+  EXPECT_TRUE(second->Locked());
+  Model.Undo();
+  EXPECT_FALSE(second->Locked());
+  Model.Undo();
+  EXPECT_FALSE(first->IsCodeView());
+  EXPECT_FALSE(Model.History()->Modified());
+}
+
+TEST_F(TdxFieldsTest, MarksAtAnInputPositionMoveItOn) {
+  Main().InsertText(0, u"ab");
+  TdxInputPosition position(&Main());
+  position.SetLogPosition(1);
+  Model.RunInUpdate([&] {
+    EXPECT_EQ(Main().InsertFieldCodeStartRunCore(position), 1);
+    EXPECT_EQ(Main().InsertFieldCodeEndRunCore(position), 2);
+    EXPECT_EQ(Main().InsertFieldResultEndRunCore(position), 3);
+  });
+  EXPECT_EQ(position.LogPosition(), 4);
+  EXPECT_EQ(RunTexts(Main()), "a|{|}|\xE2\x80\xBA|b|\xC2\xB6");
+  EXPECT_EQ(Fields().Count(), 0);  // marks alone make no field
+  ExpectConsistent(Main());
+}
+
+TEST_F(TdxFieldsTest, DisablingUpdatesOfAFieldInTheDocumentIsUndoable) {
+  TdxField* field = FieldWithResult();
+  field->SetDisableUpdate(true);
+  EXPECT_TRUE(field->DisableUpdate());
+  Model.Undo();
+  EXPECT_FALSE(field->DisableUpdate());
+  TdxField loose(&Main());
+  loose.SetDisableUpdate(true);  // outside a collection: no history
+  EXPECT_TRUE(loose.DisableUpdate());
+  EXPECT_EQ(Fields()[0], field);
+}
+
+TEST_F(TdxFieldsTest, ReplacingCodeAndResultTextKeepsTheViewAndTheMarks) {
+  TdxField* field = FieldWithResult();
+  Main().ToggleFieldCodes(field);
+  Main().ReplaceFieldCodeText(field, u"PAGE");
+  EXPECT_FALSE(field->IsCodeView());
+  Main().ReplaceFieldResultText(field, u"12");
+  EXPECT_EQ(PlainText(Main()),
+            "ab\x13PAGE\x15"
+            "12gh\r");
+  EXPECT_EQ(field->GetResultLength(Main()), 2);
+  ExpectConsistent(Main());
+}
+
+TEST_F(TdxFieldsTest, HyperlinksAreStyledFieldsWithTheirInfo) {
+  Main().InsertText(0, u"see here");
+  std::vector<std::string> events;
+  Model.HyperlinkInfoInserted.Subscribe([&](const TdxHyperlinkInfoEventArgs& AArgs) {
+    events.push_back("+" + std::to_string(AArgs.FieldIndex));
+  });
+  Model.HyperlinkInfoDeleted.Subscribe([&](const TdxHyperlinkInfoEventArgs& AArgs) {
+    events.push_back("-" + std::to_string(AArgs.FieldIndex));
+  });
+  TdxHyperlinkInfo info = Link(u"http://a\\b");
+  info.SetToolTip(u"tip");
+  TdxField* link = Main().CreateHyperlink(4, 4, info);
+  EXPECT_FALSE(link->IsCodeView());
+  EXPECT_EQ(PlainText(Main()), "see \x13HYPERLINK \"http://a\\\\b\" \\o \"tip\"\x15here\r");
+  ASSERT_TRUE(Main().IsHyperlinkField(link));
+  EXPECT_EQ(Main().GetHyperlinkInfo(*link), info);
+  const int32_t resultRun = link->Result().Start();
+  EXPECT_EQ(Main().Runs()->GetItem(resultRun)->CharacterStyleIndex(),
+            TdxCharacterStyleCollection::HyperlinkStyleIndex);
+  EXPECT_EQ(Main().GetHyperlinkField(resultRun), link);
+  EXPECT_EQ(Main().GetHyperlinkFields(0, Main().Runs()->Count() - 1), std::vector<TdxField*>{link});
+
+  // A plain field inside the hyperlink's result hides it from the run lookup.
+  TdxField* inner = Main().CreateField(Main().GetRunLogPosition(resultRun), 1);
+  EXPECT_EQ(Main().GetHyperlinkField(inner->Code().Start() + 1), nullptr);
+  EXPECT_TRUE(Main().IsHyperlinkField(link));  // its info moved with its new index
+  Model.Undo();
+
+  Main().ModifyHyperlinkCode(link, Link(u"mailto:x"));
+  EXPECT_EQ(platform::ToUtf8(link->Code().GetText(Main())), "\x13HYPERLINK \"mailto:x\"\x15");
+  EXPECT_EQ(events, (std::vector<std::string>{"+0"}));
+  Main().DeleteHyperlink(link);
+  EXPECT_EQ(PlainText(Main()), "see here\r");
+  EXPECT_EQ(Main().Fields().Count(), 0);
+  EXPECT_EQ(Main().HyperlinkInfos().Count(), 0);
+  EXPECT_EQ(Main().Runs()->GetItem(1)->CharacterStyleIndex(), 0);
+  ExpectConsistent(Main());
+  Model.Undo();
+  ASSERT_TRUE(Main().IsHyperlinkField(Main().Fields()[0]));
+  EXPECT_EQ(Main().GetHyperlinkInfo(*Main().Fields()[0]).NavigateUri(), u"mailto:x");
+  Model.Undo();
+  EXPECT_EQ(Main().GetHyperlinkInfo(*Main().Fields()[0]).NavigateUri(), u"http://a\\b");
+}
+
+TEST_F(TdxFieldsTest, WithoutAHyperlinkStyleHyperlinksKeepTheirFormatting) {
+  Main().InsertText(0, u"here");
+  TdxCharacterStyleCollection& styles = *Model.CharacterStyles();
+  styles.GetItem(TdxCharacterStyleCollection::HyperlinkStyleIndex)
+      ->SetStyleName(u"hyperlink");  // not the name
+  TdxField* link = Main().CreateHyperlink(0, 4, Link(u"http://x"));
+  EXPECT_EQ(Main().Runs()->GetItem(link->Result().Start())->CharacterStyleIndex(), 0);
+  Model.Undo();
+  styles.GetItem(TdxCharacterStyleCollection::HyperlinkStyleIndex)->SetStyleName(u"Hyperlink");
+  styles.Delete(styles.GetItem(TdxCharacterStyleCollection::HyperlinkStyleIndex));
+  link = Main().CreateHyperlink(0, 4, Link(u"http://x"));
+  EXPECT_EQ(Main().Runs()->GetItem(link->Result().Start())->CharacterStyleIndex(), 0);
+  EXPECT_TRUE(Main().IsHyperlinkField(link));
+}
+
+TEST_F(TdxFieldsTest, DeleteHyperlinkRefusesAPlainField) {
+  TdxField* field = FieldWithResult();
+  EXPECT_THROW_MESSAGE(Main().DeleteHyperlink(field), EdxRichEditException,
+                       u"'Field 0 [1..3, 4..5]' is not a valid value for 'AField'");
+  EXPECT_EQ(Fields().Count(), 1);
+  EXPECT_THROW_MESSAGE(Main().ApplyHyperlinkStyle(static_cast<const TdxRunInfo*>(nullptr), true),
+                       EdxRichEditException, u"'nil' is not a valid value for 'runInfo'");
+}
+
+TEST(TdxHyperlinkInfoCollection, KeysFollowInsertedAndRemovedFields) {
+  struct Case {
+    int32_t From;
+    int32_t Delta;
+    std::vector<int32_t> Keys;
+  };
+  for (const Case& c :
+       {Case{2, 1, {1, 3, 4}}, Case{2, -1, {1, 2}}, Case{2, -2, {1}}, Case{5, -1, {1, 2, 3}}}) {
+    SCOPED_TRACE(std::to_string(c.From) + " " + std::to_string(c.Delta));
+    TdxHyperlinkInfoCollection infos;
+    for (int32_t key : {1, 2, 3}) {
+      auto info = std::make_unique<TdxHyperlinkInfo>();
+      info->SetAnchor(platform::FromUtf8(std::to_string(key)));
+      infos.Add(key, std::move(info));
+    }
+    infos.RecalcKeys(c.From, c.Delta);
+    EXPECT_EQ(infos.Keys(), c.Keys);
+    EXPECT_EQ(infos.GetItem(1)->Anchor(), u"1");  // a key below the change keeps its info
+  }
+  TdxHyperlinkInfoCollection infos;
+  infos.Add(0, std::make_unique<TdxHyperlinkInfo>());
+  EXPECT_THROW(infos.Add(0, std::make_unique<TdxHyperlinkInfo>()), EdxRichEditException);
+  infos.SetItem(0, nullptr);
+  EXPECT_FALSE(infos.IsHyperlink(0));
+  EXPECT_THROW(infos.GetItem(0), EdxRichEditException);
+}
+
+TEST(TdxHyperlinkInstructionBuilder, WritesAddressAndSwitches) {
+  struct Case {
+    const char16_t* Uri;
+    const char16_t* Anchor;
+    const char16_t* ToolTip;
+    const char16_t* Target;
+    const char16_t* Expected;
+  };
+  const Case cases[] = {
+      {u"", u"anchor", u"", u"", u"HYPERLINK \\l \"anchor\""},
+      {u"C:\\a.doc", u"", u"", u"_blank", u"HYPERLINK \"C:\\\\a.doc\" \\t \"_blank\""},
+      {u"http://x", u"b", u"say \"hi\"", u"", u"HYPERLINK \"http://x\" \\l \"b\" \\o \"say \\\"hi\\\"\""},
+      {u"a\"b", u"c\"", u"", u"\"", u"HYPERLINK \"a\\\"b\" \\l \"c\\\"\" \\t \"\\\"\""},
+      {u"", u"", u"", u"", u"HYPERLINK"},
+  };
+  for (const Case& c : cases) {
+    TdxHyperlinkInfo info;
+    info.SetNavigateUri(c.Uri);
+    info.SetAnchor(c.Anchor);
+    info.SetToolTip(c.ToolTip);
+    info.SetTarget(c.Target);
+    EXPECT_EQ(TdxHyperlinkInstructionBuilder(info).GetFieldInstruction(), c.Expected);
+  }
+  TdxHyperlinkInfo info;
+  info.SetAnchor(u"a");
+  EXPECT_EQ(info.CreateUrl(), u"");
+  info.SetNavigateUri(u"http://x");
+  EXPECT_EQ(info.CreateUrl(), u"http://x#a");
+}

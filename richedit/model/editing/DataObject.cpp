@@ -1,0 +1,516 @@
+#include "richedit/model/editing/DataObject.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/core/String.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/text/CodePages.h"
+#include "platform/ui/Clipboard.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/editing/PasteCommands.h"
+
+namespace {
+
+struct DataObjectFormatEntry {
+  String Name;
+  uint16_t Identifier;
+};
+
+struct DataObjectFormatTables {
+  std::vector<DataObjectFormatEntry> Names;  // in order of insertion
+  std::map<String, TdxDataObjectItemClass> ItemClasses;
+  uint16_t NextIdentifier = TdxDataObjectFormats::FirstRegisteredIdentifier;
+};
+
+const String kDataObjectText = u"Text";
+const String kDataObjectUnicodeText = u"UnicodeText";
+const String kDataObjectRtf = u"Rich Text Format";
+const String kDataObjectRtfWithoutObjects = u"Rich Text Format Without Objects";
+const String kDataObjectSuppressStoreImageSize = u"SuppressStoreImageSize";
+const String kDataObjectHtml = u"HTML Format";
+
+DataObjectFormatTables& DataObjectTables() {
+  static DataObjectFormatTables tables = [] {
+    DataObjectFormatTables result;
+    const std::pair<const char16_t*, uint16_t> fixed[] = {
+        {u"Text", 1},
+        {u"UnicodeText", 13},
+        {u"DeviceIndependentBitmap", 8},
+        {u"Bitmap", 2},
+        {u"EnhancedMetafile", 14},
+        {u"MetaFilePict", 3},
+        {u"SuppressStoreImageSize", 0},
+        {u"DataInterchangeFormat", 5},
+        {u"TaggedImageFileFormat", 6},
+        {u"OEMText", 7},
+        {u"Palette", 9},
+        {u"PenData", 10},
+        {u"RiffAudio", 11},
+        {u"WaveAudio", 12},
+        {u"FileDrop", 15},
+        {u"Locale", 16},
+        {u"HTML Format", 255},
+        {u"Rich Text Format", 0},
+        {u"Rich Text Format Without Objects", 0},
+        {u"XML Spreadsheet", 0},
+        {u"msSourceUrl", 0},
+    };
+    for (const auto& [name, identifier] : fixed) result.Names.push_back({name, identifier});
+    // Start-up registers these, in this order; the registered ones then take their identifiers.
+    for (const char16_t* name : {u"Rich Text Format", u"XML Spreadsheet", u"SuppressStoreImageSize",
+                                 u"Rich Text Format Without Objects", u"msSourceUrl"}) {
+      for (auto& entry : result.Names)
+        if (entry.Name == name) entry.Identifier = result.NextIdentifier++;
+    }
+    for (const char16_t* name :
+         {u"Text", u"SuppressStoreImageSize", u"Rich Text Format", u"Rich Text Format Without Objects"})
+      result.ItemClasses[name] = TdxDataObjectItemClass::Ansi;
+    result.ItemClasses[u"UnicodeText"] = TdxDataObjectItemClass::Unicode;
+    result.ItemClasses[u"FileDrop"] = TdxDataObjectItemClass::Unicode;
+    return result;
+  }();
+  return tables;
+}
+
+const DataObjectFormatEntry* FindDataObjectEntry(const String& AName) {
+  for (const auto& entry : DataObjectTables().Names)
+    if (entry.Name == AName) return &entry;
+  return nullptr;
+}
+
+bool IsDataObjectTextFormat(const String& AName) {
+  return AName == kDataObjectText || AName == kDataObjectUnicodeText || AName == u"OEMText";
+}
+
+platform::Clipboard*& DataObjectCurrentClipboard() {
+  static platform::Clipboard* clipboard = nullptr;
+  return clipboard;
+}
+
+TdxDataObjectBytes DataObjectUtf16Bytes(StringView AText) {
+  TdxDataObjectBytes result(AText.size() * 2);
+  for (size_t i = 0; i < AText.size(); ++i) {
+    result[2 * i] = static_cast<uint8_t>(AText[i] & 0xFF);
+    result[2 * i + 1] = static_cast<uint8_t>(AText[i] >> 8);
+  }
+  return result;
+}
+
+String DataObjectUtf16String(const TdxDataObjectBytes& ABytes) {
+  String result;
+  result.reserve(ABytes.size() / 2);
+  for (size_t i = 0; i + 1 < ABytes.size(); i += 2)
+    result.push_back(static_cast<Char>(ABytes[i] | (ABytes[i + 1] << 8)));
+  return result;
+}
+
+String DataObjectUntilZero(String AText) {
+  size_t zero = AText.find(Char(0));
+  if (zero != String::npos) AText.resize(zero);
+  return AText;
+}
+
+}  // namespace
+
+uint16_t TdxDataObjectFormats::RegisterDataFormat(const String& AName,
+                                                  std::optional<TdxDataObjectItemClass> AItemClass) {
+  if (AName.empty()) return 0;
+  DataObjectFormatTables& tables = DataObjectTables();
+  auto it = std::find_if(tables.Names.begin(), tables.Names.end(),
+                         [&](const DataObjectFormatEntry& AEntry) { return AEntry.Name == AName; });
+  uint16_t identifier = 0;
+  // A name that already holds a registered identifier keeps it, as the window system answers a
+  // second registration of a name with the same number.
+  if (it != tables.Names.end() && it->Identifier >= FirstRegisteredIdentifier) {
+    identifier = it->Identifier;
+  } else {
+    if (tables.NextIdentifier == 0xFFFF) return 0;  // the registered range is used up
+    identifier = tables.NextIdentifier++;
+  }
+  if (it != tables.Names.end())
+    it->Identifier = identifier;
+  else
+    tables.Names.push_back({AName, identifier});
+  if (AItemClass) tables.ItemClasses[AName] = *AItemClass;
+  return identifier;
+}
+
+std::optional<String> TdxDataObjectFormats::FindDataFormatName(uint16_t AIdentifier) {
+  for (const auto& entry : DataObjectTables().Names)
+    if (entry.Identifier == AIdentifier) return entry.Name;
+  return std::nullopt;
+}
+
+uint16_t TdxDataObjectFormats::Identifier(const String& AName) {
+  const DataObjectFormatEntry* entry = FindDataObjectEntry(AName);
+  return entry ? entry->Identifier : 0;
+}
+
+std::vector<String> TdxDataObjectFormats::Names() {
+  std::vector<String> result;
+  for (const auto& entry : DataObjectTables().Names) result.push_back(entry.Name);
+  return result;
+}
+
+TdxDataObjectItemClass TdxDataObjectFormats::ItemClass(const String& AName) {
+  const auto& classes = DataObjectTables().ItemClasses;
+  auto it = classes.find(AName);
+  return it == classes.end() ? TdxDataObjectItemClass::Unicode : it->second;
+}
+
+std::string TdxDataObjectFormats::MimeType(const String& AName) {
+  if (!FindDataObjectEntry(AName)) return {};
+  if (IsDataObjectTextFormat(AName)) return "text/plain";
+  if (AName == kDataObjectRtf) return "text/rtf";
+  if (AName == kDataObjectHtml) return "text/html";
+  if (AName == u"FileDrop") return "text/uri-list";
+  // Formats that only this suite reads travel under a private type derived from the name.
+  std::string result = "application/x-stelvane-";
+  for (char c : platform::ToUtf8(AName)) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    result.push_back((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '-');
+  }
+  return result;
+}
+
+bool TdxDataObjectFormats::HasDataFormat(const String& AName) {
+  std::string mime = MimeType(AName);
+  return !mime.empty() && Clipboard().HasFormat(mime);
+}
+
+platform::Clipboard& TdxDataObjectFormats::Clipboard() {
+  static platform::MemoryClipboard processClipboard;
+  platform::Clipboard* current = DataObjectCurrentClipboard();
+  return current ? *current : processClipboard;
+}
+
+void TdxDataObjectFormats::SetClipboard(platform::Clipboard* AClipboard) {
+  DataObjectCurrentClipboard() = AClipboard;
+}
+
+TdxDataObjectBytes TdxDataObjectFormats::ToWire(const String& AName, const TdxDataObjectBytes& AItemData) {
+  if (!IsDataObjectTextFormat(AName)) return AItemData;
+  std::unique_ptr<TdxDataObjectItem> item = TdxDataObjectItem::CreateDataObjectItem(AName);
+  item->CopyData(AItemData.data(), AItemData.size());
+  std::string utf8 = platform::ToUtf8(item->GetAsString());
+  return TdxDataObjectBytes(utf8.begin(), utf8.end());
+}
+
+TdxDataObjectBytes TdxDataObjectFormats::FromWire(const String& AName, const TdxDataObjectBytes& AWireData) {
+  if (!IsDataObjectTextFormat(AName)) return AWireData;
+  String text =
+      platform::FromUtf8(std::string_view(reinterpret_cast<const char*>(AWireData.data()), AWireData.size()));
+  std::unique_ptr<TdxDataObjectItem> item = TdxDataObjectItem::CreateDataObjectItem(AName);
+  item->SetData(text);
+  return item->Data();
+}
+
+// Items
+
+std::unique_ptr<TdxDataObjectItem> TdxDataObjectItem::CreateDataObjectItem(const String& AFormat) {
+  if (TdxDataObjectFormats::ItemClass(AFormat) == TdxDataObjectItemClass::Ansi)
+    return std::make_unique<TdxDataObjectAnsiItem>();
+  return std::make_unique<TdxDataObjectUnicodeItem>();
+}
+
+void TdxDataObjectItem::SetData(const TdxDataObjectValue& AData) { FData = Encode(AData); }
+
+void TdxDataObjectItem::CopyData(const uint8_t* ASource, size_t ASize) {
+  FData.assign(ASource, ASource + ASize);
+}
+
+String TdxDataObjectAnsiItem::GetAsString() const {
+  return platform::text::BytesToString(platform::text::CP_ACP, std::span<const uint8_t>(Data()));
+}
+
+TdxDataObjectBytes TdxDataObjectAnsiItem::Encode(const TdxDataObjectValue& AData) const {
+  if (const auto* bytes = std::get_if<TdxDataObjectBytes>(&AData)) {
+    auto zero = std::find(bytes->begin(), bytes->end(), uint8_t(0));
+    return TdxDataObjectBytes(bytes->begin(), zero);
+  }
+  return platform::text::StringToBytes(platform::text::CP_ACP, DataObjectUntilZero(std::get<String>(AData)));
+}
+
+String TdxDataObjectUnicodeItem::GetAsString() const {
+  return DataObjectUntilZero(DataObjectUtf16String(Data()));
+}
+
+TdxDataObjectBytes TdxDataObjectUnicodeItem::Encode(const TdxDataObjectValue& AData) const {
+  if (const auto* bytes = std::get_if<TdxDataObjectBytes>(&AData))
+    return DataObjectUtf16Bytes(DataObjectUntilZero(DataObjectUtf16String(*bytes)));
+  return DataObjectUtf16Bytes(DataObjectUntilZero(std::get<String>(AData)));
+}
+
+// The clipboard writer
+
+void TdxDataStore::Open() {
+  TdxDataObjectFormats::Clipboard().Open();
+  ++FOpenCount;
+}
+
+void TdxDataStore::Close() {
+  if (FOpenCount == 0) return;  // a Close without its Open must not end another writer's bracket
+  --FOpenCount;
+  TdxDataObjectFormats::Clipboard().Close();
+}
+
+bool TdxDataStore::ContainsData(const String& AFormat, bool) const {
+  return TdxDataObjectFormats::HasDataFormat(AFormat);
+}
+
+bool TdxDataStore::SetData(const String& AFormat, bool, const TdxDataObjectValue& AData) {
+  platform::Clipboard& clipboard = TdxDataObjectFormats::Clipboard();
+  if (AFormat == kDataObjectRtf || AFormat == kDataObjectRtfWithoutObjects) {
+    TdxDataObjectBytes bytes;
+    if (const auto* data = std::get_if<TdxDataObjectBytes>(&AData)) {
+      bytes = *data;
+    } else {
+      TdxDataObjectAnsiItem item;
+      item.SetData(AData);
+      bytes = item.Data();
+    }
+    clipboard.SetData(TdxDataObjectFormats::MimeType(AFormat), std::move(bytes));
+    return true;
+  }
+  if (AFormat == kDataObjectUnicodeText) {
+    TdxDataObjectUnicodeItem item;
+    item.SetData(AData);
+    clipboard.SetText(item.GetAsString());
+    return true;
+  }
+  return false;
+}
+
+TdxDataObject::TdxDataObject() : FInnerData(std::make_shared<TdxDataStore>()) {}
+
+// The drag-and-drop store
+
+const String TdxDragAndDropDataObject::DragSourceFormat = u"StelvaneRichEditDragSource";
+
+void TdxDragAndDropDataObject::Open() { ++FLockCount; }
+
+void TdxDragAndDropDataObject::Close() {
+  // Below zero every later write would accumulate instead of replacing the content.
+  if (FLockCount > 0) --FLockCount;
+}
+
+bool TdxDragAndDropDataObject::ContainsData(const String& AFormat, bool) const {
+  return std::any_of(FDataObjects.begin(), FDataObjects.end(),
+                     [&](const auto& AItem) { return AItem.first == AFormat; });
+}
+
+TdxDataObjectBytes TdxDragAndDropDataObject::GetData(const String& AFormat, bool) const {
+  for (const auto& [name, item] : FDataObjects)
+    if (name == AFormat) return item->Data();
+  return {};
+}
+
+std::vector<String> TdxDragAndDropDataObject::GetFormats(bool) const {
+  std::vector<String> result;
+  for (const auto& [name, item] : FDataObjects) result.push_back(name);
+  return result;
+}
+
+bool TdxDragAndDropDataObject::SetData(const String& AFormat, bool, const TdxDataObjectValue& AData) {
+  bool empty = std::visit([](const auto& AValue) { return AValue.empty(); }, AData);
+  if (empty) return false;
+  if (FLockCount == 0) FDataObjects.clear();
+  std::unique_ptr<TdxDataObjectItem> item = TdxDataObjectItem::CreateDataObjectItem(AFormat);
+  item->SetData(AData);
+  std::erase_if(FDataObjects, [&](const auto& AItem) { return AItem.first == AFormat; });
+  FDataObjects.emplace_back(AFormat, std::move(item));
+  return true;
+}
+
+String TdxDragAndDropDataObject::DragSourceValue(uint64_t AControlId) {
+  static const String token = [] {
+    String hex;
+    for (uint8_t b : platform::crypto::RandomBytes(16)) {
+      const char16_t digits[] = u"0123456789abcdef";
+      hex.push_back(digits[b >> 4]);
+      hex.push_back(digits[b & 15]);
+    }
+    return hex;
+  }();
+  return token + u":" + platform::FromUtf8(std::to_string(AControlId));
+}
+
+bool TdxDragAndDropDataObject::SetDragSource(uint64_t AControlId) {
+  return SetData(DragSourceFormat, DragSourceValue(AControlId));
+}
+
+bool TdxDragAndDropDataObject::IsDragFromControl(const IdxDataObject& AData, uint64_t AControlId) {
+  if (!AData.ContainsData(DragSourceFormat)) return false;
+  TdxDataObjectUnicodeItem item;
+  item.SetData(AData.GetData(DragSourceFormat));
+  return item.GetAsString() == DragSourceValue(AControlId);
+}
+
+std::map<std::string, TdxDataObjectBytes> TdxDragAndDropDataObject::MimeContent() const {
+  std::map<std::string, TdxDataObjectBytes> result;
+  for (const auto& [name, item] : FDataObjects) {
+    std::string mime = TdxDataObjectFormats::MimeType(name);
+    if (mime.empty() || TdxDataObjectFormats::Identifier(name) == 0) continue;
+    // "Text" and "UnicodeText" share the plain-text type; the Unicode one keeps every character.
+    if (result.count(mime) && name != kDataObjectUnicodeText) continue;
+    result[mime] = TdxDataObjectFormats::ToWire(name, item->Data());
+  }
+  return result;
+}
+
+// The format enumerator
+
+TdxEnumFormatEtc::TdxEnumFormatEtc(std::shared_ptr<const IdxDataObject> ADataObject)
+    : FDataObject(std::move(ADataObject)) {
+  if (FDataObject) {
+    for (const String& name : FDataObject->GetFormats(true)) {
+      const uint16_t identifier = TdxDataObjectFormats::Identifier(name);
+      if (identifier == 0) continue;
+      TdxFormatEtc format;
+      format.Format = identifier;
+      FDataObjectFormats.push_back(format);
+    }
+  }
+  Reset();
+}
+
+bool TdxEnumFormatEtc::Next(int32_t ACount, std::vector<TdxFormatEtc>& AItems, int32_t* AFetched) {
+  int32_t fetched = 0;
+  AItems.clear();
+  while (fetched < ACount && FIndex < Count()) {
+    AItems.push_back(FDataObjectFormats[static_cast<size_t>(FIndex)]);
+    ++FIndex;
+    ++fetched;
+  }
+  if (AFetched != nullptr) *AFetched = fetched;
+  return fetched == ACount;
+}
+
+bool TdxEnumFormatEtc::Skip(int32_t ACount) {
+  if (ACount < 0 || Count() - FIndex < ACount) {
+    FIndex = Count();
+    return false;
+  }
+  FIndex += ACount;
+  return true;
+}
+
+std::unique_ptr<TdxEnumFormatEtc> TdxEnumFormatEtc::Clone() const {
+  return std::make_unique<TdxEnumFormatEtc>(FDataObject);
+}
+
+// The data of an outside drag
+
+TdxDragAndDropExternalDataObject::TdxDragAndDropExternalDataObject(
+    std::shared_ptr<const platform::MimeSource> ADataObject)
+    : FDataObject(std::move(ADataObject)) {}
+
+bool TdxDragAndDropExternalDataObject::ContainsData(const String& AFormat, bool) const {
+  std::string mime = TdxDataObjectFormats::MimeType(AFormat);
+  return FDataObject && !mime.empty() && FDataObject->HasFormat(mime);
+}
+
+TdxDataObjectBytes TdxDragAndDropExternalDataObject::GetData(const String& AFormat, bool AutoConvert) const {
+  if (!ContainsData(AFormat, AutoConvert)) return {};
+  return TdxDataObjectFormats::FromWire(AFormat, FDataObject->Data(TdxDataObjectFormats::MimeType(AFormat)));
+}
+
+// Paste sources
+
+String TdxPasteSource::GetDataAsText(const String& AFormat, bool) const {
+  TdxDataObjectBytes bytes = GetData(AFormat, false);
+  if (bytes.empty()) return String();
+  std::unique_ptr<TdxDataObjectItem> item = TdxDataObjectItem::CreateDataObjectItem(AFormat);
+  item->CopyData(bytes.data(), bytes.size());
+  return item->GetAsString();
+}
+
+TdxDataObjectBytes TdxDataObjectPasteSource::GetData(const String& AFormat, bool AutoConvert) const {
+  return FDataObject ? FDataObject->GetData(AFormat, AutoConvert) : TdxDataObjectBytes();
+}
+
+bool TdxDataObjectPasteSource::ContainsData(const String& AFormat, bool AutoConvert) const {
+  return FDataObject && FDataObject->ContainsData(AFormat, AutoConvert);
+}
+
+namespace {
+
+bool IsClipboardPasteTextFormat(const String& AFormat) {
+  return AFormat == kDataObjectText || AFormat == kDataObjectUnicodeText || AFormat == kDataObjectRtf ||
+         AFormat == kDataObjectHtml || AFormat == kDataObjectSuppressStoreImageSize;
+}
+
+}  // namespace
+
+bool TdxClipboardPasteSource::ContainsData(const String& AFormat, bool) const {
+  return TdxDataObjectFormats::HasDataFormat(AFormat);
+}
+
+String TdxClipboardPasteSource::GetDataAsText(const String& AFormat, bool AutoConvert) const {
+  if (!IsClipboardPasteTextFormat(AFormat)) return TdxPasteSource::GetDataAsText(AFormat, AutoConvert);
+  // The HTML paste reads its format through its own path.
+  if (AFormat == kDataObjectHtml) return String();
+  platform::Clipboard& clipboard = TdxDataObjectFormats::Clipboard();
+  if (AFormat == kDataObjectText || AFormat == kDataObjectUnicodeText)
+    return DataObjectUntilZero(clipboard.Text());
+  TdxDataObjectBytes bytes = clipboard.Data(TdxDataObjectFormats::MimeType(AFormat));
+  return platform::text::BytesToString(platform::text::CP_ACP, std::span<const uint8_t>(bytes));
+}
+
+TdxDataObjectBytes TdxClipboardPasteSource::GetData(const String& AFormat, bool AutoConvert) const {
+  if (!TdxDataObjectFormats::HasDataFormat(AFormat)) return {};
+  if (IsClipboardPasteTextFormat(AFormat))
+    return platform::text::StringToBytes(platform::text::CP_ACP, GetDataAsText(AFormat, AutoConvert));
+  return TdxDataObjectFormats::FromWire(
+      AFormat, TdxDataObjectFormats::Clipboard().Data(TdxDataObjectFormats::MimeType(AFormat)));
+}
+
+// Copy
+
+namespace {
+
+TdxRtfClipboardExporter& DataObjectRtfExporter() {
+  static TdxRtfClipboardExporter exporter;
+  return exporter;
+}
+
+}  // namespace
+
+void SetRtfClipboardExporter(TdxRtfClipboardExporter AExporter) {
+  DataObjectRtfExporter() = std::move(AExporter);
+}
+
+bool WriteCopiedContent(IdxDataObject& ADataObject, const std::string& ARtf, const String& AText,
+                        const String& AImageSizes) {
+  ADataObject.Open();
+  bool stored = false;
+  try {
+    if (!ARtf.empty()) {
+      TdxDataObjectBytes rtf(ARtf.begin(), ARtf.end());
+      ADataObject.SetData(kDataObjectRtf, rtf);
+      ADataObject.SetData(kDataObjectRtfWithoutObjects, rtf);
+    }
+    stored = ADataObject.SetData(kDataObjectUnicodeText, AText);
+    if (!AImageSizes.empty()) ADataObject.SetData(kDataObjectSuppressStoreImageSize, AImageSizes);
+  } catch (...) {
+    ADataObject.Close();
+    throw;
+  }
+  ADataObject.Close();
+  return stored;
+}
+
+bool CopyDocumentToDataObject(IdxDataObject& ADataObject, TdxDocumentModel& ADocumentModel) {
+  TdxSimplePieceTable* pieceTable = ADocumentModel.MainPieceTable();
+  String text = pieceTable->GetPlainText(0, pieceTable->DocumentEndLogPosition());
+  // Paragraph marks become line ends, and the document's final mark is not part of the text.
+  if (!text.empty() && text.back() == u'\r') text.pop_back();
+  std::replace(text.begin(), text.end(), u'\r', u'\n');
+  const TdxRtfClipboardExporter& exporter = DataObjectRtfExporter();
+  return WriteCopiedContent(ADataObject, exporter ? exporter(ADocumentModel) : std::string(), text,
+                            GetSuppressedImageSizesText(*static_cast<TdxPieceTable*>(pieceTable)));
+}

@@ -1,0 +1,511 @@
+#include "richedit/model/editing/PieceTableCommands.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "platform/core/TryFinally.h"
+#include "richedit/model/document/DocumentCapabilitiesOptions.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/FloatingObject.h"
+#include "richedit/model/document/InlineObjectRun.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/document/TextRunBase.h"
+#include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/editing/ObjectInserter.h"
+#include "richedit/model/editing/SectionHistoryItems.h"
+#include "richedit/model/utils/Exceptions.h"
+
+namespace pieceTableCommandsDetail {
+void CheckLogPosition(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition) {
+  // Behind the final paragraph mark nothing can go: the position would have no paragraph.
+  if (ALogPosition < 0 || ALogPosition > APieceTable.DocumentEndLogPosition())
+    TdxRichEditExceptions::RaiseInvalidIntegerValue(u"logPosition", ALogPosition);
+}
+
+void CheckText(const String& AText) {
+  if (AText.empty()) TdxRichEditExceptions::RaiseInvalidValue(u"text", u"");
+}
+
+// Opens the update and the transaction, runs the edit between the two reports and closes both on
+// every way out; an error of the edit wins over one of the closing.
+template <typename TStart, typename TEdit, typename TFinish>
+void RunCommandEdit(TdxCustomDocumentModel* AModel, TStart&& AStart, TEdit&& AEdit, TFinish&& AFinish) {
+  AModel->RunInUpdate([&] {
+    TdxHistoryTransaction::Run(AModel->History(), [&] {
+      AStart();
+      platform::TryFinally(AEdit, AFinish);
+    });
+  });
+}
+
+// The section of a paragraph of the main text; -1 for other piece tables, whose paragraphs the
+// section list does not describe, and for a paragraph outside every section (while a reader
+// builds the list).
+int32_t MainTextSectionOf(const TdxSimplePieceTable& APieceTable, int32_t AParagraphIndex) {
+  const TdxCustomDocumentModel& model = *APieceTable.DocumentModel();
+  if (&APieceTable != model.MainPart()) return -1;
+  const int32_t section = APieceTable.LookupSectionIndexByParagraphIndex(AParagraphIndex);
+  const TdxCustomSectionCollection& sections = *model.Sections();
+  if (section < 0 || section >= sections.Count()) return -1;
+  const TdxCustomSection& found = *sections.GetItem(section);
+  return found.FirstParagraphIndex() <= AParagraphIndex && AParagraphIndex <= found.LastParagraphIndex()
+             ? section
+             : -1;
+}
+
+int32_t LastRunOf(const TdxSimplePieceTable& APieceTable, int32_t AParagraphIndex) {
+  const TdxSimpleParagraphCollection& paragraphs = *APieceTable.Paragraphs();
+  return paragraphs.GetItem(std::min(AParagraphIndex, paragraphs.Count() - 1))->LastRunIndex();
+}
+}  // namespace pieceTableCommandsDetail
+
+using namespace pieceTableCommandsDetail;
+
+// Framework
+
+TdxCustomDocumentModel* TdxCustomPieceTableCommand::DocumentModel() const {
+  return FPieceTable->DocumentModel();
+}
+
+void TdxModelEditCommand::StartEdit() {
+  ComputeTarget();
+  ReportChangesBefore();
+}
+
+void TdxModelEditCommand::FinishEdit() { ReportChangesAfter(); }
+
+void TdxModelEditCommand::Execute() {
+  RunCommandEdit(
+      EditedDocumentModel(), [this] { StartEdit(); }, [this] { EditCore(); }, [this] { FinishEdit(); });
+}
+
+TdxPieceTableCommand::TdxPieceTableCommand(TdxPieceTable* APieceTable)
+    : TdxSimplePieceTableCommand(APieceTable) {}
+
+TdxPieceTable* TdxPieceTableCommand::FullPieceTable() const {
+  return static_cast<TdxPieceTable*>(PieceTable());
+}
+
+TdxDocumentModel* TdxPieceTableCommand::FullDocumentModel() const {
+  return FullPieceTable()->DocumentModel();
+}
+
+void TdxPieceTableInsertObjectCommand::ReportChangesBefore() {
+  TdxSimplePieceTable& table = *PieceTable();
+  // The last paragraph of a section after the first is reported from the one before it, whose
+  // layout a section break there changes too.
+  const int32_t section = MainTextSectionOf(table, FParagraphIndex);
+  FApplyChangesParagraphIndex = FParagraphIndex;
+  if (section >= 1 && FParagraphIndex > 0 &&
+      FParagraphIndex == DocumentModel()->Sections()->GetItem(section)->LastParagraphIndex())
+    FApplyChangesParagraphIndex = FParagraphIndex - 1;
+  const int32_t firstRun = table.Paragraphs()->GetItem(FApplyChangesParagraphIndex)->FirstRunIndex();
+  table.ApplyChanges(ChangeKind(), firstRun, LastRunOf(table, FParagraphIndex + 1));
+}
+
+void TdxPieceTableInsertObjectCommand::ReportChangesAfter() {
+  TdxSimplePieceTable& table = *PieceTable();
+  const int32_t firstRun = table.Paragraphs()->GetItem(FApplyChangesParagraphIndex)->FirstRunIndex();
+  table.ApplyChanges(ChangeKind(), firstRun, LastRunOf(table, FParagraphIndex));
+}
+
+TdxPieceTableInsertObjectAtLogPositionCommand::TdxPieceTableInsertObjectAtLogPositionCommand(
+    TdxSimplePieceTable* APieceTable, int32_t ALogPosition, bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectCommand(APieceTable),
+      FLogPosition(ALogPosition),
+      FForceVisible(AForceVisible) {
+  CheckLogPosition(*APieceTable, ALogPosition);
+}
+
+int32_t TdxPieceTableInsertObjectAtLogPositionCommand::FindTargetParagraph() {
+  return PieceTable()->FindParagraphIndex(FLogPosition, true);
+}
+
+TdxPieceTableInsertObjectAtInputPositionCommand::TdxPieceTableInsertObjectAtInputPositionCommand(
+    TdxSimplePieceTable* APieceTable, TdxInputPosition& APosition, bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectCommand(APieceTable),
+      FPosition(&APosition),
+      FForceVisible(AForceVisible) {
+  CheckLogPosition(*APieceTable, APosition.LogPosition());
+}
+
+int32_t TdxPieceTableInsertObjectAtInputPositionCommand::FindTargetParagraph() {
+  // The log position decides; a stale paragraph index in the position would report the wrong
+  // paragraph.
+  return PieceTable()->FindParagraphIndex(FPosition->LogPosition(), true);
+}
+
+// Text
+
+TdxPieceTableInsertTextAtLogPositionCommand::TdxPieceTableInsertTextAtLogPositionCommand(
+    TdxSimplePieceTable* APieceTable, int32_t ALogPosition, const String& AText, bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, AForceVisible),
+      FText(AText) {
+  CheckText(AText);
+}
+
+void TdxPieceTableInsertTextAtLogPositionCommand::EditCore() {
+  PieceTable()->InsertTextCore(FParagraphIndex, FLogPosition, FText, FForceVisible);
+}
+
+void TdxPieceTableInsertPlainTextAtLogPositionCommand::InsertLines(int32_t ALogPosition,
+                                                                   const String& AText) {
+  TdxSimplePieceTable& table = *PieceTable();
+  int32_t position = ALogPosition;
+  const TdxTextRunBase* firstLineRun = nullptr;
+  size_t start = 0;
+  for (size_t i = 0; i <= AText.size(); ++i) {
+    const bool atEnd = i == AText.size();
+    const Char c = atEnd ? 0 : AText[i];
+    if (!atEnd && c != u'\r' && c != u'\n') continue;
+    if (i > start) {
+      const String line = AText.substr(start, i - start);
+      table.InsertTextCore(table.FindParagraphIndex(position), position, line, FForceVisible);
+      TdxTextRunBase* run = table.Runs()->GetItem(table.LastInsertedRunInfo().RunIndex());
+      // Every later line looks like the first one, whatever its new paragraph would give it.
+      if (!firstLineRun)
+        firstLineRun = run;
+      else
+        run->ApplyFormatting(*firstLineRun->CharacterProperties()->Info().Info(),
+                             firstLineRun->CharacterProperties()->Info().Options(),
+                             firstLineRun->CharacterStyleIndex(), false);
+      position += static_cast<int32_t>(line.size());
+    }
+    if (atEnd) break;
+    table.InsertParagraphCore(table.FindParagraphIndex(position), position, FForceVisible);
+    ++position;
+    if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+}
+
+TdxPieceTableInsertFieldSymbolResultAtInputPositionCommand::
+    TdxPieceTableInsertFieldSymbolResultAtInputPositionCommand(TdxPieceTable* APieceTable,
+                                                               int32_t ALogPosition, Char ASymbol)
+    : TdxPieceTableInsertTextAtLogPositionCommand(APieceTable, ALogPosition, String(1, ASymbol), false),
+      FSymbol(ASymbol) {}
+
+void TdxPieceTableInsertFieldSymbolResultAtInputPositionCommand::EditCore() {
+  static_cast<TdxPieceTable*>(PieceTable())
+      ->InsertInsertFieldSymbolResultCore(FParagraphIndex, FLogPosition, FForceVisible, FSymbol);
+}
+
+TdxPieceTableInsertTextAtInputPositionCommand::TdxPieceTableInsertTextAtInputPositionCommand(
+    TdxSimplePieceTable* APieceTable, TdxInputPosition& APosition, const String& AText, bool AForceVisible)
+    : TdxPieceTableInsertObjectAtInputPositionCommand(APieceTable, APosition, AForceVisible), FText(AText) {
+  CheckText(AText);
+}
+
+void TdxPieceTableInsertTextAtInputPositionCommand::EditCore() {
+  PieceTable()->InsertTextCore(*FPosition, FText, FForceVisible);
+}
+
+TdxPieceTableInsertPlainTextAtInputPositionCommand::TdxPieceTableInsertPlainTextAtInputPositionCommand(
+    TdxSimplePieceTable* APieceTable, TdxInputPosition& APosition, const String& AText)
+    : TdxPieceTableInsertObjectAtInputPositionCommand(APieceTable, APosition, false), FText(AText) {
+  CheckText(AText);
+}
+
+void TdxPieceTableInsertPlainTextAtInputPositionCommand::InsertLines(TdxInputPosition& APosition,
+                                                                     const String& AText) {
+  TdxSimplePieceTable& table = *PieceTable();
+  size_t start = 0;
+  for (size_t i = 0; i <= AText.size(); ++i) {
+    const bool atEnd = i == AText.size();
+    const Char c = atEnd ? 0 : AText[i];
+    if (!atEnd && c != u'\r' && c != u'\n') continue;
+    if (i > start) table.InsertTextCore(APosition, AText.substr(start, i - start), false);
+    if (atEnd) break;
+    const int32_t markRun = table.InsertParagraphCore(APosition);
+    table.Runs()->GetItem(markRun)->ApplyFormatting(APosition, false);
+    // The text after the mark now belongs to the new next paragraph.
+    APosition.SetLogPosition(APosition.LogPosition() + 1);
+    APosition.SetParagraphIndex(APosition.ParagraphIndex() + 1);
+    if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+}
+
+// Paragraphs
+
+namespace pieceTableCommandsDetail {
+void ApplyNumberingToInserted(TdxSimplePieceTable& APieceTable, int32_t AParagraphIndex) {
+  // Only the full piece table keeps lists.
+  if (auto* full = dynamic_cast<TdxPieceTable*>(&APieceTable))
+    full->ApplyNumberingToInsertedParagraph(AParagraphIndex);
+}
+}  // namespace pieceTableCommandsDetail
+
+void TdxPieceTableInsertParagraphAtLogPositionCommand::EditCore() {
+  PieceTable()->InsertParagraphCore(FParagraphIndex, FLogPosition, FForceVisible);
+  ApplyNumberingToInserted(*PieceTable(), FParagraphIndex);
+}
+
+TdxPieceTableInsertParagraphAtInputPositionCommand::TdxPieceTableInsertParagraphAtInputPositionCommand(
+    TdxSimplePieceTable* APieceTable, TdxInputPosition& AInputPosition, int32_t ALogPosition,
+    bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, AForceVisible),
+      FInputPosition(&AInputPosition) {}
+
+void TdxPieceTableInsertParagraphAtInputPositionCommand::EditCore() {
+  const int32_t runIndex = PieceTable()->InsertParagraphCore(FParagraphIndex, FLogPosition, FForceVisible);
+  PieceTable()->Runs()->GetItem(runIndex)->ApplyFormatting(*FInputPosition, false);
+  ApplyNumberingToInserted(*PieceTable(), FParagraphIndex);
+}
+
+TdxPieceTableInsertSeparatorAtLogPositionCommand::TdxPieceTableInsertSeparatorAtLogPositionCommand(
+    TdxPieceTable* APieceTable, int32_t ALogPosition)
+    : TdxPieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, false) {}
+
+void TdxPieceTableInsertSeparatorAtLogPositionCommand::EditCore() {
+  PieceTable()->InsertSeparatorTextRunCore(FParagraphIndex, FLogPosition);
+}
+
+TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand::
+    TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand(TdxPieceTable* APieceTable,
+                                                                int32_t ALogPosition, bool AForceVisible)
+    : TdxPieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, AForceVisible) {}
+
+int32_t TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand::FindTargetParagraph() {
+  TdxSimplePieceTable& table = *PieceTable();
+  int32_t runIndex = -1;
+  const int32_t runStart = table.FindRunStartLogPosition(
+      table.Paragraphs()->GetItem(table.FindParagraphIndex(FLogPosition)), FLogPosition, runIndex);
+  if (runIndex >= 0 && runStart == FLogPosition &&
+      dynamic_cast<TdxFieldResultEndRun*>(table.Runs()->GetItem(runIndex)))
+    ++FLogPosition;
+  return table.FindParagraphIndex(FLogPosition, true);
+}
+
+void TdxPieceTableInsertFloatingObjectAnchorAtLogPositionCommand::EditCore() {
+  FResult = static_cast<TdxPieceTable*>(PieceTable())
+                ->InsertFloatingObjectAnchorCore(FParagraphIndex, FLogPosition, FForceVisible);
+}
+
+// Inline objects
+
+TdxPieceTableInsertInlinePictureAtLogPositionCommand::TdxPieceTableInsertInlinePictureAtLogPositionCommand(
+    TdxSimplePieceTable* APieceTable, int32_t ALogPosition, const TdxOfficeImage& AImage, float AScaleX,
+    float AScaleY, bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, AForceVisible),
+      FScaleX(AScaleX),
+      FScaleY(AScaleY) {
+  CheckInlineObjectScale(u"scaleX", AScaleX);
+  CheckInlineObjectScale(u"scaleY", AScaleY);
+  // Held from here on, so that the caller's picture may go before the command runs.
+  FImage = CloneIntoImageCache(APieceTable->DocumentModel(), AImage);
+}
+
+TdxPieceTableInsertInlinePictureAtLogPositionCommand::
+    ~TdxPieceTableInsertInlinePictureAtLogPositionCommand() = default;
+
+void TdxPieceTableInsertInlinePictureAtLogPositionCommand::EditCore() {
+  FResult = PieceTable()->InsertInlineImageCore(FParagraphIndex, FLogPosition, *FImage, FScaleX, FScaleY,
+                                                false, FForceVisible);
+}
+
+TdxPieceTableInsertInlineCustomObjectAtLogPositionCommand::
+    TdxPieceTableInsertInlineCustomObjectAtLogPositionCommand(
+        TdxSimplePieceTable* APieceTable, int32_t ALogPosition,
+        std::shared_ptr<IdxInlineCustomObject> ACustomObject, float AScaleX, float AScaleY,
+        bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, AForceVisible),
+      FCustomObject(std::move(ACustomObject)),
+      FScaleX(AScaleX),
+      FScaleY(AScaleY) {
+  CheckInlineObjectScale(u"scaleX", AScaleX);
+  CheckInlineObjectScale(u"scaleY", AScaleY);
+  if (!FCustomObject) TdxRichEditExceptions::RaiseInvalidValue(u"customObject", u"nil");
+}
+
+void TdxPieceTableInsertInlineCustomObjectAtLogPositionCommand::EditCore() {
+  FResult = PieceTable()->InsertInlineCustomObjectCore(FParagraphIndex, FLogPosition, FCustomObject, FScaleX,
+                                                       FScaleY, FForceVisible);
+}
+
+// Fields
+
+namespace pieceTableCommandsDetail {
+int32_t ClampToDocumentEnd(const TdxSimplePieceTable& APieceTable, int64_t APosition) {
+  return static_cast<int32_t>(std::min<int64_t>(APosition, APieceTable.DocumentEndLogPosition()));
+}
+}  // namespace pieceTableCommandsDetail
+
+TdxPieceTableCreateFieldCommand::TdxPieceTableCreateFieldCommand(TdxSimplePieceTable* APieceTable,
+                                                                 int32_t ALogPosition, int32_t ALength,
+                                                                 bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectAtLogPositionCommand(APieceTable, ALogPosition, AForceVisible),
+      FLength(ALength) {
+  if (ALength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", ALength);
+  const int32_t end = ClampToDocumentEnd(*APieceTable, static_cast<int64_t>(ALogPosition) + ALength);
+  APieceTable->CheckFieldPlacement(ALogPosition, end, end);
+}
+
+void TdxPieceTableCreateFieldCommand::EditCore() {
+  TdxSimplePieceTable& table = *PieceTable();
+  const int32_t end = ClampToDocumentEnd(table, static_cast<int64_t>(FLogPosition) + FLength);
+  const int32_t endParagraph = table.FindParagraphIndex(end);
+  const int32_t codeStart = table.InsertFieldCodeStartRunCore(FParagraphIndex, FLogPosition, FForceVisible);
+  const int32_t codeEnd = table.InsertFieldCodeEndRunCore(endParagraph, end + 1, FForceVisible);
+  const int32_t resultEnd = table.InsertFieldResultEndRunCore(endParagraph, end + 2, FForceVisible);
+  FInsertedField = table.AddFieldForMarks(codeStart, codeEnd, resultEnd);
+}
+
+TdxPieceTableCreateFieldWithResultCommand::TdxPieceTableCreateFieldWithResultCommand(
+    TdxSimplePieceTable* APieceTable, int32_t AStartCode, int32_t AEndCode, int32_t AResultLength,
+    bool AForceVisible)
+    : TdxSimplePieceTableInsertObjectCommand(APieceTable),
+      FStartCode(AStartCode),
+      FEndCode(AEndCode),
+      FResultLength(AResultLength),
+      FForceVisible(AForceVisible) {
+  CheckLogPosition(*APieceTable, AStartCode);
+  if (AResultLength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", AResultLength);
+  if (AEndCode < AStartCode) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"endCode", AEndCode);
+  const int32_t codeEnd = ClampToDocumentEnd(*APieceTable, AEndCode);
+  APieceTable->CheckFieldPlacement(
+      AStartCode, codeEnd, ClampToDocumentEnd(*APieceTable, static_cast<int64_t>(codeEnd) + AResultLength));
+}
+
+int32_t TdxPieceTableCreateFieldWithResultCommand::FindTargetParagraph() {
+  return PieceTable()->FindParagraphIndex(FStartCode, true);
+}
+
+int32_t TdxPieceTableCreateFieldWithResultCommand::InsertCodeStartMark(int32_t ALogPosition) {
+  return PieceTable()->InsertFieldCodeStartRunCore(FParagraphIndex, ALogPosition, FForceVisible);
+}
+
+int32_t TdxPieceTableCreateFieldWithResultCommand::InsertCodeEndMark(int32_t ALogPosition) {
+  TdxSimplePieceTable& table = *PieceTable();
+  return table.InsertFieldCodeEndRunCore(table.FindParagraphIndex(ALogPosition), ALogPosition, FForceVisible);
+}
+
+int32_t TdxPieceTableCreateFieldWithResultCommand::InsertResultEndMark(int32_t ALogPosition) {
+  TdxSimplePieceTable& table = *PieceTable();
+  return table.InsertFieldResultEndRunCore(table.FindParagraphIndex(ALogPosition), ALogPosition,
+                                           FForceVisible);
+}
+
+void TdxPieceTableCreateFieldWithResultCommand::EditCore() {
+  TdxSimplePieceTable& table = *PieceTable();
+  const int32_t codeStart = InsertCodeStartMark(FStartCode);
+  // Each mark moves the text behind it by one; the positions below count the marks already in.
+  const int32_t a = ClampToDocumentEnd(table, static_cast<int64_t>(FEndCode) + 1);
+  const int32_t codeEnd = InsertCodeEndMark(a);
+  const int32_t b = ClampToDocumentEnd(table, static_cast<int64_t>(a) + FResultLength + 1);
+  const int32_t resultEnd = InsertResultEndMark(b);
+  FInsertedField = table.AddFieldForMarks(codeStart, codeEnd, resultEnd);
+}
+
+TdxPieceTableDeleteFieldWithoutResultCommand::TdxPieceTableDeleteFieldWithoutResultCommand(
+    TdxSimplePieceTable* APieceTable, TdxField* AField)
+    : TdxSimplePieceTableCommand(APieceTable), FField(APieceTable->CheckField(AField)) {}
+
+void TdxPieceTableDeleteFieldWithoutResultCommand::ReportChangesBefore() {
+  FRunIndex = FField->Code().Start();
+}
+
+void TdxPieceTableDeleteFieldWithoutResultCommand::ReportChangesAfter() {
+  PieceTable()->ApplyChanges(TdxDocumentModelChangeType::DeleteContent, FRunIndex, INT32_MAX);
+}
+
+void TdxPieceTableDeleteFieldWithoutResultCommand::EditCore() {
+  TdxSimplePieceTable& table = *PieceTable();
+  const int32_t codeStart = table.GetRunLogPosition(FField->Code().Start());
+  const int32_t codeLength = table.GetRunLogPosition(FField->Code().End()) - codeStart + 1;
+  const int32_t resultEnd = table.GetRunLogPosition(FField->Result().End());
+  table.RemoveField(FField);  // the field object belongs to the history from here on
+  FField = nullptr;
+  table.DeleteContentCore(codeStart, codeLength);
+  table.DeleteContentCore(resultEnd - codeLength, 1);
+}
+
+// Deletion
+
+TdxPieceTableDeleteTextCommand::TdxPieceTableDeleteTextCommand(TdxSimplePieceTable* APieceTable,
+                                                               int32_t ALogPosition, int32_t ALength)
+    : TdxSimplePieceTableCommand(APieceTable), FLength(ALength), FLogPosition(ALogPosition) {
+  CheckLogPosition(*APieceTable, ALogPosition);
+  if (ALength < 0) TdxRichEditExceptions::RaiseInvalidIntegerValue(u"length", ALength);
+}
+
+void TdxPieceTableDeleteTextCommand::ReportChangesBefore() {
+  FParagraphIndex = PieceTable()->FindParagraphIndex(FLogPosition);
+}
+
+void TdxPieceTableDeleteTextCommand::ReportChangesAfter() {
+  TdxSimplePieceTable& table = *PieceTable();
+  const TdxSimpleParagraphCollection& paragraphs = *table.Paragraphs();
+  int32_t index = std::min(FParagraphIndex, paragraphs.Count() - 1);
+  if (FSectionBreakDeleted) {
+    // The merged section is laid out anew from its first paragraph.
+    const int32_t section = MainTextSectionOf(table, index);
+    if (section >= 0) index = DocumentModel()->Sections()->GetItem(section)->FirstParagraphIndex();
+  }
+  index = std::min(index, paragraphs.Count() - 1);
+  table.ApplyChanges(TdxDocumentModelChangeType::DeleteContent, paragraphs.GetItem(index)->FirstRunIndex(),
+                     INT32_MAX);
+}
+
+void TdxPieceTableDeleteTextCommand::EditCore() {
+  // The full piece table deletes through its delete operations, which keep tables, fields,
+  // bookmarks, permissions, lists and sections whole; the simple one has only runs and marks.
+  if (auto* full = dynamic_cast<TdxPieceTable*>(PieceTable())) {
+    FSectionBreakDeleted = full->DeleteContentByOperations(
+        FLogPosition, FLength, FDocumentLastParagraphSelected, FAllowPartiallyDeletingField,
+        FForceRemoveInnerFields, FLeaveFieldIfResultIsRemoved, FBackspacePressed);
+    return;
+  }
+  PieceTable()->DeleteContentCore(FLogPosition, FLength);
+}
+
+// Document-model commands
+
+TdxPieceTable* TdxDocumentModelCommand::PieceTable() const {
+  return static_cast<TdxPieceTable*>(FDocumentModel->MainPieceTable());
+}
+
+TdxCustomDocumentModel* TdxDocumentModelCommand::EditedDocumentModel() const { return FDocumentModel; }
+
+void TdxDocumentModelInsertObjectCommand::ReportChangesBefore() {
+  TdxPieceTable& table = *PieceTable();
+  const int32_t section = MainTextSectionOf(table, FParagraphIndex);
+  FApplyChangesParagraphIndex = FParagraphIndex;
+  if (section >= 0 && FParagraphIndex > 0 &&
+      FParagraphIndex == DocumentModel()->Sections()->GetItem(section)->LastParagraphIndex())
+    FApplyChangesParagraphIndex = FParagraphIndex - 1;
+  const TdxSimpleParagraph& paragraph = *table.Paragraphs()->GetItem(FApplyChangesParagraphIndex);
+  table.ApplyChanges(ChangeKind(), paragraph.FirstRunIndex(), paragraph.LastRunIndex() + 1);
+}
+
+void TdxDocumentModelInsertObjectCommand::ReportChangesAfter() {
+  TdxPieceTable& table = *PieceTable();
+  const TdxSimpleParagraph& paragraph = *table.Paragraphs()->GetItem(FApplyChangesParagraphIndex);
+  table.ApplyChanges(ChangeKind(), paragraph.FirstRunIndex(), paragraph.LastRunIndex());
+}
+
+TdxDocumentModelInsertObjectAtLogPositionCommand::TdxDocumentModelInsertObjectAtLogPositionCommand(
+    TdxDocumentModel* ADocumentModel, int32_t ALogPosition, bool AForceVisible)
+    : TdxDocumentModelInsertObjectCommand(ADocumentModel),
+      FLogPosition(ALogPosition),
+      FForceVisible(AForceVisible) {
+  CheckLogPosition(*ADocumentModel->MainPieceTable(), ALogPosition);
+}
+
+int32_t TdxDocumentModelInsertObjectAtLogPositionCommand::FindTargetParagraph() {
+  return PieceTable()->FindParagraphIndex(FLogPosition, true);
+}
+
+void TdxDocumentModelInsertSectionAtLogPositionCommand::EditCore() {
+  TdxDocumentModel* model = DocumentModel();
+  if (model->DocumentCapabilities()->SectionsAllowed())
+    TdxSafeDocumentModelEditor(model).InsertSectionCore(FParagraphIndex, FLogPosition, FForceVisible);
+  else
+    PieceTable()->InsertParagraphCore(FParagraphIndex, FLogPosition, FForceVisible);
+  PieceTable()->ApplyNumberingToInsertedParagraph(FParagraphIndex);
+}

@@ -1,0 +1,78 @@
+#include "richedit/model/formatting/FontInfo.h"
+
+#include <functional>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "richedit/model/document/TextRunBase.h"
+
+TdxFontInfo::TdxFontInfo(const String& AName, int32_t ADoubleFontSize, bool ABold, bool AItalic,
+                         TdxCharacterFormattingScript AScript, const TdxFontInfoMetrics& AMetrics)
+    : FName(AName),
+      FDoubleFontSize(ADoubleFontSize),
+      FBold(ABold),
+      FItalic(AItalic),
+      FScript(AScript),
+      FMetrics(AMetrics) {}
+
+const TdxFontInfo& TdxFontInfo::GetBaseFont(TdxFontCache& AFonts) const {
+  if (FScript == TdxCharacterFormattingScript::Normal) return *this;
+  const uint32_t style = (FBold ? FontStyleBold : 0) | (FItalic ? FontStyleItalic : 0);
+  return AFonts.Items(
+      AFonts.CalcFontIndex(FName, FDoubleFontSize, style, TdxCharacterFormattingScript::Normal));
+}
+
+int32_t TdxFontInfo::GetBaseAscentAndFree(TdxFontCache& AFonts) const {
+  return GetBaseFont(AFonts).AscentAndFree();
+}
+
+int32_t TdxFontInfo::GetBaseDescent(TdxFontCache& AFonts) const { return GetBaseFont(AFonts).Descent(); }
+
+size_t TdxFontCache::TKeyHash::operator()(const TKey& AKey) const {
+  size_t hash = std::hash<String>()(AKey.Name);
+  hash = hash * 31 + static_cast<size_t>(AKey.DoubleFontSize);
+  hash = hash * 31 + AKey.Style;
+  return hash * 31 + static_cast<size_t>(AKey.Script);
+}
+
+int32_t TdxFontCache::Count() const {
+  std::lock_guard<std::mutex> lock(FLock);
+  return static_cast<int32_t>(FItems.size());
+}
+
+TdxFontInfo& TdxFontCache::Items(int32_t AIndex) const {
+  std::lock_guard<std::mutex> lock(FLock);
+  if (AIndex < 0 || static_cast<size_t>(AIndex) >= FItems.size())
+    throw platform::OutOfRangeException(platform::Format(u"List index out of bounds (%d)", {AIndex}));
+  return *FItems[static_cast<size_t>(AIndex)];
+}
+
+int32_t TdxFontCache::CalcFontIndex(const String& AFontName, int32_t ADoubleFontSize, uint32_t AFontStyle,
+                                    TdxCharacterFormattingScript AScript) {
+  const uint32_t style = AFontStyle & (FontStyleBold | FontStyleItalic);
+  TKey key{AFontName, ADoubleFontSize, style, AScript};
+  std::lock_guard<std::mutex> lock(FLock);
+  auto found = FIndexes.find(key);
+  if (found != FIndexes.end()) return found->second;
+  // A font that fails to load adds nothing, so the next call tries again.
+  std::unique_ptr<TdxFontInfo> font = CreateFontInfo(AFontName, ADoubleFontSize, (style & FontStyleBold) != 0,
+                                                     (style & FontStyleItalic) != 0, AScript);
+  const int32_t index = static_cast<int32_t>(FItems.size());
+  FItems.push_back(std::move(font));
+  FIndexes.emplace(std::move(key), index);
+  return index;
+}
+
+int32_t TdxFontCache::GetRunFontIndex(TdxRunBase& ARun) {
+  if (ARun.FontCacheIndex() >= 0) return ARun.FontCacheIndex();
+  auto* textRun = dynamic_cast<TdxTextRunBase*>(&ARun);
+  if (!textRun) return -1;
+  return CalculateFontIndexCore(*textRun, textRun->FontName());
+}
+
+int32_t TdxFontCache::CalculateFontIndexCore(TdxTextRunBase& ARun, const String& AFontName) {
+  const TdxCharacterFormattingInfo& formatting = ARun.MergedCharacterFormatting();
+  const uint32_t style =
+      (formatting.FontBold() ? FontStyleBold : 0) | (formatting.FontItalic() ? FontStyleItalic : 0);
+  return CalcFontIndex(AFontName, formatting.DoubleFontSize(), style, formatting.Script());
+}

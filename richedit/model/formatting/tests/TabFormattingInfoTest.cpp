@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/formatting/ParagraphStyle.h"
+#include "richedit/model/formatting/TabFormattingInfo.h"
+
+namespace {
+
+using Align = TdxRichEditTabAlignmentType;
+
+TdxTabInfo Stop(int32_t APosition, Align AAlignment = Align::Left) {
+  return TdxTabInfo(APosition, AAlignment);
+}
+TdxTabInfo Deleted(int32_t APosition, Align AAlignment = Align::Left) {
+  return TdxTabInfo(APosition, AAlignment, TdxRichEditTabLeaderType::None, true);
+}
+TdxTabFormattingInfo Tabs(const std::vector<TdxTabInfo>& AStops) { return TdxTabFormattingInfo(AStops); }
+
+TEST(TdxTabFormattingInfo, AddKeepsOneSortedStopPerPosition) {
+  TdxTabFormattingInfo tabs;
+  tabs.Add(Stop(720));
+  tabs.Add(Stop(360));
+  tabs.Add(Stop(1440));
+  tabs.Add(Stop(720, Align::Center));
+  ASSERT_EQ(tabs.Count(), 3);
+  EXPECT_EQ(tabs.GetItem(0).Position(), 360);
+  EXPECT_EQ(tabs.GetItem(1).Position(), 720);
+  EXPECT_EQ(tabs.GetItem(1).Alignment(), Align::Center);
+  EXPECT_EQ(tabs.GetItem(2).Position(), 1440);
+  EXPECT_THROW(tabs.GetItem(3), platform::ArgumentOutOfRangeException);
+  EXPECT_THROW(tabs.GetItem(-1), platform::ArgumentOutOfRangeException);
+}
+
+TEST(TdxTabFormattingInfo, MergeAppliesOwnStopsOverInheritedOnes) {
+  struct Case {
+    const char* Name;
+    std::vector<TdxTabInfo> Own, Inherited, Expected;
+  };
+  const Case cases[] = {
+      {"own deleted stop removes the inherited one",
+       {Deleted(720)},
+       {Stop(720), Stop(1440, Align::Right)},
+       {Stop(1440, Align::Right)}},
+      {"own stop replaces the inherited one",
+       {Stop(720, Align::Center)},
+       {Stop(720)},
+       {Stop(720, Align::Center)}},
+      {"inherited deleted stops never appear", {}, {Deleted(1440)}, {}},
+      {"stops of both sorted together",
+       {Stop(1080)},
+       {Stop(360), Stop(2000)},
+       {Stop(360), Stop(1080), Stop(2000)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TdxTabFormattingInfo> merged =
+        TdxTabFormattingInfo::Merge(Tabs(c.Own), Tabs(c.Inherited));
+    EXPECT_TRUE(merged->Equals(Tabs(c.Expected)));
+    EXPECT_EQ(merged->List(), c.Expected);
+  }
+}
+
+TEST(TdxTabFormattingInfo, NormalizeTabsKeepsWhatDiffersFromTheParent) {
+  std::unique_ptr<TdxTabFormattingInfo> own = TdxTabFormattingInfo::NormalizeTabs(
+      Tabs({Stop(360), Stop(1440, Align::Right)}), Tabs({Stop(360), Stop(720)}));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->List(), (std::vector<TdxTabInfo>{Deleted(720), Stop(1440, Align::Right)}));
+  EXPECT_EQ(TdxTabFormattingInfo::NormalizeTabs(Tabs({Stop(360)}), Tabs({})), nullptr);
+
+  // Merging the normalised stops back over the parent gives the full list again.
+  const TdxTabFormattingInfo full = Tabs({Stop(100), Stop(720, Align::Decimal), Stop(3000)});
+  const TdxTabFormattingInfo parent = Tabs({Stop(100), Stop(720), Stop(1500), Stop(4000)});
+  std::unique_ptr<TdxTabFormattingInfo> reduced = TdxTabFormattingInfo::NormalizeTabs(full, parent);
+  EXPECT_TRUE(TdxTabFormattingInfo::Merge(*reduced, parent)->Equals(full));
+}
+
+TEST(TdxTabFormattingInfo, FindNextTabAndEquality) {
+  const TdxTabFormattingInfo tabs = Tabs({Stop(360), Stop(720), Stop(1080)});
+  ASSERT_TRUE(tabs.FindNextTab(720).has_value());
+  EXPECT_EQ(tabs.FindNextTab(720)->Position(), 1080);
+  EXPECT_FALSE(Tabs({Stop(360)}).FindNextTab(720).has_value());
+  // The default flag takes no part in equality, but the list's own matching sees it.
+  const TdxTabFormattingInfo defaults = Tabs({TdxTabInfo::CreateDefault(360)});
+  EXPECT_TRUE(defaults.Equals(Tabs({Stop(360)})));
+  EXPECT_EQ(defaults.GetHashCode(), Tabs({Stop(360)}).GetHashCode());
+  EXPECT_FALSE(defaults.Contains(Stop(360)));
+  EXPECT_TRUE(defaults.Contains(TdxTabInfo::CreateDefault(360)));
+}
+
+TEST(TdxTabProperties, SetTabsIsUndoableAndEmptyOverEmptyRecordsNothing) {
+  TdxDocumentModel model(96, 96);
+  TdxParagraphStyle* normal = model.ParagraphStyles()->DefaultItem();
+  TdxTabProperties& tabs = *normal->Tabs();
+  const int32_t undoCount = model.History()->CurrentIndex();
+  tabs.SetTabs(TdxTabFormattingInfo());
+  EXPECT_EQ(model.History()->CurrentIndex(), undoCount);
+  EXPECT_EQ(tabs.Index(), 0);
+
+  tabs.SetTabs(Tabs({Stop(720)}));
+  EXPECT_NE(tabs.Index(), 0);
+  tabs.SetItem(0, Stop(900, Align::Right));
+  EXPECT_EQ(tabs.GetItem(0).Position(), 900);
+  tabs.SetItem(0, Stop(900, Align::Right));  // the same stop records nothing
+  EXPECT_EQ(model.History()->CurrentIndex(), undoCount + 2);
+  model.Undo();
+  EXPECT_EQ(tabs.GetItem(0).Position(), 720);
+  model.Undo();
+  EXPECT_EQ(tabs.Info().Count(), 0);
+}
+
+TEST(TdxTabProperties, StyleTabsMergeAlongTheParentChain) {
+  TdxDocumentModel model(96, 96);
+  TdxParagraphStyle* normal = model.ParagraphStyles()->DefaultItem();
+  normal->Tabs()->SetTabs(Tabs({Stop(720), Stop(1440)}));
+  auto child = std::make_unique<TdxParagraphStyle>(&model, u"Child", normal);
+  TdxParagraphStyle* raw = child.get();
+  model.ParagraphStyles()->Add(std::move(child));
+  EXPECT_EQ(raw->GetTabs()->Count(), 2);
+  raw->Tabs()->SetTabs(Tabs({Deleted(720), Stop(2000)}));
+  EXPECT_EQ(raw->GetTabs()->List(), (std::vector<TdxTabInfo>{Stop(1440), Stop(2000)}));
+  EXPECT_EQ(model.MainPieceTable()->Paragraphs()->GetItem(0)->GetTabs()->Count(), 2);
+}
+
+}  // namespace

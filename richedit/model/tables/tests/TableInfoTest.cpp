@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/testing/TableTestSupport.h"
+#include "platform/testing/TestSupport.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/PieceTable.h"
+#include "richedit/model/document/Section.h"
+#include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/SectionMargins.h"
+#include "richedit/model/formatting/WidthUnit.h"
+#include "richedit/model/tables/Table.h"
+#include "richedit/model/tables/TableInfo.h"
+#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/UnitConverter.h"
+
+namespace {
+
+class TdxTableInfoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FillParagraphs(Model, 8); }
+  TdxPieceTable& Main() { return *static_cast<TdxPieceTable*>(Model.MainPieceTable()); }
+  // Paragraph 0 of the outer table's first cell holds a table of one cell, whose own cell holds a
+  // third table: three levels of nesting.
+  std::vector<TdxTable*> NestThreeDeep() {
+    TdxTable* outer = Main().ConvertParagraphsToTable(0, 1, 2);
+    TdxTable* middle = Main().ConvertParagraphsToTable(0, 1, 1);
+    TdxTable* inner = Main().ConvertParagraphsToTable(0, 1, 1);
+    return {outer, middle, inner};
+  }
+
+  TdxDocumentModel Model;
+};
+
+}  // namespace
+
+TEST_F(TdxTableInfoTest, NestingIsCountedThroughTheParentCellsAndClimbedBackToTheRoot) {
+  const std::vector<TdxTable*> tables = NestThreeDeep();
+  ASSERT_EQ(tables[2]->ParentCell()->Table(), tables[1]);
+  ASSERT_EQ(tables[1]->ParentCell()->Table(), tables[0]);
+  for (int32_t level = 0; level < 3; ++level) {
+    SCOPED_TRACE(level);
+    const TdxTableInfo info(tables[static_cast<size_t>(level)]);
+    EXPECT_EQ(info.NestedLevel(), level);
+    EXPECT_EQ(info.DocumentModel(), &Model);
+    EXPECT_EQ(info.GetRootTable(), tables[0]);
+  }
+  const TdxTableInfo inner(tables[2]);
+  EXPECT_EQ(inner.GetParentTable(0), tables[2]);
+  EXPECT_EQ(inner.GetParentTable(1), tables[1]);
+  EXPECT_EQ(inner.GetParentTable(2), tables[0]);
+  EXPECT_EQ(inner.GetParentTable(7), tables[0]);  // never past the outermost table
+  EXPECT_EQ(inner.GetParentTable(-1), tables[2]);
+}
+
+TEST_F(TdxTableInfoTest, ANilTableIsRefused) {
+  EXPECT_THROW_MESSAGE(TdxTableInfo(nullptr), EdxRichEditException,
+                       u"'nil' is not a valid value for 'ATable'");
+}
+
+TEST_F(TdxTableInfoTest, VerticalMergesAreTakenWhenTheInfoIsMade) {
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 3, 2);
+  TdxTableCell* top = table->Rows()->Items(0)->FirstCell();
+  TdxTableCell* middle = table->Rows()->Items(1)->FirstCell();
+  TdxTableCell* last = table->Rows()->Items(2)->FirstCell();
+  top->SetVerticalMerging(TdxMergingState::Restart);
+  middle->SetVerticalMerging(TdxMergingState::Continue);
+  last->SetVerticalMerging(TdxMergingState::Continue);
+  last->Properties()->Borders()->BottomBorder()->SetWidth(41);
+  last->Properties()->Borders()->BottomBorder()->SetStyle(TdxBorderLineStyle::Double);
+  const TdxTableInfo info(table);
+  EXPECT_EQ(info.VerticalMergedCells().GetRowSpan(top), 3);
+  EXPECT_EQ(info.VerticalMergedCells().GetRowSpan(middle), 0);
+  EXPECT_EQ(info.VerticalMergedCells().GetRowSpan(top->Row()->LastCell()), 1);
+  const TdxVerticalMergeCellProperties closing = info.GetMergedCellProperties(top);
+  EXPECT_EQ(closing.RowSpan, 3);
+  ASSERT_NE(closing.ActualBottomBorder, nullptr);
+  EXPECT_EQ(closing.ActualBottomBorder->Width(), 41);
+  EXPECT_EQ(closing.ActualBottomBorder->Style(), TdxBorderLineStyle::Double);
+  EXPECT_EQ(info.GetMergedCellProperties(last).ActualBottomBorder, nullptr);
+}
+
+TEST_F(TdxTableInfoTest, GridHelpersUseTheCellWidthsAndTheSectionOfTheFirstCell) {
+  TdxTable* table = Main().ConvertParagraphsToTable(2, 1, 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    TdxWidthUnit* width = table->Rows()->Items(0)->Cells()->Items(i)->Properties()->PreferredWidth();
+    width->SetType(TdxWidthUnitType::ModelUnits);
+    width->SetValue(1000 * (i + 1));
+  }
+  const TdxTableInfo info(table);
+  const TdxDocumentModelUnitToLayoutUnitConverter& converter = *Model.ToDocumentLayoutUnitConverter();
+  using T = TdxTableGridIntervalType;
+  EXPECT_EQ(info.GetTableGridIntervals(),
+            (TdxTableGridIntervalList{
+                TdxTableGridInterval::Create(converter.ToLayoutUnits(1000), 1, T::ModelUnit),
+                TdxTableGridInterval::Create(converter.ToLayoutUnits(2000), 1, T::ModelUnit)}));
+
+  const std::unique_ptr<TdxTableGrid> grid = info.GetTableGrid(converter.ToLayoutUnits(9000));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->Columns().Count(), 2);
+  // Each column holds its cell's preferred width and the same cell margins.
+  EXPECT_GT(grid->Columns()[0]->Width(), converter.ToLayoutUnits(1000));
+  EXPECT_EQ(grid->Columns()[1]->Width() - grid->Columns()[0]->Width(), converter.ToLayoutUnits(1000));
+
+  TdxSection& section = *Model.GetSection(0);
+  section.Page()->SetWidth(12240);
+  section.Margins()->SetLeft(1800);
+  section.Margins()->SetRight(1440);
+  EXPECT_EQ(info.GetSectionWidth(), 12240 - 1800 - 1440);
+}

@@ -12,7 +12,7 @@
 #include "platform/core/Variant.h"
 #include "richedit/fields/FieldScanner.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/RichEditMailMergeOptions.h"
 
 class TdxField;

@@ -6,7 +6,7 @@
 
 #include "platform/core/String.h"
 #include "richedit/fields/CalculatedField.h"
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 
 class TdxDocumentModel;
 class TdxField;

@@ -27,7 +27,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/HistoryItem.h"
 #include "richedit/model/editing/RichEditHistoryItem.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace field_updater_detail {
 

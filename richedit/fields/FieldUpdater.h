@@ -10,7 +10,7 @@
 #include "richedit/fields/CalculatedField.h"
 #include "richedit/fields/FieldScanner.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 
 class TdxField;
 class TdxSimplePieceTable;

@@ -7,7 +7,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Math.h"
 #include "platform/text/Case.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace dxNumberConvertersDetail {
 

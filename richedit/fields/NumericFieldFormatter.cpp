@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/core/FormatSettings.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace dxNumericFieldFormatterDetail {
 

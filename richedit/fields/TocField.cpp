@@ -25,8 +25,8 @@
 #include "richedit/model/editing/HistoryItem.h"
 #include "richedit/model/editing/PasteCommands.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 void RegisterTocTexts() {
   static std::once_flag once;

@@ -12,7 +12,7 @@
 #include "richedit/fields/CalculatedField.h"
 #include "richedit/model/document/DocumentModelExporter.h"
 #include "richedit/model/document/DocumentModelPosition.h"
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 
 class TdxBookmark;
 class TdxField;

@@ -1,7 +1,7 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxDocumentFormatSettings& TdxDocumentFormatSettings::Of(TdxDocumentModel& ADocumentModel) {
   std::shared_ptr<TdxDocumentFormatSettings> settings =

@@ -3,7 +3,7 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelForExportService.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 void AddDocumentFormatServices(TdxDocumentModel& ADocumentModel) {
   TdxDocumentModel* model = &ADocumentModel;

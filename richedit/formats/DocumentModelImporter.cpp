@@ -9,8 +9,8 @@
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/ProgressIndication.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxDocumentModelImporter::TdxDocumentModelImporter(TdxDocumentModel* ADocumentModel,
                                                    IdxImporterOptions* AOptions)

@@ -7,9 +7,9 @@
 #include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentModelImporter.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
 #include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 std::unique_ptr<std::vector<std::unique_ptr<TdxImportFileFormat>>> TdxImportFileFormats::FFormats;
 std::unique_ptr<std::vector<std::unique_ptr<TdxExportFileFormat>>> TdxExportFileFormats::FFormats;

@@ -5,7 +5,7 @@
 #include "platform/core/Localizer.h"
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/core/String.h"
 #include "richedit/formats/DocumentFormat.h"
 #include "richedit/formats/ImportExportOptions.h"
+#include "richedit/model/document/CustomInternalAPI.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelChangeAction.h"
-#include "richedit/model/document/InternalAPI.h"
 #include "richedit/model/document/ModelHelpers.h"
 
 class TdxCustomPieceTable;

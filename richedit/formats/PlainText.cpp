@@ -24,7 +24,7 @@
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/SectionFootNote.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

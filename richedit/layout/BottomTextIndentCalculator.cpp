@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "richedit/layout/TableViewInfo.h"
+#include "richedit/layout/TableViewInfoManager.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/tables/Table.h"

@@ -10,7 +10,7 @@
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace Chars = TdxBoxFormatterChars;

@@ -11,7 +11,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 void TdxColumnsBoundsCalculator::PopulateEqualWidthColumnsBoundsCore(TdxRectList& AResult,

@@ -17,7 +17,7 @@
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // The states.
 

@@ -23,7 +23,7 @@
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxDocumentFormattingController::TdxDocumentFormattingController(TdxDocumentLayout* ADocumentLayout,
                                                                  TdxPieceTable* APieceTable)

@@ -5,7 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 
 class IdxBoxMeasurerProvider;
 class TdxDocumentFormattingController;

@@ -11,7 +11,7 @@
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/formatting/FontInfo.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace detail_line_spacing {

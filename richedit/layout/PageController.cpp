@@ -18,7 +18,7 @@
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 int32_t SectionActualColumnsCount(const TdxSection& ASection) {

@@ -27,7 +27,7 @@
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 using TdxBoxState = TdxParagraphBoxFormatterState;
 namespace Chars = TdxBoxFormatterChars;

@@ -13,7 +13,7 @@
 #include "richedit/model/document/TextRun.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/FontInfo.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace detail_character_formatter {
 

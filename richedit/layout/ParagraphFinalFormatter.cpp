@@ -33,7 +33,7 @@
 #include "richedit/model/formatting/FontInfo.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxParagraphIteratorBase::TdxParagraphIteratorBase(TdxParagraph* AParagraph, TdxPieceTable* APieceTable,
                                                    TdxVisibleTextFilterBase* AVisibleTextFilter)

@@ -7,7 +7,7 @@
 #include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/PageAreaController.h"
 #include "richedit/layout/PageController.h"
-#include "richedit/layout/TableViewInfo.h"
+#include "richedit/layout/TableViewInfoManager.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
@@ -28,7 +28,7 @@
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/tables/TableGridCalculator.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace detail_rows_controller {

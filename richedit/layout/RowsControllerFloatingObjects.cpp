@@ -14,7 +14,7 @@
 #include "richedit/layout/PageController.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
-#include "richedit/layout/TableViewInfo.h"
+#include "richedit/layout/TableViewInfoManager.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/layout/paint/TextBoxContentPrinter.h"
 #include "richedit/model/boxes/BoxHitTest.h"

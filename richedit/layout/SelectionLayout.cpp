@@ -11,8 +11,8 @@
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/document/CustomDocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace selection_layout_detail {
 

@@ -9,7 +9,7 @@
 
 #include "platform/core/Geometry.h"
 #include "richedit/layout/HorizontalPositionController.h"
-#include "richedit/layout/TableViewInfo.h"
+#include "richedit/layout/TableViewInfoManager.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/tables/TableFormattingInfos.h"
 

@@ -16,7 +16,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/formatting/FontInfo.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 TdxTabsController::TdxTabsController() : FTabs(std::make_unique<TdxTabFormattingInfo>()) {}

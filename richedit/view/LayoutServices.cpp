@@ -5,7 +5,7 @@
 #include "richedit/layout/LayoutPageNumberService.h"
 #include "richedit/model/document/DocumentLayoutService.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {

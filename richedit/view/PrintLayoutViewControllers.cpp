@@ -3,7 +3,7 @@
 #include "richedit/layout/PrintLayoutViewBoxHitTestCalculator.h"
 #include "richedit/layout/RowsController.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/HeaderFooterFormatters.h"
 
 TdxPrintLayoutViewPageController::TdxPrintLayoutViewPageController(TdxDocumentLayout* ADocumentLayout)

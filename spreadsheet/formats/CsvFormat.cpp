@@ -20,8 +20,8 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 #include "spreadsheet/model/TableItems.h"
-#include "spreadsheet/model/Types.h"
 
 const platform::ResourceString sdxCSVFormatDescription{"sdxCSVFormatDescription", u"Comma delimited"};
 const platform::ResourceString sdxErrorCSVCannotEncodeCell{

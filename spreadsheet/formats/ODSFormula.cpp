@@ -5,8 +5,8 @@
 #include "spreadsheet/formats/ODSHelper.h"
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
-#include "spreadsheet/model/Types.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "spreadsheet/formats/ODSReader.h"
 #include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/formats/XLSXHelper.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 using MT = TdxSpreadSheetMessageType;
 using Node = TdxSpreadSheetXMLNode;

@@ -16,7 +16,7 @@
 #include "spreadsheet/model/Rect.h"
 #include "spreadsheet/model/SpreadSheetFormats.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 namespace platform {
 class XmlReader;

@@ -11,7 +11,7 @@
 #include "spreadsheet/model/Rect.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 class TdxSpreadSheetFormulaResult;
 class TdxSpreadSheetCustomView;

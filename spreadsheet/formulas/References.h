@@ -6,7 +6,7 @@
 
 #include "platform/core/String.h"
 #include "spreadsheet/model/Rect.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 class TdxSpreadSheetCustomView;
 

@@ -11,7 +11,7 @@
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheetChanges.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 class TdxSpreadSheetTableRowCells;
 class TdxSpreadSheetTableRow;

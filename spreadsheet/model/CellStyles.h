@@ -10,7 +10,7 @@
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/BinaryStream.h"
 #include "spreadsheet/model/HashTable.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 class TdxSpreadSheetCellStyles;
 class TdxSpreadSheetNumberFormat;

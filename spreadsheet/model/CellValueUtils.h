@@ -5,7 +5,7 @@
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/Rect.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 class TdxSpreadSheetCustomFormatSettings;
 

@@ -8,7 +8,7 @@
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/SpreadSheetChanges.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 // Designator flags: what a character of a format code can stand for. Elements report theirs and
 // the parser's tests compare them, so the bit numbers are fixed.

@@ -1,6 +1,6 @@
 #include "spreadsheet/model/NumberFormatParser.h"
 
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 namespace D = dxNumberFormatDesignator;
 

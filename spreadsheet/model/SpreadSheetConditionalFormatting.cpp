@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "spreadsheet/model/SpreadSheetTableView.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 #include "spreadsheet/model/TableItems.h"
-#include "spreadsheet/model/Types.h"
 
 using CC = TdxSpreadSheetContainerChange;
 using AT = TdxSpreadSheetContainerAnchorType;

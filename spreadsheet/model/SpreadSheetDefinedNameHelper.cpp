@@ -6,7 +6,7 @@
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 namespace {
 

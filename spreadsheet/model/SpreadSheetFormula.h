@@ -10,7 +10,7 @@
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/Rect.h"
 #include "spreadsheet/model/SpreadSheetChanges.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 class TdxCustomSpreadSheet;
 class TdxSpreadSheetCell;

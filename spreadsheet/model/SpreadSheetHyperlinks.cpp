@@ -17,7 +17,7 @@
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 using VT = TdxSpreadSheetHyperlinkValueType;
 using AV = TdxSpreadSheetHyperlinkAssignedValue;

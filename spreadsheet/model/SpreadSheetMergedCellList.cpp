@@ -9,8 +9,8 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/SpreadSheetTableViewMergeCellStyleHelper.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 #include "spreadsheet/model/SpreadSheetUtils.h"
-#include "spreadsheet/model/Types.h"
 
 namespace {
 

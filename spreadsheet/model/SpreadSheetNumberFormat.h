@@ -9,7 +9,7 @@
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/SpreadSheetChanges.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 class TdxNumberFormat;
 enum class TdxNumberFormatType : uint8_t;

@@ -7,7 +7,7 @@
 #include "platform/core/String.h"
 #include "spreadsheet/model/Rect.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 class TdxSpreadSheetCellStyleHandle;
 class TdxSpreadSheetTableView;

@@ -9,8 +9,8 @@
 #include "spreadsheet/model/Rect.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 #include "spreadsheet/model/TableItems.h"
-#include "spreadsheet/model/Types.h"
 
 class TdxSpreadSheetSheetProtectionOptions;
 class TdxSpreadSheetMergedCellList;

@@ -5,7 +5,7 @@
 
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetCustomTableViewHelper.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 enum class TdxSpreadSheetTableViewMergedCellsConflictResolution : uint8_t {
   mccrShowConfirmation,

@@ -7,8 +7,8 @@
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 #include "spreadsheet/model/TableItems.h"
-#include "spreadsheet/model/Types.h"
 
 namespace {
 

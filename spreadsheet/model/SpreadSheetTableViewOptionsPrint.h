@@ -10,7 +10,7 @@
 #include "platform/core/String.h"
 #include "spreadsheet/model/Rect.h"
 #include "spreadsheet/model/SpreadSheetChanges.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 // Base of the parts of a sheet's print options: a change is reported to the owner unless the part
 // is being built.

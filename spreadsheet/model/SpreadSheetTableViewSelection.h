@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "spreadsheet/model/Rect.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 class TdxSpreadSheetTableView;
 

@@ -3,7 +3,7 @@
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 namespace dxSpreadSheetUtils {
 

@@ -6,7 +6,7 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/fields/GeneralFieldFormatter.h"
 #include "richedit/fields/NumberConverters.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

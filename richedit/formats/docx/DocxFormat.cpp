@@ -7,8 +7,8 @@
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/FileDialogFilter.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // One "Word 2007 Document" filter serves the open and the save dialogs: the reader's.
 const TdxFileDialogFilter* OpenXmlFileDialogFilter() { return TdxOpenXmlDocumentImporter().Filter(); }

@@ -18,7 +18,7 @@
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 using platform::IntToHex;

@@ -8,9 +8,9 @@
 #include "richedit/formats/rtf/RtfImporter.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/DataObject.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/FileDialogFilter.h"
 #include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 std::unique_ptr<TdxFileDialogFilter> GRtfFilter;

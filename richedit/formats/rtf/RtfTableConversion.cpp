@@ -14,7 +14,7 @@
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace rtf_table_conversion_detail {
 

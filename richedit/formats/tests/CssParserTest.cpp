@@ -7,7 +7,7 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/formats/CssParser.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "richedit/formats/ImportExportHelper.h"
 #include "richedit/formats/PlainText.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // Stand-ins for the formats whose readers and writers are not built yet: each loads by
 // recording its format and saves by writing its name, or fails midway when told to.

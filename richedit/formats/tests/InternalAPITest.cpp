@@ -18,7 +18,7 @@
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/SimplePieceTable.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "richedit/model/boxes/TableBorderViewInfos.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/PatternLine.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // --- corners ------------------------------------------------------------------------------------
 

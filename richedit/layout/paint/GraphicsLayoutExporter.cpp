@@ -35,8 +35,8 @@
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableProperties.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 const platform::ResourceString sdxRichEditPageBreakMark{"sdxRichEditPageBreakMark", u"Page Break"};

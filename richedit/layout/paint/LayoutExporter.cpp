@@ -35,7 +35,7 @@
 #include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

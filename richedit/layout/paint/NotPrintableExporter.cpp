@@ -20,8 +20,8 @@
 #include "richedit/model/document/SimpleDocumentModel.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/formatting/BorderInfo.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 void* TdxCustomMarkVisualInfo::UserData() const {
   return FCustomMark != nullptr ? FCustomMark->UserData() : nullptr;

@@ -8,8 +8,8 @@
 #include "platform/graphics/Picture.h"
 #include "richedit/layout/paint/LayoutExporter.h"
 #include "richedit/model/formatting/FontInfo.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace painter_detail {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/BoxFitSearch.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/BoxBase.h"
 
 namespace {

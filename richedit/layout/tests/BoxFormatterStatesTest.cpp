@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/core/String.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/ParagraphBoxFormatter.h"
-#include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/HyphenationServiceDouble.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"

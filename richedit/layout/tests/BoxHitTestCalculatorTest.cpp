@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/core/String.h"
+#include "platform/testing/FloatingObjectLayoutSupport.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/PrintLayoutViewBoxHitTestCalculator.h"
-#include "richedit/layout/tests/FloatingObjectTestSupport.h"
-#include "richedit/layout/tests/FormattingRun.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/BoxHitTest.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "richedit/layout/tests/FormattingRun.h"
+#include "platform/testing/FormattingRun.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"

@@ -6,9 +6,9 @@
 
 #include "platform/core/String.h"
 #include "platform/testing/FieldTestSupport.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/layout/LayoutPageNumberService.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/document/DocumentLayoutService.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/Section.h"

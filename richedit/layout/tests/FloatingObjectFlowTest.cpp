@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/FloatingObjectLayoutSupport.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/DocumentFormatter.h"
-#include "richedit/layout/tests/FloatingObjectTestSupport.h"
-#include "richedit/layout/tests/FormattingRun.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/DocumentLayout.h"

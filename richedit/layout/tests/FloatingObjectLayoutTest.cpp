@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/FloatingObjectLayout.h"
 #include "richedit/layout/HorizontalPositionController.h"
 #include "richedit/layout/ParagraphFramesLayout.h"
 #include "richedit/layout/RowsController.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"

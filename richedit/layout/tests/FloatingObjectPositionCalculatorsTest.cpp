@@ -5,7 +5,7 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/FloatingObjectPositionCalculators.h"
 #include "richedit/model/document/FloatingObject.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

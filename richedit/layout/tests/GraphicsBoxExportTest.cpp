@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/FinalPaintFixture.h"
+#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
-#include "richedit/layout/tests/FinalPaintFixture.h"
-#include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/boxes/TableBorderCorners.h"
 #include "richedit/model/boxes/TableBorderViewInfos.h"
 #include "richedit/model/boxes/TableViewInfo.h"

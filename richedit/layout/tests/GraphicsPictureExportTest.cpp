@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
+#include "platform/testing/FinalPaintFixture.h"
+#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
-#include "richedit/layout/tests/FinalPaintFixture.h"
-#include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/boxes/HighlightArea.h"
 #include "richedit/model/boxes/UnderlineBox.h"
 #include "richedit/model/document/FloatingObject.h"

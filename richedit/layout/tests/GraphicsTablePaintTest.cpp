@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/FloatingObjectLayoutSupport.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/paint/GraphicsExporterStrategies.h"
 #include "richedit/layout/paint/GraphicsLayoutExporter.h"
-#include "richedit/layout/tests/FloatingObjectTestSupport.h"
-#include "richedit/layout/tests/FormattingRun.h"
-#include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellProperties.h"

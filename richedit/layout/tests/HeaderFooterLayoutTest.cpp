@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/core/String.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
-#include "richedit/layout/tests/FormattingRun.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
+#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/paint/LayoutExporter.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/Column.h"
@@ -20,7 +20,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Bookmark.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TEST(TdxDocumentLayoutExporter, BackgroundLayersAnswerTheLastTouchingItem) {
   TdxDocumentLayoutExporter exporter(nullptr);

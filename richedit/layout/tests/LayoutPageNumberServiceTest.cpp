@@ -6,6 +6,7 @@
 
 #include "platform/core/String.h"
 #include "platform/testing/FieldTestSupport.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/fields/FieldCalculatorService.h"
 #include "richedit/fields/FieldClasses.h"
 #include "richedit/fields/FieldUpdater.h"
@@ -13,7 +14,6 @@
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/LayoutPageNumberService.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/LineNumberBoxes.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
-#include "richedit/layout/tests/FormattingRun.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/paint/BorderPainters.h"
 #include "richedit/layout/paint/PatternLinePainter.h"
-#include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/boxes/TableBorderCorners.h"
 #include "richedit/model/boxes/TableBorderViewInfos.h"
 #include "richedit/model/formatting/PatternLine.h"

@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "platform/testing/LayoutMeasurerDouble.h"
+#include "platform/testing/RecordingLayoutPainter.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
 #include "richedit/layout/paint/Painter.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/boxes/MeasurementAndDrawingStrategy.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

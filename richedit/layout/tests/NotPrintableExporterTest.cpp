@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/testing/FinalPaintFixture.h"
+#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/LayoutView.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/paint/NotPrintableExporter.h"
-#include "richedit/layout/tests/FinalPaintFixture.h"
-#include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/boxes/TableBorderViewInfos.h"
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
 #include "richedit/model/document/ModelHelpers.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/FloatingObjectLayoutSupport.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/BoxFormatterStates.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/RowsController.h"
-#include "richedit/layout/tests/FloatingObjectTestSupport.h"
-#include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/HyphenationServiceDouble.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/DocumentLayout.h"
@@ -35,7 +35,7 @@
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/view/PrintLayoutViewControllers.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/ParagraphCharacterFormatter.h"
 #include "richedit/layout/ParagraphIterator.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/FinalPaintFixture.h"
+#include "platform/testing/FormattingRun.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/UnderlineCalculators.h"
-#include "richedit/layout/tests/FinalPaintFixture.h"
-#include "richedit/layout/tests/FormattingRun.h"
 #include "richedit/layout/tests/RandomLayoutEdits.h"
 #include "richedit/model/boxes/UnderlineBox.h"
 #include "richedit/model/document/DocumentModel.h"

@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/MaxWidthCalculator.h"
 #include "richedit/layout/ParagraphIterator.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/String.h"
-#include "richedit/layout/tests/FormattingRun.h"
+#include "platform/testing/FormattingRun.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/document/DocumentModelPosition.h"

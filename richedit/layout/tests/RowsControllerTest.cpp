@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/ColumnController.h"
 #include "richedit/layout/RowsController.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
@@ -13,7 +13,7 @@
 #include "richedit/model/document/Section.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/graphics/Font.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/ScreenBoxMeasurer.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/testing/FinalPaintFixture.h"
+#include "platform/testing/RecordingLayoutPainter.h"
 #include "richedit/layout/LayoutView.h"
 #include "richedit/layout/SelectionLayout.h"
 #include "richedit/layout/paint/SelectionPainters.h"
-#include "richedit/layout/tests/FinalPaintFixture.h"
-#include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/boxes/DocumentLayoutPosition.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/formatting/Shape.h"

@@ -6,15 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/FloatingObjectLayoutSupport.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/DocumentFormatter.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
 #include "richedit/layout/RowsController.h"
-#include "richedit/layout/TableViewInfo.h"
+#include "richedit/layout/TableViewInfoManager.h"
 #include "richedit/layout/TablesController.h"
-#include "richedit/layout/tests/FloatingObjectTestSupport.h"
-#include "richedit/layout/tests/FormattingRun.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/boxes/Page.h"

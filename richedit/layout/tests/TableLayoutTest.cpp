@@ -6,7 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/ColumnController.h"
-#include "richedit/layout/TableViewInfo.h"
+#include "richedit/layout/TableViewInfoManager.h"
 #include "richedit/layout/TablesController.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/document/DocumentModel.h"
@@ -17,7 +17,7 @@
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

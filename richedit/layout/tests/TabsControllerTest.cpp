@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/TabsController.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/Row.h"

@@ -13,7 +13,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/RangePermission.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxBookmarkBoxCalculator::TdxBookmarkBoxCalculator(TdxSimplePieceTable* APieceTable,
                                                    std::shared_ptr<IdxBoxMeasurerProvider> AMeasurerProvider)

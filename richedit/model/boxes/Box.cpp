@@ -7,7 +7,7 @@
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/FontInfo.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 bool TdxBox::IsSpaceBox() const { return dynamic_cast<const IdxSpaceBox*>(this) != nullptr; }
 

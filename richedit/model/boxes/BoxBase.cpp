@@ -3,7 +3,7 @@
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/formatting/FontInfo.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 void TdxBoxBase::MoveVertically(int32_t ADeltaY) {
   FBounds.Top += ADeltaY;

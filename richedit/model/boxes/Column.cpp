@@ -5,7 +5,7 @@
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/boxes/TableViewInfo.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxColumn::TdxColumn() = default;
 

@@ -3,10 +3,10 @@
 #include "platform/core/Screen.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/GraphicsHelpers.h"
 #include "richedit/model/utils/GraphicsModifierAdapter.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxMeasurementAndDrawingStrategy::TdxMeasurementAndDrawingStrategy(TdxDocumentModel* ADocumentModel)
     : FDocumentModel(ADocumentModel) {

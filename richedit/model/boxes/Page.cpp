@@ -3,7 +3,7 @@
 #include "richedit/model/boxes/DocumentLayout.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/SimplePieceTable.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "richedit/model/boxes/PageArea.h"
 
 #include "richedit/model/document/ContentTypeBase.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxPageArea::~TdxPageArea() {
   FLineNumbers.Clear();

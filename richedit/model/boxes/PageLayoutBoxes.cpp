@@ -17,7 +17,7 @@
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

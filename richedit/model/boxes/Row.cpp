@@ -1,6 +1,6 @@
 #include "richedit/model/boxes/Row.h"
 
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxRowExtendedBoxes::~TdxRowExtendedBoxes() {
   FCommentHighlightAreas.reset();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxSimpleRow::~TdxSimpleRow() {
   // The decorations refer to the boxes by index: they go first.

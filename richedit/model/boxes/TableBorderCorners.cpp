@@ -6,7 +6,7 @@
 #include "richedit/model/boxes/DocumentLayoutExporter.h"
 #include "richedit/model/boxes/TableBorderCalculator.h"
 #include "richedit/model/formatting/BorderInfo.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace TableBorderCornersDetail {

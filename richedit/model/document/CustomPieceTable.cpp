@@ -7,7 +7,7 @@
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 [[noreturn]] void RaiseListIndexError(int32_t AIndex) {

@@ -1,7 +1,7 @@
 #include "richedit/model/document/DocumentCache.h"
 
 #include "richedit/model/document/CustomDocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxSimpleDocumentCache& SimpleDocumentCacheOf(TdxCustomDocumentModel* ADocumentModel) {
   auto* cache = dynamic_cast<TdxSimpleDocumentCache*>(ADocumentModel->Cache());

@@ -6,7 +6,7 @@
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentVariables.h"
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
 #include "richedit/model/document/MailMergeProperties.h"
@@ -26,7 +26,7 @@
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/ZOrderManager.h"
 #include "richedit/model/tables/TableCellsManager.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UriStreamService.h"
 
 using A = TdxDocumentModelChangeAction;

@@ -26,8 +26,8 @@
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/formatting/SectionFootNote.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxCustomDocumentModelExporter::TdxCustomDocumentModelExporter(TdxDocumentModel* ADocumentModel,
                                                                IdxExporterOptions* AOptions)

@@ -19,7 +19,7 @@
 #include "richedit/model/formatting/NumberingListCountersCalculator.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // Numbering lists
 

@@ -5,8 +5,8 @@
 #include "platform/core/Localizer.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/RichEditMailMergeOptions.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 std::vector<String> TdxDocumentVariableCollection::GetVariableNames() const {
   std::vector<String> result;

@@ -3,7 +3,7 @@
 #include "platform/core/Format.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/editing/FieldHistoryItems.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // Run intervals
 

@@ -3,7 +3,7 @@
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/editing/CustomDocumentModelCopyManager.h"
 #include "richedit/model/formatting/CharacterStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // A mark is one character and is never split.
 std::unique_ptr<TdxTextRunBase> TdxFieldCodeStartRun::CreateRun(TdxParagraphBase*, int32_t, int32_t) const {

@@ -16,7 +16,7 @@
 #include "richedit/model/editing/IndexChangedHistoryItem.h"
 #include "richedit/model/editing/PieceTableCommands.h"
 #include "richedit/model/editing/Selection.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace floating_object_detail {
 

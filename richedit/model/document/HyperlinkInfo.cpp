@@ -8,7 +8,7 @@
 #include "platform/text/Regex.h"
 #include "richedit/model/document/SimpleDocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 String TdxHyperlinkInfo::CreateUrl() const {
   if (FNavigateUri.empty()) return String();

@@ -12,7 +12,7 @@
 #include "richedit/model/editing/CustomDocumentModelCopyManager.h"
 #include "richedit/model/editing/PieceTableCommands.h"
 #include "richedit/model/formatting/CharacterStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace inline_object_run_detail {
 

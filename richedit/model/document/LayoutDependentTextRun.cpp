@@ -3,7 +3,7 @@
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/CustomDocumentModelCopyManager.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 std::unique_ptr<TdxFieldResultFormatting>& LayoutDependentTextRunFootNoteFormatting() {

@@ -4,7 +4,7 @@
 
 #include "platform/core/Format.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // In-memory records
 

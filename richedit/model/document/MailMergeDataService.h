@@ -6,7 +6,7 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/MailMergeProperties.h"
 
 class TdxDocumentModel;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/MailMergeDataService.h"
 #include "richedit/model/document/SimplePieceTable.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/core/Events.h"
 #include "platform/core/String.h"
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/RichEditDocument.h"
 #include "richedit/model/document/RichEditMailMergeOptions.h"
 #include "richedit/model/utils/Types.h"

@@ -13,7 +13,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/tables/TableStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 TdxDocumentModel* FullModelOf(const TdxSimpleParagraph& AParagraph) {

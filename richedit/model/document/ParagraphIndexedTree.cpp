@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Format.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // Paragraph
 

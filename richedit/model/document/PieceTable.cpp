@@ -12,7 +12,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/Field.h"
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/editing/BookmarkHistoryItem.h"
@@ -25,7 +25,7 @@
 #include "richedit/model/formatting/NumberingListCountersCalculator.h"
 #include "richedit/model/formatting/ParagraphPropertiesModifier.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // Editable-range checks
 

@@ -15,7 +15,7 @@
 #include "richedit/model/editing/PieceTableCommands.h"
 #include "richedit/model/editing/PieceTableInserters.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 std::unique_ptr<TdxObjectInserter> TdxPieceTable::CreateTextInserter() {
   return std::make_unique<TdxTextInserter>(this);

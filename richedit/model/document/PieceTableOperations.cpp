@@ -15,8 +15,8 @@
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Field.h"
-#include "richedit/model/document/FieldCalculatorService.h"
 #include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
@@ -42,8 +42,8 @@
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TablePropertiesOptions.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 template <typename TBody>

@@ -11,8 +11,8 @@
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/editing/DocumentModelCopyManager.h"
 #include "richedit/model/editing/RichEditDocumentHistory.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/ResourceStrings.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "richedit/model/editing/RichEditHistoryItem.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // Unsafe editor
 

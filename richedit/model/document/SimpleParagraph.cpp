@@ -6,7 +6,7 @@
 #include "richedit/model/editing/RichEditHistoryItem.h"
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxSimpleParagraph::TdxSimpleParagraph(TdxCustomPieceTable* APieceTable) : TdxCustomParagraph(APieceTable) {
   FParagraphProperties = std::make_unique<TdxParagraphProperties>(this);

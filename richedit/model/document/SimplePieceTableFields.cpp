@@ -13,7 +13,7 @@
 #include "richedit/model/editing/PieceTableCommands.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ReplaceRunCharacterStylePropertiesModifier.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace simple_piece_table_fields_detail {
 // The first field that ends at or after the run: every field before it ends before the run, so

@@ -10,7 +10,7 @@
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/editing/CustomDocumentModelCopyManager.h"
 #include "richedit/model/formatting/CharacterStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // Copy manager
 

@@ -8,7 +8,7 @@
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/editing/RichEditHistoryItem.h"
 #include "richedit/model/formatting/CharacterStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxTextRunBase::TdxTextRunBase(TdxParagraphBase* AParagraph, int32_t AStartIndex, int32_t ALength)
     : TdxRunBase(AParagraph, AStartIndex, ALength) {

@@ -5,7 +5,7 @@
 
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxPieceTableApplyAutoCorrectCommand::TdxPieceTableApplyAutoCorrectCommand(
     TdxPieceTable* APieceTable, int32_t ALogPosition, int32_t ALength, const String& AText,

@@ -15,7 +15,7 @@
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/tables/TableColumnWidthCalculator.h"
 #include "richedit/model/tables/TableGridNormalization.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 int32_t DeleteContentRunStart(TdxPieceTable* APieceTable, int32_t ARunIndex) {

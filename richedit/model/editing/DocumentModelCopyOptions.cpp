@@ -1,6 +1,6 @@
 #include "richedit/model/editing/DocumentModelCopyOptions.h"
 
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxDocumentModelCopyOptions::TdxDocumentModelCopyOptions(TdxSelectionRangeCollection* ASelectionRanges)
     : FSelectionRanges(ASelectionRanges) {

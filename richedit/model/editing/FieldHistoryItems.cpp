@@ -2,7 +2,7 @@
 
 #include "richedit/model/document/FieldRuns.h"
 #include "richedit/model/document/SimplePieceTable.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 // A field stands on its three marks; indices from a reader or a copy are checked before a field

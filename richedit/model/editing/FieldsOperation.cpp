@@ -4,13 +4,13 @@
 
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/Field.h"
-#include "richedit/model/document/FieldCalculatorService.h"
 #include "richedit/model/document/FieldRuns.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/editing/FieldHistoryItems.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // Range tests
 

@@ -7,7 +7,7 @@
 #include "richedit/model/editing/CustomDocumentModelCopyManager.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxParagraph* TdxParagraph::Copy(TdxCustomDocumentModelCopyManager& ACopyManager) const {
   auto* target = dynamic_cast<TdxPieceTable*>(ACopyManager.TargetPieceTable());

@@ -18,7 +18,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/editing/SectionHistoryItems.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace pieceTableCommandsDetail {
 void CheckLogPosition(const TdxSimplePieceTable& APieceTable, int32_t ALogPosition) {

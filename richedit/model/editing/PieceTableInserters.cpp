@@ -2,7 +2,7 @@
 
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRun.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // History items
 

@@ -4,7 +4,7 @@
 
 #include "richedit/model/document/SimpleDocumentModel.h"
 #include "richedit/model/editing/RichEditDocumentHistory.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxRichEditHistoryItem::TdxRichEditHistoryItem(TdxSimplePieceTable* APieceTable)
     : TdxHistoryItem(APieceTable), FPieceTable(APieceTable) {}

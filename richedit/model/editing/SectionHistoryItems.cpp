@@ -5,7 +5,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxSectionHistoryItem::TdxSectionHistoryItem(TdxDocumentModel* ADocumentModel)
     : TdxParagraphBaseHistoryItem(ADocumentModel->MainPieceTable()) {}

@@ -13,7 +13,7 @@
 #include "richedit/model/document/VisibleTextFilter.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/Selection.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // --- the collections ----------------------------------------------------------------------------
 

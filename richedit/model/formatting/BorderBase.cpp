@@ -5,7 +5,7 @@
 #include "platform/core/Format.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/formatting/PatternLine.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 TdxDocumentModelChangeActions CalculateBorderChangeActions(TdxBorderChangeType AChange) {

@@ -3,7 +3,7 @@
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/editing/IndexChangedHistoryItem.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/FloatingObjectModifiers.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxFloatingObjectLayoutModifier::TdxFloatingObjectLayoutModifier(IdxFloatingObjectDropHitTester* AControl,
                                                                  int32_t AFloatingObjectAnchorRunIndex,

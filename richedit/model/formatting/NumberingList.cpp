@@ -4,7 +4,7 @@
 
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // TdxNumberingListBaseImpl
 

@@ -6,7 +6,7 @@
 #include "platform/core/FormatSettings.h"
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

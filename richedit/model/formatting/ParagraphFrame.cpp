@@ -8,7 +8,7 @@
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 using TdxFrameMask = TdxParagraphFrameFormattingOptions::TMask;
 

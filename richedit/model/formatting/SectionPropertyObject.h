@@ -5,7 +5,7 @@
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/DocumentModelChangeAction.h"
 #include "richedit/model/formatting/PropertyObjects.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // The action sets that most property changes of these families request.
 struct TdxPropertyChangeActions {

@@ -7,7 +7,7 @@
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxStyleGuid TdxStyleGuid::NewGuid() {
   // Styles are made on the UI thread; one generator per thread needs no lock.

@@ -4,7 +4,7 @@
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 IdxStylesContainer& StylesContainerOf(TdxCustomDocumentModel* ADocumentModel) {
   auto* container = dynamic_cast<IdxStylesContainer*>(ADocumentModel);

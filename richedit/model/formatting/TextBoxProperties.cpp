@@ -3,7 +3,7 @@
 #include "richedit/model/document/CustomDocumentModel.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/editing/IndexChangedHistoryItem.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 std::unique_ptr<TdxTextBoxInfo> TdxTextBoxInfo::CreateDefault(

@@ -2,7 +2,7 @@
 
 #include "platform/core/TryFinally.h"
 #include "richedit/model/document/DocumentCache.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 void TdxWidthUnitInfo::CopyFrom(const TdxCloneable& ASource) {
   const auto& source = dynamic_cast<const TdxWidthUnitInfo&>(ASource);

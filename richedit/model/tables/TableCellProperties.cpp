@@ -5,7 +5,7 @@
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/editing/IndexChangedHistoryItem.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 using A = TdxDocumentModelChangeAction;
 

@@ -4,7 +4,7 @@
 #include "richedit/model/document/CustomPieceTable.h"
 #include "richedit/model/editing/IndexChangedHistoryItem.h"
 #include "richedit/model/tables/TableStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "richedit/model/tables/TableGrid.h"
 
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxTableGrid::TdxTableGrid(const TdxTableGridIntervalList& AIntervals) {
   FColumnsCollection.Reserve(static_cast<int32_t>(AIntervals.size()));

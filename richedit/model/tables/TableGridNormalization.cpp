@@ -8,7 +8,7 @@
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace TableGridNormalizationDetail {
 

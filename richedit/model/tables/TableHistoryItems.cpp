@@ -13,7 +13,7 @@
 #include "richedit/model/tables/SelectTableCommands.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxCustomTableHistoryItem::TdxCustomTableHistoryItem(TdxPieceTable* APieceTable)
     : TdxRichEditHistoryItem(APieceTable) {}

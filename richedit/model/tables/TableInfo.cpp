@@ -13,7 +13,7 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableGridCalculator.h"
 #include "richedit/model/tables/TableWidthsCalculator.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TdxVerticalMergeCellsCollection::TdxVerticalMergeCellsCollection(TdxTable& ATable) {
   for (TdxTableRow* row : *ATable.Rows())

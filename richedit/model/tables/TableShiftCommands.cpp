@@ -18,7 +18,7 @@
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableCommands.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace TableShiftCommandsDetail {
 

@@ -24,7 +24,7 @@
 #include "richedit/model/tables/TableGridNormalization.h"
 #include "richedit/model/tables/TableHistoryItems.h"
 #include "richedit/model/tables/TableRowProperties.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace TableStructureCommandsDetail {
 

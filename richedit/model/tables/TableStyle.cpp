@@ -8,7 +8,7 @@
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/editing/IndexChangedHistoryItem.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

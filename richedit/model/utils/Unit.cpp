@@ -4,8 +4,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/text/Case.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/NumberParsing.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/Types.h"
 
 namespace {

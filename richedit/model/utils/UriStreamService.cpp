@@ -15,8 +15,8 @@
 #include "platform/core/Uri.h"
 #include "platform/graphics/Picture.h"
 #include "platform/system/HttpDownload.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace uri_stream_detail {
 

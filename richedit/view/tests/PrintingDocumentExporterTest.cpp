@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/graphics/Picture.h"
+#include "platform/testing/FinalPaintFixture.h"
+#include "platform/testing/FloatingObjectLayoutSupport.h"
+#include "platform/testing/FormattingRun.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
+#include "platform/testing/RecordingLayoutPainter.h"
 #include "platform/testing/TestSupport.h"
 #include "richedit/layout/ParagraphFinalFormatter.h"
-#include "richedit/layout/tests/FinalPaintFixture.h"
-#include "richedit/layout/tests/FloatingObjectTestSupport.h"
-#include "richedit/layout/tests/FormattingRun.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
-#include "richedit/layout/tests/RecordingLayoutPainter.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"

@@ -18,7 +18,7 @@
 
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/XLSXFormat.h"
-#include "spreadsheet/formats/interop/OfficeInterop.h"
+#include "spreadsheet/formats/interop/WorkbookInterop.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/model/Cell.h"

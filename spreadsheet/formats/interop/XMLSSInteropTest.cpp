@@ -11,7 +11,7 @@
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/XLSXFormat.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
-#include "spreadsheet/formats/interop/OfficeInterop.h"
+#include "spreadsheet/formats/interop/WorkbookInterop.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"

@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/ODSFormat.h"
 #include "spreadsheet/formats/ODSFormula.h"
 #include "spreadsheet/formats/ODSHelper.h"
 #include "spreadsheet/formats/ODSReader.h"
 #include "spreadsheet/formats/ODSStyles.h"
 #include "spreadsheet/formats/tests/ODSTestSupport.h"
-#include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/DateTime.h"
+#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/ODSFormat.h"
-#include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CellValueUtils.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"

@@ -9,7 +9,7 @@
 #include "platform/core/OLEDocument.h"
 #include "platform/crypto/OLECryptoContainer.h"
 #include "platform/testing/TestSupport.h"
-#include "spreadsheet/formats/tests/XLSXTestSupport.h"
+#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/XLSXReader.h"
-#include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/CoreTexts.h"
 

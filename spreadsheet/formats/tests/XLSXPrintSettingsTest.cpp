@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/XLSXReader.h"
-#include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"

@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "platform/testing/TestSupport.h"
+#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/formats/XLSXReader.h"
-#include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/XLSXHelper.h"
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formats/XLSXWriter.h"
-#include "spreadsheet/formats/tests/XLSXTestSupport.h"
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"

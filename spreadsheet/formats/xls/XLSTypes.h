@@ -11,7 +11,7 @@
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/Protection.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 // Record ids of the binary workbook stream.
 namespace dxXLS {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/TruncatedInputSupport.h"
 #include "platform/zip/Zip.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/docx/DocxFormat.h"
 #include "richedit/formats/docx/tests/DocxTestSupport.h"
-#include "richedit/formats/tests/TruncatedInputSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
 

@@ -13,7 +13,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimpleParagraph.h"
 #include "richedit/model/document/SimplePieceTable.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

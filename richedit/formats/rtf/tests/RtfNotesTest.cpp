@@ -17,7 +17,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/formatting/CharacterProperties.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

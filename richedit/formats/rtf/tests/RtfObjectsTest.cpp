@@ -12,7 +12,7 @@
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/RangePermission.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/utils/CheckSum.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace rtf_shapes_test {
 

@@ -23,7 +23,7 @@
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableCellsManager.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace rtf_tables_test {
 

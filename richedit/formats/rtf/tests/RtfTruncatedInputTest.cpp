@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "platform/testing/TruncatedInputSupport.h"
 #include "platform/text/CodePages.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/InternalAPI.h"
 #include "richedit/formats/rtf/RtfFormat.h"
-#include "richedit/formats/tests/TruncatedInputSupport.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
 

@@ -34,8 +34,8 @@
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

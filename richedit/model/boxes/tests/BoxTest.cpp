@@ -7,7 +7,7 @@
 #include "richedit/model/boxes/BoxComparable.h"
 #include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/DocumentCache.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
 #include "richedit/model/formatting/tests/FloatingObjectTestSupport.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/tests/LayoutTestSupport.h"
 #include "richedit/model/document/ContentTypeBase.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/boxes/SimpleRow.h"
 #include "richedit/model/boxes/tests/LayoutTestSupport.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 TEST(TdxSimpleRow, DecorationsAreMadeOnlyWhenAsked) {
   TdxSimpleRow row;

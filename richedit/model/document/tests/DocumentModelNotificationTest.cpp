@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/testing/DocumentModelTestSupport.h"
+#include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/VisibleTextFilter.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 using A = TdxDocumentModelChangeAction;
 

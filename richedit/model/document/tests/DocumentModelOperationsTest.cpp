@@ -12,7 +12,7 @@
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/DocumentVariables.h"
 #include "richedit/model/document/Field.h"
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/ModelHelpers.h"
 #include "richedit/model/document/PieceTable.h"
@@ -25,7 +25,7 @@
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/tables/Table.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

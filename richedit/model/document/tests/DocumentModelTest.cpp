@@ -8,7 +8,7 @@
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/editing/RichEditDocumentHistory.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 using A = TdxDocumentModelChangeAction;
 

@@ -9,7 +9,7 @@
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/editing/FieldHistoryItems.h"
 #include "richedit/model/formatting/CharacterStyle.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

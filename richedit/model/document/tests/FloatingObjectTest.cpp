@@ -13,7 +13,7 @@
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/FloatingObjectModifiers.h"
 #include "richedit/model/formatting/tests/FloatingObjectTestSupport.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

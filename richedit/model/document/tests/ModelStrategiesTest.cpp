@@ -9,7 +9,7 @@
 #include "richedit/model/document/PieceTableList.h"
 #include "richedit/model/editing/CommandsCreationStrategy.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/ParagraphIndexedTree.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

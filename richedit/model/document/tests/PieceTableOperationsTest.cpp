@@ -14,7 +14,7 @@
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentModelDeferredChanges.h"
 #include "richedit/model/document/Field.h"
-#include "richedit/model/document/FieldCalculatorService.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
@@ -34,8 +34,8 @@
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableStyle.h"
-#include "richedit/model/utils/Exceptions.h"
 #include "richedit/model/utils/OfficeImage.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "richedit/model/formatting/ParagraphPropertiesModifier.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/SectionPropertyModifiers.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

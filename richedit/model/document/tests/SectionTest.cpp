@@ -6,7 +6,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Section.h"
 #include "richedit/model/formatting/tests/PropertyTestSupport.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 using A = TdxDocumentModelChangeAction;
 

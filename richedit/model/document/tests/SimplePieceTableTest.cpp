@@ -3,7 +3,7 @@
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/editing/RichEditHistoryItem.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 using A = TdxDocumentModelChangeAction;
 

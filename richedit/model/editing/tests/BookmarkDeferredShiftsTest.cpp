@@ -18,7 +18,7 @@
 #include "richedit/model/editing/DocumentModelCopyManager.h"
 #include "richedit/model/editing/PasteCommands.h"
 #include "richedit/model/editing/RangePermission.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace deferred_edit_shifts_test {
 

@@ -15,7 +15,7 @@
 #include "richedit/model/editing/DocumentModelCopyManager.h"
 #include "richedit/model/editing/PasteCommands.h"
 #include "richedit/model/formatting/SectionMargins.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

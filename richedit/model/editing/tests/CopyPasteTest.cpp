@@ -23,7 +23,7 @@
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/tables/TableProperties.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {

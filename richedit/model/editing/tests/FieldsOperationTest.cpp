@@ -6,7 +6,7 @@
 #include "richedit/model/document/HyperlinkInfo.h"
 #include "richedit/model/editing/DocumentModelCopyOptions.h"
 #include "richedit/model/editing/FieldsOperation.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

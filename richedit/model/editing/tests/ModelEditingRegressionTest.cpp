@@ -6,7 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentModelPosition.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // Sequences of public operations that once corrupted a document, ended the process or broke undo.
 class TdxModelEditingRegressionTest : public ::testing::Test {

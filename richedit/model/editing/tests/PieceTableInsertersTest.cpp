@@ -13,7 +13,7 @@
 #include "richedit/model/document/SectionHeadersFooters.h"
 #include "richedit/model/document/TextRun.h"
 #include "richedit/model/editing/PieceTableInserters.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

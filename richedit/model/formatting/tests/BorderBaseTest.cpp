@@ -9,7 +9,7 @@
 #include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/PatternLine.h"
 #include "richedit/model/formatting/WidthUnit.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/testing/FormatSettingsScope.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/tests/PropertyTestSupport.h"
-#include "richedit/model/utils/Exceptions.h"
-#include "richedit/model/utils/tests/TestSupport.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "richedit/model/formatting/FloatingObjectModifiers.h"
 #include "richedit/model/formatting/ZOrderManager.h"
 #include "richedit/model/formatting/tests/FloatingObjectTestSupport.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "richedit/model/formatting/FontPropertiesModifier.h"
 #include "richedit/model/formatting/ParagraphPropertiesModifier.h"
 #include "richedit/model/formatting/RunPropertyModifiers.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

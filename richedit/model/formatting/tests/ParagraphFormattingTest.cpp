@@ -5,13 +5,13 @@
 #include <functional>
 #include <limits>
 
+#include "platform/testing/FormatSettingsScope.h"
 #include "richedit/model/document/SimpleParagraph.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/tests/PropertyTestSupport.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
-#include "richedit/model/utils/tests/TestSupport.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/FormatSettingsScope.h"
 #include "richedit/model/document/BatchUpdateHelper.h"
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/formatting/PropertyObjects.h"
 #include "richedit/model/formatting/UniqueItemsCache.h"
 #include "richedit/model/formatting/tests/PropertyTestSupport.h"
-#include "richedit/model/utils/tests/TestSupport.h"
 
 namespace {
 

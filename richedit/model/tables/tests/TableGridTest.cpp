@@ -2,7 +2,7 @@
 
 #include "platform/testing/TestSupport.h"
 #include "richedit/model/tables/TableGrid.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 using T = TdxTableGridIntervalType;

@@ -8,7 +8,7 @@
 #include "richedit/model/formatting/tests/PropertyTestSupport.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableProperties.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

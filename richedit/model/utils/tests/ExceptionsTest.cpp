@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Localizer.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "platform/testing/FormatSettingsScope.h"
 #include "richedit/model/utils/ResourceStrings.h"
-#include "richedit/model/utils/tests/TestSupport.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
 

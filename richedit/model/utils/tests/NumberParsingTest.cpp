@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/testing/FormatSettingsScope.h"
 #include "richedit/model/utils/NumberParsing.h"
 #include "richedit/model/utils/Types.h"
-#include "richedit/model/utils/tests/TestSupport.h"
 
 TEST(TryParseInt32WithStyles, StylesTrimAndSelectHexadecimal) {
   const struct {

@@ -3,8 +3,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/FormatSettingsScope.h"
 #include "richedit/model/utils/Types.h"
-#include "richedit/model/utils/tests/TestSupport.h"
 
 namespace {
 

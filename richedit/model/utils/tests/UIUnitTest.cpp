@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/FormatSettingsScope.h"
 #include "richedit/model/utils/UIUnit.h"
-#include "richedit/model/utils/tests/TestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "richedit/model/utils/Exceptions.h"
+#include "platform/testing/FormatSettingsScope.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/Unit.h"
-#include "richedit/model/utils/tests/TestSupport.h"
 
 TEST(StringToValueInfo, SplitsNumberAndUnit) {
   const struct {

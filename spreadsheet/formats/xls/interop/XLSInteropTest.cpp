@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "spreadsheet/formats/interop/OfficeInterop.h"
+#include "spreadsheet/formats/interop/WorkbookInterop.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/XLSFormat.h"
 #include "spreadsheet/formulas/FormulaEngine.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "spreadsheet/formats/tests/XLSXTestSupport.h"
+#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/formulas/FormulaParser.h"

@@ -6,7 +6,7 @@
 
 #include "platform/core/OLEDocument.h"
 #include "platform/core/Stream.h"
-#include "spreadsheet/formats/tests/XLSXTestSupport.h"
+#include "platform/testing/XLSXTestSupport.h"
 #include "spreadsheet/formats/xls/XLSFormat.h"
 #include "spreadsheet/formats/xls/XLSTypes.h"
 #include "spreadsheet/formulas/FormulaEngine.h"

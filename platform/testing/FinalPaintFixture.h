@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/DocumentLayout.h"

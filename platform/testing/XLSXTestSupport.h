@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/core/Stream.h"
+#include "platform/testing/WorkbookDescription.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/XLSXFormat.h"
-#include "spreadsheet/formats/tests/WorkbookDescription.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/Protection.h"

@@ -1,4 +1,4 @@
-#include "richedit/model/document/InternalAPI.h"
+#include "richedit/model/document/CustomInternalAPI.h"
 
 namespace {
 TdxCustomInternalAPI::TFactory& InternalAPIFactory() {

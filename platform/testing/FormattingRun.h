@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/core/String.h"
+#include "platform/testing/LayoutMeasurerDouble.h"
 #include "richedit/layout/DocumentFormatter.h"
-#include "richedit/layout/tests/LayoutMeasurerDouble.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/boxes/DocumentLayout.h"

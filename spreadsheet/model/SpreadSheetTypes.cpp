@@ -1,4 +1,4 @@
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 #include "platform/core/Exceptions.h"
 #include "spreadsheet/model/CellValueUtils.h"

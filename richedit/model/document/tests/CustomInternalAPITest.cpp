@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "richedit/model/document/CustomInternalAPI.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/Field.h"
-#include "richedit/model/document/InternalAPI.h"
 #include "richedit/model/document/PieceTable.h"
 
 namespace {

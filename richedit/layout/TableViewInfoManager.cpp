@@ -1,4 +1,4 @@
-#include "richedit/layout/TableViewInfo.h"
+#include "richedit/layout/TableViewInfoManager.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include "richedit/model/tables/TableCellProperties.h"
 #include "richedit/model/tables/TableGridCalculator.h"
 #include "richedit/model/tables/TableWidthsCalculator.h"
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 // TdxTableCellIterator
 

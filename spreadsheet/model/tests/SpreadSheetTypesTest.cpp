@@ -2,7 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "spreadsheet/model/CoreTexts.h"
-#include "spreadsheet/model/Types.h"
+#include "spreadsheet/model/SpreadSheetTypes.h"
 
 using platform::Variant;
 

@@ -1,4 +1,4 @@
-#include "richedit/model/utils/Exceptions.h"
+#include "richedit/model/utils/RichEditExceptions.h"
 
 #include <cxxabi.h>
 

@@ -1,5 +1,7 @@
 #include "spreadsheet/model/SpreadSheetTypes.h"
 
+#include <utility>
+
 #include "platform/core/Exceptions.h"
 #include "spreadsheet/model/CellValueUtils.h"
 
@@ -18,7 +20,9 @@ Variant UpperCased(const Variant& AValue) {
 }
 }  // namespace
 
-void TdxSpreadSheetVector::SetMaskMatcher(TMaskMatcher AMatcher) { MaskMatcher() = std::move(AMatcher); }
+TdxSpreadSheetVector::TMaskMatcher TdxSpreadSheetVector::SetMaskMatcher(TMaskMatcher AMatcher) {
+  return std::exchange(MaskMatcher(), std::move(AMatcher));
+}
 
 int32_t TdxSpreadSheetVector::GetNextItemIndex(int32_t AIndex, bool AForward) const {
   return AForward ? AIndex + 1 : AIndex - 1;

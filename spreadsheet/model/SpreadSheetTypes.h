@@ -154,9 +154,10 @@ class TdxSpreadSheetVector {
   virtual int32_t GetNextItemIndex(int32_t AIndex, bool AForward) const;
 
   // The wildcard matcher of the text functions: 1-based match position of the pattern in the
-  // text (0: no match). The formula library installs it; the model does not parse masks.
+  // text (0: no match). The formula library installs it; the model does not parse masks. Answers
+  // the matcher it replaces.
   using TMaskMatcher = std::function<int32_t(const String& APattern, const String& AText)>;
-  static void SetMaskMatcher(TMaskMatcher AMatcher);
+  static TMaskMatcher SetMaskMatcher(TMaskMatcher AMatcher);
 
  protected:
   int32_t FAnchorItemsIndex = 0;

@@ -59,13 +59,15 @@ TEST(TdxSpreadSheetSimpleVector, MaskSearchUsesTheInstalledMatcher) {
   TdxSpreadSheetSimpleVector vector;
   vector.Add(Variant(u"carrot"));
   vector.Add(Variant(u"cabbage"));
+  // The formula engine, which other tests of this binary install, brings a matcher of its own.
+  TdxSpreadSheetVector::TMaskMatcher installed = TdxSpreadSheetVector::SetMaskMatcher(nullptr);
   EXPECT_EQ(vector.GetItemIndex(Variant(u"cab*"), true), -1) << "no matcher, no match";
   TdxSpreadSheetVector::SetMaskMatcher([](const String& APattern, const String& AText) {
     const String prefix = APattern.substr(0, APattern.find(u'*'));
     return AText.rfind(prefix, 0) == 0 ? 1 : 0;
   });
   EXPECT_EQ(vector.GetItemIndex(Variant(u"cab*"), true), 1);
-  TdxSpreadSheetVector::SetMaskMatcher(nullptr);
+  TdxSpreadSheetVector::SetMaskMatcher(installed);
 }
 
 TEST(TdxSpreadSheetDefaultPalette, FirstEntryWinsForRepeatedColours) {

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// Integer points, sizes and rectangles, shared by both engines and the UI layer.
+// Points, sizes and rectangles, shared by both engines and the UI layer: integer ones for layout
+// and device units, float ones for the canvas's world units and the engine's drawing interfaces.
 
 struct TPoint {
   int32_t X = 0;
@@ -27,4 +28,24 @@ struct TRect {
   int32_t Height() const { return Bottom - Top; }
   // No area: a rectangle whose right or bottom edge does not lie beyond its left or top one.
   bool IsEmpty() const { return Left >= Right || Top >= Bottom; }
+};
+
+struct TPointF {
+  float X = 0;
+  float Y = 0;
+  bool operator==(const TPointF&) const = default;
+};
+
+struct TSizeF {
+  float cx = 0;
+  float cy = 0;
+  bool operator==(const TSizeF&) const = default;
+};
+
+struct TRectF {
+  float Left = 0;
+  float Top = 0;
+  float Right = 0;
+  float Bottom = 0;
+  bool operator==(const TRectF&) const = default;
 };

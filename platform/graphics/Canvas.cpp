@@ -55,11 +55,8 @@ class OwnImageCanvas : public platform::ImageCanvas {
   void DrawLine(uint32_t C, float W, const TPoint& A, const TPoint& B) override {
     FCanvas->DrawLine(C, W, A, B);
   }
-  void FillPolygon(uint32_t C, const std::vector<platform::CanvasPointF>& P) override {
-    FCanvas->FillPolygon(C, P);
-  }
-  void DrawLines(uint32_t C, float W, const std::vector<platform::CanvasPointF>& P,
-                 const std::vector<float>& D) override {
+  void FillPolygon(uint32_t C, const std::vector<TPointF>& P) override { FCanvas->FillPolygon(C, P); }
+  void DrawLines(uint32_t C, float W, const std::vector<TPointF>& P, const std::vector<float>& D) override {
     FCanvas->DrawLines(C, W, P, D);
   }
   void FillGradient(const TRect& R, bool E, const std::vector<platform::CanvasGradientStop>& S) override {
@@ -72,15 +69,11 @@ class OwnImageCanvas : public platform::ImageCanvas {
     return FCanvas->MeasureString(T, F, S);
   }
   void DrawImage(const uint8_t* D, size_t N, const TRect& R) override { FCanvas->DrawImage(D, N, R); }
-  platform::CanvasRectF RectangularClipBounds() const override { return FCanvas->RectangularClipBounds(); }
-  void SetClipBounds(const platform::CanvasRectF& R) override { FCanvas->SetClipBounds(R); }
-  void ExcludeClipRect(const platform::CanvasRectF& R) override { FCanvas->ExcludeClipRect(R); }
-  void TransformToDevice(std::vector<platform::CanvasPointF>& P) const override {
-    FCanvas->TransformToDevice(P);
-  }
-  void TransformToWorld(std::vector<platform::CanvasPointF>& P) const override {
-    FCanvas->TransformToWorld(P);
-  }
+  TRectF RectangularClipBounds() const override { return FCanvas->RectangularClipBounds(); }
+  void SetClipBounds(const TRectF& R) override { FCanvas->SetClipBounds(R); }
+  void ExcludeClipRect(const TRectF& R) override { FCanvas->ExcludeClipRect(R); }
+  void TransformToDevice(std::vector<TPointF>& P) const override { FCanvas->TransformToDevice(P); }
+  void TransformToWorld(std::vector<TPointF>& P) const override { FCanvas->TransformToWorld(P); }
   void PushRotationTransform(const TPoint& C, float A) override { FCanvas->PushRotationTransform(C, A); }
   void PopTransform() override { FCanvas->PopTransform(); }
   void PushSmoothingMode(bool H) override { FCanvas->PushSmoothingMode(H); }
@@ -156,11 +149,11 @@ void QtCanvas::DrawLine(uint32_t AColor, float AWidth, const TPoint& AFrom, cons
   painter.restore();
 }
 
-void QtCanvas::FillPolygon(uint32_t AColor, const std::vector<CanvasPointF>& APoints) {
+void QtCanvas::FillPolygon(uint32_t AColor, const std::vector<TPointF>& APoints) {
   if (APoints.size() < 3) return;
   QPolygonF polygon;
   polygon.reserve(static_cast<qsizetype>(APoints.size()));
-  for (const CanvasPointF& point : APoints) polygon << QPointF(point.X, point.Y);
+  for (const TPointF& point : APoints) polygon << QPointF(point.X, point.Y);
   QPainter& painter = FGraphics.Painter();
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -170,7 +163,7 @@ void QtCanvas::FillPolygon(uint32_t AColor, const std::vector<CanvasPointF>& APo
   painter.restore();
 }
 
-void QtCanvas::DrawLines(uint32_t AColor, float AWidth, const std::vector<CanvasPointF>& APoints,
+void QtCanvas::DrawLines(uint32_t AColor, float AWidth, const std::vector<TPointF>& APoints,
                          const std::vector<float>& ADashPattern) {
   if (APoints.size() < 2) return;
   QPen pen = canvas_detail::MakePen(AColor, AWidth);
@@ -183,7 +176,7 @@ void QtCanvas::DrawLines(uint32_t AColor, float AWidth, const std::vector<Canvas
   }
   QPolygonF polyline;
   polyline.reserve(static_cast<qsizetype>(APoints.size()));
-  for (const CanvasPointF& point : APoints) polyline << QPointF(point.X, point.Y);
+  for (const TPointF& point : APoints) polyline << QPointF(point.X, point.Y);
   QPainter& painter = FGraphics.Painter();
   painter.save();
   painter.setPen(pen);
@@ -243,33 +236,33 @@ void QtCanvas::DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABo
   FGraphics.Painter().drawImage(canvas_detail::ToQRectF(ABounds), image);
 }
 
-CanvasRectF QtCanvas::RectangularClipBounds() const {
+TRectF QtCanvas::RectangularClipBounds() const {
   const QRectF clip = FGraphics.ClipBounds();
   return {static_cast<float>(clip.left()), static_cast<float>(clip.top()), static_cast<float>(clip.right()),
           static_cast<float>(clip.bottom())};
 }
 
-void QtCanvas::SetClipBounds(const CanvasRectF& ABounds) {
+void QtCanvas::SetClipBounds(const TRectF& ABounds) {
   FGraphics.SetClip(QRectF(QPointF(ABounds.Left, ABounds.Top), QPointF(ABounds.Right, ABounds.Bottom)));
 }
 
-void QtCanvas::ExcludeClipRect(const CanvasRectF& ABounds) {
+void QtCanvas::ExcludeClipRect(const TRectF& ABounds) {
   FGraphics.ExcludeClip(QRectF(QPointF(ABounds.Left, ABounds.Top), QPointF(ABounds.Right, ABounds.Bottom)));
 }
 
-void QtCanvas::TransformToDevice(std::vector<CanvasPointF>& APoints) const {
+void QtCanvas::TransformToDevice(std::vector<TPointF>& APoints) const {
   const QTransform transform = FGraphics.WorldToDevice();
-  for (CanvasPointF& point : APoints) {
+  for (TPointF& point : APoints) {
     const QPointF mapped = transform.map(QPointF(point.X, point.Y));
     point = {static_cast<float>(mapped.x()), static_cast<float>(mapped.y())};
   }
 }
 
-void QtCanvas::TransformToWorld(std::vector<CanvasPointF>& APoints) const {
+void QtCanvas::TransformToWorld(std::vector<TPointF>& APoints) const {
   bool invertible = false;
   const QTransform transform = FGraphics.WorldToDevice().inverted(&invertible);
   if (!invertible) return;  // a collapsed world has no way back: the points stay as they are
-  for (CanvasPointF& point : APoints) {
+  for (TPointF& point : APoints) {
     const QPointF mapped = transform.map(QPointF(point.X, point.Y));
     point = {static_cast<float>(mapped.x()), static_cast<float>(mapped.y())};
   }

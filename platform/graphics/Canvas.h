@@ -10,20 +10,6 @@
 
 namespace platform {
 
-struct CanvasPointF {
-  float X = 0;
-  float Y = 0;
-  bool operator==(const CanvasPointF&) const = default;
-};
-
-struct CanvasRectF {
-  float Left = 0;
-  float Top = 0;
-  float Right = 0;
-  float Bottom = 0;
-  bool operator==(const CanvasRectF&) const = default;
-};
-
 // One colour of a gradient at a place from 0 (its start) to 1 (its end).
 struct CanvasGradientStop {
   float Position = 0;
@@ -50,14 +36,14 @@ class Canvas {
   // A polyline through the points. ADashPattern alternates dash and gap lengths in multiples of
   // the width (a width of 0, the thinnest line, counts as 1); empty draws a solid line. Fewer
   // than two points draw nothing.
-  virtual void DrawLines(uint32_t AColor, float AWidth, const std::vector<CanvasPointF>& APoints,
+  virtual void DrawLines(uint32_t AColor, float AWidth, const std::vector<TPointF>& APoints,
                          const std::vector<float>& ADashPattern) = 0;
   // ABounds (or the ellipse inscribed in it) filled with a gradient from its top to its bottom
   // through the stops, which ascend from 0 to 1.
   virtual void FillGradient(const TRect& ABounds, bool AEllipse,
                             const std::vector<CanvasGradientStop>& AStops) = 0;
   // A closed polygon filled with anti-aliasing; fewer than three points fill nothing.
-  virtual void FillPolygon(uint32_t AColor, const std::vector<CanvasPointF>& APoints) = 0;
+  virtual void FillPolygon(uint32_t AColor, const std::vector<TPointF>& APoints) = 0;
   // The font is found by name through the system's substitution, so a document's face maps to a
   // metric-compatible one; ASizeInPoints is scaled to the surface's resolution.
   virtual void DrawString(const String& AText, const String& AFontName, float ASizeInPoints, uint32_t AColor,
@@ -66,13 +52,13 @@ class Canvas {
   // PNG bytes stretched into ABounds; bytes that do not decode draw nothing.
   virtual void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) = 0;
 
-  virtual CanvasRectF RectangularClipBounds() const = 0;
-  virtual void SetClipBounds(const CanvasRectF& ABounds) = 0;
+  virtual TRectF RectangularClipBounds() const = 0;
+  virtual void SetClipBounds(const TRectF& ABounds) = 0;
   // Takes ABounds out of the clip.
-  virtual void ExcludeClipRect(const CanvasRectF& ABounds) = 0;
+  virtual void ExcludeClipRect(const TRectF& ABounds) = 0;
   // Points from world units to device pixels and back, in place.
-  virtual void TransformToDevice(std::vector<CanvasPointF>& APoints) const = 0;
-  virtual void TransformToWorld(std::vector<CanvasPointF>& APoints) const = 0;
+  virtual void TransformToDevice(std::vector<TPointF>& APoints) const = 0;
+  virtual void TransformToWorld(std::vector<TPointF>& APoints) const = 0;
   // Rotation about ACenter, clockwise, applied before the current transform.
   virtual void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) = 0;
   virtual void PopTransform() = 0;

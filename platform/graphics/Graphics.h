@@ -13,6 +13,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
+#include "platform/graphics/GraphicsMapping.h"
 
 namespace platform {
 
@@ -27,17 +28,6 @@ class GraphicsException : public Exception {
 
  private:
   GraphicsStatus FStatus;
-};
-
-// The page units of a canvas, in the order the layout converters name them.
-enum class GraphicsUnit : uint8_t {
-  World = 0,
-  Display = 1,
-  Pixel = 2,
-  Point = 3,
-  Inch = 4,
-  Document = 5,
-  Millimeter = 6
 };
 
 enum class FillMode : uint8_t { Alternate = 0, Winding = 1 };

@@ -21,8 +21,8 @@ class QtCanvas : public Canvas {
   void DrawRectangle(uint32_t AColor, float AWidth, const TRect& ABounds) override;
   void DrawEllipse(uint32_t AColor, float AWidth, const TRect& ABounds) override;
   void DrawLine(uint32_t AColor, float AWidth, const TPoint& AFrom, const TPoint& ATo) override;
-  void FillPolygon(uint32_t AColor, const std::vector<CanvasPointF>& APoints) override;
-  void DrawLines(uint32_t AColor, float AWidth, const std::vector<CanvasPointF>& APoints,
+  void FillPolygon(uint32_t AColor, const std::vector<TPointF>& APoints) override;
+  void DrawLines(uint32_t AColor, float AWidth, const std::vector<TPointF>& APoints,
                  const std::vector<float>& ADashPattern) override;
   void FillGradient(const TRect& ABounds, bool AEllipse,
                     const std::vector<CanvasGradientStop>& AStops) override;
@@ -30,11 +30,11 @@ class QtCanvas : public Canvas {
                   const TRect& ABounds) override;
   TSize MeasureString(const String& AText, const String& AFontName, float ASizeInPoints) override;
   void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds) override;
-  CanvasRectF RectangularClipBounds() const override;
-  void SetClipBounds(const CanvasRectF& ABounds) override;
-  void ExcludeClipRect(const CanvasRectF& ABounds) override;
-  void TransformToDevice(std::vector<CanvasPointF>& APoints) const override;
-  void TransformToWorld(std::vector<CanvasPointF>& APoints) const override;
+  TRectF RectangularClipBounds() const override;
+  void SetClipBounds(const TRectF& ABounds) override;
+  void ExcludeClipRect(const TRectF& ABounds) override;
+  void TransformToDevice(std::vector<TPointF>& APoints) const override;
+  void TransformToWorld(std::vector<TPointF>& APoints) const override;
   void PushRotationTransform(const TPoint& ACenter, float AAngleInDegrees) override;
   void PopTransform() override;
   void PushSmoothingMode(bool AHighQuality) override;

@@ -16,7 +16,7 @@
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/formatting/NumberConverter.h"
-#include "richedit/model/utils/Types.h"
+#include "richedit/model/utils/NumberParsing.h"
 
 namespace dxGeneralFieldFormatterDetail {
 

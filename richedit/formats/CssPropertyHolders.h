@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/String.h"
 #include "richedit/model/formatting/BorderBase.h"
 #include "richedit/model/formatting/BorderInfo.h"
@@ -11,7 +12,6 @@
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/TableFormattingInfos.h"
-#include "richedit/model/utils/Types.h"
 
 // Holders of style values that have no home in the document's formatting objects until the
 // reader knows what they apply to: list markers, block borders, tables, rows and images. Every

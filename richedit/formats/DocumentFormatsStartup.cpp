@@ -2,6 +2,7 @@
 
 #include "richedit/formats/FileFormats.h"
 #include "richedit/formats/InternalAPI.h"
+#include "richedit/formats/PictureImporter.h"
 #include "richedit/formats/PlainText.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/String.h"
 #include "richedit/model/document/DocumentProtectionProperties.h"
 #include "richedit/model/document/Field.h"
@@ -18,7 +19,6 @@
 #include "richedit/model/formatting/ShadingPattern.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/tables/TableInfo.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxBorderInfo;
 class TdxPieceTable;

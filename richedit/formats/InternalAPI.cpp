@@ -18,6 +18,7 @@
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/ProgressIndication.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 

@@ -8,7 +8,7 @@
 #include "richedit/layout/LayoutControllerTypes.h"
 #include "richedit/model/boxes/ReferencedObjectList.h"
 #include "richedit/model/document/DocumentModelPosition.h"
-#include "richedit/model/utils/Types.h"
+#include "richedit/model/utils/ReferencedObject.h"
 
 class TdxBoxMeasurer;
 class TdxColumn;

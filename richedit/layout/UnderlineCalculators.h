@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Geometry.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxBox;
 class TdxCustomPieceTable;

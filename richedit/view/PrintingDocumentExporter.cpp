@@ -39,7 +39,7 @@
 
 namespace detail_printing_exporter {
 
-TRect Rounded(const TdxRectF& R) {
+TRect Rounded(const TRectF& R) {
   auto round = [](float AValue) {
     const double value = std::clamp<double>(std::round(AValue), INT32_MIN, INT32_MAX);
     return static_cast<int32_t>(value);
@@ -76,11 +76,12 @@ void TdxEmptyPatternLinePaintingSupport::ReleaseBrush(TdxBrush* ABrush) {
 
 // Printer line painters and the painter wrapper
 
-void TdxHorizontalPrinterCharacterLinePainter::Add(TdxUnderline* ALine, const TdxRectF& ABounds,
+void TdxHorizontalPrinterCharacterLinePainter::Add(TdxUnderline* ALine, const TRectF& ABounds,
                                                    TdxAlphaColor AColor) {
   if (ALine == nullptr) return;
-  FExporter->AddLineBrick(TdxLineBrick::CreateUnderlineBrick(ALine->Id(), IsHorizontal()), Rounded(ABounds),
-                          AColor);
+  FExporter->AddLineBrick(TdxLineBrick::CreateUnderlineBrick(
+                              TdxPrintingDocumentExporter::ReportUnderlineKind(ALine->Id()), IsHorizontal()),
+                          Rounded(ABounds), AColor);
 }
 
 TdxPrinterPainterWrapper::TdxPrinterPainterWrapper(TdxPrintingDocumentExporter* AExporter)
@@ -96,11 +97,11 @@ IdxUnderlinePainter* TdxPrinterPainterWrapper::VerticalLinePainter() {
   return &FExporter->VerticalPrinterLinePainter();
 }
 
-void TdxPrinterPainterWrapper::FillRectangle(TdxAlphaColor AColor, const TdxRectF& ABounds) {
+void TdxPrinterPainterWrapper::FillRectangle(TdxAlphaColor AColor, const TRectF& ABounds) {
   FExporter->PrintRectangle(AColor, Rounded(ABounds));
 }
 
-TdxPointF TdxPrinterPainterWrapper::GetSnappedPoint(const TdxPointF& APoint) {
+TPointF TdxPrinterPainterWrapper::GetSnappedPoint(const TPointF& APoint) {
   return {std::trunc(APoint.X), std::trunc(APoint.Y)};
 }
 
@@ -154,6 +155,63 @@ void TdxPrintingDocumentExporter::AddLineBrick(std::unique_ptr<TdxLineBrick> ABr
   FContainerCell->AddDataItem(std::move(ABrick));
 }
 
+// The report's line kinds
+
+platform::UnderlineKind TdxPrintingDocumentExporter::ReportUnderlineKind(TdxRichEditUnderlineType AType) {
+  using T = TdxRichEditUnderlineType;
+  using K = platform::UnderlineKind;
+  switch (AType) {
+    case T::None:
+      return K::None;
+    case T::Single:
+      return K::Single;
+    case T::Dotted:
+      return K::Dotted;
+    case T::Dashed:
+      return K::Dashed;
+    case T::DashDotted:
+      return K::DashDotted;
+    case T::DashDotDotted:
+      return K::DashDotDotted;
+    case T::Double:
+      return K::Double;
+    case T::HeavyWave:
+      return K::HeavyWave;
+    case T::LongDashed:
+      return K::LongDashed;
+    case T::ThickSingle:
+      return K::ThickSingle;
+    case T::ThickDotted:
+      return K::ThickDotted;
+    case T::ThickDashed:
+      return K::ThickDashed;
+    case T::ThickDashDotted:
+      return K::ThickDashDotted;
+    case T::ThickDashDotDotted:
+      return K::ThickDashDotDotted;
+    case T::ThickLongDashed:
+      return K::ThickLongDashed;
+    case T::DoubleWave:
+      return K::DoubleWave;
+    case T::Wave:
+      return K::Wave;
+    case T::DashSmallGap:
+      return K::DashSmallGap;
+  }
+  return K::None;  // a value outside the enumeration prints no line
+}
+
+platform::StrikeoutKind TdxPrintingDocumentExporter::ReportStrikeoutKind(TdxRichEditStrikeoutType AType) {
+  switch (AType) {
+    case TdxRichEditStrikeoutType::Single:
+      return platform::StrikeoutKind::Single;
+    case TdxRichEditStrikeoutType::Double:
+      return platform::StrikeoutKind::Double;
+    default:
+      return platform::StrikeoutKind::None;
+  }
+}
+
 // The walk
 
 void TdxPrintingDocumentExporter::Export(TdxDocumentLayout& ALayout, IdxPrintingReportLink& ALink) {
@@ -186,7 +244,7 @@ void TdxPrintingDocumentExporter::ExportPage(TdxPage* APage) {
     TdxBoundedDocumentLayoutExporter::ExportPage(APage);
     return;
   }
-  FPageCell = FContainerCell = FLink->AddPage(APage);
+  FPageCell = FContainerCell = FLink->AddPage(APage->Bounds());
   const TRect& cell = FPageCell->Bounds();
   FPageBounds = {0, 0, cell.Width(), cell.Height()};
   const int32_t dpi =
@@ -269,24 +327,24 @@ void TdxPrintingDocumentExporter::ExportCharacterLineBrick(TdxUnderlineBox* ALin
   TdxAlphaColor color;
   if (AStrikeout) {
     const TdxRichEditStrikeoutType type = box->GetFontStrikeoutType(PieceTable());
-    brick = TdxLineBrick::CreateStrikeoutBrick(type);
+    brick = TdxLineBrick::CreateStrikeoutBrick(ReportStrikeoutKind(type));
     color = box->GetActualStrikeoutColor(PieceTable(), TextColors(), back);
     TdxStrikeout* line = model->StrikeoutRepository()->GetPatternLineByType(type);
     if (line == nullptr) return;
     r = line->CalcLineBounds(ALineBox->UnderlineBounds(), ALineBox->UnderlineThickness());
     penOffset =
-        line->CalcLinePenVerticalOffset(TdxRectF{static_cast<float>(r.Left), static_cast<float>(r.Top),
-                                                 static_cast<float>(r.Right), static_cast<float>(r.Bottom)});
+        line->CalcLinePenVerticalOffset(TRectF{static_cast<float>(r.Left), static_cast<float>(r.Top),
+                                               static_cast<float>(r.Right), static_cast<float>(r.Bottom)});
   } else {
     const TdxRichEditUnderlineType type = box->GetFontUnderlineType(PieceTable());
-    brick = TdxLineBrick::CreateUnderlineBrick(type, true);
+    brick = TdxLineBrick::CreateUnderlineBrick(ReportUnderlineKind(type), true);
     color = box->GetActualUnderlineColor(PieceTable(), TextColors(), back);
     TdxUnderline* line = model->UnderlineRepository()->GetPatternLineByType(type);
     if (line == nullptr) return;
     r = line->CalcLineBounds(ALineBox->UnderlineBounds(), ALineBox->UnderlineThickness());
     penOffset =
-        line->CalcLinePenVerticalOffset(TdxRectF{static_cast<float>(r.Left), static_cast<float>(r.Top),
-                                                 static_cast<float>(r.Right), static_cast<float>(r.Bottom)});
+        line->CalcLinePenVerticalOffset(TRectF{static_cast<float>(r.Left), static_cast<float>(r.Top),
+                                               static_cast<float>(r.Right), static_cast<float>(r.Bottom)});
   }
   r.Left = ALineBox->ClipBounds().Left;
   r.Right = ALineBox->ClipBounds().Right;

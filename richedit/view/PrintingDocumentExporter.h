@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "platform/printing/PrintingReport.h"
 #include "richedit/layout/paint/BorderPainters.h"
 #include "richedit/layout/paint/LayoutExporter.h"
 #include "richedit/layout/paint/Painter.h"
+#include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/PatternLine.h"
-#include "richedit/view/OfficeBrick.h"
 
 class TdxPrintingDocumentExporter;
 
@@ -23,7 +24,7 @@ class TdxEmptyPatternLinePaintingSupport : public IdxPatternLinePaintingSupport 
   TdxBrush* GetBrush(TdxAlphaColor AColor) override;
   void ReleaseBrush(TdxBrush* ABrush) override;
   void DrawLine(TdxPen*, float, float, float, float) override {}
-  void DrawLines(TdxPen*, const std::vector<TdxPointF>&) override {}
+  void DrawLines(TdxPen*, const std::vector<TPointF>&) override {}
 
  private:
   std::vector<std::unique_ptr<TdxPen>> FPens;
@@ -37,45 +38,37 @@ class TdxHorizontalPrinterCharacterLinePainter : public IdxUnderlinePainter, pub
       : FExporter(AExporter) {}
   virtual bool IsHorizontal() const { return true; }
 
-  void DrawUnderline(TdxUnderlineSingle* L, const TdxRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
-  void DrawUnderline(TdxUnderlineDotted* L, const TdxRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
-  void DrawUnderline(TdxUnderlineDashed* L, const TdxRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
-  void DrawUnderline(TdxUnderlineDashSmallGap* L, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineSingle* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineDotted* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineDashed* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineDashSmallGap* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineDashDotted* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineDashDotDotted* L, const TRectF& B, TdxAlphaColor C) override {
     Add(L, B, C);
   }
-  void DrawUnderline(TdxUnderlineDashDotted* L, const TdxRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
-  void DrawUnderline(TdxUnderlineDashDotDotted* L, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineDouble* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineHeavyWave* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineLongDashed* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineThickSingle* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineThickDotted* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineThickDashed* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineThickDashDotted* L, const TRectF& B, TdxAlphaColor C) override {
     Add(L, B, C);
   }
-  void DrawUnderline(TdxUnderlineDouble* L, const TdxRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
-  void DrawUnderline(TdxUnderlineHeavyWave* L, const TdxRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
-  void DrawUnderline(TdxUnderlineLongDashed* L, const TdxRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
-  void DrawUnderline(TdxUnderlineThickSingle* L, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineThickDashDotDotted* L, const TRectF& B, TdxAlphaColor C) override {
     Add(L, B, C);
   }
-  void DrawUnderline(TdxUnderlineThickDotted* L, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineThickLongDashed* L, const TRectF& B, TdxAlphaColor C) override {
     Add(L, B, C);
   }
-  void DrawUnderline(TdxUnderlineThickDashed* L, const TdxRectF& B, TdxAlphaColor C) override {
-    Add(L, B, C);
-  }
-  void DrawUnderline(TdxUnderlineThickDashDotted* L, const TdxRectF& B, TdxAlphaColor C) override {
-    Add(L, B, C);
-  }
-  void DrawUnderline(TdxUnderlineThickDashDotDotted* L, const TdxRectF& B, TdxAlphaColor C) override {
-    Add(L, B, C);
-  }
-  void DrawUnderline(TdxUnderlineThickLongDashed* L, const TdxRectF& B, TdxAlphaColor C) override {
-    Add(L, B, C);
-  }
-  void DrawUnderline(TdxUnderlineDoubleWave* L, const TdxRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
-  void DrawUnderline(TdxUnderlineWave* L, const TdxRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineDoubleWave* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
+  void DrawUnderline(TdxUnderlineWave* L, const TRectF& B, TdxAlphaColor C) override { Add(L, B, C); }
   // Borders have no strikeouts.
-  void DrawStrikeout(TdxStrikeoutSingle*, const TdxRectF&, TdxAlphaColor) override {}
-  void DrawStrikeout(TdxStrikeoutDouble*, const TdxRectF&, TdxAlphaColor) override {}
+  void DrawStrikeout(TdxStrikeoutSingle*, const TRectF&, TdxAlphaColor) override {}
+  void DrawStrikeout(TdxStrikeoutDouble*, const TRectF&, TdxAlphaColor) override {}
 
  private:
-  void Add(TdxUnderline* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor);
+  void Add(TdxUnderline* ALine, const TRectF& ABounds, TdxAlphaColor AColor);
   TdxPrintingDocumentExporter* FExporter;  // not owned
 };
 
@@ -94,8 +87,8 @@ class TdxPrinterPainterWrapper : public IdxPainterWrapper {
   IdxUnderlinePainter* VerticalLinePainter() override;
   void SnapWidths(std::vector<float>&) override {}
   void SnapHeights(std::vector<float>&) override {}
-  void FillRectangle(TdxAlphaColor AColor, const TdxRectF& ABounds) override;
-  TdxPointF GetSnappedPoint(const TdxPointF& APoint) override;
+  void FillRectangle(TdxAlphaColor AColor, const TRectF& ABounds) override;
+  TPointF GetSnappedPoint(const TPointF& APoint) override;
 
  private:
   TdxPrintingDocumentExporter* FExporter;  // not owned
@@ -118,6 +111,10 @@ class TdxPrintingDocumentExporter : private TdxEmptyPatternLinePaintingSupportHo
 
   // Every page of the layout into the report; the layout's unit is the document's.
   void Export(TdxDocumentLayout& ALayout, IdxPrintingReportLink& ALink);
+
+  // The report's line kinds of the document's underline and strikeout types.
+  static platform::UnderlineKind ReportUnderlineKind(TdxRichEditUnderlineType AType);
+  static platform::StrikeoutKind ReportStrikeoutKind(TdxRichEditStrikeoutType AType);
 
   // Printing has no painter: asking for one raises "Painter".
   TdxPainter* Painter() const override;

@@ -3,10 +3,12 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/GraphicsMapping.h"
 
 namespace {
 
@@ -91,6 +93,29 @@ TEST_F(TdxGraphicsTest, MappingGoesThroughWorldPageAndDeviceContext) {
   EXPECT_DOUBLE_EQ(device.y(), 96);
   EXPECT_THROW(graphics.SetPageScale(0), platform::GraphicsException);
   EXPECT_THROW(graphics.SetTransform(QTransform(0, 0, 0, 0, 0, 0)), platform::GraphicsException);
+}
+
+// The toolkit-free mapping reads and writes the canvas it is made over, not a copy of its state.
+TEST_F(TdxGraphicsTest, AMappingOverACanvasSharesItsState) {
+  TdxGraphics graphics(&Image);
+  std::unique_ptr<platform::GraphicsMapping> mapping = platform::GraphicsMapping::Create(graphics);
+  EXPECT_EQ(&mapping->Graphics(), &graphics);
+  graphics.SetMapMode(TdxGraphics::MM_ANISOTROPIC);
+  graphics.SetWindowExtent({200, 100});
+  mapping->SetViewportExtent({100, 100});
+  mapping->SetWindowOrigin({10, 0});
+  mapping->SetPageUnit(platform::GraphicsUnit::Inch);
+  mapping->SetPageScale(0.5f);
+  mapping->SetTransform({1, 0, 0, 1, 1, 1});
+  EXPECT_EQ(mapping->MapMode(), TdxGraphics::MM_ANISOTROPIC);
+  EXPECT_EQ(mapping->WindowExtent(), (TSize{200, 100}));
+  EXPECT_EQ(graphics.ViewportExtent(), QSize(100, 100));
+  EXPECT_EQ(graphics.WindowOrigin(), QPoint(10, 0));
+  EXPECT_EQ(graphics.PageUnit(), platform::GraphicsUnit::Inch);
+  EXPECT_FLOAT_EQ(graphics.PageScale(), 0.5f);
+  EXPECT_EQ(graphics.Transform(), QTransform::fromTranslate(1, 1));
+  // The same point as through the canvas's own mapping.
+  EXPECT_EQ(mapping->WorldToDevice({1, 1}), (TPointF{43, 96}));
 }
 
 TEST_F(TdxGraphicsTest, PolygonsFillByTheirModeAndRefuseMissingInput) {

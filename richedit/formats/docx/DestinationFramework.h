@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/xml/XmlReader.h"
@@ -16,7 +17,6 @@
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/WordProcessingMLValue.h"
 #include "richedit/model/formatting/BorderInfo.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxDocumentModel;
 class TdxRichEditDestinationAndXmlBasedImporter;

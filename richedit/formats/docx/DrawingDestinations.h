@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/String.h"
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/docx/DestinationFramework.h"
@@ -15,7 +16,6 @@
 #include "richedit/model/formatting/FloatingObjectProperties.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxOfficeImage;
 class TdxTextBoxContentType;

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/String.h"
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/CssParser.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/DrawingDestinations.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
-#include "richedit/model/utils/Types.h"
 
 // The declarations of a VML `style` attribute that place and size a picture. Lengths are CSS
 // lengths; a length out of range or with an unknown unit is dropped, the other declarations stay.

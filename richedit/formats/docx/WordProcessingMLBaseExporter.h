@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "platform/xml/XmlWriter.h"
@@ -29,7 +30,6 @@
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/TableFormattingInfos.h"
 #include "richedit/model/utils/OfficeImage.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxDocumentModel;
 class TdxSection;

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/String.h"
 #include "platform/xml/XmlReader.h"
 #include "richedit/formats/ImportBookkeeping.h"
 #include "richedit/formats/docx/DestinationFramework.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxWordProcessingMLBaseImporter;
 

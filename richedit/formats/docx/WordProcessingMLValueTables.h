@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/String.h"
 #include "richedit/formats/docx/MLDictionary.h"
 #include "richedit/formats/docx/WordProcessingMLValue.h"
@@ -18,7 +19,6 @@
 #include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/TableFormattingInfos.h"
-#include "richedit/model/utils/Types.h"
 
 // The WordprocessingML words of the model's enumerated values, shared by the DOCX writer and
 // reader. Each table is built on its first use (thread-safe) and never changed afterwards, so

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "richedit/formats/DocumentModelImporter.h"
@@ -15,7 +16,6 @@
 #include "richedit/formats/rtf/RtfBuilder.h"
 #include "richedit/model/document/DocumentModelExporter.h"
 #include "richedit/model/utils/OfficeImageFormat.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxBorderInfo;
 class TdxInlinePictureRun;

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/String.h"
 #include "richedit/formats/rtf/RtfDestinationBase.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxCharacterFormattingInfo;
 class TdxDocumentModelUnitConverter;

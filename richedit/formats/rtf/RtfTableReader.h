@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/formatting/ShadingPattern.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/TableFormattingInfos.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxRtfParagraphFormattingInfo;
 

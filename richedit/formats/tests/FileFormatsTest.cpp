@@ -1,3 +1,4 @@
+#include "richedit/formats/PictureImporter.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
 
 namespace {

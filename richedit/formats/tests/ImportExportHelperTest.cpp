@@ -5,6 +5,7 @@
 
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentModelImporter.h"
+#include "richedit/formats/PictureImporter.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
 #include "richedit/model/document/ProgressIndication.h"
 #include "richedit/model/document/ServiceManager.h"

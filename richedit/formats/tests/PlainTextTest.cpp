@@ -2,6 +2,7 @@
 
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/formats/DocumentFormatSettings.h"
+#include "richedit/formats/PictureImporter.h"
 #include "richedit/formats/tests/FormatsTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"

@@ -48,16 +48,15 @@ float TdxTableCornerPainter::GetCornerHeight(IdxPainterWrapper& APainter,
   return GetTotalSize(GetSnappedHeights(APainter, ACorner));
 }
 
-TdxPointF TdxTableCornerPainter::GetCornerSnappedPoint(IdxPainterWrapper& APainter,
-                                                       const TdxCornerViewInfoBase& ACorner, float X,
-                                                       float Y) {
+TPointF TdxTableCornerPainter::GetCornerSnappedPoint(IdxPainterWrapper& APainter,
+                                                     const TdxCornerViewInfoBase& ACorner, float X, float Y) {
   const auto width = static_cast<float>(ACorner.Width());
   const auto height = static_cast<float>(ACorner.Height());
   // Half the size, an odd size rounding the half up, so that a line is centred on its crossing.
   const float hw = static_cast<float>(ACorner.Width() + ACorner.Width() % 2) / 2;
   const float hh = static_cast<float>(ACorner.Height() + ACorner.Height() % 2) / 2;
   using K = TdxCornerViewInfoType;
-  TdxPointF point;
+  TPointF point;
   switch (ACorner.CornerType()) {
     case K::Normal:
       point = {X - hw, Y};
@@ -113,7 +112,7 @@ void TdxTableCornerPainter::DrawCorner(IdxPainterWrapper& APainter, float X, flo
   const std::vector<float> widths = GetSnappedWidths(APainter, ACorner);
   const std::vector<float> heights = GetSnappedHeights(APainter, ACorner);
   if (widths.empty() || heights.empty()) return;
-  const TdxPointF origin = GetCornerSnappedPoint(APainter, ACorner, X, Y);
+  const TPointF origin = GetCornerSnappedPoint(APainter, ACorner, X, Y);
   const TdxAlphaColor color = GetDrawingColor(ACorner.Color());
   float top = origin.Y + heights[0];
   for (size_t r = 0; r < pattern.size() && r + 1 < heights.size(); ++r) {
@@ -146,7 +145,7 @@ std::vector<float> TdxTableBorderPainter::StepsOf(const std::vector<float>& AOff
 
 void TdxTableBorderPainter::DrawHorizontalLinesCore(TdxAlphaColor AColor, const std::vector<float>& AOffsets,
                                                     TdxUnderline* AUnderline, float ALength,
-                                                    const TdxPointF& AOrigin) {
+                                                    const TPointF& AOrigin) {
   std::vector<float> steps = StepsOf(AOffsets);
   if (steps.empty()) return;
   FPainter->SnapHeights(steps);
@@ -167,7 +166,7 @@ void TdxTableBorderPainter::DrawHorizontalLinesCore(TdxAlphaColor AColor, const 
 
 void TdxTableBorderPainter::DrawVerticalLinesCore(TdxAlphaColor AColor, const std::vector<float>& AOffsets,
                                                   TdxUnderline* AUnderline, float ALength,
-                                                  const TdxPointF& AOrigin) {
+                                                  const TPointF& AOrigin) {
   std::vector<float> steps = StepsOf(AOffsets);
   if (steps.empty()) return;
   FPainter->SnapWidths(steps);
@@ -198,8 +197,8 @@ void TdxTableBorderPainter::DrawBorder(TdxTableBorderViewInfoBase& ABorder, cons
   if ((type & (4 | 8)) != 0) {
     const float x = static_cast<float>(ACellBounds.Left);
     const float y = static_cast<float>((type & 4) != 0 ? ACellBounds.Top : ACellBounds.Bottom);
-    TdxPointF start = snapped(startCorner, x, y);
-    const TdxPointF end = snapped(endCorner, x + static_cast<float>(ACellBounds.Width()), y);
+    TPointF start = snapped(startCorner, x, y);
+    const TPointF end = snapped(endCorner, x + static_cast<float>(ACellBounds.Width()), y);
     if (startCorner != nullptr) start.X += TdxTableCornerPainter::GetCornerWidth(*FPainter, *startCorner);
     DrawHorizontalBorder(color, start, end.X - start.X);
     return;
@@ -207,7 +206,7 @@ void TdxTableBorderPainter::DrawBorder(TdxTableBorderViewInfoBase& ABorder, cons
   if ((type & (1 | 2)) == 0) return;
   const float x = static_cast<float>((type & 1) != 0 ? ACellBounds.Left : ACellBounds.Right);
   const float y = static_cast<float>(ACellBounds.Top);
-  TdxPointF start = snapped(startCorner, x, y);
+  TPointF start = snapped(startCorner, x, y);
   if (startCorner != nullptr) {
     using K = TdxCornerViewInfoType;
     const K kind = startCorner->CornerType();
@@ -218,7 +217,7 @@ void TdxTableBorderPainter::DrawBorder(TdxTableBorderViewInfoBase& ABorder, cons
       start.X = FPainter->GetSnappedPoint({x - static_cast<float>(w + w % 2) / 2, start.Y}).X;
     }
   }
-  const TdxPointF end = snapped(endCorner, x, y + static_cast<float>(ACellBounds.Height()));
+  const TPointF end = snapped(endCorner, x, y + static_cast<float>(ACellBounds.Height()));
   if (startCorner != nullptr) start.Y += TdxTableCornerPainter::GetCornerHeight(*FPainter, *startCorner);
   DrawVerticalBorder(color, start, end.Y - start.Y);
 }
@@ -229,13 +228,11 @@ TdxSingleBorderPainter::TdxSingleBorderPainter(IdxPainterWrapper* APainter, TdxU
   FLineOffsets = {0, Width()};
 }
 
-void TdxSingleBorderPainter::DrawHorizontalBorder(TdxAlphaColor AColor, const TdxPointF& AStart,
-                                                  float AWidth) {
+void TdxSingleBorderPainter::DrawHorizontalBorder(TdxAlphaColor AColor, const TPointF& AStart, float AWidth) {
   DrawHorizontalLinesCore(AColor, FLineOffsets, FUnderline, AWidth, AStart);
 }
 
-void TdxSingleBorderPainter::DrawVerticalBorder(TdxAlphaColor AColor, const TdxPointF& AStart,
-                                                float AHeight) {
+void TdxSingleBorderPainter::DrawVerticalBorder(TdxAlphaColor AColor, const TPointF& AStart, float AHeight) {
   DrawVerticalLinesCore(AColor, FLineOffsets, FUnderline, AHeight, AStart);
 }
 
@@ -246,12 +243,10 @@ TdxDoubleBorderPainter::TdxDoubleBorderPainter(IdxPainterWrapper* APainter, floa
   for (float fraction : ACompoundArray) FCompoundOffsets.push_back(Width() * fraction);
 }
 
-void TdxDoubleBorderPainter::DrawHorizontalBorder(TdxAlphaColor AColor, const TdxPointF& AStart,
-                                                  float AWidth) {
+void TdxDoubleBorderPainter::DrawHorizontalBorder(TdxAlphaColor AColor, const TPointF& AStart, float AWidth) {
   DrawHorizontalLines(AColor, FCompoundOffsets, AWidth, AStart);
 }
 
-void TdxDoubleBorderPainter::DrawVerticalBorder(TdxAlphaColor AColor, const TdxPointF& AStart,
-                                                float AHeight) {
+void TdxDoubleBorderPainter::DrawVerticalBorder(TdxAlphaColor AColor, const TPointF& AStart, float AHeight) {
   DrawVerticalLines(AColor, FCompoundOffsets, AHeight, AStart);
 }

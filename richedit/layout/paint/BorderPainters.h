@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Geometry.h"
-#include "richedit/model/utils/Types.h"
 
 class IdxUnderlinePainter;
 class TdxCornerViewInfoBase;
@@ -21,8 +21,8 @@ class IdxPainterWrapper {
   virtual IdxUnderlinePainter* VerticalLinePainter() = 0;
   virtual void SnapWidths(std::vector<float>& AWidths) = 0;
   virtual void SnapHeights(std::vector<float>& AHeights) = 0;
-  virtual void FillRectangle(TdxAlphaColor AColor, const TdxRectF& ABounds) = 0;
-  virtual TdxPointF GetSnappedPoint(const TdxPointF& APoint) = 0;
+  virtual void FillRectangle(TdxAlphaColor AColor, const TRectF& ABounds) = 0;
+  virtual TPointF GetSnappedPoint(const TPointF& APoint) = 0;
 };
 
 // Draws a corner where borders meet from the grid pattern of its view info, snapped to whole
@@ -40,8 +40,8 @@ class TdxTableCornerPainter {
                                               const TdxCornerViewInfoBase& ACorner);
   // The corner's top-left point for a crossing at (X, Y), by its kind, snapped; an unknown kind
   // raises the internal error.
-  static TdxPointF GetCornerSnappedPoint(IdxPainterWrapper& APainter, const TdxCornerViewInfoBase& ACorner,
-                                         float X, float Y);
+  static TPointF GetCornerSnappedPoint(IdxPainterWrapper& APainter, const TdxCornerViewInfoBase& ACorner,
+                                       float X, float Y);
   static float GetCornerWidth(IdxPainterWrapper& APainter, const TdxCornerViewInfoBase& ACorner);
   static float GetCornerHeight(IdxPainterWrapper& APainter, const TdxCornerViewInfoBase& ACorner);
   static float GetTotalSize(const std::vector<float>& ASteps);
@@ -62,23 +62,23 @@ class TdxTableBorderPainter {
   TdxTableCornerPainter& CornerPainter() const { return *FCornerPainter; }
 
   virtual void DrawHorizontalLines(TdxAlphaColor AColor, const std::vector<float>& AOffsets, float ALength,
-                                   const TdxPointF& AOrigin) {
+                                   const TPointF& AOrigin) {
     DrawHorizontalLinesCore(AColor, AOffsets, nullptr, ALength, AOrigin);
   }
   // Lines at the offsets (line start, line end, next start...) below the origin, each drawn by
   // the underline on the horizontal line painter, or filled when there is none.
   virtual void DrawHorizontalLinesCore(TdxAlphaColor AColor, const std::vector<float>& AOffsets,
-                                       TdxUnderline* AUnderline, float ALength, const TdxPointF& AOrigin);
+                                       TdxUnderline* AUnderline, float ALength, const TPointF& AOrigin);
   virtual void DrawVerticalLines(TdxAlphaColor AColor, const std::vector<float>& AOffsets, float ALength,
-                                 const TdxPointF& AOrigin) {
+                                 const TPointF& AOrigin) {
     DrawVerticalLinesCore(AColor, AOffsets, nullptr, ALength, AOrigin);
   }
   virtual void DrawVerticalLinesCore(TdxAlphaColor AColor, const std::vector<float>& AOffsets,
-                                     TdxUnderline* AUnderline, float ALength, const TdxPointF& AOrigin);
+                                     TdxUnderline* AUnderline, float ALength, const TPointF& AOrigin);
   // One border of the cell rectangle, by the view info's border type.
   virtual void DrawBorder(TdxTableBorderViewInfoBase& ABorder, const TRect& ACellBounds);
-  virtual void DrawHorizontalBorder(TdxAlphaColor AColor, const TdxPointF& AStart, float AWidth) = 0;
-  virtual void DrawVerticalBorder(TdxAlphaColor AColor, const TdxPointF& AStart, float AHeight) = 0;
+  virtual void DrawHorizontalBorder(TdxAlphaColor AColor, const TPointF& AStart, float AWidth) = 0;
+  virtual void DrawVerticalBorder(TdxAlphaColor AColor, const TPointF& AStart, float AHeight) = 0;
 
  private:
   static std::vector<float> StepsOf(const std::vector<float>& AOffsets);
@@ -94,8 +94,8 @@ class TdxSingleBorderPainter : public TdxTableBorderPainter {
  public:
   // A width of 0 is drawn 1 unit wide.
   TdxSingleBorderPainter(IdxPainterWrapper* APainter, TdxUnderline* AUnderline, float AWidth);
-  void DrawHorizontalBorder(TdxAlphaColor AColor, const TdxPointF& AStart, float AWidth) override;
-  void DrawVerticalBorder(TdxAlphaColor AColor, const TdxPointF& AStart, float AHeight) override;
+  void DrawHorizontalBorder(TdxAlphaColor AColor, const TPointF& AStart, float AWidth) override;
+  void DrawVerticalBorder(TdxAlphaColor AColor, const TPointF& AStart, float AHeight) override;
   const std::vector<float>& LineOffsets() const { return FLineOffsets; }
 
  private:
@@ -107,8 +107,8 @@ class TdxSingleBorderPainter : public TdxTableBorderPainter {
 class TdxDoubleBorderPainter : public TdxSingleBorderPainter {
  public:
   TdxDoubleBorderPainter(IdxPainterWrapper* APainter, float AWidth, const std::vector<float>& ACompoundArray);
-  void DrawHorizontalBorder(TdxAlphaColor AColor, const TdxPointF& AStart, float AWidth) override;
-  void DrawVerticalBorder(TdxAlphaColor AColor, const TdxPointF& AStart, float AHeight) override;
+  void DrawHorizontalBorder(TdxAlphaColor AColor, const TPointF& AStart, float AWidth) override;
+  void DrawVerticalBorder(TdxAlphaColor AColor, const TPointF& AStart, float AHeight) override;
   const std::vector<float>& CompoundOffsets() const { return FCompoundOffsets; }
 
  private:

@@ -30,7 +30,7 @@ constexpr int32_t BreakMarkDoubleFontSize = 16;  // 8 points
 // The veil over the pictures of a piece table that is not being edited.
 constexpr TdxAlphaColor PictureVeil = 0x80FFFFFFu;
 
-TdxRectF RectF(const TRect& ARect) {
+TRectF RectF(const TRect& ARect) {
   return {static_cast<float>(ARect.Left), static_cast<float>(ARect.Top), static_cast<float>(ARect.Right),
           static_cast<float>(ARect.Bottom)};
 }
@@ -128,10 +128,10 @@ void TdxGraphicsDocumentLayoutExporterAdapter::ExportCharacterLine(
   const int32_t thickness = ABox->UnderlineThickness();
   const TRect clip = AExporter.GetDrawingBounds(ALine->CalcLineBounds(ABox->ClipBounds(), thickness));
   // The line runs across the row; the clip cuts it to the segment, leaving its height alone.
-  const TdxRectF current = painter.RectangularClipBounds();
-  const TdxRectF segment{static_cast<float>(clip.Left), current.Top, static_cast<float>(clip.Right),
-                         current.Bottom};
-  const TdxRectF old = painter.ApplyClipBounds(TdxDocumentLayoutExporter::IntersectRectF(current, segment));
+  const TRectF current = painter.RectangularClipBounds();
+  const TRectF segment{static_cast<float>(clip.Left), current.Top, static_cast<float>(clip.Right),
+                       current.Bottom};
+  const TRectF old = painter.ApplyClipBounds(TdxDocumentLayoutExporter::IntersectRectF(current, segment));
   platform::TryFinally(
       [&] {
         TRect bounds = ALine->CalcLineBounds(ABox->UnderlineBounds(), thickness);
@@ -169,7 +169,7 @@ void TdxScreenGraphicsDocumentLayoutExporterAdapter::ExportInlinePictureBox(
     DrawInlinePicture(AExporter, ABox, rect);
     return;
   }
-  const TdxRectF old = painter.ApplyClipBounds(TdxDocumentLayoutExporter::IntersectRectF(
+  const TRectF old = painter.ApplyClipBounds(TdxDocumentLayoutExporter::IntersectRectF(
       painter.RectangularClipBounds(), RectF(AExporter.GetDrawingBounds(row->Bounds()))));
   platform::TryFinally([&] { DrawInlinePicture(AExporter, ABox, rect); },
                        [&] { painter.RestoreClipBounds(old); });
@@ -230,7 +230,7 @@ void TdxScreenGraphicsDocumentLayoutExporterAdapter::DrawLineBreakArrow(
   static constexpr float shape[][2] = {{0, 0.6f},     {0.35f, 0.35f}, {0.3f, 0.55f},
                                        {0.8f, 0.55f}, {0.8f, 0.1f},   {0.9f, 0.1f},
                                        {0.9f, 0.65f}, {0.3f, 0.65f},  {0.35f, 0.85f}};
-  std::vector<TdxPointF> points;
+  std::vector<TPointF> points;
   for (const auto& p : shape)
     points.push_back({static_cast<float>(glyph.Left) + static_cast<float>(glyph.Width()) * p[0],
                       static_cast<float>(glyph.Top) + static_cast<float>(glyph.Height()) * p[1]});

@@ -195,10 +195,10 @@ class TdxGraphicsPainterWrapper : public IdxPainterWrapper {
   IdxUnderlinePainter* VerticalLinePainter() override;
   void SnapWidths(std::vector<float>& AWidths) override { FPainter->SnapWidths(AWidths); }
   void SnapHeights(std::vector<float>& AHeights) override { FPainter->SnapHeights(AHeights); }
-  void FillRectangle(TdxAlphaColor AColor, const TdxRectF& ABounds) override {
+  void FillRectangle(TdxAlphaColor AColor, const TRectF& ABounds) override {
     FPainter->FillRectangle(AColor, ABounds);
   }
-  TdxPointF GetSnappedPoint(const TdxPointF& APoint) override { return FPainter->GetSnappedPoint(APoint); }
+  TPointF GetSnappedPoint(const TPointF& APoint) override { return FPainter->GetSnappedPoint(APoint); }
 
  private:
   TdxPainter* FPainter;                                   // not owned

@@ -60,7 +60,7 @@ namespace graphics_exporter_detail {
 // The veil over the pictures of a piece table that is not being edited.
 constexpr TdxAlphaColor InactivePictureVeil = 0x80FFFFFFu;
 
-TdxRectF ToRectF(const TRect& ARect) {
+TRectF ToRectF(const TRect& ARect) {
   return {static_cast<float>(ARect.Left), static_cast<float>(ARect.Top), static_cast<float>(ARect.Right),
           static_cast<float>(ARect.Bottom)};
 }
@@ -435,20 +435,20 @@ void TdxGraphicsDocumentLayoutExporter::ExportFloatingObjectShape(TdxFloatingObj
 
 bool TdxGraphicsDocumentLayoutExporter::BeginExportCompositeObject(const TRect& ABounds,
                                                                    TdxCustomPieceTable* APieceTable,
-                                                                   TdxRectF& AOldClip, TdxRectF& AClip,
+                                                                   TRectF& AOldClip, TRectF& AClip,
                                                                    TdxCustomPieceTable*& AOldPieceTable) {
   if (!IsBoundsVisible(ABounds)) return false;
   AOldClip = GetClipBounds();
   AClip = CalculateClipBounds(AOldClip, ToRectF(ABounds));
-  if (AClip == TdxRectF()) return false;
-  TdxRectF ignored;
+  if (AClip == TRectF()) return false;
+  TRectF ignored;
   IntersectClipBounds(AClip, ignored);
   AOldPieceTable = PieceTable();
   SetPieceTable(APieceTable);
   return true;
 }
 
-void TdxGraphicsDocumentLayoutExporter::EndExportCompositeObject(const TdxRectF& AOldClip,
+void TdxGraphicsDocumentLayoutExporter::EndExportCompositeObject(const TRectF& AOldClip,
                                                                  TdxCustomPieceTable* AOldPieceTable) {
   SetPieceTable(AOldPieceTable);
   RestoreClipBounds(AOldClip);
@@ -467,7 +467,7 @@ void TdxGraphicsDocumentLayoutExporter::ExportFloatingObjectTextBox(TdxFloatingO
         SetBackColor(fill, content);
         TdxPage* page = ALayout->Pages()[0];
         ExportCompositeObject(content, AContent->TextBox()->PieceTable(),
-                              [&](const TdxRectF&, const TdxRectF&) { page->ExportTo(*this); });
+                              [&](const TRectF&, const TRectF&) { page->ExportTo(*this); });
       },
       [&] { PopBackgroundLayer(); });
 }
@@ -477,8 +477,8 @@ void TdxGraphicsDocumentLayoutExporter::ExportParagraphFrameTextBox(TdxParagraph
   if (ALayout == nullptr || ALayout->Pages().Count() == 0) return;
   TdxPage* page = ALayout->Pages()[0];
   ExportCompositeObject(GetDrawingBounds(AFrame->ContentBounds()), PieceTable(),
-                        [&](const TdxRectF& AClip, const TdxRectF& AOldClip) {
-                          ExportParagraphFramePage(page, AOldClip, !(AClip == TdxRectF()));
+                        [&](const TRectF& AClip, const TRectF& AOldClip) {
+                          ExportParagraphFramePage(page, AOldClip, !(AClip == TRectF()));
                         });
 }
 
@@ -506,7 +506,7 @@ void TdxGraphicsDocumentLayoutExporter::ExportTableCell(TdxTableCellViewInfo* AC
 }
 
 void TdxGraphicsDocumentLayoutExporter::ExportTableRow(TdxTableRowViewInfoBase* ARow) {
-  const TdxRectF oldClip = FPainter->RectangularClipBounds();
+  const TRectF oldClip = FPainter->RectangularClipBounds();
   const TRect rect = GetDrawingBounds(ARow->GetBounds());
   platform::TryFinally(
       [&] {
@@ -622,7 +622,7 @@ void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportRowContent() {
 void TdxScreenOptimizedGraphicsDocumentLayoutExporter::ExportErrorBox(TdxErrorBox* AErrorBox) {
   const TRect rect = GetDrawingBounds(AErrorBox->ClipBounds());
   if (rect.IsEmpty()) return;
-  const TdxRectF bounds = ToRectF(rect);
+  const TRectF bounds = ToRectF(rect);
   if (FErrorUnderlineIsLine)
     HorizontalLinePainter().DrawLineWithPen(FErrorWavyLinePen, bounds);
   else

@@ -76,18 +76,18 @@ class TdxGraphicsDocumentLayoutExporter : public TdxBoundedDocumentLayoutExporte
   static String GetParagraphMarkText(int32_t ALength, bool AEndsTableCell);
 
   // Clip through the painter.
-  TdxRectF GetClipBounds() const override { return FPainter->RectangularClipBounds(); }
-  void SetClipBounds(const TdxRectF& ARect) override { FPainter->SetClipBounds(ARect); }
-  void ApplyClipBoundsCore(const TdxRectF& ARect) override { FPainter->ApplyClipBounds(ARect); }
-  void RestoreClipBoundsCore(const TdxRectF& ARect) override { FPainter->RestoreClipBounds(ARect); }
-  void ApplyHeaderFooterClipBounds(const TdxRectF& ABounds, TdxRectF& AOldClip) override {
+  TRectF GetClipBounds() const override { return FPainter->RectangularClipBounds(); }
+  void SetClipBounds(const TRectF& ARect) override { FPainter->SetClipBounds(ARect); }
+  void ApplyClipBoundsCore(const TRectF& ARect) override { FPainter->ApplyClipBounds(ARect); }
+  void RestoreClipBoundsCore(const TRectF& ARect) override { FPainter->RestoreClipBounds(ARect); }
+  void ApplyHeaderFooterClipBounds(const TRectF& ABounds, TRectF& AOldClip) override {
     AOldClip = FPainter->ApplyClipBounds(ABounds);
   }
-  void RestoreHeaderFooterClipBounds(const TdxRectF& AOldClip) override {
+  void RestoreHeaderFooterClipBounds(const TRectF& AOldClip) override {
     FPainter->RestoreClipBounds(AOldClip);
   }
-  void ApplyTableCellClipBounds(const TdxRectF& ABounds) override { FPainter->ApplyClipBounds(ABounds); }
-  void RestoreTableCellClipBounds(const TdxRectF& ABounds) override { FPainter->RestoreClipBounds(ABounds); }
+  void ApplyTableCellClipBounds(const TRectF& ABounds) override { FPainter->ApplyClipBounds(ABounds); }
+  void RestoreTableCellClipBounds(const TRectF& ABounds) override { FPainter->RestoreClipBounds(ABounds); }
 
   // Rows: a row that reaches below Bounds is left out when HidePartiallyVisibleRow; rows and
   // table rows outside VisibleBounds are left out.
@@ -132,9 +132,9 @@ class TdxGraphicsDocumentLayoutExporter : public TdxBoundedDocumentLayoutExporte
   bool ExportRotatedContent(TdxFloatingObjectBox* ABox) override;
   bool ExportRotatedContent(TdxParagraphFrameBox* AFrame) override;
   // Composite objects draw inside their bounds and are skipped when nothing of them is visible.
-  bool BeginExportCompositeObject(const TRect& ABounds, TdxCustomPieceTable* APieceTable, TdxRectF& AOldClip,
-                                  TdxRectF& AClip, TdxCustomPieceTable*& AOldPieceTable) override;
-  void EndExportCompositeObject(const TdxRectF& AOldClip, TdxCustomPieceTable* AOldPieceTable) override;
+  bool BeginExportCompositeObject(const TRect& ABounds, TdxCustomPieceTable* APieceTable, TRectF& AOldClip,
+                                  TRectF& AClip, TdxCustomPieceTable*& AOldPieceTable) override;
+  void EndExportCompositeObject(const TRectF& AOldClip, TdxCustomPieceTable* AOldPieceTable) override;
   // A text box: the first page of its layout within its content bounds, its text resolving its
   // colours against the shape's fill.
   void ExportFloatingObjectTextBox(TdxFloatingObjectBox* ABox, TdxTextBoxFloatingObjectContent* AContent,

@@ -122,33 +122,33 @@ TdxAlphaColor TdxDocumentLayoutExporter::GetActualBackColor(const TRect& ARect) 
   return GetBackgroundLayersBackColor(ARect);
 }
 
-bool TdxDocumentLayoutExporter::IsUnboundedClip(const TdxRectF& AClip) {
+bool TdxDocumentLayoutExporter::IsUnboundedClip(const TRectF& AClip) {
   const float inf = std::numeric_limits<float>::infinity();
   return AClip.Left == -inf && AClip.Top == -inf && AClip.Right - AClip.Left == inf &&
          AClip.Bottom - AClip.Top == inf;
 }
 
-TdxRectF TdxDocumentLayoutExporter::IntersectRectF(const TdxRectF& A, const TdxRectF& B) {
-  TdxRectF result{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-                  std::min(A.Bottom, B.Bottom)};
-  if (result.Left >= result.Right || result.Top >= result.Bottom) return TdxRectF();
+TRectF TdxDocumentLayoutExporter::IntersectRectF(const TRectF& A, const TRectF& B) {
+  TRectF result{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+                std::min(A.Bottom, B.Bottom)};
+  if (result.Left >= result.Right || result.Top >= result.Bottom) return TRectF();
   return result;
 }
 
-void TdxDocumentLayoutExporter::IntersectClipBounds(const TdxRectF& ABounds, TdxRectF& AOldClip) {
+void TdxDocumentLayoutExporter::IntersectClipBounds(const TRectF& ABounds, TRectF& AOldClip) {
   AOldClip = GetClipBounds();
   ApplyClipBoundsCore(IsUnboundedClip(AOldClip) ? ABounds : IntersectRectF(AOldClip, ABounds));
 }
 
-TdxRectF TdxDocumentLayoutExporter::CalculateClipBounds(const TdxRectF& AOldClip, const TdxRectF& ANewClip) {
+TRectF TdxDocumentLayoutExporter::CalculateClipBounds(const TRectF& AOldClip, const TRectF& ANewClip) {
   const bool infinite = std::isinf(AOldClip.Left) && std::isinf(AOldClip.Top) &&
                         std::isinf(AOldClip.Right - AOldClip.Left) &&
                         std::isinf(AOldClip.Bottom - AOldClip.Top);
   return infinite ? ANewClip : IntersectRectF(AOldClip, ANewClip);
 }
 
-TdxRectF TdxDocumentLayoutExporter::GetClipBoundsCutAtBottom(const TdxRectF& ABounds) const {
-  TdxRectF clip = GetClipBounds();
+TRectF TdxDocumentLayoutExporter::GetClipBoundsCutAtBottom(const TRectF& ABounds) const {
+  TRectF clip = GetClipBounds();
   clip.Bottom = clip.Top + std::max(ABounds.Bottom - clip.Top, 0.0f);
   return clip;
 }
@@ -272,10 +272,10 @@ bool TdxDocumentLayoutExporter::ExportParagraphFrameTextBoxContent(TdxParagraphF
   return true;
 }
 
-void TdxDocumentLayoutExporter::ExportParagraphFramePage(TdxPage* APage, const TdxRectF& APageClipBounds,
+void TdxDocumentLayoutExporter::ExportParagraphFramePage(TdxPage* APage, const TRectF& APageClipBounds,
                                                          bool AExportContent) {
   if (APage == nullptr) return;
-  const TdxRectF oldClip = GetClipBounds();
+  const TRectF oldClip = GetClipBounds();
   SetClipBounds(APageClipBounds);
   try {
     ExportFloatingObjects(LayoutExporterObjects(APage->BackgroundFloatingObjects()), PieceTable());
@@ -293,18 +293,18 @@ void TdxDocumentLayoutExporter::ExportParagraphFramePage(TdxPage* APage, const T
   ExportParagraphFrames(APage, FMainPieceTable);
 }
 
-bool TdxDocumentLayoutExporter::BeginExportCompositeObject(const TRect&, TdxCustomPieceTable*, TdxRectF&,
-                                                           TdxRectF&, TdxCustomPieceTable*&) {
+bool TdxDocumentLayoutExporter::BeginExportCompositeObject(const TRect&, TdxCustomPieceTable*, TRectF&,
+                                                           TRectF&, TdxCustomPieceTable*&) {
   return true;
 }
 
-void TdxDocumentLayoutExporter::EndExportCompositeObject(const TdxRectF&, TdxCustomPieceTable*) {}
+void TdxDocumentLayoutExporter::EndExportCompositeObject(const TRectF&, TdxCustomPieceTable*) {}
 
 void TdxDocumentLayoutExporter::ExportCompositeObject(
     const TRect& ABounds, TdxCustomPieceTable* APieceTable,
-    const std::function<void(const TdxRectF& AClip, const TdxRectF& AOldClip)>& AAction) {
-  TdxRectF oldClip;
-  TdxRectF clip;
+    const std::function<void(const TRectF& AClip, const TRectF& AOldClip)>& AAction) {
+  TRectF oldClip;
+  TRectF clip;
   TdxCustomPieceTable* oldPieceTable = PieceTable();
   if (!BeginExportCompositeObject(ABounds, APieceTable, oldClip, clip, oldPieceTable)) return;
   try {
@@ -327,12 +327,12 @@ void TdxDocumentLayoutExporter::ExportPageFooter(TdxPage* APage) {
 void TdxDocumentLayoutExporter::ExportPageHeaderFooterBase(TdxHeaderFooterPageAreaBase* AArea) {
   if (AArea == nullptr) return;
   const TRect& content = AArea->ContentBounds();
-  const TdxRectF clip =
+  const TRectF clip =
       GetClipBoundsCutAtBottom({static_cast<float>(content.Left), static_cast<float>(content.Top),
                                 static_cast<float>(content.Right), static_cast<float>(content.Bottom)});
-  if (clip == TdxRectF()) return;
+  if (clip == TRectF()) return;
   ApplyActivePieceTable(AArea);
-  TdxRectF oldClip;
+  TRectF oldClip;
   ApplyHeaderFooterClipBounds(clip, oldClip);
   platform::TryFinally([&] { ExportHeaderFooterArea(AArea); },
                        [&] {
@@ -361,7 +361,7 @@ void TdxDocumentLayoutExporter::ExportPageArea(TdxPageArea* APageArea) {
 
 void TdxDocumentLayoutExporter::ExportColumn(TdxColumn* AColumn) {
   FColumnClipBounds = GetClipBounds();
-  const TdxRectF columnClip = FColumnClipBounds;
+  const TRectF columnClip = FColumnClipBounds;
   PushBackgroundLayer();
   auto leaveCell = [this] {
     SetCurrentCell(nullptr);
@@ -374,7 +374,7 @@ void TdxDocumentLayoutExporter::ExportColumn(TdxColumn* AColumn) {
     ExportRows(AColumn);
     leaveCell();
     RestoreClipBounds(columnClip);
-    TdxRectF oldClip;
+    TRectF oldClip;
     IntersectClipBounds(columnClip, oldClip);
     ExportColumnTables(AColumn);
   } catch (...) {
@@ -413,10 +413,10 @@ void TdxDocumentLayoutExporter::ApplyCurrentRowTableCellClipping(TdxRow* ARow) {
   FCurrentCellBackColor = 0;
 }
 
-void TdxDocumentLayoutExporter::BeginExportTableCell(TdxTableCellViewInfo* ACell, TdxRectF& AOldClip) {
+void TdxDocumentLayoutExporter::BeginExportTableCell(TdxTableCellViewInfo* ACell, TRectF& AOldClip) {
   AOldClip = GetClipBounds();
   const TRect bounds = GetDrawingBounds(ACell->GetBounds());
-  TdxRectF ignored;
+  TRectF ignored;
   IntersectClipBounds({static_cast<float>(bounds.Left), static_cast<float>(bounds.Top),
                        static_cast<float>(bounds.Right), static_cast<float>(bounds.Bottom)},
                       ignored);
@@ -424,7 +424,7 @@ void TdxDocumentLayoutExporter::BeginExportTableCell(TdxTableCellViewInfo* ACell
   FCurrentCellBackColor = ACell->Cell() != nullptr ? ACell->Cell()->BackgroundColor() : 0;
 }
 
-void TdxDocumentLayoutExporter::EndExportTableCell(const TdxRectF& AOldClip) {
+void TdxDocumentLayoutExporter::EndExportTableCell(const TRectF& AOldClip) {
   RestoreClipBounds(AOldClip);
   SetCurrentCell(nullptr);
   FCurrentCellBackColor = 0;
@@ -585,10 +585,10 @@ bool TdxBoundedDocumentLayoutExporter::IsBoundsVisible(const TRect& ARect) const
          FBounds.Top < ARect.Bottom;
 }
 
-#define DX_BOUNDED_EXPORTER_UNDERLINE(Class)                                                  \
-  void TdxBoundedDocumentLayoutExporter::DrawUnderline(Class* ALine, const TdxRectF& ABounds, \
-                                                       TdxAlphaColor AColor) {                \
-    HorizontalLinePainter().DrawUnderline(ALine, ABounds, AColor);                            \
+#define DX_BOUNDED_EXPORTER_UNDERLINE(Class)                                                \
+  void TdxBoundedDocumentLayoutExporter::DrawUnderline(Class* ALine, const TRectF& ABounds, \
+                                                       TdxAlphaColor AColor) {              \
+    HorizontalLinePainter().DrawUnderline(ALine, ABounds, AColor);                          \
   }
 DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineSingle)
 DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineDotted)
@@ -609,18 +609,17 @@ DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineDoubleWave)
 DX_BOUNDED_EXPORTER_UNDERLINE(TdxUnderlineWave)
 #undef DX_BOUNDED_EXPORTER_UNDERLINE
 
-void TdxBoundedDocumentLayoutExporter::DrawStrikeout(TdxStrikeoutSingle* ALine, const TdxRectF& ABounds,
+void TdxBoundedDocumentLayoutExporter::DrawStrikeout(TdxStrikeoutSingle* ALine, const TRectF& ABounds,
                                                      TdxAlphaColor AColor) {
   HorizontalLinePainter().DrawStrikeout(ALine, ABounds, AColor);
 }
 
-void TdxBoundedDocumentLayoutExporter::DrawStrikeout(TdxStrikeoutDouble* ALine, const TdxRectF& ABounds,
+void TdxBoundedDocumentLayoutExporter::DrawStrikeout(TdxStrikeoutDouble* ALine, const TRectF& ABounds,
                                                      TdxAlphaColor AColor) {
   HorizontalLinePainter().DrawStrikeout(ALine, ABounds, AColor);
 }
 
-void TdxBoundedDocumentLayoutExporter::DrawHorizontalPatternLine(const TdxRectF& ABounds,
-                                                                 TdxAlphaColor AColor,
+void TdxBoundedDocumentLayoutExporter::DrawHorizontalPatternLine(const TRectF& ABounds, TdxAlphaColor AColor,
                                                                  const std::vector<float>& APattern) {
   HorizontalLinePainter().DrawPatternLine(ABounds, AColor, APattern);
 }

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Geometry.h"
 #include "richedit/model/boxes/DocumentLayoutExporter.h"
 #include "richedit/model/formatting/PatternLine.h"
 #include "richedit/model/formatting/TextColors.h"
-#include "richedit/model/utils/Types.h"
 
 class IdxPatternLinePaintingSupport;
 class TdxBoxMeasurer;
@@ -97,18 +97,18 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   TdxAlphaColor GetActualBackColor(const TRect& ARect) const;
 
   // Clip. The base keeps none: it answers the all-zero rectangle and ignores a new clip.
-  virtual TdxRectF GetClipBounds() const { return TdxRectF(); }
-  virtual void SetClipBounds(const TdxRectF&) {}
-  virtual void ApplyClipBoundsCore(const TdxRectF& ARect) { SetClipBounds(ARect); }
-  virtual void RestoreClipBoundsCore(const TdxRectF& ARect) { SetClipBounds(ARect); }
-  void RestoreClipBounds(const TdxRectF& ARect) { RestoreClipBoundsCore(ARect); }
-  void IntersectClipBounds(const TdxRectF& ABounds, TdxRectF& AOldClip);
-  static TdxRectF CalculateClipBounds(const TdxRectF& AOldClip, const TdxRectF& ANewClip);
-  TdxRectF GetClipBoundsCutAtBottom(const TdxRectF& ABounds) const;
-  virtual void ApplyHeaderFooterClipBounds(const TdxRectF& ABounds, TdxRectF& AOldClip) {
+  virtual TRectF GetClipBounds() const { return TRectF(); }
+  virtual void SetClipBounds(const TRectF&) {}
+  virtual void ApplyClipBoundsCore(const TRectF& ARect) { SetClipBounds(ARect); }
+  virtual void RestoreClipBoundsCore(const TRectF& ARect) { SetClipBounds(ARect); }
+  void RestoreClipBounds(const TRectF& ARect) { RestoreClipBoundsCore(ARect); }
+  void IntersectClipBounds(const TRectF& ABounds, TRectF& AOldClip);
+  static TRectF CalculateClipBounds(const TRectF& AOldClip, const TRectF& ANewClip);
+  TRectF GetClipBoundsCutAtBottom(const TRectF& ABounds) const;
+  virtual void ApplyHeaderFooterClipBounds(const TRectF& ABounds, TRectF& AOldClip) {
     IntersectClipBounds(ABounds, AOldClip);
   }
-  virtual void RestoreHeaderFooterClipBounds(const TdxRectF& AOldClip) { RestoreClipBounds(AOldClip); }
+  virtual void RestoreHeaderFooterClipBounds(const TRectF& AOldClip) { RestoreClipBounds(AOldClip); }
   virtual bool IsBoundsVisible(const TRect&) const { return true; }
 
   // Layout rectangle to drawing rectangle; the base draws where the layout is.
@@ -118,17 +118,17 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   virtual void SetCurrentRow(TdxRow* ARow) { FCurrentRow = ARow; }
   virtual TRect GetRowBounds(TdxRow* ARow) const;
   virtual int32_t GetLastRowBoxIndex(TdxRow* ARow) const;
-  TdxRectF ColumnClipBounds() const { return FColumnClipBounds; }
+  TRectF ColumnClipBounds() const { return FColumnClipBounds; }
   TdxTableCellViewInfo* CurrentCell() const { return FCurrentCell; }
   virtual void SetCurrentCell(TdxTableCellViewInfo* ACell) { FCurrentCell = ACell; }
   // Rows of a table cell draw inside the cell and on its colour; a row outside tables leaves
   // the cell and gets the column's clip back.
   void ApplyCurrentRowTableCellClipping(TdxRow* ARow);
-  virtual void ApplyTableCellClipBounds(const TdxRectF& ABounds) { SetClipBounds(ABounds); }
-  virtual void RestoreTableCellClipBounds(const TdxRectF& ABounds) { RestoreClipBounds(ABounds); }
+  virtual void ApplyTableCellClipBounds(const TRectF& ABounds) { SetClipBounds(ABounds); }
+  virtual void RestoreTableCellClipBounds(const TRectF& ABounds) { RestoreClipBounds(ABounds); }
   // A cell exported on its own: inside its bounds and on its colour, until EndExportTableCell.
-  void BeginExportTableCell(TdxTableCellViewInfo* ACell, TdxRectF& AOldClip);
-  void EndExportTableCell(const TdxRectF& AOldClip);
+  void BeginExportTableCell(TdxTableCellViewInfo* ACell, TRectF& AOldClip);
+  void EndExportTableCell(const TRectF& AOldClip);
   // The box number AIndex of the row, its list number (when it has one) counted as box 0.
   static TdxBox* GetRowBox(TdxRow* ARow, int32_t AIndex);
 
@@ -219,17 +219,16 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   void ExportParagraphFrameWithRow(TdxParagraphFrameBox* AFrame);
   // A page of a frame's own layout: its background objects within APageClipBounds, then, when
   // AExportContent, its areas, objects and frames.
-  void ExportParagraphFramePage(TdxPage* APage, const TdxRectF& APageClipBounds, bool AExportContent);
+  void ExportParagraphFramePage(TdxPage* APage, const TRectF& APageClipBounds, bool AExportContent);
   // Text boxes and frames carry a layout of their own, exported in its piece table inside its
   // bounds. The base changes nothing and answers true; drawing exporters clip and may skip.
   virtual bool BeginExportCompositeObject(const TRect& ABounds, TdxCustomPieceTable* APieceTable,
-                                          TdxRectF& AOldClip, TdxRectF& AClip,
+                                          TRectF& AOldClip, TRectF& AClip,
                                           TdxCustomPieceTable*& AOldPieceTable);
-  virtual void EndExportCompositeObject(const TdxRectF& AOldClip, TdxCustomPieceTable* AOldPieceTable);
+  virtual void EndExportCompositeObject(const TRectF& AOldClip, TdxCustomPieceTable* AOldPieceTable);
   // AAction runs between the two, which are balanced also when it fails.
-  void ExportCompositeObject(
-      const TRect& ABounds, TdxCustomPieceTable* APieceTable,
-      const std::function<void(const TdxRectF& AClip, const TdxRectF& AOldClip)>& AAction);
+  void ExportCompositeObject(const TRect& ABounds, TdxCustomPieceTable* APieceTable,
+                             const std::function<void(const TRectF& AClip, const TRectF& AOldClip)>& AAction);
   // The floating objects of a page that belong to APieceTable, in list order.
   void ExportFloatingObjects(const std::vector<TdxFloatingObjectBox*>& AObjects,
                              TdxCustomPieceTable* APieceTable);
@@ -238,8 +237,8 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   bool IsAnchorVisible(TdxTableCellVerticalAnchor*) override { return true; }
   bool IsTableRowVisible(TdxTableRowViewInfoBase*) override { return true; }
 
-  static bool IsUnboundedClip(const TdxRectF& AClip);
-  static TdxRectF IntersectRectF(const TdxRectF& A, const TdxRectF& B);
+  static bool IsUnboundedClip(const TRectF& AClip);
+  static TRectF IntersectRectF(const TRectF& A, const TRectF& B);
 
  private:
   void ExportPageHeaderFooterBase(TdxHeaderFooterPageAreaBase* AArea);
@@ -253,7 +252,7 @@ class TdxDocumentLayoutExporter : public IdxDocumentLayoutExporter {
   int32_t FMinReadableTextHeight = 0;
   TdxRow* FCurrentRow = nullptr;                 // not owned; set only while its row is visited
   TdxTableCellViewInfo* FCurrentCell = nullptr;  // not owned
-  TdxRectF FColumnClipBounds;
+  TRectF FColumnClipBounds;
   TdxAlphaColor FCurrentBackColor = 0;
   TdxAlphaColor FCurrentCellBackColor = 0;
   bool FShowWhitespace = false;
@@ -291,31 +290,30 @@ class TdxBoundedDocumentLayoutExporter : public TdxDocumentLayoutExporter,
   bool IsBoundsVisible(const TRect& ARect) const override;
 
   // The character lines, each forwarded to the horizontal line painter.
-  void DrawUnderline(TdxUnderlineSingle* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDotted* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDashed* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDashSmallGap* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDashDotted* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDashDotDotted* ALine, const TdxRectF& ABounds,
+  void DrawUnderline(TdxUnderlineSingle* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDotted* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashed* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashSmallGap* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashDotted* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashDotDotted* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDouble* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineHeavyWave* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineLongDashed* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickSingle* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickDotted* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickDashed* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickDashDotted* ALine, const TRectF& ABounds,
                      TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDouble* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineHeavyWave* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineLongDashed* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickSingle* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickDotted* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickDashed* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickDashDotted* ALine, const TdxRectF& ABounds,
+  void DrawUnderline(TdxUnderlineThickDashDotDotted* ALine, const TRectF& ABounds,
                      TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickDashDotDotted* ALine, const TdxRectF& ABounds,
+  void DrawUnderline(TdxUnderlineThickLongDashed* ALine, const TRectF& ABounds,
                      TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickLongDashed* ALine, const TdxRectF& ABounds,
-                     TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDoubleWave* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineWave* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawStrikeout(TdxStrikeoutSingle* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawStrikeout(TdxStrikeoutDouble* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDoubleWave* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineWave* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawStrikeout(TdxStrikeoutSingle* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawStrikeout(TdxStrikeoutDouble* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
   // A dashed horizontal line in a pattern of the line painter (the break marks).
-  void DrawHorizontalPatternLine(const TdxRectF& ABounds, TdxAlphaColor AColor,
+  void DrawHorizontalPatternLine(const TRectF& ABounds, TdxAlphaColor AColor,
                                  const std::vector<float>& APattern);
 
   // Tab leaders are text: the leader character repeated as often as the tab box holds it.

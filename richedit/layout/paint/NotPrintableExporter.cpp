@@ -43,8 +43,8 @@ void TdxBookmarkBoxExporter::ExportBookmarkEndBox(TdxVisitableDocumentIntervalBo
   });
 }
 
-std::vector<TdxPointF> TdxBookmarkBoxExporter::GetBracketPoints(float ALeft, float ATop, float AHeight,
-                                                                float AArmLength) const {
+std::vector<TPointF> TdxBookmarkBoxExporter::GetBracketPoints(float ALeft, float ATop, float AHeight,
+                                                              float AArmLength) const {
   const float e = FExporter->PixelsToDrawingUnits(PenWidth) / 2;
   return {{ALeft - e + AArmLength, ATop + e},
           {ALeft - e, ATop + e},
@@ -52,7 +52,7 @@ std::vector<TdxPointF> TdxBookmarkBoxExporter::GetBracketPoints(float ALeft, flo
           {ALeft - e + AArmLength, ATop + AHeight - e}};
 }
 
-void TdxBookmarkBoxExporter::DrawBookmarkLines(TdxAlphaColor AColor, const std::vector<TdxPointF>& APoints) {
+void TdxBookmarkBoxExporter::DrawBookmarkLines(TdxAlphaColor AColor, const std::vector<TPointF>& APoints) {
   TdxPainter& painter = *FExporter->Painter();
   TdxPen* pen = painter.GetPen(AColor, PenWidth);
   platform::TryFinally([&] { painter.DrawLines(pen, APoints); }, [&] { painter.ReleasePen(pen); });
@@ -90,7 +90,7 @@ void TdxTableNotPrintableBorderExporter::ExportBorder(TdxTableBorderViewInfoBase
         const auto bottom = static_cast<float>(r.Bottom);
         const uint8_t type = ABorder->BorderType().Value;
         // The first side that matches, in the order left, right, top, bottom.
-        std::vector<TdxPointF> points;
+        std::vector<TPointF> points;
         if ((type & 1) != 0)
           points = {{left, top}, {left, bottom}};
         else if ((type & 2) != 0)
@@ -136,8 +136,8 @@ float ScaleFactorOf(const IdxLayoutView& AView) {
 
 }  // namespace not_printable_exporter_detail
 
-TdxRectF TdxNotPrintableGraphicsBoxExporter::GetClipBounds() const {
-  const TdxRectF clip = FPainter->RectangularClipBounds();
+TRectF TdxNotPrintableGraphicsBoxExporter::GetClipBounds() const {
+  const TRectF clip = FPainter->RectangularClipBounds();
   const TdxDocumentLayoutUnitConverter* converter = DocumentModel()->LayoutUnitConverter();
   const float dpiX = DocumentModel()->ScreenDpiX();
   const float dpiY = DocumentModel()->ScreenDpiY();
@@ -149,7 +149,7 @@ TdxRectF TdxNotPrintableGraphicsBoxExporter::GetClipBounds() const {
   return {left, top, left + width, top + height};
 }
 
-void TdxNotPrintableGraphicsBoxExporter::SetClipBounds(const TdxRectF& ARect) {
+void TdxNotPrintableGraphicsBoxExporter::SetClipBounds(const TRectF& ARect) {
   const TdxDocumentLayoutUnitConverter* converter = DocumentModel()->LayoutUnitConverter();
   const float dpiX = DocumentModel()->ScreenDpiX();
   const float dpiY = DocumentModel()->ScreenDpiY();
@@ -229,12 +229,12 @@ void TdxNotPrintableGraphicsBoxExporter::ExportFloatingObjectTextBox(TdxFloating
                                                                      TdxTextBoxFloatingObjectContent*,
                                                                      TdxDocumentLayout* ALayout) {
   if (ALayout == nullptr || ALayout->Pages().Count() == 0) return;
-  const TdxRectF old = GetClipBounds();
+  const TRectF old = GetClipBounds();
   const TRect& content = ABox->ContentBounds();
-  const TdxRectF clip =
+  const TRectF clip =
       CalculateClipBounds(old, {static_cast<float>(content.Left), static_cast<float>(content.Top),
                                 static_cast<float>(content.Right), static_cast<float>(content.Bottom)});
-  if (clip == TdxRectF()) return;
+  if (clip == TRectF()) return;
   SetClipBounds(clip);
   platform::TryFinally([&] { ALayout->Pages()[0]->ExportTo(*this); }, [&] { SetClipBounds(old); });
 }

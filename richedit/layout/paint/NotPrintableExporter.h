@@ -55,7 +55,7 @@ constexpr TdxAlphaColor dxTableGridLineColor = 0xFF1E90FF;
 constexpr TdxAlphaColor dxNotPrintableDotColor = 0xFF000000;
 
 // Makes the points of a bracket: left, top and height of its stroke and the length of its arms.
-using TdxGetPointsDelegate = std::function<std::vector<TdxPointF>(float ALeft, float ATop, float AHeight)>;
+using TdxGetPointsDelegate = std::function<std::vector<TPointF>(float ALeft, float ATop, float AHeight)>;
 
 // The brackets of bookmarks: an opening one where the bookmark starts, a closing one where it
 // ends, each with arms BookmarkBoxWidth pixels long.
@@ -71,11 +71,11 @@ class TdxBookmarkBoxExporter {
   void ExportBookmarkEndBox(TdxVisitableDocumentIntervalBox* ABox);
   // The bracket's polyline: arm, stroke, arm; a positive arm opens to the right. The pen is
   // centred on the points: half its width in keeps the bracket inside its rectangle.
-  virtual std::vector<TdxPointF> GetBracketPoints(float ALeft, float ATop, float AHeight,
-                                                  float AArmLength) const;
+  virtual std::vector<TPointF> GetBracketPoints(float ALeft, float ATop, float AHeight,
+                                                float AArmLength) const;
 
  protected:
-  virtual void DrawBookmarkLines(TdxAlphaColor AColor, const std::vector<TdxPointF>& APoints);
+  virtual void DrawBookmarkLines(TdxAlphaColor AColor, const std::vector<TPointF>& APoints);
   void ExportBookmarkBoxCore(TdxVisitableDocumentIntervalBox* ABox, const TdxGetPointsDelegate& AGetPoints);
 
  private:
@@ -116,8 +116,8 @@ class TdxNotPrintableGraphicsBoxExporter : public TdxDocumentLayoutExporter {
   virtual float PixelsToDrawingUnits(float AValue) const = 0;
 
   // The clip of the painter, back in layout units.
-  TdxRectF GetClipBounds() const override;
-  void SetClipBounds(const TdxRectF& ARect) override;
+  TRectF GetClipBounds() const override;
+  void SetClipBounds(const TRectF& ARect) override;
 
   void ExportPageArea(TdxPageArea* APageArea) override;
   void ExportColumnParagraphFrames(TdxColumn*, bool) override {}

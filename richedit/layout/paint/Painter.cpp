@@ -13,19 +13,6 @@
 
 namespace painter_detail {
 
-platform::CanvasRectF ToCanvasRect(const TdxRectF& R) { return {R.Left, R.Top, R.Right, R.Bottom}; }
-
-std::vector<platform::CanvasPointF> ToCanvasPoints(const std::vector<TdxPointF>& APoints) {
-  std::vector<platform::CanvasPointF> result;
-  result.reserve(APoints.size());
-  for (const TdxPointF& point : APoints) result.push_back({point.X, point.Y});
-  return result;
-}
-
-void FromCanvasPoints(const std::vector<platform::CanvasPointF>& AFrom, std::vector<TdxPointF>& ATo) {
-  for (size_t i = 0; i < AFrom.size() && i < ATo.size(); ++i) ATo[i] = {AFrom[i].X, AFrom[i].Y};
-}
-
 float SizeInPoints(const TdxFontInfo& AFontInfo) {
   return static_cast<float>(AFontInfo.DoubleFontSize()) / 2.0f;
 }
@@ -45,15 +32,12 @@ TdxPainter::TdxPainter(platform::Canvas* ACanvas) : FCanvas(ACanvas) {
 
 TdxPainter::~TdxPainter() = default;
 
-TdxRectF TdxPainter::RectangularClipBounds() const {
-  const platform::CanvasRectF clip = FCanvas->RectangularClipBounds();
-  return {clip.Left, clip.Top, clip.Right, clip.Bottom};
-}
+TRectF TdxPainter::RectangularClipBounds() const { return FCanvas->RectangularClipBounds(); }
 
-void TdxPainter::SetClipBounds(const TdxRectF& ABounds) { FCanvas->SetClipBounds(ToCanvasRect(ABounds)); }
+void TdxPainter::SetClipBounds(const TRectF& ABounds) { FCanvas->SetClipBounds(ABounds); }
 
-TdxRectF TdxPainter::ApplyClipBounds(const TdxRectF& ABounds) {
-  const TdxRectF old = RectangularClipBounds();
+TRectF TdxPainter::ApplyClipBounds(const TRectF& ABounds) {
+  const TRectF old = RectangularClipBounds();
   SetClipBounds(ABounds);
   return old;
 }
@@ -81,7 +65,7 @@ void TdxPainter::FillRectangle(TdxAlphaColor AColor, const TRect& ABounds) {
   FCanvas->FillRectangle(AColor, ABounds);
 }
 
-void TdxPainter::FillRectangle(TdxAlphaColor AColor, const TdxRectF& ABounds) {
+void TdxPainter::FillRectangle(TdxAlphaColor AColor, const TRectF& ABounds) {
   FillRectangle(AColor, TRect{static_cast<int32_t>(std::lround(ABounds.Left)),
                               static_cast<int32_t>(std::lround(ABounds.Top)),
                               static_cast<int32_t>(std::lround(ABounds.Right)),
@@ -115,17 +99,17 @@ void TdxPainter::DrawLine(TdxPen* APen, float X1, float Y1, float X2, float Y2) 
   FCanvas->DrawLines(APen->Color, APen->Width, {{X1, Y1}, {X2, Y2}}, APen->DashPattern);
 }
 
-void TdxPainter::DrawLines(TdxPen* APen, const std::vector<TdxPointF>& APoints) {
+void TdxPainter::DrawLines(TdxPen* APen, const std::vector<TPointF>& APoints) {
   if (APen == nullptr) return;
-  FCanvas->DrawLines(APen->Color, APen->Width, ToCanvasPoints(APoints), APen->DashPattern);
+  FCanvas->DrawLines(APen->Color, APen->Width, APoints, APen->DashPattern);
 }
 
-void TdxPainter::FillPolygon(const TdxBrush& ABrush, const std::vector<TdxPointF>& APoints) {
-  FCanvas->FillPolygon(ABrush.Color, ToCanvasPoints(APoints));
+void TdxPainter::FillPolygon(const TdxBrush& ABrush, const std::vector<TPointF>& APoints) {
+  FCanvas->FillPolygon(ABrush.Color, APoints);
 }
 
-TdxRectF TdxPainter::GetCorrectedBounds(const TSize& ANaturalSize, const TdxRectF& ABounds) const {
-  std::vector<TdxPointF> corners{{ABounds.Left, ABounds.Top}, {ABounds.Right, ABounds.Bottom}};
+TRectF TdxPainter::GetCorrectedBounds(const TSize& ANaturalSize, const TRectF& ABounds) const {
+  std::vector<TPointF> corners{{ABounds.Left, ABounds.Top}, {ABounds.Right, ABounds.Bottom}};
   TransformToPixels(corners);
   const auto width = static_cast<int64_t>(std::trunc(corners[1].X - corners[0].X));
   const auto height = static_cast<int64_t>(std::trunc(corners[1].Y - corners[0].Y));
@@ -133,7 +117,7 @@ TdxRectF TdxPainter::GetCorrectedBounds(const TSize& ANaturalSize, const TdxRect
   // Close enough to its own size: drawn pixel for pixel, on whole pixels.
   const float x0 = std::trunc(corners[0].X + 0.5f);
   const float y0 = std::trunc(corners[0].Y + 0.5f);
-  std::vector<TdxPointF> natural{
+  std::vector<TPointF> natural{
       {x0, y0}, {x0 + static_cast<float>(ANaturalSize.cx), y0 + static_cast<float>(ANaturalSize.cy)}};
   TransformToLayoutUnits(natural);
   return {natural[0].X, natural[0].Y, natural[1].X, natural[1].Y};
@@ -183,14 +167,14 @@ void TdxPainter::DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds, T
   if (ASizing == TdxImageSizeMode::Tile) {
     // The tile is the picture at its own pixel size.
     const TSize pixels = AImage.SizeInPixels();
-    std::vector<TdxPointF> size{{0, 0}, {static_cast<float>(pixels.cx), static_cast<float>(pixels.cy)}};
+    std::vector<TPointF> size{{0, 0}, {static_cast<float>(pixels.cx), static_cast<float>(pixels.cy)}};
     TransformToLayoutUnits(size);
     DrawImage(AImage, ABounds, ASizing,
               TSize{static_cast<int32_t>(std::lround(size[1].X - size[0].X)),
                     static_cast<int32_t>(std::lround(size[1].Y - size[0].Y))});
     return;
   }
-  const TdxRectF corrected = GetCorrectedBounds(
+  const TRectF corrected = GetCorrectedBounds(
       AImage.SizeInPixels(), {static_cast<float>(ABounds.Left), static_cast<float>(ABounds.Top),
                               static_cast<float>(ABounds.Right), static_cast<float>(ABounds.Bottom)});
   DrawPicture(AImage, {static_cast<int32_t>(std::lround(corrected.Left)),
@@ -202,12 +186,12 @@ void TdxPainter::DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds, T
 void TdxPainter::DrawImage(const TdxOfficeImage& AImage, const TRect& ABounds, TdxImageSizeMode ASizing,
                            const TSize& AActualSize) {
   if (ABounds.IsEmpty()) return;
-  const TdxRectF bounds{static_cast<float>(ABounds.Left), static_cast<float>(ABounds.Top),
-                        static_cast<float>(ABounds.Right), static_cast<float>(ABounds.Bottom)};
-  const TdxRectF clip = RectangularClipBounds();
-  const TdxRectF cut{std::max(clip.Left, bounds.Left), std::max(clip.Top, bounds.Top),
-                     std::min(clip.Right, bounds.Right), std::min(clip.Bottom, bounds.Bottom)};
-  const TdxRectF oldClip = ApplyClipBounds(cut.Left < cut.Right && cut.Top < cut.Bottom ? cut : TdxRectF());
+  const TRectF bounds{static_cast<float>(ABounds.Left), static_cast<float>(ABounds.Top),
+                      static_cast<float>(ABounds.Right), static_cast<float>(ABounds.Bottom)};
+  const TRectF clip = RectangularClipBounds();
+  const TRectF cut{std::max(clip.Left, bounds.Left), std::max(clip.Top, bounds.Top),
+                   std::min(clip.Right, bounds.Right), std::min(clip.Bottom, bounds.Bottom)};
+  const TRectF oldClip = ApplyClipBounds(cut.Left < cut.Right && cut.Top < cut.Bottom ? cut : TRectF());
   try {
     if (ASizing == TdxImageSizeMode::Tile && AActualSize.cx > 0 && AActualSize.cy > 0) {
       for (const TRect& part : GetImageTiles(ABounds, AActualSize)) DrawPicture(AImage, part);
@@ -231,23 +215,19 @@ void TdxPainter::ExcludeCellBounds(const TRect& ACellBounds, const TRect&) {
                             static_cast<float>(ACellBounds.Right), static_cast<float>(ACellBounds.Bottom)});
 }
 
-void TdxPainter::TransformToPixels(std::vector<TdxPointF>& APoints) const {
-  std::vector<platform::CanvasPointF> points = ToCanvasPoints(APoints);
-  FCanvas->TransformToDevice(points);
-  FromCanvasPoints(points, APoints);
+void TdxPainter::TransformToPixels(std::vector<TPointF>& APoints) const {
+  FCanvas->TransformToDevice(APoints);
 }
 
-void TdxPainter::TransformToLayoutUnits(std::vector<TdxPointF>& APoints) const {
-  std::vector<platform::CanvasPointF> points = ToCanvasPoints(APoints);
-  FCanvas->TransformToWorld(points);
-  FromCanvasPoints(points, APoints);
+void TdxPainter::TransformToLayoutUnits(std::vector<TPointF>& APoints) const {
+  FCanvas->TransformToWorld(APoints);
 }
 
 void TdxPainter::SnapSizes(std::vector<float>& ASizes, bool AHorizontal) {
   if (HasTransform() || ASizes.empty()) return;
-  auto along = [AHorizontal](const TdxPointF& P) { return AHorizontal ? P.X : P.Y; };
-  auto at = [AHorizontal](float AValue) { return AHorizontal ? TdxPointF{AValue, 0} : TdxPointF{0, AValue}; };
-  std::vector<TdxPointF> points{at(0)};
+  auto along = [AHorizontal](const TPointF& P) { return AHorizontal ? P.X : P.Y; };
+  auto at = [AHorizontal](float AValue) { return AHorizontal ? TPointF{AValue, 0} : TPointF{0, AValue}; };
+  std::vector<TPointF> points{at(0)};
   for (float size : ASizes) points.push_back(at(size));
   TransformToPixels(points);
   std::vector<float> pixels(ASizes.size());
@@ -256,7 +236,7 @@ void TdxPainter::SnapSizes(std::vector<float>& ASizes, bool AHorizontal) {
     const double length = std::trunc(static_cast<double>(along(points[i + 1])) - along(points[0]) + 0.5);
     pixels[i] = static_cast<float>(std::max(1.0, length));
   }
-  std::vector<TdxPointF> device{at(0)};
+  std::vector<TPointF> device{at(0)};
   for (float size : pixels) device.push_back(at(size));
   TransformToLayoutUnits(device);
   for (size_t i = 0; i < ASizes.size(); ++i)
@@ -267,8 +247,8 @@ void TdxPainter::SnapWidths(std::vector<float>& AWidths) { SnapSizes(AWidths, tr
 
 void TdxPainter::SnapHeights(std::vector<float>& AHeights) { SnapSizes(AHeights, false); }
 
-TdxPointF TdxPainter::GetSnappedPoint(const TdxPointF& APoint) {
-  std::vector<TdxPointF> point{APoint};
+TPointF TdxPainter::GetSnappedPoint(const TPointF& APoint) {
+  std::vector<TPointF> point{APoint};
   TransformToPixels(point);
   point[0] = {std::trunc(point[0].X), std::trunc(point[0].Y)};
   TransformToLayoutUnits(point);
@@ -310,7 +290,7 @@ void TdxPainter::PopTransform() {
   if (FTransformCount == 0) TdxRichEditExceptions::RaiseInternalError();
   FCanvas->PopTransform();
   --FTransformCount;
-  const TdxRectF saved = FRectangularBounds.back();
+  const TRectF saved = FRectangularBounds.back();
   FRectangularBounds.pop_back();
   SetClipBounds(saved);
 }

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/graphics/Canvas.h"
 #include "richedit/model/utils/ImageSizeMode.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxFontInfo;
 class TdxOfficeImage;
@@ -39,7 +39,7 @@ class IdxPatternLinePaintingSupport {
   virtual TdxBrush* GetBrush(TdxAlphaColor AColor) = 0;
   virtual void ReleaseBrush(TdxBrush* ABrush) = 0;
   virtual void DrawLine(TdxPen* APen, float X1, float Y1, float X2, float Y2) = 0;
-  virtual void DrawLines(TdxPen* APen, const std::vector<TdxPointF>& APoints) = 0;
+  virtual void DrawLines(TdxPen* APen, const std::vector<TPointF>& APoints) = 0;
 };
 
 // The one drawing surface of the layout exporters and the selection overlay, over a
@@ -60,15 +60,15 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
   // True while a rotation pushed here is in force; the canvas's own mapping of layout units to
   // device pixels does not count.
   virtual bool HasTransform() const { return FTransformCount > 0; }
-  virtual TdxRectF RectangularClipBounds() const;
-  TdxRectF ClipBounds() const { return RectangularClipBounds(); }
-  virtual void SetClipBounds(const TdxRectF& ABounds);
+  virtual TRectF RectangularClipBounds() const;
+  TRectF ClipBounds() const { return RectangularClipBounds(); }
+  virtual void SetClipBounds(const TRectF& ABounds);
   // The vertical resolution of the device, whole dots per inch.
   virtual int32_t DpiY() const { return static_cast<int32_t>(std::trunc(FCanvas->DpiY())); }
 
   // The clip before, which the caller gives back to RestoreClipBounds.
-  TdxRectF ApplyClipBounds(const TdxRectF& ABounds);
-  void RestoreClipBounds(const TdxRectF& ABounds) { SetClipBounds(ABounds); }
+  TRectF ApplyClipBounds(const TRectF& ABounds);
+  void RestoreClipBounds(const TRectF& ABounds) { SetClipBounds(ABounds); }
 
   // While not allowed, setting the text colour is ignored, so the colour in force stays for all
   // later text.
@@ -99,7 +99,7 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
 
   virtual void FillRectangle(TdxAlphaColor AColor, const TRect& ABounds);
   // Each side rounded to the nearest whole unit.
-  void FillRectangle(TdxAlphaColor AColor, const TdxRectF& ABounds);
+  void FillRectangle(TdxAlphaColor AColor, const TRectF& ABounds);
   void FillRectangle(const TdxBrush& ABrush, const TRect& ABounds) { FillRectangle(ABrush.Color, ABounds); }
   // A 50 percent hatch of AForeColor on ABackColor (0 lets what lies under it show).
   virtual void FillHatchedRectangle(TdxAlphaColor AForeColor, TdxAlphaColor ABackColor, const TRect& ABounds);
@@ -110,9 +110,9 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
   virtual void FillGradient(const TRect& ABounds, bool AEllipse,
                             const std::vector<platform::CanvasGradientStop>& AStops);
   void DrawLine(TdxPen* APen, float X1, float Y1, float X2, float Y2) override;
-  void DrawLines(TdxPen* APen, const std::vector<TdxPointF>& APoints) override;
+  void DrawLines(TdxPen* APen, const std::vector<TPointF>& APoints) override;
   // Filled with anti-aliasing whatever the smoothing mode in force.
-  virtual void FillPolygon(const TdxBrush& ABrush, const std::vector<TdxPointF>& APoints);
+  virtual void FillPolygon(const TdxBrush& ABrush, const std::vector<TPointF>& APoints);
 
   // A picture stretched into its bounds, drawn at its natural pixel size when the bounds are
   // within 5 device pixels of it on both axes; a tiled picture repeats its actual size from the
@@ -128,7 +128,7 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
   void DrawImage(const uint8_t* APngData, size_t ASize, const TRect& ABounds);
   // The bounds a picture of ANaturalSize pixels is drawn in: its natural size at the nearest
   // whole pixel when ABounds are within 5 pixels of it on both axes, else ABounds.
-  TdxRectF GetCorrectedBounds(const TSize& ANaturalSize, const TdxRectF& ABounds) const;
+  TRectF GetCorrectedBounds(const TSize& ANaturalSize, const TRectF& ABounds) const;
   // Copies of the picture's actual size from the bounds' top-left corner, cut at its right and
   // bottom; past MaxImageTilesPerSide copies on a side the copies grow so the count stays bounded.
   static constexpr int64_t MaxImageTilesPerSide = 256;
@@ -144,9 +144,9 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
   virtual void SnapWidths(std::vector<float>& AWidths);
   virtual void SnapHeights(std::vector<float>& AHeights);
   // The point moved to the device pixel it lies in.
-  virtual TdxPointF GetSnappedPoint(const TdxPointF& APoint);
-  void TransformToPixels(std::vector<TdxPointF>& APoints) const;
-  void TransformToLayoutUnits(std::vector<TdxPointF>& APoints) const;
+  virtual TPointF GetSnappedPoint(const TPointF& APoint);
+  void TransformToPixels(std::vector<TPointF>& APoints) const;
+  void TransformToLayoutUnits(std::vector<TPointF>& APoints) const;
 
   // Pens of the default width 1 and brushes, given back with ReleasePen and ReleaseBrush.
   TdxPen* GetPen(TdxAlphaColor AColor) override { return GetPen(AColor, 1); }
@@ -187,7 +187,7 @@ class TdxPainter : public IdxPatternLinePaintingSupport {
   bool FAllowChangeTextForeColor = true;
   TdxAlphaColor FTextForeColor = 0xFF000000;
   int32_t FTransformCount = 0;
-  std::vector<TdxRectF> FRectangularBounds;  // the clip saved by each pushed rotation
+  std::vector<TRectF> FRectangularBounds;  // the clip saved by each pushed rotation
   std::vector<bool> FPixelOffsetModes;
   std::vector<std::unique_ptr<TdxPen>> FPens;
   std::vector<std::unique_ptr<TdxBrush>> FBrushes;
@@ -206,18 +206,17 @@ class TdxNullCanvas : public platform::Canvas {
   void DrawRectangle(uint32_t, float, const TRect&) override {}
   void DrawEllipse(uint32_t, float, const TRect&) override {}
   void DrawLine(uint32_t, float, const TPoint&, const TPoint&) override {}
-  void DrawLines(uint32_t, float, const std::vector<platform::CanvasPointF>&,
-                 const std::vector<float>&) override {}
+  void DrawLines(uint32_t, float, const std::vector<TPointF>&, const std::vector<float>&) override {}
   void FillGradient(const TRect&, bool, const std::vector<platform::CanvasGradientStop>&) override {}
-  void FillPolygon(uint32_t, const std::vector<platform::CanvasPointF>&) override {}
+  void FillPolygon(uint32_t, const std::vector<TPointF>&) override {}
   void DrawString(const String&, const String&, float, uint32_t, const TRect&) override {}
   TSize MeasureString(const String&, const String&, float) override { return {}; }
   void DrawImage(const uint8_t*, size_t, const TRect&) override {}
-  platform::CanvasRectF RectangularClipBounds() const override { return FClip; }
-  void SetClipBounds(const platform::CanvasRectF& ABounds) override { FClip = ABounds; }
-  void ExcludeClipRect(const platform::CanvasRectF&) override {}
-  void TransformToDevice(std::vector<platform::CanvasPointF>&) const override {}
-  void TransformToWorld(std::vector<platform::CanvasPointF>&) const override {}
+  TRectF RectangularClipBounds() const override { return FClip; }
+  void SetClipBounds(const TRectF& ABounds) override { FClip = ABounds; }
+  void ExcludeClipRect(const TRectF&) override {}
+  void TransformToDevice(std::vector<TPointF>&) const override {}
+  void TransformToWorld(std::vector<TPointF>&) const override {}
   void PushRotationTransform(const TPoint&, float) override { ++FTransforms; }
   void PopTransform() override {
     if (FTransforms > 0) --FTransforms;
@@ -228,7 +227,7 @@ class TdxNullCanvas : public platform::Canvas {
  private:
   float FDpi;
   int32_t FTransforms = 0;
-  platform::CanvasRectF FClip{-1e9f, -1e9f, 1e9f, 1e9f};
+  TRectF FClip{-1e9f, -1e9f, 1e9f, 1e9f};
 };
 
 // The canvas comes first, so that it exists before the painter that draws on it.

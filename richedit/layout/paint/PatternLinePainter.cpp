@@ -96,32 +96,32 @@ float TdxPatternLinePainter::RoundToWholePixels(float AValue, float ADpi) const 
   return ToLayoutUnits(RoundHalfAwayFromZero(ToPixels(AValue, ADpi)), ADpi);
 }
 
-void TdxPatternLinePainter::DrawLine(TdxPen* APen, const TdxRectF& ABounds) {
+void TdxPatternLinePainter::DrawLine(TdxPen* APen, const TRectF& ABounds) {
   FPainter->DrawLine(APen, ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Top);
 }
 
-void TdxRichEditVerticalPatternLinePainter::DrawLine(TdxPen* APen, const TdxRectF& ABounds) {
+void TdxRichEditVerticalPatternLinePainter::DrawLine(TdxPen* APen, const TRectF& ABounds) {
   Painter()->DrawLine(APen, ABounds.Left, ABounds.Top, ABounds.Left, ABounds.Bottom);
 }
 
-TdxRectF TdxPatternLinePainter::MakeBoundsAtLeast2PixelsHigh(const TdxRectF& ABounds) const {
+TRectF TdxPatternLinePainter::MakeBoundsAtLeast2PixelsHigh(const TRectF& ABounds) const {
   const float screen = GetScreenDpi();
   const float twoPixels = ToLayoutUnits(2, screen);
   if (twoPixels < RoundToWholePixels(ABounds.Bottom - ABounds.Top, screen)) return ABounds;
   return {ABounds.Left, ABounds.Top, ABounds.Right, ABounds.Top + twoPixels};
 }
 
-void TdxPatternLinePainter::DrawSolidLine(const TdxRectF& ABounds, TdxAlphaColor AColor) {
-  const TdxRectF r = RotateBounds(ABounds);
+void TdxPatternLinePainter::DrawSolidLine(const TRectF& ABounds, TdxAlphaColor AColor) {
+  const TRectF r = RotateBounds(ABounds);
   // A line is never thicker than it is long.
   const float thickness = std::min(r.Bottom - r.Top, r.Right - r.Left);
   TdxPen* pen = FPainter->GetPen(AColor, thickness);
   platform::TryFinally([&] { DrawLine(pen, ABounds); }, [&] { FPainter->ReleasePen(pen); });
 }
 
-void TdxPatternLinePainter::DrawPatternLine(const TdxRectF& ABounds, TdxAlphaColor AColor,
+void TdxPatternLinePainter::DrawPatternLine(const TRectF& ABounds, TdxAlphaColor AColor,
                                             const std::vector<float>& APattern) {
-  const TdxRectF r = RotateBounds(ABounds);
+  const TRectF r = RotateBounds(ABounds);
   const float thickness = r.Bottom - r.Top;
   // Pens count dashes in multiples of their width: dividing keeps each dash's own length.
   const float divisor = thickness > 0 ? thickness : 1;
@@ -134,30 +134,30 @@ void TdxPatternLinePainter::DrawPatternLine(const TdxRectF& ABounds, TdxAlphaCol
       [&] { FPainter->ReleasePen(pen); });
 }
 
-void TdxPatternLinePainter::DrawDoubleSolidLine(const TdxRectF& ABounds, TdxAlphaColor AColor) {
-  const TdxRectF r = RotateBounds(ABounds);
+void TdxPatternLinePainter::DrawDoubleSolidLine(const TRectF& ABounds, TdxAlphaColor AColor) {
+  const TRectF r = RotateBounds(ABounds);
   const float resolution = FUnitConverter->Dpi();
   const float onePixel = ToLayoutUnits(1, resolution);
   float t = RoundToWholePixels((r.Bottom - r.Top) / 4, resolution);
   if (t <= onePixel) t = onePixel;
-  const TdxRectF first{r.Left, r.Top + t / 2, r.Right, r.Top + t / 2 + t};
+  const TRectF first{r.Left, r.Top + t / 2, r.Right, r.Top + t / 2 + t};
   float gap = RoundToWholePixels((r.Bottom - t / 2) - (r.Top + t / 2 + t), resolution);
   if (gap <= onePixel) gap = onePixel;
   const float secondTop = first.Bottom + std::trunc(gap);
-  const TdxRectF second{r.Left, secondTop, r.Right, secondTop + t};
+  const TRectF second{r.Left, secondTop, r.Right, secondTop + t};
   DrawSolidLine(RotateBounds(first), AColor);
   DrawSolidLine(RotateBounds(second), AColor);
 }
 
-void TdxPatternLinePainter::DrawWave(const TdxRectF& ABounds, TdxPen* APen) {
-  const TdxRectF r = RotateBounds(ABounds);
+void TdxPatternLinePainter::DrawWave(const TRectF& ABounds, TdxPen* APen) {
+  const TRectF r = RotateBounds(ABounds);
   const float step =
       std::max(RoundToWholePixels(r.Bottom - r.Top, GetScreenDpi()), GetParameters().PixelStep);
   if (!(step > 0)) return;
   const double count = std::ceil(static_cast<double>(r.Right - r.Left) / step);
   // Too short to turn even once; also bounds the points a hostile width could ask for.
   if (count <= 1 || count > 1000000) return;
-  std::vector<TdxPointF> points;
+  std::vector<TPointF> points;
   points.reserve(static_cast<size_t>(count));
   float y = r.Top;
   for (int64_t i = 0; i < static_cast<int64_t>(count); ++i) {
@@ -167,117 +167,110 @@ void TdxPatternLinePainter::DrawWave(const TdxRectF& ABounds, TdxPen* APen) {
   FPainter->DrawLines(APen, points);
 }
 
-void TdxPatternLinePainter::DrawWaveUnderline(const TdxRectF& ABounds, TdxAlphaColor AColor,
-                                              float APenWidth) {
+void TdxPatternLinePainter::DrawWaveUnderline(const TRectF& ABounds, TdxAlphaColor AColor, float APenWidth) {
   TdxPen* pen = FPainter->GetPen(AColor, APenWidth);
   platform::TryFinally([&] { DrawWave(ABounds, pen); }, [&] { FPainter->ReleasePen(pen); });
 }
 
-void TdxPatternLinePainter::DrawWaveUnderline(const TdxRectF& ABounds, TdxPen* APen, float AThickness) {
+void TdxPatternLinePainter::DrawWaveUnderline(const TRectF& ABounds, TdxPen* APen, float AThickness) {
   // The wave turns between the bounds' top and a bottom AThickness below it.
-  const TdxRectF r = RotateBounds(ABounds);
+  const TRectF r = RotateBounds(ABounds);
   DrawWave(RotateBounds({r.Left, r.Top, r.Right, r.Top + AThickness}), APen);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineSingle*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineSingle*, const TRectF& ABounds, TdxAlphaColor AColor) {
+  DrawSolidLine(ABounds, AColor);
+}
+
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickSingle*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
   DrawSolidLine(ABounds, AColor);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickSingle*, const TdxRectF& ABounds,
-                                          TdxAlphaColor AColor) {
+void TdxPatternLinePainter::DrawStrikeout(TdxStrikeoutSingle*, const TRectF& ABounds, TdxAlphaColor AColor) {
   DrawSolidLine(ABounds, AColor);
 }
 
-void TdxPatternLinePainter::DrawStrikeout(TdxStrikeoutSingle*, const TdxRectF& ABounds,
-                                          TdxAlphaColor AColor) {
-  DrawSolidLine(ABounds, AColor);
-}
-
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDouble*, const TdxRectF& ABounds,
-                                          TdxAlphaColor AColor) {
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDouble*, const TRectF& ABounds, TdxAlphaColor AColor) {
   DrawDoubleSolidLine(ABounds, AColor);
 }
 
-void TdxPatternLinePainter::DrawStrikeout(TdxStrikeoutDouble*, const TdxRectF& ABounds,
-                                          TdxAlphaColor AColor) {
+void TdxPatternLinePainter::DrawStrikeout(TdxStrikeoutDouble*, const TRectF& ABounds, TdxAlphaColor AColor) {
   DrawDoubleSolidLine(ABounds, AColor);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDotted*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDotted*, const TRectF& ABounds, TdxAlphaColor AColor) {
+  DrawPatternLine(ABounds, AColor, GetParameters().DotPattern);
+}
+
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickDotted*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
   DrawPatternLine(ABounds, AColor, GetParameters().DotPattern);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickDotted*, const TdxRectF& ABounds,
-                                          TdxAlphaColor AColor) {
-  DrawPatternLine(ABounds, AColor, GetParameters().DotPattern);
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDashed*, const TRectF& ABounds, TdxAlphaColor AColor) {
+  DrawPatternLine(ABounds, AColor, GetParameters().DashPattern);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDashed*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickDashed*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
   DrawPatternLine(ABounds, AColor, GetParameters().DashPattern);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickDashed*, const TdxRectF& ABounds,
-                                          TdxAlphaColor AColor) {
-  DrawPatternLine(ABounds, AColor, GetParameters().DashPattern);
-}
-
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDashSmallGap*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDashSmallGap*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
   DrawPatternLine(ABounds, AColor, GetParameters().DashSmallGapPattern);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDashDotted*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDashDotted*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
   DrawPatternLine(ABounds, AColor, GetParameters().DashDotPattern);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickDashDotted*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickDashDotted*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
   DrawPatternLine(ABounds, AColor, GetParameters().DashDotPattern);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDashDotDotted*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDashDotDotted*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
   DrawPatternLine(ABounds, AColor, GetParameters().DashDotDotPattern);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickDashDotDotted*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickDashDotDotted*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
   DrawPatternLine(ABounds, AColor, GetParameters().DashDotDotPattern);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineLongDashed*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineLongDashed*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
   DrawPatternLine(ABounds, AColor, GetParameters().LongDashPattern);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickLongDashed*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineThickLongDashed*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
   DrawPatternLine(ABounds, AColor, GetParameters().LongDashPattern);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineWave*, const TdxRectF& ABounds, TdxAlphaColor AColor) {
-  const TdxRectF high = RotateBounds(MakeBoundsAtLeast2PixelsHigh(RotateBounds(ABounds)));
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineWave*, const TRectF& ABounds, TdxAlphaColor AColor) {
+  const TRectF high = RotateBounds(MakeBoundsAtLeast2PixelsHigh(RotateBounds(ABounds)));
   DrawWaveUnderline(high, AColor, 0);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineHeavyWave*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineHeavyWave*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
   DrawWaveUnderline(MakeBoundsAtLeast2PixelsHigh(ABounds), AColor, 2 * GetParameters().PixelPenWidth);
 }
 
-void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDoubleWave*, const TdxRectF& ABounds,
+void TdxPatternLinePainter::DrawUnderline(TdxUnderlineDoubleWave*, const TRectF& ABounds,
                                           TdxAlphaColor AColor) {
-  const TdxRectF r = RotateBounds(ABounds);
+  const TRectF r = RotateBounds(ABounds);
   const float screen = GetScreenDpi();
   float t = RoundToWholePixels((r.Bottom - r.Top) / 2, screen);
   const float onePixel = ToLayoutUnits(1, screen);
   if (t <= onePixel) t = onePixel;
-  const TdxRectF first = MakeBoundsAtLeast2PixelsHigh({r.Left, r.Top, r.Right, r.Top + t});
-  const TdxRectF second = MakeBoundsAtLeast2PixelsHigh({r.Left, first.Bottom, r.Right, first.Bottom + t});
+  const TRectF first = MakeBoundsAtLeast2PixelsHigh({r.Left, r.Top, r.Right, r.Top + t});
+  const TRectF second = MakeBoundsAtLeast2PixelsHigh({r.Left, first.Bottom, r.Right, first.Bottom + t});
   DrawWaveUnderline(RotateBounds(first), AColor, 0);
   DrawWaveUnderline(RotateBounds(second), AColor, 0);
 }

@@ -4,9 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
+#include "platform/core/Geometry.h"
 #include "richedit/layout/paint/Painter.h"
 #include "richedit/model/formatting/PatternLine.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxDocumentLayoutUnitConverter;
 
@@ -69,49 +70,48 @@ class TdxPatternLinePainter : public IdxUnderlinePainter, public IdxStrikeoutPai
   virtual float ToLayoutUnits(float AValue, float ADpi) const;
   // To the nearest whole pixel, halves away from zero.
   virtual float RoundToWholePixels(float AValue, float ADpi) const;
-  virtual TdxRectF RotateBounds(const TdxRectF& ABounds) const { return ABounds; }
-  virtual TdxPointF RotatePoint(const TdxPointF& APoint) const { return APoint; }
+  virtual TRectF RotateBounds(const TRectF& ABounds) const { return ABounds; }
+  virtual TPointF RotatePoint(const TPointF& APoint) const { return APoint; }
   // Along the top edge of the bounds.
-  virtual void DrawLine(TdxPen* APen, const TdxRectF& ABounds);
-  virtual TdxRectF MakeBoundsAtLeast2PixelsHigh(const TdxRectF& ABounds) const;
+  virtual void DrawLine(TdxPen* APen, const TRectF& ABounds);
+  virtual TRectF MakeBoundsAtLeast2PixelsHigh(const TRectF& ABounds) const;
 
   // The bounds' top edge is the line's centre and their height its thickness.
-  void DrawUnderline(TdxUnderlineSingle* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDotted* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDashed* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDashSmallGap* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDashDotted* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDashDotDotted* ALine, const TdxRectF& ABounds,
+  void DrawUnderline(TdxUnderlineSingle* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDotted* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashed* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashSmallGap* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashDotted* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDashDotDotted* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDouble* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineHeavyWave* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineLongDashed* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickSingle* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickDotted* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickDashed* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineThickDashDotted* ALine, const TRectF& ABounds,
                      TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDouble* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineHeavyWave* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineLongDashed* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickSingle* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickDotted* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickDashed* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickDashDotted* ALine, const TdxRectF& ABounds,
+  void DrawUnderline(TdxUnderlineThickDashDotDotted* ALine, const TRectF& ABounds,
                      TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickDashDotDotted* ALine, const TdxRectF& ABounds,
+  void DrawUnderline(TdxUnderlineThickLongDashed* ALine, const TRectF& ABounds,
                      TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineThickLongDashed* ALine, const TdxRectF& ABounds,
-                     TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineDoubleWave* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawUnderline(TdxUnderlineWave* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawStrikeout(TdxStrikeoutSingle* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
-  void DrawStrikeout(TdxStrikeoutDouble* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineDoubleWave* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawUnderline(TdxUnderlineWave* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawStrikeout(TdxStrikeoutSingle* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
+  void DrawStrikeout(TdxStrikeoutDouble* ALine, const TRectF& ABounds, TdxAlphaColor AColor) override;
 
-  void DrawSolidLine(const TdxRectF& ABounds, TdxAlphaColor AColor);
-  void DrawDoubleSolidLine(const TdxRectF& ABounds, TdxAlphaColor AColor);
+  void DrawSolidLine(const TRectF& ABounds, TdxAlphaColor AColor);
+  void DrawDoubleSolidLine(const TRectF& ABounds, TdxAlphaColor AColor);
   // A dashed line as thick as the bounds are high; the pattern keeps its absolute lengths.
-  void DrawPatternLine(const TdxRectF& ABounds, TdxAlphaColor AColor, const std::vector<float>& APattern);
+  void DrawPatternLine(const TRectF& ABounds, TdxAlphaColor AColor, const std::vector<float>& APattern);
   // A zigzag between the top and the bottom of the bounds, one turn per step.
-  void DrawWaveUnderline(const TdxRectF& ABounds, TdxAlphaColor AColor, float APenWidth);
-  void DrawWaveUnderline(const TdxRectF& ABounds, TdxPen* APen, float AThickness);
+  void DrawWaveUnderline(const TRectF& ABounds, TdxAlphaColor AColor, float APenWidth);
+  void DrawWaveUnderline(const TRectF& ABounds, TdxPen* APen, float AThickness);
   // A straight line with a pen of the caller's.
-  void DrawLineWithPen(TdxPen* APen, const TdxRectF& ABounds) { DrawLine(APen, ABounds); }
+  void DrawLineWithPen(TdxPen* APen, const TRectF& ABounds) { DrawLine(APen, ABounds); }
 
  private:
-  void DrawWave(const TdxRectF& ABounds, TdxPen* APen);
+  void DrawWave(const TRectF& ABounds, TdxPen* APen);
 
   IdxPatternLinePaintingSupport* FPainter;               // not owned
   const TdxDocumentLayoutUnitConverter* FUnitConverter;  // not owned
@@ -147,9 +147,9 @@ class TdxRichEditVerticalPatternLinePainter : public TdxRichEditPatternLinePaint
                                         const TdxDocumentLayoutUnitConverter* AUnitConverter)
       : TdxRichEditPatternLinePainter(APainter, AUnitConverter, true) {}
   // The line's length runs down: x and y trade places.
-  TdxRectF RotateBounds(const TdxRectF& ABounds) const override {
+  TRectF RotateBounds(const TRectF& ABounds) const override {
     return {ABounds.Top, ABounds.Left, ABounds.Bottom, ABounds.Right};
   }
-  TdxPointF RotatePoint(const TdxPointF& APoint) const override { return {APoint.Y, APoint.X}; }
-  void DrawLine(TdxPen* APen, const TdxRectF& ABounds) override;
+  TPointF RotatePoint(const TPointF& APoint) const override { return {APoint.Y, APoint.X}; }
+  void DrawLine(TdxPen* APen, const TRectF& ABounds) override;
 };

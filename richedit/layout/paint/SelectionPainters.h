@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Geometry.h"
 #include "richedit/layout/SelectionLayout.h"
 #include "richedit/layout/paint/Painter.h"
-#include "richedit/model/utils/Types.h"
 
 constexpr TdxAlphaColor dxSelectionFillColor = 0x7F5097E3;
 constexpr TdxAlphaColor dxSelectedObjectFrameColor = 0xFF5A93D3;

@@ -162,7 +162,7 @@ TEST_F(TdxGraphicsBoxExportTest, MisspelledWordsAreUnderlinedWithARedWave) {
   EXPECT_EQ(wave[0].Color, 0xFFFF0000u);
   EXPECT_EQ(wave[0].Left, 30);
   EXPECT_LE(wave[0].Right, 50);
-  const std::vector<platform::CanvasPointF>& points = Painter.Polylines.back();
+  const std::vector<TPointF>& points = Painter.Polylines.back();
   ASSERT_GE(points.size(), 3u);
   EXPECT_NE(points[0].Y, points[1].Y);
   EXPECT_EQ(points[0].Y, points[2].Y);

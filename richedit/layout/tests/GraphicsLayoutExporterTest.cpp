@@ -188,7 +188,7 @@ TEST(TdxPainter, WholeTurnsPushNoTransform) {
                                          {359.5f, true}}) {
     SCOPED_TRACE(c.Angle);
     TdxRecordingLayoutPainter painter;
-    const TdxRectF clip{0, 0, 500, 500};
+    const TRectF clip{0, 0, 500, 500};
     painter.SetClipBounds(clip);
     EXPECT_EQ(painter.TryPushRotationTransform({20, 40}, c.Angle), c.Pushed);
     EXPECT_EQ(painter.HasTransform(), c.Pushed);
@@ -209,7 +209,7 @@ TEST(TdxPainter, SnappingMakesLinesWholePixelsThatNeverVanish) {
   std::vector<float> widths{0, 0.01f, 0.25f, 0.249f};
   painter.SnapWidths(widths);
   EXPECT_EQ(widths, (std::vector<float>{0, 0.1f, 0.3f, 0.2f}));
-  const TdxPointF point = painter.GetSnappedPoint({1.27f, 3.99f});
+  const TPointF point = painter.GetSnappedPoint({1.27f, 3.99f});
   EXPECT_FLOAT_EQ(point.X, 1.2f);
   EXPECT_FLOAT_EQ(point.Y, 3.9f);
   // Under a rotation the sizes stay as they are.
@@ -225,13 +225,13 @@ TEST(TdxPainter, PicturesWithinFivePixelsOfTheirSizeAreDrawnPixelForPixel) {
   painter.Scale = 2;
   const TSize natural{40, 20};
   // 44 x 20 pixels for 40 x 20: natural size at the nearest pixel.
-  const TdxRectF corrected = painter.GetCorrectedBounds(natural, {10.3f, 5, 32.3f, 15});
+  const TRectF corrected = painter.GetCorrectedBounds(natural, {10.3f, 5, 32.3f, 15});
   EXPECT_FLOAT_EQ(corrected.Left, 10.5f);
   EXPECT_FLOAT_EQ(corrected.Right, 30.5f);
   EXPECT_FLOAT_EQ(corrected.Bottom, 15);
   // 46 wide: stretched to the bounds.
-  const TdxRectF stretched = painter.GetCorrectedBounds(natural, {10, 5, 33, 15});
-  EXPECT_EQ(stretched, (TdxRectF{10, 5, 33, 15}));
+  const TRectF stretched = painter.GetCorrectedBounds(natural, {10, 5, 33, 15});
+  EXPECT_EQ(stretched, (TRectF{10, 5, 33, 15}));
 }
 
 TEST(TdxPainter, TiledPicturesRepeatFromTheCornerAndStayBounded) {

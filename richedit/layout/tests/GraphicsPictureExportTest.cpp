@@ -121,7 +121,7 @@ TEST_F(TdxGraphicsPictureExportTest, PicturesFillTheirBoxAndAreCutAtTheirBoxAndR
   const TSize actual{Model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(run->ActualSize().cx),
                      Model.ToDocumentLayoutUnitConverter()->ToLayoutUnits(run->ActualSize().cy)};
   ASSERT_GT(actual.cx, 0);
-  const platform::CanvasRectF unbounded = Painter.Clip;
+  const TRectF unbounded = Painter.Clip;
   std::unique_ptr<TdxGraphicsDocumentLayoutExporter> exporter = Exporter();
 
   // Stretched into a box larger than the picture, cut at the box; the clip comes back afterwards.
@@ -133,8 +133,8 @@ TEST_F(TdxGraphicsPictureExportTest, PicturesFillTheirBoxAndAreCutAtTheirBoxAndR
   EXPECT_EQ(Painter.Recorder.Calls()[0], Call("DrawImage", Offset(large), 0));
   const TRect cut = Offset(large);
   EXPECT_EQ(Painter.ImageClips.back(),
-            (platform::CanvasRectF{static_cast<float>(cut.Left), static_cast<float>(cut.Top),
-                                   static_cast<float>(cut.Right), static_cast<float>(cut.Bottom)}));
+            (TRectF{static_cast<float>(cut.Left), static_cast<float>(cut.Top), static_cast<float>(cut.Right),
+                    static_cast<float>(cut.Bottom)}));
   EXPECT_EQ(Painter.Clip, unbounded);
 
   // Tiled: copies of its actual size from the box's corner, cut at the box.
@@ -157,7 +157,7 @@ TEST_F(TdxGraphicsPictureExportTest, PicturesFillTheirBoxAndAreCutAtTheirBoxAndR
   exporter->ExportInlinePictureBox(&Box);
   exporter->SetCurrentRow(nullptr);
   EXPECT_EQ(Painter.Recorder.Calls()[0], Call("DrawImage", Offset({0, 0, 40, 30}), 0));
-  EXPECT_EQ(Painter.ImageClips.back(), (platform::CanvasRectF{100, 60, 140, 80}));
+  EXPECT_EQ(Painter.ImageClips.back(), (TRectF{100, 60, 140, 80}));
   EXPECT_EQ(Painter.Clip, unbounded);
 }
 
@@ -272,7 +272,7 @@ class TdxTextBoxPaintTest : public TdxGraphicsPictureExportTest {
     ABox.SetDocumentLayout(OwnLayout(*TextBoxText, {204, 304, 296, 356}));
     return anchor->Shape();
   }
-  static platform::CanvasRectF ToCanvas(const TRect& R) {
+  static TRectF ToCanvas(const TRect& R) {
     return {static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Right),
             static_cast<float>(R.Bottom)};
   }
@@ -287,7 +287,7 @@ TEST_F(TdxTextBoxPaintTest, TextBoxTextIsDrawnInsideTheBoxAgainstItsFill) {
   shape->SetFillColor(0xFF000000u);
   shape->SetOutlineColor(0xFF0000FFu);
   std::unique_ptr<TdxGraphicsDocumentLayoutExporter> exporter = Exporter();
-  const platform::CanvasRectF before = Painter.Clip;
+  const TRectF before = Painter.Clip;
   exporter->ExportFloatingObjectBox(&Floating);
   // The fill, the outline inside the box, then the text in the text box's own piece table:
   // automatic black turns white on the black fill, cut at the box's content.

@@ -70,13 +70,13 @@ TEST(TdxDocumentLayoutExporter, ThePageLayerCannotBePopped) {
 
 TEST(TdxDocumentLayoutExporter, ClipCalculationIntersectsUnlessUnbounded) {
   const float inf = std::numeric_limits<float>::infinity();
-  const TdxRectF unbounded{-inf, -inf, inf, inf};
-  const TdxRectF clip{0, 0, 100, 100};
+  const TRectF unbounded{-inf, -inf, inf, inf};
+  const TRectF clip{0, 0, 100, 100};
   EXPECT_EQ(TdxDocumentLayoutExporter::CalculateClipBounds(unbounded, {10, 10, 200, 50}),
-            (TdxRectF{10, 10, 200, 50}));
+            (TRectF{10, 10, 200, 50}));
   EXPECT_EQ(TdxDocumentLayoutExporter::CalculateClipBounds(clip, {10, 10, 200, 50}),
-            (TdxRectF{10, 10, 100, 50}));
-  EXPECT_EQ(TdxDocumentLayoutExporter::CalculateClipBounds(clip, {200, 200, 300, 300}), TdxRectF());
+            (TRectF{10, 10, 100, 50}));
+  EXPECT_EQ(TdxDocumentLayoutExporter::CalculateClipBounds(clip, {200, 200, 300, 300}), TRectF());
 }
 
 TEST(SplitSpaceBoxCharacterBounds, PartsShareTheWidthAndTheLastEndsAtTheRightEdge) {
@@ -113,10 +113,10 @@ class TdxWalkRecordingExporter : public TdxDocumentLayoutExporter {
  public:
   using TdxDocumentLayoutExporter::TdxDocumentLayoutExporter;
   std::vector<std::string> Log;
-  TdxRectF Clip{-1e6f, -1e6f, 1e6f, 1e6f};
+  TRectF Clip{-1e6f, -1e6f, 1e6f, 1e6f};
 
-  TdxRectF GetClipBounds() const override { return Clip; }
-  void SetClipBounds(const TdxRectF& ARect) override { Clip = ARect; }
+  TRectF GetClipBounds() const override { return Clip; }
+  void SetClipBounds(const TRectF& ARect) override { Clip = ARect; }
   void ExportTextBox(TdxTextBox* ABox) override {
     Log.push_back("text " + std::to_string(ABox->Bounds().Left) +
                   (PieceTable() == nullptr ? " area" : " main") + " layers " +
@@ -199,7 +199,7 @@ TEST(TdxDocumentLayoutExporter, WalksHeaderAndFooterBeforeTheBodyAndRestoresStat
   EXPECT_EQ(exporter.PieceTable(), model.MainPart());
   EXPECT_EQ(exporter.BackgroundLayerCount(), 1);
   EXPECT_EQ(exporter.CurrentRow(), nullptr);
-  EXPECT_EQ(exporter.Clip, (TdxRectF{-1e6f, -1e6f, 1e6f, 1e6f}));
+  EXPECT_EQ(exporter.Clip, (TRectF{-1e6f, -1e6f, 1e6f, 1e6f}));
 }
 
 TEST(TdxDocumentLayoutExporter, SimpleRowsAreNotExported) {

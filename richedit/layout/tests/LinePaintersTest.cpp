@@ -70,7 +70,7 @@ TEST(TdxRichEditPatternLinePainter, WavesAreAtLeastTwoPixelsHighAndNeedRoomToTur
   lines.DrawUnderline(&wave, {0, 10, 20, 11}, 0xFFFF0000);
   ASSERT_EQ(painter.Polylines.size(), 1u);
   // Turns every 2 pixels between the top and a bottom 2 pixels below it, with the thinnest pen.
-  const std::vector<platform::CanvasPointF>& points = painter.Polylines[0];
+  const std::vector<TPointF>& points = painter.Polylines[0];
   ASSERT_EQ(points.size(), 10u);
   EXPECT_EQ(points[0].Y, 10);
   EXPECT_EQ(points[1].Y, 12);
@@ -110,10 +110,10 @@ class TdxTestPainterWrapper : public IdxPainterWrapper {
   IdxUnderlinePainter* VerticalLinePainter() override { return &FVertical; }
   void SnapWidths(std::vector<float>& AWidths) override { FPainter.SnapWidths(AWidths); }
   void SnapHeights(std::vector<float>& AHeights) override { FPainter.SnapHeights(AHeights); }
-  void FillRectangle(TdxAlphaColor AColor, const TdxRectF& ABounds) override {
+  void FillRectangle(TdxAlphaColor AColor, const TRectF& ABounds) override {
     FPainter.FillRectangle(AColor, ABounds);
   }
-  TdxPointF GetSnappedPoint(const TdxPointF& APoint) override { return FPainter.GetSnappedPoint(APoint); }
+  TPointF GetSnappedPoint(const TPointF& APoint) override { return FPainter.GetSnappedPoint(APoint); }
 
  private:
   TdxRecordingLayoutPainter& FPainter;

@@ -77,14 +77,14 @@ TEST_F(TdxNotPrintableExporterTest, BookmarksAreSquareBracketsWithFourPixelArms)
   const float start = static_cast<float>(Px(100)) - 1;  // the stroke lies one pixel left of the position
   const float end = static_cast<float>(Px(200)) - 1;
   // The start bracket opens to the right, the end bracket to the left, both with 4-pixel arms.
-  const std::vector<platform::CanvasPointF>& open = Painter.Polylines[0];
+  const std::vector<TPointF>& open = Painter.Polylines[0];
   ASSERT_EQ(open.size(), 4u);
   EXPECT_EQ(open[0].X, start + 4);
   EXPECT_EQ(open[1].X, start);
   EXPECT_EQ(open[2].X, start);
   EXPECT_LT(open[1].Y, open[2].Y);
   EXPECT_EQ(open[3].X, start + 4);
-  const std::vector<platform::CanvasPointF>& close = Painter.Polylines[1];
+  const std::vector<TPointF>& close = Painter.Polylines[1];
   EXPECT_EQ(close[0].X, end - 4);
   EXPECT_EQ(close[1].X, end);
   EXPECT_EQ(close[3].X, end - 4);

@@ -4,11 +4,11 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/String.h"
 #include "richedit/model/boxes/BoxCollection.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/editing/BoundaryIterator.h"
-#include "richedit/model/utils/Types.h"
 
 class IdxBoxMeasurerProvider;
 class TdxBox;

@@ -5,7 +5,7 @@
 #include "platform/core/Geometry.h"
 #include "richedit/model/boxes/ReferencedObjectList.h"
 #include "richedit/model/document/DocumentModelPosition.h"
-#include "richedit/model/utils/Types.h"
+#include "richedit/model/utils/ReferencedObject.h"
 
 class TdxCustomPieceTable;
 class TdxFontInfo;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Geometry.h"
-#include "richedit/model/utils/Types.h"
 
 // A filled rectangle painted behind text (background, field and permission highlights).
 struct TdxHighlightArea {

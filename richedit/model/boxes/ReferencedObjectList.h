@@ -8,7 +8,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
-#include "richedit/model/utils/Types.h"
+#include "richedit/model/utils/ReferencedObject.h"
 
 // A list of counted objects (boxes, decorations, view infos) that several lists may hold at
 // once. Adding an item takes a reference; extracting it drops that reference without ever

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "richedit/model/utils/Types.h"
+#include "platform/core/AlphaColor.h"
 
 class IdxDocumentLayoutExporter;
 class TdxBorderInfo;

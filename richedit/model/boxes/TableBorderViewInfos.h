@@ -6,7 +6,6 @@
 #include "platform/core/Geometry.h"
 #include "richedit/model/boxes/TableBorderCorners.h"
 #include "richedit/model/tables/TableGrid.h"
-#include "richedit/model/utils/Types.h"
 
 class IdxDocumentLayoutExporter;
 class TdxBorderInfo;
@@ -16,6 +15,18 @@ class TdxTableCellViewInfo;
 class TdxTableRowViewInfoBase;
 class TdxTableRowViewInfoWithCellSpacing;
 class TdxTableViewInfo;
+
+// A small flag set of border kinds stored in one byte.
+struct TdxBorderTypes {
+  uint8_t Value = 0;
+
+  constexpr TdxBorderTypes() = default;
+  constexpr TdxBorderTypes(uint8_t AValue) : Value(AValue) {}  // implicit, as the flags are bytes
+  constexpr TdxBorderTypes operator&(TdxBorderTypes AOther) const {
+    return TdxBorderTypes(static_cast<uint8_t>(Value & AOther.Value));
+  }
+  constexpr bool operator==(const TdxBorderTypes&) const = default;
+};
 
 // One border line of a laid-out table as handed to the exporter: what it draws, on which side,
 // the corners at its ends and its rectangle in layout units. Short-lived: made for one export.

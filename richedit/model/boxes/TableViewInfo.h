@@ -9,7 +9,7 @@
 #include "richedit/model/boxes/TableBorderCorners.h"
 #include "richedit/model/boxes/TableBorderViewInfos.h"
 #include "richedit/model/tables/TableGrid.h"
-#include "richedit/model/utils/Types.h"
+#include "richedit/model/utils/ReferencedObject.h"
 
 class IdxDocumentLayoutExporter;
 class TdxBorderInfo;

@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Geometry.h"
 #include "richedit/model/boxes/DocumentLayoutExporter.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/editing/SpellChecker.h"
-#include "richedit/model/utils/Types.h"
+#include "richedit/model/utils/ReferencedObject.h"
 
 class TdxCustomDocumentInterval;
 

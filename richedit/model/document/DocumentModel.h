@@ -22,14 +22,20 @@
 #include "richedit/model/editing/CommandsCreationStrategy.h"
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/editing/RangePermissionOptions.h"
-#include "richedit/model/formatting/ListIdProvider.h"
-#include "richedit/model/formatting/NumberingList.h"
-#include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/tables/TableOptions.h"
-#include "richedit/model/tables/TableStyle.h"
+#include "richedit/model/tables/TableStylesContainer.h"
 #include "richedit/model/utils/RichEditDocumentFormat.h"
 
+class TdxAbstractNumberingList;
+class TdxAbstractNumberingListCollection;
+class TdxAbstractNumberingListIdProvider;
 class TdxDocumentModel;
+class TdxNumberingList;
+class TdxNumberingListCollection;
+class TdxNumberingListIdProvider;
+class TdxNumberingListStyleCollection;
+class TdxTableCellStyleCollection;
+class TdxTableStyleCollection;
 class TdxDocumentVariableCollection;
 class TdxLastInsertedFloatingObjectAnchorRunInfo;
 class TdxLineNumberCommonRun;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/tables/Table.h"
 
 // Sorted run indices
 

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "richedit/model/document/ExporterOptions.h"
 #include "richedit/model/formatting/NumberingListCountersCalculator.h"
 #include "richedit/model/tables/TableInfo.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxBookmark;
 class TdxDocumentModel;

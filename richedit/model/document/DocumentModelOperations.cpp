@@ -15,6 +15,7 @@
 #include "richedit/model/editing/AutoCorrectService.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/Selection.h"
+#include "richedit/model/formatting/ListIdProvider.h"
 #include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListCountersCalculator.h"
 #include "richedit/model/tables/Table.h"

@@ -4,11 +4,11 @@
 #include <limits>
 #include <memory>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Events.h"
 #include "platform/core/String.h"
 #include "richedit/model/formatting/SectionPropertyObject.h"
 #include "richedit/model/formatting/UniqueItemsCache.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxDocumentModelUnitConverter;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "richedit/model/utils/Types.h"
+#include "platform/core/AlphaColor.h"
 
 // Whether the layout paints a background behind every field.
 enum class TdxFieldsHighlightMode : uint8_t { Auto = 0, Never = 1, Always = 2 };

@@ -188,8 +188,8 @@ class TdxFloatingObjectAnchorRun : public TdxTextRunBase, public IdxPictureConta
   // IdxPictureContainerRun: the size lives in the floating-object properties.
   TdxTextRunBase* GetRun() override { return this; }
   TSize PictureActualSize() const override { return ActualSize(); }
-  TdxSizeF ActualSizeF() const override {
-    return TdxSizeF{static_cast<float>(ActualSize().cx), static_cast<float>(ActualSize().cy)};
+  TSizeF ActualSizeF() const override {
+    return TSizeF{static_cast<float>(ActualSize().cx), static_cast<float>(ActualSize().cy)};
   }
   bool LockAspectRatio() const override { return FloatingObjectProperties()->LockAspectRatio(); }
   void SetLockAspectRatio(bool AValue) override { FloatingObjectProperties()->SetLockAspectRatio(AValue); }

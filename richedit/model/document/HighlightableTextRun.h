@@ -1,6 +1,6 @@
 #pragma once
 
-#include "richedit/model/utils/Types.h"
+#include "platform/core/AlphaColor.h"
 
 // A run whose characters may carry a background (highlight) colour that the layout paints behind
 // them: plain text and inline pictures. Field marks, separators and the like never do.

@@ -176,7 +176,7 @@ std::unique_ptr<TdxTextRunBase> TdxInlineObjectRun::CreateRun(TdxParagraphBase*,
 
 void TdxInlineObjectRun::Measure(TdxBoxInfo& ABoxInfo, IdxObjectMeasurer&) { ABoxInfo.Size = OriginalSize(); }
 
-TdxSizeF TdxInlineObjectRun::ActualSizeF() const {
+TSizeF TdxInlineObjectRun::ActualSizeF() const {
   const TSize original = OriginalSize();
   return {ScaleX() * original.cx / 100.0f, ScaleY() * original.cy / 100.0f};
 }

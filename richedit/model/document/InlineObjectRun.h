@@ -39,7 +39,7 @@ class IdxPictureContainerRun {
   virtual ~IdxPictureContainerRun() = default;
   virtual TdxTextRunBase* GetRun() = 0;
   virtual TSize PictureActualSize() const = 0;
-  virtual TdxSizeF ActualSizeF() const = 0;
+  virtual TSizeF ActualSizeF() const = 0;
   virtual bool LockAspectRatio() const = 0;
   virtual void SetLockAspectRatio(bool AValue) = 0;
   virtual float PictureScaleX() const = 0;
@@ -143,7 +143,7 @@ class TdxInlineObjectRun : public TdxTextRunBase, public IdxRectangularScalableO
   virtual void InitializeOriginalSize(const TSize& ASize) = 0;
   // The property object that holds the scales, for the undo records that find the run by index.
   virtual TdxIndexBasedObject<>* InlineObjectPropertiesObject() const = 0;
-  TdxSizeF ActualSizeF() const;
+  TSizeF ActualSizeF() const;
   TSize ActualSize() const override;
   // Sets the scales that give the size, in one update of the document.
   void SetActualSize(const TSize& AValue) override;
@@ -237,7 +237,7 @@ class TdxInlinePictureRun : public TdxInlineObjectRunBase<TdxInlinePictureInfo, 
   // IdxPictureContainerRun
   TdxTextRunBase* GetRun() override { return this; }
   TSize PictureActualSize() const override { return ActualSize(); }
-  TdxSizeF ActualSizeF() const override { return TdxInlineObjectRun::ActualSizeF(); }
+  TSizeF ActualSizeF() const override { return TdxInlineObjectRun::ActualSizeF(); }
   float PictureScaleX() const override { return ScaleX(); }
   float PictureScaleY() const override { return ScaleY(); }
   TdxCustomDocumentModel* GetDocumentModel() const override { return DocumentModel(); }

@@ -9,8 +9,8 @@
 #include "platform/core/String.h"
 #include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/RichEditDocument.h"
+#include "richedit/model/document/RichEditEventArgs.h"
 #include "richedit/model/document/RichEditMailMergeOptions.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxDocumentModel;
 class TdxMailMergeGetTargetDocumentEventArgs;

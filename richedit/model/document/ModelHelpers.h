@@ -8,7 +8,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "richedit/model/document/DocumentModelPosition.h"
-#include "richedit/model/utils/Types.h"
+#include "richedit/model/document/RichEditEventArgs.h"
 
 class TdxCustomPieceTable;
 

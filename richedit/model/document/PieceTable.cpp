@@ -22,6 +22,7 @@
 #include "richedit/model/editing/PieceTableInserters.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/editing/SpellCheckerManager.h"
+#include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListCountersCalculator.h"
 #include "richedit/model/formatting/ParagraphPropertiesModifier.h"
 #include "richedit/model/formatting/ParagraphStyle.h"

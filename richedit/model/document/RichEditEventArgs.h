@@ -1,12 +1,61 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
 #include "richedit/model/document/KeyboardController.h"
 #include "richedit/model/document/RichEditDocument.h"
-#include "richedit/model/utils/Types.h"
+
+// Event arguments. Receivers must accept a missing argument object (Empty()).
+class TdxEventArgs {
+ public:
+  virtual ~TdxEventArgs() = default;
+  static TdxEventArgs* Empty() { return nullptr; }
+};
+
+class TdxCancelEventArgs : public TdxEventArgs {
+ public:
+  explicit TdxCancelEventArgs(bool ACancel = false) : FCancel(ACancel) {}
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool AValue) { FCancel = AValue; }
+
+ private:
+  bool FCancel;
+};
+
+class TdxBeginNextSectionFormattingEventArgs : public TdxEventArgs {
+ public:
+  explicit TdxBeginNextSectionFormattingEventArgs(int32_t ASectionIndex) : FSectionIndex(ASectionIndex) {}
+  int32_t SectionIndex() const { return FSectionIndex; }
+
+ private:
+  int32_t FSectionIndex;
+};
+
+class TdxRichEditInvalidFormatExceptionEventArgs : public TdxEventArgs {
+ public:
+  explicit TdxRichEditInvalidFormatExceptionEventArgs(const std::exception* E) : FException(E) {}
+  const std::exception* Exception() const { return FException; }
+
+ private:
+  const std::exception* FException;  // not owned
+};
+
+class TdxRichEditUnhandledExceptionEventArgs : public TdxEventArgs {
+ public:
+  explicit TdxRichEditUnhandledExceptionEventArgs(const std::exception* E) : FException(E) {}
+  const std::exception* Exception() const { return FException; }
+  bool Handled() const { return FHandled; }
+  void SetHandled(bool AValue) { FHandled = AValue; }
+
+ private:
+  const std::exception* FException;  // not owned
+  bool FHandled = false;
+};
+
+class TdxOptionChangedEventArgs : public TdxEventArgs {};
 
 // The identifier of an editing command; the commands name its members.
 enum class TdxRichEditCommandId : uint16_t;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "richedit/model/document/SectionHeadersFooters.h"
-#include "richedit/model/document/SimpleDocumentModel.h"
+#include "richedit/model/document/SimpleSection.h"
 #include "richedit/model/formatting/SectionColumns.h"
 #include "richedit/model/formatting/SectionFootNote.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"

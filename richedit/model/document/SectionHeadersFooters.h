@@ -9,8 +9,8 @@
 #include "platform/core/String.h"
 #include "richedit/model/document/ContentTypeBase.h"
 #include "richedit/model/document/ModelHelpers.h"
+#include "richedit/model/document/RichEditEventArgs.h"
 #include "richedit/model/editing/HistoryItem.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxDocumentModel;
 class TdxSection;

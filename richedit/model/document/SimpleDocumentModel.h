@@ -11,6 +11,7 @@
 #include "richedit/model/document/DocumentModelStructureChangedListener.h"
 #include "richedit/model/document/FormattingMarkVisibilityOptions.h"
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/document/SimpleSection.h"
 #include "richedit/model/editing/Selection.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/FontCharacterSet.h"
@@ -24,18 +25,6 @@ class TdxParagraphStyleCollection;
 class TdxSimpleDocumentCache;
 class TdxSimpleDocumentModel;
 class TdxSimpleDocumentModelDeferredChanges;
-
-// Sections of the simple document keep no inner objects.
-class TdxSimpleSection : public TdxCustomSection {
- public:
-  using TdxCustomSection::TdxCustomSection;
-  void SubscribeInnerObjectsEvents() override {}
-  void UnsubscribeInnerObjectsEvents() override {}
-  void SubscribeHeadersFootersEvents() override {}
-  void UnsubscribeHeadersFootersEvents() override {}
-};
-
-class TdxSimpleSectionCollection : public TdxCustomSectionCollection {};
 
 // Structure changes made directly, without checks; used to build the first paragraph and
 // section and by operations that know what they do.

@@ -13,6 +13,7 @@
 #include "richedit/model/editing/PieceTableCommands.h"
 #include "richedit/model/editing/RichEditHistoryItem.h"
 #include "richedit/model/editing/SectionHistoryItems.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 TdxSimplePieceTable::TdxSimplePieceTable(TdxCustomDocumentModel* ADocumentModel,

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "richedit/model/utils/Types.h"
+#include "platform/core/AlphaColor.h"
 
 enum class TdxRichEditBookmarkVisibility : uint8_t { Auto = 0, Visible = 1, Hidden = 2 };
 

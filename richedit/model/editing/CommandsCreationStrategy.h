@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-
-#include "richedit/model/formatting/NumberingList.h"
 
 class TdxDocumentModel;
 class TdxNumberingListIndexCalculator;
+enum class TdxRichEditNumberingType : uint8_t;
 
 // Makes the helpers that editing commands need, so that a control may put its own in their
 // place: the calculator that finds the list a list command continues.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "richedit/model/document/SimplePieceTable.h"
+#include "richedit/model/tables/Table.h"
 
 // Custom interval
 

@@ -27,6 +27,7 @@
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace copymanager_detail {

@@ -2,6 +2,7 @@
 
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/NumberingList.h"
 
 TdxParagraphListHistoryItemBase::TdxParagraphListHistoryItemBase(TdxPieceTable* APieceTable)
     : TdxRichEditHistoryItem(APieceTable) {}

@@ -18,6 +18,7 @@
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/FloatingObjectProperties.h"
+#include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/ParagraphStyle.h"

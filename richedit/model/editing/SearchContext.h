@@ -13,7 +13,7 @@
 #include "platform/text/Regex.h"
 #include "richedit/model/document/DocumentModelPosition.h"
 #include "richedit/model/document/DocumentModelStructureChangedListener.h"
-#include "richedit/model/utils/Types.h"
+#include "richedit/model/document/RichEditEventArgs.h"
 
 class TdxPieceTable;
 class TdxDocumentModel;

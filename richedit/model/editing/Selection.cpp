@@ -8,6 +8,7 @@
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/editing/SelectedCells.h"
+#include "richedit/model/tables/Table.h"
 
 // Ranges
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Events.h"
 #include "platform/core/Set.h"
 #include "platform/core/String.h"
-#include "richedit/model/utils/Types.h"
 
 class IdxSpellCheckerPosition;
 using TdxSpellCheckerPositionPtr = std::shared_ptr<const IdxSpellCheckerPosition>;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/AlphaColor.h"
 #include "richedit/model/formatting/PropertyObjects.h"
 #include "richedit/model/formatting/UniqueItemsCache.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxCustomDocumentModel;
 class TdxDocumentModelUnitConverter;

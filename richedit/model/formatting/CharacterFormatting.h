@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Bits.h"
 #include "platform/core/String.h"
 #include "richedit/model/document/DocumentModelChangeAction.h"
 #include "richedit/model/formatting/PropertyObjects.h"
 #include "richedit/model/formatting/UniqueItemsCache.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;

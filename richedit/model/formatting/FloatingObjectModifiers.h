@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/AlphaColor.h"
 #include "richedit/model/document/FloatingObject.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxPieceTable;
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "richedit/model/editing/IndexChangedHistoryItem.h"
 #include "richedit/model/formatting/PropertyObjects.h"
 #include "richedit/model/formatting/UniqueItemsCache.h"
 #include "richedit/model/utils/OfficeImage.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxCustomPieceTable;
 class TdxDocumentModelUnitConverter;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/formatting/NumberingList.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include <unordered_set>
 
 #include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/formatting/ListIdProvider.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
+#include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 // TdxNumberingListBaseImpl

@@ -3,6 +3,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/NumberingList.h"
 
 TdxNumberingListCountersCalculator* TdxNumberingListCalculatorCache::GetCacheItem(int32_t AListIndex) {
   auto found = FCache.find(AListIndex);

@@ -4,6 +4,7 @@
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/SimpleParagraph.h"
+#include "richedit/model/formatting/NumberingList.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/DocumentHistory.h"
+#include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 TdxNumberingListStyle::TdxNumberingListStyle(TdxDocumentModel* ADocumentModel, int32_t ANumberingListIndex,

@@ -6,10 +6,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Geometry.h"
 #include "richedit/model/formatting/BorderInfo.h"
 #include "richedit/model/formatting/CharacterFormatting.h"
-#include "richedit/model/utils/Types.h"
 
 // Underlines, strikeouts and the character-like lines of borders: small stateless objects that
 // know where their line lies inside the box the layout gives them and which painter operation
@@ -44,41 +44,35 @@ class TdxStrikeoutDouble;
 class IdxUnderlinePainter {
  public:
   virtual ~IdxUnderlinePainter() = default;
-  virtual void DrawUnderline(TdxUnderlineSingle* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineDotted* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineDashed* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineDashSmallGap* ALine, const TdxRectF& ABounds,
+  virtual void DrawUnderline(TdxUnderlineSingle* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineDotted* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineDashed* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineDashSmallGap* ALine, const TRectF& ABounds,
                              TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineDashDotted* ALine, const TdxRectF& ABounds,
+  virtual void DrawUnderline(TdxUnderlineDashDotted* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineDashDotDotted* ALine, const TRectF& ABounds,
                              TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineDashDotDotted* ALine, const TdxRectF& ABounds,
+  virtual void DrawUnderline(TdxUnderlineDouble* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineHeavyWave* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineLongDashed* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineThickSingle* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineThickDotted* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineThickDashed* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineThickDashDotted* ALine, const TRectF& ABounds,
                              TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineDouble* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineHeavyWave* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineLongDashed* ALine, const TdxRectF& ABounds,
+  virtual void DrawUnderline(TdxUnderlineThickDashDotDotted* ALine, const TRectF& ABounds,
                              TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineThickSingle* ALine, const TdxRectF& ABounds,
+  virtual void DrawUnderline(TdxUnderlineThickLongDashed* ALine, const TRectF& ABounds,
                              TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineThickDotted* ALine, const TdxRectF& ABounds,
-                             TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineThickDashed* ALine, const TdxRectF& ABounds,
-                             TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineThickDashDotted* ALine, const TdxRectF& ABounds,
-                             TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineThickDashDotDotted* ALine, const TdxRectF& ABounds,
-                             TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineThickLongDashed* ALine, const TdxRectF& ABounds,
-                             TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineDoubleWave* ALine, const TdxRectF& ABounds,
-                             TdxAlphaColor AColor) = 0;
-  virtual void DrawUnderline(TdxUnderlineWave* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineDoubleWave* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawUnderline(TdxUnderlineWave* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
 };
 
 class IdxStrikeoutPainter {
  public:
   virtual ~IdxStrikeoutPainter() = default;
-  virtual void DrawStrikeout(TdxStrikeoutSingle* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) = 0;
-  virtual void DrawStrikeout(TdxStrikeoutDouble* ALine, const TdxRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawStrikeout(TdxStrikeoutSingle* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void DrawStrikeout(TdxStrikeoutDouble* ALine, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
 };
 
 template <typename T>
@@ -93,27 +87,27 @@ class TdxPatternLine {
   T Id() const { return GetId(); }
   // Where the line lies in ARect for a line of AThickness.
   virtual TRect CalcLineBounds(const TRect& ARect, int32_t AThickness) const = 0;
-  virtual void Draw(IdxPatternLinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void Draw(IdxPatternLinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
   // Half the height of the line's bounds, in single precision.
-  virtual float CalcLinePenVerticalOffset(const TdxRectF& ALineBounds) const {
+  virtual float CalcLinePenVerticalOffset(const TRectF& ALineBounds) const {
     return (ALineBounds.Bottom - ALineBounds.Top) / 2.0f;
   }
 };
 
 class TdxUnderline : public TdxPatternLine<TdxRichEditUnderlineType> {
  public:
-  void Draw(IdxPatternLinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxPatternLinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     if (auto* painter = dynamic_cast<IdxUnderlinePainter*>(&APainter)) Draw(*painter, ABounds, AColor);
   }
-  virtual void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
 };
 
 class TdxStrikeout : public TdxPatternLine<TdxRichEditStrikeoutType> {
  public:
-  void Draw(IdxPatternLinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxPatternLinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     if (auto* painter = dynamic_cast<IdxStrikeoutPainter*>(&APainter)) Draw(*painter, ABounds, AColor);
   }
-  virtual void Draw(IdxStrikeoutPainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) = 0;
+  virtual void Draw(IdxStrikeoutPainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) = 0;
 };
 
 // On the bottom edge of the box.
@@ -143,8 +137,8 @@ class TdxUnderlineNone : public TdxUnderline {
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::None; }
   TRect CalcLineBounds(const TRect&, int32_t) const override { return {}; }
-  void Draw(IdxPatternLinePainter&, const TdxRectF&, TdxAlphaColor) override {}
-  void Draw(IdxUnderlinePainter&, const TdxRectF&, TdxAlphaColor) override {}
+  void Draw(IdxPatternLinePainter&, const TRectF&, TdxAlphaColor) override {}
+  void Draw(IdxUnderlinePainter&, const TRectF&, TdxAlphaColor) override {}
 };
 
 // The no-line object of the border lines; one shared instance lives for the whole program.
@@ -157,7 +151,7 @@ class TdxUnderlineSingle : public TdxUnderlineThinSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::Single; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -165,7 +159,7 @@ class TdxUnderlineDotted : public TdxUnderlineThinSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::Dotted; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -173,7 +167,7 @@ class TdxUnderlineDashed : public TdxUnderlineThinSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::Dashed; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -182,7 +176,7 @@ class TdxUnderlineDashSmallGap : public TdxUnderlineThinSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::Dashed; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -190,7 +184,7 @@ class TdxUnderlineDashDotted : public TdxUnderlineThinSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::DashDotted; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -198,7 +192,7 @@ class TdxUnderlineDashDotDotted : public TdxUnderlineThinSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::DashDotDotted; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -206,8 +200,8 @@ class TdxUnderlineDouble : public TdxUnderlineFullSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::Double; }
-  float CalcLinePenVerticalOffset(const TdxRectF&) const override { return 0; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  float CalcLinePenVerticalOffset(const TRectF&) const override { return 0; }
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -215,8 +209,8 @@ class TdxUnderlineHeavyWave : public TdxUnderlineFullSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::HeavyWave; }
-  float CalcLinePenVerticalOffset(const TdxRectF&) const override { return 0; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  float CalcLinePenVerticalOffset(const TRectF&) const override { return 0; }
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -224,7 +218,7 @@ class TdxUnderlineLongDashed : public TdxUnderlineThinSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::LongDashed; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -232,7 +226,7 @@ class TdxUnderlineThickSingle : public TdxUnderlineThickSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::ThickSingle; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -240,7 +234,7 @@ class TdxUnderlineThickDotted : public TdxUnderlineThickSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::ThickDotted; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -248,7 +242,7 @@ class TdxUnderlineThickDashed : public TdxUnderlineThickSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::ThickDashed; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -256,7 +250,7 @@ class TdxUnderlineThickDashDotted : public TdxUnderlineThickSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::ThickDashDotted; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -264,7 +258,7 @@ class TdxUnderlineThickDashDotDotted : public TdxUnderlineThickSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::ThickDashDotDotted; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -272,7 +266,7 @@ class TdxUnderlineThickLongDashed : public TdxUnderlineThickSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::ThickLongDashed; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -280,8 +274,8 @@ class TdxUnderlineDoubleWave : public TdxUnderlineFullSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::DoubleWave; }
-  float CalcLinePenVerticalOffset(const TdxRectF&) const override { return 0; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  float CalcLinePenVerticalOffset(const TRectF&) const override { return 0; }
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -289,8 +283,8 @@ class TdxUnderlineWave : public TdxUnderlineFullSize {
  public:
   using TdxUnderline::Draw;
   TdxRichEditUnderlineType GetId() const override { return TdxRichEditUnderlineType::Wave; }
-  float CalcLinePenVerticalOffset(const TdxRectF&) const override { return 0; }
-  void Draw(IdxUnderlinePainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  float CalcLinePenVerticalOffset(const TRectF&) const override { return 0; }
+  void Draw(IdxUnderlinePainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawUnderline(this, ABounds, AColor);
   }
 };
@@ -302,7 +296,7 @@ class TdxStrikeoutSingle : public TdxStrikeout {
   TRect CalcLineBounds(const TRect& R, int32_t AThickness) const override {
     return {R.Left, R.Top, R.Right, R.Top + AThickness};
   }
-  void Draw(IdxStrikeoutPainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  void Draw(IdxStrikeoutPainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawStrikeout(this, ABounds, AColor);
   }
 };
@@ -315,8 +309,8 @@ class TdxStrikeoutDouble : public TdxStrikeout {
     const int32_t top = R.Top - (3 * AThickness) / 2;
     return {R.Left, top, R.Right, top + 3 * AThickness};
   }
-  float CalcLinePenVerticalOffset(const TdxRectF&) const override { return 0; }
-  void Draw(IdxStrikeoutPainter& APainter, const TdxRectF& ABounds, TdxAlphaColor AColor) override {
+  float CalcLinePenVerticalOffset(const TRectF&) const override { return 0; }
+  void Draw(IdxStrikeoutPainter& APainter, const TRectF& ABounds, TdxAlphaColor AColor) override {
     APainter.DrawStrikeout(this, ABounds, AColor);
   }
 };

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/AlphaColor.h"
 #include "richedit/model/formatting/FloatingObjectFormattingBase.h"
 #include "richedit/model/formatting/PropertyObjects.h"
 #include "richedit/model/formatting/UniqueItemsCache.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxCustomDocumentModel;
 class TdxCustomPieceTable;

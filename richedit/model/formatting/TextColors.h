@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "richedit/model/utils/Types.h"
+#include "platform/core/AlphaColor.h"
 
 // The text colours used where a run asks for the automatic colour: light text on dark
 // backgrounds, dark text elsewhere.

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Set.h"
 #include "richedit/model/formatting/PropertyObjects.h"
 #include "richedit/model/formatting/SectionGeneralSettings.h"
 #include "richedit/model/formatting/ShadingPattern.h"
 #include "richedit/model/formatting/UniqueItemsCache.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxDocumentModelUnitConverter;
 

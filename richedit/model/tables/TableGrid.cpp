@@ -1,5 +1,6 @@
 #include "richedit/model/tables/TableGrid.h"
 
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 TdxTableGrid::TdxTableGrid(const TdxTableGridIntervalList& AIntervals) {

@@ -8,7 +8,7 @@
 
 #include "platform/core/OwningPtrList.h"
 #include "richedit/model/formatting/BorderBase.h"
-#include "richedit/model/utils/Types.h"
+#include "richedit/model/utils/ReferencedObject.h"
 
 class TdxTableCell;
 class TdxTableCellBorders;

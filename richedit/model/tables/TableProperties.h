@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Set.h"
 #include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableFormattingInfos.h"
 #include "richedit/model/tables/TablePropertiesBase.h"
 #include "richedit/model/tables/TablePropertiesOptions.h"
-#include "richedit/model/utils/Types.h"
 
 // The width-unit action set that indents, spacings, widths and margins of tables report.
 TdxDocumentModelChangeActions TableWidthUnitChangeActions();

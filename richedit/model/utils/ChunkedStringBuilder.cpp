@@ -5,7 +5,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
-#include "richedit/model/utils/Types.h"
+#include "richedit/model/utils/NumberParsing.h"
 
 // TChunk
 

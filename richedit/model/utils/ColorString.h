@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/String.h"
-#include "richedit/model/utils/Types.h"
 
 // A colour as written in HTML, CSS, VML and RTF-adjacent syntax: "#RGB", "#ARGB", "#RRGGBB",
 // "#AARRGGBB", "RRGGBB", "rgb(r, g, b)" or a colour name. 0 (transparent black) means that the

@@ -140,14 +140,14 @@ TdxAlphaColor TdxLinearGradientBrush::ColorAt(float AFraction) const {
 
 namespace GraphicsHelpers {
 
-TdxSizeF AdjustMeasuredTextSize(const TdxSizeF& AMeasured) {
-  TdxSizeF result = AMeasured;
+TSizeF AdjustMeasuredTextSize(const TSizeF& AMeasured) {
+  TSizeF result = AMeasured;
   result.cx = platform::AdjustMeasuredTextWidth(result.cx);
   return result;
 }
 
-TSize AdjustMeasuredTextSizeInt(const TdxSizeF& AMeasured) {
-  const TdxSizeF size = AdjustMeasuredTextSize(AMeasured);
+TSize AdjustMeasuredTextSizeInt(const TSizeF& AMeasured) {
+  const TSizeF size = AdjustMeasuredTextSize(AMeasured);
   return {static_cast<int32_t>(platform::RoundHalfEven(size.cx)),
           static_cast<int32_t>(platform::RoundHalfEven(size.cy))};
 }

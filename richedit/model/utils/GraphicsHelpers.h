@@ -5,16 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Geometry.h"
 #include "platform/graphics/TextMeasure.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
-#include "richedit/model/utils/Types.h"
-
-struct TdxSizeF {
-  float cx = 0;
-  float cy = 0;
-  bool operator==(const TdxSizeF&) const = default;
-};
 
 // The device mapping a drawing step changes for its duration: the window origin and extent of a
 // canvas in logical units. The views implement it over their painters.
@@ -204,6 +198,6 @@ class TdxLinearGradientBrush {
 namespace GraphicsHelpers {
 constexpr size_t MaxMeasuredTextLength = platform::MaxMeasuredTextLength;
 // See platform::AdjustMeasuredTextWidth.
-TdxSizeF AdjustMeasuredTextSize(const TdxSizeF& AMeasured);
-TSize AdjustMeasuredTextSizeInt(const TdxSizeF& AMeasured);
+TSizeF AdjustMeasuredTextSize(const TSizeF& AMeasured);
+TSize AdjustMeasuredTextSizeInt(const TSizeF& AMeasured);
 }  // namespace GraphicsHelpers

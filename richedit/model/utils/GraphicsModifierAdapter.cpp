@@ -1,74 +1,41 @@
 #include "richedit/model/utils/GraphicsModifierAdapter.h"
 
-#include <QImage>
+TdxGraphicsModifierAdapter::TdxGraphicsModifierAdapter(TdxGraphics& AGraphics)
+    : FMapping(platform::GraphicsMapping::Create(AGraphics)) {}
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/Format.h"
-#include "platform/graphics/Graphics.h"
-
-struct TdxGraphicsModifierAdapter::TOffscreen {
-  QImage Image;
-  std::unique_ptr<TdxGraphics> Graphics;
-};
-
-TdxGraphicsModifierAdapter::TdxGraphicsModifierAdapter(TdxGraphics& AGraphics) : FGraphics(&AGraphics) {}
+TdxGraphicsModifierAdapter::TdxGraphicsModifierAdapter(std::unique_ptr<platform::GraphicsMapping> AMapping)
+    : FMapping(std::move(AMapping)) {}
 
 TdxGraphicsModifierAdapter::~TdxGraphicsModifierAdapter() = default;
 
 std::unique_ptr<TdxGraphicsModifierAdapter> TdxGraphicsModifierAdapter::CreateOffscreen(int32_t AWidth,
                                                                                         int32_t AHeight,
                                                                                         float ADpi) {
-  if (AWidth < 1 || AWidth > 16384 || AHeight < 1 || AHeight > 16384)
-    throw platform::ArgumentException(platform::Format(u"Invalid picture size %d x %d", {AWidth, AHeight}));
-  if (!(ADpi >= 1 && ADpi <= 9600))
-    throw platform::ArgumentException(
-        platform::Format(u"Invalid resolution %g", {static_cast<double>(ADpi)}));
-  auto offscreen = std::make_unique<TOffscreen>();
-  offscreen->Image = QImage(AWidth, AHeight, QImage::Format_ARGB32_Premultiplied);
-  offscreen->Image.fill(Qt::transparent);
-  const int dotsPerMeter = static_cast<int>(ADpi / 0.0254 + 0.5);
-  offscreen->Image.setDotsPerMeterX(dotsPerMeter);
-  offscreen->Image.setDotsPerMeterY(dotsPerMeter);
-  offscreen->Graphics = TdxGraphics::CreateFromImage(offscreen->Image);
-  auto result = std::make_unique<TdxGraphicsModifierAdapter>(*offscreen->Graphics);
-  result->FOffscreen = std::move(offscreen);
-  return result;
+  return std::unique_ptr<TdxGraphicsModifierAdapter>(
+      new TdxGraphicsModifierAdapter(platform::GraphicsMapping::CreateOffscreen(AWidth, AHeight, ADpi)));
 }
 
-TPoint TdxGraphicsModifierAdapter::WindowOrigin() const {
-  const QPoint origin = FGraphics->WindowOrigin();
-  return {origin.x(), origin.y()};
-}
+TPoint TdxGraphicsModifierAdapter::WindowOrigin() const { return FMapping->WindowOrigin(); }
 
-void TdxGraphicsModifierAdapter::SetWindowOrigin(const TPoint& AValue) {
-  FGraphics->SetWindowOrigin(QPoint(AValue.X, AValue.Y));
-}
+void TdxGraphicsModifierAdapter::SetWindowOrigin(const TPoint& AValue) { FMapping->SetWindowOrigin(AValue); }
 
-TSize TdxGraphicsModifierAdapter::WindowExtent() const {
-  const QSize extent = FGraphics->WindowExtent();
-  return {extent.width(), extent.height()};
-}
+TSize TdxGraphicsModifierAdapter::WindowExtent() const { return FMapping->WindowExtent(); }
 
-void TdxGraphicsModifierAdapter::SetWindowExtent(const TSize& AValue) {
-  FGraphics->SetWindowExtent(QSize(AValue.cx, AValue.cy));
-}
+void TdxGraphicsModifierAdapter::SetWindowExtent(const TSize& AValue) { FMapping->SetWindowExtent(AValue); }
 
-int32_t TdxGraphicsModifierAdapter::MapMode() const { return FGraphics->MapMode(); }
+int32_t TdxGraphicsModifierAdapter::MapMode() const { return FMapping->MapMode(); }
 
-void TdxGraphicsModifierAdapter::SetMapMode(int32_t AValue) { FGraphics->SetMapMode(AValue); }
+void TdxGraphicsModifierAdapter::SetMapMode(int32_t AValue) { FMapping->SetMapMode(AValue); }
 
-TSize TdxGraphicsModifierAdapter::ViewportExtent() const {
-  const QSize extent = FGraphics->ViewportExtent();
-  return {extent.width(), extent.height()};
-}
+TSize TdxGraphicsModifierAdapter::ViewportExtent() const { return FMapping->ViewportExtent(); }
 
 void TdxGraphicsModifierAdapter::SetViewportExtent(const TSize& AValue) {
-  FGraphics->SetViewportExtent(QSize(AValue.cx, AValue.cy));
+  FMapping->SetViewportExtent(AValue);
 }
 
-float TdxGraphicsModifierAdapter::DpiX() const { return FGraphics->DpiX(); }
+float TdxGraphicsModifierAdapter::DpiX() const { return FMapping->DpiX(); }
 
-float TdxGraphicsModifierAdapter::DpiY() const { return FGraphics->DpiY(); }
+float TdxGraphicsModifierAdapter::DpiY() const { return FMapping->DpiY(); }
 
 // Both enumerations list the units in the same order, with the same values.
 static_assert(static_cast<int>(TdxGraphicUnit::guMillimeter) ==
@@ -77,28 +44,26 @@ static_assert(static_cast<int>(TdxGraphicUnit::guDocument) ==
               static_cast<int>(platform::GraphicsUnit::Document));
 
 TdxGraphicUnit TdxGraphicsModifierAdapter::PageUnit() const {
-  return static_cast<TdxGraphicUnit>(FGraphics->PageUnit());
+  return static_cast<TdxGraphicUnit>(FMapping->PageUnit());
 }
 
 void TdxGraphicsModifierAdapter::SetPageUnit(TdxGraphicUnit AValue) {
-  FGraphics->SetPageUnit(static_cast<platform::GraphicsUnit>(AValue));
+  FMapping->SetPageUnit(static_cast<platform::GraphicsUnit>(AValue));
 }
 
-float TdxGraphicsModifierAdapter::PageScale() const { return FGraphics->PageScale(); }
+float TdxGraphicsModifierAdapter::PageScale() const { return FMapping->PageScale(); }
 
-void TdxGraphicsModifierAdapter::SetPageScale(float AValue) { FGraphics->SetPageScale(AValue); }
+void TdxGraphicsModifierAdapter::SetPageScale(float AValue) { FMapping->SetPageScale(AValue); }
 
 TdxGraphicsMatrix TdxGraphicsModifierAdapter::Transform() const {
-  const QTransform& m = FGraphics->Transform();
-  return {static_cast<float>(m.m11()), static_cast<float>(m.m12()), static_cast<float>(m.m21()),
-          static_cast<float>(m.m22()), static_cast<float>(m.dx()),  static_cast<float>(m.dy())};
+  const platform::GraphicsMatrix m = FMapping->Transform();
+  return {m.M11, m.M12, m.M21, m.M22, m.DX, m.DY};
 }
 
 void TdxGraphicsModifierAdapter::SetTransform(const TdxGraphicsMatrix& AValue) {
-  FGraphics->SetTransform(QTransform(AValue.M11, AValue.M12, AValue.M21, AValue.M22, AValue.DX, AValue.DY));
+  FMapping->SetTransform({AValue.M11, AValue.M12, AValue.M21, AValue.M22, AValue.DX, AValue.DY});
 }
 
-TdxPointF TdxGraphicsModifierAdapter::WorldToDevice(const TdxPointF& APoint) const {
-  const QPointF device = FGraphics->WorldToDevice().map(QPointF(APoint.X, APoint.Y));
-  return {static_cast<float>(device.x()), static_cast<float>(device.y())};
+TPointF TdxGraphicsModifierAdapter::WorldToDevice(const TPointF& APoint) const {
+  return FMapping->WorldToDevice(APoint);
 }

@@ -3,15 +3,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/Geometry.h"
+#include "platform/graphics/GraphicsMapping.h"
 #include "richedit/model/utils/GraphicsHelpers.h"
-#include "richedit/model/utils/Types.h"
 
 class TdxGraphics;
 
 // Lets the scoped mapping modifiers (dpi, layout units, origin, zoom) work on the engine's
-// canvas: the canvas's device mapping, page unit and scale and world transform seen through
-// the toolkit-free interface the modifiers are written against. The canvas is not owned and
-// must outlive the adapter and every modifier applied through it.
+// canvas: the canvas's device mapping, page unit and scale and world transform, which the
+// graphics layer shows without toolkit types, seen through the interface the modifiers are
+// written against. The canvas is not owned and must outlive the adapter and every modifier
+// applied through it.
 class TdxGraphicsModifierAdapter : public IdxLayoutGraphics {
  public:
   explicit TdxGraphicsModifierAdapter(TdxGraphics& AGraphics);
@@ -25,7 +27,7 @@ class TdxGraphicsModifierAdapter : public IdxLayoutGraphics {
   static std::unique_ptr<TdxGraphicsModifierAdapter> CreateOffscreen(int32_t AWidth, int32_t AHeight,
                                                                      float ADpi);
 
-  TdxGraphics& Graphics() const { return *FGraphics; }
+  TdxGraphics& Graphics() const { return FMapping->Graphics(); }
 
   // IdxDeviceMapping
   TPoint WindowOrigin() const override;
@@ -48,10 +50,10 @@ class TdxGraphicsModifierAdapter : public IdxLayoutGraphics {
   void SetTransform(const TdxGraphicsMatrix& AValue) override;
 
   // Where a point of the canvas's world lands in device pixels under the whole present mapping.
-  TdxPointF WorldToDevice(const TdxPointF& APoint) const;
+  TPointF WorldToDevice(const TPointF& APoint) const;
 
  private:
-  struct TOffscreen;
-  std::unique_ptr<TOffscreen> FOffscreen;  // the picture and canvas of an offscreen adapter
-  TdxGraphics* FGraphics;                  // not owned, or FOffscreen's
+  explicit TdxGraphicsModifierAdapter(std::unique_ptr<platform::GraphicsMapping> AMapping);
+
+  std::unique_ptr<platform::GraphicsMapping> FMapping;
 };

@@ -155,7 +155,7 @@ int32_t TdxDocumentLayoutUnitTwipsConverter::DocumentsToLayoutUnits(int32_t AVal
   return MulDivTrunc(AValue, 24, 5);
 }
 
-TdxRectF TdxDocumentLayoutUnitTwipsConverter::DocumentsToLayoutUnits(const TdxRectF& AValue) const {
+TRectF TdxDocumentLayoutUnitTwipsConverter::DocumentsToLayoutUnits(const TRectF& AValue) const {
   auto f = [](float v) { return static_cast<float>(v * 24.0 / 5.0); };
   return {f(AValue.Left), f(AValue.Top), f(AValue.Right), f(AValue.Bottom)};
 }
@@ -164,7 +164,7 @@ float TdxDocumentLayoutUnitTwipsConverter::InchesToFontUnitsF(float AValue) cons
   return static_cast<float>(AValue * 72.0);
 }
 
-TdxRectF TdxDocumentLayoutUnitTwipsConverter::LayoutUnitsToDocuments(const TdxRectF& AValue) const {
+TRectF TdxDocumentLayoutUnitTwipsConverter::LayoutUnitsToDocuments(const TRectF& AValue) const {
   auto f = [](float v) { return static_cast<float>(v * 5.0 / 24.0); };
   return {f(AValue.Left), f(AValue.Top), f(AValue.Right), f(AValue.Bottom)};
 }
@@ -236,7 +236,7 @@ int32_t TdxDocumentLayoutUnitPixelsConverter::DocumentsToLayoutUnits(int32_t AVa
   return TruncAwayFromZero(AValue * static_cast<double>(FDpi) / 300.0);
 }
 
-TdxRectF TdxDocumentLayoutUnitPixelsConverter::DocumentsToLayoutUnits(const TdxRectF& AValue) const {
+TRectF TdxDocumentLayoutUnitPixelsConverter::DocumentsToLayoutUnits(const TRectF& AValue) const {
   const double dpi = FDpi;
   auto f = [dpi](float v) { return static_cast<float>(dpi * v / 300.0); };
   return {f(AValue.Left), f(AValue.Top), f(AValue.Right), f(AValue.Bottom)};
@@ -246,7 +246,7 @@ float TdxDocumentLayoutUnitPixelsConverter::InchesToFontUnitsF(float AValue) con
   return static_cast<float>(AValue * 72.0);
 }
 
-TdxRectF TdxDocumentLayoutUnitPixelsConverter::LayoutUnitsToDocuments(const TdxRectF& AValue) const {
+TRectF TdxDocumentLayoutUnitPixelsConverter::LayoutUnitsToDocuments(const TRectF& AValue) const {
   const double dpi = FDpi == 0 ? 300.0 : FDpi;
   auto f = [dpi](float v) { return static_cast<float>(v * 300.0 / dpi); };
   return {f(AValue.Left), f(AValue.Top), f(AValue.Right), f(AValue.Bottom)};

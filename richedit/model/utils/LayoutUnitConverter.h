@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/Geometry.h"
 #include "richedit/model/utils/DpiSupport.h"
-#include "richedit/model/utils/Types.h"
 
 enum class TdxDocumentLayoutUnit : uint8_t { Document = 0, Twip = 1, Pixel = 2 };
 
@@ -41,10 +41,10 @@ class TdxDocumentLayoutUnitConverter : public TdxDpiSupport {
 
   virtual float DocumentsToFontUnitsF(float AValue) const = 0;
   virtual int32_t DocumentsToLayoutUnits(int32_t AValue) const = 0;
-  virtual TdxRectF DocumentsToLayoutUnits(const TdxRectF& AValue) const = 0;
+  virtual TRectF DocumentsToLayoutUnits(const TRectF& AValue) const = 0;
   virtual TRect DocumentsToLayoutUnits(const TRect& AValue) const;
   virtual float InchesToFontUnitsF(float AValue) const = 0;
-  virtual TdxRectF LayoutUnitsToDocuments(const TdxRectF& AValue) const = 0;
+  virtual TRectF LayoutUnitsToDocuments(const TRectF& AValue) const = 0;
   virtual TRect LayoutUnitsToDocuments(const TRect& AValue) const = 0;
   virtual int32_t LayoutUnitsToHundredthsOfInch(int32_t AValue) const = 0;
   virtual TSize LayoutUnitsToHundredthsOfInch(const TSize& AValue) const;
@@ -105,9 +105,9 @@ class TdxDocumentLayoutUnitDocumentConverter : public TdxDocumentLayoutUnitConve
 
   float DocumentsToFontUnitsF(float AValue) const override { return AValue; }
   int32_t DocumentsToLayoutUnits(int32_t AValue) const override { return AValue; }
-  TdxRectF DocumentsToLayoutUnits(const TdxRectF& AValue) const override { return AValue; }
+  TRectF DocumentsToLayoutUnits(const TRectF& AValue) const override { return AValue; }
   float InchesToFontUnitsF(float AValue) const override;
-  TdxRectF LayoutUnitsToDocuments(const TdxRectF& AValue) const override { return AValue; }
+  TRectF LayoutUnitsToDocuments(const TRectF& AValue) const override { return AValue; }
   TRect LayoutUnitsToDocuments(const TRect& AValue) const override { return AValue; }
   int32_t LayoutUnitsToHundredthsOfInch(int32_t AValue) const override { return AValue / 3; }
   int32_t LayoutUnitsToPixels(int32_t AValue, float ADpi) const override;
@@ -151,9 +151,9 @@ class TdxDocumentLayoutUnitTwipsConverter : public TdxDocumentLayoutUnitConverte
 
   float DocumentsToFontUnitsF(float AValue) const override;
   int32_t DocumentsToLayoutUnits(int32_t AValue) const override;
-  TdxRectF DocumentsToLayoutUnits(const TdxRectF& AValue) const override;
+  TRectF DocumentsToLayoutUnits(const TRectF& AValue) const override;
   float InchesToFontUnitsF(float AValue) const override;
-  TdxRectF LayoutUnitsToDocuments(const TdxRectF& AValue) const override;
+  TRectF LayoutUnitsToDocuments(const TRectF& AValue) const override;
   TRect LayoutUnitsToDocuments(const TRect& AValue) const override;
   int32_t LayoutUnitsToHundredthsOfInch(int32_t AValue) const override;
   int32_t LayoutUnitsToPixels(int32_t AValue, float ADpi) const override;
@@ -196,9 +196,9 @@ class TdxDocumentLayoutUnitPixelsConverter : public TdxDocumentLayoutUnitConvert
 
   float DocumentsToFontUnitsF(float AValue) const override;
   int32_t DocumentsToLayoutUnits(int32_t AValue) const override;
-  TdxRectF DocumentsToLayoutUnits(const TdxRectF& AValue) const override;
+  TRectF DocumentsToLayoutUnits(const TRectF& AValue) const override;
   float InchesToFontUnitsF(float AValue) const override;
-  TdxRectF LayoutUnitsToDocuments(const TdxRectF& AValue) const override;
+  TRectF LayoutUnitsToDocuments(const TRectF& AValue) const override;
   TRect LayoutUnitsToDocuments(const TRect& AValue) const override;
   int32_t LayoutUnitsToHundredthsOfInch(int32_t AValue) const override;
   int32_t LayoutUnitsToPixels(int32_t AValue, float ADpi) const override;

@@ -4,9 +4,11 @@
 
 #include "platform/core/FormatSettings.h"
 #include "platform/core/String.h"
+#include "platform/core/Variant.h"
 
 // Number readers of the file readers and the field engine: text in, success flag and value
-// out; nothing raises.
+// out; nothing raises. After them, the numbers of dynamically typed values and the text of a
+// single-precision value.
 
 // Style bits of TryParseInt32WithStyles.
 constexpr uint32_t dxNumberStyleAllowLeadingWhite = 0x0001;
@@ -27,3 +29,17 @@ bool TryParseExtended(StringView AText, double& AValue);
 // what the user typed. Fails for values outside the single-precision range.
 bool TryParseSingle(StringView AText, float& AValue,
                     const platform::FormatSettings& ASettings = platform::FormatSettings::Invariant());
+
+// Helpers on dynamically typed values, used by field calculation, document variables and the
+// writers.
+bool ValueIsDateTime(const platform::Variant& AValue);
+bool ValueIsFloat(const platform::Variant& AValue);  // dates are floats too
+bool ValueIsString(const platform::Variant& AValue);
+// Integers as they are, text with the user's default format settings (the value came from what
+// the user typed or a field), anything else through the value's own conversion. Raises
+// platform::ConvertException for text that is no number.
+double ValueToDouble(const platform::Variant& AValue);
+
+// The shortest text that reads back as the same single-precision value ("0.1", not the
+// 15 digits of its double), in the float-to-text form of platform::FloatToStr.
+String SingleToStr(float AValue, const platform::FormatSettings& ASettings);

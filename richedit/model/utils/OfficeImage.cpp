@@ -611,9 +611,9 @@ std::unique_ptr<TdxOfficeImage> CreateImageFromBitmapBits(const std::vector<uint
       BuildBitmapFile(ABits, AWidth, AHeight, APlanes, ABitsPerPixel, ABytesPerLine));
 }
 
-TdxRectF CalculateImageDestinationRect(const TRect& ABounds, const TSize& AImageSize,
-                                       TdxImageSizeMode ASizeMode) {
-  TdxRectF result{0, 0, static_cast<float>(AImageSize.cx), static_cast<float>(AImageSize.cy)};
+TRectF CalculateImageDestinationRect(const TRect& ABounds, const TSize& AImageSize,
+                                     TdxImageSizeMode ASizeMode) {
+  TRectF result{0, 0, static_cast<float>(AImageSize.cx), static_cast<float>(AImageSize.cy)};
   const float boundsWidth = static_cast<float>(ABounds.Width()),
               boundsHeight = static_cast<float>(ABounds.Height());
   auto moveTo = [&](float ALeft, float ATop) {

@@ -14,7 +14,6 @@
 #include "platform/graphics/Picture.h"
 #include "richedit/model/utils/ImageSizeMode.h"
 #include "richedit/model/utils/OfficeImageFormat.h"
-#include "richedit/model/utils/Types.h"
 
 class IdxDocumentModelUnitConverter;
 class TdxImageCache;
@@ -256,6 +255,6 @@ std::vector<uint8_t> BuildBitmapFile(const std::vector<uint8_t>& ABits, int32_t 
 // The palette of a depth: 2, 16 or 256 entries as 0x00RRGGBB; empty above 8 bits per pixel.
 const std::vector<uint32_t>& GetDefaultPalette(int32_t ABitsPerPixel);
 void WriteBitmapFileHeader(std::vector<uint8_t>& AOut, uint32_t AFileSize, uint32_t APixelOffset);
-TdxRectF CalculateImageDestinationRect(const TRect& ABounds, const TSize& AImageSize,
-                                       TdxImageSizeMode ASizeMode);
+TRectF CalculateImageDestinationRect(const TRect& ABounds, const TSize& AImageSize,
+                                     TdxImageSizeMode ASizeMode);
 }  // namespace OfficeImageUtils

@@ -6,9 +6,9 @@
 #include <typeinfo>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "richedit/model/utils/ResourceStrings.h"
-#include "richedit/model/utils/Types.h"
 
 // The engine's general error, raised with the texts of the engine's message list.
 class EdxRichEditException : public platform::Exception {

@@ -6,7 +6,6 @@
 #include "platform/text/Case.h"
 #include "richedit/model/utils/NumberParsing.h"
 #include "richedit/model/utils/RichEditExceptions.h"
-#include "richedit/model/utils/Types.h"
 
 namespace {
 

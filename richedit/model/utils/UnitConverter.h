@@ -5,7 +5,6 @@
 
 #include "richedit/model/utils/DpiSupport.h"
 #include "richedit/model/utils/LayoutUnitConverter.h"
-#include "richedit/model/utils/Types.h"
 
 // How objects hand the model unit converter around (pictures size themselves through it). Not
 // reference-counted: the document model owns the converter.

@@ -10,6 +10,7 @@
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/Paragraph.h"
 #include "richedit/model/document/VisibleTextFilter.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 using A = TdxDocumentModelChangeAction;

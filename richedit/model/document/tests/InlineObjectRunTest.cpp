@@ -76,7 +76,7 @@ TEST_F(InlineObjectRunTest, SizeIsTheOriginalSizeTimesTheScales) {
   std::unique_ptr<TdxOfficeImage> small = InlineTestPicture(10, 10);
   TdxInlinePictureRun* smallRun = InsertInlinePicture(&Table(), 0, *small, 25, 35);
   EXPECT_EQ(smallRun->ActualSize(), (TSize{2, 4}));
-  EXPECT_EQ(smallRun->ActualSizeF(), (TdxSizeF{2.5f, 3.5f}));
+  EXPECT_EQ(smallRun->ActualSizeF(), (TSizeF{2.5f, 3.5f}));
 }
 
 TEST_F(InlineObjectRunTest, EqualPicturesShareOneCachedImageAndRunsShareOnePropertiesIndex) {

@@ -9,8 +9,10 @@
 #include "richedit/model/document/DocumentCache.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
+#include "richedit/model/formatting/ListIdProvider.h"
 #include "richedit/model/formatting/NumberingListCountersCalculator.h"
 #include "richedit/model/formatting/NumberingListHelper.h"
+#include "richedit/model/formatting/NumberingListStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
 
 namespace {

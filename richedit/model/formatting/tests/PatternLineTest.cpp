@@ -15,64 +15,56 @@ class TdxRecordingLinePainter : public IdxPatternLinePainter,
                                 public IdxStrikeoutPainter {
  public:
   platform::testing::RecordingPainter Recorder;
-  void DrawUnderline(TdxUnderlineSingle*, const TdxRectF& B, TdxAlphaColor C) override {
-    Put("Single", B, C);
-  }
-  void DrawUnderline(TdxUnderlineDotted*, const TdxRectF& B, TdxAlphaColor C) override {
-    Put("Dotted", B, C);
-  }
-  void DrawUnderline(TdxUnderlineDashed*, const TdxRectF& B, TdxAlphaColor C) override {
-    Put("Dashed", B, C);
-  }
-  void DrawUnderline(TdxUnderlineDashSmallGap*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineSingle*, const TRectF& B, TdxAlphaColor C) override { Put("Single", B, C); }
+  void DrawUnderline(TdxUnderlineDotted*, const TRectF& B, TdxAlphaColor C) override { Put("Dotted", B, C); }
+  void DrawUnderline(TdxUnderlineDashed*, const TRectF& B, TdxAlphaColor C) override { Put("Dashed", B, C); }
+  void DrawUnderline(TdxUnderlineDashSmallGap*, const TRectF& B, TdxAlphaColor C) override {
     Put("DashSmallGap", B, C);
   }
-  void DrawUnderline(TdxUnderlineDashDotted*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineDashDotted*, const TRectF& B, TdxAlphaColor C) override {
     Put("DashDotted", B, C);
   }
-  void DrawUnderline(TdxUnderlineDashDotDotted*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineDashDotDotted*, const TRectF& B, TdxAlphaColor C) override {
     Put("DashDotDotted", B, C);
   }
-  void DrawUnderline(TdxUnderlineDouble*, const TdxRectF& B, TdxAlphaColor C) override {
-    Put("Double", B, C);
-  }
-  void DrawUnderline(TdxUnderlineHeavyWave*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineDouble*, const TRectF& B, TdxAlphaColor C) override { Put("Double", B, C); }
+  void DrawUnderline(TdxUnderlineHeavyWave*, const TRectF& B, TdxAlphaColor C) override {
     Put("HeavyWave", B, C);
   }
-  void DrawUnderline(TdxUnderlineLongDashed*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineLongDashed*, const TRectF& B, TdxAlphaColor C) override {
     Put("LongDashed", B, C);
   }
-  void DrawUnderline(TdxUnderlineThickSingle*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineThickSingle*, const TRectF& B, TdxAlphaColor C) override {
     Put("ThickSingle", B, C);
   }
-  void DrawUnderline(TdxUnderlineThickDotted*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineThickDotted*, const TRectF& B, TdxAlphaColor C) override {
     Put("ThickDotted", B, C);
   }
-  void DrawUnderline(TdxUnderlineThickDashed*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineThickDashed*, const TRectF& B, TdxAlphaColor C) override {
     Put("ThickDashed", B, C);
   }
-  void DrawUnderline(TdxUnderlineThickDashDotted*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineThickDashDotted*, const TRectF& B, TdxAlphaColor C) override {
     Put("ThickDashDotted", B, C);
   }
-  void DrawUnderline(TdxUnderlineThickDashDotDotted*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineThickDashDotDotted*, const TRectF& B, TdxAlphaColor C) override {
     Put("ThickDashDotDotted", B, C);
   }
-  void DrawUnderline(TdxUnderlineThickLongDashed*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineThickLongDashed*, const TRectF& B, TdxAlphaColor C) override {
     Put("ThickLongDashed", B, C);
   }
-  void DrawUnderline(TdxUnderlineDoubleWave*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineDoubleWave*, const TRectF& B, TdxAlphaColor C) override {
     Put("DoubleWave", B, C);
   }
-  void DrawUnderline(TdxUnderlineWave*, const TdxRectF& B, TdxAlphaColor C) override { Put("Wave", B, C); }
-  void DrawStrikeout(TdxStrikeoutSingle*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawUnderline(TdxUnderlineWave*, const TRectF& B, TdxAlphaColor C) override { Put("Wave", B, C); }
+  void DrawStrikeout(TdxStrikeoutSingle*, const TRectF& B, TdxAlphaColor C) override {
     Put("StrikeoutSingle", B, C);
   }
-  void DrawStrikeout(TdxStrikeoutDouble*, const TdxRectF& B, TdxAlphaColor C) override {
+  void DrawStrikeout(TdxStrikeoutDouble*, const TRectF& B, TdxAlphaColor C) override {
     Put("StrikeoutDouble", B, C);
   }
 
  private:
-  void Put(const std::string& AName, const TdxRectF& B, TdxAlphaColor C) {
+  void Put(const std::string& AName, const TRectF& B, TdxAlphaColor C) {
     Recorder.Record(AName, B.Left, B.Top, B.Right, B.Bottom, C);
   }
 };
@@ -120,16 +112,16 @@ TEST(TdxPatternLine, EveryUnderlineTypeComputesItsBoundsAndCallsItsPainter) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(static_cast<int>(line->Id()), c.IdValue);
     EXPECT_EQ(line->CalcLineBounds(kBox, 3), c.Bounds);
-    EXPECT_FLOAT_EQ(line->CalcLinePenVerticalOffset(TdxRectF{0, 10, 100, 15}), c.PenOffset);
+    EXPECT_FLOAT_EQ(line->CalcLinePenVerticalOffset(TRectF{0, 10, 100, 15}), c.PenOffset);
     TdxRecordingLinePainter painter;
-    line->Draw(static_cast<IdxPatternLinePainter&>(painter), TdxRectF{1, 2, 3, 4}, 0xFF112233);
+    line->Draw(static_cast<IdxPatternLinePainter&>(painter), TRectF{1, 2, 3, 4}, 0xFF112233);
     EXPECT_EQ(painter.Recorder.Operations(), c.Operation);
     if (!painter.Recorder.Calls().empty()) {
       EXPECT_EQ(painter.Recorder.Calls()[0],
                 (platform::testing::RecordedPaint{c.Operation, 1, 2, 3, 4, 0xFF112233}));
     }
     TdxPlainPainter plain;
-    line->Draw(plain, TdxRectF{}, 0);  // a painter without the interface draws nothing
+    line->Draw(plain, TRectF{}, 0);  // a painter without the interface draws nothing
   }
 }
 
@@ -140,10 +132,10 @@ TEST(TdxPatternLine, StrikeoutsComputeTheirBoundsAndCallTheirPainter) {
   TdxStrikeout* twice = repository.GetPatternLineByType(TdxRichEditStrikeoutType::Double);
   EXPECT_EQ(single->CalcLineBounds(kBox, 3), (TRect{0, 10, 100, 13}));
   EXPECT_EQ(twice->CalcLineBounds(kBox, 3), (TRect{0, 6, 100, 15}));
-  EXPECT_FLOAT_EQ(single->CalcLinePenVerticalOffset(TdxRectF{0, 0, 1, 5}), 2.5f);
-  EXPECT_FLOAT_EQ(twice->CalcLinePenVerticalOffset(TdxRectF{0, 0, 1, 5}), 0);
-  single->Draw(static_cast<IdxPatternLinePainter&>(painter), TdxRectF{}, 1);
-  twice->Draw(static_cast<IdxPatternLinePainter&>(painter), TdxRectF{}, 1);
+  EXPECT_FLOAT_EQ(single->CalcLinePenVerticalOffset(TRectF{0, 0, 1, 5}), 2.5f);
+  EXPECT_FLOAT_EQ(twice->CalcLinePenVerticalOffset(TRectF{0, 0, 1, 5}), 0);
+  single->Draw(static_cast<IdxPatternLinePainter&>(painter), TRectF{}, 1);
+  twice->Draw(static_cast<IdxPatternLinePainter&>(painter), TRectF{}, 1);
   EXPECT_EQ(painter.Recorder.Operations(), "StrikeoutSingle StrikeoutDouble");
   EXPECT_THROW_MESSAGE(repository.GetPatternLineByType(TdxRichEditStrikeoutType::None), platform::Exception,
                        u"Error StrikeoutType");

@@ -51,8 +51,8 @@ TEST(TdxGPColorPen, EqualityAndHashFollowColourWidthAndPattern) {
 }
 
 TEST(GraphicsHelpers, MeasuredWidthsWithAFractionGrowByOne) {
-  EXPECT_EQ(GraphicsHelpers::AdjustMeasuredTextSize({50.0f, 12.5f}), (TdxSizeF{50.0f, 12.5f}));
-  EXPECT_EQ(GraphicsHelpers::AdjustMeasuredTextSize({50.25f, 12}), (TdxSizeF{51.25f, 12}));
+  EXPECT_EQ(GraphicsHelpers::AdjustMeasuredTextSize({50.0f, 12.5f}), (TSizeF{50.0f, 12.5f}));
+  EXPECT_EQ(GraphicsHelpers::AdjustMeasuredTextSize({50.25f, 12}), (TSizeF{51.25f, 12}));
   EXPECT_EQ(GraphicsHelpers::AdjustMeasuredTextSizeInt({10.3f, 12.5f}), (TSize{11, 12}));
   TdxLinearGradientBrush brush({0, 0, 10, 10}, 0xFF000000u, 0xFFFFFFFFu, TdxLinearGradientMode::Vertical);
   EXPECT_EQ(brush.ColorAt(0), 0xFF000000u);

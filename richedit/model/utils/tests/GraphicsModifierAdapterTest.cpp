@@ -6,8 +6,8 @@
 
 namespace {
 
-void ExpectDevicePoint(const TdxGraphicsModifierAdapter& AAdapter, TdxPointF AWorld, TdxPointF AExpected) {
-  const TdxPointF device = AAdapter.WorldToDevice(AWorld);
+void ExpectDevicePoint(const TdxGraphicsModifierAdapter& AAdapter, TPointF AWorld, TPointF AExpected) {
+  const TPointF device = AAdapter.WorldToDevice(AWorld);
   EXPECT_NEAR(device.X, AExpected.X, 1e-3);
   EXPECT_NEAR(device.Y, AExpected.Y, 1e-3);
 }
@@ -63,7 +63,7 @@ TEST(TdxGraphicsModifierAdapter, LayoutUnitsForADrawingStepAndTheOldStateAfter) 
   auto adapter = TdxGraphicsModifierAdapter::CreateOffscreen(400, 400, 96);
   adapter->SetPageUnit(TdxGraphicUnit::guInch);
   adapter->SetTransform({1, 0, 0, 1, 1, 2});
-  const TdxPointF before = adapter->WorldToDevice({1, 1});
+  const TPointF before = adapter->WorldToDevice({1, 1});
   EXPECT_NEAR(before.X, 192, 1e-3);  // (1 + 1) inches at 96 dpi
   {
     auto pixels = TdxDocumentLayoutUnitConverter::CreateConverter(TdxDocumentLayoutUnit::Pixel, 96);

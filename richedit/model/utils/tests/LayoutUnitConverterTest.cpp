@@ -82,7 +82,7 @@ TEST(TdxDocumentLayoutUnitTwipsConverter, ConvertsWithThePixelRuleFromTwips) {
   EXPECT_EQ(converter.PixelsToLayoutUnits(rect, 96, 192), (TRect{-45, 52, 1500, 1500}));
   EXPECT_EQ(converter.LayoutUnitsToDocuments(TRect{24, -24, 48, 23}), (TRect{5, -5, 10, 4}));
   EXPECT_EQ(converter.LayoutUnitsToPixels(TSize{1440, 1440}, 96, 192), (TSize{96, 192}));
-  EXPECT_EQ(converter.DocumentsToLayoutUnits(TdxRectF{1, 2, 3, 4}), (TdxRectF{4.8f, 9.6f, 14.4f, 19.2f}));
+  EXPECT_EQ(converter.DocumentsToLayoutUnits(TRectF{1, 2, 3, 4}), (TRectF{4.8f, 9.6f, 14.4f, 19.2f}));
   EXPECT_FLOAT_EQ(converter.FontSizeScale(), 0.05f);
   EXPECT_FLOAT_EQ(converter.FontSizeScaleForPrinting(), 20);
   EXPECT_FLOAT_EQ(converter.MillimetersToFontUnitsF(25.4f), 72);

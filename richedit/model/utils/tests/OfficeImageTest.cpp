@@ -142,7 +142,7 @@ TEST(OfficeImageUtils, DestinationRectanglesFollowTheSizeMode) {
   struct Case {
     TdxImageSizeMode Mode;
     TSize Image;
-    TdxRectF Expected;
+    TRectF Expected;
   };
   const Case cases[] = {
       {TdxImageSizeMode::StretchImage, {20, 20}, {10, 10, 110, 60}},

@@ -1,4 +1,4 @@
-#include "richedit/view/OfficeBrick.h"
+#include "platform/printing/OfficeBrick.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,18 +6,17 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Math.h"
 #include "platform/graphics/Canvas.h"
-#include "richedit/model/boxes/Page.h"
 
 namespace detail_office_brick {
 
-platform::CanvasRectF ToCanvas(const TRect& R) {
+TRectF ToCanvas(const TRect& R) {
   return {static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Right),
           static_cast<float>(R.Bottom)};
 }
 
-platform::CanvasRectF Intersect(const platform::CanvasRectF& A, const platform::CanvasRectF& B) {
-  platform::CanvasRectF r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-                          std::min(A.Bottom, B.Bottom)};
+TRectF Intersect(const TRectF& A, const TRectF& B) {
+  TRectF r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+           std::min(A.Bottom, B.Bottom)};
   if (r.Right < r.Left) r.Right = r.Left;
   if (r.Bottom < r.Top) r.Bottom = r.Top;
   return r;
@@ -50,7 +49,7 @@ void TdxOfficeBrick::Draw(const TdxReportDrawContext& AContext, const TPoint& AO
   platform::Canvas& canvas = *AContext.Canvas;
   const TRect placed = Placed(AOrigin);
   const TPoint origin{placed.Left, placed.Top};
-  const platform::CanvasRectF oldClip = canvas.RectangularClipBounds();
+  const TRectF oldClip = canvas.RectangularClipBounds();
   if (FClipChildren)
     canvas.SetClipBounds(detail_office_brick::Intersect(oldClip, detail_office_brick::ToCanvas(placed)));
   try {
@@ -105,11 +104,11 @@ std::unique_ptr<TdxLineBrick> Pattern(bool AHorizontal, int32_t AThickness, std:
 
 }  // namespace detail_office_brick
 
-std::unique_ptr<TdxLineBrick> TdxLineBrick::CreateUnderlineBrick(TdxRichEditUnderlineType AType,
+std::unique_ptr<TdxLineBrick> TdxLineBrick::CreateUnderlineBrick(platform::UnderlineKind AKind,
                                                                  bool AHorizontal) {
-  using T = TdxRichEditUnderlineType;
+  using T = platform::UnderlineKind;
   using detail_office_brick::Pattern;
-  switch (AType) {
+  switch (AKind) {
     case T::Single:
       return std::make_unique<TdxSolidLineBrick>(1);
     case T::Double:
@@ -149,11 +148,11 @@ std::unique_ptr<TdxLineBrick> TdxLineBrick::CreateUnderlineBrick(TdxRichEditUnde
   }
 }
 
-std::unique_ptr<TdxLineBrick> TdxLineBrick::CreateStrikeoutBrick(TdxRichEditStrikeoutType AType) {
-  switch (AType) {
-    case TdxRichEditStrikeoutType::Single:
+std::unique_ptr<TdxLineBrick> TdxLineBrick::CreateStrikeoutBrick(platform::StrikeoutKind AKind) {
+  switch (AKind) {
+    case platform::StrikeoutKind::Single:
       return std::make_unique<TdxSolidLineBrick>(1);
-    case TdxRichEditStrikeoutType::Double:
+    case platform::StrikeoutKind::Double:
       return std::make_unique<TdxSolidLineBrick>(2);
     default:
       return std::make_unique<TdxLineBrick>();
@@ -219,7 +218,7 @@ std::vector<TPoint> TdxWavyLineBrick::ZigzagPoints(const TRect& ABounds, bool AH
 
 void TdxWavyLineBrick::DrawZigzag(const TdxReportDrawContext& AContext, const TRect& ABounds) const {
   const std::vector<TPoint> points = ZigzagPoints(ABounds, FHorizontal);
-  std::vector<platform::CanvasPointF> line;
+  std::vector<TPointF> line;
   line.reserve(points.size());
   for (const TPoint& p : points) line.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});
   AContext.Canvas->DrawLines(Color(), static_cast<float>(FLineWidth), line, {});
@@ -241,42 +240,4 @@ void TdxDoubleWavyLineBrick::Draw(const TdxReportDrawContext& AContext, const TP
     DrawZigzag(AContext, {r.Left, r.Top, middle, r.Bottom});
     DrawZigzag(AContext, {middle - 1, r.Top, 2 * middle - r.Left - 1, r.Bottom});
   }
-}
-
-// The report
-
-TdxOfficeBrick* TdxPrintingReport::AddPage(TdxPage* APage) {
-  if (APage == nullptr) throw platform::ArgumentException(u"A report page needs a layout page");
-  TRect bounds = APage->Bounds();
-  const int32_t height = bounds.Height();
-  const int32_t top = FPages.empty() ? bounds.Top : FPages.back()->Bounds().Bottom;
-  bounds.Top = top;
-  bounds.Bottom = top + height;
-  auto page = std::make_unique<TdxOfficeBrick>();
-  page->SetBounds(bounds);
-  FPages.push_back(std::move(page));
-  FVerticalDelimiters.push_back(bounds.Top);
-  FVerticalDelimiters.push_back(bounds.Bottom);
-  return FPages.back().get();
-}
-
-int32_t TdxPrintingReport::AddFont(const TdxReportFont& AFont) {
-  const auto found = std::find(FFonts.begin(), FFonts.end(), AFont);
-  if (found != FFonts.end()) return static_cast<int32_t>(found - FFonts.begin());
-  FFonts.push_back(AFont);
-  return static_cast<int32_t>(FFonts.size()) - 1;
-}
-
-void TdxPrintingReport::DrawPage(int32_t AIndex, platform::Canvas& ACanvas, int32_t APixelsPerInch) const {
-  if (AIndex < 0 || AIndex >= static_cast<int32_t>(FPages.size()))
-    throw platform::OutOfRangeException(u"Page index out of range");
-  const TdxOfficeBrick& page = *FPages[static_cast<size_t>(AIndex)];
-  // The page's cell stands at the canvas's origin.
-  const TPoint origin{-page.Bounds().Left, -page.Bounds().Top};
-  if (FBackgroundBrush)
-    ACanvas.FillRectangle(FBackgroundColor, {0, 0, page.Bounds().Width(), page.Bounds().Height()});
-  TdxReportDrawContext context{&ACanvas, &FFonts, APixelsPerInch, TdxReportRenderStage::rsFirstPass};
-  page.Draw(context, origin);
-  context.Stage = TdxReportRenderStage::rsSecondPass;
-  page.Draw(context, origin);
 }

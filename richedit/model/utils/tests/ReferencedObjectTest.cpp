@@ -3,8 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/testing/FormatSettingsScope.h"
-#include "richedit/model/utils/Types.h"
+#include "richedit/model/utils/ReferencedObject.h"
 
 namespace {
 
@@ -65,42 +64,4 @@ TEST(TdxReferencedObject, ACopyStartsUnreferenced) {
   TdxCountedBox copy(box);
   EXPECT_EQ(copy.ReferenceCount(), 0);
   EXPECT_EQ(box.ReferenceCount(), 1);
-}
-
-TEST(ValueToDouble, ConvertsEachKindOfValue) {
-  TdxDefaultFormatSettingsScope russian(CommaDecimalSettings());
-  EXPECT_EQ(ValueToDouble(platform::Variant(u"1,5")), 1.5);
-  EXPECT_EQ(ValueToDouble(platform::Variant(int64_t{1} << 40)), 1099511627776.0);
-  EXPECT_EQ(ValueToDouble(platform::Variant(2.25)), 2.25);
-  EXPECT_EQ(ValueToDouble(platform::Variant(platform::VariantDate{45000.5})), 45000.5);
-  EXPECT_EQ(ValueToDouble(platform::Variant(true)), platform::Variant(true).ToDouble());
-  EXPECT_THROW(ValueToDouble(platform::Variant(u"abc")), platform::ConvertException);
-  EXPECT_THROW(ValueToDouble(platform::Variant(u"1.5")),
-               platform::ConvertException);  // not the user's separator
-}
-
-TEST(ValueIsDateTime, TellsDatesFloatsAndTextApart) {
-  const platform::Variant date(platform::VariantDate{1.0}), number(1.0), text(u"1"), integer(1);
-  EXPECT_TRUE(ValueIsDateTime(date));
-  EXPECT_FALSE(ValueIsDateTime(number));
-  EXPECT_TRUE(ValueIsFloat(date));
-  EXPECT_TRUE(ValueIsFloat(number));
-  EXPECT_FALSE(ValueIsFloat(integer));
-  EXPECT_TRUE(ValueIsString(text));
-  EXPECT_FALSE(ValueIsString(integer));
-}
-
-TEST(TdxBorderTypes, CombinesAsAByteFlagSet) {
-  const TdxBorderTypes left = 1, top = 2, both = 3;
-  EXPECT_EQ(both & left, left);
-  EXPECT_EQ(left & top, TdxBorderTypes(0));
-  EXPECT_FALSE(left == top);
-}
-
-TEST(SingleToStr, WritesTheShortestTextOfASingle) {
-  const auto& invariant = platform::FormatSettings::Invariant();
-  EXPECT_EQ(SingleToStr(0.1f, invariant), u"0.1");
-  EXPECT_EQ(SingleToStr(2.5f, invariant), u"2.5");
-  EXPECT_EQ(SingleToStr(-1440.0f, invariant), u"-1440");
-  EXPECT_EQ(SingleToStr(2.5f, CommaDecimalSettings()), u"2,5");
 }

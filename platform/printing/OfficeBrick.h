@@ -4,15 +4,39 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/AlphaColor.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
-#include "richedit/model/formatting/CharacterFormatting.h"
-#include "richedit/model/utils/Types.h"
 
-class TdxPage;
 namespace platform {
 class Canvas;
-}
+
+// The lines a report draws under or through text. The word processor's underline and strikeout
+// types map onto them one to one; the spreadsheet's cell fonts use the few they know.
+enum class UnderlineKind : uint8_t {
+  None = 0,
+  Single = 1,
+  Dotted = 2,
+  Dashed = 3,
+  DashDotted = 4,
+  DashDotDotted = 5,
+  Double = 6,
+  HeavyWave = 7,
+  LongDashed = 8,
+  ThickSingle = 9,
+  ThickDotted = 10,
+  ThickDashed = 11,
+  ThickDashDotted = 12,
+  ThickDashDotDotted = 13,
+  ThickLongDashed = 14,
+  DoubleWave = 15,
+  Wave = 16,
+  DashSmallGap = 17,
+};
+
+enum class StrikeoutKind : uint8_t { None = 0, Single = 1, Double = 2 };
+
+}  // namespace platform
 
 // What a report's cells draw with: the canvas of a printed or previewed sheet, in the report's
 // units (documents, 1/300 inch, unless the report says otherwise), the report's font pool and
@@ -152,8 +176,8 @@ class TdxLineBrick : public TdxReportItem {
   virtual int32_t PatternSize() const { return 0; }
   void Draw(const TdxReportDrawContext&, const TPoint&) const override {}
 
-  static std::unique_ptr<TdxLineBrick> CreateUnderlineBrick(TdxRichEditUnderlineType AType, bool AHorizontal);
-  static std::unique_ptr<TdxLineBrick> CreateStrikeoutBrick(TdxRichEditStrikeoutType AType);
+  static std::unique_ptr<TdxLineBrick> CreateUnderlineBrick(platform::UnderlineKind AKind, bool AHorizontal);
+  static std::unique_ptr<TdxLineBrick> CreateStrikeoutBrick(platform::StrikeoutKind AKind);
 
  private:
   TdxAlphaColor FColor = 0xFF000000;
@@ -214,61 +238,4 @@ class TdxDoubleWavyLineBrick : public TdxWavyLineBrick {
   using TdxWavyLineBrick::TdxWavyLineBrick;
   int32_t PatternSize() const override { return 5; }
   void Draw(const TdxReportDrawContext& AContext, const TPoint& AOrigin) const override;
-};
-
-// What the printing exporter builds into: one cell per page, the page background and a pool of
-// fonts. The report of the printing layer implements it.
-class IdxPrintingReportLink {
- public:
-  virtual ~IdxPrintingReportLink() = default;
-  // The cell of a new page, placed below the pages before it.
-  virtual TdxOfficeBrick* AddPage(TdxPage* APage) = 0;
-  // Whether the document's page colour is printed behind each whole page.
-  virtual bool IsApplyBackgroundToEntirePage() const = 0;
-  // Brush mode with AColor, or no background (white).
-  virtual void SetPageBackground(bool ABrush, TdxAlphaColor AColor) = 0;
-  // The index of the font in the pool; an equal font is found again.
-  virtual int32_t AddFont(const TdxReportFont& AFont) = 0;
-  virtual float FontScaleFactor() const = 0;
-  // Percent of the report built.
-  virtual void SetProgress(int32_t APercent) = 0;
-};
-
-// A report of positioned cells: the pages follow one another downwards without gaps.
-class TdxPrintingReport : public IdxPrintingReportLink {
- public:
-  explicit TdxPrintingReport(bool AApplyBackgroundToEntirePage = false)
-      : FApplyBackgroundToEntirePage(AApplyBackgroundToEntirePage) {}
-
-  TdxOfficeBrick* AddPage(TdxPage* APage) override;
-  bool IsApplyBackgroundToEntirePage() const override { return FApplyBackgroundToEntirePage; }
-  void SetPageBackground(bool ABrush, TdxAlphaColor AColor) override {
-    FBackgroundBrush = ABrush;
-    FBackgroundColor = AColor;
-  }
-  int32_t AddFont(const TdxReportFont& AFont) override;
-  float FontScaleFactor() const override { return FFontScaleFactor; }
-  void SetFontScaleFactor(float AValue) { FFontScaleFactor = AValue; }
-  void SetProgress(int32_t APercent) override { FProgress = APercent; }
-
-  bool BackgroundBrush() const { return FBackgroundBrush; }
-  TdxAlphaColor BackgroundColor() const { return FBackgroundColor; }
-  int32_t Progress() const { return FProgress; }
-  const std::vector<TdxReportFont>& Fonts() const { return FFonts; }
-  const std::vector<std::unique_ptr<TdxOfficeBrick>>& Pages() const { return FPages; }
-  // The report coordinates of every page top and bottom, in page order.
-  const std::vector<int32_t>& VerticalDelimiters() const { return FVerticalDelimiters; }
-  // Page AIndex on the canvas with its top-left corner at the origin: the background when the
-  // brush is on, then both render stages.
-  void DrawPage(int32_t AIndex, platform::Canvas& ACanvas, int32_t APixelsPerInch = 300) const;
-
- private:
-  bool FApplyBackgroundToEntirePage;
-  bool FBackgroundBrush = false;
-  TdxAlphaColor FBackgroundColor = 0xFFFFFFFF;
-  float FFontScaleFactor = 1;
-  int32_t FProgress = 0;
-  std::vector<TdxReportFont> FFonts;
-  std::vector<std::unique_ptr<TdxOfficeBrick>> FPages;
-  std::vector<int32_t> FVerticalDelimiters;
 };

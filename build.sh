@@ -139,6 +139,39 @@ check_format() {
   fi
 }
 
+# Only these folders see Qt: the graphics, UI, system and printing layers, the programs and the
+# qt/ half of a library. Every other source is plain C++ that tests run without the toolkit.
+qt_folders='^(platform/(graphics|ui|system|printing/qt)/|apps/)|(^|/)qt/'
+qt_include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Qt[A-Za-z]*/)?(Q[A-Za-z0-9_]+|q[a-z0-9_]+[.]h)[>"]'
+
+# Fails, naming each file and line, when a source outside those folders includes a Qt header or
+# one of our headers that brings one in (directly or through another of ours).
+check_qt_line() {
+  local sources outside qt_headers grown found
+  sources="$(cxx_sources | tr '\0' '\n' | sed 's|^[.]/||')"
+  outside="$(grep -Ev "$qt_folders" <<<"$sources" || true)"
+  # Our headers that bring Qt in: those that include it, then those that include one of them.
+  qt_headers="$(grep '[.]h$' <<<"$sources" | xargs -r grep -lE "$qt_include" | sort -u || true)"
+  while [ -n "$qt_headers" ]; do
+    grown="$( (grep '[.]h$' <<<"$sources" | xargs -r grep -lF -e "$(sed 's|.*|"&"|' <<<"$qt_headers")"
+      echo "$qt_headers") | sort -u)"
+    [ "$grown" = "$qt_headers" ] && break
+    qt_headers="$grown"
+  done
+  found="$(xargs -r grep -nE "$qt_include" <<<"$outside" || true)"
+  if [ -n "$qt_headers" ]; then
+    found+="$(printf '\n%s' "$(xargs -r grep -nF -e "$(sed 's|.*|"&"|' <<<"$qt_headers")" <<<"$outside" |
+      grep -E ':[0-9]+:[[:space:]]*#[[:space:]]*include' || true)")"
+  fi
+  found="$(sed '/^$/d' <<<"$found")"
+  if [ -n "$found" ]; then
+    echo "$found" >&2
+    echo "qt line: the files above include Qt outside platform/graphics, ui, system, printing/qt, apps/ and qt/" >&2
+    return 1
+  fi
+  echo "qt line: no source outside the Qt folders includes Qt"
+}
+
 # The slowest build steps of the last build in DIR (build/debug by default), from ninja's log;
 # a unity batch is listed with the sources it compiles.
 slowest() {
@@ -166,7 +199,8 @@ case "${1:-}" in
   run) shift; run_program "$@" ;;
   bench) shift; bench "$@" ;;
   check-format) check_format ;;
+  check-qt-line) check_qt_line ;;
   slowest) shift; slowest "$@" ;;
-  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|slowest [N [DIR]]" >&2
+  *) echo "usage: build.sh deps|build|test|interop|run vellumo|tabulara [file]|bench|check-format|check-qt-line|slowest [N [DIR]]" >&2
      exit 2 ;;
 esac

@@ -234,10 +234,7 @@ class TdxParagraphTabsRandomEditRun {
 };
 
 TEST(TdxParagraphTabsRandomEdit, EditsUndoAndRedoKeepTheEffectiveStops) {
-  for (uint32_t seed : {3u, 17u, 451u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    TdxParagraphTabsRandomEditRun(seed).Run(300);
-  }
+  ForEachRandomSeed({3u, 17u, 451u}, [](uint32_t ASeed) { TdxParagraphTabsRandomEditRun(ASeed).Run(300); });
 }
 
 }  // namespace

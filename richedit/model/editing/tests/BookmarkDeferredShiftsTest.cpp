@@ -21,11 +21,7 @@
 #include "richedit/model/editing/RangePermission.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
-namespace deferred_edit_shifts_test {
-
-TdxPieceTable& MainOf(TdxDocumentModel& AModel) {
-  return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
+namespace {
 
 std::string Ids(const std::vector<int32_t>& AIds) {
   std::string result = "[";
@@ -262,9 +258,7 @@ class TdxDeferredEditShiftTwinRun {
   bool FFields;
 };
 
-}  // namespace deferred_edit_shifts_test
-
-using deferred_edit_shifts_test::TdxDeferredEditShiftTwinRun;
+}  // namespace
 
 TEST(TdxBookmarkBaseCollection, DeferredEditShiftsMoveBoundsAsSingleNotificationsDo) {
   int32_t pastes = 0;

@@ -21,10 +21,6 @@
 
 namespace {
 
-TdxPieceTable& MainOf(TdxDocumentModel& AModel) {
-  return *static_cast<TdxPieceTable*>(AModel.MainPieceTable());
-}
-
 // Where each paragraph's innermost cell stands: "table.row.cell" per paragraph.
 std::string CellOfEveryParagraph(TdxPieceTable& APieceTable) {
   std::string result;

@@ -16,18 +16,22 @@ packages=(
 )
 
 # Cold `./build.sh test` (CCACHE_DISABLE=1, fresh build/debug: configure, build, ctest), seconds
-# per 1,000 lines of C++ (.h, .cpp and the .def lists). Measured on a shared 8-core machine while
-# other builds ran, so wall times are noisy (load average in brackets); CPU is user + system.
+# of wall time, with CPU (user + system) in brackets. Measured on a shared 8-core machine, the
+# 2-core runs under `taskset -c 0,1` with JOBS=2 while other work ran on the other cores.
 #
-#                          lines    2 cores (JOBS=2)          8 cores (JOBS=8)
-#   before (file by file)  47,771   wall 6.27-7.20 [3-8]     wall 2.16 [7], 3.98-5.67 [9-15]
-#                                   CPU 12.3-13.8            CPU 13.3-14.5
-#   after                  47,272   wall 2.37 [5-10],        wall 0.86 [9], 1.90-2.46 [14-15]
-#                                   3.84 [15]; CPU 4.5-4.8   CPU 4.8-5.1
+#   tree of 313,318 lines (.h, .cpp, .def)   configure   build           test          total
+#   before: a process per test (2,689)
+#     2 cores                                4           1,818 [3,623]   1,085 [2,145]  2,908
+#     8 cores (empty ccache)                 3             488 [3,783]     434 [3,354]    925
+#   after: 67 shards, -no-pie test binaries, uninstrumented driver globals, -Og engine, later GC
+#     2 cores                                4           1,297 [2,581]     446 [661]    1,748
 #
-# Back to back at like load: 2 cores 299.5 s -> 111.9 s, 8 cores 189.9 s -> 40.8 s; CPU per line
-# fell from about 13.5 to 4.8 s. Unity batches with the shared test header and lld took CPU per
-# line to 9.1; batches of 8 with line tables only (-g1) to 7.6; test drivers at -O0 to 4.8.
+# An empty run of a test binary (--gtest_filter=NoSuchTest) went from 0.70 to 0.25 CPU seconds
+# (the model's tests): relocations of a position-independent binary and the sanitizers' globals
+# took most of it. Build CPU per 1,000 lines fell from 12.1 s to 8.2 s: the engine at -Og instead of
+# -O1 (-27%), g++'s later garbage collection (-9%). Earlier steps, per 1,000 lines at 47k lines:
+# unity batches with the shared test header and lld took CPU from 13.5 to 9.1 s; batches of 8 with
+# line tables only (-g1) to 7.6; test drivers at -O0 to 4.8.
 jobs="${JOBS:-$(nproc)}"
 
 deps() {

@@ -44,8 +44,7 @@ int32_t CompareLookup(const Variant& ALookup, const TdxSpreadSheetVectorValue& A
   }
   if (ALookup.Type() == VariantType::String) {
     if (item.Type() != VariantType::String) return -2;
-    const int32_t r = platform::text::AnsiUpperCase(ALookup.AsString())
-                          .compare(platform::text::AnsiUpperCase(item.AsString()));
+    const int32_t r = platform::text::AnsiCompareText(ALookup.AsString(), item.AsString());
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
   }
   return -2;

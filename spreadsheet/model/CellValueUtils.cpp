@@ -363,7 +363,7 @@ int32_t CompareFormulaValues(const Variant& V1, const Variant& V2, bool ACaseSen
     if (blank2 || V2.IsNumeric() || V2.Type() == VariantType::Date) return 1;
     if (V2.Type() == VariantType::Boolean) return -1;
     if (ACaseSensitive) return dxVariantCompare(V1, V2);
-    if (text2) return Sign(CaseKey(V1.AsString()), CaseKey(V2.AsString()));
+    if (text2) return Sign(platform::text::AnsiCompareText(V1.AsString(), V2.AsString()), 0);
     return dxVariantCompare(Variant(CaseKey(V1.AsString())), V2);
   }
   if (text2) return -CompareFormulaValues(V2, V1, ACaseSensitive);

@@ -165,10 +165,11 @@ std::unique_ptr<TdxRunInfo> TdxCustomPieceTable::FindRunInfo(int32_t ALogPositio
                                                              int32_t ALength) const {
   auto result = std::make_unique<TdxRunInfo>(const_cast<TdxCustomPieceTable*>(this));
   CalculateRunInfoStart(ALogPositionStart, *result);
-  // In 64 bits, kept to the 32-bit range: a length near the maximal integer must not wrap. The
-  // end's paragraph and run are clipped to the document anyway.
+  // In 64 bits: a length near the maximal integer must not wrap. A range that reaches past the
+  // document ends at its end, so that a walk from start to end stays inside the runs.
   const int64_t end = static_cast<int64_t>(ALogPositionStart) + ALength - 1;
-  CalculateRunInfoEnd(static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX)), *result);
+  CalculateRunInfoEnd(static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, DocumentEndLogPosition())),
+                      *result);
   return result;
 }
 

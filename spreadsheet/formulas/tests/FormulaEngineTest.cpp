@@ -131,8 +131,18 @@ TEST(TdxSpreadSheetFormula, OperatorsFollowPrecedenceAndConversions) {
 TEST(TdxSpreadSheetFormula, ComparisonsOfMixedValues) {
   TFormulaTestBook book;
   const std::pair<const char16_t*, bool> cases[] = {
-      {u"=A9=0", true},       {u"=A9&\"\"=\"\"", true}, {u"=\"b\">\"A\"", true},     {u"=\"1\"<1", false},
-      {u"=\"x\"<TRUE", true}, {u"=1<2", true},          {u"=\"abc\"=\"ABC\"", true},
+      {u"=A9=0", true},
+      {u"=A9&\"\"=\"\"", true},
+      {u"=\"b\">\"A\"", true},
+      {u"=\"1\"<1", false},
+      {u"=\"x\"<TRUE", true},
+      {u"=1<2", true},
+      {u"=\"abc\"=\"ABC\"", true},
+      // Ё sorts with Е, after Д and before Ж, in either case.
+      {u"=\"Ёлка\">\"Дом\"", true},
+      {u"=\"ёлка\">\"ДОМ\"", true},
+      {u"=\"Дом\"<\"ёлка\"", true},
+      {u"=\"Ёлка\"<\"Жук\"", true},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(Utf8(text));

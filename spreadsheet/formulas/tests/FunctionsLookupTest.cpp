@@ -44,6 +44,10 @@ TEST(TdxLookupFunctions, Searches) {
       {u"=VLOOKUP(\"b*\",I1:I3,1,FALSE)", "\"Banana\""},
       {u"=VLOOKUP(\"b?\",I1:I3,1,FALSE)", "#N/A"},  // masks cover the whole text
       {u"=HLOOKUP(2,{1,2,3;\"a\",\"b\",\"c\"},2)", "\"b\""},
+      // A sorted search collates: Ё sorts with Е, between Д and Ж.
+      {u"=MATCH(\"Ёлка\",{\"Дом\",\"ёлка\",\"Жук\"},1)", "2"},
+      {u"=MATCH(\"Е\",{\"Дом\",\"Ёлка\",\"Жук\"})", "1"},
+      {u"=MATCH(\"Ж\",{\"Дом\",\"Ёлка\",\"Жук\"})", "2"},
       {u"=MATCH(2,D1:D5)", "4"},
       {u"=MATCH(7,E1:E5,-1)", "2"},
       {u"=MATCH(7,{10,8,5},-1)", "2"},

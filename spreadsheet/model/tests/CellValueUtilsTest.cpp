@@ -83,9 +83,11 @@ TEST(CompareFormulaValues, BlanksNumbersTextsAndLogicalValuesSortInThatOrder) {
   EXPECT_NE(CompareFormulaValues(Variant(u"abc"), Variant(u"ABC"), true), 0);
   EXPECT_EQ(CompareFormulaValues(Variant(), Variant(-1.0), false), 1) << "a blank counts as 0";
   EXPECT_EQ(CompareFormulaValues(Variant(2.0), Variant(10.0), false), -1);
-  // Case is ignored code unit by code unit, whatever the user's locale collates: "Ё" (U+0401)
-  // comes before "Д" (U+0414), and the Turkish rules for "i" never apply.
-  EXPECT_EQ(CompareFormulaValues(Variant(u"ёлка"), Variant(u"Дом"), false), -1);
+  // Texts collate, case ignored: "Ё" (U+0401) sorts with "Е", after "Д" (U+0414) and before "Ж".
+  EXPECT_EQ(CompareFormulaValues(Variant(u"ёлка"), Variant(u"Дом"), false), 1);
+  EXPECT_EQ(CompareFormulaValues(Variant(u"Ёлка"), Variant(u"ДОМ"), false), 1);
+  EXPECT_EQ(CompareFormulaValues(Variant(u"Дом"), Variant(u"ёлка"), false), -1);
+  EXPECT_EQ(CompareFormulaValues(Variant(u"Ёлка"), Variant(u"Жук"), false), -1);
   EXPECT_EQ(CompareFormulaValues(Variant(u"ДОМ"), Variant(u"дом"), false), 0);
   EXPECT_TRUE(SameTextIgnoreCase(u"Ёлка", u"ЁЛКА"));
   EXPECT_TRUE(SameTextIgnoreCase(u"title", u"TITLE"));

@@ -278,6 +278,19 @@ TEST_F(TdxSimplePieceTableTest, LogPositionSearches) {
   EXPECT_EQ(info.Start().RunIndex(), Main().Runs()->Count() - 1);
 }
 
+TEST_F(TdxSimplePieceTableTest, ARunQueryPastTheEndEndsAtTheDocumentEnd) {
+  InsertRuns({u"abc"});
+  ASSERT_EQ(Main().DocumentEndLogPosition(), 3);
+  for (const int32_t length : {3, 4, 100, INT32_MAX}) {
+    SCOPED_TRACE(length);
+    const std::unique_ptr<TdxRunInfo> info = Main().FindRunInfo(1, length);
+    EXPECT_EQ(info->Start().LogPosition(), 1);
+    EXPECT_EQ(info->End().LogPosition(), 3);
+    EXPECT_EQ(info->End().RunIndex(), Main().Runs()->Count() - 1);
+  }
+  EXPECT_EQ(Main().FindRunInfo(1, 2)->End().LogPosition(), 2);  // inside the text, as asked
+}
+
 TEST_F(TdxSimplePieceTableTest, RunListAndRunIndexErrors) {
   EXPECT_THROW_MESSAGE(Main().Runs()->GetItem(5), platform::Exception, u"List index out of bounds (5)");
   TdxTextRun orphan(Main().Paragraphs()->GetItem(0), 0, 1);

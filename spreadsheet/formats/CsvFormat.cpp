@@ -11,6 +11,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/core/Variant.h"
 #include "platform/text/CodePages.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
 #include "spreadsheet/formats/TextFormatTxt.h"
 #include "spreadsheet/formats/TextFormatXml.h"
@@ -24,51 +25,12 @@
 #include "spreadsheet/model/SpreadSheetTypes.h"
 #include "spreadsheet/model/TableItems.h"
 
-const platform::ResourceString sdxCSVFormatDescription{"sdxCSVFormatDescription", u"Comma delimited"};
-const platform::ResourceString sdxErrorCSVCannotEncodeCell{
-    "sdxErrorCSVCannotEncodeCell",
-    u"Cell %s holds a character that the chosen text encoding cannot represent"};
-const platform::ResourceString sdxErrorCSVInvalidText{"sdxErrorCSVInvalidText",
-                                                      u"The file is not valid %s text"};
-const platform::ResourceString sdxErrorCSVFileTooLarge{"sdxErrorCSVFileTooLarge",
-                                                       u"The file is too large to be opened as text"};
-const platform::ResourceString sdxWarningCSVTooManyRows{"sdxWarningCSVTooManyRows",
-                                                        u"Rows past row %d were not loaded"};
-const platform::ResourceString sdxWarningCSVTooManyColumns{"sdxWarningCSVTooManyColumns",
-                                                           u"Values past column %d were not loaded"};
-const platform::ResourceString sdxWarningCSVTextCut{"sdxWarningCSVTextCut",
-                                                    u"Texts longer than %d characters were cut"};
-
 namespace {
 
 constexpr int32_t CMaxCellTextLength = 32767;
 
-void RegisterSpreadSheetCSVTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(
-        u"dxSpreadSheetCSV", {&sdxCSVFormatDescription, &sdxErrorCSVCannotEncodeCell, &sdxErrorCSVInvalidText,
-                              &sdxErrorCSVFileTooLarge, &sdxWarningCSVTooManyRows,
-                              &sdxWarningCSVTooManyColumns, &sdxWarningCSVTextCut});
-    localizer.AddTranslation(1049, sdxCSVFormatDescription.Identifier, u"Разделители - запятые");
-    localizer.AddTranslation(1049, sdxErrorCSVCannotEncodeCell.Identifier,
-                             u"Ячейка %s содержит символ, который нельзя сохранить в выбранной кодировке");
-    localizer.AddTranslation(1049, sdxErrorCSVInvalidText.Identifier,
-                             u"Файл не является допустимым текстом %s");
-    localizer.AddTranslation(1049, sdxErrorCSVFileTooLarge.Identifier,
-                             u"Файл слишком велик, чтобы открыть его как текст");
-    localizer.AddTranslation(1049, sdxWarningCSVTooManyRows.Identifier,
-                             u"Строки после строки %d не загружены");
-    localizer.AddTranslation(1049, sdxWarningCSVTooManyColumns.Identifier,
-                             u"Значения после столбца %d не загружены");
-    localizer.AddTranslation(1049, sdxWarningCSVTextCut.Identifier,
-                             u"Тексты длиннее %d символов были обрезаны");
-  });
-}
-
 String CsvText(const platform::ResourceString& AText) {
-  RegisterSpreadSheetCSVTexts();
+  RegisterSpreadSheetFormatTexts();
   return platform::GetResourceString(AText);
 }
 

@@ -3,20 +3,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/String.h"
 #include "spreadsheet/formats/TextFormatWriter.h"
 #include "spreadsheet/model/SpreadSheetFormats.h"
 
 class TdxSpreadSheetControlFormatSettings;
-
-extern const platform::ResourceString sdxCSVFormatDescription;
-extern const platform::ResourceString sdxErrorCSVCannotEncodeCell;
-extern const platform::ResourceString sdxErrorCSVInvalidText;
-extern const platform::ResourceString sdxErrorCSVFileTooLarge;
-extern const platform::ResourceString sdxWarningCSVTooManyRows;
-extern const platform::ResourceString sdxWarningCSVTooManyColumns;
-extern const platform::ResourceString sdxWarningCSVTextCut;
 
 class TdxSpreadSheetCSVFormatExportSettings {
  public:

@@ -5,32 +5,11 @@
 
 #include "platform/core/OLEDocument.h"
 #include "platform/crypto/OLECryptoContainer.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/XLSXReader.h"
-#include "spreadsheet/formats/XLSXTexts.h"
 #include "spreadsheet/formats/XLSXWriter.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
-
-const platform::ResourceString sdxErrorInvalidAttributeValue{"sdxErrorInvalidAttributeValue",
-                                                             u"The \"%s\" value of \"%s\" is invalid"};
-const platform::ResourceString sdxErrorInvalidRowIndex{"sdxErrorInvalidRowIndex",
-                                                       u"The \"%s\" row index is invalid"};
-const platform::ResourceString sdxXLSXFormatDescription{"sdxXLSXFormatDescription", u"Workbook"};
-const platform::ResourceString sdxXLTXFormatDescription{"sdxXLTXFormatDescription", u"Workbook Template"};
-
-void RegisterSpreadSheetXLSXTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"dxSpreadSheetXLSX", {&sdxErrorInvalidAttributeValue, &sdxErrorInvalidRowIndex,
-                                                     &sdxXLSXFormatDescription, &sdxXLTXFormatDescription});
-    localizer.AddTranslation(1049, sdxErrorInvalidAttributeValue.Identifier,
-                             u"Недопустимое значение \"%s\" атрибута \"%s\"");
-    localizer.AddTranslation(1049, sdxErrorInvalidRowIndex.Identifier, u"Недопустимый индекс строки \"%s\"");
-    localizer.AddTranslation(1049, sdxXLSXFormatDescription.Identifier, u"Книга");
-    localizer.AddTranslation(1049, sdxXLTXFormatDescription.Identifier, u"Шаблон книги");
-  });
-}
 
 namespace {
 
@@ -130,12 +109,12 @@ std::unique_ptr<TdxSpreadSheetCustomReader> TdxSpreadSheetXLSXFormat::CreateRead
 }
 
 String TdxSpreadSheetXLSXFormat::GetDescription() const {
-  RegisterSpreadSheetXLSXTexts();
+  RegisterSpreadSheetFormatTexts();
   return platform::GetResourceString(sdxXLSXFormatDescription);
 }
 
 String TdxSpreadSheetXLTXFormat::GetDescription() const {
-  RegisterSpreadSheetXLSXTexts();
+  RegisterSpreadSheetFormatTexts();
   return platform::GetResourceString(sdxXLTXFormatDescription);
 }
 

@@ -8,9 +8,9 @@
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/XLSXHelper.h"
-#include "spreadsheet/formats/XLSXTexts.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
@@ -1509,7 +1509,7 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
 TdxSpreadSheetXLSXReader::TdxSpreadSheetXLSXReader(TdxCustomSpreadSheet* ASpreadSheet,
                                                    platform::Stream& AStream)
     : TdxSpreadSheetCustomPackedReader(ASpreadSheet, AStream), FFormulasRefs(this, ASpreadSheet) {
-  RegisterSpreadSheetXLSXTexts();
+  RegisterSpreadSheetFormatTexts();
 }
 
 TdxSpreadSheetXLSXReader::~TdxSpreadSheetXLSXReader() { ReleaseHandles(); }

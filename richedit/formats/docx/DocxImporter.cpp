@@ -714,7 +714,6 @@ void InitializeOpenXmlImportFormat() {
   GOpenXmlFilter = std::make_unique<TdxFileDialogFilter>(
       platform::GetResourceString(sdxRichEditFileFilterDescription_OpenXmlFiles), u"docx");
   TdxImportFileFormats::RegisterFileFormat<TdxImportOpenXmlFormat>();
-  InstallTableDestinations();
 }
 
 void FinalizeOpenXmlImportFormat() {

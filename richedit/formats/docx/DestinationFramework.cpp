@@ -544,7 +544,8 @@ String TdxRichEditDestinationAndXmlBasedImporter::DecodeXmlChars(const String& A
         code = code * 16 + digit;
       }
       if (hex) {
-        if (code < 32 || code == 0xFFFF)
+        // The underscore is escaped where the text itself holds such a form.
+        if (code < 32 || code == 0xFFFF || code == 0x5F)
           result += static_cast<Char>(code);
         else
           result.append(AValue, i, 7);

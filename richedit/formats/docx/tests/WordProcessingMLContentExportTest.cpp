@@ -634,7 +634,9 @@ TEST(ContentRoundTrip, DocumentVariablesWithControlCharactersComeBackUnchanged) 
   const String values[] = {String(u"a\x01"
                                   u"b\tc\r\nd\x1F") +
                                Char(0xFFFF),
-                           u"plain", u"", u"_x0041_ kept"};
+                           u"plain", u"", u"_x0041_ kept",
+                           // The text itself may hold what reads as an escaped character.
+                           u"_x0001_", u"a__x0002_b", u"_x005F_", u"_x00zz_ _x1"};
   for (size_t i = 0; i < std::size(values); ++i)
     exporter.FVariables.emplace_back(u"v" + platform::IntToStr(static_cast<int32_t>(i)), values[i]);
   platform::MemoryStream stream;

@@ -288,6 +288,8 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
     return String(u"N").append(platform::IntToStr(AIndex));
   }
   int32_t ExportTable(TdxTableInfo& ATableInfo) override;
+  // w:tblGrid with a w:gridCol for every grid column the rows span.
+  void ExportTableGrid(const TdxTable& ATable);
   virtual void ExportTableProperties(const TdxTable& ATable);
   virtual void ExportStyleTableProperties(const TdxTableProperties& AProperties);
   void ExportTablePropertiesCore(const TdxTableProperties& AProperties, bool ALayoutAllowed);

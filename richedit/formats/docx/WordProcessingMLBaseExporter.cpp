@@ -731,12 +731,16 @@ void TdxWordProcessingMLBaseExporter::ExportFrameProperties(const TdxFrameProper
     WriteMainAttribute(ToUtf8(ConvertName(u"hAnchor")),
                        ConvertFrameHorizontalAnchor(AFrame.HorizontalPositionType()));
   if (AFrame.UseX()) WriteMainIntegerAttribute("x", Twips(AFrame.X()));
-  // An alignment replaces x when the frame is placed, so it is written whenever it is set.
-  if (AFrame.HorizontalPositionAlignment() != TdxParagraphFrameHorizontalPositionAlignment::None)
+  // Other readers place a frame by its alignment rather than by x and y whenever an alignment is
+  // written, so only one the frame sets itself is written: the left and inline of a new frame's
+  // value are no alignment of the user's.
+  if (AFrame.UseHorizontalPositionAlignment() &&
+      AFrame.HorizontalPositionAlignment() != TdxParagraphFrameHorizontalPositionAlignment::None)
     WriteMainAttribute(ToUtf8(ConvertName(u"xAlign")),
                        ConvertFrameHorizontalAlignment(AFrame.HorizontalPositionAlignment()));
   if (AFrame.UseY()) WriteMainIntegerAttribute("y", Twips(AFrame.Y()));
-  if (AFrame.VerticalPositionAlignment() != TdxParagraphFrameVerticalPositionAlignment::None)
+  if (AFrame.UseVerticalPositionAlignment() &&
+      AFrame.VerticalPositionAlignment() != TdxParagraphFrameVerticalPositionAlignment::None)
     WriteMainAttribute(ToUtf8(ConvertName(u"yAlign")),
                        ConvertFrameVerticalAlignment(AFrame.VerticalPositionAlignment()));
 }

@@ -30,6 +30,7 @@
 #include "richedit/model/editing/FieldHistoryItems.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 
 namespace {
@@ -179,6 +180,26 @@ TdxControlCharTranslatorTable CreateControlCharHT() {
   result.Add(u'_', HyphenCharHandler);
   result.Add(u'-', OptionalHyphenCharHandler);
   return result;
+}
+
+// The frame keywords of a paragraph become its frame; what the file did not give comes from the
+// paragraph's style.
+void ApplyParagraphFrame(const TdxRtfParagraphFrameInfo& AFrame, TdxSimpleParagraph& AParagraph) {
+  AParagraph.CreateFrameProperties();
+  TdxFrameProperties& frame = *AParagraph.FrameProperties();
+  if (AFrame.FHasHorizontalPositionType)
+    frame.SetHorizontalPositionType(
+        static_cast<TdxParagraphFrameHorizontalPositionType>(AFrame.FHorizontalPositionType));
+  if (AFrame.FHasVerticalPositionType)
+    frame.SetVerticalPositionType(static_cast<TdxParagraphFrameVerticalPositionType>(AFrame.FVerticalPositionType));
+  if (AFrame.FHasX) frame.SetX(AFrame.FX);
+  if (AFrame.FHasY) frame.SetY(AFrame.FY);
+  if (AFrame.FHasWidth) frame.SetWidth(AFrame.FWidth);
+  if (AFrame.FHasHeight) frame.SetHeight(AFrame.FHeight);
+  if (AFrame.FHasHorizontalRule)
+    frame.SetHorizontalRule(static_cast<TdxParagraphFrameHorizontalRule>(AFrame.FHorizontalRule));
+  if (AFrame.FHasTextWrapType)
+    frame.SetTextWrapType(static_cast<TdxParagraphFrameTextWrapType>(AFrame.FTextWrapType));
 }
 
 // The class of a character for the associated fonts.
@@ -479,6 +500,7 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
     const std::unique_ptr<TdxTabFormattingInfo> inherited = target->GetParentTabs();
     const std::unique_ptr<TdxTabFormattingInfo> own = TdxTabFormattingInfo::NormalizeTabs(read, *inherited);
     target->SetOwnTabs(own ? *own : read);
+    if (source.FFrame) ApplyParagraphFrame(*source.FFrame, *target);
   }
   // The final paragraph mark already exists: it takes the formatting read for it.
   const TdxRtfCollectedParagraph& last = FParagraphs.back();

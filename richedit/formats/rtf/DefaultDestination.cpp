@@ -126,6 +126,18 @@ void EndNoteKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   if (text != nullptr && text->Content().IsNote()) text->Content().MarkAsNote(true);
 }
 
+// "chpgn": the number of the page the text is on, as the field that the layout numbers.
+void PageNumberKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.FlushDecoder();
+  if (auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination())) text->InsertPageNumber();
+}
+
+// Page and column breaks are characters of the text; the layout breaks at them.
+template <Char Break>
+void BreakKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.ParseCharWithoutDecoding(Break);
+}
+
 void DefaultFontKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool) {
   AImporter.DocumentProperties().FDefaultFontNumber = AParameterValue;
 }
@@ -142,6 +154,9 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   AddListTableKeywords(result);
   AddOldNumberingKeywords(result);
   result.Add("deff", DefaultFontKeywordHandler);
+  result.Add("page", BreakKeywordHandler<0x000C>);
+  result.Add("column", BreakKeywordHandler<0x000E>);
+  result.Add("chpgn", PageNumberKeywordHandler);
   result.Add("field", FieldKeywordHandler);
   result.Add("pict", PictureKeywordHandler);
   result.Add("shp", TdxRtfShapeKeywords::ShapeKeywordHandler);
@@ -640,6 +655,16 @@ void TdxDefaultDestination::ProcessCharCore(Char ACh) {
 void TdxDefaultDestination::ProcessTextCore(const String& AText) {
   if (DropsText()) return;
   FContent->AppendText(Importer()->Position(), AText);
+}
+
+void TdxDefaultDestination::InsertPageNumber() {
+  if (DropsText()) return;
+  TdxRtfInputPosition& position = Importer()->Position();
+  FContent->AppendFieldMark(position, TdxRtfCollectedRunKind::FieldCodeStart);
+  FContent->AppendText(position, u"PAGE");
+  FContent->AppendFieldMark(position, TdxRtfCollectedRunKind::FieldCodeEnd);
+  FContent->AppendText(position, u"1");
+  FContent->AppendFieldMark(position, TdxRtfCollectedRunKind::FieldResultEnd);
 }
 
 void TdxDefaultDestination::StartField() {

@@ -225,6 +225,8 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase, public IdxRt
   const std::shared_ptr<TdxRtfCollectedContent>& SharedContent() const { return FContent; }
   // "field": a new field record, read by a field destination for the rest of the group.
   virtual void StartField();
+  // "chpgn": a PAGE field with the first page's number as its result until it is laid out.
+  void InsertPageNumber();
   // Replaces the content of the importer's document with what was collected.
   void FinalizePieceTableCreation();
   // A finished picture group becomes an inline picture, or a space when it held no picture.

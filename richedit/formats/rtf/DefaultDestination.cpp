@@ -76,6 +76,15 @@ void UserTableKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxUserTableDestination>(&AImporter));
 }
 
+void ObjectKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination());
+  if (text == nullptr) {
+    AImporter.SetDestination(std::make_unique<TdxSkipDestination>(&AImporter));
+    return;
+  }
+  AImporter.SetDestination(std::make_unique<TdxObjectDestination>(&AImporter, text->CreateClone()));
+}
+
 void DocumentVariableKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxDocumentVariableDestination>(&AImporter));
 }
@@ -176,10 +185,11 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("ftnalt", EndNoteKeywordHandler);
   result.Add("docvar", DocumentVariableKeywordHandler);
   result.Add("mailmerge", TdxRtfMailMergeKeywords::MailMergeKeywordHandler);
+  result.Add("object", ObjectKeywordHandler);
   // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
   // field's code outside a field group has no field to belong to.
   for (const char* keyword : {"annotation", "atnauthor", "atnid", "atrfstart", "atrfend", "revtbl", "fldinst",
-                              "pntxtb", "pntxta", "object", "xmlnstbl"})
+                              "pntxtb", "pntxta", "xmlnstbl"})
     result.Add(keyword, SkipGroupKeywordHandler);
   return result;
 }
@@ -629,6 +639,28 @@ TdxDefaultDestination::TdxDefaultDestination(TdxRtfImporter* AImporter,
 
 std::unique_ptr<TdxRichEditRtfDestinationBase> TdxDefaultDestination::CreateClone() {
   return std::make_unique<TdxDefaultDestination>(Importer(), FContent);
+}
+
+// --- embedded objects ----------------------------------------------------------------------
+
+TdxObjectDestination::TdxObjectDestination(TdxRtfImporter* AImporter,
+                                           std::unique_ptr<TdxRichEditRtfDestinationBase> AResult)
+    : TdxSkipDestination(AImporter), FResult(std::move(AResult)) {}
+
+// The groups of the object ("objclass", "objdata", "result") each get a destination of their
+// own that can still turn into the text destination.
+std::unique_ptr<TdxRichEditRtfDestinationBase> TdxObjectDestination::CreateClone() {
+  if (!FResult) return std::make_unique<TdxSkipDestination>(Importer());
+  return std::make_unique<TdxObjectDestination>(Importer(), FResult->CreateClone());
+}
+
+bool TdxObjectDestination::ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue,
+                                              bool AHasParameter) {
+  if (AKeyword == "result" && FResult) {
+    Importer()->SetDestination(std::move(FResult));
+    return true;
+  }
+  return TdxSkipDestination::ProcessKeywordCore(AKeyword, AParameterValue, AHasParameter);
 }
 
 const TdxKeywordTranslatorTable* TdxDefaultDestination::GetKeywordHT() const {

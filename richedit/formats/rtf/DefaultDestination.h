@@ -242,3 +242,19 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase, public IdxRt
  private:
   std::shared_ptr<TdxRtfCollectedContent> FContent;
 };
+
+// An embedded object ("object"): its class, name and data are read past, as the document cannot
+// hold them; the last rendering of the object ("result", usually a picture) is read as the text
+// of the destination the object stands in, so that the object shows as it did.
+class TdxObjectDestination : public TdxSkipDestination {
+ public:
+  // AResult: the destination the rendering is read into, a clone of the one the object stands in.
+  TdxObjectDestination(TdxRtfImporter* AImporter, std::unique_ptr<TdxRichEditRtfDestinationBase> AResult);
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
+
+ protected:
+  bool ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue, bool AHasParameter) override;
+
+ private:
+  std::unique_ptr<TdxRichEditRtfDestinationBase> FResult;  // owned until "result" makes it current
+};

@@ -19,9 +19,14 @@ using S = TdxRichEditSectionStartType;
 // rows are 20 twips high.
 class TdxSectionBreakLayoutTest : public TdxTwipLayoutFixture {
  protected:
-  void Build(const std::vector<String>& ASections, S AStart) {
+  // AFirstRows: the paragraphs of the first section, each with its text.
+  void Build(const std::vector<String>& ASections, S AStart, int32_t AFirstRows = 1) {
     SetPage(2000, 1000);
     Main().InsertText(0, ASections.front());
+    for (int32_t i = 1; i < AFirstRows; ++i) {
+      Main().InsertParagraph(TextLength());
+      Main().InsertText(TextLength(), ASections.front());
+    }
     for (size_t i = 1; i < ASections.size(); ++i) {
       const int32_t at = TextLength();
       Model.InsertSection(at);
@@ -71,11 +76,8 @@ TEST_F(TdxSectionBreakLayoutTest, AContinuousSectionOfAnotherPageSizeStartsAPage
 }
 
 TEST_F(TdxSectionBreakLayoutTest, AContinuousSectionThatDoesNotFitGoesOnTheNextPage) {
-  // The first section fills the page: the second finds no room below it.
-  std::u16string text;
-  for (int i = 0; i < 49; ++i) text += u"x\r";
-  text += u"x";
-  Build({text, u"B"}, S::Continuous);
+  // The first section's fifty rows fill the page: the second finds no room below them.
+  Build({u"x", u"B"}, S::Continuous, 50);
   const std::unique_ptr<TdxFormattingRun> run = FormatFresh();
-  EXPECT_EQ(run->Layout.Pages().Count(), 2);
+  EXPECT_EQ(AreaTops(run->Layout), (std::vector<std::vector<int32_t>>{{0}, {0}}));
 }

@@ -287,10 +287,11 @@ void TdxRichEditDestinationAndXmlBasedImporter::ImportMainDocument(platform::Str
     FinishImport();
   } catch (...) {
     model.ClearDocument();
-    model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true);
+    model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
     throw;
   }
-  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true);
+  const TdxFieldUpdateOnLoadOptions updateOnLoad = FieldUpdateOnLoadOptions(Options());
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true, &updateOnLoad);
 }
 
 void TdxRichEditDestinationAndXmlBasedImporter::LoadMainDocument(

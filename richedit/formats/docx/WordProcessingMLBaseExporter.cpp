@@ -557,26 +557,27 @@ void TdxWordProcessingMLBaseExporter::ExportSeparatorTextRun(TdxSeparatorTextRun
 void TdxWordProcessingMLBaseExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeStartRun(ARun);
   const TdxField* field = PieceTable().FindFieldByRunIndex(ARun.GetRunIndex());
-  ExportFieldChar(ARun, u"begin", field && field->DisableUpdate());
+  ExportFieldChar(ARun, u"begin", field && field->DisableUpdate(), field && field->Locked());
   ++FFieldCodeDepth;
 }
 
 void TdxWordProcessingMLBaseExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
-  ExportFieldChar(ARun, u"separate", false);
+  ExportFieldChar(ARun, u"separate", false, false);
   --FFieldCodeDepth;
 }
 
 void TdxWordProcessingMLBaseExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
-  ExportFieldChar(ARun, u"end", false);
+  ExportFieldChar(ARun, u"end", false, false);
 }
 
 void TdxWordProcessingMLBaseExporter::ExportFieldChar(TdxTextRunBase& ARun, const String& AType,
-                                                      bool ADisableUpdate) {
+                                                      bool ADisableUpdate, bool ALocked) {
   TdxElementScope run(*this, "r");
   ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
   TdxElementScope character(*this, "fldChar");
   WriteMainAttribute("fldCharType", AType);
+  if (ALocked) WriteMainBooleanAttribute("fldLock", true);
   if (ADisableUpdate) WriteMainBooleanAttribute("disableUpdate", true);
 }
 

@@ -742,8 +742,11 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
   }
   FContent->PrepareNotes();
   model->BeginSetContent();
-  // No field is updated after loading: the document has no field calculator, and a field's
-  // result as the file gives it is what its author saw.
+  // The fields are updated after loading as the options ask, as every reader does; a field the
+  // update cannot calculate (or one that is locked) keeps the result the file gives.
+  const TdxFieldUpdateOnLoadOptions updateOnLoad = FieldUpdateOnLoadOptions(Importer()->Options());
+  const bool pasteFromIE = options != nullptr && options->PasteFromIE();
+  bool filled = false;
   platform::TryFinally(
       [&] {
         TdxRtfDocumentProperties& properties = Importer()->DocumentProperties();
@@ -769,6 +772,10 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
             model->Variables()->Add(name, platform::Variant(value));
         }
         model->MailMergeProperties()->CopyStoredSettingsFrom(*properties.FMailMerge);
+        filled = true;
       },
-      [&] { model->EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false); });
+      [&] {
+        model->EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, filled, nullptr, &updateOnLoad,
+                             pasteFromIE);
+      });
 }

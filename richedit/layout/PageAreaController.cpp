@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "richedit/layout/PageController.h"
-#include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/Column.h"
+#include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
 #include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"

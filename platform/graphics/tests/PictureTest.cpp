@@ -80,9 +80,9 @@ std::vector<uint8_t> PictureTestTiff() {
     uint32_t Count, Value;
   };
   // Ten entries end at 8 + 2 + 120 + 4 = 134; the bits per sample follow, then the pixels.
-  const TEntry entries[] = {{256, 3, 1, 2},   {257, 3, 1, 2},   {258, 3, 3, 134}, {259, 3, 1, 1},
-                            {262, 3, 1, 2},   {273, 4, 1, 140}, {277, 3, 1, 3},   {278, 3, 1, 2},
-                            {279, 4, 1, 12},  {284, 3, 1, 1}};
+  const TEntry entries[] = {{256, 3, 1, 2},  {257, 3, 1, 2},   {258, 3, 3, 134}, {259, 3, 1, 1},
+                            {262, 3, 1, 2},  {273, 4, 1, 140}, {277, 3, 1, 3},   {278, 3, 1, 2},
+                            {279, 4, 1, 12}, {284, 3, 1, 1}};
   PictureTestPut16(out, 10);
   for (const TEntry& e : entries) {
     PictureTestPut16(out, e.Tag);
@@ -126,8 +126,8 @@ std::vector<uint8_t> PictureTestIcon() {
 }  // namespace
 
 TEST(Picture, TiffAndIconPicturesDecodeToTheirPixels) {
-  for (const auto& [kind, bytes] : {std::pair{PictureKind::Tiff, PictureTestTiff()},
-                                    std::pair{PictureKind::Icon, PictureTestIcon()}}) {
+  for (const auto& [kind, bytes] :
+       {std::pair{PictureKind::Tiff, PictureTestTiff()}, std::pair{PictureKind::Icon, PictureTestIcon()}}) {
     SCOPED_TRACE(static_cast<int>(kind));
     EXPECT_EQ(platform::DetectPictureKind(bytes), kind);
     PictureKind detected = PictureKind::Unknown;

@@ -90,4 +90,3 @@ void TdxAltChunkDestination::ProcessElementClose(platform::XmlReader&) {
   WordImporter(importer).AddAltChunkInfo(
       TdxAltChunkInfo{FRelationId, importer.PieceTable(), importer.Position().LogPosition()});
 }
-

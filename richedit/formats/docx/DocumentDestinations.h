@@ -44,4 +44,3 @@ class TdxAltChunkDestination : public TdxElementDestination {
  private:
   String FRelationId;
 };
-

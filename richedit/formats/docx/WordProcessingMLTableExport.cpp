@@ -58,7 +58,8 @@ std::vector<int64_t> TableGridColumns(const TdxTable& ATable, int64_t ADefaultWi
       if (x >= 0 && edges[static_cast<size_t>(k)] < 0) edges[static_cast<size_t>(k)] = x;
     };
     if (row->GridBefore() > 0) advance(row->GridBefore(), fixed(row->WidthBefore()));
-    for (const TdxTableCell* cell : *row->Cells()) advance(std::max(1, cell->ColumnSpan()), fixed(cell->PreferredWidth()));
+    for (const TdxTableCell* cell : *row->Cells())
+      advance(std::max(1, cell->ColumnSpan()), fixed(cell->PreferredWidth()));
     if (row->GridAfter() > 0) advance(row->GridAfter(), fixed(row->WidthAfter()));
   }
   // The known edges must rise; one that does not is no edge.
@@ -124,8 +125,8 @@ int32_t TdxWordProcessingMLBaseExporter::ExportTable(TdxTableInfo& ATableInfo) {
 // cells as they come and a row with cells before it gets a cell too many.
 void TdxWordProcessingMLBaseExporter::ExportTableGrid(const TdxTable& ATable) {
   TTableScope grid(*this, "tblGrid");
-  for (const int64_t width :
-       wordprocessingml_table_export::TableGridColumns(ATable, Model().UnitConverter()->TwipsToModelUnits(1440))) {
+  for (const int64_t width : wordprocessingml_table_export::TableGridColumns(
+           ATable, Model().UnitConverter()->TwipsToModelUnits(1440))) {
     TTableScope column(*this, "gridCol");
     WriteMainIntegerAttribute("w", Twips(static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX))));
   }

@@ -216,7 +216,8 @@ void ApplyParagraphFrame(const TdxRtfParagraphFrameInfo& AFrame, TdxSimpleParagr
     frame.SetHorizontalPositionType(
         static_cast<TdxParagraphFrameHorizontalPositionType>(AFrame.FHorizontalPositionType));
   if (AFrame.FHasVerticalPositionType)
-    frame.SetVerticalPositionType(static_cast<TdxParagraphFrameVerticalPositionType>(AFrame.FVerticalPositionType));
+    frame.SetVerticalPositionType(
+        static_cast<TdxParagraphFrameVerticalPositionType>(AFrame.FVerticalPositionType));
   if (AFrame.FHasX) frame.SetX(AFrame.FX);
   if (AFrame.FHasY) frame.SetY(AFrame.FY);
   if (AFrame.FHasWidth) frame.SetWidth(AFrame.FWidth);

@@ -299,8 +299,7 @@ TEST_F(PlainTextTest, LineAndColumnBreaksEndLinesAndSymbolBulletsAreBullets) {
     paragraphs.GetItem(i)->SetNumberingListIndexCore(Model().NumberingLists()->Count() - 1);
     paragraphs.GetItem(i)->SetListLevelIndexCore(0);
   }
-  EXPECT_EQ(ToText(writer.ExportSaveMemory()),
-            "\u2022 one\r\n\u2022 two\r\n\u25AA three\r\n\u00B7 four");
+  EXPECT_EQ(ToText(writer.ExportSaveMemory()), "\u2022 one\r\n\u2022 two\r\n\u25AA three\r\n\u00B7 four");
   // Text in the symbol font itself shows as it looks too.
   SetDocumentPlainTextContent(Model(), u"x\u00B7");
   for (int32_t i = 0; i < pieceTable.Runs()->Count(); ++i)

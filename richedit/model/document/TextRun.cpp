@@ -135,8 +135,8 @@ TdxTextRunBase* TdxFieldSymbolRun::Copy(TdxCustomDocumentModelCopyManager& ACopy
   if (target == nullptr || text.size() != 1) return TdxTextRun::Copy(ACopyManager);
   static_cast<TdxSimpleDocumentModel*>(ACopyManager.TargetModel())->ResetMerging();
   const TdxDocumentModelPosition& position = ACopyManager.TargetPosition();
-  const int32_t runIndex =
-      target->InsertInsertFieldSymbolResultCore(position.ParagraphIndex(), position.LogPosition(), false, text[0]);
+  const int32_t runIndex = target->InsertInsertFieldSymbolResultCore(position.ParagraphIndex(),
+                                                                     position.LogPosition(), false, text[0]);
   TdxTextRunBase* run = target->Runs()->GetItem(runIndex);
   CopyFormattingCore(ACopyManager.TargetModel(), run);
   ACopyManager.OnTargetRunInserted(*this, *run);

@@ -173,7 +173,8 @@ void TdxBookmarkBaseCollection::RestoreOrder() {
     return;
   const std::unique_ptr<TdxDocumentIntervalComparer> comparer = CreateComparer();
   bool sorted = true;
-  for (int32_t i = 1; i < Count() && sorted; ++i) sorted = comparer->Compare(*RawItem(i - 1), *RawItem(i)) <= 0;
+  for (int32_t i = 1; i < Count() && sorted; ++i)
+    sorted = comparer->Compare(*RawItem(i - 1), *RawItem(i)) <= 0;
   if (sorted) return;
   platform::OwningPtrList<TdxDocumentInterval>& list = InnerList();
   std::vector<std::unique_ptr<TdxDocumentInterval>> items;
@@ -181,10 +182,11 @@ void TdxBookmarkBaseCollection::RestoreOrder() {
   while (list.Count() > 0) items.push_back(list.Extract(list.Count() - 1));
   std::reverse(items.begin(), items.end());
   // Stable: items of equal bounds keep the order they had among themselves.
-  std::stable_sort(items.begin(), items.end(),
-                   [&](const std::unique_ptr<TdxDocumentInterval>& A, const std::unique_ptr<TdxDocumentInterval>& B) {
-                     return comparer->Compare(*A, *B) < 0;
-                   });
+  std::stable_sort(
+      items.begin(), items.end(),
+      [&](const std::unique_ptr<TdxDocumentInterval>& A, const std::unique_ptr<TdxDocumentInterval>& B) {
+        return comparer->Compare(*A, *B) < 0;
+      });
   for (std::unique_ptr<TdxDocumentInterval>& item : items) list.Add(std::move(item));
 }
 

@@ -1,5 +1,4 @@
 #include "richedit/model/editing/DocumentModelCopyManager.h"
-#include "richedit/model/tables/TableStyle.h"
 
 #include <algorithm>
 
@@ -28,6 +27,7 @@
 #include "richedit/model/tables/TableCellsManager.h"
 #include "richedit/model/tables/TableProperties.h"
 #include "richedit/model/tables/TableRowProperties.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace copymanager_detail {
@@ -616,7 +616,8 @@ void TdxTableCopyHelper::FlushPendingTable() {
       targetCell->Properties()->CopyFrom(*sourceCell->Properties());
       // A cell's own style goes with it, as the table's does: the same-named style of the
       // target, added when it has none.
-      if (TdxTableCellStyle* style = sourceCell->TableCellStyle()) targetCell->SetStyleIndex(style->Copy(model));
+      if (TdxTableCellStyle* style = sourceCell->TableCellStyle())
+        targetCell->SetStyleIndex(style->Copy(model));
     }
   }
 }

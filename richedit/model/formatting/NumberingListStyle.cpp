@@ -52,13 +52,11 @@ std::unique_ptr<TdxNumberingListStyle> TdxNumberingListStyle::CreateTargetStyle(
   // identifier, a new identifier of its own), so that a style and a paragraph of one list end up
   // in one list of the target.
   TdxDocumentModel* source = DocumentModel();
-  const int32_t listIndex =
-      FNumberingListIndex == NoListIndex || source == ATargetModel
-          ? FNumberingListIndex
-          : source->GetNumberingListIndex(ATargetModel, FNumberingListIndex, INT32_MAX);
+  const int32_t listIndex = FNumberingListIndex == NoListIndex || source == ATargetModel
+                                ? FNumberingListIndex
+                                : source->GetNumberingListIndex(ATargetModel, FNumberingListIndex, INT32_MAX);
   return std::make_unique<TdxNumberingListStyle>(ATargetModel, listIndex, StyleName());
 }
 
 TdxNumberingListStyleCollection::TdxNumberingListStyleCollection(TdxDocumentModel* ADocumentModel)
     : TdxStyleCollectionBase(ADocumentModel) {}
-

@@ -66,4 +66,3 @@ class TdxNumberingListStyleCollection : public TdxStyleCollectionBase {
   // No text refers to a list style directly.
   void RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable*, TdxStyleBase*) override {}
 };
-

@@ -34,8 +34,8 @@ std::vector<uint8_t> FieldsDocx() {
                            ComplexField(" DATE \\@ \"yyyy\" ", "yyy", true) +
                            ComplexField(" EQ \\f(1,2) ", "zzz") + ComplexField(" PAGE ", "1") + "</w:p>";
   return docxtest::Package(
-      {{"_rels/.rels", docxtest::Relationships(docxtest::Relation("rId1", kR + "/officeDocument",
-                                                                  "word/document.xml"))},
+      {{"_rels/.rels",
+        docxtest::Relationships(docxtest::Relation("rId1", kR + "/officeDocument", "word/document.xml"))},
        {"word/document.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"" + kW +
                                  "\" xmlns:r=\"" + kR + "\"><w:body>" + body + "</w:body></w:document>"}});
 }
@@ -80,7 +80,8 @@ TEST(DocxFieldsOnLoad, FieldsAreUpdatedAsTheImportOptionsSay) {
   options.UpdateField().SetDate(false);
   platform::MemoryStream again(bytes);
   LoadDocumentOpenXmlContent(model, again, &options);
-  EXPECT_EQ(Fields(model), (std::vector<std::string>{date + "xxx", date + "yyy", " EQ \\f(1,2) |zzz", " PAGE |1"}));
+  EXPECT_EQ(Fields(model),
+            (std::vector<std::string>{date + "xxx", date + "yyy", " EQ \\f(1,2) |zzz", " PAGE |1"}));
 
   // The page number is saved as it was read, not as the mark of a number still to come.
   platform::MemoryStream saved;

@@ -17,7 +17,6 @@
 #include "richedit/formats/docx/OpenXmlExporter.h"
 #include "richedit/formats/docx/SharedLeafDestinations.h"
 #include "richedit/model/document/DocumentModel.h"
-#include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/document/Field.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/LayoutDependentTextRun.h"
@@ -32,6 +31,7 @@
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
+#include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -123,7 +123,8 @@ TEST_F(ContentMarkup, APlainTableWritesEmptyPropertiesAndItsGridThenItsRowsAndCe
   Main().ConvertParagraphsToTable(0, 1, 2);
   EXPECT_EQ(Body().substr(Body().find("<w:body")),
             "<w:body xmlns:w=\"" + std::string(kContentMain) +
-                "\"><w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"1440\"/><w:gridCol w:w=\"1440\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>p0</w:t></w:r></w:p></w:tc>"
+                "\"><w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"1440\"/><w:gridCol "
+                "w:w=\"1440\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>p0</w:t></w:r></w:p></w:tc>"
                 "<w:tc><w:p><w:r><w:t>p1</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
                 "<w:p><w:r><w:t>p2</w:t></w:r></w:p></w:body>\n");
 }

@@ -66,11 +66,12 @@ TEST_F(RtfBodyTest, AFontWithoutACharsetKeepsTheDocumentsCodePage) {
     const char* Text;
   };
   const Case cases[] = {
-      {"{\\rtf1\\pc{\\fonttbl{\\f0 Helvetica;}}\\f0 \\'f1\\par}", "\u00B1"},       // 437: plus-minus
+      {"{\\rtf1\\pc{\\fonttbl{\\f0 Helvetica;}}\\f0 \\'f1\\par}", "\u00B1"},  // 437: plus-minus
       {"{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 \\'c6\\par}", "\u0416"},
       {"{\\rtf1\\pc{\\fonttbl{\\f0 Arial;}}\\plain \\'f1\\par}", "\u00B1"},
       // A font's own charset still decides for its text.
-      {"{\\rtf1\\pc{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Cyr;}}\\f1 \\'c6\\f0 \\'f1\\par}", "\u0416\u00B1"},
+      {"{\\rtf1\\pc{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Cyr;}}\\f1 \\'c6\\f0 \\'f1\\par}",
+       "\u0416\u00B1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Rtf);
@@ -87,7 +88,9 @@ TEST_F(RtfBodyTest, PageAndColumnBreaksReachTheText) {
   };
   const Case cases[] = {
       {"{\\rtf1 a\\page b\\par}", "a\fb"},
-      {"{\\rtf1\\cols2 a\\column b\\par}", "a\x0E" "b"},
+      {"{\\rtf1\\cols2 a\\column b\\par}",
+       "a\x0E"
+       "b"},
       {"{\\rtf1 a\\line b\\par}", "a\vb"},
       // After a Unicode character the break may be its fallback, which is skipped.
       {"{\\rtf1\\uc1 \\u1046\\page b\\par}", "\u0416b"},
@@ -100,8 +103,10 @@ TEST_F(RtfBodyTest, PageAndColumnBreaksReachTheText) {
     TdxDocumentModel copy;
     platform::MemoryStream stream(std::vector<uint8_t>(written.begin(), written.end()));
     LoadDocumentRtfContent(copy, stream);
-    EXPECT_EQ(platform::ToUtf8(copy.MainPieceTable()->GetPlainText(0, copy.MainPieceTable()->DocumentEndLogPosition())),
-              std::string(c.Text)) << written;
+    EXPECT_EQ(platform::ToUtf8(
+                  copy.MainPieceTable()->GetPlainText(0, copy.MainPieceTable()->DocumentEndLogPosition())),
+              std::string(c.Text))
+        << written;
   }
 }
 

@@ -418,9 +418,10 @@ class TdxPieceTableRandomEditRun {
       for (int32_t i = 1; i < collection->Count(); ++i) {
         const TdxBookmarkBase& previous = *collection->GetItem(i - 1);
         const TdxBookmarkBase& item = *collection->GetItem(i);
-        ASSERT_TRUE(previous.Start() < item.Start() || (previous.Start() == item.Start() && previous.End() <= item.End()))
-            << "items " << i - 1 << " and " << i << ": " << previous.Start() << "-" << previous.End() << " before "
-            << item.Start() << "-" << item.End();
+        ASSERT_TRUE(previous.Start() < item.Start() ||
+                    (previous.Start() == item.Start() && previous.End() <= item.End()))
+            << "items " << i - 1 << " and " << i << ": " << previous.Start() << "-" << previous.End()
+            << " before " << item.Start() << "-" << item.End();
       }
     ExpectFieldsConsistent(Table());
     if (::testing::Test::HasFatalFailure()) return;

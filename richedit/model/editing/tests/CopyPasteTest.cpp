@@ -352,7 +352,7 @@ TEST(TdxCopySectionOperation, TablesAreRebuiltOverTheCopiedParagraphs) {
 TEST(TdxCopySectionOperation, CellStylesAndSymbolResultsGoWithTheCopy) {
   TdxDocumentModel source;
   FillParagraphs(source, 3);
-  TdxPieceTable& main = CopyMainOf(source);
+  TdxPieceTable& main = MainOf(source);
   TdxTable* table = main.ConvertParagraphsToTable(0, 1, 2);
   auto shaded = std::make_unique<TdxTableCellStyle>(&source, u"Shaded");
   shaded->TableCellProperties()->SetBackgroundColor(0xFF000030u);
@@ -364,9 +364,9 @@ TEST(TdxCopySectionOperation, CellStylesAndSymbolResultsGoWithTheCopy) {
   source.History()->Clear();
 
   TdxDocumentModel target;
-  TdxPieceTableInsertContentConvertedToDocumentModelCommand command(&CopyMainOf(target), &source, 0, false);
+  TdxPieceTableInsertContentConvertedToDocumentModelCommand command(&MainOf(target), &source, 0, false);
   command.Execute();
-  TdxPieceTable& copied = CopyMainOf(target);
+  TdxPieceTable& copied = MainOf(target);
   ASSERT_EQ(copied.Tables()->Count(), 1);
   const TdxTableRow& row = *copied.Tables()->First()->FirstRow();
   EXPECT_EQ(row.FirstCell()->TableCellStyle(), target.TableCellStyles()->DefaultItem());
@@ -419,15 +419,14 @@ class TCopyPasteParagraphCountingCalculator : public IdxFieldCalculatorService {
 // pages of what the copy keeps, not of the empty paragraph it started with.
 TEST(TdxCopySectionOperation, TheLastParagraphIsFixedBeforeTheCopiedFieldsAreUpdated) {
   TdxDocumentModel source;
-  TdxPieceTable& main = CopyMainOf(source);
+  TdxPieceTable& main = MainOf(source);
   main.InsertPlainText(0, u"aNUMPAGES1\rb");
   main.CreateFieldWithResult(1, 9, 1);
   source.History()->Clear();
   TdxDocumentModel target;
   auto calculator = std::make_shared<TCopyPasteParagraphCountingCalculator>();
   target.AddService<IdxFieldCalculatorService>(calculator);
-  TdxDocumentModelCopyManager manager(&main, &CopyMainOf(target),
-                                      TdxParagraphNumerationCopyOptions::CopyAlways);
+  TdxDocumentModelCopyManager manager(&main, &MainOf(target), TdxParagraphNumerationCopyOptions::CopyAlways);
   TdxCopySectionOperation operation(&manager);
   operation.SetFixLastParagraph(true);
   operation.Execute(0, main.DocumentEndLogPosition() + 1, true);

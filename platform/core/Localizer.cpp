@@ -34,8 +34,7 @@ Localizer& Localizer::Instance() {
   return instance;
 }
 
-void Localizer::RegisterProduct(const String& AProductName,
-                                std::initializer_list<const ResourceString*> AStrings) {
+void Localizer::RegisterProduct(const String& AProductName, std::span<const ResourceString* const> AStrings) {
   LocalizerState& state = State();
   std::lock_guard<std::mutex> lock(state.Mutex);
   if (state.Products.count(AProductName) != 0) return;
@@ -78,6 +77,25 @@ void Localizer::AddTranslation(uint32_t ALocaleId, const char* AIdentifier, cons
   LocalizerState& state = State();
   std::lock_guard<std::mutex> lock(state.Mutex);
   state.Tables[ALocaleId][AIdentifier] = AText;
+}
+
+void Localizer::RemoveTranslation(uint32_t ALocaleId, const char* AIdentifier) {
+  if (AIdentifier == nullptr) return;
+  LocalizerState& state = State();
+  std::lock_guard<std::mutex> lock(state.Mutex);
+  auto table = state.Tables.find(ALocaleId);
+  if (table != state.Tables.end()) table->second.erase(AIdentifier);
+}
+
+std::optional<String> Localizer::Translation(uint32_t ALocaleId, const char* AIdentifier) const {
+  if (AIdentifier == nullptr) return std::nullopt;
+  LocalizerState& state = State();
+  std::lock_guard<std::mutex> lock(state.Mutex);
+  auto table = state.Tables.find(ALocaleId);
+  if (table == state.Tables.end()) return std::nullopt;
+  auto text = table->second.find(AIdentifier);
+  if (text == table->second.end()) return std::nullopt;
+  return text->second;
 }
 
 void Localizer::SetLocale(uint32_t ALocaleId) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -10,9 +12,9 @@
 namespace platform {
 
 // A resource string: an identifier and its English default, compiled in. A library lists its
-// texts once, in a list file that its header and source include to declare, define and register
-// them (richedit/model/utils/ResourceStrings.def), and reads each at the moment of use with
-// GetResourceString(sdxFoo), so that a change of language takes effect at the next read.
+// texts once, with their Russian texts, in its Texts.def, which its header and source include to
+// declare, define and register them (platform/core/TextTable.h), and reads each at the moment of
+// use with GetResourceString(sdxFoo), so that a change of language takes effect at the next read.
 struct ResourceString {
   const char* Identifier;
   const Char* DefaultText;
@@ -26,14 +28,20 @@ class Localizer {
   static Localizer& Instance();
 
   // Registers the strings of one product; repeated registration of a product is a no-op.
-  void RegisterProduct(const String& AProductName, std::initializer_list<const ResourceString*> AStrings);
+  void RegisterProduct(const String& AProductName, std::span<const ResourceString* const> AStrings);
+  void RegisterProduct(const String& AProductName, std::initializer_list<const ResourceString*> AStrings) {
+    RegisterProduct(AProductName, std::span<const ResourceString* const>(AStrings.begin(), AStrings.size()));
+  }
   void UnregisterProduct(const String& AProductName);
   bool IsRegistered(const char* AIdentifier) const;
   // The strings of one product in registration order (empty for an unknown product).
   std::vector<const ResourceString*> ProductStrings(const String& AProductName) const;
 
-  // Adds (or replaces) one locale's translation of an identifier. Later issues fill 1049.
+  // Adds (or replaces) one locale's translation of an identifier.
   void AddTranslation(uint32_t ALocaleId, const char* AIdentifier, const String& AText);
+  void RemoveTranslation(uint32_t ALocaleId, const char* AIdentifier);
+  // One locale's translation of an identifier, none where that locale shows the English default.
+  std::optional<String> Translation(uint32_t ALocaleId, const char* AIdentifier) const;
   // The active locale; 0 or any locale without a table means the English defaults.
   void SetLocale(uint32_t ALocaleId);
   uint32_t Locale() const;

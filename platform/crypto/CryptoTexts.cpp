@@ -1,27 +1,26 @@
 #include "platform/crypto/CryptoTexts.h"
 
-#include <mutex>
+#define OFFICE_TEXT OFFICE_TEXT_DEFINE
+#include "platform/crypto/Texts.def"
+#undef OFFICE_TEXT
 
-const platform::ResourceString sdxOleCryptoContainerInternalError{
-    "sdxOleCryptoContainerInternalError",
-    u"Internal error occurred while processing a password protected document."};
-const platform::ResourceString sdxOleCryptoContainerInvalidPassword{
-    "sdxOleCryptoContainerInvalidPassword", u"The password you supplied is not correct."};
-const platform::ResourceString sdxOleCryptoContainerUnsupportedEncryptor{
-    "sdxOleCryptoContainerUnsupportedEncryptor", u"Unsupported encryptor (Code: %d)."};
+namespace {
 
-void RegisterCryptoTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"Crypto",
-                              {&sdxOleCryptoContainerInternalError, &sdxOleCryptoContainerInvalidPassword,
-                               &sdxOleCryptoContainerUnsupportedEncryptor});
-    localizer.AddTranslation(1049, sdxOleCryptoContainerInternalError.Identifier,
-                             u"Произошла внутренняя ошибка при обработке защищенного паролем документа.");
-    localizer.AddTranslation(1049, sdxOleCryptoContainerInvalidPassword.Identifier,
-                             u"Пароль, который вы указали, неверен.");
-    localizer.AddTranslation(1049, sdxOleCryptoContainerUnsupportedEncryptor.Identifier,
-                             u"Неподдерживаемый шифратор (код: %d).");
-  });
-}
+constexpr platform::TextTableRow kCryptoTextRows[] = {
+#define OFFICE_TEXT OFFICE_TEXT_ROW
+#include "platform/crypto/Texts.def"
+#undef OFFICE_TEXT
+};
+
+constinit platform::TextTable gCryptoTexts{u"Crypto", kCryptoTextRows};
+
+// Registered when the library starts, as the texts must be listed before anyone reads them.
+struct CryptoTextsRegistration {
+  CryptoTextsRegistration() { gCryptoTexts.Register(); }
+} gCryptoTextsRegistration;
+
+}  // namespace
+
+platform::TextTable& CryptoTextTable() { return gCryptoTexts; }
+
+void RegisterCryptoTexts() { gCryptoTexts.Register(); }

@@ -1,7 +1,6 @@
 #include "richedit/fields/TocField.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 #include "platform/core/Format.h"
@@ -27,14 +26,6 @@
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/utils/ResourceStrings.h"
 #include "richedit/model/utils/RichEditExceptions.h"
-
-void RegisterTocTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    platform::Localizer::Instance().AddTranslation(1049, sdxRichEditExceptionNoTocEntriesFound.Identifier,
-                                                   u"Элементы оглавления не найдены.");
-  });
-}
 
 namespace toc_field_detail {
 
@@ -154,7 +145,7 @@ TdxTocGenerator::TdxTocGenerator(TdxDocumentModel* ADocumentModel, TdxDocumentMo
       FTargetDocumentModel(ATargetDocumentModel),
       FOptions(AOptions),
       FRightTabPosition(ARightTabPosition) {
-  RegisterTocTexts();
+  RegisterRichEditResourceStrings();
 }
 
 TdxTocGenerator::~TdxTocGenerator() = default;
@@ -556,7 +547,7 @@ void TdxTocField::ReleasePreparation() {
 void TdxTocField::BeforeCalculateFields(TdxSimplePieceTable& ASourcePieceTable,
                                         const TdxField& ADocumentField) {
   TdxCalculatedFieldBase::BeforeCalculateFields(ASourcePieceTable, ADocumentField);
-  RegisterTocTexts();
+  RegisterRichEditResourceStrings();
   ReleasePreparation();
   FTargetModel.reset();
   auto* source = dynamic_cast<TdxPieceTable*>(&ASourcePieceTable);

@@ -212,6 +212,3 @@ class TdxTocField : public TdxCalculatedFieldBase {
   std::unique_ptr<TdxFieldUpdater> FTargetFieldUpdater;
   bool FTargetModelUpdating = false;
 };
-
-// Registers the localized texts of tables of contents; repeated calls change nothing.
-void RegisterTocTexts();

@@ -2,24 +2,8 @@
 
 #include <mutex>
 
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/ODSReader.h"
-
-namespace dxods {
-
-const platform::ResourceString sdxODSFormatDescription{"sdxODSFormatDescription",
-                                                       u"OpenDocument SpreadSheet"};
-const platform::ResourceString sdxOTSFormatDescription{"sdxOTSFormatDescription",
-                                                       u"OpenDocument SpreadSheet Template"};
-
-void RegisterSpreadSheetODSTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    platform::Localizer::Instance().RegisterProduct(u"dxSpreadSheetODS",
-                                                    {&sdxODSFormatDescription, &sdxOTSFormatDescription});
-  });
-}
-
-}  // namespace dxods
 
 TdxSpreadSheetODSFormatSettings::TdxSpreadSheetODSFormatSettings()
     : TdxSpreadSheetFormatSettings(NoUpdate{}) {
@@ -44,6 +28,8 @@ bool TdxSpreadSheetODSFormat::CanReadFromStream(platform::Stream& AStream) const
   try {
     TdxSpreadSheetODSReader reader(nullptr, AStream);
     result = reader.CheckMimeType();
+  } catch (const EdxSpreadSheetPackageLimitError&) {
+    result = true;  // a package, too large to be read: the reader says so
   } catch (const std::exception&) {
     result = false;
   }
@@ -52,13 +38,13 @@ bool TdxSpreadSheetODSFormat::CanReadFromStream(platform::Stream& AStream) const
 }
 
 String TdxSpreadSheetODSFormat::GetDescription() const {
-  dxods::RegisterSpreadSheetODSTexts();
-  return platform::GetResourceString(dxods::sdxODSFormatDescription);
+  RegisterSpreadSheetFormatTexts();
+  return platform::GetResourceString(sdxODSFormatDescription);
 }
 
 String TdxSpreadSheetOTSFormat::GetDescription() const {
-  dxods::RegisterSpreadSheetODSTexts();
-  return platform::GetResourceString(dxods::sdxOTSFormatDescription);
+  RegisterSpreadSheetFormatTexts();
+  return platform::GetResourceString(sdxOTSFormatDescription);
 }
 
 TdxSpreadSheetCustomReaderClass TdxSpreadSheetODSFormat::GetReader() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/ODSHelper.h"
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
@@ -321,7 +322,7 @@ void TdxSpreadSheetODSFormulaAsTextInfoList::ResolveInfo(TdxSpreadSheetFormulaAs
   } catch (const EdxSpreadSheetReaderError&) {
     throw;
   } catch (const EdxSpreadSheetError&) {
-    FFiler->DoErrorFmt(platform::GetResourceString(dxods::sdxODSErrorInvalidFormula), {AInfo.Formula},
+    FFiler->DoErrorFmt(platform::GetResourceString(sdxODSErrorInvalidFormula), {AInfo.Formula},
                        TdxSpreadSheetMessageType::ssmtWarning);
   }
 }

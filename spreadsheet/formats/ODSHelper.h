@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/core/Localizer.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 
@@ -22,9 +21,6 @@ constexpr std::string_view kXLinkNamespace = "http://www.w3.org/1999/xlink";
 // bound of their own.
 constexpr int32_t kMaxRowHeight = 546;
 constexpr int32_t kMaxColumnWidth = 4096;
-
-extern const platform::ResourceString sdxODSErrorInvalidLength;
-extern const platform::ResourceString sdxODSErrorInvalidFormula;
 
 }  // namespace dxods
 

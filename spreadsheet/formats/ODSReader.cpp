@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/xml/XmlReader.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/ODSFormula.h"
 #include "spreadsheet/formats/ODSHelper.h"
 #include "spreadsheet/formats/ODSStyles.h"
@@ -46,14 +47,6 @@ constexpr std::string_view kTemplateMimeType = "application/vnd.oasis.opendocume
 constexpr int32_t kMaxGroupNesting = 64;
 // What the text of one cell may gather before it is cut to the cell-text limit.
 constexpr size_t kMaxCellTextBytes = dxSpreadSheetMaxCellTextLength * 4;
-
-const platform::ResourceString sdxODSErrorInvalidValue{"sdxODSErrorInvalidValue",
-                                                       u"The cell value \"%s\" is invalid"};
-const platform::ResourceString sdxODSErrorTooManyRows{
-    "sdxODSErrorTooManyRows", u"The sheet \"%s\" has more rows or columns than a sheet holds"};
-const platform::ResourceString sdxODSErrorTooManyRepeats{
-    "sdxODSErrorTooManyRepeats",
-    u"The sheet \"%s\" repeats more cells than can be read; the rest are left empty"};
 
 bool Is(const XmlReader& AReader, std::string_view ALocalName, std::string_view ANamespaceURI) {
   return AReader.LocalNameUtf8() == ALocalName && AReader.NamespaceURIUtf8() == ANamespaceURI;
@@ -282,7 +275,7 @@ class TdxSpreadSheetODSReaderContentFileParser : public TdxSpreadSheetCustomPack
       : TdxSpreadSheetCustomPackedReaderParser(AOwner), FReader(AOwner) {}
 
   void Execute() override {
-    std::unique_ptr<platform::Stream> stream = FReader->ReadFile(u"content.xml");
+    std::unique_ptr<platform::Stream> stream = FReader->ReadXMLFile(u"content.xml");
     if (stream->Size() == 0) return;
     XmlReader reader(*stream);
     reader.ProhibitDocumentType = true;
@@ -1098,10 +1091,7 @@ TdxSpreadSheetODSReader::TdxSpreadSheetODSReader(TdxCustomSpreadSheet* ASpreadSh
     : TdxSpreadSheetCustomPackedReader(ASpreadSheet, AStream),
       FStyles(std::make_unique<TdxSpreadSheetODSReaderStyles>(*this)),
       FFormulas(std::make_unique<TdxSpreadSheetODSFormulaAsTextInfoList>(this, ASpreadSheet)) {
-  platform::Localizer::Instance().RegisterProduct(
-      u"dxSpreadSheetODSReader",
-      {&dxods::sdxODSErrorInvalidValue, &dxods::sdxODSErrorInvalidLength, &dxods::sdxODSErrorTooManyRows,
-       &dxods::sdxODSErrorTooManyRepeats, &dxods::sdxODSErrorInvalidFormula});
+  RegisterSpreadSheetFormatTexts();
 }
 
 TdxSpreadSheetODSReader::~TdxSpreadSheetODSReader() = default;

@@ -9,6 +9,7 @@
 #include "platform/core/Math.h"
 #include "platform/text/CharClass.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/ODSHelper.h"
 #include "spreadsheet/formats/ODSReader.h"
 #include "spreadsheet/formats/PackedFormat.h"
@@ -158,14 +159,7 @@ int32_t PaperSizeID(double AWidthInches, double AHeightInches) {
 }  // namespace
 
 // --- conversions of attribute texts -------------------------------------------------------
-namespace dxods {
-
-const platform::ResourceString sdxODSErrorInvalidLength{"sdxODSErrorInvalidLength",
-                                                        u"The length \"%s\" is invalid"};
-const platform::ResourceString sdxODSErrorInvalidFormula{
-    "sdxODSErrorInvalidFormula", u"The formula \"%s\" cannot be read; the cell keeps its stored value"};
-
-}  // namespace dxods
+namespace dxods {}  // namespace dxods
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "spreadsheet/formats/TextFormatHtml.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "platform/core/Format.h"
 #include "platform/core/TryFinally.h"
 #include "platform/text/CodePages.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SharedStrings.h"
@@ -16,27 +16,12 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItems.h"
 
-const platform::ResourceString sdxHTMLFormatDescription{"sdxHTMLFormatDescription", u"Web Page"};
-const platform::ResourceString sdxDefaultHyperlinkShortScreenTip{"sdxDefaultHyperlinkShortScreenTip",
-                                                                 u"%s - Click once to follow."};
-
 namespace {
 
 using BS = TdxSpreadSheetCellBorderStyle;
 
-void RegisterSpreadSheetHTMLTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"dxSpreadSheetHTML",
-                              {&sdxHTMLFormatDescription, &sdxDefaultHyperlinkShortScreenTip});
-    localizer.AddTranslation(1049, sdxHTMLFormatDescription.Identifier, u"Веб-страница");
-    localizer.AddTranslation(1049, sdxDefaultHyperlinkShortScreenTip.Identifier, u"%s - Клик для перехода.");
-  });
-}
-
 String HtmlText(const platform::ResourceString& AText) {
-  RegisterSpreadSheetHTMLTexts();
+  RegisterSpreadSheetFormatTexts();
   return platform::GetResourceString(AText);
 }
 

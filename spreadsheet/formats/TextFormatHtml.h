@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/core/CountedHandle.h"
-#include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "spreadsheet/formats/TextFormatWriter.h"
@@ -16,9 +15,6 @@
 class TdxSpreadSheetHyperlink;
 class TdxSpreadSheetFormattedSharedString;
 class TdxSpreadSheetMergedCell;
-
-extern const platform::ResourceString sdxHTMLFormatDescription;
-extern const platform::ResourceString sdxDefaultHyperlinkShortScreenTip;
 
 // A text for HTML content and double-quoted attributes: CR LF and LF become one break, blanks at
 // either end become non-breaking spaces, and the characters that start markup are escaped, so no

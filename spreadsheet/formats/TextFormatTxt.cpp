@@ -1,27 +1,16 @@
 #include "spreadsheet/formats/TextFormatTxt.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "platform/text/CodePages.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetMergedCellList.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItems.h"
 
-const platform::ResourceString sdxTXTFormatDescription{"sdxTXTFormatDescription", u"Text Document"};
-
 namespace {
-
-void RegisterSpreadSheetTXTTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"dxSpreadSheetTXT", {&sdxTXTFormatDescription});
-    localizer.AddTranslation(1049, sdxTXTFormatDescription.Identifier, u"Текстовый документ");
-  });
-}
 
 constexpr int32_t CColumnGap = 2;
 
@@ -114,7 +103,7 @@ void TdxSpreadSheetTXTTableViewWriter::WriteCell(int32_t /*ARowIndex*/, int32_t 
 }
 
 String TdxSpreadSheetTXTFormat::GetDescription() const {
-  RegisterSpreadSheetTXTTexts();
+  RegisterSpreadSheetFormatTexts();
   return platform::GetResourceString(sdxTXTFormatDescription);
 }
 

@@ -4,12 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/String.h"
 #include "spreadsheet/formats/TextFormatWriter.h"
 #include "spreadsheet/model/SpreadSheetFormats.h"
-
-extern const platform::ResourceString sdxTXTFormatDescription;
 
 // How the plain-text export lays out cells. Encoding 0 means UTF-16 little endian.
 struct TdxSpreadSheetTXTFormatSettings {

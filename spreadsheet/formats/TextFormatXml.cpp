@@ -1,10 +1,10 @@
 #include "spreadsheet/formats/TextFormatXml.h"
 
-#include <mutex>
 #include <string>
 
 #include "platform/core/Stream.h"
 #include "platform/text/CodePages.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
@@ -12,21 +12,10 @@
 #include "spreadsheet/model/SpreadSheetTableView.h"
 #include "spreadsheet/model/TableItems.h"
 
-const platform::ResourceString sdxXMLFormatDescription{"sdxXMLFormatDescription", u"XML Document"};
-
 namespace {
 
 using BS = TdxSpreadSheetCellBorderStyle;
 using AH = TdxSpreadSheetDataAlignHorz;
-
-void RegisterSpreadSheetXMLTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"dxSpreadSheetXML", {&sdxXMLFormatDescription});
-    localizer.AddTranslation(1049, sdxXMLFormatDescription.Identifier, u"XML-документ");
-  });
-}
 
 constexpr int32_t CXmlBorderWidth[] = {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 0};
 constexpr const char16_t* CXmlBorderNames[] = {u"BORDER_LEFT", u"BORDER_UP", u"BORDER_RIGHT", u"BORDER_DOWN"};
@@ -255,7 +244,7 @@ void TdxSpreadSheetXMLFormatTableViewWriter::WriteCell(int32_t ARowIndex, int32_
 // Format
 
 String TdxSpreadSheetXMLFormat::GetDescription() const {
-  RegisterSpreadSheetXMLTexts();
+  RegisterSpreadSheetFormatTexts();
   return platform::GetResourceString(sdxXMLFormatDescription);
 }
 

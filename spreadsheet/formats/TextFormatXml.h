@@ -2,11 +2,8 @@
 
 #include <memory>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/String.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
-
-extern const platform::ResourceString sdxXMLFormatDescription;
 
 // A text for XML content and attributes. A text of letters, digits, blanks and the plain
 // punctuation "!", "(" to ";" and "_" stays as it is; any other text is written entirely as

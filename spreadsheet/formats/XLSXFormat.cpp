@@ -5,32 +5,11 @@
 
 #include "platform/core/OLEDocument.h"
 #include "platform/crypto/OLECryptoContainer.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/XLSXReader.h"
-#include "spreadsheet/formats/XLSXTexts.h"
 #include "spreadsheet/formats/XLSXWriter.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
-
-const platform::ResourceString sdxErrorInvalidAttributeValue{"sdxErrorInvalidAttributeValue",
-                                                             u"The \"%s\" value of \"%s\" is invalid"};
-const platform::ResourceString sdxErrorInvalidRowIndex{"sdxErrorInvalidRowIndex",
-                                                       u"The \"%s\" row index is invalid"};
-const platform::ResourceString sdxXLSXFormatDescription{"sdxXLSXFormatDescription", u"Workbook"};
-const platform::ResourceString sdxXLTXFormatDescription{"sdxXLTXFormatDescription", u"Workbook Template"};
-
-void RegisterSpreadSheetXLSXTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"dxSpreadSheetXLSX", {&sdxErrorInvalidAttributeValue, &sdxErrorInvalidRowIndex,
-                                                     &sdxXLSXFormatDescription, &sdxXLTXFormatDescription});
-    localizer.AddTranslation(1049, sdxErrorInvalidAttributeValue.Identifier,
-                             u"Недопустимое значение \"%s\" атрибута \"%s\"");
-    localizer.AddTranslation(1049, sdxErrorInvalidRowIndex.Identifier, u"Недопустимый индекс строки \"%s\"");
-    localizer.AddTranslation(1049, sdxXLSXFormatDescription.Identifier, u"Книга");
-    localizer.AddTranslation(1049, sdxXLTXFormatDescription.Identifier, u"Шаблон книги");
-  });
-}
 
 namespace {
 
@@ -79,6 +58,8 @@ bool TdxSpreadSheetXLSXFormat::CanReadFromStream(platform::Stream& AStream) cons
       String name;
       result = reader.GetWorkbookFileName(name);
     }
+  } catch (const EdxSpreadSheetPackageLimitError&) {
+    result = true;  // a package, too large to be read: the reader says so
   } catch (const std::exception&) {
     result = false;
   }
@@ -90,7 +71,7 @@ std::unique_ptr<TdxSpreadSheetCustomReader> TdxSpreadSheetXLSXFormat::CreateRead
     TdxCustomSpreadSheet* ASpreadSheet, platform::Stream& AStream) const {
   // The passwords tried, in order: the workbook's own (when set), the default password that
   // packages encrypted without a user password carry, then up to three from the user.
-  String password = ASpreadSheet != nullptr ? ASpreadSheet->Password() : String();
+  String password = ASpreadSheet != nullptr ? ASpreadSheet->OpeningPassword() : String();
   const String& defaultPassword = DefaultEncryptionPassword();
   bool defaultTried = defaultPassword.empty() || password == defaultPassword;
   const int32_t attempts = kUserPasswordAttempts + (defaultTried ? 0 : 1);
@@ -128,12 +109,12 @@ std::unique_ptr<TdxSpreadSheetCustomReader> TdxSpreadSheetXLSXFormat::CreateRead
 }
 
 String TdxSpreadSheetXLSXFormat::GetDescription() const {
-  RegisterSpreadSheetXLSXTexts();
+  RegisterSpreadSheetFormatTexts();
   return platform::GetResourceString(sdxXLSXFormatDescription);
 }
 
 String TdxSpreadSheetXLTXFormat::GetDescription() const {
-  RegisterSpreadSheetXLSXTexts();
+  RegisterSpreadSheetFormatTexts();
   return platform::GetResourceString(sdxXLTXFormatDescription);
 }
 

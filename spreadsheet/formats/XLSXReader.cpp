@@ -8,9 +8,9 @@
 #include "platform/core/Format.h"
 #include "platform/core/Math.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/XLSXHelper.h"
-#include "spreadsheet/formats/XLSXTexts.h"
 #include "spreadsheet/model/Cell.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
@@ -641,7 +641,7 @@ class TdxSpreadSheetXLSXReaderSharedStringParser : public TdxSpreadSheetXLSXRead
       : TdxSpreadSheetXLSXReaderCustomParser(AOwner), FFileName(std::move(AFileName)) {}
 
   void Execute() override {
-    std::unique_ptr<platform::Stream> stream = FReader->ReadFile(FFileName);
+    std::unique_ptr<platform::Stream> stream = FReader->ReadXMLFile(FFileName);
     if (stream->Size() == 0) return;
     XmlReader reader(*stream);
     reader.ProhibitDocumentType = true;
@@ -670,7 +670,7 @@ class TdxSpreadSheetXLSXReaderWorksheetParser : public TdxSpreadSheetXLSXReaderC
       : TdxSpreadSheetXLSXReaderCustomParser(AOwner), FFileName(std::move(AFileName)), FView(AView) {}
 
   void Execute() override {
-    std::unique_ptr<platform::Stream> stream = FReader->ReadFile(FFileName);
+    std::unique_ptr<platform::Stream> stream = FReader->ReadXMLFile(FFileName);
     if (stream->Size() == 0) return;
     XmlReader reader(*stream);
     reader.ProhibitDocumentType = true;
@@ -1509,7 +1509,7 @@ class TdxSpreadSheetXLSXReaderWorkbookParser : public TdxSpreadSheetXLSXReaderCu
 TdxSpreadSheetXLSXReader::TdxSpreadSheetXLSXReader(TdxCustomSpreadSheet* ASpreadSheet,
                                                    platform::Stream& AStream)
     : TdxSpreadSheetCustomPackedReader(ASpreadSheet, AStream), FFormulasRefs(this, ASpreadSheet) {
-  RegisterSpreadSheetXLSXTexts();
+  RegisterSpreadSheetFormatTexts();
 }
 
 TdxSpreadSheetXLSXReader::~TdxSpreadSheetXLSXReader() { ReleaseHandles(); }

@@ -30,11 +30,6 @@ class TdxSpreadSheetMergedCell;
 class TdxSpreadSheetTableView;
 class TdxSpreadSheetXMLSSReader;
 
-extern const platform::ResourceString sdxErrorXMLSSInvalidDocument;
-extern const platform::ResourceString sdxErrorXMLSSFileTooLarge;
-extern const platform::ResourceString sdxWarningXMLSSOutsideGrid;
-extern const platform::ResourceString sdxWarningXMLSSInvalidMerge;
-
 // The namespaces of the vocabulary, by which names are matched whatever prefix a document
 // gives them.
 inline constexpr const char* dxXMLSSNamespaceSS = "urn:schemas-microsoft-com:office:spreadsheet";

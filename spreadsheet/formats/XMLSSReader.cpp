@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <mutex>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -9,6 +8,7 @@
 #include "platform/core/TryFinally.h"
 #include "platform/xml/XmlReader.h"
 #include "spreadsheet/formats/FormatHelpers.h"
+#include "spreadsheet/formats/FormatTexts.h"
 #include "spreadsheet/formats/XMLSSFormat.h"
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/model/Cell.h"
@@ -26,40 +26,13 @@
 #include "spreadsheet/model/SpreadSheetUtils.h"
 #include "spreadsheet/model/TableItems.h"
 
-const platform::ResourceString sdxErrorXMLSSInvalidDocument{"sdxErrorXMLSSInvalidDocument",
-                                                            u"The XML spreadsheet is damaged: %s"};
-const platform::ResourceString sdxErrorXMLSSFileTooLarge{"sdxErrorXMLSSFileTooLarge",
-                                                         u"The XML spreadsheet is too large to be opened"};
-const platform::ResourceString sdxWarningXMLSSOutsideGrid{
-    "sdxWarningXMLSSOutsideGrid", u"Rows, columns or cells outside the sheet's grid were not loaded"};
-const platform::ResourceString sdxWarningXMLSSInvalidMerge{
-    "sdxWarningXMLSSInvalidMerge", u"Merged areas that overlap others were not loaded"};
-
 namespace {
 
 using BS = TdxSpreadSheetCellBorderStyle;
 using PO = TdxSpreadSheetClipboardPasteOption;
 
-void RegisterXMLSSTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"dxSpreadSheetXMLSS",
-                              {&sdxErrorXMLSSInvalidDocument, &sdxErrorXMLSSFileTooLarge,
-                               &sdxWarningXMLSSOutsideGrid, &sdxWarningXMLSSInvalidMerge});
-    localizer.AddTranslation(1049, sdxErrorXMLSSInvalidDocument.Identifier,
-                             u"Электронная таблица XML повреждена: %s");
-    localizer.AddTranslation(1049, sdxErrorXMLSSFileTooLarge.Identifier,
-                             u"Электронная таблица XML слишком велика, чтобы её открыть");
-    localizer.AddTranslation(1049, sdxWarningXMLSSOutsideGrid.Identifier,
-                             u"Строки, столбцы или ячейки за пределами листа не загружены");
-    localizer.AddTranslation(1049, sdxWarningXMLSSInvalidMerge.Identifier,
-                             u"Объединённые области, пересекающие другие, не загружены");
-  });
-}
-
 String XmlssText(const platform::ResourceString& AText) {
-  RegisterXMLSSTexts();
+  RegisterSpreadSheetFormatTexts();
   return platform::GetResourceString(AText);
 }
 

@@ -3,45 +3,12 @@
 #include <algorithm>
 
 #include "platform/text/Case.h"
+#include "spreadsheet/formulas/FormulaTexts.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 
 namespace {
 
 int32_t CompareNames(StringView A, StringView B) { return platform::text::AnsiCompareText(A, B); }
-
-#define FORMULAS_TEXT(Identifier, English, ...) \
-  const platform::ResourceString Identifier{#Identifier, English};
-#include "spreadsheet/formulas/Texts.def"
-#undef FORMULAS_TEXT
-
-struct TFormulasTranslation {
-  const platform::ResourceString* Text;
-  const Char* Russian;
-};
-
-// The Russian text of a list entry, null where the entry has none (it then shows its English text).
-constexpr const Char* FormulasRussianText(const Char* AText = nullptr) { return AText; }
-
-constexpr TFormulasTranslation kFormulasTranslations[] = {
-#define FORMULAS_TEXT(Identifier, English, ...) {&Identifier, FormulasRussianText(__VA_ARGS__)},
-#include "spreadsheet/formulas/Texts.def"
-#undef FORMULAS_TEXT
-};
-
-// The texts are listed, and the categories translated, when a category is first shown.
-void RegisterCategoryTexts() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  platform::Localizer& localizer = platform::Localizer::Instance();
-  localizer.RegisterProduct(u"SpreadSheetFunctionCategories", {
-#define FORMULAS_TEXT(Identifier, English, ...) &Identifier,
-#include "spreadsheet/formulas/Texts.def"
-#undef FORMULAS_TEXT
-                                                              });
-  for (const TFormulasTranslation& entry : kFormulasTranslations)
-    if (entry.Russian != nullptr) localizer.AddTranslation(1049, entry.Text->Identifier, entry.Russian);
-}
 
 }  // namespace
 
@@ -209,7 +176,7 @@ TdxSpreadSheetFunctionsRepository& GetSpreadSheetFunctionsRepository() {
 }
 
 String GetFunctionTypeDisplayName(TdxSpreadSheetFunctionType AType) {
-  RegisterCategoryTexts();
+  RegisterSpreadSheetFormulaTexts();
   static const platform::ResourceString* const kTexts[] = {&sfnCategoryCommon,
                                                            &sfnCategoryCompatibility,
                                                            &sfnCategoryDateTime,

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/Localizer.h"
 #include "platform/core/String.h"
+#include "platform/core/TextTable.h"
 
 // The workbook model's user-visible texts. Read them at the moment of use with
 // platform::GetResourceString so that the active language applies.
-#define CORE_TEXT(Name, English, ...) extern const platform::ResourceString Name;
-#include "spreadsheet/model/CoreTexts.def"
-#undef CORE_TEXT
+#define OFFICE_TEXT OFFICE_TEXT_DECLARE
+#include "spreadsheet/model/Texts.def"
+#undef OFFICE_TEXT
+
+// The table of the texts above.
+platform::TextTable& SpreadSheetCoreTextTable();
 
 // Registers the texts above (and their Russian translations for locale 1049) with the
-// localizer; repeated calls do nothing. Every object of the workbook model calls it before it
-// reads a text, so that no start-up order has to be remembered.
+// localizer; repeated calls do nothing. It runs when the library starts, and every object of the
+// workbook model calls it before it reads a text all the same, so that no start-up order has to
+// be remembered.
 void RegisterSpreadSheetCoreTexts();
 void UnregisterSpreadSheetCoreTexts();
 

@@ -7,18 +7,6 @@
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
 
-const platform::ResourceString sdxFileDialogAllSupported{"sdxFileDialogAllSupported", u"All Supported"};
-
-void RegisterSpreadSheetFormatsTexts() {
-  static const bool registered = [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"dxSpreadSheetFormats", {&sdxFileDialogAllSupported});
-    localizer.AddTranslation(1049, sdxFileDialogAllSupported.Identifier, u"Все поддерживаемые");
-    return true;
-  }();
-  (void)registered;
-}
-
 // --- TdxSpreadSheetCustomFormat ---------------------------------------------------------
 
 std::unique_ptr<TdxSpreadSheetFormatSettings> TdxSpreadSheetCustomFormat::CreateFormatSettings() const {
@@ -112,7 +100,7 @@ bool TdxSpreadSheetFormatsRepository::Find(const String& AFileName,
 }
 
 String TdxSpreadSheetFormatsRepository::GetOpenDialogFilter() const {
-  RegisterSpreadSheetFormatsTexts();
+  RegisterSpreadSheetCoreTexts();
   String filter;
   String extensions;
   for (TdxSpreadSheetCustomFormatClass format : FList) {

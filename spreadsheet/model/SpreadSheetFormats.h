@@ -4,15 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
 
 class TdxSpreadSheetFormatSettings;
-
-extern const platform::ResourceString sdxFileDialogAllSupported;
-void RegisterSpreadSheetFormatsTexts();
 
 // A workbook file format: extension, dialog description, reader and writer, content test.
 // Each format is one immutable instance (see dxSpreadSheetFormat) that stands for its class.

@@ -8,88 +8,6 @@
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
 
-const platform::ResourceString sdxActionCellEditing{"sdxActionCellEditing", u"Cell Editing"};
-const platform::ResourceString sdxActionEditComment{"sdxActionEditComment", u"Edit Comment"};
-const platform::ResourceString sdxActionExpandCollapseGroup{"sdxActionExpandCollapseGroup",
-                                                            u"Show/Hide Details"};
-const platform::ResourceString sdxActionCellsMerge{"sdxActionCellsMerge", u"Cells Merge"};
-const platform::ResourceString sdxActionClearCells{"sdxActionClearCells", u"Clear Cell(s)"};
-const platform::ResourceString sdxActionDeleteCells{"sdxActionDeleteCells", u"Delete Cells"};
-const platform::ResourceString sdxActionDeleteComment{"sdxActionDeleteComment", u"Delete Comment"};
-const platform::ResourceString sdxActionFillCells{"sdxActionFillCells", u"Fill Cells"};
-const platform::ResourceString sdxActionMoveCells{"sdxActionMoveCells", u"Move Cells"};
-const platform::ResourceString sdxActionInsertCells{"sdxActionInsertCells", u"Insert Cells"};
-const platform::ResourceString sdxActionFormatCells{"sdxActionFormatCells", u"Format Cells"};
-const platform::ResourceString sdxActionReplace{"sdxActionReplace", u"Replace"};
-const platform::ResourceString sdxActionSortCells{"sdxActionSortCells", u"Sort Cells"};
-const platform::ResourceString sdxActionCutCells{"sdxActionCutCells", u"Cut Cells"};
-const platform::ResourceString sdxActionPasteCells{"sdxActionPasteCells", u"Paste Cells"};
-const platform::ResourceString sdxActionAddGroup{"sdxActionAddGroup", u"Group"};
-const platform::ResourceString sdxActionChangeGroup{"sdxActionChangeGroup", u"Change Group"};
-const platform::ResourceString sdxActionDeleteGroup{"sdxActionDeleteGroup", u"Ungroup"};
-const platform::ResourceString sdxActionDragAndDrop{"sdxActionDragAndDrop", u"Drag and Drop"};
-const platform::ResourceString sdxActionChangeRowColumn{"sdxActionChangeRowColumn", u"Change Row/Column"};
-const platform::ResourceString sdxActionChangeContainer{"sdxActionChangeContainer", u"Change Container"};
-const platform::ResourceString sdxActionChangeConditionalFormatting{"sdxActionChangeConditionalFormatting",
-                                                                    u"Change Conditional Formatting"};
-const platform::ResourceString sdxActionChangePrintingOptions{"sdxActionChangePrintingOptions",
-                                                              u"Change Printing Options"};
-
-void RegisterSpreadSheetHistoryTexts() {
-  static const bool registered = [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"dxSpreadSheetHistory", {&sdxActionCellEditing,
-                                                        &sdxActionEditComment,
-                                                        &sdxActionExpandCollapseGroup,
-                                                        &sdxActionCellsMerge,
-                                                        &sdxActionClearCells,
-                                                        &sdxActionDeleteCells,
-                                                        &sdxActionDeleteComment,
-                                                        &sdxActionFillCells,
-                                                        &sdxActionMoveCells,
-                                                        &sdxActionInsertCells,
-                                                        &sdxActionFormatCells,
-                                                        &sdxActionReplace,
-                                                        &sdxActionSortCells,
-                                                        &sdxActionCutCells,
-                                                        &sdxActionPasteCells,
-                                                        &sdxActionAddGroup,
-                                                        &sdxActionChangeGroup,
-                                                        &sdxActionDeleteGroup,
-                                                        &sdxActionDragAndDrop,
-                                                        &sdxActionChangeRowColumn,
-                                                        &sdxActionChangeContainer,
-                                                        &sdxActionChangeConditionalFormatting,
-                                                        &sdxActionChangePrintingOptions});
-    localizer.AddTranslation(1049, sdxActionCellEditing.Identifier, u"Изменить ячейку");
-    localizer.AddTranslation(1049, sdxActionEditComment.Identifier, u"Редактировать комментарий");
-    localizer.AddTranslation(1049, sdxActionExpandCollapseGroup.Identifier, u"Показать/Скрыть детали");
-    localizer.AddTranslation(1049, sdxActionCellsMerge.Identifier, u"Объединить ячейки");
-    localizer.AddTranslation(1049, sdxActionClearCells.Identifier, u"Очистить ячейку(и)");
-    localizer.AddTranslation(1049, sdxActionDeleteCells.Identifier, u"Удалить ячейки");
-    localizer.AddTranslation(1049, sdxActionDeleteComment.Identifier, u"Удалить комментарий");
-    localizer.AddTranslation(1049, sdxActionFillCells.Identifier, u"Заполнить ячейки");
-    localizer.AddTranslation(1049, sdxActionMoveCells.Identifier, u"Переместить ячейки");
-    localizer.AddTranslation(1049, sdxActionInsertCells.Identifier, u"Вставить ячейки");
-    localizer.AddTranslation(1049, sdxActionFormatCells.Identifier, u"Форматировать ячейки");
-    localizer.AddTranslation(1049, sdxActionReplace.Identifier, u"Заменить");
-    localizer.AddTranslation(1049, sdxActionSortCells.Identifier, u"Сортировать ячейки");
-    localizer.AddTranslation(1049, sdxActionCutCells.Identifier, u"Вырезать ячейки");
-    localizer.AddTranslation(1049, sdxActionPasteCells.Identifier, u"Вставить ячейки");
-    localizer.AddTranslation(1049, sdxActionAddGroup.Identifier, u"Группа");
-    localizer.AddTranslation(1049, sdxActionChangeGroup.Identifier, u"Изменить группу");
-    localizer.AddTranslation(1049, sdxActionDeleteGroup.Identifier, u"Разгрупировать");
-    localizer.AddTranslation(1049, sdxActionDragAndDrop.Identifier, u"Перетащить");
-    localizer.AddTranslation(1049, sdxActionChangeRowColumn.Identifier, u"Поменять строки/колонки");
-    localizer.AddTranslation(1049, sdxActionChangeContainer.Identifier, u"Изменить контейнер");
-    localizer.AddTranslation(1049, sdxActionChangeConditionalFormatting.Identifier,
-                             u"Изменить условное форматирование");
-    localizer.AddTranslation(1049, sdxActionChangePrintingOptions.Identifier, u"Изменить опции печати");
-    return true;
-  }();
-  (void)registered;
-}
-
 // --- commands and actions -----------------------------------------------------------------
 
 TdxSpreadSheetCustomView* TdxSpreadSheetHistoryCustomCommand::View() const {
@@ -232,7 +150,7 @@ void dxSpreadSheetLoadSelection(TdxSpreadSheetCustomView* AView, const std::vect
 
 TdxSpreadSheetHistory::TdxSpreadSheetHistory(TdxCustomSpreadSheet* ASpreadSheet)
     : TdxSpreadSheetPersistentObject(ASpreadSheet) {
-  RegisterSpreadSheetHistoryTexts();
+  RegisterSpreadSheetCoreTexts();
 }
 
 TdxSpreadSheetHistory::~TdxSpreadSheetHistory() {

@@ -8,6 +8,7 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/String.h"
 #include "platform/core/TryFinally.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetPersistentObject.h"
 
 class TdxSpreadSheetHistory;
@@ -98,30 +99,6 @@ class TdxSpreadSheetHistoryDescribedAction : public TdxSpreadSheetHistoryAction 
   String GetDescription() const override { return platform::GetResourceString(*AText); }
 };
 
-extern const platform::ResourceString sdxActionCellEditing;
-extern const platform::ResourceString sdxActionEditComment;
-extern const platform::ResourceString sdxActionExpandCollapseGroup;
-extern const platform::ResourceString sdxActionCellsMerge;
-extern const platform::ResourceString sdxActionClearCells;
-extern const platform::ResourceString sdxActionDeleteCells;
-extern const platform::ResourceString sdxActionDeleteComment;
-extern const platform::ResourceString sdxActionFillCells;
-extern const platform::ResourceString sdxActionMoveCells;
-extern const platform::ResourceString sdxActionInsertCells;
-extern const platform::ResourceString sdxActionFormatCells;
-extern const platform::ResourceString sdxActionReplace;
-extern const platform::ResourceString sdxActionSortCells;
-extern const platform::ResourceString sdxActionCutCells;
-extern const platform::ResourceString sdxActionPasteCells;
-extern const platform::ResourceString sdxActionAddGroup;
-extern const platform::ResourceString sdxActionChangeGroup;
-extern const platform::ResourceString sdxActionDeleteGroup;
-extern const platform::ResourceString sdxActionDragAndDrop;
-extern const platform::ResourceString sdxActionChangeRowColumn;
-extern const platform::ResourceString sdxActionChangeContainer;
-extern const platform::ResourceString sdxActionChangeConditionalFormatting;
-extern const platform::ResourceString sdxActionChangePrintingOptions;
-
 using TdxSpreadSheetHistoryEditCellAction = TdxSpreadSheetHistoryDescribedAction<&sdxActionCellEditing>;
 using TdxSpreadSheetHistoryEditCommentAction = TdxSpreadSheetHistoryDescribedAction<&sdxActionEditComment>;
 using TdxSpreadSheetHistoryExpandGroupAction =
@@ -160,7 +137,6 @@ class TdxSpreadSheetHistoryInsertCellsAction
   using TdxSpreadSheetHistoryDescribedAction::TdxSpreadSheetHistoryDescribedAction;
   bool AcceptCommand(const TdxSpreadSheetHistoryCustomCommand& ACommand) const override;
 };
-void RegisterSpreadSheetHistoryTexts();
 
 // The workbook's undo and redo lists. Recording is off while locked, while an undo or redo runs,
 // and while the control's OptionsBehavior.History is false.

@@ -176,7 +176,6 @@ TEST_F(TdxTocFieldTest, NoEntriesGivesTheLocalizedMessage) {
   AddParagraph(u"only body text");
   Update();
   EXPECT_EQ(ResultLines(), (std::vector<std::string>{"No table of contents entries found."}));
-  RegisterTocTexts();
   localizer.SetLocale(1049);
   Update();
   localizer.SetLocale(locale);

@@ -92,8 +92,6 @@ TEST_F(FormatsTest, TheOpenDialogOffersAllFilesAllSupportedFilesThenEachFormat) 
   // is read as the dialog is built.
   platform::Localizer& localizer = platform::Localizer::Instance();
   const uint32_t locale = localizer.Locale();
-  localizer.AddTranslation(1049, "sdxRichEditFileFilterDescription_AllFiles",
-                           u"\u0412\u0441\u0435 \u0444\u0430\u0439\u043B\u044B");
   localizer.SetLocale(1049);
   helper.InvokeImportDialog(nullptr, ImportService().get());
   localizer.SetLocale(locale);

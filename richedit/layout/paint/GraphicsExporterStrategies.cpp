@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/TryFinally.h"
+#include "richedit/layout/LayoutTexts.h"
 #include "richedit/layout/paint/PatternLinePainter.h"
 #include "richedit/model/boxes/Box.h"
 #include "richedit/model/boxes/PageLayoutBoxes.h"
@@ -266,7 +267,7 @@ void TdxMarkBoxExporterBase::Export(TdxBox* ABox, const TRect& ABounds) {
 }
 
 String TdxPageBreakMarkBoxExporter::GetLabel() const {
-  RegisterBreakMarkTexts();
+  RegisterRichEditLayoutTexts();
   return platform::GetResourceString(sdxRichEditPageBreakMark);
 }
 
@@ -276,7 +277,7 @@ void TdxPageBreakMarkBoxExporter::DrawMarkLine(const TRect& ABounds, TdxAlphaCol
 }
 
 String TdxColumnBreakMarkBoxExporter::GetLabel() const {
-  RegisterBreakMarkTexts();
+  RegisterRichEditLayoutTexts();
   return platform::GetResourceString(sdxRichEditColumnBreakMark);
 }
 
@@ -286,7 +287,7 @@ void TdxColumnBreakMarkBoxExporter::DrawMarkLine(const TRect& ABounds, TdxAlphaC
 }
 
 String TdxSectionBreakMarkBoxExporter::GetLabel() const {
-  RegisterBreakMarkTexts();
+  RegisterRichEditLayoutTexts();
   return platform::GetResourceString(sdxRichEditSectionBreakMark);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "platform/core/Math.h"
 #include "platform/core/TryFinally.h"
@@ -38,22 +37,6 @@
 #include "richedit/model/utils/LayoutUnitConverter.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
-
-const platform::ResourceString sdxRichEditPageBreakMark{"sdxRichEditPageBreakMark", u"Page Break"};
-const platform::ResourceString sdxRichEditColumnBreakMark{"sdxRichEditColumnBreakMark", u"Column Break"};
-const platform::ResourceString sdxRichEditSectionBreakMark{"sdxRichEditSectionBreakMark", u"Section Break"};
-
-void RegisterBreakMarkTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"RichEditLayout", {&sdxRichEditPageBreakMark, &sdxRichEditColumnBreakMark,
-                                                  &sdxRichEditSectionBreakMark});
-    localizer.AddTranslation(1049, sdxRichEditPageBreakMark.Identifier, u"Разрыв страницы");
-    localizer.AddTranslation(1049, sdxRichEditColumnBreakMark.Identifier, u"Разрыв колонки");
-    localizer.AddTranslation(1049, sdxRichEditSectionBreakMark.Identifier, u"Разрыв раздела");
-  });
-}
 
 namespace graphics_exporter_detail {
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Localizer.h"
 #include "platform/core/String.h"
 #include "richedit/layout/paint/LayoutExporter.h"
 #include "richedit/layout/paint/Painter.h"
@@ -17,12 +16,6 @@ class TdxMarkBoxExporterBase;
 class TdxParagraphFormattingInfo;
 class TdxRowCollection;
 class TdxTableCornerPainter;
-
-extern const platform::ResourceString sdxRichEditPageBreakMark;
-extern const platform::ResourceString sdxRichEditColumnBreakMark;
-extern const platform::ResourceString sdxRichEditSectionBreakMark;
-// Registers the break labels (and their Russian translations); repeated calls do nothing.
-void RegisterBreakMarkTexts();
 
 // The exporter that puts a page on a painter: text, formatting marks (through a whitespace
 // strategy), break labels, pictures and marks (through an adapter), underlines and strikeouts,

@@ -1,30 +1,34 @@
 #include "richedit/model/utils/ResourceStrings.h"
 
-#define RICHEDIT_STRING(Name, Text) const platform::ResourceString Name{#Name, Text};
-#include "richedit/model/utils/ResourceStrings.def"
-#undef RICHEDIT_STRING
-
-const Char* const dxRichEditProductName = u"dxRichEditControl";
-
-void RegisterRichEditResourceStrings() {
-  platform::Localizer::Instance().RegisterProduct(dxRichEditProductName, {
-#define RICHEDIT_STRING(Name, Text) &Name,
-#include "richedit/model/utils/ResourceStrings.def"
-#undef RICHEDIT_STRING
-                                                                         });
-}
-
-void UnregisterRichEditResourceStrings() {
-  platform::Localizer::Instance().UnregisterProduct(dxRichEditProductName);
-}
+#define OFFICE_TEXT OFFICE_TEXT_DEFINE
+#include "richedit/model/utils/Texts.def"
+#undef OFFICE_TEXT
 
 namespace {
+
+constexpr const Char* kRichEditProductName = u"dxRichEditControl";
+
+constexpr platform::TextTableRow kRichEditTextRows[] = {
+#define OFFICE_TEXT OFFICE_TEXT_ROW
+#include "richedit/model/utils/Texts.def"
+#undef OFFICE_TEXT
+};
+
+constinit platform::TextTable gRichEditTexts{kRichEditProductName, kRichEditTextRows};
 
 // Registration at start-up: this object lives in the same file as the strings, so any program
 // that reads one of them links it in.
 struct TdxRichEditResourceStringsRegistrar {
-  TdxRichEditResourceStringsRegistrar() { RegisterRichEditResourceStrings(); }
+  TdxRichEditResourceStringsRegistrar() { gRichEditTexts.Register(); }
 };
 const TdxRichEditResourceStringsRegistrar GRegistrar;
 
 }  // namespace
+
+const Char* const dxRichEditProductName = kRichEditProductName;
+
+platform::TextTable& RichEditTextTable() { return gRichEditTexts; }
+
+void RegisterRichEditResourceStrings() { gRichEditTexts.Register(); }
+
+void UnregisterRichEditResourceStrings() { gRichEditTexts.Unregister(); }

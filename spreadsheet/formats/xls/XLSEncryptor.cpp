@@ -6,6 +6,7 @@
 
 #include "platform/core/Localizer.h"
 #include "platform/crypto/PasswordHashCodeCalculator.h"
+#include "spreadsheet/formats/xls/XLSTexts.h"
 #include "spreadsheet/formats/xls/XLSTypes.h"
 #include "spreadsheet/model/CoreTexts.h"
 

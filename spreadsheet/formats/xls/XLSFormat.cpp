@@ -5,27 +5,9 @@
 #include "platform/core/Localizer.h"
 #include "platform/core/OLEDocument.h"
 #include "spreadsheet/formats/xls/XLSReader.h"
+#include "spreadsheet/formats/xls/XLSTexts.h"
 #include "spreadsheet/formats/xls/XLSWriter.h"
 #include "spreadsheet/model/SpreadSheetFormatSettings.h"
-
-namespace {
-
-const platform::ResourceString sdxXLSFormatDescription{"sdxXLSFormatDescription", u"Binary Workbook"};
-const platform::ResourceString sdxXLTFormatDescription{"sdxXLTFormatDescription",
-                                                       u"Binary Workbook Template"};
-
-void RegisterDescriptions() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& localizer = platform::Localizer::Instance();
-    localizer.RegisterProduct(u"dxSpreadSheetXLSFormats",
-                              {&sdxXLSFormatDescription, &sdxXLTFormatDescription});
-    localizer.AddTranslation(1049, sdxXLSFormatDescription.Identifier, u"Двоичная книга");
-    localizer.AddTranslation(1049, sdxXLTFormatDescription.Identifier, u"Шаблон двоичной книги");
-  });
-}
-
-}  // namespace
 
 bool TdxSpreadSheetXLSFormat::CanReadFromStream(platform::Stream& AStream) const {
   try {
@@ -40,12 +22,12 @@ std::unique_ptr<TdxSpreadSheetFormatSettings> TdxSpreadSheetXLSFormat::CreateFor
 }
 
 String TdxSpreadSheetXLSFormat::GetDescription() const {
-  RegisterDescriptions();
+  RegisterSpreadSheetXLSTexts();
   return platform::GetResourceString(sdxXLSFormatDescription);
 }
 
 String TdxSpreadSheetXLTFormat::GetDescription() const {
-  RegisterDescriptions();
+  RegisterSpreadSheetXLSTexts();
   return platform::GetResourceString(sdxXLTFormatDescription);
 }
 

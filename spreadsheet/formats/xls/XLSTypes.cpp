@@ -1,50 +1,13 @@
 #include "spreadsheet/formats/xls/XLSTypes.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "platform/core/Localizer.h"
 #include "platform/zip/Zip.h"
 #include "spreadsheet/formats/FormatHelpers.h"
 #include "spreadsheet/formats/PackedFormat.h"
 #include "spreadsheet/formats/XLSXReader.h"
-
-const platform::ResourceString sdxXLSUnsupportedStreamFormat{"sdxXLSUnsupportedStreamFormat",
-                                                             u"Unsupported Stream Format"};
-const platform::ResourceString sdxXLSUnsupportedStreamVersion{"sdxXLSUnsupportedStreamVersion",
-                                                              u"Unsupported Stream Version"};
-const platform::ResourceString sdxXLSUnsupportedEncryptionAlgorithm{"sdxXLSUnsupportedEncryptionAlgorithm",
-                                                                    u"Unsupported Encryption Algorithm"};
-const platform::ResourceString sdxXLSShortRecord{
-    "sdxXLSShortRecord", u"The record 0x%s at offset %d is too short and was skipped"};
-const platform::ResourceString sdxXLSDataOutsideGrid{
-    "sdxXLSDataOutsideGrid", u"%d cells and %d merged areas beyond row 65536 or column 256 were not saved"};
-const platform::ResourceString sdxXLSThemeUnreadable{
-    "sdxXLSThemeUnreadable",
-    u"The theme of the workbook could not be read: its colours are the default ones"};
-const platform::ResourceString sdxXLSProtectionLost{
-    "sdxXLSProtectionLost", u"The protection password of \"%s\" could not be kept: it is saved without one"};
-
-void RegisterSpreadSheetXLSTexts() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& localizer = platform::Localizer::Instance();
-    // The three format errors stay English in every language, so they get no translation.
-    localizer.RegisterProduct(u"dxSpreadSheetXLS",
-                              {&sdxXLSUnsupportedStreamFormat, &sdxXLSUnsupportedStreamVersion,
-                               &sdxXLSUnsupportedEncryptionAlgorithm, &sdxXLSShortRecord,
-                               &sdxXLSDataOutsideGrid, &sdxXLSProtectionLost, &sdxXLSThemeUnreadable});
-    localizer.AddTranslation(1049, sdxXLSShortRecord.Identifier,
-                             u"Запись 0x%s по смещению %d слишком короткая и пропущена");
-    localizer.AddTranslation(
-        1049, sdxXLSDataOutsideGrid.Identifier,
-        u"Ячеек за строкой 65536 или столбцом 256: %d, объединённых областей: %d; они не сохранены");
-    localizer.AddTranslation(1049, sdxXLSProtectionLost.Identifier,
-                             u"Пароль защиты \"%s\" не удалось сохранить: защита сохранена без пароля");
-    localizer.AddTranslation(1049, sdxXLSThemeUnreadable.Identifier,
-                             u"Тему книги не удалось прочитать: её цвета взяты по умолчанию");
-  });
-}
+#include "spreadsheet/formats/xls/XLSTexts.h"
 
 // --- TdxSpreadSheetXLSReaderThemeHelper ----------------------------------------------------
 

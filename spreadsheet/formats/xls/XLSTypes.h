@@ -150,13 +150,3 @@ class EdxXLSShortRecord : public platform::Exception {
  public:
   EdxXLSShortRecord() : platform::Exception(u"record too short") {}
 };
-
-// The texts of this format's errors: the format names its failures in English.
-extern const platform::ResourceString sdxXLSUnsupportedStreamFormat;
-extern const platform::ResourceString sdxXLSUnsupportedStreamVersion;
-extern const platform::ResourceString sdxXLSUnsupportedEncryptionAlgorithm;
-extern const platform::ResourceString sdxXLSShortRecord;
-extern const platform::ResourceString sdxXLSDataOutsideGrid;
-extern const platform::ResourceString sdxXLSProtectionLost;
-extern const platform::ResourceString sdxXLSThemeUnreadable;
-void RegisterSpreadSheetXLSTexts();

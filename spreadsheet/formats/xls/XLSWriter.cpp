@@ -13,6 +13,7 @@
 #include "spreadsheet/formats/PrintAreasHelper.h"
 #include "spreadsheet/formats/xls/XLSEncryptor.h"
 #include "spreadsheet/formats/xls/XLSHyperlink.h"
+#include "spreadsheet/formats/xls/XLSTexts.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/model/Cell.h"

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/formulas/tests/FunctionTestTable.h"
 
 // Every function of these categories that is not kept as a name only computes.

@@ -6,6 +6,7 @@
 #include "platform/core/Localizer.h"
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "platform/testing/TestSupport.h"
+#include "platform/testing/TextTableChecks.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/formatting/CharacterStyle.h"
 #include "richedit/model/formatting/ParagraphStyle.h"
@@ -131,11 +132,13 @@ TEST_F(TdxStylesTest, ACircularParentIsRefusedOutsideSetContentMode) {
   EXPECT_EQ(b->Parent(), a);
   EXPECT_EQ(UndoCount(), undoCount);
 
-  // The message stays in English whatever the language of the user interface.
-  platform::Localizer::Instance().AddTranslation(1049, "sdxRichEditExceptionInvalidParentStyle", u"x");
-  platform::Localizer::Instance().SetLocale(1049);
-  EXPECT_THROW_MESSAGE(a->SetParent(c), platform::InvalidOperationException, kCircular);
-  platform::Localizer::Instance().SetLocale(0);
+  // The message stays in English whatever the language of the user interface, though the text
+  // has a Russian translation.
+  ASSERT_NE(RussianTextOf(sdxRichEditExceptionInvalidParentStyle), platform::ToUtf8(kCircular));
+  {
+    const TdxLocaleScope russian(1049);
+    EXPECT_THROW_MESSAGE(a->SetParent(c), platform::InvalidOperationException, kCircular);
+  }
 
   // A loader's loop is ignored (setting the content starts the styles over).
   Model.BeginSetContent();

@@ -3,6 +3,7 @@
 #include "platform/crypto/OLECryptoContainer.h"
 #include "platform/testing/TestSupport.h"
 #include "spreadsheet/formats/xls/XLSHyperlink.h"
+#include "spreadsheet/formats/xls/XLSTexts.h"
 #include "spreadsheet/formats/xls/XLSWriter.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
 #include "spreadsheet/model/CoreTexts.h"

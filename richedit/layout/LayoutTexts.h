@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/TextTable.h"
+
+// The layout's user-visible texts. Read each at the moment of use with
+// platform::GetResourceString(sdxFoo), so that the active language applies.
+#define OFFICE_TEXT OFFICE_TEXT_DECLARE
+#include "richedit/layout/Texts.def"
+#undef OFFICE_TEXT
+
+// The table of the texts above.
+platform::TextTable& RichEditLayoutTextTable();
+
+// Registers the texts (and their Russian translations) with the localizer; repeated calls do
+// nothing. It also runs when the library starts; readers call it first all the same, so that no
+// start-up order matters.
+void RegisterRichEditLayoutTexts();

@@ -238,6 +238,11 @@ Bitmap DecodeBitmap(const uint8_t* AData, size_t ASize, PictureKind* AKind) {
       return DecodeWithQt(AData, ASize, "bmp");
     case PictureKind::Gif:
       return DecodeWithQt(AData, ASize, "gif");
+    // Qt's image format plugins read these (the TIFF plugin from the image formats package).
+    case PictureKind::Tiff:
+      return DecodeWithQt(AData, ASize, "tiff");
+    case PictureKind::Icon:
+      return DecodeWithQt(AData, ASize, "ico");
     case PictureKind::Jpeg:
       return DecodeJpeg(AData, ASize);
     default:

@@ -51,8 +51,8 @@ inline PictureKind DetectPictureKind(const std::vector<uint8_t>& AData) {
   return DetectPictureKind(AData.data(), AData.size());
 }
 
-// Decodes PNG, BMP, GIF (first frame) and JPEG; raises PictureException for anything else and
-// for data that is broken or too large.
+// Decodes PNG, BMP, GIF (first frame), JPEG, TIFF (first page) and ICO (first image); raises
+// PictureException for anything else and for data that is broken or too large.
 Bitmap DecodeBitmap(const uint8_t* AData, size_t ASize, PictureKind* AKind = nullptr);
 inline Bitmap DecodeBitmap(const std::vector<uint8_t>& AData, PictureKind* AKind = nullptr) {
   return DecodeBitmap(AData.data(), AData.size(), AKind);

@@ -20,8 +20,9 @@
 // Where to cut: TruncatedInputLengths of InputCuts.h.
 
 // Loads cut input with ALoad into a document that held other text. The load either succeeds or
-// fails with the readers' own error, and a failed load leaves an empty document; either way the
-// document ends with a paragraph mark and writes itself out again (AWrite answers what it wrote).
+// fails with the readers' own error, and a failed load leaves the document as it was; either way
+// the document ends with a paragraph mark and writes itself out again (AWrite answers what it
+// wrote).
 inline void LoadTruncatedInputAndCheck(TdxDocumentModel& AModel, const std::function<void()>& ALoad,
                                        const std::function<bool()>& AWritesSomething) {
   TdxInternalAPI::Of(AModel)->SetText(u"previous");
@@ -37,7 +38,7 @@ inline void LoadTruncatedInputAndCheck(TdxDocumentModel& AModel, const std::func
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), u'\r');
   if (failed) {
-    EXPECT_EQ(text, u"\r") << "a failed load leaves an empty document";
+    EXPECT_EQ(text, u"previous\r") << "a failed load leaves the document as it was";
   }
   EXPECT_TRUE(AWritesSomething()) << "the document still writes itself out";
 }

@@ -354,13 +354,24 @@ bool TdxNumPagesField::ShouldInsertLayoutDependentRun(TdxSimplePieceTable& APiec
   return contentType && contentType->IsHeaderFooter();
 }
 
+// A page number of the text that no layout has counted yet (a document just loaded, a copy
+// being made) is not known: the result the field has stays, as the file's author saw it. An
+// empty result gets the run that the layout fills in.
+namespace field_classes_detail {
+bool KeepsResultUntilLaidOut(const TdxFieldCalculationContext& AContext) {
+  return AContext.Field != nullptr && AContext.Field->Result().End() > AContext.Field->Result().Start();
+}
+}  // namespace field_classes_detail
+
 std::unique_ptr<TdxCalculatedFieldValue> TdxNumPagesField::GetCalculatedValueCore(
     const TdxFieldCalculationContext& AContext) {
-  if (!ShouldInsertLayoutDependentRun(*AContext.PieceTable))
+  if (!ShouldInsertLayoutDependentRun(*AContext.PieceTable)) {
     if (const std::shared_ptr<IdxPageNumberService> pages = PageNumbers(*AContext.PieceTable)) {
       const int32_t count = pages->GetPageCount();
       if (count >= 0) return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(count));
     }
+    if (KeepsResultUntilLaidOut(AContext)) return KeepOldResult();
+  }
   return std::make_unique<TdxCalculatedFieldValue>(std::make_unique<TdxLayoutDependentContent>(
       std::make_unique<TdxNumPagesFieldResultFormatting>(NumericFormatting(), GeneralFormatting())));
 }
@@ -384,13 +395,15 @@ TdxUpdateFieldOperationTypes TdxPageField::GetAllowedUpdateFieldTypes(
 
 std::unique_ptr<TdxCalculatedFieldValue> TdxPageField::GetCalculatedValueCore(
     const TdxFieldCalculationContext& AContext) {
-  if (AContext.PieceTable->IsMain())
+  if (AContext.PieceTable->IsMain()) {
     if (const std::shared_ptr<IdxPageNumberService> pages = PageNumbers(*AContext.PieceTable)) {
       const int32_t page = pages->GetPageOrdinal(
           *AContext.PieceTable, AContext.PieceTable->GetRunLogPosition(AContext.Field->FirstRunIndex()));
       // An integer, so that "\#" and "\*" format it as they format the layout's numbers.
       if (page >= 0) return std::make_unique<TdxCalculatedFieldValue>(platform::Variant(page));
     }
+    if (KeepsResultUntilLaidOut(AContext)) return KeepOldResult();
+  }
   return std::make_unique<TdxCalculatedFieldValue>(std::make_unique<TdxLayoutDependentContent>(
       std::make_unique<TdxPageFieldResultFormatting>(NumericFormatting(), GeneralFormatting())));
 }

@@ -1,10 +1,23 @@
 #include "richedit/formats/ImportExportOptions.h"
 
+#include "richedit/model/document/DocumentModel.h"
+
 void TdxDocumentImporterOptions::CopyFrom(const IdxImporterOptions& ASource) {
   const auto* source = dynamic_cast<const TdxDocumentImporterOptions*>(&ASource);
   if (source == nullptr) return;
   FSourceUri = source->FSourceUri;
   FEncoding = source->FEncoding;
+  FUpdateField.CopyFrom(source->FUpdateField);
+}
+
+TdxFieldUpdateOnLoadOptions TdxUpdateFieldOptions::GetNativeOptions() const {
+  return TdxFieldUpdateOnLoadOptions(FDate, FTime);
+}
+
+TdxFieldUpdateOnLoadOptions FieldUpdateOnLoadOptions(const IdxImporterOptions* AOptions) {
+  if (const auto* options = dynamic_cast<const TdxDocumentImporterOptions*>(AOptions))
+    return options->UpdateField().GetNativeOptions();
+  return TdxUpdateFieldOptions().GetNativeOptions();
 }
 
 void TdxDocumentExporterOptions::CopyFrom(const IdxExporterOptions& ASource) {

@@ -19,6 +19,25 @@ class IdxImporterOptions {
 };
 
 // Encodings are Windows code page numbers (platform::text); CP_ACP is the system ANSI page.
+class TdxFieldUpdateOnLoadOptions;
+
+// Which fields a load updates besides those that always follow the document: DATE and TIME show
+// the moment of the load only when asked to. Every reader follows these the same way.
+class TdxUpdateFieldOptions {
+ public:
+  bool Date() const { return FDate; }
+  void SetDate(bool AValue) { FDate = AValue; }
+  bool Time() const { return FTime; }
+  void SetTime(bool AValue) { FTime = AValue; }
+  void CopyFrom(const TdxUpdateFieldOptions& ASource) { *this = ASource; }
+  // The settings as the field update of the document model takes them.
+  TdxFieldUpdateOnLoadOptions GetNativeOptions() const;
+
+ private:
+  bool FDate = true;
+  bool FTime = true;
+};
+
 class TdxDocumentImporterOptions : public IdxImporterOptions {
  public:
   void CopyFrom(const IdxImporterOptions& ASource) override;
@@ -26,11 +45,17 @@ class TdxDocumentImporterOptions : public IdxImporterOptions {
   void SetSourceUri(const String& AValue) override { FSourceUri = AValue; }
   int32_t Encoding() const { return FEncoding; }
   void SetEncoding(int32_t AValue) { FEncoding = AValue; }
+  const TdxUpdateFieldOptions& UpdateField() const { return FUpdateField; }
+  TdxUpdateFieldOptions& UpdateField() { return FUpdateField; }
 
  private:
   String FSourceUri;
   int32_t FEncoding = platform::text::CP_ACP;
+  TdxUpdateFieldOptions FUpdateField;
 };
+
+// The field update a reader runs after a load, from its options (the defaults without any).
+TdxFieldUpdateOnLoadOptions FieldUpdateOnLoadOptions(const IdxImporterOptions* AOptions);
 
 class TdxDocumentExporterOptions : public IdxExporterOptions {
  public:

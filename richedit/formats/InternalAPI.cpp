@@ -364,8 +364,9 @@ void TdxInternalAPI::LoadDocumentContent(TdxRichEditDocumentFormat AFormat, plat
   } catch (const platform::AbortException&) {
     throw;  // the user cancelled a question: nothing to report
   } catch (const std::exception& E) {
+    // The readers touch the document only once a file has been read whole: a file that fails
+    // leaves the document the user had open, as the formats' front end does.
     RaiseInvalidFormatException(*FDocumentModel, E);
-    CreateNewDocument();
     throw;
   }
 }

@@ -23,6 +23,8 @@
 #include "richedit/model/editing/FootNote.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/formatting/ListLevel.h"
+#include "richedit/model/formatting/NumberingList.h"
 #include "richedit/model/formatting/SectionFootNote.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
@@ -32,6 +34,48 @@ std::unique_ptr<TdxFileDialogFilter> GPlainTextFilter;
 
 constexpr Char NoBreakSpace = 160;
 constexpr Char GroupSeparator = 29;
+constexpr Char LineBreak = 11;
+constexpr Char ColumnBreak = 14;
+
+// What a character of a symbol font looks like, for the few a text file can show: the bullets
+// that lists take from these fonts. A symbol font's characters may also stand in the private
+// range F020-F0FF, as their code plus F000; the private bullet is one in any font.
+String PlainTextOfSymbols(const String& AText, const String& AFontName) {
+  const bool symbol = platform::text::SameText(AFontName, u"Symbol");
+  const bool wingdings = platform::text::SameText(AFontName, u"Wingdings");
+  String result;
+  result.reserve(AText.size());
+  for (Char c : AText) {
+    if (c == 0xF0B7) {
+      result += Char(0x2022);  // BULLET
+      continue;
+    }
+    if ((symbol || wingdings) && c >= 0xF020 && c <= 0xF0FF) c = static_cast<Char>(c - 0xF000);
+    if (symbol && c == 0xB7)
+      c = 0x2022;  // BULLET
+    else if (wingdings && c == 0xA7)
+      c = 0x25AA;  // BLACK SMALL SQUARE
+    else if (wingdings && c == 0x6C)
+      c = 0x25CF;  // BLACK CIRCLE
+    else if (wingdings && c == 0xD8)
+      c = 0x27A2;  // THREE-D TOP-LIGHTED RIGHTWARDS ARROWHEAD
+    else if (wingdings && c == 0xFC)
+      c = 0x2713;  // CHECK MARK
+    result += c;
+  }
+  return result;
+}
+
+// The font of the level a paragraph's number is drawn in; none outside lists.
+String ListLevelFontName(const TdxParagraph& AParagraph) {
+  const auto* model = static_cast<const TdxDocumentModel*>(AParagraph.DocumentModel());
+  const int32_t list = AParagraph.GetNumberingListIndex();
+  if (model == nullptr || !model->NumberingLists()->IsIndexValid(list)) return String();
+  const TdxListLevelCollection& levels = model->NumberingLists()->GetItem(list)->Levels();
+  const int32_t level = AParagraph.GetListLevelIndex();
+  if (level < 0 || level >= levels.Count()) return String();
+  return levels.GetItem(level)->CharacterProperties()->FontName();
+}
 
 }  // namespace
 
@@ -136,7 +180,7 @@ int32_t TdxPlainTextExporter::ExportParagraph(TdxParagraph& AParagraph) {
     if (AParagraph.IsInList() && !counters.empty() && (FieldLevel() == 0 || ShouldExportHiddenText())) {
       // The number is followed by the level's separator, as the document shows it, so that it
       // does not run into the paragraph's first word.
-      FText += AParagraph.GetNumberingListText(counters);
+      FText += PlainTextOfSymbols(AParagraph.GetNumberingListText(counters), ListLevelFontName(AParagraph));
       FText += AParagraph.GetListLevelSeparator();
     }
   }
@@ -218,6 +262,7 @@ void TdxPlainTextExporter::ExportFootNoteRunReference(const TdxFootNoteExportInf
 void TdxPlainTextExporter::ExportTextRun(TdxTextRun& ARun) {
   String text = ARun.GetPlainText(PieceTable().TextBuffer());
   if (ARun.AllCaps()) text = platform::text::UpperCase(text);
+  text = PlainTextOfSymbols(text, ARun.FontName());
   for (size_t i = 0; i < text.size(); ++i) {
     const Char c = text[i];
     if (c == u'\r' || c == u'\n') {
@@ -225,6 +270,9 @@ void TdxPlainTextExporter::ExportTextRun(TdxTextRun& ARun) {
           i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c;
       if (pair) ++i;
       if (i + 1 < text.size()) FText += u"\r\n";  // a break at the very end of the run writes nothing
+    } else if (c == LineBreak || c == ColumnBreak) {
+      // A line or column break ends a line of the text; a page break stays a form feed.
+      FText += u"\r\n";
     } else {
       FText += c == NoBreakSpace ? u' ' : c;
     }

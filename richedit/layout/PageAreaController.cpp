@@ -1,8 +1,12 @@
 #include "richedit/layout/PageAreaController.h"
 
+#include <algorithm>
+
 #include "richedit/layout/PageController.h"
+#include "richedit/model/boxes/Column.h"
 #include "richedit/model/boxes/Page.h"
 #include "richedit/model/boxes/PageArea.h"
+#include "richedit/model/boxes/Row.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
@@ -55,6 +59,26 @@ void TdxDefaultPageAreaControllerState::ApplySectionStart(TdxSection* ASection,
       FNextAreaIndex = 0;
       break;
   }
+}
+
+void TdxDefaultPageAreaControllerState::ApplyContinuousSectionStart(TdxSection*) {
+  FNextAreaIndex = 0;
+  TdxPage* page = PageController()->LastPage();
+  if (page == nullptr || page->Areas().Empty()) return;
+  // The page controller has taken the new section's page size already: another size needs a
+  // page of its own.
+  const TRect& size = PageController()->PageBounds();
+  if (page->Bounds().Width() != size.Width() || page->Bounds().Height() != size.Height()) return;
+  TdxPageArea* last = page->Areas().Last();
+  int32_t bottom = last->Bounds().Top;
+  for (int32_t c = 0; c < last->Columns().Count(); ++c) {
+    const TdxRowCollection& rows = last->Columns()[c]->Rows();
+    for (int32_t r = 0; r < rows.Count(); ++r) bottom = std::max(bottom, rows[r]->Bounds().Bottom);
+  }
+  TRect bounds = last->Bounds();
+  bounds.Bottom = std::min(bounds.Bottom, bottom);
+  last->SetBounds(bounds);
+  FNextAreaIndex = page->Areas().Count();
 }
 
 TdxPageArea* TdxDefaultPageAreaControllerState::GetNextPageArea(bool AKeepFloatingObjects) {

@@ -72,7 +72,9 @@ class TdxDefaultPageAreaControllerState : public TdxPageAreaControllerState {
  protected:
   TRect CreateCurrentAreaBoundsCore() override;
   void ApplySectionStart(TdxSection* ASection, int32_t ACurrentColumnsCount) override;
-  virtual void ApplyContinuousSectionStart(TdxSection*) { FNextAreaIndex = 0; }
+  // A continuous section goes on on the current page, below what the page holds, as long as its
+  // pages have the page's size; its first area starts where the last one's content ends.
+  virtual void ApplyContinuousSectionStart(TdxSection* ASection);
 
  private:
   int32_t FNextAreaIndex;

@@ -60,6 +60,91 @@ TEST(Picture, EncodedBitmapsDecodeBackWithTheirKind) {
   }
 }
 
+namespace {
+
+void PictureTestPut16(std::vector<uint8_t>& AOut, uint32_t AValue) {
+  AOut.push_back(static_cast<uint8_t>(AValue));
+  AOut.push_back(static_cast<uint8_t>(AValue >> 8));
+}
+void PictureTestPut32(std::vector<uint8_t>& AOut, uint32_t AValue) {
+  PictureTestPut16(AOut, AValue & 0xFFFF);
+  PictureTestPut16(AOut, AValue >> 16);
+}
+
+// An uncompressed little-endian TIFF of 2 x 2 RGB pixels: red, green on top, blue, white below.
+std::vector<uint8_t> PictureTestTiff() {
+  std::vector<uint8_t> out = {'I', 'I', 42, 0};
+  PictureTestPut32(out, 8);  // the first directory
+  struct TEntry {
+    uint16_t Tag, Type;
+    uint32_t Count, Value;
+  };
+  // Ten entries end at 8 + 2 + 120 + 4 = 134; the bits per sample follow, then the pixels.
+  const TEntry entries[] = {{256, 3, 1, 2},  {257, 3, 1, 2},   {258, 3, 3, 134}, {259, 3, 1, 1},
+                            {262, 3, 1, 2},  {273, 4, 1, 140}, {277, 3, 1, 3},   {278, 3, 1, 2},
+                            {279, 4, 1, 12}, {284, 3, 1, 1}};
+  PictureTestPut16(out, 10);
+  for (const TEntry& e : entries) {
+    PictureTestPut16(out, e.Tag);
+    PictureTestPut16(out, e.Type);
+    PictureTestPut32(out, e.Count);
+    if (e.Type == 3 && e.Count == 1) {
+      PictureTestPut16(out, e.Value);
+      PictureTestPut16(out, 0);
+    } else {
+      PictureTestPut32(out, e.Value);
+    }
+  }
+  PictureTestPut32(out, 0);
+  for (int i = 0; i < 3; ++i) PictureTestPut16(out, 8);
+  for (uint8_t b : {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}) out.push_back(b);
+  return out;
+}
+
+// An icon of one 2 x 2 32-bit image with the same pixels, bottom row first as icons store it.
+std::vector<uint8_t> PictureTestIcon() {
+  std::vector<uint8_t> out;
+  PictureTestPut16(out, 0);
+  PictureTestPut16(out, 1);
+  PictureTestPut16(out, 1);
+  out.insert(out.end(), {2, 2, 0, 0});
+  PictureTestPut16(out, 1);
+  PictureTestPut16(out, 32);
+  PictureTestPut32(out, 40 + 16 + 8);
+  PictureTestPut32(out, 22);
+  PictureTestPut32(out, 40);
+  PictureTestPut32(out, 2);
+  PictureTestPut32(out, 4);  // the colour and the mask bitmaps
+  PictureTestPut16(out, 1);
+  PictureTestPut16(out, 32);
+  for (int i = 0; i < 6; ++i) PictureTestPut32(out, 0);
+  for (uint32_t argb : {0xFF0000FFu, 0xFFFFFFFFu, 0xFFFF0000u, 0xFF00FF00u}) PictureTestPut32(out, argb);
+  for (int i = 0; i < 8; ++i) out.push_back(0);  // the mask: every pixel shown
+  return out;
+}
+
+}  // namespace
+
+TEST(Picture, TiffAndIconPicturesDecodeToTheirPixels) {
+  for (const auto& [kind, bytes] :
+       {std::pair{PictureKind::Tiff, PictureTestTiff()}, std::pair{PictureKind::Icon, PictureTestIcon()}}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    EXPECT_EQ(platform::DetectPictureKind(bytes), kind);
+    PictureKind detected = PictureKind::Unknown;
+    const Bitmap decoded = platform::DecodeBitmap(bytes, &detected);
+    EXPECT_EQ(detected, kind);
+    ASSERT_EQ(decoded.Width, 2);
+    ASSERT_EQ(decoded.Height, 2);
+    EXPECT_EQ(decoded.Pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(decoded.Pixel(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(decoded.Pixel(0, 1), 0xFF0000FFu);
+    EXPECT_EQ(decoded.Pixel(1, 1), 0xFFFFFFFFu);
+    // Cut short, they fail as any broken picture does.
+    EXPECT_THROW(platform::DecodeBitmap(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 30)),
+                 platform::PictureException);
+  }
+}
+
 TEST(Picture, BrokenOrOversizedDataRaisesInsteadOfAllocating) {
   std::vector<uint8_t> png = platform::EncodeBitmap(PictureTestChecker(4, 4), PictureKind::Png);
   // The header claims 100000 x 100000 pixels; its checksum is made right so that only the size

@@ -162,9 +162,14 @@ TEST_F(TdxFieldClassesTest, PageInTheMainTextShowsThePageOfItsCodeStartWithItsSw
   EXPECT_EQ(Update(u"PAGE \\* roman"), "iii");
   EXPECT_EQ(Update(u"PAGE \\# \"00\""), "03");
   EXPECT_EQ(Update(u"NUMPAGES \\* CardText"), "twelve");
-  // Not formatted yet: the layout fills the number in.
+  // Not formatted yet: a result the field has stays (the number the file was saved with); an
+  // empty one gets the run that the layout fills in.
   pages->Page = -1;
-  TdxField* field = Append(u"PAGE \\* roman \\# 0");
+  EXPECT_EQ(Update(u"PAGE", u"1"), "1");
+  EXPECT_EQ(Update(u"PAGE", u"1", TdxUpdateFieldOperationType::Load), "1");
+  pages->Count = -1;
+  EXPECT_EQ(Update(u"NUMPAGES", u"4"), "4");
+  TdxField* field = Append(u"PAGE \\* roman \\# 0", u"");
   TdxFieldUpdater(Main()).UpdateField(field);
   ASSERT_EQ(field->Result().End(), field->Result().Start() + 1);
   const auto* run =

@@ -287,10 +287,11 @@ void TdxRichEditDestinationAndXmlBasedImporter::ImportMainDocument(platform::Str
     FinishImport();
   } catch (...) {
     model.ClearDocument();
-    model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true);
+    model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
     throw;
   }
-  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true);
+  const TdxFieldUpdateOnLoadOptions updateOnLoad = FieldUpdateOnLoadOptions(Options());
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, true, &updateOnLoad);
 }
 
 void TdxRichEditDestinationAndXmlBasedImporter::LoadMainDocument(
@@ -544,7 +545,8 @@ String TdxRichEditDestinationAndXmlBasedImporter::DecodeXmlChars(const String& A
         code = code * 16 + digit;
       }
       if (hex) {
-        if (code < 32 || code == 0xFFFF)
+        // The underscore is escaped where the text itself holds such a form.
+        if (code < 32 || code == 0xFFFF || code == 0x5F)
           result += static_cast<Char>(code);
         else
           result.append(AValue, i, 7);

@@ -90,14 +90,3 @@ void TdxAltChunkDestination::ProcessElementClose(platform::XmlReader&) {
   WordImporter(importer).AddAltChunkInfo(
       TdxAltChunkInfo{FRelationId, importer.PieceTable(), importer.Position().LogPosition()});
 }
-
-const TdxElementHandlerTable& TdxTableAsParagraphsDestination::GetElementHandlerTable() const {
-  static const TdxElementHandlerTable table = [] {
-    TdxElementHandlerTable t;
-    TdxBodyDestinationBase::AddStoryHandlers(t);
-    t.Add("tr", DestinationHandler<TdxTableAsParagraphsDestination>());
-    t.Add("tc", DestinationHandler<TdxTableAsParagraphsDestination>());
-    return t;
-  }();
-  return table;
-}

@@ -44,11 +44,3 @@ class TdxAltChunkDestination : public TdxElementDestination {
  private:
   String FRelationId;
 };
-
-// A table while no table reader is installed: its rows and cells are walked and their
-// paragraphs read as paragraphs of the story.
-class TdxTableAsParagraphsDestination : public TdxElementDestination {
- public:
-  using TdxElementDestination::TdxElementDestination;
-  const TdxElementHandlerTable& GetElementHandlerTable() const override;
-};

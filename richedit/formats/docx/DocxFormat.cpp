@@ -53,7 +53,6 @@ void InitializeOpenXmlFormat() {
   if (GOpenXmlFormatInitialized) return;
   GOpenXmlFormatInitialized = true;
   InitializeOpenXmlImportFormat();
-  InstallTableDestinations();
   TdxExportFileFormats::RegisterFileFormat<TdxExportOpenXmlFormat>();
 }
 

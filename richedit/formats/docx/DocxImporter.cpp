@@ -183,7 +183,6 @@ void TdxOpenXmlDocumentImporterOptions::CopyFrom(const IdxImporterOptions& ASour
   TdxDocumentImporterOptions::CopyFrom(ASource);
   if (const auto* source = dynamic_cast<const TdxOpenXmlDocumentImporterOptions*>(&ASource)) {
     FIgnoreParseErrors = source->FIgnoreParseErrors;
-    FUpdateField = source->FUpdateField;
     FIgnoreDeletedText = source->FIgnoreDeletedText;
     FIgnoreInsertedText = source->FIgnoreInsertedText;
   }
@@ -714,7 +713,6 @@ void InitializeOpenXmlImportFormat() {
   GOpenXmlFilter = std::make_unique<TdxFileDialogFilter>(
       platform::GetResourceString(sdxRichEditFileFilterDescription_OpenXmlFiles), u"docx");
   TdxImportFileFormats::RegisterFileFormat<TdxImportOpenXmlFormat>();
-  InstallTableDestinations();
 }
 
 void FinalizeOpenXmlImportFormat() {

@@ -64,8 +64,6 @@ class TdxOpenXmlDocumentImporterOptions : public TdxDocumentImporterOptions {
   void CopyFrom(const IdxImporterOptions& ASource) override;
   bool IgnoreParseErrors() const { return FIgnoreParseErrors; }
   void SetIgnoreParseErrors(bool AValue) { FIgnoreParseErrors = AValue; }
-  bool UpdateField() const { return FUpdateField; }
-  void SetUpdateField(bool AValue) { FUpdateField = AValue; }
   bool IgnoreDeletedText() const { return FIgnoreDeletedText; }
   void SetIgnoreDeletedText(bool AValue) { FIgnoreDeletedText = AValue; }
   bool IgnoreInsertedText() const { return FIgnoreInsertedText; }
@@ -77,7 +75,6 @@ class TdxOpenXmlDocumentImporterOptions : public TdxDocumentImporterOptions {
 
  private:
   bool FIgnoreParseErrors = false;
-  bool FUpdateField = false;
   bool FIgnoreDeletedText = true;
   bool FIgnoreInsertedText = true;
   String FPassword;

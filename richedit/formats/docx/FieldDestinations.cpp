@@ -131,10 +131,16 @@ void TdxFieldCharDestination::ProcessElementOpen(platform::XmlReader& AReader) {
   TdxRichEditDestinationAndXmlBasedImporter& importer = GetImporter();
   const String type = importer.ReadAttribute(AReader, u"fldCharType");
   const String disableUpdate = importer.ReadAttribute(AReader, u"disableUpdate");
-  if (!disableUpdate.empty()) importer.ConvertToBool(disableUpdate);
-  if (type == u"begin")
+  const String locked = importer.ReadAttribute(AReader, u"fldLock");
+  const bool disabled = !disableUpdate.empty() && importer.ConvertToBool(disableUpdate);
+  const bool isLocked = !locked.empty() && importer.ConvertToBool(locked);
+  if (type == u"begin") {
     ProcessFieldBegin();
-  else if (type == u"separate")
+    // A locked field keeps its result through every update; the begin mark says so.
+    TdxImportFieldInfo& info = *WordImporter(importer).FieldInfoStack().back();
+    info.DisableUpdate = disabled;
+    info.Locked = isLocked;
+  } else if (type == u"separate")
     ProcessFieldSeparator();
   else if (type == u"end")
     ProcessFieldEnd();

@@ -77,10 +77,6 @@ TdxDestinationPtr CreateTableDestination(TdxWordProcessingMLBaseImporter& AImpor
   return std::make_shared<TdxTableDestination>(AImporter, pieceTable, nullptr, 1);
 }
 
-void InstallTableDestinations() {
-  TdxWordProcessingMLBaseImporter::SetTableDestinationFactory(CreateTableDestination);
-}
-
 // --- table --------------------------------------------------------------------------------------
 
 TdxTableDestination::TdxTableDestination(TdxRichEditDestinationAndXmlBasedImporter& AImporter,

@@ -22,8 +22,6 @@ constexpr int32_t MaxTableColumnsWithoutGrid = 1024;
 // paragraphs read as the story's own.
 TdxDestinationPtr CreateTableDestination(TdxWordProcessingMLBaseImporter& AImporter,
                                          platform::XmlReader& AReader);
-// Makes the WordprocessingML readers hand their tables to CreateTableDestination.
-void InstallTableDestinations();
 
 // w:tbl. The table joins the piece table's tables when the element starts, so an outer table
 // precedes the tables nested in it; when it ends, the table is repaired (see FinishTable).

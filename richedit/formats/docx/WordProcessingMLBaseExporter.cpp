@@ -557,26 +557,27 @@ void TdxWordProcessingMLBaseExporter::ExportSeparatorTextRun(TdxSeparatorTextRun
 void TdxWordProcessingMLBaseExporter::ExportFieldCodeStartRun(TdxFieldCodeStartRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeStartRun(ARun);
   const TdxField* field = PieceTable().FindFieldByRunIndex(ARun.GetRunIndex());
-  ExportFieldChar(ARun, u"begin", field && field->DisableUpdate());
+  ExportFieldChar(ARun, u"begin", field && field->DisableUpdate(), field && field->Locked());
   ++FFieldCodeDepth;
 }
 
 void TdxWordProcessingMLBaseExporter::ExportFieldCodeEndRun(TdxFieldCodeEndRun& ARun) {
   TdxDocumentModelExporter::ExportFieldCodeEndRun(ARun);
-  ExportFieldChar(ARun, u"separate", false);
+  ExportFieldChar(ARun, u"separate", false, false);
   --FFieldCodeDepth;
 }
 
 void TdxWordProcessingMLBaseExporter::ExportFieldResultEndRun(TdxFieldResultEndRun& ARun) {
-  ExportFieldChar(ARun, u"end", false);
+  ExportFieldChar(ARun, u"end", false, false);
 }
 
 void TdxWordProcessingMLBaseExporter::ExportFieldChar(TdxTextRunBase& ARun, const String& AType,
-                                                      bool ADisableUpdate) {
+                                                      bool ADisableUpdate, bool ALocked) {
   TdxElementScope run(*this, "r");
   ExportRunProperties(ARun.CharacterProperties()->Info(), ARun.CharacterStyleIndex());
   TdxElementScope character(*this, "fldChar");
   WriteMainAttribute("fldCharType", AType);
+  if (ALocked) WriteMainBooleanAttribute("fldLock", true);
   if (ADisableUpdate) WriteMainBooleanAttribute("disableUpdate", true);
 }
 
@@ -731,12 +732,16 @@ void TdxWordProcessingMLBaseExporter::ExportFrameProperties(const TdxFrameProper
     WriteMainAttribute(ToUtf8(ConvertName(u"hAnchor")),
                        ConvertFrameHorizontalAnchor(AFrame.HorizontalPositionType()));
   if (AFrame.UseX()) WriteMainIntegerAttribute("x", Twips(AFrame.X()));
-  // An alignment replaces x when the frame is placed, so it is written whenever it is set.
-  if (AFrame.HorizontalPositionAlignment() != TdxParagraphFrameHorizontalPositionAlignment::None)
+  // Other readers place a frame by its alignment rather than by x and y whenever an alignment is
+  // written, so only one the frame sets itself is written: the left and inline of a new frame's
+  // value are no alignment of the user's.
+  if (AFrame.UseHorizontalPositionAlignment() &&
+      AFrame.HorizontalPositionAlignment() != TdxParagraphFrameHorizontalPositionAlignment::None)
     WriteMainAttribute(ToUtf8(ConvertName(u"xAlign")),
                        ConvertFrameHorizontalAlignment(AFrame.HorizontalPositionAlignment()));
   if (AFrame.UseY()) WriteMainIntegerAttribute("y", Twips(AFrame.Y()));
-  if (AFrame.VerticalPositionAlignment() != TdxParagraphFrameVerticalPositionAlignment::None)
+  if (AFrame.UseVerticalPositionAlignment() &&
+      AFrame.VerticalPositionAlignment() != TdxParagraphFrameVerticalPositionAlignment::None)
     WriteMainAttribute(ToUtf8(ConvertName(u"yAlign")),
                        ConvertFrameVerticalAlignment(AFrame.VerticalPositionAlignment()));
 }

@@ -232,7 +232,7 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
   static bool ShouldPreserveSpace(const String& AText);
   void ExportColorShading(TdxAlphaColor AColor);
   // A run holding one field character: "begin", "separate" or "end".
-  virtual void ExportFieldChar(TdxTextRunBase& ARun, const String& AType, bool ADisableUpdate);
+  virtual void ExportFieldChar(TdxTextRunBase& ARun, const String& AType, bool ADisableUpdate, bool ALocked);
   // Field codes write their text as instrText while the depth is above 0.
   int32_t FieldCodeDepth() const { return FFieldCodeDepth; }
   void SetFieldCodeDepth(int32_t AValue) { FFieldCodeDepth = AValue; }
@@ -288,6 +288,8 @@ class TdxWordProcessingMLBaseExporter : public TdxXmlBasedDocumentModelExporter 
     return String(u"N").append(platform::IntToStr(AIndex));
   }
   int32_t ExportTable(TdxTableInfo& ATableInfo) override;
+  // w:tblGrid with a w:gridCol for every grid column the rows span.
+  void ExportTableGrid(const TdxTable& ATable);
   virtual void ExportTableProperties(const TdxTable& ATable);
   virtual void ExportStyleTableProperties(const TdxTableProperties& AProperties);
   void ExportTablePropertiesCore(const TdxTableProperties& AProperties, bool ALayoutAllowed);

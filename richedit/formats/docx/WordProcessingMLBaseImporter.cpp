@@ -5,17 +5,13 @@
 #include "richedit/formats/docx/DocumentDestinations.h"
 #include "richedit/formats/docx/ParagraphDestinations.h"
 #include "richedit/formats/docx/SectionDestinations.h"
+#include "richedit/formats/docx/TableDestinations.h"
 #include "richedit/formats/docx/WordProcessingMLValueTables.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/editing/Bookmark.h"
 
 namespace wordprocessingmlbaseimporter_detail {
-
-TdxTableDestinationFactory& InstalledTableFactory() {
-  static TdxTableDestinationFactory factory;
-  return factory;
-}
 
 int HexDigit(Char C) {
   return C >= u'0' && C <= u'9'   ? C - u'0'
@@ -155,16 +151,7 @@ TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateLastSectionDestination(
 }
 
 TdxDestinationPtr TdxWordProcessingMLBaseImporter::CreateTableDestination(platform::XmlReader& AReader) {
-  if (const TdxTableDestinationFactory& factory = InstalledTableFactory()) return factory(*this, AReader);
-  return std::make_shared<TdxTableAsParagraphsDestination>(*this);
-}
-
-void TdxWordProcessingMLBaseImporter::SetTableDestinationFactory(TdxTableDestinationFactory AFactory) {
-  InstalledTableFactory() = std::move(AFactory);
-}
-
-const TdxTableDestinationFactory& TdxWordProcessingMLBaseImporter::TableDestinationFactory() {
-  return InstalledTableFactory();
+  return ::CreateTableDestination(*this, AReader);
 }
 
 void TdxWordProcessingMLBaseImporter::InsertBookmarksAndRangePermissions() {

@@ -22,11 +22,6 @@ struct TdxAltChunkInfo {
   int32_t LogPosition = 0;
 };
 
-// What builds the destination of a `tbl` element met in a story. The table reader installs its
-// factory at start-up; until one is installed a table's paragraphs are read as plain paragraphs.
-using TdxTableDestinationFactory =
-    std::function<TdxDestinationPtr(TdxWordProcessingMLBaseImporter&, platform::XmlReader&)>;
-
 // The reader between the destination mechanism and the DOCX package: the records the styles and
 // numbering parts leave for later, the destination factories every story uses, colours, and the
 // depth of tables and fields being read.
@@ -89,10 +84,8 @@ class TdxWordProcessingMLBaseImporter : public TdxRichEditDestinationAndXmlBased
   virtual TdxDestinationPtr CreateInnerSectionDestination(platform::XmlReader& AReader);
   // The body's own sectPr: the last section's properties.
   virtual TdxDestinationPtr CreateLastSectionDestination(platform::XmlReader& AReader);
-  // The destination of a `tbl` element, from the installed table factory.
+  // The destination of a `tbl` element: a table, whether or not the format's start-up ran.
   virtual TdxDestinationPtr CreateTableDestination(platform::XmlReader& AReader);
-  static void SetTableDestinationFactory(TdxTableDestinationFactory AFactory);
-  static const TdxTableDestinationFactory& TableDestinationFactory();
 
   // The Target of the relation with that id among the relations of the part being read, as
   // written; empty when there is none.

@@ -44,13 +44,28 @@ class TdxStylesExportWriterSwap {
   platform::XmlWriter* FSaved;  // not owned
 };
 
+// Whether the text at AAt reads as an escaped character "_xHHHH_".
+bool StylesExportIsEscapeAt(const String& AValue, size_t AAt) {
+  if (AAt + 7 > AValue.size() || AValue[AAt] != u'_' || AValue[AAt + 1] != u'x' || AValue[AAt + 6] != u'_')
+    return false;
+  for (size_t k = AAt + 2; k < AAt + 6; ++k) {
+    const Char h = AValue[k];
+    if (!((h >= u'0' && h <= u'9') || (h >= u'a' && h <= u'f') || (h >= u'A' && h <= u'F'))) return false;
+  }
+  return true;
+}
+
 // Characters an XML part cannot carry (controls and U+FFFF) as "_xHHHH_", the form the reader
-// turns back into the character.
+// turns back into the character; an underscore that would start such a form in the text itself
+// is escaped too ("_x005F_"), so that the text reads back as it was.
 String StylesExportEncodeXmlChars(const String& AValue) {
   String result;
   result.reserve(AValue.size());
-  for (const Char c : AValue) {
-    if (c < 32 || c == 0xFFFF) {
+  for (size_t i = 0; i < AValue.size(); ++i) {
+    const Char c = AValue[i];
+    if (c == u'_' && StylesExportIsEscapeAt(AValue, i)) {
+      result += u"_x005F_";
+    } else if (c < 32 || c == 0xFFFF) {
       String hex = platform::IntToHex(static_cast<int32_t>(c), 4);
       for (Char& h : hex) h = platform::AsciiUpperCase(h);
       result += u"_x" + hex + u"_";

@@ -30,6 +30,67 @@
 
 using TTableScope = TdxWordProcessingMLElementScope;
 
+namespace wordprocessingml_table_export {
+
+// The grid columns of a table, in model units: the table's rows laid side by side by their
+// column spans, each column as wide as the cells that end at its right edge make it. Where no
+// row gives an edge (widths in percent or automatic), the columns between two known edges share
+// the distance, and columns after the last known edge are as wide as the known ones on average.
+std::vector<int64_t> TableGridColumns(const TdxTable& ATable, int64_t ADefaultWidth) {
+  auto fixed = [](const TdxWidthUnit& AWidth) -> int64_t {
+    return AWidth.Type() == TdxWidthUnitType::ModelUnits && AWidth.Value() > 0 ? AWidth.Value() : -1;
+  };
+  int32_t columns = 0;
+  for (const TdxTableRow* row : *ATable.Rows()) {
+    int64_t count = static_cast<int64_t>(row->GridBefore()) + row->GridAfter();
+    for (const TdxTableCell* cell : *row->Cells()) count += std::max(1, cell->ColumnSpan());
+    columns = static_cast<int32_t>(std::clamp<int64_t>(count, columns, 63));
+  }
+  columns = std::max(columns, 1);
+  std::vector<int64_t> edges(static_cast<size_t>(columns) + 1, -1);
+  edges[0] = 0;
+  for (const TdxTableRow* row : *ATable.Rows()) {
+    int64_t x = 0;
+    int32_t k = 0;
+    auto advance = [&](int32_t ASpan, int64_t AWidth) {
+      k = std::min(columns, k + ASpan);
+      x = x >= 0 && AWidth >= 0 ? x + AWidth : -1;
+      if (x >= 0 && edges[static_cast<size_t>(k)] < 0) edges[static_cast<size_t>(k)] = x;
+    };
+    if (row->GridBefore() > 0) advance(row->GridBefore(), fixed(row->WidthBefore()));
+    for (const TdxTableCell* cell : *row->Cells())
+      advance(std::max(1, cell->ColumnSpan()), fixed(cell->PreferredWidth()));
+    if (row->GridAfter() > 0) advance(row->GridAfter(), fixed(row->WidthAfter()));
+  }
+  // The known edges must rise; one that does not is no edge.
+  int64_t last = 0;
+  int64_t known = 0;
+  int32_t knownColumns = 0;
+  for (size_t i = 1; i < edges.size(); ++i) {
+    if (edges[i] >= 0 && edges[i] <= last) edges[i] = -1;
+    if (edges[i] >= 0) {
+      known = edges[i];
+      knownColumns = static_cast<int32_t>(i);
+      last = edges[i];
+    }
+  }
+  const int64_t average = knownColumns > 0 ? std::max<int64_t>(1, known / knownColumns) : ADefaultWidth;
+  std::vector<int64_t> result;
+  size_t from = 0;
+  for (size_t i = 1; i < edges.size(); ++i) {
+    if (edges[i] < 0 && i + 1 < edges.size()) continue;
+    const size_t count = i - from;
+    const int64_t end = edges[i] >= 0 ? edges[i] : edges[from] + average * static_cast<int64_t>(count);
+    const int64_t share = std::max<int64_t>(1, (end - edges[from]) / static_cast<int64_t>(count));
+    for (size_t c = 0; c < count; ++c) result.push_back(share);
+    edges[i] = edges[from] + share * static_cast<int64_t>(count);
+    from = i;
+  }
+  return result;
+}
+
+}  // namespace wordprocessingml_table_export
+
 // --- the walk -------------------------------------------------------------------------------------
 
 void TdxWordProcessingMLBaseExporter::ExportNestedPieceTable(TdxPieceTable& APieceTable) {
@@ -56,8 +117,19 @@ int32_t TdxWordProcessingMLBaseExporter::ExportTable(TdxTableInfo& ATableInfo) {
     ExportTableProperties(table);
   else
     WriteEmptyElement("tblPr");
-  WriteEmptyElement("tblGrid");
+  ExportTableGrid(table);
   return TdxDocumentModelExporter::ExportTable(ATableInfo);
+}
+
+// Readers build a table's columns from its grid: without one, other programs take every row's
+// cells as they come and a row with cells before it gets a cell too many.
+void TdxWordProcessingMLBaseExporter::ExportTableGrid(const TdxTable& ATable) {
+  TTableScope grid(*this, "tblGrid");
+  for (const int64_t width : wordprocessingml_table_export::TableGridColumns(
+           ATable, Model().UnitConverter()->TwipsToModelUnits(1440))) {
+    TTableScope column(*this, "gridCol");
+    WriteMainIntegerAttribute("w", Twips(static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX))));
+  }
 }
 
 void TdxWordProcessingMLBaseExporter::ExportTableProperties(const TdxTable& ATable) {

@@ -30,6 +30,7 @@
 #include "richedit/model/editing/FieldHistoryItems.h"
 #include "richedit/model/editing/ObjectInserter.h"
 #include "richedit/model/formatting/CharacterProperties.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 
 namespace {
@@ -73,6 +74,15 @@ void RangePermissionKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
 
 void UserTableKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   AImporter.SetDestination(std::make_unique<TdxUserTableDestination>(&AImporter));
+}
+
+void ObjectKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination());
+  if (text == nullptr) {
+    AImporter.SetDestination(std::make_unique<TdxSkipDestination>(&AImporter));
+    return;
+  }
+  AImporter.SetDestination(std::make_unique<TdxObjectDestination>(&AImporter, text->CreateClone()));
 }
 
 void DocumentVariableKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
@@ -125,6 +135,18 @@ void EndNoteKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   if (text != nullptr && text->Content().IsNote()) text->Content().MarkAsNote(true);
 }
 
+// "chpgn": the number of the page the text is on, as the field that the layout numbers.
+void PageNumberKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.FlushDecoder();
+  if (auto* text = dynamic_cast<TdxDefaultDestination*>(AImporter.Destination())) text->InsertPageNumber();
+}
+
+// Page and column breaks are characters of the text; the layout breaks at them.
+template <Char Break>
+void BreakKeywordHandler(TdxRtfImporter& AImporter, int32_t, bool) {
+  AImporter.ParseCharWithoutDecoding(Break);
+}
+
 void DefaultFontKeywordHandler(TdxRtfImporter& AImporter, int32_t AParameterValue, bool) {
   AImporter.DocumentProperties().FDefaultFontNumber = AParameterValue;
 }
@@ -141,6 +163,9 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   AddListTableKeywords(result);
   AddOldNumberingKeywords(result);
   result.Add("deff", DefaultFontKeywordHandler);
+  result.Add("page", BreakKeywordHandler<0x000C>);
+  result.Add("column", BreakKeywordHandler<0x000E>);
+  result.Add("chpgn", PageNumberKeywordHandler);
   result.Add("field", FieldKeywordHandler);
   result.Add("pict", PictureKeywordHandler);
   result.Add("shp", TdxRtfShapeKeywords::ShapeKeywordHandler);
@@ -160,10 +185,11 @@ TdxKeywordTranslatorTable CreateKeywordHT() {
   result.Add("ftnalt", EndNoteKeywordHandler);
   result.Add("docvar", DocumentVariableKeywordHandler);
   result.Add("mailmerge", TdxRtfMailMergeKeywords::MailMergeKeywordHandler);
+  result.Add("object", ObjectKeywordHandler);
   // Destinations whose content the model cannot hold yet: read past, kept out of the body. A
   // field's code outside a field group has no field to belong to.
   for (const char* keyword : {"annotation", "atnauthor", "atnid", "atrfstart", "atrfend", "revtbl", "fldinst",
-                              "pntxtb", "pntxta", "object", "xmlnstbl"})
+                              "pntxtb", "pntxta", "xmlnstbl"})
     result.Add(keyword, SkipGroupKeywordHandler);
   return result;
 }
@@ -179,6 +205,27 @@ TdxControlCharTranslatorTable CreateControlCharHT() {
   result.Add(u'_', HyphenCharHandler);
   result.Add(u'-', OptionalHyphenCharHandler);
   return result;
+}
+
+// The frame keywords of a paragraph become its frame; what the file did not give comes from the
+// paragraph's style.
+void ApplyParagraphFrame(const TdxRtfParagraphFrameInfo& AFrame, TdxSimpleParagraph& AParagraph) {
+  AParagraph.CreateFrameProperties();
+  TdxFrameProperties& frame = *AParagraph.FrameProperties();
+  if (AFrame.FHasHorizontalPositionType)
+    frame.SetHorizontalPositionType(
+        static_cast<TdxParagraphFrameHorizontalPositionType>(AFrame.FHorizontalPositionType));
+  if (AFrame.FHasVerticalPositionType)
+    frame.SetVerticalPositionType(
+        static_cast<TdxParagraphFrameVerticalPositionType>(AFrame.FVerticalPositionType));
+  if (AFrame.FHasX) frame.SetX(AFrame.FX);
+  if (AFrame.FHasY) frame.SetY(AFrame.FY);
+  if (AFrame.FHasWidth) frame.SetWidth(AFrame.FWidth);
+  if (AFrame.FHasHeight) frame.SetHeight(AFrame.FHeight);
+  if (AFrame.FHasHorizontalRule)
+    frame.SetHorizontalRule(static_cast<TdxParagraphFrameHorizontalRule>(AFrame.FHorizontalRule));
+  if (AFrame.FHasTextWrapType)
+    frame.SetTextWrapType(static_cast<TdxParagraphFrameTextWrapType>(AFrame.FTextWrapType));
 }
 
 // The class of a character for the associated fonts.
@@ -479,6 +526,7 @@ void TdxRtfCollectedContent::InsertInto(TdxSimplePieceTable& APieceTable,
     const std::unique_ptr<TdxTabFormattingInfo> inherited = target->GetParentTabs();
     const std::unique_ptr<TdxTabFormattingInfo> own = TdxTabFormattingInfo::NormalizeTabs(read, *inherited);
     target->SetOwnTabs(own ? *own : read);
+    if (source.FFrame) ApplyParagraphFrame(*source.FFrame, *target);
   }
   // The final paragraph mark already exists: it takes the formatting read for it.
   const TdxRtfCollectedParagraph& last = FParagraphs.back();
@@ -594,6 +642,28 @@ std::unique_ptr<TdxRichEditRtfDestinationBase> TdxDefaultDestination::CreateClon
   return std::make_unique<TdxDefaultDestination>(Importer(), FContent);
 }
 
+// --- embedded objects ----------------------------------------------------------------------
+
+TdxObjectDestination::TdxObjectDestination(TdxRtfImporter* AImporter,
+                                           std::unique_ptr<TdxRichEditRtfDestinationBase> AResult)
+    : TdxSkipDestination(AImporter), FResult(std::move(AResult)) {}
+
+// The groups of the object ("objclass", "objdata", "result") each get a destination of their
+// own that can still turn into the text destination.
+std::unique_ptr<TdxRichEditRtfDestinationBase> TdxObjectDestination::CreateClone() {
+  if (!FResult) return std::make_unique<TdxSkipDestination>(Importer());
+  return std::make_unique<TdxObjectDestination>(Importer(), FResult->CreateClone());
+}
+
+bool TdxObjectDestination::ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue,
+                                              bool AHasParameter) {
+  if (AKeyword == "result" && FResult) {
+    Importer()->SetDestination(std::move(FResult));
+    return true;
+  }
+  return TdxSkipDestination::ProcessKeywordCore(AKeyword, AParameterValue, AHasParameter);
+}
+
 const TdxKeywordTranslatorTable* TdxDefaultDestination::GetKeywordHT() const {
   static const TdxKeywordTranslatorTable table = CreateKeywordHT();
   return &table;
@@ -618,6 +688,16 @@ void TdxDefaultDestination::ProcessCharCore(Char ACh) {
 void TdxDefaultDestination::ProcessTextCore(const String& AText) {
   if (DropsText()) return;
   FContent->AppendText(Importer()->Position(), AText);
+}
+
+void TdxDefaultDestination::InsertPageNumber() {
+  if (DropsText()) return;
+  TdxRtfInputPosition& position = Importer()->Position();
+  FContent->AppendFieldMark(position, TdxRtfCollectedRunKind::FieldCodeStart);
+  FContent->AppendText(position, u"PAGE");
+  FContent->AppendFieldMark(position, TdxRtfCollectedRunKind::FieldCodeEnd);
+  FContent->AppendText(position, u"1");
+  FContent->AppendFieldMark(position, TdxRtfCollectedRunKind::FieldResultEnd);
 }
 
 void TdxDefaultDestination::StartField() {
@@ -663,8 +743,11 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
   }
   FContent->PrepareNotes();
   model->BeginSetContent();
-  // No field is updated after loading: the document has no field calculator, and a field's
-  // result as the file gives it is what its author saw.
+  // The fields are updated after loading as the options ask, as every reader does; a field the
+  // update cannot calculate (or one that is locked) keeps the result the file gives.
+  const TdxFieldUpdateOnLoadOptions updateOnLoad = FieldUpdateOnLoadOptions(Importer()->Options());
+  const bool pasteFromIE = options != nullptr && options->PasteFromIE();
+  bool filled = false;
   platform::TryFinally(
       [&] {
         TdxRtfDocumentProperties& properties = Importer()->DocumentProperties();
@@ -690,6 +773,10 @@ void TdxDefaultDestination::FinalizePieceTableCreation() {
             model->Variables()->Add(name, platform::Variant(value));
         }
         model->MailMergeProperties()->CopyStoredSettingsFrom(*properties.FMailMerge);
+        filled = true;
       },
-      [&] { model->EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false); });
+      [&] {
+        model->EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, filled, nullptr, &updateOnLoad,
+                             pasteFromIE);
+      });
 }

@@ -225,6 +225,8 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase, public IdxRt
   const std::shared_ptr<TdxRtfCollectedContent>& SharedContent() const { return FContent; }
   // "field": a new field record, read by a field destination for the rest of the group.
   virtual void StartField();
+  // "chpgn": a PAGE field with the first page's number as its result until it is laid out.
+  void InsertPageNumber();
   // Replaces the content of the importer's document with what was collected.
   void FinalizePieceTableCreation();
   // A finished picture group becomes an inline picture, or a space when it held no picture.
@@ -239,4 +241,20 @@ class TdxDefaultDestination : public TdxRichEditRtfDestinationBase, public IdxRt
 
  private:
   std::shared_ptr<TdxRtfCollectedContent> FContent;
+};
+
+// An embedded object ("object"): its class, name and data are read past, as the document cannot
+// hold them; the last rendering of the object ("result", usually a picture) is read as the text
+// of the destination the object stands in, so that the object shows as it did.
+class TdxObjectDestination : public TdxSkipDestination {
+ public:
+  // AResult: the destination the rendering is read into, a clone of the one the object stands in.
+  TdxObjectDestination(TdxRtfImporter* AImporter, std::unique_ptr<TdxRichEditRtfDestinationBase> AResult);
+  std::unique_ptr<TdxRichEditRtfDestinationBase> CreateClone() override;
+
+ protected:
+  bool ProcessKeywordCore(std::string_view AKeyword, int32_t AParameterValue, bool AHasParameter) override;
+
+ private:
+  std::unique_ptr<TdxRichEditRtfDestinationBase> FResult;  // owned until "result" makes it current
 };

@@ -37,6 +37,7 @@
 #include "richedit/model/formatting/CharacterFormatting.h"
 #include "richedit/model/formatting/CharacterProperties.h"
 #include "richedit/model/formatting/ParagraphFormatting.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
 #include "richedit/model/tables/Table.h"
@@ -713,6 +714,7 @@ int32_t TdxRtfExporter::ExportParagraph(TdxParagraph& AParagraph) {
     FContent.WriteCommand("\\intbl");
     if (FTableNestingLevel > 1) FContent.WriteCommand("\\itap", FTableNestingLevel);
   }
+  ExportParagraphFrame(AParagraph);
   ExportParagraphProperties(AParagraph.MergedParagraphFormatting());
   ExportTabs(*AParagraph.GetTabs());
   const int32_t result = TdxDocumentModelExporter::ExportParagraph(AParagraph);
@@ -1060,6 +1062,66 @@ void TdxRtfExporter::ExportParagraphProperties(const TdxParagraphFormattingInfo&
   }
   if (AInfo.SpacingBefore() != 0) FContent.WriteCommand("\\sb", Twips(AInfo.SpacingBefore()));
   if (AInfo.SpacingAfter() != 0) FContent.WriteCommand("\\sa", Twips(AInfo.SpacingAfter()));
+}
+
+void TdxRtfExporter::ExportParagraphFrame(const TdxSimpleParagraph& AParagraph) {
+  const std::unique_ptr<TdxMergedFrameProperties> merged = AParagraph.GetMergedFrameProperties();
+  if (!merged) return;
+  using M = TdxParagraphFrameFormattingOptions::TMask;
+  const TdxParagraphFrameFormattingInfo& frame = merged->Info();
+  const TdxParagraphFrameFormattingOptions& use = merged->Options();
+  if (use.GetValue(M::UseVerticalPositionType)) {
+    using V = TdxParagraphFrameVerticalPositionType;
+    const V type = frame.VerticalPositionType();
+    FContent.WriteCommand(type == V::Page ? "\\pvpg" : type == V::Paragraph ? "\\pvpara" : "\\pvmrg");
+  }
+  if (use.GetValue(M::UseHorizontalPositionType)) {
+    using H = TdxParagraphFrameHorizontalPositionType;
+    const H type = frame.HorizontalPositionType();
+    FContent.WriteCommand(type == H::Page ? "\\phpg" : type == H::Column ? "\\phcol" : "\\phmrg");
+  }
+  // A frame left of or above its anchor has keywords of its own for the negative distance.
+  if (use.GetValue(M::UseX)) FContent.WriteCommand(frame.X() < 0 ? "\\posnegx" : "\\posx", Twips(frame.X()));
+  if (use.GetValue(M::UseY)) FContent.WriteCommand(frame.Y() < 0 ? "\\posnegy" : "\\posy", Twips(frame.Y()));
+  if (use.GetValue(M::UseHeight) || use.GetValue(M::UseHorizontalRule)) {
+    // The sign of the height is its rule: negative exact, positive at least, 0 automatic.
+    const int32_t height = Twips(frame.Height());
+    switch (frame.HorizontalRule()) {
+      case TdxParagraphFrameHorizontalRule::Exact:
+        FContent.WriteCommand("\\absh", -height);
+        break;
+      case TdxParagraphFrameHorizontalRule::AtLeast:
+        FContent.WriteCommand("\\absh", height);
+        break;
+      default:
+        FContent.WriteCommand("\\absh", 0);
+        break;
+    }
+  }
+  if (use.GetValue(M::UseWidth)) FContent.WriteCommand("\\absw", Twips(frame.Width()));
+  if (use.GetValue(M::UseTextWrapType)) {
+    using W = TdxParagraphFrameTextWrapType;
+    switch (frame.TextWrapType()) {
+      case W::Around:
+        FContent.WriteCommand("\\wraparound");
+        break;
+      case W::None:
+        FContent.WriteCommand("\\overlay");
+        break;
+      case W::NotBeside:
+        FContent.WriteCommand("\\nowrap");
+        break;
+      case W::Through:
+        FContent.WriteCommand("\\wrapthrough");
+        break;
+      case W::Tight:
+        FContent.WriteCommand("\\wraptight");
+        break;
+      default:
+        FContent.WriteCommand("\\wrapdefault");
+        break;
+    }
+  }
 }
 
 void TdxRtfExporter::ExportTabs(const TdxTabFormattingInfo& ATabs) {

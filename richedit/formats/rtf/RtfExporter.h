@@ -161,6 +161,8 @@ class TdxRtfExporter : public TdxDocumentModelExporter {
                      double AScaleY, TdxOfficeImageFormat AFormat);
   void ExportParagraphProperties(const TdxParagraphFormattingInfo& AInfo,
                                  bool ALeaveOutLeftAlignment = false);
+  // The paragraph's effective frame: what it or its style sets, in twips.
+  void ExportParagraphFrame(const TdxSimpleParagraph& AParagraph);
   // The paragraph's effective stops. The simple model keeps stops only in paragraph styles, and
   // the style sheet is not written, so each paragraph carries them itself.
   void ExportTabs(const TdxTabFormattingInfo& ATabs);

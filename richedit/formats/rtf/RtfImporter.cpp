@@ -268,7 +268,10 @@ void TdxRtfImporter::SetCodePage(int32_t ACodePage) { FPosition->RtfFormattingIn
 
 void TdxRtfImporter::SetFont(const TdxRtfFontInfo& AFontInfo) {
   FPosition->SelectFont(AFontInfo.Name());
-  SetCodePage(AFontInfo.Charset() >= 0 ? CodePageFromCharset(AFontInfo.Charset()) : DefaultAnsiCodePage());
+  // A font without a charset of its own is written in the document's code page ("ansicpg",
+  // "pc", "pca", "mac"), not in the machine's.
+  SetCodePage(AFontInfo.Charset() >= 0 ? CodePageFromCharset(AFontInfo.Charset())
+                                       : FDocumentProperties.FDefaultCodePage);
 }
 
 void TdxRtfImporter::FlushDecoder() { FPosition->RtfFormattingInfo().Decoder().Flush(*this); }

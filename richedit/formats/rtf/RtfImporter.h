@@ -111,13 +111,14 @@ class TdxRtfParagraphFormattingInfo {
   int32_t FNestingLevel = 0;
 };
 
+// Ordinals as the model's frame enumerations have them, so that a read frame converts by value.
 enum class TdxRtfFrameHorizontalRule : uint8_t { Auto, AtLeast, Exact };
 enum class TdxRtfFrameTextWrapType : uint8_t { Auto, Around, None, NotBeside, Through, Tight };
 enum class TdxRtfFrameHorizontalPositionType : uint8_t { Page, Column, Margin };
 enum class TdxRtfFrameVerticalPositionType : uint8_t { Page, Paragraph, Margin };
 
-// The frame of the paragraph being read ("posx", "absw", "phpg", ...). The simple document
-// model has no frames, so paragraphs keep it only as read.
+// The frame of the paragraph being read ("posx", "absw", "phpg", ...), with what the file gave:
+// the paragraph's frame takes only that, so that the rest comes from its style.
 struct TdxRtfParagraphFrameInfo {
   int32_t FHorizontalPosition = 0;  // twips, signed, as the file gives it
   int32_t FVerticalPosition = 0;
@@ -129,6 +130,14 @@ struct TdxRtfParagraphFrameInfo {
   TdxRtfFrameTextWrapType FTextWrapType = TdxRtfFrameTextWrapType::Auto;
   TdxRtfFrameHorizontalPositionType FHorizontalPositionType = TdxRtfFrameHorizontalPositionType::Column;
   TdxRtfFrameVerticalPositionType FVerticalPositionType = TdxRtfFrameVerticalPositionType::Margin;
+  bool FHasX = false;
+  bool FHasY = false;
+  bool FHasWidth = false;
+  bool FHasHeight = false;
+  bool FHasHorizontalRule = false;
+  bool FHasTextWrapType = false;
+  bool FHasHorizontalPositionType = false;
+  bool FHasVerticalPositionType = false;
   bool operator==(const TdxRtfParagraphFrameInfo&) const = default;
 };
 

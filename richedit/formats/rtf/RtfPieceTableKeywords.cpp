@@ -335,33 +335,57 @@ int32_t AbsTwipsToModelUnits(TdxRtfImporter& AImporter, int32_t AValue) {
   return AImporter.TwipsToModelUnits(AValue == INT32_MIN ? INT32_MAX : std::abs(AValue));
 }
 void PosXHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  Frame(AImporter).FHorizontalPosition = AValue;
-  Frame(AImporter).FX = AbsTwipsToModelUnits(AImporter, AValue);
+  TdxRtfParagraphFrameInfo& frame = Frame(AImporter);
+  frame.FHorizontalPosition = AValue;
+  frame.FX = AbsTwipsToModelUnits(AImporter, AValue);
+  frame.FHasX = true;
 }
 void PosYHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  Frame(AImporter).FVerticalPosition = AValue;
-  Frame(AImporter).FY = AbsTwipsToModelUnits(AImporter, AValue);
+  TdxRtfParagraphFrameInfo& frame = Frame(AImporter);
+  frame.FVerticalPosition = AValue;
+  frame.FY = AbsTwipsToModelUnits(AImporter, AValue);
+  frame.FHasY = true;
+}
+// "posnegx" and "posnegy" take a frame left of or above its anchor: the distance keeps its sign.
+void PosNegXHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  TdxRtfParagraphFrameInfo& frame = Frame(AImporter);
+  frame.FHorizontalPosition = AValue;
+  frame.FX = AImporter.TwipsToModelUnits(AValue);
+  frame.FHasX = true;
+}
+void PosNegYHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
+  TdxRtfParagraphFrameInfo& frame = Frame(AImporter);
+  frame.FVerticalPosition = AValue;
+  frame.FY = AImporter.TwipsToModelUnits(AValue);
+  frame.FHasY = true;
 }
 void FrameWidthHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
-  Frame(AImporter).FWidth = AbsTwipsToModelUnits(AImporter, AValue);
+  TdxRtfParagraphFrameInfo& frame = Frame(AImporter);
+  frame.FWidth = AbsTwipsToModelUnits(AImporter, AValue);
+  frame.FHasWidth = true;
 }
 void FrameHeightHandler(TdxRtfImporter& AImporter, int32_t AValue, bool) {
   TdxRtfParagraphFrameInfo& frame = Frame(AImporter);
   frame.FHeight = AbsTwipsToModelUnits(AImporter, AValue);
+  frame.FHasHeight = true;
   if (AValue < 0) frame.FHorizontalRule = TdxRtfFrameHorizontalRule::Exact;
   if (AValue > 0) frame.FHorizontalRule = TdxRtfFrameHorizontalRule::AtLeast;
+  if (AValue != 0) frame.FHasHorizontalRule = true;
 }
 template <TdxRtfFrameHorizontalPositionType Type>
 void FrameHorizontalTypeHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   Frame(AImporter).FHorizontalPositionType = Type;
+  Frame(AImporter).FHasHorizontalPositionType = true;
 }
 template <TdxRtfFrameVerticalPositionType Type>
 void FrameVerticalTypeHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   Frame(AImporter).FVerticalPositionType = Type;
+  Frame(AImporter).FHasVerticalPositionType = true;
 }
 template <TdxRtfFrameTextWrapType Type>
 void FrameWrapHandler(TdxRtfImporter& AImporter, int32_t, bool) {
   Frame(AImporter).FTextWrapType = Type;
+  Frame(AImporter).FHasTextWrapType = true;
 }
 
 // --- tabs -----------------------------------------------------------------------------------
@@ -494,6 +518,8 @@ void AddParagraphKeywords(TdxKeywordTranslatorTable& ATable) {
   AddBorderDescriptionKeywords(ATable);
   ATable.Add("posx", PosXHandler);
   ATable.Add("posy", PosYHandler);
+  ATable.Add("posnegx", PosNegXHandler);
+  ATable.Add("posnegy", PosNegYHandler);
   ATable.Add("absw", FrameWidthHandler);
   ATable.Add("absh", FrameHeightHandler);
   ATable.Add("phmrg", FrameHorizontalTypeHandler<H::Margin>);

@@ -530,7 +530,9 @@ void TdxRtfStyleExporter::ExportLists() {
   for (int32_t index : order) {
     TdxAbstractNumberingList& list = *abstractLists.GetItem(index);
     const int32_t id = list.Id();
-    if (id == -2 || !writtenIds.insert(id).second) continue;
+    // Every id is written, negative ones too (a DOCX list's identifier is often above the
+    // signed range): an override whose list is missing reads back as no list at all.
+    if (!writtenIds.insert(id).second) continue;
     builder.OpenGroup();
     builder.WriteCommand("\\list");
     builder.WriteCommand("\\listtemplateid", -1);

@@ -290,7 +290,12 @@ void TdxRtfTableConverter::PrepareTableProperties(TdxRtfTable& ATable) {
 
 void TdxRtfTableConverter::PrepareTable(TdxRtfTable& ATable) {
   PrepareTableProperties(ATable);
-  const TdxRtfTableGrid grid = TdxRtfTableColumnsCalculator().Calculate(ATable, ATable.FIndent);
+  // The rows' boundaries are rounded to the grid's step; the table's indent is one of them, so it
+  // is rounded alike. Unrounded, a table whose rows start at their indent (as every writer's do,
+  // "trleft" with "trgaph") would gain a sliver of a column before its first cells, and each row
+  // a cell too many in other programs.
+  const TdxRtfTableGrid grid =
+      TdxRtfTableColumnsCalculator().Calculate(ATable, RoundRtfTableBoundary(ATable.FIndent));
   for (TdxRtfTableRow* row : ATable.Rows()) ConvertRowGrid(ATable, *row, grid);
   AssignWidthsAfter(ATable, grid);
   for (TdxRtfTableRow* row : ATable.Rows()) MergeHorizontalCells(*row);

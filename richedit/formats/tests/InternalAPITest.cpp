@@ -147,7 +147,7 @@ TEST_F(TdxInternalAPITest, WithoutParagraphsTheTextBecomesOneLineButAGroupSepara
   EXPECT_EQ(Content(), "a b\rc\r");
 }
 
-TEST_F(TdxInternalAPITest, AFailedLoadLeavesANewEmptyDocumentAndIsReported) {
+TEST_F(TdxInternalAPITest, AFailedLoadKeepsTheDocumentAsItWasAndIsReported) {
   API().SetText(u"keep");
   Model().SetModified(true);
   TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().SetCurrentFileName(u"old.doc");
@@ -155,12 +155,11 @@ TEST_F(TdxInternalAPITest, AFailedLoadLeavesANewEmptyDocumentAndIsReported) {
 
   EXPECT_THROW_MESSAGE(API().SetDocumentDocContent(Bytes("bad file")), EdxRichEditArgumentException,
                        u"Invalid Doc file");
-  EXPECT_EQ(TakeLog(), (TLog{"BeforeImport 5", "BeforeImport 5", "InvalidFormat", "DocumentReplaced",
-                             "DocumentReplaced"}));
-  EXPECT_EQ(Content(), "\r");
+  EXPECT_EQ(TakeLog(), (TLog{"BeforeImport 5", "BeforeImport 5", "InvalidFormat"}));
+  EXPECT_EQ(Content(), "keep\r");
   EXPECT_EQ(Main().Paragraphs()->Count(), 1);
-  EXPECT_FALSE(Model().Modified());
-  EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().CurrentFileName(), u"");
+  EXPECT_TRUE(Model().Modified());
+  EXPECT_EQ(TdxDocumentFormatSettings::Of(Model()).DocumentSaveOptions().CurrentFileName(), u"old.doc");
   EXPECT_EQ(Model().ActivePieceTable(), &Main());
 
   API().SetDocumentDocContent(Bytes("good"));  // the same reader reads a sound file

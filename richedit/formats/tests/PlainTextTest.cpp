@@ -264,6 +264,50 @@ TEST_F(PlainTextTest, NumberedParagraphsStartWithTheirListText) {
   EXPECT_EQ(ToText(writer.ExportSaveMemory()), "one\r\nplain\r\ntwo\r\nsub\r\nthree");
 }
 
+TEST_F(PlainTextTest, LineAndColumnBreaksEndLinesAndSymbolBulletsAreBullets) {
+  // The breaks as a text file knows them: a line or column break is a line end; a page break
+  // stays the form feed a text file has for it.
+  SetDocumentPlainTextContent(Model(), u"a");
+  TdxSimplePieceTable& pieceTable = *Model().MainPieceTable();
+  pieceTable.InsertText(1, u"\u000Bb\u000Ec\u000Cd");
+  TdxPlainTextDocumentExporterOptions options;
+  TdxPlainTextExporter writer(&Model(), &options);
+  EXPECT_EQ(ToText(writer.ExportSaveMemory()), "a\r\nb\r\nc\fd");
+
+  // Bullets of the symbol fonts, as the lists of files read from other programs have them.
+  SetDocumentPlainTextContent(Model(), u"one\r\ntwo\r\nthree\r\nfour");
+  struct TBullet {
+    const char16_t* Font;
+    const char16_t* Display;
+  };
+  const TBullet bullets[] = {
+      {u"Symbol", u"\u00B7"},
+      {u"Arial", u"\uF0B7"},
+      {u"Wingdings", u"\u00A7"},
+      {u"Arial", u"\u00B7"},  // a middle dot of an ordinary font stays one
+  };
+  TdxSimpleParagraphCollection& paragraphs = *Model().MainPieceTable()->Paragraphs();
+  for (int32_t i = 0; i < 4; ++i) {
+    auto abstract = std::make_unique<TdxAbstractNumberingList>(&Model());
+    auto& level = dynamic_cast<TdxListLevel&>(*abstract->OwnLevels().GetItem(0));
+    level.ListLevelProperties()->SetFormat(TdxRichEditNumberingFormat::Bullet);
+    level.ListLevelProperties()->SetDisplayFormatString(bullets[i].Display);
+    level.ListLevelProperties()->SetSeparator(u' ');
+    level.CharacterProperties()->SetFontName(bullets[i].Font);
+    Model().AddAbstractNumberingListUsingHistory(std::move(abstract));
+    Model().AddNumberingListUsingHistory(
+        std::make_unique<TdxNumberingList>(&Model(), Model().AbstractNumberingLists()->Count() - 1));
+    paragraphs.GetItem(i)->SetNumberingListIndexCore(Model().NumberingLists()->Count() - 1);
+    paragraphs.GetItem(i)->SetListLevelIndexCore(0);
+  }
+  EXPECT_EQ(ToText(writer.ExportSaveMemory()), "\u2022 one\r\n\u2022 two\r\n\u25AA three\r\n\u00B7 four");
+  // Text in the symbol font itself shows as it looks too.
+  SetDocumentPlainTextContent(Model(), u"x\u00B7");
+  for (int32_t i = 0; i < pieceTable.Runs()->Count(); ++i)
+    pieceTable.Runs()->GetItem(i)->CharacterProperties()->SetFontName(u"Symbol");
+  EXPECT_EQ(ToText(writer.ExportSaveMemory()), "x\u2022");
+}
+
 namespace {
 
 // A note with the number mark and text the readers give it, referred to from ALogPosition of

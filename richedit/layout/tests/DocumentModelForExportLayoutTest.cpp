@@ -87,15 +87,15 @@ class TdxDocumentModelForExportLayoutTest : public TdxLayoutFixture {
 }  // namespace
 
 // The page count of a copy for export is counted on a layout of the copy, which the copy has
-// only while it is filled; without a layout of its own the count is left to the layout of
-// whoever shows the copy (a layout-dependent result).
+// only while it is filled; without a layout of its own the count is not known, and the field
+// keeps the result it had.
 TEST_F(TdxDocumentModelForExportLayoutTest, TheCopyCountsItsPagesOnALayoutOfItsOwn) {
   ThreePagesWithAPageCount();
-  EXPECT_EQ(FirstFieldResult(*CopyForExport()), "#");
+  EXPECT_EQ(FirstFieldResult(*CopyForExport()), "?");
 
   // The source's own measurer cannot measure the copy: with it alone the copy gets no layout.
   AddLayoutServices(Model, Provider);
-  EXPECT_EQ(FirstFieldResult(*CopyForExport()), "#");
+  EXPECT_EQ(FirstFieldResult(*CopyForExport()), "?");
 
   AddLayoutServices(Model, MeasurerFactory());
   ASSERT_NE(Model.GetService<IdxDocumentLayoutService>(), nullptr);

@@ -1,6 +1,7 @@
 #include "richedit/model/document/DocumentModel.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "richedit/model/boxes/PageLayoutBoxes.h"
 #include "richedit/model/document/DocumentCache.h"
@@ -430,6 +431,32 @@ void TdxDocumentModel::EndSetContent(TdxDocumentModelChangeType AChangeType, boo
   EndSetContent(AChangeType, AUpdateFields, nullptr, AUpdateOptions, false);
 }
 
+// A list style whose list takes its levels from a style that leads back to it (files make such
+// loops) would have no levels of its own anywhere: the first list met twice keeps its own
+// levels and becomes the definition of its style.
+void TdxDocumentModel::ResolveNumberingStyleCycles() {
+  const TdxNumberingListCollection& lists = *NumberingLists();
+  const TdxAbstractNumberingListCollection& abstracts = *AbstractNumberingLists();
+  auto abstractOf = [&](int32_t AListIndex) {
+    return lists.IsIndexValid(AListIndex) ? lists.GetItem(AListIndex)->AbstractNumberingListIndex() : -1;
+  };
+  const TdxNumberingListStyleCollection& styles = *NumberingListStyles();
+  for (int32_t i = 0; i < styles.Count(); ++i) {
+    int32_t abstract = abstractOf(styles.GetItem(i)->NumberingListIndex());
+    std::unordered_set<int32_t> met;
+    while (abstracts.IsIndexValid(abstract) && abstracts.GetItem(abstract)->UseStyleLevels()) {
+      TdxAbstractNumberingList& list = *abstracts.GetItem(abstract);
+      if (!met.insert(abstract).second) {
+        list.SetStyleLinkIndex(list.NumberingStyleReferenceIndex());
+        break;
+      }
+      const TdxNumberingListStyle* reference = list.NumberingStyleReference();
+      if (reference == nullptr) break;
+      abstract = abstractOf(reference->NumberingListIndex());
+    }
+  }
+}
+
 void TdxDocumentModel::EndSetContent(
     TdxDocumentModelChangeType AChangeType, bool AUpdateFields,
     const TdxAfterPieceTablesEndSetContentAction& AAfterPieceTablesEndSetContentAction,
@@ -437,16 +464,18 @@ void TdxDocumentModel::EndSetContent(
   // Without an open content setting the switch to a new history below would throw away the
   // undo steps of the document, and the closing EndUpdate would belong to somebody else.
   if (!IsSetContentMode()) TdxRichEditExceptions::RaiseInternalError();
-  // Numbering-list style cycles and the tables' cached formatting belong to lists and tables,
-  // which this model does not hold yet.
   platform::TryFinally(
       [&] {
+        ResolveNumberingStyleCycles();
         // Bookmarks and permissions that a reader made kept their log positions only.
         for (TdxCustomPieceTable* pieceTable : GetPieceTables(true)) {
           RemoveFieldsWhenDisabled(*pieceTable);
           if (auto* full = dynamic_cast<TdxPieceTable*>(pieceTable)) full->OnEndSetContent();
         }
         if (AAfterPieceTablesEndSetContentAction) AAfterPieceTablesEndSetContentAction();
+        // Row and column types and cell formatting cached while the reader built the tables
+        // are those of tables still being built.
+        ResetAllTablesCachedFormatting(this);
         if (AUpdateFields) {
           BeginFieldsUpdate();
           platform::TryFinally(

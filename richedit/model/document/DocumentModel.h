@@ -504,6 +504,8 @@ class TdxDocumentModel : public TdxSimpleDocumentModel, public IdxTableStylesCon
   void SwitchToNormalSelection();
   void SwitchToEmptySelection();
   bool IsSetContentMode() const;
+  // After a load: a chain of numbering-style references that comes back to a list ends there.
+  void ResolveNumberingStyleCycles();
   void ResetParagraphsOnLastEndUpdate(TdxDocumentModelDeferredChanges& AChanges);
   void FormatSpecialEmptyParagraph(TdxDocumentModelDeferredChanges& AChanges);
   void LinkExportModelEvents(TdxDocumentModel& AExportModel);

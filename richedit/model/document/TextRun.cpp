@@ -6,6 +6,7 @@
 #include "richedit/model/boxes/BoxBase.h"
 #include "richedit/model/boxes/BoxMeasurer.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
+#include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/SimpleDocumentModel.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/editing/CustomDocumentModelCopyManager.h"
@@ -126,6 +127,21 @@ void TdxSectionRun::Measure(TdxBoxInfo&, IdxObjectMeasurer&) {
 }
 
 // Special runs
+
+TdxTextRunBase* TdxFieldSymbolRun::Copy(TdxCustomDocumentModelCopyManager& ACopyManager) {
+  auto* target = dynamic_cast<TdxPieceTable*>(ACopyManager.TargetPieceTable());
+  const String text = GetTextFast(ACopyManager.SourcePieceTable()->TextBuffer());
+  // A simple piece table has no symbol runs: the symbol is text there.
+  if (target == nullptr || text.size() != 1) return TdxTextRun::Copy(ACopyManager);
+  static_cast<TdxSimpleDocumentModel*>(ACopyManager.TargetModel())->ResetMerging();
+  const TdxDocumentModelPosition& position = ACopyManager.TargetPosition();
+  const int32_t runIndex = target->InsertInsertFieldSymbolResultCore(position.ParagraphIndex(),
+                                                                     position.LogPosition(), false, text[0]);
+  TdxTextRunBase* run = target->Runs()->GetItem(runIndex);
+  CopyFormattingCore(ACopyManager.TargetModel(), run);
+  ACopyManager.OnTargetRunInserted(*this, *run);
+  return run;
+}
 
 std::unique_ptr<TdxTextRunBase> TdxFieldSymbolRun::CreateRun(TdxParagraphBase* AParagraph,
                                                              int32_t AStartIndex, int32_t ALength) const {

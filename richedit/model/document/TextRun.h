@@ -26,6 +26,9 @@ class TdxFieldSymbolRun : public TdxTextRun {
   }
   std::unique_ptr<TdxTextRunBase> CreateRun(TdxParagraphBase* AParagraph, int32_t AStartIndex,
                                             int32_t ALength) const override;
+  // A symbol run of its own at the target, so that the copied field's result stays a symbol:
+  // typing next to it does not join it, and the field's update replaces it whole.
+  TdxTextRunBase* Copy(TdxCustomDocumentModelCopyManager& ACopyManager) override;
 };
 
 // The run whose formatting the line-number boxes use; it never lives in a piece table's text.

@@ -162,7 +162,32 @@ TdxBookmark* TdxBookmarkCollection::FindByName(const String& AName) const {
 
 void TdxBookmarkBaseCollection::EndDeferredRunShifts() {
   if (FDeferredRunShiftDepth <= 0) return;
-  if (--FDeferredRunShiftDepth == 0) ApplyDeferredRunShifts();
+  if (--FDeferredRunShiftDepth > 0) return;
+  ApplyDeferredRunShifts();
+  RestoreOrder();
+}
+
+void TdxBookmarkBaseCollection::RestoreOrder() {
+  if (FDeferredRunShiftDepth > 0 || FDeferredEditShiftDepth > 0 || HasDeferredRunShifts() ||
+      !FDeferredBounds.empty())
+    return;
+  const std::unique_ptr<TdxDocumentIntervalComparer> comparer = CreateComparer();
+  bool sorted = true;
+  for (int32_t i = 1; i < Count() && sorted; ++i)
+    sorted = comparer->Compare(*RawItem(i - 1), *RawItem(i)) <= 0;
+  if (sorted) return;
+  platform::OwningPtrList<TdxDocumentInterval>& list = InnerList();
+  std::vector<std::unique_ptr<TdxDocumentInterval>> items;
+  items.reserve(static_cast<size_t>(list.Count()));
+  while (list.Count() > 0) items.push_back(list.Extract(list.Count() - 1));
+  std::reverse(items.begin(), items.end());
+  // Stable: items of equal bounds keep the order they had among themselves.
+  std::stable_sort(
+      items.begin(), items.end(),
+      [&](const std::unique_ptr<TdxDocumentInterval>& A, const std::unique_ptr<TdxDocumentInterval>& B) {
+        return comparer->Compare(*A, *B) < 0;
+      });
+  for (std::unique_ptr<TdxDocumentInterval>& item : items) list.Add(std::move(item));
 }
 
 namespace {
@@ -243,6 +268,7 @@ void TdxBookmarkBaseCollection::OnRunSplit(TdxCustomPieceTable* APieceTable, int
     };
     if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex, {1, 0, 0, 0}, INT32_MAX, notify))
       notify();
+    RestoreOrder();
     return;
   }
   // Only a cut behind every noted one can be numbered as before the first: the earlier cuts
@@ -270,6 +296,7 @@ void TdxBookmarkBaseCollection::OnRunJoined(TdxCustomPieceTable* APieceTable, in
     if (!DeferEditShift(APieceTable, TdxEditKey::Run, AJoinedRunIndex + 1, AJoinedRunIndex + 1, {-1, 0, 0, 0},
                         INT32_MAX, notify))
       notify();
+    RestoreOrder();
     return;
   }
   // Joins front of every noted one number their runs as before the first join.
@@ -295,6 +322,7 @@ void TdxBookmarkBaseCollection::OnParagraphInserted(TdxCustomPieceTable* APieceT
   if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex, {0, 0, 0, 1}, AParagraphIndex,
                       notify))
     notify();
+  RestoreOrder();
 }
 
 void TdxBookmarkBaseCollection::OnParagraphRemoved(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex,
@@ -308,6 +336,7 @@ void TdxBookmarkBaseCollection::OnParagraphRemoved(TdxCustomPieceTable* APieceTa
   if (!DeferEditShift(APieceTable, TdxEditKey::Paragraph, AParagraphIndex, AParagraphIndex, {0, 0, 0, -1},
                       INT32_MAX, notify))
     notify();
+  RestoreOrder();
 }
 
 void TdxBookmarkBaseCollection::OnParagraphMerged(TdxCustomPieceTable* APieceTable, int32_t ASectionIndex,
@@ -321,6 +350,7 @@ void TdxBookmarkBaseCollection::OnParagraphMerged(TdxCustomPieceTable* APieceTab
   if (!DeferEditShift(APieceTable, TdxEditKey::Paragraph, AParagraphIndex, AParagraphIndex, {0, 0, 0, -1},
                       INT32_MAX, notify))
     notify();
+  RestoreOrder();
 }
 
 void TdxBookmarkBaseCollection::OnRunInserted(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex,
@@ -334,6 +364,7 @@ void TdxBookmarkBaseCollection::OnRunInserted(TdxCustomPieceTable* APieceTable, 
   if (!DeferEditShift(APieceTable, TdxEditKey::Run, ANewRunIndex, ANewRunIndex, {1, ALength, ALength, 0},
                       INT32_MAX, notify))
     notify();
+  RestoreOrder();
 }
 
 void TdxBookmarkBaseCollection::OnRunRemoved(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex,
@@ -348,6 +379,7 @@ void TdxBookmarkBaseCollection::OnRunRemoved(TdxCustomPieceTable* APieceTable, i
   if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex, ARunIndex + 1, {-1, -ALength, -ALength, 0},
                       INT32_MAX, notify))
     notify();
+  RestoreOrder();
 }
 
 void TdxBookmarkBaseCollection::OnRunMerged(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex,
@@ -359,6 +391,7 @@ void TdxBookmarkBaseCollection::OnRunMerged(TdxCustomPieceTable* APieceTable, in
   if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex + 1, ARunIndex + 1,
                       {0, ADeltaRunLength, ADeltaRunLength, 0}, INT32_MAX, notify))
     notify();
+  RestoreOrder();
 }
 
 void TdxBookmarkBaseCollection::OnRunUnmerged(TdxCustomPieceTable* APieceTable, int32_t AParagraphIndex,
@@ -370,6 +403,7 @@ void TdxBookmarkBaseCollection::OnRunUnmerged(TdxCustomPieceTable* APieceTable, 
   if (!DeferEditShift(APieceTable, TdxEditKey::Run, ARunIndex + 1, ARunIndex + 1,
                       {0, ADeltaRunLength, ADeltaRunLength, 0}, INT32_MAX, notify))
     notify();
+  RestoreOrder();
 }
 
 // Deferred edit shifts
@@ -394,6 +428,7 @@ void TdxBookmarkBaseCollection::EndDeferredEditShifts() {
   if (--FDeferredEditShiftDepth > 0) return;
   BeforeItemsChange();
   FEditShiftsOff = false;
+  RestoreOrder();
 }
 
 void TdxBookmarkBaseCollection::SetEditShiftsDeferrable(bool AValue) {

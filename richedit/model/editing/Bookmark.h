@@ -200,6 +200,11 @@ class TdxBookmarkBaseCollection : public TdxDocumentIntervalCollection {
   void BeforeItemsChange() override;
 
  private:
+  // Bounds that meet move apart by rules of their own (a bound remembers the undone changes that
+  // pushed it), so an edit may leave one item past another of the same start. The items go back
+  // into their order by start and end after every edit outside a deferring bracket, and when
+  // the outermost bracket closes: the sorted insert and the readers in order rely on it.
+  void RestoreOrder();
   // A run absorbed by a join, numbered as before the bracket's first join, and the length of the
   // run it was joined to.
   struct TdxDeferredJoin {

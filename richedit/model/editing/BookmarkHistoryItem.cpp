@@ -19,12 +19,30 @@ TdxDocumentModel* TdxBookmarkBaseHistoryItem::DocumentModel() const { return Pie
 void TdxDeleteBookmarkBaseHistoryItem::RedoCore() {
   // Typing after this step starts a run of its own, so that its undo step comes after this one.
   DocumentModel()->ResetMerging();
-  FDeletedBookmark = GetCollection().Delete(FDeletedBookmarkIndex, false);
+  TdxBookmarkBaseCollection& collection = GetCollection();
+  const int32_t index = FDeletedItem != nullptr ? collection.IndexOf(FDeletedItem) : -1;
+  if (index >= 0) FDeletedBookmarkIndex = index;
+  FDeletedBookmark = collection.Delete(FDeletedBookmarkIndex, false);
+  FDeletedItem = FDeletedBookmark.get();
 }
 
 void TdxDeleteBookmarkBaseHistoryItem::UndoCore() {
   DocumentModel()->ResetMerging();
-  GetCollection().Insert(FDeletedBookmarkIndex, std::move(FDeletedBookmark));
+  // Back at the index it had, among items of the same bounds in the order they had; where the
+  // items have moved since so that the index is out of order, at the place its bounds sort to.
+  TdxBookmarkBaseCollection& collection = GetCollection();
+  const TdxDocumentInterval& item = *FDeletedBookmark;
+  const auto before = [](const TdxDocumentInterval& A, const TdxDocumentInterval& B) {
+    return A.Start() < B.Start() || (A.Start() == B.Start() && A.End() <= B.End());
+  };
+  const int32_t index = FDeletedBookmarkIndex;
+  const bool fits = index >= 0 && index <= collection.Count() &&
+                    (index == 0 || before(*collection.GetItem(index - 1), item)) &&
+                    (index == collection.Count() || before(item, *collection.GetItem(index)));
+  if (fits)
+    collection.Insert(index, std::move(FDeletedBookmark));
+  else
+    collection.Add(std::move(FDeletedBookmark));
 }
 
 TdxBookmarkBaseCollection& TdxDeleteBookmarkHistoryItem::GetCollection() const {

@@ -34,6 +34,9 @@ class TdxDeleteBookmarkBaseHistoryItem : public TdxBookmarkBaseHistoryItem {
 
  private:
   std::unique_ptr<TdxDocumentInterval> FDeletedBookmark;  // owned while out of the collection
+  // The bookmark itself, found by identity when the step is redone: the items keep their order
+  // by bounds, so the index it had may belong to another one by then.
+  const TdxDocumentInterval* FDeletedItem = nullptr;  // not owned
   int32_t FDeletedBookmarkIndex = -1;
 };
 

@@ -612,8 +612,13 @@ void TdxTableCopyHelper::FlushPendingTable() {
       row.Target->Properties()->CopyFrom(*row.Properties);
       row.Target->TablePropertiesException()->CopyFrom(*row.TablePropertiesException);
     }
-    for (auto& [targetCell, sourceCell] : pending->Cells)
+    for (auto& [targetCell, sourceCell] : pending->Cells) {
       targetCell->Properties()->CopyFrom(*sourceCell->Properties());
+      // A cell's own style goes with it, as the table's does: the same-named style of the
+      // target, added when it has none.
+      if (TdxTableCellStyle* style = sourceCell->TableCellStyle())
+        targetCell->SetStyleIndex(style->Copy(model));
+    }
   }
 }
 
@@ -658,11 +663,14 @@ bool TdxCopySectionOperation::ExecuteCore(TdxRunInfo& ARunInfo, bool ADocumentLa
       if (FShouldCopyBookmarks) {
         std::unique_ptr<TdxCopyBookmarksOperation> bookmarks = CreateCopyBookmarksOperation();
         bookmarks->CopyBookmarksToTargetModel(ARunInfo, saved);
-        fields->UpdateCopiedFields();
-      } else {
-        FDeferredCopyFieldsOperations.push_back(std::move(fields));
       }
+      // The empty paragraph the target started with goes before the fields are updated, as in
+      // every copy: a page count or page number in the copy is taken from what the copy keeps.
       if (FFixLastParagraph) target->FixLastParagraph();
+      if (FShouldCopyBookmarks)
+        fields->UpdateCopiedFields();
+      else
+        FDeferredCopyFieldsOperations.push_back(std::move(fields));
       if (FRemoveLeadingPageBreak && target->Paragraphs()->Count() > 0) {
         TdxParagraph& first = *target->Paragraphs()->GetItem(0);
         if (first.ParagraphProperties()->PageBreakBefore())

@@ -6,6 +6,11 @@
 #include "richedit/model/formatting/NumberingList.h"
 
 TdxNumberingListCountersCalculator* TdxNumberingListCalculatorCache::GetCacheItem(int32_t AListIndex) {
+  const std::lock_guard<std::mutex> lock(FLock);
+  return GetCacheItemLocked(AListIndex);
+}
+
+TdxNumberingListCountersCalculator* TdxNumberingListCalculatorCache::GetCacheItemLocked(int32_t AListIndex) {
   auto found = FCache.find(AListIndex);
   if (found != FCache.end()) return found->second.get();
   TdxAbstractNumberingList* list = FDocumentModel->AbstractNumberingLists()->GetItem(AListIndex);
@@ -15,8 +20,18 @@ TdxNumberingListCountersCalculator* TdxNumberingListCalculatorCache::GetCacheIte
 }
 
 void TdxNumberingListCalculatorCache::Clear() {
+  const std::lock_guard<std::mutex> lock(FLock);
+  ClearLocked();
+}
+
+void TdxNumberingListCalculatorCache::ClearLocked() {
   FCache.clear();
   FLastProcessedParagraphIndex = -1;
+}
+
+int32_t TdxNumberingListCalculatorCache::LastProcessedParagraphIndex() const {
+  const std::lock_guard<std::mutex> lock(FLock);
+  return FLastProcessedParagraphIndex;
 }
 
 TdxNumberingListCounters TdxNumberingListCalculatorCache::CalculateUncached(
@@ -29,24 +44,25 @@ TdxNumberingListCounters TdxNumberingListCalculatorCache::CalculateUncached(
 
 TdxNumberingListCounters TdxNumberingListCalculatorCache::GetRangeListCounters(
     const TdxParagraph& AParagraph) {
+  const std::lock_guard<std::mutex> lock(FLock);
   // Mid-update the text may change between two questions without the cache hearing of it.
   if (FDocumentModel->IsUpdateLocked()) {
-    Clear();
+    ClearLocked();
     return CalculateUncached(AParagraph);
   }
   if (FUpdateGeneration != FDocumentModel->UpdateGeneration()) {
-    Clear();
+    ClearLocked();
     FUpdateGeneration = FDocumentModel->UpdateGeneration();
   }
   const int32_t target = AParagraph.Index();
-  if (FLastProcessedParagraphIndex >= target) Clear();
+  if (FLastProcessedParagraphIndex >= target) ClearLocked();
   const TdxSimpleParagraphCollection& paragraphs = *AParagraph.SimplePieceTable()->Paragraphs();
   for (int32_t i = FLastProcessedParagraphIndex + 1; i <= target; ++i) {
     const auto* paragraph = static_cast<const TdxParagraph*>(paragraphs.GetItem(i));
     // A list index that points nowhere counts as no list.
     if (TdxNumberingListCountersCalculator::GetAbstractNumberingList(*paragraph) == nullptr) continue;
     const int32_t listIndex = paragraph->GetAbstractNumberingListIndex();
-    TdxNumberingListCountersCalculator* calculator = GetCacheItem(listIndex);
+    TdxNumberingListCountersCalculator* calculator = GetCacheItemLocked(listIndex);
     if (TdxNumberingListCountersCalculator::ShouldAdvanceListLevelCounters(*paragraph, calculator->List()))
       calculator->AdvanceListLevelCounters(*paragraph, paragraph->GetListLevelIndex());
     if (i == target) {

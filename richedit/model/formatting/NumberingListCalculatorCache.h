@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "richedit/model/formatting/NumberingListCountersCalculator.h"
 
@@ -17,6 +18,10 @@ class TdxParagraph;
 // The counters follow the text only while it does not change: the owner clears the cache when
 // its paragraphs are reset, and the cache forgets itself whenever the document has opened an
 // update since it was filled; inside an open update nothing is cached at all.
+//
+// Reading a number changes the cache (it counts on from where it stopped), so every entry point
+// takes the cache's lock: the background formatter asks for list numbers on its own thread
+// while the view asks on the UI thread.
 class TdxNumberingListCalculatorCache {
  public:
   explicit TdxNumberingListCalculatorCache(TdxDocumentModel* ADocumentModel)
@@ -29,10 +34,15 @@ class TdxNumberingListCalculatorCache {
   // index outside the document's abstract lists raises the list-index error.
   TdxNumberingListCountersCalculator* GetCacheItem(int32_t AListIndex);
 
-  int32_t LastProcessedParagraphIndex() const { return FLastProcessedParagraphIndex; }
+  int32_t LastProcessedParagraphIndex() const;
 
  private:
   TdxNumberingListCounters CalculateUncached(const TdxParagraph& AParagraph) const;
+  // The same as the public ones, under the lock already taken.
+  void ClearLocked();
+  TdxNumberingListCountersCalculator* GetCacheItemLocked(int32_t AListIndex);
+
+  mutable std::mutex FLock;
 
   std::map<int32_t, std::unique_ptr<TdxNumberingListCountersCalculator>> FCache;
   TdxDocumentModel* FDocumentModel;  // not owned

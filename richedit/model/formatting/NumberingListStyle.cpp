@@ -1,5 +1,7 @@
 #include "richedit/model/formatting/NumberingListStyle.h"
 
+#include <cstdint>
+
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/editing/DocumentHistory.h"
 #include "richedit/model/formatting/NumberingList.h"
@@ -47,30 +49,15 @@ int32_t TdxNumberingListStyle::Copy(TdxCustomDocumentModel* ATargetModel) {
 
 std::unique_ptr<TdxNumberingListStyle> TdxNumberingListStyle::CreateTargetStyle(
     TdxDocumentModel* ATargetModel) const {
-  const int32_t listIndex = FNumberingListIndex == NoListIndex
-                                ? NoListIndex
-                                : GetNumberingListIndex(DocumentModel(), ATargetModel, FNumberingListIndex);
+  // The list goes over as a paragraph's list does, by the same rule (its abstract list's
+  // identifier, a new identifier of its own), so that a style and a paragraph of one list end up
+  // in one list of the target.
+  TdxDocumentModel* source = DocumentModel();
+  const int32_t listIndex = FNumberingListIndex == NoListIndex || source == ATargetModel
+                                ? FNumberingListIndex
+                                : source->GetNumberingListIndex(ATargetModel, FNumberingListIndex, INT32_MAX);
   return std::make_unique<TdxNumberingListStyle>(ATargetModel, listIndex, StyleName());
 }
 
 TdxNumberingListStyleCollection::TdxNumberingListStyleCollection(TdxDocumentModel* ADocumentModel)
     : TdxStyleCollectionBase(ADocumentModel) {}
-
-int32_t GetNumberingListIndex(TdxDocumentModel* ASourceModel, TdxDocumentModel* ATargetModel,
-                              int32_t ASourceListIndex) {
-  TdxNumberingList* source = ASourceModel->NumberingLists()->GetItem(ASourceListIndex);
-  TdxAbstractNumberingList* sourceAbstract = source->AbstractNumberingList();
-  TdxNumberingListCollection& targetLists = *ATargetModel->NumberingLists();
-  for (int32_t i = 0; i < targetLists.Count(); ++i) {
-    TdxNumberingList* candidate = targetLists.GetItem(i);
-    if (candidate->AbstractNumberingList()->IsEqual(*sourceAbstract) && candidate->IsEqual(*source)) return i;
-  }
-  auto abstractList = std::make_unique<TdxAbstractNumberingList>(ATargetModel);
-  abstractList->CopyFrom(*sourceAbstract);
-  ATargetModel->AddAbstractNumberingListUsingHistory(std::move(abstractList));
-  auto list =
-      std::make_unique<TdxNumberingList>(ATargetModel, ATargetModel->AbstractNumberingLists()->Count() - 1);
-  list->CopyFrom(*source);
-  ATargetModel->AddNumberingListUsingHistory(std::move(list));
-  return targetLists.Count() - 1;
-}

@@ -66,8 +66,3 @@ class TdxNumberingListStyleCollection : public TdxStyleCollectionBase {
   // No text refers to a list style directly.
   void RemoveStyleUsagesFromPieceTable(TdxCustomPieceTable*, TdxStyleBase*) override {}
 };
-
-// The index of a numbering list in ATarget equal to ASource's list (same levels), copying the
-// list and its abstract list into ATarget when there is none.
-int32_t GetNumberingListIndex(TdxDocumentModel* ASourceModel, TdxDocumentModel* ATargetModel,
-                              int32_t ASourceListIndex);

@@ -156,7 +156,7 @@ TEST_F(PrintLayoutControllersTest, SectionStartsChooseBetweenColumnAreaAndPage) 
   const std::vector<Case> cases = {
       {T::Column, 2, 1, 1, 2},      // same column count: the next column of the same area
       {T::Column, 3, 2, 1, 1},      // another count: a new area, which the default state puts on a new page
-      {T::Continuous, 2, 2, 1, 1},  // a new area, on a new page
+      {T::Continuous, 2, 1, 2, 1},  // a new area, below the last one on the same page
       {T::NextPage, 2, 2, 1, 1},
   };
   for (const Case& c : cases) {

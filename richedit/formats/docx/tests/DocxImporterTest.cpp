@@ -26,6 +26,7 @@
 #include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/formatting/ParagraphProperties.h"
 #include "richedit/model/formatting/TabFormattingInfo.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 namespace {
@@ -97,6 +98,19 @@ class DocxImporterTest : public ::testing::Test {
   }
   TdxDocumentModel FModel;
 };
+
+// The loader needs nothing set up beforehand: without the format's start-up (the case of a
+// program that only reads; this test calls none), a table is still a table and not its cells'
+// paragraphs.
+TEST(DocxLoaderWithoutStartUp, ReadsTablesAsTables) {
+  TdxDocumentModel model;
+  const std::string cell = "<w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc>";
+  Load(model, Docx("<w:tbl><w:tblGrid><w:gridCol w:w=\"1000\"/><w:gridCol w:w=\"1000\"/></w:tblGrid><w:tr>" +
+                   cell + cell + "</w:tr></w:tbl><w:p/>"));
+  const auto& main = static_cast<const TdxPieceTable&>(*model.MainPieceTable());
+  ASSERT_EQ(main.Tables()->Count(), 1);
+  EXPECT_EQ(main.Tables()->First()->Rows()->First()->Cells()->Count(), 2);
+}
 
 TEST_F(DocxImporterTest, ParagraphPropertiesAreReadIntoTheParagraph) {
   using S = TdxRichEditParagraphLineSpacing;

@@ -383,6 +383,23 @@ TEST_F(OpenXmlMarkup, FramesWriteTheirSetAttributesInOrder) {
   EXPECT_NE(markup.find("w:y=\"144\" w:yAlign=\"inline\"/>"), std::string::npos);
 }
 
+TEST_F(OpenXmlMarkup, AFramePlacedByDistancesIsWrittenWithoutAnAlignment) {
+  // A new frame's value is left aligned and inline; another reader would place the frame by
+  // those instead of by x and y if they were written.
+  TdxSimplePieceTable& table = *FModel.MainPieceTable();
+  table.InsertText(0, u"x");
+  TdxSimpleParagraph& paragraph = *table.Paragraphs()->GetItem(0);
+  paragraph.CreateFrameProperties();
+  TdxFrameProperties& frame = *paragraph.FrameProperties();
+  frame.SetHorizontalPositionType(TdxParagraphFrameHorizontalPositionType::Page);
+  frame.SetVerticalPositionType(TdxParagraphFrameVerticalPositionType::Page);
+  frame.SetX(FromTwips(1000));
+  frame.SetY(FromTwips(1000));
+  frame.SetWidth(FromTwips(2000));
+  EXPECT_EQ(Write([&](TdxOpenXmlExporter& e) { e.ExportFrameProperties(frame); }),
+            "<w:framePr w:w=\"2000\" w:vAnchor=\"page\" w:hAnchor=\"page\" w:x=\"1000\" w:y=\"1000\"/>");
+}
+
 TEST_F(OpenXmlMarkup, PicturesAreWrittenOnceAsBinaryDataUnderGeneratedNames) {
   const platform::Bitmap bitmap = platform::Bitmap::Filled(2, 2, 0xFFFF0000u);
   struct Case {

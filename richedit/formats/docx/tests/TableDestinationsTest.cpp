@@ -28,7 +28,6 @@ const std::string kTableTestEnd = "</w:body></w:document>";
 
 class DocxTableReading : public ::testing::Test {
  protected:
-  DocxTableReading() { InstallTableDestinations(); }
   // Reads a main document part through the body reader, the way a package's part is read.
   void Read(const std::string& ABody) {
     const std::string part = kTableTestRoot + ABody + kTableTestEnd;

@@ -31,6 +31,7 @@
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/Shape.h"
 #include "richedit/model/formatting/TextBoxProperties.h"
+#include "richedit/model/formatting/WidthUnit.h"
 #include "richedit/model/tables/Table.h"
 #include "richedit/model/tables/TableBorders.h"
 #include "richedit/model/tables/TableCellProperties.h"
@@ -115,14 +116,40 @@ class ContentMarkup : public ::testing::Test {
 
 // --- tables ---------------------------------------------------------------------------------------
 
-TEST_F(ContentMarkup, APlainTableWritesEmptyPropertiesAndGridThenItsRowsAndCells) {
+// A table always has its grid: other readers build its columns from it. Cells without a width
+// of their own get an inch each.
+TEST_F(ContentMarkup, APlainTableWritesEmptyPropertiesAndItsGridThenItsRowsAndCells) {
   Paragraphs(3);
   Main().ConvertParagraphsToTable(0, 1, 2);
   EXPECT_EQ(Body().substr(Body().find("<w:body")),
             "<w:body xmlns:w=\"" + std::string(kContentMain) +
-                "\"><w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc><w:p><w:r><w:t>p0</w:t></w:r></w:p></w:tc>"
+                "\"><w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"1440\"/><w:gridCol "
+                "w:w=\"1440\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>p0</w:t></w:r></w:p></w:tc>"
                 "<w:tc><w:p><w:r><w:t>p1</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
                 "<w:p><w:r><w:t>p2</w:t></w:r></w:p></w:body>\n");
+}
+
+TEST_F(ContentMarkup, TheGridComesFromTheCellsWidthsAndSpans) {
+  Paragraphs(6);
+  TdxTable* table = Main().ConvertParagraphsToTable(0, 2, 2);
+  const TdxDocumentModelUnitConverter& units = *FModel.UnitConverter();
+  auto width = [&](int32_t ARow, int32_t ACell, int32_t ATwips) {
+    TdxPreferredWidth& preferred =
+        *table->Rows()->Items(ARow)->Cells()->Items(ACell)->Properties()->PreferredWidth();
+    preferred.SetType(TdxWidthUnitType::ModelUnits);
+    preferred.SetValue(units.TwipsToModelUnits(ATwips));
+  };
+  // Row 0: 1000 + 2000; row 1 spans the second column and one more of 500 after it.
+  width(0, 0, 1000);
+  width(0, 1, 2000);
+  width(1, 0, 1000);
+  table->Rows()->Items(1)->Cells()->Items(1)->SetColumnSpan(2);
+  width(1, 1, 2500);
+  const std::string body = Body();
+  EXPECT_NE(body.find("<w:tblGrid><w:gridCol w:w=\"1000\"/><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"500\"/>"
+                      "</w:tblGrid>"),
+            std::string::npos)
+      << body;
 }
 
 TEST_F(ContentMarkup, NestedTablesStandInsideTheirCells) {
@@ -634,7 +661,9 @@ TEST(ContentRoundTrip, DocumentVariablesWithControlCharactersComeBackUnchanged) 
   const String values[] = {String(u"a\x01"
                                   u"b\tc\r\nd\x1F") +
                                Char(0xFFFF),
-                           u"plain", u"", u"_x0041_ kept"};
+                           u"plain", u"", u"_x0041_ kept",
+                           // The text itself may hold what reads as an escaped character.
+                           u"_x0001_", u"a__x0002_b", u"_x005F_", u"_x00zz_ _x1"};
   for (size_t i = 0; i < std::size(values); ++i)
     exporter.FVariables.emplace_back(u"v" + platform::IntToStr(static_cast<int32_t>(i)), values[i]);
   platform::MemoryStream stream;

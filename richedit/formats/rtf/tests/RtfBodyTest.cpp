@@ -9,6 +9,7 @@
 #include "richedit/formats/DocumentFormatSettings.h"
 #include "richedit/formats/DocumentFormatsStartup.h"
 #include "richedit/formats/PlainText.h"
+#include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimpleParagraph.h"
@@ -56,6 +57,57 @@ TEST_F(RtfBodyTest, AFontSelectsTheCodePageOfItsCharset) {
       "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}{\\f2\\fcharset128 Gothic;}}"
       "\\f1 \\'c6{\\f2 \\'82\\'a0}\\'c6\\f0 \\'c6\\f9 \\'e9}");
   EXPECT_EQ(Paragraphs(), (Lines{"\u0416\u3042\u0416\u00C6\u00E9"}));
+}
+
+// A font that names no charset reads in the document's code page, not in the machine's.
+TEST_F(RtfBodyTest, AFontWithoutACharsetKeepsTheDocumentsCodePage) {
+  struct Case {
+    const char* Rtf;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {"{\\rtf1\\pc{\\fonttbl{\\f0 Helvetica;}}\\f0 \\'f1\\par}", "\u00B1"},  // 437: plus-minus
+      {"{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 \\'c6\\par}", "\u0416"},
+      {"{\\rtf1\\pc{\\fonttbl{\\f0 Arial;}}\\plain \\'f1\\par}", "\u00B1"},
+      // A font's own charset still decides for its text.
+      {"{\\rtf1\\pc{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Cyr;}}\\f1 \\'c6\\f0 \\'f1\\par}",
+       "\u0416\u00B1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Rtf);
+    Load(c.Rtf);
+    EXPECT_EQ(Paragraphs(), (Lines{c.Text}));
+  }
+}
+
+// Page and column breaks are characters of the text, written back as the keywords they were.
+TEST_F(RtfBodyTest, PageAndColumnBreaksReachTheText) {
+  struct Case {
+    const char* Rtf;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {"{\\rtf1 a\\page b\\par}", "a\fb"},
+      {"{\\rtf1\\cols2 a\\column b\\par}",
+       "a\x0E"
+       "b"},
+      {"{\\rtf1 a\\line b\\par}", "a\vb"},
+      // After a Unicode character the break may be its fallback, which is skipped.
+      {"{\\rtf1\\uc1 \\u1046\\page b\\par}", "\u0416b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Rtf);
+    Load(c.Rtf);
+    EXPECT_EQ(Paragraphs(), (Lines{c.Text}));
+    const std::string written = TdxRtfExporter(&FModel, nullptr).ExportToBytes();
+    TdxDocumentModel copy;
+    platform::MemoryStream stream(std::vector<uint8_t>(written.begin(), written.end()));
+    LoadDocumentRtfContent(copy, stream);
+    EXPECT_EQ(platform::ToUtf8(
+                  copy.MainPieceTable()->GetPlainText(0, copy.MainPieceTable()->DocumentEndLogPosition())),
+              std::string(c.Text))
+        << written;
+  }
 }
 
 TEST_F(RtfBodyTest, UnclosedDocumentKeepsItsLastText) {

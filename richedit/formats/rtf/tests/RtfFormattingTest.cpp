@@ -6,12 +6,14 @@
 
 #include "platform/core/Stream.h"
 #include "platform/text/CodePages.h"
+#include "richedit/formats/rtf/RtfExporter.h"
 #include "richedit/formats/rtf/RtfFormat.h"
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/SimpleParagraph.h"
 #include "richedit/model/document/SimplePieceTable.h"
 #include "richedit/model/document/TextRunBase.h"
 #include "richedit/model/formatting/BorderInfo.h"
+#include "richedit/model/formatting/ParagraphFrame.h"
 #include "richedit/model/utils/UnitConverter.h"
 
 namespace {
@@ -162,6 +164,56 @@ TEST_F(RtfFormattingTest, ParagraphBorders) {
 TEST_F(RtfFormattingTest, SymbolsAndIgnoredGroups) {
   Load("a\\_b\\-c\\~d\\emspace\\enspace\\qmspace\\line{\\listtext 1.\\tab}{\\*\\shppict x}{\\nonshppict y}z");
   EXPECT_EQ(FModel.MainPieceTable()->GetPlainText(0, 12), u"a-bc\u00A0d\u2003\u2002\u2005\u000Bxz");
+}
+
+// A paragraph's frame as "type,type x,y w x h rule wrap", with "-" for what it leaves unset.
+std::string DescribeFrame(const TdxSimpleParagraph& AParagraph, const TdxDocumentModelUnitConverter& AUnits) {
+  const TdxFrameProperties* frame = AParagraph.FrameProperties();
+  if (frame == nullptr) return "none";
+  auto twips = [&](bool AUsed, int32_t AValue) {
+    return AUsed ? std::to_string(AUnits.ModelUnitsToTwips(AValue)) : std::string("-");
+  };
+  auto number = [](bool AUsed, auto AValue) {
+    return AUsed ? std::to_string(static_cast<int>(AValue)) : std::string("-");
+  };
+  return number(frame->UseHorizontalPositionType(), frame->HorizontalPositionType()) + "," +
+         number(frame->UseVerticalPositionType(), frame->VerticalPositionType()) + " " +
+         twips(frame->UseX(), frame->X()) + "," + twips(frame->UseY(), frame->Y()) + " " +
+         twips(frame->UseWidth(), frame->Width()) + "x" + twips(frame->UseHeight(), frame->Height()) + " " +
+         number(frame->UseHorizontalRule(), frame->HorizontalRule()) + " " +
+         number(frame->UseTextWrapType(), frame->TextWrapType());
+}
+
+TEST_F(RtfFormattingTest, FrameKeywordsGiveTheParagraphItsFrameAndAreWrittenBack) {
+  struct Case {
+    const char* Body;
+    const char* Frame;  // page 0, column 1, margin 2; paragraph 1; at least 1, exact 2
+  };
+  const Case cases[] = {
+      {"\\pard\\pvpg\\phpg\\posx1000\\posy1000\\absw2000 framed\\par", "0,0 1000,1000 2000x- - -"},
+      {"\\pard\\pvpara\\phmrg\\posx20\\absh-300\\nowrap framed\\par", "2,1 20,- -x300 2 3"},
+      {"\\pard\\phcol\\absh400\\wraparound framed\\par", "1,- -,- -x400 1 1"},
+      {"\\pard\\pvmrg\\posnegx-300\\posnegy-200\\overlay framed\\par", "-,2 -300,-200 -x- - 2"},
+      {"\\pard plain\\par", "none"},
+      // "pard" ends the frame; a group closing restores the one before.
+      {"\\pard\\posx100{\\pard}framed\\par", "-,- 100,- -x- - -"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Body);
+    Load(c.Body);
+    TdxSimpleParagraph& paragraph = *FModel.MainPieceTable()->Paragraphs()->GetItem(0);
+    EXPECT_EQ(DescribeFrame(paragraph, *FModel.UnitConverter()), c.Frame);
+    // Saved and read again, the frame is the same.
+    const std::string rtf = TdxRtfExporter(&FModel, nullptr).ExportToBytes();
+    TdxDocumentModel copy;
+    platform::MemoryStream stream(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocumentRtfContent(copy, stream);
+    EXPECT_EQ(DescribeFrame(*copy.MainPieceTable()->Paragraphs()->GetItem(0), *copy.UnitConverter()), c.Frame)
+        << rtf;
+  }
+  Load("\\pard\\pvpg\\phpg\\posx1000\\posy1000\\absw2000 framed\\par");
+  const std::string rtf = TdxRtfExporter(&FModel, nullptr).ExportToBytes();
+  EXPECT_NE(rtf.find("\\pvpg\\phpg\\posx1000\\posy1000\\absw2000"), std::string::npos) << rtf;
 }
 
 }  // namespace

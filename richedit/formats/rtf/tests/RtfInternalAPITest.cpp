@@ -69,7 +69,7 @@ TEST_F(RtfInternalAPITest, RtfTextRoundTripsThroughTheFacade) {
   EXPECT_EQ(Content(third), Content(source));
 }
 
-TEST_F(RtfInternalAPITest, AnInvalidRtfLeavesANewEmptyDocumentAndRaisesTheInvalidFormatNotification) {
+TEST_F(RtfInternalAPITest, AnInvalidRtfKeepsTheDocumentAndRaisesTheInvalidFormatNotification) {
   TdxDocumentModel model;
   API(model).SetText(u"previous text");
   int32_t reported = 0;
@@ -78,9 +78,10 @@ TEST_F(RtfInternalAPITest, AnInvalidRtfLeavesANewEmptyDocumentAndRaisesTheInvali
   EXPECT_THROW_MESSAGE(API(model).SetRtfText(u"not rtf at all"), EdxRichEditArgumentException,
                        u"Invalid RTF file");
   EXPECT_EQ(reported, 1);
-  EXPECT_EQ(Content(model), "\r");
+  // The document the user had open is still there, as the formats' front end keeps it.
+  EXPECT_EQ(Content(model), "previous text\r");
   EXPECT_EQ(model.MainPieceTable()->Paragraphs()->Count(), 1);
-  EXPECT_EQ(platform::ToUtf8(API(model).Text()), "");
+  EXPECT_EQ(platform::ToUtf8(API(model).Text()), "previous text");
 
   // The facade works on afterwards.
   API(model).SetRtfText(u"{\\rtf1 again}");

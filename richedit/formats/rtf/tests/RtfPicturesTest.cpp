@@ -167,6 +167,34 @@ TEST_F(RtfPicturesTest, BinaryDataAndNestedGroupsOfThePicture) {
   EXPECT_NE(Write(FModel).find("{\\*\\dximageuri http://example.com/a.png}"), std::string::npos);
 }
 
+TEST_F(RtfPicturesTest, AnEmbeddedObjectShowsThePictureOfItsResult) {
+  const std::vector<uint8_t> png = PngBytes(16, 16, 0xFF336699u);
+  const std::string picture = "{\\pict\\pngblip\\picw16\\pich16 " + Hex(png) + "}";
+  const std::vector<std::string> bodies = {
+      "a{\\object\\objemb{\\*\\objclass Paint.Picture}{\\*\\objdata 0102}{\\result" + picture + "}}b",
+      "a" + picture + "b",
+      // The data may come as binary bytes, which never reach the text; the rendering may be read
+      // under its own formatting.
+      "a{\\object\\objemb\\objw320{\\*\\objdata\\bin3 {x}}{\\result{\\b" + picture + "}}}b",
+  };
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body.substr(0, 40));
+    TdxDocumentModel model;
+    Load(model, body + "\\par");
+    const std::vector<TdxInlinePictureRun*> pictures = Pictures(model);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->Image()->StoredBytes(), png);
+    // Between the two letters, which stay the document's text.
+    TdxSimplePieceTable& table = *model.MainPieceTable();
+    EXPECT_EQ(table.GetRunLogPosition(table.Runs()->IndexOf(pictures[0])), 1);
+    EXPECT_EQ(platform::ToUtf8(table.GetPlainText(0, table.DocumentEndLogPosition())), "ab");
+  }
+  // An object without a rendering leaves nothing behind.
+  Load("a{\\object\\objemb{\\*\\objdata 0102}}b\\par");
+  EXPECT_TRUE(Pictures().empty());
+  EXPECT_EQ(platform::ToUtf8(FModel.MainPieceTable()->GetPlainText(0, 2)), "ab");
+}
+
 TEST_F(RtfPicturesTest, InvalidKeywordParametersFailTheFile) {
   const std::string data = Hex(PngBytes(2, 2, 0xFF000000u));
   for (const char* keywords : {"\\wbmbitspixel2", "\\wbmplanes2", "\\wbmplanes", "\\dibitmap1", "\\wbitmap3",

@@ -124,8 +124,8 @@ class RtfStylesListsWriteTest : public ::testing::Test {
   // Paragraph, character and table styles with parents, a link, a next style and a conditional
   // part; a bulleted list, a multi-level list and a list over it with a restart and a level of
   // its own; paragraphs in each.
-  void BuildDocument() {
-    TdxDocumentModel& model = FModel;
+  void BuildDocument() { BuildDocument(FModel); }
+  static void BuildDocument(TdxDocumentModel& model) {
     auto& pieceTable = *static_cast<TdxPieceTable*>(model.MainPieceTable());
     const char16_t* texts[] = {u"Title", u"dot", u"one", u"roman", u"body"};
     int32_t position = 0;
@@ -267,6 +267,26 @@ TEST_F(RtfStylesListsWriteTest, StylesAndListsComeBackEqual) {
   TdxDocumentModel second;
   ReadRtf(second, again);
   EXPECT_EQ(WriteRtf(second), again);
+}
+
+TEST_F(RtfStylesListsWriteTest, ListsOfEveryIdComeBackWithTheirDefinitions) {
+  // Abstract list ids come from files too (a DOCX list's identifier is a 32-bit word, often read
+  // as a negative number): each is written with its definition, so the bullets stay bullets.
+  for (const int32_t id : {-2, -1000, 0, 7, 2147483646}) {
+    SCOPED_TRACE(id);
+    TdxDocumentModel model;
+    BuildDocument(model);
+    model.AbstractNumberingLists()->GetItem(0)->SetId(id);
+    const std::vector<std::string> expected = DescribeStylesAndLists(model);
+    const std::string rtf = WriteRtf(model);
+    EXPECT_NE(rtf.find("{\\listname ;}\\listid" + std::to_string(id) + "}"), std::string::npos) << rtf;
+    TdxDocumentModel copy;
+    ReadRtf(copy, rtf);
+    EXPECT_EQ(DescribeStylesAndLists(copy), expected) << rtf;
+    ASSERT_TRUE(copy.NumberingLists()->IsIndexValid(0));
+    EXPECT_EQ(copy.NumberingLists()->GetItem(0)->Levels().GetItem(0)->ListLevelProperties()->Format(),
+              TdxRichEditNumberingFormat::Bullet);
+  }
 }
 
 TEST_F(RtfStylesListsWriteTest, OldStyleNumberingComesBackAsTheListsItBecame) {

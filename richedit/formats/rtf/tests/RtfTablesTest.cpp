@@ -293,11 +293,12 @@ TEST_F(RtfTablesTest, TheGridComesFromTheRoundedBoundariesOfAllRows) {
   TdxRtfTableConverter converter;
   converter.Prepare(reader.Tables(), 2, false);
   TdxRtfTable& table = *converter.PreparedTables()[0];
-  EXPECT_EQ(TdxRtfTableColumnsCalculator().Calculate(table, table.FIndent).Items(),
-            (std::vector<int32_t>{-120, -108, 960}));
+  // The indent is rounded as the row's left is: one column, no sliver before it.
+  EXPECT_EQ(TdxRtfTableColumnsCalculator().Calculate(table, RoundRtfTableBoundary(table.FIndent)).Items(),
+            (std::vector<int32_t>{-120, 960}));
   EXPECT_EQ(table.Rows()[0]->Properties().FGridBefore, 0);
   EXPECT_EQ(table.Rows()[0]->Properties().FGridAfter, 0);
-  EXPECT_EQ(table.Rows()[0]->Cells()[0]->Properties().FColumnSpan, 2);
+  EXPECT_EQ(table.Rows()[0]->Cells()[0]->Properties().FColumnSpan, 1);
   // Equal boundaries are kept as often as one row repeats them.
   TdxRtfTableGrid a, b;
   a.Items() = {5, 5, 7};

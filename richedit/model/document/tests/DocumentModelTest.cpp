@@ -8,6 +8,9 @@
 #include "platform/testing/DocumentModelTestSupport.h"
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/editing/RichEditDocumentHistory.h"
+#include "richedit/model/formatting/NumberingList.h"
+#include "richedit/model/formatting/NumberingListStyle.h"
+#include "richedit/model/tables/Table.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 
 using A = TdxDocumentModelChangeAction;
@@ -201,6 +204,37 @@ TEST(TdxDocumentModel, LoadersFillTheDocumentWithoutHistory) {
   EXPECT_TRUE(endActions.Contains(A::ResetAllPrimaryLayout));
   EXPECT_EQ(model.Sections()->First()->LastParagraphIndex(), 1);
   ExpectConsistent(*model.MainPieceTable());
+}
+
+// What a reader leaves half done is finished when the content setting ends: a chain of list
+// styles that comes back to its start, and the cached formatting of the tables it built.
+TEST(TdxDocumentModel, EndingTheContentSettingEndsStyleCyclesAndForgetsTheTablesCaches) {
+  TdxDocumentModel model;
+  model.BeginSetContent();
+  // Two list styles, each standing for a list whose levels are the other style's.
+  for (int32_t i = 0; i < 2; ++i) {
+    model.AddAbstractNumberingListUsingHistory(std::make_unique<TdxAbstractNumberingList>(&model));
+    model.AddNumberingListUsingHistory(std::make_unique<TdxNumberingList>(&model, i));
+    model.NumberingListStyles()->AddNewStyle(
+        std::make_unique<TdxNumberingListStyle>(&model, i, i == 0 ? u"First" : u"Second"));
+  }
+  TdxAbstractNumberingList& first = *model.AbstractNumberingLists()->GetItem(0);
+  TdxAbstractNumberingList& second = *model.AbstractNumberingLists()->GetItem(1);
+  first.SetNumberingStyleReferenceIndex(1);
+  second.SetNumberingStyleReferenceIndex(0);
+  auto& main = *static_cast<TdxPieceTable*>(model.MainPieceTable());
+  main.InsertParagraphs(0, 4);
+  TdxTable* table = main.ConvertParagraphsToTable(0, 2, 2);
+  table->FirstRow()->SetConditionalType(TdxConditionalRowType::FirstRow);
+  model.EndSetContent(TdxDocumentModelChangeType::LoadNewDocument, false);
+
+  // The first list met twice on the way round keeps its own levels, as the definition of the
+  // style it referred to; the other reads them through that style.
+  EXPECT_EQ(first.StyleLinkIndex(), 1);
+  EXPECT_FALSE(first.UseStyleLevels());
+  EXPECT_EQ(second.StyleLinkIndex(), -1);
+  EXPECT_EQ(&second.Levels(), &first.OwnLevels());
+  EXPECT_EQ(table->FirstRow()->ConditionalType(), TdxConditionalRowType::Unknown);
 }
 
 TEST(TdxDocumentModel, NestedSetContentIsAnInternalError) {

@@ -410,6 +410,19 @@ class TdxPieceTableRandomEditRun {
       CheckBound(bookmarks.GetItem(i)->Interval().End(), "bookmark end");
       ASSERT_LE(bookmarks.GetItem(i)->Start(), bookmarks.GetItem(i)->End());
     }
+    // Both collections stay in order by start, then end: their sorted inserts and the undo
+    // steps that find their items rely on it.
+    for (const TdxBookmarkBaseCollection* collection :
+         {static_cast<const TdxBookmarkBaseCollection*>(&bookmarks),
+          static_cast<const TdxBookmarkBaseCollection*>(Table().RangePermissions())})
+      for (int32_t i = 1; i < collection->Count(); ++i) {
+        const TdxBookmarkBase& previous = *collection->GetItem(i - 1);
+        const TdxBookmarkBase& item = *collection->GetItem(i);
+        ASSERT_TRUE(previous.Start() < item.Start() ||
+                    (previous.Start() == item.Start() && previous.End() <= item.End()))
+            << "items " << i - 1 << " and " << i << ": " << previous.Start() << "-" << previous.End()
+            << " before " << item.Start() << "-" << item.End();
+      }
     ExpectFieldsConsistent(Table());
     if (::testing::Test::HasFatalFailure()) return;
     const TdxRangePermissionCollection& permissions = *Table().RangePermissions();

@@ -10,10 +10,13 @@
 #include "richedit/model/document/DocumentCapabilitiesOptions.h"
 #include "richedit/model/document/DocumentProperties.h"
 #include "richedit/model/document/DocumentVariables.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/FieldServices.h"
 #include "richedit/model/document/FloatingObject.h"
 #include "richedit/model/document/InlineObjectRun.h"
 #include "richedit/model/document/PieceTable.h"
 #include "richedit/model/document/Section.h"
+#include "richedit/model/document/TextRun.h"
 #include "richedit/model/editing/Bookmark.h"
 #include "richedit/model/editing/DocumentModelCopyManager.h"
 #include "richedit/model/editing/PasteCommands.h"
@@ -23,6 +26,7 @@
 #include "richedit/model/formatting/ParagraphStyle.h"
 #include "richedit/model/formatting/SectionMargins.h"
 #include "richedit/model/tables/TableProperties.h"
+#include "richedit/model/tables/TableStyle.h"
 #include "richedit/model/utils/RichEditExceptions.h"
 #include "richedit/model/utils/UnitConverter.h"
 
@@ -341,6 +345,95 @@ TEST(TdxCopySectionOperation, TablesAreRebuiltOverTheCopiedParagraphs) {
   target.History()->Redo();
   ExpectTablesConsistent(MainOf(target));
   EXPECT_EQ(TablesText(MainOf(target)), "T0@0[1-1 2-2|3-3 4-4]");
+}
+
+// What a copy into another document keeps of tables and fields: each cell's own style, the same
+// way as the table's, and a symbol field's result as the symbol run it is.
+TEST(TdxCopySectionOperation, CellStylesAndSymbolResultsGoWithTheCopy) {
+  TdxDocumentModel source;
+  FillParagraphs(source, 3);
+  TdxPieceTable& main = MainOf(source);
+  TdxTable* table = main.ConvertParagraphsToTable(0, 1, 2);
+  auto shaded = std::make_unique<TdxTableCellStyle>(&source, u"Shaded");
+  shaded->TableCellProperties()->SetBackgroundColor(0xFF000030u);
+  table->FirstRow()->LastCell()->SetStyleIndex(source.TableCellStyles()->Add(std::move(shaded)));
+  const int32_t at = main.Paragraphs()->Last()->LogPosition();
+  main.InsertText(at, u"SYMBOL 65");
+  main.InsertFieldSymbolResult(at + 9, u'A');
+  main.CreateFieldWithResult(at, at + 9, 1);
+  source.History()->Clear();
+
+  TdxDocumentModel target;
+  TdxPieceTableInsertContentConvertedToDocumentModelCommand command(&MainOf(target), &source, 0, false);
+  command.Execute();
+  TdxPieceTable& copied = MainOf(target);
+  ASSERT_EQ(copied.Tables()->Count(), 1);
+  const TdxTableRow& row = *copied.Tables()->First()->FirstRow();
+  EXPECT_EQ(row.FirstCell()->TableCellStyle(), target.TableCellStyles()->DefaultItem());
+  ASSERT_NE(row.LastCell()->TableCellStyle(), nullptr);
+  EXPECT_EQ(platform::ToUtf8(row.LastCell()->TableCellStyle()->StyleName()), "Shaded");
+  EXPECT_EQ(row.LastCell()->TableCellStyle()->TableCellProperties()->BackgroundColor(), 0xFF000030u);
+  ASSERT_EQ(copied.Fields().Count(), 1);
+  const TdxField& field = *copied.Fields()[0];
+  ASSERT_EQ(field.Result().End(), field.Result().Start() + 1);
+  const TdxTextRunBase* result = copied.Runs()->GetItem(field.Result().Start());
+  EXPECT_NE(dynamic_cast<const TdxFieldSymbolRun*>(result), nullptr);
+  EXPECT_EQ(platform::ToUtf8(copied.GetRunText(field.Result().Start())), "A");
+}
+
+// A field engine that only notes how many paragraphs the piece table has when copied fields
+// are updated.
+class TCopyPasteParagraphCountingCalculator : public IdxFieldCalculatorService {
+ public:
+  class TUpdater : public IdxFieldUpdater {
+   public:
+    TUpdater(TCopyPasteParagraphCountingCalculator& AOwner, TdxSimplePieceTable& ATable)
+        : FOwner(AOwner), FTable(ATable) {}
+    int32_t UpdateFields(TdxUpdateFieldOperationType) override { return 0; }
+    int32_t UpdateFields(const std::vector<TdxField*>&, TdxField*, TdxUpdateFieldOperationType) override {
+      FOwner.Counts.push_back(FTable.Paragraphs()->Count());
+      return 0;
+    }
+    int32_t UpdateField(TdxField*, TdxUpdateFieldOperationType) override { return 0; }
+
+   private:
+    TCopyPasteParagraphCountingCalculator& FOwner;
+    TdxSimplePieceTable& FTable;
+  };
+  std::unique_ptr<IdxFieldUpdater> CreateFieldUpdater(TdxSimplePieceTable& ATable) override {
+    return std::make_unique<TUpdater>(*this, ATable);
+  }
+  TdxCalculateFieldResult CalculateField(TdxSimplePieceTable&, const TdxField&, TdxUpdateFieldOperationType,
+                                         TdxMailMergeDataMode) override {
+    return {};
+  }
+  void BeginUpdateFieldsOnLoad(const TdxFieldUpdateOnLoadOptions*) override {}
+  void EndUpdateFieldsOnLoad() override {}
+  void UpdateFields(TdxSimplePieceTable&, const std::vector<TdxField*>&, TdxField*,
+                    TdxUpdateFieldOperationType) override {}
+  std::vector<int32_t> Counts;
+};
+
+// The section copy (unlinking a header, a mail merge) fixes the target's last paragraph before
+// the copied fields are updated, as the export copy does: a page count taken then counts the
+// pages of what the copy keeps, not of the empty paragraph it started with.
+TEST(TdxCopySectionOperation, TheLastParagraphIsFixedBeforeTheCopiedFieldsAreUpdated) {
+  TdxDocumentModel source;
+  TdxPieceTable& main = MainOf(source);
+  main.InsertPlainText(0, u"aNUMPAGES1\rb");
+  main.CreateFieldWithResult(1, 9, 1);
+  source.History()->Clear();
+  TdxDocumentModel target;
+  auto calculator = std::make_shared<TCopyPasteParagraphCountingCalculator>();
+  target.AddService<IdxFieldCalculatorService>(calculator);
+  TdxDocumentModelCopyManager manager(&main, &MainOf(target), TdxParagraphNumerationCopyOptions::CopyAlways);
+  TdxCopySectionOperation operation(&manager);
+  operation.SetFixLastParagraph(true);
+  operation.Execute(0, main.DocumentEndLogPosition() + 1, true);
+  EXPECT_EQ(MainText(target),
+            "a\x13NUMPAGES\x15"
+            "1\rb\r");
+  EXPECT_EQ(calculator->Counts, std::vector<int32_t>{2});
 }
 
 // Deleting the paragraphs that are all that stands between two tables of one level joins them;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "richedit/model/document/DocumentModel.h"
 #include "richedit/model/document/PieceTable.h"
@@ -109,4 +112,30 @@ TEST_F(TdxNumberingListCalculatorCacheTest, RandomEditsAndQuestionsMatchAFreshCo
       }
     }
   }
+}
+
+// The background formatter reads list numbers on its own thread while the view reads them on
+// the UI thread: every reader gets the numbers a fresh count gives, however the questions of the
+// threads interleave (each question moves the cache on or starts it again).
+TEST_F(TdxNumberingListCalculatorCacheTest, ReadersOnSeveralThreadsGetTheNumbersAFreshCountGives) {
+  Table().InsertParagraphs(0, 200);
+  const int32_t count = Table().Paragraphs()->Count();
+  for (int32_t i = 0; i < count; ++i)
+    if (i % 5 != 4) Table().AddParagraphToList(i, i % 3 == 0 ? 0 : 2, i % 7 == 0 ? 1 : 0);
+  std::vector<CacheCounters> expected;
+  for (int32_t i = 0; i < count; ++i) expected.push_back(Fresh(i));
+  TdxNumberingListCalculatorCache& cache = *Table().CalculatorCache();
+  std::atomic<int32_t> wrong{0};
+  std::vector<std::thread> readers;
+  for (uint32_t seed = 1; seed <= 4; ++seed)
+    readers.emplace_back([&, seed] {
+      std::mt19937 random(seed);
+      for (int32_t step = 0; step < 400; ++step) {
+        // Mostly forward, as a layout reads, with jumps back that start the count again.
+        const int32_t index = std::uniform_int_distribution<int32_t>(0, count - 1)(random);
+        if (cache.GetRangeListCounters(Paragraph(index)) != expected[static_cast<size_t>(index)]) ++wrong;
+      }
+    });
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(wrong.load(), 0);
 }

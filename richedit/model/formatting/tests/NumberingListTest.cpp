@@ -252,6 +252,32 @@ TEST_F(TdxListsTest, StyleLevelsAreReadThroughTheStyleAndCyclesStop) {
   EXPECT_EQ(&raw->Levels(), &raw->OwnLevels());
 }
 
+// A list style and a paragraph of one list take the list into another document by one rule:
+// both end up in one list there, with an identifier no other list of it has.
+TEST_F(TdxListsTest, AStyleAndAParagraphOfOneListCopyIntoOneListOfTheTarget) {
+  Model.NumberingListStyles()->AddNewStyle(std::make_unique<TdxNumberingListStyle>(&Model, 1, u"Bullets"));
+  TdxNumberingList& source = *Model.NumberingLists()->GetItem(1);
+  TdxDocumentModel target;
+  // The target already holds a list of the same levels under another abstract identifier, and
+  // under the source list's own identifier.
+  auto equalAbstract = std::make_unique<TdxAbstractNumberingList>(&target);
+  equalAbstract->CopyFrom(*source.AbstractNumberingList());
+  equalAbstract->SetId(source.AbstractNumberingList()->Id() + 1);
+  target.AddAbstractNumberingListUsingHistory(std::move(equalAbstract));
+  auto equalList = std::make_unique<TdxNumberingList>(&target, 0);
+  equalList->SetId(source.Id());
+  target.AddNumberingListUsingHistory(std::move(equalList));
+
+  const int32_t style = Model.NumberingListStyles()->GetItem(0)->Copy(&target);
+  const int32_t styleList = target.NumberingListStyles()->GetItem(style)->NumberingListIndex();
+  const int32_t paragraphList = Model.GetNumberingListIndex(&target, 1, INT32_MAX);
+  EXPECT_EQ(styleList, paragraphList);
+  EXPECT_EQ(target.NumberingLists()->Count(), 2);
+  std::set<int32_t> ids;
+  for (int32_t i = 0; i < target.NumberingLists()->Count(); ++i)
+    EXPECT_TRUE(ids.insert(target.NumberingLists()->GetItem(i)->Id()).second) << i;
+}
+
 // Counters
 
 TEST_F(TdxListsTest, CountersFollowLevelsWithRestarts) {

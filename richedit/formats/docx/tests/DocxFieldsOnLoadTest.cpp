@@ -1,0 +1,96 @@
+// The field update after a DOCX load, run by the field engine as every reader runs it.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/core/Stream.h"
+#include "platform/zip/Zip.h"
+#include "richedit/fields/FieldCalculatorService.h"
+#include "richedit/formats/docx/DocxFormat.h"
+#include "richedit/formats/docx/DocxImporter.h"
+#include "richedit/formats/docx/OpenXmlExporter.h"
+#include "richedit/formats/docx/tests/DocxTestSupport.h"
+#include "richedit/model/document/DocumentModel.h"
+#include "richedit/model/document/Field.h"
+#include "richedit/model/document/PieceTable.h"
+
+namespace docx_fields_on_load_test {
+
+using docxtest::kR;
+using docxtest::kW;
+
+// A field as another program writes it: begin, code, separate, result, end.
+std::string ComplexField(const std::string& ACode, const std::string& AResult, bool ALocked = false) {
+  return std::string("<w:r><w:fldChar w:fldCharType=\"begin\"") + (ALocked ? " w:fldLock=\"true\"" : "") +
+         "/></w:r><w:r><w:instrText xml:space=\"preserve\">" + ACode +
+         "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>" + AResult +
+         "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+}
+
+std::vector<uint8_t> FieldsDocx() {
+  const std::string body = "<w:p>" + ComplexField(" DATE \\@ \"yyyy\" ", "xxx") +
+                           ComplexField(" DATE \\@ \"yyyy\" ", "yyy", true) +
+                           ComplexField(" EQ \\f(1,2) ", "zzz") + ComplexField(" PAGE ", "1") + "</w:p>";
+  return docxtest::Package(
+      {{"_rels/.rels",
+        docxtest::Relationships(docxtest::Relation("rId1", kR + "/officeDocument", "word/document.xml"))},
+       {"word/document.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"" + kW +
+                                 "\" xmlns:r=\"" + kR + "\"><w:body>" + body + "</w:body></w:document>"}});
+}
+
+std::string Runs(TdxSimplePieceTable& ATable, int32_t AFrom, int32_t ATo) {
+  std::string result;
+  for (int32_t i = AFrom; i <= ATo; ++i) result += platform::ToUtf8(ATable.GetRunText(i));
+  return result;
+}
+
+// Per field: code | result.
+std::vector<std::string> Fields(TdxDocumentModel& AModel) {
+  auto& table = static_cast<TdxPieceTable&>(*AModel.MainPieceTable());
+  std::vector<std::string> result;
+  for (int32_t i = 0; i < table.Fields().Count(); ++i) {
+    const TdxField& field = *table.Fields()[i];
+    result.push_back(Runs(table, field.Code().Start() + 1, field.Code().End() - 1) + "|" +
+                     Runs(table, field.Result().Start(), field.Result().End() - 1));
+  }
+  return result;
+}
+
+std::string ThisYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return std::to_string(local.tm_year + 1900);
+}
+
+TEST(DocxFieldsOnLoad, FieldsAreUpdatedAsTheImportOptionsSay) {
+  InitializeOpenXmlFormat();
+  TdxDocumentModel model;
+  AddFieldServices(model);
+  const std::vector<uint8_t> bytes = FieldsDocx();
+  platform::MemoryStream stream(bytes);
+  LoadDocumentOpenXmlContent(model, stream);
+  const std::string date = " DATE \\@ \"yyyy\" |";
+  EXPECT_EQ(Fields(model),
+            (std::vector<std::string>{date + ThisYear(), date + "yyy", " EQ \\f(1,2) |zzz", " PAGE |1"}));
+
+  TdxOpenXmlDocumentImporterOptions options;
+  options.UpdateField().SetDate(false);
+  platform::MemoryStream again(bytes);
+  LoadDocumentOpenXmlContent(model, again, &options);
+  EXPECT_EQ(Fields(model),
+            (std::vector<std::string>{date + "xxx", date + "yyy", " EQ \\f(1,2) |zzz", " PAGE |1"}));
+
+  // The page number is saved as it was read, not as the mark of a number still to come.
+  platform::MemoryStream saved;
+  TdxOpenXmlExporter(&model, nullptr).Export(saved);
+  platform::ZipReader package(saved.Data());
+  const std::vector<uint8_t> part = package.Extract(u"word/document.xml");
+  const std::string markup(part.begin(), part.end());
+  EXPECT_EQ(markup.find("<w:t>#</w:t>"), std::string::npos) << markup;
+  EXPECT_NE(markup.find("<w:t>1</w:t>"), std::string::npos) << markup;
+}
+
+}  // namespace docx_fields_on_load_test

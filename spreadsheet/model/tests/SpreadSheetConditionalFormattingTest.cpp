@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/testing/TestSupport.h"
@@ -244,4 +245,181 @@ TEST(TdxSpreadSheetConditionalFormattingStyleViewInfo, TheBarLandsOnThePixelsOfA
   int32_t axis = 0;
   for (int32_t y = 0; y < 20; ++y) axis += canvas->Pixel(50, y) == 0xFF000000u;
   EXPECT_EQ(axis, 15);
+}
+
+namespace {
+
+// One rule of every kind, each with settings other than its defaults, two of them over two areas.
+std::vector<TdxSpreadSheetCustomConditionalFormattingRule*> RulesOfEveryKind(TRuleList& ARules) {
+  using TScaleStopType = TdxSpreadSheetConditionalFormattingRuleCustomScaleStopValueType;
+  using TIconSet = TdxSpreadSheetConditionalFormattingRuleIconSet;
+  const std::vector<TRect> twoAreas{SheetArea(u"A1:A10"), SheetArea(u"C3:D4")};
+  std::vector<TdxSpreadSheetCustomConditionalFormattingRule*> result;
+
+  auto* average = ARules.Add<TAverage>(twoAreas);
+  average->SetComparisonOperator(TAverage::TComparisonOperator::abacoBelowAverageOnStandardDeviation);
+  average->SetStandardDeviationLevel(2);
+  average->SetStopIfTrue(true);
+  average->Style().Brush().SetBackgroundColor(0x123456);
+  result.push_back(average);
+
+  auto* cellIs = ARules.Add<TdxSpreadSheetConditionalFormattingRuleCellIs>(SheetArea(u"A1:B5"));
+  cellIs->SetComparisonOperator(
+      TdxSpreadSheetConditionalFormattingRuleCellIs::TComparisonOperator::cicoBetween);
+  cellIs->SetExpression(u"10");
+  cellIs->SetExpression2(u"=$A$1+1");
+  cellIs->Style().Font().SetStyle({TFontStyle::fsItalic});
+  result.push_back(cellIs);
+
+  auto* formula = ARules.Add<TdxSpreadSheetConditionalFormattingRuleExpression>(SheetArea(u"B2:C3"));
+  formula->SetExpression(u"=A1>5");
+  result.push_back(formula);
+
+  auto* duplicates = ARules.Add<TDuplicates>(SheetArea(u"A1:A6"));
+  duplicates->Style().Font().SetStyle({TFontStyle::fsBold});
+  result.push_back(duplicates);
+  result.push_back(ARules.Add<TdxSpreadSheetConditionalFormattingRuleUniqueValues>(SheetArea(u"E1:E9")));
+
+  auto* bottom = ARules.Add<TdxSpreadSheetConditionalFormattingRuleTopBottomValues>(SheetArea(u"A1:A25"));
+  bottom->SetDirection(TdxSpreadSheetConditionalFormattingRuleTopBottomValuesDirection::tbvdBottom);
+  bottom->SetValueType(TdxSpreadSheetConditionalFormattingRuleTopBottomValuesValueType::tbvvtPercent);
+  bottom->SetValue(15);
+  result.push_back(bottom);
+
+  auto* two = ARules.Add<TdxSpreadSheetConditionalFormattingRuleTwoColorScale>(SheetArea(u"A1:A11"));
+  two->MinValue()->SetColor(0x0000FF);
+  two->MaxValue()->SetValueType(TScaleStopType::cssvtValue);
+  two->MaxValue()->SetValue(platform::Variant(8.0));
+  result.push_back(two);
+
+  auto* three = ARules.Add<TdxSpreadSheetConditionalFormattingRuleThreeColorScale>(twoAreas);
+  three->MiddleValue()->SetValueType(TScaleStopType::cssvtPercentile);
+  three->MiddleValue()->SetValue(platform::Variant(int32_t{40}));
+  three->MaxValue()->SetColor(0x00FF00);
+  result.push_back(three);
+
+  auto* bar = ARules.Add<TdxSpreadSheetConditionalFormattingRuleDataBar>(SheetArea(u"F1:F20"));
+  bar->Style().SetNegativeBarColor(0x0000FF);
+  bar->Style().SetAxisPosition(TdxSpreadSheetConditionalFormattingRuleDataBarAxisPosition::dbapMidpoint);
+  bar->MinValue()->SetValueType(TScaleStopType::cssvtFormula);
+  bar->MinValue()->SetValue(platform::Variant(String(u"=C1+1")));
+  bar->SetShowValue(false);
+  result.push_back(bar);
+
+  // Custom sets of five and of four stops: the record holds no count of them.
+  auto* five = ARules.Add<TIconSet>(SheetArea(u"G1:G10"));
+  five->SetPresetName(u"5Rating");
+  five->Stops(2)->SetValue(platform::Variant(int32_t{45}));
+  five->Stops(1)->SetIconIndex(10);
+  five->SetShowValue(false);
+  result.push_back(five);
+  auto* four = ARules.Add<TIconSet>(SheetArea(u"H1:H10"));
+  four->SetStopCount(4);
+  four->Stops(3)->SetIconIndex(41);
+  four->Stops(0)->SetComparisonOperator(
+      TdxSpreadSheetConditionalFormattingRuleIconSetStop::TComparisonOperator::isscoGreaterThan);
+  result.push_back(four);
+  return result;
+}
+
+std::vector<uint8_t> SavedRules(const TRuleList& ARules) {
+  platform::MemoryStream stream;
+  TcxWriter writer(stream);
+  ARules.SaveToStream(writer);
+  return stream.Data();
+}
+
+void LoadRules(TRuleList& ARules, const std::vector<uint8_t>& AData) {
+  platform::MemoryStream stream(AData);
+  TcxReader reader(stream);
+  ARules.LoadFromStream(reader);
+}
+
+// The offset of the first four bytes that hold AValue, after AFrom.
+size_t FindInteger(const std::vector<uint8_t>& AData, int32_t AValue, size_t AFrom = 0) {
+  for (size_t i = AFrom; i + 4 <= AData.size(); ++i) {
+    int32_t value = 0;
+    for (size_t b = 0; b < 4; ++b) value |= static_cast<int32_t>(AData[i + b]) << (8 * b);
+    if (value == AValue) return i;
+  }
+  return AData.size();
+}
+
+std::vector<uint8_t> WithInteger(std::vector<uint8_t> AData, size_t AOffset, int32_t AValue) {
+  for (size_t b = 0; b < 4; ++b)
+    AData[AOffset + b] = static_cast<uint8_t>(static_cast<uint32_t>(AValue) >> (8 * b));
+  return AData;
+}
+
+}  // namespace
+
+TEST(TdxSpreadSheetCustomConditionalFormatting, EveryKindRoundTripsAndACutRecordChangesNothing) {
+  TSheetEditBook book;
+  auto* copies = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Copies"));
+  TRuleList& target = copies->ConditionalFormatting();
+  for (TdxSpreadSheetCustomConditionalFormattingRule* source :
+       RulesOfEveryKind(book.Sheet->ConditionalFormatting())) {
+    SCOPED_TRACE(std::string(source->ClassName()));
+    const std::vector<uint8_t> record = RuleRecord(*source);
+    TdxSpreadSheetCustomConditionalFormattingRule* copy = LoadRuleRecord(target, record);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->ClassName(), source->ClassName());
+    EXPECT_EQ(RuleRecord(*copy), record);
+    EXPECT_EQ(copy->Areas().ToString(), source->Areas().ToString());
+    EXPECT_EQ(platform::ToUtf8(copy->GetDetails()), platform::ToUtf8(source->GetDetails()));
+    EXPECT_EQ(copy->StopIfTrue(), source->StopIfTrue());
+    if (auto* icons = dynamic_cast<TdxSpreadSheetConditionalFormattingRuleIconSet*>(source)) {
+      auto* copied = static_cast<TdxSpreadSheetConditionalFormattingRuleIconSet*>(copy);
+      ASSERT_EQ(copied->StopCount(), icons->StopCount());
+      for (int32_t i = 0; i < icons->StopCount(); ++i) {
+        EXPECT_EQ(copied->Stops(i)->IconIndex(), icons->Stops(i)->IconIndex()) << i;
+        EXPECT_EQ(copied->Stops(i)->Value(), icons->Stops(i)->Value()) << i;
+      }
+    }
+    // Cut anywhere, the record is refused and the list keeps what it had.
+    const std::vector<uint8_t> before = SavedRules(target);
+    for (size_t cut = 0; cut < record.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      EXPECT_THROW_MESSAGE(LoadRuleRecord(target, std::vector<uint8_t>(record.begin(), record.begin() + cut)),
+                           EdxSpreadSheetReaderError, u"Document is corrupted");
+    }
+    EXPECT_EQ(SavedRules(target), before);
+  }
+}
+
+TEST(TdxSpreadSheetCustomConditionalFormatting, TheWholeListRoundTripsAndCountsTheBytesCannotHoldAreRefused) {
+  TSheetEditBook book;
+  TRuleList& rules = book.Sheet->ConditionalFormatting();
+  RulesOfEveryKind(rules);
+  const std::vector<uint8_t> saved = SavedRules(rules);
+  auto* copies = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Copies"));
+  TRuleList& target = copies->ConditionalFormatting();
+  target.Add<TDuplicates>(SheetArea(u"Z9"));
+  const std::vector<uint8_t> before = SavedRules(target);
+  for (size_t cut = 0; cut < saved.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    EXPECT_THROW_MESSAGE(LoadRules(target, std::vector<uint8_t>(saved.begin(), saved.begin() + cut)),
+                         EdxSpreadSheetReaderError, u"Document is corrupted");
+  }
+  EXPECT_EQ(SavedRules(target), before);
+  LoadRules(target, saved);
+  ASSERT_EQ(target.RuleCount(), rules.RuleCount());
+  EXPECT_EQ(SavedRules(target), saved);
+
+  // The first rule covers A1:A10 and C3:D4: its area count, 2, comes right before A1:A10.
+  const std::vector<uint8_t> firstArea{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0};
+  const auto found = std::search(saved.begin(), saved.end(), firstArea.begin(), firstArea.end());
+  ASSERT_NE(found, saved.end());
+  const size_t areaCount = static_cast<size_t>(found - saved.begin()) - 4;
+  ASSERT_EQ(FindInteger(saved, 2, areaCount), areaCount);
+  const size_t ruleCount = 4;  // after the list's marker
+  ASSERT_EQ(FindInteger(saved, rules.RuleCount(), ruleCount), ruleCount);
+  for (auto [name, data] : {std::pair{"areas past the record", WithInteger(saved, areaCount, 0x10000000)},
+                            std::pair{"a negative area count", WithInteger(saved, areaCount, -1)},
+                            std::pair{"rules past the stream", WithInteger(saved, ruleCount, 0x7FFFFFFF)},
+                            std::pair{"a negative rule count", WithInteger(saved, ruleCount, -3)}}) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW_MESSAGE(LoadRules(target, data), EdxSpreadSheetReaderError, u"Document is corrupted");
+    EXPECT_EQ(SavedRules(target), saved);
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Stream.h"
 #include "platform/core/String.h"
+#include "platform/core/Variant.h"
 
 // The versioned binary writer and reader of native records: 4-byte little-endian integers,
 // 2-byte words, 1-byte Booleans and bytes, 8-byte doubles, wide strings as a 4-byte count of
@@ -22,7 +23,12 @@ class TcxWriter {
   void WriteInteger(int32_t AValue);
   void WriteInt64(int64_t AValue);
   void WriteDouble(double AValue);
+  void WriteSingle(float AValue);
   void WriteWideString(StringView AValue);
+  // A tag byte and its payload: 0 null, 13 empty, 8/9 false/true, 2/3/4/19 integers of 1, 2, 4
+  // and 8 bytes, 5 a double as a 10-byte extended number, 17 a date-time as a double, 18 a wide
+  // string; an error value is written as its text in 8-bit form (tag 6 or 12).
+  void WriteVariant(const platform::Variant& AValue);
   void WriteBuffer(const void* AData, int64_t ACount) { FStream.WriteBuffer(AData, ACount); }
 
  private:
@@ -47,7 +53,11 @@ class TcxReader {
   int32_t ReadInteger();
   int64_t ReadInt64();
   double ReadDouble();
+  float ReadSingle();
   String ReadWideString();
+  // Reads what WriteVariant wrote, and singles (15), currency (16) and 8-bit text (6, 12, read
+  // as Latin-1). Arrays (1) and unknown tags raise the stream read error.
+  platform::Variant ReadVariant();
   // Reads ALength UTF-16 units (ALength <= 0 gives the empty text) after checking the data holds them.
   String ReadWideChars(int32_t ALength);
   void ReadBuffer(void* AData, int64_t ACount) { FStream.ReadBuffer(AData, ACount); }

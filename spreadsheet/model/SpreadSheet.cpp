@@ -10,6 +10,7 @@
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/Protection.h"
+#include "spreadsheet/model/SharedImages.h"
 #include "spreadsheet/model/SharedStrings.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetDefaultCellStyle.h"
@@ -74,6 +75,7 @@ void TdxCustomSpreadSheet::CreateSubObjects() {
   FDefaultCellStyle = std::make_unique<TdxSpreadSheetDefaultCellStyle>(FDefaultCellStyleOwner.get(),
                                                                        FCellStyles->DefaultStyle());
   FStringTable = std::make_unique<TdxSpreadSheetSharedStringTable>(&FCellStyles->Fonts());
+  FSharedImages = std::make_unique<TdxSpreadSheetSharedImages>();
   FFormatSettings = std::make_unique<TdxSpreadSheetControlFormatSettings>(this);
   FHistory = std::make_unique<TdxSpreadSheetHistory>(this);
   FClipboardArea = std::make_unique<TdxSpreadSheetClipboardArea>();
@@ -93,6 +95,7 @@ void TdxCustomSpreadSheet::DestroySubObjects() {
   FDefinedNames.reset();
   FFormulaController.reset();
   FStringTable.reset();
+  FSharedImages.reset();
   FDefaultCellStyle.reset();
   FDefaultCellStyleOwner.reset();
   FCellStyles.reset();

@@ -22,6 +22,7 @@ class TdxSpreadSheetCellStyleHandle;
 class TdxSpreadSheetDefaultCellStyle;
 class TdxSpreadSheetDefinedNames;
 class TdxSpreadSheetDefaultCellStyleOwner;
+class TdxSpreadSheetSharedImages;
 class TdxSpreadSheetSharedStringTable;
 class TdxSpreadSheetControlFormatSettings;
 class TdxSpreadSheetFormulaController;
@@ -155,6 +156,8 @@ class TdxCustomSpreadSheet {
   TdxSpreadSheetCellStyles& CellStyles() { return *FCellStyles; }
   TdxSpreadSheetDefaultCellStyle& DefaultCellStyle() { return *FDefaultCellStyle; }
   TdxSpreadSheetSharedStringTable& StringTable() { return *FStringTable; }
+  // The pictures of the floating objects, each distinct picture once.
+  TdxSpreadSheetSharedImages& SharedImages() { return *FSharedImages; }
   TdxSpreadSheetControlFormatSettings& FormatSettings() { return *FFormatSettings; }
   TdxSpreadSheetFormulaController& FormulaController() { return *FFormulaController; }
   TdxSpreadSheetHistory& History() { return *FHistory; }
@@ -200,6 +203,8 @@ class TdxCustomSpreadSheet {
   platform::MulticastEvent<TdxCustomSpreadSheet&> OnLayoutChanged;
   platform::MulticastEvent<TdxCustomSpreadSheet&> OnModifiedChanged;
   platform::MulticastEvent<TdxCustomSpreadSheet&> OnHistoryChanged;
+  // The selection of a worksheet changed (once per outermost bracket of the selection).
+  platform::MulticastEvent<TdxCustomSpreadSheet&, TdxSpreadSheetTableView&> OnSelectionChanged;
 
   // Called by the history whenever its lists change.
   void DoHistoryChanged();
@@ -270,6 +275,7 @@ class TdxCustomSpreadSheet {
   std::unique_ptr<TdxSpreadSheetDefaultCellStyleOwner> FDefaultCellStyleOwner;
   std::unique_ptr<TdxSpreadSheetDefaultCellStyle> FDefaultCellStyle;
   std::unique_ptr<TdxSpreadSheetSharedStringTable> FStringTable;
+  std::unique_ptr<TdxSpreadSheetSharedImages> FSharedImages;
   TdxSpreadSheetViewList FSheets;
   std::vector<TdxSpreadSheetCustomView*> FVisibleSheets;                           // not owned
   mutable std::unordered_map<String, TdxSpreadSheetCustomView*> FSheetsByCaption;  // not owned

@@ -98,9 +98,15 @@ TdxSpreadSheetCell* TdxSpreadSheetCellHelper::ReadRef(TcxReader& AReader, TdxSpr
   int64_t row = AReader.ReadInteger();
   if (column >= 0) column += AAnchorColumn;
   if (row >= 0) row += AAnchorRow;
+  return CellAt(row, column, AView);
+}
+
+TdxSpreadSheetCell* TdxSpreadSheetCellHelper::CellAt(int64_t ARow, int64_t AColumn,
+                                                     TdxSpreadSheetTableView* AView) {
   // A position off the grid is no cell: the record came from elsewhere.
-  if (column > dxSpreadSheetMaxColumnIndex || row > dxSpreadSheetMaxRowIndex) return nullptr;
-  return GetCell(static_cast<int32_t>(row), static_cast<int32_t>(column), AView);
+  if (AColumn < 0 || ARow < 0 || AColumn > dxSpreadSheetMaxColumnIndex || ARow > dxSpreadSheetMaxRowIndex)
+    return nullptr;
+  return GetCell(static_cast<int32_t>(ARow), static_cast<int32_t>(AColumn), AView);
 }
 
 // --- anchor point and transform ----------------------------------------------------------------
@@ -135,11 +141,24 @@ void TdxSpreadSheetContainerAnchorPoint::SaveToStream(TcxWriter& AWriter) const 
 }
 
 void TdxSpreadSheetContainerAnchorPoint::LoadFromStream(TcxReader& AReader) {
-  SetCell(TdxSpreadSheetCellHelper::ReadRef(AReader, FOwner->Parent(), 0, 0));
-  FFixedToCell = AReader.ReadBoolean();
-  const int32_t x = AReader.ReadInteger();
-  const int32_t y = AReader.ReadInteger();
-  SetOffset(TPoint{x, y});
+  ApplyRecord(ReadRecord(AReader));
+}
+
+TdxSpreadSheetContainerAnchorPoint::TRecord TdxSpreadSheetContainerAnchorPoint::ReadRecord(
+    TcxReader& AReader) {
+  TRecord record;
+  record.Column = AReader.ReadInteger();
+  record.Row = AReader.ReadInteger();
+  record.FixedToCell = AReader.ReadBoolean();
+  record.Offset.X = AReader.ReadInteger();
+  record.Offset.Y = AReader.ReadInteger();
+  return record;
+}
+
+void TdxSpreadSheetContainerAnchorPoint::ApplyRecord(const TRecord& ARecord) {
+  SetCell(TdxSpreadSheetCellHelper::CellAt(ARecord.Row, ARecord.Column, FOwner->Parent()));
+  FFixedToCell = ARecord.FixedToCell;
+  SetOffset(ARecord.Offset);
 }
 
 void TdxSpreadSheetContainerTransform::Changed() { FOwner->Changed({CC::ccTransform}); }
@@ -358,6 +377,33 @@ void TdxSpreadSheetContainerCalculator::ScaleBySteps(int32_t AHorzSteps, int32_t
   ModifyBounds(-dx, -dy, dx, dy);
 }
 
+TRect TdxSpreadSheetContainerCalculator::CheckBounds(const TRect& ABounds) {
+  TRect r = ABounds;
+  const int32_t dx = r.Left < 0 ? -r.Left : 0, dy = r.Top < 0 ? -r.Top : 0;
+  r = TRect{ClampToInt32(static_cast<int64_t>(r.Left) + dx), ClampToInt32(static_cast<int64_t>(r.Top) + dy),
+            ClampToInt32(static_cast<int64_t>(r.Right) + dx),
+            ClampToInt32(static_cast<int64_t>(r.Bottom) + dy)};
+  return r;
+}
+
+// --- view info ---------------------------------------------------------------------------------
+
+namespace {
+TdxSpreadSheetContainerViewInfoFactory& ContainerViewInfoFactory() {
+  static TdxSpreadSheetContainerViewInfoFactory factory;
+  return factory;
+}
+}  // namespace
+
+void dxSpreadSheetSetContainerViewInfoFactory(TdxSpreadSheetContainerViewInfoFactory AFactory) {
+  ContainerViewInfoFactory() = std::move(AFactory);
+}
+
+std::unique_ptr<IdxSpreadSheetContainerViewInfo> TdxSpreadSheetContainer::CreateViewInfo() {
+  const TdxSpreadSheetContainerViewInfoFactory& factory = ContainerViewInfoFactory();
+  return factory ? factory(*this) : nullptr;
+}
+
 // --- container ---------------------------------------------------------------------------------
 
 TdxSpreadSheetContainer::TdxSpreadSheetContainer() = default;
@@ -571,7 +617,7 @@ bool TdxSpreadSheetContainer::KeepAspectRatio() const {
   return FRestrictions.Contains(CR::crNoChangeAspectUsingCornerHandles);
 }
 
-void TdxSpreadSheetContainer::SaveToStream(TcxWriter& AWriter) const {
+void TdxSpreadSheetContainer::SaveToStream(TcxWriter& AWriter, bool /*AWithContent*/) const {
   AWriter.WriteWord(static_cast<uint16_t>(FAnchorType));
   AWriter.WriteWord(kRecordVersion);
   FAnchorPoint1->SaveToStream(AWriter);
@@ -592,47 +638,80 @@ void TdxSpreadSheetContainer::SaveToStream(TcxWriter& AWriter) const {
   }
 }
 
-void TdxSpreadSheetContainer::LoadFromStream(TcxReader& AReader) {
-  BeginChanging();
+void TdxSpreadSheetContainer::LoadFromStream(TcxReader& AReader, bool AWithContent) {
+  AT type = AT::catAbsolute;
+  std::function<void()> apply;
+  try {
+    const uint16_t stored = AReader.ReadWord();
+    if (stored > static_cast<uint16_t>(AT::catTwoCell))
+      throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidAnchorDefinition));
+    type = static_cast<AT>(stored);
+    const uint16_t version = AReader.ReadWord();
+    apply = DoLoadFromStream(AReader, version, AWithContent);
+  } catch (const EdxSpreadSheetError&) {
+    throw;
+  } catch (const platform::Exception&) {
+    // Short data, a count the bytes cannot hold, a picture that does not decode.
+    throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorDocumentIsCorrupted));
+  }
+  ++FLoadingCount;
   platform::TryFinally(
       [&] {
-        const uint16_t type = AReader.ReadWord();
-        if (type > static_cast<uint16_t>(AT::catTwoCell))
-          throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidAnchorDefinition));
-        AReader.ReadWord();  // the record version: nothing depends on it yet
-        SetAnchorType(static_cast<AT>(type));
-        DoLoadFromStream(AReader);
+        BeginChanging();
+        platform::TryFinally(
+            [&] {
+              SetAnchorType(type);
+              apply();
+            },
+            [&] { EndChanging(); });
       },
-      [&] { EndChanging(); });
+      [&] { --FLoadingCount; });
 }
 
-void TdxSpreadSheetContainer::DoLoadFromStream(TcxReader& AReader) {
-  FAnchorPoint1->LoadFromStream(AReader);
-  FAnchorPoint2->LoadFromStream(AReader);
-  FDescription = AReader.ReadWideString();
-  SetName(AReader.ReadWideString());
-  FTitle = AReader.ReadWideString();
-  SetVisible(AReader.ReadBoolean());
-  FTransform->LoadFromStream(AReader);
+std::function<void()> TdxSpreadSheetContainer::DoLoadFromStream(TcxReader& AReader, uint16_t /*AVersion*/,
+                                                                bool /*AWithContent*/) {
+  const TdxSpreadSheetContainerAnchorPoint::TRecord point1 =
+      TdxSpreadSheetContainerAnchorPoint::ReadRecord(AReader);
+  const TdxSpreadSheetContainerAnchorPoint::TRecord point2 =
+      TdxSpreadSheetContainerAnchorPoint::ReadRecord(AReader);
+  String description = AReader.ReadWideString();
+  String name = AReader.ReadWideString();
+  String title = AReader.ReadWideString();
+  const bool visible = AReader.ReadBoolean();
+  const bool flipH = AReader.ReadBoolean();
+  const bool flipV = AReader.ReadBoolean();
+  const double angle = AReader.ReadDouble();
   TdxSpreadSheetContainerRestrictions restrictions;
   for (CR restriction :
        {CR::crNoCrop, CR::crNoMove, CR::crNoResize, CR::crNoRotation, CR::crNoChangeAspectUsingCornerHandles})
     if (AReader.ReadBoolean()) restrictions.Include(restriction);
-  FRestrictions = restrictions;
-  std::unique_ptr<TdxSpreadSheetHyperlink> hyperlink;
+  // Read aside, so that a bad record leaves the hyperlink the object had; the step below is run
+  // once and takes it over.
+  auto hyperlink = std::make_shared<std::unique_ptr<TdxSpreadSheetHyperlink>>();
   if (AReader.Version() > 6 && AReader.ReadBoolean()) {
     if (FParent == nullptr)
       throw EdxSpreadSheetReaderError(platform::GetResourceString(sdxErrorInvalidDocumentType));
-    // Read aside, so that a bad record leaves the hyperlink the object had.
-    hyperlink = std::make_unique<TdxSpreadSheetHyperlink>(&FParent->Hyperlinks());
-    hyperlink->FContainer = this;
-    hyperlink->FArea = cxInvalidRect;
-    hyperlink->LoadFromStream(AReader);
+    *hyperlink = std::make_unique<TdxSpreadSheetHyperlink>(&FParent->Hyperlinks());
+    (*hyperlink)->FContainer = this;
+    (*hyperlink)->FArea = cxInvalidRect;
+    (*hyperlink)->LoadFromStream(AReader);
   }
-  if (hyperlink || FHyperlink) {
-    FHyperlink = std::move(hyperlink);
-    Changed({CC::ccContent});
-  }
+  return [=, this] {
+    FAnchorPoint1->ApplyRecord(point1);
+    FAnchorPoint2->ApplyRecord(point2);
+    FDescription = description;
+    SetName(name);
+    FTitle = title;
+    SetVisible(visible);
+    FTransform->SetFlipHorizontally(flipH);
+    FTransform->SetFlipVertically(flipV);
+    FTransform->SetRotationAngle(angle);
+    FRestrictions = restrictions;
+    if (*hyperlink || FHyperlink) {
+      FHyperlink = std::move(*hyperlink);
+      Changed({CC::ccContent});
+    }
+  };
 }
 
 TdxSpreadSheetHyperlink* TdxSpreadSheetContainer::AttachHyperlink() {
@@ -642,81 +721,6 @@ TdxSpreadSheetHyperlink* TdxSpreadSheetContainer::AttachHyperlink() {
   return FHyperlink.get();
 }
 
-// --- comment -----------------------------------------------------------------------------------
-
-void TdxSpreadSheetCommentContainer::SetCell(TdxSpreadSheetCell* AValue) {
-  if (AValue == FCell) return;
-  if (AValue != nullptr) {
-    if (AValue->View() != FParent) RaiseInvalidAnchorCell(AValue);
-    if (TdxSpreadSheetCommentContainer* other = FParent->Containers().FindCommentContainer(AValue);
-        other != nullptr && other != this && other->Cell() == AValue)
-      throw EdxSpreadSheetError(platform::Format(platform::GetResourceString(sdxErrorCommentAlreadyExists),
-                                                 {TdxSpreadSheetCellHelper::EncodeRefAsString(AValue)}));
-  }
-  if (FParent != nullptr) FParent->Containers().RemoveCommentFromIndex(this);
-  FCell = AValue;
-  if (FParent != nullptr && FCell != nullptr) FParent->Containers().AddCommentToIndex(this);
-  Changed({CC::ccContent});
-}
-
-void TdxSpreadSheetCommentContainer::DoAssignContent(const TdxSpreadSheetContainer& ASource) {
-  if (const auto* source = dynamic_cast<const TdxSpreadSheetCommentContainer*>(&ASource)) {
-    SetText(source->FText);
-    SetAuthor(source->FAuthor);
-  }
-}
-
-void TdxSpreadSheetCommentContainer::SetText(const String& AValue) {
-  if (AValue == FText) return;
-  FText = AValue;
-  Changed({CC::ccContent});
-}
-
-void TdxSpreadSheetCommentContainer::SetAuthor(const String& AValue) {
-  if (AValue == FAuthor) return;
-  FAuthor = AValue;
-  Changed({CC::ccContent});
-}
-
-TRect TdxSpreadSheetCommentContainer::GetDefaultPosition(TdxSpreadSheetTableView* AView,
-                                                         TdxSpreadSheetCell* ACell) {
-  const TRect cell =
-      TdxSpreadSheetContainerCalculator::CellBounds(AView, ACell->RowIndex(), ACell->ColumnIndex());
-  const int32_t top = std::max(cell.Top - 10, 0);
-  return TRect{cell.Right + 15, top, cell.Right + 145, top + 75};
-}
-
-void TdxSpreadSheetCommentContainer::CellRemoving(TdxSpreadSheetCell* ACell) {
-  TdxSpreadSheetContainer::CellRemoving(ACell);
-  if (ACell == FCell && FParent != nullptr) {
-    FParent->Containers().RemoveCommentFromIndex(this);
-    FCell = nullptr;
-  }
-}
-
-void TdxSpreadSheetCommentContainer::DoSetParent(TdxSpreadSheetTableView* AValue) {
-  if (FParent != nullptr) FParent->Containers().RemoveCommentFromIndex(this);
-  FCell = nullptr;
-  TdxSpreadSheetContainer::DoSetParent(AValue);
-}
-
-void TdxSpreadSheetCommentContainer::SaveToStream(TcxWriter& AWriter) const {
-  TdxSpreadSheetContainer::SaveToStream(AWriter);
-  TdxSpreadSheetCellHelper::WriteRef(AWriter, FCell, 0, 0);
-  AWriter.WriteWideString(FText);
-  AWriter.WriteWideString(FAuthor);
-}
-
-void TdxSpreadSheetCommentContainer::DoLoadFromStream(TcxReader& AReader) {
-  TdxSpreadSheetContainer::DoLoadFromStream(AReader);
-  TdxSpreadSheetCell* cell = TdxSpreadSheetCellHelper::ReadRef(AReader, FParent, 0, 0);
-  String text = AReader.ReadWideString();
-  String author = AReader.ReadWideString();
-  SetCell(cell);
-  SetText(text);
-  SetAuthor(author);
-}
-
 // --- classes -----------------------------------------------------------------------------------
 
 namespace {
@@ -724,7 +728,10 @@ namespace {
 std::map<std::string, TdxSpreadSheetContainerClass, std::less<>>& ContainersRegisteredClasses() {
   static std::map<std::string, TdxSpreadSheetContainerClass, std::less<>> classes{
       {"TdxSpreadSheetContainer", &dxSpreadSheetContainerFactory<TdxSpreadSheetContainer>},
-      {"TdxSpreadSheetCommentContainer", &dxSpreadSheetContainerFactory<TdxSpreadSheetCommentContainer>}};
+      {"TdxSpreadSheetCommentContainer", &dxSpreadSheetContainerFactory<TdxSpreadSheetCommentContainer>},
+      {"TdxSpreadSheetPictureContainer", &dxSpreadSheetContainerFactory<TdxSpreadSheetPictureContainer>},
+      {"TdxSpreadSheetShapeContainer", &dxSpreadSheetContainerFactory<TdxSpreadSheetShapeContainer>},
+      {"TdxSpreadSheetTextBoxContainer", &dxSpreadSheetContainerFactory<TdxSpreadSheetTextBoxContainer>}};
   return classes;
 }
 
@@ -777,6 +784,7 @@ std::unique_ptr<TdxSpreadSheetContainer> TdxSpreadSheetContainers::Extract(
   if (auto* comment = dynamic_cast<TdxSpreadSheetCommentContainer*>(AContainer))
     RemoveCommentFromIndex(comment);
   FBoundsStorage.erase(AContainer);
+  if (FOwner->FocusedContainer() == AContainer) FOwner->SetFocusedContainer(nullptr);
   std::unique_ptr<TdxSpreadSheetContainer> result = std::move(FItems[static_cast<size_t>(index)]);
   FItems.erase(FItems.begin() + index);
   FOwner->AddChanges({TdxSpreadSheetChange::sscLayout, TdxSpreadSheetChange::sscModified});
@@ -795,6 +803,7 @@ void TdxSpreadSheetContainers::Move(TdxSpreadSheetContainer* AContainer, int32_t
 
 TdxSpreadSheetContainer* TdxSpreadSheetContainers::Add(TdxSpreadSheetContainerClass AClass) {
   std::unique_ptr<TdxSpreadSheetContainer> object = AClass();
+  object->FParent = FOwner;  // the object's parts are made for the sheet's workbook
   object->Initialize();
   TdxSpreadSheetContainer* result = Insert(std::move(object), Count());
   if (TdxSpreadSheetHistory* history = AcceptingHistory(FOwner))
@@ -1064,6 +1073,7 @@ void TdxSpreadSheetHistoryCustomContainerCommand::LoadState(TdxSpreadSheetContai
 
 void TdxSpreadSheetHistoryCustomContainerCommand::Create() {
   std::unique_ptr<TdxSpreadSheetContainer> object = FClass();
+  object->FParent = FList->Owner();
   object->Initialize();
   FList->Insert(std::move(object), FIndex);
 }

@@ -12,6 +12,7 @@
 #include "platform/core/Set.h"
 #include "platform/core/String.h"
 #include "spreadsheet/model/Rect.h"
+#include "spreadsheet/model/SpreadSheetDrawingObjects.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 
 class TcxReader;
@@ -20,6 +21,7 @@ class TdxSpreadSheetCell;
 class TdxSpreadSheetContainer;
 class TdxSpreadSheetContainers;
 class TdxSpreadSheetCommentContainer;
+class TdxSpreadSheetCustomTextBox;
 class TdxSpreadSheetHistoryChangeContainerCommand;
 class TdxSpreadSheetHyperlink;
 class TdxSpreadSheetTableView;
@@ -60,6 +62,9 @@ class TdxSpreadSheetCellHelper {
                        int32_t AAnchorRow);
   static TdxSpreadSheetCell* ReadRef(TcxReader& AReader, TdxSpreadSheetTableView* AView,
                                      int32_t AAnchorColumn, int32_t AAnchorRow);
+  // The cell at a position read from a record: none off the grid, else the sheet's, made when
+  // missing.
+  static TdxSpreadSheetCell* CellAt(int64_t ARow, int64_t AColumn, TdxSpreadSheetTableView* AView);
 };
 
 // A corner of a floating object tied to a cell of the object's own sheet, with a pixel offset
@@ -81,6 +86,17 @@ class TdxSpreadSheetContainerAnchorPoint {
   void Assign(const TdxSpreadSheetContainerAnchorPoint& ASource);
   void SaveToStream(TcxWriter& AWriter) const;
   void LoadFromStream(TcxReader& AReader);
+
+  // The point's record read aside (a short record raises, nothing changes) and taken over, the
+  // cell found, or made, on the object's sheet only then.
+  struct TRecord {
+    int64_t Column = -1;
+    int64_t Row = -1;
+    bool FixedToCell = true;
+    TPoint Offset{0, 0};
+  };
+  static TRecord ReadRecord(TcxReader& AReader);
+  void ApplyRecord(const TRecord& ARecord);
 
  private:
   friend class TdxSpreadSheetContainer;
@@ -109,6 +125,7 @@ class TdxSpreadSheetContainerTransform {
   void LoadFromStream(TcxReader& AReader);
 
  private:
+  friend class TdxSpreadSheetContainer;
   void Changed();
   TdxSpreadSheetContainer* FOwner;  // not owned
   bool FFlipHorizontally = false;
@@ -131,6 +148,9 @@ class TdxSpreadSheetContainerCalculator {
   // the object is turned by more than 45 degrees either way from level.
   virtual TRect AdjustBoundsForRotation(const TRect& ABounds, bool AInverse);
   virtual bool GetAnchorCells(const TRect& ABounds, TdxSpreadSheetCell*& ACell1, TdxSpreadSheetCell*& ACell2);
+  // The rectangle moved, keeping its size, so that it starts inside the sheet (left and top not
+  // below 0).
+  virtual TRect CheckBounds(const TRect& ABounds);
   // Edge deltas added to the current bounds, then the anchors set from them.
   void ModifyBounds(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom);
   // Keyboard resizing about the centre by steps of a tenth of the size.
@@ -144,6 +164,26 @@ class TdxSpreadSheetContainerCalculator {
   TPoint AnchorPosition(const TdxSpreadSheetContainerAnchorPoint& APoint);
   TdxSpreadSheetContainer* FOwner;  // not owned
 };
+
+// The size of a measured text, in pixels.
+struct TdxSpreadSheetTextExtent {
+  double Width = 0;
+  double Height = 0;
+};
+
+// What the view layer's painted element of a floating object tells the model: the size of a text
+// box's text, measured with its font, at most AWidth wide and wrapped to it with AWordWrap
+// (AWidth < 0: unbounded). The view installs the factory (dxSpreadSheetSetContainerViewInfoFactory);
+// without a view no text is measured and automatic sizing keeps the size an object has.
+class IdxSpreadSheetContainerViewInfo {
+ public:
+  virtual ~IdxSpreadSheetContainerViewInfo() = default;
+  virtual TdxSpreadSheetTextExtent MeasureText(const TdxSpreadSheetCustomTextBox& ATextBox, int32_t AWidth,
+                                               bool AWordWrap) = 0;
+};
+using TdxSpreadSheetContainerViewInfoFactory =
+    std::function<std::unique_ptr<IdxSpreadSheetContainerViewInfo>(TdxSpreadSheetContainer&)>;
+void dxSpreadSheetSetContainerViewInfoFactory(TdxSpreadSheetContainerViewInfoFactory AFactory);
 
 // Makes a floating object of one class; the history re-creates objects through it.
 using TdxSpreadSheetContainerClass = std::unique_ptr<TdxSpreadSheetContainer> (*)();
@@ -211,10 +251,12 @@ class TdxSpreadSheetContainer {
   // looked up again in this one). One change of the object.
   void AssignContent(const TdxSpreadSheetContainer& ASource, const TRect& ABounds);
 
-  void Changed(const TdxSpreadSheetContainerChanges& AChanges);
+  virtual void Changed(const TdxSpreadSheetContainerChanges& AChanges);
   // The sheet is about to free ACell: an object anchored to it becomes absolute where it is.
   virtual void CellRemoving(TdxSpreadSheetCell* ACell);
-  bool IsAnchorCell(const TdxSpreadSheetCell* ACell) const;
+  virtual bool IsAnchorCell(const TdxSpreadSheetCell* ACell) const;
+  // The view layer's element of the object (none without a view).
+  virtual std::unique_ptr<IdxSpreadSheetContainerViewInfo> CreateViewInfo();
 
   virtual bool CanFocusViaKeyboard() const { return FVisible; }
   virtual bool CanClone() const { return true; }
@@ -226,10 +268,15 @@ class TdxSpreadSheetContainer {
 
   // The native record: anchor type, record version, both anchor points, texts, visibility,
   // transform, restrictions, the hyperlink flag and the hyperlink; the concrete classes append
-  // their own data. A record of a stream older than version 7 has no hyperlink fields.
-  virtual void SaveToStream(TcxWriter& AWriter) const;
-  // A bad record raises the reader's error; inside one change of the object.
-  void LoadFromStream(TcxReader& AReader);
+  // their own data. A record of a stream older than version 7 has no hyperlink fields. Without
+  // content, pictures and texts are left out (the records of gestures that only move and size).
+  virtual void SaveToStream(TcxWriter& AWriter, bool AWithContent = true) const;
+  // The whole record is read first: a bad one (counts or lengths the bytes cannot hold, a record
+  // cut short) raises "Document is corrupted" and leaves the object as it was; then it is taken
+  // over inside one change of the object.
+  void LoadFromStream(TcxReader& AReader, bool AWithContent = true);
+  // Within LoadFromStream's taking over.
+  bool IsLoading() const { return FLoadingCount > 0; }
 
  protected:
   friend class TdxSpreadSheetContainers;
@@ -245,7 +292,9 @@ class TdxSpreadSheetContainer {
   // What a concrete class adds to AssignContent (its own data, not its cells).
   virtual void DoAssignContent(const TdxSpreadSheetContainer& /*ASource*/) {}
   virtual void DoChanged(const TdxSpreadSheetContainerChanges& AChanges);
-  virtual void DoLoadFromStream(TcxReader& AReader);
+  // Reads the class's part of the record aside, without changing the object, and gives back the
+  // step that takes it over. AVersion is the record's version word.
+  virtual std::function<void()> DoLoadFromStream(TcxReader& AReader, uint16_t AVersion, bool AWithContent);
   virtual void DoSetParent(TdxSpreadSheetTableView* AValue);
 
   std::unique_ptr<TdxSpreadSheetContainerAnchorPoint> FAnchorPoint1;
@@ -261,6 +310,7 @@ class TdxSpreadSheetContainer {
   String FTitle;
   std::unique_ptr<TdxSpreadSheetContainerTransform> FTransform;
   int32_t FUpdateCount = 0;
+  int32_t FLoadingCount = 0;
   int32_t FChangingCount = 0;
   bool FChangingAction = false;
   // The command the open change recorded; owned by the history, known only inside the change.
@@ -268,43 +318,9 @@ class TdxSpreadSheetContainer {
   bool FVisible = true;
 };
 
-// The model side of a cell comment: a floating object bound to one cell of its sheet, found
-// through the sheet's comments index. It cannot be rotated and is not a keyboard stop.
-class TdxSpreadSheetCommentContainer : public TdxSpreadSheetContainer {
- public:
-  TdxSpreadSheetContainerClass ClassType() const override {
-    return &dxSpreadSheetContainerFactory<TdxSpreadSheetCommentContainer>;
-  }
-  TdxSpreadSheetCell* Cell() const { return FCell; }
-  // Raises EdxSpreadSheetError for a cell of another sheet and for a cell that has a comment.
-  void SetCell(TdxSpreadSheetCell* AValue);
-  const String& Text() const { return FText; }
-  void SetText(const String& AValue);
-  const String& Author() const { return FAuthor; }
-  void SetAuthor(const String& AValue);
-  // Right of the cell: 15 to 145 pixels past its right edge, from 10 pixels above its top.
-  static TRect GetDefaultPosition(TdxSpreadSheetTableView* AView, TdxSpreadSheetCell* ACell);
-
-  void CellRemoving(TdxSpreadSheetCell* ACell) override;
-  bool CanFocusViaKeyboard() const override { return false; }
-  bool CanClone() const override { return false; }
-  bool IsTransformSupported() const override { return false; }
-  void SaveToStream(TcxWriter& AWriter) const override;
-
- protected:
-  friend class TdxSpreadSheetContainers;
-  void DoAssignContent(const TdxSpreadSheetContainer& ASource) override;
-  void DoLoadFromStream(TcxReader& AReader) override;
-  void DoSetParent(TdxSpreadSheetTableView* AValue) override;
-
- private:
-  TdxSpreadSheetCell* FCell = nullptr;  // not owned
-  String FText;
-  String FAuthor;
-};
-
 // The class of a floating object by the name stored before its record in copied data; none for a
-// name the model cannot make. The view layer adds its classes (pictures, shapes, text boxes).
+// name the model cannot make. The comment, picture, shape and text-box containers are known from
+// the start.
 TdxSpreadSheetContainerClass dxSpreadSheetFindContainerClass(std::string_view AName);
 void dxSpreadSheetRegisterContainerClass(std::string_view AName, TdxSpreadSheetContainerClass AClass);
 
@@ -467,3 +483,5 @@ class TdxSpreadSheetHistoryChangeContainerIndexCommand : public TdxSpreadSheetHi
   void Exchange();
   int32_t FNewIndex;
 };
+
+#include "spreadsheet/model/SpreadSheetShapeContainers.h"  // the concrete kinds, which build on the above

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/TryFinally.h"
 #include "spreadsheet/model/BinaryStream.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheet.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
 #include "spreadsheet/model/SpreadSheetTableView.h"
@@ -95,19 +97,9 @@ void TdxSpreadSheetHistoryAction::Replay(bool AUndo) {
 std::vector<uint8_t> dxSpreadSheetSaveSelection(TdxSpreadSheetCustomView* AView) {
   auto* view = dynamic_cast<TdxSpreadSheetTableView*>(AView);
   if (view == nullptr) return {};
-  const TdxSpreadSheetTableViewSelection& selection = view->Selection();
   platform::MemoryStream stream;
   TcxWriter writer(stream);
-  writer.WriteInteger(selection.Count());
-  for (int32_t i = 0; i < selection.Count(); ++i) {
-    const TRect& area = selection.Items(i);
-    writer.WriteInteger(area.Left);
-    writer.WriteInteger(area.Top);
-    writer.WriteInteger(area.Right);
-    writer.WriteInteger(area.Bottom);
-  }
-  writer.WriteInteger(selection.FocusedRow());
-  writer.WriteInteger(selection.FocusedColumn());
+  view->Selection().SaveToStream(writer);
   return stream.Data();
 }
 
@@ -116,34 +108,13 @@ void dxSpreadSheetLoadSelection(TdxSpreadSheetCustomView* AView, const std::vect
   if (view == nullptr || AData.empty()) return;
   platform::MemoryStream stream(AData);
   TcxReader reader(stream);
-  const int32_t count = reader.ReadInteger();
-  // Four integers an area, then the focused cell: a count the record cannot hold is refused.
-  if (count < 0 || static_cast<int64_t>(count) * 16 + 8 > reader.Remaining()) return;
-  std::vector<TRect> areas(static_cast<size_t>(count));
-  for (TRect& area : areas) {
-    area.Left = reader.ReadInteger();
-    area.Top = reader.ReadInteger();
-    area.Right = reader.ReadInteger();
-    area.Bottom = reader.ReadInteger();
+  try {
+    view->Selection().LoadFromStream(reader);
+  } catch (const platform::ArgumentOutOfRangeException&) {
+    // The floating object that was focused is gone: the selection stays as it is.
+  } catch (const EdxSpreadSheetReaderError&) {
+    // A damaged record: the selection stays as it is.
   }
-  const int32_t focusedRow = reader.ReadInteger();
-  const int32_t focusedColumn = reader.ReadInteger();
-  TdxSpreadSheetTableViewSelection& selection = view->Selection();
-  if (areas.empty()) {
-    selection.Clear();
-    return;
-  }
-  // The area that holds the focused cell goes last, since the last area added takes the focus.
-  for (size_t i = areas.size(); i-- > 0;)
-    if (dxSpreadSheetContains(areas[i], focusedRow, focusedColumn)) {
-      const TRect holder = areas[i];
-      areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
-      areas.push_back(holder);
-      break;
-    }
-  selection.Clear();
-  for (size_t i = 0; i + 1 < areas.size(); ++i) selection.Add(areas[i], true);
-  selection.Add(areas.back(), true, focusedColumn, focusedRow);
 }
 
 // --- TdxSpreadSheetHistory ----------------------------------------------------------------

@@ -82,7 +82,7 @@ void TdxSpreadSheetTableView::CreateSubClasses() {
   FMergedCells = std::make_unique<TdxSpreadSheetMergedCellList>(this);
   FHyperlinks = std::make_unique<TdxSpreadSheetHyperlinks>(this);
   FContainers = std::make_unique<TdxSpreadSheetContainers>(this);
-  FConditionalFormatting = std::make_unique<TdxSpreadSheetCustomConditionalFormatting>(this);
+  FConditionalFormatting = std::make_unique<TdxSpreadSheetConditionalFormatting>(this);
   FOptionsPrint = std::make_unique<TdxSpreadSheetTableViewOptionsPrint>([this] {
     AddChanges({TdxSpreadSheetChange::sscOptionsPrint, TdxSpreadSheetChange::sscModified});
   });
@@ -337,6 +337,7 @@ void TdxSpreadSheetTableView::DeleteAllCells() {
                 // Each freed cell records its content and style itself.
                 for (int32_t i = 0; i < FRows->Count(); ++i)
                   static_cast<TdxSpreadSheetTableRow*>(FRows->ItemAt(i))->RowCells().Clear();
+                FConditionalFormatting->Clear();
                 FColumns->Groups().DeleteAll();
                 FRows->Groups().DeleteAll();
                 AddChanges({TdxSpreadSheetChange::sscData, TdxSpreadSheetChange::sscDimension,
@@ -647,7 +648,56 @@ void TdxSpreadSheetTableView::ApplyChanges() {
   FChanges.Exclude(TdxSpreadSheetChange::sscZoom);
 }
 
-void TdxSpreadSheetTableView::DataChanged() { SetDisplayValuesToDirty(); }
+void TdxSpreadSheetTableView::DataChanged() {
+  // Statistics of the rules were taken from the values that just changed.
+  if (FConditionalFormatting) FConditionalFormatting->FlushCache();
+  SetDisplayValuesToDirty();
+}
+
+TdxSpreadSheetFormulaController* TdxSpreadSheetTableView::GetFormulaController() {
+  return &FSpreadSheet->FormulaController();
+}
+
+TRect TdxSpreadSheetTableView::GetSelectionArea() {
+  return FSelection->Count() > 1 ? FSelection->Items(0) : FSelection->Area();
+}
+
+int32_t TdxSpreadSheetTableView::TopRow() const { return FViewLink != nullptr ? FViewLink->TopRow() : 0; }
+
+int32_t TdxSpreadSheetTableView::BottomRow() const {
+  return FViewLink != nullptr ? FViewLink->BottomRow() : dxSpreadSheetMaxRowIndex;
+}
+
+int32_t TdxSpreadSheetTableView::LeftColumn() const {
+  return FViewLink != nullptr ? FViewLink->LeftColumn() : 0;
+}
+
+int32_t TdxSpreadSheetTableView::RightColumn() const {
+  return FViewLink != nullptr ? FViewLink->RightColumn() : dxSpreadSheetMaxColumnIndex;
+}
+
+void TdxSpreadSheetTableView::MakeVisible(int32_t ARow, int32_t AColumn) {
+  if (FViewLink != nullptr) FViewLink->MakeVisible(ARow, AColumn);
+}
+
+TdxSpreadSheetContainer* TdxSpreadSheetTableView::FocusedContainer() const {
+  return FViewLink != nullptr ? FViewLink->FocusedContainer() : FFocusedContainer;
+}
+
+void TdxSpreadSheetTableView::SetFocusedContainer(TdxSpreadSheetContainer* AValue) {
+  if (AValue != nullptr && (!FContainers || FContainers->IndexOf(AValue) < 0)) return;
+  if (FViewLink != nullptr)
+    FViewLink->SetFocusedContainer(AValue);
+  else
+    FFocusedContainer = AValue;
+}
+
+void TdxSpreadSheetTableView::SelectionChanged() {
+  if (FIsDestroying || FSpreadSheet == nullptr || FSpreadSheet->IsLoading() || FSpreadSheet->IsDestroying())
+    return;
+  if (FViewLink != nullptr) FViewLink->SelectionChanged();
+  FSpreadSheet->OnSelectionChanged.Invoke(*FSpreadSheet, *this);
+}
 
 void TdxSpreadSheetTableView::SetDisplayValuesToDirty() {
   if (!FRows) return;
@@ -674,6 +724,7 @@ int32_t TdxSpreadSheetTableView::GetZoomFactor() const { return Options().ZoomFa
 void TdxSpreadSheetTableView::DoProtectionChanged() {
   AddChanges({TdxSpreadSheetChange::sscModified});
   if (IsProtected()) FSpreadSheet->History().Clear();
+  if (FSelection) FSelection->Validate();
 }
 
 bool TdxSpreadSheetTableView::CanDeleteComments(const TRect& AArea) const {

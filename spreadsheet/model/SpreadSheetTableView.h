@@ -7,6 +7,7 @@
 #include "platform/core/String.h"
 #include "platform/core/Variant.h"
 #include "spreadsheet/model/Rect.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
 #include "spreadsheet/model/SpreadSheetCustomView.h"
 #include "spreadsheet/model/SpreadSheetTableViewSelection.h"
 #include "spreadsheet/model/SpreadSheetTypes.h"
@@ -16,8 +17,8 @@ class TdxSpreadSheetSheetProtectionOptions;
 class TdxSpreadSheetMergedCellList;
 class TdxSpreadSheetHyperlinks;
 class TdxSpreadSheetTableViewOptionsPrint;
+class TdxSpreadSheetContainer;
 class TdxSpreadSheetContainers;
-class TdxSpreadSheetCustomConditionalFormatting;
 
 enum class TdxSpreadSheetTableViewClearCellsOption : uint8_t {
   ccoValues,
@@ -36,7 +37,9 @@ using TdxSpreadSheetTableViewForEachCellProc = std::function<void(TdxSpreadSheet
 // The worksheet: a grid of at most 1048576 rows and 16384 columns held in sparse row and column
 // lists, frozen panes and the used area. The editing entry points come in pairs: a permission
 // test named Can... and the operation, which checks again.
-class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSpreadSheetTableItemsView {
+class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView,
+                                public IdxSpreadSheetTableItemsView,
+                                public IdxSpreadSheetConditionalFormattingOwner {
  public:
   explicit TdxSpreadSheetTableView(TdxCustomSpreadSheet* AOwner);
   ~TdxSpreadSheetTableView() override;
@@ -53,9 +56,25 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   TdxSpreadSheetTableViewOptionsPrint& OptionsPrint() const { return *FOptionsPrint; }
   // The floating objects (pictures, shapes, comments) in drawing order.
   TdxSpreadSheetContainers& Containers() const { return *FContainers; }
-  // The areas of the conditional-formatting rules, in priority order.
-  TdxSpreadSheetCustomConditionalFormatting& ConditionalFormatting() const { return *FConditionalFormatting; }
+  // The conditional-formatting rules, in priority order.
+  TdxSpreadSheetConditionalFormatting& ConditionalFormatting() const { return *FConditionalFormatting; }
   const String& GUID() const { return FGUID; }
+
+  // The view layer's answers for this sheet (none until a view is made).
+  IdxSpreadSheetTableViewLink* ViewLink() const { return FViewLink; }
+  void SetViewLink(IdxSpreadSheetTableViewLink* AValue) { FViewLink = AValue; }
+  // The visible range: without a view nothing is scrolled away (0 and the grid's last index).
+  int32_t TopRow() const;
+  int32_t BottomRow() const;
+  int32_t LeftColumn() const;
+  int32_t RightColumn() const;
+  void MakeVisible(int32_t ARow, int32_t AColumn);
+  // The selected floating object: the controller's, or the sheet's own slot without a view.
+  TdxSpreadSheetContainer* FocusedContainer() const;
+  void SetFocusedContainer(TdxSpreadSheetContainer* AValue);
+  // Selection-changed handling: the view hides its editor and refreshes, then the control's
+  // OnSelectionChanged runs; nothing while the workbook loads or goes.
+  void SelectionChanged();
 
   // Cells.
   TdxSpreadSheetCell* GetCell(int32_t ARow, int32_t AColumn) const;
@@ -69,7 +88,7 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
                                                     TdxSpreadSheetCell* ACell) const;
   void ForEachCell(const TdxSpreadSheetTableViewForEachCellProc& AProc);
   void ForEachCell(const TRect& AArea, const TdxSpreadSheetTableViewForEachCellProc& AProc,
-                   bool AGoForward = true);
+                   bool AGoForward = true) override;
   TcxCheckBoxState GetLockedStateOfCellsInArea(const TRect& AArea);
   // The used area, recomputed only after a dimension change.
   const TRect& Dimensions();
@@ -187,6 +206,13 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   void ItemsBeforeResize(TdxSpreadSheetTableItems* AItems) override;
   void ItemsAfterResize(TdxSpreadSheetTableItems* AItems) override;
 
+  // IdxSpreadSheetConditionalFormattingOwner: what the rules read of the sheet.
+  TdxSpreadSheetCell* GetCellData(int32_t ARow, int32_t AColumn) override { return GetCell(ARow, AColumn); }
+  TdxSpreadSheetFormulaController* GetFormulaController() override;
+  TRect GetSelectionArea() override;
+  bool IsRightToLeft() override { return IsRightToLeftLayout(); }
+  TdxSpreadSheetCustomView* GetConditionalFormattingView() override { return this; }
+
  protected:
   void ApplyChanges() override;
   std::unique_ptr<TdxSpreadSheetCustomViewOptions> CreateOptions() override;
@@ -207,7 +233,9 @@ class TdxSpreadSheetTableView : public TdxSpreadSheetCustomView, public IdxSprea
   std::unique_ptr<TdxSpreadSheetHyperlinks> FHyperlinks;
   std::unique_ptr<TdxSpreadSheetTableViewOptionsPrint> FOptionsPrint;
   std::unique_ptr<TdxSpreadSheetContainers> FContainers;
-  std::unique_ptr<TdxSpreadSheetCustomConditionalFormatting> FConditionalFormatting;
+  std::unique_ptr<TdxSpreadSheetConditionalFormatting> FConditionalFormatting;
+  IdxSpreadSheetTableViewLink* FViewLink = nullptr;      // not owned: the view's
+  TdxSpreadSheetContainer* FFocusedContainer = nullptr;  // not owned; used without a view
   TRect FDimensions{0, 0, 0, 0};
   int32_t FFrozenColumn = -1;
   int32_t FFrozenRow = -1;

@@ -862,7 +862,7 @@ void TdxSpreadSheetTableViewCellsModificationHelper::AdjustSheetObjects(int32_t 
   const TRect& a = FArea;
   const bool insert = ADelta > 0;
   const int32_t dx = FIsHorizontalShifting ? ADelta : 0, dy = FIsHorizontalShifting ? 0 : ADelta;
-  TdxSpreadSheetCustomConditionalFormatting& rules = FView->ConditionalFormatting();
+  TdxSpreadSheetConditionalFormatting& rules = FView->ConditionalFormatting();
   // Cell shifts cut the rules' areas at the border of what moves first; whole rows and columns
   // never cut them.
   if (FModification == CM::cmShiftCellsHorizontally || FModification == CM::cmShiftCellsVertically)

@@ -198,6 +198,9 @@ class TdxSpreadSheetAreaList {
   bool Contains(int32_t ARow, int32_t AColumn) const;
   bool Intersects(const TRect& AArea) const;
   bool Equals(const TdxSpreadSheetAreaList& AOther) const;
+  const std::vector<TRect>& AsVector() const { return FItems; }
+  std::vector<TRect>::const_iterator begin() const { return FItems.begin(); }
+  std::vector<TRect>::const_iterator end() const { return FItems.end(); }
 
   std::function<void(TdxSpreadSheetAreaList&)> OnChange;
 

@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "platform/core/Set.h"
+#include "platform/core/ShiftState.h"
 #include "platform/core/String.h"
-
-// The window system's shift state: which modifier keys and mouse buttons are down.
-enum class TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-using TShiftState = platform::Set<TShiftStateItem, 8>;
 
 // A key with its modifiers: the virtual key in the low 13 bits, 0x2000 shift, 0x4000 control,
 // 0x8000 alt.

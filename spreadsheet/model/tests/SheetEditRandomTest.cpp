@@ -16,6 +16,7 @@
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetContainers.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHyperlinks.h"
@@ -149,8 +150,10 @@ class TSheetEditor {
     print.Source().RowsToRepeat().SetRect(TRect{0, 1, dxSpreadSheetMaxColumnIndex, 2});
     print.Pagination().SetRowPageBreaks({4, 8});
     print.Pagination().SetColumnPageBreaks({3});
-    FData->ConditionalFormatting().Add({TRect{1, 1, 3, 8}, TRect{5, 0, 6, 3}});
-    FData->ConditionalFormatting().Add({TRect{0, 10, 6, 12}});
+    FData->ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleUniqueValues>(
+        std::vector<TRect>{TRect{1, 1, 3, 8}, TRect{5, 0, 6, 3}});
+    FData->ConditionalFormatting().Add<TdxSpreadSheetConditionalFormattingRuleUniqueValues>(
+        TRect{0, 10, 6, 12});
   }
 
   void AddFormulas() {

@@ -202,7 +202,7 @@ TEST(TdxSpreadSheetContainers, CommentsAreFoundByCellAndFollowTheirCells) {
 
   // A second comment for a cell is refused and leaves nothing behind.
   EXPECT_THROW_MESSAGE(list.AddCommentContainer(book.Cell(u"D5")), EdxSpreadSheetError,
-                       u"Comment container for the \"Sheet1.D5\" cell already exists");
+                       u"Comment container for the \"D5\" cell already exists");
   EXPECT_EQ(list.Count(), 2);
 
   // Looked up by position: asking for a cell would create it, an undo step of its own.

@@ -156,10 +156,10 @@ TEST_F(TdxSpreadSheetHistoryCellsTest, UndoShowsTheActionsSheetAndSelection) {
 
 TEST_F(TdxSpreadSheetHistoryCellsTest, ASelectionRecordKeepsItsFocusAndRefusesDamage) {
   TdxSpreadSheetTableView& sheet = Sheet();
-  // Two areas with the focus in the first one.
+  // Two areas with the focus in the first one and no floating object focused.
   platform::MemoryStream stream;
   TcxWriter writer(stream);
-  for (int32_t value : {2, 0, 0, 1, 1, 4, 4, 6, 6, /*focused row*/ 1, /*focused column*/ 0})
+  for (int32_t value : {/*focused row*/ 1, /*focused column*/ 0, /*container*/ -1, 2, 0, 0, 1, 1, 4, 4, 6, 6})
     writer.WriteInteger(value);
   dxSpreadSheetLoadSelection(&sheet, stream.Data());
   ASSERT_EQ(sheet.Selection().Count(), 2);

@@ -233,7 +233,8 @@ TEST(TdxSpreadSheetPasteCellDataFromStreamHelper, ObjectsOfClassesTheModelCannot
   TdxSpreadSheetContainer* object = source.Sheet->Containers().Add<TdxSpreadSheetContainer>();
   const std::vector<uint8_t> objects = Bytes(
       [&](TcxWriter& W) {
-        WriteObjectClass(W, "TdxSpreadSheetPictureContainer");
+        // Pictures, shapes and text boxes are the model's own now; a chart is not.
+        WriteObjectClass(W, "TdxSpreadSheetChartContainer");
         object->SaveToStream(W);
         W.WriteInteger(12345);  // its own data, which only its class can read
       },

@@ -4,6 +4,7 @@
 #include "spreadsheet/model/CellStyle.h"
 #include "spreadsheet/model/CellStyles.h"
 #include "spreadsheet/model/SpreadSheetConditionalFormatting.h"
+#include "spreadsheet/model/SpreadSheetConditionalFormattingRules.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 #include "spreadsheet/model/SpreadSheetTableViewOptionsPrint.h"
@@ -364,8 +365,8 @@ std::string RuleAreas(TdxSpreadSheetCustomConditionalFormatting& ARules) {
 TEST(TdxSpreadSheetTableViewCellsModificationHelper, ConditionalFormattingAreasFollowAndAreCutByCellShifts) {
   TSheetEditBook book;
   TdxSpreadSheetCustomConditionalFormatting& rules = book.Sheet->ConditionalFormatting();
-  rules.Add({SheetArea(u"D1:F10")});
-  rules.Add({SheetArea(u"B1:C10")});
+  rules.Add<TdxSpreadSheetConditionalFormattingRuleDuplicateValues>(SheetArea(u"D1:F10"));
+  rules.Add<TdxSpreadSheetConditionalFormattingRuleDuplicateValues>(SheetArea(u"B1:C10"));
   dxSpreadSheetDeleteColumns(book.Sheet, 1, 2);
   EXPECT_EQ(RuleAreas(rules), "B1:D10 ");  // the second rule lost its only area and went
   book.Book.History().Undo(1);

@@ -423,6 +423,7 @@ TEST_F(TdxWorksheetFixture, DeleteAllCellsKeepsRowsAndColumns) {
 TEST_F(TdxWorksheetFixture, PasteAreaMustMatchTheCopiedSize) {
   const TRect copied{0, 0, 1, 1};  // 2 x 2
   using Mode = TdxSpreadSheetClipboardCopyMode;
+  Sheet.Selection().Clear();
   EXPECT_THROW(Sheet.CheckPasteArea(copied, Mode::ccmCopy), EdxSpreadSheetError);  // nothing selected
   Sheet.Selection().Add(TRect{0, 0, 3, 3});
   Sheet.Selection().Add(TRect{5, 0, 5, 0}, true);

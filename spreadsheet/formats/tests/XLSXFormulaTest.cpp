@@ -7,6 +7,7 @@
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 
 using namespace xlsxtest;
 
@@ -315,4 +316,19 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, CellsThatUseDefinedNamesCalculate) {
   Load(loaded, saved);
   loaded.FormulaController().CalculateAll();
   EXPECT_EQ(Value(Sheet(loaded, 0), 1, 1), 11);
+}
+
+// Number constants keep every digit through the package, in cells and in defined names.
+TEST_F(TdxSpreadSheetXLSXFormulaTest, NumberConstantsKeepEveryDigit) {
+  TdxSpreadSheet book;
+  book.ClearAll();
+  auto* sheet = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Data"));
+  const char16_t* const texts[] = {u"=B1*1.23456789012345", u"=123456789012345.6", u"=-2.5E-300"};
+  for (int32_t i = 0; i < 3; ++i) sheet->CreateCell(i, 0)->SetText(texts[i], true);
+  book.DefinedNames().Add(u"Rate", u"=1.23456789012345");
+  TdxSpreadSheet loaded;
+  Load(loaded, Save(book));
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Utf8(FormulaText(Sheet(loaded, 0), i, 0)), Utf8(texts[i]));
+  ASSERT_NE(loaded.DefinedNames().GetItemByName(u"Rate"), nullptr);
+  EXPECT_EQ(Utf8(loaded.DefinedNames().GetItemByName(u"Rate")->Reference()), "=1.23456789012345");
 }

@@ -250,7 +250,7 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
         double value;
         std::memcpy(&value, p, 8);
         p += 8;
-        push(dxSpreadSheetFloatToFormulaText(value, settings));
+        push(dxSpreadSheetFloatToConstantText(value, settings));
         break;
       }
       case 0x20:  // array constant: its values follow the tokens
@@ -441,7 +441,7 @@ String TdxXLSFormulaReader::ArrayText(const uint8_t*& AData, const uint8_t* AEnd
           double value;
           std::memcpy(&value, AData, 8);
           AData += 8;
-          text += dxSpreadSheetFloatToFormulaText(value, settings);
+          text += dxSpreadSheetFloatToConstantText(value, settings);
           break;
         }
         case 0x02: {

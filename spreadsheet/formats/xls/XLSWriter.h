@@ -16,6 +16,7 @@
 #include "spreadsheet/model/SpreadSheetCustomFiler.h"
 
 class TdxSpreadSheetCell;
+class TdxSpreadSheetCustomFormula;
 class TdxSpreadSheetSharedString;
 class TdxSpreadSheetTableItems;
 class TdxSpreadSheetTableView;

@@ -4,7 +4,11 @@
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+#include "spreadsheet/model/SpreadSheetTableViewSortingHelper.h"
 
 using platform::Variant;
 using EC = TdxSpreadSheetFormulaErrorCode;
@@ -25,6 +29,48 @@ TEST(TdxSpreadSheetFormulaParser, TextsReadBackUnchanged) {
     book.Set(u"D10", text);
     EXPECT_EQ(book.Cell(u"D10")->AsFormula() != nullptr ? Utf8(book.Text(u"D10")) : "<text>", Utf8(text));
   }
+}
+
+// A number constant is written with every digit it needs to read back as the same double: the
+// text of a typed formula, of a defined name, and the texts that undo puts back.
+TEST(TdxSpreadSheetFormulaParser, NumberConstantsKeepEveryDigit) {
+  TFormulaTestBook book;
+  book.Book.OptionsBehavior().SetHistory(true);
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"=A1*1.23456789012345", u"=A1*1.23456789012345"},
+      {u"=123456789012345.6", u"=123456789012345.6"},
+      {u"=0.1+0.2", u"=0.1+0.2"},
+      {u"=1.5E+20", u"=1.5E+20"},
+      {u"=-2.5E-300", u"=-2.5E-300"},
+      {u"=0.000123456789012345", u"=0.000123456789012345"},
+      {u"=1E+15", u"=1E+15"},
+      {u"=3.14159265358979", u"=3.14159265358979"},
+  };
+  for (const auto& [typed, expected] : cases) {
+    SCOPED_TRACE(Utf8(typed));
+    book.Set(u"D10", typed);
+    EXPECT_EQ(Utf8(book.Text(u"D10")), Utf8(expected));
+    // Read back, the text gives the same number.
+    book.Set(u"D11", book.Text(u"D10"));
+    EXPECT_EQ(book.Number(u"D11"), book.Number(u"D10"));
+  }
+  book.Book.DefinedNames().Add(u"Rate", u"=1.23456789012345");
+  EXPECT_EQ(Utf8(book.Book.DefinedNames().GetItemByName(u"Rate")->Reference()), "=1.23456789012345");
+
+  // A deleted row turns the reference into #REF!; undo gives the old text back, digits included.
+  book.Set(u"B1", u"=A3*1.23456789012345");
+  dxSpreadSheetDeleteRows(book.Sheet, 2, 1);
+  EXPECT_EQ(Utf8(book.Text(u"B1")), "=#REF!*1.23456789012345");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(Utf8(book.Text(u"B1")), "=A3*1.23456789012345");
+
+  // Formulas that a sort moves and its undo moves back.
+  book.Set(u"F1", u"=5+0.123456789012345");
+  book.Set(u"F2", u"1");
+  dxSpreadSheetSortByColumnValues(book.Sheet, TRect{5, 0, 5, 1}, {TdxSortOrder::soAscending}, {5});
+  EXPECT_EQ(Utf8(book.Text(u"F2")), "=5+0.123456789012345");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(Utf8(book.Text(u"F1")), "=5+0.123456789012345");
 }
 
 TEST(TdxSpreadSheetFormulaParser, SyntaxErrorsKeepTheirPosition) {

@@ -189,6 +189,15 @@ TEST(TdxSpreadSheetFormula, ComparisonsOfMixedValues) {
       {u"=\"ёлка\">\"ДОМ\"", true},
       {u"=\"Дом\"<\"ёлка\"", true},
       {u"=\"Ёлка\"<\"Жук\"", true},
+      // Numbers compare to 15 significant digits: the noise of binary fractions is no difference.
+      {u"=0.1+0.2=0.3", true},
+      {u"=0.1+0.2<>0.3", false},
+      {u"=0.1+0.2>0.3", false},
+      {u"=0.1+0.2>=0.3", true},
+      {u"=1+1E-14=1", false},
+      {u"=1+1E-14>1", true},
+      {u"=1E-300=0", false},
+      {u"=A9=1E-20", false},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(Utf8(text));

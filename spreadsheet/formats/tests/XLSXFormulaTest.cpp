@@ -276,6 +276,26 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, AFormulaEnteredLastIsSavedWithItsValue) {
   EXPECT_NE(sheet.find("<f>1+2</f><v>3</v>"), std::string::npos) << sheet;
 }
 
+// An error result is cached as an error; a text that looks like one stays a text.
+TEST_F(TdxSpreadSheetXLSXFormulaTest, AnErrorResultIsSavedAsAnError) {
+  TdxSpreadSheet book;
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  view->CreateCell(0, 0)->SetText(u"=1/0", true);
+  view->CreateCell(1, 0)->SetText(u"=\"#DIV/0!\"", true);
+  view->CreateCell(2, 0)->SetText(u"=NA()", true);
+  const std::string sheet = SavedSheetXml(Save(book), 0);
+  EXPECT_NE(sheet.find("<c r=\"A1\" s=\"0\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"), std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find("<c r=\"A2\" s=\"0\" t=\"str\"><f>&quot;#DIV/0!&quot;</f><v>#DIV/0!</v></c>"),
+            std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find("<c r=\"A3\" s=\"0\" t=\"e\"><f>NA()</f><v>#N/A</v></c>"), std::string::npos) << sheet;
+  TdxSpreadSheet loaded;
+  Load(loaded, Save(book));
+  EXPECT_EQ(Sheet(loaded, 0)->GetCell(0, 0)->AsFormula()->GetActualErrorCode(),
+            TdxSpreadSheetFormulaErrorCode::ecDivByZero);
+}
+
 // The workbook's defined names are read before the cells' formulas are compiled, so cells that use
 // them calculate; a name that refers to another name does too, whatever their order in the file.
 // A reference into another workbook is kept and written back as it was, and gives "#REF!".

@@ -161,6 +161,10 @@ TEST(TdxSpreadSheetFormula, OperatorsFollowPrecedenceAndConversions) {
       {u"=ABS(-3)", 3, EC::ecNone},
       {u"=CUBEVALUE(1)", 0, EC::ecName},
       {u"=\"(1,234)\"+0", -1234, EC::ecNone},
+      // A number may start with the decimal separator.
+      {u"=.5", 0.5, EC::ecNone},
+      {u"=-.25*4", -1, EC::ecNone},
+      {u"=SUM(.5,.5E1)", 5.5, EC::ecNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.Text));

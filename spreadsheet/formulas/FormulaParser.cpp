@@ -832,6 +832,21 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSingleToken(
                                     TdxSpreadSheetReference::Create(next.Data2), std::move(ALink)),
                     start, next.Finish);
     }
+    // A row number before ":" starts a range of whole rows ("Data!1:2"), as it does without a sheet.
+    pos = APos;
+    if (!R1C1Reference() && ReadNumber(pos, AFinish, next) && next.ID == idInteger) {
+      int32_t colon = pos;
+      SkipBlanks(colon, AFinish);
+      int32_t rowNumber = 0;
+      if (colon < AFinish && FFormulaText[colon] == u':' &&
+          platform::TryStrToInt(SourcePiece(next), rowNumber) && rowNumber >= 1 &&
+          rowNumber <= dxSpreadSheetMaxRowCount) {
+        APos = pos;
+        return finish(CreateReference(TdxSpreadSheetReference::Create(rowNumber - 1 - FAnchorRow, false),
+                                      TdxSpreadSheetReference::AllItems(), std::move(ALink)),
+                      start, next.Finish);
+      }
+    }
     pos = APos;
     if (ReadIdentifier(pos, AFinish, next)) {
       APos = pos;

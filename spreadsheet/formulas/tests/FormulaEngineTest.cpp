@@ -246,6 +246,31 @@ TEST(TdxSpreadSheetFormula, ReferencesToAnotherSheetAndItsDeletion) {
   EXPECT_EQ(book.Text(u"A1"), u"=#REF!B2*2");
 }
 
+// Whole rows and columns of another sheet, written with and without quotes and "$".
+TEST(TdxSpreadSheetFormula, WholeRowsAndColumnsOfAnotherSheet) {
+  TFormulaTestBook book;
+  auto* data = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Data"));
+  auto* mine = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"My Sheet"));
+  book.Set(u"A1", u"1", data);
+  book.Set(u"C2", u"10", data);
+  book.Set(u"B3", u"100", data);
+  book.Set(u"D1", u"1000", mine);
+  book.Set(u"A1", u"5");
+  book.Set(u"A2", u"50");
+  const std::pair<const char16_t*, double> cases[] = {
+      {u"=SUM(Data!1:2)", 11},  {u"=SUM(Data!2:3)", 110},        {u"=SUM(Data!$1:$3)", 111},
+      {u"=SUM(Data!3:3)", 100}, {u"=SUM('My Sheet'!1:1)", 1000}, {u"=SUM(Data!A:B)", 101},
+      {u"=SUM(1:2)", 55},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(Utf8(text));
+    book.Set(u"H9", text);
+    EXPECT_EQ(book.Error(u"H9"), EC::ecNone);
+    EXPECT_DOUBLE_EQ(book.Number(u"H9"), expected);
+    EXPECT_EQ(Utf8(book.Text(u"H9")), Utf8(text));
+  }
+}
+
 TEST(TdxSpreadSheetFormula, ArrayConstantsBroadcast) {
   TFormulaTestBook book;
   book.Sheet->AddArrayFormula(u"={1,2,3}*2", TRect{0, 0, 2, 0});

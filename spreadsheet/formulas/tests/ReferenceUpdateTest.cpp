@@ -266,3 +266,24 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, MovedFormulasRecalculateAfterUndoAndR
       EXPECT_DOUBLE_EQ(book.Number(at[2]), 14);
     }
 }
+
+// A reference that a deletion turned into #REF! calculates as the same text typed would.
+TEST(TdxSpreadSheetFormulaReferenceUpdate, DeletedReferencesCalculateAsTheirText) {
+  const std::pair<const char16_t*, const char*> cases[] = {
+      {u"=COUNT(E1:E7)", "=COUNT(#REF!)"},     {u"=COUNTA(E1:E7)", "=COUNTA(#REF!)"},
+      {u"=COUNT(E1:E7,1)", "=COUNT(#REF!,1)"}, {u"=SUM(E1:E7)", "=SUM(#REF!)"},
+      {u"=COUNT(E1)", "=COUNT(#REF!)"},
+  };
+  for (const auto& [typed, deleted] : cases) {
+    SCOPED_TRACE(Utf8(typed));
+    TFormulaTestBook book;
+    book.Set(u"E1", u"4");
+    book.Set(u"A1", typed);
+    dxSpreadSheetDeleteColumns(book.Sheet, 4, 1);
+    book.Recalculate();
+    ASSERT_EQ(Utf8(book.Text(u"A1")), deleted);
+    book.Set(u"A2", book.Text(u"A1"));
+    EXPECT_EQ(book.Error(u"A1"), book.Error(u"A2"));
+    EXPECT_EQ(book.Value(u"A1"), book.Value(u"A2"));
+  }
+}

@@ -578,6 +578,7 @@ bool TdxXLSFormulaWriter::Write(TdxSpreadSheetFormulaToken* ATokens, std::vector
                                 std::vector<uint8_t>& AExtra) {
   FData = &AData;
   FExtra = &AExtra;
+  FReferencesBeyondGrid = 0;
   const bool result = WriteChain(ATokens);
   FData = nullptr;
   FExtra = nullptr;
@@ -629,12 +630,32 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     WriteCell(row, ARow.IsAbsolute() || rowAll, ARow.IsError(), column, AColumn.IsAbsolute() || columnAll,
               AColumn.IsError());
   };
+  // A part this grid cannot address (row 65537, column IW) makes the reference an error: written
+  // as another cell it would read back as a different reference.
+  auto beyondGrid = [&](const TdxSpreadSheetReference& ARow, const TdxSpreadSheetReference& AColumn) {
+    if (!ARow.IsAllItems() && !ARow.IsError()) {
+      const int32_t row = ARow.ActualValue(FAnchorRow);
+      if (row < 0 || row > dxXLS::MaxRow) return true;
+    }
+    if (!AColumn.IsAllItems() && !AColumn.IsError()) {
+      const int32_t column = AColumn.ActualValue(FAnchorColumn);
+      if (column < 0 || column > dxXLS::MaxColumn) return true;
+    }
+    return false;
+  };
+  auto areaBeyondGrid = [&](TdxSpreadSheetFormulaAreaReferenceToken* AArea) {
+    if (AArea->IsError()) return false;
+    if (!beyondGrid(AArea->Row(), AArea->Column()) && !beyondGrid(AArea->Row2(), AArea->Column2()))
+      return false;
+    ++FReferencesBeyondGrid;
+    return true;
+  };
 
   if (auto* area3d = dynamic_cast<TdxSpreadSheetFormula3DAreaReferenceToken*>(AToken)) {
     TdxSpreadSheet3DReferenceCustomLink* link = area3d->Link();
     if (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(link) != nullptr) return false;
     const int32_t sheet = link != nullptr ? FContext.SheetIndex(link->ActualData()) : -1;
-    if (sheet < 0 || area3d->IsError()) {
+    if (sheet < 0 || area3d->IsError() || areaBeyondGrid(area3d)) {
       Byte(static_cast<uint8_t>(0x1D | tokenClass));
       Word(0);
       for (int i = 0; i < 4; ++i) Word(0);
@@ -660,7 +681,9 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     TdxSpreadSheet3DReferenceCustomLink* link = ref3d->Link();
     if (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(link) != nullptr) return false;
     const int32_t sheet = link != nullptr ? FContext.SheetIndex(link->ActualData()) : -1;
-    if (sheet < 0 || ref3d->IsError()) {
+    const bool beyond = !ref3d->IsError() && beyondGrid(ref3d->Row(), ref3d->Column());
+    if (beyond) ++FReferencesBeyondGrid;
+    if (sheet < 0 || ref3d->IsError() || beyond) {
       Byte(static_cast<uint8_t>(0x1C | tokenClass));
       Word(0);
       Word(0);
@@ -673,7 +696,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     return true;
   }
   if (auto* area = dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken)) {
-    if (area->IsError()) {
+    if (area->IsError() || areaBeyondGrid(area)) {
       Byte(static_cast<uint8_t>(0x0B | tokenClass));
       for (int i = 0; i < 4; ++i) Word(0);
       return true;
@@ -690,7 +713,9 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     return true;
   }
   if (auto* reference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken)) {
-    if (reference->IsError()) {
+    const bool beyond = !reference->IsError() && beyondGrid(reference->Row(), reference->Column());
+    if (beyond) ++FReferencesBeyondGrid;
+    if (reference->IsError() || beyond) {
       Byte(static_cast<uint8_t>(0x0A | tokenClass));
       Word(0);
       Word(0);

@@ -19,6 +19,9 @@ const platform::ResourceString sdxXLSShortRecord{
     "sdxXLSShortRecord", u"The record 0x%s at offset %d is too short and was skipped"};
 const platform::ResourceString sdxXLSDataOutsideGrid{
     "sdxXLSDataOutsideGrid", u"%d cells and %d merged areas beyond row 65536 or column 256 were not saved"};
+const platform::ResourceString sdxXLSReferencesOutsideGrid{
+    "sdxXLSReferencesOutsideGrid",
+    u"%d references in formulas beyond row 65536 or column 256 were saved as #REF!"};
 const platform::ResourceString sdxXLSThemeUnreadable{
     "sdxXLSThemeUnreadable",
     u"The theme of the workbook could not be read: its colours are the default ones"};
@@ -30,15 +33,19 @@ void RegisterSpreadSheetXLSTexts() {
   std::call_once(once, [] {
     auto& localizer = platform::Localizer::Instance();
     // The three format errors stay English in every language, so they get no translation.
-    localizer.RegisterProduct(u"dxSpreadSheetXLS",
-                              {&sdxXLSUnsupportedStreamFormat, &sdxXLSUnsupportedStreamVersion,
-                               &sdxXLSUnsupportedEncryptionAlgorithm, &sdxXLSShortRecord,
-                               &sdxXLSDataOutsideGrid, &sdxXLSProtectionLost, &sdxXLSThemeUnreadable});
+    localizer.RegisterProduct(
+        u"dxSpreadSheetXLS",
+        {&sdxXLSUnsupportedStreamFormat, &sdxXLSUnsupportedStreamVersion,
+         &sdxXLSUnsupportedEncryptionAlgorithm, &sdxXLSShortRecord, &sdxXLSDataOutsideGrid,
+         &sdxXLSReferencesOutsideGrid, &sdxXLSProtectionLost, &sdxXLSThemeUnreadable});
     localizer.AddTranslation(1049, sdxXLSShortRecord.Identifier,
                              u"Запись 0x%s по смещению %d слишком короткая и пропущена");
     localizer.AddTranslation(
         1049, sdxXLSDataOutsideGrid.Identifier,
         u"Ячеек за строкой 65536 или столбцом 256: %d, объединённых областей: %d; они не сохранены");
+    localizer.AddTranslation(
+        1049, sdxXLSReferencesOutsideGrid.Identifier,
+        u"Ссылок в формулах за строкой 65536 или столбцом 256: %d; они сохранены как #REF!");
     localizer.AddTranslation(1049, sdxXLSProtectionLost.Identifier,
                              u"Пароль защиты \"%s\" не удалось сохранить: защита сохранена без пароля");
     localizer.AddTranslation(1049, sdxXLSThemeUnreadable.Identifier,

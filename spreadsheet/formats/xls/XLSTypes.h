@@ -157,6 +157,7 @@ extern const platform::ResourceString sdxXLSUnsupportedStreamVersion;
 extern const platform::ResourceString sdxXLSUnsupportedEncryptionAlgorithm;
 extern const platform::ResourceString sdxXLSShortRecord;
 extern const platform::ResourceString sdxXLSDataOutsideGrid;
+extern const platform::ResourceString sdxXLSReferencesOutsideGrid;
 extern const platform::ResourceString sdxXLSProtectionLost;
 extern const platform::ResourceString sdxXLSThemeUnreadable;
 void RegisterSpreadSheetXLSTexts();

@@ -10,6 +10,7 @@
 #include "platform/testing/TestSupport.h"
 #include "spreadsheet/formats/xls/XLSWriter.h"
 #include "spreadsheet/formats/xls/tests/XLSTestSupport.h"
+#include "spreadsheet/model/CoreTexts.h"
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetFormula.h"
 
@@ -58,4 +59,34 @@ TEST(TdxSpreadSheetXLSFormulaText, NumberConstantsKeepEveryDigit) {
     EXPECT_EQ(FormulaTextAt(Sheet(*copy), static_cast<int32_t>(i), 0), Utf8(texts[i]));
   ASSERT_NE(copy->DefinedNames().GetItemByName(u"Rate"), nullptr);
   EXPECT_EQ(Utf8(copy->DefinedNames().GetItemByName(u"Rate")->Reference()), "=1.23456789012345");
+}
+
+// A reference beyond row 65536 or column 256 comes back as a reference error, never as another
+// cell, and the save names how many there were.
+TEST(TdxSpreadSheetXLSFormulaText, ReferencesBeyondTheGridBecomeErrors) {
+  TEngineInstalled engine;
+  const std::vector<std::pair<const char16_t*, const char*>> cases = {
+      {u"=XFD1+1", "=#REF!+1"},
+      {u"=A65537", "=#REF!"},
+      {u"=SUM(A1:IW1)", "=SUM(#REF!)"},
+      {u"=SUM(A65530:B65537)", "=SUM(#REF!)"},
+      {u"='My Sheet'!IW3*2", "=#REF!*2"},
+      {u"=SUM('My Sheet'!A1:A70000)", "=SUM(#REF!)"},
+      {u"=COUNTIF(#REF!:#REF!,1)", "=COUNTIF(#REF!,1)"},
+      {u"=SUM(A1:IV1)+A65536", "=SUM(1:1)+A65536"},
+  };
+  std::vector<const char16_t*> texts;
+  for (const auto& c : cases) texts.push_back(c.first);
+  auto book = Book(texts);
+  auto copy = SavedAndLoaded(*book);
+  for (size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(FormulaTextAt(Sheet(*copy), static_cast<int32_t>(i), 0), cases[i].second)
+        << Utf8(cases[i].first);
+
+  platform::MemoryStream target;
+  TdxSpreadSheetXLSWriter writer(book.get(), target);
+  writer.IgnoreMessages = {};
+  RegisterSpreadSheetXLSTexts();
+  EXPECT_THROW_MESSAGE(writer.WriteData(), EdxSpreadSheetReaderError,
+                       u"6 references in formulas beyond row 65536 or column 256 were saved as #REF!");
 }

@@ -386,6 +386,9 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
         if (row1 == 0 && row2 == dxXLS::MaxRow) {
           text = String((column1 & 0x4000) ? u"" : u"$") + dxSpreadSheetColumnName(column1 & 0xFF) + u":" +
                  ((column2 & 0x4000) ? u"" : u"$") + dxSpreadSheetColumnName(column2 & 0xFF);
+        } else if ((column1 & 0xFF) == 0 && (column2 & 0xFF) == dxXLS::MaxColumn) {  // whole rows
+          text = String((column1 & 0x8000) ? u"" : u"$") + platform::IntToStr(int64_t{row1} + 1) + u":" +
+                 ((column2 & 0x8000) ? u"" : u"$") + platform::IntToStr(int64_t{row2} + 1);
         } else {
           const String first = Reference(row1, column1, false), second = Reference(row2, column2, false);
           if (!first.empty() && !second.empty()) text = first + u":" + second;
@@ -798,6 +801,16 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     Byte(static_cast<uint8_t>(0x03 | tokenClass));
     Word(static_cast<uint16_t>(index));
     Word(0);
+    return true;
+  }
+  // A list of references in parentheses is their union: the items joined by the union operator.
+  if (AToken->FirstChild() != nullptr && typeid(*AToken) == typeid(TdxSpreadSheetListToken)) {
+    int32_t index = 0;
+    for (TdxSpreadSheetFormulaToken* item = AToken->FirstChild(); item != nullptr;
+         item = item->Next(), ++index) {
+      if (item->FirstChild() == nullptr || !WriteChain(item->FirstChild())) return false;
+      if (index > 0) Byte(0x10);
+    }
     return true;
   }
   if (auto* operation = dynamic_cast<TdxSpreadSheetFormulaOperationToken*>(AToken)) {

@@ -90,3 +90,36 @@ TEST(TdxSpreadSheetXLSFormulaText, ReferencesBeyondTheGridBecomeErrors) {
   EXPECT_THROW_MESSAGE(writer.WriteData(), EdxSpreadSheetReaderError,
                        u"6 references in formulas beyond row 65536 or column 256 were saved as #REF!");
 }
+
+// Names that hold constants, unions and whole rows of another sheet keep their formulas.
+TEST(TdxSpreadSheetXLSFormulaText, ConstantNamesUnionsAndRowsOfAnotherSheet) {
+  TEngineInstalled engine;
+  auto book =
+      Book({u"=Konst+1", u"=SUM((B1:B2,C1:C2))", u"=SUM(Data!1:1)", u"=SUM('My Sheet'!2:3)", u"=Text&\"!\""},
+           [](TdxSpreadSheet& ABook) {
+             ABook.DefinedNames().Add(u"Konst", u"=42");
+             ABook.DefinedNames().Add(u"Text", u"=\"ab\"");
+             auto* data = Sheet(ABook, 0);
+             data->CreateCell(0, 1)->SetText(u"3", true);
+             data->CreateCell(1, 1)->SetText(u"4", true);
+             data->CreateCell(0, 2)->SetText(u"2", true);
+             data->CreateCell(1, 2)->SetText(u"3", true);
+             Sheet(ABook, 1)->CreateCell(2, 0)->SetText(u"7", true);
+           });
+  const std::vector<std::pair<const char*, double>> expected = {
+      {"=Konst+1", 43}, {"=SUM((B1:B2,C1:C2))", 12}, {"=SUM(Data!1:1)", 48}, {"=SUM('My Sheet'!2:3)", 7}};
+  auto copy = SavedAndLoaded(*book);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_EQ(FormulaTextAt(Sheet(*copy), static_cast<int32_t>(i), 0), expected[i].first);
+    TdxSpreadSheetCell* cell = Sheet(*copy)->GetCell(static_cast<int32_t>(i), 0);
+    ASSERT_NE(cell, nullptr);
+    if (cell->IsFormula()) {
+      const platform::Variant value = cell->AsFormula()->Value();
+      ASSERT_TRUE(value.IsNumeric()) << Utf8(value.ToString());
+      EXPECT_EQ(value.ToDouble(), expected[i].second);
+    }
+  }
+  EXPECT_EQ(FormulaTextAt(Sheet(*copy), 4, 0), "=Text&\"!\"");
+  EXPECT_EQ(Utf8(Sheet(*copy)->GetCell(4, 0)->AsFormula()->Value().ToString()), "ab!");
+}

@@ -324,7 +324,7 @@ void CopyTexts(TFormulaTestBook& ASource, TFormulaTestBook& ATarget, TdxSpreadSh
 // undo and redo of any of them: after every step each formula's value, as the incremental
 // recalculation left it, equals the value a fresh workbook made from the formula texts gives.
 TEST(TdxSpreadSheetFormulaController, RandomStructuralEditsUndoAndRedoMatchAFreshCopy) {
-  const int32_t steps = 60;
+  const int32_t steps = 80;
   for (uint32_t seed : {2u, 19u, 31u}) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
@@ -368,9 +368,12 @@ TEST(TdxSpreadSheetFormulaController, RandomStructuralEditsUndoAndRedoMatchAFres
               break;
           }
         }
-        book.Book.History().BeginAction(dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+        // Half the edits are undoable actions, half are typed outside any.
+        const bool undoable = random() % 2 == 0;
+        if (undoable)
+          book.Book.History().BeginAction(dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
         book.Set(name(row, column), text, sheet);
-        book.Book.History().EndAction(false);
+        if (undoable) book.Book.History().EndAction(false);
       } else if (action < 9) {
         const int32_t count = pick(2) + 1;
         switch (action) {

@@ -6,12 +6,12 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <map>
 #include <vector>
 
+#include "bench/PeakResidentSize.h"
 #include "platform/core/Stream.h"
 #include "spreadsheet/formats/CsvFormat.h"
 #include "spreadsheet/formats/TextFormatHtml.h"
@@ -50,12 +50,6 @@ TdxSpreadSheet& Book(int64_t ACells) {
     Fill(*book, ACells);
   }
   return *book;
-}
-
-double PeakRssMB() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
 }
 
 const std::vector<uint8_t>& Saved(const TdxSpreadSheetCustomFormat* AFormat, int64_t ACells) {

@@ -326,10 +326,8 @@ void CopyTexts(TFormulaTestBook& ASource, TFormulaTestBook& ATarget, TdxSpreadSh
 // undo and redo of any of them: after every step each formula's value, as the incremental
 // recalculation left it, equals the value a fresh workbook made from the formula texts gives.
 TEST(TdxSpreadSheetFormulaController, RandomStructuralEditsUndoAndRedoMatchAFreshCopy) {
-  const int32_t steps = 80;
-  for (uint32_t seed : {2u, 19u, 31u}) {
-    SCOPED_TRACE(seed);
-    std::mt19937 random(seed);
+  ForEachRandomSeed({2u, 19u, 31u}, [](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
     TFormulaTestBook book;
     auto* other = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Other"));
     book.Book.OptionsBehavior().SetHistory(true);
@@ -339,8 +337,7 @@ TEST(TdxSpreadSheetFormulaController, RandomStructuralEditsUndoAndRedoMatchAFres
     auto name = [](int32_t ARow, int32_t AColumn) {
       return String(1, static_cast<Char>(u'A' + AColumn)) + platform::IntToStr(ARow + 1);
     };
-    for (int32_t step = 0; step < steps; ++step) {
-      SCOPED_TRACE(step);
+    RunRandomSteps(80, [&] {
       const uint32_t action = random() % 12;
       if (action < 5) {
         // A value on either sheet, or a formula that reads rows above its own and "Other".
@@ -404,10 +401,9 @@ TEST(TdxSpreadSheetFormulaController, RandomStructuralEditsUndoAndRedoMatchAFres
         if (!ACell->IsFormula()) return;
         const String at = name(ACell->RowIndex(), ACell->ColumnIndex());
         SCOPED_TRACE(Utf8(at + u" " + ACell->AsFormula()->AsText()));
-        EXPECT_EQ(book.Error(at), fresh.Error(at));
-        EXPECT_EQ(book.Value(at), fresh.Value(at));
+        ASSERT_EQ(book.Error(at), fresh.Error(at));
+        ASSERT_EQ(book.Value(at), fresh.Value(at));
       });
-      if (HasFailure()) return;
-    }
-  }
+    });
+  });
 }

@@ -613,38 +613,40 @@ class TdxSpreadSheetXLSXWriterWorksheetTableViewBuilder : public TdxSpreadSheetX
     TdxSpreadSheetFormula* formula = ACell.AsFormula();
     const platform::Variant& value = formula->Value();
     std::string text;
-    switch (value.Type()) {
-      case platform::VariantType::Boolean:
-        w.WriteAttribute("t", std::string_view("b"));
-        text = value.AsBoolean() ? "1" : "0";
-        break;
-      case platform::VariantType::Int64:
-        text = std::to_string(value.AsInt64());
-        break;
-      case platform::VariantType::Double:
-        text = dxXLSXFloatToString(value.AsDouble());
-        break;
-      case platform::VariantType::Date:
-        text = dxXLSXFloatToString(value.AsDate().Value);
-        break;
-      case platform::VariantType::String:
-        w.WriteAttribute("t", std::string_view("str"));
-        text = platform::ToUtf8(dxXLSXEncodeText(dxSpreadSheetLimitCellText(value.AsString())));
-        break;
-      case platform::VariantType::Error:
-        if (value.AsError().Code > 0 && value.AsError().Code <= 7) {
-          w.WriteAttribute("t", std::string_view("e"));
-          text = platform::ToUtf8(dxSpreadSheetUtils::ErrorCodeToString(
-              static_cast<TdxSpreadSheetFormulaErrorCode>(value.AsError().Code)));
-        }
-        break;
-      default:
-        break;
-    }
-    if (formula->ErrorCode() != TdxSpreadSheetFormulaErrorCode::ecNone && text.empty()) {
+    // An error result is cached as an error, not as the text that shows it.
+    const TdxSpreadSheetFormulaErrorCode errorCode = formula->GetActualErrorCode();
+    if (errorCode != TdxSpreadSheetFormulaErrorCode::ecNone) {
       w.WriteAttribute("t", std::string_view("e"));
-      text = platform::ToUtf8(dxSpreadSheetUtils::ErrorCodeToString(formula->ErrorCode()));
-    }
+      text = platform::ToUtf8(dxSpreadSheetUtils::ErrorCodeToString(errorCode));
+    } else
+      switch (value.Type()) {
+        case platform::VariantType::Boolean:
+          w.WriteAttribute("t", std::string_view("b"));
+          text = value.AsBoolean() ? "1" : "0";
+          break;
+        case platform::VariantType::Int64:
+          text = std::to_string(value.AsInt64());
+          break;
+        case platform::VariantType::Double:
+          text = dxXLSXFloatToString(value.AsDouble());
+          break;
+        case platform::VariantType::Date:
+          text = dxXLSXFloatToString(value.AsDate().Value);
+          break;
+        case platform::VariantType::String:
+          w.WriteAttribute("t", std::string_view("str"));
+          text = platform::ToUtf8(dxXLSXEncodeText(dxSpreadSheetLimitCellText(value.AsString())));
+          break;
+        case platform::VariantType::Error:
+          if (value.AsError().Code > 0 && value.AsError().Code <= 7) {
+            w.WriteAttribute("t", std::string_view("e"));
+            text = platform::ToUtf8(dxSpreadSheetUtils::ErrorCodeToString(
+                static_cast<TdxSpreadSheetFormulaErrorCode>(value.AsError().Code)));
+          }
+          break;
+        default:
+          break;
+      }
     w.StartElement("f");
     if (formula->IsArrayFormula()) {
       w.WriteAttribute("t", std::string_view("array"));

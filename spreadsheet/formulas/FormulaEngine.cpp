@@ -58,8 +58,15 @@ class TdxFormulaControllerData : public IdxSpreadSheetFormulaControllerData {
   std::unordered_set<TdxSpreadSheetCustomFormula*> Removed;
   std::vector<TAreaDependent> AreaDependents;
   std::unordered_set<TdxSpreadSheetCustomFormula*> Volatile;
+  // Formulas whose value depends on where they or their references stand (ROW, COLUMN, CELL,
+  // FORMULATEXT, defined names, array areas): a move without a change of references still
+  // changes them.
+  std::unordered_set<TdxSpreadSheetCustomFormula*> Positional;
   std::unordered_set<TdxSpreadSheetCustomFormula*> Dirty;
   std::vector<TCellKey> ChangedCells;
+  // References were updated for a change of structure since the last recalculation: the cells
+  // that move after it are part of that change.
+  bool StructurePending = false;
   uint32_t Mark = 0;
 };
 
@@ -76,6 +83,13 @@ TdxFormulaControllerData* DataOf(const TdxSpreadSheetCustomFormulaController* AC
   return AController != nullptr ? static_cast<TdxFormulaControllerData*>(AController->EngineData()) : nullptr;
 }
 
+bool IsPositionalFunction(const TdxSpreadSheetFunctionInfo* AInfo) {
+  static const char16_t* const kNames[] = {u"ROW", u"COLUMN", u"CELL", u"FORMULATEXT"};
+  if (AInfo == nullptr) return false;
+  return std::any_of(std::begin(kNames), std::end(kNames),
+                     [&](const char16_t* AName) { return AInfo->Name == AName; });
+}
+
 bool IsVolatileFunction(const TdxSpreadSheetFunctionInfo* AInfo) {
   static const char16_t* const kNames[] = {u"RAND",   u"RANDBETWEEN", u"NOW",  u"TODAY",
                                            u"OFFSET", u"INDIRECT",    u"CELL", u"INFO"};
@@ -86,23 +100,33 @@ bool IsVolatileFunction(const TdxSpreadSheetFunctionInfo* AInfo) {
 
 // Every reference of a formula as (sheet, area), the sheet resolved, the references of the defined
 // names it uses included; and whether its value may change without a referenced cell changing.
+struct TFormulaTraits {
+  bool Volatile = false;
+  bool Positional = false;
+};
+
 void CollectReferencesCore(TdxSpreadSheetCustomFormula& AFormula,
                            const std::function<void(const TdxSpreadSheetCustomView*, const TRect&)>& AProc,
-                           bool& AVolatile, std::vector<const TdxSpreadSheetCustomFormula*>& ANames) {
+                           TFormulaTraits& ATraits, std::vector<const TdxSpreadSheetCustomFormula*>& ANames) {
   TdxSpreadSheetFormulaToken* tokens = AFormula.Tokens();
   if (tokens == nullptr) return;
   TdxSpreadSheetCustomView* own = AFormula.View();
+  if (AFormula.IsArrayFormula()) ATraits.Positional = true;
   for (TdxSpreadSheetFormulaToken* token = tokens; token != nullptr; token = token->Next()) {
     token->ForEachToken([&](TdxSpreadSheetFormulaToken* AToken) {
-      if (auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken))
-        if (IsVolatileFunction(function->Information())) AVolatile = true;
+      if (auto* function = dynamic_cast<TdxSpreadSheetFormulaFunctionToken*>(AToken)) {
+        if (IsVolatileFunction(function->Information())) ATraits.Volatile = true;
+        if (IsPositionalFunction(function->Information())) ATraits.Positional = true;
+      }
       if (auto* nameToken = dynamic_cast<TdxSpreadSheetFormulaDefinedNameToken*>(AToken)) {
+        // A name's relative references are read from the cell that uses it.
+        ATraits.Positional = true;
         TdxSpreadSheetDefinedName* name = nameToken->DefinedName();
         TdxSpreadSheetCustomFormula* nameFormula = name != nullptr ? name->Formula() : nullptr;
         // Each name once: names that use each other stay a finite walk.
         if (nameFormula != nullptr && std::find(ANames.begin(), ANames.end(), nameFormula) == ANames.end()) {
           ANames.push_back(nameFormula);
-          CollectReferencesCore(*nameFormula, AProc, AVolatile, ANames);
+          CollectReferencesCore(*nameFormula, AProc, ATraits, ANames);
         }
         return;
       }
@@ -116,12 +140,13 @@ void CollectReferencesCore(TdxSpreadSheetCustomFormula& AFormula,
   }
 }
 
-void CollectReferences(TdxSpreadSheetCustomFormula& AFormula,
-                       const std::function<void(const TdxSpreadSheetCustomView*, const TRect&)>& AProc,
-                       bool& AVolatile) {
-  AVolatile = false;
+TFormulaTraits CollectReferences(
+    TdxSpreadSheetCustomFormula& AFormula,
+    const std::function<void(const TdxSpreadSheetCustomView*, const TRect&)>& AProc) {
+  TFormulaTraits traits;
   std::vector<const TdxSpreadSheetCustomFormula*> names;
-  CollectReferencesCore(AFormula, AProc, AVolatile, names);
+  CollectReferencesCore(AFormula, AProc, traits, names);
+  return traits;
 }
 
 bool KeyLess(const std::pair<TCellKey, TdxSpreadSheetCustomFormula*>& A,
@@ -131,17 +156,15 @@ bool KeyLess(const std::pair<TCellKey, TdxSpreadSheetCustomFormula*>& A,
 
 void IndexFormula(TdxFormulaControllerData& AData, TdxSpreadSheetCustomFormula* AFormula,
                   std::vector<std::pair<TCellKey, TdxSpreadSheetCustomFormula*>>& ACells) {
-  bool isVolatile = false;
-  CollectReferences(
-      *AFormula,
-      [&](const TdxSpreadSheetCustomView* AView, const TRect& AArea) {
+  const TFormulaTraits traits =
+      CollectReferences(*AFormula, [&](const TdxSpreadSheetCustomView* AView, const TRect& AArea) {
         if (AArea.Left == AArea.Right && AArea.Top == AArea.Bottom)
           ACells.emplace_back(MakeKey(AView, AArea.Top, AArea.Left), AFormula);
         else
           AData.AreaDependents.push_back(TAreaDependent{AView, AArea, AFormula});
-      },
-      isVolatile);
-  if (isVolatile) AData.Volatile.insert(AFormula);
+      });
+  if (traits.Volatile) AData.Volatile.insert(AFormula);
+  if (traits.Positional) AData.Positional.insert(AFormula);
 }
 
 void RebuildIndex(TdxSpreadSheetCustomFormulaController& AController, TdxFormulaControllerData& AData) {
@@ -150,6 +173,7 @@ void RebuildIndex(TdxSpreadSheetCustomFormulaController& AController, TdxFormula
   AData.Removed.clear();
   AData.AreaDependents.clear();
   AData.Volatile.clear();
+  AData.Positional.clear();
   for (int32_t i = 0; i < AController.Count(); ++i)
     IndexFormula(AData, AController.Items(i), AData.CellDependents);
   std::sort(AData.CellDependents.begin(), AData.CellDependents.end(), KeyLess);
@@ -187,6 +211,33 @@ void ForEachDependent(const TdxFormulaControllerData& AData, const TCellKey& AKe
       visit(dependent.Formula);
 }
 
+// The formulas that read any cell of AArea of AView.
+template <typename TProc>
+void ForEachDependentInArea(const TdxFormulaControllerData& AData, const TdxSpreadSheetCustomView* AView,
+                            const TRect& AArea, TProc&& AProc) {
+  auto visit = [&](TdxSpreadSheetCustomFormula* AFormula) {
+    if (AData.Removed.empty() || AData.Removed.count(AFormula) == 0) AProc(AFormula);
+  };
+  auto inArea = [&](const TCellKey& AKey) {
+    const int32_t row = static_cast<int32_t>(AKey.Position >> 16);
+    const int32_t column = static_cast<int32_t>(AKey.Position & 0xFFFF);
+    return AKey.View == AView && dxSpreadSheetContains(AArea, row, column);
+  };
+  const TCellKey first = MakeKey(AView, std::max(AArea.Top, 0), 0);
+  const TCellKey last = MakeKey(AView, std::min(AArea.Bottom, dxSpreadSheetMaxRowIndex), 0xFFFF);
+  auto it =
+      std::lower_bound(AData.CellDependents.begin(), AData.CellDependents.end(),
+                       std::make_pair(first, static_cast<TdxSpreadSheetCustomFormula*>(nullptr)), KeyLess);
+  for (; it != AData.CellDependents.end() && !(last < it->first); ++it)
+    if (inArea(it->first)) visit(it->second);
+  for (const auto& [key, formula] : AData.PendingCellDependents)
+    if (inArea(key)) visit(formula);
+  TRect overlap;
+  for (const TAreaDependent& dependent : AData.AreaDependents)
+    if (dependent.View == AView && dxSpreadSheetIntersects(dependent.Area, AArea, overlap))
+      visit(dependent.Formula);
+}
+
 // The cells a formula's value reaches: its cell, or the area of an array formula.
 template <typename TProc>
 void ForEachOwnCell(TdxSpreadSheetCustomFormula& AFormula, TProc&& AProc) {
@@ -205,28 +256,24 @@ void ForEachOwnCell(TdxSpreadSheetCustomFormula& AFormula, TProc&& AProc) {
 void ForEachPrecedent(TdxSpreadSheetCustomFormulaController& AController,
                       TdxSpreadSheetCustomFormula& AFormula, uint32_t AMark,
                       const std::function<void(TdxSpreadSheetCustomFormula*)>& AProc) {
-  bool isVolatile = false;
-  CollectReferences(
-      AFormula,
-      [&](const TdxSpreadSheetCustomView* AView, const TRect& AArea) {
-        auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(const_cast<TdxSpreadSheetCustomView*>(AView));
-        if (sheet == nullptr) return;
-        auto visit = [&](TdxSpreadSheetCustomFormula* AFormula) {
-          if (AFormula != nullptr && AFormula->CalculationMark() >= AMark) AProc(AFormula);
-        };
-        if (AController.HasArrayFormulas())
-          AController.EnumArrayFormulas(sheet, [&](TdxSpreadSheetCustomFormula* AArray) {
-            TRect overlap;
-            if (dxSpreadSheetIntersects(AArray->ArrayFormulaArea(), AArea, overlap)) visit(AArray);
-            return true;
-          });
-        if (AArea.Left == AArea.Right && AArea.Top == AArea.Bottom) {
-          if (TdxSpreadSheetCell* cell = sheet->GetCell(AArea.Top, AArea.Left)) visit(cell->AsFormula());
-          return;
-        }
-        sheet->ForEachCell(AArea, [&](TdxSpreadSheetCell* ACell) { visit(ACell->AsFormula()); });
-      },
-      isVolatile);
+  CollectReferences(AFormula, [&](const TdxSpreadSheetCustomView* AView, const TRect& AArea) {
+    auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(const_cast<TdxSpreadSheetCustomView*>(AView));
+    if (sheet == nullptr) return;
+    auto visit = [&](TdxSpreadSheetCustomFormula* AFormula) {
+      if (AFormula != nullptr && AFormula->CalculationMark() >= AMark) AProc(AFormula);
+    };
+    if (AController.HasArrayFormulas())
+      AController.EnumArrayFormulas(sheet, [&](TdxSpreadSheetCustomFormula* AArray) {
+        TRect overlap;
+        if (dxSpreadSheetIntersects(AArray->ArrayFormulaArea(), AArea, overlap)) visit(AArray);
+        return true;
+      });
+    if (AArea.Left == AArea.Right && AArea.Top == AArea.Bottom) {
+      if (TdxSpreadSheetCell* cell = sheet->GetCell(AArea.Top, AArea.Left)) visit(cell->AsFormula());
+      return;
+    }
+    sheet->ForEachCell(AArea, [&](TdxSpreadSheetCell* ACell) { visit(ACell->AsFormula()); });
+  });
 }
 
 // Orders the formulas to calculate so that each comes after the formulas it reads; formulas in a
@@ -529,6 +576,7 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
     TdxFormulaControllerData& data = Data(AController);
     data.Dirty.erase(AFormula);
     data.Volatile.erase(AFormula);
+    data.Positional.erase(AFormula);
     if (data.IndexValid) {
       data.Removed.insert(AFormula);
       if (data.Removed.size() > 1024 + data.CellDependents.size() / 4) data.IndexValid = false;
@@ -541,6 +589,64 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
                    int32_t ARow, int32_t AColumn) override {
     TdxFormulaControllerData& data = Data(AController);
     if (!AController.FullRecalculationNeeded()) data.ChangedCells.push_back(MakeKey(AView, ARow, AColumn));
+  }
+
+  void ReferencesUpdating(TdxSpreadSheetCustomFormulaController& AController,
+                          const TdxSpreadSheetCustomView* AView, const TRect& AArea,
+                          const TPoint& ATargetOrigin,
+                          TdxSpreadSheetFormulaUpdateReferencesMode AMode) override {
+    TdxFormulaControllerData& data = Data(AController);
+    data.StructurePending = true;
+    if (AController.FullRecalculationNeeded() || AController.CalculationInProcess()) return;
+    // The index must describe the cells as they stand before this change: an earlier change of
+    // the same batch may have moved them.
+    if (!data.IndexValid) {
+      AController.UpdateAnchorsAndBounds();
+      RebuildIndex(AController, data);
+    }
+    auto dirty = [&](TdxSpreadSheetCustomFormula* AFormula) { data.Dirty.insert(AFormula); };
+    // Changes not yet calculated are keyed by positions that the change is about to move.
+    for (const TCellKey& key : data.ChangedCells) ForEachDependent(data, key, dirty);
+    data.ChangedCells.clear();
+    // What reads the cells that go away, are pushed along or are overwritten may read something
+    // else; the other references move with their cells and read the same values.
+    const TRect area = dxSpreadSheetReferences::ClampAreaToSheet(AArea);
+    ForEachDependentInArea(data, AView, area, dirty);
+    if (AMode == TdxSpreadSheetFormulaUpdateReferencesMode::urmMove) {
+      const TRect target{ATargetOrigin.X, ATargetOrigin.Y, ATargetOrigin.X + (area.Right - area.Left),
+                         ATargetOrigin.Y + (area.Bottom - area.Top)};
+      ForEachDependentInArea(data, AView, dxSpreadSheetReferences::ClampAreaToSheet(target), dirty);
+    }
+  }
+
+  void FormulaReferencesChanged(TdxSpreadSheetCustomFormulaController& AController,
+                                TdxSpreadSheetCustomFormula* AFormula) override {
+    Data(AController).Dirty.insert(AFormula);
+  }
+
+  void ReferencesUpdated(TdxSpreadSheetCustomFormulaController& AController) override {
+    // The references and, after this, the cells' positions changed: the index is built again
+    // (without evaluating anything) before it is used.
+    Data(AController).IndexValid = false;
+  }
+
+  void CellMoved(TdxSpreadSheetCustomFormulaController& AController,
+                 TdxSpreadSheetCustomFormula* AFormula) override {
+    TdxFormulaControllerData& data = Data(AController);
+    if (!data.StructurePending) {
+      // A cell moved on its own: the formulas that read either place are not known.
+      AController.SetFullRecalculationNeeded();
+      return;
+    }
+    data.IndexValid = false;
+    if (AFormula != nullptr) FormulaMoved(AController, AFormula);
+  }
+
+  void FormulaMoved(TdxSpreadSheetCustomFormulaController& AController,
+                    TdxSpreadSheetCustomFormula* AFormula) override {
+    TdxFormulaControllerData& data = Data(AController);
+    data.IndexValid = false;
+    if (data.Positional.count(AFormula) != 0) data.Dirty.insert(AFormula);
   }
 
   String CircularReferencePathsAsString(const TdxSpreadSheetCustomFormulaController& AController) override {
@@ -616,7 +722,14 @@ class TdxSpreadSheetFormulaEngineImpl : public IdxSpreadSheetFormulaEngine {
     const bool full = AFullRecalculation || !data.CircularReferencePaths.empty();
     // A full recalculation follows edits of structure (references or anchors changed), after
     // which the index of who reads what is rebuilt.
-    if (!data.IndexValid || AFullRecalculation) RebuildIndex(AController, data);
+    if (!data.IndexValid || AFullRecalculation) {
+      // Cells moved since the index was built (the undo of a row insert moves them after the
+      // references were updated): the anchors are taken again first, or the index would say
+      // the moved formulas read cells they no longer read.
+      AController.UpdateAnchorsAndBounds();
+      RebuildIndex(AController, data);
+    }
+    data.StructurePending = false;
     data.Mark += 3;
     const uint32_t mark = data.Mark;
     std::vector<TdxSpreadSheetCustomFormula*> formulas;

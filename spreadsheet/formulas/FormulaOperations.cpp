@@ -2,6 +2,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/text/Case.h"
 #include "spreadsheet/formulas/FormulaFunctionTokens.h"
@@ -61,6 +63,19 @@ Variant NumberResult(double AValue, EC& AErrorCode) {
   return Variant(AValue);
 }
 
+// A number rounded to 15 significant digits, the precision a comparison of numbers sees: the
+// digits beyond it are the noise of binary fractions (0.1+0.2 against 0.3).
+double ComparableNumber(double AValue) {
+  if (!std::isfinite(AValue) || AValue == 0) return AValue;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.14e", AValue);
+  return std::strtod(buffer, nullptr);
+}
+
+bool IsComparableNumber(const Variant& AValue) {
+  return AValue.IsNumeric() || AValue.Type() == VariantType::Date || IsEmptyValue(AValue);
+}
+
 }  // namespace
 
 int32_t dxSpreadSheetCompareOperands(const Variant& ALeft, const Variant& ARight) {
@@ -78,6 +93,11 @@ int32_t dxSpreadSheetCompareOperands(const Variant& ALeft, const Variant& ARight
     return dxVariantCompare(Variant(platform::text::AnsiUpperCase(ALeft.AsString())), ARight);
   }
   if (ARight.Type() == VariantType::String) return -CompareFormulaValues(ARight, ALeft, false);
+  if (IsComparableNumber(ALeft) && IsComparableNumber(ARight)) {
+    const double l = ComparableNumber(leftEmpty ? 0.0 : ToNumber(ALeft));
+    const double r = ComparableNumber(rightEmpty ? 0.0 : ToNumber(ARight));
+    return l < r ? -1 : (r < l ? 1 : 0);
+  }
   if (!leftEmpty && !rightEmpty) return dxVariantCompare(ALeft, ARight);
   return dxVariantCompare(leftEmpty ? Variant(int32_t{0}) : ALeft, rightEmpty ? Variant(int32_t{0}) : ARight);
 }

@@ -520,10 +520,14 @@ bool TdxSpreadSheetCustomFormulaParser::ReadBracketed(int32_t& APos, int32_t AFi
 }
 
 bool TdxSpreadSheetCustomFormulaParser::ReadNumber(int32_t& APos, int32_t AFinish, TPiece& APiece) const {
-  if (APos >= AFinish || !IsDigit(FFormulaText[APos])) return false;
-  enum { sInteger, sFraction, sExponentMark, sExponent } state = sInteger;
+  if (APos >= AFinish) return false;
   const Char decimal = FFormatSettings.DecimalSeparator();
-  int32_t pos = APos;
+  // A number may start with its decimal separator: ".5" is 0.5.
+  const bool leadingDecimal =
+      FFormulaText[APos] == decimal && APos + 1 < AFinish && IsDigit(FFormulaText[APos + 1]);
+  if (!leadingDecimal && !IsDigit(FFormulaText[APos])) return false;
+  enum { sInteger, sFraction, sExponentMark, sExponent } state = leadingDecimal ? sFraction : sInteger;
+  int32_t pos = leadingDecimal ? APos + 1 : APos;
   for (; pos < AFinish; ++pos) {
     const Char c = FFormulaText[pos];
     const bool digit = IsDigit(c), sign = c == u'+' || c == u'-', isDecimal = c == decimal,
@@ -828,6 +832,21 @@ TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::ParseSingleToken(
                                     TdxSpreadSheetReference::Create(next.Data2), std::move(ALink)),
                     start, next.Finish);
     }
+    // A row number before ":" starts a range of whole rows ("Data!1:2"), as it does without a sheet.
+    pos = APos;
+    if (!R1C1Reference() && ReadNumber(pos, AFinish, next) && next.ID == idInteger) {
+      int32_t colon = pos;
+      SkipBlanks(colon, AFinish);
+      int32_t rowNumber = 0;
+      if (colon < AFinish && FFormulaText[colon] == u':' &&
+          platform::TryStrToInt(SourcePiece(next), rowNumber) && rowNumber >= 1 &&
+          rowNumber <= dxSpreadSheetMaxRowCount) {
+        APos = pos;
+        return finish(CreateReference(TdxSpreadSheetReference::Create(rowNumber - 1 - FAnchorRow, false),
+                                      TdxSpreadSheetReference::AllItems(), std::move(ALink)),
+                      start, next.Finish);
+      }
+    }
     pos = APos;
     if (ReadIdentifier(pos, AFinish, next)) {
       APos = pos;
@@ -988,8 +1007,9 @@ std::unique_ptr<TdxSpreadSheet3DReferenceCustomLink> TdxSpreadSheetCustomFormula
 }
 
 TdxSpreadSheetFormulaToken* TdxSpreadSheetCustomFormulaParser::CreateNumber(const TPiece& APiece) {
-  const String text = FFormulaText.substr(static_cast<size_t>(APiece.Start),
-                                          static_cast<size_t>(APiece.Finish - APiece.Start + 1));
+  String text = FFormulaText.substr(static_cast<size_t>(APiece.Start),
+                                    static_cast<size_t>(APiece.Finish - APiece.Start + 1));
+  if (!text.empty() && !IsDigit(text.front())) text.insert(text.begin(), u'0');
   int32_t integer = 0;
   if (APiece.ID == idInteger && platform::TryStrToInt(text, integer))
     return new TdxSpreadSheetFormulaIntegerValueToken(integer);

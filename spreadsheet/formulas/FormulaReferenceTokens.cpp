@@ -404,8 +404,10 @@ bool TdxSpreadSheetFormulaAreaReferenceToken::ForEachValue(TdxSpreadSheetForEach
                                                            TdxSpreadSheetFormulaErrorCode& AErrorCode) {
   TRect area;
   if (!GetActualArea(area)) {
+    // A deleted area is the value #REF!, as the same text typed: what skips errors skips it.
     AErrorCode = EC::ecRefErr;
-    return false;
+    return AProc(Variant(dxSpreadSheetErrorCodeToString(EC::ecRefErr)), false, AErrorCode, AData, nullptr) &&
+           AErrorCode == EC::ecNone;
   }
   auto* sheet = dynamic_cast<TdxSpreadSheetTableView*>(View());
   if (sheet == nullptr) {

@@ -533,7 +533,7 @@ bool TdxSpreadSheetFormulaResult::ExtractDateTimeOnlyParameter(Variant& AParamet
   if (!ExtractParameter(AParameter, AParams, AIndex)) return false;
   double number = 0;
   if (AParameter.Type() == VariantType::String && !platform::TryStrToFloat(AParameter.AsString(), number) &&
-      PlatformTryStrToDate(AParameter.AsString(), number) && number > 0) {
+      PlatformTryStrToDate(AParameter.AsString(), number) && number >= 0) {
     AParameter = Variant(platform::VariantDate{number});
     return true;
   }

@@ -1,6 +1,8 @@
 #include "spreadsheet/formulas/FormulaTokens.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "platform/core/Localizer.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
@@ -44,6 +46,58 @@ String dxSpreadSheetFloatToFormulaText(double AValue, const TdxSpreadSheetFormat
   String text;
   dxSpreadSheetNumberFormat::FormatNumberAsGeneral(AFormatSettings, text, AValue);
   return text;
+}
+
+String dxSpreadSheetFloatToConstantText(double AValue, const TdxSpreadSheetFormatSettings& AFormatSettings) {
+  if (!std::isfinite(AValue)) return dxSpreadSheetFloatToFormulaText(AValue, AFormatSettings);
+  // The shortest digits that read back as the same double, as "d.ddde+x".
+  char buffer[64];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::scientific);
+  if (error != std::errc()) return dxSpreadSheetFloatToFormulaText(AValue, AFormatSettings);
+  const std::string_view text(buffer, static_cast<size_t>(end - buffer));
+  const size_t mark = text.find('e');
+  const bool negative = text.front() == '-';
+  std::string digits;
+  for (char c : text.substr(0, mark))
+    if (c >= '0' && c <= '9') digits += c;
+  int32_t exponent = 0;
+  std::from_chars(text.data() + mark + 1 + (text[mark + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                  exponent);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const Char decimal = AFormatSettings.DecimalSeparator();
+  String result = negative ? u"-" : u"";
+  auto append = [&](std::string_view ADigits) {
+    for (char c : ADigits) result += static_cast<Char>(c);
+  };
+  const int32_t count = static_cast<int32_t>(digits.size());
+  if (exponent >= 0 && exponent < 15) {
+    // Plain digits, as the number is typed: 123456789012345.6, 1.23456789012345.
+    if (count <= exponent + 1) {
+      append(digits);
+      result.append(static_cast<size_t>(exponent + 1 - count), u'0');
+    } else {
+      append(std::string_view(digits).substr(0, static_cast<size_t>(exponent + 1)));
+      result += decimal;
+      append(std::string_view(digits).substr(static_cast<size_t>(exponent + 1)));
+    }
+  } else if (exponent < 0 && exponent >= -5) {
+    result += u'0';
+    result += decimal;
+    result.append(static_cast<size_t>(-exponent - 1), u'0');
+    append(digits);
+  } else {
+    append(std::string_view(digits).substr(0, 1));
+    if (count > 1) {
+      result += decimal;
+      append(std::string_view(digits).substr(1));
+    }
+    result += exponent < 0 ? u"E-" : u"E+";
+    const int32_t magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) result += u'0';
+    result += platform::IntToStr(magnitude);
+  }
+  return result;
 }
 
 // --- TdxSpreadSheetFormulaToken: tree -----------------------------------------------------
@@ -488,7 +542,7 @@ bool TdxSpreadSheetFormulaFloatValueToken::SetSign(int32_t ASign) {
 }
 
 void TdxSpreadSheetFormulaFloatValueToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
-  AStack.push_back(dxSpreadSheetFloatToFormulaText(FValue, FormatSettings()));
+  AStack.push_back(dxSpreadSheetFloatToConstantText(FValue, FormatSettings()));
 }
 
 void TdxSpreadSheetFormulaFloatValueToken::GetValue(Variant& AValue,
@@ -504,7 +558,7 @@ bool TdxSpreadSheetFormulaCurrencyValueToken::SetSign(int32_t ASign) {
 }
 
 void TdxSpreadSheetFormulaCurrencyValueToken::AppendText(TdxSpreadSheetFormulaTextStack& AStack) {
-  AStack.push_back(dxSpreadSheetFloatToFormulaText(static_cast<double>(FValue) / 10000.0, FormatSettings()));
+  AStack.push_back(dxSpreadSheetFloatToConstantText(static_cast<double>(FValue) / 10000.0, FormatSettings()));
 }
 
 void TdxSpreadSheetFormulaCurrencyValueToken::GetValue(Variant& AValue,

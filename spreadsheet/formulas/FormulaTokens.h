@@ -282,5 +282,8 @@ class TdxSpreadSheetFormulaErrorValueToken : public TdxSpreadSheetFormulaToken {
 
 // A string quoted as in formula text: inner double quotes doubled, the whole in double quotes.
 String dxSpreadSheetQuoteText(StringView AText);
-// General number text of a float with the given decimal separator.
+// General number text of a float with the given decimal separator (a value shown as text).
 String dxSpreadSheetFloatToFormulaText(double AValue, const TdxSpreadSheetFormatSettings& AFormatSettings);
+// A number constant as written in formula text: the shortest text that reads back as the same
+// double, with the given decimal separator ("1.23456789012345", "123456789012345.6", "1E+20").
+String dxSpreadSheetFloatToConstantText(double AValue, const TdxSpreadSheetFormatSettings& AFormatSettings);

@@ -8,6 +8,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Math.h"
+#include "spreadsheet/formulas/ArgumentEnumeration.h"
 #include "spreadsheet/formulas/DateText.h"
 #include "spreadsheet/formulas/FunctionProcs.h"
 #include "spreadsheet/formulas/FunctionsCommon.h"
@@ -84,6 +85,8 @@ double AddMonths(const platform::CivilDate& ADate, double AMonths, bool AEndOfMo
   const int64_t year = total >= 0 ? total / 12 : (total - 11) / 12;
   const int32_t month = static_cast<int32_t>(total - year * 12) + 1;
   const int32_t last = platform::DaysInMonth(year, month);
+  // Day 0 (the serial 0 of the 1900 system, "1900-01-00") stays the day before the month's first.
+  if (ADate.Day == 0 && !AEndOfMonth) return static_cast<double>(platform::DaysFromCivil(year, month, 1) - 1);
   const int32_t day = AEndOfMonth ? last : std::min(std::max(ADate.Day, 1), last);
   return static_cast<double>(platform::DaysFromCivil(year, month, day));
 }
@@ -364,7 +367,10 @@ void fnDays360(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaT
 namespace {
 void MonthsCore(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken* AParams,
                 bool AEndOfMonth) {
-  if (!CheckPair(Sender, AParams)) return;
+  // An empty cell as the start is the serial 0; only a missing argument is #N/A.
+  Variant first;
+  Variant second;
+  if (!RequireTwoArguments(Sender, AParams, first, second)) return;
   double start = 0;
   double months = 0;
   if (!ReadDate(Sender, AParams, 0, start, true) || !ReadNumberWithoutBoolean(Sender, AParams, 1, months))

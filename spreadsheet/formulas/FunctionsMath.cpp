@@ -413,9 +413,14 @@ void fnMod(TdxSpreadSheetFormulaResult& Sender, const TdxSpreadSheetFormulaToken
   if (nValue.Type() != VariantType::Double && dValue.Type() != VariantType::Double) {
     const int64_t a = static_cast<int64_t>(n);
     const int64_t b = static_cast<int64_t>(d);
-    int64_t r = a % b;
+    int64_t r = b == -1 ? 0 : a % b;
     if (r != 0 && ((r < 0) != (b < 0))) r += b;
     Sender.AddValue(Variant(r));
+    return;
+  }
+  // Past 2^53 quotients the double holds no digits of the remainder: an error, not a made-up 0.
+  if (!(std::fabs(n / d) < 9007199254740992.0)) {
+    Sender.SetError(EC::ecNUM);
     return;
   }
   double r = n - d * std::floor(n / d);

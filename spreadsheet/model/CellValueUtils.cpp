@@ -110,7 +110,9 @@ bool TryReadTime(StringView AText, size_t APos, double& AValue, const platform::
   }
   SkipBlanks(AText, APos);
   int32_t hours = parts[0];
+  bool dayHalf = false;
   if (APos < AText.size()) {
+    dayHalf = true;
     const String am = ASettings.TimeAMString.empty() ? String(u"AM") : ASettings.TimeAMString;
     const String pm = ASettings.TimePMString.empty() ? String(u"PM") : ASettings.TimePMString;
     bool isPM;
@@ -127,11 +129,11 @@ bool TryReadTime(StringView AText, size_t APos, double& AValue, const platform::
     if (APos != AText.size() || hours < 1 || hours > 12) return false;
     hours = hours % 12 + (isPM ? 12 : 0);
   }
-  if (count < 2 && APos == AText.size() && hours >= 0) {
-    // A lone number is not a time.
-    return false;
-  }
-  if (hours > 23 || parts[1] > 59 || parts[2] > 59) return false;
+  // A lone number is not a time; with AM or PM after it, it is the hour ("4 PM").
+  if (count < 2 && !dayHalf) return false;
+  // "24:00" is the midnight that ends the day.
+  const bool endOfDay = hours == 24 && parts[1] == 0 && parts[2] == 0 && fraction == 0;
+  if ((hours > 23 && !endOfDay) || parts[1] > 59 || parts[2] > 59) return false;
   AValue = (hours * 3600.0 + parts[1] * 60.0 + parts[2] + fraction) / 86400.0;
   return true;
 }

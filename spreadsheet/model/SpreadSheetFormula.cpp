@@ -286,7 +286,12 @@ void TdxSpreadSheetCustomFormulaController::ClearResults() {
 }
 
 void TdxSpreadSheetCustomFormulaController::UpdateAnchorsAndBounds() {
-  for (TdxSpreadSheetCustomFormula* formula : FFormulas) formula->UpdateArrayFormulaArea();
+  for (TdxSpreadSheetCustomFormula* formula : FFormulas) {
+    const TPoint before = formula->Anchor();
+    formula->UpdateArrayFormulaArea();
+    if (gFormulaEngine != nullptr && formula->Anchor() != before)
+      gFormulaEngine->FormulaMoved(*this, formula);
+  }
 }
 
 void TdxSpreadSheetCustomFormulaController::Calculate() {
@@ -378,9 +383,18 @@ void TdxSpreadSheetFormulaController::UpdateReferences(TdxSpreadSheetCustomView*
                                                        TdxSpreadSheetFormulaUpdateReferencesMode AMode) {
   // The list may change while commands are recorded; walk a copy.
   const std::vector<TdxSpreadSheetCustomFormula*> formulas = FFormulas;
+  if (gFormulaEngine == nullptr) {
+    for (TdxSpreadSheetCustomFormula* formula : formulas)
+      UpdateReferences(formula, AView, AArea, ATargetOrigin, AMode);
+    SetFullRecalculationNeeded();
+    return;
+  }
+  // The engine revisits what the change reached, not every formula.
+  gFormulaEngine->ReferencesUpdating(*this, AView, AArea, ATargetOrigin, AMode);
   for (TdxSpreadSheetCustomFormula* formula : formulas)
-    UpdateReferences(formula, AView, AArea, ATargetOrigin, AMode);
-  SetFullRecalculationNeeded();
+    if (UpdateReferences(formula, AView, AArea, ATargetOrigin, AMode))
+      gFormulaEngine->FormulaReferencesChanged(*this, formula);
+  gFormulaEngine->ReferencesUpdated(*this);
 }
 
 void TdxSpreadSheetFormulaController::ClearResults() {
@@ -423,28 +437,31 @@ bool TdxSpreadSheetFormulaController::DefinedNameAdded() {
   return changed;
 }
 
-void TdxSpreadSheetFormulaController::UpdateReferences(TdxSpreadSheetCustomFormula* AFormula,
+bool TdxSpreadSheetFormulaController::UpdateReferences(TdxSpreadSheetCustomFormula* AFormula,
                                                        TdxSpreadSheetCustomView* AView, const TRect& AArea,
                                                        const TPoint& ATargetOrigin,
                                                        TdxSpreadSheetFormulaUpdateReferencesMode AMode) {
-  if (AFormula == nullptr) return;
+  if (AFormula == nullptr) return false;
   TdxSpreadSheetHistory& history = FOwner->History();
   if (AMode != TdxSpreadSheetFormulaUpdateReferencesMode::urmInsert && history.CanAddCommand()) {
     const String text = AFormula->AsText();
-    if (AFormula->UpdateReferences(AView, AArea, ATargetOrigin, AMode))
-      history.AddCommand(std::make_unique<TdxSpreadSheetHistoryFormulaChangedCommand>(*AFormula, text));
-    return;
+    if (!AFormula->UpdateReferences(AView, AArea, ATargetOrigin, AMode)) return false;
+    history.AddCommand(std::make_unique<TdxSpreadSheetHistoryFormulaChangedCommand>(*AFormula, text));
+    return true;
   }
-  AFormula->UpdateReferences(AView, AArea, ATargetOrigin, AMode);
+  return AFormula->UpdateReferences(AView, AArea, ATargetOrigin, AMode);
 }
 
 void dxSpreadSheetCellValueChanged(TdxSpreadSheetCell* ACell, const TdxSpreadSheetChanges& AChanges) {
   TdxSpreadSheetTableView* view = ACell->View();
   if (view == nullptr || view->SpreadSheet() == nullptr || view->SpreadSheet()->IsDestroying()) return;
   TdxSpreadSheetFormulaController& controller = view->SpreadSheet()->FormulaController();
-  if (AChanges.Contains(TdxSpreadSheetChange::sscDimension))
-    controller.SetFullRecalculationNeeded();
-  else
+  if (AChanges.Contains(TdxSpreadSheetChange::sscDimension)) {
+    if (gFormulaEngine != nullptr)
+      gFormulaEngine->CellMoved(controller, ACell->AsFormula());
+    else
+      controller.SetFullRecalculationNeeded();
+  } else
     controller.CellChanged(view, ACell->RowIndex(), ACell->ColumnIndex());
 }
 

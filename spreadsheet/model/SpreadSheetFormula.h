@@ -60,6 +60,24 @@ class IdxSpreadSheetFormulaEngine {
                               TdxSpreadSheetCustomFormula* AFormula) = 0;
   virtual void CellChanged(TdxSpreadSheetCustomFormulaController& AController,
                            const TdxSpreadSheetCustomView* AView, int32_t ARow, int32_t AColumn) = 0;
+  // An insert, delete or move of the cells AArea of AView is about to update every formula's
+  // references (ATargetOrigin and AMode as for UpdateReferences): what a recalculation must revisit
+  // is found now, while positions still mean what they meant.
+  virtual void ReferencesUpdating(TdxSpreadSheetCustomFormulaController& AController,
+                                  const TdxSpreadSheetCustomView* AView, const TRect& AArea,
+                                  const TPoint& ATargetOrigin,
+                                  TdxSpreadSheetFormulaUpdateReferencesMode AMode) = 0;
+  // The update changed AFormula's references: its value may have changed.
+  virtual void FormulaReferencesChanged(TdxSpreadSheetCustomFormulaController& AController,
+                                        TdxSpreadSheetCustomFormula* AFormula) = 0;
+  // The update is over; the cells may move after it (before the next recalculation).
+  virtual void ReferencesUpdated(TdxSpreadSheetCustomFormulaController& AController) = 0;
+  // A cell moved (its formula, if any, is AFormula, its anchor already the new one).
+  virtual void CellMoved(TdxSpreadSheetCustomFormulaController& AController,
+                         TdxSpreadSheetCustomFormula* AFormula) = 0;
+  // The anchor of AFormula changed: its cell was moved by a change of structure.
+  virtual void FormulaMoved(TdxSpreadSheetCustomFormulaController& AController,
+                            TdxSpreadSheetCustomFormula* AFormula) = 0;
   virtual String CircularReferencePathsAsString(const TdxSpreadSheetCustomFormulaController& AController) = 0;
   // Gives every token of the formula that stands for AName the text ANewName; true when any did.
   virtual bool RenameDefinedName(TdxSpreadSheetCustomFormula& AFormula,
@@ -231,6 +249,7 @@ class TdxSpreadSheetCustomFormulaController {
   // Recalculates every formula.
   void CalculateAll();
   virtual void ClearResults();
+  // Every formula takes the position of its cell again; the engine hears of each that moved.
   void UpdateAnchorsAndBounds();
   // A cell of AView changed its value: the formulas that depend on it are recalculated next.
   void CellChanged(const TdxSpreadSheetCustomView* AView, int32_t ARow, int32_t AColumn);
@@ -294,7 +313,8 @@ class TdxSpreadSheetFormulaController : public TdxSpreadSheetCustomFormulaContro
   // moves the old text of each formula that changes is kept for undo.
   void UpdateReferences(TdxSpreadSheetCustomView* AView, const TRect& AArea, const TPoint& ATargetOrigin,
                         TdxSpreadSheetFormulaUpdateReferencesMode AMode);
-  void UpdateReferences(TdxSpreadSheetCustomFormula* AFormula, TdxSpreadSheetCustomView* AView,
+  // True when the formula's references changed.
+  bool UpdateReferences(TdxSpreadSheetCustomFormula* AFormula, TdxSpreadSheetCustomView* AView,
                         const TRect& AArea, const TPoint& ATargetOrigin,
                         TdxSpreadSheetFormulaUpdateReferencesMode AMode);
   // The names' formulas first, then the cells'.

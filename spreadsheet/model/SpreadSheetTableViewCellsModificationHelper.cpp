@@ -66,8 +66,10 @@ void UpdateAllReferences(TdxSpreadSheetTableView* AView, const TRect& AArea, con
     TdxSpreadSheetDefinedName* name = names.GetName(i);
     if (name->Formula() == nullptr) continue;
     const String text = name->Reference();
-    if (name->Formula()->UpdateReferences(AView, AArea, AOrigin, AMode) && ARecord &&
-        AMode != Mode::urmInsert && history != nullptr && history->CanAddCommand())
+    if (!name->Formula()->UpdateReferences(AView, AArea, AOrigin, AMode)) continue;
+    // The formulas that use the name read something else now.
+    controller.SetFullRecalculationNeeded();
+    if (ARecord && AMode != Mode::urmInsert && history != nullptr && history->CanAddCommand())
       history->AddCommand(std::make_unique<TdxSpreadSheetHistoryDefinedNameChangedCommand>(name, text));
   }
 }

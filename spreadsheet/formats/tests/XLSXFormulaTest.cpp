@@ -7,6 +7,7 @@
 #include "spreadsheet/formats/XLSXReader.h"
 #include "spreadsheet/formulas/FormulaEngine.h"
 #include "spreadsheet/model/CoreTexts.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
 
 using namespace xlsxtest;
 
@@ -275,6 +276,26 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, AFormulaEnteredLastIsSavedWithItsValue) {
   EXPECT_NE(sheet.find("<f>1+2</f><v>3</v>"), std::string::npos) << sheet;
 }
 
+// An error result is cached as an error; a text that looks like one stays a text.
+TEST_F(TdxSpreadSheetXLSXFormulaTest, AnErrorResultIsSavedAsAnError) {
+  TdxSpreadSheet book;
+  auto* view = dynamic_cast<TdxSpreadSheetTableView*>(book.GetSheet(0));
+  view->CreateCell(0, 0)->SetText(u"=1/0", true);
+  view->CreateCell(1, 0)->SetText(u"=\"#DIV/0!\"", true);
+  view->CreateCell(2, 0)->SetText(u"=NA()", true);
+  const std::string sheet = SavedSheetXml(Save(book), 0);
+  EXPECT_NE(sheet.find("<c r=\"A1\" s=\"0\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"), std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find("<c r=\"A2\" s=\"0\" t=\"str\"><f>&quot;#DIV/0!&quot;</f><v>#DIV/0!</v></c>"),
+            std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find("<c r=\"A3\" s=\"0\" t=\"e\"><f>NA()</f><v>#N/A</v></c>"), std::string::npos) << sheet;
+  TdxSpreadSheet loaded;
+  Load(loaded, Save(book));
+  EXPECT_EQ(Sheet(loaded, 0)->GetCell(0, 0)->AsFormula()->GetActualErrorCode(),
+            TdxSpreadSheetFormulaErrorCode::ecDivByZero);
+}
+
 // The workbook's defined names are read before the cells' formulas are compiled, so cells that use
 // them calculate; a name that refers to another name does too, whatever their order in the file.
 // A reference into another workbook is kept and written back as it was, and gives "#REF!".
@@ -315,4 +336,19 @@ TEST_F(TdxSpreadSheetXLSXFormulaTest, CellsThatUseDefinedNamesCalculate) {
   Load(loaded, saved);
   loaded.FormulaController().CalculateAll();
   EXPECT_EQ(Value(Sheet(loaded, 0), 1, 1), 11);
+}
+
+// Number constants keep every digit through the package, in cells and in defined names.
+TEST_F(TdxSpreadSheetXLSXFormulaTest, NumberConstantsKeepEveryDigit) {
+  TdxSpreadSheet book;
+  book.ClearAll();
+  auto* sheet = static_cast<TdxSpreadSheetTableView*>(book.AddSheet(u"Data"));
+  const char16_t* const texts[] = {u"=B1*1.23456789012345", u"=123456789012345.6", u"=-2.5E-300"};
+  for (int32_t i = 0; i < 3; ++i) sheet->CreateCell(i, 0)->SetText(texts[i], true);
+  book.DefinedNames().Add(u"Rate", u"=1.23456789012345");
+  TdxSpreadSheet loaded;
+  Load(loaded, Save(book));
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Utf8(FormulaText(Sheet(loaded, 0), i, 0)), Utf8(texts[i]));
+  ASSERT_NE(loaded.DefinedNames().GetItemByName(u"Rate"), nullptr);
+  EXPECT_EQ(Utf8(loaded.DefinedNames().GetItemByName(u"Rate")->Reference()), "=1.23456789012345");
 }

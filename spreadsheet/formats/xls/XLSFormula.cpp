@@ -250,7 +250,7 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
         double value;
         std::memcpy(&value, p, 8);
         p += 8;
-        push(dxSpreadSheetFloatToFormulaText(value, settings));
+        push(dxSpreadSheetFloatToConstantText(value, settings));
         break;
       }
       case 0x20:  // array constant: its values follow the tokens
@@ -386,6 +386,9 @@ bool TdxXLSFormulaReader::Read(const uint8_t* ATokens, int64_t ASize, const uint
         if (row1 == 0 && row2 == dxXLS::MaxRow) {
           text = String((column1 & 0x4000) ? u"" : u"$") + dxSpreadSheetColumnName(column1 & 0xFF) + u":" +
                  ((column2 & 0x4000) ? u"" : u"$") + dxSpreadSheetColumnName(column2 & 0xFF);
+        } else if ((column1 & 0xFF) == 0 && (column2 & 0xFF) == dxXLS::MaxColumn) {  // whole rows
+          text = String((column1 & 0x8000) ? u"" : u"$") + platform::IntToStr(int64_t{row1} + 1) + u":" +
+                 ((column2 & 0x8000) ? u"" : u"$") + platform::IntToStr(int64_t{row2} + 1);
         } else {
           const String first = Reference(row1, column1, false), second = Reference(row2, column2, false);
           if (!first.empty() && !second.empty()) text = first + u":" + second;
@@ -441,7 +444,7 @@ String TdxXLSFormulaReader::ArrayText(const uint8_t*& AData, const uint8_t* AEnd
           double value;
           std::memcpy(&value, AData, 8);
           AData += 8;
-          text += dxSpreadSheetFloatToFormulaText(value, settings);
+          text += dxSpreadSheetFloatToConstantText(value, settings);
           break;
         }
         case 0x02: {
@@ -578,6 +581,7 @@ bool TdxXLSFormulaWriter::Write(TdxSpreadSheetFormulaToken* ATokens, std::vector
                                 std::vector<uint8_t>& AExtra) {
   FData = &AData;
   FExtra = &AExtra;
+  FReferencesBeyondGrid = 0;
   const bool result = WriteChain(ATokens);
   FData = nullptr;
   FExtra = nullptr;
@@ -629,12 +633,32 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     WriteCell(row, ARow.IsAbsolute() || rowAll, ARow.IsError(), column, AColumn.IsAbsolute() || columnAll,
               AColumn.IsError());
   };
+  // A part this grid cannot address (row 65537, column IW) makes the reference an error: written
+  // as another cell it would read back as a different reference.
+  auto beyondGrid = [&](const TdxSpreadSheetReference& ARow, const TdxSpreadSheetReference& AColumn) {
+    if (!ARow.IsAllItems() && !ARow.IsError()) {
+      const int32_t row = ARow.ActualValue(FAnchorRow);
+      if (row < 0 || row > dxXLS::MaxRow) return true;
+    }
+    if (!AColumn.IsAllItems() && !AColumn.IsError()) {
+      const int32_t column = AColumn.ActualValue(FAnchorColumn);
+      if (column < 0 || column > dxXLS::MaxColumn) return true;
+    }
+    return false;
+  };
+  auto areaBeyondGrid = [&](TdxSpreadSheetFormulaAreaReferenceToken* AArea) {
+    if (AArea->IsError()) return false;
+    if (!beyondGrid(AArea->Row(), AArea->Column()) && !beyondGrid(AArea->Row2(), AArea->Column2()))
+      return false;
+    ++FReferencesBeyondGrid;
+    return true;
+  };
 
   if (auto* area3d = dynamic_cast<TdxSpreadSheetFormula3DAreaReferenceToken*>(AToken)) {
     TdxSpreadSheet3DReferenceCustomLink* link = area3d->Link();
     if (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(link) != nullptr) return false;
     const int32_t sheet = link != nullptr ? FContext.SheetIndex(link->ActualData()) : -1;
-    if (sheet < 0 || area3d->IsError()) {
+    if (sheet < 0 || area3d->IsError() || areaBeyondGrid(area3d)) {
       Byte(static_cast<uint8_t>(0x1D | tokenClass));
       Word(0);
       for (int i = 0; i < 4; ++i) Word(0);
@@ -660,7 +684,9 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     TdxSpreadSheet3DReferenceCustomLink* link = ref3d->Link();
     if (dynamic_cast<TdxSpreadSheet3DExternalReferenceLink*>(link) != nullptr) return false;
     const int32_t sheet = link != nullptr ? FContext.SheetIndex(link->ActualData()) : -1;
-    if (sheet < 0 || ref3d->IsError()) {
+    const bool beyond = !ref3d->IsError() && beyondGrid(ref3d->Row(), ref3d->Column());
+    if (beyond) ++FReferencesBeyondGrid;
+    if (sheet < 0 || ref3d->IsError() || beyond) {
       Byte(static_cast<uint8_t>(0x1C | tokenClass));
       Word(0);
       Word(0);
@@ -673,7 +699,7 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     return true;
   }
   if (auto* area = dynamic_cast<TdxSpreadSheetFormulaAreaReferenceToken*>(AToken)) {
-    if (area->IsError()) {
+    if (area->IsError() || areaBeyondGrid(area)) {
       Byte(static_cast<uint8_t>(0x0B | tokenClass));
       for (int i = 0; i < 4; ++i) Word(0);
       return true;
@@ -690,7 +716,9 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     return true;
   }
   if (auto* reference = dynamic_cast<TdxSpreadSheetFormulaReferenceToken*>(AToken)) {
-    if (reference->IsError()) {
+    const bool beyond = !reference->IsError() && beyondGrid(reference->Row(), reference->Column());
+    if (beyond) ++FReferencesBeyondGrid;
+    if (reference->IsError() || beyond) {
       Byte(static_cast<uint8_t>(0x0A | tokenClass));
       Word(0);
       Word(0);
@@ -773,6 +801,16 @@ bool TdxXLSFormulaWriter::WriteToken(TdxSpreadSheetFormulaToken* AToken) {
     Byte(static_cast<uint8_t>(0x03 | tokenClass));
     Word(static_cast<uint16_t>(index));
     Word(0);
+    return true;
+  }
+  // A list of references in parentheses is their union: the items joined by the union operator.
+  if (AToken->FirstChild() != nullptr && typeid(*AToken) == typeid(TdxSpreadSheetListToken)) {
+    int32_t index = 0;
+    for (TdxSpreadSheetFormulaToken* item = AToken->FirstChild(); item != nullptr;
+         item = item->Next(), ++index) {
+      if (item->FirstChild() == nullptr || !WriteChain(item->FirstChild())) return false;
+      if (index > 0) Byte(0x10);
+    }
     return true;
   }
   if (auto* operation = dynamic_cast<TdxSpreadSheetFormulaOperationToken*>(AToken)) {

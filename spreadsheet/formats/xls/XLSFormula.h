@@ -82,6 +82,8 @@ class TdxXLSFormulaWriter {
   bool Write(TdxSpreadSheetFormulaToken* ATokens, std::vector<uint8_t>& AData, std::vector<uint8_t>& AExtra);
   // The whole formula as one string token (a formula this format cannot express otherwise).
   static void WriteAsString(const String& AText, std::vector<uint8_t>& AData);
+  // The references beyond the format's grid that the last Write wrote as reference errors.
+  int32_t ReferencesBeyondGrid() const { return FReferencesBeyondGrid; }
 
   // The set of operand classes a parameter of a classic function takes (bits: 1 unused,
   // 2 reference, 4 value, 8 array).
@@ -102,4 +104,5 @@ class TdxXLSFormulaWriter {
   bool FForCell, FAbsolute;
   std::vector<uint8_t>* FData = nullptr;
   std::vector<uint8_t>* FExtra = nullptr;
+  int32_t FReferencesBeyondGrid = 0;
 };

@@ -550,7 +550,11 @@ void TdxSpreadSheetXLSReader::ReadName() {
   name.Text = FReader->ReadString(options, length);
   FReader->Need(size);
   const int64_t tokens = FReader->Position();
-  if (size > 4) {
+  // A short formula is a name's too ("=42" is three bytes) unless the name stands for a function:
+  // flagged so, or the prefix of the newer functions (whose formula is a lone error).
+  const bool functionName =
+      (flags & 0x0E) != 0 || (name.Text.size() > 6 && name.Text.compare(0, 6, u"_xlfn.") == 0);
+  if (size > 4 || (size > 0 && !functionName)) {
     const uint8_t kind = flags & 0xFF;
     if (kind == 0 || kind == 2 || kind == 16) {
       name.Formula.assign(FRecordReader->Body().begin() + tokens,

@@ -363,6 +363,9 @@ void TdxSpreadSheetXLSWriter::WriteData() {
   if (FDroppedCells > 0 || FDroppedMergedAreas > 0)
     DoErrorFmt(platform::GetResourceString(sdxXLSDataOutsideGrid), {FDroppedCells, FDroppedMergedAreas},
                MT::ssmtWarning);
+  if (FReferencesBeyondGrid > 0)
+    DoErrorFmt(platform::GetResourceString(sdxXLSReferencesOutsideGrid), {FReferencesBeyondGrid},
+               MT::ssmtWarning);
 }
 
 void TdxSpreadSheetXLSWriter::EncryptWorkbookStream() {
@@ -1214,6 +1217,8 @@ void TdxSpreadSheetXLSWriter::WriteFormulaBytes(TdxSpreadSheetCustomFormula& AFo
     extra.clear();
     const String text = AFormula.AsText();
     TdxXLSFormulaWriter::WriteAsString(text.empty() ? text : text.substr(1), tokens);
+  } else {
+    FReferencesBeyondGrid += writer.ReferencesBeyondGrid();
   }
   FWriter.WriteBlock(tokens.data(), static_cast<int64_t>(tokens.size()));
   if (!extra.empty()) FWriter.WriteBlock(extra.data(), static_cast<int64_t>(extra.size()));
@@ -1234,6 +1239,8 @@ void TdxSpreadSheetXLSWriter::WriteFormulaCell(TdxSpreadSheetCell& ACell, uint16
       extra.clear();
       const String text = formula->AsText();
       TdxXLSFormulaWriter::WriteAsString(text.empty() ? text : text.substr(1), tokens);
+    } else {
+      FReferencesBeyondGrid += writer.ReferencesBeyondGrid();
     }
     FWriter.WriteBlock(tokens.data(), static_cast<int64_t>(tokens.size()));
     FWriter.SetWord(ASizeAt, static_cast<uint16_t>(tokens.size()));

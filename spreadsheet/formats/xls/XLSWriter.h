@@ -121,5 +121,6 @@ class TdxSpreadSheetXLSWriter : public TdxSpreadSheetCustomWriter, private IdxXL
   std::unordered_map<String, int32_t> FFunctionNames;  // upper-case name -> 1-based NAME index
   int64_t FStringReferences = 0;
   int64_t FDroppedCells = 0, FDroppedMergedAreas = 0;
+  int64_t FReferencesBeyondGrid = 0;  // written as reference errors
   std::unique_ptr<TdxSpreadSheetExcelColumnWidthHelper> FColumnWidthHelper;
 };

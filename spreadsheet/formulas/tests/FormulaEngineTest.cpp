@@ -4,7 +4,11 @@
 #include "spreadsheet/formulas/FormulaParser.h"
 #include "spreadsheet/formulas/FunctionsRepository.h"
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
+#include "spreadsheet/model/SpreadSheetDefinedNames.h"
+#include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
+#include "spreadsheet/model/SpreadSheetTableViewSortingHelper.h"
 
 using platform::Variant;
 using EC = TdxSpreadSheetFormulaErrorCode;
@@ -25,6 +29,48 @@ TEST(TdxSpreadSheetFormulaParser, TextsReadBackUnchanged) {
     book.Set(u"D10", text);
     EXPECT_EQ(book.Cell(u"D10")->AsFormula() != nullptr ? Utf8(book.Text(u"D10")) : "<text>", Utf8(text));
   }
+}
+
+// A number constant is written with every digit it needs to read back as the same double: the
+// text of a typed formula, of a defined name, and the texts that undo puts back.
+TEST(TdxSpreadSheetFormulaParser, NumberConstantsKeepEveryDigit) {
+  TFormulaTestBook book;
+  book.Book.OptionsBehavior().SetHistory(true);
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"=A1*1.23456789012345", u"=A1*1.23456789012345"},
+      {u"=123456789012345.6", u"=123456789012345.6"},
+      {u"=0.1+0.2", u"=0.1+0.2"},
+      {u"=1.5E+20", u"=1.5E+20"},
+      {u"=-2.5E-300", u"=-2.5E-300"},
+      {u"=0.000123456789012345", u"=0.000123456789012345"},
+      {u"=1E+15", u"=1E+15"},
+      {u"=3.14159265358979", u"=3.14159265358979"},
+  };
+  for (const auto& [typed, expected] : cases) {
+    SCOPED_TRACE(Utf8(typed));
+    book.Set(u"D10", typed);
+    EXPECT_EQ(Utf8(book.Text(u"D10")), Utf8(expected));
+    // Read back, the text gives the same number.
+    book.Set(u"D11", book.Text(u"D10"));
+    EXPECT_EQ(book.Number(u"D11"), book.Number(u"D10"));
+  }
+  book.Book.DefinedNames().Add(u"Rate", u"=1.23456789012345");
+  EXPECT_EQ(Utf8(book.Book.DefinedNames().GetItemByName(u"Rate")->Reference()), "=1.23456789012345");
+
+  // A deleted row turns the reference into #REF!; undo gives the old text back, digits included.
+  book.Set(u"B1", u"=A3*1.23456789012345");
+  dxSpreadSheetDeleteRows(book.Sheet, 2, 1);
+  EXPECT_EQ(Utf8(book.Text(u"B1")), "=#REF!*1.23456789012345");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(Utf8(book.Text(u"B1")), "=A3*1.23456789012345");
+
+  // Formulas that a sort moves and its undo moves back.
+  book.Set(u"F1", u"=5+0.123456789012345");
+  book.Set(u"F2", u"1");
+  dxSpreadSheetSortByColumnValues(book.Sheet, TRect{5, 0, 5, 1}, {TdxSortOrder::soAscending}, {5});
+  EXPECT_EQ(Utf8(book.Text(u"F2")), "=5+0.123456789012345");
+  book.Book.History().Undo(1);
+  EXPECT_EQ(Utf8(book.Text(u"F1")), "=5+0.123456789012345");
 }
 
 TEST(TdxSpreadSheetFormulaParser, SyntaxErrorsKeepTheirPosition) {
@@ -115,6 +161,10 @@ TEST(TdxSpreadSheetFormula, OperatorsFollowPrecedenceAndConversions) {
       {u"=ABS(-3)", 3, EC::ecNone},
       {u"=CUBEVALUE(1)", 0, EC::ecName},
       {u"=\"(1,234)\"+0", -1234, EC::ecNone},
+      // A number may start with the decimal separator.
+      {u"=.5", 0.5, EC::ecNone},
+      {u"=-.25*4", -1, EC::ecNone},
+      {u"=SUM(.5,.5E1)", 5.5, EC::ecNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.Text));
@@ -143,6 +193,15 @@ TEST(TdxSpreadSheetFormula, ComparisonsOfMixedValues) {
       {u"=\"ёлка\">\"ДОМ\"", true},
       {u"=\"Дом\"<\"ёлка\"", true},
       {u"=\"Ёлка\"<\"Жук\"", true},
+      // Numbers compare to 15 significant digits: the noise of binary fractions is no difference.
+      {u"=0.1+0.2=0.3", true},
+      {u"=0.1+0.2<>0.3", false},
+      {u"=0.1+0.2>0.3", false},
+      {u"=0.1+0.2>=0.3", true},
+      {u"=1+1E-14=1", false},
+      {u"=1+1E-14>1", true},
+      {u"=1E-300=0", false},
+      {u"=A9=1E-20", false},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(Utf8(text));
@@ -185,6 +244,31 @@ TEST(TdxSpreadSheetFormula, ReferencesToAnotherSheetAndItsDeletion) {
   book.Recalculate();
   EXPECT_EQ(book.Error(u"A1"), EC::ecRefErr);
   EXPECT_EQ(book.Text(u"A1"), u"=#REF!B2*2");
+}
+
+// Whole rows and columns of another sheet, written with and without quotes and "$".
+TEST(TdxSpreadSheetFormula, WholeRowsAndColumnsOfAnotherSheet) {
+  TFormulaTestBook book;
+  auto* data = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Data"));
+  auto* mine = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"My Sheet"));
+  book.Set(u"A1", u"1", data);
+  book.Set(u"C2", u"10", data);
+  book.Set(u"B3", u"100", data);
+  book.Set(u"D1", u"1000", mine);
+  book.Set(u"A1", u"5");
+  book.Set(u"A2", u"50");
+  const std::pair<const char16_t*, double> cases[] = {
+      {u"=SUM(Data!1:2)", 11},  {u"=SUM(Data!2:3)", 110},        {u"=SUM(Data!$1:$3)", 111},
+      {u"=SUM(Data!3:3)", 100}, {u"=SUM('My Sheet'!1:1)", 1000}, {u"=SUM(Data!A:B)", 101},
+      {u"=SUM(1:2)", 55},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(Utf8(text));
+    book.Set(u"H9", text);
+    EXPECT_EQ(book.Error(u"H9"), EC::ecNone);
+    EXPECT_DOUBLE_EQ(book.Number(u"H9"), expected);
+    EXPECT_EQ(Utf8(book.Text(u"H9")), Utf8(text));
+  }
 }
 
 TEST(TdxSpreadSheetFormula, ArrayConstantsBroadcast) {

@@ -9,6 +9,7 @@
 #include "spreadsheet/model/SpreadSheetDefinedNames.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
 #include "spreadsheet/model/SpreadSheetOptions.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 
 namespace {
 
@@ -294,6 +295,115 @@ TEST(TdxSpreadSheetFormulaController, RandomEditsOfDefinedNamesKeepEveryValueRig
         ASSERT_EQ(book.Error(cell), TdxSpreadSheetFormulaErrorCode::ecNone);
         ASSERT_DOUBLE_EQ(book.Number(cell), valueA + valueB * 2);
       }
+    });
+  });
+}
+
+namespace {
+
+constexpr int32_t kMixedRows = 8;
+constexpr int32_t kMixedColumns = 6;
+
+// The texts of the cells of the first sheet and of "Other" typed into a fresh workbook, which
+// calculates every formula from scratch.
+void CopyTexts(TFormulaTestBook& ASource, TFormulaTestBook& ATarget, TdxSpreadSheetTableView* ASourceOther,
+               TdxSpreadSheetTableView* ATargetOther) {
+  auto copy = [](TdxSpreadSheetTableView* AFrom, TdxSpreadSheetTableView* ATo) {
+    AFrom->ForEachCell(TRect{0, 0, kMixedColumns * 2, kMixedRows * 2}, [&](TdxSpreadSheetCell* ACell) {
+      if (ACell->IsEmpty()) return;
+      const String text = ACell->IsFormula() ? ACell->AsFormula()->AsText() : ACell->AsString();
+      ATo->CreateCell(ACell->RowIndex(), ACell->ColumnIndex())->SetText(text, true);
+    });
+  };
+  copy(ASourceOther, ATargetOther);
+  copy(ASource.Sheet, ATarget.Sheet);
+  ATarget.Recalculate();
+}
+
+}  // namespace
+
+// Random edits of values and formulas mixed with inserted and deleted rows and columns and with
+// undo and redo of any of them: after every step each formula's value, as the incremental
+// recalculation left it, equals the value a fresh workbook made from the formula texts gives.
+TEST(TdxSpreadSheetFormulaController, RandomStructuralEditsUndoAndRedoMatchAFreshCopy) {
+  ForEachRandomSeed({2u, 19u, 31u}, [](uint32_t ASeed) {
+    std::mt19937 random(ASeed);
+    TFormulaTestBook book;
+    auto* other = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Other"));
+    book.Book.OptionsBehavior().SetHistory(true);
+    auto pick = [&](int32_t ALimit) {
+      return static_cast<int32_t>(random() % static_cast<uint32_t>(ALimit));
+    };
+    auto name = [](int32_t ARow, int32_t AColumn) {
+      return String(1, static_cast<Char>(u'A' + AColumn)) + platform::IntToStr(ARow + 1);
+    };
+    RunRandomSteps(80, [&] {
+      const uint32_t action = random() % 12;
+      if (action < 5) {
+        // A value on either sheet, or a formula that reads rows above its own and "Other".
+        const int32_t row = pick(kMixedRows), column = pick(kMixedColumns);
+        String text;
+        TdxSpreadSheetTableView* sheet = book.Sheet;
+        if (action == 0) {
+          sheet = other;
+          text = platform::IntToStr(pick(100));
+        } else if (action < 3 || row == 0) {
+          text = platform::IntToStr(pick(100) - 50);
+        } else {
+          const int32_t top = pick(row), bottom = top + pick(row - top);
+          const int32_t left = pick(kMixedColumns), right = left + pick(kMixedColumns - left);
+          switch (pick(4)) {
+            case 0:
+              text = u"=" + name(top, left) + u"*2+Other!" + name(pick(kMixedRows), pick(kMixedColumns));
+              break;
+            case 1:
+              text = u"=SUM(" + name(top, left) + u":" + name(bottom, right) + u")";
+              break;
+            case 2:
+              text = u"=COUNT(" + name(top, left) + u":" + name(bottom, right) + u")+" + name(bottom, left);
+              break;
+            default:
+              text = u"=SUM(Other!" + name(top, left) + u":" + name(bottom, right) + u")-" + name(top, right);
+              break;
+          }
+        }
+        // Half the edits are undoable actions, half are typed outside any.
+        const bool undoable = random() % 2 == 0;
+        if (undoable)
+          book.Book.History().BeginAction(dxHistoryActionFactory<TdxSpreadSheetHistoryEditCellAction>);
+        book.Set(name(row, column), text, sheet);
+        if (undoable) book.Book.History().EndAction(false);
+      } else if (action < 9) {
+        const int32_t count = pick(2) + 1;
+        switch (action) {
+          case 5:
+            dxSpreadSheetInsertRows(book.Sheet, pick(kMixedRows), count);
+            break;
+          case 6:
+            dxSpreadSheetDeleteRows(book.Sheet, pick(kMixedRows), count);
+            break;
+          case 7:
+            dxSpreadSheetInsertColumns(book.Sheet, pick(kMixedColumns), count);
+            break;
+          default:
+            dxSpreadSheetDeleteColumns(book.Sheet, pick(kMixedColumns), count);
+            break;
+        }
+      } else if (action < 11) {
+        if (book.Book.History().UndoActionCount() > 0) book.Book.History().Undo(1);
+      } else if (book.Book.History().RedoActionCount() > 0) {
+        book.Book.History().Redo(1);
+      }
+      TFormulaTestBook fresh;
+      auto* freshOther = static_cast<TdxSpreadSheetTableView*>(fresh.Book.AddSheet(u"Other"));
+      CopyTexts(book, fresh, other, freshOther);
+      book.Sheet->ForEachCell(TRect{0, 0, kMixedColumns * 2, kMixedRows * 2}, [&](TdxSpreadSheetCell* ACell) {
+        if (!ACell->IsFormula()) return;
+        const String at = name(ACell->RowIndex(), ACell->ColumnIndex());
+        SCOPED_TRACE(Utf8(at + u" " + ACell->AsFormula()->AsText()));
+        ASSERT_EQ(book.Error(at), fresh.Error(at));
+        ASSERT_EQ(book.Value(at), fresh.Value(at));
+      });
     });
   });
 }

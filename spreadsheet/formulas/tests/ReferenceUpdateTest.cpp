@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "spreadsheet/formulas/tests/FormulaTestBook.h"
 #include "spreadsheet/model/SpreadSheetHistory.h"
+#include "spreadsheet/model/SpreadSheetTableViewCellsModificationHelper.h"
 
 using Mode = TdxSpreadSheetFormulaUpdateReferencesMode;
 
@@ -213,4 +215,75 @@ TEST(TdxSpreadSheetFormulaReferenceUpdate, ColumnsInsertedAndDeleted) {
   book.Book.FormulaController().UpdateReferences(book.Sheet, TRect{5, 0, 5, kAllRows}, TPoint{-1, 0},
                                                  Mode::urmDelete);
   EXPECT_EQ(book.Text(u"A10"), u"=#REF!+A1+SUM(D1:F1)+SUM(3:3)");
+}
+
+// Formulas that a structural edit moved are read again after its undo and its redo: they follow
+// later edits of the cells they read, on their own sheet and on another.
+TEST(TdxSpreadSheetFormulaReferenceUpdate, MovedFormulasRecalculateAfterUndoAndRedo) {
+  struct Case {
+    const char* Name;
+    std::function<void(TdxSpreadSheetTableView*)> Edit;
+    const char16_t* Moved[3];  // where D12:D14 stand after the edit
+  };
+  const Case cases[] = {
+      {"insert rows",
+       [](TdxSpreadSheetTableView* ASheet) { dxSpreadSheetInsertRows(ASheet, 7, 3); },
+       {u"D15", u"D16", u"D17"}},
+      {"delete rows",
+       [](TdxSpreadSheetTableView* ASheet) { dxSpreadSheetDeleteRows(ASheet, 7, 2); },
+       {u"D10", u"D11", u"D12"}},
+      {"insert columns",
+       [](TdxSpreadSheetTableView* ASheet) { dxSpreadSheetInsertColumns(ASheet, 1, 3); },
+       {u"G12", u"G13", u"G14"}},
+      {"delete columns",
+       [](TdxSpreadSheetTableView* ASheet) { dxSpreadSheetDeleteColumns(ASheet, 1, 2); },
+       {u"B12", u"B13", u"B14"}},
+  };
+  const char16_t* const original[3] = {u"D12", u"D13", u"D14"};
+  for (const Case& c : cases)
+    for (const bool redo : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (redo ? ", undone and redone" : ", undone"));
+      TFormulaTestBook book;
+      auto* other = static_cast<TdxSpreadSheetTableView*>(book.Book.AddSheet(u"Other"));
+      book.Book.OptionsBehavior().SetHistory(true);
+      book.Set(u"A1", u"1", other);
+      book.Set(u"A1", u"5");
+      book.Set(u"D12", u"=Other!A1+1");
+      book.Set(u"D13", u"=SUM(A1:A5)");
+      book.Set(u"D14", u"=A1*2");
+      c.Edit(book.Sheet);
+      book.Book.History().Undo(1);
+      if (redo) book.Book.History().Redo(1);
+      const char16_t* const* at = redo ? c.Moved : original;
+      ASSERT_EQ(Utf8(book.Text(at[0])), "=Other!A1+1");
+      ASSERT_EQ(Utf8(book.Text(at[1])), "=SUM(A1:A5)");
+      ASSERT_EQ(Utf8(book.Text(at[2])), "=A1*2");
+      book.Set(u"A1", u"10", other);
+      book.Set(u"A1", u"7");
+      book.Set(u"A2", u"100");
+      EXPECT_DOUBLE_EQ(book.Number(at[0]), 11);
+      EXPECT_DOUBLE_EQ(book.Number(at[1]), 107);
+      EXPECT_DOUBLE_EQ(book.Number(at[2]), 14);
+    }
+}
+
+// A reference that a deletion turned into #REF! calculates as the same text typed would.
+TEST(TdxSpreadSheetFormulaReferenceUpdate, DeletedReferencesCalculateAsTheirText) {
+  const std::pair<const char16_t*, const char*> cases[] = {
+      {u"=COUNT(E1:E7)", "=COUNT(#REF!)"},     {u"=COUNTA(E1:E7)", "=COUNTA(#REF!)"},
+      {u"=COUNT(E1:E7,1)", "=COUNT(#REF!,1)"}, {u"=SUM(E1:E7)", "=SUM(#REF!)"},
+      {u"=COUNT(E1)", "=COUNT(#REF!)"},
+  };
+  for (const auto& [typed, deleted] : cases) {
+    SCOPED_TRACE(Utf8(typed));
+    TFormulaTestBook book;
+    book.Set(u"E1", u"4");
+    book.Set(u"A1", typed);
+    dxSpreadSheetDeleteColumns(book.Sheet, 4, 1);
+    book.Recalculate();
+    ASSERT_EQ(Utf8(book.Text(u"A1")), deleted);
+    book.Set(u"A2", book.Text(u"A1"));
+    EXPECT_EQ(book.Error(u"A1"), book.Error(u"A2"));
+    EXPECT_EQ(book.Value(u"A1"), book.Value(u"A2"));
+  }
 }

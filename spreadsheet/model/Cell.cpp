@@ -799,6 +799,7 @@ class TdxSpreadSheetCellDisplayValue {
   TdxSpreadSheetNumberFormatResult FFormattedValue;
   Variant FValue;
   bool IsDirty = true;
+  uint32_t Generation = 0;  // the sheet's display-value generation when last checked
   int32_t ShrinkToFitCacheContentWidth = 0;
   int32_t ShrinkToFitCacheFontSize = 0;
 };
@@ -820,8 +821,10 @@ void TdxSpreadSheetCell::SetDisplayValueDirty() {
 
 TdxSpreadSheetNumberFormatResult TdxSpreadSheetCell::DisplayValue() {
   TdxSpreadSheetCellDisplayValue& display = GetDisplayValue();
-  if (display.IsDirty) {
+  const uint32_t generation = Sheet().GetDisplayValuesGeneration();
+  if (display.IsDirty || display.Generation != generation) {
     display.IsDirty = false;
+    display.Generation = generation;
     if (IsFormula() && ActualShowFormula()) {
       display.FValue = Variant(platform::VariantNull{});
       display.FFormatCode.clear();

@@ -53,7 +53,7 @@ TdxSpreadSheetCell* TdxSpreadSheetTableRowCells::CreateCellCore(int32_t AIndex) 
   CheckIndex(AIndex, dxSpreadSheetMaxColumnIndex);
   std::unique_ptr<TdxSpreadSheetCell> cell(new TdxSpreadSheetCell(this, AIndex));
   TdxSpreadSheetCell* result = Insert(std::move(cell));
-  FRow->Sheet().AddChanges({TdxSpreadSheetChange::sscDimension});
+  FRow->Sheet().CellAdded(FRow->Index(), AIndex);
   return result;
 }
 

@@ -55,6 +55,13 @@ class IdxSpreadSheetTableItemsView {
   virtual int32_t GetFrozenPaneSeparatorWidth() = 0;
   // The used area's last row (-1 for an empty sheet).
   virtual int32_t GetDimensionsBottom() = 0;
+  // Moves on whenever every display value of the sheet may be out of date (see
+  // TdxSpreadSheetTableView::SetDisplayValuesToDirty); a stand-in sheet never moves it.
+  virtual uint32_t GetDisplayValuesGeneration() { return 0; }
+  // A cell was made at ARow, AColumn: the used area grows to hold it.
+  virtual void CellAdded(int32_t /*ARow*/, int32_t /*AColumn*/) {
+    AddChanges({TdxSpreadSheetChange::sscDimension});
+  }
   virtual int32_t GetMergeCellStylesLockCount() = 0;
 
   // Workbook state.

@@ -110,9 +110,8 @@ void BM_ChainChangeOfItsInput(benchmark::State& AState) {
   if (sheet.GetCell(last, 0)->AsFloat() != value + last)
     AState.SkipWithError("the chain was not recalculated");
   AState.counters["formulas"] = Chain(AState).Formulas;
-  AState.counters["us_per_formula"] =
-      benchmark::Counter(Chain(AState).Formulas * 1e-6,
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  AState.counters["time_per_formula"] = benchmark::Counter(
+      Chain(AState).Formulas, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_IndependentParse(benchmark::State& AState) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/CountedHandle.h"
+#include "platform/core/FixedSizePool.h"
 #include "platform/core/Format.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/Math.h"
@@ -167,6 +168,28 @@ void TdxSpreadSheetCell::Assign(const TdxSpreadSheetCell& ASource) {
   if (&ASource.Sheet().GetCellStyles() != &Sheet().GetCellStyles())
     handle = Sheet().GetCellStyles().AddClone(handle);
   SetStyleHandle(handle);
+}
+
+// Memory
+
+namespace {
+// Never destroyed: cells of a workbook that lives in a static may be freed after the pool's own
+// static would have gone.
+platform::FixedSizePool& CellPool() {
+  static platform::FixedSizePool& pool = *new platform::FixedSizePool(sizeof(TdxSpreadSheetCell));
+  return pool;
+}
+}  // namespace
+
+void* TdxSpreadSheetCell::operator new(size_t ASize) {
+  return ASize == sizeof(TdxSpreadSheetCell) ? CellPool().Allocate() : ::operator new(ASize);
+}
+
+void TdxSpreadSheetCell::operator delete(void* ABlock, size_t ASize) noexcept {
+  if (ASize == sizeof(TdxSpreadSheetCell))
+    CellPool().Free(ABlock);
+  else
+    ::operator delete(ABlock);
 }
 
 // Change reporting

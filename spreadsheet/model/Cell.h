@@ -60,10 +60,14 @@ class TdxSpreadSheetCellDataReader : public IdxSpreadSheetCellData {
 
 // One cell of a row. Kept small: the value sits inline (a number, a flag, an error code, or a
 // counted reference to a shared string or the owned formula), the style is one counted handle
-// (or the cell's own facade once somebody asks for Style()), the column index is 16 bits.
+// (or the cell's own facade once somebody asks for Style()), the column index is 16 bits. Cells
+// come from a pool of blocks of their size (platform::FixedSizePool), which spares each the
+// general heap's header and size rounding.
 class TdxSpreadSheetCell {
  public:
   ~TdxSpreadSheetCell();
+  static void* operator new(size_t ASize);
+  static void operator delete(void* ABlock, size_t ASize) noexcept;
   TdxSpreadSheetCell(const TdxSpreadSheetCell&) = delete;
   TdxSpreadSheetCell& operator=(const TdxSpreadSheetCell&) = delete;
 

@@ -226,6 +226,13 @@ bool TdxSpreadSheetHistoryCellChangesCommand::Take(TdxSpreadSheetHistoryCustomCo
       if (FData.size() + change.FData.size() > UINT32_MAX) return false;
       entry.Data = static_cast<uint32_t>(FData.size());
       FData.insert(FData.end(), change.FData.begin(), change.FData.end());
+      TEntry* last = FEntries.empty() ? nullptr : &FEntries.back();
+      if (last != nullptr && last->Kind == TKind::Create && last->Row == entry.Row &&
+          last->Column == entry.Column) {
+        last->Kind = TKind::CreateAndChange;
+        last->Data = entry.Data;
+        return true;
+      }
       break;
     }
     case TKind::Style: {
@@ -235,6 +242,8 @@ bool TdxSpreadSheetHistoryCellChangesCommand::Take(TdxSpreadSheetHistoryCustomCo
       ++FStyleCount;
       break;
     }
+    case TKind::CreateAndChange:
+      break;
   }
   if (!FEntries.empty() && (FEntries.front().Row != entry.Row || FEntries.front().Column != entry.Column))
     FOneCell = false;
@@ -270,10 +279,10 @@ void TdxSpreadSheetHistoryCellChangesCommand::Replay(bool AUndo) {
   // does; the records are put together again afterwards, also when an entry fails half-way, so
   // that what was exchanged is kept.
   const size_t count = FEntries.size();
-  std::vector<std::pair<uint32_t, uint32_t>> bounds(count);  // of each Change record in FData
+  std::vector<std::pair<uint32_t, uint32_t>> bounds(count);  // of each content record in FData
   uint32_t end = static_cast<uint32_t>(FData.size());
   for (size_t i = count; i-- > 0;)
-    if (FEntries[i].Kind == TKind::Change) {
+    if (HasRecord(FEntries[i].Kind)) {
       bounds[i] = {FEntries[i].Data, end};
       end = FEntries[i].Data;
     }
@@ -284,19 +293,35 @@ void TdxSpreadSheetHistoryCellChangesCommand::Replay(bool AUndo) {
         for (size_t step = 0; step < count; ++step) {
           const size_t i = AUndo ? count - 1 - step : step;
           const TEntry& entry = FEntries[i];
+          const auto create = [&] {
+            if (AUndo)
+              UndoCellCreation(*FView, entry.Row, entry.Column, (entry.Flags & 1) != 0,
+                               (entry.Flags & 2) != 0, (entry.Flags & 4) != 0);
+            else if ((entry.Flags & 1) == 0)
+              FView->CreateCell(entry.Row, entry.Column);
+          };
+          const auto change = [&] {
+            exchanged[i] = ExchangeCellContent(
+                *FView, entry.Row, entry.Column,
+                std::vector<uint8_t>(FData.begin() + bounds[i].first, FData.begin() + bounds[i].second));
+            done[i] = true;
+          };
           switch (entry.Kind) {
             case TKind::Create:
-              if (AUndo)
-                UndoCellCreation(*FView, entry.Row, entry.Column, (entry.Flags & 1) != 0,
-                                 (entry.Flags & 2) != 0, (entry.Flags & 4) != 0);
-              else if ((entry.Flags & 1) == 0)
-                FView->CreateCell(entry.Row, entry.Column);
+              create();
               break;
             case TKind::Change:
-              exchanged[i] = ExchangeCellContent(
-                  *FView, entry.Row, entry.Column,
-                  std::vector<uint8_t>(FData.begin() + bounds[i].first, FData.begin() + bounds[i].second));
-              done[i] = true;
+              change();
+              break;
+            case TKind::CreateAndChange:
+              // Made first, then changed: undone the other way round.
+              if (AUndo) {
+                change();
+                create();
+              } else {
+                create();
+                change();
+              }
               break;
             case TKind::Style:
               ExchangeCellStyle(*FView, entry.Row, entry.Column, FStyles[entry.Data]);
@@ -308,7 +333,7 @@ void TdxSpreadSheetHistoryCellChangesCommand::Replay(bool AUndo) {
         std::vector<uint8_t> data;
         data.reserve(FData.size());
         for (size_t i = 0; i < count; ++i) {
-          if (FEntries[i].Kind != TKind::Change) continue;
+          if (!HasRecord(FEntries[i].Kind)) continue;
           FEntries[i].Data = static_cast<uint32_t>(data.size());
           if (done[i])
             data.insert(data.end(), exchanged[i].begin(), exchanged[i].end());

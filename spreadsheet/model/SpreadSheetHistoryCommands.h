@@ -136,20 +136,22 @@ class TdxSpreadSheetHistoryCellChangesCommand : public TdxSpreadSheetHistoryCust
   void Redo() override;
 
  private:
-  enum class TKind : uint8_t { Create, Change, Style };
+  // CreateAndChange: a cell made and then given its first content, the most common pair.
+  enum class TKind : uint8_t { Create, Change, Style, CreateAndChange };
   struct TEntry {
     int32_t Row;
     uint16_t Column;
     TKind Kind;
     uint8_t Flags;  // Create: bit 0 the cell existed, bit 1 the row, bit 2 the column
-    uint32_t Data;  // Change: the record's offset in FData; Style: the handle's index in FStyles
+    uint32_t Data;  // a content record's offset in FData; Style: the handle's index in FStyles
   };
+  static bool HasRecord(TKind AKind) { return AKind == TKind::Change || AKind == TKind::CreateAndChange; }
   static TdxSpreadSheetTableView* SheetOf(const TdxSpreadSheetHistoryCustomCommand& ACommand);
   void Replay(bool AUndo);
 
   TdxSpreadSheetTableView* FView;  // not owned
   std::vector<TEntry> FEntries;
-  std::vector<uint8_t> FData;  // the Change entries' records, in entry order
+  std::vector<uint8_t> FData;  // the content records, in entry order
   std::vector<platform::CountedHandle<TdxSpreadSheetCellStyleHandle>> FStyles;
   int32_t FStyleCount = 0;
   bool FOneCell = true;  // every entry is about the first entry's cell
